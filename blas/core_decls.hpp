@@ -1,0 +1,17 @@
+// Declarations of the core's BLAS entries, generated from the tables: each
+// regular entry takes the wrapper's arguments and one hidden length per
+// option letter; each x-kernel takes its dispatcher's whole argument list.
+#pragma once
+
+#include "rvn/kinds.h"
+
+extern "C" {
+#define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_RESULT(R) rvn_blas_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
+#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) \
+  RVN_RESULT(R) rvn_blas_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
+#define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) XK(RVN_PARAMS(__VA_ARGS__));
+#include "rvn/blas.def"
+#undef RVN_BLAS_NC
+#undef RVN_BLAS_CK
+#undef RVN_BLAS_DIRECT
+}

@@ -1,0 +1,22 @@
+// Direct dispatchers: no hook, check or trace. Each chooses the core's
+// x-kernel or its regular entry and continues there with its whole
+// argument list.
+#include "blas_frame.hpp"
+
+// Bit 0 of the flag's first byte requests the x-kernel.
+#define RVN_DIRECT_FLAG(f) ((*reinterpret_cast<const unsigned char*>(f) & 1u) != 0)
+
+#define RVN_BLAS_DIRECT_VARIANT(name, R, REG, XK, WHEN, ...)                               \
+  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__)) {                      \
+    using entry = RVN_RESULT(R) (*)(RVN_PTYPES(__VA_ARGS__));                              \
+    const entry chosen = WHEN ? &XK : rvn::entry_as<entry>(&REG);                       \
+    return chosen(RVN_ARGS(__VA_ARGS__));                                                  \
+  }
+
+#define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...)                \
+  static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l); \
+  RVN_BLAS_DIRECT_VARIANT(l, R, REG, XK, WHEN, __VA_ARGS__)         \
+  RVN_BLAS_DIRECT_VARIANT(l##_, R, REG, XK, WHEN, __VA_ARGS__)      \
+  RVN_BLAS_DIRECT_VARIANT(U, R, REG, XK, WHEN, __VA_ARGS__)
+
+#include "rvn/blas.def"

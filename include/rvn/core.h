@@ -1,0 +1,110 @@
+/* Entry points of the computational core that the interface layer calls,
+   and the layer's own in-layer service helpers. The core resolves by name
+   at run time from whatever image defines it. */
+#ifndef RVN_CORE_H
+#define RVN_CORE_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include "rvn_types.h"
+#include "rvn_service.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Callback shapes passed through the replaceable chains. */
+typedef void (*rvn_xerbla_fn)(const char *name, const rvn_int *pos, int32_t len);
+typedef int (*rvn_progress_fn)(const rvn_int *thread, const rvn_int *step, const char *stage, int32_t len);
+typedef int (*rvn_pivot_fn)(const double *aii, double *bii, const double *eps);
+
+/* Verbose tracing, timing and formatting */
+int32_t *rvn_serv_verbose_mode(void);
+double rvn_serv_dsecnd(void);
+float rvn_serv_second(void);
+void rvn_serv_print_verbose_info(int32_t kind, const char *line, double seconds);
+int rvn_serv_snprintf_s(char *buf, size_t size, size_t count, const char *fmt, ...);
+int32_t rvn_serv_verbose_output_file_mode(int32_t mode);
+rvn_int rvn_serv_lsame(const char *a, const char *b, int32_t la, int32_t lb);
+size_t rvn_serv_strnlen_s(const char *s, size_t max);
+int32_t rvn_serv_getenv(const char *name, char *buffer, int32_t size);
+
+/* Hooks and callback defaults */
+int rvn_serv_set_xerbla_interface(rvn_xerbla_fn adapter);
+int rvn_serv_set_progress_interface(rvn_progress_fn adapter);
+int rvn_serv_set_pardiso_pivot(rvn_pivot_fn fn);
+void rvn_serv_default_xerbla(const char *name, const rvn_int *pos, int32_t len);
+int rvn_serv_default_progress(const rvn_int *thread, const rvn_int *step, const char *stage, int32_t len);
+int rvn_serv_default_pardiso_pivot(const double *aii, double *bii, const double *eps);
+rvn_xerbla_fn rvn_serv_set_xerbla(rvn_xerbla_fn fn);
+rvn_progress_fn rvn_serv_set_progress(rvn_progress_fn fn);
+rvn_exit_handler_fn rvn_serv_set_exit_handler(rvn_exit_handler_fn fn);
+
+/* Memory */
+void *rvn_serv_allocate(uint64_t bytes, int32_t alignment);
+void rvn_serv_deallocate(void *block);
+void *rvn_serv_malloc(uint64_t bytes, int32_t alignment);
+void rvn_serv_free(void *block);
+void *rvn_serv_calloc(uint64_t count, uint64_t size, int32_t alignment);
+void *rvn_serv_realloc(void *block, uint64_t bytes);
+int64_t rvn_serv_mem_stat(int32_t *blocks);
+int64_t rvn_serv_peak_mem_usage(int32_t mode);
+int32_t rvn_serv_set_memory_limit(int32_t kind, uint64_t limit);
+int32_t rvn_serv_disable_fast_mm(void);
+void rvn_serv_free_buffers(void);
+void rvn_serv_thread_free_buffers(void);
+int32_t rvn_serv_hxa_register_memory(int32_t mode);
+
+/* Threading */
+void rvn_serv_set_num_threads(int32_t n);
+int32_t rvn_serv_set_num_threads_local(int32_t n);
+int32_t rvn_serv_get_max_threads(void);
+int32_t rvn_serv_domain_set_num_threads(int32_t n, int32_t domain);
+int32_t rvn_serv_domain_get_max_threads(int32_t domain);
+void rvn_serv_set_dynamic(int32_t on);
+int32_t rvn_serv_get_dynamic(void);
+void rvn_serv_set_num_stripes(int32_t n);
+int32_t rvn_serv_get_num_stripes(void);
+
+/* Conditional branches, instruction sets, environment, MPI */
+int32_t rvn_serv_cbwr_get(int32_t what);
+int32_t rvn_serv_cbwr_get_auto_branch(void);
+int32_t rvn_serv_cbwr_set(int32_t branch);
+int32_t rvn_serv_enable_instructions(int32_t isa);
+int32_t rvn_serv_set_env_mode(int32_t mode);
+int32_t rvn_serv_set_mpi(int32_t vendor, const char *custom_library);
+void rvn_serv_finalize(void);
+
+/* Clocks, version, verbose control */
+void rvn_serv_get_cpu_clocks(uint64_t *clocks);
+double rvn_serv_get_clocks_frequency(void);
+double rvn_serv_get_cpu_frequency(void);
+double rvn_serv_get_max_cpu_frequency(void);
+void rvn_serv_get_version(RVNVersion *record);
+/* Fortran convention: the caller's hidden length follows the buffer. */
+void rvn_serv_get_version_string(char *buffer, int32_t length);
+void rvn_serv_get_version_string_c(char *buffer, int32_t length);
+int32_t rvn_serv_verbose(int32_t mode);
+int32_t rvn_serv_verbose_output_file(const char *path);
+
+/* In-layer service helpers, exported by the interface layer. */
+void *rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment);
+void rvn_serv_iface_deallocate(void *block);
+void *rvn_serv_iface_malloc(uint64_t bytes, int32_t alignment);
+void rvn_serv_iface_free(void *block);
+double rvn_serv_iface_dsecnd(void);
+int32_t *rvn_serv_iface_verbose_mode(void);
+void rvn_serv_iface_print_verbose_info(int32_t kind, const char *line, double seconds);
+int32_t rvn_serv_iface_verbose_output_file_mode(int32_t mode);
+void rvn_serv_iface_exit(int32_t status);
+
+/* Adapters handed to the core by the hooks; cdecl_xerbla is also called
+   by every argument checker of the layer. */
+void cdecl_xerbla(const char *name, const rvn_int *pos, int32_t len);
+int cdecl_progress(const rvn_int *thread, const rvn_int *step, const char *stage, int32_t len);
+int cdecl_pardiso_pivot(const double *aii, double *bii, const double *eps);
+
+#ifdef __cplusplus
+}
+#endif
+#endif

@@ -1,0 +1,97 @@
+/* Argument kinds of the interface tables.
+
+   Each table row lists its arguments as (KIND, name) pairs. A kind fixes the
+   C type of the by-address argument, its conversion in the verbose trace line
+   and whether it carries a hidden length argument:
+
+     I    API integer, read               "%lli"   const rvn_int*
+     IW   API integer, written            "%lli"   rvn_int*
+     C    option letter                   "%c"     const char*, one hidden length
+     F/D/CX/Z      float, double, single and double complex data, read    "%p"
+     FW/DW/CXW/ZW  the same, written                                      "%p"
+     V/VW          untyped data, read / written                           "%p"
+     IA/IAW        API integer arrays, read / written                     "%p"
+*/
+#ifndef RVN_KINDS_H
+#define RVN_KINDS_H
+
+#include "rvn_types.h"
+#include "rvn/pp.h"
+
+#define RVN_KT_I const rvn_int *
+#define RVN_KT_IW rvn_int *
+#define RVN_KT_C const char *
+#define RVN_KT_F const float *
+#define RVN_KT_FW float *
+#define RVN_KT_D const double *
+#define RVN_KT_DW double *
+#define RVN_KT_CX const RVN_Complex8 *
+#define RVN_KT_CXW RVN_Complex8 *
+#define RVN_KT_Z const RVN_Complex16 *
+#define RVN_KT_ZW RVN_Complex16 *
+#define RVN_KT_V const void *
+#define RVN_KT_VW void *
+#define RVN_KT_IA const rvn_int *
+#define RVN_KT_IAW rvn_int *
+
+/* Trace conversion class: i integer value, c letter, p address. */
+#define RVN_KC_I 'i'
+#define RVN_KC_IW 'i'
+#define RVN_KC_C 'c'
+#define RVN_KC_F 'p'
+#define RVN_KC_FW 'p'
+#define RVN_KC_D 'p'
+#define RVN_KC_DW 'p'
+#define RVN_KC_CX 'p'
+#define RVN_KC_CXW 'p'
+#define RVN_KC_Z 'p'
+#define RVN_KC_ZW 'p'
+#define RVN_KC_V 'p'
+#define RVN_KC_VW 'p'
+#define RVN_KC_IA 'p'
+#define RVN_KC_IAW 'p'
+
+/* Hidden length arguments: one per option letter, after the last declared
+   argument. RVN_KH_<kind> expands to the leading-comma parameter type. */
+#define RVN_KH_I
+#define RVN_KH_IW
+#define RVN_KH_C , int32_t
+#define RVN_KH_F
+#define RVN_KH_FW
+#define RVN_KH_D
+#define RVN_KH_DW
+#define RVN_KH_CX
+#define RVN_KH_CXW
+#define RVN_KH_Z
+#define RVN_KH_ZW
+#define RVN_KH_V
+#define RVN_KH_VW
+#define RVN_KH_IA
+#define RVN_KH_IAW
+
+/* Parameter list of a row: "const rvn_int *n, const float *x, ..." */
+#define RVN_PARAM_(k, n) RVN_KT_##k n
+#define RVN_PARAMS(...) RVN_PP_FOR_EACH(RVN_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
+/* Parameter types only (for prototypes without names). */
+#define RVN_PTYPE_(k, n) RVN_KT_##k
+#define RVN_PTYPES(...) RVN_PP_FOR_EACH(RVN_PTYPE_, RVN_PP_COMMA, __VA_ARGS__)
+/* The hidden length parameters of a row, each with a leading comma. */
+#define RVN_HPARAM_(k, n) RVN_KH_##k
+#define RVN_HPARAMS(...) RVN_PP_FOR_EACH(RVN_HPARAM_, RVN_PP_NOTHING, __VA_ARGS__)
+/* Argument names of a row: "n, x, incx" */
+#define RVN_ARG_(k, n) n
+#define RVN_ARGS(...) RVN_PP_FOR_EACH(RVN_ARG_, RVN_PP_COMMA, __VA_ARGS__)
+
+#endif
+
+#ifndef RVN_KINDS_RESULTS
+#define RVN_KINDS_RESULTS
+/* Result kinds of a row, as the C type the entry returns. */
+#define RVN_RT_void void
+#define RVN_RT_float float
+#define RVN_RT_double double
+#define RVN_RT_rvn_int rvn_int
+#define RVN_RT_ADDR void *
+#define RVN_RT_HRP void
+#define RVN_RESULT(R) RVN_RT_##R
+#endif

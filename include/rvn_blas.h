@@ -1,0 +1,26 @@
+/* BLAS, Fortran convention, 64-bit integers: every argument by address.
+   Each routine is also exported with a trailing underscore, in upper case
+   and as rvn_blas__<routine>; the lower-case names are declared here.
+   Option letters take no hidden length from C callers. Complex dot
+   products return their value through the first argument. */
+#ifndef RVN_BLAS_H
+#define RVN_BLAS_H
+
+#include "rvn/kinds.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
+#include "rvn/blas.def"
+#undef RVN_BLAS_NC
+#undef RVN_BLAS_CK
+#undef RVN_BLAS_DIRECT
+
+#ifdef __cplusplus
+}
+#endif
+#endif

@@ -1,0 +1,25 @@
+/* Basic types of the 64-bit-integer interface. */
+#ifndef RVN_TYPES_H
+#define RVN_TYPES_H
+
+#include <stdint.h>
+
+/* The API integer: every count, dimension, leading dimension, increment,
+   index and info value that crosses the interface. */
+#ifndef RVN_INT
+#define RVN_INT int64_t
+#endif
+typedef RVN_INT rvn_int;
+
+/* Complex elements, real part first. A caller may supply its own layout-
+   compatible types by defining these macros before inclusion. */
+#ifndef RVN_Complex8
+typedef struct { float real; float imag; } rvn_complex8;
+#define RVN_Complex8 rvn_complex8
+#endif
+#ifndef RVN_Complex16
+typedef struct { double real; double imag; } rvn_complex16;
+#define RVN_Complex16 rvn_complex16
+#endif
+
+#endif

@@ -1,0 +1,67 @@
+// BLAS entries of the core stand-in: each computes through the private
+// 64-bit-integer OpenBLAS archive. The entries are generated from the
+// layer's own tables, so every row has its core entry.
+
+#include "blas/core_decls.hpp"
+#include "export.hpp"
+#include "service/trace_frame.hpp"
+
+// OpenBLAS's Fortran-convention entries, taking no hidden lengths.
+extern "C" {
+#define RVN_SI_DECL_void(l, ...) void l##_(RVN_PARAMS(__VA_ARGS__));
+#define RVN_SI_DECL_float(l, ...) float l##_(RVN_PARAMS(__VA_ARGS__));
+#define RVN_SI_DECL_double(l, ...) double l##_(RVN_PARAMS(__VA_ARGS__));
+#define RVN_SI_DECL_rvn_int(l, ...) rvn_int l##_(RVN_PARAMS(__VA_ARGS__));
+#define RVN_SI_DECL_HRP(l, ...)
+#define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
+#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
+#include "rvn/blas.def"
+#undef RVN_BLAS_NC
+#undef RVN_BLAS_CK
+
+RVN_Complex8 cdotc_(const rvn_int*, const RVN_Complex8*, const rvn_int*, const RVN_Complex8*, const rvn_int*);
+RVN_Complex8 cdotu_(const rvn_int*, const RVN_Complex8*, const rvn_int*, const RVN_Complex8*, const rvn_int*);
+RVN_Complex16 zdotc_(const rvn_int*, const RVN_Complex16*, const rvn_int*, const RVN_Complex16*, const rvn_int*);
+RVN_Complex16 zdotu_(const rvn_int*, const RVN_Complex16*, const rvn_int*, const RVN_Complex16*, const rvn_int*);
+}
+
+#define RVN_SI_BODY_void(l, ...) { l##_(RVN_ARGS(__VA_ARGS__)); }
+#define RVN_SI_BODY_float(l, ...) { return l##_(RVN_ARGS(__VA_ARGS__)); }
+#define RVN_SI_BODY_double RVN_SI_BODY_float
+#define RVN_SI_BODY_rvn_int RVN_SI_BODY_float
+#define RVN_SI_DEF(l, R, ...) \
+  RVN_CORE_EXPORT RVN_RESULT(R) rvn_blas_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) RVN_SI_BODY_##R(l, __VA_ARGS__)
+#define RVN_SI_DEF_void(l, ...) RVN_SI_DEF(l, void, __VA_ARGS__)
+#define RVN_SI_DEF_float(l, ...) RVN_SI_DEF(l, float, __VA_ARGS__)
+#define RVN_SI_DEF_double(l, ...) RVN_SI_DEF(l, double, __VA_ARGS__)
+#define RVN_SI_DEF_rvn_int(l, ...) RVN_SI_DEF(l, rvn_int, __VA_ARGS__)
+#define RVN_SI_DEF_HRP(l, ...)
+
+#define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_SI_DEF_##R(l, __VA_ARGS__)
+#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_SI_DEF_##R(l, __VA_ARGS__)
+// x-kernels: the same computation as the regular entry; the flag is not
+// the core's to act on here.
+#define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...)                         \
+  RVN_CORE_EXPORT RVN_RESULT(R) XK(RVN_PARAMS(__VA_ARGS__)) {                 \
+    using entry = RVN_RESULT(R) (*)(RVN_PTYPES(__VA_ARGS__));                 \
+    return rvn::entry_as<entry>(&REG)(RVN_ARGS(__VA_ARGS__));              \
+  }
+#include "rvn/blas.def"
+
+// Complex dot products store their value through the hidden result pointer.
+RVN_CORE_EXPORT void rvn_blas_cdotc(RVN_Complex8* res, const rvn_int* n, const RVN_Complex8* x, const rvn_int* incx,
+                                    const RVN_Complex8* y, const rvn_int* incy) {
+  *res = cdotc_(n, x, incx, y, incy);
+}
+RVN_CORE_EXPORT void rvn_blas_cdotu(RVN_Complex8* res, const rvn_int* n, const RVN_Complex8* x, const rvn_int* incx,
+                                    const RVN_Complex8* y, const rvn_int* incy) {
+  *res = cdotu_(n, x, incx, y, incy);
+}
+RVN_CORE_EXPORT void rvn_blas_zdotc(RVN_Complex16* res, const rvn_int* n, const RVN_Complex16* x, const rvn_int* incx,
+                                    const RVN_Complex16* y, const rvn_int* incy) {
+  *res = zdotc_(n, x, incx, y, incy);
+}
+RVN_CORE_EXPORT void rvn_blas_zdotu(RVN_Complex16* res, const rvn_int* n, const RVN_Complex16* x, const rvn_int* incx,
+                                    const RVN_Complex16* y, const rvn_int* incy) {
+  *res = zdotu_(n, x, incx, y, incy);
+}

@@ -1,0 +1,458 @@
+// Services of the core stand-in: verbose mode and trace printer, timers,
+// formatting, option letters, environment, aligned memory with accounting,
+// callback settings, threading and branch settings, clocks and version.
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include <cpuid.h>
+#include <x86intrin.h>
+
+#include "export.hpp"
+#include "rvn/core.h"
+#include "rvn_standin.h"
+
+namespace {
+
+// ------------------------------------------------------------ verbose mode
+// -2: not yet read from the environment.
+std::atomic<int32_t> g_verbose{-2};
+std::mutex g_out_mutex;
+FILE* g_trace_file = nullptr;  // null: standard output
+
+int32_t env_int(const char* name, int32_t fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  long x = std::strtol(v, &end, 10);
+  return end != v ? static_cast<int32_t>(x) : fallback;
+}
+
+int32_t* verbose_cell() {
+  int32_t expected = -2;
+  if (g_verbose.load(std::memory_order_acquire) == -2) {
+    g_verbose.compare_exchange_strong(expected, env_int("RVN_VERBOSE", 0));
+  }
+  // The layer reads the mode through this address with relaxed atomic loads.
+  return reinterpret_cast<int32_t*>(&g_verbose);
+}
+
+// ----------------------------------------------------------------- memory
+struct BlockHeader {
+  void* raw;
+  uint64_t bytes;
+  int32_t alignment;
+  uint32_t magic;
+};
+constexpr uint32_t kMagic = 0x52564e42u;
+std::atomic<int64_t> g_fail_countdown{0};
+std::atomic<int64_t> g_live_blocks{0};
+std::atomic<int64_t> g_live_bytes{0};
+std::atomic<int64_t> g_peak_bytes{0};
+std::atomic<uint64_t> g_memory_limit{0};  // 0: no limit
+
+bool allocation_refused(uint64_t bytes) {
+  int64_t c = g_fail_countdown.load();
+  while (c > 0) {
+    if (g_fail_countdown.compare_exchange_weak(c, c - 1)) return c == 1;
+  }
+  uint64_t limit = g_memory_limit.load();
+  return limit != 0 && static_cast<uint64_t>(g_live_bytes.load()) + bytes > limit;
+}
+
+void* aligned_block(uint64_t bytes, int32_t alignment) {
+  uint64_t align = alignment > 0 ? static_cast<uint64_t>(alignment) : 64;
+  if (align & (align - 1)) align = 64;  // not a power of two
+  if (align < alignof(BlockHeader)) align = alignof(BlockHeader);
+  if (allocation_refused(bytes)) return nullptr;
+  const uint64_t extra = align + sizeof(BlockHeader);
+  if (bytes > UINT64_MAX - extra) return nullptr;
+  void* raw = std::malloc(static_cast<size_t>(bytes + extra));
+  if (!raw) return nullptr;
+  uintptr_t p = reinterpret_cast<uintptr_t>(raw) + sizeof(BlockHeader);
+  p = (p + align - 1) & ~static_cast<uintptr_t>(align - 1);
+  auto* h = reinterpret_cast<BlockHeader*>(p) - 1;
+  *h = BlockHeader{raw, bytes, static_cast<int32_t>(align), kMagic};
+  g_live_blocks.fetch_add(1);
+  int64_t live = g_live_bytes.fetch_add(static_cast<int64_t>(bytes)) + static_cast<int64_t>(bytes);
+  int64_t peak = g_peak_bytes.load();
+  while (live > peak && !g_peak_bytes.compare_exchange_weak(peak, live)) {
+  }
+  return reinterpret_cast<void*>(p);
+}
+
+BlockHeader* header_of(void* block) {
+  auto* h = static_cast<BlockHeader*>(block) - 1;
+  return h->magic == kMagic ? h : nullptr;
+}
+
+void release_block(void* block) {
+  if (!block) return;
+  BlockHeader* h = header_of(block);
+  if (!h) return;  // not ours: leave it alone rather than corrupt the heap
+  g_live_blocks.fetch_sub(1);
+  g_live_bytes.fetch_sub(static_cast<int64_t>(h->bytes));
+  h->magic = 0;
+  std::free(h->raw);
+}
+
+// -------------------------------------------------------------- callbacks
+std::atomic<rvn_xerbla_fn> g_xerbla_adapter{nullptr};
+std::atomic<rvn_progress_fn> g_progress_adapter{nullptr};
+std::atomic<rvn_pivot_fn> g_pivot{nullptr};
+std::atomic<rvn_xerbla_fn> g_user_xerbla{nullptr};
+std::atomic<rvn_progress_fn> g_user_progress{nullptr};
+std::atomic<rvn_exit_handler_fn> g_exit_handler{nullptr};
+
+// ------------------------------------------------------ threads, branches
+constexpr int kDomains = 5;  // all, BLAS, FFT, VML, PARDISO
+std::atomic<int32_t> g_threads{0};
+std::atomic<int32_t> g_domain_threads[kDomains] = {};
+thread_local int32_t t_local_threads = 0;
+std::atomic<int32_t> g_dynamic{1};
+std::atomic<int32_t> g_stripes{0};
+std::atomic<int32_t> g_cbwr{1};  // 1: automatic
+std::atomic<int32_t> g_isa{0};
+std::atomic<int32_t> g_env_mode{0};
+std::atomic<int32_t> g_mpi{0};
+
+int32_t hardware_threads() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n ? static_cast<int32_t>(n) : 1;
+}
+
+double read_ghz_from(const char* path, double scale) {
+  FILE* f = std::fopen(path, "r");
+  if (!f) return 0.0;
+  double v = 0.0;
+  if (std::fscanf(f, "%lf", &v) != 1) v = 0.0;
+  std::fclose(f);
+  return v * scale;
+}
+
+double cpuinfo_ghz() {
+  FILE* f = std::fopen("/proc/cpuinfo", "r");
+  if (!f) return 0.0;
+  char line[256];
+  double mhz = 0.0;
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "cpu MHz", 7) == 0) {
+      const char* colon = std::strchr(line, ':');
+      if (colon) mhz = std::atof(colon + 1);
+      break;
+    }
+  }
+  std::fclose(f);
+  return mhz / 1000.0;
+}
+
+const char* processor_description() {
+  static char brand[49] = {0};
+  static std::once_flag once;
+  std::call_once(once, [] {
+    unsigned regs[12] = {0};
+    if (__get_cpuid_max(0x80000000u, nullptr) >= 0x80000004u) {
+      for (unsigned i = 0; i < 3; ++i)
+        __get_cpuid(0x80000002u + i, &regs[4 * i], &regs[4 * i + 1], &regs[4 * i + 2], &regs[4 * i + 3]);
+      std::memcpy(brand, regs, 48);
+    }
+    const char* s = brand;
+    while (*s == ' ') ++s;
+    if (!*s) std::strcpy(brand, "x86-64 processor");
+    else if (s != brand) std::memmove(brand, s, std::strlen(s) + 1);
+  });
+  return brand;
+}
+
+constexpr const char* kVersionText = "RVN Quarn Library Version 2026.0.0 Product Build 20261226 for Linux x86-64, "
+                                     "64-bit integer interface";
+
+void trimmed_name(const char* name, int32_t len, int* out_len) {
+  size_t n = name ? rvn_serv_strnlen_s(name, len > 0 ? static_cast<size_t>(len) : 0) : 0;
+  while (n > 0 && name[n - 1] == ' ') --n;
+  *out_len = static_cast<int>(n);
+}
+
+}  // namespace
+
+// ============================================================ test control
+RVN_CORE_EXPORT void rvn_standin_fail_allocation(int64_t nth) { g_fail_countdown.store(nth > 0 ? nth : 0); }
+
+// ======================================================= verbose, printing
+RVN_CORE_EXPORT int32_t* rvn_serv_verbose_mode(void) { return verbose_cell(); }
+
+RVN_CORE_EXPORT int32_t rvn_serv_verbose(int32_t mode) {
+  int32_t* cell = verbose_cell();
+  int32_t old = __atomic_exchange_n(cell, mode, __ATOMIC_RELAXED);
+  return old;
+}
+
+RVN_CORE_EXPORT double rvn_serv_dsecnd(void) {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+RVN_CORE_EXPORT float rvn_serv_second(void) { return static_cast<float>(rvn_serv_dsecnd()); }
+
+RVN_CORE_EXPORT void rvn_serv_print_verbose_info(int32_t kind, const char* line, double seconds) {
+  std::lock_guard<std::mutex> lock(g_out_mutex);
+  FILE* out = g_trace_file ? g_trace_file : stdout;
+  std::fprintf(out, "RVN_VERBOSE %s %.2fus\n", line ? line : "", seconds * 1e6);
+  std::fflush(out);
+}
+
+RVN_CORE_EXPORT int32_t rvn_serv_verbose_output_file(const char* path) {
+  std::lock_guard<std::mutex> lock(g_out_mutex);
+  if (g_trace_file) {
+    std::fclose(g_trace_file);
+    g_trace_file = nullptr;
+  }
+  if (!path || !*path) return 0;  // back to standard output
+  g_trace_file = std::fopen(path, "a");
+  return g_trace_file ? 0 : 1;
+}
+
+RVN_CORE_EXPORT int32_t rvn_serv_verbose_output_file_mode(int32_t mode) { return 0; }
+
+RVN_CORE_EXPORT int rvn_serv_snprintf_s(char* buf, size_t size, size_t count, const char* fmt, ...) {
+  if (!buf || size == 0) return -1;
+  size_t bound = count < size ? count + 1 : size;
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buf, bound, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+RVN_CORE_EXPORT rvn_int rvn_serv_lsame(const char* a, const char* b, int32_t, int32_t) {
+  return std::toupper(static_cast<unsigned char>(*a)) == std::toupper(static_cast<unsigned char>(*b));
+}
+
+RVN_CORE_EXPORT size_t rvn_serv_strnlen_s(const char* s, size_t max) { return s ? strnlen(s, max) : 0; }
+
+RVN_CORE_EXPORT int32_t rvn_serv_getenv(const char* name, char* buffer, int32_t size) {
+  if (!name) return 0;
+  const char* v = std::getenv(name);
+  if (!v) {
+    if (buffer && size > 0) buffer[0] = '\0';
+    return 0;
+  }
+  size_t len = std::strlen(v);
+  if (buffer && size > 0) {
+    size_t n = len < static_cast<size_t>(size - 1) ? len : static_cast<size_t>(size - 1);
+    std::memcpy(buffer, v, n);
+    buffer[n] = '\0';
+  }
+  return static_cast<int32_t>(len);
+}
+
+// ================================================================ hooks
+RVN_CORE_EXPORT int rvn_serv_set_xerbla_interface(rvn_xerbla_fn adapter) {
+  g_xerbla_adapter.store(adapter, std::memory_order_relaxed);
+  return 0;
+}
+RVN_CORE_EXPORT int rvn_serv_set_progress_interface(rvn_progress_fn adapter) {
+  g_progress_adapter.store(adapter, std::memory_order_relaxed);
+  return 0;
+}
+RVN_CORE_EXPORT int rvn_serv_set_pardiso_pivot(rvn_pivot_fn fn) {
+  g_pivot.store(fn, std::memory_order_relaxed);
+  return 0;
+}
+
+RVN_CORE_EXPORT void rvn_serv_default_xerbla(const char* name, const rvn_int* pos, int32_t len) {
+  if (rvn_xerbla_fn user = g_user_xerbla.load()) {
+    user(name, pos, len);
+    return;
+  }
+  int n = 0;
+  trimmed_name(name, len, &n);
+  std::lock_guard<std::mutex> lock(g_out_mutex);
+  std::printf("RVN ERROR: Parameter %lld was incorrect on entry to %.*s.\n", pos ? static_cast<long long>(*pos) : 0LL,
+              n, name ? name : "");
+  std::fflush(stdout);
+}
+
+RVN_CORE_EXPORT int rvn_serv_default_progress(const rvn_int* thread, const rvn_int* step, const char* stage,
+                                              int32_t len) {
+  if (rvn_progress_fn user = g_user_progress.load()) return user(thread, step, stage, len);
+  return 0;  // carry on
+}
+
+RVN_CORE_EXPORT int rvn_serv_default_pardiso_pivot(const double* aii, double* bii, const double* eps) {
+  // Replace a tiny pivot by eps with the pivot's sign.
+  *bii = *aii < 0 ? -*eps : *eps;
+  return 0;
+}
+
+RVN_CORE_EXPORT rvn_xerbla_fn rvn_serv_set_xerbla(rvn_xerbla_fn fn) { return g_user_xerbla.exchange(fn); }
+RVN_CORE_EXPORT rvn_progress_fn rvn_serv_set_progress(rvn_progress_fn fn) { return g_user_progress.exchange(fn); }
+RVN_CORE_EXPORT rvn_exit_handler_fn rvn_serv_set_exit_handler(rvn_exit_handler_fn fn) {
+  return g_exit_handler.exchange(fn);
+}
+
+// Argument errors that OpenBLAS finds reach the adapter the layer installed.
+extern "C" __attribute__((visibility("hidden"))) void xerbla_(const char* name, const rvn_int* info, int64_t len) {
+  int32_t n = static_cast<int32_t>(len);
+  if (rvn_xerbla_fn adapter = g_xerbla_adapter.load(std::memory_order_relaxed)) {
+    adapter(name, info, n);
+  } else {
+    rvn_serv_default_xerbla(name, info, n);
+  }
+}
+
+// ================================================================ memory
+RVN_CORE_EXPORT void* rvn_serv_allocate(uint64_t bytes, int32_t alignment) { return aligned_block(bytes, alignment); }
+RVN_CORE_EXPORT void rvn_serv_deallocate(void* block) { release_block(block); }
+RVN_CORE_EXPORT void* rvn_serv_malloc(uint64_t bytes, int32_t alignment) { return aligned_block(bytes, alignment); }
+RVN_CORE_EXPORT void rvn_serv_free(void* block) { release_block(block); }
+
+RVN_CORE_EXPORT void* rvn_serv_calloc(uint64_t count, uint64_t size, int32_t alignment) {
+  if (size != 0 && count > UINT64_MAX / size) return nullptr;
+  void* p = aligned_block(count * size, alignment);
+  if (p) std::memset(p, 0, static_cast<size_t>(count * size));
+  return p;
+}
+
+RVN_CORE_EXPORT void* rvn_serv_realloc(void* block, uint64_t bytes) {
+  if (!block) return aligned_block(bytes, 64);
+  BlockHeader* h = header_of(block);
+  if (!h) return nullptr;
+  if (bytes == 0) {
+    release_block(block);
+    return nullptr;
+  }
+  void* p = aligned_block(bytes, h->alignment);
+  if (!p) return nullptr;  // the old block stays valid
+  std::memcpy(p, block, static_cast<size_t>(h->bytes < bytes ? h->bytes : bytes));
+  release_block(block);
+  return p;
+}
+
+RVN_CORE_EXPORT int64_t rvn_serv_mem_stat(int32_t* blocks) {
+  if (blocks) *blocks = static_cast<int32_t>(g_live_blocks.load());
+  return g_live_bytes.load();
+}
+
+// mode 1 resets the peak to the bytes now in use; any mode returns the peak
+// before that.
+RVN_CORE_EXPORT int64_t rvn_serv_peak_mem_usage(int32_t mode) {
+  int64_t peak = g_peak_bytes.load();
+  if (mode == 1) g_peak_bytes.store(g_live_bytes.load());
+  return peak;
+}
+
+RVN_CORE_EXPORT int32_t rvn_serv_set_memory_limit(int32_t kind, uint64_t limit) {
+  if (kind != 0) return 0;  // only the kind 0 (all memory) is kept
+  g_memory_limit.store(limit);
+  return 1;
+}
+
+RVN_CORE_EXPORT int32_t rvn_serv_disable_fast_mm(void) { return 1; }
+RVN_CORE_EXPORT void rvn_serv_free_buffers(void) {}
+RVN_CORE_EXPORT void rvn_serv_thread_free_buffers(void) {}
+RVN_CORE_EXPORT int32_t rvn_serv_hxa_register_memory(int32_t mode) { return 0; }
+
+// =============================================================== threads
+RVN_CORE_EXPORT void rvn_serv_set_num_threads(int32_t n) {
+  if (n > 0) g_threads.store(n);
+}
+RVN_CORE_EXPORT int32_t rvn_serv_set_num_threads_local(int32_t n) {
+  int32_t old = t_local_threads;
+  t_local_threads = n > 0 ? n : 0;
+  return old;
+}
+RVN_CORE_EXPORT int32_t rvn_serv_get_max_threads(void) {
+  if (t_local_threads > 0) return t_local_threads;
+  int32_t n = g_threads.load();
+  return n > 0 ? n : hardware_threads();
+}
+RVN_CORE_EXPORT int32_t rvn_serv_domain_set_num_threads(int32_t n, int32_t domain) {
+  if (domain < 0 || domain >= kDomains || n < 0) return 0;
+  g_domain_threads[domain].store(n);
+  return 1;
+}
+RVN_CORE_EXPORT int32_t rvn_serv_domain_get_max_threads(int32_t domain) {
+  if (domain > 0 && domain < kDomains) {
+    int32_t n = g_domain_threads[domain].load();
+    if (n > 0) return n;
+  }
+  int32_t all = g_domain_threads[0].load();
+  return all > 0 ? all : rvn_serv_get_max_threads();
+}
+RVN_CORE_EXPORT void rvn_serv_set_dynamic(int32_t on) { g_dynamic.store(on != 0); }
+RVN_CORE_EXPORT int32_t rvn_serv_get_dynamic(void) { return g_dynamic.load(); }
+RVN_CORE_EXPORT void rvn_serv_set_num_stripes(int32_t n) { g_stripes.store(n > 0 ? n : 0); }
+RVN_CORE_EXPORT int32_t rvn_serv_get_num_stripes(void) { return g_stripes.load(); }
+
+// =================================================== branches, ISA, env
+// cbwr_get(1) returns the branch in force; any other query returns it too.
+RVN_CORE_EXPORT int32_t rvn_serv_cbwr_get(int32_t what) { return g_cbwr.load(); }
+RVN_CORE_EXPORT int32_t rvn_serv_cbwr_get_auto_branch(void) { return 2; }
+RVN_CORE_EXPORT int32_t rvn_serv_cbwr_set(int32_t branch) {
+  if (branch < 0) return -1;
+  g_cbwr.store(branch);
+  return 0;
+}
+RVN_CORE_EXPORT int32_t rvn_serv_enable_instructions(int32_t isa) {
+  g_isa.store(isa);
+  return 1;
+}
+RVN_CORE_EXPORT int32_t rvn_serv_set_env_mode(int32_t mode) {
+  if (mode > 0) g_env_mode.store(mode);
+  return g_env_mode.load();
+}
+RVN_CORE_EXPORT int32_t rvn_serv_set_mpi(int32_t vendor, const char* custom_library) {
+  g_mpi.store(vendor);
+  return 0;
+}
+RVN_CORE_EXPORT void rvn_serv_finalize(void) {}
+
+// ================================================================ clocks
+RVN_CORE_EXPORT void rvn_serv_get_cpu_clocks(uint64_t* clocks) {
+  if (clocks) *clocks = __rdtsc();
+}
+RVN_CORE_EXPORT double rvn_serv_get_cpu_frequency(void) { return cpuinfo_ghz(); }
+RVN_CORE_EXPORT double rvn_serv_get_clocks_frequency(void) { return cpuinfo_ghz(); }
+RVN_CORE_EXPORT double rvn_serv_get_max_cpu_frequency(void) {
+  double ghz = read_ghz_from("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", 1e-6);
+  return ghz > 0 ? ghz : cpuinfo_ghz();
+}
+
+// =============================================================== version
+RVN_CORE_EXPORT void rvn_serv_get_version(RVNVersion* v) {
+  if (!v) return;
+  v->MajorVersion = 2026;
+  v->MinorVersion = 0;
+  v->UpdateVersion = 0;
+  v->Reserved0 = 0;
+  v->ProductStatus = "Product";
+  v->Build = "20261226";
+  v->Processor = processor_description();
+  v->Platform = "Linux x86-64";
+  v->Reserved1 = nullptr;
+}
+
+// Fortran convention: blank-padded to the caller's length, no terminator.
+RVN_CORE_EXPORT void rvn_serv_get_version_string(char* buffer, int32_t length) {
+  if (!buffer || length <= 0) return;
+  size_t n = std::strlen(kVersionText);
+  size_t len = static_cast<size_t>(length);
+  std::memcpy(buffer, kVersionText, n < len ? n : len);
+  if (n < len) std::memset(buffer + n, ' ', len - n);
+}
+
+// C convention: at most length-1 characters and a terminator.
+RVN_CORE_EXPORT void rvn_serv_get_version_string_c(char* buffer, int32_t length) {
+  if (!buffer || length <= 0) return;
+  std::snprintf(buffer, static_cast<size_t>(length), "%s", kVersionText);
+}
