@@ -1,6 +1,7 @@
 // BLAS entries of the core stand-in: each computes through the private
 // 64-bit-integer OpenBLAS archive. The entries are generated from the
-// layer's own tables, so every row has its core entry.
+// layer's own tables. Tables of routines that OpenBLAS lacks are computed
+// by code of the stand-in's own in files beside this one.
 
 #include "blas/core_decls.hpp"
 #include "export.hpp"
@@ -15,7 +16,8 @@ extern "C" {
 #define RVN_SI_DECL_HRP(l, ...)
 #define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
 #define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
-#include "rvn/blas.def"
+#include "rvn/blas_level1.def"
+#include "rvn/blas_level2.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 
@@ -46,7 +48,9 @@ RVN_Complex16 zdotu_(const rvn_int*, const RVN_Complex16*, const rvn_int*, const
     using entry = RVN_RESULT(R) (*)(RVN_PTYPES(__VA_ARGS__));                 \
     return rvn::entry_as<entry>(&REG)(RVN_ARGS(__VA_ARGS__));              \
   }
-#include "rvn/blas.def"
+#include "rvn/blas_level1.def"
+#include "rvn/blas_level2.def"
+#include "rvn/blas_direct.def"
 
 // Complex dot products store their value through the hidden result pointer.
 RVN_CORE_EXPORT void rvn_blas_cdotc(RVN_Complex8* res, const rvn_int* n, const RVN_Complex8* x, const rvn_int* incx,
