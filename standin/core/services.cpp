@@ -233,8 +233,11 @@ RVN_CORE_EXPORT int rvn_serv_snprintf_s(char* buf, size_t size, size_t count, co
   return n;
 }
 
+// Option letters are ASCII: compare the first characters without regard to
+// case, without going through the locale.
 RVN_CORE_EXPORT rvn_int rvn_serv_lsame(const char* a, const char* b, int32_t, int32_t) {
-  return std::toupper(static_cast<unsigned char>(*a)) == std::toupper(static_cast<unsigned char>(*b));
+  auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; };
+  return upper(static_cast<unsigned char>(*a)) == upper(static_cast<unsigned char>(*b));
 }
 
 RVN_CORE_EXPORT size_t rvn_serv_strnlen_s(const char* s, size_t max) { return s ? strnlen(s, max) : 0; }

@@ -1,0 +1,167 @@
+// Cost of the traced wrappers per call.
+//
+// Each benchmark measures two ways of making the same call side by side in
+// the same run: batches of the one alternate with batches of the other, so
+// that both see the same caches, clock and machine load. The counters give
+// the time per call of each, the time the second adds and the ratio:
+//
+//   <routine>/wrapper_vs_core   ddot_ / dgemv_ with the verbose mode 0
+//                               against the core entry rvn_blas_ddot /
+//                               rvn_blas_dgemv called directly
+//   <routine>/traced_vs_plain   the wrapper with the verbose mode 1 (trace
+//                               line printed to /dev/null) against the
+//                               wrapper with the mode 0
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "blas/core_decls.hpp"
+#include "rvn_service.h"
+
+extern "C" {
+double ddot_(const rvn_int* n, const double* x, const rvn_int* incx, const double* y, const rvn_int* incy);
+void dgemv_(const char* trans, const rvn_int* m, const rvn_int* n, const double* alpha, const double* a,
+            const rvn_int* lda, const double* x, const rvn_int* incx, const double* beta, double* y,
+            const rvn_int* incy);
+}
+
+namespace {
+
+void set_mode(int32_t mode) { rvn_verbose(&mode); }
+
+// Standard output goes to /dev/null while it lives, so that trace lines
+// cost their formatting and their write but print nothing.
+class QuietStdout {
+ public:
+  QuietStdout() {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      dup2(saved_, STDOUT_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+struct Side {
+  const char* name;
+  int32_t mode;  // verbose mode in force for this side's batches
+};
+
+// Runs batches of `first` and `second` in alternating order and reports
+// their time per call, the difference (second - first) and the ratio.
+template <class First, class Second>
+void compare(benchmark::State& state, Side a, First first, Side b, Second second) {
+  using clock = std::chrono::steady_clock;
+  constexpr int kBatch = 256;
+  double ns_a = 0.0, ns_b = 0.0;
+  int64_t calls = 0;
+  bool a_first = true;
+  auto batch = [&](auto& call, int32_t mode) {
+    if (a.mode != b.mode) set_mode(mode);
+    const auto t0 = clock::now();
+    for (int i = 0; i < kBatch; ++i) call();
+    return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+  };
+  for (auto _ : state) {
+    if (a_first) {
+      ns_a += batch(first, a.mode);
+      ns_b += batch(second, b.mode);
+    } else {
+      ns_b += batch(second, b.mode);
+      ns_a += batch(first, a.mode);
+    }
+    a_first = !a_first;
+    calls += kBatch;
+  }
+  set_mode(0);
+  const double per_a = ns_a / static_cast<double>(calls), per_b = ns_b / static_cast<double>(calls);
+  state.counters[std::string(a.name) + "_ns"] = per_a;
+  state.counters[std::string(b.name) + "_ns"] = per_b;
+  state.counters["added_ns"] = per_b - per_a;
+  state.counters["ratio"] = per_a > 0.0 ? per_b / per_a : 0.0;
+}
+
+struct DotData {
+  explicit DotData(rvn_int size) : n(size), x(size, 1.25), y(size, -0.5) {}
+  rvn_int n, inc = 1;
+  std::vector<double> x, y;
+};
+
+struct GemvData {
+  explicit GemvData(rvn_int size) : n(size), a(size * size, 0.5), x(size, 1.5), y(size, 0.0) {}
+  rvn_int n, inc = 1;
+  double alpha = 1.0, beta = 0.0;
+  std::vector<double> a, x, y;
+};
+
+void ddot_wrapper_vs_core(benchmark::State& state) {
+  DotData d(state.range(0));
+  auto core = [&] { benchmark::DoNotOptimize(rvn_blas_ddot(&d.n, d.x.data(), &d.inc, d.y.data(), &d.inc)); };
+  auto wrapper = [&] { benchmark::DoNotOptimize(ddot_(&d.n, d.x.data(), &d.inc, d.y.data(), &d.inc)); };
+  compare(state, {"core", 0}, core, {"wrapper", 0}, wrapper);
+}
+
+void dgemv_wrapper_vs_core(benchmark::State& state) {
+  GemvData g(state.range(0));
+  auto core = [&] {
+    rvn_blas_dgemv("N", &g.n, &g.n, &g.alpha, g.a.data(), &g.n, g.x.data(), &g.inc, &g.beta, g.y.data(), &g.inc, 1);
+    benchmark::ClobberMemory();
+  };
+  auto wrapper = [&] {
+    dgemv_("N", &g.n, &g.n, &g.alpha, g.a.data(), &g.n, g.x.data(), &g.inc, &g.beta, g.y.data(), &g.inc);
+    benchmark::ClobberMemory();
+  };
+  compare(state, {"core", 0}, core, {"wrapper", 0}, wrapper);
+}
+
+void ddot_traced_vs_plain(benchmark::State& state) {
+  DotData d(state.range(0));
+  auto call = [&] { benchmark::DoNotOptimize(ddot_(&d.n, d.x.data(), &d.inc, d.y.data(), &d.inc)); };
+  QuietStdout quiet;
+  compare(state, {"plain", 0}, call, {"traced", 1}, call);
+}
+
+void dgemv_traced_vs_plain(benchmark::State& state) {
+  GemvData g(state.range(0));
+  auto call = [&] {
+    dgemv_("N", &g.n, &g.n, &g.alpha, g.a.data(), &g.n, g.x.data(), &g.inc, &g.beta, g.y.data(), &g.inc);
+    benchmark::ClobberMemory();
+  };
+  QuietStdout quiet;
+  compare(state, {"plain", 0}, call, {"traced", 1}, call);
+}
+
+}  // namespace
+
+BENCHMARK(ddot_wrapper_vs_core)->Name("ddot/wrapper_vs_core")->ArgName("n")->Arg(1)->Arg(4)->Arg(16)->Arg(64);
+BENCHMARK(dgemv_wrapper_vs_core)->Name("dgemv/wrapper_vs_core")->ArgName("n")->Arg(4)->Arg(8);
+BENCHMARK(ddot_traced_vs_plain)->Name("ddot/traced_vs_plain")->ArgName("n")->Arg(16);
+BENCHMARK(dgemv_traced_vs_plain)->Name("dgemv/traced_vs_plain")->ArgName("n")->Arg(8);
+
+int main(int argc, char** argv) {
+  // The mode comes from the environment otherwise; every comparison
+  // starts from 0 and sets what it measures.
+  set_mode(0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
