@@ -8,11 +8,16 @@ namespace rvn::blas {
 inline constexpr Timing kTiming = Timing::WhileNonzero;
 }
 
+// The second-reading rule of the rows being expanded. A table whose
+// routines read the timer a second time whenever the mode is 1 redefines
+// it around its rows (push_macro / pop_macro).
+#define RVN_BLAS_TIMING rvn::blas::kTiming
+
 // Traced body shared by a routine's name variants.
 #define RVN_BLAS_TRACED(l, U, R, FMT, ...)                                                   \
   static RVN_NOINLINE RVN_RESULT(R) rvn_traced_##l(rvn::ModeAddr& cache, int32_t first,      \
                                                    RVN_PARAMS(__VA_ARGS__)) {                 \
-    return rvn::traced_call<rvn::blas::kTiming, RVN_RESULT(R)>(                               \
+    return rvn::traced_call<RVN_BLAS_TIMING, RVN_RESULT(R)>(                                   \
         cache, first,                                                                         \
         [&]() -> RVN_RESULT(R) { return rvn_blas_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)); }, \
         [&](char* line) { rvn_serv_snprintf_s(line, 200, 199, FMT, RVN_TVALS(__VA_ARGS__)); });      \
@@ -20,7 +25,7 @@ inline constexpr Timing kTiming = Timing::WhileNonzero;
 
 #define RVN_BLAS_REJECTED(l, U, R, FMT, ...)                                                  \
   static RVN_COLD void rvn_rejected_##l(rvn::ModeAddr& cache, int32_t first, RVN_PARAMS(__VA_ARGS__)) { \
-    rvn::rejected_call<rvn::blas::kTiming>(                                                   \
+    rvn::rejected_call<RVN_BLAS_TIMING>(                                                       \
         cache, first,                                                                         \
         [&](char* line) { rvn_serv_snprintf_s(line, 200, 199, FMT, RVN_TVALS(__VA_ARGS__)); }); \
   }
@@ -47,7 +52,7 @@ inline constexpr Timing kTiming = Timing::WhileNonzero;
       return rvn_traced_##l(cache, first, RVN_ARGS(__VA_ARGS__));                         \
     }                                                                                     \
     rvn_rejected_##l(cache, first, RVN_ARGS(__VA_ARGS__));                                \
-    return RVN_RESULT(R)();                                                               \
+    return static_cast<RVN_RESULT(R)>(0); /* null for an address result */                 \
   }
 
 // The four name variants of a routine.

@@ -10,8 +10,16 @@ extern "C" {
 #define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) \
   RVN_RESULT(R) rvn_blas_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) XK(RVN_PARAMS(__VA_ARGS__));
+/* Batched entries take a 64-bit 0 between the arguments and the lengths. */
+#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...) \
+  RVN_RESULT(R) rvn_blas_##l(RVN_PARAMS(__VA_ARGS__), int64_t RVN_HPARAMS(__VA_ARGS__));
+/* Level 3 x-kernels take the regular entry's arguments and lengths. */
+#define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) \
+  RVN_RESULT(R) XK(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #include "rvn/blas.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 #undef RVN_BLAS_DIRECT
+#undef RVN_BLAS_BATCH
+#undef RVN_BLAS_DIRECT3
 }

@@ -19,4 +19,18 @@
   RVN_BLAS_DIRECT_VARIANT(l##_, R, REG, XK, WHEN, __VA_ARGS__)      \
   RVN_BLAS_DIRECT_VARIANT(U, R, REG, XK, WHEN, __VA_ARGS__)
 
+// Level 3 dispatchers keep the flag: the chosen entry gets the arguments
+// before it and one hidden length per option letter.
+#define RVN_BLAS_DIRECT3_VARIANT(name, R, REG, XK, WHEN, ...)                                \
+  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__), const void* flag) {      \
+    const decltype(&XK) chosen = WHEN ? &XK : &REG;                                          \
+    return chosen(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));                             \
+  }
+
+#define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...)               \
+  static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l); \
+  RVN_BLAS_DIRECT3_VARIANT(l, R, REG, XK, WHEN, __VA_ARGS__)        \
+  RVN_BLAS_DIRECT3_VARIANT(l##_, R, REG, XK, WHEN, __VA_ARGS__)     \
+  RVN_BLAS_DIRECT3_VARIANT(U, R, REG, XK, WHEN, __VA_ARGS__)
+
 #include "rvn/blas.def"

@@ -15,10 +15,14 @@ extern "C" {
 #define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__), const void *flag);
 #include "rvn/blas.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 #undef RVN_BLAS_DIRECT
+#undef RVN_BLAS_BATCH
+#undef RVN_BLAS_DIRECT3
 
 #ifdef __cplusplus
 }

@@ -101,6 +101,10 @@ inline void rejected_call(ModeAddr& cache, int32_t first, Format&& format) {
 inline long long trace_int(const rvn_int* p) { return p ? static_cast<long long>(*p) : 0LL; }
 inline int trace_letter(const char* p) { return *p; }
 inline const void* trace_addr(const void* p) { return p; }
+// A per-group array shows its first entry, read only when there is a
+// group: with none the arrays may be empty or absent.
+inline int trace_group_letter(const char* p, rvn_int groups) { return groups > 0 ? *p : ' '; }
+inline long long trace_group_int(const rvn_int* p, rvn_int groups) { return groups > 0 ? trace_int(p) : 0LL; }
 
 // Compile-time check of a trace format literal: "NAME(" then one conversion
 // per argument in order ("%lli" integer, "%c" letter, "%p" address),

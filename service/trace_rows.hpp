@@ -20,6 +20,15 @@
 #define RVN_TV_VW(n) rvn::trace_addr(n)
 #define RVN_TV_IA(n) rvn::trace_addr(n)
 #define RVN_TV_IAW(n) rvn::trace_addr(n)
+// Per-group arrays of batched rows: the trace body holds the group count
+// in rvn_groups.
+#define RVN_TV_CG(n) rvn::trace_group_letter(n, rvn_groups)
+#define RVN_TV_IG(n) rvn::trace_group_int(n, rvn_groups)
+#define RVN_TV_S8(n) rvn::trace_addr(n)
+#define RVN_TV_U8(n) rvn::trace_addr(n)
+#define RVN_TV_S16(n) rvn::trace_addr(n)
+#define RVN_TV_S32(n) rvn::trace_addr(n)
+#define RVN_TV_S32W(n) rvn::trace_addr(n)
 #define RVN_TV_(k, n) RVN_TV_##k(n)
 // The trace values of a row, in argument order.
 #define RVN_TVALS(...) RVN_PP_FOR_EACH(RVN_TV_, RVN_PP_COMMA, __VA_ARGS__)
@@ -41,6 +50,13 @@
 #define RVN_HA_VW
 #define RVN_HA_IA
 #define RVN_HA_IAW
+#define RVN_HA_CG , 1
+#define RVN_HA_IG
+#define RVN_HA_S8
+#define RVN_HA_U8
+#define RVN_HA_S16
+#define RVN_HA_S32
+#define RVN_HA_S32W
 #define RVN_HA_(k, n) RVN_HA_##k
 #define RVN_HARGS(...) RVN_PP_FOR_EACH(RVN_HA_, RVN_PP_NOTHING, __VA_ARGS__)
 
@@ -68,3 +84,14 @@
 #define RVN_MODE_CACHE(var)                       \
   static constexpr int32_t var##_unresolved = -1; \
   constinit static rvn::ModeAddr var{&var##_unresolved}
+
+// By-value integers print their value, widened to 64 bits; selection
+// functions print their address.
+#define RVN_TV_IV(n) static_cast<long long>(n)
+#define RVN_TV_I4V(n) static_cast<long long>(n)
+#define RVN_TV_SELS(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
+#define RVN_TV_SELC(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
+#define RVN_HA_IV
+#define RVN_HA_I4V
+#define RVN_HA_SELS
+#define RVN_HA_SELC

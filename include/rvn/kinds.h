@@ -11,6 +11,11 @@
      FW/DW/CXW/ZW  the same, written                                      "%p"
      V/VW          untyped data, read / written                           "%p"
      IA/IAW        API integer arrays, read / written                     "%p"
+     CG   per-group option letters, one byte per group   "%c" of group 1, one hidden length
+     IG   per-group API integers, read                    "%lli" of group 1
+          (batched rows: the trace reads group 1 only when the group count is positive)
+     S8/U8/S16     signed 8-bit, unsigned 8-bit, signed 16-bit integer data  "%p"
+     S32/S32W      signed 32-bit integer data, read / written                "%p"
 */
 #ifndef RVN_KINDS_H
 #define RVN_KINDS_H
@@ -33,6 +38,13 @@
 #define RVN_KT_VW void *
 #define RVN_KT_IA const rvn_int *
 #define RVN_KT_IAW rvn_int *
+#define RVN_KT_CG const char *
+#define RVN_KT_IG const rvn_int *
+#define RVN_KT_S8 const int8_t *
+#define RVN_KT_U8 const uint8_t *
+#define RVN_KT_S16 const int16_t *
+#define RVN_KT_S32 const int32_t *
+#define RVN_KT_S32W int32_t *
 
 /* Trace conversion class: i integer value, c letter, p address. */
 #define RVN_KC_I 'i'
@@ -50,6 +62,13 @@
 #define RVN_KC_VW 'p'
 #define RVN_KC_IA 'p'
 #define RVN_KC_IAW 'p'
+#define RVN_KC_CG 'c'
+#define RVN_KC_IG 'i'
+#define RVN_KC_S8 'p'
+#define RVN_KC_U8 'p'
+#define RVN_KC_S16 'p'
+#define RVN_KC_S32 'p'
+#define RVN_KC_S32W 'p'
 
 /* Hidden length arguments: one per option letter, after the last declared
    argument. RVN_KH_<kind> expands to the leading-comma parameter type. */
@@ -68,6 +87,13 @@
 #define RVN_KH_VW
 #define RVN_KH_IA
 #define RVN_KH_IAW
+#define RVN_KH_CG , int32_t
+#define RVN_KH_IG
+#define RVN_KH_S8
+#define RVN_KH_U8
+#define RVN_KH_S16
+#define RVN_KH_S32
+#define RVN_KH_S32W
 
 /* Parameter list of a row: "const rvn_int *n, const float *x, ..." */
 #define RVN_PARAM_(k, n) RVN_KT_##k n
@@ -94,4 +120,29 @@
 #define RVN_RT_ADDR void *
 #define RVN_RT_HRP void
 #define RVN_RESULT(R) RVN_RT_##R
+#endif
+
+#ifndef RVN_KINDS_BYVALUE
+#define RVN_KINDS_BYVALUE
+/* Kinds of the C-convention and function-pointer arguments:
+     IV    API integer by value                          "%lli"   rvn_int
+     I4V   32-bit integer by value (layout, uplo and format values)
+                                                         "%lli"   int32_t, widened for the trace
+     SELS  selection function of real eigenvalue pairs   "%p"     rvn_sselect3
+     SELC  selection function of complex eigenvalues     "%p"     rvn_cselect2
+   A selection function returns a logical as an API integer. */
+typedef rvn_int (*rvn_sselect3)(const float *, const float *, const float *);
+typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
+#define RVN_KT_IV rvn_int
+#define RVN_KT_I4V int32_t
+#define RVN_KT_SELS rvn_sselect3
+#define RVN_KT_SELC rvn_cselect2
+#define RVN_KC_IV 'i'
+#define RVN_KC_I4V 'i'
+#define RVN_KC_SELS 'p'
+#define RVN_KC_SELC 'p'
+#define RVN_KH_IV
+#define RVN_KH_I4V
+#define RVN_KH_SELS
+#define RVN_KH_SELC
 #endif

@@ -18,6 +18,10 @@ extern "C" {
 #define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
 #include "rvn/blas_level1.def"
 #include "rvn/blas_level2.def"
+#include "rvn/blas_rotg.def"
+#include "rvn/blas_level2b.def"
+#include "rvn/blas_level3.def"
+#include "rvn/blas_gemm_base.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 
@@ -50,6 +54,10 @@ RVN_Complex16 zdotu_(const rvn_int*, const RVN_Complex16*, const rvn_int*, const
   }
 #include "rvn/blas_level1.def"
 #include "rvn/blas_level2.def"
+#include "rvn/blas_rotg.def"
+#include "rvn/blas_level2b.def"
+#include "rvn/blas_level3.def"
+#include "rvn/blas_gemm_base.def"
 #include "rvn/blas_direct.def"
 
 // Complex dot products store their value through the hidden result pointer.

@@ -2,6 +2,9 @@
 #ifndef RVN_STANDIN_H
 #define RVN_STANDIN_H
 #include <stdint.h>
+/* The status (info value or result) with which a stand-in entry answers a
+   routine whose computation the stand-in does not have. */
+#define RVN_STANDIN_NOT_COMPUTED (-1000)
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -1,0 +1,133 @@
+// CBLAS batched products and triangular solves. Every group is checked
+// before anything is computed; the groups then go to the Fortran-convention
+// batch routine in chunks of at most 1024, whose option letters the routine
+// writes into letter arrays on its stack. The per-problem address arrays
+// are advanced by the sizes of the groups already handed on, so a negative
+// group size is refused with the other group arguments: it would make
+// every later chunk read the wrong matrices.
+#include "cblas_frame.hpp"
+
+namespace rvn::cblas {
+
+namespace {
+
+constexpr rvn_int kChunk = 1024;
+
+// Tests of per-group arrays, each over every group before the next test;
+// the first failing test decides.
+struct GroupTests {
+  rvn_int groups;
+  int32_t pos = 0;
+
+  // A null array fails; so does any group for which bad(g) holds.
+  template <class Bad>
+  GroupTests& operator()(const void* array, int32_t p, Bad bad) {
+    if (pos != 0) return *this;
+    if (!array) {
+      pos = p;
+      return *this;
+    }
+    for (rvn_int g = 0; g < groups; ++g) {
+      if (bad(g)) {
+        pos = p;
+        break;
+      }
+    }
+    return *this;
+  }
+};
+
+rvn_int chunk_sum(const rvn_int* sizes, rvn_int count) {
+  rvn_int sum = 0;
+  for (rvn_int i = 0; i < count; ++i) sum += sizes[i];
+  return sum;
+}
+
+}  // namespace
+
+template <auto F, class T, class A, class C>
+void gemm_batch(const char* name, int32_t layout, const int32_t* transa, const int32_t* transb, const rvn_int* m,
+                const rvn_int* n, const rvn_int* k, const T* alpha, A** a, const rvn_int* lda, A** b,
+                const rvn_int* ldb, const T* beta, C** c, const rvn_int* ldc, rvn_int group_count,
+                const rvn_int* group_size) {
+  if (!layout_ok(layout)) return report(name, 1);
+  if (group_count < 0) return report(name, 15);
+  const bool row = layout == kRowMajor;
+  GroupTests t{group_count};
+  t(transa, 2, [&](rvn_int g) { return !trans_ok(transa[g]); })
+   (transb, 3, [&](rvn_int g) { return !trans_ok(transb[g]); })
+   (m, 4, [&](rvn_int g) { return m[g] < 0; })
+   (n, 5, [&](rvn_int g) { return n[g] < 0; })
+   (k, 6, [&](rvn_int g) { return k[g] < 0; })
+   (lda, 9, [&](rvn_int g) {
+     const bool nt = transa[g] == kNoTrans;
+     return lda[g] < max1(row ? (nt ? k[g] : m[g]) : (nt ? m[g] : k[g]));
+   })
+   (ldb, 11, [&](rvn_int g) {
+     const bool nt = transb[g] == kNoTrans;
+     return ldb[g] < max1(row ? (nt ? n[g] : k[g]) : (nt ? k[g] : n[g]));
+   })
+   (ldc, 14, [&](rvn_int g) { return ldc[g] < max1(row ? n[g] : m[g]); });
+  if (group_count > 0) t(group_size, 16, [&](rvn_int g) { return group_size[g] < 0; });
+  if (t.pos) return report(name, t.pos);
+
+  char la[kChunk], lb[kChunk];
+  rvn_int offset = 0;
+  for (rvn_int f = 0; f < group_count; f += kChunk) {
+    rvn_int chunk = group_count - f < kChunk ? group_count - f : kChunk;
+    const rvn_int next = offset + chunk_sum(group_size + f, chunk);
+    for (rvn_int i = 0; i < chunk; ++i) {
+      la[i] = kTrans[transa[f + i] - 111][0];
+      lb[i] = kTrans[transb[f + i] - 111][0];
+    }
+    if (row)
+      F(lb, la, n + f, m + f, k + f, alpha + f, b + offset, ldb + f, a + offset, lda + f, beta + f, c + offset,
+        ldc + f, &chunk, group_size + f);
+    else
+      F(la, lb, m + f, n + f, k + f, alpha + f, a + offset, lda + f, b + offset, ldb + f, beta + f, c + offset,
+        ldc + f, &chunk, group_size + f);
+    offset = next;
+  }
+}
+
+template <auto F, class T, class A, class B>
+void trsm_batch(const char* name, int32_t layout, const int32_t* side, const int32_t* uplo, const int32_t* transa,
+                const int32_t* diag, const rvn_int* m, const rvn_int* n, const T* alpha, A** a, const rvn_int* lda,
+                B** b, const rvn_int* ldb, rvn_int group_count, const rvn_int* group_size) {
+  if (!layout_ok(layout)) return report(name, 1);
+  if (group_count < 0) return report(name, 13);
+  if (!side) return report(name, 2);
+  const bool row = layout == kRowMajor;
+  GroupTests t{group_count};
+  t(side, 2, [&](rvn_int g) { return !side_ok(side[g]); })
+   (uplo, 3, [&](rvn_int g) { return !uplo_ok(uplo[g]); })
+   (transa, 4, [&](rvn_int g) { return !trans_ok(transa[g]); })
+   (diag, 5, [&](rvn_int g) { return !diag_ok(diag[g]); })
+   (m, 6, [&](rvn_int g) { return m[g] < 0; })
+   (n, 7, [&](rvn_int g) { return n[g] < 0; })
+   (lda, 10, [&](rvn_int g) { return lda[g] < max1(side[g] == 141 ? m[g] : n[g]); })
+   (ldb, 12, [&](rvn_int g) { return ldb[g] < max1(row ? n[g] : m[g]); });
+  if (group_count > 0) t(group_size, 14, [&](rvn_int g) { return group_size[g] < 0; });
+  if (t.pos) return report(name, t.pos);
+
+  char ls[kChunk], lu[kChunk], lt[kChunk], ld[kChunk];
+  rvn_int offset = 0;
+  for (rvn_int f = 0; f < group_count; f += kChunk) {
+    rvn_int chunk = group_count - f < kChunk ? group_count - f : kChunk;
+    const rvn_int next = offset + chunk_sum(group_size + f, chunk);
+    for (rvn_int i = 0; i < chunk; ++i) {
+      const int s = side[f + i] - 141, u = uplo[f + i] - 121;
+      ls[i] = kSide[row ? 1 - s : s][0];
+      lu[i] = kUplo[row ? 1 - u : u][0];
+      lt[i] = kTrans[transa[f + i] - 111][0];
+      ld[i] = kDiag[diag[f + i] - 131][0];
+    }
+    F(ls, lu, lt, ld, row ? n + f : m + f, row ? m + f : n + f, alpha + f, a + offset, lda + f, b + offset, ldb + f,
+      &chunk, group_size + f);
+    offset = next;
+  }
+}
+
+}  // namespace rvn::cblas
+
+#include "rvn/cblas_batch.def"

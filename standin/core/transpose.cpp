@@ -1,0 +1,190 @@
+// Matrix transposition entries of the core stand-in. ?omatcopy computes
+// through OpenBLAS's routine of the same name and ?imatcopy through it and
+// a scratch copy (OpenBLAS's own in-place routine writes past its scratch
+// block for a non-square matrix that is not transposed); the two-distance
+// copy ?omatcopy2 and the sum ?omatadd are computed here.
+//
+// ordering 'C' or 'R' (column- or row-major), op letters 'N' (X), 'T'
+// (transpose), 'C' (conjugate transpose), 'R' (conjugate), upper or lower
+// case. rows and cols are the sizes of A for the copies and of C for the
+// sum. An argument error goes, like OpenBLAS's own, to the xerbla adapter
+// the layer installed (or the default handler) with the 1-based position
+// of the argument, and nothing is computed. Empty matrices are no work.
+// The caller's hidden lengths, when a Fortran-convention variant passes
+// them, are not read.
+
+#include <cctype>
+#include <cstdlib>
+
+#include "elem.hpp"
+#include "export.hpp"
+#include "transpose/core_decls.hpp"
+
+extern "C" {
+// OpenBLAS, Fortran convention, no hidden lengths.
+#define RVN_SI_MATCOPY(p, T)                                                                                   \
+  void p##omatcopy_(const char*, const char*, const rvn_int*, const rvn_int*, const T*, const T*, const rvn_int*, \
+                    T*, const rvn_int*);
+RVN_SI_MATCOPY(s, float)
+RVN_SI_MATCOPY(d, double)
+RVN_SI_MATCOPY(c, RVN_Complex8)
+RVN_SI_MATCOPY(z, RVN_Complex16)
+#undef RVN_SI_MATCOPY
+
+// The stand-in's error path (services.cpp).
+__attribute__((visibility("hidden"))) void xerbla_(const char* name, const rvn_int* info, int64_t len);
+}
+
+namespace {
+
+using namespace rvn_standin;
+
+enum class Op { N, T, C, R };
+
+bool parse_ordering(char c, bool* row) {
+  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  *row = c == 'R';
+  return c == 'R' || c == 'C';
+}
+
+bool parse_op(char c, Op* op) {
+  switch (std::toupper(static_cast<unsigned char>(c))) {
+    case 'N': *op = Op::N; return true;
+    case 'T': *op = Op::T; return true;
+    case 'C': *op = Op::C; return true;
+    case 'R': *op = Op::R; return true;
+    default: return false;
+  }
+}
+
+bool transposes(Op op) { return op == Op::T || op == Op::C; }
+bool conjugates(Op op) { return op == Op::C || op == Op::R; }
+
+void report(const char* name, rvn_int pos) {
+  xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
+}
+
+// Element (i, j) of a matrix with leading dimension ld and element
+// distance stride.
+template <class E>
+struct View {
+  E* base;
+  bool row;
+  rvn_int ld, stride;
+  E& operator()(rvn_int i, rvn_int j) const { return row ? base[i * ld + j * stride] : base[i * stride + j * ld]; }
+};
+
+// op(X)(i, j) for op(X) with element (i, j) at position (i, j) of C.
+template <class E>
+E op_at(const View<const E>& x, Op op, rvn_int i, rvn_int j) {
+  const E v = transposes(op) ? x(j, i) : x(i, j);
+  return conj_if(v, conjugates(op));
+}
+
+// The leading dimension a stored r by c matrix needs.
+rvn_int need_ld(bool row, rvn_int r, rvn_int c) {
+  const rvn_int n = row ? c : r;
+  return n > 1 ? n : 1;
+}
+
+template <class T>
+void omatcopy2(const char* name, char ordering, char trans, rvn_int rows, rvn_int cols, T alpha, const T* a,
+               rvn_int lda, rvn_int stridea, T* b, rvn_int ldb, rvn_int strideb) {
+  bool row = false;
+  Op op = Op::N;
+  rvn_int pos = 0;
+  if (!parse_ordering(ordering, &row)) pos = 1;
+  else if (!parse_op(trans, &op)) pos = 2;
+  else if (rows < 0) pos = 3;
+  else if (cols < 0) pos = 4;
+  else if (lda < 1) pos = 7;
+  else if (stridea < 1) pos = 8;
+  else if (ldb < 1) pos = 10;
+  else if (strideb < 1) pos = 11;
+  if (pos) return report(name, pos);
+  using E = elem_t<T>;
+  const View<const E> va{el(a), row, lda, stridea};
+  const View<E> vb{el(b), row, ldb, strideb};
+  const E s = *el(&alpha);
+  // B is rows by cols, or cols by rows when op transposes.
+  const rvn_int br = transposes(op) ? cols : rows, bc = transposes(op) ? rows : cols;
+  for (rvn_int i = 0; i < br; ++i)
+    for (rvn_int j = 0; j < bc; ++j) vb(i, j) = s * op_at(va, op, i, j);
+}
+
+// AB := alpha op(AB): op(AB) into a scratch copy, then into AB with ldb.
+template <class T, class Copy>
+void imatcopy(const char* name, Copy omatcopy, char ordering, char trans, rvn_int rows, rvn_int cols, T alpha,
+              T* ab, rvn_int lda, rvn_int ldb) {
+  bool row = false;
+  Op op = Op::N;
+  rvn_int pos = 0;
+  if (!parse_ordering(ordering, &row)) pos = 1;
+  else if (!parse_op(trans, &op)) pos = 2;
+  else if (rows < 0) pos = 3;
+  else if (cols < 0) pos = 4;
+  else if (lda < need_ld(row, rows, cols)) pos = 7;
+  else if (ldb < (transposes(op) ? need_ld(row, cols, rows) : need_ld(row, rows, cols))) pos = 8;
+  if (pos) return report(name, pos);
+  if (rows == 0 || cols == 0) return;
+  const rvn_int br = transposes(op) ? cols : rows, bc = transposes(op) ? rows : cols;
+  const rvn_int ldt = row ? bc : br;
+  if (static_cast<uint64_t>(rows) > SIZE_MAX / sizeof(T) / static_cast<uint64_t>(cols)) return report(name, 1000);
+  T* t = static_cast<T*>(std::malloc(static_cast<size_t>(rows * cols) * sizeof(T)));
+  if (!t) return report(name, 1000);  // no scratch copy: nothing computed
+  omatcopy(&ordering, &trans, &rows, &cols, &alpha, ab, &lda, t, &ldt);
+  for (rvn_int i = 0; i < br; ++i)
+    for (rvn_int j = 0; j < bc; ++j) ab[row ? i * ldb + j : i + j * ldb] = t[row ? i * ldt + j : i + j * ldt];
+  std::free(t);
+}
+
+template <class T>
+void omatadd(const char* name, char ordering, char transa, char transb, rvn_int rows, rvn_int cols, T alpha,
+             const T* a, rvn_int lda, T beta, const T* b, rvn_int ldb, T* c, rvn_int ldc) {
+  bool row = false;
+  Op opa = Op::N, opb = Op::N;
+  rvn_int pos = 0;
+  if (!parse_ordering(ordering, &row)) pos = 1;
+  else if (!parse_op(transa, &opa)) pos = 2;
+  else if (!parse_op(transb, &opb)) pos = 3;
+  else if (rows < 0) pos = 4;
+  else if (cols < 0) pos = 5;
+  else if (lda < (transposes(opa) ? need_ld(row, cols, rows) : need_ld(row, rows, cols))) pos = 8;
+  else if (ldb < (transposes(opb) ? need_ld(row, cols, rows) : need_ld(row, rows, cols))) pos = 11;
+  else if (ldc < need_ld(row, rows, cols)) pos = 13;
+  if (pos) return report(name, pos);
+  using E = elem_t<T>;
+  const View<const E> va{el(a), row, lda, 1}, vb{el(b), row, ldb, 1};
+  const View<E> vc{el(c), row, ldc, 1};
+  const E sa = *el(&alpha), sb = *el(&beta);
+  for (rvn_int i = 0; i < rows; ++i)
+    for (rvn_int j = 0; j < cols; ++j) vc(i, j) = sa * op_at(va, opa, i, j) + sb * op_at(vb, opb, i, j);
+}
+
+}  // namespace
+
+#define RVN_SI_TRANS(p, P, T)                                                                                      \
+  RVN_CORE_EXPORT void rvn_trans_rvn_##p##imatcopy(char ordering, char trans, rvn_int rows, rvn_int cols, T alpha, \
+                                                   T* ab, rvn_int lda, rvn_int ldb) {                              \
+    imatcopy(#P "IMATCOPY", p##omatcopy_, ordering, trans, rows, cols, alpha, ab, lda, ldb);                       \
+  }                                                                                                                \
+  RVN_CORE_EXPORT void rvn_trans_rvn_##p##omatcopy(char ordering, char trans, rvn_int rows, rvn_int cols, T alpha, \
+                                                   const T* a, rvn_int lda, T* b, rvn_int ldb) {                   \
+    if (rows == 0 || cols == 0) return;                                                                            \
+    p##omatcopy_(&ordering, &trans, &rows, &cols, &alpha, a, &lda, b, &ldb);                                       \
+  }                                                                                                                \
+  RVN_CORE_EXPORT void rvn_trans_rvn_##p##omatcopy2(char ordering, char trans, rvn_int rows, rvn_int cols,         \
+                                                    T alpha, const T* a, rvn_int lda, rvn_int stridea, T* b,       \
+                                                    rvn_int ldb, rvn_int strideb) {                                \
+    omatcopy2(#P "OMATCOPY2", ordering, trans, rows, cols, alpha, a, lda, stridea, b, ldb, strideb);               \
+  }                                                                                                                \
+  RVN_CORE_EXPORT void rvn_trans_rvn_##p##omatadd(char ordering, char transa, char transb, rvn_int rows,           \
+                                                  rvn_int cols, T alpha, const T* a, rvn_int lda, T beta,          \
+                                                  const T* b, rvn_int ldb, T* c, rvn_int ldc) {                    \
+    omatadd(#P "OMATADD", ordering, transa, transb, rows, cols, alpha, a, lda, beta, b, ldb, c, ldc);              \
+  }
+
+RVN_SI_TRANS(s, S, float)
+RVN_SI_TRANS(d, D, double)
+RVN_SI_TRANS(c, C, RVN_Complex8)
+RVN_SI_TRANS(z, Z, RVN_Complex16)

@@ -1,0 +1,131 @@
+// What the stand-in kernels of double and complex precision and of more
+// than one input or output share: the error status of a call, element
+// loads and stores, the kernel bodies of every shape, and the tables of a
+// function.
+#pragma once
+
+#include <cfenv>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <type_traits>
+
+#include "kernel_types.h"
+#include "rvn/vml2_shapes.h"
+#include "rvn_vml_kernel.h"
+
+extern "C" int32_t rvn_vml_kernel_SetErrStatus(int32_t status);
+
+#define RVN_STANDIN_EXPORT __attribute__((visibility("default")))
+
+namespace rvn::standin::vml {
+
+using cd = std::complex<double>;
+
+// Runs a kernel's loop with the caller's floating-point exception flags
+// put aside and gives them back afterwards. The most severe error among the
+// exceptions that the loop raised becomes the error status: invalid a
+// domain error, divide by zero a singularity, then overflow, underflow; a
+// loop that raised none leaves the status alone.
+template <class Loop>
+inline void with_error_status(Loop&& loop) {
+  std::fexcept_t caller;
+  std::fegetexceptflag(&caller, FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  loop();
+  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW);
+  std::fesetexceptflag(&caller, FE_ALL_EXCEPT);
+  if (raised == 0) return;
+  rvn_vml_kernel_SetErrStatus(raised & FE_INVALID     ? RVN_VML_STATUS_DOMAIN
+                              : raised & FE_DIVBYZERO ? RVN_VML_STATUS_SING
+                              : raised & FE_OVERFLOW  ? RVN_VML_STATUS_OVERFLOW
+                                                      : RVN_VML_STATUS_UNDERFLOW);
+}
+
+// Elements as the functions take them: real ones as they are, complex
+// ones as std::complex<double> (single complex functions are evaluated in
+// double and rounded once when stored).
+inline float load(float x) { return x; }
+inline double load(double x) { return x; }
+inline cd load(const RVN_Complex8& z) { return {z.real, z.imag}; }
+inline cd load(const RVN_Complex16& z) { return {z.real, z.imag}; }
+
+inline void store(float& y, double v) { y = static_cast<float>(v); }
+inline void store(double& y, double v) { y = v; }
+inline void store(RVN_Complex8& y, cd v) {
+  y.real = static_cast<float>(v.real());
+  y.imag = static_cast<float>(v.imag());
+}
+inline void store(RVN_Complex16& y, cd v) {
+  y.real = v.real();
+  y.imag = v.imag();
+}
+
+// A real function of one real argument gives a quiet NaN for a NaN (a
+// signalling one raises invalid); the others see every argument.
+template <auto Op, class X>
+inline auto evaluate(X x) {
+  if constexpr (std::is_same_v<decltype(Op(x)), double> && std::is_floating_point_v<X>) {
+    if (std::isnan(x)) return static_cast<double>(x) + static_cast<double>(x);
+  }
+  return Op(x);
+}
+
+// Kernel bodies, one per shape. Index is the table index the kernel sits
+// at: each (function, index) pair is a function of its own, so every table
+// entry has an address of its own.
+template <int Index, class In, class Out, auto Op>
+void one_in(int32_t n, const In* a, Out* y) {
+  with_error_status([&] {
+    for (int32_t i = 0; i < n; ++i) store(y[i], evaluate<Op>(load(a[i])));
+  });
+}
+
+template <int Index, class T, auto Op>
+void two_in(int32_t n, const T* a, const T* b, T* y) {
+  with_error_status([&] {
+    for (int32_t i = 0; i < n; ++i) store(y[i], Op(load(a[i]), load(b[i])));
+  });
+}
+
+template <int Index, class T, auto Op>
+void scalar_in(int32_t n, const T* a, T b, T* y) {
+  with_error_status([&] {
+    const auto exponent = load(b);
+    for (int32_t i = 0; i < n; ++i) store(y[i], Op(load(a[i]), exponent));
+  });
+}
+
+// Op(x, first, second) writes both results.
+template <int Index, class T, auto Op>
+void two_out(int32_t n, const T* a, T* y1, T* y2) {
+  with_error_status([&] {
+    for (int32_t i = 0; i < n; ++i) Op(a[i], y1[i], y2[i]);
+  });
+}
+
+template <int Index, class T, auto Op>
+void four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
+  with_error_status([&] {
+    for (int32_t i = 0; i < n; ++i) y[i] = Op(a[i], b[i], k1, k2, k3, k4);
+  });
+}
+
+}  // namespace rvn::standin::vml
+
+// A row's operation by its precision letter: real ones on the element type
+// (struct R2), complex ones on std::complex<double> (struct Z).
+#define RVN_STANDIN_OP_s(F) &R2::F<float>
+#define RVN_STANDIN_OP_d(F) &R2::F<double>
+#define RVN_STANDIN_OP_c(F) &Z::F
+#define RVN_STANDIN_OP_z(F) &Z::F
+
+// The kernel table and the constant table of the function p<F>: the
+// kernel K<index, ...> at each table index, and per index the relative
+// cost of an element that a threader may use to split a chunk.
+#define RVN_STANDIN_TABLES(p, F, KT, K, ...)                                                            \
+  extern "C" RVN_STANDIN_EXPORT const KT rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE];               \
+  extern "C" const KT rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE] = {                               \
+      K<0, __VA_ARGS__>, K<1, __VA_ARGS__>, K<2, __VA_ARGS__>};                                          \
+  extern "C" RVN_STANDIN_EXPORT const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE];            \
+  extern "C" const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE] = {1.0f, 0.5f, 1.5f};

@@ -1,0 +1,113 @@
+// The stand-in per-CPU kernel library, built once per CPU tier (RVN_VML_TIER).
+//
+// It holds the vector-math state per thread (mode, error status, error
+// callback) and, for every vector function, its kernel table and constant
+// table indexed by the table index that the mode selects. The kernels
+// compute with the C++ math library; an element that meets a domain or
+// range error sets the error status of the calling thread.
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include <xmmintrin.h>
+
+#include "ops_s.hpp"
+#include "rvn_vml.h"
+#include "rvn_vml_kernel.h"
+
+#ifndef RVN_VML_TIER
+#error "RVN_VML_TIER names the lowest CPU tier this library runs on"
+#endif
+
+#define RVN_KERNEL_EXPORT __attribute__((visibility("default")))
+
+namespace {
+
+// Every wrapper call reads the mode: keep the state in the static TLS block
+// (a few bytes) rather than behind a lookup per access.
+#define RVN_KERNEL_TLS thread_local __attribute__((tls_model("initial-exec")))
+RVN_KERNEL_TLS int32_t t_mode = RVN_VML_DEFAULT_MODE;
+RVN_KERNEL_TLS int32_t t_status = 0;
+RVN_KERNEL_TLS rvn_vml_error_callback t_callback = nullptr;
+
+int32_t table_index(int32_t mode) {
+  switch (mode & RVN_VML_ACCURACY_MASK) {
+    case RVN_VML_LA: return 0;
+    case RVN_VML_EP: return 1;
+    default: return 2;
+  }
+}
+
+// The most severe error among the raised exceptions, 0 for none.
+int32_t status_of(int raised) {
+  if (raised & FE_INVALID) return RVN_VML_STATUS_DOMAIN;
+  if (raised & FE_DIVBYZERO) return RVN_VML_STATUS_SING;
+  if (raised & FE_OVERFLOW) return RVN_VML_STATUS_OVERFLOW;
+  if (raised & FE_UNDERFLOW) return RVN_VML_STATUS_UNDERFLOW;
+  return 0;
+}
+
+// The kernels' arithmetic, the math library's double functions included,
+// runs on SSE, whose exception flags sit in the low six bits of MXCSR in
+// the same places as the FE_ values.
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10);
+constexpr unsigned kFlags = 0x3f;
+
+// One kernel per function and table index. The caller's floating-point
+// exception flags are left as they were; the errors of this call go to the
+// error status. A NaN argument gives a quiet NaN (a signalling one is a
+// domain error). Each (Op, Index) pair is a function of its own, so every
+// table entry has an address of its own.
+template <double (*Op)(double), int Index>
+void kernel_s_1i_1o(int32_t n, const float* a, float* y) {
+  const unsigned caller = _mm_getcsr();
+  _mm_setcsr(caller & ~kFlags);
+  for (int32_t i = 0; i < n; ++i) {
+    const float x = a[i];
+    y[i] = std::isnan(x) ? x + x : static_cast<float>(Op(static_cast<double>(x)));
+  }
+  const int32_t status = status_of(static_cast<int>(_mm_getcsr() & kFlags));
+  _mm_setcsr(caller);
+  if (status != 0) t_status = status;
+}
+
+}  // namespace
+
+extern "C" {
+
+RVN_KERNEL_EXPORT int32_t dll_cpu_version(void) { return RVN_VML_TIER; }
+
+RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_GetTTableIndex(int32_t tier) { return table_index(t_mode); }
+
+RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_SetMode(int32_t mode) { return std::exchange(t_mode, mode); }
+RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_GetMode(void) { return t_mode; }
+
+RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_SetErrStatus(int32_t status) { return std::exchange(t_status, status); }
+RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_GetErrStatus(void) { return t_status; }
+RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_ClearErrStatus(void) { return std::exchange(t_status, 0); }
+
+RVN_KERNEL_EXPORT rvn_vml_error_callback rvn_vml_kernel_SetErrorCallBack(rvn_vml_error_callback callback) {
+  return std::exchange(t_callback, callback);
+}
+RVN_KERNEL_EXPORT rvn_vml_error_callback rvn_vml_kernel_GetErrorCallBack(void) { return t_callback; }
+RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_ClearErrorCallBack(void) {
+  t_callback = nullptr;
+  return 0;
+}
+
+// Tables of every function. The constant table holds a relative cost per
+// element, by table index, that a threader may use to split a chunk.
+#define RVN_KERNEL_P_s rvn::standin::vml::S
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE)                                                    \
+  extern RVN_KERNEL_EXPORT const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE];  \
+  const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE] = {                        \
+      kernel_##S<RVN_KERNEL_P_##p::F, 0>, kernel_##S<RVN_KERNEL_P_##p::F, 1>,                        \
+      kernel_##S<RVN_KERNEL_P_##p::F, 2>};                                                            \
+  extern RVN_KERNEL_EXPORT const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE];               \
+  const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE] = {1.0f, 0.5f, 1.5f};
+#include "rvn/vml.def"
+#undef RVN_VML_1
+
+}  // extern "C"

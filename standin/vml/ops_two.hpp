@@ -1,0 +1,141 @@
+// What each real function of two operands, of a scalar exponent, of two
+// results and of four coefficients computes, element by element. T is the
+// element type; single precision is evaluated in double and rounded once,
+// except where the operation belongs to the element type itself (the
+// neighbour of a number, the sign, the extrema, the remainders, which are
+// exact). Errors show as the floating-point exceptions raised, as in
+// ops_s.hpp.
+#pragma once
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace rvn::standin::vml {
+
+struct R2 {
+  template <class T>
+  static T Div(T a, T b) {
+    return static_cast<T>(static_cast<double>(a) / static_cast<double>(b));
+  }
+  template <class T>
+  static T Pow(T a, T b) {
+    return static_cast<T>(std::pow(static_cast<double>(a), static_cast<double>(b)));
+  }
+  template <class T>
+  static T Atan2(T a, T b) {
+    return static_cast<T>(std::atan2(static_cast<double>(a), static_cast<double>(b)));
+  }
+  template <class T>
+  static T Hypot(T a, T b) {
+    return static_cast<T>(std::hypot(static_cast<double>(a), static_cast<double>(b)));
+  }
+  template <class T>
+  static T Add(T a, T b) {
+    return static_cast<T>(static_cast<double>(a) + static_cast<double>(b));
+  }
+  template <class T>
+  static T Sub(T a, T b) {
+    return static_cast<T>(static_cast<double>(a) - static_cast<double>(b));
+  }
+  template <class T>
+  static T Mul(T a, T b) {
+    return static_cast<T>(static_cast<double>(a) * static_cast<double>(b));
+  }
+  // atan2(a, b) / pi in long double: exact at the multiples of 1/4.
+  template <class T>
+  static T Atan2pi(T a, T b) {
+    constexpr long double pi = 3.141592653589793238462643383279502884L;
+    return static_cast<T>(std::atan2(static_cast<long double>(a), static_cast<long double>(b)) / pi);
+  }
+  template <class T>
+  static T CopySign(T a, T b) {
+    return std::copysign(a, b);
+  }
+
+  template <class T>
+  static T NextAfter(T a, T b) {
+    return std::nextafter(a, b);
+  }
+  template <class T>
+  static T Fdim(T a, T b) {
+    return std::fdim(a, b);
+  }
+  template <class T>
+  static T Fmax(T a, T b) {
+    return std::fmax(a, b);
+  }
+  template <class T>
+  static T Fmin(T a, T b) {
+    return std::fmin(a, b);
+  }
+  // The operand of the larger magnitude; equal magnitudes and a NaN
+  // operand as the larger and the number. Quiet comparisons: a quiet NaN
+  // raises nothing.
+  template <class T>
+  static T MaxMag(T a, T b) {
+    const T x = std::fabs(a), y = std::fabs(b);
+    return std::isgreater(x, y) ? a : std::isgreater(y, x) ? b : std::fmax(a, b);
+  }
+  template <class T>
+  static T MinMag(T a, T b) {
+    const T x = std::fabs(a), y = std::fabs(b);
+    return std::isless(x, y) ? a : std::isless(y, x) ? b : std::fmin(a, b);
+  }
+  // e^(b ln a), defined for a >= 0 only: a negative base, 0^0, inf^0 and
+  // 1^inf are domain errors, 0 to a negative power a pole; a zero base
+  // counts as +0 whatever its sign.
+  template <class T>
+  static T Powr(T a, T b) {
+    constexpr T nan = std::numeric_limits<T>::quiet_NaN();
+    constexpr T inf = std::numeric_limits<T>::infinity();
+    if (std::isnan(a) || std::isnan(b)) return a + b;
+    if (a < 0 || (a == 0 && b == 0) || (std::isinf(a) && b == 0) || (a == 1 && std::isinf(b))) {
+      std::feraiseexcept(FE_INVALID);
+      return nan;
+    }
+    if (a == 0) {
+      if (b > 0) return T(0);
+      std::feraiseexcept(FE_DIVBYZERO);
+      return inf;
+    }
+    return Pow(a, b);
+  }
+  template <class T>
+  static T Remainder(T a, T b) {
+    return std::remainder(a, b);
+  }
+  template <class T>
+  static T Fmod(T a, T b) {
+    return std::fmod(a, b);
+  }
+
+  template <class T>
+  static T Powx(T a, T b) {
+    return Pow(a, b);
+  }
+
+  // y1 the sine, y2 the cosine.
+  template <class T>
+  static void SinCos(T x, T& y1, T& y2) {
+    const double w = x;
+    y1 = static_cast<T>(std::sin(w));
+    y2 = static_cast<T>(std::cos(w));
+  }
+  // y1 the integral part, y2 the fraction, both with the sign of x; an
+  // infinity has no fraction left.
+  template <class T>
+  static void Modf(T x, T& y1, T& y2) {
+    y2 = std::modf(x, &y1);
+  }
+
+  // (k1 a + k2) / (k3 b + k4).
+  template <class T>
+  static T LinearFrac(T a, T b, T k1, T k2, T k3, T k4) {
+    const double num = static_cast<double>(k1) * a + k2;
+    const double den = static_cast<double>(k3) * b + k4;
+    return static_cast<T>(num / den);
+  }
+};
+
+}  // namespace rvn::standin::vml

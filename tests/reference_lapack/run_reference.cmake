@@ -1,0 +1,113 @@
+# Runs one reference LAPACK test program on one input file, once on the
+# system's LAPACK alone and once with the library and the core preloaded,
+# and decides pass or fail from what the program reports.
+#
+#   cmake -DPROGRAM=<path> -DINPUT=<input file> -DWORKDIR=<dir>
+#         -DPRELOAD=<lib>:<lib>... -DLAPACK_DIR=<dir> -P run_reference.cmake
+#
+# Both runs take the rest of LAPACK from LAPACK_DIR (the reference build,
+# whose routines call each other by name, so that their inner calls reach
+# the library too) and run OpenBLAS on one thread, so that they are
+# repeatable. The preloaded run must end normally with nothing on standard
+# error, reach the end of its tests, pass every error-exit test, and report
+# no failure that the system's own run does not report word for word: the
+# programs also test routines that the library does not export, and a few
+# of those miss their thresholds on this system with or without the
+# library.
+cmake_minimum_required(VERSION 3.20)
+
+foreach(v PROGRAM INPUT WORKDIR PRELOAD LAPACK_DIR)
+  if(NOT DEFINED ${v} OR "${${v}}" STREQUAL "")
+    message(FATAL_ERROR "run_reference.cmake: ${v} not given")
+  endif()
+endforeach()
+foreach(f "${PROGRAM}" "${INPUT}")
+  if(NOT EXISTS "${f}")
+    message(FATAL_ERROR "${f} not found (Debian packages liblapack64-test, libtmglib64-3)")
+  endif()
+endforeach()
+string(REPLACE ":" ";" _preloads "${PRELOAD}")
+foreach(lib ${_preloads})
+  if(NOT EXISTS "${lib}")
+    message(FATAL_ERROR "preload library ${lib} not found")
+  endif()
+endforeach()
+
+get_filename_component(_name "${PROGRAM}" NAME)
+get_filename_component(_input "${INPUT}" NAME)
+set(FAILURES)
+
+# Runs the program in <WORKDIR>/<tag>; sets OUTPUT_TEXT, ERROR_TEXT, STATUS.
+function(run_program tag)
+  set(dir "${WORKDIR}/${tag}")
+  file(REMOVE_RECURSE "${dir}")
+  file(MAKE_DIRECTORY "${dir}")
+  set(env "LD_LIBRARY_PATH=${LAPACK_DIR}" OPENBLAS_NUM_THREADS=1 RVN_VERBOSE=0)
+  if(ARGN)
+    list(APPEND env "LD_PRELOAD=${ARGN}")
+  endif()
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env ${env} "${PROGRAM}"
+    INPUT_FILE "${INPUT}" WORKING_DIRECTORY "${dir}"
+    OUTPUT_FILE "${dir}/stdout.txt" ERROR_FILE "${dir}/stderr.txt"
+    RESULT_VARIABLE rc TIMEOUT 900)
+  file(READ "${dir}/stdout.txt" out)
+  file(READ "${dir}/stderr.txt" err)
+  # The Fortran runtime's note on raised floating-point flags is no failure.
+  string(REGEX REPLACE "Note: The following floating-point exceptions are signalling:[^\n]*\n?" "" err "${err}")
+  string(STRIP "${err}" err)
+  set(OUTPUT_TEXT "${out}" PARENT_SCOPE)
+  set(ERROR_TEXT "${err}" PARENT_SCOPE)
+  set(STATUS "${rc}" PARENT_SCOPE)
+endfunction()
+
+# The lines in which a program reports a failure.
+function(failure_lines text out)
+  string(REPLACE ";" "," text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(found)
+  foreach(l IN LISTS lines)
+    if(l MATCHES "tests failed to pass|\\*\\*\\*|failed the tests of the error exits|not detected|FAIL")
+      string(STRIP "${l}" l)
+      list(APPEND found "${l}")
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+run_program(system)
+if(NOT STATUS STREQUAL "0")
+  message(FATAL_ERROR "${_name} < ${_input} fails on the system's LAPACK alone (status ${STATUS}):\n${ERROR_TEXT}")
+endif()
+failure_lines("${OUTPUT_TEXT}" _known)
+
+run_program(library "${PRELOAD}")
+if(NOT STATUS STREQUAL "0")
+  list(APPEND FAILURES "exit status ${STATUS}")
+endif()
+if(NOT ERROR_TEXT STREQUAL "")
+  list(APPEND FAILURES "standard error:\n${ERROR_TEXT}")
+endif()
+if(NOT OUTPUT_TEXT MATCHES "End of tests")
+  list(APPEND FAILURES "the output does not reach the end of the tests")
+endif()
+failure_lines("${OUTPUT_TEXT}" _seen)
+foreach(l IN LISTS _seen)
+  if(l MATCHES "error exits|not detected")
+    list(APPEND FAILURES "${l}")
+  elseif(NOT l IN_LIST _known)
+    list(APPEND FAILURES "${l}")
+  endif()
+endforeach()
+
+string(REGEX MATCHALL "passed the tests of the error exits" _exits "${OUTPUT_TEXT}")
+list(LENGTH _exits _nexits)
+if(_known)
+  string(REPLACE ";" "\n  " _k "${_known}")
+  message("${_name} < ${_input}: also reported on the system's LAPACK alone, not counted:\n  ${_k}")
+endif()
+if(FAILURES)
+  string(REPLACE ";" "\n  " _f "${FAILURES}")
+  message(FATAL_ERROR "${_name} < ${_input} failed with the library:\n  ${_f}\n(output under ${WORKDIR})")
+endif()
+message("${_name} < ${_input}: passed with the library (${_nexits} error-exit groups passed)")

@@ -1,0 +1,334 @@
+// The core stand-in through the layer, with nothing spied: the verbose mode
+// and its trace lines, the default error report, aligned memory and its
+// accounting, thread settings, the version record and strings, and a few
+// results of the BLAS entries against plain loops.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "rvn_blas.h"
+#include "rvn_service.h"
+#include "standin/core/rvn_standin.h"
+
+namespace {
+
+// Everything `work` writes to standard output.
+std::string capture_stdout(const std::function<void()>& work) {
+  std::fflush(stdout);
+  FILE* file = std::tmpfile();
+  const int saved = dup(1);
+  dup2(fileno(file), 1);
+  work();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+// Runs `body` in a freshly started copy of this program, where the core has
+// not yet read its verbose mode; `body` returns a description of every
+// failure.
+void in_fresh_process(const std::function<std::string()>& body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string bad = body();
+        std::fputs(bad.c_str(), stderr);
+        std::_Exit(bad.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+std::string hex(const void* p) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", p);
+  return buf;
+}
+
+const rvn_int kThree = 3, kOne = 1;
+double g_x[3] = {1, 2, 3}, g_y[3] = {4, 5, 6};
+
+// One ddot call and the line it must print, but for the time.
+std::string ddot_line() { return "DDOT(3," + hex(g_x) + ",1," + hex(g_y) + ",1)"; }
+void call_ddot() { ddot(&kThree, g_x, &kOne, g_y, &kOne); }
+
+std::string expect_lines(const std::string& out, const std::vector<std::string>& lines) {
+  std::string bad;
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t end = out.find('\n', at);
+    if (end == std::string::npos) return bad + "missing line: " + line + "\n";
+    const std::string got = out.substr(at, end - at);
+    const std::regex want("RVN_VERBOSE " + std::regex_replace(line, std::regex(R"([()+.])"), R"(\$&)") +
+                          R"( -?[0-9]+\.[0-9]{2}us)");
+    if (!std::regex_match(got, want)) bad += "got \"" + got + "\", want the line of " + line + "\n";
+    at = end + 1;
+  }
+  if (at != out.size()) bad += "further output: " + out.substr(at) + "\n";
+  return bad;
+}
+
+TEST(VerboseMode, IsReadFromTheEnvironmentAtFirstUseAndTracesToStandardOutput) {
+  in_fresh_process([] {
+    setenv("RVN_VERBOSE", "1", 1);
+    const std::string out = capture_stdout([] {
+      call_ddot();
+      setenv("RVN_VERBOSE", "0", 1);  // read once: no effect any more
+      call_ddot();
+    });
+    return expect_lines(out, {ddot_line(), ddot_line()});
+  });
+}
+
+TEST(VerboseMode, IsZeroWithoutTheVariableAndFollowsRvnVerboseAtTheNextCall) {
+  in_fresh_process([] {
+    unsetenv("RVN_VERBOSE");
+    const std::string out = capture_stdout([] {
+      call_ddot();
+      const int32_t one = 1, zero = 0;
+      rvn_verbose(&one);
+      call_ddot();
+      RVN_Verbose(zero);
+      call_ddot();
+    });
+    return expect_lines(out, {ddot_line()});
+  });
+}
+
+TEST(DefaultXerbla, PrintsOneLineNamingTheRoutineAndThePosition) {
+  const rvn_int m = 3, n = 2, bad_lda = 2;
+  double a[8] = {}, x[3] = {}, y[3] = {};
+  const double one = 1.0;
+  const std::string out = capture_stdout([&] { dgemv("N", &m, &n, &one, a, &bad_lda, x, &kOne, &one, y, &kOne); });
+  EXPECT_EQ(out, "RVN ERROR: Parameter 6 was incorrect on entry to DGEMV.\n");
+}
+
+// ------------------------------------------------------------------ memory
+
+TEST(Memory, BlocksAreAlignedAsAskedInEveryVariant) {
+  for (int32_t align : {8, 16, 64, 128, 4096}) {
+    SCOPED_TRACE(align);
+    const uint64_t bytes = 1000;
+    void* blocks[] = {RVN_malloc(bytes, align), rvn_malloc(&bytes, &align), RVN_calloc(10, 100, align)};
+    for (void* p : blocks) {
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(align), 0u);
+      std::memset(p, 0xab, bytes);
+    }
+    RVN_free(blocks[0]);
+    rvn_free(&blocks[1]);
+    RVN_free(blocks[2]);
+  }
+}
+
+TEST(Memory, CallocZeroesAndReallocKeepsTheContents) {
+  auto* p = static_cast<unsigned char*>(RVN_calloc(64, 4, 64));
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(p[i], 0) << i;
+  for (int i = 0; i < 256; ++i) p[i] = static_cast<unsigned char>(i);
+  auto* q = static_cast<unsigned char*>(RVN_realloc(p, 4096));
+  ASSERT_NE(q, nullptr);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(q[i], i) << i;
+  RVN_free(q);
+}
+
+TEST(Memory, AChosenAllocationFailsAndTheOthersSucceed) {
+  rvn_standin_fail_allocation(2);
+  void* first = RVN_malloc(100, 64);
+  void* second = RVN_malloc(100, 64);
+  void* third = RVN_malloc(100, 64);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  RVN_free(first);
+  RVN_free(third);
+  rvn_standin_fail_allocation(0);
+}
+
+TEST(Memory, MemStatCountsTheLiveBlocksAndBytes) {
+  int32_t blocks0 = -1;
+  const int64_t bytes0 = RVN_Mem_Stat(&blocks0);
+  void* a = RVN_malloc(100, 64);
+  void* b = RVN_malloc(200, 128);
+  const uint64_t size = 300;
+  const int32_t align = 16;
+  void* c = rvn_malloc(&size, &align);
+  int32_t blocks = -1;
+  EXPECT_EQ(RVN_Mem_Stat(&blocks), bytes0 + 600);
+  EXPECT_EQ(blocks, blocks0 + 3);
+  EXPECT_EQ(rvn_mem_stat(&blocks), bytes0 + 600);
+  RVN_free(a);
+  RVN_free(b);
+  rvn_free(&c);
+  EXPECT_EQ(RVN_Mem_Stat(&blocks), bytes0);
+  EXPECT_EQ(blocks, blocks0);
+}
+
+// ---------------------------------------------------------------- threading
+
+TEST(Threads, SettingsAreKeptAndReturned) {
+  RVN_Set_Num_Threads(3);
+  EXPECT_EQ(RVN_Get_Max_Threads(), 3);
+  const int32_t five = 5;
+  rvn_set_num_threads(&five);
+  EXPECT_EQ(rvn_get_max_threads(), 5);
+
+  const int32_t two = 2, blas = 1;
+  EXPECT_NE(rvn_domain_set_num_threads(&two, &blas), 0);
+  EXPECT_EQ(RVN_Domain_Get_Max_Threads(1), 2);
+  EXPECT_EQ(rvn_domain_get_max_threads(&blas), 2);
+
+  EXPECT_EQ(RVN_Set_Num_Threads_Local(7), 0);  // the previous local setting
+  EXPECT_EQ(RVN_Get_Max_Threads(), 7);
+  EXPECT_EQ(RVN_Set_Num_Threads_Local(0), 7);
+  EXPECT_EQ(RVN_Get_Max_Threads(), 5);
+
+  RVN_Set_Dynamic(0);
+  EXPECT_EQ(RVN_Get_Dynamic(), 0);
+  const int32_t on = 1;
+  rvn_set_dynamic(&on);
+  EXPECT_EQ(rvn_get_dynamic(), 1);
+}
+
+// ------------------------------------------------------------------ version
+
+TEST(Version, TheRecordHoldsTheProcessorDescriptionAtByteOffset32) {
+  static_assert(sizeof(RVNVersion) == 56 && offsetof(RVNVersion, Processor) == 32);
+  alignas(8) unsigned char record[56];
+  std::memset(record, 0, sizeof record);
+  RVN_Get_Version(reinterpret_cast<RVNVersion*>(record));
+  const char* processor = nullptr;
+  std::memcpy(&processor, record + 32, sizeof processor);
+  ASSERT_NE(processor, nullptr);
+  EXPECT_GT(std::strlen(processor), 0u);
+
+  RVNVersion again{};
+  rvn_get_version(&again);
+  EXPECT_STREQ(again.Processor, processor);
+}
+
+TEST(Version, TheStringIsTerminatedInCAndBlankPaddedInFortran) {
+  char c_text[200];
+  RVN_Get_Version_String(c_text, sizeof c_text);
+  const std::string text = c_text;
+  ASSERT_FALSE(text.empty());
+
+  char fortran[200];
+  std::memset(fortran, 'x', sizeof fortran);
+  rvn_get_version_string(fortran, sizeof fortran);
+  const std::string padded(fortran, sizeof fortran);
+  EXPECT_EQ(padded.substr(0, text.size()), text);
+  EXPECT_EQ(padded.find_first_not_of(' ', text.size()), std::string::npos);
+
+  char small[10];
+  RVN_Get_Version_String(small, sizeof small);
+  EXPECT_EQ(std::string(small), text.substr(0, 9));
+}
+
+// ------------------------------------------------------------------ numbers
+
+double ref_dot(int n, const double* x, int incx, const double* y, int incy) {
+  double s = 0;
+  int ix = incx < 0 ? (1 - n) * incx : 0, iy = incy < 0 ? (1 - n) * incy : 0;
+  for (int i = 0; i < n; ++i, ix += incx, iy += incy) s += x[ix] * y[iy];
+  return s;
+}
+
+TEST(Numbers, DdotAndDaxpyMatchPlainLoops) {
+  const double x[6] = {1, -2, 3, 0.5, -1, 4}, y0[6] = {2, 7, -3, 1, 0.25, 5};
+  struct Case {
+    rvn_int n, incx, incy;
+  };
+  for (const Case& c : {Case{6, 1, 1}, Case{3, 2, 2}, Case{3, -2, 1}, Case{2, 3, -2}}) {
+    SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.incx) + " " + std::to_string(c.incy));
+    EXPECT_DOUBLE_EQ(ddot(&c.n, x, &c.incx, y0, &c.incy), ref_dot(int(c.n), x, int(c.incx), y0, int(c.incy)));
+
+    double y[6], want[6];
+    std::memcpy(y, y0, sizeof y);
+    std::memcpy(want, y0, sizeof want);
+    const double alpha = -1.5;
+    daxpy(&c.n, &alpha, x, &c.incx, y, &c.incy);
+    int ix = c.incx < 0 ? int((1 - c.n) * c.incx) : 0, iy = c.incy < 0 ? int((1 - c.n) * c.incy) : 0;
+    for (int i = 0; i < c.n; ++i, ix += int(c.incx), iy += int(c.incy)) want[iy] += alpha * x[ix];
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(y[i], want[i]) << i;
+  }
+}
+
+TEST(Numbers, DgemvInBothDirectionsMatchesPlainLoops) {
+  const rvn_int m = 3, n = 2, lda = 4;  // one unused row of padding
+  const double a[8] = {1, 2, 3, 99, -1, 0.5, 4, 99};
+  const double alpha = 2.0, beta = 0.5;
+  {
+    const double x[2] = {3, -2};
+    double y[3] = {1, 1, 1};
+    dgemv("N", &m, &n, &alpha, a, &lda, x, &kOne, &beta, y, &kOne);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(y[i], alpha * (a[i] * x[0] + a[4 + i] * x[1]) + beta * 1) << i;
+  }
+  {
+    const double x[3] = {1, -1, 2};
+    double y[2] = {4, -4};
+    dgemv("t", &m, &n, &alpha, a, &lda, x, &kOne, &beta, y, &kOne);
+    for (int j = 0; j < 2; ++j) {
+      double s = 0;
+      for (int i = 0; i < 3; ++i) s += a[4 * j + i] * x[i];
+      EXPECT_DOUBLE_EQ(y[j], alpha * s + beta * (j == 0 ? 4 : -4)) << j;
+    }
+  }
+}
+
+TEST(Numbers, ZgercAddsAlphaXTimesConjugateY) {
+  using Z = std::complex<double>;
+  const rvn_int m = 2, n = 3, lda = 2;
+  const Z x[2] = {{1, 2}, {-1, 0.5}}, y[3] = {{0, 1}, {2, -1}, {0.5, 0.5}}, alpha = {2, -1};
+  Z a[6], want[6];
+  for (int k = 0; k < 6; ++k) a[k] = want[k] = Z(k, -k);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 2; ++i) want[2 * j + i] += alpha * x[i] * std::conj(y[j]);
+  zgerc(&m, &n, reinterpret_cast<const rvn_complex16*>(&alpha), reinterpret_cast<const rvn_complex16*>(x), &kOne,
+        reinterpret_cast<const rvn_complex16*>(y), &kOne, reinterpret_cast<rvn_complex16*>(a), &lda);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_DOUBLE_EQ(a[k].real(), want[k].real()) << k;
+    EXPECT_DOUBLE_EQ(a[k].imag(), want[k].imag()) << k;
+  }
+}
+
+TEST(Numbers, DtrsvSolvesTheUpperTriangularSystem) {
+  const rvn_int n = 3, lda = 3;
+  const double a[9] = {2, 0, 0, 1, 4, 0, -1, 3, 5};  // upper triangle by columns
+  const double b[3] = {1, 2, 3};
+  double x[3] = {b[0], b[1], b[2]};
+  dtrsv("U", "N", "N", &n, a, &lda, x, &kOne);
+  for (int i = 0; i < 3; ++i) {
+    double s = 0;
+    for (int j = i; j < 3; ++j) s += a[3 * j + i] * x[j];
+    EXPECT_NEAR(s, b[i], 1e-14) << i;
+  }
+}
+
+TEST(Numbers, CdotcStoresItsValueThroughTheHiddenResultPointer) {
+  using C = std::complex<float>;
+  const rvn_int n = 3;
+  const C x[3] = {{1, 2}, {0, -1}, {3, 0.5f}}, y[3] = {{2, 1}, {1, 1}, {-1, 2}};
+  C want = 0;
+  for (int i = 0; i < 3; ++i) want += std::conj(x[i]) * y[i];
+  rvn_complex8 res = {-7, -7};
+  cdotc(&res, &n, reinterpret_cast<const rvn_complex8*>(x), &kOne, reinterpret_cast<const rvn_complex8*>(y), &kOne);
+  EXPECT_FLOAT_EQ(res.real, want.real());
+  EXPECT_FLOAT_EQ(res.imag, want.imag());
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The BLAS interface tables seen from a test: one Row per table row, with
+// its arguments' trace classes and names, and every name variant callable
+// on an Args store. Generated from include/rvn/blas.def, so a row added to
+// the tables is covered by every test that walks rows().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rvn/kinds.h"
+
+namespace rvt {
+
+// One value per argument, by 1-based position: an API integer, an
+// option-letter text, or a distinct zero-filled block whose address stands
+// for every other argument; any of them may be a null address instead.
+struct Args {
+  static constexpr int kMax = 28;                 // the longest LAPACK rows take 26
+  std::string cls = std::string(kMax + 1, '\0');  // trace class per position
+  rvn_int ints[kMax + 1] = {};
+  bool null[kMax + 1] = {};
+  std::string letters[kMax + 1];
+  alignas(64) unsigned char blob[kMax + 1][256] = {};
+
+  void* at(int pos);
+  rvn_int value(int pos) const { return null[pos] ? 0 : ints[pos]; }
+};
+
+enum class Res { Void, Float, Double, Int, Addr, Hrp };
+
+// What a call handed back: the result kind and its bits.
+struct Outcome {
+  Res kind = Res::Void;
+  uint64_t bits = 0;
+};
+
+using Invoke = Outcome (*)(Args&);
+using Check = int32_t (*)(Args&);
+
+struct Row {
+  enum Shape { NonChecking, Checking, Direct } shape;
+  std::string name;   // lower case, e.g. "sgemv"
+  std::string upper;  // e.g. "SGEMV"
+  std::string format;
+  std::string xname;    // checking rows: the name handed to cdecl_xerbla
+  std::string classes;  // per argument: 'i' integer, 'c' letter, 'p' address
+  std::vector<std::string> args;
+  Res result;
+  std::string regular, xkernel;  // direct rows: the two core entries as written in the row
+  std::vector<std::string> variant_names;
+  std::vector<Invoke> variants;  // each passes a caller's hidden length of 7 per letter
+  Check checker = nullptr;       // checking rows: rvn_blas_errchk_<name> with hidden lengths 1
+
+  int arity() const { return static_cast<int>(args.size()); }
+  int letters() const;
+  int position(const std::string& arg) const;  // 1-based; throws if absent
+};
+
+const std::vector<Row>& rows();
+const Row& row(const std::string& name);
+std::vector<std::string> row_names(Row::Shape shape);
+
+// An Args store for a row: letters "N" unless the argument name asks for
+// another accepted one (uplo "U", diag "N", side "L", identifier "A"),
+// integers from the policy below, zero-filled blocks elsewhere.
+enum class Values {
+  Distinct,  // every integer different, for trace checks: inc* negative, ld* large
+  Valid,     // a small call every checker accepts: counts 3, ld* 3, inc* 1
+};
+Args make_args(const Row& r, Values v);
+// value: "null", a number (an integer argument's value; for an address
+// argument the integer stored at the start of its block) or a letter text.
+void set(Args& a, const Row& r, const std::string& arg, const std::string& value);
+
+// The verbose trace line the wrappers must print for these arguments,
+// built from the row's upper-case name and argument classes alone: API
+// integers by value (0 for a null address), letters by their first
+// character, everything else as an address; cut at the frame's limit.
+std::string expected_line(const Row& r, Args& a, size_t limit = 199);
+
+std::string describe(Res r);
+
+}  // namespace rvt

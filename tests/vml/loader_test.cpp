@@ -1,0 +1,313 @@
+// The kernel-library loader in fresh processes: each case lays out the
+// library, the core, the probe program and kernel libraries in directories
+// of its own, runs the probe there and reads what it reports (the files it
+// tried to open, the file it loaded, catalogue messages, the exit status).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::map<std::string, std::string>& built_files() {
+  static const std::map<std::string, std::string> files = {
+      {"layer", RVN_LAYER_FILE},    {"core", RVN_CORE_FILE},      {"probe", RVN_PROBE_FILE},
+      {"t3", RVN_KERNEL_T3_FILE},   {"t4", RVN_KERNEL_T4_FILE},   {"t5", RVN_KERNEL_T5_FILE},
+      {"t6", RVN_KERNEL_T6_FILE},   {"t7", RVN_KERNEL_T7_FILE},   {"t9", RVN_KERNEL_T9_FILE},
+      {"broken", RVN_BROKEN_KERNEL_FILE},
+  };
+  return files;
+}
+
+std::string kernel_name(const std::string& tier) { return "librvn_vml_" + tier + ".so"; }
+
+struct Layout {
+  std::vector<std::string> kernels;  // "dir:what" or "dir:what>tier" (a copy under another tier's name)
+  std::string probe_dir = "bin";     // "lib" puts the probe beside the library
+  std::string tier;                  // the override's value, empty for none
+  std::string branch;                // a branch code to set first, empty for none
+  bool extra_on_path = false;        // the dir "extra" on the search path after "lib"
+  std::vector<std::string> args;
+};
+
+struct Outcome {
+  int exit_code = -1;
+  std::vector<std::string> lines;
+  std::vector<std::string> opens;  // the "open ..." lines
+  std::string root;
+};
+
+class VmlLoader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path base = fs::path(RVN_LAYOUT_ROOT);
+    fs::create_directories(base);
+    std::string tmpl = (base / "caseXXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    root_ = fs::canonical(tmpl);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  Outcome run(const Layout& layout) {
+    Outcome out;
+    out.root = root_.string();
+    fs::remove_all(root_);
+    for (const char* d : {"lib", "bin", "extra"}) fs::create_directories(root_ / d);
+    auto put = [&](const std::string& what, const fs::path& to) {
+      fs::copy_file(built_files().at(what), to, fs::copy_options::overwrite_existing);
+    };
+    put("layer", root_ / "lib" / fs::path(RVN_LAYER_FILE).filename());
+    put("core", root_ / "lib" / fs::path(RVN_CORE_FILE).filename());
+    const fs::path probe = root_ / layout.probe_dir / "loader_probe";
+    put("probe", probe);
+    for (const std::string& k : layout.kernels) {
+      const size_t colon = k.find(':'), arrow = k.find('>');
+      const std::string dir = k.substr(0, colon);
+      const std::string what = k.substr(colon + 1, arrow == std::string::npos ? std::string::npos : arrow - colon - 1);
+      const std::string as = arrow == std::string::npos ? what : k.substr(arrow + 1);
+      put(what, root_ / dir / kernel_name(as));
+    }
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("LD_LIBRARY_PATH=", 0) == 0 || v.rfind("RVN_VML_CPU_TIER_FORCE=", 0) == 0 ||
+          v.rfind("PROBE_BRANCH=", 0) == 0 || v.rfind("RVN_VERBOSE=", 0) == 0)
+        continue;
+      env.push_back(v);
+    }
+    std::string path = "LD_LIBRARY_PATH=" + (root_ / "lib").string();
+    if (layout.extra_on_path) path += ":" + (root_ / "extra").string();
+    env.push_back(path);
+    if (!layout.tier.empty()) env.push_back("RVN_VML_CPU_TIER_FORCE=" + layout.tier);
+    if (!layout.branch.empty()) env.push_back("PROBE_BRANCH=" + layout.branch);
+
+    std::vector<std::string> args = {probe.string()};
+    args.insert(args.end(), layout.args.begin(), layout.args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      dup2(fds[1], 2);
+      close(fds[0]);
+      close(fds[1]);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    out.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+      std::string line = text.substr(start, nl - start);
+      if (line.rfind("open ", 0) == 0) out.opens.push_back(line);
+      out.lines.push_back(std::move(line));
+    }
+    return out;
+  }
+
+  // "{lib}", "{bin}" and "{extra}" stand for this case's directories.
+  std::string expand(std::string s) const {
+    for (const char* d : {"lib", "bin", "extra"}) {
+      const std::string key = std::string("{") + d + "}";
+      for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), (root_ / d).string());
+    }
+    return s;
+  }
+
+  static bool has_line(const Outcome& o, const std::string& line) {
+    for (const std::string& l : o.lines)
+      if (l == line) return true;
+    return false;
+  }
+
+  static std::string dump(const Outcome& o) {
+    std::string s = "exit " + std::to_string(o.exit_code) + "\n";
+    for (const std::string& l : o.lines) s += l + "\n";
+    return s;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(VmlLoader, SearchesOwnDirectoryThenTheExecutablesThenTheBareName) {
+  struct Case {
+    const char* what;
+    Layout layout;
+    std::vector<const char*> opens;
+    const char* loaded;
+  };
+  const Case cases[] = {
+      {"own directory", {{"lib:t5"}, "bin", "5"}, {"{lib}/librvn_vml_t5.so"}, "{lib}/librvn_vml_t5.so"},
+      {"own directory first", {{"lib:t5", "bin:t5"}, "bin", "5"}, {"{lib}/librvn_vml_t5.so"},
+       "{lib}/librvn_vml_t5.so"},
+      {"beside the executable", {{"bin:t5"}, "bin", "5"}, {"{lib}/librvn_vml_t5.so", "{bin}/librvn_vml_t5.so"},
+       "{bin}/librvn_vml_t5.so"},
+      {"bare name through the system's search",
+       {{"extra:t5"}, "bin", "5", "", true},
+       {"{lib}/librvn_vml_t5.so", "{bin}/librvn_vml_t5.so", "librvn_vml_t5.so"},
+       "{extra}/librvn_vml_t5.so"},
+      {"tier 7", {{"lib:t7", "lib:t6"}, "bin", "7"}, {"{lib}/librvn_vml_t7.so"}, "{lib}/librvn_vml_t7.so"},
+      {"two-digit override", {{"lib:t9"}, "bin", "09"}, {"{lib}/librvn_vml_t9.so"}, "{lib}/librvn_vml_t9.so"},
+      {"fallback to the tier-3 file",
+       {{"lib:t3"}, "bin", "9"},
+       {"{lib}/librvn_vml_t9.so", "{bin}/librvn_vml_t9.so", "librvn_vml_t9.so", "{lib}/librvn_vml_t3.so"},
+       "{lib}/librvn_vml_t3.so"},
+      {"executable in the library's directory", {{"extra:t4"}, "lib", "4", "", true},
+       {"{lib}/librvn_vml_t4.so", "librvn_vml_t4.so"}, "{extra}/librvn_vml_t4.so"},
+  };
+  for (const Case& k : cases) {
+    const Outcome o = run(k.layout);
+    EXPECT_EQ(o.exit_code, 0) << k.what << "\n" << dump(o);
+    std::vector<std::string> want;
+    for (const char* f : k.opens) want.push_back("open " + expand(f) + " lazy-global");
+    EXPECT_EQ(o.opens, want) << k.what;
+    EXPECT_TRUE(has_line(o, "loaded " + expand(k.loaded))) << k.what << "\n" << dump(o);
+    EXPECT_TRUE(has_line(o, "results ok")) << k.what << "\n" << dump(o);
+    EXPECT_TRUE(has_line(o, "status 0")) << k.what << "\n" << dump(o);
+  }
+}
+
+TEST_F(VmlLoader, FailuresPrintTheirMessageAndEndTheProcess) {
+  struct Case {
+    const char* what;
+    Layout layout;
+    int exit_code;
+    const char* message;
+    std::vector<const char*> opens;
+  };
+  const Case cases[] = {
+      {"no library anywhere",
+       {{}, "lib", "5"},
+       2,
+       "RVN ERROR: Cannot load librvn_vml_t5.so or librvn_vml_t3.so.",
+       {"{lib}/librvn_vml_t5.so", "librvn_vml_t5.so", "{lib}/librvn_vml_t3.so", "librvn_vml_t3.so"}},
+      {"tier without a library", {{"lib:t3"}, "bin", "2"}, 1,
+       "RVN ERROR: The vector math kernels do not support this processor.", {}},
+      {"tier 0", {{"lib:t3"}, "bin", "0"}, 1, "RVN ERROR: The vector math kernels do not support this processor.",
+       {}},
+      {"library for a higher tier", {{"lib:t7>t5"}, "bin", "5"}, 2,
+       "RVN ERROR: librvn_vml_t5.so is not meant for this processor.", {"{lib}/librvn_vml_t5.so"}},
+      {"static C library opens nothing", {{"lib:t5"}, "bin", "5", "", false, {"--static-libc"}}, 2,
+       "RVN ERROR: Cannot load librvn_vml_t5.so or librvn_vml_t3.so.", {}},
+  };
+  for (const Case& k : cases) {
+    const Outcome o = run(k.layout);
+    EXPECT_EQ(o.exit_code, k.exit_code) << k.what << "\n" << dump(o);
+    EXPECT_TRUE(has_line(o, k.message)) << k.what << "\n" << dump(o);
+    EXPECT_FALSE(has_line(o, "returned")) << k.what << "\n" << dump(o);
+    std::vector<std::string> want;
+    for (const char* f : k.opens) want.push_back("open " + expand(f) + " lazy-global");
+    EXPECT_EQ(o.opens, want) << k.what;
+  }
+}
+
+// With an exit handler that returns, the process goes on and no call goes
+// through a missing address.
+TEST_F(VmlLoader, ReturningExitHandlerLeavesTheCallWithoutComputing) {
+  {
+    const Outcome o = run({{}, "bin", "5", "", false, {"--exit-handler"}});
+    EXPECT_EQ(o.exit_code, 0) << dump(o);
+    EXPECT_TRUE(has_line(o, "exit-handler 2")) << dump(o);
+    EXPECT_TRUE(has_line(o, "RVN ERROR: The vector math kernel library is not loaded.")) << dump(o);
+    EXPECT_TRUE(has_line(o, "returned")) << dump(o);
+    EXPECT_TRUE(has_line(o, "loaded none")) << dump(o);
+    EXPECT_TRUE(has_line(o, "results untouched")) << dump(o);
+  }
+  {
+    // A library without the function's tables: the call sets the status
+    // that says so.
+    const Outcome o = run({{"lib:broken>t6"}, "bin", "6", "", false, {"--exit-handler"}});
+    EXPECT_EQ(o.exit_code, 0) << dump(o);
+    EXPECT_TRUE(has_line(o, "RVN ERROR: Cannot find rvn_vml_kernel_sSin_ttab in the vector math kernel library."))
+        << dump(o);
+    EXPECT_TRUE(has_line(o, "exit-handler 2")) << dump(o);
+    EXPECT_TRUE(has_line(o, "loaded " + expand("{lib}/librvn_vml_t6.so"))) << dump(o);
+    EXPECT_TRUE(has_line(o, "results untouched")) << dump(o);
+    EXPECT_TRUE(has_line(o, "status -3")) << dump(o);
+  }
+  {
+    // A library for a higher tier stays loaded once the handler returns.
+    const Outcome o = run({{"lib:t7>t5"}, "bin", "5", "", false, {"--exit-handler"}});
+    EXPECT_EQ(o.exit_code, 0) << dump(o);
+    EXPECT_TRUE(has_line(o, "exit-handler 2")) << dump(o);
+    EXPECT_TRUE(has_line(o, "results ok")) << dump(o);
+  }
+  {
+    // A tier without a library: the placeholder, then the fallback.
+    const Outcome o = run({{"lib:t3"}, "bin", "1", "", false, {"--exit-handler"}});
+    EXPECT_EQ(o.exit_code, 0) << dump(o);
+    EXPECT_TRUE(has_line(o, "exit-handler 1")) << dump(o);
+    EXPECT_TRUE(has_line(o, "RVN ERROR: The vector math kernels do not support this processor.")) << dump(o);
+    EXPECT_TRUE(has_line(o, "RVN ERROR: libxxxxxxxxxx.so is not meant for this processor.")) << dump(o);
+    EXPECT_TRUE(has_line(o, "results ok")) << dump(o);
+  }
+}
+
+TEST_F(VmlLoader, RacingFirstCallsOpenTheLibraryOnce) {
+  const Outcome o = run({{"lib:t6"}, "bin", "6", "", false, {"threads"}});
+  EXPECT_EQ(o.exit_code, 0) << dump(o);
+  EXPECT_EQ(o.opens, std::vector<std::string>{"open " + expand("{lib}/librvn_vml_t6.so") + " lazy-global"});
+  EXPECT_TRUE(has_line(o, "results ok")) << dump(o);
+}
+
+TEST_F(VmlLoader, ZeroCountLoadsNothing) {
+  const Outcome o = run({{"lib:t5"}, "bin", "5", "", false, {"zero"}});
+  EXPECT_EQ(o.exit_code, 0) << dump(o);
+  EXPECT_TRUE(has_line(o, "handle null")) << dump(o);
+  EXPECT_TRUE(o.opens.empty()) << dump(o);
+}
+
+TEST_F(VmlLoader, TierComesFromTheOverrideThenTheBranchAndIsComputedOnce) {
+  const Outcome plain = run({{}, "bin", "", "", false, {"tier"}});
+  ASSERT_EQ(plain.exit_code, 0) << dump(plain);
+  ASSERT_EQ(plain.lines.size(), 2u) << dump(plain);
+  const std::string detected = plain.lines[0];
+  EXPECT_EQ(plain.lines[1], detected);  // a later override is not read
+
+  struct Case {
+    const char* tier;
+    const char* branch;
+    const char* want;  // empty: what detection gives without override
+  };
+  const Case cases[] = {
+      {"7", "", "tier 7"}, {"07", "4", "tier 7"}, {"2", "", "tier 2"},  {"08", "", ""},
+      {"10", "", ""},      {"x", "", ""},         {"", "4", "tier 0"},  {"", "5", "tier 0"},
+      {"", "3", "tier 1"}, {"", "11", ""},        {"", "64", ""},
+  };
+  for (const Case& k : cases) {
+    const Outcome o = run({{}, "bin", k.tier, k.branch, false, {"tier"}});
+    ASSERT_EQ(o.exit_code, 0) << dump(o);
+    ASSERT_EQ(o.lines.size(), 2u) << dump(o);
+    const std::string want = *k.want ? k.want : detected;
+    EXPECT_EQ(o.lines[0], want) << "override '" << k.tier << "', branch '" << k.branch << "'";
+    EXPECT_EQ(o.lines[1], want);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Vector-math service entries: the VML mode, error status and error
+// callback live in the kernel library; each entry loads it, resolves its
+// kernel entry once and hands the call on.
+
+#include <atomic>
+
+#include "rvn/core_vml.h"
+#include "rvn/export.h"
+
+namespace {
+
+// Loads the kernel library and returns the operation's kernel entry, null
+// only when a registered exit handler returned from a failed lookup.
+template <class Fn>
+inline Fn entry(std::atomic<Fn>& cache, const char* name) {
+  rvn_vml_serv_load_vml_dll();
+  Fn fn = cache.load(std::memory_order_relaxed);
+  if (fn == nullptr) [[unlikely]] {
+    fn = reinterpret_cast<Fn>(rvn_vml_serv_load_vml_func(name));
+    cache.store(fn, std::memory_order_relaxed);
+  }
+  return fn;
+}
+
+// Kernel entry argument and how each name reads it.
+#define RVN_VML_SK_NONE void
+#define RVN_VML_SK_I32 int32_t
+#define RVN_VML_SK_CB rvn_vml_error_callback
+#define RVN_VML_SVC_NONE
+#define RVN_VML_SVC_I32 static_cast<int32_t>(value)
+#define RVN_VML_SVC_CB callback
+#define RVN_VML_SVF_NONE
+#define RVN_VML_SVF_I32 *value
+#define RVN_VML_SVF_CB callback
+
+#define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                          \
+  using c##_entry = RVN_VML_SR_##R (*)(RVN_VML_SK_##A);                             \
+  constinit std::atomic<c##_entry> c##_cache{nullptr};                              \
+  inline RVN_VML_SR_##R c##_call(RVN_VML_SF_##A) {                                  \
+    c##_entry fn = entry(c##_cache, #ENTRY);                                        \
+    return fn != nullptr ? fn(RVN_VML_SVF_##A) : RVN_VML_SR_##R{};                  \
+  }
+#include "rvn/vml_service.def"
+#undef RVN_VML_SERV
+
+}  // namespace
+
+// The C name reads its 64-bit value's low half; the Fortran names read a
+// 32-bit integer through the address. The callback passes unchanged.
+#define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                                            \
+  extern "C" RVN_EXPORT RVN_VML_SR_##R c(RVN_VML_SC_##A) {                                            \
+    c##_entry fn = entry(c##_cache, #ENTRY);                                                          \
+    return fn != nullptr ? fn(RVN_VML_SVC_##A) : RVN_VML_SR_##R{};                                    \
+  }                                                                                                   \
+  extern "C" RVN_EXPORT RVN_VML_SR_##R U(RVN_VML_SF_##A) { return c##_call(RVN_VML_SVF_ARGS_##A); }   \
+  extern "C" RVN_EXPORT RVN_VML_SR_##R l(RVN_VML_SF_##A) { return c##_call(RVN_VML_SVF_ARGS_##A); }
+#define RVN_VML_SVF_ARGS_NONE
+#define RVN_VML_SVF_ARGS_I32 value
+#define RVN_VML_SVF_ARGS_CB callback
+#include "rvn/vml_service.def"
+#undef RVN_VML_SERV
