@@ -31,27 +31,8 @@
 
 extern "C" void xerbla_(const char* name, const rvn_int* pos, int32_t len) { spy::reported(name, pos, len); }
 
-#define GEMM_ADDR_(k, n) static_cast<const void*>(n)
-#define GEMM_SPY(entry, EXTRA, ...)                                                                       \
-  spy::Call rvt_call{entry, {RVN_PP_FOR_EACH(GEMM_ADDR_, RVN_PP_COMMA, __VA_ARGS__) EXTRA}, {}, nullptr}; \
-  [[maybe_unused]] std::vector<int32_t>& rvt_hidden = rvt_call.hidden;                                    \
-  RVT_HRECORD(__VA_ARGS__)                                                                                \
-  spy::entered(std::move(rvt_call));
-#define RVN_BLAS_NC(...)
-#define RVN_BLAS_CK(...)
-#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...)                                          \
-  extern "C" void rvn_blas_##l(RVN_PARAMS(__VA_ARGS__), int64_t reserved RVT_HPARAMS(__VA_ARGS__)) { \
-    GEMM_SPY("rvn_blas_" #l, RVN_PP_COMMA() reinterpret_cast<const void*>(reserved), __VA_ARGS__)     \
-  }
-#define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...)                    \
-  extern "C" void XK(RVN_PARAMS(__VA_ARGS__) RVT_HPARAMS(__VA_ARGS__)) { \
-    GEMM_SPY(#XK, , __VA_ARGS__)                                         \
-  }
-#include "rvn/blas_gemm.def"
-#undef RVN_BLAS_NC
-#undef RVN_BLAS_CK
-#undef RVN_BLAS_BATCH
-#undef RVN_BLAS_DIRECT3
+// The batched entries and the Level 3 x-kernels are spied by
+// tests/support/batch_spies.cpp, linked beside this program.
 
 // ------------------------------------------------------------ the row table
 namespace {
