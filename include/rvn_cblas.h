@@ -11,7 +11,18 @@
    name ("cblas_dgemm") and the 1-based position of the bad argument,
    counting the layout as 1; the routine then returns without computing.
    Position 1000 means that a scratch copy could not be allocated. An
-   application may define cblas_xerbla itself. */
+   application may define cblas_xerbla itself.
+
+   A row-major call is carried out as the column-major call on the
+   transposed problem, without copying a matrix. Hence in
+   cblas_gemm_s8u8s32 a holds signed and b unsigned 8-bit integers in
+   column-major layout, and the other way round in row-major layout; and
+   while a complex row-major Level 2 call that conjugates runs, its output
+   vector holds conjugated values.
+
+   Batched routines take the group sizes as well as per-group options; a
+   negative group size is an argument error (position 16 for the
+   products, 14 for the solves). */
 #ifndef RVN_CBLAS_H
 #define RVN_CBLAS_H
 

@@ -302,6 +302,44 @@ TEST(Timing, TheSecondReadingFollowsTheTimingValue) {
   }
 }
 
+// Each family takes its second reading by its own rule, which shows only
+// when the first reading is exactly 0: the Level 1-2, matrix-multiply and
+// double complex band/packed/sparse rows read again only while the timing
+// value is nonzero; the Level 3 rows and the single real, single complex
+// and double real band/packed/sparse/rotation rows read again in mode 1
+// whatever the first reading. The same holds after a rejected check.
+TEST(Timing, EachFamilyTakesTheSecondReadingByItsOwnRule) {
+  struct Case {
+    const char* name;
+    bool mode_one_rule;
+  };
+  const Case cases[] = {
+      {"ddot", false},    {"dgemv", false},   {"dgemm", false},  {"sgemm_alloc", false}, {"dgemm_compact", false},
+      {"zgbmv", false},   {"zhpr", false},    {"ztpsv", false},  {"zgem2vc", false},     {"zaxpyi", false},
+      {"zdotci", false},  {"zrotg", false},   {"dtrsm", true},   {"zherk", true},        {"dptrmm", true},
+      {"dtrsm_compact", true}, {"sgbmv", true}, {"chpr", true},  {"dtpsv", true},        {"cher2", true},
+      {"sgem2vu", true},  {"dzgemv", true},   {"daxpyi", true},  {"cdotci", true},       {"sgthrz", true},
+      {"droti", true},    {"srotg", true},    {"drotmg", true},  {"dcabs1", true},
+  };
+  for (const Case& c : cases) {
+    const Row& r = rvt::row(c.name);
+    for (const bool rejected : {false, true}) {
+      if (rejected && r.shape != Row::Checking) continue;
+      SCOPED_TRACE(std::string(c.name) + (rejected ? ", rejected" : ", accepted"));
+      Args a = rvt::make_args(r, Values::Distinct);
+      prime(r, 0);
+      spy::mode = 1;
+      spy::state.check_result = rejected ? 1 : 0;
+      spy::state.readings = {0.0, 4.5};
+      r.variants[0](a);
+      EXPECT_EQ(spy::state.core.size(), rejected ? 0u : 1u);
+      EXPECT_EQ(spy::state.clock_reads, c.mode_one_rule ? 2 : 1);
+      ASSERT_EQ(spy::state.traces.size(), 1u);
+      EXPECT_EQ(spy::state.traces[0].seconds, c.mode_one_rule ? 4.5 : 0.0);
+    }
+  }
+}
+
 // No Level 1 or 2 line comes near the limit; the longest lines of the
 // tables show the cut.
 TEST(TraceLine, IsCutAt199Characters) {

@@ -21,7 +21,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 cd to_cd(const RVN_Complex8& z) { return {z.real, z.imag}; }
 cd to_cd(const RVN_Complex16& z) { return {z.real, z.imag}; }
-RVN_Complex8 to_c(cd z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
+// Out of line: inlined into the round trip to_cd(to_c(z)), GCC 12's SLP
+// vectorizer at -O2 drops the rounding to float.
+[[gnu::noinline]] RVN_Complex8 to_c(cd z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 RVN_Complex16 to_z(cd z) { return {z.real(), z.imag()}; }
 
 // Both parts the same value, both NaN, or zeros of the same sign.
@@ -87,8 +89,8 @@ std::vector<cd> complex_grid() {
 }
 
 TEST_F(Vml2, EveryComplexOneArgumentFunctionHasAReferenceInBothPrecisions) {
-  EXPECT_EQ(one_rows().c.size(), one_references().size() + 1);  // and Abs
-  EXPECT_EQ(one_rows().z.size(), one_references().size() + 1);
+  EXPECT_EQ(one_rows().c.size(), one_references().size());
+  EXPECT_EQ(one_rows().z.size(), one_references().size());
   for (const auto& [f, ref] : one_references()) {
     EXPECT_TRUE(one_rows().c.count(f)) << "vc" << f;
     EXPECT_TRUE(one_rows().z.count(f)) << "vz" << f;

@@ -146,12 +146,14 @@ TEST_P(Vml2Pack, MaskedPackAndUnpack) {
   EXPECT_EQ(values(y2, 3), (std::vector<double>{U, U, U})) << where();
 }
 
+std::string case_name(const ::testing::TestParamInfo<std::tuple<char, int>>& info) {
+  static const char* v[] = {"C", "Cmode", "FU", "FUmode", "FL", "FLmode"};
+  return std::string(1, std::get<0>(info.param)) + v[std::get<1>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPrecisionAndVariant, Vml2Pack,
                          ::testing::Combine(::testing::Values('s', 'd', 'c', 'z'), ::testing::Range(0, kVariants)),
-                         [](const auto& info) {
-                           static const char* v[] = {"C", "Cmode", "FU", "FUmode", "FL", "FLmode"};
-                           return std::string(1, std::get<0>(info.param)) + v[std::get<1>(info.param)];
-                         });
+                         case_name);
 
 // The kernels move elements and set no status.
 TEST_F(Vml2, PackAndUnpackLeaveAnEarlierStatus) {
