@@ -1,7 +1,13 @@
 /* Declarations of the vector functions of the rows in rvn/vml2.def that
    are not one input, one output (those come with rvn_vml.h's own), in
    their six name variants; see rvn/vml2_shapes.h for the argument lists.
-   Included by rvn_vml.h. */
+   Included by rvn_vml.h.
+
+   A negative count is reported to xerbla as argument 1, and the first null
+   array by its place in the C-convention list (a, b, y: 2, 3, 4; a, y1,
+   y2: 2, 3, 4; Powx a, y: 2, 4; LinearFrac a, b, y: 2, 3, 8), under the
+   name v<p><F> in all six variants; the scalars are never tested. Pack and
+   unpack test only the count. A count of 0 returns at once. */
 #ifndef RVN_VML2_API_H
 #define RVN_VML2_API_H
 

@@ -70,10 +70,28 @@ void* alloc(const char* name, const char* identifier, rvn_int m, rvn_int n, rvn_
   return h;
 }
 
+// The buffer's header when it holds exactly as many elements as operand id
+// of an m, n, k product needs, relabelled for that operand. A row-major
+// caller packs under the other operand with m and n exchanged (A of m, n, k
+// and B of n, m, k both hold m k elements).
+template <class T>
+PackedHeader* relabelled(void* buffer, char id, rvn_int m, rvn_int n, rvn_int k) {
+  auto* h = static_cast<PackedHeader*>(buffer);
+  if (!h || h->magic != kPackedMagic || h->precision != precision_of<T>() || (id != 'A' && id != 'B')) return nullptr;
+  const PackedHeader want{kPackedMagic, h->precision, id, false, m, n, k};
+  if (static_cast<uint64_t>(want.rows()) * static_cast<uint64_t>(want.cols()) !=
+      static_cast<uint64_t>(h->rows()) * static_cast<uint64_t>(h->cols()))
+    return nullptr;
+  *h = want;
+  return h;
+}
+
 template <class T>
 void pack(const char* name, const char* identifier, const char* trans, rvn_int m, rvn_int n, rvn_int k, T alpha,
           const T* src, rvn_int ld, T* buffer) {
-  PackedHeader* h = fitting<T>(buffer, upper(*identifier), m, n, k);
+  const char id = upper(*identifier);
+  PackedHeader* h = fitting<T>(buffer, id, m, n, k);
+  if (!h) h = relabelled<T>(buffer, id, m, n, k);
   if (!h) {
     report(name, 9);
     return;

@@ -245,7 +245,7 @@ std::string table(const char* row_name, const char* which) {
 }
 
 // Made-up, distinct array addresses far apart.
-void* fake(int slot) { return reinterpret_cast<void*>((uintptr_t{slot} + 1) << 40); }
+void* fake(int slot) { return reinterpret_cast<void*>((static_cast<uintptr_t>(slot) + 1) << 40); }
 
 // The frame's own events: lookups of the service entries left out.
 std::vector<std::string> frame_events() {
