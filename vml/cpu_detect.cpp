@@ -34,12 +34,12 @@ struct Sources {
   Hardware cpu;
   int32_t read_override(char* value) { return rvn_serv_getenv(kTierOverride, value, rvn::vml::kValueBuffer); }
   int32_t branch() { return rvn_serv_cbwr_get_nolock(1); }
-  bool wzq() { return rvn::vml::cpu_is_wzq(cpu); }
-  bool qvt() { return rvn::vml::cpu_is_qvt(cpu); }
-  bool jvrk() { return rvn::vml::cpu_is_jvrk(cpu); }
-  bool sse42() { return rvn::vml::cpu_is_sse42(cpu); }
-  bool sse41() { return rvn::vml::cpu_is_sse41(cpu); }
-  bool sse4() { return rvn::vml::cpu_is_sse4(cpu); }
+  bool wzq() { return rvn::vml::rvn_vml_serv_CPUisWZQ(cpu); }
+  bool qvt() { return rvn::vml::rvn_vml_serv_CPUisQVT(cpu); }
+  bool jvrk() { return rvn::vml::rvn_vml_serv_CPUisJVRK(cpu); }
+  bool sse42() { return rvn::vml::rvn_vml_serv_CPUisSSE42(cpu); }
+  bool sse41() { return rvn::vml::rvn_vml_serv_CPUisSSE41(cpu); }
+  bool sse4() { return rvn::vml::rvn_vml_serv_CPUisSSE4(cpu); }
   bool avx512_enabled() { return rvn_serv_is_avx512_enabled() != 0; }
   bool avx2_enabled() { return rvn_serv_is_avx2_enabled() != 0; }
   bool avx_enabled() { return rvn_serv_is_avx_enabled() != 0; }

@@ -26,7 +26,7 @@ constexpr bool all_set(uint64_t value, uint64_t mask) { return (value & mask) ==
 
 // Vendor text "GenuineQuarn": EBX, EDX, ECX of leaf 0.
 template <class Cpu>
-bool cpu_is_quarn(Cpu& cpu) {
+bool rvn_vml_serv_getCPUisquarn(Cpu& cpu) {
   const CpuidRegs r = cpu.cpuid(0, 0);
   auto word = [](const char* s) {
     return static_cast<uint32_t>(static_cast<unsigned char>(s[0])) |
@@ -40,7 +40,7 @@ bool cpu_is_quarn(Cpu& cpu) {
 // AVX-512 class: OSXSAVE and AVX; SSE, AVX, opmask and ZMM state enabled;
 // AVX512F, AVX512DQ, AVX512BW, AVX512VL.
 template <class Cpu>
-bool cpu_is_wzq(Cpu& cpu) {
+bool rvn_vml_serv_CPUisWZQ(Cpu& cpu) {
   if (!all_set(cpu.cpuid(1, 0).ecx, kOsxsaveAvx)) return false;
   if (!all_set(cpu.xgetbv(0), 0xE6u)) return false;
   return all_set(cpu.cpuid(7, 0).ebx, 0xC0030000u);
@@ -49,7 +49,7 @@ bool cpu_is_wzq(Cpu& cpu) {
 // AVX2 class: FMA, AES, OSXSAVE, AVX; BMI1, AVX2, BMI2; LZCNT; SSE and AVX
 // state enabled.
 template <class Cpu>
-bool cpu_is_qvt(Cpu& cpu) {
+bool rvn_vml_serv_CPUisQVT(Cpu& cpu) {
   if (!all_set(cpu.cpuid(1, 0).ecx, 0x1A001000u)) return false;
   if (!all_set(cpu.cpuid(7, 0).ebx, 0x128u)) return false;
   if (!all_set(cpu.cpuid(0x80000001u, 0).ecx, 0x20u)) return false;
@@ -58,18 +58,18 @@ bool cpu_is_qvt(Cpu& cpu) {
 
 // AVX class: OSXSAVE and AVX; SSE and AVX state enabled.
 template <class Cpu>
-bool cpu_is_jvrk(Cpu& cpu) {
+bool rvn_vml_serv_CPUisJVRK(Cpu& cpu) {
   if (!all_set(cpu.cpuid(1, 0).ecx, kOsxsaveAvx)) return false;
   return all_set(cpu.xgetbv(0), 0x6u);
 }
 
 template <class Cpu>
-bool cpu_is_sse42(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 20); }
+bool rvn_vml_serv_CPUisSSE42(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 20); }
 template <class Cpu>
-bool cpu_is_sse41(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 19); }
+bool rvn_vml_serv_CPUisSSE41(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 19); }
 // SSSE3 (leaf 1 ECX bit 9).
 template <class Cpu>
-bool cpu_is_sse4(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 9); }
+bool rvn_vml_serv_CPUisSSE4(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 9); }
 
 // ---------------------------------------------------------------- override
 inline constexpr int32_t kNoTier = -1;

@@ -61,12 +61,17 @@ struct R2 {
   static T Fdim(T a, T b) {
     return std::fdim(a, b);
   }
+  // fmin/fmax leave the sign of a zero result open (it differs between the
+  // compiler's inline form and the library's): -0 is taken as the smaller
+  // of two zeros, +0 as the larger, whatever the build.
   template <class T>
   static T Fmax(T a, T b) {
+    if (a == 0 && b == 0) return std::signbit(a) ? b : a;
     return std::fmax(a, b);
   }
   template <class T>
   static T Fmin(T a, T b) {
+    if (a == 0 && b == 0) return std::signbit(a) ? a : b;
     return std::fmin(a, b);
   }
   // The operand of the larger magnitude; equal magnitudes and a NaN
@@ -75,12 +80,12 @@ struct R2 {
   template <class T>
   static T MaxMag(T a, T b) {
     const T x = std::fabs(a), y = std::fabs(b);
-    return std::isgreater(x, y) ? a : std::isgreater(y, x) ? b : std::fmax(a, b);
+    return std::isgreater(x, y) ? a : std::isgreater(y, x) ? b : Fmax(a, b);
   }
   template <class T>
   static T MinMag(T a, T b) {
     const T x = std::fabs(a), y = std::fabs(b);
-    return std::isless(x, y) ? a : std::isless(y, x) ? b : std::fmin(a, b);
+    return std::isless(x, y) ? a : std::isless(y, x) ? b : Fmin(a, b);
   }
   // e^(b ln a), defined for a >= 0 only: a negative base, 0^0, inf^0 and
   // 1^inf are domain errors, 0 to a negative power a pole; a zero base

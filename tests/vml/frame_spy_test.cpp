@@ -31,6 +31,8 @@ struct Chunk {
 std::vector<Chunk> g_chunks;
 std::vector<std::string> g_events;  // lookups, mode changes and chunks, in order
 bool g_read_mode = false;
+int g_loads = 0;    // calls of the loader entry
+int g_detects = 0;  // calls of the tier function
 
 void* next_symbol(const char* name) {
   void* p = dlsym(RTLD_NEXT, name);
@@ -50,6 +52,18 @@ extern "C" void* rvn_vml_serv_load_vml_func(const char* name) {
   static auto real = reinterpret_cast<void* (*)(const char*)>(next_symbol("rvn_vml_serv_load_vml_func"));
   g_events.push_back(std::string("lookup ") + name);
   return real(name);
+}
+
+extern "C" void rvn_vml_serv_load_vml_dll(void) {
+  static auto real = reinterpret_cast<void (*)(void)>(next_symbol("rvn_vml_serv_load_vml_dll"));
+  ++g_loads;
+  real();
+}
+
+extern "C" int32_t rvn_vml_serv_cpu_detect(void) {
+  static auto real = reinterpret_cast<int32_t (*)(void)>(next_symbol("rvn_vml_serv_cpu_detect"));
+  ++g_detects;
+  return real();
 }
 
 extern "C" int32_t VMLSETMODE_(const int32_t* mode) {
@@ -174,6 +188,7 @@ TEST_F(VmlFrame, VmVariantsPutTheirModeInForceForTheIndexAndEveryChunk) {
   EXPECT_EQ(frame_events(), want);
 }
 
+// Also the loader entry and the tier function, once each per call.
 TEST_F(VmlFrame, TheTableIndexIsAskedForOnEveryCall) {
   auto* ttab = kernel_symbol<void* const*>("rvn_vml_kernel_sTan_ttab");
   const int32_t modes[] = {RVN_VML_LA, RVN_VML_EP, RVN_VML_HA, RVN_VML_LA};
@@ -181,9 +196,12 @@ TEST_F(VmlFrame, TheTableIndexIsAskedForOnEveryCall) {
   for (int i = 0; i < 4; ++i) {
     vmlSetMode(modes[i]);
     g_chunks.clear();
+    g_loads = g_detects = 0;
     vsTan(3, fake_in(64), fake_out(64));
     ASSERT_EQ(g_chunks.size(), 1u);
     EXPECT_EQ(g_chunks[0].kernel, ttab[index[i]]) << "mode " << modes[i];
+    EXPECT_EQ(g_loads, 1) << "mode " << modes[i];
+    EXPECT_EQ(g_detects, 1) << "mode " << modes[i];
   }
 }
 

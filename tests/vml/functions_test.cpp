@@ -28,6 +28,7 @@ struct Report {
   std::string name;
   rvn_int position;
   int32_t length;
+  int32_t status_then;  // the VML error status when the report arrived
 };
 std::vector<Report> g_reports;
 
@@ -36,7 +37,7 @@ std::vector<Report> g_reports;
 // The head of the replaceable xerbla chain, defined here: every report of
 // the library's wrappers arrives in this program.
 extern "C" void xerbla(const char* name, const rvn_int* position, int32_t length) {
-  g_reports.push_back({std::string(name, static_cast<size_t>(length)), *position, length});
+  g_reports.push_back({std::string(name, static_cast<size_t>(length)), *position, length, vmlGetErrStatus()});
 }
 
 namespace {
@@ -405,6 +406,7 @@ TEST_F(VmlFunctions, BadCountAndNullArraysInEveryVariant) {
         EXPECT_EQ(g_reports[0].name, r.name) << where;
         EXPECT_EQ(g_reports[0].length, static_cast<int32_t>(std::strlen(r.name))) << where;
         EXPECT_EQ(g_reports[0].position, k.position) << where;
+        EXPECT_EQ(g_reports[0].status_then, 0) << where << ": the status came before the report";
         EXPECT_EQ(vmlGetErrStatus(), k.status) << where;
         EXPECT_EQ(vmlGetMode(), RVN_VML_EP) << where;
         EXPECT_EQ(y[0], 7) << where;

@@ -3,13 +3,17 @@
    the call on), can make the core report a static C library, and prints
    what it sees, one fact per line, on standard output.
 
-   loader_probe [--static-libc] [--exit-handler] <command>
+   loader_probe [--static-libc] [--exit-handler] [--no-dladdr]
+                [--no-exe-path] [--tier=N] <command>
      sin      vsSin on four elements: the attempts, the loaded file, the
               results and the VML error status
      zero     vsSin with a count of 0: whether anything was loaded
      tier     the CPU tier, twice, the override changed in between
      threads  vsSin from eight threads at once, as their first calls
-   A branch code in PROBE_BRANCH is set through RVN_CBWR_Set first. */
+     service  a service entry as the first call: the loaded file
+   A branch code in PROBE_BRANCH is set through RVN_CBWR_Set first.
+   --no-dladdr and --no-exe-path make dladdr and the executable's path
+   fail; --tier=N makes the CPU tier N (also one no override can give). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <link.h>
@@ -18,12 +22,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "rvn/core_vml.h"
 #include "rvn_service.h"
 #include "rvn_vml.h"
 
 static int static_libc = 0;
+static int no_dladdr = 0;
+static int no_exe_path = 0;
+static int forced_tier = -1;
 
 void *dlopen(const char *file, int mode) {
   static void *(*real)(const char *, int) = NULL;
@@ -34,6 +42,27 @@ void *dlopen(const char *file, int mode) {
 }
 
 int32_t rvn_serv_libc_is_static(void) { return static_libc; }
+
+int dladdr(const void *addr, Dl_info *info) {
+  static int (*real)(const void *, Dl_info *) = NULL;
+  if (no_dladdr) return 0;
+  if (real == NULL) real = (int (*)(const void *, Dl_info *))dlsym(RTLD_NEXT, "dladdr");
+  return real(addr, info);
+}
+
+ssize_t readlink(const char *path, char *buffer, size_t size) {
+  static ssize_t (*real)(const char *, char *, size_t) = NULL;
+  if (no_exe_path && strcmp(path, "/proc/self/exe") == 0) return -1;
+  if (real == NULL) real = (ssize_t (*)(const char *, char *, size_t))dlsym(RTLD_NEXT, "readlink");
+  return real(path, buffer, size);
+}
+
+int32_t rvn_vml_serv_cpu_detect(void) {
+  static int32_t (*real)(void) = NULL;
+  if (forced_tier >= 0) return forced_tier;
+  if (real == NULL) real = (int32_t (*)(void))dlsym(RTLD_NEXT, "rvn_vml_serv_cpu_detect");
+  return real();
+}
 
 static void handler(int32_t status) { printf("exit-handler %d\n", (int)status); }
 
@@ -66,6 +95,9 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--static-libc") == 0) static_libc = 1;
     else if (strcmp(argv[i], "--exit-handler") == 0) rvn_set_exit_handler(handler);
+    else if (strcmp(argv[i], "--no-dladdr") == 0) no_dladdr = 1;
+    else if (strcmp(argv[i], "--no-exe-path") == 0) no_exe_path = 1;
+    else if (strncmp(argv[i], "--tier=", 7) == 0) forced_tier = atoi(argv[i] + 7);
     else command = argv[i];
   }
   const char *branch = getenv("PROBE_BRANCH");
@@ -87,6 +119,11 @@ int main(int argc, char **argv) {
       all = all && thread_ok[i];
     }
     printf("results %s\n", all ? "ok" : "wrong");
+    print_loaded();
+    return 0;
+  }
+  if (strcmp(command, "service") == 0) {
+    printf("status %d\n", (int)vmlGetErrStatus());
     print_loaded();
     return 0;
   }

@@ -180,6 +180,11 @@ TEST_F(VmlLoader, SearchesOwnDirectoryThenTheExecutablesThenTheBareName) {
        "{lib}/librvn_vml_t3.so"},
       {"executable in the library's directory", {{"extra:t4"}, "lib", "4", "", true},
        {"{lib}/librvn_vml_t4.so", "librvn_vml_t4.so"}, "{extra}/librvn_vml_t4.so"},
+      // Without its own directory the first attempt is the bare name.
+      {"own directory unknown", {{"bin:t5"}, "bin", "5", "", false, {"--no-dladdr"}},
+       {"librvn_vml_t5.so", "{bin}/librvn_vml_t5.so"}, "{bin}/librvn_vml_t5.so"},
+      {"tier 8 uses the tier-7 file", {{"lib:t7"}, "bin", "", "", false, {"--tier=8"}},
+       {"{lib}/librvn_vml_t7.so"}, "{lib}/librvn_vml_t7.so"},
   };
   for (const Case& k : cases) {
     const Outcome o = run(k.layout);
@@ -215,6 +220,8 @@ TEST_F(VmlLoader, FailuresPrintTheirMessageAndEndTheProcess) {
        "RVN ERROR: librvn_vml_t5.so is not meant for this processor.", {"{lib}/librvn_vml_t5.so"}},
       {"static C library opens nothing", {{"lib:t5"}, "bin", "5", "", false, {"--static-libc"}}, 2,
        "RVN ERROR: Cannot load librvn_vml_t5.so or librvn_vml_t3.so.", {}},
+      {"executable's path unknown", {{"lib:t5"}, "bin", "5", "", false, {"--no-exe-path"}}, 2,
+       "RVN ERROR: Internal error: <rvn-loader> cannot determine the directory of a library or of the program.", {}},
   };
   for (const Case& k : cases) {
     const Outcome o = run(k.layout);
@@ -259,6 +266,27 @@ TEST_F(VmlLoader, ReturningExitHandlerLeavesTheCallWithoutComputing) {
     EXPECT_TRUE(has_line(o, "results ok")) << dump(o);
   }
   {
+    // Tier 0 has no fallback: the placeholder fails to open, and nothing
+    // else is tried.
+    const Outcome o = run({{"lib:t3"}, "bin", "0", "", false, {"--exit-handler"}});
+    EXPECT_EQ(o.exit_code, 0) << dump(o);
+    EXPECT_TRUE(has_line(o, "exit-handler 1")) << dump(o);
+    EXPECT_TRUE(has_line(o, "RVN ERROR: Cannot load libxxxxxxxxxx.so.")) << dump(o);
+    EXPECT_TRUE(has_line(o, "RVN ERROR: The vector math kernel library is not loaded.")) << dump(o);
+    EXPECT_FALSE(o.opens.empty()) << dump(o);
+    for (const std::string& open : o.opens) EXPECT_NE(open.find("libxxxxxxxxxx.so"), std::string::npos) << open;
+    EXPECT_TRUE(has_line(o, "loaded none")) << dump(o);
+    EXPECT_TRUE(has_line(o, "results untouched")) << dump(o);
+  }
+  {
+    // Without the executable's directory the load goes on with the own one.
+    const Outcome o = run({{"lib:t5"}, "bin", "5", "", false, {"--exit-handler", "--no-exe-path"}});
+    EXPECT_EQ(o.exit_code, 0) << dump(o);
+    EXPECT_TRUE(has_line(o, "exit-handler 2")) << dump(o);
+    EXPECT_TRUE(has_line(o, "loaded " + expand("{lib}/librvn_vml_t5.so"))) << dump(o);
+    EXPECT_TRUE(has_line(o, "results ok")) << dump(o);
+  }
+  {
     // A tier without a library: the placeholder, then the fallback.
     const Outcome o = run({{"lib:t3"}, "bin", "1", "", false, {"--exit-handler"}});
     EXPECT_EQ(o.exit_code, 0) << dump(o);
@@ -274,6 +302,13 @@ TEST_F(VmlLoader, RacingFirstCallsOpenTheLibraryOnce) {
   EXPECT_EQ(o.exit_code, 0) << dump(o);
   EXPECT_EQ(o.opens, std::vector<std::string>{"open " + expand("{lib}/librvn_vml_t6.so") + " lazy-global"});
   EXPECT_TRUE(has_line(o, "results ok")) << dump(o);
+}
+
+TEST_F(VmlLoader, AServiceEntryAsTheFirstCallLoadsTheLibrary) {
+  const Outcome o = run({{"lib:t6"}, "bin", "6", "", false, {"service"}});
+  EXPECT_EQ(o.exit_code, 0) << dump(o);
+  EXPECT_TRUE(has_line(o, "status 0")) << dump(o);
+  EXPECT_TRUE(has_line(o, "loaded " + expand("{lib}/librvn_vml_t6.so"))) << dump(o);
 }
 
 TEST_F(VmlLoader, ZeroCountLoadsNothing) {

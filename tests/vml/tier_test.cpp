@@ -74,26 +74,26 @@ TEST(VmlProbes, EachProbeNeedsEveryBitItTests) {
   for (const Case& k : cases) {
     ScriptedCpu c = avx512_cpu();
     k.spoil(c);
-    EXPECT_EQ(rvn::vml::cpu_is_wzq(c), k.wzq) << k.what;
-    EXPECT_EQ(rvn::vml::cpu_is_qvt(c), k.qvt) << k.what;
-    EXPECT_EQ(rvn::vml::cpu_is_jvrk(c), k.jvrk) << k.what;
-    EXPECT_EQ(rvn::vml::cpu_is_sse42(c), k.sse42) << k.what;
-    EXPECT_EQ(rvn::vml::cpu_is_sse41(c), k.sse41) << k.what;
-    EXPECT_EQ(rvn::vml::cpu_is_sse4(c), k.ssse3) << k.what;
+    EXPECT_EQ(rvn::vml::rvn_vml_serv_CPUisWZQ(c), k.wzq) << k.what;
+    EXPECT_EQ(rvn::vml::rvn_vml_serv_CPUisQVT(c), k.qvt) << k.what;
+    EXPECT_EQ(rvn::vml::rvn_vml_serv_CPUisJVRK(c), k.jvrk) << k.what;
+    EXPECT_EQ(rvn::vml::rvn_vml_serv_CPUisSSE42(c), k.sse42) << k.what;
+    EXPECT_EQ(rvn::vml::rvn_vml_serv_CPUisSSE41(c), k.sse41) << k.what;
+    EXPECT_EQ(rvn::vml::rvn_vml_serv_CPUisSSE4(c), k.ssse3) << k.what;
   }
 }
 
 TEST(VmlProbes, XgetbvRunsOnlyAfterOsxsaveAndTestsStopAtFirstFailure) {
   ScriptedCpu c = avx512_cpu();
   c.set_ecx1(0x10000000u);  // AVX without OSXSAVE
-  EXPECT_FALSE(rvn::vml::cpu_is_wzq(c));
-  EXPECT_FALSE(rvn::vml::cpu_is_qvt(c));
-  EXPECT_FALSE(rvn::vml::cpu_is_jvrk(c));
+  EXPECT_FALSE(rvn::vml::rvn_vml_serv_CPUisWZQ(c));
+  EXPECT_FALSE(rvn::vml::rvn_vml_serv_CPUisQVT(c));
+  EXPECT_FALSE(rvn::vml::rvn_vml_serv_CPUisJVRK(c));
   EXPECT_EQ(c.log, (std::vector<std::string>{"cpuid 1", "cpuid 1", "cpuid 1"}));
 
   ScriptedCpu full = avx512_cpu();
-  ASSERT_TRUE(rvn::vml::cpu_is_wzq(full));
-  ASSERT_TRUE(rvn::vml::cpu_is_qvt(full));
+  ASSERT_TRUE(rvn::vml::rvn_vml_serv_CPUisWZQ(full));
+  ASSERT_TRUE(rvn::vml::rvn_vml_serv_CPUisQVT(full));
   EXPECT_EQ(full.log, (std::vector<std::string>{"cpuid 1", "xgetbv 0", "cpuid 7", "cpuid 1", "cpuid 7",
                                                 "cpuid 2147483649", "xgetbv 0"}));
 }
@@ -108,13 +108,13 @@ TEST(VmlProbes, VendorTextIsReadFromEbxEdxEcx) {
   };
   ScriptedCpu c;
   c.leaves[{0, 0}] = regs("GenuineQuarn");
-  EXPECT_TRUE(rvn::vml::cpu_is_quarn(c));
+  EXPECT_TRUE(rvn::vml::rvn_vml_serv_getCPUisquarn(c));
   c.leaves[{0, 0}] = regs("GenuineQuarx");
-  EXPECT_FALSE(rvn::vml::cpu_is_quarn(c));
+  EXPECT_FALSE(rvn::vml::rvn_vml_serv_getCPUisquarn(c));
   CpuidRegs swapped = regs("GenuineQuarn");
   std::swap(swapped.ecx, swapped.edx);
   c.leaves[{0, 0}] = swapped;
-  EXPECT_FALSE(rvn::vml::cpu_is_quarn(c));
+  EXPECT_FALSE(rvn::vml::rvn_vml_serv_getCPUisquarn(c));
 }
 
 TEST(VmlTierOverride, OneOrTwoDigitsNamingATierOtherThanEight) {
