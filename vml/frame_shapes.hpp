@@ -22,88 +22,8 @@
 
 namespace rvn::vml {
 
-inline constexpr int32_t kUsualIndex = 2;
 // The last argument of every pack and unpack kernel.
 inline constexpr int32_t kPackKernelForm = 2;
-
-// An array argument and its 1-based position in the C-convention list.
-struct Array {
-  const void* address;
-  rvn_int position;
-};
-
-// Sets the VML error status 1000.
-RVN_COLD void notice();
-
-// The count test: true when the call goes on. A count of 0 ends the call
-// without any call at all.
-[[gnu::always_inline]] inline bool counted(const char* name, rvn_int n) {
-  if (n < 0) [[unlikely]] {
-    report(name, 1, RVN_VML_STATUS_BADSIZE);
-    return false;
-  }
-  return n != 0;
-}
-
-// The count test, then the array addresses in argument order.
-template <std::size_t K>
-[[gnu::always_inline]] inline bool accepted(const char* name, rvn_int n, const Array (&arrays)[K]) {
-  if (!counted(name, n)) return false;
-  for (const Array& x : arrays) {
-    if (x.address == nullptr) [[unlikely]] {
-      report(name, x.position, RVN_VML_STATUS_BADMEM);
-      return false;
-    }
-  }
-  return true;
-}
-
-// Everything between the tests and the kernel: the library, the tables, a
-// vm variant's mode (mode not null), the table index and the row's rule;
-// then work(index), then the previous mode again.
-template <IndexRule Rule, class Work>
-[[gnu::always_inline]] inline void with_index(Caches& c, const Names& names, const int32_t* mode, Work&& work) {
-  rvn_vml_serv_load_vml_dll();
-  if (c.ttab.load(std::memory_order_relaxed) == nullptr || c.ctab.load(std::memory_order_relaxed) == nullptr)
-      [[unlikely]] {
-    if (!resolve_tables(c, names)) return missing_kernel();
-  }
-
-  int32_t previous = 0;
-  if (mode != nullptr) previous = VMLSETMODE_(mode);
-
-  IndexEntry index_of = c.func_adr1.load(std::memory_order_relaxed);
-  if (index_of == nullptr) [[unlikely]] {
-    index_of = resolve_index(c);
-    if (index_of == nullptr) {
-      if (mode != nullptr) VMLSETMODE_(&previous);
-      return missing_kernel();
-    }
-  }
-  const int32_t index = index_of(rvn_vml_serv_cpu_detect());
-  if constexpr (Rule == IndexRule::notice) {
-    if (index != kUsualIndex) notice();
-  }
-
-  work(static_cast<rvn_int>(index));
-
-  if (mode != nullptr) VMLSETMODE_(&previous);
-}
-
-// The count chunks: run(kernel entry, count, elements done, handle,
-// constant) for each.
-template <IndexRule Rule, class Run>
-[[gnu::always_inline]] inline void chunked(Caches& c, const Names& names, rvn_int n, const int32_t* mode, Run&& run) {
-  with_index<Rule>(c, names, mode, [&](rvn_int index) {
-    for (rvn_int rem = n; rem > 0; rem -= kChunk) {
-      const int32_t count = static_cast<int32_t>(rem <= kChunk ? rem : kChunk);
-      const rvn_int done = n - rem;
-      void* handle = rvn_vml_serv_get_dll_handle();
-      run(c.ttab.load(std::memory_order_relaxed)[index], count, done, handle,
-          c.ctab.load(std::memory_order_relaxed)[index]);
-    }
-  });
-}
 
 // The exponent as the shape's threader takes it: one value of the element
 // type, or for double complex its two parts.
