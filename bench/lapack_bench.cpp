@@ -11,9 +11,9 @@
 // restores the matrix it factors, on both sides alike.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 
+#include "bench/paired_timing.hpp"
 #include "lapack/core_decls.hpp"
 #include "rvn_service.h"
 
@@ -43,34 +43,8 @@ void sgetrf_wrapper_vs_core(benchmark::State& state) {
     sgetrf_(&d.n, &d.n, d.a, &d.n, d.ipiv, &d.info);
     benchmark::ClobberMemory();
   };
-  using clock = std::chrono::steady_clock;
-  constexpr int kBatch = 256;
-  double ns_core = 0.0, ns_wrapper = 0.0;
-  int64_t calls = 0;
-  auto timed = [](auto& call) {
-    const auto t0 = clock::now();
-    for (int i = 0; i < kBatch; ++i) call();
-    return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
-  };
-  bool core_first = true;
-  for (auto _ : state) {
-    if (core_first) {
-      ns_core += timed(core);
-      ns_wrapper += timed(wrapper);
-    } else {
-      ns_wrapper += timed(wrapper);
-      ns_core += timed(core);
-    }
-    core_first = !core_first;
-    calls += kBatch;
-  }
+  paired_batches(state, "core", core, "wrapper", wrapper, [](bool) {});
   if (d.info != 0) state.SkipWithError("the factorisation failed");
-  const double per_core = ns_core / static_cast<double>(calls);
-  const double per_wrapper = ns_wrapper / static_cast<double>(calls);
-  state.counters["core_ns"] = per_core;
-  state.counters["wrapper_ns"] = per_wrapper;
-  state.counters["added_ns"] = per_wrapper - per_core;
-  state.counters["ratio"] = per_core > 0.0 ? per_wrapper / per_core : 0.0;
 }
 
 }  // namespace

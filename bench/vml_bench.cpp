@@ -4,20 +4,19 @@
 // run, for counts from 1 to 10^6.
 //
 // kernel_direct and through_layer time each path in a tight loop (the
-// per-call cost at small counts). paired runs the two paths one after the
-// other on the same arrays, in alternating order, and reports both means
-// and the layer's share, so that drift of the machine and the order of the
-// calls fall on both alike.
+// per-call cost at small counts). paired times the two against each other
+// on the same arrays (paired_timing.hpp) and reports both means and the
+// layer's share.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include <dlfcn.h>
 
+#include "bench/paired_timing.hpp"
 #include "rvn/core_vml.h"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
@@ -80,37 +79,13 @@ void kernel_direct(benchmark::State& state, const Function& f) {
 }
 
 void paired(benchmark::State& state, const Function& f) {
-  using clock = std::chrono::steady_clock;
   const int64_t n = state.range(0);
   const std::vector<float> a = arguments(f, n);
   std::vector<float> y(a.size());
   const rvn_vml_kernel_s_1i_1o kernel = kernel_of(f);
-  double kernel_s = 0, layer_s = 0;
-  auto timed = [&](auto&& call) {
-    const auto t0 = clock::now();
-    call();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(clock::now() - t0).count();
-  };
-  auto by_kernel = [&] { kernel(static_cast<int32_t>(n), a.data(), y.data()); };
-  auto by_layer = [&] { f.layer(n, a.data(), y.data()); };
-  bool kernel_first = true;
-  for (auto _ : state) {
-    // Which path goes first alternates, so that neither gains from its place.
-    if (kernel_first) {
-      kernel_s += timed(by_kernel);
-      layer_s += timed(by_layer);
-    } else {
-      layer_s += timed(by_layer);
-      kernel_s += timed(by_kernel);
-    }
-    kernel_first = !kernel_first;
-  }
-  const double calls = static_cast<double>(state.iterations());
-  state.counters["kernel_ns"] = 1e9 * kernel_s / calls;
-  state.counters["layer_ns"] = 1e9 * layer_s / calls;
-  state.counters["added_ns"] = 1e9 * (layer_s - kernel_s) / calls;
-  state.counters["added_pct"] = 100 * (layer_s - kernel_s) / kernel_s;
+  paired_timing(
+      state, [&] { kernel(static_cast<int32_t>(n), a.data(), y.data()); },
+      [&] { f.layer(n, a.data(), y.data()); });
 }
 
 void counts(benchmark::internal::Benchmark* b) {

@@ -15,11 +15,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "bench/paired_timing.hpp"
 #include "blas/core_decls.hpp"
 #include "rvn_service.h"
 
@@ -64,38 +64,15 @@ struct Side {
   int32_t mode;  // verbose mode in force for this side's batches
 };
 
-// Runs batches of `first` and `second` in alternating order and reports
-// their time per call, the difference (second - first) and the ratio.
+// Runs batches of `first` and `second` in alternating order, each under
+// its side's verbose mode, and reports their time per call, the
+// difference (second - first) and the ratio.
 template <class First, class Second>
 void compare(benchmark::State& state, Side a, First first, Side b, Second second) {
-  using clock = std::chrono::steady_clock;
-  constexpr int kBatch = 256;
-  double ns_a = 0.0, ns_b = 0.0;
-  int64_t calls = 0;
-  bool a_first = true;
-  auto batch = [&](auto& call, int32_t mode) {
-    if (a.mode != b.mode) set_mode(mode);
-    const auto t0 = clock::now();
-    for (int i = 0; i < kBatch; ++i) call();
-    return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
-  };
-  for (auto _ : state) {
-    if (a_first) {
-      ns_a += batch(first, a.mode);
-      ns_b += batch(second, b.mode);
-    } else {
-      ns_b += batch(second, b.mode);
-      ns_a += batch(first, a.mode);
-    }
-    a_first = !a_first;
-    calls += kBatch;
-  }
+  paired_batches(state, a.name, first, b.name, second, [&](bool second_side) {
+    if (a.mode != b.mode) set_mode(second_side ? b.mode : a.mode);
+  });
   set_mode(0);
-  const double per_a = ns_a / static_cast<double>(calls), per_b = ns_b / static_cast<double>(calls);
-  state.counters[std::string(a.name) + "_ns"] = per_a;
-  state.counters[std::string(b.name) + "_ns"] = per_b;
-  state.counters["added_ns"] = per_b - per_a;
-  state.counters["ratio"] = per_a > 0.0 ? per_b / per_a : 0.0;
 }
 
 struct DotData {

@@ -29,6 +29,10 @@ int layout_path(const char* name, int32_t layout) {
   return -1;
 }
 
+// The least leading dimension (before max1) of an operand X stored in the
+// given layout, where op(X) is r by c and nt says op is the identity.
+rvn_int stored_ld(bool row, bool nt, rvn_int r, rvn_int c) { return row ? (nt ? c : r) : (nt ? r : c); }
+
 // Type of parameter I of the routine F.
 template <class R, class... A>
 std::tuple<A...> params_of(R (*)(A...));
@@ -45,9 +49,10 @@ void gemm(const char* name, int32_t layout, int32_t transa, int32_t transb, rvn_
   const int path = layout_path(name, layout);
   if (path < 0) return;
   const bool row = path == 0, na = transa == kNoTrans, nb = transb == kNoTrans;
-  const int32_t pos = row ? First{}(lda < max1(na ? k : m), 9)(ldb < max1(nb ? n : k), 11)(ldc < max1(n), 14).pos
-                          : First{}(lda < max1(na ? m : k), 9)(ldb < max1(nb ? k : n), 11)(ldc < max1(m), 14).pos;
-  if (pos) return report(name, pos);
+  if (const int32_t pos = First{}(lda < max1(stored_ld(row, na, m, k)), 9)(ldb < max1(stored_ld(row, nb, k, n)), 11)(
+                              ldc < max1(row ? n : m), 14)
+                              .pos)
+    return report(name, pos);
   const char* la = kTrans[transa - 111];
   const char* lb = kTrans[transb - 111];
   if (row) F(lb, la, &n, &m, &k, pass(alpha), b, &ldb, a, &lda, pass(beta), c, &ldc);
@@ -64,9 +69,10 @@ void gemmt(const char* name, int32_t layout, int32_t uplo, int32_t transa, int32
   const int path = layout_path(name, layout);
   if (path < 0) return;
   const bool row = path == 0, na = transa == kNoTrans, nb = transb == kNoTrans;
-  const int32_t pos = row ? First{}(lda < max1(na ? k : n), 9)(ldb < max1(nb ? n : k), 11)(ldc < max1(n), 14).pos
-                          : First{}(lda < max1(na ? n : k), 9)(ldb < max1(nb ? k : n), 11)(ldc < max1(n), 14).pos;
-  if (pos) return report(name, pos);
+  if (const int32_t pos = First{}(lda < max1(stored_ld(row, na, n, k)), 9)(ldb < max1(stored_ld(row, nb, k, n)), 11)(
+                              ldc < max1(n), 14)
+                              .pos)
+    return report(name, pos);
   const char* la = kTrans[transa - 111];
   const char* lb = kTrans[transb - 111];
   if (row) F(kUplo[1 - (uplo - 121)], lb, la, &n, &k, pass(alpha), b, &ldb, a, &lda, pass(beta), c, &ldc);
@@ -91,10 +97,16 @@ void symm(const char* name, int32_t layout, int32_t side, int32_t uplo, rvn_int 
 }
 
 namespace {
-// Rank-k and rank-2k updates: the row length of A (and B) as stored.
-rvn_int update_rows(bool row, int32_t trans, rvn_int n, rvn_int k) {
-  const bool nt = trans == kNoTrans;
-  return row ? (nt ? k : n) : (nt ? n : k);
+// The option, dimension and layout tests of the rank-k and rank-2k
+// updates: 0 row-major, 1 column-major, -1 reported.
+template <bool Herm, class T>
+int update_path(const char* name, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k) {
+  const bool trans_good = Herm ? herm_trans_ok(trans) : sym_trans_ok<T>(trans);
+  if (const int32_t pos = First{}(!uplo_ok(uplo), 2)(!trans_good, 3)(n < 0, 4)(k < 0, 5).pos) {
+    report(name, pos);
+    return -1;
+  }
+  return layout_path(name, layout);
 }
 }  // namespace
 
@@ -102,13 +114,10 @@ rvn_int update_rows(bool row, int32_t trans, rvn_int n, rvn_int k) {
 template <bool Herm, auto F, class T, class S>
 void rank_k(const char* name, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k, S alpha,
             const T* a, rvn_int lda, S beta, T* c, rvn_int ldc) {
-  const bool trans_good = Herm ? herm_trans_ok(trans) : sym_trans_ok<T>(trans);
-  if (const int32_t pos = First{}(!uplo_ok(uplo), 2)(!trans_good, 3)(n < 0, 4)(k < 0, 5).pos)
-    return report(name, pos);
-  const int path = layout_path(name, layout);
+  const int path = update_path<Herm, T>(name, layout, uplo, trans, n, k);
   if (path < 0) return;
   const bool row = path == 0;
-  if (const int32_t pos = First{}(lda < max1(update_rows(row, trans, n, k)), 8)(ldc < max1(n), 11).pos)
+  if (const int32_t pos = First{}(lda < max1(stored_ld(row, trans == kNoTrans, n, k)), 8)(ldc < max1(n), 11).pos)
     return report(name, pos);
   const int u = uplo - 121, t = trans - 111;
   if (row) F(kUplo[1 - u], Herm ? kTransC[t] : kTransR[t], &n, &k, pass(alpha), a, &lda, pass(beta), c, &ldc);
@@ -132,13 +141,10 @@ void herk(const char* name, int32_t layout, int32_t uplo, int32_t trans, rvn_int
 template <bool Herm, auto F, class T, class S, class B>
 void rank_2k(const char* name, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k, S alpha,
              const T* a, rvn_int lda, const T* b, rvn_int ldb, B beta, T* c, rvn_int ldc) {
-  const bool trans_good = Herm ? herm_trans_ok(trans) : sym_trans_ok<T>(trans);
-  if (const int32_t pos = First{}(!uplo_ok(uplo), 2)(!trans_good, 3)(n < 0, 4)(k < 0, 5).pos)
-    return report(name, pos);
-  const int path = layout_path(name, layout);
+  const int path = update_path<Herm, T>(name, layout, uplo, trans, n, k);
   if (path < 0) return;
   const bool row = path == 0;
-  const rvn_int rows = max1(update_rows(row, trans, n, k));
+  const rvn_int rows = max1(stored_ld(row, trans == kNoTrans, n, k));
   if (const int32_t pos = First{}(lda < rows, 8)(ldb < rows, 10)(ldc < max1(n), 13).pos) return report(name, pos);
   const int u = uplo - 121, t = trans - 111;
   if (!row) return F(kUplo[u], kTrans[t], &n, &k, pass(alpha), a, &lda, b, &ldb, pass(beta), c, &ldc);
@@ -207,7 +213,7 @@ void gemm_pack(const char* name, int32_t layout, int32_t identifier, int32_t tra
   const int path = layout_path(name, layout);
   if (path < 0) return;
   const bool row = path == 0, nt = trans == kNoTrans, is_a = identifier == 161;
-  const rvn_int rows = is_a ? (row ? (nt ? k : m) : (nt ? m : k)) : (row ? (nt ? n : k) : (nt ? k : n));
+  const rvn_int rows = is_a ? stored_ld(row, nt, m, k) : stored_ld(row, nt, k, n);
   if (ld < max1(rows)) return report(name, 9);
   const int i = identifier - 161;
   const char* t = kTrans[trans - 111];
@@ -233,8 +239,7 @@ void gemm_compute(const char* name, int32_t layout, rvn_int transa, rvn_int tran
   const int path = layout_path(name, layout);
   if (path < 0) return;
   const bool row = path == 0, na = transa == kNoTrans, nb = transb == kNoTrans;
-  const rvn_int ra = row ? (na ? k : m) : (na ? m : k);
-  const rvn_int rb = row ? (nb ? n : k) : (nb ? k : n);
+  const rvn_int ra = stored_ld(row, na, m, k), rb = stored_ld(row, nb, k, n);
   if (const int32_t pos = First{}(transa != kPacked && lda < max1(ra), 8)(transb != kPacked && ldb < max1(rb), 10)(
                               ldc < max1(row ? n : m), 13)
                               .pos)
@@ -260,8 +265,7 @@ void gemm_int(const char* name, int32_t layout, int32_t transa, int32_t transb, 
   const int path = layout_path(name, layout);
   if (path < 0) return;
   const bool row = path == 0, na = transa == kNoTrans, nb = transb == kNoTrans;
-  const rvn_int ra = row ? (na ? k : m) : (na ? m : k);
-  const rvn_int rb = row ? (nb ? n : k) : (nb ? k : n);
+  const rvn_int ra = stored_ld(row, na, m, k), rb = stored_ld(row, nb, k, n);
   if (const int32_t pos = First{}(lda < max1(ra), 10)(ldb < max1(rb), 13)(ldc < max1(row ? n : m), 17).pos)
     return report(name, pos);
   using First_t = param_t<F, 7>;

@@ -22,24 +22,30 @@ namespace rvn::standin::vml {
 
 using cd = std::complex<double>;
 
+// The error status of the floating-point exceptions a kernel raised: the
+// most severe error among them, invalid a domain error, divide by zero a
+// singularity, then overflow, underflow; 0 for none of these.
+inline int32_t status_of(int raised) {
+  if (raised & FE_INVALID) return RVN_VML_STATUS_DOMAIN;
+  if (raised & FE_DIVBYZERO) return RVN_VML_STATUS_SING;
+  if (raised & FE_OVERFLOW) return RVN_VML_STATUS_OVERFLOW;
+  if (raised & FE_UNDERFLOW) return RVN_VML_STATUS_UNDERFLOW;
+  return 0;
+}
+
 // Runs a kernel's loop with the caller's floating-point exception flags
-// put aside and gives them back afterwards. The most severe error among the
-// exceptions that the loop raised becomes the error status: invalid a
-// domain error, divide by zero a singularity, then overflow, underflow; a
-// loop that raised none leaves the status alone.
+// put aside and gives them back afterwards. The status of the exceptions
+// that the loop raised becomes the error status; a loop that raised none
+// leaves the status alone.
 template <class Loop>
 inline void with_error_status(Loop&& loop) {
   std::fexcept_t caller;
   std::fegetexceptflag(&caller, FE_ALL_EXCEPT);
   std::feclearexcept(FE_ALL_EXCEPT);
   loop();
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW);
+  const int32_t status = status_of(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW));
   std::fesetexceptflag(&caller, FE_ALL_EXCEPT);
-  if (raised == 0) return;
-  rvn_vml_kernel_SetErrStatus(raised & FE_INVALID     ? RVN_VML_STATUS_DOMAIN
-                              : raised & FE_DIVBYZERO ? RVN_VML_STATUS_SING
-                              : raised & FE_OVERFLOW  ? RVN_VML_STATUS_OVERFLOW
-                                                      : RVN_VML_STATUS_UNDERFLOW);
+  if (status != 0) rvn_vml_kernel_SetErrStatus(status);
 }
 
 // Elements as the functions take them: real ones as they are, complex

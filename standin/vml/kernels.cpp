@@ -13,6 +13,7 @@
 
 #include <xmmintrin.h>
 
+#include "kernel_common.hpp"
 #include "ops_s.hpp"
 #include "rvn_vml.h"
 #include "rvn_vml_kernel.h"
@@ -40,14 +41,7 @@ int32_t table_index(int32_t mode) {
   }
 }
 
-// The most severe error among the raised exceptions, 0 for none.
-int32_t status_of(int raised) {
-  if (raised & FE_INVALID) return RVN_VML_STATUS_DOMAIN;
-  if (raised & FE_DIVBYZERO) return RVN_VML_STATUS_SING;
-  if (raised & FE_OVERFLOW) return RVN_VML_STATUS_OVERFLOW;
-  if (raised & FE_UNDERFLOW) return RVN_VML_STATUS_UNDERFLOW;
-  return 0;
-}
+using rvn::standin::vml::status_of;
 
 // The kernels' arithmetic, the math library's double functions included,
 // runs on SSE, whose exception flags sit in the low six bits of MXCSR in

@@ -56,10 +56,6 @@ CT_L2_REAL(double, d)
 CT_L2_COMPLEX(RVN_Complex8, c)
 CT_L2_COMPLEX(RVN_Complex16, z)
 
-const CBLAS_LAYOUT kLayouts[] = {CblasColMajor, CblasRowMajor};
-const CBLAS_TRANSPOSE kTranses[] = {CblasNoTrans, CblasTrans, CblasConjTrans};
-const CBLAS_UPLO kUplos[] = {CblasUpper, CblasLower};
-const CBLAS_DIAG kDiags[] = {CblasNonUnit, CblasUnit};
 struct Incs {
   rvn_int x, y;
 };
@@ -86,16 +82,7 @@ void expect_close(const std::vector<Z>& got, const std::vector<Z>& want, const c
 }
 
 template <class T>
-class Level2 : public ::testing::Test {
- protected:
-  void SetUp() override { clear_reports(); }
-  void TearDown() override { expect_no_report(); }
-  static constexpr bool cx = kComplex<T>;
-  const Z alpha = cx ? Z(0.7, -0.4) : Z(0.7);
-  const Z beta = cx ? Z(-0.3, 0.9) : Z(-0.3);
-  T a_ = from<T>(alpha), b_ = from<T>(beta);
-};
-using Types = ::testing::Types<float, double, RVN_Complex8, RVN_Complex16>;
+class Level2 : public ResultTest<T> {};
 TYPED_TEST_SUITE(Level2, Types);
 
 // ------------------------------------------------------ general products

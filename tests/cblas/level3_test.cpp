@@ -48,11 +48,7 @@ CT_L3_REAL(double, d)
 CT_L3_COMPLEX(RVN_Complex8, c)
 CT_L3_COMPLEX(RVN_Complex16, z)
 
-const CBLAS_LAYOUT kLayouts[] = {CblasColMajor, CblasRowMajor};
-const CBLAS_TRANSPOSE kTranses[] = {CblasNoTrans, CblasTrans, CblasConjTrans};
-const CBLAS_UPLO kUplos[] = {CblasUpper, CblasLower};
 const CBLAS_SIDE kSides[] = {CblasLeft, CblasRight};
-const CBLAS_DIAG kDiags[] = {CblasNonUnit, CblasUnit};
 
 // Leading dimension of a stored r by c matrix, two beyond the minimum.
 rvn_int ld_of(bool row, rvn_int r, rvn_int c) { return (row ? c : r) + 2; }
@@ -61,15 +57,8 @@ rvn_int ld_of(bool row, rvn_int r, rvn_int c) { return (row ? c : r) + 2; }
 Mat triangle_of(const Mat& c, bool upper) { return triangle_only(c, upper, false, c.r); }
 
 template <class T>
-class Level3 : public ::testing::Test {
+class Level3 : public ResultTest<T> {
  protected:
-  void SetUp() override { clear_reports(); }
-  void TearDown() override { expect_no_report(); }
-  static constexpr bool cx = kComplex<T>;
-  const Z alpha = cx ? Z(0.7, -0.4) : Z(0.7);
-  const Z beta = cx ? Z(-0.3, 0.9) : Z(-0.3);
-  T a_ = from<T>(alpha), b_ = from<T>(beta);
-
   // Runs call(layout, row) and returns the logical m by n result held in
   // c, stored with its layout's leading dimension.
   template <class Call>
@@ -92,7 +81,6 @@ class Level3 : public ::testing::Test {
     }
   }
 };
-using Types = ::testing::Types<float, double, RVN_Complex8, RVN_Complex16>;
 TYPED_TEST_SUITE(Level3, Types);
 
 TYPED_TEST(Level3, Products) {

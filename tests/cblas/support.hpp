@@ -66,6 +66,29 @@ double tolerance() {
   return std::is_same_v<real_t<T>, float> ? 2e-4 : 1e-11;
 }
 
+// The element types every result test runs on.
+using Types = ::testing::Types<float, double, RVN_Complex8, RVN_Complex16>;
+
+// The option values a result test walks.
+inline constexpr CBLAS_LAYOUT kLayouts[] = {CblasColMajor, CblasRowMajor};
+inline constexpr CBLAS_TRANSPOSE kTranses[] = {CblasNoTrans, CblasTrans, CblasConjTrans};
+inline constexpr CBLAS_UPLO kUplos[] = {CblasUpper, CblasLower};
+inline constexpr CBLAS_DIAG kDiags[] = {CblasNonUnit, CblasUnit};
+
+// Base of the typed result tests: no error report may be left at the
+// end, and the scalars alpha and beta (with imaginary parts for complex
+// T) come both as logical values and as T.
+template <class T>
+class ResultTest : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_reports(); }
+  void TearDown() override { expect_no_report(); }
+  static constexpr bool cx = kComplex<T>;
+  const Z alpha = cx ? Z(0.7, -0.4) : Z(0.7);
+  const Z beta = cx ? Z(-0.3, 0.9) : Z(-0.3);
+  T a_ = from<T>(alpha), b_ = from<T>(beta);
+};
+
 // -------------------------------------------------- logical matrices
 struct Mat {
   rvn_int r = 0, c = 0;

@@ -3,7 +3,6 @@
 #include "rows.hpp"
 
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
@@ -33,7 +32,6 @@ namespace lt {
 namespace {
 
 using rvt::Args;
-using rvt::Outcome;
 using rvt::Res;
 
 // An argument of parameter type T from the store: a pointer type gets the
@@ -48,24 +46,6 @@ T arg(Args& a, int pos) {
   }
 }
 
-template <class T, class F>
-Outcome outcome(Res kind, F&& call) {
-  Outcome o;
-  o.kind = kind;
-  if constexpr (std::is_void_v<T>) {
-    call();
-  } else {
-    T v = call();
-    std::memcpy(&o.bits, &v, sizeof v);
-  }
-  return o;
-}
-
-#define LT_RES_void rvt::Res::Void
-#define LT_RES_float rvt::Res::Float
-#define LT_RES_double rvt::Res::Double
-#define LT_RES_rvn_int rvt::Res::Int
-#define LT_RES_HRP rvt::Res::Hrp
 #define LT_HOOKS_NOHOOK lt::Hooks::None
 #define LT_HOOKS_XERBLA lt::Hooks::Xerbla
 #define LT_HOOKS_PROGRESS lt::Hooks::Progress
@@ -80,7 +60,7 @@ Outcome outcome(Res kind, F&& call) {
   +[](rvt::Args& a) -> rvt::Outcome {                                                      \
     using F = RVN_RESULT(R) (*)(RVN_PTYPES(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));         \
     F f = reinterpret_cast<F>(&fn);                                                        \
-    return outcome<RVN_RESULT(R)>(LT_RES_##R,                                              \
+    return rvt::outcome<RVN_RESULT(R)>(RVT_RES_##R,                                        \
                                   [&] { return f(LT_CALLARGS(__VA_ARGS__) RVT_CALLER_HIDDEN(__VA_ARGS__)); }); \
   }
 
@@ -104,7 +84,7 @@ Outcome outcome(Res kind, F&& call) {
   LT_BASE(r, NonChecking, lname, tname, __VA_ARGS__)                              \
   if (ck) r.shape = rvt::Row::Checking;                                           \
   r.format = FMT;                                                                 \
-  r.result = LT_RES_##R;                                                          \
+  r.result = RVT_RES_##R;                                                          \
   r.core = core_;                                                                 \
   r.sizes = {RVN_PP_FOR_EACH(LT_SIZE_, RVN_PP_COMMA, __VA_ARGS__)};                \
   r.by_value = {RVN_PP_FOR_EACH(LT_BYVAL_, RVN_PP_COMMA, __VA_ARGS__)};            \

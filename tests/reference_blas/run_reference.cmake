@@ -20,20 +20,10 @@
 # may appear.
 cmake_minimum_required(VERSION 3.20)
 
-foreach(v PROGRAM WORKDIR PRELOAD LAYER NM)
-  if(NOT DEFINED ${v} OR "${${v}}" STREQUAL "")
-    message(FATAL_ERROR "run_reference.cmake: ${v} not given")
-  endif()
-endforeach()
-if(NOT EXISTS "${PROGRAM}")
-  message(FATAL_ERROR "${PROGRAM} not found (Debian package libblas64-test)")
-endif()
-string(REPLACE ":" ";" _preloads "${PRELOAD}")
-foreach(lib ${_preloads})
-  if(NOT EXISTS "${lib}")
-    message(FATAL_ERROR "preload library ${lib} not found")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/reference_common.cmake")
+require_arguments(PROGRAM WORKDIR PRELOAD LAYER NM)
+require_files("Debian package libblas64-test" "${PROGRAM}")
+require_preloads("${PRELOAD}")
 
 # Splits text into a list of lines; list separators in the text are escaped.
 function(split_lines text out)

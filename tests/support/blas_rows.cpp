@@ -31,31 +31,11 @@ extern "C" {
 namespace rvt {
 namespace {
 
-template <class T, class F>
-Outcome outcome(Res kind, F&& call) {
-  Outcome o;
-  o.kind = kind;
-  if constexpr (std::is_void_v<T>) {
-    call();
-  } else {
-    T v = call();
-    std::memcpy(&o.bits, &v, sizeof v);
-  }
-  return o;
-}
-
 Row base(Row::Shape shape, const char* name, const char* upper, const char* format, const char* xname,
          const char* classes, std::vector<std::string> args, Res result) {
   Row r{shape, name, upper, format, xname, classes, std::move(args), result};
   return r;
 }
-
-#define RVT_RES_void rvt::Res::Void
-#define RVT_RES_float rvt::Res::Float
-#define RVT_RES_double rvt::Res::Double
-#define RVT_RES_rvn_int rvt::Res::Int
-#define RVT_RES_ADDR rvt::Res::Addr
-#define RVT_RES_HRP rvt::Res::Hrp
 
 #define RVT_CAST_(i, k, n) static_cast<RVN_KT_##k>(a.at(i))
 #define RVT_CALLARGS(...) RVN_PP_FOR_EACH_I(RVT_CAST_, RVN_PP_COMMA, __VA_ARGS__)

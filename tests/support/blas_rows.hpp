@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "rvn/kinds.h"
@@ -34,6 +36,29 @@ struct Outcome {
   Res kind = Res::Void;
   uint64_t bits = 0;
 };
+
+// Makes the call and keeps what it returned as an Outcome of kind; T is
+// its result type.
+template <class T, class F>
+Outcome outcome(Res kind, F&& call) {
+  Outcome o;
+  o.kind = kind;
+  if constexpr (std::is_void_v<T>) {
+    call();
+  } else {
+    T v = call();
+    std::memcpy(&o.bits, &v, sizeof v);
+  }
+  return o;
+}
+
+// The Res of a row's result kind: RVT_RES_##R.
+#define RVT_RES_void rvt::Res::Void
+#define RVT_RES_float rvt::Res::Float
+#define RVT_RES_double rvt::Res::Double
+#define RVT_RES_rvn_int rvt::Res::Int
+#define RVT_RES_ADDR rvt::Res::Addr
+#define RVT_RES_HRP rvt::Res::Hrp
 
 using Invoke = Outcome (*)(Args&);
 using Check = int32_t (*)(Args&);

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
-
 #include "rvn/core_vml.h"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
+#include "tests/vml/spy_support.hpp"
 
 namespace {
 
@@ -34,11 +33,7 @@ bool g_read_mode = false;
 int g_loads = 0;    // calls of the loader entry
 int g_detects = 0;  // calls of the tier function
 
-void* next_symbol(const char* name) {
-  void* p = dlsym(RTLD_NEXT, name);
-  if (p == nullptr) std::abort();
-  return p;
-}
+using vml_spy::next_symbol;
 
 }  // namespace
 
@@ -77,24 +72,10 @@ namespace {
 const float* fake_in(uintptr_t at) { return reinterpret_cast<const float*>(at); }
 float* fake_out(uintptr_t at) { return reinterpret_cast<float*>(at); }
 
-template <class T>
-T kernel_symbol(const char* name) {
-  void* p = dlsym(rvn_vml_serv_get_dll_handle(), name);
-  EXPECT_NE(p, nullptr) << name;
-  return static_cast<T>(p);
-}
+using vml_spy::kernel_symbol;
 
 // Events of the frame itself: the service entries' own lookups are left out.
-std::vector<std::string> frame_events() {
-  std::vector<std::string> out;
-  for (const std::string& e : g_events) {
-    if (e.rfind("lookup rvn_vml_kernel_", 0) == 0 && e.find("_ttab") == std::string::npos &&
-        e.find("_ctab") == std::string::npos && e != "lookup rvn_vml_kernel_GetTTableIndex")
-      continue;
-    out.push_back(e);
-  }
-  return out;
-}
+std::vector<std::string> frame_events() { return vml_spy::frame_events(g_events); }
 
 class VmlFrame : public ::testing::Test {
  protected:

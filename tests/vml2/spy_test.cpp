@@ -17,13 +17,12 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
-
 #include "rows.hpp"
 #include "rvn/core_vml.h"
 #include "rvn/core_vml2.h"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
+#include "tests/vml/spy_support.hpp"
 
 namespace {
 
@@ -55,11 +54,7 @@ struct Report {
 };
 std::vector<Report> g_reports;
 
-void* next_symbol(const char* name) {
-  void* p = dlsym(RTLD_NEXT, name);
-  if (p == nullptr) std::abort();
-  return p;
-}
+using vml_spy::next_symbol;
 
 uintptr_t addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
@@ -234,12 +229,8 @@ const Row& row(const std::string& name) {
   std::abort();
 }
 
-template <class T>
-T kernel_symbol(const std::string& name) {
-  void* p = dlsym(rvn_vml_serv_get_dll_handle(), name.c_str());
-  EXPECT_NE(p, nullptr) << name;
-  return static_cast<T>(p);
-}
+using vml_spy::kernel_symbol;
+
 std::string table(const char* row_name, const char* which) {
   return std::string("rvn_vml_kernel_") + (row_name + 1) + which;  // "vzPow" -> "rvn_vml_kernel_zPow_ttab"
 }
@@ -248,16 +239,7 @@ std::string table(const char* row_name, const char* which) {
 void* fake(int slot) { return reinterpret_cast<void*>((static_cast<uintptr_t>(slot) + 1) << 40); }
 
 // The frame's own events: lookups of the service entries left out.
-std::vector<std::string> frame_events() {
-  std::vector<std::string> out;
-  for (const std::string& e : g_events) {
-    if (e.rfind("lookup rvn_vml_kernel_", 0) == 0 && e.find("_ttab") == std::string::npos &&
-        e.find("_ctab") == std::string::npos && e != "lookup rvn_vml_kernel_GetTTableIndex")
-      continue;
-    out.push_back(e);
-  }
-  return out;
-}
+std::vector<std::string> frame_events() { return vml_spy::frame_events(g_events); }
 
 class Vml2Frame : public ::testing::Test {
  protected:
