@@ -147,16 +147,16 @@ struct Args {
     return 0;
   }
   // "m" = "-1", "m_array[1]" = "5", "transa" = "X", "transa" = "Trans".
-  Args& set(const std::string& spec, const std::string& value) {
-    std::string name = spec;
+  Args& set(const std::string& field, const std::string& value) {
+    std::string name = field;
     size_t at = 0;
-    if (auto b = spec.find('['); b != std::string::npos) {
-      name = spec.substr(0, b);
-      at = std::stoul(spec.substr(b + 1));
+    if (auto b = field.find('['); b != std::string::npos) {
+      name = field.substr(0, b);
+      at = std::stoul(field.substr(b + 1));
     }
     const size_t i = index(name);
     if (r.classes[i] == 'c') {
-      EXPECT_LT(at + value.size(), letters[i].size()) << spec;
+      EXPECT_LT(at + value.size(), letters[i].size()) << field;
       if (at + value.size() >= letters[i].size()) return *this;
       for (size_t j = 0; j < value.size(); ++j) letters[i][at + j] = value[j];
     } else {
