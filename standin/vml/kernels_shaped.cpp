@@ -13,7 +13,7 @@ namespace rvn::standin::vml {
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, two_out, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
 #define RVN_VML_LINFRAC(p, P, F, UF, lf, NAME, S, RULE) \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, four_scalars_in, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
-#include "rvn/vml_special.def"
+#include "rvn/vml_shaped.def"
 #undef RVN_VML_POWX
 #undef RVN_VML_1_2
 #undef RVN_VML_LINFRAC

@@ -6,7 +6,7 @@
 #define RVN_VML_POWX(p, P, F, UF, lf, NAME, S, RULE) RVN_VML_POWX_FRAME(p, P, F, UF, lf, NAME, S, RULE)
 #define RVN_VML_1_2(p, P, F, UF, lf, NAME, S, RULE) RVN_VML_1_2_FRAME(p, P, F, UF, lf, NAME, S, RULE)
 #define RVN_VML_LINFRAC(p, P, F, UF, lf, NAME, S, RULE) RVN_VML_LINFRAC_FRAME(p, P, F, UF, lf, NAME, S, RULE)
-#include "rvn/vml_special.def"
+#include "rvn/vml_shaped.def"
 #undef RVN_VML_POWX
 #undef RVN_VML_1_2
 #undef RVN_VML_LINFRAC
