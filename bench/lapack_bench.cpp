@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "bench/paired_timing.hpp"
-#include "lapack/core_decls.hpp"
+#include "rvn/core/lapack.h"
 #include "rvn_service.h"
 
 // The trailing-underscore name variant, as Fortran programs call it.

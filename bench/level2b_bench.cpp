@@ -10,7 +10,7 @@
 #include <chrono>
 #include <vector>
 
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "rvn_service.h"
 
 extern "C" {

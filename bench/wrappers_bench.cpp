@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/paired_timing.hpp"
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "rvn_service.h"
 
 extern "C" {

@@ -3,7 +3,7 @@
 // common frame whose checker and core take a 64-bit 0 after the declared
 // arguments; the trace line shows the first group of every per-group
 // array.
-#include "blas_frame.hpp"
+#include "frame.hpp"
 
 // Per-group tests: each runs over every group (index i) before the next
 // test starts, and the first group that fails decides.
@@ -17,10 +17,9 @@
 #define RVN_BLAS_BATCH_CHECKER(l, U, XN, COUNT, TESTS, ...)                                                      \
   static_assert(rvn::is_padded_name(XN, #U), "xerbla name of " #l);                                              \
   extern "C" RVN_EXPORT rvn_int rvn_blas_errchk_##l(RVN_PARAMS(__VA_ARGS__), int64_t RVN_HPARAMS(__VA_ARGS__)) { \
-    [[maybe_unused]] static constexpr const char* rvn_names[] = RVN_ARGNAMES(__VA_ARGS__);                       \
+    RVN_CHECKER_PROLOGUE(__VA_ARGS__)                                                                            \
     constexpr rvn_int count_pos = rvn::arg_position(rvn_names, #COUNT);                                          \
     static_assert(count_pos > 0, "group count of " #l);                                                          \
-    rvn_int pos = 0;                                                                                             \
     const rvn_int groups = *COUNT;                                                                               \
     if (groups < 0) {                                                                                            \
       pos = count_pos;                                                                                           \
@@ -29,48 +28,15 @@
     } else {                                                                                                     \
       RVN_PP_UNPACK TESTS                                                                                        \
     }                                                                                                            \
-    if (pos != 0) {                                                                                              \
-      cdecl_xerbla(XN, &pos, static_cast<int32_t>(sizeof(XN) - 1));                                              \
-      return 1;                                                                                                  \
-    }                                                                                                            \
-    return 0;                                                                                                    \
+    RVN_BLAS_REPORT(XN)                                                                                          \
   }
 
-#define RVN_BATCH_CALL(fn, ...) fn(RVN_ARGS(__VA_ARGS__), int64_t{0} RVN_HARGS(__VA_ARGS__))
-#define RVN_BATCH_FORMAT(FMT, COUNT, ...)                             \
-  [&](char* line) {                                                   \
-    const rvn_int rvn_groups = rvn::trace_int(COUNT);                 \
-    rvn_serv_snprintf_s(line, 200, 199, FMT, RVN_TVALS(__VA_ARGS__)); \
-  }
+// The checker and the core take a 64-bit 0 after the declared arguments;
+// the trace line reads the group count before the per-group fields.
+#define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...)                                     \
+  RVN_ROW_CHECKS(l, U, FMT, __VA_ARGS__)                                                            \
+  RVN_BLAS_BATCH_CHECKER(l, U, XN, COUNT, TESTS, __VA_ARGS__)                                       \
+  RVN_BLAS_ROW(l, U, R, TM, XERBLA, rvn_blas_errchk_##l, (, int64_t{0}),                            \
+               (const rvn_int rvn_groups = rvn::trace_int(COUNT);), FMT, __VA_ARGS__)
 
-#define RVN_BLAS_BATCH_BODIES(l, R, FMT, COUNT, ...)                                                               \
-  static RVN_NOINLINE RVN_RESULT(R) rvn_traced_##l(rvn::ModeAddr& cache, int32_t first, RVN_PARAMS(__VA_ARGS__)) { \
-    return rvn::traced_call<RVN_BLAS_TIMING, RVN_RESULT(R)>(                                                       \
-        cache, first, [&]() -> RVN_RESULT(R) { return RVN_BATCH_CALL(rvn_blas_##l, __VA_ARGS__); },                \
-        RVN_BATCH_FORMAT(FMT, COUNT, __VA_ARGS__));                                                                \
-  }                                                                                                                \
-  static RVN_COLD void rvn_rejected_##l(rvn::ModeAddr& cache, int32_t first, RVN_PARAMS(__VA_ARGS__)) {            \
-    rvn::rejected_call<RVN_BLAS_TIMING>(cache, first, RVN_BATCH_FORMAT(FMT, COUNT, __VA_ARGS__));                  \
-  }
-
-#define RVN_BLAS_BATCH_VARIANT(name, l, R, ...)                       \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__)) { \
-    RVN_MODE_CACHE(cache);                                            \
-    rvn_serv_set_xerbla_interface(cdecl_xerbla);                      \
-    const int32_t first = rvn::read_mode(cache);                      \
-    if (RVN_BATCH_CALL(rvn_blas_errchk_##l, __VA_ARGS__) == 0) {      \
-      if (first == 0) [[likely]]                                      \
-        return RVN_BATCH_CALL(rvn_blas_##l, __VA_ARGS__);             \
-      return rvn_traced_##l(cache, first, RVN_ARGS(__VA_ARGS__));     \
-    }                                                                 \
-    rvn_rejected_##l(cache, first, RVN_ARGS(__VA_ARGS__));            \
-    return RVN_RESULT(R)();                                           \
-  }
-
-#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...)   \
-  RVN_ROW_CHECKS(l, U, FMT, __VA_ARGS__)                      \
-  RVN_BLAS_BATCH_CHECKER(l, U, XN, COUNT, TESTS, __VA_ARGS__) \
-  RVN_BLAS_BATCH_BODIES(l, R, FMT, COUNT, __VA_ARGS__)        \
-  RVN_BLAS_VARIANTS(RVN_BLAS_BATCH_VARIANT, l, U, R, __VA_ARGS__)
-
-#include "rvn/blas.def"
+#include "blas/blas.def"

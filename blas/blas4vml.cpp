@@ -4,7 +4,7 @@
 // hands the core entry their addresses; letters, alpha and the arrays go
 // on as received. No hook, check or trace, and the caller's integers are
 // never written.
-#include "core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "rvn/export.h"
 
 #define RVN_TRMM32(name, CORE, T)                                                                                     \

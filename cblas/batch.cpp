@@ -130,4 +130,4 @@ void trsm_batch(const char* name, int32_t layout, const int32_t* side, const int
 
 }  // namespace rvn::cblas
 
-#include "rvn/cblas_batch.def"
+#include "cblas/batch.def"

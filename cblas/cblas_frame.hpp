@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "blas/core_decls.hpp"
-#include "rvn/core.h"
+#include "rvn/core/blas.h"
+#include "rvn/core/service.h"
 #include "rvn/export.h"
 #include "rvn_blas.h"
 #include "rvn_cblas.h"
@@ -26,60 +26,25 @@
 // The internal name variants rvn_blas__<routine> of the Fortran-convention
 // wrappers: every argument by address, no hidden length.
 extern "C" {
-#define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
-#include "rvn/blas.def"
+#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
+#include "blas/blas.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 #undef RVN_BLAS_BATCH
 }
 
-// Typed value of a C argument, by kind.
-#define RVN_CBT_IV(x) x
-#define RVN_CBT_IA(x) x
-#define RVN_CBT_CBFV(x) x
-#define RVN_CBT_CBDV(x) x
-#define RVN_CBT_CBS8V(x) x
-#define RVN_CBT_CBS16V(x) x
-#define RVN_CBT_CBTRANS64(x) x
-#define RVN_CBT_F(x) x
-#define RVN_CBT_D(x) x
-#define RVN_CBT_FW(x) x
-#define RVN_CBT_DW(x) x
-#define RVN_CBT_V(x) x
-#define RVN_CBT_S16(x) x
-#define RVN_CBT_S32(x) x
-#define RVN_CBT_S32W(x) x
-#define RVN_CBT_CXV(x) static_cast<const RVN_Complex8*>(x)
-#define RVN_CBT_CXVW(x) static_cast<RVN_Complex8*>(x)
-#define RVN_CBT_ZV(x) static_cast<const RVN_Complex16*>(x)
-#define RVN_CBT_ZVW(x) static_cast<RVN_Complex16*>(x)
-#define RVN_CBT_CBLAYOUT(x) static_cast<int32_t>(x)
-#define RVN_CBT_CBTRANS(x) static_cast<int32_t>(x)
-#define RVN_CBT_CBUPLO(x) static_cast<int32_t>(x)
-#define RVN_CBT_CBDIAG(x) static_cast<int32_t>(x)
-#define RVN_CBT_CBSIDE(x) static_cast<int32_t>(x)
-#define RVN_CBT_CBIDENT(x) static_cast<int32_t>(x)
-#define RVN_CBT_CBOFFSET(x) static_cast<int32_t>(x)
-#define RVN_CBT_CBFORMAT(x) static_cast<int32_t>(x)
-#define RVN_CBT_CBTRANSA(x) reinterpret_cast<const int32_t*>(x)
-#define RVN_CBT_CBUPLOA(x) reinterpret_cast<const int32_t*>(x)
-#define RVN_CBT_CBDIAGA(x) reinterpret_cast<const int32_t*>(x)
-#define RVN_CBT_CBSIDEA(x) reinterpret_cast<const int32_t*>(x)
-#define RVN_CBT_PFA(x) x
-#define RVN_CBT_PDA(x) x
-#define RVN_CBT_PVA(x) x
-#define RVN_CBT_PFAW(x) x
-#define RVN_CBT_PDAW(x) x
-#define RVN_CBT_PVAW(x) x
-#define RVN_CBT_PFC(x) x
-#define RVN_CBT_PDC(x) x
-#define RVN_CBT_PVC(x) x
-#define RVN_CBT_PFCW(x) x
-#define RVN_CBT_PDCW(x) x
-#define RVN_CBT_PVCW(x) x
-#define RVN_CBT_(k, n) RVN_CBT_##k(n)
+// Typed value of a C argument, by the kind's C-value facet: untyped
+// complex addresses become typed ones, enumeration values 32-bit integers.
+#define RVN_CVAL_SAME(x) x
+#define RVN_CVAL_CX(x) static_cast<const RVN_Complex8*>(x)
+#define RVN_CVAL_CXW(x) static_cast<RVN_Complex8*>(x)
+#define RVN_CVAL_Z(x) static_cast<const RVN_Complex16*>(x)
+#define RVN_CVAL_ZW(x) static_cast<RVN_Complex16*>(x)
+#define RVN_CVAL_ENUM(x) static_cast<int32_t>(x)
+#define RVN_CVAL_ENUMA(x) reinterpret_cast<const int32_t*>(x)
+#define RVN_CBT_(k, n) RVN_PP_CAT(RVN_CVAL_, RVN_KCVAL(k))(n)
 #define RVN_CBT_ARGS(...) RVN_PP_FOR_EACH(RVN_CBT_, RVN_PP_COMMA, __VA_ARGS__)
 
 #define RVN_CBLAS(name, CALLEES, R, SHAPE, ...)                                       \

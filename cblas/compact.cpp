@@ -70,7 +70,7 @@ rvn_int get_size_compact(const char*, rvn_int ld, rvn_int sd, int32_t format, rv
 
 }  // namespace rvn::cblas
 
-#include "rvn/cblas_compact.def"
+#include "cblas/compact.def"
 
 namespace {
 // Processor descriptions with their formats, compared in this order.

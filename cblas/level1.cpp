@@ -20,4 +20,4 @@ void dotsub(const char*, rvn_int n, const T* x, rvn_int incx, const T* y, rvn_in
 
 }  // namespace rvn::cblas
 
-#include "rvn/cblas_level1.def"
+#include "cblas/level1.def"

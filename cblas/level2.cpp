@@ -395,4 +395,4 @@ void tpmv(const char* name, int32_t layout, int32_t uplo, int32_t trans, int32_t
 
 }  // namespace rvn::cblas
 
-#include "rvn/cblas_level2.def"
+#include "cblas/level2.def"

@@ -283,4 +283,4 @@ void gemm_int(const char* name, int32_t layout, int32_t transa, int32_t transb, 
 
 }  // namespace rvn::cblas
 
-#include "rvn/cblas_level3.def"
+#include "cblas/level3.def"

@@ -139,4 +139,4 @@ void roti(const char*, rvn_int n, T* x, const rvn_int* indx, T* y, T c, T s) {
 
 }  // namespace rvn::cblas
 
-#include "rvn/cblas_sparse1.def"
+#include "cblas/sparse1.def"

@@ -12,12 +12,12 @@
 extern "C" {
 #endif
 
-#define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__), const void *flag);
-#include "rvn/blas.def"
+#include "blas/blas.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 #undef RVN_BLAS_DIRECT

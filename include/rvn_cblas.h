@@ -64,7 +64,7 @@ typedef RVN_CBLAS_ENUM(RVN_COMPACT_FORMAT) {
   RVN_COMPACT_512 = 183
 } RVN_COMPACT_FORMAT;
 
-#include "rvn/cblas_kinds.h"
+#include "rvn/kinds.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -76,7 +76,7 @@ void cblas_xerbla(const char *name, int32_t position);
 void cblas_xerbla_malloc_error(const char *name);
 
 #define RVN_CBLAS(name, CALLEES, R, SHAPE, ...) RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__));
-#include "rvn/cblas.def"
+#include "cblas/cblas.def"
 #undef RVN_CBLAS
 
 /* The compact format that suits the running processor. */

@@ -29,7 +29,7 @@ extern "C" {
   void rvn_##p##op(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__));                \
   void rvn_##p##op##_(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__));             \
   void RVN_##P##OP(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__));
-#include "rvn/transpose.def"
+#include "transpose/transpose.def"
 #undef RVN_TRANS
 
 #ifdef __cplusplus

@@ -1,4 +1,4 @@
 // The LAPACK wrappers of the routines whose arguments the layer checks and every rvn_lapack_errchk_* checker, from their table.
-#include "lapack_frame.hpp"
+#include "frame.hpp"
 
-#include "rvn/lapack_checked.def"
+#include "lapack/checked.def"

@@ -1,4 +1,4 @@
 // The LAPACK wrappers of the compact-layout extensions, from their table.
-#include "lapack_frame.hpp"
+#include "frame.hpp"
 
-#include "rvn/lapack_compact.def"
+#include "lapack/compact.def"

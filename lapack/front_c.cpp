@@ -1,4 +1,4 @@
 // The LAPACK wrappers of the single complex routines of the first block, from their table.
-#include "lapack_frame.hpp"
+#include "frame.hpp"
 
-#include "rvn/lapack_front_c.def"
+#include "lapack/front_c.def"

@@ -1,4 +1,4 @@
 // The LAPACK wrappers of the single real routines of the first block, from their table.
-#include "lapack_frame.hpp"
+#include "frame.hpp"
 
-#include "rvn/lapack_front_s.def"
+#include "lapack/front_s.def"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "rvn/export.h"
 
 namespace {

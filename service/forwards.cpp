@@ -47,4 +47,4 @@
 #define RVN_SERV_C(name, NAME, cname, fcore, ccore, ...) \
   RVN_SERV_F(name, NAME, fcore __VA_OPT__(, ) __VA_ARGS__) RVN_FORWARD(cname, ccore)
 
-#include "rvn/service.def"
+#include "service/service.def"

@@ -4,10 +4,10 @@
 // reads the first character of each letter, each integer and each scalar
 // through its address and passes them on by value with the matrices'
 // addresses, followed by its caller's hidden lengths as received.
-#include "core_decls.hpp"
+#include "rvn/core/transpose.h"
 #include "rvn/export.h"
 #include "rvn_trans.h"
-#include "service/trace_frame.hpp"
+#include "rvn/entry_as.hpp"
 
 #define RVN_TRANS_FORTRAN(name, p, op, ...)                                                                   \
   extern "C" RVN_EXPORT void name(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__)) {               \
@@ -23,4 +23,4 @@
   RVN_TRANS_FORTRAN(rvn_##p##op##_, p, op, __VA_ARGS__)                          \
   RVN_TRANS_FORTRAN(RVN_##P##OP, p, op, __VA_ARGS__)
 
-#include "rvn/transpose.def"
+#include "transpose/transpose.def"

@@ -5,7 +5,7 @@
 #include <cpuid.h>
 
 #include "cpu_tier.hpp"
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "rvn/core_vml.h"
 #include "rvn/export.h"
 

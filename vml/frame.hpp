@@ -20,10 +20,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "rvn/core_vml.h"
 #include "rvn/export.h"
-#include "service/trace_frame.hpp"
+#include "service/checks.hpp"
 
 namespace rvn::vml {
 

@@ -14,7 +14,7 @@
 #include <dlfcn.h>
 
 #include "platform.hpp"
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "rvn/core_vml.h"
 #include "rvn/export.h"
 

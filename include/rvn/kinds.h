@@ -1,148 +1,150 @@
-/* Argument kinds of the interface tables.
+/* Argument and result kinds of the interface tables.
 
-   Each table row lists its arguments as (KIND, name) pairs. A kind fixes the
-   C type of the by-address argument, its conversion in the verbose trace line
-   and whether it carries a hidden length argument:
+   Each table row lists its arguments as (KIND, name) pairs. A kind is one
+   row below holding all its facets:
 
-     I    API integer, read               "%lli"   const rvn_int*
-     IW   API integer, written            "%lli"   rvn_int*
-     C    option letter                   "%c"     const char*, one hidden length
-     F/D/CX/Z      float, double, single and double complex data, read    "%p"
-     FW/DW/CXW/ZW  the same, written                                      "%p"
-     V/VW          untyped data, read / written                           "%p"
-     IA/IAW        API integer arrays, read / written                     "%p"
-     CG   per-group option letters, one byte per group   "%c" of group 1, one hidden length
-     IG   per-group API integers, read                    "%lli" of group 1
-          (batched rows: the trace reads group 1 only when the group count is positive)
-     S8/U8/S16     signed 8-bit, unsigned 8-bit, signed 16-bit integer data  "%p"
-     S32/S32W      signed 32-bit integer data, read / written                "%p"
-*/
+     type     the C type of the argument as the entry receives it
+     class    its conversion in the verbose trace line: 'i' "%lli" (integer
+              value), 'c' "%c" (option letter), 'p' "%p" (address)
+     hidden   hidden length arguments it carries (option letters: 1, passed
+              after the last declared argument)
+     trace    how the trace line shows it (RVN_TVAL_<trace>)
+     c value  how a C-convention entry hands it on (RVN_CVAL_<c value>)
+
+   Fortran-convention kinds take everything by address; the by-value kinds
+   belong to the C-convention and compact entries. */
 #ifndef RVN_KINDS_H
 #define RVN_KINDS_H
 
 #include "rvn_types.h"
 #include "rvn/pp.h"
 
-#define RVN_KT_I const rvn_int *
-#define RVN_KT_IW rvn_int *
-#define RVN_KT_C const char *
-#define RVN_KT_F const float *
-#define RVN_KT_FW float *
-#define RVN_KT_D const double *
-#define RVN_KT_DW double *
-#define RVN_KT_CX const RVN_Complex8 *
-#define RVN_KT_CXW RVN_Complex8 *
-#define RVN_KT_Z const RVN_Complex16 *
-#define RVN_KT_ZW RVN_Complex16 *
-#define RVN_KT_V const void *
-#define RVN_KT_VW void *
-#define RVN_KT_IA const rvn_int *
-#define RVN_KT_IAW rvn_int *
-#define RVN_KT_CG const char *
-#define RVN_KT_IG const rvn_int *
-#define RVN_KT_S8 const int8_t *
-#define RVN_KT_U8 const uint8_t *
-#define RVN_KT_S16 const int16_t *
-#define RVN_KT_S32 const int32_t *
-#define RVN_KT_S32W int32_t *
+/* A selection function returns a logical as an API integer. */
+typedef rvn_int (*rvn_sselect3)(const float *, const float *, const float *);
+typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
 
-/* Trace conversion class: i integer value, c letter, p address. */
-#define RVN_KC_I 'i'
-#define RVN_KC_IW 'i'
-#define RVN_KC_C 'c'
-#define RVN_KC_F 'p'
-#define RVN_KC_FW 'p'
-#define RVN_KC_D 'p'
-#define RVN_KC_DW 'p'
-#define RVN_KC_CX 'p'
-#define RVN_KC_CXW 'p'
-#define RVN_KC_Z 'p'
-#define RVN_KC_ZW 'p'
-#define RVN_KC_V 'p'
-#define RVN_KC_VW 'p'
-#define RVN_KC_IA 'p'
-#define RVN_KC_IAW 'p'
-#define RVN_KC_CG 'c'
-#define RVN_KC_IG 'i'
-#define RVN_KC_S8 'p'
-#define RVN_KC_U8 'p'
-#define RVN_KC_S16 'p'
-#define RVN_KC_S32 'p'
-#define RVN_KC_S32W 'p'
+/*                 type                        class hidden trace   c value */
+/* Fortran convention: by address */
+#define RVN_KIND_I     (const rvn_int *,           'i', 0, INT,    SAME)  /* API integer, read */
+#define RVN_KIND_IW    (rvn_int *,                 'i', 0, INT,    SAME)  /* API integer, written */
+#define RVN_KIND_C     (const char *,              'c', 1, LETTER, SAME)  /* option letter */
+#define RVN_KIND_F     (const float *,             'p', 0, ADDR,   SAME)  /* float data, read */
+#define RVN_KIND_FW    (float *,                   'p', 0, ADDR,   SAME)  /* float data, written */
+#define RVN_KIND_D     (const double *,            'p', 0, ADDR,   SAME)
+#define RVN_KIND_DW    (double *,                  'p', 0, ADDR,   SAME)
+#define RVN_KIND_CX    (const RVN_Complex8 *,      'p', 0, ADDR,   SAME)  /* single complex */
+#define RVN_KIND_CXW   (RVN_Complex8 *,            'p', 0, ADDR,   SAME)
+#define RVN_KIND_Z     (const RVN_Complex16 *,     'p', 0, ADDR,   SAME)  /* double complex */
+#define RVN_KIND_ZW    (RVN_Complex16 *,           'p', 0, ADDR,   SAME)
+#define RVN_KIND_V     (const void *,              'p', 0, ADDR,   SAME)  /* untyped data */
+#define RVN_KIND_VW    (void *,                    'p', 0, ADDR,   SAME)
+#define RVN_KIND_IA    (const rvn_int *,           'p', 0, ADDR,   SAME)  /* API integer array */
+#define RVN_KIND_IAW   (rvn_int *,                 'p', 0, ADDR,   SAME)
+#define RVN_KIND_CG    (const char *,              'c', 1, GLETTER, SAME) /* per-group letters */
+#define RVN_KIND_IG    (const rvn_int *,           'i', 0, GINT,   SAME)  /* per-group integers */
+#define RVN_KIND_S8    (const int8_t *,            'p', 0, ADDR,   SAME)
+#define RVN_KIND_U8    (const uint8_t *,           'p', 0, ADDR,   SAME)
+#define RVN_KIND_S16   (const int16_t *,           'p', 0, ADDR,   SAME)
+#define RVN_KIND_S32   (const int32_t *,           'p', 0, ADDR,   SAME)
+#define RVN_KIND_S32W  (int32_t *,                 'p', 0, ADDR,   SAME)
+/* By value, and function addresses */
+#define RVN_KIND_IV    (rvn_int,                   'i', 0, VALUE,  SAME)  /* API integer */
+#define RVN_KIND_I4V   (int32_t,                   'i', 0, VALUE,  SAME)  /* 32-bit value, widened in the trace */
+#define RVN_KIND_SELS  (rvn_sselect3,              'p', 0, FNADDR, SAME)  /* selects real eigenvalue pairs */
+#define RVN_KIND_SELC  (rvn_cselect2,              'p', 0, FNADDR, SAME)  /* selects complex eigenvalues */
+/* C BLAS: enumeration values (32-bit), scalars, untyped complex data,
+   arrays of enumeration values and of matrix addresses. The including file
+   has the enumeration types declared (rvn_cblas.h). */
+#define RVN_KIND_CBLAYOUT  (CBLAS_LAYOUT,              'i', 0, VALUE, ENUM)
+#define RVN_KIND_CBTRANS   (CBLAS_TRANSPOSE,           'i', 0, VALUE, ENUM)
+#define RVN_KIND_CBUPLO    (CBLAS_UPLO,                'i', 0, VALUE, ENUM)
+#define RVN_KIND_CBDIAG    (CBLAS_DIAG,                'i', 0, VALUE, ENUM)
+#define RVN_KIND_CBSIDE    (CBLAS_SIDE,                'i', 0, VALUE, ENUM)
+#define RVN_KIND_CBIDENT   (RVN_CBLAS_IDENTIFIER,      'i', 0, VALUE, ENUM)
+#define RVN_KIND_CBOFFSET  (RVN_CBLAS_OFFSET,          'i', 0, VALUE, ENUM)
+#define RVN_KIND_CBFORMAT  (RVN_COMPACT_FORMAT,        'i', 0, VALUE, ENUM)
+#define RVN_KIND_CBTRANS64 (rvn_int,                   'i', 0, VALUE, SAME)  /* transpose or packed-operand value */
+#define RVN_KIND_CBFV      (float,                     'p', 0, ADDR,  SAME)
+#define RVN_KIND_CBDV      (double,                    'p', 0, ADDR,  SAME)
+#define RVN_KIND_CBS8V     (int8_t,                    'i', 0, VALUE, SAME)
+#define RVN_KIND_CBS16V    (int16_t,                   'i', 0, VALUE, SAME)
+#define RVN_KIND_CXV       (const void *,              'p', 0, ADDR,  CX)
+#define RVN_KIND_CXVW      (void *,                    'p', 0, ADDR,  CXW)
+#define RVN_KIND_ZV        (const void *,              'p', 0, ADDR,  Z)
+#define RVN_KIND_ZVW       (void *,                    'p', 0, ADDR,  ZW)
+#define RVN_KIND_CBTRANSA  (const CBLAS_TRANSPOSE *,   'p', 0, ADDR,  ENUMA)
+#define RVN_KIND_CBUPLOA   (const CBLAS_UPLO *,        'p', 0, ADDR,  ENUMA)
+#define RVN_KIND_CBDIAGA   (const CBLAS_DIAG *,        'p', 0, ADDR,  ENUMA)
+#define RVN_KIND_CBSIDEA   (const CBLAS_SIDE *,        'p', 0, ADDR,  ENUMA)
+#define RVN_KIND_PFA       (const float **,            'p', 0, ADDR,  SAME)  /* matrix addresses, matrices read */
+#define RVN_KIND_PDA       (const double **,           'p', 0, ADDR,  SAME)
+#define RVN_KIND_PVA       (const void **,             'p', 0, ADDR,  SAME)
+#define RVN_KIND_PFAW      (float **,                  'p', 0, ADDR,  SAME)  /* matrices written */
+#define RVN_KIND_PDAW      (double **,                 'p', 0, ADDR,  SAME)
+#define RVN_KIND_PVAW      (void **,                   'p', 0, ADDR,  SAME)
+#define RVN_KIND_PFC       (const float *const *,      'p', 0, ADDR,  SAME)  /* array constant, matrices read */
+#define RVN_KIND_PDC       (const double *const *,     'p', 0, ADDR,  SAME)
+#define RVN_KIND_PVC       (const void *const *,       'p', 0, ADDR,  SAME)
+#define RVN_KIND_PFCW      (float *const *,            'p', 0, ADDR,  SAME)  /* array constant, matrices written */
+#define RVN_KIND_PDCW      (double *const *,           'p', 0, ADDR,  SAME)
+#define RVN_KIND_PVCW      (void *const *,             'p', 0, ADDR,  SAME)
 
-/* Hidden length arguments: one per option letter, after the last declared
-   argument. RVN_KH_<kind> expands to the leading-comma parameter type. */
-#define RVN_KH_I
-#define RVN_KH_IW
-#define RVN_KH_C , int32_t
-#define RVN_KH_F
-#define RVN_KH_FW
-#define RVN_KH_D
-#define RVN_KH_DW
-#define RVN_KH_CX
-#define RVN_KH_CXW
-#define RVN_KH_Z
-#define RVN_KH_ZW
-#define RVN_KH_V
-#define RVN_KH_VW
-#define RVN_KH_IA
-#define RVN_KH_IAW
-#define RVN_KH_CG , int32_t
-#define RVN_KH_IG
-#define RVN_KH_S8
-#define RVN_KH_U8
-#define RVN_KH_S16
-#define RVN_KH_S32
-#define RVN_KH_S32W
+/* Facets of kind k. */
+#define RVN_KFACET_(i, k) RVN_KAPPLY_(RVN_PP_PICK_##i, RVN_KIND_##k)
+#define RVN_KAPPLY_(m, t) m t
+#define RVN_KTYPE(k) RVN_KFACET_(0, k)
+#define RVN_KCLASS(k) RVN_KFACET_(1, k)
+#define RVN_KHIDDEN(k) RVN_KFACET_(2, k)
+#define RVN_KTRACE(k) RVN_KFACET_(3, k)
+#define RVN_KCVAL(k) RVN_KFACET_(4, k)
+#define RVN_PP_PICK_0(a, ...) a
+#define RVN_PP_PICK_1(a, b, ...) b
+#define RVN_PP_PICK_2(a, b, c, ...) c
+#define RVN_PP_PICK_3(a, b, c, d, ...) d
+#define RVN_PP_PICK_4(a, b, c, d, e, ...) e
 
 /* Parameter list of a row: "const rvn_int *n, const float *x, ..." */
-#define RVN_PARAM_(k, n) RVN_KT_##k n
+#define RVN_PARAM_(k, n) RVN_KTYPE(k) n
 #define RVN_PARAMS(...) RVN_PP_FOR_EACH(RVN_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
 /* Parameter types only (for prototypes without names). */
-#define RVN_PTYPE_(k, n) RVN_KT_##k
+#define RVN_PTYPE_(k, n) RVN_KTYPE(k)
 #define RVN_PTYPES(...) RVN_PP_FOR_EACH(RVN_PTYPE_, RVN_PP_COMMA, __VA_ARGS__)
 /* The hidden length parameters of a row, each with a leading comma. */
-#define RVN_HPARAM_(k, n) RVN_KH_##k
+#define RVN_HIDDEN_PARAM_0
+#define RVN_HIDDEN_PARAM_1 , int32_t
+#define RVN_HPARAM_(k, n) RVN_PP_CAT(RVN_HIDDEN_PARAM_, RVN_KHIDDEN(k))
 #define RVN_HPARAMS(...) RVN_PP_FOR_EACH(RVN_HPARAM_, RVN_PP_NOTHING, __VA_ARGS__)
+/* One hidden length argument of value 1 per option letter. */
+#define RVN_HIDDEN_ARG_0
+#define RVN_HIDDEN_ARG_1 , 1
+#define RVN_HA_(k, n) RVN_PP_CAT(RVN_HIDDEN_ARG_, RVN_KHIDDEN(k))
+#define RVN_HARGS(...) RVN_PP_FOR_EACH(RVN_HA_, RVN_PP_NOTHING, __VA_ARGS__)
 /* Argument names of a row: "n, x, incx" */
 #define RVN_ARG_(k, n) n
 #define RVN_ARGS(...) RVN_PP_FOR_EACH(RVN_ARG_, RVN_PP_COMMA, __VA_ARGS__)
+/* The trace conversion classes of a row, as a string initializer. */
+#define RVN_KCH_(k, n) RVN_KCLASS(k)
+#define RVN_KINDCHARS(...) {RVN_PP_FOR_EACH(RVN_KCH_, RVN_PP_COMMA, __VA_ARGS__), '\0'}
+/* The argument names of a row, as strings. */
+#define RVN_ANAME_(k, n) #n
+#define RVN_ARGNAMES(...) {RVN_PP_FOR_EACH(RVN_ANAME_, RVN_PP_COMMA, __VA_ARGS__)}
 
-#endif
+/* Result kinds: the C type the entry returns and the one its core entry
+   returns.
+     void, float, double, rvn_int   as named
+     ADDR    an address (null after a rejected call)
+     HRP     none: a complex result is stored through the hidden first argument
+     I32     a 32-bit core result, returned sign-extended to an API integer
+     CBFORMAT  the compact format value of the C BLAS format query */
+#define RVN_RESULT_void (void, void)
+#define RVN_RESULT_float (float, float)
+#define RVN_RESULT_double (double, double)
+#define RVN_RESULT_rvn_int (rvn_int, rvn_int)
+#define RVN_RESULT_ADDR (void *, void *)
+#define RVN_RESULT_HRP (void, void)
+#define RVN_RESULT_I32 (rvn_int, int32_t)
+#define RVN_RESULT_CBFORMAT (RVN_COMPACT_FORMAT, RVN_COMPACT_FORMAT)
+#define RVN_RESULT(R) RVN_KAPPLY_(RVN_PP_PICK_0, RVN_RESULT_##R)
+#define RVN_CORE_RESULT(R) RVN_KAPPLY_(RVN_PP_PICK_1, RVN_RESULT_##R)
 
-#ifndef RVN_KINDS_RESULTS
-#define RVN_KINDS_RESULTS
-/* Result kinds of a row, as the C type the entry returns. */
-#define RVN_RT_void void
-#define RVN_RT_float float
-#define RVN_RT_double double
-#define RVN_RT_rvn_int rvn_int
-#define RVN_RT_ADDR void *
-#define RVN_RT_HRP void
-#define RVN_RESULT(R) RVN_RT_##R
-#endif
-
-#ifndef RVN_KINDS_BYVALUE
-#define RVN_KINDS_BYVALUE
-/* Kinds of the C-convention and function-pointer arguments:
-     IV    API integer by value                          "%lli"   rvn_int
-     I4V   32-bit integer by value (layout, uplo and format values)
-                                                         "%lli"   int32_t, widened for the trace
-     SELS  selection function of real eigenvalue pairs   "%p"     rvn_sselect3
-     SELC  selection function of complex eigenvalues     "%p"     rvn_cselect2
-   A selection function returns a logical as an API integer. */
-typedef rvn_int (*rvn_sselect3)(const float *, const float *, const float *);
-typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
-#define RVN_KT_IV rvn_int
-#define RVN_KT_I4V int32_t
-#define RVN_KT_SELS rvn_sselect3
-#define RVN_KT_SELC rvn_cselect2
-#define RVN_KC_IV 'i'
-#define RVN_KC_I4V 'i'
-#define RVN_KC_SELS 'p'
-#define RVN_KC_SELC 'p'
-#define RVN_KH_IV
-#define RVN_KH_I4V
-#define RVN_KH_SELS
-#define RVN_KH_SELC
 #endif

@@ -3,9 +3,9 @@
 // layer's own tables. Tables of routines that OpenBLAS lacks are computed
 // by code of the stand-in's own in files beside this one.
 
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "export.hpp"
-#include "service/trace_frame.hpp"
+#include "rvn/entry_as.hpp"
 
 // OpenBLAS's Fortran-convention entries, taking no hidden lengths.
 extern "C" {
@@ -14,14 +14,14 @@ extern "C" {
 #define RVN_SI_DECL_double(l, ...) double l##_(RVN_PARAMS(__VA_ARGS__));
 #define RVN_SI_DECL_rvn_int(l, ...) rvn_int l##_(RVN_PARAMS(__VA_ARGS__));
 #define RVN_SI_DECL_HRP(l, ...)
-#define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
-#include "rvn/blas_level1.def"
-#include "rvn/blas_level2.def"
-#include "rvn/blas_rotg.def"
-#include "rvn/blas_level2b.def"
-#include "rvn/blas_level3.def"
-#include "rvn/blas_gemm_base.def"
+#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
+#include "blas/level1.def"
+#include "blas/level2.def"
+#include "blas/rotation_setup.def"
+#include "blas/level2_banded_packed.def"
+#include "blas/level3.def"
+#include "blas/gemm_plain.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 
@@ -43,8 +43,8 @@ RVN_Complex16 zdotu_(const rvn_int*, const RVN_Complex16*, const rvn_int*, const
 #define RVN_SI_DEF_rvn_int(l, ...) RVN_SI_DEF(l, rvn_int, __VA_ARGS__)
 #define RVN_SI_DEF_HRP(l, ...)
 
-#define RVN_BLAS_NC(l, U, R, FMT, ...) RVN_SI_DEF_##R(l, __VA_ARGS__)
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_SI_DEF_##R(l, __VA_ARGS__)
+#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVN_SI_DEF_##R(l, __VA_ARGS__)
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_SI_DEF_##R(l, __VA_ARGS__)
 // x-kernels: the same computation as the regular entry; the flag is not
 // the core's to act on here.
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...)                         \
@@ -52,13 +52,13 @@ RVN_Complex16 zdotu_(const rvn_int*, const RVN_Complex16*, const rvn_int*, const
     using entry = RVN_RESULT(R) (*)(RVN_PTYPES(__VA_ARGS__));                 \
     return rvn::entry_as<entry>(&REG)(RVN_ARGS(__VA_ARGS__));              \
   }
-#include "rvn/blas_level1.def"
-#include "rvn/blas_level2.def"
-#include "rvn/blas_rotg.def"
-#include "rvn/blas_level2b.def"
-#include "rvn/blas_level3.def"
-#include "rvn/blas_gemm_base.def"
-#include "rvn/blas_direct.def"
+#include "blas/level1.def"
+#include "blas/level2.def"
+#include "blas/rotation_setup.def"
+#include "blas/level2_banded_packed.def"
+#include "blas/level3.def"
+#include "blas/gemm_plain.def"
+#include "blas/direct.def"
 
 // Complex dot products store their value through the hidden result pointer.
 RVN_CORE_EXPORT void rvn_blas_cdotc(RVN_Complex8* res, const rvn_int* n, const RVN_Complex8* x, const rvn_int* incx,

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "elem.hpp"
 #include "export.hpp"
 #include "gemm_common.hpp"
@@ -15,8 +15,8 @@
 // OpenBLAS's plain and 3M products, taking no hidden lengths.
 extern "C" {
 #define RVN_BLAS_NC(...)
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) void l##_(RVN_PARAMS(__VA_ARGS__));
-#include "rvn/blas_gemm_base.def"
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) void l##_(RVN_PARAMS(__VA_ARGS__));
+#include "blas/gemm_plain.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 }

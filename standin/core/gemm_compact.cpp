@@ -5,7 +5,7 @@
 // dimensions, format and count are tested in order and the first bad one
 // is reported instead of computing.
 
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "compact.hpp"
 #include "elem.hpp"
 #include "export.hpp"

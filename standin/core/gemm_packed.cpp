@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "export.hpp"
 #include "gemm_common.hpp"
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 
 extern "C" {
 void sgemm_(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, const float*, const float*,

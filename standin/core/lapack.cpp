@@ -7,7 +7,7 @@
 // these routines is a one-character argument whose length they never read.
 
 #include "export.hpp"
-#include "lapack/core_decls.hpp"
+#include "rvn/core/lapack.h"
 
 // Routines computed by the stand-in's own code.
 #define RVN_SI_OWN_sdttrsb ~, 1
@@ -29,7 +29,7 @@ extern "C" {
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, R, __VA_ARGS__))
 #define RVN_LAPACK_CHK(...)
 #define RVN_LAPACK_X(...)
-#include "rvn/lapack.def"
+#include "lapack/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
 }
@@ -40,4 +40,4 @@ extern "C" {
   }
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
-#include "rvn/lapack.def"
+#include "lapack/lapack.def"

@@ -11,7 +11,7 @@
 #include "compact.hpp"
 #include "elem.hpp"
 #include "export.hpp"
-#include "lapack/core_decls.hpp"
+#include "rvn/core/lapack.h"
 #include "rvn_standin.h"
 
 // Argument errors go where OpenBLAS's go: to the adapter the layer

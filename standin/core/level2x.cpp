@@ -4,7 +4,7 @@
 // its transpose, conjugated in the complex forms). The layer has checked
 // the arguments before these are reached.
 
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "elem.hpp"
 #include "export.hpp"
 

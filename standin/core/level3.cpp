@@ -10,7 +10,7 @@
 // each entry tests what it relies on and reports a bad argument through
 // xerbla_ (the adapter the layer installed) instead of computing.
 
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "compact.hpp"
 #include "elem.hpp"
 #include "export.hpp"
@@ -250,9 +250,8 @@ RVN_SI_TRSM_BATCH(z, Z, RVN_Complex16)
 
 // ------------------------------------------------------------ x-kernels
 // The same computation as the regular entry the dispatcher would choose.
-#include "service/trace_rows.hpp"
 #define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...)                                  \
   RVN_CORE_EXPORT RVN_RESULT(R) XK(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     return REG(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));                          \
   }
-#include "rvn/blas.def"
+#include "blas/blas.def"

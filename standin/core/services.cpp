@@ -17,7 +17,7 @@
 #include <x86intrin.h>
 
 #include "export.hpp"
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "rvn_standin.h"
 
 namespace {

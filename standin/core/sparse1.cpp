@@ -3,7 +3,7 @@
 // in the full vector y; a count of zero or less does nothing (and the dot
 // products give zero).
 
-#include "blas/core_decls.hpp"
+#include "rvn/core/blas.h"
 #include "elem.hpp"
 #include "export.hpp"
 

@@ -18,7 +18,7 @@
 
 #include "elem.hpp"
 #include "export.hpp"
-#include "transpose/core_decls.hpp"
+#include "rvn/core/transpose.h"
 
 extern "C" {
 // OpenBLAS, Fortran convention, no hidden lengths.

@@ -11,7 +11,7 @@
 #include <pthread.h>
 
 #include "export.hpp"
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "rvn/core_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
 

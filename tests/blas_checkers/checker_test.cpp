@@ -11,7 +11,7 @@
 #include <map>
 #include <utility>
 
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "tests/support/blas_rows.hpp"
 #include "tests/support/blas_spies.hpp"
 

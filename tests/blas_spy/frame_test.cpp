@@ -11,12 +11,12 @@
 #include <map>
 #include <sstream>
 
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "tests/support/blas_rows.hpp"
 #include "tests/support/blas_spies.hpp"
 #include "tests/support/row_macros.hpp"
 
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...)                                            \
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...)                                            \
   extern "C" int32_t rvn_blas_errchk_##l(RVN_PARAMS(__VA_ARGS__) RVT_HPARAMS(__VA_ARGS__)) { \
     spy::Call rvt_call{"rvn_blas_errchk_" #l, {RVN_ARGS(__VA_ARGS__)}, {}, nullptr};         \
     [[maybe_unused]] std::vector<int32_t>& rvt_hidden = rvt_call.hidden;                     \
@@ -24,7 +24,7 @@
     spy::checked(std::move(rvt_call));                                                       \
     return spy::state.check_result;                                                          \
   }
-#include "rvn/blas.def"
+#include "blas/blas.def"
 #undef RVN_BLAS_CK
 
 namespace {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "rvn_blas.h"
-#include "service/trace_rows.hpp"
+#include "service/frame.hpp"
 #include "tests/support/blas_spies.hpp"
 #include "tests/support/row_macros.hpp"
 
@@ -52,15 +52,15 @@ struct Row {
 
 #define GEMM_IS_ADDR_void false
 #define GEMM_IS_ADDR_ADDR true
-#define RVN_BLAS_NC(l, U, R, FMT, ...) \
+#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) \
   {#l, #U, Shape::Traced, GEMM_IS_ADDR_##R, RVN_ARGNAMES(__VA_ARGS__), RVN_KINDCHARS(__VA_ARGS__), "rvn_blas_" #l, nullptr},
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVN_BLAS_NC(l, U, R, FMT, __VA_ARGS__)
-#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...) \
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_BLAS_NC(l, U, R, TM, FMT, __VA_ARGS__)
+#define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) \
   {#l, #U, Shape::Batch, false, RVN_ARGNAMES(__VA_ARGS__), RVN_KINDCHARS(__VA_ARGS__), "rvn_blas_" #l, nullptr},
 #define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) \
   {#l, #U, Shape::Direct, false, RVN_ARGNAMES(__VA_ARGS__), RVN_KINDCHARS(__VA_ARGS__), #XK, #REG},
 const std::vector<Row> kRows = {
-#include "rvn/blas_gemm.def"
+#include "blas/gemm.def"
 };
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "service/trace_rows.hpp"
+#include "service/frame.hpp"
 #include "tests/support/row_macros.hpp"
 
 // The library's entry points, declared from the rows.
@@ -21,7 +21,7 @@ extern "C" {
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...)                                               \
   LT_DECL(rvn_##l, R, __VA_ARGS__) LT_DECL(rvn_##l##_, R, __VA_ARGS__) LT_DECL(RVN_##U, R, __VA_ARGS__) \
   LT_DECL(rvn_lapack__rvn_##l##_, R, __VA_ARGS__)
-#include "rvn/lapack.def"
+#include "lapack/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
 #undef RVN_LAPACK_CHK
@@ -50,9 +50,9 @@ T arg(Args& a, int pos) {
 #define LT_HOOKS_XERBLA lt::Hooks::Xerbla
 #define LT_HOOKS_PROGRESS lt::Hooks::Progress
 
-#define LT_SIZE_(k, n) static_cast<int>(sizeof(RVN_KT_##k))
-#define LT_BYVAL_(k, n) !std::is_pointer_v<RVN_KT_##k>
-#define LT_ARG_(i, k, n) arg<RVN_KT_##k>(a, i)
+#define LT_SIZE_(k, n) static_cast<int>(sizeof(RVN_KTYPE(k)))
+#define LT_BYVAL_(k, n) !std::is_pointer_v<RVN_KTYPE(k)>
+#define LT_ARG_(i, k, n) arg<RVN_KTYPE(k)>(a, i)
 #define LT_CALLARGS(...) RVN_PP_FOR_EACH_I(LT_ARG_, RVN_PP_COMMA, __VA_ARGS__)
 
 // Calls fn with the store's arguments and a caller's own hidden lengths.
@@ -119,7 +119,7 @@ std::vector<Row> build_rows() {
     LT_VARIANT(rvn_lapack__rvn_##l##_, R, __VA_ARGS__)                             \
     all.push_back(std::move(r));                                                   \
   }
-#include "rvn/lapack.def"
+#include "lapack/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
 #undef RVN_LAPACK_CHK
@@ -149,7 +149,7 @@ std::vector<CheckerRow> build_checkers() {
     c.variants.push_back(LT_INVOKE(l, R, __VA_ARGS__));  \
     all.push_back(std::move(c));                         \
   }
-#include "rvn/lapack.def"
+#include "lapack/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
 #undef RVN_LAPACK_CHK

@@ -16,4 +16,4 @@
     *info = spy::state.check_result ? -lspy::extra.check_position : 0;                                   \
     return spy::state.check_result;                                                                      \
   }
-#include "rvn/lapack.def"
+#include "lapack/lapack.def"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "spy.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cctype>
 #include <utility>
 
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "tests/support/blas_rows.hpp"
 #include "tests/support/blas_spies.hpp"
 

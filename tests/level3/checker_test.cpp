@@ -23,9 +23,9 @@
 extern "C" void xerbla(const char* name, const rvn_int* pos, int32_t len) { spy::reported(name, pos, len); }
 
 extern "C" {
-#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...) \
+#define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) \
   rvn_int rvn_blas_errchk_##l(RVN_PARAMS(__VA_ARGS__), int64_t RVN_HPARAMS(__VA_ARGS__));
-#include "rvn/blas.def"
+#include "blas/blas.def"
 #undef RVN_BLAS_BATCH
 }
 

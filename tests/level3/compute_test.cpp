@@ -16,7 +16,7 @@
 
 #include "adapters.hpp"
 #include "reference.hpp"
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 #include "rvn_blas.h"
 #include "standin/core/compact.hpp"
 

@@ -60,7 +60,7 @@ using Long = Both (*)(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t, uint64_t
 #define RVN_SERV(name, NAME, cname, core, ...) RVT_SPY(core)
 #define RVN_SERV_C(name, NAME, cname, fcore, ccore, ...) RVT_SPY(fcore) RVT_SPY(ccore)
 #define RVN_FORWARD(name, target)
-#include "rvn/service.def"
+#include "service/service.def"
 #undef RVN_SERV
 #undef RVN_SERV_C
 #undef RVN_FORWARD
@@ -88,7 +88,7 @@ RVT_SPY(rvn_serv_set_exit_handler)
   RVT_DECL(rvn_##name) RVT_DECL(RVN_##NAME) RVT_DECL(rvn_##name##_) RVT_DECL(cname)
 #define RVN_SERV_C(name, NAME, cname, fcore, ccore, ...) RVN_SERV(name, NAME, cname, fcore)
 #define RVN_FORWARD(name, target) RVT_DECL(name)
-#include "rvn/service.def"
+#include "service/service.def"
 #undef RVN_SERV
 #undef RVN_SERV_C
 #undef RVN_FORWARD
@@ -138,7 +138,7 @@ const std::vector<ServiceRow>& service_rows() {
              #ccore,       split_loads(#__VA_ARGS__)},
 #define RVN_SERV(name, NAME, cname, core, ...) RVN_SERV_C(name, NAME, cname, core, core, __VA_ARGS__)
 #define RVN_FORWARD(name, target)
-#include "rvn/service.def"
+#include "service/service.def"
 #undef RVN_SERV
 #undef RVN_SERV_C
 #undef RVN_FORWARD
@@ -156,7 +156,7 @@ const std::vector<Forward>& forwards() {
 #define RVN_SERV(...)
 #define RVN_SERV_C(...)
 #define RVN_FORWARD(name, target) Forward{RVT_V(name), #target},
-#include "rvn/service.def"
+#include "service/service.def"
 #undef RVN_SERV
 #undef RVN_SERV_C
 #undef RVN_FORWARD

@@ -13,12 +13,12 @@
   RVT_HRECORD(__VA_ARGS__)                                                                               \
   spy::entered(std::move(rvt_call));
 
-#define RVN_BLAS_BATCH(l, U, R, FMT, XN, COUNT, TESTS, ...)                                           \
+#define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...)                                           \
   extern "C" void rvn_blas_##l(RVN_PARAMS(__VA_ARGS__), int64_t rvt_extra RVT_HPARAMS(__VA_ARGS__)) { \
     RVT_SPY("rvn_blas_" #l, RVN_PP_COMMA() reinterpret_cast<const void*>(rvt_extra), __VA_ARGS__)     \
   }
 #define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) \
   extern "C" void XK(RVN_PARAMS(__VA_ARGS__) RVT_HPARAMS(__VA_ARGS__)) { RVT_SPY(#XK, , __VA_ARGS__) }
-#include "rvn/blas.def"
+#include "blas/blas.def"
 #undef RVN_BLAS_BATCH
 #undef RVN_BLAS_DIRECT3

@@ -9,20 +9,20 @@
 #include <type_traits>
 
 #include "row_macros.hpp"
-#include "service/trace_rows.hpp"
+#include "service/frame.hpp"
 
 // The library's entry points, declared from the rows.
 extern "C" {
 #define RVT_DECL(fn, R, ...) RVN_RESULT(R) fn(RVN_PARAMS(__VA_ARGS__));
-#define RVN_BLAS_NC(l, U, R, FMT, ...) \
+#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) \
   RVT_DECL(l, R, __VA_ARGS__)          \
   RVT_DECL(l##_, R, __VA_ARGS__) RVT_DECL(U, R, __VA_ARGS__) RVT_DECL(rvn_blas__##l, R, __VA_ARGS__)
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) \
-  RVN_BLAS_NC(l, U, R, FMT, __VA_ARGS__)          \
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) \
+  RVN_BLAS_NC(l, U, R, TM, FMT, __VA_ARGS__)          \
   int32_t rvn_blas_errchk_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) \
   RVT_DECL(l, R, __VA_ARGS__) RVT_DECL(l##_, R, __VA_ARGS__) RVT_DECL(U, R, __VA_ARGS__)
-#include "rvn/blas.def"
+#include "blas/blas.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 #undef RVN_BLAS_DIRECT
@@ -37,7 +37,7 @@ Row base(Row::Shape shape, const char* name, const char* upper, const char* form
   return r;
 }
 
-#define RVT_CAST_(i, k, n) static_cast<RVN_KT_##k>(a.at(i))
+#define RVT_CAST_(i, k, n) static_cast<RVN_KTYPE(k)>(a.at(i))
 #define RVT_CALLARGS(...) RVN_PP_FOR_EACH_I(RVT_CAST_, RVN_PP_COMMA, __VA_ARGS__)
 
 // Calls fn with the store's arguments and a caller's hidden lengths.
@@ -64,7 +64,7 @@ Row base(Row::Shape shape, const char* name, const char* upper, const char* form
 
 std::vector<Row> build() {
   std::vector<Row> all;
-#define RVN_BLAS_NC(l, U, R, FMT, ...)                   \
+#define RVN_BLAS_NC(l, U, R, TM, FMT, ...)                   \
   {                                                      \
     RVT_BASE(NonChecking, l, U, R, FMT, "", __VA_ARGS__) \
     RVT_VARIANT(l, R, __VA_ARGS__)                       \
@@ -73,7 +73,7 @@ std::vector<Row> build() {
     RVT_VARIANT(rvn_blas__##l, R, __VA_ARGS__)           \
     all.push_back(std::move(r));                         \
   }
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...)                                   \
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...)                                   \
   {                                                                                 \
     RVT_BASE(Checking, l, U, R, FMT, XN, __VA_ARGS__)                               \
     RVT_VARIANT(l, R, __VA_ARGS__)                                                  \
@@ -95,7 +95,7 @@ std::vector<Row> build() {
     RVT_VARIANT(U, R, __VA_ARGS__)                   \
     all.push_back(std::move(r));                     \
   }
-#include "rvn/blas.def"
+#include "blas/blas.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 #undef RVN_BLAS_DIRECT

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "row_macros.hpp"
-#include "rvn/core.h"
+#include "rvn/core/service.h"
 
 namespace spy {
 
@@ -70,10 +70,10 @@ std::vector<const void*> addresses(const rvt::Row& r, rvt::Args& a, int count) {
     spy::entered(std::move(rvt_call));                                                                     \
     return spy::core_result<RVN_RESULT(R)>();                                                              \
   }
-#define RVN_BLAS_NC(l, U, R, FMT, ...) RVT_CORE_SPY(rvn_blas_##l, R, __VA_ARGS__)
-#define RVN_BLAS_CK(l, U, R, FMT, XN, TESTS, ...) RVT_CORE_SPY(rvn_blas_##l, R, __VA_ARGS__)
+#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVT_CORE_SPY(rvn_blas_##l, R, __VA_ARGS__)
+#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVT_CORE_SPY(rvn_blas_##l, R, __VA_ARGS__)
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) RVT_CORE_SPY(XK, R, __VA_ARGS__)
-#include "rvn/blas.def"
+#include "blas/blas.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 #undef RVN_BLAS_DIRECT

@@ -10,23 +10,23 @@
 #define RVT_CAT_(a, b) a##b
 #define RVT_CAT(a, b) RVT_CAT_(a, b)
 
-// int32_t for a kind that carries a hidden length argument, 0 otherwise.
-#define RVT_HIDDEN_OF(k) RVT_SECOND(~ RVN_KH_##k, 0)
+// 1 for a kind that carries a hidden length argument, 0 otherwise.
+#define RVT_HIDDEN_OF(k) RVN_KHIDDEN(k)
 
 // Named hidden length parameters: ", int32_t trans_hidden".
-#define RVT_HP_int32_t(n) , int32_t n##_hidden
+#define RVT_HP_1(n) , int32_t n##_hidden
 #define RVT_HP_0(n)
 #define RVT_HPARAM_(k, n) RVT_CAT(RVT_HP_, RVT_HIDDEN_OF(k))(n)
 #define RVT_HPARAMS(...) RVN_PP_FOR_EACH(RVT_HPARAM_, RVN_PP_NOTHING, __VA_ARGS__)
 
 // Append each named hidden length to the vector `rvt_hidden`.
-#define RVT_HR_int32_t(n) rvt_hidden.push_back(n##_hidden);
+#define RVT_HR_1(n) rvt_hidden.push_back(n##_hidden);
 #define RVT_HR_0(n)
 #define RVT_HREC_(k, n) RVT_CAT(RVT_HR_, RVT_HIDDEN_OF(k))(n)
 #define RVT_HRECORD(...) RVN_PP_FOR_EACH(RVT_HREC_, RVN_PP_NOTHING, __VA_ARGS__)
 
 // A caller's own hidden lengths, each 7: a wrapper must not pass them on.
-#define RVT_HV_int32_t(n) , 7
+#define RVT_HV_1(n) , 7
 #define RVT_HV_0(n)
 #define RVT_HVAL_(k, n) RVT_CAT(RVT_HV_, RVT_HIDDEN_OF(k))(n)
 #define RVT_CALLER_HIDDEN(...) RVN_PP_FOR_EACH(RVT_HVAL_, RVN_PP_NOTHING, __VA_ARGS__)

@@ -6,6 +6,6 @@
 
 extern "C" {
 #define RVN_TRANS(p, P, op, OP, ...) void rvn_trans_rvn_##p##op(RVN_TRK_CPARAMS(__VA_ARGS__));
-#include "rvn/transpose.def"
+#include "transpose/transpose.def"
 #undef RVN_TRANS
 }

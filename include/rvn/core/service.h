@@ -1,8 +1,8 @@
 /* Entry points of the computational core that the interface layer calls,
    and the layer's own in-layer service helpers. The core resolves by name
    at run time from whatever image defines it. */
-#ifndef RVN_CORE_H
-#define RVN_CORE_H
+#ifndef RVN_CORE_SERVICE_H
+#define RVN_CORE_SERVICE_H
 
 #include <stddef.h>
 #include <stdint.h>

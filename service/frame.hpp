@@ -1,0 +1,226 @@
+// The wrapper frame of every traced family, told once.
+//
+// A family's row becomes a row type (RVN_FRAME_ROW) that says what differs:
+// the result kind, the timing rule, the hooks, the checker, the core entry
+// and the trace line. Each name variant of the row is an exported function
+// with its own cached mode address that enters the one step sequence:
+//
+//   install the row's hooks; read the verbose mode; run the checker;
+//   accepted and mode 0: call the core and return;
+//   accepted otherwise:  the traced body (time the core call in mode 1,
+//                        format the trace line, hand it to the printer);
+//   rejected:            no core call; the trace line still, when the
+//                        mode asks for one.
+//
+// The traced and rejected bodies are out of line, one per row, shared by
+// the row's name variants; the mode-0 path stays inline in each variant.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <type_traits>
+
+#include "checks.hpp"
+#include "rvn/core/service.h"
+#include "rvn/entry_as.hpp"
+#include "rvn/export.h"
+#include "rvn/kinds.h"
+#include "rvn/names.h"
+
+namespace rvn {
+
+// One per name variant: the address of the core's verbose mode once
+// resolved, until then the address of a read-only -1 of the variant's own.
+using ModeAddr = std::atomic<const int32_t*>;
+
+inline int32_t read_mode(const ModeAddr& cache) {
+  return __atomic_load_n(cache.load(std::memory_order_relaxed), __ATOMIC_RELAXED);
+}
+
+inline void resolve_mode(ModeAddr& cache) {
+  cache.store(rvn_serv_iface_verbose_mode(), std::memory_order_relaxed);
+}
+
+// When the frame takes its second timer reading: while the timing value is
+// nonzero (a NaN counts as nonzero), or whenever the mode is 1. They differ
+// only when the first reading is exactly 0.0. A row names its rule: NZ or
+// M1.
+enum class Timing { WhileNonzero, WhenModeOne };
+
+template <Timing TM>
+inline void second_reading(double& t, int32_t mode) {
+  if constexpr (TM == Timing::WhileNonzero) {
+    if (t != 0.0) t += rvn_serv_iface_dsecnd();
+  } else {
+    if (mode == 1) t += rvn_serv_iface_dsecnd();
+  }
+}
+
+// The hooks a row installs before anything else on every call: none, the
+// xerbla adapter, or the xerbla adapter and then the progress adapter.
+enum class Hook { none, xerbla, progress };
+
+template <Hook H>
+[[gnu::always_inline]] inline void install_hooks() {
+  if constexpr (H != Hook::none) rvn_serv_set_xerbla_interface(cdecl_xerbla);
+  if constexpr (H == Hook::progress) rvn_serv_set_progress_interface(cdecl_progress);
+}
+
+inline constexpr int32_t kTraceKind = 2;
+inline constexpr int kTraceBuffer = 200;
+
+template <class Format>
+inline void emit_trace(Format&& format, double seconds) {
+  char line[kTraceBuffer];
+  line[0] = '\0';
+  format(line);
+  line[kTraceBuffer - 1] = '\0';
+  rvn_serv_iface_print_verbose_info(kTraceKind, line, seconds);
+}
+
+// Steps after a first mode reading that was not 0: resolve if needed, read
+// again, time the core call in mode 1, trace unless the mode is now 0.
+template <Timing TM, class R, class Core, class Format>
+inline R traced_call(ModeAddr& cache, int32_t first, Core&& core, Format&& format) {
+  double t = 0.0;
+  if (first == -1) resolve_mode(cache);
+  const int32_t mode = read_mode(cache);
+  if (mode == 1) t = -rvn_serv_iface_dsecnd();
+  if constexpr (std::is_void_v<R>) {
+    core();
+    if (mode == 0) return;
+    second_reading<TM>(t, mode);
+    emit_trace(format, t);
+  } else {
+    R result = core();
+    if (mode == 0) return result;
+    second_reading<TM>(t, mode);
+    emit_trace(format, t);
+    return result;
+  }
+}
+
+// After the checker reported a bad argument: the core is not called; the
+// trace line, when the mode asks for one, carries the interval between two
+// back-to-back readings in mode 1.
+template <Timing TM, class Format>
+inline void rejected_call(ModeAddr& cache, int32_t first, Format&& format) {
+  if (first == -1) resolve_mode(cache);
+  const int32_t mode = read_mode(cache);
+  if (mode == 0) return;
+  double t = 0.0;
+  if (mode == 1) {
+    t = -rvn_serv_iface_dsecnd();
+    second_reading<TM>(t, mode);
+  }
+  emit_trace(format, t);
+}
+
+// Trace values: an API integer prints its value (0 for a null address), an
+// option letter its first byte, everything else its address.
+inline long long trace_int(const rvn_int* p) { return p ? static_cast<long long>(*p) : 0LL; }
+inline int trace_letter(const char* p) { return *p; }
+inline const void* trace_addr(const void* p) { return p; }
+// A per-group array shows its first entry, read only when there is a
+// group: with none the arrays may be empty or absent.
+inline int trace_group_letter(const char* p, rvn_int groups) { return groups > 0 ? *p : ' '; }
+inline long long trace_group_int(const rvn_int* p, rvn_int groups) { return groups > 0 ? trace_int(p) : 0LL; }
+
+// The checker of a row that has none: every call is accepted.
+template <class... A>
+constexpr int32_t no_check(A...) {
+  return 0;
+}
+
+// The step sequence. Row is a row type of RVN_FRAME_ROW.
+template <class Row, class... A>
+RVN_NOINLINE typename Row::result traced(ModeAddr& cache, int32_t first, A... a) {
+  using R = typename Row::result;
+  return traced_call<Row::timing, R>(
+      cache, first, [&]() -> R { return Row::core(a...); }, [&](char* line) { Row::format(line, a...); });
+}
+
+template <class Row, class... A>
+RVN_COLD void rejected(ModeAddr& cache, int32_t first, A... a) {
+  rejected_call<Row::timing>(cache, first, [&](char* line) { Row::format(line, a...); });
+}
+
+template <class Row, class... A>
+[[gnu::always_inline]] inline typename Row::result enter(ModeAddr& cache, A... a) {
+  install_hooks<Row::hook>();
+  const int32_t first = read_mode(cache);
+  if (Row::accepted(a...)) {
+    if (first == 0) [[likely]]
+      return Row::core(a...);
+    return traced<Row>(cache, first, a...);
+  }
+  rejected<Row>(cache, first, a...);
+  return typename Row::result();  // null for an address result
+}
+
+}  // namespace rvn
+
+// ------------------------------------------------------------ row expansion
+
+// Trace values by the kind's trace facet.
+#define RVN_TVAL_INT(n) rvn::trace_int(n)
+#define RVN_TVAL_LETTER(n) rvn::trace_letter(n)
+#define RVN_TVAL_ADDR(n) rvn::trace_addr(n)
+#define RVN_TVAL_VALUE(n) static_cast<long long>(n)
+#define RVN_TVAL_FNADDR(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
+// Per-group arrays of batched rows: the format prelude holds the group
+// count in rvn_groups.
+#define RVN_TVAL_GLETTER(n) rvn::trace_group_letter(n, rvn_groups)
+#define RVN_TVAL_GINT(n) rvn::trace_group_int(n, rvn_groups)
+#define RVN_TV_(k, n) RVN_PP_CAT(RVN_TVAL_, RVN_KTRACE(k))(n)
+// The trace values of a row, in argument order.
+#define RVN_TVALS(...) RVN_PP_FOR_EACH(RVN_TV_, RVN_PP_COMMA, __VA_ARGS__)
+
+// Per-variant statics: the read-only -1 and the cached mode address.
+#define RVN_MODE_CACHE(var)                       \
+  static constexpr int32_t var##_unresolved = -1; \
+  constinit static rvn::ModeAddr var{&var##_unresolved}
+
+#define RVN_TIMING_NZ rvn::Timing::WhileNonzero
+#define RVN_TIMING_M1 rvn::Timing::WhenModeOne
+#define RVN_HOOK_NOHOOK rvn::Hook::none
+#define RVN_HOOK_XERBLA rvn::Hook::xerbla
+#define RVN_HOOK_PROGRESS rvn::Hook::progress
+
+// The row type of a traced row.
+//   ID       the type's name
+//   R, TM, H the result kind, timing rule (NZ, M1) and hooks (NOHOOK,
+//            XERBLA, PROGRESS)
+//   CHECK    the checker entry, or rvn::no_check
+//   CORE     the core entry
+//   EXTRA    (, arguments...) the checker and the core take after the
+//            declared ones and before the hidden lengths, or ()
+//   PRELUDE  (statements) that the trace formatting needs first, or ()
+//   FMT      the trace format literal
+#define RVN_FRAME_ROW(ID, R, TM, H, CHECK, CORE, EXTRA, PRELUDE, FMT, ...)                              \
+  namespace {                                                                                          \
+  struct ID {                                                                                          \
+    using result = RVN_RESULT(R);                                                                      \
+    static constexpr rvn::Timing timing = RVN_TIMING_##TM;                                             \
+    static constexpr rvn::Hook hook = RVN_HOOK_##H;                                                    \
+    [[gnu::always_inline]] static result core(RVN_PARAMS(__VA_ARGS__)) {                              \
+      return CORE(RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__));                   \
+    }                                                                                                  \
+    [[gnu::always_inline]] static bool accepted(RVN_PARAMS(__VA_ARGS__)) {                             \
+      return CHECK(RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__)) == 0;             \
+    }                                                                                                  \
+    static void format(char* line, RVN_PARAMS(__VA_ARGS__)) {                                          \
+      RVN_PP_UNPACK PRELUDE rvn_serv_snprintf_s(line, rvn::kTraceBuffer, rvn::kTraceBuffer - 1, FMT,   \
+                                                RVN_TVALS(__VA_ARGS__));                                \
+    }                                                                                                  \
+  };                                                                                                   \
+  }
+
+// One exported name variant of a row: ctx is (ID, R, (kind, argument)...).
+#define RVN_FRAME_VARIANT(name, ctx) RVN_FRAME_VARIANT_(name, RVN_PP_UNPACK ctx)
+#define RVN_FRAME_VARIANT_(name, ...) RVN_FRAME_VARIANT__(name, __VA_ARGS__)
+#define RVN_FRAME_VARIANT__(name, ID, R, ...)                         \
+  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__)) { \
+    RVN_MODE_CACHE(cache);                                            \
+    return rvn::enter<ID>(cache, RVN_ARGS(__VA_ARGS__));              \
+  }
