@@ -30,9 +30,6 @@ extern "C" {
 #define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
 #include "blas/blas.def"
-#undef RVN_BLAS_NC
-#undef RVN_BLAS_CK
-#undef RVN_BLAS_BATCH
 }
 
 // Typed value of a C argument, by the kind's C-value facet: untyped

@@ -18,11 +18,6 @@ extern "C" {
 #define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__), const void *flag);
 #include "blas/blas.def"
-#undef RVN_BLAS_NC
-#undef RVN_BLAS_CK
-#undef RVN_BLAS_DIRECT
-#undef RVN_BLAS_BATCH
-#undef RVN_BLAS_DIRECT3
 
 #ifdef __cplusplus
 }

@@ -18,9 +18,6 @@ extern "C" {
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_RESULT(R) rvn_##l(RVN_PARAMS(__VA_ARGS__));
 #include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
-#undef RVN_LAPACK_X
 
 #ifdef __cplusplus
 }

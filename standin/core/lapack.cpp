@@ -30,8 +30,6 @@ extern "C" {
 #define RVN_LAPACK_CHK(...)
 #define RVN_LAPACK_X(...)
 #include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
 }
 
 #define RVN_SI_DEF(l, R, ...)                                                                   \

@@ -25,7 +25,6 @@
     return spy::state.check_result;                                                          \
   }
 #include "blas/blas.def"
-#undef RVN_BLAS_CK
 
 namespace {
 

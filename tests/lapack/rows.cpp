@@ -22,10 +22,6 @@ extern "C" {
   LT_DECL(rvn_##l, R, __VA_ARGS__) LT_DECL(rvn_##l##_, R, __VA_ARGS__) LT_DECL(RVN_##U, R, __VA_ARGS__) \
   LT_DECL(rvn_lapack__rvn_##l##_, R, __VA_ARGS__)
 #include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
-#undef RVN_LAPACK_CHK
-#undef RVN_LAPACK_X
 }
 
 namespace lt {
@@ -120,10 +116,6 @@ std::vector<Row> build_rows() {
     all.push_back(std::move(r));                                                   \
   }
 #include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
-#undef RVN_LAPACK_CHK
-#undef RVN_LAPACK_X
   return all;
 }
 
@@ -150,10 +142,6 @@ std::vector<CheckerRow> build_checkers() {
     all.push_back(std::move(c));                         \
   }
 #include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
-#undef RVN_LAPACK_CHK
-#undef RVN_LAPACK_X
   return all;
 }
 

@@ -49,10 +49,6 @@ void written(rvn_int* p) {
 #define RVN_LAPACK_CHK(...)
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...) LT_CORE_SPY(rvn_lapack_##l, R, __VA_ARGS__)
 #include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
-#undef RVN_LAPACK_CHK
-#undef RVN_LAPACK_X
 
 extern "C" {
 int rvn_serv_set_progress_interface(rvn_progress_fn adapter) {

@@ -26,7 +26,6 @@ extern "C" {
 #define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) \
   rvn_int rvn_blas_errchk_##l(RVN_PARAMS(__VA_ARGS__), int64_t RVN_HPARAMS(__VA_ARGS__));
 #include "blas/blas.def"
-#undef RVN_BLAS_BATCH
 }
 
 namespace {

@@ -20,5 +20,3 @@
 #define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) \
   extern "C" void XK(RVN_PARAMS(__VA_ARGS__) RVT_HPARAMS(__VA_ARGS__)) { RVT_SPY(#XK, , __VA_ARGS__) }
 #include "blas/blas.def"
-#undef RVN_BLAS_BATCH
-#undef RVN_BLAS_DIRECT3

@@ -23,9 +23,6 @@ extern "C" {
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) \
   RVT_DECL(l, R, __VA_ARGS__) RVT_DECL(l##_, R, __VA_ARGS__) RVT_DECL(U, R, __VA_ARGS__)
 #include "blas/blas.def"
-#undef RVN_BLAS_NC
-#undef RVN_BLAS_CK
-#undef RVN_BLAS_DIRECT
 }
 
 namespace rvt {
@@ -96,9 +93,6 @@ std::vector<Row> build() {
     all.push_back(std::move(r));                     \
   }
 #include "blas/blas.def"
-#undef RVN_BLAS_NC
-#undef RVN_BLAS_CK
-#undef RVN_BLAS_DIRECT
   return all;
 }
 

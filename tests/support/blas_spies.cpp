@@ -74,9 +74,6 @@ std::vector<const void*> addresses(const rvt::Row& r, rvt::Args& a, int count) {
 #define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVT_CORE_SPY(rvn_blas_##l, R, __VA_ARGS__)
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) RVT_CORE_SPY(XK, R, __VA_ARGS__)
 #include "blas/blas.def"
-#undef RVN_BLAS_NC
-#undef RVN_BLAS_CK
-#undef RVN_BLAS_DIRECT
 
 extern "C" {
 int32_t* rvn_serv_verbose_mode(void) {

@@ -21,11 +21,6 @@ extern "C" {
 #define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) \
   RVN_RESULT(R) XK(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #include "blas/blas.def"
-#undef RVN_BLAS_NC
-#undef RVN_BLAS_CK
-#undef RVN_BLAS_DIRECT
-#undef RVN_BLAS_BATCH
-#undef RVN_BLAS_DIRECT3
 #ifdef __cplusplus
 }
 #endif

@@ -15,9 +15,6 @@ extern "C" {
   RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
-#undef RVN_LAPACK_X
 #ifdef __cplusplus
 }
 #endif
