@@ -12,12 +12,14 @@
 extern "C" {
 #endif
 
+/* table: begin */
 #define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__), const void *flag);
 #include "blas/blas.def"
+/* table: end */
 
 #ifdef __cplusplus
 }

@@ -75,9 +75,11 @@ extern "C" {
 void cblas_xerbla(const char *name, int32_t position);
 void cblas_xerbla_malloc_error(const char *name);
 
+/* table: begin */
 #define RVN_CBLAS(name, CALLEES, R, SHAPE, ...) RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__));
 #include "cblas/cblas.def"
 #undef RVN_CBLAS
+/* table: end */
 
 /* The compact format that suits the running processor. */
 RVN_COMPACT_FORMAT rvn_get_format_compact(void);

@@ -24,6 +24,7 @@
 extern "C" {
 #endif
 
+/* table: begin */
 #define RVN_TRANS(p, P, op, OP, ...)                                                           \
   void RVN_##P##op(RVN_TRK_CPARAMS(__VA_ARGS__));                                             \
   void rvn_##p##op(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__));                \
@@ -31,6 +32,7 @@ extern "C" {
   void RVN_##P##OP(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__));
 #include "transpose/transpose.def"
 #undef RVN_TRANS
+/* table: end */
 
 #ifdef __cplusplus
 }
