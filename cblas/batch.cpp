@@ -4,7 +4,8 @@
 // writes into letter arrays on its stack. The per-problem address arrays
 // are advanced by the sizes of the groups already handed on, so a negative
 // group size is refused with the other group arguments: it would make
-// every later chunk read the wrong matrices.
+// every later chunk read the wrong matrices, and so is a size that makes
+// the total number of problems overflow.
 #include "cblas_frame.hpp"
 
 namespace rvn::cblas {
@@ -35,6 +36,15 @@ struct GroupTests {
     }
     return *this;
   }
+};
+
+// A group size is bad when it is negative or when the problems counted so
+// far no longer fit an API integer: the address arrays are indexed by that
+// running total.
+struct SizeTest {
+  const rvn_int* sizes;
+  rvn_int total = 0;
+  bool operator()(rvn_int g) { return sizes[g] < 0 || __builtin_add_overflow(total, sizes[g], &total); }
 };
 
 rvn_int chunk_sum(const rvn_int* sizes, rvn_int count) {
@@ -68,7 +78,7 @@ void gemm_batch(const char* name, int32_t layout, const int32_t* transa, const i
      return ldb[g] < max1(row ? (nt ? n[g] : k[g]) : (nt ? k[g] : n[g]));
    })
    (ldc, 14, [&](rvn_int g) { return ldc[g] < max1(row ? n[g] : m[g]); });
-  if (group_count > 0) t(group_size, 16, [&](rvn_int g) { return group_size[g] < 0; });
+  if (group_count > 0) t(group_size, 16, SizeTest{group_size});
   if (t.pos) return report(name, t.pos);
 
   char la[kChunk], lb[kChunk];
@@ -107,7 +117,7 @@ void trsm_batch(const char* name, int32_t layout, const int32_t* side, const int
    (n, 7, [&](rvn_int g) { return n[g] < 0; })
    (lda, 10, [&](rvn_int g) { return lda[g] < max1(side[g] == 141 ? m[g] : n[g]); })
    (ldb, 12, [&](rvn_int g) { return ldb[g] < max1(row ? n[g] : m[g]); });
-  if (group_count > 0) t(group_size, 14, [&](rvn_int g) { return group_size[g] < 0; });
+  if (group_count > 0) t(group_size, 14, SizeTest{group_size});
   if (t.pos) return report(name, t.pos);
 
   char ls[kChunk], lu[kChunk], lt[kChunk], ld[kChunk];

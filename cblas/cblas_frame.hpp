@@ -77,6 +77,8 @@ inline bool diag_ok(int32_t d) { return d == 131 || d == 132; }
 inline bool side_ok(int32_t s) { return s == 141 || s == 142; }
 inline bool layout_ok(int32_t l) { return l == kRowMajor || l == kColMajor; }
 constexpr rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
+// |v| without signed overflow (INT64_MIN included).
+constexpr uint64_t magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
 
 // The first failing test of a chain: First{}(bad, position)(bad, position)...
 struct First {

@@ -57,15 +57,22 @@ void gepack_compact(const char* name, int32_t layout, rvn_int rows, rvn_int colu
 // Bytes of the compact buffer of nm matrices of ld by sd elements of Size
 // bytes: nm rounded up to whole packs of the format's width. Any other
 // format counts nm matrices; with nm 0 as well there is nothing to
-// divide by and the size is 0. The products wrap like 64-bit integers.
+// divide by and the size is 0.
 template <int Size, int Per128>
 rvn_int get_size_compact(const char*, rvn_int ld, rvn_int sd, int32_t format, rvn_int nm) {
   const rvn_int pack = format == 181 ? Per128 : format == 182 ? 2 * Per128 : format == 183 ? 4 * Per128 : nm;
   if (pack == 0) return 0;
   const rvn_int r = nm % pack;
-  const uint64_t count = r != 0 ? static_cast<uint64_t>(nm) + static_cast<uint64_t>(pack - r)
-                                : static_cast<uint64_t>(nm);
-  return static_cast<rvn_int>(count * static_cast<uint64_t>(ld) * static_cast<uint64_t>(sd) * Size);
+  // The product in 128 bits; a size that does not fit an API integer is
+  // refused with -1, which no allocator can satisfy, rather than wrapped
+  // into a small count that a caller would allocate and overrun.
+  const __int128 count = r != 0 ? static_cast<__int128>(nm) + (pack - r) : static_cast<__int128>(nm);
+  __int128 bytes = 0;
+  if (__builtin_mul_overflow(count, static_cast<__int128>(ld), &bytes) ||
+      __builtin_mul_overflow(bytes, static_cast<__int128>(sd), &bytes) ||
+      __builtin_mul_overflow(bytes, static_cast<__int128>(Size), &bytes) || bytes > INT64_MAX || bytes < INT64_MIN)
+    return -1;
+  return static_cast<rvn_int>(bytes);
 }
 
 }  // namespace rvn::cblas

@@ -40,23 +40,23 @@ void release(void* block) {
 // copy[i] = conj(element i of v in logical order); increment 0 repeats v[0].
 template <class T>
 void conj_logical(T* copy, const T* v, rvn_int count, rvn_int inc) {
-  const rvn_int step = inc < 0 ? -inc : inc;
-  for (rvn_int i = 0; i < count; ++i) copy[i] = conj(v[(inc < 0 ? count - 1 - i : i) * step]);
+  const uint64_t step = magnitude(inc);
+  for (rvn_int i = 0; i < count; ++i) copy[i] = conj(v[static_cast<uint64_t>(inc < 0 ? count - 1 - i : i) * step]);
 }
 
 // copy[i] = conj(v[i |inc|]): memory order.
 template <class T>
 void conj_memory(T* copy, const T* v, rvn_int count, rvn_int inc) {
-  const rvn_int step = inc < 0 ? -inc : inc;
-  for (rvn_int i = 0; i < count; ++i) copy[i] = conj(v[i * step]);
+  const uint64_t step = magnitude(inc);
+  for (rvn_int i = 0; i < count; ++i) copy[i] = conj(v[static_cast<uint64_t>(i) * step]);
 }
 
 // Conjugates the count elements of v whatever the sign of inc; a second
 // pass restores them.
 template <class T>
 void conj_in_place(T* v, rvn_int count, rvn_int inc) {
-  const rvn_int step = inc < 0 ? -inc : inc;
-  for (rvn_int i = 0; i < count; ++i) v[i * step].imag = -v[i * step].imag;
+  const uint64_t step = magnitude(inc);
+  for (rvn_int i = 0; i < count; ++i) v[static_cast<uint64_t>(i) * step].imag = -v[static_cast<uint64_t>(i) * step].imag;
 }
 
 template <class T, class S>
@@ -69,8 +69,8 @@ const rvn_int kOne = 1;
 
 // General product (gemv, gbmv). tests(row) gives the failing position or
 // 0; call(letter, row, alpha, x, incx, beta) calls the routine with the
-// path's exchanges. The complex row-major path tests before it looks at
-// the transpose value.
+// path's exchanges. The complex row-major path tests the sizes before it
+// looks at the transpose value, and both come before the quick return.
 template <class T, class S, class Tests, class Call>
 void general_product(const char* name, int32_t layout, int32_t trans, rvn_int m, rvn_int n, S alpha, S beta,
                      const T* x, rvn_int incx, T* y, rvn_int incy, Tests tests, Call call) {
@@ -80,6 +80,7 @@ void general_product(const char* name, int32_t layout, int32_t trans, rvn_int m,
   char letter = trans_letter(trans, row);
   if (!late_trans && !letter) return report(name, 2);
   if (const int32_t pos = tests(row)) return report(name, pos);
+  if (late_trans && !letter) return report(name, 2);
   if (m == 0 || n == 0 || no_effect<T>(alpha, beta)) return;
   if constexpr (kComplex<T>) {
     if (row && trans == 113) {
@@ -96,41 +97,35 @@ void general_product(const char* name, int32_t layout, int32_t trans, rvn_int m,
       conj_in_place(y, n, incy);
       return;
     }
-    if (row && !letter) return report(name, 2);
   }
   call(&letter, row, pass(alpha), x, &incx, pass(beta));
 }
 
 // Symmetric and Hermitian products (symv, sbmv, spmv and the complex
-// hemv, hbmv, hpmv). call(letter, alpha, x, incx, beta).
+// hemv, hbmv, hpmv). call(letter, alpha, x, incx, beta). Every test comes
+// before the row-major complex path copies x or touches y.
 template <class T, class S, class Tests, class Call>
 void symmetric_product(const char* name, int32_t layout, int32_t uplo, rvn_int n, S alpha, S beta, const T* x,
                        rvn_int incx, T* y, rvn_int incy, Tests tests, Call call) {
   const bool row = layout == kRowMajor;
   if (!layout_ok(layout)) return report(name, 1);
-  if constexpr (kComplex<T>) {
-    if (row) {
-      const T ca = conj(*alpha), cb = conj(*beta);
-      T* copy = nullptr;
-      if (n > 0) {
-        copy = scratch<T>(n);
-        if (!copy) return cblas_xerbla_malloc_error(name);
-        conj_logical(copy, x, n, incx);
-        conj_in_place(y, n, incy);
-      }
-      const char letter = uplo_letter(uplo, row);
-      if (const int32_t pos = letter ? tests() : 2) report(name, pos);
-      else call(&letter, &ca, copy ? copy : x, copy ? &kOne : &incx, &cb);
-      if (copy) {
-        release(copy);
-        conj_in_place(y, n, incy);
-      }
-      return;
-    }
-  }
   const char letter = uplo_letter(uplo, row);
   if (!letter) return report(name, 2);
   if (const int32_t pos = tests()) return report(name, pos);
+  if constexpr (kComplex<T>) {
+    if (row) {
+      const T ca = conj(*alpha), cb = conj(*beta);
+      if (n == 0) return call(&letter, &ca, x, &incx, &cb);
+      T* copy = scratch<T>(n);
+      if (!copy) return cblas_xerbla_malloc_error(name);
+      conj_logical(copy, x, n, incx);
+      conj_in_place(y, n, incy);
+      call(&letter, &ca, copy, &kOne, &cb);
+      release(copy);
+      conj_in_place(y, n, incy);
+      return;
+    }
+  }
   call(&letter, pass(alpha), x, &incx, pass(beta));
 }
 
@@ -143,21 +138,17 @@ void symmetric_rank1(const char* name, int32_t layout, int32_t uplo, rvn_int n, 
   if (!layout_ok(layout)) return report(name, 1);
   const char letter = uplo_letter(uplo, row);
   if (!letter) return report(name, 2);
+  if (const int32_t pos = tests()) return report(name, pos);
   if constexpr (kComplex<T>) {
-    if (row) {
-      T* copy = nullptr;
-      if (n > 0) {
-        copy = scratch<T>(n);
-        if (!copy) return cblas_xerbla_malloc_error(name);
-        conj_logical(copy, x, n, incx);
-      }
-      if (const int32_t pos = tests()) report(name, pos);
-      else call(&letter, copy ? copy : x, copy ? &kOne : &incx);
+    if (row && n > 0) {
+      T* copy = scratch<T>(n);
+      if (!copy) return cblas_xerbla_malloc_error(name);
+      conj_logical(copy, x, n, incx);
+      call(&letter, copy, &kOne);
       release(copy);
       return;
     }
   }
-  if (const int32_t pos = tests()) return report(name, pos);
   call(&letter, x, &incx);
 }
 
@@ -172,41 +163,38 @@ void symmetric_rank2(const char* name, int32_t layout, int32_t uplo, rvn_int n, 
   if (!layout_ok(layout)) return report(name, 1);
   const char letter = uplo_letter(uplo, row);
   if (!letter) return report(name, 2);
+  if (const int32_t pos = tests()) return report(name, pos);
   if constexpr (kComplex<T>) {
     if (row) {
-      T *cx = nullptr, *cy = nullptr;
-      if (n > 0) {
-        cx = scratch<T>(n);
-        if (!cx) return cblas_xerbla_malloc_error(name);
-        cy = scratch<T>(n);
-        if (!cy) {
-          release(cx);
-          return cblas_xerbla_malloc_error(name);
-        }
-        if constexpr (Packed) {
-          conj_memory(cx, x, n, incx);
-          conj_memory(cy, y, n, incy);
-        } else {
-          conj_logical(cx, x, n, incx);
-          conj_logical(cy, y, n, incy);
-        }
+      if (n == 0) return call(&letter, y, &incy, x, &incx);
+      T* cx = scratch<T>(n);
+      if (!cx) return cblas_xerbla_malloc_error(name);
+      T* cy = scratch<T>(n);
+      if (!cy) {
+        release(cx);
+        return cblas_xerbla_malloc_error(name);
+      }
+      if constexpr (Packed) {
+        conj_memory(cx, x, n, incx);
+        conj_memory(cy, y, n, incy);
+      } else {
+        conj_logical(cx, x, n, incx);
+        conj_logical(cy, y, n, incy);
       }
       const rvn_int ix = Packed ? (incx > 0 ? 1 : -1) : 1;
       const rvn_int iy = Packed ? (incy > 0 ? 1 : -1) : 1;
-      if (const int32_t pos = tests()) report(name, pos);
-      else if (n > 0) call(&letter, cy, &iy, cx, &ix);
-      else call(&letter, y, &incy, x, &incx);
+      call(&letter, cy, &iy, cx, &ix);
       release(cx);
       release(cy);
       return;
     }
   }
-  if (const int32_t pos = tests()) return report(name, pos);
   call(&letter, x, &incx, y, &incy);
 }
 
 // Triangular product and solve (trmv, trsv, tbmv, tbsv, tpmv, tpsv). A
-// row-major complex call with the conjugate transpose works on conj(x).
+// row-major complex call with the conjugate transpose works on conj(x),
+// conjugated only once every test has passed.
 // call(uplo letter, trans letter, diag letter).
 template <class T, class Tests, class Call>
 void triangular(const char* name, int32_t layout, int32_t uplo, int32_t trans, int32_t diag, rvn_int n, T* x,
@@ -217,13 +205,14 @@ void triangular(const char* name, int32_t layout, int32_t uplo, int32_t trans, i
   if (!u) return report(name, 2);
   const char t = trans_letter(trans, row);
   if (!t) return report(name, 3);
+  const char d = diag_letter(diag);
+  if (!d) return report(name, 4);
+  if (const int32_t pos = tests()) return report(name, pos);
   const bool conjugated = kComplex<T> && row && trans == 113 && n > 0;
   if constexpr (kComplex<T>) {
     if (conjugated) conj_in_place(x, n, incx);
   }
-  const char d = diag_letter(diag);
-  if (const int32_t pos = d ? tests() : 4) report(name, pos);
-  else call(&u, &t, &d);
+  call(&u, &t, &d);
   if constexpr (kComplex<T>) {
     if (conjugated) conj_in_place(x, n, incx);
   }
@@ -278,23 +267,20 @@ void ger(const char* name, int32_t layout, rvn_int m, rvn_int n, S alpha, const 
 }
 
 // A := alpha x y^H + A. Row-major: the unconjugated update G of the
-// column-major view with conj(y) in the place of x.
+// column-major view with conj(y) in the place of x, copied once every
+// test has passed.
 template <auto F, auto G, class T>
 void gerc(const char* name, int32_t layout, rvn_int m, rvn_int n, const T* alpha, const T* x, rvn_int incx,
           const T* y, rvn_int incy, T* a, rvn_int lda) {
-  if (layout == kColMajor) {
-    if (const int32_t pos = ger_tests(m, n, lda, incx, incy, false)) return report(name, pos);
-    return F(&m, &n, alpha, x, &incx, y, &incy, a, &lda);
-  }
-  if (layout != kRowMajor) return report(name, 1);
-  T* copy = nullptr;
-  if (n > 0) {
-    copy = scratch<T>(n);
-    if (!copy) return cblas_xerbla_malloc_error(name);
-    conj_logical(copy, y, n, incy);
-  }
-  if (const int32_t pos = ger_tests(m, n, lda, incx, incy, true)) report(name, pos);
-  else G(&n, &m, alpha, copy ? copy : y, copy ? &kOne : &incy, x, &incx, a, &lda);
+  const bool row = layout == kRowMajor;
+  if (!layout_ok(layout)) return report(name, 1);
+  if (const int32_t pos = ger_tests(m, n, lda, incx, incy, row)) return report(name, pos);
+  if (!row) return F(&m, &n, alpha, x, &incx, y, &incy, a, &lda);
+  if (n == 0) return G(&n, &m, alpha, y, &incy, x, &incx, a, &lda);
+  T* copy = scratch<T>(n);
+  if (!copy) return cblas_xerbla_malloc_error(name);
+  conj_logical(copy, y, n, incy);
+  G(&n, &m, alpha, copy, &kOne, x, &incx, a, &lda);
   release(copy);
 }
 

@@ -258,7 +258,10 @@ template <auto F, class A, class B, class O>
 void gemm_int(const char* name, int32_t layout, int32_t transa, int32_t transb, int32_t offsetc, rvn_int m,
               rvn_int n, rvn_int k, float alpha, const A* a, rvn_int lda, O ao, const B* b, rvn_int ldb, O bo,
               float beta, int32_t* c, rvn_int ldc, const int32_t* co) {
-  if (const int32_t pos = First{}(!trans_ok(transa), 2)(!trans_ok(transb), 3)(!in_range(offsetc, 171, 173), 4)(
+  // Integer products have no conjugate transpose: 113 is refused here, at
+  // its own position, rather than by the Fortran routine's checker.
+  const auto plain_trans = [](int32_t t) { return t == 111 || t == 112; };
+  if (const int32_t pos = First{}(!plain_trans(transa), 2)(!plain_trans(transb), 3)(!in_range(offsetc, 171, 173), 4)(
                               m < 0, 5)(n < 0, 6)(k < 0, 7)
                               .pos)
     return report(name, pos);

@@ -121,8 +121,15 @@ TEST(Errors, Level2) {
       {"dtbmv k < 0", [] { cblas_dtbmv(Cm, U, N, NU, 3, -1, D(), 2, D(), 1); }, "cblas_dtbmv", 6},
       {"dtbsv lda = k", [] { cblas_dtbsv(R, Lo, N, NU, 3, 1, D(), 1, D(), 1); }, "cblas_dtbsv", 8},
       {"dtpsv incx 0", [] { cblas_dtpsv(R, Lo, N, NU, 3, D(), D(), 0); }, "cblas_dtpsv", 8},
-      {"zgemv row-major bad trans after the quick return",
-       [] { cblas_zgemv(R, bad<CBLAS_TRANSPOSE>(114), 0, 2, &kZOne, Zv(), 2, Zv(), 1, &kZOne, Zv(), 1); }, nullptr, 0},
+      // The deferred transpose test still comes before the quick return.
+      {"zgemv row-major bad trans with m = 0",
+       [] { cblas_zgemv(R, bad<CBLAS_TRANSPOSE>(114), 0, 2, &kZOne, Zv(), 2, Zv(), 1, &kZOne, Zv(), 1); }, "cblas_zgemv", 2},
+      {"zgemv row-major bad trans with alpha 0 and beta 1",
+       [] {
+         const RVN_Complex16 zero{0, 0};
+         cblas_zgemv(R, bad<CBLAS_TRANSPOSE>(114), 2, 2, &zero, Zv(), 2, Zv(), 1, &kZOne, Zv(), 1);
+       },
+       "cblas_zgemv", 2},
       {"zgemv row-major bad trans", [] { cblas_zgemv(R, bad<CBLAS_TRANSPOSE>(114), 2, 2, &kZOne, Zv(), 2, Zv(), 1, &kZOne, Zv(), 1); },
        "cblas_zgemv", 2},
       {"zgemv column-major bad trans first", [] { cblas_zgemv(Cm, bad<CBLAS_TRANSPOSE>(114), -1, 2, &kZOne, Zv(), 2, Zv(), 1, &kZOne, Zv(), 1); },

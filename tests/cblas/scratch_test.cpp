@@ -120,8 +120,15 @@ TEST_F(Scratch, FailedAllocationIsReportedAs1000) {
         rvn_standin_fail_allocation(nth);
         (late ? r.bad_late : r.good)(o);
         rvn_standin_fail_allocation(0);
-        // Also with another bad argument: the copies come before the tests.
-        expect_report(r.name, 1000);
+        // With another bad argument that argument is reported: every test
+        // comes before the first allocation.
+        if (late) {
+          ASSERT_EQ(reports().size(), 1u);
+          EXPECT_EQ(reports()[0].name, r.name);
+          EXPECT_NE(reports()[0].pos, 1000);
+        } else {
+          expect_report(r.name, 1000);
+        }
         EXPECT_EQ(o.all(), o0);
         EXPECT_EQ(live_blocks(), before);
       }
@@ -171,7 +178,7 @@ TEST_F(Scratch, OverflowingByteCountIsRefused) {
   cblas_zhemv(R, CblasUpper, huge, &o.alpha, o.a.data(), huge, o.x.data(), 1, &o.beta, o.y.data(), 1);
   expect_report("cblas_zhemv", 1000);
   clear_reports();
-  cblas_zher2(R, CblasLower, rvn_int{1} << 62, &o.alpha, o.x.data(), 1, o.y.data(), 1, o.a.data(), 1);
+  cblas_zher2(R, CblasLower, rvn_int{1} << 62, &o.alpha, o.x.data(), 1, o.y.data(), 1, o.a.data(), rvn_int{1} << 62);
   expect_report("cblas_zher2", 1000);
   clear_reports();
   std::vector<RVN_Complex8> c(4);
