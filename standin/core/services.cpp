@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <cpuid.h>
+#include <dlfcn.h>
 #include <x86intrin.h>
 
 #include "export.hpp"
@@ -28,12 +29,26 @@ std::atomic<int32_t> g_verbose{-2};
 std::mutex g_out_mutex;
 FILE* g_trace_file = nullptr;  // null: standard output
 
+// A decimal integer in the range of a 32-bit integer, optionally signed
+// and surrounded by blanks; anything else (no digits, trailing text, a
+// value out of range) gives the fallback.
 int32_t env_int(const char* name, int32_t fallback) {
   const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  char* end = nullptr;
-  long x = std::strtol(v, &end, 10);
-  return end != v ? static_cast<int32_t>(x) : fallback;
+  if (!v) return fallback;
+  while (*v == ' ' || *v == '\t') ++v;
+  const bool negative = *v == '-';
+  if (*v == '-' || *v == '+') ++v;
+  if (*v < '0' || *v > '9') return fallback;
+  int64_t x = 0;
+  for (; *v >= '0' && *v <= '9'; ++v) {
+    x = x * 10 + (*v - '0');
+    if (x > int64_t{INT32_MAX} + 1) return fallback;
+  }
+  while (*v == ' ' || *v == '\t') ++v;
+  if (*v != '\0') return fallback;
+  if (negative) x = -x;
+  if (x < INT32_MIN || x > INT32_MAX) return fallback;
+  return static_cast<int32_t>(x);
 }
 
 int32_t* verbose_cell() {
@@ -105,9 +120,32 @@ void release_block(void* block) {
 }
 
 // -------------------------------------------------------------- callbacks
-std::atomic<rvn_xerbla_fn> g_xerbla_adapter{nullptr};
-std::atomic<rvn_progress_fn> g_progress_adapter{nullptr};
-std::atomic<rvn_pivot_fn> g_pivot{nullptr};
+// The installed adapters, each on its own cache line: the layer installs
+// them on every call, from every calling thread, and an unchanged value is
+// not stored again, so the lines stay shared instead of moving between
+// cores.
+alignas(64) std::atomic<rvn_xerbla_fn> g_xerbla_adapter{nullptr};
+alignas(64) std::atomic<rvn_progress_fn> g_progress_adapter{nullptr};
+alignas(64) std::atomic<rvn_pivot_fn> g_pivot{nullptr};
+
+template <class F>
+void install(std::atomic<F>& cell, F fn) {
+  if (cell.load(std::memory_order_relaxed) != fn) cell.store(fn, std::memory_order_relaxed);
+}
+
+// Before any adapter is installed, reports enter the program's chain where
+// the layer's adapter would: at cdecl_xerbla, found by name; without a
+// layer in the process, the default handler prints them.
+rvn_xerbla_fn initial_xerbla_adapter() {
+  static std::atomic<rvn_xerbla_fn> found{nullptr};
+  rvn_xerbla_fn fn = found.load(std::memory_order_acquire);
+  if (!fn) {
+    void* sym = dlsym(RTLD_DEFAULT, "cdecl_xerbla");
+    fn = sym ? reinterpret_cast<rvn_xerbla_fn>(sym) : &rvn_serv_default_xerbla;
+    found.store(fn, std::memory_order_release);
+  }
+  return fn;
+}
 std::atomic<rvn_xerbla_fn> g_user_xerbla{nullptr};
 std::atomic<rvn_progress_fn> g_user_progress{nullptr};
 std::atomic<rvn_exit_handler_fn> g_exit_handler{nullptr};
@@ -260,15 +298,15 @@ RVN_CORE_EXPORT int32_t rvn_serv_getenv(const char* name, char* buffer, int32_t 
 
 // ================================================================ hooks
 RVN_CORE_EXPORT int rvn_serv_set_xerbla_interface(rvn_xerbla_fn adapter) {
-  g_xerbla_adapter.store(adapter, std::memory_order_relaxed);
+  install(g_xerbla_adapter, adapter);
   return 0;
 }
 RVN_CORE_EXPORT int rvn_serv_set_progress_interface(rvn_progress_fn adapter) {
-  g_progress_adapter.store(adapter, std::memory_order_relaxed);
+  install(g_progress_adapter, adapter);
   return 0;
 }
 RVN_CORE_EXPORT int rvn_serv_set_pardiso_pivot(rvn_pivot_fn fn) {
-  g_pivot.store(fn, std::memory_order_relaxed);
+  install(g_pivot, fn);
   return 0;
 }
 
@@ -306,11 +344,8 @@ RVN_CORE_EXPORT rvn_exit_handler_fn rvn_serv_set_exit_handler(rvn_exit_handler_f
 // Argument errors that OpenBLAS finds reach the adapter the layer installed.
 extern "C" __attribute__((visibility("hidden"))) void xerbla_(const char* name, const rvn_int* info, int64_t len) {
   int32_t n = static_cast<int32_t>(len);
-  if (rvn_xerbla_fn adapter = g_xerbla_adapter.load(std::memory_order_relaxed)) {
-    adapter(name, info, n);
-  } else {
-    rvn_serv_default_xerbla(name, info, n);
-  }
+  rvn_xerbla_fn adapter = g_xerbla_adapter.load(std::memory_order_relaxed);
+  (adapter ? adapter : initial_xerbla_adapter())(name, info, n);
 }
 
 // ================================================================ memory

@@ -109,6 +109,26 @@ TEST(VerboseMode, IsZeroWithoutTheVariableAndFollowsRvnVerboseAtTheNextCall) {
   });
 }
 
+// RVN_VERBOSE holds a decimal 32-bit integer; anything else, a value out
+// of range included, leaves the mode at 0.
+TEST(VerboseMode, TheVariableIsADecimalIntegerInRange) {
+  const struct {
+    const char* text;
+    int32_t mode;
+  } cases[] = {{"1", 1},          {" 2 ", 2},       {"-3", -3},         {"+4", 4},
+               {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"4294967297", 0}, {"2147483648", 0},
+               {"99999999999999999999", 0}, {"1x", 0},  {"", 0},          {"x", 0},
+               {"0x10", 0},       {"- 1", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    in_fresh_process([&] {
+      setenv("RVN_VERBOSE", c.text, 1);
+      const int32_t got = RVN_Verbose(0);  // the mode before the call
+      return got == c.mode ? std::string() : "mode " + std::to_string(got) + "\n";
+    });
+  }
+}
+
 TEST(DefaultXerbla, PrintsOneLineNamingTheRoutineAndThePosition) {
   const rvn_int m = 3, n = 2, bad_lda = 2;
   double a[8] = {}, x[3] = {}, y[3] = {};
