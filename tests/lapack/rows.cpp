@@ -91,9 +91,10 @@ T arg(Args& a, int pos) {
   r.variant_names.push_back(#fn);  \
   r.variants.push_back(LT_INVOKE(fn, R, __VA_ARGS__));
 
-#define LT_VARIANTS4(l, U, R, ...) \
-  LT_VARIANT(l, R, __VA_ARGS__) LT_VARIANT(l##_, R, __VA_ARGS__) LT_VARIANT(U, R, __VA_ARGS__) \
-  LT_VARIANT(rvn_lapack__##l##_, R, __VA_ARGS__)
+// One variant of a name set: ctx is (R, (kind, argument)...).
+#define LT_VARIANT_OF(fn, ctx) LT_VARIANT_OF_(fn, RVN_PP_UNPACK ctx)
+#define LT_VARIANT_OF_(fn, ...) LT_VARIANT(fn, __VA_ARGS__)
+#define LT_VARIANTS4(l, U, R, ...) RVN_NAMES_LAPACK(LT_VARIANT_OF, (R, __VA_ARGS__), l, U)
 
 std::vector<Row> build_rows() {
   std::vector<Row> all;
@@ -109,10 +110,7 @@ std::vector<Row> build_rows() {
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...)                                         \
   {                                                                                \
     LT_ROW("rvn_" #l, "RVN_" #U, "rvn_lapack_" #l, R, H, FMT, false, __VA_ARGS__)  \
-    LT_VARIANT(rvn_##l, R, __VA_ARGS__)                                            \
-    LT_VARIANT(rvn_##l##_, R, __VA_ARGS__)                                         \
-    LT_VARIANT(RVN_##U, R, __VA_ARGS__)                                            \
-    LT_VARIANT(rvn_lapack__rvn_##l##_, R, __VA_ARGS__)                             \
+    RVN_NAMES_LAPACK_X(LT_VARIANT_OF, (R, __VA_ARGS__), l, U)                      \
     all.push_back(std::move(r));                                                   \
   }
 #include "lapack/lapack.def"

@@ -58,25 +58,22 @@ Row base(Row::Shape shape, const char* name, const char* upper, const char* form
 #define RVT_VARIANT(fn, R, ...)   \
   r.variant_names.push_back(#fn); \
   r.variants.push_back(RVT_INVOKE(fn, R, __VA_ARGS__));
+// One variant of a name set: ctx is (R, (kind, argument)...).
+#define RVT_VARIANT_OF(fn, ctx) RVT_VARIANT_OF_(fn, RVN_PP_UNPACK ctx)
+#define RVT_VARIANT_OF_(fn, ...) RVT_VARIANT(fn, __VA_ARGS__)
 
 std::vector<Row> build() {
   std::vector<Row> all;
 #define RVN_BLAS_NC(l, U, R, TM, FMT, ...)                   \
   {                                                      \
     RVT_BASE(NonChecking, l, U, R, FMT, "", __VA_ARGS__) \
-    RVT_VARIANT(l, R, __VA_ARGS__)                       \
-    RVT_VARIANT(l##_, R, __VA_ARGS__)                    \
-    RVT_VARIANT(U, R, __VA_ARGS__)                       \
-    RVT_VARIANT(rvn_blas__##l, R, __VA_ARGS__)           \
+    RVN_NAMES_BLAS(RVT_VARIANT_OF, (R, __VA_ARGS__), l, U) \
     all.push_back(std::move(r));                         \
   }
 #define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...)                                   \
   {                                                                                 \
     RVT_BASE(Checking, l, U, R, FMT, XN, __VA_ARGS__)                               \
-    RVT_VARIANT(l, R, __VA_ARGS__)                                                  \
-    RVT_VARIANT(l##_, R, __VA_ARGS__)                                               \
-    RVT_VARIANT(U, R, __VA_ARGS__)                                                  \
-    RVT_VARIANT(rvn_blas__##l, R, __VA_ARGS__)                                      \
+    RVN_NAMES_BLAS(RVT_VARIANT_OF, (R, __VA_ARGS__), l, U)                          \
     r.checker = +[](rvt::Args& a) -> int32_t {                                      \
       return rvn_blas_errchk_##l(RVT_CALLARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)); \
     };                                                                              \
@@ -87,9 +84,7 @@ std::vector<Row> build() {
     RVT_BASE(Direct, l, U, R, "", "", __VA_ARGS__)   \
     r.regular = #REG;                                \
     r.xkernel = #XK;                                 \
-    RVT_VARIANT(l, R, __VA_ARGS__)                   \
-    RVT_VARIANT(l##_, R, __VA_ARGS__)                \
-    RVT_VARIANT(U, R, __VA_ARGS__)                   \
+    RVN_NAMES_BLAS_DIRECT(RVT_VARIANT_OF, (R, __VA_ARGS__), l, U) \
     all.push_back(std::move(r));                     \
   }
 #include "blas/blas.def"
