@@ -17,7 +17,7 @@
 #include <dlfcn.h>
 
 #include "bench/paired_timing.hpp"
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
 

@@ -7,15 +7,13 @@
 
 namespace rvn::standin::vml {
 
-#define RVN_VML_POWX(p, P, F, UF, lf, NAME, S, RULE) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, scalar_in, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
-#define RVN_VML_1_2(p, P, F, UF, lf, NAME, S, RULE) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, two_out, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
-#define RVN_VML_LINFRAC(p, P, F, UF, lf, NAME, S, RULE) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, four_scalars_in, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
-#include "rvn/vml_shaped.def"
-#undef RVN_VML_POWX
-#undef RVN_VML_1_2
-#undef RVN_VML_LINFRAC
+// The kernel body of each form.
+#define RVN_STANDIN_BODY_POWX scalar_in
+#define RVN_STANDIN_BODY_1_2 two_out
+#define RVN_STANDIN_BODY_LINFRAC four_scalars_in
+#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_BODY_##form, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
+#include "rvn/vml/scalars_and_pairs.def"
+#undef RVN_VML_FUNCTION
 
 }  // namespace rvn::standin::vml

@@ -7,9 +7,9 @@
 
 namespace rvn::standin::vml {
 
-#define RVN_VML_2(p, P, F, UF, lf, NAME, S, RULE) \
+#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, two_in, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
-#include "rvn/vml_two_arg.def"
-#undef RVN_VML_2
+#include "rvn/vml/two_inputs.def"
+#undef RVN_VML_FUNCTION
 
 }  // namespace rvn::standin::vml

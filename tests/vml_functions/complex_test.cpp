@@ -10,7 +10,7 @@
 
 #include "support.hpp"
 
-namespace vml2 {
+namespace vml_functions {
 namespace {
 
 using L = long double;
@@ -55,7 +55,7 @@ const OneRows& one_rows() {
   static const OneRows all = [] {
     OneRows r;
 #define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) add_row(r, #p[0], #F, v##p##F, vm##p##lf##_);
-#include "rvn/vml_complex.def"
+#include "vml/tables/complex.def"
 #undef RVN_VML_1
     return r;
   }();
@@ -401,4 +401,4 @@ TEST_F(Vml2, ComplexPowerWithAScalarExponent) {
 }
 
 }  // namespace
-}  // namespace vml2
+}  // namespace vml_functions

@@ -8,7 +8,7 @@
 #include "rows.hpp"
 #include "support.hpp"
 
-namespace vml2 {
+namespace vml_functions {
 namespace {
 
 size_t element_size(char p) { return p == 's' ? 4 : p == 'z' ? 16 : 8; }
@@ -168,4 +168,4 @@ TEST_F(Vml2, PackAndUnpackLeaveAnEarlierStatus) {
 }
 
 }  // namespace
-}  // namespace vml2
+}  // namespace vml_functions

@@ -11,7 +11,7 @@
 
 #include "support.hpp"
 
-namespace vml2 {
+namespace vml_functions {
 namespace {
 
 using L = long double;
@@ -34,7 +34,7 @@ struct DRow {
 const std::vector<DRow>& double_rows() {
   static const std::vector<DRow> all = {
 #define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) {NAME, v##p##F, VM##P##UF##_},
-#include "rvn/vml_double.def"
+#include "vml/tables/real_double.def"
 #undef RVN_VML_1
   };
   return all;
@@ -303,7 +303,7 @@ const std::vector<TwoRow>& two_rows() {
   static const std::vector<TwoRow> all = {
 #define RVN_VML_2(p, P, F, UF, lf, NAME, S, RULE) \
   {NAME, #p[0], reinterpret_cast<void*>(&v##p##F), reinterpret_cast<void*>(&VM##P##UF##_)},
-#include "rvn/vml_two_arg.def"
+#include "vml/tables/two_inputs.def"
 #undef RVN_VML_2
   };
   return all;
@@ -625,4 +625,4 @@ TEST_F(Vml2, TheNoticeIsNotSetOnArgumentErrorsOrAZeroCount) {
 }
 
 }  // namespace
-}  // namespace vml2
+}  // namespace vml_functions

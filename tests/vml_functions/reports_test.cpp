@@ -9,22 +9,22 @@
 #include "rows.hpp"
 #include "support.hpp"
 
-namespace vml2 {
+namespace vml_functions {
 
 std::vector<Report>& reports() {
   static std::vector<Report> all;
   return all;
 }
 
-}  // namespace vml2
+}  // namespace vml_functions
 
 // The head of the replaceable xerbla chain, defined here: every report of
 // the library's wrappers arrives in this program.
 extern "C" void xerbla(const char* name, const rvn_int* position, int32_t length) {
-  vml2::reports().push_back({std::string(name, static_cast<size_t>(length)), *position, length});
+  vml_functions::reports().push_back({std::string(name, static_cast<size_t>(length)), *position, length});
 }
 
-namespace vml2 {
+namespace vml_functions {
 namespace {
 
 // Three array slots of five elements of any type, all bytes 0x5a, so that a
@@ -125,4 +125,4 @@ TEST_F(Vml2, VmVariantsRestoreTheModeTheyFound) {
 }
 
 }  // namespace
-}  // namespace vml2
+}  // namespace vml_functions

@@ -18,11 +18,10 @@
 #include <vector>
 
 #include "rows.hpp"
-#include "rvn/core_vml.h"
-#include "rvn/core_vml2.h"
+#include "rvn/core/vml.h"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
-#include "tests/vml/spy_support.hpp"
+#include "tests/vml_functions/spy_support.hpp"
 
 namespace {
 
@@ -181,8 +180,8 @@ void rvn_vml_serv_threader_d_6i_1o(const void* kernel, int32_t n, const double* 
 
 namespace {
 
-using vml2::Row;
-using vml2::rows;
+using vml_functions::Row;
+using vml_functions::rows;
 
 constexpr int32_t kMax = 2147483647;
 
@@ -210,7 +209,10 @@ const std::map<std::string, Shape>& shape_of() {
 #define RVN_VML_POWX(p, P, F, UF, lf, NAME, S, RULE) ROW(NAME, S)
 #define RVN_VML_1_2(p, P, F, UF, lf, NAME, S, RULE) ROW(NAME, S)
 #define RVN_VML_LINFRAC(p, P, F, UF, lf, NAME, S, RULE) ROW(NAME, S)
-#include "rvn/vml2.def"
+#include "vml/tables/real_double.def"
+#include "vml/tables/complex.def"
+#include "vml/tables/two_inputs.def"
+#include "vml/tables/scalars_and_pairs.def"
 #undef RVN_VML_1
 #undef RVN_VML_2
 #undef RVN_VML_POWX
@@ -276,10 +278,10 @@ class Vml2Frame : public ::testing::Test {
     std::vector<std::string> want;
     if (first) {
       want = {"lookup " + ttab, "lookup " + table(name, "_ctab")};
-      if (vml2::has_mode(variant)) want.push_back("mode " + std::to_string(mode));
+      if (vml_functions::has_mode(variant)) want.push_back("mode " + std::to_string(mode));
       want.push_back("lookup rvn_vml_kernel_GetTTableIndex");
     }
-    EXPECT_EQ(seen, want) << name << " (" << vml2::kVariantNames[variant] << ")";
+    EXPECT_EQ(seen, want) << name << " (" << vml_functions::kVariantNames[variant] << ")";
   }
 };
 
@@ -336,7 +338,7 @@ TEST_F(Vml2Frame, ChunksAdvanceEveryArrayByItsOwnElementSize) {
         EXPECT_EQ(c.n, want[k]) << name << " chunk " << k;
         for (size_t i = 0; i < c.arrays.size(); ++i) {
           EXPECT_EQ(c.arrays[i] - addr(fake(static_cast<int>(i))), done * shape_of().at(name).sizes[i])
-              << name << " (" << vml2::kVariantNames[variant] << ") chunk " << k << " array " << i;
+              << name << " (" << vml_functions::kVariantNames[variant] << ") chunk " << k << " array " << i;
         }
         EXPECT_EQ(c.kernel, g_chunks[0].kernel);
         EXPECT_EQ(c.constant, g_chunks[0].constant);
@@ -474,7 +476,7 @@ TEST_F(Vml2Frame, PackAndUnpackCallTheirKernelOnceWithTheWholeCount) {
     if (r.tested != 0) continue;
     const std::string name = r.name;
     const bool by_increment = name.back() == 'I';
-    for (int variant = 0; variant < vml2::kVariants; ++variant) {
+    for (int variant = 0; variant < vml_functions::kVariants; ++variant) {
       for (int32_t mode : {RVN_VML_HA, RVN_VML_EP}) {
         g_pack_calls.clear();
         g_events.clear();
@@ -485,7 +487,7 @@ TEST_F(Vml2Frame, PackAndUnpackCallTheirKernelOnceWithTheWholeCount) {
                           increment_fourth ? static_cast<void*>(&inc) : fake(2)};
         vmlSetMode(mode);
         r.call(variant, n, slots, mode);
-        const std::string at = name + " (" + vml2::kVariantNames[variant] + ")";
+        const std::string at = name + " (" + vml_functions::kVariantNames[variant] + ")";
         ASSERT_EQ(g_pack_calls.size(), 1u) << at;
         const PackCall& c = g_pack_calls[0];
         EXPECT_EQ(c.index, mode == RVN_VML_HA ? 2 : 1) << at;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
-#include "tests/vml/spy_support.hpp"
+#include "tests/vml_functions/spy_support.hpp"
 
 namespace {
 

@@ -17,9 +17,10 @@
 
 #include <dlfcn.h>
 
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
+#include "tests/vml_functions/variants.hpp"
 
 namespace {
 
@@ -43,43 +44,31 @@ extern "C" void xerbla(const char* name, const rvn_int* position, int32_t length
 namespace {
 
 // ------------------------------------------------------ the six variants
-using CFn = void (*)(rvn_int, const float*, float*);
-using CmFn = void (*)(rvn_int, const float*, float*, int64_t);
-using FFn = void (*)(const rvn_int*, const float*, float*);
-using FmFn = void (*)(const rvn_int*, const float*, float*, const int32_t*);
+// Calls one of the six variants of the row's function the same way.
+using Caller = void (*)(int variant, rvn_int n, const float* a, float* y, int32_t mode);
 
 struct Row {
   const char* name;  // the reported name, v<p><F>
-  CFn c;
-  CmFn cm;
-  FFn fu;
-  FmFn fmu;
-  FFn fl;
-  FmFn fml;
+  Caller call;
+  void (*c)(rvn_int, const float*, float*);  // the C name v<p><F>
 };
 
 const std::vector<Row>& rows() {
   static const std::vector<Row> all = {
-#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) \
-  {NAME, v##p##F, vm##p##F, V##P##UF##_, VM##P##UF##_, v##p##lf##_, vm##p##lf##_},
-#include "rvn/vml.def"
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE)                                    \
+  {NAME, [](int variant, rvn_int n, const float* a, float* y, int32_t mode) {        \
+     VML_CALL_VARIANT(p, P, F, UF, lf, (a, y), (a, y));                              \
+   }, v##p##F},
+#include "vml/tables/real_single.def"
 #undef RVN_VML_1
   };
   return all;
 }
 
-// Calls one of the six variants of a row the same way.
 void call_variant(const Row& r, int variant, rvn_int n, const float* a, float* y, int32_t mode) {
-  switch (variant) {
-    case 0: r.c(n, a, y); break;
-    case 1: r.cm(n, a, y, mode); break;
-    case 2: r.fu(&n, a, y); break;
-    case 3: r.fmu(&n, a, y, &mode); break;
-    case 4: r.fl(&n, a, y); break;
-    default: r.fml(&n, a, y, &mode); break;
-  }
+  r.call(variant, n, a, y, mode);
 }
-constexpr const char* kVariantNames[] = {"v", "vm", "V_", "VM_", "v_", "vm_"};
+using vml_variants::kVariantNames;
 
 // ------------------------------------------------------------ references
 constexpr double kPi = 3.14159265358979323846;

@@ -11,7 +11,7 @@
 
 #include <dlfcn.h>
 
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 
 namespace vml_spy {
 

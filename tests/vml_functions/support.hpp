@@ -16,7 +16,7 @@
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
 
-namespace vml2 {
+namespace vml_functions {
 
 struct Report {
   std::string name;
@@ -77,4 +77,4 @@ bool same(T got, T want) {
   return got == want && std::signbit(got) == std::signbit(want);
 }
 
-}  // namespace vml2
+}  // namespace vml_functions

@@ -24,7 +24,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "rvn_service.h"
 #include "rvn_vml.h"
 
