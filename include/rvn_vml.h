@@ -53,8 +53,8 @@ typedef int (*rvn_vml_error_callback)(void *context);
 #define RVN_VML_SF_I32 const int32_t *value
 #define RVN_VML_SF_CB rvn_vml_error_callback callback
 #define RVN_VML_SERVICE(c, U, l, ENTRY, R, A) \
-  RVN_VML_SR_##R c(RVN_VML_SC_##A);             \
-  RVN_VML_SR_##R U(RVN_VML_SF_##A);             \
+  RVN_VML_SR_##R c(RVN_VML_SC_##A);           \
+  RVN_VML_SR_##R U(RVN_VML_SF_##A);           \
   RVN_VML_SR_##R l(RVN_VML_SF_##A);
 #include "rvn/vml/service.def"
 #undef RVN_VML_SERVICE

@@ -150,16 +150,6 @@ template <IndexRule Rule, class Run>
   });
 }
 
-// A wrapper that hands its arrays to the core's threader in chunks: the
-// count and the tested arrays first, then run(kernel entry, count,
-// elements done, handle, constant) for each chunk.
-template <IndexRule Rule, std::size_t K, class Run>
-[[gnu::always_inline]] inline void threaded(Caches& c, const Names& names, rvn_int n, const Array (&tested)[K],
-                                            const int32_t* mode, Run&& run) {
-  if (!accepted(names.name, n, tested)) return;
-  chunked<Rule>(c, names, n, mode, run);
-}
-
 // The bodies of the threaded shapes. Thread is the shape's threader; mode
 // is null in the variants without one, else the address whose 32 bits
 // VMLSETMODE_ reads. Array positions are those of the C-convention list.
@@ -168,30 +158,30 @@ template <IndexRule Rule, std::size_t K, class Run>
 template <auto Thread, IndexRule Rule, class In, class Out>
 [[gnu::always_inline]] inline void one_arg(Caches& c, const Names& names, rvn_int n, const In* a, Out* y,
                                            const int32_t* mode) {
-  threaded<Rule>(c, names, n, {Array{a, 2}, Array{y, 3}}, mode,
-                 [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
-                   Thread(kernel, count, a + done, y + done, handle, k);
-                 });
+  if (!accepted(names.name, n, {Array{a, 2}, Array{y, 3}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    Thread(kernel, count, a + done, y + done, handle, k);
+  });
 }
 
 // y[i] = F(a[i], b[i]).
 template <auto Thread, IndexRule Rule, class T>
 [[gnu::always_inline]] inline void two_in(Caches& c, const Names& names, rvn_int n, const T* a, const T* b, T* y,
                                           const int32_t* mode) {
-  threaded<Rule>(c, names, n, {Array{a, 2}, Array{b, 3}, Array{y, 4}}, mode,
-                 [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
-                   Thread(kernel, count, a + done, b + done, y + done, handle, k);
-                 });
+  if (!accepted(names.name, n, {Array{a, 2}, Array{b, 3}, Array{y, 4}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    Thread(kernel, count, a + done, b + done, y + done, handle, k);
+  });
 }
 
 // y1[i], y2[i] from a[i].
 template <auto Thread, IndexRule Rule, class T>
 [[gnu::always_inline]] inline void two_out(Caches& c, const Names& names, rvn_int n, const T* a, T* y1, T* y2,
                                            const int32_t* mode) {
-  threaded<Rule>(c, names, n, {Array{a, 2}, Array{y1, 3}, Array{y2, 4}}, mode,
-                 [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
-                   Thread(kernel, count, a + done, y1 + done, y2 + done, handle, k);
-                 });
+  if (!accepted(names.name, n, {Array{a, 2}, Array{y1, 3}, Array{y2, 4}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    Thread(kernel, count, a + done, y1 + done, y2 + done, handle, k);
+  });
 }
 
 // The exponent as the shape's threader takes it: one value of the element
@@ -212,10 +202,10 @@ inline void pass_exponent(void (*thread)(const void*, int32_t, const RVN_Complex
 template <auto Thread, IndexRule Rule, class T>
 [[gnu::always_inline]] inline void scalar_power(Caches& c, const Names& names, rvn_int n, const T* a, const T* b,
                                                 T* y, const int32_t* mode) {
-  threaded<Rule>(c, names, n, {Array{a, 2}, Array{y, 4}}, mode,
-                 [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
-                   pass_exponent(Thread, kernel, count, a + done, y + done, handle, *b, k);
-                 });
+  if (!accepted(names.name, n, {Array{a, 2}, Array{y, 4}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    pass_exponent(Thread, kernel, count, a + done, y + done, handle, *b, k);
+  });
 }
 
 // y[i] from a[i], b[i] and the coefficients (positions 4 to 7, never
@@ -224,10 +214,10 @@ template <auto Thread, IndexRule Rule, class T>
 [[gnu::always_inline]] inline void linear_fraction(Caches& c, const Names& names, rvn_int n, const T* a, const T* b,
                                                    const T* k1, const T* k2, const T* k3, const T* k4, T* y,
                                                    const int32_t* mode) {
-  threaded<Rule>(c, names, n, {Array{a, 2}, Array{b, 3}, Array{y, 8}}, mode,
-                 [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
-                   Thread(kernel, count, a + done, b + done, y + done, handle, *k1, *k2, *k3, *k4, k);
-                 });
+  if (!accepted(names.name, n, {Array{a, 2}, Array{b, 3}, Array{y, 8}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    Thread(kernel, count, a + done, b + done, y + done, handle, *k1, *k2, *k3, *k4, k);
+  });
 }
 
 // The last argument of every pack and unpack kernel.

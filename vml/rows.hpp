@@ -16,13 +16,13 @@
 #define RVN_VML_RULE_notice rvn::vml::IndexRule::notice
 
 // A row's compile-time checks, its caches and names.
-#define RVN_VML_ROW(p, P, F, UF, lf, NAME)                                                                     \
-  static_assert(rvn::is_upper_of(#P, #p), "precision letters of v" #p #F);                                    \
-  static_assert(rvn::is_upper_of(#UF, #F), "upper-case name of v" #p #F);                                     \
-  static_assert(rvn::vml::is_lower_of(#lf, #F), "lower-case name of v" #p #F);                                \
-  static_assert(rvn::same_text(NAME, "v" #p #F), "reported name of v" #p #F);                                \
-  namespace {                                                                                                  \
-  constinit rvn::vml::Caches p##F##_caches;                                                                    \
+#define RVN_VML_ROW(p, P, F, UF, lf, NAME)                                                                        \
+  static_assert(rvn::is_upper_of(#P, #p), "precision letters of v" #p #F);                                        \
+  static_assert(rvn::is_upper_of(#UF, #F), "upper-case name of v" #p #F);                                         \
+  static_assert(rvn::vml::is_lower_of(#lf, #F), "lower-case name of v" #p #F);                                    \
+  static_assert(rvn::same_text(NAME, "v" #p #F), "reported name of v" #p #F);                                     \
+  namespace {                                                                                                     \
+  constinit rvn::vml::Caches p##F##_caches;                                                                       \
   constexpr rvn::vml::Names p##F##_names{NAME, "rvn_vml_kernel_" #p #F "_ttab", "rvn_vml_kernel_" #p #F "_ctab"}; \
   }
 
@@ -30,7 +30,7 @@
 #define RVN_VML_DEFINE(name, call, frame, form, p, S) \
   extern "C" RVN_EXPORT void name(RVN_VML_PARAMS(call, form, p, S)) { RVN_VML_FORWARD_##call(frame, form); }
 #define RVN_VML_FORWARD_C(frame, form) frame(n, RVN_VML_CFWD_##form, nullptr)
-#define RVN_VML_FORWARD_C_MODE(frame, form)                 \
+#define RVN_VML_FORWARD_C_MODE(frame, form)                    \
   const int64_t m = mode; /* VMLSETMODE_ reads the low half */ \
   frame(n, RVN_VML_CFWD_##form, reinterpret_cast<const int32_t*>(&m))
 #define RVN_VML_FORWARD_FORTRAN(frame, form) frame(*n, RVN_VML_FFWD_##form, nullptr)
@@ -70,14 +70,14 @@
 // A threaded row: its frame function takes the Fortran-convention
 // arguments of the form and runs the shape's body (frame.hpp) on the
 // shape's threader under the row's index rule.
-#define RVN_VML_THREADED_FRAME(p, P, F, UF, lf, NAME, S, RULE, form, body)                                  \
-  RVN_VML_ROW(p, P, F, UF, lf, NAME)                                                                         \
-  namespace {                                                                                                 \
+#define RVN_VML_THREADED_FRAME(p, P, F, UF, lf, NAME, S, RULE, form, body)                                      \
+  RVN_VML_ROW(p, P, F, UF, lf, NAME)                                                                            \
+  namespace {                                                                                                   \
   [[gnu::always_inline]] inline void p##F##_frame(rvn_int n, RVN_VML_FARGS_##form(p, S), const int32_t* mode) { \
-    rvn::vml::body<rvn_vml_serv_threader_##S, RVN_VML_RULE_##RULE>(p##F##_caches, p##F##_names, n,            \
-                                                                    RVN_VML_FFWD_##form, mode);               \
-  }                                                                                                           \
-  }                                                                                                           \
+    rvn::vml::body<rvn_vml_serv_threader_##S, RVN_VML_RULE_##RULE>(p##F##_caches, p##F##_names, n,              \
+                                                                    RVN_VML_FFWD_##form, mode);                 \
+  }                                                                                                             \
+  }                                                                                                             \
   RVN_VML_STAMP(p, P, F, UF, lf, form, S)
 
 #define RVN_VML_1_FRAME(p, P, F, UF, lf, NAME, S, RULE) \
@@ -93,13 +93,13 @@
 
 // Pack and unpack: the frame function takes the third and fourth arguments
 // as the kernel does; the function part is the form.
-#define RVN_VML_PACK_FRAME(p, P, F, UF, lf, NAME)                                                             \
-  RVN_VML_ROW(p, P, F, UF, lf, NAME)                                                                         \
-  namespace {                                                                                                 \
-  template <class Third, class Fourth>                                                                        \
-  [[gnu::always_inline]] inline void p##F##_frame(rvn_int n, const RVN_VML_ELEM_##p* a, Third third,          \
-                                                  Fourth fourth, const int32_t* mode) {                      \
-    rvn::vml::packed(p##F##_caches, p##F##_names, n, a, third, fourth, mode);                                 \
-  }                                                                                                           \
-  }                                                                                                           \
+#define RVN_VML_PACK_FRAME(p, P, F, UF, lf, NAME)                                                    \
+  RVN_VML_ROW(p, P, F, UF, lf, NAME)                                                                 \
+  namespace {                                                                                        \
+  template <class Third, class Fourth>                                                               \
+  [[gnu::always_inline]] inline void p##F##_frame(rvn_int n, const RVN_VML_ELEM_##p* a, Third third, \
+                                                  Fourth fourth, const int32_t* mode) {              \
+    rvn::vml::packed(p##F##_caches, p##F##_names, n, a, third, fourth, mode);                        \
+  }                                                                                                  \
+  }                                                                                                  \
   RVN_VML_STAMP(p, P, F, UF, lf, F, none)

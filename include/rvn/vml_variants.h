@@ -34,9 +34,9 @@
 #define RVN_VML_VARIANTS(X, p, P, F, UF, lf, ...) \
   X(v##p##F, C, __VA_ARGS__)                      \
   X(vm##p##F, C_MODE, __VA_ARGS__)                \
-  X(V##P##UF##_, FORTRAN, __VA_ARGS__)                  \
-  X(VM##P##UF##_, FORTRAN_MODE, __VA_ARGS__)            \
-  X(v##p##lf##_, FORTRAN, __VA_ARGS__)                  \
+  X(V##P##UF##_, FORTRAN, __VA_ARGS__)            \
+  X(VM##P##UF##_, FORTRAN_MODE, __VA_ARGS__)      \
+  X(v##p##lf##_, FORTRAN, __VA_ARGS__)            \
   X(vm##p##lf##_, FORTRAN_MODE, __VA_ARGS__)
 
 /* The facets of each call: how the count comes, which argument list, the

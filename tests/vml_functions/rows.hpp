@@ -65,45 +65,45 @@ void call_pack(void (*f)(const rvn_int*, const T*, A3, A4, const int32_t*), rvn_
 
 inline const std::vector<Row>& rows() {
   static const std::vector<Row> all = {
-#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE)                                               \
-  {NAME, 2, {2, 3}, 2, [](int variant, rvn_int n, void* const* x, int32_t mode) {               \
-     auto* a = static_cast<const RVN_VML_IN_##S*>(x[0]);                                         \
-     auto* y = static_cast<RVN_VML_OUT_##S*>(x[1]);                                              \
-     VML_CALL_VARIANT(p, P, F, UF, lf, (a, y), (a, y));                            \
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE)                                 \
+  {NAME, 2, {2, 3}, 2, [](int variant, rvn_int n, void* const* x, int32_t mode) { \
+     auto* a = static_cast<const RVN_VML_IN_##S*>(x[0]);                          \
+     auto* y = static_cast<RVN_VML_OUT_##S*>(x[1]);                               \
+     VML_CALL_VARIANT(p, P, F, UF, lf, (a, y), (a, y));                           \
    }},
-#define RVN_VML_2(p, P, F, UF, lf, NAME, S, RULE)                                               \
-  {NAME, 3, {2, 3, 4}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) {            \
-     using T = RVN_VML_ELEM_##p;                                                                 \
-     auto *a = static_cast<const T*>(x[0]), *b = static_cast<const T*>(x[1]);                    \
-     auto* y = static_cast<T*>(x[2]);                                                            \
-     VML_CALL_VARIANT(p, P, F, UF, lf, (a, b, y), (a, b, y));                      \
+#define RVN_VML_2(p, P, F, UF, lf, NAME, S, RULE)                                    \
+  {NAME, 3, {2, 3, 4}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) { \
+     using T = RVN_VML_ELEM_##p;                                                     \
+     auto *a = static_cast<const T*>(x[0]), *b = static_cast<const T*>(x[1]);        \
+     auto* y = static_cast<T*>(x[2]);                                                \
+     VML_CALL_VARIANT(p, P, F, UF, lf, (a, b, y), (a, b, y));                        \
    }},
-#define RVN_VML_POWX(p, P, F, UF, lf, NAME, S, RULE)                                            \
-  {NAME, 2, {2, 4}, 2, [](int variant, rvn_int n, void* const* x, int32_t mode) {               \
-     using T = RVN_VML_ELEM_##p;                                                                 \
-     auto* a = static_cast<const T*>(x[0]);                                                      \
-     auto* y = static_cast<T*>(x[1]);                                                            \
-     const T b{};                                                                                \
-     VML_CALL_VARIANT(p, P, F, UF, lf, (a, b, y), (a, &b, y));                     \
+#define RVN_VML_POWX(p, P, F, UF, lf, NAME, S, RULE)                              \
+  {NAME, 2, {2, 4}, 2, [](int variant, rvn_int n, void* const* x, int32_t mode) { \
+     using T = RVN_VML_ELEM_##p;                                                  \
+     auto* a = static_cast<const T*>(x[0]);                                       \
+     auto* y = static_cast<T*>(x[1]);                                             \
+     const T b{};                                                                 \
+     VML_CALL_VARIANT(p, P, F, UF, lf, (a, b, y), (a, &b, y));                    \
    }},
-#define RVN_VML_1_2(p, P, F, UF, lf, NAME, S, RULE)                                             \
-  {NAME, 3, {2, 3, 4}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) {            \
-     using T = RVN_VML_ELEM_##p;                                                                 \
-     auto* a = static_cast<const T*>(x[0]);                                                      \
-     auto *y1 = static_cast<T*>(x[1]), *y2 = static_cast<T*>(x[2]);                              \
-     VML_CALL_VARIANT(p, P, F, UF, lf, (a, y1, y2), (a, y1, y2));                  \
+#define RVN_VML_1_2(p, P, F, UF, lf, NAME, S, RULE)                                  \
+  {NAME, 3, {2, 3, 4}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) { \
+     using T = RVN_VML_ELEM_##p;                                                     \
+     auto* a = static_cast<const T*>(x[0]);                                          \
+     auto *y1 = static_cast<T*>(x[1]), *y2 = static_cast<T*>(x[2]);                  \
+     VML_CALL_VARIANT(p, P, F, UF, lf, (a, y1, y2), (a, y1, y2));                    \
    }},
-#define RVN_VML_LINFRAC(p, P, F, UF, lf, NAME, S, RULE)                                         \
-  {NAME, 3, {2, 3, 8}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) {            \
-     using T = RVN_VML_ELEM_##p;                                                                 \
-     auto *a = static_cast<const T*>(x[0]), *b = static_cast<const T*>(x[1]);                    \
-     auto* y = static_cast<T*>(x[2]);                                                            \
-     const T k = 0;                                                                              \
+#define RVN_VML_LINFRAC(p, P, F, UF, lf, NAME, S, RULE)                                   \
+  {NAME, 3, {2, 3, 8}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) {      \
+     using T = RVN_VML_ELEM_##p;                                                          \
+     auto *a = static_cast<const T*>(x[0]), *b = static_cast<const T*>(x[1]);             \
+     auto* y = static_cast<T*>(x[2]);                                                     \
+     const T k = 0;                                                                       \
      VML_CALL_VARIANT(p, P, F, UF, lf, (a, b, k, k, k, k, y), (a, b, &k, &k, &k, &k, y)); \
    }},
-#define RVN_VML_PACK(p, P, F, UF, lf, NAME)                                                     \
-  {NAME, 3, {}, 0, [](int variant, rvn_int n, void* const* x, int32_t mode) {                   \
-     VML_FOR_VARIANT(p, P, F, UF, lf, VML_CALL_PACK_, ~); \
+#define RVN_VML_PACK(p, P, F, UF, lf, NAME)                                   \
+  {NAME, 3, {}, 0, [](int variant, rvn_int n, void* const* x, int32_t mode) { \
+     VML_FOR_VARIANT(p, P, F, UF, lf, VML_CALL_PACK_, ~);                     \
    }},
 #include "vml/tables/real_double.def"
 #include "vml/tables/complex.def"

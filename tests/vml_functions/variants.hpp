@@ -24,9 +24,9 @@ constexpr bool has_mode(int variant) { return kHasMode[variant]; }
 
 // X(name, call, ...) for variant number `variant` (an int variable) of the
 // function p<F>.
-#define VML_FOR_VARIANT(p, P, F, UF, lf, X, ...)                           \
-  do {                                                                     \
-    int vml_index_ = 0;                                                    \
+#define VML_FOR_VARIANT(p, P, F, UF, lf, X, ...)                            \
+  do {                                                                      \
+    int vml_index_ = 0;                                                     \
     RVN_VML_VARIANTS(VML_FOR_ONE_VARIANT_, p, P, F, UF, lf, X, __VA_ARGS__) \
   } while (0)
 #define VML_FOR_ONE_VARIANT_(name, call, X, ...) \
