@@ -6,8 +6,9 @@
 
 #include "cpu_tier.hpp"
 #include "rvn/core/service.h"
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "rvn/export.h"
+#include "rvn_vml.h"
 
 namespace {
 

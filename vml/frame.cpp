@@ -1,4 +1,5 @@
-// The frame's out-of-line paths: argument reports and table lookups.
+// The frame's out-of-line paths: argument reports, the table-index notice
+// and table lookups.
 
 #include "frame.hpp"
 
@@ -6,6 +7,11 @@ namespace rvn::vml {
 
 void report(const char* name, rvn_int position, int32_t status) {
   cdecl_xerbla(name, &position, static_cast<int32_t>(rvn_serv_strnlen_s(name, kNameBound)));
+  VMLSETERRSTATUS_(&status);
+}
+
+void notice() {
+  const int32_t status = RVN_VML_STATUS_INDEX_NOTICE;
   VMLSETERRSTATUS_(&status);
 }
 

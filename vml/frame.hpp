@@ -1,5 +1,7 @@
-// The vector-function wrapper frame, told once for every one-argument
-// function and every threader shape.
+// The vector-function wrapper frame: the steps every wrapper takes, told
+// once, and the body of each shape (one input and one output, two inputs,
+// two outputs, a scalar exponent, the linear fraction, pack and unpack).
+// The rows stamp these into their six exported names (rows.hpp).
 //
 // A wrapper tests its count and arrays (a bad one goes to xerbla under the
 // function's C name and sets the VML error status), makes sure the kernel
@@ -14,6 +16,13 @@
 // entry. A lookup that comes back empty (an exit handler returned from a
 // failed load or lookup) ends the call with the VML error status set;
 // nothing is called through a null address.
+//
+// A row with the notice rule sets the VML error status 1000 once per call,
+// right after the index lookup, when the index is not 2; the call goes on
+// with that index. Scalars travel by value with every chunk: the
+// Fortran-convention variants read them through the caller's addresses
+// again for each chunk. Pack and unpack call their kernel directly and
+// once.
 #pragma once
 
 #include <atomic>
@@ -21,8 +30,9 @@
 #include <cstdint>
 
 #include "rvn/core/service.h"
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "rvn/export.h"
+#include "rvn_vml.h"
 #include "service/checks.hpp"
 
 namespace rvn::vml {
@@ -47,7 +57,7 @@ struct Names {
 
 // What the table index adds to the frame's statuses. notice: the VML error
 // status 1000 when the index is not 2, and the call goes on (used by rows of
-// more than one input, frame_shapes.hpp).
+// more than one input).
 enum class IndexRule { plain, notice };
 
 // Error path: the report first, then the status.
@@ -58,9 +68,6 @@ RVN_COLD void missing_kernel();
 // Fills the empty table caches; false when a lookup came back empty.
 RVN_COLD bool resolve_tables(Caches& c, const Names& names);
 RVN_COLD IndexEntry resolve_index(Caches& c);
-
-template <class In, class Out>
-using Threader = void (*)(const void*, int32_t, const In*, Out*, void*, float);
 
 inline constexpr int32_t kUsualIndex = 2;
 
@@ -143,14 +150,101 @@ template <IndexRule Rule, class Run>
   });
 }
 
-// mode: null in the variants without one, else the address whose 32 bits
-// VMLSETMODE_ reads.
-template <class In, class Out, Threader<In, Out> Thread, IndexRule Rule>
+// The bodies of the threaded shapes. Thread is the shape's threader; mode
+// is null in the variants without one, else the address whose 32 bits
+// VMLSETMODE_ reads. Array positions are those of the C-convention list.
+
+// y[i] = F(a[i]).
+template <auto Thread, IndexRule Rule, class In, class Out>
 [[gnu::always_inline]] inline void one_arg(Caches& c, const Names& names, rvn_int n, const In* a, Out* y,
                                            const int32_t* mode) {
   if (!accepted(names.name, n, {Array{a, 2}, Array{y, 3}})) return;
   chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
     Thread(kernel, count, a + done, y + done, handle, k);
+  });
+}
+
+// y[i] = F(a[i], b[i]).
+template <auto Thread, IndexRule Rule, class T>
+[[gnu::always_inline]] inline void two_in(Caches& c, const Names& names, rvn_int n, const T* a, const T* b, T* y,
+                                          const int32_t* mode) {
+  if (!accepted(names.name, n, {Array{a, 2}, Array{b, 3}, Array{y, 4}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    Thread(kernel, count, a + done, b + done, y + done, handle, k);
+  });
+}
+
+// y1[i], y2[i] from a[i].
+template <auto Thread, IndexRule Rule, class T>
+[[gnu::always_inline]] inline void two_out(Caches& c, const Names& names, rvn_int n, const T* a, T* y1, T* y2,
+                                           const int32_t* mode) {
+  if (!accepted(names.name, n, {Array{a, 2}, Array{y1, 3}, Array{y2, 4}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    Thread(kernel, count, a + done, y1 + done, y2 + done, handle, k);
+  });
+}
+
+// The exponent as the shape's threader takes it: one value of the element
+// type, or for double complex its two parts.
+template <class T>
+inline void pass_exponent(void (*thread)(const void*, int32_t, const T*, T*, void*, T, float), const void* kernel,
+                          int32_t n, const T* a, T* y, void* handle, const T& b, float constant) {
+  thread(kernel, n, a, y, handle, b, constant);
+}
+inline void pass_exponent(void (*thread)(const void*, int32_t, const RVN_Complex16*, RVN_Complex16*, void*, double,
+                                         double, float),
+                          const void* kernel, int32_t n, const RVN_Complex16* a, RVN_Complex16* y, void* handle,
+                          const RVN_Complex16& b, float constant) {
+  thread(kernel, n, a, y, handle, b.real, b.imag, constant);
+}
+
+// y[i] = a[i] to the power *b; b, the third argument, is never tested.
+template <auto Thread, IndexRule Rule, class T>
+[[gnu::always_inline]] inline void scalar_power(Caches& c, const Names& names, rvn_int n, const T* a, const T* b,
+                                                T* y, const int32_t* mode) {
+  if (!accepted(names.name, n, {Array{a, 2}, Array{y, 4}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    pass_exponent(Thread, kernel, count, a + done, y + done, handle, *b, k);
+  });
+}
+
+// y[i] from a[i], b[i] and the coefficients (positions 4 to 7, never
+// tested); y is argument 8.
+template <auto Thread, IndexRule Rule, class T>
+[[gnu::always_inline]] inline void linear_fraction(Caches& c, const Names& names, rvn_int n, const T* a, const T* b,
+                                                   const T* k1, const T* k2, const T* k3, const T* k4, T* y,
+                                                   const int32_t* mode) {
+  if (!accepted(names.name, n, {Array{a, 2}, Array{b, 3}, Array{y, 8}})) return;
+  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+    Thread(kernel, count, a + done, b + done, y + done, handle, *k1, *k2, *k3, *k4, k);
+  });
+}
+
+// The last argument of every pack and unpack kernel.
+inline constexpr int32_t kPackKernelForm = 2;
+
+// The increment of a Fortran-convention pack or unpack name: read through
+// its address only when the kernel is called.
+struct ByAddress {
+  const rvn_int* address;
+};
+inline rvn_int value_of(ByAddress x) { return *x.address; }
+template <class X>
+inline X value_of(X x) {
+  return x;
+}
+
+// Pack and unpack: only the count is tested; the kernel of the table gets
+// the whole count, the other arguments as they came (the increment as a
+// value) and the form constant, once.
+template <class T, class Third, class Fourth>
+[[gnu::always_inline]] inline void packed(Caches& c, const Names& names, rvn_int n, const T* a, Third third,
+                                          Fourth fourth, const int32_t* mode) {
+  if (!counted(names.name, n)) return;
+  with_index<IndexRule::plain>(c, names, mode, [&](rvn_int index) {
+    using Kernel = void (*)(rvn_int, const T*, decltype(value_of(third)), decltype(value_of(fourth)), int32_t);
+    reinterpret_cast<Kernel>(c.ttab.load(std::memory_order_relaxed)[index])(n, a, value_of(third), value_of(fourth),
+                                                                            kPackKernelForm);
   });
 }
 
@@ -163,43 +257,3 @@ constexpr bool is_lower_of(const char* lower, const char* mixed) {
 }
 
 }  // namespace rvn::vml
-
-#define RVN_VML_RULE_plain rvn::vml::IndexRule::plain
-#define RVN_VML_RULE_notice rvn::vml::IndexRule::notice
-
-// A one-argument row: its checks, caches and six name variants.
-#define RVN_VML_1_FRAME(p, P, F, UF, lf, NAME, S, RULE)                                                       \
-  static_assert(rvn::is_upper_of(#P, #p), "precision letters of v" #p #F);                                   \
-  static_assert(rvn::is_upper_of(#UF, #F), "upper-case name of v" #p #F);                                    \
-  static_assert(rvn::vml::is_lower_of(#lf, #F), "lower-case name of v" #p #F);                               \
-  static_assert(rvn::same_text(NAME, "v" #p #F), "reported name of v" #p #F);                               \
-  namespace {                                                                                                 \
-  constinit rvn::vml::Caches p##F##_caches;                                                                   \
-  constexpr rvn::vml::Names p##F##_names{NAME, "rvn_vml_kernel_" #p #F "_ttab", "rvn_vml_kernel_" #p #F "_ctab"}; \
-  [[gnu::always_inline]] inline void p##F##_frame(rvn_int n, const RVN_VML_IN_##S* a, RVN_VML_OUT_##S* y,    \
-                                                  const int32_t* mode) {                                     \
-    rvn::vml::one_arg<RVN_VML_IN_##S, RVN_VML_OUT_##S, rvn_vml_serv_threader_##S, RVN_VML_RULE_##RULE>(       \
-        p##F##_caches, p##F##_names, n, a, y, mode);                                                          \
-  }                                                                                                           \
-  }                                                                                                           \
-  extern "C" RVN_EXPORT void v##p##F(rvn_int n, const RVN_VML_IN_##S* a, RVN_VML_OUT_##S* y) {                \
-    p##F##_frame(n, a, y, nullptr);                                                                           \
-  }                                                                                                           \
-  extern "C" RVN_EXPORT void vm##p##F(rvn_int n, const RVN_VML_IN_##S* a, RVN_VML_OUT_##S* y, int64_t mode) { \
-    const int64_t m = mode; /* VMLSETMODE_ reads the low half */                                             \
-    p##F##_frame(n, a, y, reinterpret_cast<const int32_t*>(&m));                                              \
-  }                                                                                                           \
-  extern "C" RVN_EXPORT void V##P##UF##_(const rvn_int* n, const RVN_VML_IN_##S* a, RVN_VML_OUT_##S* y) {     \
-    p##F##_frame(*n, a, y, nullptr);                                                                          \
-  }                                                                                                           \
-  extern "C" RVN_EXPORT void VM##P##UF##_(const rvn_int* n, const RVN_VML_IN_##S* a, RVN_VML_OUT_##S* y,      \
-                                          const int32_t* mode) {                                              \
-    p##F##_frame(*n, a, y, mode);                                                                             \
-  }                                                                                                           \
-  extern "C" RVN_EXPORT void v##p##lf##_(const rvn_int* n, const RVN_VML_IN_##S* a, RVN_VML_OUT_##S* y) {     \
-    p##F##_frame(*n, a, y, nullptr);                                                                          \
-  }                                                                                                           \
-  extern "C" RVN_EXPORT void vm##p##lf##_(const rvn_int* n, const RVN_VML_IN_##S* a, RVN_VML_OUT_##S* y,      \
-                                          const int32_t* mode) {                                              \
-    p##F##_frame(*n, a, y, mode);                                                                             \
-  }

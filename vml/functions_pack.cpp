@@ -1,7 +1,7 @@
 // The pack and unpack functions, from their rows.
 
-#include "frame_shapes.hpp"
+#include "rows.hpp"
 
 #define RVN_VML_PACK(p, P, F, UF, lf, NAME) RVN_VML_PACK_FRAME(p, P, F, UF, lf, NAME)
-#include "rvn/vml_pack.def"
+#include "tables/pack.def"
 #undef RVN_VML_PACK

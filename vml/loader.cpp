@@ -15,8 +15,9 @@
 
 #include "platform.hpp"
 #include "rvn/core/service.h"
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "rvn/export.h"
+#include "rvn_vml.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include <atomic>
 
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "rvn/export.h"
+#include "rvn_vml.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
     c##_entry fn = entry(c##_cache, #ENTRY);                                        \
     return fn != nullptr ? fn(RVN_VML_SVF_##A) : RVN_VML_SR_##R{};                  \
   }
-#include "rvn/vml_service.def"
+#include "tables/service.def"
 #undef RVN_VML_SERV
 
 }  // namespace
@@ -57,5 +58,5 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
 #define RVN_VML_SVF_ARGS_NONE
 #define RVN_VML_SVF_ARGS_I32 value
 #define RVN_VML_SVF_ARGS_CB callback
-#include "rvn/vml_service.def"
+#include "tables/service.def"
 #undef RVN_VML_SERV

@@ -12,7 +12,7 @@
 
 #include "export.hpp"
 #include "rvn/core/service.h"
-#include "rvn/core_vml.h"
+#include "rvn/core/vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
 
 struct rvn_serv_lock_object {

@@ -5,8 +5,7 @@
 // the constant-table entry have no use here.
 
 #include "export.hpp"
-#include "rvn/core_vml.h"
-#include "rvn/core_vml2.h"
+#include "rvn/core/vml.h"
 #include "standin/vml/kernel_types.h"
 
 #define RVN_STANDIN_THREADER_1I_1O(S)                                                                     \

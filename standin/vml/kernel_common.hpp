@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "kernel_types.h"
-#include "rvn/vml2_shapes.h"
+#include "rvn/vml_variants.h"
 #include "rvn_vml_kernel.h"
 
 extern "C" int32_t rvn_vml_kernel_SetErrStatus(int32_t status);

@@ -94,14 +94,14 @@ RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_ClearErrorCallBack(void) {
 // Tables of every function. The constant table holds a relative cost per
 // element, by table index, that a threader may use to split a chunk.
 #define RVN_KERNEL_P_s rvn::standin::vml::S
-#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE)                                                    \
+#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S)                                                   \
   extern RVN_KERNEL_EXPORT const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE];  \
   const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE] = {                        \
       kernel_##S<RVN_KERNEL_P_##p::F, 0>, kernel_##S<RVN_KERNEL_P_##p::F, 1>,                        \
       kernel_##S<RVN_KERNEL_P_##p::F, 2>};                                                            \
   extern RVN_KERNEL_EXPORT const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE];               \
   const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE] = {1.0f, 0.5f, 1.5f};
-#include "rvn/vml.def"
-#undef RVN_VML_1
+#include "rvn/vml/real_single.def"
+#undef RVN_VML_FUNCTION
 
 }  // extern "C"

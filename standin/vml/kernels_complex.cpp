@@ -6,9 +6,9 @@
 
 namespace rvn::standin::vml {
 
-#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) \
+#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, one_in, RVN_VML_IN_##S, RVN_VML_OUT_##S, &Z::F)
-#include "rvn/vml_complex.def"
-#undef RVN_VML_1
+#include "rvn/vml/complex.def"
+#undef RVN_VML_FUNCTION
 
 }  // namespace rvn::standin::vml

@@ -1,0 +1,97 @@
+/* Vector math between the interface layer and the core: the core entries
+   that the loader, the CPU tier detection and the vector-function wrappers
+   call, and the loader's own entries, which the layer exports. Core
+   entries are resolved by name from whatever image defines them; the lock
+   object is bound when the library is loaded. Both the layer and the core
+   stand-in include this header. */
+#ifndef RVN_CORE_VML_H
+#define RVN_CORE_VML_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include "rvn/vml_shapes.h"
+#include "rvn_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The core's lock object around the first load of the kernel library. */
+typedef struct rvn_serv_lock_object rvn_serv_lock_object;
+extern rvn_serv_lock_object RVN_Detect_Cpu_Global_Lock;
+void rvn_serv_lock(rvn_serv_lock_object *lock);
+void rvn_serv_unlock(rvn_serv_lock_object *lock);
+
+/* Numbered catalogue messages: print with up to two string arguments, or
+   the text itself (null for an unknown number). */
+void rvn_serv_print(int32_t kind, int32_t id, int32_t argc, ...);
+const char *rvn_serv_get_msg(int32_t id, int32_t zero);
+
+/* Bounded string copy and append; their results are not used. */
+int rvn_serv_strncpy_s(char *dst, size_t size, const char *src, size_t count);
+int rvn_serv_strncat_s(char *dst, size_t size, const char *src, size_t count);
+
+/* Reproducibility branch, permitted instruction levels, static C library. */
+int32_t rvn_serv_cbwr_get_nolock(int32_t what);
+int32_t rvn_serv_is_sse4_2_enabled(void);
+int32_t rvn_serv_is_avx_enabled(void);
+int32_t rvn_serv_is_avx2_enabled(void);
+int32_t rvn_serv_is_avx512_enabled(void);
+int32_t rvn_serv_libc_is_static(void);
+
+/* Threaders: each runs one count chunk of a kernel from the kernel
+   library. Integer and address arguments first (the kernel, the 32-bit
+   count, the chunk's arrays, inputs before outputs, the kernel library's
+   handle), then the floating-point ones (the function's scalars, last the
+   constant-table entry).
+
+   One input, one output: the shapes of rvn/vml_shapes.h. */
+#define RVN_VML_THREADER_DECL(S)                                                            \
+  void rvn_vml_serv_threader_##S(const void *kernel, int32_t n, const RVN_VML_IN_##S *a,     \
+                                 RVN_VML_OUT_##S *y, void *handle, float constant);
+RVN_VML_SHAPES(RVN_VML_THREADER_DECL)
+#undef RVN_VML_THREADER_DECL
+
+/* Two inputs, one output: s_2i_1o, d_2i_1o, c_2i_1o, z_2i_1o. */
+#define RVN_VML_THREADER_2I_1O(S, T)                                                             \
+  void rvn_vml_serv_threader_##S(const void *kernel, int32_t n, const T *a, const T *b, T *y, void *handle, \
+                                 float constant);
+RVN_VML_THREADER_2I_1O(s_2i_1o, float)
+RVN_VML_THREADER_2I_1O(d_2i_1o, double)
+RVN_VML_THREADER_2I_1O(c_2i_1o, RVN_Complex8)
+RVN_VML_THREADER_2I_1O(z_2i_1o, RVN_Complex16)
+#undef RVN_VML_THREADER_2I_1O
+
+/* A vector and a scalar exponent; the double complex exponent comes as two
+   doubles, real part first. */
+void rvn_vml_serv_threader_s_cs_2i_s_1o(const void *kernel, int32_t n, const float *a, float *y, void *handle,
+                                        float b, float constant);
+void rvn_vml_serv_threader_d_cd_2i_d_1o(const void *kernel, int32_t n, const double *a, double *y, void *handle,
+                                        double b, float constant);
+void rvn_vml_serv_threader_c_cc_2i_c_1o(const void *kernel, int32_t n, const RVN_Complex8 *a, RVN_Complex8 *y,
+                                        void *handle, RVN_Complex8 b, float constant);
+void rvn_vml_serv_threader_z_cz_2i_z_1o(const void *kernel, int32_t n, const RVN_Complex16 *a, RVN_Complex16 *y,
+                                        void *handle, double b_real, double b_imag, float constant);
+
+/* One input, two outputs. */
+void rvn_vml_serv_threader_s_1i_2o(const void *kernel, int32_t n, const float *a, float *y1, float *y2,
+                                   void *handle, float constant);
+void rvn_vml_serv_threader_d_1i_2o(const void *kernel, int32_t n, const double *a, double *y1, double *y2,
+                                   void *handle, float constant);
+
+/* Two inputs and four coefficients, one output. */
+void rvn_vml_serv_threader_s_6i_1o(const void *kernel, int32_t n, const float *a, const float *b, float *y,
+                                   void *handle, float k1, float k2, float k3, float k4, float constant);
+void rvn_vml_serv_threader_d_6i_1o(const void *kernel, int32_t n, const double *a, const double *b, double *y,
+                                   void *handle, double k1, double k2, double k3, double k4, float constant);
+
+/* The loader and the CPU tier, exported by the interface layer. */
+int32_t rvn_vml_serv_cpu_detect(void);
+void rvn_vml_serv_load_vml_dll(void);
+void *rvn_vml_serv_load_vml_func(const char *name);
+void *rvn_vml_serv_get_dll_handle(void);
+
+#ifdef __cplusplus
+}
+#endif
+#endif

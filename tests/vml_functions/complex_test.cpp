@@ -1,0 +1,404 @@
+// The complex vector functions through the library, the real loader and
+// the stand-in kernel library: one-argument functions of both precisions
+// against std::complex, the sides of their branch cuts, the functions with
+// a real input or output, the functions of two complex vectors and the
+// complex power with a scalar exponent, and the statuses they set.
+
+#include <complex>
+#include <limits>
+#include <map>
+
+#include "support.hpp"
+
+namespace vml_functions {
+namespace {
+
+using L = long double;
+using cd = std::complex<double>;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kPi = 3.14159265358979323846;
+
+cd to_cd(const RVN_Complex8& z) { return {z.real, z.imag}; }
+cd to_cd(const RVN_Complex16& z) { return {z.real, z.imag}; }
+// Out of line: inlined into the round trip to_cd(to_c(z)), GCC 12's SLP
+// vectorizer at -O2 drops the rounding to float.
+[[gnu::noinline]] RVN_Complex8 to_c(cd z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
+RVN_Complex16 to_z(cd z) { return {z.real(), z.imag()}; }
+
+// Both parts the same value, both NaN, or zeros of the same sign.
+bool same_c(cd got, cd want) { return same(got.real(), want.real()) && same(got.imag(), want.imag()); }
+
+// ------------------------------------------------- one-argument functions
+using CFn = void (*)(rvn_int, const RVN_Complex8*, RVN_Complex8*);
+using CFm = void (*)(const rvn_int*, const RVN_Complex8*, RVN_Complex8*, const int32_t*);
+using ZFn = void (*)(rvn_int, const RVN_Complex16*, RVN_Complex16*);
+using ZFm = void (*)(const rvn_int*, const RVN_Complex16*, RVN_Complex16*, const int32_t*);
+
+// Each complex one-argument row by the function part of its name, with
+// the C variant and the lower-case Fortran variant with mode.
+struct OneRows {
+  std::map<std::string, std::pair<CFn, CFm>> c;
+  std::map<std::string, std::pair<ZFn, ZFm>> z;
+};
+
+template <class Fn, class Fm>
+void add_row(OneRows& rows, char p, const char* f, Fn fn, Fm fm) {
+  if constexpr (std::is_same_v<Fn, CFn>) {
+    if (p == 'c') rows.c[f] = {fn, fm};
+  } else if constexpr (std::is_same_v<Fn, ZFn>) {
+    if (p == 'z') rows.z[f] = {fn, fm};
+  }
+}
+
+const OneRows& one_rows() {
+  static const OneRows all = [] {
+    OneRows r;
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) add_row(r, #p[0], #F, v##p##F, vm##p##lf##_);
+#include "vml/tables/complex.def"
+#undef RVN_VML_1
+    return r;
+  }();
+  return all;
+}
+
+const std::map<std::string, cd (*)(cd)>& one_references() {
+  static const std::map<std::string, cd (*)(cd)> refs = {
+      {"Cos", [](cd z) { return std::cos(z); }},     {"Sin", [](cd z) { return std::sin(z); }},
+      {"Tan", [](cd z) { return std::tan(z); }},     {"Cosh", [](cd z) { return std::cosh(z); }},
+      {"Sinh", [](cd z) { return std::sinh(z); }},   {"Tanh", [](cd z) { return std::tanh(z); }},
+      {"Acos", [](cd z) { return std::acos(z); }},   {"Asin", [](cd z) { return std::asin(z); }},
+      {"Atan", [](cd z) { return std::atan(z); }},   {"Acosh", [](cd z) { return std::acosh(z); }},
+      {"Asinh", [](cd z) { return std::asinh(z); }}, {"Atanh", [](cd z) { return std::atanh(z); }},
+      {"Exp", [](cd z) { return std::exp(z); }},     {"Ln", [](cd z) { return std::log(z); }},
+      {"Log10", [](cd z) { return std::log10(z); }}, {"Sqrt", [](cd z) { return std::sqrt(z); }},
+      {"Conj", [](cd z) { return std::conj(z); }},
+  };
+  return refs;
+}
+
+// Points of both axes with zeros of both signs (the two sides of every
+// branch cut), inside and outside the unit circle, and infinities.
+std::vector<cd> complex_grid() {
+  const double parts[] = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 2.0, -2.0, 1e-3, 10.0, -10.0, 1e10, kInf, -kInf, kNaN};
+  std::vector<cd> v;
+  for (double re : parts) {
+    for (double im : parts) v.emplace_back(re, im);
+  }
+  return v;
+}
+
+TEST_F(Vml2, EveryComplexOneArgumentFunctionHasAReferenceInBothPrecisions) {
+  EXPECT_EQ(one_rows().c.size(), one_references().size());
+  EXPECT_EQ(one_rows().z.size(), one_references().size());
+  for (const auto& [f, ref] : one_references()) {
+    EXPECT_TRUE(one_rows().c.count(f)) << "vc" << f;
+    EXPECT_TRUE(one_rows().z.count(f)) << "vz" << f;
+  }
+}
+
+// The double complex kernels compute with the C++ library's functions; the
+// single complex ones the same on the widened element, rounded once.
+TEST_F(Vml2, ComplexOneArgumentFunctionsAreTheLibrarysFunctions) {
+  const std::vector<cd> grid = complex_grid();
+  const rvn_int n = static_cast<rvn_int>(grid.size());
+  std::vector<RVN_Complex8> ac;
+  std::vector<RVN_Complex16> az;
+  for (cd z : grid) ac.push_back(to_c(z)), az.push_back(to_z(z));
+  const int32_t la = RVN_VML_LA;
+  for (const auto& [f, ref] : one_references()) {
+    std::vector<RVN_Complex8> yc(grid.size()), yc2(grid.size());
+    std::vector<RVN_Complex16> yz(grid.size()), yz2(grid.size());
+    one_rows().c.at(f).first(n, ac.data(), yc.data());
+    one_rows().c.at(f).second(&n, ac.data(), yc2.data(), &la);
+    one_rows().z.at(f).first(n, az.data(), yz.data());
+    one_rows().z.at(f).second(&n, az.data(), yz2.data(), &la);
+    for (size_t i = 0; i < grid.size(); ++i) {
+      const cd want_c = to_cd(to_c(ref(to_cd(ac[i]))));
+      const cd want_z = ref(grid[i]);
+      EXPECT_TRUE(same_c(to_cd(yc[i]), want_c)) << "vc" << f << grid[i] << " = " << to_cd(yc[i]) << ", not " << want_c;
+      EXPECT_TRUE(same_c(to_cd(yc2[i]), want_c)) << "vmc" << f << "_ " << grid[i];
+      EXPECT_TRUE(same_c(to_cd(yz[i]), want_z)) << "vz" << f << grid[i] << " = " << to_cd(yz[i]) << ", not " << want_z;
+      EXPECT_TRUE(same_c(to_cd(yz2[i]), want_z)) << "vmz" << f << "_ " << grid[i];
+    }
+  }
+  EXPECT_TRUE(reports().empty());
+}
+
+// The side of a cut is told by the sign of the zero part; principal values
+// otherwise. Expected values from the real functions.
+TEST_F(Vml2, BranchCutsTakeTheSideOfTheSignedZero) {
+  const double ach2 = std::acosh(2.0), ath_half = std::atanh(0.5);
+  struct Case {
+    const char* f;
+    cd z, want;
+  };
+  const Case cases[] = {
+      {"Sqrt", {-4, 0.0}, {0, 2}},          {"Sqrt", {-4, -0.0}, {0, -2}},
+      {"Ln", {-1, 0.0}, {0, kPi}},          {"Ln", {-1, -0.0}, {0, -kPi}},
+      {"Log10", {-10, 0.0}, {1, kPi / std::log(10.0)}},
+      {"Log10", {-10, -0.0}, {1, -kPi / std::log(10.0)}},
+      {"Acos", {2, 0.0}, {0, -ach2}},       {"Acos", {2, -0.0}, {0, ach2}},
+      {"Acos", {-2, 0.0}, {kPi, -ach2}},    {"Asin", {2, 0.0}, {kPi / 2, ach2}},
+      {"Asin", {2, -0.0}, {kPi / 2, -ach2}}, {"Acosh", {-2, 0.0}, {ach2, kPi}},
+      {"Acosh", {-2, -0.0}, {ach2, -kPi}},  {"Atanh", {2, 0.0}, {ath_half, kPi / 2}},
+      {"Atanh", {2, -0.0}, {ath_half, -kPi / 2}},
+      {"Atan", {0.0, 2}, {kPi / 2, ath_half}}, {"Atan", {-0.0, 2}, {-kPi / 2, ath_half}},
+      {"Asinh", {0.0, 2}, {ach2, kPi / 2}}, {"Asinh", {-0.0, 2}, {-ach2, kPi / 2}},
+      {"Exp", {0, kPi / 2}, {0, 1}},        {"Conj", {1, 0.0}, {1, -0.0}},
+  };
+  for (const Case& k : cases) {
+    const RVN_Complex8 ac = to_c(k.z);
+    const RVN_Complex16 az = to_z(k.z);
+    RVN_Complex8 yc;
+    RVN_Complex16 yz;
+    one_rows().c.at(k.f).first(1, &ac, &yc);
+    one_rows().z.at(k.f).first(1, &az, &yz);
+    for (int part = 0; part < 2; ++part) {
+      const double want = part ? k.want.imag() : k.want.real();
+      const double gz = part ? yz.imag : yz.real, gc = part ? yc.imag : yc.real;
+      EXPECT_NEAR(gz, want, 4e-16 * std::max(1.0, std::fabs(want))) << "vz" << k.f << k.z << " part " << part;
+      EXPECT_NEAR(gc, want, 2e-7 * std::max(1.0, std::fabs(want))) << "vc" << k.f << k.z << " part " << part;
+      if (want != 0) {
+        EXPECT_EQ(std::signbit(gz), std::signbit(want)) << "vz" << k.f << k.z;
+        EXPECT_EQ(std::signbit(gc), std::signbit(want)) << "vc" << k.f << k.z;
+      }
+    }
+  }
+}
+
+TEST_F(Vml2, ComplexKernelsSetTheErrorStatus) {
+  struct Case {
+    const char* f;
+    cd z;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"Ln", {0, 0}, RVN_VML_STATUS_SING},       {"Log10", {-0.0, 0}, RVN_VML_STATUS_SING},
+      {"Atanh", {1, 0}, RVN_VML_STATUS_SING},    {"Atan", {0, -1}, RVN_VML_STATUS_SING},
+      {"Exp", {1000, 0}, RVN_VML_STATUS_OVERFLOW}, {"Sin", {kInf, 0}, RVN_VML_STATUS_DOMAIN},
+      {"Sqrt", {-1, 0}, 0},                      {"Acos", {2, 0}, 0},
+      {"Ln", {-1, -0.0}, 0},                     {"Tanh", {1000, 0}, 0},
+  };
+  for (const Case& k : cases) {
+    const RVN_Complex16 az = to_z(k.z);
+    RVN_Complex16 yz;
+    vmlSetErrStatus(k.status == 0 ? 55 : 0);
+    one_rows().z.at(k.f).first(1, &az, &yz);
+    EXPECT_EQ(vmlGetErrStatus(), k.status == 0 ? 55 : k.status) << "vz" << k.f << k.z;
+  }
+  // Single complex: the result overflows only when it is rounded.
+  const RVN_Complex8 big{100, 0};
+  RVN_Complex8 y;
+  vmlClearErrStatus();
+  vcExp(1, &big, &y);
+  EXPECT_EQ(y.real, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_OVERFLOW);
+}
+
+// ---------------------------------------------- real input or real output
+TEST_F(Vml2, CisAbsAndArgAgainstTheRealFunctions) {
+  const double xs[] = {0.0, -0.0, 0.5, -1, kPi / 2, 3, 1e22, -1e300};
+  const rvn_int nx = 8;
+  float xf[8];
+  RVN_Complex8 cisc[8];
+  RVN_Complex16 cisz[8];
+  for (int i = 0; i < nx; ++i) xf[i] = static_cast<float>(xs[i]);
+  vcCIS(nx, xf, cisc);
+  VZCIS_(&nx, xs, cisz);
+  for (int i = 0; i < nx; ++i) {
+    EXPECT_TRUE(mismatch(cisz[i].real, std::cos(L(xs[i]))).empty()) << "vzCIS " << xs[i];
+    EXPECT_TRUE(mismatch(cisz[i].imag, std::sin(L(xs[i]))).empty()) << "vzCIS " << xs[i];
+    EXPECT_TRUE(mismatch(cisc[i].real, std::cos(L(xf[i]))).empty()) << "vcCIS " << xf[i];
+    EXPECT_TRUE(mismatch(cisc[i].imag, std::sin(L(xf[i]))).empty()) << "vcCIS " << xf[i];
+  }
+  EXPECT_TRUE(same(cisz[1].imag, -0.0));  // e^(i(-0)) = 1 - 0i
+
+  const cd zs[] = {{3, 4},       {-1, 0.0},     {-1, -0.0}, {0.0, 0.0}, {-0.0, -0.0}, {1e300, 1e300},
+                   {1e-320, 0}, {kInf, kNaN}, {0, -2},   {-2, 1}};
+  const rvn_int nz = 10;
+  RVN_Complex8 zc[10];
+  RVN_Complex16 zz[10];
+  for (int i = 0; i < nz; ++i) zc[i] = to_c(zs[i]), zz[i] = to_z(zs[i]);
+  float absc[10], argc[10];
+  double absz[10], argz[10];
+  vcAbs(nz, zc, absc);
+  vmcArg(nz, zc, argc, RVN_VML_EP);
+  vzabs_(&nz, zz, absz);
+  vzArg(nz, zz, argz);
+  for (int i = 0; i < nz; ++i) {
+    const cd c = to_cd(zc[i]);
+    EXPECT_TRUE(mismatch(absz[i], std::hypot(L(zs[i].real()), L(zs[i].imag()))).empty()) << "vzAbs " << zs[i];
+    EXPECT_TRUE(mismatch(argz[i], std::atan2(L(zs[i].imag()), L(zs[i].real()))).empty()) << "vzArg " << zs[i];
+    EXPECT_TRUE(mismatch(absc[i], std::hypot(L(c.real()), L(c.imag()))).empty()) << "vcAbs " << c;
+    EXPECT_TRUE(mismatch(argc[i], std::atan2(L(c.imag()), L(c.real()))).empty()) << "vcArg " << c;
+  }
+  EXPECT_EQ(argz[1], kPi);
+  EXPECT_EQ(argz[2], -kPi);
+  EXPECT_TRUE(same(argz[4], -kPi));  // atan2(-0, -0)
+  EXPECT_EQ(absz[7], kInf);          // an infinite part wins over a NaN
+  EXPECT_TRUE(reports().empty());
+}
+
+// ---------------------------------------------- functions of two complex vectors
+template <class E>
+using Two = void (*)(rvn_int, const E*, const E*, E*);
+
+struct TwoOps {
+  Two<RVN_Complex8> c;
+  Two<RVN_Complex16> z;
+};
+
+TwoOps two_ops(const std::string& f) {
+  static const std::map<std::string, TwoOps> ops = {
+      {"Div", {vcDiv, vzDiv}}, {"Pow", {vcPow, vzPow}}, {"Add", {vcAdd, vzAdd}},
+      {"Sub", {vcSub, vzSub}}, {"Mul", {vcMul, vzMul}}, {"MulByConj", {vcMulByConj, vzMulByConj}},
+  };
+  return ops.at(f);
+}
+
+// Both precisions on one pair; the single complex result rounded from
+// the same operation in double.
+void check_pair(const std::string& f, cd a, cd b, cd want, double rel) {
+  const RVN_Complex8 ac = to_c(a), bc = to_c(b);
+  const RVN_Complex16 az = to_z(a), bz = to_z(b);
+  RVN_Complex8 yc;
+  RVN_Complex16 yz;
+  two_ops(f).c(1, &ac, &bc, &yc);
+  two_ops(f).z(1, &az, &bz, &yz);
+  const double tol = rel * std::abs(want);
+  EXPECT_NEAR(yz.real, want.real(), tol) << "vz" << f << a << b;
+  EXPECT_NEAR(yz.imag, want.imag(), tol) << "vz" << f << a << b;
+  EXPECT_NEAR(yc.real, want.real(), std::max(tol, 2e-7 * std::abs(want))) << "vc" << f << a << b;
+  EXPECT_NEAR(yc.imag, want.imag(), std::max(tol, 2e-7 * std::abs(want))) << "vc" << f << a << b;
+}
+
+TEST_F(Vml2, ArithmeticOfTwoComplexVectors) {
+  check_pair("Add", {1, 2}, {3, -5}, {4, -3}, 0);
+  check_pair("Sub", {1, 2}, {3, -5}, {-2, 7}, 0);
+  check_pair("Mul", {1, 2}, {3, 4}, {-5, 10}, 0);
+  check_pair("MulByConj", {1, 2}, {3, 4}, {11, 2}, 0);
+  check_pair("Div", {1, 2}, {3, 4}, {0.44, 0.08}, 1e-16);
+  check_pair("Div", {-5, 10}, {3, 4}, {1, 2}, 1e-16);
+  check_pair("Pow", {0, 1}, {2, 0}, {-1, 0}, 1e-15);
+  check_pair("Pow", {-8, 0.0}, {1.0 / 3, 0}, {1, std::sqrt(3.0)}, 1e-15);
+  check_pair("Pow", {0, 1}, {0, 1}, {std::exp(-kPi / 2), 0}, 1e-15);  // i^i
+}
+
+TEST_F(Vml2, TwoComplexVectorsAgainstTheLibraryOnAGrid) {
+  const double parts[] = {0.0, -0.5, 1.0, -2.0, 3.0, 1e-3};
+  std::vector<RVN_Complex16> a, b;
+  for (double ar : parts) {
+    for (double ai : parts) {
+      for (double br : parts) {
+        for (double bi : parts) a.push_back({ar, ai}), b.push_back({br, bi});
+      }
+    }
+  }
+  const rvn_int n = static_cast<rvn_int>(a.size());
+  std::vector<RVN_Complex16> div(a.size()), pw(a.size()), mul(a.size());
+  vzDiv(n, a.data(), b.data(), div.data());
+  vzPow(n, a.data(), b.data(), pw.data());
+  vzMul(n, a.data(), b.data(), mul.data());
+  using cl = std::complex<L>;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const cd x = to_cd(a[i]), z = to_cd(b[i]);
+    if (z != cd(0, 0)) {
+      const cl q = cl(x) / cl(z);
+      EXPECT_TRUE(mismatch(div[i].real, q.real(), {1, 1e-300}).empty()) << x << " / " << z;
+      EXPECT_TRUE(mismatch(div[i].imag, q.imag(), {1, 1e-300}).empty()) << x << " / " << z;
+    }
+    if (x != cd(0, 0)) {
+      EXPECT_TRUE(same_c(to_cd(pw[i]), std::pow(x, z))) << x << " ^ " << z;
+    }
+    EXPECT_TRUE(same_c(to_cd(mul[i]), x * z)) << x << " * " << z;
+  }
+}
+
+// A zero divisor is a pole; a quotient whose intermediate products would
+// overflow or underflow in double does not.
+TEST_F(Vml2, ComplexQuotientsAtTheEdges) {
+  const RVN_Complex16 a[] = {{1, 0}, {0, -2}, {1e300, 1e300}, {1e-300, 1e-300}, {1, 1}, {0, 0}};
+  const RVN_Complex16 b[] = {{0, 0}, {0, 0}, {1e300, 1e300}, {1e-300, -1e-300}, {1e-310, 0}, {0, 0}};
+  RVN_Complex16 y[6];
+  vmlClearErrStatus();
+  vzDiv(2, a, b, y);
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_SING);
+  EXPECT_TRUE(same_c(to_cd(y[0]), {kInf, 0}));
+  EXPECT_TRUE(same_c(to_cd(y[1]), {0, -kInf}));
+  vmlClearErrStatus();
+  vzDiv(2, a + 2, b + 2, y + 2);
+  EXPECT_EQ(vmlGetErrStatus(), 0);
+  EXPECT_TRUE(same_c(to_cd(y[2]), {1, 0}));
+  EXPECT_NEAR(y[3].real, 0, 1e-16);
+  EXPECT_NEAR(y[3].imag, 1, 1e-16);
+  vzDiv(2, a + 4, b + 4, y + 4);
+  EXPECT_EQ(y[4].real, kInf);  // 1e310 overflows only in the result
+  EXPECT_EQ(y[4].imag, kInf);
+  EXPECT_TRUE(std::isnan(y[5].real));
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_DOMAIN);  // 0 / 0; the overflow is less severe
+}
+
+TEST_F(Vml2, ComplexPowerOfAZeroBase) {
+  struct Case {
+    cd b, want;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {{2, 0}, {0, 0}, 0},
+      {{0.5, 3}, {0, 0}, 0},
+      {{0, 0}, {1, 0}, 0},
+      {{-1, 0}, {kInf, 0}, RVN_VML_STATUS_SING},
+      {{0, 1}, {kNaN, kNaN}, RVN_VML_STATUS_DOMAIN},
+  };
+  const RVN_Complex16 zero{0, 0};
+  const RVN_Complex8 zero_c{0, 0};
+  for (const Case& k : cases) {
+    RVN_Complex16 yz, yx;
+    RVN_Complex8 yc;
+    const RVN_Complex16 bz = to_z(k.b);
+    const RVN_Complex8 bc = to_c(k.b);
+    vmlSetErrStatus(k.status == 0 ? 55 : 0);
+    vzPow(1, &zero, &bz, &yz);
+    vzPowx(1, &zero, bz, &yx);
+    vcPow(1, &zero_c, &bc, &yc);
+    EXPECT_TRUE(same_c(to_cd(yz), k.want)) << "0 ^ " << k.b << " = " << to_cd(yz);
+    EXPECT_TRUE(same_c(to_cd(yx), k.want)) << "0 ^ " << k.b;
+    EXPECT_TRUE(same_c(to_cd(yc), k.want)) << "0 ^ " << k.b;
+    EXPECT_EQ(vmlGetErrStatus(), k.status == 0 ? 55 : k.status) << "0 ^ " << k.b;
+  }
+}
+
+// ---------------------------------------- complex power with a scalar exponent
+TEST_F(Vml2, ComplexPowerWithAScalarExponent) {
+  const cd bases[] = {{2, 0}, {0, 1}, {-1, 0.0}, {-1, -0.0}, {3, -4}, {0.5, 0.5}};
+  const cd exps[] = {{2, 0}, {0.5, 0}, {-1, 0}, {0, 1}, {1.5, -2}};
+  RVN_Complex16 az[6];
+  RVN_Complex8 ac[6];
+  for (int i = 0; i < 6; ++i) az[i] = to_z(bases[i]), ac[i] = to_c(bases[i]);
+  const rvn_int n = 6;
+  for (cd b : exps) {
+    RVN_Complex16 yz[6], yz2[6];
+    RVN_Complex8 yc[6], yc2[6];
+    const RVN_Complex16 bz = to_z(b);
+    const RVN_Complex8 bc = to_c(b);
+    vzPowx(n, az, bz, yz);
+    VZPOWX_(&n, az, &bz, yz2);
+    vcPowx(n, ac, bc, yc);
+    vcpowx_(&n, ac, &bc, yc2);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_TRUE(same_c(to_cd(yz[i]), std::pow(bases[i], b))) << bases[i] << " ^ " << b;
+      EXPECT_TRUE(same_c(to_cd(yz2[i]), to_cd(yz[i])));
+      EXPECT_TRUE(same_c(to_cd(yc[i]), to_cd(to_c(std::pow(to_cd(ac[i]), to_cd(bc)))))) << bases[i] << " ^ " << b;
+      EXPECT_TRUE(same_c(to_cd(yc2[i]), to_cd(yc[i])));
+    }
+  }
+  // The sides of the cut of the principal logarithm: (-1 +- 0i)^(1/2) = +-i.
+  RVN_Complex16 y[2];
+  vzPowx(2, az + 2, to_z({0.5, 0}), y);
+  EXPECT_NEAR(y[0].imag, 1, 1e-16);
+  EXPECT_NEAR(y[1].imag, -1, 1e-16);
+}
+
+}  // namespace
+}  // namespace vml_functions

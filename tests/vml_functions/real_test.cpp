@@ -1,0 +1,628 @@
+// The real vector functions through the library, the real loader and the
+// stand-in kernel library: double-precision one-argument functions, the
+// functions of two real vectors, power with a scalar exponent, sine and
+// cosine, the integer and fraction split and the linear fraction, against
+// references of the C++ math library in long double; the statuses the
+// kernels set; the table-index notice.
+
+#include <cfloat>
+#include <limits>
+#include <map>
+
+#include "support.hpp"
+
+namespace vml_functions {
+namespace {
+
+using L = long double;
+constexpr L kPiL = 3.141592653589793238462643383279502884L;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr L kInfL = std::numeric_limits<L>::infinity();
+constexpr L kNaNL = std::numeric_limits<L>::quiet_NaN();
+
+// ------------------------------------------- double one-argument functions
+using DFn = void (*)(rvn_int, const double*, double*);
+using DmFn = void (*)(const rvn_int*, const double*, double*, const int32_t*);
+
+struct DRow {
+  const char* name;
+  DFn c;     // v<p><F>
+  DmFn fmu;  // VM<P><F>_
+};
+
+const std::vector<DRow>& double_rows() {
+  static const std::vector<DRow> all = {
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) {NAME, v##p##F, VM##P##UF##_},
+#include "vml/tables/real_double.def"
+#undef RVN_VML_1
+  };
+  return all;
+}
+
+double from_ordered(int64_t i) {
+  const int64_t bits = i < 0 ? (-i) | INT64_MIN : i;
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// The double t nearest to the root of f(t) = x, for f increasing on
+// [lo, hi] and evaluated in long double: bisection over the doubles
+// themselves, so that small roots keep their relative accuracy.
+template <class F>
+L root(F f, L x, double lo, double hi) {
+  int64_t a = ordered(lo), b = ordered(hi);
+  while (b - a > 1) {
+    const int64_t m = a + (b - a) / 2;
+    (f(L(from_ordered(m))) < x ? a : b) = m;
+  }
+  const double ta = from_ordered(a), tb = from_ordered(b);
+  return std::fabs(f(L(ta)) - x) <= std::fabs(f(L(tb)) - x) ? ta : tb;
+}
+
+// The inverses of the error functions, each solved where its function
+// keeps its relative accuracy (erf near 0, erfc in its tail), through the
+// identities where their arguments are exact.
+L erfc_tail_root(L p) { return root([](L t) { return -std::erfc(t); }, -p, 0, 30); }
+L ref_erfinv(L x) {
+  if (std::fabs(x) > 1) return kNaNL;
+  if (std::fabs(x) == 1) return std::copysign(kInfL, x);
+  if (std::fabs(x) > 0.5L) return std::copysign(erfc_tail_root(1 - std::fabs(x)), x);
+  return root([](L t) { return std::erf(t); }, x, -1, 1);
+}
+L ref_erfcinv(L p) {
+  if (p < 0 || p > 2) return kNaNL;
+  if (p == 0) return kInfL;
+  if (p == 2) return -kInfL;
+  if (p < 0.5L) return erfc_tail_root(p);
+  if (p > 1.5L) return -erfc_tail_root(2 - p);
+  return ref_erfinv(1 - p);
+}
+L ref_cdfnorm(L x) { return 0.5L * std::erfc(-x / std::sqrt(2.0L)); }
+L ref_cdfnorminv(L p) {
+  if (p < 0 || p > 1) return kNaNL;
+  if (p == 0) return -kInfL;
+  if (p == 1) return kInfL;
+  if (p > 0.5L) return -ref_cdfnorminv(1 - p);  // 1 - p is exact here
+  if (p >= 0.25L) return root([](L v) { return std::erf(v / std::sqrt(2.0L)); }, 2 * p - 1, -1, 1);
+  return root(ref_cdfnorm, p, -40, 0);
+}
+
+// sin(pi t) with t reduced exactly to [-1/2, 1/2] first.
+L sinpi_l(L t) {
+  t = std::fmod(t, 2.0L);
+  if (t > 1) t -= 2;
+  if (t < -1) t += 2;
+  if (t > 0.5L) t = 1 - t;
+  if (t < -0.5L) t = -1 - t;
+  return std::sin(kPiL * t);
+}
+L cospi_l(L t) { return sinpi_l(0.5L - std::fabs(std::fmod(t, 2.0L))); }
+L ref_sinpi(L x) { return std::isinf(x) ? kNaNL : sinpi_l(x); }
+L ref_cospi(L x) { return std::isinf(x) ? kNaNL : cospi_l(x); }
+L ref_tanpi(L x) {
+  if (std::isinf(x)) return kNaNL;
+  const L c = cospi_l(x);
+  return c == 0 ? kInfL : sinpi_l(x) / c;
+}
+// Degrees, reduced exactly in degrees.
+L sind_l(L x) {
+  L r = std::fmod(x, 360.0L);
+  if (r > 180) r -= 360;
+  if (r < -180) r += 360;
+  if (r > 90) r = 180 - r;
+  if (r < -90) r = -180 - r;
+  return std::sin(kPiL * r / 180);
+}
+L cosd_l(L x) { return sind_l(90 - std::fabs(std::fmod(x, 360.0L))); }
+L ref_sind(L x) { return std::isinf(x) ? kNaNL : sind_l(x); }
+L ref_cosd(L x) { return std::isinf(x) ? kNaNL : cosd_l(x); }
+L ref_tand(L x) {
+  if (std::isinf(x)) return kNaNL;
+  const L c = cosd_l(x);
+  return c == 0 ? kInfL : sind_l(x) / c;
+}
+L ref_expint1(L x) {
+  if (x < 0) return kNaNL;
+  if (x == 0) return kInfL;
+  if (std::isinf(x)) return 0;
+  return -std::expint(-x);
+}
+
+struct DRef {
+  L (*f)(L);
+  Tolerance tol;
+};
+
+const std::map<std::string, DRef>& double_references() {
+  static const Tolerance exact{0}, one{1}, two{2}, four{4, 1e-300};
+  static const std::map<std::string, DRef> refs = {
+      {"vdCeil", {[](L x) { return std::ceil(x); }, exact}},
+      {"vdFloor", {[](L x) { return std::floor(x); }, exact}},
+      {"vdFrac", {[](L x) { return std::isinf(x) ? std::copysign(0.0L, x) : x - std::trunc(x); }, exact}},
+      {"vdNearbyInt", {[](L x) { return std::nearbyint(x); }, exact}},
+      {"vdRint", {[](L x) { return std::rint(x); }, exact}},
+      {"vdRound", {[](L x) { return std::round(x); }, exact}},
+      {"vdTrunc", {[](L x) { return std::trunc(x); }, exact}},
+      {"vdAbs", {[](L x) { return std::fabs(x); }, exact}},
+      // Rounded twice, through long double, the reference may be 1 off.
+      {"vdInv", {[](L x) { return 1 / x; }, one}},
+      {"vdSqrt", {[](L x) { return std::sqrt(x); }, one}},
+      {"vdInvSqrt", {[](L x) { return 1 / std::sqrt(x); }, one}},
+      {"vdCbrt", {[](L x) { return std::cbrt(x); }, one}},
+      {"vdInvCbrt", {[](L x) { return 1 / std::cbrt(x); }, one}},
+      {"vdExp", {[](L x) { return std::exp(x); }, one}},
+      {"vdLn", {[](L x) { return std::log(x); }, one}},
+      {"vdLog10", {[](L x) { return std::log10(x); }, one}},
+      {"vdCos", {[](L x) { return std::cos(x); }, one}},
+      {"vdSin", {[](L x) { return std::sin(x); }, one}},
+      {"vdTan", {[](L x) { return std::tan(x); }, one}},
+      {"vdAcos", {[](L x) { return std::acos(x); }, one}},
+      {"vdAcosh", {[](L x) { return std::acosh(x); }, one}},
+      {"vdAsin", {[](L x) { return std::asin(x); }, one}},
+      {"vdAsinh", {[](L x) { return std::asinh(x); }, one}},
+      {"vdAtan", {[](L x) { return std::atan(x); }, one}},
+      {"vdAtanh", {[](L x) { return std::atanh(x); }, one}},
+      {"vdCosh", {[](L x) { return std::cosh(x); }, one}},
+      {"vdSinh", {[](L x) { return std::sinh(x); }, one}},
+      {"vdTanh", {[](L x) { return std::tanh(x); }, one}},
+      {"vdErf", {[](L x) { return std::erf(x); }, one}},
+      {"vdErfc", {[](L x) { return std::erfc(x); }, two}},
+      {"vdErfInv", {ref_erfinv, one}},
+      {"vdSqr", {[](L x) { return x * x; }, exact}},
+      {"vdExpm1", {[](L x) { return std::expm1(x); }, one}},
+      {"vdLog1p", {[](L x) { return std::log1p(x); }, one}},
+      {"vdPow3o2", {[](L x) { return x < 0 ? kNaNL : std::pow(x, 1.5L); }, one}},
+      {"vdPow2o3", {[](L x) { return std::pow(std::fabs(x), 2.0L / 3); }, one}},
+      {"vdErfcInv", {ref_erfcinv, one}},
+      {"vdCdfNorm", {ref_cdfnorm, one}},
+      {"vdCdfNormInv", {ref_cdfnorminv, one}},
+      {"vdLGamma", {[](L x) { return std::lgamma(x); }, four}},
+      {"vdTGamma", {[](L x) { return std::tgamma(x); }, four}},
+      {"vdExpInt1", {ref_expint1, one}},
+      {"vdSinpi", {ref_sinpi, one}},
+      {"vdCospi", {ref_cospi, one}},
+      {"vdTanpi", {ref_tanpi, {1, 0, true}}},
+      {"vdAcospi", {[](L x) { return std::acos(x) / kPiL; }, one}},
+      {"vdAsinpi", {[](L x) { return std::asin(x) / kPiL; }, one}},
+      {"vdAtanpi", {[](L x) { return std::atan(x) / kPiL; }, one}},
+      {"vdExp2", {[](L x) { return std::exp2(x); }, one}},
+      {"vdExp10", {[](L x) { return std::pow(10.0L, x); }, one}},
+      {"vdLog2", {[](L x) { return std::log2(x); }, one}},
+      {"vdSind", {ref_sind, one}},
+      {"vdCosd", {ref_cosd, one}},
+      {"vdTand", {ref_tand, {1, 0, true}}},
+      {"vdLogb", {[](L x) { return std::logb(x); }, exact}},
+  };
+  return refs;
+}
+
+// Zeros, subnormals, the ends of domains, halves and integers for the
+// rounding functions, quarter periods of the pi- and degree-scaled
+// functions, points next to 1 and to the zeros of the periodic functions,
+// the overflow thresholds, huge magnitudes and infinities, both signs.
+const std::vector<double>& double_arguments() {
+  static const std::vector<double> args = [] {
+    std::vector<double> v = {0.0,   5e-324, 1e-310, 1e-300, 1e-20, 1e-8,  0.1,   0.25,  0.3,    0.5,
+                             0.7,   0.75,   0.999,  1 - DBL_EPSILON / 2, 1.0,   1 + DBL_EPSILON,
+                             1.5,   2.0,    2.5,    3.0,   3.5,   4.75,  0.9999999, 1.0000001, 10.0,
+                             45.0,  88.0,   90.0,   100.5, 135.0, 170.0, 179.9, 180.0, 270.0, 700.0,
+                             710.0, 1000.0, 1e10,   1e22,  1e300, DBL_MAX, kInf, 33.3, 0.4999999999};
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) v.push_back(-v[i]);
+    v.push_back(kNaN);
+    return v;
+  }();
+  return args;
+}
+
+TEST_F(Vml2, EveryDoubleFunctionHasAReference) {
+  for (const DRow& r : double_rows()) EXPECT_TRUE(double_references().count(r.name)) << r.name;
+}
+
+TEST_F(Vml2, DoubleFunctionsAgreeWithTheMathLibrary) {
+  const std::vector<double>& args = double_arguments();
+  const rvn_int n = static_cast<rvn_int>(args.size());
+  for (const DRow& r : double_rows()) {
+    const DRef& ref = double_references().at(r.name);
+    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA}) {
+      std::vector<double> y(args.size(), 12345.0);
+      if (mode == RVN_VML_HA) {
+        r.c(n, args.data(), y.data());
+      } else {
+        r.fmu(&n, args.data(), y.data(), &mode);
+      }
+      for (size_t i = 0; i < args.size(); ++i) {
+        const std::string bad = std::isnan(args[i]) ? (std::isnan(y[i]) ? "" : "expected NaN")
+                                                    : mismatch(y[i], ref.f(args[i]), ref.tol);
+        EXPECT_TRUE(bad.empty()) << r.name << " mode " << mode << " at " << args[i] << ": got " << y[i] << ", "
+                                 << bad;
+      }
+    }
+  }
+  EXPECT_TRUE(reports().empty());
+}
+
+// An element with a domain or range error sets the error status (the most
+// severe of a call wins); an ordinary call leaves an earlier status alone.
+TEST_F(Vml2, DoubleKernelsSetTheErrorStatusOnDomainAndRangeErrors) {
+  struct Case {
+    const char* name;
+    double x;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"vdLn", -1, RVN_VML_STATUS_DOMAIN},          {"vdLn", 0, RVN_VML_STATUS_SING},
+      {"vdLog2", -0.0, RVN_VML_STATUS_SING},        {"vdSqrt", -1, RVN_VML_STATUS_DOMAIN},
+      {"vdInv", 0, RVN_VML_STATUS_SING},            {"vdInv", 1e-310, RVN_VML_STATUS_OVERFLOW},
+      {"vdInvSqrt", 0, RVN_VML_STATUS_SING},        {"vdExp", 710, RVN_VML_STATUS_OVERFLOW},
+      {"vdExp", -746, RVN_VML_STATUS_UNDERFLOW},    {"vdSqr", 1e200, RVN_VML_STATUS_OVERFLOW},
+      {"vdAcos", 2, RVN_VML_STATUS_DOMAIN},         {"vdAtanh", -1, RVN_VML_STATUS_SING},
+      {"vdErfInv", 1, RVN_VML_STATUS_SING},         {"vdErfcInv", 2.5, RVN_VML_STATUS_DOMAIN},
+      {"vdCdfNormInv", 0, RVN_VML_STATUS_SING},     {"vdTGamma", -1, RVN_VML_STATUS_DOMAIN},
+      {"vdTGamma", 172, RVN_VML_STATUS_OVERFLOW},   {"vdLGamma", -2, RVN_VML_STATUS_SING},
+      {"vdExpInt1", -1, RVN_VML_STATUS_DOMAIN},     {"vdExpInt1", 0, RVN_VML_STATUS_SING},
+      {"vdTanpi", -0.5, RVN_VML_STATUS_SING},       {"vdTand", 270, RVN_VML_STATUS_SING},
+      {"vdSinpi", kInf, RVN_VML_STATUS_DOMAIN},     {"vdSin", -kInf, RVN_VML_STATUS_DOMAIN},
+      {"vdAsinpi", 1.5, RVN_VML_STATUS_DOMAIN},     {"vdPow3o2", -2, RVN_VML_STATUS_DOMAIN},
+      {"vdLogb", 0, RVN_VML_STATUS_SING},           {"vdPow2o3", 1e-300, 0},
+      {"vdLn", 2, 0},     {"vdExp", -kInf, 0},      {"vdLn", kNaN, 0},  {"vdExpInt1", kInf, 0},
+      {"vdCospi", 0.5, 0}, {"vdFrac", -kInf, 0},
+  };
+  std::map<std::string, const DRow*> by_name;
+  for (const DRow& r : double_rows()) by_name[r.name] = &r;
+  for (const Case& k : cases) {
+    ASSERT_TRUE(by_name.count(k.name)) << k.name;
+    vmlSetErrStatus(k.status == 0 ? 55 : 0);
+    double y = 0;
+    by_name[k.name]->c(1, &k.x, &y);
+    EXPECT_EQ(vmlGetErrStatus(), k.status == 0 ? 55 : k.status) << k.name << '(' << k.x << ") gave " << y;
+  }
+  const double worst[] = {-746, 0, -1, 2};  // underflow, a pole, a domain error, nothing
+  double y[4];
+  vmlClearErrStatus();
+  vdLn(3, worst + 1, y);
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_DOMAIN);
+  vmlClearErrStatus();
+  vdExp(4, worst, y);
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_UNDERFLOW);
+}
+
+// --------------------------------------------- functions of two real vectors
+// The C variant and the upper-case Fortran variant with mode of every
+// two-argument row, by precision letter.
+struct TwoRow {
+  const char* name;
+  char p;
+  void* c;
+  void* fmu;
+};
+
+const std::vector<TwoRow>& two_rows() {
+  static const std::vector<TwoRow> all = {
+#define RVN_VML_2(p, P, F, UF, lf, NAME, S, RULE) \
+  {NAME, #p[0], reinterpret_cast<void*>(&v##p##F), reinterpret_cast<void*>(&VM##P##UF##_)},
+#include "vml/tables/two_inputs.def"
+#undef RVN_VML_2
+  };
+  return all;
+}
+
+template <class T>
+using Two = void (*)(rvn_int, const T*, const T*, T*);
+template <class T>
+using TwoFm = void (*)(const rvn_int*, const T*, const T*, T*, const int32_t*);
+
+template <class T>
+constexpr char letter() {
+  return std::is_same_v<T, float> ? 's' : 'd';
+}
+
+template <class T>
+Two<T> two(const std::string& name) {
+  for (const TwoRow& r : two_rows()) {
+    if (r.name == name) {
+      EXPECT_EQ(r.p, letter<T>()) << name;
+      return reinterpret_cast<Two<T>>(r.c);
+    }
+  }
+  ADD_FAILURE() << "no row " << name;
+  return nullptr;
+}
+
+// References by the function part of the name, in long double but for
+// those that belong to the element type (NextAfter), with their tolerance.
+template <class T>
+struct TwoRef {
+  L (*f)(T, T);
+  Tolerance tol;
+};
+
+template <class T>
+const std::map<std::string, TwoRef<T>>& two_references() {
+  static const Tolerance exact{0}, one{1};
+  static const std::map<std::string, TwoRef<T>> refs = {
+      {"Div", {[](T a, T b) { return L(a) / L(b); }, one}},
+      {"Pow", {[](T a, T b) { return std::pow(L(a), L(b)); }, one}},
+      {"Atan2", {[](T a, T b) { return std::atan2(L(a), L(b)); }, one}},
+      {"Hypot", {[](T a, T b) { return std::hypot(L(a), L(b)); }, one}},
+      {"Add", {[](T a, T b) { return L(a) + L(b); }, one}},
+      {"Sub", {[](T a, T b) { return L(a) - L(b); }, one}},
+      {"Mul", {[](T a, T b) { return L(a) * L(b); }, one}},
+      {"Atan2pi", {[](T a, T b) { return std::atan2(L(a), L(b)) / kPiL; }, one}},
+      {"CopySign", {[](T a, T b) { return std::copysign(L(a), L(b)); }, exact}},
+      {"NextAfter", {[](T a, T b) { return L(std::nextafter(a, b)); }, exact}},
+      {"Fdim", {[](T a, T b) { return std::fdim(L(a), L(b)); }, exact}},
+      {"Fmax", {[](T a, T b) { return std::fmax(L(a), L(b)); }, exact}},
+      {"Fmin", {[](T a, T b) { return std::fmin(L(a), L(b)); }, exact}},
+      {"Remainder", {[](T a, T b) { return std::remainder(L(a), L(b)); }, exact}},
+      {"Fmod", {[](T a, T b) { return std::fmod(L(a), L(b)); }, exact}},
+  };
+  return refs;
+}
+
+template <class T>
+std::vector<T> pair_values() {
+  constexpr T inf = std::numeric_limits<T>::infinity();
+  const T tiny = std::numeric_limits<T>::denorm_min(), huge = std::numeric_limits<T>::max();
+  return {T(0), T(-0.0), tiny, T(1e-30), T(0.5), T(1), T(1.5), T(2), T(3), T(-1), T(-2.5), T(10), T(1e30), huge,
+          inf,  -inf,    std::numeric_limits<T>::quiet_NaN()};
+}
+
+template <class T>
+void check_two_against_references() {
+  const std::vector<T> v = pair_values<T>();
+  std::vector<T> a, b;
+  for (T x : v) {
+    for (T z : v) a.push_back(x), b.push_back(z);
+  }
+  const rvn_int n = static_cast<rvn_int>(a.size());
+  const std::string prefix = std::string("v") + letter<T>();
+  for (const auto& [f, ref] : two_references<T>()) {
+    std::vector<T> y(a.size(), T(12345));
+    two<T>(prefix + f)(n, a.data(), b.data(), y.data());
+    for (size_t i = 0; i < a.size(); ++i) {
+      const std::string bad = mismatch(y[i], ref.f(a[i], b[i]), ref.tol);
+      EXPECT_TRUE(bad.empty()) << prefix << f << '(' << a[i] << ", " << b[i] << "): got " << y[i] << ", " << bad;
+    }
+  }
+}
+
+TEST_F(Vml2, TwoArgumentFunctionsAgreeWithTheMathLibrary) {
+  check_two_against_references<float>();
+  check_two_against_references<double>();
+  EXPECT_TRUE(reports().empty());
+}
+
+// The operations whose special operands tell them from their neighbours:
+// the magnitude extrema against Fmax/Fmin, Powr against Pow, NextAfter
+// in the element's own type.
+template <class T>
+void check_two_special_cases() {
+  constexpr T inf = std::numeric_limits<T>::infinity();
+  constexpr T nan = std::numeric_limits<T>::quiet_NaN();
+  struct Case {
+    const char* f;
+    T a, b, want;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"MaxMag", 1, -2, -2, 0},       {"MaxMag", -3, 2, -3, 0},       {"MaxMag", -2, 2, 2, 0},
+      {"MaxMag", nan, -1, -1, 0},     {"MaxMag", 1, nan, 1, 0},       {"MaxMag", -inf, 5, -inf, 0},
+      {"MinMag", 1, -2, 1, 0},        {"MinMag", -3, 2, 2, 0},        {"MinMag", 2, -2, -2, 0},
+      {"MinMag", nan, 3, 3, 0},       {"MinMag", T(-0.0), 0, T(-0.0), 0},
+      {"Powr", 4, 0.5, 2, 0},         {"Powr", 2, -1, 0.5, 0},        {"Powr", 0, 2, 0, 0},
+      {"Powr", T(-0.0), 3, 0, 0},     {"Powr", 0, -1, inf, RVN_VML_STATUS_SING},
+      {"Powr", T(-0.0), -1, inf, RVN_VML_STATUS_SING},
+      {"Powr", -1, 2, nan, RVN_VML_STATUS_DOMAIN},   {"Powr", 0, 0, nan, RVN_VML_STATUS_DOMAIN},
+      {"Powr", inf, 0, nan, RVN_VML_STATUS_DOMAIN},  {"Powr", 1, inf, nan, RVN_VML_STATUS_DOMAIN},
+      {"Powr", nan, 0, nan, 0},       {"Powr", 1, nan, nan, 0},       {"Powr", inf, 2, inf, 0},
+      {"Pow", nan, 0, 1, 0},          {"Pow", 1, nan, 1, 0},          {"Pow", -8, T(1) / 3, nan, RVN_VML_STATUS_DOMAIN},
+      {"NextAfter", 1, 2, 1 + std::numeric_limits<T>::epsilon(), 0},
+      {"NextAfter", 0, -1, -std::numeric_limits<T>::denorm_min(), RVN_VML_STATUS_UNDERFLOW},
+      {"NextAfter", std::numeric_limits<T>::max(), inf, inf, RVN_VML_STATUS_OVERFLOW},
+      {"NextAfter", 3, 3, 3, 0},
+      {"Fdim", 2, 5, 0, 0},           {"Fdim", 5, 2, 3, 0},
+      {"Div", 1, 0, inf, RVN_VML_STATUS_SING},       {"Div", 0, 0, nan, RVN_VML_STATUS_DOMAIN},
+      {"Fmod", 1, 0, nan, RVN_VML_STATUS_DOMAIN},    {"Remainder", inf, 2, nan, RVN_VML_STATUS_DOMAIN},
+      {"Fmod", -7, 2, -1, 0},         {"Remainder", -7, 2, 1, 0},     {"Remainder", 5, 2, 1, 0},
+      {"Pow", 0, -2, inf, RVN_VML_STATUS_SING},
+      {"Hypot", std::numeric_limits<T>::max(), std::numeric_limits<T>::max(), inf, RVN_VML_STATUS_OVERFLOW},
+      {"Atan2pi", 1, 1, 0.25, 0},     {"Atan2pi", 0, -1, 1, 0},       {"Atan2pi", -1, 0, -0.5, 0},
+      {"CopySign", 3, T(-0.0), -3, 0}, {"Mul", std::numeric_limits<T>::min(), std::numeric_limits<T>::min(), 0,
+                                        RVN_VML_STATUS_UNDERFLOW},
+  };
+  const std::string prefix = std::string("v") + letter<T>();
+  for (const Case& k : cases) {
+    vmlSetErrStatus(k.status == 0 ? 55 : 0);
+    T y = 12345;
+    two<T>(prefix + k.f)(1, &k.a, &k.b, &y);
+    const std::string at = prefix + k.f + "(" + std::to_string(k.a) + ", " + std::to_string(k.b) + ")";
+    EXPECT_TRUE(same(y, k.want)) << at << " gave " << y << ", expected " << k.want;
+    EXPECT_EQ(vmlGetErrStatus(), k.status == 0 ? 55 : k.status) << at;
+  }
+}
+
+TEST_F(Vml2, TwoArgumentSpecialOperands) {
+  check_two_special_cases<float>();
+  check_two_special_cases<double>();
+}
+
+TEST_F(Vml2, TwoArgumentPowerAgreesWithTheMathLibraryForPositiveBases) {
+  const double bases[] = {1e-300, 0.5, 1, 2, 10, 1e300};
+  const double exps[] = {-2.5, -1, 0, 0.5, 1, 3, 1e-10, 700};
+  for (double a : bases) {
+    for (double b : exps) {
+      double y[2];
+      const double aa[2] = {a, a}, bb[2] = {b, b};
+      vdPowr(1, aa, bb, y);
+      vdPow(1, aa + 1, bb + 1, y + 1);
+      EXPECT_TRUE(mismatch(y[0], std::pow(L(a), L(b))).empty()) << "vdPowr(" << a << ", " << b << ") = " << y[0];
+      EXPECT_TRUE(same(y[0], y[1])) << a << ", " << b;
+    }
+  }
+}
+
+// ------------------------------------------------ power with a scalar exponent
+TEST_F(Vml2, RealPowerWithAScalarExponent) {
+  const float af[] = {0.5f, 2, 3, 0, 1e20f, -2};
+  const double ad[] = {0.5, 2, 3, 0, 1e200, -2};
+  for (const double b : {2.0, 0.5, -1.0, 3.0}) {
+    float yf[6], yf2[6];
+    double yd[6], yd2[6];
+    const float bf = static_cast<float>(b);
+    vsPowx(6, af, bf, yf);
+    const rvn_int n = 6;
+    const int32_t mode = RVN_VML_EP;
+    VMSPOWX_(&n, af, &bf, yf2, &mode);
+    vdPowx(6, ad, b, yd);
+    vdpowx_(&n, ad, &b, yd2);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_TRUE(mismatch(yf[i], std::pow(L(af[i]), L(bf))).empty()) << af[i] << "^" << b << " = " << yf[i];
+      EXPECT_TRUE(mismatch(yd[i], std::pow(L(ad[i]), L(b))).empty()) << ad[i] << "^" << b << " = " << yd[i];
+      EXPECT_TRUE(same(yf[i], yf2[i]));
+      EXPECT_TRUE(same(yd[i], yd2[i]));
+    }
+  }
+}
+
+// ---------------------------------------- sine and cosine, integer and fraction
+TEST_F(Vml2, SinCosWritesTheSineFirstAndModfTheIntegralPart) {
+  const double a[] = {0, -0.0, 0.5, -2.5, 3, 1e22, -kInf, kInf, kNaN, 1e-310};
+  const rvn_int n = 10;
+  double s[10], c[10], ip[10], fp[10];
+  const int32_t la = RVN_VML_LA;
+  vdSinCos(n, a, s, c);
+  vmdmodf_(&n, a, ip, fp, &la);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_TRUE(mismatch(s[i], std::sin(L(a[i]))).empty()) << "sin " << a[i] << " = " << s[i];
+    EXPECT_TRUE(mismatch(c[i], std::cos(L(a[i]))).empty()) << "cos " << a[i] << " = " << c[i];
+    double whole;
+    const double frac = std::modf(a[i], &whole);
+    EXPECT_TRUE(same(ip[i], whole)) << "integral part of " << a[i] << " = " << ip[i];
+    EXPECT_TRUE(same(fp[i], frac)) << "fraction of " << a[i] << " = " << fp[i];
+  }
+  EXPECT_TRUE(same(fp[3], -0.5));
+  EXPECT_TRUE(same(fp[6], -0.0));
+
+  const float af[] = {0.25f, -1.75f, 100};
+  float sf[3], cf[3], ipf[3], fpf[3];
+  const rvn_int three = 3;
+  VSSINCOS_(&three, af, sf, cf);
+  vsModf(3, af, ipf, fpf);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(mismatch(sf[i], std::sin(L(af[i]))).empty()) << af[i];
+    EXPECT_TRUE(mismatch(cf[i], std::cos(L(af[i]))).empty()) << af[i];
+    EXPECT_EQ(ipf[i] + fpf[i], af[i]);
+    EXPECT_EQ(ipf[i], std::trunc(af[i]));
+  }
+  vmlClearErrStatus();
+  const double infinite = kInf;
+  vdSinCos(1, &infinite, s, c);
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_DOMAIN);
+}
+
+// ------------------------------------------------------------ linear fraction
+TEST_F(Vml2, LinearFractionOfTwoVectors) {
+  const double a[] = {1, 2, -3, 0.5}, b[] = {4, -1, 2, 0.25};
+  double y[4];
+  vdLinearFrac(4, a, b, 2, 1, 3, -1, y);  // (2a + 1) / (3b - 1)
+  const double want[] = {3.0 / 11, 5.0 / -4, -5.0 / 5, 2.0 / -0.25};
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(y[i], want[i]) << i;
+
+  const float af[] = {1, 2}, bf[] = {1, 0};
+  const float k1 = 1, k2 = 0, k3 = 0, k4 = 2;  // a / 2
+  float yf[2];
+  const rvn_int n = 2;
+  VSLINEARFRAC_(&n, af, bf, &k1, &k2, &k3, &k4, yf);
+  EXPECT_EQ(yf[0], 0.5f);
+  EXPECT_EQ(yf[1], 1.0f);
+
+  vmlClearErrStatus();
+  vsLinearFrac(2, af, bf, 1, 0, 1, 0, yf);  // a / b: a pole at b = 0
+  EXPECT_EQ(yf[0], 1.0f);
+  EXPECT_EQ(yf[1], std::numeric_limits<float>::infinity());
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_SING);
+}
+
+// ---------------------------------------------------------- table-index notice
+// Status 1000 is set by the four functions that carry the notice when the
+// table index is not 2 (the stand-in's high-accuracy mode gives 2), and the
+// call still computes; no other function sets it.
+TEST_F(Vml2, TheFourFunctionsWithTheNoticeSetStatus1000AndStillCompute) {
+  struct Mode {
+    int32_t mode;
+    bool notice;
+  };
+  const Mode modes[] = {{RVN_VML_HA, false}, {RVN_VML_LA, true}, {RVN_VML_EP, true}};
+  for (const Mode& m : modes) {
+    const float af[2] = {1, 2}, bf[2] = {1, 1};
+    const double ad[2] = {1, 2}, bd[2] = {1, 1};
+    const RVN_Complex16 az[2] = {{2, 0}, {0, 1}}, bz[2] = {{2, 0}, {2, 0}};
+    float yf[2] = {};
+    double yd[2] = {};
+    RVN_Complex16 yz[2] = {}, yzx[2] = {};
+    const int32_t expect = m.notice ? RVN_VML_STATUS_INDEX_NOTICE : 0;
+
+    vmlClearErrStatus();
+    vmsLinearFrac(2, af, bf, 1, 1, 0, 1, yf, m.mode);  // a + 1
+    EXPECT_EQ(vmlGetErrStatus(), expect) << "vsLinearFrac mode " << m.mode;
+    EXPECT_EQ(yf[1], 3.0f);
+
+    vmlClearErrStatus();
+    vmlSetMode(m.mode);
+    vdLinearFrac(2, ad, bd, 1, 1, 0, 1, yd);
+    EXPECT_EQ(vmlGetErrStatus(), expect) << "vdLinearFrac mode " << m.mode;
+    EXPECT_EQ(yd[1], 3.0);
+
+    vmlClearErrStatus();
+    vzPow(2, az, bz, yz);  // (2)^2, i^2
+    EXPECT_EQ(vmlGetErrStatus(), expect) << "vzPow mode " << m.mode;
+    EXPECT_NEAR(yz[0].real, 4, 1e-14);
+    EXPECT_NEAR(yz[1].real, -1, 1e-14);
+    EXPECT_NEAR(yz[1].imag, 0, 1e-14);
+
+    vmlClearErrStatus();
+    const RVN_Complex16 two{2, 0};
+    const rvn_int n = 2;
+    vzpowx_(&n, az, &two, yzx);
+    EXPECT_EQ(vmlGetErrStatus(), expect) << "vzPowx mode " << m.mode;
+    EXPECT_NEAR(yzx[1].real, -1, 1e-14);
+
+    // Their neighbours never set it.
+    vmlClearErrStatus();
+    const RVN_Complex8 ac[2] = {{2, 0}, {0, 1}}, bc[2] = {{2, 0}, {2, 0}};
+    RVN_Complex8 yc[2];
+    vcPow(2, ac, bc, yc);
+    vcPowx(2, ac, bc[0], yc);
+    vdPow(2, ad, bd, yd);
+    vsPowx(2, af, 2.0f, yf);
+    vdPowx(2, ad, 2.0, yd);
+    vzMul(2, az, bz, yz);
+    EXPECT_EQ(vmlGetErrStatus(), 0) << "mode " << m.mode;
+    vmlSetMode(RVN_VML_DEFAULT_MODE);
+  }
+  EXPECT_TRUE(reports().empty());
+}
+
+// The notice comes after the argument tests: a rejected call reports its
+// argument status only.
+TEST_F(Vml2, TheNoticeIsNotSetOnArgumentErrorsOrAZeroCount) {
+  vmlSetMode(RVN_VML_LA);
+  const RVN_Complex16 a[1] = {{1, 1}};
+  vzPow(1, a, nullptr, nullptr);
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_BADMEM);
+  vmlClearErrStatus();
+  vzPowx(0, nullptr, a[0], nullptr);
+  vdLinearFrac(0, nullptr, nullptr, 1, 1, 1, 1, nullptr);
+  EXPECT_EQ(vmlGetErrStatus(), 0);
+  vsLinearFrac(-1, nullptr, nullptr, 1, 1, 1, 1, nullptr);
+  EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_BADSIZE);
+  ASSERT_EQ(reports().size(), 2u);
+  EXPECT_EQ(reports()[0].position, 3);
+  EXPECT_EQ(reports()[1].position, 1);
+}
+
+}  // namespace
+}  // namespace vml_functions

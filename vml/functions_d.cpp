@@ -1,7 +1,0 @@
-// The double-precision real one-argument vector functions, from their rows.
-
-#include "frame.hpp"
-
-#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) RVN_VML_1_FRAME(p, P, F, UF, lf, NAME, S, RULE)
-#include "rvn/vml_double.def"
-#undef RVN_VML_1
