@@ -106,6 +106,7 @@ std::string letter_for(const std::string& arg, Values v) {
 }  // namespace
 
 void* Args::at(int pos) {
+  if (where[pos] && !null[pos]) return where[pos];
   switch (cls[pos]) {
     case 'i':
       return null[pos] ? nullptr : &ints[pos];

@@ -24,6 +24,9 @@ struct Args {
   bool null[kMax + 1] = {};
   std::string letters[kMax + 1];
   alignas(64) unsigned char blob[kMax + 1][256] = {};
+  // Where set, the argument's address instead of the store's own cell (a
+  // cell just below an inaccessible page, for the fuzz tests).
+  void* where[kMax + 1] = {};
 
   void* at(int pos);
   rvn_int value(int pos) const { return null[pos] ? 0 : ints[pos]; }
