@@ -45,6 +45,7 @@ extern "C" {
 typedef int (*rvn_vml_error_callback)(void *context);
 
 #define RVN_VML_SR_int32_t int32_t
+#define RVN_VML_SR_STATUS int32_t
 #define RVN_VML_SR_CB rvn_vml_error_callback
 #define RVN_VML_SC_NONE void
 #define RVN_VML_SC_I32 int64_t value

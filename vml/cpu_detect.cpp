@@ -14,8 +14,6 @@ namespace {
 
 using rvn::vml::CpuidRegs;
 
-// The tier override: one or two digits naming the tier.
-constexpr char kTierOverride[] = "RVN_VML_CPU_TIER_FORCE";
 
 struct Hardware {
   CpuidRegs cpuid(uint32_t leaf, uint32_t subleaf) {
@@ -33,7 +31,7 @@ struct Hardware {
 
 struct Sources {
   Hardware cpu;
-  int32_t read_override(char* value) { return rvn_serv_getenv(kTierOverride, value, rvn::vml::kValueBuffer); }
+  int32_t read_override(char* value) { return rvn_serv_getenv(rvn::vml::kTierOverride, value, rvn::vml::kValueBuffer); }
   int32_t branch() { return rvn_serv_cbwr_get_nolock(1); }
   bool wzq() { return rvn::vml::rvn_vml_serv_CPUisWZQ(cpu); }
   bool qvt() { return rvn::vml::rvn_vml_serv_CPUisQVT(cpu); }
@@ -50,15 +48,23 @@ struct Sources {
 // -1 until the first computation completes. Racing first callers compute
 // the same value and store it alike.
 constinit std::atomic<int32_t> vml_cpu_type{-1};
+constinit std::atomic<bool> vml_cpu_overridden{false};
 
 RVN_NOINLINE int32_t first_detection() {
   Sources sources{};
-  const int32_t tier = rvn::vml::compute_tier(sources);
-  vml_cpu_type.store(tier, std::memory_order_relaxed);
+  bool overridden = false;
+  const int32_t tier = rvn::vml::compute_tier(sources, &overridden);
+  vml_cpu_overridden.store(overridden, std::memory_order_relaxed);
+  vml_cpu_type.store(tier, std::memory_order_release);
   return tier;
 }
 
 }  // namespace
+
+bool rvn::vml::tier_overridden() {
+  if (vml_cpu_type.load(std::memory_order_acquire) == -1) first_detection();
+  return vml_cpu_overridden.load(std::memory_order_relaxed);
+}
 
 extern "C" RVN_EXPORT int32_t rvn_vml_serv_cpu_detect(void) {
   const int32_t tier = vml_cpu_type.load(std::memory_order_relaxed);

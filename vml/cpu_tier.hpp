@@ -125,13 +125,22 @@ int32_t ladder_tier(Probes& p, int32_t request) {
 // read_override(buffer) (getenv into a 32-byte buffer, its result) and
 // branch(). Every processor, whatever its vendor text, goes through the
 // feature ladder: the probes test feature bits that all vendors report.
+// overridden: set to whether the override decided.
 template <class Sources>
-int32_t compute_tier(Sources& s) {
+int32_t compute_tier(Sources& s, bool* overridden = nullptr) {
   char value[kValueBuffer] = {};
   const int32_t len = s.read_override(value);
   const int32_t forced = override_tier(value, len);
+  if (overridden != nullptr) *overridden = forced != kNoTier;
   if (forced != kNoTier) return forced;
   return ladder_tier(s, requested_tier(s.branch()));
 }
+
+// Whether this process's tier came from the override (the tier computed
+// first, when it has not been yet).
+bool tier_overridden();
+
+// The name of the override's environment variable.
+inline constexpr char kTierOverride[] = "RVN_VML_CPU_TIER_FORCE";
 
 }  // namespace rvn::vml

@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include "cpu_tier.hpp"
 #include "platform.hpp"
 #include "rvn/core/service.h"
 #include "rvn/core/vml.h"
@@ -44,6 +45,9 @@ char DispLibPath[kPath];  // this library's directory with a trailing '/'
 char EXEPath[kPath];      // the executable's directory with a trailing '/'
 int32_t vml_cpu = -1;
 constinit std::atomic<int32_t (*)(void)> dll_cpu_versionn{nullptr};
+// Set once a load has failed and an exit handler returned: no later call
+// tries again, prints again or calls the handler again.
+constinit std::atomic<bool> vml_dll_failed{false};
 
 enum : int32_t {
   kMsgNoDirectory = 1,
@@ -53,6 +57,7 @@ enum : int32_t {
   kMsgWrongProcessor = 757,
   kMsgNotLoaded = 758,
   kMsgNoSymbol = 759,
+  kMsgBadTierSetting = 760,
 };
 
 template <class... Args>
@@ -130,7 +135,12 @@ void* open_for_tier() {
   if (DispLibPath[0] == '\0') Init_RVN_Loader();
   vml_cpu = rvn_vml_serv_cpu_detect();
   const char* name = tier_file(vml_cpu);
-  if (name[4] == 'x') fail(kMsgNoTierLibrary, 1);
+  // A tier without a library of its own: a setting that names one is the
+  // setting's fault, not the processor's.
+  if (name[4] == 'x') {
+    if (rvn::vml::tier_overridden()) fail(kMsgBadTierSetting, 1, rvn::vml::kTierOverride);
+    else fail(kMsgNoTierLibrary, 1);
+  }
   void* h = open_library(name);
   if (h != nullptr) return h;
   if (vml_cpu == 0) {
@@ -154,6 +164,7 @@ RVN_NOINLINE void load_under_lock() {
   // Without a library there is nothing to check (and a lookup in a null
   // handle would search the whole process).
   if (h == nullptr) {
+    vml_dll_failed.store(true, std::memory_order_release);
     fail(kMsgNotLoaded, 2);
     return;
   }
@@ -169,17 +180,23 @@ RVN_NOINLINE void load_under_lock() {
 
 }  // namespace
 
+bool rvn::vml::kernel_library_failed() {
+  return vml_dll_handle.load(std::memory_order_acquire) == nullptr && vml_dll_failed.load(std::memory_order_acquire);
+}
+
 extern "C" {
 
 RVN_EXPORT void rvn_vml_serv_load_vml_dll(void) {
   if (vml_dll_handle.load(std::memory_order_acquire) != nullptr) [[likely]]
     return;
+  if (rvn::vml::kernel_library_failed()) return;
   load_under_lock();
 }
 
 RVN_EXPORT void* rvn_vml_serv_load_vml_func(const char* name) {
   void* h = vml_dll_handle.load(std::memory_order_acquire);
   if (h == nullptr) {
+    if (rvn::vml::kernel_library_failed()) return nullptr;  // reported when it failed
     fail(kMsgNotLoaded, 2);
     h = vml_dll_handle.load(std::memory_order_acquire);
     if (h == nullptr) return nullptr;

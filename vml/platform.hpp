@@ -20,3 +20,9 @@ bool executable_path(char* buffer);
 bool canonical_path(const char* path, char* buffer);
 
 }  // namespace rvn::vml::platform
+
+namespace rvn::vml {
+// True once loading the kernel library has failed and an exit handler
+// returned: the library will not be tried again in this process.
+bool kernel_library_failed();
+}  // namespace rvn::vml

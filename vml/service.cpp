@@ -23,6 +23,12 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
   return fn;
 }
 
+// What an entry answers when the kernel library could not be loaded: the
+// error status says so; the other entries answer 0 or no callback.
+#define RVN_VML_NOKERNEL_int32_t 0
+#define RVN_VML_NOKERNEL_STATUS RVN_VML_STATUS_NOKERNEL
+#define RVN_VML_NOKERNEL_CB nullptr
+
 // Kernel entry argument and how each name reads it.
 #define RVN_VML_SK_NONE void
 #define RVN_VML_SK_I32 int32_t
@@ -39,7 +45,7 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
   constinit std::atomic<c##_entry> c##_cache{nullptr};                              \
   inline RVN_VML_SR_##R c##_call(RVN_VML_SF_##A) {                                  \
     c##_entry fn = entry(c##_cache, #ENTRY);                                        \
-    return fn != nullptr ? fn(RVN_VML_SVF_##A) : RVN_VML_SR_##R{};                  \
+    return fn != nullptr ? fn(RVN_VML_SVF_##A) : RVN_VML_SR_##R{RVN_VML_NOKERNEL_##R}; \
   }
 #include "tables/service.def"
 #undef RVN_VML_SERV
@@ -51,7 +57,7 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
 #define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                                            \
   extern "C" RVN_EXPORT RVN_VML_SR_##R c(RVN_VML_SC_##A) {                                            \
     c##_entry fn = entry(c##_cache, #ENTRY);                                                          \
-    return fn != nullptr ? fn(RVN_VML_SVC_##A) : RVN_VML_SR_##R{};                                    \
+    return fn != nullptr ? fn(RVN_VML_SVC_##A) : RVN_VML_SR_##R{RVN_VML_NOKERNEL_##R};                \
   }                                                                                                   \
   extern "C" RVN_EXPORT RVN_VML_SR_##R U(RVN_VML_SF_##A) { return c##_call(RVN_VML_SVF_ARGS_##A); }   \
   extern "C" RVN_EXPORT RVN_VML_SR_##R l(RVN_VML_SF_##A) { return c##_call(RVN_VML_SVF_ARGS_##A); }

@@ -41,6 +41,7 @@ constexpr Message kCatalogue[] = {
     {757, "%s is not meant for this processor."},
     {758, "The vector math kernel library is not loaded."},
     {759, "Cannot find %s in the vector math kernel library."},
+    {760, "The setting %s names a vector math tier that has no kernel library."},
     {761, "No error."},
     {762, "Memory allocation failed."},
     {763, "Invalid configuration."},

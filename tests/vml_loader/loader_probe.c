@@ -122,6 +122,18 @@ int main(int argc, char **argv) {
     print_loaded();
     return 0;
   }
+  if (strcmp(command, "again") == 0) {
+    /* Two calls after a failed load, then the status. */
+    const float a[1] = {1.0f};
+    float y[1] = {-7.0f};
+    vsSin(1, a, y);
+    printf("first call done\n");
+    vsSin(1, a, y);
+    printf("second call done\n");
+    printf("status %d\n", (int)vmlGetErrStatus());
+    printf("results %s\n", y[0] == -7.0f ? "untouched" : "written");
+    return 0;
+  }
   if (strcmp(command, "service") == 0) {
     printf("status %d\n", (int)vmlGetErrStatus());
     print_loaded();

@@ -212,10 +212,16 @@ TEST_F(VmlLoader, FailuresPrintTheirMessageAndEndTheProcess) {
        2,
        "RVN ERROR: Cannot load librvn_vml_t5.so or librvn_vml_t3.so.",
        {"{lib}/librvn_vml_t5.so", "librvn_vml_t5.so", "{lib}/librvn_vml_t3.so", "librvn_vml_t3.so"}},
+      // A tier without a library of its own named by the override is the
+      // setting's fault, and the message says so.
       {"tier without a library", {{"lib:t3"}, "bin", "2"}, 1,
+       "RVN ERROR: The setting RVN_VML_CPU_TIER_FORCE names a vector math tier that has no kernel library.", {}},
+      {"tier 0", {{"lib:t3"}, "bin", "0"}, 1,
+       "RVN ERROR: The setting RVN_VML_CPU_TIER_FORCE names a vector math tier that has no kernel library.", {}},
+      {"a long override counts its first digit", {{"lib:t3"}, "bin", "12345"}, 1,
+       "RVN ERROR: The setting RVN_VML_CPU_TIER_FORCE names a vector math tier that has no kernel library.", {}},
+      {"a processor of tier 0 by its branch", {{"lib:t3"}, "bin", "", "4"}, 1,
        "RVN ERROR: The vector math kernels do not support this processor.", {}},
-      {"tier 0", {{"lib:t3"}, "bin", "0"}, 1, "RVN ERROR: The vector math kernels do not support this processor.",
-       {}},
       {"library for a higher tier", {{"lib:t7>t5"}, "bin", "5"}, 2,
        "RVN ERROR: librvn_vml_t5.so is not meant for this processor.", {"{lib}/librvn_vml_t5.so"}},
       {"static C library opens nothing", {{"lib:t5"}, "bin", "5", "", false, {"--static-libc"}}, 2,
@@ -291,10 +297,32 @@ TEST_F(VmlLoader, ReturningExitHandlerLeavesTheCallWithoutComputing) {
     const Outcome o = run({{"lib:t3"}, "bin", "1", "", false, {"--exit-handler"}});
     EXPECT_EQ(o.exit_code, 0) << dump(o);
     EXPECT_TRUE(has_line(o, "exit-handler 1")) << dump(o);
-    EXPECT_TRUE(has_line(o, "RVN ERROR: The vector math kernels do not support this processor.")) << dump(o);
+    EXPECT_TRUE(has_line(o,
+                         "RVN ERROR: The setting RVN_VML_CPU_TIER_FORCE names a vector math tier that has no kernel "
+                         "library."))
+        << dump(o);
     EXPECT_TRUE(has_line(o, "RVN ERROR: libxxxxxxxxxx.so is not meant for this processor.")) << dump(o);
     EXPECT_TRUE(has_line(o, "results ok")) << dump(o);
   }
+}
+
+// Once a load has failed and the handler returned, later calls neither
+// try again nor report again, and the error status the caller reads says
+// that there is no kernel library.
+TEST_F(VmlLoader, AFailedLoadIsReportedOnceAndLeavesTheNoKernelStatus) {
+  const Outcome o = run({{}, "bin", "5", "", false, {"--exit-handler", "again"}});
+  EXPECT_EQ(o.exit_code, 0) << dump(o);
+  int handler_calls = 0;
+  for (const std::string& line : o.lines) handler_calls += line.rfind("exit-handler", 0) == 0;
+  EXPECT_EQ(handler_calls, 2) << dump(o);  // cannot load, not loaded: the first call only
+  bool after_first = false;
+  for (const std::string& line : o.lines) {
+    if (line == "first call done") after_first = true;
+    else if (after_first) EXPECT_EQ(line.find("RVN ERROR"), std::string::npos) << line << "\n" << dump(o);
+  }
+  EXPECT_EQ(o.opens.size(), 6u) << dump(o);  // both names in the three places, once
+  EXPECT_TRUE(has_line(o, "status -3")) << dump(o);
+  EXPECT_TRUE(has_line(o, "results untouched")) << dump(o);
 }
 
 TEST_F(VmlLoader, RacingFirstCallsOpenTheLibraryOnce) {
