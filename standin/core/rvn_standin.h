@@ -10,6 +10,8 @@ extern "C" {
 #endif
 /* Makes the nth allocation from now (1 = the next one) fail; 0 disarms. */
 void rvn_standin_fail_allocation(int64_t nth);
+/* The number of threads the BLAS computation runs on now. */
+int32_t rvn_standin_blas_threads(void);
 #ifdef __cplusplus
 }
 #endif

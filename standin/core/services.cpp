@@ -21,6 +21,12 @@
 #include "rvn/core/service.h"
 #include "rvn_standin.h"
 
+extern "C" {
+// OpenBLAS's thread controls (private to the core).
+void openblas_set_num_threads(int n);
+int openblas_get_num_threads(void);
+}
+
 namespace {
 
 // ------------------------------------------------------------ verbose mode
@@ -167,6 +173,21 @@ int32_t hardware_threads() {
   return n ? static_cast<int32_t>(n) : 1;
 }
 
+// The BLAS domain's count, as the settings decide it: the BLAS domain's
+// own, else the all-domain one, else the library-wide count, else 0 (the
+// computing library's own default).
+int32_t blas_threads_setting() {
+  if (int32_t n = g_domain_threads[1].load(); n > 0) return n;
+  if (int32_t n = g_domain_threads[0].load(); n > 0) return n;
+  return g_threads.load();
+}
+
+// Hands the BLAS domain's count to OpenBLAS, whose pool computes the BLAS
+// and LAPACK entries.
+void apply_blas_threads() {
+  if (const int32_t n = blas_threads_setting(); n > 0) openblas_set_num_threads(n);
+}
+
 double read_ghz_from(const char* path, double scale) {
   FILE* f = std::fopen(path, "r");
   if (!f) return 0.0;
@@ -223,6 +244,7 @@ void trimmed_name(const char* name, int32_t len, int* out_len) {
 
 // ============================================================ test control
 RVN_CORE_EXPORT void rvn_standin_fail_allocation(int64_t nth) { g_fail_countdown.store(nth > 0 ? nth : 0); }
+RVN_CORE_EXPORT int32_t rvn_standin_blas_threads(void) { return openblas_get_num_threads(); }
 
 // ======================================================= verbose, printing
 RVN_CORE_EXPORT int32_t* rvn_serv_verbose_mode(void) { return verbose_cell(); }
@@ -402,21 +424,29 @@ RVN_CORE_EXPORT int32_t rvn_serv_hxa_register_memory(int32_t mode) { return 0; }
 
 // =============================================================== threads
 RVN_CORE_EXPORT void rvn_serv_set_num_threads(int32_t n) {
-  if (n > 0) g_threads.store(n);
+  if (n > 0) {
+    g_threads.store(n);
+    apply_blas_threads();
+  }
 }
 RVN_CORE_EXPORT int32_t rvn_serv_set_num_threads_local(int32_t n) {
   int32_t old = t_local_threads;
   t_local_threads = n > 0 ? n : 0;
   return old;
 }
+// What will run: the local setting, else the library-wide one, else the
+// computing library's own count (its environment settings included).
 RVN_CORE_EXPORT int32_t rvn_serv_get_max_threads(void) {
   if (t_local_threads > 0) return t_local_threads;
   int32_t n = g_threads.load();
+  if (n > 0) return n;
+  n = openblas_get_num_threads();
   return n > 0 ? n : hardware_threads();
 }
 RVN_CORE_EXPORT int32_t rvn_serv_domain_set_num_threads(int32_t n, int32_t domain) {
   if (domain < 0 || domain >= kDomains || n < 0) return 0;
   g_domain_threads[domain].store(n);
+  if (domain <= 1) apply_blas_threads();
   return 1;
 }
 RVN_CORE_EXPORT int32_t rvn_serv_domain_get_max_threads(int32_t domain) {

@@ -200,6 +200,22 @@ TEST(Memory, MemStatCountsTheLiveBlocksAndBytes) {
 
 // ---------------------------------------------------------------- threading
 
+// The settings govern the threads the computation really uses.
+TEST(Threads, TheBlasDomainCountReachesTheComputation) {
+  in_fresh_process([] {
+    std::string bad;
+    RVN_Set_Num_Threads(1);
+    if (rvn_standin_blas_threads() != 1) bad += "set 1: " + std::to_string(rvn_standin_blas_threads()) + "\n";
+    if (RVN_Get_Max_Threads() != 1) bad += "reported " + std::to_string(RVN_Get_Max_Threads()) + "\n";
+    RVN_Set_Num_Threads(3);
+    if (rvn_standin_blas_threads() != 3) bad += "set 3: " + std::to_string(rvn_standin_blas_threads()) + "\n";
+    const int32_t two = 2, blas = 1;
+    rvn_domain_set_num_threads(&two, &blas);
+    if (rvn_standin_blas_threads() != 2) bad += "BLAS domain 2: " + std::to_string(rvn_standin_blas_threads()) + "\n";
+    return bad;
+  });
+}
+
 TEST(Threads, SettingsAreKeptAndReturned) {
   RVN_Set_Num_Threads(3);
   EXPECT_EQ(RVN_Get_Max_Threads(), 3);
