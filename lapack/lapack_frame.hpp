@@ -68,10 +68,12 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 // Traced body shared by a routine's name variants.
 #define RVN_LAPACK_TRACED(l, R, FMT, ...)                                                      \
   static RVN_NOINLINE RVN_RESULT(R) rvn_lapack_traced_##l(rvn::ModeAddr& cache, int32_t first, \
-                                                          RVN_PARAMS(__VA_ARGS__)) {           \
+      RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_LPARAMS(__VA_ARGS__)) {                  \
     return rvn::traced_call<rvn::lapack::kTiming, RVN_RESULT(R)>(                              \
         cache, first,                                                                          \
-        [&]() -> RVN_RESULT(R) { return rvn_lapack_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)); }, \
+        [&]() -> RVN_RESULT(R) {                                                               \
+          return rvn_lapack_##l(RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)); \
+        },                                                                                     \
         [&](char* line) { rvn_serv_snprintf_s(line, 200, 199, FMT, RVN_TVALS(__VA_ARGS__)); });       \
   }
 
@@ -83,14 +85,18 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
   }
 
 // Non-checking wrapper, one name variant.
+// A result buffer (RVN_RESULT_PARAMS) comes first; callers' lengths that a
+// row hands on (RVN_LPARAMS) come last.
 #define RVN_LAPACK_NC_VARIANT(name, l, R, H, ...)                                        \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__)) {                    \
+  extern "C" RVN_EXPORT RVN_RESULT(R)                                                    \
+      name(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_LPARAMS(__VA_ARGS__)) {      \
     RVN_MODE_CACHE(cache);                                                               \
     RVN_LAPACK_HOOKS(H)                                                                  \
     const int32_t first = rvn::read_mode(cache);                                         \
     if (first == 0) [[likely]]                                                           \
-      return rvn_lapack_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));               \
-    return rvn_lapack_traced_##l(cache, first, RVN_ARGS(__VA_ARGS__));                   \
+      return rvn_lapack_##l(RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)); \
+    return rvn_lapack_traced_##l(cache, first,                                           \
+                                 RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_LARGS(__VA_ARGS__)); \
   }
 
 // Argument-checking wrapper, one name variant.

@@ -57,7 +57,11 @@
 #define RVN_HA_S16
 #define RVN_HA_S32
 #define RVN_HA_S32W
-#define RVN_HA_(k, n) RVN_HA_##k
+// A kind whose caller's length the wrapper declares (rvn/kinds.h) hands
+// that length on instead, widened with its sign.
+#define RVN_HAL_0(n)
+#define RVN_HAL_1(n) , static_cast<int64_t>(n##_len)
+#define RVN_HA_(k, n) RVN_HA_##k RVN_PP_CAT(RVN_HAL_, RVN_KL_OF(k))(n)
 #define RVN_HARGS(...) RVN_PP_FOR_EACH(RVN_HA_, RVN_PP_NOTHING, __VA_ARGS__)
 
 // The conversion classes of a row as a string literal initializer.
@@ -95,3 +99,17 @@
 #define RVN_HA_I4V
 #define RVN_HA_SELS
 #define RVN_HA_SELC
+
+// The LAPACK rows' further kinds (rvn/kinds.h): a string prints its first
+// character; a zero-extended 32-bit value prints 0 to 2^32-1.
+#define RVN_TV_S(n) rvn::trace_letter(n)
+#define RVN_TV_I4VZ(n) static_cast<long long>(static_cast<uint32_t>(n))
+#define RVN_TV_SELS2(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
+#define RVN_TV_SELD3(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
+#define RVN_TV_SELZ2(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
+// A string hands on its caller's length, widened with its sign.
+#define RVN_HA_S
+#define RVN_HA_I4VZ
+#define RVN_HA_SELS2
+#define RVN_HA_SELD3
+#define RVN_HA_SELZ2

@@ -146,3 +146,89 @@ typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
 #define RVN_KH_SELS
 #define RVN_KH_SELC
 #endif
+
+#ifndef RVN_KINDS_LAPACK_EXTRA
+#define RVN_KINDS_LAPACK_EXTRA
+/* More kinds of the LAPACK rows:
+     S     character string whose caller's hidden length reaches the core
+           "%c" (its first character)   const char*; the wrapper declares the
+           caller's length as a 32-bit integer and hands it on widened with
+           its sign to 64 bits
+     I4VZ  32-bit integer by value, traced zero-extended ("%lli" of 0 to 2^32-1)
+     SELS2 selection function of real eigenvalues given by two floats   "%p"
+     SELD3 selection function of generalized real eigenvalues, three doubles
+     SELZ2 selection function of generalized complex eigenvalues, two
+           double complex values
+   Result kinds:
+     I32S  the core returns a 32-bit value; the wrapper returns it widened
+           with its sign to an API integer
+     CHR   a character function: the wrapper and the core take the caller's
+           result buffer and its 32-bit length before the declared arguments
+           and return nothing */
+typedef rvn_int (*rvn_sselect2)(const float *, const float *);
+typedef rvn_int (*rvn_dselect3)(const double *, const double *, const double *);
+typedef rvn_int (*rvn_zselect2)(const RVN_Complex16 *, const RVN_Complex16 *);
+#define RVN_KT_S const char *
+#define RVN_KT_I4VZ int32_t
+#define RVN_KT_SELS2 rvn_sselect2
+#define RVN_KT_SELD3 rvn_dselect3
+#define RVN_KT_SELZ2 rvn_zselect2
+#define RVN_KC_S 'c'
+#define RVN_KC_I4VZ 'i'
+#define RVN_KC_SELS2 'p'
+#define RVN_KC_SELD3 'p'
+#define RVN_KC_SELZ2 'p'
+#define RVN_KH_S , int64_t
+#define RVN_KH_I4VZ
+#define RVN_KH_SELS2
+#define RVN_KH_SELD3
+#define RVN_KH_SELZ2
+
+/* Kinds whose caller's hidden length the wrapper declares and passes on. */
+#define RVN_KL_S ~, 1
+#define RVN_KL_SECOND_(a, b, ...) b
+#define RVN_KL_SECOND(...) RVN_KL_SECOND_(__VA_ARGS__)
+#define RVN_KL_OF(k) RVN_KL_SECOND(RVN_KL_##k, 0, ~)
+/* The wrapper's declared caller lengths: ", int32_t name_len" each. */
+#define RVN_KLP_1(n) , int32_t n##_len
+#define RVN_KLP_0(n)
+#define RVN_LPARAM_(k, n) RVN_PP_CAT(RVN_KLP_, RVN_KL_OF(k))(n)
+#define RVN_LPARAMS(...) RVN_PP_FOR_EACH(RVN_LPARAM_, RVN_PP_NOTHING, __VA_ARGS__)
+#define RVN_KLA_1(n) , n##_len
+#define RVN_KLA_0(n)
+#define RVN_LARG_(k, n) RVN_PP_CAT(RVN_KLA_, RVN_KL_OF(k))(n)
+#define RVN_LARGS(...) RVN_PP_FOR_EACH(RVN_LARG_, RVN_PP_NOTHING, __VA_ARGS__)
+
+#define RVN_RT_I32S rvn_int
+#define RVN_RT_CHR void
+/* The C type the core entry returns for a result kind. */
+#define RVN_CRT_void void
+#define RVN_CRT_float float
+#define RVN_CRT_double double
+#define RVN_CRT_rvn_int rvn_int
+#define RVN_CRT_ADDR void *
+#define RVN_CRT_HRP void
+#define RVN_CRT_I32S int32_t
+#define RVN_CRT_CHR void
+#define RVN_CORE_RESULT(R) RVN_CRT_##R
+/* Leading parameters and arguments of a result kind: the result buffer of
+   a character function, each followed by a comma. */
+#define RVN_RP_void
+#define RVN_RP_float
+#define RVN_RP_double
+#define RVN_RP_rvn_int
+#define RVN_RP_ADDR
+#define RVN_RP_HRP
+#define RVN_RP_I32S
+#define RVN_RP_CHR char *rvn_result, int32_t rvn_result_len,
+#define RVN_RESULT_PARAMS(R) RVN_RP_##R
+#define RVN_RA_void
+#define RVN_RA_float
+#define RVN_RA_double
+#define RVN_RA_rvn_int
+#define RVN_RA_ADDR
+#define RVN_RA_HRP
+#define RVN_RA_I32S
+#define RVN_RA_CHR rvn_result, rvn_result_len,
+#define RVN_RESULT_ARGS(R) RVN_RA_##R
+#endif
