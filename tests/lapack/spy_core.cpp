@@ -26,6 +26,7 @@ std::vector<const void*> words(const lt::Row& r, rvt::Args& a) {
 }  // namespace lspy
 
 namespace {
+[[maybe_unused]] void rvt_wide_hidden(int64_t v) { lspy::extra.wide_hidden.push_back(v); }
 void written(rvn_int* p) {
   if (p) *p += lspy::kWritten;
 }

@@ -22,7 +22,9 @@
 
 // Append each named hidden length to the vector `rvt_hidden`.
 #define RVT_HR_int32_t(n) rvt_hidden.push_back(n##_hidden);
-#define RVT_HR_int64_t(n) rvt_hidden.push_back(static_cast<int32_t>(n##_hidden));
+// A 64-bit length is also handed whole to rvt_wide_hidden(), which the
+// spy that records it defines.
+#define RVT_HR_int64_t(n) rvt_hidden.push_back(static_cast<int32_t>(n##_hidden)), rvt_wide_hidden(n##_hidden);
 #define RVT_HR_0(n)
 #define RVT_HREC_(k, n) RVT_CAT(RVT_HR_, RVT_HIDDEN_OF(k))(n)
 #define RVT_HRECORD(...) RVN_PP_FOR_EACH(RVT_HREC_, RVN_PP_NOTHING, __VA_ARGS__)
