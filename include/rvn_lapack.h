@@ -4,7 +4,10 @@
    case and as rvn_lapack__<routine>_; the library's extensions as
    rvn_<routine>, rvn_<routine>_, RVN_<ROUTINE> and
    rvn_lapack__rvn_<routine>_. The first names are declared here. Option
-   letters take no hidden length from C callers. */
+   letters take no hidden length from C callers; the strings of ilaenv,
+   iparmq and lsamen do (their lengths as 32-bit integers after the last
+   argument), and chla_transtype takes its result buffer and the buffer's
+   length first. */
 #ifndef RVN_LAPACK_H
 #define RVN_LAPACK_H
 
@@ -15,10 +18,13 @@ extern "C" {
 #endif
 
 /* table: begin */
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_RESULT(R) rvn_##l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_LAPACK_H_DECL(fn, R, ...) \
+  RVN_RESULT(R) fn(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_LPARAMS(__VA_ARGS__));
+#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_LAPACK_H_DECL(l, R, __VA_ARGS__)
+#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_LAPACK_H_DECL(l, R, __VA_ARGS__)
+#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_LAPACK_H_DECL(rvn_##l, R, __VA_ARGS__)
 #include "lapack/lapack.def"
+#undef RVN_LAPACK_H_DECL
 /* table: end */
 
 #ifdef __cplusplus

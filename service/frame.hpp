@@ -167,6 +167,7 @@ template <class Row, class... A>
 #define RVN_TVAL_LETTER(n) rvn::trace_letter(n)
 #define RVN_TVAL_ADDR(n) rvn::trace_addr(n)
 #define RVN_TVAL_VALUE(n) static_cast<long long>(n)
+#define RVN_TVAL_ZVALUE(n) static_cast<long long>(static_cast<uint32_t>(n))
 #define RVN_TVAL_FNADDR(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
 // Per-group arrays of batched rows: the format prelude holds the group
 // count in rvn_groups.
@@ -203,24 +204,30 @@ template <class Row, class... A>
     using result = RVN_RESULT(R);                                                                      \
     static constexpr rvn::Timing timing = RVN_TIMING_##TM;                                             \
     static constexpr rvn::Hook hook = RVN_HOOK_##H;                                                    \
-    [[gnu::always_inline]] static result core(RVN_PARAMS(__VA_ARGS__)) {                              \
-      return CORE(RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__));                   \
+    [[gnu::always_inline]] static result core(RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                     \
+      return CORE(RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__)); \
     }                                                                                                  \
-    [[gnu::always_inline]] static bool accepted(RVN_PARAMS(__VA_ARGS__)) {                             \
+    [[gnu::always_inline]] static bool accepted(RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                    \
       return CHECK(RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__)) == 0;             \
     }                                                                                                  \
-    static void format(char* line, RVN_PARAMS(__VA_ARGS__)) {                                          \
+    static void format(char* line, RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                                 \
       RVN_PP_UNPACK PRELUDE rvn_serv_snprintf_s(line, rvn::kTraceBuffer, rvn::kTraceBuffer - 1, FMT,   \
                                                 RVN_TVALS(__VA_ARGS__));                                \
     }                                                                                                  \
   };                                                                                                   \
   }
 
+// What a name variant of a row receives and hands to the frame: a result
+// buffer first (character functions), the declared arguments, the
+// caller's lengths of the strings last.
+#define RVN_FRAME_PARAMS(R, ...) RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_LPARAMS(__VA_ARGS__)
+#define RVN_FRAME_ARGS(R, ...) RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_LARGS(__VA_ARGS__)
+
 // One exported name variant of a row: ctx is (ID, R, (kind, argument)...).
 #define RVN_FRAME_VARIANT(name, ctx) RVN_FRAME_VARIANT_(name, RVN_PP_UNPACK ctx)
 #define RVN_FRAME_VARIANT_(name, ...) RVN_FRAME_VARIANT__(name, __VA_ARGS__)
-#define RVN_FRAME_VARIANT__(name, ID, R, ...)                         \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__)) { \
-    RVN_MODE_CACHE(cache);                                            \
-    return rvn::enter<ID>(cache, RVN_ARGS(__VA_ARGS__));              \
+#define RVN_FRAME_VARIANT__(name, ID, R, ...)                                 \
+  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_FRAME_PARAMS(R, __VA_ARGS__)) { \
+    RVN_MODE_CACHE(cache);                                                    \
+    return rvn::enter<ID>(cache, RVN_FRAME_ARGS(R, __VA_ARGS__));             \
   }

@@ -6,8 +6,10 @@
      type     the C type of the argument as the entry receives it
      class    its conversion in the verbose trace line: 'i' "%lli" (integer
               value), 'c' "%c" (option letter), 'p' "%p" (address)
-     hidden   hidden length arguments it carries (option letters: 1, passed
-              after the last declared argument)
+     hidden   the hidden length argument it carries, after the last declared
+              argument: 0 none, 1 a length of 1 (option letters), 2 the
+              caller's own length, which the wrapper declares as a 32-bit
+              integer and hands on widened with its sign (strings)
      trace    how the trace line shows it (RVN_TVAL_<trace>)
      c value  how a C-convention entry hands it on (RVN_CVAL_<c value>)
 
@@ -22,6 +24,9 @@
 /* A selection function returns a logical as an API integer. */
 typedef rvn_int (*rvn_sselect3)(const float *, const float *, const float *);
 typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
+typedef rvn_int (*rvn_sselect2)(const float *, const float *);
+typedef rvn_int (*rvn_dselect3)(const double *, const double *, const double *);
+typedef rvn_int (*rvn_zselect2)(const RVN_Complex16 *, const RVN_Complex16 *);
 
 /*                 type                        class hidden trace   c value */
 /* Fortran convention: by address */
@@ -47,11 +52,16 @@ typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
 #define RVN_KIND_S16   (const int16_t *,           'p', 0, ADDR,   SAME)
 #define RVN_KIND_S32   (const int32_t *,           'p', 0, ADDR,   SAME)
 #define RVN_KIND_S32W  (int32_t *,                 'p', 0, ADDR,   SAME)
+#define RVN_KIND_S     (const char *,              'c', 2, LETTER, SAME)  /* string, its caller's length passed on */
 /* By value, and function addresses */
 #define RVN_KIND_IV    (rvn_int,                   'i', 0, VALUE,  SAME)  /* API integer */
 #define RVN_KIND_I4V   (int32_t,                   'i', 0, VALUE,  SAME)  /* 32-bit value, widened in the trace */
 #define RVN_KIND_SELS  (rvn_sselect3,              'p', 0, FNADDR, SAME)  /* selects real eigenvalue pairs */
+#define RVN_KIND_I4VZ  (int32_t,                   'i', 0, ZVALUE, SAME)  /* 32-bit value, zero-extended in the trace */
 #define RVN_KIND_SELC  (rvn_cselect2,              'p', 0, FNADDR, SAME)  /* selects complex eigenvalues */
+#define RVN_KIND_SELS2 (rvn_sselect2,              'p', 0, FNADDR, SAME)  /* selects real eigenvalues, two floats */
+#define RVN_KIND_SELD3 (rvn_dselect3,              'p', 0, FNADDR, SAME)  /* generalized real ones, three doubles */
+#define RVN_KIND_SELZ2 (rvn_zselect2,              'p', 0, FNADDR, SAME)  /* generalized complex ones, two values */
 /* C BLAS: enumeration values (32-bit), scalars, untyped complex data,
    arrays of enumeration values and of matrix addresses. The including file
    has the enumeration types declared (rvn_cblas.h). */
@@ -109,16 +119,32 @@ typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
 /* Parameter types only (for prototypes without names). */
 #define RVN_PTYPE_(k, n) RVN_KTYPE(k)
 #define RVN_PTYPES(...) RVN_PP_FOR_EACH(RVN_PTYPE_, RVN_PP_COMMA, __VA_ARGS__)
-/* The hidden length parameters of a row, each with a leading comma. */
+/* The hidden length parameters of a row's core entry and checker, each
+   with a leading comma. */
 #define RVN_HIDDEN_PARAM_0
 #define RVN_HIDDEN_PARAM_1 , int32_t
+#define RVN_HIDDEN_PARAM_2 , int64_t
 #define RVN_HPARAM_(k, n) RVN_PP_CAT(RVN_HIDDEN_PARAM_, RVN_KHIDDEN(k))
 #define RVN_HPARAMS(...) RVN_PP_FOR_EACH(RVN_HPARAM_, RVN_PP_NOTHING, __VA_ARGS__)
-/* One hidden length argument of value 1 per option letter. */
-#define RVN_HIDDEN_ARG_0
-#define RVN_HIDDEN_ARG_1 , 1
-#define RVN_HA_(k, n) RVN_PP_CAT(RVN_HIDDEN_ARG_, RVN_KHIDDEN(k))
+/* The hidden length arguments the wrapper passes: 1 per option letter, a
+   string's caller's length widened. */
+#define RVN_HIDDEN_ARG_0(n)
+#define RVN_HIDDEN_ARG_1(n) , 1
+#define RVN_HIDDEN_ARG_2(n) , static_cast<int64_t>(n##_len)
+#define RVN_HA_(k, n) RVN_PP_CAT(RVN_HIDDEN_ARG_, RVN_KHIDDEN(k))(n)
 #define RVN_HARGS(...) RVN_PP_FOR_EACH(RVN_HA_, RVN_PP_NOTHING, __VA_ARGS__)
+/* The caller's lengths a wrapper declares, after its declared arguments,
+   and passes among its own helpers: ", int32_t name_len" per string. */
+#define RVN_CALLER_LEN_PARAM_0(n)
+#define RVN_CALLER_LEN_PARAM_1(n)
+#define RVN_CALLER_LEN_PARAM_2(n) , int32_t n##_len
+#define RVN_LPARAM_(k, n) RVN_PP_CAT(RVN_CALLER_LEN_PARAM_, RVN_KHIDDEN(k))(n)
+#define RVN_LPARAMS(...) RVN_PP_FOR_EACH(RVN_LPARAM_, RVN_PP_NOTHING, __VA_ARGS__)
+#define RVN_CALLER_LEN_ARG_0(n)
+#define RVN_CALLER_LEN_ARG_1(n)
+#define RVN_CALLER_LEN_ARG_2(n) , n##_len
+#define RVN_LARG_(k, n) RVN_PP_CAT(RVN_CALLER_LEN_ARG_, RVN_KHIDDEN(k))(n)
+#define RVN_LARGS(...) RVN_PP_FOR_EACH(RVN_LARG_, RVN_PP_NOTHING, __VA_ARGS__)
 /* Argument names of a row: "n, x, incx" */
 #define RVN_ARG_(k, n) n
 #define RVN_ARGS(...) RVN_PP_FOR_EACH(RVN_ARG_, RVN_PP_COMMA, __VA_ARGS__)
@@ -129,22 +155,34 @@ typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
 #define RVN_ANAME_(k, n) #n
 #define RVN_ARGNAMES(...) {RVN_PP_FOR_EACH(RVN_ANAME_, RVN_PP_COMMA, __VA_ARGS__)}
 
-/* Result kinds: the C type the entry returns and the one its core entry
-   returns.
+/* Result kinds: the C type the entry returns, the one its core entry
+   returns, and the parameters that come before the declared ones.
      void, float, double, rvn_int   as named
      ADDR    an address (null after a rejected call)
      HRP     none: a complex result is stored through the hidden first argument
-     I32     a 32-bit core result, returned sign-extended to an API integer
+     I32S    a 32-bit core result, returned widened with its sign to an API integer
+     CHR     a character function: the entry and its core take the caller's
+             result buffer and its 32-bit length first, and return nothing
      CBFORMAT  the compact format value of the C BLAS format query */
-#define RVN_RESULT_void (void, void)
-#define RVN_RESULT_float (float, float)
-#define RVN_RESULT_double (double, double)
-#define RVN_RESULT_rvn_int (rvn_int, rvn_int)
-#define RVN_RESULT_ADDR (void *, void *)
-#define RVN_RESULT_HRP (void, void)
-#define RVN_RESULT_I32 (rvn_int, int32_t)
-#define RVN_RESULT_CBFORMAT (RVN_COMPACT_FORMAT, RVN_COMPACT_FORMAT)
+#define RVN_RESULT_void (void, void, NONE)
+#define RVN_RESULT_float (float, float, NONE)
+#define RVN_RESULT_double (double, double, NONE)
+#define RVN_RESULT_rvn_int (rvn_int, rvn_int, NONE)
+#define RVN_RESULT_ADDR (void *, void *, NONE)
+#define RVN_RESULT_HRP (void, void, NONE)
+#define RVN_RESULT_I32S (rvn_int, int32_t, NONE)
+#define RVN_RESULT_CHR (void, void, CHR)
+#define RVN_RESULT_CBFORMAT (RVN_COMPACT_FORMAT, RVN_COMPACT_FORMAT, NONE)
 #define RVN_RESULT(R) RVN_KAPPLY_(RVN_PP_PICK_0, RVN_RESULT_##R)
 #define RVN_CORE_RESULT(R) RVN_KAPPLY_(RVN_PP_PICK_1, RVN_RESULT_##R)
+#define RVN_RESULT_LEAD_(R) RVN_KAPPLY_(RVN_PP_PICK_2, RVN_RESULT_##R)
+#define RVN_LEAD_PARAMS_NONE
+#define RVN_LEAD_PARAMS_CHR char *rvn_result, int32_t rvn_result_len,
+#define RVN_LEAD_ARGS_NONE
+#define RVN_LEAD_ARGS_CHR rvn_result, rvn_result_len,
+/* The leading parameters and arguments of a result kind, each followed by
+   a comma, or nothing. */
+#define RVN_RESULT_PARAMS(R) RVN_PP_CAT(RVN_LEAD_PARAMS_, RVN_RESULT_LEAD_(R))
+#define RVN_RESULT_ARGS(R) RVN_PP_CAT(RVN_LEAD_ARGS_, RVN_RESULT_LEAD_(R))
 
 #endif

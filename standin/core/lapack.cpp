@@ -6,13 +6,79 @@
 // OpenBLAS's entries take no hidden lengths from us: every option letter of
 // these routines is a one-character argument whose length they never read.
 
+#include <initializer_list>
+#include <limits>
+#include <type_traits>
+
 #include "export.hpp"
 #include "rvn/core/lapack.h"
+#include "rvn_standin.h"
 
-// Routines computed by the stand-in's own code.
+// Routines computed by the stand-in's own code (lapack_ext.cpp): those
+// OpenBLAS lacks and those whose strings need their lengths.
 #define RVN_SI_OWN_sdttrsb ~, 1
 #define RVN_SI_OWN_cdttrsb ~, 1
 #define RVN_SI_OWN_slasr3 ~, 1
+#define RVN_SI_OWN_ddttrsb ~, 1
+#define RVN_SI_OWN_zdttrsb ~, 1
+#define RVN_SI_OWN_dlasr3 ~, 1
+#define RVN_SI_OWN_ilaenv ~, 1
+#define RVN_SI_OWN_iparmq ~, 1
+#define RVN_SI_OWN_lsamen ~, 1
+#define RVN_SI_OWN_chla_transtype ~, 1
+#define RVN_SI_OWN_slamc1 ~, 1
+#define RVN_SI_OWN_slamc2 ~, 1
+#define RVN_SI_OWN_slamc4 ~, 1
+#define RVN_SI_OWN_slamc5 ~, 1
+
+// Routines that neither OpenBLAS nor the reference archives have and that
+// the stand-in does not compute: generated below, they answer with INFO =
+// -1000, or where there is no INFO with an error report and a result of
+// NaN or -1000.
+#define RVN_SI_NC_ssyswapr1 ~, 1
+#define RVN_SI_NC_sgbrfsx ~, 1
+#define RVN_SI_NC_sgbsvxx ~, 1
+#define RVN_SI_NC_sgerfsx ~, 1
+#define RVN_SI_NC_sgesvxx ~, 1
+#define RVN_SI_NC_sla_gbamv ~, 1
+#define RVN_SI_NC_sla_gbrcond ~, 1
+#define RVN_SI_NC_sla_gbrfsx_extended ~, 1
+#define RVN_SI_NC_sla_gbrpvgrw ~, 1
+#define RVN_SI_NC_sla_geamv ~, 1
+#define RVN_SI_NC_sla_gercond ~, 1
+#define RVN_SI_NC_sla_gerfsx_extended ~, 1
+#define RVN_SI_NC_sla_lin_berr ~, 1
+#define RVN_SI_NC_sla_porcond ~, 1
+#define RVN_SI_NC_sla_porfsx_extended ~, 1
+#define RVN_SI_NC_sla_porpvgrw ~, 1
+#define RVN_SI_NC_slaq5 ~, 1
+#define RVN_SI_NC_slaq6 ~, 1
+#define RVN_SI_NC_dgetrinp_compact ~, 1
+#define RVN_SI_NC_zgetrinp_compact ~, 1
+#define RVN_SI_NC_dgetrfnp_compact ~, 1
+#define RVN_SI_NC_zgetrfnp_compact ~, 1
+#define RVN_SI_NC_dpotrf_compact ~, 1
+#define RVN_SI_NC_zpotrf_compact ~, 1
+#define RVN_SI_NC_dgeqrf_compact ~, 1
+#define RVN_SI_NC_zgeqrf_compact ~, 1
+#define RVN_SI_OWN_ssyswapr1 ~, 1
+#define RVN_SI_OWN_sgbrfsx ~, 1
+#define RVN_SI_OWN_sgbsvxx ~, 1
+#define RVN_SI_OWN_sgerfsx ~, 1
+#define RVN_SI_OWN_sgesvxx ~, 1
+#define RVN_SI_OWN_sla_gbamv ~, 1
+#define RVN_SI_OWN_sla_gbrcond ~, 1
+#define RVN_SI_OWN_sla_gbrfsx_extended ~, 1
+#define RVN_SI_OWN_sla_gbrpvgrw ~, 1
+#define RVN_SI_OWN_sla_geamv ~, 1
+#define RVN_SI_OWN_sla_gercond ~, 1
+#define RVN_SI_OWN_sla_gerfsx_extended ~, 1
+#define RVN_SI_OWN_sla_lin_berr ~, 1
+#define RVN_SI_OWN_sla_porcond ~, 1
+#define RVN_SI_OWN_sla_porfsx_extended ~, 1
+#define RVN_SI_OWN_sla_porpvgrw ~, 1
+#define RVN_SI_OWN_slaq5 ~, 1
+#define RVN_SI_OWN_slaq6 ~, 1
 
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)
@@ -22,9 +88,15 @@
 #define RVN_SI_IF_OPENBLAS_0(m, args) m args
 #define RVN_SI_IF_OPENBLAS_1(m, args)
 #define RVN_SI_IF_OPENBLAS(l, m, args) RVN_SI_IF_OPENBLAS_(RVN_SI_IS_OWN(l), m, args)
+#define RVN_SI_IS_NC(l) RVN_SI_SECOND(RVN_SI_NC_##l, 0, ~)
+#define RVN_SI_IF_NC_(flag, m, args) RVN_PP_CAT(RVN_SI_IF_OPENBLAS_, flag)(m, args)
+// RVN_SI_IF_NC(l, m, (args)): m(args) when the stand-in does not compute l.
+#define RVN_SI_IF_NC(l, m, args) RVN_SI_IF_NC_(RVN_PP_CAT(RVN_SI_FLIP_, RVN_SI_IS_NC(l)), m, args)
+#define RVN_SI_FLIP_0 1
+#define RVN_SI_FLIP_1 0
 
 extern "C" {
-#define RVN_SI_DECL(l, R, ...) RVN_RESULT(R) l##_(RVN_PARAMS(__VA_ARGS__));
+#define RVN_SI_DECL(l, R, ...) RVN_CORE_RESULT(R) l##_(RVN_PARAMS(__VA_ARGS__));
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, R, __VA_ARGS__))
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, R, __VA_ARGS__))
 #define RVN_LAPACK_CHK(...)
@@ -33,9 +105,41 @@ extern "C" {
 }
 
 #define RVN_SI_DEF(l, R, ...)                                                                   \
-  RVN_CORE_EXPORT RVN_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+  RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     return l##_(RVN_ARGS(__VA_ARGS__));                                                          \
   }
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
+#include "lapack/lapack.def"
+
+// The routines the stand-in does not compute.
+namespace {
+extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
+
+template <class T>
+rvn_int* info_slot(const char*, T) { return nullptr; }
+rvn_int* info_slot(const char* name, rvn_int* p) { return __builtin_strcmp(name, "info") == 0 ? p : nullptr; }
+
+template <class R>
+R not_computed(const char* name, std::initializer_list<rvn_int*> slots) {
+  bool told = false;
+  for (rvn_int* p : slots)
+    if (p) *p = RVN_STANDIN_NOT_COMPUTED, told = true;
+  if (!told) {
+    const rvn_int pos = RVN_STANDIN_NOT_COMPUTED;
+    xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
+  }
+  if constexpr (std::is_floating_point_v<R>) return std::numeric_limits<R>::quiet_NaN();
+  else if constexpr (std::is_integral_v<R>) return static_cast<R>(RVN_STANDIN_NOT_COMPUTED);
+}
+}  // namespace
+
+#define RVN_SI_SLOT_(k, n) info_slot(#n, n)
+#define RVN_SI_NCDEF(l, U, R, ...)                                                               \
+  RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    return not_computed<RVN_CORE_RESULT(R)>(U, {RVN_PP_FOR_EACH(RVN_SI_SLOT_, RVN_PP_COMMA, __VA_ARGS__)}); \
+  }
+#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_NC(l, RVN_SI_NCDEF, (l, #U, R, __VA_ARGS__))
+#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_NC(l, RVN_SI_NCDEF, (l, #U, R, __VA_ARGS__))
+#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_SI_IF_NC(l, RVN_SI_NCDEF, (l, "RVN_" #U, R, __VA_ARGS__))
 #include "lapack/lapack.def"

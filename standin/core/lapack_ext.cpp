@@ -4,6 +4,7 @@
 // where the stand-in cannot compute it.
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -413,4 +414,174 @@ RVN_CORE_EXPORT void rvn_lapack_cgeqrf_compact(int32_t layout, rvn_int m, rvn_in
                                                int32_t format, rvn_int nm) {
   geqrf_compact<cfloat>("RVN_CGEQRF_COMPACT", layout, m, n, reinterpret_cast<float*>(a), lda,
                         reinterpret_cast<float*>(tau), reinterpret_cast<float*>(work), lwork, info, format, nm);
+}
+
+// ------------------------------------------------ double-precision forms
+namespace {
+using cdouble = std::complex<double>;
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_lapack_dgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, double* a,
+                                          const rvn_int* lda, rvn_int* info) {
+  getrfnpi("RVN_DGETRFNPI", m, n, nfact, a, lda, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_zgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, RVN_Complex16* a,
+                                          const rvn_int* lda, rvn_int* info) {
+  getrfnpi("RVN_ZGETRFNPI", m, n, nfact, el(a), lda, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_dtppack(const char* uplo, const char* trans, const rvn_int* n, double* ap,
+                                        const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
+                                        const double* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
+  tpcopy<true, double>("RVN_DTPPACK", uplo, trans, n, ap, i, j, rows, cols, const_cast<double*>(a), lda, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_dtpunpack(const char* uplo, const char* trans, const rvn_int* n, const double* ap,
+                                          const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
+                                          double* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
+  tpcopy<false, double>("RVN_DTPUNPACK", uplo, trans, n, const_cast<double*>(ap), i, j, rows, cols, a, lda, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ztppack(const char* uplo, const char* trans, const rvn_int* n, RVN_Complex16* ap,
+                                        const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
+                                        const RVN_Complex16* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
+  tpcopy<true, cdouble>("RVN_ZTPPACK", uplo, trans, n, ap, i, j, rows, cols, const_cast<RVN_Complex16*>(a), lda,
+                        info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ztpunpack(const char* uplo, const char* trans, const rvn_int* n,
+                                          const RVN_Complex16* ap, const rvn_int* i, const rvn_int* j,
+                                          const rvn_int* rows, const rvn_int* cols, RVN_Complex16* a,
+                                          const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
+  tpcopy<false, cdouble>("RVN_ZTPUNPACK", uplo, trans, n, const_cast<RVN_Complex16*>(ap), i, j, rows, cols, a, lda,
+                         info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ddttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs, const double* dl,
+                                        const double* d, const double* du, double* b, const rvn_int* ldb,
+                                        rvn_int* info, int32_t) {
+  dttrsb("DDTTRSB", trans, n, nrhs, dl, d, du, b, ldb, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_zdttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs,
+                                        const RVN_Complex16* dl, const RVN_Complex16* d, const RVN_Complex16* du,
+                                        RVN_Complex16* b, const rvn_int* ldb, rvn_int* info, int32_t) {
+  dttrsb("ZDTTRSB", trans, n, nrhs, el(dl), el(d), el(du), el(b), ldb, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_dlasr3(const char*, const char*, const char*, const rvn_int*, const rvn_int*,
+                                       const rvn_int*, double*, const rvn_int*, double*, const rvn_int*, double*,
+                                       const rvn_int*, rvn_int* last, int32_t, int32_t, int32_t) {
+  *last = RVN_STANDIN_NOT_COMPUTED;
+}
+RVN_SI_SPFFRT(dspffrt2, double)
+RVN_SI_SPFFRT(dspffrtx, double)
+RVN_SI_SPFFRT(zspffrt2, RVN_Complex16)
+RVN_SI_SPFFRT(zspffrtx, RVN_Complex16)
+
+// ------------------------------------------- routines that read strings
+// OpenBLAS's entries take the Fortran hidden lengths as size_t.
+extern "C" {
+rvn_int ilaenv_(const rvn_int*, const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*,
+                const rvn_int*, size_t, size_t);
+rvn_int iparmq_(const rvn_int*, const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*,
+                const rvn_int*, size_t, size_t);
+rvn_int lsamen_(const rvn_int*, const char*, const char*, size_t, size_t);
+void chla_transtype_(char*, size_t, const rvn_int*);
+}
+
+namespace {
+// A negative caller's length reads no character.
+size_t length(int64_t len) { return len > 0 ? static_cast<size_t>(len) : 0; }
+}  // namespace
+
+RVN_CORE_EXPORT rvn_int rvn_lapack_ilaenv(const rvn_int* ispec, const char* name, const char* opts, const rvn_int* n1,
+                                          const rvn_int* n2, const rvn_int* n3, const rvn_int* n4, int64_t name_len,
+                                          int64_t opts_len) {
+  return ilaenv_(ispec, name, opts, n1, n2, n3, n4, length(name_len), length(opts_len));
+}
+RVN_CORE_EXPORT rvn_int rvn_lapack_iparmq(const rvn_int* ispec, const char* name, const char* opts, const rvn_int* n,
+                                          const rvn_int* ilo, const rvn_int* ihi, const rvn_int* lwork,
+                                          int64_t name_len, int64_t opts_len) {
+  return iparmq_(ispec, name, opts, n, ilo, ihi, lwork, length(name_len), length(opts_len));
+}
+RVN_CORE_EXPORT rvn_int rvn_lapack_lsamen(const rvn_int* n, const char* ca, const char* cb, int64_t ca_len,
+                                          int64_t cb_len) {
+  return lsamen_(n, ca, cb, length(ca_len), length(cb_len));
+}
+RVN_CORE_EXPORT void rvn_lapack_chla_transtype(char* result, int32_t result_len, const rvn_int* trans) {
+  chla_transtype_(result, static_cast<size_t>(result_len > 0 ? result_len : 0), trans);
+}
+
+// ---------------------------------------- legacy machine-parameter routines
+// The published discovery loops, run in single precision with every
+// intermediate value stored, as the routines' own slamc3 forces.
+namespace {
+float stored(float a, float b) {
+  volatile float s = a + b;
+  return s;
+}
+}  // namespace
+
+// IEEE single precision: base 2, 24 digits, rounding, IEEE rounding.
+RVN_CORE_EXPORT void rvn_lapack_slamc1(rvn_int* beta, rvn_int* t, rvn_int* rnd, rvn_int* ieee1) {
+  *beta = 2;
+  *t = 24;
+  *rnd = 1;
+  *ieee1 = 1;
+}
+
+RVN_CORE_EXPORT void rvn_lapack_slamc4(rvn_int* emin, const float* start, const rvn_int* base) {
+  const float b = static_cast<float>(*base), rbase = 1.0f / b;
+  float a = *start;
+  rvn_int e = 1;
+  float b1 = stored(a * rbase, 0.0f), c1 = a, c2 = a, d1 = a, d2 = a;
+  while (c1 == a && c2 == a && d1 == a && d2 == a) {
+    --e;
+    a = b1;
+    b1 = stored(a / b, 0.0f);
+    c1 = stored(b1 * b, 0.0f);
+    d1 = 0.0f;
+    for (rvn_int i = 0; i < *base; ++i) d1 += b1;
+    const float b2 = stored(a * rbase, 0.0f);
+    c2 = stored(b2 / rbase, 0.0f);
+    d2 = 0.0f;
+    for (rvn_int i = 0; i < *base; ++i) d2 += b2;
+  }
+  *emin = e;
+}
+
+RVN_CORE_EXPORT void rvn_lapack_slamc5(const rvn_int* beta, const rvn_int* p, const rvn_int* emin,
+                                       const rvn_int* ieee, rvn_int* emax, float* rmax) {
+  rvn_int lexp = 1, exbits = 1, tries = 2;
+  while ((tries = lexp * 2) <= -*emin) {
+    lexp = tries;
+    ++exbits;
+  }
+  rvn_int uexp = lexp;
+  if (lexp != -*emin) {
+    uexp = tries;
+    ++exbits;
+  }
+  const rvn_int expsum = (uexp + *emin) > (-lexp - *emin) ? 2 * lexp : 2 * uexp;
+  rvn_int e = expsum + *emin - 1;
+  const rvn_int nbits = 1 + exbits + *p;
+  if (nbits % 2 == 1 && *beta == 2) --e;
+  if (*ieee) --e;
+  const float recbas = 1.0f / static_cast<float>(*beta);
+  float z = static_cast<float>(*beta) - 1.0f, y = 0.0f, oldy = 0.0f;
+  for (rvn_int i = 0; i < *p; ++i) {
+    z *= recbas;
+    if (y < 1.0f) oldy = y;
+    y = stored(y, z);
+  }
+  if (y >= 1.0f) y = oldy;
+  for (rvn_int i = 0; i < e; ++i) y = stored(y * static_cast<float>(*beta), 0.0f);
+  *emax = e;
+  *rmax = y;
+}
+
+RVN_CORE_EXPORT void rvn_lapack_slamc2(rvn_int* beta, rvn_int* t, rvn_int* rnd, float* eps, rvn_int* emin,
+                                       float* rmin, rvn_int* emax, float* rmax) {
+  rvn_int ieee = 0;
+  rvn_lapack_slamc1(beta, t, rnd, &ieee);
+  // The smallest eps with fl(1 - eps) < 1; the exponent and value of the
+  // smallest normalised number.
+  *eps = std::ldexp(1.0f, -static_cast<int>(*t));
+  *emin = FLT_MIN_EXP;
+  *rmin = FLT_MIN;
+  rvn_lapack_slamc5(beta, t, emin, &ieee, emax, rmax);
 }

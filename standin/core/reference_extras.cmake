@@ -1,9 +1,10 @@
-# Builds the private archive of reference LAPACK objects that the OpenBLAS
-# archive lacks: every member of REFERENCE whose defined global symbols are
-# all absent from OPENBLAS. Members that share even one name with OpenBLAS
-# stay out, so that no symbol is defined twice in the core.
+# Builds the private archive of reference objects that the OpenBLAS archive
+# lacks: every member of the REFERENCE archives (a list, searched in order)
+# whose defined global symbols are all absent from OPENBLAS and from the
+# archives before it. Members that share even one name stay out, so that no
+# symbol is defined twice in the core.
 #
-#   cmake -DNM=nm -DAR=ar -DOPENBLAS=<archive> -DREFERENCE=<archive>
+#   cmake -DNM=nm -DAR=ar -DOPENBLAS=<archive> -DREFERENCE=<archive>[;<archive>...]
 #         -DOUTPUT=<archive> [-DLIST=<file>] -P reference_extras.cmake
 foreach(var NM AR OPENBLAS REFERENCE OUTPUT)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -37,45 +38,58 @@ if(openblas_count EQUAL 0)
   message(FATAL_ERROR "no symbols read from ${OPENBLAS}")
 endif()
 
-# Each reference member is a candidate until one of its names is found.
-defined_symbols(${REFERENCE} reference_text)
-string(REGEX MATCHALL "<[^>\n]+>: [^ \n]+ " reference_entries "${reference_text}")
-set(members "")
-foreach(entry IN LISTS reference_entries)
-  string(REGEX REPLACE "^<([^>]+)>: ([^ ]+) $" "\\1;\\2" pair "${entry}")
-  list(GET pair 0 member)
-  list(GET pair 1 name)
-  if(NOT DEFINED "seen:${member}")
-    set("seen:${member}" 1)
-    list(APPEND members ${member})
-  endif()
-  if(DEFINED "ob:${name}")
-    set("shared:${member}" 1)
-  endif()
-endforeach()
-set(taken "")
-foreach(member IN LISTS members)
-  if(NOT DEFINED "shared:${member}")
-    list(APPEND taken ${member})
-  endif()
-endforeach()
-
 get_filename_component(output_dir ${OUTPUT} DIRECTORY)
 set(work ${output_dir}/reference_extras.d)
 file(REMOVE_RECURSE ${work})
-file(MAKE_DIRECTORY ${work})
 file(REMOVE ${OUTPUT})
+
+# Each member of each reference archive, in the order given, is a candidate
+# until one of its names is found in OpenBLAS or in an earlier archive.
 set(objects "")
-if(taken)
-  execute_process(COMMAND ${AR} x ${REFERENCE} ${taken}
-    WORKING_DIRECTORY ${work} RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${AR} x failed: ${err}")
-  endif()
-  foreach(member IN LISTS taken)
-    list(APPEND objects ${work}/${member})
+set(taken_all "")
+set(index 0)
+foreach(archive IN LISTS REFERENCE)
+  math(EXPR index "${index} + 1")
+  defined_symbols(${archive} reference_text)
+  string(REGEX MATCHALL "<[^>\n]+>: [^ \n]+ " reference_entries "${reference_text}")
+  set(members "")
+  set(names "")
+  foreach(entry IN LISTS reference_entries)
+    string(REGEX REPLACE "^<([^>]+)>: ([^ ]+) $" "\\1;\\2" pair "${entry}")
+    list(GET pair 0 member)
+    list(GET pair 1 name)
+    if(NOT DEFINED "seen${index}:${member}")
+      set("seen${index}:${member}" 1)
+      list(APPEND members ${member})
+    endif()
+    list(APPEND names ${name})
+    if(DEFINED "ob:${name}")
+      set("shared${index}:${member}" 1)
+    endif()
   endforeach()
-endif()
+  set(taken "")
+  foreach(member IN LISTS members)
+    if(NOT DEFINED "shared${index}:${member}")
+      list(APPEND taken ${member})
+    endif()
+  endforeach()
+  # Later archives must not define these names again.
+  foreach(name IN LISTS names)
+    set("ob:${name}" 1)
+  endforeach()
+  if(taken)
+    file(MAKE_DIRECTORY ${work}/${index})
+    execute_process(COMMAND ${AR} x ${archive} ${taken}
+      WORKING_DIRECTORY ${work}/${index} RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${AR} x failed on ${archive}: ${err}")
+    endif()
+    foreach(member IN LISTS taken)
+      list(APPEND objects ${work}/${index}/${member})
+      list(APPEND taken_all "${archive}: ${member}")
+    endforeach()
+  endif()
+endforeach()
 # An archive with no members is valid and links to nothing.
 execute_process(COMMAND ${AR} qcs ${OUTPUT} ${objects}
   RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -83,8 +97,9 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${AR} qcs failed: ${err}")
 endif()
 if(DEFINED LIST)
-  string(REPLACE ";" "\n" listing "${taken}")
+  string(REPLACE ";" "\n" listing "${taken_all}")
   file(WRITE ${LIST} "${listing}\n")
 endif()
+set(taken ${taken_all})
 list(LENGTH taken taken_count)
 message(STATUS "reference LAPACK objects taken: ${taken_count}")

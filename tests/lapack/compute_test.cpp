@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -167,6 +169,122 @@ TEST(LapackCompute, UncomputedRoutinesAnswerWithAVisibleFailure) {
   rvn_int last = 0;
   slasr3("L", "V", "F", &one, &one, &one, a, &one, a, &one, a, &one, &last);
   EXPECT_EQ(last, RVN_STANDIN_NOT_COMPUTED);
+}
+
+// The legacy machine-parameter routines describe IEEE single precision.
+TEST(LapackCompute, MachineParametersDescribeSinglePrecision) {
+  rvn_int beta = 0, t = 0, rnd = 0, ieee = 0, emin = 0, emax = 0;
+  float eps = 0, rmin = 0, rmax = 0;
+  slamc1(&beta, &t, &rnd, &ieee);
+  EXPECT_EQ(beta, std::numeric_limits<float>::radix);
+  EXPECT_EQ(t, std::numeric_limits<float>::digits);
+  EXPECT_EQ(rnd, 1);
+  EXPECT_EQ(ieee, 1);
+  slamc2(&beta, &t, &rnd, &eps, &emin, &rmin, &emax, &rmax);
+  EXPECT_EQ(eps, std::numeric_limits<float>::epsilon() / 2);
+  EXPECT_EQ(emin, std::numeric_limits<float>::min_exponent);
+  EXPECT_EQ(rmin, std::numeric_limits<float>::min());
+  EXPECT_EQ(emax, std::numeric_limits<float>::max_exponent);
+  EXPECT_EQ(rmax, std::numeric_limits<float>::max());
+  // Halving 1 stays exact down to the smallest subnormal, 2^-149.
+  const float one = 1.0f;
+  const rvn_int two = 2;
+  slamc4(&emin, &one, &two);
+  EXPECT_EQ(emin, std::ilogb(std::numeric_limits<float>::denorm_min()) + 1);
+  const rvn_int p = 24, e = -125;
+  rmax = 0;
+  slamc5(&two, &p, &e, &ieee, &emax, &rmax);
+  EXPECT_EQ(emax, 128);
+  EXPECT_EQ(rmax, std::numeric_limits<float>::max());
+  // The same as slamch reports.
+  EXPECT_EQ(slamch("E"), eps);
+  EXPECT_EQ(slamch("O"), rmax);
+}
+
+// The utilities that read strings see them whole, through the layer and
+// the stand-in: a block size for the routine named, the comparison of
+// the characters counted, the character of a transpose code.
+TEST(LapackCompute, UtilitiesReadTheirStringsWhole) {
+  const rvn_int one = 1, n = 200, none = -1;
+  EXPECT_GT(ilaenv(&one, "DGETRF", " ", &n, &none, &none, &none, 6, 1), 1);
+  // Only the first character of the name: no routine, the default 1.
+  EXPECT_EQ(ilaenv(&one, "DGETRF", " ", &n, &none, &none, &none, 1, 1), 1);
+  const rvn_int two = 2, three = 3;
+  EXPECT_NE(lsamen(&two, "ABC", "abd", 3, 3), 0);
+  EXPECT_EQ(lsamen(&three, "ABC", "abd", 3, 3), 0);
+  // A string shorter than N never matches.
+  EXPECT_EQ(lsamen(&three, "AB", "abd", 2, 3), 0);
+  struct Case {
+    rvn_int code;
+    char letter;
+  };
+  for (const Case& c : {Case{111, 'N'}, Case{112, 'T'}, Case{113, 'C'}}) {
+    char out[1] = {'?'};
+    chla_transtype(out, 1, &c.code);
+    EXPECT_EQ(out[0], c.letter) << c.code;
+  }
+}
+
+// The double-precision forms of the stand-in's own extensions.
+TEST(LapackCompute, DoubleFormsOfTheExtensionsCompute) {
+  const rvn_int n = 3, nrhs = 1, ldb = 3;
+  // A = L U with L unit lower bidiagonal (dl) and U upper bidiagonal (d, du).
+  const double dl[2] = {0.5, -0.25}, d[3] = {4, 5, 3}, du[2] = {1, -1};
+  const double x[3] = {1, -2, 3};
+  double b[3];
+  for (rvn_int r = 0; r < n; ++r) {
+    const double ux = d[r] * x[r] + (r + 1 < n ? du[r] * x[r + 1] : 0.0);
+    const double prev = r > 0 ? d[r - 1] * x[r - 1] + du[r - 1] * x[r] : 0.0;
+    b[r] = ux + (r > 0 ? dl[r - 1] * prev : 0.0);
+  }
+  rvn_int info = -99;
+  ddttrsb("N", &n, &nrhs, dl, d, du, b, &ldb, &info);
+  ASSERT_EQ(info, 0);
+  for (rvn_int r = 0; r < n; ++r) EXPECT_NEAR(b[r], x[r], 1e-12);
+
+  std::complex<double> zdl[2] = {{0.5, 1}, {-0.25, 0}}, zd[3] = {{4, 1}, {5, 0}, {3, -1}}, zdu[2] = {{1, 0}, {-1, 1}};
+  std::complex<double> zx[3] = {{1, 1}, {-2, 0}, {3, -1}}, zb[3];
+  for (rvn_int r = 0; r < n; ++r) {
+    const std::complex<double> ux = zd[r] * zx[r] + (r + 1 < n ? zdu[r] * zx[r + 1] : 0.0);
+    const std::complex<double> prev = r > 0 ? zd[r - 1] * zx[r - 1] + zdu[r - 1] * zx[r] : 0.0;
+    zb[r] = ux + (r > 0 ? zdl[r - 1] * prev : 0.0);
+  }
+  auto z = [](std::complex<double>* p) { return reinterpret_cast<RVN_Complex16*>(p); };
+  zdttrsb("N", &n, &nrhs, z(zdl), z(zd), z(zdu), z(zb), &ldb, &info);
+  ASSERT_EQ(info, 0);
+  for (rvn_int r = 0; r < n; ++r) EXPECT_NEAR(std::abs(zb[r] - zx[r]), 0.0, 1e-12);
+
+  // LU without pivoting of a 2-by-2: L = [1 0; 0.5 1], U = [4 2; 0 2].
+  double a[4] = {4, 2, 2, 3};
+  const rvn_int two = 2;
+  rvn_dgetrfnpi(&two, &two, &two, a, &two, &info);
+  ASSERT_EQ(info, 0);
+  EXPECT_EQ(a[0], 4);
+  EXPECT_EQ(a[1], 0.5);
+  EXPECT_EQ(a[2], 2);
+  EXPECT_EQ(a[3], 2);
+}
+
+// What the stand-in computes for no double-precision compact routine and
+// no extra-precise refinement routine it says so.
+TEST(LapackCompute, UncomputedDoubleAndRefinementRoutinesFailVisibly) {
+  double a[16] = {};
+  rvn_int info = 0;
+  rvn_dgetrfnp_compact(102, 2, 2, a, 2, &info, 181, 1);
+  EXPECT_EQ(info, RVN_STANDIN_NOT_COMPUTED);
+  const rvn_int one = 1;
+  EXPECT_EQ(rvn_dspffrt2(a, &one, &one, a, a), RVN_STANDIN_NOT_COMPUTED);
+  float f[64] = {};
+  rvn_int ipiv[4] = {1, 1, 1, 1}, iw[4] = {};
+  const rvn_int zero = 0;
+  EXPECT_TRUE(std::isnan(sla_gercond("N", &one, f, &one, f, &one, ipiv, &zero, f, &info, f, iw)));
+  info = 0;
+  rvn_int nparams = 0;
+  float rcond = 0;
+  char equed = 'N';
+  sgesvxx("N", "N", &one, &one, f, &one, f, &one, ipiv, &equed, f, f, f, &one, f, &one, &rcond, f, f, &zero, f, f,
+          &nparams, f, f, iw, &info);
+  EXPECT_EQ(info, RVN_STANDIN_NOT_COMPUTED);
 }
 
 // Published routines through the layer and OpenBLAS: LU and solve of a

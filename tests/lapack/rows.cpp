@@ -11,7 +11,7 @@
 
 // The library's entry points, declared from the rows.
 extern "C" {
-#define LT_DECL(fn, R, ...) RVN_RESULT(R) fn(RVN_PARAMS(__VA_ARGS__));
+#define LT_DECL(fn, R, ...) RVN_RESULT(R) fn(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_LPARAMS(__VA_ARGS__));
 #define LT_DECL4(l, U, R, ...) \
   LT_DECL(l, R, __VA_ARGS__) LT_DECL(l##_, R, __VA_ARGS__) LT_DECL(U, R, __VA_ARGS__) LT_DECL(rvn_lapack__##l##_, R, __VA_ARGS__)
 #define LT_CHECKER_DECL(l, ...) int32_t rvn_lapack_errchk_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
@@ -47,6 +47,15 @@ T arg(Args& a, int pos) {
 #define LT_HOOKS_PROGRESS lt::Hooks::Progress
 
 #define LT_SIZE_(k, n) static_cast<int>(sizeof(RVN_KTYPE(k)))
+// Traced zero-extended: the kinds so marked.
+#define LT_ZEXT_I4VZ ~, true
+#define LT_ZEXT_(k, n) RVT_SECOND(LT_ZEXT_##k, false, ~)
+// The hidden length the core receives per letter: 1, or the caller's own
+// (7, from RVT_CALLER_HIDDEN) for a kind whose length the wrapper hands on.
+#define LT_HID_0(n)
+#define LT_HID_1(n) , 1
+#define LT_HID_2(n) , 7
+#define LT_EXP_HIDDEN_(k, n) RVT_CAT(LT_HID_, RVN_KHIDDEN(k))(n)
 #define LT_BYVAL_(k, n) !std::is_pointer_v<RVN_KTYPE(k)>
 #define LT_ARG_(i, k, n) arg<RVN_KTYPE(k)>(a, i)
 #define LT_CALLARGS(...) RVN_PP_FOR_EACH_I(LT_ARG_, RVN_PP_COMMA, __VA_ARGS__)
@@ -54,10 +63,11 @@ T arg(Args& a, int pos) {
 // Calls fn with the store's arguments and a caller's own hidden lengths.
 #define LT_INVOKE(fn, R, ...)                                                              \
   +[](rvt::Args& a) -> rvt::Outcome {                                                      \
-    using F = RVN_RESULT(R) (*)(RVN_PTYPES(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));         \
+    using F = RVN_RESULT(R) (*)(RVN_RESULT_PARAMS(R) RVN_PTYPES(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)); \
     F f = reinterpret_cast<F>(&fn);                                                        \
-    return rvt::outcome<RVN_RESULT(R)>(RVT_RES_##R,                                        \
-                                  [&] { return f(LT_CALLARGS(__VA_ARGS__) RVT_CALLER_HIDDEN(__VA_ARGS__)); }); \
+    return rvt::outcome<RVN_RESULT(R)>(RVT_RES_##R, [&] {                                  \
+      return f(RVT_RESULT_ARGS_##R LT_CALLARGS(__VA_ARGS__) RVT_CALLER_HIDDEN(__VA_ARGS__)); \
+    });                                                                                    \
   }
 
 #define LT_CLASSES(...)                                     \
@@ -84,6 +94,9 @@ T arg(Args& a, int pos) {
   r.core = core_;                                                                 \
   r.sizes = {RVN_PP_FOR_EACH(LT_SIZE_, RVN_PP_COMMA, __VA_ARGS__)};                \
   r.by_value = {RVN_PP_FOR_EACH(LT_BYVAL_, RVN_PP_COMMA, __VA_ARGS__)};            \
+  r.zero_extended = {RVN_PP_FOR_EACH(LT_ZEXT_, RVN_PP_COMMA, __VA_ARGS__)};        \
+  r.hidden = std::vector<int32_t>{0 RVN_PP_FOR_EACH(LT_EXP_HIDDEN_, RVN_PP_NOTHING, __VA_ARGS__)}; \
+  r.hidden.erase(r.hidden.begin());                                               \
   r.hooks = LT_HOOKS_##H;                                                         \
   r.checked = ck;
 
@@ -185,6 +198,9 @@ Args distinct_args(const Row& r) {
     if (a.cls[i] != 'i') continue;
     const rvn_int magnitude = r.sizes[i - 1] == 4 ? 100000 + i : (rvn_int{1} << 33) + i;
     a.ints[i] = i % 2 ? -magnitude : magnitude;
+    // The store holds what the trace must print; the call passes its low
+    // 32 bits, negative for odd positions.
+    if (r.zero_extended[i - 1]) a.ints[i] = static_cast<uint32_t>(a.ints[i]);
   }
   return a;
 }

@@ -1,5 +1,5 @@
 // The LAPACK tables seen from a test: one Row per wrapper row and one
-// CheckerRow per checker, generated from include/rvn/lapack.def, so a row
+// CheckerRow per checker, generated from lapack/lapack.def, so a row
 // added to the tables is covered by every test that walks them. Rows,
 // argument stores and trace lines are those of the BLAS tests
 // (tests/support/blas_rows.hpp); a LAPACK row adds what its family has
@@ -23,6 +23,8 @@ struct Row : rvt::Row {
   std::string core;             // "rvn_lapack_sgetrf", "rvn_lapack_sgetrfnpi"
   std::vector<int> sizes;       // per argument: the size of its parameter (4 for a 32-bit value)
   std::vector<bool> by_value;   // per argument: passed by value (C-convention entries)
+  std::vector<bool> zero_extended;  // per argument: a 32-bit value traced zero-extended
+  std::vector<int32_t> hidden;  // the hidden lengths the core must receive from a variant
   Hooks hooks = Hooks::Xerbla;
   bool checked = false;
 };

@@ -15,6 +15,9 @@ namespace lspy {
 struct Extra {
   const void* progress_adapter = nullptr;
   rvn_int check_position = 3;  // a spied checker that fails stores minus this in INFO
+  const char* result_buffer = nullptr;  // what a character function's core received
+  int32_t result_length = 0;
+  std::vector<int64_t> wide_hidden;  // the 64-bit lengths of strings, whole
 };
 extern Extra extra;
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "rvn/core/service.h"
 #include "spy.hpp"
@@ -73,8 +77,10 @@ TEST_F(LapackSpy, ForwardsTheArgumentsUnchangedAfterItsHooks) {
     const spy::Call& c = spy::state.core[0];
     EXPECT_EQ(c.entry, r.core);
     EXPECT_EQ(c.args, lspy::words(r, a));
-    // One hidden length of 1 per letter, whatever the caller appended.
-    EXPECT_EQ(c.hidden, std::vector<int32_t>(r.letters(), 1));
+    // One hidden length of 1 per letter (a string: its caller's), whatever
+    // else the caller appended.
+    EXPECT_EQ(c.hidden, r.hidden);
+    EXPECT_EQ(static_cast<int>(r.hidden.size()), r.letters());
 
     std::vector<std::string> expected = hook_events(r);
     expected.push_back("core");
@@ -226,6 +232,126 @@ TEST_F(LapackSpy, ANullIntegerAddressPrintsZeroAndReachesTheCore) {
   ASSERT_EQ(spy::state.traces.size(), 1u);
   const std::string& line = spy::state.traces[0].line;
   EXPECT_EQ(line.substr(line.size() - 3), ",0)");
+}
+
+// sisnan, slaisnan and slaneg: the core's 32-bit value comes back widened
+// with its sign, traced or not, on every name variant.
+TEST_F(LapackSpy, ThirtyTwoBitResultsComeBackWidenedWithTheirSign) {
+  const int32_t saved = spy::int32_result;
+  for (const char* name : {"sisnan", "slaisnan", "slaneg"}) {
+    const lt::Row& r = lt::row(name);
+    for (int32_t value : {1, -1, 0, INT32_MAX, INT32_MIN}) {
+      for (int32_t m : {0, 2}) {
+        for (size_t v = 0; v < r.variants.size(); ++v) {
+          SCOPED_TRACE(r.variant_names[v] + " " + std::to_string(value) + " mode " + std::to_string(m));
+          lspy::reset();
+          spy::mode = m;
+          spy::int32_result = value;
+          rvt::Args a = lt::distinct_args(r);
+          const rvt::Outcome out = r.variants[v](a);
+          EXPECT_EQ(static_cast<int64_t>(out.bits), int64_t{value});
+          EXPECT_EQ(spy::state.traces.size(), m == 0 ? 0u : 1u);
+        }
+      }
+    }
+  }
+  spy::int32_result = saved;
+}
+
+// The strings of ilaenv, iparmq and lsamen reach the core with the lengths
+// their caller passed, widened with their sign; the trace shows their first
+// characters.
+TEST_F(LapackSpy, StringsReachTheCoreWithTheirCallersLengths) {
+  using Ilaenv = rvn_int (*)(const rvn_int*, const char*, const char*, const rvn_int*, const rvn_int*,
+                             const rvn_int*, const rvn_int*, int64_t, int64_t);
+  using Lsamen = rvn_int (*)(const rvn_int*, const char*, const char*, int64_t, int64_t);
+  struct Case {
+    const char* name;
+    int64_t len1, len2;
+    int64_t core1, core2;  // what the core must receive
+  };
+  const Case cases[] = {
+      {"ilaenv", 6, 3, 6, 3},
+      {"iparmq", 6, 1, 6, 1},
+      {"lsamen", 3, 5, 3, 5},
+      {"lsamen", -2, 0, -2, 0},
+      // Only the declared 32 bits of a length count.
+      {"lsamen", (int64_t{1} << 32) + 4, -1, 4, -1},
+  };
+  const rvn_int one = 1, n = 3;
+  for (const Case& c : cases) {
+    const lt::Row& r = lt::row(c.name);
+    for (size_t v = 0; v < r.variants.size(); ++v) {
+      SCOPED_TRACE(r.variant_names[v] + " " + std::to_string(c.len1));
+      lspy::reset();
+      spy::mode = 2;
+      void* fn = nullptr;
+      for (const char* sym : {r.variant_names[v].c_str()}) fn = dlsym(RTLD_DEFAULT, sym);
+      ASSERT_NE(fn, nullptr);
+      rvn_int result;
+      if (r.name == "lsamen")
+        result = reinterpret_cast<Lsamen>(fn)(&n, "SGETRF", "sgexyz", c.len1, c.len2);
+      else
+        result = reinterpret_cast<Ilaenv>(fn)(&one, "SGETRF", "NTU", &n, &n, &n, &n, c.len1, c.len2);
+      EXPECT_EQ(result, spy::kInt);
+      ASSERT_EQ(spy::state.core.size(), 1u);
+      EXPECT_EQ(lspy::extra.wide_hidden, (std::vector<int64_t>{c.core1, c.core2}));
+      ASSERT_EQ(spy::state.traces.size(), 1u);
+      const std::string& line = spy::state.traces[0].line;
+      EXPECT_NE(line.find(r.name == "lsamen" ? "(3,S,s)" : ",S,"), std::string::npos) << line;
+    }
+  }
+}
+
+// chla_transtype: the caller's result buffer and its length reach the core
+// first and unchanged; the trace shows TRANS only.
+TEST_F(LapackSpy, ACharacterFunctionHandsItsResultBufferToTheCore) {
+  using F = void (*)(char*, int32_t, const rvn_int*);
+  const lt::Row& r = lt::row("chla_transtype");
+  for (size_t v = 0; v < r.variants.size(); ++v) {
+    SCOPED_TRACE(r.variant_names[v]);
+    lspy::reset();
+    spy::mode = 2;
+    char buffer[3] = {};
+    const rvn_int trans = 112;
+    reinterpret_cast<F>(dlsym(RTLD_DEFAULT, r.variant_names[v].c_str()))(buffer, 3, &trans);
+    EXPECT_EQ(lspy::extra.result_buffer, buffer);
+    EXPECT_EQ(lspy::extra.result_length, 3);
+    ASSERT_EQ(spy::state.core.size(), 1u);
+    EXPECT_EQ(spy::state.core[0].args, (std::vector<const void*>{&trans}));
+    ASSERT_EQ(spy::state.traces.size(), 1u);
+    EXPECT_EQ(spy::state.traces[0].line, "CHLA_TRANSTYPE(112)");
+  }
+}
+
+// The compact routines' 32-bit by-value values print zero-extended.
+TEST_F(LapackSpy, CompactThirtyTwoBitValuesPrintZeroExtended) {
+  using F = void (*)(int32_t, int32_t, rvn_int, double*, rvn_int, rvn_int*, int32_t, rvn_int);
+  struct Case {
+    int32_t layout, uplo, format;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {-1, 181, 2147483647, "RVN_DPOTRF_COMPACT(4294967295,181,5,%p,6,0,2147483647,7)"},
+      {102, INT32_MIN, -181, "RVN_DPOTRF_COMPACT(102,2147483648,5,%p,6,0,4294967115,7)"},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"rvn_dpotrf_compact", "rvn_dpotrf_compact_", "RVN_DPOTRF_COMPACT",
+                             "rvn_lapack__rvn_dpotrf_compact_"}) {
+      SCOPED_TRACE(name);
+      lspy::reset();
+      spy::mode = 2;
+      double a[1];
+      rvn_int info = -lspy::kWritten;
+      reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name))(c.layout, c.uplo, 5, a, 6, &info, c.format, 7);
+      ASSERT_EQ(spy::state.traces.size(), 1u);
+      char expected[200];
+      std::snprintf(expected, sizeof expected, c.printed, static_cast<void*>(a));
+      EXPECT_EQ(spy::state.traces[0].line, expected);
+      ASSERT_EQ(spy::state.core.size(), 1u);
+      EXPECT_EQ(spy::state.core[0].args[0], lspy::word(c.layout));
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # and decides pass or fail from what the program reports.
 #
 #   cmake -DPROGRAM=<path> -DINPUT=<input file> -DWORKDIR=<dir>
-#         -DPRELOAD=<lib>:<lib>... -DLAPACK_DIR=<dir> -P run_reference.cmake
+#         -DPRELOAD=<lib>:<lib>... -DLAPACK_DIR=<dir> [-DNO_ASLR=ON]
+#         -P run_reference.cmake
 #
 # Both runs take the rest of LAPACK from LAPACK_DIR (the reference build,
 # whose routines call each other by name, so that their inner calls reach
@@ -22,6 +23,12 @@ require_files("Debian packages liblapack64-test, libtmglib64-3" "${PROGRAM}" "${
 require_preloads("${PRELOAD}")
 
 get_filename_component(_name "${PROGRAM}" NAME)
+# NO_ASLR: both runs without address-space randomisation, for a program
+# that crashes on the system's LAPACK alone when it is randomised.
+set(_runner)
+if(NO_ASLR)
+  set(_runner setarch -R)
+endif()
 get_filename_component(_input "${INPUT}" NAME)
 set(FAILURES)
 
@@ -35,7 +42,7 @@ function(run_program tag)
     list(APPEND env "LD_PRELOAD=${ARGN}")
   endif()
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env ${env} "${PROGRAM}"
+    COMMAND "${CMAKE_COMMAND}" -E env ${env} ${_runner} "${PROGRAM}"
     INPUT_FILE "${INPUT}" WORKING_DIRECTORY "${dir}"
     OUTPUT_FILE "${dir}/stdout.txt" ERROR_FILE "${dir}/stderr.txt"
     RESULT_VARIABLE rc TIMEOUT 900)
@@ -63,11 +70,24 @@ function(failure_lines text out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# The number of tests a program reports having run: the sum of its
+# "(N tests run)" and "out of N tests" counts.
+function(tests_run text out)
+  set(total 0)
+  string(REGEX MATCHALL "\\( *[0-9]+ tests run\\)|out of +[0-9]+ tests" counts "${text}")
+  foreach(c IN LISTS counts)
+    string(REGEX MATCH "[0-9]+" n "${c}")
+    math(EXPR total "${total} + ${n}")
+  endforeach()
+  set(${out} ${total} PARENT_SCOPE)
+endfunction()
+
 run_program(system)
 if(NOT STATUS STREQUAL "0")
   message(FATAL_ERROR "${_name} < ${_input} fails on the system's LAPACK alone (status ${STATUS}):\n${ERROR_TEXT}")
 endif()
 failure_lines("${OUTPUT_TEXT}" _known)
+tests_run("${OUTPUT_TEXT}" _system_count)
 
 run_program(library "${PRELOAD}")
 if(NOT STATUS STREQUAL "0")
@@ -80,6 +100,10 @@ if(NOT OUTPUT_TEXT MATCHES "End of tests")
   list(APPEND FAILURES "the output does not reach the end of the tests")
 endif()
 failure_lines("${OUTPUT_TEXT}" _seen)
+tests_run("${OUTPUT_TEXT}" _library_count)
+if(_library_count LESS _system_count)
+  list(APPEND FAILURES "${_library_count} tests run, ${_system_count} on the system's LAPACK alone")
+endif()
 foreach(l IN LISTS _seen)
   if(l MATCHES "error exits|not detected")
     list(APPEND FAILURES "${l}")
@@ -98,4 +122,4 @@ if(FAILURES)
   string(REPLACE ";" "\n  " _f "${FAILURES}")
   message(FATAL_ERROR "${_name} < ${_input} failed with the library:\n  ${_f}\n(output under ${WORKDIR})")
 endif()
-message("${_name} < ${_input}: passed with the library (${_nexits} error-exit groups passed)")
+message("${_name} < ${_input}: passed with the library (${_library_count} tests run, ${_system_count} on the system's LAPACK alone; ${_nexits} error-exit groups passed)")

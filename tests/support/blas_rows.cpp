@@ -216,6 +216,10 @@ std::string describe(Res r) {
       return "API integer";
     case Res::Addr:
       return "address";
+    case Res::Int32:
+      return "API integer from 32 bits";
+    case Res::Chr:
+      return "character";
     case Res::Hrp:
       return "hidden result pointer";
   }

@@ -18,7 +18,7 @@ namespace rvt {
 // option-letter text, or a distinct zero-filled block whose address stands
 // for every other argument; any of them may be a null address instead.
 struct Args {
-  static constexpr int kMax = 28;                 // the longest LAPACK rows take 26
+  static constexpr int kMax = 32;                 // the longest LAPACK rows take 31
   std::string cls = std::string(kMax + 1, '\0');  // trace class per position
   rvn_int ints[kMax + 1] = {};
   bool null[kMax + 1] = {};
@@ -27,12 +27,15 @@ struct Args {
   // Where set, the argument's address instead of the store's own cell (a
   // cell just below an inaccessible page, for the fuzz tests).
   void* where[kMax + 1] = {};
+  char result[8] = {};  // a character function's result buffer
 
   void* at(int pos);
   rvn_int value(int pos) const { return null[pos] ? 0 : ints[pos]; }
 };
 
-enum class Res { Void, Float, Double, Int, Addr, Hrp };
+// Int32: an API integer widened from the core's 32-bit value; Chr: a
+// character function, its result in a buffer.
+enum class Res { Void, Float, Double, Int, Addr, Hrp, Int32, Chr };
 
 // What a call handed back: the result kind and its bits.
 struct Outcome {
@@ -62,6 +65,17 @@ Outcome outcome(Res kind, F&& call) {
 #define RVT_RES_rvn_int rvt::Res::Int
 #define RVT_RES_ADDR rvt::Res::Addr
 #define RVT_RES_HRP rvt::Res::Hrp
+#define RVT_RES_I32S rvt::Res::Int32
+#define RVT_RES_CHR rvt::Res::Chr
+// The result buffer a caller passes ahead of the declared arguments.
+#define RVT_RESULT_ARGS_void
+#define RVT_RESULT_ARGS_float
+#define RVT_RESULT_ARGS_double
+#define RVT_RESULT_ARGS_rvn_int
+#define RVT_RESULT_ARGS_ADDR
+#define RVT_RESULT_ARGS_HRP
+#define RVT_RESULT_ARGS_I32S
+#define RVT_RESULT_ARGS_CHR a.result, static_cast<int32_t>(sizeof a.result),
 
 using Invoke = Outcome (*)(Args&);
 using Check = int32_t (*)(Args&);

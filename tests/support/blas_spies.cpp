@@ -26,6 +26,11 @@ uint64_t result_bits(rvt::Res r) {
     case rvt::Res::Int:
       std::memcpy(&bits, &kInt, sizeof kInt);
       break;
+    case rvt::Res::Int32: {
+      const rvn_int wide = int32_result;
+      std::memcpy(&bits, &wide, sizeof wide);
+      break;
+    }
     case rvt::Res::Addr:
       std::memcpy(&bits, &kAddr, sizeof kAddr);
       break;

@@ -10,10 +10,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
+#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) \
-  RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
+  RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
+#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #include "lapack/lapack.def"
 #ifdef __cplusplus
 }
