@@ -1,7 +1,7 @@
 // Expansion of the LAPACK table rows into wrappers and argument checkers.
 //
 // A source file of the family includes this header and then one table
-// (include/rvn/lapack_*.def); every row becomes its four name variants,
+// (include/rvn/lapack_*.def, lapack/*.def); every row becomes its four name variants,
 // and a row with checker tests also its checker rvn_lapack_errchk_<name>.
 #pragma once
 
@@ -12,10 +12,6 @@
 #include "service/trace_rows.hpp"
 
 namespace rvn::lapack {
-
-// The second timer reading is taken while the timing value is nonzero: a
-// first reading of exactly 0.0 leaves -0.0, which counts as zero.
-inline constexpr Timing kTiming = Timing::WhileNonzero;
 
 // c0 + c1*n + c2*n*n for the minimum workspace sizes, saturating at the
 // largest API integer so that no workspace passes for a huge n. A linear
@@ -32,6 +28,16 @@ constexpr rvn_int min2(rvn_int a, rvn_int b) { return a < b ? a : b; }
 constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 
 }  // namespace rvn::lapack
+
+// The timing rule of the rows being expanded. The family's rule takes the
+// second timer reading while the timing value is nonzero: a first reading
+// of exactly 0.0 leaves -0.0, which counts as zero. A table may define
+// RVN_LAPACK_TIMING as WhenModeOne for its own rows (pushing and popping the
+// macro around them); otherwise the family's rule holds.
+#ifndef RVN_LAPACK_TIMING
+#define RVN_LAPACK_TIMING WhileNonzero
+#endif
+#define RVN_LAPACK_TIMING_RULE rvn::Timing::RVN_LAPACK_TIMING
 
 // Checker prototypes, for the wrappers and the tests.
 #define RVN_LAPACK_CHECKER_DECL(l, ...) \
@@ -69,7 +75,7 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 #define RVN_LAPACK_TRACED(l, R, FMT, ...)                                                      \
   static RVN_NOINLINE RVN_RESULT(R) rvn_lapack_traced_##l(rvn::ModeAddr& cache, int32_t first, \
                                                           RVN_PARAMS(__VA_ARGS__)) {           \
-    return rvn::traced_call<rvn::lapack::kTiming, RVN_RESULT(R)>(                              \
+    return rvn::traced_call<RVN_LAPACK_TIMING_RULE, RVN_RESULT(R)>(                            \
         cache, first,                                                                          \
         [&]() -> RVN_RESULT(R) { return rvn_lapack_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)); }, \
         [&](char* line) { rvn_serv_snprintf_s(line, 200, 199, FMT, RVN_TVALS(__VA_ARGS__)); });       \
@@ -77,7 +83,7 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 
 #define RVN_LAPACK_REJECTED(l, FMT, ...)                                                       \
   static RVN_COLD void rvn_lapack_rejected_##l(rvn::ModeAddr& cache, int32_t first, RVN_PARAMS(__VA_ARGS__)) { \
-    rvn::rejected_call<rvn::lapack::kTiming>(                                                  \
+    rvn::rejected_call<RVN_LAPACK_TIMING_RULE>(                                                \
         cache, first,                                                                          \
         [&](char* line) { rvn_serv_snprintf_s(line, 200, 199, FMT, RVN_TVALS(__VA_ARGS__)); });  \
   }
@@ -151,3 +157,48 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
   RVN_LAPACK_X_CHECKS(l, U, FMT, __VA_ARGS__)     \
   RVN_LAPACK_TRACED(l, R, FMT, __VA_ARGS__)       \
   RVN_LAPACK_X_VARIANTS(RVN_LAPACK_NC_VARIANT, l, U, R, H, __VA_ARGS__)
+
+// A 32-bit integer adapter of a routine, exported as <name>_4dfl: it widens
+// its 32-bit integers (kinds S32 read, S32W written) into API-integer
+// temporaries, calls the routine's core entry with the temporaries in
+// their places and one hidden length of 1 per option letter, and narrows
+// the written ones back; it returns the narrowed INFO. A written temporary
+// starts at 0, so a core that stores nothing reports success rather than
+// whatever the stack held. No hook, no checker, no trace.
+#define RVN_A32_ISS32_S32 ~, 1
+#define RVN_A32_ISS32_S32W ~, 2
+#define RVN_A32_CLASS(k) RVN_PP_CAT(RVN_A32_C, RVN_A32_SECOND(RVN_A32_ISS32_##k, 0, ~))
+#define RVN_A32_SECOND_(a, b, ...) b
+#define RVN_A32_SECOND(...) RVN_A32_SECOND_(__VA_ARGS__)
+// Per class (0 passed through, 1 read, 2 written): the core parameter
+// type, the temporary, the argument handed on and the store back.
+#define RVN_A32_C0_PT(k) RVN_KT_##k
+#define RVN_A32_C1_PT(k) const rvn_int*
+#define RVN_A32_C2_PT(k) rvn_int*
+#define RVN_A32_C0_TMP(n)
+#define RVN_A32_C1_TMP(n) const rvn_int n##_wide = *n;
+#define RVN_A32_C2_TMP(n) rvn_int n##_wide = 0;
+#define RVN_A32_C0_ARG(n) n
+#define RVN_A32_C1_ARG(n) &n##_wide
+#define RVN_A32_C2_ARG(n) &n##_wide
+#define RVN_A32_C0_BACK(n)
+#define RVN_A32_C1_BACK(n)
+#define RVN_A32_C2_BACK(n) *n = static_cast<int32_t>(n##_wide);
+#define RVN_A32_PT_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _PT)(k)
+#define RVN_A32_TMP_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _TMP)(n)
+#define RVN_A32_ARG_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _ARG)(n)
+#define RVN_A32_BACK_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _BACK)(n)
+
+// The core entry is reached under a name of the adapter's own, bound to
+// the entry's symbol, so that the adapter needs no row of the routine in
+// the same table; the call stays an interposable call by name.
+#define RVN_LAPACK_A32(l, ...)                                                                            \
+  extern "C" void rvn_a32_core_##l(RVN_PP_FOR_EACH(RVN_A32_PT_, RVN_PP_COMMA, __VA_ARGS__)               \
+                                       RVN_HPARAMS(__VA_ARGS__)) __asm__("rvn_lapack_" #l);              \
+  extern "C" RVN_EXPORT int32_t l##_4dfl(RVN_PARAMS(__VA_ARGS__)) {                                       \
+    RVN_PP_FOR_EACH(RVN_A32_TMP_, RVN_PP_NOTHING, __VA_ARGS__)                                           \
+    rvn_a32_core_##l(RVN_PP_FOR_EACH(RVN_A32_ARG_, RVN_PP_COMMA, __VA_ARGS__)                             \
+                         RVN_HARGS(__VA_ARGS__));                                                         \
+    RVN_PP_FOR_EACH(RVN_A32_BACK_, RVN_PP_NOTHING, __VA_ARGS__)                                          \
+    return *info;                                                                                        \
+  }

@@ -119,7 +119,19 @@
 #define RVN_RT_rvn_int rvn_int
 #define RVN_RT_ADDR void *
 #define RVN_RT_HRP void
+#define RVN_RT_int32 rvn_int
 #define RVN_RESULT(R) RVN_RT_##R
+/* The C type the core entry returns, where it differs from the wrapper's:
+   an int32 routine returns the core's 32-bit value sign-extended to an API
+   integer. */
+#define RVN_CRT_void void
+#define RVN_CRT_float float
+#define RVN_CRT_double double
+#define RVN_CRT_rvn_int rvn_int
+#define RVN_CRT_ADDR void *
+#define RVN_CRT_HRP void
+#define RVN_CRT_int32 int32_t
+#define RVN_CORE_RESULT(R) RVN_CRT_##R
 #endif
 
 #ifndef RVN_KINDS_BYVALUE
@@ -130,19 +142,37 @@
                                                          "%lli"   int32_t, widened for the trace
      SELS  selection function of real eigenvalue pairs   "%p"     rvn_sselect3
      SELC  selection function of complex eigenvalues     "%p"     rvn_cselect2
+     SELD2, SELD3, SELZ1, SELZ2  the same of double real eigenvalues (two
+           or three parts) and of double complex ones (one or two values)
    A selection function returns a logical as an API integer. */
 typedef rvn_int (*rvn_sselect3)(const float *, const float *, const float *);
 typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
+typedef rvn_int (*rvn_dselect2)(const double *, const double *);
+typedef rvn_int (*rvn_dselect3)(const double *, const double *, const double *);
+typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
+typedef rvn_int (*rvn_zselect2)(const RVN_Complex16 *, const RVN_Complex16 *);
 #define RVN_KT_IV rvn_int
 #define RVN_KT_I4V int32_t
 #define RVN_KT_SELS rvn_sselect3
 #define RVN_KT_SELC rvn_cselect2
+#define RVN_KT_SELD2 rvn_dselect2
+#define RVN_KT_SELD3 rvn_dselect3
+#define RVN_KT_SELZ1 rvn_zselect1
+#define RVN_KT_SELZ2 rvn_zselect2
 #define RVN_KC_IV 'i'
 #define RVN_KC_I4V 'i'
 #define RVN_KC_SELS 'p'
 #define RVN_KC_SELC 'p'
+#define RVN_KC_SELD2 'p'
+#define RVN_KC_SELD3 'p'
+#define RVN_KC_SELZ1 'p'
+#define RVN_KC_SELZ2 'p'
 #define RVN_KH_IV
 #define RVN_KH_I4V
 #define RVN_KH_SELS
 #define RVN_KH_SELC
+#define RVN_KH_SELD2
+#define RVN_KH_SELD3
+#define RVN_KH_SELZ1
+#define RVN_KH_SELZ2
 #endif

@@ -36,13 +36,13 @@ void written(rvn_int* p) {
 // Every core entry records its arguments and hidden lengths, moves its
 // written integers, and returns the spies' value of its result kind.
 #define LT_CORE_SPY(entry, R, ...)                                                        \
-  extern "C" RVN_RESULT(R) entry(RVN_PARAMS(__VA_ARGS__) RVT_HPARAMS(__VA_ARGS__)) {      \
+  extern "C" RVN_CORE_RESULT(R) entry(RVN_PARAMS(__VA_ARGS__) RVT_HPARAMS(__VA_ARGS__)) { \
     spy::Call lt_call{#entry, {RVN_PP_FOR_EACH(LT_WORD_, RVN_PP_COMMA, __VA_ARGS__)}, {}}; \
     [[maybe_unused]] std::vector<int32_t>& rvt_hidden = lt_call.hidden;                    \
     RVT_HRECORD(__VA_ARGS__)                                                               \
     spy::entered(std::move(lt_call));                                                      \
     RVN_PP_FOR_EACH(LT_WRITE_, RVN_PP_NOTHING, __VA_ARGS__)                                \
-    return spy::core_result<RVN_RESULT(R)>();                                              \
+    return spy::core_result<RVN_CORE_RESULT(R)>();                                         \
   }
 #define RVN_LAPACK(l, U, R, H, FMT, ...) LT_CORE_SPY(rvn_lapack_##l, R, __VA_ARGS__)
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) LT_CORE_SPY(rvn_lapack_##l, R, __VA_ARGS__)

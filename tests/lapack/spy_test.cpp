@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "rvn/core.h"
 #include "spy.hpp"
@@ -226,6 +229,35 @@ TEST_F(LapackSpy, ANullIntegerAddressPrintsZeroAndReachesTheCore) {
   ASSERT_EQ(spy::state.traces.size(), 1u);
   const std::string& line = spy::state.traces[0].line;
   EXPECT_EQ(line.substr(line.size() - 3), ",0)");
+}
+
+}  // namespace
+
+namespace {
+
+// A 32-bit integer result comes back as an API integer with its sign
+// extended, traced or not.
+TEST_F(LapackSpy, ThirtyTwoBitResultsAreSignExtended) {
+  int rows = 0;
+  for (const lt::Row& r : lt::rows()) {
+    if (r.result != rvt::Res::Int32) continue;
+    ++rows;
+    for (int32_t value : {int32_t{-1}, int32_t{INT32_MIN}, int32_t{1}, int32_t{INT32_MAX}, int32_t{0}}) {
+      for (int32_t m : {0, 2}) {
+        SCOPED_TRACE(r.name + " " + std::to_string(value) + " mode " + std::to_string(m));
+        lspy::reset();
+        spy::mode = m;
+        spy::state.int32_result = value;
+        rvt::Args a = lt::distinct_args(r);
+        const rvt::Outcome out = r.variants[1](a);
+        rvn_int got = 0;
+        std::memcpy(&got, &out.bits, sizeof got);
+        EXPECT_EQ(got, rvn_int{value});
+        EXPECT_EQ(spy::state.traces.size(), m == 0 ? 0u : 1u);
+      }
+    }
+  }
+  EXPECT_GE(rows, 3);  // disnan, dlaisnan, dlaneg
 }
 
 }  // namespace

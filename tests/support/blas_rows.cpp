@@ -228,6 +228,8 @@ std::string describe(Res r) {
       return "address";
     case Res::Hrp:
       return "hidden result pointer";
+    case Res::Int32:
+      return "32-bit integer, sign-extended";
   }
   return "?";
 }

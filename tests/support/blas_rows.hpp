@@ -18,7 +18,7 @@ namespace rvt {
 // option-letter text, or a distinct zero-filled block whose address stands
 // for every other argument; any of them may be a null address instead.
 struct Args {
-  static constexpr int kMax = 28;                 // the longest LAPACK rows take 26
+  static constexpr int kMax = 32;                 // the longest LAPACK rows take 30
   std::string cls = std::string(kMax + 1, '\0');  // trace class per position
   rvn_int ints[kMax + 1] = {};
   bool null[kMax + 1] = {};
@@ -29,7 +29,7 @@ struct Args {
   rvn_int value(int pos) const { return null[pos] ? 0 : ints[pos]; }
 };
 
-enum class Res { Void, Float, Double, Int, Addr, Hrp };
+enum class Res { Void, Float, Double, Int, Addr, Hrp, Int32 };
 
 // What a call handed back: the result kind and its bits.
 struct Outcome {
@@ -59,6 +59,8 @@ Outcome outcome(Res kind, F&& call) {
 #define RVT_RES_rvn_int rvt::Res::Int
 #define RVT_RES_ADDR rvt::Res::Addr
 #define RVT_RES_HRP rvt::Res::Hrp
+// An int32 row hands back an API integer: the core's 32-bit value, sign-extended.
+#define RVT_RES_int32 rvt::Res::Int32
 
 using Invoke = Outcome (*)(Args&);
 using Check = int32_t (*)(Args&);

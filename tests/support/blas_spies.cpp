@@ -29,6 +29,11 @@ uint64_t result_bits(rvt::Res r) {
     case rvt::Res::Addr:
       std::memcpy(&bits, &kAddr, sizeof kAddr);
       break;
+    case rvt::Res::Int32: {
+      const rvn_int wide = state.int32_result;
+      std::memcpy(&bits, &wide, sizeof wide);
+      break;
+    }
     default:
       break;
   }

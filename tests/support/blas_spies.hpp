@@ -35,6 +35,10 @@ struct Report {
   int32_t len;
 };
 
+// What spied entries of 32-bit results return at first: negative, so
+// that a wrapper must sign-extend it.
+inline constexpr int32_t kInt32 = -0x5a5a5a5;
+
 struct State {
   std::vector<Call> core;    // core BLAS entries and x-kernels
   std::vector<Call> checks;  // checkers, in programs that spy on them
@@ -51,6 +55,7 @@ struct State {
   int32_t check_result = 0;        // what spied checkers return
   std::function<void()> on_core;   // runs inside every spied core entry
   std::function<void()> on_check;  // runs inside every spied checker
+  int32_t int32_result = kInt32;   // what spied entries of 32-bit results return
 };
 
 extern State state;
@@ -83,6 +88,8 @@ T core_result() {
     return kInt;
   else if constexpr (std::is_same_v<T, void*>)
     return kAddr;
+  else if constexpr (std::is_same_v<T, int32_t>)
+    return state.int32_result;
   else
     static_assert(std::is_void_v<T>, "a result kind the spies do not know");
 }
