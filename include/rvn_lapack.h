@@ -3,8 +3,9 @@
    value. Each routine is also exported with a trailing underscore, in upper
    case and as rvn_lapack__<routine>_; the library's extensions as
    rvn_<routine>, rvn_<routine>_, RVN_<ROUTINE> and
-   rvn_lapack__rvn_<routine>_. The first names are declared here. Option
-   letters take no hidden length from C callers. */
+   rvn_lapack__rvn_<routine>_. The first names are declared here, and the
+   32-bit integer adapters <routine>_4dfl. Option letters take no hidden
+   length from C callers. */
 #ifndef RVN_LAPACK_H
 #define RVN_LAPACK_H
 
@@ -17,10 +18,12 @@ extern "C" {
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_RESULT(R) rvn_##l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_LAPACK_A32(l, ...) int32_t l##_4dfl(RVN_PARAMS(__VA_ARGS__));
 #include "rvn/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
 #undef RVN_LAPACK_X
+#undef RVN_LAPACK_A32
 
 #ifdef __cplusplus
 }

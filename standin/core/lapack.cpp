@@ -26,6 +26,9 @@ extern "C" void rvn_standin_unavailable(const char* name, rvn_int* info);  // la
 #define RVN_SI_OWN_dlarfp ~, 1
 #define RVN_SI_OWN_dlascl2 ~, 1
 #define RVN_SI_OWN_dlarscl2 ~, 1
+#define RVN_SI_OWN_dla_wwaddw ~, 1
+#define RVN_SI_OWN_zsyswapr1 ~, 1
+#define RVN_SI_OWN_zheswapr1 ~, 1
 
 // Routines whose entries call the renamed reference copy
 // rvn_ref_<routine>_ (standin/core/CMakeLists.txt tells why).
@@ -80,6 +83,15 @@ extern "C" void rvn_standin_unavailable(const char* name, rvn_int* info);  // la
 #define RVN_SI_NONE_dla_syrcond ~, 1
 #define RVN_SI_NONE_dla_syrfsx_extended ~, 1
 #define RVN_SI_NONE_dla_syrpvgrw ~, 1
+#define RVN_SI_NONE_dporfsx ~, 1
+#define RVN_SI_NONE_dposvxx ~, 1
+#define RVN_SI_NONE_dsyrdb ~, 1
+#define RVN_SI_NONE_dsyrfsx ~, 1
+#define RVN_SI_NONE_dsysvxx ~, 1
+#define RVN_SI_NONE_zgerfsx ~, 1
+#define RVN_SI_NONE_zgesvxx ~, 1
+#define RVN_SI_NONE_zgbrfsx ~, 1
+#define RVN_SI_NONE_zgbsvxx ~, 1
 
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)

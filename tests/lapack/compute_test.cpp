@@ -434,3 +434,109 @@ TEST(LapackCompute, CompactRoutinesCheckTheirArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The legacy machine-parameter routines agree with the machine-parameter
+// function on every value they share.
+TEST(LapackCompute, LegacyMachineParametersAgreeWithDlamch) {
+  rvn_int beta = 0, t = 0, rnd = -1, ieee = -1, emin = 0, emax = 0;
+  double eps = 0, rmin = 0, rmax = 0;
+  dlamc2(&beta, &t, &rnd, &eps, &emin, &rmin, &emax, &rmax);
+  rvn_int beta1 = 0, t1 = 0, rnd1 = -1;
+  dlamc1(&beta1, &t1, &rnd1, &ieee);
+  rvn_int emin4 = 0;
+  const double one = 1.0;
+  dlamc4(&emin4, &one, &beta);
+  rvn_int emax5 = 0;
+  double rmax5 = 0;
+  dlamc5(&beta, &t, &emin, &ieee, &emax5, &rmax5);
+  const double a = 0.25, b = 0.5;
+  struct Case {
+    const char* letter;
+    double value;
+  } cases[] = {{"B", double(beta)}, {"N", double(t)},   {"R", double(rnd)},   {"E", eps},
+               {"M", double(emin)}, {"U", rmin},        {"L", double(emax)},  {"O", rmax},
+               {"B", double(beta1)}, {"N", double(t1)}, {"R", double(rnd1)},  {"M", double(emin4)},
+               {"L", double(emax5)}, {"O", rmax5}};
+  for (const Case& c : cases) EXPECT_EQ(c.value, dlamch(c.letter)) << c.letter;
+  EXPECT_EQ(ieee, 1);
+  EXPECT_EQ(dlamc3(&a, &b), 0.75);
+}
+
+// LU without pivoting and the inverse from its factors: A times the
+// inverse is the identity; a workspace query answers at least N.
+TEST(LapackCompute, GetrinpInvertsFromTheFactorsOfGetrfnp) {
+  const rvn_int n = 4, lda = 5;
+  std::vector<float> r = random_matrix(n, n, 11, 6.0f), a0(static_cast<size_t>(lda * n));
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i < n; ++i) a0[i + j * lda] = r[i + j * n];
+  std::vector<float> a = a0;
+  rvn_int info = -99;
+  rvn_sgetrfnp(&n, &n, a.data(), &lda, &info);
+  ASSERT_EQ(info, 0);
+  float query = 0;
+  const rvn_int minus1 = -1;
+  rvn_sgetrinp(&n, a.data(), &lda, &query, &minus1, &info);
+  ASSERT_EQ(info, 0);
+  EXPECT_GE(query, float(n));
+  std::vector<float> work(static_cast<size_t>(query));
+  const rvn_int lwork = static_cast<rvn_int>(query);
+  rvn_sgetrinp(&n, a.data(), &lda, work.data(), &lwork, &info);
+  ASSERT_EQ(info, 0);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double s = 0;
+      for (rvn_int k = 0; k < n; ++k) s += double(a0[i + k * lda]) * a[k + j * lda];
+      EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-5) << i << "," << j;
+    }
+  // Bad arguments carry their own positions.
+  const rvn_int neg = -1, small = 0;
+  rvn_sgetrfnp(&n, &n, a.data(), &small, &info);
+  EXPECT_EQ(info, -4);
+  rvn_sgetrinp(&neg, a.data(), &lda, work.data(), &lwork, &info);
+  EXPECT_EQ(info, -1);
+}
+
+// Diagonal row scaling and its inverse; adding into a doubled-single pair
+// keeps the exact sum in the pair.
+TEST(LapackCompute, RowScalingsAndDoubledSingleSums) {
+  const rvn_int m = 3, n = 2, ldx = 4;
+  const double d[3] = {2.0, -4.0, 0.5};
+  double x[8] = {1, 2, 3, 0, 4, 5, 6, 0};
+  const double x0[8] = {1, 2, 3, 0, 4, 5, 6, 0};
+  dlascl2(&m, &n, d, x, &ldx);
+  EXPECT_EQ(x[1], -8.0);
+  EXPECT_EQ(x[6], 3.0);
+  EXPECT_EQ(x[3], 0.0);  // outside the m rows
+  dlarscl2(&m, &n, d, x, &ldx);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(x[i], x0[i]) << i;
+
+  const rvn_int two = 2;
+  double hi[2] = {1.0, 1e16}, lo[2] = {0.0, 0.0};
+  const double w[2] = {1e-17, 1.0};
+  dla_wwaddw(&two, hi, lo, w);
+  EXPECT_EQ(hi[0], 1.0);
+  EXPECT_EQ(lo[0], 1e-17);
+  EXPECT_EQ(hi[1] + lo[1], 1e16 + 1.0);
+  EXPECT_EQ(hi[1] - 1e16 + lo[1], 1.0);
+}
+
+// The companion row swap does what the published one does; a routine the
+// stand-in cannot compute answers INFO = -1000.
+TEST(LapackCompute, CompanionSwapAndUnavailableRoutines) {
+  const rvn_int n = 3, lda = 3, i1 = 1, i2 = 3;
+  double a[9], b[9];
+  for (int i = 0; i < 9; ++i) a[i] = b[i] = i + 1;
+  dsyswapr("U", &n, a, &lda, &i1, &i2);
+  dsyswapr1("U", &n, b, &lda, &i1, &i2);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(a[i], b[i]) << i;
+
+  const rvn_int k = 1;
+  double dd[2] = {}, z[2] = {}, vf[2] = {}, vl[2] = {}, difl[2] = {}, difr[2] = {}, ds[2] = {}, wk[8] = {};
+  rvn_int info = 0;
+  dlasd9(&k, &k, &k, dd, z, vf, vl, difl, difr, ds, wk, &info);
+  EXPECT_EQ(info, -1000);
+}
+
+}  // namespace

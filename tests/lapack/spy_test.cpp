@@ -261,3 +261,35 @@ TEST_F(LapackSpy, ThirtyTwoBitResultsAreSignExtended) {
 }
 
 }  // namespace
+
+namespace {
+
+// The double complex general routines take the second reading whenever the
+// mode is 1; the rest of the family only while the time value is nonzero.
+// They differ on a first reading of exactly 0.0.
+TEST_F(LapackSpy, TheTimingRuleOfEachTableOnAStartReadingOfZero) {
+  struct Case {
+    const char* row;
+    int reads;
+    double seconds;
+  } cases[] = {{"zgesv", 2, 7.0}, {"zgetrs", 2, 7.0}, {"zgeqlf", 2, 7.0}, {"zgesvd", 2, 7.0},
+               {"dgesv", 1, -0.0}, {"cheev_2stage", 1, -0.0}, {"dlapy2", 1, -0.0}};
+  spy::mode = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const lt::Row& r = lt::row(c.row);
+    for (rvt::Invoke call : r.variants) {
+      lspy::reset();
+      spy::state.readings = {0.0, 7.0};
+      rvt::Args a = lt::distinct_args(r);
+      call(a);
+      ASSERT_EQ(spy::state.traces.size(), 1u);
+      EXPECT_EQ(spy::state.clock_reads, c.reads);
+      EXPECT_EQ(spy::state.traces[0].seconds, c.seconds);
+      EXPECT_EQ(std::signbit(spy::state.traces[0].seconds), std::signbit(c.seconds));
+    }
+  }
+  spy::mode = 0;
+}
+
+}  // namespace
