@@ -27,6 +27,11 @@ extern "C" void rvn_standin_unavailable(const char* name, rvn_int* info);  // la
 #define RVN_SI_OWN_dlascl2 ~, 1
 #define RVN_SI_OWN_dlarscl2 ~, 1
 #define RVN_SI_OWN_dla_wwaddw ~, 1
+#define RVN_SI_OWN_dla_gerpvgrw ~, 1
+#define RVN_SI_OWN_dla_lin_berr ~, 1
+#define RVN_SI_OWN_dla_syamv ~, 1
+#define RVN_SI_OWN_dla_gbamv ~, 1
+#define RVN_SI_OWN_dla_geamv ~, 1
 #define RVN_SI_OWN_zsyswapr1 ~, 1
 #define RVN_SI_OWN_zheswapr1 ~, 1
 
@@ -66,20 +71,15 @@ extern "C" void rvn_standin_unavailable(const char* name, rvn_int* info);  // la
 #define RVN_SI_NONE_dgesvxx ~, 1
 #define RVN_SI_NONE_dlaq5 ~, 1
 #define RVN_SI_NONE_dlaq6 ~, 1
-#define RVN_SI_NONE_dla_gbamv ~, 1
 #define RVN_SI_NONE_dla_gbrcond ~, 1
 #define RVN_SI_NONE_dla_gbrfsx_extended ~, 1
 #define RVN_SI_NONE_dla_gbrpvgrw ~, 1
-#define RVN_SI_NONE_dla_geamv ~, 1
 #define RVN_SI_NONE_dla_gercond ~, 1
 #define RVN_SI_NONE_dla_gerfsx_extended ~, 1
-#define RVN_SI_NONE_dla_lin_berr ~, 1
 #define RVN_SI_NONE_dla_porcond ~, 1
 #define RVN_SI_NONE_dla_porfsx_extended ~, 1
 #define RVN_SI_NONE_dla_porpvgrw ~, 1
 #define RVN_SI_NONE_dlasd9 ~, 1
-#define RVN_SI_NONE_dla_gerpvgrw ~, 1
-#define RVN_SI_NONE_dla_syamv ~, 1
 #define RVN_SI_NONE_dla_syrcond ~, 1
 #define RVN_SI_NONE_dla_syrfsx_extended ~, 1
 #define RVN_SI_NONE_dla_syrpvgrw ~, 1

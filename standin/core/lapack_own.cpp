@@ -5,6 +5,7 @@
 // the failure answer of the routines the stand-in cannot compute.
 
 #include <cfloat>
+#include <cmath>
 #include <complex>
 #include <vector>
 
@@ -207,4 +208,130 @@ RVN_CORE_EXPORT void rvn_lapack_zsyswapr1(const char* uplo, const rvn_int* n, RV
 RVN_CORE_EXPORT void rvn_lapack_zheswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
   zheswapr_(uplo, n, a, lda, i1, i2);
+}
+
+// The error-bound helpers of the extra-precise refinement that need no
+// extra precision: y := alpha |op(A)| |x| + beta |y| in general, band and
+// symmetric storage; the componentwise backward error; the reciprocal
+// pivot growth of an LU factorisation. A result entry that has a nonzero
+// term is moved away from zero by (N+1) times the underflow threshold, so
+// that a later division by it is safe; one whose terms are all zero stays
+// exactly zero.
+namespace {
+
+constexpr rvn_int kNoTrans = 111, kTrans = 112, kConjTrans = 113;  // BLAS transpose codes
+constexpr rvn_int kUpper = 121, kLower = 122;                       // BLAS triangle codes
+
+rvn_int start(rvn_int len, rvn_int inc) { return inc > 0 ? 0 : (1 - len) * inc; }
+
+double safe1(rvn_int n) { return static_cast<double>(n + 1) * DBL_MIN; }
+
+// |A| entry (i, j), 0-based, or a negative value outside the stored part.
+template <class Entry>
+void abs_mv(rvn_int leny, rvn_int lenx, double alpha, const double* x, rvn_int incx, double beta, double* y,
+            rvn_int incy, rvn_int n, Entry entry) {
+  const double tiny = safe1(n);
+  rvn_int iy = start(leny, incy);
+  for (rvn_int i = 0; i < leny; ++i, iy += incy) {
+    bool zero = true;
+    double t;
+    if (beta == 0.0) {
+      t = 0.0;
+    } else {
+      t = beta * std::fabs(y[iy]);
+      zero = y[iy] == 0.0;
+    }
+    if (alpha != 0.0) {
+      rvn_int jx = start(lenx, incx);
+      for (rvn_int j = 0; j < lenx; ++j, jx += incx) {
+        const double a = entry(i, j);
+        if (a < 0.0) continue;
+        zero = zero && (a == 0.0 || x[jx] == 0.0);
+        t += alpha * a * std::fabs(x[jx]);
+      }
+    }
+    if (!zero) t += t < 0 ? -tiny : tiny;
+    y[iy] = t;
+  }
+}
+
+bool trans_ok(rvn_int t) { return t == kNoTrans || t == kTrans || t == kConjTrans; }
+
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_lapack_dla_geamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                          const double* alpha, const double* a, const rvn_int* lda, const double* x,
+                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
+  rvn_int info = 0;
+  const rvn_int pos = !trans_ok(*trans) ? 1 : *m < 0 ? 2 : *n < 0 ? 3 : *lda < max1(*m) ? 6 : *incx == 0 ? 8
+                      : *incy == 0 ? 11 : 0;
+  if (report("DLA_GEAMV", pos, &info)) return;
+  if (*m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool plain = *trans == kNoTrans;
+  const rvn_int ld = *lda;
+  abs_mv(plain ? *m : *n, plain ? *n : *m, *alpha, x, *incx, *beta, y, *incy, *n,
+         [&](rvn_int i, rvn_int j) { return std::fabs(plain ? a[i + j * ld] : a[j + i * ld]); });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dla_gbamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                          const rvn_int* kl, const rvn_int* ku, const double* alpha,
+                                          const double* ab, const rvn_int* ldab, const double* x, const rvn_int* incx,
+                                          const double* beta, double* y, const rvn_int* incy) {
+  rvn_int info = 0;
+  const rvn_int pos = !trans_ok(*trans) ? 1 : *m < 0 ? 2 : *n < 0 ? 3 : *kl < 0 ? 4 : *ku < 0 ? 5
+                      : *ldab < *kl + *ku + 1 ? 8 : *incx == 0 ? 10 : *incy == 0 ? 13 : 0;
+  if (report("DLA_GBAMV", pos, &info)) return;
+  if (*m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool plain = *trans == kNoTrans;
+  const rvn_int ld = *ldab, lo = *kl, up = *ku;
+  // Element (r, c) of the band matrix sits at AB(ku + r - c, c), 0-based.
+  auto band = [&](rvn_int r, rvn_int c) { return (r - c > lo || c - r > up) ? -1.0 : std::fabs(ab[up + r - c + c * ld]); };
+  abs_mv(plain ? *m : *n, plain ? *n : *m, *alpha, x, *incx, *beta, y, *incy, *n,
+         [&](rvn_int i, rvn_int j) { return plain ? band(i, j) : band(j, i); });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dla_syamv(const rvn_int* uplo, const rvn_int* n, const double* alpha,
+                                          const double* a, const rvn_int* lda, const double* x, const rvn_int* incx,
+                                          const double* beta, double* y, const rvn_int* incy) {
+  rvn_int info = 0;
+  const rvn_int pos = (*uplo != kUpper && *uplo != kLower) ? 1 : *n < 0 ? 2 : *lda < max1(*n) ? 5
+                      : *incx == 0 ? 7 : *incy == 0 ? 10 : 0;
+  if (report("DLA_SYAMV", pos, &info)) return;
+  if (*n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool upper = *uplo == kUpper;
+  const rvn_int ld = *lda;
+  abs_mv(*n, *n, *alpha, x, *incx, *beta, y, *incy, *n, [&](rvn_int i, rvn_int j) {
+    const bool stored = upper ? i <= j : i >= j;
+    return std::fabs(stored ? a[i + j * ld] : a[j + i * ld]);
+  });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dla_lin_berr(const rvn_int* n, const rvn_int* nz, const rvn_int* nrhs,
+                                             const double* res, const double* ayb, double* berr) {
+  const double tiny = safe1(*nz);
+  for (rvn_int j = 0; j < *nrhs; ++j) {
+    double worst = 0.0;
+    for (rvn_int i = 0; i < *n; ++i) {
+      const double d = ayb[i + j * *n];
+      if (d != 0.0) {
+        const double t = (tiny + std::fabs(res[i + j * *n])) / d;
+        if (t > worst) worst = t;
+      }
+    }
+    berr[j] = worst;
+  }
+}
+
+// min over the columns of max |A(:, j)| / max |U(1:j, j)|, 1 at most;
+// a column of U that is all zero does not count.
+RVN_CORE_EXPORT double rvn_lapack_dla_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const double* a,
+                                               const rvn_int* lda, const double* af, const rvn_int* ldaf) {
+  double growth = 1.0;
+  for (rvn_int j = 0; j < *ncols; ++j) {
+    double amax = 0.0, umax = 0.0;
+    for (rvn_int i = 0; i < *n; ++i) amax = std::fmax(amax, std::fabs(a[i + j * *lda]));
+    for (rvn_int i = 0; i <= j && i < *n; ++i) umax = std::fmax(umax, std::fabs(af[i + j * *ldaf]));
+    if (umax != 0.0) growth = std::fmin(growth, amax / umax);
+  }
+  return growth;
 }

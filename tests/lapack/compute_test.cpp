@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <random>
 #include <vector>
@@ -537,6 +538,92 @@ TEST(LapackCompute, CompanionSwapAndUnavailableRoutines) {
   rvn_int info = 0;
   dlasd9(&k, &k, &k, dd, z, vf, vl, difl, difr, ds, wk, &info);
   EXPECT_EQ(info, -1000);
+}
+
+}  // namespace
+
+namespace {
+
+// y := alpha |op(A)| |x| + beta |y| in general, band and symmetric storage
+// against plain loops; a row whose terms are all zero stays exactly zero.
+TEST(LapackCompute, AbsoluteValueProductsAgreeWithPlainLoops) {
+  const rvn_int m = 4, n = 3, lda = 5;
+  double a[lda * n];
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i < lda; ++i) a[i + j * lda] = (i + 1) * (j % 2 ? -1.0 : 1.0) + 0.5 * j;
+  for (rvn_int j = 0; j < n; ++j) a[3 + j * lda] = 0.0;  // row 4 is zero
+  const double x[8] = {1.0, -99.0, -2.0, -99.0, 0.5, -99.0, 3.0, -99.0};  // increment 2
+  const double alpha = 2.0, beta = -0.5;
+  struct Case {
+    rvn_int trans, incx, incy;
+  } cases[] = {{111, 2, 1}, {112, 2, 1}, {113, -2, -1}, {111, -2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trans * 100 + c.incx);
+    const bool plain = c.trans == 111;
+    const rvn_int leny = plain ? m : n, lenx = plain ? n : m;
+    double y[4] = {1.0, -2.0, 0.0, 0.0};
+    double want[4];
+    for (rvn_int i = 0; i < leny; ++i) {
+      const rvn_int iy = c.incy > 0 ? i : leny - 1 - i;
+      double t = beta * std::fabs(y[iy]);
+      for (rvn_int j = 0; j < lenx; ++j) {
+        const rvn_int jx = c.incx > 0 ? 2 * j : 2 * (lenx - 1 - j);
+        t += alpha * std::fabs(plain ? a[i + j * lda] : a[j + i * lda]) * std::fabs(x[jx]);
+      }
+      want[iy] = t;
+    }
+    dla_geamv(&c.trans, &m, &n, &alpha, a, &lda, x, &c.incx, &beta, y, &c.incy);
+    for (rvn_int i = 0; i < leny; ++i) EXPECT_DOUBLE_EQ(y[i], want[i]) << i;
+    if (plain) {
+      EXPECT_EQ(y[3], 0.0);  // zero row, y zero: symbolically zero
+    }
+  }
+
+  // The band product equals the general one on the band's full matrix.
+  const rvn_int kl = 1, ku = 1, ldab = 3, nb = 4;
+  double full[16] = {}, ab[ldab * nb] = {};
+  for (rvn_int j = 0; j < nb; ++j)
+    for (rvn_int i = 0; i < nb; ++i)
+      if (i - j <= kl && j - i <= ku) {
+        full[i + j * nb] = 1.0 + i - 2.0 * j;
+        ab[ku + i - j + j * ldab] = full[i + j * nb];
+      }
+  const double xb[4] = {1.0, -1.0, 2.0, 0.25};
+  const rvn_int one = 1;
+  for (rvn_int t : {111, 112}) {
+    double y1[4] = {0.5, 0, -1, 2}, y2[4] = {0.5, 0, -1, 2};
+    dla_gbamv(&t, &nb, &nb, &kl, &ku, &alpha, ab, &ldab, xb, &one, &beta, y1, &one);
+    dla_geamv(&t, &nb, &nb, &alpha, full, &nb, xb, &one, &beta, y2, &one);
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(y1[i], y2[i]) << t << " " << i;
+  }
+  // The symmetric product reads one triangle as the whole matrix.
+  double sym[16], tri[16];
+  for (rvn_int j = 0; j < nb; ++j)
+    for (rvn_int i = 0; i < nb; ++i) {
+      sym[i + j * nb] = 1.0 + i + j - (i == j ? 5.0 : 0.0);
+      tri[i + j * nb] = i <= j ? sym[i + j * nb] : 1e9;  // the lower part is never read
+    }
+  const rvn_int upper = 121, notrans = 111;
+  double y1[4] = {1, 1, 1, 1}, y2[4] = {1, 1, 1, 1};
+  dla_syamv(&upper, &nb, &alpha, tri, &nb, xb, &one, &beta, y1, &one);
+  dla_geamv(&notrans, &nb, &nb, &alpha, sym, &nb, xb, &one, &beta, y2, &one);
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(y1[i], y2[i]) << i;
+}
+
+TEST(LapackCompute, BackwardErrorAndPivotGrowth) {
+  const rvn_int n = 3, nz = 2, nrhs = 2;
+  const double res[6] = {1.0, -4.0, 0.5, 0.0, 2.0, -3.0};
+  const double ayb[6] = {2.0, 8.0, 0.0, 1.0, 0.5, 6.0};  // a zero denominator is skipped
+  double berr[2] = {-1, -1};
+  dla_lin_berr(&n, &nz, &nrhs, res, ayb, berr);
+  EXPECT_DOUBLE_EQ(berr[0], 0.5);
+  EXPECT_DOUBLE_EQ(berr[1], 4.0);
+
+  // Growth: column 1 max |A| 4 over max |U| 2; column 2 3 over 6.
+  const double a[4] = {4.0, -1.0, 3.0, 0.5}, af[4] = {2.0, 99.0, -6.0, 1.0};
+  const rvn_int two = 2, one = 1;
+  EXPECT_DOUBLE_EQ(dla_gerpvgrw(&two, &two, a, &two, af, &two), 0.5);
+  EXPECT_DOUBLE_EQ(dla_gerpvgrw(&two, &one, a, &two, af, &two), 1.0);  // never above 1
 }
 
 }  // namespace
