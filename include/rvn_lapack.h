@@ -3,8 +3,9 @@
    value. Each routine is also exported with a trailing underscore, in upper
    case and as rvn_lapack__<routine>_; the library's extensions as
    rvn_<routine>, rvn_<routine>_, RVN_<ROUTINE> and
-   rvn_lapack__rvn_<routine>_. The first names are declared here. Option
-   letters take no hidden length from C callers; the strings of ilaenv,
+   rvn_lapack__rvn_<routine>_. The first names are declared here, and the
+   32-bit integer adapters <routine>_4dfl. Option letters take no hidden
+   length from C callers; the strings of ilaenv,
    iparmq and lsamen do (their lengths as 32-bit integers after the last
    argument), and chla_transtype takes its result buffer and the buffer's
    length first. */
@@ -23,6 +24,7 @@ extern "C" {
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_LAPACK_H_DECL(l, R, __VA_ARGS__)
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_LAPACK_H_DECL(l, R, __VA_ARGS__)
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_LAPACK_H_DECL(rvn_##l, R, __VA_ARGS__)
+#define RVN_LAPACK_A32(l, ...) int32_t l##_4dfl(RVN_PARAMS(__VA_ARGS__));
 #include "lapack/lapack.def"
 #undef RVN_LAPACK_H_DECL
 /* table: end */

@@ -51,9 +51,28 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
     return 0;                                                                                  \
   }
 
+// The hooks column names the hooks and, where it is not the family's
+// rule, the timing rule: XERBLA, PROGRESS or NOHOOK take the second timer
+// reading while the timing value is nonzero; XERBLA_M1, PROGRESS_M1 and
+// NOHOOK_M1 whenever the mode is 1.
+#define RVN_LAPACK_HOOK_XERBLA XERBLA
+#define RVN_LAPACK_HOOK_PROGRESS PROGRESS
+#define RVN_LAPACK_HOOK_NOHOOK NOHOOK
+#define RVN_LAPACK_HOOK_XERBLA_M1 XERBLA
+#define RVN_LAPACK_HOOK_PROGRESS_M1 PROGRESS
+#define RVN_LAPACK_HOOK_NOHOOK_M1 NOHOOK
+#define RVN_LAPACK_TIMING_XERBLA NZ
+#define RVN_LAPACK_TIMING_PROGRESS NZ
+#define RVN_LAPACK_TIMING_NOHOOK NZ
+#define RVN_LAPACK_TIMING_XERBLA_M1 M1
+#define RVN_LAPACK_TIMING_PROGRESS_M1 M1
+#define RVN_LAPACK_TIMING_NOHOOK_M1 M1
+
 // A row's row type and its name variants of the given set.
-#define RVN_LAPACK_ROW(SET, l, U, R, H, CHECK, FMT, ...)                                         \
-  RVN_FRAME_ROW(rvn_row_##l, R, NZ, H, CHECK, rvn_lapack_##l, (), (), FMT, __VA_ARGS__)          \
+#define RVN_LAPACK_ROW(SET, l, U, R, H, CHECK, FMT, ...) \
+  RVN_LAPACK_ROW_(SET, l, U, R, RVN_LAPACK_TIMING_##H, RVN_LAPACK_HOOK_##H, CHECK, FMT, __VA_ARGS__)
+#define RVN_LAPACK_ROW_(SET, l, U, R, TM, H, CHECK, FMT, ...)                                    \
+  RVN_FRAME_ROW(rvn_row_##l, R, TM, H, CHECK, rvn_lapack_##l, (), (), FMT, __VA_ARGS__)          \
   SET(RVN_FRAME_VARIANT, (rvn_row_##l, R, __VA_ARGS__), l, U)
 
 // The row macros, as a family source file expands them.
@@ -74,3 +93,48 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...)                  \
   RVN_ROW_CHECKS_AS(l, U, "RVN_" #U, FMT, __VA_ARGS__)      \
   RVN_LAPACK_ROW(RVN_NAMES_LAPACK_X, l, U, R, H, rvn::no_check, FMT, __VA_ARGS__)
+
+// A 32-bit integer adapter of a routine, exported as <name>_4dfl: it widens
+// its 32-bit integers (kinds S32 read, S32W written) into API-integer
+// temporaries, calls the routine's core entry with the temporaries in
+// their places and one hidden length of 1 per option letter, and narrows
+// the written ones back; it returns the narrowed INFO. A written temporary
+// starts at 0, so a core that stores nothing reports success rather than
+// whatever the stack held. No hook, no checker, no trace.
+#define RVN_A32_ISS32_S32 ~, 1
+#define RVN_A32_ISS32_S32W ~, 2
+#define RVN_A32_SECOND_(a, b, ...) b
+#define RVN_A32_SECOND(...) RVN_A32_SECOND_(__VA_ARGS__)
+#define RVN_A32_CLASS(k) RVN_PP_CAT(RVN_A32_C, RVN_A32_SECOND(RVN_A32_ISS32_##k, 0, ~))
+// Per class (0 passed through, 1 read, 2 written): the core parameter
+// type, the temporary, the argument handed on and the store back.
+#define RVN_A32_C0_PT(k) RVN_KTYPE(k)
+#define RVN_A32_C1_PT(k) const rvn_int*
+#define RVN_A32_C2_PT(k) rvn_int*
+#define RVN_A32_C0_TMP(n)
+#define RVN_A32_C1_TMP(n) const rvn_int n##_wide = *n;
+#define RVN_A32_C2_TMP(n) rvn_int n##_wide = 0;
+#define RVN_A32_C0_ARG(n) n
+#define RVN_A32_C1_ARG(n) &n##_wide
+#define RVN_A32_C2_ARG(n) &n##_wide
+#define RVN_A32_C0_BACK(n)
+#define RVN_A32_C1_BACK(n)
+#define RVN_A32_C2_BACK(n) *n = static_cast<int32_t>(n##_wide);
+#define RVN_A32_PT_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _PT)(k)
+#define RVN_A32_TMP_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _TMP)(n)
+#define RVN_A32_ARG_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _ARG)(n)
+#define RVN_A32_BACK_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _BACK)(n)
+
+// The core entry is reached under a name of the adapter's own, bound to
+// the entry's symbol, so that the adapter needs no row of the routine in
+// the same table; the call stays an interposable call by name.
+#define RVN_LAPACK_A32(l, ...)                                                                \
+  extern "C" void rvn_a32_core_##l(RVN_PP_FOR_EACH(RVN_A32_PT_, RVN_PP_COMMA, __VA_ARGS__)   \
+                                       RVN_HPARAMS(__VA_ARGS__)) __asm__("rvn_lapack_" #l);  \
+  extern "C" RVN_EXPORT int32_t l##_4dfl(RVN_PARAMS(__VA_ARGS__)) {                           \
+    RVN_PP_FOR_EACH(RVN_A32_TMP_, RVN_PP_NOTHING, __VA_ARGS__)                               \
+    rvn_a32_core_##l(RVN_PP_FOR_EACH(RVN_A32_ARG_, RVN_PP_COMMA, __VA_ARGS__)                 \
+                         RVN_HARGS(__VA_ARGS__));                                             \
+    RVN_PP_FOR_EACH(RVN_A32_BACK_, RVN_PP_NOTHING, __VA_ARGS__)                              \
+    return *info;                                                                            \
+  }

@@ -30,6 +30,49 @@
 #define RVN_SI_OWN_slamc2 ~, 1
 #define RVN_SI_OWN_slamc4 ~, 1
 #define RVN_SI_OWN_slamc5 ~, 1
+#define RVN_SI_OWN_dgbrfsx ~, 1
+#define RVN_SI_OWN_dgbsvxx ~, 1
+#define RVN_SI_OWN_dgerfsx ~, 1
+#define RVN_SI_OWN_dgesvxx ~, 1
+#define RVN_SI_OWN_dlaq5 ~, 1
+#define RVN_SI_OWN_dlaq6 ~, 1
+#define RVN_SI_OWN_dla_gbrcond ~, 1
+#define RVN_SI_OWN_dla_gbrfsx_extended ~, 1
+#define RVN_SI_OWN_dla_gbrpvgrw ~, 1
+#define RVN_SI_OWN_dla_gercond ~, 1
+#define RVN_SI_OWN_dla_gerfsx_extended ~, 1
+#define RVN_SI_OWN_dla_porcond ~, 1
+#define RVN_SI_OWN_dla_porfsx_extended ~, 1
+#define RVN_SI_OWN_dla_porpvgrw ~, 1
+#define RVN_SI_OWN_dlasd9 ~, 1
+#define RVN_SI_OWN_dla_syrcond ~, 1
+#define RVN_SI_OWN_dla_syrfsx_extended ~, 1
+#define RVN_SI_OWN_dla_syrpvgrw ~, 1
+#define RVN_SI_OWN_dporfsx ~, 1
+#define RVN_SI_OWN_dposvxx ~, 1
+#define RVN_SI_OWN_dsyrdb ~, 1
+#define RVN_SI_OWN_dsyrfsx ~, 1
+#define RVN_SI_OWN_dsysvxx ~, 1
+#define RVN_SI_OWN_zgerfsx ~, 1
+#define RVN_SI_OWN_zgesvxx ~, 1
+#define RVN_SI_OWN_zgbrfsx ~, 1
+#define RVN_SI_OWN_zgbsvxx ~, 1
+#define RVN_SI_OWN_dlamc1 ~, 1
+#define RVN_SI_OWN_dlamc2 ~, 1
+#define RVN_SI_OWN_dlamc4 ~, 1
+#define RVN_SI_OWN_dlamc5 ~, 1
+#define RVN_SI_OWN_dsyswapr1 ~, 1
+#define RVN_SI_OWN_dlarfp ~, 1
+#define RVN_SI_OWN_dlascl2 ~, 1
+#define RVN_SI_OWN_dlarscl2 ~, 1
+#define RVN_SI_OWN_dla_wwaddw ~, 1
+#define RVN_SI_OWN_dla_gerpvgrw ~, 1
+#define RVN_SI_OWN_dla_lin_berr ~, 1
+#define RVN_SI_OWN_dla_syamv ~, 1
+#define RVN_SI_OWN_dla_gbamv ~, 1
+#define RVN_SI_OWN_dla_geamv ~, 1
+#define RVN_SI_OWN_zsyswapr1 ~, 1
+#define RVN_SI_OWN_zheswapr1 ~, 1
 
 // Routines that neither OpenBLAS nor the reference archives have and that
 // the stand-in does not compute: generated below, they answer with INFO =
@@ -57,6 +100,33 @@
 #define RVN_SI_NC_zgetrinp_compact ~, 1
 #define RVN_SI_NC_dgetrfnp_compact ~, 1
 #define RVN_SI_NC_zgetrfnp_compact ~, 1
+#define RVN_SI_NC_dgbrfsx ~, 1
+#define RVN_SI_NC_dgbsvxx ~, 1
+#define RVN_SI_NC_dgerfsx ~, 1
+#define RVN_SI_NC_dgesvxx ~, 1
+#define RVN_SI_NC_dlaq5 ~, 1
+#define RVN_SI_NC_dlaq6 ~, 1
+#define RVN_SI_NC_dla_gbrcond ~, 1
+#define RVN_SI_NC_dla_gbrfsx_extended ~, 1
+#define RVN_SI_NC_dla_gbrpvgrw ~, 1
+#define RVN_SI_NC_dla_gercond ~, 1
+#define RVN_SI_NC_dla_gerfsx_extended ~, 1
+#define RVN_SI_NC_dla_porcond ~, 1
+#define RVN_SI_NC_dla_porfsx_extended ~, 1
+#define RVN_SI_NC_dla_porpvgrw ~, 1
+#define RVN_SI_NC_dlasd9 ~, 1
+#define RVN_SI_NC_dla_syrcond ~, 1
+#define RVN_SI_NC_dla_syrfsx_extended ~, 1
+#define RVN_SI_NC_dla_syrpvgrw ~, 1
+#define RVN_SI_NC_dporfsx ~, 1
+#define RVN_SI_NC_dposvxx ~, 1
+#define RVN_SI_NC_dsyrdb ~, 1
+#define RVN_SI_NC_dsyrfsx ~, 1
+#define RVN_SI_NC_dsysvxx ~, 1
+#define RVN_SI_NC_zgerfsx ~, 1
+#define RVN_SI_NC_zgesvxx ~, 1
+#define RVN_SI_NC_zgbrfsx ~, 1
+#define RVN_SI_NC_zgbsvxx ~, 1
 #define RVN_SI_NC_dpotrf_compact ~, 1
 #define RVN_SI_NC_zpotrf_compact ~, 1
 #define RVN_SI_NC_dgeqrf_compact ~, 1
@@ -95,8 +165,40 @@
 #define RVN_SI_FLIP_0 1
 #define RVN_SI_FLIP_1 0
 
+
+// Routines whose entries call the renamed reference copy
+// rvn_ref_<routine>_ (standin/core/CMakeLists.txt tells why).
+#define RVN_SI_REF_ssyev_2stage ~, 1
+#define RVN_SI_REF_ssyevd_2stage ~, 1
+#define RVN_SI_REF_ssyevr_2stage ~, 1
+#define RVN_SI_REF_ssyevx_2stage ~, 1
+#define RVN_SI_REF_ssbev_2stage ~, 1
+#define RVN_SI_REF_ssbevd_2stage ~, 1
+#define RVN_SI_REF_ssbevx_2stage ~, 1
+#define RVN_SI_REF_ssygv_2stage ~, 1
+#define RVN_SI_REF_ssytrd_2stage ~, 1
+#define RVN_SI_REF_ssytrd_sy2sb ~, 1
+#define RVN_SI_REF_ssytrd_sb2st ~, 1
+#define RVN_SI_REF_ssb2st_kernels ~, 1
+#define RVN_SI_REF_cheev_2stage ~, 1
+#define RVN_SI_REF_cheevd_2stage ~, 1
+#define RVN_SI_REF_cheevr_2stage ~, 1
+#define RVN_SI_REF_cheevx_2stage ~, 1
+#define RVN_SI_REF_chbev_2stage ~, 1
+#define RVN_SI_REF_chbevd_2stage ~, 1
+#define RVN_SI_REF_chbevx_2stage ~, 1
+#define RVN_SI_REF_chegv_2stage ~, 1
+#define RVN_SI_REF_chetrd_2stage ~, 1
+#define RVN_SI_REF_chetrd_he2hb ~, 1
+#define RVN_SI_REF_chetrd_hb2st ~, 1
+#define RVN_SI_REF_chb2st_kernels ~, 1
+// The Fortran routine an entry calls: <routine>_, or the reference copy.
+#define RVN_SI_FORTRAN_0(l) l##_
+#define RVN_SI_FORTRAN_1(l) rvn_ref_##l##_
+#define RVN_SI_FORTRAN(l) RVN_PP_CAT(RVN_SI_FORTRAN_, RVN_SI_SECOND(RVN_SI_REF_##l, 0, ~))(l)
+
 extern "C" {
-#define RVN_SI_DECL(l, R, ...) RVN_CORE_RESULT(R) l##_(RVN_PARAMS(__VA_ARGS__));
+#define RVN_SI_DECL(l, R, ...) RVN_CORE_RESULT(R) RVN_SI_FORTRAN(l)(RVN_PARAMS(__VA_ARGS__));
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, R, __VA_ARGS__))
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, R, __VA_ARGS__))
 #define RVN_LAPACK_CHK(...)
@@ -106,7 +208,7 @@ extern "C" {
 
 #define RVN_SI_DEF(l, R, ...)                                                                   \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    return l##_(RVN_ARGS(__VA_ARGS__));                                                          \
+    return static_cast<RVN_CORE_RESULT(R)>(RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__)));               \
   }
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))

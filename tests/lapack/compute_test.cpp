@@ -552,3 +552,195 @@ TEST(LapackCompute, CompactRoutinesCheckTheirArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The legacy machine-parameter routines agree with the machine-parameter
+// function on every value they share.
+TEST(LapackCompute, LegacyMachineParametersAgreeWithDlamch) {
+  rvn_int beta = 0, t = 0, rnd = -1, ieee = -1, emin = 0, emax = 0;
+  double eps = 0, rmin = 0, rmax = 0;
+  dlamc2(&beta, &t, &rnd, &eps, &emin, &rmin, &emax, &rmax);
+  rvn_int beta1 = 0, t1 = 0, rnd1 = -1;
+  dlamc1(&beta1, &t1, &rnd1, &ieee);
+  rvn_int emin4 = 0;
+  const double one = 1.0;
+  dlamc4(&emin4, &one, &beta);
+  rvn_int emax5 = 0;
+  double rmax5 = 0;
+  dlamc5(&beta, &t, &emin, &ieee, &emax5, &rmax5);
+  const double a = 0.25, b = 0.5;
+  struct Case {
+    const char* letter;
+    double value;
+  } cases[] = {{"B", double(beta)}, {"N", double(t)},   {"R", double(rnd)},   {"E", eps},
+               {"M", double(emin)}, {"U", rmin},        {"L", double(emax)},  {"O", rmax},
+               {"B", double(beta1)}, {"N", double(t1)}, {"R", double(rnd1)},  {"M", double(emin4)},
+               {"L", double(emax5)}, {"O", rmax5}};
+  for (const Case& c : cases) EXPECT_EQ(c.value, dlamch(c.letter)) << c.letter;
+  EXPECT_EQ(ieee, 1);
+  EXPECT_EQ(dlamc3(&a, &b), 0.75);
+}
+
+// LU without pivoting and the inverse from its factors: A times the
+// inverse is the identity; a workspace query answers at least N.
+TEST(LapackCompute, GetrinpInvertsFromTheFactorsOfGetrfnp) {
+  const rvn_int n = 4, lda = 5;
+  std::vector<float> r = random_matrix(n, n, 11, 6.0f), a0(static_cast<size_t>(lda * n));
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i < n; ++i) a0[i + j * lda] = r[i + j * n];
+  std::vector<float> a = a0;
+  rvn_int info = -99;
+  rvn_sgetrfnp(&n, &n, a.data(), &lda, &info);
+  ASSERT_EQ(info, 0);
+  float query = 0;
+  const rvn_int minus1 = -1;
+  rvn_sgetrinp(&n, a.data(), &lda, &query, &minus1, &info);
+  ASSERT_EQ(info, 0);
+  EXPECT_GE(query, float(n));
+  std::vector<float> work(static_cast<size_t>(query));
+  const rvn_int lwork = static_cast<rvn_int>(query);
+  rvn_sgetrinp(&n, a.data(), &lda, work.data(), &lwork, &info);
+  ASSERT_EQ(info, 0);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double s = 0;
+      for (rvn_int k = 0; k < n; ++k) s += double(a0[i + k * lda]) * a[k + j * lda];
+      EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-5) << i << "," << j;
+    }
+  // Bad arguments carry their own positions.
+  const rvn_int neg = -1, small = 0;
+  rvn_sgetrfnp(&n, &n, a.data(), &small, &info);
+  EXPECT_EQ(info, -4);
+  rvn_sgetrinp(&neg, a.data(), &lda, work.data(), &lwork, &info);
+  EXPECT_EQ(info, -1);
+}
+
+// Diagonal row scaling and its inverse; adding into a doubled-single pair
+// keeps the exact sum in the pair.
+TEST(LapackCompute, RowScalingsAndDoubledSingleSums) {
+  const rvn_int m = 3, n = 2, ldx = 4;
+  const double d[3] = {2.0, -4.0, 0.5};
+  double x[8] = {1, 2, 3, 0, 4, 5, 6, 0};
+  const double x0[8] = {1, 2, 3, 0, 4, 5, 6, 0};
+  dlascl2(&m, &n, d, x, &ldx);
+  EXPECT_EQ(x[1], -8.0);
+  EXPECT_EQ(x[6], 3.0);
+  EXPECT_EQ(x[3], 0.0);  // outside the m rows
+  dlarscl2(&m, &n, d, x, &ldx);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(x[i], x0[i]) << i;
+
+  const rvn_int two = 2;
+  double hi[2] = {1.0, 1e16}, lo[2] = {0.0, 0.0};
+  const double w[2] = {1e-17, 1.0};
+  dla_wwaddw(&two, hi, lo, w);
+  EXPECT_EQ(hi[0], 1.0);
+  EXPECT_EQ(lo[0], 1e-17);
+  EXPECT_EQ(hi[1] + lo[1], 1e16 + 1.0);
+  EXPECT_EQ(hi[1] - 1e16 + lo[1], 1.0);
+}
+
+// The companion row swap does what the published one does; a routine the
+// stand-in cannot compute answers INFO = -1000.
+TEST(LapackCompute, CompanionSwapAndUnavailableRoutines) {
+  const rvn_int n = 3, lda = 3, i1 = 1, i2 = 3;
+  double a[9], b[9];
+  for (int i = 0; i < 9; ++i) a[i] = b[i] = i + 1;
+  dsyswapr("U", &n, a, &lda, &i1, &i2);
+  dsyswapr1("U", &n, b, &lda, &i1, &i2);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(a[i], b[i]) << i;
+
+  const rvn_int k = 1;
+  double dd[2] = {}, z[2] = {}, vf[2] = {}, vl[2] = {}, difl[2] = {}, difr[2] = {}, ds[2] = {}, wk[8] = {};
+  rvn_int info = 0;
+  dlasd9(&k, &k, &k, dd, z, vf, vl, difl, difr, ds, wk, &info);
+  EXPECT_EQ(info, -1000);
+}
+
+}  // namespace
+
+namespace {
+
+// y := alpha |op(A)| |x| + beta |y| in general, band and symmetric storage
+// against plain loops; a row whose terms are all zero stays exactly zero.
+TEST(LapackCompute, AbsoluteValueProductsAgreeWithPlainLoops) {
+  const rvn_int m = 4, n = 3, lda = 5;
+  double a[lda * n];
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i < lda; ++i) a[i + j * lda] = (i + 1) * (j % 2 ? -1.0 : 1.0) + 0.5 * j;
+  for (rvn_int j = 0; j < n; ++j) a[3 + j * lda] = 0.0;  // row 4 is zero
+  const double x[8] = {1.0, -99.0, -2.0, -99.0, 0.5, -99.0, 3.0, -99.0};  // increment 2
+  const double alpha = 2.0, beta = -0.5;
+  struct Case {
+    rvn_int trans, incx, incy;
+  } cases[] = {{111, 2, 1}, {112, 2, 1}, {113, -2, -1}, {111, -2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trans * 100 + c.incx);
+    const bool plain = c.trans == 111;
+    const rvn_int leny = plain ? m : n, lenx = plain ? n : m;
+    double y[4] = {1.0, -2.0, 0.0, 0.0};
+    double want[4];
+    for (rvn_int i = 0; i < leny; ++i) {
+      const rvn_int iy = c.incy > 0 ? i : leny - 1 - i;
+      double t = beta * std::fabs(y[iy]);
+      for (rvn_int j = 0; j < lenx; ++j) {
+        const rvn_int jx = c.incx > 0 ? 2 * j : 2 * (lenx - 1 - j);
+        t += alpha * std::fabs(plain ? a[i + j * lda] : a[j + i * lda]) * std::fabs(x[jx]);
+      }
+      want[iy] = t;
+    }
+    dla_geamv(&c.trans, &m, &n, &alpha, a, &lda, x, &c.incx, &beta, y, &c.incy);
+    for (rvn_int i = 0; i < leny; ++i) EXPECT_DOUBLE_EQ(y[i], want[i]) << i;
+    if (plain) {
+      EXPECT_EQ(y[3], 0.0);  // zero row, y zero: symbolically zero
+    }
+  }
+
+  // The band product equals the general one on the band's full matrix.
+  const rvn_int kl = 1, ku = 1, ldab = 3, nb = 4;
+  double full[16] = {}, ab[ldab * nb] = {};
+  for (rvn_int j = 0; j < nb; ++j)
+    for (rvn_int i = 0; i < nb; ++i)
+      if (i - j <= kl && j - i <= ku) {
+        full[i + j * nb] = 1.0 + i - 2.0 * j;
+        ab[ku + i - j + j * ldab] = full[i + j * nb];
+      }
+  const double xb[4] = {1.0, -1.0, 2.0, 0.25};
+  const rvn_int one = 1;
+  for (rvn_int t : {111, 112}) {
+    double y1[4] = {0.5, 0, -1, 2}, y2[4] = {0.5, 0, -1, 2};
+    dla_gbamv(&t, &nb, &nb, &kl, &ku, &alpha, ab, &ldab, xb, &one, &beta, y1, &one);
+    dla_geamv(&t, &nb, &nb, &alpha, full, &nb, xb, &one, &beta, y2, &one);
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(y1[i], y2[i]) << t << " " << i;
+  }
+  // The symmetric product reads one triangle as the whole matrix.
+  double sym[16], tri[16];
+  for (rvn_int j = 0; j < nb; ++j)
+    for (rvn_int i = 0; i < nb; ++i) {
+      sym[i + j * nb] = 1.0 + i + j - (i == j ? 5.0 : 0.0);
+      tri[i + j * nb] = i <= j ? sym[i + j * nb] : 1e9;  // the lower part is never read
+    }
+  const rvn_int upper = 121, notrans = 111;
+  double y1[4] = {1, 1, 1, 1}, y2[4] = {1, 1, 1, 1};
+  dla_syamv(&upper, &nb, &alpha, tri, &nb, xb, &one, &beta, y1, &one);
+  dla_geamv(&notrans, &nb, &nb, &alpha, sym, &nb, xb, &one, &beta, y2, &one);
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(y1[i], y2[i]) << i;
+}
+
+TEST(LapackCompute, BackwardErrorAndPivotGrowth) {
+  const rvn_int n = 3, nz = 2, nrhs = 2;
+  const double res[6] = {1.0, -4.0, 0.5, 0.0, 2.0, -3.0};
+  const double ayb[6] = {2.0, 8.0, 0.0, 1.0, 0.5, 6.0};  // a zero denominator is skipped
+  double berr[2] = {-1, -1};
+  dla_lin_berr(&n, &nz, &nrhs, res, ayb, berr);
+  EXPECT_DOUBLE_EQ(berr[0], 0.5);
+  EXPECT_DOUBLE_EQ(berr[1], 4.0);
+
+  // Growth: column 1 max |A| 4 over max |U| 2; column 2 3 over 6.
+  const double a[4] = {4.0, -1.0, 3.0, 0.5}, af[4] = {2.0, 99.0, -6.0, 1.0};
+  const rvn_int two = 2, one = 1;
+  EXPECT_DOUBLE_EQ(dla_gerpvgrw(&two, &two, a, &two, af, &two), 0.5);
+  EXPECT_DOUBLE_EQ(dla_gerpvgrw(&two, &one, a, &two, af, &two), 1.0);  // never above 1
+}
+
+}  // namespace

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
 
 #include <climits>
 #include <cmath>
@@ -352,6 +356,69 @@ TEST_F(LapackSpy, CompactThirtyTwoBitValuesPrintZeroExtended) {
       EXPECT_EQ(spy::state.core[0].args[0], lspy::word(c.layout));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A 32-bit integer result comes back as an API integer with its sign
+// extended, traced or not.
+TEST_F(LapackSpy, ThirtyTwoBitResultsAreSignExtended) {
+  const int32_t saved = spy::int32_result;
+  int rows = 0;
+  for (const lt::Row& r : lt::rows()) {
+    if (r.result != rvt::Res::Int32) continue;
+    ++rows;
+    for (int32_t value : {int32_t{-1}, int32_t{INT32_MIN}, int32_t{1}, int32_t{INT32_MAX}, int32_t{0}}) {
+      for (int32_t m : {0, 2}) {
+        SCOPED_TRACE(r.name + " " + std::to_string(value) + " mode " + std::to_string(m));
+        lspy::reset();
+        spy::mode = m;
+        spy::int32_result = value;
+        rvt::Args a = lt::distinct_args(r);
+        const rvt::Outcome out = r.variants[1](a);
+        rvn_int got = 0;
+        std::memcpy(&got, &out.bits, sizeof got);
+        EXPECT_EQ(got, rvn_int{value});
+        EXPECT_EQ(spy::state.traces.size(), m == 0 ? 0u : 1u);
+      }
+    }
+  }
+  spy::int32_result = saved;
+  EXPECT_GE(rows, 3);  // disnan, dlaisnan, dlaneg
+}
+
+}  // namespace
+
+namespace {
+
+// The double complex general routines take the second reading whenever the
+// mode is 1; the rest of the family only while the time value is nonzero.
+// They differ on a first reading of exactly 0.0.
+TEST_F(LapackSpy, TheTimingRuleOfEachTableOnAStartReadingOfZero) {
+  struct Case {
+    const char* row;
+    int reads;
+    double seconds;
+  } cases[] = {{"zgesv", 2, 7.0}, {"zgetrs", 2, 7.0}, {"zgeqlf", 2, 7.0}, {"zgesvd", 2, 7.0},
+               {"dgesv", 1, -0.0}, {"cheev_2stage", 1, -0.0}, {"dlapy2", 1, -0.0}};
+  spy::mode = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const lt::Row& r = lt::row(c.row);
+    for (rvt::Invoke call : r.variants) {
+      lspy::reset();
+      spy::state.readings = {0.0, 7.0};
+      rvt::Args a = lt::distinct_args(r);
+      call(a);
+      ASSERT_EQ(spy::state.traces.size(), 1u);
+      EXPECT_EQ(spy::state.clock_reads, c.reads);
+      EXPECT_EQ(spy::state.traces[0].seconds, c.seconds);
+      EXPECT_EQ(std::signbit(spy::state.traces[0].seconds), std::signbit(c.seconds));
+    }
+  }
+  spy::mode = 0;
 }
 
 }  // namespace

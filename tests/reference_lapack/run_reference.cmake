@@ -82,12 +82,25 @@ function(tests_run text out)
   set(${out} ${total} PARENT_SCOPE)
 endfunction()
 
+# The number of tests a program reports as failed: the sum of its
+# "N out of M tests failed" counts.
+function(tests_failed text out)
+  set(total 0)
+  string(REGEX MATCHALL "[0-9]+ out of +[0-9]+ tests failed" counts "${text}")
+  foreach(c IN LISTS counts)
+    string(REGEX MATCH "^[0-9]+" n "${c}")
+    math(EXPR total "${total} + ${n}")
+  endforeach()
+  set(${out} ${total} PARENT_SCOPE)
+endfunction()
+
 run_program(system)
 if(NOT STATUS STREQUAL "0")
   message(FATAL_ERROR "${_name} < ${_input} fails on the system's LAPACK alone (status ${STATUS}):\n${ERROR_TEXT}")
 endif()
 failure_lines("${OUTPUT_TEXT}" _known)
 tests_run("${OUTPUT_TEXT}" _system_count)
+tests_failed("${OUTPUT_TEXT}" _system_failed)
 
 run_program(library "${PRELOAD}")
 if(NOT STATUS STREQUAL "0")
@@ -101,7 +114,12 @@ if(NOT OUTPUT_TEXT MATCHES "End of tests")
 endif()
 failure_lines("${OUTPUT_TEXT}" _seen)
 tests_run("${OUTPUT_TEXT}" _library_count)
-if(_library_count LESS _system_count)
+# A case the system's LAPACK fails may take a shorter path where the
+# library passes it (a driver that returns an error skips its later
+# checks differently): the counts may differ by at most the system's
+# failures.
+math(EXPR _library_allowance "${_library_count} + ${_system_failed}")
+if(_library_allowance LESS _system_count)
   list(APPEND FAILURES "${_library_count} tests run, ${_system_count} on the system's LAPACK alone")
 endif()
 foreach(l IN LISTS _seen)

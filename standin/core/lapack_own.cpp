@@ -1,0 +1,337 @@
+// LAPACK entries of the core stand-in computed by its own short code: the
+// legacy machine-parameter routines (from the C floating-point model), the
+// LU-without-pivoting extensions, renamed or companion routines that reach
+// the Fortran routine doing the same work, the diagonal row scalings, and
+// the failure answer of the routines the stand-in cannot compute.
+
+#include <cfloat>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "elem.hpp"
+#include "export.hpp"
+#include "rvn/core/lapack.h"
+
+extern "C" {
+void xerbla_(const char* name, const rvn_int* info, int64_t len);
+void dsyswapr_(const char* uplo, const rvn_int* n, double* a, const rvn_int* lda, const rvn_int* i1,
+               const rvn_int* i2);
+void zsyswapr_(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* i1,
+               const rvn_int* i2);
+void zheswapr_(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* i1,
+               const rvn_int* i2);
+void dlarfgp_(const rvn_int* n, double* alpha, double* x, const rvn_int* incx, double* tau);
+void sgetri_(const rvn_int* n, float* a, const rvn_int* lda, const rvn_int* ipiv, float* work, const rvn_int* lwork,
+             rvn_int* info);
+void cgetri_(const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* ipiv, RVN_Complex8* work,
+             const rvn_int* lwork, rvn_int* info);
+void rvn_lapack_sgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, float* a, const rvn_int* lda,
+                          rvn_int* info);
+void rvn_lapack_cgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, RVN_Complex8* a,
+                          const rvn_int* lda, rvn_int* info);
+}
+
+namespace {
+
+constexpr rvn_int kTrue = 1;
+
+rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
+
+bool report(const char* name, rvn_int pos, rvn_int* info) {
+  if (pos == 0) return false;
+  *info = -pos;
+  xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
+  return true;
+}
+
+// The base, digits and rounding of double, as the C model states them;
+// FLT_ROUNDS 1 is rounding to nearest, the IEEE default.
+void machine(rvn_int* beta, rvn_int* t, rvn_int* rnd) {
+  *beta = FLT_RADIX;
+  *t = DBL_MANT_DIG;
+  *rnd = FLT_ROUNDS == 1 ? kTrue : 0;
+}
+
+template <class T>
+void getrinp(const char* name, const rvn_int* n, T* a, const rvn_int* lda, T* work, const rvn_int* lwork,
+             rvn_int* info, void (*getri)(const rvn_int*, T*, const rvn_int*, const rvn_int*, T*, const rvn_int*,
+                                          rvn_int*)) {
+  *info = 0;
+  const rvn_int pos = *n < 0 ? 1 : *lda < max1(*n) ? 3 : (*lwork < max1(*n) && *lwork != -1) ? 5 : 0;
+  if (report(name, pos, info)) return;
+  // Without interchanges the inverse from the factors is that of a
+  // factorisation whose pivots are the identity.
+  std::vector<rvn_int> ipiv(static_cast<size_t>(*n > 0 ? *n : 1));
+  for (rvn_int i = 0; i < *n; ++i) ipiv[static_cast<size_t>(i)] = i + 1;
+  getri(n, a, lda, ipiv.data(), work, lwork, info);
+}
+
+template <class T, class F>
+void getrfnp(const char* name, const rvn_int* m, const rvn_int* n, T* a, const rvn_int* lda, rvn_int* info,
+             F factor) {
+  *info = 0;
+  const rvn_int pos = *m < 0 ? 1 : *n < 0 ? 2 : *lda < max1(*m) ? 4 : 0;
+  if (report(name, pos, info)) return;
+  const rvn_int mn = *m < *n ? *m : *n;
+  factor(m, n, &mn, a, lda, info);
+}
+
+template <bool Divide>
+void diagonal_rows(const rvn_int* m, const rvn_int* n, const double* d, double* x, const rvn_int* ldx) {
+  for (rvn_int j = 0; j < *n; ++j)
+    for (rvn_int i = 0; i < *m; ++i) {
+      double& e = x[i + j * *ldx];
+      e = Divide ? e / d[i] : e * d[i];
+    }
+}
+
+}  // namespace
+
+// A routine the stand-in cannot compute: INFO, where there is one, holds
+// -1000; otherwise the first argument is reported through xerbla.
+RVN_CORE_EXPORT void rvn_standin_unavailable(const char* name, rvn_int* info) {
+  if (info) {
+    *info = -1000;
+    return;
+  }
+  const rvn_int pos = 1;
+  xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dlamc1(rvn_int* beta, rvn_int* t, rvn_int* rnd, rvn_int* ieee1) {
+  machine(beta, t, rnd);
+  *ieee1 = (*rnd == kTrue && FLT_RADIX == 2) ? kTrue : 0;
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dlamc2(rvn_int* beta, rvn_int* t, rvn_int* rnd, double* eps, rvn_int* emin,
+                                       double* rmin, rvn_int* emax, double* rmax) {
+  machine(beta, t, rnd);
+  // With rounding the relative machine precision is half an ulp of 1.
+  *eps = *rnd == kTrue ? DBL_EPSILON / 2 : DBL_EPSILON;
+  *emin = DBL_MIN_EXP;
+  *rmin = DBL_MIN;
+  *emax = DBL_MAX_EXP;
+  *rmax = DBL_MAX;
+}
+
+// The minimum exponent before gradual underflow: that of the smallest
+// normalised double, whatever START and BASE say of the way there.
+RVN_CORE_EXPORT void rvn_lapack_dlamc4(rvn_int* emin, const double* start, const rvn_int* base) {
+  *emin = DBL_MIN_EXP;
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dlamc5(const rvn_int* beta, const rvn_int* p, const rvn_int* emin,
+                                       const rvn_int* ieee, rvn_int* emax, double* rmax) {
+  *emax = DBL_MAX_EXP;
+  *rmax = DBL_MAX;
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dsyswapr1(const char* uplo, const rvn_int* n, double* a, const rvn_int* lda,
+                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
+  dsyswapr_(uplo, n, a, lda, i1, i2);
+}
+
+// The reflector with a non-negative beta, under its earlier name.
+RVN_CORE_EXPORT void rvn_lapack_dlarfp(const rvn_int* n, double* alpha, double* x, const rvn_int* incx,
+                                       double* tau) {
+  dlarfgp_(n, alpha, x, incx, tau);
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dlascl2(const rvn_int* m, const rvn_int* n, const double* d, double* x,
+                                        const rvn_int* ldx) {
+  diagonal_rows<false>(m, n, d, x, ldx);
+}
+RVN_CORE_EXPORT void rvn_lapack_dlarscl2(const rvn_int* m, const rvn_int* n, const double* d, double* x,
+                                         const rvn_int* ldx) {
+  diagonal_rows<true>(m, n, d, x, ldx);
+}
+
+RVN_CORE_EXPORT void rvn_lapack_sgetrfnp(const rvn_int* m, const rvn_int* n, float* a, const rvn_int* lda,
+                                         rvn_int* info) {
+  getrfnp("RVN_SGETRFNP", m, n, a, lda, info, rvn_lapack_sgetrfnpi);
+}
+RVN_CORE_EXPORT void rvn_lapack_cgetrfnp(const rvn_int* m, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
+                                         rvn_int* info) {
+  getrfnp("RVN_CGETRFNP", m, n, a, lda, info, rvn_lapack_cgetrfnpi);
+}
+RVN_CORE_EXPORT void rvn_lapack_sgetrinp(const rvn_int* n, float* a, const rvn_int* lda, float* work,
+                                         const rvn_int* lwork, rvn_int* info) {
+  getrinp("RVN_SGETRINP", n, a, lda, work, lwork, info, sgetri_);
+}
+RVN_CORE_EXPORT void rvn_lapack_cgetrinp(const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, RVN_Complex8* work,
+                                         const rvn_int* lwork, rvn_int* info) {
+  getrinp("RVN_CGETRINP", n, a, lda, work, lwork, info, cgetri_);
+}
+
+// The double real tridiagonal solve with the factors of ddttrfb, which the
+// 32-bit adapter ddttrsb_4dfl reaches. Weak: the entry generated with the
+// routine's own row, where the stand-in has one, takes its place.
+extern "C" __attribute__((weak, visibility("default"))) void rvn_lapack_ddttrsb(
+    const char* trans, const rvn_int* n, const rvn_int* nrhs, const double* dl, const double* d, const double* du,
+    double* b, const rvn_int* ldb, rvn_int* info, int32_t) {
+  *info = 0;
+  const bool plain = (*trans & ~0x20) == 'N';
+  const bool other = (*trans & ~0x20) == 'T' || (*trans & ~0x20) == 'C';
+  const rvn_int pos = (!plain && !other) ? 1 : *n < 0 ? 2 : *nrhs < 0 ? 3 : *ldb < max1(*n) ? 8 : 0;
+  if (report("DDTTRSB", pos, info) || *n == 0) return;
+  const rvn_int nn = *n;
+  for (rvn_int col = 0; col < *nrhs; ++col) {
+    double* x = b + col * *ldb;
+    if (plain) {
+      for (rvn_int k = 1; k < nn; ++k) x[k] -= dl[k - 1] * x[k - 1];
+      x[nn - 1] /= d[nn - 1];
+      for (rvn_int k = nn - 2; k >= 0; --k) x[k] = (x[k] - du[k] * x[k + 1]) / d[k];
+    } else {
+      x[0] /= d[0];
+      for (rvn_int k = 1; k < nn; ++k) x[k] = (x[k] - du[k - 1] * x[k - 1]) / d[k];
+      for (rvn_int k = nn - 2; k >= 0; --k) x[k] -= dl[k] * x[k + 1];
+    }
+  }
+}
+
+// Adds W into the doubled-single vector (X, Y): X takes the rounded sum,
+// Y gathers what the rounding lost.
+RVN_CORE_EXPORT void rvn_lapack_dla_wwaddw(const rvn_int* n, double* x, double* y, const double* w) {
+  for (rvn_int i = 0; i < *n; ++i) {
+    volatile double s = x[i] + w[i];
+    s = (s + s) - s;
+    y[i] = ((x[i] - s) + w[i]) + y[i];
+    x[i] = s;
+  }
+}
+
+RVN_CORE_EXPORT void rvn_lapack_zsyswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
+                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
+  zsyswapr_(uplo, n, a, lda, i1, i2);
+}
+RVN_CORE_EXPORT void rvn_lapack_zheswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
+                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
+  zheswapr_(uplo, n, a, lda, i1, i2);
+}
+
+// The error-bound helpers of the extra-precise refinement that need no
+// extra precision: y := alpha |op(A)| |x| + beta |y| in general, band and
+// symmetric storage; the componentwise backward error; the reciprocal
+// pivot growth of an LU factorisation. A result entry that has a nonzero
+// term is moved away from zero by (N+1) times the underflow threshold, so
+// that a later division by it is safe; one whose terms are all zero stays
+// exactly zero.
+namespace {
+
+constexpr rvn_int kNoTrans = 111, kTrans = 112, kConjTrans = 113;  // BLAS transpose codes
+constexpr rvn_int kUpper = 121, kLower = 122;                       // BLAS triangle codes
+
+rvn_int start(rvn_int len, rvn_int inc) { return inc > 0 ? 0 : (1 - len) * inc; }
+
+double safe1(rvn_int n) { return static_cast<double>(n + 1) * DBL_MIN; }
+
+// |A| entry (i, j), 0-based, or a negative value outside the stored part.
+template <class Entry>
+void abs_mv(rvn_int leny, rvn_int lenx, double alpha, const double* x, rvn_int incx, double beta, double* y,
+            rvn_int incy, rvn_int n, Entry entry) {
+  const double tiny = safe1(n);
+  rvn_int iy = start(leny, incy);
+  for (rvn_int i = 0; i < leny; ++i, iy += incy) {
+    bool zero = true;
+    double t;
+    if (beta == 0.0) {
+      t = 0.0;
+    } else {
+      t = beta * std::fabs(y[iy]);
+      zero = y[iy] == 0.0;
+    }
+    if (alpha != 0.0) {
+      rvn_int jx = start(lenx, incx);
+      for (rvn_int j = 0; j < lenx; ++j, jx += incx) {
+        const double a = entry(i, j);
+        if (a < 0.0) continue;
+        zero = zero && (a == 0.0 || x[jx] == 0.0);
+        t += alpha * a * std::fabs(x[jx]);
+      }
+    }
+    if (!zero) t += t < 0 ? -tiny : tiny;
+    y[iy] = t;
+  }
+}
+
+bool trans_ok(rvn_int t) { return t == kNoTrans || t == kTrans || t == kConjTrans; }
+
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_lapack_dla_geamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                          const double* alpha, const double* a, const rvn_int* lda, const double* x,
+                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
+  rvn_int info = 0;
+  const rvn_int pos = !trans_ok(*trans) ? 1 : *m < 0 ? 2 : *n < 0 ? 3 : *lda < max1(*m) ? 6 : *incx == 0 ? 8
+                      : *incy == 0 ? 11 : 0;
+  if (report("DLA_GEAMV", pos, &info)) return;
+  if (*m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool plain = *trans == kNoTrans;
+  const rvn_int ld = *lda;
+  abs_mv(plain ? *m : *n, plain ? *n : *m, *alpha, x, *incx, *beta, y, *incy, *n,
+         [&](rvn_int i, rvn_int j) { return std::fabs(plain ? a[i + j * ld] : a[j + i * ld]); });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dla_gbamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                          const rvn_int* kl, const rvn_int* ku, const double* alpha,
+                                          const double* ab, const rvn_int* ldab, const double* x, const rvn_int* incx,
+                                          const double* beta, double* y, const rvn_int* incy) {
+  rvn_int info = 0;
+  const rvn_int pos = !trans_ok(*trans) ? 1 : *m < 0 ? 2 : *n < 0 ? 3 : *kl < 0 ? 4 : *ku < 0 ? 5
+                      : *ldab < *kl + *ku + 1 ? 8 : *incx == 0 ? 10 : *incy == 0 ? 13 : 0;
+  if (report("DLA_GBAMV", pos, &info)) return;
+  if (*m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool plain = *trans == kNoTrans;
+  const rvn_int ld = *ldab, lo = *kl, up = *ku;
+  // Element (r, c) of the band matrix sits at AB(ku + r - c, c), 0-based.
+  auto band = [&](rvn_int r, rvn_int c) { return (r - c > lo || c - r > up) ? -1.0 : std::fabs(ab[up + r - c + c * ld]); };
+  abs_mv(plain ? *m : *n, plain ? *n : *m, *alpha, x, *incx, *beta, y, *incy, *n,
+         [&](rvn_int i, rvn_int j) { return plain ? band(i, j) : band(j, i); });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dla_syamv(const rvn_int* uplo, const rvn_int* n, const double* alpha,
+                                          const double* a, const rvn_int* lda, const double* x, const rvn_int* incx,
+                                          const double* beta, double* y, const rvn_int* incy) {
+  rvn_int info = 0;
+  const rvn_int pos = (*uplo != kUpper && *uplo != kLower) ? 1 : *n < 0 ? 2 : *lda < max1(*n) ? 5
+                      : *incx == 0 ? 7 : *incy == 0 ? 10 : 0;
+  if (report("DLA_SYAMV", pos, &info)) return;
+  if (*n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool upper = *uplo == kUpper;
+  const rvn_int ld = *lda;
+  abs_mv(*n, *n, *alpha, x, *incx, *beta, y, *incy, *n, [&](rvn_int i, rvn_int j) {
+    const bool stored = upper ? i <= j : i >= j;
+    return std::fabs(stored ? a[i + j * ld] : a[j + i * ld]);
+  });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_dla_lin_berr(const rvn_int* n, const rvn_int* nz, const rvn_int* nrhs,
+                                             const double* res, const double* ayb, double* berr) {
+  const double tiny = safe1(*nz);
+  for (rvn_int j = 0; j < *nrhs; ++j) {
+    double worst = 0.0;
+    for (rvn_int i = 0; i < *n; ++i) {
+      const double d = ayb[i + j * *n];
+      if (d != 0.0) {
+        const double t = (tiny + std::fabs(res[i + j * *n])) / d;
+        if (t > worst) worst = t;
+      }
+    }
+    berr[j] = worst;
+  }
+}
+
+// min over the columns of max |A(:, j)| / max |U(1:j, j)|, 1 at most;
+// a column of U that is all zero does not count.
+RVN_CORE_EXPORT double rvn_lapack_dla_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const double* a,
+                                               const rvn_int* lda, const double* af, const rvn_int* ldaf) {
+  double growth = 1.0;
+  for (rvn_int j = 0; j < *ncols; ++j) {
+    double amax = 0.0, umax = 0.0;
+    for (rvn_int i = 0; i < *n; ++i) amax = std::fmax(amax, std::fabs(a[i + j * *lda]));
+    for (rvn_int i = 0; i <= j && i < *n; ++i) umax = std::fmax(umax, std::fabs(af[i + j * *ldaf]));
+    if (umax != 0.0) growth = std::fmin(growth, amax / umax);
+  }
+  return growth;
+}
