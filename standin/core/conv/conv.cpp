@@ -54,6 +54,10 @@ struct Task {
   bool has_x = false;
   std::vector<unsigned char> x;  // dense, of the data's element type
   Plans plans[2];                // by internal precision: single, double
+  // Transform buffers kept for the next call, by internal precision; a
+  // call that finds them in use works on buffers of its own.
+  std::mutex work_lock;
+  void* work[2][4] = {};
 };
 
 int dims(const Task* t) { return t->head.dims; }
@@ -102,22 +106,41 @@ struct Layout {
       dense *= len[d];
     }
   }
-  // Calls f(linear dense index, element offset) over every element.
+  // Calls f(offset, second offset, index) over every element, the second
+  // offset starting at origin2 and advancing by step2[d] along dimension d.
   template <class F>
-  void each(F&& f) const {
+  void walk(const int64_t* step2, int64_t origin2, F&& f) const {
     int32_t i[kMax] = {};
-    int64_t off = origin, total = count(len, n);
-    for (int64_t k = 0; k < total; ++k) {
-      f(k, off);
-      for (int d = 0; d < n; ++d) {
+    int64_t off = origin, off2 = origin2;
+    for (;;) {
+      // the first dimension in one tight loop
+      for (int32_t i0 = 0; i0 < len[0]; ++i0) {
+        i[0] = i0;
+        f(off + i0 * step[0], off2 + i0 * step2[0], static_cast<const int32_t*>(i));
+      }
+      int d = 1;
+      for (; d < n; ++d) {
         if (++i[d] < len[d]) {
           off += step[d];
+          off2 += step2[d];
           break;
         }
         off -= (len[d] - 1) * step[d];
+        off2 -= (len[d] - 1) * step2[d];
         i[d] = 0;
       }
+      if (d >= n) return;
     }
+  }
+  // Calls f(linear dense index, element offset) over every element.
+  template <class F>
+  void each(F&& f) const {
+    int64_t dense[kMax];
+    for (int64_t d = 0, s = 1; d < n; ++d) {
+      dense[d] = s;
+      s *= len[d];
+    }
+    walk(dense, 0, [&](int64_t off, int64_t k, const int32_t*) { f(k, off); });
   }
 };
 
@@ -152,16 +175,16 @@ struct Direct {
   const int32_t* ny;
   int64_t xs[kMax], ys[kMax];
   bool corr;
-  int32_t k[kMax];
+  int64_t k[kMax];
 
   V sum(int d, int64_t xo, int64_t yo) const {
-    const int32_t kd = k[d], lx = nx[d], ly = ny[d];
+    const int64_t kd = k[d], lx = nx[d], ly = ny[d];
     int64_t lo, hi;
     if (corr) {
-      lo = std::max<int64_t>(0, -int64_t{kd});
-      hi = std::min<int64_t>(lx - 1, int64_t{ly} - 1 - kd);
+      lo = std::max<int64_t>(0, -kd);
+      hi = std::min<int64_t>(lx - 1, ly - 1 - kd);
     } else {
-      lo = std::max<int64_t>(0, int64_t{kd} - (ly - 1));
+      lo = std::max<int64_t>(0, kd - (ly - 1));
       hi = std::min<int64_t>(lx - 1, kd);
     }
     V s{};
@@ -228,6 +251,12 @@ void destroy_plans(Task* t) {
       if (i == 0) Fft<float>::destroy(q); else Fft<double>::destroy(q);
     }
     p = Plans{};
+    for (void*& b : t->work[i]) {
+      if (b) {
+        if (i == 0) Fft<float>::free(b); else Fft<double>::free(b);
+      }
+      b = nullptr;
+    }
   }
 }
 
@@ -242,100 +271,116 @@ int32_t good_length(int32_t n) {
   }
 }
 
-// A buffer from FFTW's allocator, given back at scope end.
-template <class T>
-struct Buffer {
-  void* p;
-  explicit Buffer(size_t bytes) : p(Fft<T>::malloc(bytes ? bytes : 1)) {
-    if (!p) throw std::bad_alloc();
-  }
-  ~Buffer() { Fft<T>::free(p); }
-  Buffer(const Buffer&) = delete;
-  Buffer& operator=(const Buffer&) = delete;
-};
-
-// The whole result w on padded lengths pad[], by transforms; sets
-// full[] to the padded buffer holding w at index k + shift (shift = x
-// shape - 1 for correlation, whose x is reversed).
-template <class T, class V>
-int32_t fft_full(Task* t, const std::vector<V>& x, const std::vector<V>& y, const int32_t* pad,
-                 std::vector<V>& out) {
+// The output by transforms: x and y zero-padded to the lengths pad[]
+// (x reversed in every dimension for correlation, so that w[k] lands at
+// k + shift), transformed, multiplied, transformed back, and the requested
+// elements stored into z.
+template <class T, class D>
+int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32_t* ys, D* z, const int32_t* zs,
+                 const int32_t* pad, const int32_t* shift) {
   using F = Fft<T>;
   using C = std::complex<T>;
-  constexpr bool cx = IsComplex<V>::value;
+  constexpr bool cx = IsComplex<D>::value;
+  using V = std::conditional_t<cx, C, T>;
   const int n = dims(t);
+  const bool corr = t->job == RVN_CONV_JOB_CORR;
   int fn[kMax];
   for (int d = 0; d < n; ++d) fn[d] = pad[n - 1 - d];  // FFTW: last index fastest
   const int64_t total = count(pad, n);
   const int64_t half = cx ? total : total / pad[0] * (pad[0] / 2 + 1);
-  const bool corr = t->job == RVN_CONV_JOB_CORR;
+  const size_t data_bytes = cx ? sizeof(C) * total : sizeof(T) * total;
+  const size_t sizes[4] = {data_bytes, data_bytes, cx ? 0 : sizeof(C) * half, cx ? 0 : sizeof(C) * half};
+  const int which = std::is_same_v<T, float> ? 0 : 1;
 
-  Plans& plans = t->plans[std::is_same_v<T, float> ? 0 : 1];
-  const size_t real_bytes = sizeof(T) * total, cpx_bytes = sizeof(C) * half;
-  Buffer<T> xa(cx ? cpx_bytes : real_bytes), ya(cx ? cpx_bytes : real_bytes);
-  Buffer<T> xf(cx ? 0 : cpx_bytes), yf(cx ? 0 : cpx_bytes);
+  // The buffers: the task's own when free, else this call's.
+  std::unique_lock<std::mutex> own(t->work_lock, std::try_to_lock);
+  void* mine[4] = {};
+  void** buf = mine;
+  if (own.owns_lock()) {
+    buf = t->work[which];
+  } else {
+    own = std::unique_lock<std::mutex>();
+  }
+  struct Release {
+    void** p;
+    ~Release() {
+      for (int i = 0; i < 4; ++i)
+        if (p[i]) F::free(p[i]);
+    }
+  } release{mine};
+  for (int i = 0; i < 4; ++i) {
+    if (!buf[i] && sizes[i]) buf[i] = F::malloc(sizes[i]);
+    if (!buf[i] && sizes[i]) return RVN_CONV_ERROR_MEMORY;
+  }
+  V* xp = static_cast<V*>(buf[0]);
+  V* yp = static_cast<V*>(buf[1]);
+  auto* xc = static_cast<typename F::cpx*>(cx ? buf[0] : buf[2]);
+  auto* yc = static_cast<typename F::cpx*>(cx ? buf[1] : buf[3]);
+
+  Plans& plans = t->plans[which];
   {
     std::lock_guard<std::mutex> lock(g_planner);
     if (!plans.made) {
       if constexpr (cx) {
-        plans.forward = F::dft(n, fn, static_cast<typename F::cpx*>(xa.p), FFTW_FORWARD);
-        plans.backward = F::dft(n, fn, static_cast<typename F::cpx*>(xa.p), FFTW_BACKWARD);
+        plans.forward = F::dft(n, fn, xc, FFTW_FORWARD);
+        plans.backward = F::dft(n, fn, xc, FFTW_BACKWARD);
       } else {
-        plans.forward = F::r2c(n, fn, static_cast<T*>(xa.p), static_cast<typename F::cpx*>(xf.p));
-        plans.backward = F::c2r(n, fn, static_cast<typename F::cpx*>(xf.p), static_cast<T*>(xa.p));
+        plans.forward = F::r2c(n, fn, reinterpret_cast<T*>(xp), xc);
+        plans.backward = F::c2r(n, fn, xc, reinterpret_cast<T*>(xp));
       }
       plans.made = true;
     }
   }
   if (!plans.forward || !plans.backward) return RVN_CONV_ERROR_FFT;
 
-  // Zero-padded copies, x reversed in every dimension for correlation.
-  V* xp = static_cast<V*>(xa.p);
-  V* yp = static_cast<V*>(ya.p);
+  int64_t pstep[kMax], rstep[kMax], rorigin = 0;
+  for (int64_t d = 0, sp = 1; d < n; ++d) {
+    pstep[d] = sp;
+    rstep[d] = corr ? -sp : sp;
+    if (corr) rorigin += (t->xshape[d] - 1) * sp;
+    sp *= pad[d];
+  }
   std::fill(xp, xp + total, V{});
   std::fill(yp, yp + total, V{});
-  auto place = [&](const std::vector<V>& src, const int32_t* shape, V* dst, bool reverse) {
-    int64_t pstep[kMax];
-    int64_t s = 1;
-    for (int d = 0; d < n; ++d) {
-      pstep[d] = s;
-      s *= pad[d];
-    }
-    int32_t i[kMax] = {};
-    for (size_t k = 0; k < src.size(); ++k) {
-      int64_t off = 0;
-      for (int d = 0; d < n; ++d) off += (reverse ? shape[d] - 1 - i[d] : i[d]) * pstep[d];
-      dst[off] = src[k];
-      for (int d = 0; d < n; ++d) {
-        if (++i[d] < shape[d]) break;
-        i[d] = 0;
-      }
-    }
-  };
-  place(x, t->xshape, xp, corr);
-  place(y, t->yshape, yp, false);
-
-  C* xc;
-  C* yc;
+  Layout(t->xshape, xs, n).walk(rstep, rorigin, [&](int64_t from, int64_t to, const int32_t*) {
+    xp[to] = convert<V>(x[from]);
+  });
+  Layout(t->yshape, ys, n).walk(pstep, 0, [&](int64_t from, int64_t to, const int32_t*) {
+    yp[to] = convert<V>(y[from]);
+  });
   if constexpr (cx) {
-    F::run_dft(plans.forward, static_cast<typename F::cpx*>(xa.p));
-    F::run_dft(plans.forward, static_cast<typename F::cpx*>(ya.p));
-    xc = static_cast<C*>(xa.p);
-    yc = static_cast<C*>(ya.p);
+    F::run_dft(plans.forward, xc);
+    F::run_dft(plans.forward, yc);
   } else {
-    F::run_r2c(plans.forward, static_cast<T*>(xa.p), static_cast<typename F::cpx*>(xf.p));
-    F::run_r2c(plans.forward, static_cast<T*>(ya.p), static_cast<typename F::cpx*>(yf.p));
-    xc = static_cast<C*>(xf.p);
-    yc = static_cast<C*>(yf.p);
+    F::run_r2c(plans.forward, reinterpret_cast<T*>(xp), xc);
+    F::run_r2c(plans.forward, reinterpret_cast<T*>(yp), yc);
   }
   const T scale = T(1) / static_cast<T>(total);
-  for (int64_t k = 0; k < half; ++k) xc[k] *= yc[k] * scale;
+  C* a = reinterpret_cast<C*>(xc);
+  const C* b = reinterpret_cast<const C*>(yc);
+  for (int64_t k = 0; k < half; ++k) a[k] *= b[k] * scale;
   if constexpr (cx) {
-    F::run_dft(plans.backward, static_cast<typename F::cpx*>(xa.p));
+    F::run_dft(plans.backward, xc);
   } else {
-    F::run_c2r(plans.backward, static_cast<typename F::cpx*>(xf.p), static_cast<T*>(xa.p));
+    F::run_c2r(plans.backward, xc, reinterpret_cast<T*>(xp));
   }
-  out.assign(xp, xp + total);
+
+  // z[j] = w[start + j * decimation], held at index start + shift + j * decimation.
+  int64_t zstep[kMax], zorigin = 0, first[kMax], last[kMax];
+  for (int d = 0; d < n; ++d) {
+    zstep[d] = int64_t{t->decimation[d]} * pstep[d];
+    first[d] = int64_t{t->start[d]} + shift[d];
+    last[d] = int64_t{t->xshape[d]} + t->yshape[d] - 2;
+    zorigin += first[d] * pstep[d];
+  }
+  Layout(t->zshape, zs, n).walk(zstep, zorigin, [&](int64_t to, int64_t from, const int32_t* j) {
+    bool inside = true;
+    for (int d = 0; d < n; ++d) {
+      const int64_t k = first[d] + int64_t{j[d]} * t->decimation[d];
+      inside = inside && k >= 0 && k <= last[d];
+    }
+    z[to] = inside ? convert<D>(xp[from]) : D{};
+  });
   return RVN_CONV_OK;
 }
 
@@ -356,53 +401,33 @@ int32_t run(Task* t, const void* xdata, const int32_t* xs, const void* ydata, co
   using V = std::conditional_t<IsComplex<D>::value, std::complex<T>, T>;
   const int n = dims(t);
   const bool corr = t->job == RVN_CONV_JOB_CORR;
-  const std::vector<V> x = xdata ? gather<V>(static_cast<const D*>(xdata), t->xshape, xs, n)
-                                 : gather<V>(reinterpret_cast<const D*>(t->x.data()), t->xshape, nullptr, n);
-  const std::vector<V> y = gather<V>(static_cast<const D*>(ydata), t->yshape, ys, n);
+  // An X task's own x is dense.
+  const D* x = static_cast<const D*>(xdata ? xdata : static_cast<const void*>(t->x.data()));
+  if (!xdata) xs = nullptr;
+  const D* y = static_cast<const D*>(ydata);
+  D* z = static_cast<D*>(zdata);
 
   int32_t pad[kMax], shift[kMax];
   for (int d = 0; d < n; ++d) {
     pad[d] = good_length(t->xshape[d] + t->yshape[d] - 1);
     shift[d] = corr ? t->xshape[d] - 1 : 0;
   }
-  const bool fft = t->mode == RVN_CONV_MODE_FFT || (t->mode == RVN_CONV_MODE_AUTO && fft_pays(t, pad));
-  std::vector<V> full;
-  if (fft) {
-    const int32_t status = fft_full<T>(t, x, y, pad, full);
-    if (status != RVN_CONV_OK) return status;
-  }
-  Direct<V> direct{x.data(), y.data(), t->xshape, t->yshape, {}, {}, corr, {}};
-  int64_t padstep[kMax];
-  for (int64_t d = 0, sx = 1, sy = 1, sp = 1; d < n; ++d) {
+  if (t->mode == RVN_CONV_MODE_FFT || (t->mode == RVN_CONV_MODE_AUTO && fft_pays(t, pad)))
+    return fft_exec<T>(t, x, xs, y, ys, z, zs, pad, shift);
+
+  const std::vector<V> xd = gather<V>(x, t->xshape, xs, n);
+  const std::vector<V> yd = gather<V>(y, t->yshape, ys, n);
+  Direct<V> direct{xd.data(), yd.data(), t->xshape, t->yshape, {}, {}, corr, {}};
+  for (int64_t d = 0, sx = 1, sy = 1; d < n; ++d) {
     direct.xs[d] = sx;
     direct.ys[d] = sy;
-    padstep[d] = sp;
     sx *= t->xshape[d];
     sy *= t->yshape[d];
-    sp *= pad[d];
   }
-
-  D* z = static_cast<D*>(zdata);
-  Layout zl(t->zshape, zs, n);
-  int32_t j[kMax] = {};
-  zl.each([&](int64_t, int64_t off) {
-    // w index of this output element in every dimension
-    bool inside = true;
-    int64_t at = 0;
-    for (int d = 0; d < n; ++d) {
-      const int64_t k = int64_t{t->start[d]} + int64_t{j[d]} * t->decimation[d];
-      direct.k[d] = static_cast<int32_t>(k);
-      const int64_t b = k + shift[d];
-      if (b < 0 || b > t->xshape[d] + t->yshape[d] - 2) inside = false;
-      at += b * padstep[d];
-    }
-    V v{};
-    if (inside) v = fft ? full[at] : direct.sum(n - 1, 0, 0);
-    z[off] = convert<D>(v);
-    for (int d = 0; d < n; ++d) {
-      if (++j[d] < t->zshape[d]) break;
-      j[d] = 0;
-    }
+  int64_t none[kMax] = {};
+  Layout(t->zshape, zs, n).walk(none, 0, [&](int64_t to, int64_t, const int32_t* j) {
+    for (int d = 0; d < n; ++d) direct.k[d] = int64_t{t->start[d]} + int64_t{j[d]} * t->decimation[d];
+    z[to] = convert<D>(direct.sum(n - 1, 0, 0));
   });
   return RVN_CONV_OK;
 }
