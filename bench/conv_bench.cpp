@@ -55,21 +55,10 @@ const Fftw& fftw() {
   return f;
 }
 
-// The transform length: the smallest of at least n with no prime factor
-// above 7.
-int good_length(int64_t n) {
-  for (int64_t m = n;; ++m) {
-    int64_t r = m;
-    for (int f : {2, 3, 5, 7})
-      while (r % f == 0) r /= f;
-    if (r == 1) return static_cast<int>(m);
-  }
-}
-
 // The product computed with FFTW directly.
 struct Direct {
   const Fftw& f = fftw();
-  int n = good_length(kZ);
+  int n = static_cast<int>(rvn_conv_fft_length(kZ));
   int half = n / 2 + 1;
   double* xa = static_cast<double*>(f.malloc_(sizeof(double) * n));
   double* ya = static_cast<double*>(f.malloc_(sizeof(double) * n));

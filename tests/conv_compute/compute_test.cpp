@@ -33,26 +33,17 @@ struct Entries {
 };
 template <class E>
 Entries<E> entries();
-template <>
-Entries<float> entries<float>() {
-  return {vslsConvNewTask, vslsCorrNewTask, vslsConvNewTaskX, vslsConvExec, vslsConvExecX, vslsCorrExec1D,
-          vslsCorrNewTask1D, 2e-5};
-}
-template <>
-Entries<double> entries<double>() {
-  return {vsldConvNewTask, vsldCorrNewTask, vsldConvNewTaskX, vsldConvExec, vsldConvExecX, vsldCorrExec1D,
-          vsldCorrNewTask1D, 1e-12};
-}
-template <>
-Entries<RVN_Complex8> entries<RVN_Complex8>() {
-  return {vslcConvNewTask, vslcCorrNewTask, vslcConvNewTaskX, vslcConvExec, vslcConvExecX, vslcCorrExec1D,
-          vslcCorrNewTask1D, 2e-5};
-}
-template <>
-Entries<RVN_Complex16> entries<RVN_Complex16>() {
-  return {vslzConvNewTask, vslzCorrNewTask, vslzConvNewTaskX, vslzConvExec, vslzConvExecX, vslzCorrExec1D,
-          vslzCorrNewTask1D, 1e-12};
-}
+#define ENTRIES(E, p, tolerance)                                                                             \
+  template <>                                                                                                \
+  Entries<E> entries<E>() {                                                                                  \
+    return {vsl##p##ConvNewTask, vsl##p##CorrNewTask, vsl##p##ConvNewTaskX, vsl##p##ConvExec, vsl##p##ConvExecX, \
+            vsl##p##CorrExec1D, vsl##p##CorrNewTask1D, tolerance};                                           \
+  }
+ENTRIES(float, s, 2e-5)
+ENTRIES(double, d, 1e-12)
+ENTRIES(RVN_Complex8, c, 2e-5)
+ENTRIES(RVN_Complex16, z, 1e-12)
+#undef ENTRIES
 
 cd widen(float v) { return v; }
 cd widen(double v) { return v; }

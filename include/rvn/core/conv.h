@@ -71,6 +71,21 @@ enum {
 /* Largest dimension count a task may have. */
 #define RVN_CONV_MAX_DIMS 7
 
+/* The transform length of a dimension in the Fourier mode: the smallest
+   length of at least n (x shape + y shape - 1) with no prime factor above
+   7, which the transforms handle fastest. */
+static inline int64_t rvn_conv_fft_length(int64_t n) {
+  if (n < 1) return 1;
+  for (int64_t m = n;; ++m) {
+    int64_t r = m;
+    while (r % 2 == 0) r /= 2;
+    while (r % 3 == 0) r /= 3;
+    while (r % 5 == 0) r /= 5;
+    while (r % 7 == 0) r /= 7;
+    if (r == 1) return m;
+  }
+}
+
 /* Creation: the core stores the new task in *task. Shapes and strides are
    read during the call only. */
 int32_t rvn_conv_newtask(void **task, int32_t job, int32_t method, int32_t mode, int32_t domain,

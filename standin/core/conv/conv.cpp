@@ -205,42 +205,29 @@ struct Direct {
 };
 
 // ---------------------------------------------------------------- FFT
+// FFTW's entries of one precision: T the real type, P the name prefix.
 template <class T>
 struct Fft;
-template <>
-struct Fft<double> {
-  using cpx = fftw_complex;
-  static void* malloc(size_t b) { return fftw_malloc(b); }
-  static void free(void* p) { fftw_free(p); }
-  static void* r2c(int r, const int* n, double* in, cpx* out) {
-    return fftw_plan_dft_r2c(r, n, in, out, FFTW_ESTIMATE);
-  }
-  static void* c2r(int r, const int* n, cpx* in, double* out) {
-    return fftw_plan_dft_c2r(r, n, in, out, FFTW_ESTIMATE);
-  }
-  static void* dft(int r, const int* n, cpx* io, int sign) { return fftw_plan_dft(r, n, io, io, sign, FFTW_ESTIMATE); }
-  static void run_r2c(void* p, double* in, cpx* out) { fftw_execute_dft_r2c(static_cast<fftw_plan>(p), in, out); }
-  static void run_c2r(void* p, cpx* in, double* out) { fftw_execute_dft_c2r(static_cast<fftw_plan>(p), in, out); }
-  static void run_dft(void* p, cpx* io) { fftw_execute_dft(static_cast<fftw_plan>(p), io, io); }
-  static void destroy(void* p) { fftw_destroy_plan(static_cast<fftw_plan>(p)); }
-};
-template <>
-struct Fft<float> {
-  using cpx = fftwf_complex;
-  static void* malloc(size_t b) { return fftwf_malloc(b); }
-  static void free(void* p) { fftwf_free(p); }
-  static void* r2c(int r, const int* n, float* in, cpx* out) {
-    return fftwf_plan_dft_r2c(r, n, in, out, FFTW_ESTIMATE);
-  }
-  static void* c2r(int r, const int* n, cpx* in, float* out) {
-    return fftwf_plan_dft_c2r(r, n, in, out, FFTW_ESTIMATE);
-  }
-  static void* dft(int r, const int* n, cpx* io, int sign) { return fftwf_plan_dft(r, n, io, io, sign, FFTW_ESTIMATE); }
-  static void run_r2c(void* p, float* in, cpx* out) { fftwf_execute_dft_r2c(static_cast<fftwf_plan>(p), in, out); }
-  static void run_c2r(void* p, cpx* in, float* out) { fftwf_execute_dft_c2r(static_cast<fftwf_plan>(p), in, out); }
-  static void run_dft(void* p, cpx* io) { fftwf_execute_dft(static_cast<fftwf_plan>(p), io, io); }
-  static void destroy(void* p) { fftwf_destroy_plan(static_cast<fftwf_plan>(p)); }
-};
+#define RVN_FFT_ENTRIES(T, P)                                                                                  \
+  template <>                                                                                                \
+  struct Fft<T> {                                                                                            \
+    using cpx = P##complex;                                                                                  \
+    using plan = P##plan;                                                                                    \
+    static void* malloc(size_t b) { return P##malloc(b); }                                                   \
+    static void free(void* p) { P##free(p); }                                                                \
+    static void* r2c(int r, const int* n, T* in, cpx* out) { return P##plan_dft_r2c(r, n, in, out, FFTW_ESTIMATE); } \
+    static void* c2r(int r, const int* n, cpx* in, T* out) { return P##plan_dft_c2r(r, n, in, out, FFTW_ESTIMATE); } \
+    static void* dft(int r, const int* n, cpx* io, int sign) {                                               \
+      return P##plan_dft(r, n, io, io, sign, FFTW_ESTIMATE);                                                 \
+    }                                                                                                        \
+    static void run_r2c(void* p, T* in, cpx* out) { P##execute_dft_r2c(static_cast<plan>(p), in, out); }     \
+    static void run_c2r(void* p, cpx* in, T* out) { P##execute_dft_c2r(static_cast<plan>(p), in, out); }     \
+    static void run_dft(void* p, cpx* io) { P##execute_dft(static_cast<plan>(p), io, io); }                  \
+    static void destroy(void* p) { P##destroy_plan(static_cast<plan>(p)); }                                  \
+  };
+RVN_FFT_ENTRIES(double, fftw_)
+RVN_FFT_ENTRIES(float, fftwf_)
+#undef RVN_FFT_ENTRIES
 
 void destroy_plans(Task* t) {
   std::lock_guard<std::mutex> lock(g_planner);
@@ -257,17 +244,6 @@ void destroy_plans(Task* t) {
       }
       b = nullptr;
     }
-  }
-}
-
-// The smallest length of at least n whose only prime factors are 2, 3, 5
-// and 7, which FFTW transforms fastest.
-int32_t good_length(int32_t n) {
-  for (int64_t m = n;; ++m) {
-    int64_t r = m;
-    for (int f : {2, 3, 5, 7})
-      while (r % f == 0) r /= f;
-    if (r == 1) return static_cast<int32_t>(m);
   }
 }
 
@@ -409,7 +385,7 @@ int32_t run(Task* t, const void* xdata, const int32_t* xs, const void* ydata, co
 
   int32_t pad[kMax], shift[kMax];
   for (int d = 0; d < n; ++d) {
-    pad[d] = good_length(t->xshape[d] + t->yshape[d] - 1);
+    pad[d] = static_cast<int32_t>(rvn_conv_fft_length(int64_t{t->xshape[d]} + t->yshape[d] - 1));
     shift[d] = corr ? t->xshape[d] - 1 : 0;
   }
   if (t->mode == RVN_CONV_MODE_FFT || (t->mode == RVN_CONV_MODE_AUTO && fft_pays(t, pad)))
