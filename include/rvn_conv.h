@@ -17,7 +17,18 @@
    and the same with Corr. Each returns the core's status, 0 on success
    (the values: rvn/core/conv.h). The X forms keep x from creation on.
    Modes: 0 automatic, 1 direct sums, 2 Fourier transforms. A null stride
-   array means the dense layout, the first dimension varying fastest.
+   array means the dense layout, the first dimension varying fastest; a
+   negative stride walks its dimension backwards from the address given.
+   The output is z[j] = w[start + j * decimation] in each dimension, 0
+   where w has no element; the default start is 0 for convolution and
+   1 - (x shape) for correlation (both give the whole result), the default
+   decimation 1. The internal precision (1 single, 2 double) defaults to
+   the data's.
+
+   Every 64-bit value reaches the core as its low 32 bits. A routine that
+   cannot obtain memory for its 32-bit copies returns -2314 without
+   computing; a one-dimensional form used on a task of more dimensions
+   returns -2307.
 
    The mixed-case names (vslsConvExec) take handles and scalars by value;
    the lower-case (vslsconvexec), upper-case with an underscore
