@@ -275,6 +275,7 @@ TEST(ConvComputeOnly, CoreStatuses) {
       {"one-dimensional form on two", vsldConvExec1D(task, d, 1, d, 1, d, 1), RVN_CONV_ERROR_DIMS},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_EQ(none, nullptr);  // no task made, the handle untouched
   EXPECT_EQ(vslConvDeleteTask(&task), 0);
   vslConvDeleteTask(&none);
   EXPECT_EQ(vslConvDeleteTask(&task), RVN_CONV_ERROR_NULL_TASK);

@@ -442,8 +442,8 @@ void default_output(Task* t) {
 int32_t create(void** task, int32_t job, int32_t method, int32_t mode, int32_t domain, int32_t precision,
                int32_t n, const int32_t* xshape, const int32_t* yshape, const int32_t* zshape, bool with_x,
                const void* x, const int32_t* xstride) {
+  // The handle is written only when a task was made.
   if (!task) return RVN_CONV_ERROR_NULL_TASK_ADDRESS;
-  *task = nullptr;
   if (job != RVN_CONV_JOB_CONV && job != RVN_CONV_JOB_CORR) return RVN_CONV_ERROR_JOB;
   if (method != RVN_CONV_METHOD) return RVN_CONV_ERROR_METHOD;
   if (mode < RVN_CONV_MODE_AUTO || mode > RVN_CONV_MODE_FFT) return RVN_CONV_ERROR_MODE;
