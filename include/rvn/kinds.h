@@ -189,4 +189,61 @@ typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
 #define RVN_RESULT_PARAMS(R) RVN_PP_CAT(RVN_LEAD_PARAMS_, RVN_RESULT_LEAD_(R))
 #define RVN_RESULT_ARGS(R) RVN_PP_CAT(RVN_LEAD_ARGS_, RVN_RESULT_LEAD_(R))
 
+
+/* Convolution and correlation: the kinds of the task rows, each with the
+   type of a C-convention entry, the type of a Fortran-convention entry and
+   the step the layer takes with it on the way to the core:
+     ADDR    passed on unchanged
+     TASKN   the handle's value, whose record gives the element count of
+             the arrays narrowed after it
+     TASK1   the handle's value, in a one-dimensional form
+     TASKV   the handle's value
+     LOW     the low 32 bits of the integer, by value
+     COUNT   the same, which is also the element count of the arrays after it
+     NARROW  a 32-bit copy of the array, made and released around the call
+     ONE     the low 32 bits of the integer in a one-element array
+     CONST   no argument: the row's value goes to the core
+   The Fortran convention reads a handle's value and the 32-bit integer of
+   a scalar through their addresses. */
+typedef void *rvn_conv_task;
+/*                      C type                    Fortran type              step */
+#define RVN_CVKIND_TP    (rvn_conv_task *,         rvn_conv_task *,          ADDR)   /* address of the handle */
+#define RVN_CVKIND_TN    (rvn_conv_task,           const rvn_conv_task *,    TASKN)
+#define RVN_CVKIND_T1    (rvn_conv_task,           const rvn_conv_task *,    TASK1)
+#define RVN_CVKIND_TV    (rvn_conv_task,           const rvn_conv_task *,    TASKV)
+#define RVN_CVKIND_M     (rvn_int,                 const rvn_int *,          LOW)    /* task mode */
+#define RVN_CVKIND_N     (rvn_int,                 const rvn_int *,          COUNT)  /* dimension count */
+#define RVN_CVKIND_A     (const rvn_int *,         const rvn_int *,          NARROW) /* shape, stride, start ... */
+#define RVN_CVKIND_S     (rvn_int,                 const rvn_int *,          ONE)    /* one shape, stride or value */
+#define RVN_CVKIND_K     (void,                    void,                     CONST)
+#define RVN_CVKIND_DA_s  (const float *,           const float *,            ADDR)   /* data, read */
+#define RVN_CVKIND_DA_d  (const double *,          const double *,           ADDR)
+#define RVN_CVKIND_DA_c  (const RVN_Complex8 *,    const RVN_Complex8 *,     ADDR)
+#define RVN_CVKIND_DA_z  (const RVN_Complex16 *,   const RVN_Complex16 *,    ADDR)
+#define RVN_CVKIND_DW_s  (float *,                 float *,                  ADDR)   /* data, written */
+#define RVN_CVKIND_DW_d  (double *,                double *,                 ADDR)
+#define RVN_CVKIND_DW_c  (RVN_Complex8 *,          RVN_Complex8 *,           ADDR)
+#define RVN_CVKIND_DW_z  (RVN_Complex16 *,         RVN_Complex16 *,          ADDR)
+#define RVN_CVK_TYPE_C(k) RVN_KAPPLY_(RVN_PP_PICK_0, RVN_CVKIND_##k)
+#define RVN_CVK_TYPE_F(k) RVN_KAPPLY_(RVN_PP_PICK_1, RVN_CVKIND_##k)
+#define RVN_CVK_STEP(k) RVN_KAPPLY_(RVN_PP_PICK_2, RVN_CVKIND_##k)
+/* Parameters of a task row in convention cv (C or F): each pair gives
+   ", type name", constants nothing, and the list drops its first comma. */
+#define RVN_CVK_P_(cv, k, n) RVN_PP_CAT(RVN_CVK_PM_, RVN_CVK_STEP(k))(RVN_CVK_TYPE_##cv(k), n)
+#define RVN_CVK_PM_CONST(t, n)
+#define RVN_CVK_PM_ADDR(t, n) , t n
+#define RVN_CVK_PM_TASKN(t, n) , t n
+#define RVN_CVK_PM_TASK1(t, n) , t n
+#define RVN_CVK_PM_TASKV(t, n) , t n
+#define RVN_CVK_PM_LOW(t, n) , t n
+#define RVN_CVK_PM_COUNT(t, n) , t n
+#define RVN_CVK_PM_NARROW(t, n) , t n
+#define RVN_CVK_PM_ONE(t, n) , t n
+#define RVN_CVK_PC_(k, n) RVN_CVK_P_(C, k, n)
+#define RVN_CVK_PF_(k, n) RVN_CVK_P_(F, k, n)
+#define RVN_CVK_DROP_(x, ...) __VA_ARGS__
+#define RVN_CVK_DROP(...) RVN_CVK_DROP_(__VA_ARGS__)
+#define RVN_CVK_PARAMS_C(...) RVN_CVK_DROP(RVN_PP_FOR_EACH(RVN_CVK_PC_, RVN_PP_NOTHING, __VA_ARGS__))
+#define RVN_CVK_PARAMS_F(...) RVN_CVK_DROP(RVN_PP_FOR_EACH(RVN_CVK_PF_, RVN_PP_NOTHING, __VA_ARGS__))
+
 #endif

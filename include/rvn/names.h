@@ -17,6 +17,11 @@
 #define RVN_NAMES_LAPACK_X(V, ctx, l, U) \
   V(rvn_##l, ctx) V(rvn_##l##_, ctx) V(RVN_##U, ctx) V(rvn_lapack__rvn_##l##_, ctx)
 
+/* Convolution and correlation: the C-convention name, then the three
+   Fortran-convention names lower, UPPER_ and lower_. */
+#define RVN_NAMES_CONV_C(V, ctx, M) V(M, ctx)
+#define RVN_NAMES_CONV_F(V, ctx, l, U) V(l, ctx) V(U##_, ctx) V(l##_, ctx)
+
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;
 
