@@ -28,7 +28,9 @@ extern "C" {
   void rvn_##l(RVN_PARAMS(__VA_ARGS__));                    \
   int32_t rvn_spblas_errchk_rvn_##l(RVN_PARAMS(__VA_ARGS__));
 #include "sparse/classic.def"
-#define RVN_SPIE(l, U, ...) rvn_sparse_status_t rvn_sparse_##l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_SPIE(l, U, ...)                                          \
+  rvn_sparse_status_t rvn_sparse_##l(RVN_PARAMS(__VA_ARGS__));       \
+  rvn_sparse_status_t RVN_SPARSE_##U(RVN_BYADDR_PARAMS(__VA_ARGS__));
 #include "sparse/ie.def"
 /* table: end */
 

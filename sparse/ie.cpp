@@ -6,15 +6,11 @@
 #include "rvn/export.h"
 #include "rvn/names.h"
 
-// A Fortran-convention parameter: the address of a value to read, or an
-// address to pass on.
-#define RVN_SPF_TYPE_READ(t) const t *
-#define RVN_SPF_TYPE_PASS(t) t
+// A Fortran-convention argument: the value read at its address, or the
+// address passed on.
 #define RVN_SPF_VAL_READ(n) *n
 #define RVN_SPF_VAL_PASS(n) n
-#define RVN_SPF_PARAM_(k, n) RVN_PP_CAT(RVN_SPF_TYPE_, RVN_KBYADDR(k))(RVN_KTYPE(k)) n
 #define RVN_SPF_ARG_(k, n) RVN_PP_CAT(RVN_SPF_VAL_, RVN_KBYADDR(k))(n)
-#define RVN_SPF_PARAMS(...) RVN_PP_FOR_EACH(RVN_SPF_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
 #define RVN_SPF_ARGS(...) RVN_PP_FOR_EACH(RVN_SPF_ARG_, RVN_PP_COMMA, __VA_ARGS__)
 
 #define RVN_SPIE_C(name, ctx) RVN_SPIE_C_(name, RVN_PP_UNPACK ctx)
@@ -26,7 +22,7 @@
 #define RVN_SPIE_F(name, ctx) RVN_SPIE_F_(name, RVN_PP_UNPACK ctx)
 #define RVN_SPIE_F_(...) RVN_SPIE_F__(__VA_ARGS__)
 #define RVN_SPIE_F__(name, l, ...)                                                      \
-  extern "C" RVN_EXPORT rvn_sparse_status_t name(RVN_SPF_PARAMS(__VA_ARGS__)) {           \
+  extern "C" RVN_EXPORT rvn_sparse_status_t name(RVN_BYADDR_PARAMS(__VA_ARGS__)) {           \
     return rvn_sparse_##l##_i8(RVN_SPF_ARGS(__VA_ARGS__));                                 \
   }
 

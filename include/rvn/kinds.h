@@ -137,6 +137,12 @@ typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
 /* Parameter list of a row: "const rvn_int *n, const float *x, ..." */
 #define RVN_PARAM_(k, n) RVN_KTYPE(k) n
 #define RVN_PARAMS(...) RVN_PP_FOR_EACH(RVN_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
+/* Parameter list of a Fortran-convention entry of a by-value row: each
+   READ parameter by address, each PASS parameter as it is (facet 5). */
+#define RVN_BYADDR_TYPE_READ(t) const t *
+#define RVN_BYADDR_TYPE_PASS(t) t
+#define RVN_BYADDR_PARAM_(k, n) RVN_PP_CAT(RVN_BYADDR_TYPE_, RVN_KBYADDR(k))(RVN_KTYPE(k)) n
+#define RVN_BYADDR_PARAMS(...) RVN_PP_FOR_EACH(RVN_BYADDR_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
 /* Parameter types only (for prototypes without names). */
 #define RVN_PTYPE_(k, n) RVN_KTYPE(k)
 #define RVN_PTYPES(...) RVN_PP_FOR_EACH(RVN_PTYPE_, RVN_PP_COMMA, __VA_ARGS__)

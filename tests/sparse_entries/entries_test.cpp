@@ -120,13 +120,6 @@ struct Values {
 // The bytes the core must see at each position.
 #define RVT_EXP_(i, k, n) bytes(RVT_CV_##k(i)),
 
-extern "C" {
-#define RVN_SPIE(l, U, ...) rvn_sparse_status_t RVN_SPARSE_##U(RVN_PP_FOR_EACH(RVT_FPT_, RVN_PP_COMMA, __VA_ARGS__));
-#define RVT_FPT_(k, n) RVN_PP_CAT(RVT_FPT_, RVN_KBYADDR(k))(RVN_KTYPE(k))
-#define RVT_FPT_READ(t) const t*
-#define RVT_FPT_PASS(t) t
-#include "sparse/ie.def"
-}
 
 struct Op {
   std::string name;

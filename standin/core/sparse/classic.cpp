@@ -116,7 +116,7 @@ bool csr_fast(const char* op, const char* descr, rvn_int m, const T* alpha, cons
                                                  const char* d, const T* val, const rvn_int* indx,                     \
                                                  const rvn_int* pb, const rvn_int* pe, const T* x, const T* beta,      \
                                                  T* y, int32_t, int32_t) {                                             \
-    if (#F[1] == 's' && csr_fast(op, d, *m, alpha, val, indx, pb, pe, x, beta, y)) return;                             \
+    if (#F[2] == 'r' && csr_fast(op, d, *m, alpha, val, indx, pb, pe, x, beta, y)) return;                             \
     mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return RAW(T, *m, *k); }, x, beta, y);                                   \
   }                                                                                                                    \
   RVN_CORE_EXPORT void rvn_spblas_rvn_##p##F##mm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k, \
