@@ -5,6 +5,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "rvn_dnn.h"
 #include "rvn_spblas.h"
 
 static int close_to(const double *got, const double *want, int n, const char *what) {

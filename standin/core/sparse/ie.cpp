@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "engine.hpp"
@@ -205,17 +206,32 @@ rvn_sparse_status_t copy_as(const Mat<U>& m, const Entries<U>& e, rvn_int rows, 
   return make<U>(dest, m.prec, rows, cols, m.base, e);
 }
 
+// Calls f with the handle's matrix in its own precision.
+template <class F>
+rvn_sparse_status_t with_matrix(Handle h, F&& f) {
+  switch (h->prec) {
+    case 's': return f(*static_cast<Mat<float>*>(h));
+    case 'd': return f(*static_cast<Mat<double>*>(h));
+    case 'c': return f(*static_cast<Mat<std::complex<float>>*>(h));
+    default: return f(*static_cast<Mat<std::complex<double>>*>(h));
+  }
+}
+
+// Two handles of precision T and a valid operation.
+template <class T>
+rvn_sparse_status_t pair(Handle ha, Handle hb, int32_t op, Mat<elem_t<T>>*& a, Mat<elem_t<T>>*& b) {
+  a = mat<T>(ha);
+  b = mat<T>(hb);
+  if (!a || !b) return kNone;
+  return good_op(op) ? kOk : kBad;
+}
+
 rvn_sparse_status_t copy_any(Handle src, int32_t op, Handle* dest) {
   if (!src) return kNone;
   if (!good_op(op)) return kBad;
   const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
   const rvn_int r = t ? src->cols : src->rows, c = t ? src->rows : src->cols;
-  switch (src->prec) {
-    case 's': { auto& m = *static_cast<Mat<float>*>(src); return copy_as(m, entries_op(m, op), r, c, dest); }
-    case 'd': { auto& m = *static_cast<Mat<double>*>(src); return copy_as(m, entries_op(m, op), r, c, dest); }
-    case 'c': { auto& m = *static_cast<Mat<std::complex<float>>*>(src); return copy_as(m, entries_op(m, op), r, c, dest); }
-    default: { auto& m = *static_cast<Mat<std::complex<double>>*>(src); return copy_as(m, entries_op(m, op), r, c, dest); }
-  }
+  return with_matrix(src, [&](auto& m) { return copy_as(m, entries_op(m, op), r, c, dest); });
 }
 
 template <class T>
@@ -309,10 +325,9 @@ rvn_sparse_status_t symgs(int32_t op, Handle h, rvn_matrix_descr d, T alpha, con
 template <class T>
 rvn_sparse_status_t add(int32_t op, Handle ha, T alpha, Handle hb, Handle* c) {
   using U = elem_t<T>;
-  auto* a = mat<T>(ha);
-  auto* b = mat<T>(hb);
-  if (!a || !b) return kNone;
-  if (!good_op(op)) return kBad;
+  Mat<U>* a;
+  Mat<U>* b;
+  if (const rvn_sparse_status_t st = pair<T>(ha, hb, op, a, b); st != kOk) return st;
   const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
   if ((t ? a->cols : a->rows) != b->rows || (t ? a->rows : a->cols) != b->cols) return kBad;
   Entries<U> e = entries_op(*a, op);
@@ -341,22 +356,19 @@ rvn_sparse_status_t spmm_of(int32_t op, const Mat<U>& a, const Mat<U>& b, Handle
 rvn_sparse_status_t spmm_any(int32_t op, Handle a, Handle b, Handle* c) {
   if (!a || !b) return kNone;
   if (a->prec != b->prec) return kBad;
-  switch (a->prec) {
-    case 's': return spmm_of(op, *static_cast<Mat<float>*>(a), *static_cast<Mat<float>*>(b), c);
-    case 'd': return spmm_of(op, *static_cast<Mat<double>*>(a), *static_cast<Mat<double>*>(b), c);
-    case 'c': return spmm_of(op, *static_cast<Mat<std::complex<float>>*>(a), *static_cast<Mat<std::complex<float>>*>(b), c);
-    default: return spmm_of(op, *static_cast<Mat<std::complex<double>>*>(a), *static_cast<Mat<std::complex<double>>*>(b), c);
-  }
+  return with_matrix(a, [&](auto& m) {
+    using M = std::remove_reference_t<decltype(m)>;
+    return spmm_of(op, m, *static_cast<M*>(b), c);
+  });
 }
 
 // Dense C = alpha op(A) B + beta C from two sparse matrices.
 template <class T>
 rvn_sparse_status_t spmmd(int32_t op, Handle ha, Handle hb, int32_t layout, void* c, rvn_int ldc, T alpha, T beta) {
   using U = elem_t<T>;
-  auto* a = mat<T>(ha);
-  auto* b = mat<T>(hb);
-  if (!a || !b) return kNone;
-  if (!good_op(op)) return kBad;
+  Mat<U>* a;
+  Mat<U>* b;
+  if (const rvn_sparse_status_t st = pair<T>(ha, hb, op, a, b); st != kOk) return st;
   const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
   if ((t ? a->rows : a->cols) != b->rows) return kBad;
   const rvn_int rows = t ? a->cols : a->rows;
