@@ -90,8 +90,10 @@ template <class T>
 bool csr_fast(const char* op, const char* descr, rvn_int m, const T* alpha, const T* val, const rvn_int* col,
               const rvn_int* pb, const rvn_int* pe, const T* x, const T* beta, T* y) {
   using U = elem_t<T>;
-  if (up(*op) != 'N' || up(descr[0]) != 'G') return false;
-  const rvn_int base = up(descr[3]) == 'C' ? 0 : 1;
+  if (up(*op) != 'N') return false;
+  const Shape s = from_descr(descr);
+  if (s.kind != 'G') return false;
+  const rvn_int base = s.base;
   const U a = *el(alpha), b = *el(beta);
   const U* v = el(val);
   const U* xx = el(x) - base;

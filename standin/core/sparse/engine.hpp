@@ -45,15 +45,19 @@ struct Shape {
   rvn_int base = 1;
 };
 
+// A descriptor is read up to its fourth character, and not past the end
+// of a shorter string.
 inline Shape from_descr(const char* d) {
   Shape s;
-  s.kind = up(d[0]);
+  char c[4] = {'G', 'L', 'N', 'F'};
+  for (int i = 0; i < 4 && d[i] != '\0'; ++i) c[i] = up(d[i]);
+  s.kind = c[0];
   if (s.kind != 'G') {
-    s.tri = up(d[1]);
-    s.diag = up(d[2]);
+    s.tri = c[1];
+    s.diag = c[2];
   }
   // The fourth character chooses the index base: 'C' counts from 0.
-  s.base = up(d[3]) == 'C' ? 0 : 1;
+  s.base = c[3] == 'C' ? 0 : 1;
   return s;
 }
 
