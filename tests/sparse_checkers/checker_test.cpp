@@ -420,3 +420,24 @@ TEST(SparseCheckers, ComparisonOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checkers read no value, index or output array and no untested
+// scalar: every such address may be null, on accepted and refused calls.
+TEST(SparseCheckers, UntestedArgumentsAreNeverRead) {
+  for (const Row& r : spt::rows()) {
+    for (bool refuse : {false, true}) {
+      Args a = good_call(r);
+      for (size_t i = 0; i < r.kinds.size(); ++i)
+        if (r.kinds[i] == 'p') a.null[i + 1] = true;
+      // every routine tests an integer at 2, or its size at 4 after three letters
+      if (refuse) a.ints[r.kinds[1] == 'i' ? 2 : 4] = -1;
+      g_reports.clear();
+      EXPECT_EQ(r.checker(a), refuse ? 1 : 0) << r.name;
+      EXPECT_EQ(g_reports.size(), refuse ? 1u : 0u) << r.name;
+    }
+  }
+}
+
+}  // namespace
