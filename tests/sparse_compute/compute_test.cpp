@@ -284,6 +284,27 @@ TEST(ClassicCompute, BsrBlocks) {
   expect_near(y, {3, 7, 11, 15}, "cspblas bsrgemv 2x2");
 }
 
+// The same blocks through a handle, in either block layout.
+TEST(InspectorExecutorCompute, BsrHandles) {
+  const std::vector<double> val = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<rvn_int> col = {1, 2}, ptr = {1, 2, 3};
+  const std::vector<double> x = {1, 1, 1, 1};
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  for (int32_t layout : {RVN_SPARSE_LAYOUT_COLUMN_MAJOR, RVN_SPARSE_LAYOUT_ROW_MAJOR}) {
+    rvn_sparse_matrix_t a = nullptr;
+    ASSERT_EQ(rvn_sparse_d_create_bsr(&a, RVN_SPARSE_INDEX_BASE_ONE, layout, 2, 2, 2, ptr.data(), ptr.data() + 1,
+                                      col.data(), val.data()),
+              0);
+    std::vector<double> y(4);
+    EXPECT_EQ(rvn_sparse_d_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, a, gen, x.data(), 0.0, y.data()), 0);
+    if (layout == RVN_SPARSE_LAYOUT_COLUMN_MAJOR)
+      expect_near(y, {4, 6, 12, 14}, "bsr handle, column-major blocks");
+    else
+      expect_near(y, {3, 7, 11, 15}, "bsr handle, row-major blocks");
+    EXPECT_EQ(rvn_sparse_destroy(a), 0);
+  }
+}
+
 // Complex and single precision run the same engine.
 TEST(ClassicCompute, OtherPrecisions) {
   const Csr r = csr(1);
