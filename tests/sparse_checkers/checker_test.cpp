@@ -441,3 +441,31 @@ TEST(SparseCheckers, UntestedArgumentsAreNeverRead) {
 }
 
 }  // namespace
+
+#include "tests/support/blas_spies.hpp"
+
+namespace {
+
+// Every call of every variant installs the xerbla hook first, refused
+// calls too; the checker called alone installs nothing.
+TEST(SparseCheckers, EveryCallInstallsTheHook) {
+  for (const Row& r : spt::rows()) {
+    for (bool refuse : {false, true}) {
+      for (int v = 0; v < 3; ++v) {
+        Args a = good_call(r);
+        if (refuse) a.ints[r.kinds[1] == 'i' ? 2 : 4] = -1;
+        spy::state.hooks = 0;
+        spy::state.adapter = nullptr;
+        r.variants[v](a);
+        EXPECT_EQ(spy::state.hooks, 1) << r.name;
+        EXPECT_EQ(spy::state.adapter, reinterpret_cast<const void*>(&cdecl_xerbla)) << r.name;
+      }
+    }
+    Args a = good_call(r);
+    spy::state.hooks = 0;
+    r.checker(a);
+    EXPECT_EQ(spy::state.hooks, 0) << r.name;
+  }
+}
+
+}  // namespace
