@@ -303,6 +303,27 @@ TEST(InspectorExecutorCompute, BsrHandles) {
       expect_near(y, {3, 7, 11, 15}, "bsr handle, row-major blocks");
     EXPECT_EQ(rvn_sparse_destroy(a), 0);
   }
+  // CSR converted to 2 x 2 blocks and exported
+  const std::vector<rvn_int> cptr = {0, 2, 4, 6, 8}, ccol = {0, 1, 0, 1, 2, 3, 2, 3};
+  const std::vector<double> cval = {1, 3, 2, 4, 5, 7, 6, 8};
+  rvn_sparse_matrix_t c = nullptr, b = nullptr;
+  ASSERT_EQ(rvn_sparse_d_create_csr(&c, RVN_SPARSE_INDEX_BASE_ZERO, 4, 4, cptr.data(), cptr.data() + 1, ccol.data(),
+                                    cval.data()),
+            0);
+  ASSERT_EQ(rvn_sparse_convert_bsr(c, 2, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, RVN_SPARSE_OP_NON_TRANSPOSE, &b), 0);
+  int32_t base = -1, layout = -1;
+  rvn_int rows = 0, cols = 0, bs = 0, *start = nullptr, *end = nullptr, *bcol = nullptr;
+  double* bval = nullptr;
+  ASSERT_EQ(rvn_sparse_d_export_bsr(b, &base, &layout, &rows, &cols, &bs, &start, &end, &bcol, &bval), 0);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(bs, 2);
+  EXPECT_EQ(layout, RVN_SPARSE_LAYOUT_COLUMN_MAJOR);
+  EXPECT_EQ(end[1] - start[0], 2);
+  expect_near(std::vector<double>(bval, bval + 8), val, "exported blocks");
+  EXPECT_EQ(rvn_sparse_d_export_bsr(c, &base, &layout, &rows, &cols, &bs, &start, &end, &bcol, &bval),
+            RVN_SPARSE_STATUS_INVALID_VALUE);
+  rvn_sparse_destroy(b);
+  rvn_sparse_destroy(c);
 }
 
 // Complex and single precision run the same engine.

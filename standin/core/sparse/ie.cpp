@@ -1,7 +1,8 @@
 // Inspector-executor entries of the core stand-in: a handle is a matrix
 // held as 0-based CSR with sorted columns, of the precision it was created
-// in. Products, solves, sums and sparse products are computed here; the
-// symmetric products, BSR conversion and export answer NOT_SUPPORTED.
+// in (a BSR handle also keeps its block size and block layout for export).
+// Products, solves, sums and sparse products are computed here; the
+// symmetric products answer NOT_SUPPORTED.
 #include <algorithm>
 #include <map>
 #include <new>
@@ -17,6 +18,8 @@ struct rvn_sparse_matrix {
   char prec = 'd';
   rvn_int rows = 0, cols = 0;
   int32_t base = 0;  // index base of exported arrays
+  rvn_int block = 0;  // block size when created or converted as BSR
+  int32_t block_layout = RVN_SPARSE_LAYOUT_ROW_MAJOR;
   std::vector<rvn_int> ptr, col;
   std::vector<rvn_int> ex_start, ex_end, ex_col;  // exported arrays
 };
@@ -161,7 +164,55 @@ rvn_sparse_status_t create_bsr(Handle* A, int32_t base, int32_t layout, rvn_int 
       x.i = bi + rj;
       x.j = bj + ri;
     }
-  return make<U>(A, prec_of<T>, rows * bs, cols * bs, base, e);
+  const rvn_sparse_status_t st = make<U>(A, prec_of<T>, rows * bs, cols * bs, base, e);
+  if (st == kOk) {
+    (*A)->block = bs;
+    (*A)->block_layout = layout;
+  }
+  return st;
+}
+
+// BSR export: block rows and columns of the handle's block size, each block
+// stored whole in the handle's block layout.
+template <class T>
+rvn_sparse_status_t export_bsr(Handle h, void* base, void* layout, void* rows, void* cols, void* bsize, void* start,
+                               void* end, void* idx, void* vals) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  if (!m) return kNone;
+  const rvn_int bs = m->block;
+  if (bs < 1) return kBad;
+  const rvn_int mb = (m->rows + bs - 1) / bs, kb = (m->cols + bs - 1) / bs;
+  std::vector<std::map<rvn_int, std::vector<U>>> blocks(static_cast<size_t>(mb));
+  const bool rm = m->block_layout == RVN_SPARSE_LAYOUT_ROW_MAJOR;
+  for (const auto& x : entries(*m)) {
+    auto& b = blocks[static_cast<size_t>(x.i / bs)][x.j / bs];
+    b.resize(static_cast<size_t>(bs * bs), U(0));
+    const rvn_int r = x.i % bs, c = x.j % bs;
+    b[static_cast<size_t>(rm ? r * bs + c : r + c * bs)] = x.v;
+  }
+  m->ex_start.assign(static_cast<size_t>(mb), 0);
+  m->ex_end.assign(static_cast<size_t>(mb), 0);
+  m->ex_col.clear();
+  m->ex_val.clear();
+  for (rvn_int ib = 0; ib < mb; ++ib) {
+    m->ex_start[static_cast<size_t>(ib)] = static_cast<rvn_int>(m->ex_col.size()) + m->base;
+    for (const auto& [jb, b] : blocks[static_cast<size_t>(ib)]) {
+      m->ex_col.push_back(jb + m->base);
+      m->ex_val.insert(m->ex_val.end(), b.begin(), b.end());
+    }
+    m->ex_end[static_cast<size_t>(ib)] = static_cast<rvn_int>(m->ex_col.size()) + m->base;
+  }
+  *static_cast<int32_t*>(base) = m->base;
+  *static_cast<int32_t*>(layout) = m->block_layout;
+  *static_cast<rvn_int*>(rows) = mb;
+  *static_cast<rvn_int*>(cols) = kb;
+  *static_cast<rvn_int*>(bsize) = bs;
+  *static_cast<rvn_int**>(start) = m->ex_start.data();
+  *static_cast<rvn_int**>(end) = m->ex_end.data();
+  *static_cast<rvn_int**>(idx) = m->ex_col.data();
+  *static_cast<T**>(vals) = reinterpret_cast<T*>(m->ex_val.data());
+  return kOk;
 }
 
 // Export: arrays owned by the handle, valid until it changes or ends.
@@ -412,9 +463,9 @@ rvn_sparse_status_t spmmd(int32_t op, Handle ha, Handle hb, int32_t layout, void
                                                                      void* e, void* ri, void* v) {                    \
     return export_cs<T>(h, b, r, c, s, e, ri, v, true);                                                                \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_bsr_i8(Handle h, void*, void*, void*, void*, void*,     \
-                                                                     void*, void*, void*, void*) {                    \
-    return mat<T>(h) ? kUnsupported : kNone;                                                                           \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_bsr_i8(Handle h, void* b, void* l, void* r, void* c,   \
+                                                                     void* bs, void* s, void* e, void* ci, void* v) { \
+    return export_bsr<T>(h, b, l, r, c, bs, s, e, ci, v);                                                              \
   }                                                                                                                    \
   RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_set_value_i8(Handle h, rvn_int r, rvn_int c, T v) {            \
     return set_value<T>(h, r, c, v);                                                                                   \
@@ -486,8 +537,16 @@ RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_copy_i8(Handle src, rvn_matrix_de
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_convert_csr_i8(Handle src, int32_t op, Handle* dest) {
   return copy_any(src, op, dest);
 }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_convert_bsr_i8(Handle src, rvn_int, int32_t, int32_t, Handle*) {
-  return src ? kUnsupported : kNone;
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_convert_bsr_i8(Handle src, rvn_int block_size, int32_t layout,
+                                                              int32_t op, Handle* dest) {
+  if (block_size < 1 || (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR && layout != RVN_SPARSE_LAYOUT_COLUMN_MAJOR))
+    return src ? kBad : kNone;
+  const rvn_sparse_status_t st = copy_any(src, op, dest);
+  if (st == kOk) {
+    (*dest)->block = block_size;
+    (*dest)->block_layout = layout;
+  }
+  return st;
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_destroy_i8(Handle A) {
   if (!A) return kNone;
