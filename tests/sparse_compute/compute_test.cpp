@@ -284,6 +284,51 @@ TEST(ClassicCompute, BsrBlocks) {
   expect_near(y, {3, 7, 11, 15}, "cspblas bsrgemv 2x2");
 }
 
+// Symmetric products A A^T (op N) and A^T B A (op T), sparse and dense.
+TEST(InspectorExecutorCompute, SymmetricProducts) {
+  const Csr r = csr(0);
+  rvn_sparse_matrix_t a = nullptr, c = nullptr, p = nullptr;
+  ASSERT_EQ(rvn_sparse_d_create_csr(&a, RVN_SPARSE_INDEX_BASE_ZERO, n, n, r.ptr.data(), r.ptr.data() + 1, r.col.data(),
+                                    r.val.data()),
+            0);
+  ASSERT_EQ(rvn_sparse_syrk(RVN_SPARSE_OP_NON_TRANSPOSE, a, &c), 0);
+  std::vector<double> d(n * n, 7.0), e(n * n, 1.0);
+  ASSERT_EQ(rvn_sparse_d_syrkd(RVN_SPARSE_OP_NON_TRANSPOSE, a, 2.0, 1.0, d.data(), RVN_SPARSE_LAYOUT_COLUMN_MAJOR, n), 0);
+  // B = A as a dense matrix: C = A^T A A
+  std::vector<double> bd(n * n);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) bd[i * n + j] = a_at(i, j);
+  ASSERT_EQ(rvn_sparse_sypr(RVN_SPARSE_OP_TRANSPOSE, a, a, {RVN_SPARSE_MATRIX_TYPE_GENERAL, 0, 0}, &p,
+                            RVN_SPARSE_STAGE_FULL_MULT),
+            0);
+  ASSERT_EQ(rvn_sparse_d_syprd(RVN_SPARSE_OP_TRANSPOSE, a, bd.data(), RVN_SPARSE_LAYOUT_ROW_MAJOR, n, 1.0, 0.0, e.data(),
+                               RVN_SPARSE_LAYOUT_ROW_MAJOR, n),
+            0);
+  int32_t base;
+  rvn_int rows, cols, *st, *en, *col, *st2, *en2, *col2;
+  double *val, *val2;
+  ASSERT_EQ(rvn_sparse_d_export_csr(c, &base, &rows, &cols, &st, &en, &col, &val), 0);
+  ASSERT_EQ(rvn_sparse_d_export_csr(p, &base, &rows, &cols, &st2, &en2, &col2, &val2), 0);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double aat = 0, atba = 0, got = 0, got2 = 0;
+      for (rvn_int l = 0; l < n; ++l) aat += a_at(i, l) * a_at(j, l);
+      for (rvn_int l = 0; l < n; ++l)
+        for (rvn_int q = 0; q < n; ++q) atba += a_at(l, i) * a_at(l, q) * a_at(q, j);
+      for (rvn_int q = st[i]; q < en[i]; ++q)
+        if (col[q] == j) got = val[q];
+      for (rvn_int q = st2[i]; q < en2[i]; ++q)
+        if (col2[q] == j) got2 = val2[q];
+      EXPECT_EQ(got, aat);
+      EXPECT_EQ(d[i + j * n], 2.0 * aat + 7.0);
+      EXPECT_NEAR(got2, atba, 1e-9);
+      EXPECT_NEAR(e[i * n + j], atba, 1e-9);
+    }
+  rvn_sparse_destroy(a);
+  rvn_sparse_destroy(c);
+  rvn_sparse_destroy(p);
+}
+
 // The same blocks through a handle, in either block layout.
 TEST(InspectorExecutorCompute, BsrHandles) {
   const std::vector<double> val = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -532,7 +577,9 @@ TEST(InspectorExecutorCompute, CreateMultiplySolveExport) {
   EXPECT_EQ(rvn_sparse_s_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0f, a, gen, nullptr, 0.0f, nullptr),
             RVN_SPARSE_STATUS_NOT_INITIALIZED);
   EXPECT_EQ(rvn_sparse_d_mv(7, 1.0, a, gen, kX.data(), 0.0, y.data()), RVN_SPARSE_STATUS_INVALID_VALUE);
-  EXPECT_EQ(rvn_sparse_syrk(RVN_SPARSE_OP_NON_TRANSPOSE, a, &s), RVN_SPARSE_STATUS_NOT_SUPPORTED);
+  EXPECT_EQ(rvn_sparse_sp2m(RVN_SPARSE_OP_NON_TRANSPOSE, gen, a, RVN_SPARSE_OP_NON_TRANSPOSE, gen, a,
+                             RVN_SPARSE_STAGE_NNZ_COUNT, &s),
+            RVN_SPARSE_STATUS_NOT_SUPPORTED);
   EXPECT_EQ(rvn_sparse_destroy(p), 0);
   EXPECT_EQ(rvn_sparse_destroy(s), 0);
   EXPECT_EQ(rvn_sparse_destroy(a), 0);

@@ -1,8 +1,8 @@
 // Inspector-executor entries of the core stand-in: a handle is a matrix
 // held as 0-based CSR with sorted columns, of the precision it was created
 // in (a BSR handle also keeps its block size and block layout for export).
-// Products, solves, sums and sparse products are computed here; the
-// symmetric products answer NOT_SUPPORTED.
+// Every operation is computed here but the staged requests of the
+// sparse-sparse products and their transposed second operand.
 #include <algorithm>
 #include <map>
 #include <new>
@@ -31,6 +31,7 @@ using Handle = rvn_sparse_matrix_t;
 
 template <class U>
 struct Mat : rvn_sparse_matrix {
+  using value_type = U;
   std::vector<U> val, ex_val;
 };
 
@@ -413,6 +414,103 @@ rvn_sparse_status_t spmm_any(int32_t op, Handle a, Handle b, Handle* c) {
   });
 }
 
+template <class U>
+Entries<U> adjoint(Entries<U> e) {
+  for (auto& x : e) {
+    std::swap(x.i, x.j);
+    x.v = conj_of(x.v);
+  }
+  return e;
+}
+
+// The symmetric products: M = op(A), of order n by inner, and its
+// adjoint as a matrix to multiply by.
+template <class U>
+struct Gram {
+  Entries<U> m;
+  rvn_int n = 0, inner = 0;
+  Handle adj = nullptr;
+  ~Gram() { delete adj; }
+};
+
+template <class U>
+rvn_sparse_status_t gram(const Mat<U>& a, int32_t op, Gram<U>& g) {
+  if (!good_op(op)) return kBad;
+  const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
+  g.m = entries_op(a, op);
+  g.n = t ? a.cols : a.rows;
+  g.inner = t ? a.rows : a.cols;
+  return make<U>(&g.adj, a.prec, g.inner, g.n, 0, adjoint(g.m));
+}
+
+// C = op(A) op(A)^H (op(A)^T in the real precisions).
+rvn_sparse_status_t syrk_any(int32_t op, Handle a, Handle* c) {
+  if (!a) return kNone;
+  return with_matrix(a, [&](auto& m) {
+    using U = typename std::remove_reference_t<decltype(m)>::value_type;
+    Gram<U> g;
+    if (const rvn_sparse_status_t st = gram(m, op, g); st != kOk) return st;
+    return make<U>(c, m.prec, g.n, g.n, m.base, product(g.m, *static_cast<Mat<U>*>(g.adj), g.n));
+  });
+}
+
+// C = op(A) B op(A)^H with B sparse, square of op(A)'s column count.
+rvn_sparse_status_t sypr_any(int32_t op, Handle a, Handle b, Handle* c) {
+  if (!a || !b) return kNone;
+  if (a->prec != b->prec) return kBad;
+  return with_matrix(a, [&](auto& m) {
+    using U = typename std::remove_reference_t<decltype(m)>::value_type;
+    Gram<U> g;
+    if (const rvn_sparse_status_t st = gram(m, op, g); st != kOk) return st;
+    const auto& bm = *static_cast<Mat<U>*>(b);
+    if (bm.rows != g.inner || bm.cols != g.inner) return kBad;
+    Handle mb = nullptr;
+    if (const rvn_sparse_status_t st = make<U>(&mb, m.prec, g.n, g.inner, 0, product(g.m, bm, g.inner)); st != kOk)
+      return st;
+    const Entries<U> e = product(entries(*static_cast<Mat<U>*>(mb)), *static_cast<Mat<U>*>(g.adj), g.n);
+    delete mb;
+    return make<U>(c, m.prec, g.n, g.n, m.base, e);
+  });
+}
+
+// Dense C = alpha op(A) op(A)^H + beta C.
+template <class T>
+rvn_sparse_status_t syrkd(int32_t op, Handle h, T alpha, T beta, void* c, int32_t layout, rvn_int ldc) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  if (!m) return kNone;
+  Gram<U> g;
+  if (const rvn_sparse_status_t st = gram(*m, op, g); st != kOk) return st;
+  Dense<U> cc = dense(static_cast<U*>(c), layout, ldc);
+  const U al = *rvn_standin::el(&alpha), be = *rvn_standin::el(&beta);
+  for (rvn_int i = 0; i < g.n; ++i)
+    for (rvn_int j = 0; j < g.n; ++j) cc.at(i, j) = be == U(0) ? U(0) : be * cc.at(i, j);
+  for (const auto& x : product(g.m, *static_cast<Mat<U>*>(g.adj), g.n)) cc.at(x.i, x.j) += al * x.v;
+  return kOk;
+}
+
+// Dense C = alpha op(A) B op(A)^H + beta C with B dense.
+template <class T>
+rvn_sparse_status_t syprd(int32_t op, Handle h, const void* b, int32_t layout_b, rvn_int ldb, T alpha, T beta, void* c,
+                          int32_t layout_c, rvn_int ldc) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  if (!m) return kNone;
+  Gram<U> g;
+  if (const rvn_sparse_status_t st = gram(*m, op, g); st != kOk) return st;
+  const Dense<const U> bb = dense(static_cast<const U*>(b), layout_b, ldb);
+  std::vector<U> mb(static_cast<size_t>(g.n * g.inner), U(0));  // op(A) B, column-major
+  for (const auto& x : g.m)
+    for (rvn_int j = 0; j < g.inner; ++j) mb[static_cast<size_t>(x.i + j * g.n)] += x.v * bb.at(x.j, j);
+  Dense<U> cc = dense(static_cast<U*>(c), layout_c, ldc);
+  const U al = *rvn_standin::el(&alpha), be = *rvn_standin::el(&beta);
+  for (rvn_int i = 0; i < g.n; ++i)
+    for (rvn_int j = 0; j < g.n; ++j) cc.at(i, j) = be == U(0) ? U(0) : be * cc.at(i, j);
+  for (const auto& x : g.m)  // C(p, x.i) += (op(A) B)(p, x.j) conj(x.v)
+    for (rvn_int p = 0; p < g.n; ++p) cc.at(p, x.i) += al * mb[static_cast<size_t>(p + x.j * g.n)] * conj_of(x.v);
+  return kOk;
+}
+
 // Dense C = alpha op(A) B + beta C from two sparse matrices.
 template <class T>
 rvn_sparse_status_t spmmd(int32_t op, Handle ha, Handle hb, int32_t layout, void* c, rvn_int ldc, T alpha, T beta) {
@@ -522,12 +620,14 @@ rvn_sparse_status_t spmmd(int32_t op, Handle ha, Handle hb, int32_t layout, void
     if (opb != RVN_SPARSE_OP_NON_TRANSPOSE) return mat<T>(a) ? kUnsupported : kNone;                                  \
     return spmmd<T>(opa, a, b, layout, c, ldc, alpha, beta);                                                           \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syrkd_i8(int32_t, Handle h, T, T, void*, int32_t, rvn_int) {   \
-    return mat<T>(h) ? kUnsupported : kNone;                                                                           \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syrkd_i8(int32_t op, Handle h, T alpha, T beta, void* c,    \
+                                                                int32_t layout, rvn_int ldc) {                        \
+    return syrkd<T>(op, h, alpha, beta, c, layout, ldc);                                                               \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syprd_i8(int32_t, Handle h, const void*, int32_t, rvn_int, T,  \
-                                                                T, void*, int32_t, rvn_int) {                         \
-    return mat<T>(h) ? kUnsupported : kNone;                                                                           \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syprd_i8(int32_t op, Handle h, const void* b, int32_t lb,      \
+                                                                rvn_int ldb, T alpha, T beta, void* c, int32_t lc,    \
+                                                                rvn_int ldc) {                                        \
+    return syprd<T>(op, h, b, lb, ldb, alpha, beta, c, lc, ldc);                                                       \
   }
 RVN_SP_PRECISIONS(RVN_SP_IE)
 
@@ -582,9 +682,11 @@ RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sp2m_i8(int32_t opa, rvn_matrix_d
   if (opb != RVN_SPARSE_OP_NON_TRANSPOSE || request != RVN_SPARSE_STAGE_FULL_MULT) return A ? kUnsupported : kNone;
   return spmm_any(opa, A, B, C);
 }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_syrk_i8(int32_t, Handle A, Handle*) { return A ? kUnsupported : kNone; }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sypr_i8(int32_t, Handle A, Handle, rvn_matrix_descr, Handle*, int32_t) {
-  return A ? kUnsupported : kNone;
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_syrk_i8(int32_t op, Handle A, Handle* C) { return syrk_any(op, A, C); }
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sypr_i8(int32_t op, Handle A, Handle B, rvn_matrix_descr, Handle* C,
+                                                       int32_t request) {
+  if (request != RVN_SPARSE_STAGE_FULL_MULT) return A ? kUnsupported : kNone;
+  return sypr_any(op, A, B, C);
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_verbose_mode_i8(int32_t verbose) {
   return verbose == 0 || verbose == 1 ? kOk : kBad;
