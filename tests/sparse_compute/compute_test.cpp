@@ -577,9 +577,32 @@ TEST(InspectorExecutorCompute, CreateMultiplySolveExport) {
   EXPECT_EQ(rvn_sparse_s_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0f, a, gen, nullptr, 0.0f, nullptr),
             RVN_SPARSE_STATUS_NOT_INITIALIZED);
   EXPECT_EQ(rvn_sparse_d_mv(7, 1.0, a, gen, kX.data(), 0.0, y.data()), RVN_SPARSE_STATUS_INVALID_VALUE);
-  EXPECT_EQ(rvn_sparse_sp2m(RVN_SPARSE_OP_NON_TRANSPOSE, gen, a, RVN_SPARSE_OP_NON_TRANSPOSE, gen, a,
-                             RVN_SPARSE_STAGE_NNZ_COUNT, &s),
-            RVN_SPARSE_STATUS_NOT_SUPPORTED);
+  // A^T A in two stages, and dense A A^T
+  rvn_sparse_matrix_t q = nullptr;
+  EXPECT_EQ(rvn_sparse_sp2m(RVN_SPARSE_OP_TRANSPOSE, gen, a, RVN_SPARSE_OP_NON_TRANSPOSE, gen, a,
+                            RVN_SPARSE_STAGE_NNZ_COUNT, &q),
+            0);
+  EXPECT_EQ(rvn_sparse_sp2m(RVN_SPARSE_OP_TRANSPOSE, gen, a, RVN_SPARSE_OP_NON_TRANSPOSE, gen, a,
+                            RVN_SPARSE_STAGE_FINALIZE_MULT, &q),
+            0);
+  std::vector<double> aat(n * n, 1.0);
+  EXPECT_EQ(rvn_sparse_d_sp2md(RVN_SPARSE_OP_NON_TRANSPOSE, gen, a, RVN_SPARSE_OP_TRANSPOSE, gen, a, 1.0, 0.0,
+                               aat.data(), RVN_SPARSE_LAYOUT_ROW_MAJOR, n),
+            0);
+  ASSERT_EQ(rvn_sparse_d_export_csr(q, &base, &rows, &cols, &start, &end, &col, &val), 0);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double ata = 0, want_aat = 0, got = 0;
+      for (rvn_int l = 0; l < n; ++l) {
+        ata += a_at(l, i) * a_at(l, j);
+        want_aat += a_at(i, l) * a_at(j, l);
+      }
+      for (rvn_int k = start[i]; k < end[i]; ++k)
+        if (col[k] == j) got = val[k];
+      EXPECT_EQ(got, ata);
+      EXPECT_EQ(aat[i * n + j], want_aat);
+    }
+  EXPECT_EQ(rvn_sparse_destroy(q), 0);
   EXPECT_EQ(rvn_sparse_destroy(p), 0);
   EXPECT_EQ(rvn_sparse_destroy(s), 0);
   EXPECT_EQ(rvn_sparse_destroy(a), 0);

@@ -1,8 +1,9 @@
 // Inspector-executor entries of the core stand-in: a handle is a matrix
 // held as 0-based CSR with sorted columns, of the precision it was created
 // in (a BSR handle also keeps its block size and block layout for export).
-// Every operation is computed here but the staged requests of the
-// sparse-sparse products and their transposed second operand.
+// Every operation is computed here. The staged sparse-sparse products
+// compute the whole result at the count stage; the finalize stage then
+// finds it done.
 #include <algorithm>
 #include <map>
 #include <new>
@@ -529,6 +530,24 @@ rvn_sparse_status_t spmmd(int32_t op, Handle ha, Handle hb, int32_t layout, void
   return kOk;
 }
 
+// op(B) as a matrix of its own when op is not N; none needed otherwise.
+struct OpB {
+  Handle own = nullptr;
+  ~OpB() { delete own; }
+  rvn_sparse_status_t of(Handle b, int32_t op, Handle& use) {
+    use = b;
+    if (op == RVN_SPARSE_OP_NON_TRANSPOSE) return b ? kOk : kNone;
+    const rvn_sparse_status_t st = copy_any(b, op, &own);
+    use = own;
+    return st;
+  }
+};
+
+rvn_sparse_status_t staged(int32_t request, Handle* C) {
+  if (request == RVN_SPARSE_STAGE_FINALIZE_MULT) return C && *C ? kOk : kNone;
+  return request == RVN_SPARSE_STAGE_FULL_MULT || request == RVN_SPARSE_STAGE_NNZ_COUNT ? kOk : kBad;
+}
+
 }  // namespace
 
 #define RVN_SP_PRECISIONS(X) X(s, float) X(d, double) X(c, RVN_Complex8) X(z, RVN_Complex16)
@@ -617,8 +636,10 @@ rvn_sparse_status_t spmmd(int32_t op, Handle ha, Handle hb, int32_t layout, void
   RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_sp2md_i8(int32_t opa, rvn_matrix_descr, Handle a, int32_t opb, \
                                                                 rvn_matrix_descr, Handle b, T alpha, T beta, void* c, \
                                                                 int32_t layout, rvn_int ldc) {                        \
-    if (opb != RVN_SPARSE_OP_NON_TRANSPOSE) return mat<T>(a) ? kUnsupported : kNone;                                  \
-    return spmmd<T>(opa, a, b, layout, c, ldc, alpha, beta);                                                           \
+    OpB ob;                                                                                                            \
+    Handle bb = nullptr;                                                                                               \
+    if (const rvn_sparse_status_t st = ob.of(b, opb, bb); st != kOk) return st;                                       \
+    return spmmd<T>(opa, a, bb, layout, c, ldc, alpha, beta);                                                          \
   }                                                                                                                    \
   RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syrkd_i8(int32_t op, Handle h, T alpha, T beta, void* c,    \
                                                                 int32_t layout, rvn_int ldc) {                        \
@@ -679,13 +700,16 @@ RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_spmm_i8(int32_t op, Handle A, Han
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sp2m_i8(int32_t opa, rvn_matrix_descr, Handle A, int32_t opb,
                                                        rvn_matrix_descr, Handle B, int32_t request, Handle* C) {
-  if (opb != RVN_SPARSE_OP_NON_TRANSPOSE || request != RVN_SPARSE_STAGE_FULL_MULT) return A ? kUnsupported : kNone;
-  return spmm_any(opa, A, B, C);
+  if (request == RVN_SPARSE_STAGE_FINALIZE_MULT || staged(request, C) != kOk) return staged(request, C);
+  OpB ob;
+  Handle b = nullptr;
+  if (const rvn_sparse_status_t st = ob.of(B, opb, b); st != kOk) return st;
+  return spmm_any(opa, A, b, C);
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_syrk_i8(int32_t op, Handle A, Handle* C) { return syrk_any(op, A, C); }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sypr_i8(int32_t op, Handle A, Handle B, rvn_matrix_descr, Handle* C,
                                                        int32_t request) {
-  if (request != RVN_SPARSE_STAGE_FULL_MULT) return A ? kUnsupported : kNone;
+  if (request == RVN_SPARSE_STAGE_FINALIZE_MULT || staged(request, C) != kOk) return staged(request, C);
   return sypr_any(op, A, B, C);
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_verbose_mode_i8(int32_t verbose) {
