@@ -47,6 +47,7 @@ typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
 #define RVN_KIND_VW    (void *,                    'p', 0, ADDR,   SAME)
 #define RVN_KIND_IA    (const rvn_int *,           'p', 0, ADDR,   SAME)  /* API integer array */
 #define RVN_KIND_IAW   (rvn_int *,                 'p', 0, ADDR,   SAME)
+#define RVN_KIND_MD    (const char *,              'c', 1, LETTER, SAME)  /* matrix descriptor (up to 3 characters read) */
 #define RVN_KIND_CG    (const char *,              'c', 1, GLETTER, SAME) /* per-group letters */
 #define RVN_KIND_IG    (const rvn_int *,           'i', 0, GINT,   SAME)  /* per-group integers */
 #define RVN_KIND_S8    (const int8_t *,            'p', 0, ADDR,   SAME)
@@ -103,6 +104,34 @@ typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
 #define RVN_KIND_PDCW      (double *const *,           'p', 0, ADDR,  SAME)
 #define RVN_KIND_PVCW      (void *const *,             'p', 0, ADDR,  SAME)
 
+/* Inspector-executor sparse entries: the C-convention type, and a sixth
+   facet, how the Fortran-convention entry (every parameter by address)
+   hands the parameter on: READ the value at the address, or PASS the
+   address. The including file has the sparse types declared
+   (rvn/sparse_types.h). */
+#define RVN_KIND_SP32  (int32_t,                   'i', 0, VALUE, SAME, READ)  /* 32-bit value */
+#define RVN_KIND_SP64  (rvn_int,                   'i', 0, VALUE, SAME, READ)  /* 64-bit value */
+#define RVN_KIND_SPH   (rvn_sparse_matrix_t,       'p', 0, ADDR,  SAME, READ)  /* matrix handle */
+#define RVN_KIND_SPREC (struct rvn_matrix_descr,   'p', 0, ADDR,  SAME, READ)  /* description record */
+#define RVN_KIND_SPS   (float,                     'p', 0, ADDR,  SAME, READ)  /* element scalars */
+#define RVN_KIND_SPD   (double,                    'p', 0, ADDR,  SAME, READ)
+#define RVN_KIND_SPC   (RVN_Complex8,              'p', 0, ADDR,  SAME, READ)
+#define RVN_KIND_SPZ   (RVN_Complex16,             'p', 0, ADDR,  SAME, READ)
+#define RVN_KIND_SPA   (void *,                    'p', 0, ADDR,  SAME, PASS)  /* address */
+#define RVN_KIND_SPAC  (const void *,              'p', 0, ADDR,  SAME, PASS)
+#define RVN_KIND_SPHA  (rvn_sparse_matrix_t *,     'p', 0, ADDR,  SAME, PASS)  /* where a handle is stored */
+
+/* Neural-network entries (C convention, everything by value). DNNRS is
+   the real scalar of the entry's precision: the including file defines
+   RVN_DNN_REAL as float or double. */
+#define RVN_KIND_DNNA   (void *,                   'p', 0, ADDR,  SAME)
+#define RVN_KIND_DNNAC  (const void *,             'p', 0, ADDR,  SAME)
+#define RVN_KIND_DNNZ   (size_t,                   'i', 0, VALUE, SAME)
+#define RVN_KIND_DNN32  (int32_t,                  'i', 0, VALUE, SAME)
+#define RVN_KIND_DNNU32 (uint32_t,                 'i', 0, VALUE, SAME)
+#define RVN_KIND_DNNRS  (RVN_DNN_REAL,             'p', 0, VALUE, SAME)
+#define RVN_KIND_DNNVOID (void,                    'p', 0, VALUE, SAME)  /* no parameter */
+
 /* Facets of kind k. */
 #define RVN_KFACET_(i, k) RVN_KAPPLY_(RVN_PP_PICK_##i, RVN_KIND_##k)
 #define RVN_KAPPLY_(m, t) m t
@@ -111,15 +140,23 @@ typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
 #define RVN_KHIDDEN(k) RVN_KFACET_(2, k)
 #define RVN_KTRACE(k) RVN_KFACET_(3, k)
 #define RVN_KCVAL(k) RVN_KFACET_(4, k)
+#define RVN_KBYADDR(k) RVN_KFACET_(5, k)
 #define RVN_PP_PICK_0(a, ...) a
 #define RVN_PP_PICK_1(a, b, ...) b
 #define RVN_PP_PICK_2(a, b, c, ...) c
 #define RVN_PP_PICK_3(a, b, c, d, ...) d
 #define RVN_PP_PICK_4(a, b, c, d, e, ...) e
+#define RVN_PP_PICK_5(a, b, c, d, e, f, ...) f
 
 /* Parameter list of a row: "const rvn_int *n, const float *x, ..." */
 #define RVN_PARAM_(k, n) RVN_KTYPE(k) n
 #define RVN_PARAMS(...) RVN_PP_FOR_EACH(RVN_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
+/* Parameter list of a Fortran-convention entry of a by-value row: each
+   READ parameter by address, each PASS parameter as it is (facet 5). */
+#define RVN_BYADDR_TYPE_READ(t) const t *
+#define RVN_BYADDR_TYPE_PASS(t) t
+#define RVN_BYADDR_PARAM_(k, n) RVN_PP_CAT(RVN_BYADDR_TYPE_, RVN_KBYADDR(k))(RVN_KTYPE(k)) n
+#define RVN_BYADDR_PARAMS(...) RVN_PP_FOR_EACH(RVN_BYADDR_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
 /* Parameter types only (for prototypes without names). */
 #define RVN_PTYPE_(k, n) RVN_KTYPE(k)
 #define RVN_PTYPES(...) RVN_PP_FOR_EACH(RVN_PTYPE_, RVN_PP_COMMA, __VA_ARGS__)
@@ -167,6 +204,9 @@ typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
      I32S    a 32-bit core result, returned widened with its sign to an API integer
      CHR     a character function: the entry and its core take the caller's
              result buffer and its 32-bit length first, and return nothing
+     I32     the same as I32S
+     S32     a 32-bit status
+     SIZE    a byte count (size_t)
      CBFORMAT  the compact format value of the C BLAS format query */
 #define RVN_RESULT_void (void, void, NONE)
 #define RVN_RESULT_float (float, float, NONE)
@@ -176,6 +216,9 @@ typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
 #define RVN_RESULT_HRP (void, void, NONE)
 #define RVN_RESULT_I32S (rvn_int, int32_t, NONE)
 #define RVN_RESULT_CHR (void, void, CHR)
+#define RVN_RESULT_I32 (rvn_int, int32_t, NONE)
+#define RVN_RESULT_S32 (int32_t, int32_t, NONE)
+#define RVN_RESULT_SIZE (size_t, size_t, NONE)
 #define RVN_RESULT_CBFORMAT (RVN_COMPACT_FORMAT, RVN_COMPACT_FORMAT, NONE)
 #define RVN_RESULT(R) RVN_KAPPLY_(RVN_PP_PICK_0, RVN_RESULT_##R)
 #define RVN_CORE_RESULT(R) RVN_KAPPLY_(RVN_PP_PICK_1, RVN_RESULT_##R)

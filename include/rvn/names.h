@@ -21,6 +21,15 @@
    Fortran-convention names lower, UPPER_ and lower_. */
 #define RVN_NAMES_CONV_C(V, ctx, M) V(M, ctx)
 #define RVN_NAMES_CONV_F(V, ctx, l, U) V(l, ctx) V(U##_, ctx) V(l##_, ctx)
+/* Classic sparse BLAS: rvn_name, RVN_NAME and rvn_name_. */
+#define RVN_NAMES_SPBLAS(V, ctx, l, U) V(rvn_##l, ctx) V(RVN_##U, ctx) V(rvn_##l##_, ctx)
+/* Inspector-executor sparse entries: the C-convention name and the
+   upper-case Fortran-convention one, each a body of its own. */
+#define RVN_NAMES_SPARSE_C(V, ctx, l, U) V(rvn_sparse_##l, ctx)
+#define RVN_NAMES_SPARSE_F(V, ctx, l, U) V(RVN_SPARSE_##U, ctx)
+/* Neural-network entries: one name per precision. */
+#define RVN_NAMES_DNN_F32(V, ctx, N) V(dnn##N##_F32, ctx)
+#define RVN_NAMES_DNN_F64(V, ctx, N) V(dnn##N##_F64, ctx)
 
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;

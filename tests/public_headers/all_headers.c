@@ -5,6 +5,8 @@
 #include "rvn_blas.h"
 #include "rvn_cblas.h"
 #include "rvn_conv.h"
+#include "rvn_dnn.h"
+#include "rvn_spblas.h"
 #include "rvn_lapack.h"
 #include "rvn_service.h"
 #include "rvn_trans.h"

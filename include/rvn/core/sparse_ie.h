@@ -1,0 +1,17 @@
+/* The core's inspector-executor entries rvn_sparse_<op>_i8, declared from
+   the table: the C-convention parameter list of each operation. */
+#ifndef RVN_CORE_SPARSE_IE_H
+#define RVN_CORE_SPARSE_IE_H
+
+#include "rvn/kinds.h"
+#include "rvn/sparse_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+#define RVN_SPIE(l, U, ...) rvn_sparse_status_t rvn_sparse_##l##_i8(RVN_PARAMS(__VA_ARGS__));
+#include "sparse/ie.def"
+#ifdef __cplusplus
+}
+#endif
+#endif

@@ -1,0 +1,722 @@
+// Inspector-executor entries of the core stand-in: a handle is a matrix
+// held as 0-based CSR with sorted columns, of the precision it was created
+// in (a BSR handle also keeps its block size and block layout for export).
+// Every operation is computed here. The staged sparse-sparse products
+// compute the whole result at the count stage; the finalize stage then
+// finds it done.
+#include <algorithm>
+#include <map>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "engine.hpp"
+#include "export.hpp"
+#include "rvn/core/sparse_ie.h"
+
+struct rvn_sparse_matrix {
+  virtual ~rvn_sparse_matrix() = default;
+  char prec = 'd';
+  rvn_int rows = 0, cols = 0;
+  int32_t base = 0;  // index base of exported arrays
+  rvn_int block = 0;  // block size when created or converted as BSR
+  int32_t block_layout = RVN_SPARSE_LAYOUT_ROW_MAJOR;
+  std::vector<rvn_int> ptr, col;
+  std::vector<rvn_int> ex_start, ex_end, ex_col;  // exported arrays
+};
+
+namespace {
+
+using namespace rvn_sparse;
+using Handle = rvn_sparse_matrix_t;
+
+template <class U>
+struct Mat : rvn_sparse_matrix {
+  using value_type = U;
+  std::vector<U> val, ex_val;
+};
+
+template <class T> constexpr char prec_of = 0;
+template <> constexpr char prec_of<float> = 's';
+template <> constexpr char prec_of<double> = 'd';
+template <> constexpr char prec_of<RVN_Complex8> = 'c';
+template <> constexpr char prec_of<RVN_Complex16> = 'z';
+
+template <class T>
+Mat<elem_t<T>>* mat(Handle h) {
+  return h && h->prec == prec_of<T> ? static_cast<Mat<elem_t<T>>*>(h) : nullptr;
+}
+
+constexpr rvn_sparse_status_t kOk = RVN_SPARSE_STATUS_SUCCESS;
+constexpr rvn_sparse_status_t kBad = RVN_SPARSE_STATUS_INVALID_VALUE;
+constexpr rvn_sparse_status_t kNone = RVN_SPARSE_STATUS_NOT_INITIALIZED;
+constexpr rvn_sparse_status_t kUnsupported = RVN_SPARSE_STATUS_NOT_SUPPORTED;
+
+template <class T>
+T unit() {
+  T v{};
+  *rvn_standin::el(&v) = elem_t<T>(1);
+  return v;
+}
+
+bool good_op(int32_t op) { return op >= RVN_SPARSE_OP_NON_TRANSPOSE && op <= RVN_SPARSE_OP_CONJUGATE_TRANSPOSE; }
+char op_letter(int32_t op) { return "NTC"[op]; }
+
+// Builds a handle from entries (0-based); entries at the same place add up.
+template <class U>
+rvn_sparse_status_t make(Handle* out, char prec, rvn_int rows, rvn_int cols, int32_t base, const Entries<U>& e) {
+  if (!out || rows < 0 || cols < 0) return kBad;
+  auto* m = new (std::nothrow) Mat<U>;
+  if (!m) return RVN_SPARSE_STATUS_ALLOC_FAILED;
+  m->prec = prec;
+  m->rows = rows;
+  m->cols = cols;
+  m->base = base;
+  std::vector<std::map<rvn_int, U>> r(static_cast<size_t>(rows));
+  for (const auto& x : e) {
+    if (x.i < 0 || x.i >= rows || x.j < 0 || x.j >= cols) {
+      delete m;
+      return kBad;
+    }
+    r[static_cast<size_t>(x.i)][x.j] += x.v;
+  }
+  m->ptr.assign(1, 0);
+  for (const auto& row : r) {
+    for (const auto& [j, v] : row) {
+      m->col.push_back(j);
+      m->val.push_back(v);
+    }
+    m->ptr.push_back(static_cast<rvn_int>(m->col.size()));
+  }
+  *out = m;
+  return kOk;
+}
+
+template <class U>
+Entries<U> entries(const Mat<U>& m) {
+  Entries<U> e;
+  e.reserve(m.val.size());
+  for (rvn_int i = 0; i < m.rows; ++i)
+    for (rvn_int q = m.ptr[i]; q < m.ptr[i + 1]; ++q) e.push_back({i, m.col[q], m.val[q]});
+  return e;
+}
+
+// The entries of op(A).
+template <class U>
+Entries<U> entries_op(const Mat<U>& m, int32_t op) {
+  Entries<U> e = entries(m);
+  if (op != RVN_SPARSE_OP_NON_TRANSPOSE)
+    for (auto& x : e) {
+      std::swap(x.i, x.j);
+      if (op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE) x.v = conj_of(x.v);
+    }
+  return e;
+}
+
+bool read_descr(const rvn_matrix_descr& d, Shape& s) {
+  static const char kinds[] = "GSHTD";
+  if (d.type < 0 || d.type > 4) return false;
+  s.kind = kinds[d.type];
+  s.tri = d.mode == RVN_SPARSE_FILL_MODE_UPPER ? 'U' : 'L';
+  s.diag = d.diag == RVN_SPARSE_DIAG_UNIT ? 'U' : 'N';
+  s.base = 0;
+  return true;
+}
+
+template <class U>
+Dense<U> dense(U* p, int32_t layout, rvn_int ld) {
+  return {p, ld, layout == RVN_SPARSE_LAYOUT_ROW_MAJOR};
+}
+
+template <class T>
+rvn_sparse_status_t create_coo(Handle* A, int32_t base, rvn_int rows, rvn_int cols, rvn_int nnz, const void* ri,
+                               const void* ci, const void* val) {
+  using U = elem_t<T>;
+  if (nnz < 0 || (base != 0 && base != 1)) return kBad;
+  return make<U>(A, prec_of<T>, rows, cols, base,
+                 from_coo<U>(nnz, static_cast<const U*>(val), static_cast<const rvn_int*>(ri),
+                             static_cast<const rvn_int*>(ci), base));
+}
+
+template <class T>
+rvn_sparse_status_t create_csr(Handle* A, int32_t base, rvn_int rows, rvn_int cols, const void* start,
+                               const void* end, const void* col, const void* val, bool csc) {
+  using U = elem_t<T>;
+  if (base != 0 && base != 1) return kBad;
+  const auto* s = static_cast<const rvn_int*>(start);
+  const auto* e = static_cast<const rvn_int*>(end);
+  const auto* c = static_cast<const rvn_int*>(col);
+  const auto* v = static_cast<const U*>(val);
+  return make<U>(A, prec_of<T>, rows, cols, base, csc ? from_csc<U>(cols, v, c, s, e, base) : from_csr<U>(rows, v, c, s, e, base));
+}
+
+template <class T>
+rvn_sparse_status_t create_bsr(Handle* A, int32_t base, int32_t layout, rvn_int rows, rvn_int cols, rvn_int bs,
+                               const void* start, const void* end, const void* col, const void* val) {
+  using U = elem_t<T>;
+  if ((base != 0 && base != 1) || bs < 1) return kBad;
+  // Blocks are stored in the layout given; from_bsr reads column-major
+  // blocks with base 1 and row-major ones with base 0.
+  Entries<U> e = from_bsr<U>(rows, bs, static_cast<const U*>(val), static_cast<const rvn_int*>(col),
+                             static_cast<const rvn_int*>(start), static_cast<const rvn_int*>(end), base);
+  if ((layout == RVN_SPARSE_LAYOUT_COLUMN_MAJOR) != (base == 1))
+    for (auto& x : e) {
+      const rvn_int bi = x.i / bs * bs, bj = x.j / bs * bs;
+      const rvn_int ri = x.i - bi, rj = x.j - bj;
+      x.i = bi + rj;
+      x.j = bj + ri;
+    }
+  const rvn_sparse_status_t st = make<U>(A, prec_of<T>, rows * bs, cols * bs, base, e);
+  if (st == kOk) {
+    (*A)->block = bs;
+    (*A)->block_layout = layout;
+  }
+  return st;
+}
+
+// BSR export: block rows and columns of the handle's block size, each block
+// stored whole in the handle's block layout.
+template <class T>
+rvn_sparse_status_t export_bsr(Handle h, void* base, void* layout, void* rows, void* cols, void* bsize, void* start,
+                               void* end, void* idx, void* vals) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  if (!m) return kNone;
+  const rvn_int bs = m->block;
+  if (bs < 1) return kBad;
+  const rvn_int mb = (m->rows + bs - 1) / bs, kb = (m->cols + bs - 1) / bs;
+  std::vector<std::map<rvn_int, std::vector<U>>> blocks(static_cast<size_t>(mb));
+  const bool rm = m->block_layout == RVN_SPARSE_LAYOUT_ROW_MAJOR;
+  for (const auto& x : entries(*m)) {
+    auto& b = blocks[static_cast<size_t>(x.i / bs)][x.j / bs];
+    b.resize(static_cast<size_t>(bs * bs), U(0));
+    const rvn_int r = x.i % bs, c = x.j % bs;
+    b[static_cast<size_t>(rm ? r * bs + c : r + c * bs)] = x.v;
+  }
+  m->ex_start.assign(static_cast<size_t>(mb), 0);
+  m->ex_end.assign(static_cast<size_t>(mb), 0);
+  m->ex_col.clear();
+  m->ex_val.clear();
+  for (rvn_int ib = 0; ib < mb; ++ib) {
+    m->ex_start[static_cast<size_t>(ib)] = static_cast<rvn_int>(m->ex_col.size()) + m->base;
+    for (const auto& [jb, b] : blocks[static_cast<size_t>(ib)]) {
+      m->ex_col.push_back(jb + m->base);
+      m->ex_val.insert(m->ex_val.end(), b.begin(), b.end());
+    }
+    m->ex_end[static_cast<size_t>(ib)] = static_cast<rvn_int>(m->ex_col.size()) + m->base;
+  }
+  *static_cast<int32_t*>(base) = m->base;
+  *static_cast<int32_t*>(layout) = m->block_layout;
+  *static_cast<rvn_int*>(rows) = mb;
+  *static_cast<rvn_int*>(cols) = kb;
+  *static_cast<rvn_int*>(bsize) = bs;
+  *static_cast<rvn_int**>(start) = m->ex_start.data();
+  *static_cast<rvn_int**>(end) = m->ex_end.data();
+  *static_cast<rvn_int**>(idx) = m->ex_col.data();
+  *static_cast<T**>(vals) = reinterpret_cast<T*>(m->ex_val.data());
+  return kOk;
+}
+
+// Export: arrays owned by the handle, valid until it changes or ends.
+template <class T>
+rvn_sparse_status_t export_cs(Handle h, void* base, void* rows, void* cols, void* start, void* end, void* idx,
+                              void* vals, bool csc) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  if (!m) return kNone;
+  Entries<U> e = entries(*m);
+  rvn_int outer = m->rows;
+  if (csc) {
+    for (auto& x : e) std::swap(x.i, x.j);
+    std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.i < b.i; });
+    outer = m->cols;
+  }
+  m->ex_start.assign(static_cast<size_t>(outer), 0);
+  m->ex_end.assign(static_cast<size_t>(outer), 0);
+  m->ex_col.clear();
+  m->ex_val.clear();
+  size_t q = 0;
+  for (rvn_int i = 0; i < outer; ++i) {
+    m->ex_start[static_cast<size_t>(i)] = static_cast<rvn_int>(q) + m->base;
+    for (; q < e.size() && e[q].i == i; ++q) {
+      m->ex_col.push_back(e[q].j + m->base);
+      m->ex_val.push_back(e[q].v);
+    }
+    m->ex_end[static_cast<size_t>(i)] = static_cast<rvn_int>(q) + m->base;
+  }
+  *static_cast<int32_t*>(base) = m->base;
+  *static_cast<rvn_int*>(rows) = m->rows;
+  *static_cast<rvn_int*>(cols) = m->cols;
+  *static_cast<rvn_int**>(start) = m->ex_start.data();
+  *static_cast<rvn_int**>(end) = m->ex_end.data();
+  *static_cast<rvn_int**>(idx) = m->ex_col.data();
+  *static_cast<T**>(vals) = reinterpret_cast<T*>(m->ex_val.data());
+  return kOk;
+}
+
+template <class U>
+rvn_sparse_status_t copy_as(const Mat<U>& m, const Entries<U>& e, rvn_int rows, rvn_int cols, Handle* dest) {
+  return make<U>(dest, m.prec, rows, cols, m.base, e);
+}
+
+// Calls f with the handle's matrix in its own precision.
+template <class F>
+rvn_sparse_status_t with_matrix(Handle h, F&& f) {
+  switch (h->prec) {
+    case 's': return f(*static_cast<Mat<float>*>(h));
+    case 'd': return f(*static_cast<Mat<double>*>(h));
+    case 'c': return f(*static_cast<Mat<std::complex<float>>*>(h));
+    default: return f(*static_cast<Mat<std::complex<double>>*>(h));
+  }
+}
+
+// Two handles of precision T and a valid operation.
+template <class T>
+rvn_sparse_status_t pair(Handle ha, Handle hb, int32_t op, Mat<elem_t<T>>*& a, Mat<elem_t<T>>*& b) {
+  a = mat<T>(ha);
+  b = mat<T>(hb);
+  if (!a || !b) return kNone;
+  return good_op(op) ? kOk : kBad;
+}
+
+rvn_sparse_status_t copy_any(Handle src, int32_t op, Handle* dest) {
+  if (!src) return kNone;
+  if (!good_op(op)) return kBad;
+  const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
+  const rvn_int r = t ? src->cols : src->rows, c = t ? src->rows : src->cols;
+  return with_matrix(src, [&](auto& m) { return copy_as(m, entries_op(m, op), r, c, dest); });
+}
+
+template <class T>
+rvn_sparse_status_t set_value(Handle h, rvn_int row, rvn_int col, T value) {
+  auto* m = mat<T>(h);
+  if (!m) return kNone;
+  const rvn_int i = row - m->base, j = col - m->base;
+  if (i < 0 || i >= m->rows) return kBad;
+  for (rvn_int q = m->ptr[i]; q < m->ptr[i + 1]; ++q)
+    if (m->col[q] == j) {
+      m->val[q] = *rvn_standin::el(&value);
+      return kOk;
+    }
+  return kBad;
+}
+
+// C = alpha op(A) B + beta C, nvec columns; mv is one column.
+template <class T>
+rvn_sparse_status_t mm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int32_t layout, const void* b,
+                       rvn_int columns, rvn_int ldb, T beta, void* c, rvn_int ldc) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  Shape s;
+  if (!m) return kNone;
+  if (!good_op(op) || !read_descr(d, s) || columns < 0) return kBad;
+  const Entries<U> a = effective(entries(*m), s, m->rows, m->cols);
+  multiply<U>(op_letter(op), a, m->rows, m->cols, *rvn_standin::el(&alpha),
+              dense(static_cast<const U*>(b), layout, ldb), *rvn_standin::el(&beta), dense(static_cast<U*>(c), layout, ldc),
+              columns);
+  return kOk;
+}
+
+template <class T>
+rvn_sparse_status_t trsm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int32_t layout, const void* x,
+                         rvn_int columns, rvn_int ldx, void* y, rvn_int ldy) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  Shape s;
+  if (!m) return kNone;
+  if (!good_op(op) || !read_descr(d, s) || (s.kind != 'T' && s.kind != 'D') || m->rows != m->cols) return kBad;
+  const Entries<U> a = effective(entries(*m), s, m->rows, m->cols);
+  solve<U>(op_letter(op), a, s, m->rows, *rvn_standin::el(&alpha), dense(static_cast<const U*>(x), layout, ldx),
+           dense(static_cast<U*>(y), layout, ldy), columns);
+  return kOk;
+}
+
+// One symmetric Gauss-Seidel sweep on A x = alpha b: forward, then back.
+template <class T>
+rvn_sparse_status_t symgs(int32_t op, Handle h, rvn_matrix_descr d, T alpha, const void* b, void* x, void* y) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  Shape s;
+  if (!m) return kNone;
+  if (!good_op(op) || !read_descr(d, s) || m->rows != m->cols) return kBad;
+  const rvn_int n = m->rows;
+  Entries<U> a = effective(entries(*m), s, n, n);
+  if (op != RVN_SPARSE_OP_NON_TRANSPOSE)
+    for (auto& e : a) {
+      std::swap(e.i, e.j);
+      if (op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE) e.v = conj_of(e.v);
+    }
+  std::vector<std::vector<std::pair<rvn_int, U>>> rows(static_cast<size_t>(n));
+  std::vector<U> diag(static_cast<size_t>(n), U(0));
+  for (const auto& e : a) {
+    if (e.i == e.j)
+      diag[static_cast<size_t>(e.i)] += e.v;
+    else
+      rows[static_cast<size_t>(e.i)].push_back({e.j, e.v});
+  }
+  for (auto dv : diag)
+    if (dv == U(0)) return RVN_SPARSE_STATUS_EXECUTION_FAILED;
+  const U* bb = static_cast<const U*>(b);
+  U* xx = static_cast<U*>(x);
+  const U al = *rvn_standin::el(&alpha);
+  auto relax = [&](rvn_int i) {
+    U sum = al * bb[i];
+    for (const auto& [j, v] : rows[static_cast<size_t>(i)]) sum -= v * xx[j];
+    xx[i] = sum / diag[static_cast<size_t>(i)];
+  };
+  for (rvn_int i = 0; i < n; ++i) relax(i);
+  for (rvn_int i = n - 1; i >= 0; --i) relax(i);
+  if (y) {
+    U* yy = static_cast<U*>(y);
+    for (rvn_int i = 0; i < n; ++i) yy[i] = U(0);
+    for (const auto& e : a) yy[e.i] += e.v * xx[e.j];
+  }
+  return kOk;
+}
+
+// C = alpha op(A) + B.
+template <class T>
+rvn_sparse_status_t add(int32_t op, Handle ha, T alpha, Handle hb, Handle* c) {
+  using U = elem_t<T>;
+  Mat<U>* a;
+  Mat<U>* b;
+  if (const rvn_sparse_status_t st = pair<T>(ha, hb, op, a, b); st != kOk) return st;
+  const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
+  if ((t ? a->cols : a->rows) != b->rows || (t ? a->rows : a->cols) != b->cols) return kBad;
+  Entries<U> e = entries_op(*a, op);
+  for (auto& x : e) x.v *= *rvn_standin::el(&alpha);
+  const Entries<U> eb = entries(*b);
+  e.insert(e.end(), eb.begin(), eb.end());
+  return make<U>(c, a->prec, b->rows, b->cols, b->base, e);
+}
+
+template <class U>
+Entries<U> product(const Entries<U>& a, const Mat<U>& b, rvn_int) {
+  Entries<U> out;
+  for (const auto& x : a)
+    for (rvn_int q = b.ptr[x.j]; q < b.ptr[x.j + 1]; ++q) out.push_back({x.i, b.col[q], x.v * b.val[q]});
+  return out;
+}
+
+template <class U>
+rvn_sparse_status_t spmm_of(int32_t op, const Mat<U>& a, const Mat<U>& b, Handle* c) {
+  if (!good_op(op)) return kBad;
+  const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
+  if ((t ? a.rows : a.cols) != b.rows) return kBad;
+  return make<U>(c, a.prec, t ? a.cols : a.rows, b.cols, a.base, product(entries_op(a, op), b, b.cols));
+}
+
+rvn_sparse_status_t spmm_any(int32_t op, Handle a, Handle b, Handle* c) {
+  if (!a || !b) return kNone;
+  if (a->prec != b->prec) return kBad;
+  return with_matrix(a, [&](auto& m) {
+    using M = std::remove_reference_t<decltype(m)>;
+    return spmm_of(op, m, *static_cast<M*>(b), c);
+  });
+}
+
+template <class U>
+Entries<U> adjoint(Entries<U> e) {
+  for (auto& x : e) {
+    std::swap(x.i, x.j);
+    x.v = conj_of(x.v);
+  }
+  return e;
+}
+
+// The symmetric products: M = op(A), of order n by inner, and its
+// adjoint as a matrix to multiply by.
+template <class U>
+struct Gram {
+  Entries<U> m;
+  rvn_int n = 0, inner = 0;
+  Handle adj = nullptr;
+  ~Gram() { delete adj; }
+};
+
+template <class U>
+rvn_sparse_status_t gram(const Mat<U>& a, int32_t op, Gram<U>& g) {
+  if (!good_op(op)) return kBad;
+  const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
+  g.m = entries_op(a, op);
+  g.n = t ? a.cols : a.rows;
+  g.inner = t ? a.rows : a.cols;
+  return make<U>(&g.adj, a.prec, g.inner, g.n, 0, adjoint(g.m));
+}
+
+// C = op(A) op(A)^H (op(A)^T in the real precisions).
+rvn_sparse_status_t syrk_any(int32_t op, Handle a, Handle* c) {
+  if (!a) return kNone;
+  return with_matrix(a, [&](auto& m) {
+    using U = typename std::remove_reference_t<decltype(m)>::value_type;
+    Gram<U> g;
+    if (const rvn_sparse_status_t st = gram(m, op, g); st != kOk) return st;
+    return make<U>(c, m.prec, g.n, g.n, m.base, product(g.m, *static_cast<Mat<U>*>(g.adj), g.n));
+  });
+}
+
+// C = op(A) B op(A)^H with B sparse, square of op(A)'s column count.
+rvn_sparse_status_t sypr_any(int32_t op, Handle a, Handle b, Handle* c) {
+  if (!a || !b) return kNone;
+  if (a->prec != b->prec) return kBad;
+  return with_matrix(a, [&](auto& m) {
+    using U = typename std::remove_reference_t<decltype(m)>::value_type;
+    Gram<U> g;
+    if (const rvn_sparse_status_t st = gram(m, op, g); st != kOk) return st;
+    const auto& bm = *static_cast<Mat<U>*>(b);
+    if (bm.rows != g.inner || bm.cols != g.inner) return kBad;
+    Handle mb = nullptr;
+    if (const rvn_sparse_status_t st = make<U>(&mb, m.prec, g.n, g.inner, 0, product(g.m, bm, g.inner)); st != kOk)
+      return st;
+    const Entries<U> e = product(entries(*static_cast<Mat<U>*>(mb)), *static_cast<Mat<U>*>(g.adj), g.n);
+    delete mb;
+    return make<U>(c, m.prec, g.n, g.n, m.base, e);
+  });
+}
+
+// Dense C = alpha op(A) op(A)^H + beta C.
+template <class T>
+rvn_sparse_status_t syrkd(int32_t op, Handle h, T alpha, T beta, void* c, int32_t layout, rvn_int ldc) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  if (!m) return kNone;
+  Gram<U> g;
+  if (const rvn_sparse_status_t st = gram(*m, op, g); st != kOk) return st;
+  Dense<U> cc = dense(static_cast<U*>(c), layout, ldc);
+  const U al = *rvn_standin::el(&alpha), be = *rvn_standin::el(&beta);
+  for (rvn_int i = 0; i < g.n; ++i)
+    for (rvn_int j = 0; j < g.n; ++j) cc.at(i, j) = be == U(0) ? U(0) : be * cc.at(i, j);
+  for (const auto& x : product(g.m, *static_cast<Mat<U>*>(g.adj), g.n)) cc.at(x.i, x.j) += al * x.v;
+  return kOk;
+}
+
+// Dense C = alpha op(A) B op(A)^H + beta C with B dense.
+template <class T>
+rvn_sparse_status_t syprd(int32_t op, Handle h, const void* b, int32_t layout_b, rvn_int ldb, T alpha, T beta, void* c,
+                          int32_t layout_c, rvn_int ldc) {
+  using U = elem_t<T>;
+  auto* m = mat<T>(h);
+  if (!m) return kNone;
+  Gram<U> g;
+  if (const rvn_sparse_status_t st = gram(*m, op, g); st != kOk) return st;
+  const Dense<const U> bb = dense(static_cast<const U*>(b), layout_b, ldb);
+  std::vector<U> mb(static_cast<size_t>(g.n * g.inner), U(0));  // op(A) B, column-major
+  for (const auto& x : g.m)
+    for (rvn_int j = 0; j < g.inner; ++j) mb[static_cast<size_t>(x.i + j * g.n)] += x.v * bb.at(x.j, j);
+  Dense<U> cc = dense(static_cast<U*>(c), layout_c, ldc);
+  const U al = *rvn_standin::el(&alpha), be = *rvn_standin::el(&beta);
+  for (rvn_int i = 0; i < g.n; ++i)
+    for (rvn_int j = 0; j < g.n; ++j) cc.at(i, j) = be == U(0) ? U(0) : be * cc.at(i, j);
+  for (const auto& x : g.m)  // C(p, x.i) += (op(A) B)(p, x.j) conj(x.v)
+    for (rvn_int p = 0; p < g.n; ++p) cc.at(p, x.i) += al * mb[static_cast<size_t>(p + x.j * g.n)] * conj_of(x.v);
+  return kOk;
+}
+
+// Dense C = alpha op(A) B + beta C from two sparse matrices.
+template <class T>
+rvn_sparse_status_t spmmd(int32_t op, Handle ha, Handle hb, int32_t layout, void* c, rvn_int ldc, T alpha, T beta) {
+  using U = elem_t<T>;
+  Mat<U>* a;
+  Mat<U>* b;
+  if (const rvn_sparse_status_t st = pair<T>(ha, hb, op, a, b); st != kOk) return st;
+  const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
+  if ((t ? a->rows : a->cols) != b->rows) return kBad;
+  const rvn_int rows = t ? a->cols : a->rows;
+  Dense<U> cc = dense(static_cast<U*>(c), layout, ldc);
+  const U al = *rvn_standin::el(&alpha), be = *rvn_standin::el(&beta);
+  for (rvn_int i = 0; i < rows; ++i)
+    for (rvn_int j = 0; j < b->cols; ++j) cc.at(i, j) = be == U(0) ? U(0) : be * cc.at(i, j);
+  for (const auto& x : product(entries_op(*a, op), *b, b->cols)) cc.at(x.i, x.j) += al * x.v;
+  return kOk;
+}
+
+// op(B) as a matrix of its own when op is not N; none needed otherwise.
+struct OpB {
+  Handle own = nullptr;
+  ~OpB() { delete own; }
+  rvn_sparse_status_t of(Handle b, int32_t op, Handle& use) {
+    use = b;
+    if (op == RVN_SPARSE_OP_NON_TRANSPOSE) return b ? kOk : kNone;
+    const rvn_sparse_status_t st = copy_any(b, op, &own);
+    use = own;
+    return st;
+  }
+};
+
+rvn_sparse_status_t staged(int32_t request, Handle* C) {
+  if (request == RVN_SPARSE_STAGE_FINALIZE_MULT) return C && *C ? kOk : kNone;
+  return request == RVN_SPARSE_STAGE_FULL_MULT || request == RVN_SPARSE_STAGE_NNZ_COUNT ? kOk : kBad;
+}
+
+}  // namespace
+
+#define RVN_SP_PRECISIONS(X) X(s, float) X(d, double) X(c, RVN_Complex8) X(z, RVN_Complex16)
+#define RVN_SP_IE(p, T)                                                                                                \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_coo_i8(Handle* A, int32_t b, rvn_int r, rvn_int c,      \
+                                                                     rvn_int nnz, const void* ri, const void* ci,     \
+                                                                     const void* v) {                                 \
+    return create_coo<T>(A, b, r, c, nnz, ri, ci, v);                                                                  \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_csr_i8(Handle* A, int32_t b, rvn_int r, rvn_int c,      \
+                                                                     const void* s, const void* e, const void* ci,    \
+                                                                     const void* v) {                                 \
+    return create_csr<T>(A, b, r, c, s, e, ci, v, false);                                                              \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_csc_i8(Handle* A, int32_t b, rvn_int r, rvn_int c,      \
+                                                                     const void* s, const void* e, const void* ri,    \
+                                                                     const void* v) {                                 \
+    return create_csr<T>(A, b, r, c, s, e, ri, v, true);                                                               \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_bsr_i8(Handle* A, int32_t b, int32_t l, rvn_int r,      \
+                                                                     rvn_int c, rvn_int bs, const void* s,            \
+                                                                     const void* e, const void* ci, const void* v) {  \
+    return create_bsr<T>(A, b, l, r, c, bs, s, e, ci, v);                                                              \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_csr_i8(Handle h, void* b, void* r, void* c, void* s,    \
+                                                                     void* e, void* ci, void* v) {                    \
+    return export_cs<T>(h, b, r, c, s, e, ci, v, false);                                                               \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_csc_i8(Handle h, void* b, void* r, void* c, void* s,    \
+                                                                     void* e, void* ri, void* v) {                    \
+    return export_cs<T>(h, b, r, c, s, e, ri, v, true);                                                                \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_bsr_i8(Handle h, void* b, void* l, void* r, void* c,   \
+                                                                     void* bs, void* s, void* e, void* ci, void* v) { \
+    return export_bsr<T>(h, b, l, r, c, bs, s, e, ci, v);                                                              \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_set_value_i8(Handle h, rvn_int r, rvn_int c, T v) {            \
+    return set_value<T>(h, r, c, v);                                                                                   \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_mv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,       \
+                                                             const void* x, T beta, void* y) {                        \
+    return mm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->cols, 1) : 1, beta,  \
+                 y, h ? std::max<rvn_int>(h->rows, 1) : 1);                                                            \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_dotmv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,    \
+                                                                const void* x, T beta, void* y, void* dot) {          \
+    using U = elem_t<T>;                                                                                               \
+    const rvn_sparse_status_t st = rvn_sparse_##p##_mv_i8(op, alpha, h, d, x, beta, y);                               \
+    if (st != kOk) return st;                                                                                          \
+    const rvn_int n = op == RVN_SPARSE_OP_NON_TRANSPOSE ? h->rows : h->cols;                                           \
+    U sum(0);                                                                                                          \
+    for (rvn_int i = 0; i < n; ++i) sum += static_cast<const U*>(x)[i] * static_cast<const U*>(y)[i];                 \
+    *static_cast<U*>(dot) = sum;                                                                                       \
+    return kOk;                                                                                                        \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_mm_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,       \
+                                                             int32_t layout, const void* b, rvn_int columns,          \
+                                                             rvn_int ldb, T beta, void* c, rvn_int ldc) {             \
+    return mm<T>(op, alpha, h, d, layout, b, columns, ldb, beta, c, ldc);                                              \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_trsv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,     \
+                                                               const void* x, void* y) {                              \
+    return trsm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->rows, 1) : 1, y,   \
+                   h ? std::max<rvn_int>(h->rows, 1) : 1);                                                             \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_trsm_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,     \
+                                                               int32_t layout, const void* x, rvn_int columns,        \
+                                                               rvn_int ldx, void* y, rvn_int ldy) {                   \
+    return trsm<T>(op, alpha, h, d, layout, x, columns, ldx, y, ldy);                                                  \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_symgs_i8(int32_t op, Handle h, rvn_matrix_descr d, T alpha,    \
+                                                                const void* b, void* x) {                             \
+    return symgs<T>(op, h, d, alpha, b, x, nullptr);                                                                   \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_symgs_mv_i8(int32_t op, Handle h, rvn_matrix_descr d,          \
+                                                                   T alpha, const void* b, void* x, void* y) {        \
+    return symgs<T>(op, h, d, alpha, b, x, y);                                                                         \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_add_i8(int32_t op, Handle a, T alpha, Handle b, Handle* c) {   \
+    return add<T>(op, a, alpha, b, c);                                                                                 \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_spmmd_i8(int32_t op, Handle a, Handle b, int32_t layout,       \
+                                                                void* c, rvn_int ldc) {                               \
+    return spmmd<T>(op, a, b, layout, c, ldc, unit<T>(), T{});                                                              \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_sp2md_i8(int32_t opa, rvn_matrix_descr, Handle a, int32_t opb, \
+                                                                rvn_matrix_descr, Handle b, T alpha, T beta, void* c, \
+                                                                int32_t layout, rvn_int ldc) {                        \
+    OpB ob;                                                                                                            \
+    Handle bb = nullptr;                                                                                               \
+    if (const rvn_sparse_status_t st = ob.of(b, opb, bb); st != kOk) return st;                                       \
+    return spmmd<T>(opa, a, bb, layout, c, ldc, alpha, beta);                                                          \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syrkd_i8(int32_t op, Handle h, T alpha, T beta, void* c,    \
+                                                                int32_t layout, rvn_int ldc) {                        \
+    return syrkd<T>(op, h, alpha, beta, c, layout, ldc);                                                               \
+  }                                                                                                                    \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syprd_i8(int32_t op, Handle h, const void* b, int32_t lb,      \
+                                                                rvn_int ldb, T alpha, T beta, void* c, int32_t lc,    \
+                                                                rvn_int ldc) {                                        \
+    return syprd<T>(op, h, b, lb, ldb, alpha, beta, c, lc, ldc);                                                       \
+  }
+RVN_SP_PRECISIONS(RVN_SP_IE)
+
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_copy_i8(Handle src, rvn_matrix_descr, Handle* dest) {
+  return copy_any(src, RVN_SPARSE_OP_NON_TRANSPOSE, dest);
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_convert_csr_i8(Handle src, int32_t op, Handle* dest) {
+  return copy_any(src, op, dest);
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_convert_bsr_i8(Handle src, rvn_int block_size, int32_t layout,
+                                                              int32_t op, Handle* dest) {
+  if (block_size < 1 || (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR && layout != RVN_SPARSE_LAYOUT_COLUMN_MAJOR))
+    return src ? kBad : kNone;
+  const rvn_sparse_status_t st = copy_any(src, op, dest);
+  if (st == kOk) {
+    (*dest)->block = block_size;
+    (*dest)->block_layout = layout;
+  }
+  return st;
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_destroy_i8(Handle A) {
+  if (!A) return kNone;
+  delete A;
+  return kOk;
+}
+// Hints and optimisation change nothing here: every operation already runs
+// on sorted CSR.
+#define RVN_SP_HINT(op)                                                                                   \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##op##_i8(Handle A, int32_t, rvn_matrix_descr, rvn_int) { \
+    return A ? kOk : kNone;                                                                               \
+  }
+RVN_SP_HINT(set_mv_hint)
+RVN_SP_HINT(set_sv_hint)
+RVN_SP_HINT(set_symgs_hint)
+RVN_SP_HINT(set_dotmv_hint)
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_mm_hint_i8(Handle A, int32_t, rvn_matrix_descr, int32_t, rvn_int,
+                                                              rvn_int) {
+  return A ? kOk : kNone;
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sm_hint_i8(Handle A, int32_t, rvn_matrix_descr, int32_t, rvn_int,
+                                                              rvn_int) {
+  return A ? kOk : kNone;
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_memory_hint_i8(Handle A, int32_t) { return A ? kOk : kNone; }
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_optimize_i8(Handle A) { return A ? kOk : kNone; }
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_order_i8(Handle A) { return A ? kOk : kNone; }
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_spmm_i8(int32_t op, Handle A, Handle B, Handle* C) {
+  return spmm_any(op, A, B, C);
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sp2m_i8(int32_t opa, rvn_matrix_descr, Handle A, int32_t opb,
+                                                       rvn_matrix_descr, Handle B, int32_t request, Handle* C) {
+  if (request == RVN_SPARSE_STAGE_FINALIZE_MULT || staged(request, C) != kOk) return staged(request, C);
+  OpB ob;
+  Handle b = nullptr;
+  if (const rvn_sparse_status_t st = ob.of(B, opb, b); st != kOk) return st;
+  return spmm_any(opa, A, b, C);
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_syrk_i8(int32_t op, Handle A, Handle* C) { return syrk_any(op, A, C); }
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sypr_i8(int32_t op, Handle A, Handle B, rvn_matrix_descr, Handle* C,
+                                                       int32_t request) {
+  if (request == RVN_SPARSE_STAGE_FINALIZE_MULT || staged(request, C) != kOk) return staged(request, C);
+  return sypr_any(op, A, B, C);
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_verbose_mode_i8(int32_t verbose) {
+  return verbose == 0 || verbose == 1 ? kOk : kBad;
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_get_error_info_i8(Handle A, void* info) {
+  if (!A) return kNone;
+  if (info) *static_cast<rvn_int*>(info) = 0;
+  return kOk;
+}

@@ -1,0 +1,641 @@
+// Results of the classic sparse BLAS and the inspector-executor entries
+// through the layer and the core stand-in, against dense products and
+// solves computed here.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rvn_spblas.h"
+
+namespace {
+
+using cd = std::complex<double>;
+constexpr rvn_int n = 5;
+
+// A 5 x 5 matrix with zeros, a full diagonal, and entries on both sides.
+double a_at(rvn_int i, rvn_int j) {
+  static const double a[n][n] = {{4, 0, 1, 0, 0},
+                                 {-1, 5, 0, 2, 0},
+                                 {0, 3, 6, 0, -2},
+                                 {2, 0, 0, 7, 1},
+                                 {0, 0, -3, 0, 8}};
+  return a[i][j];
+}
+
+// The matrix a descriptor makes of the stored one.
+double effective(char kind, char tri, char diag, rvn_int i, rvn_int j) {
+  const bool in = tri == 'L' ? i >= j : i <= j;
+  switch (kind) {
+    case 'S': return in ? a_at(i, j) : a_at(j, i);
+    case 'A': return i == j ? 0.0 : in ? a_at(i, j) : -a_at(j, i);
+    case 'T': return i == j ? (diag == 'U' ? 1.0 : a_at(i, i)) : in ? a_at(i, j) : 0.0;
+    case 'D': return i == j ? (diag == 'U' ? 1.0 : a_at(i, i)) : 0.0;
+    default: return a_at(i, j);
+  }
+}
+
+std::vector<double> dense_mv(const std::string& d, char op, const std::vector<double>& x, double alpha, double beta,
+                             std::vector<double> y) {
+  for (rvn_int i = 0; i < n; ++i) {
+    double s = 0;
+    for (rvn_int j = 0; j < n; ++j)
+      s += (op == 'N' ? effective(d[0], d[1], d[2], i, j) : effective(d[0], d[1], d[2], j, i)) * x[j];
+    y[i] = alpha * s + beta * y[i];
+  }
+  return y;
+}
+
+// Formats built from the dense matrix.
+struct Csr {
+  std::vector<double> val;
+  std::vector<rvn_int> col, ptr;
+};
+Csr csr(rvn_int base, bool by_columns = false) {
+  Csr c;
+  c.ptr.push_back(base);
+  for (rvn_int i = 0; i < n; ++i) {
+    for (rvn_int j = 0; j < n; ++j) {
+      const double v = by_columns ? a_at(j, i) : a_at(i, j);
+      if (v != 0) {
+        c.val.push_back(v);
+        c.col.push_back(j + base);
+      }
+    }
+    c.ptr.push_back(static_cast<rvn_int>(c.val.size()) + base);
+  }
+  return c;
+}
+
+struct Coo {
+  std::vector<double> val;
+  std::vector<rvn_int> row, col;
+  rvn_int nnz;
+};
+Coo coo(rvn_int base) {
+  Coo c;
+  // stored in reverse order: the core must not rely on sorted entries
+  for (rvn_int i = n - 1; i >= 0; --i)
+    for (rvn_int j = n - 1; j >= 0; --j)
+      if (a_at(i, j) != 0) {
+        c.val.push_back(a_at(i, j));
+        c.row.push_back(i + base);
+        c.col.push_back(j + base);
+      }
+  c.nnz = static_cast<rvn_int>(c.val.size());
+  return c;
+}
+
+struct Dia {
+  std::vector<double> val;
+  std::vector<rvn_int> dist;
+  rvn_int ndiag;
+};
+Dia dia() {
+  Dia d;
+  for (rvn_int off = -(n - 1); off < n; ++off) {
+    bool any = false;
+    for (rvn_int i = 0; i < n; ++i)
+      if (i + off >= 0 && i + off < n && a_at(i, i + off) != 0) any = true;
+    if (!any) continue;
+    d.dist.push_back(off);
+    for (rvn_int i = 0; i < n; ++i) d.val.push_back(i + off >= 0 && i + off < n ? a_at(i, i + off) : 0.0);
+  }
+  d.ndiag = static_cast<rvn_int>(d.dist.size());
+  return d;
+}
+
+// The lower (by rows) or upper (by columns) triangle in skyline storage.
+struct Sky {
+  std::vector<double> val;
+  std::vector<rvn_int> ptr;
+};
+Sky sky(char tri) {
+  Sky s;
+  s.ptr.push_back(1);
+  for (rvn_int i = 0; i < n; ++i) {
+    rvn_int first = i;
+    for (rvn_int j = 0; j < i; ++j)
+      if ((tri == 'L' ? a_at(i, j) : a_at(j, i)) != 0) {
+        first = j;
+        break;
+      }
+    for (rvn_int j = first; j <= i; ++j) s.val.push_back(tri == 'L' ? a_at(i, j) : a_at(j, i));
+    s.ptr.push_back(static_cast<rvn_int>(s.val.size()) + 1);
+  }
+  return s;
+}
+
+void expect_near(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << what << " at " << i;
+}
+
+const std::vector<double> kX = {1, -2, 3, 0.5, -1};
+const std::vector<double> kY = {0.5, 1, -1, 2, 3};
+
+// mv of every format under every matrix kind, op N and T.
+TEST(ClassicCompute, MultiplyEveryFormatAgainstDense) {
+  const std::vector<std::string> descrs = {"GLNF", "SLNF", "SUNF", "TLNF", "TUUF", "DLNF", "DUUF", "ALNF", "AUNF"};
+  const Csr r = csr(1), c = csr(1, true);
+  const Coo o = coo(1);
+  const Dia g = dia();
+  const double alpha = 1.5, beta = -0.5;
+  for (const std::string& d : descrs)
+    for (const char* op : {"N", "T"}) {
+      const auto want = dense_mv(d, *op, kX, alpha, beta, kY);
+      const rvn_int nn = n, lval = n;
+      std::vector<double> y = kY;
+      rvn_dcsrmv(op, &nn, &nn, &alpha, d.c_str(), r.val.data(), r.col.data(), r.ptr.data(), r.ptr.data() + 1, kX.data(),
+                 &beta, y.data());
+      expect_near(y, want, "csr " + d + op);
+      y = kY;
+      rvn_dcscmv(op, &nn, &nn, &alpha, d.c_str(), c.val.data(), c.col.data(), c.ptr.data(), c.ptr.data() + 1, kX.data(),
+                 &beta, y.data());
+      expect_near(y, want, "csc " + d + op);
+      y = kY;
+      rvn_dcoomv(op, &nn, &nn, &alpha, d.c_str(), o.val.data(), o.row.data(), o.col.data(), &o.nnz, kX.data(), &beta,
+                 y.data());
+      expect_near(y, want, "coo " + d + op);
+      y = kY;
+      rvn_ddiamv(op, &nn, &nn, &alpha, d.c_str(), g.val.data(), &lval, g.dist.data(), &g.ndiag, kX.data(), &beta,
+                 y.data());
+      expect_near(y, want, "dia " + d + op);
+      // BSR with 1 x 1 blocks is the CSR matrix
+      const rvn_int one = 1;
+      y = kY;
+      rvn_dbsrmv(op, &nn, &nn, &one, &alpha, d.c_str(), r.val.data(), r.col.data(), r.ptr.data(), r.ptr.data() + 1,
+                 kX.data(), &beta, y.data());
+      expect_near(y, want, "bsr " + d + op);
+      if (d[0] != 'G') {
+        const Sky s = sky(d[1]);
+        y = kY;
+        rvn_dskymv(op, &nn, &nn, &alpha, d.c_str(), s.val.data(), s.ptr.data(), kX.data(), &beta, y.data());
+        expect_near(y, want, "sky " + d + op);
+      }
+    }
+}
+
+// Triangular solves: op(T) y = alpha x, checked by multiplying back.
+TEST(ClassicCompute, SolveEveryFormatAgainstDense) {
+  const Csr r = csr(1), c = csr(1, true);
+  const Coo o = coo(1);
+  const Dia g = dia();
+  const double alpha = 2.0;
+  for (const std::string& d : {std::string("TLNF"), std::string("TUNF"), std::string("TLUF"), std::string("DUNF")})
+    for (const char* op : {"N", "T"}) {
+      const rvn_int nn = n, lval = n;
+      auto check = [&](const std::vector<double>& y, const std::string& what) {
+        const auto back = dense_mv(d, *op, y, 1.0, 0.0, std::vector<double>(n));
+        std::vector<double> want(n);
+        for (rvn_int i = 0; i < n; ++i) want[i] = alpha * kX[i];
+        expect_near(back, want, what + " " + d + op);
+      };
+      std::vector<double> y(n);
+      rvn_dcsrsv(op, &nn, &alpha, d.c_str(), r.val.data(), r.col.data(), r.ptr.data(), r.ptr.data() + 1, kX.data(),
+                 y.data());
+      check(y, "csr");
+      rvn_dcscsv(op, &nn, &alpha, d.c_str(), c.val.data(), c.col.data(), c.ptr.data(), c.ptr.data() + 1, kX.data(),
+                 y.data());
+      check(y, "csc");
+      rvn_dcoosv(op, &nn, &alpha, d.c_str(), o.val.data(), o.row.data(), o.col.data(), &o.nnz, kX.data(), y.data());
+      check(y, "coo");
+      rvn_ddiasv(op, &nn, &alpha, d.c_str(), g.val.data(), &lval, g.dist.data(), &g.ndiag, kX.data(), y.data());
+      check(y, "dia");
+      const Sky s = sky(d[1]);
+      rvn_dskysv(op, &nn, &alpha, d.c_str(), s.val.data(), s.ptr.data(), kX.data(), y.data());
+      check(y, "sky");
+    }
+}
+
+// mm and sm with two columns, column-major (one-based) and row-major
+// (zero-based descriptor).
+TEST(ClassicCompute, BlocksOfVectors) {
+  const rvn_int nn = n, two = 2;
+  const double alpha = 1.0, beta = 0.0;
+  for (const char* d : {"GLNF", "GLNC"}) {
+    const bool rm = d[3] == 'C';
+    const Csr r = csr(rm ? 0 : 1);
+    std::vector<double> b(2 * n), c(2 * n, 9.0);
+    for (rvn_int i = 0; i < n; ++i)
+      for (rvn_int j = 0; j < 2; ++j) (rm ? b[i * 2 + j] : b[i + j * n]) = kX[i] * (j + 1);
+    const rvn_int ld = rm ? 2 : n;
+    rvn_dcsrmm("N", &nn, &two, &nn, &alpha, d, r.val.data(), r.col.data(), r.ptr.data(), r.ptr.data() + 1, b.data(),
+               &ld, &beta, c.data(), &ld);
+    const auto want = dense_mv("GLN", 'N', kX, 1.0, 0.0, std::vector<double>(n));
+    for (rvn_int i = 0; i < n; ++i)
+      for (rvn_int j = 0; j < 2; ++j) EXPECT_NEAR(rm ? c[i * 2 + j] : c[i + j * n], want[i] * (j + 1), 1e-12) << d;
+    // solve back with the lower triangle
+    std::vector<double> s(2 * n);
+    const char* t = rm ? "TLNC" : "TLNF";
+    rvn_dcsrsm("N", &nn, &two, &alpha, t, r.val.data(), r.col.data(), r.ptr.data(), r.ptr.data() + 1, b.data(), &ld,
+               s.data(), &ld);
+    for (rvn_int j = 0; j < 2; ++j) {
+      std::vector<double> col(n), bj(n);
+      for (rvn_int i = 0; i < n; ++i) col[i] = rm ? s[i * 2 + j] : s[i + j * n];
+      const auto back = dense_mv("TLN", 'N', col, 1.0, 0.0, std::vector<double>(n));
+      for (rvn_int i = 0; i < n; ++i) EXPECT_NEAR(back[i], kX[i] * (j + 1), 1e-12) << t;
+    }
+  }
+}
+
+// The simplified products and solves, one- and zero-based.
+TEST(ClassicCompute, GemvSymvTrsvOneAndZeroBased) {
+  const rvn_int nn = n;
+  for (rvn_int base : {1, 0}) {
+    const Csr r = csr(base);
+    const Coo o = coo(base);
+    std::vector<double> y(n);
+    auto gemv = base ? rvn_dcsrgemv : rvn_cspblas_dcsrgemv;
+    gemv("T", &nn, r.val.data(), r.ptr.data(), r.col.data(), kX.data(), y.data());
+    expect_near(y, dense_mv("GLN", 'T', kX, 1, 0, kY), "csrgemv");
+    auto symv = base ? rvn_dcoosymv : rvn_cspblas_dcoosymv;
+    symv("U", &nn, o.val.data(), o.row.data(), o.col.data(), &o.nnz, kX.data(), y.data());
+    expect_near(y, dense_mv("SUN", 'N', kX, 1, 0, kY), "coosymv");
+    auto trsv = base ? rvn_dcsrtrsv : rvn_cspblas_dcsrtrsv;
+    trsv("L", "N", "U", &nn, r.val.data(), r.ptr.data(), r.col.data(), kX.data(), y.data());
+    expect_near(dense_mv("TLU", 'N', y, 1, 0, kY), kX, "csrtrsv");
+    const rvn_int one = 1;
+    auto bgemv = base ? rvn_dbsrgemv : rvn_cspblas_dbsrgemv;
+    bgemv("N", &nn, &one, r.val.data(), r.ptr.data(), r.col.data(), kX.data(), y.data());
+    expect_near(y, dense_mv("GLN", 'N', kX, 1, 0, kY), "bsrgemv");
+  }
+  const Dia g = dia();
+  const rvn_int lval = n;
+  std::vector<double> y(n);
+  rvn_ddiatrsv("U", "T", "N", &nn, g.val.data(), &lval, g.dist.data(), &g.ndiag, kX.data(), y.data());
+  expect_near(dense_mv("TUN", 'T', y, 1, 0, kY), kX, "diatrsv");
+}
+
+// 2 x 2 blocks: block (0,0) and (1,1) of a 4 x 4 matrix, column-major.
+TEST(ClassicCompute, BsrBlocks) {
+  const std::vector<double> val = {1, 2, 3, 4, 5, 6, 7, 8};  // [[1,3],[2,4]] and [[5,7],[6,8]]
+  const std::vector<rvn_int> col = {1, 2}, ptr = {1, 2, 3};
+  const rvn_int mb = 2, lb = 2;
+  const std::vector<double> x = {1, 1, 1, 1};
+  std::vector<double> y(4);
+  rvn_dbsrgemv("N", &mb, &lb, val.data(), ptr.data(), col.data(), x.data(), y.data());
+  expect_near(y, {4, 6, 12, 14}, "bsrgemv 2x2");
+  // zero-based blocks are row-major
+  const std::vector<rvn_int> col0 = {0, 1}, ptr0 = {0, 1, 2};
+  rvn_cspblas_dbsrgemv("N", &mb, &lb, val.data(), ptr0.data(), col0.data(), x.data(), y.data());
+  expect_near(y, {3, 7, 11, 15}, "cspblas bsrgemv 2x2");
+}
+
+// Symmetric products A A^T (op N) and A^T B A (op T), sparse and dense.
+TEST(InspectorExecutorCompute, SymmetricProducts) {
+  const Csr r = csr(0);
+  rvn_sparse_matrix_t a = nullptr, c = nullptr, p = nullptr;
+  ASSERT_EQ(rvn_sparse_d_create_csr(&a, RVN_SPARSE_INDEX_BASE_ZERO, n, n, r.ptr.data(), r.ptr.data() + 1, r.col.data(),
+                                    r.val.data()),
+            0);
+  ASSERT_EQ(rvn_sparse_syrk(RVN_SPARSE_OP_NON_TRANSPOSE, a, &c), 0);
+  std::vector<double> d(n * n, 7.0), e(n * n, 1.0);
+  ASSERT_EQ(rvn_sparse_d_syrkd(RVN_SPARSE_OP_NON_TRANSPOSE, a, 2.0, 1.0, d.data(), RVN_SPARSE_LAYOUT_COLUMN_MAJOR, n), 0);
+  // B = A as a dense matrix: C = A^T A A
+  std::vector<double> bd(n * n);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) bd[i * n + j] = a_at(i, j);
+  ASSERT_EQ(rvn_sparse_sypr(RVN_SPARSE_OP_TRANSPOSE, a, a, {RVN_SPARSE_MATRIX_TYPE_GENERAL, 0, 0}, &p,
+                            RVN_SPARSE_STAGE_FULL_MULT),
+            0);
+  ASSERT_EQ(rvn_sparse_d_syprd(RVN_SPARSE_OP_TRANSPOSE, a, bd.data(), RVN_SPARSE_LAYOUT_ROW_MAJOR, n, 1.0, 0.0, e.data(),
+                               RVN_SPARSE_LAYOUT_ROW_MAJOR, n),
+            0);
+  int32_t base;
+  rvn_int rows, cols, *st, *en, *col, *st2, *en2, *col2;
+  double *val, *val2;
+  ASSERT_EQ(rvn_sparse_d_export_csr(c, &base, &rows, &cols, &st, &en, &col, &val), 0);
+  ASSERT_EQ(rvn_sparse_d_export_csr(p, &base, &rows, &cols, &st2, &en2, &col2, &val2), 0);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double aat = 0, atba = 0, got = 0, got2 = 0;
+      for (rvn_int l = 0; l < n; ++l) aat += a_at(i, l) * a_at(j, l);
+      for (rvn_int l = 0; l < n; ++l)
+        for (rvn_int q = 0; q < n; ++q) atba += a_at(l, i) * a_at(l, q) * a_at(q, j);
+      for (rvn_int q = st[i]; q < en[i]; ++q)
+        if (col[q] == j) got = val[q];
+      for (rvn_int q = st2[i]; q < en2[i]; ++q)
+        if (col2[q] == j) got2 = val2[q];
+      EXPECT_EQ(got, aat);
+      EXPECT_EQ(d[i + j * n], 2.0 * aat + 7.0);
+      EXPECT_NEAR(got2, atba, 1e-9);
+      EXPECT_NEAR(e[i * n + j], atba, 1e-9);
+    }
+  rvn_sparse_destroy(a);
+  rvn_sparse_destroy(c);
+  rvn_sparse_destroy(p);
+}
+
+// The same blocks through a handle, in either block layout.
+TEST(InspectorExecutorCompute, BsrHandles) {
+  const std::vector<double> val = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<rvn_int> col = {1, 2}, ptr = {1, 2, 3};
+  const std::vector<double> x = {1, 1, 1, 1};
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  for (int32_t layout : {RVN_SPARSE_LAYOUT_COLUMN_MAJOR, RVN_SPARSE_LAYOUT_ROW_MAJOR}) {
+    rvn_sparse_matrix_t a = nullptr;
+    ASSERT_EQ(rvn_sparse_d_create_bsr(&a, RVN_SPARSE_INDEX_BASE_ONE, layout, 2, 2, 2, ptr.data(), ptr.data() + 1,
+                                      col.data(), val.data()),
+              0);
+    std::vector<double> y(4);
+    EXPECT_EQ(rvn_sparse_d_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, a, gen, x.data(), 0.0, y.data()), 0);
+    if (layout == RVN_SPARSE_LAYOUT_COLUMN_MAJOR)
+      expect_near(y, {4, 6, 12, 14}, "bsr handle, column-major blocks");
+    else
+      expect_near(y, {3, 7, 11, 15}, "bsr handle, row-major blocks");
+    EXPECT_EQ(rvn_sparse_destroy(a), 0);
+  }
+  // CSR converted to 2 x 2 blocks and exported
+  const std::vector<rvn_int> cptr = {0, 2, 4, 6, 8}, ccol = {0, 1, 0, 1, 2, 3, 2, 3};
+  const std::vector<double> cval = {1, 3, 2, 4, 5, 7, 6, 8};
+  rvn_sparse_matrix_t c = nullptr, b = nullptr;
+  ASSERT_EQ(rvn_sparse_d_create_csr(&c, RVN_SPARSE_INDEX_BASE_ZERO, 4, 4, cptr.data(), cptr.data() + 1, ccol.data(),
+                                    cval.data()),
+            0);
+  ASSERT_EQ(rvn_sparse_convert_bsr(c, 2, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, RVN_SPARSE_OP_NON_TRANSPOSE, &b), 0);
+  int32_t base = -1, layout = -1;
+  rvn_int rows = 0, cols = 0, bs = 0, *start = nullptr, *end = nullptr, *bcol = nullptr;
+  double* bval = nullptr;
+  ASSERT_EQ(rvn_sparse_d_export_bsr(b, &base, &layout, &rows, &cols, &bs, &start, &end, &bcol, &bval), 0);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(bs, 2);
+  EXPECT_EQ(layout, RVN_SPARSE_LAYOUT_COLUMN_MAJOR);
+  EXPECT_EQ(end[1] - start[0], 2);
+  expect_near(std::vector<double>(bval, bval + 8), val, "exported blocks");
+  EXPECT_EQ(rvn_sparse_d_export_bsr(c, &base, &layout, &rows, &cols, &bs, &start, &end, &bcol, &bval),
+            RVN_SPARSE_STATUS_INVALID_VALUE);
+  rvn_sparse_destroy(b);
+  rvn_sparse_destroy(c);
+}
+
+// Complex and single precision run the same engine.
+TEST(ClassicCompute, OtherPrecisions) {
+  const Csr r = csr(1);
+  const rvn_int nn = n;
+  std::vector<RVN_Complex16> val(r.val.size());
+  for (size_t q = 0; q < val.size(); ++q) val[q] = {r.val[q], 0.5 * r.val[q]};
+  std::vector<RVN_Complex16> x(n), y(n);
+  for (rvn_int i = 0; i < n; ++i) x[i] = {kX[i], 1.0};
+  const RVN_Complex16 alpha = {1, 0}, beta = {0, 0};
+  rvn_zcsrmv("C", &nn, &nn, &alpha, "GLNF", val.data(), r.col.data(), r.ptr.data(), r.ptr.data() + 1, x.data(), &beta,
+             y.data());
+  for (rvn_int j = 0; j < n; ++j) {
+    cd want = 0;
+    for (rvn_int i = 0; i < n; ++i) want += std::conj(cd(a_at(i, j), 0.5 * a_at(i, j))) * cd(kX[i], 1.0);
+    EXPECT_NEAR(y[j].real, want.real(), 1e-12);
+    EXPECT_NEAR(y[j].imag, want.imag(), 1e-12);
+  }
+  std::vector<float> fv(r.val.begin(), r.val.end()), fx(kX.begin(), kX.end()), fy(n);
+  rvn_scsrgemv("N", &nn, fv.data(), r.ptr.data(), r.col.data(), fx.data(), fy.data());
+  const auto want = dense_mv("GLN", 'N', kX, 1, 0, kY);
+  for (rvn_int i = 0; i < n; ++i) EXPECT_NEAR(fy[i], want[i], 1e-5);
+}
+
+// Sum and products of CSR matrices, in one step and in two.
+TEST(ClassicCompute, CsrSumAndProducts) {
+  const Csr r = csr(1);
+  const rvn_int nn = n, zero = 0, one = 1, two = 2, room = 25;
+  const double beta = 2.0;
+  std::vector<double> c(25);
+  std::vector<rvn_int> jc(25), ic(n + 1);
+  rvn_int info = -1;
+  rvn_dcsradd("T", &zero, &zero, &nn, &nn, r.val.data(), r.col.data(), r.ptr.data(), &beta, r.val.data(), r.col.data(),
+              r.ptr.data(), c.data(), jc.data(), ic.data(), &room, &info);
+  EXPECT_EQ(info, 0);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double got = 0;
+      for (rvn_int q = ic[i] - 1; q < ic[i + 1] - 1; ++q)
+        if (jc[q] - 1 == j) got = c[q];
+      EXPECT_EQ(got, a_at(i, j) + 2.0 * a_at(j, i));
+    }
+  // two steps: the row pointers, then the columns and values
+  std::vector<rvn_int> ic2(n + 1);
+  rvn_dcsrmultcsr("N", &one, &zero, &nn, &nn, &nn, r.val.data(), r.col.data(), r.ptr.data(), r.val.data(), r.col.data(),
+                  r.ptr.data(), c.data(), jc.data(), ic2.data(), &room, &info);
+  const rvn_int nnz = ic2[n] - 1;
+  std::vector<double> c2(nnz);
+  std::vector<rvn_int> jc2(nnz);
+  rvn_dcsrmultcsr("N", &two, &zero, &nn, &nn, &nn, r.val.data(), r.col.data(), r.ptr.data(), r.val.data(), r.col.data(),
+                  r.ptr.data(), c2.data(), jc2.data(), ic2.data(), &room, &info);
+  std::vector<double> dense(n * n);
+  rvn_dcsrmultd("N", &nn, &nn, &nn, r.val.data(), r.col.data(), r.ptr.data(), r.val.data(), r.col.data(), r.ptr.data(),
+                dense.data(), &nn);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double want = 0, got = 0;
+      for (rvn_int l = 0; l < n; ++l) want += a_at(i, l) * a_at(l, j);
+      for (rvn_int q = ic2[i] - 1; q < ic2[i + 1] - 1; ++q)
+        if (jc2[q] - 1 == j) got = c2[q];
+      EXPECT_EQ(got, want);
+      EXPECT_EQ(dense[i + j * n], want);
+    }
+  // too little room: info names the row
+  const rvn_int small = 3;
+  rvn_dcsradd("N", &zero, &zero, &nn, &nn, r.val.data(), r.col.data(), r.ptr.data(), &beta, r.val.data(), r.col.data(),
+              r.ptr.data(), c.data(), jc.data(), ic.data(), &small, &info);
+  EXPECT_EQ(info, 2);
+}
+
+// Every converter there and back.
+TEST(ClassicCompute, ConvertersRoundTrip) {
+  const Csr r = csr(1);
+  const rvn_int nn = n, nnz = static_cast<rvn_int>(r.val.size());
+  auto same_csr = [&](const std::vector<double>& v, const std::vector<rvn_int>& j, const std::vector<rvn_int>& p,
+                      const std::string& what) {
+    for (rvn_int i = 0; i <= n; ++i) EXPECT_EQ(p[i], r.ptr[i]) << what;
+    for (rvn_int q = 0; q < nnz; ++q) {
+      EXPECT_EQ(j[q], r.col[q]) << what;
+      EXPECT_EQ(v[q], r.val[q]) << what;
+    }
+  };
+  rvn_int info = -1;
+  std::vector<double> v(nnz), acsr = r.val;
+  std::vector<rvn_int> ja = r.col, ia = r.ptr, j2(nnz), p2(n + 1);
+  // COO
+  {
+    rvn_int job[6] = {0, 1, 0, 0, nnz, 3}, count = 0;
+    std::vector<double> ac(nnz);
+    std::vector<rvn_int> ri(nnz), ci(nnz);
+    rvn_dcsrcoo(job, &nn, acsr.data(), ja.data(), ia.data(), &count, ac.data(), ri.data(), ci.data(), &info);
+    EXPECT_EQ(count, nnz);
+    EXPECT_EQ(ri[0], 0);
+    rvn_int back[6] = {1, 1, 0, 0, 0, 0};
+    rvn_dcsrcoo(back, &nn, v.data(), j2.data(), p2.data(), &count, ac.data(), ri.data(), ci.data(), &info);
+    same_csr(v, j2, p2, "coo");
+  }
+  // CSC
+  {
+    rvn_int job[6] = {0, 1, 1, 0, 0, 1};
+    std::vector<double> ac(nnz);
+    std::vector<rvn_int> rows(nnz), cp(n + 1);
+    rvn_dcsrcsc(job, &nn, acsr.data(), ja.data(), ia.data(), ac.data(), rows.data(), cp.data(), &info);
+    const Csr t = csr(1, true);
+    for (rvn_int q = 0; q < nnz; ++q) EXPECT_EQ(ac[q], t.val[q]);
+    rvn_int back[6] = {1, 1, 1, 0, 0, 1};
+    rvn_dcsrcsc(back, &nn, v.data(), j2.data(), p2.data(), ac.data(), rows.data(), cp.data(), &info);
+    same_csr(v, j2, p2, "csc");
+  }
+  // DIA
+  {
+    rvn_int job[6] = {0, 1, 1, 0, 0, 10}, idiag = 9, distance[9];
+    std::vector<double> ad(n * 9);
+    rvn_dcsrdia(job, &nn, acsr.data(), ja.data(), ia.data(), ad.data(), &nn, distance, &idiag, nullptr, nullptr, nullptr,
+                &info);
+    EXPECT_EQ(idiag, dia().ndiag);
+    rvn_int back[6] = {1, 1, 1, 0, 0, 0};
+    rvn_dcsrdia(back, &nn, v.data(), j2.data(), p2.data(), ad.data(), &nn, distance, &idiag, nullptr, nullptr, nullptr,
+                &info);
+    same_csr(v, j2, p2, "dia");
+  }
+  // dense
+  {
+    rvn_int job[6] = {1, 1, 1, 2, nnz, 1};
+    std::vector<double> d(n * n);
+    rvn_ddnscsr(job, &nn, &nn, d.data(), &nn, acsr.data(), ja.data(), ia.data(), &info);
+    EXPECT_EQ(d[0 + 1 * n], 0.0);
+    EXPECT_EQ(d[1 + 0 * n], -1.0);
+    rvn_int there[6] = {0, 1, 1, 2, nnz, 1};
+    rvn_ddnscsr(there, &nn, &nn, d.data(), &nn, v.data(), j2.data(), p2.data(), &info);
+    EXPECT_EQ(info, 0);
+    same_csr(v, j2, p2, "dense");
+  }
+  // BSR with 1 x 1 blocks, and skyline of the lower triangle
+  {
+    rvn_int job[6] = {0, 1, 1, 0, 0, 1};
+    const rvn_int one = 1;
+    std::vector<double> ab(nnz);
+    std::vector<rvn_int> jb(nnz), ib(n + 1);
+    rvn_dcsrbsr(job, &nn, &one, &one, acsr.data(), ja.data(), ia.data(), ab.data(), jb.data(), ib.data(), &info);
+    rvn_int back[6] = {1, 1, 1, 0, 0, 0};
+    rvn_dcsrbsr(back, &nn, &one, &one, v.data(), j2.data(), p2.data(), ab.data(), jb.data(), ib.data(), &info);
+    same_csr(v, j2, p2, "bsr");
+    rvn_int sjob[6] = {0, 1, 1, 0, 25, 0};
+    std::vector<double> as(25);
+    std::vector<rvn_int> sp(n + 1);
+    rvn_dcsrsky(sjob, &nn, acsr.data(), ja.data(), ia.data(), as.data(), sp.data(), &info);
+    const Sky s = sky('L');
+    for (rvn_int i = 0; i <= n; ++i) EXPECT_EQ(sp[i], s.ptr[i]);
+  }
+}
+
+// The inspector-executor operations on a handle.
+TEST(InspectorExecutorCompute, CreateMultiplySolveExport) {
+  const Csr r = csr(0);
+  rvn_sparse_matrix_t a = nullptr;
+  ASSERT_EQ(rvn_sparse_d_create_csr(&a, RVN_SPARSE_INDEX_BASE_ZERO, n, n, r.ptr.data(), r.ptr.data() + 1, r.col.data(),
+                                    r.val.data()),
+            RVN_SPARSE_STATUS_SUCCESS);
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  const rvn_matrix_descr sym = {RVN_SPARSE_MATRIX_TYPE_SYMMETRIC, RVN_SPARSE_FILL_MODE_UPPER, RVN_SPARSE_DIAG_NON_UNIT};
+  const rvn_matrix_descr low = {RVN_SPARSE_MATRIX_TYPE_TRIANGULAR, RVN_SPARSE_FILL_MODE_LOWER, RVN_SPARSE_DIAG_UNIT};
+  std::vector<double> y = kY;
+  EXPECT_EQ(rvn_sparse_d_mv(RVN_SPARSE_OP_TRANSPOSE, 2.0, a, gen, kX.data(), 1.0, y.data()), 0);
+  expect_near(y, dense_mv("GLN", 'T', kX, 2.0, 1.0, kY), "mv");
+  // the Fortran-convention name on the same handle
+  const int32_t op = RVN_SPARSE_OP_NON_TRANSPOSE;
+  const double alpha = 1.0, beta = 0.0;
+  EXPECT_EQ(RVN_SPARSE_D_MV(&op, &alpha, &a, &sym, kX.data(), &beta, y.data()), 0);
+  expect_near(y, dense_mv("SUN", 'N', kX, 1.0, 0.0, kY), "MV symmetric");
+  EXPECT_EQ(rvn_sparse_d_trsv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, a, low, kX.data(), y.data()), 0);
+  expect_near(dense_mv("TLU", 'N', y, 1, 0, kY), kX, "trsv");
+  // two columns, row-major
+  std::vector<double> b(2 * n), c(2 * n);
+  for (rvn_int i = 0; i < n; ++i) b[i * 2] = b[i * 2 + 1] = kX[i];
+  EXPECT_EQ(rvn_sparse_d_mm(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, a, gen, RVN_SPARSE_LAYOUT_ROW_MAJOR, b.data(), 2, 2, 0.0,
+                            c.data(), 2),
+            0);
+  const auto want = dense_mv("GLN", 'N', kX, 1, 0, kY);
+  for (rvn_int i = 0; i < n; ++i) EXPECT_NEAR(c[i * 2 + 1], want[i], 1e-12);
+  // A + A^T and A A
+  rvn_sparse_matrix_t s = nullptr, p = nullptr;
+  EXPECT_EQ(rvn_sparse_d_add(RVN_SPARSE_OP_TRANSPOSE, a, 1.0, a, &s), 0);
+  EXPECT_EQ(rvn_sparse_spmm(RVN_SPARSE_OP_NON_TRANSPOSE, a, a, &p), 0);
+  std::vector<double> dense(n * n);
+  EXPECT_EQ(rvn_sparse_d_spmmd(RVN_SPARSE_OP_NON_TRANSPOSE, a, a, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, dense.data(), n), 0);
+  int32_t base = -1;
+  rvn_int rows = 0, cols = 0, *start = nullptr, *end = nullptr, *col = nullptr;
+  double* val = nullptr;
+  ASSERT_EQ(rvn_sparse_d_export_csr(p, &base, &rows, &cols, &start, &end, &col, &val), 0);
+  EXPECT_EQ(rows, n);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double want_p = 0, got = 0;
+      for (rvn_int l = 0; l < n; ++l) want_p += a_at(i, l) * a_at(l, j);
+      for (rvn_int q = start[i]; q < end[i]; ++q)
+        if (col[q] == j) got = val[q];
+      EXPECT_EQ(got, want_p);
+      EXPECT_EQ(dense[i + j * n], want_p);
+    }
+  ASSERT_EQ(rvn_sparse_d_export_csr(s, &base, &rows, &cols, &start, &end, &col, &val), 0);
+  for (rvn_int q = start[1]; q < end[1]; ++q)
+    if (col[q] == 0) EXPECT_EQ(val[q], a_at(1, 0) + a_at(0, 1));
+  // wrong precision, missing handle, and what this stand-in does not do
+  EXPECT_EQ(rvn_sparse_s_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0f, a, gen, nullptr, 0.0f, nullptr),
+            RVN_SPARSE_STATUS_NOT_INITIALIZED);
+  EXPECT_EQ(rvn_sparse_d_mv(7, 1.0, a, gen, kX.data(), 0.0, y.data()), RVN_SPARSE_STATUS_INVALID_VALUE);
+  // A^T A in two stages, and dense A A^T
+  rvn_sparse_matrix_t q = nullptr;
+  EXPECT_EQ(rvn_sparse_sp2m(RVN_SPARSE_OP_TRANSPOSE, gen, a, RVN_SPARSE_OP_NON_TRANSPOSE, gen, a,
+                            RVN_SPARSE_STAGE_NNZ_COUNT, &q),
+            0);
+  EXPECT_EQ(rvn_sparse_sp2m(RVN_SPARSE_OP_TRANSPOSE, gen, a, RVN_SPARSE_OP_NON_TRANSPOSE, gen, a,
+                            RVN_SPARSE_STAGE_FINALIZE_MULT, &q),
+            0);
+  std::vector<double> aat(n * n, 1.0);
+  EXPECT_EQ(rvn_sparse_d_sp2md(RVN_SPARSE_OP_NON_TRANSPOSE, gen, a, RVN_SPARSE_OP_TRANSPOSE, gen, a, 1.0, 0.0,
+                               aat.data(), RVN_SPARSE_LAYOUT_ROW_MAJOR, n),
+            0);
+  ASSERT_EQ(rvn_sparse_d_export_csr(q, &base, &rows, &cols, &start, &end, &col, &val), 0);
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      double ata = 0, want_aat = 0, got = 0;
+      for (rvn_int l = 0; l < n; ++l) {
+        ata += a_at(l, i) * a_at(l, j);
+        want_aat += a_at(i, l) * a_at(j, l);
+      }
+      for (rvn_int k = start[i]; k < end[i]; ++k)
+        if (col[k] == j) got = val[k];
+      EXPECT_EQ(got, ata);
+      EXPECT_EQ(aat[i * n + j], want_aat);
+    }
+  EXPECT_EQ(rvn_sparse_destroy(q), 0);
+  EXPECT_EQ(rvn_sparse_destroy(p), 0);
+  EXPECT_EQ(rvn_sparse_destroy(s), 0);
+  EXPECT_EQ(rvn_sparse_destroy(a), 0);
+}
+
+TEST(InspectorExecutorCompute, CooCscAndSymmetricGaussSeidel) {
+  const Coo o = coo(1);
+  rvn_sparse_matrix_t a = nullptr, t = nullptr;
+  ASSERT_EQ(rvn_sparse_d_create_coo(&a, RVN_SPARSE_INDEX_BASE_ONE, n, n, o.nnz, o.row.data(), o.col.data(), o.val.data()),
+            0);
+  // a transposed copy in CSR equals the CSC view of a
+  ASSERT_EQ(rvn_sparse_convert_csr(a, RVN_SPARSE_OP_TRANSPOSE, &t), 0);
+  const Csr c = csr(0, true);
+  rvn_sparse_matrix_t from_csc = nullptr;
+  ASSERT_EQ(rvn_sparse_d_create_csc(&from_csc, RVN_SPARSE_INDEX_BASE_ZERO, n, n, c.ptr.data(), c.ptr.data() + 1,
+                                    c.col.data(), c.val.data()),
+            0);
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  std::vector<double> y1(n), y2(n);
+  rvn_sparse_d_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, t, gen, kX.data(), 0.0, y1.data());
+  rvn_sparse_d_mv(RVN_SPARSE_OP_TRANSPOSE, 1.0, from_csc, gen, kX.data(), 0.0, y2.data());
+  expect_near(y1, dense_mv("GLN", 'T', kX, 1, 0, kY), "convert transposed");
+  expect_near(y2, y1, "csc");
+  // Gauss-Seidel sweeps converge on the diagonally dominant matrix
+  std::vector<double> x(n, 0.0);
+  for (int sweep = 0; sweep < 60; ++sweep)
+    ASSERT_EQ(rvn_sparse_d_symgs(RVN_SPARSE_OP_NON_TRANSPOSE, a, gen, 1.0, kX.data(), x.data()), 0);
+  expect_near(dense_mv("GLN", 'N', x, 1, 0, kY), kX, "symgs");
+  EXPECT_EQ(rvn_sparse_d_set_value(a, 1, 1, 10.0), 0);
+  EXPECT_EQ(rvn_sparse_d_set_value(a, 1, 2, 10.0), RVN_SPARSE_STATUS_INVALID_VALUE);
+  rvn_sparse_destroy(a);
+  rvn_sparse_destroy(t);
+  rvn_sparse_destroy(from_csc);
+}
+
+}  // namespace
