@@ -115,26 +115,38 @@ T arg(Args& a, int pos) {
   LT_VARIANT(l, R, __VA_ARGS__) LT_VARIANT(l##_, R, __VA_ARGS__) LT_VARIANT(U, R, __VA_ARGS__) \
   LT_VARIANT(rvn_lapack__##l##_, R, __VA_ARGS__)
 
-std::vector<Row> build_rows() {
-  std::vector<Row> all;
-#define LT_PUBLISHED(l, U, R, H, FMT, ck, ...)                                     \
-  {                                                                                \
-    LT_ROW(#l, #U, "rvn_lapack_" #l, R, H, FMT, ck, __VA_ARGS__)                   \
-    LT_VARIANTS4(l, U, R, __VA_ARGS__)                                             \
-    all.push_back(std::move(r));                                                   \
+// One function per row and per checker, called in table order: one
+// function holding every row compiles slowly.
+#define LT_PUBLISHED(l, U, R, H, FMT, ck, ...)                 \
+  Row lt_row_##l() {                                           \
+    LT_ROW(#l, #U, "rvn_lapack_" #l, R, H, FMT, ck, __VA_ARGS__) \
+    LT_VARIANTS4(l, U, R, __VA_ARGS__)                         \
+    return r;                                                  \
   }
 #define RVN_LAPACK(l, U, R, H, FMT, ...) LT_PUBLISHED(l, U, R, H, FMT, false, __VA_ARGS__)
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) LT_PUBLISHED(l, U, R, H, FMT, true, __VA_ARGS__)
 #define RVN_LAPACK_CHK(...)
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...)                                         \
-  {                                                                                \
-    LT_ROW("rvn_" #l, "RVN_" #U, "rvn_lapack_" #l, R, H, FMT, false, __VA_ARGS__)  \
-    LT_VARIANT(rvn_##l, R, __VA_ARGS__)                                            \
-    LT_VARIANT(rvn_##l##_, R, __VA_ARGS__)                                         \
-    LT_VARIANT(RVN_##U, R, __VA_ARGS__)                                            \
-    LT_VARIANT(rvn_lapack__rvn_##l##_, R, __VA_ARGS__)                             \
-    all.push_back(std::move(r));                                                   \
+#define RVN_LAPACK_X(l, U, R, H, FMT, ...)                                        \
+  Row lt_xrow_##l() {                                                             \
+    LT_ROW("rvn_" #l, "RVN_" #U, "rvn_lapack_" #l, R, H, FMT, false, __VA_ARGS__) \
+    LT_VARIANT(rvn_##l, R, __VA_ARGS__)                                           \
+    LT_VARIANT(rvn_##l##_, R, __VA_ARGS__)                                        \
+    LT_VARIANT(RVN_##U, R, __VA_ARGS__)                                           \
+    LT_VARIANT(rvn_lapack__rvn_##l##_, R, __VA_ARGS__)                            \
+    return r;                                                                     \
   }
+#include "rvn/lapack.def"
+#undef RVN_LAPACK
+#undef RVN_LAPACK_CK
+#undef RVN_LAPACK_CHK
+#undef RVN_LAPACK_X
+
+std::vector<Row> build_rows() {
+  std::vector<Row> all;
+#define RVN_LAPACK(l, ...) all.push_back(lt_row_##l());
+#define RVN_LAPACK_CK(l, ...) all.push_back(lt_row_##l());
+#define RVN_LAPACK_CHK(...)
+#define RVN_LAPACK_X(l, ...) all.push_back(lt_xrow_##l());
 #include "rvn/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
@@ -143,8 +155,6 @@ std::vector<Row> build_rows() {
   return all;
 }
 
-std::vector<CheckerRow> build_checkers() {
-  std::vector<CheckerRow> all;
 #define LT_CHECKER(l, U, ...)                                                                  \
   CheckerRow c;                                                                                \
   LT_BASE(c, Checking, #l, #U, __VA_ARGS__)                                                    \
@@ -154,17 +164,29 @@ std::vector<CheckerRow> build_checkers() {
 #define RVN_LAPACK(...)
 #define RVN_LAPACK_X(...)
 #define RVN_LAPACK_CHK(l, U, TESTS, ...) \
-  {                                      \
+  CheckerRow lt_checker_##l() {          \
     LT_CHECKER(l, U, __VA_ARGS__)        \
-    all.push_back(std::move(c));         \
+    return c;                            \
   }
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...)       \
-  {                                                      \
+  CheckerRow lt_checker_##l() {                          \
     LT_CHECKER(l, U, __VA_ARGS__)                        \
     c.variant_names.push_back(#l);                       \
     c.variants.push_back(LT_INVOKE(l, R, __VA_ARGS__));  \
-    all.push_back(std::move(c));                         \
+    return c;                                            \
   }
+#include "rvn/lapack.def"
+#undef RVN_LAPACK
+#undef RVN_LAPACK_CK
+#undef RVN_LAPACK_CHK
+#undef RVN_LAPACK_X
+
+std::vector<CheckerRow> build_checkers() {
+  std::vector<CheckerRow> all;
+#define RVN_LAPACK(...)
+#define RVN_LAPACK_X(...)
+#define RVN_LAPACK_CHK(l, ...) all.push_back(lt_checker_##l());
+#define RVN_LAPACK_CK(l, ...) all.push_back(lt_checker_##l());
 #include "rvn/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
