@@ -112,49 +112,58 @@ T arg(Args& a, int pos) {
 #define LT_VARIANT_OF_(fn, ...) LT_VARIANT(fn, __VA_ARGS__)
 #define LT_VARIANTS4(l, U, R, ...) RVN_NAMES_LAPACK(LT_VARIANT_OF, (R, __VA_ARGS__), l, U)
 
-std::vector<Row> build_rows() {
-  std::vector<Row> all;
-#define LT_PUBLISHED(l, U, R, H, FMT, ck, ...)                                     \
-  {                                                                                \
-    LT_ROW(#l, #U, "rvn_lapack_" #l, R, H, FMT, ck, __VA_ARGS__)                   \
-    LT_VARIANTS4(l, U, R, __VA_ARGS__)                                             \
-    all.push_back(std::move(r));                                                   \
+// One function per row and per checker, called in table order: one
+// function holding every row compiles slowly.
+#define LT_PUBLISHED(l, U, R, H, FMT, ck, ...)                   \
+  Row lt_row_##l() {                                             \
+    LT_ROW(#l, #U, "rvn_lapack_" #l, R, H, FMT, ck, __VA_ARGS__) \
+    LT_VARIANTS4(l, U, R, __VA_ARGS__)                           \
+    return r;                                                    \
   }
 #define RVN_LAPACK(l, U, R, H, FMT, ...) LT_PUBLISHED(l, U, R, H, FMT, false, __VA_ARGS__)
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) LT_PUBLISHED(l, U, R, H, FMT, true, __VA_ARGS__)
 #define RVN_LAPACK_CHK(...)
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...)                                         \
-  {                                                                                \
-    LT_ROW("rvn_" #l, "RVN_" #U, "rvn_lapack_" #l, R, H, FMT, false, __VA_ARGS__)  \
-    RVN_NAMES_LAPACK_X(LT_VARIANT_OF, (R, __VA_ARGS__), l, U)                      \
-    all.push_back(std::move(r));                                                   \
+#define RVN_LAPACK_X(l, U, R, H, FMT, ...)                                        \
+  Row lt_xrow_##l() {                                                             \
+    LT_ROW("rvn_" #l, "RVN_" #U, "rvn_lapack_" #l, R, H, FMT, false, __VA_ARGS__) \
+    RVN_NAMES_LAPACK_X(LT_VARIANT_OF, (R, __VA_ARGS__), l, U)                     \
+    return r;                                                                     \
   }
+#include "lapack/lapack.def"
+
+std::vector<Row> build_rows() {
+  std::vector<Row> all;
+#define RVN_LAPACK(l, ...) all.push_back(lt_row_##l());
+#define RVN_LAPACK_CK(l, ...) all.push_back(lt_row_##l());
+#define RVN_LAPACK_X(l, ...) all.push_back(lt_xrow_##l());
 #include "lapack/lapack.def"
   return all;
 }
 
-std::vector<CheckerRow> build_checkers() {
-  std::vector<CheckerRow> all;
 #define LT_CHECKER(l, U, ...)                                                                  \
   CheckerRow c;                                                                                \
   LT_BASE(c, Checking, #l, #U, __VA_ARGS__)                                                    \
   c.checker = +[](rvt::Args& a) -> int32_t {                                                   \
     return rvn_lapack_errchk_##l(LT_CALLARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));              \
   };
-#define RVN_LAPACK(...)
-#define RVN_LAPACK_X(...)
 #define RVN_LAPACK_CHK(l, U, TESTS, ...) \
-  {                                      \
+  CheckerRow lt_checker_##l() {          \
     LT_CHECKER(l, U, __VA_ARGS__)        \
-    all.push_back(std::move(c));         \
+    return c;                            \
   }
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...)       \
-  {                                                      \
+  CheckerRow lt_checker_##l() {                          \
     LT_CHECKER(l, U, __VA_ARGS__)                        \
     c.variant_names.push_back(#l);                       \
     c.variants.push_back(LT_INVOKE(l, R, __VA_ARGS__));  \
-    all.push_back(std::move(c));                         \
+    return c;                                            \
   }
+#include "lapack/lapack.def"
+
+std::vector<CheckerRow> build_checkers() {
+  std::vector<CheckerRow> all;
+#define RVN_LAPACK_CHK(l, ...) all.push_back(lt_checker_##l());
+#define RVN_LAPACK_CK(l, ...) all.push_back(lt_checker_##l());
 #include "lapack/lapack.def"
   return all;
 }
