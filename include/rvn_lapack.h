@@ -4,7 +4,9 @@
    case and as rvn_lapack__<routine>_; the library's extensions as
    rvn_<routine>, rvn_<routine>_, RVN_<ROUTINE> and
    rvn_lapack__rvn_<routine>_. The first names are declared here. Option
-   letters take no hidden length from C callers. */
+   letters take no hidden length from C callers; a string argument (the
+   routine's NAME and OPTS of iparam2stage) takes its length, after the
+   declared arguments, as a Fortran caller passes it. */
 #ifndef RVN_LAPACK_H
 #define RVN_LAPACK_H
 
@@ -14,9 +16,9 @@
 extern "C" {
 #endif
 
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_RESULT(R) rvn_##l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__) RVN_CPARAMS(__VA_ARGS__));
+#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__) RVN_CPARAMS(__VA_ARGS__));
+#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_RESULT(R) rvn_##l(RVN_PARAMS(__VA_ARGS__) RVN_CPARAMS(__VA_ARGS__));
 #include "rvn/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK

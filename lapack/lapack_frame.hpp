@@ -68,7 +68,7 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 // Traced body shared by a routine's name variants.
 #define RVN_LAPACK_TRACED(l, R, FMT, ...)                                                      \
   static RVN_NOINLINE RVN_RESULT(R) rvn_lapack_traced_##l(rvn::ModeAddr& cache, int32_t first, \
-                                                          RVN_PARAMS(__VA_ARGS__)) {           \
+                                                          RVN_PARAMS(__VA_ARGS__) RVN_CPARAMS(__VA_ARGS__)) { \
     return rvn::traced_call<rvn::lapack::kTiming, RVN_RESULT(R)>(                              \
         cache, first,                                                                          \
         [&]() -> RVN_RESULT(R) { return rvn_lapack_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)); }, \
@@ -76,35 +76,37 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
   }
 
 #define RVN_LAPACK_REJECTED(l, FMT, ...)                                                       \
-  static RVN_COLD void rvn_lapack_rejected_##l(rvn::ModeAddr& cache, int32_t first, RVN_PARAMS(__VA_ARGS__)) { \
+  static RVN_COLD void rvn_lapack_rejected_##l(rvn::ModeAddr& cache, int32_t first, RVN_PARAMS(__VA_ARGS__) \
+                                               RVN_CPARAMS(__VA_ARGS__)) {                         \
     rvn::rejected_call<rvn::lapack::kTiming>(                                                  \
         cache, first,                                                                          \
         [&](char* line) { rvn_serv_snprintf_s(line, 200, 199, FMT, RVN_TVALS(__VA_ARGS__)); });  \
   }
 
-// Non-checking wrapper, one name variant.
+// Non-checking wrapper, one name variant. A string argument (kind STR)
+// adds its caller's hidden length to the parameters, passed on unchanged.
 #define RVN_LAPACK_NC_VARIANT(name, l, R, H, ...)                                        \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__)) {                    \
+  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__) RVN_CPARAMS(__VA_ARGS__)) { \
     RVN_MODE_CACHE(cache);                                                               \
     RVN_LAPACK_HOOKS(H)                                                                  \
     const int32_t first = rvn::read_mode(cache);                                         \
     if (first == 0) [[likely]]                                                           \
       return rvn_lapack_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));               \
-    return rvn_lapack_traced_##l(cache, first, RVN_ARGS(__VA_ARGS__));                   \
+    return rvn_lapack_traced_##l(cache, first, RVN_ARGS(__VA_ARGS__) RVN_CARGS(__VA_ARGS__));                   \
   }
 
 // Argument-checking wrapper, one name variant.
 #define RVN_LAPACK_CK_VARIANT(name, l, R, H, ...)                                        \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__)) {                    \
+  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__) RVN_CPARAMS(__VA_ARGS__)) { \
     RVN_MODE_CACHE(cache);                                                               \
     RVN_LAPACK_HOOKS(H)                                                                  \
     const int32_t first = rvn::read_mode(cache);                                         \
     if (rvn_lapack_errchk_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)) == 0) {      \
       if (first == 0) [[likely]]                                                         \
         return rvn_lapack_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));             \
-      return rvn_lapack_traced_##l(cache, first, RVN_ARGS(__VA_ARGS__));                 \
+      return rvn_lapack_traced_##l(cache, first, RVN_ARGS(__VA_ARGS__) RVN_CARGS(__VA_ARGS__));                 \
     }                                                                                    \
-    rvn_lapack_rejected_##l(cache, first, RVN_ARGS(__VA_ARGS__));                        \
+    rvn_lapack_rejected_##l(cache, first, RVN_ARGS(__VA_ARGS__) RVN_CARGS(__VA_ARGS__));                        \
     return RVN_RESULT(R)();                                                              \
   }
 

@@ -29,12 +29,13 @@
 #define RVN_TV_S16(n) rvn::trace_addr(n)
 #define RVN_TV_S32(n) rvn::trace_addr(n)
 #define RVN_TV_S32W(n) rvn::trace_addr(n)
+#define RVN_TV_STR(n) rvn::trace_letter(n)
 #define RVN_TV_(k, n) RVN_TV_##k(n)
 // The trace values of a row, in argument order.
 #define RVN_TVALS(...) RVN_PP_FOR_EACH(RVN_TV_, RVN_PP_COMMA, __VA_ARGS__)
 
 // One hidden length argument of value 1 per option letter, each with a
-// leading comma.
+// leading comma; a string passes its caller's length on.
 #define RVN_HA_I
 #define RVN_HA_IW
 #define RVN_HA_C , 1
@@ -57,7 +58,11 @@
 #define RVN_HA_S16
 #define RVN_HA_S32
 #define RVN_HA_S32W
-#define RVN_HA_(k, n) RVN_HA_##k
+#define RVN_HA_STR
+// A string's hidden length is the caller's own, passed on (RVN_CPARAMS).
+#define RVN_HA_SEL_0(k, n) RVN_HA_##k
+#define RVN_HA_SEL_1(k, n) , n##_len
+#define RVN_HA_(k, n) RVN_KIND_CAT(RVN_HA_SEL_, RVN_KIND_IS_STR(k))(k, n)
 #define RVN_HARGS(...) RVN_PP_FOR_EACH(RVN_HA_, RVN_PP_NOTHING, __VA_ARGS__)
 
 // The conversion classes of a row as a string literal initializer.

@@ -16,6 +16,8 @@
           (batched rows: the trace reads group 1 only when the group count is positive)
      S8/U8/S16     signed 8-bit, unsigned 8-bit, signed 16-bit integer data  "%p"
      S32/S32W      signed 32-bit integer data, read / written                "%p"
+     STR  character string               "%c"     const char*, one hidden length: the
+          caller's own, which the wrapper takes and passes on unchanged
 */
 #ifndef RVN_KINDS_H
 #define RVN_KINDS_H
@@ -45,6 +47,7 @@
 #define RVN_KT_S16 const int16_t *
 #define RVN_KT_S32 const int32_t *
 #define RVN_KT_S32W int32_t *
+#define RVN_KT_STR const char *
 
 /* Trace conversion class: i integer value, c letter, p address. */
 #define RVN_KC_I 'i'
@@ -69,6 +72,7 @@
 #define RVN_KC_S16 'p'
 #define RVN_KC_S32 'p'
 #define RVN_KC_S32W 'p'
+#define RVN_KC_STR 'c'
 
 /* Hidden length arguments: one per option letter, after the last declared
    argument. RVN_KH_<kind> expands to the leading-comma parameter type. */
@@ -94,6 +98,7 @@
 #define RVN_KH_S16
 #define RVN_KH_S32
 #define RVN_KH_S32W
+#define RVN_KH_STR , int32_t
 
 /* Parameter list of a row: "const rvn_int *n, const float *x, ..." */
 #define RVN_PARAM_(k, n) RVN_KT_##k n
@@ -104,6 +109,23 @@
 /* The hidden length parameters of a row, each with a leading comma. */
 #define RVN_HPARAM_(k, n) RVN_KH_##k
 #define RVN_HPARAMS(...) RVN_PP_FOR_EACH(RVN_HPARAM_, RVN_PP_NOTHING, __VA_ARGS__)
+/* 1 for a kind whose hidden length is the caller's own (STR), 0 otherwise. */
+#define RVN_KIND_STR_STR ~, 1
+#define RVN_KIND_SECOND_(a, b, ...) b
+#define RVN_KIND_SECOND(...) RVN_KIND_SECOND_(__VA_ARGS__)
+#define RVN_KIND_IS_STR(k) RVN_KIND_SECOND(RVN_KIND_STR_##k, 0, ~)
+#define RVN_KIND_CAT_(a, b) a##b
+#define RVN_KIND_CAT(a, b) RVN_KIND_CAT_(a, b)
+/* The caller's hidden length parameters that a wrapper takes and passes
+   on, each with a leading comma: ", int32_t name_len" per STR argument. */
+#define RVN_CPARAM_0(n)
+#define RVN_CPARAM_1(n) , int32_t n##_len
+#define RVN_CPARAM_(k, n) RVN_KIND_CAT(RVN_CPARAM_, RVN_KIND_IS_STR(k))(n)
+#define RVN_CPARAMS(...) RVN_PP_FOR_EACH(RVN_CPARAM_, RVN_PP_NOTHING, __VA_ARGS__)
+#define RVN_CARG_0(n)
+#define RVN_CARG_1(n) , n##_len
+#define RVN_CARG_(k, n) RVN_KIND_CAT(RVN_CARG_, RVN_KIND_IS_STR(k))(n)
+#define RVN_CARGS(...) RVN_PP_FOR_EACH(RVN_CARG_, RVN_PP_NOTHING, __VA_ARGS__)
 /* Argument names of a row: "n, x, incx" */
 #define RVN_ARG_(k, n) n
 #define RVN_ARGS(...) RVN_PP_FOR_EACH(RVN_ARG_, RVN_PP_COMMA, __VA_ARGS__)

@@ -64,6 +64,12 @@ T arg(Args& a, int pos) {
                                   [&] { return f(LT_CALLARGS(__VA_ARGS__) RVT_CALLER_HIDDEN(__VA_ARGS__)); }); \
   }
 
+// The core's hidden lengths for the caller's 7s: 1 per letter, 7 for a
+// string, whose caller's length is passed on.
+#define LT_CH_int32_t(k) r.core_hidden.push_back(RVN_KIND_IS_STR(k) ? 7 : 1);
+#define LT_CH_0(k)
+#define LT_CH_(k, n) RVT_CAT(LT_CH_, RVT_HIDDEN_OF(k))(k)
+
 #define LT_CLASSES(...)                                     \
   [] {                                                      \
     static constexpr char k[] = RVN_KINDCHARS(__VA_ARGS__); \
@@ -89,6 +95,7 @@ T arg(Args& a, int pos) {
   r.sizes = {RVN_PP_FOR_EACH(LT_SIZE_, RVN_PP_COMMA, __VA_ARGS__)};                \
   r.by_value = {RVN_PP_FOR_EACH(LT_BYVAL_, RVN_PP_COMMA, __VA_ARGS__)};            \
   r.hooks = LT_HOOKS_##H;                                                         \
+  RVN_PP_FOR_EACH(LT_CH_, RVN_PP_NOTHING, __VA_ARGS__)                             \
   r.checked = ck;
 
 #define LT_VARIANT(fn, R, ...)     \

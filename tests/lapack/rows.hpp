@@ -23,6 +23,7 @@ struct Row : rvt::Row {
   std::string core;             // "rvn_lapack_sgetrf", "rvn_lapack_sgetrfnpi"
   std::vector<int> sizes;       // per argument: the size of its parameter (4 for a 32-bit value)
   std::vector<bool> by_value;   // per argument: passed by value (C-convention entries)
+  std::vector<int32_t> core_hidden;  // the hidden lengths the core gets: 1 per letter, a string's caller's own
   Hooks hooks = Hooks::Xerbla;
   bool checked = false;
 };

@@ -73,8 +73,10 @@ TEST_F(LapackSpy, ForwardsTheArgumentsUnchangedAfterItsHooks) {
     const spy::Call& c = spy::state.core[0];
     EXPECT_EQ(c.entry, r.core);
     EXPECT_EQ(c.args, lspy::words(r, a));
-    // One hidden length of 1 per letter, whatever the caller appended.
-    EXPECT_EQ(c.hidden, std::vector<int32_t>(r.letters(), 1));
+    // One hidden length of 1 per letter, whatever the caller appended; a
+    // string's length is the caller's.
+    EXPECT_EQ(c.hidden, r.core_hidden);
+    EXPECT_EQ(static_cast<int>(c.hidden.size()), r.letters());
 
     std::vector<std::string> expected = hook_events(r);
     expected.push_back("core");
