@@ -3,7 +3,8 @@
 # and decides pass or fail from what the program reports.
 #
 #   cmake -DPROGRAM=<path> -DINPUT=<input file> -DWORKDIR=<dir>
-#         -DPRELOAD=<lib>:<lib>... -DLAPACK_DIR=<dir> -P run_reference.cmake
+#         -DPRELOAD=<lib>:<lib>... -DLAPACK_DIR=<dir> [-DREPEAT=<n>] [-DSYSTEM_NO_ASLR=ON]
+#         -P run_reference.cmake
 #
 # Both runs take the rest of LAPACK from LAPACK_DIR (the reference build,
 # whose routines call each other by name, so that their inner calls reach
@@ -24,6 +25,18 @@ require_preloads("${PRELOAD}")
 get_filename_component(_name "${PROGRAM}" NAME)
 get_filename_component(_input "${INPUT}" NAME)
 set(FAILURES)
+# REPEAT: the library's run is made that many times, each one checked, for
+# a program whose faults depend on where the loader places memory.
+# SYSTEM_NO_ASLR: the system's run only is made without address-space
+# randomisation, for a program that faults on the system's LAPACK alone
+# when randomised.
+if(NOT DEFINED REPEAT)
+  set(REPEAT 1)
+endif()
+set(_system_runner)
+if(SYSTEM_NO_ASLR)
+  set(_system_runner setarch -R)
+endif()
 
 # Runs the program in <WORKDIR>/<tag>; sets OUTPUT_TEXT, ERROR_TEXT, STATUS.
 function(run_program tag)
@@ -34,8 +47,12 @@ function(run_program tag)
   if(ARGN)
     list(APPEND env "LD_PRELOAD=${ARGN}")
   endif()
+  set(runner)
+  if(tag STREQUAL "system")
+    set(runner ${_system_runner})
+  endif()
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env ${env} "${PROGRAM}"
+    COMMAND "${CMAKE_COMMAND}" -E env ${env} ${runner} "${PROGRAM}"
     INPUT_FILE "${INPUT}" WORKING_DIRECTORY "${dir}"
     OUTPUT_FILE "${dir}/stdout.txt" ERROR_FILE "${dir}/stderr.txt"
     RESULT_VARIABLE rc TIMEOUT 900)
@@ -69,22 +86,31 @@ if(NOT STATUS STREQUAL "0")
 endif()
 failure_lines("${OUTPUT_TEXT}" _known)
 
-run_program(library "${PRELOAD}")
-if(NOT STATUS STREQUAL "0")
-  list(APPEND FAILURES "exit status ${STATUS}")
-endif()
-if(NOT ERROR_TEXT STREQUAL "")
-  list(APPEND FAILURES "standard error:\n${ERROR_TEXT}")
-endif()
-if(NOT OUTPUT_TEXT MATCHES "End of tests")
-  list(APPEND FAILURES "the output does not reach the end of the tests")
-endif()
-failure_lines("${OUTPUT_TEXT}" _seen)
-foreach(l IN LISTS _seen)
-  if(l MATCHES "error exits|not detected")
-    list(APPEND FAILURES "${l}")
-  elseif(NOT l IN_LIST _known)
-    list(APPEND FAILURES "${l}")
+foreach(_run RANGE 1 ${REPEAT})
+  set(_run_tag)
+  if(REPEAT GREATER 1)
+    set(_run_tag "run ${_run} of ${REPEAT}: ")
+  endif()
+  run_program(library "${PRELOAD}")
+  if(NOT STATUS STREQUAL "0")
+    list(APPEND FAILURES "${_run_tag}exit status ${STATUS}")
+  endif()
+  if(NOT ERROR_TEXT STREQUAL "")
+    list(APPEND FAILURES "${_run_tag}standard error:\n${ERROR_TEXT}")
+  endif()
+  if(NOT OUTPUT_TEXT MATCHES "End of tests")
+    list(APPEND FAILURES "${_run_tag}the output does not reach the end of the tests")
+  endif()
+  failure_lines("${OUTPUT_TEXT}" _seen)
+  foreach(l IN LISTS _seen)
+    if(l MATCHES "error exits|not detected")
+      list(APPEND FAILURES "${_run_tag}${l}")
+    elseif(NOT l IN_LIST _known)
+      list(APPEND FAILURES "${_run_tag}${l}")
+    endif()
+  endforeach()
+  if(FAILURES)
+    break()
   endif()
 endforeach()
 
