@@ -630,6 +630,121 @@ RVN_CORE_EXPORT double rvn_lapack_zla_gbrpvgrw(const rvn_int* n, const rvn_int* 
   return growth;
 }
 
+// y := alpha |op(A)| |x| + beta |y| with |z| = |re z| + |im z|, for the
+// error bounds of the refinement family. An element of y whose sum has no
+// nonzero term is left as computed; any other gets a safe minimum (times
+// N + 1) added in its own sign, so that a zero bound is never reported
+// for a nonzero quantity.
+namespace {
+constexpr rvn_int kNoTrans = 111, kTrans = 112, kConjTrans = 113, kUpper = 121, kLower = 122;
+
+inline rvn_int start(rvn_int len, rvn_int inc) { return inc > 0 ? 0 : (1 - len) * inc; }
+
+template <class Element>
+void amv_rows(rvn_int leny, rvn_int lenx, rvn_int n, double alpha, const zcomplex* x, rvn_int incx, double beta,
+              double* y, rvn_int incy, Element element) {
+  const double safe = static_cast<double>(n + 1) * std::numeric_limits<double>::min();
+  rvn_int iy = start(leny, incy);
+  for (rvn_int i = 0; i < leny; ++i, iy += incy) {
+    bool symbolic_zero;
+    if (beta == 0.0) {
+      symbolic_zero = true;
+      y[iy] = 0.0;
+    } else if (y[iy] == 0.0) {
+      symbolic_zero = true;
+    } else {
+      symbolic_zero = false;
+      y[iy] = beta * std::fabs(y[iy]);
+    }
+    if (alpha != 0.0) {
+      rvn_int jx = start(lenx, incx);
+      for (rvn_int j = 0; j < lenx; ++j, jx += incx) {
+        double a = 0.0;
+        if (!element(i, j, a)) continue;
+        symbolic_zero = symbolic_zero && (x[jx] == zcomplex(0.0) || a == 0.0);
+        y[iy] += alpha * cabs1(x[jx]) * a;
+      }
+    }
+    if (!symbolic_zero) y[iy] += std::copysign(safe, y[iy]);
+  }
+}
+
+bool report_at(const char* name, rvn_int pos) {
+  if (pos == 0) return false;
+  rvn_int p = pos;
+  xerbla_(name, &p, static_cast<int64_t>(__builtin_strlen(name)));
+  return true;
+}
+
+template <bool Hermitian>
+void symmetric_amv(const rvn_int* uplo, const rvn_int* n, const double* alpha, const RVN_Complex16* a,
+                   const rvn_int* lda, const RVN_Complex16* x, const rvn_int* incx, const double* beta, double* y,
+                   const rvn_int* incy) {
+  const char* name = Hermitian ? "ZLA_HEAMV" : "ZLA_SYAMV";
+  const rvn_int pos = (*uplo != kUpper && *uplo != kLower) ? 1 : *n < 0 ? 2 : *lda < max1(*n) ? 5
+                      : *incx == 0 ? 7 : *incy == 0 ? 10 : 0;
+  if (report_at(name, pos) || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const zcomplex* as = el(a);
+  const rvn_int ld = *lda;
+  const bool upper = *uplo == kUpper;
+  // |A| is symmetric: each element comes from the stored triangle.
+  amv_rows(*n, *n, *n, *alpha, el(x), *incx, *beta, y, *incy, [&](rvn_int i, rvn_int j, double& v) {
+    const bool stored = upper ? i <= j : i >= j;
+    v = cabs1(stored ? as[i + j * ld] : as[j + i * ld]);
+    return true;
+  });
+}
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_lapack_zla_geamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                          const double* alpha, const RVN_Complex16* a, const rvn_int* lda,
+                                          const RVN_Complex16* x, const rvn_int* incx, const double* beta, double* y,
+                                          const rvn_int* incy) {
+  const rvn_int pos = (*trans != kNoTrans && *trans != kTrans && *trans != kConjTrans) ? 1 : *m < 0 ? 2
+                      : *n < 0 ? 3 : *lda < max1(*m) ? 6 : *incx == 0 ? 8 : *incy == 0 ? 11 : 0;
+  if (report_at("ZLA_GEAMV", pos) || *m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool plain = *trans == kNoTrans;
+  const zcomplex* as = el(a);
+  const rvn_int ld = *lda;
+  amv_rows(plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,
+           [&](rvn_int i, rvn_int j, double& v) {
+             v = cabs1(plain ? as[i + j * ld] : as[j + i * ld]);
+             return true;
+           });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_zla_gbamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                          const rvn_int* kl, const rvn_int* ku, const double* alpha,
+                                          const RVN_Complex16* ab, const rvn_int* ldab, const RVN_Complex16* x,
+                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
+  const rvn_int pos = (*trans != kNoTrans && *trans != kTrans && *trans != kConjTrans) ? 1 : *m < 0 ? 2
+                      : *n < 0 ? 3 : (*kl < 0 || *kl > *m - 1) ? 4 : (*ku < 0 || *ku > *n - 1) ? 5
+                      : *ldab < *kl + *ku + 1 ? 6 : *incx == 0 ? 8 : *incy == 0 ? 11 : 0;
+  if (report_at("ZLA_GBAMV", pos) || *m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool plain = *trans == kNoTrans;
+  const zcomplex* as = el(ab);
+  const rvn_int ld = *ldab;
+  // Element (r, c) of A is row ku + r - c of column c in band storage.
+  amv_rows(plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,
+           [&](rvn_int i, rvn_int j, double& v) {
+             const rvn_int r = plain ? i : j, c = plain ? j : i;
+             if (r - c > *kl || c - r > *ku) return false;
+             v = cabs1(as[*ku + r - c + c * ld]);
+             return true;
+           });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_zla_heamv(const rvn_int* uplo, const rvn_int* n, const double* alpha,
+                                          const RVN_Complex16* a, const rvn_int* lda, const RVN_Complex16* x,
+                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
+  symmetric_amv<true>(uplo, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+RVN_CORE_EXPORT void rvn_lapack_zla_syamv(const rvn_int* uplo, const rvn_int* n, const double* alpha,
+                                          const RVN_Complex16* a, const rvn_int* lda, const RVN_Complex16* x,
+                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
+  symmetric_amv<false>(uplo, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+
 // The rest of that family needs extra-precise arithmetic this stand-in
 // does not have: INFO (where the routine has one) answers -1000 and a
 // function value is NaN, so no caller takes the result for a computed one.
@@ -646,10 +761,6 @@ R unavailable_result() {
 #define RVN_SI_NA_zherdb ~, 1
 #define RVN_SI_NA_zherfsx ~, 1
 #define RVN_SI_NA_zhesvxx ~, 1
-#define RVN_SI_NA_zla_gbamv ~, 1
-#define RVN_SI_NA_zla_geamv ~, 1
-#define RVN_SI_NA_zla_heamv ~, 1
-#define RVN_SI_NA_zla_syamv ~, 1
 #define RVN_SI_NA_zla_gbrfsx_extended ~, 1
 #define RVN_SI_NA_zla_gerfsx_extended ~, 1
 #define RVN_SI_NA_zla_herfsx_extended ~, 1

@@ -625,3 +625,44 @@ TEST(LapackCompute, TriangularSylvesterReadsNothingPastItsMatrix) {
   EXPECT_NEAR(std::abs(zc(3, 0) * x0 + zc(1, 1) * x1 - zc(1, 0)), 0.0, 1e-14);
   munmap(mem, 2 * page);
 }
+
+// y := alpha |op(A)| |x| + beta |y| with |z| = |re z| + |im z|; a nonzero
+// result carries a safe-minimum nudge, hence the tolerance.
+TEST(LapackCompute, AbsoluteMatrixVectorProductsOfTheRefinementFamily) {
+  const rvn_int two = 2, one = 1, no_trans = 111, trans = 112, upper = 121, lower = 122;
+  const double alpha = 1.0, beta = 2.0, zero = 0.0;
+  zc a[4] = {{1, 1}, {0, 0}, {-2, 0}, {0, 3}};  // |A| = [2 2; 0 3]
+  zc x[2] = {{1, 0}, {0, -1}};                   // |x| = [1 1]
+  double y[2] = {-1.0, 0.0};
+  zla_geamv(&no_trans, &two, &two, &alpha, zp(a), &two, zp(x), &one, &beta, y, &one);
+  EXPECT_NEAR(y[0], 2.0 + 4.0, 1e-300);
+  EXPECT_NEAR(y[1], 3.0, 1e-300);
+  double yt[2] = {5.0, 5.0};
+  zla_geamv(&trans, &two, &two, &alpha, zp(a), &two, zp(x), &one, &zero, yt, &one);
+  EXPECT_NEAR(yt[0], 2.0, 1e-300);
+  EXPECT_NEAR(yt[1], 5.0, 1e-300);
+  // The same matrix in band storage, one super- and no subdiagonal.
+  zc ab[4] = {{0, 0}, {1, 1}, {-2, 0}, {0, 3}};
+  const rvn_int kl = 0, ku = 1;
+  double yb[2] = {0.0, 0.0};
+  zla_gbamv(&no_trans, &two, &two, &kl, &ku, &alpha, zp(ab), &two, zp(x), &one, &zero, yb, &one);
+  EXPECT_NEAR(yb[0], 4.0, 1e-300);
+  EXPECT_NEAR(yb[1], 3.0, 1e-300);
+  // Hermitian and symmetric: |A| from either stored triangle.
+  zc h[4] = {{2, 0}, {1, -1}, {1, 1}, {4, 0}};  // |A| = [2 2; 2 4]
+  for (rvn_int uplo : {upper, lower}) {
+    double yh[2] = {7.0, 7.0}, ys[2] = {7.0, 7.0};
+    zla_heamv(&uplo, &two, &alpha, zp(h), &two, zp(x), &one, &zero, yh, &one);
+    zla_syamv(&uplo, &two, &alpha, zp(h), &two, zp(x), &one, &zero, ys, &one);
+    EXPECT_NEAR(yh[0], 4.0, 1e-300);
+    EXPECT_NEAR(yh[1], 6.0, 1e-300);
+    EXPECT_EQ(ys[0], yh[0]);
+    EXPECT_EQ(ys[1], yh[1]);
+  }
+  // A bad operation code leaves y alone.
+  const rvn_int bad = 7;
+  double yk[2] = {1.5, 2.5};
+  zla_geamv(&bad, &two, &two, &alpha, zp(a), &two, zp(x), &one, &beta, yk, &one);
+  EXPECT_EQ(yk[0], 1.5);
+  EXPECT_EQ(yk[1], 2.5);
+}
