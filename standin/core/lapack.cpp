@@ -149,6 +149,51 @@
 #define RVN_SI_OWN_sla_porpvgrw ~, 1
 #define RVN_SI_OWN_slaq5 ~, 1
 #define RVN_SI_OWN_slaq6 ~, 1
+// Results through a hidden pointer, strings with their true lengths, a
+// deprecated name; and routines that neither OpenBLAS nor the reference
+// archive has (the extra-precise refinement family and its kernels, a
+// routine of the library's own).
+#define RVN_SI_OWN_zladiv ~, 1
+#define RVN_SI_OWN_zlarnd ~, 1
+#define RVN_SI_OWN_zlatm2 ~, 1
+#define RVN_SI_OWN_zlatm3 ~, 1
+#define RVN_SI_OWN_iparam2stage ~, 1
+#define RVN_SI_OWN_zlarfp ~, 1
+#define RVN_SI_OWN_zherdb ~, 1
+#define RVN_SI_OWN_zherfsx ~, 1
+#define RVN_SI_OWN_zhesvxx ~, 1
+#define RVN_SI_OWN_zla_gbamv ~, 1
+#define RVN_SI_OWN_zla_geamv ~, 1
+#define RVN_SI_OWN_zla_heamv ~, 1
+#define RVN_SI_OWN_zla_syamv ~, 1
+#define RVN_SI_OWN_zla_gbrfsx_extended ~, 1
+#define RVN_SI_OWN_zla_gerfsx_extended ~, 1
+#define RVN_SI_OWN_zla_herfsx_extended ~, 1
+#define RVN_SI_OWN_zla_porfsx_extended ~, 1
+#define RVN_SI_OWN_zla_lin_berr ~, 1
+#define RVN_SI_OWN_zlarscl2 ~, 1
+#define RVN_SI_OWN_zlascl2 ~, 1
+#define RVN_SI_OWN_zla_gbrcond_c ~, 1
+#define RVN_SI_OWN_zla_gbrcond_x ~, 1
+#define RVN_SI_OWN_zla_gercond_c ~, 1
+#define RVN_SI_OWN_zla_gercond_x ~, 1
+#define RVN_SI_OWN_zla_hercond_c ~, 1
+#define RVN_SI_OWN_zla_hercond_x ~, 1
+#define RVN_SI_OWN_zla_porcond_c ~, 1
+#define RVN_SI_OWN_zla_porcond_x ~, 1
+#define RVN_SI_OWN_zla_gbrpvgrw ~, 1
+#define RVN_SI_OWN_zla_gerpvgrw ~, 1
+#define RVN_SI_OWN_zla_herpvgrw ~, 1
+#define RVN_SI_OWN_zla_porpvgrw ~, 1
+#define RVN_SI_OWN_zla_syrcond_c ~, 1
+#define RVN_SI_OWN_zla_syrcond_x ~, 1
+#define RVN_SI_OWN_zla_syrfsx_extended ~, 1
+#define RVN_SI_OWN_zla_syrpvgrw ~, 1
+#define RVN_SI_OWN_zla_wwaddw ~, 1
+#define RVN_SI_OWN_zporfsx ~, 1
+#define RVN_SI_OWN_zposvxx ~, 1
+#define RVN_SI_OWN_zsyrfsx ~, 1
+#define RVN_SI_OWN_zsysvxx ~, 1
 
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)

@@ -3,10 +3,16 @@
 // where the computation is short, and answered with a visible failure
 // where the stand-in cannot compute it.
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <complex>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "compact.hpp"
@@ -584,4 +590,439 @@ RVN_CORE_EXPORT void rvn_lapack_slamc2(rvn_int* beta, rvn_int* t, rvn_int* rnd, 
   *emin = FLT_MIN_EXP;
   *rmin = FLT_MIN;
   rvn_lapack_slamc5(beta, t, emin, &ieee, emax, rmax);
+}
+
+// ------------------------------------------------------------------------
+// Double complex routines the generated forwarders cannot reach as they are.
+
+extern "C" {
+RVN_Complex16 zladiv_(const RVN_Complex16* x, const RVN_Complex16* y);
+RVN_Complex16 zlarnd_(const rvn_int* idist, rvn_int* iseed);
+RVN_Complex16 zlatm2_(const rvn_int* m, const rvn_int* n, const rvn_int* i, const rvn_int* j, const rvn_int* kl,
+                      const rvn_int* ku, const rvn_int* idist, rvn_int* iseed, const RVN_Complex16* d,
+                      const rvn_int* igrade, const RVN_Complex16* dl, const RVN_Complex16* dr, const rvn_int* ipvtng,
+                      const rvn_int* iwork, const double* sparse);
+RVN_Complex16 zlatm3_(const rvn_int* m, const rvn_int* n, const rvn_int* i, const rvn_int* j, rvn_int* isub,
+                      rvn_int* jsub, const rvn_int* kl, const rvn_int* ku, const rvn_int* idist, rvn_int* iseed,
+                      const RVN_Complex16* d, const rvn_int* igrade, const RVN_Complex16* dl, const RVN_Complex16* dr,
+                      const rvn_int* ipvtng, const rvn_int* iwork, const double* sparse);
+// The Fortran hidden lengths of the strings, as the compiler passes them.
+rvn_int ilaenv_(const rvn_int* ispec, const char* name, const char* opts, const rvn_int* n1, const rvn_int* n2,
+                const rvn_int* n3, const rvn_int* n4, size_t name_len, size_t opts_len);
+void zlarfgp_(const rvn_int* n, RVN_Complex16* alpha, RVN_Complex16* x, const rvn_int* incx, RVN_Complex16* tau);
+}
+
+// Complex function results go to the caller's element.
+RVN_CORE_EXPORT void rvn_lapack_zladiv(RVN_Complex16* res, const RVN_Complex16* x, const RVN_Complex16* y) {
+  *res = zladiv_(x, y);
+}
+RVN_CORE_EXPORT void rvn_lapack_zlarnd(RVN_Complex16* res, const rvn_int* idist, rvn_int* iseed) {
+  *res = zlarnd_(idist, iseed);
+}
+RVN_CORE_EXPORT void rvn_lapack_zlatm2(RVN_Complex16* res, const rvn_int* m, const rvn_int* n, const rvn_int* i,
+                                       const rvn_int* j, const rvn_int* kl, const rvn_int* ku, const rvn_int* idist,
+                                       rvn_int* iseed, const RVN_Complex16* d, const rvn_int* igrade,
+                                       const RVN_Complex16* dl, const RVN_Complex16* dr, const rvn_int* ipvtng,
+                                       const rvn_int* iwork, const double* sparse) {
+  *res = zlatm2_(m, n, i, j, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
+}
+RVN_CORE_EXPORT void rvn_lapack_zlatm3(RVN_Complex16* res, const rvn_int* m, const rvn_int* n, const rvn_int* i,
+                                       const rvn_int* j, rvn_int* isub, rvn_int* jsub, const rvn_int* kl,
+                                       const rvn_int* ku, const rvn_int* idist, rvn_int* iseed, const RVN_Complex16* d,
+                                       const rvn_int* igrade, const RVN_Complex16* dl, const RVN_Complex16* dr,
+                                       const rvn_int* ipvtng, const rvn_int* iwork, const double* sparse) {
+  *res = zlatm3_(m, n, i, j, isub, jsub, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
+}
+
+// The tuning parameters of the two-stage reductions. The block sizes of
+// the one-stage factorisations that the workspace size depends on come
+// from the ILAENV a caller's process sees (an application may replace it,
+// as the reference test programs do), and from OpenBLAS's own when none is
+// visible. NAME and OPTS are read with the lengths the caller gave.
+namespace {
+using ilaenv_fn = rvn_int (*)(const rvn_int*, const char*, const char*, const rvn_int*, const rvn_int*,
+                              const rvn_int*, const rvn_int*, size_t, size_t);
+
+ilaenv_fn visible_ilaenv() {
+  static ilaenv_fn fn = [] {
+    void* sym = dlsym(RTLD_DEFAULT, "ilaenv_");
+    return sym ? reinterpret_cast<ilaenv_fn>(sym) : &ilaenv_;
+  }();
+  return fn;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Characters from..to (1-based) of the name, blank-padded as Fortran reads them.
+std::string name_part(const char* name, size_t len, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i <= to; ++i) out += i <= len ? upper(name[i - 1]) : ' ';
+  return out;
+}
+}  // namespace
+
+RVN_CORE_EXPORT rvn_int rvn_lapack_iparam2stage(const rvn_int* ispec, const char* name, const char* opts,
+                                                const rvn_int* ni, const rvn_int* nbi, const rvn_int* ibi,
+                                                const rvn_int* nxi, int64_t name_len, int64_t opts_len) {
+  const rvn_int spec = *ispec;
+  if (spec < 17 || spec > 21) return -1;
+  const size_t len = name_len < 0 ? 0 : static_cast<size_t>(name_len);
+  const char prec = name_part(name, len, 1, 1)[0];
+  const bool rprec = prec == 'S' || prec == 'D';
+  const bool cprec = prec == 'C' || prec == 'Z';
+  if (spec != 19 && !rprec && !cprec) return -1;
+  constexpr rvn_int nthreads = 1;  // the stand-in's LAPACK runs each call on one thread
+  if (spec == 17) return cprec ? 16 : 32;
+  if (spec == 18) return 16;
+  if (spec == 19) {
+    // Length of the Householder representation of the second stage.
+    const bool novect = opts_len >= 1 && opts[0] == 'N';
+    const rvn_int lhous = std::max<rvn_int>(1, 4 * *ni) + (novect ? 0 : *ibi);
+    return lhous >= 0 ? lhous : -1;
+  }
+  if (spec == 21) return *nxi;
+  // spec 20: workspace of either or both stages of the tridiagonal (TRD)
+  // and bidiagonal (BRD) reductions.
+  const std::string algo = name_part(name, len, 4, 6);
+  const std::string stage = name_part(name, len, 8, 12);
+  const rvn_int one = 1, minus1 = -1;
+  const std::string qr = std::string(1, prec) + "GEQRF", lq = std::string(1, prec) + "GELQF";
+  const rvn_int qrnb = visible_ilaenv()(&one, qr.c_str(), " ", ni, nbi, &minus1, &minus1, qr.size(), 1);
+  const rvn_int lqnb = visible_ilaenv()(&one, lq.c_str(), " ", nbi, ni, &minus1, &minus1, lq.size(), 1);
+  const rvn_int factnb = std::max(qrnb, lqnb);
+  const rvn_int n = *ni, kd = *nbi;
+  rvn_int lwork = -1;
+  if (algo == "TRD") {
+    if (stage == "2STAG")
+      lwork = n * kd + n * std::max(kd + 1, factnb) + std::max(2 * kd * kd, kd * nthreads) + (kd + 1) * n;
+    else if (stage == "HE2HB" || stage == "SY2SB")
+      lwork = n * kd + n * std::max(kd, factnb) + 2 * kd * kd;
+    else if (stage == "HB2ST" || stage == "SB2ST")
+      lwork = (2 * kd + 1) * n + kd * nthreads;
+  } else if (algo == "BRD") {
+    if (stage == "2STAG")
+      lwork = 2 * n * kd + n * std::max(kd + 1, factnb) + std::max(2 * kd * kd, kd * nthreads) + (kd + 1) * n;
+    else if (stage == "GE2GB")
+      lwork = n * kd + n * std::max(kd, factnb) + 2 * kd * kd;
+    else if (stage == "GB2BD")
+      lwork = (3 * kd + 1) * n + kd * nthreads;
+  }
+  lwork = std::max<rvn_int>(1, lwork);
+  return lwork > 0 ? lwork : -1;
+}
+
+// The older name of the reflector with a non-negative beta.
+RVN_CORE_EXPORT void rvn_lapack_zlarfp(const rvn_int* n, RVN_Complex16* alpha, RVN_Complex16* x, const rvn_int* incx,
+                                       RVN_Complex16* tau) {
+  zlarfgp_(n, alpha, x, incx, tau);
+}
+
+// ------------------------------------------------------------------------
+// Short auxiliaries of the extra-precise refinement family, which neither
+// OpenBLAS nor the reference archive carries.
+
+namespace {
+using zcomplex = std::complex<double>;
+inline double cabs1(zcomplex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_lapack_zla_wwaddw(const rvn_int* n, RVN_Complex16* x, RVN_Complex16* y, RVN_Complex16* w) {
+  zcomplex* xs = el(x);
+  zcomplex* ys = el(y);
+  const zcomplex* ws = el(w);
+  for (rvn_int i = 0; i < *n; ++i) {
+    // Two-term sum: x + w rounded, the rounding error added into y.
+    zcomplex s = xs[i] + ws[i];
+    s = (s + s) - s;
+    ys[i] = ((xs[i] - s) + ws[i]) + ys[i];
+    xs[i] = s;
+  }
+}
+
+RVN_CORE_EXPORT void rvn_lapack_zlascl2(const rvn_int* m, const rvn_int* n, const double* d, RVN_Complex16* x,
+                                        const rvn_int* ldx) {
+  zcomplex* xs = el(x);
+  for (rvn_int j = 0; j < *n; ++j)
+    for (rvn_int i = 0; i < *m; ++i) xs[i + j * *ldx] *= d[i];
+}
+
+RVN_CORE_EXPORT void rvn_lapack_zlarscl2(const rvn_int* m, const rvn_int* n, const double* d, RVN_Complex16* x,
+                                         const rvn_int* ldx) {
+  zcomplex* xs = el(x);
+  for (rvn_int j = 0; j < *n; ++j)
+    for (rvn_int i = 0; i < *m; ++i) xs[i + j * *ldx] /= d[i];
+}
+
+// Componentwise backward error of each right-hand side: max over the rows
+// with a nonzero denominator of (safe + |res|) / ayb.
+RVN_CORE_EXPORT void rvn_lapack_zla_lin_berr(const rvn_int* n, const rvn_int* nz, const rvn_int* nrhs,
+                                             const RVN_Complex16* res, const double* ayb, double* berr) {
+  const double safe = static_cast<double>(*nz + 1) * std::numeric_limits<double>::min();
+  const zcomplex* r = el(res);
+  for (rvn_int j = 0; j < *nrhs; ++j) {
+    berr[j] = 0.0;
+    for (rvn_int i = 0; i < *n; ++i) {
+      const double den = ayb[i + j * *n];
+      if (den != 0.0) berr[j] = std::max(berr[j], (safe + cabs1(r[i + j * *n])) / den);
+    }
+  }
+}
+
+// Reciprocal pivot growth: min over the columns of max|A| / max|U|.
+RVN_CORE_EXPORT double rvn_lapack_zla_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const RVN_Complex16* a,
+                                               const rvn_int* lda, const RVN_Complex16* af, const rvn_int* ldaf) {
+  const zcomplex* as = el(a);
+  const zcomplex* fs = el(af);
+  double growth = 1.0;
+  for (rvn_int j = 0; j < *ncols; ++j) {
+    double amax = 0.0, umax = 0.0;
+    for (rvn_int i = 0; i < *n; ++i) amax = std::max(amax, cabs1(as[i + j * *lda]));
+    for (rvn_int i = 0; i <= j && i < *n; ++i) umax = std::max(umax, cabs1(fs[i + j * *ldaf]));
+    if (umax != 0.0) growth = std::min(growth, amax / umax);
+  }
+  return growth;
+}
+
+RVN_CORE_EXPORT double rvn_lapack_zla_gbrpvgrw(const rvn_int* n, const rvn_int* kl, const rvn_int* ku,
+                                               const rvn_int* ncols, const RVN_Complex16* ab, const rvn_int* ldab,
+                                               const RVN_Complex16* afb, const rvn_int* ldafb) {
+  const zcomplex* as = el(ab);
+  const zcomplex* fs = el(afb);
+  const rvn_int kd = *ku;  // row of the diagonal, 0-based
+  double growth = 1.0;
+  for (rvn_int j = 0; j < *ncols; ++j) {
+    double amax = 0.0, umax = 0.0;
+    for (rvn_int i = std::max<rvn_int>(j - *ku, 0); i <= std::min(j + *kl, *n - 1); ++i)
+      amax = std::max(amax, cabs1(as[kd + i - j + j * *ldab]));
+    for (rvn_int i = std::max<rvn_int>(j - *ku, 0); i <= j; ++i)
+      umax = std::max(umax, cabs1(fs[kd + i - j + j * *ldafb]));
+    if (umax != 0.0) growth = std::min(growth, amax / umax);
+  }
+  return growth;
+}
+
+// y := alpha |op(A)| |x| + beta |y| with |z| = |re z| + |im z|, for the
+// error bounds of the refinement family. An element of y whose sum has no
+// nonzero term is left as computed; any other gets a safe minimum (times
+// N + 1) added in its own sign, so that a zero bound is never reported
+// for a nonzero quantity.
+namespace {
+constexpr rvn_int kNoTrans = 111, kTrans = 112, kConjTrans = 113, kUpper = 121, kLower = 122;
+
+inline rvn_int start(rvn_int len, rvn_int inc) { return inc > 0 ? 0 : (1 - len) * inc; }
+
+template <class Element>
+void amv_rows(rvn_int leny, rvn_int lenx, rvn_int n, double alpha, const zcomplex* x, rvn_int incx, double beta,
+              double* y, rvn_int incy, Element element) {
+  const double safe = static_cast<double>(n + 1) * std::numeric_limits<double>::min();
+  rvn_int iy = start(leny, incy);
+  for (rvn_int i = 0; i < leny; ++i, iy += incy) {
+    bool symbolic_zero;
+    if (beta == 0.0) {
+      symbolic_zero = true;
+      y[iy] = 0.0;
+    } else if (y[iy] == 0.0) {
+      symbolic_zero = true;
+    } else {
+      symbolic_zero = false;
+      y[iy] = beta * std::fabs(y[iy]);
+    }
+    if (alpha != 0.0) {
+      rvn_int jx = start(lenx, incx);
+      for (rvn_int j = 0; j < lenx; ++j, jx += incx) {
+        double a = 0.0;
+        if (!element(i, j, a)) continue;
+        symbolic_zero = symbolic_zero && (x[jx] == zcomplex(0.0) || a == 0.0);
+        y[iy] += alpha * cabs1(x[jx]) * a;
+      }
+    }
+    if (!symbolic_zero) y[iy] += std::copysign(safe, y[iy]);
+  }
+}
+
+bool report_at(const char* name, rvn_int pos) {
+  if (pos == 0) return false;
+  rvn_int p = pos;
+  xerbla_(name, &p, static_cast<int64_t>(__builtin_strlen(name)));
+  return true;
+}
+
+template <bool Hermitian>
+void symmetric_amv(const rvn_int* uplo, const rvn_int* n, const double* alpha, const RVN_Complex16* a,
+                   const rvn_int* lda, const RVN_Complex16* x, const rvn_int* incx, const double* beta, double* y,
+                   const rvn_int* incy) {
+  const char* name = Hermitian ? "ZLA_HEAMV" : "ZLA_SYAMV";
+  const rvn_int pos = (*uplo != kUpper && *uplo != kLower) ? 1 : *n < 0 ? 2 : *lda < max1(*n) ? 5
+                      : *incx == 0 ? 7 : *incy == 0 ? 10 : 0;
+  if (report_at(name, pos) || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const zcomplex* as = el(a);
+  const rvn_int ld = *lda;
+  const bool upper = *uplo == kUpper;
+  // |A| is symmetric: each element comes from the stored triangle.
+  amv_rows(*n, *n, *n, *alpha, el(x), *incx, *beta, y, *incy, [&](rvn_int i, rvn_int j, double& v) {
+    const bool stored = upper ? i <= j : i >= j;
+    v = cabs1(stored ? as[i + j * ld] : as[j + i * ld]);
+    return true;
+  });
+}
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_lapack_zla_geamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                          const double* alpha, const RVN_Complex16* a, const rvn_int* lda,
+                                          const RVN_Complex16* x, const rvn_int* incx, const double* beta, double* y,
+                                          const rvn_int* incy) {
+  const rvn_int pos = (*trans != kNoTrans && *trans != kTrans && *trans != kConjTrans) ? 1 : *m < 0 ? 2
+                      : *n < 0 ? 3 : *lda < max1(*m) ? 6 : *incx == 0 ? 8 : *incy == 0 ? 11 : 0;
+  if (report_at("ZLA_GEAMV", pos) || *m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool plain = *trans == kNoTrans;
+  const zcomplex* as = el(a);
+  const rvn_int ld = *lda;
+  amv_rows(plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,
+           [&](rvn_int i, rvn_int j, double& v) {
+             v = cabs1(plain ? as[i + j * ld] : as[j + i * ld]);
+             return true;
+           });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_zla_gbamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                          const rvn_int* kl, const rvn_int* ku, const double* alpha,
+                                          const RVN_Complex16* ab, const rvn_int* ldab, const RVN_Complex16* x,
+                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
+  const rvn_int pos = (*trans != kNoTrans && *trans != kTrans && *trans != kConjTrans) ? 1 : *m < 0 ? 2
+                      : *n < 0 ? 3 : (*kl < 0 || *kl > *m - 1) ? 4 : (*ku < 0 || *ku > *n - 1) ? 5
+                      : *ldab < *kl + *ku + 1 ? 6 : *incx == 0 ? 8 : *incy == 0 ? 11 : 0;
+  if (report_at("ZLA_GBAMV", pos) || *m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
+  const bool plain = *trans == kNoTrans;
+  const zcomplex* as = el(ab);
+  const rvn_int ld = *ldab;
+  // Element (r, c) of A is row ku + r - c of column c in band storage.
+  amv_rows(plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,
+           [&](rvn_int i, rvn_int j, double& v) {
+             const rvn_int r = plain ? i : j, c = plain ? j : i;
+             if (r - c > *kl || c - r > *ku) return false;
+             v = cabs1(as[*ku + r - c + c * ld]);
+             return true;
+           });
+}
+
+RVN_CORE_EXPORT void rvn_lapack_zla_heamv(const rvn_int* uplo, const rvn_int* n, const double* alpha,
+                                          const RVN_Complex16* a, const rvn_int* lda, const RVN_Complex16* x,
+                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
+  symmetric_amv<true>(uplo, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+RVN_CORE_EXPORT void rvn_lapack_zla_syamv(const rvn_int* uplo, const rvn_int* n, const double* alpha,
+                                          const RVN_Complex16* a, const rvn_int* lda, const RVN_Complex16* x,
+                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
+  symmetric_amv<false>(uplo, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+
+// The rest of that family needs extra-precise arithmetic this stand-in
+// does not have: INFO (where the routine has one) answers -1000 and a
+// function value is NaN, so no caller takes the result for a computed one.
+namespace {
+inline void unavailable_info(rvn_int* info) { *info = -1000; }
+inline void unavailable_info(const rvn_int*) {}
+template <class R>
+R unavailable_result() {
+  if constexpr (std::is_same_v<R, void>) return;
+  else return std::numeric_limits<R>::quiet_NaN();
+}
+}  // namespace
+
+#define RVN_SI_NA_zherdb ~, 1
+#define RVN_SI_NA_zherfsx ~, 1
+#define RVN_SI_NA_zhesvxx ~, 1
+#define RVN_SI_NA_zla_gbrfsx_extended ~, 1
+#define RVN_SI_NA_zla_gerfsx_extended ~, 1
+#define RVN_SI_NA_zla_herfsx_extended ~, 1
+#define RVN_SI_NA_zla_porfsx_extended ~, 1
+#define RVN_SI_NA_zla_syrfsx_extended ~, 1
+#define RVN_SI_NA_zla_gbrcond_c ~, 1
+#define RVN_SI_NA_zla_gbrcond_x ~, 1
+#define RVN_SI_NA_zla_gercond_c ~, 1
+#define RVN_SI_NA_zla_gercond_x ~, 1
+#define RVN_SI_NA_zla_hercond_c ~, 1
+#define RVN_SI_NA_zla_hercond_x ~, 1
+#define RVN_SI_NA_zla_porcond_c ~, 1
+#define RVN_SI_NA_zla_porcond_x ~, 1
+#define RVN_SI_NA_zla_syrcond_c ~, 1
+#define RVN_SI_NA_zla_syrcond_x ~, 1
+#define RVN_SI_NA_zla_herpvgrw ~, 1
+#define RVN_SI_NA_zla_porpvgrw ~, 1
+#define RVN_SI_NA_zla_syrpvgrw ~, 1
+#define RVN_SI_NA_zporfsx ~, 1
+#define RVN_SI_NA_zposvxx ~, 1
+#define RVN_SI_NA_zsyrfsx ~, 1
+#define RVN_SI_NA_zsysvxx ~, 1
+
+#define RVN_SI_NA_SECOND_(a, b, ...) b
+#define RVN_SI_NA_SECOND(...) RVN_SI_NA_SECOND_(__VA_ARGS__)
+#define RVN_SI_NA_CAT_(a, b) a##b
+#define RVN_SI_NA_CAT(a, b) RVN_SI_NA_CAT_(a, b)
+#define RVN_SI_NA_IS_INFO_info ~, 1
+#define RVN_SI_NA_INFO_1(n) unavailable_info(n);
+#define RVN_SI_NA_INFO_0(n)
+#define RVN_SI_NA_ARG_(k, n) RVN_SI_NA_CAT(RVN_SI_NA_INFO_, RVN_SI_NA_SECOND(RVN_SI_NA_IS_INFO_##n, 0, ~))(n)
+#define RVN_SI_NA_GEN_0(l, R, ...)
+#define RVN_SI_NA_GEN_1(l, R, ...)                                                                  \
+  RVN_CORE_EXPORT RVN_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    RVN_PP_FOR_EACH(RVN_SI_NA_ARG_, RVN_PP_NOTHING, __VA_ARGS__)                                  \
+    return unavailable_result<RVN_RESULT(R)>();                                                   \
+  }
+#define RVN_SI_NA(l, R, ...) RVN_SI_NA_CAT(RVN_SI_NA_GEN_, RVN_SI_NA_SECOND(RVN_SI_NA_##l, 0, ~))(l, R, __VA_ARGS__)
+#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_NA(l, R, __VA_ARGS__)
+#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_NA(l, R, __VA_ARGS__)
+#include "lapack/lapack.def"
+#undef RVN_LAPACK
+#undef RVN_LAPACK_CK
+
+// ------------------------------------------------------------------------
+// LU without pivoting and the inverse from its factors, double real and
+// double complex. The inverse is the pivoted inverse with the identity
+// permutation, so its workspace rules (query included) are those of ?getri.
+
+extern "C" {
+void dgetri_(const rvn_int* n, double* a, const rvn_int* lda, const rvn_int* ipiv, double* work, const rvn_int* lwork,
+             rvn_int* info);
+void zgetri_(const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* ipiv, RVN_Complex16* work,
+             const rvn_int* lwork, rvn_int* info);
+}
+
+namespace {
+template <class T>
+void getrfnp(const char* name, const rvn_int* m, const rvn_int* n, T* a, const rvn_int* lda, rvn_int* info) {
+  *info = 0;
+  const rvn_int pos = *m < 0 ? 1 : *n < 0 ? 2 : *lda < max1(*m) ? 4 : 0;
+  if (report(name, pos, info)) return;
+  const rvn_int mn = *m < *n ? *m : *n;
+  getrfnpi(name, m, n, &mn, a, lda, info);
+}
+
+template <class T, class F>
+void getrinp(const char* name, F getri, const rvn_int* n, T* a, const rvn_int* lda, T* work, const rvn_int* lwork,
+             rvn_int* info) {
+  *info = 0;
+  const rvn_int pos = *n < 0 ? 1 : *lda < max1(*n) ? 3 : (*lwork < max1(*n) && *lwork != -1) ? 5 : 0;
+  if (report(name, pos, info)) return;
+  std::vector<rvn_int> identity(static_cast<size_t>(*n > 0 ? *n : 1));
+  for (rvn_int i = 0; i < *n; ++i) identity[static_cast<size_t>(i)] = i + 1;
+  getri(n, a, lda, identity.data(), work, lwork, info);
+}
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_lapack_dgetrfnp(const rvn_int* m, const rvn_int* n, double* a, const rvn_int* lda,
+                                         rvn_int* info) {
+  getrfnp("RVN_DGETRFNP", m, n, a, lda, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_zgetrfnp(const rvn_int* m, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
+                                         rvn_int* info) {
+  getrfnp("RVN_ZGETRFNP", m, n, el(a), lda, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_dgetrinp(const rvn_int* n, double* a, const rvn_int* lda, double* work,
+                                         const rvn_int* lwork, rvn_int* info) {
+  getrinp("RVN_DGETRINP", dgetri_, n, a, lda, work, lwork, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_zgetrinp(const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, RVN_Complex16* work,
+                                         const rvn_int* lwork, rvn_int* info) {
+  getrinp("RVN_ZGETRINP", zgetri_, n, a, lda, work, lwork, info);
 }

@@ -73,6 +73,9 @@ T arg(Args& a, int pos) {
     });                                                                                    \
   }
 
+// The core's hidden lengths for the caller's 7s: 1 per letter, 7 for a
+// string, whose caller's length is passed on.
+
 #define LT_CLASSES(...)                                     \
   [] {                                                      \
     static constexpr char k[] = RVN_KINDCHARS(__VA_ARGS__); \

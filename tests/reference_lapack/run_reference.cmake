@@ -31,6 +31,18 @@ if(NO_ASLR)
 endif()
 get_filename_component(_input "${INPUT}" NAME)
 set(FAILURES)
+# REPEAT: the library's run is made that many times, each one checked, for
+# a program whose faults depend on where the loader places memory.
+# SYSTEM_NO_ASLR: the system's run only is made without address-space
+# randomisation, for a program that faults on the system's LAPACK alone
+# when randomised.
+if(NOT DEFINED REPEAT)
+  set(REPEAT 1)
+endif()
+set(_system_runner)
+if(SYSTEM_NO_ASLR)
+  set(_system_runner setarch -R)
+endif()
 
 # Runs the program in <WORKDIR>/<tag>; sets OUTPUT_TEXT, ERROR_TEXT, STATUS.
 function(run_program tag)
@@ -40,6 +52,10 @@ function(run_program tag)
   set(env "LD_LIBRARY_PATH=${LAPACK_DIR}" OPENBLAS_NUM_THREADS=1 RVN_VERBOSE=0)
   if(ARGN)
     list(APPEND env "LD_PRELOAD=${ARGN}")
+  endif()
+  set(runner)
+  if(tag STREQUAL "system")
+    set(runner ${_system_runner})
   endif()
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env ${env} ${_runner} "${PROGRAM}"

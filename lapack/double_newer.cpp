@@ -1,0 +1,4 @@
+// The LAPACK wrappers of one table.
+#include "frame.hpp"
+
+#include "lapack/double_newer.def"
