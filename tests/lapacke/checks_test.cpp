@@ -1,0 +1,285 @@
+// Every NaN check against the element set of its kind: a single NaN is
+// placed at each offset of a buffer in turn, and the check must find it
+// exactly when the offset belongs to the set. Sizes cross the summation
+// thresholds; both layouts, both triangles, both diagonals.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "lapacke.h"
+#include "reference.hpp"
+
+namespace {
+
+using lk::offsets;
+
+template <class T> struct api;
+#define LK_API(p, T)                                                                                           \
+  template <> struct api<T> {                                                                                  \
+    static constexpr auto v = &LAPACKE_##p##_nancheck;                                                         \
+    static constexpr auto ge = &LAPACKE_##p##ge_nancheck;                                                      \
+    static constexpr auto gg = &LAPACKE_##p##gg_nancheck;                                                      \
+    static constexpr auto tr = &LAPACKE_##p##tr_nancheck;                                                      \
+    static constexpr auto gb = &LAPACKE_##p##gb_nancheck;                                                      \
+    static constexpr auto tb = &LAPACKE_##p##tb_nancheck;                                                      \
+    static constexpr auto tp = &LAPACKE_##p##tp_nancheck;                                                      \
+    static constexpr auto tf = &LAPACKE_##p##tf_nancheck;                                                      \
+    static constexpr auto hs = &LAPACKE_##p##hs_nancheck;                                                      \
+    static constexpr auto sy = &LAPACKE_##p##sy_nancheck;                                                      \
+    static constexpr auto po = &LAPACKE_##p##po_nancheck;                                                      \
+    static constexpr auto pb = &LAPACKE_##p##pb_nancheck;                                                      \
+    static constexpr auto sp = &LAPACKE_##p##sp_nancheck;                                                      \
+    static constexpr auto pp = &LAPACKE_##p##pp_nancheck;                                                      \
+    static constexpr auto pf = &LAPACKE_##p##pf_nancheck;                                                      \
+    static constexpr auto gt = &LAPACKE_##p##gt_nancheck;                                                      \
+    static constexpr auto st = &LAPACKE_##p##st_nancheck;                                                      \
+  };
+LK_API(s, float)
+LK_API(d, double)
+LK_API(c, RVN_Complex8)
+LK_API(z, RVN_Complex16)
+
+// For each offset below size: one NaN there (in the imaginary part on
+// odd offsets of complex buffers), the rest finite; the check's answer
+// must be membership in the set.
+template <class T>
+void expect_set(const char* what, int64_t size, const offsets& set, const std::function<int64_t(const T*)>& check) {
+  std::vector<T> buf(size + 1);
+  for (int64_t k = 0; k <= size; ++k) buf[k] = lk::value<T>(1.0 + k % 7);
+  for (int64_t o = 0; o < size; ++o) {
+    const T keep = buf[o];
+    buf[o] = lk::nan_value<T>(o % 2);
+    ASSERT_EQ(check(buf.data()), set.count(o) ? 1 : 0) << what << " offset " << o;
+    buf[o] = keep;
+  }
+  EXPECT_EQ(check(buf.data()), 0) << what << " without NaN";
+}
+
+template <class T> class NanChecks : public ::testing::Test {};
+using Elements = ::testing::Types<float, double, RVN_Complex8, RVN_Complex16>;
+TYPED_TEST_SUITE(NanChecks, Elements);
+
+const int kLayouts[] = {lk::kCol, lk::kRow};
+
+TYPED_TEST(NanChecks, VectorsEveryStride) {
+  using T = TypeParam;
+  for (int64_t n : {1, 5, 31, 32, 45})
+    for (int64_t inc : {1, 2, -3}) {
+      const int64_t stride = inc < 0 ? -inc : inc;
+      offsets s;
+      for (int64_t k = 0; k < n; ++k) s.insert(k * stride);
+      expect_set<T>("vector", n * stride + 2, s, [&](const T* x) { return api<T>::v(n, x, inc); });
+    }
+  // Increment 0 reads x[0] alone, whatever n is.
+  for (int64_t n : {-1, 0, 4})
+    expect_set<T>("incx 0", 3, {0}, [&](const T* x) { return api<T>::v(n, x, 0); });
+}
+
+TYPED_TEST(NanChecks, GeneralAndItsAlias) {
+  using T = TypeParam;
+  struct Case { int64_t m, n, ld; };
+  for (int layout : kLayouts)
+    for (Case c : {Case{3, 4, 5}, Case{20, 3, 22}, Case{4, 20, 21}, Case{17, 6, 17}, Case{20, 3, 10}}) {
+      // Only the first min(rows, ld) of a column (min(cols, ld) of a row) are read.
+      const int64_t lines = layout == lk::kCol ? c.n : c.m;
+      const int64_t len = layout == lk::kCol ? std::min(c.m, c.ld) : std::min(c.n, c.ld);
+      offsets s;
+      for (int64_t j = 0; j < lines; ++j)
+        for (int64_t i = 0; i < len; ++i) s.insert(i + j * c.ld);
+      const int64_t size = lines * c.ld;
+      expect_set<T>("ge", size, s, [&](const T* a) { return api<T>::ge(layout, c.m, c.n, a, c.ld); });
+      expect_set<T>("gg", size, s, [&](const T* a) { return api<T>::gg(layout, c.m, c.n, a, c.ld); });
+    }
+  EXPECT_EQ(api<T>::ge(lk::kCol, 3, 3, nullptr, 3), 0);
+}
+
+TYPED_TEST(NanChecks, TriangularSymmetricAndHessenberg) {
+  using T = TypeParam;
+  for (int layout : kLayouts)
+    for (int64_t n : {1, 4, 17, 22})
+      for (char uplo : {'U', 'l'})
+        for (char diag : {'n', 'U'}) {
+          const bool upper = uplo == 'U', unit = diag == 'U';
+          const int64_t ld = n + 2, size = n * ld;
+          const offsets s = lk::tr(layout, upper, unit, n, ld);
+          expect_set<T>("tr", size, s, [&](const T* a) { return api<T>::tr(layout, uplo, diag, n, a, ld); });
+          if (!unit) {
+            expect_set<T>("sy", size, s, [&](const T* a) { return api<T>::sy(layout, uplo, n, a, ld); });
+            expect_set<T>("po", size, s, [&](const T* a) { return api<T>::po(layout, uplo, n, a, ld); });
+          }
+        }
+  for (int layout : kLayouts)
+    for (int64_t n : {1, 4, 18}) {
+      const int64_t ld = n + 1;
+      expect_set<T>("hs", n * ld, lk::hs(layout, n, ld), [&](const T* a) { return api<T>::hs(layout, n, a, ld); });
+    }
+  // Letters outside their sets and bad layouts read nothing.
+  std::vector<T> a(16, lk::nan_value<T>(false));
+  EXPECT_EQ(api<T>::tr(lk::kCol, 'x', 'n', 4, a.data(), 4), 0);
+  EXPECT_EQ(api<T>::tr(lk::kCol, 'u', 'x', 4, a.data(), 4), 0);
+  EXPECT_EQ(api<T>::tr(0, 'u', 'n', 4, a.data(), 4), 0);
+  EXPECT_EQ(api<T>::tr(lk::kRow, 'u', 'n', 4, a.data(), 4), 1);
+}
+
+TYPED_TEST(NanChecks, Bands) {
+  using T = TypeParam;
+  struct Case { int64_t m, n, kl, ku; };
+  for (int layout : kLayouts)
+    for (Case c : {Case{3, 3, 1, 4}, Case{5, 10, 1, 3}, Case{9, 7, 4, 3}, Case{12, 12, 2, 5}, Case{6, 4, 0, 0}}) {
+      const int64_t ld = layout == lk::kCol ? c.kl + c.ku + 2 : c.n + 1;
+      const int64_t size = layout == lk::kCol ? ld * c.n : ld * (c.kl + c.ku + 1);
+      expect_set<T>("gb", size, lk::gb(layout, c.m, c.n, c.kl, c.ku, ld),
+                    [&](const T* ab) { return api<T>::gb(layout, c.m, c.n, c.kl, c.ku, ab, ld); });
+    }
+  for (int layout : kLayouts)
+    for (int64_t n : {1, 4, 9})
+      for (int64_t kd : {0, 1, 3})
+        for (char uplo : {'u', 'L'})
+          for (char diag : {'n', 'u'}) {
+            const bool upper = uplo == 'u';
+            const int64_t kl = upper ? 0 : kd, ku = upper ? kd : 0;
+            const int64_t ld = layout == lk::kCol ? kd + 1 : n;
+            const int64_t size = layout == lk::kCol ? ld * n : ld * (kd + 1);
+            expect_set<T>("tb", size, lk::gb(layout, n, n, kl, ku, ld, diag == 'u'),
+                          [&](const T* ab) { return api<T>::tb(layout, uplo, diag, n, kd, ab, ld); });
+            if (diag == 'n')
+              expect_set<T>("pb", size, lk::gb(layout, n, n, kl, ku, ld),
+                            [&](const T* ab) { return api<T>::pb(layout, uplo, n, kd, ab, ld); });
+          }
+  // A column-major band array shorter than the band rows it holds is not read.
+  std::vector<T> full(64, lk::nan_value<T>(false));
+  EXPECT_EQ(api<T>::gb(lk::kCol, 4, 4, 1, 2, full.data(), 3), 0);
+  EXPECT_EQ(api<T>::pb(lk::kCol, 'x', 4, 1, full.data(), 2), 0);
+}
+
+TYPED_TEST(NanChecks, PackedAndTridiagonal) {
+  using T = TypeParam;
+  for (int layout : kLayouts)
+    for (int64_t n : {1, 3, 9})
+      for (char uplo : {'u', 'L'})
+        for (char diag : {'n', 'u'}) {
+          const int64_t size = n * (n + 1) / 2 + 3;
+          expect_set<T>("tp", size, lk::tp(layout, uplo == 'u', diag == 'u', n),
+                        [&](const T* ap) { return api<T>::tp(layout, uplo, diag, n, ap); });
+        }
+  for (int64_t n : {0, 2, 9}) {
+    offsets s;
+    for (int64_t k = 0; k < n * (n + 1) / 2; ++k) s.insert(k);
+    expect_set<T>("sp", n * (n + 1) / 2 + 2, s, [&](const T* ap) { return api<T>::sp(n, ap); });
+    expect_set<T>("pp", n * (n + 1) / 2 + 2, s, [&](const T* ap) { return api<T>::pp(n, ap); });
+    expect_set<T>("pf", n * (n + 1) / 2 + 2, s, [&](const T* a) { return api<T>::pf(n, a); });
+  }
+  // A negative order reads nothing (n(n+1)/2 would be positive).
+  std::vector<T> nan(8, lk::nan_value<T>(false));
+  EXPECT_EQ(api<T>::sp(-3, nan.data()), 0);
+  EXPECT_EQ(api<T>::tp(lk::kCol, 'u', 'n', -3, nan.data()), 0);
+  EXPECT_EQ(api<T>::tf(lk::kCol, 'n', 'u', 'n', -3, nan.data()), 0);
+  // Tridiagonal: dl (n - 1), d (n), du (n - 1) in three arrays of one buffer.
+  for (int64_t n : {1, 4, 40}) {
+    offsets s;
+    for (int64_t k = 0; k < n - 1; ++k) s.insert(k), s.insert(2 * n + 2 + k);
+    for (int64_t k = 0; k < n; ++k) s.insert(n + 1 + k);
+    expect_set<T>("gt", 3 * n + 3, s, [&](const T* b) { return api<T>::gt(n, b, b + n + 1, b + 2 * n + 2); });
+    offsets e;
+    for (int64_t k = 0; k < n; ++k) e.insert(k);
+    for (int64_t k = 0; k < n - 1; ++k) e.insert(n + 1 + k);
+    expect_set<T>("st", 2 * n + 2, e, [&](const T* b) { return api<T>::st(n, b, b + n + 1); });
+  }
+}
+
+// Infinities of opposite signs make a NaN sum without a NaN element.
+TYPED_TEST(NanChecks, OppositeInfinitiesAreNotNan) {
+  using T = TypeParam;
+  std::vector<T> a(40 * 40, lk::value<T>(1));
+  for (int64_t i = 0; i < 40; i += 2) a[i + 7 * 40] = lk::value<T>(INFINITY), a[i + 1 + 7 * 40] = lk::value<T>(-INFINITY);
+  EXPECT_EQ(api<T>::v(40, a.data() + 7 * 40, 1), 0);
+  EXPECT_EQ(api<T>::ge(lk::kCol, 40, 40, a.data(), 40), 0);
+  EXPECT_EQ(api<T>::tr(lk::kCol, 'u', 'n', 30, a.data(), 40), 0);
+  EXPECT_EQ(api<T>::gb(lk::kRow, 40, 40, 3, 39, a.data(), 40), 0);
+  a[39 + 39 * 40] = lk::nan_value<T>(true);
+  EXPECT_EQ(api<T>::ge(lk::kCol, 40, 40, a.data(), 40), 1);
+  EXPECT_EQ(api<T>::v(40, a.data() + 39 * 40, 1), 1);
+}
+
+TEST(NanChecks, ComplexPositiveDefiniteTridiagonalHasRealDiagonal) {
+  std::vector<double> d = {1, 2, NAN};
+  std::vector<RVN_Complex16> e = {{1, 1}, {2, 2}};
+  EXPECT_EQ(LAPACKE_zpt_nancheck(3, d.data(), e.data()), 1);
+  EXPECT_EQ(LAPACKE_zpt_nancheck(2, d.data(), e.data()), 0);
+  e[0].imag = NAN;
+  EXPECT_EQ(LAPACKE_zpt_nancheck(2, d.data(), e.data()), 1);
+  std::vector<float> sd = {1, 2};
+  std::vector<RVN_Complex8> se = {{1, NAN}};
+  EXPECT_EQ(LAPACKE_cpt_nancheck(2, sd.data(), se.data()), 1);
+  EXPECT_EQ(LAPACKE_cpt_nancheck(1, sd.data(), se.data()), 0);
+}
+
+TEST(NanChecks, HermitianKinds) {
+  for (int layout : kLayouts)
+    for (char uplo : {'u', 'l'}) {
+      const int64_t n = 21, ld = 23;
+      expect_set<RVN_Complex16>("he", n * ld, lk::tr(layout, uplo == 'u', false, n, ld),
+                                [&](const RVN_Complex16* a) { return LAPACKE_zhe_nancheck(layout, uplo, n, a, ld); });
+      const int64_t kd = 2, bld = layout == lk::kCol ? kd + 1 : n;
+      expect_set<RVN_Complex8>("hb", bld * (layout == lk::kCol ? n : kd + 1),
+                               lk::gb(layout, n, n, uplo == 'u' ? 0 : kd, uplo == 'u' ? kd : 0, bld),
+                               [&](const RVN_Complex8* ab) { return LAPACKE_chb_nancheck(layout, uplo, n, kd, ab, bld); });
+      expect_set<double>("sb", bld * (layout == lk::kCol ? n : kd + 1),
+                         lk::gb(layout, n, n, uplo == 'u' ? 0 : kd, uplo == 'u' ? kd : 0, bld),
+                         [&](const double* ab) { return LAPACKE_dsb_nancheck(layout, uplo, n, kd, ab, bld); });
+    }
+  std::vector<RVN_Complex8> ap(10, {NAN, 0});
+  EXPECT_EQ(LAPACKE_chp_nancheck(4, ap.data()), 1);
+  EXPECT_EQ(LAPACKE_chp_nancheck(0, ap.data()), 0);
+}
+
+// RFP: the positions of the triangle's elements in the rectangle come from
+// the reference LAPACK's full-to-RFP conversion of a coded matrix.
+using trttf_fn = void (*)(const char*, const char*, const int64_t*, const double*, const int64_t*, double*, int64_t*,
+                          size_t, size_t);
+trttf_fn reference_trttf() {
+  static void* lib = dlopen("liblapack64.so.3", RTLD_NOW | RTLD_LOCAL);
+  return lib ? reinterpret_cast<trttf_fn>(dlsym(lib, "dtrttf_")) : nullptr;
+}
+
+TEST(NanChecks, RectangularFullPacked) {
+  const trttf_fn trttf = reference_trttf();
+  if (!trttf) GTEST_SKIP() << "reference LAPACK not installed";
+  for (int64_t n : {1, 2, 5, 6, 9, 10})
+    for (char transr : {'n', 't'})
+      for (char uplo : {'l', 'u'}) {
+        // Element (i, j) carries the code 1 + i + j n; the diagonal is i == j.
+        std::vector<double> full(n * n), rfp(n * (n + 1) / 2);
+        for (int64_t j = 0; j < n; ++j)
+          for (int64_t i = 0; i < n; ++i) full[i + j * n] = 1 + i + j * n;
+        int64_t info = 0;
+        trttf(&transr, &uplo, &n, full.data(), &n, rfp.data(), &info, 1, 1);
+        ASSERT_EQ(info, 0);
+        offsets all, off_diagonal;
+        for (int64_t k = 0; k < n * (n + 1) / 2; ++k) {
+          const int64_t code = static_cast<int64_t>(rfp[k]) - 1;
+          all.insert(k);
+          if (code % n != code / n) off_diagonal.insert(k);
+        }
+        const int64_t size = n * (n + 1) / 2 + 2;
+        // Column-major with transr and row-major with the other letter hold the same memory.
+        const char other = transr == 'n' ? 't' : 'n';
+        for (char diag : {'n', 'u'}) {
+          const offsets& s = diag == 'u' ? off_diagonal : all;
+          expect_set<double>("tf", size, s, [&](const double* a) {
+            return LAPACKE_dtf_nancheck(lk::kCol, transr, uplo, diag, n, a);
+          });
+          expect_set<double>("tf row", size, s, [&](const double* a) {
+            return LAPACKE_dtf_nancheck(lk::kRow, other, uplo, diag, n, a);
+          });
+          expect_set<RVN_Complex16>("ztf", size, s, [&](const RVN_Complex16* a) {
+            return LAPACKE_ztf_nancheck(lk::kCol, transr == 'n' ? 'n' : 'c', uplo, diag, n, a);
+          });
+        }
+      }
+}
+
+}  // namespace
