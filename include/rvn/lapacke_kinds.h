@@ -7,6 +7,9 @@
      L   the matrix layout, int        C   an option letter, char
      I   an API integer                CE / WE  element array, read / written
      CR  real array, read             WR  real array, written
+     S   element scalar by value      RS  real scalar by value
+     IA / CIA  API integer (or logical) array, written / read
+     WLE / CLE  array of the element one precision lower, written / read
    The element type of p is RVN_LK_E_<p>, its real type RVN_LK_R_<p>. */
 #ifndef RVN_LAPACKE_PRECISIONS_H
 #define RVN_LAPACKE_PRECISIONS_H
@@ -17,6 +20,7 @@
 #define RVN_LKP_SDCZ(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__) M(c, __VA_ARGS__) M(z, __VA_ARGS__)
 #define RVN_LKP_SD(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__)
 #define RVN_LKP_CZ(M, ...) M(c, __VA_ARGS__) M(z, __VA_ARGS__)
+#define RVN_LKP_C(M, ...) M(c, __VA_ARGS__)
 #define RVN_LKP_SDC(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__) M(c, __VA_ARGS__)
 
 #define RVN_LK_E_s float
@@ -35,13 +39,41 @@
 #define RVN_LK_T_WE(p) RVN_LK_E_##p *
 #define RVN_LK_T_CR(p) const RVN_LK_R_##p *
 #define RVN_LK_T_WR(p) RVN_LK_R_##p *
+#define RVN_LK_T_S(p) RVN_LK_E_##p
+#define RVN_LK_T_RS(p) RVN_LK_R_##p
+#define RVN_LK_T_IA(p) rvn_int *
+#define RVN_LK_T_CIA(p) const rvn_int *
+#define RVN_LK_T_WLE(p) RVN_LK_LO_##p *
+#define RVN_LK_T_CLE(p) const RVN_LK_LO_##p *
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
+
+/* The element type one precision lower (mixed-precision solvers). */
+#define RVN_LK_LO_d float
+#define RVN_LK_LO_z RVN_Complex8
 
 /* Parameter and argument lists of a utility row. */
 #define RVN_LK_PARAM_(p, kind, name) RVN_LK_T(p, kind) name
 #define RVN_LK_PARAMS(p, ...) RVN_PP_FOR_EACH_C(RVN_LK_PARAM_, p, RVN_PP_COMMA, __VA_ARGS__)
 #define RVN_LK_NAME_(kind, name) name
 #define RVN_LK_NAMES(...) RVN_PP_FOR_EACH(RVN_LK_NAME_, RVN_PP_COMMA, __VA_ARGS__)
+
+/* Routine rows (the lapacke tables): the high-level and the middle-level
+   parameter lists. ARGS and WARGS are parenthesised lists of
+   (kind, argument), either possibly empty; a routine with a layout takes
+   it first. */
+#define RVN_LKR_P_(p, kind, name) , RVN_LK_T(p, kind) name
+#define RVN_LKR_PLIST1(p, L) RVN_LKR_PLIST1_(p, RVN_PP_UNPACK L)
+#define RVN_LKR_PLIST1_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_P_, p, RVN_PP_NOTHING, __VA_ARGS__))
+#define RVN_LKR_DROP1_(x, ...) __VA_ARGS__
+#define RVN_LKR_DROP1(...) RVN_LKR_DROP1_(__VA_ARGS__)
+#define RVN_LKR_PLIST(p, ARGS, WARGS) RVN_LKR_PLIST1(p, ARGS) RVN_LKR_PLIST1(p, WARGS)
+#define RVN_LKR_PARAMS_STATUS(p, ARGS, WARGS) int matrix_layout RVN_LKR_PLIST(p, ARGS, WARGS)
+#define RVN_LKR_PARAMS_NOLAYOUT(p, ARGS, WARGS) RVN_LKR_DROP1(RVN_LKR_PLIST(p, ARGS, WARGS))
+#define RVN_LKR_PARAMS(p, VAR, ARGS, WARGS) RVN_LKR_PARAMS_##VAR(p, ARGS, WARGS)
+/* The result of a routine of each variant. */
+#define RVN_LKR_RESULT_STATUS(p) rvn_int
+#define RVN_LKR_RESULT_NOLAYOUT(p) rvn_int
+#define RVN_LKR_RESULT(p, VAR) RVN_LKR_RESULT_##VAR(p)
 
 /* The exported name of a utility row in precision p. */
 #define RVN_LK_UNAME(p, suffix) LAPACKE_##p##suffix

@@ -17,6 +17,10 @@
 #define RVN_NAMES_LAPACK_X(V, ctx, l, U) \
   V(rvn_##l, ctx) V(rvn_##l##_, ctx) V(RVN_##U, ctx) V(rvn_lapack__rvn_##l##_, ctx)
 
+/* C LAPACK interface: the high-level LAPACKE_<p><routine> and the
+   middle-level LAPACKE_<p><routine>_work. */
+#define RVN_NAMES_LAPACKE(V, ctx, p, r) V(LAPACKE_##p##r, ctx) V(LAPACKE_##p##r##_work, ctx)
+
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;
 
