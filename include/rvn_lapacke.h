@@ -28,10 +28,14 @@ int LAPACKE_get_nancheck(void);
 #include "lapacke/utilities.def"
 #undef RVN_LKU_DECL_
 #define RVN_LKR_DECL_(p, r, VAR, ARGS, WARGS, ...)                          \
-  RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r(RVN_LKR_PARAMS(p, VAR, ARGS, ())); \
-  RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r##_work(RVN_LKR_PARAMS(p, VAR, ARGS, WARGS));
+  RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r(RVN_LKR_HPARAMS(p, VAR, ARGS));    \
+  RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r##_work(RVN_LKR_MPARAMS(p, VAR, ARGS, WARGS));
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
 #include "lapacke/lu.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/bidiagonal.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/auxiliary.def"
 #undef RVN_LKR_DECL_
 /* table: end */
 

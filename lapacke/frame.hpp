@@ -17,7 +17,7 @@
 //            from the workspace query) or POST (fixed count, after it).
 //   LDS      (ld, columns, status, condition): row-major tests in order.
 //   COPIES   (array, ld, conversion, rows, columns, take, in, back): the
-//            transposed copies in argument order, with the conditions of
+//            transposed rvn_copies in argument order, with the conditions of
 //            taking one, converting in and converting back.
 //   SUBST    (name, expression): what the core receives for name on both
 //            paths (a flipped letter, a fixed 't', exchanged counts).
@@ -36,6 +36,7 @@
 #include "lapacke/element.hpp"
 #include "rvn/core/service.h"
 #include "rvn/names.h"
+#include "lapacke/shapes.hpp"
 
 namespace rvn::lapacke {
 
@@ -104,7 +105,7 @@ inline void put_back(const C& conv, rvn_int rows, rvn_int cols, const T* from, r
 
 template <class P> using pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
 
-// Layout conversions named in the copies, each with its option letters.
+// Layout conversions named in the rvn_copies, each with its option letters.
 struct conv_ge {
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::ge_trans(l, r, c, in, ldin, out, ldout);
@@ -197,7 +198,7 @@ struct conv_hs {
 #define RVN_LKR_CALL_(p, ...) RVN_LKR_CALL__(p, __VA_ARGS__)
 #define RVN_LKR_CALL__(p, kind, r, INFO, ...) \
   ::rvn::lapacke::call(::rvn::lapacke::core::p##r, RVN_PP_FOR_EACH_IB(RVN_LKR_ADDR_, RVN_PP_COMMA, __VA_ARGS__) RVN_LKR_INFO_##INFO);
-#define RVN_LKR_INFO_INFO , &info
+#define RVN_LKR_INFO_INFO , &rvn_info
 #define RVN_LKR_INFO_NOINFO
 
 // What the core receives in place of arguments.
@@ -206,7 +207,7 @@ struct conv_hs {
 #define RVN_LKR_SUBST(SUBST, ...) \
   { RVN_LK_EACH(RVN_LKR_SUB_TMP_, SUBST) { RVN_LK_EACH(RVN_LKR_SUB_USE_, SUBST) __VA_ARGS__ } }
 
-// Row-major tests and copies.
+// Row-major tests and rvn_copies.
 #define RVN_LKR_LDTEST_(ld, cols, status, cond) \
   if ((cond) && (ld) < (cols)) { LAPACKE_xerbla(kName, status); return status; }
 #define RVN_LKR_LDFAIL_(ld, cols, status, cond) || ((cond) && (ld) < (cols))
@@ -218,10 +219,10 @@ struct conv_hs {
 #define RVN_LKR_TAKE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                           \
   ::rvn::lapacke::pointee<decltype(a)>* rvn_t_##a = nullptr;                                             \
   if (c_take) {                                                                                          \
-    rvn_t_##a = copies.take<::rvn::lapacke::pointee<decltype(a)>>(                                       \
+    rvn_t_##a = rvn_copies.take<::rvn::lapacke::pointee<decltype(a)>>(                                       \
         ::rvn::lapacke::mul_count(rvn_ldt_##a, ::rvn::lapacke::max1(cols)));                            \
     if (!rvn_t_##a) {                                                                                    \
-      copies.release();                                                                                  \
+      rvn_copies.release();                                                                                  \
       LAPACKE_xerbla(kName, -1011);                                                                      \
       return -1011;                                                                                      \
     }                                                                                                    \
@@ -231,7 +232,7 @@ struct conv_hs {
 // After a negative info a copy that was never converted in holds nothing
 // the caller gave; it is not copied back.
 #define RVN_LKR_BACK_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  if ((c_take) && (c_back) && ((c_in) || info >= 0))                  \
+  if ((c_take) && (c_back) && ((c_in) || rvn_info >= 0))                  \
     ::rvn::lapacke::put_back(RVN_LK_CONV_##conv, rows, cols, rvn_t_##a, rvn_ldt_##a, a, ld);
 
 // High-level work arrays.
@@ -272,7 +273,10 @@ struct conv_hs {
   if (rvn_ran)                                 \
     for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];
 #define RVN_LKR_NAME_(kind, name) , name
-#define RVN_LKR_ARGNAMES(ARGS, WARGS) RVN_LK_EACH(RVN_LKR_NAME_, ARGS) RVN_LK_EACH(RVN_LKR_NAME_, WARGS)
+#define RVN_LKR_MNAME_(kind, name) RVN_PP_CAT(RVN_LKR_MNAME_, RVN_LK_MID_##kind)(name)
+#define RVN_LKR_MNAME_1(name) , name
+#define RVN_LKR_MNAME_0(name)
+#define RVN_LKR_ARGNAMES(ARGS, WARGS) RVN_LK_EACH(RVN_LKR_MNAME_, ARGS) RVN_LK_EACH(RVN_LKR_NAME_, WARGS)
 
 // ---------------------------------------------------------------- a row
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_EMIT_, r, VAR, __VA_ARGS__)
@@ -297,29 +301,29 @@ struct conv_hs {
   RVN_LK_EACH(RVN_LKR_ALLOC_PRE_, WORK)                                                                         \
   if (false RVN_LK_EACH(RVN_LKR_HASQ_, WORK)) {                                                                 \
     RVN_LK_EACH(RVN_LKR_QSET_, WORK)                                                                            \
-    const rvn_int q = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                              \
-    if (q != 0) return q;                                                                                       \
+    const rvn_int rvn_qstatus = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                              \
+    if (rvn_qstatus != 0) return rvn_qstatus;                                                                                       \
     RVN_LK_EACH(RVN_LKR_QGET_, WORK)                                                                            \
   }                                                                                                             \
   RVN_LK_EACH(RVN_LKR_ALLOC_POST_, WORK)                                                                        \
-  const rvn_int status = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                           \
+  const rvn_int rvn_status = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                           \
   [[maybe_unused]] const bool rvn_ran =                                                                         \
-      status != -1011 && !(RVN_LKR_ROWMAJOR_##VAR && (false RVN_LK_EACH(RVN_LKR_LDFAIL_, LDS)));                \
+      rvn_status != -1011 && !(RVN_LKR_ROWMAJOR_##VAR && (false RVN_LK_EACH(RVN_LKR_LDFAIL_, LDS)));                \
   RVN_LK_EACH(RVN_LKR_POST_, POST)                                                                              \
   rvn_work.release();                                                                                             \
-  if (status == -1010) LAPACKE_xerbla(kName, -1010);                                                            \
-  return status;
+  if (rvn_status == -1010) LAPACKE_xerbla(kName, -1010);                                                            \
+  return rvn_status;
 #define RVN_LKR_ROWMAJOR_STATUS matrix_layout == ::rvn::lapacke::kRowMajor
 #define RVN_LKR_ROWMAJOR_NOLAYOUT false
 
 #define RVN_LKR_EMIT_STATUS(p, r, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)            \
   RVN_LKR_DECL(p, CORE)                                                                                       \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r##_work(RVN_LKR_PARAMS_STATUS(p, ARGS, WARGS)) {                \
+  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r##_work(RVN_LKR_MPARAMS_STATUS(p, ARGS, WARGS)) {                \
     static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r##_work);                                  \
-    rvn_int info = 0;                                                                                         \
+    rvn_int rvn_info = 0;                                                                                         \
     if (matrix_layout == ::rvn::lapacke::kColMajor) {                                                         \
       RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
-      return ::rvn::lapacke::shift(info);                                                                     \
+      return ::rvn::lapacke::shift(rvn_info);                                                                     \
     }                                                                                                         \
     if (matrix_layout != ::rvn::lapacke::kRowMajor) {                                                         \
       LAPACKE_xerbla(kName, -1);                                                                              \
@@ -330,9 +334,9 @@ struct conv_hs {
     if (QUERY) {                                                                                              \
       RVN_LK_EACH(RVN_LKR_SHADOW_LD_, COPIES)                                                                 \
       RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
-      return ::rvn::lapacke::shift(info);                                                                     \
+      return ::rvn::lapacke::shift(rvn_info);                                                                     \
     }                                                                                                         \
-    ::rvn::lapacke::blocks copies;                                                                            \
+    ::rvn::lapacke::blocks rvn_copies;                                                                            \
     RVN_LK_EACH(RVN_LKR_TAKE_, COPIES)                                                                        \
     RVN_LK_EACH(RVN_LKR_IN_, COPIES)                                                                          \
     {                                                                                                         \
@@ -340,9 +344,9 @@ struct conv_hs {
       RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_BACK_, COPIES)                                                                        \
-    return ::rvn::lapacke::shift(info);                                                                       \
+    return ::rvn::lapacke::shift(rvn_info);                                                                       \
   }                                                                                                           \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r(RVN_LKR_PARAMS_STATUS(p, ARGS, ())) {                          \
+  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r(RVN_LKR_HPARAMS_STATUS(p, ARGS)) {                          \
     static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r);                                         \
     if (matrix_layout != ::rvn::lapacke::kColMajor && matrix_layout != ::rvn::lapacke::kRowMajor) {           \
       LAPACKE_xerbla(kName, -1);                                                                              \
@@ -353,12 +357,12 @@ struct conv_hs {
 
 #define RVN_LKR_EMIT_NOLAYOUT(p, r, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)          \
   RVN_LKR_DECL(p, CORE)                                                                                       \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r##_work(RVN_LKR_PARAMS_NOLAYOUT(p, ARGS, WARGS)) {              \
-    rvn_int info = 0;                                                                                         \
+  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r##_work(RVN_LKR_MPARAMS_NOLAYOUT(p, ARGS, WARGS)) {              \
+    rvn_int rvn_info = 0;                                                                                         \
     RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                               \
-    return info;                                                                                              \
+    return rvn_info;                                                                                              \
   }                                                                                                           \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r(RVN_LKR_PARAMS_NOLAYOUT(p, ARGS, ())) {                        \
+  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r(RVN_LKR_HPARAMS_NOLAYOUT(p, ARGS)) {                        \
     [[maybe_unused]] static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r);                        \
     RVN_LKR_HIGH_BODY(p, r, NOLAYOUT, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)          \
   }

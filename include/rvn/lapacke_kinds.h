@@ -45,7 +45,28 @@
 #define RVN_LK_T_CIA(p) const rvn_int *
 #define RVN_LK_T_WLE(p) RVN_LK_LO_##p *
 #define RVN_LK_T_CLE(p) const RVN_LK_LO_##p *
+#define RVN_LK_T_HIA(p) rvn_int *
+#define RVN_LK_T_HWR(p) RVN_LK_R_##p *
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
+
+/* Whether the middle level takes an argument of the kind too: the HIA and
+   HWR arrays (an API integer or real array written) belong to the high
+   level only, which fills them from its work arrays. */
+#define RVN_LK_MID_L 1
+#define RVN_LK_MID_C 1
+#define RVN_LK_MID_I 1
+#define RVN_LK_MID_CE 1
+#define RVN_LK_MID_WE 1
+#define RVN_LK_MID_CR 1
+#define RVN_LK_MID_WR 1
+#define RVN_LK_MID_S 1
+#define RVN_LK_MID_RS 1
+#define RVN_LK_MID_IA 1
+#define RVN_LK_MID_CIA 1
+#define RVN_LK_MID_WLE 1
+#define RVN_LK_MID_CLE 1
+#define RVN_LK_MID_HIA 0
+#define RVN_LK_MID_HWR 0
 
 /* The element type one precision lower (mixed-precision solvers). */
 #define RVN_LK_LO_d float
@@ -66,10 +87,19 @@
 #define RVN_LKR_PLIST1_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_P_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define RVN_LKR_DROP1_(x, ...) __VA_ARGS__
 #define RVN_LKR_DROP1(...) RVN_LKR_DROP1_(__VA_ARGS__)
-#define RVN_LKR_PLIST(p, ARGS, WARGS) RVN_LKR_PLIST1(p, ARGS) RVN_LKR_PLIST1(p, WARGS)
-#define RVN_LKR_PARAMS_STATUS(p, ARGS, WARGS) int matrix_layout RVN_LKR_PLIST(p, ARGS, WARGS)
-#define RVN_LKR_PARAMS_NOLAYOUT(p, ARGS, WARGS) RVN_LKR_DROP1(RVN_LKR_PLIST(p, ARGS, WARGS))
-#define RVN_LKR_PARAMS(p, VAR, ARGS, WARGS) RVN_LKR_PARAMS_##VAR(p, ARGS, WARGS)
+#define RVN_LKR_PM_(p, kind, name) RVN_PP_CAT(RVN_LKR_PM_, RVN_LK_MID_##kind)(p, kind, name)
+#define RVN_LKR_PM_1(p, kind, name) , RVN_LK_T(p, kind) name
+#define RVN_LKR_PM_0(p, kind, name)
+#define RVN_LKR_PLISTM(p, L) RVN_LKR_PLISTM_(p, RVN_PP_UNPACK L)
+#define RVN_LKR_PLISTM_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_PM_, p, RVN_PP_NOTHING, __VA_ARGS__))
+/* High level: ARGS; middle level: ARGS without the high-level-only kinds,
+   then WARGS. */
+#define RVN_LKR_HPARAMS_STATUS(p, ARGS) int matrix_layout RVN_LKR_PLIST1(p, ARGS)
+#define RVN_LKR_HPARAMS_NOLAYOUT(p, ARGS) RVN_LKR_DROP1(RVN_LKR_PLIST1(p, ARGS))
+#define RVN_LKR_MPARAMS_STATUS(p, ARGS, WARGS) int matrix_layout RVN_LKR_PLISTM(p, ARGS) RVN_LKR_PLIST1(p, WARGS)
+#define RVN_LKR_MPARAMS_NOLAYOUT(p, ARGS, WARGS) RVN_LKR_DROP1(RVN_LKR_PLISTM(p, ARGS) RVN_LKR_PLIST1(p, WARGS))
+#define RVN_LKR_HPARAMS(p, VAR, ARGS) RVN_LKR_HPARAMS_##VAR(p, ARGS)
+#define RVN_LKR_MPARAMS(p, VAR, ARGS, WARGS) RVN_LKR_MPARAMS_##VAR(p, ARGS, WARGS)
 /* The result of a routine of each variant. */
 #define RVN_LKR_RESULT_STATUS(p) rvn_int
 #define RVN_LKR_RESULT_NOLAYOUT(p) rvn_int

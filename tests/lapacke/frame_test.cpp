@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lapacke.h"
+#include "lapacke/shapes.hpp"
 #include "rvn/pp.h"
 
 namespace {
@@ -76,7 +77,12 @@ struct env {
     if constexpr (std::is_pointer_v<T>) {
       return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
     } else if constexpr (std::is_same_v<T, char>) {
-      return 'N';
+      // Letters that take the paths with the most copies.
+      static const std::map<std::string, char> letters = {
+          {"jobz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
+          {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
+      auto it = letters.find(name);
+      return it == letters.end() ? 'N' : it->second;
     } else if constexpr (std::is_same_v<T, rvn_int>) {
       return integer(name);
     } else {
@@ -95,6 +101,7 @@ struct row {
   struct ld_test { std::string ld; rvn_int status; };
   std::vector<ld_test> lds;
   int work_arrays;  // allocations of the high level, at most
+  bool info;        // the wrapper has an info value
   bool query;
 };
 std::vector<row>& rows() {
@@ -175,16 +182,19 @@ void reset() {
 #define T_WLIST_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_WTYPE_, p, RVN_PP_NOTHING, __VA_ARGS__))
 
 // The locals of a call, named as the row names its arguments.
-#define T_LOCAL_(p, kind, name) RVN_LK_T(p, kind) name = e.get<RVN_LK_T(p, kind)>(#name);
+#define T_LOCAL_(p, kind, name) RVN_LK_T(p, kind) name = tenv.get<RVN_LK_T(p, kind)>(#name);
 #define T_LOCALS(p, L) T_LOCALS_(p, RVN_PP_UNPACK L)
 #define T_LOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_LOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define T_NAME_(kind, name) , name
+#define T_MNAME_(kind, name) RVN_PP_CAT(T_MNAME_, RVN_LK_MID_##kind)(name)
+#define T_MNAME_1(name) , name
+#define T_MNAME_0(name)
 #define T_NAMES(L) T_EACH(T_NAME_, L)
 #define T_DROP1_(x, ...) __VA_ARGS__
 #define T_DROP1(...) T_DROP1_(__VA_ARGS__)
-#define T_CALLARGS_STATUS(ARGS, WARGS) e.layout T_NAMES(ARGS) T_NAMES(WARGS)
-#define T_CALLARGS_NOLAYOUT(ARGS, WARGS) T_DROP1(T_NAMES(ARGS) T_NAMES(WARGS))
-#define T_HIGHARGS_STATUS(ARGS) e.layout T_NAMES(ARGS)
+#define T_CALLARGS_STATUS(ARGS, WARGS) tenv.layout T_EACH(T_MNAME_, ARGS) T_NAMES(WARGS)
+#define T_CALLARGS_NOLAYOUT(ARGS, WARGS) T_DROP1(T_EACH(T_MNAME_, ARGS) T_NAMES(WARGS))
+#define T_HIGHARGS_STATUS(ARGS) tenv.layout T_NAMES(ARGS)
 #define T_HIGHARGS_NOLAYOUT(ARGS) T_DROP1(T_NAMES(ARGS))
 
 // Checks of the copies, inside the spied call and after it.
@@ -201,8 +211,8 @@ void reset() {
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
     T* got = static_cast<T*>(S.arg[#a]);                                                                \
     const rvn_int got_ld = *static_cast<rvn_int*>(S.arg[#ld]);                                          \
-    if (e.layout == 102 || query) {                                                                     \
-      if (e.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
+    if (tenv.layout == 102 || query) {                                                                     \
+      if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
       const rvn_int ldt = std::max<rvn_int>(1, rows);                                                   \
@@ -220,21 +230,22 @@ void reset() {
     }                                                                                                   \
   }
 #define T_SNAP_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  const auto snap_##a = *e.arrays[#a];
+  const auto snap_##a = *tenv.arrays[#a];
 #define T_AFTER_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                         \
-  if (e.layout == 101 && !query && (c_take) && S.core_calls > 0) {                                     \
+  if (tenv.layout == 101 && !query && (c_take) && S.core_calls > 0) {                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
     if ((c_back) && (info_answer >= 0 || (c_in)) && T_ISGE_##conv && S.compare_content) {                                    \
       for (rvn_int i = 0; i < rows; ++i)                                                                \
         for (rvn_int j = 0; j < cols; ++j)                                                              \
           EXPECT_TRUE(same(a[i * ld + j], make<T>(100 + i * 10 + j))) << #a " back at " << i << "," << j; \
     } else if (!(c_back) || (info_answer < 0 && !(c_in))) {                                             \
-      EXPECT_EQ(snap_##a, *e.arrays[#a]) << #a " is not written back";                                  \
+      EXPECT_EQ(snap_##a, *tenv.arrays[#a]) << #a " is not written back";                                  \
     }                                                                                                   \
   }
 
 #define T_NANARR_ge(m, n, a, lda) #a
 #define T_NANARR_s(x) #x
+#define T_NANARR_gel(l, m, n, a, lda) #a
 #define T_NANARR_v(n, x) #x
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {#ld, status},
@@ -258,7 +269,8 @@ void reset() {
     w.lds = {T_EACH(T_LD_, LDS)};                                                                        \
     w.work_arrays = 0 T_EACH(T_ONE_, WORK);                                                              \
     w.query = false T_EACH(T_ISQ_, WORK);                                                                \
-    w.call = [](env& e, bool middle) -> rvn_int {                                                        \
+    w.info = T_CORE_INFO(CORE);                                                                          \
+    w.call = [](env& tenv, bool middle) -> rvn_int {                                                        \
       T_LOCALS(p, ARGS)                                                                                  \
       T_LOCALS(p, WARGS)                                                                                 \
       [[maybe_unused]] const rvn_int info_answer = S.info_answer;                                        \
@@ -277,11 +289,20 @@ void reset() {
     rows().push_back(w);                                                                                 \
     return true;                                                                                         \
   }();
+#define T_CORE_INFO(CORE) T_CORE_INFO_(RVN_PP_UNPACK CORE)
+#define T_CORE_INFO_(...) T_CORE_INFO__(__VA_ARGS__)
+#define T_CORE_INFO__(kind, r, INFO, ...) T_INFOFLAG_##INFO
+#define T_INFOFLAG_INFO true
+#define T_INFOFLAG_NOINFO false
 #define T_ISLAYOUT_STATUS true
 #define T_ISLAYOUT_NOLAYOUT false
 
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
 #include "lapacke/lu.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/bidiagonal.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/auxiliary.def"
 
 // ------------------------------------------------------------ the tests
 class Rows : public ::testing::TestWithParam<int> {
@@ -310,7 +331,7 @@ TEST_P(Rows, CallsTheWrapperWithArraysOrCopies) {
         if (middle) e.ints["lwork"] = 64, e.ints["lrwork"] = 64, e.ints["liwork"] = 64;
         const rvn_int status = r().call(e, middle);
         SCOPED_TRACE(r().name + (middle ? "_work" : "") + (layout == 101 ? " row-major" : " column-major"));
-        EXPECT_EQ(status, r().layout && info < 0 ? info - 1 : info);
+        EXPECT_EQ(status, !r().info ? 0 : r().layout && info < 0 ? info - 1 : info);
         // A high level's workspace query that fails ends the call.
         EXPECT_EQ(S.core_calls, !middle && r().query && info == 0 ? 2 : 1);
         EXPECT_TRUE(S.printed.empty());
@@ -453,6 +474,79 @@ TEST(Frame, RowMajorSolveCopies) {
   EXPECT_EQ(LAPACKE_dgesv_work(101, 0, 0, a, 0, ipiv, b, 0), 0);
   ASSERT_EQ(S.taken.size(), 2u);
   EXPECT_EQ(S.taken[0].bytes, sizeof(double));
+}
+
+// The row-major path without copies: the caller's arrays with the
+// triangle letter flipped and the counts exchanged.
+TEST(Frame, FlippedRowMajorPath) {
+  reset();
+  double a[12], b[12];
+  char seen_uplo = 0;
+  rvn_int seen_m = 0, seen_n = 0;
+  S.on_core = [&] {
+    seen_uplo = *static_cast<char*>(S.arg["uplo"]);
+    seen_m = *static_cast<rvn_int*>(S.arg["m"]);
+    seen_n = *static_cast<rvn_int*>(S.arg["n"]);
+    EXPECT_EQ(S.arg["a"], a);
+    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["lda"]), 4);
+  };
+  for (auto [given, wanted] : {std::pair<char, char>{'L', 'u'}, {'u', 'l'}, {'A', 'A'}}) {
+    EXPECT_EQ(LAPACKE_dlacpy(101, given, 2, 3, a, 4, b, 4), 0);
+    EXPECT_EQ(seen_uplo, wanted);
+    EXPECT_EQ(seen_m, 3);
+    EXPECT_EQ(seen_n, 2);
+    EXPECT_TRUE(S.taken.empty());
+  }
+  EXPECT_EQ(LAPACKE_dlacpy(102, 'L', 2, 3, a, 4, b, 4), 0);
+  EXPECT_EQ(seen_uplo, 'L');
+  EXPECT_EQ(seen_m, 2);
+}
+
+// The bidiagonal-block CS decomposition hands the core 't' on every
+// row-major call, 'n' for column-major letters other than T.
+TEST(Frame, BidiagonalBlockTransLetter) {
+  struct Case { int layout; char trans; char core; };
+  for (Case c : {Case{101, 'N', 't'}, Case{101, 'x', 't'}, Case{102, 'T', 't'}, Case{102, 'N', 'n'}, Case{102, 'x', 'n'}}) {
+    reset();
+    LAPACKE_set_nancheck(0);
+    char seen = 0;
+    S.on_core = [&] { seen = *static_cast<char*>(S.arg["trans"]); };
+    double buf[64] = {0};
+    EXPECT_EQ(LAPACKE_dbbcsd_work(c.layout, 'Y', 'Y', 'Y', 'Y', c.trans, 4, 2, 2, buf, buf, buf, 2, buf, 2, buf, 2,
+                                  buf, 2, buf, buf, buf, buf, buf, buf, buf, buf, buf, 10),
+              0);
+    EXPECT_EQ(seen, c.core) << c.layout << " " << c.trans;
+    LAPACKE_set_nancheck(1);
+  }
+}
+
+// superb receives iwork[1 ..] after the call, only when the core ran.
+TEST(Frame, CopiesOutOfWorkArraysOnlyAfterTheCore) {
+  double d[4] = {1, 2, 3, 4}, e[3] = {1, 1, 1}, s[4], z[64];
+  rvn_int ns = 0, superb[48];
+  for (rvn_int& v : superb) v = -7;
+  const auto fill_iwork = [&] {
+    auto* iwork = static_cast<rvn_int*>(S.arg["iwork"]);
+    for (int k = 0; k < 48; ++k) iwork[k] = 1000 + k;
+  };
+  reset();
+  S.on_core = fill_iwork;
+  EXPECT_EQ(LAPACKE_dbdsvdx(102, 'U', 'V', 'A', 4, d, e, 0, 0, 0, 0, &ns, s, z, 8, superb), 0);
+  for (int k = 0; k < 47; ++k) EXPECT_EQ(superb[k], 1001 + k);
+  EXPECT_EQ(superb[47], -7);
+  // A failed row-major leading-dimension test: nothing reaches superb.
+  reset();
+  S.on_core = fill_iwork;
+  for (rvn_int& v : superb) v = -7;
+  EXPECT_EQ(LAPACKE_dbdsvdx(101, 'U', 'V', 'A', 4, d, e, 0, 0, 0, 0, &ns, s, z, 4, superb), -15);
+  EXPECT_EQ(S.core_calls, 0);
+  for (rvn_int v : superb) EXPECT_EQ(v, -7);
+  // After a negative info the core ran: the values are copied.
+  reset();
+  S.on_core = fill_iwork;
+  S.info_answer = -3;
+  EXPECT_EQ(LAPACKE_dbdsvdx(101, 'U', 'V', 'A', 4, d, e, 0, 0, 0, 0, &ns, s, z, 5, superb), -4);
+  EXPECT_EQ(superb[0], 1001);
 }
 
 // A copy whose byte count does not fit is refused before allocating.

@@ -1,0 +1,49 @@
+// The few quantities that rows compute from several arguments, named
+// once: option-letter maps of the row-major paths and shapes that depend
+// on option letters.
+#pragma once
+
+#include "lapacke/api.hpp"
+#include "lapacke/element.hpp"
+
+namespace rvn::lapacke {
+
+// The triangle letter seen from the other layout: L becomes 'u', U
+// becomes 'l', anything else is passed on.
+inline char flip(char uplo) {
+  if (LAPACKE_lsame(uplo, 'l')) return 'u';
+  if (LAPACKE_lsame(uplo, 'u')) return 'l';
+  return uplo;
+}
+inline bool row_major(int layout) { return layout == kRowMajor; }
+
+// Bidiagonal SVD by divide and conquer: the real work array by compq.
+inline rvn_int bdsdc_work(char compq, rvn_int n) {
+  const rvn_int k = max1(n);
+  if (LAPACKE_lsame(compq, 'i')) return k * (3 * k + 4);
+  if (LAPACKE_lsame(compq, 'p')) return max1(6 * n);
+  if (LAPACKE_lsame(compq, 'n')) return max1(4 * n);
+  return 1;
+}
+// Selected bidiagonal singular vectors: Z has 2n rows and, with vectors,
+// iu - il + 1 (range I) or n + 1 columns.
+inline rvn_int bdsvdx_zrows(char jobz, rvn_int n) { return LAPACKE_lsame(jobz, 'v') ? 2 * n : 0; }
+inline rvn_int bdsvdx_zcols(char jobz, char range, rvn_int n, rvn_int il, rvn_int iu) {
+  if (!LAPACKE_lsame(jobz, 'v')) return 0;
+  return LAPACKE_lsame(range, 'i') ? imax(0, iu - il + 1) : n + 1;
+}
+
+// The CS decomposition of a bidiagonal block: the layout its NaN checks
+// assume and the trans letter the core receives.
+inline int bbcsd_layout(int layout, char trans) {
+  return LAPACKE_lsame(trans, 'n') && layout == kColMajor ? kColMajor : kRowMajor;
+}
+inline char bbcsd_trans(int layout, char trans) {
+  return LAPACKE_lsame(trans, 't') || layout == kRowMajor ? 't' : 'n';
+}
+
+}  // namespace rvn::lapacke
+
+using rvn::lapacke::imax;
+using rvn::lapacke::imin;
+using rvn::lapacke::max1;
