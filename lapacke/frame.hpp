@@ -17,7 +17,7 @@
 //            from the workspace query) or POST (fixed count, after it).
 //   LDS      (ld, columns, status, condition): row-major tests in order.
 //   COPIES   (array, ld, conversion, rows, columns, take, in, back): the
-//            transposed rvn_copies in argument order, with the conditions of
+//            transposed copies in argument order, with the conditions of
 //            taking one, converting in and converting back.
 //   SUBST    (name, expression): what the core receives for name on both
 //            paths (a flipped letter, a fixed 't', exchanged counts).
@@ -105,36 +105,41 @@ inline void put_back(const C& conv, rvn_int rows, rvn_int cols, const T* from, r
 
 template <class P> using pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
 
-// Layout conversions named in the rvn_copies, each with its option letters.
-struct conv_ge {
+// Layout conversions named in the copies, each with its option letters.
+// A copy's leading dimension is max(1, rows) but for band storage, whose
+// copy has one row per band row.
+struct conv_full {
+  static rvn_int ldt(rvn_int rows) { return max1(rows); }
+};
+struct conv_ge : conv_full {
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::ge_trans(l, r, c, in, ldin, out, ldout);
   }
 };
-struct conv_gec {
+struct conv_gec : conv_full {
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::ge_transc(l, r, c, in, ldin, out, ldout);
   }
 };
-struct conv_tr {
+struct conv_tr : conv_full {
   char uplo, diag;
   template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::tr_trans(l, uplo, diag, n, in, ldin, out, ldout);
   }
 };
-struct conv_sy {
+struct conv_sy : conv_full {
   char uplo;
   template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::sy_trans(l, uplo, n, in, ldin, out, ldout);
   }
 };
-struct conv_he {
+struct conv_he : conv_full {
   char uplo;
   template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::he_trans(l, uplo, n, in, ldin, out, ldout);
   }
 };
-struct conv_po {
+struct conv_po : conv_full {
   char uplo;
   template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::po_trans(l, uplo, n, in, ldin, out, ldout);
@@ -142,11 +147,12 @@ struct conv_po {
 };
 struct conv_gb {
   rvn_int kl, ku;
+  rvn_int ldt(rvn_int) const { return max1(kl + ku + 1); }
   template <class T> void operator()(int l, rvn_int m, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::gb_trans(l, m, n, kl, ku, in, ldin, out, ldout);
   }
 };
-struct conv_hs {
+struct conv_hs : conv_full {
   template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::hs_trans(l, n, in, ldin, out, ldout);
   }
@@ -179,10 +185,10 @@ struct conv_hs {
 // Conversions: conversion becomes RVN_LK_CONV_conversion, a callable.
 #define RVN_LK_CONV_ge ::rvn::lapacke::conv_ge{}
 #define RVN_LK_CONV_gec ::rvn::lapacke::conv_gec{}
-#define RVN_LK_CONV_tr(uplo, diag) ::rvn::lapacke::conv_tr{uplo, diag}
-#define RVN_LK_CONV_sy(uplo) ::rvn::lapacke::conv_sy{uplo}
-#define RVN_LK_CONV_he(uplo) ::rvn::lapacke::conv_he{uplo}
-#define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{uplo}
+#define RVN_LK_CONV_tr(uplo, diag) ::rvn::lapacke::conv_tr{{}, uplo, diag}
+#define RVN_LK_CONV_sy(uplo) ::rvn::lapacke::conv_sy{{}, uplo}
+#define RVN_LK_CONV_he(uplo) ::rvn::lapacke::conv_he{{}, uplo}
+#define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
 #define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
 #define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
 
@@ -207,11 +213,12 @@ struct conv_hs {
 #define RVN_LKR_SUBST(SUBST, ...) \
   { RVN_LK_EACH(RVN_LKR_SUB_TMP_, SUBST) { RVN_LK_EACH(RVN_LKR_SUB_USE_, SUBST) __VA_ARGS__ } }
 
-// Row-major tests and rvn_copies.
+// Row-major tests and copies.
 #define RVN_LKR_LDTEST_(ld, cols, status, cond) \
   if ((cond) && (ld) < (cols)) { LAPACKE_xerbla(kName, status); return status; }
 #define RVN_LKR_LDFAIL_(ld, cols, status, cond) || ((cond) && (ld) < (cols))
-#define RVN_LKR_LDT_(a, ld, conv, rows, cols, c_take, c_in, c_back) const rvn_int rvn_ldt_##a = ::rvn::lapacke::max1(rows);
+#define RVN_LKR_LDT_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
+  const rvn_int rvn_ldt_##a = RVN_LK_CONV_##conv.ldt(rows);
 #define RVN_LKR_SHADOW_LD_(a, ld, conv, rows, cols, c_take, c_in, c_back) [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;
 #define RVN_LKR_SHADOW_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
   [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;              \

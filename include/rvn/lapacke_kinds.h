@@ -10,6 +10,8 @@
      S   element scalar by value      RS  real scalar by value
      IA / CIA  API integer (or logical) array, written / read
      WLE / CLE  array of the element one precision lower, written / read
+     WC  the address of an option letter the core may write
+     HIA / HWR  API integer / real array only the high level takes
    The element type of p is RVN_LK_E_<p>, its real type RVN_LK_R_<p>. */
 #ifndef RVN_LAPACKE_PRECISIONS_H
 #define RVN_LAPACKE_PRECISIONS_H
@@ -45,6 +47,7 @@
 #define RVN_LK_T_CIA(p) const rvn_int *
 #define RVN_LK_T_WLE(p) RVN_LK_LO_##p *
 #define RVN_LK_T_CLE(p) const RVN_LK_LO_##p *
+#define RVN_LK_T_WC(p) char *
 #define RVN_LK_T_HIA(p) rvn_int *
 #define RVN_LK_T_HWR(p) RVN_LK_R_##p *
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
@@ -65,6 +68,7 @@
 #define RVN_LK_MID_CIA 1
 #define RVN_LK_MID_WLE 1
 #define RVN_LK_MID_CLE 1
+#define RVN_LK_MID_WC 1
 #define RVN_LK_MID_HIA 0
 #define RVN_LK_MID_HWR 0
 
