@@ -549,6 +549,25 @@ TEST(Frame, CopiesOutOfWorkArraysOnlyAfterTheCore) {
   EXPECT_EQ(superb[0], 1001);
 }
 
+// The three messages, and silence for statuses that are not errors.
+TEST(Frame, ErrorPrinterMessages) {
+  struct Case { rvn_int info; const char* line; };
+  for (Case c : {Case{-5, "Wrong parameter 5 in LAPACKE_dgesv_work\n"},
+                 Case{-1010, "Not enough memory to allocate work array in LAPACKE_dgesv_work\n"},
+                 Case{-1011, "Not enough memory to transpose matrix in LAPACKE_dgesv_work\n"},
+                 Case{-(rvn_int{1} << 32) - 3, "Wrong parameter 3 in LAPACKE_dgesv_work\n"}, Case{0, nullptr},
+                 Case{3, nullptr}}) {
+    reset();
+    LAPACKE_xerbla("LAPACKE_dgesv_work", c.info);
+    if (c.line) {
+      ASSERT_EQ(S.printed.size(), 1u);
+      EXPECT_EQ(S.printed[0], c.line);
+    } else {
+      EXPECT_TRUE(S.printed.empty());
+    }
+  }
+}
+
 // A copy whose byte count does not fit is refused before allocating.
 TEST(Frame, OverflowingCopyIsRefused) {
   reset();
