@@ -10,37 +10,13 @@
 #include <vector>
 
 #include "lapacke.h"
+#include "lapacke/api.hpp"
 #include "reference.hpp"
 
 namespace {
 
 using lk::offsets;
 
-template <class T> struct api;
-#define LK_API(p, T)                                                                                           \
-  template <> struct api<T> {                                                                                  \
-    static constexpr auto v = &LAPACKE_##p##_nancheck;                                                         \
-    static constexpr auto ge = &LAPACKE_##p##ge_nancheck;                                                      \
-    static constexpr auto gg = &LAPACKE_##p##gg_nancheck;                                                      \
-    static constexpr auto tr = &LAPACKE_##p##tr_nancheck;                                                      \
-    static constexpr auto gb = &LAPACKE_##p##gb_nancheck;                                                      \
-    static constexpr auto tb = &LAPACKE_##p##tb_nancheck;                                                      \
-    static constexpr auto tp = &LAPACKE_##p##tp_nancheck;                                                      \
-    static constexpr auto tf = &LAPACKE_##p##tf_nancheck;                                                      \
-    static constexpr auto hs = &LAPACKE_##p##hs_nancheck;                                                      \
-    static constexpr auto sy = &LAPACKE_##p##sy_nancheck;                                                      \
-    static constexpr auto po = &LAPACKE_##p##po_nancheck;                                                      \
-    static constexpr auto pb = &LAPACKE_##p##pb_nancheck;                                                      \
-    static constexpr auto sp = &LAPACKE_##p##sp_nancheck;                                                      \
-    static constexpr auto pp = &LAPACKE_##p##pp_nancheck;                                                      \
-    static constexpr auto pf = &LAPACKE_##p##pf_nancheck;                                                      \
-    static constexpr auto gt = &LAPACKE_##p##gt_nancheck;                                                      \
-    static constexpr auto st = &LAPACKE_##p##st_nancheck;                                                      \
-  };
-LK_API(s, float)
-LK_API(d, double)
-LK_API(c, RVN_Complex8)
-LK_API(z, RVN_Complex16)
 
 // For each offset below size: one NaN there (in the imaginary part on
 // odd offsets of complex buffers), the rest finite; the check's answer
@@ -59,10 +35,7 @@ void expect_set(const char* what, int64_t size, const offsets& set, const std::f
 }
 
 template <class T> class NanChecks : public ::testing::Test {};
-using Elements = ::testing::Types<float, double, RVN_Complex8, RVN_Complex16>;
-TYPED_TEST_SUITE(NanChecks, Elements);
-
-const int kLayouts[] = {lk::kCol, lk::kRow};
+TYPED_TEST_SUITE(NanChecks, lk::Elements);
 
 TYPED_TEST(NanChecks, VectorsEveryStride) {
   using T = TypeParam;
@@ -71,17 +44,17 @@ TYPED_TEST(NanChecks, VectorsEveryStride) {
       const int64_t stride = inc < 0 ? -inc : inc;
       offsets s;
       for (int64_t k = 0; k < n; ++k) s.insert(k * stride);
-      expect_set<T>("vector", n * stride + 2, s, [&](const T* x) { return api<T>::v(n, x, inc); });
+      expect_set<T>("vector", n * stride + 2, s, [&](const T* x) { return lk::x::_nancheck(n, x, inc); });
     }
   // Increment 0 reads x[0] alone, whatever n is.
   for (int64_t n : {-1, 0, 4})
-    expect_set<T>("incx 0", 3, {0}, [&](const T* x) { return api<T>::v(n, x, 0); });
+    expect_set<T>("incx 0", 3, {0}, [&](const T* x) { return lk::x::_nancheck(n, x, 0); });
 }
 
 TYPED_TEST(NanChecks, GeneralAndItsAlias) {
   using T = TypeParam;
   struct Case { int64_t m, n, ld; };
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (Case c : {Case{3, 4, 5}, Case{20, 3, 22}, Case{4, 20, 21}, Case{17, 6, 17}, Case{20, 3, 10}}) {
       // Only the first min(rows, ld) of a column (min(cols, ld) of a row) are read.
       const int64_t lines = layout == lk::kCol ? c.n : c.m;
@@ -90,51 +63,51 @@ TYPED_TEST(NanChecks, GeneralAndItsAlias) {
       for (int64_t j = 0; j < lines; ++j)
         for (int64_t i = 0; i < len; ++i) s.insert(i + j * c.ld);
       const int64_t size = lines * c.ld;
-      expect_set<T>("ge", size, s, [&](const T* a) { return api<T>::ge(layout, c.m, c.n, a, c.ld); });
-      expect_set<T>("gg", size, s, [&](const T* a) { return api<T>::gg(layout, c.m, c.n, a, c.ld); });
+      expect_set<T>("ge", size, s, [&](const T* a) { return lk::x::ge_nancheck(layout, c.m, c.n, a, c.ld); });
+      expect_set<T>("gg", size, s, [&](const T* a) { return lk::x::gg_nancheck(layout, c.m, c.n, a, c.ld); });
     }
-  EXPECT_EQ(api<T>::ge(lk::kCol, 3, 3, nullptr, 3), 0);
+  EXPECT_EQ(lk::x::ge_nancheck(lk::kCol, 3, 3, static_cast<const T*>(nullptr), 3), 0);
 }
 
 TYPED_TEST(NanChecks, TriangularSymmetricAndHessenberg) {
   using T = TypeParam;
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 4, 17, 22})
       for (char uplo : {'U', 'l'})
         for (char diag : {'n', 'U'}) {
           const bool upper = uplo == 'U', unit = diag == 'U';
           const int64_t ld = n + 2, size = n * ld;
           const offsets s = lk::tr(layout, upper, unit, n, ld);
-          expect_set<T>("tr", size, s, [&](const T* a) { return api<T>::tr(layout, uplo, diag, n, a, ld); });
+          expect_set<T>("tr", size, s, [&](const T* a) { return lk::x::tr_nancheck(layout, uplo, diag, n, a, ld); });
           if (!unit) {
-            expect_set<T>("sy", size, s, [&](const T* a) { return api<T>::sy(layout, uplo, n, a, ld); });
-            expect_set<T>("po", size, s, [&](const T* a) { return api<T>::po(layout, uplo, n, a, ld); });
+            expect_set<T>("sy", size, s, [&](const T* a) { return lk::x::sy_nancheck(layout, uplo, n, a, ld); });
+            expect_set<T>("po", size, s, [&](const T* a) { return lk::x::po_nancheck(layout, uplo, n, a, ld); });
           }
         }
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 4, 18}) {
       const int64_t ld = n + 1;
-      expect_set<T>("hs", n * ld, lk::hs(layout, n, ld), [&](const T* a) { return api<T>::hs(layout, n, a, ld); });
+      expect_set<T>("hs", n * ld, lk::hs(layout, n, ld), [&](const T* a) { return lk::x::hs_nancheck(layout, n, a, ld); });
     }
   // Letters outside their sets and bad layouts read nothing.
   std::vector<T> a(16, lk::nan_value<T>(false));
-  EXPECT_EQ(api<T>::tr(lk::kCol, 'x', 'n', 4, a.data(), 4), 0);
-  EXPECT_EQ(api<T>::tr(lk::kCol, 'u', 'x', 4, a.data(), 4), 0);
-  EXPECT_EQ(api<T>::tr(0, 'u', 'n', 4, a.data(), 4), 0);
-  EXPECT_EQ(api<T>::tr(lk::kRow, 'u', 'n', 4, a.data(), 4), 1);
+  EXPECT_EQ(lk::x::tr_nancheck(lk::kCol, 'x', 'n', 4, a.data(), 4), 0);
+  EXPECT_EQ(lk::x::tr_nancheck(lk::kCol, 'u', 'x', 4, a.data(), 4), 0);
+  EXPECT_EQ(lk::x::tr_nancheck(0, 'u', 'n', 4, a.data(), 4), 0);
+  EXPECT_EQ(lk::x::tr_nancheck(lk::kRow, 'u', 'n', 4, a.data(), 4), 1);
 }
 
 TYPED_TEST(NanChecks, Bands) {
   using T = TypeParam;
   struct Case { int64_t m, n, kl, ku; };
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (Case c : {Case{3, 3, 1, 4}, Case{5, 10, 1, 3}, Case{9, 7, 4, 3}, Case{12, 12, 2, 5}, Case{6, 4, 0, 0}}) {
       const int64_t ld = layout == lk::kCol ? c.kl + c.ku + 2 : c.n + 1;
       const int64_t size = layout == lk::kCol ? ld * c.n : ld * (c.kl + c.ku + 1);
       expect_set<T>("gb", size, lk::gb(layout, c.m, c.n, c.kl, c.ku, ld),
-                    [&](const T* ab) { return api<T>::gb(layout, c.m, c.n, c.kl, c.ku, ab, ld); });
+                    [&](const T* ab) { return lk::x::gb_nancheck(layout, c.m, c.n, c.kl, c.ku, ab, ld); });
     }
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 4, 9})
       for (int64_t kd : {0, 1, 3})
         for (char uplo : {'u', 'L'})
@@ -144,49 +117,49 @@ TYPED_TEST(NanChecks, Bands) {
             const int64_t ld = layout == lk::kCol ? kd + 1 : n;
             const int64_t size = layout == lk::kCol ? ld * n : ld * (kd + 1);
             expect_set<T>("tb", size, lk::gb(layout, n, n, kl, ku, ld, diag == 'u'),
-                          [&](const T* ab) { return api<T>::tb(layout, uplo, diag, n, kd, ab, ld); });
+                          [&](const T* ab) { return lk::x::tb_nancheck(layout, uplo, diag, n, kd, ab, ld); });
             if (diag == 'n')
               expect_set<T>("pb", size, lk::gb(layout, n, n, kl, ku, ld),
-                            [&](const T* ab) { return api<T>::pb(layout, uplo, n, kd, ab, ld); });
+                            [&](const T* ab) { return lk::x::pb_nancheck(layout, uplo, n, kd, ab, ld); });
           }
   // A column-major band array shorter than the band rows it holds is not read.
   std::vector<T> full(64, lk::nan_value<T>(false));
-  EXPECT_EQ(api<T>::gb(lk::kCol, 4, 4, 1, 2, full.data(), 3), 0);
-  EXPECT_EQ(api<T>::pb(lk::kCol, 'x', 4, 1, full.data(), 2), 0);
+  EXPECT_EQ(lk::x::gb_nancheck(lk::kCol, 4, 4, 1, 2, full.data(), 3), 0);
+  EXPECT_EQ(lk::x::pb_nancheck(lk::kCol, 'x', 4, 1, full.data(), 2), 0);
 }
 
 TYPED_TEST(NanChecks, PackedAndTridiagonal) {
   using T = TypeParam;
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 3, 9})
       for (char uplo : {'u', 'L'})
         for (char diag : {'n', 'u'}) {
           const int64_t size = n * (n + 1) / 2 + 3;
           expect_set<T>("tp", size, lk::tp(layout, uplo == 'u', diag == 'u', n),
-                        [&](const T* ap) { return api<T>::tp(layout, uplo, diag, n, ap); });
+                        [&](const T* ap) { return lk::x::tp_nancheck(layout, uplo, diag, n, ap); });
         }
   for (int64_t n : {0, 2, 9}) {
     offsets s;
     for (int64_t k = 0; k < n * (n + 1) / 2; ++k) s.insert(k);
-    expect_set<T>("sp", n * (n + 1) / 2 + 2, s, [&](const T* ap) { return api<T>::sp(n, ap); });
-    expect_set<T>("pp", n * (n + 1) / 2 + 2, s, [&](const T* ap) { return api<T>::pp(n, ap); });
-    expect_set<T>("pf", n * (n + 1) / 2 + 2, s, [&](const T* a) { return api<T>::pf(n, a); });
+    expect_set<T>("sp", n * (n + 1) / 2 + 2, s, [&](const T* ap) { return lk::x::sp_nancheck(n, ap); });
+    expect_set<T>("pp", n * (n + 1) / 2 + 2, s, [&](const T* ap) { return lk::x::pp_nancheck(n, ap); });
+    expect_set<T>("pf", n * (n + 1) / 2 + 2, s, [&](const T* a) { return lk::x::pf_nancheck(n, a); });
   }
   // A negative order reads nothing (n(n+1)/2 would be positive).
   std::vector<T> nan(8, lk::nan_value<T>(false));
-  EXPECT_EQ(api<T>::sp(-3, nan.data()), 0);
-  EXPECT_EQ(api<T>::tp(lk::kCol, 'u', 'n', -3, nan.data()), 0);
-  EXPECT_EQ(api<T>::tf(lk::kCol, 'n', 'u', 'n', -3, nan.data()), 0);
+  EXPECT_EQ(lk::x::sp_nancheck(-3, nan.data()), 0);
+  EXPECT_EQ(lk::x::tp_nancheck(lk::kCol, 'u', 'n', -3, nan.data()), 0);
+  EXPECT_EQ(lk::x::tf_nancheck(lk::kCol, 'n', 'u', 'n', -3, nan.data()), 0);
   // Tridiagonal: dl (n - 1), d (n), du (n - 1) in three arrays of one buffer.
   for (int64_t n : {1, 4, 40}) {
     offsets s;
     for (int64_t k = 0; k < n - 1; ++k) s.insert(k), s.insert(2 * n + 2 + k);
     for (int64_t k = 0; k < n; ++k) s.insert(n + 1 + k);
-    expect_set<T>("gt", 3 * n + 3, s, [&](const T* b) { return api<T>::gt(n, b, b + n + 1, b + 2 * n + 2); });
+    expect_set<T>("gt", 3 * n + 3, s, [&](const T* b) { return lk::x::gt_nancheck(n, b, b + n + 1, b + 2 * n + 2); });
     offsets e;
     for (int64_t k = 0; k < n; ++k) e.insert(k);
     for (int64_t k = 0; k < n - 1; ++k) e.insert(n + 1 + k);
-    expect_set<T>("st", 2 * n + 2, e, [&](const T* b) { return api<T>::st(n, b, b + n + 1); });
+    expect_set<T>("st", 2 * n + 2, e, [&](const T* b) { return lk::x::st_nancheck(n, b, b + n + 1); });
   }
 }
 
@@ -195,13 +168,13 @@ TYPED_TEST(NanChecks, OppositeInfinitiesAreNotNan) {
   using T = TypeParam;
   std::vector<T> a(40 * 40, lk::value<T>(1));
   for (int64_t i = 0; i < 40; i += 2) a[i + 7 * 40] = lk::value<T>(INFINITY), a[i + 1 + 7 * 40] = lk::value<T>(-INFINITY);
-  EXPECT_EQ(api<T>::v(40, a.data() + 7 * 40, 1), 0);
-  EXPECT_EQ(api<T>::ge(lk::kCol, 40, 40, a.data(), 40), 0);
-  EXPECT_EQ(api<T>::tr(lk::kCol, 'u', 'n', 30, a.data(), 40), 0);
-  EXPECT_EQ(api<T>::gb(lk::kRow, 40, 40, 3, 39, a.data(), 40), 0);
+  EXPECT_EQ(lk::x::_nancheck(40, a.data() + 7 * 40, 1), 0);
+  EXPECT_EQ(lk::x::ge_nancheck(lk::kCol, 40, 40, a.data(), 40), 0);
+  EXPECT_EQ(lk::x::tr_nancheck(lk::kCol, 'u', 'n', 30, a.data(), 40), 0);
+  EXPECT_EQ(lk::x::gb_nancheck(lk::kRow, 40, 40, 3, 39, a.data(), 40), 0);
   a[39 + 39 * 40] = lk::nan_value<T>(true);
-  EXPECT_EQ(api<T>::ge(lk::kCol, 40, 40, a.data(), 40), 1);
-  EXPECT_EQ(api<T>::v(40, a.data() + 39 * 40, 1), 1);
+  EXPECT_EQ(lk::x::ge_nancheck(lk::kCol, 40, 40, a.data(), 40), 1);
+  EXPECT_EQ(lk::x::_nancheck(40, a.data() + 39 * 40, 1), 1);
 }
 
 TEST(NanChecks, ComplexPositiveDefiniteTridiagonalHasRealDiagonal) {
@@ -218,7 +191,7 @@ TEST(NanChecks, ComplexPositiveDefiniteTridiagonalHasRealDiagonal) {
 }
 
 TEST(NanChecks, HermitianKinds) {
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (char uplo : {'u', 'l'}) {
       const int64_t n = 21, ld = 23;
       expect_set<RVN_Complex16>("he", n * ld, lk::tr(layout, uplo == 'u', false, n, ld),

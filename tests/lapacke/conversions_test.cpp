@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lapacke.h"
+#include "lapacke/api.hpp"
 #include "reference.hpp"
 
 namespace {
@@ -41,54 +42,29 @@ template <class Keep> moves full_moves(int layout, int64_t m, int64_t n, int64_t
 }
 int64_t lines_of(int layout, int64_t m, int64_t n) { return layout == lk::kCol ? n : m; }
 
-template <class T> struct conv;
-#define LK_CONV(p, T)                                                                          \
-  template <> struct conv<T> {                                                                 \
-    static constexpr auto ge = &LAPACKE_##p##ge_trans;                                         \
-    static constexpr auto gg = &LAPACKE_##p##gg_trans;                                         \
-    static constexpr auto tr = &LAPACKE_##p##tr_trans;                                         \
-    static constexpr auto sy = &LAPACKE_##p##sy_trans;                                         \
-    static constexpr auto po = &LAPACKE_##p##po_trans;                                         \
-    static constexpr auto hs = &LAPACKE_##p##hs_trans;                                         \
-    static constexpr auto gb = &LAPACKE_##p##gb_trans;                                         \
-    static constexpr auto tb = &LAPACKE_##p##tb_trans;                                         \
-    static constexpr auto pb = &LAPACKE_##p##pb_trans;                                         \
-    static constexpr auto tp = &LAPACKE_##p##tp_trans;                                         \
-    static constexpr auto sp = &LAPACKE_##p##sp_trans;                                         \
-    static constexpr auto pp = &LAPACKE_##p##pp_trans;                                         \
-    static constexpr auto tf = &LAPACKE_##p##tf_trans;                                         \
-    static constexpr auto pf = &LAPACKE_##p##pf_trans;                                         \
-  };
-LK_CONV(s, float)
-LK_CONV(d, double)
-LK_CONV(c, RVN_Complex8)
-LK_CONV(z, RVN_Complex16)
 
 template <class T> class Conversions : public ::testing::Test {};
-using Elements = ::testing::Types<float, double, RVN_Complex8, RVN_Complex16>;
-TYPED_TEST_SUITE(Conversions, Elements);
-
-const int kLayouts[] = {lk::kCol, lk::kRow};
+TYPED_TEST_SUITE(Conversions, lk::Elements);
 
 TYPED_TEST(Conversions, General) {
   using T = TypeParam;
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (auto [m, n] : {std::pair<int64_t, int64_t>{2, 3}, {7, 1}, {5, 9}}) {
       const int64_t ldin = (layout == lk::kCol ? m : n) + 1, ldout = (layout == lk::kCol ? n : m) + 2;
       const auto mv = full_moves(layout, m, n, ldin, ldout, [](int64_t, int64_t) { return true; });
       const int64_t in_size = lines_of(layout, m, n) * ldin, out_size = lines_of(other(layout), m, n) * ldout;
-      expect_moves<T>("ge", in_size, out_size, mv, [&](const T* in, T* out) { conv<T>::ge(layout, m, n, in, ldin, out, ldout); });
-      expect_moves<T>("gg", in_size, out_size, mv, [&](const T* in, T* out) { conv<T>::gg(layout, m, n, in, ldin, out, ldout); });
+      expect_moves<T>("ge", in_size, out_size, mv, [&](const T* in, T* out) { lk::x::ge_trans(layout, m, n, in, ldin, out, ldout); });
+      expect_moves<T>("gg", in_size, out_size, mv, [&](const T* in, T* out) { lk::x::gg_trans(layout, m, n, in, ldin, out, ldout); });
     }
   // Null arrays do nothing.
   std::vector<T> out(4, lk::value<T>(3));
-  conv<T>::ge(lk::kCol, 2, 2, nullptr, 2, out.data(), 2);
+  lk::x::ge_trans(lk::kCol, 2, 2, nullptr, 2, out.data(), 2);
   EXPECT_TRUE(lk::same(out[0], lk::value<T>(3)));
 }
 
 TEST(Conversions, ConjugatingGeneral) {
   const int64_t m = 3, n = 4;
-  for (int layout : kLayouts) {
+  for (int layout : lk::kLayouts) {
     const int64_t ldin = layout == lk::kCol ? m : n, ldout = layout == lk::kCol ? n : m;
     const auto mv = full_moves(layout, m, n, ldin, ldout, [](int64_t, int64_t) { return true; });
     expect_moves<RVN_Complex16>("zge_transc", m * n, m * n, mv,
@@ -105,7 +81,7 @@ TEST(Conversions, ConjugatingGeneral) {
 TYPED_TEST(Conversions, TriangularSymmetricAndHessenberg) {
   using T = TypeParam;
   // 65 and 150 take the halving path for a non-unit diagonal.
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 5, 65, 150})
       for (char uplo : {'u', 'L'})
         for (char diag : {'N', 'u'}) {
@@ -115,21 +91,21 @@ TYPED_TEST(Conversions, TriangularSymmetricAndHessenberg) {
             return (upper ? i <= j : i >= j) && !(unit && i == j);
           });
           expect_moves<T>("tr", n * ldin, n * ldout, mv,
-                          [&](const T* in, T* out) { conv<T>::tr(layout, uplo, diag, n, in, ldin, out, ldout); });
+                          [&](const T* in, T* out) { lk::x::tr_trans(layout, uplo, diag, n, in, ldin, out, ldout); });
           if (!unit) {
             expect_moves<T>("sy", n * ldin, n * ldout, mv,
-                            [&](const T* in, T* out) { conv<T>::sy(layout, uplo, n, in, ldin, out, ldout); });
+                            [&](const T* in, T* out) { lk::x::sy_trans(layout, uplo, n, in, ldin, out, ldout); });
             expect_moves<T>("po", n * ldin, n * ldout, mv,
-                            [&](const T* in, T* out) { conv<T>::po(layout, uplo, n, in, ldin, out, ldout); });
+                            [&](const T* in, T* out) { lk::x::po_trans(layout, uplo, n, in, ldin, out, ldout); });
           }
         }
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 4, 70}) {
       const auto mv = full_moves(layout, n, n, n, n, [](int64_t i, int64_t j) { return i <= j + 1; });
-      expect_moves<T>("hs", n * n, n * n, mv, [&](const T* in, T* out) { conv<T>::hs(layout, n, in, n, out, n); });
+      expect_moves<T>("hs", n * n, n * n, mv, [&](const T* in, T* out) { lk::x::hs_trans(layout, n, in, n, out, n); });
     }
-  expect_moves<T>("tr bad letter", 9, 9, {}, [](const T* in, T* out) { conv<T>::tr(lk::kCol, 'x', 'n', 3, in, 3, out, 3); });
-  expect_moves<T>("tr bad diag", 9, 9, {}, [](const T* in, T* out) { conv<T>::tr(lk::kCol, 'u', 'x', 3, in, 3, out, 3); });
+  expect_moves<T>("tr bad letter", 9, 9, {}, [](const T* in, T* out) { lk::x::tr_trans(lk::kCol, 'x', 'n', 3, in, 3, out, 3); });
+  expect_moves<T>("tr bad diag", 9, 9, {}, [](const T* in, T* out) { lk::x::tr_trans(lk::kCol, 'u', 'x', 3, in, 3, out, 3); });
 }
 
 TYPED_TEST(Conversions, Bands) {
@@ -144,14 +120,14 @@ TYPED_TEST(Conversions, Bands) {
     return mv;
   };
   struct Case { int64_t m, n, kl, ku; };
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (Case c : {Case{4, 4, 1, 1}, Case{5, 8, 2, 3}, Case{9, 6, 4, 0}}) {
       const int64_t rows = c.kl + c.ku + 1;
       const int64_t ldin = layout == lk::kCol ? rows : c.n, ldout = layout == lk::kCol ? c.n : rows;
       expect_moves<T>("gb", rows * c.n, rows * c.n, band_moves(layout, c.m, c.n, c.kl, c.ku, ldin, ldout, false),
-                      [&](const T* in, T* out) { conv<T>::gb(layout, c.m, c.n, c.kl, c.ku, in, ldin, out, ldout); });
+                      [&](const T* in, T* out) { lk::x::gb_trans(layout, c.m, c.n, c.kl, c.ku, in, ldin, out, ldout); });
     }
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 5})
       for (int64_t kd : {1, 3})
         for (char uplo : {'u', 'l'})
@@ -160,17 +136,17 @@ TYPED_TEST(Conversions, Bands) {
             const int64_t ldin = layout == lk::kCol ? kd + 1 : n, ldout = layout == lk::kCol ? n : kd + 1;
             const auto mv = band_moves(layout, n, n, kl, ku, ldin, ldout, diag == 'u');
             expect_moves<T>("tb", (kd + 1) * n, (kd + 1) * n, mv,
-                            [&](const T* in, T* out) { conv<T>::tb(layout, uplo, diag, n, kd, in, ldin, out, ldout); });
+                            [&](const T* in, T* out) { lk::x::tb_trans(layout, uplo, diag, n, kd, in, ldin, out, ldout); });
             if (diag == 'n')
               expect_moves<T>("pb", (kd + 1) * n, (kd + 1) * n, mv,
-                              [&](const T* in, T* out) { conv<T>::pb(layout, uplo, n, kd, in, ldin, out, ldout); });
+                              [&](const T* in, T* out) { lk::x::pb_trans(layout, uplo, n, kd, in, ldin, out, ldout); });
           }
-  expect_moves<T>("pb bad letter", 8, 8, {}, [](const T* in, T* out) { conv<T>::pb(lk::kCol, 'x', 4, 1, in, 2, out, 4); });
+  expect_moves<T>("pb bad letter", 8, 8, {}, [](const T* in, T* out) { lk::x::pb_trans(lk::kCol, 'x', 4, 1, in, 2, out, 4); });
 }
 
 TYPED_TEST(Conversions, PackedAndRectangularFullPacked) {
   using T = TypeParam;
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 3, 8})
       for (char uplo : {'u', 'l'})
         for (char diag : {'n', 'u'}) {
@@ -181,14 +157,14 @@ TYPED_TEST(Conversions, PackedAndRectangularFullPacked) {
               if ((upper ? i <= j : i >= j) && !(diag == 'u' && i == j))
                 mv[lk::packed_at(layout, upper, i, j, n)] = lk::packed_at(other(layout), upper, i, j, n);
           const int64_t size = n * (n + 1) / 2;
-          expect_moves<T>("tp", size, size, mv, [&](const T* in, T* out) { conv<T>::tp(layout, uplo, diag, n, in, out); });
+          expect_moves<T>("tp", size, size, mv, [&](const T* in, T* out) { lk::x::tp_trans(layout, uplo, diag, n, in, out); });
           if (diag == 'n') {
-            expect_moves<T>("sp", size, size, mv, [&](const T* in, T* out) { conv<T>::sp(layout, uplo, n, in, out); });
-            expect_moves<T>("pp", size, size, mv, [&](const T* in, T* out) { conv<T>::pp(layout, uplo, n, in, out); });
+            expect_moves<T>("sp", size, size, mv, [&](const T* in, T* out) { lk::x::sp_trans(layout, uplo, n, in, out); });
+            expect_moves<T>("pp", size, size, mv, [&](const T* in, T* out) { lk::x::pp_trans(layout, uplo, n, in, out); });
           }
         }
   // RFP: the whole rectangle as a general matrix.
-  for (int layout : kLayouts)
+  for (int layout : lk::kLayouts)
     for (int64_t n : {1, 5, 6})
       for (char transr : {'n', 't'}) {
         const bool even = n % 2 == 0;
@@ -197,14 +173,14 @@ TYPED_TEST(Conversions, PackedAndRectangularFullPacked) {
         const int64_t ldin = layout == lk::kCol ? rows : cols, ldout = layout == lk::kCol ? cols : rows;
         const auto mv = full_moves(layout, rows, cols, ldin, ldout, [](int64_t, int64_t) { return true; });
         const int64_t size = n * (n + 1) / 2;
-        expect_moves<T>("tf", size, size, mv, [&](const T* in, T* out) { conv<T>::tf(layout, transr, 'l', 'u', n, in, out); });
-        expect_moves<T>("pf", size, size, mv, [&](const T* in, T* out) { conv<T>::pf(layout, transr, 'u', n, in, out); });
+        expect_moves<T>("tf", size, size, mv, [&](const T* in, T* out) { lk::x::tf_trans(layout, transr, 'l', 'u', n, in, out); });
+        expect_moves<T>("pf", size, size, mv, [&](const T* in, T* out) { lk::x::pf_trans(layout, transr, 'u', n, in, out); });
       }
 }
 
 TEST(Conversions, HermitianKindsCopyWithoutConjugation) {
   const int64_t n = 4;
-  for (int layout : kLayouts) {
+  for (int layout : lk::kLayouts) {
     const auto mv = full_moves(layout, n, n, n, n, [](int64_t i, int64_t j) { return i <= j; });
     expect_moves<RVN_Complex16>("he", n * n, n * n, mv, [&](const RVN_Complex16* in, RVN_Complex16* out) {
       LAPACKE_zhe_trans(layout, 'u', n, in, n, out, n);

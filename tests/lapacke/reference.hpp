@@ -9,12 +9,19 @@
 #include <utility>
 #include <set>
 
+#include <gtest/gtest.h>
+
+#include "lapacke/api.hpp"
 #include "rvn_types.h"
 
 namespace lk {
 
 using offsets = std::set<int64_t>;
 inline constexpr int kRow = 101, kCol = 102;
+inline constexpr int kLayouts[] = {kCol, kRow};
+using Elements = ::testing::Types<float, double, RVN_Complex8, RVN_Complex16>;
+// Every check and conversion by element type, through the exported names.
+namespace x = rvn::lapacke::x;
 
 inline int64_t full_at(int layout, int64_t i, int64_t j, int64_t ld) { return layout == kCol ? i + j * ld : i * ld + j; }
 
