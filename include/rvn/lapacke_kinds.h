@@ -10,6 +10,7 @@
      S   element scalar by value      RS  real scalar by value
      IA / CIA  API integer (or logical) array, written / read
      WLE / CLE  array of the element one precision lower, written / read
+     WHE / CHE  array of the element one precision higher, written / read
      WC  the address of an option letter the core may write
      HIA / HWR  API integer / real array only the high level takes
    The element type of p is RVN_LK_E_<p>, its real type RVN_LK_R_<p>. */
@@ -23,6 +24,9 @@
 #define RVN_LKP_SD(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__)
 #define RVN_LKP_CZ(M, ...) M(c, __VA_ARGS__) M(z, __VA_ARGS__)
 #define RVN_LKP_C(M, ...) M(c, __VA_ARGS__)
+#define RVN_LKP_S(M, ...) M(s, __VA_ARGS__)
+#define RVN_LKP_D(M, ...) M(d, __VA_ARGS__)
+#define RVN_LKP_Z(M, ...) M(z, __VA_ARGS__)
 #define RVN_LKP_SDC(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__) M(c, __VA_ARGS__)
 
 #define RVN_LK_E_s float
@@ -48,6 +52,8 @@
 #define RVN_LK_T_WLE(p) RVN_LK_LO_##p *
 #define RVN_LK_T_CLE(p) const RVN_LK_LO_##p *
 #define RVN_LK_T_WC(p) char *
+#define RVN_LK_T_WHE(p) RVN_LK_HI_##p *
+#define RVN_LK_T_CHE(p) const RVN_LK_HI_##p *
 #define RVN_LK_T_HIA(p) rvn_int *
 #define RVN_LK_T_HWR(p) RVN_LK_R_##p *
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
@@ -69,12 +75,17 @@
 #define RVN_LK_MID_WLE 1
 #define RVN_LK_MID_CLE 1
 #define RVN_LK_MID_WC 1
+#define RVN_LK_MID_WHE 1
+#define RVN_LK_MID_CHE 1
 #define RVN_LK_MID_HIA 0
 #define RVN_LK_MID_HWR 0
 
 /* The element type one precision lower (mixed-precision solvers). */
 #define RVN_LK_LO_d float
 #define RVN_LK_LO_z RVN_Complex8
+/* The element type one precision higher. */
+#define RVN_LK_HI_s double
+#define RVN_LK_HI_c RVN_Complex16
 
 /* Parameter and argument lists of a utility row. */
 #define RVN_LK_PARAM_(p, kind, name) RVN_LK_T(p, kind) name

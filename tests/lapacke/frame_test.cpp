@@ -247,6 +247,8 @@ void reset() {
 #define T_NANARR_s(x) #x
 #define T_NANARR_gel(l, m, n, a, lda) #a
 #define T_NANARR_v(n, x) #x
+#define T_NANARR_vi(n, x, inc) #x
+#define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {#ld, status},
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
