@@ -171,7 +171,7 @@ TYPED_TEST(NanChecks, OppositeInfinitiesAreNotNan) {
   EXPECT_EQ(lk::x::_nancheck(40, a.data() + 7 * 40, 1), 0);
   EXPECT_EQ(lk::x::ge_nancheck(lk::kCol, 40, 40, a.data(), 40), 0);
   EXPECT_EQ(lk::x::tr_nancheck(lk::kCol, 'u', 'n', 30, a.data(), 40), 0);
-  EXPECT_EQ(lk::x::gb_nancheck(lk::kRow, 40, 40, 3, 39, a.data(), 40), 0);
+  EXPECT_EQ(lk::x::gb_nancheck(lk::kRow, 40, 40, 3, 36, a.data(), 40), 0);
   a[39 + 39 * 40] = lk::nan_value<T>(true);
   EXPECT_EQ(lk::x::ge_nancheck(lk::kCol, 40, 40, a.data(), 40), 1);
   EXPECT_EQ(lk::x::_nancheck(40, a.data() + 39 * 40, 1), 1);
