@@ -305,6 +305,8 @@ void reset() {
 #include "lapacke/bidiagonal.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
 #include "lapacke/auxiliary.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/orthogonal.def"
 
 // ------------------------------------------------------------ the tests
 class Rows : public ::testing::TestWithParam<int> {
