@@ -27,6 +27,8 @@
 //   QUERY    the middle level's workspace-query condition (0: none).
 //   POST     (destination, source, offset, count): values copied out of
 //            a work array after the middle level, when the core ran.
+// Checked at compile time: every NaN and leading-dimension status is minus
+// the position of the argument it names.
 #pragma once
 
 #include <climits>
@@ -101,6 +103,20 @@ inline rvn_int mul_count(rvn_int a, rvn_int b) {
 template <class C, class T, class U>
 inline void put_back(const C& conv, rvn_int rows, rvn_int cols, const T* from, rvn_int ldf, U* to, rvn_int ldt) {
   if constexpr (!std::is_const_v<U>) conv(kColMajor, rows, cols, from, ldf, to, ldt);
+}
+
+// Row checks: a status names the argument it reports by its position,
+// the layout counted as argument 1 (0 when the routine has none). A check
+// or test whose argument is an expression, or written in parentheses,
+// is not checked.
+constexpr bool same_name(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+template <size_t N> constexpr bool reports(const char* const (&names)[N], int first, const char* name, rvn_int status) {
+  for (size_t i = 0; i < N; ++i)
+    if (same_name(names[i], name)) return -status == static_cast<rvn_int>(i) + first;
+  return true;
 }
 
 template <class P> using pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
@@ -179,6 +195,30 @@ struct conv_hs : conv_full {
 #define RVN_LK_NAN_gb(m, n, kl, ku, ab, ldab) ::rvn::lapacke::x::gb_nancheck(matrix_layout, m, n, kl, ku, ab, ldab)
 #define RVN_LK_NAN_hs(n, a, lda) ::rvn::lapacke::x::hs_nancheck(matrix_layout, n, a, lda)
 #define RVN_LK_NAN_hook(expression) (expression)
+// The argument a check examines, for the row checks.
+#define RVN_LK_NANARG_v(n, vec) #vec
+#define RVN_LK_NANARG_vi(n, vec, inc) #vec
+#define RVN_LK_NANARG_s(scalar) #scalar
+#define RVN_LK_NANARG_ge(m, n, a, lda) #a
+#define RVN_LK_NANARG_gel(l, m, n, a, lda) #a
+#define RVN_LK_NANARG_tr(uplo, diag, n, a, lda) #a
+#define RVN_LK_NANARG_sy(uplo, n, a, lda) #a
+#define RVN_LK_NANARG_he(uplo, n, a, lda) #a
+#define RVN_LK_NANARG_po(uplo, n, a, lda) #a
+#define RVN_LK_NANARG_gb(m, n, kl, ku, ab, ldab) #ab
+#define RVN_LK_NANARG_hs(n, a, lda) #a
+#define RVN_LK_NANARG_hook(expression) ""
+#define RVN_LKR_ARGSTR_(kind, name) , #name
+#define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
+  static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
+                "NaN status is not the position of its argument");
+#define RVN_LKR_LDCHECK_(ld, cols, status, cond)                                                      \
+  static_assert(::rvn::lapacke::reports(kArgNames, kFirst, #ld, status),                             \
+                "leading-dimension status is not the position of " #ld);
+#define RVN_LKR_NAMES_STATUS(ARGS) static constexpr const char* kArgNames[] = {"matrix_layout" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
+  [[maybe_unused]] constexpr int kFirst = 1;
+#define RVN_LKR_NAMES_NOLAYOUT(ARGS) static constexpr const char* kArgNames[] = {"" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
+  [[maybe_unused]] constexpr int kFirst = 0;
 #define RVN_LKR_NAN_(status, cond, check) \
   if ((cond) && RVN_LK_NAN_##check) return status;
 
@@ -298,6 +338,9 @@ struct conv_hs : conv_full {
 // The high level's part common to both variants: NaN checks, the work
 // arrays with their query, the middle-level call, the copy-outs.
 #define RVN_LKR_HIGH_BODY(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)                      \
+  RVN_LKR_NAMES_##VAR(ARGS)                                                                                     \
+  RVN_LK_EACH(RVN_LKR_NANCHECK_, NANS)                                                                         \
+  RVN_LK_EACH(RVN_LKR_LDCHECK_, LDS)                                                                           \
   if (LAPACKE_get_nancheck()) {                                                                                 \
     RVN_LK_EACH(RVN_LKR_NAN_, NANS)                                                                             \
   }                                                                                                             \
