@@ -38,6 +38,8 @@ int LAPACKE_get_nancheck(void);
 #include "lapacke/auxiliary.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
 #include "lapacke/orthogonal.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/norms.def"
 #undef RVN_LKR_DECL_
 /* table: end */
 

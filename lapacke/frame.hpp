@@ -58,6 +58,30 @@ template <class R = void, class... A> inline R call(void (*f)(), A... a) {
   return reinterpret_cast<R (*)(A...)>(f)(a...);
 }
 
+// What a routine returns: a LAPACKE status, or for the floating-valued
+// routines the core's real result, with statuses as reals and 0 after a
+// printed layout (middle level) or allocation failure.
+struct status_result {
+  using type = rvn_int;
+  using value = int;
+  static constexpr bool is_status = true;
+  static type code(rvn_int s) { return s; }
+  static type mid_bad_layout() { return -1; }
+  static type failed(rvn_int s) { return s; }
+  static type done(rvn_int info, value, bool shifted) { return shifted ? shift(info) : info; }
+  template <class... A> static void run(value&, void (*f)(), A... a) { call(f, a...); }
+};
+template <class R> struct real_result {
+  using type = R;
+  using value = R;
+  static constexpr bool is_status = false;
+  static type code(rvn_int s) { return static_cast<R>(s); }
+  static type mid_bad_layout() { return 0; }
+  static type failed(rvn_int) { return 0; }
+  static type done(rvn_int, value v, bool) { return v; }
+  template <class... A> static void run(value& v, void (*f)(), A... a) { v = call<R>(f, a...); }
+};
+
 // Sizes from a workspace query element: truncated toward zero, complex
 // by the real part, integers unchanged.
 template <class T> inline rvn_int from_query(const T& q) {
@@ -217,10 +241,12 @@ struct conv_hs : conv_full {
                 "leading-dimension status is not the position of " #ld);
 #define RVN_LKR_NAMES_STATUS(ARGS) static constexpr const char* kArgNames[] = {"matrix_layout" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
   [[maybe_unused]] constexpr int kFirst = 1;
+#define RVN_LKR_NAMES_REAL RVN_LKR_NAMES_STATUS
+#define RVN_LKR_NAMES_NOLAYOUT_REAL RVN_LKR_NAMES_NOLAYOUT
 #define RVN_LKR_NAMES_NOLAYOUT(ARGS) static constexpr const char* kArgNames[] = {"" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
   [[maybe_unused]] constexpr int kFirst = 0;
 #define RVN_LKR_NAN_(status, cond, check) \
-  if ((cond) && RVN_LK_NAN_##check) return status;
+  if ((cond) && RVN_LK_NAN_##check) return rvn_res::code(status);
 
 // Conversions: conversion becomes RVN_LK_CONV_conversion, a callable.
 #define RVN_LK_CONV_ge ::rvn::lapacke::conv_ge{}
@@ -242,8 +268,9 @@ struct conv_hs : conv_full {
 #define RVN_LKR_ADDR_(k, x) ::rvn::lapacke::addr(x)
 #define RVN_LKR_CALL(p, CORE) RVN_LKR_CALL_(p, RVN_PP_UNPACK CORE)
 #define RVN_LKR_CALL_(p, ...) RVN_LKR_CALL__(p, __VA_ARGS__)
-#define RVN_LKR_CALL__(p, kind, r, INFO, ...) \
-  ::rvn::lapacke::call(::rvn::lapacke::core::p##r, RVN_PP_FOR_EACH_IB(RVN_LKR_ADDR_, RVN_PP_COMMA, __VA_ARGS__) RVN_LKR_INFO_##INFO);
+#define RVN_LKR_CALL__(p, kind, r, INFO, ...)                                                     \
+  rvn_res::run(rvn_value, ::rvn::lapacke::core::p##r,                                              \
+               RVN_PP_FOR_EACH_IB(RVN_LKR_ADDR_, RVN_PP_COMMA, __VA_ARGS__) RVN_LKR_INFO_##INFO);
 #define RVN_LKR_INFO_INFO , &rvn_info
 #define RVN_LKR_INFO_NOINFO
 
@@ -255,7 +282,7 @@ struct conv_hs : conv_full {
 
 // Row-major tests and copies.
 #define RVN_LKR_LDTEST_(ld, cols, status, cond) \
-  if ((cond) && (ld) < (cols)) { LAPACKE_xerbla(kName, status); return status; }
+  if ((cond) && (ld) < (cols)) { LAPACKE_xerbla(kName, status); return rvn_res::code(status); }
 #define RVN_LKR_LDFAIL_(ld, cols, status, cond) || ((cond) && (ld) < (cols))
 #define RVN_LKR_LDT_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
   const rvn_int rvn_ldt_##a = RVN_LK_CONV_##conv.ldt(rows);
@@ -271,7 +298,7 @@ struct conv_hs : conv_full {
     if (!rvn_t_##a) {                                                                                    \
       rvn_copies.release();                                                                                  \
       LAPACKE_xerbla(kName, -1011);                                                                      \
-      return -1011;                                                                                      \
+      return rvn_res::failed(-1011);                                                                     \
     }                                                                                                    \
   }
 #define RVN_LKR_IN_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
@@ -305,7 +332,7 @@ struct conv_hs : conv_full {
     if (!a) {                                                             \
       rvn_work.release();                                                     \
       LAPACKE_xerbla(kName, -1010);                                       \
-      return -1010;                                                       \
+      return rvn_res::failed(-1010);                                      \
     }                                                                     \
   }
 #define RVN_LKR_ALLOC_PRE_(a, phase, count, size, cond) RVN_LKR_ALLOC_PRE_##phase(a, count, size, cond)
@@ -334,6 +361,8 @@ struct conv_hs : conv_full {
 #define RVN_LKR_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define RVN_LKR_MIDARGS_STATUS(ARGS, WARGS) matrix_layout RVN_LKR_ARGNAMES(ARGS, WARGS)
 #define RVN_LKR_MIDARGS_NOLAYOUT(ARGS, WARGS) RVN_LKR_DROP1(RVN_LKR_ARGNAMES(ARGS, WARGS))
+#define RVN_LKR_MIDARGS_REAL RVN_LKR_MIDARGS_STATUS
+#define RVN_LKR_MIDARGS_NOLAYOUT_REAL RVN_LKR_MIDARGS_NOLAYOUT
 
 // The high level's part common to both variants: NaN checks, the work
 // arrays with their query, the middle-level call, the copy-outs.
@@ -356,35 +385,46 @@ struct conv_hs : conv_full {
     RVN_LK_EACH(RVN_LKR_QGET_, WORK)                                                                            \
   }                                                                                                             \
   RVN_LK_EACH(RVN_LKR_ALLOC_POST_, WORK)                                                                        \
-  const rvn_int rvn_status = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                           \
+  const typename rvn_res::type rvn_status = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                           \
   [[maybe_unused]] const bool rvn_ran =                                                                         \
-      rvn_status != -1011 && !(RVN_LKR_ROWMAJOR_##VAR && (false RVN_LK_EACH(RVN_LKR_LDFAIL_, LDS)));                \
+      (!rvn_res::is_status || rvn_status != -1011) && !(RVN_LKR_ROWMAJOR_##VAR && (false RVN_LK_EACH(RVN_LKR_LDFAIL_, LDS)));                \
   RVN_LK_EACH(RVN_LKR_POST_, POST)                                                                              \
   rvn_work.release();                                                                                             \
-  if (rvn_status == -1010) LAPACKE_xerbla(kName, -1010);                                                            \
+  if (rvn_res::is_status && rvn_status == -1010) LAPACKE_xerbla(kName, -1010);                                      \
   return rvn_status;
 #define RVN_LKR_ROWMAJOR_STATUS matrix_layout == ::rvn::lapacke::kRowMajor
 #define RVN_LKR_ROWMAJOR_NOLAYOUT false
+#define RVN_LKR_ROWMAJOR_REAL RVN_LKR_ROWMAJOR_STATUS
+#define RVN_LKR_ROWMAJOR_NOLAYOUT_REAL false
 
-#define RVN_LKR_EMIT_STATUS(p, r, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)            \
+#define RVN_LKR_EMIT_STATUS(p, r, ...) RVN_LKR_EMIT_LAYOUT(p, r, STATUS, ::rvn::lapacke::status_result, __VA_ARGS__)
+#define RVN_LKR_EMIT_REAL(p, r, ...) \
+  RVN_LKR_EMIT_LAYOUT(p, r, REAL, ::rvn::lapacke::real_result<RVN_LK_R_##p>, __VA_ARGS__)
+#define RVN_LKR_EMIT_NOLAYOUT(p, r, ...) RVN_LKR_EMIT_BARE(p, r, NOLAYOUT, ::rvn::lapacke::status_result, __VA_ARGS__)
+#define RVN_LKR_EMIT_NOLAYOUT_REAL(p, r, ...) \
+  RVN_LKR_EMIT_BARE(p, r, NOLAYOUT_REAL, ::rvn::lapacke::real_result<RVN_LK_R_##p>, __VA_ARGS__)
+
+#define RVN_LKR_EMIT_LAYOUT(p, r, VAR, RES, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)    \
   RVN_LKR_DECL(p, CORE)                                                                                       \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r##_work(RVN_LKR_MPARAMS_STATUS(p, ARGS, WARGS)) {                \
+  extern "C" RVN_EXPORT RES::type LAPACKE_##p##r##_work(RVN_LKR_MPARAMS_STATUS(p, ARGS, WARGS)) {             \
+    using rvn_res = RES;                                                                                      \
     static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r##_work);                                  \
-    rvn_int rvn_info = 0;                                                                                         \
+    rvn_int rvn_info = 0;                                                                                     \
+    [[maybe_unused]] rvn_res::value rvn_value{};                                                              \
     if (matrix_layout == ::rvn::lapacke::kColMajor) {                                                         \
       RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
-      return ::rvn::lapacke::shift(rvn_info);                                                                     \
+      return rvn_res::done(rvn_info, rvn_value, true);                                                        \
     }                                                                                                         \
     if (matrix_layout != ::rvn::lapacke::kRowMajor) {                                                         \
       LAPACKE_xerbla(kName, -1);                                                                              \
-      return -1;                                                                                              \
+      return rvn_res::mid_bad_layout();                                                                       \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_LDTEST_, LDS)                                                                         \
     RVN_LK_EACH(RVN_LKR_LDT_, COPIES)                                                                         \
     if (QUERY) {                                                                                              \
       RVN_LK_EACH(RVN_LKR_SHADOW_LD_, COPIES)                                                                 \
       RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
-      return ::rvn::lapacke::shift(rvn_info);                                                                     \
+      return rvn_res::done(rvn_info, rvn_value, true);                                                        \
     }                                                                                                         \
     ::rvn::lapacke::blocks rvn_copies;                                                                            \
     RVN_LK_EACH(RVN_LKR_TAKE_, COPIES)                                                                        \
@@ -394,25 +434,29 @@ struct conv_hs : conv_full {
       RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_BACK_, COPIES)                                                                        \
-    return ::rvn::lapacke::shift(rvn_info);                                                                       \
+    return rvn_res::done(rvn_info, rvn_value, true);                                                          \
   }                                                                                                           \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r(RVN_LKR_HPARAMS_STATUS(p, ARGS)) {                          \
+  extern "C" RVN_EXPORT RES::type LAPACKE_##p##r(RVN_LKR_HPARAMS_STATUS(p, ARGS)) {                           \
+    using rvn_res = RES;                                                                                      \
     static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r);                                         \
     if (matrix_layout != ::rvn::lapacke::kColMajor && matrix_layout != ::rvn::lapacke::kRowMajor) {           \
       LAPACKE_xerbla(kName, -1);                                                                              \
-      return -1;                                                                                              \
+      return rvn_res::code(-1);                                                                             \
     }                                                                                                         \
-    RVN_LKR_HIGH_BODY(p, r, STATUS, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)                \
+    RVN_LKR_HIGH_BODY(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)                                  \
   }
 
-#define RVN_LKR_EMIT_NOLAYOUT(p, r, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)          \
+#define RVN_LKR_EMIT_BARE(p, r, VAR, RES, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)      \
   RVN_LKR_DECL(p, CORE)                                                                                       \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r##_work(RVN_LKR_MPARAMS_NOLAYOUT(p, ARGS, WARGS)) {              \
-    rvn_int rvn_info = 0;                                                                                         \
+  extern "C" RVN_EXPORT RES::type LAPACKE_##p##r##_work(RVN_LKR_MPARAMS_NOLAYOUT(p, ARGS, WARGS)) {           \
+    using rvn_res = RES;                                                                                      \
+    rvn_int rvn_info = 0;                                                                                     \
+    [[maybe_unused]] rvn_res::value rvn_value{};                                                              \
     RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                               \
-    return rvn_info;                                                                                              \
+    return rvn_res::done(rvn_info, rvn_value, false);                                                         \
   }                                                                                                           \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_##p##r(RVN_LKR_HPARAMS_NOLAYOUT(p, ARGS)) {                        \
+  extern "C" RVN_EXPORT RES::type LAPACKE_##p##r(RVN_LKR_HPARAMS_NOLAYOUT(p, ARGS)) {                         \
+    using rvn_res = RES;                                                                                      \
     [[maybe_unused]] static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r);                        \
-    RVN_LKR_HIGH_BODY(p, r, NOLAYOUT, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)          \
+    RVN_LKR_HIGH_BODY(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)                                  \
   }

@@ -35,6 +35,7 @@ struct spies {
   std::map<std::string, void*> arg;
   rvn_int info_answer = 0;
   double query_answer = 100.9;
+  double value_answer = 2.5;  // a floating-valued wrapper's result
   std::function<void()> on_core;
   bool compare_content = true;  // off when the data hold NaN
 } S;
@@ -95,13 +96,14 @@ struct env {
 struct row {
   std::string name;
   bool layout;
-  std::function<rvn_int(env&, bool middle)> call;
+  std::function<double(env&, bool middle)> call;
   struct nan_check { rvn_int status; std::string array; };
   std::vector<nan_check> nans;
   struct ld_test { std::string ld; rvn_int status; };
   std::vector<ld_test> lds;
   int work_arrays;  // allocations of the high level, at most
   bool info;        // the wrapper has an info value
+  bool real;        // floating-valued: statuses and results as reals
   bool query;
 };
 std::vector<row>& rows() {
@@ -164,10 +166,14 @@ void reset() {
   if (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)                                \
     *static_cast<std::remove_pointer_t<decltype(wt::a)>*>(S.arg[#a]) =                                  \
         make<std::remove_pointer_t<decltype(wt::a)>>(S.query_answer);
-#define T_SPY(p, r, WARGS, WORK, CORE) T_SPY_(p, r, WARGS, WORK, RVN_PP_UNPACK CORE)
-#define T_SPY_(p, r, WARGS, WORK, ...) T_SPY__(p, r, WARGS, WORK, __VA_ARGS__)
-#define T_SPY__(p, r, WARGS, WORK, kind, cr, INFO, ...)                                              \
-  extern "C" void T_SPY_SYM_##kind(p, cr)(RVN_PP_FOR_EACH_IB(T_SPY_PARAM_, RVN_PP_COMMA, __VA_ARGS__) \
+#define T_SPY(p, r, VAR, WARGS, WORK, CORE) T_SPY_(p, r, VAR, WARGS, WORK, RVN_PP_UNPACK CORE)
+#define T_SPY_(p, r, VAR, WARGS, WORK, ...) T_SPY__(p, r, VAR, WARGS, WORK, __VA_ARGS__)
+#define T_SPY_RESULT_STATUS(p) void
+#define T_SPY_RESULT_NOLAYOUT(p) void
+#define T_SPY_RESULT_REAL(p) RVN_LK_R_##p
+#define T_SPY_RESULT_NOLAYOUT_REAL(p) RVN_LK_R_##p
+#define T_SPY__(p, r, VAR, WARGS, WORK, kind, cr, INFO, ...)                                         \
+  extern "C" T_SPY_RESULT_##VAR(p) T_SPY_SYM_##kind(p, cr)(RVN_PP_FOR_EACH_IB(T_SPY_PARAM_, RVN_PP_COMMA, __VA_ARGS__) \
                                               T_SPY_INFO_##INFO) {                                   \
     struct wt { T_WLIST(p, WARGS) char none; };                                                       \
     S.core = #p #cr;                                                                                  \
@@ -177,6 +183,7 @@ void reset() {
     T_EACH(T_QANSWER_, WORK)                                                                          \
     if (S.on_core) S.on_core();                                                                       \
     T_SPY_SETINFO_##INFO                                                                              \
+    return static_cast<T_SPY_RESULT_##VAR(p)>(S.value_answer);                                         \
   }
 #define T_WLIST(p, WARGS) T_WLIST_(p, RVN_PP_UNPACK WARGS)
 #define T_WLIST_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_WTYPE_, p, RVN_PP_NOTHING, __VA_ARGS__))
@@ -249,6 +256,7 @@ void reset() {
 #define T_NANARR_v(n, x) #x
 #define T_NANARR_vi(n, x, inc) #x
 #define T_NANARR_sy(uplo, n, a, lda) #a
+#define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {#ld, status},
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
@@ -262,17 +270,18 @@ void reset() {
 #define T_SPYQ_POST(size)
 #define T_SPYQ_Q(size) || (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)
 #define T_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)                   \
-  T_SPY(p, r, WARGS, WORK, CORE)                                                                         \
+  T_SPY(p, r, VAR, WARGS, WORK, CORE)                                                                    \
   const bool registered_##p##r = [] {                                                                    \
     row w;                                                                                               \
     w.name = #p #r;                                                                                      \
     w.layout = T_ISLAYOUT_##VAR;                                                                         \
+    w.real = T_ISREAL_##VAR;                                                                             \
     w.nans = {T_EACH(T_NAN_, NANS)};                                                                     \
     w.lds = {T_EACH(T_LD_, LDS)};                                                                        \
     w.work_arrays = 0 T_EACH(T_ONE_, WORK);                                                              \
     w.query = false T_EACH(T_ISQ_, WORK);                                                                \
     w.info = T_CORE_INFO(CORE);                                                                          \
-    w.call = [](env& tenv, bool middle) -> rvn_int {                                                        \
+    w.call = [](env& tenv, bool middle) -> double {                                                        \
       T_LOCALS(p, ARGS)                                                                                  \
       T_LOCALS(p, WARGS)                                                                                 \
       [[maybe_unused]] const rvn_int info_answer = S.info_answer;                                        \
@@ -282,8 +291,8 @@ void reset() {
         query = false T_EACH(T_SPYQ_, WORK);                                                             \
         T_EACH(T_INCORE_, COPIES)                                                                        \
       };                                                                                                 \
-      const rvn_int status = middle ? LAPACKE_##p##r##_work(T_CALLARGS_##VAR(ARGS, WARGS))               \
-                                    : LAPACKE_##p##r(T_HIGHARGS_##VAR(ARGS));                            \
+      const double status = middle ? LAPACKE_##p##r##_work(T_CALLARGS_##VAR(ARGS, WARGS))                \
+                                   : LAPACKE_##p##r(T_HIGHARGS_##VAR(ARGS));                             \
       S.on_core = nullptr;                                                                               \
       T_EACH(T_AFTER_, COPIES)                                                                           \
       return status;                                                                                     \
@@ -298,6 +307,16 @@ void reset() {
 #define T_INFOFLAG_NOINFO false
 #define T_ISLAYOUT_STATUS true
 #define T_ISLAYOUT_NOLAYOUT false
+#define T_ISLAYOUT_REAL true
+#define T_ISLAYOUT_NOLAYOUT_REAL false
+#define T_ISREAL_STATUS false
+#define T_ISREAL_NOLAYOUT false
+#define T_ISREAL_REAL true
+#define T_ISREAL_NOLAYOUT_REAL true
+#define T_CALLARGS_REAL T_CALLARGS_STATUS
+#define T_CALLARGS_NOLAYOUT_REAL T_CALLARGS_NOLAYOUT
+#define T_HIGHARGS_REAL T_HIGHARGS_STATUS
+#define T_HIGHARGS_NOLAYOUT_REAL T_HIGHARGS_NOLAYOUT
 
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
 #include "lapacke/lu.def"
@@ -307,6 +326,8 @@ void reset() {
 #include "lapacke/auxiliary.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
 #include "lapacke/orthogonal.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/norms.def"
 
 // ------------------------------------------------------------ the tests
 class Rows : public ::testing::TestWithParam<int> {
@@ -333,9 +354,10 @@ TEST_P(Rows, CallsTheWrapperWithArraysOrCopies) {
         env e;
         e.layout = layout;
         if (middle) e.ints["lwork"] = 64, e.ints["lrwork"] = 64, e.ints["liwork"] = 64;
-        const rvn_int status = r().call(e, middle);
+        const double status = r().call(e, middle);
         SCOPED_TRACE(r().name + (middle ? "_work" : "") + (layout == 101 ? " row-major" : " column-major"));
-        EXPECT_EQ(status, !r().info ? 0 : r().layout && info < 0 ? info - 1 : info);
+        if (r().real) EXPECT_EQ(status, S.value_answer) << "the wrapper's value";
+        else EXPECT_EQ(status, !r().info ? 0 : r().layout && info < 0 ? info - 1 : info);
         // A high level's workspace query that fails ends the call.
         EXPECT_EQ(S.core_calls, !middle && r().query && info == 0 ? 2 : 1);
         EXPECT_TRUE(S.printed.empty());
@@ -355,7 +377,8 @@ TEST_P(Rows, BadLayoutFromBothLevels) {
       reset();
       env e;
       e.layout = layout;
-      EXPECT_EQ(r().call(e, middle), -1);
+      // A floating-valued middle level answers 0 after its message.
+      EXPECT_EQ(r().call(e, middle), r().real && middle ? 0 : -1);
       EXPECT_EQ(S.core_calls, 0);
       ASSERT_EQ(S.printed.size(), 1u);
       EXPECT_EQ(S.printed[0], "Wrong parameter 1 in LAPACKE_" + r().name + (middle ? "_work" : "") + "\n");
@@ -382,7 +405,7 @@ TEST_P(Rows, NanChecksInOrder) {
       reset();
       LAPACKE_set_nancheck(0);
       S.compare_content = false;
-      EXPECT_EQ(r().call(e, false), 0);
+      EXPECT_EQ(r().call(e, false), r().real ? S.value_answer : 0);
       S.compare_content = true;
       EXPECT_GE(S.core_calls, 1);
       LAPACKE_set_nancheck(1);
@@ -408,7 +431,7 @@ TEST_P(Rows, RowMajorLeadingDimensionTests) {
       // Column-major calls leave the test to the core.
       reset();
       e.layout = 102;
-      EXPECT_EQ(r().call(e, middle), 0);
+      EXPECT_EQ(r().call(e, middle), r().real ? S.value_answer : 0);
     }
 }
 
@@ -426,10 +449,12 @@ TEST_P(Rows, FailedAllocations) {
     S.fail_at = k;
     env f;
     f.layout = 101;
-    const rvn_int status = r().call(f, false);
-    EXPECT_TRUE(status == -1010 || status == -1011) << r().name << " request " << k;
+    const double status = r().call(f, false);
     ASSERT_EQ(S.printed.size(), 1u);
-    const std::string what = status == -1010 ? "Not enough memory to allocate work array in LAPACKE_" + r().name + "\n"
+    const bool work_failed = S.printed[0].find("work array") != std::string::npos;
+    if (r().real) EXPECT_EQ(status, 0) << "a floating-valued routine answers 0 after an allocation failure";
+    else EXPECT_EQ(status, work_failed ? -1010 : -1011) << r().name << " request " << k;
+    const std::string what = work_failed ? "Not enough memory to allocate work array in LAPACKE_" + r().name + "\n"
                                              : "Not enough memory to transpose matrix in LAPACKE_" + r().name + "_work\n";
     EXPECT_EQ(S.printed[0], what);
     EXPECT_EQ(S.taken.size(), S.released.size());
