@@ -40,6 +40,8 @@ int LAPACKE_get_nancheck(void);
 #include "lapacke/orthogonal.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
 #include "lapacke/norms.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/mixed.def"
 #undef RVN_LKR_DECL_
 /* table: end */
 

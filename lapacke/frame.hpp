@@ -356,7 +356,17 @@ struct conv_hs : conv_full {
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_EMIT_, r, VAR, __VA_ARGS__)
 #define RVN_LKR_EMIT_(p, r, VAR, ...) RVN_LKR_EMIT_##VAR(p, r, __VA_ARGS__)
 
-#define RVN_LKR_WLOCAL_(p, kind, name) RVN_LK_T(p, kind) name{};
+#define RVN_LKR_WLOCAL_(p, kind, name) RVN_PP_CAT(RVN_LKR_WLOCAL_, RVN_LKR_OWN_##kind)(p, kind, name)
+#define RVN_LKR_WLOCAL_1(p, kind, name) RVN_LK_T(p, kind) name{};
+#define RVN_LKR_WLOCAL_0(p, kind, name)
+// A workspace argument the high level declares itself, or one of its own
+// arguments handed on after the work arrays (PIA).
+#define RVN_LKR_OWN_WE 1
+#define RVN_LKR_OWN_WR 1
+#define RVN_LKR_OWN_IA 1
+#define RVN_LKR_OWN_I 1
+#define RVN_LKR_OWN_WLE 1
+#define RVN_LKR_OWN_PIA 0
 #define RVN_LKR_WLOCALS(p, WARGS) RVN_LKR_WLOCALS_(p, RVN_PP_UNPACK WARGS)
 #define RVN_LKR_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define RVN_LKR_MIDARGS_STATUS(ARGS, WARGS) matrix_layout RVN_LKR_ARGNAMES(ARGS, WARGS)

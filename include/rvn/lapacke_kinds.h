@@ -13,6 +13,8 @@
      WHE / CHE  array of the element one precision higher, written / read
      WC  the address of an option letter the core may write
      HIA / HWR  API integer / real array only the high level takes
+     PIA  a high-level argument that the middle level takes after its
+          work arrays (listed as HIA in ARGS and as PIA in WARGS)
    The element type of p is RVN_LK_E_<p>, its real type RVN_LK_R_<p>. */
 #ifndef RVN_LAPACKE_PRECISIONS_H
 #define RVN_LAPACKE_PRECISIONS_H
@@ -55,6 +57,7 @@
 #define RVN_LK_T_WHE(p) RVN_LK_HI_##p *
 #define RVN_LK_T_CHE(p) const RVN_LK_HI_##p *
 #define RVN_LK_T_HIA(p) rvn_int *
+#define RVN_LK_T_PIA(p) rvn_int *
 #define RVN_LK_T_HWR(p) RVN_LK_R_##p *
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
 
@@ -78,6 +81,7 @@
 #define RVN_LK_MID_WHE 1
 #define RVN_LK_MID_CHE 1
 #define RVN_LK_MID_HIA 0
+#define RVN_LK_MID_PIA 1
 #define RVN_LK_MID_HWR 0
 
 /* The element type one precision lower (mixed-precision solvers). */

@@ -192,6 +192,17 @@ void reset() {
 #define T_LOCAL_(p, kind, name) RVN_LK_T(p, kind) name = tenv.get<RVN_LK_T(p, kind)>(#name);
 #define T_LOCALS(p, L) T_LOCALS_(p, RVN_PP_UNPACK L)
 #define T_LOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_LOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
+#define T_WLOCAL_(p, kind, name) RVN_PP_CAT(T_WLOCAL_, T_OWN_##kind)(p, kind, name)
+#define T_WLOCAL_1(p, kind, name) T_LOCAL_(p, kind, name)
+#define T_WLOCAL_0(p, kind, name)
+#define T_OWN_WE 1
+#define T_OWN_WR 1
+#define T_OWN_IA 1
+#define T_OWN_I 1
+#define T_OWN_WLE 1
+#define T_OWN_PIA 0
+#define T_WLOCALS(p, L) T_WLOCALS_(p, RVN_PP_UNPACK L)
+#define T_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define T_NAME_(kind, name) , name
 #define T_MNAME_(kind, name) RVN_PP_CAT(T_MNAME_, RVN_LK_MID_##kind)(name)
 #define T_MNAME_1(name) , name
@@ -257,6 +268,7 @@ void reset() {
 #define T_NANARR_vi(n, x, inc) #x
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
+#define T_NANARR_po(uplo, n, a, lda) #a
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {#ld, status},
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
@@ -283,7 +295,7 @@ void reset() {
     w.info = T_CORE_INFO(CORE);                                                                          \
     w.call = [](env& tenv, bool middle) -> double {                                                        \
       T_LOCALS(p, ARGS)                                                                                  \
-      T_LOCALS(p, WARGS)                                                                                 \
+      T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = S.info_answer;                                        \
       [[maybe_unused]] bool query = false;                                                               \
       T_EACH(T_SNAP_, COPIES)                                                                            \
@@ -328,6 +340,8 @@ void reset() {
 #include "lapacke/orthogonal.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
 #include "lapacke/norms.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/mixed.def"
 
 // ------------------------------------------------------------ the tests
 class Rows : public ::testing::TestWithParam<int> {
