@@ -342,6 +342,8 @@ void reset() {
 #include "lapacke/norms.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
 #include "lapacke/mixed.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/generators.def"
 
 // ------------------------------------------------------------ the tests
 class Rows : public ::testing::TestWithParam<int> {
