@@ -44,6 +44,8 @@ int LAPACKE_get_nancheck(void);
 #include "lapacke/mixed.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
 #include "lapacke/generators.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/hessenberg.def"
 #undef RVN_LKR_DECL_
 /* table: end */
 

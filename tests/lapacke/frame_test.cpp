@@ -80,7 +80,7 @@ struct env {
     } else if constexpr (std::is_same_v<T, char>) {
       // Letters that take the paths with the most copies.
       static const std::map<std::string, char> letters = {
-          {"jobz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
+          {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
       auto it = letters.find(name);
       return it == letters.end() ? 'N' : it->second;
@@ -344,6 +344,8 @@ void reset() {
 #include "lapacke/mixed.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
 #include "lapacke/generators.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/hessenberg.def"
 
 // ------------------------------------------------------------ the tests
 class Rows : public ::testing::TestWithParam<int> {
