@@ -46,6 +46,8 @@ int LAPACKE_get_nancheck(void);
 #include "lapacke/generators.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
 #include "lapacke/hessenberg.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/reflectors.def"
 #undef RVN_LKR_DECL_
 /* table: end */
 

@@ -42,6 +42,15 @@ inline char bbcsd_trans(int layout, char trans) {
   return LAPACKE_lsame(trans, 't') || layout == kRowMajor ? 't' : 'n';
 }
 
+// The reflector block of a triangular factor: n x k stored by columns,
+// k x n by rows, 1 x 1 for any other letter.
+inline rvn_int larft_vrows(char storev, rvn_int n, rvn_int k) {
+  return LAPACKE_lsame(storev, 'c') ? n : LAPACKE_lsame(storev, 'r') ? k : 1;
+}
+inline rvn_int larft_vcols(char storev, rvn_int n, rvn_int k) {
+  return LAPACKE_lsame(storev, 'c') ? k : LAPACKE_lsame(storev, 'r') ? n : 1;
+}
+
 }  // namespace rvn::lapacke
 
 using rvn::lapacke::imax;

@@ -296,7 +296,7 @@ void reset() {
     w.call = [](env& tenv, bool middle) -> double {                                                        \
       T_LOCALS(p, ARGS)                                                                                  \
       T_WLOCALS(p, WARGS)                                                                                \
-      [[maybe_unused]] const rvn_int info_answer = S.info_answer;                                        \
+      [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
       [[maybe_unused]] bool query = false;                                                               \
       T_EACH(T_SNAP_, COPIES)                                                                            \
       S.on_core = [&] {                                                                                  \
@@ -346,6 +346,8 @@ void reset() {
 #include "lapacke/generators.def"
 #define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
 #include "lapacke/hessenberg.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/reflectors.def"
 
 // ------------------------------------------------------------ the tests
 class Rows : public ::testing::TestWithParam<int> {
