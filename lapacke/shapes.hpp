@@ -42,6 +42,16 @@ inline char bbcsd_trans(int layout, char trans) {
   return LAPACKE_lsame(trans, 't') || layout == kRowMajor ? 't' : 'n';
 }
 
+// Row interchanges: the rows a row-major copy must hold, k2 or the
+// largest pivot between k1 and k2 (at stride |incx|).
+inline rvn_int laswp_rows(rvn_int k1, rvn_int k2, const rvn_int* ipiv, rvn_int incx) {
+  rvn_int h = max1(k2);
+  const rvn_int step = incx < 0 ? -incx : incx;
+  if (k1 <= k2)
+    for (rvn_int j = 0; j <= k2 - k1; ++j) h = imax(h, ipiv[(k1 - 1) + j * step]);
+  return h;
+}
+
 // The reflector block of a triangular factor: n x k stored by columns,
 // k x n by rows, 1 x 1 for any other letter.
 inline rvn_int larft_vrows(char storev, rvn_int n, rvn_int k) {

@@ -617,6 +617,22 @@ TEST(Frame, ErrorPrinterMessages) {
   }
 }
 
+// Row interchanges: the row-major copy is as tall as the pivots reach.
+TEST(Frame, RowInterchangesCopyThePivotedRows) {
+  struct Case { rvn_int k1, k2, incx; std::vector<rvn_int> ipiv; rvn_int rows; };
+  for (const Case& c : {Case{1, 2, 1, {5, 2}, 5}, Case{1, 2, -1, {1, 7}, 7}, Case{3, 2, 1, {9, 9}, 2},
+                        Case{1, 3, 2, {2, 9, 4, 9, 1}, 4}}) {
+    reset();
+    double a[64] = {0};
+    rvn_int seen = 0;
+    S.on_core = [&] { seen = *static_cast<rvn_int*>(S.arg["lda"]); };
+    EXPECT_EQ(LAPACKE_dlaswp(101, 3, a, 3, c.k1, c.k2, c.ipiv.data(), c.incx), 0);
+    EXPECT_EQ(seen, c.rows);
+    ASSERT_EQ(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, c.rows * 3 * sizeof(double));
+  }
+}
+
 // A copy whose byte count does not fit is refused before allocating.
 TEST(Frame, OverflowingCopyIsRefused) {
   reset();
