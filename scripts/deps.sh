@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need.
 set -e
 PKGS="build-essential cmake gfortran libgtest-dev libgmock-dev libbenchmark-dev
-      libopenblas64-pthread-dev liblapack64-dev libblas64-test liblapack64-test libtmglib64-3 libtmglib64-dev
+      libopenblas64-pthread-dev liblapack64-dev liblapacke64-dev libblas64-test liblapack64-test libtmglib64-3 libtmglib64-dev
       libfftw3-dev"
 missing=""
 for p in $PKGS; do

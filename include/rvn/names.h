@@ -30,6 +30,9 @@
 /* Neural-network entries: one name per precision. */
 #define RVN_NAMES_DNN_F32(V, ctx, N) V(dnn##N##_F32, ctx)
 #define RVN_NAMES_DNN_F64(V, ctx, N) V(dnn##N##_F64, ctx)
+/* C LAPACK interface: the high-level LAPACKE_<p><routine> and the
+   middle-level LAPACKE_<p><routine>_work. */
+#define RVN_NAMES_LAPACKE(V, ctx, p, r) V(LAPACKE_##p##r, ctx) V(LAPACKE_##p##r##_work, ctx)
 
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;

@@ -293,6 +293,17 @@ RVN_CORE_EXPORT int rvn_serv_snprintf_s(char* buf, size_t size, size_t count, co
   return n;
 }
 
+// The printer of the C LAPACK interface's messages: standard output.
+RVN_CORE_EXPORT int rvn_serv_printf_s(const char* fmt, ...) {
+  if (!fmt) return -1;
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vprintf(fmt, ap);
+  va_end(ap);
+  std::fflush(stdout);
+  return n;
+}
+
 // Option letters are ASCII: compare the first characters without regard to
 // case, without going through the locale.
 RVN_CORE_EXPORT rvn_int rvn_serv_lsame(const char* a, const char* b, int32_t, int32_t) {

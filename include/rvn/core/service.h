@@ -24,6 +24,7 @@ double rvn_serv_dsecnd(void);
 float rvn_serv_second(void);
 void rvn_serv_print_verbose_info(int32_t kind, const char *line, double seconds);
 int rvn_serv_snprintf_s(char *buf, size_t size, size_t count, const char *fmt, ...);
+int rvn_serv_printf_s(const char *fmt, ...);
 int32_t rvn_serv_verbose_output_file_mode(int32_t mode);
 rvn_int rvn_serv_lsame(const char *a, const char *b, int32_t la, int32_t lb);
 size_t rvn_serv_strnlen_s(const char *s, size_t max);

@@ -1,0 +1,2 @@
+/* The C interface to LAPACK under its usual header name. */
+#include "rvn_lapacke.h"

@@ -1,0 +1,57 @@
+/* The C interface to LAPACK with 64-bit integers: the utilities (error
+   printing, option comparison, version, the NaN-check switch, the NaN
+   checks and layout conversions of every matrix kind) and, for each
+   routine, the high-level LAPACKE_<p><routine> and the middle-level
+   LAPACKE_<p><routine>_work. Layouts: 101 row-major, 102 column-major. */
+#ifndef RVN_LAPACKE_H
+#define RVN_LAPACKE_H
+
+#include "rvn_types.h"
+#include "rvn/lapacke_kinds.h"
+
+#define LAPACK_ROW_MAJOR 101
+#define LAPACK_COL_MAJOR 102
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void LAPACKE_xerbla(const char *name, rvn_int info);
+rvn_int LAPACKE_lsame(char ca, char cb);
+void LAPACKE_ilaver(rvn_int *vers_major, rvn_int *vers_minor, rvn_int *vers_patch);
+void LAPACKE_set_nancheck(int flag);
+int LAPACKE_get_nancheck(void);
+
+/* table: begin */
+#define RVN_LKU_DECL_(p, suffix, R, ...) R RVN_LK_UNAME(p, suffix)(RVN_LK_PARAMS(p, __VA_ARGS__));
+#define RVN_LKU(suffix, SET, R, ...) SET(RVN_LKU_DECL_, suffix, R, __VA_ARGS__)
+#include "lapacke/utilities.def"
+#undef RVN_LKU_DECL_
+#define RVN_LKR_DECL_(p, r, VAR, ARGS, WARGS, ...)                          \
+  RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r(RVN_LKR_HPARAMS(p, VAR, ARGS));    \
+  RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r##_work(RVN_LKR_MPARAMS(p, VAR, ARGS, WARGS));
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/lu.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/bidiagonal.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/auxiliary.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/orthogonal.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/norms.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/mixed.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/generators.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/hessenberg.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/reflectors.def"
+#undef RVN_LKR_DECL_
+/* table: end */
+
+#ifdef __cplusplus
+}
+#endif
+#endif

@@ -1,0 +1,472 @@
+// The call frame of the C LAPACK interface, told once. A routine family's
+// source includes this header and then its table; each row
+//
+//   RVN_LAPACKE(routine, PRECISIONS, VARIANT, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)
+//
+// becomes, for each precision letter p of the set, the middle-level
+// LAPACKE_<p><routine>_work and the high-level LAPACKE_<p><routine>. The
+// facets (each a parenthesised list, empty as ()):
+//   VARIANT  STATUS (a layout first, info shifted) or NOLAYOUT.
+//   ARGS     (kind, name) of the high-level arguments after the layout.
+//   WARGS    (kind, name) of the middle level's workspace arguments.
+//   NANS     (status, condition, check(arguments)) in checking order;
+//            the checks are the RVN_LK_NAN_<check> below.
+//   WORK     (array, phase, count, size, condition) in allocation order;
+//            array and size name WARGS (size NOSIZE when none); phase PRE
+//            (fixed count, before the query and passed to it), Q (count
+//            from the workspace query) or POST (fixed count, after it).
+//   LDS      (ld, columns, status, condition): row-major tests in order.
+//   COPIES   (array, ld, conversion, rows, columns, take, in, back): the
+//            transposed copies in argument order, with the conditions of
+//            taking one, converting in and converting back.
+//   SUBST    (name, expression): what the core receives for name on both
+//            paths (a flipped letter, a fixed 't', exchanged counts).
+//   CORE     (LAPACK or X, routine, INFO or NOINFO, arguments...): the
+//            LAPACK wrapper rvn_lapack__<p><routine>_ (X: the extension
+//            wrapper rvn_<p><routine>_) and its arguments in order.
+//   QUERY    the middle level's workspace-query condition (0: none).
+//   POST     (destination, source, offset, count): values copied out of
+//            a work array after the middle level, when the core ran.
+// Checked at compile time: every NaN and leading-dimension status is minus
+// the position of the argument it names.
+#pragma once
+
+#include <climits>
+#include <type_traits>
+
+#include "lapacke/api.hpp"
+#include "lapacke/element.hpp"
+#include "rvn/core/service.h"
+#include "rvn/names.h"
+#include "lapacke/shapes.hpp"
+
+namespace rvn::lapacke {
+
+inline rvn_int shift(rvn_int info) { return info < 0 ? info - 1 : info; }
+
+// The address that the core receives for an argument: arrays as they
+// are, scalars as the address of the (local) value.
+template <class T> inline auto addr(T& v) {
+  if constexpr (std::is_pointer_v<T>) return v;
+  else return &v;
+}
+
+// A LAPACK wrapper is bound by its exported name; the layer declares it
+// without parameters and calls it with the argument types of the row.
+using entry = void (*)();
+template <class R = void, class... A> inline R call(void (*f)(), A... a) {
+  return reinterpret_cast<R (*)(A...)>(f)(a...);
+}
+
+// What a routine returns: a LAPACKE status, or for the floating-valued
+// routines the core's real result, with statuses as reals and 0 after a
+// printed layout (middle level) or allocation failure.
+struct status_result {
+  using type = rvn_int;
+  using value = int;
+  static constexpr bool is_status = true;
+  static type code(rvn_int s) { return s; }
+  static type mid_bad_layout() { return -1; }
+  static type failed(rvn_int s) { return s; }
+  static type done(rvn_int info, value, bool shifted) { return shifted ? shift(info) : info; }
+  template <class... A> static void run(value&, void (*f)(), A... a) { call(f, a...); }
+};
+template <class R> struct real_result {
+  using type = R;
+  using value = R;
+  static constexpr bool is_status = false;
+  static type code(rvn_int s) { return static_cast<R>(s); }
+  static type mid_bad_layout() { return 0; }
+  static type failed(rvn_int) { return 0; }
+  static type done(rvn_int, value v, bool) { return v; }
+  template <class... A> static void run(value& v, void (*f)(), A... a) { v = call<R>(f, a...); }
+};
+
+// Sizes from a workspace query element: truncated toward zero, complex
+// by the real part, integers unchanged.
+template <class T> inline rvn_int from_query(const T& q) {
+  if constexpr (is_complex<T>) return static_cast<rvn_int>(q.real);
+  else return static_cast<rvn_int>(q);
+}
+
+// The aligned blocks of one call, released in reverse order of taking.
+// A count is at least one element; a byte count that does not fit is
+// refused as a failed allocation.
+class blocks {
+ public:
+  blocks() = default;
+  blocks(const blocks&) = delete;
+  blocks& operator=(const blocks&) = delete;
+  ~blocks() { release(); }
+  template <class T> T* take(rvn_int count) {
+    const uint64_t n = count < 1 ? 1 : static_cast<uint64_t>(count);
+    if (n > static_cast<uint64_t>(LLONG_MAX) / sizeof(T) || held_ == kMax) return nullptr;
+    void* b = rvn_serv_iface_allocate(n * sizeof(T), 128);
+    if (b) block_[held_++] = b;
+    return static_cast<T*>(b);
+  }
+  void release() {
+    while (held_ > 0) rvn_serv_iface_deallocate(block_[--held_]);
+  }
+
+ private:
+  static constexpr int kMax = 16;
+  void* block_[kMax];
+  int held_ = 0;
+};
+
+// The element count of a copy, ld_t x columns; a product that does not
+// fit is a count no allocation can meet.
+inline rvn_int mul_count(rvn_int a, rvn_int b) {
+  rvn_int r;
+  return __builtin_mul_overflow(a, b, &r) ? LLONG_MAX : r;
+}
+
+// Converts a copy back into the caller's array; an array the routine
+// only reads is never written.
+template <class C, class T, class U>
+inline void put_back(const C& conv, rvn_int rows, rvn_int cols, const T* from, rvn_int ldf, U* to, rvn_int ldt) {
+  if constexpr (!std::is_const_v<U>) conv(kColMajor, rows, cols, from, ldf, to, ldt);
+}
+
+// Row checks: a status names the argument it reports by its position,
+// the layout counted as argument 1 (0 when the routine has none). A check
+// or test whose argument is an expression, or written in parentheses,
+// is not checked.
+constexpr bool same_name(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+template <size_t N> constexpr bool reports(const char* const (&names)[N], int first, const char* name, rvn_int status) {
+  for (size_t i = 0; i < N; ++i)
+    if (same_name(names[i], name)) return -status == static_cast<rvn_int>(i) + first;
+  return true;
+}
+
+template <class P> using pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
+
+// Layout conversions named in the copies, each with its option letters.
+// A copy's leading dimension is max(1, rows) but for band storage, whose
+// copy has one row per band row.
+struct conv_full {
+  static rvn_int ldt(rvn_int rows) { return max1(rows); }
+};
+struct conv_ge : conv_full {
+  template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::ge_trans(l, r, c, in, ldin, out, ldout);
+  }
+};
+struct conv_gec : conv_full {
+  template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::ge_transc(l, r, c, in, ldin, out, ldout);
+  }
+};
+struct conv_tr : conv_full {
+  char uplo, diag;
+  template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::tr_trans(l, uplo, diag, n, in, ldin, out, ldout);
+  }
+};
+struct conv_sy : conv_full {
+  char uplo;
+  template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::sy_trans(l, uplo, n, in, ldin, out, ldout);
+  }
+};
+struct conv_he : conv_full {
+  char uplo;
+  template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::he_trans(l, uplo, n, in, ldin, out, ldout);
+  }
+};
+struct conv_po : conv_full {
+  char uplo;
+  template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::po_trans(l, uplo, n, in, ldin, out, ldout);
+  }
+};
+struct conv_gb {
+  rvn_int kl, ku;
+  rvn_int ldt(rvn_int) const { return max1(kl + ku + 1); }
+  template <class T> void operator()(int l, rvn_int m, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::gb_trans(l, m, n, kl, ku, in, ldin, out, ldout);
+  }
+};
+struct conv_hs : conv_full {
+  template <class T> void operator()(int l, rvn_int n, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::hs_trans(l, n, in, ldin, out, ldout);
+  }
+};
+
+}  // namespace rvn::lapacke
+
+// ------------------------------------------------------------ row facets
+#define RVN_LK_EACH(m, facet) RVN_LK_EACH_(m, RVN_PP_UNPACK facet)
+#define RVN_LK_EACH_(m, ...) __VA_OPT__(RVN_PP_FOR_EACH(m, RVN_PP_NOTHING, __VA_ARGS__))
+#define RVN_LK_STR_(...) #__VA_ARGS__
+#define RVN_LK_STR(...) RVN_LK_STR_(__VA_ARGS__)
+
+// NaN checks: check(arguments) becomes RVN_LK_NAN_check(arguments).
+#define RVN_LK_NAN_v(n, vec) ::rvn::lapacke::x::_nancheck(n, vec, 1)
+#define RVN_LK_NAN_vi(n, vec, inc) ::rvn::lapacke::x::_nancheck(n, vec, inc)
+#define RVN_LK_NAN_s(scalar) ::rvn::lapacke::x::_nancheck(1, &scalar, 1)
+#define RVN_LK_NAN_ge(m, n, a, lda) ::rvn::lapacke::x::ge_nancheck(matrix_layout, m, n, a, lda)
+#define RVN_LK_NAN_gel(l, m, n, a, lda) ::rvn::lapacke::x::ge_nancheck(l, m, n, a, lda)
+#define RVN_LK_NAN_tr(uplo, diag, n, a, lda) ::rvn::lapacke::x::tr_nancheck(matrix_layout, uplo, diag, n, a, lda)
+#define RVN_LK_NAN_sy(uplo, n, a, lda) ::rvn::lapacke::x::sy_nancheck(matrix_layout, uplo, n, a, lda)
+#define RVN_LK_NAN_he(uplo, n, a, lda) ::rvn::lapacke::x::he_nancheck(matrix_layout, uplo, n, a, lda)
+#define RVN_LK_NAN_po(uplo, n, a, lda) ::rvn::lapacke::x::po_nancheck(matrix_layout, uplo, n, a, lda)
+#define RVN_LK_NAN_gb(m, n, kl, ku, ab, ldab) ::rvn::lapacke::x::gb_nancheck(matrix_layout, m, n, kl, ku, ab, ldab)
+#define RVN_LK_NAN_hs(n, a, lda) ::rvn::lapacke::x::hs_nancheck(matrix_layout, n, a, lda)
+#define RVN_LK_NAN_hook(expression) (expression)
+// The argument a check examines, for the row checks.
+#define RVN_LK_NANARG_v(n, vec) #vec
+#define RVN_LK_NANARG_vi(n, vec, inc) #vec
+#define RVN_LK_NANARG_s(scalar) #scalar
+#define RVN_LK_NANARG_ge(m, n, a, lda) #a
+#define RVN_LK_NANARG_gel(l, m, n, a, lda) #a
+#define RVN_LK_NANARG_tr(uplo, diag, n, a, lda) #a
+#define RVN_LK_NANARG_sy(uplo, n, a, lda) #a
+#define RVN_LK_NANARG_he(uplo, n, a, lda) #a
+#define RVN_LK_NANARG_po(uplo, n, a, lda) #a
+#define RVN_LK_NANARG_gb(m, n, kl, ku, ab, ldab) #ab
+#define RVN_LK_NANARG_hs(n, a, lda) #a
+#define RVN_LK_NANARG_hook(expression) ""
+#define RVN_LKR_ARGSTR_(kind, name) , #name
+#define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
+  static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
+                "NaN status is not the position of its argument");
+#define RVN_LKR_LDCHECK_(ld, cols, status, cond)                                                      \
+  static_assert(::rvn::lapacke::reports(kArgNames, kFirst, #ld, status),                             \
+                "leading-dimension status is not the position of " #ld);
+#define RVN_LKR_NAMES_STATUS(ARGS) static constexpr const char* kArgNames[] = {"matrix_layout" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
+  [[maybe_unused]] constexpr int kFirst = 1;
+#define RVN_LKR_NAMES_REAL RVN_LKR_NAMES_STATUS
+#define RVN_LKR_NAMES_NOLAYOUT_REAL RVN_LKR_NAMES_NOLAYOUT
+#define RVN_LKR_NAMES_NOLAYOUT(ARGS) static constexpr const char* kArgNames[] = {"" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
+  [[maybe_unused]] constexpr int kFirst = 0;
+#define RVN_LKR_NAN_(status, cond, check) \
+  if ((cond) && RVN_LK_NAN_##check) return rvn_res::code(status);
+
+// Conversions: conversion becomes RVN_LK_CONV_conversion, a callable.
+#define RVN_LK_CONV_ge ::rvn::lapacke::conv_ge{}
+#define RVN_LK_CONV_gec ::rvn::lapacke::conv_gec{}
+#define RVN_LK_CONV_tr(uplo, diag) ::rvn::lapacke::conv_tr{{}, uplo, diag}
+#define RVN_LK_CONV_sy(uplo) ::rvn::lapacke::conv_sy{{}, uplo}
+#define RVN_LK_CONV_he(uplo) ::rvn::lapacke::conv_he{{}, uplo}
+#define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
+#define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
+#define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
+
+// The core call, every argument by address, info last.
+#define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
+#define RVN_LKR_SYM_X(p, r) "rvn_" #p #r "_"
+#define RVN_LKR_DECL(p, CORE) RVN_LKR_DECL_(p, RVN_PP_UNPACK CORE)
+#define RVN_LKR_DECL_(p, ...) RVN_LKR_DECL__(p, __VA_ARGS__)
+#define RVN_LKR_DECL__(p, kind, r, ...) \
+  namespace rvn::lapacke::core { void p##r() __asm__(RVN_LKR_SYM_##kind(p, r)) __attribute__((weak)); }
+#define RVN_LKR_ADDR_(k, x) ::rvn::lapacke::addr(x)
+#define RVN_LKR_CALL(p, CORE) RVN_LKR_CALL_(p, RVN_PP_UNPACK CORE)
+#define RVN_LKR_CALL_(p, ...) RVN_LKR_CALL__(p, __VA_ARGS__)
+#define RVN_LKR_CALL__(p, kind, r, INFO, ...)                                                     \
+  rvn_res::run(rvn_value, ::rvn::lapacke::core::p##r,                                              \
+               RVN_PP_FOR_EACH_IB(RVN_LKR_ADDR_, RVN_PP_COMMA, __VA_ARGS__) RVN_LKR_INFO_##INFO);
+#define RVN_LKR_INFO_INFO , &rvn_info
+#define RVN_LKR_INFO_NOINFO
+
+// What the core receives in place of arguments.
+#define RVN_LKR_SUB_TMP_(name, expr) const auto rvn_sub_##name = (expr);
+#define RVN_LKR_SUB_USE_(name, expr) const auto name = rvn_sub_##name;
+#define RVN_LKR_SUBST(SUBST, ...) \
+  { RVN_LK_EACH(RVN_LKR_SUB_TMP_, SUBST) { RVN_LK_EACH(RVN_LKR_SUB_USE_, SUBST) __VA_ARGS__ } }
+
+// Row-major tests and copies.
+#define RVN_LKR_LDTEST_(ld, cols, status, cond) \
+  if ((cond) && (ld) < (cols)) { LAPACKE_xerbla(kName, status); return rvn_res::code(status); }
+#define RVN_LKR_LDFAIL_(ld, cols, status, cond) || ((cond) && (ld) < (cols))
+#define RVN_LKR_LDT_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
+  const rvn_int rvn_ldt_##a = RVN_LK_CONV_##conv.ldt(rows);
+#define RVN_LKR_SHADOW_LD_(a, ld, conv, rows, cols, c_take, c_in, c_back) [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;
+#define RVN_LKR_SHADOW_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
+  [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;              \
+  auto* const a = rvn_t_##a;
+#define RVN_LKR_TAKE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                           \
+  ::rvn::lapacke::pointee<decltype(a)>* rvn_t_##a = nullptr;                                             \
+  if (c_take) {                                                                                          \
+    rvn_t_##a = rvn_copies.take<::rvn::lapacke::pointee<decltype(a)>>(                                       \
+        ::rvn::lapacke::mul_count(rvn_ldt_##a, ::rvn::lapacke::max1(cols)));                            \
+    if (!rvn_t_##a) {                                                                                    \
+      rvn_copies.release();                                                                                  \
+      LAPACKE_xerbla(kName, -1011);                                                                      \
+      return rvn_res::failed(-1011);                                                                     \
+    }                                                                                                    \
+  }
+#define RVN_LKR_IN_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
+  if ((c_take) && (c_in)) RVN_LK_CONV_##conv(::rvn::lapacke::kRowMajor, rows, cols, a, ld, rvn_t_##a, rvn_ldt_##a);
+// After a negative info a copy that was never converted in holds nothing
+// the caller gave; it is not copied back.
+#define RVN_LKR_BACK_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
+  if ((c_take) && (c_back) && ((c_in) || rvn_info >= 0))                  \
+    ::rvn::lapacke::put_back(RVN_LK_CONV_##conv, rows, cols, rvn_t_##a, rvn_ldt_##a, a, ld);
+
+// High-level work arrays.
+#define RVN_LKR_QLOCAL_(a, phase, count, size, cond) RVN_LKR_QLOCAL_##phase(a)
+#define RVN_LKR_QLOCAL_PRE(a)
+#define RVN_LKR_QLOCAL_POST(a)
+#define RVN_LKR_QLOCAL_Q(a) ::rvn::lapacke::pointee<decltype(a)> rvn_q_##a{};
+#define RVN_LKR_HASQ_(a, phase, count, size, cond) RVN_LKR_HASQ_##phase
+#define RVN_LKR_HASQ_PRE
+#define RVN_LKR_HASQ_POST
+#define RVN_LKR_HASQ_Q || true
+#define RVN_LKR_QSET_(a, phase, count, size, cond) RVN_LKR_QSET_##phase(a, size)
+#define RVN_LKR_QSET_PRE(a, size)
+#define RVN_LKR_QSET_POST(a, size)
+#define RVN_LKR_QSET_Q(a, size) a = &rvn_q_##a; size = -1;
+#define RVN_LKR_QGET_(a, phase, count, size, cond) RVN_LKR_QGET_##phase(a, size)
+#define RVN_LKR_QGET_PRE(a, size)
+#define RVN_LKR_QGET_POST(a, size)
+#define RVN_LKR_QGET_Q(a, size) a = nullptr; size = ::rvn::lapacke::from_query(rvn_q_##a);
+#define RVN_LKR_ALLOC(a, count, cond)                                     \
+  if (cond) {                                                             \
+    a = rvn_work.take<::rvn::lapacke::pointee<decltype(a)>>(count);           \
+    if (!a) {                                                             \
+      rvn_work.release();                                                     \
+      LAPACKE_xerbla(kName, -1010);                                       \
+      return rvn_res::failed(-1010);                                      \
+    }                                                                     \
+  }
+#define RVN_LKR_ALLOC_PRE_(a, phase, count, size, cond) RVN_LKR_ALLOC_PRE_##phase(a, count, size, cond)
+#define RVN_LKR_ALLOC_PRE_PRE(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
+#define RVN_LKR_ALLOC_PRE_Q(a, count, size, cond)
+#define RVN_LKR_ALLOC_PRE_POST(a, count, size, cond)
+#define RVN_LKR_ALLOC_POST_(a, phase, count, size, cond) RVN_LKR_ALLOC_POST_##phase(a, count, size, cond)
+#define RVN_LKR_ALLOC_POST_PRE(a, count, size, cond)
+#define RVN_LKR_ALLOC_POST_Q(a, count, size, cond) RVN_LKR_ALLOC(a, size, cond)
+#define RVN_LKR_ALLOC_POST_POST(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
+#define RVN_LKR_POST_(dst, src, offset, count) \
+  if (rvn_ran)                                 \
+    for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];
+#define RVN_LKR_NAME_(kind, name) , name
+#define RVN_LKR_MNAME_(kind, name) RVN_PP_CAT(RVN_LKR_MNAME_, RVN_LK_MID_##kind)(name)
+#define RVN_LKR_MNAME_1(name) , name
+#define RVN_LKR_MNAME_0(name)
+#define RVN_LKR_ARGNAMES(ARGS, WARGS) RVN_LK_EACH(RVN_LKR_MNAME_, ARGS) RVN_LK_EACH(RVN_LKR_NAME_, WARGS)
+
+// ---------------------------------------------------------------- a row
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_EMIT_, r, VAR, __VA_ARGS__)
+#define RVN_LKR_EMIT_(p, r, VAR, ...) RVN_LKR_EMIT_##VAR(p, r, __VA_ARGS__)
+
+#define RVN_LKR_WLOCAL_(p, kind, name) RVN_PP_CAT(RVN_LKR_WLOCAL_, RVN_LKR_OWN_##kind)(p, kind, name)
+#define RVN_LKR_WLOCAL_1(p, kind, name) RVN_LK_T(p, kind) name{};
+#define RVN_LKR_WLOCAL_0(p, kind, name)
+// A workspace argument the high level declares itself, or one of its own
+// arguments handed on after the work arrays (PIA).
+#define RVN_LKR_OWN_WE 1
+#define RVN_LKR_OWN_WR 1
+#define RVN_LKR_OWN_IA 1
+#define RVN_LKR_OWN_I 1
+#define RVN_LKR_OWN_WLE 1
+#define RVN_LKR_OWN_PIA 0
+#define RVN_LKR_WLOCALS(p, WARGS) RVN_LKR_WLOCALS_(p, RVN_PP_UNPACK WARGS)
+#define RVN_LKR_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
+#define RVN_LKR_MIDARGS_STATUS(ARGS, WARGS) matrix_layout RVN_LKR_ARGNAMES(ARGS, WARGS)
+#define RVN_LKR_MIDARGS_NOLAYOUT(ARGS, WARGS) RVN_LKR_DROP1(RVN_LKR_ARGNAMES(ARGS, WARGS))
+#define RVN_LKR_MIDARGS_REAL RVN_LKR_MIDARGS_STATUS
+#define RVN_LKR_MIDARGS_NOLAYOUT_REAL RVN_LKR_MIDARGS_NOLAYOUT
+
+// The high level's part common to both variants: NaN checks, the work
+// arrays with their query, the middle-level call, the copy-outs.
+#define RVN_LKR_HIGH_BODY(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)                      \
+  RVN_LKR_NAMES_##VAR(ARGS)                                                                                     \
+  RVN_LK_EACH(RVN_LKR_NANCHECK_, NANS)                                                                         \
+  RVN_LK_EACH(RVN_LKR_LDCHECK_, LDS)                                                                           \
+  if (LAPACKE_get_nancheck()) {                                                                                 \
+    RVN_LK_EACH(RVN_LKR_NAN_, NANS)                                                                             \
+  }                                                                                                             \
+  RVN_LKR_WLOCALS(p, WARGS)                                                                                     \
+  [[maybe_unused]] rvn_int NOSIZE = 0;                                                                          \
+  ::rvn::lapacke::blocks rvn_work;                                                                                 \
+  RVN_LK_EACH(RVN_LKR_QLOCAL_, WORK)                                                                            \
+  RVN_LK_EACH(RVN_LKR_ALLOC_PRE_, WORK)                                                                         \
+  if (false RVN_LK_EACH(RVN_LKR_HASQ_, WORK)) {                                                                 \
+    RVN_LK_EACH(RVN_LKR_QSET_, WORK)                                                                            \
+    const rvn_int rvn_qstatus = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                              \
+    if (rvn_qstatus != 0) return rvn_qstatus;                                                                                       \
+    RVN_LK_EACH(RVN_LKR_QGET_, WORK)                                                                            \
+  }                                                                                                             \
+  RVN_LK_EACH(RVN_LKR_ALLOC_POST_, WORK)                                                                        \
+  const typename rvn_res::type rvn_status = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                           \
+  [[maybe_unused]] const bool rvn_ran =                                                                         \
+      (!rvn_res::is_status || rvn_status != -1011) && !(RVN_LKR_ROWMAJOR_##VAR && (false RVN_LK_EACH(RVN_LKR_LDFAIL_, LDS)));                \
+  RVN_LK_EACH(RVN_LKR_POST_, POST)                                                                              \
+  rvn_work.release();                                                                                             \
+  if (rvn_res::is_status && rvn_status == -1010) LAPACKE_xerbla(kName, -1010);                                      \
+  return rvn_status;
+#define RVN_LKR_ROWMAJOR_STATUS matrix_layout == ::rvn::lapacke::kRowMajor
+#define RVN_LKR_ROWMAJOR_NOLAYOUT false
+#define RVN_LKR_ROWMAJOR_REAL RVN_LKR_ROWMAJOR_STATUS
+#define RVN_LKR_ROWMAJOR_NOLAYOUT_REAL false
+
+#define RVN_LKR_EMIT_STATUS(p, r, ...) RVN_LKR_EMIT_LAYOUT(p, r, STATUS, ::rvn::lapacke::status_result, __VA_ARGS__)
+#define RVN_LKR_EMIT_REAL(p, r, ...) \
+  RVN_LKR_EMIT_LAYOUT(p, r, REAL, ::rvn::lapacke::real_result<RVN_LK_R_##p>, __VA_ARGS__)
+#define RVN_LKR_EMIT_NOLAYOUT(p, r, ...) RVN_LKR_EMIT_BARE(p, r, NOLAYOUT, ::rvn::lapacke::status_result, __VA_ARGS__)
+#define RVN_LKR_EMIT_NOLAYOUT_REAL(p, r, ...) \
+  RVN_LKR_EMIT_BARE(p, r, NOLAYOUT_REAL, ::rvn::lapacke::real_result<RVN_LK_R_##p>, __VA_ARGS__)
+
+#define RVN_LKR_EMIT_LAYOUT(p, r, VAR, RES, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)    \
+  RVN_LKR_DECL(p, CORE)                                                                                       \
+  extern "C" RVN_EXPORT RES::type LAPACKE_##p##r##_work(RVN_LKR_MPARAMS_STATUS(p, ARGS, WARGS)) {             \
+    using rvn_res = RES;                                                                                      \
+    static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r##_work);                                  \
+    rvn_int rvn_info = 0;                                                                                     \
+    [[maybe_unused]] rvn_res::value rvn_value{};                                                              \
+    if (matrix_layout == ::rvn::lapacke::kColMajor) {                                                         \
+      RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
+      return rvn_res::done(rvn_info, rvn_value, true);                                                        \
+    }                                                                                                         \
+    if (matrix_layout != ::rvn::lapacke::kRowMajor) {                                                         \
+      LAPACKE_xerbla(kName, -1);                                                                              \
+      return rvn_res::mid_bad_layout();                                                                       \
+    }                                                                                                         \
+    RVN_LK_EACH(RVN_LKR_LDTEST_, LDS)                                                                         \
+    RVN_LK_EACH(RVN_LKR_LDT_, COPIES)                                                                         \
+    if (QUERY) {                                                                                              \
+      RVN_LK_EACH(RVN_LKR_SHADOW_LD_, COPIES)                                                                 \
+      RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
+      return rvn_res::done(rvn_info, rvn_value, true);                                                        \
+    }                                                                                                         \
+    ::rvn::lapacke::blocks rvn_copies;                                                                            \
+    RVN_LK_EACH(RVN_LKR_TAKE_, COPIES)                                                                        \
+    RVN_LK_EACH(RVN_LKR_IN_, COPIES)                                                                          \
+    {                                                                                                         \
+      RVN_LK_EACH(RVN_LKR_SHADOW_, COPIES)                                                                    \
+      RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
+    }                                                                                                         \
+    RVN_LK_EACH(RVN_LKR_BACK_, COPIES)                                                                        \
+    return rvn_res::done(rvn_info, rvn_value, true);                                                          \
+  }                                                                                                           \
+  extern "C" RVN_EXPORT RES::type LAPACKE_##p##r(RVN_LKR_HPARAMS_STATUS(p, ARGS)) {                           \
+    using rvn_res = RES;                                                                                      \
+    static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r);                                         \
+    if (matrix_layout != ::rvn::lapacke::kColMajor && matrix_layout != ::rvn::lapacke::kRowMajor) {           \
+      LAPACKE_xerbla(kName, -1);                                                                              \
+      return rvn_res::code(-1);                                                                             \
+    }                                                                                                         \
+    RVN_LKR_HIGH_BODY(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)                                  \
+  }
+
+#define RVN_LKR_EMIT_BARE(p, r, VAR, RES, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)      \
+  RVN_LKR_DECL(p, CORE)                                                                                       \
+  extern "C" RVN_EXPORT RES::type LAPACKE_##p##r##_work(RVN_LKR_MPARAMS_NOLAYOUT(p, ARGS, WARGS)) {           \
+    using rvn_res = RES;                                                                                      \
+    rvn_int rvn_info = 0;                                                                                     \
+    [[maybe_unused]] rvn_res::value rvn_value{};                                                              \
+    RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                               \
+    return rvn_res::done(rvn_info, rvn_value, false);                                                         \
+  }                                                                                                           \
+  extern "C" RVN_EXPORT RES::type LAPACKE_##p##r(RVN_LKR_HPARAMS_NOLAYOUT(p, ARGS)) {                         \
+    using rvn_res = RES;                                                                                      \
+    [[maybe_unused]] static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r);                        \
+    RVN_LKR_HIGH_BODY(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)                                  \
+  }

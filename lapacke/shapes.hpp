@@ -1,0 +1,68 @@
+// The few quantities that rows compute from several arguments, named
+// once: option-letter maps of the row-major paths and shapes that depend
+// on option letters.
+#pragma once
+
+#include "lapacke/api.hpp"
+#include "lapacke/element.hpp"
+
+namespace rvn::lapacke {
+
+// The triangle letter seen from the other layout: L becomes 'u', U
+// becomes 'l', anything else is passed on.
+inline char flip(char uplo) {
+  if (LAPACKE_lsame(uplo, 'l')) return 'u';
+  if (LAPACKE_lsame(uplo, 'u')) return 'l';
+  return uplo;
+}
+inline bool row_major(int layout) { return layout == kRowMajor; }
+
+// Bidiagonal SVD by divide and conquer: the real work array by compq.
+inline rvn_int bdsdc_work(char compq, rvn_int n) {
+  const rvn_int k = max1(n);
+  if (LAPACKE_lsame(compq, 'i')) return k * (3 * k + 4);
+  if (LAPACKE_lsame(compq, 'p')) return max1(6 * n);
+  if (LAPACKE_lsame(compq, 'n')) return max1(4 * n);
+  return 1;
+}
+// Selected bidiagonal singular vectors: Z has 2n rows and, with vectors,
+// iu - il + 1 (range I) or n + 1 columns.
+inline rvn_int bdsvdx_zrows(char jobz, rvn_int n) { return LAPACKE_lsame(jobz, 'v') ? 2 * n : 0; }
+inline rvn_int bdsvdx_zcols(char jobz, char range, rvn_int n, rvn_int il, rvn_int iu) {
+  if (!LAPACKE_lsame(jobz, 'v')) return 0;
+  return LAPACKE_lsame(range, 'i') ? imax(0, iu - il + 1) : n + 1;
+}
+
+// The CS decomposition of a bidiagonal block: the layout its NaN checks
+// assume and the trans letter the core receives.
+inline int bbcsd_layout(int layout, char trans) {
+  return LAPACKE_lsame(trans, 'n') && layout == kColMajor ? kColMajor : kRowMajor;
+}
+inline char bbcsd_trans(int layout, char trans) {
+  return LAPACKE_lsame(trans, 't') || layout == kRowMajor ? 't' : 'n';
+}
+
+// Row interchanges: the rows a row-major copy must hold, k2 or the
+// largest pivot between k1 and k2 (at stride |incx|).
+inline rvn_int laswp_rows(rvn_int k1, rvn_int k2, const rvn_int* ipiv, rvn_int incx) {
+  rvn_int h = max1(k2);
+  const rvn_int step = incx < 0 ? -incx : incx;
+  if (k1 <= k2)
+    for (rvn_int j = 0; j <= k2 - k1; ++j) h = imax(h, ipiv[(k1 - 1) + j * step]);
+  return h;
+}
+
+// The reflector block of a triangular factor: n x k stored by columns,
+// k x n by rows, 1 x 1 for any other letter.
+inline rvn_int larft_vrows(char storev, rvn_int n, rvn_int k) {
+  return LAPACKE_lsame(storev, 'c') ? n : LAPACKE_lsame(storev, 'r') ? k : 1;
+}
+inline rvn_int larft_vcols(char storev, rvn_int n, rvn_int k) {
+  return LAPACKE_lsame(storev, 'c') ? k : LAPACKE_lsame(storev, 'r') ? n : 1;
+}
+
+}  // namespace rvn::lapacke
+
+using rvn::lapacke::imax;
+using rvn::lapacke::imin;
+using rvn::lapacke::max1;

@@ -1,0 +1,647 @@
+// Every routine row of the C LAPACK interface tables through both levels,
+// observed through spies of the allocator, the printer and the LAPACK
+// wrappers that the test program defines itself. The rows' own facets,
+// expanded here again, say what each spied wrapper must receive (the
+// caller's arrays or transposed copies with their leading dimensions),
+// which blocks are taken and released, and what the caller sees after.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "lapacke.h"
+#include "lapacke/shapes.hpp"
+#include "rvn/pp.h"
+
+namespace {
+
+// ------------------------------------------------------------ the spies
+struct allocation { uint64_t bytes; int32_t alignment; void* block; };
+struct spies {
+  std::vector<allocation> taken;
+  std::vector<void*> released;
+  int fail_at = -1;  // this request (0-based) fails
+  int requests = 0;
+  std::vector<std::string> printed;
+  std::string core;
+  int core_calls = 0;
+  std::map<std::string, void*> arg;
+  rvn_int info_answer = 0;
+  double query_answer = 100.9;
+  double value_answer = 2.5;  // a floating-valued wrapper's result
+  std::function<void()> on_core;
+  bool compare_content = true;  // off when the data hold NaN
+} S;
+
+template <class T> T make(double v) {
+  if constexpr (std::is_same_v<T, RVN_Complex8>) return T{static_cast<float>(v), 0.25f};
+  else if constexpr (std::is_same_v<T, RVN_Complex16>) return T{v, 0.25};
+  else return static_cast<T>(v);
+}
+template <class T> bool same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+// The arguments of a call: integers by name (distinct dimensions, leading
+// dimensions above every dimension), letters 'N', reals 1.5, arrays of
+// 512 elements with a pattern.
+struct env {
+  int layout = 102;
+  std::map<std::string, rvn_int> ints;
+  std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> arrays;
+  std::map<std::string, double> reals;
+  std::map<std::string, std::function<void()>> poison;  // a NaN in element 0
+  rvn_int integer(const std::string& name) const {
+    if (auto it = ints.find(name); it != ints.end()) return it->second;
+    if (name.rfind("ld", 0) == 0) return 7;
+    if (name == "m") return 5;
+    if (name == "n") return 4;
+    if (name == "nrhs") return 3;
+    return 2;
+  }
+  template <class T> T* array(const std::string& name) {
+    auto& a = arrays[name];
+    if (!a) {
+      a = std::make_shared<std::vector<unsigned char>>(512 * sizeof(T));
+      T* p = reinterpret_cast<T*>(a->data());
+      for (int k = 0; k < 512; ++k) p[k] = make<T>(1.0 + (k * 7 + name.size()) % 13);
+      poison[name] = [p] { p[0] = make<T>(NAN); };
+    }
+    return reinterpret_cast<T*>(a->data());
+  }
+  template <class T> T get(const std::string& name) {
+    if constexpr (std::is_pointer_v<T>) {
+      return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
+    } else if constexpr (std::is_same_v<T, char>) {
+      // Letters that take the paths with the most copies.
+      static const std::map<std::string, char> letters = {
+          {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
+          {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
+      auto it = letters.find(name);
+      return it == letters.end() ? 'N' : it->second;
+    } else if constexpr (std::is_same_v<T, rvn_int>) {
+      return integer(name);
+    } else {
+      auto it = reals.find(name);
+      return make<T>(it == reals.end() ? 1.5 : it->second);
+    }
+  }
+};
+
+struct row {
+  std::string name;
+  bool layout;
+  std::function<double(env&, bool middle)> call;
+  struct nan_check { rvn_int status; std::string array; };
+  std::vector<nan_check> nans;
+  struct ld_test { std::string ld; rvn_int status; };
+  std::vector<ld_test> lds;
+  int work_arrays;  // allocations of the high level, at most
+  bool info;        // the wrapper has an info value
+  bool real;        // floating-valued: statuses and results as reals
+  bool query;
+};
+std::vector<row>& rows() {
+  static std::vector<row> r;
+  return r;
+}
+
+}  // namespace
+
+extern "C" void* rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment) {
+  const int k = S.requests++;
+  if (k == S.fail_at) return nullptr;
+  void* b = std::aligned_alloc(128, (bytes + 127) / 128 * 128);
+  S.taken.push_back({bytes, alignment, b});
+  return b;
+}
+extern "C" void rvn_serv_iface_deallocate(void* block) {
+  S.released.push_back(block);
+  std::free(block);
+}
+extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
+  char line[256];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(line, sizeof line, fmt, ap);
+  va_end(ap);
+  S.printed.push_back(line);
+  return 0;
+}
+
+namespace {
+void reset() {
+  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear();
+  S.fail_at = -1, S.requests = 0, S.core_calls = 0, S.info_answer = 0, S.core.clear();
+  S.on_core = nullptr;
+}
+
+// ------------------------------------------- the rows, expanded for tests
+#define T_EACH(m, facet) T_EACH_(m, RVN_PP_UNPACK facet)
+#define T_EACH_(m, ...) __VA_OPT__(RVN_PP_FOR_EACH(m, RVN_PP_NOTHING, __VA_ARGS__))
+#define T_STR_(...) #__VA_ARGS__
+#define T_STR(...) T_STR_(__VA_ARGS__)
+
+// The spied wrapper: records its arguments by name, answers a workspace
+// query through every queried array, runs the test's checks, and sets the
+// scripted info value.
+#define T_SPY_PARAM_(k, x) void* x
+#define T_SPY_NOTE_(k, x) S.arg[#x] = x;
+#define T_SPY_INFO_INFO , rvn_int* info
+#define T_SPY_INFO_NOINFO
+#define T_SPY_SETINFO_INFO *info = S.info_answer;
+#define T_SPY_SETINFO_NOINFO
+#define T_SPY_SYM_LAPACK(p, r) rvn_lapack__##p##r##_
+#define T_SPY_SYM_X(p, r) rvn_##p##r##_
+#define T_WTYPE_(p, kind, name) RVN_LK_T(p, kind) name;
+#define T_QANSWER_(a, phase, count, size, cond) T_QANSWER_##phase(a, size)
+#define T_QANSWER_PRE(a, size)
+#define T_QANSWER_POST(a, size)
+#define T_QANSWER_Q(a, size)                                                                           \
+  if (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)                                \
+    *static_cast<std::remove_pointer_t<decltype(wt::a)>*>(S.arg[#a]) =                                  \
+        make<std::remove_pointer_t<decltype(wt::a)>>(S.query_answer);
+#define T_SPY(p, r, VAR, WARGS, WORK, CORE) T_SPY_(p, r, VAR, WARGS, WORK, RVN_PP_UNPACK CORE)
+#define T_SPY_(p, r, VAR, WARGS, WORK, ...) T_SPY__(p, r, VAR, WARGS, WORK, __VA_ARGS__)
+#define T_SPY_RESULT_STATUS(p) void
+#define T_SPY_RESULT_NOLAYOUT(p) void
+#define T_SPY_RESULT_REAL(p) RVN_LK_R_##p
+#define T_SPY_RESULT_NOLAYOUT_REAL(p) RVN_LK_R_##p
+#define T_SPY__(p, r, VAR, WARGS, WORK, kind, cr, INFO, ...)                                         \
+  extern "C" T_SPY_RESULT_##VAR(p) T_SPY_SYM_##kind(p, cr)(RVN_PP_FOR_EACH_IB(T_SPY_PARAM_, RVN_PP_COMMA, __VA_ARGS__) \
+                                              T_SPY_INFO_##INFO) {                                   \
+    struct wt { T_WLIST(p, WARGS) char none; };                                                       \
+    S.core = #p #cr;                                                                                  \
+    ++S.core_calls;                                                                                   \
+    S.arg.clear();                                                                                    \
+    RVN_PP_FOR_EACH_IB(T_SPY_NOTE_, RVN_PP_NOTHING, __VA_ARGS__)                                      \
+    T_EACH(T_QANSWER_, WORK)                                                                          \
+    if (S.on_core) S.on_core();                                                                       \
+    T_SPY_SETINFO_##INFO                                                                              \
+    return static_cast<T_SPY_RESULT_##VAR(p)>(S.value_answer);                                         \
+  }
+#define T_WLIST(p, WARGS) T_WLIST_(p, RVN_PP_UNPACK WARGS)
+#define T_WLIST_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_WTYPE_, p, RVN_PP_NOTHING, __VA_ARGS__))
+
+// The locals of a call, named as the row names its arguments.
+#define T_LOCAL_(p, kind, name) RVN_LK_T(p, kind) name = tenv.get<RVN_LK_T(p, kind)>(#name);
+#define T_LOCALS(p, L) T_LOCALS_(p, RVN_PP_UNPACK L)
+#define T_LOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_LOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
+#define T_WLOCAL_(p, kind, name) RVN_PP_CAT(T_WLOCAL_, T_OWN_##kind)(p, kind, name)
+#define T_WLOCAL_1(p, kind, name) T_LOCAL_(p, kind, name)
+#define T_WLOCAL_0(p, kind, name)
+#define T_OWN_WE 1
+#define T_OWN_WR 1
+#define T_OWN_IA 1
+#define T_OWN_I 1
+#define T_OWN_WLE 1
+#define T_OWN_PIA 0
+#define T_WLOCALS(p, L) T_WLOCALS_(p, RVN_PP_UNPACK L)
+#define T_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
+#define T_NAME_(kind, name) , name
+#define T_MNAME_(kind, name) RVN_PP_CAT(T_MNAME_, RVN_LK_MID_##kind)(name)
+#define T_MNAME_1(name) , name
+#define T_MNAME_0(name)
+#define T_NAMES(L) T_EACH(T_NAME_, L)
+#define T_DROP1_(x, ...) __VA_ARGS__
+#define T_DROP1(...) T_DROP1_(__VA_ARGS__)
+#define T_CALLARGS_STATUS(ARGS, WARGS) tenv.layout T_EACH(T_MNAME_, ARGS) T_NAMES(WARGS)
+#define T_CALLARGS_NOLAYOUT(ARGS, WARGS) T_DROP1(T_EACH(T_MNAME_, ARGS) T_NAMES(WARGS))
+#define T_HIGHARGS_STATUS(ARGS) tenv.layout T_NAMES(ARGS)
+#define T_HIGHARGS_NOLAYOUT(ARGS) T_DROP1(T_NAMES(ARGS))
+
+// Checks of the copies, inside the spied call and after it.
+#define T_ISGE_ge 1
+#define T_ISGE_gec 0
+#define T_ISGE_tr(...) 0
+#define T_ISGE_sy(...) 0
+#define T_ISGE_he(...) 0
+#define T_ISGE_po(...) 0
+#define T_ISGE_gb(...) 0
+#define T_ISGE_hs 0
+#define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
+  {                                                                                                     \
+    using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
+    T* got = static_cast<T*>(S.arg[#a]);                                                                \
+    const rvn_int got_ld = *static_cast<rvn_int*>(S.arg[#ld]);                                          \
+    if (tenv.layout == 102 || query) {                                                                     \
+      if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
+      EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
+    } else if (c_take) {                                                                                \
+      const rvn_int ldt = std::max<rvn_int>(1, rows);                                                   \
+      EXPECT_NE(got, a) << #a " is a copy";                                                             \
+      EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                                     \
+      const bool general = T_ISGE_##conv;                                                               \
+      if (general && (c_in) && S.compare_content)                                                                         \
+        for (rvn_int i = 0; i < rows; ++i)                                                              \
+          for (rvn_int j = 0; j < cols; ++j)                                                            \
+            ASSERT_TRUE(same(got[i + j * ldt], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
+      for (rvn_int i = 0; i < rows; ++i)                                                                \
+        for (rvn_int j = 0; j < cols; ++j) got[i + j * ldt] = make<T>(100 + i * 10 + j);                \
+    } else {                                                                                            \
+      EXPECT_EQ(got, nullptr) << #a " not taken";                                                       \
+    }                                                                                                   \
+  }
+#define T_SNAP_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
+  const auto snap_##a = *tenv.arrays[#a];
+#define T_AFTER_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                         \
+  if (tenv.layout == 101 && !query && (c_take) && S.core_calls > 0) {                                     \
+    using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
+    if ((c_back) && (info_answer >= 0 || (c_in)) && T_ISGE_##conv && S.compare_content) {                                    \
+      for (rvn_int i = 0; i < rows; ++i)                                                                \
+        for (rvn_int j = 0; j < cols; ++j)                                                              \
+          EXPECT_TRUE(same(a[i * ld + j], make<T>(100 + i * 10 + j))) << #a " back at " << i << "," << j; \
+    } else if (!(c_back) || (info_answer < 0 && !(c_in))) {                                             \
+      EXPECT_EQ(snap_##a, *tenv.arrays[#a]) << #a " is not written back";                                  \
+    }                                                                                                   \
+  }
+
+#define T_NANARR_ge(m, n, a, lda) #a
+#define T_NANARR_s(x) #x
+#define T_NANARR_gel(l, m, n, a, lda) #a
+#define T_NANARR_v(n, x) #x
+#define T_NANARR_vi(n, x, inc) #x
+#define T_NANARR_sy(uplo, n, a, lda) #a
+#define T_NANARR_he(uplo, n, a, lda) #a
+#define T_NANARR_po(uplo, n, a, lda) #a
+#define T_NAN_(status, cond, check) {status, T_NANARR_##check},
+#define T_LD_(ld, cols, status, cond) {#ld, status},
+#define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
+#define T_ISQ_PRE
+#define T_ISQ_POST
+#define T_ISQ_Q || true
+#define T_ONE_(...) +1
+
+#define T_SPYQ_(a, phase, count, size, cond) T_SPYQ_##phase(size)
+#define T_SPYQ_PRE(size)
+#define T_SPYQ_POST(size)
+#define T_SPYQ_Q(size) || (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)
+#define T_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)                   \
+  T_SPY(p, r, VAR, WARGS, WORK, CORE)                                                                    \
+  const bool registered_##p##r = [] {                                                                    \
+    row w;                                                                                               \
+    w.name = #p #r;                                                                                      \
+    w.layout = T_ISLAYOUT_##VAR;                                                                         \
+    w.real = T_ISREAL_##VAR;                                                                             \
+    w.nans = {T_EACH(T_NAN_, NANS)};                                                                     \
+    w.lds = {T_EACH(T_LD_, LDS)};                                                                        \
+    w.work_arrays = 0 T_EACH(T_ONE_, WORK);                                                              \
+    w.query = false T_EACH(T_ISQ_, WORK);                                                                \
+    w.info = T_CORE_INFO(CORE);                                                                          \
+    w.call = [](env& tenv, bool middle) -> double {                                                        \
+      T_LOCALS(p, ARGS)                                                                                  \
+      T_WLOCALS(p, WARGS)                                                                                \
+      [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
+      [[maybe_unused]] bool query = false;                                                               \
+      T_EACH(T_SNAP_, COPIES)                                                                            \
+      S.on_core = [&] {                                                                                  \
+        query = false T_EACH(T_SPYQ_, WORK);                                                             \
+        T_EACH(T_INCORE_, COPIES)                                                                        \
+      };                                                                                                 \
+      const double status = middle ? LAPACKE_##p##r##_work(T_CALLARGS_##VAR(ARGS, WARGS))                \
+                                   : LAPACKE_##p##r(T_HIGHARGS_##VAR(ARGS));                             \
+      S.on_core = nullptr;                                                                               \
+      T_EACH(T_AFTER_, COPIES)                                                                           \
+      return status;                                                                                     \
+    };                                                                                                   \
+    rows().push_back(w);                                                                                 \
+    return true;                                                                                         \
+  }();
+#define T_CORE_INFO(CORE) T_CORE_INFO_(RVN_PP_UNPACK CORE)
+#define T_CORE_INFO_(...) T_CORE_INFO__(__VA_ARGS__)
+#define T_CORE_INFO__(kind, r, INFO, ...) T_INFOFLAG_##INFO
+#define T_INFOFLAG_INFO true
+#define T_INFOFLAG_NOINFO false
+#define T_ISLAYOUT_STATUS true
+#define T_ISLAYOUT_NOLAYOUT false
+#define T_ISLAYOUT_REAL true
+#define T_ISLAYOUT_NOLAYOUT_REAL false
+#define T_ISREAL_STATUS false
+#define T_ISREAL_NOLAYOUT false
+#define T_ISREAL_REAL true
+#define T_ISREAL_NOLAYOUT_REAL true
+#define T_CALLARGS_REAL T_CALLARGS_STATUS
+#define T_CALLARGS_NOLAYOUT_REAL T_CALLARGS_NOLAYOUT
+#define T_HIGHARGS_REAL T_HIGHARGS_STATUS
+#define T_HIGHARGS_NOLAYOUT_REAL T_HIGHARGS_NOLAYOUT
+
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/lu.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/bidiagonal.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/auxiliary.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/orthogonal.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/norms.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/mixed.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/generators.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/hessenberg.def"
+#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/reflectors.def"
+
+// ------------------------------------------------------------ the tests
+class Rows : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    reset();
+    LAPACKE_set_nancheck(1);
+  }
+  const row& r() const { return rows()[GetParam()]; }
+};
+
+std::string row_name(const ::testing::TestParamInfo<int>& i) { return rows()[i.param].name; }
+
+// Both layouts, both levels: the wrapper receives the caller's arrays in
+// column-major order and transposed copies in row-major order; the copies
+// are converted in, written back, and released in reverse order; a
+// negative info comes back shifted by one, a positive one unchanged.
+TEST_P(Rows, CallsTheWrapperWithArraysOrCopies) {
+  for (int layout : {102, 101})
+    for (bool middle : {false, true})
+      for (rvn_int info : {rvn_int{0}, rvn_int{2}, rvn_int{-3}}) {
+        reset();
+        S.info_answer = info;
+        env e;
+        e.layout = layout;
+        if (middle) e.ints["lwork"] = 64, e.ints["lrwork"] = 64, e.ints["liwork"] = 64;
+        const double status = r().call(e, middle);
+        SCOPED_TRACE(r().name + (middle ? "_work" : "") + (layout == 101 ? " row-major" : " column-major"));
+        if (r().real) EXPECT_EQ(status, S.value_answer) << "the wrapper's value";
+        else EXPECT_EQ(status, !r().info ? 0 : r().layout && info < 0 ? info - 1 : info);
+        // A high level's workspace query that fails ends the call.
+        EXPECT_EQ(S.core_calls, !middle && r().query && info == 0 ? 2 : 1);
+        EXPECT_TRUE(S.printed.empty());
+        ASSERT_EQ(S.taken.size(), S.released.size());
+        for (size_t k = 0; k < S.taken.size(); ++k) {
+          EXPECT_EQ(S.taken[k].alignment, 128);
+          EXPECT_EQ(S.released[S.released.size() - 1 - k], S.taken[k].block) << "released in reverse order";
+        }
+        if (layout == 102 && middle) EXPECT_TRUE(S.taken.empty());
+      }
+}
+
+TEST_P(Rows, BadLayoutFromBothLevels) {
+  if (!r().layout) GTEST_SKIP();
+  for (bool middle : {false, true})
+    for (int layout : {0, 103}) {
+      reset();
+      env e;
+      e.layout = layout;
+      // A floating-valued middle level answers 0 after its message.
+      EXPECT_EQ(r().call(e, middle), r().real && middle ? 0 : -1);
+      EXPECT_EQ(S.core_calls, 0);
+      ASSERT_EQ(S.printed.size(), 1u);
+      EXPECT_EQ(S.printed[0], "Wrong parameter 1 in LAPACKE_" + r().name + (middle ? "_work" : "") + "\n");
+    }
+}
+
+// Each NaN check of the row, in order: a NaN in its array ends the
+// high-level call with its status, silently, before anything is taken;
+// with the switch off it reaches the core.
+TEST_P(Rows, NanChecksInOrder) {
+  for (int layout : {102, 101})
+    for (const auto& c : r().nans) {
+      reset();
+      env e;
+      e.layout = layout;
+      (void)r().call(e, false);  // materialises the arrays
+      if (e.poison.count(c.array)) e.poison[c.array]();
+      else e.reals[c.array] = NAN;
+      reset();
+      EXPECT_EQ(r().call(e, false), c.status) << r().name << " " << c.array;
+      EXPECT_EQ(S.core_calls, 0);
+      EXPECT_TRUE(S.taken.empty());
+      EXPECT_TRUE(S.printed.empty());
+      reset();
+      LAPACKE_set_nancheck(0);
+      S.compare_content = false;
+      EXPECT_EQ(r().call(e, false), r().real ? S.value_answer : 0);
+      S.compare_content = true;
+      EXPECT_GE(S.core_calls, 1);
+      LAPACKE_set_nancheck(1);
+    }
+}
+
+// Each row-major leading-dimension test: 0 is smaller than every column
+// count of the defaults; the middle level prints, the high level does not
+// print again.
+TEST_P(Rows, RowMajorLeadingDimensionTests) {
+  for (const auto& t : r().lds)
+    for (bool middle : {false, true}) {
+      reset();
+      env e;
+      e.layout = 101;
+      e.ints[t.ld] = 0;
+      if (middle) e.ints["lwork"] = 64;
+      EXPECT_EQ(r().call(e, middle), t.status) << t.ld;
+      EXPECT_EQ(S.core_calls, 0);
+      ASSERT_EQ(S.printed.size(), 1u);
+      EXPECT_EQ(S.printed[0], "Wrong parameter " + std::to_string(-t.status) + " in LAPACKE_" + r().name + "_work\n");
+      EXPECT_EQ(S.taken.size(), S.released.size());
+      // Column-major calls leave the test to the core.
+      reset();
+      e.layout = 102;
+      EXPECT_EQ(r().call(e, middle), r().real ? S.value_answer : 0);
+    }
+}
+
+// Every allocation of a row-major high-level call fails in turn: a work
+// array gives -1010 (printed by the high level), a copy -1011 (printed by
+// the middle level only); whatever was taken is released.
+TEST_P(Rows, FailedAllocations) {
+  reset();
+  env e;
+  e.layout = 101;
+  (void)r().call(e, false);
+  const int total = S.requests;
+  for (int k = 0; k < total; ++k) {
+    reset();
+    S.fail_at = k;
+    env f;
+    f.layout = 101;
+    const double status = r().call(f, false);
+    ASSERT_EQ(S.printed.size(), 1u);
+    const bool work_failed = S.printed[0].find("work array") != std::string::npos;
+    if (r().real) EXPECT_EQ(status, 0) << "a floating-valued routine answers 0 after an allocation failure";
+    else EXPECT_EQ(status, work_failed ? -1010 : -1011) << r().name << " request " << k;
+    const std::string what = work_failed ? "Not enough memory to allocate work array in LAPACKE_" + r().name + "\n"
+                                             : "Not enough memory to transpose matrix in LAPACKE_" + r().name + "_work\n";
+    EXPECT_EQ(S.printed[0], what);
+    EXPECT_EQ(S.taken.size(), S.released.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lapacke, Rows, ::testing::Range(0, static_cast<int>(rows().size())), row_name);
+
+// The workspace query of the high level: the query element's value
+// truncated is the count allocated (a complex element by its real part).
+TEST(Frame, WorkspaceQuerySizesTheWorkArray) {
+  for (const char* name : {"dgetri", "cgetri"}) {
+    reset();
+    S.query_answer = 100.9;
+    env e;
+    e.layout = 102;
+    for (auto& w : rows())
+      if (w.name == name) EXPECT_EQ(w.call(e, false), 0);
+    ASSERT_EQ(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, 100 * (name[0] == 'd' ? sizeof(double) : sizeof(RVN_Complex8)));
+  }
+}
+
+// The telling member in full: row-major dgesv on a 2 x 2 system and the
+// sizes of its two copies.
+TEST(Frame, RowMajorSolveCopies) {
+  reset();
+  LAPACKE_set_nancheck(1);
+  double a[6] = {1, 2, -1, 3, 4, -1}, b[3] = {5, 6, -1};
+  rvn_int ipiv[2];
+  S.on_core = [&] {
+    const double* ca = static_cast<double*>(S.arg["a"]);
+    EXPECT_EQ(ca[0], 1);
+    EXPECT_EQ(ca[1], 3);
+    EXPECT_EQ(ca[2], 2);
+    EXPECT_EQ(ca[3], 4);
+  };
+  EXPECT_EQ(LAPACKE_dgesv(101, 2, 1, a, 3, ipiv, b, 1), 0);
+  ASSERT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(S.taken[0].bytes, 2 * 2 * sizeof(double));
+  EXPECT_EQ(S.taken[1].bytes, 2 * 1 * sizeof(double));
+  EXPECT_EQ(a[2], -1) << "outside the matrix";
+  EXPECT_EQ(S.core, "dgesv");
+  // n = 0, lda = 0 passes the layer's test; every copy asks for one element.
+  reset();
+  EXPECT_EQ(LAPACKE_dgesv_work(101, 0, 0, a, 0, ipiv, b, 0), 0);
+  ASSERT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(S.taken[0].bytes, sizeof(double));
+}
+
+// The row-major path without copies: the caller's arrays with the
+// triangle letter flipped and the counts exchanged.
+TEST(Frame, FlippedRowMajorPath) {
+  reset();
+  double a[12], b[12];
+  char seen_uplo = 0;
+  rvn_int seen_m = 0, seen_n = 0;
+  S.on_core = [&] {
+    seen_uplo = *static_cast<char*>(S.arg["uplo"]);
+    seen_m = *static_cast<rvn_int*>(S.arg["m"]);
+    seen_n = *static_cast<rvn_int*>(S.arg["n"]);
+    EXPECT_EQ(S.arg["a"], a);
+    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["lda"]), 4);
+  };
+  for (auto [given, wanted] : {std::pair<char, char>{'L', 'u'}, {'u', 'l'}, {'A', 'A'}}) {
+    EXPECT_EQ(LAPACKE_dlacpy(101, given, 2, 3, a, 4, b, 4), 0);
+    EXPECT_EQ(seen_uplo, wanted);
+    EXPECT_EQ(seen_m, 3);
+    EXPECT_EQ(seen_n, 2);
+    EXPECT_TRUE(S.taken.empty());
+  }
+  EXPECT_EQ(LAPACKE_dlacpy(102, 'L', 2, 3, a, 4, b, 4), 0);
+  EXPECT_EQ(seen_uplo, 'L');
+  EXPECT_EQ(seen_m, 2);
+}
+
+// The bidiagonal-block CS decomposition hands the core 't' on every
+// row-major call, 'n' for column-major letters other than T.
+TEST(Frame, BidiagonalBlockTransLetter) {
+  struct Case { int layout; char trans; char core; };
+  for (Case c : {Case{101, 'N', 't'}, Case{101, 'x', 't'}, Case{102, 'T', 't'}, Case{102, 'N', 'n'}, Case{102, 'x', 'n'}}) {
+    reset();
+    LAPACKE_set_nancheck(0);
+    char seen = 0;
+    S.on_core = [&] { seen = *static_cast<char*>(S.arg["trans"]); };
+    double buf[64] = {0};
+    EXPECT_EQ(LAPACKE_dbbcsd_work(c.layout, 'Y', 'Y', 'Y', 'Y', c.trans, 4, 2, 2, buf, buf, buf, 2, buf, 2, buf, 2,
+                                  buf, 2, buf, buf, buf, buf, buf, buf, buf, buf, buf, 10),
+              0);
+    EXPECT_EQ(seen, c.core) << c.layout << " " << c.trans;
+    LAPACKE_set_nancheck(1);
+  }
+}
+
+// superb receives iwork[1 ..] after the call, only when the core ran.
+TEST(Frame, CopiesOutOfWorkArraysOnlyAfterTheCore) {
+  double d[4] = {1, 2, 3, 4}, e[3] = {1, 1, 1}, s[4], z[64];
+  rvn_int ns = 0, superb[48];
+  for (rvn_int& v : superb) v = -7;
+  const auto fill_iwork = [&] {
+    auto* iwork = static_cast<rvn_int*>(S.arg["iwork"]);
+    for (int k = 0; k < 48; ++k) iwork[k] = 1000 + k;
+  };
+  reset();
+  S.on_core = fill_iwork;
+  EXPECT_EQ(LAPACKE_dbdsvdx(102, 'U', 'V', 'A', 4, d, e, 0, 0, 0, 0, &ns, s, z, 8, superb), 0);
+  for (int k = 0; k < 47; ++k) EXPECT_EQ(superb[k], 1001 + k);
+  EXPECT_EQ(superb[47], -7);
+  // A failed row-major leading-dimension test: nothing reaches superb.
+  reset();
+  S.on_core = fill_iwork;
+  for (rvn_int& v : superb) v = -7;
+  EXPECT_EQ(LAPACKE_dbdsvdx(101, 'U', 'V', 'A', 4, d, e, 0, 0, 0, 0, &ns, s, z, 4, superb), -15);
+  EXPECT_EQ(S.core_calls, 0);
+  for (rvn_int v : superb) EXPECT_EQ(v, -7);
+  // After a negative info the core ran: the values are copied.
+  reset();
+  S.on_core = fill_iwork;
+  S.info_answer = -3;
+  EXPECT_EQ(LAPACKE_dbdsvdx(101, 'U', 'V', 'A', 4, d, e, 0, 0, 0, 0, &ns, s, z, 5, superb), -4);
+  EXPECT_EQ(superb[0], 1001);
+}
+
+// The three messages, and silence for statuses that are not errors.
+TEST(Frame, ErrorPrinterMessages) {
+  struct Case { rvn_int info; const char* line; };
+  for (Case c : {Case{-5, "Wrong parameter 5 in LAPACKE_dgesv_work\n"},
+                 Case{-1010, "Not enough memory to allocate work array in LAPACKE_dgesv_work\n"},
+                 Case{-1011, "Not enough memory to transpose matrix in LAPACKE_dgesv_work\n"},
+                 Case{-(rvn_int{1} << 32) - 3, "Wrong parameter 3 in LAPACKE_dgesv_work\n"}, Case{0, nullptr},
+                 Case{3, nullptr}}) {
+    reset();
+    LAPACKE_xerbla("LAPACKE_dgesv_work", c.info);
+    if (c.line) {
+      ASSERT_EQ(S.printed.size(), 1u);
+      EXPECT_EQ(S.printed[0], c.line);
+    } else {
+      EXPECT_TRUE(S.printed.empty());
+    }
+  }
+}
+
+// Row interchanges: the row-major copy is as tall as the pivots reach.
+TEST(Frame, RowInterchangesCopyThePivotedRows) {
+  struct Case { rvn_int k1, k2, incx; std::vector<rvn_int> ipiv; rvn_int rows; };
+  for (const Case& c : {Case{1, 2, 1, {5, 2}, 5}, Case{1, 2, -1, {1, 7}, 7}, Case{3, 2, 1, {9, 9}, 2},
+                        Case{1, 3, 2, {2, 9, 4, 9, 1}, 4}}) {
+    reset();
+    double a[64] = {0};
+    rvn_int seen = 0;
+    S.on_core = [&] { seen = *static_cast<rvn_int*>(S.arg["lda"]); };
+    EXPECT_EQ(LAPACKE_dlaswp(101, 3, a, 3, c.k1, c.k2, c.ipiv.data(), c.incx), 0);
+    EXPECT_EQ(seen, c.rows);
+    ASSERT_EQ(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, c.rows * 3 * sizeof(double));
+  }
+}
+
+// A copy whose byte count does not fit is refused before allocating.
+TEST(Frame, OverflowingCopyIsRefused) {
+  reset();
+  double a[4] = {0}, b[4] = {0};
+  rvn_int ipiv[4];
+  const rvn_int huge = rvn_int{1} << 40;
+  EXPECT_EQ(LAPACKE_dgesv_work(101, huge, 1, a, huge, ipiv, b, 1), -1011);
+  EXPECT_TRUE(S.taken.empty());
+  EXPECT_EQ(S.requests, 0);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// Differential comparison with the reference C LAPACK interface of the
+// system (liblapacke64, loaded into a namespace of its own so that its
+// names and ours never meet): every utility row of the table on random
+// arguments, and the routines whose LAPACK wrappers the library has on
+// random well-conditioned, NaN and malformed input, in both layouts.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+#include <utility>
+
+#include "lapacke.h"
+
+namespace {
+
+void* peer() {
+  static void* h = dlmopen(LM_ID_NEWLM, "liblapacke64.so.3", RTLD_NOW | RTLD_LOCAL);
+  return h;
+}
+template <class F> F* peer_fn(const char* name) { return reinterpret_cast<F*>(dlsym(peer(), name)); }
+
+std::mt19937_64 rng(20261227);
+
+template <class T> T random_value(double scale = 1) {
+  std::uniform_real_distribution<double> u(-scale, scale);
+  if constexpr (std::is_same_v<T, RVN_Complex8>) return T{static_cast<float>(u(rng)), static_cast<float>(u(rng))};
+  else if constexpr (std::is_same_v<T, RVN_Complex16>) return T{u(rng), u(rng)};
+  else return static_cast<T>(u(rng));
+}
+template <class T> T nan_of() {
+  if constexpr (std::is_same_v<T, RVN_Complex8>) return T{1.0f, NAN};
+  else if constexpr (std::is_same_v<T, RVN_Complex16>) return T{NAN, 1.0};
+  else return static_cast<T>(NAN);
+}
+
+// Arguments of a utility call, the same for both libraries: orders and
+// bands from 0 to 6, leading dimensions of 12 (above every dimension and
+// band), valid letters in either case, arrays of random values with a NaN
+// in half of the draws; outputs start as the same sentinel bytes.
+constexpr int kBuf = 12 * 12 + 8;
+
+struct draw {
+  int layout;
+  std::vector<rvn_int> ints;
+  std::vector<char> letters;
+  std::vector<std::vector<unsigned char>> in, out[2];
+};
+
+template <class P> P arg(draw& d, size_t k, int lib, bool nan) {
+  if constexpr (std::is_same_v<P, int>) {
+    return d.layout;
+  } else if constexpr (std::is_same_v<P, rvn_int>) {
+    return d.ints[k];
+  } else if constexpr (std::is_same_v<P, char>) {
+    return d.letters[k];
+  } else if constexpr (std::is_const_v<std::remove_pointer_t<P>>) {
+    using T = std::remove_cv_t<std::remove_pointer_t<P>>;
+    auto& b = d.in[k];
+    if (b.empty()) {
+      b.resize(kBuf * sizeof(T));
+      T* v = reinterpret_cast<T*>(b.data());
+      for (int i = 0; i < kBuf; ++i) v[i] = random_value<T>();
+      if (nan && rng() % 2) v[rng() % kBuf] = nan_of<T>();
+    }
+    return reinterpret_cast<P>(b.data());
+  } else {
+    using T = std::remove_pointer_t<P>;
+    auto& b = d.out[lib][k];
+    if (b.empty()) b.assign(kBuf * sizeof(T), 0xA5);
+    return reinterpret_cast<P>(b.data());
+  }
+}
+
+template <class R, class... A, size_t... I>
+void compare(const char* name, R (*ours)(A...), const char* const* names, std::index_sequence<I...>) {
+  auto* theirs = peer_fn<R(A...)>(name);
+  if (!theirs) GTEST_SKIP() << name << " is not among the peer's names";
+  constexpr size_t n = sizeof...(A);
+  const std::string routine = name;
+  auto has = [&](const char* part) { return routine.find(part) != std::string::npos; };
+  // Differences from the peer, where the library keeps the specified
+  // behaviour (tested against plain references in checks_test.cpp and
+  // conversions_test.cpp):
+  //  - the unit-diagonal packed and RFP checks: the peer examines the
+  //    diagonal positions of the other storage sequence;
+  //  - the Hessenberg conversion: the peer misplaces (row-major input)
+  //    or leaves out (column-major input) subdiagonal elements after the
+  //    first;
+  //  - complex conversions of NaN values: the core's transposition
+  //    multiplies by 1 + 0i, which spreads a NaN to both parts, where the
+  //    peer copies the bits.
+  const bool unit_diag_differs = has("tp_nancheck") || has("tf_nancheck");
+  const bool hessenberg_differs = has("hs_trans");
+  const bool complex_conversion = std::is_void_v<R> && (name[8] == 'c' || name[8] == 'z');
+  for (int trial = 0; trial < 400; ++trial) {
+    draw d;
+    d.layout = trial % 2 ? 101 : 102;
+    d.ints.resize(n), d.letters.resize(n), d.in.resize(n), d.out[0].resize(n), d.out[1].resize(n);
+    for (size_t k = 0; k < n; ++k) {
+      const std::string p = names[k];
+      d.ints[k] = p.rfind("ld", 0) == 0 ? 12 : p == "incx" ? 1 + static_cast<rvn_int>(rng() % 3) : static_cast<rvn_int>(rng() % 7);
+      const char* set = p == "uplo" ? "ul" : p == "diag" ? "nu" : "nt";
+      d.letters[k] = static_cast<char>(set[rng() % 2] ^ (rng() % 2 ? 0x20 : 0));
+    }
+    bool unit = false;
+    for (size_t k = 0; k < n; ++k)
+      if (std::string(names[k]) == "diag") unit = d.letters[k] == 'u' || d.letters[k] == 'U';
+    if ((unit_diag_differs && unit) || hessenberg_differs) continue;
+    const bool nan = !complex_conversion;
+    if constexpr (std::is_void_v<R>) {
+      ours(arg<A>(d, I, 0, nan)...);
+      theirs(arg<A>(d, I, 1, nan)...);
+      for (size_t k = 0; k < n; ++k) ASSERT_TRUE(d.out[0][k] == d.out[1][k]) << name << " output differs, trial " << trial;
+    } else {
+      const R mine = ours(arg<A>(d, I, 0, nan)...);
+      const R peer_result = theirs(arg<A>(d, I, 1, nan)...);
+      ASSERT_EQ(mine, peer_result) << name << " trial " << trial;
+    }
+  }
+}
+
+#define P_NAME_(kind, name) #name
+#define P_ROW_(p, suffix, R, ...)                                                                        \
+  TEST(Peer, p##suffix) {                                                                                \
+    if (!peer()) GTEST_SKIP() << "reference LAPACKE not installed";                                      \
+    static const char* const names[] = {RVN_PP_FOR_EACH(P_NAME_, RVN_PP_COMMA, __VA_ARGS__)};            \
+    compare(RVN_PP_STR_(LAPACKE_##p##suffix), &LAPACKE_##p##suffix, names,                         \
+            std::make_index_sequence<sizeof(names) / sizeof(names[0])>{});                       \
+  }
+#define RVN_PP_STR_(x) RVN_PP_STR__(x)
+#define RVN_PP_STR__(x) #x
+#define RVN_LKU(suffix, SET, R, ...) SET(P_ROW_, suffix, R, __VA_ARGS__)
+#include "lapacke/utilities.def"
+
+// ------------------------------------------------ routines on both sides
+template <class T> double distance(const T& a, const T& b) {
+  if constexpr (std::is_same_v<T, RVN_Complex8>) return std::hypot(a.real - b.real, a.imag - b.imag);
+  else return std::fabs(static_cast<double>(a) - static_cast<double>(b));
+}
+
+// LU factors of random diagonally weighted matrices of several shapes, a
+// bad layout, a bad row-major leading dimension and a NaN: the same
+// statuses, pivots and factors (to rounding) from both libraries.
+template <class T, class F> void compare_getrf(const char* name, F* ours) {
+  auto* theirs = peer_fn<F>(name);
+  ASSERT_NE(theirs, nullptr);
+  struct Case { int layout; rvn_int m, n, lda; bool nan; };
+  for (Case c : {Case{102, 5, 5, 5, false}, Case{101, 5, 5, 5, false}, Case{102, 7, 4, 9, false},
+                 Case{101, 7, 4, 6, false}, Case{101, 3, 8, 8, false}, Case{101, 4, 4, 3, false},
+                 Case{103, 4, 4, 4, false}, Case{102, 4, 4, 4, true}, Case{101, 0, 0, 1, false}}) {
+    const rvn_int lines = c.layout == 101 ? c.m : c.n;
+    std::vector<T> a(std::max<rvn_int>(1, lines * c.lda));
+    for (auto& v : a) v = random_value<T>();
+    for (rvn_int i = 0; i < std::min(c.m, c.n); ++i) {
+      T& d = a[c.layout == 101 ? i * c.lda + i : i + i * c.lda];
+      d = random_value<T>(4);
+    }
+    if (c.nan) a[1] = nan_of<T>();
+    std::vector<T> b = a;
+    std::vector<rvn_int> pa(8, -1), pb(8, -1);
+    const rvn_int sa = ours(c.layout, c.m, c.n, a.data(), c.lda, pa.data());
+    const rvn_int sb = theirs(c.layout, c.m, c.n, b.data(), c.lda, pb.data());
+    EXPECT_EQ(sa, sb) << name << " " << c.layout << " " << c.m << "x" << c.n;
+    EXPECT_EQ(pa, pb) << name;
+    for (size_t k = 0; k < a.size(); ++k) {
+      const double gap = distance(a[k], b[k]);
+      EXPECT_TRUE(gap < 1e-4 || (std::isnan(gap) && distance(a[k], a[k]) != 0)) << name << " element " << k;
+    }
+  }
+}
+
+TEST(PeerRoutines, Getrf) {
+  if (!peer()) GTEST_SKIP();
+  compare_getrf<float>("LAPACKE_sgetrf", &LAPACKE_sgetrf);
+  compare_getrf<float>("LAPACKE_sgetrf2", &LAPACKE_sgetrf2);
+  compare_getrf<RVN_Complex8>("LAPACKE_cgetrf", &LAPACKE_cgetrf);
+  compare_getrf<RVN_Complex8>("LAPACKE_cgetrf2", &LAPACKE_cgetrf2);
+}
+
+// Copies and sets of triangles. Row-major copies are held to the sound
+// result instead: the peer's row-major copy writes the other triangle.
+TEST(PeerRoutines, CopyAndSet) {
+  if (!peer()) GTEST_SKIP();
+  auto* lacpy = peer_fn<decltype(LAPACKE_slacpy)>("LAPACKE_slacpy");
+  auto* laset = peer_fn<decltype(LAPACKE_slaset)>("LAPACKE_slaset");
+  for (int layout : {102, 101})
+    for (char uplo : {'U', 'l', 'A'}) {
+      std::vector<float> src(30), d1(30, -1), d2(30, -1);
+      for (auto& v : src) v = random_value<float>();
+      EXPECT_EQ(LAPACKE_slacpy(layout, uplo, 4, 5, src.data(), 6, d1.data(), 6), 0);
+      if (layout == 102) {
+        EXPECT_EQ(lacpy(layout, uplo, 4, 5, src.data(), 6, d2.data(), 6), 0);
+        EXPECT_EQ(d1, d2) << "column-major copy " << uplo;
+      } else {
+        for (int i = 0; i < 4; ++i)
+          for (int j = 0; j < 5; ++j) {
+            const bool in = uplo == 'U' ? i <= j : uplo == 'l' ? i >= j : true;
+            EXPECT_EQ(d1[i * 6 + j], in ? src[i * 6 + j] : -1.0f) << "row-major copy " << uplo << " " << i << "," << j;
+          }
+      }
+      std::vector<float> s1(30, 2), s2(30, 2);
+      EXPECT_EQ(LAPACKE_slaset(layout, uplo, 4, 5, 7.5f, -1.25f, s1.data(), 6), 0);
+      EXPECT_EQ(laset(layout, uplo, 4, 5, 7.5f, -1.25f, s2.data(), 6), 0);
+      EXPECT_EQ(s1, s2) << "set " << layout << " " << uplo;
+    }
+}
+
+// Selected singular values of bidiagonal matrices: values, counts and
+// statuses, also for a bad row-major leading dimension and a NaN.
+TEST(PeerRoutines, BidiagonalSingularValues) {
+  if (!peer()) GTEST_SKIP();
+  auto* theirs = peer_fn<decltype(LAPACKE_sbdsvdx)>("LAPACKE_sbdsvdx");
+  struct Case { int layout; char jobz; rvn_int n, ldz; bool nan; };
+  for (Case c : {Case{102, 'N', 5, 10, false}, Case{101, 'N', 5, 1, false}, Case{102, 'V', 4, 8, false},
+                 Case{101, 'V', 4, 5, false}, Case{101, 'V', 4, 4, false}, Case{102, 'N', 3, 6, true}}) {
+    std::vector<float> d(c.n), e(c.n);
+    for (auto& v : d) v = 1 + std::fabs(random_value<float>());
+    for (auto& v : e) v = random_value<float>();
+    if (c.nan) d[1] = NAN;
+    std::vector<float> s1(c.n), s2(c.n), z1(2 * c.n * (c.n + 1) + 8), z2(z1.size());
+    std::vector<rvn_int> sb1(12 * c.n), sb2(12 * c.n);
+    rvn_int ns1 = -1, ns2 = -1;
+    const rvn_int r1 = LAPACKE_sbdsvdx(c.layout, 'U', c.jobz, 'A', c.n, d.data(), e.data(), 0, 0, 0, 0, &ns1,
+                                       s1.data(), z1.data(), c.ldz, sb1.data());
+    const rvn_int r2 = theirs(c.layout, 'U', c.jobz, 'A', c.n, d.data(), e.data(), 0, 0, 0, 0, &ns2, s2.data(),
+                              z2.data(), c.ldz, sb2.data());
+    if (c.layout == 101 && c.jobz == 'V' && c.ldz < c.n + 1) {
+      // A row-major Z narrower than its n + 1 columns: -15 (the position
+      // of ldz), where the peer answers -3.
+      EXPECT_EQ(r1, -15);
+      continue;
+    }
+    EXPECT_EQ(r1, r2) << c.layout << " " << c.jobz << " ldz " << c.ldz;
+    if (r1 == 0) {
+      EXPECT_EQ(ns1, ns2);
+      for (rvn_int k = 0; k < ns1; ++k) EXPECT_NEAR(s1[k], s2[k], 1e-4);
+    }
+  }
+}
+
+}  // namespace
