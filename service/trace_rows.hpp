@@ -91,7 +91,9 @@
 #define RVN_TV_I4V(n) static_cast<long long>(n)
 #define RVN_TV_SELS(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
 #define RVN_TV_SELC(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
+#define RVN_TV_SELC1(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
 #define RVN_HA_IV
 #define RVN_HA_I4V
 #define RVN_HA_SELS
 #define RVN_HA_SELC
+#define RVN_HA_SELC1

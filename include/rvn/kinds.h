@@ -130,19 +130,24 @@
                                                          "%lli"   int32_t, widened for the trace
      SELS  selection function of real eigenvalue pairs   "%p"     rvn_sselect3
      SELC  selection function of complex eigenvalues     "%p"     rvn_cselect2
+     SELC1 selection function of one complex eigenvalue  "%p"     rvn_cselect1
    A selection function returns a logical as an API integer. */
 typedef rvn_int (*rvn_sselect3)(const float *, const float *, const float *);
 typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
+typedef rvn_int (*rvn_cselect1)(const RVN_Complex8 *);
 #define RVN_KT_IV rvn_int
 #define RVN_KT_I4V int32_t
 #define RVN_KT_SELS rvn_sselect3
 #define RVN_KT_SELC rvn_cselect2
+#define RVN_KT_SELC1 rvn_cselect1
 #define RVN_KC_IV 'i'
 #define RVN_KC_I4V 'i'
 #define RVN_KC_SELS 'p'
 #define RVN_KC_SELC 'p'
+#define RVN_KC_SELC1 'p'
 #define RVN_KH_IV
 #define RVN_KH_I4V
 #define RVN_KH_SELS
 #define RVN_KH_SELC
+#define RVN_KH_SELC1
 #endif

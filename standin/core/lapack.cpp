@@ -1,7 +1,8 @@
 // LAPACK entries of the core stand-in: each computes through the private
 // 64-bit-integer OpenBLAS archive. The entries are generated from the
 // layer's tables; the routines that OpenBLAS lacks, and the library's
-// extensions, are computed in lapack_ext.cpp and marked here.
+// extensions, are computed in lapack_ext.cpp and lapack_missing.cpp and
+// marked here.
 //
 // OpenBLAS's entries take no hidden lengths from us: every option letter of
 // these routines is a one-character argument whose length they never read.
@@ -13,6 +14,26 @@
 #define RVN_SI_OWN_sdttrsb ~, 1
 #define RVN_SI_OWN_cdttrsb ~, 1
 #define RVN_SI_OWN_slasr3 ~, 1
+// Routines computed, or answered as not computed, in lapack_missing.cpp.
+#define RVN_SI_OWN_slasd9 ~, 1
+#define RVN_SI_OWN_ssyrdb ~, 1
+#define RVN_SI_OWN_sla_syrfsx_extended ~, 1
+#define RVN_SI_OWN_sporfsx ~, 1
+#define RVN_SI_OWN_sposvxx ~, 1
+#define RVN_SI_OWN_ssyrfsx ~, 1
+#define RVN_SI_OWN_ssysvxx ~, 1
+#define RVN_SI_OWN_cgbrfsx ~, 1
+#define RVN_SI_OWN_cgbsvxx ~, 1
+#define RVN_SI_OWN_slarfp ~, 1
+#define RVN_SI_OWN_csyswapr1 ~, 1
+#define RVN_SI_OWN_cheswapr1 ~, 1
+#define RVN_SI_OWN_sla_gerpvgrw ~, 1
+#define RVN_SI_OWN_sla_syrpvgrw ~, 1
+#define RVN_SI_OWN_sla_syrcond ~, 1
+#define RVN_SI_OWN_sla_wwaddw ~, 1
+#define RVN_SI_OWN_slascl2 ~, 1
+#define RVN_SI_OWN_slarscl2 ~, 1
+#define RVN_SI_OWN_sla_syamv ~, 1
 
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)

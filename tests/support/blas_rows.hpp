@@ -18,7 +18,7 @@ namespace rvt {
 // option-letter text, or a distinct zero-filled block whose address stands
 // for every other argument; any of them may be a null address instead.
 struct Args {
-  static constexpr int kMax = 28;                 // the longest LAPACK rows take 26
+  static constexpr int kMax = 40;                 // the longest LAPACK rows take 32
   std::string cls = std::string(kMax + 1, '\0');  // trace class per position
   rvn_int ints[kMax + 1] = {};
   bool null[kMax + 1] = {};
