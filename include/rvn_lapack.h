@@ -17,10 +17,14 @@ extern "C" {
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_RESULT(R) l(RVN_PARAMS(__VA_ARGS__));
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_RESULT(R) rvn_##l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_LAPACK_PS(l, U, ...) void l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) void l(RVN_PARAMS(__VA_ARGS__));
 #include "rvn/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
 #undef RVN_LAPACK_X
+#undef RVN_LAPACK_PS
+#undef RVN_LAPACK_PSCK
 
 #ifdef __cplusplus
 }

@@ -117,6 +117,7 @@
 #define RVN_RT_float float
 #define RVN_RT_double double
 #define RVN_RT_rvn_int rvn_int
+#define RVN_RT_int32 int32_t
 #define RVN_RT_ADDR void *
 #define RVN_RT_HRP void
 #define RVN_RESULT(R) RVN_RT_##R

@@ -21,7 +21,12 @@ extern "C" {
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...)                                               \
   LT_DECL(rvn_##l, R, __VA_ARGS__) LT_DECL(rvn_##l##_, R, __VA_ARGS__) LT_DECL(RVN_##U, R, __VA_ARGS__) \
   LT_DECL(rvn_lapack__rvn_##l##_, R, __VA_ARGS__)
+#define RVN_LAPACK_PS(l, U, ...) LT_DECL4(l, U, void, __VA_ARGS__)
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) \
+  LT_DECL4(l, U, void, __VA_ARGS__) int32_t rvn_lapack_ps_errchk_##l(RVN_PARAMS(__VA_ARGS__));
 #include "rvn/lapack.def"
+#undef RVN_LAPACK_PS
+#undef RVN_LAPACK_PSCK
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
 #undef RVN_LAPACK_CHK
@@ -149,11 +154,45 @@ std::vector<CheckerRow> build_checkers() {
     c.variants.push_back(LT_INVOKE(l, R, __VA_ARGS__));  \
     all.push_back(std::move(c));                         \
   }
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...)                                                  \
+  {                                                                                            \
+    CheckerRow c;                                                                              \
+    LT_BASE(c, Checking, #l, #U, __VA_ARGS__)                                                  \
+    c.checker = +[](rvt::Args& a) -> int32_t { return rvn_lapack_ps_errchk_##l(LT_CALLARGS(__VA_ARGS__)); }; \
+    c.variant_names.push_back(#l);                                                             \
+    c.variants.push_back(LT_INVOKE(l, void, __VA_ARGS__));                                     \
+    all.push_back(std::move(c));                                                               \
+  }
+#include "rvn/lapack.def"
+#undef RVN_LAPACK_PSCK
+#undef RVN_LAPACK
+#undef RVN_LAPACK_CK
+#undef RVN_LAPACK_CHK
+#undef RVN_LAPACK_X
+  return all;
+}
+
+std::vector<Row> build_untraced() {
+  std::vector<Row> all;
+#define LT_UNTRACED(l, U, H, ck, ...)                                                 \
+  {                                                                                   \
+    LT_ROW(#l, #U, "rvn_lapack_ps_" #l, void, H, "", ck, __VA_ARGS__)                 \
+    LT_VARIANTS4(l, U, void, __VA_ARGS__)                                             \
+    all.push_back(std::move(r));                                                      \
+  }
+#define RVN_LAPACK(...)
+#define RVN_LAPACK_CK(...)
+#define RVN_LAPACK_CHK(...)
+#define RVN_LAPACK_X(...)
+#define RVN_LAPACK_PS(l, U, ...) LT_UNTRACED(l, U, NOHOOK, false, __VA_ARGS__)
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) LT_UNTRACED(l, U, XERBLA, true, __VA_ARGS__)
 #include "rvn/lapack.def"
 #undef RVN_LAPACK
 #undef RVN_LAPACK_CK
 #undef RVN_LAPACK_CHK
 #undef RVN_LAPACK_X
+#undef RVN_LAPACK_PS
+#undef RVN_LAPACK_PSCK
   return all;
 }
 
@@ -182,6 +221,11 @@ const std::vector<Row>& rows() {
 }
 
 const Row& row(const std::string& name) { return find(rows(), name); }
+
+const std::vector<Row>& untraced_rows() {
+  static const std::vector<Row> all = build_untraced();
+  return all;
+}
 
 const std::vector<CheckerRow>& checkers() {
   static const std::vector<CheckerRow> all = build_checkers();

@@ -224,6 +224,8 @@ std::string describe(Res r) {
       return "double";
     case Res::Int:
       return "API integer";
+    case Res::Int32:
+      return "32-bit integer";
     case Res::Addr:
       return "address";
     case Res::Hrp:

@@ -29,7 +29,7 @@ struct Args {
   rvn_int value(int pos) const { return null[pos] ? 0 : ints[pos]; }
 };
 
-enum class Res { Void, Float, Double, Int, Addr, Hrp };
+enum class Res { Void, Float, Double, Int, Int32, Addr, Hrp };
 
 // What a call handed back: the result kind and its bits.
 struct Outcome {
@@ -57,6 +57,7 @@ Outcome outcome(Res kind, F&& call) {
 #define RVT_RES_float rvt::Res::Float
 #define RVT_RES_double rvt::Res::Double
 #define RVT_RES_rvn_int rvt::Res::Int
+#define RVT_RES_int32 rvt::Res::Int32
 #define RVT_RES_ADDR rvt::Res::Addr
 #define RVT_RES_HRP rvt::Res::Hrp
 

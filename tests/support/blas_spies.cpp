@@ -26,6 +26,9 @@ uint64_t result_bits(rvt::Res r) {
     case rvt::Res::Int:
       std::memcpy(&bits, &kInt, sizeof kInt);
       break;
+    case rvt::Res::Int32:
+      std::memcpy(&bits, &kInt32, sizeof kInt32);
+      break;
     case rvt::Res::Addr:
       std::memcpy(&bits, &kAddr, sizeof kAddr);
       break;

@@ -63,6 +63,7 @@ void reset();
 inline constexpr float kFloat = 0x1.fedcbap-3f;
 inline constexpr double kDouble = 0x1.23456789abcdep+7;
 inline constexpr rvn_int kInt = (rvn_int{1} << 32) + 0x5a5a5;
+inline constexpr int32_t kInt32 = -0x3a5a5a5;
 void* const kAddr = reinterpret_cast<void*>(0x7654321f0e0);
 
 // The bits a call of a row must hand back, as rvt::Outcome::bits.
@@ -81,6 +82,8 @@ T core_result() {
     return kDouble;
   else if constexpr (std::is_same_v<T, rvn_int>)
     return kInt;
+  else if constexpr (std::is_same_v<T, int32_t>)
+    return kInt32;
   else if constexpr (std::is_same_v<T, void*>)
     return kAddr;
   else
