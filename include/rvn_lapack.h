@@ -25,6 +25,8 @@ extern "C" {
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_LAPACK_H_DECL(l, R, __VA_ARGS__)
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_LAPACK_H_DECL(rvn_##l, R, __VA_ARGS__)
 #define RVN_LAPACK_A32(l, ...) int32_t l##_4dfl(RVN_PARAMS(__VA_ARGS__));
+#define RVN_LAPACK_PS(l, U, ...) void l(RVN_PARAMS(__VA_ARGS__));
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) void l(RVN_PARAMS(__VA_ARGS__));
 #include "lapack/lapack.def"
 #undef RVN_LAPACK_H_DECL
 /* table: end */

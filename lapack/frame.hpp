@@ -38,8 +38,9 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 // The checker: tests in row order, the first failure stores minus its
 // position in INFO and is reported once under the routine's upper-case
 // name; otherwise INFO is 0.
-#define RVN_LAPACK_CHECKER(l, U, TESTS, ...)                                                   \
-  extern "C" RVN_EXPORT int32_t rvn_lapack_errchk_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+#define RVN_LAPACK_CHECKER(l, U, TESTS, ...) RVN_LAPACK_CHECKER_AS(rvn_lapack_errchk_##l, U, TESTS, __VA_ARGS__)
+#define RVN_LAPACK_CHECKER_AS(fn, U, TESTS, ...)                                               \
+  extern "C" RVN_EXPORT int32_t fn(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {         \
     RVN_CHECKER_PROLOGUE(__VA_ARGS__)                                                          \
     *info = 0;                                                                                 \
     RVN_PP_UNPACK TESTS                                                                        \
@@ -138,3 +139,87 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
     RVN_PP_FOR_EACH(RVN_A32_BACK_, RVN_PP_NOTHING, __VA_ARGS__)                              \
     return *info;                                                                            \
   }
+
+// ------------------------------------------------------------ untraced rows
+// They read no verbose mode, time nothing and write no trace line; their
+// core entry is rvn_lapack_ps_<name>, reached under the LAPACK name set.
+//
+// RVN_LAPACK_PS: a forwarder with no hook and no check, which hands the
+// core its own caller's hidden lengths, one 32-bit length per option
+// letter. A caller that passes none (a C caller) leaves their values
+// unspecified, as for any Fortran routine called without them.
+#define RVN_LAPACK_PS_LEN_PARAM_0(n)
+#define RVN_LAPACK_PS_LEN_PARAM_1(n) , int32_t n##_len
+#define RVN_LAPACK_PS_LEN_PARAM_2(n) , int32_t n##_len
+#define RVN_LAPACK_PS_LEN_ARG_0(n)
+#define RVN_LAPACK_PS_LEN_ARG_1(n) , n##_len
+#define RVN_LAPACK_PS_LEN_ARG_2(n) , n##_len
+#define RVN_LAPACK_PS_LP_(k, n) RVN_PP_CAT(RVN_LAPACK_PS_LEN_PARAM_, RVN_KHIDDEN(k))(n)
+#define RVN_LAPACK_PS_LA_(k, n) RVN_PP_CAT(RVN_LAPACK_PS_LEN_ARG_, RVN_KHIDDEN(k))(n)
+#define RVN_LAPACK_PS_LPARAMS(...) RVN_PP_FOR_EACH(RVN_LAPACK_PS_LP_, RVN_PP_NOTHING, __VA_ARGS__)
+#define RVN_LAPACK_PS_LARGS(...) RVN_PP_FOR_EACH(RVN_LAPACK_PS_LA_, RVN_PP_NOTHING, __VA_ARGS__)
+
+#define RVN_LAPACK_PS_VARIANT(name, ctx) RVN_LAPACK_PS_VARIANT_(name, RVN_PP_UNPACK ctx)
+#define RVN_LAPACK_PS_VARIANT_(name, ...) RVN_LAPACK_PS_VARIANT__(name, __VA_ARGS__)
+#define RVN_LAPACK_PS_VARIANT__(name, l, ...)                                                      \
+  extern "C" RVN_EXPORT void name(RVN_PARAMS(__VA_ARGS__) RVN_LAPACK_PS_LPARAMS(__VA_ARGS__)) {    \
+    rvn_lapack_ps_##l(RVN_ARGS(__VA_ARGS__) RVN_LAPACK_PS_LARGS(__VA_ARGS__));                     \
+  }
+
+#define RVN_LAPACK_PS(l, U, ...)                                       \
+  static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l); \
+  RVN_NAMES_LAPACK(RVN_LAPACK_PS_VARIANT, (l, __VA_ARGS__), l, U)
+
+// RVN_LAPACK_PSCK: the xerbla hook, then the checker
+// rvn_lapack_ps_errchk_<name>, then, when it passed, the core with the
+// hidden lengths of 1. A32 adds the 32-bit integer adapter <name>_4dfl,
+// NOA32 does not.
+#define RVN_LAPACK_PSCK_VARIANT(name, ctx) RVN_LAPACK_PSCK_VARIANT_(name, RVN_PP_UNPACK ctx)
+#define RVN_LAPACK_PSCK_VARIANT_(name, ...) RVN_LAPACK_PSCK_VARIANT__(name, __VA_ARGS__)
+#define RVN_LAPACK_PSCK_VARIANT__(name, l, ...)                                                  \
+  extern "C" RVN_EXPORT void name(RVN_PARAMS(__VA_ARGS__)) {                                     \
+    rvn_serv_set_xerbla_interface(cdecl_xerbla);                                                 \
+    if (rvn_lapack_ps_errchk_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)) != 0) return;     \
+    rvn_lapack_ps_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));                             \
+  }
+
+// The 32-bit integer adapter of a checked untraced row: every API integer
+// argument (kind I or IW) arrives as a 32-bit integer, is widened into a
+// copy of the adapter's own (a written one starts at 0) and narrowed back
+// after the call; the result is the narrowed info value.
+#define RVN_LAPACK_A32IS_I ~, I
+#define RVN_LAPACK_A32IS_IW ~, IW
+#define RVN_LAPACK_A32OF(k) RVN_A32_SECOND(RVN_LAPACK_A32IS_##k, P, ~)
+#define RVN_LAPACK_A32P_I(k, n) const int32_t* n
+#define RVN_LAPACK_A32P_IW(k, n) int32_t* n
+#define RVN_LAPACK_A32P_P(k, n) RVN_KTYPE(k) n
+#define RVN_LAPACK_A32C_I(n) const rvn_int n##_api = *n;
+#define RVN_LAPACK_A32C_IW(n) rvn_int n##_api = 0;
+#define RVN_LAPACK_A32C_P(n)
+#define RVN_LAPACK_A32A_I(n) &n##_api
+#define RVN_LAPACK_A32A_IW(n) &n##_api
+#define RVN_LAPACK_A32A_P(n) n
+#define RVN_LAPACK_A32B_I(n)
+#define RVN_LAPACK_A32B_IW(n) *n = static_cast<int32_t>(n##_api);
+#define RVN_LAPACK_A32B_P(n)
+#define RVN_LAPACK_A32PARAM_(k, n) RVN_PP_CAT(RVN_LAPACK_A32P_, RVN_LAPACK_A32OF(k))(k, n)
+#define RVN_LAPACK_A32COPY_(k, n) RVN_PP_CAT(RVN_LAPACK_A32C_, RVN_LAPACK_A32OF(k))(n)
+#define RVN_LAPACK_A32ARG_(k, n) RVN_PP_CAT(RVN_LAPACK_A32A_, RVN_LAPACK_A32OF(k))(n)
+#define RVN_LAPACK_A32BACK_(k, n) RVN_PP_CAT(RVN_LAPACK_A32B_, RVN_LAPACK_A32OF(k))(n)
+#define RVN_LAPACK_ADAPTER_NOA32(l, ...)
+#define RVN_LAPACK_ADAPTER_A32(l, ...)                                                                      \
+  extern "C" RVN_EXPORT int32_t l##_4dfl(RVN_PP_FOR_EACH(RVN_LAPACK_A32PARAM_, RVN_PP_COMMA, __VA_ARGS__)) { \
+    RVN_PP_FOR_EACH(RVN_LAPACK_A32COPY_, RVN_PP_NOTHING, __VA_ARGS__)                                       \
+    rvn_serv_set_xerbla_interface(cdecl_xerbla);                                                            \
+    if (rvn_lapack_ps_errchk_##l(RVN_PP_FOR_EACH(RVN_LAPACK_A32ARG_, RVN_PP_COMMA, __VA_ARGS__)              \
+                                     RVN_HARGS(__VA_ARGS__)) == 0)                                          \
+      rvn_lapack_ps_##l(RVN_PP_FOR_EACH(RVN_LAPACK_A32ARG_, RVN_PP_COMMA, __VA_ARGS__) RVN_HARGS(__VA_ARGS__)); \
+    RVN_PP_FOR_EACH(RVN_LAPACK_A32BACK_, RVN_PP_NOTHING, __VA_ARGS__)                                       \
+    return static_cast<int32_t>(info_api);                                                                  \
+  }
+
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...)                                     \
+  static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l);           \
+  RVN_LAPACK_CHECKER_AS(rvn_lapack_ps_errchk_##l, U, TESTS, __VA_ARGS__)        \
+  RVN_NAMES_LAPACK(RVN_LAPACK_PSCK_VARIANT, (l, __VA_ARGS__), l, U)            \
+  RVN_LAPACK_ADAPTER_##A32(l, __VA_ARGS__)

@@ -29,6 +29,7 @@ typedef rvn_int (*rvn_dselect3)(const double *, const double *, const double *);
 typedef rvn_int (*rvn_zselect2)(const RVN_Complex16 *, const RVN_Complex16 *);
 typedef rvn_int (*rvn_dselect2)(const double *, const double *);
 typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
+typedef rvn_int (*rvn_cselect1)(const RVN_Complex8 *);
 
 /*                 type                        class hidden trace   c value */
 /* Fortran convention: by address */
@@ -67,6 +68,7 @@ typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
 #define RVN_KIND_SELZ2 (rvn_zselect2,              'p', 0, FNADDR, SAME)  /* generalized complex ones, two values */
 #define RVN_KIND_SELD2 (rvn_dselect2,              'p', 0, FNADDR, SAME)  /* real eigenvalues, two doubles */
 #define RVN_KIND_SELZ1 (rvn_zselect1,              'p', 0, FNADDR, SAME)  /* double complex eigenvalues, one value */
+#define RVN_KIND_SELC1 (rvn_cselect1,              'p', 0, FNADDR, SAME)  /* single complex eigenvalues, one value */
 /* C BLAS: enumeration values (32-bit), scalars, untyped complex data,
    arrays of enumeration values and of matrix addresses. The including file
    has the enumeration types declared (rvn_cblas.h). */

@@ -40,6 +40,8 @@ const std::map<std::string, std::vector<std::string>> kKinds = {
     {"geev", {"sgeev", "dgeev", "cgeev", "zgeev"}},
     {"gesvd", {"sgesvd", "dgesvd", "cgesvd", "zgesvd"}},
     {"syrdb", {"ssyrdb", "dsyrdb", "cherdb", "zherdb"}},
+    {"dtsvb", {"sdtsvb", "ddtsvb", "cdtsvb", "zdtsvb"}},
+    {"dttrfb", {"sdttrfb", "ddttrfb", "cdttrfb", "zdttrfb"}},
 };
 
 const std::string kHuge = std::to_string(rvn_int{1} << 32);
@@ -215,6 +217,18 @@ const std::vector<Case> kCases = {
     {"syrdb", {{"lwork", "-1"}}, ""},
     {"syrdb", {{"jobz", "X"}}, "jobz"},
     {"syrdb", {{"jobz", "u"}, {"uplo", "X"}}, "uplo"},
+
+    // LDB is compared with N itself, not with max(1, N).
+    {"dtsvb", {}, ""},
+    {"dtsvb", {{"n", "-1"}, {"nrhs", "-1"}, {"ldb", "-1"}}, "n"},
+    {"dtsvb", {{"nrhs", "-2"}, {"ldb", "1"}}, "nrhs"},
+    {"dtsvb", {{"n", "5"}, {"nrhs", "1"}, {"ldb", "4"}}, "ldb"},
+    {"dtsvb", {{"n", "5"}, {"ldb", "5"}}, ""},
+    {"dtsvb", {{"n", "0"}, {"nrhs", "0"}, {"ldb", "0"}}, ""},
+    {"dtsvb", {{"n", "0"}, {"ldb", "-1"}}, "ldb"},
+    {"dttrfb", {}, ""},
+    {"dttrfb", {{"n", "-1"}}, "n"},
+    {"dttrfb", {{"n", "0"}}, ""},
 };
 
 class LapackChecker : public ::testing::Test {

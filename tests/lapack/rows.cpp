@@ -21,6 +21,9 @@ extern "C" {
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...)                                               \
   LT_DECL(rvn_##l, R, __VA_ARGS__) LT_DECL(rvn_##l##_, R, __VA_ARGS__) LT_DECL(RVN_##U, R, __VA_ARGS__) \
   LT_DECL(rvn_lapack__rvn_##l##_, R, __VA_ARGS__)
+#define RVN_LAPACK_PS(l, U, ...) LT_DECL4(l, U, void, __VA_ARGS__)
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) \
+  LT_DECL4(l, U, void, __VA_ARGS__) int32_t rvn_lapack_ps_errchk_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
 #include "lapack/lapack.def"
 }
 
@@ -161,12 +164,43 @@ std::vector<Row> build_rows() {
     c.variants.push_back(LT_INVOKE(l, R, __VA_ARGS__));  \
     return c;                                            \
   }
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...)                                                  \
+  CheckerRow lt_checker_##l() {                                                                \
+    CheckerRow c;                                                                              \
+    LT_BASE(c, Checking, #l, #U, __VA_ARGS__)                                                  \
+    c.checker = +[](rvt::Args& a) -> int32_t {                                                 \
+      return rvn_lapack_ps_errchk_##l(LT_CALLARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));       \
+    };                                                                                         \
+    c.variant_names.push_back(#l);                                                             \
+    c.variants.push_back(LT_INVOKE(l, void, __VA_ARGS__));                                     \
+    return c;                                                                                  \
+  }
 #include "lapack/lapack.def"
 
 std::vector<CheckerRow> build_checkers() {
   std::vector<CheckerRow> all;
 #define RVN_LAPACK_CHK(l, ...) all.push_back(lt_checker_##l());
 #define RVN_LAPACK_CK(l, ...) all.push_back(lt_checker_##l());
+#define RVN_LAPACK_PSCK(l, ...) all.push_back(lt_checker_##l());
+#include "lapack/lapack.def"
+  return all;
+}
+
+// The untraced rows: one function per row as above.
+#define LT_UNTRACED(l, U, H, ck, ...)                                   \
+  Row lt_urow_##l() {                                                   \
+    LT_ROW(#l, #U, "rvn_lapack_ps_" #l, void, H, "", ck, __VA_ARGS__)   \
+    LT_VARIANTS4(l, U, void, __VA_ARGS__)                               \
+    return r;                                                           \
+  }
+#define RVN_LAPACK_PS(l, U, ...) LT_UNTRACED(l, U, NOHOOK, false, __VA_ARGS__)
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) LT_UNTRACED(l, U, XERBLA, true, __VA_ARGS__)
+#include "lapack/lapack.def"
+
+std::vector<Row> build_untraced() {
+  std::vector<Row> all;
+#define RVN_LAPACK_PS(l, ...) all.push_back(lt_urow_##l());
+#define RVN_LAPACK_PSCK(l, ...) all.push_back(lt_urow_##l());
 #include "lapack/lapack.def"
   return all;
 }
@@ -196,6 +230,11 @@ const std::vector<Row>& rows() {
 }
 
 const Row& row(const std::string& name) { return find(rows(), name); }
+
+const std::vector<Row>& untraced_rows() {
+  static const std::vector<Row> all = build_untraced();
+  return all;
+}
 
 const std::vector<CheckerRow>& checkers() {
   static const std::vector<CheckerRow> all = build_checkers();

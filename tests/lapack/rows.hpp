@@ -36,6 +36,9 @@ struct CheckerRow : rvt::Row {};
 
 const std::vector<Row>& rows();
 const Row& row(const std::string& name);
+// The untraced rows: forwarders (hooks None, not checked) and checked
+// entries (hooks Xerbla, checked), their core entries rvn_lapack_ps_<name>.
+const std::vector<Row>& untraced_rows();
 const std::vector<CheckerRow>& checkers();
 const CheckerRow& checker(const std::string& name);
 

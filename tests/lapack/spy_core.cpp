@@ -63,6 +63,8 @@ void written(rvn_int* p) {
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) LT_CORE_SPY(rvn_lapack_##l, R, __VA_ARGS__)
 #define RVN_LAPACK_CHK(...)
 #define RVN_LAPACK_X(l, U, R, H, FMT, ...) LT_CORE_SPY(rvn_lapack_##l, R, __VA_ARGS__)
+#define RVN_LAPACK_PS(l, U, ...) LT_CORE_SPY(rvn_lapack_ps_##l, void, __VA_ARGS__)
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) LT_CORE_SPY(rvn_lapack_ps_##l, void, __VA_ARGS__)
 #include "lapack/lapack.def"
 
 extern "C" {

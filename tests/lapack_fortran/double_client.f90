@@ -65,6 +65,7 @@ program double_client
   call dsyev_2stage('N', 'U', n, q, n, w, big, size(big, kind=8), info)
   call expect(info == 0, 'DSYEV_2STAGE info')
   call expect(abs(sum(w) - (d(1, 1) + d(2, 2) + d(3, 3))) < 1.0e-12_dp, 'DSYEV_2STAGE trace')
+  deallocate(big)
 
   ! Computational: compact-WY QR, then Q**T A is the triangular factor.
   q = d

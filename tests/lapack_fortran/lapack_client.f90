@@ -1,8 +1,9 @@
 ! A Fortran program with 64-bit default integers that factors and solves
 ! small systems through the library: a general system by band LU with the
 ! full bandwidth, a symmetric positive definite one by packed Cholesky,
-! the LU factors of SGETRF checked against the row-interchanged matrix, and
-! a bad argument reported to this program's own XERBLA.
+! the LU factors of SGETRF checked against the row-interchanged matrix, the
+! driver SPOSV, the auxiliary SLARFG, and a bad argument reported to this
+! program's own XERBLA.
 module report
   implicit none
   character(len=32) :: last_name = ''
@@ -24,6 +25,7 @@ program lapack_client
   implicit none
   integer, parameter :: n = 4, kl = n - 1, ku = n - 1, ldab = 2 * kl + ku + 1
   real :: a(n, n), lu(n, n), pa(n, n), ab(ldab, n), ap(n * (n + 1) / 2), x(n), b(n), s
+  real :: alpha, tau, v(2)
   integer :: ipiv(n), info, i, j, k, failures
   failures = 0
 
@@ -78,6 +80,18 @@ program lapack_client
       call expect(abs(s - pa(i, j)) < 1.0e-5, 'L U = P A')
     end do
   end do
+
+  ! The positive definite driver, and an elementary reflector that maps
+  ! (3, 4, 0) onto (-5, 0, 0).
+  lu = a
+  b = matmul(a, x)
+  call sposv('L', n, 1, lu, n, b, n, info)
+  call expect(info == 0, 'SPOSV info')
+  call expect(maxval(abs(b - x)) < 1.0e-5, 'SPOSV solution')
+  alpha = 3.0
+  v = [4.0, 0.0]
+  call slarfg(3, alpha, v, 1, tau)
+  call expect(abs(alpha + 5.0) < 1.0e-6 .and. abs(tau - 1.6) < 1.0e-6 .and. abs(v(1) - 0.5) < 1.0e-6, 'SLARFG')
 
   ! A bad leading dimension: the layer's checker reports position 4 to
   ! this program's XERBLA and leaves the matrix alone.

@@ -1,5 +1,5 @@
-/* Complex dot products (and the double complex LAPACK functions at the
-   end) in the register-return convention, for test
+/* Complex dot products (and the single and double complex LAPACK
+   functions at the end) in the register-return convention, for test
    programs that declare CDOTC and kin as COMPLEX functions and expect the
    value in registers. The library returns a complex value through a hidden
    result pointer (first argument); each entry here forwards to the
@@ -69,4 +69,43 @@ double complex zlatm3_(const rvn_int *m, const rvn_int *n, const rvn_int *i, con
   rvn_complex16 r = {0, 0};
   rvn_lapack__zlatm3_(&r, m, n, i, j, isub, jsub, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
   return CMPLX(r.real, r.imag);
+}
+
+/* The single complex LAPACK functions in the same convention. */
+void rvn_lapack__cladiv_(rvn_complex8 *res, const rvn_complex8 *x, const rvn_complex8 *y);
+void rvn_lapack__clarnd_(rvn_complex8 *res, const rvn_int *idist, rvn_int *iseed);
+void rvn_lapack__clatm2_(rvn_complex8 *res, const rvn_int *m, const rvn_int *n, const rvn_int *i, const rvn_int *j,
+                         const rvn_int *kl, const rvn_int *ku, const rvn_int *idist, rvn_int *iseed,
+                         const rvn_complex8 *d, const rvn_int *igrade, const rvn_complex8 *dl, const rvn_complex8 *dr,
+                         const rvn_int *ipvtng, rvn_int *iwork, const float *sparse);
+void rvn_lapack__clatm3_(rvn_complex8 *res, const rvn_int *m, const rvn_int *n, const rvn_int *i, const rvn_int *j,
+                         rvn_int *isub, rvn_int *jsub, const rvn_int *kl, const rvn_int *ku, const rvn_int *idist,
+                         rvn_int *iseed, const rvn_complex8 *d, const rvn_int *igrade, const rvn_complex8 *dl,
+                         const rvn_complex8 *dr, const rvn_int *ipvtng, const rvn_int *iwork, const float *sparse);
+
+float complex cladiv_(const rvn_complex8 *x, const rvn_complex8 *y) {
+  rvn_complex8 r = {0, 0};
+  rvn_lapack__cladiv_(&r, x, y);
+  return CMPLXF(r.real, r.imag);
+}
+float complex clarnd_(const rvn_int *idist, rvn_int *iseed) {
+  rvn_complex8 r = {0, 0};
+  rvn_lapack__clarnd_(&r, idist, iseed);
+  return CMPLXF(r.real, r.imag);
+}
+float complex clatm2_(const rvn_int *m, const rvn_int *n, const rvn_int *i, const rvn_int *j, const rvn_int *kl,
+                      const rvn_int *ku, const rvn_int *idist, rvn_int *iseed, const rvn_complex8 *d,
+                      const rvn_int *igrade, const rvn_complex8 *dl, const rvn_complex8 *dr, const rvn_int *ipvtng,
+                      rvn_int *iwork, const float *sparse) {
+  rvn_complex8 r = {0, 0};
+  rvn_lapack__clatm2_(&r, m, n, i, j, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
+  return CMPLXF(r.real, r.imag);
+}
+float complex clatm3_(const rvn_int *m, const rvn_int *n, const rvn_int *i, const rvn_int *j, rvn_int *isub,
+                      rvn_int *jsub, const rvn_int *kl, const rvn_int *ku, const rvn_int *idist, rvn_int *iseed,
+                      const rvn_complex8 *d, const rvn_int *igrade, const rvn_complex8 *dl, const rvn_complex8 *dr,
+                      const rvn_int *ipvtng, const rvn_int *iwork, const float *sparse) {
+  rvn_complex8 r = {0, 0};
+  rvn_lapack__clatm3_(&r, m, n, i, j, isub, jsub, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
+  return CMPLXF(r.real, r.imag);
 }

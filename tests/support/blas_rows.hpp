@@ -63,6 +63,7 @@ Outcome outcome(Res kind, F&& call) {
 #define RVT_RES_float rvt::Res::Float
 #define RVT_RES_double rvt::Res::Double
 #define RVT_RES_rvn_int rvt::Res::Int
+#define RVT_RES_int32 rvt::Res::Int32
 #define RVT_RES_ADDR rvt::Res::Addr
 #define RVT_RES_HRP rvt::Res::Hrp
 #define RVT_RES_I32S rvt::Res::Int32

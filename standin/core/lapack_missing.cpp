@@ -1,0 +1,380 @@
+// LAPACK entries of the core stand-in for published routines that neither
+// the OpenBLAS archive nor the reference archives define: older names of
+// routines that were renamed since, a few short helpers of the expert
+// drivers computed here, and the routines the stand-in cannot compute,
+// which answer INFO = -1000 (a NaN result where the routine has no INFO
+// value to set).
+
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <limits>
+
+#include "export.hpp"
+#include "rvn/core/lapack.h"
+#include "rvn_standin.h"
+
+extern "C" {
+void slarfgp_(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau);
+void csyswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
+               const rvn_int* i2, size_t uplo_len);
+void cheswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
+               const rvn_int* i2, size_t uplo_len);
+void xerbla_(const char* name, const rvn_int* info, int64_t len);
+}
+
+namespace {
+
+constexpr float kNotComputed = std::numeric_limits<float>::quiet_NaN();
+
+inline rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
+
+void report(const char* name, rvn_int pos) {
+  xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
+}
+
+// The routines the stand-in does not compute, by how they say so: INFO
+// (VI), INFO and a NaN result (FI), a NaN result (F), or, with neither, a
+// report to the error handler (V).
+#define RVN_MISSING_KIND_slasd9 ~, VI
+#define RVN_MISSING_KIND_ssyrdb ~, VI
+#define RVN_MISSING_KIND_cherdb ~, VI
+#define RVN_MISSING_KIND_sla_syrfsx_extended ~, VI
+#define RVN_MISSING_KIND_sporfsx ~, VI
+#define RVN_MISSING_KIND_sposvxx ~, VI
+#define RVN_MISSING_KIND_ssyrfsx ~, VI
+#define RVN_MISSING_KIND_ssysvxx ~, VI
+#define RVN_MISSING_KIND_cgbrfsx ~, VI
+#define RVN_MISSING_KIND_cgbsvxx ~, VI
+#define RVN_MISSING_KIND_cgerfsx ~, VI
+#define RVN_MISSING_KIND_cgesvxx ~, VI
+#define RVN_MISSING_KIND_cherfsx ~, VI
+#define RVN_MISSING_KIND_chesvxx ~, VI
+#define RVN_MISSING_KIND_cla_gbrfsx_extended ~, VI
+#define RVN_MISSING_KIND_cla_gerfsx_extended ~, VI
+#define RVN_MISSING_KIND_cla_herfsx_extended ~, VI
+#define RVN_MISSING_KIND_cla_porfsx_extended ~, VI
+#define RVN_MISSING_KIND_cla_syrfsx_extended ~, VI
+#define RVN_MISSING_KIND_cporfsx ~, VI
+#define RVN_MISSING_KIND_cposvxx ~, VI
+#define RVN_MISSING_KIND_csyrfsx ~, VI
+#define RVN_MISSING_KIND_csysvxx ~, VI
+#define RVN_MISSING_KIND_cla_gbrcond_c ~, FI
+#define RVN_MISSING_KIND_cla_gbrcond_x ~, FI
+#define RVN_MISSING_KIND_cla_gercond_c ~, FI
+#define RVN_MISSING_KIND_cla_gercond_x ~, FI
+#define RVN_MISSING_KIND_cla_hercond_c ~, FI
+#define RVN_MISSING_KIND_cla_hercond_x ~, FI
+#define RVN_MISSING_KIND_cla_porcond_c ~, FI
+#define RVN_MISSING_KIND_cla_porcond_x ~, FI
+#define RVN_MISSING_KIND_cla_syrcond_c ~, FI
+#define RVN_MISSING_KIND_cla_syrcond_x ~, FI
+#define RVN_MISSING_KIND_cla_gbrpvgrw ~, F
+#define RVN_MISSING_KIND_cla_gerpvgrw ~, F
+#define RVN_MISSING_KIND_cla_herpvgrw ~, F
+#define RVN_MISSING_KIND_cla_porpvgrw ~, F
+#define RVN_MISSING_KIND_cla_syrpvgrw ~, F
+#define RVN_MISSING_KIND_cla_gbamv ~, V
+#define RVN_MISSING_KIND_cla_geamv ~, V
+#define RVN_MISSING_KIND_cla_heamv ~, V
+#define RVN_MISSING_KIND_cla_lin_berr ~, V
+#define RVN_MISSING_KIND_cla_syamv ~, V
+
+}  // namespace
+
+#define RVN_MISSING_SECOND_(a, b, ...) b
+#define RVN_MISSING_SECOND(...) RVN_MISSING_SECOND_(__VA_ARGS__)
+#define RVN_MISSING_KIND(l) RVN_MISSING_SECOND(RVN_MISSING_KIND_##l, NONE, ~)
+#define RVN_MISSING_DEF_NONE(l, U, R, ...)
+#define RVN_MISSING_DEF_(l, R, BODY, ...)                                                          \
+  RVN_CORE_EXPORT RVN_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    BODY                                                                                           \
+  }
+#define RVN_MISSING_DEF_VI(l, U, R, ...) RVN_MISSING_DEF_(l, R, *info = RVN_STANDIN_NOT_COMPUTED;, __VA_ARGS__)
+#define RVN_MISSING_DEF_FI(l, U, R, ...) \
+  RVN_MISSING_DEF_(l, R, *info = RVN_STANDIN_NOT_COMPUTED; return kNotComputed;, __VA_ARGS__)
+#define RVN_MISSING_DEF_F(l, U, R, ...) RVN_MISSING_DEF_(l, R, return kNotComputed;, __VA_ARGS__)
+#define RVN_MISSING_DEF_V(l, U, R, ...) RVN_MISSING_DEF_(l, R, report(#U, RVN_STANDIN_NOT_COMPUTED);, __VA_ARGS__)
+#define RVN_MISSING_DEF(l, U, R, ...) RVN_PP_CAT(RVN_MISSING_DEF_, RVN_MISSING_KIND(l))(l, U, R, __VA_ARGS__)
+#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_MISSING_DEF(l, U, R, __VA_ARGS__)
+#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_MISSING_DEF(l, U, R, __VA_ARGS__)
+#define RVN_LAPACK_CHK(...)
+#define RVN_LAPACK_X(...)
+#include "lapack/lapack.def"
+#undef RVN_LAPACK
+#undef RVN_LAPACK_CK
+#undef RVN_LAPACK_CHK
+#undef RVN_LAPACK_X
+
+// Older names of renamed routines: the same computation under the new name.
+RVN_CORE_EXPORT void rvn_lapack_slarfp(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau) {
+  slarfgp_(n, alpha, x, incx, tau);
+}
+RVN_CORE_EXPORT void rvn_lapack_csyswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
+                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
+  csyswapr_(uplo, n, a, lda, i1, i2, 1);
+}
+RVN_CORE_EXPORT void rvn_lapack_cheswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
+                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
+  cheswapr_(uplo, n, a, lda, i1, i2, 1);
+}
+
+// Reciprocal pivot growth of an LU factorisation: the smallest ratio, over
+// the first NCOLS columns, of the largest element of A to the largest
+// element of U.
+RVN_CORE_EXPORT float rvn_lapack_sla_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const float* a,
+                                              const rvn_int* lda, const float* af, const rvn_int* ldaf) {
+  float rpvgrw = 1.0f;
+  for (rvn_int j = 0; j < *ncols; ++j) {
+    float amax = 0.0f, umax = 0.0f;
+    for (rvn_int i = 0; i < *n; ++i) amax = std::fmax(std::fabs(a[i + j * *lda]), amax);
+    for (rvn_int i = 0; i <= j && i < *n; ++i) umax = std::fmax(std::fabs(af[i + j * *ldaf]), umax);
+    if (umax != 0.0f) rpvgrw = std::fmin(amax / umax, rpvgrw);
+  }
+  return rpvgrw;
+}
+
+// Pivot growth of a symmetric indefinite factorisation, and the condition
+// estimate of the expert drivers: not computed here.
+RVN_CORE_EXPORT float rvn_lapack_sla_syrpvgrw(const char*, const rvn_int*, const rvn_int*, const float*,
+                                              const rvn_int*, const float*, const rvn_int*, const rvn_int*,
+                                              float*, int32_t) {
+  return kNotComputed;
+}
+RVN_CORE_EXPORT float rvn_lapack_sla_syrcond(const char*, const rvn_int*, const float*, const rvn_int*, const float*,
+                                             const rvn_int*, const rvn_int*, const rvn_int*, const float*,
+                                             rvn_int* info, float*, rvn_int*, int32_t) {
+  *info = RVN_STANDIN_NOT_COMPUTED;
+  return kNotComputed;
+}
+
+// Doubled-single accumulation: (X, W) + Y, with X the leading part and Y
+// the trailing one afterwards.
+RVN_CORE_EXPORT void rvn_lapack_sla_wwaddw(const rvn_int* n, float* x, float* y, const float* w) {
+  for (rvn_int i = 0; i < *n; ++i) {
+    volatile float s = x[i] + w[i];
+    s = (s + s) - s;
+    y[i] = ((x[i] - s) + w[i]) + y[i];
+    x[i] = s;
+  }
+}
+
+// Row scaling of an M-by-N matrix by the vector D, and its inverse.
+RVN_CORE_EXPORT void rvn_lapack_slascl2(const rvn_int* m, const rvn_int* n, const float* d, float* x,
+                                        const rvn_int* ldx) {
+  for (rvn_int j = 0; j < *n; ++j)
+    for (rvn_int i = 0; i < *m; ++i) x[i + j * *ldx] *= d[i];
+}
+RVN_CORE_EXPORT void rvn_lapack_slarscl2(const rvn_int* m, const rvn_int* n, const float* d, float* x,
+                                         const rvn_int* ldx) {
+  for (rvn_int j = 0; j < *n; ++j)
+    for (rvn_int i = 0; i < *m; ++i) x[i + j * *ldx] /= d[i];
+}
+
+// y := alpha |A| |x| + beta |y| for symmetric A, the triangle chosen by
+// UPLO (121 upper, 122 lower). An element that is not exactly zero in
+// exact arithmetic is moved away from zero by (N+1) times the safe minimum.
+RVN_CORE_EXPORT void rvn_lapack_sla_syamv(const rvn_int* uplo, const rvn_int* n, const float* alpha, const float* a,
+                                          const rvn_int* lda, const float* x, const rvn_int* incx,
+                                          const float* beta, float* y, const rvn_int* incy) {
+  const rvn_int nn = *n;
+  rvn_int pos = (*uplo != 121 && *uplo != 122) ? 1 : nn < 0 ? 2 : *lda < max1(nn) ? 5 : *incx == 0 ? 7
+              : *incy == 0 ? 10 : 0;
+  if (pos != 0) {
+    report("SLA_SYAMV", pos);
+    return;
+  }
+  if (nn == 0 || (*alpha == 0.0f && *beta == 1.0f)) return;
+  const bool upper = *uplo == 121;
+  const float safe1 = static_cast<float>(nn + 1) * std::numeric_limits<float>::min();
+  const rvn_int kx = *incx > 0 ? 0 : -(nn - 1) * *incx;
+  const rvn_int ky = *incy > 0 ? 0 : -(nn - 1) * *incy;
+  auto elem = [&](rvn_int i, rvn_int j) {
+    const bool stored = upper ? i <= j : i >= j;
+    return std::fabs(stored ? a[i + j * *lda] : a[j + i * *lda]);
+  };
+  for (rvn_int i = 0; i < nn; ++i) {
+    float& yi = y[ky + i * *incy];
+    bool symb_zero;
+    if (*beta == 0.0f) {
+      symb_zero = true;
+      yi = 0.0f;
+    } else if (yi == 0.0f) {
+      symb_zero = true;
+    } else {
+      symb_zero = false;
+      yi = *beta * std::fabs(yi);
+    }
+    if (*alpha != 0.0f) {
+      for (rvn_int j = 0; j < nn; ++j) {
+        const float xj = x[kx + j * *incx];
+        const float t = elem(i, j);
+        symb_zero = symb_zero && (xj == 0.0f || t == 0.0f);
+        yi += *alpha * std::fabs(xj) * t;
+      }
+    }
+    if (!symb_zero) yi += std::copysign(safe1, yi);
+  }
+}
+
+// Complex functions: the Fortran routines return their single complex
+// value in registers; the entries store it through the hidden result
+// pointer.
+extern "C" {
+RVN_Complex8 cladiv_(const RVN_Complex8* x, const RVN_Complex8* y);
+RVN_Complex8 clarnd_(const rvn_int* idist, rvn_int* iseed);
+RVN_Complex8 clatm2_(const rvn_int* m, const rvn_int* n, const rvn_int* i, const rvn_int* j, const rvn_int* kl,
+                     const rvn_int* ku, const rvn_int* idist, rvn_int* iseed, const RVN_Complex8* d,
+                     const rvn_int* igrade, const RVN_Complex8* dl, const RVN_Complex8* dr, const rvn_int* ipvtng,
+                     const rvn_int* iwork, const float* sparse);
+RVN_Complex8 clatm3_(const rvn_int* m, const rvn_int* n, const rvn_int* i, const rvn_int* j, rvn_int* isub,
+                     rvn_int* jsub, const rvn_int* kl, const rvn_int* ku, const rvn_int* idist, rvn_int* iseed,
+                     const RVN_Complex8* d, const rvn_int* igrade, const RVN_Complex8* dl, const RVN_Complex8* dr,
+                     const rvn_int* ipvtng, const rvn_int* iwork, const float* sparse);
+}
+
+RVN_CORE_EXPORT void rvn_lapack_cladiv(RVN_Complex8* res, const RVN_Complex8* x, const RVN_Complex8* y) {
+  *res = cladiv_(x, y);
+}
+RVN_CORE_EXPORT void rvn_lapack_clarnd(RVN_Complex8* res, const rvn_int* idist, rvn_int* iseed) {
+  *res = clarnd_(idist, iseed);
+}
+RVN_CORE_EXPORT void rvn_lapack_clatm2(RVN_Complex8* res, const rvn_int* m, const rvn_int* n, const rvn_int* i,
+                                       const rvn_int* j, const rvn_int* kl, const rvn_int* ku, const rvn_int* idist,
+                                       rvn_int* iseed, const RVN_Complex8* d, const rvn_int* igrade,
+                                       const RVN_Complex8* dl, const RVN_Complex8* dr, const rvn_int* ipvtng,
+                                       rvn_int* iwork, const float* sparse) {
+  *res = clatm2_(m, n, i, j, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
+}
+RVN_CORE_EXPORT void rvn_lapack_clatm3(RVN_Complex8* res, const rvn_int* m, const rvn_int* n, const rvn_int* i,
+                                       const rvn_int* j, rvn_int* isub, rvn_int* jsub, const rvn_int* kl,
+                                       const rvn_int* ku, const rvn_int* idist, rvn_int* iseed,
+                                       const RVN_Complex8* d, const rvn_int* igrade, const RVN_Complex8* dl,
+                                       const RVN_Complex8* dr, const rvn_int* ipvtng, const rvn_int* iwork,
+                                       const float* sparse) {
+  *res = clatm3_(m, n, i, j, isub, jsub, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
+}
+
+// The inquiry routine's questions are the core's own; this stand-in knows
+// none of them.
+RVN_CORE_EXPORT int32_t rvn_lapack_ao_inquiry(const char*, const char*, const rvn_int*, const rvn_int*,
+                                              const rvn_int*, const rvn_int*, int32_t, int32_t) {
+  return RVN_STANDIN_NOT_COMPUTED;
+}
+
+// The two-reflector applications have no computation in this stand-in; the
+// roles of their arguments are the core's, so the failure goes to the
+// error report.
+RVN_CORE_EXPORT void rvn_lapack_ps_dapply_2hv(void*, void*, void*, void*, void*, void*) {
+  report("DAPPLY_2HV", RVN_STANDIN_NOT_COMPUTED);
+}
+RVN_CORE_EXPORT void rvn_lapack_ps_zapply_2hv(void*, void*, void*, void*, void*, void*) {
+  report("ZAPPLY_2HV", RVN_STANDIN_NOT_COMPUTED);
+}
+
+// Tridiagonal LU factorisation without pivoting, A = L U: L unit lower
+// bidiagonal with the multipliers in DL, U upper bidiagonal with diagonal
+// D and superdiagonal DU (left as it is). A zero pivot ends the
+// elimination with INFO at its position; a zero last pivot completes the
+// factors with INFO = N. The solve with these factors is ?dttrsb's.
+namespace {
+
+template <class T>
+void dttrfb(rvn_int n, T* dl, T* d, const T* du, rvn_int* info) {
+  *info = 0;
+  for (rvn_int k = 0; k + 1 < n; ++k) {
+    if (d[k] == T(0)) {
+      *info = k + 1;
+      return;
+    }
+    dl[k] /= d[k];
+    d[k + 1] -= dl[k] * du[k];
+  }
+  if (n > 0 && d[n - 1] == T(0)) *info = n;
+}
+
+template <class T>
+void dtsvb(rvn_int n, rvn_int nrhs, T* dl, T* d, T* du, T* b, rvn_int ldb, rvn_int* info) {
+  dttrfb(n, dl, d, du, info);
+  if (*info != 0) return;
+  for (rvn_int col = 0; col < nrhs; ++col) {
+    T* x = b + col * ldb;
+    for (rvn_int k = 1; k < n; ++k) x[k] -= dl[k - 1] * x[k - 1];
+    if (n > 0) x[n - 1] /= d[n - 1];
+    for (rvn_int k = n - 2; k >= 0; --k) x[k] = (x[k] - du[k] * x[k + 1]) / d[k];
+  }
+}
+
+template <class T>
+auto* cx(T* p) {
+  if constexpr (sizeof(T) == 8) return reinterpret_cast<std::complex<float>*>(p);
+  else return reinterpret_cast<std::complex<double>*>(p);
+}
+
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_lapack_ps_sdttrfb(const rvn_int* n, float* dl, float* d, float* du, rvn_int* info) {
+  dttrfb(*n, dl, d, du, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ps_ddttrfb(const rvn_int* n, double* dl, double* d, double* du, rvn_int* info) {
+  dttrfb(*n, dl, d, du, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ps_cdttrfb(const rvn_int* n, RVN_Complex8* dl, RVN_Complex8* d, RVN_Complex8* du,
+                                           rvn_int* info) {
+  dttrfb(*n, cx(dl), cx(d), cx(du), info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ps_zdttrfb(const rvn_int* n, RVN_Complex16* dl, RVN_Complex16* d,
+                                           RVN_Complex16* du, rvn_int* info) {
+  dttrfb(*n, cx(dl), cx(d), cx(du), info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ps_sdtsvb(const rvn_int* n, const rvn_int* nrhs, float* dl, float* d, float* du,
+                                          float* b, const rvn_int* ldb, rvn_int* info) {
+  dtsvb(*n, *nrhs, dl, d, du, b, *ldb, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ps_ddtsvb(const rvn_int* n, const rvn_int* nrhs, double* dl, double* d, double* du,
+                                          double* b, const rvn_int* ldb, rvn_int* info) {
+  dtsvb(*n, *nrhs, dl, d, du, b, *ldb, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ps_cdtsvb(const rvn_int* n, const rvn_int* nrhs, RVN_Complex8* dl, RVN_Complex8* d,
+                                          RVN_Complex8* du, RVN_Complex8* b, const rvn_int* ldb, rvn_int* info) {
+  dtsvb(*n, *nrhs, cx(dl), cx(d), cx(du), cx(b), *ldb, info);
+}
+RVN_CORE_EXPORT void rvn_lapack_ps_zdtsvb(const rvn_int* n, const rvn_int* nrhs, RVN_Complex16* dl,
+                                          RVN_Complex16* d, RVN_Complex16* du, RVN_Complex16* b, const rvn_int* ldb,
+                                          rvn_int* info) {
+  dtsvb(*n, *nrhs, cx(dl), cx(d), cx(du), cx(b), *ldb, info);
+}
+
+// The single complex twins of the scaling and accumulation helpers.
+extern "C" void clarfgp_(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
+                         RVN_Complex8* tau);
+RVN_CORE_EXPORT void rvn_lapack_clarfp(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
+                                       RVN_Complex8* tau) {
+  clarfgp_(n, alpha, x, incx, tau);
+}
+RVN_CORE_EXPORT void rvn_lapack_clascl2(const rvn_int* m, const rvn_int* n, const float* d, RVN_Complex8* x,
+                                        const rvn_int* ldx) {
+  auto* c = cx(x);
+  for (rvn_int j = 0; j < *n; ++j)
+    for (rvn_int i = 0; i < *m; ++i) c[i + j * *ldx] *= d[i];
+}
+RVN_CORE_EXPORT void rvn_lapack_clarscl2(const rvn_int* m, const rvn_int* n, const float* d, RVN_Complex8* x,
+                                         const rvn_int* ldx) {
+  auto* c = cx(x);
+  for (rvn_int j = 0; j < *n; ++j)
+    for (rvn_int i = 0; i < *m; ++i) c[i + j * *ldx] /= d[i];
+}
+RVN_CORE_EXPORT void rvn_lapack_cla_wwaddw(const rvn_int* n, RVN_Complex8* x, RVN_Complex8* y,
+                                           const RVN_Complex8* w) {
+  auto* xs = cx(x);
+  auto* ys = cx(y);
+  const auto* ws = reinterpret_cast<const std::complex<float>*>(w);
+  for (rvn_int i = 0; i < *n; ++i) {
+    volatile float sr = xs[i].real() + ws[i].real(), si = xs[i].imag() + ws[i].imag();
+    sr = (sr + sr) - sr;
+    si = (si + si) - si;
+    const std::complex<float> s(sr, si);
+    ys[i] = ((xs[i] - s) + ws[i]) + ys[i];
+    xs[i] = s;
+  }
+}
