@@ -61,49 +61,20 @@ RVN_Complex16 zdotu_(const rvn_int*, const RVN_Complex16*, const rvn_int*, const
 #include "blas/direct.def"
 
 // Complex dot products store their value through the hidden result
-// pointer. OpenBLAS's complex dot kernels read before the vector when an
-// increment is negative, so those calls are summed here, in the order of
-// the reference definition: element i of a vector with increment inc < 0
-// is at (n - 1 - i) |inc|.
-namespace {
-template <class C, bool Conj>
-bool dot_negative(C* res, const rvn_int* n, const C* x, const rvn_int* incx, const C* y, const rvn_int* incy) {
-  if (*n <= 0 || (*incx >= 0 && *incy >= 0)) return false;
-  using R = decltype(x->real);
-  auto at = [&](const C* v, rvn_int inc, rvn_int i) -> const C& {
-    const uint64_t step = inc < 0 ? 0 - static_cast<uint64_t>(inc) : static_cast<uint64_t>(inc);
-    return v[static_cast<uint64_t>(inc < 0 ? *n - 1 - i : i) * step];
-  };
-  R re = 0, im = 0;
-  for (rvn_int i = 0; i < *n; ++i) {
-    const C& a = at(x, *incx, i);
-    const C& b = at(y, *incy, i);
-    const R ai = Conj ? -a.imag : a.imag;
-    re += a.real * b.real - ai * b.imag;
-    im += a.real * b.imag + ai * b.real;
-  }
-  *res = C{re, im};
-  return true;
-}
-}  // namespace
-
+// pointer; the products themselves are the core's own (complex_dot.cpp).
 RVN_CORE_EXPORT void rvn_blas_cdotc(RVN_Complex8* res, const rvn_int* n, const RVN_Complex8* x, const rvn_int* incx,
                                     const RVN_Complex8* y, const rvn_int* incy) {
-  if (dot_negative<RVN_Complex8, true>(res, n, x, incx, y, incy)) return;
   *res = cdotc_(n, x, incx, y, incy);
 }
 RVN_CORE_EXPORT void rvn_blas_cdotu(RVN_Complex8* res, const rvn_int* n, const RVN_Complex8* x, const rvn_int* incx,
                                     const RVN_Complex8* y, const rvn_int* incy) {
-  if (dot_negative<RVN_Complex8, false>(res, n, x, incx, y, incy)) return;
   *res = cdotu_(n, x, incx, y, incy);
 }
 RVN_CORE_EXPORT void rvn_blas_zdotc(RVN_Complex16* res, const rvn_int* n, const RVN_Complex16* x, const rvn_int* incx,
                                     const RVN_Complex16* y, const rvn_int* incy) {
-  if (dot_negative<RVN_Complex16, true>(res, n, x, incx, y, incy)) return;
   *res = zdotc_(n, x, incx, y, incy);
 }
 RVN_CORE_EXPORT void rvn_blas_zdotu(RVN_Complex16* res, const rvn_int* n, const RVN_Complex16* x, const rvn_int* incx,
                                     const RVN_Complex16* y, const rvn_int* incy) {
-  if (dot_negative<RVN_Complex16, false>(res, n, x, incx, y, incy)) return;
   *res = zdotu_(n, x, incx, y, incy);
 }
