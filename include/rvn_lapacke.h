@@ -30,24 +30,8 @@ int LAPACKE_get_nancheck(void);
 #define RVN_LKR_DECL_(p, r, VAR, ARGS, WARGS, ...)                          \
   RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r(RVN_LKR_HPARAMS(p, VAR, ARGS));    \
   RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r##_work(RVN_LKR_MPARAMS(p, VAR, ARGS, WARGS));
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/lu.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/bidiagonal.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/auxiliary.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/orthogonal.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/norms.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/mixed.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/generators.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/hessenberg.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/reflectors.def"
+#define RVN_LAPACKE_ROW(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
+#include "lapacke/routines.def"
 #undef RVN_LKR_DECL_
 /* table: end */
 

@@ -239,11 +239,11 @@ struct conv_hs : conv_full {
 #define RVN_LKR_LDCHECK_(ld, cols, status, cond)                                                      \
   static_assert(::rvn::lapacke::reports(kArgNames, kFirst, #ld, status),                             \
                 "leading-dimension status is not the position of " #ld);
-#define RVN_LKR_NAMES_STATUS(ARGS) static constexpr const char* kArgNames[] = {"matrix_layout" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
+#define RVN_LKR_NAMES_STATUS(ARGS) [[maybe_unused]] static constexpr const char* kArgNames[] = {"matrix_layout" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
   [[maybe_unused]] constexpr int kFirst = 1;
 #define RVN_LKR_NAMES_REAL RVN_LKR_NAMES_STATUS
 #define RVN_LKR_NAMES_NOLAYOUT_REAL RVN_LKR_NAMES_NOLAYOUT
-#define RVN_LKR_NAMES_NOLAYOUT(ARGS) static constexpr const char* kArgNames[] = {"" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
+#define RVN_LKR_NAMES_NOLAYOUT(ARGS) [[maybe_unused]] static constexpr const char* kArgNames[] = {"" RVN_LK_EACH(RVN_LKR_ARGSTR_, ARGS)}; \
   [[maybe_unused]] constexpr int kFirst = 0;
 #define RVN_LKR_NAN_(status, cond, check) \
   if ((cond) && RVN_LK_NAN_##check) return rvn_res::code(status);

@@ -330,24 +330,8 @@ void reset() {
 #define T_HIGHARGS_REAL T_HIGHARGS_STATUS
 #define T_HIGHARGS_NOLAYOUT_REAL T_HIGHARGS_NOLAYOUT
 
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/lu.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/bidiagonal.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/auxiliary.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/orthogonal.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/norms.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/mixed.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/generators.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/hessenberg.def"
-#define RVN_LAPACKE(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
-#include "lapacke/reflectors.def"
+#define RVN_LAPACKE_ROW(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+#include "lapacke/routines.def"
 
 // ------------------------------------------------------------ the tests
 class Rows : public ::testing::TestWithParam<int> {

@@ -1,4 +1,4 @@
 // The copy, set and bidiagonal-block auxiliaries of the C LAPACK interface, from their table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/auxiliary.def"
+#include "lapacke/routines/auxiliary.def"

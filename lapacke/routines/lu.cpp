@@ -1,4 +1,4 @@
 // The LU family of the C LAPACK interface, from its table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/lu.def"
+#include "lapacke/routines/lu.def"

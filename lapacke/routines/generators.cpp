@@ -1,4 +1,4 @@
 // The test-matrix generators of the C LAPACK interface, from their table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/generators.def"
+#include "lapacke/routines/generators.def"

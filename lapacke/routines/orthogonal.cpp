@@ -1,4 +1,4 @@
 // The orthogonal factorisations of the C LAPACK interface, from their table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/orthogonal.def"
+#include "lapacke/routines/orthogonal.def"

@@ -1,4 +1,4 @@
 // The Hessenberg routines of the C LAPACK interface, from their table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/hessenberg.def"
+#include "lapacke/routines/hessenberg.def"

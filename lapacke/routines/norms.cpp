@@ -1,4 +1,4 @@
 // The floating-valued routines of the C LAPACK interface, from their table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/norms.def"
+#include "lapacke/routines/norms.def"

@@ -1,4 +1,4 @@
 // The reflector and rotation routines of the C LAPACK interface, from their table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/reflectors.def"
+#include "lapacke/routines/reflectors.def"

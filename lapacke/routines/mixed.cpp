@@ -1,4 +1,4 @@
 // The mixed-precision solvers of the C LAPACK interface, from their table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/mixed.def"
+#include "lapacke/routines/mixed.def"

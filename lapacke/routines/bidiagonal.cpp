@@ -1,4 +1,4 @@
 // The bidiagonal singular value routines of the C LAPACK interface, from their table.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/bidiagonal.def"
+#include "lapacke/routines/bidiagonal.def"
