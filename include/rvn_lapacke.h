@@ -33,6 +33,7 @@ int LAPACKE_get_nancheck(void);
 #define RVN_LAPACKE_ROW(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
 #include "lapacke/routines.def"
 #undef RVN_LKR_DECL_
+#undef RVN_LAPACKE_ROW
 /* table: end */
 
 #ifdef __cplusplus
