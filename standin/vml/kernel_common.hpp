@@ -43,13 +43,22 @@ inline int32_t status_of(int raised) {
 // The flags live in two places: the SSE unit's MXCSR, where nearly all of
 // the arithmetic happens, and the x87 status word, which only the long
 // double evaluations touch. Saving and restoring the whole environment
-// costs more than a short vector, so the usual case is taken apart: when
-// the caller has no x87 flag raised, MXCSR is saved, cleared and given
-// back, the x87 word is read after the loop and cleared if the loop raised
-// anything there. A caller with x87 flags of its own takes the full path.
+// costs more than a short vector, and so does each write of MXCSR, so the
+// usual cases are taken apart:
+//   - the caller has none of the four error flags raised in MXCSR and no
+//     x87 flag: the loop runs on the caller's MXCSR, whatever error flag
+//     is raised afterwards is the loop's, and MXCSR is written back only
+//     if the loop changed it (an inexact result on a caller without the
+//     inexact flag);
+//   - the caller has error flags in MXCSR: they are cleared for the loop
+//     and given back;
+//   - the caller has x87 flags of its own: the whole environment is saved.
+// The x87 word is read after the loop and cleared if the loop raised
+// anything there.
 template <class Loop>
 inline void with_error_status(Loop&& loop) {
-  constexpr unsigned kFlags = 0x3f;  // the six exception flags, the same bits in both
+  constexpr unsigned kFlags = 0x3f;      // the six exception flags, the same bits in both
+  constexpr unsigned kErrors = 0x1d;     // invalid, divide by zero, overflow, underflow
   static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10);
   uint16_t x87;
   asm volatile("fnstsw %0" : "=am"(x87));
@@ -64,15 +73,17 @@ inline void with_error_status(Loop&& loop) {
     return;
   }
   const unsigned caller = _mm_getcsr();
-  _mm_setcsr(caller & ~kFlags);
+  if (caller & kErrors) [[unlikely]]
+    _mm_setcsr(caller & ~kFlags);
   loop();
-  unsigned raised = _mm_getcsr() & kFlags;
+  const unsigned after = _mm_getcsr();
+  unsigned raised = after & kErrors;
   asm volatile("fnstsw %0" : "=am"(x87));
   if (x87 & kFlags) {
-    raised |= x87 & kFlags;
+    raised |= x87 & kErrors;
     asm volatile("fnclex");
   }
-  _mm_setcsr(caller);
+  if (after != caller) _mm_setcsr(caller);
   const int32_t status = status_of(static_cast<int>(raised));
   if (status != 0) rvn_vml_kernel_SetErrStatus(status);
 }
