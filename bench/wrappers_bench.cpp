@@ -11,6 +11,11 @@
 //   <routine>/traced_vs_plain   the wrapper with the verbose mode 1 (trace
 //                               line printed to /dev/null) against the
 //                               wrapper with the mode 0
+//   <routine>/table_vs_floor    dgemv_ / dgbmv_ against the least code that
+//                               makes the calls a checked wrapper must make
+//                               (the hook, the checker through its exported
+//                               name, which compares the letter, the mode
+//                               reading, the core), written out by hand
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +26,7 @@
 
 #include "bench/paired_timing.hpp"
 #include "rvn/core/blas.h"
+#include "rvn/core/service.h"
 #include "rvn_service.h"
 
 extern "C" {
@@ -28,6 +34,16 @@ double ddot_(const rvn_int* n, const double* x, const rvn_int* incx, const doubl
 void dgemv_(const char* trans, const rvn_int* m, const rvn_int* n, const double* alpha, const double* a,
             const rvn_int* lda, const double* x, const rvn_int* incx, const double* beta, double* y,
             const rvn_int* incy);
+void dgbmv_(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int* kl, const rvn_int* ku,
+            const double* alpha, const double* a, const rvn_int* lda, const double* x, const rvn_int* incx,
+            const double* beta, double* y, const rvn_int* incy);
+int32_t rvn_blas_errchk_dgemv(const char* trans, const rvn_int* m, const rvn_int* n, const double* alpha,
+                              const double* a, const rvn_int* lda, const double* x, const rvn_int* incx,
+                              const double* beta, double* y, const rvn_int* incy, int64_t trans_len);
+int32_t rvn_blas_errchk_dgbmv(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int* kl,
+                              const rvn_int* ku, const double* alpha, const double* a, const rvn_int* lda,
+                              const double* x, const rvn_int* incx, const double* beta, double* y,
+                              const rvn_int* incy, int64_t trans_len);
 }
 
 namespace {
@@ -125,8 +141,65 @@ void dgemv_traced_vs_plain(benchmark::State& state) {
   compare(state, {"plain", 0}, call, {"traced", 1}, call);
 }
 
+// The floor: the calls of a checked wrapper and nothing else. The mode
+// address is resolved once, up front.
+const int32_t* floor_mode() {
+  static const int32_t* mode = rvn_serv_iface_verbose_mode();
+  return mode;
+}
+
+[[gnu::noinline]] void floor_dgemv(const char* trans, const rvn_int* m, const rvn_int* n, const double* alpha,
+                                   const double* a, const rvn_int* lda, const double* x, const rvn_int* incx,
+                                   const double* beta, double* y, const rvn_int* incy) {
+  rvn_serv_set_xerbla_interface(cdecl_xerbla);
+  const int32_t mode = *floor_mode();
+  if (rvn_blas_errchk_dgemv(trans, m, n, alpha, a, lda, x, incx, beta, y, incy, 1) == 0 && mode == 0)
+    rvn_blas_dgemv(trans, m, n, alpha, a, lda, x, incx, beta, y, incy, 1);
+}
+
+[[gnu::noinline]] void floor_dgbmv(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int* kl,
+                                   const rvn_int* ku, const double* alpha, const double* a, const rvn_int* lda,
+                                   const double* x, const rvn_int* incx, const double* beta, double* y,
+                                   const rvn_int* incy) {
+  rvn_serv_set_xerbla_interface(cdecl_xerbla);
+  const int32_t mode = *floor_mode();
+  if (rvn_blas_errchk_dgbmv(trans, m, n, kl, ku, alpha, a, lda, x, incx, beta, y, incy, 1) == 0 && mode == 0)
+    rvn_blas_dgbmv(trans, m, n, kl, ku, alpha, a, lda, x, incx, beta, y, incy, 1);
+}
+
+void dgemv_table_vs_floor(benchmark::State& state) {
+  GemvData g(state.range(0));
+  auto floor = [&] {
+    floor_dgemv("N", &g.n, &g.n, &g.alpha, g.a.data(), &g.n, g.x.data(), &g.inc, &g.beta, g.y.data(), &g.inc);
+    benchmark::ClobberMemory();
+  };
+  auto table = [&] {
+    dgemv_("N", &g.n, &g.n, &g.alpha, g.a.data(), &g.n, g.x.data(), &g.inc, &g.beta, g.y.data(), &g.inc);
+    benchmark::ClobberMemory();
+  };
+  compare(state, {"floor", 0}, floor, {"table", 0}, table);
+}
+
+// A band matrix with one sub- and one superdiagonal.
+void dgbmv_table_vs_floor(benchmark::State& state) {
+  GemvData g(state.range(0));
+  rvn_int kl = 1, ku = 1, ldab = 3;
+  auto floor = [&] {
+    floor_dgbmv("N", &g.n, &g.n, &kl, &ku, &g.alpha, g.a.data(), &ldab, g.x.data(), &g.inc, &g.beta, g.y.data(),
+                &g.inc);
+    benchmark::ClobberMemory();
+  };
+  auto table = [&] {
+    dgbmv_("N", &g.n, &g.n, &kl, &ku, &g.alpha, g.a.data(), &ldab, g.x.data(), &g.inc, &g.beta, g.y.data(), &g.inc);
+    benchmark::ClobberMemory();
+  };
+  compare(state, {"floor", 0}, floor, {"table", 0}, table);
+}
+
 }  // namespace
 
+BENCHMARK(dgemv_table_vs_floor)->Name("dgemv/table_vs_floor")->ArgName("n")->Arg(4);
+BENCHMARK(dgbmv_table_vs_floor)->Name("dgbmv/table_vs_floor")->ArgName("n")->Arg(4);
 BENCHMARK(ddot_wrapper_vs_core)->Name("ddot/wrapper_vs_core")->ArgName("n")->Arg(1)->Arg(4)->Arg(16)->Arg(64);
 BENCHMARK(dgemv_wrapper_vs_core)->Name("dgemv/wrapper_vs_core")->ArgName("n")->Arg(4)->Arg(8);
 BENCHMARK(ddot_traced_vs_plain)->Name("ddot/traced_vs_plain")->ArgName("n")->Arg(16);

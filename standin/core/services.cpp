@@ -20,6 +20,7 @@
 #include "export.hpp"
 #include "rvn/core/service.h"
 #include "rvn_standin.h"
+#include "trace_format.hpp"
 
 extern "C" {
 // OpenBLAS's thread controls (private to the core).
@@ -266,7 +267,10 @@ RVN_CORE_EXPORT float rvn_serv_second(void) { return static_cast<float>(rvn_serv
 RVN_CORE_EXPORT void rvn_serv_print_verbose_info(int32_t kind, const char* line, double seconds) {
   std::lock_guard<std::mutex> lock(g_out_mutex);
   FILE* out = g_trace_file ? g_trace_file : stdout;
-  std::fprintf(out, "RVN_VERBOSE %s %.2fus\n", line ? line : "", seconds * 1e6);
+  char record[1024];
+  const size_t n = rvn_standin::trace_record(record, sizeof record, line, seconds);
+  if (n < sizeof record - 1) std::fwrite(record, 1, n, out);
+  else std::fprintf(out, "RVN_VERBOSE %s %.2fus\n", line ? line : "", seconds * 1e6);  // a long line
   std::fflush(out);
 }
 
@@ -288,7 +292,7 @@ RVN_CORE_EXPORT int rvn_serv_snprintf_s(char* buf, size_t size, size_t count, co
   size_t bound = count < size ? count + 1 : size;
   va_list ap;
   va_start(ap, fmt);
-  int n = std::vsnprintf(buf, bound, fmt, ap);
+  int n = rvn_standin::format_trace(buf, bound, fmt, ap);
   va_end(ap);
   return n;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include <xmmintrin.h>
+
 #include "kernel_types.h"
 #include "rvn/vml_variants.h"
 #include "rvn_vml_kernel.h"
@@ -37,14 +39,52 @@ inline int32_t status_of(int raised) {
 // put aside and gives them back afterwards. The status of the exceptions
 // that the loop raised becomes the error status; a loop that raised none
 // leaves the status alone.
+//
+// The flags live in two places: the SSE unit's MXCSR, where nearly all of
+// the arithmetic happens, and the x87 status word, which only the long
+// double evaluations touch. Saving and restoring the whole environment
+// costs more than a short vector, and so does each write of MXCSR, so the
+// usual cases are taken apart:
+//   - the caller has none of the four error flags raised in MXCSR and no
+//     x87 flag: the loop runs on the caller's MXCSR, whatever error flag
+//     is raised afterwards is the loop's, and MXCSR is written back only
+//     if the loop changed it (an inexact result on a caller without the
+//     inexact flag);
+//   - the caller has error flags in MXCSR: they are cleared for the loop
+//     and given back;
+//   - the caller has x87 flags of its own: the whole environment is saved.
+// The x87 word is read after the loop and cleared if the loop raised
+// anything there.
 template <class Loop>
 inline void with_error_status(Loop&& loop) {
-  std::fexcept_t caller;
-  std::fegetexceptflag(&caller, FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  constexpr unsigned kFlags = 0x3f;      // the six exception flags, the same bits in both
+  constexpr unsigned kErrors = 0x1d;     // invalid, divide by zero, overflow, underflow
+  static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10);
+  uint16_t x87;
+  asm volatile("fnstsw %0" : "=am"(x87));
+  if (x87 & kFlags) [[unlikely]] {
+    std::fexcept_t caller;
+    std::fegetexceptflag(&caller, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    loop();
+    const int32_t status = status_of(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW));
+    std::fesetexceptflag(&caller, FE_ALL_EXCEPT);
+    if (status != 0) rvn_vml_kernel_SetErrStatus(status);
+    return;
+  }
+  const unsigned caller = _mm_getcsr();
+  if (caller & kErrors) [[unlikely]]
+    _mm_setcsr(caller & ~kFlags);
   loop();
-  const int32_t status = status_of(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW));
-  std::fesetexceptflag(&caller, FE_ALL_EXCEPT);
+  const unsigned after = _mm_getcsr();
+  unsigned raised = after & kErrors;
+  asm volatile("fnstsw %0" : "=am"(x87));
+  if (x87 & kFlags) {
+    raised |= x87 & kErrors;
+    asm volatile("fnclex");
+  }
+  if (after != caller) _mm_setcsr(caller);
+  const int32_t status = status_of(static_cast<int>(raised));
   if (status != 0) rvn_vml_kernel_SetErrStatus(status);
 }
 

@@ -17,6 +17,7 @@
 #include "ops_s.hpp"
 #include "rvn_vml.h"
 #include "rvn_vml_kernel.h"
+#include "sleef_kernel.hpp"
 
 #ifndef RVN_VML_TIER
 #error "RVN_VML_TIER names the lowest CPU tier this library runs on"
@@ -41,14 +42,6 @@ int32_t table_index(int32_t mode) {
   }
 }
 
-using rvn::standin::vml::status_of;
-
-// The kernels' arithmetic, the math library's double functions included,
-// runs on SSE, whose exception flags sit in the low six bits of MXCSR in
-// the same places as the FE_ values.
-static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10);
-constexpr unsigned kFlags = 0x3f;
-
 // One kernel per function and table index. The caller's floating-point
 // exception flags are left as they were; the errors of this call go to the
 // error status. A NaN argument gives a quiet NaN (a signalling one is a
@@ -56,15 +49,12 @@ constexpr unsigned kFlags = 0x3f;
 // table entry has an address of its own.
 template <double (*Op)(double), int Index>
 void kernel_s_1i_1o(int32_t n, const float* a, float* y) {
-  const unsigned caller = _mm_getcsr();
-  _mm_setcsr(caller & ~kFlags);
-  for (int32_t i = 0; i < n; ++i) {
-    const float x = a[i];
-    y[i] = std::isnan(x) ? x + x : static_cast<float>(Op(static_cast<double>(x)));
-  }
-  const int32_t status = status_of(static_cast<int>(_mm_getcsr() & kFlags));
-  _mm_setcsr(caller);
-  if (status != 0) t_status = status;
+  rvn::standin::vml::with_error_status([&] {
+    for (int32_t i = 0; i < n; ++i) {
+      const float x = a[i];
+      y[i] = std::isnan(x) ? x + x : static_cast<float>(Op(static_cast<double>(x)));
+    }
+  });
 }
 
 }  // namespace
@@ -94,11 +84,17 @@ RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_ClearErrorCallBack(void) {
 // Tables of every function. The constant table holds a relative cost per
 // element, by table index, that a threader may use to split a chunk.
 #define RVN_KERNEL_P_s rvn::standin::vml::S
+// The element kernel of a function at table index I, or, for the
+// functions of sleef.def, SLEEF's vector function of the index's accuracy
+// with the element kernel for the special values.
+#define RVN_SKERNEL_0(p, F, S, I) kernel_##S<RVN_KERNEL_P_##p::F, I>
+#define RVN_SKERNEL_1(p, F, S, I) \
+  rvn::standin::vml::simd::kernel<float, RVN_SLEEF_VEC(s, F, I), &kernel_##S<RVN_KERNEL_P_##p::F, I>>
+#define RVN_SKERNEL(p, F, S, I) RVN_SL_CAT(RVN_SKERNEL_, RVN_SLEEF_HAS(F))(p, F, S, I)
 #define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S)                                                   \
   extern RVN_KERNEL_EXPORT const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE];  \
   const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE] = {                        \
-      kernel_##S<RVN_KERNEL_P_##p::F, 0>, kernel_##S<RVN_KERNEL_P_##p::F, 1>,                        \
-      kernel_##S<RVN_KERNEL_P_##p::F, 2>};                                                            \
+      RVN_SKERNEL(p, F, S, 0), RVN_SKERNEL(p, F, S, 1), RVN_SKERNEL(p, F, S, 2)};                      \
   extern RVN_KERNEL_EXPORT const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE];               \
   const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE] = {1.0f, 0.5f, 1.5f};
 #include "rvn/vml/real_single.def"

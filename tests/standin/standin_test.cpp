@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <complex>
 #include <cstddef>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "rvn_blas.h"
 #include "rvn_service.h"
+#include "rvn/core/service.h"
 #include "standin/core/rvn_standin.h"
 
 namespace {
@@ -368,3 +370,66 @@ TEST(Numbers, CdotcStoresItsValueThroughTheHiddenResultPointer) {
 }
 
 }  // namespace
+
+// ------------------------------------------------ trace-line formatting
+namespace {
+
+std::string reference_format(size_t bound, const char* fmt, ...) {
+  std::vector<char> buf(bound ? bound : 1, '#');
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = std::vsnprintf(buf.data(), bound, fmt, ap);
+  va_end(ap);
+  return std::to_string(n) + ":" + std::string(buf.data(), bound ? std::strlen(buf.data()) : 0);
+}
+
+template <class... A> std::string ours(size_t bound, const char* fmt, A... a) {
+  std::vector<char> buf(bound ? bound : 1, '#');
+  const int n = rvn_serv_snprintf_s(buf.data(), bound ? bound : 1, bound ? bound - 1 : 0, fmt, a...);
+  return std::to_string(n) + ":" + std::string(buf.data(), std::strlen(buf.data()));
+}
+
+}  // namespace
+
+// The formatter's own conversions give what printf gives, truncated alike.
+TEST(TraceFormat, PlainConversionsAsPrintf) {
+  int x = 0;
+  const long long big = -9223372036854775807LL - 1;
+  for (size_t bound : {200u, 12u, 1u}) {
+    SCOPED_TRACE(bound);
+    EXPECT_EQ(ours(bound, "DGEMV(%c,%lli,%lli,%p,%p)", 'N', 4LL, big, static_cast<void*>(&x), static_cast<void*>(nullptr)),
+              reference_format(bound, "DGEMV(%c,%lli,%lli,%p,%p)", 'N', 4LL, big, static_cast<void*>(&x),
+                               static_cast<void*>(nullptr)));
+    EXPECT_EQ(ours(bound, "%s|%d|%i|%ld|%%|%lld", "name", -7, 2147483647, -3L, 9223372036854775807LL),
+              reference_format(bound, "%s|%d|%i|%ld|%%|%lld", "name", -7, 2147483647, -3L, 9223372036854775807LL));
+    // Anything else goes to the C library whole.
+    EXPECT_EQ(ours(bound, "%5.2f %e %lli %x", 3.14159, 1e-300, 5LL, 255u),
+              reference_format(bound, "%5.2f %e %lli %x", 3.14159, 1e-300, 5LL, 255u));
+  }
+}
+
+// The record around a line: the time in microseconds with two decimals,
+// rounded as printf rounds.
+TEST(TraceFormat, RecordTimeAsPrintf) {
+  char path[] = "/tmp/rvn_trace_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_EQ(rvn_serv_verbose_output_file(path), 0);
+  const double times[] = {0.0, 8.1e-7, 1.2345e-6, 0.0000015, 2.5e-8, 123.456789, -4e-6, 1e300, -0.0, INFINITY, NAN, -NAN};
+  std::string expected;
+  for (double t : times) {
+    rvn_serv_print_verbose_info(2, "DDOT(3,0x1,1,0x2,1)", t);
+    char line[512];
+    std::snprintf(line, sizeof line, "RVN_VERBOSE DDOT(3,0x1,1,0x2,1) %.2fus\n", t * 1e6);
+    expected += line;
+  }
+  ASSERT_EQ(rvn_serv_verbose_output_file(""), 0);
+  FILE* f = std::fopen(path, "r");
+  ASSERT_NE(f, nullptr);
+  std::string text;
+  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+  std::fclose(f);
+  std::remove(path);
+  EXPECT_EQ(text, expected);
+}

@@ -235,7 +235,8 @@ TEST_F(Vml2, DoubleFunctionsAgreeWithTheMathLibrary) {
       }
       for (size_t i = 0; i < args.size(); ++i) {
         const std::string bad = std::isnan(args[i]) ? (std::isnan(y[i]) ? "" : "expected NaN")
-                                                    : mismatch(y[i], ref.f(args[i]), ref.tol);
+                                                    : mismatch(y[i], ref.f(args[i]),
+                                                               mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol));
         EXPECT_TRUE(bad.empty()) << r.name << " mode " << mode << " at " << args[i] << ": got " << y[i] << ", "
                                  << bad;
       }

@@ -280,9 +280,11 @@ TEST_F(VmlFunctions, ResultsAgreeWithTheMathLibrary) {
     for (int variant : {0, 3}) {  // one C and one Fortran-convention variant
       std::vector<float> y(args.size(), 12345.0f);
       call_variant(r, variant, n, args.data(), y.data(), RVN_VML_LA);
+      Reference la = ref;  // the low-accuracy tables: within 3.5 ulp of the exact value
+      la.ulps = std::max(la.ulps, 4);
       for (size_t i = 0; i < args.size(); ++i) {
         const std::string bad = std::isnan(args[i]) ? (std::isnan(y[i]) ? "" : "expected NaN")
-                                                    : mismatch(y[i], ref.f(static_cast<double>(args[i])), ref);
+                                                    : mismatch(y[i], ref.f(static_cast<double>(args[i])), la);
         EXPECT_TRUE(bad.empty()) << r.name << " (" << kVariantNames[variant] << ") at " << args[i] << ": got "
                                  << y[i] << ", " << bad;
       }
@@ -345,6 +347,47 @@ TEST_F(VmlFunctions, KernelsSetTheErrorStatusOnDomainAndRangeErrors) {
     float y = 0;
     by_name[k.name]->c(1, &k.x, &y);
     EXPECT_EQ(vmlGetErrStatus(), k.status) << k.name << '(' << k.x << ") gave " << y;
+  }
+}
+
+// Kernels that work on blocks of elements find an error wherever it sits
+// in a vector, at any count, in place or not, and leave the other elements
+// as a call on each alone gives them.
+TEST_F(VmlFunctions, AnErrorIsFoundAtEveryPositionOfABlock) {
+  struct Case {
+    const char* name;
+    float ordinary, bad;
+    int32_t status;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{"vsLn", 2.5f, -1, RVN_VML_STATUS_DOMAIN},   {"vsLn", 0.75f, 0, RVN_VML_STATUS_SING},
+                        {"vsExp", 1.5f, 100, RVN_VML_STATUS_OVERFLOW}, {"vsExp", -3, -100, RVN_VML_STATUS_UNDERFLOW},
+                        {"vsSin", 0.5f, inf, RVN_VML_STATUS_DOMAIN},  {"vsAtanh", 0.25f, 2, RVN_VML_STATUS_DOMAIN},
+                        {"vsCbrt", 9, 0, 0}};
+  std::map<std::string, const Row*> by_name;
+  for (const Row& r : rows()) by_name[r.name] = &r;
+  for (const Case& k : cases) {
+    const Row& r = *by_name.at(k.name);
+    float alone_ordinary, alone_bad;
+    r.c(1, &k.ordinary, &alone_ordinary);
+    r.c(1, &k.bad, &alone_bad);
+    for (rvn_int n : {1, 3, 8, 16, 17, 35}) {
+      for (rvn_int at = 0; at < n; ++at) {
+        for (bool in_place : {false, true}) {
+          std::vector<float> a(static_cast<size_t>(n), k.ordinary), y(static_cast<size_t>(n), 12345.0f);
+          a[static_cast<size_t>(at)] = k.bad;
+          float* out = in_place ? a.data() : y.data();
+          vmlClearErrStatus();
+          r.c(n, a.data(), out);
+          EXPECT_EQ(vmlGetErrStatus(), k.status) << k.name << " n " << n << " at " << at;
+          for (rvn_int i = 0; i < n; ++i) {
+            const float want = i == at ? alone_bad : alone_ordinary;
+            EXPECT_TRUE(std::memcmp(&out[i], &want, sizeof want) == 0 || (std::isnan(out[i]) && std::isnan(want)))
+                << k.name << " n " << n << " bad at " << at << " element " << i << ": " << out[i];
+          }
+        }
+      }
+    }
   }
 }
 

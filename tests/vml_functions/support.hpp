@@ -54,6 +54,14 @@ struct Tolerance {
   bool pole_magnitude_only = false;  // an infinity of either sign will do
 };
 
+// The low-accuracy tables are within 3.5 ulp of the exact value, so
+// within 4 of its rounding.
+constexpr int kLowAccuracyUlps = 4;
+inline Tolerance low_accuracy(Tolerance t) {
+  if (t.ulps < kLowAccuracyUlps) t.ulps = kLowAccuracyUlps;
+  return t;
+}
+
 // Empty when got is within tolerance of the reference, else why not.
 template <class T>
 std::string mismatch(T got, long double want_l, Tolerance tol = {}) {
