@@ -2,7 +2,8 @@
 // 64-bit-integer OpenBLAS archive. The entries are generated from the
 // layer's tables; the routines that OpenBLAS lacks, and the library's
 // extensions, are computed in lapack_ext.cpp and lapack_missing.cpp and
-// marked here.
+// marked here, and those nothing here computes (not_computed.def) answer
+// so below.
 //
 // OpenBLAS's entries take no hidden lengths from us: every option letter of
 // these routines is a one-character argument whose length they never read.
@@ -31,33 +32,6 @@
 #define RVN_SI_OWN_slamc2 ~, 1
 #define RVN_SI_OWN_slamc4 ~, 1
 #define RVN_SI_OWN_slamc5 ~, 1
-#define RVN_SI_OWN_dgbrfsx ~, 1
-#define RVN_SI_OWN_dgbsvxx ~, 1
-#define RVN_SI_OWN_dgerfsx ~, 1
-#define RVN_SI_OWN_dgesvxx ~, 1
-#define RVN_SI_OWN_dlaq5 ~, 1
-#define RVN_SI_OWN_dlaq6 ~, 1
-#define RVN_SI_OWN_dla_gbrcond ~, 1
-#define RVN_SI_OWN_dla_gbrfsx_extended ~, 1
-#define RVN_SI_OWN_dla_gbrpvgrw ~, 1
-#define RVN_SI_OWN_dla_gercond ~, 1
-#define RVN_SI_OWN_dla_gerfsx_extended ~, 1
-#define RVN_SI_OWN_dla_porcond ~, 1
-#define RVN_SI_OWN_dla_porfsx_extended ~, 1
-#define RVN_SI_OWN_dla_porpvgrw ~, 1
-#define RVN_SI_OWN_dlasd9 ~, 1
-#define RVN_SI_OWN_dla_syrcond ~, 1
-#define RVN_SI_OWN_dla_syrfsx_extended ~, 1
-#define RVN_SI_OWN_dla_syrpvgrw ~, 1
-#define RVN_SI_OWN_dporfsx ~, 1
-#define RVN_SI_OWN_dposvxx ~, 1
-#define RVN_SI_OWN_dsyrdb ~, 1
-#define RVN_SI_OWN_dsyrfsx ~, 1
-#define RVN_SI_OWN_dsysvxx ~, 1
-#define RVN_SI_OWN_zgerfsx ~, 1
-#define RVN_SI_OWN_zgesvxx ~, 1
-#define RVN_SI_OWN_zgbrfsx ~, 1
-#define RVN_SI_OWN_zgbsvxx ~, 1
 #define RVN_SI_OWN_dlamc1 ~, 1
 #define RVN_SI_OWN_dlamc2 ~, 1
 #define RVN_SI_OWN_dlamc4 ~, 1
@@ -75,81 +49,7 @@
 #define RVN_SI_OWN_zsyswapr1 ~, 1
 #define RVN_SI_OWN_zheswapr1 ~, 1
 
-// Routines that neither OpenBLAS nor the reference archives have and that
-// the stand-in does not compute: generated below, they answer with INFO =
-// -1000, or where there is no INFO with an error report and a result of
-// NaN or -1000.
-#define RVN_SI_NC_ssyswapr1 ~, 1
-#define RVN_SI_NC_sgbrfsx ~, 1
-#define RVN_SI_NC_sgbsvxx ~, 1
-#define RVN_SI_NC_sgerfsx ~, 1
-#define RVN_SI_NC_sgesvxx ~, 1
-#define RVN_SI_NC_sla_gbamv ~, 1
-#define RVN_SI_NC_sla_gbrcond ~, 1
-#define RVN_SI_NC_sla_gbrfsx_extended ~, 1
-#define RVN_SI_NC_sla_gbrpvgrw ~, 1
-#define RVN_SI_NC_sla_geamv ~, 1
-#define RVN_SI_NC_sla_gercond ~, 1
-#define RVN_SI_NC_sla_gerfsx_extended ~, 1
-#define RVN_SI_NC_sla_lin_berr ~, 1
-#define RVN_SI_NC_sla_porcond ~, 1
-#define RVN_SI_NC_sla_porfsx_extended ~, 1
-#define RVN_SI_NC_sla_porpvgrw ~, 1
-#define RVN_SI_NC_slaq5 ~, 1
-#define RVN_SI_NC_slaq6 ~, 1
-#define RVN_SI_NC_dgetrinp_compact ~, 1
-#define RVN_SI_NC_zgetrinp_compact ~, 1
-#define RVN_SI_NC_dgetrfnp_compact ~, 1
-#define RVN_SI_NC_zgetrfnp_compact ~, 1
-#define RVN_SI_NC_dgbrfsx ~, 1
-#define RVN_SI_NC_dgbsvxx ~, 1
-#define RVN_SI_NC_dgerfsx ~, 1
-#define RVN_SI_NC_dgesvxx ~, 1
-#define RVN_SI_NC_dlaq5 ~, 1
-#define RVN_SI_NC_dlaq6 ~, 1
-#define RVN_SI_NC_dla_gbrcond ~, 1
-#define RVN_SI_NC_dla_gbrfsx_extended ~, 1
-#define RVN_SI_NC_dla_gbrpvgrw ~, 1
-#define RVN_SI_NC_dla_gercond ~, 1
-#define RVN_SI_NC_dla_gerfsx_extended ~, 1
-#define RVN_SI_NC_dla_porcond ~, 1
-#define RVN_SI_NC_dla_porfsx_extended ~, 1
-#define RVN_SI_NC_dla_porpvgrw ~, 1
-#define RVN_SI_NC_dlasd9 ~, 1
-#define RVN_SI_NC_dla_syrcond ~, 1
-#define RVN_SI_NC_dla_syrfsx_extended ~, 1
-#define RVN_SI_NC_dla_syrpvgrw ~, 1
-#define RVN_SI_NC_dporfsx ~, 1
-#define RVN_SI_NC_dposvxx ~, 1
-#define RVN_SI_NC_dsyrdb ~, 1
-#define RVN_SI_NC_dsyrfsx ~, 1
-#define RVN_SI_NC_dsysvxx ~, 1
-#define RVN_SI_NC_zgerfsx ~, 1
-#define RVN_SI_NC_zgesvxx ~, 1
-#define RVN_SI_NC_zgbrfsx ~, 1
-#define RVN_SI_NC_zgbsvxx ~, 1
-#define RVN_SI_NC_dpotrf_compact ~, 1
-#define RVN_SI_NC_zpotrf_compact ~, 1
-#define RVN_SI_NC_dgeqrf_compact ~, 1
-#define RVN_SI_NC_zgeqrf_compact ~, 1
-#define RVN_SI_OWN_ssyswapr1 ~, 1
-#define RVN_SI_OWN_sgbrfsx ~, 1
-#define RVN_SI_OWN_sgbsvxx ~, 1
-#define RVN_SI_OWN_sgerfsx ~, 1
-#define RVN_SI_OWN_sgesvxx ~, 1
-#define RVN_SI_OWN_sla_gbamv ~, 1
-#define RVN_SI_OWN_sla_gbrcond ~, 1
-#define RVN_SI_OWN_sla_gbrfsx_extended ~, 1
-#define RVN_SI_OWN_sla_gbrpvgrw ~, 1
-#define RVN_SI_OWN_sla_geamv ~, 1
-#define RVN_SI_OWN_sla_gercond ~, 1
-#define RVN_SI_OWN_sla_gerfsx_extended ~, 1
-#define RVN_SI_OWN_sla_lin_berr ~, 1
-#define RVN_SI_OWN_sla_porcond ~, 1
-#define RVN_SI_OWN_sla_porfsx_extended ~, 1
-#define RVN_SI_OWN_sla_porpvgrw ~, 1
-#define RVN_SI_OWN_slaq5 ~, 1
-#define RVN_SI_OWN_slaq6 ~, 1
+#include "not_computed.def"
 // Results through a hidden pointer, strings with their true lengths, a
 // deprecated name; and routines that neither OpenBLAS nor the reference
 // archive has (the extra-precise refinement family and its kernels, a
@@ -160,52 +60,17 @@
 #define RVN_SI_OWN_zlatm3 ~, 1
 #define RVN_SI_OWN_iparam2stage ~, 1
 #define RVN_SI_OWN_zlarfp ~, 1
-#define RVN_SI_OWN_zherdb ~, 1
-#define RVN_SI_OWN_zherfsx ~, 1
-#define RVN_SI_OWN_zhesvxx ~, 1
 #define RVN_SI_OWN_zla_gbamv ~, 1
 #define RVN_SI_OWN_zla_geamv ~, 1
 #define RVN_SI_OWN_zla_heamv ~, 1
 #define RVN_SI_OWN_zla_syamv ~, 1
-#define RVN_SI_OWN_zla_gbrfsx_extended ~, 1
-#define RVN_SI_OWN_zla_gerfsx_extended ~, 1
-#define RVN_SI_OWN_zla_herfsx_extended ~, 1
-#define RVN_SI_OWN_zla_porfsx_extended ~, 1
 #define RVN_SI_OWN_zla_lin_berr ~, 1
 #define RVN_SI_OWN_zlarscl2 ~, 1
 #define RVN_SI_OWN_zlascl2 ~, 1
-#define RVN_SI_OWN_zla_gbrcond_c ~, 1
-#define RVN_SI_OWN_zla_gbrcond_x ~, 1
-#define RVN_SI_OWN_zla_gercond_c ~, 1
-#define RVN_SI_OWN_zla_gercond_x ~, 1
-#define RVN_SI_OWN_zla_hercond_c ~, 1
-#define RVN_SI_OWN_zla_hercond_x ~, 1
-#define RVN_SI_OWN_zla_porcond_c ~, 1
-#define RVN_SI_OWN_zla_porcond_x ~, 1
 #define RVN_SI_OWN_zla_gbrpvgrw ~, 1
 #define RVN_SI_OWN_zla_gerpvgrw ~, 1
-#define RVN_SI_OWN_zla_herpvgrw ~, 1
-#define RVN_SI_OWN_zla_porpvgrw ~, 1
-#define RVN_SI_OWN_zla_syrcond_c ~, 1
-#define RVN_SI_OWN_zla_syrcond_x ~, 1
-#define RVN_SI_OWN_zla_syrfsx_extended ~, 1
-#define RVN_SI_OWN_zla_syrpvgrw ~, 1
 #define RVN_SI_OWN_zla_wwaddw ~, 1
-#define RVN_SI_OWN_zporfsx ~, 1
-#define RVN_SI_OWN_zposvxx ~, 1
-#define RVN_SI_OWN_zsyrfsx ~, 1
-#define RVN_SI_OWN_zsysvxx ~, 1
 // Routines computed, or answered as not computed, in lapack_missing.cpp.
-#define RVN_SI_OWN_slasd9 ~, 1
-#define RVN_SI_OWN_ssyrdb ~, 1
-#define RVN_SI_OWN_cherdb ~, 1
-#define RVN_SI_OWN_sla_syrfsx_extended ~, 1
-#define RVN_SI_OWN_sporfsx ~, 1
-#define RVN_SI_OWN_sposvxx ~, 1
-#define RVN_SI_OWN_ssyrfsx ~, 1
-#define RVN_SI_OWN_ssysvxx ~, 1
-#define RVN_SI_OWN_cgbrfsx ~, 1
-#define RVN_SI_OWN_cgbsvxx ~, 1
 #define RVN_SI_OWN_slarfp ~, 1
 #define RVN_SI_OWN_csyswapr1 ~, 1
 #define RVN_SI_OWN_cheswapr1 ~, 1
@@ -216,39 +81,6 @@
 #define RVN_SI_OWN_slascl2 ~, 1
 #define RVN_SI_OWN_slarscl2 ~, 1
 #define RVN_SI_OWN_sla_syamv ~, 1
-#define RVN_SI_OWN_cgerfsx ~, 1
-#define RVN_SI_OWN_cgesvxx ~, 1
-#define RVN_SI_OWN_cherfsx ~, 1
-#define RVN_SI_OWN_chesvxx ~, 1
-#define RVN_SI_OWN_cla_gbrfsx_extended ~, 1
-#define RVN_SI_OWN_cla_gerfsx_extended ~, 1
-#define RVN_SI_OWN_cla_herfsx_extended ~, 1
-#define RVN_SI_OWN_cla_porfsx_extended ~, 1
-#define RVN_SI_OWN_cla_syrfsx_extended ~, 1
-#define RVN_SI_OWN_cporfsx ~, 1
-#define RVN_SI_OWN_cposvxx ~, 1
-#define RVN_SI_OWN_csyrfsx ~, 1
-#define RVN_SI_OWN_csysvxx ~, 1
-#define RVN_SI_OWN_cla_gbrcond_c ~, 1
-#define RVN_SI_OWN_cla_gbrcond_x ~, 1
-#define RVN_SI_OWN_cla_gercond_c ~, 1
-#define RVN_SI_OWN_cla_gercond_x ~, 1
-#define RVN_SI_OWN_cla_hercond_c ~, 1
-#define RVN_SI_OWN_cla_hercond_x ~, 1
-#define RVN_SI_OWN_cla_porcond_c ~, 1
-#define RVN_SI_OWN_cla_porcond_x ~, 1
-#define RVN_SI_OWN_cla_syrcond_c ~, 1
-#define RVN_SI_OWN_cla_syrcond_x ~, 1
-#define RVN_SI_OWN_cla_gbrpvgrw ~, 1
-#define RVN_SI_OWN_cla_gerpvgrw ~, 1
-#define RVN_SI_OWN_cla_herpvgrw ~, 1
-#define RVN_SI_OWN_cla_porpvgrw ~, 1
-#define RVN_SI_OWN_cla_syrpvgrw ~, 1
-#define RVN_SI_OWN_cla_gbamv ~, 1
-#define RVN_SI_OWN_cla_geamv ~, 1
-#define RVN_SI_OWN_cla_heamv ~, 1
-#define RVN_SI_OWN_cla_lin_berr ~, 1
-#define RVN_SI_OWN_cla_syamv ~, 1
 #define RVN_SI_OWN_cla_wwaddw ~, 1
 #define RVN_SI_OWN_clarfp ~, 1
 #define RVN_SI_OWN_clarscl2 ~, 1
@@ -270,7 +102,11 @@
 
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)
-#define RVN_SI_IS_OWN(l) RVN_SI_SECOND(RVN_SI_OWN_##l, 0, ~)
+#define RVN_SI_IS_OWN(l) RVN_PP_CAT(RVN_SI_OR_, RVN_PP_CAT(RVN_SI_SECOND(RVN_SI_OWN_##l, 0, ~), RVN_SI_IS_NC(l)))
+#define RVN_SI_OR_00 0
+#define RVN_SI_OR_01 1
+#define RVN_SI_OR_10 1
+#define RVN_SI_OR_11 1
 // RVN_SI_IF_OPENBLAS(l, m, (args)): m(args) unless the stand-in computes l.
 #define RVN_SI_IF_OPENBLAS_(flag, m, args) RVN_PP_CAT(RVN_SI_IF_OPENBLAS_, flag)(m, args)
 #define RVN_SI_IF_OPENBLAS_0(m, args) m args

@@ -917,64 +917,7 @@ RVN_CORE_EXPORT void rvn_lapack_zla_syamv(const rvn_int* uplo, const rvn_int* n,
 }
 
 // The rest of that family needs extra-precise arithmetic this stand-in
-// does not have: INFO (where the routine has one) answers -1000 and a
-// function value is NaN, so no caller takes the result for a computed one.
-namespace {
-inline void unavailable_info(rvn_int* info) { *info = -1000; }
-inline void unavailable_info(const rvn_int*) {}
-template <class R>
-R unavailable_result() {
-  if constexpr (std::is_same_v<R, void>) return;
-  else return std::numeric_limits<R>::quiet_NaN();
-}
-}  // namespace
-
-#define RVN_SI_NA_zherdb ~, 1
-#define RVN_SI_NA_zherfsx ~, 1
-#define RVN_SI_NA_zhesvxx ~, 1
-#define RVN_SI_NA_zla_gbrfsx_extended ~, 1
-#define RVN_SI_NA_zla_gerfsx_extended ~, 1
-#define RVN_SI_NA_zla_herfsx_extended ~, 1
-#define RVN_SI_NA_zla_porfsx_extended ~, 1
-#define RVN_SI_NA_zla_syrfsx_extended ~, 1
-#define RVN_SI_NA_zla_gbrcond_c ~, 1
-#define RVN_SI_NA_zla_gbrcond_x ~, 1
-#define RVN_SI_NA_zla_gercond_c ~, 1
-#define RVN_SI_NA_zla_gercond_x ~, 1
-#define RVN_SI_NA_zla_hercond_c ~, 1
-#define RVN_SI_NA_zla_hercond_x ~, 1
-#define RVN_SI_NA_zla_porcond_c ~, 1
-#define RVN_SI_NA_zla_porcond_x ~, 1
-#define RVN_SI_NA_zla_syrcond_c ~, 1
-#define RVN_SI_NA_zla_syrcond_x ~, 1
-#define RVN_SI_NA_zla_herpvgrw ~, 1
-#define RVN_SI_NA_zla_porpvgrw ~, 1
-#define RVN_SI_NA_zla_syrpvgrw ~, 1
-#define RVN_SI_NA_zporfsx ~, 1
-#define RVN_SI_NA_zposvxx ~, 1
-#define RVN_SI_NA_zsyrfsx ~, 1
-#define RVN_SI_NA_zsysvxx ~, 1
-
-#define RVN_SI_NA_SECOND_(a, b, ...) b
-#define RVN_SI_NA_SECOND(...) RVN_SI_NA_SECOND_(__VA_ARGS__)
-#define RVN_SI_NA_CAT_(a, b) a##b
-#define RVN_SI_NA_CAT(a, b) RVN_SI_NA_CAT_(a, b)
-#define RVN_SI_NA_IS_INFO_info ~, 1
-#define RVN_SI_NA_INFO_1(n) unavailable_info(n);
-#define RVN_SI_NA_INFO_0(n)
-#define RVN_SI_NA_ARG_(k, n) RVN_SI_NA_CAT(RVN_SI_NA_INFO_, RVN_SI_NA_SECOND(RVN_SI_NA_IS_INFO_##n, 0, ~))(n)
-#define RVN_SI_NA_GEN_0(l, R, ...)
-#define RVN_SI_NA_GEN_1(l, R, ...)                                                                  \
-  RVN_CORE_EXPORT RVN_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    RVN_PP_FOR_EACH(RVN_SI_NA_ARG_, RVN_PP_NOTHING, __VA_ARGS__)                                  \
-    return unavailable_result<RVN_RESULT(R)>();                                                   \
-  }
-#define RVN_SI_NA(l, R, ...) RVN_SI_NA_CAT(RVN_SI_NA_GEN_, RVN_SI_NA_SECOND(RVN_SI_NA_##l, 0, ~))(l, R, __VA_ARGS__)
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_NA(l, R, __VA_ARGS__)
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_NA(l, R, __VA_ARGS__)
-#include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
+// does not have: not_computed.def lists it.
 
 // ------------------------------------------------------------------------
 // LU without pivoting and the inverse from its factors, double real and

@@ -1,9 +1,8 @@
 // LAPACK entries of the core stand-in for published routines that neither
 // the OpenBLAS archive nor the reference archives define: older names of
-// routines that were renamed since, a few short helpers of the expert
-// drivers computed here, and the routines the stand-in cannot compute,
-// which answer INFO = -1000 (a NaN result where the routine has no INFO
-// value to set).
+// routines that were renamed since and a few short helpers of the expert
+// drivers. The routines the stand-in cannot compute are listed in
+// not_computed.def and answered in lapack.cpp.
 
 #include <cmath>
 #include <complex>
@@ -33,78 +32,8 @@ void report(const char* name, rvn_int pos) {
   xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
 }
 
-// The routines the stand-in does not compute, by how they say so: INFO
-// (VI), INFO and a NaN result (FI), a NaN result (F), or, with neither, a
-// report to the error handler (V).
-#define RVN_MISSING_KIND_slasd9 ~, VI
-#define RVN_MISSING_KIND_ssyrdb ~, VI
-#define RVN_MISSING_KIND_cherdb ~, VI
-#define RVN_MISSING_KIND_sla_syrfsx_extended ~, VI
-#define RVN_MISSING_KIND_sporfsx ~, VI
-#define RVN_MISSING_KIND_sposvxx ~, VI
-#define RVN_MISSING_KIND_ssyrfsx ~, VI
-#define RVN_MISSING_KIND_ssysvxx ~, VI
-#define RVN_MISSING_KIND_cgbrfsx ~, VI
-#define RVN_MISSING_KIND_cgbsvxx ~, VI
-#define RVN_MISSING_KIND_cgerfsx ~, VI
-#define RVN_MISSING_KIND_cgesvxx ~, VI
-#define RVN_MISSING_KIND_cherfsx ~, VI
-#define RVN_MISSING_KIND_chesvxx ~, VI
-#define RVN_MISSING_KIND_cla_gbrfsx_extended ~, VI
-#define RVN_MISSING_KIND_cla_gerfsx_extended ~, VI
-#define RVN_MISSING_KIND_cla_herfsx_extended ~, VI
-#define RVN_MISSING_KIND_cla_porfsx_extended ~, VI
-#define RVN_MISSING_KIND_cla_syrfsx_extended ~, VI
-#define RVN_MISSING_KIND_cporfsx ~, VI
-#define RVN_MISSING_KIND_cposvxx ~, VI
-#define RVN_MISSING_KIND_csyrfsx ~, VI
-#define RVN_MISSING_KIND_csysvxx ~, VI
-#define RVN_MISSING_KIND_cla_gbrcond_c ~, FI
-#define RVN_MISSING_KIND_cla_gbrcond_x ~, FI
-#define RVN_MISSING_KIND_cla_gercond_c ~, FI
-#define RVN_MISSING_KIND_cla_gercond_x ~, FI
-#define RVN_MISSING_KIND_cla_hercond_c ~, FI
-#define RVN_MISSING_KIND_cla_hercond_x ~, FI
-#define RVN_MISSING_KIND_cla_porcond_c ~, FI
-#define RVN_MISSING_KIND_cla_porcond_x ~, FI
-#define RVN_MISSING_KIND_cla_syrcond_c ~, FI
-#define RVN_MISSING_KIND_cla_syrcond_x ~, FI
-#define RVN_MISSING_KIND_cla_gbrpvgrw ~, F
-#define RVN_MISSING_KIND_cla_gerpvgrw ~, F
-#define RVN_MISSING_KIND_cla_herpvgrw ~, F
-#define RVN_MISSING_KIND_cla_porpvgrw ~, F
-#define RVN_MISSING_KIND_cla_syrpvgrw ~, F
-#define RVN_MISSING_KIND_cla_gbamv ~, V
-#define RVN_MISSING_KIND_cla_geamv ~, V
-#define RVN_MISSING_KIND_cla_heamv ~, V
-#define RVN_MISSING_KIND_cla_lin_berr ~, V
-#define RVN_MISSING_KIND_cla_syamv ~, V
-
 }  // namespace
 
-#define RVN_MISSING_SECOND_(a, b, ...) b
-#define RVN_MISSING_SECOND(...) RVN_MISSING_SECOND_(__VA_ARGS__)
-#define RVN_MISSING_KIND(l) RVN_MISSING_SECOND(RVN_MISSING_KIND_##l, NONE, ~)
-#define RVN_MISSING_DEF_NONE(l, U, R, ...)
-#define RVN_MISSING_DEF_(l, R, BODY, ...)                                                          \
-  RVN_CORE_EXPORT RVN_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    BODY                                                                                           \
-  }
-#define RVN_MISSING_DEF_VI(l, U, R, ...) RVN_MISSING_DEF_(l, R, *info = RVN_STANDIN_NOT_COMPUTED;, __VA_ARGS__)
-#define RVN_MISSING_DEF_FI(l, U, R, ...) \
-  RVN_MISSING_DEF_(l, R, *info = RVN_STANDIN_NOT_COMPUTED; return kNotComputed;, __VA_ARGS__)
-#define RVN_MISSING_DEF_F(l, U, R, ...) RVN_MISSING_DEF_(l, R, return kNotComputed;, __VA_ARGS__)
-#define RVN_MISSING_DEF_V(l, U, R, ...) RVN_MISSING_DEF_(l, R, report(#U, RVN_STANDIN_NOT_COMPUTED);, __VA_ARGS__)
-#define RVN_MISSING_DEF(l, U, R, ...) RVN_PP_CAT(RVN_MISSING_DEF_, RVN_MISSING_KIND(l))(l, U, R, __VA_ARGS__)
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_MISSING_DEF(l, U, R, __VA_ARGS__)
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_MISSING_DEF(l, U, R, __VA_ARGS__)
-#define RVN_LAPACK_CHK(...)
-#define RVN_LAPACK_X(...)
-#include "lapack/lapack.def"
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
-#undef RVN_LAPACK_CHK
-#undef RVN_LAPACK_X
 
 // Older names of renamed routines: the same computation under the new name.
 RVN_CORE_EXPORT void rvn_lapack_slarfp(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <complex>
 #include <limits>
 #include <random>
@@ -744,3 +746,35 @@ TEST(LapackCompute, BackwardErrorAndPivotGrowth) {
 }
 
 }  // namespace
+
+// Functions without an INFO that nothing here computes: a NaN result and a
+// report under the routine's name, in every precision alike.
+TEST(LapackCompute, UncomputedFunctionsWithoutInfoReportAndGiveNaN) {
+  const rvn_int one = 1;
+  float f[8] = {};
+  double d[8] = {};
+  struct Case {
+    const char* name;
+    std::function<double()> call;
+  };
+  const Case cases[] = {
+      {"SLA_PORPVGRW", [&] { return sla_porpvgrw("U", &one, f, &one, f, &one, f); }},
+      {"CLA_PORPVGRW",
+       [&] {
+         auto* c = reinterpret_cast<RVN_Complex8*>(f);
+         return cla_porpvgrw("U", &one, c, &one, c, &one, f);
+       }},
+      {"ZLA_PORPVGRW",
+       [&] {
+         auto* z = reinterpret_cast<RVN_Complex16*>(d);
+         return zla_porpvgrw("U", &one, z, &one, z, &one, d);
+       }},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    const double r = c.call();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::isnan(r)) << c.name;
+    EXPECT_NE(out.find(c.name), std::string::npos) << c.name << ": " << out;
+  }
+}
