@@ -4,22 +4,6 @@
 ! the LU factors of SGETRF checked against the row-interchanged matrix, the
 ! driver SPOSV, the auxiliary SLARFG, and a bad argument reported to this
 ! program's own XERBLA.
-module report
-  implicit none
-  character(len=32) :: last_name = ''
-  integer :: last_info = 0, reports = 0
-end module report
-
-subroutine xerbla(srname, info)
-  use report
-  implicit none
-  character(len=*), intent(in) :: srname
-  integer, intent(in) :: info
-  last_name = srname
-  last_info = info
-  reports = reports + 1
-end subroutine xerbla
-
 program lapack_client
   use report
   implicit none

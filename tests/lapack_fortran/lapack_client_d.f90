@@ -3,24 +3,8 @@
 ! explicit Q, the singular values by the selected-value driver, the norm
 ! and copy auxiliaries, the tuning query with a routine name of several
 ! characters, and a bad argument reported to this program's own XERBLA.
-module report_d
-  implicit none
-  character(len=32) :: last_name = ''
-  integer :: last_info = 0, reports = 0
-end module report_d
-
-subroutine xerbla(srname, info)
-  use report_d
-  implicit none
-  character(len=*), intent(in) :: srname
-  integer, intent(in) :: info
-  last_name = srname
-  last_info = info
-  reports = reports + 1
-end subroutine xerbla
-
 program lapack_client_d
-  use report_d
+  use report
   implicit none
   integer, parameter :: m = 5, n = 3, lwork = 1000
   double precision :: a(m, n), qr(m, n), r(n, n), s(n), u(1, 1), vt(1, 1), work(lwork), tau(n)

@@ -3,24 +3,8 @@
 ! the unblocked LU factors reproduce the row-interchanged matrix, three
 ! auxiliaries answer (machine precision, a safe hypotenuse, the NaN test),
 ! and a bad argument is reported to this program's own XERBLA.
-module report_dg
-  implicit none
-  character(len=32) :: last_name = ''
-  integer :: last_info = 0, reports = 0
-end module report_dg
-
-subroutine xerbla(srname, info)
-  use report_dg
-  implicit none
-  character(len=*), intent(in) :: srname
-  integer, intent(in) :: info
-  last_name = srname
-  last_info = info
-  reports = reports + 1
-end subroutine xerbla
-
 program lapack_client_d
-  use report_dg
+  use report
   implicit none
   integer, parameter :: n = 4
   double precision :: a(n, n), lu(n, n), x(n), b(n, 1), s, eps, three, four, nan, zero

@@ -3,24 +3,8 @@
 ! the solve routine reuses its factors for the conjugate-transposed
 ! system, the row permutation moves rows forward and back, and a bad
 ! argument is reported to this program's own XERBLA.
-module report_zg
-  implicit none
-  character(len=32) :: last_name = ''
-  integer :: last_info = 0, reports = 0
-end module report_zg
-
-subroutine xerbla(srname, info)
-  use report_zg
-  implicit none
-  character(len=*), intent(in) :: srname
-  integer, intent(in) :: info
-  last_name = srname
-  last_info = info
-  reports = reports + 1
-end subroutine xerbla
-
 program lapack_client_z
-  use report_zg
+  use report
   implicit none
   integer, parameter :: n = 3
   complex(kind=8) :: a(n, n), lu(n, n), x(n), b(n, 1), y(n, 2), y0(n, 2)
