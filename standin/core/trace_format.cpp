@@ -61,19 +61,11 @@ conversion plain(const char* f) {
   }
 }
 
-bool all_plain(const char* fmt) {
-  for (const char* f = fmt; (f = std::strchr(f, '%')); ) {
-    const conversion c = plain(f + 1);
-    if (!c.code) return false;
-    f += 1 + c.length;
-  }
-  return true;
-}
-
 }  // namespace
 
 int format_trace(char* buf, size_t bound, const char* fmt, va_list ap) {
-  if (!all_plain(fmt)) return std::vsnprintf(buf, bound, fmt, ap);
+  va_list whole;  // for the C library, should the format need it
+  va_copy(whole, ap);
   sink out(buf, bound);
   for (const char* f = fmt; *f;) {
     const char* pct = std::strchr(f, '%');
@@ -96,9 +88,15 @@ int format_trace(char* buf, size_t bound, const char* fmt, va_list ap) {
         break;
       }
       case '%': out.put('%'); break;
+      default: {
+        const int n = std::vsnprintf(buf, bound, fmt, whole);
+        va_end(whole);
+        return n;
+      }
     }
     f = pct + 1 + c.length;
   }
+  va_end(whole);
   return out.finish(bound);
 }
 
