@@ -1,7 +1,8 @@
 // Vector math through the library against loops that the compiler
 // vectorises with the C library's vector functions (vml_mvec_loops.cpp,
-// built -O3 -ffast-math -mavx2), in the same run: vdExp, vsSin and vdAdd
-// at n = 10, 100, 1000 and 10^6. Each iteration calls both, in alternating
+// built -O3 -ffast-math -mavx2), in the same run: vdExp, vsSin (in the
+// default and the low-accuracy mode) and vdAdd at n = 10, 100, 1000 and
+// 10^6. Each iteration calls both, in alternating
 // order (paired_timing.hpp); ratio = library / loop.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "bench/paired_timing.hpp"
 #include "rvn_vml.h"
+#include "standin/vml/rvn_vml_kernel.h"
 
 void mvec_exp(int64_t n, const double* a, double* y);
 void mvec_sin(int64_t n, const float* a, float* y);
@@ -44,6 +46,17 @@ void vsSin_vs_loop(benchmark::State& state) {
   ratio(state);
 }
 
+// The C library's vector sine is accurate to 4 ulp: the library's
+// low-accuracy mode is the like for like.
+void vsSin_la_vs_loop(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const auto a = spread<float>(n, -10, 10);
+  std::vector<float> y(a.size());
+  paired_timing(state, [&] { mvec_sin(n, a.data(), y.data()); },
+                [&] { vmsSin(n, a.data(), y.data(), RVN_VML_LA); });
+  ratio(state);
+}
+
 void vdAdd_vs_loop(benchmark::State& state) {
   const int64_t n = state.range(0);
   const auto a = spread<double>(n, -1, 1), b = spread<double>(n, 2, 3);
@@ -61,6 +74,7 @@ void counts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(vdExp_vs_loop)->Name("vdExp/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK(vsSin_vs_loop)->Name("vsSin/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK(vsSin_la_vs_loop)->Name("vsSin/low_accuracy_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK(vdAdd_vs_loop)->Name("vdAdd/library_vs_mvec")->ArgName("n")->Apply(counts);
 
 BENCHMARK_MAIN();
