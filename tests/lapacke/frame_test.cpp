@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lapacke.h"
+#include "lapacke/frame.hpp"
 #include "lapacke/shapes.hpp"
 #include "rvn/pp.h"
 
@@ -38,6 +39,7 @@ struct spies {
   double value_answer = 2.5;  // a floating-valued wrapper's result
   std::function<void()> on_core;
   bool compare_content = true;  // off when the data hold NaN
+  std::vector<bool> active;  // the row's NaN-check conditions on the last call
 } S;
 
 template <class T> T make(double v) {
@@ -56,6 +58,7 @@ struct env {
   std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> arrays;
   std::map<std::string, double> reals;
   std::map<std::string, std::function<void()>> poison;  // a NaN in element 0
+  std::map<std::string, char> letters;  // option letters other than the defaults
   rvn_int integer(const std::string& name) const {
     if (auto it = ints.find(name); it != ints.end()) return it->second;
     if (name.rfind("ld", 0) == 0) return 7;
@@ -79,6 +82,7 @@ struct env {
       return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
     } else if constexpr (std::is_same_v<T, char>) {
       // Letters that take the paths with the most copies.
+      if (auto own = this->letters.find(name); own != this->letters.end()) return own->second;
       static const std::map<std::string, char> letters = {
           {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
@@ -224,24 +228,31 @@ void reset() {
 #define T_ISGE_po(...) 0
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
+#define T_ISGE_pp(...) 0
+#define T_ISGE_pf(...) 0
+#define T_ISGE_pb(...) 0
+#define T_ISGE_eb(...) 0
+// A copy without a leading dimension names NOLD in its place.
+#define T_LDARG(a, ld) (S.arg.count(#ld) ? static_cast<rvn_int*>(S.arg[#ld]) : nullptr)
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
   {                                                                                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
     T* got = static_cast<T*>(S.arg[#a]);                                                                \
-    const rvn_int got_ld = *static_cast<rvn_int*>(S.arg[#ld]);                                          \
+    const rvn_int* got_ldp = T_LDARG(a, ld);                                                            \
+    const rvn_int got_ld = got_ldp ? *got_ldp : 0;                                                      \
+    [[maybe_unused]] const rvn_int ldt = RVN_LK_CONV_##conv.ldt(rows);                                  \
     if (tenv.layout == 102 || query) {                                                                     \
-      if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
+      if (tenv.layout == 102 && got_ldp) EXPECT_EQ(got_ld, tenv.integer(#ld)) << #ld;                      \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
-      const rvn_int ldt = std::max<rvn_int>(1, rows);                                                   \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
-      EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                                     \
+      if (got_ldp) EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                        \
       const bool general = T_ISGE_##conv;                                                               \
       if (general && (c_in) && S.compare_content)                                                                         \
         for (rvn_int i = 0; i < rows; ++i)                                                              \
           for (rvn_int j = 0; j < cols; ++j)                                                            \
             ASSERT_TRUE(same(got[i + j * ldt], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
-      for (rvn_int i = 0; i < rows; ++i)                                                                \
+      for (rvn_int i = 0; i < std::min<rvn_int>(rows, ldt); ++i)                                      \
         for (rvn_int j = 0; j < cols; ++j) got[i + j * ldt] = make<T>(100 + i * 10 + j);                \
     } else {                                                                                            \
       EXPECT_EQ(got, nullptr) << #a " not taken";                                                       \
@@ -269,8 +280,13 @@ void reset() {
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NANARR_po(uplo, n, a, lda) #a
+#define T_NANARR_gb(m, n, kl, ku, ab, ldab) #ab
+#define T_NANARR_pb(uplo, n, kd, ab, ldab) #ab
+#define T_NANARR_pp(n, ap) #ap
+#define T_NANARR_pf(n, a) #a
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {#ld, status},
+#define T_COND_(status, cond, check) static_cast<bool>(cond),
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
 #define T_ISQ_PRE
 #define T_ISQ_POST
@@ -298,6 +314,9 @@ void reset() {
       T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
       [[maybe_unused]] bool query = false;                                                               \
+      [[maybe_unused]] constexpr rvn_int NOLD = 0;                                                       \
+      [[maybe_unused]] const int matrix_layout = tenv.layout;                                            \
+      S.active = {T_EACH(T_COND_, NANS)};                                                                \
       T_EACH(T_SNAP_, COPIES)                                                                            \
       S.on_core = [&] {                                                                                  \
         query = false T_EACH(T_SPYQ_, WORK);                                                             \
@@ -392,16 +411,35 @@ TEST_P(Rows, BadLayoutFromBothLevels) {
 // Each NaN check of the row, in order: a NaN in its array ends the
 // high-level call with its status, silently, before anything is taken;
 // with the switch off it reaches the core.
+// A check whose condition (an option letter, the letter behind an
+// equilibration pointer, a count) does not hold reads nothing: the NaN
+// reaches the core. Each check runs with the default letters and with
+// fact F and the equilibration letters Y and B.
 TEST_P(Rows, NanChecksInOrder) {
+  struct variant { char fact; char equed; };
+  for (variant v : {variant{0, 0}, variant{'F', 'Y'}, variant{'F', 'B'}})
   for (int layout : {102, 101})
-    for (const auto& c : r().nans) {
+    for (size_t k = 0; k < r().nans.size(); ++k) {
+      const auto& c = r().nans[k];
       reset();
       env e;
       e.layout = layout;
+      if (v.fact) e.letters["fact"] = v.fact, e.letters["equed"] = v.equed;
       (void)r().call(e, false);  // materialises the arrays
+      if (v.equed) e.array<char>("equed")[0] = v.equed;
+      reset();
+      (void)r().call(e, false);
+      const bool active = S.active.at(k);
       if (e.poison.count(c.array)) e.poison[c.array]();
       else e.reals[c.array] = NAN;
       reset();
+      if (!active) {
+        S.compare_content = false;
+        EXPECT_EQ(r().call(e, false), r().real ? S.value_answer : 0) << r().name << " " << c.array << " not checked";
+        S.compare_content = true;
+        EXPECT_GE(S.core_calls, 1);
+        continue;
+      }
       EXPECT_EQ(r().call(e, false), c.status) << r().name << " " << c.array;
       EXPECT_EQ(S.core_calls, 0);
       EXPECT_TRUE(S.taken.empty());
