@@ -57,7 +57,7 @@ struct env {
   std::map<std::string, rvn_int> ints;
   std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> arrays;
   std::map<std::string, double> reals;
-  std::map<std::string, std::function<void()>> poison;  // a NaN in element 0
+  std::map<std::string, std::function<void()>> poison;  // NaN in every element
   std::map<std::string, char> letters;  // option letters other than the defaults
   rvn_int integer(const std::string& name) const {
     if (auto it = ints.find(name); it != ints.end()) return it->second;
@@ -73,7 +73,8 @@ struct env {
       a = std::make_shared<std::vector<unsigned char>>(512 * sizeof(T));
       T* p = reinterpret_cast<T*>(a->data());
       for (int k = 0; k < 512; ++k) p[k] = make<T>(1.0 + (k * 7 + name.size()) % 13);
-      poison[name] = [p] { p[0] = make<T>(NAN); };
+      // Every element: band storage keeps element 0 outside the band.
+      poison[name] = [p] { for (int k = 0; k < 512; ++k) p[k] = make<T>(NAN); };
     }
     return reinterpret_cast<T*>(a->data());
   }
