@@ -346,6 +346,51 @@ TEST(PeerRoutines, PositiveDefiniteBandAndTridiagonalSolvers) {
                    out = {d, e, b};
                    return st;
                  });
+  // Expert drivers with equilibration: what each library writes back
+  // into A, its factor, B, X, the scale factors and the letter.
+  compare_solver("LAPACKE_dposvx", &LAPACKE_dposvx,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> a(n * n, 0.01), af(n * n), b = dominant(n * nrhs, 13, 4), x(n * nrhs), s(n),
+                                       ferr(nrhs), berr(nrhs), rc(1);
+                   for (rvn_int i = 0; i < n; ++i) a[i * n + i] = 1 + std::pow(10.0, 2 * i);  // scaled: equed Y
+                   if (nan) a[0] = NAN;
+                   char equed = 'N';
+                   const rvn_int ldb = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, 'E', 'L', n, nrhs, a.data(), n, af.data(), n, &equed, s.data(), b.data(),
+                                        ldb, x.data(), layout == 101 ? nrhs : n, rc.data(), ferr.data(), berr.data());
+                   out = {a, af, b, x, s, rc, {static_cast<double>(equed)}};
+                   return st;
+                 });
+  compare_solver("LAPACKE_dppsvx", &LAPACKE_dppsvx,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> ap(n * (n + 1) / 2, 0.01), afp(ap.size()), b = dominant(n * nrhs, 14, 4),
+                                       x(n * nrhs), s(n), ferr(nrhs), berr(nrhs), rc(1);
+                   for (rvn_int i = 0; i < n; ++i)
+                     ap[layout == 102 ? i + i * (i + 1) / 2 : i * (2 * n - i + 1) / 2] = 1 + std::pow(10.0, 2 * i);
+                   if (nan) ap[2] = NAN;
+                   char equed = 'N';
+                   const rvn_int ldb = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, 'E', 'U', n, nrhs, ap.data(), afp.data(), &equed, s.data(), b.data(), ldb,
+                                        x.data(), layout == 101 ? nrhs : n, rc.data(), ferr.data(), berr.data());
+                   out = {ap, afp, b, x, s, rc, {static_cast<double>(equed)}};
+                   return st;
+                 });
+  compare_solver("LAPACKE_dgbsvx", &LAPACKE_dgbsvx,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   const rvn_int kl = 1, ku = 1, ldab = layout == 101 ? n - short_ld : kl + ku + 1,
+                                 ldafb = layout == 101 ? n : 2 * kl + ku + 1;
+                   std::vector<double> ab = dominant(3 * n + 8, 15, 1000), afb(4 * n + 8), b = dominant(n * nrhs, 16, 4),
+                                       x(n * nrhs), r(n), c(n), ferr(nrhs), berr(nrhs), rc(1), rpivot(1);
+                   for (rvn_int j = 0; j < n; ++j) ab[layout == 102 ? 1 + j * ldab : ldab + j] = 30.0 * (j + 1) * (j + 1);
+                   if (nan) ab[layout == 102 ? 1 : ldab] = NAN;
+                   std::vector<rvn_int> ipiv(n);
+                   char equed = 'N';
+                   const rvn_int st = f(layout, 'E', 'N', n, kl, ku, nrhs, ab.data(), ldab, afb.data(), ldafb, ipiv.data(),
+                                        &equed, r.data(), c.data(), b.data(), layout == 101 ? nrhs : n, x.data(),
+                                        layout == 101 ? nrhs : n, rc.data(), ferr.data(), berr.data(), rpivot.data());
+                   out = {ab, afb, b, x, r, c, rc, rpivot, {static_cast<double>(equed)}};
+                   return st;
+                 });
 }
 
 }  // namespace
