@@ -25,8 +25,11 @@
 //            LAPACK wrapper rvn_lapack__<p><routine>_ (X: the extension
 //            wrapper rvn_<p><routine>_) and its arguments in order.
 //   QUERY    the middle level's workspace-query condition (0: none).
-//   POST     (destination, source, offset, count): values copied out of
-//            a work array after the middle level, when the core ran.
+//   POST     (destination, source, offset, count[, fill]): values copied
+//            out of a work array after the middle level, when the core
+//            ran; fill, when given, is stored when it did not.
+//   A copy of packed or RFP storage, or of error bounds, names NOLD for
+//   its leading dimension (conversions pp, pf, eb).
 // Checked at compile time: every NaN and leading-dimension status is minus
 // the position of the argument it names.
 #pragma once
@@ -197,6 +200,44 @@ struct conv_hs : conv_full {
     x::hs_trans(l, n, in, ldin, out, ldout);
   }
 };
+// Storage without a leading dimension: a packed triangle or an RFP
+// rectangle, copied whole (rows elements, one column; the copy row names
+// NOLD for its leading dimension).
+struct conv_pp : conv_full {
+  char uplo;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::pp_trans(l, uplo, n, in, out);
+  }
+};
+struct conv_pf : conv_full {
+  char transr, uplo;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::pf_trans(l, transr, uplo, n, in, out);
+  }
+};
+// A positive-definite band of kd + 1 band rows and as many columns as
+// the copy.
+struct conv_pb {
+  char uplo;
+  rvn_int kd;
+  rvn_int ldt(rvn_int) const { return max1(kd + 1); }
+  template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::pb_trans(l, uplo, n, kd, in, ldin, out, ldout);
+  }
+};
+// Error bounds, rows x columns: the column-major copy's leading dimension
+// is the row count itself (not raised to 1), the caller's is ld (the copy
+// row names NOLD).
+struct conv_eb {
+  rvn_int ld;
+  rvn_int ldt(rvn_int rows) const { return rows; }
+  template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    if (l == kRowMajor) x::ge_trans(l, r, c, in, ld, out, ldout);
+    else x::ge_trans(l, r, c, in, ldin, out, ld);
+  }
+};
 
 }  // namespace rvn::lapacke
 
@@ -219,6 +260,9 @@ struct conv_hs : conv_full {
 #define RVN_LK_NAN_gb(m, n, kl, ku, ab, ldab) ::rvn::lapacke::x::gb_nancheck(matrix_layout, m, n, kl, ku, ab, ldab)
 #define RVN_LK_NAN_hs(n, a, lda) ::rvn::lapacke::x::hs_nancheck(matrix_layout, n, a, lda)
 #define RVN_LK_NAN_hook(expression) (expression)
+#define RVN_LK_NAN_pp(n, ap) ::rvn::lapacke::x::pp_nancheck(n, ap)
+#define RVN_LK_NAN_pf(n, a) ::rvn::lapacke::x::pf_nancheck(n, a)
+#define RVN_LK_NAN_pb(uplo, n, kd, ab, ldab) ::rvn::lapacke::x::pb_nancheck(matrix_layout, uplo, n, kd, ab, ldab)
 // The argument a check examines, for the row checks.
 #define RVN_LK_NANARG_v(n, vec) #vec
 #define RVN_LK_NANARG_vi(n, vec, inc) #vec
@@ -232,6 +276,9 @@ struct conv_hs : conv_full {
 #define RVN_LK_NANARG_gb(m, n, kl, ku, ab, ldab) #ab
 #define RVN_LK_NANARG_hs(n, a, lda) #a
 #define RVN_LK_NANARG_hook(expression) ""
+#define RVN_LK_NANARG_pp(n, ap) #ap
+#define RVN_LK_NANARG_pf(n, a) #a
+#define RVN_LK_NANARG_pb(uplo, n, kd, ab, ldab) #ab
 #define RVN_LKR_ARGSTR_(kind, name) , #name
 #define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
   static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
@@ -257,6 +304,10 @@ struct conv_hs : conv_full {
 #define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
 #define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
 #define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
+#define RVN_LK_CONV_pp(uplo, n) ::rvn::lapacke::conv_pp{{}, uplo, n}
+#define RVN_LK_CONV_pf(transr, uplo, n) ::rvn::lapacke::conv_pf{{}, transr, uplo, n}
+#define RVN_LK_CONV_pb(uplo, kd) ::rvn::lapacke::conv_pb{uplo, kd}
+#define RVN_LK_CONV_eb(ld) ::rvn::lapacke::conv_eb{ld}
 
 // The core call, every argument by address, info last.
 #define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
@@ -286,9 +337,18 @@ struct conv_hs : conv_full {
 #define RVN_LKR_LDFAIL_(ld, cols, status, cond) || ((cond) && (ld) < (cols))
 #define RVN_LKR_LDT_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
   const rvn_int rvn_ldt_##a = RVN_LK_CONV_##conv.ldt(rows);
-#define RVN_LKR_SHADOW_LD_(a, ld, conv, rows, cols, c_take, c_in, c_back) [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;
+// A copy whose ld is NOLD (storage without a leading dimension) shadows
+// no leading dimension; its conversions receive NOLD, 0.
+#define RVN_LKR_PROBE_NOLD ~, 0
+#define RVN_LKR_SECOND_(a, b, ...) b
+#define RVN_LKR_SECOND(...) RVN_LKR_SECOND_(__VA_ARGS__)
+#define RVN_LKR_HASLD(ld) RVN_LKR_SECOND(RVN_LKR_PROBE_##ld, 1, ~)
+#define RVN_LKR_SHADOWLD_1(a, ld) [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;
+#define RVN_LKR_SHADOWLD_0(a, ld)
+#define RVN_LKR_SHADOW_LD_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
+  RVN_PP_CAT(RVN_LKR_SHADOWLD_, RVN_LKR_HASLD(ld))(a, ld)
 #define RVN_LKR_SHADOW_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;              \
+  RVN_PP_CAT(RVN_LKR_SHADOWLD_, RVN_LKR_HASLD(ld))(a, ld)        \
   auto* const a = rvn_t_##a;
 #define RVN_LKR_TAKE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                           \
   ::rvn::lapacke::pointee<decltype(a)>* rvn_t_##a = nullptr;                                             \
@@ -343,9 +403,12 @@ struct conv_hs : conv_full {
 #define RVN_LKR_ALLOC_POST_PRE(a, count, size, cond)
 #define RVN_LKR_ALLOC_POST_Q(a, count, size, cond) RVN_LKR_ALLOC(a, size, cond)
 #define RVN_LKR_ALLOC_POST_POST(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
-#define RVN_LKR_POST_(dst, src, offset, count) \
-  if (rvn_ran)                                 \
-    for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];
+// A fifth value, when given, fills the destination when the core did
+// not run.
+#define RVN_LKR_POST_(dst, src, offset, count, ...)                                            \
+  if (rvn_ran)                                                                                  \
+    for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];       \
+  __VA_OPT__(else for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = __VA_ARGS__;)
 #define RVN_LKR_NAME_(kind, name) , name
 #define RVN_LKR_MNAME_(kind, name) RVN_PP_CAT(RVN_LKR_MNAME_, RVN_LK_MID_##kind)(name)
 #define RVN_LKR_MNAME_1(name) , name
@@ -430,6 +493,7 @@ struct conv_hs : conv_full {
       return rvn_res::mid_bad_layout();                                                                       \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_LDTEST_, LDS)                                                                         \
+    [[maybe_unused]] constexpr rvn_int NOLD = 0;                                                              \
     RVN_LK_EACH(RVN_LKR_LDT_, COPIES)                                                                         \
     if (QUERY) {                                                                                              \
       RVN_LK_EACH(RVN_LKR_SHADOW_LD_, COPIES)                                                                 \

@@ -66,3 +66,16 @@ inline rvn_int larft_vcols(char storev, rvn_int n, rvn_int k) {
 using rvn::lapacke::imax;
 using rvn::lapacke::imin;
 using rvn::lapacke::max1;
+
+// ------------------------------------- packed, RFP and band copies
+namespace rvn::lapacke {
+
+// The elements of a packed or RFP copy of order n: n(n+1)/2, one for
+// n <= 0; a count that does not fit is one no allocation can meet.
+inline rvn_int packed_copy(rvn_int n) {
+  rvn_int r;
+  if (__builtin_mul_overflow(max1(n), imax(2, n + 1), &r)) return INT64_MAX;
+  return r / 2;
+}
+
+}  // namespace rvn::lapacke

@@ -82,6 +82,30 @@ int main(void) {
   CHECK(LAPACKE_sbdsvdx(LAPACK_ROW_MAJOR, 'U', 'N', 'A', 3, d, e, 0, 0, 0, 0, &ns, s, z, 4, superb) == 0);
   CHECK(ns == 3 && fabsf(s[0] - 3) < 1e-6f && fabsf(s[2] - 1) < 1e-6f);
 
+  /* A 3 by 3 positive-definite system [4 1 0; 1 3 1; 0 1 2] x = (1 2 3),
+     row-major, in full, packed (upper rows), band (upper, kd 1) and
+     tridiagonal storage: the same solution each time. */
+  {
+    double full[9] = {4, 1, 0, 1, 3, 1, 0, 1, 2}, bf[3] = {1, 2, 3};
+    double packed[6] = {4, 1, 0, 3, 1, 2}, bp[3] = {1, 2, 3};
+    double band[6] = {0, 1, 1, 4, 3, 2}, bb[3] = {1, 2, 3};
+    double dd[3] = {4, 3, 2}, de[2] = {1, 1}, bt[3] = {1, 2, 3};
+    CHECK(LAPACKE_dposv(LAPACK_ROW_MAJOR, 'U', 3, 1, full, 3, bf, 1) == 0);
+    CHECK(LAPACKE_dppsv(LAPACK_ROW_MAJOR, 'U', 3, 1, packed, bp, 1) == 0);
+    CHECK(LAPACKE_dpbsv(LAPACK_ROW_MAJOR, 'U', 3, 1, 1, band, 3, bb, 1) == 0);
+    CHECK(LAPACKE_dptsv(LAPACK_ROW_MAJOR, 3, 1, dd, de, bt, 1) == 0);
+    const double m[9] = {4, 1, 0, 1, 3, 1, 0, 1, 2};
+    const double *sol[4] = {bf, bp, bb, bt};
+    for (int t = 0; t < 4; ++t)
+      for (int i = 0; i < 3; ++i) {
+        double r = -(i + 1.0);
+        for (int k = 0; k < 3; ++k) r += m[i * 3 + k] * sol[t][k];
+        CHECK(fabs(r) < 1e-12);
+      }
+    /* A band row shorter than n: refused before anything is computed. */
+    CHECK(LAPACKE_dpbsv(LAPACK_ROW_MAJOR, 'U', 3, 1, 1, band, 2, bb, 1) == -7);
+  }
+
   CHECK(LAPACKE_lsame('q', 'Q') && !LAPACKE_lsame('q', 'p'));
   LAPACKE_set_nancheck(0);
   CHECK(LAPACKE_get_nancheck() == 0);

@@ -13,10 +13,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "lapacke.h"
+#include "lapacke/frame.hpp"
 #include "lapacke/shapes.hpp"
 #include "rvn/pp.h"
 
@@ -38,6 +40,7 @@ struct spies {
   double value_answer = 2.5;  // a floating-valued wrapper's result
   std::function<void()> on_core;
   bool compare_content = true;  // off when the data hold NaN
+  std::vector<bool> active;  // the row's NaN-check conditions on the last call
 } S;
 
 template <class T> T make(double v) {
@@ -55,7 +58,8 @@ struct env {
   std::map<std::string, rvn_int> ints;
   std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> arrays;
   std::map<std::string, double> reals;
-  std::map<std::string, std::function<void()>> poison;  // a NaN in element 0
+  std::map<std::string, std::function<void()>> poison;  // NaN in every element
+  std::map<std::string, char> letters;  // option letters other than the defaults
   rvn_int integer(const std::string& name) const {
     if (auto it = ints.find(name); it != ints.end()) return it->second;
     if (name.rfind("ld", 0) == 0) return 7;
@@ -70,7 +74,8 @@ struct env {
       a = std::make_shared<std::vector<unsigned char>>(512 * sizeof(T));
       T* p = reinterpret_cast<T*>(a->data());
       for (int k = 0; k < 512; ++k) p[k] = make<T>(1.0 + (k * 7 + name.size()) % 13);
-      poison[name] = [p] { p[0] = make<T>(NAN); };
+      // Every element: band storage keeps element 0 outside the band.
+      poison[name] = [p] { for (int k = 0; k < 512; ++k) p[k] = make<T>(NAN); };
     }
     return reinterpret_cast<T*>(a->data());
   }
@@ -79,6 +84,7 @@ struct env {
       return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
     } else if constexpr (std::is_same_v<T, char>) {
       // Letters that take the paths with the most copies.
+      if (auto own = this->letters.find(name); own != this->letters.end()) return own->second;
       static const std::map<std::string, char> letters = {
           {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
@@ -224,24 +230,31 @@ void reset() {
 #define T_ISGE_po(...) 0
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
+#define T_ISGE_pp(...) 0
+#define T_ISGE_pf(...) 0
+#define T_ISGE_pb(...) 0
+#define T_ISGE_eb(...) 0
+// A copy without a leading dimension names NOLD in its place.
+#define T_LDARG(a, ld) (S.arg.count(#ld) ? static_cast<rvn_int*>(S.arg[#ld]) : nullptr)
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
   {                                                                                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
     T* got = static_cast<T*>(S.arg[#a]);                                                                \
-    const rvn_int got_ld = *static_cast<rvn_int*>(S.arg[#ld]);                                          \
+    const rvn_int* got_ldp = T_LDARG(a, ld);                                                            \
+    const rvn_int got_ld = got_ldp ? *got_ldp : 0;                                                      \
+    [[maybe_unused]] const rvn_int ldt = RVN_LK_CONV_##conv.ldt(rows);                                  \
     if (tenv.layout == 102 || query) {                                                                     \
-      if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
+      if (tenv.layout == 102 && got_ldp) EXPECT_EQ(got_ld, tenv.integer(#ld)) << #ld;                      \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
-      const rvn_int ldt = std::max<rvn_int>(1, rows);                                                   \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
-      EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                                     \
+      if (got_ldp) EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                        \
       const bool general = T_ISGE_##conv;                                                               \
       if (general && (c_in) && S.compare_content)                                                                         \
         for (rvn_int i = 0; i < rows; ++i)                                                              \
           for (rvn_int j = 0; j < cols; ++j)                                                            \
             ASSERT_TRUE(same(got[i + j * ldt], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
-      for (rvn_int i = 0; i < rows; ++i)                                                                \
+      for (rvn_int i = 0; i < std::min<rvn_int>(rows, ldt); ++i)                                      \
         for (rvn_int j = 0; j < cols; ++j) got[i + j * ldt] = make<T>(100 + i * 10 + j);                \
     } else {                                                                                            \
       EXPECT_EQ(got, nullptr) << #a " not taken";                                                       \
@@ -269,8 +282,13 @@ void reset() {
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NANARR_po(uplo, n, a, lda) #a
+#define T_NANARR_gb(m, n, kl, ku, ab, ldab) #ab
+#define T_NANARR_pb(uplo, n, kd, ab, ldab) #ab
+#define T_NANARR_pp(n, ap) #ap
+#define T_NANARR_pf(n, a) #a
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {#ld, status},
+#define T_COND_(status, cond, check) static_cast<bool>(cond),
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
 #define T_ISQ_PRE
 #define T_ISQ_POST
@@ -298,6 +316,9 @@ void reset() {
       T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
       [[maybe_unused]] bool query = false;                                                               \
+      [[maybe_unused]] constexpr rvn_int NOLD = 0;                                                       \
+      [[maybe_unused]] const int matrix_layout = tenv.layout;                                            \
+      S.active = {T_EACH(T_COND_, NANS)};                                                                \
       T_EACH(T_SNAP_, COPIES)                                                                            \
       S.on_core = [&] {                                                                                  \
         query = false T_EACH(T_SPYQ_, WORK);                                                             \
@@ -392,16 +413,35 @@ TEST_P(Rows, BadLayoutFromBothLevels) {
 // Each NaN check of the row, in order: a NaN in its array ends the
 // high-level call with its status, silently, before anything is taken;
 // with the switch off it reaches the core.
+// A check whose condition (an option letter, the letter behind an
+// equilibration pointer, a count) does not hold reads nothing: the NaN
+// reaches the core. Each check runs with the default letters and with
+// fact F and the equilibration letters Y and B.
 TEST_P(Rows, NanChecksInOrder) {
+  struct variant { char fact; char equed; };
+  for (variant v : {variant{0, 0}, variant{'F', 'Y'}, variant{'F', 'B'}})
   for (int layout : {102, 101})
-    for (const auto& c : r().nans) {
+    for (size_t k = 0; k < r().nans.size(); ++k) {
+      const auto& c = r().nans[k];
       reset();
       env e;
       e.layout = layout;
+      if (v.fact) e.letters["fact"] = v.fact, e.letters["equed"] = v.equed;
       (void)r().call(e, false);  // materialises the arrays
+      if (v.equed) e.array<char>("equed")[0] = v.equed;
+      reset();
+      (void)r().call(e, false);
+      const bool active = S.active.at(k);
       if (e.poison.count(c.array)) e.poison[c.array]();
       else e.reals[c.array] = NAN;
       reset();
+      if (!active) {
+        S.compare_content = false;
+        EXPECT_EQ(r().call(e, false), r().real ? S.value_answer : 0) << r().name << " " << c.array << " not checked";
+        S.compare_content = true;
+        EXPECT_GE(S.core_calls, 1);
+        continue;
+      }
       EXPECT_EQ(r().call(e, false), c.status) << r().name << " " << c.array;
       EXPECT_EQ(S.core_calls, 0);
       EXPECT_TRUE(S.taken.empty());
@@ -626,6 +666,156 @@ TEST(Frame, OverflowingCopyIsRefused) {
   EXPECT_EQ(LAPACKE_dgesv_work(101, huge, 1, a, huge, ipiv, b, 1), -1011);
   EXPECT_TRUE(S.taken.empty());
   EXPECT_EQ(S.requests, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Packed storage: a row-major triangle reaches the core in column-major
+// packed order and, for the solvers, only after the right-hand sides.
+TEST(Frame, PackedCopiesAreReordered) {
+  reset();
+  LAPACKE_set_nancheck(1);
+  double ap[6] = {1, 2, 3, 4, 5, 6}, b[6] = {1, 2, 3, 4, 5, 6};
+  std::vector<double> seen;
+  S.on_core = [&] {
+    const double* c = static_cast<double*>(S.arg["ap"]);
+    seen.assign(c, c + 6);
+    EXPECT_NE(c, ap);
+  };
+  EXPECT_EQ(LAPACKE_dppsv(101, 'U', 3, 2, ap, b, 2), 0);
+  EXPECT_EQ(seen, (std::vector<double>{1, 2, 4, 3, 5, 6}));
+  ASSERT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(S.taken[0].bytes, 3 * 2 * sizeof(double)) << "b first";
+  EXPECT_EQ(S.taken[1].bytes, 6 * sizeof(double)) << "then the packed triangle";
+  // Written back in row-major packed order.
+  EXPECT_EQ(std::vector<double>(ap, ap + 6), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  // n <= 0: one element.
+  reset();
+  EXPECT_EQ(LAPACKE_dpptrf_work(101, 'L', 0, ap), 0);
+  ASSERT_EQ(S.taken.size(), 1u);
+  EXPECT_EQ(S.taken[0].bytes, sizeof(double));
+}
+
+// RFP storage: converted in and straight back gives the caller's array.
+TEST(Frame, RfpCopiesRoundTrip) {
+  for (rvn_int n : {4, 5})
+    for (char transr : {'N', 'T'}) {
+      reset();
+      std::vector<double> a(n * (n + 1) / 2), before;
+      for (size_t k = 0; k < a.size(); ++k) a[k] = 1 + k;
+      before = a;
+      bool copied = false;
+      S.on_core = [&] { copied = S.arg["a"] != a.data(); };
+      EXPECT_EQ(LAPACKE_dpftri(101, transr, 'U', n, a.data()), 0);
+      EXPECT_TRUE(copied);
+      EXPECT_EQ(a, before) << n << transr;
+      ASSERT_EQ(S.taken.size(), 1u);
+      EXPECT_EQ(S.taken[0].bytes, a.size() * sizeof(double));
+    }
+}
+
+// Error bounds: the core's column-major nrhs x n_err_bnds bounds reach a
+// row-major caller with each right-hand side's bounds together.
+TEST(Frame, ErrorBoundsComeBackByRightHandSide) {
+  reset();
+  LAPACKE_set_nancheck(0);
+  const rvn_int n = 2, nrhs = 4, nerr = 3;
+  std::vector<double> a(4, 1), af(4, 1), s(2, 1), b(8, 1), x(8, 1), berr(4), params(1), norm(12, -1), comp(12, -1);
+  double rcond;
+  S.on_core = [&] {
+    auto* cn = static_cast<double*>(S.arg["err_bnds_norm"]);
+    auto* cc = static_cast<double*>(S.arg["err_bnds_comp"]);
+    for (int i = 0; i < nrhs; ++i)
+      for (int j = 0; j < nerr; ++j) cn[i + j * nrhs] = 10 * i + j, cc[i + j * nrhs] = 100 + 10 * i + j;
+  };
+  EXPECT_EQ(LAPACKE_dporfsx(101, 'U', 'N', n, nrhs, a.data(), 2, af.data(), 2, s.data(), b.data(), 4, x.data(), 4,
+                            &rcond, berr.data(), nerr, norm.data(), comp.data(), 0, params.data()),
+            0);
+  for (int i = 0; i < nrhs; ++i)
+    for (int j = 0; j < nerr; ++j) {
+      EXPECT_EQ(norm[3 * i + j], 10 * i + j);
+      EXPECT_EQ(comp[3 * i + j], 100 + 10 * i + j);
+    }
+  // The copies hold nrhs x n_err_bnds reals, after B and X.
+  ASSERT_EQ(S.taken.size(), 2u + 4u);
+  EXPECT_EQ(S.taken[4].bytes, 12 * sizeof(double));
+  LAPACKE_set_nancheck(1);
+}
+
+// The flipped path hands the caller's array over with the other letter.
+TEST(Frame, PositiveDefiniteFlip) {
+  for (auto [layout, given, wanted] : {std::tuple<int, char, char>{101, 'U', 'l'}, {101, 'l', 'u'}, {102, 'U', 'U'}}) {
+    reset();
+    RVN_Complex16 a[9] = {};
+    char seen = 0;
+    S.on_core = [&] {
+      seen = *static_cast<char*>(S.arg["uplo"]);
+      EXPECT_EQ(S.arg["a"], a);
+    };
+    EXPECT_EQ(LAPACKE_zpotrf(layout, given, 3, a, 3), 0);
+    EXPECT_EQ(seen, wanted);
+    EXPECT_TRUE(S.taken.empty());
+  }
+}
+
+// Expert drivers: what goes back to a row-major caller follows fact and
+// the letter the core leaves behind equed.
+TEST(Frame, ExpertDriversCopyBackByFactAndEqued) {
+  struct Case { char fact; char equed_after; bool ab_back, afb_back, b_back; };
+  for (Case c : {Case{'E', 'B', true, true, false}, Case{'E', 'N', false, true, false}, Case{'N', 'N', false, true, false},
+                 Case{'F', 'R', false, false, true}, Case{'F', 'N', false, false, false}, Case{'X', 'B', false, false, false}}) {
+    reset();
+    LAPACKE_set_nancheck(0);
+    const rvn_int n = 3, kl = 1, ku = 1, nrhs = 2;
+    std::vector<double> ab(3 * n, 7), afb(4 * n, 7), b(n * nrhs, 7), x(n * nrhs, 7), r(n), cs(n), ferr(2), berr(2);
+    rvn_int ipiv[3];
+    char equed = 'N';
+    double rcond, rpivot = -1;
+    S.on_core = [&] {
+      *static_cast<char*>(S.arg["equed"]) = c.equed_after;
+      for (const char* name : {"ab", "afb", "b", "x"}) {
+        auto* p = static_cast<double*>(S.arg[name]);
+        const rvn_int ld = *static_cast<rvn_int*>(S.arg[std::string("ld") + name]);
+        for (rvn_int j = 0; j < n; ++j)
+          for (rvn_int i = 0; i < ld; ++i) p[i + j * ld] = 1;
+      }
+      static_cast<double*>(S.arg["work"])[0] = 0.5;
+    };
+    EXPECT_EQ(LAPACKE_dgbsvx(101, c.fact, 'N', n, kl, ku, nrhs, ab.data(), n, afb.data(), n, ipiv, &equed, r.data(),
+                             cs.data(), b.data(), nrhs, x.data(), nrhs, &rcond, ferr.data(), berr.data(), &rpivot),
+              0);
+    EXPECT_EQ(ab[1] == 1, c.ab_back) << c.fact << c.equed_after;
+    EXPECT_EQ(afb[2] == 1, c.afb_back) << c.fact << c.equed_after;  // band row 0 of column 2
+    EXPECT_EQ(b[0] == 1, c.b_back) << c.fact << c.equed_after;
+    EXPECT_EQ(x[0], 1);
+    EXPECT_EQ(rpivot, 0.5);
+    LAPACKE_set_nancheck(1);
+  }
+}
+
+// The pivot growth of the band expert driver: from the first work
+// element when the core ran, 0 when the middle level returned before it,
+// untouched when the work array could not be had.
+TEST(Frame, BandExpertDriverPivotGrowth) {
+  struct Case { rvn_int ldx; int fail_at; rvn_int status; float rpivot; };
+  for (Case c : {Case{2, -1, 0, 0.25f}, Case{1, -1, -19, 0.0f}, Case{2, 2, -1011, 0.0f}, Case{2, 0, -1010, -1.0f}}) {
+    reset();
+    LAPACKE_set_nancheck(0);
+    S.fail_at = c.fail_at;
+    std::vector<RVN_Complex8> ab(64), afb(64), b(64), x(64);
+    std::vector<float> r(8), cs(8), ferr(8), berr(8);
+    rvn_int ipiv[8];
+    char equed = 'N';
+    float rcond, rpivot = -1;
+    S.on_core = [&] { static_cast<float*>(S.arg["rwork"])[0] = 0.25f; };
+    EXPECT_EQ(LAPACKE_cgbsvx(101, 'N', 'N', 3, 1, 1, 2, ab.data(), 3, afb.data(), 3, ipiv, &equed, r.data(), cs.data(),
+                             b.data(), 2, x.data(), c.ldx, &rcond, ferr.data(), berr.data(), &rpivot),
+              c.status);
+    EXPECT_EQ(rpivot, c.rpivot) << c.status;
+    LAPACKE_set_nancheck(1);
+  }
 }
 
 }  // namespace

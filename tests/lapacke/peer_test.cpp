@@ -244,4 +244,154 @@ TEST(PeerRoutines, BidiagonalSingularValues) {
   }
 }
 
+// Positive-definite, band and tridiagonal solvers on random diagonally
+// dominant input, with a NaN and a row-major leading dimension too small:
+// the same statuses and results (to rounding) from both libraries. Each
+// case runs the call twice, once through each library's entry, on equal
+// copies of the input.
+template <class F, class Call> void compare_solver(const char* name, F* ours, Call call) {
+  auto* theirs = peer_fn<F>(name);
+  ASSERT_NE(theirs, nullptr) << name;
+  struct Case { int layout; bool nan; bool short_ld; };
+  for (Case c : {Case{102, false, false}, Case{101, false, false}, Case{102, true, false}, Case{101, true, false},
+                 Case{101, false, true}}) {
+    std::vector<std::vector<double>> a, b;
+    const rvn_int sa = call(ours, c.layout, c.nan, c.short_ld, a);
+    const rvn_int sb = call(theirs, c.layout, c.nan, c.short_ld, b);
+    EXPECT_EQ(sa, sb) << name << " " << c.layout << (c.nan ? " NaN" : "") << (c.short_ld ? " short ld" : "");
+    if (sa != 0 || sb != 0) continue;
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k)
+      for (size_t i = 0; i < a[k].size(); ++i)
+        EXPECT_NEAR(a[k][i], b[k][i], 1e-9) << name << " " << c.layout << " output " << k << " element " << i;
+  }
+}
+
+std::vector<double> dominant(size_t count, size_t stride, size_t diag_every) {
+  std::vector<double> v(count);
+  std::mt19937_64 local(count * 31 + stride);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (size_t k = 0; k < count; ++k) v[k] = u(local);
+  for (size_t k = 0; k < count; k += diag_every) v[k] = 20 + std::fabs(v[k]);
+  (void)stride;
+  return v;
+}
+
+TEST(PeerRoutines, PositiveDefiniteBandAndTridiagonalSolvers) {
+  if (!peer()) GTEST_SKIP();
+  const rvn_int n = 5, nrhs = 3;
+  // Full storage: A symmetric with a heavy diagonal (stored whole), B.
+  compare_solver("LAPACKE_dposv", &LAPACKE_dposv,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> a(n * n, 0.5), b = dominant(n * nrhs, 1, 7);
+                   for (rvn_int i = 0; i < n; ++i) a[i * n + i] = 10 + i;
+                   if (nan) a[0] = NAN;
+                   const rvn_int ldb = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, 'U', n, nrhs, a.data(), n, b.data(), ldb);
+                   out = {a, b};
+                   return st;
+                 });
+  // Packed upper triangle.
+  compare_solver("LAPACKE_dppsv", &LAPACKE_dppsv,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> ap(n * (n + 1) / 2, 0.25), b = dominant(n * nrhs, 2, 5);
+                   for (rvn_int i = 0; i < n; ++i) ap[layout == 102 ? i + i * (i + 1) / 2 : i * (2 * n - i + 1) / 2] = 9;
+                   if (nan) ap[1] = NAN;
+                   const rvn_int ldb = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, 'U', n, nrhs, ap.data(), b.data(), ldb);
+                   out = {ap, b};
+                   return st;
+                 });
+  // Positive-definite band, kd = 2, lower.
+  compare_solver("LAPACKE_dpbsv", &LAPACKE_dpbsv,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   const rvn_int kd = 2, ldab = layout == 101 ? n - short_ld : kd + 1;
+                   std::vector<double> ab(3 * n + 8, 0.3), b = dominant(n * nrhs, 3, 4);
+                   for (rvn_int j = 0; j < n; ++j) ab[layout == 102 ? j * ldab : j] = 12;
+                   if (nan) ab[1] = NAN;
+                   const rvn_int st = f(layout, 'L', n, kd, nrhs, ab.data(), ldab, b.data(), layout == 101 ? nrhs : n);
+                   out = {ab, b};
+                   return st;
+                 });
+  // General band LU, kl = 1, ku = 1 (factored band of 4 band rows).
+  compare_solver("LAPACKE_dgbsv", &LAPACKE_dgbsv,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   const rvn_int kl = 1, ku = 1, ldab = layout == 101 ? n - short_ld : 2 * kl + ku + 1;
+                   std::vector<double> ab = dominant(4 * n + 8, 4, 1000), b = dominant(n * nrhs, 5, 3);
+                   for (rvn_int j = 0; j < n; ++j) ab[layout == 102 ? 2 + j * ldab : 2 * ldab + j] = 15;
+                   if (nan) ab[layout == 102 ? 2 : 2 * ldab] = NAN;
+                   std::vector<rvn_int> ipiv(n);
+                   const rvn_int st = f(layout, n, kl, ku, nrhs, ab.data(), ldab, ipiv.data(), b.data(),
+                                        layout == 101 ? nrhs : n);
+                   out = {ab, b, std::vector<double>(ipiv.begin(), ipiv.end())};
+                   return st;
+                 });
+  // General and positive-definite tridiagonal.
+  compare_solver("LAPACKE_dgtsv", &LAPACKE_dgtsv,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> dl = dominant(n - 1, 6, 1000), d = dominant(n, 7, 1), du = dominant(n - 1, 8, 1000),
+                                       b = dominant(n * nrhs, 9, 4);
+                   if (nan) d[2] = NAN;
+                   const rvn_int ldb = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, n, nrhs, dl.data(), d.data(), du.data(), b.data(), ldb);
+                   out = {dl, d, du, b};
+                   return st;
+                 });
+  compare_solver("LAPACKE_dptsv", &LAPACKE_dptsv,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> d = dominant(n, 10, 1), e = dominant(n - 1, 11, 1000), b = dominant(n * nrhs, 12, 4);
+                   if (nan) e[1] = NAN;
+                   const rvn_int ldb = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, n, nrhs, d.data(), e.data(), b.data(), ldb);
+                   out = {d, e, b};
+                   return st;
+                 });
+  // Expert drivers with equilibration: what each library writes back
+  // into A, its factor, B, X, the scale factors and the letter.
+  compare_solver("LAPACKE_dposvx", &LAPACKE_dposvx,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> a(n * n, 0.01), af(n * n), b = dominant(n * nrhs, 13, 4), x(n * nrhs), s(n),
+                                       ferr(nrhs), berr(nrhs), rc(1);
+                   for (rvn_int i = 0; i < n; ++i) a[i * n + i] = 1 + std::pow(10.0, 2 * i);  // scaled: equed Y
+                   if (nan) a[0] = NAN;
+                   char equed = 'N';
+                   const rvn_int ldb = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, 'E', 'L', n, nrhs, a.data(), n, af.data(), n, &equed, s.data(), b.data(),
+                                        ldb, x.data(), layout == 101 ? nrhs : n, rc.data(), ferr.data(), berr.data());
+                   out = {a, af, b, x, s, rc, {static_cast<double>(equed)}};
+                   return st;
+                 });
+  compare_solver("LAPACKE_dppsvx", &LAPACKE_dppsvx,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> ap(n * (n + 1) / 2, 0.01), afp(ap.size()), b = dominant(n * nrhs, 14, 4),
+                                       x(n * nrhs), s(n), ferr(nrhs), berr(nrhs), rc(1);
+                   for (rvn_int i = 0; i < n; ++i)
+                     ap[layout == 102 ? i + i * (i + 1) / 2 : i * (2 * n - i + 1) / 2] = 1 + std::pow(10.0, 2 * i);
+                   if (nan) ap[2] = NAN;
+                   char equed = 'N';
+                   const rvn_int ldb = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, 'E', 'U', n, nrhs, ap.data(), afp.data(), &equed, s.data(), b.data(), ldb,
+                                        x.data(), layout == 101 ? nrhs : n, rc.data(), ferr.data(), berr.data());
+                   out = {ap, afp, b, x, s, rc, {static_cast<double>(equed)}};
+                   return st;
+                 });
+  compare_solver("LAPACKE_dgbsvx", &LAPACKE_dgbsvx,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   const rvn_int kl = 1, ku = 1, ldab = layout == 101 ? n - short_ld : kl + ku + 1,
+                                 ldafb = layout == 101 ? n : 2 * kl + ku + 1;
+                   std::vector<double> ab = dominant(3 * n + 8, 15, 1000), afb(4 * n + 8), b = dominant(n * nrhs, 16, 4),
+                                       x(n * nrhs), r(n), c(n), ferr(nrhs), berr(nrhs), rc(1), rpivot(1);
+                   for (rvn_int j = 0; j < n; ++j) ab[layout == 102 ? 1 + j * ldab : ldab + j] = 30.0 * (j + 1) * (j + 1);
+                   if (nan) ab[layout == 102 ? 1 : ldab] = NAN;
+                   std::vector<rvn_int> ipiv(n);
+                   char equed = 'N';
+                   const rvn_int st = f(layout, 'E', 'N', n, kl, ku, nrhs, ab.data(), ldab, afb.data(), ldafb, ipiv.data(),
+                                        &equed, r.data(), c.data(), b.data(), layout == 101 ? nrhs : n, x.data(),
+                                        layout == 101 ? nrhs : n, rc.data(), ferr.data(), berr.data(), rpivot.data());
+                   out = {ab, afb, b, x, r, c, rc, rpivot, {static_cast<double>(equed)}};
+                   return st;
+                 });
+}
+
 }  // namespace
+
