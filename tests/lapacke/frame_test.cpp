@@ -19,6 +19,7 @@
 
 #include "lapacke.h"
 #include "lapacke/frame.hpp"
+#undef RVN_LAPACKE  // the frame's own row expansion; this test reads the rows itself
 #include "lapacke/shapes.hpp"
 #include "rvn/pp.h"
 
