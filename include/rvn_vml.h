@@ -44,6 +44,7 @@ extern "C" {
 /* The error callback kept by the kernel library. */
 typedef int (*rvn_vml_error_callback)(void *context);
 
+/* table: begin */
 #define RVN_VML_SR_int32_t int32_t
 #define RVN_VML_SR_STATUS int32_t
 #define RVN_VML_SR_CB rvn_vml_error_callback
@@ -70,6 +71,7 @@ typedef int (*rvn_vml_error_callback)(void *context);
 #include "rvn/vml/pack.def"
 #undef RVN_VML_FUNCTION
 #undef RVN_VML_DECLARE
+/* table: end */
 
 #ifdef __cplusplus
 }
