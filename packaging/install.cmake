@@ -15,6 +15,18 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(RVN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/rvn_quarn)
+
+# The routine index, from the same export lists and tables as the export
+# map.
+set(RVN_ROUTINE_INDEX ${PROJECT_BINARY_DIR}/doc/routines.md)
+add_custom_command(
+  OUTPUT ${RVN_ROUTINE_INDEX}
+  COMMAND ${CMAKE_COMMAND} -DCC=${CMAKE_C_COMPILER} -DINCLUDE=${PROJECT_SOURCE_DIR}/include
+          -DPUBLISHED=${RVN_VML_PUBLISHED} -DROOT=${PROJECT_SOURCE_DIR} -DINPUTS="${RVN_EXPORT_INPUTS}"
+          -DOUT=${RVN_ROUTINE_INDEX} -P ${PROJECT_SOURCE_DIR}/tools/make_routine_index.cmake
+  DEPENDS ${RVN_EXPORT_INPUTS} ${RVN_TABLES} ${PROJECT_SOURCE_DIR}/tools/make_routine_index.cmake
+  COMMENT "Writing the routine index")
+add_custom_target(rvn_routine_index ALL DEPENDS ${RVN_ROUTINE_INDEX})
 set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 
 # The shared libraries of the project: the layer and every one the
@@ -115,3 +127,14 @@ target_link_libraries(rvn_quarn_ilp64_client INTERFACE rvn_quarn_ilp64 rvn_core)
 add_dependencies(rvn_quarn_ilp64_client rvn_public_headers)
 add_library(rvn_quarn_ilp64::rvn_quarn_ilp64 ALIAS rvn_quarn_ilp64_client)
 add_library(rvn_quarn_ilp64::rvn_core ALIAS rvn_core)
+
+# A project outside this one takes the library every way a user does
+# (packaging/check_consumer.cmake): a test of the top-level build.
+if(RVN_BUILD_TESTING AND PROJECT_IS_TOP_LEVEL)
+  add_test(NAME packaging.consumer
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
+            -DWORK=${PROJECT_BINARY_DIR}/packaging-check -DCC=${CMAKE_C_COMPILER}
+            -P ${PROJECT_SOURCE_DIR}/packaging/check_consumer.cmake)
+  # It installs the whole build and builds programs of its own.
+  set_tests_properties(packaging.consumer PROPERTIES LABELS no-sanitize TIMEOUT 600)
+endif()
