@@ -24,7 +24,6 @@
 /* C++: the library's complex records unless the program chose a type. */
 #include "rvn_types.h"
 #else
-#include <complex.h>
 #ifndef lapack_complex_float
 #define lapack_complex_float float _Complex
 #endif
@@ -58,5 +57,10 @@ typedef rvn_cselect1 LAPACK_C_SELECT1;
 typedef rvn_cselect2 LAPACK_C_SELECT2;
 typedef rvn_zselect1 LAPACK_Z_SELECT1;
 typedef rvn_zselect2 LAPACK_Z_SELECT2;
+
+/* C programs get the complex arithmetic of their default types. */
+#if !defined(__cplusplus)
+#include <complex.h>
+#endif
 
 #endif

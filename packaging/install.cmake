@@ -59,21 +59,13 @@ list(REMOVE_ITEM RVN_SHARED_LIBRARIES rvn_quarn_ilp64)
 # The kernel libraries are opened by their link names, so those go too.
 install(TARGETS ${RVN_SHARED_LIBRARIES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-# Public headers: each expanded header as the build writes it, every other
-# public header of include/ as it is (the standard-named ones included).
-file(GLOB _rvn_public CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/*.h ${PROJECT_SOURCE_DIR}/include/*.fi)
-foreach(h ${_rvn_public})
-  get_filename_component(_name ${h} NAME)
-  if(NOT ${PROJECT_BINARY_DIR}/include/${_name} IN_LIST RVN_EXPANDED_HEADERS)
-    install(FILES ${h} DESTINATION ${RVN_INSTALL_INCLUDEDIR})
-  endif()
+# Public headers: build/include as the build writes it (the expanded
+# headers, the others copied, the type headers under rvn/).
+foreach(h ${RVN_BUILT_HEADERS})
+  file(RELATIVE_PATH _rel ${PROJECT_BINARY_DIR}/include ${h})
+  get_filename_component(_dir ${_rel} DIRECTORY)
+  install(FILES ${h} DESTINATION ${RVN_INSTALL_INCLUDEDIR}/${_dir})
 endforeach()
-install(FILES ${RVN_EXPANDED_HEADERS} DESTINATION ${RVN_INSTALL_INCLUDEDIR})
-# The type headers under rvn/ (rvn/*_types.h) that public headers include;
-# the other headers there are the tables' vocabulary, which the expanded
-# headers no longer need.
-file(GLOB _rvn_type_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/rvn/*_types.h)
-install(FILES ${_rvn_type_headers} DESTINATION ${RVN_INSTALL_INCLUDEDIR}/rvn)
 # The routine index.
 if(RVN_ROUTINE_INDEX)
   install(FILES ${RVN_ROUTINE_INDEX} DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -94,7 +86,7 @@ set(RVN_PC_PREFIX "${PROJECT_BINARY_DIR}")
 set(RVN_PC_LIBDIR "${PROJECT_BINARY_DIR}")
 set(RVN_PC_INCLUDEDIR "${PROJECT_BINARY_DIR}/include")
 set(RVN_PC_LIBS "-L\${libdir} -L$<TARGET_FILE_DIR:rvn_core> -lrvn_quarn_ilp64 -lrvn_core")
-set(RVN_PC_CFLAGS "-I\${includedir} -I${PROJECT_SOURCE_DIR}/include")
+set(RVN_PC_CFLAGS "-I\${includedir}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64.pc.in ${RVN_PACKAGE_DIR}/uninstalled.pc.in @ONLY)
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64-uninstalled.pc INPUT ${RVN_PACKAGE_DIR}/uninstalled.pc.in)
 install(FILES ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
@@ -111,7 +103,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/config.cmake.in ${RVN_PACKAGE_DIR}/rvn_
 set(RVN_CFG_PREFIX "${PROJECT_BINARY_DIR}")
 set(RVN_CFG_LAYER "$<TARGET_FILE:rvn_quarn_ilp64>")
 set(RVN_CFG_CORE "$<TARGET_FILE:rvn_core>")
-set(RVN_CFG_INCLUDE "${PROJECT_BINARY_DIR}/include;${PROJECT_SOURCE_DIR}/include")
+set(RVN_CFG_INCLUDE "${PROJECT_BINARY_DIR}/include")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/config.cmake.in ${RVN_PACKAGE_DIR}/build-config.cmake.in @ONLY)
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64Config.cmake INPUT ${RVN_PACKAGE_DIR}/build-config.cmake.in)
 write_basic_package_version_file(${RVN_PACKAGE_DIR}/rvn_quarn_ilp64ConfigVersion.cmake

@@ -30,16 +30,24 @@ function(first_sentence text out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# For a source file, P_<id>_<line> is the purpose of a row starting on
-# that line: the nearest comment that starts on or above it.
-set(file_ids)
-function(index_comments file id)
-  file(READ ${file} text)
+# The lines of a text as a CMake list: backslashes, semicolons and brackets,
+# which a list would read as escapes and groups, become /, "," and
+# parentheses first.
+function(as_lines text out)
   string(REPLACE "\\" "/" text "${text}")
   string(REPLACE ";" "," text "${text}")
   string(REPLACE "[" "(" text "${text}")
   string(REPLACE "]" ")" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# For a source file, P_<id>_<line> is the purpose of a row starting on
+# that line: the nearest comment that starts on or above it.
+set(file_ids)
+function(index_comments file id)
+  file(READ ${file} text)
+  as_lines("${text}" lines)
   set(n 0)
   set(current "")
   set(first_comment "")
@@ -98,11 +106,7 @@ foreach(in ${INPUTS})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expanding ${in} failed")
   endif()
-  string(REPLACE "\\" " " text "${text}")
-  string(REPLACE ";" " " text "${text}")
-  string(REPLACE "[" " " text "${text}")
-  string(REPLACE "]" " " text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
+  as_lines("${text}" lines)
   set(cur_file "")
   set(cur_line 0)
   foreach(line IN LISTS lines)

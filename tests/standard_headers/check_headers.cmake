@@ -55,9 +55,12 @@ elseif(CHECK STREQUAL "declared")
     file(READ ${h} t)
     string(APPEND text "${t}\n")
   endforeach()
-  # Declared: an identifier followed by its parameter list, or a variable.
-  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t]*[(;[]" decl "${text}")
-  list(TRANSFORM decl REPLACE "[ \t]*[(;[]$" "")
+  # Declared: an identifier followed by its parameter list, or a variable
+  # (followed by ";" or "["). Semicolons and brackets, which CMake lists
+  # read as separators and groups, become parentheses first.
+  string(REGEX REPLACE "[][;]" "(" text "${text}")
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t]*\\(" decl "${text}")
+  list(TRANSFORM decl REPLACE "[ \t]*\\($" "")
   list(REMOVE_DUPLICATES decl)
   file(READ ${MAP} map)
   string(REGEX MATCH "global:(.*)local:" _ "${map}")
