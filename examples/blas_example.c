@@ -29,5 +29,8 @@ int main(void) {
   /* A bad leading dimension is reported through xerbla, and traced. */
   const rvn_int bad_lda = 1;
   dgemv("N", &m, &n, &unit, a, &bad_lda, x, &one, &beta, r, &one);
-  return 0;
+
+  const int ok = dot == 32 && y[2] == 12 && r[0] == 14 && r[1] == 32 && idamax(&n, x, &one) == 3;
+  printf("%s\n", ok ? "ok" : "WRONG");
+  return ok ? 0 : 1;
 }

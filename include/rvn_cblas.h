@@ -63,6 +63,7 @@ typedef RVN_CBLAS_ENUM(RVN_COMPACT_FORMAT) {
   RVN_COMPACT_256 = 182,
   RVN_COMPACT_512 = 183
 } RVN_COMPACT_FORMAT;
+#undef RVN_CBLAS_ENUM
 
 #include "rvn/kinds.h"
 

@@ -73,42 +73,89 @@ int32_t RVN_Verbose(int32_t mode);
 int32_t RVN_Verbose_Output_File(const char *path);
 rvn_exit_handler_fn RVN_Set_Exit_Handler(rvn_exit_handler_fn handler);
 
-/* Fortran convention: every argument by address. The lower-case names
+/* Fortran convention: every argument by address; the lower-case names
    with and without a trailing underscore and the upper-case names behave
-   identically; the lower-case ones are declared here. */
-void *rvn_malloc(const uint64_t *bytes, const int32_t *alignment);
-void *rvn_calloc(const uint64_t *count, const uint64_t *size, const int32_t *alignment);
-void *rvn_realloc(void *const *block, const uint64_t *bytes);
-void rvn_free(void *const *block);
-int64_t rvn_mem_stat(int32_t *blocks);
-int64_t rvn_peak_mem_usage(const int32_t *mode);
-int32_t rvn_set_memory_limit(const int32_t *kind, const uint64_t *limit);
-void rvn_set_num_threads(const int32_t *n);
-int32_t rvn_set_num_threads_local(const int32_t *n);
-int32_t rvn_get_max_threads(void);
-int32_t rvn_domain_set_num_threads(const int32_t *n, const int32_t *domain);
-int32_t rvn_domain_get_max_threads(const int32_t *domain);
-void rvn_set_dynamic(const int32_t *on);
-int32_t rvn_get_dynamic(void);
-int32_t rvn_cbwr_get(const int32_t *what);
-int32_t rvn_cbwr_set(const int32_t *branch);
-int32_t rvn_enable_instructions(const int32_t *isa);
-int32_t rvn_verbose(const int32_t *mode);
-void rvn_get_version(RVNVersion *record);
-void rvn_get_version_string(char *buffer, int32_t length);
+   identically. */
+/* table: begin */
+#define RVN_SERVICE_F(R, l, U, P) R rvn_##l P; R rvn_##l##_ P; R RVN_##U P;
+RVN_SERVICE_F(void *, calloc, CALLOC, (const uint64_t *count, const uint64_t *size, const int32_t *alignment))
+RVN_SERVICE_F(int32_t, cbwr_get, CBWR_GET, (const int32_t *what))
+RVN_SERVICE_F(int32_t, cbwr_get_auto_branch, CBWR_GET_AUTO_BRANCH, (void))
+RVN_SERVICE_F(int32_t, cbwr_set, CBWR_SET, (const int32_t *branch))
+RVN_SERVICE_F(int32_t, disable_fast_mm, DISABLE_FAST_MM, (void))
+RVN_SERVICE_F(int32_t, enable_instructions, ENABLE_INSTRUCTIONS, (const int32_t *isa))
+RVN_SERVICE_F(void, finalize, FINALIZE, (void))
+RVN_SERVICE_F(void, free, FREE, (void *const *block))
+RVN_SERVICE_F(void, free_buffers, FREE_BUFFERS, (void))
+RVN_SERVICE_F(double, get_clocks_frequency, GET_CLOCKS_FREQUENCY, (void))
+RVN_SERVICE_F(void, get_cpu_clocks, GET_CPU_CLOCKS, (uint64_t *clocks))
+RVN_SERVICE_F(double, get_cpu_frequency, GET_CPU_FREQUENCY, (void))
+RVN_SERVICE_F(double, get_max_cpu_frequency, GET_MAX_CPU_FREQUENCY, (void))
+RVN_SERVICE_F(void, get_version, GET_VERSION, (RVNVersion *record))
+RVN_SERVICE_F(void, get_version_string, GET_VERSION_STRING, (char *buffer, int32_t length))
+RVN_SERVICE_F(void *, malloc, MALLOC, (const uint64_t *bytes, const int32_t *alignment))
+RVN_SERVICE_F(int64_t, mem_stat, MEM_STAT, (int32_t *blocks))
+RVN_SERVICE_F(int32_t, hxa_register_memory, HXA_REGISTER_MEMORY, (const int32_t *mode))
+RVN_SERVICE_F(int64_t, peak_mem_usage, PEAK_MEM_USAGE, (const int32_t *mode))
+RVN_SERVICE_F(void *, realloc, REALLOC, (void *const *block, const uint64_t *bytes))
+RVN_SERVICE_F(int32_t, set_env_mode, SET_ENV_MODE, (const int32_t *mode))
+RVN_SERVICE_F(int32_t, set_memory_limit, SET_MEMORY_LIMIT, (const int32_t *kind, const uint64_t *limit))
+RVN_SERVICE_F(int32_t, set_mpi, SET_MPI, (const int32_t *vendor, const char *custom_library))
+RVN_SERVICE_F(void, thread_free_buffers, THREAD_FREE_BUFFERS, (void))
+RVN_SERVICE_F(int32_t, verbose, VERBOSE, (const int32_t *mode))
+RVN_SERVICE_F(int32_t, verbose_output_file, VERBOSE_OUTPUT_FILE, (const char *path))
+RVN_SERVICE_F(int32_t, domain_get_max_threads, DOMAIN_GET_MAX_THREADS, (const int32_t *domain))
+RVN_SERVICE_F(int32_t, domain_set_num_threads, DOMAIN_SET_NUM_THREADS, (const int32_t *n, const int32_t *domain))
+RVN_SERVICE_F(int32_t, get_dynamic, GET_DYNAMIC, (void))
+RVN_SERVICE_F(int32_t, get_max_threads, GET_MAX_THREADS, (void))
+RVN_SERVICE_F(int32_t, get_num_stripes, GET_NUM_STRIPES, (void))
+RVN_SERVICE_F(void, set_dynamic, SET_DYNAMIC, (const int32_t *on))
+RVN_SERVICE_F(void, set_num_stripes, SET_NUM_STRIPES, (const int32_t *n))
+RVN_SERVICE_F(void, set_num_threads, SET_NUM_THREADS, (const int32_t *n))
+RVN_SERVICE_F(int32_t, set_num_threads_local, SET_NUM_THREADS_LOCAL, (const int32_t *n))
+#undef RVN_SERVICE_F
+/* table: end */
 double dsecnd(void);
+double dsecnd_(void);
+double DSECND(void);
 float second(void);
+float second_(void);
+float SECOND(void);
 rvn_int lsame(const char *a, const char *b, int32_t la, int32_t lb);
+rvn_int lsame_(const char *a, const char *b, int32_t la, int32_t lb);
+rvn_int LSAME(const char *a, const char *b, int32_t la, int32_t lb);
+rvn_int rvn_lapack__lsame_(const char *a, const char *b, int32_t la, int32_t lb);
 
 /* Callbacks and the exit handler: the function itself in every variant. */
 rvn_exit_handler_fn rvn_set_exit_handler(rvn_exit_handler_fn handler);
+rvn_exit_handler_fn rvn_set_exit_handler_(rvn_exit_handler_fn handler);
+rvn_exit_handler_fn RVN_SET_EXIT_HANDLER(rvn_exit_handler_fn handler);
 rvn_xerbla_user_fn rvn_set_xerbla(rvn_xerbla_user_fn fn);
+rvn_xerbla_user_fn rvn_set_xerbla_(rvn_xerbla_user_fn fn);
+rvn_xerbla_user_fn RVN_SET_XERBLA(rvn_xerbla_user_fn fn);
 rvn_progress_user_fn rvn_set_progress(rvn_progress_user_fn fn);
+rvn_progress_user_fn rvn_set_progress_(rvn_progress_user_fn fn);
+rvn_progress_user_fn RVN_SET_PROGRESS(rvn_progress_user_fn fn);
 int rvn_set_pardiso_pivot(rvn_pivot_user_fn fn);
+int rvn_set_pardiso_pivot_(rvn_pivot_user_fn fn);
+int RVN_SET_PARDISO_PIVOT(rvn_pivot_user_fn fn);
 
 /* The replaceable error-report callback: define any of xerbla, xerbla_,
    XERBLA_ or XERBLA to receive the reports that enter the chain above it. */
 void xerbla(const char *name, const rvn_int *pos, int32_t len);
+
+/* The replaceable progress and pivot callbacks, in the same way: define
+   any of rvn_progress, rvn_progress_, RVN_PROGRESS_ or RVN_PROGRESS, and of
+   rvn_pardiso_pivot, rvn_pardiso_pivot_, RVN_PARDISO_PIVOT_ or
+   RVN_PARDISO_PIVOT. */
+int rvn_progress(const rvn_int *thread, const rvn_int *step, const char *stage, int32_t len);
+int rvn_progress_(const rvn_int *thread, const rvn_int *step, const char *stage, int32_t len);
+int RVN_PROGRESS_(const rvn_int *thread, const rvn_int *step, const char *stage, int32_t len);
+int RVN_PROGRESS(const rvn_int *thread, const rvn_int *step, const char *stage, int32_t len);
+int rvn_pardiso_pivot(const double *aii, double *bii, const double *eps);
+int rvn_pardiso_pivot_(const double *aii, double *bii, const double *eps);
+int RVN_PARDISO_PIVOT_(const double *aii, double *bii, const double *eps);
+int RVN_PARDISO_PIVOT(const double *aii, double *bii, const double *eps);
 
 #ifdef __cplusplus
 }

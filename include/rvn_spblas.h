@@ -17,6 +17,7 @@
 #define RVN_SPBLAS_H
 
 #include "rvn/kinds.h"
+#include "rvn/names.h"
 #include "rvn/sparse_types.h"
 
 #ifdef __cplusplus
@@ -25,7 +26,7 @@ extern "C" {
 
 /* table: begin */
 #define RVN_SPB(l, U, REP, XN, TESTS, ...)                  \
-  void rvn_##l(RVN_PARAMS(__VA_ARGS__));                    \
+  RVN_DECLARE_NAMES(SPBLAS, l, U, void, (RVN_PARAMS(__VA_ARGS__))) \
   int32_t rvn_spblas_errchk_rvn_##l(RVN_PARAMS(__VA_ARGS__));
 #include "sparse/classic.def"
 #define RVN_SPIE(l, U, ...)                                          \

@@ -22,4 +22,17 @@ typedef struct { double real; double imag; } rvn_complex16;
 #define RVN_Complex16 rvn_complex16
 #endif
 
+/* A selection function returns a logical as an API integer. */
+typedef rvn_int (*rvn_sselect3)(const float *, const float *, const float *);
+typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
+typedef rvn_int (*rvn_sselect2)(const float *, const float *);
+typedef rvn_int (*rvn_dselect3)(const double *, const double *, const double *);
+typedef rvn_int (*rvn_zselect2)(const RVN_Complex16 *, const RVN_Complex16 *);
+typedef rvn_int (*rvn_dselect2)(const double *, const double *);
+typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
+typedef rvn_int (*rvn_cselect1)(const RVN_Complex8 *);
+
+/* A convolution or correlation task. */
+typedef void *rvn_conv_task;
+
 #endif

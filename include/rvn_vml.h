@@ -16,7 +16,8 @@
    under the name v<p><F> in all six variants, and sets the VML error
    status; the scalars are never tested. Pack and unpack test only the
    count. A count of 0 returns at once. The mode values and the statuses
-   that the kernels set belong to the kernel library.
+   that the kernels set belong to the kernel library; those of the kernel
+   libraries installed with this one are below.
 
    The function rows come from the layer's tables, published under the
    build's include directory as rvn/vml/<table>.def. */
@@ -41,9 +42,27 @@ extern "C" {
    the stand-in kernel library: any mode but the high-accuracy one). */
 #define RVN_VML_STATUS_INDEX_NOTICE 1000
 
+/* Accuracy modes of the installed kernel libraries: the low two bits of a
+   VML mode (vmlSetMode, the vm<p><F> variants) choose the kernels; the
+   other bits are kept and returned but choose nothing. An accuracy field
+   of 0 also means high accuracy, the default. */
+#define RVN_VML_LA 0x1 /* low accuracy */
+#define RVN_VML_HA 0x2 /* high accuracy */
+#define RVN_VML_EP 0x3 /* enhanced performance */
+#define RVN_VML_ACCURACY_MASK 0x3
+/* Statuses the installed kernels set when an element meets a domain or
+   range error (the most severe of a call wins: domain, singularity,
+   overflow, underflow). A call without such an element leaves the status
+   as it was. */
+#define RVN_VML_STATUS_DOMAIN 1
+#define RVN_VML_STATUS_SING 2
+#define RVN_VML_STATUS_OVERFLOW 3
+#define RVN_VML_STATUS_UNDERFLOW 4
+
 /* The error callback kept by the kernel library. */
 typedef int (*rvn_vml_error_callback)(void *context);
 
+/* table: begin */
 #define RVN_VML_SR_int32_t int32_t
 #define RVN_VML_SR_STATUS int32_t
 #define RVN_VML_SR_CB rvn_vml_error_callback
@@ -70,6 +89,7 @@ typedef int (*rvn_vml_error_callback)(void *context);
 #include "rvn/vml/pack.def"
 #undef RVN_VML_FUNCTION
 #undef RVN_VML_DECLARE
+/* table: end */
 
 #ifdef __cplusplus
 }

@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds everything and runs the example program.
+# Builds the library and the example programs (examples/) and runs them;
+# each example checks its own results.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-./build/examples/blas_example
+examples=$(ls examples/*.c examples/*.f90 | sed 's|.*/||; s|\.[a-z0-9]*$||')
+cmake --build build -j"$(nproc)" --target $examples
+(cd build && ctest --output-on-failure -L examples)

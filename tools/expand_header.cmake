@@ -3,21 +3,49 @@ cmake_minimum_required(VERSION 3.20)
 # text as it is, but every table block (the lines between
 # "/* table: begin */" and "/* table: end */") replaced by the declarations
 # that the C preprocessor expands from it, so that the header needs none of
-# the family tables.
-#   -DCC=<compiler> -DINCLUDE=<include dir> -DROOT=<source root> -DIN=<header> -DOUT=<output>
+# the family tables. The includes of the tables' vocabulary (every rvn/
+# header but the type headers rvn/*_types.h) are read for their macros
+# and left out: the written header includes rvn_types.h in their place.
+#   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
+#   -DIN=<header> -DOUT=<output>
 file(READ ${IN} text)
 # The macros the blocks use come from the header's own includes of the
 # interface vocabulary (rvn/*.h), read for their macros only.
 string(REGEX MATCHALL "#include \"rvn/[a-z_0-9]+\\.h\"" vocab "${text}")
+list(REMOVE_DUPLICATES vocab)
 set(imacros)
-foreach(v ${vocab})
-  string(REGEX REPLACE "#include \"(.*)\"" "\\1" v "${v}")
+foreach(line ${vocab})
+  string(REGEX REPLACE "#include \"(.*)\"" "\\1" v "${line}")
   list(APPEND imacros -imacros ${v})
 endforeach()
+# Text outside the blocks without the vocabulary includes.
+string(FIND "${text}" "#include \"rvn_types.h\"" has_types)
+if(has_types EQUAL -1)
+  set(dropped FALSE)
+else()
+  set(dropped TRUE)
+endif()
+function(drop_vocabulary var)
+  set(t "${${var}}")
+  string(REGEX MATCHALL "#include \"rvn/[a-z_0-9]+\\.h\"\n" lines "${t}")
+  foreach(line ${lines})
+    if(NOT line MATCHES "_types\\.h\"")
+      if(dropped)
+        string(REPLACE "${line}" "" t "${t}")
+      else()
+        string(REPLACE "${line}" "#include \"rvn_types.h\"\n" t "${t}")
+        set(dropped TRUE)
+        set(dropped TRUE PARENT_SCOPE)
+      endif()
+    endif()
+  endforeach()
+  set(${var} "${t}" PARENT_SCOPE)
+endfunction()
 set(out "")
 while(TRUE)
   string(FIND "${text}" "/* table: begin */" b)
   if(b EQUAL -1)
+    drop_vocabulary(text)
     string(APPEND out "${text}")
     break()
   endif()
@@ -26,6 +54,7 @@ while(TRUE)
     message(FATAL_ERROR "${IN}: a table block without its end")
   endif()
   string(SUBSTRING "${text}" 0 ${b} head)
+  drop_vocabulary(head)
   math(EXPR from "${b} + 18")
   math(EXPR len "${e} - ${from}")
   string(SUBSTRING "${text}" ${from} ${len} block)
@@ -34,7 +63,7 @@ while(TRUE)
   get_filename_component(name ${IN} NAME)
   set(tmp ${OUT}.block.c)
   file(WRITE ${tmp} "${block}")
-  execute_process(COMMAND ${CC} -E -P -x c -DRVN_Complex8=RVN_Complex8 -DRVN_Complex16=RVN_Complex16 ${imacros} -I${INCLUDE} -I${ROOT} ${tmp}
+  execute_process(COMMAND ${CC} -E -P -x c -DRVN_Complex8=RVN_Complex8 -DRVN_Complex16=RVN_Complex16 ${imacros} -I${INCLUDE} -I${PUBLISHED} -I${ROOT} ${tmp}
                   OUTPUT_VARIABLE decls RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expanding the table block of ${IN} failed")

@@ -3,7 +3,7 @@
 # preprocessor into ${RVN_VML_PUBLISHED}/rvn/vml/<table>.def. Included by
 # the top-level list at configure time; a change of a table configures
 # again.
-set(RVN_VML_PUBLISHED ${CMAKE_BINARY_DIR}/include)
+set(RVN_VML_PUBLISHED ${PROJECT_BINARY_DIR}/include)
 set(_vml_tables ${CMAKE_CURRENT_LIST_DIR}/tables)
 foreach(table real_single real_double complex two_inputs scalars_and_pairs pack service)
   execute_process(
@@ -16,7 +16,7 @@ foreach(table real_single real_double complex two_inputs scalars_and_pairs pack 
   file(WRITE ${out}.tmp "/* Generated from vml/tables/${table}.def by vml/publish.cmake. */\n${rows}")
   file(COPY_FILE ${out}.tmp ${out} ONLY_IF_DIFFERENT)
   file(REMOVE ${out}.tmp)
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_vml_tables}/${table}.def)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_vml_tables}/${table}.def)
 endforeach()
-set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${_vml_tables}/neutral.h ${CMAKE_CURRENT_LIST_FILE})

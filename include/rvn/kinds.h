@@ -21,15 +21,7 @@
 #include "rvn_types.h"
 #include "rvn/pp.h"
 
-/* A selection function returns a logical as an API integer. */
-typedef rvn_int (*rvn_sselect3)(const float *, const float *, const float *);
-typedef rvn_int (*rvn_cselect2)(const RVN_Complex8 *, const RVN_Complex8 *);
-typedef rvn_int (*rvn_sselect2)(const float *, const float *);
-typedef rvn_int (*rvn_dselect3)(const double *, const double *, const double *);
-typedef rvn_int (*rvn_zselect2)(const RVN_Complex16 *, const RVN_Complex16 *);
-typedef rvn_int (*rvn_dselect2)(const double *, const double *);
-typedef rvn_int (*rvn_zselect1)(const RVN_Complex16 *);
-typedef rvn_int (*rvn_cselect1)(const RVN_Complex8 *);
+/* The callback and handle types the kinds name are in rvn_types.h. */
 
 /*                 type                        class hidden trace   c value */
 /* Fortran convention: by address */
@@ -250,7 +242,6 @@ typedef rvn_int (*rvn_cselect1)(const RVN_Complex8 *);
      CONST   no argument: the row's value goes to the core
    The Fortran convention reads a handle's value and the 32-bit integer of
    a scalar through their addresses. */
-typedef void *rvn_conv_task;
 /*                      C type                    Fortran type              step */
 #define RVN_CVKIND_TP    (rvn_conv_task *,         rvn_conv_task *,          ADDR)   /* address of the handle */
 #define RVN_CVKIND_TN    (rvn_conv_task,           const rvn_conv_task *,    TASKN)

@@ -34,6 +34,15 @@
    middle-level LAPACKE_<p><routine>_work. */
 #define RVN_NAMES_LAPACKE(V, ctx, p, r) V(LAPACKE_##p##r, ctx) V(LAPACKE_##p##r##_work, ctx)
 
+/* One declaration per name of a set, as the public headers write them:
+   RVN_DECLARE_NAMES(SET, l, U, result, (parameters)) declares
+   "result name(parameters);" for every name of RVN_NAMES_<SET>. */
+#define RVN_DECLARE_NAMES(SET, l, U, R, P) RVN_NAMES_##SET(RVN_DECLARED_, (R, P), l, U)
+#define RVN_DECLARED_(name, ctx) RVN_DECLARED_APPLY_(RVN_DECLARED_ONE_, (name, RVN_DECLARED_SPLIT_ ctx))
+#define RVN_DECLARED_APPLY_(m, t) m t
+#define RVN_DECLARED_SPLIT_(R, P) R, P
+#define RVN_DECLARED_ONE_(name, R, P) R name P;
+
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;
 

@@ -1,0 +1,132 @@
+# Packaging: versioned library files, install rules, the pkg-config file
+# and the CMake package, for the install tree and for the build tree.
+#
+#   <prefix>/lib/librvn_quarn_ilp64.so.<major>   the layer (needs only libc)
+#   <prefix>/lib/librvn_core.so.<major>          the core stand-in
+#   <prefix>/lib/librvn_vml_t<tier>.so           the kernel libraries, found
+#                                                by the layer beside itself
+#   <prefix>/lib/librvn_quarn_ilp64.so           link-time script: the layer
+#                                                and the core
+#   <prefix>/include/rvn_quarn/                  the public headers
+#   <prefix>/lib/pkgconfig/rvn_quarn_ilp64.pc
+#   <prefix>/lib/cmake/rvn_quarn_ilp64/          find_package(... CONFIG)
+#   <prefix>/share/doc/rvn_quarn_ilp64/          the routine index
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(RVN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/rvn_quarn)
+
+# The routine index, from the same export lists and tables as the export
+# map.
+set(RVN_ROUTINE_INDEX ${PROJECT_BINARY_DIR}/doc/routines.md)
+add_custom_command(
+  OUTPUT ${RVN_ROUTINE_INDEX}
+  COMMAND ${CMAKE_COMMAND} -DCC=${CMAKE_C_COMPILER} -DINCLUDE=${PROJECT_SOURCE_DIR}/include
+          -DPUBLISHED=${RVN_VML_PUBLISHED} -DROOT=${PROJECT_SOURCE_DIR} -DINPUTS="${RVN_EXPORT_INPUTS}"
+          -DOUT=${RVN_ROUTINE_INDEX} -P ${PROJECT_SOURCE_DIR}/tools/make_routine_index.cmake
+  DEPENDS ${RVN_EXPORT_INPUTS} ${RVN_TABLES} ${PROJECT_SOURCE_DIR}/tools/make_routine_index.cmake
+  COMMENT "Writing the routine index")
+add_custom_target(rvn_routine_index ALL DEPENDS ${RVN_ROUTINE_INDEX})
+set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
+
+# The shared libraries of the project: the layer and every one the
+# stand-in directories build.
+set(RVN_SHARED_LIBRARIES rvn_quarn_ilp64)
+foreach(dir standin/core standin/vml)
+  get_property(_targets DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${_targets})
+    get_target_property(_type ${t} TYPE)
+    if(_type STREQUAL "SHARED_LIBRARY")
+      list(APPEND RVN_SHARED_LIBRARIES ${t})
+    endif()
+  endforeach()
+endforeach()
+set_target_properties(${RVN_SHARED_LIBRARIES} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+
+# The layer names only the system library; a program needs the core beside
+# it. The installed link name is therefore a linker script that links both,
+# so that -lrvn_quarn_ilp64 alone links a program.
+set(RVN_LINK_SCRIPT ${RVN_PACKAGE_DIR}/librvn_quarn_ilp64.so)
+file(WRITE ${RVN_LINK_SCRIPT}.tmp
+  "/* Link-time name of the layer: the layer and the computational core it binds to. */\n"
+  "INPUT(librvn_quarn_ilp64.so.${PROJECT_VERSION_MAJOR} librvn_core.so.${PROJECT_VERSION_MAJOR})\n")
+file(COPY_FILE ${RVN_LINK_SCRIPT}.tmp ${RVN_LINK_SCRIPT} ONLY_IF_DIFFERENT)
+file(REMOVE ${RVN_LINK_SCRIPT}.tmp)
+
+install(TARGETS rvn_quarn_ilp64 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+install(FILES ${RVN_LINK_SCRIPT} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+list(REMOVE_ITEM RVN_SHARED_LIBRARIES rvn_quarn_ilp64)
+# The kernel libraries are opened by their link names, so those go too.
+install(TARGETS ${RVN_SHARED_LIBRARIES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# Public headers: build/include as the build writes it (the expanded
+# headers, the others copied, the type headers under rvn/).
+foreach(h ${RVN_BUILT_HEADERS})
+  file(RELATIVE_PATH _rel ${PROJECT_BINARY_DIR}/include ${h})
+  get_filename_component(_dir ${_rel} DIRECTORY)
+  install(FILES ${h} DESTINATION ${RVN_INSTALL_INCLUDEDIR}/${_dir})
+endforeach()
+# The routine index.
+if(RVN_ROUTINE_INDEX)
+  install(FILES ${RVN_ROUTINE_INDEX} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# pkg-config: the install tree's file, and the build tree's as
+# rvn_quarn_ilp64-uninstalled.pc (which pkg-config prefers when both are
+# on its path).
+set(RVN_PC_LIBS "-L\${libdir} -lrvn_quarn_ilp64 -lrvn_core")
+file(RELATIVE_PATH _pc_to_prefix ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" _pc_to_prefix "${_pc_to_prefix}")
+set(RVN_PC_PREFIX "\${pcfiledir}/${_pc_to_prefix}")
+set(RVN_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+set(RVN_PC_CFLAGS "-I\${includedir}")
+set(RVN_PC_INCLUDEDIR "\${prefix}/${RVN_INSTALL_INCLUDEDIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64.pc.in ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64.pc @ONLY)
+set(RVN_PC_PREFIX "${PROJECT_BINARY_DIR}")
+set(RVN_PC_LIBDIR "${PROJECT_BINARY_DIR}")
+set(RVN_PC_INCLUDEDIR "${PROJECT_BINARY_DIR}/include")
+set(RVN_PC_LIBS "-L\${libdir} -L$<TARGET_FILE_DIR:rvn_core> -lrvn_quarn_ilp64 -lrvn_core")
+set(RVN_PC_CFLAGS "-I\${includedir}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64.pc.in ${RVN_PACKAGE_DIR}/uninstalled.pc.in @ONLY)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64-uninstalled.pc INPUT ${RVN_PACKAGE_DIR}/uninstalled.pc.in)
+install(FILES ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# CMake package: imported targets rvn_quarn_ilp64::rvn_quarn_ilp64 (the
+# layer, the public headers and the core) and rvn_quarn_ilp64::rvn_core.
+set(RVN_CMAKE_INSTALLDIR ${CMAKE_INSTALL_LIBDIR}/cmake/rvn_quarn_ilp64)
+file(RELATIVE_PATH RVN_CMAKE_TO_PREFIX ${CMAKE_INSTALL_PREFIX}/${RVN_CMAKE_INSTALLDIR} ${CMAKE_INSTALL_PREFIX})
+set(RVN_CFG_PREFIX "\${CMAKE_CURRENT_LIST_DIR}/${RVN_CMAKE_TO_PREFIX}")
+set(RVN_CFG_LAYER "\${_rvn_prefix}/${CMAKE_INSTALL_LIBDIR}/librvn_quarn_ilp64.so.${PROJECT_VERSION}")
+set(RVN_CFG_CORE "\${_rvn_prefix}/${CMAKE_INSTALL_LIBDIR}/librvn_core.so.${PROJECT_VERSION}")
+set(RVN_CFG_INCLUDE "\${_rvn_prefix}/${RVN_INSTALL_INCLUDEDIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/config.cmake.in ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64Config.cmake @ONLY)
+set(RVN_CFG_PREFIX "${PROJECT_BINARY_DIR}")
+set(RVN_CFG_LAYER "$<TARGET_FILE:rvn_quarn_ilp64>")
+set(RVN_CFG_CORE "$<TARGET_FILE:rvn_core>")
+set(RVN_CFG_INCLUDE "${PROJECT_BINARY_DIR}/include")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/config.cmake.in ${RVN_PACKAGE_DIR}/build-config.cmake.in @ONLY)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64Config.cmake INPUT ${RVN_PACKAGE_DIR}/build-config.cmake.in)
+write_basic_package_version_file(${RVN_PACKAGE_DIR}/rvn_quarn_ilp64ConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+file(COPY ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64ConfigVersion.cmake DESTINATION ${PROJECT_BINARY_DIR})
+install(FILES ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64Config.cmake ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64ConfigVersion.cmake
+        DESTINATION ${RVN_CMAKE_INSTALLDIR})
+
+# A project that adds this one with add_subdirectory links the same name.
+add_library(rvn_quarn_ilp64_client INTERFACE)
+target_include_directories(rvn_quarn_ilp64_client INTERFACE ${RVN_USER_INCLUDE_DIRS})
+target_link_libraries(rvn_quarn_ilp64_client INTERFACE rvn_quarn_ilp64 rvn_core)
+add_dependencies(rvn_quarn_ilp64_client rvn_public_headers)
+add_library(rvn_quarn_ilp64::rvn_quarn_ilp64 ALIAS rvn_quarn_ilp64_client)
+add_library(rvn_quarn_ilp64::rvn_core ALIAS rvn_core)
+
+# A project outside this one takes the library every way a user does
+# (packaging/check_consumer.cmake): a test of the top-level build.
+if(RVN_BUILD_TESTING AND PROJECT_IS_TOP_LEVEL)
+  add_test(NAME packaging.consumer
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
+            -DWORK=${PROJECT_BINARY_DIR}/packaging-check -DCC=${CMAKE_C_COMPILER}
+            -P ${PROJECT_SOURCE_DIR}/packaging/check_consumer.cmake)
+  # It installs the whole build and builds programs of its own.
+  set_tests_properties(packaging.consumer PROPERTIES LABELS no-sanitize TIMEOUT 600)
+endif()
