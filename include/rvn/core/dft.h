@@ -132,9 +132,23 @@ int32_t rvn_dft_bless_node_omp(rvn_dfti_node *d);
 int32_t rvn_dft_dfti_verbose(rvn_dfti_node *d);
 int32_t rvn_dft_dfti_get_version_string(char *buffer, rvn_int size);
 
-/* The core's MPI wrapper table (an array of function addresses; slots 60
-   to 63 convert communicators). */
-void **rvn_serv_get_mpi_wrappers(void);
+/* The core's MPI wrapper table: an array of function addresses, of which
+   slots 60 to 63 convert communicators between the caller's form and the
+   cluster DFT library's. */
+#define RVN_MPI_WRAPPER_SLOTS 64
+typedef void *(*rvn_mpi_comm_in_c)(void *const *communicator);
+typedef void (*rvn_mpi_comm_out_c)(void *output, void *const *communicator);
+typedef void *(*rvn_mpi_comm_in_f)(const void *fortran_communicator);
+typedef void (*rvn_mpi_comm_out_f)(void *value, void *const *communicator);
+void *const *rvn_serv_get_mpi_wrappers(void);
+
+/* The functions of the cluster DFT library, as its pointer variables hold
+   them. */
+typedef int64_t (*rvn_cdft_create_fn)(void *communicator, void *handle, int32_t precision, int32_t domain,
+                                      rvn_int dimension, ...);
+typedef int64_t (*rvn_cdft_handle_fn)(void *handle);
+typedef int64_t (*rvn_cdft_value_fn)(void *handle, int32_t parameter, ...);
+typedef int64_t (*rvn_cdft_compute_fn)(void *handle, ...);
 
 #ifdef __cplusplus
 }
