@@ -5,7 +5,7 @@
 // directions on scratch arrays of the right alignment and extent; each
 // compute call executes them on the caller's arrays (through a second,
 // unaligned pair of plans when the arrays are not aligned as the scratch
-// ones were) and applies the direction's scale. Lengths and strides are
+// ones were, by FFTW's own measure) and applies the direction's scale. Lengths and strides are
 // kept in the core's order, fastest dimension first; entry 0 of a stride
 // array is the offset of the first element. Input strides and distance
 // describe the array a compute call reads, output ones the array it
@@ -59,6 +59,7 @@ struct Fftw<double> {
   static void release(void* p) { fftw_free(p); }
   static void threads(int n) { fftw_plan_with_nthreads(n); }
   static void init_threads() { fftw_init_threads(); }
+  static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftw_alignment_of(static_cast<double*>(p))); }
 };
 template <>
 struct Fftw<float> {
@@ -89,6 +90,7 @@ struct Fftw<float> {
   static void release(void* p) { fftwf_free(p); }
   static void threads(int n) { fftwf_plan_with_nthreads(n); }
   static void init_threads() { fftwf_init_threads(); }
+  static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftwf_alignment_of(static_cast<float*>(p))); }
 };
 
 // Which layout a direction has on each side.
@@ -249,8 +251,8 @@ struct Engine {
 
   // Plans on scratch arrays of the extents the layouts reach; FFTW_ESTIMATE
   // reads and writes none of them. In place, the arrays read and written
-  // share one block. The residues modulo 64 of the first elements are kept:
-  // a call whose arrays have the same residues runs the plan made here.
+  // share one block. FFTW's alignment of the first elements is kept: a call
+  // whose arrays have the same alignment runs the plan made here.
   static int32_t make(Desc* d, int direction, unsigned flags, void** slot, uintptr_t* residue) {
     const Layout& in = d->in_layout[direction];
     const Layout& out = d->out_layout[direction];
@@ -280,7 +282,7 @@ struct Engine {
     }
     if (ok) {
       *slot = plan(d, direction, first, flags);
-      for (int i = 0; i < 4; ++i) residue[i] = reinterpret_cast<uintptr_t>(first[i]) % 64;
+      for (int i = 0; i < 4; ++i) residue[i] = first[i] ? F::align(first[i]) : 0;
     }
     for (void* p : block) if (p) F::release(p);
     if (!ok) return RVN_DFTI_MEMORY;
@@ -318,7 +320,7 @@ struct Engine {
     bases(d, direction, a, b, c, e, base);
     bool aligned = true;
     for (int i = 0; i < 4; ++i)
-      aligned = aligned && (base[i] == nullptr || reinterpret_cast<uintptr_t>(base[i]) % 64 == d->residue[direction][i]);
+      aligned = aligned && (base[i] == nullptr || F::align(base[i]) == d->residue[direction][i]);
     void* p = d->plans[direction][0];
     if (!aligned) {
       std::lock_guard<std::mutex> hold(d->lock);
