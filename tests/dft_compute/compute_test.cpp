@@ -446,8 +446,113 @@ TEST(Pde, TrigTransformsAndPoissonStatus) {
   EXPECT_NE(stat, 0);
   rvn_int pstat = 0;
   void* a[14] = {};
-  d_init_helmholtz_2d(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], &pstat);
+  d_init_sph_p(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], &pstat);
   EXPECT_EQ(pstat, -1000);
+}
+
+// The Helmholtz problem -(u_xx + u_yy [+ u_zz]) + q u = f with a known
+// smooth solution: the error of the difference solution falls by about 4
+// when the grid is refined twice, for every kind of side.
+struct Exact {
+  // u = sin(a x + 0.4) cos(b y + 0.3) cos(c z + 0.2), or its periodic form.
+  double a, b, c;
+  double u(double x, double y, double z) const { return std::sin(a * x + 0.4) * std::cos(b * y + 0.3) * std::cos(c * z + 0.2); }
+  double grad(int d, double x, double y, double z) const {
+    if (d == 0) return a * std::cos(a * x + 0.4) * std::cos(b * y + 0.3) * std::cos(c * z + 0.2);
+    if (d == 1) return -b * std::sin(a * x + 0.4) * std::sin(b * y + 0.3) * std::cos(c * z + 0.2);
+    return -c * std::sin(a * x + 0.4) * std::cos(b * y + 0.3) * std::sin(c * z + 0.2);
+  }
+};
+
+template <class R>
+double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exact& e) {
+  const double lo = 0, hi = 1, h = (hi - lo) / n;
+  const rvn_int full = n + 1, nz = dims == 3 ? n : 0;
+  const rvn_int points = full * full * (nz + 1);
+  std::vector<R> f(points), bd[6];
+  for (auto& b : bd) b.assign(static_cast<size_t>(full * full), 0);
+  auto at = [&](rvn_int i) { return lo + h * static_cast<double>(i); };
+  for (rvn_int k = 0; k <= nz; ++k)
+    for (rvn_int j = 0; j <= n; ++j)
+      for (rvn_int i = 0; i <= n; ++i) {
+        const double x = at(i), y = at(j), z = dims == 3 ? at(k) : 0;
+        const double lap = (e.a * e.a + e.b * e.b + (dims == 3 ? e.c * e.c : 0)) * e.u(x, y, z);
+        f[(k * full + j) * full + i] = static_cast<R>(lap + q * e.u(x, y, z));
+      }
+  // Side s: direction s / 2, the low side when s is even; its array is
+  // indexed by the other coordinates, the faster first.
+  for (int s = 0; s < 2 * dims; ++s) {
+    const int d = s / 2;
+    const double edge = s % 2 ? hi : lo, outward = s % 2 ? 1 : -1;
+    for (rvn_int q2 = 0; q2 <= (dims == 3 ? n : 0); ++q2)
+      for (rvn_int q1 = 0; q1 <= n; ++q1) {
+        double c[3];
+        int o = 0;
+        for (int dd = 0; dd < 3; ++dd) {
+          if (dd == d) c[dd] = edge;
+          else c[dd] = o++ == 0 ? at(q1) : at(q2);
+        }
+        if (dims == 2) c[2] = 0;
+        const bool neumann = bc[s] == 'N';
+        bd[s][static_cast<size_t>(q2 * full + q1)] =
+            static_cast<R>(neumann ? outward * e.grad(d, c[0], c[1], c[2]) : e.u(c[0], c[1], c[2]));
+      }
+  }
+  rvn_int ipar[128] = {}, stat = -5;
+  std::vector<R> par(static_cast<size_t>(5 * n / 2 + 32));
+  R b0 = static_cast<R>(lo), b1 = static_cast<R>(hi), qq = static_cast<R>(q);
+  DFTI_DESCRIPTOR_HANDLE xh = nullptr, yh = nullptr;
+  if (dims == 2) {
+    if constexpr (sizeof(R) == 8) {
+      d_init_helmholtz_2d(&b0, &b1, &b0, &b1, &n, &n, const_cast<char*>(bc), &qq, ipar, par.data(), &stat);
+      EXPECT_EQ(stat, 0);
+      D_COMMIT_HELMHOLTZ_2D(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
+      d_helmholtz_2d_(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
+    } else {
+      s_init_helmholtz_2d(&b0, &b1, &b0, &b1, &n, &n, const_cast<char*>(bc), &qq, ipar, par.data(), &stat);
+      s_commit_helmholtz_2d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
+      s_helmholtz_2d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
+    }
+    free_helmholtz_2d(&xh, ipar, &stat);
+  } else {
+    d_init_helmholtz_3d(&b0, &b1, &b0, &b1, &b0, &b1, &n, &n, &n, const_cast<char*>(bc), &qq, ipar, par.data(), &stat);
+    EXPECT_EQ(stat, 0);
+    d_commit_helmholtz_3d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), bd[4].data(), bd[5].data(),
+                          &xh, &yh, ipar, par.data(), &stat);
+    d_helmholtz_3d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), bd[4].data(), bd[5].data(), &xh,
+                   &yh, ipar, par.data(), &stat);
+    free_helmholtz_3d(&xh, &yh, ipar, &stat);
+  }
+  EXPECT_EQ(stat, 0);
+  double err = 0;
+  for (rvn_int k = 0; k <= nz; ++k)
+    for (rvn_int j = 0; j <= n; ++j)
+      for (rvn_int i = 0; i <= n; ++i)
+        err = std::max(err, std::abs(static_cast<double>(f[(k * full + j) * full + i]) -
+                                     e.u(at(i), at(j), dims == 3 ? at(k) : 0)));
+  return err;
+}
+
+TEST(Pde, HelmholtzConvergesSecondOrder) {
+  const Exact smooth{1.3, 0.7, 0.9}, periodic{2 * M_PI, 2 * M_PI, 2 * M_PI};
+  struct Case {
+    int dims;
+    const char* bc;
+    double q;
+    const Exact* e;
+  } cases[] = {{2, "DDDD", 0, &smooth}, {2, "NNDD", 1, &smooth}, {2, "DNND", 0.5, &smooth}, {2, "NNNN", 2, &smooth},
+               {2, "PPDN", 1, &periodic}, {3, "DDNNDN", 0.5, &smooth}, {3, "PPPPPP", 1, &periodic}};
+  for (const Case& c : cases) {
+    const double coarse = helmholtz_error<double>(c.dims, c.bc, 16, c.q, *c.e);
+    const double fine = helmholtz_error<double>(c.dims, c.bc, 32, c.q, *c.e);
+    EXPECT_LT(fine, 0.05) << c.bc;
+    EXPECT_GT(coarse / fine, 3.0) << c.bc << " " << coarse << " " << fine;
+  }
+  EXPECT_LT(helmholtz_error<float>(2, "DNDD", 32, 1, smooth), 2e-3);
+  rvn_int ipar[128] = {}, stat = 0, n = 8;
+  double b0 = 0, b1 = 1, q = 0, par[64];
+  d_init_helmholtz_2d(&b0, &b1, &b0, &b1, &n, &n, const_cast<char*>("PDDD"), &q, ipar, par, &stat);
+  EXPECT_EQ(stat, -99);  // a periodic side needs its partner
 }
 
 // Distributed-memory entries over functions of the test's own.
