@@ -77,8 +77,10 @@ rvn_int commit(rvn_dfti_node* d) {
 
 // Up to four data addresses, as many as the buffer count asks, each tested
 // as it is read.
+// The handle test comes first, so that a stale or foreign pointer gets a
+// status instead of a call through whatever its fields hold.
 rvn_int compute(rvn_dfti_node* d, bool forward, void* first, va_list ap) {
-  if (d == nullptr) return RVN_DFTI_BAD_DESCRIPTOR;
+  if (!valid(d)) return RVN_DFTI_BAD_DESCRIPTOR;
   if (first == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   void* data[4] = {first, nullptr, nullptr, nullptr};
   for (int i = 1; i < 4 && i < d->buffers; ++i) {

@@ -81,4 +81,61 @@ inline std::nullptr_t refuse(Plan* p) {
 // class test for 0 accepts.
 inline bool accepted(rvn_int status) { return status == 0 || DftiErrorClass(status, 0) != 0; }
 
+// The planners' shared steps: the rank and batch limits, 32-bit triplets
+// widened, and the dimension lists of the basic and advanced planners.
+constexpr int kMaxRank = 7;
+
+template <class Dim>
+bool refused_shape(int rank, const Dim* dims, int hrank, const Dim* hdims) {
+  return rank > kMaxRank || hrank > 1 || dims == nullptr || (hrank > 0 && hdims == nullptr);
+}
+
+// 32-bit triplets widened into 64-bit lists.
+template <class D64, class D32>
+bool widen(int rank, const D32* dims, int hrank, const D32* hdims, D64* out, D64* hout) {
+  if (refused_shape(rank, dims, hrank, hdims)) return false;
+  for (int k = 0; k < rank; ++k) out[k] = D64{dims[k].n, dims[k].is, dims[k].os};
+  if (hrank > 0) hout[0] = D64{hdims[0].n, hdims[0].is, hdims[0].os};
+  return true;
+}
+
+// The contiguous dimension list of the basic planners.
+template <class D64>
+bool contiguous(int rank, const int* n, D64* dims) {
+  if (rank > kMaxRank || n == nullptr) return false;
+  ptrdiff_t is = 1, os = 1;
+  for (int k = rank - 1; k >= 0; --k) {
+    dims[k] = D64{n[k], is, os};
+    is *= n[k];
+    os *= n[k];
+  }
+  return true;
+}
+
+// The embedded list of the advanced planners. For r2c and c2r a missing
+// embed array gives the padded real or the short complex row next to the
+// last dimension, and the sizes before it.
+template <class D64>
+bool embedded(int kind, int rank, const int* n, const int* inembed, int istride, const int* onembed,
+              int ostride, bool in_place, D64* dims) {
+  if (rank > kMaxRank || n == nullptr) return false;
+  if (rank <= 0) return true;
+  const int h = n[rank - 1] / 2;
+  const ptrdiff_t real = in_place ? 2 * h + 2 : n[rank - 1], cpx = h + 1;
+  auto factor = [&](const int* embed, int k, bool input) -> ptrdiff_t {
+    if (embed != nullptr) return embed[k];
+    if (kind == 0 || k != rank - 1) return n[k];
+    const bool real_side = (kind == 1) == input;  // r2c reads real data, c2r writes it
+    return real_side ? real : cpx;
+  };
+  ptrdiff_t is = istride, os = ostride;
+  dims[rank - 1] = D64{n[rank - 1], is, os};
+  for (int k = rank - 2; k >= 0; --k) {
+    is *= factor(inembed, k + 1, true);
+    os *= factor(onembed, k + 1, false);
+    dims[k] = D64{n[k], is, os};
+  }
+  return true;
+}
+
 }  // namespace rvn::fftw

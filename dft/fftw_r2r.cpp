@@ -9,7 +9,6 @@ namespace {
 
 using namespace rvn::fftw;
 
-constexpr int kMaxRank = 7;
 constexpr rvn_int kIparEntries = 128;
 
 struct Kind {
@@ -91,39 +90,6 @@ Plan* guru64_r2r(int rank, const Dim* dims, int hrank, const Dim*, R* in, R* out
   return p;
 }
 
-template <class D64, class D32>
-bool widen(int rank, const D32* dims, int hrank, const D32* hdims, D64* out, D64* hout) {
-  if (rank > kMaxRank || hrank > 1 || dims == nullptr || (hrank > 0 && hdims == nullptr)) return false;
-  for (int k = 0; k < rank; ++k) out[k] = D64{dims[k].n, dims[k].is, dims[k].os};
-  if (hrank > 0) hout[0] = D64{hdims[0].n, hdims[0].is, hdims[0].os};
-  return true;
-}
-
-template <class D64>
-bool contiguous(int rank, const int* n, D64* dims) {
-  if (rank > kMaxRank || n == nullptr) return false;
-  ptrdiff_t s = 1;
-  for (int k = rank - 1; k >= 0; --k) {
-    dims[k] = D64{n[k], s, s};
-    s *= n[k];
-  }
-  return true;
-}
-
-template <class D64>
-bool embedded(int rank, const int* n, const int* inembed, int istride, const int* onembed, int ostride, D64* dims) {
-  if (rank > kMaxRank || n == nullptr) return false;
-  if (rank <= 0) return true;
-  ptrdiff_t is = istride, os = ostride;
-  dims[rank - 1] = D64{n[rank - 1], is, os};
-  for (int k = rank - 2; k >= 0; --k) {
-    is *= inembed ? inembed[k + 1] : n[k + 1];
-    os *= onembed ? onembed[k + 1] : n[k + 1];
-    dims[k] = D64{n[k], is, os};
-  }
-  return true;
-}
-
 }  // namespace
 
 #define RVN_FFTW_R2R(X, R)                                                                                 \
@@ -164,7 +130,7 @@ bool embedded(int rank, const int* n, const int* inembed, int istride, const int
                                       int istride, int idist, R* out, const int* onembed, int ostride,      \
                                       int odist, const X(r2r_kind) * kind, unsigned flags) {                \
     X(iodim64) d[kMaxRank];                                                                                 \
-    if (!embedded(rank, n, inembed, istride, onembed, ostride, d)) return nullptr;                          \
+    if (!embedded(0, rank, n, inembed, istride, onembed, ostride, false, d)) return nullptr;                          \
     const X(iodim64) h[1] = {{howmany, idist, odist}};                                                      \
     return X(plan_guru64_r2r)(rank, d, 1, h, in, out, kind, flags);                                         \
   }

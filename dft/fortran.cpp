@@ -14,14 +14,15 @@ using rvn::dft::blessed;
 using rvn::dft::valid;
 
 // A compute form with k data arrays: the compute function when the buffer
-// count is k and the function is set, without a test of the tag.
+// count is k and the function is set. The handle test comes first, so that
+// a stale or foreign pointer gets a status instead of a call through
+// whatever its fields hold.
 int32_t compute(rvn_dfti_node** h, bool forward, int k, void* a, void* b, void* c, void* e) {
-  if (h == nullptr || *h == nullptr) return RVN_DFTI_BAD_DESCRIPTOR;
+  if (h == nullptr || !valid(*h)) return RVN_DFTI_BAD_DESCRIPTOR;
   rvn_dfti_node* d = *h;
   if (d->buffers == k) {
     if (rvn_dfti_compute_fn fn = forward ? d->forward : d->backward) return fn(d, a, b, c, e);
   }
-  if (d->tag != RVN_DFTI_TAG) return RVN_DFTI_BAD_DESCRIPTOR;
   return d->buffers == k ? RVN_DFTI_INVALID_CONFIGURATION : RVN_DFTI_BAD_ARGUMENT;
 }
 

@@ -460,6 +460,14 @@ TEST(Compute, BufferCountsAndAddresses) {
   node(h)->tag = 1;
   EXPECT_EQ(dfti_compute_forward_dddd(fh, a, b, a, b), 5u);
   EXPECT_EQ(DFTI_COMPUTE_FORWARD_C(nullptr, a), 5u);
+  // A foreign pointer is refused before any of its fields is used, even
+  // one that looks committed.
+  h = committed();
+  node(h)->tag = 0;
+  const int before = of(h)->computes;
+  EXPECT_EQ(DFTI_COMPUTE_FORWARD_C(fh, a), 5u);
+  EXPECT_EQ(DftiComputeForward(h, a), 5);
+  EXPECT_EQ(of(h)->computes, before);
 }
 
 TEST(Copy, CommitsACopyOfACommittedDescriptor) {
