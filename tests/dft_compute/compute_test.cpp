@@ -234,10 +234,53 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
   for (int i = 0; i < 24; ++i) EXPECT_LT(std::abs(z[i] - zref[i]), 1e-12);
   DFTI_FREE_DESCRIPTOR_EXTERNAL(fh);
   // What the stand-in does not compute answers with a status.
-  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 1, rvn_int{8}), 0);
+  const rvn_int two_d[] = {4, 4};
+  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 2, two_d), 0);
   ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, DFTI_PACK_FORMAT), 0);
   EXPECT_EQ(DftiCommitDescriptor(h), DFTI_UNIMPLEMENTED);
   DftiFreeDescriptor(&h);
+}
+
+// Packed conjugate-even values of real one-dimensional transforms: where
+// each part of each value goes, for even and odd lengths, and the way
+// back.
+TEST(Dfti, PackedFormats) {
+  for (rvn_int n : {8, 7}) {
+    std::vector<cd> x = random_data(n, 4);
+    for (cd& c : x) c = c.real();
+    const std::vector<cd> ref = naive(x, {n}, -1);
+    struct Format {
+      int value;
+      std::vector<double> expect;
+    };
+    std::vector<double> ccs, pack, perm;
+    for (rvn_int k = 0; k <= n / 2; ++k) ccs.push_back(ref[k].real()), ccs.push_back(ref[k].imag());
+    pack.push_back(ref[0].real());
+    for (rvn_int k = 1; k <= (n - 1) / 2; ++k) pack.push_back(ref[k].real()), pack.push_back(ref[k].imag());
+    if (n % 2 == 0) pack.push_back(ref[n / 2].real());
+    perm = pack;
+    if (n % 2 == 0) {
+      perm = {ref[0].real(), ref[n / 2].real()};
+      for (rvn_int k = 1; k < n / 2; ++k) perm.push_back(ref[k].real()), perm.push_back(ref[k].imag());
+    }
+    for (const Format& f : {Format{DFTI_CCS_FORMAT, ccs}, Format{DFTI_PACK_FORMAT, pack}, Format{DFTI_PERM_FORMAT, perm}}) {
+      DFTI_DESCRIPTOR_HANDLE h = nullptr;
+      ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 1, n), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, f.value), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(n)), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h), 0);
+      std::vector<double> in(n), packed(f.expect.size(), -7.0), back(n);
+      for (rvn_int i = 0; i < n; ++i) in[i] = x[i].real();
+      ASSERT_EQ(DftiComputeForward(h, in.data(), packed.data()), 0);
+      for (size_t i = 0; i < packed.size(); ++i) EXPECT_NEAR(packed[i], f.expect[i], 1e-12) << f.value << " n " << n << " at " << i;
+      ASSERT_EQ(DftiComputeBackward(h, packed.data(), back.data()), 0);
+      for (rvn_int i = 0; i < n; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << f.value;
+      DftiFreeDescriptor(&h);
+    }
+  }
 }
 
 // Debian's FFTW, loaded into a namespace of its own.

@@ -9,7 +9,8 @@
 // kept in the core's order, fastest dimension first; entry 0 of a stride
 // array is the offset of the first element. Input strides and distance
 // describe the array a compute call reads, output ones the array it
-// writes, for either direction.
+// writes, for either direction. Real one-dimensional data may also have
+// their conjugate-even values packed into real arrays (CCS, PACK, PERM).
 #include <fftw3.h>
 
 #include <algorithm>
@@ -352,6 +353,118 @@ struct Engine {
   static int32_t backward(rvn_dfti_node* d, void* a, void* b, void* c, void* e) { return compute(d, 1, a, b, c, e); }
 };
 
+// Real one-dimensional transforms whose conjugate-even values are packed
+// into real arrays (conjugate-even storage 40): CCS (R0, 0, R1, I1, ...,
+// R(n/2), 0), PACK (R0, R1, I1, ..., with R(n/2) last for even n) and PERM
+// (R0, R(n/2), R1, I1, ... for even n; PACK for odd n). Strides and
+// distances count real elements on both sides. Each transform goes
+// through contiguous work arrays and FFTW's r2c or c2r plan.
+bool is_packed(const Desc* d) { return is_real(d) && d->node.conjugate_even_storage == RVN_DFTI_COMPLEX_REAL; }
+
+rvn_int packed_length(const Desc* d) {
+  const rvn_int n = d->lengths[0];
+  return d->node.packed_format == RVN_DFTI_CCS_FORMAT ? 2 * (n / 2 + 1) : n;
+}
+
+// Where the real and imaginary parts of value k sit in a packed array, or
+// -1 for a part the format does not hold (it is zero).
+void packed_slots(const Desc* d, rvn_int k, rvn_int* re, rvn_int* im) {
+  const rvn_int n = d->lengths[0];
+  const bool even_last = n % 2 == 0 && k == n / 2;
+  switch (d->node.packed_format) {
+    case RVN_DFTI_CCS_FORMAT:
+      *re = 2 * k;
+      *im = 2 * k + 1;
+      return;
+    case RVN_DFTI_PERM_FORMAT:
+      if (n % 2 == 0) {
+        *re = k == 0 ? 0 : even_last ? 1 : 2 * k;
+        *im = k == 0 || even_last ? -1 : 2 * k + 1;
+        return;
+      }
+      [[fallthrough]];
+    default:  // PACK
+      *re = k == 0 ? 0 : 2 * k - 1;
+      *im = k == 0 || even_last ? -1 : 2 * k;
+  }
+}
+
+template <class R>
+struct Packed {
+  using F = Fftw<R>;
+  static void layout(const Desc* d, bool input, int direction, rvn_int* offset, rvn_int* stride, rvn_int* distance) {
+    const bool packed_side = input == (direction == 1);
+    const rvn_int* s = input ? d->in_strides : d->out_strides;
+    const bool set = input ? d->in_strides_set : d->out_strides_set;
+    *offset = set ? s[0] : 0;
+    *stride = set ? s[1] : 1;
+    const bool dist_set = input ? d->in_distance_set : d->out_distance_set;
+    *distance = dist_set ? (input ? d->in_distance : d->out_distance) : packed_side ? packed_length(d) : d->lengths[0];
+  }
+
+  static int32_t make(Desc* d) {
+    const rvn_int n = d->lengths[0];
+    R* r = static_cast<R*>(F::alloc(sizeof(R) * static_cast<size_t>(n)));
+    auto* c = static_cast<typename F::cpx*>(F::alloc(sizeof(typename F::cpx) * static_cast<size_t>(n / 2 + 1)));
+    typename F::dim dims[1] = {{static_cast<ptrdiff_t>(n), 1, 1}};
+    if (r && c) {
+      d->plans[0][0] = F::r2c(1, dims, 0, nullptr, r, c, FFTW_ESTIMATE);
+      d->plans[1][0] = F::c2r(1, dims, 0, nullptr, c, r, FFTW_ESTIMATE);
+    }
+    if (r) F::release(r);
+    if (c) F::release(c);
+    if (!r || !c) return RVN_DFTI_MEMORY;
+    return d->plans[0][0] && d->plans[1][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
+  }
+
+  static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b) {
+    Desc* d = of(node);
+    const rvn_int n = d->lengths[0], h = n / 2 + 1;
+    R* in = static_cast<R*>(a);
+    R* out = static_cast<R*>(in_place(d) ? a : b);
+    rvn_int io, is, idist, oo, os, odist;
+    layout(d, true, direction, &io, &is, &idist);
+    layout(d, false, direction, &oo, &os, &odist);
+    R* r = static_cast<R*>(F::alloc(sizeof(R) * static_cast<size_t>(n)));
+    auto* c = static_cast<typename F::cpx*>(F::alloc(sizeof(typename F::cpx) * static_cast<size_t>(h)));
+    if (!r || !c) {
+      if (r) F::release(r);
+      if (c) F::release(c);
+      return RVN_DFTI_MEMORY;
+    }
+    const R scale = static_cast<R>(d->scale[direction]);
+    for (rvn_int t = 0; t < d->howmany; ++t) {
+      R* src = in + io + t * idist;
+      R* dst = out + oo + t * odist;
+      rvn_int re, im;
+      if (direction == 0) {
+        for (rvn_int i = 0; i < n; ++i) r[i] = src[i * is];
+        F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c);
+        for (rvn_int k = 0; k < h; ++k) {
+          packed_slots(d, k, &re, &im);
+          if (re >= 0 && re < packed_length(d)) dst[re * os] = c[k][0] * scale;
+          if (im >= 0 && im < packed_length(d)) dst[im * os] = c[k][1] * scale;
+        }
+      } else {
+        for (rvn_int k = 0; k < h; ++k) {
+          packed_slots(d, k, &re, &im);
+          c[k][0] = re >= 0 && re < packed_length(d) ? src[re * is] : R(0);
+          c[k][1] = im >= 0 && im < packed_length(d) ? src[im * is] : R(0);
+        }
+        c[0][1] = 0;
+        if (n % 2 == 0) c[h - 1][1] = 0;
+        F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r);
+        for (rvn_int i = 0; i < n; ++i) dst[i * os] = r[i] * scale;
+      }
+    }
+    F::release(r);
+    F::release(c);
+    return 0;
+  }
+  static int32_t forward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 0, a, b); }
+  static int32_t backward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 1, a, b); }
+};
+
 void drop_plans(Desc* d) {
   for (auto& dir : d->plans) {
     for (void*& p : dir) {
@@ -367,11 +480,10 @@ void drop_plans(Desc* d) {
 int32_t commit(rvn_dfti_node* node) {
   Desc* d = of(node);
   // What the stand-in computes: interleaved or split complex data, real
-  // data with interleaved conjugate-even values, in order.
-  if (is_real(d)) {
-    if (d->node.conjugate_even_storage != RVN_DFTI_COMPLEX_COMPLEX || d->node.packed_format != RVN_DFTI_CCE_FORMAT)
-      return RVN_DFTI_UNIMPLEMENTED;
-  }
+  // data with interleaved conjugate-even values, real one-dimensional data
+  // with packed ones, in order.
+  if (is_real(d) && !is_packed(d) && d->node.packed_format != RVN_DFTI_CCE_FORMAT) return RVN_DFTI_UNIMPLEMENTED;
+  if (is_packed(d) && (d->rank != 1 || d->node.packed_format == RVN_DFTI_CCE_FORMAT)) return RVN_DFTI_UNIMPLEMENTED;
   if (d->node.ordering != RVN_DFTI_ORDERED) return RVN_DFTI_UNIMPLEMENTED;
   if (d->howmany < 1) return RVN_DFTI_INVALID_CONFIGURATION;
   for (int k = 0; k < d->rank; ++k) if (d->lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
@@ -383,6 +495,20 @@ int32_t commit(rvn_dfti_node* node) {
     layout_of(d, dir, false, &d->out_layout[dir]);
   }
   int32_t st = 0;
+  if (is_packed(d)) {
+    std::lock_guard<std::mutex> plan_hold(g_planner);
+    st = is_double(d) ? Packed<double>::make(d) : Packed<float>::make(d);
+    if (st != 0) {
+      drop_plans(d);
+      return st;
+    }
+    d->node.buffers = in_place(d) ? 1 : 2;
+    d->node.forward = is_double(d) ? &Packed<double>::forward : &Packed<float>::forward;
+    d->node.backward = is_double(d) ? &Packed<double>::backward : &Packed<float>::backward;
+    d->node.state |= 1u;
+    d->node.commit_status = RVN_DFTI_COMMITTED;
+    return 0;
+  }
   {
     std::lock_guard<std::mutex> plan_hold(g_planner);
     const int threads = d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1;
