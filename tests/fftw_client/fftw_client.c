@@ -7,6 +7,13 @@
 static const double kPi = 3.14159265358979323846;
 static int failures = 0;
 
+/* Every result is printed, so that the output can be compared with the same
+   program built against another FFTW3 implementation. */
+static void show(const char *what, const double *v, int count) {
+  int i;
+  for (i = 0; i < count; ++i) printf("V %s %d %.17g\n", what, i, v[i]);
+}
+
 static void check(const char *what, double err, double tol) {
   if (!(err <= tol)) {
     printf("FAILED %s: error %g\n", what, err);
@@ -51,6 +58,7 @@ int main(void) {
   p = fftw_plan_dft_1d(N, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
   fftw_execute(p);
   check("basic 1-D", dft_error(N, -1, copy, 1, (double *)out, 1), 1e-12);
+  show("basic", (double *)out, 2 * N);
   fftw_destroy_plan(p);
 
   /* advanced: HOW transforms of every other element */
@@ -60,6 +68,7 @@ int main(void) {
     fftw_execute(p);
     for (t = 0; t < HOW; ++t)
       check("advanced", dft_error(N, 1, copy + 2 * t * 2 * N, 2, (double *)(out + t * N), 1), 1e-12);
+    show("advanced", (double *)out, 2 * N * HOW);
     fftw_destroy_plan(p);
   }
 
@@ -70,6 +79,7 @@ int main(void) {
     p = fftw_plan_guru_dft(1, &d, 0, NULL, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
     fftw_execute(p);
     check("guru", dft_error(N, -1, copy, 1, (double *)out, 2), 1e-12);
+    show("guru", (double *)out, 4 * N);
     fftw_destroy_plan(p);
     p = fftw_plan_guru64_dft(1, &d64, 0, NULL, in, out, FFTW_BACKWARD, FFTW_ESTIMATE);
     fftw_execute(p);
@@ -83,6 +93,7 @@ int main(void) {
   fftw_execute(p);
   fftw_destroy_plan(p);
   check("r2c dc", fabs(r[1]), 1e-12);
+  show("r2c", r, 2 * (N / 2 + 1));
   p = fftw_plan_dft_c2r_1d(N, (fftw_complex *)r, r, FFTW_ESTIMATE);
   fftw_execute(p);
   fftw_destroy_plan(p);
@@ -98,6 +109,11 @@ int main(void) {
   fftw_execute(p);
   fftw_destroy_plan(p);
   check("r2r", fabs(r[0] - 2.0 * N) + fabs(r[1]) + fabs(r[N - 1]), 1e-12);
+  for (i = 0; i < N; ++i) r[i] = cos(0.7 * i * i);
+  p = fftw_plan_r2r_1d(N, r, r, FFTW_RODFT00, FFTW_ESTIMATE);
+  fftw_execute(p);
+  fftw_destroy_plan(p);
+  show("rodft00", r, N);
 
   /* single precision */
   for (i = 0; i < N; ++i) {
@@ -113,6 +129,7 @@ int main(void) {
       cout[2 * i] = fout[i][0], cout[2 * i + 1] = fout[i][1];
     }
     check("single", dft_error(N, -1, cin, 1, cout, 1), 1e-4);
+    show("single", cout, 2 * N);
   }
   fftwf_destroy_plan(q);
 

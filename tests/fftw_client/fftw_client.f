@@ -32,6 +32,11 @@ C     1-D transform and back, checked against plain sums.
    20     CONTINUE
           ERR = MAX(ERR, ABS(S - B(K,L)))
    30 CONTINUE
+      DO 35 L = 1, NY
+        DO 35 K = 1, NX
+          WRITE (*, '(A, I4, 2ES26.17)') 'V c2d', K + NX*(L-1),
+     &      DBLE(B(K,L)), DIMAG(B(K,L))
+   35 CONTINUE
       IF (ERR .GT. 1.0D-10) THEN
         PRINT *, 'FAILED complex 2-D', ERR
         NFAIL = NFAIL + 1
@@ -45,6 +50,10 @@ C     1-D transform and back, checked against plain sums.
       CALL DFFTW_PLAN_DFT_C2R_1D(PLAN, N, C, R2, FFTW_ESTIMATE)
       CALL DFFTW_EXECUTE(PLAN)
       CALL DFFTW_DESTROY_PLAN(PLAN)
+      DO 45 I = 1, N/2+1
+        WRITE (*, '(A, I4, 2ES26.17)') 'V r2c', I, DBLE(C(I)),
+     &    DIMAG(C(I))
+   45 CONTINUE
       ERR = 0.0D0
       DO 50 I = 1, N
         ERR = MAX(ERR, ABS(R2(I)/N - R(I)))
