@@ -124,7 +124,7 @@ TEST(Dfti, ComplexAgainstPlainDft) {
 // Real transforms: forward into conjugate-even values, backward to real.
 TEST(Dfti, RealForwardAndBackward) {
   for (bool single : {false, true}) {
-    for (const std::vector<rvn_int>& n : std::vector<std::vector<rvn_int>>{{12}, {7}, {4, 6}, {3, 4, 5}}) {
+    for (const std::vector<rvn_int>& n : std::vector<std::vector<rvn_int>>{{12}, {7}, {4, 6}, {3, 4, 5}, {2, 3, 2, 2, 2, 2, 5}}) {
       size_t total = 1;
       for (rvn_int v : n) total *= v;
       const rvn_int h1 = n.back() / 2 + 1;
