@@ -79,7 +79,8 @@ bool guru_head(Var* p, I rank, I n, I flags, I is, I os, I hrank, I hn, I his, I
   if (!p || !rank || !n || !extra || !flags || !is || !os || !hrank) return false;
   if (*hrank > 0 && (!hn || !his || !hos)) return false;
   *p = 0;
-  return *rank <= kMaxRank && *hrank <= 1;
+  // A rank or batch rank with no 32-bit value is refused like one too large.
+  return *rank <= kMaxRank && *hrank <= 1 && *rank >= INT32_MIN && *hrank >= INT32_MIN;
 }
 
 template <class R>
@@ -132,7 +133,7 @@ void plan_dft(Var* p, I rank, I n, V in, V out, I sign, I flags) {
   if (!p || !rank || !n || !sign || !flags) return;
   *p = 0;
   const rvn_int r = *rank;
-  if (r > kMaxRank) return;
+  if (r > kMaxRank || r < INT32_MIN) return;
   typename F<R>::iodim64 dims[kMaxRank] = {};
   for (rvn_int d = 0; d < r; ++d) {
     rvn_int product = 1;

@@ -443,6 +443,11 @@ TEST(Fftw3, LegacyFortranEntriesReverseTheDimensions) {
   plan = -1;
   dfftw_plan_dft_(&plan, &big, &nx, x.data(), out.data(), &sign, &flags);
   EXPECT_EQ(plan, 0);
+  // A rank whose low 32 bits would be 2 is refused, not narrowed.
+  const rvn_int wrapped = -(rvn_int{1} << 32) + 2;
+  plan = -1;
+  dfftw_plan_dft_(&plan, &wrapped, &nx, x.data(), out.data(), &sign, &flags);
+  EXPECT_EQ(plan, 0);
   // r2c out of place in single precision, then back.
   std::vector<float> r(nx * ny), again(nx * ny);
   for (size_t i = 0; i < r.size(); ++i) r[i] = static_cast<float>(x[i].real());
