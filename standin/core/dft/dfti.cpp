@@ -22,9 +22,22 @@
 #include "export.hpp"
 #include "rvn/core/dft.h"
 
+// The users of FFTW in the core (descriptors, trigonometric transforms,
+// Poisson solvers, convolution) each plan under a lock of their own, so
+// FFTW's planner is made safe for concurrent callers (through its threads
+// archives) when the core is loaded.
+extern "C" void fftw_make_planner_thread_safe(void);
+extern "C" void fftwf_make_planner_thread_safe(void);
+
 namespace {
 
 std::mutex g_planner;  // FFTW's planner is not reentrant
+
+const bool g_planner_thread_safe = [] {
+  fftw_make_planner_thread_safe();
+  fftwf_make_planner_thread_safe();
+  return true;
+}();
 
 constexpr int kNameCapacity = 64;
 const char kVersion[] = "RVN Quarn stand-in core, Fourier transforms 1.0";
