@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <complex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "rvn_dfti.h"
@@ -119,6 +120,39 @@ TEST(Dfti, ComplexAgainstPlainDft) {
       }
     }
   }
+}
+
+// Descriptors and plans made, run and released from several threads at
+// once, the convolution tasks' transforms among them.
+TEST(Dfti, ConcurrentPlanningAndExecution) {
+  std::vector<int> ok(6, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([t, &ok] {
+      bool good = true;
+      for (int round = 0; round < 20; ++round) {
+        const rvn_int n = 8 + (t + round) % 5;
+        std::vector<cd> x = random_data(static_cast<size_t>(n), static_cast<unsigned>(t * 100 + round)), y(n);
+        const std::vector<cd> ref = naive(x, {n}, -1);
+        if (t % 2 == 0) {
+          DFTI_DESCRIPTOR_HANDLE h = nullptr;
+          good = good && DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 1, n) == 0 && DftiCommitDescriptor(h) == 0 &&
+                 DftiComputeForward(h, x.data()) == 0;
+          DftiFreeDescriptor(&h);
+          y = x;
+        } else {
+          fftw_plan p = fftw_plan_dft_1d(static_cast<int>(n), reinterpret_cast<fftw_complex*>(x.data()),
+                                         reinterpret_cast<fftw_complex*>(y.data()), FFTW_FORWARD, FFTW_ESTIMATE);
+          fftw_execute(p);
+          fftw_destroy_plan(p);
+        }
+        for (rvn_int k = 0; k < n; ++k) good = good && std::abs(y[k] - ref[k]) < 1e-12;
+      }
+      ok[t] = good;
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < 6; ++t) EXPECT_TRUE(ok[t]) << t;
 }
 
 // Real transforms: forward into conjugate-even values, backward to real.
