@@ -243,6 +243,14 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
     const std::vector<cd> ref = naive(one, {n}, -1);
     for (rvn_int k = 0; k < n; ++k) EXPECT_LT(std::abs(out[t * n + k] - ref[k]), 1e-12);
   }
+  // A copy of the committed descriptor is committed with the same settings.
+  DFTI_DESCRIPTOR_HANDLE copy = nullptr;
+  ASSERT_EQ(DftiCopyDescriptor(h, &copy), 0);
+  DftiFreeDescriptor(&h);
+  std::vector<cd> again(n * howmany);
+  ASSERT_EQ(DftiComputeForward(copy, x.data(), again.data()), 0);
+  for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], out[i]);
+  h = copy;
   DftiFreeDescriptor(&h);
   // Split storage: real and imaginary parts in separate arrays.
   const std::vector<cd> y = random_data(8, 5);

@@ -116,8 +116,11 @@ struct Layout {
   rvn_int lo, hi;                           // element offsets reached, from the first
 };
 
-struct Desc {
-  rvn_dfti_node node;  // the layer's fields come first
+// The layer's fields come first; a copy takes the settings as they are.
+struct Node {
+  rvn_dfti_node node;
+};
+struct Settings {
   int32_t rank = 1;
   rvn_int lengths[RVN_DFTI_MAX_RANK] = {};
   rvn_int in_strides[RVN_DFTI_MAX_RANK + 1] = {};
@@ -130,6 +133,8 @@ struct Desc {
   rvn_int thread_limit = 0;
   char name[kNameCapacity] = {};
   rvn_int name_length = 0;
+};
+struct Desc : Node, Settings {
   // Committed state: plans by direction (0 forward, 1 backward), aligned
   // and unaligned, and the layouts each direction reads and writes.
   void* plans[2][2] = {};
@@ -139,7 +144,7 @@ struct Desc {
   std::mutex lock;
 };
 
-Desc* of(rvn_dfti_node* d) { return reinterpret_cast<Desc*>(d); }
+Desc* of(rvn_dfti_node* d) { return static_cast<Desc*>(reinterpret_cast<Node*>(d)); }
 bool is_double(const Desc* d) { return d->node.precision == RVN_DFTI_DOUBLE; }
 bool is_real(const Desc* d) { return d->node.forward_domain == RVN_DFTI_REAL; }
 bool is_split(const Desc* d) { return !is_real(d) && d->node.complex_storage == RVN_DFTI_REAL_REAL; }
@@ -711,20 +716,7 @@ int32_t copy(rvn_dfti_node* n, rvn_dfti_node** out) {
   d->node.forward = d->node.backward = nullptr;
   d->node.state = keep.state;
   d->node.commit_status = RVN_DFTI_UNCOMMITTED;
-  std::memcpy(d->in_strides, s->in_strides, sizeof d->in_strides);
-  std::memcpy(d->out_strides, s->out_strides, sizeof d->out_strides);
-  d->in_strides_set = s->in_strides_set;
-  d->out_strides_set = s->out_strides_set;
-  d->in_distance = s->in_distance;
-  d->out_distance = s->out_distance;
-  d->in_distance_set = s->in_distance_set;
-  d->out_distance_set = s->out_distance_set;
-  d->howmany = s->howmany;
-  d->scale[0] = s->scale[0];
-  d->scale[1] = s->scale[1];
-  d->thread_limit = s->thread_limit;
-  std::memcpy(d->name, s->name, sizeof d->name);
-  d->name_length = s->name_length;
+  static_cast<Settings&>(*d) = static_cast<const Settings&>(*s);
   *out = &d->node;
   return 0;
 }
