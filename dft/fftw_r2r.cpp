@@ -65,7 +65,10 @@ template <class R, class Dim, class K>
 Plan* guru64_r2r(int rank, const Dim* dims, int hrank, const Dim*, R* in, R* out, const K* kind) {
   if (dims == nullptr || kind == nullptr || rank != 1 || hrank != 0 || dims[0].is != 1 || dims[0].os != 1)
     return nullptr;
-  const Kind* k = kind_of(static_cast<int>(kind[0]));
+  // The kind is a 32-bit integer, read as one: any value may arrive.
+  int32_t first;
+  std::memcpy(&first, kind, sizeof first);
+  const Kind* k = kind_of(first);
   if (k == nullptr) return nullptr;
   rvn_int size = static_cast<rvn_int>(dims[0].n) + k->size_change;
   rvn_int type = k->type;

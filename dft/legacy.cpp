@@ -121,10 +121,12 @@ template <class R>
 void guru_r2r(Var* p, I rank, I n, I is, I os, I hrank, I hn, I his, I hos, V in, V out, I kind, I flags) {
   if (!guru_head(p, rank, n, flags, is, os, hrank, hn, his, hos, kind)) return;
   Lists<typename F<R>::iodim64> l(*rank, n, is, os, *hrank, hn, his, hos);
-  typename F<R>::kind kinds[kMaxRank] = {};
-  for (rvn_int k = 0; k < *rank; ++k) kinds[k] = static_cast<typename F<R>::kind>(low32(&kind[*rank - 1 - k]));
+  // 32-bit kinds as the C planner reads them, whatever their values.
+  int32_t kinds[kMaxRank] = {};
+  for (rvn_int k = 0; k < *rank; ++k) kinds[k] = low32(&kind[*rank - 1 - k]);
   *p = reinterpret_cast<Var>(Prec<R>::guru64_r2r(static_cast<int>(*rank), l.dims, static_cast<int>(*hrank), l.batch,
-                                                 static_cast<R*>(in), static_cast<R*>(out), kinds,
+                                                 static_cast<R*>(in), static_cast<R*>(out),
+                                                 reinterpret_cast<const typename F<R>::kind*>(kinds),
                                                  static_cast<unsigned>(low32(flags))));
 }
 

@@ -461,9 +461,18 @@ void compare_with_peer() {
       p_destroy(pq);
     }
   }
-  for (int kind : {0, 1, 2, 11, -1}) {
+  for (int kind : {0, 1, 2, 11}) {
     R x[8];
     EXPECT_EQ(A::r2r(8, x, x, static_cast<decltype(FFTW_R2HC)>(kind), FFTW_ESTIMATE), nullptr);
+  }
+  // A kind outside the enumeration, as a caller's integer array holds it.
+  const int32_t minus_one[1] = {-1};
+  const int eight[1] = {8};
+  R x[8];
+  if constexpr (sizeof(R) == 8) {
+    EXPECT_EQ(fftw_plan_r2r(1, eight, x, x, reinterpret_cast<const fftw_r2r_kind*>(minus_one), FFTW_ESTIMATE), nullptr);
+  } else {
+    EXPECT_EQ(fftwf_plan_r2r(1, eight, x, x, reinterpret_cast<const fftwf_r2r_kind*>(minus_one), FFTW_ESTIMATE), nullptr);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct Spy {
   int32_t rank = 0;
 };
 
-std::vector<Spy*> g_spies;
+std::vector<std::unique_ptr<Spy>> g_spies;
 std::vector<rvn_int> g_created;  // lengths given to the last md create
 int g_blessed = 0;
 bool g_chain = true;
@@ -134,7 +135,7 @@ int32_t m_free(rvn_dfti_node* d) {
 
 Spy* make_spy(int32_t rank, const rvn_int* lengths) {
   Spy* s = new Spy();
-  g_spies.push_back(s);
+  g_spies.emplace_back(s);
   for (int i = 0; i < 2; ++i) {
     rvn_dfti_node& n = s->node[i];
     n.buffers = 1;
@@ -519,7 +520,7 @@ struct Planned {
   Spy* s;
   void* plan;
 };
-Spy* latest() { return g_spies.back(); }
+Spy* latest() { return g_spies.back().get(); }
 
 TEST(Planners, ContiguousAndRealStrides) {
   fftw_complex a[64], b[64];
@@ -532,6 +533,7 @@ TEST(Planners, ContiguousAndRealStrides) {
   fftw_execute(p);
   EXPECT_TRUE(s->forward_called);
   EXPECT_EQ(s->data[0], a);
+  fftw_destroy_plan(p);
   p = fftw_plan_dft_2d(4, 6, a, b, FFTW_BACKWARD, 0);
   s = latest();
   EXPECT_EQ((std::vector<rvn_int>(g_created.begin(), g_created.begin() + 2)), (std::vector<rvn_int>{6, 4}));
@@ -541,6 +543,7 @@ TEST(Planners, ContiguousAndRealStrides) {
   fftw_execute(p);
   EXPECT_FALSE(s->forward_called);
   EXPECT_EQ(s->data[1], b);
+  fftw_destroy_plan(p);
   double* r = reinterpret_cast<double*>(a);
   struct Case {
     int n0, n1;
@@ -548,37 +551,43 @@ TEST(Planners, ContiguousAndRealStrides) {
     std::vector<rvn_int> in, out;
   } cases[] = {{4, 6, true, {0, 1, 8}, {0, 1, 4}}, {4, 6, false, {0, 1, 6}, {0, 1, 4}}, {4, 5, true, {0, 1, 6}, {0, 1, 3}}};
   for (const Case& c : cases) {
-    fftw_plan_dft_r2c_2d(c.n0, c.n1, r, c.in_place ? a : b, 0);
+    fftw_plan q = fftw_plan_dft_r2c_2d(c.n0, c.n1, r, c.in_place ? a : b, 0);
     s = latest();
     EXPECT_EQ(s->node[0].conjugate_even_storage, 39);
     EXPECT_EQ(last_call(s, 4)->values, c.in);
     EXPECT_EQ(last_call(s, 5)->values, c.out);
+    fftw_destroy_plan(q);
   }
-  fftw_plan_dft_r2c_3d(2, 4, 6, r, b, 0);
+  p = fftw_plan_dft_r2c_3d(2, 4, 6, r, b, 0);
   EXPECT_EQ(last_call(latest(), 4)->values, (std::vector<rvn_int>{0, 1, 6, 24}));
   EXPECT_EQ(last_call(latest(), 5)->values, (std::vector<rvn_int>{0, 1, 4, 16}));
-  fftw_plan_dft_c2r_2d(4, 6, a, r, 0);
+  fftw_destroy_plan(p);
+  p = fftw_plan_dft_c2r_2d(4, 6, a, r, 0);
   EXPECT_EQ(last_call(latest(), 4)->values, (std::vector<rvn_int>{0, 1, 4}));
   EXPECT_EQ(last_call(latest(), 5)->values, (std::vector<rvn_int>{0, 1, 8}));
+  fftw_destroy_plan(p);
 }
 
 TEST(Planners, BatchesThreadsFlagsAndRefusals) {
   fftw_complex a[64], b[64];
   const int n[] = {8};
-  fftw_plan_many_dft(1, n, 1, a, nullptr, 1, 8, b, nullptr, 1, 8, FFTW_FORWARD, FFTW_CONSERVE_MEMORY);
+  fftw_plan many = fftw_plan_many_dft(1, n, 1, a, nullptr, 1, 8, b, nullptr, 1, 8, FFTW_FORWARD, FFTW_CONSERVE_MEMORY);
   Spy* s = latest();
   EXPECT_EQ(last_call(s, 17)->values, (std::vector<rvn_int>{1}));
   EXPECT_EQ(last_call(s, 15)->values, (std::vector<rvn_int>{8}));
   EXPECT_EQ(last_call(s, 16)->values, (std::vector<rvn_int>{8}));
   EXPECT_EQ(s->node[0].workspace, 52);
   EXPECT_EQ(last_call(s, 19)->values, (std::vector<rvn_int>{1}));
+  fftw_destroy_plan(many);
   fftwf_plan_with_nthreads(-1);
-  fftw_plan_dft_1d(8, a, b, FFTW_FORWARD, FFTW_ESTIMATE);
+  fftw_plan q = fftw_plan_dft_1d(8, a, b, FFTW_FORWARD, FFTW_ESTIMATE);
   EXPECT_EQ(last_call(latest(), 19), nullptr);
   EXPECT_EQ(latest()->node[0].workspace, 51);
+  fftw_destroy_plan(q);
   fftw_plan_with_nthreads(0);
-  fftw_plan_dft_1d(8, a, b, FFTW_FORWARD, 0);
+  q = fftw_plan_dft_1d(8, a, b, FFTW_FORWARD, 0);
   EXPECT_EQ(last_call(latest(), 19)->values, (std::vector<rvn_int>{0}));
+  fftw_destroy_plan(q);
   fftw_cleanup_threads();
   EXPECT_EQ(fftw3_rvn.nthreads, 1);
   // An in-place request whose strides differ is refused and its
@@ -603,6 +612,7 @@ TEST(Planners, BatchesThreadsFlagsAndRefusals) {
   fftw_execute_dft(p, b, a);
   EXPECT_EQ(ok->data[0], b);
   EXPECT_EQ(ok->data[1], a);
+  fftw_destroy_plan(p);
 }
 
 TEST(Memory, AlignmentAndOverflow) {

@@ -64,17 +64,26 @@ bool shape_of(rvn_int type, rvn_int n, bool forward, Shape* s) {
   }
 }
 
+// A cached plan, released with the cache when the core is unloaded.
+template <class P, void (*Destroy)(P)>
+struct Cached {
+  P plan = nullptr;
+  ~Cached() {
+    if (plan != nullptr) Destroy(plan);
+  }
+};
+
 template <class R>
 void run(const Shape& s, R* data);
 // Plans made once per kind, count and precision, unaligned so that they
 // run on any array.
 template <>
 void run<double>(const Shape& s, double* data) {
-  static std::map<std::tuple<int, rvn_int>, fftw_plan> cache;
+  static std::map<std::tuple<int, rvn_int>, Cached<fftw_plan, &fftw_destroy_plan>> cache;
   fftw_plan p;
   {
     std::lock_guard<std::mutex> hold(g_cache_lock);
-    fftw_plan& slot = cache[{s.kind, s.count}];
+    fftw_plan& slot = cache[{s.kind, s.count}].plan;
     if (slot == nullptr) {
       slot = fftw_plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,
                               static_cast<fftw_r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);
@@ -85,11 +94,11 @@ void run<double>(const Shape& s, double* data) {
 }
 template <>
 void run<float>(const Shape& s, float* data) {
-  static std::map<std::tuple<int, rvn_int>, fftwf_plan> cache;
+  static std::map<std::tuple<int, rvn_int>, Cached<fftwf_plan, &fftwf_destroy_plan>> cache;
   fftwf_plan p;
   {
     std::lock_guard<std::mutex> hold(g_cache_lock);
-    fftwf_plan& slot = cache[{s.kind, s.count}];
+    fftwf_plan& slot = cache[{s.kind, s.count}].plan;
     if (slot == nullptr) {
       slot = fftwf_plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,
                                static_cast<fftwf_r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);
