@@ -165,11 +165,16 @@ int32_t m_copy(rvn_dfti_node* d, rvn_dfti_node** out) {
   return 0;
 }
 
+int32_t g_fail_next_commit = 0;
+
 int32_t create(rvn_dfti_node** h, int32_t rank, const rvn_int* lengths, int32_t precision, int32_t domain) {
   g_created.assign(lengths, lengths + 7);
   g_next_precision = precision;
   g_next_domain = domain;
-  *h = &make_spy(rank, lengths)->node[0];
+  Spy* s = make_spy(rank, lengths);
+  s->commit_status = g_fail_next_commit;
+  g_fail_next_commit = 0;
+  *h = &s->node[0];
   return 0;
 }
 
@@ -613,6 +618,36 @@ TEST(Planners, BatchesThreadsFlagsAndRefusals) {
   EXPECT_EQ(ok->data[0], b);
   EXPECT_EQ(ok->data[1], a);
   fftw_destroy_plan(p);
+}
+
+TEST(Planners, EmbeddedListsAndTheStatusRule) {
+  fftw_complex a[256], b[256];
+  const int n[] = {4, 6}, inembed[] = {99, 8};
+  fftw_plan p = fftw_plan_many_dft(2, n, 3, a, inembed, 2, 64, b, nullptr, 1, 24, FFTW_FORWARD, 0);
+  ASSERT_NE(p, nullptr);
+  Spy* s = latest();
+  EXPECT_EQ(last_call(s, 4)->values, (std::vector<rvn_int>{0, 2, 16}));  // element 0 of inembed unread
+  EXPECT_EQ(last_call(s, 5)->values, (std::vector<rvn_int>{0, 1, 6}));
+  EXPECT_EQ(last_call(s, 17)->values, (std::vector<rvn_int>{3}));
+  EXPECT_EQ(last_call(s, 15)->values, (std::vector<rvn_int>{64}));
+  EXPECT_EQ(last_call(s, 16)->values, (std::vector<rvn_int>{24}));
+  fftw_destroy_plan(p);
+  // r2c in place without embed arrays: padded real rows, short complex rows.
+  double* r = reinterpret_cast<double*>(a);
+  p = fftw_plan_many_dft_r2c(2, n, 1, r, nullptr, 1, 32, a, nullptr, 1, 16, 0);
+  EXPECT_EQ(last_call(latest(), 4)->values, (std::vector<rvn_int>{0, 1, 8}));
+  EXPECT_EQ(last_call(latest(), 5)->values, (std::vector<rvn_int>{0, 1, 4}));
+  fftw_destroy_plan(p);
+  // 32-bit guru triplets reach DFTI as given.
+  fftw_iodim dims[2] = {{4, 12, 1}, {6, 2, 4}};
+  p = fftw_plan_guru_dft(2, dims, 0, nullptr, a, b, FFTW_FORWARD, 0);
+  EXPECT_EQ(last_call(latest(), 4)->values, (std::vector<rvn_int>{0, 2, 12}));
+  EXPECT_EQ(last_call(latest(), 5)->values, (std::vector<rvn_int>{0, 4, 1}));
+  fftw_destroy_plan(p);
+  // Any DFTI status other than 0 refuses the plan and releases what it held.
+  g_fail_next_commit = 6;
+  EXPECT_EQ(fftw_plan_dft_1d(8, a, b, FFTW_FORWARD, 0), nullptr);
+  EXPECT_EQ(latest()->frees, 1);
 }
 
 TEST(Memory, AlignmentAndOverflow) {
