@@ -92,6 +92,19 @@ void run(bool fortran, int rank) {
     for (rvn_int j = 0; j < kCols; ++j)
       err = std::max(err, std::abs(std::complex<double>(local[i * kCols + j]) - value(start + i, j)));
   expect(err < tol * 10, "round trip", rank);
+  // Out of place: the data stay, the transform goes to a second array.
+  const rvn_int p11 = DFTI_PLACEMENT, not_in_place = DFTI_NOT_INPLACE;
+  expect(DftiSetValueDMi_internal(&h, &p11, &not_in_place) == 0, "placement", rank);
+  expect(DftiCommitDescriptorDM_internal(&h) == 0, "commit out of place", rank);
+  std::vector<std::complex<T>> result(local.size());
+  const std::vector<std::complex<T>> kept = local;
+  expect(DftiComputeForwardDMo_internal(&h, local.data(), result.data()) == 0, "forward out of place", rank);
+  err = 0;
+  for (rvn_int i = 0; i < rows; ++i)
+    for (rvn_int j = 0; j < kCols; ++j)
+      err = std::max(err, std::abs(std::complex<double>(result[i * kCols + j]) - whole[(start + i) * kCols + j]));
+  expect(err < tol * 10, "forward out of place values", rank);
+  expect(local == kept, "input kept", rank);
   expect(DftiFreeDescriptorDM(&h) == 0 && h == nullptr, "free", rank);
 }
 

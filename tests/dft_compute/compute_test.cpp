@@ -220,6 +220,32 @@ TEST(Dfti, RealForwardAndBackward) {
   }
 }
 
+// A real in-place transform with the default layout: rows padded to
+// 2 (n / 2 + 1) reals, conjugate-even values in place.
+TEST(Dfti, RealInPlaceDefaults) {
+  for (bool single : {false, true}) {
+    const rvn_int n[] = {3, 6};
+    std::vector<cd> x = random_data(18, 8);
+    for (cd& c : x) c = c.real();
+    const std::vector<cd> ref = naive(x, {3, 6}, -1);
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    ASSERT_EQ(DftiCreateDescriptor(&h, single ? DFTI_SINGLE : DFTI_DOUBLE, DFTI_REAL, 2, n), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+    ASSERT_EQ(DftiCommitDescriptor(h), 0);
+    std::vector<double> d(3 * 8);
+    std::vector<float> f(3 * 8);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 6; ++c) d[r * 8 + c] = x[r * 6 + c].real(), f[r * 8 + c] = static_cast<float>(x[r * 6 + c].real());
+    ASSERT_EQ(single ? DftiComputeForward(h, f.data()) : DftiComputeForward(h, d.data()), 0);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 4; ++k) {
+        const cd got = single ? cd(f[r * 8 + 2 * k], f[r * 8 + 2 * k + 1]) : cd(d[r * 8 + 2 * k], d[r * 8 + 2 * k + 1]);
+        EXPECT_LT(std::abs(got - ref[r * 6 + k]), single ? 1e-4 : 1e-12) << r << " " << k;
+      }
+    DftiFreeDescriptor(&h);
+  }
+}
+
 // Batches with strides and distances, split storage, and the Fortran
 // convention (lengths in the core's order).
 TEST(Dfti, BatchesStridesSplitAndFortran) {
