@@ -40,7 +40,9 @@ struct Fftw {
 const Fftw& fftw() {
   static const Fftw f = [] {
     Fftw r{};
-    void* h = dlopen("libfftw3.so.3", RTLD_NOW | RTLD_LOCAL);
+    // A namespace of its own: this library exports the fftw_ names too,
+    // and FFTW's calls of its own entries must stay inside FFTW.
+    void* h = dlmopen(LM_ID_NEWLM, "libfftw3.so.3", RTLD_NOW | RTLD_LOCAL);
     if (!h) return r;
     r.malloc_ = reinterpret_cast<decltype(r.malloc_)>(dlsym(h, "fftw_malloc"));
     r.free_ = reinterpret_cast<decltype(r.free_)>(dlsym(h, "fftw_free"));

@@ -8,6 +8,8 @@ PKGS="build-essential cmake gfortran libgtest-dev libgmock-dev libbenchmark-dev
 PKGS="$PKGS libsleef-dev"
 # Packaging checks: pkg-config for the consumer project.
 PKGS="$PKGS pkgconf"
+# The distributed-memory Fourier transforms: FFTW's MPI interface over Open MPI.
+PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
 missing=""
 for p in $PKGS; do
   # Installed, not merely known to dpkg (a removed package keeps a record).

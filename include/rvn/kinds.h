@@ -126,6 +126,17 @@
 #define RVN_KIND_DNNRS  (RVN_DNN_REAL,             'p', 0, VALUE, SAME)
 #define RVN_KIND_DNNVOID (void,                    'p', 0, VALUE, SAME)  /* no parameter */
 
+/* DFTI Fortran-convention entries: the handle variable's address, data
+   arrays, characters and the 64-bit hidden length of a character
+   argument. */
+#define RVN_KIND_DFH    (struct rvn_dfti_node **,  'p', 0, ADDR,  SAME)
+#define RVN_KIND_DFCH   (const char *,             'p', 0, ADDR,  SAME)
+#define RVN_KIND_DFCHW  (char *,                   'p', 0, ADDR,  SAME)
+#define RVN_KIND_DFLEN  (rvn_int,                  'i', 0, VALUE, SAME)
+/* Trigonometric-transform and Poisson-solver entries: every argument an
+   address handed on untouched. */
+#define RVN_KIND_PDEA   (void *,                   'p', 0, ADDR,  SAME)
+
 /* Facets of kind k. */
 #define RVN_KFACET_(i, k) RVN_KAPPLY_(RVN_PP_PICK_##i, RVN_KIND_##k)
 #define RVN_KAPPLY_(m, t) m t
@@ -201,6 +212,7 @@
      I32     the same as I32S
      S32     a 32-bit status
      SIZE    a byte count (size_t)
+     CHARP   the address of a character buffer
      CBFORMAT  the compact format value of the C BLAS format query */
 #define RVN_RESULT_void (void, void, NONE)
 #define RVN_RESULT_float (float, float, NONE)
@@ -213,6 +225,7 @@
 #define RVN_RESULT_I32 (rvn_int, int32_t, NONE)
 #define RVN_RESULT_S32 (int32_t, int32_t, NONE)
 #define RVN_RESULT_SIZE (size_t, size_t, NONE)
+#define RVN_RESULT_CHARP (char *, char *, NONE)
 #define RVN_RESULT_CBFORMAT (RVN_COMPACT_FORMAT, RVN_COMPACT_FORMAT, NONE)
 #define RVN_RESULT(R) RVN_KAPPLY_(RVN_PP_PICK_0, RVN_RESULT_##R)
 #define RVN_CORE_RESULT(R) RVN_KAPPLY_(RVN_PP_PICK_1, RVN_RESULT_##R)

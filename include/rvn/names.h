@@ -43,6 +43,20 @@
 #define RVN_DECLARED_SPLIT_(R, P) R, P
 #define RVN_DECLARED_ONE_(name, R, P) R name P;
 
+/* Fortran DFTI entry names: four names at one address. */
+#define RVN_NAMES_DFTI_F(V, ctx, l, U) V(DFTI_##U, ctx) V(DFTI_##U##_, ctx) V(dfti_##l, ctx) V(dfti_##l##_, ctx)
+/* C DFTI entries: the entry and its lower-case second name. */
+#define RVN_NAMES_DFTI_C(V, ctx, M, l) V(M, ctx) V(rvn_dft_dfti##l, ctx)
+/* FFTW3 C entries: double and single precision. */
+#define RVN_NAMES_FFTW(V, ctx, n) V(fftw_##n, ctx) V(fftwf_##n, ctx)
+/* FFTW3 legacy Fortran entries: double and single precision. */
+#define RVN_NAMES_FFTW_F(V, ctx, n) V(dfftw_##n##_, ctx) V(sfftw_##n##_, ctx)
+/* Trigonometric-transform and Poisson-solver entries: lower, UPPER and
+   lower_, one body. */
+#define RVN_NAMES_PDE(V, ctx, l, U) V(l, ctx) V(U, ctx) V(l##_, ctx)
+/* Distributed-memory DFTI entries: five names at one address. */
+#define RVN_NAMES_CDFT(V, ctx, M, U, l) V(M, ctx) V(U, ctx) V(U##_, ctx) V(l, ctx) V(l##_, ctx)
+
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;
 

@@ -1,0 +1,141 @@
+// What the FFTW3 sources share: the plan record, the precision traits
+// that name each precision's exported entries (every call between entries
+// goes through these names), and the settings record.
+#pragma once
+
+#include <fftw3.h>
+
+#include <cstdint>
+
+#include "dft/dfti.hpp"
+#include "rvn/core/pde.h"
+#include "rvn_service.h"
+
+extern "C" {
+#define RVN_PDETT(l, U, n) RVN_EXPORT void l(RVN_PDE_PARAMS(n));
+#include "pde/trig.def"
+#undef RVN_PDETT
+}
+
+namespace rvn::fftw {
+
+// The plan record: eleven pointer-sized slots.
+struct Plan {
+  rvn_dfti_node* descriptor;
+  void* data[4];
+  rvn_int* ipar;
+  double* dpar;
+  float* spar;
+  rvn_int (*execute)(Plan*);
+  void (*destroy)(Plan*);
+  void* spare;
+};
+static_assert(sizeof(Plan) == 11 * sizeof(void*), "eleven slots");
+
+template <class R>
+struct Prec;
+
+#define RVN_FFTW_PREC(R, P, C, L, TT, PAR)                                                                      \
+  template <>                                                                                           \
+  struct Prec<R> {                                                                                      \
+    using plan = P##plan;                                                                               \
+    using cpx = C;                                                                                      \
+    using iodim = P##iodim;                                                                             \
+    using iodim64 = P##iodim64;                                                                         \
+    using kind = P##r2r_kind;                                                                           \
+    static constexpr auto create_1d = &DftiCreateDescriptor_##L##_1d;                                   \
+    static constexpr auto create_md = &DftiCreateDescriptor_##L##_md;                                   \
+    static constexpr auto malloc = &P##malloc;                                                          \
+    static constexpr auto guru64_dft = &P##plan_guru64_dft;                                             \
+    static constexpr auto guru64_r2c = &P##plan_guru64_dft_r2c;                                         \
+    static constexpr auto guru64_c2r = &P##plan_guru64_dft_c2r;                                         \
+    static constexpr auto guru64_split = &P##plan_guru64_split_dft;                                     \
+    static constexpr auto guru64_split_r2c = &P##plan_guru64_split_dft_r2c;                             \
+    static constexpr auto guru64_split_c2r = &P##plan_guru64_split_dft_c2r;                             \
+    static constexpr auto guru64_r2r = &P##plan_guru64_r2r;                                             \
+    static constexpr auto plan_dft = &P##plan_dft;                                                      \
+    static constexpr auto plan_r2c = &P##plan_dft_r2c;                                                  \
+    static constexpr auto plan_c2r = &P##plan_dft_c2r;                                                  \
+    static constexpr auto plan_r2r = &P##plan_r2r;                                                      \
+    static constexpr auto tt_init = &TT##_init_trig_transform;                                          \
+    static constexpr auto tt_commit = &TT##_commit_trig_transform;                                      \
+    static constexpr auto tt_forward = &TT##_forward_trig_transform;                                    \
+    static constexpr auto tt_backward = &TT##_backward_trig_transform;                                  \
+    static R*& par(Plan* p) { return p->PAR; }                                                          \
+  };
+RVN_FFTW_PREC(double, fftw_, fftw_complex, d, d, dpar)
+RVN_FFTW_PREC(float, fftwf_, fftwf_complex, s, s, spar)
+#undef RVN_FFTW_PREC
+inline Plan* record(const void* p) { return reinterpret_cast<Plan*>(const_cast<void*>(p)); }
+
+// A fresh record from the settings' constructor.
+inline Plan* constructed() { return static_cast<Plan*>(fftw3_rvn.constructor()); }
+
+// Refusal after the constructor: the record's own destroy slot.
+inline std::nullptr_t refuse(Plan* p) {
+  p->destroy(p);
+  return nullptr;
+}
+
+// The DFTI status rule of the planners: success, or a status that the
+// class test for 0 accepts.
+inline bool accepted(rvn_int status) { return status == 0 || DftiErrorClass(status, 0) != 0; }
+
+// The planners' shared steps: the rank and batch limits, 32-bit triplets
+// widened, and the dimension lists of the basic and advanced planners.
+constexpr int kMaxRank = 7;
+
+template <class Dim>
+bool refused_shape(int rank, const Dim* dims, int hrank, const Dim* hdims) {
+  return rank > kMaxRank || hrank > 1 || dims == nullptr || (hrank > 0 && hdims == nullptr);
+}
+
+// 32-bit triplets widened into 64-bit lists.
+template <class D64, class D32>
+bool widen(int rank, const D32* dims, int hrank, const D32* hdims, D64* out, D64* hout) {
+  if (refused_shape(rank, dims, hrank, hdims)) return false;
+  for (int k = 0; k < rank; ++k) out[k] = D64{dims[k].n, dims[k].is, dims[k].os};
+  if (hrank > 0) hout[0] = D64{hdims[0].n, hdims[0].is, hdims[0].os};
+  return true;
+}
+
+// The contiguous dimension list of the basic planners.
+template <class D64>
+bool contiguous(int rank, const int* n, D64* dims) {
+  if (rank > kMaxRank || n == nullptr) return false;
+  ptrdiff_t is = 1, os = 1;
+  for (int k = rank - 1; k >= 0; --k) {
+    dims[k] = D64{n[k], is, os};
+    is *= n[k];
+    os *= n[k];
+  }
+  return true;
+}
+
+// The embedded list of the advanced planners. For r2c and c2r a missing
+// embed array gives the padded real or the short complex row next to the
+// last dimension, and the sizes before it.
+template <class D64>
+bool embedded(int kind, int rank, const int* n, const int* inembed, int istride, const int* onembed,
+              int ostride, bool in_place, D64* dims) {
+  if (rank > kMaxRank || n == nullptr) return false;
+  if (rank <= 0) return true;
+  const int h = n[rank - 1] / 2;
+  const ptrdiff_t real = in_place ? 2 * h + 2 : n[rank - 1], cpx = h + 1;
+  auto factor = [&](const int* embed, int k, bool input) -> ptrdiff_t {
+    if (embed != nullptr) return embed[k];
+    if (kind == 0 || k != rank - 1) return n[k];
+    const bool real_side = (kind == 1) == input;  // r2c reads real data, c2r writes it
+    return real_side ? real : cpx;
+  };
+  ptrdiff_t is = istride, os = ostride;
+  dims[rank - 1] = D64{n[rank - 1], is, os};
+  for (int k = rank - 2; k >= 0; --k) {
+    is *= factor(inembed, k + 1, true);
+    os *= factor(onembed, k + 1, false);
+    dims[k] = D64{n[k], is, os};
+  }
+  return true;
+}
+
+}  // namespace rvn::fftw

@@ -1,0 +1,329 @@
+// The FFTW3 DFT planners: the four 64-bit guru planners build and commit a
+// DFTI descriptor in the plan record; the guru, basic and advanced
+// planners only translate their arguments into the guru64 form; the
+// new-array executes run a copy of the plan record on new addresses.
+#include "dft/fftw.hpp"
+
+namespace {
+
+using namespace rvn::fftw;
+
+
+rvn_int execute_fi(Plan* p) { return DftiComputeForward(p->descriptor, p->data[0]); }
+rvn_int execute_bi(Plan* p) { return DftiComputeBackward(p->descriptor, p->data[0]); }
+rvn_int execute_fo(Plan* p) { return DftiComputeForward(p->descriptor, p->data[0], p->data[1]); }
+rvn_int execute_bo(Plan* p) { return DftiComputeBackward(p->descriptor, p->data[0], p->data[1]); }
+rvn_int split_execute_fi(Plan* p) { return DftiComputeForward(p->descriptor, p->data[0], p->data[1]); }
+rvn_int split_execute_fo(Plan* p) {
+  return DftiComputeForward(p->descriptor, p->data[0], p->data[1], p->data[2], p->data[3]);
+}
+
+// The lengths and the two stride arrays of a dimension list (entry 0 of
+// each stride array 0).
+template <class Dim>
+struct Arrays {
+  rvn_int lengths[kMaxRank] = {};
+  rvn_int is[kMaxRank + 1] = {};
+  rvn_int os[kMaxRank + 1] = {};
+  Arrays(int rank, const Dim* dims) {
+    for (int k = 0; k < rank && k < kMaxRank; ++k) {
+      lengths[k] = dims[k].n;
+      is[k + 1] = dims[k].is;
+      os[k + 1] = dims[k].os;
+    }
+  }
+};
+
+template <class Dim>
+bool strides_differ(int rank, const Dim* dims, int hrank, const Dim* hdims) {
+  for (int k = 0; k < rank; ++k) if (dims[k].is != dims[k].os) return true;
+  return hrank == 1 && hdims[0].is != hdims[0].os;
+}
+
+// One descriptor through the planners' steps; each DFTI status passes the
+// status rule or refuses the request.
+template <class R>
+struct Builder {
+  Plan* p;
+  bool ok = true;
+  template <class Dim>
+  Builder(Plan* plan, int rank, const Dim* dims, int32_t domain, const Arrays<Dim>& a) : p(plan) {
+    step(rank == 1 ? Prec<R>::create_1d(&p->descriptor, domain, a.lengths[0])
+                   : Prec<R>::create_md(&p->descriptor, domain, static_cast<rvn_int>(rank), a.lengths));
+  }
+  void step(rvn_int status) {
+    if (ok && !accepted(status)) ok = false;
+  }
+  template <class V>
+  void set(int32_t parameter, V value) {
+    if (ok) step(DftiSetValue(p->descriptor, parameter, value));
+  }
+  template <class Dim>
+  Plan* finish(int hrank, const Dim* hdims) {
+    if (hrank == 1) {
+      set(RVN_DFTI_P_NUMBER_OF_TRANSFORMS, static_cast<rvn_int>(hdims[0].n));
+      set(RVN_DFTI_P_INPUT_DISTANCE, static_cast<rvn_int>(hdims[0].is));
+      set(RVN_DFTI_P_OUTPUT_DISTANCE, static_cast<rvn_int>(hdims[0].os));
+    }
+    const int nthreads = fftw3_rvn.nthreads;
+    if (nthreads >= 0) set(RVN_DFTI_P_THREAD_LIMIT, static_cast<rvn_int>(nthreads));
+    if (ok) step(DftiCommitDescriptor(p->descriptor));
+    return ok ? p : refuse(p);
+  }
+};
+
+template <class R, class Dim>
+Plan* guru64_dft(int rank, const Dim* dims, int hrank, const Dim* hdims, void* in, void* out, int sign,
+                 unsigned flags) {
+  if (refused_shape(rank, dims, hrank, hdims)) return nullptr;
+  Plan* p = constructed();
+  if (p == nullptr) return nullptr;
+  Arrays<Dim> a(rank, dims);
+  Builder<R> b(p, rank, dims, RVN_DFTI_COMPLEX, a);
+  if (flags & FFTW_CONSERVE_MEMORY) b.set(RVN_DFTI_P_WORKSPACE, RVN_DFTI_AVOID);
+  b.set(RVN_DFTI_P_INPUT_STRIDES, a.is);
+  p->data[0] = in;
+  if (in == out) {
+    p->execute = sign == FFTW_FORWARD ? &execute_fi : &execute_bi;
+    if (b.ok && strides_differ(rank, dims, hrank, hdims)) return refuse(p);
+  } else {
+    p->data[1] = out;
+    p->execute = sign == FFTW_FORWARD ? &execute_fo : &execute_bo;
+    b.set(RVN_DFTI_P_PLACEMENT, RVN_DFTI_NOT_INPLACE);
+    b.set(RVN_DFTI_P_OUTPUT_STRIDES, a.os);
+  }
+  return b.finish(hrank, hdims);
+}
+
+template <class R, class Dim>
+Plan* guru64_real(bool r2c, int rank, const Dim* dims, int hrank, const Dim* hdims, void* in, void* out) {
+  if (refused_shape(rank, dims, hrank, hdims)) return nullptr;
+  Plan* p = constructed();
+  if (p == nullptr) return nullptr;
+  Arrays<Dim> a(rank, dims);
+  Builder<R> b(p, rank, dims, RVN_DFTI_REAL, a);
+  b.set(RVN_DFTI_P_CONJUGATE_EVEN_STORAGE, RVN_DFTI_COMPLEX_COMPLEX);
+  b.set(RVN_DFTI_P_INPUT_STRIDES, a.is);
+  b.set(RVN_DFTI_P_OUTPUT_STRIDES, a.os);
+  p->data[0] = in;
+  if (in == out) {
+    p->execute = r2c ? &execute_fi : &execute_bi;
+  } else {
+    p->data[1] = out;
+    p->execute = r2c ? &execute_fo : &execute_bo;
+    b.set(RVN_DFTI_P_PLACEMENT, RVN_DFTI_NOT_INPLACE);
+  }
+  return b.finish(hrank, hdims);
+}
+
+template <class R, class Dim>
+Plan* guru64_split(int rank, const Dim* dims, int hrank, const Dim* hdims, R* ri, R* ii, R* ro, R* io) {
+  if (refused_shape(rank, dims, hrank, hdims)) return nullptr;
+  Plan* p = constructed();
+  if (p == nullptr) return nullptr;
+  Arrays<Dim> a(rank, dims);
+  Builder<R> b(p, rank, dims, RVN_DFTI_COMPLEX, a);
+  b.set(RVN_DFTI_P_COMPLEX_STORAGE, RVN_DFTI_REAL_REAL);
+  b.set(RVN_DFTI_P_INPUT_STRIDES, a.is);
+  if (ri == ro && ii == io) {
+    p->data[0] = ri;
+    p->data[1] = ii;
+    p->execute = &split_execute_fi;
+    if (b.ok && strides_differ(rank, dims, hrank, hdims)) return refuse(p);
+  } else {
+    p->data[0] = ri;
+    p->data[1] = ii;
+    p->data[2] = ro;
+    p->data[3] = io;
+    p->execute = &split_execute_fo;
+    b.set(RVN_DFTI_P_PLACEMENT, RVN_DFTI_NOT_INPLACE);
+    b.set(RVN_DFTI_P_OUTPUT_STRIDES, a.os);
+  }
+  return b.finish(hrank, hdims);
+}
+
+// The r2c and c2r lists: the real rows padded in place, the complex rows
+// n / 2 + 1 long.
+template <class D64>
+bool real_list(bool r2c, int rank, const int* n, bool in_place, D64* dims) {
+  if (!contiguous(rank, n, dims)) return false;
+  if (rank >= 2) {
+    const ptrdiff_t last = n[rank - 1], h = last / 2;
+    const ptrdiff_t real = in_place ? 2 * h + 2 : last, cpx = h + 1;
+    ptrdiff_t is = r2c ? real : cpx, os = r2c ? cpx : real;
+    for (int k = rank - 2; k >= 0; --k) {
+      dims[k].is = is;
+      dims[k].os = os;
+      is *= n[k];
+      os *= n[k];
+    }
+  }
+  return true;
+}
+
+template <class R>
+void execute_copy(const void* plan, void* a, void* b, void* c, void* e, int count) {
+  if (plan == nullptr || record(plan)->execute == nullptr) return;
+  void* fresh[4] = {a, b, c, e};
+  for (int i = 0; i < count; ++i) if (fresh[i] == nullptr) return;
+  Plan copy = *record(plan);
+  for (int i = 0; i < count; ++i) copy.data[i] = fresh[i];
+  copy.execute(&copy);
+}
+
+}  // namespace
+
+#define RVN_FFTW_DFT(X, R, C)                                                                              \
+  RVN_EXPORT X(plan) X(plan_guru64_dft)(int rank, const X(iodim64) * dims, int hr, const X(iodim64) * hd,    \
+                                        C* in, C* out, int sign, unsigned flags) {                          \
+    return reinterpret_cast<X(plan)>(guru64_dft<R>(rank, dims, hr, hd, in, out, sign, flags));              \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru64_dft_r2c)(int rank, const X(iodim64) * dims, int hr,                      \
+                                            const X(iodim64) * hd, R* in, C* out, unsigned) {               \
+    return reinterpret_cast<X(plan)>(guru64_real<R>(true, rank, dims, hr, hd, in, out));                    \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru64_dft_c2r)(int rank, const X(iodim64) * dims, int hr,                      \
+                                            const X(iodim64) * hd, C* in, R* out, unsigned) {               \
+    return reinterpret_cast<X(plan)>(guru64_real<R>(false, rank, dims, hr, hd, in, out));                   \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru64_split_dft)(int rank, const X(iodim64) * dims, int hr,                    \
+                                              const X(iodim64) * hd, R* ri, R* ii, R* ro, R* io, unsigned) { \
+    return reinterpret_cast<X(plan)>(guru64_split<R>(rank, dims, hr, hd, ri, ii, ro, io));                  \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru64_split_dft_r2c)(int, const X(iodim64)*, int, const X(iodim64)*, R*, R*,   \
+                                                  R*, unsigned) {                                           \
+    return nullptr;                                                                                         \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru64_split_dft_c2r)(int, const X(iodim64)*, int, const X(iodim64)*, R*, R*,   \
+                                                  R*, unsigned) {                                           \
+    return nullptr;                                                                                         \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru_dft)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd, C* in,  \
+                                      C* out, int sign, unsigned flags) {                                   \
+    X(iodim64) d[kMaxRank], h[1];                                                                           \
+    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
+    return X(plan_guru64_dft)(rank, d, hr, h, in, out, sign, flags);                                        \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru_dft_r2c)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd,     \
+                                          R* in, C* out, unsigned flags) {                                  \
+    X(iodim64) d[kMaxRank], h[1];                                                                           \
+    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
+    return X(plan_guru64_dft_r2c)(rank, d, hr, h, in, out, flags);                                          \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru_dft_c2r)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd,     \
+                                          C* in, R* out, unsigned flags) {                                  \
+    X(iodim64) d[kMaxRank], h[1];                                                                           \
+    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
+    return X(plan_guru64_dft_c2r)(rank, d, hr, h, in, out, flags);                                          \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru_split_dft)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd,   \
+                                            R* ri, R* ii, R* ro, R* io, unsigned flags) {                   \
+    X(iodim64) d[kMaxRank], h[1];                                                                           \
+    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
+    return X(plan_guru64_split_dft)(rank, d, hr, h, ri, ii, ro, io, flags);                                 \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru_split_dft_r2c)(int, const X(iodim)*, int, const X(iodim)*, R*, R*, R*,     \
+                                                unsigned) {                                                 \
+    return nullptr;                                                                                         \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_guru_split_dft_c2r)(int, const X(iodim)*, int, const X(iodim)*, R*, R*, R*,     \
+                                                unsigned) {                                                 \
+    return nullptr;                                                                                         \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft)(int rank, const int* n, C* in, C* out, int sign, unsigned flags) {         \
+    X(iodim64) d[kMaxRank];                                                                                 \
+    if (!contiguous(rank, n, d)) return nullptr;                                                            \
+    return X(plan_guru64_dft)(rank, d, 0, nullptr, in, out, sign, flags);                                   \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_1d)(int n0, C* in, C* out, int sign, unsigned flags) {                      \
+    const int n[] = {n0};                                                                                   \
+    return X(plan_dft)(1, n, in, out, sign, flags);                                                         \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_2d)(int n0, int n1, C* in, C* out, int sign, unsigned flags) {              \
+    const int n[] = {n0, n1};                                                                               \
+    return X(plan_dft)(2, n, in, out, sign, flags);                                                         \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_3d)(int n0, int n1, int n2, C* in, C* out, int sign, unsigned flags) {      \
+    const int n[] = {n0, n1, n2};                                                                           \
+    return X(plan_dft)(3, n, in, out, sign, flags);                                                         \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_r2c)(int rank, const int* n, R* in, C* out, unsigned flags) {               \
+    X(iodim64) d[kMaxRank];                                                                                 \
+    if (!real_list(true, rank, n, static_cast<void*>(in) == static_cast<void*>(out), d)) return nullptr;    \
+    return X(plan_guru64_dft_r2c)(rank, d, 0, nullptr, in, out, flags);                                     \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_r2c_1d)(int n0, R* in, C* out, unsigned flags) {                            \
+    const int n[] = {n0};                                                                                   \
+    return X(plan_dft_r2c)(1, n, in, out, flags);                                                           \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_r2c_2d)(int n0, int n1, R* in, C* out, unsigned flags) {                    \
+    const int n[] = {n0, n1};                                                                               \
+    return X(plan_dft_r2c)(2, n, in, out, flags);                                                           \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_r2c_3d)(int n0, int n1, int n2, R* in, C* out, unsigned flags) {            \
+    const int n[] = {n0, n1, n2};                                                                           \
+    return X(plan_dft_r2c)(3, n, in, out, flags);                                                           \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_c2r)(int rank, const int* n, C* in, R* out, unsigned flags) {               \
+    X(iodim64) d[kMaxRank];                                                                                 \
+    if (!real_list(false, rank, n, static_cast<void*>(in) == static_cast<void*>(out), d)) return nullptr;   \
+    return X(plan_guru64_dft_c2r)(rank, d, 0, nullptr, in, out, flags);                                     \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_c2r_1d)(int n0, C* in, R* out, unsigned flags) {                            \
+    const int n[] = {n0};                                                                                   \
+    return X(plan_dft_c2r)(1, n, in, out, flags);                                                           \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_c2r_2d)(int n0, int n1, C* in, R* out, unsigned flags) {                    \
+    const int n[] = {n0, n1};                                                                               \
+    return X(plan_dft_c2r)(2, n, in, out, flags);                                                           \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_dft_c2r_3d)(int n0, int n1, int n2, C* in, R* out, unsigned flags) {            \
+    const int n[] = {n0, n1, n2};                                                                           \
+    return X(plan_dft_c2r)(3, n, in, out, flags);                                                           \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_many_dft)(int rank, const int* n, int howmany, C* in, const int* inembed,       \
+                                      int istride, int idist, C* out, const int* onembed, int ostride,      \
+                                      int odist, int sign, unsigned flags) {                                \
+    X(iodim64) d[kMaxRank];                                                                                 \
+    if (!embedded(0, rank, n, inembed, istride, onembed, ostride, in == out, d)) return nullptr;            \
+    const X(iodim64) h[1] = {{howmany, idist, odist}};                                                      \
+    return X(plan_guru64_dft)(rank, d, 1, h, in, out, sign, flags);                                         \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_many_dft_r2c)(int rank, const int* n, int howmany, R* in, const int* inembed,   \
+                                          int istride, int idist, C* out, const int* onembed, int ostride,  \
+                                          int odist, unsigned flags) {                                      \
+    X(iodim64) d[kMaxRank];                                                                                 \
+    const bool same = static_cast<void*>(in) == static_cast<void*>(out);                                    \
+    if (!embedded(1, rank, n, inembed, istride, onembed, ostride, same, d)) return nullptr;                 \
+    const X(iodim64) h[1] = {{howmany, idist, odist}};                                                      \
+    return X(plan_guru64_dft_r2c)(rank, d, 1, h, in, out, flags);                                           \
+  }                                                                                                         \
+  RVN_EXPORT X(plan) X(plan_many_dft_c2r)(int rank, const int* n, int howmany, C* in, const int* inembed,   \
+                                          int istride, int idist, R* out, const int* onembed, int ostride,  \
+                                          int odist, unsigned flags) {                                      \
+    X(iodim64) d[kMaxRank];                                                                                 \
+    const bool same = static_cast<void*>(in) == static_cast<void*>(out);                                    \
+    if (!embedded(2, rank, n, inembed, istride, onembed, ostride, same, d)) return nullptr;                 \
+    const X(iodim64) h[1] = {{howmany, idist, odist}};                                                      \
+    return X(plan_guru64_dft_c2r)(rank, d, 1, h, in, out, flags);                                           \
+  }                                                                                                         \
+  RVN_EXPORT void X(execute_dft)(const X(plan) p, C* in, C* out) { execute_copy<R>(p, in, out, 0, 0, 2); } \
+  RVN_EXPORT void X(execute_dft_r2c)(const X(plan) p, R* in, C* out) {                                      \
+    execute_copy<R>(p, in, out, 0, 0, 2);                                                                   \
+  }                                                                                                         \
+  RVN_EXPORT void X(execute_dft_c2r)(const X(plan) p, C* in, R* out) {                                      \
+    execute_copy<R>(p, in, out, 0, 0, 2);                                                                   \
+  }                                                                                                         \
+  RVN_EXPORT void X(execute_r2r)(const X(plan) p, R* in, R* out) { execute_copy<R>(p, in, out, 0, 0, 2); }  \
+  RVN_EXPORT void X(execute_split_dft)(const X(plan) p, R* ri, R* ii, R* ro, R* io) {                       \
+    execute_copy<R>(p, ri, ii, ro, io, 4);                                                                  \
+  }                                                                                                         \
+  RVN_EXPORT void X(execute_split_dft_r2c)(const X(plan), R*, R*, R*) {}                                    \
+  RVN_EXPORT void X(execute_split_dft_c2r)(const X(plan), R*, R*, R*) {}
+
+#define RVN_FFTW_D(name) fftw_##name
+#define RVN_FFTW_S(name) fftwf_##name
+extern "C" {
+RVN_FFTW_DFT(RVN_FFTW_D, double, fftw_complex)
+RVN_FFTW_DFT(RVN_FFTW_S, float, fftwf_complex)
+}

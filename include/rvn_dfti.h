@@ -1,0 +1,163 @@
+/* Fourier transforms through DFTI descriptors: the C interface, the
+   Fortran-convention routines and their Fortran entry names, the
+   distributed-memory entries, and the trigonometric-transform and
+   Poisson-solver entries. Every integer that is not an enumeration value
+   or a parameter number is an API integer (rvn_int, 64 bits). */
+#ifndef RVN_DFTI_H
+#define RVN_DFTI_H
+
+#include <stdint.h>
+
+#include "rvn_types.h"
+#include "rvn/kinds.h"
+#include "rvn/names.h"
+#include "rvn/pp.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct rvn_dfti_node;
+typedef struct rvn_dfti_node *DFTI_DESCRIPTOR_HANDLE;
+
+/* Parameters. */
+enum DFTI_CONFIG_PARAM {
+  DFTI_FORWARD_DOMAIN = 0, DFTI_DIMENSION = 1, DFTI_LENGTHS = 2, DFTI_PRECISION = 3,
+  DFTI_FORWARD_SCALE = 4, DFTI_BACKWARD_SCALE = 5, DFTI_NUMBER_OF_TRANSFORMS = 7,
+  DFTI_COMPLEX_STORAGE = 8, DFTI_REAL_STORAGE = 9, DFTI_CONJUGATE_EVEN_STORAGE = 10,
+  DFTI_PLACEMENT = 11, DFTI_INPUT_STRIDES = 12, DFTI_OUTPUT_STRIDES = 13,
+  DFTI_INPUT_DISTANCE = 14, DFTI_OUTPUT_DISTANCE = 15, DFTI_WORKSPACE = 17, DFTI_ORDERING = 18,
+  DFTI_TRANSPOSE = 19, DFTI_DESCRIPTOR_NAME = 20, DFTI_PACKED_FORMAT = 21, DFTI_COMMIT_STATUS = 22,
+  DFTI_VERSION = 23, DFTI_NUMBER_OF_USER_THREADS = 26, DFTI_THREAD_LIMIT = 27,
+  DFTI_DESTROY_INPUT = 28
+};
+
+/* Values. */
+enum DFTI_CONFIG_VALUE {
+  DFTI_COMMITTED = 30, DFTI_UNCOMMITTED = 31, DFTI_COMPLEX = 32, DFTI_REAL = 33,
+  DFTI_SINGLE = 35, DFTI_DOUBLE = 36, DFTI_COMPLEX_COMPLEX = 39, DFTI_COMPLEX_REAL = 40,
+  DFTI_REAL_COMPLEX = 41, DFTI_REAL_REAL = 42, DFTI_INPLACE = 43, DFTI_NOT_INPLACE = 44,
+  DFTI_ORDERED = 48, DFTI_BACKWARD_SCRAMBLED = 49, DFTI_FORWARD_SCRAMBLED = 50,
+  DFTI_ALLOW = 51, DFTI_AVOID = 52, DFTI_CCS_FORMAT = 54, DFTI_PACK_FORMAT = 55,
+  DFTI_PERM_FORMAT = 56, DFTI_CCE_FORMAT = 57
+};
+
+/* Statuses. */
+#define DFTI_NO_ERROR 0
+#define DFTI_MEMORY_ERROR 1
+#define DFTI_INVALID_CONFIGURATION 2
+#define DFTI_BAD_ARGUMENT 3
+#define DFTI_CORE_ERROR 4
+#define DFTI_BAD_DESCRIPTOR 5
+#define DFTI_UNIMPLEMENTED 6
+#define DFTI_INTERNAL_ERROR 7
+#define DFTI_INCONSISTENT_CONFIGURATION 8
+#define DFTI_TOO_MANY_TRANSFORMS 9
+/* Buffer sizes of the version and name values. */
+#define DFTI_VERSION_LENGTH 198
+#define DFTI_MAX_NAME_LENGTH 10
+
+/* The C interface; each entry also answers to rvn_dft_dfti<operation>. */
+rvn_int DftiCreateDescriptor(DFTI_DESCRIPTOR_HANDLE *handle, enum DFTI_CONFIG_VALUE precision,
+                             enum DFTI_CONFIG_VALUE domain, rvn_int dimension, ...);
+rvn_int DftiCreateDescriptor_d_1d(DFTI_DESCRIPTOR_HANDLE *handle, enum DFTI_CONFIG_VALUE domain, ...);
+rvn_int DftiCreateDescriptor_d_md(DFTI_DESCRIPTOR_HANDLE *handle, enum DFTI_CONFIG_VALUE domain, rvn_int dimension, ...);
+rvn_int DftiCreateDescriptor_s_1d(DFTI_DESCRIPTOR_HANDLE *handle, enum DFTI_CONFIG_VALUE domain, ...);
+rvn_int DftiCreateDescriptor_s_md(DFTI_DESCRIPTOR_HANDLE *handle, enum DFTI_CONFIG_VALUE domain, rvn_int dimension, ...);
+rvn_int DftiCommitDescriptor(DFTI_DESCRIPTOR_HANDLE d);
+rvn_int DftiComputeForward(DFTI_DESCRIPTOR_HANDLE d, void *first, ...);
+rvn_int DftiComputeBackward(DFTI_DESCRIPTOR_HANDLE d, void *first, ...);
+rvn_int DftiCopyDescriptor(DFTI_DESCRIPTOR_HANDLE d, DFTI_DESCRIPTOR_HANDLE *copy);
+rvn_int DftiFreeDescriptor(DFTI_DESCRIPTOR_HANDLE *handle);
+rvn_int DftiErrorClass(rvn_int status, rvn_int error_class);
+char *DftiErrorMessage(rvn_int status);
+rvn_int DftiSetValue(DFTI_DESCRIPTOR_HANDLE d, enum DFTI_CONFIG_PARAM parameter, ...);
+rvn_int DftiGetValue(DFTI_DESCRIPTOR_HANDLE d, enum DFTI_CONFIG_PARAM parameter, ...);
+rvn_int rvn_dft_dfticreatedescriptor(DFTI_DESCRIPTOR_HANDLE *, enum DFTI_CONFIG_VALUE, enum DFTI_CONFIG_VALUE, rvn_int, ...);
+rvn_int rvn_dft_dfticreatedescriptor_d_1d(DFTI_DESCRIPTOR_HANDLE *, enum DFTI_CONFIG_VALUE, ...);
+rvn_int rvn_dft_dfticreatedescriptor_d_md(DFTI_DESCRIPTOR_HANDLE *, enum DFTI_CONFIG_VALUE, rvn_int, ...);
+rvn_int rvn_dft_dfticreatedescriptor_s_1d(DFTI_DESCRIPTOR_HANDLE *, enum DFTI_CONFIG_VALUE, ...);
+rvn_int rvn_dft_dfticreatedescriptor_s_md(DFTI_DESCRIPTOR_HANDLE *, enum DFTI_CONFIG_VALUE, rvn_int, ...);
+rvn_int rvn_dft_dfticommitdescriptor(DFTI_DESCRIPTOR_HANDLE);
+rvn_int rvn_dft_dfticomputeforward(DFTI_DESCRIPTOR_HANDLE, void *, ...);
+rvn_int rvn_dft_dfticomputebackward(DFTI_DESCRIPTOR_HANDLE, void *, ...);
+rvn_int rvn_dft_dfticopydescriptor(DFTI_DESCRIPTOR_HANDLE, DFTI_DESCRIPTOR_HANDLE *);
+rvn_int rvn_dft_dftifreedescriptor(DFTI_DESCRIPTOR_HANDLE *);
+rvn_int rvn_dft_dftierrorclass(rvn_int, rvn_int);
+char *rvn_dft_dftierrormessage(rvn_int);
+rvn_int rvn_dft_dftisetvalue(DFTI_DESCRIPTOR_HANDLE, enum DFTI_CONFIG_PARAM, ...);
+rvn_int rvn_dft_dftigetvalue(DFTI_DESCRIPTOR_HANDLE, enum DFTI_CONFIG_PARAM, ...);
+
+/* table: begin */
+/* The Fortran-convention routines (every argument by address) and their
+   entry names, which return the routine's low 32 bits. */
+#define RVN_DFTI_F(op, OP, R, body, ...)                                  \
+  RVN_RESULT(R) rvn_dft_dfti_##op(RVN_PARAMS(__VA_ARGS__));             \
+  uint64_t DFTI_##OP(RVN_PARAMS(__VA_ARGS__));                          \
+  uint64_t DFTI_##OP##_(RVN_PARAMS(__VA_ARGS__));                       \
+  uint64_t dfti_##op(RVN_PARAMS(__VA_ARGS__));                          \
+  uint64_t dfti_##op##_(RVN_PARAMS(__VA_ARGS__));
+#include "dft/fortran.def"
+#undef RVN_DFTI_F
+/* table: end */
+
+/* The distributed-memory entries (every one also under its upper-case
+   and lower-case names, with and without a trailing underscore) and the
+   cluster library's pointer variables. */
+int64_t DftiCreateDescriptorDM(void *communicator, void *handle, enum DFTI_CONFIG_VALUE precision,
+                               enum DFTI_CONFIG_VALUE domain, rvn_int dimension, ...);
+int64_t DftiCommitDescriptorDM(void *handle);
+int64_t DftiGetValueDM(void *handle, int parameter, ...);
+int64_t DftiFreeDescriptorDM(void **handle);
+int64_t DftiCreateDescriptorDM1_internal(const void *communicator, void *handle, const rvn_int *precision,
+                                         const rvn_int *domain, const rvn_int *dimension, const rvn_int *length);
+int64_t DftiCreateDescriptorDMn_internal(const void *communicator, void *handle, const rvn_int *precision,
+                                         const rvn_int *domain, const rvn_int *dimension, const rvn_int *lengths);
+int64_t DftiCommitDescriptorDM_internal(void *const *handle);
+int64_t DftiComputeForwardDMi_internal(void *const *handle, void *data);
+int64_t DftiComputeBackwardDMi_internal(void *const *handle, void *data);
+int64_t DftiComputeForwardDMo_internal(void *const *handle, void *in, void *out);
+int64_t DftiComputeBackwardDMo_internal(void *const *handle, void *in, void *out);
+int64_t DftiSetValueDMd_internal(void *const *handle, const rvn_int *parameter, const double *value);
+int64_t DftiSetValueDMf_internal(void *const *handle, const rvn_int *parameter, const float *value);
+int64_t DftiSetValueDMi_internal(void *const *handle, const rvn_int *parameter, const rvn_int *value);
+int64_t DftiSetValueDMp_internal(void *const *handle, const rvn_int *parameter, void *value);
+int64_t DftiGetValueDM_internal(void *const *handle, const rvn_int *parameter, void *value);
+int64_t DftiFreeDescriptorDM_internal(void **handle);
+extern int64_t (*rvn_cdft_DftiCreateDescriptorDM_symbol)(void *, void *, int32_t, int32_t, rvn_int, ...);
+extern int64_t (*rvn_cdft_DftiCommitDescriptorDM_symbol)(void *);
+extern int64_t (*rvn_cdft_DftiFreeDescriptorDM_symbol)(void *);
+extern int64_t (*rvn_cdft_DftiGetValueDM_symbol)(void *, int32_t, ...);
+extern int64_t (*DftiSetValueDM_symbol)(void *, int32_t, ...);
+extern int64_t (*DftiComputeForwardDM_symbol)(void *, ...);
+extern int64_t (*DftiComputeBackwardDM_symbol)(void *, ...);
+
+/* table: begin */
+/* Trigonometric transforms and Poisson solvers: every argument an
+   address; three names per routine. */
+#define RVN_PDE_DECL_(l, U, n)                                \
+  void l(RVN_PP_CAT(RVN_DFTI_H_ADDRS_, n));                   \
+  void U(RVN_PP_CAT(RVN_DFTI_H_ADDRS_, n));                   \
+  void l##_(RVN_PP_CAT(RVN_DFTI_H_ADDRS_, n));
+#define RVN_DFTI_H_ADDRS_3 void *, void *, void *
+#define RVN_DFTI_H_ADDRS_4 RVN_DFTI_H_ADDRS_3, void *
+#define RVN_DFTI_H_ADDRS_5 RVN_DFTI_H_ADDRS_4, void *
+#define RVN_DFTI_H_ADDRS_6 RVN_DFTI_H_ADDRS_5, void *
+#define RVN_DFTI_H_ADDRS_9 RVN_DFTI_H_ADDRS_6, void *, void *, void *
+#define RVN_DFTI_H_ADDRS_10 RVN_DFTI_H_ADDRS_9, void *
+#define RVN_DFTI_H_ADDRS_11 RVN_DFTI_H_ADDRS_10, void *
+#define RVN_DFTI_H_ADDRS_12 RVN_DFTI_H_ADDRS_11, void *
+#define RVN_DFTI_H_ADDRS_13 RVN_DFTI_H_ADDRS_12, void *
+#define RVN_DFTI_H_ADDRS_14 RVN_DFTI_H_ADDRS_13, void *
+#define RVN_PDETT(l, U, n) RVN_PDE_DECL_(l, U, n)
+#include "pde/trig.def"
+#undef RVN_PDETT
+#define RVN_PDEPL(l, U, n) RVN_PDE_DECL_(l, U, n)
+#include "pde/poisson.def"
+#undef RVN_PDEPL
+/* table: end */
+
+#ifdef __cplusplus
+}
+#endif
+#endif

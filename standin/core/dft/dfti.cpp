@@ -1,0 +1,758 @@
+// The core's DFTI descriptors, computed through FFTW's guru planners.
+//
+// A descriptor is one node (the layer's fields) followed by the core's own
+// settings. Commit checks the settings and makes FFTW plans for both
+// directions on scratch arrays of the right alignment and extent; each
+// compute call executes them on the caller's arrays (through a second,
+// unaligned pair of plans when the arrays are not aligned as the scratch
+// ones were, by FFTW's own measure) and applies the direction's scale. Lengths and strides are
+// kept in the core's order, fastest dimension first; entry 0 of a stride
+// array is the offset of the first element. Input strides and distance
+// describe the array a compute call reads, output ones the array it
+// writes, for either direction. Real one-dimensional data may also have
+// their conjugate-even values packed into real arrays (CCS, PACK, PERM).
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "export.hpp"
+#include "rvn/core/dft.h"
+
+// The users of FFTW in the core (descriptors, trigonometric transforms,
+// Poisson solvers, convolution) each plan under a lock of their own, so
+// FFTW's planner is made safe for concurrent callers (through its threads
+// archives) when the core is loaded.
+extern "C" void fftw_make_planner_thread_safe(void);
+extern "C" void fftwf_make_planner_thread_safe(void);
+
+namespace {
+
+std::mutex g_planner;  // FFTW's planner is not reentrant
+
+const bool g_planner_thread_safe = [] {
+  fftw_make_planner_thread_safe();
+  fftwf_make_planner_thread_safe();
+  return true;
+}();
+
+constexpr int kNameCapacity = 64;
+const char kVersion[] = "RVN Quarn stand-in core, Fourier transforms 1.0";
+
+template <class R>
+struct Fftw;
+template <>
+struct Fftw<double> {
+  using plan = fftw_plan;
+  using cpx = fftw_complex;
+  using dim = fftw_iodim64;
+  static plan dft(int r, const dim* d, int h, const dim* hd, cpx* in, cpx* out, int sign, unsigned f) {
+    return fftw_plan_guru64_dft(r, d, h, hd, in, out, sign, f);
+  }
+  static plan split(int r, const dim* d, int h, const dim* hd, double* ri, double* ii, double* ro, double* io, unsigned f) {
+    return fftw_plan_guru64_split_dft(r, d, h, hd, ri, ii, ro, io, f);
+  }
+  static plan r2c(int r, const dim* d, int h, const dim* hd, double* in, cpx* out, unsigned f) {
+    return fftw_plan_guru64_dft_r2c(r, d, h, hd, in, out, f);
+  }
+  static plan c2r(int r, const dim* d, int h, const dim* hd, cpx* in, double* out, unsigned f) {
+    return fftw_plan_guru64_dft_c2r(r, d, h, hd, in, out, f);
+  }
+  static void exec_dft(plan p, void* in, void* out) { fftw_execute_dft(p, static_cast<cpx*>(in), static_cast<cpx*>(out)); }
+  static void exec_split(plan p, void* ri, void* ii, void* ro, void* io) {
+    fftw_execute_split_dft(p, static_cast<double*>(ri), static_cast<double*>(ii), static_cast<double*>(ro),
+                           static_cast<double*>(io));
+  }
+  static void exec_r2c(plan p, void* in, void* out) { fftw_execute_dft_r2c(p, static_cast<double*>(in), static_cast<cpx*>(out)); }
+  static void exec_c2r(plan p, void* in, void* out) { fftw_execute_dft_c2r(p, static_cast<cpx*>(in), static_cast<double*>(out)); }
+  static void destroy(plan p) { if (p) fftw_destroy_plan(p); }
+  static void* alloc(size_t n) { return fftw_malloc(n); }
+  static void release(void* p) { fftw_free(p); }
+  static void threads(int n) { fftw_plan_with_nthreads(n); }
+  static void init_threads() { fftw_init_threads(); }
+  static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftw_alignment_of(static_cast<double*>(p))); }
+};
+template <>
+struct Fftw<float> {
+  using plan = fftwf_plan;
+  using cpx = fftwf_complex;
+  using dim = fftwf_iodim64;
+  static plan dft(int r, const dim* d, int h, const dim* hd, cpx* in, cpx* out, int sign, unsigned f) {
+    return fftwf_plan_guru64_dft(r, d, h, hd, in, out, sign, f);
+  }
+  static plan split(int r, const dim* d, int h, const dim* hd, float* ri, float* ii, float* ro, float* io, unsigned f) {
+    return fftwf_plan_guru64_split_dft(r, d, h, hd, ri, ii, ro, io, f);
+  }
+  static plan r2c(int r, const dim* d, int h, const dim* hd, float* in, cpx* out, unsigned f) {
+    return fftwf_plan_guru64_dft_r2c(r, d, h, hd, in, out, f);
+  }
+  static plan c2r(int r, const dim* d, int h, const dim* hd, cpx* in, float* out, unsigned f) {
+    return fftwf_plan_guru64_dft_c2r(r, d, h, hd, in, out, f);
+  }
+  static void exec_dft(plan p, void* in, void* out) { fftwf_execute_dft(p, static_cast<cpx*>(in), static_cast<cpx*>(out)); }
+  static void exec_split(plan p, void* ri, void* ii, void* ro, void* io) {
+    fftwf_execute_split_dft(p, static_cast<float*>(ri), static_cast<float*>(ii), static_cast<float*>(ro),
+                            static_cast<float*>(io));
+  }
+  static void exec_r2c(plan p, void* in, void* out) { fftwf_execute_dft_r2c(p, static_cast<float*>(in), static_cast<cpx*>(out)); }
+  static void exec_c2r(plan p, void* in, void* out) { fftwf_execute_dft_c2r(p, static_cast<cpx*>(in), static_cast<float*>(out)); }
+  static void destroy(plan p) { if (p) fftwf_destroy_plan(p); }
+  static void* alloc(size_t n) { return fftwf_malloc(n); }
+  static void release(void* p) { fftwf_free(p); }
+  static void threads(int n) { fftwf_plan_with_nthreads(n); }
+  static void init_threads() { fftwf_init_threads(); }
+  static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftwf_alignment_of(static_cast<float*>(p))); }
+};
+
+// Which layout a direction has on each side.
+enum Side { COMPLEX_SIDE, REAL_SIDE };
+
+struct Layout {
+  rvn_int strides[RVN_DFTI_MAX_RANK + 1];  // entry 0 the offset
+  rvn_int distance;
+  rvn_int lo, hi;                           // element offsets reached, from the first
+};
+
+// The layer's fields come first; a copy takes the settings as they are.
+struct Node {
+  rvn_dfti_node node;
+};
+struct Settings {
+  int32_t rank = 1;
+  rvn_int lengths[RVN_DFTI_MAX_RANK] = {};
+  rvn_int in_strides[RVN_DFTI_MAX_RANK + 1] = {};
+  rvn_int out_strides[RVN_DFTI_MAX_RANK + 1] = {};
+  bool in_strides_set = false, out_strides_set = false;
+  rvn_int in_distance = 0, out_distance = 0;
+  bool in_distance_set = false, out_distance_set = false;
+  rvn_int howmany = 1;
+  double scale[2] = {1.0, 1.0};  // forward, backward
+  rvn_int thread_limit = 0;
+  char name[kNameCapacity] = {};
+  rvn_int name_length = 0;
+};
+struct Desc : Node, Settings {
+  // Committed state: plans by direction (0 forward, 1 backward), aligned
+  // and unaligned, and the layouts each direction reads and writes.
+  void* plans[2][2] = {};
+  Layout in_layout[2] = {}, out_layout[2] = {};
+  bool made_unaligned[2] = {};
+  uintptr_t residue[2][4] = {};
+  std::mutex lock;
+};
+
+Desc* of(rvn_dfti_node* d) { return static_cast<Desc*>(reinterpret_cast<Node*>(d)); }
+bool is_double(const Desc* d) { return d->node.precision == RVN_DFTI_DOUBLE; }
+bool is_real(const Desc* d) { return d->node.forward_domain == RVN_DFTI_REAL; }
+bool is_split(const Desc* d) { return !is_real(d) && d->node.complex_storage == RVN_DFTI_REAL_REAL; }
+bool in_place(const Desc* d) { return d->node.placement == RVN_DFTI_INPLACE; }
+
+// The side a direction reads (in) or writes.
+Side side_of(const Desc* d, int direction, bool input) {
+  if (!is_real(d)) return COMPLEX_SIDE;
+  const bool real_in = direction == 0;
+  return input == real_in ? REAL_SIDE : COMPLEX_SIDE;
+}
+
+// Default strides of a side: dense, the real side of an in-place real
+// transform padded to 2 (n0 / 2 + 1) in its fastest dimension, the complex
+// side of a real transform n0 / 2 + 1 long there.
+void default_layout(const Desc* d, Side side, rvn_int* strides, rvn_int* distance) {
+  rvn_int s = 1;
+  strides[0] = 0;
+  for (int k = 0; k < d->rank; ++k) {
+    strides[k + 1] = s;
+    rvn_int n = d->lengths[k];
+    if (k == 0 && is_real(d)) n = side == COMPLEX_SIDE ? n / 2 + 1 : in_place(d) ? 2 * (n / 2 + 1) : n;
+    s *= n;
+  }
+  *distance = s;
+}
+
+// The lengths a side holds in each dimension.
+rvn_int side_length(const Desc* d, Side side, int k) {
+  return (k == 0 && is_real(d) && side == COMPLEX_SIDE) ? d->lengths[0] / 2 + 1 : d->lengths[k];
+}
+
+void layout_of(const Desc* d, int direction, bool input, Layout* out) {
+  const Side side = side_of(d, direction, input);
+  rvn_int def[RVN_DFTI_MAX_RANK + 1], ddist = 0;
+  default_layout(d, side, def, &ddist);
+  // In place, a complex transform writes where it reads.
+  const bool use_input = input || (in_place(d) && !is_real(d));
+  const bool set = use_input ? d->in_strides_set : d->out_strides_set;
+  std::memcpy(out->strides, set ? (use_input ? d->in_strides : d->out_strides) : def, sizeof def);
+  const bool dist_set = use_input ? d->in_distance_set : d->out_distance_set;
+  out->distance = dist_set ? (use_input ? d->in_distance : d->out_distance) : ddist;
+  rvn_int lo = out->strides[0], hi = out->strides[0];
+  for (int k = 0; k < d->rank; ++k) {
+    const rvn_int reach = (side_length(d, side, k) - 1) * out->strides[k + 1];
+    (reach < 0 ? lo : hi) += reach;
+  }
+  const rvn_int reach = (d->howmany - 1) * out->distance;
+  (reach < 0 ? lo : hi) += reach;
+  out->lo = lo;
+  out->hi = hi;
+}
+
+template <class R>
+struct Engine {
+  using F = Fftw<R>;
+  using dim = typename F::dim;
+
+  // Element size of a side in bytes.
+  static size_t element(const Desc* d, Side side) {
+    return side == REAL_SIDE || is_split(d) ? sizeof(R) : 2 * sizeof(R);
+  }
+
+  static void dims_of(const Desc* d, const Layout& in, const Layout& out, dim* dims, dim* batch) {
+    for (int k = 0; k < d->rank; ++k) {
+      const int c = d->rank - 1 - k;  // FFTW lists the slowest dimension first
+      dims[k].n = d->lengths[c];
+      dims[k].is = in.strides[c + 1];
+      dims[k].os = out.strides[c + 1];
+    }
+    batch[0].n = d->howmany;
+    batch[0].is = in.distance;
+    batch[0].os = out.distance;
+  }
+
+  // A plan of one direction on the given base addresses (the first
+  // element of each array, offsets applied).
+  static void* plan(const Desc* d, int direction, void* const* base, unsigned flags) {
+    dim dims[RVN_DFTI_MAX_RANK], batch[1];
+    dims_of(d, d->in_layout[direction], d->out_layout[direction], dims, batch);
+    const int r = d->rank;
+    const int sign = direction == 0 ? FFTW_FORWARD : FFTW_BACKWARD;
+    if (is_split(d)) {
+      R* ri = static_cast<R*>(base[0]);
+      R* ii = static_cast<R*>(base[1]);
+      R* ro = static_cast<R*>(base[2]);
+      R* io = static_cast<R*>(base[3]);
+      // The backward transform is the forward one with the parts exchanged.
+      return direction == 0 ? F::split(r, dims, 1, batch, ri, ii, ro, io, flags)
+                            : F::split(r, dims, 1, batch, ii, ri, io, ro, flags);
+    }
+    if (!is_real(d)) {
+      return F::dft(r, dims, 1, batch, static_cast<typename F::cpx*>(base[0]), static_cast<typename F::cpx*>(base[2]), sign,
+                    flags);
+    }
+    if (direction == 0) return F::r2c(r, dims, 1, batch, static_cast<R*>(base[0]), static_cast<typename F::cpx*>(base[2]), flags);
+    return F::c2r(r, dims, 1, batch, static_cast<typename F::cpx*>(base[0]), static_cast<R*>(base[2]), flags);
+  }
+
+  // Base addresses of a call's arrays: in (two of them when split) and out.
+  static void bases(const Desc* d, int direction, void* a, void* b, void* c, void* e, void** base) {
+    const Layout& in = d->in_layout[direction];
+    const Layout& out = d->out_layout[direction];
+    const size_t ie = element(d, side_of(d, direction, true)), oe = element(d, side_of(d, direction, false));
+    auto at = [](void* p, rvn_int offset, size_t size) {
+      return static_cast<void*>(static_cast<char*>(p) + offset * static_cast<rvn_int>(size));
+    };
+    if (is_split(d)) {
+      void* ro = in_place(d) ? a : c;
+      void* io = in_place(d) ? b : e;
+      base[0] = at(a, in.strides[0], ie);
+      base[1] = at(b, in.strides[0], ie);
+      base[2] = at(ro, out.strides[0], oe);
+      base[3] = at(io, out.strides[0], oe);
+    } else {
+      void* o = in_place(d) ? a : b;
+      base[0] = at(a, in.strides[0], ie);
+      base[1] = nullptr;
+      base[2] = at(o, out.strides[0], oe);
+      base[3] = nullptr;
+    }
+  }
+
+  // Plans on scratch arrays of the extents the layouts reach; FFTW_ESTIMATE
+  // reads and writes none of them. In place, the arrays read and written
+  // share one block. FFTW's alignment of the first elements is kept: a call
+  // whose arrays have the same alignment runs the plan made here.
+  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, uintptr_t* residue) {
+    const Layout& in = d->in_layout[direction];
+    const Layout& out = d->out_layout[direction];
+    const rvn_int ie = static_cast<rvn_int>(element(d, side_of(d, direction, true)));
+    const rvn_int oe = static_cast<rvn_int>(element(d, side_of(d, direction, false)));
+    const int arrays = is_split(d) ? 2 : 1;
+    const rvn_int in_lo = in.lo * ie, in_hi = (in.hi + 1) * ie;
+    const rvn_int out_lo = out.lo * oe, out_hi = (out.hi + 1) * oe;
+    void* block[4] = {};
+    void* first[4] = {};
+    bool ok = true;
+    for (int i = 0; i < arrays && ok; ++i) {
+      if (in_place(d)) {
+        const rvn_int lo = std::min(in_lo, out_lo), hi = std::max(in_hi, out_hi);
+        block[i] = F::alloc(static_cast<size_t>(hi - lo));
+        char* data = static_cast<char*>(block[i]) - lo;
+        first[i] = data + in.strides[0] * ie;
+        first[2 + i] = data + out.strides[0] * oe;
+        ok = block[i] != nullptr;
+      } else {
+        block[i] = F::alloc(static_cast<size_t>(in_hi - in_lo));
+        block[2 + i] = F::alloc(static_cast<size_t>(out_hi - out_lo));
+        first[i] = static_cast<char*>(block[i]) - in_lo + in.strides[0] * ie;
+        first[2 + i] = static_cast<char*>(block[2 + i]) - out_lo + out.strides[0] * oe;
+        ok = block[i] != nullptr && block[2 + i] != nullptr;
+      }
+    }
+    if (ok) {
+      *slot = plan(d, direction, first, flags);
+      for (int i = 0; i < 4; ++i) residue[i] = first[i] ? F::align(first[i]) : 0;
+    }
+    for (void* p : block) if (p) F::release(p);
+    if (!ok) return RVN_DFTI_MEMORY;
+    return *slot ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
+  }
+
+  static void scale(const Desc* d, int direction, void* const* base) {
+    const double s = d->scale[direction];
+    if (s == 1.0) return;
+    const Layout& out = d->out_layout[direction];
+    const Side side = side_of(d, direction, false);
+    const int parts = side == COMPLEX_SIDE && !is_split(d) ? 2 : 1;
+    const int arrays = is_split(d) ? 2 : 1;
+    const R f = static_cast<R>(s);
+    rvn_int index[RVN_DFTI_MAX_RANK] = {};
+    for (int a = 0; a < arrays; ++a) {
+      R* p0 = static_cast<R*>(base[2 + a]);
+      for (rvn_int t = 0; t < d->howmany; ++t) {
+        std::fill(index, index + d->rank, 0);
+        for (;;) {
+          rvn_int off = t * out.distance;
+          for (int k = 0; k < d->rank; ++k) off += index[k] * out.strides[k + 1];
+          for (int q = 0; q < parts; ++q) p0[off * parts + q] *= f;
+          int k = 0;
+          while (k < d->rank && ++index[k] == side_length(d, side, k)) index[k++] = 0;
+          if (k == d->rank) break;
+        }
+      }
+    }
+  }
+
+  static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
+    Desc* d = of(node);
+    void* base[4];
+    bases(d, direction, a, b, c, e, base);
+    bool aligned = true;
+    for (int i = 0; i < 4; ++i)
+      aligned = aligned && (base[i] == nullptr || F::align(base[i]) == d->residue[direction][i]);
+    void* p = d->plans[direction][0];
+    if (!aligned) {
+      std::lock_guard<std::mutex> hold(d->lock);
+      if (!d->made_unaligned[direction]) {
+        std::lock_guard<std::mutex> plan_hold(g_planner);
+        F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
+        uintptr_t ignored[4];
+        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], ignored);
+        d->made_unaligned[direction] = true;
+      }
+      p = d->plans[direction][1];
+      if (p == nullptr) return RVN_DFTI_MEMORY;
+    }
+    auto plan = static_cast<typename F::plan>(p);
+    if (is_split(d)) {
+      if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
+      else F::exec_split(plan, base[1], base[0], base[3], base[2]);
+    } else if (!is_real(d)) {
+      F::exec_dft(plan, base[0], base[2]);
+    } else if (direction == 0) {
+      F::exec_r2c(plan, base[0], base[2]);
+    } else {
+      F::exec_c2r(plan, base[0], base[2]);
+    }
+    scale(d, direction, base);
+    return 0;
+  }
+  static int32_t forward(rvn_dfti_node* d, void* a, void* b, void* c, void* e) { return compute(d, 0, a, b, c, e); }
+  static int32_t backward(rvn_dfti_node* d, void* a, void* b, void* c, void* e) { return compute(d, 1, a, b, c, e); }
+};
+
+// Real one-dimensional transforms whose conjugate-even values are packed
+// into real arrays (conjugate-even storage 40): CCS (R0, 0, R1, I1, ...,
+// R(n/2), 0), PACK (R0, R1, I1, ..., with R(n/2) last for even n) and PERM
+// (R0, R(n/2), R1, I1, ... for even n; PACK for odd n). Strides and
+// distances count real elements on both sides. Each transform goes
+// through contiguous work arrays and FFTW's r2c or c2r plan.
+bool is_packed(const Desc* d) { return is_real(d) && d->node.conjugate_even_storage == RVN_DFTI_COMPLEX_REAL; }
+
+rvn_int packed_length(const Desc* d) {
+  const rvn_int n = d->lengths[0];
+  return d->node.packed_format == RVN_DFTI_CCS_FORMAT ? 2 * (n / 2 + 1) : n;
+}
+
+// Where the real and imaginary parts of value k sit in a packed array, or
+// -1 for a part the format does not hold (it is zero).
+void packed_slots(const Desc* d, rvn_int k, rvn_int* re, rvn_int* im) {
+  const rvn_int n = d->lengths[0];
+  const bool even_last = n % 2 == 0 && k == n / 2;
+  switch (d->node.packed_format) {
+    case RVN_DFTI_CCS_FORMAT:
+      *re = 2 * k;
+      *im = 2 * k + 1;
+      return;
+    case RVN_DFTI_PERM_FORMAT:
+      if (n % 2 == 0) {
+        *re = k == 0 ? 0 : even_last ? 1 : 2 * k;
+        *im = k == 0 || even_last ? -1 : 2 * k + 1;
+        return;
+      }
+      [[fallthrough]];
+    default:  // PACK
+      *re = k == 0 ? 0 : 2 * k - 1;
+      *im = k == 0 || even_last ? -1 : 2 * k;
+  }
+}
+
+template <class R>
+struct Packed {
+  using F = Fftw<R>;
+  static void layout(const Desc* d, bool input, int direction, rvn_int* offset, rvn_int* stride, rvn_int* distance) {
+    const bool packed_side = input == (direction == 1);
+    const rvn_int* s = input ? d->in_strides : d->out_strides;
+    const bool set = input ? d->in_strides_set : d->out_strides_set;
+    *offset = set ? s[0] : 0;
+    *stride = set ? s[1] : 1;
+    const bool dist_set = input ? d->in_distance_set : d->out_distance_set;
+    *distance = dist_set ? (input ? d->in_distance : d->out_distance) : packed_side ? packed_length(d) : d->lengths[0];
+  }
+
+  static int32_t make(Desc* d) {
+    const rvn_int n = d->lengths[0];
+    R* r = static_cast<R*>(F::alloc(sizeof(R) * static_cast<size_t>(n)));
+    auto* c = static_cast<typename F::cpx*>(F::alloc(sizeof(typename F::cpx) * static_cast<size_t>(n / 2 + 1)));
+    typename F::dim dims[1] = {{static_cast<ptrdiff_t>(n), 1, 1}};
+    if (r && c) {
+      d->plans[0][0] = F::r2c(1, dims, 0, nullptr, r, c, FFTW_ESTIMATE);
+      d->plans[1][0] = F::c2r(1, dims, 0, nullptr, c, r, FFTW_ESTIMATE);
+    }
+    if (r) F::release(r);
+    if (c) F::release(c);
+    if (!r || !c) return RVN_DFTI_MEMORY;
+    return d->plans[0][0] && d->plans[1][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
+  }
+
+  static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b) {
+    Desc* d = of(node);
+    const rvn_int n = d->lengths[0], h = n / 2 + 1;
+    R* in = static_cast<R*>(a);
+    R* out = static_cast<R*>(in_place(d) ? a : b);
+    rvn_int io, is, idist, oo, os, odist;
+    layout(d, true, direction, &io, &is, &idist);
+    layout(d, false, direction, &oo, &os, &odist);
+    R* r = static_cast<R*>(F::alloc(sizeof(R) * static_cast<size_t>(n)));
+    auto* c = static_cast<typename F::cpx*>(F::alloc(sizeof(typename F::cpx) * static_cast<size_t>(h)));
+    if (!r || !c) {
+      if (r) F::release(r);
+      if (c) F::release(c);
+      return RVN_DFTI_MEMORY;
+    }
+    const R scale = static_cast<R>(d->scale[direction]);
+    for (rvn_int t = 0; t < d->howmany; ++t) {
+      R* src = in + io + t * idist;
+      R* dst = out + oo + t * odist;
+      rvn_int re, im;
+      if (direction == 0) {
+        for (rvn_int i = 0; i < n; ++i) r[i] = src[i * is];
+        F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c);
+        for (rvn_int k = 0; k < h; ++k) {
+          packed_slots(d, k, &re, &im);
+          if (re >= 0 && re < packed_length(d)) dst[re * os] = c[k][0] * scale;
+          if (im >= 0 && im < packed_length(d)) dst[im * os] = c[k][1] * scale;
+        }
+      } else {
+        for (rvn_int k = 0; k < h; ++k) {
+          packed_slots(d, k, &re, &im);
+          c[k][0] = re >= 0 && re < packed_length(d) ? src[re * is] : R(0);
+          c[k][1] = im >= 0 && im < packed_length(d) ? src[im * is] : R(0);
+        }
+        c[0][1] = 0;
+        if (n % 2 == 0) c[h - 1][1] = 0;
+        F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r);
+        for (rvn_int i = 0; i < n; ++i) dst[i * os] = r[i] * scale;
+      }
+    }
+    F::release(r);
+    F::release(c);
+    return 0;
+  }
+  static int32_t forward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 0, a, b); }
+  static int32_t backward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 1, a, b); }
+};
+
+void drop_plans(Desc* d) {
+  for (auto& dir : d->plans) {
+    for (void*& p : dir) {
+      if (p == nullptr) continue;
+      if (is_double(d)) Fftw<double>::destroy(static_cast<fftw_plan>(p));
+      else Fftw<float>::destroy(static_cast<fftwf_plan>(p));
+      p = nullptr;
+    }
+  }
+  d->made_unaligned[0] = d->made_unaligned[1] = false;
+}
+
+int32_t commit(rvn_dfti_node* node) {
+  Desc* d = of(node);
+  // What the stand-in computes: interleaved or split complex data, real
+  // data with interleaved conjugate-even values, real one-dimensional data
+  // with packed ones, in order.
+  if (is_real(d) && !is_packed(d) && d->node.packed_format != RVN_DFTI_CCE_FORMAT) return RVN_DFTI_UNIMPLEMENTED;
+  if (is_packed(d) && (d->rank != 1 || d->node.packed_format == RVN_DFTI_CCE_FORMAT)) return RVN_DFTI_UNIMPLEMENTED;
+  if (d->node.ordering != RVN_DFTI_ORDERED) return RVN_DFTI_UNIMPLEMENTED;
+  if (d->howmany < 1) return RVN_DFTI_INVALID_CONFIGURATION;
+  for (int k = 0; k < d->rank; ++k) if (d->lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
+  std::lock_guard<std::mutex> hold(d->lock);
+  drop_plans(d);
+  d->node.forward = d->node.backward = nullptr;
+  for (int dir = 0; dir < 2; ++dir) {
+    layout_of(d, dir, true, &d->in_layout[dir]);
+    layout_of(d, dir, false, &d->out_layout[dir]);
+  }
+  int32_t st = 0;
+  if (is_packed(d)) {
+    std::lock_guard<std::mutex> plan_hold(g_planner);
+    st = is_double(d) ? Packed<double>::make(d) : Packed<float>::make(d);
+    if (st != 0) {
+      drop_plans(d);
+      return st;
+    }
+    d->node.buffers = in_place(d) ? 1 : 2;
+    d->node.forward = is_double(d) ? &Packed<double>::forward : &Packed<float>::forward;
+    d->node.backward = is_double(d) ? &Packed<double>::backward : &Packed<float>::backward;
+    d->node.state |= 1u;
+    d->node.commit_status = RVN_DFTI_COMMITTED;
+    return 0;
+  }
+  {
+    std::lock_guard<std::mutex> plan_hold(g_planner);
+    const int threads = d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1;
+    for (int dir = 0; dir < 2 && st == 0; ++dir) {
+      if (is_double(d)) {
+        Fftw<double>::threads(threads);
+        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir]);
+      } else {
+        Fftw<float>::threads(threads);
+        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir]);
+      }
+    }
+  }
+  if (st != 0) {
+    drop_plans(d);
+    return st;
+  }
+  const int per_side = is_split(d) ? 2 : 1;
+  d->node.buffers = in_place(d) ? per_side : 2 * per_side;
+  d->node.forward = is_double(d) ? &Engine<double>::forward : &Engine<float>::forward;
+  d->node.backward = is_double(d) ? &Engine<double>::backward : &Engine<float>::backward;
+  d->node.state |= 1u;
+  d->node.commit_status = RVN_DFTI_COMMITTED;
+  return 0;
+}
+
+int32_t free_desc(rvn_dfti_node* node) {
+  Desc* d = of(node);
+  {
+    std::lock_guard<std::mutex> plan_hold(g_planner);
+    drop_plans(d);
+  }
+  d->node.tag = 0;
+  delete d;
+  return 0;
+}
+
+// Settings the methods keep; each uncommits the descriptor.
+void uncommit(Desc* d) {
+  d->node.forward = d->node.backward = nullptr;
+  d->node.state &= ~1u;
+  d->node.commit_status = RVN_DFTI_UNCOMMITTED;
+}
+
+int32_t unused(rvn_dfti_node*) { return RVN_DFTI_UNIMPLEMENTED; }
+int32_t get_in_strides(rvn_dfti_node* n, rvn_int* s) {
+  Desc* d = of(n);
+  rvn_int dist;
+  if (d->in_strides_set) std::memcpy(s, d->in_strides, sizeof(rvn_int) * (d->rank + 1));
+  else default_layout(d, side_of(d, 0, true), s, &dist);
+  return 0;
+}
+int32_t get_out_strides(rvn_dfti_node* n, rvn_int* s) {
+  Desc* d = of(n);
+  rvn_int dist;
+  if (d->out_strides_set) std::memcpy(s, d->out_strides, sizeof(rvn_int) * (d->rank + 1));
+  else default_layout(d, side_of(d, 0, false), s, &dist);
+  return 0;
+}
+int32_t set_in_strides(rvn_dfti_node* n, const rvn_int* s) {
+  Desc* d = of(n);
+  std::memcpy(d->in_strides, s, sizeof(rvn_int) * (d->rank + 1));
+  d->in_strides_set = true;
+  uncommit(d);
+  return 0;
+}
+int32_t set_out_strides(rvn_dfti_node* n, const rvn_int* s) {
+  Desc* d = of(n);
+  std::memcpy(d->out_strides, s, sizeof(rvn_int) * (d->rank + 1));
+  d->out_strides_set = true;
+  uncommit(d);
+  return 0;
+}
+int32_t get_lengths(rvn_dfti_node* n, rvn_int* l) {
+  Desc* d = of(n);
+  std::memcpy(l, d->lengths, sizeof(rvn_int) * d->rank);
+  return 0;
+}
+int32_t get_name(rvn_dfti_node* n, char* buffer, rvn_int size) {
+  Desc* d = of(n);
+  const rvn_int count = std::min(size, d->name_length);
+  if (count > 0) std::memcpy(buffer, d->name, static_cast<size_t>(count));
+  if (count < size) buffer[count] = 0;
+  return 0;
+}
+int32_t set_name(rvn_dfti_node* n, const char* name, rvn_int length, int32_t pad) {
+  Desc* d = of(n);
+  rvn_int count = std::min<rvn_int>(length, kNameCapacity - 1);
+  if (count < 0) count = 0;
+  // A Fortran name comes padded: its trailing pad characters are not kept.
+  while (pad != 0 && count > 0 && name[count - 1] == static_cast<char>(pad)) --count;
+  std::memcpy(d->name, name, static_cast<size_t>(count));
+  d->name[count] = 0;
+  d->name_length = count;
+  return 0;
+}
+int32_t get_scale(rvn_dfti_node* n, double* scale, rvn_int parameter) {
+  if (parameter != RVN_DFTI_P_FORWARD_SCALE && parameter != RVN_DFTI_P_BACKWARD_SCALE) return RVN_DFTI_BAD_ARGUMENT;
+  *scale = of(n)->scale[parameter == RVN_DFTI_P_BACKWARD_SCALE];
+  return 0;
+}
+int32_t set_scale(rvn_dfti_node* n, rvn_int parameter, double scale) {
+  if (parameter != RVN_DFTI_P_FORWARD_SCALE && parameter != RVN_DFTI_P_BACKWARD_SCALE) return RVN_DFTI_BAD_ARGUMENT;
+  of(n)->scale[parameter == RVN_DFTI_P_BACKWARD_SCALE] = scale;
+  uncommit(of(n));
+  return 0;
+}
+int32_t get_in_distance(rvn_dfti_node* n, rvn_int* v) {
+  Desc* d = of(n);
+  rvn_int s[RVN_DFTI_MAX_RANK + 1];
+  if (d->in_distance_set) *v = d->in_distance;
+  else default_layout(d, side_of(d, 0, true), s, v);
+  return 0;
+}
+int32_t get_out_distance(rvn_dfti_node* n, rvn_int* v) {
+  Desc* d = of(n);
+  rvn_int s[RVN_DFTI_MAX_RANK + 1];
+  if (d->out_distance_set) *v = d->out_distance;
+  else default_layout(d, side_of(d, 0, false), s, v);
+  return 0;
+}
+int32_t get_howmany(rvn_dfti_node* n, rvn_int* v) { *v = of(n)->howmany; return 0; }
+int32_t set_in_distance(rvn_dfti_node* n, rvn_int v) {
+  of(n)->in_distance = v;
+  of(n)->in_distance_set = true;
+  return 0;
+}
+int32_t set_out_distance(rvn_dfti_node* n, rvn_int v) {
+  of(n)->out_distance = v;
+  of(n)->out_distance_set = true;
+  return 0;
+}
+int32_t set_howmany(rvn_dfti_node* n, rvn_int v) {
+  if (v < 1) return RVN_DFTI_BAD_ARGUMENT;
+  of(n)->howmany = v;
+  return 0;
+}
+int32_t get_thread_limit(rvn_dfti_node* n, rvn_int* v) { *v = of(n)->thread_limit; return 0; }
+int32_t set_thread_limit(rvn_dfti_node* n, rvn_int v) {
+  if (v < 0) return RVN_DFTI_BAD_ARGUMENT;
+  of(n)->thread_limit = v;
+  return 0;
+}
+int32_t copy(rvn_dfti_node* n, rvn_dfti_node** out);
+
+const rvn_dfti_methods kMethods = {
+    &commit, &unused, &get_in_strides, &get_out_strides, &set_in_strides, &set_out_strides, &get_lengths,
+    &get_name, &set_name, &get_scale, &set_scale, &copy, &get_in_distance, &get_out_distance, &get_howmany,
+    &set_in_distance, &set_out_distance, &set_howmany, &get_thread_limit, &set_thread_limit,
+};
+
+Desc* fresh(int32_t precision, int32_t domain, int32_t rank, const rvn_int* lengths) {
+  Desc* d = new (std::nothrow) Desc;
+  if (d == nullptr) return nullptr;
+  std::memset(&d->node, 0, sizeof d->node);
+  d->node.buffers = 1;
+  d->node.tag = RVN_DFTI_TAG;
+  d->node.commit_status = RVN_DFTI_UNCOMMITTED;
+  d->node.dimension = rank;
+  d->node.free_fn = &free_desc;
+  d->node.methods = &kMethods;
+  d->node.forward_domain = domain;
+  d->node.precision = precision;
+  d->node.complex_storage = RVN_DFTI_COMPLEX_COMPLEX;
+  d->node.real_storage = RVN_DFTI_REAL_REAL;
+  d->node.conjugate_even_storage = RVN_DFTI_COMPLEX_COMPLEX;
+  d->node.placement = RVN_DFTI_INPLACE;
+  d->node.packed_format = RVN_DFTI_CCE_FORMAT;
+  d->node.workspace = RVN_DFTI_ALLOW;
+  d->node.ordering = RVN_DFTI_ORDERED;
+  d->node.transpose = 0;
+  d->node.user_threads = 1;
+  d->node.core = d;
+  d->rank = rank;
+  std::memcpy(d->lengths, lengths, sizeof(rvn_int) * rank);
+  return d;
+}
+
+int32_t copy(rvn_dfti_node* n, rvn_dfti_node** out) {
+  Desc* s = of(n);
+  Desc* d = fresh(s->node.precision, s->node.forward_domain, s->rank, s->lengths);
+  if (d == nullptr) return RVN_DFTI_MEMORY;
+  const rvn_dfti_node keep = d->node;
+  d->node = s->node;
+  d->node.next = nullptr;
+  d->node.core = d;
+  d->node.forward = d->node.backward = nullptr;
+  d->node.state = keep.state;
+  d->node.commit_status = RVN_DFTI_UNCOMMITTED;
+  static_cast<Settings&>(*d) = static_cast<const Settings&>(*s);
+  *out = &d->node;
+  return 0;
+}
+
+int32_t create(rvn_dfti_node** h, int32_t precision, int32_t domain, int32_t rank, const rvn_int* lengths) {
+  if (h == nullptr || lengths == nullptr) return RVN_DFTI_BAD_ARGUMENT;
+  if (rank < 1 || rank > RVN_DFTI_MAX_RANK) return RVN_DFTI_INVALID_CONFIGURATION;
+  for (int k = 0; k < rank; ++k) if (lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
+  static std::once_flag threads_ready;
+  std::call_once(threads_ready, [] {
+    std::lock_guard<std::mutex> plan_hold(g_planner);
+    Fftw<double>::init_threads();
+    Fftw<float>::init_threads();
+  });
+  Desc* d = fresh(precision, domain, rank, lengths);
+  if (d == nullptr) return RVN_DFTI_MEMORY;
+  *h = &d->node;
+  return 0;
+}
+
+}  // namespace
+
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_create_dc1d(rvn_dfti_node** h, rvn_int n) { return create(h, RVN_DFTI_DOUBLE, RVN_DFTI_COMPLEX, 1, &n); }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_create_dr1d(rvn_dfti_node** h, rvn_int n) { return create(h, RVN_DFTI_DOUBLE, RVN_DFTI_REAL, 1, &n); }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_create_sc1d(rvn_dfti_node** h, rvn_int n) { return create(h, RVN_DFTI_SINGLE, RVN_DFTI_COMPLEX, 1, &n); }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_create_sr1d(rvn_dfti_node** h, rvn_int n) { return create(h, RVN_DFTI_SINGLE, RVN_DFTI_REAL, 1, &n); }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_create_dcmd(rvn_dfti_node** h, int32_t r, const rvn_int* l) { return create(h, RVN_DFTI_DOUBLE, RVN_DFTI_COMPLEX, r, l); }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_create_drmd(rvn_dfti_node** h, int32_t r, const rvn_int* l) { return create(h, RVN_DFTI_DOUBLE, RVN_DFTI_REAL, r, l); }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_create_scmd(rvn_dfti_node** h, int32_t r, const rvn_int* l) { return create(h, RVN_DFTI_SINGLE, RVN_DFTI_COMPLEX, r, l); }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_create_srmd(rvn_dfti_node** h, int32_t r, const rvn_int* l) { return create(h, RVN_DFTI_SINGLE, RVN_DFTI_REAL, r, l); }
+RVN_CORE_EXPORT int32_t rvn_dft_bless_node_omp(rvn_dfti_node*) { return 0; }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_verbose(rvn_dfti_node*) { return 0; }
+RVN_CORE_EXPORT int32_t rvn_dft_dfti_get_version_string(char* buffer, rvn_int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  const size_t n = std::min(sizeof kVersion - 1, static_cast<size_t>(size));
+  std::memcpy(buffer, kVersion, n);
+  if (n < static_cast<size_t>(size)) buffer[n] = 0;
+  return 0;
+}

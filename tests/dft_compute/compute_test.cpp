@@ -1,0 +1,744 @@
+// Fourier and trigonometric transforms through the layer, computed by the
+// stand-in core: DFTI descriptors against a plain DFT, FFTW3 plans (C and
+// legacy Fortran entries) against Debian's FFTW loaded with dlmopen into a
+// namespace of its own, and the distributed-memory entries over functions
+// of the test's own.
+#include <dlfcn.h>
+#include <fftw3.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <complex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "rvn_dfti.h"
+
+// The legacy Fortran entries as a Fortran caller reaches them.
+extern "C" {
+using I = const rvn_int*;
+void dfftw_plan_dft_(int64_t*, I, I, void*, void*, I, I);
+void dfftw_plan_dft_2d_(int64_t*, I, I, void*, void*, I, I);
+void dfftw_execute_(const int64_t*);
+void dfftw_destroy_plan_(const int64_t*);
+void sfftw_plan_dft_r2c_2d_(int64_t*, I, I, void*, void*, I);
+void sfftw_plan_dft_c2r_2d_(int64_t*, I, I, void*, void*, I);
+void sfftw_execute_(const int64_t*);
+void sfftw_destroy_plan_(const int64_t*);
+void dfftw_init_threads_(rvn_int*);
+void dfftw_plan_with_nthreads_(I);
+void dfftw_cleanup_threads_();
+// Other names of the distributed-memory entries.
+int64_t dfticreatedescriptordmn_internal_(const void*, void*, I, I, I, I);
+int64_t DFTICREATEDESCRIPTORDM(void*, void*, int, int, rvn_int, ...);
+int64_t dftigetvaluedm_internal(void* const*, I, void*);
+}
+
+namespace {
+
+using cd = std::complex<double>;
+
+// A plain multi-dimensional DFT of dense row-major data.
+std::vector<cd> naive(const std::vector<cd>& x, const std::vector<rvn_int>& n, int sign) {
+  size_t total = 1;
+  for (rvn_int v : n) total *= static_cast<size_t>(v);
+  std::vector<cd> y(total);
+  std::vector<rvn_int> i(n.size()), k(n.size());
+  for (size_t out = 0; out < total; ++out) {
+    size_t t = out;
+    for (size_t d = n.size(); d-- > 0;) k[d] = static_cast<rvn_int>(t % n[d]), t /= n[d];
+    cd s = 0;
+    for (size_t in = 0; in < total; ++in) {
+      size_t u = in;
+      double phase = 0;
+      for (size_t d = n.size(); d-- > 0;) {
+        i[d] = static_cast<rvn_int>(u % n[d]);
+        u /= n[d];
+        phase += static_cast<double>(i[d] * k[d] % n[d]) / static_cast<double>(n[d]);
+      }
+      s += x[in] * std::polar(1.0, sign * 2 * M_PI * phase);
+    }
+    y[out] = s;
+  }
+  return y;
+}
+
+std::vector<cd> random_data(size_t count, unsigned seed) {
+  std::mt19937 g(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<cd> v(count);
+  for (cd& c : v) c = cd(u(g), u(g));
+  return v;
+}
+
+double tolerance(bool single, size_t total) {
+  return (single ? 2e-5 : 1e-11) * (1 + std::log2(static_cast<double>(total))) * std::sqrt(static_cast<double>(total));
+}
+
+// Complex transforms of every rank, both precisions, both placements and
+// directions, with a scale.
+TEST(Dfti, ComplexAgainstPlainDft) {
+  const std::vector<std::vector<rvn_int>> shapes = {{16}, {5}, {4, 6}, {3, 4, 5}, {2, 3, 2, 2}, {2, 2, 2, 2, 2, 2, 2}};
+  for (bool single : {false, true}) {
+    for (const auto& n : shapes) {
+      for (bool in_place : {true, false}) {
+        size_t total = 1;
+        for (rvn_int v : n) total *= v;
+        const std::vector<cd> x = random_data(total, 7);
+        DFTI_DESCRIPTOR_HANDLE h = nullptr;
+        const rvn_int rank = static_cast<rvn_int>(n.size());
+        rvn_int st = rank == 1 ? DftiCreateDescriptor(&h, single ? DFTI_SINGLE : DFTI_DOUBLE, DFTI_COMPLEX, 1, n[0])
+                               : DftiCreateDescriptor(&h, single ? DFTI_SINGLE : DFTI_DOUBLE, DFTI_COMPLEX, rank, n.data());
+        ASSERT_EQ(st, 0);
+        if (!in_place) ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+        ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 0.5), 0);
+        ASSERT_EQ(DftiCommitDescriptor(h), 0);
+        for (int sign : {-1, 1}) {
+          std::vector<cd> ref = naive(x, n, sign);
+          if (sign == 1) for (cd& c : ref) c *= 0.5;
+          std::vector<cd> got(total);
+          if (single) {
+            std::vector<std::complex<float>> a(x.begin(), x.end()), b(total);
+            if (in_place) st = sign < 0 ? DftiComputeForward(h, a.data()) : DftiComputeBackward(h, a.data());
+            else st = sign < 0 ? DftiComputeForward(h, a.data(), b.data()) : DftiComputeBackward(h, a.data(), b.data());
+            const auto& r = in_place ? a : b;
+            for (size_t i = 0; i < total; ++i) got[i] = cd(r[i].real(), r[i].imag());
+          } else {
+            std::vector<cd> a = x, b(total);
+            if (in_place) st = sign < 0 ? DftiComputeForward(h, a.data()) : DftiComputeBackward(h, a.data());
+            else st = sign < 0 ? DftiComputeForward(h, a.data(), b.data()) : DftiComputeBackward(h, a.data(), b.data());
+            got = in_place ? a : b;
+          }
+          ASSERT_EQ(st, 0);
+          double err = 0;
+          for (size_t i = 0; i < total; ++i) err = std::max(err, std::abs(got[i] - ref[i]));
+          EXPECT_LT(err, tolerance(single, total)) << "rank " << rank << " single " << single << " sign " << sign;
+        }
+        DftiFreeDescriptor(&h);
+      }
+    }
+  }
+}
+
+// Descriptors and plans made, run and released from several threads at
+// once, the convolution tasks' transforms among them.
+TEST(Dfti, ConcurrentPlanningAndExecution) {
+  std::vector<int> ok(6, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([t, &ok] {
+      bool good = true;
+      for (int round = 0; round < 20; ++round) {
+        const rvn_int n = 8 + (t + round) % 5;
+        std::vector<cd> x = random_data(static_cast<size_t>(n), static_cast<unsigned>(t * 100 + round)), y(n);
+        const std::vector<cd> ref = naive(x, {n}, -1);
+        if (t % 2 == 0) {
+          DFTI_DESCRIPTOR_HANDLE h = nullptr;
+          good = good && DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 1, n) == 0 && DftiCommitDescriptor(h) == 0 &&
+                 DftiComputeForward(h, x.data()) == 0;
+          DftiFreeDescriptor(&h);
+          y = x;
+        } else {
+          fftw_plan p = fftw_plan_dft_1d(static_cast<int>(n), reinterpret_cast<fftw_complex*>(x.data()),
+                                         reinterpret_cast<fftw_complex*>(y.data()), FFTW_FORWARD, FFTW_ESTIMATE);
+          fftw_execute(p);
+          fftw_destroy_plan(p);
+        }
+        for (rvn_int k = 0; k < n; ++k) good = good && std::abs(y[k] - ref[k]) < 1e-12;
+      }
+      ok[t] = good;
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < 6; ++t) EXPECT_TRUE(ok[t]) << t;
+}
+
+// Real transforms: forward into conjugate-even values, backward to real.
+TEST(Dfti, RealForwardAndBackward) {
+  for (bool single : {false, true}) {
+    for (const std::vector<rvn_int>& n : std::vector<std::vector<rvn_int>>{{12}, {7}, {4, 6}, {3, 4, 5}, {2, 3, 2, 2, 2, 2, 5}}) {
+      size_t total = 1;
+      for (rvn_int v : n) total *= v;
+      const rvn_int h1 = n.back() / 2 + 1;
+      const size_t ctotal = total / n.back() * h1;
+      std::vector<cd> x = random_data(total, 3);
+      for (cd& c : x) c = c.real();
+      const std::vector<cd> ref = naive(x, n, -1);
+      DFTI_DESCRIPTOR_HANDLE h = nullptr;
+      const rvn_int rank = static_cast<rvn_int>(n.size());
+      ASSERT_EQ(rank == 1 ? DftiCreateDescriptor(&h, single ? DFTI_SINGLE : DFTI_DOUBLE, DFTI_REAL, 1, n[0])
+                          : DftiCreateDescriptor(&h, single ? DFTI_SINGLE : DFTI_DOUBLE, DFTI_REAL, rank, n.data()),
+                0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+      // Row-major strides: the real side dense, the complex side h1 long.
+      std::vector<rvn_int> rs(rank + 1), cs(rank + 1);
+      rs[0] = cs[0] = 0;
+      rvn_int r = 1, c = 1;
+      for (rvn_int d = rank; d >= 1; --d) {
+        rs[d] = r, cs[d] = c;
+        r *= n[d - 1];
+        c *= d == rank ? h1 : n[d - 1];
+      }
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, rs.data()), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, cs.data()), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h), 0);
+      double err = 0, back = 0;
+      if (single) {
+        std::vector<float> a(total), again(total);
+        for (size_t i = 0; i < total; ++i) a[i] = static_cast<float>(x[i].real());
+        std::vector<std::complex<float>> b(ctotal);
+        ASSERT_EQ(DftiComputeForward(h, a.data(), b.data()), 0);
+        for (size_t i = 0; i < ctotal; ++i) {
+          const size_t row = i / h1, col = i % h1;
+          err = std::max(err, std::abs(cd(b[i].real(), b[i].imag()) - ref[row * n.back() + col]));
+        }
+        ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, cs.data()), 0);
+        ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, rs.data()), 0);
+        ASSERT_EQ(DftiCommitDescriptor(h), 0);
+        ASSERT_EQ(DftiComputeBackward(h, b.data(), again.data()), 0);
+        for (size_t i = 0; i < total; ++i) back = std::max(back, static_cast<double>(std::abs(again[i] - a[i])));
+      } else {
+        std::vector<double> a(total), again(total);
+        for (size_t i = 0; i < total; ++i) a[i] = x[i].real();
+        std::vector<cd> b(ctotal);
+        ASSERT_EQ(DftiComputeForward(h, a.data(), b.data()), 0);
+        for (size_t i = 0; i < ctotal; ++i) err = std::max(err, std::abs(b[i] - ref[i / h1 * n.back() + i % h1]));
+        ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, cs.data()), 0);
+        ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, rs.data()), 0);
+        ASSERT_EQ(DftiCommitDescriptor(h), 0);
+        ASSERT_EQ(DftiComputeBackward(h, b.data(), again.data()), 0);
+        for (size_t i = 0; i < total; ++i) back = std::max(back, static_cast<double>(std::abs(again[i] - a[i])));
+      }
+      EXPECT_LT(err, tolerance(single, total));
+      EXPECT_LT(back, tolerance(single, total));
+      DftiFreeDescriptor(&h);
+    }
+  }
+}
+
+// A real in-place transform with the default layout: rows padded to
+// 2 (n / 2 + 1) reals, conjugate-even values in place.
+TEST(Dfti, RealInPlaceDefaults) {
+  for (bool single : {false, true}) {
+    const rvn_int n[] = {3, 6};
+    std::vector<cd> x = random_data(18, 8);
+    for (cd& c : x) c = c.real();
+    const std::vector<cd> ref = naive(x, {3, 6}, -1);
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    ASSERT_EQ(DftiCreateDescriptor(&h, single ? DFTI_SINGLE : DFTI_DOUBLE, DFTI_REAL, 2, n), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+    ASSERT_EQ(DftiCommitDescriptor(h), 0);
+    std::vector<double> d(3 * 8);
+    std::vector<float> f(3 * 8);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 6; ++c) d[r * 8 + c] = x[r * 6 + c].real(), f[r * 8 + c] = static_cast<float>(x[r * 6 + c].real());
+    ASSERT_EQ(single ? DftiComputeForward(h, f.data()) : DftiComputeForward(h, d.data()), 0);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 4; ++k) {
+        const cd got = single ? cd(f[r * 8 + 2 * k], f[r * 8 + 2 * k + 1]) : cd(d[r * 8 + 2 * k], d[r * 8 + 2 * k + 1]);
+        EXPECT_LT(std::abs(got - ref[r * 6 + k]), single ? 1e-4 : 1e-12) << r << " " << k;
+      }
+    DftiFreeDescriptor(&h);
+  }
+}
+
+// Batches with strides and distances, split storage, and the Fortran
+// convention (lengths in the core's order).
+TEST(Dfti, BatchesStridesSplitAndFortran) {
+  const rvn_int n = 6, howmany = 3;
+  std::vector<cd> x = random_data(n * howmany * 2, 11);  // every other element used
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 1, n), 0);
+  const rvn_int is[] = {1, 2}, os[] = {0, 1};
+  ASSERT_EQ(DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, howmany), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, 2 * n), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, n), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, is), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, os), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+  ASSERT_EQ(DftiCommitDescriptor(h), 0);
+  std::vector<cd> out(n * howmany);
+  ASSERT_EQ(DftiComputeForward(h, x.data(), out.data()), 0);
+  for (rvn_int t = 0; t < howmany; ++t) {
+    std::vector<cd> one(n);
+    for (rvn_int i = 0; i < n; ++i) one[i] = x[1 + t * 2 * n + 2 * i];
+    const std::vector<cd> ref = naive(one, {n}, -1);
+    for (rvn_int k = 0; k < n; ++k) EXPECT_LT(std::abs(out[t * n + k] - ref[k]), 1e-12);
+  }
+  // A copy of the committed descriptor is committed with the same settings.
+  DFTI_DESCRIPTOR_HANDLE copy = nullptr;
+  ASSERT_EQ(DftiCopyDescriptor(h, &copy), 0);
+  DftiFreeDescriptor(&h);
+  std::vector<cd> again(n * howmany);
+  ASSERT_EQ(DftiComputeForward(copy, x.data(), again.data()), 0);
+  for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], out[i]);
+  h = copy;
+  DftiFreeDescriptor(&h);
+  // Split storage: real and imaginary parts in separate arrays.
+  const std::vector<cd> y = random_data(8, 5);
+  const std::vector<cd> ref = naive(y, {8}, -1);
+  std::vector<double> re(8), im(8), ro(8), io(8);
+  for (int i = 0; i < 8; ++i) re[i] = y[i].real(), im[i] = y[i].imag();
+  ASSERT_EQ(DftiCreateDescriptor_d_1d(&h, DFTI_COMPLEX, rvn_int{8}), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_COMPLEX_STORAGE, DFTI_REAL_REAL), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+  ASSERT_EQ(DftiCommitDescriptor(h), 0);
+  ASSERT_EQ(DftiComputeForward(h, re.data(), im.data(), ro.data(), io.data()), 0);
+  for (int k = 0; k < 8; ++k) EXPECT_LT(std::abs(cd(ro[k], io[k]) - ref[k]), 1e-12);
+  auto fh = reinterpret_cast<rvn_dfti_node**>(&h);
+  EXPECT_EQ(DFTI_COMPUTE_BACKWARD_DDDD(fh, ro.data(), io.data(), re.data(), im.data()), 0u);
+  for (int k = 0; k < 8; ++k) EXPECT_LT(std::abs(cd(re[k], im[k]) / 8.0 - y[k]), 1e-12);
+  DftiFreeDescriptor(&h);
+  // Fortran convention: lengths {4, 6} fastest first are the row-major 6 x 4 array.
+  const rvn_int p = DFTI_DOUBLE, c = DFTI_COMPLEX, two = 2, lengths[] = {4, 6};
+  ASSERT_EQ(DFTI_CREATE_DESCRIPTOR_HIGHD(fh, &p, &c, &two, lengths), 0u);
+  ASSERT_EQ(dfti_commit_descriptor_external_(fh), 0u);
+  std::vector<cd> z = random_data(24, 9), zref = naive(z, {6, 4}, -1);
+  ASSERT_EQ(dfti_compute_forward_z(fh, z.data()), 0u);
+  for (int i = 0; i < 24; ++i) EXPECT_LT(std::abs(z[i] - zref[i]), 1e-12);
+  DFTI_FREE_DESCRIPTOR_EXTERNAL(fh);
+  // What the stand-in does not compute answers with a status.
+  const rvn_int two_d[] = {4, 4};
+  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 2, two_d), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, DFTI_PACK_FORMAT), 0);
+  EXPECT_EQ(DftiCommitDescriptor(h), DFTI_UNIMPLEMENTED);
+  DftiFreeDescriptor(&h);
+}
+
+// Packed conjugate-even values of real one-dimensional transforms: where
+// each part of each value goes, for even and odd lengths, and the way
+// back.
+TEST(Dfti, PackedFormats) {
+  for (rvn_int n : {8, 7}) {
+    std::vector<cd> x = random_data(n, 4);
+    for (cd& c : x) c = c.real();
+    const std::vector<cd> ref = naive(x, {n}, -1);
+    struct Format {
+      int value;
+      std::vector<double> expect;
+    };
+    std::vector<double> ccs, pack, perm;
+    for (rvn_int k = 0; k <= n / 2; ++k) ccs.push_back(ref[k].real()), ccs.push_back(ref[k].imag());
+    pack.push_back(ref[0].real());
+    for (rvn_int k = 1; k <= (n - 1) / 2; ++k) pack.push_back(ref[k].real()), pack.push_back(ref[k].imag());
+    if (n % 2 == 0) pack.push_back(ref[n / 2].real());
+    perm = pack;
+    if (n % 2 == 0) {
+      perm = {ref[0].real(), ref[n / 2].real()};
+      for (rvn_int k = 1; k < n / 2; ++k) perm.push_back(ref[k].real()), perm.push_back(ref[k].imag());
+    }
+    for (const Format& f : {Format{DFTI_CCS_FORMAT, ccs}, Format{DFTI_PACK_FORMAT, pack}, Format{DFTI_PERM_FORMAT, perm}}) {
+      DFTI_DESCRIPTOR_HANDLE h = nullptr;
+      ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 1, n), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, f.value), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(n)), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h), 0);
+      std::vector<double> in(n), packed(f.expect.size(), -7.0), back(n);
+      for (rvn_int i = 0; i < n; ++i) in[i] = x[i].real();
+      ASSERT_EQ(DftiComputeForward(h, in.data(), packed.data()), 0);
+      for (size_t i = 0; i < packed.size(); ++i) EXPECT_NEAR(packed[i], f.expect[i], 1e-12) << f.value << " n " << n << " at " << i;
+      ASSERT_EQ(DftiComputeBackward(h, packed.data(), back.data()), 0);
+      for (rvn_int i = 0; i < n; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << f.value;
+      DftiFreeDescriptor(&h);
+    }
+  }
+}
+
+// Debian's FFTW, loaded into a namespace of its own.
+struct Peer {
+  void* lib = nullptr;
+  void* libf = nullptr;
+  template <class F>
+  F get(void* l, const char* name) {
+    return reinterpret_cast<F>(dlsym(l, name));
+  }
+  Peer() {
+    lib = dlmopen(LM_ID_NEWLM, "libfftw3.so.3", RTLD_NOW | RTLD_LOCAL);
+    libf = dlmopen(LM_ID_NEWLM, "libfftw3f.so.3", RTLD_NOW | RTLD_LOCAL);
+  }
+};
+Peer& peer() {
+  static Peer p;
+  return p;
+}
+
+template <class R>
+struct Api;
+template <>
+struct Api<double> {
+  using C = fftw_complex;
+  using plan = fftw_plan;
+  static void* lib() { return peer().lib; }
+  static constexpr const char* prefix = "fftw_";
+  static constexpr auto dft = &fftw_plan_dft;
+  static constexpr auto r2c = &fftw_plan_dft_r2c;
+  static constexpr auto c2r = &fftw_plan_dft_c2r;
+  static constexpr auto r2r = &fftw_plan_r2r_1d;
+  static constexpr auto exec = &fftw_execute;
+  static constexpr auto destroy = &fftw_destroy_plan;
+};
+template <>
+struct Api<float> {
+  using C = fftwf_complex;
+  using plan = fftwf_plan;
+  static void* lib() { return peer().libf; }
+  static constexpr const char* prefix = "fftwf_";
+  static constexpr auto dft = &fftwf_plan_dft;
+  static constexpr auto r2c = &fftwf_plan_dft_r2c;
+  static constexpr auto c2r = &fftwf_plan_dft_c2r;
+  static constexpr auto r2r = &fftwf_plan_r2r_1d;
+  static constexpr auto exec = &fftwf_execute;
+  static constexpr auto destroy = &fftwf_destroy_plan;
+};
+
+template <class F>
+F peer_entry(void* lib, const char* prefix, const char* name) {
+  return reinterpret_cast<F>(dlsym(lib, (std::string(prefix) + name).c_str()));
+}
+
+template <class R>
+double max_diff(const std::vector<R>& a, const std::vector<R>& b) {
+  double m = 0;
+  for (size_t i = 0; i < a.size(); ++i) m = std::max(m, static_cast<double>(std::abs(a[i] - b[i])));
+  return m;
+}
+
+template <class R>
+void compare_with_peer() {
+  using A = Api<R>;
+  using C = typename A::C;
+  ASSERT_NE(A::lib(), nullptr);
+  auto p_dft = peer_entry<typename A::plan (*)(int, const int*, C*, C*, int, unsigned)>(A::lib(), A::prefix, "plan_dft");
+  auto p_r2c = peer_entry<typename A::plan (*)(int, const int*, R*, C*, unsigned)>(A::lib(), A::prefix, "plan_dft_r2c");
+  auto p_c2r = peer_entry<typename A::plan (*)(int, const int*, C*, R*, unsigned)>(A::lib(), A::prefix, "plan_dft_c2r");
+  auto p_r2r = peer_entry<typename A::plan (*)(int, R*, R*, int, unsigned)>(A::lib(), A::prefix, "plan_r2r_1d");
+  auto p_exec = peer_entry<void (*)(typename A::plan)>(A::lib(), A::prefix, "execute");
+  auto p_destroy = peer_entry<void (*)(typename A::plan)>(A::lib(), A::prefix, "destroy_plan");
+  const double tol = sizeof(R) == 4 ? 1e-4 : 1e-11;
+  std::mt19937 g(1);
+  std::uniform_real_distribution<R> u(-1, 1);
+  for (const std::vector<int>& n : std::vector<std::vector<int>>{{64}, {12, 10}, {4, 6, 8}}) {
+    const int rank = static_cast<int>(n.size());
+    size_t total = 1;
+    for (int v : n) total *= v;
+    for (int sign : {FFTW_FORWARD, FFTW_BACKWARD}) {
+      std::vector<R> in(2 * total), mine(2 * total), theirs(2 * total);
+      for (R& v : in) v = u(g);
+      std::vector<R> a = in, b = in;
+      auto q = A::dft(rank, n.data(), reinterpret_cast<C*>(a.data()), reinterpret_cast<C*>(mine.data()), sign, FFTW_ESTIMATE);
+      auto pq = p_dft(rank, n.data(), reinterpret_cast<C*>(b.data()), reinterpret_cast<C*>(theirs.data()), sign, FFTW_ESTIMATE);
+      A::exec(q);
+      p_exec(pq);
+      EXPECT_LT(max_diff(mine, theirs), tol * std::log2(2.0 * total)) << "complex rank " << rank;
+      A::destroy(q);
+      p_destroy(pq);
+    }
+    // r2c in place, then c2r in place, padded rows.
+    const int h = n.back() / 2 + 1;
+    const size_t padded = total / n.back() * 2 * h;
+    std::vector<R> mine(padded), theirs(padded);
+    for (size_t i = 0; i < padded; ++i) mine[i] = theirs[i] = u(g);
+    auto q = A::r2c(rank, n.data(), mine.data(), reinterpret_cast<C*>(mine.data()), FFTW_ESTIMATE);
+    auto pq = p_r2c(rank, n.data(), theirs.data(), reinterpret_cast<C*>(theirs.data()), FFTW_ESTIMATE);
+    ASSERT_NE(q, nullptr);
+    A::exec(q);
+    p_exec(pq);
+    EXPECT_LT(max_diff(mine, theirs), tol * std::log2(2.0 * total)) << "r2c rank " << rank;
+    A::destroy(q);
+    p_destroy(pq);
+    q = A::c2r(rank, n.data(), reinterpret_cast<C*>(mine.data()), mine.data(), FFTW_ESTIMATE);
+    pq = p_c2r(rank, n.data(), reinterpret_cast<C*>(theirs.data()), theirs.data(), FFTW_ESTIMATE);
+    A::exec(q);
+    p_exec(pq);
+    for (size_t i = 0; i < padded; ++i) {
+      if (static_cast<int>(i % (2 * h)) >= n.back()) mine[i] = theirs[i] = 0;  // padding is unspecified
+    }
+    EXPECT_LT(max_diff(mine, theirs), tol * total) << "c2r rank " << rank;
+    A::destroy(q);
+    p_destroy(pq);
+  }
+  // Every real-to-real kind of the table, in and out of place.
+  for (int kind : {3, 4, 5, 6, 7, 8, 9, 10}) {
+    for (int n : {8, 5}) {
+      std::vector<R> in(n), mine(n), theirs(n), pin(n);
+      for (R& v : in) v = u(g);
+      pin = in;
+      auto q = A::r2r(n, in.data(), mine.data(), static_cast<decltype(FFTW_R2HC)>(kind), FFTW_ESTIMATE);
+      ASSERT_NE(q, nullptr) << kind;
+      auto pq = p_r2r(n, pin.data(), theirs.data(), kind, FFTW_ESTIMATE);
+      A::exec(q);
+      p_exec(pq);
+      EXPECT_LT(max_diff(mine, theirs), tol * n) << "kind " << kind << " n " << n;
+      A::exec(q);  // a second execution gives the same
+      EXPECT_LT(max_diff(mine, theirs), tol * n) << "kind " << kind << " again";
+      std::vector<R> same = in;
+      auto qi = A::r2r(n, same.data(), same.data(), static_cast<decltype(FFTW_R2HC)>(kind), FFTW_ESTIMATE);
+      A::exec(qi);
+      EXPECT_LT(max_diff(same, theirs), tol * n) << "kind " << kind << " in place";
+      A::destroy(q);
+      A::destroy(qi);
+      p_destroy(pq);
+    }
+  }
+  for (int kind : {0, 1, 2, 11}) {
+    R x[8];
+    EXPECT_EQ(A::r2r(8, x, x, static_cast<decltype(FFTW_R2HC)>(kind), FFTW_ESTIMATE), nullptr);
+  }
+  // A kind outside the enumeration, as a caller's integer array holds it.
+  const int32_t minus_one[1] = {-1};
+  const int eight[1] = {8};
+  R x[8];
+  if constexpr (sizeof(R) == 8) {
+    EXPECT_EQ(fftw_plan_r2r(1, eight, x, x, reinterpret_cast<const fftw_r2r_kind*>(minus_one), FFTW_ESTIMATE), nullptr);
+  } else {
+    EXPECT_EQ(fftwf_plan_r2r(1, eight, x, x, reinterpret_cast<const fftwf_r2r_kind*>(minus_one), FFTW_ESTIMATE), nullptr);
+  }
+}
+
+TEST(Fftw3, DoubleAgainstDebianFftw) { compare_with_peer<double>(); }
+TEST(Fftw3, SingleAgainstDebianFftw) { compare_with_peer<float>(); }
+
+TEST(Fftw3, LegacyFortranEntriesReverseTheDimensions) {
+  // A Fortran nx x ny array (nx fastest) is the C ny x nx array.
+  const rvn_int nx = 4, ny = 6, sign = FFTW_FORWARD, flags = FFTW_ESTIMATE;
+  std::vector<cd> x = random_data(nx * ny, 2), out(nx * ny);
+  int64_t plan = -1;
+  dfftw_plan_dft_2d_(&plan, &nx, &ny, x.data(), out.data(), &sign, &flags);
+  ASSERT_NE(plan, 0);
+  dfftw_execute_(&plan);
+  const std::vector<cd> ref = naive(x, {ny, nx}, -1);
+  for (size_t i = 0; i < ref.size(); ++i) EXPECT_LT(std::abs(out[i] - ref[i]), 1e-12);
+  dfftw_destroy_plan_(&plan);
+  const rvn_int big = 8;
+  plan = -1;
+  dfftw_plan_dft_(&plan, &big, &nx, x.data(), out.data(), &sign, &flags);
+  EXPECT_EQ(plan, 0);
+  // A rank whose low 32 bits would be 2 is refused, not narrowed.
+  const rvn_int wrapped = -(rvn_int{1} << 32) + 2;
+  plan = -1;
+  dfftw_plan_dft_(&plan, &wrapped, &nx, x.data(), out.data(), &sign, &flags);
+  EXPECT_EQ(plan, 0);
+  // r2c out of place in single precision, then back.
+  std::vector<float> r(nx * ny), again(nx * ny);
+  for (size_t i = 0; i < r.size(); ++i) r[i] = static_cast<float>(x[i].real());
+  std::vector<std::complex<float>> c((nx / 2 + 1) * ny);
+  int64_t fwd = 0, bwd = 0;
+  sfftw_plan_dft_r2c_2d_(&fwd, &nx, &ny, r.data(), c.data(), &flags);
+  sfftw_plan_dft_c2r_2d_(&bwd, &nx, &ny, c.data(), again.data(), &flags);
+  ASSERT_NE(fwd, 0);
+  ASSERT_NE(bwd, 0);
+  sfftw_execute_(&fwd);
+  sfftw_execute_(&bwd);
+  for (size_t i = 0; i < r.size(); ++i) EXPECT_NEAR(again[i] / (nx * ny), r[i], 1e-5);
+  sfftw_destroy_plan_(&fwd);
+  sfftw_destroy_plan_(&bwd);
+  rvn_int result = 0;
+  dfftw_init_threads_(&result);
+  EXPECT_EQ(result, 1);
+  const rvn_int threads = (rvn_int{1} << 32) + 3;
+  dfftw_plan_with_nthreads_(&threads);
+  EXPECT_EQ(fftw3_rvn.nthreads, 3);
+  dfftw_cleanup_threads_();
+  EXPECT_EQ(fftw3_rvn.nthreads, 1);
+}
+
+TEST(Pde, TrigTransformsAndPoissonStatus) {
+  // A type-2 pair: forward then backward gives 2N times the data.
+  rvn_int n = 8, type = 2, ipar[128] = {}, stat = -1;
+  std::vector<double> dpar(5 * n / 2 + 2), f(n), orig(n);
+  for (int i = 0; i < n; ++i) f[i] = orig[i] = std::sin(i + 1.0);
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  D_INIT_TRIG_TRANSFORM(&n, &type, ipar, dpar.data(), &stat);
+  ASSERT_EQ(stat, 0);
+  d_commit_trig_transform_(f.data(), &h, ipar, dpar.data(), &stat);
+  ASSERT_EQ(stat, 0);
+  ASSERT_NE(h, nullptr);
+  d_forward_trig_transform(f.data(), &h, ipar, dpar.data(), &stat);
+  d_backward_trig_transform(f.data(), &h, ipar, dpar.data(), &stat);
+  ASSERT_EQ(stat, 0);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(f[i], 2.0 * n * orig[i], 1e-10);
+  free_trig_transform(&h, ipar, &stat);
+  EXPECT_EQ(h, nullptr);
+  type = 9;
+  D_INIT_TRIG_TRANSFORM(&n, &type, ipar, dpar.data(), &stat);
+  EXPECT_NE(stat, 0);
+  rvn_int pstat = 0;
+  void* a[14] = {};
+  d_init_sph_p(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], &pstat);
+  EXPECT_EQ(pstat, -1000);
+}
+
+// The Helmholtz problem -(u_xx + u_yy [+ u_zz]) + q u = f with a known
+// smooth solution: the error of the difference solution falls by about 4
+// when the grid is refined twice, for every kind of side.
+struct Exact {
+  // u = sin(a x + 0.4) cos(b y + 0.3) cos(c z + 0.2), or its periodic form.
+  double a, b, c;
+  double u(double x, double y, double z) const { return std::sin(a * x + 0.4) * std::cos(b * y + 0.3) * std::cos(c * z + 0.2); }
+  double grad(int d, double x, double y, double z) const {
+    if (d == 0) return a * std::cos(a * x + 0.4) * std::cos(b * y + 0.3) * std::cos(c * z + 0.2);
+    if (d == 1) return -b * std::sin(a * x + 0.4) * std::sin(b * y + 0.3) * std::cos(c * z + 0.2);
+    return -c * std::sin(a * x + 0.4) * std::cos(b * y + 0.3) * std::sin(c * z + 0.2);
+  }
+};
+
+template <class R>
+double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exact& e) {
+  const double lo = 0, hi = 1, h = (hi - lo) / n;
+  const rvn_int full = n + 1, nz = dims == 3 ? n : 0;
+  const rvn_int points = full * full * (nz + 1);
+  std::vector<R> f(points), bd[6];
+  for (auto& b : bd) b.assign(static_cast<size_t>(full * full), 0);
+  auto at = [&](rvn_int i) { return lo + h * static_cast<double>(i); };
+  for (rvn_int k = 0; k <= nz; ++k)
+    for (rvn_int j = 0; j <= n; ++j)
+      for (rvn_int i = 0; i <= n; ++i) {
+        const double x = at(i), y = at(j), z = dims == 3 ? at(k) : 0;
+        const double lap = (e.a * e.a + e.b * e.b + (dims == 3 ? e.c * e.c : 0)) * e.u(x, y, z);
+        f[(k * full + j) * full + i] = static_cast<R>(lap + q * e.u(x, y, z));
+      }
+  // Side s: direction s / 2, the low side when s is even; its array is
+  // indexed by the other coordinates, the faster first.
+  for (int s = 0; s < 2 * dims; ++s) {
+    const int d = s / 2;
+    const double edge = s % 2 ? hi : lo, outward = s % 2 ? 1 : -1;
+    for (rvn_int q2 = 0; q2 <= (dims == 3 ? n : 0); ++q2)
+      for (rvn_int q1 = 0; q1 <= n; ++q1) {
+        double c[3];
+        int o = 0;
+        for (int dd = 0; dd < 3; ++dd) {
+          if (dd == d) c[dd] = edge;
+          else c[dd] = o++ == 0 ? at(q1) : at(q2);
+        }
+        if (dims == 2) c[2] = 0;
+        const bool neumann = bc[s] == 'N';
+        bd[s][static_cast<size_t>(q2 * full + q1)] =
+            static_cast<R>(neumann ? outward * e.grad(d, c[0], c[1], c[2]) : e.u(c[0], c[1], c[2]));
+      }
+  }
+  rvn_int ipar[128] = {}, stat = -5;
+  std::vector<R> par(static_cast<size_t>(5 * n / 2 + 32));
+  R b0 = static_cast<R>(lo), b1 = static_cast<R>(hi), qq = static_cast<R>(q);
+  DFTI_DESCRIPTOR_HANDLE xh = nullptr, yh = nullptr;
+  if (dims == 2) {
+    if constexpr (sizeof(R) == 8) {
+      d_init_helmholtz_2d(&b0, &b1, &b0, &b1, &n, &n, const_cast<char*>(bc), &qq, ipar, par.data(), &stat);
+      EXPECT_EQ(stat, 0);
+      D_COMMIT_HELMHOLTZ_2D(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
+      d_helmholtz_2d_(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
+    } else {
+      s_init_helmholtz_2d(&b0, &b1, &b0, &b1, &n, &n, const_cast<char*>(bc), &qq, ipar, par.data(), &stat);
+      s_commit_helmholtz_2d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
+      s_helmholtz_2d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
+    }
+    free_helmholtz_2d(&xh, ipar, &stat);
+  } else {
+    d_init_helmholtz_3d(&b0, &b1, &b0, &b1, &b0, &b1, &n, &n, &n, const_cast<char*>(bc), &qq, ipar, par.data(), &stat);
+    EXPECT_EQ(stat, 0);
+    d_commit_helmholtz_3d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), bd[4].data(), bd[5].data(),
+                          &xh, &yh, ipar, par.data(), &stat);
+    d_helmholtz_3d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), bd[4].data(), bd[5].data(), &xh,
+                   &yh, ipar, par.data(), &stat);
+    free_helmholtz_3d(&xh, &yh, ipar, &stat);
+  }
+  EXPECT_EQ(stat, 0);
+  double err = 0;
+  for (rvn_int k = 0; k <= nz; ++k)
+    for (rvn_int j = 0; j <= n; ++j)
+      for (rvn_int i = 0; i <= n; ++i)
+        err = std::max(err, std::abs(static_cast<double>(f[(k * full + j) * full + i]) -
+                                     e.u(at(i), at(j), dims == 3 ? at(k) : 0)));
+  return err;
+}
+
+TEST(Pde, HelmholtzConvergesSecondOrder) {
+  const Exact smooth{1.3, 0.7, 0.9}, periodic{2 * M_PI, 2 * M_PI, 2 * M_PI};
+  struct Case {
+    int dims;
+    const char* bc;
+    double q;
+    const Exact* e;
+  } cases[] = {{2, "DDDD", 0, &smooth}, {2, "NNDD", 1, &smooth}, {2, "DNND", 0.5, &smooth}, {2, "NNNN", 2, &smooth},
+               {2, "PPDN", 1, &periodic}, {3, "DDNNDN", 0.5, &smooth}, {3, "PPPPPP", 1, &periodic}};
+  for (const Case& c : cases) {
+    const double coarse = helmholtz_error<double>(c.dims, c.bc, 16, c.q, *c.e);
+    const double fine = helmholtz_error<double>(c.dims, c.bc, 32, c.q, *c.e);
+    EXPECT_LT(fine, 0.05) << c.bc;
+    EXPECT_GT(coarse / fine, 3.0) << c.bc << " " << coarse << " " << fine;
+  }
+  EXPECT_LT(helmholtz_error<float>(2, "DNDD", 32, 1, smooth), 2e-3);
+  rvn_int ipar[128] = {}, stat = 0, n = 8;
+  double b0 = 0, b1 = 1, q = 0, par[64];
+  d_init_helmholtz_2d(&b0, &b1, &b0, &b1, &n, &n, const_cast<char*>("PDDD"), &q, ipar, par, &stat);
+  EXPECT_EQ(stat, -99);  // a periodic side needs its partner
+}
+
+// Distributed-memory entries over functions of the test's own.
+std::vector<rvn_int> g_dm_lengths;
+int g_dm_calls = 0;
+int64_t dm_create(void*, void*, int32_t, int32_t, rvn_int dim, ...) {
+  ++g_dm_calls;
+  va_list ap;
+  va_start(ap, dim);
+  if (dim == 1) {
+    g_dm_lengths = {va_arg(ap, rvn_int)};
+  } else {
+    const rvn_int* l = va_arg(ap, const rvn_int*);
+    g_dm_lengths.assign(l, l + dim);
+  }
+  va_end(ap);
+  return 0;
+}
+int64_t dm_get(void*, int32_t parameter, ...) {
+  va_list ap;
+  va_start(ap, parameter);
+  rvn_int* out = va_arg(ap, rvn_int*);
+  va_end(ap);
+  if (parameter == 1) *out = 3;
+  if (parameter == 2) out[0] = 6, out[1] = 5, out[2] = 4;
+  if (parameter == 1001) *out = 0;
+  return 0;
+}
+
+TEST(Cluster, ConventionsOverTheLibraryFunctions) {
+  rvn_int dummy = 0;
+  EXPECT_EQ(DftiCommitDescriptorDM(&dummy), DFTI_INTERNAL_ERROR);  // nothing stored yet: no call
+  rvn_cdft_DftiCreateDescriptorDM_symbol = &dm_create;
+  rvn_cdft_DftiGetValueDM_symbol = &dm_get;
+  void* h = nullptr;
+  const rvn_int l[] = {4, 5, 6};
+  EXPECT_EQ(DftiCreateDescriptorDM(nullptr, &h, DFTI_DOUBLE, DFTI_COMPLEX, 3, l), 0);
+  EXPECT_EQ(g_dm_lengths, (std::vector<rvn_int>{4, 5, 6}));
+  const rvn_int p = 36, d = 32, three = 3, eight = 8;
+  EXPECT_EQ(dfticreatedescriptordmn_internal_(nullptr, &h, &p, &d, &three, l), 0);
+  EXPECT_EQ(g_dm_lengths, (std::vector<rvn_int>{6, 5, 4}));
+  const int before = g_dm_calls;
+  EXPECT_EQ(DFTICREATEDESCRIPTORDM(nullptr, &h, DFTI_DOUBLE, DFTI_COMPLEX, 8, l), 2);
+  EXPECT_EQ(DftiCreateDescriptorDMn_internal(nullptr, &h, &p, &d, &eight, l), 2);
+  EXPECT_EQ(DftiCreateDescriptorDM(nullptr, &h, DFTI_DOUBLE, DFTI_COMPLEX, 3, static_cast<rvn_int*>(nullptr)), 3);
+  EXPECT_EQ(g_dm_calls, before);
+  rvn_int out[3] = {};
+  EXPECT_EQ(DftiGetValueDM(h, 2, out), 0);
+  EXPECT_EQ((std::vector<rvn_int>(out, out + 3)), (std::vector<rvn_int>{6, 5, 4}));
+  const rvn_int p2 = 2, p1001 = 1001;
+  EXPECT_EQ(dftigetvaluedm_internal(&h, &p2, out), 0);
+  EXPECT_EQ((std::vector<rvn_int>(out, out + 3)), (std::vector<rvn_int>{4, 5, 6}));
+  rvn_int pos = -1;
+  EXPECT_EQ(DftiGetValueDM_internal(&h, &p1001, &pos), 0);
+  EXPECT_EQ(pos, 1);
+  EXPECT_EQ(DftiGetValueDM(h, 1001, &pos), 0);
+  EXPECT_EQ(pos, 0);
+  EXPECT_EQ(DftiGetValueDM(h, 2, nullptr), 3);
+  EXPECT_EQ(DftiSetValueDMi_internal(&h, &p2, nullptr), 3);
+  rvn_cdft_DftiCreateDescriptorDM_symbol = nullptr;
+  rvn_cdft_DftiGetValueDM_symbol = nullptr;
+}
+
+}  // namespace

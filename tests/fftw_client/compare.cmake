@@ -1,0 +1,35 @@
+# Runs a client built against this library and the same source built
+# against Debian's FFTW, and compares every printed value:
+#   |a - b| <= TOL (1 + |b|)
+#   -DMINE=<program> -DPEER=<program> -DTOL=<tolerance>
+execute_process(COMMAND ${MINE} OUTPUT_VARIABLE mine RESULT_VARIABLE rc1)
+execute_process(COMMAND ${PEER} OUTPUT_VARIABLE peer RESULT_VARIABLE rc2)
+if(NOT rc1 EQUAL 0 OR NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "a client failed: ${rc1} ${rc2}\n${mine}\n${peer}")
+endif()
+string(REGEX MATCHALL "V [^\n]*" a "${mine}")
+string(REGEX MATCHALL "V [^\n]*" b "${peer}")
+list(LENGTH a na)
+list(LENGTH b nb)
+if(NOT na EQUAL nb OR na EQUAL 0)
+  message(FATAL_ERROR "${na} values against ${nb}")
+endif()
+math(EXPR last "${na} - 1")
+foreach(i RANGE ${last})
+  list(GET a ${i} la)
+  list(GET b ${i} lb)
+  string(REGEX REPLACE "^V +[^ ]+ +[0-9]+ +" "" va "${la}")
+  string(REGEX REPLACE "^V +[^ ]+ +[0-9]+ +" "" vb "${lb}")
+  string(REGEX REPLACE " +" ";" va "${va}")
+  string(REGEX REPLACE " +" ";" vb "${vb}")
+  foreach(x y IN ZIP_LISTS va vb)
+    # CMake has no floating point: the comparison is made by awk.
+    execute_process(COMMAND awk -v x=${x} -v y=${y} -v t=${TOL}
+      "BEGIN { d = x - y; if (d < 0) d = -d; m = y < 0 ? -y : y; exit !(d <= t * (1 + m)) }"
+      RESULT_VARIABLE close)
+    if(NOT close EQUAL 0)
+      message(FATAL_ERROR "${la}\n  differs from\n${lb}")
+    endif()
+  endforeach()
+endforeach()
+message(STATUS "${na} values agree")
