@@ -62,6 +62,7 @@ struct fftw3_rvn_settings {
 };
 extern struct fftw3_rvn_settings fftw3_rvn;
 
+/* table: begin */
 /* X(name) gives the entry's name, R is the real type, C the complex one. */
 #define RVN_FFTW3_DECLARE(X, R, C)                                                                  \
   typedef R C[2];                                                                                   \
@@ -184,6 +185,8 @@ RVN_FFTW3_DECLARE(RVN_FFTW3_D, double, fftw_complex)
 RVN_FFTW3_DECLARE(RVN_FFTW3_S, float, fftwf_complex)
 #undef RVN_FFTW3_D
 #undef RVN_FFTW3_S
+#undef RVN_FFTW3_DECLARE
+/* table: end */
 
 #ifdef __cplusplus
 }

@@ -59,6 +59,8 @@ elseif(CHECK STREQUAL "declared")
   # (followed by ";" or "["). Semicolons and brackets, which CMake lists
   # read as separators and groups, become parentheses first.
   string(REGEX REPLACE "[][;]" "(" text "${text}")
+  # A pointer variable, "(*name)(...)", is declared as its name.
+  string(REGEX REPLACE "\\(\\*[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)" "\\1(" text "${text}")
   string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t]*\\(" decl "${text}")
   list(TRANSFORM decl REPLACE "[ \t]*\\($" "")
   list(REMOVE_DUPLICATES decl)
@@ -68,6 +70,10 @@ elseif(CHECK STREQUAL "declared")
   string(REGEX REPLACE ";$" "" names "${names}")
   list(FILTER names EXCLUDE REGEX
     "^(rvn_(blas|lapack|lapack_ps|spblas)_errchk_|rvn_serv_iface_|cdecl_|rvn_vml_serv_|rvn_blas4vml_)|_4dfl$|^(xerbla_|XERBLA_?)$")
+  # Entries only Fortran programs call: the legacy Fortran FFTW3 interface
+  # and the upper- and lower-case names of the distributed-memory entries,
+  # whose C names are declared.
+  list(FILTER names EXCLUDE REGEX "^[ds]fftw_[a-z0-9_]*_$|^DFTI[A-Z0-9_]*DM[A-Z0-9_]*$|^dfti[a-z0-9_]*dm[a-z0-9_]*$")
   list(LENGTH names total)
   set(missing ${names})
   list(REMOVE_ITEM missing ${decl})
