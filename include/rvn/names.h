@@ -34,6 +34,13 @@
    middle-level LAPACKE_<p><routine>_work. */
 #define RVN_NAMES_LAPACKE(V, ctx, p, r) V(LAPACKE_##p##r, ctx) V(LAPACKE_##p##r##_work, ctx)
 
+/* Sparse solver families: six names r, r__, R__, R_, R, r_ (direct
+   solver, its auxiliaries, the checker, DSS, the cluster solver), or three
+   names r, R, r_ (trust-region, Jacobian, iterative, preconditioner and
+   eigensolver entries). */
+#define RVN_NAMES_SOLVER6(V, ctx, l, U) V(l, ctx) V(l##__, ctx) V(U##__, ctx) V(U##_, ctx) V(U, ctx) V(l##_, ctx)
+#define RVN_NAMES_SOLVER3(V, ctx, l, U) V(l, ctx) V(U, ctx) V(l##_, ctx)
+
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;
 
