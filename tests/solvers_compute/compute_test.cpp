@@ -1,0 +1,438 @@
+// Direct solver, DSS, the iterative solver and the preconditioner through
+// the layer: residuals of the computed solutions against the dense
+// matrices they came from, for every matrix kind; the solvers' error
+// values where a call cannot succeed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "rvn_solvers.h"
+
+namespace {
+
+using cd = std::complex<double>;
+
+// A random sparse matrix (dense copy and one-based CSR of the stored part)
+// of the given kind: unsymmetric, symmetric, Hermitian; the diagonal made
+// dominant (positive when definite) so that it is well conditioned.
+struct Sparse {
+  int64_t n;
+  std::vector<cd> dense;  // row-major, the whole matrix
+  std::vector<int64_t> ia, ja;
+  std::vector<cd> a;      // stored values
+};
+
+enum class Kind { Unsym, Sym, Herm };
+
+Sparse make(int64_t n, Kind kind, bool complex, bool definite, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  Sparse s{n, std::vector<cd>(n * n), {}, {}, {}};
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = 0; j < n; ++j) {
+      if (i != j && (gen() % 7) != 0) continue;
+      if (kind != Kind::Unsym && j < i) continue;
+      cd v(u(gen), complex ? u(gen) : 0.0);
+      if (i == j) v = cd((definite ? 1.0 : (i % 2 ? -1.0 : 1.0)) * (n + 2.0), kind == Kind::Herm ? 0.0 : v.imag());
+      s.dense[i * n + j] = v;
+      if (kind == Kind::Sym) s.dense[j * n + i] = v;
+      if (kind == Kind::Herm) s.dense[j * n + i] = std::conj(v);
+    }
+  s.ia.push_back(1);
+  for (int64_t i = 0; i < n; ++i) {
+    for (int64_t j = kind == Kind::Unsym ? 0 : i; j < n; ++j)
+      if (s.dense[i * n + j] != cd(0) || i == j) {
+        s.ja.push_back(j + 1);
+        s.a.push_back(s.dense[i * n + j]);
+      }
+    s.ia.push_back(static_cast<int64_t>(s.ja.size()) + 1);
+  }
+  return s;
+}
+
+// Relative residual of op(A) x = b, op 0 none, 1 transpose, 2 conjugate
+// transpose, for nrhs columns of length n.
+double residual(const Sparse& s, const std::vector<cd>& x, const std::vector<cd>& b, int64_t nrhs, int op = 0) {
+  double worst = 0;
+  const int64_t n = s.n;
+  for (int64_t k = 0; k < nrhs; ++k) {
+    double num = 0, den = 0;
+    for (int64_t i = 0; i < n; ++i) {
+      cd sum = 0;
+      for (int64_t j = 0; j < n; ++j) {
+        cd aij = op == 0 ? s.dense[i * n + j] : s.dense[j * n + i];
+        if (op == 2) aij = std::conj(aij);
+        sum += aij * x[k * n + i - i + j];
+      }
+      num += std::norm(sum - b[k * n + i]);
+      den += std::norm(b[k * n + i]);
+    }
+    worst = std::max(worst, std::sqrt(num / den));
+  }
+  return worst;
+}
+
+template <class T>
+std::vector<T> pack(const std::vector<cd>& v, bool complex) {
+  std::vector<T> out;
+  for (const cd& c : v) {
+    out.push_back(static_cast<T>(c.real()));
+    if (complex) out.push_back(static_cast<T>(c.imag()));
+  }
+  return out;
+}
+template <class T>
+std::vector<cd> unpack(const std::vector<T>& v, bool complex) {
+  std::vector<cd> out;
+  for (size_t i = 0; i < v.size(); i += complex ? 2 : 1) out.emplace_back(v[i], complex ? v[i + 1] : 0.0);
+  return out;
+}
+
+std::vector<cd> rhs(int64_t n, int64_t nrhs, bool complex, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<cd> b(n * nrhs);
+  for (cd& v : b) v = cd(u(gen), complex ? u(gen) : 0.0);
+  return b;
+}
+
+struct TypeCase {
+  int64_t mtype;
+  Kind kind;
+  bool complex, definite;
+};
+const TypeCase kTypes[] = {
+    {11, Kind::Unsym, false, false}, {1, Kind::Unsym, false, false}, {2, Kind::Sym, false, true},
+    {-2, Kind::Sym, false, false},   {13, Kind::Unsym, true, false}, {3, Kind::Unsym, true, false},
+    {4, Kind::Herm, true, true},     {-4, Kind::Herm, true, false},  {6, Kind::Sym, true, false},
+};
+
+// Every matrix type through the phases 11, 22, 33 and again 13, with
+// three right-hand sides and every solve form, in double precision; then
+// the single-precision letter groups.
+TEST(DirectSolver, EveryMatrixTypeAndSolveForm) {
+  for (const TypeCase& t : kTypes) {
+    SCOPED_TRACE(t.mtype);
+    const int64_t n = 40, nrhs = 3;
+    Sparse s = make(n, t.kind, t.complex, t.definite, 7u + static_cast<unsigned>(t.mtype + 10));
+    std::vector<double> a = pack<double>(s.a, t.complex);
+    void* pt[64] = {};
+    int64_t iparm[64] = {}, maxfct = 1, mnum = 1, msglvl = 0, error = 0, idum = 0;
+    pardisoinit(pt, &t.mtype, iparm);
+    for (int op = 0; op < (t.complex ? 3 : 2); ++op) {
+      iparm[11] = op == 0 ? 0 : op == 1 ? 2 : 1;
+      std::vector<cd> b = rhs(n, nrhs, t.complex, 3u + op);
+      std::vector<double> bb = pack<double>(b, t.complex), xx(bb.size());
+      int64_t phases[] = {11, 22, 33};
+      for (int64_t phase : phases) {
+        pardiso(pt, &maxfct, &mnum, &t.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm,
+                &msglvl, bb.data(), xx.data(), &error);
+        ASSERT_EQ(error, 0) << "phase " << phase;
+      }
+      EXPECT_LT(residual(s, unpack(xx, t.complex), b, nrhs, op), 1e-10) << "op " << op;
+      EXPECT_GT(iparm[17], 0);  // nonzeros in the factors
+    }
+    iparm[11] = 0;
+    std::vector<cd> b = rhs(n, 1, t.complex, 99);
+    std::vector<double> bb = pack<double>(b, t.complex), xx(bb.size());
+    int64_t phase = 13, one = 1;
+    pardiso_64(pt, &maxfct, &mnum, &t.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &one, iparm,
+               &msglvl, bb.data(), xx.data(), &error);
+    ASSERT_EQ(error, 0);
+    EXPECT_LT(residual(s, unpack(xx, t.complex), b, 1), 1e-10);
+    phase = -1;
+    PARDISO_(pt, &maxfct, &mnum, &t.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &one, iparm,
+             &msglvl, bb.data(), xx.data(), &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(pt[0], nullptr);
+
+    // Single precision: values, right-hand side and solution as floats.
+    std::vector<float> af = pack<float>(s.a, t.complex), bf = pack<float>(b, t.complex), xf(bf.size());
+    void* ps[64] = {};
+    phase = 13;
+    auto* entry = t.complex ? &pardiso_sc : &pardiso_s;
+    entry(ps, &maxfct, &mnum, &t.mtype, &phase, &n, af.data(), s.ia.data(), s.ja.data(), &idum, &one, iparm, &msglvl,
+          bf.data(), xf.data(), &error);
+    ASSERT_EQ(error, 0);
+    std::vector<double> xd(xf.begin(), xf.end());
+    EXPECT_LT(residual(s, unpack(xd, t.complex), b, 1), 1e-4);
+    phase = -1;
+    entry(ps, &maxfct, &mnum, &t.mtype, &phase, &n, af.data(), s.ia.data(), s.ja.data(), &idum, &one, iparm, &msglvl,
+          bf.data(), xf.data(), &error);
+  }
+}
+
+// Zero-based indices, the solution written over the right-hand side, and
+// the fill-reducing order handed back.
+TEST(DirectSolver, ZeroBasedInPlaceAndOrder) {
+  const int64_t n = 30, mtype = 11;
+  Sparse s = make(n, Kind::Unsym, false, false, 5);
+  std::vector<int64_t> ia0(s.ia), ja0(s.ja);
+  for (auto& v : ia0) --v;
+  for (auto& v : ja0) --v;
+  std::vector<double> a = pack<double>(s.a, false);
+  std::vector<cd> b = rhs(n, 1, false, 1);
+  std::vector<double> bb = pack<double>(b, false), xx(n);
+  void* pt[64] = {};
+  int64_t iparm[64] = {}, one = 1, zero = 0, error = 0, phase = 13;
+  std::vector<int64_t> perm(n, -7);
+  pardisoinit(pt, &mtype, iparm);
+  iparm[34] = 1;
+  iparm[5] = 1;
+  iparm[4] = 2;
+  pardiso_d(pt, &one, &one, &mtype, &phase, &n, a.data(), ia0.data(), ja0.data(), perm.data(), &one, iparm, &zero,
+            bb.data(), xx.data(), &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_LT(residual(s, unpack(bb, false), b, 1), 1e-10);
+  std::vector<int64_t> sorted(perm);
+  std::sort(sorted.begin(), sorted.end());
+  for (int64_t i = 0; i < n; ++i) EXPECT_EQ(sorted[i], i);  // a permutation, zero-based
+  phase = -1;
+  pardiso_d(pt, &one, &one, &mtype, &phase, &n, a.data(), ia0.data(), ja0.data(), perm.data(), &one, iparm, &zero,
+            bb.data(), xx.data(), &error);
+}
+
+// Calls that cannot succeed: the error value, never a success.
+TEST(DirectSolver, ErrorValues) {
+  const int64_t n = 3;
+  int64_t ia[] = {1, 2, 3, 4}, ja[] = {1, 2, 3}, bad_ja[] = {1, 5, 3}, lower_ja[] = {1, 1, 3};
+  double a[] = {1, 2, 3}, b[3] = {1, 1, 1}, x[3];
+  struct Case {
+    const char* what;
+    int64_t mtype, phase;
+    const int64_t* ja;
+    int64_t want;
+  } cases[] = {
+      {"unknown matrix type", 5, 13, ja, -1},
+      {"solve before any factorisation", 11, 33, ja, -1},
+      {"column out of range", 11, 13, bad_ja, -1},
+      {"symmetric type with an entry below the diagonal", -2, 13, lower_ja, -1},
+      {"unknown phase", 11, 44, ja, -1},
+  };
+  for (const Case& c : cases) {
+    void* pt[64] = {};
+    int64_t iparm[64] = {}, one = 1, zero = 0, error = 0, idum = 0;
+    pardisoinit(pt, &c.mtype, iparm);
+    pardiso(pt, &one, &one, &c.mtype, &c.phase, &n, a, ia, c.ja, &idum, &one, iparm, &zero, b, x, &error);
+    EXPECT_EQ(error, c.want) << c.what;
+    int64_t release = -1;
+    pardiso(pt, &one, &one, &c.mtype, &release, &n, a, ia, c.ja, &idum, &one, iparm, &zero, b, x, &error);
+  }
+  // A singular matrix: the zero-pivot error.
+  double sing[] = {1, 0, 3};
+  void* pt[64] = {};
+  int64_t iparm[64] = {}, one = 1, zero = 0, error = 0, idum = 0, mtype = 11, phase = 13;
+  pardisoinit(pt, &mtype, iparm);
+  pardiso(pt, &one, &one, &mtype, &phase, &n, sing, ia, ja, &idum, &one, iparm, &zero, b, x, &error);
+  EXPECT_EQ(error, -4);
+  phase = -1;
+  pardiso(pt, &one, &one, &mtype, &phase, &n, sing, ia, ja, &idum, &one, iparm, &zero, b, x, &error);
+  // Forms this core does not compute.
+  phase = 13;
+  pardiso_d_2d(pt, &one, &one, &mtype, &phase, &n, a, ia, ja, &idum, &one, iparm, &zero, b, x, &error);
+  EXPECT_EQ(error, -5);
+}
+
+// DSS option values.
+constexpr int64_t kSym = 536870976, kSymStruct = 536871040, kNonSym = 536871104, kSymComplex = 536871168,
+                  kNonSymComplex = 536871296, kAutoOrder = 268435520, kIndefinite = 134217856,
+                  kPositiveDefinite = 134217792, kHermitianPD = 134217920, kTransposeSolve = 262144;
+
+TEST(Dss, EveryStructureRealAndComplex) {
+  struct Case {
+    int64_t structure, factor;
+    Kind kind;
+    bool complex, definite;
+    int64_t solve_opt;
+    int op;
+  } cases[] = {
+      {kSym, kPositiveDefinite, Kind::Sym, false, true, 0, 0},
+      {kSym, kIndefinite, Kind::Sym, false, false, 0, 0},
+      {kSymStruct, 0, Kind::Unsym, false, false, 0, 0},
+      {kNonSym, 0, Kind::Unsym, false, false, kTransposeSolve, 1},
+      {kSymComplex, kIndefinite, Kind::Sym, true, false, 0, 0},
+      {kSymComplex, kHermitianPD, Kind::Herm, true, true, 0, 0},
+      {kNonSymComplex, 0, Kind::Unsym, true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.structure + c.factor);
+    const int64_t n = 25, nrhs = 2;
+    Sparse s = make(n, c.kind, c.complex, c.definite, 11);
+    std::vector<double> a = pack<double>(s.a, c.complex);
+    void* h = nullptr;
+    int64_t zero = 0, nnz = static_cast<int64_t>(s.ja.size());
+    ASSERT_EQ(dss_create(&h, &zero), 0);
+    ASSERT_EQ(dss_define_structure(&h, &c.structure, s.ia.data(), &n, &n, s.ja.data(), &nnz), 0);
+    ASSERT_EQ(dss_reorder(&h, &kAutoOrder, nullptr), 0);
+    int64_t fopt = c.factor;
+    ASSERT_EQ(c.complex ? dss_factor_complex(&h, &fopt, a.data()) : dss_factor_real(&h, &fopt, a.data()), 0);
+    std::vector<cd> b = rhs(n, nrhs, c.complex, 2);
+    std::vector<double> bb = pack<double>(b, c.complex), xx(bb.size());
+    int64_t sopt = c.solve_opt;
+    ASSERT_EQ(c.complex ? dss_solve_complex(&h, &sopt, bb.data(), &nrhs, xx.data())
+                        : DSS_SOLVE_REAL(&h, &sopt, bb.data(), &nrhs, xx.data()),
+              0);
+    EXPECT_LT(residual(s, unpack(xx, c.complex), b, nrhs, c.op), 1e-10);
+    double stats[3] = {-1, -1, -1};
+    EXPECT_EQ(dss_statistics(&h, &zero, "ReorderTime,FactorTime,SolveTime", stats), 0);
+    for (double v : stats) EXPECT_GE(v, 0);
+    EXPECT_EQ(dss_statistics(&h, &zero, "Determinant", stats), -3);  // not computed
+    EXPECT_EQ(dss_statistics(&h, &zero, "Nonsense", stats), -19);
+    EXPECT_EQ(dss_delete(&h, &zero), 0);
+    EXPECT_EQ(h, nullptr);
+  }
+}
+
+TEST(Dss, StructureAndStateErrors) {
+  int64_t ia[] = {1, 2, 4}, ja[] = {1, 1, 2}, bad_ia[] = {1, 3, 2}, n = 2, three = 3, two = 2, zero = 0;
+  void* h = nullptr;
+  ASSERT_EQ(dss_create(&h, &zero), 0);
+  double v[3] = {1, 2, 3}, x[2], b[2] = {1, 1};
+  int64_t one = 1;
+  EXPECT_EQ(dss_factor_real(&h, &zero, v), -9);  // no structure yet
+  EXPECT_EQ(dss_define_structure(&h, &kNonSym, ia, &n, &three, ja, &three), -8);
+  EXPECT_EQ(dss_define_structure(&h, &kNonSym, bad_ia, &n, &n, ja, &three), -4);
+  EXPECT_EQ(dss_define_structure(&h, &kNonSym, ia, &n, &n, ja, &two), -7);
+  EXPECT_EQ(dss_define_structure(&h, &kSym, ia, &n, &n, ja, &three), -5);  // below the diagonal
+  EXPECT_EQ(dss_solve_real(&h, &zero, b, &one, x), -9);
+  EXPECT_EQ(dss_delete(&h, &zero), 0);
+}
+
+// CG in reverse communication on a 2-D Laplacian, plain and with the ILU0
+// factors as preconditioner, against the known solution.
+void laplacian(int64_t m, std::vector<int64_t>& ia, std::vector<int64_t>& ja, std::vector<double>& a) {
+  ia.assign(1, 1);
+  for (int64_t i = 0; i < m; ++i)
+    for (int64_t j = 0; j < m; ++j) {
+      auto put = [&](int64_t r, int64_t c, double v) {
+        if (r >= 0 && r < m && c >= 0 && c < m) {
+          ja.push_back(r * m + c + 1);
+          a.push_back(v);
+        }
+      };
+      put(i - 1, j, -1);
+      put(i, j - 1, -1);
+      put(i, j, 4);
+      put(i, j + 1, -1);
+      put(i + 1, j, -1);
+      ia.push_back(static_cast<int64_t>(ja.size()) + 1);
+    }
+}
+void csr_mv(const std::vector<int64_t>& ia, const std::vector<int64_t>& ja, const std::vector<double>& a,
+            const double* x, double* y) {
+  for (size_t i = 0; i + 1 < ia.size(); ++i) {
+    double s = 0;
+    for (int64_t k = ia[i] - 1; k < ia[i + 1] - 1; ++k) s += a[k] * x[ja[k] - 1];
+    y[i] = s;
+  }
+}
+// Solves L U z = r with the ILU0 factors.
+void ilu_solve(const std::vector<int64_t>& ia, const std::vector<int64_t>& ja, const std::vector<double>& f,
+               const double* r, double* z) {
+  const int64_t n = static_cast<int64_t>(ia.size()) - 1;
+  for (int64_t i = 0; i < n; ++i) {
+    double s = r[i];
+    for (int64_t k = ia[i] - 1; k < ia[i + 1] - 1 && ja[k] - 1 < i; ++k) s -= f[k] * z[ja[k] - 1];
+    z[i] = s;
+  }
+  for (int64_t i = n - 1; i >= 0; --i) {
+    double s = z[i], d = 0;
+    for (int64_t k = ia[i] - 1; k < ia[i + 1] - 1; ++k) {
+      if (ja[k] - 1 > i) s -= f[k] * z[ja[k] - 1];
+      if (ja[k] - 1 == i) d = f[k];
+    }
+    z[i] = s / d;
+  }
+}
+
+TEST(Iterative, ConjugateGradientsWithAndWithoutIlu0) {
+  const int64_t m = 12, n = m * m;
+  std::vector<int64_t> ia, ja;
+  std::vector<double> a;
+  laplacian(m, ia, ja, a);
+  std::vector<double> want(n), b(n);
+  for (int64_t i = 0; i < n; ++i) want[i] = std::sin(0.3 * i);
+  csr_mv(ia, ja, a, want.data(), b.data());
+  std::vector<double> ilu(a.size());
+  int64_t ipar_ilu[128] = {}, ierr = 1;
+  double dpar_ilu[128] = {};
+  dcsrilu0(&n, a.data(), ia.data(), ja.data(), ilu.data(), ipar_ilu, dpar_ilu, &ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int precondition = 0; precondition < 2; ++precondition) {
+    SCOPED_TRACE(precondition);
+    std::vector<double> x(n, 0.0), tmp(4 * n);
+    int64_t ipar[128], rci = -99, iters = 0;
+    double dpar[128];
+    dcg_init(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data());
+    ASSERT_EQ(rci, 0);
+    ipar[4] = 500;
+    ipar[8] = 1;  // the solver tests the residual
+    ipar[9] = 0;
+    ipar[10] = precondition;
+    dpar[0] = 1e-20;
+    DCG_CHECK(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data());
+    ASSERT_EQ(rci, 0);
+    int requests = 0;
+    for (;;) {
+      dcg_(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data());
+      ++requests;
+      ASSERT_LT(requests, 5000);
+      if (rci == 1) csr_mv(ia, ja, a, tmp.data(), tmp.data() + n);
+      else if (rci == 3) ilu_solve(ia, ja, ilu, tmp.data() + 2 * n, tmp.data() + 3 * n);
+      else break;
+    }
+    ASSERT_EQ(rci, 0);
+    dcg_get(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data(), &iters);
+    EXPECT_GT(iters, 0);
+    double err = 0;
+    for (int64_t i = 0; i < n; ++i) err = std::max(err, std::fabs(x[i] - want[i]));
+    EXPECT_LT(err, 1e-8);
+  }
+}
+
+// The ILU0 factors of a tridiagonal matrix are its exact LU factors; a
+// missing diagonal and unsorted columns are refused.
+TEST(Iterative, Ilu0FactorsAndErrors) {
+  const int64_t n = 6;
+  std::vector<int64_t> ia{1}, ja;
+  std::vector<double> a;
+  for (int64_t i = 0; i < n; ++i) {
+    if (i > 0) { ja.push_back(i); a.push_back(-1.0 - 0.1 * i); }
+    ja.push_back(i + 1); a.push_back(3.0 + i);
+    if (i + 1 < n) { ja.push_back(i + 2); a.push_back(-0.5); }
+    ia.push_back(static_cast<int64_t>(ja.size()) + 1);
+  }
+  std::vector<double> f(a.size());
+  int64_t ipar[128] = {}, ierr = 1;
+  double dpar[128] = {};
+  dcsrilu0(&n, a.data(), ia.data(), ja.data(), f.data(), ipar, dpar, &ierr);
+  ASSERT_EQ(ierr, 0);
+  // Multiply L U back and compare with A on its structure.
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t k = ia[i] - 1; k < ia[i + 1] - 1; ++k) {
+      int64_t j = ja[k] - 1;
+      double s = 0;
+      for (int64_t p = 0; p <= std::min(i, j); ++p) {
+        double l = p == i ? 1.0 : 0.0, u = 0.0;
+        for (int64_t q = ia[i] - 1; q < ia[i + 1] - 1; ++q)
+          if (ja[q] - 1 == p && p < i) l = f[q];
+        for (int64_t q = ia[p] - 1; q < ia[p + 1] - 1; ++q)
+          if (ja[q] - 1 == j && j >= p) u = f[q];
+        s += l * u;
+      }
+      EXPECT_NEAR(s, a[k], 1e-12) << i << "," << j;
+    }
+  int64_t ja_nodiag[] = {2, 1}, ia2[] = {1, 2, 3}, two = 2, ja_unsorted[] = {2, 1, 2};
+  int64_t ia3[] = {1, 3, 4};
+  double v[3] = {1, 1, 1}, out[3];
+  dcsrilu0(&two, v, ia2, ja_nodiag, out, ipar, dpar, &ierr);
+  EXPECT_EQ(ierr, -101);
+  dcsrilu0(&two, v, ia3, ja_unsorted, out, ipar, dpar, &ierr);
+  EXPECT_EQ(ierr, -106);
+}
+
+}  // namespace
