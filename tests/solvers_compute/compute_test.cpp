@@ -435,4 +435,90 @@ TEST(Iterative, Ilu0FactorsAndErrors) {
   EXPECT_EQ(ierr, -106);
 }
 
+// FGMRES with restarts on an unsymmetric convection-diffusion matrix,
+// plain and preconditioned by the threshold ILU, driven to convergence;
+// CG on several right-hand sides.
+TEST(Iterative, FgmresWithAndWithoutIlut) {
+  const int64_t m = 10, n = m * m;
+  std::vector<int64_t> ia, ja;
+  std::vector<double> a;
+  laplacian(m, ia, ja, a);
+  for (size_t i = 0; i + 1 < ia.size(); ++i)
+    for (int64_t k = ia[i] - 1; k < ia[i + 1] - 1; ++k)
+      if (ja[k] - 1 == static_cast<int64_t>(i) + 1) a[k] += 0.7;  // convection
+  std::vector<double> want(n), b(n);
+  for (int64_t i = 0; i < n; ++i) want[i] = std::cos(0.2 * i);
+  csr_mv(ia, ja, a, want.data(), b.data());
+  const int64_t maxfil = 3;
+  double tol = 1e-4;
+  std::vector<double> f((2 * maxfil + 1) * n);
+  std::vector<int64_t> fi(n + 1), fj((2 * maxfil + 1) * n);
+  int64_t ipar_ilu[128] = {}, ierr = 1;
+  double dpar_ilu[128] = {};
+  dcsrilut(&n, a.data(), ia.data(), ja.data(), f.data(), fi.data(), fj.data(), &tol, &maxfil, ipar_ilu, dpar_ilu, &ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int precondition = 0; precondition < 2; ++precondition) {
+    SCOPED_TRACE(precondition);
+    std::vector<double> x(n, 0.0);
+    int64_t ipar[128], rci = -99, iters = 0;
+    double dpar[128];
+    dfgmres_init(&n, x.data(), b.data(), &rci, ipar, dpar, nullptr);
+    ASSERT_EQ(rci, 0);
+    ipar[14] = 20;  // restart length
+    ipar[4] = 2000;
+    ipar[8] = 1;
+    ipar[9] = 0;
+    ipar[10] = precondition;
+    dpar[0] = 1e-12;
+    const int64_t mr = ipar[14];
+    std::vector<double> tmp((2 * mr + 1) * n + mr * (mr + 9) / 2 + 1);
+    dfgmres_check(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data());
+    ASSERT_EQ(rci, 0);
+    int requests = 0;
+    for (;;) {
+      DFGMRES(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data());
+      ASSERT_LT(++requests, 20000);
+      if (rci == 1) csr_mv(ia, ja, a, &tmp[ipar[21] - 1], &tmp[ipar[22] - 1]);
+      else if (rci == 3) ilu_solve(fi, fj, f, &tmp[ipar[21] - 1], &tmp[ipar[22] - 1]);
+      else break;
+    }
+    ASSERT_EQ(rci, 0);
+    ipar[12] = 0;
+    dfgmres_get_(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data(), &iters);
+    EXPECT_GT(iters, 0);
+    double err = 0;
+    for (int64_t i = 0; i < n; ++i) err = std::max(err, std::fabs(x[i] - want[i]));
+    EXPECT_LT(err, 1e-8);
+  }
+}
+
+TEST(Iterative, ConjugateGradientsSeveralRightHandSides) {
+  const int64_t m = 8, n = m * m, nrhs = 3, method = 1;
+  std::vector<int64_t> ia, ja;
+  std::vector<double> a;
+  laplacian(m, ia, ja, a);
+  std::vector<double> want(n * nrhs), b(n * nrhs), x(n * nrhs, 0.0), tmp(n * (3 + nrhs));
+  for (int64_t i = 0; i < n * nrhs; ++i) want[i] = std::sin(0.1 * i + 1);
+  for (int64_t k = 0; k < nrhs; ++k) csr_mv(ia, ja, a, &want[k * n], &b[k * n]);
+  std::vector<int64_t> ipar(128 + 2 * nrhs);
+  std::vector<double> dpar(128 + 2 * nrhs);
+  int64_t rci = -99, iters[nrhs] = {};
+  dcgmrhs_init(&n, x.data(), &nrhs, b.data(), &method, &rci, ipar.data(), dpar.data(), tmp.data());
+  ASSERT_EQ(rci, 0);
+  ipar[4] = 500;
+  ipar[8] = 1;
+  ipar[9] = 0;
+  dpar[0] = 1e-24;
+  for (int guard = 0;; ++guard) {
+    ASSERT_LT(guard, 10000);
+    dcgmrhs(&n, x.data(), &nrhs, b.data(), &rci, ipar.data(), dpar.data(), tmp.data());
+    if (rci == 1) csr_mv(ia, ja, a, tmp.data(), tmp.data() + n);
+    else break;
+  }
+  ASSERT_EQ(rci, 0);
+  dcgmrhs_get(&n, x.data(), &nrhs, b.data(), &rci, ipar.data(), dpar.data(), tmp.data(), iters);
+  for (int64_t k = 0; k < nrhs; ++k) EXPECT_GT(iters[k], 0);
+  for (int64_t i = 0; i < n * nrhs; ++i) EXPECT_NEAR(x[i], want[i], 1e-8) << i;
+}
+
 }  // namespace
