@@ -521,4 +521,112 @@ TEST(Iterative, ConjugateGradientsSeveralRightHandSides) {
   for (int64_t i = 0; i < n * nrhs; ++i) EXPECT_NEAR(x[i], want[i], 1e-8) << i;
 }
 
+// Trust-region least squares: an exponential model fitted to exact data
+// (the residual vanishes), in both precisions through the reverse
+// communication loop with Jacobians from the Jacobian entries; with bounds
+// that hold the answer off the unconstrained minimum.
+void model(const int64_t* m, const int64_t* n, double* x, double* f) {
+  for (int64_t i = 0; i < *m; ++i) {
+    double t = 0.25 * i;
+    f[i] = x[0] * std::exp(x[1] * t) - 2.0 * std::exp(-0.5 * t);
+  }
+}
+void model_f(const int64_t* m, const int64_t* n, float* x, float* f) {
+  for (int64_t i = 0; i < *m; ++i) {
+    float t = 0.25f * i;
+    f[i] = x[0] * std::exp(x[1] * t) - 2.0f * std::exp(-0.5f * t);
+  }
+}
+void shifted(const int64_t* m, const int64_t* n, double* x, double* f, void* data) {
+  const double* c = static_cast<const double*>(data);
+  for (int64_t i = 0; i < *m; ++i) f[i] = x[i % *n] - c[i % *n];
+}
+
+TEST(TrustRegion, ExactFitDoubleAndSingle) {
+  const int64_t n = 2, m = 8, iter1 = 200, iter2 = 100;
+  {
+    double x[2] = {1.0, 0.0}, eps[6] = {1e-12, 1e-12, 1e-12, 1e-12, 1e-12, 1e-12}, rs = 1.0;
+    std::vector<double> fvec(m), fjac(m * n);
+    void* h = nullptr;
+    ASSERT_EQ(dtrnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), 1501);
+    int64_t info[6] = {-1, -1, -1, -1, -1, -1};
+    ASSERT_EQ(dtrnlsp_check(&h, &n, &m, fjac.data(), fvec.data(), eps, info), 1501);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(info[k], 0);
+    int64_t rci = 0;
+    double jeps = 1e-6;
+    for (int guard = 0;; ++guard) {
+      ASSERT_LT(guard, 10000);
+      ASSERT_EQ(DTRNLSP_SOLVE(&h, fvec.data(), fjac.data(), &rci), 1501);
+      if (rci == 1) model(&m, &n, x, fvec.data());
+      else if (rci == 2) ASSERT_EQ(djacobi(reinterpret_cast<void*>(&model), &n, &m, fjac.data(), x, &jeps), 1501);
+      else if (rci < 0) break;
+    }
+    int64_t iter = 0, st = 0;
+    double r1 = 0, r2 = 1;
+    dtrnlsp_get(&h, &iter, &st, &r1, &r2);
+    EXPECT_GT(iter, 0);
+    EXPECT_GE(st, 2);
+    EXPECT_LT(r2, 1e-6);
+    EXPECT_GT(r1, r2);
+    EXPECT_NEAR(x[0], 2.0, 1e-6);
+    EXPECT_NEAR(x[1], -0.5, 1e-6);
+    EXPECT_EQ(dtrnlsp_delete(&h), 1501);
+    EXPECT_EQ(h, nullptr);
+  }
+  {
+    float x[2] = {1.0f, 0.0f}, eps[6] = {1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f}, rs = 1.0f, jeps = 1e-3f;
+    std::vector<float> fvec(m), fjac(m * n), f1(m), f2(m);
+    void *h = nullptr, *jh = nullptr;
+    ASSERT_EQ(strnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), 1501);
+    int64_t rci = 0;
+    for (int guard = 0;; ++guard) {
+      ASSERT_LT(guard, 10000);
+      strnlsp_solve(&h, fvec.data(), fjac.data(), &rci);
+      if (rci == 1) model_f(&m, &n, x, fvec.data());
+      else if (rci == 2) {
+        // The Jacobian in reverse communication too.
+        ASSERT_EQ(sjacobi_init(&jh, &n, &m, x, fjac.data(), &jeps), 1501);
+        int64_t jr = 0;
+        do {
+          sjacobi_solve(&jh, f1.data(), f2.data(), &jr);
+          if (jr == 1) model_f(&m, &n, x, f1.data());
+          if (jr == 2) model_f(&m, &n, x, f2.data());
+        } while (jr != 0);
+        sjacobi_delete(&jh);
+      } else if (rci < 0) break;
+    }
+    EXPECT_NEAR(x[0], 2.0f, 1e-3);
+    EXPECT_NEAR(x[1], -0.5f, 1e-3);
+    strnlsp_delete(&h);
+  }
+}
+
+TEST(TrustRegion, BoundsHoldTheAnswer) {
+  const int64_t n = 3, m = 6, iter1 = 200, iter2 = 100;
+  double c[3] = {5.0, -3.0, 0.5}, lw[3] = {-1, -1, -1}, up[3] = {1, 1, 1};
+  double x[3] = {0, 0, 0}, eps[6] = {1e-10, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, rs = 10.0, jeps = 1e-7;
+  std::vector<double> fvec(m), fjac(m * n);
+  void* h = nullptr;
+  ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), 1501);
+  int64_t info[6];
+  ASSERT_EQ(dtrnlspbc_check(&h, &n, &m, fjac.data(), fvec.data(), lw, up, eps, info), 1501);
+  for (int64_t v : info) EXPECT_EQ(v, 0);
+  int64_t rci = 0;
+  for (int guard = 0;; ++guard) {
+    ASSERT_LT(guard, 10000);
+    dtrnlspbc_solve(&h, fvec.data(), fjac.data(), &rci);
+    if (rci == 1) shifted(&m, &n, x, fvec.data(), c);
+    else if (rci == 2) djacobix(reinterpret_cast<void*>(&shifted), &n, &m, fjac.data(), x, &jeps, c);
+    else if (rci < 0) break;
+  }
+  EXPECT_NEAR(x[0], 1.0, 1e-8);
+  EXPECT_NEAR(x[1], -1.0, 1e-8);
+  EXPECT_NEAR(x[2], 0.5, 1e-6);
+  dtrnlspbc_delete(&h);
+  // Refused set-ups: a bad precision, crossed bounds.
+  double bad_eps[6] = {0, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, crossed[3] = {2, 2, 2};
+  EXPECT_EQ(dtrnlsp_init(&h, &n, &m, x, bad_eps, &iter1, &iter2, &rs), 1502);
+  EXPECT_EQ(dtrnlspbc_init(&h, &n, &m, x, crossed, up, eps, &iter1, &iter2, &rs), 1502);
+}
+
 }  // namespace
