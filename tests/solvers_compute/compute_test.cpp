@@ -629,4 +629,210 @@ TEST(TrustRegion, BoundsHoldTheAnswer) {
   EXPECT_EQ(dtrnlspbc_init(&h, &n, &m, x, crossed, up, eps, &iter1, &iter2, &rs), 1502);
 }
 
+// Eigensolvers on the 1-D Laplacian (eigenvalues 2 - 2 cos(k pi/(n+1))),
+// and its Hermitian twin with -i off the diagonal (the same eigenvalues):
+// the full, band and sparse drivers, standard and generalized (B = 2 I
+// halves them), both precisions, and the reverse-communication driver
+// with the test answering its requests.
+std::vector<double> laplacian_eigs_in(int64_t n, double lo, double hi, double scale = 1) {
+  std::vector<double> v;
+  for (int64_t k = 1; k <= n; ++k) {
+    double l = (2 - 2 * std::cos(k * M_PI / (n + 1))) * scale;
+    if (l >= lo && l <= hi) v.push_back(l);
+  }
+  return v;
+}
+
+TEST(Eigensolver, RealDriversFullBandSparse) {
+  const int64_t n = 40, m0 = 16;
+  const double emin = 0.5, emax = 1.5;
+  std::vector<double> full(n * n, 0.0), band_u(2 * n, 0.0), bfull(n * n, 0.0), bband(n, 2.0);
+  std::vector<int64_t> ia{1}, ja;
+  std::vector<double> a;
+  for (int64_t i = 0; i < n; ++i) {
+    full[i * n + i] = 2;
+    bfull[i * n + i] = 2;
+    if (i + 1 < n) full[(i + 1) * n + i] = full[i * n + i + 1] = -1;
+    band_u[i * 2 + 1] = 2;          // the diagonal, row kla of the band
+    if (i > 0) band_u[i * 2] = -1;  // the super-diagonal
+    ja.push_back(i + 1);
+    a.push_back(2);
+    if (i + 1 < n) { ja.push_back(i + 2); a.push_back(-1); }
+    ia.push_back(static_cast<int64_t>(ja.size()) + 1);
+  }
+  std::vector<int64_t> bia{1}, bja;
+  for (int64_t i = 0; i < n; ++i) { bja.push_back(i + 1); bia.push_back(i + 2); }
+  std::vector<double> want = laplacian_eigs_in(n, emin, emax), want_gv = laplacian_eigs_in(n, emin, emax, 0.5);
+  int64_t fpm[128];
+  feastinit(fpm);
+  const int64_t one = 1, lda = n, ldb = n, two = 2;
+  for (int driver = 0; driver < 6; ++driver) {
+    SCOPED_TRACE(driver);
+    std::vector<double> e(m0), x(n * m0), res(m0);
+    double eps = -1;
+    int64_t loop = -1, m = -1, info = -99;
+    const bool gv = driver % 2 == 1;
+    switch (driver) {
+      case 0: dfeast_syev("U", &n, full.data(), &lda, fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info); break;
+      case 1: dfeast_sygv("F", &n, full.data(), &lda, bfull.data(), &ldb, fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info); break;
+      case 2: DFEAST_SBEV("U", &n, &one, band_u.data(), &two, fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info); break;
+      case 3: { int64_t zero = 0; dfeast_sbgv("U", &n, &one, band_u.data(), &two, &zero, bband.data(), &one, fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info); break; }
+      case 4: dfeast_scsrev_("U", &n, a.data(), ia.data(), ja.data(), fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info); break;
+      case 5: {
+        std::vector<double> bv(n, 2.0);
+        dfeast_scsrgv("U", &n, a.data(), ia.data(), ja.data(), bv.data(), bia.data(), bja.data(), fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info);
+        break;
+      }
+    }
+    const std::vector<double>& w = gv ? want_gv : want;
+    ASSERT_EQ(info, 0);
+    ASSERT_EQ(m, static_cast<int64_t>(w.size()));
+    std::vector<double> got(e.begin(), e.begin() + m);
+    std::sort(got.begin(), got.end());
+    for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(got[k], w[k], 1e-9);
+    for (int64_t k = 0; k < m; ++k) EXPECT_LT(res[k], 1e-8);
+    // The vectors: A x = lambda B x.
+    for (int64_t k = 0; k < m; ++k) {
+      double worst = 0;
+      for (int64_t i = 0; i < n; ++i) {
+        double ax = 2 * x[k * n + i] - (i > 0 ? x[k * n + i - 1] : 0) - (i + 1 < n ? x[k * n + i + 1] : 0);
+        worst = std::max(worst, std::fabs(ax - e[k] * (gv ? 2 : 1) * x[k * n + i]));
+      }
+      EXPECT_LT(worst, 1e-7) << k;
+    }
+  }
+  // Single precision, full storage.
+  std::vector<float> ff(full.begin(), full.end()), e(m0), x(n * m0), res(m0);
+  float eps, lo = 0.5f, hi = 1.5f;
+  int64_t loop, m, info;
+  sfeast_syev("L", &n, ff.data(), &lda, fpm, &eps, &loop, &lo, &hi, &m0, e.data(), x.data(), &m, res.data(), &info);
+  ASSERT_EQ(info, 0);
+  ASSERT_EQ(m, static_cast<int64_t>(want.size()));
+  std::sort(e.begin(), e.begin() + m);
+  for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(e[k], want[k], 1e-4);
+}
+
+TEST(Eigensolver, HermitianDriversAndReverseCommunication) {
+  const int64_t n = 30, m0 = 14, lda = n;
+  const double emin = 0.3, emax = 1.7;
+  std::vector<RVN_Complex16> full(n * n, {0, 0});
+  std::vector<int64_t> ia{1}, ja;
+  std::vector<RVN_Complex16> a;
+  for (int64_t i = 0; i < n; ++i) {
+    full[i * n + i] = {2, 0};
+    if (i + 1 < n) {
+      full[(i + 1) * n + i] = {0, -1};  // A(i, i+1) = -i
+      full[i * n + i + 1] = {0, 1};
+    }
+    ja.push_back(i + 1);
+    a.push_back({2, 0});
+    if (i + 1 < n) { ja.push_back(i + 2); a.push_back({0, -1}); }
+    ia.push_back(static_cast<int64_t>(ja.size()) + 1);
+  }
+  std::vector<double> want = laplacian_eigs_in(n, emin, emax);
+  int64_t fpm[128];
+  feastinit(fpm);
+  for (int driver = 0; driver < 2; ++driver) {
+    SCOPED_TRACE(driver);
+    std::vector<double> e(m0), res(m0);
+    std::vector<RVN_Complex16> x(n * m0);
+    double eps;
+    int64_t loop, m, info;
+    if (driver == 0) zfeast_heev("F", &n, full.data(), &lda, fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info);
+    else ZFEAST_HCSREV("U", &n, a.data(), ia.data(), ja.data(), fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info);
+    ASSERT_EQ(info, 0);
+    ASSERT_EQ(m, static_cast<int64_t>(want.size()));
+    std::sort(e.begin(), e.begin() + m);
+    for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(e[k], want[k], 1e-9);
+  }
+  // The reverse-communication driver, its requests answered here with
+  // dense complex Gaussian elimination.
+  std::vector<cd> A(n * n);
+  for (int64_t k = 0; k < n * n; ++k) A[k] = cd(full[k].real, full[k].imag);
+  std::vector<RVN_Complex16> work(n * m0), workc(n * m0), aq(m0 * m0), sq(m0 * m0), q(n * m0);
+  std::vector<double> lambda(m0), res(m0);
+  RVN_Complex16 ze{0, 0};
+  std::vector<cd> lu;
+  std::vector<int64_t> piv(n);
+  double eps;
+  int64_t ijob = -1, loop, m, info;
+  for (int guard = 0;; ++guard) {
+    ASSERT_LT(guard, 100000);
+    zfeast_hrci(&ijob, &n, &ze, work.data(), workc.data(), aq.data(), sq.data(), fpm, &eps, &loop, &emin, &emax, &m0,
+                lambda.data(), q.data(), &m, res.data(), &info);
+    if (ijob == 0) break;
+    if (ijob == 10) {  // LU of ze I - A with partial pivoting
+      lu.assign(n * n, 0.0);
+      for (int64_t k = 0; k < n * n; ++k) lu[k] = -A[k];
+      for (int64_t i = 0; i < n; ++i) lu[i * n + i] += cd(ze.real, ze.imag);
+      for (int64_t c = 0; c < n; ++c) {
+        int64_t p = c;
+        for (int64_t r = c; r < n; ++r) if (std::abs(lu[c * n + r]) > std::abs(lu[c * n + p])) p = r;
+        piv[c] = p;
+        for (int64_t k = 0; k < n; ++k) std::swap(lu[k * n + c], lu[k * n + p]);
+        for (int64_t r = c + 1; r < n; ++r) {
+          lu[c * n + r] /= lu[c * n + c];
+          for (int64_t k = c + 1; k < n; ++k) lu[k * n + r] -= lu[c * n + r] * lu[k * n + c];
+        }
+      }
+    } else if (ijob == 11) {
+      for (int64_t j = 0; j < m0; ++j) {
+        std::vector<cd> y(n);
+        for (int64_t i = 0; i < n; ++i) y[i] = cd(workc[j * n + i].real, workc[j * n + i].imag);
+        for (int64_t c = 0; c < n; ++c) std::swap(y[c], y[piv[c]]);
+        for (int64_t r = 0; r < n; ++r) for (int64_t c = 0; c < r; ++c) y[r] -= lu[c * n + r] * y[c];
+        for (int64_t r = n - 1; r >= 0; --r) {
+          for (int64_t c = r + 1; c < n; ++c) y[r] -= lu[c * n + r] * y[c];
+          y[r] /= lu[r * n + r];
+        }
+        for (int64_t i = 0; i < n; ++i) workc[j * n + i] = {y[i].real(), y[i].imag()};
+      }
+    } else if (ijob == 30 || ijob == 40) {
+      for (int64_t j = fpm[23] - 1; j < fpm[23] - 1 + fpm[24]; ++j)
+        for (int64_t i = 0; i < n; ++i) {
+          cd s = 0;
+          for (int64_t k = 0; k < n; ++k)
+            s += (ijob == 30 ? A[k * n + i] : cd(i == k ? 1 : 0)) * cd(q[j * n + k].real, q[j * n + k].imag);
+          work[j * n + i] = {s.real(), s.imag()};
+        }
+    } else {
+      FAIL() << "request " << ijob;
+    }
+  }
+  ASSERT_EQ(info, 0);
+  ASSERT_EQ(m, static_cast<int64_t>(want.size()));
+  EXPECT_GT(loop, 0);
+  std::sort(lambda.begin(), lambda.begin() + m);
+  for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(lambda[k], want[k], 1e-9);
+}
+
+TEST(Eigensolver, InfoValues) {
+  const int64_t n = 4, lda = 4;
+  double a[16] = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4};
+  int64_t fpm[128];
+  feastinit(fpm);
+  struct Case {
+    const char* what;
+    double emin, emax;
+    int64_t m0, want;
+  } cases[] = {
+      {"an empty interval", 2, 1, 2, 200},
+      {"a subspace larger than the matrix", 0, 5, 5, 201},
+      {"a subspace too small", 0, 5, 2, 3},
+      {"no eigenvalue inside", 10, 11, 2, 1},
+      {"all found", 1.5, 3.5, 3, 0},
+  };
+  for (const Case& c : cases) {
+    double e[8], x[32], res[8], eps;
+    int64_t loop, m = -1, info = -99;
+    dfeast_syev("U", &n, a, &lda, fpm, &eps, &loop, &c.emin, &c.emax, &c.m0, e, x, &m, res, &info);
+    EXPECT_EQ(info, c.want) << c.what;
+  }
+  double b[16] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  double e[8], x[32], res[8], eps, lo = 0, hi = 5;
+  int64_t loop, m, info, m0 = 4, ldb = 4;
+  dfeast_sygv("U", &n, a, &lda, b, &ldb, fpm, &eps, &loop, &lo, &hi, &m0, e, x, &m, res, &info);
+  EXPECT_EQ(info, -4);  // B not positive definite
+}
+
 }  // namespace
