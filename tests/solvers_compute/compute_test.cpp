@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "rvn/core/service.h"
+#include "rvn_service.h"
 #include "rvn_solvers.h"
 
 namespace {
@@ -833,6 +835,35 @@ TEST(Eigensolver, InfoValues) {
   int64_t loop, m, info, m0 = 4, ldb = 4;
   dfeast_sygv("U", &n, a, &lda, b, &ldb, fpm, &eps, &loop, &lo, &hi, &m0, e, x, &m, res, &info);
   EXPECT_EQ(info, -4);  // B not positive definite
+}
+
+// A pivot routine set through the public setter survives the adapter
+// that every direct-solver call installs, and the chain's end calls it.
+int g_pivot_calls = 0;
+extern "C" int my_pivot(const double* aii, double* bii, const double* eps) {
+  ++g_pivot_calls;
+  *bii = 42.0;
+  return 7;
+}
+TEST(DirectSolver, PivotRoutineKeptApartFromTheAdapter) {
+  rvn_set_pardiso_pivot(&my_pivot);
+  void* pt[64] = {};
+  int64_t mtype = 11, iparm[64] = {};
+  pardisoinit(pt, &mtype, iparm);
+  int64_t ia[] = {1, 2}, ja[] = {1}, n = 1, one = 1, zero = 0, phase = 13, error = 0;
+  double a[] = {2}, b[] = {4}, x[1];
+  pardiso(pt, &one, &one, &mtype, &phase, &n, a, ia, ja, &zero, &one, iparm, &zero, b, x, &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_DOUBLE_EQ(x[0], 2.0);
+  double aii = 1e-30, bii = 0, eps = 1e-8;
+  EXPECT_EQ(cdecl_pardiso_pivot(&aii, &bii, &eps), 7);
+  EXPECT_EQ(g_pivot_calls, 1);
+  EXPECT_EQ(bii, 42.0);
+  rvn_set_pardiso_pivot(nullptr);
+  EXPECT_EQ(cdecl_pardiso_pivot(&aii, &bii, &eps), 0);  // the default again
+  EXPECT_EQ(bii, eps);
+  phase = -1;
+  pardiso(pt, &one, &one, &mtype, &phase, &n, a, ia, ja, &zero, &one, iparm, &zero, b, x, &error);
 }
 
 }  // namespace
