@@ -8,7 +8,10 @@
 #include <complex>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "rvn/core/service.h"
 #include "rvn_service.h"
@@ -864,6 +867,108 @@ TEST(DirectSolver, PivotRoutineKeptApartFromTheAdapter) {
   EXPECT_EQ(bii, eps);
   phase = -1;
   pardiso(pt, &one, &one, &mtype, &phase, &n, a, ia, ja, &zero, &one, iparm, &zero, b, x, &error);
+}
+
+// A factored handle kept in a directory, released, taken back and used
+// to solve; the file removed; a missing one is an error.
+TEST(DirectSolver, HandleStoreRestoreDelete) {
+  char dir[] = "/tmp/rvn_solvers_handleXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const int64_t n = 20, mtype = 13;
+  Sparse s = make(n, Kind::Unsym, true, false, 3);
+  std::vector<double> a = pack<double>(s.a, true);
+  void* pt[64] = {};
+  int64_t iparm[64], one = 1, zero = 0, error = 0, phase = 12;
+  pardisoinit(pt, &mtype, iparm);
+  pardiso(pt, &one, &one, &mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &zero, &one, iparm, &zero, nullptr,
+          nullptr, &error);
+  ASSERT_EQ(error, 0);
+  pardiso_handle_store(pt, dir, &error);
+  ASSERT_EQ(error, 0);
+  phase = -1;
+  pardiso(pt, &one, &one, &mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &zero, &one, iparm, &zero, nullptr,
+          nullptr, &error);
+  ASSERT_EQ(pt[0], nullptr);
+  PARDISO_HANDLE_RESTORE_64_(pt, dir, &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_NE(pt[0], nullptr);
+  std::vector<cd> b = rhs(n, 1, true, 8);
+  std::vector<double> bb = pack<double>(b, true), xx(bb.size());
+  phase = 33;
+  pardiso(pt, &one, &one, &mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &zero, &one, iparm, &zero, bb.data(),
+          xx.data(), &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_LT(residual(s, unpack(xx, true), b, 1), 1e-10);
+  phase = -1;
+  pardiso(pt, &one, &one, &mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &zero, &one, iparm, &zero, nullptr,
+          nullptr, &error);
+  pardiso_handle_delete(dir, &error);
+  EXPECT_EQ(error, 0);
+  pardiso_handle_delete(dir, &error);
+  EXPECT_EQ(error, -10);
+  pardiso_handle_restore(pt, dir, &error);
+  EXPECT_EQ(error, -10);
+  rmdir(dir);
+}
+
+// Entries this core does not compute answer their error value.
+TEST(DirectSolver, NotComputedAnswersTheErrorValue) {
+  void* pt[64] = {};
+  int64_t error = 0, one = 1, iparm[64] = {}, ia[2] = {1, 2}, ja[1] = {1};
+  double v[2] = {0, 0}, w[2] = {0, 0};
+  pardiso_export(pt, v, ia, ja, &one, iparm, &error);
+  EXPECT_EQ(error, -5);
+  error = 0;
+  EXPECT_EQ(pardiso_getdiag_d(pt, v, w, &one, &error), -5);
+  EXPECT_EQ(error, -5);
+  error = 0;
+  int64_t mtype = 11, phase = 13;
+  int32_t comm = 0;
+  cluster_sparse_solver_d_2d(pt, &one, &one, &mtype, &phase, &one, v, ia, ja, &one, &one, iparm, &one, v, w, &comm,
+                             &error);
+  EXPECT_EQ(error, -5);
+}
+
+// The environment strings, the checker and the string conversion.
+TEST(Auxiliary, EnvironmentCheckerAndStrings) {
+  void* pt[64] = {};
+  int64_t option = 1, bad_option = 9;
+  EXPECT_EQ(pardiso_setenv(pt, &option, "/tmp/ooc"), 0);
+  char got[64] = {};
+  EXPECT_EQ(pardiso_getenv(pt, &option, got), 0);
+  EXPECT_STREQ(got, "/tmp/ooc");
+  EXPECT_EQ(pardiso_setenv_f(pt, &option, "/tmp/f    ", 10), 0);
+  char padded[12];
+  EXPECT_EQ(pardiso_getenv_f(pt, &option, padded, 12), 0);
+  EXPECT_EQ(std::string(padded, 12), "/tmp/f      ");
+  EXPECT_EQ(pardiso_getenv(pt, &bad_option, got), -1);
+
+  int64_t ia[] = {1, 3, 4, 6}, ja[] = {1, 3, 2, 2, 3};
+  rvn_sparse_checker h;
+  sparse_matrix_checker_init(&h);
+  h.n = 3;
+  h.csr_ia = ia;
+  h.csr_ja = ja;
+  EXPECT_EQ(sparse_matrix_checker(&h), RVN_CHECKER_SUCCESS);
+  h.matrix_structure = RVN_CHECKER_UPPER;
+  EXPECT_EQ(sparse_matrix_checker(&h), RVN_CHECKER_NONTRIANGULAR);
+  EXPECT_EQ(h.check_result[0], 3);  // the row, as the caller counts
+  h.matrix_structure = RVN_CHECKER_GENERAL;
+  int64_t unsorted[] = {3, 1, 2, 2, 3}, out_of_range[] = {1, 4, 2, 2, 3}, bad_ia[] = {1, 3, 2, 6};
+  h.csr_ja = unsorted;
+  EXPECT_EQ(sparse_matrix_checker(&h), RVN_CHECKER_NONORDERED);
+  h.csr_ja = out_of_range;
+  EXPECT_EQ(sparse_matrix_checker(&h), RVN_CHECKER_OUT_OF_RANGE);
+  h.csr_ja = ja;
+  h.csr_ia = bad_ia;
+  EXPECT_EQ(sparse_matrix_checker(&h), RVN_CHECKER_NON_MONOTONIC);
+
+  char dest[8];
+  int64_t room = 7;
+  rvn_cvt_to_null_terminated_str(dest, &room, "abc   ", 6);
+  EXPECT_STREQ(dest, "abc");
+  rvn_cvt_to_null_terminated_str(dest, &room, "abcdefghij", 10);
+  EXPECT_STREQ(dest, "abcdefg");
 }
 
 }  // namespace

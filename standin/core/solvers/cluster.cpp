@@ -301,3 +301,20 @@ RVT_CLUSTER(cluster_sparse_solver_s, 2, 1)
 RVT_CLUSTER(cluster_sparse_solver_s_64, 2, 1)
 RVT_CLUSTER(cluster_sparse_solver_sc, 2, 2)
 RVT_CLUSTER(cluster_sparse_solver_sc_64, 2, 2)
+
+// The two-dimensional forms are not computed by this core.
+#define RVT_CLUSTER_2D(l)                                                                                 \
+  RVN_CORE_EXPORT void rvn_pds_##l(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, \
+                                   const rvn_int*, const void*, const rvn_int*, const rvn_int*, rvn_int*,  \
+                                   const rvn_int*, rvn_int*, const rvn_int*, void*, void*, const int32_t*, \
+                                   rvn_int* error) {                                                     \
+    if (error) *error = kNotComputed;                                                                      \
+  }
+RVT_CLUSTER_2D(cluster_sparse_solver_d_2d)
+RVT_CLUSTER_2D(cluster_sparse_solver_d_64_2d)
+RVT_CLUSTER_2D(cluster_sparse_solver_dc_2d)
+RVT_CLUSTER_2D(cluster_sparse_solver_dc_64_2d)
+RVT_CLUSTER_2D(cluster_sparse_solver_s_2d)
+RVT_CLUSTER_2D(cluster_sparse_solver_s_64_2d)
+RVT_CLUSTER_2D(cluster_sparse_solver_sc_2d)
+RVT_CLUSTER_2D(cluster_sparse_solver_sc_64_2d)

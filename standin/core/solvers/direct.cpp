@@ -5,6 +5,8 @@
 #include "solvers/direct.hpp"
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -34,6 +36,7 @@ struct State {
   Csr pattern;
   bool analysed = false;
   std::vector<std::unique_ptr<SparseLU>> factors;  // one per matrix number
+  std::vector<Csr> matrices;                        // what each was factored from
 };
 
 State* state_of(void** pt) { return static_cast<State*>(pt[0]); }
@@ -113,6 +116,8 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     st->base = base;
     st->factors.clear();
     st->factors.resize(maxfct);
+    st->matrices.clear();
+    st->matrices.resize(maxfct);
     st->analysed = false;
     if (!build_full(n, ia, ja, nullptr, cplx, single, base, symmetry(mtype), st->pattern)) {
       *error = kInconsistent;
@@ -146,6 +151,7 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
       return;
     }
     int rc = lu->factor(m);
+    st->matrices[mnum - 1] = m;
     if (rc != 0) {
       *error = rc > 0 ? kZeroPivot : kNoMemory;
       return;
@@ -199,6 +205,112 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
   }
 }
 
+// The handle's state in a file of the directory: the matrix type, the
+// pattern and every factored matrix; a restore factors them again.
+namespace {
+constexpr uint64_t kMagic = 0x31646e6168737670ULL;
+std::string handle_file(const char* dirname) {
+  std::string dir = dirname && *dirname ? dirname : ".";
+  return dir + "/rvn_direct_handle.bin";
+}
+template <class T>
+void put(std::FILE* f, const std::vector<T>& v, bool& ok) {
+  uint64_t n = v.size();
+  ok = ok && std::fwrite(&n, sizeof n, 1, f) == 1 && (n == 0 || std::fwrite(v.data(), sizeof(T), n, f) == n);
+}
+template <class T>
+void get(std::FILE* f, std::vector<T>& v, bool& ok) {
+  uint64_t n = 0;
+  ok = ok && std::fread(&n, sizeof n, 1, f) == 1 && n < (uint64_t{1} << 40);
+  if (!ok) return;
+  v.resize(n);
+  ok = n == 0 || std::fread(v.data(), sizeof(T), n, f) == n;
+}
+}  // namespace
+
+void handle_store(void** pt, const char* dirname, int64_t* error) {
+  if (!error) return;
+  State* st = pt ? state_of(pt) : nullptr;
+  if (!st || !st->analysed) {
+    *error = kInconsistent;
+    return;
+  }
+  std::FILE* f = std::fopen(handle_file(dirname).c_str(), "wb");
+  if (!f) {
+    *error = -10;
+    return;
+  }
+  int64_t head[6] = {static_cast<int64_t>(kMagic), st->mtype, st->n, st->maxfct, st->single, st->base};
+  bool ok = std::fwrite(head, sizeof head, 1, f) == 1;
+  put(f, st->pattern.ptr, ok);
+  put(f, st->pattern.idx, ok);
+  for (int64_t k = 0; k < st->maxfct; ++k) {
+    const bool have = st->factors[k] && st->factors[k]->factored();
+    std::vector<double> none;
+    put(f, have ? st->matrices[k].val : none, ok);
+  }
+  ok = std::fclose(f) == 0 && ok;
+  *error = ok ? 0 : -11;
+}
+
+void handle_restore(void** pt, const char* dirname, int64_t* error) {
+  if (!error) return;
+  if (!pt) {
+    *error = kInconsistent;
+    return;
+  }
+  std::FILE* f = std::fopen(handle_file(dirname).c_str(), "rb");
+  if (!f) {
+    *error = -10;
+    return;
+  }
+  auto st = std::make_unique<State>();
+  int64_t head[6];
+  bool ok = std::fread(head, sizeof head, 1, f) == 1 && static_cast<uint64_t>(head[0]) == kMagic && head[2] > 0 &&
+            head[3] > 0 && head[3] < (int64_t{1} << 20);
+  if (ok) {
+    st->mtype = head[1];
+    st->n = head[2];
+    st->maxfct = head[3];
+    st->single = head[4] != 0;
+    st->base = static_cast<int>(head[5]);
+    st->pattern.n = st->n;
+    st->pattern.complex = complex_type(st->mtype);
+    get(f, st->pattern.ptr, ok);
+    get(f, st->pattern.idx, ok);
+    ok = ok && st->pattern.ptr.size() == static_cast<size_t>(st->n) + 1;
+    st->factors.resize(st->maxfct);
+    st->matrices.resize(st->maxfct);
+    for (int64_t k = 0; ok && k < st->maxfct; ++k) {
+      Csr& m = st->matrices[k];
+      get(f, m.val, ok);
+      if (!ok || m.val.empty()) continue;
+      m.n = st->n;
+      m.complex = st->pattern.complex;
+      m.ptr = st->pattern.ptr;
+      m.idx = st->pattern.idx;
+      ok = m.val.size() == m.idx.size() * (m.complex ? 2 : 1);
+      if (!ok) break;
+      st->factors[k] = std::make_unique<SparseLU>();
+      ok = st->factors[k]->analyze(m) && st->factors[k]->factor(m) == 0;
+    }
+  }
+  std::fclose(f);
+  if (!ok) {
+    *error = -11;
+    return;
+  }
+  st->analysed = true;
+  delete state_of(pt);
+  pt[0] = st.release();
+  *error = 0;
+}
+
+void handle_delete(const char* dirname, int64_t* error) {
+  if (!error) return;
+  *error = std::remove(handle_file(dirname).c_str()) == 0 ? 0 : -10;
+}
+
 }  // namespace rvn::standin::solvers
 
 using rvn::standin::solvers::Field;
@@ -244,4 +356,23 @@ RVT_PDS_2D(pardiso_sc_64_2d)
 RVN_CORE_EXPORT void rvn_pds_pardisoinit(void** pt, const rvn_int* mtype, rvn_int* iparm) {
   if (pt) std::memset(pt, 0, 64 * sizeof(void*));
   if (mtype && iparm) rvn::standin::solvers::pardiso_defaults(*mtype, iparm);
+}
+
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_store(void** pt, const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_store(pt, dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_store_64(void** pt, const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_store(pt, dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_restore(void** pt, const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_restore(pt, dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_restore_64(void** pt, const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_restore(pt, dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_delete(const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_delete(dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_delete_64(const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_delete(dir, error);
 }

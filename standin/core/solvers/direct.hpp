@@ -17,6 +17,11 @@ void pardiso_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
                  const int64_t* nrhs, int64_t* iparm, const int64_t* msglvl, void* b, void* x, int64_t* error,
                  Prec prec, Field field);
 
+// The handle's state kept in, taken from and removed from a directory.
+void handle_store(void** pt, const char* dirname, int64_t* error);
+void handle_restore(void** pt, const char* dirname, int64_t* error);
+void handle_delete(const char* dirname, int64_t* error);
+
 // Default control values for a matrix type (64 entries).
 void pardiso_defaults(int64_t mtype, int64_t* iparm);
 
