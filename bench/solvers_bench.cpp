@@ -1,9 +1,10 @@
-// Factor and solve of the 2-D Laplacian (5-point, m by m grid) through the
+// Factor and solve of the 2-D Laplacian (5-point, m by m grid): the
 // direct solver's exported entry (analysis, factorisation and solve in one
-// call, then release) against the same work done with KLU called
-// directly, as the core does it: the CSR read as the transpose's columns,
-// analysis, factorisation, transposed solve. n = 10^4 always; n = 10^6
-// with RVN_BENCH_LARGE set.
+// call, then release) against its core entry called directly, which is
+// what the layer adds; and the core entry against KLU called directly as
+// the core uses it (the CSR read as the transpose's columns, analysis,
+// factorisation, transposed solve), which is what the stand-in's own
+// bookkeeping adds. n = 10^4 always; n = 10^6 with RVN_BENCH_LARGE set.
 #include <benchmark/benchmark.h>
 #include <suitesparse/klu.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench/paired_timing.hpp"
+#include "rvn/core/solvers.h"
 #include "rvn_solvers.h"
 
 namespace {
@@ -42,15 +44,19 @@ struct Laplacian {
   }
 };
 
-void through_layer(Laplacian& L, std::vector<double>& x) {
+using Entry = void (*)(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*,
+                       const void*, const rvn_int*, const rvn_int*, rvn_int*, const rvn_int*, rvn_int*,
+                       const rvn_int*, void*, void*, rvn_int*);
+
+void solve_with(Entry entry, Laplacian& L, std::vector<double>& x) {
   void* pt[64] = {};
   int64_t iparm[64], mtype = 11, one = 1, zero = 0, error = 0, phase = 13;
   pardisoinit(pt, &mtype, iparm);
-  pardiso(pt, &one, &one, &mtype, &phase, &L.n, L.a.data(), L.ia.data(), L.ja.data(), &zero, &one, iparm, &zero,
-          L.b.data(), x.data(), &error);
+  entry(pt, &one, &one, &mtype, &phase, &L.n, L.a.data(), L.ia.data(), L.ja.data(), &zero, &one, iparm, &zero,
+        L.b.data(), x.data(), &error);
   phase = -1;
-  pardiso(pt, &one, &one, &mtype, &phase, &L.n, L.a.data(), L.ia.data(), L.ja.data(), &zero, &one, iparm, &zero,
-          L.b.data(), x.data(), &error);
+  entry(pt, &one, &one, &mtype, &phase, &L.n, L.a.data(), L.ia.data(), L.ja.data(), &zero, &one, iparm, &zero,
+        L.b.data(), x.data(), &error);
   if (error != 0) std::abort();
 }
 
@@ -67,18 +73,28 @@ void with_klu(Laplacian& L, std::vector<double>& x) {
   klu_l_free_symbolic(&s, &common);
 }
 
-void BM_laplacian(benchmark::State& state) {
+// kernel_ns: the core entry; layer_ns: the exported name.
+void BM_layer_vs_core(benchmark::State& state) {
   Laplacian L(state.range(0));
   std::vector<double> x1(L.n), x2(L.n);
-  paired_timing(state, [&] { with_klu(L, x1); }, [&] { through_layer(L, x2); });
+  paired_timing(state, [&] { solve_with(&rvn_pds_pardiso, L, x1); }, [&] { solve_with(&pardiso, L, x2); });
 }
-BENCHMARK(BM_laplacian)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// kernel_ns: KLU directly; layer_ns: the core entry.
+void BM_core_vs_klu(benchmark::State& state) {
+  Laplacian L(state.range(0));
+  std::vector<double> x1(L.n), x2(L.n);
+  paired_timing(state, [&] { with_klu(L, x1); }, [&] { solve_with(&rvn_pds_pardiso, L, x2); });
+}
+BENCHMARK(BM_layer_vs_core)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_core_vs_klu)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Large {
   Large() {
-    if (std::getenv("RVN_BENCH_LARGE"))
-      benchmark::RegisterBenchmark("BM_laplacian_large", BM_laplacian)->Arg(1000)->Unit(benchmark::kMillisecond)
-          ->UseRealTime()->Iterations(2);
+    if (!std::getenv("RVN_BENCH_LARGE")) return;
+    benchmark::RegisterBenchmark("BM_layer_vs_core_large", BM_layer_vs_core)
+        ->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+    benchmark::RegisterBenchmark("BM_core_vs_klu_large", BM_core_vs_klu)
+        ->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
   }
 } large;
 

@@ -20,6 +20,31 @@ bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, 
     if (!a) return 0.0;
     return single ? static_cast<const float*>(a)[w * k + part] : static_cast<const double*>(a)[w * k + part];
   };
+  // Rows already ascending, nothing mirrored: taken as they are.
+  if (sym == Sym::None) {
+    bool sorted = true;
+    for (int64_t i = 0; i < n && sorted; ++i)
+      for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k) {
+        const int64_t j = ja[k] - base;
+        if (j < 0 || j >= n) return false;
+        if (k > ia[i] - base && j <= ja[k - 1] - base) {
+          sorted = false;
+          break;
+        }
+      }
+    if (sorted) {
+      out.n = n;
+      out.complex = complex;
+      out.ptr.resize(n + 1);
+      out.idx.resize(nnz);
+      for (int64_t i = 0; i <= n; ++i) out.ptr[i] = ia[i] - base;
+      for (int64_t k = 0; k < nnz; ++k) out.idx[k] = ja[k] - base;
+      out.val.resize(w * nnz);
+      for (int64_t k = 0; k < nnz; ++k)
+        for (int part = 0; part < w; ++part) out.val[w * k + part] = value(k, part);
+      return true;
+    }
+  }
   // Triplets (row, column, position in the input, conjugate).
   struct T { int64_t r, c, k; bool conj; };
   std::vector<T> t;
