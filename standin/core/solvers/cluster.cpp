@@ -52,10 +52,9 @@ const Mumps* mumps() {
   return m.dmumps && m.zmumps && m.comm_rank && m.comm_f2c ? &m : nullptr;
 }
 
-bool complex_type(int64_t t) { return t == 3 || t == 4 || t == -4 || t == 6 || t == 13; }
-bool known_type(int64_t t) {
-  return t == 1 || t == 2 || t == -2 || t == 11 || t == 3 || t == 4 || t == -4 || t == 6 || t == 13;
-}
+using rvn::standin::solvers::complex_type;
+using rvn::standin::solvers::known_type;
+using rvn::standin::solvers::steps_of;
 
 struct Cluster {
   bool complex = false, single = false, analysed = false, factored = false;
@@ -81,6 +80,15 @@ void run_job(const Mumps* m, Cluster* c, int job) {
     m->dmumps(&c->d);
   }
 }
+// Ends the instance behind the handle, on every rank.
+void release(const Mumps* m, void** pt) {
+  if (auto* c = static_cast<Cluster*>(pt[0])) {
+    run_job(m, c, -2);
+    delete c;
+    pt[0] = nullptr;
+  }
+}
+
 int infog1(const Cluster* c) { return c->complex ? c->z.infog[0] : c->d.infog[0]; }
 
 int64_t from_mumps(int e) {
@@ -149,18 +157,12 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
     return;
   }
   if (phase == -1) {
-    if (c) {
-      run_job(m, c, -2);
-      delete c;
-      pt[0] = nullptr;
-    }
+    release(m, pt);
     return;
   }
   if (phase == 0) return;
-  const bool analysis = phase == 11 || phase == 12 || phase == 13;
-  const bool factor = phase == 12 || phase == 13 || phase == 22 || phase == 23;
-  const bool solve = phase == 13 || phase == 23 || phase == 33;
-  if (!analysis && !factor && !solve) {
+  const auto [analysis, factor, solve] = steps_of(phase);
+  if (!steps_of(phase).any()) {
     *error = kInconsistent;
     return;
   }
@@ -175,11 +177,7 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
   const bool defaults = iparm[0] == 0;
   const int base = (!defaults && iparm[34] != 0) ? 0 : 1;
   if (analysis) {
-    if (c) {
-      run_job(m, c, -2);
-      delete c;
-      pt[0] = nullptr;
-    }
+    release(m, pt);
     c = new (std::nothrow) Cluster;
     if (!c) {
       *error = kNoMemory;

@@ -19,10 +19,6 @@
 namespace rvn::standin::solvers {
 namespace {
 
-bool complex_type(int64_t t) { return t == 3 || t == 4 || t == -4 || t == 6 || t == 13; }
-bool known_type(int64_t t) {
-  return t == 1 || t == 2 || t == -2 || t == 11 || t == 3 || t == 4 || t == -4 || t == 6 || t == 13;
-}
 Sym symmetry(int64_t t) {
   if (t == 2 || t == -2 || t == 6) return Sym::Symmetric;
   if (t == 4 || t == -4) return Sym::Hermitian;
@@ -78,10 +74,8 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     if (st && mnum >= 1 && mnum <= st->maxfct && st->factors[mnum - 1]) st->factors[mnum - 1]->release_factor();
     return;
   }
-  const bool analysis = phase == 11 || phase == 12 || phase == 13;
-  const bool factor = phase == 12 || phase == 13 || phase == 22 || phase == 23;
-  const bool solve = phase == 13 || phase == 23 || phase == 33;
-  if (!analysis && !factor && !solve) {
+  const auto [analysis, factor, solve] = steps_of(phase);
+  if (!steps_of(phase).any()) {
     // The separate forward, diagonal and backward steps are not computed.
     *error = (phase == 331 || phase == 332 || phase == 333) ? kNotComputed : kInconsistent;
     return;

@@ -9,6 +9,22 @@ enum class Prec { FromIparm, Double, Single };
 // Element kind as the letter group fixes it, or from the matrix type.
 enum class Field { FromType, Real, Complex };
 
+// Matrix types: real 1, 2, -2, 11; complex 3, 4, -4, 6, 13.
+inline bool complex_type(int64_t t) { return t == 3 || t == 4 || t == -4 || t == 6 || t == 13; }
+inline bool known_type(int64_t t) {
+  return t == 1 || t == 2 || t == -2 || t == 11 || t == 3 || t == 4 || t == -4 || t == 6 || t == 13;
+}
+
+// The steps a phase value asks for.
+struct Steps {
+  bool analysis, factor, solve;
+  bool any() const { return analysis || factor || solve; }
+};
+inline Steps steps_of(int64_t phase) {
+  return {phase == 11 || phase == 12 || phase == 13, phase == 12 || phase == 13 || phase == 22 || phase == 23,
+          phase == 13 || phase == 23 || phase == 33};
+}
+
 // Error values of the direct solver.
 constexpr int64_t kInconsistent = -1, kNoMemory = -2, kReorder = -3, kZeroPivot = -4, kNotComputed = -5;
 

@@ -15,7 +15,6 @@ namespace {
 // Request codes.
 constexpr rvn_int kDone = 0, kMultiply = 1, kUserTest = 2, kPrecondition = 3, kZeroNormTest = 4;
 constexpr rvn_int kMaxIterations = -1, kBreakdown = -2, kBadNorm = -10, kCheckFailed = -1100;
-constexpr rvn_int kNotComputed = -10000;
 
 double dot(rvn_int n, const double* a, const double* b) {
   double s = 0;
@@ -41,22 +40,34 @@ void cg_defaults(rvn_int n, rvn_int* ipar, double* dpar) {
   dpar[0] = 1e-6;
 }
 
+// The defaults of a solver's parameters, or false when the call cannot
+// hold them.
+bool init_params(const rvn_int* n, rvn_int* rci, rvn_int* ipar, double* dpar) {
+  if (!n || !rci || !ipar || !dpar || *n <= 0) {
+    if (rci) *rci = kCheckFailed;
+    return false;
+  }
+  cg_defaults(*n, ipar, dpar);
+  *rci = kDone;
+  return true;
+}
+
+// The check of the parameters every solver shares.
+bool params_ok(const rvn_int* n, const rvn_int* ipar, const double* dpar) {
+  return n && ipar && dpar && ipar[0] == *n && ipar[4] >= 1 && dpar[0] >= 0 && dpar[1] >= 0;
+}
+
 }  // namespace
 
 RVN_CORE_EXPORT void rvn_iss_dcg_init(const rvn_int* n, double* x, double* b, rvn_int* rci, rvn_int* ipar,
                                       double* dpar, double* tmp) {
-  if (!n || !rci || !ipar || !dpar || *n <= 0) {
-    if (rci) *rci = -10000;
-    return;
-  }
-  cg_defaults(*n, ipar, dpar);
-  *rci = kDone;
+  init_params(n, rci, ipar, dpar);
 }
 
 RVN_CORE_EXPORT void rvn_iss_dcg_check(const rvn_int* n, double* x, double* b, rvn_int* rci, rvn_int* ipar,
                                        double* dpar, double* tmp) {
   if (!rci) return;
-  *rci = (!n || !ipar || !dpar || ipar[0] != *n || ipar[4] < 1 || dpar[0] < 0 || dpar[1] < 0) ? kCheckFailed : kDone;
+  *rci = params_ok(n, ipar, dpar) ? kDone : kCheckFailed;
 }
 
 namespace {
@@ -183,23 +194,20 @@ RVN_CORE_EXPORT void rvn_iss_dcsrilu0(const rvn_int* np, const double* a, const 
 RVN_CORE_EXPORT void rvn_iss_dcgmrhs_init(const rvn_int* n, double* x, const rvn_int* nrhs, double* b,
                                           const rvn_int* method, rvn_int* rci, rvn_int* ipar, double* dpar,
                                           double* tmp) {
-  if (!n || !nrhs || !rci || !ipar || !dpar || *n <= 0 || *nrhs <= 0 || (method && *method != 1)) {
+  if (!nrhs || *nrhs <= 0 || (method && *method != 1)) {
     if (rci) *rci = kCheckFailed;
     return;
   }
-  cg_defaults(*n, ipar, dpar);
+  if (!init_params(n, rci, ipar, dpar)) return;
   for (rvn_int k = 0; k < *nrhs; ++k) ipar[128 + k] = 0;
   ipar[2] = 1;
   ipar[13] = 1;
-  *rci = kDone;
 }
 
 RVN_CORE_EXPORT void rvn_iss_dcgmrhs_check(const rvn_int* n, double* x, const rvn_int* nrhs, double* b, rvn_int* rci,
                                            rvn_int* ipar, double* dpar, double* tmp) {
   if (!rci) return;
-  *rci = (!n || !nrhs || !ipar || !dpar || ipar[0] != *n || *nrhs <= 0 || ipar[4] < 1 || dpar[0] < 0 || dpar[1] < 0)
-             ? kCheckFailed
-             : kDone;
+  *rci = (params_ok(n, ipar, dpar) && nrhs && *nrhs > 0) ? kDone : kCheckFailed;
 }
 
 RVN_CORE_EXPORT void rvn_iss_dcgmrhs(const rvn_int* np, double* x, const rvn_int* nrhs, double* b, rvn_int* rci,
@@ -268,22 +276,15 @@ struct Gmres {
 
 RVN_CORE_EXPORT void rvn_iss_dfgmres_init(const rvn_int* n, double* x, double* b, rvn_int* rci, rvn_int* ipar,
                                           double* dpar, double* tmp) {
-  if (!n || !rci || !ipar || !dpar || *n <= 0) {
-    if (rci) *rci = kCheckFailed;
-    return;
-  }
-  cg_defaults(*n, ipar, dpar);
+  if (!init_params(n, rci, ipar, dpar)) return;
   ipar[14] = std::min<rvn_int>(150, *n);
   dpar[7] = 1e-12;
-  *rci = kDone;
 }
 
 RVN_CORE_EXPORT void rvn_iss_dfgmres_check(const rvn_int* n, double* x, double* b, rvn_int* rci, rvn_int* ipar,
                                            double* dpar, double* tmp) {
   if (!rci) return;
-  *rci = (!n || !ipar || !dpar || ipar[0] != *n || ipar[4] < 1 || ipar[14] < 1 || dpar[0] < 0 || dpar[1] < 0)
-             ? kCheckFailed
-             : kDone;
+  *rci = (params_ok(n, ipar, dpar) && ipar[14] >= 1) ? kDone : kCheckFailed;
 }
 
 RVN_CORE_EXPORT void rvn_iss_dfgmres(const rvn_int* np, double* x, double* b, rvn_int* rci, rvn_int* ipar,

@@ -87,12 +87,17 @@ bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, 
 SparseLU::SparseLU() : common_(new klu_l_common) { klu_l_defaults(COMMON); }
 
 SparseLU::~SparseLU() {
+  release_analysis();
+  delete COMMON;
+}
+
+void SparseLU::release_analysis() {
   release_factor();
   if (symbolic_) {
     auto s = SYMBOLIC;
     klu_l_free_symbolic(&s, COMMON);
+    symbolic_ = nullptr;
   }
-  delete COMMON;
 }
 
 void SparseLU::release_factor() {
@@ -104,11 +109,7 @@ void SparseLU::release_factor() {
 }
 
 bool SparseLU::analyze(const Csr& m) {
-  release_factor();
-  if (symbolic_) {
-    auto s = SYMBOLIC;
-    klu_l_free_symbolic(&s, COMMON);
-  }
+  release_analysis();
   auto* p = const_cast<SuiteSparse_long*>(reinterpret_cast<const SuiteSparse_long*>(m.ptr.data()));
   auto* i = const_cast<SuiteSparse_long*>(reinterpret_cast<const SuiteSparse_long*>(m.idx.data()));
   symbolic_ = klu_l_analyze(m.n, p, i, COMMON);

@@ -39,6 +39,7 @@ class SparseLU {
   bool analyzed() const { return symbolic_ != nullptr; }
   bool factored() const { return numeric_ != nullptr; }
   void release_factor();
+  void release_analysis();  // and the factor
   int64_t factor_nonzeros() const;
   const int64_t* column_order() const;  // the fill-reducing order, 0-based
   double flops() const;
