@@ -354,6 +354,12 @@ void ilu_solve(const std::vector<int64_t>& ia, const std::vector<int64_t>& ja, c
   }
 }
 
+double max_diff(const std::vector<double>& x, const std::vector<double>& y) {
+  double d = 0;
+  for (size_t i = 0; i < x.size(); ++i) d = std::max(d, std::fabs(x[i] - y[i]));
+  return d;
+}
+
 TEST(Iterative, ConjugateGradientsWithAndWithoutIlu0) {
   const int64_t m = 12, n = m * m;
   std::vector<int64_t> ia, ja;
@@ -393,9 +399,7 @@ TEST(Iterative, ConjugateGradientsWithAndWithoutIlu0) {
     ASSERT_EQ(rci, 0);
     dcg_get(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data(), &iters);
     EXPECT_GT(iters, 0);
-    double err = 0;
-    for (int64_t i = 0; i < n; ++i) err = std::max(err, std::fabs(x[i] - want[i]));
-    EXPECT_LT(err, 1e-8);
+    EXPECT_LT(max_diff(x, want), 1e-8);
   }
 }
 
@@ -491,9 +495,7 @@ TEST(Iterative, FgmresWithAndWithoutIlut) {
     ipar[12] = 0;
     dfgmres_get_(&n, x.data(), b.data(), &rci, ipar, dpar, tmp.data(), &iters);
     EXPECT_GT(iters, 0);
-    double err = 0;
-    for (int64_t i = 0; i < n; ++i) err = std::max(err, std::fabs(x[i] - want[i]));
-    EXPECT_LT(err, 1e-8);
+    EXPECT_LT(max_diff(x, want), 1e-8);
   }
 }
 
