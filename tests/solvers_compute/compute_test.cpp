@@ -965,12 +965,16 @@ TEST(Auxiliary, EnvironmentCheckerAndStrings) {
   h.csr_ia = bad_ia;
   EXPECT_EQ(sparse_matrix_checker(&h), RVN_CHECKER_NON_MONOTONIC);
 
-  char dest[8];
-  int64_t room = 7;
+  // The destination's length is its size: the copy is cut to fit with its
+  // terminator, and the byte after it is never written.
+  char dest[9];
+  dest[8] = 'Z';
+  int64_t room = 8;
   rvn_cvt_to_null_terminated_str(dest, &room, "abc   ", 6);
   EXPECT_STREQ(dest, "abc");
   rvn_cvt_to_null_terminated_str(dest, &room, "abcdefghij", 10);
   EXPECT_STREQ(dest, "abcdefg");
+  EXPECT_EQ(dest[8], 'Z');
 }
 
 }  // namespace

@@ -101,15 +101,16 @@ RVN_CORE_EXPORT rvn_int rvn_pds_sparse_matrix_checker(void* handle) {
   return RVN_CHECKER_SUCCESS;
 }
 
-// Copies a blank-padded string of src_len characters into dest (room for
-// *dest_len characters and the terminator), trailing blanks dropped.
+// Copies a blank-padded string of src_len characters into dest, a buffer
+// of *dest_len bytes, trailing blanks dropped, cut to fit with its
+// terminator.
 RVN_CORE_EXPORT void rvn_pds_rvn_cvt_to_null_terminated_str(char* dest, const rvn_int* dest_len, const char* src,
                                                             rvn_int src_len) {
-  if (!dest || !dest_len || *dest_len < 0) return;
+  if (!dest || !dest_len || *dest_len < 1) return;
   rvn_int n = src ? src_len : 0;
   if (n < 0) n = 0;
   while (n > 0 && src[n - 1] == ' ') --n;
-  if (n > *dest_len) n = *dest_len;
+  if (n > *dest_len - 1) n = *dest_len - 1;
   if (n > 0) std::memcpy(dest, src, static_cast<size_t>(n));
   dest[n] = '\0';
 }
