@@ -382,6 +382,15 @@ RVN_CORE_EXPORT rvn_exit_handler_fn rvn_serv_set_exit_handler(rvn_exit_handler_f
   return g_exit_handler.exchange(fn);
 }
 
+// A solver's progress report, through the adapter the layer installed (the
+// default routine when none is); nonzero asks the solver to stop.
+extern "C" __attribute__((visibility("hidden"))) int rvn_standin_progress(rvn_int step, const char* stage) {
+  const rvn_int thread = 0;
+  rvn_progress_fn adapter = g_progress_adapter.load(std::memory_order_relaxed);
+  const int32_t len = static_cast<int32_t>(std::strlen(stage));
+  return (adapter ? adapter : &rvn_serv_default_progress)(&thread, &step, stage, len);
+}
+
 // Argument errors that OpenBLAS finds reach the adapter the layer installed.
 extern "C" __attribute__((visibility("hidden"))) void xerbla_(const char* name, const rvn_int* info, int64_t len) {
   int32_t n = static_cast<int32_t>(len);

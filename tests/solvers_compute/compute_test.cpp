@@ -977,4 +977,37 @@ TEST(Auxiliary, EnvironmentCheckerAndStrings) {
   EXPECT_EQ(dest[8], 'Z');
 }
 
+// The factorisation reports its progress through the progress chain; a
+// routine that asks it to stop ends it with the interruption error.
+std::vector<std::string> g_stages;
+int g_stop_at = -1;
+extern "C" int my_progress(const int64_t* thread, const int64_t* step, const char* stage, int32_t len) {
+  g_stages.push_back(std::string(stage, len) + ":" + std::to_string(*step));
+  return *step == g_stop_at ? 1 : 0;
+}
+TEST(DirectSolver, ProgressReportsAndInterruption) {
+  rvn_set_progress(&my_progress);
+  const int64_t n = 10, mtype = 11;
+  Sparse s = make(n, Kind::Unsym, false, false, 4);
+  std::vector<double> a = pack<double>(s.a, false), b(n, 1.0), x(n);
+  for (int stop : {-1, 0, 100}) {
+    SCOPED_TRACE(stop);
+    g_stages.clear();
+    g_stop_at = stop;
+    void* pt[64] = {};
+    int64_t iparm[64], one = 1, zero = 0, error = 0, phase = 13;
+    pardisoinit(pt, &mtype, iparm);
+    pardiso(pt, &one, &one, &mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &zero, &one, iparm, &zero,
+            b.data(), x.data(), &error);
+    EXPECT_EQ(error, stop < 0 ? 0 : -13);
+    std::vector<std::string> want{"Factorization:0"};
+    if (stop != 0) want.push_back("Factorization:100");
+    EXPECT_EQ(g_stages, want);
+    phase = -1;
+    pardiso(pt, &one, &one, &mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &zero, &one, iparm, &zero,
+            b.data(), x.data(), &error);
+  }
+  rvn_set_progress(nullptr);
+}
+
 }  // namespace

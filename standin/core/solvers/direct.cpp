@@ -139,6 +139,10 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
       *error = kInconsistent;
       return;
     }
+    if (rvn_standin_progress(0, "Factorization") != 0) {
+      *error = kInterrupted;
+      return;
+    }
     if (!lu) lu = std::make_unique<SparseLU>();
     if (!lu->analyze(m)) {
       *error = kReorder;
@@ -148,6 +152,11 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     st->matrices[mnum - 1] = m;
     if (rc != 0) {
       *error = rc > 0 ? kZeroPivot : kNoMemory;
+      return;
+    }
+    if (rvn_standin_progress(100, "Factorization") != 0) {
+      lu->release_factor();
+      *error = kInterrupted;
       return;
     }
     iparm[17] = lu->factor_nonzeros();

@@ -25,8 +25,13 @@ inline Steps steps_of(int64_t phase) {
           phase == 13 || phase == 23 || phase == 33};
 }
 
+// Reports a solver's progress (step in percent) through the installed
+// progress adapter; nonzero asks it to stop.
+extern "C" int rvn_standin_progress(int64_t step, const char* stage);
+
 // Error values of the direct solver.
-constexpr int64_t kInconsistent = -1, kNoMemory = -2, kReorder = -3, kZeroPivot = -4, kNotComputed = -5;
+constexpr int64_t kInconsistent = -1, kNoMemory = -2, kReorder = -3, kZeroPivot = -4, kNotComputed = -5,
+                  kInterrupted = -13;
 
 void pardiso_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const int64_t* mtype, const int64_t* phase,
                  const int64_t* n, const void* a, const int64_t* ia, const int64_t* ja, int64_t* perm,
