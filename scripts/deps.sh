@@ -10,6 +10,8 @@ PKGS="$PKGS libsleef-dev"
 PKGS="$PKGS pkgconf"
 # The distributed-memory Fourier transforms: FFTW's MPI interface over Open MPI.
 PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
+# The sparse direct solvers (KLU and its ordering) and the cluster solver (MUMPS).
+PKGS="$PKGS libsuitesparse-dev libmumps-dev"
 missing=""
 for p in $PKGS; do
   # Installed, not merely known to dpkg (a removed package keeps a record).

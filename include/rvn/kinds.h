@@ -136,6 +136,12 @@
 /* Trigonometric-transform and Poisson-solver entries: every argument an
    address handed on untouched. */
 #define RVN_KIND_PDEA   (void *,                   'p', 0, ADDR,  SAME)
+/* Sparse solver entries: every argument a 64-bit address, handed on as
+   received; these add the types the other families lack. */
+#define RVN_KIND_HP    (void **,                   'p', 0, ADDR,  SAME)  /* handle or handle array */
+#define RVN_KIND_CH    (const char *,              'p', 0, ADDR,  SAME)  /* characters, no hidden length */
+#define RVN_KIND_CHW   (char *,                    'p', 0, ADDR,  SAME)
+#define RVN_KIND_FNA   (void *,                    'p', 0, ADDR,  SAME)  /* a routine of the caller */
 
 /* Facets of kind k. */
 #define RVN_KFACET_(i, k) RVN_KAPPLY_(RVN_PP_PICK_##i, RVN_KIND_##k)

@@ -56,6 +56,12 @@
 #define RVN_NAMES_PDE(V, ctx, l, U) V(l, ctx) V(U, ctx) V(l##_, ctx)
 /* Distributed-memory DFTI entries: five names at one address. */
 #define RVN_NAMES_CDFT(V, ctx, M, U, l) V(M, ctx) V(U, ctx) V(U##_, ctx) V(l, ctx) V(l##_, ctx)
+/* Sparse solver families: six names r, r__, R__, R_, R, r_ (direct
+   solver, its auxiliaries, the checker, DSS, the cluster solver), or three
+   names r, R, r_ (trust-region, Jacobian, iterative, preconditioner and
+   eigensolver entries). */
+#define RVN_NAMES_SOLVER6(V, ctx, l, U) V(l, ctx) V(l##__, ctx) V(U##__, ctx) V(U##_, ctx) V(U, ctx) V(l##_, ctx)
+#define RVN_NAMES_SOLVER3(V, ctx, l, U) V(l, ctx) V(U, ctx) V(l##_, ctx)
 
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;

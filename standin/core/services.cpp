@@ -134,6 +134,10 @@ void release_block(void* block) {
 alignas(64) std::atomic<rvn_xerbla_fn> g_xerbla_adapter{nullptr};
 alignas(64) std::atomic<rvn_progress_fn> g_progress_adapter{nullptr};
 alignas(64) std::atomic<rvn_pivot_fn> g_pivot{nullptr};
+// A pivot routine the program set through the public setter: kept apart
+// from the adapter every solver call installs, and called by the default
+// pivot routine at the end of the chain.
+alignas(64) std::atomic<rvn_pivot_fn> g_user_pivot{nullptr};
 
 template <class F>
 void install(std::atomic<F>& cell, F fn) {
@@ -343,7 +347,10 @@ RVN_CORE_EXPORT int rvn_serv_set_progress_interface(rvn_progress_fn adapter) {
   return 0;
 }
 RVN_CORE_EXPORT int rvn_serv_set_pardiso_pivot(rvn_pivot_fn fn) {
-  install(g_pivot, fn);
+  // The adapter is whatever the process binds to its name.
+  static const rvn_pivot_fn adapter = reinterpret_cast<rvn_pivot_fn>(dlsym(RTLD_DEFAULT, "cdecl_pardiso_pivot"));
+  if (fn && fn == adapter) install(g_pivot, fn);
+  else g_user_pivot.store(fn, std::memory_order_release);
   return 0;
 }
 
@@ -367,6 +374,7 @@ RVN_CORE_EXPORT int rvn_serv_default_progress(const rvn_int* thread, const rvn_i
 }
 
 RVN_CORE_EXPORT int rvn_serv_default_pardiso_pivot(const double* aii, double* bii, const double* eps) {
+  if (rvn_pivot_fn user = g_user_pivot.load(std::memory_order_acquire)) return user(aii, bii, eps);
   // Replace a tiny pivot by eps with the pivot's sign.
   *bii = *aii < 0 ? -*eps : *eps;
   return 0;
@@ -376,6 +384,15 @@ RVN_CORE_EXPORT rvn_xerbla_fn rvn_serv_set_xerbla(rvn_xerbla_fn fn) { return g_u
 RVN_CORE_EXPORT rvn_progress_fn rvn_serv_set_progress(rvn_progress_fn fn) { return g_user_progress.exchange(fn); }
 RVN_CORE_EXPORT rvn_exit_handler_fn rvn_serv_set_exit_handler(rvn_exit_handler_fn fn) {
   return g_exit_handler.exchange(fn);
+}
+
+// A solver's progress report, through the adapter the layer installed (the
+// default routine when none is); nonzero asks the solver to stop.
+extern "C" __attribute__((visibility("hidden"))) int rvn_standin_progress(rvn_int step, const char* stage) {
+  const rvn_int thread = 0;
+  rvn_progress_fn adapter = g_progress_adapter.load(std::memory_order_relaxed);
+  const int32_t len = static_cast<int32_t>(std::strlen(stage));
+  return (adapter ? adapter : &rvn_serv_default_progress)(&thread, &step, stage, len);
 }
 
 // Argument errors that OpenBLAS finds reach the adapter the layer installed.

@@ -8,6 +8,7 @@
 #include "rvn_conv.h"
 #include "rvn_dfti.h"
 #include "rvn_dnn.h"
+#include "rvn_solvers.h"
 #include "rvn_spblas.h"
 #include "rvn_lapack.h"
 #include "rvn_service.h"

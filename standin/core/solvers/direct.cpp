@@ -1,0 +1,381 @@
+// The direct solver: analysis, factorisation, solve and release phases of
+// real and complex, symmetric, Hermitian and unsymmetric matrices in CSR,
+// the state kept behind the caller's handle array (its first entry), on
+// the sparse LU factorisation.
+#include "solvers/direct.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "export.hpp"
+#include "rvn/core/solvers.h"
+#include "solvers/sparse_lu.hpp"
+
+namespace rvn::standin::solvers {
+namespace {
+
+Sym symmetry(int64_t t) {
+  if (t == 2 || t == -2 || t == 6) return Sym::Symmetric;
+  if (t == 4 || t == -4) return Sym::Hermitian;
+  return Sym::None;
+}
+
+struct State {
+  int64_t mtype = 0, n = 0, maxfct = 0;
+  bool single = false;
+  int base = 1;
+  Csr pattern;
+  bool analysed = false;
+  std::vector<std::unique_ptr<SparseLU>> factors;  // one per matrix number
+  std::vector<Csr> matrices;                        // what each was factored from
+};
+
+State* state_of(void** pt) { return static_cast<State*>(pt[0]); }
+
+}  // namespace
+
+void pardiso_defaults(int64_t mtype, int64_t* iparm) {
+  std::memset(iparm, 0, 64 * sizeof(int64_t));
+  const bool sym = symmetry(mtype) != Sym::None;
+  iparm[0] = 1;   // not the defaults
+  iparm[1] = 2;   // nested-dissection ordering
+  iparm[7] = 2;   // refinement steps at most
+  iparm[9] = sym ? 8 : 13;
+  iparm[10] = sym ? 0 : 1;
+  iparm[12] = sym ? 0 : 1;
+  iparm[17] = -1;
+  iparm[18] = -1;
+  iparm[20] = (mtype == -2 || mtype == -4 || mtype == 6) ? 1 : 0;
+}
+
+void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
+                 const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
+                 int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
+                 int64_t* error, Prec prec, Field field) {
+  if (!error) return;
+  *error = 0;
+  if (!pt || !phase_p || !mtype_p || !n_p || !maxfct_p || !mnum_p || !iparm) {
+    *error = kInconsistent;
+    return;
+  }
+  const int64_t phase = *phase_p, mtype = *mtype_p, n = *n_p, maxfct = *maxfct_p, mnum = *mnum_p;
+  State* st = state_of(pt);
+  if (phase == -1) {
+    delete st;
+    pt[0] = nullptr;
+    return;
+  }
+  if (phase == 0) {
+    if (st && mnum >= 1 && mnum <= st->maxfct && st->factors[mnum - 1]) st->factors[mnum - 1]->release_factor();
+    return;
+  }
+  const auto [analysis, factor, solve] = steps_of(phase);
+  if (!steps_of(phase).any()) {
+    // The separate forward, diagonal and backward steps are not computed.
+    *error = (phase == 331 || phase == 332 || phase == 333) ? kNotComputed : kInconsistent;
+    return;
+  }
+  if (!known_type(mtype) || n <= 0 || maxfct < 1 || mnum < 1 || mnum > maxfct) {
+    *error = kInconsistent;
+    return;
+  }
+  if ((field == Field::Real && complex_type(mtype)) || (field == Field::Complex && !complex_type(mtype))) {
+    *error = kInconsistent;
+    return;
+  }
+  const bool defaults = iparm[0] == 0;
+  const bool single = prec == Prec::Single || (prec == Prec::FromIparm && !defaults && iparm[27] == 1);
+  const int base = (!defaults && iparm[34] != 0) ? 0 : 1;
+  const bool cplx = complex_type(mtype);
+  auto started = std::chrono::steady_clock::now();
+
+  if (analysis) {
+    if (!st) {
+      st = new (std::nothrow) State;
+      if (!st) {
+        *error = kNoMemory;
+        return;
+      }
+      pt[0] = st;
+    }
+    st->mtype = mtype;
+    st->n = n;
+    st->maxfct = maxfct;
+    st->single = single;
+    st->base = base;
+    st->factors.clear();
+    st->factors.resize(maxfct);
+    st->matrices.clear();
+    st->matrices.resize(maxfct);
+    st->analysed = false;
+    if (!build_full(n, ia, ja, nullptr, cplx, single, base, symmetry(mtype), st->pattern)) {
+      *error = kInconsistent;
+      return;
+    }
+    st->analysed = true;
+    if (!defaults && iparm[4] == 2 && perm) {
+      SparseLU lu;
+      if (!lu.analyze(st->pattern)) {
+        *error = kReorder;
+        return;
+      }
+      for (int64_t i = 0; i < n; ++i) perm[i] = lu.column_order()[i] + base;
+    }
+  }
+  if (!st || !st->analysed || st->n != n || st->mtype != mtype || mnum > st->maxfct) {
+    *error = kInconsistent;
+    return;
+  }
+  auto& lu = st->factors[mnum - 1];
+  if (factor) {
+    Csr m;
+    if (!a || !build_full(n, ia, ja, a, cplx, st->single, st->base, symmetry(mtype), m) ||
+        m.idx != st->pattern.idx) {
+      *error = kInconsistent;
+      return;
+    }
+    if (rvn_standin_progress(0, "Factorization") != 0) {
+      *error = kInterrupted;
+      return;
+    }
+    if (!lu) lu = std::make_unique<SparseLU>();
+    if (!lu->analyze(m)) {
+      *error = kReorder;
+      return;
+    }
+    int rc = lu->factor(m);
+    st->matrices[mnum - 1] = m;
+    if (rc != 0) {
+      *error = rc > 0 ? kZeroPivot : kNoMemory;
+      return;
+    }
+    if (rvn_standin_progress(100, "Factorization") != 0) {
+      lu->release_factor();
+      *error = kInterrupted;
+      return;
+    }
+    iparm[17] = lu->factor_nonzeros();
+    iparm[18] = static_cast<int64_t>(lu->flops() / 1e6);
+    iparm[13] = 0;  // no perturbed pivots
+    // Inertia is known for the definite types only.
+    if (mtype == 2 || mtype == 4) {
+      iparm[21] = n;
+      iparm[22] = 0;
+    }
+    iparm[14] = iparm[15] = static_cast<int64_t>((st->pattern.idx.size() * 24 + n * 64) / 1024) + 1;
+    iparm[16] = static_cast<int64_t>(lu->factor_nonzeros() * (cplx ? 24 : 16) / 1024) + 1;
+  }
+  if (solve) {
+    if (!lu || !lu->factored()) {
+      *error = kInconsistent;
+      return;
+    }
+    const int64_t nrhs = nrhs_p ? *nrhs_p : 1;
+    const bool in_place = !defaults && iparm[5] == 1;
+    if (nrhs < 1 || !b || (!in_place && !x)) {
+      *error = kInconsistent;
+      return;
+    }
+    const int w = cplx ? 2 : 1;
+    const int64_t count = w * n * nrhs;
+    std::vector<double> work(count);
+    if (st->single)
+      for (int64_t i = 0; i < count; ++i) work[i] = static_cast<const float*>(b)[i];
+    else
+      std::memcpy(work.data(), b, count * sizeof(double));
+    int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
+    if (!lu->solve(op, nrhs, work.data(), n)) {
+      *error = kZeroPivot;
+      return;
+    }
+    void* out = in_place ? b : x;
+    if (st->single)
+      for (int64_t i = 0; i < count; ++i) static_cast<float*>(out)[i] = static_cast<float>(work[i]);
+    else
+      std::memcpy(out, work.data(), count * sizeof(double));
+    iparm[6] = 0;  // no refinement steps were needed
+  }
+  if (msglvl && *msglvl == 1) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    std::printf("direct solver: phase %lld, n %lld, %lld nonzeros in the factors, %.3f ms\n",
+                static_cast<long long>(phase), static_cast<long long>(n),
+                static_cast<long long>(lu ? lu->factor_nonzeros() : 0), ms);
+  }
+}
+
+// The handle's state in a file of the directory: the matrix type, the
+// pattern and every factored matrix; a restore factors them again.
+namespace {
+constexpr uint64_t kMagic = 0x31646e6168737670ULL;
+std::string handle_file(const char* dirname) {
+  std::string dir = dirname && *dirname ? dirname : ".";
+  return dir + "/rvn_direct_handle.bin";
+}
+template <class T>
+void put(std::FILE* f, const std::vector<T>& v, bool& ok) {
+  uint64_t n = v.size();
+  ok = ok && std::fwrite(&n, sizeof n, 1, f) == 1 && (n == 0 || std::fwrite(v.data(), sizeof(T), n, f) == n);
+}
+template <class T>
+void get(std::FILE* f, std::vector<T>& v, bool& ok) {
+  uint64_t n = 0;
+  ok = ok && std::fread(&n, sizeof n, 1, f) == 1 && n < (uint64_t{1} << 40);
+  if (!ok) return;
+  v.resize(n);
+  ok = n == 0 || std::fread(v.data(), sizeof(T), n, f) == n;
+}
+}  // namespace
+
+void handle_store(void** pt, const char* dirname, int64_t* error) {
+  if (!error) return;
+  State* st = pt ? state_of(pt) : nullptr;
+  if (!st || !st->analysed) {
+    *error = kInconsistent;
+    return;
+  }
+  std::FILE* f = std::fopen(handle_file(dirname).c_str(), "wb");
+  if (!f) {
+    *error = -10;
+    return;
+  }
+  int64_t head[6] = {static_cast<int64_t>(kMagic), st->mtype, st->n, st->maxfct, st->single, st->base};
+  bool ok = std::fwrite(head, sizeof head, 1, f) == 1;
+  put(f, st->pattern.ptr, ok);
+  put(f, st->pattern.idx, ok);
+  for (int64_t k = 0; k < st->maxfct; ++k) {
+    const bool have = st->factors[k] && st->factors[k]->factored();
+    std::vector<double> none;
+    put(f, have ? st->matrices[k].val : none, ok);
+  }
+  ok = std::fclose(f) == 0 && ok;
+  *error = ok ? 0 : -11;
+}
+
+void handle_restore(void** pt, const char* dirname, int64_t* error) {
+  if (!error) return;
+  if (!pt) {
+    *error = kInconsistent;
+    return;
+  }
+  std::FILE* f = std::fopen(handle_file(dirname).c_str(), "rb");
+  if (!f) {
+    *error = -10;
+    return;
+  }
+  auto st = std::make_unique<State>();
+  int64_t head[6];
+  bool ok = std::fread(head, sizeof head, 1, f) == 1 && static_cast<uint64_t>(head[0]) == kMagic && head[2] > 0 &&
+            head[3] > 0 && head[3] < (int64_t{1} << 20);
+  if (ok) {
+    st->mtype = head[1];
+    st->n = head[2];
+    st->maxfct = head[3];
+    st->single = head[4] != 0;
+    st->base = static_cast<int>(head[5]);
+    st->pattern.n = st->n;
+    st->pattern.complex = complex_type(st->mtype);
+    get(f, st->pattern.ptr, ok);
+    get(f, st->pattern.idx, ok);
+    ok = ok && st->pattern.ptr.size() == static_cast<size_t>(st->n) + 1;
+    st->factors.resize(st->maxfct);
+    st->matrices.resize(st->maxfct);
+    for (int64_t k = 0; ok && k < st->maxfct; ++k) {
+      Csr& m = st->matrices[k];
+      get(f, m.val, ok);
+      if (!ok || m.val.empty()) continue;
+      m.n = st->n;
+      m.complex = st->pattern.complex;
+      m.ptr = st->pattern.ptr;
+      m.idx = st->pattern.idx;
+      ok = m.val.size() == m.idx.size() * (m.complex ? 2 : 1);
+      if (!ok) break;
+      st->factors[k] = std::make_unique<SparseLU>();
+      ok = st->factors[k]->analyze(m) && st->factors[k]->factor(m) == 0;
+    }
+  }
+  std::fclose(f);
+  if (!ok) {
+    *error = -11;
+    return;
+  }
+  st->analysed = true;
+  delete state_of(pt);
+  pt[0] = st.release();
+  *error = 0;
+}
+
+void handle_delete(const char* dirname, int64_t* error) {
+  if (!error) return;
+  *error = std::remove(handle_file(dirname).c_str()) == 0 ? 0 : -10;
+}
+
+}  // namespace rvn::standin::solvers
+
+using rvn::standin::solvers::Field;
+using rvn::standin::solvers::Prec;
+
+// The solver entries: the letter group fixes precision and element kind;
+// the 64-bit forms are the plain ones in this 64-bit interface.
+#define RVT_PDS(l, prec, field)                                                                        \
+  RVN_CORE_EXPORT void rvn_pds_##l(void** pt, const rvn_int* maxfct, const rvn_int* mnum, const rvn_int* mtype, \
+                                   const rvn_int* phase, const rvn_int* n, const void* a, const rvn_int* ia,   \
+                                   const rvn_int* ja, rvn_int* perm, const rvn_int* nrhs, rvn_int* iparm,      \
+                                   const rvn_int* msglvl, void* b, void* x, rvn_int* error) {                 \
+    rvn::standin::solvers::pardiso_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm,       \
+                                       msglvl, b, x, error, Prec::prec, Field::field);                        \
+  }
+RVT_PDS(pardiso, FromIparm, FromType)
+RVT_PDS(pardiso_64, FromIparm, FromType)
+RVT_PDS(pardiso_d, Double, Real)
+RVT_PDS(pardiso_d_64, Double, Real)
+RVT_PDS(pardiso_dc, Double, Complex)
+RVT_PDS(pardiso_dc_64, Double, Complex)
+RVT_PDS(pardiso_s, Single, Real)
+RVT_PDS(pardiso_s_64, Single, Real)
+RVT_PDS(pardiso_sc, Single, Complex)
+RVT_PDS(pardiso_sc_64, Single, Complex)
+
+// The two-dimensional forms are not computed by this core.
+#define RVT_PDS_2D(l)                                                                                  \
+  RVN_CORE_EXPORT void rvn_pds_##l(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, \
+                                   const rvn_int*, const void*, const rvn_int*, const rvn_int*, rvn_int*,      \
+                                   const rvn_int*, rvn_int*, const rvn_int*, void*, void*, rvn_int* error) {  \
+    if (error) *error = rvn::standin::solvers::kNotComputed;                                           \
+  }
+RVT_PDS_2D(pardiso_d_2d)
+RVT_PDS_2D(pardiso_d_64_2d)
+RVT_PDS_2D(pardiso_dc_2d)
+RVT_PDS_2D(pardiso_dc_64_2d)
+RVT_PDS_2D(pardiso_s_2d)
+RVT_PDS_2D(pardiso_s_64_2d)
+RVT_PDS_2D(pardiso_sc_2d)
+RVT_PDS_2D(pardiso_sc_64_2d)
+
+RVN_CORE_EXPORT void rvn_pds_pardisoinit(void** pt, const rvn_int* mtype, rvn_int* iparm) {
+  if (pt) std::memset(pt, 0, 64 * sizeof(void*));
+  if (mtype && iparm) rvn::standin::solvers::pardiso_defaults(*mtype, iparm);
+}
+
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_store(void** pt, const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_store(pt, dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_store_64(void** pt, const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_store(pt, dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_restore(void** pt, const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_restore(pt, dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_restore_64(void** pt, const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_restore(pt, dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_delete(const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_delete(dir, error);
+}
+RVN_CORE_EXPORT void rvn_pds_pardiso_handle_delete_64(const char* dir, rvn_int* error) {
+  rvn::standin::solvers::handle_delete(dir, error);
+}

@@ -1,0 +1,422 @@
+// Trust-region nonlinear least squares, with and without bounds, and the
+// central-difference Jacobian, in reverse communication: the caller's x,
+// fvec and fjac (m x n by columns) are read and written in place; the
+// state lives behind the caller's handle. Steps solve the
+// Levenberg-Marquardt subproblem (J^T J + lambda I) s = -J^T F with the
+// multiplier chosen so that the step fits the trust region; with bounds,
+// variables held at a bound by the gradient stay fixed and the trial
+// point is projected onto the box.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "export.hpp"
+#include "rvn/core/solvers.h"
+
+namespace {
+
+constexpr rvn_int kSuccess = 1501, kInvalidOption = 1502, kOutOfMemory = 1503;
+constexpr rvn_int kAskF = 1, kAskJ = 2;
+
+// Solves (A + lambda I) s = -g by Cholesky on the free variables; false
+// when the matrix is not positive definite.
+bool shifted_solve(const std::vector<double>& A, const std::vector<double>& g, const std::vector<char>& fixed,
+                   double lambda, std::vector<double>& s) {
+  const size_t n = g.size();
+  std::vector<size_t> idx;
+  for (size_t i = 0; i < n; ++i)
+    if (!fixed[i]) idx.push_back(i);
+  const size_t k = idx.size();
+  std::vector<double> L(k * k, 0.0);
+  for (size_t c = 0; c < k; ++c)
+    for (size_t r = c; r < k; ++r) {
+      double v = A[idx[r] * n + idx[c]] + (r == c ? lambda : 0.0);
+      for (size_t q = 0; q < c; ++q) v -= L[r * k + q] * L[c * k + q];
+      if (r == c) {
+        if (!(v > 0)) return false;
+        L[c * k + c] = std::sqrt(v);
+      } else {
+        L[r * k + c] = v / L[c * k + c];
+      }
+    }
+  std::vector<double> y(k);
+  for (size_t r = 0; r < k; ++r) {
+    double v = -g[idx[r]];
+    for (size_t q = 0; q < r; ++q) v -= L[r * k + q] * y[q];
+    y[r] = v / L[r * k + r];
+  }
+  for (size_t r = k; r-- > 0;) {
+    double v = y[r];
+    for (size_t q = r + 1; q < k; ++q) v -= L[q * k + r] * y[q];
+    y[r] = v / L[r * k + r];
+  }
+  s.assign(n, 0.0);
+  for (size_t r = 0; r < k; ++r) s[idx[r]] = y[r];
+  return true;
+}
+
+double norm(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x * x;
+  return std::sqrt(s);
+}
+
+template <class T>
+struct TrState {
+  rvn_int n, m, iter1, iter2;
+  T* x;
+  double eps[6];
+  double delta;
+  bool bounded = false;
+  std::vector<double> lw, up;
+  int stage = 0;
+  rvn_int iter = 0, trials = 0, stop = 0;
+  double r1 = 0, r2 = 0;
+  std::vector<double> x_old, f_old;
+  double pred = 0, fnorm_old = 0;
+};
+
+template <class T>
+rvn_int tr_init(void** handle, const rvn_int* n, const rvn_int* m, T* x, const T* lw, const T* up, const T* eps,
+                const rvn_int* iter1, const rvn_int* iter2, const T* rs, bool bounded) {
+  if (!handle || !n || !m || !x || !eps || !iter1 || !iter2 || !rs) return kInvalidOption;
+  if (*n <= 0 || *m <= 0 || *iter1 <= 0 || *iter2 <= 0) return kInvalidOption;
+  for (int i = 0; i < 6; ++i)
+    if (!(eps[i] > 0 && eps[i] < 1)) return kInvalidOption;
+  auto* st = new (std::nothrow) TrState<T>;
+  if (!st) return kOutOfMemory;
+  st->n = *n;
+  st->m = *m;
+  st->iter1 = *iter1;
+  st->iter2 = *iter2;
+  st->x = x;
+  for (int i = 0; i < 6; ++i) st->eps[i] = eps[i];
+  st->delta = *rs > 0 ? static_cast<double>(*rs) : 100.0;
+  if (bounded) {
+    if (!lw || !up) {
+      delete st;
+      return kInvalidOption;
+    }
+    st->bounded = true;
+    st->lw.assign(lw, lw + *n);
+    st->up.assign(up, up + *n);
+    for (rvn_int i = 0; i < *n; ++i) {
+      if (st->lw[i] > st->up[i]) {
+        delete st;
+        return kInvalidOption;
+      }
+      x[i] = static_cast<T>(std::clamp<double>(x[i], st->lw[i], st->up[i]));
+    }
+  }
+  *handle = st;
+  return kSuccess;
+}
+
+// info: [0] the handle, [1] the Jacobian, [2] the function values, [3] the
+// precisions; 0 where valid, 1 where not.
+template <class T>
+rvn_int tr_check(void** handle, const rvn_int* n, const rvn_int* m, const T* fjac, const T* fvec, const T* lw,
+                 const T* up, const T* eps, rvn_int* info, bool bounded) {
+  if (!info) return kInvalidOption;
+  auto* st = handle ? static_cast<TrState<T>*>(*handle) : nullptr;
+  info[0] = (!st || !n || !m || st->n != *n || st->m != *m) ? 1 : 0;
+  info[1] = fjac ? 0 : 1;
+  info[2] = fvec ? 0 : 1;
+  info[3] = 0;
+  if (!eps) info[3] = 1;
+  else
+    for (int i = 0; i < 6; ++i)
+      if (!(eps[i] > 0 && eps[i] < 1)) info[3] = 1;
+  if (bounded) {
+    info[4] = (lw && up) ? 0 : 1;
+    info[5] = info[4];
+    if (lw && up && n)
+      for (rvn_int i = 0; i < *n; ++i)
+        if (lw[i] > up[i]) info[4] = info[5] = 1;
+  }
+  return kSuccess;
+}
+
+template <class T>
+rvn_int tr_solve(void** handle, T* fvec, T* fjac, rvn_int* rci) {
+  if (!handle || !*handle || !fvec || !fjac || !rci) return kInvalidOption;
+  auto* st = static_cast<TrState<T>*>(*handle);
+  const rvn_int n = st->n, m = st->m;
+  auto fnorm = [&] {
+    double s = 0;
+    for (rvn_int i = 0; i < m; ++i) s += static_cast<double>(fvec[i]) * fvec[i];
+    return std::sqrt(s);
+  };
+  auto finish = [&](rvn_int code) {
+    st->stop = -code;
+    st->r2 = fnorm();
+    st->stage = 9;
+    *rci = code;
+    return kSuccess;
+  };
+  for (;;) switch (st->stage) {
+      case 0:
+        st->stage = 1;
+        *rci = kAskF;
+        return kSuccess;
+      case 1:
+        st->r1 = fnorm();
+        st->stage = 2;
+        *rci = kAskJ;
+        return kSuccess;
+      case 2: {  // a new step from F and J at x
+        const double f = fnorm();
+        if (f < st->eps[1]) return finish(-3);
+        if (st->iter >= st->iter1) return finish(-1);
+        std::vector<double> A(n * n, 0.0), g(n, 0.0);
+        for (rvn_int j = 0; j < n; ++j) {
+          double c = 0;
+          for (rvn_int i = 0; i < m; ++i) c += static_cast<double>(fjac[j * m + i]) * fjac[j * m + i];
+          if (std::sqrt(c) < st->eps[2]) return finish(-4);
+          for (rvn_int i = 0; i < m; ++i) g[j] += static_cast<double>(fjac[j * m + i]) * fvec[i];
+          for (rvn_int k = 0; k <= j; ++k) {
+            double v = 0;
+            for (rvn_int i = 0; i < m; ++i) v += static_cast<double>(fjac[j * m + i]) * fjac[k * m + i];
+            A[j * n + k] = A[k * n + j] = v;
+          }
+        }
+        std::vector<char> fixed(n, 0);
+        if (st->bounded)
+          for (rvn_int i = 0; i < n; ++i)
+            fixed[i] = (st->x[i] <= st->lw[i] && g[i] > 0) || (st->x[i] >= st->up[i] && g[i] < 0);
+        std::vector<double> s;
+        double scale = 0;
+        for (rvn_int i = 0; i < n; ++i) scale = std::max(scale, A[i * n + i]);
+        scale = std::max(scale, 1e-300);
+        bool ok = shifted_solve(A, g, fixed, 0.0, s);
+        if (!ok || norm(s) > st->delta) {
+          // The multiplier that puts the step on the region's boundary.
+          double lo = 0, hi = std::max(norm(g) / st->delta, scale * 1e-12);
+          while (!shifted_solve(A, g, fixed, hi, s) || norm(s) > st->delta) hi *= 2;
+          for (int it = 0; it < 100 && hi - lo > st->eps[5] * hi; ++it) {
+            double mid = 0.5 * (lo + hi);
+            if (shifted_solve(A, g, fixed, mid, s) && norm(s) <= st->delta) hi = mid;
+            else lo = mid;
+          }
+          shifted_solve(A, g, fixed, hi, s);
+        }
+        st->x_old.assign(st->x, st->x + n);
+        for (rvn_int i = 0; i < n; ++i) {
+          double xi = st->x_old[i] + s[i];
+          if (st->bounded) xi = std::clamp(xi, st->lw[i], st->up[i]);
+          s[i] = xi - st->x_old[i];
+        }
+        if (norm(s) < st->eps[3]) return finish(-5);
+        std::vector<double> lin(m);
+        for (rvn_int i = 0; i < m; ++i) {
+          double v = fvec[i];
+          for (rvn_int j = 0; j < n; ++j) v += static_cast<double>(fjac[j * m + i]) * s[j];
+          lin[i] = v;
+        }
+        const double flin = norm(lin);
+        if (f - flin < st->eps[4]) return finish(-6);
+        st->pred = f * f - flin * flin;
+        st->fnorm_old = f;
+        st->f_old.assign(fvec, fvec + m);
+        for (rvn_int i = 0; i < n; ++i) st->x[i] = static_cast<T>(st->x_old[i] + s[i]);
+        st->stage = 3;
+        *rci = kAskF;
+        return kSuccess;
+      }
+      case 3: {  // judge the trial point
+        const double fnew = fnorm();
+        const double rho = st->pred > 0 ? (st->fnorm_old * st->fnorm_old - fnew * fnew) / st->pred : -1;
+        double step = 0;
+        for (rvn_int i = 0; i < n; ++i) step += (st->x[i] - st->x_old[i]) * (st->x[i] - st->x_old[i]);
+        step = std::sqrt(step);
+        if (rho < 0.25) st->delta = 0.25 * std::max(step, st->delta * 0.25);
+        else if (rho > 0.75) st->delta = std::max(st->delta, 2.0 * step);
+        ++st->trials;
+        if (rho > 1e-4) {
+          ++st->iter;
+          st->stage = 2;
+          *rci = kAskJ;
+          return kSuccess;
+        }
+        // Rejected: back to the old point, whose F and J are kept.
+        for (rvn_int i = 0; i < n; ++i) st->x[i] = static_cast<T>(st->x_old[i]);
+        for (rvn_int i = 0; i < m; ++i) fvec[i] = static_cast<T>(st->f_old[i]);
+        if (st->delta < st->eps[0]) return finish(-2);
+        if (st->trials >= st->iter1 * st->iter2) return finish(-1);
+        st->stage = 2;
+        break;
+      }
+      default:  // stopped: the same answer again
+        *rci = -st->stop;
+        return kSuccess;
+    }
+}
+
+template <class T>
+rvn_int tr_get(void** handle, rvn_int* iter, rvn_int* st_cr, T* r1, T* r2) {
+  if (!handle || !*handle) return kInvalidOption;
+  auto* st = static_cast<TrState<T>*>(*handle);
+  if (iter) *iter = st->iter;
+  if (st_cr) *st_cr = st->stop;
+  if (r1) *r1 = static_cast<T>(st->r1);
+  if (r2) *r2 = static_cast<T>(st->r2);
+  return kSuccess;
+}
+
+template <class T>
+rvn_int tr_delete(void** handle) {
+  if (!handle) return kInvalidOption;
+  delete static_cast<TrState<T>*>(*handle);
+  *handle = nullptr;
+  return kSuccess;
+}
+
+// Central differences, column by column: x[j] moved up (the caller
+// computes f1), then down (f2), then restored.
+template <class T>
+struct JacState {
+  rvn_int n, m;
+  T* x;
+  T* fjac;
+  double eps;
+  rvn_int col = 0;
+  int stage = 0;
+  T saved = 0;
+};
+template <class T>
+double step_of(const JacState<T>& j, T xj) {
+  return j.eps * std::max<double>(1.0, std::fabs(static_cast<double>(xj)));
+}
+
+template <class T>
+rvn_int jac_init(void** handle, const rvn_int* n, const rvn_int* m, T* x, T* fjac, const T* eps) {
+  if (!handle || !n || !m || !x || !fjac || !eps || *n <= 0 || *m <= 0 || !(*eps > 0 && *eps < 1))
+    return kInvalidOption;
+  auto* j = new (std::nothrow) JacState<T>{*n, *m, x, fjac, static_cast<double>(*eps)};
+  if (!j) return kOutOfMemory;
+  *handle = j;
+  return kSuccess;
+}
+
+template <class T>
+rvn_int jac_solve(void** handle, T* f1, T* f2, rvn_int* rci) {
+  if (!handle || !*handle || !f1 || !f2 || !rci) return kInvalidOption;
+  auto* j = static_cast<JacState<T>*>(*handle);
+  for (;;) {
+    if (j->col >= j->n) {
+      *rci = 0;
+      j->col = 0;
+      j->stage = 0;
+      return kSuccess;
+    }
+    T& xj = j->x[j->col];
+    switch (j->stage) {
+      case 0:
+        j->saved = xj;
+        xj = static_cast<T>(j->saved + step_of(*j, j->saved));
+        j->stage = 1;
+        *rci = 1;
+        return kSuccess;
+      case 1:
+        xj = static_cast<T>(j->saved - step_of(*j, j->saved));
+        j->stage = 2;
+        *rci = 2;
+        return kSuccess;
+      default: {
+        const double h = step_of(*j, j->saved);
+        xj = j->saved;
+        for (rvn_int i = 0; i < j->m; ++i) j->fjac[j->col * j->m + i] = static_cast<T>((f1[i] - f2[i]) / (2 * h));
+        ++j->col;
+        j->stage = 0;
+        break;
+      }
+    }
+  }
+}
+
+template <class T>
+rvn_int jac_delete(void** handle) {
+  if (!handle) return kInvalidOption;
+  delete static_cast<JacState<T>*>(*handle);
+  *handle = nullptr;
+  return kSuccess;
+}
+
+// The whole Jacobian through the caller's routine, called as
+// fcn(&m, &n, x, f) or, with user data, fcn(&m, &n, x, f, data).
+template <class T, class Call>
+rvn_int jac_direct(const rvn_int* n, const rvn_int* m, T* fjac, T* x, const T* eps, Call call) {
+  if (!n || !m || !fjac || !x || !eps || *n <= 0 || *m <= 0 || !(*eps > 0 && *eps < 1)) return kInvalidOption;
+  void* h = nullptr;
+  rvn_int rc = jac_init<T>(&h, n, m, x, fjac, eps);
+  if (rc != kSuccess) return rc;
+  std::vector<T> f1(*m), f2(*m);
+  rvn_int rci = 0;
+  do {
+    jac_solve<T>(&h, f1.data(), f2.data(), &rci);
+    if (rci == 1) call(f1.data());
+    if (rci == 2) call(f2.data());
+  } while (rci != 0);
+  jac_delete<T>(&h);
+  return kSuccess;
+}
+
+}  // namespace
+
+#define RVT_TR(p, T)                                                                                              \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_init(void** h, const rvn_int* n, const rvn_int* m, T* x, const T* eps, \
+                                                   const rvn_int* i1, const rvn_int* i2, const T* rs) {            \
+    return tr_init<T>(h, n, m, x, nullptr, nullptr, eps, i1, i2, rs, false);                                    \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_init(void** h, const rvn_int* n, const rvn_int* m, T* x,           \
+                                                     const T* lw, const T* up, const T* eps, const rvn_int* i1,    \
+                                                     const rvn_int* i2, const T* rs) {                             \
+    return tr_init<T>(h, n, m, x, lw, up, eps, i1, i2, rs, true);                                               \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_check(void** h, const rvn_int* n, const rvn_int* m, const T* fjac,   \
+                                                    const T* fvec, const T* eps, rvn_int* info) {                  \
+    return tr_check<T>(h, n, m, fjac, fvec, nullptr, nullptr, eps, info, false);                                 \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_check(void** h, const rvn_int* n, const rvn_int* m, const T* fjac, \
+                                                      const T* fvec, const T* lw, const T* up, const T* eps,       \
+                                                      rvn_int* info) {                                             \
+    return tr_check<T>(h, n, m, fjac, fvec, lw, up, eps, info, true);                                            \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_solve(void** h, T* fvec, T* fjac, rvn_int* rci) {                  \
+    return tr_solve<T>(h, fvec, fjac, rci);                                                                      \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_solve(void** h, T* fvec, T* fjac, rvn_int* rci) {                \
+    return tr_solve<T>(h, fvec, fjac, rci);                                                                      \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_get(void** h, rvn_int* it, rvn_int* st, T* r1, T* r2) {             \
+    return tr_get<T>(h, it, st, r1, r2);                                                                         \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_get(void** h, rvn_int* it, rvn_int* st, T* r1, T* r2) {           \
+    return tr_get<T>(h, it, st, r1, r2);                                                                         \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_delete(void** h) { return tr_delete<T>(h); }                       \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_delete(void** h) { return tr_delete<T>(h); }                     \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobi_init(void** h, const rvn_int* n, const rvn_int* m, T* x, T* fjac,    \
+                                                   const T* eps) {                                                 \
+    return jac_init<T>(h, n, m, x, fjac, eps);                                                                   \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobi_solve(void** h, T* f1, T* f2, rvn_int* rci) {                      \
+    return jac_solve<T>(h, f1, f2, rci);                                                                         \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobi_delete(void** h) { return jac_delete<T>(h); }                      \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobi(void* fcn, const rvn_int* n, const rvn_int* m, T* fjac, T* x,       \
+                                              const T* eps) {                                                      \
+    if (!fcn) return kInvalidOption;                                                                              \
+    auto f = reinterpret_cast<void (*)(const rvn_int*, const rvn_int*, T*, T*)>(fcn);                            \
+    return jac_direct<T>(n, m, fjac, x, eps, [&](T* out) { f(m, n, x, out); });                                  \
+  }                                                                                                               \
+  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobix(void* fcn, const rvn_int* n, const rvn_int* m, T* fjac, T* x,      \
+                                               const T* eps, void* data) {                                         \
+    if (!fcn) return kInvalidOption;                                                                              \
+    auto f = reinterpret_cast<void (*)(const rvn_int*, const rvn_int*, T*, T*, void*)>(fcn);                     \
+    return jac_direct<T>(n, m, fjac, x, eps, [&](T* out) { f(m, n, x, out, data); });                            \
+  }
+RVT_TR(d, double)
+RVT_TR(s, float)
