@@ -3,7 +3,7 @@
 set -e
 PKGS="build-essential cmake gfortran libgtest-dev libgmock-dev libbenchmark-dev
       libopenblas64-pthread-dev liblapack64-dev liblapacke64-dev libblas64-test liblapack64-test libtmglib64-3 libtmglib64-dev
-      libfftw3-dev"
+      libfftw3-dev librandom123-dev"
 missing=""
 for p in $PKGS; do
   # Installed, not merely known to dpkg (a removed package keeps a record).

@@ -34,6 +34,10 @@
    middle-level LAPACKE_<p><routine>_work. */
 #define RVN_NAMES_LAPACKE(V, ctx, p, r) V(LAPACKE_##p##r, ctx) V(LAPACKE_##p##r##_work, ctx)
 
+/* Random streams, distributions, statistics and data fitting: the
+   C-convention name, then the Fortran-convention names lower_ and UPPER_. */
+#define RVN_NAMES_VSL_C(V, ctx, M) V(M, ctx)
+#define RVN_NAMES_VSL_F(V, ctx, l, U) V(l##_, ctx) V(U##_, ctx)
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;
 
