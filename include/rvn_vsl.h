@@ -39,23 +39,6 @@ extern "C" {
 typedef void *VSLStreamStatePtr;
 typedef void *VSLSSTaskPtr;
 
-typedef int32_t (*rvn_vsl_init_stream)(int32_t method, void *state, int32_t n, const uint32_t *params);
-typedef int32_t (*rvn_vsl_srng)(void *state, int32_t n, float *r, float a, float b);
-typedef int32_t (*rvn_vsl_drng)(void *state, int32_t n, double *r, double a, double b);
-typedef int32_t (*rvn_vsl_irng)(void *state, int32_t n, uint32_t *r);
-
-typedef struct rvn_vsl_brng_properties {
-  int32_t StreamStateSize; /* bytes of state */
-  int32_t NSeeds;          /* 32-bit words of a seed */
-  int32_t IncludesZero;    /* nonzero: the generator may give 0 */
-  int32_t WordSize;        /* bytes of an integer output */
-  int32_t NBits;           /* significant bits of an integer output */
-  rvn_vsl_init_stream InitStream;
-  rvn_vsl_srng sBRng;
-  rvn_vsl_drng dBRng;
-  rvn_vsl_irng iBRng;
-} VSLBRngProperties;
-
 /* table: begin */
 #define RVN_VSL_TAIL_PLAIN
 #define RVN_VSL_TAIL_HIDDEN , int32_t

@@ -98,6 +98,26 @@
 /* Leapfrog, skip-ahead and registration. */
 #define VSL_MAX_REG_BRNGS 512
 
+/* A registered generator: its functions receive the address of their
+   state (StreamStateSize bytes). */
+#include <stdint.h>
+typedef int32_t (*rvn_vsl_init_stream)(int32_t method, void *state, int32_t n, const uint32_t *params);
+typedef int32_t (*rvn_vsl_srng)(void *state, int32_t n, float *r, float a, float b);
+typedef int32_t (*rvn_vsl_drng)(void *state, int32_t n, double *r, double a, double b);
+typedef int32_t (*rvn_vsl_irng)(void *state, int32_t n, uint32_t *r);
+
+typedef struct rvn_vsl_brng_properties {
+  int32_t StreamStateSize; /* bytes of state */
+  int32_t NSeeds;          /* 32-bit words of a seed */
+  int32_t IncludesZero;    /* nonzero: the generator may give 0 */
+  int32_t WordSize;        /* bytes of an integer output */
+  int32_t NBits;           /* significant bits of an integer output */
+  rvn_vsl_init_stream InitStream;
+  rvn_vsl_srng sBRng;
+  rvn_vsl_drng dBRng;
+  rvn_vsl_irng iBRng;
+} VSLBRngProperties;
+
 /* Summary statistics: observation matrix layouts. */
 #define VSL_SS_MATRIX_STORAGE_ROWS 0x00010000
 #define VSL_SS_MATRIX_STORAGE_COLS 0x00020000
