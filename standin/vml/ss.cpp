@@ -1,0 +1,413 @@
+// The stand-in's summary-statistics kernels: the task record, its editors,
+// and the compute kernels of the basic estimates (moments, sums, variation,
+// covariance, correlation, cross-products), minimum and maximum, sorting,
+// absolute deviations, quantiles and order statistics, and streaming
+// quantiles (computed exactly over the observations given). Pooled, robust,
+// partial covariance, outlier detection, missing values and correlation
+// parametrization answer VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
+//
+// Observations: dim variables by n observations, variable i of
+// observation j at x[i n + j] (rows) or x[j dim + i] (columns); weights
+// and indices optional (an index of 0 leaves the variable out). Variances
+// and covariances are unbiased: sums of weighted squares over
+// W - (sum of squared weights) / W.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "rng_stream.hpp"
+
+namespace {
+
+enum Field {
+  fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
+  fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
+  fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
+  fIndices, fWeights, kFields
+};
+
+struct Task {
+  rvn_vsl_ss_task_head head;
+  const void* field[kFields];
+};
+
+// The edit codes and the fields they set.
+struct Code {
+  int code;
+  int field;
+};
+constexpr Code kCodes[] = {
+    {VSL_SS_ED_INDC, fIndices},      {VSL_SS_ED_WEIGHTS, fWeights},   {VSL_SS_ED_MEAN, fMean},
+    {VSL_SS_ED_2R_MOM, f2R},         {VSL_SS_ED_3R_MOM, f3R},         {VSL_SS_ED_4R_MOM, f4R},
+    {VSL_SS_ED_2C_MOM, f2C},         {VSL_SS_ED_3C_MOM, f3C},         {VSL_SS_ED_4C_MOM, f4C},
+    {VSL_SS_ED_KURTOSIS, fKurt},     {VSL_SS_ED_SKEWNESS, fSkew},     {VSL_SS_ED_MIN, fMin},
+    {VSL_SS_ED_MAX, fMax},           {VSL_SS_ED_VARIATION, fVar},     {VSL_SS_ED_COV, fCov},
+    {VSL_SS_ED_COV_STORAGE, fCovStorage}, {VSL_SS_ED_COR, fCor},     {VSL_SS_ED_COR_STORAGE, fCorStorage},
+    {VSL_SS_ED_QUANT_ORDER_N, fQuantN}, {VSL_SS_ED_QUANT_ORDER, fQuantOrder}, {VSL_SS_ED_QUANT_QUANTILES, fQuants},
+    {VSL_SS_ED_ORDER_STATS, fOrderStats}, {VSL_SS_ED_SUM, fSum},     {VSL_SS_ED_2R_SUM, f2RS},
+    {VSL_SS_ED_3R_SUM, f3RS},        {VSL_SS_ED_4R_SUM, f4RS},        {VSL_SS_ED_2C_SUM, f2CS},
+    {VSL_SS_ED_3C_SUM, f3CS},        {VSL_SS_ED_4C_SUM, f4CS},        {VSL_SS_ED_CP, fCp},
+    {VSL_SS_ED_CP_STORAGE, fCpStorage}, {VSL_SS_ED_MDAD, fMdad},     {VSL_SS_ED_MNAD, fMnad},
+    {VSL_SS_ED_SORTED_OBSERV, fSorted}, {VSL_SS_ED_SORTED_OBSERV_STORAGE, fSortedStorage},
+    {VSL_SS_ED_STREAM_QUANT_ORDER_N, fSqN}, {VSL_SS_ED_STREAM_QUANT_ORDER, fSqOrder},
+    {VSL_SS_ED_STREAM_QUANT_QUANTILES, fSqQuants},
+};
+
+Task& task_of(void* t) { return *static_cast<Task*>(t); }
+
+int32_t set_fields(void* t, std::initializer_list<int> fields, void* const* values) {
+  if (t == nullptr) return VSL_SS_ERROR_BAD_TASK;
+  int i = 0;
+  for (int f : fields) task_of(t).field[f] = values[i++];
+  return VSL_STATUS_OK;
+}
+
+int32_t edit_task(void* t, rvn_int code, const void* address) {
+  if (t == nullptr) return VSL_SS_ERROR_BAD_TASK;
+  Task& k = task_of(t);
+  switch (code) {
+    case VSL_SS_ED_DIMEN: k.head.dimension = address; return VSL_STATUS_OK;
+    case VSL_SS_ED_OBSERV_N: k.head.observations = address; return VSL_STATUS_OK;
+    case VSL_SS_ED_OBSERV: k.head.matrix = address; return VSL_STATUS_OK;
+    case VSL_SS_ED_OBSERV_STORAGE: k.head.storage = address; return VSL_STATUS_OK;
+    default: break;
+  }
+  for (const Code& c : kCodes)
+    if (c.code == code) {
+      k.field[c.field] = address;
+      return VSL_STATUS_OK;
+    }
+  return VSL_SS_ERROR_BAD_PARAMETER;
+}
+
+// ---------------------------------------------------------------- computing
+
+rvn_int int_at(const Task& t, const void* p, rvn_int otherwise) {
+  if (p == nullptr) return otherwise;
+  return t.head.int_width ? *static_cast<const rvn_int*>(p) : *static_cast<const int32_t*>(p);
+}
+
+template <class T>
+struct View {
+  const Task& t;
+  rvn_int p, n;
+  bool rows;
+  const T* x;
+  const T* w;
+  const void* indices;
+  View(const Task& task)
+      : t(task),
+        p(int_at(task, task.head.dimension, 0)),
+        n(int_at(task, task.head.observations, 0)),
+        rows(int_at(task, task.head.storage, VSL_SS_MATRIX_STORAGE_ROWS) == VSL_SS_MATRIX_STORAGE_ROWS),
+        x(static_cast<const T*>(task.head.matrix)),
+        w(static_cast<const T*>(task.field[fWeights])),
+        indices(task.field[fIndices]) {}
+  double at(rvn_int i, rvn_int j) const { return rows ? x[i * n + j] : x[j * p + i]; }
+  double weight(rvn_int j) const { return w ? w[j] : 1.0; }
+  bool used(rvn_int i) const { return indices == nullptr || int_at(t, static_cast<const char*>(indices) + i * (t.head.int_width ? 8 : 4), 1) != 0; }
+  T* out(int f) const { return static_cast<T*>(const_cast<void*>(t.field[f])); }
+  // Stores a symmetric matrix entry (i >= j) in the layout the field gives.
+  void store_sym(int f, int storage_field, rvn_int i, rvn_int j, double v) const {
+    T* o = out(f);
+    if (o == nullptr) return;
+    const rvn_int s = int_at(t, t.field[storage_field], VSL_SS_MATRIX_STORAGE_FULL);
+    if (s == VSL_SS_MATRIX_STORAGE_L_PACKED) {
+      o[i * (i + 1) / 2 + j] = static_cast<T>(v);
+    } else if (s == VSL_SS_MATRIX_STORAGE_U_PACKED) {
+      o[j * p - j * (j - 1) / 2 + (i - j)] = static_cast<T>(v);
+    } else {
+      o[i * p + j] = static_cast<T>(v);
+      o[j * p + i] = static_cast<T>(v);
+    }
+  }
+  void put(int f, rvn_int i, double v) const {
+    if (T* o = out(f)) o[i] = static_cast<T>(v);
+  }
+};
+
+template <class T>
+int32_t basic(const Task& t, uint64_t mask) {
+  const View<T> v(t);
+  double wsum = 0, w2 = 0;
+  for (rvn_int j = 0; j < v.n; ++j) {
+    wsum += v.weight(j);
+    w2 += v.weight(j) * v.weight(j);
+  }
+  if (!(wsum > 0)) return VSL_SS_ERROR_BAD_WEIGHTS;
+  const double unbiased = wsum - w2 / wsum;
+  std::vector<double> mean(static_cast<size_t>(v.p), 0.0);
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i)) continue;
+    double s[5] = {}, c[5] = {};
+    for (rvn_int j = 0; j < v.n; ++j) {
+      const double x = v.at(i, j), w = v.weight(j);
+      s[1] += w * x;
+      s[2] += w * x * x;
+      s[3] += w * x * x * x;
+      s[4] += w * x * x * x * x;
+    }
+    const double m = s[1] / wsum;
+    mean[static_cast<size_t>(i)] = m;
+    for (rvn_int j = 0; j < v.n; ++j) {
+      const double d = v.at(i, j) - m, w = v.weight(j);
+      c[2] += w * d * d;
+      c[3] += w * d * d * d;
+      c[4] += w * d * d * d * d;
+    }
+    if (mask & (VSL_SS_MEAN | VSL_SS_COV | VSL_SS_COR | VSL_SS_CP)) v.put(fMean, i, m);
+    if (mask & VSL_SS_2R_MOM) v.put(f2R, i, s[2] / wsum);
+    if (mask & VSL_SS_3R_MOM) v.put(f3R, i, s[3] / wsum);
+    if (mask & VSL_SS_4R_MOM) v.put(f4R, i, s[4] / wsum);
+    const double var = c[2] / unbiased;
+    if (mask & VSL_SS_2C_MOM) v.put(f2C, i, var);
+    if (mask & VSL_SS_3C_MOM) v.put(f3C, i, c[3] / wsum);
+    if (mask & VSL_SS_4C_MOM) v.put(f4C, i, c[4] / wsum);
+    const double m2 = c[2] / wsum;
+    if (mask & VSL_SS_SKEWNESS) v.put(fSkew, i, (c[3] / wsum) / std::pow(m2, 1.5));
+    if (mask & VSL_SS_KURTOSIS) v.put(fKurt, i, (c[4] / wsum) / (m2 * m2) - 3.0);
+    if (mask & VSL_SS_VARIATION) v.put(fVar, i, std::sqrt(var) / m);
+    if (mask & VSL_SS_SUM) v.put(fSum, i, s[1]);
+    if (mask & VSL_SS_2R_SUM) v.put(f2RS, i, s[2]);
+    if (mask & VSL_SS_3R_SUM) v.put(f3RS, i, s[3]);
+    if (mask & VSL_SS_4R_SUM) v.put(f4RS, i, s[4]);
+    if (mask & VSL_SS_2C_SUM) v.put(f2CS, i, c[2]);
+    if (mask & VSL_SS_3C_SUM) v.put(f3CS, i, c[3]);
+    if (mask & VSL_SS_4C_SUM) v.put(f4CS, i, c[4]);
+  }
+  if (mask & (VSL_SS_COV | VSL_SS_COR | VSL_SS_CP)) {
+    const auto p = static_cast<size_t>(v.p);
+    std::vector<double> cp(p * p, 0.0);
+    for (rvn_int i = 0; i < v.p; ++i)
+      for (rvn_int k = 0; k <= i; ++k) {
+        if (!v.used(i) || !v.used(k)) continue;
+        double s = 0;
+        for (rvn_int j = 0; j < v.n; ++j)
+          s += v.weight(j) * (v.at(i, j) - mean[static_cast<size_t>(i)]) * (v.at(k, j) - mean[static_cast<size_t>(k)]);
+        cp[static_cast<size_t>(i) * p + static_cast<size_t>(k)] = s;
+      }
+    for (rvn_int i = 0; i < v.p; ++i)
+      for (rvn_int k = 0; k <= i; ++k) {
+        if (!v.used(i) || !v.used(k)) continue;
+        const double s = cp[static_cast<size_t>(i) * p + static_cast<size_t>(k)];
+        if (mask & VSL_SS_CP) v.store_sym(fCp, fCpStorage, i, k, s);
+        if (mask & VSL_SS_COV) v.store_sym(fCov, fCovStorage, i, k, s / unbiased);
+        if (mask & VSL_SS_COR) {
+          const double d = std::sqrt(cp[static_cast<size_t>(i) * (p + 1)] * cp[static_cast<size_t>(k) * (p + 1)]);
+          v.store_sym(fCor, fCorStorage, i, k, i == k ? 1.0 : s / d);
+        }
+      }
+  }
+  return VSL_STATUS_OK;
+}
+
+template <class T>
+std::vector<double> sorted_variable(const View<T>& v, rvn_int i) {
+  std::vector<double> s(static_cast<size_t>(v.n));
+  for (rvn_int j = 0; j < v.n; ++j) s[static_cast<size_t>(j)] = v.at(i, j);
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+// The quantile of order q of sorted values, interpolating between the
+// order statistics around (n - 1) q.
+double quantile(const std::vector<double>& s, double q) {
+  const double h = (static_cast<double>(s.size()) - 1) * q;
+  const auto lo = static_cast<size_t>(std::floor(h));
+  if (lo + 1 >= s.size()) return s.back();
+  return s[lo] + (h - static_cast<double>(lo)) * (s[lo + 1] - s[lo]);
+}
+
+template <class T>
+int32_t minmax(const Task& t, uint64_t mask) {
+  const View<T> v(t);
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i) || v.n <= 0) continue;
+    double lo = v.at(i, 0), hi = lo;
+    for (rvn_int j = 1; j < v.n; ++j) {
+      lo = std::min(lo, v.at(i, j));
+      hi = std::max(hi, v.at(i, j));
+    }
+    if (mask & VSL_SS_MIN) v.put(fMin, i, lo);
+    if (mask & VSL_SS_MAX) v.put(fMax, i, hi);
+  }
+  return VSL_STATUS_OK;
+}
+
+template <class T>
+int32_t quantiles(const Task& t, uint64_t mask, int nfield, int ofield, int qfield) {
+  const View<T> v(t);
+  const rvn_int nq = int_at(t, t.field[nfield], 0);
+  const T* order = static_cast<const T*>(t.field[ofield]);
+  const bool want_q = (mask & (VSL_SS_QUANTS | VSL_SS_STREAM_QUANTS)) != 0;
+  if (want_q && (nq <= 0 || order == nullptr)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
+  for (rvn_int k = 0; want_q && k < nq; ++k)
+    if (!(order[k] >= 0 && order[k] <= 1)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i)) continue;
+    const auto s = sorted_variable(v, i);
+    if (want_q)
+      if (T* o = v.out(qfield))
+        for (rvn_int k = 0; k < nq; ++k) o[i * nq + k] = static_cast<T>(quantile(s, order[k]));
+    if (mask & VSL_SS_ORDER_STATS)
+      if (T* o = v.out(fOrderStats))
+        for (rvn_int j = 0; j < v.n; ++j) o[i * v.n + j] = static_cast<T>(s[static_cast<size_t>(j)]);
+  }
+  return VSL_STATUS_OK;
+}
+
+template <class T>
+int32_t sort(const Task& t, uint64_t) {
+  const View<T> v(t);
+  T* o = v.out(fSorted);
+  if (o == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const bool rows = int_at(t, t.field[fSortedStorage], VSL_SS_MATRIX_STORAGE_ROWS) == VSL_SS_MATRIX_STORAGE_ROWS;
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i)) continue;
+    const auto s = sorted_variable(v, i);
+    for (rvn_int j = 0; j < v.n; ++j) o[rows ? i * v.n + j : j * v.p + i] = static_cast<T>(s[static_cast<size_t>(j)]);
+  }
+  return VSL_STATUS_OK;
+}
+
+template <class T>
+int32_t mad(const Task& t, uint64_t mask) {
+  const View<T> v(t);
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i) || v.n <= 0) continue;
+    const auto s = sorted_variable(v, i);
+    if (mask & VSL_SS_MDAD) {
+      const double med = quantile(s, 0.5);
+      std::vector<double> d(s.size());
+      for (size_t j = 0; j < s.size(); ++j) d[j] = std::fabs(s[j] - med);
+      std::sort(d.begin(), d.end());
+      v.put(fMdad, i, quantile(d, 0.5));
+    }
+    if (mask & VSL_SS_MNAD) {
+      double m = 0;
+      for (double x : s) m += x;
+      m /= static_cast<double>(s.size());
+      double a = 0;
+      for (double x : s) a += std::fabs(x - m);
+      v.put(fMnad, i, a / static_cast<double>(s.size()));
+    }
+  }
+  return VSL_STATUS_OK;
+}
+
+}  // namespace
+
+#define RVN_SS_PRECISION(p, T)                                                                                   \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSNewTask(void** task, const void* dim, const void* n, const void* storage,    \
+                                             const void* x, const void* w, const void* indices, int32_t width) {  \
+    if (task == nullptr) return VSL_SS_ERROR_BAD_TASK;                                                           \
+    auto* t = new (std::nothrow) Task{};                                                                         \
+    if (t == nullptr) return VSL_SS_ERROR_ALLOCATION_FAILURE;                                                    \
+    t->head = rvn_vsl_ss_task_head{width, dim, n, x, storage};                                                   \
+    t->field[fWeights] = w;                                                                                      \
+    t->field[fIndices] = indices;                                                                                \
+    *task = t;                                                                                                   \
+    return VSL_STATUS_OK;                                                                                        \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditTask(void* task, rvn_int code, const void* a) {                          \
+    return edit_task(task, code, a);                                                                             \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,    \
+                                                 void* a7, void* a8) {                                           \
+    void* v[] = {a2, a3, a4, a5, a6, a7, a8};                                                                    \
+    return set_fields(task, {fMean, f2R, f3R, f4R, f2C, f3C, f4C}, v);                                           \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,       \
+                                              void* a7, void* a8) {                                              \
+    void* v[] = {a2, a3, a4, a5, a6, a7, a8};                                                                    \
+    return set_fields(task, {fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS}, v);                                      \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {   \
+    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
+    return set_fields(task, {fMean, fCov, fCovStorage, fCor, fCorStorage}, v);                                   \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditCP(void* task, void* a2, void* a3, void* a4, void* a5) {                 \
+    void* v[] = {a2, a3, a4, a5};                                                                                \
+    return set_fields(task, {fMean, fSum, fCp, fCpStorage}, v);                                                  \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) { \
+    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
+    return set_fields(task, {fQuantN, fQuantOrder, fQuants, fOrderStats, fOrderStorage}, v);                     \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
+                                                         void* a6) {                                             \
+    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
+    return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);                              \
+  }                                                                                                              \
+  /* Kept by no field: their estimates are not computed. */                                                     \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPartialCovCor(void* task, void*, void*, void*, void*, void*, void*,      \
+                                                       void*, void*) {                                           \
+    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPooledCovariance(void* task, void*, void*, void*, void*, void*, void*) { \
+    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditRCov(void* task, void*, void*, void*, void*, void*) {                    \
+    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditOutDetect(void* task, void*, void*, void*) {                             \
+    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMissingVals(void* task, void*, void*, void*, void*, void*, void*, void*, \
+                                                     void*, void*, void*) {                                      \
+    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMtxParametrz(void* task, void*, void*, void*, void*) {                   \
+    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int, const void*) {                      \
+    return basic<T>(task_of(task), mask);                                                                        \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMinmax(void* task, uint64_t mask, rvn_int, const void*) {                     \
+    return minmax<T>(task_of(task), mask);                                                                       \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSSort(void* task, uint64_t mask, rvn_int, const void*) {                       \
+    return sort<T>(task_of(task), mask);                                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMAD(void* task, uint64_t mask, rvn_int, const void*) {                        \
+    return mad<T>(task_of(task), mask);                                                                          \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSQuantiles(void* task, uint64_t mask, rvn_int, const void*) {                  \
+    return quantiles<T>(task_of(task), mask, fQuantN, fQuantOrder, fQuants);                                     \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int, const void*) {            \
+    return quantiles<T>(task_of(task), mask, fSqN, fSqOrder, fSqQuants);                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void*, uint64_t, rvn_int, const void*) {                     \
+    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSOutliersDetection(void*, uint64_t, rvn_int, const void*) {                    \
+    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSRobustCovariance(void*, uint64_t, rvn_int, const void*) {                     \
+    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void*, uint64_t, rvn_int, const void*) {                    \
+    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void*, uint64_t, rvn_int, const void*) {                   \
+    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMissingValues(void*, uint64_t, rvn_int, const void*) {                        \
+    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
+  }
+
+RVN_SS_PRECISION(d, double)
+RVN_SS_PRECISION(s, float)
+
+RVN_RNG_EXPORT int32_t __vsliSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
+
+RVN_RNG_EXPORT int32_t __vslSSDeleteTask(void** task) {
+  if (task == nullptr || *task == nullptr) return VSL_SS_ERROR_BAD_TASK;
+  delete static_cast<Task*>(*task);
+  *task = nullptr;
+  return VSL_STATUS_OK;
+}
