@@ -62,6 +62,20 @@ typedef void *DFTaskPtr;
                                const T *datahint, rvn_int *cell);                                                  \
   int32_t df##p##SearchCellsEx1D(void *task, rvn_int method, rvn_int nsite, const T *site, rvn_int sitehint,       \
                                  const T *datahint, rvn_int *cell, void *search, void *search_params);
+/* The Fortran-convention names: every argument by address. */
+#define RVN_DF_DECLS_F(name, T)                                                                                  \
+  int32_t name##interpolate1d_(void *const *task, const rvn_int *type, const rvn_int *method, const rvn_int *nsite, \
+                               const T *site, const rvn_int *sitehint, const rvn_int *ndorder,                    \
+                               const rvn_int *dorder, const T *datahint, T *r, const rvn_int *rhint,             \
+                               rvn_int *cell);                                                                    \
+  int32_t name##integrate1d_(void *const *task, const rvn_int *method, const rvn_int *nlim, const T *llim,        \
+                             const rvn_int *llimhint, const T *rlim, const rvn_int *rlimhint, const T *ldatahint, \
+                             const T *rdatahint, T *r, const rvn_int *rhint);                                    \
+  int32_t name##searchcells1d_(void *const *task, const rvn_int *method, const rvn_int *nsite, const T *site,      \
+                               const rvn_int *sitehint, const T *datahint, rvn_int *cell);
+RVN_DF_DECLS_F(dfd, double)
+RVN_DF_DECLS_F(dfs, float)
+#undef RVN_DF_DECLS_F
 RVN_DF_DECLS(d, D, double)
 RVN_DF_DECLS(s, S, float)
 #undef RVN_DF_DECLS
