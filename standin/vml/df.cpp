@@ -235,9 +235,8 @@ std::vector<double> hyman_slopes(const Spline<T>& sp, rvn_int f) {
   for (size_t k = 0; k < n; ++k) {
     const double sl = k > 0 ? sp.s(f, static_cast<rvn_int>(k - 1)) : sp.s(f, 0);
     const double sr = k + 1 < n ? sp.s(f, static_cast<rvn_int>(k)) : sl;
-    const bool end = k == 0 || k + 1 == n;
     if (sl * sr <= 0) {
-      if (!end || d[k] * sl < 0) d[k] = 0;
+      d[k] = 0;
       continue;
     }
     const double limit = 3 * std::min(std::fabs(sl), std::fabs(sr));

@@ -1,0 +1,134 @@
+// Summary statistics through the layer on the stand-in kernels, against
+// plain formulas on a small fixture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "rvn_vsl.h"
+
+namespace {
+
+// Three variables, eight observations, one row per variable.
+const double kX[3][8] = {{1, 2, 3, 4, 5, 6, 7, 9},
+                         {2, 1, 4, 3, 6, 5, 8, 7},
+                         {-1, 0.5, 2, -3, 4, 1.5, -2, 0}};
+constexpr int kP = 3, kN = 8;
+
+double mean_of(int i) {
+  double s = 0;
+  for (double v : kX[i]) s += v;
+  return s / kN;
+}
+double cov_of(int i, int j) {
+  double s = 0;
+  for (int k = 0; k < kN; ++k) s += (kX[i][k] - mean_of(i)) * (kX[j][k] - mean_of(j));
+  return s / (kN - 1);
+}
+
+TEST(Statistics, MomentsCovarianceAndCorrelation) {
+  for (rvn_int storage : {VSL_SS_MATRIX_STORAGE_ROWS, VSL_SS_MATRIX_STORAGE_COLS}) {
+    std::vector<double> x(kP * kN);
+    for (int i = 0; i < kP; ++i)
+      for (int k = 0; k < kN; ++k) x[storage == VSL_SS_MATRIX_STORAGE_ROWS ? i * kN + k : k * kP + i] = kX[i][k];
+    rvn_int p = kP, n = kN, cov_storage = VSL_SS_MATRIX_STORAGE_FULL;
+    void* task = nullptr;
+    ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+    double mean[kP], r2[kP], c2[kP], c3[kP], c4[kP], skew[kP], kurt[kP], mn[kP], mx[kP], sum[kP];
+    double cov[kP * kP], cor[kP * kP];
+    ASSERT_EQ(vsldSSEditMoments(task, mean, r2, nullptr, nullptr, c2, c3, c4), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_SKEWNESS, skew), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_KURTOSIS, kurt), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MIN, mn), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MAX, mx), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_SUM, sum), 0);
+    ASSERT_EQ(vsldSSEditCovCor(task, mean, cov, &cov_storage, cor, &cov_storage), 0);
+    const uint64_t mask = VSL_SS_MEAN | VSL_SS_2R_MOM | VSL_SS_2C_MOM | VSL_SS_3C_MOM | VSL_SS_4C_MOM |
+                          VSL_SS_SKEWNESS | VSL_SS_KURTOSIS | VSL_SS_MIN | VSL_SS_MAX | VSL_SS_SUM | VSL_SS_COV |
+                          VSL_SS_COR;
+    ASSERT_EQ(vsldSSCompute(task, mask, VSL_SS_METHOD_FAST), 0);
+    for (int i = 0; i < kP; ++i) {
+      const double m = mean_of(i);
+      double s2 = 0, s3 = 0, s4 = 0, raw = 0;
+      for (double v : kX[i]) {
+        s2 += (v - m) * (v - m), s3 += std::pow(v - m, 3), s4 += std::pow(v - m, 4), raw += v * v;
+      }
+      EXPECT_NEAR(mean[i], m, 1e-12);
+      EXPECT_NEAR(sum[i], m * kN, 1e-12);
+      EXPECT_NEAR(r2[i], raw / kN, 1e-12);
+      EXPECT_NEAR(c2[i], s2 / (kN - 1), 1e-12);
+      EXPECT_NEAR(c3[i], s3 / kN, 1e-12);
+      EXPECT_NEAR(c4[i], s4 / kN, 1e-12);
+      EXPECT_NEAR(skew[i], (s3 / kN) / std::pow(s2 / kN, 1.5), 1e-12);
+      EXPECT_NEAR(kurt[i], (s4 / kN) / std::pow(s2 / kN, 2) - 3, 1e-12);
+      EXPECT_EQ(mn[i], *std::min_element(kX[i], kX[i] + kN));
+      EXPECT_EQ(mx[i], *std::max_element(kX[i], kX[i] + kN));
+      for (int j = 0; j < kP; ++j) {
+        EXPECT_NEAR(cov[i * kP + j], cov_of(i, j), 1e-12);
+        EXPECT_NEAR(cor[i * kP + j], cov_of(i, j) / std::sqrt(cov_of(i, i) * cov_of(j, j)), 1e-12);
+      }
+    }
+    EXPECT_EQ(vslSSDeleteTask(&task), 0);
+    EXPECT_EQ(task, nullptr);
+  }
+}
+
+TEST(Statistics, QuantilesOrderStatisticsAndDeviations) {
+  rvn_int p = kP, n = kN, storage = VSL_SS_MATRIX_STORAGE_ROWS, nq = 3;
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, &kX[0][0], nullptr, nullptr), 0);
+  const double order[3] = {0.0, 0.5, 0.75};
+  double q[kP * 3], os[kP * kN], sq[kP * 3], mnad[kP], mdad[kP];
+  ASSERT_EQ(vsldSSEditQuantiles(task, &nq, order, q, os, nullptr), 0);
+  ASSERT_EQ(vsldSSEditStreamQuantiles(task, &nq, order, sq, nullptr, nullptr), 0);
+  ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MNAD, mnad), 0);
+  ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MDAD, mdad), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_QUANTS | VSL_SS_ORDER_STATS | VSL_SS_STREAM_QUANTS | VSL_SS_MNAD | VSL_SS_MDAD,
+                          VSL_SS_METHOD_FAST),
+            0);
+  for (int i = 0; i < kP; ++i) {
+    std::vector<double> s(kX[i], kX[i] + kN);
+    std::sort(s.begin(), s.end());
+    for (int k = 0; k < kN; ++k) EXPECT_EQ(os[i * kN + k], s[k]);
+    for (int k = 0; k < 3; ++k) {
+      const double h = (kN - 1) * order[k];
+      const int lo = static_cast<int>(h);
+      const double want = lo + 1 < kN ? s[lo] + (h - lo) * (s[lo + 1] - s[lo]) : s[lo];
+      EXPECT_NEAR(q[i * 3 + k], want, 1e-12);
+      EXPECT_NEAR(sq[i * 3 + k], want, 1e-12);
+    }
+    double a = 0;
+    for (double v : s) a += std::fabs(v - mean_of(i));
+    EXPECT_NEAR(mnad[i], a / kN, 1e-12);
+  }
+  // A quantile order outside [0, 1] is the kernel's error.
+  const double bad[3] = {0.1, 1.5, 0.2};
+  ASSERT_EQ(vsldSSEditQuantiles(task, &nq, bad, q, nullptr, nullptr), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_QUANTS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_BAD_QUANT_ORDER);
+  // What the stand-in does not compute says so.
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+  vslSSDeleteTask(&task);
+}
+
+TEST(Statistics, WeightsIndicesAndSinglePrecision) {
+  // Weights 2 on the first half count those observations twice.
+  const float x[6] = {1, 2, 3, 10, 20, 30};
+  const float w[3] = {2, 1, 1};
+  rvn_int p = 2, n = 3, storage = VSL_SS_MATRIX_STORAGE_ROWS;
+  const rvn_int indices[2] = {1, 0};
+  void* task = nullptr;
+  ASSERT_EQ(vslsSSNewTask(&task, &p, &n, &storage, x, w, indices), 0);
+  float mean[2] = {-1, -1}, var[2] = {-1, -1};
+  ASSERT_EQ(vslsSSEditMoments(task, mean, nullptr, nullptr, nullptr, var, nullptr, nullptr), 0);
+  ASSERT_EQ(vslsSSCompute(task, VSL_SS_MEAN | VSL_SS_2C_MOM, VSL_SS_METHOD_FAST), 0);
+  EXPECT_FLOAT_EQ(mean[0], (2 * 1 + 2 + 3) / 4.0f);
+  // Sum of w (x - m)^2 over W - sum w^2 / W = 4 - 6/4.
+  const float m = 7 / 4.0f;
+  EXPECT_FLOAT_EQ(var[0], (2 * (1 - m) * (1 - m) + (2 - m) * (2 - m) + (3 - m) * (3 - m)) / (4 - 6 / 4.0f));
+  EXPECT_EQ(mean[1], -1);  // left out by its index
+  vslSSDeleteTask(&task);
+}
+
+}  // namespace
