@@ -324,53 +324,49 @@ rvn_int or0(const rvn_int* a) { return a ? *a : 0; }
     static constinit ConstructVariant v_;                                                               \
     return construct<p>(v_, *task, *format, *method);                                                   \
   }
+// The Fortran-convention interpolation entries: the plain form, and the
+// Ex form with the call-backs after the same arguments.
+#define RVN_DF_INTERP_PARAMS_F(T)                                                                          \
+  void *const *task, const rvn_int *type, const rvn_int *method, const rvn_int *nsite, const T *site,      \
+      const rvn_int *sitehint, const rvn_int *ndorder, const rvn_int *dorder, const T *datahint, T *r,     \
+      const rvn_int *rhint, rvn_int *cell
+#define RVN_DF_INTERP_ARGS_F \
+  *task, *type, *method, *nsite, site, or0(sitehint), or0(ndorder), dorder, datahint, r, or0(rhint), cell
+#define RVN_DF_CALLBACK_PARAMS \
+  void *le, void *le_params, void *re, void *re_params, void *fn, void *fn_params, void *search, void *search_params
+#define RVN_DF_CALLBACKS Callbacks{le, le_params, re, re_params, fn, fn_params, search, search_params}
 #define RVN_DF_INTERPOLATE_F_(name, pt) RVN_DF_INTERPOLATE_F__(name, RVN_PP_UNPACK pt)
 #define RVN_DF_INTERPOLATE_F__(...) RVN_DF_INTERPOLATE_F___(__VA_ARGS__)
-#define RVN_DF_INTERPOLATE_F___(name, p, T)                                                                        \
-  extern "C" RVN_EXPORT int32_t name(void* const* task, const rvn_int* type, const rvn_int* method,                \
-                                     const rvn_int* nsite, const T* site, const rvn_int* sitehint,                 \
-                                     const rvn_int* ndorder, const rvn_int* dorder, const T* datahint, T* r,       \
-                                     const rvn_int* rhint, rvn_int* cell) {                                        \
-    static constinit EvalVariant v_;                                                                               \
-    return interpolate<#p[0], T>(v_, false, *task, *type, *method, *nsite, site, or0(sitehint), or0(ndorder),      \
-                                 dorder, datahint, r, or0(rhint), cell, Callbacks{});                              \
+#define RVN_DF_INTERPOLATE_F___(name, p, T)                                           \
+  extern "C" RVN_EXPORT int32_t name(RVN_DF_INTERP_PARAMS_F(T)) {                     \
+    static constinit EvalVariant v_;                                                  \
+    return interpolate<#p[0], T>(v_, false, RVN_DF_INTERP_ARGS_F, Callbacks{});       \
   }
 #define RVN_DF_INTERPOLATEEX_F_(name, pt) RVN_DF_INTERPOLATEEX_F__(name, RVN_PP_UNPACK pt)
 #define RVN_DF_INTERPOLATEEX_F__(...) RVN_DF_INTERPOLATEEX_F___(__VA_ARGS__)
-#define RVN_DF_INTERPOLATEEX_F___(name, p, T)                                                                      \
-  extern "C" RVN_EXPORT int32_t name(void* const* task, const rvn_int* type, const rvn_int* method,                \
-                                     const rvn_int* nsite, const T* site, const rvn_int* sitehint,                 \
-                                     const rvn_int* ndorder, const rvn_int* dorder, const T* datahint, T* r,       \
-                                     const rvn_int* rhint, rvn_int* cell, void* le, void* le_params, void* re,     \
-                                     void* re_params, void* ip, void* ip_params, void* search,                     \
-                                     void* search_params) {                                                        \
-    static constinit EvalVariant v_;                                                                               \
-    return interpolate<#p[0], T>(v_, true, *task, *type, *method, *nsite, site, or0(sitehint), or0(ndorder),       \
-                                 dorder, datahint, r, or0(rhint), cell,                                            \
-                                 Callbacks{le, le_params, re, re_params, ip, ip_params, search, search_params});   \
+#define RVN_DF_INTERPOLATEEX_F___(name, p, T)                                              \
+  extern "C" RVN_EXPORT int32_t name(RVN_DF_INTERP_PARAMS_F(T), RVN_DF_CALLBACK_PARAMS) {  \
+    static constinit EvalVariant v_;                                                       \
+    return interpolate<#p[0], T>(v_, true, RVN_DF_INTERP_ARGS_F, RVN_DF_CALLBACKS);        \
   }
+#define RVN_DF_INTEGRATE_PARAMS_F(T)                                                                        \
+  void *const *task, const rvn_int *method, const rvn_int *nlim, const T *llim, const rvn_int *llimhint,     \
+      const T *rlim, const rvn_int *rlimhint, const T *ldatahint, const T *rdatahint, T *r, const rvn_int *rhint
+#define RVN_DF_INTEGRATE_ARGS_F \
+  *task, *method, *nlim, llim, or0(llimhint), rlim, or0(rlimhint), ldatahint, rdatahint, r, or0(rhint)
 #define RVN_DF_INTEGRATE_F_(name, pt) RVN_DF_INTEGRATE_F__(name, RVN_PP_UNPACK pt)
 #define RVN_DF_INTEGRATE_F__(...) RVN_DF_INTEGRATE_F___(__VA_ARGS__)
-#define RVN_DF_INTEGRATE_F___(name, p, T)                                                                          \
-  extern "C" RVN_EXPORT int32_t name(void* const* task, const rvn_int* method, const rvn_int* nlim, const T* llim, \
-                                     const rvn_int* llimhint, const T* rlim, const rvn_int* rlimhint,              \
-                                     const T* ldatahint, const T* rdatahint, T* r, const rvn_int* rhint) {         \
-    static constinit EvalVariant v_;                                                                               \
-    return integrate<#p[0], T>(v_, false, *task, *method, *nlim, llim, or0(llimhint), rlim, or0(rlimhint),         \
-                               ldatahint, rdatahint, r, or0(rhint), Callbacks{});                                  \
+#define RVN_DF_INTEGRATE_F___(name, p, T)                                             \
+  extern "C" RVN_EXPORT int32_t name(RVN_DF_INTEGRATE_PARAMS_F(T)) {                  \
+    static constinit EvalVariant v_;                                                  \
+    return integrate<#p[0], T>(v_, false, RVN_DF_INTEGRATE_ARGS_F, Callbacks{});      \
   }
 #define RVN_DF_INTEGRATEEX_F_(name, pt) RVN_DF_INTEGRATEEX_F__(name, RVN_PP_UNPACK pt)
 #define RVN_DF_INTEGRATEEX_F__(...) RVN_DF_INTEGRATEEX_F___(__VA_ARGS__)
-#define RVN_DF_INTEGRATEEX_F___(name, p, T)                                                                        \
-  extern "C" RVN_EXPORT int32_t name(void* const* task, const rvn_int* method, const rvn_int* nlim, const T* llim, \
-                                     const rvn_int* llimhint, const T* rlim, const rvn_int* rlimhint,              \
-                                     const T* ldatahint, const T* rdatahint, T* r, const rvn_int* rhint, void* le, \
-                                     void* le_params, void* re, void* re_params, void* fn, void* fn_params,        \
-                                     void* search, void* search_params) {                                          \
-    static constinit EvalVariant v_;                                                                               \
-    return integrate<#p[0], T>(v_, true, *task, *method, *nlim, llim, or0(llimhint), rlim, or0(rlimhint),          \
-                               ldatahint, rdatahint, r, or0(rhint),                                                \
-                               Callbacks{le, le_params, re, re_params, fn, fn_params, search, search_params});     \
+#define RVN_DF_INTEGRATEEX_F___(name, p, T)                                                 \
+  extern "C" RVN_EXPORT int32_t name(RVN_DF_INTEGRATE_PARAMS_F(T), RVN_DF_CALLBACK_PARAMS) { \
+    static constinit EvalVariant v_;                                                        \
+    return integrate<#p[0], T>(v_, true, RVN_DF_INTEGRATE_ARGS_F, RVN_DF_CALLBACKS);        \
   }
 #define RVN_DF_SEARCH_F_(name, pt) RVN_DF_SEARCH_F__(name, RVN_PP_UNPACK pt)
 #define RVN_DF_SEARCH_F__(...) RVN_DF_SEARCH_F___(__VA_ARGS__)

@@ -343,26 +343,12 @@ int32_t mad(const Task& t, uint64_t mask) {
     return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);                              \
   }                                                                                                              \
   /* Kept by no field: their estimates are not computed. */                                                     \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPartialCovCor(void* task, void*, void*, void*, void*, void*, void*,      \
-                                                       void*, void*) {                                           \
-    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPooledCovariance(void* task, void*, void*, void*, void*, void*, void*) { \
-    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditRCov(void* task, void*, void*, void*, void*, void*) {                    \
-    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditOutDetect(void* task, void*, void*, void*) {                             \
-    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMissingVals(void* task, void*, void*, void*, void*, void*, void*, void*, \
-                                                     void*, void*, void*) {                                      \
-    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMtxParametrz(void* task, void*, void*, void*, void*) {                   \
-    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                                                         \
-  }                                                                                                              \
+  RVN_SS_IGNORED_EDITOR(p, PartialCovCor, 9)                                                                     \
+  RVN_SS_IGNORED_EDITOR(p, PooledCovariance, 6)                                                                  \
+  RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
+  RVN_SS_IGNORED_EDITOR(p, OutDetect, 3)                                                                         \
+  RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
+  RVN_SS_IGNORED_EDITOR(p, MtxParametrz, 4)                                                                      \
   RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int, const void*) {                      \
     return basic<T>(task_of(task), mask);                                                                        \
   }                                                                                                              \
@@ -381,23 +367,29 @@ int32_t mad(const Task& t, uint64_t mask) {
   RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int, const void*) {            \
     return quantiles<T>(task_of(task), mask, fSqN, fSqOrder, fSqQuants);                                         \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void*, uint64_t, rvn_int, const void*) {                     \
-    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSOutliersDetection(void*, uint64_t, rvn_int, const void*) {                    \
-    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSRobustCovariance(void*, uint64_t, rvn_int, const void*) {                     \
-    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void*, uint64_t, rvn_int, const void*) {                    \
-    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void*, uint64_t, rvn_int, const void*) {                   \
-    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSMissingValues(void*, uint64_t, rvn_int, const void*) {                        \
-    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                                                    \
+  RVN_SS_NOT_COMPUTED(p, PooledCovariance)                                                                       \
+  RVN_SS_NOT_COMPUTED(p, OutliersDetection)                                                                      \
+  RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \
+  RVN_SS_NOT_COMPUTED(p, PartialCovariance)                                                                      \
+  RVN_SS_NOT_COMPUTED(p, CorParametrization)                                                                     \
+  RVN_SS_NOT_COMPUTED(p, MissingValues)
+// An editor of estimates the stand-in does not compute: it takes the
+// task and its addresses and keeps none of them.
+#define RVN_SS_VOIDS_3 void*, void*, void*
+#define RVN_SS_VOIDS_4 RVN_SS_VOIDS_3, void*
+#define RVN_SS_VOIDS_5 RVN_SS_VOIDS_4, void*
+#define RVN_SS_VOIDS_6 RVN_SS_VOIDS_5, void*
+#define RVN_SS_VOIDS_8 RVN_SS_VOIDS_6, void*, void*
+#define RVN_SS_VOIDS_9 RVN_SS_VOIDS_8, void*
+#define RVN_SS_VOIDS_10 RVN_SS_VOIDS_9, void*
+#define RVN_SS_IGNORED_EDITOR(p, K, n)                                          \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEdit##K(void* task, RVN_SS_VOIDS_##n) {   \
+    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                         \
+  }
+// A compute kernel of estimates the stand-in does not compute.
+#define RVN_SS_NOT_COMPUTED(p, K)                                                \
+  RVN_RNG_EXPORT int32_t _vsl##p##SS##K(void*, uint64_t, rvn_int, const void*) { \
+    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                    \
   }
 
 RVN_SS_PRECISION(d, double)
