@@ -244,7 +244,10 @@ RVN_RNG_EXPORT int32_t _vsliRngBinomial(int32_t m, void* s, int32_t n, int32_t* 
 RVN_RNG_EXPORT int32_t _vsliRngGeometric(int32_t m, void* s, int32_t n, int32_t* out, double p) {
   Record& r = record(s);
   const double l = std::log1p(-p);
-  return fill(r, n, out, [&] { return static_cast<int32_t>(std::floor(std::log(next_u(r)) / l)); });
+  return fill(r, n, out, [&] {
+    const double k = std::floor(std::log(next_u(r)) / l);
+    return k < 2147483647.0 ? static_cast<int32_t>(k) : 2147483647;
+  });
 }
 RVN_RNG_EXPORT int32_t _vsliRngHypergeometric(int32_t m, void* s, int32_t n, int32_t* out, int32_t l, int32_t ss,
                                               int32_t mm) {

@@ -223,4 +223,19 @@ TEST_F(Frames, StreamArgumentsReachTheKernel) {
   EXPECT_EQ(spy::calls.back().args[0], 11u);
 }
 
+// A lookup that comes back empty calls nothing; the next call looks again.
+TEST_F(Frames, NoKernelNoCall) {
+  float r[2];
+  rvn_vsl_ss_task_head t{};
+  spy::empty_lookups = true;
+  EXPECT_EQ(vsRngCauchy(0, good(), 2, r, 0.0f, 1.0f), RVN_VSL_NO_KERNEL);
+  EXPECT_EQ(vslGetStreamSize(good()), RVN_VSL_NO_KERNEL);
+  EXPECT_EQ(vslsSSCompute(&t, VSL_SS_MEAN, 0), -4001);  // checks still run first
+  EXPECT_TRUE(spy::calls.empty());
+  EXPECT_TRUE(spy::reports.empty());
+  spy::empty_lookups = false;
+  EXPECT_EQ(vsRngCauchy(0, good(), 2, r, 0.0f, 1.0f), 0);
+  EXPECT_EQ(spy::calls.size(), 1u);
+}
+
 }  // namespace

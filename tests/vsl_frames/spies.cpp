@@ -13,6 +13,7 @@ std::vector<Call> calls;
 std::vector<Report> reports;
 std::vector<std::string> lookups;
 std::vector<int32_t> statuses;
+bool empty_lookups = false;
 rvn_vsl_stream_head good_stream{0, 1}, bad_stream{0, 2};
 
 void reset() {
@@ -20,6 +21,7 @@ void reset() {
   reports.clear();
   lookups.clear();
   statuses.clear();
+  empty_lookups = false;
 }
 int32_t next_status() {
   if (statuses.empty()) return 0;
@@ -114,6 +116,7 @@ void rvn_vml_serv_load_vml_dll(void) { spy::lookups.push_back("load"); }
 
 void* rvn_vml_serv_load_vml_func(const char* name) {
   spy::lookups.push_back(name);
+  if (spy::empty_lookups) return nullptr;
   if (auto it = kSpies.find(name); it != kSpies.end()) return it->second;
   for (size_t i = 0; i < g_names.size(); ++i)
     if (g_names[i] == name) return kSlots[i];

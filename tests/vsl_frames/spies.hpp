@@ -31,6 +31,9 @@ extern std::vector<Report> reports;
 extern std::vector<std::string> lookups;
 // The statuses the spy kernels return, in turn (0 once used up).
 extern std::vector<int32_t> statuses;
+// Lookups come back empty, as after a failed load whose exit handler
+// returned.
+extern bool empty_lookups;
 
 void reset();
 int32_t next_status();
