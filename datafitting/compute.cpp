@@ -335,39 +335,28 @@ rvn_int or0(const rvn_int* a) { return a ? *a : 0; }
 #define RVN_DF_CALLBACK_PARAMS \
   void *le, void *le_params, void *re, void *re_params, void *fn, void *fn_params, void *search, void *search_params
 #define RVN_DF_CALLBACKS Callbacks{le, le_params, re, re_params, fn, fn_params, search, search_params}
-#define RVN_DF_INTERPOLATE_F_(name, pt) RVN_DF_INTERPOLATE_F__(name, RVN_PP_UNPACK pt)
-#define RVN_DF_INTERPOLATE_F__(...) RVN_DF_INTERPOLATE_F___(__VA_ARGS__)
-#define RVN_DF_INTERPOLATE_F___(name, p, T)                                           \
-  extern "C" RVN_EXPORT int32_t name(RVN_DF_INTERP_PARAMS_F(T)) {                     \
-    static constinit EvalVariant v_;                                                  \
-    return interpolate<#p[0], T>(v_, false, RVN_DF_INTERP_ARGS_F, Callbacks{});       \
-  }
-#define RVN_DF_INTERPOLATEEX_F_(name, pt) RVN_DF_INTERPOLATEEX_F__(name, RVN_PP_UNPACK pt)
-#define RVN_DF_INTERPOLATEEX_F__(...) RVN_DF_INTERPOLATEEX_F___(__VA_ARGS__)
-#define RVN_DF_INTERPOLATEEX_F___(name, p, T)                                              \
-  extern "C" RVN_EXPORT int32_t name(RVN_DF_INTERP_PARAMS_F(T), RVN_DF_CALLBACK_PARAMS) {  \
-    static constinit EvalVariant v_;                                                       \
-    return interpolate<#p[0], T>(v_, true, RVN_DF_INTERP_ARGS_F, RVN_DF_CALLBACKS);        \
-  }
 #define RVN_DF_INTEGRATE_PARAMS_F(T)                                                                        \
   void *const *task, const rvn_int *method, const rvn_int *nlim, const T *llim, const rvn_int *llimhint,     \
       const T *rlim, const rvn_int *rlimhint, const T *ldatahint, const T *rdatahint, T *r, const rvn_int *rhint
 #define RVN_DF_INTEGRATE_ARGS_F \
   *task, *method, *nlim, llim, or0(llimhint), rlim, or0(rlimhint), ldatahint, rdatahint, r, or0(rhint)
-#define RVN_DF_INTEGRATE_F_(name, pt) RVN_DF_INTEGRATE_F__(name, RVN_PP_UNPACK pt)
-#define RVN_DF_INTEGRATE_F__(...) RVN_DF_INTEGRATE_F___(__VA_ARGS__)
-#define RVN_DF_INTEGRATE_F___(name, p, T)                                             \
-  extern "C" RVN_EXPORT int32_t name(RVN_DF_INTEGRATE_PARAMS_F(T)) {                  \
-    static constinit EvalVariant v_;                                                  \
-    return integrate<#p[0], T>(v_, false, RVN_DF_INTEGRATE_ARGS_F, Callbacks{});      \
+// One Fortran-convention evaluation entry of form PLAIN or EX.
+#define RVN_DF_TAIL_PLAIN
+#define RVN_DF_TAIL_EX , RVN_DF_CALLBACK_PARAMS
+#define RVN_DF_CB_PLAIN Callbacks{}
+#define RVN_DF_CB_EX RVN_DF_CALLBACKS
+#define RVN_DF_EX_PLAIN false
+#define RVN_DF_EX_EX true
+#define RVN_DF_EVAL_F_(...) RVN_DF_EVAL_F__(__VA_ARGS__)
+#define RVN_DF_EVAL_F__(name, p, T, op, OP, form)                                            \
+  extern "C" RVN_EXPORT int32_t name(RVN_DF_##OP##_PARAMS_F(T) RVN_DF_TAIL_##form) {         \
+    static constinit EvalVariant v_;                                                         \
+    return op<#p[0], T>(v_, RVN_DF_EX_##form, RVN_DF_##OP##_ARGS_F, RVN_DF_CB_##form);       \
   }
-#define RVN_DF_INTEGRATEEX_F_(name, pt) RVN_DF_INTEGRATEEX_F__(name, RVN_PP_UNPACK pt)
-#define RVN_DF_INTEGRATEEX_F__(...) RVN_DF_INTEGRATEEX_F___(__VA_ARGS__)
-#define RVN_DF_INTEGRATEEX_F___(name, p, T)                                                 \
-  extern "C" RVN_EXPORT int32_t name(RVN_DF_INTEGRATE_PARAMS_F(T), RVN_DF_CALLBACK_PARAMS) { \
-    static constinit EvalVariant v_;                                                        \
-    return integrate<#p[0], T>(v_, true, RVN_DF_INTEGRATE_ARGS_F, RVN_DF_CALLBACKS);        \
-  }
+#define RVN_DF_INTERPOLATE_F_(name, pt) RVN_DF_EVAL_F_(name, RVN_PP_UNPACK pt, interpolate, INTERP, PLAIN)
+#define RVN_DF_INTERPOLATEEX_F_(name, pt) RVN_DF_EVAL_F_(name, RVN_PP_UNPACK pt, interpolate, INTERP, EX)
+#define RVN_DF_INTEGRATE_F_(name, pt) RVN_DF_EVAL_F_(name, RVN_PP_UNPACK pt, integrate, INTEGRATE, PLAIN)
+#define RVN_DF_INTEGRATEEX_F_(name, pt) RVN_DF_EVAL_F_(name, RVN_PP_UNPACK pt, integrate, INTEGRATE, EX)
 #define RVN_DF_SEARCH_F_(name, pt) RVN_DF_SEARCH_F__(name, RVN_PP_UNPACK pt)
 #define RVN_DF_SEARCH_F__(...) RVN_DF_SEARCH_F___(__VA_ARGS__)
 #define RVN_DF_SEARCH_F___(name, p, T)                                                                            \
