@@ -2,9 +2,10 @@
 // and the compute kernels of the basic estimates (moments, sums, variation,
 // covariance, correlation, cross-products), minimum and maximum, sorting,
 // absolute deviations, quantiles and order statistics, and streaming
-// quantiles (computed exactly over the observations given). Pooled, robust,
-// partial covariance, outlier detection, missing values and correlation
-// parametrization answer VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
+// quantiles (computed exactly over the observations given), pooled and
+// group means and covariances. Robust and partial covariance, outlier
+// detection, missing values and correlation parametrization answer
+// VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
 //
 // Observations: dim variables by n observations, variable i of
 // observation j at x[i n + j] (rows) or x[j dim + i] (columns); weights
@@ -26,7 +27,7 @@ enum Field {
   fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
   fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
   fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
-  fIndices, fWeights, kFields
+  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, kFields
 };
 
 struct Task {
@@ -54,6 +55,9 @@ constexpr Code kCodes[] = {
     {VSL_SS_ED_SORTED_OBSERV, fSorted}, {VSL_SS_ED_SORTED_OBSERV_STORAGE, fSortedStorage},
     {VSL_SS_ED_STREAM_QUANT_ORDER_N, fSqN}, {VSL_SS_ED_STREAM_QUANT_ORDER, fSqOrder},
     {VSL_SS_ED_STREAM_QUANT_QUANTILES, fSqQuants},
+    {VSL_SS_ED_GROUP_INDC, fGroups},  {VSL_SS_ED_POOLED_MEAN, fPooledMean}, {VSL_SS_ED_POOLED_COV, fPooledCov},
+    {VSL_SS_ED_GROUP_COV_INDC, fGroupCovIndices}, {VSL_SS_ED_GROUP_MEAN, fGroupMeans},
+    {VSL_SS_ED_GROUP_COV, fGroupCovs},
 };
 
 Task& task_of(void* t) { return *static_cast<Task*>(t); }
@@ -298,6 +302,68 @@ int32_t mad(const Task& t, uint64_t mask) {
   return VSL_STATUS_OK;
 }
 
+// Pooled and group estimates: observation j belongs to group g[j]
+// (0 to G - 1). Group means (G rows of dim) and, for each group whose
+// entry of the group-covariance indices is nonzero, its covariance (dim by
+// dim, the groups one after another); the pooled mean over all
+// observations and the pooled covariance, the sum of the groups' squared
+// deviations over N - G.
+template <class T>
+int32_t pooled(const Task& t, uint64_t mask) {
+  const View<T> v(t);
+  const void* g = t.field[fGroups];
+  if (g == nullptr) return VSL_SS_ERROR_BAD_GROUP_INDC;
+  const size_t step = t.head.int_width ? 8 : 4;
+  const auto group = [&](rvn_int j) { return int_at(t, static_cast<const char*>(g) + j * step, -1); };
+  rvn_int ngroups = 0;
+  for (rvn_int j = 0; j < v.n; ++j) {
+    if (group(j) < 0) return VSL_SS_ERROR_BAD_GROUP_INDC;
+    ngroups = std::max(ngroups, group(j) + 1);
+  }
+  const auto p = static_cast<size_t>(v.p), G = static_cast<size_t>(ngroups);
+  std::vector<double> count(G, 0), mean(G * p, 0), total(p, 0), dev(G * p * p, 0);
+  for (rvn_int j = 0; j < v.n; ++j) {
+    const auto k = static_cast<size_t>(group(j));
+    count[k] += 1;
+    for (size_t i = 0; i < p; ++i) {
+      mean[k * p + i] += v.at(static_cast<rvn_int>(i), j);
+      total[i] += v.at(static_cast<rvn_int>(i), j);
+    }
+  }
+  for (size_t k = 0; k < G; ++k)
+    for (size_t i = 0; i < p; ++i) mean[k * p + i] /= std::max(count[k], 1.0);
+  for (rvn_int j = 0; j < v.n; ++j) {
+    const auto k = static_cast<size_t>(group(j));
+    for (size_t a = 0; a < p; ++a)
+      for (size_t b = 0; b < p; ++b)
+        dev[(k * p + a) * p + b] += (v.at(static_cast<rvn_int>(a), j) - mean[k * p + a]) *
+                                     (v.at(static_cast<rvn_int>(b), j) - mean[k * p + b]);
+  }
+  if (mask & VSL_SS_POOLED_MEAN)
+    for (size_t i = 0; i < p; ++i) v.put(fPooledMean, static_cast<rvn_int>(i), total[i] / static_cast<double>(v.n));
+  if (mask & VSL_SS_GROUP_MEAN)
+    for (size_t k = 0; k < G * p; ++k) v.put(fGroupMeans, static_cast<rvn_int>(k), mean[k]);
+  if (mask & VSL_SS_POOLED_COV) {
+    if (static_cast<double>(v.n) <= static_cast<double>(G)) return VSL_SS_ERROR_BAD_OBSERV_N;
+    for (size_t a = 0; a < p * p; ++a) {
+      double sum = 0;
+      for (size_t k = 0; k < G; ++k) sum += dev[k * p * p + a];
+      v.put(fPooledCov, static_cast<rvn_int>(a), sum / static_cast<double>(v.n - ngroups));
+    }
+  }
+  if (mask & VSL_SS_GROUP_COV) {
+    const void* want = t.field[fGroupCovIndices];
+    size_t slot = 0;
+    for (size_t k = 0; k < G; ++k) {
+      if (want != nullptr && int_at(t, static_cast<const char*>(want) + k * step, 1) == 0) continue;
+      for (size_t a = 0; a < p * p; ++a)
+        v.put(fGroupCovs, static_cast<rvn_int>(slot * p * p + a), dev[k * p * p + a] / std::max(count[k] - 1, 1.0));
+      ++slot;
+    }
+  }
+  return VSL_STATUS_OK;
+}
+
 }  // namespace
 
 #define RVN_SS_PRECISION(p, T)                                                                                   \
@@ -337,6 +403,14 @@ int32_t mad(const Task& t, uint64_t mask) {
     void* v[] = {a2, a3, a4, a5, a6};                                                                            \
     return set_fields(task, {fQuantN, fQuantOrder, fQuants, fOrderStats, fOrderStorage}, v);                     \
   }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5,     \
+                                                          void* a6, void* a7) {                                  \
+    void* v[] = {a2, a3, a4, a5, a6, a7};                                                                        \
+    return set_fields(task, {fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs}, v);   \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int, const void*) {           \
+    return pooled<T>(task_of(task), mask);                                                                       \
+  }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
                                                          void* a6) {                                             \
     void* v[] = {a2, a3, a4, a5, a6};                                                                            \
@@ -344,7 +418,6 @@ int32_t mad(const Task& t, uint64_t mask) {
   }                                                                                                              \
   /* Kept by no field: their estimates are not computed. */                                                     \
   RVN_SS_IGNORED_EDITOR(p, PartialCovCor, 9)                                                                     \
-  RVN_SS_IGNORED_EDITOR(p, PooledCovariance, 6)                                                                  \
   RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
   RVN_SS_IGNORED_EDITOR(p, OutDetect, 3)                                                                         \
   RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
@@ -367,7 +440,6 @@ int32_t mad(const Task& t, uint64_t mask) {
   RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int, const void*) {            \
     return quantiles<T>(task_of(task), mask, fSqN, fSqOrder, fSqQuants);                                         \
   }                                                                                                              \
-  RVN_SS_NOT_COMPUTED(p, PooledCovariance)                                                                       \
   RVN_SS_NOT_COMPUTED(p, OutliersDetection)                                                                      \
   RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \
   RVN_SS_NOT_COMPUTED(p, PartialCovariance)                                                                      \

@@ -132,3 +132,46 @@ TEST(Statistics, WeightsIndicesAndSinglePrecision) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two groups of the fixture's first two variables: pooled and group
+// estimates against plain sums.
+TEST(Statistics, PooledAndGroupCovariance) {
+  const rvn_int groups[kN] = {0, 1, 0, 1, 0, 1, 0, 0};
+  rvn_int p = 2, n = kN, storage = VSL_SS_MATRIX_STORAGE_ROWS;
+  const rvn_int want_cov[2] = {1, 1};
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, &kX[0][0], nullptr, nullptr), 0);
+  double pmean[2], pcov[4], gmean[4], gcov[8];
+  ASSERT_EQ(vsldSSEditPooledCovariance(task, groups, pmean, pcov, want_cov, gmean, gcov), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_POOLED_MEAN | VSL_SS_POOLED_COV | VSL_SS_GROUP_MEAN | VSL_SS_GROUP_COV,
+                          VSL_SS_METHOD_FAST),
+            0);
+  double m[2][2] = {}, c[2] = {};
+  for (int k = 0; k < kN; ++k) {
+    const int g = static_cast<int>(groups[k]);
+    c[g] += 1;
+    for (int i = 0; i < 2; ++i) m[g][i] += kX[i][k];
+  }
+  for (int g = 0; g < 2; ++g)
+    for (int i = 0; i < 2; ++i) m[g][i] /= c[g];
+  double dev[2][2][2] = {};
+  for (int k = 0; k < kN; ++k) {
+    const int g = static_cast<int>(groups[k]);
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) dev[g][a][b] += (kX[a][k] - m[g][a]) * (kX[b][k] - m[g][b]);
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(pmean[i], mean_of(i), 1e-12);
+  for (int g = 0; g < 2; ++g)
+    for (int a = 0; a < 2; ++a) {
+      EXPECT_NEAR(gmean[g * 2 + a], m[g][a], 1e-12);
+      for (int b = 0; b < 2; ++b) {
+        EXPECT_NEAR(gcov[g * 4 + a * 2 + b], dev[g][a][b] / (c[g] - 1), 1e-12);
+        if (g == 0) EXPECT_NEAR(pcov[a * 2 + b], (dev[0][a][b] + dev[1][a][b]) / (kN - 2), 1e-12);
+      }
+    }
+  vslSSDeleteTask(&task);
+}
+
+}  // namespace
