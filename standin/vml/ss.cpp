@@ -3,8 +3,8 @@
 // covariance, correlation, cross-products), minimum and maximum, sorting,
 // absolute deviations, quantiles and order statistics, and streaming
 // quantiles (computed exactly over the observations given), pooled and
-// group means and covariances. Robust and partial covariance, outlier
-// detection, missing values and correlation parametrization answer
+// group means and covariances, partial covariance and correlation (from
+// the task's covariance matrix). Robust covariance, outlier detection, missing values and correlation parametrization answer
 // VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
 //
 // Observations: dim variables by n observations, variable i of
@@ -27,7 +27,7 @@ enum Field {
   fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
   fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
   fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
-  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, kFields
+  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, kFields
 };
 
 struct Task {
@@ -364,6 +364,62 @@ int32_t pooled(const Task& t, uint64_t mask) {
   return VSL_STATUS_OK;
 }
 
+// Partial covariance and correlation of the variables marked 1 in the
+// partial-covariance indices given those marked -1, from the covariance
+// matrix of the task (full storage): S_yy - S_yz S_zz^-1 S_zy, by
+// Gaussian elimination on S_zz; results full, y by y.
+template <class T>
+int32_t partial(const Task& t, uint64_t mask) {
+  const rvn_int p = int_at(t, t.head.dimension, 0);
+  const T* cov = static_cast<const T*>(t.field[fCov]);
+  const void* idx = t.field[fPartialIdx];
+  if (cov == nullptr || idx == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const size_t step = t.head.int_width ? 8 : 4;
+  std::vector<rvn_int> y, z;
+  for (rvn_int i = 0; i < p; ++i) {
+    const rvn_int k = int_at(t, static_cast<const char*>(idx) + i * step, 0);
+    if (k == 1) y.push_back(i);
+    if (k == -1) z.push_back(i);
+  }
+  const size_t ny = y.size(), nz = z.size();
+  // X = S_zz^-1 S_zy, solved in place with partial pivoting.
+  std::vector<double> a(nz * nz), x(nz * ny);
+  for (size_t r = 0; r < nz; ++r) {
+    for (size_t c = 0; c < nz; ++c) a[r * nz + c] = cov[z[r] * p + z[c]];
+    for (size_t c = 0; c < ny; ++c) x[r * ny + c] = cov[z[r] * p + y[c]];
+  }
+  for (size_t col = 0; col < nz; ++col) {
+    size_t piv = col;
+    for (size_t r = col + 1; r < nz; ++r)
+      if (std::fabs(a[r * nz + col]) > std::fabs(a[piv * nz + col])) piv = r;
+    if (a[piv * nz + col] == 0) return VSL_SS_ERROR_BAD_PARAMETER;
+    for (size_t c = 0; c < nz; ++c) std::swap(a[col * nz + c], a[piv * nz + c]);
+    for (size_t c = 0; c < ny; ++c) std::swap(x[col * ny + c], x[piv * ny + c]);
+    for (size_t r = 0; r < nz; ++r) {
+      if (r == col) continue;
+      const double f = a[r * nz + col] / a[col * nz + col];
+      for (size_t c = 0; c < nz; ++c) a[r * nz + c] -= f * a[col * nz + c];
+      for (size_t c = 0; c < ny; ++c) x[r * ny + c] -= f * x[col * ny + c];
+    }
+  }
+  std::vector<double> pc(ny * ny);
+  for (size_t r = 0; r < ny; ++r)
+    for (size_t c = 0; c < ny; ++c) {
+      double v = cov[y[r] * p + y[c]];
+      for (size_t k = 0; k < nz; ++k) v -= cov[y[r] * p + z[k]] * x[k * ny + c] / a[k * nz + k];
+      pc[r * ny + c] = v;
+    }
+  T* out_cov = static_cast<T*>(const_cast<void*>(t.field[fPartialCov]));
+  T* out_cor = static_cast<T*>(const_cast<void*>(t.field[fPartialCor]));
+  for (size_t r = 0; r < ny; ++r)
+    for (size_t c = 0; c < ny; ++c) {
+      if ((mask & VSL_SS_PARTIAL_COV) && out_cov) out_cov[r * ny + c] = static_cast<T>(pc[r * ny + c]);
+      if ((mask & VSL_SS_PARTIAL_COR) && out_cor)
+        out_cor[r * ny + c] = static_cast<T>(pc[r * ny + c] / std::sqrt(pc[r * ny + r] * pc[c * ny + c]));
+    }
+  return VSL_STATUS_OK;
+}
+
 }  // namespace
 
 #define RVN_SS_PRECISION(p, T)                                                                                   \
@@ -411,13 +467,20 @@ int32_t pooled(const Task& t, uint64_t mask) {
   RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int, const void*) {           \
     return pooled<T>(task_of(task), mask);                                                                       \
   }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5,       \
+                                                       void* a6, void* a7, void* a8, void* a9, void* a10) {       \
+    void* v[] = {a2, a3, a4, a5, a6, a7, a9};                                                                    \
+    return set_fields(task, {fPartialIdx, fCov, fCovStorage, fCor, fCorStorage, fPartialCov, fPartialCor}, v);   \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int, const void*) {          \
+    return partial<T>(task_of(task), mask);                                                                      \
+  }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
                                                          void* a6) {                                             \
     void* v[] = {a2, a3, a4, a5, a6};                                                                            \
     return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);                              \
   }                                                                                                              \
   /* Kept by no field: their estimates are not computed. */                                                     \
-  RVN_SS_IGNORED_EDITOR(p, PartialCovCor, 9)                                                                     \
   RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
   RVN_SS_IGNORED_EDITOR(p, OutDetect, 3)                                                                         \
   RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
@@ -442,7 +505,6 @@ int32_t pooled(const Task& t, uint64_t mask) {
   }                                                                                                              \
   RVN_SS_NOT_COMPUTED(p, OutliersDetection)                                                                      \
   RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \
-  RVN_SS_NOT_COMPUTED(p, PartialCovariance)                                                                      \
   RVN_SS_NOT_COMPUTED(p, CorParametrization)                                                                     \
   RVN_SS_NOT_COMPUTED(p, MissingValues)
 // An editor of estimates the stand-in does not compute: it takes the

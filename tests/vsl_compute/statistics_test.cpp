@@ -175,3 +175,29 @@ TEST(Statistics, PooledAndGroupCovariance) {
 }
 
 }  // namespace
+
+namespace {
+
+// The partial covariance of x0, x1 given x2 against the closed form
+// S_yy - s_yz s_zy / s_zz.
+TEST(Statistics, PartialCovariance) {
+  rvn_int p = 3, n = kN, storage = VSL_SS_MATRIX_STORAGE_ROWS, full = VSL_SS_MATRIX_STORAGE_FULL;
+  const rvn_int idx[3] = {1, 1, -1};
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, &kX[0][0], nullptr, nullptr), 0);
+  double mean[3], cov[9], pcov[4], pcor[4];
+  ASSERT_EQ(vsldSSEditCovCor(task, mean, cov, &full, nullptr, nullptr), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_COV, VSL_SS_METHOD_FAST), 0);
+  ASSERT_EQ(vsldSSEditPartialCovCor(task, idx, cov, &full, nullptr, nullptr, pcov, &full, pcor, &full), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_PARTIAL_COV | VSL_SS_PARTIAL_COR, VSL_SS_METHOD_FAST), 0);
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      const double want = cov_of(a, b) - cov_of(a, 2) * cov_of(2, b) / cov_of(2, 2);
+      EXPECT_NEAR(pcov[a * 2 + b], want, 1e-12);
+    }
+  EXPECT_NEAR(pcor[1], pcov[1] / std::sqrt(pcov[0] * pcov[3]), 1e-12);
+  EXPECT_NEAR(pcor[0], 1.0, 1e-12);
+  vslSSDeleteTask(&task);
+}
+
+}  // namespace
