@@ -16,7 +16,7 @@
 
 namespace rvn::standin::rng {
 
-enum class Kind : int32_t { mcg31, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user };
+enum class Kind : int32_t { mcg31, r250, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user };
 
 // The state of an abstract stream: the caller's buffer and call-back.
 struct Abstract {
@@ -46,6 +46,10 @@ struct Record {
   uint64_t mult;   // their multiplier (a power of it after leapfrog)
   uint64_t s1[3], s2[3];  // MRG32k3a
   std::mt19937 mt;
+  struct {
+    uint32_t w[250];
+    int32_t i;  // the oldest word
+  } r250;
   struct {
     uint32_t key[2];
     unsigned __int128 index;  // 32-bit outputs consumed

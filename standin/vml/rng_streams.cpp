@@ -1,7 +1,8 @@
 // The stand-in's stream kernels: creation, copying, deletion, leapfrog and
 // skip-ahead, the generator registry and stream persistence.
 //
-// Basic generators: MCG31 (x' = 1132489760 x mod 2^31 - 1), MCG59
+// Basic generators: MCG31 (x' = 1132489760 x mod 2^31 - 1), R250
+// (x[n] = x[n - 103] xor x[n - 250] on 32-bit words), MCG59
 // (x' = 13^13 x mod 2^59), MRG32k3a (the combined multiple recursive
 // generator of order 3), MT19937 (the standard library's engine), Philox4x32-10
 // (from the Random123 headers) and a non-deterministic source (the standard
@@ -40,12 +41,13 @@ struct Builtin {
   int32_t nbits;
 };
 constexpr Builtin kBuiltin[] = {
-    {VSL_BRNG_MCG31, Kind::mcg31, 1, 31},         {VSL_BRNG_MRG32K3A, Kind::mrg32k3a, 6, 32},
+    {VSL_BRNG_MCG31, Kind::mcg31, 1, 31},         {VSL_BRNG_R250, Kind::r250, 1, 32},
+    {VSL_BRNG_MRG32K3A, Kind::mrg32k3a, 6, 32},
     {VSL_BRNG_MCG59, Kind::mcg59, 2, 59},         {VSL_BRNG_MT19937, Kind::mt19937, 1, 32},
     {VSL_BRNG_PHILOX4X32X10, Kind::philox, 6, 32}, {VSL_BRNG_NONDETERM, Kind::nondeterm, 0, 32},
 };
 // Generator numbers of this family that the stand-in does not compute.
-constexpr int32_t kKnownOnly[] = {VSL_BRNG_R250, VSL_BRNG_WH, VSL_BRNG_MT2203, VSL_BRNG_SOBOL,
+constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203, VSL_BRNG_SOBOL,
                                   VSL_BRNG_NIEDERR, VSL_BRNG_SFMT19937, VSL_BRNG_ARS5};
 constexpr int32_t kFirstUser = VSL_BRNG_PHILOX4X32X10 + VSL_BRNG_INC;
 constexpr int kMaxUser = VSL_MAX_REG_BRNGS - 16;
@@ -114,6 +116,16 @@ uint64_t mrg_step(Record& r) {
   r.s2[1] = r.s2[2];
   r.s2[2] = static_cast<uint64_t>(p2);
   return static_cast<uint64_t>(p1 > p2 ? p1 - p2 : p1 - p2 + kM1);
+}
+
+// R250: the newest word is the xor of the words 250 and 103 back.
+uint32_t r250_word(Record& r) {
+  auto& g = r.r250;
+  const int32_t j = g.i < 103 ? g.i + 147 : g.i - 103;
+  g.w[g.i] ^= g.w[j];
+  const uint32_t v = g.w[g.i];
+  g.i = g.i == 249 ? 0 : g.i + 1;
+  return v;
 }
 
 uint32_t philox_word(Record& r) {
@@ -195,6 +207,7 @@ double next_u(Record& r) {
       return (static_cast<double>(r.x) + 0.5) / static_cast<double>(kMcg59M);
     }
     case Kind::mrg32k3a: return static_cast<double>(mrg_step(r)) * kMrgNorm;
+    case Kind::r250: return word_u(r250_word(r));
     case Kind::mt19937: return word_u(static_cast<uint32_t>(r.mt()));
     case Kind::philox: return word_u(philox_word(r));
     case Kind::nondeterm: return word_u(nondeterministic_word());
@@ -240,6 +253,7 @@ uint32_t next_bits32(Record& r) {
   switch (r.kind) {
     case Kind::mt19937: return static_cast<uint32_t>(r.mt());
     case Kind::philox: return philox_word(r);
+    case Kind::r250: return r250_word(r);
     case Kind::nondeterm: return nondeterministic_word();
     case Kind::mcg59: {
       r.x = (r.x * r.mult) & (kMcg59M - 1);
@@ -282,6 +296,25 @@ void seed(Record& r, const Builtin& b, int32_t n, const uint32_t* w) {
       if (r.x == 0) r.x = 1;
       r.mult = kMcg31A;
       break;
+    case Kind::r250: {
+      // Words of an MCG31 sequence from the seed, 32 of them made linearly
+      // independent (bit b the leading bit of word 7 b + 3).
+      uint64_t x = word(0, 1) % kMcg31M;
+      if (x == 0) x = 1;
+      for (auto& w : r.r250.w) {
+        x = x * kMcg31A % kMcg31M;
+        uint64_t y = x * kMcg31A % kMcg31M;
+        x = y;
+        w = static_cast<uint32_t>((x << 1) ^ (y >> 15));
+      }
+      uint32_t mask = 0xffffffffu, msb = 0x80000000u;
+      for (int b = 0; b < 32; ++b, mask >>= 1, msb >>= 1) {
+        uint32_t& w = r.r250.w[7 * b + 3];
+        w = (w & mask) | msb;
+      }
+      r.r250.i = 0;
+      break;
+    }
     case Kind::mcg59:
       r.x = (word(0, 1) | (word(1, 0) << 32)) & (kMcg59M - 1);
       if (r.x == 0) r.x = 1;

@@ -73,7 +73,12 @@ TEST(Generators, KnownFirstOutputs) {
     const auto ref = f({{c, 0, 0, 0}}, {{key[0], key[1]}});
     for (int i = 0; i < 4; ++i) EXPECT_EQ(k[c * 4 + i], ref[i]);
   }
-  for (void* s : {mt, mcg, mrg, ph, keyed}) EXPECT_EQ(vslDeleteStream(&s), 0);
+  // R250: each word the xor of the words 250 and 103 before it.
+  void* r250 = stream(VSL_BRNG_R250, 99);
+  const auto w = bits(r250, 1000);
+  for (size_t i = 250; i < w.size(); ++i) ASSERT_EQ(w[i], w[i - 250] ^ w[i - 103]) << i;
+  EXPECT_EQ(vslSkipAheadStream(r250, 5), VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED);
+  for (void* s : {mt, mcg, mrg, ph, keyed, r250}) EXPECT_EQ(vslDeleteStream(&s), 0);
 }
 
 TEST(Generators, SkipAheadAndLeapfrog) {
