@@ -27,7 +27,7 @@ enum Field {
   fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
   fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
   fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
-  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, kFields
+  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, kFields
 };
 
 struct Task {
@@ -420,6 +420,59 @@ int32_t partial(const Task& t, uint64_t mask) {
   return VSL_STATUS_OK;
 }
 
+// The nearest correlation matrix by spectral clipping: the eigenvalues of
+// the given correlation matrix (full storage, by cyclic Jacobi rotations)
+// below a small positive floor raised to it, the matrix rebuilt and scaled
+// back to a unit diagonal.
+template <class T>
+int32_t parametrize(const Task& t) {
+  const rvn_int p = int_at(t, t.head.dimension, 0);
+  const T* cor = static_cast<const T*>(t.field[fParamCor]);
+  T* out = static_cast<T*>(const_cast<void*>(t.field[fParamOut]));
+  if (cor == nullptr || out == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const auto n = static_cast<size_t>(p);
+  std::vector<double> a(n * n), v(n * n, 0.0);
+  for (size_t i = 0; i < n * n; ++i) a[i] = cor[i];
+  for (size_t i = 0; i < n; ++i) v[i * n + i] = 1;
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    double off = 0;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j) off += a[i * n + j] * a[i * n + j];
+    if (off < 1e-30) break;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j) {
+        if (a[i * n + j] == 0) continue;
+        const double theta = (a[j * n + j] - a[i * n + i]) / (2 * a[i * n + j]);
+        const double tn = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const double c = 1 / std::sqrt(tn * tn + 1), s = tn * c;
+        for (size_t k = 0; k < n; ++k) {
+          const double aki = a[k * n + i], akj = a[k * n + j];
+          a[k * n + i] = c * aki - s * akj;
+          a[k * n + j] = s * aki + c * akj;
+        }
+        for (size_t k = 0; k < n; ++k) {
+          const double aik = a[i * n + k], ajk = a[j * n + k];
+          a[i * n + k] = c * aik - s * ajk;
+          a[j * n + k] = s * aik + c * ajk;
+        }
+        for (size_t k = 0; k < n; ++k) {
+          const double vki = v[k * n + i], vkj = v[k * n + j];
+          v[k * n + i] = c * vki - s * vkj;
+          v[k * n + j] = s * vki + c * vkj;
+        }
+      }
+  }
+  constexpr double kFloor = 1e-8;
+  std::vector<double> b(n * n, 0.0);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j)
+      for (size_t k = 0; k < n; ++k) b[i * n + j] += v[i * n + k] * std::max(a[k * n + k], kFloor) * v[j * n + k];
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j)
+      out[i * n + j] = static_cast<T>(b[i * n + j] / std::sqrt(b[i * n + i] * b[j * n + j]));
+  return VSL_STATUS_OK;
+}
+
 }  // namespace
 
 #define RVN_SS_PRECISION(p, T)                                                                                   \
@@ -475,6 +528,13 @@ int32_t partial(const Task& t, uint64_t mask) {
   RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int, const void*) {          \
     return partial<T>(task_of(task), mask);                                                                      \
   }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {     \
+    void* v[] = {a2, a4};                                                                                        \
+    return set_fields(task, {fParamCor, fParamOut}, v);                                                          \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void* task, uint64_t, rvn_int, const void*) {              \
+    return parametrize<T>(task_of(task));                                                                        \
+  }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
                                                          void* a6) {                                             \
     void* v[] = {a2, a3, a4, a5, a6};                                                                            \
@@ -484,7 +544,6 @@ int32_t partial(const Task& t, uint64_t mask) {
   RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
   RVN_SS_IGNORED_EDITOR(p, OutDetect, 3)                                                                         \
   RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
-  RVN_SS_IGNORED_EDITOR(p, MtxParametrz, 4)                                                                      \
   RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int, const void*) {                      \
     return basic<T>(task_of(task), mask);                                                                        \
   }                                                                                                              \
@@ -505,7 +564,6 @@ int32_t partial(const Task& t, uint64_t mask) {
   }                                                                                                              \
   RVN_SS_NOT_COMPUTED(p, OutliersDetection)                                                                      \
   RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \
-  RVN_SS_NOT_COMPUTED(p, CorParametrization)                                                                     \
   RVN_SS_NOT_COMPUTED(p, MissingValues)
 // An editor of estimates the stand-in does not compute: it takes the
 // task and its addresses and keeps none of them.

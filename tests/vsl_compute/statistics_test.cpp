@@ -201,3 +201,31 @@ TEST(Statistics, PartialCovariance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parametrization keeps a valid correlation matrix and mends one that is
+// not positive semidefinite into one that is, with a unit diagonal.
+TEST(Statistics, CorrelationParametrization) {
+  rvn_int p = 3, n = kN, storage = VSL_SS_MATRIX_STORAGE_ROWS, full = VSL_SS_MATRIX_STORAGE_FULL;
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, &kX[0][0], nullptr, nullptr), 0);
+  const double good[9] = {1, 0.5, 0.2, 0.5, 1, 0.3, 0.2, 0.3, 1};
+  const double bad[9] = {1, 0.9, -0.9, 0.9, 1, 0.9, -0.9, 0.9, 1};
+  double out[9];
+  ASSERT_EQ(vsldSSEditCorParameterization(task, good, &full, out, &full), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_PARAMTR_COR, VSL_SS_METHOD_FAST), 0);
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(out[i], good[i], 1e-12);
+  ASSERT_EQ(vsldSSEditCorParameterization(task, bad, &full, out, &full), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_PARAMTR_COR, VSL_SS_METHOD_FAST), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i * 4], 1.0, 1e-12);
+  // Positive semidefinite: every leading minor and the determinant >= 0.
+  const double det = out[0] * (out[4] * out[8] - out[5] * out[7]) - out[1] * (out[3] * out[8] - out[5] * out[6]) +
+                     out[2] * (out[3] * out[7] - out[4] * out[6]);
+  EXPECT_GE(out[0] * out[4] - out[1] * out[3], -1e-12);
+  EXPECT_GE(det, -1e-9);
+  EXPECT_NEAR(out[1], out[3], 1e-12);
+  vslSSDeleteTask(&task);
+}
+
+}  // namespace
