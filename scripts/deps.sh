@@ -12,6 +12,8 @@ PKGS="$PKGS pkgconf"
 PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
 # The sparse direct solvers (KLU and its ordering) and the cluster solver (MUMPS).
 PKGS="$PKGS libsuitesparse-dev libmumps-dev"
+# Philox counter-based generators (header-only).
+PKGS="$PKGS librandom123-dev"
 missing=""
 for p in $PKGS; do
   # Installed, not merely known to dpkg (a removed package keeps a record).

@@ -301,4 +301,54 @@
 #define RVN_CVK_PARAMS_C(...) RVN_CVK_DROP(RVN_PP_FOR_EACH(RVN_CVK_PC_, RVN_PP_NOTHING, __VA_ARGS__))
 #define RVN_CVK_PARAMS_F(...) RVN_CVK_DROP(RVN_PP_FOR_EACH(RVN_CVK_PF_, RVN_PP_NOTHING, __VA_ARGS__))
 
+
+/* Random streams and distributions, summary statistics and data fitting.
+   Each kind: (C type, Fortran type, read rule, value type). The read rule
+   says what the entry's body receives:
+     VAL    C the argument; Fortran the value at its address
+     VAL0   the same, but a null Fortran address reads 0
+     LOW    C the argument; Fortran the 32-bit integer at the address
+            (the low half of the caller's variable), widened
+     ADDR   the address itself in both conventions
+     SEED   the address of the 64-bit seed: C the argument's own, Fortran
+            the caller's
+     FNAME  a file name with its length: C -1 (NUL-terminated), Fortran
+            the hidden length after the last declared argument */
+/*                        C type              Fortran type        rule   value type */
+#define RVN_VSKIND_H     (void *,             void *const *,      VAL,   void *)        /* stream or task handle */
+#define RVN_VSKIND_HP    (void **,            void **,            ADDR,  void **)       /* address of the handle */
+#define RVN_VSKIND_N     (rvn_int,            const rvn_int *,    VAL,   rvn_int)       /* API integer */
+#define RVN_VSKIND_N0    (rvn_int,            const rvn_int *,    VAL0,  rvn_int)
+#define RVN_VSKIND_NL    (rvn_int,            const rvn_int *,    LOW,   rvn_int)
+#define RVN_VSKIND_SEED  (rvn_int,            const rvn_int *,    SEED,  const rvn_int *)
+#define RVN_VSKIND_MASK  (uint64_t,           const uint64_t *,   VAL,   uint64_t)      /* estimate mask */
+#define RVN_VSKIND_R_s   (float,              const float *,      VAL,   float)         /* real parameter */
+#define RVN_VSKIND_R_d   (double,             const double *,     VAL,   double)
+#define RVN_VSKIND_R_i   (double,             const double *,     VAL,   double)
+#define RVN_VSKIND_I32   (int32_t,            const int32_t *,    VAL,   int32_t)
+#define RVN_VSKIND_OUT_s (float *,            float *,            ADDR,  float *)       /* output array */
+#define RVN_VSKIND_OUT_d (double *,           double *,           ADDR,  double *)
+#define RVN_VSKIND_OUT_i (int32_t *,          int32_t *,          ADDR,  int32_t *)
+#define RVN_VSKIND_OUT_u (uint32_t *,         uint32_t *,         ADDR,  uint32_t *)
+#define RVN_VSKIND_OUT_u64 (uint64_t *,       uint64_t *,         ADDR,  uint64_t *)
+#define RVN_VSKIND_IN_s  (const float *,      const float *,      ADDR,  const float *) /* input array */
+#define RVN_VSKIND_IN_d  (const double *,     const double *,     ADDR,  const double *)
+#define RVN_VSKIND_IN_i  (const double *,     const double *,     ADDR,  const double *)
+#define RVN_VSKIND_INI   (const rvn_int *,    const rvn_int *,    ADDR,  const rvn_int *) /* API integer array */
+#define RVN_VSKIND_IBUF  (const uint32_t *,   const uint32_t *,   ADDR,  const uint32_t *) /* words */
+#define RVN_VSKIND_A     (void *,             void *,             ADDR,  void *)        /* any address */
+#define RVN_VSKIND_AC    (const void *,       const void *,       ADDR,  const void *)
+#define RVN_VSKIND_FN    (void *,             void *,             ADDR,  void *)        /* call-back */
+#define RVN_VSKIND_STR   (const char *,       const char *,       ADDR,  const char *)
+#define RVN_VSKIND_FNAME (const char *,       const char *,       FNAME, const char *)
+#define RVN_VSK_TYPE_C(k) RVN_KAPPLY_(RVN_PP_PICK_0, RVN_VSKIND_##k)
+#define RVN_VSK_TYPE_F(k) RVN_KAPPLY_(RVN_PP_PICK_1, RVN_VSKIND_##k)
+#define RVN_VSK_RULE(k) RVN_KAPPLY_(RVN_PP_PICK_2, RVN_VSKIND_##k)
+#define RVN_VSK_VALUE(k) RVN_KAPPLY_(RVN_PP_PICK_3, RVN_VSKIND_##k)
+/* Parameter lists of a row's (kind, name) pairs in convention C or F. */
+#define RVN_VSK_PC_(k, n) RVN_VSK_TYPE_C(k) n
+#define RVN_VSK_PF_(k, n) RVN_VSK_TYPE_F(k) n
+#define RVN_VSK_PARAMS_C(...) RVN_PP_FOR_EACH(RVN_VSK_PC_, RVN_PP_COMMA, __VA_ARGS__)
+#define RVN_VSK_PARAMS_F(...) RVN_PP_FOR_EACH(RVN_VSK_PF_, RVN_PP_COMMA, __VA_ARGS__)
+
 #endif

@@ -63,6 +63,10 @@
 #define RVN_NAMES_SOLVER6(V, ctx, l, U) V(l, ctx) V(l##__, ctx) V(U##__, ctx) V(U##_, ctx) V(U, ctx) V(l##_, ctx)
 #define RVN_NAMES_SOLVER3(V, ctx, l, U) V(l, ctx) V(U, ctx) V(l##_, ctx)
 
+/* Random streams, distributions, statistics and data fitting: the
+   C-convention name, then the Fortran-convention names lower_ and UPPER_. */
+#define RVN_NAMES_VSL_C(V, ctx, M) V(M, ctx)
+#define RVN_NAMES_VSL_F(V, ctx, l, U) V(l##_, ctx) V(U##_, ctx)
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;
 

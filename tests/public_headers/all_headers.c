@@ -15,6 +15,8 @@
 #include "rvn_trans.h"
 #include "rvn_types.h"
 #include "rvn_vml.h"
+#include "rvn_vsl.h"
+#include "rvn_df.h"
 
 int main(void) {
   const double x[3] = {1.0, 2.0, 3.0}, y[3] = {4.0, 5.0, 6.0};

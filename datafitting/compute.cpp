@@ -1,0 +1,381 @@
+// Data fitting: spline construction, interpolation, integration and cell
+// search. Each routine checks its arguments and the task's fields (unless
+// the task's check-skip flag says otherwise, routine by routine), returns
+// its own status at the first failure, and otherwise calls its kernel with
+// the name variant's own threading table. Every name variant keeps its own
+// kernel caches.
+#include "vsl/frame.hpp"
+
+namespace {
+
+enum : int32_t {
+  kNullTask = -1000,
+  kBadMethod = -1002,
+  kBadComputation = -1003,
+  kNullValues = -1008,
+  kBadValuesHint = -1009,
+  kBadOrder = -1010,
+  kBadType = -1011,
+  kBadConditionType = -1012,
+  kNullConditions = -1013,
+  kNullCoefficients = -1016,
+  kBadSiteCount = -1021,
+  kNullSites = -1022,
+  kBadSiteHint = -1023,
+  kOrdersWithoutCount = -1024,
+  kBadOrderCount = -1025,
+  kNullResults = -1027,
+  kNullCells = -1029,
+  kBadIntervalCount = -1030,
+  kNullLeft = -1031,
+  kNullRight = -1032,
+  kNullIntegrals = -1033,
+};
+
+using Head = rvn_df_task_head;
+const Head* head(const void* task) { return static_cast<const Head*>(task); }
+
+constexpr rvn_vsl_threading kThreading = {rvn_df_serv_threader_for, rvn_df_serv_threader_for_ordered,
+                                          rvn_df_serv_threader_sections, rvn_df_serv_threader_ordered,
+                                          rvn_df_serv_threader_get_num_threads_limit};
+
+// The evaluation kernels by precision.
+template <char P>
+struct Names;
+template <>
+struct Names<'d'> {
+  static constexpr const char* interpolate = "rvn_df_kernel_dDFInterpolate1D";
+  static constexpr const char* integrate = "rvn_df_kernel_dDFIntegrate1D";
+  static constexpr const char* search = "rvn_df_kernel_dDFSearch1D";
+};
+template <>
+struct Names<'s'> {
+  static constexpr const char* interpolate = "rvn_df_kernel_sDFInterpolate1D";
+  static constexpr const char* integrate = "rvn_df_kernel_sDFIntegrate1D";
+  static constexpr const char* search = "rvn_df_kernel_sDFSearch1D";
+};
+
+// The construction kernels: [0] linear, [1] quadratic, [2 + i] the i-th
+// cubic type of splines.def.
+constexpr rvn_int kOrders[] = {
+#undef RVN_DF_CUBIC
+#undef RVN_DF_ORDER
+#define RVN_DF_ORDER(order, K) order,
+#include "datafitting/splines.def"
+#undef RVN_DF_ORDER
+};
+constexpr const char* kOrderKernel[2][2] = {
+#define RVN_DF_ORDER(order, K) "rvn_df_kernel_dDF" #K,
+    {
+#include "datafitting/splines.def"
+    },
+#undef RVN_DF_ORDER
+#define RVN_DF_ORDER(order, K) "rvn_df_kernel_sDF" #K,
+    {
+#include "datafitting/splines.def"
+    },
+#undef RVN_DF_ORDER
+};
+struct Cubic {
+  rvn_int type;
+  rvn_int condition;  // the condition type the spline needs, or -1 for none
+  const char* kernel[2];
+};
+#define RVN_DF_COND_NONE -1
+#define RVN_DF_COND_COND(t) t
+#define RVN_DF_CUBIC(type, K, check) \
+  {type, RVN_DF_COND_##check, {"rvn_df_kernel_dDF" #K, "rvn_df_kernel_sDF" #K}},
+constexpr Cubic kCubic[] = {
+#include "datafitting/splines.def"
+};
+#undef RVN_DF_CUBIC
+constexpr int kCubicCount = sizeof kCubic / sizeof kCubic[0];
+constexpr int kConstructKernels = 2 + kCubicCount;
+
+constexpr int precision_index(char p) { return p == 'd' ? 0 : 1; }
+
+// ---------------------------------------------------------------- construction
+
+struct ConstructVariant {
+  rvn::vsl::Cache cache[kConstructKernels];
+};
+
+bool entries_present(const void* const* table, rvn_int n) {
+  for (rvn_int i = 0; i < n; ++i)
+    if (table[i] == nullptr) return false;
+  return true;
+}
+
+template <char P>
+int32_t construct(ConstructVariant& v, void* task, rvn_int format, rvn_int method) {
+  if (task == nullptr) return kNullTask;
+  const Head* t = head(task);
+  if (t->skip_checks == 0) {
+    if (format != 0 || method != 0) return kBadMethod;
+    const rvn_int n = t->nfunctions > 0 ? t->nfunctions : 1;
+    if (t->coefficients == nullptr || !entries_present(t->coefficients, n)) return kNullCoefficients;
+    if (t->values == nullptr) return kNullValues;
+    switch (t->values_hint) {
+      case 0:
+      case 0x10:
+      case 0x80:
+        if (!entries_present(t->values, n)) return kNullValues;
+        break;
+      case 0x20:
+        if (t->values[0] == nullptr) return kNullValues;
+        break;
+      default: return kBadValuesHint;
+    }
+  }
+  int k = -1;
+  if (t->order == kOrders[0]) {
+    k = 0;
+  } else if (t->order == kOrders[1]) {
+    if (t->type != 0 && t->type != 1) return kBadType;
+    k = 1;
+  } else if (t->order == 4) {
+    for (int i = 0; i < kCubicCount; ++i) {
+      if (kCubic[i].type != t->type) continue;
+      if (kCubic[i].condition >= 0) {
+        if (t->condition_values == nullptr) return kNullConditions;
+        if (t->condition_type != kCubic[i].condition) return kBadConditionType;
+      }
+      k = 2 + i;
+    }
+    if (k < 0) return kBadType;
+  } else {
+    return kBadOrder;
+  }
+  const char* name = k < 2 ? kOrderKernel[precision_index(P)][k] : kCubic[k - 2].kernel[precision_index(P)];
+  return rvn::vsl::call(v.cache[k], name, task, format, method, &kThreading);
+}
+
+// ---------------------------------------------------------------- evaluation
+
+struct EvalVariant {
+  rvn::vsl::Cache main;    // interpolation or integration
+  rvn::vsl::Cache search;  // cell search
+};
+
+// The caller's call-backs of an Ex form, null in the plain forms.
+struct Callbacks {
+  void *le = nullptr, *le_params = nullptr, *re = nullptr, *re_params = nullptr;
+  void *fn = nullptr, *fn_params = nullptr, *search = nullptr, *search_params = nullptr;
+};
+
+bool site_hint_ok(rvn_int h) { return h == 0 || h == 1 || h == 4 || h == 0x40; }
+bool needs_coefficients(const Head* t) { return t->type < 6 || t->type > 8; }
+
+// The coefficient test of interpolation and integration: a missing table
+// is excused in the Ex forms by the three evaluation call-backs; a present
+// one must have every entry.
+int32_t coefficients_ok(const Head* t, bool ex, const Callbacks& cb, rvn_int n) {
+  if (!needs_coefficients(t)) return 0;
+  if (t->coefficients == nullptr) {
+    if (ex && cb.le != nullptr && cb.fn != nullptr && cb.re != nullptr) return 0;
+    return kNullCoefficients;
+  }
+  return entries_present(t->coefficients, n) ? 0 : kNullCoefficients;
+}
+
+template <char P, class T>
+int32_t search(EvalVariant& v, bool ex, void* task, rvn_int method, rvn_int nsite, const T* site, rvn_int sitehint,
+               const T* datahint, rvn_int* cell, void* cb, void* cb_params) {
+  return rvn::vsl::call(v.search, Names<P>::search, task, method, nsite, site, sitehint, datahint, cell, cb,
+                        cb_params, &kThreading);
+}
+
+template <char P, class T>
+int32_t interpolate(EvalVariant& v, bool ex, void* task, rvn_int type, rvn_int method, rvn_int nsite, const T* site,
+                    rvn_int sitehint, rvn_int ndorder, const rvn_int* dorder, const T* datahint, T* r,
+                    rvn_int rhint, rvn_int* cell, const Callbacks& cb) {
+  if (task == nullptr) return kNullTask;
+  const Head* t = head(task);
+  const bool checks = t->skip_checks == 0;
+  if (checks) {
+    if ((type & 7) == 0) return kBadComputation;
+    if (method != 1) return kBadMethod;
+    if (site == nullptr) return kNullSites;
+    if (nsite <= 0) return kBadSiteCount;
+    if (!site_hint_ok(sitehint)) return kBadSiteHint;
+  }
+  const bool user_cells = (type & 4) != 0;
+  if (!user_cells && (type & 1) == 0) {
+    if ((type & 2) == 0) return kBadComputation;
+    if (checks && cell == nullptr) return kNullCells;
+    return search<P>(v, ex, task, method, nsite, site, sitehint, datahint, cell, cb.search, cb.search_params);
+  }
+  if (const int32_t st = coefficients_ok(t, ex, cb, t->nfunctions); st != 0) return st;
+  if (r == nullptr) return kNullResults;
+  if (ndorder > 0 && dorder == nullptr) return kBadOrderCount;
+  if (ndorder <= 0 && dorder != nullptr) return kOrdersWithoutCount;
+  if (ndorder < 0) return kBadOrderCount;
+  if ((type & 2) != 0 && checks && cell == nullptr) return kNullCells;
+  void* s = user_cells ? nullptr : cb.search;
+  void* sp = user_cells ? nullptr : cb.search_params;
+  return rvn::vsl::call(v.main, Names<P>::interpolate, task, user_cells ? rvn_int{4} : type, method, nsite, site,
+                        sitehint, ndorder, dorder, datahint, r, rhint, cell, cb.le, cb.le_params, cb.re,
+                        cb.re_params, cb.fn, cb.fn_params, s, sp, &kThreading);
+}
+
+template <char P, class T>
+int32_t integrate(EvalVariant& v, bool ex, void* task, rvn_int method, rvn_int nlim, const T* llim, rvn_int llimhint,
+                  const T* rlim, rvn_int rlimhint, const T* ldatahint, const T* rdatahint, T* r, rvn_int rhint,
+                  const Callbacks& cb) {
+  if (task == nullptr) return kNullTask;
+  const Head* t = head(task);
+  if (t->skip_checks == 0) {
+    if (method != 1) return kBadMethod;
+    if (nlim <= 0) return kBadIntervalCount;
+    if (llim == nullptr) return kNullLeft;
+    if (rlim == nullptr) return kNullRight;
+    if (r == nullptr) return kNullIntegrals;
+    if (t->order < 0) return kBadOrder;
+    const rvn_int n = t->nfunctions == 0 ? 1 : t->nfunctions;
+    if (const int32_t st = coefficients_ok(t, ex, cb, n); st != 0) return st;
+  }
+  return rvn::vsl::call(v.main, Names<P>::integrate, task, method, nlim, llim, llimhint, rlim, rlimhint, ldatahint,
+                        rdatahint, r, rhint, cb.le, cb.le_params, cb.re, cb.re_params, cb.fn, cb.fn_params,
+                        cb.search, cb.search_params, &kThreading);
+}
+
+template <char P, class T>
+int32_t search_cells(EvalVariant& v, bool ex, void* task, rvn_int method, rvn_int nsite, const T* site,
+                     rvn_int sitehint, const T* datahint, rvn_int* cell, void* cb, void* cb_params) {
+  if (task == nullptr) return kNullTask;
+  if (head(task)->skip_checks == 0) {
+    if (method != 0) return kBadMethod;
+    if (site == nullptr) return kNullSites;
+    if (nsite <= 0) return kBadSiteCount;
+    if (!site_hint_ok(sitehint)) return kBadSiteHint;
+    if (cell == nullptr) return kNullCells;
+  }
+  return search<P>(v, ex, task, method, nsite, site, sitehint, datahint, cell, cb, cb_params);
+}
+
+rvn_int or0(const rvn_int* a) { return a ? *a : 0; }
+
+}  // namespace
+
+// The entries of one precision: C convention by value, Fortran convention
+// by address (the hints and the derivative-order count read 0 through a
+// null address).
+#define RVN_DF_ENTRIES(p, P, T)                                                                                   \
+  extern "C" RVN_EXPORT int32_t df##p##Construct1D(void* task, rvn_int format, rvn_int method) {                   \
+    static constinit ConstructVariant v_;                                                                          \
+    return construct<#p[0]>(v_, task, format, method);                                                             \
+  }                                                                                                                \
+  RVN_NAMES_VSL_F(RVN_DF_CONSTRUCT_F_, #p[0], df##p##construct1d, DF##P##CONSTRUCT1D)                              \
+  extern "C" RVN_EXPORT int32_t df##p##Interpolate1D(void* task, rvn_int type, rvn_int method, rvn_int nsite,       \
+                                                     const T* site, rvn_int sitehint, rvn_int ndorder,             \
+                                                     const rvn_int* dorder, const T* datahint, T* r, rvn_int rhint, \
+                                                     rvn_int* cell) {                                              \
+    static constinit EvalVariant v_;                                                                               \
+    return interpolate<#p[0], T>(v_, false, task, type, method, nsite, site, sitehint, ndorder, dorder, datahint,  \
+                                 r, rhint, cell, Callbacks{});                                                     \
+  }                                                                                                                \
+  RVN_NAMES_VSL_F(RVN_DF_INTERPOLATE_F_, (p, T), df##p##interpolate1d, DF##P##INTERPOLATE1D)                       \
+  extern "C" RVN_EXPORT int32_t df##p##InterpolateEx1D(                                                            \
+      void* task, rvn_int type, rvn_int method, rvn_int nsite, const T* site, rvn_int sitehint, rvn_int ndorder,   \
+      const rvn_int* dorder, const T* datahint, T* r, rvn_int rhint, rvn_int* cell, void* le, void* le_params,     \
+      void* re, void* re_params, void* ip, void* ip_params, void* search, void* search_params) {                    \
+    static constinit EvalVariant v_;                                                                               \
+    return interpolate<#p[0], T>(v_, true, task, type, method, nsite, site, sitehint, ndorder, dorder, datahint,   \
+                                 r, rhint, cell,                                                                   \
+                                 Callbacks{le, le_params, re, re_params, ip, ip_params, search, search_params});   \
+  }                                                                                                                \
+  RVN_NAMES_VSL_F(RVN_DF_INTERPOLATEEX_F_, (p, T), df##p##interpolateex1d, DF##P##INTERPOLATEEX1D)                 \
+  extern "C" RVN_EXPORT int32_t df##p##Integrate1D(void* task, rvn_int method, rvn_int nlim, const T* llim,         \
+                                                   rvn_int llimhint, const T* rlim, rvn_int rlimhint,              \
+                                                   const T* ldatahint, const T* rdatahint, T* r, rvn_int rhint) {  \
+    static constinit EvalVariant v_;                                                                               \
+    return integrate<#p[0], T>(v_, false, task, method, nlim, llim, llimhint, rlim, rlimhint, ldatahint,           \
+                               rdatahint, r, rhint, Callbacks{});                                                  \
+  }                                                                                                                \
+  RVN_NAMES_VSL_F(RVN_DF_INTEGRATE_F_, (p, T), df##p##integrate1d, DF##P##INTEGRATE1D)                             \
+  extern "C" RVN_EXPORT int32_t df##p##IntegrateEx1D(                                                              \
+      void* task, rvn_int method, rvn_int nlim, const T* llim, rvn_int llimhint, const T* rlim, rvn_int rlimhint,  \
+      const T* ldatahint, const T* rdatahint, T* r, rvn_int rhint, void* le, void* le_params, void* re,            \
+      void* re_params, void* fn, void* fn_params, void* search, void* search_params) {                             \
+    static constinit EvalVariant v_;                                                                               \
+    return integrate<#p[0], T>(v_, true, task, method, nlim, llim, llimhint, rlim, rlimhint, ldatahint, rdatahint, \
+                               r, rhint,                                                                           \
+                               Callbacks{le, le_params, re, re_params, fn, fn_params, search, search_params});     \
+  }                                                                                                                \
+  RVN_NAMES_VSL_F(RVN_DF_INTEGRATEEX_F_, (p, T), df##p##integrateex1d, DF##P##INTEGRATEEX1D)                       \
+  extern "C" RVN_EXPORT int32_t df##p##SearchCells1D(void* task, rvn_int method, rvn_int nsite, const T* site,      \
+                                                     rvn_int sitehint, const T* datahint, rvn_int* cell) {         \
+    static constinit EvalVariant v_;                                                                               \
+    return search_cells<#p[0], T>(v_, false, task, method, nsite, site, sitehint, datahint, cell, nullptr,         \
+                                  nullptr);                                                                        \
+  }                                                                                                                \
+  RVN_NAMES_VSL_F(RVN_DF_SEARCH_F_, (p, T), df##p##searchcells1d, DF##P##SEARCHCELLS1D)                            \
+  extern "C" RVN_EXPORT int32_t df##p##SearchCellsEx1D(void* task, rvn_int method, rvn_int nsite, const T* site,    \
+                                                       rvn_int sitehint, const T* datahint, rvn_int* cell,         \
+                                                       void* search, void* search_params) {                        \
+    static constinit EvalVariant v_;                                                                               \
+    return search_cells<#p[0], T>(v_, true, task, method, nsite, site, sitehint, datahint, cell, search,           \
+                                  search_params);                                                                  \
+  }                                                                                                                \
+  RVN_NAMES_VSL_F(RVN_DF_SEARCHEX_F_, (p, T), df##p##searchcellsex1d, DF##P##SEARCHCELLSEX1D)
+
+#define RVN_DF_CONSTRUCT_F_(name, p)                                                                   \
+  extern "C" RVN_EXPORT int32_t name(void* const* task, const rvn_int* format, const rvn_int* method) { \
+    static constinit ConstructVariant v_;                                                               \
+    return construct<p>(v_, *task, *format, *method);                                                   \
+  }
+// The Fortran-convention interpolation entries: the plain form, and the
+// Ex form with the call-backs after the same arguments.
+#define RVN_DF_INTERP_PARAMS_F(T)                                                                          \
+  void *const *task, const rvn_int *type, const rvn_int *method, const rvn_int *nsite, const T *site,      \
+      const rvn_int *sitehint, const rvn_int *ndorder, const rvn_int *dorder, const T *datahint, T *r,     \
+      const rvn_int *rhint, rvn_int *cell
+#define RVN_DF_INTERP_ARGS_F \
+  *task, *type, *method, *nsite, site, or0(sitehint), or0(ndorder), dorder, datahint, r, or0(rhint), cell
+#define RVN_DF_CALLBACK_PARAMS \
+  void *le, void *le_params, void *re, void *re_params, void *fn, void *fn_params, void *search, void *search_params
+#define RVN_DF_CALLBACKS Callbacks{le, le_params, re, re_params, fn, fn_params, search, search_params}
+#define RVN_DF_INTEGRATE_PARAMS_F(T)                                                                        \
+  void *const *task, const rvn_int *method, const rvn_int *nlim, const T *llim, const rvn_int *llimhint,     \
+      const T *rlim, const rvn_int *rlimhint, const T *ldatahint, const T *rdatahint, T *r, const rvn_int *rhint
+#define RVN_DF_INTEGRATE_ARGS_F \
+  *task, *method, *nlim, llim, or0(llimhint), rlim, or0(rlimhint), ldatahint, rdatahint, r, or0(rhint)
+// One Fortran-convention evaluation entry of form PLAIN or EX.
+#define RVN_DF_TAIL_PLAIN
+#define RVN_DF_TAIL_EX , RVN_DF_CALLBACK_PARAMS
+#define RVN_DF_CB_PLAIN Callbacks{}
+#define RVN_DF_CB_EX RVN_DF_CALLBACKS
+#define RVN_DF_EX_PLAIN false
+#define RVN_DF_EX_EX true
+#define RVN_DF_EVAL_F_(...) RVN_DF_EVAL_F__(__VA_ARGS__)
+#define RVN_DF_EVAL_F__(name, p, T, op, OP, form)                                            \
+  extern "C" RVN_EXPORT int32_t name(RVN_DF_##OP##_PARAMS_F(T) RVN_DF_TAIL_##form) {         \
+    static constinit EvalVariant v_;                                                         \
+    return op<#p[0], T>(v_, RVN_DF_EX_##form, RVN_DF_##OP##_ARGS_F, RVN_DF_CB_##form);       \
+  }
+#define RVN_DF_INTERPOLATE_F_(name, pt) RVN_DF_EVAL_F_(name, RVN_PP_UNPACK pt, interpolate, INTERP, PLAIN)
+#define RVN_DF_INTERPOLATEEX_F_(name, pt) RVN_DF_EVAL_F_(name, RVN_PP_UNPACK pt, interpolate, INTERP, EX)
+#define RVN_DF_INTEGRATE_F_(name, pt) RVN_DF_EVAL_F_(name, RVN_PP_UNPACK pt, integrate, INTEGRATE, PLAIN)
+#define RVN_DF_INTEGRATEEX_F_(name, pt) RVN_DF_EVAL_F_(name, RVN_PP_UNPACK pt, integrate, INTEGRATE, EX)
+#define RVN_DF_SEARCH_F_(name, pt) RVN_DF_SEARCH_F__(name, RVN_PP_UNPACK pt)
+#define RVN_DF_SEARCH_F__(...) RVN_DF_SEARCH_F___(__VA_ARGS__)
+#define RVN_DF_SEARCH_F___(name, p, T)                                                                            \
+  extern "C" RVN_EXPORT int32_t name(void* const* task, const rvn_int* method, const rvn_int* nsite, const T* site, \
+                                     const rvn_int* sitehint, const T* datahint, rvn_int* cell) {                 \
+    static constinit EvalVariant v_;                                                                              \
+    return search_cells<#p[0], T>(v_, false, *task, *method, *nsite, site, or0(sitehint), datahint, cell,         \
+                                  nullptr, nullptr);                                                              \
+  }
+#define RVN_DF_SEARCHEX_F_(name, pt) RVN_DF_SEARCHEX_F__(name, RVN_PP_UNPACK pt)
+#define RVN_DF_SEARCHEX_F__(...) RVN_DF_SEARCHEX_F___(__VA_ARGS__)
+#define RVN_DF_SEARCHEX_F___(name, p, T)                                                                          \
+  extern "C" RVN_EXPORT int32_t name(void* const* task, const rvn_int* method, const rvn_int* nsite, const T* site, \
+                                     const rvn_int* sitehint, const T* datahint, rvn_int* cell, void* search,     \
+                                     void* search_params) {                                                       \
+    static constinit EvalVariant v_;                                                                              \
+    return search_cells<#p[0], T>(v_, true, *task, *method, *nsite, site, or0(sitehint), datahint, cell, search,  \
+                                  search_params);                                                                 \
+  }
+
+RVN_DF_ENTRIES(d, D, double)
+RVN_DF_ENTRIES(s, S, float)

@@ -1,0 +1,76 @@
+/* Random streams and distributions, stream persistence and summary
+   statistics with 64-bit integers.
+
+   A stream holds the state of one basic generator (rvn_vsl_defs.h):
+
+     vslNewStream(&stream, VSL_BRNG_MT19937, seed)
+     vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, stream, n, r, mean, sigma)
+     vslDeleteStream(&stream)
+
+   Every routine returns a status, 0 on success; a bad argument is reported
+   through xerbla with the routine's C name and the argument's position and
+   returns -3, -5 (null stream), -1000 (bad generator number) or -1006
+   (invalid stream) without drawing anything. The mixed-case names take
+   scalars and handles by value; the lower-case and upper-case names with a
+   trailing underscore take every argument by address.
+
+   A statistics task (vsldSSNewTask, the editors, vsldSSCompute,
+   vslSSDeleteTask) computes the estimates an estimate mask selects on an
+   observation matrix of dim variables and n observations.
+
+   Abstract streams take their numbers from the caller's buffer of n
+   values and call the call-back to refill it:
+     int32_t callback(void *stream, rvn_int *n, <buffer type> *buffer,
+                      rvn_int *nmin, rvn_int *nmax, rvn_int *index)
+   which returns the count of new values (0 ends the stream). A registered
+   generator (vslRegisterBrng) is described by rvn_vsl_brng_properties; its
+   functions receive the address of their state (StreamStateSize bytes). */
+#ifndef RVN_VSL_H
+#define RVN_VSL_H
+
+#include <stdint.h>
+#include "rvn_vsl_defs.h"
+#include "rvn/kinds.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void *VSLStreamStatePtr;
+typedef void *VSLSSTaskPtr;
+
+/* table: begin */
+#define RVN_VSL_TAIL_PLAIN
+#define RVN_VSL_TAIL_HIDDEN , int32_t
+#define RVN_VSL_DECL_F_(name, row) RVN_VSL_DECL_F__(name, RVN_PP_UNPACK row)
+#define RVN_VSL_DECL_F__(...) RVN_VSL_DECL_F___(__VA_ARGS__)
+#define RVN_VSL_DECL_F___(name, tail, ...) int32_t name(RVN_VSK_PARAMS_F(__VA_ARGS__) RVN_VSL_TAIL_##tail);
+#define RVN_VSL(M, l, U, fam, sym, hook, tail, checks, kargs, ...) \
+  int32_t M(RVN_VSK_PARAMS_C(__VA_ARGS__));                        \
+  RVN_NAMES_VSL_F(RVN_VSL_DECL_F_, (tail, __VA_ARGS__), l, U)
+#define RVN_VSL_RNG_ARGS_(out, ...) (N, method), (H, stream), (N, n), (out, r) __VA_OPT__(, __VA_ARGS__)
+#define RVN_VSL_RNG_(...) RVN_VSL(__VA_ARGS__)
+#define RVN_VSL_RNG(M, l, U, sym, out, methods, accurate, width, tests, kparams, ...) \
+  RVN_VSL_RNG_(M, l, U, STREAM, sym, NONE, PLAIN, (NONE), (), RVN_VSL_RNG_ARGS_(out, __VA_ARGS__))
+#define RVN_VSL_RNG_ALIAS(M2, M) int32_t M2(rvn_int method, void *stream, rvn_int n, int32_t *r, double p5, double p6);
+#include "rvn/names.h"
+#include "vsl/streams.def"
+#include "vsl/rng.def"
+#include "vsl/ss.def"
+/* table: end */
+
+int32_t vslGetNumRegBrngs(void);
+int32_t vslgetnumregbrngs_(void);
+int32_t VSLGETNUMREGBRNGS_(void);
+int32_t vsldSSCompute(void *task, uint64_t estimates, rvn_int method);
+int32_t vsldsscompute_(void *const *task, const uint64_t *estimates, const rvn_int *method);
+int32_t VSLDSSCOMPUTE_(void *const *task, const uint64_t *estimates, const rvn_int *method);
+int32_t vslsSSCompute(void *task, uint64_t estimates, rvn_int method);
+int32_t vslssscompute_(void *const *task, const uint64_t *estimates, const rvn_int *method);
+int32_t VSLSSSCOMPUTE_(void *const *task, const uint64_t *estimates, const rvn_int *method);
+int32_t rvn_vml_service_IsStreamValid(const void *stream);
+
+#ifdef __cplusplus
+}
+#endif
+#endif

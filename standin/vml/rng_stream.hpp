@@ -1,0 +1,89 @@
+// The stand-in's random streams: the stream record, the basic generators
+// and the two outputs every distribution draws on (uniform numbers in the
+// open interval (0, 1) and 32-bit words).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <type_traits>
+
+#include "rvn/core/vsl.h"
+#include "rvn_types.h"
+#include "rvn_vsl_defs.h"
+
+#define RVN_RNG_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace rvn::standin::rng {
+
+enum class Kind : int32_t { mcg31, r250, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user };
+
+// The state of an abstract stream: the caller's buffer and call-back.
+struct Abstract {
+  rvn_int n;
+  const void* buffer;
+  double a, b;
+  void* callback;
+  rvn_int index;
+};
+
+// Properties of a registered generator (the public record, here with
+// untyped function addresses).
+struct UserBrng {
+  int32_t state_size, nseeds, includes_zero, word_size, nbits;
+  void* init;
+  void* s;
+  void* d;
+  void* i;
+};
+
+struct Record {
+  rvn_vsl_stream_head head;  // lead: kRecordLead; tag: 1 while valid
+  int32_t brng;
+  Kind kind;
+  int32_t failed;  // a status an abstract or user stream met while drawing
+  uint64_t x;      // MCG31, MCG59
+  uint64_t mult;   // their multiplier (a power of it after leapfrog)
+  uint64_t s1[3], s2[3];  // MRG32k3a
+  std::mt19937 mt;
+  struct {
+    uint32_t w[250];
+    int32_t i;  // the oldest word
+  } r250;
+  struct {
+    uint32_t key[2];
+    unsigned __int128 index;  // 32-bit outputs consumed
+  } philox;
+  Abstract abs;
+  int32_t user_size;  // bytes of the user state after the record
+  // The user generator's state follows, suitably aligned.
+  unsigned char* user_state() { return reinterpret_cast<unsigned char*>(this + 1); }
+  size_t bytes() const { return sizeof(Record) + static_cast<size_t>(user_size); }
+};
+static_assert(std::is_trivially_copyable_v<Record>);
+static_assert(offsetof(Record, head.tag) == 4);
+
+inline constexpr int32_t kRecordLead = 0x52564e31;
+
+// The registry: the built-in generators, then the registered ones.
+const UserBrng* user_brng(int32_t brng);
+
+// One uniform number in (0, 1) and one 32-bit word.
+double next_u(Record& r);
+uint32_t next_bits32(Record& r);
+// The generator's own integer output (31 bits for MCG31, 32 for most).
+uint32_t next_raw(Record& r);
+
+inline Record& record(void* stream) { return *static_cast<Record*>(stream); }
+
+// A uniform random bit generator over a stream, for the standard
+// library's distributions.
+struct Bits {
+  using result_type = uint32_t;
+  Record& r;
+  static constexpr result_type min() { return 0; }
+  static constexpr result_type max() { return 0xffffffffu; }
+  result_type operator()() { return next_bits32(r); }
+};
+
+}  // namespace rvn::standin::rng

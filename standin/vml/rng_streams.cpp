@@ -1,0 +1,620 @@
+// The stand-in's stream kernels: creation, copying, deletion, leapfrog and
+// skip-ahead, the generator registry and stream persistence.
+//
+// Basic generators: MCG31 (x' = 1132489760 x mod 2^31 - 1), R250
+// (x[n] = x[n - 103] xor x[n - 250] on 32-bit words), MCG59
+// (x' = 13^13 x mod 2^59), MRG32k3a (the combined multiple recursive
+// generator of order 3), MT19937 (the standard library's engine), Philox4x32-10
+// (from the Random123 headers) and a non-deterministic source (the standard
+// library's random device). Leapfrog: the MCG generators; skip-ahead: all
+// but the non-deterministic one. Abstract streams read the caller's buffer
+// and call its call-back to refill it; registered generators run the
+// caller's functions on a state of their own size.
+//
+// A saved image: a 24-byte header (magic, version, image size, payload
+// checksum) and the record. Loading refuses an image that is short, of
+// another format or version, or whose checksum or record does not hold.
+#include <Random123/philox.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "rng_stream.hpp"
+
+namespace rvn::standin::rng {
+namespace {
+
+constexpr uint64_t kMcg31M = 2147483647, kMcg31A = 1132489760;
+constexpr uint64_t kMcg59M = uint64_t{1} << 59, kMcg59A = 302875106592253ull;  // 13^13
+constexpr int64_t kM1 = 4294967087, kM2 = 4294944443;
+constexpr int64_t kA12 = 1403580, kA13n = 810728, kA21 = 527612, kA23n = 1370589;
+constexpr double kMrgNorm = 2.328306549295727688e-10;  // 1 / (m1 + 1)
+
+struct Builtin {
+  int32_t brng;
+  Kind kind;
+  int32_t nseeds;
+  int32_t nbits;
+};
+constexpr Builtin kBuiltin[] = {
+    {VSL_BRNG_MCG31, Kind::mcg31, 1, 31},         {VSL_BRNG_R250, Kind::r250, 1, 32},
+    {VSL_BRNG_MRG32K3A, Kind::mrg32k3a, 6, 32},
+    {VSL_BRNG_MCG59, Kind::mcg59, 2, 59},         {VSL_BRNG_MT19937, Kind::mt19937, 1, 32},
+    {VSL_BRNG_PHILOX4X32X10, Kind::philox, 6, 32}, {VSL_BRNG_NONDETERM, Kind::nondeterm, 0, 32},
+};
+// Generator numbers of this family that the stand-in does not compute.
+constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203, VSL_BRNG_SOBOL,
+                                  VSL_BRNG_NIEDERR, VSL_BRNG_SFMT19937, VSL_BRNG_ARS5};
+constexpr int32_t kFirstUser = VSL_BRNG_PHILOX4X32X10 + VSL_BRNG_INC;
+constexpr int kMaxUser = VSL_MAX_REG_BRNGS - 16;
+
+std::mutex g_registry_lock;
+std::vector<UserBrng> g_user;
+
+const Builtin* builtin(int32_t brng) {
+  for (const auto& b : kBuiltin)
+    if (b.brng == brng) return &b;
+  return nullptr;
+}
+
+uint64_t mulmod(uint64_t a, uint64_t b, uint64_t m) {
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(a) * b % m);
+}
+uint64_t powmod(uint64_t a, uint64_t e, uint64_t m) {
+  uint64_t r = 1 % m;
+  for (; e; e >>= 1, a = mulmod(a, a, m))
+    if (e & 1) r = mulmod(r, a, m);
+  return r;
+}
+
+// MRG32k3a's transition matrices, applied to (s0, s1, s2).
+using Mat = int64_t[3][3];
+void matmul(const Mat a, const Mat b, Mat out, int64_t m) {
+  Mat t;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      __int128 s = 0;
+      for (int k = 0; k < 3; ++k) s += static_cast<__int128>(a[i][k]) * b[k][j];
+      int64_t v = static_cast<int64_t>(s % m);
+      t[i][j] = v < 0 ? v + m : v;
+    }
+  std::memcpy(out, t, sizeof t);
+}
+void matpow_apply(const Mat a, uint64_t e, uint64_t* s, int64_t m) {
+  Mat r = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, p;
+  std::memcpy(p, a, sizeof p);
+  for (; e; e >>= 1) {
+    if (e & 1) matmul(r, p, r, m);
+    matmul(p, p, p, m);
+  }
+  uint64_t out[3];
+  for (int i = 0; i < 3; ++i) {
+    __int128 v = 0;
+    for (int k = 0; k < 3; ++k) v += static_cast<__int128>(r[i][k]) * static_cast<int64_t>(s[k]);
+    int64_t w = static_cast<int64_t>(v % m);
+    out[i] = static_cast<uint64_t>(w < 0 ? w + m : w);
+  }
+  std::memcpy(s, out, sizeof out);
+}
+constexpr Mat kA1 = {{0, 1, 0}, {0, 0, 1}, {-kA13n, kA12, 0}};
+constexpr Mat kA2 = {{0, 1, 0}, {0, 0, 1}, {-kA23n, 0, kA21}};
+
+// MRG32k3a: the integer output in [1, m1].
+uint64_t mrg_step(Record& r) {
+  int64_t p1 = (kA12 * static_cast<int64_t>(r.s1[1]) - kA13n * static_cast<int64_t>(r.s1[0])) % kM1;
+  if (p1 < 0) p1 += kM1;
+  r.s1[0] = r.s1[1];
+  r.s1[1] = r.s1[2];
+  r.s1[2] = static_cast<uint64_t>(p1);
+  int64_t p2 = (kA21 * static_cast<int64_t>(r.s2[2]) - kA23n * static_cast<int64_t>(r.s2[0])) % kM2;
+  if (p2 < 0) p2 += kM2;
+  r.s2[0] = r.s2[1];
+  r.s2[1] = r.s2[2];
+  r.s2[2] = static_cast<uint64_t>(p2);
+  return static_cast<uint64_t>(p1 > p2 ? p1 - p2 : p1 - p2 + kM1);
+}
+
+// R250: the newest word is the xor of the words 250 and 103 back.
+uint32_t r250_word(Record& r) {
+  auto& g = r.r250;
+  const int32_t j = g.i < 103 ? g.i + 147 : g.i - 103;
+  g.w[g.i] ^= g.w[j];
+  const uint32_t v = g.w[g.i];
+  g.i = g.i == 249 ? 0 : g.i + 1;
+  return v;
+}
+
+uint32_t philox_word(Record& r) {
+  using P = r123::Philox4x32_R<10>;
+  const unsigned __int128 i = r.philox.index++;
+  const unsigned __int128 block = i >> 2;
+  P::ctr_type c = {{static_cast<uint32_t>(block), static_cast<uint32_t>(block >> 32),
+                    static_cast<uint32_t>(block >> 64), static_cast<uint32_t>(block >> 96)}};
+  P::key_type k = {{r.philox.key[0], r.philox.key[1]}};
+  return P()(c, k)[static_cast<int>(i & 3)];
+}
+
+// One device for the process (the kernel library's thread-local block is
+// kept small).
+uint32_t nondeterministic_word() {
+  static std::mutex lock;
+  static std::random_device device;
+  std::lock_guard<std::mutex> g(lock);
+  return device();
+}
+
+// The next value of an abstract stream's buffer, as a number in (0, 1) or
+// a word; the call-back refills the buffer when it is used up.
+template <class T>
+bool abstract_next(Record& r, T& out) {
+  Abstract& a = r.abs;
+  if (a.index >= a.n) {
+    using Callback = int32_t (*)(void*, rvn_int*, T*, rvn_int*, rvn_int*, rvn_int*);
+    if (a.callback == nullptr) return false;
+    rvn_int n = a.n, nmin = 0, nmax = a.n - 1, idx = 0;
+    const int32_t got = reinterpret_cast<Callback>(a.callback)(&r, &n, const_cast<T*>(static_cast<const T*>(a.buffer)),
+                                                                &nmin, &nmax, &idx);
+    if (got <= 0) return false;
+    a.index = 0;
+  }
+  out = static_cast<const T*>(a.buffer)[a.index++];
+  return true;
+}
+
+double user_u(Record& r) {
+  const UserBrng* u = user_brng(r.brng);
+  double v = 0.5;
+  if (u == nullptr || u->d == nullptr ||
+      reinterpret_cast<rvn_vsl_drng>(u->d)(r.user_state(), 1, &v, 0.0, 1.0) < 0) {
+    r.failed = VSL_RNG_ERROR_BAD_UPDATE;
+  }
+  return v;
+}
+uint32_t user_word(Record& r) {
+  const UserBrng* u = user_brng(r.brng);
+  uint32_t v = 0;
+  if (u != nullptr && u->i != nullptr) {
+    if (reinterpret_cast<rvn_vsl_irng>(u->i)(r.user_state(), 1, &v) < 0) r.failed = VSL_RNG_ERROR_BAD_UPDATE;
+    return v;
+  }
+  return static_cast<uint32_t>(user_u(r) * 4294967296.0);
+}
+
+// Maps a word to (0, 1).
+double word_u(uint32_t w) { return (static_cast<double>(w) + 0.5) * (1.0 / 4294967296.0); }
+
+}  // namespace
+
+const UserBrng* user_brng(int32_t brng) {
+  const int64_t i = (static_cast<int64_t>(brng) - kFirstUser) / VSL_BRNG_INC;
+  if (brng < kFirstUser || (brng - kFirstUser) % VSL_BRNG_INC != 0) return nullptr;
+  std::lock_guard<std::mutex> g(g_registry_lock);
+  return i < static_cast<int64_t>(g_user.size()) ? &g_user[static_cast<size_t>(i)] : nullptr;
+}
+
+double next_u(Record& r) {
+  switch (r.kind) {
+    case Kind::mcg31: {
+      r.x = r.x * r.mult % kMcg31M;
+      return static_cast<double>(r.x) / static_cast<double>(kMcg31M);
+    }
+    case Kind::mcg59: {
+      r.x = (r.x * r.mult) & (kMcg59M - 1);
+      return (static_cast<double>(r.x) + 0.5) / static_cast<double>(kMcg59M);
+    }
+    case Kind::mrg32k3a: return static_cast<double>(mrg_step(r)) * kMrgNorm;
+    case Kind::r250: return word_u(r250_word(r));
+    case Kind::mt19937: return word_u(static_cast<uint32_t>(r.mt()));
+    case Kind::philox: return word_u(philox_word(r));
+    case Kind::nondeterm: return word_u(nondeterministic_word());
+    case Kind::iabstract: {
+      uint32_t w = 0;
+      if (!abstract_next(r, w)) r.failed = VSL_RNG_ERROR_NO_NUMBERS;
+      return word_u(w);
+    }
+    case Kind::dabstract:
+    case Kind::sabstract: {
+      double v = 0;
+      bool ok;
+      if (r.kind == Kind::dabstract) {
+        ok = abstract_next(r, v);
+      } else {
+        float f = 0;
+        ok = abstract_next(r, f);
+        v = f;
+      }
+      if (!ok) r.failed = VSL_RNG_ERROR_NO_NUMBERS;
+      double u = (v - r.abs.a) / (r.abs.b - r.abs.a);
+      if (!(u > 0.0)) u = 0x1p-53;
+      if (!(u < 1.0)) u = 1.0 - 0x1p-53;
+      return u;
+    }
+    case Kind::user: return user_u(r);
+  }
+  return 0.5;
+}
+
+uint32_t next_raw(Record& r) {
+  switch (r.kind) {
+    case Kind::mcg31: {
+      r.x = r.x * r.mult % kMcg31M;
+      return static_cast<uint32_t>(r.x);
+    }
+    case Kind::mrg32k3a: return static_cast<uint32_t>(mrg_step(r) - 1);
+    default: return next_bits32(r);
+  }
+}
+
+uint32_t next_bits32(Record& r) {
+  switch (r.kind) {
+    case Kind::mt19937: return static_cast<uint32_t>(r.mt());
+    case Kind::philox: return philox_word(r);
+    case Kind::r250: return r250_word(r);
+    case Kind::nondeterm: return nondeterministic_word();
+    case Kind::mcg59: {
+      r.x = (r.x * r.mult) & (kMcg59M - 1);
+      return static_cast<uint32_t>(r.x >> 27);
+    }
+    case Kind::iabstract: {
+      uint32_t w = 0;
+      if (!abstract_next(r, w)) r.failed = VSL_RNG_ERROR_NO_NUMBERS;
+      return w;
+    }
+    case Kind::user: return user_word(r);
+    default: return static_cast<uint32_t>(next_u(r) * 4294967296.0);
+  }
+}
+
+namespace {
+
+Record* allocate(int32_t user_size) {
+  void* p = std::calloc(1, sizeof(Record) + static_cast<size_t>(user_size));
+  if (p == nullptr) return nullptr;
+  auto* r = new (p) Record{};
+  r->head.lead = kRecordLead;
+  r->head.tag = RVN_VSL_STREAM_TAG;
+  r->user_size = user_size;
+  return r;
+}
+
+void release(Record* r) {
+  if (r == nullptr) return;
+  r->head.tag = 0;
+  std::free(r);
+}
+
+// Seeds a built-in generator from n words.
+void seed(Record& r, const Builtin& b, int32_t n, const uint32_t* w) {
+  const auto word = [&](int i, uint64_t otherwise) -> uint64_t { return i < n ? w[i] : otherwise; };
+  switch (b.kind) {
+    case Kind::mcg31:
+      r.x = word(0, 1) % kMcg31M;
+      if (r.x == 0) r.x = 1;
+      r.mult = kMcg31A;
+      break;
+    case Kind::r250: {
+      // Words of an MCG31 sequence from the seed, 32 of them made linearly
+      // independent (bit b the leading bit of word 7 b + 3).
+      uint64_t x = word(0, 1) % kMcg31M;
+      if (x == 0) x = 1;
+      for (auto& w : r.r250.w) {
+        x = x * kMcg31A % kMcg31M;
+        uint64_t y = x * kMcg31A % kMcg31M;
+        x = y;
+        w = static_cast<uint32_t>((x << 1) ^ (y >> 15));
+      }
+      uint32_t mask = 0xffffffffu, msb = 0x80000000u;
+      for (int b = 0; b < 32; ++b, mask >>= 1, msb >>= 1) {
+        uint32_t& w = r.r250.w[7 * b + 3];
+        w = (w & mask) | msb;
+      }
+      r.r250.i = 0;
+      break;
+    }
+    case Kind::mcg59:
+      r.x = (word(0, 1) | (word(1, 0) << 32)) & (kMcg59M - 1);
+      if (r.x == 0) r.x = 1;
+      r.mult = kMcg59A;
+      break;
+    case Kind::mrg32k3a:
+      for (int i = 0; i < 3; ++i) r.s1[i] = word(i, 1) % static_cast<uint64_t>(kM1);
+      for (int i = 0; i < 3; ++i) r.s2[i] = word(3 + i, 1) % static_cast<uint64_t>(kM2);
+      if (r.s1[0] == 0 && r.s1[1] == 0 && r.s1[2] == 0) r.s1[0] = 1;
+      if (r.s2[0] == 0 && r.s2[1] == 0 && r.s2[2] == 0) r.s2[0] = 1;
+      break;
+    case Kind::mt19937:
+      if (n <= 1) {
+        r.mt.seed(static_cast<uint32_t>(word(0, 5489)));
+      } else {
+        std::seed_seq s(w, w + n);
+        r.mt.seed(s);
+      }
+      break;
+    case Kind::philox:
+      r.philox.key[0] = static_cast<uint32_t>(word(0, 0));
+      r.philox.key[1] = static_cast<uint32_t>(word(1, 0));
+      r.philox.index = 0;
+      for (int i = 0; i < 4; ++i) r.philox.index |= static_cast<unsigned __int128>(word(2 + i, 0)) << (32 * i + 2);
+      break;
+    default: break;
+  }
+}
+
+int32_t new_abstract(void** stream, Kind kind, int32_t brng, int32_t n, const void* buffer, double a, double b,
+                     void* callback) {
+  if (stream == nullptr) return VSL_ERROR_NULL_PTR;
+  if (n <= 0 || buffer == nullptr || callback == nullptr || !(a < b)) return VSL_RNG_ERROR_INVALID_ABSTRACT_STREAM;
+  Record* r = allocate(0);
+  if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
+  r->brng = brng;
+  r->kind = kind;
+  r->abs = Abstract{n, buffer, a, b, callback, 0};
+  *stream = r;
+  return VSL_STATUS_OK;
+}
+
+bool abstract_kind(Kind k) { return k == Kind::iabstract || k == Kind::dabstract || k == Kind::sabstract; }
+
+// ---------------------------------------------------------------- images
+
+struct ImageHeader {
+  char magic[8];
+  uint32_t version;
+  uint32_t size;  // header and record
+  uint64_t checksum;
+};
+constexpr char kMagic[8] = {'R', 'V', 'N', 'S', 'T', 'R', 'M', '\0'};
+constexpr uint32_t kVersion = 1;
+
+uint64_t checksum(const unsigned char* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+int32_t image_size(const Record& r) { return static_cast<int32_t>(sizeof(ImageHeader) + r.bytes()); }
+
+int32_t save_to(const Record& r, unsigned char* out) {
+  if (abstract_kind(r.kind) || r.kind == Kind::nondeterm) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+  ImageHeader h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.version = kVersion;
+  h.size = static_cast<uint32_t>(image_size(r));
+  h.checksum = checksum(reinterpret_cast<const unsigned char*>(&r), r.bytes());
+  std::memcpy(out, &h, sizeof h);
+  std::memcpy(out + sizeof h, &r, r.bytes());
+  return VSL_STATUS_OK;
+}
+
+// Checks a header read from an image; the payload size it promises, or a
+// status.
+int32_t check_header(const ImageHeader& h, int32_t bad_format) {
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return bad_format;
+  if (h.version != kVersion) return VSL_RNG_ERROR_UNSUPPORTED_FILE_VER;
+  if (h.size < sizeof(ImageHeader) + sizeof(Record) || h.size > sizeof(ImageHeader) + sizeof(Record) + (1u << 24))
+    return bad_format;
+  return static_cast<int32_t>(h.size - sizeof(ImageHeader));
+}
+
+// Makes a stream of a payload whose size the header gave.
+int32_t load_from(void** stream, const ImageHeader& h, const unsigned char* payload, size_t bytes, int32_t bad_format) {
+  if (checksum(payload, bytes) != h.checksum) return bad_format;
+  Record head;
+  std::memcpy(&head, payload, sizeof head);
+  if (head.head.lead != kRecordLead || head.head.tag != RVN_VSL_STREAM_TAG || head.bytes() != bytes) return bad_format;
+  const Builtin* b = builtin(head.brng);
+  if (head.kind == Kind::user) {
+    const UserBrng* u = user_brng(head.brng);
+    if (u == nullptr || u->state_size != head.user_size) return VSL_RNG_ERROR_INVALID_BRNG_INDEX;
+  } else if (b == nullptr || b->kind != head.kind || head.user_size != 0) {
+    return bad_format;
+  }
+  Record* r = allocate(head.user_size);
+  if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
+  std::memcpy(static_cast<void*>(r), payload, bytes);
+  *stream = r;
+  return VSL_STATUS_OK;
+}
+
+std::string file_name(const char* name, int32_t len) {
+  if (len < 0) return name;
+  std::string s(name, static_cast<size_t>(len));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+}  // namespace rvn::standin::rng
+
+using namespace rvn::standin::rng;
+
+RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, const uint32_t* words) {
+  if (stream == nullptr) return VSL_ERROR_NULL_PTR;
+  if (n < 0 || (n > 0 && words == nullptr)) return VSL_ERROR_BADARGS;
+  if (const Builtin* b = builtin(brng)) {
+    Record* r = allocate(0);
+    if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
+    r->brng = brng;
+    r->kind = b->kind;
+    seed(*r, *b, n, words);
+    *stream = r;
+    return VSL_STATUS_OK;
+  }
+  if (const UserBrng* u = user_brng(brng)) {
+    Record* r = allocate(u->state_size);
+    if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
+    r->brng = brng;
+    r->kind = Kind::user;
+    if (u->init != nullptr) {
+      const int32_t st = reinterpret_cast<rvn_vsl_init_stream>(u->init)(0, r->user_state(), n, words);
+      if (st < 0) {
+        release(r);
+        return st;
+      }
+    }
+    *stream = r;
+    return VSL_STATUS_OK;
+  }
+  for (int32_t k : kKnownOnly)
+    if (k == brng) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+  return VSL_RNG_ERROR_INVALID_BRNG_INDEX;
+}
+
+RVN_RNG_EXPORT int32_t __vsliNewAbstractStream(void** stream, int32_t n, const uint32_t* ibuf, void* callback) {
+  return new_abstract(stream, Kind::iabstract, VSL_BRNG_IABSTRACT, n, ibuf, 0.0, 1.0, callback);
+}
+RVN_RNG_EXPORT int32_t __vsldNewAbstractStream(void** stream, int32_t n, const double* dbuf, double a, double b,
+                                               void* callback) {
+  return new_abstract(stream, Kind::dabstract, VSL_BRNG_DABSTRACT, n, dbuf, a, b, callback);
+}
+RVN_RNG_EXPORT int32_t __vslsNewAbstractStream(void** stream, int32_t n, const float* sbuf, float a, float b,
+                                               void* callback) {
+  return new_abstract(stream, Kind::sabstract, VSL_BRNG_SABSTRACT, n, sbuf, a, b, callback);
+}
+
+RVN_RNG_EXPORT int32_t __vslDeleteStream(void** stream) {
+  release(static_cast<Record*>(*stream));
+  *stream = nullptr;
+  return VSL_STATUS_OK;
+}
+
+RVN_RNG_EXPORT int32_t __vslCopyStream(void** newstream, const void* src) {
+  if (newstream == nullptr) return VSL_ERROR_NULL_PTR;
+  const Record& s = *static_cast<const Record*>(src);
+  Record* r = allocate(s.user_size);
+  if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
+  std::memcpy(static_cast<void*>(r), &s, s.bytes());
+  *newstream = r;
+  return VSL_STATUS_OK;
+}
+
+RVN_RNG_EXPORT int32_t __vslCopyStreamState(void* dest, const void* src) {
+  Record& d = record(dest);
+  const Record& s = *static_cast<const Record*>(src);
+  if (d.brng != s.brng || d.user_size != s.user_size) return VSL_RNG_ERROR_BRNGS_INCOMPATIBLE;
+  std::memcpy(static_cast<void*>(&d), &s, s.bytes());
+  return VSL_STATUS_OK;
+}
+
+RVN_RNG_EXPORT int32_t __vslLeapfrogStream(void* stream, int32_t k, int32_t nstreams) {
+  Record& r = record(stream);
+  if (r.kind != Kind::mcg31 && r.kind != Kind::mcg59) return VSL_RNG_ERROR_LEAPFROG_UNSUPPORTED;
+  if (nstreams < 1 || k < 0 || k >= nstreams) return VSL_ERROR_BADARGS;
+  const uint64_t m = r.kind == Kind::mcg31 ? kMcg31M : kMcg59M;
+  // The stream gives x(k + 1), x(k + 1 + nstreams), ...: the state becomes
+  // x(k + 1) stepped back by the new multiplier a^nstreams (a and its
+  // powers are invertible modulo either modulus).
+  const uint64_t step = powmod(r.mult, static_cast<uint64_t>(nstreams), m);
+  const uint64_t inverse = powmod(step, r.kind == Kind::mcg31 ? m - 2 : (m >> 1) - 1, m);
+  r.x = mulmod(mulmod(r.x, powmod(r.mult, static_cast<uint64_t>(k) + 1, m), m), inverse, m);
+  r.mult = step;
+  return VSL_STATUS_OK;
+}
+
+RVN_RNG_EXPORT int32_t __vslSkipAheadStream(void* stream, int64_t nskip) {
+  Record& r = record(stream);
+  if (nskip < 0) return VSL_ERROR_BADARGS;
+  const auto n = static_cast<uint64_t>(nskip);
+  switch (r.kind) {
+    case Kind::mcg31: r.x = mulmod(r.x, powmod(r.mult, n, kMcg31M), kMcg31M); return VSL_STATUS_OK;
+    case Kind::mcg59: r.x = mulmod(r.x, powmod(r.mult, n, kMcg59M), kMcg59M); return VSL_STATUS_OK;
+    case Kind::mrg32k3a:
+      matpow_apply(kA1, n, r.s1, kM1);
+      matpow_apply(kA2, n, r.s2, kM2);
+      return VSL_STATUS_OK;
+    case Kind::mt19937: r.mt.discard(n); return VSL_STATUS_OK;
+    case Kind::philox: r.philox.index += n; return VSL_STATUS_OK;
+    default: return VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED;
+  }
+}
+
+RVN_RNG_EXPORT int32_t __vslGetStreamStateBrng(const void* stream) {
+  return static_cast<const Record*>(stream)->brng;
+}
+
+RVN_RNG_EXPORT int32_t __vslGetNumRegBrngs(void) {
+  std::lock_guard<std::mutex> g(g_registry_lock);
+  return static_cast<int32_t>(sizeof kBuiltin / sizeof kBuiltin[0] + 3 + g_user.size());
+}
+
+RVN_RNG_EXPORT int32_t __vslRegisterBrng(const VSLBRngProperties* p) {
+  if (p == nullptr) return VSL_ERROR_NULL_PTR;
+  if (p->StreamStateSize < 0 || p->StreamStateSize > (1 << 20)) return VSL_RNG_ERROR_BAD_STREAM_STATE_SIZE;
+  if (p->NSeeds < 0) return VSL_RNG_ERROR_BAD_NSEEDS;
+  if (p->WordSize != 4 && p->WordSize != 8) return VSL_RNG_ERROR_BAD_WORD_SIZE;
+  if (p->NBits <= 0 || p->NBits > 8 * p->WordSize) return VSL_RNG_ERROR_BAD_NBITS;
+  if (p->dBRng == nullptr) return VSL_ERROR_NULL_PTR;
+  std::lock_guard<std::mutex> g(g_registry_lock);
+  if (static_cast<int>(g_user.size()) >= kMaxUser) return VSL_RNG_ERROR_BRNG_TABLE_FULL;
+  g_user.push_back(UserBrng{p->StreamStateSize, p->NSeeds, p->IncludesZero, p->WordSize, p->NBits,
+                            reinterpret_cast<void*>(p->InitStream), reinterpret_cast<void*>(p->sBRng),
+                            reinterpret_cast<void*>(p->dBRng), reinterpret_cast<void*>(p->iBRng)});
+  return kFirstUser + static_cast<int32_t>(g_user.size() - 1) * VSL_BRNG_INC;
+}
+
+RVN_RNG_EXPORT int32_t __vslGetBrngProperties(int32_t brng, VSLBRngProperties* p) {
+  if (p == nullptr) return VSL_ERROR_NULL_PTR;
+  if (const Builtin* b = builtin(brng)) {
+    *p = VSLBRngProperties{static_cast<int32_t>(sizeof(Record)), b->nseeds, 0, 4, b->nbits, nullptr, nullptr,
+                           nullptr, nullptr};
+    return VSL_STATUS_OK;
+  }
+  if (const UserBrng* u = user_brng(brng)) {
+    *p = VSLBRngProperties{u->state_size, u->nseeds, u->includes_zero, u->word_size, u->nbits,
+                           reinterpret_cast<rvn_vsl_init_stream>(u->init), reinterpret_cast<rvn_vsl_srng>(u->s),
+                           reinterpret_cast<rvn_vsl_drng>(u->d), reinterpret_cast<rvn_vsl_irng>(u->i)};
+    return VSL_STATUS_OK;
+  }
+  return VSL_RNG_ERROR_INVALID_BRNG_INDEX;
+}
+
+RVN_RNG_EXPORT int32_t __vslGetStreamSize(const void* stream) { return image_size(*static_cast<const Record*>(stream)); }
+
+RVN_RNG_EXPORT int32_t __vslSaveStreamM(const void* stream, char* memptr) {
+  return save_to(*static_cast<const Record*>(stream), reinterpret_cast<unsigned char*>(memptr));
+}
+
+RVN_RNG_EXPORT int32_t __vslLoadStreamM(void** stream, const char* memptr) {
+  if (stream == nullptr) return VSL_ERROR_NULL_PTR;
+  ImageHeader h;
+  std::memcpy(&h, memptr, sizeof h);
+  const int32_t bytes = check_header(h, VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  if (bytes < 0) return bytes;
+  return load_from(stream, h, reinterpret_cast<const unsigned char*>(memptr) + sizeof h, static_cast<size_t>(bytes),
+                   VSL_RNG_ERROR_BAD_MEM_FORMAT);
+}
+
+RVN_RNG_EXPORT int32_t __vslSaveStreamF(const void* stream, const char* fname, int32_t len) {
+  const Record& r = *static_cast<const Record*>(stream);
+  std::vector<unsigned char> image(static_cast<size_t>(image_size(r)));
+  if (const int32_t st = save_to(r, image.data()); st != 0) return st;
+  FILE* f = std::fopen(file_name(fname, len).c_str(), "wb");
+  if (f == nullptr) return VSL_RNG_ERROR_FILE_OPEN;
+  const bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+  if (std::fclose(f) != 0) return VSL_RNG_ERROR_FILE_CLOSE;
+  return written ? VSL_STATUS_OK : VSL_RNG_ERROR_FILE_WRITE;
+}
+
+RVN_RNG_EXPORT int32_t __vslLoadStreamF(void** stream, const char* fname, int32_t len) {
+  if (stream == nullptr) return VSL_ERROR_NULL_PTR;
+  FILE* f = std::fopen(file_name(fname, len).c_str(), "rb");
+  if (f == nullptr) return VSL_RNG_ERROR_FILE_OPEN;
+  ImageHeader h;
+  int32_t status;
+  if (std::fread(&h, 1, sizeof h, f) != sizeof h) {
+    status = VSL_RNG_ERROR_BAD_FILE_FORMAT;
+  } else if ((status = check_header(h, VSL_RNG_ERROR_BAD_FILE_FORMAT)) >= 0) {
+    std::vector<unsigned char> payload(static_cast<size_t>(status));
+    if (std::fread(payload.data(), 1, payload.size(), f) != payload.size() || std::fgetc(f) != EOF) {
+      status = VSL_RNG_ERROR_BAD_FILE_FORMAT;
+    } else {
+      status = load_from(stream, h, payload.data(), payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
+    }
+  }
+  std::fclose(f);
+  return status;
+}

@@ -1,0 +1,597 @@
+// The stand-in's summary-statistics kernels: the task record, its editors,
+// and the compute kernels of the basic estimates (moments, sums, variation,
+// covariance, correlation, cross-products), minimum and maximum, sorting,
+// absolute deviations, quantiles and order statistics, and streaming
+// quantiles (computed exactly over the observations given), pooled and
+// group means and covariances, partial covariance and correlation (from
+// the task's covariance matrix). Robust covariance, outlier detection, missing values and correlation parametrization answer
+// VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
+//
+// Observations: dim variables by n observations, variable i of
+// observation j at x[i n + j] (rows) or x[j dim + i] (columns); weights
+// and indices optional (an index of 0 leaves the variable out). Variances
+// and covariances are unbiased: sums of weighted squares over
+// W - (sum of squared weights) / W.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "rng_stream.hpp"
+
+namespace {
+
+enum Field {
+  fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
+  fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
+  fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
+  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, kFields
+};
+
+struct Task {
+  rvn_vsl_ss_task_head head;
+  const void* field[kFields];
+};
+
+// The edit codes and the fields they set.
+struct Code {
+  int code;
+  int field;
+};
+constexpr Code kCodes[] = {
+    {VSL_SS_ED_INDC, fIndices},      {VSL_SS_ED_WEIGHTS, fWeights},   {VSL_SS_ED_MEAN, fMean},
+    {VSL_SS_ED_2R_MOM, f2R},         {VSL_SS_ED_3R_MOM, f3R},         {VSL_SS_ED_4R_MOM, f4R},
+    {VSL_SS_ED_2C_MOM, f2C},         {VSL_SS_ED_3C_MOM, f3C},         {VSL_SS_ED_4C_MOM, f4C},
+    {VSL_SS_ED_KURTOSIS, fKurt},     {VSL_SS_ED_SKEWNESS, fSkew},     {VSL_SS_ED_MIN, fMin},
+    {VSL_SS_ED_MAX, fMax},           {VSL_SS_ED_VARIATION, fVar},     {VSL_SS_ED_COV, fCov},
+    {VSL_SS_ED_COV_STORAGE, fCovStorage}, {VSL_SS_ED_COR, fCor},     {VSL_SS_ED_COR_STORAGE, fCorStorage},
+    {VSL_SS_ED_QUANT_ORDER_N, fQuantN}, {VSL_SS_ED_QUANT_ORDER, fQuantOrder}, {VSL_SS_ED_QUANT_QUANTILES, fQuants},
+    {VSL_SS_ED_ORDER_STATS, fOrderStats}, {VSL_SS_ED_SUM, fSum},     {VSL_SS_ED_2R_SUM, f2RS},
+    {VSL_SS_ED_3R_SUM, f3RS},        {VSL_SS_ED_4R_SUM, f4RS},        {VSL_SS_ED_2C_SUM, f2CS},
+    {VSL_SS_ED_3C_SUM, f3CS},        {VSL_SS_ED_4C_SUM, f4CS},        {VSL_SS_ED_CP, fCp},
+    {VSL_SS_ED_CP_STORAGE, fCpStorage}, {VSL_SS_ED_MDAD, fMdad},     {VSL_SS_ED_MNAD, fMnad},
+    {VSL_SS_ED_SORTED_OBSERV, fSorted}, {VSL_SS_ED_SORTED_OBSERV_STORAGE, fSortedStorage},
+    {VSL_SS_ED_STREAM_QUANT_ORDER_N, fSqN}, {VSL_SS_ED_STREAM_QUANT_ORDER, fSqOrder},
+    {VSL_SS_ED_STREAM_QUANT_QUANTILES, fSqQuants},
+    {VSL_SS_ED_GROUP_INDC, fGroups},  {VSL_SS_ED_POOLED_MEAN, fPooledMean}, {VSL_SS_ED_POOLED_COV, fPooledCov},
+    {VSL_SS_ED_GROUP_COV_INDC, fGroupCovIndices}, {VSL_SS_ED_GROUP_MEAN, fGroupMeans},
+    {VSL_SS_ED_GROUP_COV, fGroupCovs},
+};
+
+Task& task_of(void* t) { return *static_cast<Task*>(t); }
+
+int32_t set_fields(void* t, std::initializer_list<int> fields, void* const* values) {
+  if (t == nullptr) return VSL_SS_ERROR_BAD_TASK;
+  int i = 0;
+  for (int f : fields) task_of(t).field[f] = values[i++];
+  return VSL_STATUS_OK;
+}
+
+int32_t edit_task(void* t, rvn_int code, const void* address) {
+  if (t == nullptr) return VSL_SS_ERROR_BAD_TASK;
+  Task& k = task_of(t);
+  switch (code) {
+    case VSL_SS_ED_DIMEN: k.head.dimension = address; return VSL_STATUS_OK;
+    case VSL_SS_ED_OBSERV_N: k.head.observations = address; return VSL_STATUS_OK;
+    case VSL_SS_ED_OBSERV: k.head.matrix = address; return VSL_STATUS_OK;
+    case VSL_SS_ED_OBSERV_STORAGE: k.head.storage = address; return VSL_STATUS_OK;
+    default: break;
+  }
+  for (const Code& c : kCodes)
+    if (c.code == code) {
+      k.field[c.field] = address;
+      return VSL_STATUS_OK;
+    }
+  return VSL_SS_ERROR_BAD_PARAMETER;
+}
+
+// ---------------------------------------------------------------- computing
+
+rvn_int int_at(const Task& t, const void* p, rvn_int otherwise) {
+  if (p == nullptr) return otherwise;
+  return t.head.int_width ? *static_cast<const rvn_int*>(p) : *static_cast<const int32_t*>(p);
+}
+
+template <class T>
+struct View {
+  const Task& t;
+  rvn_int p, n;
+  bool rows;
+  const T* x;
+  const T* w;
+  const void* indices;
+  View(const Task& task)
+      : t(task),
+        p(int_at(task, task.head.dimension, 0)),
+        n(int_at(task, task.head.observations, 0)),
+        rows(int_at(task, task.head.storage, VSL_SS_MATRIX_STORAGE_ROWS) == VSL_SS_MATRIX_STORAGE_ROWS),
+        x(static_cast<const T*>(task.head.matrix)),
+        w(static_cast<const T*>(task.field[fWeights])),
+        indices(task.field[fIndices]) {}
+  double at(rvn_int i, rvn_int j) const { return rows ? x[i * n + j] : x[j * p + i]; }
+  double weight(rvn_int j) const { return w ? w[j] : 1.0; }
+  bool used(rvn_int i) const { return indices == nullptr || int_at(t, static_cast<const char*>(indices) + i * (t.head.int_width ? 8 : 4), 1) != 0; }
+  T* out(int f) const { return static_cast<T*>(const_cast<void*>(t.field[f])); }
+  // Stores a symmetric matrix entry (i >= j) in the layout the field gives.
+  void store_sym(int f, int storage_field, rvn_int i, rvn_int j, double v) const {
+    T* o = out(f);
+    if (o == nullptr) return;
+    const rvn_int s = int_at(t, t.field[storage_field], VSL_SS_MATRIX_STORAGE_FULL);
+    if (s == VSL_SS_MATRIX_STORAGE_L_PACKED) {
+      o[i * (i + 1) / 2 + j] = static_cast<T>(v);
+    } else if (s == VSL_SS_MATRIX_STORAGE_U_PACKED) {
+      o[j * p - j * (j - 1) / 2 + (i - j)] = static_cast<T>(v);
+    } else {
+      o[i * p + j] = static_cast<T>(v);
+      o[j * p + i] = static_cast<T>(v);
+    }
+  }
+  void put(int f, rvn_int i, double v) const {
+    if (T* o = out(f)) o[i] = static_cast<T>(v);
+  }
+};
+
+template <class T>
+int32_t basic(const Task& t, uint64_t mask) {
+  const View<T> v(t);
+  double wsum = 0, w2 = 0;
+  for (rvn_int j = 0; j < v.n; ++j) {
+    wsum += v.weight(j);
+    w2 += v.weight(j) * v.weight(j);
+  }
+  if (!(wsum > 0)) return VSL_SS_ERROR_BAD_WEIGHTS;
+  const double unbiased = wsum - w2 / wsum;
+  std::vector<double> mean(static_cast<size_t>(v.p), 0.0);
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i)) continue;
+    double s[5] = {}, c[5] = {};
+    for (rvn_int j = 0; j < v.n; ++j) {
+      const double x = v.at(i, j), w = v.weight(j);
+      s[1] += w * x;
+      s[2] += w * x * x;
+      s[3] += w * x * x * x;
+      s[4] += w * x * x * x * x;
+    }
+    const double m = s[1] / wsum;
+    mean[static_cast<size_t>(i)] = m;
+    for (rvn_int j = 0; j < v.n; ++j) {
+      const double d = v.at(i, j) - m, w = v.weight(j);
+      c[2] += w * d * d;
+      c[3] += w * d * d * d;
+      c[4] += w * d * d * d * d;
+    }
+    if (mask & (VSL_SS_MEAN | VSL_SS_COV | VSL_SS_COR | VSL_SS_CP)) v.put(fMean, i, m);
+    if (mask & VSL_SS_2R_MOM) v.put(f2R, i, s[2] / wsum);
+    if (mask & VSL_SS_3R_MOM) v.put(f3R, i, s[3] / wsum);
+    if (mask & VSL_SS_4R_MOM) v.put(f4R, i, s[4] / wsum);
+    const double var = c[2] / unbiased;
+    if (mask & VSL_SS_2C_MOM) v.put(f2C, i, var);
+    if (mask & VSL_SS_3C_MOM) v.put(f3C, i, c[3] / wsum);
+    if (mask & VSL_SS_4C_MOM) v.put(f4C, i, c[4] / wsum);
+    const double m2 = c[2] / wsum;
+    if (mask & VSL_SS_SKEWNESS) v.put(fSkew, i, (c[3] / wsum) / std::pow(m2, 1.5));
+    if (mask & VSL_SS_KURTOSIS) v.put(fKurt, i, (c[4] / wsum) / (m2 * m2) - 3.0);
+    if (mask & VSL_SS_VARIATION) v.put(fVar, i, std::sqrt(var) / m);
+    if (mask & VSL_SS_SUM) v.put(fSum, i, s[1]);
+    if (mask & VSL_SS_2R_SUM) v.put(f2RS, i, s[2]);
+    if (mask & VSL_SS_3R_SUM) v.put(f3RS, i, s[3]);
+    if (mask & VSL_SS_4R_SUM) v.put(f4RS, i, s[4]);
+    if (mask & VSL_SS_2C_SUM) v.put(f2CS, i, c[2]);
+    if (mask & VSL_SS_3C_SUM) v.put(f3CS, i, c[3]);
+    if (mask & VSL_SS_4C_SUM) v.put(f4CS, i, c[4]);
+  }
+  if (mask & (VSL_SS_COV | VSL_SS_COR | VSL_SS_CP)) {
+    const auto p = static_cast<size_t>(v.p);
+    std::vector<double> cp(p * p, 0.0);
+    for (rvn_int i = 0; i < v.p; ++i)
+      for (rvn_int k = 0; k <= i; ++k) {
+        if (!v.used(i) || !v.used(k)) continue;
+        double s = 0;
+        for (rvn_int j = 0; j < v.n; ++j)
+          s += v.weight(j) * (v.at(i, j) - mean[static_cast<size_t>(i)]) * (v.at(k, j) - mean[static_cast<size_t>(k)]);
+        cp[static_cast<size_t>(i) * p + static_cast<size_t>(k)] = s;
+      }
+    for (rvn_int i = 0; i < v.p; ++i)
+      for (rvn_int k = 0; k <= i; ++k) {
+        if (!v.used(i) || !v.used(k)) continue;
+        const double s = cp[static_cast<size_t>(i) * p + static_cast<size_t>(k)];
+        if (mask & VSL_SS_CP) v.store_sym(fCp, fCpStorage, i, k, s);
+        if (mask & VSL_SS_COV) v.store_sym(fCov, fCovStorage, i, k, s / unbiased);
+        if (mask & VSL_SS_COR) {
+          const double d = std::sqrt(cp[static_cast<size_t>(i) * (p + 1)] * cp[static_cast<size_t>(k) * (p + 1)]);
+          v.store_sym(fCor, fCorStorage, i, k, i == k ? 1.0 : s / d);
+        }
+      }
+  }
+  return VSL_STATUS_OK;
+}
+
+template <class T>
+std::vector<double> sorted_variable(const View<T>& v, rvn_int i) {
+  std::vector<double> s(static_cast<size_t>(v.n));
+  for (rvn_int j = 0; j < v.n; ++j) s[static_cast<size_t>(j)] = v.at(i, j);
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+// The quantile of order q of sorted values, interpolating between the
+// order statistics around (n - 1) q.
+double quantile(const std::vector<double>& s, double q) {
+  const double h = (static_cast<double>(s.size()) - 1) * q;
+  const auto lo = static_cast<size_t>(std::floor(h));
+  if (lo + 1 >= s.size()) return s.back();
+  return s[lo] + (h - static_cast<double>(lo)) * (s[lo + 1] - s[lo]);
+}
+
+template <class T>
+int32_t minmax(const Task& t, uint64_t mask) {
+  const View<T> v(t);
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i) || v.n <= 0) continue;
+    double lo = v.at(i, 0), hi = lo;
+    for (rvn_int j = 1; j < v.n; ++j) {
+      lo = std::min(lo, v.at(i, j));
+      hi = std::max(hi, v.at(i, j));
+    }
+    if (mask & VSL_SS_MIN) v.put(fMin, i, lo);
+    if (mask & VSL_SS_MAX) v.put(fMax, i, hi);
+  }
+  return VSL_STATUS_OK;
+}
+
+template <class T>
+int32_t quantiles(const Task& t, uint64_t mask, int nfield, int ofield, int qfield) {
+  const View<T> v(t);
+  const rvn_int nq = int_at(t, t.field[nfield], 0);
+  const T* order = static_cast<const T*>(t.field[ofield]);
+  const bool want_q = (mask & (VSL_SS_QUANTS | VSL_SS_STREAM_QUANTS)) != 0;
+  if (want_q && (nq <= 0 || order == nullptr)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
+  for (rvn_int k = 0; want_q && k < nq; ++k)
+    if (!(order[k] >= 0 && order[k] <= 1)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i)) continue;
+    const auto s = sorted_variable(v, i);
+    if (want_q)
+      if (T* o = v.out(qfield))
+        for (rvn_int k = 0; k < nq; ++k) o[i * nq + k] = static_cast<T>(quantile(s, order[k]));
+    if (mask & VSL_SS_ORDER_STATS)
+      if (T* o = v.out(fOrderStats))
+        for (rvn_int j = 0; j < v.n; ++j) o[i * v.n + j] = static_cast<T>(s[static_cast<size_t>(j)]);
+  }
+  return VSL_STATUS_OK;
+}
+
+template <class T>
+int32_t sort(const Task& t, uint64_t) {
+  const View<T> v(t);
+  T* o = v.out(fSorted);
+  if (o == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const bool rows = int_at(t, t.field[fSortedStorage], VSL_SS_MATRIX_STORAGE_ROWS) == VSL_SS_MATRIX_STORAGE_ROWS;
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i)) continue;
+    const auto s = sorted_variable(v, i);
+    for (rvn_int j = 0; j < v.n; ++j) o[rows ? i * v.n + j : j * v.p + i] = static_cast<T>(s[static_cast<size_t>(j)]);
+  }
+  return VSL_STATUS_OK;
+}
+
+template <class T>
+int32_t mad(const Task& t, uint64_t mask) {
+  const View<T> v(t);
+  for (rvn_int i = 0; i < v.p; ++i) {
+    if (!v.used(i) || v.n <= 0) continue;
+    const auto s = sorted_variable(v, i);
+    if (mask & VSL_SS_MDAD) {
+      const double med = quantile(s, 0.5);
+      std::vector<double> d(s.size());
+      for (size_t j = 0; j < s.size(); ++j) d[j] = std::fabs(s[j] - med);
+      std::sort(d.begin(), d.end());
+      v.put(fMdad, i, quantile(d, 0.5));
+    }
+    if (mask & VSL_SS_MNAD) {
+      double m = 0;
+      for (double x : s) m += x;
+      m /= static_cast<double>(s.size());
+      double a = 0;
+      for (double x : s) a += std::fabs(x - m);
+      v.put(fMnad, i, a / static_cast<double>(s.size()));
+    }
+  }
+  return VSL_STATUS_OK;
+}
+
+// Pooled and group estimates: observation j belongs to group g[j]
+// (0 to G - 1). Group means (G rows of dim) and, for each group whose
+// entry of the group-covariance indices is nonzero, its covariance (dim by
+// dim, the groups one after another); the pooled mean over all
+// observations and the pooled covariance, the sum of the groups' squared
+// deviations over N - G.
+template <class T>
+int32_t pooled(const Task& t, uint64_t mask) {
+  const View<T> v(t);
+  const void* g = t.field[fGroups];
+  if (g == nullptr) return VSL_SS_ERROR_BAD_GROUP_INDC;
+  const size_t step = t.head.int_width ? 8 : 4;
+  const auto group = [&](rvn_int j) { return int_at(t, static_cast<const char*>(g) + j * step, -1); };
+  rvn_int ngroups = 0;
+  for (rvn_int j = 0; j < v.n; ++j) {
+    if (group(j) < 0) return VSL_SS_ERROR_BAD_GROUP_INDC;
+    ngroups = std::max(ngroups, group(j) + 1);
+  }
+  const auto p = static_cast<size_t>(v.p), G = static_cast<size_t>(ngroups);
+  std::vector<double> count(G, 0), mean(G * p, 0), total(p, 0), dev(G * p * p, 0);
+  for (rvn_int j = 0; j < v.n; ++j) {
+    const auto k = static_cast<size_t>(group(j));
+    count[k] += 1;
+    for (size_t i = 0; i < p; ++i) {
+      mean[k * p + i] += v.at(static_cast<rvn_int>(i), j);
+      total[i] += v.at(static_cast<rvn_int>(i), j);
+    }
+  }
+  for (size_t k = 0; k < G; ++k)
+    for (size_t i = 0; i < p; ++i) mean[k * p + i] /= std::max(count[k], 1.0);
+  for (rvn_int j = 0; j < v.n; ++j) {
+    const auto k = static_cast<size_t>(group(j));
+    for (size_t a = 0; a < p; ++a)
+      for (size_t b = 0; b < p; ++b)
+        dev[(k * p + a) * p + b] += (v.at(static_cast<rvn_int>(a), j) - mean[k * p + a]) *
+                                     (v.at(static_cast<rvn_int>(b), j) - mean[k * p + b]);
+  }
+  if (mask & VSL_SS_POOLED_MEAN)
+    for (size_t i = 0; i < p; ++i) v.put(fPooledMean, static_cast<rvn_int>(i), total[i] / static_cast<double>(v.n));
+  if (mask & VSL_SS_GROUP_MEAN)
+    for (size_t k = 0; k < G * p; ++k) v.put(fGroupMeans, static_cast<rvn_int>(k), mean[k]);
+  if (mask & VSL_SS_POOLED_COV) {
+    if (static_cast<double>(v.n) <= static_cast<double>(G)) return VSL_SS_ERROR_BAD_OBSERV_N;
+    for (size_t a = 0; a < p * p; ++a) {
+      double sum = 0;
+      for (size_t k = 0; k < G; ++k) sum += dev[k * p * p + a];
+      v.put(fPooledCov, static_cast<rvn_int>(a), sum / static_cast<double>(v.n - ngroups));
+    }
+  }
+  if (mask & VSL_SS_GROUP_COV) {
+    const void* want = t.field[fGroupCovIndices];
+    size_t slot = 0;
+    for (size_t k = 0; k < G; ++k) {
+      if (want != nullptr && int_at(t, static_cast<const char*>(want) + k * step, 1) == 0) continue;
+      for (size_t a = 0; a < p * p; ++a)
+        v.put(fGroupCovs, static_cast<rvn_int>(slot * p * p + a), dev[k * p * p + a] / std::max(count[k] - 1, 1.0));
+      ++slot;
+    }
+  }
+  return VSL_STATUS_OK;
+}
+
+// Partial covariance and correlation of the variables marked 1 in the
+// partial-covariance indices given those marked -1, from the covariance
+// matrix of the task (full storage): S_yy - S_yz S_zz^-1 S_zy, by
+// Gaussian elimination on S_zz; results full, y by y.
+template <class T>
+int32_t partial(const Task& t, uint64_t mask) {
+  const rvn_int p = int_at(t, t.head.dimension, 0);
+  const T* cov = static_cast<const T*>(t.field[fCov]);
+  const void* idx = t.field[fPartialIdx];
+  if (cov == nullptr || idx == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const size_t step = t.head.int_width ? 8 : 4;
+  std::vector<rvn_int> y, z;
+  for (rvn_int i = 0; i < p; ++i) {
+    const rvn_int k = int_at(t, static_cast<const char*>(idx) + i * step, 0);
+    if (k == 1) y.push_back(i);
+    if (k == -1) z.push_back(i);
+  }
+  const size_t ny = y.size(), nz = z.size();
+  // X = S_zz^-1 S_zy, solved in place with partial pivoting.
+  std::vector<double> a(nz * nz), x(nz * ny);
+  for (size_t r = 0; r < nz; ++r) {
+    for (size_t c = 0; c < nz; ++c) a[r * nz + c] = cov[z[r] * p + z[c]];
+    for (size_t c = 0; c < ny; ++c) x[r * ny + c] = cov[z[r] * p + y[c]];
+  }
+  for (size_t col = 0; col < nz; ++col) {
+    size_t piv = col;
+    for (size_t r = col + 1; r < nz; ++r)
+      if (std::fabs(a[r * nz + col]) > std::fabs(a[piv * nz + col])) piv = r;
+    if (a[piv * nz + col] == 0) return VSL_SS_ERROR_BAD_PARAMETER;
+    for (size_t c = 0; c < nz; ++c) std::swap(a[col * nz + c], a[piv * nz + c]);
+    for (size_t c = 0; c < ny; ++c) std::swap(x[col * ny + c], x[piv * ny + c]);
+    for (size_t r = 0; r < nz; ++r) {
+      if (r == col) continue;
+      const double f = a[r * nz + col] / a[col * nz + col];
+      for (size_t c = 0; c < nz; ++c) a[r * nz + c] -= f * a[col * nz + c];
+      for (size_t c = 0; c < ny; ++c) x[r * ny + c] -= f * x[col * ny + c];
+    }
+  }
+  std::vector<double> pc(ny * ny);
+  for (size_t r = 0; r < ny; ++r)
+    for (size_t c = 0; c < ny; ++c) {
+      double v = cov[y[r] * p + y[c]];
+      for (size_t k = 0; k < nz; ++k) v -= cov[y[r] * p + z[k]] * x[k * ny + c] / a[k * nz + k];
+      pc[r * ny + c] = v;
+    }
+  T* out_cov = static_cast<T*>(const_cast<void*>(t.field[fPartialCov]));
+  T* out_cor = static_cast<T*>(const_cast<void*>(t.field[fPartialCor]));
+  for (size_t r = 0; r < ny; ++r)
+    for (size_t c = 0; c < ny; ++c) {
+      if ((mask & VSL_SS_PARTIAL_COV) && out_cov) out_cov[r * ny + c] = static_cast<T>(pc[r * ny + c]);
+      if ((mask & VSL_SS_PARTIAL_COR) && out_cor)
+        out_cor[r * ny + c] = static_cast<T>(pc[r * ny + c] / std::sqrt(pc[r * ny + r] * pc[c * ny + c]));
+    }
+  return VSL_STATUS_OK;
+}
+
+// The nearest correlation matrix by spectral clipping: the eigenvalues of
+// the given correlation matrix (full storage, by cyclic Jacobi rotations)
+// below a small positive floor raised to it, the matrix rebuilt and scaled
+// back to a unit diagonal.
+template <class T>
+int32_t parametrize(const Task& t) {
+  const rvn_int p = int_at(t, t.head.dimension, 0);
+  const T* cor = static_cast<const T*>(t.field[fParamCor]);
+  T* out = static_cast<T*>(const_cast<void*>(t.field[fParamOut]));
+  if (cor == nullptr || out == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const auto n = static_cast<size_t>(p);
+  std::vector<double> a(n * n), v(n * n, 0.0);
+  for (size_t i = 0; i < n * n; ++i) a[i] = cor[i];
+  for (size_t i = 0; i < n; ++i) v[i * n + i] = 1;
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    double off = 0;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j) off += a[i * n + j] * a[i * n + j];
+    if (off < 1e-30) break;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j) {
+        if (a[i * n + j] == 0) continue;
+        const double theta = (a[j * n + j] - a[i * n + i]) / (2 * a[i * n + j]);
+        const double tn = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const double c = 1 / std::sqrt(tn * tn + 1), s = tn * c;
+        for (size_t k = 0; k < n; ++k) {
+          const double aki = a[k * n + i], akj = a[k * n + j];
+          a[k * n + i] = c * aki - s * akj;
+          a[k * n + j] = s * aki + c * akj;
+        }
+        for (size_t k = 0; k < n; ++k) {
+          const double aik = a[i * n + k], ajk = a[j * n + k];
+          a[i * n + k] = c * aik - s * ajk;
+          a[j * n + k] = s * aik + c * ajk;
+        }
+        for (size_t k = 0; k < n; ++k) {
+          const double vki = v[k * n + i], vkj = v[k * n + j];
+          v[k * n + i] = c * vki - s * vkj;
+          v[k * n + j] = s * vki + c * vkj;
+        }
+      }
+  }
+  constexpr double kFloor = 1e-8;
+  std::vector<double> b(n * n, 0.0);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j)
+      for (size_t k = 0; k < n; ++k) b[i * n + j] += v[i * n + k] * std::max(a[k * n + k], kFloor) * v[j * n + k];
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j)
+      out[i * n + j] = static_cast<T>(b[i * n + j] / std::sqrt(b[i * n + i] * b[j * n + j]));
+  return VSL_STATUS_OK;
+}
+
+}  // namespace
+
+#define RVN_SS_PRECISION(p, T)                                                                                   \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSNewTask(void** task, const void* dim, const void* n, const void* storage,    \
+                                             const void* x, const void* w, const void* indices, int32_t width) {  \
+    if (task == nullptr) return VSL_SS_ERROR_BAD_TASK;                                                           \
+    auto* t = new (std::nothrow) Task{};                                                                         \
+    if (t == nullptr) return VSL_SS_ERROR_ALLOCATION_FAILURE;                                                    \
+    t->head = rvn_vsl_ss_task_head{width, dim, n, x, storage};                                                   \
+    t->field[fWeights] = w;                                                                                      \
+    t->field[fIndices] = indices;                                                                                \
+    *task = t;                                                                                                   \
+    return VSL_STATUS_OK;                                                                                        \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditTask(void* task, rvn_int code, const void* a) {                          \
+    return edit_task(task, code, a);                                                                             \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,    \
+                                                 void* a7, void* a8) {                                           \
+    void* v[] = {a2, a3, a4, a5, a6, a7, a8};                                                                    \
+    return set_fields(task, {fMean, f2R, f3R, f4R, f2C, f3C, f4C}, v);                                           \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,       \
+                                              void* a7, void* a8) {                                              \
+    void* v[] = {a2, a3, a4, a5, a6, a7, a8};                                                                    \
+    return set_fields(task, {fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS}, v);                                      \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {   \
+    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
+    return set_fields(task, {fMean, fCov, fCovStorage, fCor, fCorStorage}, v);                                   \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditCP(void* task, void* a2, void* a3, void* a4, void* a5) {                 \
+    void* v[] = {a2, a3, a4, a5};                                                                                \
+    return set_fields(task, {fMean, fSum, fCp, fCpStorage}, v);                                                  \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) { \
+    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
+    return set_fields(task, {fQuantN, fQuantOrder, fQuants, fOrderStats, fOrderStorage}, v);                     \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5,     \
+                                                          void* a6, void* a7) {                                  \
+    void* v[] = {a2, a3, a4, a5, a6, a7};                                                                        \
+    return set_fields(task, {fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs}, v);   \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int, const void*) {           \
+    return pooled<T>(task_of(task), mask);                                                                       \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5,       \
+                                                       void* a6, void* a7, void* a8, void* a9, void* a10) {       \
+    void* v[] = {a2, a3, a4, a5, a6, a7, a9};                                                                    \
+    return set_fields(task, {fPartialIdx, fCov, fCovStorage, fCor, fCorStorage, fPartialCov, fPartialCor}, v);   \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int, const void*) {          \
+    return partial<T>(task_of(task), mask);                                                                      \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {     \
+    void* v[] = {a2, a4};                                                                                        \
+    return set_fields(task, {fParamCor, fParamOut}, v);                                                          \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void* task, uint64_t, rvn_int, const void*) {              \
+    return parametrize<T>(task_of(task));                                                                        \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
+                                                         void* a6) {                                             \
+    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
+    return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);                              \
+  }                                                                                                              \
+  /* Kept by no field: their estimates are not computed. */                                                     \
+  RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
+  RVN_SS_IGNORED_EDITOR(p, OutDetect, 3)                                                                         \
+  RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int, const void*) {                      \
+    return basic<T>(task_of(task), mask);                                                                        \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMinmax(void* task, uint64_t mask, rvn_int, const void*) {                     \
+    return minmax<T>(task_of(task), mask);                                                                       \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSSort(void* task, uint64_t mask, rvn_int, const void*) {                       \
+    return sort<T>(task_of(task), mask);                                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMAD(void* task, uint64_t mask, rvn_int, const void*) {                        \
+    return mad<T>(task_of(task), mask);                                                                          \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSQuantiles(void* task, uint64_t mask, rvn_int, const void*) {                  \
+    return quantiles<T>(task_of(task), mask, fQuantN, fQuantOrder, fQuants);                                     \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int, const void*) {            \
+    return quantiles<T>(task_of(task), mask, fSqN, fSqOrder, fSqQuants);                                         \
+  }                                                                                                              \
+  RVN_SS_NOT_COMPUTED(p, OutliersDetection)                                                                      \
+  RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \
+  RVN_SS_NOT_COMPUTED(p, MissingValues)
+// An editor of estimates the stand-in does not compute: it takes the
+// task and its addresses and keeps none of them.
+#define RVN_SS_VOIDS_3 void*, void*, void*
+#define RVN_SS_VOIDS_4 RVN_SS_VOIDS_3, void*
+#define RVN_SS_VOIDS_5 RVN_SS_VOIDS_4, void*
+#define RVN_SS_VOIDS_6 RVN_SS_VOIDS_5, void*
+#define RVN_SS_VOIDS_8 RVN_SS_VOIDS_6, void*, void*
+#define RVN_SS_VOIDS_9 RVN_SS_VOIDS_8, void*
+#define RVN_SS_VOIDS_10 RVN_SS_VOIDS_9, void*
+#define RVN_SS_IGNORED_EDITOR(p, K, n)                                          \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEdit##K(void* task, RVN_SS_VOIDS_##n) {   \
+    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                         \
+  }
+// A compute kernel of estimates the stand-in does not compute.
+#define RVN_SS_NOT_COMPUTED(p, K)                                                \
+  RVN_RNG_EXPORT int32_t _vsl##p##SS##K(void*, uint64_t, rvn_int, const void*) { \
+    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                    \
+  }
+
+RVN_SS_PRECISION(d, double)
+RVN_SS_PRECISION(s, float)
+
+RVN_RNG_EXPORT int32_t __vsliSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
+
+RVN_RNG_EXPORT int32_t __vslSSDeleteTask(void** task) {
+  if (task == nullptr || *task == nullptr) return VSL_SS_ERROR_BAD_TASK;
+  delete static_cast<Task*>(*task);
+  *task = nullptr;
+  return VSL_STATUS_OK;
+}

@@ -1,0 +1,175 @@
+// Every distribution on 10^6 draws: sample mean and variance against the
+// distribution's within a few standard errors, and for the continuous
+// ones a Kolmogorov-Smirnov test against the distribution function.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "rvn_vsl.h"
+
+namespace {
+
+constexpr rvn_int kN = 1000000;
+constexpr double kPi = std::numbers::pi;
+
+struct Continuous {
+  const char* what;
+  std::function<int32_t(void*, double*)> draw;
+  double mean, variance;
+  std::function<double(double)> cdf;
+};
+
+double normal_cdf(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
+
+void check_moments(const char* what, const std::vector<double>& x, double mean, double variance) {
+  double m = 0;
+  for (double v : x) m += v;
+  m /= static_cast<double>(x.size());
+  double s = 0, q = 0;
+  for (double v : x) {
+    s += (v - m) * (v - m);
+    q += (v - m) * (v - m) * (v - m) * (v - m);
+  }
+  s /= static_cast<double>(x.size() - 1);
+  q /= static_cast<double>(x.size());
+  const double n = static_cast<double>(x.size());
+  EXPECT_NEAR(m, mean, 5 * std::sqrt(variance / n)) << what;
+  // Standard error of the sample variance from the fourth moment.
+  EXPECT_NEAR(s, variance, 5 * std::sqrt(std::max(q - s * s, 0.0) / n) + 1e-12) << what;
+}
+
+void check_ks(const char* what, std::vector<double> x, const std::function<double(double)>& cdf) {
+  std::sort(x.begin(), x.end());
+  const double n = static_cast<double>(x.size());
+  double d = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double f = cdf(x[i]);
+    d = std::max({d, f - static_cast<double>(i) / n, static_cast<double>(i + 1) / n - f});
+  }
+  // The 0.001 critical value of the statistic: 1.95 / sqrt(n).
+  EXPECT_LT(d * std::sqrt(n), 1.95) << what;
+}
+
+class Distributions : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(vslNewStream(&s_, VSL_BRNG_MT19937, 31415), 0); }
+  void TearDown() override { vslDeleteStream(&s_); }
+  void* s_ = nullptr;
+};
+
+TEST_F(Distributions, Continuous) {
+  const double g3 = std::tgamma(1 + 1 / 2.0), g6 = std::tgamma(1 + 2 / 2.0);
+  const Continuous cases[] = {
+      {"uniform", [](void* s, double* r) { return vdRngUniform(0, s, kN, r, -1.0, 3.0); }, 1.0, 16.0 / 12,
+       [](double x) { return (x + 1) / 4; }},
+      {"uniform accurate", [](void* s, double* r) { return vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD_ACCURATE, s, kN, r, 0.0, 1.0); }, 0.5, 1.0 / 12,
+       [](double x) { return x; }},
+      {"gaussian box-muller", [](void* s, double* r) { return vdRngGaussian(0, s, kN, r, 2.0, 3.0); }, 2.0, 9.0,
+       [](double x) { return normal_cdf((x - 2) / 3); }},
+      {"gaussian box-muller 2", [](void* s, double* r) { return vdRngGaussian(1, s, kN, r, 2.0, 3.0); }, 2.0, 9.0,
+       [](double x) { return normal_cdf((x - 2) / 3); }},
+      {"gaussian icdf", [](void* s, double* r) { return vdRngGaussian(2, s, kN, r, -1.0, 0.5); }, -1.0, 0.25,
+       [](double x) { return normal_cdf((x + 1) / 0.5); }},
+      {"exponential", [](void* s, double* r) { return vdRngExponential(0, s, kN, r, 1.0, 2.0); }, 3.0, 4.0,
+       [](double x) { return x < 1 ? 0 : 1 - std::exp(-(x - 1) / 2); }},
+      {"laplace", [](void* s, double* r) { return vdRngLaplace(0, s, kN, r, 1.0, 2.0); }, 1.0, 8.0,
+       [](double x) { return x < 1 ? 0.5 * std::exp((x - 1) / 2) : 1 - 0.5 * std::exp(-(x - 1) / 2); }},
+      {"weibull", [](void* s, double* r) { return vdRngWeibull(0, s, kN, r, 2.0, 0.0, 1.0); }, g3, g6 - g3 * g3,
+       [](double x) { return x < 0 ? 0 : 1 - std::exp(-x * x); }},
+      {"rayleigh", [](void* s, double* r) { return vdRngRayleigh(0, s, kN, r, 0.0, 2.0); }, 2.0 * std::sqrt(kPi) / 2,
+       4.0 * (1 - kPi / 4), [](double x) { return x < 0 ? 0 : 1 - std::exp(-x * x / 4); }},
+      {"gumbel", [](void* s, double* r) { return vdRngGumbel(0, s, kN, r, 0.0, 1.0); }, -std::numbers::egamma,
+       kPi * kPi / 6, [](double x) { return 1 - std::exp(-std::exp(x)); }},
+      {"lognormal", [](void* s, double* r) { return vdRngLognormal(1, s, kN, r, 0.0, 0.5, 1.0, 1.0); },
+       1 + std::exp(0.125), (std::exp(0.25) - 1) * std::exp(0.25),
+       [](double x) { return x <= 1 ? 0 : normal_cdf(std::log(x - 1) / 0.5); }},
+      {"gamma", [](void* s, double* r) { return vdRngGamma(0, s, kN, r, 2.5, 0.0, 2.0); }, 5.0, 10.0, nullptr},
+      {"gamma below 1", [](void* s, double* r) { return vdRngGamma(0, s, kN, r, 0.5, 1.0, 1.0); }, 1.5, 0.5, nullptr},
+      {"beta", [](void* s, double* r) { return vdRngBeta(0, s, kN, r, 2.0, 3.0, 0.0, 1.0); }, 0.4, 6.0 / 150,
+       [](double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x * x * (6 - 8 * x + 3 * x * x); }},
+  };
+  std::vector<double> r(kN);
+  for (const Continuous& c : cases) {
+    ASSERT_EQ(c.draw(s_, r.data()), 0) << c.what;
+    check_moments(c.what, r, c.mean, c.variance);
+    if (c.cdf) check_ks(c.what, r, c.cdf);
+  }
+  // The Cauchy distribution has no moments: its quartiles.
+  ASSERT_EQ(vdRngCauchy(0, s_, kN, r.data(), 1.0, 2.0), 0);
+  check_ks("cauchy", r, [](double x) { return 0.5 + std::atan((x - 1) / 2) / kPi; });
+  // Single precision draws the same way.
+  std::vector<float> f(kN);
+  ASSERT_EQ(vsRngGaussian(2, s_, kN, f.data(), 0.0f, 1.0f), 0);
+  check_moments("single gaussian", std::vector<double>(f.begin(), f.end()), 0.0, 1.0);
+  ASSERT_EQ(vsRngUniform(VSL_RNG_METHOD_UNIFORM_STD_ACCURATE, s_, kN, f.data(), 2.0f, 2.5f), 0);
+  EXPECT_TRUE(std::all_of(f.begin(), f.end(), [](float v) { return v >= 2.0f && v < 2.5f; }));
+}
+
+TEST_F(Distributions, GaussianMVThroughTheFactor) {
+  // Covariance T T' with T = [[2, 0], [1, 1]]: [[4, 2], [2, 2]].
+  const double mean[2] = {1, -1}, full[4] = {2, 0, 1, 1}, packed[3] = {2, 1, 1};
+  for (rvn_int storage : {VSL_MATRIX_STORAGE_FULL, VSL_MATRIX_STORAGE_PACKED}) {
+    const rvn_int n = 200000;
+    std::vector<double> r(2 * n);
+    ASSERT_EQ(vdRngGaussianMV(0, s_, n, r.data(), 2, storage, mean, storage ? packed : full), 0);
+    double m[2] = {}, c[3] = {};
+    for (rvn_int i = 0; i < n; ++i) m[0] += r[2 * i], m[1] += r[2 * i + 1];
+    m[0] /= n, m[1] /= n;
+    for (rvn_int i = 0; i < n; ++i) {
+      const double a = r[2 * i] - m[0], b = r[2 * i + 1] - m[1];
+      c[0] += a * a, c[1] += a * b, c[2] += b * b;
+    }
+    EXPECT_NEAR(m[0], 1, 0.02);
+    EXPECT_NEAR(m[1], -1, 0.02);
+    EXPECT_NEAR(c[0] / n, 4, 0.05);
+    EXPECT_NEAR(c[1] / n, 2, 0.05);
+    EXPECT_NEAR(c[2] / n, 2, 0.05);
+  }
+}
+
+TEST_F(Distributions, Discrete) {
+  struct Case {
+    const char* what;
+    std::function<int32_t(void*, int32_t*)> draw;
+    double mean, variance;
+  };
+  static std::vector<double> lambdas(kN);
+  for (rvn_int i = 0; i < kN; ++i) lambdas[static_cast<size_t>(i)] = 3.0;
+  const Case cases[] = {
+      {"bernoulli", [](void* s, int32_t* r) { return viRngBernoulli(0, s, kN, r, 0.3); }, 0.3, 0.21},
+      {"binomial", [](void* s, int32_t* r) { return viRngBinomial(0, s, kN, r, 20, 0.4); }, 8.0, 4.8},
+      {"geometric", [](void* s, int32_t* r) { return viRngGeometric(0, s, kN, r, 0.25); }, 3.0, 12.0},
+      {"hypergeometric", [](void* s, int32_t* r) { return viRngHypergeometric(0, s, kN, r, 50, 10, 20); }, 4.0,
+       10.0 * 0.4 * 0.6 * 40 / 49},
+      {"negative binomial", [](void* s, int32_t* r) { return viRngNegbinomial(0, s, kN, r, 2.5, 0.4); }, 3.75, 9.375},
+      {"poisson", [](void* s, int32_t* r) { return viRngPoisson(0, s, kN, r, 4.5); }, 4.5, 4.5},
+      {"poisson large", [](void* s, int32_t* r) { return viRngPoisson(1, s, kN, r, 250.0); }, 250.0, 250.0},
+      {"poisson per value", [](void* s, int32_t* r) { return viRngPoissonV(0, s, kN, r, lambdas.data()); }, 3.0, 3.0},
+      {"uniform", [](void* s, int32_t* r) { return viRngUniform(0, s, kN, r, -3, 7); }, 1.5, (100.0 - 1) / 12},
+  };
+  std::vector<int32_t> r(kN);
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.draw(s_, r.data()), 0) << c.what;
+    check_moments(c.what, std::vector<double>(r.begin(), r.end()), c.mean, c.variance);
+  }
+  // Bits: each of the 32 (and 64) bit positions set half the time.
+  std::vector<uint32_t> w(kN / 10);
+  ASSERT_EQ(viRngUniformBits32(0, s_, kN / 10, w.data()), 0);
+  std::vector<uint64_t> w64(kN / 10);
+  ASSERT_EQ(viRngUniformBits64(0, s_, kN / 10, w64.data()), 0);
+  for (int b = 0; b < 64; ++b) {
+    double ones = 0, ones64 = 0;
+    for (size_t i = 0; i < w.size(); ++i) {
+      if (b < 32) ones += (w[i] >> b) & 1;
+      ones64 += (w64[i] >> b) & 1;
+    }
+    if (b < 32) EXPECT_NEAR(ones / w.size(), 0.5, 0.01) << b;
+    EXPECT_NEAR(ones64 / w64.size(), 0.5, 0.01) << b;
+  }
+}
+
+}  // namespace

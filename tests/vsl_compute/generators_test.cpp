@@ -1,0 +1,291 @@
+// Basic generators, stream splitting, copies, abstract streams, registered
+// generators and saved images, through the layer on the stand-in kernels.
+#include <gtest/gtest.h>
+
+#include <Random123/philox.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "rvn_vsl.h"
+
+namespace {
+
+std::vector<uint32_t> bits(void* s, rvn_int n) {
+  std::vector<uint32_t> out(static_cast<size_t>(n));
+  EXPECT_EQ(viRngUniformBits(0, s, n, reinterpret_cast<uint32_t*>(out.data())), 0);
+  return out;
+}
+std::vector<double> uniforms(void* s, rvn_int n) {
+  std::vector<double> out(static_cast<size_t>(n));
+  EXPECT_EQ(vdRngUniform(0, s, n, out.data(), 0.0, 1.0), 0);
+  return out;
+}
+void* stream(rvn_int brng, rvn_int seed) {
+  void* s = nullptr;
+  EXPECT_EQ(vslNewStream(&s, brng, seed), 0);
+  return s;
+}
+
+TEST(Generators, KnownFirstOutputs) {
+  void* mt = stream(VSL_BRNG_MT19937, 5489);
+  const auto m = bits(mt, 10000);
+  EXPECT_EQ(m[0], 3499211612u);
+  EXPECT_EQ(m[1], 581869302u);
+  EXPECT_EQ(m[9999], 4123659995u);  // the engine's defining check value
+
+  void* mcg = stream(VSL_BRNG_MCG31, 1);
+  uint64_t x = 1;
+  for (uint32_t v : bits(mcg, 100)) {
+    x = x * 1132489760 % 2147483647;
+    ASSERT_EQ(v, x);
+  }
+
+  // MRG32k3a against the recurrence written out.
+  void* mrg = nullptr;
+  const uint32_t seeds[6] = {12345, 12345, 12345, 12345, 12345, 12345};
+  ASSERT_EQ(vslNewStreamEx(&mrg, VSL_BRNG_MRG32K3A, 6, seeds), 0);
+  int64_t s1[3] = {12345, 12345, 12345}, s2[3] = {12345, 12345, 12345};
+  const int64_t m1 = 4294967087, m2 = 4294944443;
+  for (double u : uniforms(mrg, 50)) {
+    int64_t p1 = ((1403580 * s1[1] - 810728 * s1[0]) % m1 + m1) % m1;
+    int64_t p2 = ((527612 * s2[2] - 1370589 * s2[0]) % m2 + m2) % m2;
+    s1[0] = s1[1], s1[1] = s1[2], s1[2] = p1;
+    s2[0] = s2[1], s2[1] = s2[2], s2[2] = p2;
+    ASSERT_DOUBLE_EQ(u, static_cast<double>(p1 > p2 ? p1 - p2 : p1 - p2 + m1) / (m1 + 1.0));
+  }
+
+  // Philox4x32-10: the published answer for key and counter 0, then a
+  // keyed stream against the Random123 function itself.
+  void* ph = stream(VSL_BRNG_PHILOX4X32X10, 0);
+  const auto p = bits(ph, 4);
+  EXPECT_EQ(p, (std::vector<uint32_t>{0x6627e8d5u, 0xe169c58du, 0xbc57ac4cu, 0x9b00dbd8u}));
+  void* keyed = nullptr;
+  const uint32_t key[2] = {0xdeadbeef, 0x12345678};
+  ASSERT_EQ(vslNewStreamEx(&keyed, VSL_BRNG_PHILOX4X32X10, 2, key), 0);
+  const auto k = bits(keyed, 8);
+  r123::Philox4x32 f;
+  for (uint32_t c = 0; c < 2; ++c) {
+    const auto ref = f({{c, 0, 0, 0}}, {{key[0], key[1]}});
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(k[c * 4 + i], ref[i]);
+  }
+  // R250: each word the xor of the words 250 and 103 before it.
+  void* r250 = stream(VSL_BRNG_R250, 99);
+  const auto w = bits(r250, 1000);
+  for (size_t i = 250; i < w.size(); ++i) ASSERT_EQ(w[i], w[i - 250] ^ w[i - 103]) << i;
+  EXPECT_EQ(vslSkipAheadStream(r250, 5), VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED);
+  for (void* s : {mt, mcg, mrg, ph, keyed, r250}) EXPECT_EQ(vslDeleteStream(&s), 0);
+}
+
+TEST(Generators, SkipAheadAndLeapfrog) {
+  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MCG59, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10}) {
+    void* a = stream(brng, 777);
+    void* b = stream(brng, 777);
+    const auto whole = uniforms(a, 1037);
+    ASSERT_EQ(vslSkipAheadStream(b, 1000), 0) << brng;
+    const auto tail = uniforms(b, 37);
+    for (int i = 0; i < 37; ++i) ASSERT_EQ(tail[i], whole[1000 + i]) << brng;
+    vslDeleteStream(&a);
+    vslDeleteStream(&b);
+  }
+  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MCG59}) {
+    void* whole = stream(brng, 42);
+    const auto ref = uniforms(whole, 60);
+    for (int k = 0; k < 3; ++k) {
+      void* s = stream(brng, 42);
+      ASSERT_EQ(vslLeapfrogStream(s, k, 3), 0);
+      const auto part = uniforms(s, 20);
+      for (int i = 0; i < 20; ++i) ASSERT_EQ(part[i], ref[k + 3 * i]) << brng << " " << k;
+      vslDeleteStream(&s);
+    }
+    vslDeleteStream(&whole);
+  }
+  void* mt = stream(VSL_BRNG_MT19937, 1);
+  EXPECT_EQ(vslLeapfrogStream(mt, 0, 2), VSL_RNG_ERROR_LEAPFROG_UNSUPPORTED);
+  EXPECT_EQ(vslGetStreamStateBrng(mt), VSL_BRNG_MT19937);
+  vslDeleteStream(&mt);
+  void* s = nullptr;
+  EXPECT_EQ(vslNewStream(&s, VSL_BRNG_SOBOL, 1), VSL_RNG_ERROR_BRNG_NOT_SUPPORTED);
+  EXPECT_EQ(vslNewStream(&s, 12345, 1), VSL_RNG_ERROR_INVALID_BRNG_INDEX);
+}
+
+TEST(Generators, CopiesContinueTheSequence) {
+  void* a = stream(VSL_BRNG_MRG32K3A, 9);
+  uniforms(a, 10);
+  void* b = nullptr;
+  ASSERT_EQ(vslCopyStream(&b, a), 0);
+  EXPECT_EQ(uniforms(a, 20), uniforms(b, 20));
+  void* c = stream(VSL_BRNG_MRG32K3A, 1);
+  ASSERT_EQ(vslCopyStreamState(c, a), 0);
+  EXPECT_EQ(uniforms(a, 5), uniforms(c, 5));
+  void* d = stream(VSL_BRNG_MCG31, 1);
+  EXPECT_EQ(vslCopyStreamState(d, a), VSL_RNG_ERROR_BRNGS_INCOMPATIBLE);
+  for (void* s : {a, b, c, d}) vslDeleteStream(&s);
+}
+
+}  // namespace
+
+namespace {
+
+std::string temp_path(const char* name) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir ? dir : "/tmp") + "/rvn_vsl_" + name + "_" + std::to_string(::getpid());
+}
+
+std::vector<char> read_file(const std::string& path) {
+  std::vector<char> out;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    std::fclose(f);
+  }
+  return out;
+}
+void write_file(const std::string& path, const std::vector<char>& data) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
+  std::fclose(f);
+}
+
+TEST(Persistence, ImagesLoadBackIntoTheSameSequence) {
+  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10}) {
+    void* s = stream(brng, 2024);
+    uniforms(s, 123);
+    // Memory.
+    const int32_t size = vslGetStreamSize(s);
+    ASSERT_GT(size, 0);
+    std::vector<char> image(static_cast<size_t>(size));
+    ASSERT_EQ(vslSaveStreamM(s, image.data()), 0);
+    void* m = nullptr;
+    ASSERT_EQ(vslLoadStreamM(&m, image.data()), 0);
+    // File, through the Fortran name with a blank-padded name.
+    const std::string path = temp_path("image");
+    ASSERT_EQ(vslSaveStreamF(s, path.c_str()), 0);
+    const std::string padded = path + "    ";
+    void* f = nullptr;
+    ASSERT_EQ(vslloadstreamf_(&f, padded.c_str(), static_cast<int32_t>(padded.size())), 0);
+    const auto next = uniforms(s, 50);
+    EXPECT_EQ(uniforms(m, 50), next) << brng;
+    EXPECT_EQ(uniforms(f, 50), next) << brng;
+    std::remove(path.c_str());
+    for (void* x : {s, m, f}) vslDeleteStream(&x);
+  }
+}
+
+TEST(Persistence, DamagedImagesAreRefused) {
+  void* s = stream(VSL_BRNG_MT19937, 5);
+  const std::string path = temp_path("damaged");
+  ASSERT_EQ(vslSaveStreamF(s, path.c_str()), 0);
+  const auto good = read_file(path);
+  ASSERT_EQ(good.size(), static_cast<size_t>(vslGetStreamSize(s)));
+  struct Case {
+    const char* what;
+    std::vector<char> data;
+  };
+  std::vector<char> flipped = good, foreign(good.size(), 'x'), longer = good, version = good;
+  flipped[good.size() / 2] ^= 1;
+  longer.push_back(0);
+  version[8] = 9;
+  const Case cases[] = {
+      {"empty", {}},
+      {"header cut", std::vector<char>(good.begin(), good.begin() + 10)},
+      {"record cut", std::vector<char>(good.begin(), good.end() - 1)},
+      {"a changed byte", flipped},
+      {"another format", foreign},
+      {"trailing bytes", longer},
+  };
+  for (const Case& c : cases) {
+    write_file(path, c.data);
+    void* l = nullptr;
+    EXPECT_EQ(vslLoadStreamF(&l, path.c_str()), VSL_RNG_ERROR_BAD_FILE_FORMAT) << c.what;
+    EXPECT_EQ(l, nullptr) << c.what;
+  }
+  write_file(path, version);
+  void* l = nullptr;
+  EXPECT_EQ(vslLoadStreamF(&l, path.c_str()), VSL_RNG_ERROR_UNSUPPORTED_FILE_VER);
+  std::remove(path.c_str());
+  EXPECT_EQ(vslLoadStreamF(&l, path.c_str()), VSL_RNG_ERROR_FILE_OPEN);
+  // Memory images are checked the same way.
+  EXPECT_EQ(vslLoadStreamM(&l, flipped.data()), VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  EXPECT_EQ(vslLoadStreamM(&l, foreign.data()), VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  vslDeleteStream(&s);
+}
+
+// An abstract stream reads the caller's buffer and refills it through the
+// call-back.
+double g_next = 0;
+int32_t refill(void*, rvn_int* n, double* buf, rvn_int*, rvn_int*, rvn_int*) {
+  for (rvn_int i = 0; i < *n; ++i) buf[i] = (g_next += 0.5);
+  return static_cast<int32_t>(*n);
+}
+
+TEST(Streams, AbstractStreamsUseTheBuffer) {
+  double buf[4] = {1, 2, 3, 4};
+  void* s = nullptr;
+  ASSERT_EQ(vsldNewAbstractStream(&s, 4, buf, 0.0, 10.0, reinterpret_cast<void*>(&refill)), 0);
+  g_next = 4;
+  double r[6];
+  ASSERT_EQ(vdRngUniform(0, s, 6, r, 0.0, 10.0), 0);
+  const double want[6] = {1, 2, 3, 4, 4.5, 5};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(r[i], want[i], 1e-12);
+  EXPECT_EQ(vslGetStreamStateBrng(s), VSL_BRNG_DABSTRACT);
+  std::vector<char> image(1024);
+  EXPECT_EQ(vslSaveStreamM(s, image.data()), VSL_RNG_ERROR_BRNG_NOT_SUPPORTED);
+  vslDeleteStream(&s);
+}
+
+// A registered generator: a 32-bit linear congruential one.
+int32_t lcg_init(int32_t, void* state, int32_t n, const uint32_t* p) {
+  *static_cast<uint32_t*>(state) = n > 0 ? p[0] : 1;
+  return 0;
+}
+uint32_t lcg_step(void* state) {
+  auto& x = *static_cast<uint32_t*>(state);
+  x = x * 1664525u + 1013904223u;
+  return x;
+}
+int32_t lcg_d(void* state, int32_t n, double* r, double a, double b) {
+  for (int32_t i = 0; i < n; ++i) r[i] = a + (b - a) * ((lcg_step(state) + 0.5) / 4294967296.0);
+  return 0;
+}
+int32_t lcg_i(void* state, int32_t n, uint32_t* r) {
+  for (int32_t i = 0; i < n; ++i) r[i] = lcg_step(state);
+  return 0;
+}
+
+TEST(Streams, RegisteredGenerators) {
+  const int32_t before = vslGetNumRegBrngs();
+  VSLBRngProperties p{4, 1, 1, 4, 32, lcg_init, nullptr, lcg_d, lcg_i};
+  const int32_t brng = vslRegisterBrng(&p);
+  ASSERT_GT(brng, 0);
+  EXPECT_EQ(vslGetNumRegBrngs(), before + 1);
+  VSLBRngProperties q{};
+  EXPECT_EQ(vslGetBrngProperties(brng, &q), 0);
+  EXPECT_EQ(q.dBRng, lcg_d);
+  void* s = nullptr;
+  ASSERT_EQ(vslNewStream(&s, brng, 7), 0);
+  uint32_t x = 7;
+  for (uint32_t v : bits(s, 10)) EXPECT_EQ(v, x = x * 1664525u + 1013904223u);
+  double u;
+  ASSERT_EQ(vdRngUniform(0, s, 1, &u, 0.0, 1.0), 0);
+  EXPECT_DOUBLE_EQ(u, ((x * 1664525u + 1013904223u) + 0.5) / 4294967296.0);
+  // Its state is saved with the stream.
+  std::vector<char> image(static_cast<size_t>(vslGetStreamSize(s)));
+  ASSERT_EQ(vslSaveStreamM(s, image.data()), 0);
+  void* t = nullptr;
+  ASSERT_EQ(vslLoadStreamM(&t, image.data()), 0);
+  EXPECT_EQ(bits(s, 5), bits(t, 5));
+  VSLBRngProperties bad = p;
+  bad.WordSize = 3;
+  EXPECT_EQ(vslRegisterBrng(&bad), VSL_RNG_ERROR_BAD_WORD_SIZE);
+  vslDeleteStream(&s);
+  vslDeleteStream(&t);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Summary statistics through the layer on the stand-in kernels, against
+// plain formulas on a small fixture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "rvn_vsl.h"
+
+namespace {
+
+// Three variables, eight observations, one row per variable.
+const double kX[3][8] = {{1, 2, 3, 4, 5, 6, 7, 9},
+                         {2, 1, 4, 3, 6, 5, 8, 7},
+                         {-1, 0.5, 2, -3, 4, 1.5, -2, 0}};
+constexpr int kP = 3, kN = 8;
+
+double mean_of(int i) {
+  double s = 0;
+  for (double v : kX[i]) s += v;
+  return s / kN;
+}
+double cov_of(int i, int j) {
+  double s = 0;
+  for (int k = 0; k < kN; ++k) s += (kX[i][k] - mean_of(i)) * (kX[j][k] - mean_of(j));
+  return s / (kN - 1);
+}
+
+TEST(Statistics, MomentsCovarianceAndCorrelation) {
+  for (rvn_int storage : {VSL_SS_MATRIX_STORAGE_ROWS, VSL_SS_MATRIX_STORAGE_COLS}) {
+    std::vector<double> x(kP * kN);
+    for (int i = 0; i < kP; ++i)
+      for (int k = 0; k < kN; ++k) x[storage == VSL_SS_MATRIX_STORAGE_ROWS ? i * kN + k : k * kP + i] = kX[i][k];
+    rvn_int p = kP, n = kN, cov_storage = VSL_SS_MATRIX_STORAGE_FULL;
+    void* task = nullptr;
+    ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+    double mean[kP], r2[kP], c2[kP], c3[kP], c4[kP], skew[kP], kurt[kP], mn[kP], mx[kP], sum[kP];
+    double cov[kP * kP], cor[kP * kP];
+    ASSERT_EQ(vsldSSEditMoments(task, mean, r2, nullptr, nullptr, c2, c3, c4), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_SKEWNESS, skew), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_KURTOSIS, kurt), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MIN, mn), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MAX, mx), 0);
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_SUM, sum), 0);
+    ASSERT_EQ(vsldSSEditCovCor(task, mean, cov, &cov_storage, cor, &cov_storage), 0);
+    const uint64_t mask = VSL_SS_MEAN | VSL_SS_2R_MOM | VSL_SS_2C_MOM | VSL_SS_3C_MOM | VSL_SS_4C_MOM |
+                          VSL_SS_SKEWNESS | VSL_SS_KURTOSIS | VSL_SS_MIN | VSL_SS_MAX | VSL_SS_SUM | VSL_SS_COV |
+                          VSL_SS_COR;
+    ASSERT_EQ(vsldSSCompute(task, mask, VSL_SS_METHOD_FAST), 0);
+    for (int i = 0; i < kP; ++i) {
+      const double m = mean_of(i);
+      double s2 = 0, s3 = 0, s4 = 0, raw = 0;
+      for (double v : kX[i]) {
+        s2 += (v - m) * (v - m), s3 += std::pow(v - m, 3), s4 += std::pow(v - m, 4), raw += v * v;
+      }
+      EXPECT_NEAR(mean[i], m, 1e-12);
+      EXPECT_NEAR(sum[i], m * kN, 1e-12);
+      EXPECT_NEAR(r2[i], raw / kN, 1e-12);
+      EXPECT_NEAR(c2[i], s2 / (kN - 1), 1e-12);
+      EXPECT_NEAR(c3[i], s3 / kN, 1e-12);
+      EXPECT_NEAR(c4[i], s4 / kN, 1e-12);
+      EXPECT_NEAR(skew[i], (s3 / kN) / std::pow(s2 / kN, 1.5), 1e-12);
+      EXPECT_NEAR(kurt[i], (s4 / kN) / std::pow(s2 / kN, 2) - 3, 1e-12);
+      EXPECT_EQ(mn[i], *std::min_element(kX[i], kX[i] + kN));
+      EXPECT_EQ(mx[i], *std::max_element(kX[i], kX[i] + kN));
+      for (int j = 0; j < kP; ++j) {
+        EXPECT_NEAR(cov[i * kP + j], cov_of(i, j), 1e-12);
+        EXPECT_NEAR(cor[i * kP + j], cov_of(i, j) / std::sqrt(cov_of(i, i) * cov_of(j, j)), 1e-12);
+      }
+    }
+    EXPECT_EQ(vslSSDeleteTask(&task), 0);
+    EXPECT_EQ(task, nullptr);
+  }
+}
+
+TEST(Statistics, QuantilesOrderStatisticsAndDeviations) {
+  rvn_int p = kP, n = kN, storage = VSL_SS_MATRIX_STORAGE_ROWS, nq = 3;
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, &kX[0][0], nullptr, nullptr), 0);
+  const double order[3] = {0.0, 0.5, 0.75};
+  double q[kP * 3], os[kP * kN], sq[kP * 3], mnad[kP], mdad[kP];
+  ASSERT_EQ(vsldSSEditQuantiles(task, &nq, order, q, os, nullptr), 0);
+  ASSERT_EQ(vsldSSEditStreamQuantiles(task, &nq, order, sq, nullptr, nullptr), 0);
+  ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MNAD, mnad), 0);
+  ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MDAD, mdad), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_QUANTS | VSL_SS_ORDER_STATS | VSL_SS_STREAM_QUANTS | VSL_SS_MNAD | VSL_SS_MDAD,
+                          VSL_SS_METHOD_FAST),
+            0);
+  for (int i = 0; i < kP; ++i) {
+    std::vector<double> s(kX[i], kX[i] + kN);
+    std::sort(s.begin(), s.end());
+    for (int k = 0; k < kN; ++k) EXPECT_EQ(os[i * kN + k], s[k]);
+    for (int k = 0; k < 3; ++k) {
+      const double h = (kN - 1) * order[k];
+      const int lo = static_cast<int>(h);
+      const double want = lo + 1 < kN ? s[lo] + (h - lo) * (s[lo + 1] - s[lo]) : s[lo];
+      EXPECT_NEAR(q[i * 3 + k], want, 1e-12);
+      EXPECT_NEAR(sq[i * 3 + k], want, 1e-12);
+    }
+    double a = 0;
+    for (double v : s) a += std::fabs(v - mean_of(i));
+    EXPECT_NEAR(mnad[i], a / kN, 1e-12);
+  }
+  // A quantile order outside [0, 1] is the kernel's error.
+  const double bad[3] = {0.1, 1.5, 0.2};
+  ASSERT_EQ(vsldSSEditQuantiles(task, &nq, bad, q, nullptr, nullptr), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_QUANTS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_BAD_QUANT_ORDER);
+  // What the stand-in does not compute says so.
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+  vslSSDeleteTask(&task);
+}
+
+TEST(Statistics, WeightsIndicesAndSinglePrecision) {
+  // Weights 2 on the first half count those observations twice.
+  const float x[6] = {1, 2, 3, 10, 20, 30};
+  const float w[3] = {2, 1, 1};
+  rvn_int p = 2, n = 3, storage = VSL_SS_MATRIX_STORAGE_ROWS;
+  const rvn_int indices[2] = {1, 0};
+  void* task = nullptr;
+  ASSERT_EQ(vslsSSNewTask(&task, &p, &n, &storage, x, w, indices), 0);
+  float mean[2] = {-1, -1}, var[2] = {-1, -1};
+  ASSERT_EQ(vslsSSEditMoments(task, mean, nullptr, nullptr, nullptr, var, nullptr, nullptr), 0);
+  ASSERT_EQ(vslsSSCompute(task, VSL_SS_MEAN | VSL_SS_2C_MOM, VSL_SS_METHOD_FAST), 0);
+  EXPECT_FLOAT_EQ(mean[0], (2 * 1 + 2 + 3) / 4.0f);
+  // Sum of w (x - m)^2 over W - sum w^2 / W = 4 - 6/4.
+  const float m = 7 / 4.0f;
+  EXPECT_FLOAT_EQ(var[0], (2 * (1 - m) * (1 - m) + (2 - m) * (2 - m) + (3 - m) * (3 - m)) / (4 - 6 / 4.0f));
+  EXPECT_EQ(mean[1], -1);  // left out by its index
+  vslSSDeleteTask(&task);
+}
+
+}  // namespace
+
+namespace {
+
+// Two groups of the fixture's first two variables: pooled and group
+// estimates against plain sums.
+TEST(Statistics, PooledAndGroupCovariance) {
+  const rvn_int groups[kN] = {0, 1, 0, 1, 0, 1, 0, 0};
+  rvn_int p = 2, n = kN, storage = VSL_SS_MATRIX_STORAGE_ROWS;
+  const rvn_int want_cov[2] = {1, 1};
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, &kX[0][0], nullptr, nullptr), 0);
+  double pmean[2], pcov[4], gmean[4], gcov[8];
+  ASSERT_EQ(vsldSSEditPooledCovariance(task, groups, pmean, pcov, want_cov, gmean, gcov), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_POOLED_MEAN | VSL_SS_POOLED_COV | VSL_SS_GROUP_MEAN | VSL_SS_GROUP_COV,
+                          VSL_SS_METHOD_FAST),
+            0);
+  double m[2][2] = {}, c[2] = {};
+  for (int k = 0; k < kN; ++k) {
+    const int g = static_cast<int>(groups[k]);
+    c[g] += 1;
+    for (int i = 0; i < 2; ++i) m[g][i] += kX[i][k];
+  }
+  for (int g = 0; g < 2; ++g)
+    for (int i = 0; i < 2; ++i) m[g][i] /= c[g];
+  double dev[2][2][2] = {};
+  for (int k = 0; k < kN; ++k) {
+    const int g = static_cast<int>(groups[k]);
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) dev[g][a][b] += (kX[a][k] - m[g][a]) * (kX[b][k] - m[g][b]);
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(pmean[i], mean_of(i), 1e-12);
+  for (int g = 0; g < 2; ++g)
+    for (int a = 0; a < 2; ++a) {
+      EXPECT_NEAR(gmean[g * 2 + a], m[g][a], 1e-12);
+      for (int b = 0; b < 2; ++b) {
+        EXPECT_NEAR(gcov[g * 4 + a * 2 + b], dev[g][a][b] / (c[g] - 1), 1e-12);
+        if (g == 0) EXPECT_NEAR(pcov[a * 2 + b], (dev[0][a][b] + dev[1][a][b]) / (kN - 2), 1e-12);
+      }
+    }
+  vslSSDeleteTask(&task);
+}
+
+}  // namespace
+
+namespace {
+
+// The partial covariance of x0, x1 given x2 against the closed form
+// S_yy - s_yz s_zy / s_zz.
+TEST(Statistics, PartialCovariance) {
+  rvn_int p = 3, n = kN, storage = VSL_SS_MATRIX_STORAGE_ROWS, full = VSL_SS_MATRIX_STORAGE_FULL;
+  const rvn_int idx[3] = {1, 1, -1};
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, &kX[0][0], nullptr, nullptr), 0);
+  double mean[3], cov[9], pcov[4], pcor[4];
+  ASSERT_EQ(vsldSSEditCovCor(task, mean, cov, &full, nullptr, nullptr), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_COV, VSL_SS_METHOD_FAST), 0);
+  ASSERT_EQ(vsldSSEditPartialCovCor(task, idx, cov, &full, nullptr, nullptr, pcov, &full, pcor, &full), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_PARTIAL_COV | VSL_SS_PARTIAL_COR, VSL_SS_METHOD_FAST), 0);
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      const double want = cov_of(a, b) - cov_of(a, 2) * cov_of(2, b) / cov_of(2, 2);
+      EXPECT_NEAR(pcov[a * 2 + b], want, 1e-12);
+    }
+  EXPECT_NEAR(pcor[1], pcov[1] / std::sqrt(pcov[0] * pcov[3]), 1e-12);
+  EXPECT_NEAR(pcor[0], 1.0, 1e-12);
+  vslSSDeleteTask(&task);
+}
+
+}  // namespace
+
+namespace {
+
+// Parametrization keeps a valid correlation matrix and mends one that is
+// not positive semidefinite into one that is, with a unit diagonal.
+TEST(Statistics, CorrelationParametrization) {
+  rvn_int p = 3, n = kN, storage = VSL_SS_MATRIX_STORAGE_ROWS, full = VSL_SS_MATRIX_STORAGE_FULL;
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, &kX[0][0], nullptr, nullptr), 0);
+  const double good[9] = {1, 0.5, 0.2, 0.5, 1, 0.3, 0.2, 0.3, 1};
+  const double bad[9] = {1, 0.9, -0.9, 0.9, 1, 0.9, -0.9, 0.9, 1};
+  double out[9];
+  ASSERT_EQ(vsldSSEditCorParameterization(task, good, &full, out, &full), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_PARAMTR_COR, VSL_SS_METHOD_FAST), 0);
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(out[i], good[i], 1e-12);
+  ASSERT_EQ(vsldSSEditCorParameterization(task, bad, &full, out, &full), 0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_PARAMTR_COR, VSL_SS_METHOD_FAST), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i * 4], 1.0, 1e-12);
+  // Positive semidefinite: every leading minor and the determinant >= 0.
+  const double det = out[0] * (out[4] * out[8] - out[5] * out[7]) - out[1] * (out[3] * out[8] - out[5] * out[6]) +
+                     out[2] * (out[3] * out[7] - out[4] * out[6]);
+  EXPECT_GE(out[0] * out[4] - out[1] * out[3], -1e-12);
+  EXPECT_GE(det, -1e-9);
+  EXPECT_NEAR(out[1], out[3], 1e-12);
+  vslSSDeleteTask(&task);
+}
+
+}  // namespace

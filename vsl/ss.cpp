@@ -1,0 +1,112 @@
+// Summary statistics: the task rows of ss.def in their three name
+// variants (frame.hpp), and the compute routines, which check the task's
+// basic inputs and then run the compute kernels of the estimate mask's
+// groups in their fixed order.
+#include "vsl/frame.hpp"
+
+#define RVN_VSL RVN_VSL_ROW_ENTRIES
+#include "vsl/ss.def"
+#undef RVN_VSL
+
+namespace {
+
+enum : int32_t {
+  kNullTask = -4031,
+  kBadDimension = -4001,
+  kBadObservations = -4002,
+  kNullMatrix = -4032,
+  kNullStorage = -4044,
+  kBadStorage = -4003,
+};
+constexpr uint64_t kExempt = 0x1b00000;
+constexpr uint64_t kMissingValues = 0x400000;
+constexpr rvn_int kRows = 0x10000, kColumns = 0x20000;
+
+// An integer of the task, 64-bit or 32-bit by the task's width flag.
+rvn_int task_int(const rvn_vsl_ss_task_head* t, const void* at) {
+  if (t->int_width != 0) return *static_cast<const rvn_int*>(at);
+  return *static_cast<const int32_t*>(at);
+}
+
+// The layer's own checks; 0 when the task may be computed.
+int32_t validate(const void* task, uint64_t mask) {
+  if (task == nullptr) return kNullTask;
+  const auto* t = static_cast<const rvn_vsl_ss_task_head*>(task);
+  if (t->dimension == nullptr || task_int(t, t->dimension) <= 0) return kBadDimension;
+  if ((mask & kExempt) == 0) {
+    if (t->observations == nullptr || task_int(t, t->observations) <= 0) return kBadObservations;
+    if (t->matrix == nullptr) return kNullMatrix;
+    if (t->storage == nullptr) return kNullStorage;
+    const rvn_int storage = task_int(t, t->storage);
+    if (storage != kRows && storage != kColumns) return kBadStorage;
+  }
+  return 0;
+}
+
+constexpr int kGroups = 11;
+constexpr uint64_t kGroupMask[kGroups + 1] = {
+#define RVN_VSL_SS_GROUP(order, mask, K) mask,
+#include "vsl/ss.def"
+#undef RVN_VSL_SS_GROUP
+    kMissingValues};
+
+template <char P>
+struct Kernels;
+template <>
+struct Kernels<'d'> {
+  static constexpr const char* name[kGroups + 1] = {
+#define RVN_VSL_SS_GROUP(order, mask, K) "_vsldSS" #K,
+#include "vsl/ss.def"
+#undef RVN_VSL_SS_GROUP
+      "_vsldSSMissingValues"};
+};
+template <>
+struct Kernels<'s'> {
+  static constexpr const char* name[kGroups + 1] = {
+#define RVN_VSL_SS_GROUP(order, mask, K) "_vslsSS" #K,
+#include "vsl/ss.def"
+#undef RVN_VSL_SS_GROUP
+      "_vslsSSMissingValues"};
+};
+
+// The caches of one name variant, and its own threading table.
+struct Variant {
+  rvn::vsl::Cache cache[kGroups + 1];
+  const rvn_vsl_threading* threading;
+};
+
+template <char P>
+int32_t compute(Variant& v, void* task, uint64_t mask, rvn_int method) {
+  if (const int32_t st = validate(task, mask); st != 0) return st;
+  const auto run = [&](int g) {
+    return rvn::vsl::call(v.cache[g], Kernels<P>::name[g], task, mask, method, v.threading);
+  };
+  if (mask & kMissingValues) return run(kGroups);
+  int32_t status = 0;
+  for (int g = 0; g < kGroups; ++g) {
+    if ((mask & kGroupMask[g]) == 0) continue;
+    status = run(g);
+    if (status < 0) return status;
+  }
+  return status;
+}
+
+}  // namespace
+
+#define RVN_VSL_SS_THREADING                                                                       \
+  static constexpr rvn_vsl_threading threading_ = {                                                \
+      rvn_vsl_serv_threader_for, rvn_vsl_serv_threader_for_ordered, rvn_vsl_serv_threader_sections, \
+      rvn_vsl_serv_threader_ordered, rvn_vsl_serv_threader_get_num_threads_limit};                 \
+  static constinit Variant v_{{}, &threading_};
+#define RVN_VSL_SS_COMPUTE_C_(name, p)                                                 \
+  extern "C" RVN_EXPORT int32_t name(void* task, uint64_t mask, rvn_int method) {      \
+    RVN_VSL_SS_THREADING return compute<p>(v_, task, mask, method);                    \
+  }
+#define RVN_VSL_SS_COMPUTE_F_(name, p)                                                              \
+  extern "C" RVN_EXPORT int32_t name(void* const* task, const uint64_t* mask, const rvn_int* method) { \
+    RVN_VSL_SS_THREADING return compute<p>(v_, *task, *mask, *method);                              \
+  }
+RVN_NAMES_VSL_C(RVN_VSL_SS_COMPUTE_C_, 'd', vsldSSCompute)
+RVN_NAMES_VSL_F(RVN_VSL_SS_COMPUTE_F_, 'd', vsldsscompute, VSLDSSCOMPUTE)
+RVN_NAMES_VSL_C(RVN_VSL_SS_COMPUTE_C_, 's', vslsSSCompute)
+RVN_NAMES_VSL_F(RVN_VSL_SS_COMPUTE_F_, 's', vslssscompute, VSLSSSCOMPUTE)
