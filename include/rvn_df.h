@@ -38,8 +38,13 @@ typedef void *DFTaskPtr;
   RVN_NAMES_VSL_F(RVN_VSL_DECL_F_, (tail, __VA_ARGS__), l, U)
 #include "rvn/names.h"
 #include "datafitting/tasks.def"
-/* table: end */
+#undef RVN_VSL_DECL_F_
+#undef RVN_VSL_DECL_F__
+#undef RVN_VSL_DECL_F___
+#undef RVN_VSL
 
+/* The spline entries of each precision: the C names, then the
+   Fortran-convention names, every argument by address. */
 #define RVN_DF_DECLS(p, P, T)                                                                                     \
   int32_t df##p##Construct1D(void *task, rvn_int format, rvn_int method);                                          \
   int32_t df##p##construct1d_(void *const *task, const rvn_int *format, const rvn_int *method);                    \
@@ -62,23 +67,42 @@ typedef void *DFTaskPtr;
                                const T *datahint, rvn_int *cell);                                                  \
   int32_t df##p##SearchCellsEx1D(void *task, rvn_int method, rvn_int nsite, const T *site, rvn_int sitehint,       \
                                  const T *datahint, rvn_int *cell, void *search, void *search_params);
-/* The Fortran-convention names: every argument by address. */
-#define RVN_DF_DECLS_F(name, T)                                                                                  \
-  int32_t name##interpolate1d_(void *const *task, const rvn_int *type, const rvn_int *method, const rvn_int *nsite, \
+#define RVN_DF_DECLS_F(T, interp, interpex, integ, integex, search, searchex)                                   \
+  int32_t interp(void *const *task, const rvn_int *type, const rvn_int *method, const rvn_int *nsite, \
                                const T *site, const rvn_int *sitehint, const rvn_int *ndorder,                    \
                                const rvn_int *dorder, const T *datahint, T *r, const rvn_int *rhint,             \
                                rvn_int *cell);                                                                    \
-  int32_t name##integrate1d_(void *const *task, const rvn_int *method, const rvn_int *nlim, const T *llim,        \
+  int32_t interpex(void *const *task, const rvn_int *type, const rvn_int *method,                   \
+                                 const rvn_int *nsite, const T *site, const rvn_int *sitehint,                    \
+                                 const rvn_int *ndorder, const rvn_int *dorder, const T *datahint, T *r,         \
+                                 const rvn_int *rhint, rvn_int *cell, void *le, void *le_params, void *re,        \
+                                 void *re_params, void *ip, void *ip_params, void *search, void *search_params);  \
+  int32_t integ(void *const *task, const rvn_int *method, const rvn_int *nlim, const T *llim,        \
                              const rvn_int *llimhint, const T *rlim, const rvn_int *rlimhint, const T *ldatahint, \
                              const T *rdatahint, T *r, const rvn_int *rhint);                                    \
-  int32_t name##searchcells1d_(void *const *task, const rvn_int *method, const rvn_int *nsite, const T *site,      \
-                               const rvn_int *sitehint, const T *datahint, rvn_int *cell);
-RVN_DF_DECLS_F(dfd, double)
-RVN_DF_DECLS_F(dfs, float)
+  int32_t integex(void *const *task, const rvn_int *method, const rvn_int *nlim, const T *llim,      \
+                               const rvn_int *llimhint, const T *rlim, const rvn_int *rlimhint,                   \
+                               const T *ldatahint, const T *rdatahint, T *r, const rvn_int *rhint, void *le,     \
+                               void *le_params, void *re, void *re_params, void *fn, void *fn_params,            \
+                               void *search, void *search_params);                                                \
+  int32_t search(void *const *task, const rvn_int *method, const rvn_int *nsite, const T *site,      \
+                               const rvn_int *sitehint, const T *datahint, rvn_int *cell);                        \
+  int32_t searchex(void *const *task, const rvn_int *method, const rvn_int *nsite, const T *site,    \
+                                 const rvn_int *sitehint, const T *datahint, rvn_int *cell, void *search,         \
+                                 void *search_params);
+RVN_DF_DECLS_F(double, dfdinterpolate1d_, dfdinterpolateex1d_, dfdintegrate1d_, dfdintegrateex1d_, dfdsearchcells1d_,
+               dfdsearchcellsex1d_)
+RVN_DF_DECLS_F(double, DFDINTERPOLATE1D_, DFDINTERPOLATEEX1D_, DFDINTEGRATE1D_, DFDINTEGRATEEX1D_, DFDSEARCHCELLS1D_,
+               DFDSEARCHCELLSEX1D_)
+RVN_DF_DECLS_F(float, dfsinterpolate1d_, dfsinterpolateex1d_, dfsintegrate1d_, dfsintegrateex1d_, dfssearchcells1d_,
+               dfssearchcellsex1d_)
+RVN_DF_DECLS_F(float, DFSINTERPOLATE1D_, DFSINTERPOLATEEX1D_, DFSINTEGRATE1D_, DFSINTEGRATEEX1D_, DFSSEARCHCELLS1D_,
+               DFSSEARCHCELLSEX1D_)
 #undef RVN_DF_DECLS_F
 RVN_DF_DECLS(d, D, double)
 RVN_DF_DECLS(s, S, float)
 #undef RVN_DF_DECLS
+/* table: end */
 
 #ifdef __cplusplus
 }

@@ -57,6 +57,16 @@ typedef void *VSLSSTaskPtr;
 #include "vsl/streams.def"
 #include "vsl/rng.def"
 #include "vsl/ss.def"
+#undef RVN_VSL_TAIL_PLAIN
+#undef RVN_VSL_TAIL_HIDDEN
+#undef RVN_VSL_DECL_F_
+#undef RVN_VSL_DECL_F__
+#undef RVN_VSL_DECL_F___
+#undef RVN_VSL
+#undef RVN_VSL_RNG_ARGS_
+#undef RVN_VSL_RNG_
+#undef RVN_VSL_RNG
+#undef RVN_VSL_RNG_ALIAS
 /* table: end */
 
 int32_t vslGetNumRegBrngs(void);
