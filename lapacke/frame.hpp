@@ -24,7 +24,10 @@
 //   CORE     (LAPACK or X, routine, INFO or NOINFO, arguments...): the
 //            LAPACK wrapper rvn_lapack__<p><routine>_ (X: the extension
 //            wrapper rvn_<p><routine>_) and its arguments in order.
-//   QUERY    the middle level's workspace-query condition (0: none).
+//   QUERY    the middle level's workspace-query condition (0: none);
+//            early(condition) answers a row-major query before the
+//            leading-dimension tests, with the caller's own leading
+//            dimensions, as the column-major path does.
 //   POST     (destination, source, offset, count): values copied out of
 //            a work array after the middle level, when the core ran.
 // Checked at compile time: every NaN and leading-dimension status is minus
@@ -81,6 +84,15 @@ template <class R> struct real_result {
   static type done(rvn_int, value v, bool) { return v; }
   template <class... A> static void run(value& v, void (*f)(), A... a) { v = call<R>(f, a...); }
 };
+
+// A workspace query that the row-major path answers first (see QUERY).
+struct early_query {
+  bool on;
+  explicit operator bool() const { return on; }
+};
+inline early_query early(bool on) { return {on}; }
+inline bool answered_first(early_query q) { return q.on; }
+template <class Q> constexpr bool answered_first(const Q&) { return false; }
 
 // Sizes from a workspace query element: truncated toward zero, complex
 // by the real part, integers unchanged.
@@ -428,6 +440,10 @@ struct conv_hs : conv_full {
     if (matrix_layout != ::rvn::lapacke::kRowMajor) {                                                         \
       LAPACKE_xerbla(kName, -1);                                                                              \
       return rvn_res::mid_bad_layout();                                                                       \
+    }                                                                                                         \
+    if (::rvn::lapacke::answered_first(QUERY)) {                                                              \
+      RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
+      return rvn_res::done(rvn_info, rvn_value, true);                                                        \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_LDTEST_, LDS)                                                                         \
     RVN_LK_EACH(RVN_LKR_LDT_, COPIES)                                                                         \

@@ -66,3 +66,6 @@ inline rvn_int larft_vcols(char storev, rvn_int n, rvn_int k) {
 using rvn::lapacke::imax;
 using rvn::lapacke::imin;
 using rvn::lapacke::max1;
+
+// The generalized-problem tables' helpers.
+#include "lapacke/generalized_shapes.hpp"

@@ -47,11 +47,27 @@ template <class T> T make(double v) {
 }
 template <class T> bool same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
+// Letters of one routine (its name without the precision letter) that
+// take its paths with the most copies, checks and work arrays.
+const std::map<std::string, char>& routine_letters() {
+  static const std::map<std::string, char> letters = {
+      {"gges:jobvsl", 'V'}, {"gges:jobvsr", 'V'}, {"gges:sort", 'S'}, {"gges3:jobvsl", 'V'}, {"gges3:jobvsr", 'V'},
+      {"gges3:sort", 'S'}, {"ggesx:jobvsl", 'V'}, {"ggesx:jobvsr", 'V'}, {"ggesx:sort", 'S'}, {"ggesx:sense", 'B'},
+      {"ggev:jobvl", 'V'}, {"ggev:jobvr", 'V'}, {"ggev3:jobvl", 'V'}, {"ggev3:jobvr", 'V'}, {"ggevx:jobvl", 'V'},
+      {"ggevx:jobvr", 'V'}, {"ggevx:sense", 'B'}, {"ggevx:balanc", 'B'}, {"ggbal:job", 'B'}, {"tgevc:side", 'B'},
+      {"tgevc:howmny", 'B'}, {"tgsna:job", 'B'}, {"tgsja:jobu", 'U'}, {"tgsja:jobv", 'I'}, {"tgsja:jobq", 'Q'},
+      {"ggsvd:jobu", 'U'}, {"ggsvd:jobv", 'V'}, {"ggsvd:jobq", 'Q'}, {"ggsvd3:jobu", 'U'}, {"ggsvd3:jobv", 'V'},
+      {"ggsvd3:jobq", 'Q'}, {"ggsvp:jobu", 'U'}, {"ggsvp:jobv", 'V'}, {"ggsvp:jobq", 'Q'}, {"ggsvp3:jobu", 'U'},
+      {"ggsvp3:jobv", 'V'}, {"ggsvp3:jobq", 'Q'}};
+  return letters;
+}
+
 // The arguments of a call: integers by name (distinct dimensions, leading
 // dimensions above every dimension), letters 'N', reals 1.5, arrays of
 // 512 elements with a pattern.
 struct env {
   int layout = 102;
+  std::string routine;  // without its precision letter
   std::map<std::string, rvn_int> ints;
   std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> arrays;
   std::map<std::string, double> reals;
@@ -75,13 +91,16 @@ struct env {
     return reinterpret_cast<T*>(a->data());
   }
   template <class T> T get(const std::string& name) {
-    if constexpr (std::is_pointer_v<T>) {
+    if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>) {
+      return nullptr;  // a caller's function the layer only hands on
+    } else if constexpr (std::is_pointer_v<T>) {
       return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
     } else if constexpr (std::is_same_v<T, char>) {
       // Letters that take the paths with the most copies.
       static const std::map<std::string, char> letters = {
           {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
+      if (auto own = routine_letters().find(routine + ":" + name); own != routine_letters().end()) return own->second;
       auto it = letters.find(name);
       return it == letters.end() ? 'N' : it->second;
     } else if constexpr (std::is_same_v<T, rvn_int>) {
@@ -105,6 +124,7 @@ struct row {
   bool info;        // the wrapper has an info value
   bool real;        // floating-valued: statuses and results as reals
   bool query;
+  bool early_query = false;  // row-major queries answered before the leading-dimension tests
 };
 std::vector<row>& rows() {
   static std::vector<row> r;
@@ -233,16 +253,16 @@ void reset() {
       if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
-      const rvn_int ldt = std::max<rvn_int>(1, rows);                                                   \
+      const rvn_int copy_ld = std::max<rvn_int>(1, rows);                                                   \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
-      EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                                     \
+      EXPECT_EQ(got_ld, copy_ld) << #ld " of the copy";                                                     \
       const bool general = T_ISGE_##conv;                                                               \
       if (general && (c_in) && S.compare_content)                                                                         \
         for (rvn_int i = 0; i < rows; ++i)                                                              \
           for (rvn_int j = 0; j < cols; ++j)                                                            \
-            ASSERT_TRUE(same(got[i + j * ldt], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
+            ASSERT_TRUE(same(got[i + j * copy_ld], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
       for (rvn_int i = 0; i < rows; ++i)                                                                \
-        for (rvn_int j = 0; j < cols; ++j) got[i + j * ldt] = make<T>(100 + i * 10 + j);                \
+        for (rvn_int j = 0; j < cols; ++j) got[i + j * copy_ld] = make<T>(100 + i * 10 + j);                \
     } else {                                                                                            \
       EXPECT_EQ(got, nullptr) << #a " not taken";                                                       \
     }                                                                                                   \
@@ -293,7 +313,9 @@ void reset() {
     w.work_arrays = 0 T_EACH(T_ONE_, WORK);                                                              \
     w.query = false T_EACH(T_ISQ_, WORK);                                                                \
     w.info = T_CORE_INFO(CORE);                                                                          \
+    w.early_query = std::string(T_STR(QUERY)).find("early") != std::string::npos;                        \
     w.call = [](env& tenv, bool middle) -> double {                                                        \
+      tenv.routine = #r;                                                                                 \
       T_LOCALS(p, ARGS)                                                                                  \
       T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
@@ -428,7 +450,8 @@ TEST_P(Rows, RowMajorLeadingDimensionTests) {
       e.ints[t.ld] = 0;
       if (middle) e.ints["lwork"] = 64;
       EXPECT_EQ(r().call(e, middle), t.status) << t.ld;
-      EXPECT_EQ(S.core_calls, 0);
+      // A query answered before the tests reaches the core from the high level.
+      EXPECT_EQ(S.core_calls, !middle && r().early_query ? 1 : 0);
       ASSERT_EQ(S.printed.size(), 1u);
       EXPECT_EQ(S.printed[0], "Wrong parameter " + std::to_string(-t.status) + " in LAPACKE_" + r().name + "_work\n");
       EXPECT_EQ(S.taken.size(), S.released.size());
