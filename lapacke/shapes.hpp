@@ -69,3 +69,5 @@ using rvn::lapacke::max1;
 
 // The generalized-problem tables' helpers.
 #include "lapacke/generalized_shapes.hpp"
+// The orthogonal-factor tables' helpers.
+#include "lapacke/orthogonal_shapes.hpp"
