@@ -651,4 +651,101 @@ TEST(Frame, OverflowingCopyIsRefused) {
   EXPECT_EQ(S.requests, 0);
 }
 
+// Workspaces that the core writes whatever the letters say are always
+// taken: tgsen's iwork for ijob 0, tgsna's work for job E (whose iwork
+// the core does not use); each receives the queried size.
+TEST(Frame, WorkspacesTheCoreStillWrites) {
+  double a[64] = {0}, b[64] = {0}, q[64] = {0}, z[64] = {0}, al[8], ai[8], be[8], pl, pr, dif[2], sv[8], dv[8];
+  rvn_int select[8] = {1, 0, 1, 0}, m = 0;
+  struct Case { const char* name; std::function<rvn_int()> call; bool iwork; };
+  const std::vector<Case> cases = {
+      {"dtgsen ijob 0",
+       [&] { return LAPACKE_dtgsen(102, 0, 1, 1, select, 4, a, 4, b, 4, al, ai, be, q, 4, z, 4, &m, &pl, &pr, dif); },
+       true},
+      {"stgsna job E",
+       [&] {
+         float fa[64] = {0}, fb[64] = {0}, fs[8], fd[8];
+         return LAPACKE_stgsna(102, 'E', 'A', select, 4, fa, 4, fb, 4, fa, 4, fb, 4, fs, fd, 4, &m);
+       },
+       false},
+      {"dtgsna job V", [&] { return LAPACKE_dtgsna(102, 'V', 'A', select, 4, a, 4, b, 4, a, 4, b, 4, sv, dv, 4, &m); },
+       true}};
+  for (const Case& c : cases) {
+    reset();
+    S.query_answer = 12;
+    bool work_given = false, iwork_given = false;
+    rvn_int lwork_seen = 0;
+    S.on_core = [&] {
+      if (*static_cast<rvn_int*>(S.arg["lwork"]) == -1) return;
+      work_given = S.arg["work"] != nullptr;
+      iwork_given = S.arg["iwork"] != nullptr;
+      lwork_seen = *static_cast<rvn_int*>(S.arg["lwork"]);
+    };
+    EXPECT_EQ(c.call(), 0) << c.name;
+    EXPECT_TRUE(work_given) << c.name;
+    EXPECT_EQ(lwork_seen, 12) << c.name;
+    EXPECT_EQ(iwork_given, c.iwork) << c.name;
+  }
+}
+
+// Forming P^T reads min(n, k) scalar factors, Q min(m, k): a NaN in the
+// fourth of them counts only when that many are read.
+TEST(Frame, BidiagonalFactorReadsTheFactorsItUses) {
+  struct Case { char vect; rvn_int m, n, k; rvn_int status; };
+  for (Case c : {Case{'P', 2, 4, 4, -8}, Case{'Q', 2, 4, 4, 0}, Case{'Q', 4, 4, 4, -8}, Case{'p', 4, 3, 5, 0}}) {
+    reset();
+    double a[64] = {0}, tau[8] = {0, 0, 0, NAN};
+    EXPECT_EQ(LAPACKE_dorgbr(102, c.vect, c.m, c.n, c.k, a, 8, tau), c.status) << c.vect << c.m << c.n << c.k;
+  }
+}
+
+// Row-major queries: the blocked Hessenberg-triangular reduction answers
+// before its tests, with the caller's leading dimensions and no copy; the
+// eigenvalue driver accepts a one-column VL when no vectors are asked for.
+TEST(Frame, GeneralizedRowMajorDepartures) {
+  reset();
+  double a[64] = {0}, b[64] = {0}, q[64] = {0}, z[64] = {0}, work[4];
+  rvn_int seen_lda = 0;
+  S.on_core = [&] {
+    seen_lda = *static_cast<rvn_int*>(S.arg["lda"]);
+    EXPECT_EQ(S.arg["a"], a);
+  };
+  EXPECT_EQ(LAPACKE_dgghd3_work(101, 'I', 'I', 4, 1, 4, a, 2, b, 4, q, 4, z, 4, work, -1), 0);
+  EXPECT_EQ(seen_lda, 2);
+  EXPECT_TRUE(S.printed.empty());
+  EXPECT_TRUE(S.taken.empty());
+  // Not a query: the same lda is refused.
+  reset();
+  EXPECT_EQ(LAPACKE_dgghd3_work(101, 'I', 'I', 4, 1, 4, a, 2, b, 4, q, 4, z, 4, work, 4), -8);
+  EXPECT_EQ(S.core_calls, 0);
+  // ggev with jobvl N: ldvl 1 passes and the core receives no VL with
+  // leading dimension 1; ggevx tests ldvl against n whatever jobvl says.
+  reset();
+  double al[4], ai[4], be[4];
+  S.on_core = [&] {
+    EXPECT_EQ(S.arg["vl"], nullptr);
+    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["ldvl"]), 1);
+  };
+  EXPECT_EQ(LAPACKE_dggev_work(101, 'N', 'V', 4, a, 4, b, 4, al, ai, be, q, 1, z, 4, work, 4), 0);
+  EXPECT_EQ(S.core_calls, 1);
+  reset();
+  rvn_int ilo, ihi;
+  double ls[4], rs[4], an, bn, rce[4], rcv[4];
+  EXPECT_EQ(LAPACKE_dggevx_work(101, 'N', 'N', 'V', 'N', 4, a, 4, b, 4, al, ai, be, q, 1, z, 4, &ilo, &ihi, ls, rs,
+                                &an, &bn, rce, rcv, work, 4, nullptr, nullptr),
+            -15);
+  // The complex block exchange keeps the caller's positions; the real one
+  // hands the core the caller's own.
+  reset();
+  RVN_Complex8 ca[64] = {}, cb[64] = {}, cq[64] = {}, cz[64] = {};
+  S.on_core = [&] { *static_cast<rvn_int*>(S.arg["ifst"]) = 9; };
+  const rvn_int ifst = 1;
+  EXPECT_EQ(LAPACKE_ctgexc_work(102, 0, 0, 4, ca, 4, cb, 4, cq, 4, cz, 4, ifst, 2), 0);
+  EXPECT_EQ(ifst, 1);
+  reset();
+  rvn_int rifst = 1, rilst = 2;
+  S.on_core = [&] { EXPECT_EQ(S.arg["ifst"], &rifst); };
+  EXPECT_EQ(LAPACKE_dtgexc_work(102, 0, 0, 4, a, 4, b, 4, q, 4, z, 4, &rifst, &rilst, work, 4), 0);
+}
+
 }  // namespace
