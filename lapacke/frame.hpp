@@ -14,7 +14,9 @@
 //   WORK     (array, phase, count, size, condition) in allocation order;
 //            array and size name WARGS (size NOSIZE when none); phase PRE
 //            (fixed count, before the query and passed to it), Q (count
-//            from the workspace query) or POST (fixed count, after it).
+//            from the workspace query) or POST (fixed count, after it);
+//            phase LET sets a workspace scalar of WARGS (a leading
+//            dimension of the workspace) to count, before the arrays.
 //   LDS      (ld, columns, status, condition): row-major tests in order.
 //   COPIES   (array, ld, conversion, rows, columns, take, in, back): the
 //            transposed copies in argument order, with the conditions of
@@ -325,18 +327,22 @@ struct conv_hs : conv_full {
 #define RVN_LKR_QLOCAL_(a, phase, count, size, cond) RVN_LKR_QLOCAL_##phase(a)
 #define RVN_LKR_QLOCAL_PRE(a)
 #define RVN_LKR_QLOCAL_POST(a)
+#define RVN_LKR_QLOCAL_LET(a)
 #define RVN_LKR_QLOCAL_Q(a) ::rvn::lapacke::pointee<decltype(a)> rvn_q_##a{};
 #define RVN_LKR_HASQ_(a, phase, count, size, cond) RVN_LKR_HASQ_##phase
 #define RVN_LKR_HASQ_PRE
 #define RVN_LKR_HASQ_POST
+#define RVN_LKR_HASQ_LET
 #define RVN_LKR_HASQ_Q || true
 #define RVN_LKR_QSET_(a, phase, count, size, cond) RVN_LKR_QSET_##phase(a, size)
 #define RVN_LKR_QSET_PRE(a, size)
 #define RVN_LKR_QSET_POST(a, size)
+#define RVN_LKR_QSET_LET(a, size)
 #define RVN_LKR_QSET_Q(a, size) a = &rvn_q_##a; size = -1;
 #define RVN_LKR_QGET_(a, phase, count, size, cond) RVN_LKR_QGET_##phase(a, size)
 #define RVN_LKR_QGET_PRE(a, size)
 #define RVN_LKR_QGET_POST(a, size)
+#define RVN_LKR_QGET_LET(a, size)
 #define RVN_LKR_QGET_Q(a, size) a = nullptr; size = ::rvn::lapacke::from_query(rvn_q_##a);
 #define RVN_LKR_ALLOC(a, count, cond)                                     \
   if (cond) {                                                             \
@@ -351,10 +357,13 @@ struct conv_hs : conv_full {
 #define RVN_LKR_ALLOC_PRE_PRE(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
 #define RVN_LKR_ALLOC_PRE_Q(a, count, size, cond)
 #define RVN_LKR_ALLOC_PRE_POST(a, count, size, cond)
+#define RVN_LKR_ALLOC_PRE_LET(a, count, size, cond) \
+  if (cond) a = (count);
 #define RVN_LKR_ALLOC_POST_(a, phase, count, size, cond) RVN_LKR_ALLOC_POST_##phase(a, count, size, cond)
 #define RVN_LKR_ALLOC_POST_PRE(a, count, size, cond)
 #define RVN_LKR_ALLOC_POST_Q(a, count, size, cond) RVN_LKR_ALLOC(a, size, cond)
 #define RVN_LKR_ALLOC_POST_POST(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
+#define RVN_LKR_ALLOC_POST_LET(a, count, size, cond)
 #define RVN_LKR_POST_(dst, src, offset, count) \
   if (rvn_ran)                                 \
     for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];

@@ -52,3 +52,16 @@ inline rvn_int csd_iwork(rvn_int m, rvn_int p, rvn_int q) {
 }
 
 }  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+
+// The block reflector's V: r x k stored by columns (C), k x r by rows
+// (R), r the rows of V's side (tp_vrows); empty for any other letter.
+inline rvn_int tprfb_vrows(char storev, char side, rvn_int m, rvn_int n, rvn_int k) {
+  return LAPACKE_lsame(storev, 'c') ? tp_vrows(side, m, n) : LAPACKE_lsame(storev, 'r') ? k : 0;
+}
+inline rvn_int tprfb_vcols(char storev, char side, rvn_int m, rvn_int n, rvn_int k) {
+  return LAPACKE_lsame(storev, 'c') ? k : LAPACKE_lsame(storev, 'r') ? tp_vrows(side, m, n) : 0;
+}
+
+}  // namespace rvn::lapacke

@@ -58,7 +58,8 @@ const std::map<std::string, char>& routine_letters() {
       {"tgevc:howmny", 'B'}, {"tgsna:job", 'B'}, {"tgsja:jobu", 'U'}, {"tgsja:jobv", 'I'}, {"tgsja:jobq", 'Q'},
       {"ggsvd:jobu", 'U'}, {"ggsvd:jobv", 'V'}, {"ggsvd:jobq", 'Q'}, {"ggsvd3:jobu", 'U'}, {"ggsvd3:jobv", 'V'},
       {"ggsvd3:jobq", 'Q'}, {"ggsvp:jobu", 'U'}, {"ggsvp:jobv", 'V'}, {"ggsvp:jobq", 'Q'}, {"ggsvp3:jobu", 'U'},
-      {"ggsvp3:jobv", 'V'}, {"ggsvp3:jobq", 'Q'}, {"tpmqrt:side", 'L'}};
+      {"ggsvp3:jobv", 'V'}, {"ggsvp3:jobq", 'Q'}, {"tpmqrt:side", 'L'}, {"tprfb:side", 'L'},
+      {"tprfb:storev", 'C'}};
   return letters;
 }
 
@@ -182,6 +183,7 @@ void reset() {
 #define T_QANSWER_(a, phase, count, size, cond) T_QANSWER_##phase(a, size)
 #define T_QANSWER_PRE(a, size)
 #define T_QANSWER_POST(a, size)
+#define T_QANSWER_LET(a, size)
 #define T_QANSWER_Q(a, size)                                                                           \
   if (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)                                \
     *static_cast<std::remove_pointer_t<decltype(wt::a)>*>(S.arg[#a]) =                                  \
@@ -294,12 +296,14 @@ void reset() {
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
 #define T_ISQ_PRE
 #define T_ISQ_POST
+#define T_ISQ_LET
 #define T_ISQ_Q || true
 #define T_ONE_(...) +1
 
 #define T_SPYQ_(a, phase, count, size, cond) T_SPYQ_##phase(size)
 #define T_SPYQ_PRE(size)
 #define T_SPYQ_POST(size)
+#define T_SPYQ_LET(size)
 #define T_SPYQ_Q(size) || (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)
 #define T_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)                   \
   T_SPY(p, r, VAR, WARGS, WORK, CORE)                                                                    \

@@ -263,6 +263,30 @@ TEST(GeneralizedPeer, ReductionFactorsAndCsDecomposition) {
           for (rvn_int j = 0; j < cols[a]; ++j)
             EXPECT_NEAR(row.d[a][i * ld + j], col.d[a][i + j * ld], 1e-12) << "tpmqrt array " << a;
     }
+    for (char storev : {'C', 'R'}) {
+      if (layout == 102) {
+        compare(label("dtprfb", layout, n), random_arrays(4, 0, 0, 0, 64, false), [&](bool ours, arrays& x) {
+          return PICK(LAPACKE_dtprfb)(layout, 'L', 'N', 'F', storev, m, n, k, 1, x.D(0), ld, x.D(1), ld, x.D(2), ld,
+                                      x.D(3), ld);
+        });
+        continue;
+      }
+      // Row-major: held to our column-major result on the same matrices
+      // (the peer's row-major block reflector differs here).
+      arrays col = random_arrays(4, 0, 0, 0, 64, false), row = col;
+      const rvn_int rows[] = {storev == 'C' ? m : k, k, k, m}, cols[] = {storev == 'C' ? k : m, k, n, n};
+      for (int a = 0; a < 4; ++a)
+        for (rvn_int i = 0; i < rows[a]; ++i)
+          for (rvn_int j = 0; j < cols[a]; ++j) row.d[a][i * ld + j] = col.d[a][i + j * ld];
+      ASSERT_EQ(LAPACKE_dtprfb(102, 'L', 'N', 'F', storev, m, n, k, 1, col.D(0), ld, col.D(1), ld, col.D(2), ld,
+                               col.D(3), ld), 0);
+      ASSERT_EQ(LAPACKE_dtprfb(101, 'L', 'N', 'F', storev, m, n, k, 1, row.D(0), ld, row.D(1), ld, row.D(2), ld,
+                               row.D(3), ld), 0);
+      for (int a : {2, 3})
+        for (rvn_int i = 0; i < rows[a]; ++i)
+          for (rvn_int j = 0; j < cols[a]; ++j)
+            EXPECT_NEAR(row.d[a][i * ld + j], col.d[a][i + j * ld], 1e-12) << "tprfb " << storev << " array " << a;
+    }
     // An orthogonal 6 x 6 matrix from a QR factorisation, split 3 | 3.
     arrays q = random_arrays(1, 0, 0, 0, 64, true);
     std::vector<double> tau(6);
