@@ -177,6 +177,75 @@ TEST(GeneralizedPeer, ReductionAndSchurFormRoutines) {
   }
 }
 
+// Eigenvectors, reordering and condition numbers of upper triangular
+// pairs (a generalized Schur form in every precision).
+TEST(GeneralizedPeer, SchurFormEigenvectorsReorderingConditions) {
+  SKIP_WITHOUT_PEER;
+  for (int layout : {102, 101}) {
+    const rvn_int n = 5, ld = 7;
+    arrays tri = random_arrays(12, 6, 4, 3, 128, true);
+    for (rvn_int i = 0; i < ld; ++i)
+      for (rvn_int j = 0; j < ld; ++j)
+        if ((layout == 102 && i > j) || (layout == 101 && i < j)) {
+          for (size_t k : {0, 1}) tri.d[k][i + j * ld] = 0;
+          for (size_t k : {0, 1}) tri.c[k][i + j * ld] = {0, 0};
+        }
+    for (rvn_int k = 0; k < n; ++k) tri.i[0][k] = k % 2;
+    compare(label("dtgevc", layout, n), tri, [&](bool ours, arrays& x) {
+      rvn_int m = 0;
+      return PICK(LAPACKE_dtgevc)(layout, 'B', 'A', x.I(0), n, x.D(0), ld, x.D(1), ld, x.D(2), ld, x.D(3), ld, n, &m);
+    });
+    compare(label("ztgevc", layout, n), tri, [&](bool ours, arrays& x) {
+      rvn_int m = 0;
+      auto* s = reinterpret_cast<RVN_Complex16*>(x.D(4));
+      // The complex pair is the single complex one widened.
+      for (int k = 0; k < 49; ++k) s[k] = {x.c[0][k].real, x.c[0][k].imag};
+      auto* p = reinterpret_cast<RVN_Complex16*>(x.D(5));
+      for (int k = 0; k < 49; ++k) p[k] = {x.c[1][k].real, x.c[1][k].imag};
+      for (rvn_int k = 0; k < n; ++k) p[k + k * ld].imag = 0;  // P has a real diagonal
+      return PICK(LAPACKE_ztgevc)(layout, 'R', 'A', x.I(0), n, s, ld, p, ld, reinterpret_cast<RVN_Complex16*>(x.D(6)),
+                                  ld, reinterpret_cast<RVN_Complex16*>(x.D(7)), ld, n, &m);
+    });
+    compare(label("dtgsen", layout, n), tri, [&](bool ours, arrays& x) {
+      rvn_int m = 0;
+      double pl = 0, pr = 0;
+      return PICK(LAPACKE_dtgsen)(layout, 1, 1, 1, x.I(0), n, x.D(0), ld, x.D(1), ld, x.D(8), x.D(9), x.D(10),
+                                  x.D(2), ld, x.D(3), ld, &m, &pl, &pr, x.D(11));
+    });
+    compare(label("ctgsen", layout, n), tri, [&](bool ours, arrays& x) {
+      rvn_int m = 0;
+      float pl = 0, pr = 0;
+      return PICK(LAPACKE_ctgsen)(layout, 1, 1, 0, x.I(0), n, x.C(0), ld, x.C(1), ld, x.C(2), x.C(3), x.C(4), ld,
+                                  x.C(5), ld, &m, &pl, &pr, x.S(0));
+    }, 1e-3);
+    const auto tgsna = [&](char job) {
+      return [&, job](bool ours, arrays& x) {
+        rvn_int m = 0;
+        float* a = x.S(0);
+        for (int k = 0; k < 49; ++k) a[k] = static_cast<float>(x.d[0][k]);
+        float* b = x.S(1);
+        for (int k = 0; k < 49; ++k) b[k] = static_cast<float>(x.d[1][k]);
+        return PICK(LAPACKE_stgsna)(layout, job, 'A', x.I(0), n, a, ld, b, ld, x.S(2), ld, x.S(3), ld, x.S(2) + 40,
+                                    x.S(3) + 40, n, &m);
+      };
+    };
+    compare(label("stgsna", layout, n), tri, tgsna('B'), 1e-3);
+    // Job E: the core still uses work, which ours takes; the peer hands
+    // the core none and crashes, so ours is held to its job B values.
+    arrays e = tri, bref = tri;
+    ASSERT_EQ(tgsna('E')(true, e), 0);
+    ASSERT_EQ(tgsna('B')(true, bref), 0);
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(e.s[2][40 + k], bref.s[2][40 + k], 1e-4) << "eigenvalue condition " << k;
+    // ijob 0: our iwork is taken although the letters do not ask for it
+    // (the core writes its first element); the peer hands the core none.
+    rvn_int m = 0;
+    double pl = 0, pr = 0;
+    EXPECT_EQ(LAPACKE_dtgsen(layout, 0, 0, 0, tri.I(0), n, tri.D(0), ld, tri.D(1), ld, tri.D(8), tri.D(9), tri.D(10),
+                             tri.D(2), ld, tri.D(3), ld, &m, &pl, &pr, tri.D(11)),
+              0);
+  }
+}
+
 TEST(GeneralizedPeer, FactorisationsLeastSquaresAndSvd) {
   SKIP_WITHOUT_PEER;
   for (int layout : {102, 101}) {
