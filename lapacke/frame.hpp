@@ -212,6 +212,22 @@ struct conv_hs : conv_full {
   }
 };
 
+// A packed triangle of order n has no leading dimension: its copy is one
+// block of packed_count(n) elements (lapacke/orthogonal_shapes.hpp),
+// written in the rows as one row of that many columns with rvn_no_ld as
+// its leading dimension; symmetric (sp) or positive-definite (pp)
+// packing.
+struct conv_packed {
+  char uplo;
+  rvn_int n;
+  bool symmetric;
+  static rvn_int ldt(rvn_int) { return 1; }
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    if (symmetric) x::sp_trans(l, uplo, n, in, out);
+    else x::pp_trans(l, uplo, n, in, out);
+  }
+};
+
 }  // namespace rvn::lapacke
 
 // ------------------------------------------------------------ row facets
@@ -233,6 +249,8 @@ struct conv_hs : conv_full {
 #define RVN_LK_NAN_gb(m, n, kl, ku, ab, ldab) ::rvn::lapacke::x::gb_nancheck(matrix_layout, m, n, kl, ku, ab, ldab)
 #define RVN_LK_NAN_hs(n, a, lda) ::rvn::lapacke::x::hs_nancheck(matrix_layout, n, a, lda)
 #define RVN_LK_NAN_hook(expression) (expression)
+#define RVN_LK_NAN_sp(n, ap) ::rvn::lapacke::x::sp_nancheck(n, ap)
+#define RVN_LK_NAN_pp(n, ap) ::rvn::lapacke::x::pp_nancheck(n, ap)
 // The argument a check examines, for the row checks.
 #define RVN_LK_NANARG_v(n, vec) #vec
 #define RVN_LK_NANARG_vi(n, vec, inc) #vec
@@ -246,6 +264,8 @@ struct conv_hs : conv_full {
 #define RVN_LK_NANARG_gb(m, n, kl, ku, ab, ldab) #ab
 #define RVN_LK_NANARG_hs(n, a, lda) #a
 #define RVN_LK_NANARG_hook(expression) ""
+#define RVN_LK_NANARG_sp(n, ap) #ap
+#define RVN_LK_NANARG_pp(n, ap) #ap
 #define RVN_LKR_ARGSTR_(kind, name) , #name
 #define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
   static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
@@ -271,6 +291,8 @@ struct conv_hs : conv_full {
 #define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
 #define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
 #define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
+#define RVN_LK_CONV_sp(uplo, n) ::rvn::lapacke::conv_packed{uplo, n, true}
+#define RVN_LK_CONV_pp(uplo, n) ::rvn::lapacke::conv_packed{uplo, n, false}
 
 // The core call, every argument by address, info last.
 #define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
@@ -455,6 +477,7 @@ struct conv_hs : conv_full {
       return rvn_res::done(rvn_info, rvn_value, true);                                                        \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_LDTEST_, LDS)                                                                         \
+    [[maybe_unused]] const rvn_int rvn_no_ld = 0;                                                             \
     RVN_LK_EACH(RVN_LKR_LDT_, COPIES)                                                                         \
     if (QUERY) {                                                                                              \
       RVN_LK_EACH(RVN_LKR_SHADOW_LD_, COPIES)                                                                 \

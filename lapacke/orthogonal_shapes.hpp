@@ -2,6 +2,8 @@
 // option letters, named once.
 #pragma once
 
+#include <climits>
+
 #include "lapacke/api.hpp"
 #include "lapacke/element.hpp"
 
@@ -62,6 +64,27 @@ inline rvn_int tprfb_vrows(char storev, char side, rvn_int m, rvn_int n, rvn_int
 }
 inline rvn_int tprfb_vcols(char storev, char side, rvn_int m, rvn_int n, rvn_int k) {
   return LAPACKE_lsame(storev, 'c') ? k : LAPACKE_lsame(storev, 'r') ? tp_vrows(side, m, n) : 0;
+}
+
+}  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+
+// The packed factor's product: a work array of n from the left (L), m
+// from the right (R), one element for any other letter.
+inline rvn_int opmtr_work(char side, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(side, 'l') ? max1(n) : LAPACKE_lsame(side, 'r') ? max1(m) : 1;
+}
+
+}  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+
+// The elements of a packed triangle's copy, max(1, n) max(2, n + 1) / 2;
+// a product that does not fit is a count no allocation can meet.
+inline rvn_int packed_count(rvn_int n) {
+  rvn_int r;
+  return __builtin_mul_overflow(max1(n), n + 1 > 2 ? n + 1 : 2, &r) ? LLONG_MAX : r / 2;
 }
 
 }  // namespace rvn::lapacke

@@ -246,13 +246,16 @@ void reset() {
 #define T_ISGE_po(...) 0
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
+#define T_ISGE_sp(...) 0
+#define T_ISGE_pp(...) 0
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
   {                                                                                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
     T* got = static_cast<T*>(S.arg[#a]);                                                                \
-    const rvn_int got_ld = *static_cast<rvn_int*>(S.arg[#ld]);                                          \
+    const bool has_ld = S.arg.count(#ld) > 0; /* a packed copy has none */                             \
+    const rvn_int got_ld = has_ld ? *static_cast<rvn_int*>(S.arg[#ld]) : 1;                             \
     if (tenv.layout == 102 || query) {                                                                     \
-      if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
+      if (tenv.layout == 102 && has_ld) EXPECT_EQ(got_ld, ld) << #ld;                                      \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
       const rvn_int copy_ld = std::max<rvn_int>(1, rows);                                                   \
@@ -291,6 +294,8 @@ void reset() {
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NANARR_po(uplo, n, a, lda) #a
+#define T_NANARR_sp(n, ap) #ap
+#define T_NANARR_pp(n, ap) #ap
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {#ld, status},
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
@@ -320,6 +325,7 @@ void reset() {
     w.early_query = std::string(T_STR(QUERY)).find("early") != std::string::npos;                        \
     w.call = [](env& tenv, bool middle) -> double {                                                        \
       tenv.routine = #r;                                                                                 \
+      [[maybe_unused]] const rvn_int rvn_no_ld = 0;                                                      \
       T_LOCALS(p, ARGS)                                                                                  \
       T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \

@@ -356,6 +356,19 @@ TEST(GeneralizedPeer, ReductionFactorsAndCsDecomposition) {
           for (rvn_int j = 0; j < cols[a]; ++j)
             EXPECT_NEAR(row.d[a][i * ld + j], col.d[a][i + j * ld], 1e-12) << "tprfb " << storev << " array " << a;
     }
+    for (char uplo : {'U', 'L'}) {
+      compare(label("dopgtr", layout, n), random_arrays(3, 0, 0, 0, 64, false), [&](bool ours, arrays& x) {
+        return PICK(LAPACKE_dopgtr)(layout, uplo, n, x.D(0), x.D(1), x.D(2), ld);
+      });
+      for (char side : {'L', 'R'}) {
+        compare(label("dopmtr", layout, n), random_arrays(3, 0, 0, 0, 64, false), [&](bool ours, arrays& x) {
+          return PICK(LAPACKE_dopmtr)(layout, side, uplo, 'T', m, n, x.D(0), x.D(1), x.D(2), ld);
+        });
+        compare(label("cupmtr", layout, n), random_arrays(0, 3, 0, 0, 64, false), [&](bool ours, arrays& x) {
+          return PICK(LAPACKE_cupmtr)(layout, side, uplo, 'C', m, n, x.C(0), x.C(1), x.C(2), ld);
+        }, 1e-3);
+      }
+    }
     // An orthogonal 6 x 6 matrix from a QR factorisation, split 3 | 3.
     arrays q = random_arrays(1, 0, 0, 0, 64, true);
     std::vector<double> tau(6);
