@@ -14,7 +14,9 @@
 //   WORK     (array, phase, count, size, condition) in allocation order;
 //            array and size name WARGS (size NOSIZE when none); phase PRE
 //            (fixed count, before the query and passed to it), Q (count
-//            from the workspace query) or POST (fixed count, after it).
+//            from the workspace query) or POST (fixed count, after it);
+//            phase LET sets a workspace scalar of WARGS (a leading
+//            dimension of the workspace) to count, before the arrays.
 //   LDS      (ld, columns, status, condition): row-major tests in order.
 //   COPIES   (array, ld, conversion, rows, columns, take, in, back): the
 //            transposed copies in argument order, with the conditions of
@@ -24,12 +26,15 @@
 //   CORE     (LAPACK or X, routine, INFO or NOINFO, arguments...): the
 //            LAPACK wrapper rvn_lapack__<p><routine>_ (X: the extension
 //            wrapper rvn_<p><routine>_) and its arguments in order.
-//   QUERY    the middle level's workspace-query condition (0: none).
+//   QUERY    the middle level's workspace-query condition (0: none);
+//            early(condition) answers a row-major query before the
+//            leading-dimension tests, with the caller's own leading
+//            dimensions, as the column-major path does.
 //   POST     (destination, source, offset, count[, fill]): values copied
 //            out of a work array after the middle level, when the core
 //            ran; fill, when given, is stored when it did not.
-//   A copy of packed or RFP storage, or of error bounds, names NOLD for
-//   its leading dimension (conversions pp, pf, eb).
+//   A copy of packed or RFP storage, or of error bounds, names NOLD (or
+//   rvn_no_ld) for its leading dimension (conversions pp, sp, pf, eb).
 // Checked at compile time: every NaN and leading-dimension status is minus
 // the position of the argument it names.
 #pragma once
@@ -84,6 +89,15 @@ template <class R> struct real_result {
   static type done(rvn_int, value v, bool) { return v; }
   template <class... A> static void run(value& v, void (*f)(), A... a) { v = call<R>(f, a...); }
 };
+
+// A workspace query that the row-major path answers first (see QUERY).
+struct early_query {
+  bool on;
+  explicit operator bool() const { return on; }
+};
+inline early_query early(bool on) { return {on}; }
+inline bool answered_first(early_query q) { return q.on; }
+template <class Q> constexpr bool answered_first(const Q&) { return false; }
 
 // Sizes from a workspace query element: truncated toward zero, complex
 // by the real part, integers unchanged.
@@ -239,6 +253,22 @@ struct conv_eb {
   }
 };
 
+// A packed triangle of order n has no leading dimension: its copy is one
+// block of packed_count(n) elements (lapacke/orthogonal_shapes.hpp),
+// written in the rows as one row of that many columns with rvn_no_ld as
+// its leading dimension; symmetric (sp) or positive-definite (pp)
+// packing.
+struct conv_packed {
+  char uplo;
+  rvn_int n;
+  bool symmetric;
+  static rvn_int ldt(rvn_int) { return 1; }
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    if (symmetric) x::sp_trans(l, uplo, n, in, out);
+    else x::pp_trans(l, uplo, n, in, out);
+  }
+};
+
 }  // namespace rvn::lapacke
 
 // ------------------------------------------------------------ row facets
@@ -263,6 +293,7 @@ struct conv_eb {
 #define RVN_LK_NAN_pp(n, ap) ::rvn::lapacke::x::pp_nancheck(n, ap)
 #define RVN_LK_NAN_pf(n, a) ::rvn::lapacke::x::pf_nancheck(n, a)
 #define RVN_LK_NAN_pb(uplo, n, kd, ab, ldab) ::rvn::lapacke::x::pb_nancheck(matrix_layout, uplo, n, kd, ab, ldab)
+#define RVN_LK_NAN_sp(n, ap) ::rvn::lapacke::x::sp_nancheck(n, ap)
 // The argument a check examines, for the row checks.
 #define RVN_LK_NANARG_v(n, vec) #vec
 #define RVN_LK_NANARG_vi(n, vec, inc) #vec
@@ -279,6 +310,7 @@ struct conv_eb {
 #define RVN_LK_NANARG_pp(n, ap) #ap
 #define RVN_LK_NANARG_pf(n, a) #a
 #define RVN_LK_NANARG_pb(uplo, n, kd, ab, ldab) #ab
+#define RVN_LK_NANARG_sp(n, ap) #ap
 #define RVN_LKR_ARGSTR_(kind, name) , #name
 #define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
   static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
@@ -308,6 +340,7 @@ struct conv_eb {
 #define RVN_LK_CONV_pf(transr, uplo, n) ::rvn::lapacke::conv_pf{{}, transr, uplo, n}
 #define RVN_LK_CONV_pb(uplo, kd) ::rvn::lapacke::conv_pb{uplo, kd}
 #define RVN_LK_CONV_eb(ld) ::rvn::lapacke::conv_eb{ld}
+#define RVN_LK_CONV_sp(uplo, n) ::rvn::lapacke::conv_packed{uplo, n, true}
 
 // The core call, every argument by address, info last.
 #define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
@@ -373,18 +406,22 @@ struct conv_eb {
 #define RVN_LKR_QLOCAL_(a, phase, count, size, cond) RVN_LKR_QLOCAL_##phase(a)
 #define RVN_LKR_QLOCAL_PRE(a)
 #define RVN_LKR_QLOCAL_POST(a)
+#define RVN_LKR_QLOCAL_LET(a)
 #define RVN_LKR_QLOCAL_Q(a) ::rvn::lapacke::pointee<decltype(a)> rvn_q_##a{};
 #define RVN_LKR_HASQ_(a, phase, count, size, cond) RVN_LKR_HASQ_##phase
 #define RVN_LKR_HASQ_PRE
 #define RVN_LKR_HASQ_POST
+#define RVN_LKR_HASQ_LET
 #define RVN_LKR_HASQ_Q || true
 #define RVN_LKR_QSET_(a, phase, count, size, cond) RVN_LKR_QSET_##phase(a, size)
 #define RVN_LKR_QSET_PRE(a, size)
 #define RVN_LKR_QSET_POST(a, size)
+#define RVN_LKR_QSET_LET(a, size)
 #define RVN_LKR_QSET_Q(a, size) a = &rvn_q_##a; size = -1;
 #define RVN_LKR_QGET_(a, phase, count, size, cond) RVN_LKR_QGET_##phase(a, size)
 #define RVN_LKR_QGET_PRE(a, size)
 #define RVN_LKR_QGET_POST(a, size)
+#define RVN_LKR_QGET_LET(a, size)
 #define RVN_LKR_QGET_Q(a, size) a = nullptr; size = ::rvn::lapacke::from_query(rvn_q_##a);
 #define RVN_LKR_ALLOC(a, count, cond)                                     \
   if (cond) {                                                             \
@@ -399,10 +436,13 @@ struct conv_eb {
 #define RVN_LKR_ALLOC_PRE_PRE(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
 #define RVN_LKR_ALLOC_PRE_Q(a, count, size, cond)
 #define RVN_LKR_ALLOC_PRE_POST(a, count, size, cond)
+#define RVN_LKR_ALLOC_PRE_LET(a, count, size, cond) \
+  if (cond) a = (count);
 #define RVN_LKR_ALLOC_POST_(a, phase, count, size, cond) RVN_LKR_ALLOC_POST_##phase(a, count, size, cond)
 #define RVN_LKR_ALLOC_POST_PRE(a, count, size, cond)
 #define RVN_LKR_ALLOC_POST_Q(a, count, size, cond) RVN_LKR_ALLOC(a, size, cond)
 #define RVN_LKR_ALLOC_POST_POST(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
+#define RVN_LKR_ALLOC_POST_LET(a, count, size, cond)
 // A fifth value, when given, fills the destination when the core did
 // not run.
 #define RVN_LKR_POST_(dst, src, offset, count, ...)                                            \
@@ -492,8 +532,13 @@ struct conv_eb {
       LAPACKE_xerbla(kName, -1);                                                                              \
       return rvn_res::mid_bad_layout();                                                                       \
     }                                                                                                         \
+    if (::rvn::lapacke::answered_first(QUERY)) {                                                              \
+      RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
+      return rvn_res::done(rvn_info, rvn_value, true);                                                        \
+    }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_LDTEST_, LDS)                                                                         \
     [[maybe_unused]] constexpr rvn_int NOLD = 0;                                                              \
+    [[maybe_unused]] const rvn_int rvn_no_ld = 0;                                                             \
     RVN_LK_EACH(RVN_LKR_LDT_, COPIES)                                                                         \
     if (QUERY) {                                                                                              \
       RVN_LK_EACH(RVN_LKR_SHADOW_LD_, COPIES)                                                                 \

@@ -79,3 +79,8 @@ inline rvn_int packed_copy(rvn_int n) {
 }
 
 }  // namespace rvn::lapacke
+
+// The generalized-problem tables' helpers.
+#include "lapacke/generalized_shapes.hpp"
+// The orthogonal-factor tables' helpers.
+#include "lapacke/orthogonal_shapes.hpp"

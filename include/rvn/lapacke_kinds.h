@@ -59,6 +59,7 @@
 #define RVN_LK_T_HIA(p) rvn_int *
 #define RVN_LK_T_PIA(p) rvn_int *
 #define RVN_LK_T_HWR(p) RVN_LK_R_##p *
+#define RVN_LK_T_GSEL(p) RVN_LK_GSEL_##p
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
 
 /* Whether the middle level takes an argument of the kind too: the HIA and
@@ -83,6 +84,14 @@
 #define RVN_LK_MID_HIA 0
 #define RVN_LK_MID_PIA 1
 #define RVN_LK_MID_HWR 0
+#define RVN_LK_MID_GSEL 1
+
+/* The selection function of a generalized eigenvalue by precision (the
+   types come from rvn/lapacke_select.h). */
+#define RVN_LK_GSEL_s LAPACK_S_SELECT3
+#define RVN_LK_GSEL_d LAPACK_D_SELECT3
+#define RVN_LK_GSEL_c LAPACK_C_SELECT2
+#define RVN_LK_GSEL_z LAPACK_Z_SELECT2
 
 /* The element type one precision lower (mixed-precision solvers). */
 #define RVN_LK_LO_d float

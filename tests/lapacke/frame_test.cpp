@@ -51,11 +51,28 @@ template <class T> T make(double v) {
 }
 template <class T> bool same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
+// Letters of one routine (its name without the precision letter) that
+// take its paths with the most copies, checks and work arrays.
+const std::map<std::string, char>& routine_letters() {
+  static const std::map<std::string, char> letters = {
+      {"gges:jobvsl", 'V'}, {"gges:jobvsr", 'V'}, {"gges:sort", 'S'}, {"gges3:jobvsl", 'V'}, {"gges3:jobvsr", 'V'},
+      {"gges3:sort", 'S'}, {"ggesx:jobvsl", 'V'}, {"ggesx:jobvsr", 'V'}, {"ggesx:sort", 'S'}, {"ggesx:sense", 'B'},
+      {"ggev:jobvl", 'V'}, {"ggev:jobvr", 'V'}, {"ggev3:jobvl", 'V'}, {"ggev3:jobvr", 'V'}, {"ggevx:jobvl", 'V'},
+      {"ggevx:jobvr", 'V'}, {"ggevx:sense", 'B'}, {"ggevx:balanc", 'B'}, {"ggbal:job", 'B'}, {"tgevc:side", 'B'},
+      {"tgevc:howmny", 'B'}, {"tgsna:job", 'B'}, {"tgsja:jobu", 'U'}, {"tgsja:jobv", 'I'}, {"tgsja:jobq", 'Q'},
+      {"ggsvd:jobu", 'U'}, {"ggsvd:jobv", 'V'}, {"ggsvd:jobq", 'Q'}, {"ggsvd3:jobu", 'U'}, {"ggsvd3:jobv", 'V'},
+      {"ggsvd3:jobq", 'Q'}, {"ggsvp:jobu", 'U'}, {"ggsvp:jobv", 'V'}, {"ggsvp:jobq", 'Q'}, {"ggsvp3:jobu", 'U'},
+      {"ggsvp3:jobv", 'V'}, {"ggsvp3:jobq", 'Q'}, {"tpmqrt:side", 'L'}, {"tprfb:side", 'L'},
+      {"tprfb:storev", 'C'}};
+  return letters;
+}
+
 // The arguments of a call: integers by name (distinct dimensions, leading
 // dimensions above every dimension), letters 'N', reals 1.5, arrays of
 // 512 elements with a pattern.
 struct env {
   int layout = 102;
+  std::string routine;  // without its precision letter
   std::map<std::string, rvn_int> ints;
   std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> arrays;
   std::map<std::string, double> reals;
@@ -81,7 +98,9 @@ struct env {
     return reinterpret_cast<T*>(a->data());
   }
   template <class T> T get(const std::string& name) {
-    if constexpr (std::is_pointer_v<T>) {
+    if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>) {
+      return nullptr;  // a caller's function the layer only hands on
+    } else if constexpr (std::is_pointer_v<T>) {
       return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
     } else if constexpr (std::is_same_v<T, char>) {
       // Letters that take the paths with the most copies.
@@ -89,6 +108,7 @@ struct env {
       static const std::map<std::string, char> letters = {
           {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
+      if (auto own = routine_letters().find(routine + ":" + name); own != routine_letters().end()) return own->second;
       auto it = letters.find(name);
       return it == letters.end() ? 'N' : it->second;
     } else if constexpr (std::is_same_v<T, rvn_int>) {
@@ -112,6 +132,7 @@ struct row {
   bool info;        // the wrapper has an info value
   bool real;        // floating-valued: statuses and results as reals
   bool query;
+  bool early_query = false;  // row-major queries answered before the leading-dimension tests
 };
 std::vector<row>& rows() {
   static std::vector<row> r;
@@ -169,6 +190,7 @@ void reset() {
 #define T_QANSWER_(a, phase, count, size, cond) T_QANSWER_##phase(a, size)
 #define T_QANSWER_PRE(a, size)
 #define T_QANSWER_POST(a, size)
+#define T_QANSWER_LET(a, size)
 #define T_QANSWER_Q(a, size)                                                                           \
   if (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)                                \
     *static_cast<std::remove_pointer_t<decltype(wt::a)>*>(S.arg[#a]) =                                  \
@@ -232,6 +254,7 @@ void reset() {
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
 #define T_ISGE_pp(...) 0
+#define T_ISGE_sp(...) 0
 #define T_ISGE_pf(...) 0
 #define T_ISGE_pb(...) 0
 #define T_ISGE_eb(...) 0
@@ -287,18 +310,21 @@ void reset() {
 #define T_NANARR_pb(uplo, n, kd, ab, ldab) #ab
 #define T_NANARR_pp(n, ap) #ap
 #define T_NANARR_pf(n, a) #a
+#define T_NANARR_sp(n, ap) #ap
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {#ld, status},
 #define T_COND_(status, cond, check) static_cast<bool>(cond),
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
 #define T_ISQ_PRE
 #define T_ISQ_POST
+#define T_ISQ_LET
 #define T_ISQ_Q || true
 #define T_ONE_(...) +1
 
 #define T_SPYQ_(a, phase, count, size, cond) T_SPYQ_##phase(size)
 #define T_SPYQ_PRE(size)
 #define T_SPYQ_POST(size)
+#define T_SPYQ_LET(size)
 #define T_SPYQ_Q(size) || (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)
 #define T_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)                   \
   T_SPY(p, r, VAR, WARGS, WORK, CORE)                                                                    \
@@ -312,7 +338,10 @@ void reset() {
     w.work_arrays = 0 T_EACH(T_ONE_, WORK);                                                              \
     w.query = false T_EACH(T_ISQ_, WORK);                                                                \
     w.info = T_CORE_INFO(CORE);                                                                          \
+    w.early_query = std::string(T_STR(QUERY)).find("early") != std::string::npos;                        \
     w.call = [](env& tenv, bool middle) -> double {                                                        \
+      tenv.routine = #r;                                                                                 \
+      [[maybe_unused]] const rvn_int rvn_no_ld = 0;                                                      \
       T_LOCALS(p, ARGS)                                                                                  \
       T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
@@ -469,7 +498,8 @@ TEST_P(Rows, RowMajorLeadingDimensionTests) {
       e.ints[t.ld] = 0;
       if (middle) e.ints["lwork"] = 64;
       EXPECT_EQ(r().call(e, middle), t.status) << t.ld;
-      EXPECT_EQ(S.core_calls, 0);
+      // A query answered before the tests reaches the core from the high level.
+      EXPECT_EQ(S.core_calls, !middle && r().early_query ? 1 : 0);
       ASSERT_EQ(S.printed.size(), 1u);
       EXPECT_EQ(S.printed[0], "Wrong parameter " + std::to_string(-t.status) + " in LAPACKE_" + r().name + "_work\n");
       EXPECT_EQ(S.taken.size(), S.released.size());
@@ -667,6 +697,103 @@ TEST(Frame, OverflowingCopyIsRefused) {
   EXPECT_EQ(LAPACKE_dgesv_work(101, huge, 1, a, huge, ipiv, b, 1), -1011);
   EXPECT_TRUE(S.taken.empty());
   EXPECT_EQ(S.requests, 0);
+}
+
+// Workspaces that the core writes whatever the letters say are always
+// taken: tgsen's iwork for ijob 0, tgsna's work for job E (whose iwork
+// the core does not use); each receives the queried size.
+TEST(Frame, WorkspacesTheCoreStillWrites) {
+  double a[64] = {0}, b[64] = {0}, q[64] = {0}, z[64] = {0}, al[8], ai[8], be[8], pl, pr, dif[2], sv[8], dv[8];
+  rvn_int select[8] = {1, 0, 1, 0}, m = 0;
+  struct Case { const char* name; std::function<rvn_int()> call; bool iwork; };
+  const std::vector<Case> cases = {
+      {"dtgsen ijob 0",
+       [&] { return LAPACKE_dtgsen(102, 0, 1, 1, select, 4, a, 4, b, 4, al, ai, be, q, 4, z, 4, &m, &pl, &pr, dif); },
+       true},
+      {"stgsna job E",
+       [&] {
+         float fa[64] = {0}, fb[64] = {0}, fs[8], fd[8];
+         return LAPACKE_stgsna(102, 'E', 'A', select, 4, fa, 4, fb, 4, fa, 4, fb, 4, fs, fd, 4, &m);
+       },
+       false},
+      {"dtgsna job V", [&] { return LAPACKE_dtgsna(102, 'V', 'A', select, 4, a, 4, b, 4, a, 4, b, 4, sv, dv, 4, &m); },
+       true}};
+  for (const Case& c : cases) {
+    reset();
+    S.query_answer = 12;
+    bool work_given = false, iwork_given = false;
+    rvn_int lwork_seen = 0;
+    S.on_core = [&] {
+      if (*static_cast<rvn_int*>(S.arg["lwork"]) == -1) return;
+      work_given = S.arg["work"] != nullptr;
+      iwork_given = S.arg["iwork"] != nullptr;
+      lwork_seen = *static_cast<rvn_int*>(S.arg["lwork"]);
+    };
+    EXPECT_EQ(c.call(), 0) << c.name;
+    EXPECT_TRUE(work_given) << c.name;
+    EXPECT_EQ(lwork_seen, 12) << c.name;
+    EXPECT_EQ(iwork_given, c.iwork) << c.name;
+  }
+}
+
+// Forming P^T reads min(n, k) scalar factors, Q min(m, k): a NaN in the
+// fourth of them counts only when that many are read.
+TEST(Frame, BidiagonalFactorReadsTheFactorsItUses) {
+  struct Case { char vect; rvn_int m, n, k; rvn_int status; };
+  for (Case c : {Case{'P', 2, 4, 4, -8}, Case{'Q', 2, 4, 4, 0}, Case{'Q', 4, 4, 4, -8}, Case{'p', 4, 3, 5, 0}}) {
+    reset();
+    double a[64] = {0}, tau[8] = {0, 0, 0, NAN};
+    EXPECT_EQ(LAPACKE_dorgbr(102, c.vect, c.m, c.n, c.k, a, 8, tau), c.status) << c.vect << c.m << c.n << c.k;
+  }
+}
+
+// Row-major queries: the blocked Hessenberg-triangular reduction answers
+// before its tests, with the caller's leading dimensions and no copy; the
+// eigenvalue driver accepts a one-column VL when no vectors are asked for.
+TEST(Frame, GeneralizedRowMajorDepartures) {
+  reset();
+  double a[64] = {0}, b[64] = {0}, q[64] = {0}, z[64] = {0}, work[4];
+  rvn_int seen_lda = 0;
+  S.on_core = [&] {
+    seen_lda = *static_cast<rvn_int*>(S.arg["lda"]);
+    EXPECT_EQ(S.arg["a"], a);
+  };
+  EXPECT_EQ(LAPACKE_dgghd3_work(101, 'I', 'I', 4, 1, 4, a, 2, b, 4, q, 4, z, 4, work, -1), 0);
+  EXPECT_EQ(seen_lda, 2);
+  EXPECT_TRUE(S.printed.empty());
+  EXPECT_TRUE(S.taken.empty());
+  // Not a query: the same lda is refused.
+  reset();
+  EXPECT_EQ(LAPACKE_dgghd3_work(101, 'I', 'I', 4, 1, 4, a, 2, b, 4, q, 4, z, 4, work, 4), -8);
+  EXPECT_EQ(S.core_calls, 0);
+  // ggev with jobvl N: ldvl 1 passes and the core receives no VL with
+  // leading dimension 1; ggevx tests ldvl against n whatever jobvl says.
+  reset();
+  double al[4], ai[4], be[4];
+  S.on_core = [&] {
+    EXPECT_EQ(S.arg["vl"], nullptr);
+    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["ldvl"]), 1);
+  };
+  EXPECT_EQ(LAPACKE_dggev_work(101, 'N', 'V', 4, a, 4, b, 4, al, ai, be, q, 1, z, 4, work, 4), 0);
+  EXPECT_EQ(S.core_calls, 1);
+  reset();
+  rvn_int ilo, ihi;
+  double ls[4], rs[4], an, bn, rce[4], rcv[4];
+  EXPECT_EQ(LAPACKE_dggevx_work(101, 'N', 'N', 'V', 'N', 4, a, 4, b, 4, al, ai, be, q, 1, z, 4, &ilo, &ihi, ls, rs,
+                                &an, &bn, rce, rcv, work, 4, nullptr, nullptr),
+            -15);
+  // The complex block exchange keeps the caller's positions; the real one
+  // hands the core the caller's own.
+  reset();
+  RVN_Complex8 ca[64] = {}, cb[64] = {}, cq[64] = {}, cz[64] = {};
+  S.on_core = [&] { *static_cast<rvn_int*>(S.arg["ifst"]) = 9; };
+  const rvn_int ifst = 1;
+  EXPECT_EQ(LAPACKE_ctgexc_work(102, 0, 0, 4, ca, 4, cb, 4, cq, 4, cz, 4, ifst, 2), 0);
+  EXPECT_EQ(ifst, 1);
+  reset();
+  rvn_int rifst = 1, rilst = 2;
+  S.on_core = [&] { EXPECT_EQ(S.arg["ifst"], &rifst); };
+  EXPECT_EQ(LAPACKE_dtgexc_work(102, 0, 0, 4, a, 4, b, 4, q, 4, z, 4, &rifst, &rilst, work, 4), 0);
 }
 
 }  // namespace
