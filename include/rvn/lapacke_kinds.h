@@ -87,11 +87,12 @@
 #define RVN_LK_MID_GSEL 1
 
 /* The selection function of a generalized eigenvalue by precision (the
-   types come from rvn/lapacke_select.h). */
-#define RVN_LK_GSEL_s LAPACK_S_SELECT3
-#define RVN_LK_GSEL_d LAPACK_D_SELECT3
-#define RVN_LK_GSEL_c LAPACK_C_SELECT2
-#define RVN_LK_GSEL_z LAPACK_Z_SELECT2
+   types are those of rvn_types.h, which lapacke.h also names
+   LAPACK_S_SELECT3 ...). */
+#define RVN_LK_GSEL_s rvn_sselect3
+#define RVN_LK_GSEL_d rvn_dselect3
+#define RVN_LK_GSEL_c rvn_cselect2
+#define RVN_LK_GSEL_z rvn_zselect2
 
 /* The element type one precision lower (mixed-precision solvers). */
 #define RVN_LK_LO_d float

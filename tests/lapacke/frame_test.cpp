@@ -266,20 +266,20 @@ void reset() {
     T* got = static_cast<T*>(S.arg[#a]);                                                                \
     const rvn_int* got_ldp = T_LDARG(a, ld);                                                            \
     const rvn_int got_ld = got_ldp ? *got_ldp : 0;                                                      \
-    [[maybe_unused]] const rvn_int ldt = RVN_LK_CONV_##conv.ldt(rows);                                  \
+    [[maybe_unused]] const rvn_int t_cld = RVN_LK_CONV_##conv.ldt(rows);  /* rows may name an argument ldt */                                  \
     if (tenv.layout == 102 || query) {                                                                     \
       if (tenv.layout == 102 && got_ldp) EXPECT_EQ(got_ld, tenv.integer(#ld)) << #ld;                      \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
-      if (got_ldp) EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                        \
+      if (got_ldp) EXPECT_EQ(got_ld, t_cld) << #ld " of the copy";                                        \
       const bool general = T_ISGE_##conv;                                                               \
       if (general && (c_in) && S.compare_content)                                                                         \
         for (rvn_int i = 0; i < rows; ++i)                                                              \
           for (rvn_int j = 0; j < cols; ++j)                                                            \
-            ASSERT_TRUE(same(got[i + j * ldt], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
-      for (rvn_int i = 0; i < std::min<rvn_int>(rows, ldt); ++i)                                      \
-        for (rvn_int j = 0; j < cols; ++j) got[i + j * ldt] = make<T>(100 + i * 10 + j);                \
+            ASSERT_TRUE(same(got[i + j * t_cld], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
+      for (rvn_int i = 0; i < std::min<rvn_int>(rows, t_cld); ++i)                                      \
+        for (rvn_int j = 0; j < cols; ++j) got[i + j * t_cld] = make<T>(100 + i * 10 + j);                \
     } else {                                                                                            \
       EXPECT_EQ(got, nullptr) << #a " not taken";                                                       \
     }                                                                                                   \
