@@ -288,7 +288,7 @@ TEST(Solvers, ExtraPreciseRefinementIsNotReportedAsSuccess) {
                                        b.data(), LD, x.data(), LD, &rcond, &rpvgrw, berr.data(), 3, norm.data(),
                                        comp.data(), 0, params.data());
     EXPECT_LT(st, 0) << layout;
-    const rvn_int st2 = LAPACKE_dgbrfsx(layout, 'N', 'N', N, 1, 1, LD, a.data(), N, af.data(), N,
+    const rvn_int st2 = LAPACKE_dgbrfsx(layout, 'N', 'N', N, 1, 1, NRHS, a.data(), N, af.data(), N,
                                         std::vector<rvn_int>(N, 1).data(), s.data(), s.data(), b.data(), LD,
                                         x.data(), LD, &rcond, berr.data(), 3, norm.data(), comp.data(), 0,
                                         params.data());
