@@ -198,6 +198,25 @@ struct conv_hs : conv_full {
   }
 };
 
+// A general copy as wide as the caller's rows: its leading dimension is
+// max(1, ld) whatever the count of rows it moves.
+struct conv_gewide {
+  rvn_int ld;
+  rvn_int ldt(rvn_int) const { return max1(ld); }
+  template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::ge_trans(l, r, c, in, ldin, out, ldout);
+  }
+};
+// A general copy of which only the columns the core computed go back:
+// the count it left in *computed, clamped to the columns of the copy.
+struct conv_gecomputed : conv_full {
+  const rvn_int* computed;
+  template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    if (l == kColMajor) c = imax(0, imin(*computed, c));
+    x::ge_trans(l, r, c, in, ldin, out, ldout);
+  }
+};
+
 }  // namespace rvn::lapacke
 
 // ------------------------------------------------------------ row facets
@@ -219,6 +238,8 @@ struct conv_hs : conv_full {
 #define RVN_LK_NAN_gb(m, n, kl, ku, ab, ldab) ::rvn::lapacke::x::gb_nancheck(matrix_layout, m, n, kl, ku, ab, ldab)
 #define RVN_LK_NAN_hs(n, a, lda) ::rvn::lapacke::x::hs_nancheck(matrix_layout, n, a, lda)
 #define RVN_LK_NAN_hook(expression) (expression)
+// A vector checked from an offset (the meaningful part of a factor's e).
+#define RVN_LK_NAN_vo(n, vec, offset) ::rvn::lapacke::x::_nancheck(n, (vec) + (offset), 1)
 // The argument a check examines, for the row checks.
 #define RVN_LK_NANARG_v(n, vec) #vec
 #define RVN_LK_NANARG_vi(n, vec, inc) #vec
@@ -232,6 +253,7 @@ struct conv_hs : conv_full {
 #define RVN_LK_NANARG_gb(m, n, kl, ku, ab, ldab) #ab
 #define RVN_LK_NANARG_hs(n, a, lda) #a
 #define RVN_LK_NANARG_hook(expression) ""
+#define RVN_LK_NANARG_vo(n, vec, offset) #vec
 #define RVN_LKR_ARGSTR_(kind, name) , #name
 #define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
   static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
@@ -257,6 +279,8 @@ struct conv_hs : conv_full {
 #define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
 #define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
 #define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
+#define RVN_LK_CONV_gewide(ld) ::rvn::lapacke::conv_gewide{ld}
+#define RVN_LK_CONV_gecomputed(m) ::rvn::lapacke::conv_gecomputed{{}, m}
 
 // The core call, every argument by address, info last.
 #define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
@@ -367,6 +391,7 @@ struct conv_hs : conv_full {
 #define RVN_LKR_OWN_I 1
 #define RVN_LKR_OWN_WLE 1
 #define RVN_LKR_OWN_PIA 0
+#define RVN_LKR_OWN_PI 0
 #define RVN_LKR_WLOCALS(p, WARGS) RVN_LKR_WLOCALS_(p, RVN_PP_UNPACK WARGS)
 #define RVN_LKR_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define RVN_LKR_MIDARGS_STATUS(ARGS, WARGS) matrix_layout RVN_LKR_ARGNAMES(ARGS, WARGS)

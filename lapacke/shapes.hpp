@@ -61,6 +61,10 @@ inline rvn_int larft_vcols(char storev, rvn_int n, rvn_int k) {
   return LAPACKE_lsame(storev, 'c') ? k : LAPACKE_lsame(storev, 'r') ? n : 1;
 }
 
+// The meaningful off-diagonal entries of a bounded-pivoting factor: e[1..]
+// of an upper factor, e[0..] of a lower one.
+inline rvn_int factor_offdiag(char uplo) { return LAPACKE_lsame(uplo, 'u') ? 1 : 0; }
+
 }  // namespace rvn::lapacke
 
 using rvn::lapacke::imax;

@@ -27,6 +27,8 @@ struct allocation { uint64_t bytes; int32_t alignment; void* block; };
 struct spies {
   std::vector<allocation> taken;
   std::vector<void*> released;
+  std::vector<void*> held;  // blocks taken and not yet released, in order
+  bool nested = true;       // every release was of the latest block held
   int fail_at = -1;  // this request (0-based) fails
   int requests = 0;
   std::vector<std::string> printed;
@@ -56,6 +58,7 @@ struct env {
   std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> arrays;
   std::map<std::string, double> reals;
   std::map<std::string, std::function<void()>> poison;  // a NaN in element 0
+  std::map<std::string, char> letters;  // a test's own option letters
   rvn_int integer(const std::string& name) const {
     if (auto it = ints.find(name); it != ints.end()) return it->second;
     if (name.rfind("ld", 0) == 0) return 7;
@@ -78,6 +81,7 @@ struct env {
     if constexpr (std::is_pointer_v<T>) {
       return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
     } else if constexpr (std::is_same_v<T, char>) {
+      if (auto own = this->letters.find(name); own != this->letters.end()) return own->second;
       // Letters that take the paths with the most copies.
       static const std::map<std::string, char> letters = {
           {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
@@ -118,10 +122,13 @@ extern "C" void* rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment) {
   if (k == S.fail_at) return nullptr;
   void* b = std::aligned_alloc(128, (bytes + 127) / 128 * 128);
   S.taken.push_back({bytes, alignment, b});
+  S.held.push_back(b);
   return b;
 }
 extern "C" void rvn_serv_iface_deallocate(void* block) {
   S.released.push_back(block);
+  if (S.held.empty() || S.held.back() != block) S.nested = false;
+  if (!S.held.empty()) S.held.pop_back();
   std::free(block);
 }
 extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
@@ -136,7 +143,8 @@ extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
 
 namespace {
 void reset() {
-  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear();
+  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear(), S.held.clear();
+  S.nested = true;
   S.fail_at = -1, S.requests = 0, S.core_calls = 0, S.info_answer = 0, S.core.clear();
   S.on_core = nullptr;
 }
@@ -201,6 +209,7 @@ void reset() {
 #define T_OWN_I 1
 #define T_OWN_WLE 1
 #define T_OWN_PIA 0
+#define T_OWN_PI 0
 #define T_WLOCALS(p, L) T_WLOCALS_(p, RVN_PP_UNPACK L)
 #define T_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define T_NAME_(kind, name) , name
@@ -224,6 +233,21 @@ void reset() {
 #define T_ISGE_po(...) 0
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
+#define T_ISGE_gewide(...) 1
+#define T_ISGE_gecomputed(...) 0
+// The leading dimension of a copy: max(1, rows) but for band copies (one
+// row per band row) and copies as wide as the caller's rows.
+#define T_LDT_full(rows) std::max<rvn_int>(1, rows)
+#define T_LDT_ge(rows) T_LDT_full(rows)
+#define T_LDT_gec(rows) T_LDT_full(rows)
+#define T_LDT_hs(rows) T_LDT_full(rows)
+#define T_LDT_tr(...) T_LDT_full
+#define T_LDT_sy(...) T_LDT_full
+#define T_LDT_he(...) T_LDT_full
+#define T_LDT_po(...) T_LDT_full
+#define T_LDT_gecomputed(...) T_LDT_full
+#define T_LDT_gb(kl, ku) [&](rvn_int) { return std::max<rvn_int>(1, (kl) + (ku) + 1); }
+#define T_LDT_gewide(wide) [&](rvn_int) { return std::max<rvn_int>(1, wide); }
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
   {                                                                                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
@@ -233,7 +257,7 @@ void reset() {
       if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
-      const rvn_int ldt = std::max<rvn_int>(1, rows);                                                   \
+      const rvn_int ldt = T_LDT_##conv(rows);                                                           \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
       EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                                     \
       const bool general = T_ISGE_##conv;                                                               \
@@ -266,6 +290,7 @@ void reset() {
 #define T_NANARR_gel(l, m, n, a, lda) #a
 #define T_NANARR_v(n, x) #x
 #define T_NANARR_vi(n, x, inc) #x
+#define T_NANARR_vo(n, x, offset) #x
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NANARR_po(uplo, n, a, lda) #a
@@ -277,6 +302,9 @@ void reset() {
 #define T_ISQ_Q || true
 #define T_ONE_(...) +1
 
+// A row whose middle level has no query short cut (query condition 0)
+// takes its copies for the query too.
+#define T_SHORTCUT(QUERY) (std::string(T_STR(QUERY)) != "0")
 #define T_SPYQ_(a, phase, count, size, cond) T_SPYQ_##phase(size)
 #define T_SPYQ_PRE(size)
 #define T_SPYQ_POST(size)
@@ -300,7 +328,7 @@ void reset() {
       [[maybe_unused]] bool query = false;                                                               \
       T_EACH(T_SNAP_, COPIES)                                                                            \
       S.on_core = [&] {                                                                                  \
-        query = false T_EACH(T_SPYQ_, WORK);                                                             \
+        query = (false T_EACH(T_SPYQ_, WORK)) && T_SHORTCUT(QUERY);                                     \
         T_EACH(T_INCORE_, COPIES)                                                                        \
       };                                                                                                 \
       const double status = middle ? LAPACKE_##p##r##_work(T_CALLARGS_##VAR(ARGS, WARGS))                \
@@ -366,10 +394,8 @@ TEST_P(Rows, CallsTheWrapperWithArraysOrCopies) {
         EXPECT_EQ(S.core_calls, !middle && r().query && info == 0 ? 2 : 1);
         EXPECT_TRUE(S.printed.empty());
         ASSERT_EQ(S.taken.size(), S.released.size());
-        for (size_t k = 0; k < S.taken.size(); ++k) {
-          EXPECT_EQ(S.taken[k].alignment, 128);
-          EXPECT_EQ(S.released[S.released.size() - 1 - k], S.taken[k].block) << "released in reverse order";
-        }
+        for (size_t k = 0; k < S.taken.size(); ++k) EXPECT_EQ(S.taken[k].alignment, 128);
+        EXPECT_TRUE(S.nested) << "released in reverse order";
         if (layout == 102 && middle) EXPECT_TRUE(S.taken.empty());
       }
 }
@@ -398,6 +424,9 @@ TEST_P(Rows, NanChecksInOrder) {
       reset();
       env e;
       e.layout = layout;
+      // Letters under which every check of the row is made: a range of
+      // values (its bounds checked), a lower factor (e checked from e[0]).
+      e.letters["range"] = 'V', e.letters["uplo"] = 'L';
       (void)r().call(e, false);  // materialises the arrays
       if (e.poison.count(c.array)) e.poison[c.array]();
       else e.reals[c.array] = NAN;
