@@ -65,6 +65,14 @@ inline rvn_int larft_vcols(char storev, rvn_int n, rvn_int k) {
 // of an upper factor, e[0..] of a lower one.
 inline rvn_int factor_offdiag(char uplo) { return LAPACKE_lsame(uplo, 'u') ? 1 : 0; }
 
+// The columns of z that a selected-eigenvalue driver can fill: n for all
+// eigenvalues or an interval, iu - il + 1 by index, 1 for other letters.
+inline rvn_int evx_zcols(char range, rvn_int n, rvn_int il, rvn_int iu) {
+  if (LAPACKE_lsame(range, 'a') || LAPACKE_lsame(range, 'v')) return n;
+  if (LAPACKE_lsame(range, 'i')) return iu - il + 1;
+  return 1;
+}
+
 }  // namespace rvn::lapacke
 
 using rvn::lapacke::imax;
