@@ -73,6 +73,18 @@ inline rvn_int evx_zcols(char range, rvn_int n, rvn_int il, rvn_int iu) {
   return 1;
 }
 
+// Balancing that touches the matrix: job B, P or S.
+inline bool balances_matrix(char job) {
+  return LAPACKE_lsame(job, 'b') || LAPACKE_lsame(job, 'p') || LAPACKE_lsame(job, 's');
+}
+// The order of Q in a product from side L or R: m or n.
+inline rvn_int side_order(char side, rvn_int m, rvn_int n) { return LAPACKE_lsame(side, 'l') ? m : n; }
+// The rows of the reflectors V of a blocked product: m from the left, n
+// from the right, none for any other letter.
+inline rvn_int reflector_rows(char side, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(side, 'l') ? m : LAPACKE_lsame(side, 'r') ? n : 0;
+}
+
 }  // namespace rvn::lapacke
 
 using rvn::lapacke::imax;

@@ -257,16 +257,16 @@ void reset() {
       if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
-      const rvn_int ldt = T_LDT_##conv(rows);                                                           \
+      const rvn_int copy_ld = T_LDT_##conv(rows);                                                           \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
-      EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                                     \
+      EXPECT_EQ(got_ld, copy_ld) << #ld " of the copy";                                                     \
       const bool general = T_ISGE_##conv;                                                               \
       if (general && (c_in) && S.compare_content)                                                                         \
         for (rvn_int i = 0; i < rows; ++i)                                                              \
           for (rvn_int j = 0; j < cols; ++j)                                                            \
-            ASSERT_TRUE(same(got[i + j * ldt], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
+            ASSERT_TRUE(same(got[i + j * copy_ld], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
       for (rvn_int i = 0; i < rows; ++i)                                                                \
-        for (rvn_int j = 0; j < cols; ++j) got[i + j * ldt] = make<T>(100 + i * 10 + j);                \
+        for (rvn_int j = 0; j < cols; ++j) got[i + j * copy_ld] = make<T>(100 + i * 10 + j);                \
     } else {                                                                                            \
       EXPECT_EQ(got, nullptr) << #a " not taken";                                                       \
     }                                                                                                   \
@@ -294,8 +294,13 @@ void reset() {
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NANARR_po(uplo, n, a, lda) #a
-#define T_NAN_(status, cond, check) {status, T_NANARR_##check},
-#define T_LD_(ld, cols, status, cond) {#ld, status},
+// A name written in parentheses reports a status other than its position.
+std::string bare(std::string name) {
+  if (name.size() > 2 && name.front() == '(' && name.back() == ')') return name.substr(1, name.size() - 2);
+  return name;
+}
+#define T_NAN_(status, cond, check) {status, bare(T_NANARR_##check)},
+#define T_LD_(ld, cols, status, cond) {bare(#ld), status},
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
 #define T_ISQ_PRE
 #define T_ISQ_POST
@@ -425,8 +430,9 @@ TEST_P(Rows, NanChecksInOrder) {
       env e;
       e.layout = layout;
       // Letters under which every check of the row is made: a range of
-      // values (its bounds checked), a lower factor (e checked from e[0]).
-      e.letters["range"] = 'V', e.letters["uplo"] = 'L';
+      // values (its bounds checked), a lower factor (e checked from e[0]),
+      // balancing that touches the matrix, reflectors applied from the left.
+      e.letters["range"] = 'V', e.letters["uplo"] = 'L', e.letters["job"] = 'B', e.letters["side"] = 'L';
       (void)r().call(e, false);  // materialises the arrays
       if (e.poison.count(c.array)) e.poison[c.array]();
       else e.reals[c.array] = NAN;
