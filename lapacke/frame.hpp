@@ -217,6 +217,21 @@ struct conv_gecomputed : conv_full {
   }
 };
 
+// Symmetric and Hermitian band storage: one row per band row, kd + 1.
+struct conv_sb {
+  char uplo;
+  rvn_int kd;
+  rvn_int ldt(rvn_int) const { return max1(kd + 1); }
+  template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::sb_trans(l, uplo, n, kd, in, ldin, out, ldout);
+  }
+};
+struct conv_hb : conv_sb {
+  template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::hb_trans(l, uplo, n, kd, in, ldin, out, ldout);
+  }
+};
+
 }  // namespace rvn::lapacke
 
 // ------------------------------------------------------------ row facets
@@ -238,6 +253,12 @@ struct conv_gecomputed : conv_full {
 #define RVN_LK_NAN_gb(m, n, kl, ku, ab, ldab) ::rvn::lapacke::x::gb_nancheck(matrix_layout, m, n, kl, ku, ab, ldab)
 #define RVN_LK_NAN_hs(n, a, lda) ::rvn::lapacke::x::hs_nancheck(matrix_layout, n, a, lda)
 #define RVN_LK_NAN_hook(expression) (expression)
+#ifndef RVN_LK_NAN_sb
+#define RVN_LK_NAN_sb(uplo, n, kd, ab, ldab) ::rvn::lapacke::x::sb_nancheck(matrix_layout, uplo, n, kd, ab, ldab)
+#define RVN_LK_NAN_hb(uplo, n, kd, ab, ldab) ::rvn::lapacke::x::hb_nancheck(matrix_layout, uplo, n, kd, ab, ldab)
+#define RVN_LK_NANARG_sb(uplo, n, kd, ab, ldab) #ab
+#define RVN_LK_NANARG_hb(uplo, n, kd, ab, ldab) #ab
+#endif
 // A vector checked from an offset (the meaningful part of a factor's e).
 #define RVN_LK_NAN_vo(n, vec, offset) ::rvn::lapacke::x::_nancheck(n, (vec) + (offset), 1)
 // The argument a check examines, for the row checks.
@@ -279,6 +300,10 @@ struct conv_gecomputed : conv_full {
 #define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
 #define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
 #define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
+#ifndef RVN_LK_CONV_sb
+#define RVN_LK_CONV_sb(uplo, kd) ::rvn::lapacke::conv_sb{uplo, kd}
+#define RVN_LK_CONV_hb(uplo, kd) ::rvn::lapacke::conv_hb{{uplo, kd}}
+#endif
 #define RVN_LK_CONV_gewide(ld) ::rvn::lapacke::conv_gewide{ld}
 #define RVN_LK_CONV_gecomputed(m) ::rvn::lapacke::conv_gecomputed{{}, m}
 

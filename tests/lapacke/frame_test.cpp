@@ -234,6 +234,8 @@ void reset() {
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
 #define T_ISGE_gewide(...) 1
+#define T_ISGE_sb(...) 0
+#define T_ISGE_hb(...) 0
 #define T_ISGE_gecomputed(...) 0
 // The leading dimension of a copy: max(1, rows) but for band copies (one
 // row per band row) and copies as wide as the caller's rows.
@@ -247,6 +249,8 @@ void reset() {
 #define T_LDT_po(...) T_LDT_full
 #define T_LDT_gecomputed(...) T_LDT_full
 #define T_LDT_gb(kl, ku) [&](rvn_int) { return std::max<rvn_int>(1, (kl) + (ku) + 1); }
+#define T_LDT_sb(uplo, kd) [&](rvn_int) { return std::max<rvn_int>(1, (kd) + 1); }
+#define T_LDT_hb(uplo, kd) T_LDT_sb(uplo, kd)
 #define T_LDT_gewide(wide) [&](rvn_int) { return std::max<rvn_int>(1, wide); }
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
   {                                                                                                     \
@@ -291,6 +295,8 @@ void reset() {
 #define T_NANARR_v(n, x) #x
 #define T_NANARR_vi(n, x, inc) #x
 #define T_NANARR_vo(n, x, offset) #x
+#define T_NANARR_sb(uplo, n, kd, ab, ldab) #ab
+#define T_NANARR_hb(uplo, n, kd, ab, ldab) #ab
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NANARR_po(uplo, n, a, lda) #a
@@ -431,8 +437,10 @@ TEST_P(Rows, NanChecksInOrder) {
       e.layout = layout;
       // Letters under which every check of the row is made: a range of
       // values (its bounds checked), a lower factor (e checked from e[0]),
-      // balancing that touches the matrix, reflectors applied from the left.
+      // balancing that touches the matrix, reflectors applied from the left, a band reduction that updates q.
       e.letters["range"] = 'V', e.letters["uplo"] = 'L', e.letters["job"] = 'B', e.letters["side"] = 'L';
+      // Band matrices of one diagonal: element 0 is on it in either layout.
+      e.letters["vect"] = 'U', e.ints["kd"] = 0, e.ints["ka"] = 0, e.ints["kb"] = 0;
       (void)r().call(e, false);  // materialises the arrays
       if (e.poison.count(c.array)) e.poison[c.array]();
       else e.reals[c.array] = NAN;
