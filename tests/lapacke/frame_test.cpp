@@ -672,3 +672,93 @@ TEST(Frame, OverflowingCopyIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The meaningful part of a bounded-pivoting factor's e: e[1..] for an
+// upper factor, e[0..n-2] for a lower one.
+TEST(Frame, FactorOffDiagonalNanCheckSkipsTheUnusedEntry) {
+  struct Case { char uplo; int nan_at; rvn_int status; };
+  for (Case c : {Case{'U', 0, 0}, Case{'U', 3, -6}, Case{'L', 3, 0}, Case{'L', 0, -6}}) {
+    reset();
+    LAPACKE_set_nancheck(1);
+    double a[16] = {0}, e[4] = {1, 1, 1, 1};
+    rvn_int ipiv[4] = {1, 2, 3, 4};
+    e[c.nan_at] = NAN;
+    EXPECT_EQ(LAPACKE_dsytri_3(102, c.uplo, 4, a, 4, e, ipiv), c.status) << c.uplo << " " << c.nan_at;
+    reset();
+    double rcond;
+    EXPECT_EQ(LAPACKE_dsycon_3(102, c.uplo, 4, a, 4, e, ipiv, 1.0, &rcond), c.status == 0 ? 0 : -6);
+  }
+}
+
+// Row-major selected eigenvectors: of z only the columns the core
+// reports in m go back, at most the columns of the copy.
+TEST(Frame, SelectedEigenvectorsCopyBackTheColumnsComputed) {
+  struct Case { rvn_int m; int written; };
+  for (Case c : {Case{2, 2}, Case{0, 0}, Case{9, 4}, Case{-1, 0}}) {
+    reset();
+    double a[16] = {0}, w[4], z[16];
+    std::fill(z, z + 16, -7.0);
+    rvn_int m = 0, ifail[4];
+    S.on_core = [&] {
+      if (*static_cast<rvn_int*>(S.arg["lwork"]) == -1) return;
+      auto* zt = static_cast<double*>(S.arg["z"]);
+      for (int k = 0; k < 16; ++k) zt[k] = 1.0;
+      *static_cast<rvn_int*>(S.arg["m"]) = c.m;
+    };
+    EXPECT_EQ(LAPACKE_dsyevx(101, 'V', 'A', 'U', 4, a, 4, 0, 0, 1, 4, 0, &m, w, z, 4, ifail), 0);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_EQ(z[i * 4 + j], j < c.written ? 1.0 : -7.0) << c.m << " at " << i << "," << j;
+  }
+}
+
+// Copies as wide as the caller's rows: the core receives ld_t = lda and
+// only the n x n square is read and written.
+TEST(Frame, WideCopiesKeepTheCallersRowLength) {
+  reset();
+  RVN_Complex16 a[4 * 7];
+  for (auto& v : a) v = {5, 5};
+  rvn_int ipiv[4] = {1, 2, 3, 4};
+  rvn_int seen = 0;
+  S.on_core = [&] {
+    seen = *static_cast<rvn_int*>(S.arg["lda"]);
+    auto* at = static_cast<RVN_Complex16*>(S.arg["a"]);
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 7; ++i) at[i + j * 7] = {1, 0};
+  };
+  EXPECT_EQ(LAPACKE_zhetri2x(101, 'U', 4, a, 7, ipiv, 2), 0);
+  EXPECT_EQ(seen, 7);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 7; ++j) EXPECT_EQ(a[i * 7 + j].real, j < 4 ? 1.0 : 5.0) << i << "," << j;
+}
+
+// Row swaps of a symmetric matrix refuse a row-major lda below n before
+// any row moves; column-major calls leave it to the core.
+TEST(Frame, SymmetricRowSwapsTestTheLeadingDimension) {
+  reset();
+  double a[16] = {0};
+  EXPECT_EQ(LAPACKE_dsyswapr(101, 'U', 4, a, 3, 1, 2), -5);
+  EXPECT_EQ(S.core_calls, 0);
+  ASSERT_EQ(S.printed.size(), 1u);
+  EXPECT_EQ(S.printed[0], "Wrong parameter 5 in LAPACKE_dsyswapr_work\n");
+  reset();
+  EXPECT_EQ(LAPACKE_dsyswapr(102, 'U', 4, a, 3, 1, 2), 0);
+  EXPECT_EQ(S.core_calls, 1);
+}
+
+// The Aasen solve has no row-major query short cut: its query gets the
+// copies, and b comes back unchanged.
+TEST(Frame, AasenSolveQueriesThroughTheCopies) {
+  reset();
+  double a[16] = {0}, b[8], q = 0;
+  for (int k = 0; k < 8; ++k) b[k] = k;
+  rvn_int ipiv[4] = {1, 2, 3, 4};
+  S.on_core = [&] { EXPECT_NE(S.arg["b"], static_cast<void*>(b)); };
+  EXPECT_EQ(LAPACKE_dsytrs_aa_work(101, 'L', 4, 2, a, 4, ipiv, b, 2, &q, -1), 0);
+  EXPECT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(q, S.query_answer);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(b[k], k);
+}
+
+}  // namespace
