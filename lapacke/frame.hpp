@@ -232,6 +232,23 @@ struct conv_hb : conv_sb {
   }
 };
 
+// Packed storage: one block of n (n + 1) / 2 elements; a row writes the
+// copy with rows packed_count(n), one column and the leading dimension
+// NOLD (NOLD2 for a second packed array), which no routine has.
+struct conv_sp {
+  char uplo;
+  rvn_int n;
+  static rvn_int ldt(rvn_int count) { return max1(count); }
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::sp_trans(l, uplo, n, in, out);
+  }
+};
+struct conv_hp : conv_sp {
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::hp_trans(l, uplo, n, in, out);
+  }
+};
+
 }  // namespace rvn::lapacke
 
 // ------------------------------------------------------------ row facets
@@ -259,6 +276,10 @@ struct conv_hb : conv_sb {
 #define RVN_LK_NANARG_sb(uplo, n, kd, ab, ldab) #ab
 #define RVN_LK_NANARG_hb(uplo, n, kd, ab, ldab) #ab
 #endif
+#define RVN_LK_NAN_sp(n, ap) ::rvn::lapacke::x::sp_nancheck(n, ap)
+#define RVN_LK_NAN_hp(n, ap) ::rvn::lapacke::x::hp_nancheck(n, ap)
+#define RVN_LK_NANARG_sp(n, ap) #ap
+#define RVN_LK_NANARG_hp(n, ap) #ap
 // A vector checked from an offset (the meaningful part of a factor's e).
 #define RVN_LK_NAN_vo(n, vec, offset) ::rvn::lapacke::x::_nancheck(n, (vec) + (offset), 1)
 // The argument a check examines, for the row checks.
@@ -304,6 +325,8 @@ struct conv_hb : conv_sb {
 #define RVN_LK_CONV_sb(uplo, kd) ::rvn::lapacke::conv_sb{uplo, kd}
 #define RVN_LK_CONV_hb(uplo, kd) ::rvn::lapacke::conv_hb{{uplo, kd}}
 #endif
+#define RVN_LK_CONV_sp(uplo, n) ::rvn::lapacke::conv_sp{uplo, n}
+#define RVN_LK_CONV_hp(uplo, n) ::rvn::lapacke::conv_hp{{uplo, n}}
 #define RVN_LK_CONV_gewide(ld) ::rvn::lapacke::conv_gewide{ld}
 #define RVN_LK_CONV_gecomputed(m) ::rvn::lapacke::conv_gecomputed{{}, m}
 
@@ -480,6 +503,7 @@ struct conv_hb : conv_sb {
       return rvn_res::mid_bad_layout();                                                                       \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_LDTEST_, LDS)                                                                         \
+    [[maybe_unused]] const rvn_int NOLD = 0, NOLD2 = 0; /* the leading dimensions of packed copies */        \
     RVN_LK_EACH(RVN_LKR_LDT_, COPIES)                                                                         \
     if (QUERY) {                                                                                              \
       RVN_LK_EACH(RVN_LKR_SHADOW_LD_, COPIES)                                                                 \

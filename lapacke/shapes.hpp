@@ -85,6 +85,14 @@ inline rvn_int reflector_rows(char side, rvn_int m, rvn_int n) {
   return LAPACKE_lsame(side, 'l') ? m : LAPACKE_lsame(side, 'r') ? n : 0;
 }
 
+// The elements of a packed triangle of order n; a count that does not fit
+// is one no allocation can meet.
+inline rvn_int packed_count(rvn_int n) {
+  rvn_int r;
+  if (n <= 0) return 0;
+  return __builtin_mul_overflow(n, n + 1, &r) ? INT64_MAX : r / 2;
+}
+
 }  // namespace rvn::lapacke
 
 using rvn::lapacke::imax;

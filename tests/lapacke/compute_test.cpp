@@ -201,4 +201,28 @@ TEST(Compute, TallSkinnyLeastSquares) {
   }
 }
 
+// Packed storage: the same matrix packed by columns or by rows gives the
+// same spectrum and solves.
+TEST(Compute, PackedEigenvaluesAndSolve) {
+  const int n = 5;
+  for (int layout : {kCol, kRow}) {
+    // Upper triangle packed: by columns (i <= j, column after column) or
+    // by rows (row after row).
+    double ap[15], ap2[15], z[25], w[5], b[5] = {1, 0, 0, 0, 1};
+    int k = 0;
+    for (int outer = 0; outer < n; ++outer)
+      for (int inner = layout == kCol ? 0 : outer; layout == kCol ? inner <= outer : inner < n; ++inner) {
+        const int i = layout == kCol ? inner : outer, j = layout == kCol ? outer : inner;
+        ap[k++] = i == j ? 2 : (j == i + 1 ? -1 : 0);
+      }
+    std::copy(ap, ap + 15, ap2);
+    ASSERT_EQ(LAPACKE_dspev(layout, 'V', 'U', n, ap, w, z, n), 0);
+    for (int e = 0; e < n; ++e) EXPECT_NEAR(w[e], laplace_eig(e + 1, n), 1e-12);
+    rvn_int ipiv[5];
+    ASSERT_EQ(LAPACKE_dspsv(layout, 'U', n, 1, ap2, ipiv, b, layout == kRow ? 1 : n), 0);
+    // The solution of the 2, -1 system with b = e1 + e5 is all ones.
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(b[i], 1.0, 1e-12);
+  }
+}
+
 }  // namespace

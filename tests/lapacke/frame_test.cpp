@@ -235,6 +235,8 @@ void reset() {
 #define T_ISGE_hs 0
 #define T_ISGE_gewide(...) 1
 #define T_ISGE_sb(...) 0
+#define T_ISGE_sp(...) 0
+#define T_ISGE_hp(...) 0
 #define T_ISGE_hb(...) 0
 #define T_ISGE_gecomputed(...) 0
 // The leading dimension of a copy: max(1, rows) but for band copies (one
@@ -251,19 +253,22 @@ void reset() {
 #define T_LDT_gb(kl, ku) [&](rvn_int) { return std::max<rvn_int>(1, (kl) + (ku) + 1); }
 #define T_LDT_sb(uplo, kd) [&](rvn_int) { return std::max<rvn_int>(1, (kd) + 1); }
 #define T_LDT_hb(uplo, kd) T_LDT_sb(uplo, kd)
+#define T_LDT_sp(...) T_LDT_full
+#define T_LDT_hp(...) T_LDT_full
 #define T_LDT_gewide(wide) [&](rvn_int) { return std::max<rvn_int>(1, wide); }
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
   {                                                                                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
     T* got = static_cast<T*>(S.arg[#a]);                                                                \
-    const rvn_int got_ld = *static_cast<rvn_int*>(S.arg[#ld]);                                          \
+    const bool has_ld = S.arg.count(#ld) > 0; /* packed copies have none */                             \
+    const rvn_int got_ld = has_ld ? *static_cast<rvn_int*>(S.arg[#ld]) : 0;                             \
     if (tenv.layout == 102 || query) {                                                                     \
-      if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
+      if (tenv.layout == 102 && has_ld) EXPECT_EQ(got_ld, ld) << #ld;                                      \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
       const rvn_int copy_ld = T_LDT_##conv(rows);                                                           \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
-      EXPECT_EQ(got_ld, copy_ld) << #ld " of the copy";                                                     \
+      if (has_ld) EXPECT_EQ(got_ld, copy_ld) << #ld " of the copy";                                                     \
       const bool general = T_ISGE_##conv;                                                               \
       if (general && (c_in) && S.compare_content)                                                                         \
         for (rvn_int i = 0; i < rows; ++i)                                                              \
@@ -296,6 +301,8 @@ void reset() {
 #define T_NANARR_vi(n, x, inc) #x
 #define T_NANARR_vo(n, x, offset) #x
 #define T_NANARR_sb(uplo, n, kd, ab, ldab) #ab
+#define T_NANARR_sp(n, ap) #ap
+#define T_NANARR_hp(n, ap) #ap
 #define T_NANARR_hb(uplo, n, kd, ab, ldab) #ab
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
@@ -337,6 +344,7 @@ std::string bare(std::string name) {
       T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
       [[maybe_unused]] bool query = false;                                                               \
+      [[maybe_unused]] const rvn_int NOLD = 0, NOLD2 = 0;                                                \
       T_EACH(T_SNAP_, COPIES)                                                                            \
       S.on_core = [&] {                                                                                  \
         query = (false T_EACH(T_SPYQ_, WORK)) && T_SHORTCUT(QUERY);                                     \
@@ -440,7 +448,7 @@ TEST_P(Rows, NanChecksInOrder) {
       // balancing that touches the matrix, reflectors applied from the left, a band reduction that updates q.
       e.letters["range"] = 'V', e.letters["uplo"] = 'L', e.letters["job"] = 'B', e.letters["side"] = 'L';
       // Band matrices of one diagonal: element 0 is on it in either layout.
-      e.letters["vect"] = 'U', e.ints["kd"] = 0, e.ints["ka"] = 0, e.ints["kb"] = 0;
+      e.letters["vect"] = 'U', e.letters["fact"] = 'F', e.ints["kd"] = 0, e.ints["ka"] = 0, e.ints["kb"] = 0;
       (void)r().call(e, false);  // materialises the arrays
       if (e.poison.count(c.array)) e.poison[c.array]();
       else e.reals[c.array] = NAN;
