@@ -249,6 +249,17 @@ struct conv_hp : conv_sp {
   }
 };
 
+// Rectangular full packed storage: n (n + 1) / 2 elements, written like a
+// packed copy (rows packed_count(n), one column, NOLD).
+struct conv_pf {
+  char transr, uplo;
+  rvn_int n;
+  static rvn_int ldt(rvn_int count) { return max1(count); }
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::pf_trans(l, transr, uplo, n, in, out);
+  }
+};
+
 }  // namespace rvn::lapacke
 
 // ------------------------------------------------------------ row facets
@@ -280,6 +291,8 @@ struct conv_hp : conv_sp {
 #define RVN_LK_NAN_hp(n, ap) ::rvn::lapacke::x::hp_nancheck(n, ap)
 #define RVN_LK_NANARG_sp(n, ap) #ap
 #define RVN_LK_NANARG_hp(n, ap) #ap
+#define RVN_LK_NAN_pf(n, a) ::rvn::lapacke::x::pf_nancheck(n, a)
+#define RVN_LK_NANARG_pf(n, a) #a
 // A vector checked from an offset (the meaningful part of a factor's e).
 #define RVN_LK_NAN_vo(n, vec, offset) ::rvn::lapacke::x::_nancheck(n, (vec) + (offset), 1)
 // The argument a check examines, for the row checks.
@@ -327,6 +340,7 @@ struct conv_hp : conv_sp {
 #endif
 #define RVN_LK_CONV_sp(uplo, n) ::rvn::lapacke::conv_sp{uplo, n}
 #define RVN_LK_CONV_hp(uplo, n) ::rvn::lapacke::conv_hp{{uplo, n}}
+#define RVN_LK_CONV_pf(transr, uplo, n) ::rvn::lapacke::conv_pf{transr, uplo, n}
 #define RVN_LK_CONV_gewide(ld) ::rvn::lapacke::conv_gewide{ld}
 #define RVN_LK_CONV_gecomputed(m) ::rvn::lapacke::conv_gecomputed{{}, m}
 

@@ -93,6 +93,10 @@ inline rvn_int packed_count(rvn_int n) {
   return __builtin_mul_overflow(n, n + 1, &r) ? INT64_MAX : r / 2;
 }
 
+// The shape of A in a rank-k update: n x k for trans N, k x n otherwise.
+inline rvn_int update_rows(char trans, rvn_int n, rvn_int k) { return LAPACKE_lsame(trans, 'n') ? n : k; }
+inline rvn_int update_cols(char trans, rvn_int n, rvn_int k) { return LAPACKE_lsame(trans, 'n') ? k : n; }
+
 }  // namespace rvn::lapacke
 
 using rvn::lapacke::imax;

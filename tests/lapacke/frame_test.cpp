@@ -236,6 +236,7 @@ void reset() {
 #define T_ISGE_gewide(...) 1
 #define T_ISGE_sb(...) 0
 #define T_ISGE_sp(...) 0
+#define T_ISGE_pf(...) 0
 #define T_ISGE_hp(...) 0
 #define T_ISGE_hb(...) 0
 #define T_ISGE_gecomputed(...) 0
@@ -254,6 +255,7 @@ void reset() {
 #define T_LDT_sb(uplo, kd) [&](rvn_int) { return std::max<rvn_int>(1, (kd) + 1); }
 #define T_LDT_hb(uplo, kd) T_LDT_sb(uplo, kd)
 #define T_LDT_sp(...) T_LDT_full
+#define T_LDT_pf(...) T_LDT_full
 #define T_LDT_hp(...) T_LDT_full
 #define T_LDT_gewide(wide) [&](rvn_int) { return std::max<rvn_int>(1, wide); }
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
@@ -302,6 +304,7 @@ void reset() {
 #define T_NANARR_vo(n, x, offset) #x
 #define T_NANARR_sb(uplo, n, kd, ab, ldab) #ab
 #define T_NANARR_sp(n, ap) #ap
+#define T_NANARR_pf(n, a) #a
 #define T_NANARR_hp(n, ap) #ap
 #define T_NANARR_hb(uplo, n, kd, ab, ldab) #ab
 #define T_NANARR_sy(uplo, n, a, lda) #a
