@@ -97,6 +97,30 @@ inline rvn_int packed_count(rvn_int n) {
 inline rvn_int update_rows(char trans, rvn_int n, rvn_int k) { return LAPACKE_lsame(trans, 'n') ? n : k; }
 inline rvn_int update_cols(char trans, rvn_int n, rvn_int k) { return LAPACKE_lsame(trans, 'n') ? k : n; }
 
+// Divide-and-conquer singular vectors by jobz: u is wanted for A or S, or
+// for O when m < n (vt otherwise); u is m x m (A, or O), m x min(m, n)
+// (S); vt is n x n (A, or O) or min(m, n) x n (S).
+inline bool svd_dc_u(char jobz, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobz, 'a') || LAPACKE_lsame(jobz, 's') || (LAPACKE_lsame(jobz, 'o') && m < n);
+}
+inline bool svd_dc_vt(char jobz, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobz, 'a') || LAPACKE_lsame(jobz, 's') || (LAPACKE_lsame(jobz, 'o') && m >= n);
+}
+inline rvn_int svd_dc_ucols(char jobz, rvn_int m, rvn_int n) {
+  if (LAPACKE_lsame(jobz, 'a') || (LAPACKE_lsame(jobz, 'o') && m < n)) return m;
+  return LAPACKE_lsame(jobz, 's') ? imin(m, n) : 0;
+}
+inline rvn_int svd_dc_vtrows(char jobz, rvn_int m, rvn_int n) {
+  if (LAPACKE_lsame(jobz, 'a') || (LAPACKE_lsame(jobz, 'o') && m >= n)) return n;
+  return LAPACKE_lsame(jobz, 's') ? imin(m, n) : 0;
+}
+// Its real work array for complex elements.
+inline rvn_int svd_dc_rwork(char jobz, rvn_int m, rvn_int n) {
+  const rvn_int mn = imin(m, n), mx = imax(m, n);
+  if (LAPACKE_lsame(jobz, 'n')) return max1(7 * mn);
+  return max1(mn * imax(5 * mn + 7, 2 * mx + 2 * mn + 1));
+}
+
 }  // namespace rvn::lapacke
 
 using rvn::lapacke::imax;

@@ -225,4 +225,29 @@ TEST(Compute, PackedEigenvaluesAndSolve) {
   }
 }
 
+// Divide-and-conquer SVD of a 3 x 2 complex matrix: U S V^H rebuilds A in
+// either layout, with u 3 x 2 and vt 2 x 2 for jobz S.
+TEST(Compute, ComplexSingularValuesRebuildTheMatrix) {
+  const cplx a0[6] = {{1, 1}, {2, 0}, {0, -1}, {3, 1}, {-1, 2}, {1, 0}};  // row-major 3 x 2
+  std::vector<double> first;
+  for (int layout : {kCol, kRow}) {
+    const int m = 3, n = 2, lda = layout == kRow ? 2 : 3, ldu = layout == kRow ? 2 : 3, ldvt = 2;
+    cplx a[6], u[6], vt[4];
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < n; ++j) a[layout == kRow ? i * lda + j : i + j * lda] = a0[i * 2 + j];
+    double s[2];
+    ASSERT_EQ(LAPACKE_zgesdd(layout, 'S', m, n, reinterpret_cast<RVN_Complex16*>(a), lda, s, reinterpret_cast<RVN_Complex16*>(u), ldu,
+                             reinterpret_cast<RVN_Complex16*>(vt), ldvt), 0);
+    auto el = [&](const cplx* x, int i, int j, int ld) { return layout == kRow ? x[i * ld + j] : x[i + j * ld]; };
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < n; ++j) {
+        cplx sum = 0;
+        for (int k = 0; k < n; ++k) sum += el(u, i, k, ldu) * s[k] * el(vt, k, j, ldvt);
+        EXPECT_LT(std::abs(sum - a0[i * 2 + j]), 1e-12) << layout << " " << i << "," << j;
+      }
+    if (first.empty()) first = {s[0], s[1]};
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(s[k], first[k], 1e-12);
+  }
+}
+
 }  // namespace

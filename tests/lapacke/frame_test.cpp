@@ -773,3 +773,29 @@ TEST(Frame, AasenSolveQueriesThroughTheCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Divide-and-conquer SVD, row-major jobz O: only the vectors that do not
+// overwrite a are copied (vt when m >= n, u otherwise), and the bound for
+// the other leading dimension is 1.
+TEST(Frame, DivideAndConquerSvdCopiesByJob) {
+  struct Case { rvn_int m, n, ldu, ldvt; bool u, vt; rvn_int rows; };
+  for (Case c : {Case{5, 3, 1, 3, false, true, 3}, Case{3, 5, 3, 1, true, false, 3}}) {
+    reset();
+    RVN_Complex16 a[25], u[25], vt[25];
+    double s[5];
+    bool got_u = false, got_vt = false;
+    S.on_core = [&] {
+      got_u = S.arg["u"] != nullptr, got_vt = S.arg["vt"] != nullptr;
+      EXPECT_EQ(*static_cast<rvn_int*>(S.arg[c.u ? "ldu" : "ldvt"]), c.rows);
+    };
+    EXPECT_EQ(LAPACKE_zgesdd_work(101, 'O', c.m, c.n, a, 5, s, u, c.ldu, vt, c.ldvt, a, 64, s, nullptr), 0);
+    EXPECT_EQ(got_u, c.u);
+    EXPECT_EQ(got_vt, c.vt);
+    ASSERT_EQ(S.taken.size(), 2u);
+    EXPECT_EQ(S.taken[1].bytes, 3 * 3 * sizeof(RVN_Complex16));
+  }
+}
+
+}  // namespace
