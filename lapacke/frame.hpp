@@ -253,21 +253,58 @@ struct conv_eb {
   }
 };
 
-// A packed triangle of order n has no leading dimension: its copy is one
-// block of packed_count(n) elements (lapacke/orthogonal_shapes.hpp),
-// written in the rows as one row of that many columns with rvn_no_ld as
-// its leading dimension; symmetric (sp) or positive-definite (pp)
-// packing.
-struct conv_packed {
-  char uplo;
-  rvn_int n;
-  bool symmetric;
-  static rvn_int ldt(rvn_int) { return 1; }
-  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
-    if (symmetric) x::sp_trans(l, uplo, n, in, out);
-    else x::pp_trans(l, uplo, n, in, out);
+
+// A general copy as wide as the caller's rows: its leading dimension is
+// max(1, ld) whatever the count of rows it moves.
+struct conv_gewide {
+  rvn_int ld;
+  rvn_int ldt(rvn_int) const { return max1(ld); }
+  template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::ge_trans(l, r, c, in, ldin, out, ldout);
   }
 };
+// A general copy of which only the columns the core computed go back:
+// the count it left in *computed, clamped to the columns of the copy.
+struct conv_gecomputed : conv_full {
+  const rvn_int* computed;
+  template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    if (l == kColMajor) c = imax(0, imin(*computed, c));
+    x::ge_trans(l, r, c, in, ldin, out, ldout);
+  }
+};
+
+// Symmetric and Hermitian band storage: one row per band row, kd + 1.
+struct conv_sb {
+  char uplo;
+  rvn_int kd;
+  rvn_int ldt(rvn_int) const { return max1(kd + 1); }
+  template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::sb_trans(l, uplo, n, kd, in, ldin, out, ldout);
+  }
+};
+struct conv_hb : conv_sb {
+  template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::hb_trans(l, uplo, n, kd, in, ldin, out, ldout);
+  }
+};
+
+// Packed storage: one block of n (n + 1) / 2 elements; a row writes the
+// copy with rows packed_count(n), one column and the leading dimension
+// NOLD (NOLD2 for a second packed array), which no routine has.
+struct conv_sp {
+  char uplo;
+  rvn_int n;
+  static rvn_int ldt(rvn_int count) { return max1(count); }
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::sp_trans(l, uplo, n, in, out);
+  }
+};
+struct conv_hp : conv_sp {
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::hp_trans(l, uplo, n, in, out);
+  }
+};
+
 
 }  // namespace rvn::lapacke
 
@@ -294,6 +331,16 @@ struct conv_packed {
 #define RVN_LK_NAN_pf(n, a) ::rvn::lapacke::x::pf_nancheck(n, a)
 #define RVN_LK_NAN_pb(uplo, n, kd, ab, ldab) ::rvn::lapacke::x::pb_nancheck(matrix_layout, uplo, n, kd, ab, ldab)
 #define RVN_LK_NAN_sp(n, ap) ::rvn::lapacke::x::sp_nancheck(n, ap)
+#ifndef RVN_LK_NAN_sb
+#define RVN_LK_NAN_sb(uplo, n, kd, ab, ldab) ::rvn::lapacke::x::sb_nancheck(matrix_layout, uplo, n, kd, ab, ldab)
+#define RVN_LK_NAN_hb(uplo, n, kd, ab, ldab) ::rvn::lapacke::x::hb_nancheck(matrix_layout, uplo, n, kd, ab, ldab)
+#define RVN_LK_NANARG_sb(uplo, n, kd, ab, ldab) #ab
+#define RVN_LK_NANARG_hb(uplo, n, kd, ab, ldab) #ab
+#endif
+#define RVN_LK_NAN_hp(n, ap) ::rvn::lapacke::x::hp_nancheck(n, ap)
+#define RVN_LK_NANARG_hp(n, ap) #ap
+// A vector checked from an offset (the meaningful part of a factor's e).
+#define RVN_LK_NAN_vo(n, vec, offset) ::rvn::lapacke::x::_nancheck(n, (vec) + (offset), 1)
 // The argument a check examines, for the row checks.
 #define RVN_LK_NANARG_v(n, vec) #vec
 #define RVN_LK_NANARG_vi(n, vec, inc) #vec
@@ -311,6 +358,7 @@ struct conv_packed {
 #define RVN_LK_NANARG_pf(n, a) #a
 #define RVN_LK_NANARG_pb(uplo, n, kd, ab, ldab) #ab
 #define RVN_LK_NANARG_sp(n, ap) #ap
+#define RVN_LK_NANARG_vo(n, vec, offset) #vec
 #define RVN_LKR_ARGSTR_(kind, name) , #name
 #define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
   static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
@@ -340,7 +388,14 @@ struct conv_packed {
 #define RVN_LK_CONV_pf(transr, uplo, n) ::rvn::lapacke::conv_pf{{}, transr, uplo, n}
 #define RVN_LK_CONV_pb(uplo, kd) ::rvn::lapacke::conv_pb{uplo, kd}
 #define RVN_LK_CONV_eb(ld) ::rvn::lapacke::conv_eb{ld}
-#define RVN_LK_CONV_sp(uplo, n) ::rvn::lapacke::conv_packed{uplo, n, true}
+#ifndef RVN_LK_CONV_sb
+#define RVN_LK_CONV_sb(uplo, kd) ::rvn::lapacke::conv_sb{uplo, kd}
+#define RVN_LK_CONV_hb(uplo, kd) ::rvn::lapacke::conv_hb{{uplo, kd}}
+#endif
+#define RVN_LK_CONV_sp(uplo, n) ::rvn::lapacke::conv_sp{uplo, n}
+#define RVN_LK_CONV_hp(uplo, n) ::rvn::lapacke::conv_hp{{uplo, n}}
+#define RVN_LK_CONV_gewide(ld) ::rvn::lapacke::conv_gewide{ld}
+#define RVN_LK_CONV_gecomputed(m) ::rvn::lapacke::conv_gecomputed{{}, m}
 
 // The core call, every argument by address, info last.
 #define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
@@ -470,6 +525,7 @@ struct conv_packed {
 #define RVN_LKR_OWN_I 1
 #define RVN_LKR_OWN_WLE 1
 #define RVN_LKR_OWN_PIA 0
+#define RVN_LKR_OWN_PI 0
 #define RVN_LKR_WLOCALS(p, WARGS) RVN_LKR_WLOCALS_(p, RVN_PP_UNPACK WARGS)
 #define RVN_LKR_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define RVN_LKR_MIDARGS_STATUS(ARGS, WARGS) matrix_layout RVN_LKR_ARGNAMES(ARGS, WARGS)
@@ -537,7 +593,7 @@ struct conv_packed {
       return rvn_res::done(rvn_info, rvn_value, true);                                                        \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_LDTEST_, LDS)                                                                         \
-    [[maybe_unused]] constexpr rvn_int NOLD = 0;                                                              \
+    [[maybe_unused]] constexpr rvn_int NOLD = 0, NOLD2 = 0; /* the leading dimensions of packed copies */   \
     [[maybe_unused]] const rvn_int rvn_no_ld = 0;                                                             \
     RVN_LK_EACH(RVN_LKR_LDT_, COPIES)                                                                         \
     if (QUERY) {                                                                                              \

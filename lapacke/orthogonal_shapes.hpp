@@ -9,9 +9,6 @@
 
 namespace rvn::lapacke {
 
-// The order of a factor applied from the side the letter names: m from
-// the left (L), n for any other letter.
-inline rvn_int side_order(char side, rvn_int m, rvn_int n) { return LAPACKE_lsame(side, 'l') ? m : n; }
 // The reflectors of the bidiagonal reduction's factor of order nq from k
 // reflectors: nq x min(nq, k) for Q, min(nq, k) x nq for P.
 inline rvn_int ormbr_rows(char vect, rvn_int nq, rvn_int k) { return LAPACKE_lsame(vect, 'q') ? nq : imin(nq, k); }
@@ -80,11 +77,6 @@ inline rvn_int opmtr_work(char side, rvn_int m, rvn_int n) {
 
 namespace rvn::lapacke {
 
-// The elements of a packed triangle's copy, max(1, n) max(2, n + 1) / 2;
-// a product that does not fit is a count no allocation can meet.
-inline rvn_int packed_count(rvn_int n) {
-  rvn_int r;
-  return __builtin_mul_overflow(max1(n), n + 1 > 2 ? n + 1 : 2, &r) ? LLONG_MAX : r / 2;
-}
+// packed_count and side_order: lapacke/shapes.hpp.
 
 }  // namespace rvn::lapacke

@@ -61,6 +61,66 @@ inline rvn_int larft_vcols(char storev, rvn_int n, rvn_int k) {
   return LAPACKE_lsame(storev, 'c') ? k : LAPACKE_lsame(storev, 'r') ? n : 1;
 }
 
+// The meaningful off-diagonal entries of a bounded-pivoting factor: e[1..]
+// of an upper factor, e[0..] of a lower one.
+inline rvn_int factor_offdiag(char uplo) { return LAPACKE_lsame(uplo, 'u') ? 1 : 0; }
+
+// The columns of z that a selected-eigenvalue driver can fill: n for all
+// eigenvalues or an interval, iu - il + 1 by index, 1 for other letters.
+inline rvn_int evx_zcols(char range, rvn_int n, rvn_int il, rvn_int iu) {
+  if (LAPACKE_lsame(range, 'a') || LAPACKE_lsame(range, 'v')) return n;
+  if (LAPACKE_lsame(range, 'i')) return iu - il + 1;
+  return 1;
+}
+
+// Balancing that touches the matrix: job B, P or S.
+inline bool balances_matrix(char job) {
+  return LAPACKE_lsame(job, 'b') || LAPACKE_lsame(job, 'p') || LAPACKE_lsame(job, 's');
+}
+// The order of Q in a product from side L or R: m or n.
+inline rvn_int side_order(char side, rvn_int m, rvn_int n) { return LAPACKE_lsame(side, 'l') ? m : n; }
+// The rows of the reflectors V of a blocked product: m from the left, n
+// from the right, none for any other letter.
+inline rvn_int reflector_rows(char side, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(side, 'l') ? m : LAPACKE_lsame(side, 'r') ? n : 0;
+}
+
+// The elements of a packed triangle of order n; a count that does not fit
+// is one no allocation can meet.
+inline rvn_int packed_count(rvn_int n) {
+  rvn_int r;
+  if (n <= 0) return 0;
+  return __builtin_mul_overflow(n, n + 1, &r) ? INT64_MAX : r / 2;
+}
+
+// The shape of A in a rank-k update: n x k for trans N, k x n otherwise.
+inline rvn_int update_rows(char trans, rvn_int n, rvn_int k) { return LAPACKE_lsame(trans, 'n') ? n : k; }
+inline rvn_int update_cols(char trans, rvn_int n, rvn_int k) { return LAPACKE_lsame(trans, 'n') ? k : n; }
+
+// Divide-and-conquer singular vectors by jobz: u is wanted for A or S, or
+// for O when m < n (vt otherwise); u is m x m (A, or O), m x min(m, n)
+// (S); vt is n x n (A, or O) or min(m, n) x n (S).
+inline bool svd_dc_u(char jobz, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobz, 'a') || LAPACKE_lsame(jobz, 's') || (LAPACKE_lsame(jobz, 'o') && m < n);
+}
+inline bool svd_dc_vt(char jobz, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobz, 'a') || LAPACKE_lsame(jobz, 's') || (LAPACKE_lsame(jobz, 'o') && m >= n);
+}
+inline rvn_int svd_dc_ucols(char jobz, rvn_int m, rvn_int n) {
+  if (LAPACKE_lsame(jobz, 'a') || (LAPACKE_lsame(jobz, 'o') && m < n)) return m;
+  return LAPACKE_lsame(jobz, 's') ? imin(m, n) : 0;
+}
+inline rvn_int svd_dc_vtrows(char jobz, rvn_int m, rvn_int n) {
+  if (LAPACKE_lsame(jobz, 'a') || (LAPACKE_lsame(jobz, 'o') && m >= n)) return n;
+  return LAPACKE_lsame(jobz, 's') ? imin(m, n) : 0;
+}
+// Its real work array for complex elements.
+inline rvn_int svd_dc_rwork(char jobz, rvn_int m, rvn_int n) {
+  const rvn_int mn = imin(m, n), mx = imax(m, n);
+  if (LAPACKE_lsame(jobz, 'n')) return max1(7 * mn);
+  return max1(mn * imax(5 * mn + 7, 2 * mx + 2 * mn + 1));
+}
+
 }  // namespace rvn::lapacke
 
 using rvn::lapacke::imax;

@@ -15,6 +15,8 @@
      HIA / HWR  API integer / real array only the high level takes
      PIA  a high-level argument that the middle level takes after its
           work arrays (listed as HIA in ARGS and as PIA in WARGS)
+     HI / PI  the same for an API integer by value (HI in ARGS, PI in
+          WARGS)
    The element type of p is RVN_LK_E_<p>, its real type RVN_LK_R_<p>. */
 #ifndef RVN_LAPACKE_PRECISIONS_H
 #define RVN_LAPACKE_PRECISIONS_H
@@ -60,6 +62,8 @@
 #define RVN_LK_T_PIA(p) rvn_int *
 #define RVN_LK_T_HWR(p) RVN_LK_R_##p *
 #define RVN_LK_T_GSEL(p) RVN_LK_GSEL_##p
+#define RVN_LK_T_HI(p) rvn_int
+#define RVN_LK_T_PI(p) rvn_int
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
 
 /* Whether the middle level takes an argument of the kind too: the HIA and
@@ -93,6 +97,8 @@
 #define RVN_LK_GSEL_d rvn_dselect3
 #define RVN_LK_GSEL_c rvn_cselect2
 #define RVN_LK_GSEL_z rvn_zselect2
+#define RVN_LK_MID_HI 0
+#define RVN_LK_MID_PI 1
 
 /* The element type one precision lower (mixed-precision solvers). */
 #define RVN_LK_LO_d float

@@ -30,6 +30,8 @@ struct allocation { uint64_t bytes; int32_t alignment; void* block; };
 struct spies {
   std::vector<allocation> taken;
   std::vector<void*> released;
+  std::vector<void*> held;  // blocks taken and not yet released, in order
+  bool nested = true;       // every release was of the latest block held
   int fail_at = -1;  // this request (0-based) fails
   int requests = 0;
   std::vector<std::string> printed;
@@ -103,6 +105,7 @@ struct env {
     } else if constexpr (std::is_pointer_v<T>) {
       return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
     } else if constexpr (std::is_same_v<T, char>) {
+      if (auto own = this->letters.find(name); own != this->letters.end()) return own->second;
       // Letters that take the paths with the most copies.
       if (auto own = this->letters.find(name); own != this->letters.end()) return own->second;
       static const std::map<std::string, char> letters = {
@@ -146,10 +149,13 @@ extern "C" void* rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment) {
   if (k == S.fail_at) return nullptr;
   void* b = std::aligned_alloc(128, (bytes + 127) / 128 * 128);
   S.taken.push_back({bytes, alignment, b});
+  S.held.push_back(b);
   return b;
 }
 extern "C" void rvn_serv_iface_deallocate(void* block) {
   S.released.push_back(block);
+  if (S.held.empty() || S.held.back() != block) S.nested = false;
+  if (!S.held.empty()) S.held.pop_back();
   std::free(block);
 }
 extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
@@ -164,7 +170,8 @@ extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
 
 namespace {
 void reset() {
-  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear();
+  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear(), S.held.clear();
+  S.nested = true;
   S.fail_at = -1, S.requests = 0, S.core_calls = 0, S.info_answer = 0, S.core.clear();
   S.on_core = nullptr;
 }
@@ -230,6 +237,7 @@ void reset() {
 #define T_OWN_I 1
 #define T_OWN_WLE 1
 #define T_OWN_PIA 0
+#define T_OWN_PI 0
 #define T_WLOCALS(p, L) T_WLOCALS_(p, RVN_PP_UNPACK L)
 #define T_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define T_NAME_(kind, name) , name
@@ -253,6 +261,11 @@ void reset() {
 #define T_ISGE_po(...) 0
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
+#define T_ISGE_gewide(...) 1
+#define T_ISGE_sb(...) 0
+#define T_ISGE_hp(...) 0
+#define T_ISGE_hb(...) 0
+#define T_ISGE_gecomputed(...) 0
 #define T_ISGE_pp(...) 0
 #define T_ISGE_sp(...) 0
 #define T_ISGE_pf(...) 0
@@ -303,6 +316,12 @@ void reset() {
 #define T_NANARR_gel(l, m, n, a, lda) #a
 #define T_NANARR_v(n, x) #x
 #define T_NANARR_vi(n, x, inc) #x
+#define T_NANARR_vo(n, x, offset) #x
+#define T_NANARR_sb(uplo, n, kd, ab, ldab) #ab
+#define T_NANARR_sp(n, ap) #ap
+#define T_NANARR_pf(n, a) #a
+#define T_NANARR_hp(n, ap) #ap
+#define T_NANARR_hb(uplo, n, kd, ab, ldab) #ab
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NANARR_po(uplo, n, a, lda) #a
@@ -311,8 +330,13 @@ void reset() {
 #define T_NANARR_pp(n, ap) #ap
 #define T_NANARR_pf(n, a) #a
 #define T_NANARR_sp(n, ap) #ap
-#define T_NAN_(status, cond, check) {status, T_NANARR_##check},
-#define T_LD_(ld, cols, status, cond) {#ld, status},
+// A name written in parentheses reports a status other than its position.
+std::string bare(std::string name) {
+  if (name.size() > 2 && name.front() == '(' && name.back() == ')') return name.substr(1, name.size() - 2);
+  return name;
+}
+#define T_NAN_(status, cond, check) {status, bare(T_NANARR_##check)},
+#define T_LD_(ld, cols, status, cond) {bare(#ld), status},
 #define T_COND_(status, cond, check) static_cast<bool>(cond),
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
 #define T_ISQ_PRE
@@ -321,6 +345,9 @@ void reset() {
 #define T_ISQ_Q || true
 #define T_ONE_(...) +1
 
+// A row whose middle level has no query short cut (query condition 0)
+// takes its copies for the query too.
+#define T_SHORTCUT(QUERY) (std::string(T_STR(QUERY)) != "0")
 #define T_SPYQ_(a, phase, count, size, cond) T_SPYQ_##phase(size)
 #define T_SPYQ_PRE(size)
 #define T_SPYQ_POST(size)
@@ -346,12 +373,12 @@ void reset() {
       T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
       [[maybe_unused]] bool query = false;                                                               \
-      [[maybe_unused]] constexpr rvn_int NOLD = 0;                                                       \
+      [[maybe_unused]] constexpr rvn_int NOLD = 0, NOLD2 = 0;                                            \
       [[maybe_unused]] const int matrix_layout = tenv.layout;                                            \
       S.active = {T_EACH(T_COND_, NANS)};                                                                \
       T_EACH(T_SNAP_, COPIES)                                                                            \
       S.on_core = [&] {                                                                                  \
-        query = false T_EACH(T_SPYQ_, WORK);                                                             \
+        query = (false T_EACH(T_SPYQ_, WORK)) && T_SHORTCUT(QUERY);                                     \
         T_EACH(T_INCORE_, COPIES)                                                                        \
       };                                                                                                 \
       const double status = middle ? LAPACKE_##p##r##_work(T_CALLARGS_##VAR(ARGS, WARGS))                \
@@ -417,10 +444,8 @@ TEST_P(Rows, CallsTheWrapperWithArraysOrCopies) {
         EXPECT_EQ(S.core_calls, !middle && r().query && info == 0 ? 2 : 1);
         EXPECT_TRUE(S.printed.empty());
         ASSERT_EQ(S.taken.size(), S.released.size());
-        for (size_t k = 0; k < S.taken.size(); ++k) {
-          EXPECT_EQ(S.taken[k].alignment, 128);
-          EXPECT_EQ(S.released[S.released.size() - 1 - k], S.taken[k].block) << "released in reverse order";
-        }
+        for (size_t k = 0; k < S.taken.size(); ++k) EXPECT_EQ(S.taken[k].alignment, 128);
+        EXPECT_TRUE(S.nested) << "released in reverse order";
         if (layout == 102 && middle) EXPECT_TRUE(S.taken.empty());
       }
 }
@@ -456,6 +481,12 @@ TEST_P(Rows, NanChecksInOrder) {
       reset();
       env e;
       e.layout = layout;
+      // Letters under which every check of the row is made: a range of
+      // values (its bounds checked), a lower factor (e checked from e[0]),
+      // balancing that touches the matrix, reflectors applied from the left, a band reduction that updates q.
+      e.letters["range"] = 'V', e.letters["uplo"] = 'L', e.letters["job"] = 'B', e.letters["side"] = 'L';
+      // Band matrices of one diagonal: element 0 is on it in either layout.
+      e.letters["vect"] = 'U', e.letters["fact"] = 'F', e.ints["kd"] = 0, e.ints["ka"] = 0, e.ints["kb"] = 0;
       if (v.fact) e.letters["fact"] = v.fact, e.letters["equed"] = v.equed;
       (void)r().call(e, false);  // materialises the arrays
       if (v.equed) e.array<char>("equed")[0] = v.equed;
@@ -943,6 +974,122 @@ TEST(Frame, BandExpertDriverPivotGrowth) {
               c.status);
     EXPECT_EQ(rpivot, c.rpivot) << c.status;
     LAPACKE_set_nancheck(1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The meaningful part of a bounded-pivoting factor's e: e[1..] for an
+// upper factor, e[0..n-2] for a lower one.
+TEST(Frame, FactorOffDiagonalNanCheckSkipsTheUnusedEntry) {
+  struct Case { char uplo; int nan_at; rvn_int status; };
+  for (Case c : {Case{'U', 0, 0}, Case{'U', 3, -6}, Case{'L', 3, 0}, Case{'L', 0, -6}}) {
+    reset();
+    LAPACKE_set_nancheck(1);
+    double a[16] = {0}, e[4] = {1, 1, 1, 1};
+    rvn_int ipiv[4] = {1, 2, 3, 4};
+    e[c.nan_at] = NAN;
+    EXPECT_EQ(LAPACKE_dsytri_3(102, c.uplo, 4, a, 4, e, ipiv), c.status) << c.uplo << " " << c.nan_at;
+    reset();
+    double rcond;
+    EXPECT_EQ(LAPACKE_dsycon_3(102, c.uplo, 4, a, 4, e, ipiv, 1.0, &rcond), c.status == 0 ? 0 : -6);
+  }
+}
+
+// Row-major selected eigenvectors: of z only the columns the core
+// reports in m go back, at most the columns of the copy.
+TEST(Frame, SelectedEigenvectorsCopyBackTheColumnsComputed) {
+  struct Case { rvn_int m; int written; };
+  for (Case c : {Case{2, 2}, Case{0, 0}, Case{9, 4}, Case{-1, 0}}) {
+    reset();
+    double a[16] = {0}, w[4], z[16];
+    std::fill(z, z + 16, -7.0);
+    rvn_int m = 0, ifail[4];
+    S.on_core = [&] {
+      if (*static_cast<rvn_int*>(S.arg["lwork"]) == -1) return;
+      auto* zt = static_cast<double*>(S.arg["z"]);
+      for (int k = 0; k < 16; ++k) zt[k] = 1.0;
+      *static_cast<rvn_int*>(S.arg["m"]) = c.m;
+    };
+    EXPECT_EQ(LAPACKE_dsyevx(101, 'V', 'A', 'U', 4, a, 4, 0, 0, 1, 4, 0, &m, w, z, 4, ifail), 0);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_EQ(z[i * 4 + j], j < c.written ? 1.0 : -7.0) << c.m << " at " << i << "," << j;
+  }
+}
+
+// Copies as wide as the caller's rows: the core receives ld_t = lda and
+// only the n x n square is read and written.
+TEST(Frame, WideCopiesKeepTheCallersRowLength) {
+  reset();
+  RVN_Complex16 a[4 * 7];
+  for (auto& v : a) v = {5, 5};
+  rvn_int ipiv[4] = {1, 2, 3, 4};
+  rvn_int seen = 0;
+  S.on_core = [&] {
+    seen = *static_cast<rvn_int*>(S.arg["lda"]);
+    auto* at = static_cast<RVN_Complex16*>(S.arg["a"]);
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 7; ++i) at[i + j * 7] = {1, 0};
+  };
+  EXPECT_EQ(LAPACKE_zhetri2x(101, 'U', 4, a, 7, ipiv, 2), 0);
+  EXPECT_EQ(seen, 7);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 7; ++j) EXPECT_EQ(a[i * 7 + j].real, j < 4 ? 1.0 : 5.0) << i << "," << j;
+}
+
+// Row swaps of a symmetric matrix refuse a row-major lda below n before
+// any row moves; column-major calls leave it to the core.
+TEST(Frame, SymmetricRowSwapsTestTheLeadingDimension) {
+  reset();
+  double a[16] = {0};
+  EXPECT_EQ(LAPACKE_dsyswapr(101, 'U', 4, a, 3, 1, 2), -5);
+  EXPECT_EQ(S.core_calls, 0);
+  ASSERT_EQ(S.printed.size(), 1u);
+  EXPECT_EQ(S.printed[0], "Wrong parameter 5 in LAPACKE_dsyswapr_work\n");
+  reset();
+  EXPECT_EQ(LAPACKE_dsyswapr(102, 'U', 4, a, 3, 1, 2), 0);
+  EXPECT_EQ(S.core_calls, 1);
+}
+
+// The Aasen solve has no row-major query short cut: its query gets the
+// copies, and b comes back unchanged.
+TEST(Frame, AasenSolveQueriesThroughTheCopies) {
+  reset();
+  double a[16] = {0}, b[8], q = 0;
+  for (int k = 0; k < 8; ++k) b[k] = k;
+  rvn_int ipiv[4] = {1, 2, 3, 4};
+  S.on_core = [&] { EXPECT_NE(S.arg["b"], static_cast<void*>(b)); };
+  EXPECT_EQ(LAPACKE_dsytrs_aa_work(101, 'L', 4, 2, a, 4, ipiv, b, 2, &q, -1), 0);
+  EXPECT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(q, S.query_answer);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(b[k], k);
+}
+
+}  // namespace
+
+namespace {
+
+// Divide-and-conquer SVD, row-major jobz O: only the vectors that do not
+// overwrite a are copied (vt when m >= n, u otherwise), and the bound for
+// the other leading dimension is 1.
+TEST(Frame, DivideAndConquerSvdCopiesByJob) {
+  struct Case { rvn_int m, n, ldu, ldvt; bool u, vt; rvn_int rows; };
+  for (Case c : {Case{5, 3, 1, 3, false, true, 3}, Case{3, 5, 3, 1, true, false, 3}}) {
+    reset();
+    RVN_Complex16 a[25], u[25], vt[25];
+    double s[5];
+    bool got_u = false, got_vt = false;
+    S.on_core = [&] {
+      got_u = S.arg["u"] != nullptr, got_vt = S.arg["vt"] != nullptr;
+      EXPECT_EQ(*static_cast<rvn_int*>(S.arg[c.u ? "ldu" : "ldvt"]), c.rows);
+    };
+    EXPECT_EQ(LAPACKE_zgesdd_work(101, 'O', c.m, c.n, a, 5, s, u, c.ldu, vt, c.ldvt, a, 64, s, nullptr), 0);
+    EXPECT_EQ(got_u, c.u);
+    EXPECT_EQ(got_vt, c.vt);
+    ASSERT_EQ(S.taken.size(), 2u);
+    EXPECT_EQ(S.taken[1].bytes, 3 * 3 * sizeof(RVN_Complex16));
   }
 }
 

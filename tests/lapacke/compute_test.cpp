@@ -1,0 +1,253 @@
+// Real computations through the C LAPACK interface and the core stand-in:
+// the symmetric, Hermitian, band, tridiagonal and double complex drivers
+// in both layouts, checked against plain results (residuals, known
+// spectra, the same call in the other layout).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "lapacke.h"
+
+namespace {
+
+constexpr int kRow = LAPACK_ROW_MAJOR, kCol = LAPACK_COL_MAJOR;
+using cplx = std::complex<double>;
+
+// A symmetric indefinite 4 x 4 matrix, held full (both triangles).
+const double kSym[16] = {4, 1, -2, 0.5, 1, -3, 0.25, 1, -2, 0.25, 2, -1, 0.5, 1, -1, -5};
+
+double at(const double* a, int layout, int i, int j, int ld) { return layout == kRow ? a[i * ld + j] : a[i + j * ld]; }
+double& at(double* a, int layout, int i, int j, int ld) { return layout == kRow ? a[i * ld + j] : a[i + j * ld]; }
+
+// Solve drivers of every pivoting kind: |A x - b| small in either layout,
+// and row-major solutions equal the column-major ones.
+TEST(Compute, SymmetricIndefiniteSolveDrivers) {
+  using driver = rvn_int (*)(int, char, rvn_int, rvn_int, double*, rvn_int, rvn_int*, double*, rvn_int);
+  for (driver solve : {&LAPACKE_dsysv, &LAPACKE_dsysv_rook, &LAPACKE_dsysv_aa})
+    for (char uplo : {'U', 'L'}) {
+      std::vector<double> first;
+      for (int layout : {kCol, kRow}) {
+        const int n = 4, nrhs = 2, lda = 5, ldb = layout == kRow ? 3 : 5;
+        std::vector<double> a(5 * 5, 99.0), b(5 * 3, 0.0);
+        for (int i = 0; i < n; ++i)
+          for (int j = 0; j < n; ++j) at(a.data(), layout, i, j, lda) = kSym[i * 4 + j];
+        for (int i = 0; i < n; ++i)
+          for (int r = 0; r < nrhs; ++r) at(b.data(), layout, i, r, ldb) = 1.0 + i - 2.0 * r;
+        const std::vector<double> b0 = b;
+        std::vector<rvn_int> ipiv(n);
+        ASSERT_EQ(solve(layout, uplo, n, nrhs, a.data(), lda, ipiv.data(), b.data(), ldb), 0);
+        std::vector<double> x;
+        for (int r = 0; r < nrhs; ++r)
+          for (int i = 0; i < n; ++i) {
+            double s = 0;
+            for (int j = 0; j < n; ++j) s += kSym[i * 4 + j] * at(b.data(), layout, j, r, ldb);
+            EXPECT_NEAR(s, at(b0.data(), layout, i, r, ldb), 1e-12) << uplo << " " << layout;
+            x.push_back(at(b.data(), layout, i, r, ldb));
+          }
+        if (first.empty()) first = x;
+        else for (size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(x[k], first[k], 1e-12);
+        // The padding of a row-major a is never written.
+        if (layout == kRow) for (int i = 0; i < n; ++i) EXPECT_EQ(a[i * lda + 4], 99.0);
+      }
+    }
+}
+
+// Factor, solve with the factor, invert: A A^-1 = I in both layouts.
+TEST(Compute, SymmetricFactorSolveInverse) {
+  for (int layout : {kCol, kRow})
+    for (char uplo : {'U', 'L'}) {
+      const int n = 4;
+      double a[16], b[4] = {1, 2, 3, 4}, rcond = 0;
+      for (int k = 0; k < 16; ++k) a[k] = kSym[k];
+      rvn_int ipiv[4];
+      ASSERT_EQ(LAPACKE_dsytrf(layout, uplo, n, a, n, ipiv), 0);
+      ASSERT_EQ(LAPACKE_dsytrs(layout, uplo, n, 1, a, n, ipiv, b, layout == kRow ? 1 : n), 0);
+      for (int i = 0; i < n; ++i) {
+        double s = 0;
+        for (int j = 0; j < n; ++j) s += kSym[i * 4 + j] * b[j];
+        EXPECT_NEAR(s, i + 1.0, 1e-12);
+      }
+      EXPECT_EQ(LAPACKE_dsycon(layout, uplo, n, a, n, ipiv, 10.0, &rcond), 0);
+      EXPECT_GT(rcond, 0.0);
+      ASSERT_EQ(LAPACKE_dsytri2(layout, uplo, n, a, n, ipiv), 0);
+      // The inverse is in the uplo triangle; mirror it.
+      double inv[16];
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+          const bool stored = (uplo == 'U') == (i <= j);
+          inv[i * 4 + j] = stored ? at(a, layout, i, j, n) : at(a, layout, j, i, n);
+        }
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+          double s = 0;
+          for (int k = 0; k < n; ++k) s += kSym[i * 4 + k] * inv[k * 4 + j];
+          EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-12);
+        }
+    }
+}
+
+// A Hermitian system in double complex elements: zhesv and zgesv agree.
+TEST(Compute, HermitianAndGeneralComplexSolves) {
+  const cplx h[9] = {{3, 0}, {1, 1}, {0, -2}, {1, -1}, {-2, 0}, {1, 0.5}, {0, 2}, {1, -0.5}, {4, 0}};
+  for (int layout : {kCol, kRow}) {
+    cplx a[9], g[9], b[3] = {{1, 0}, {0, 1}, {2, -1}}, c[3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) a[layout == kRow ? i * 3 + j : i + j * 3] = h[i * 3 + j];
+    std::copy(a, a + 9, g);
+    std::copy(b, b + 3, c);
+    rvn_int ipiv[3];
+    ASSERT_EQ(LAPACKE_zhesv(layout, 'L', 3, 1, reinterpret_cast<RVN_Complex16*>(a), 3, ipiv,
+                            reinterpret_cast<RVN_Complex16*>(b), layout == kRow ? 1 : 3), 0);
+    ASSERT_EQ(LAPACKE_zgesv(layout, 3, 1, reinterpret_cast<RVN_Complex16*>(g), 3, ipiv, reinterpret_cast<RVN_Complex16*>(c), layout == kRow ? 1 : 3), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_LT(std::abs(b[i] - c[i]), 1e-12);
+    const cplx want[3] = {{1, 0}, {0, 1}, {2, -1}};
+    for (int i = 0; i < 3; ++i) {
+      cplx s = 0;
+      for (int j = 0; j < 3; ++j) s += h[i * 3 + j] * b[j];
+      EXPECT_LT(std::abs(s - want[i]), 1e-12);
+    }
+  }
+}
+
+// The tridiagonal matrix 2, -1 of order n has eigenvalues
+// 2 - 2 cos(k pi / (n + 1)); the dense, band and tridiagonal drivers see it.
+double laplace_eig(int k, int n) { return 2 - 2 * std::cos(k * M_PI / (n + 1)); }
+
+TEST(Compute, EigenvaluesOfOneMatrixInEveryStorage) {
+  const int n = 5;
+  for (int layout : {kCol, kRow}) {
+    double a[25] = {0}, w[5];
+    for (int i = 0; i < n; ++i) {
+      a[i * 5 + i] = 2;
+      if (i + 1 < n) a[i * 5 + i + 1] = a[(i + 1) * 5 + i] = -1;
+    }
+    double a2[25];
+    std::copy(a, a + 25, a2);
+    ASSERT_EQ(LAPACKE_dsyev(layout, 'V', 'U', n, a, n, w), 0);
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(w[k], laplace_eig(k + 1, n), 1e-12);
+    // Each column of a is an eigenvector: A v = w v.
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < n; ++i) {
+        double s = 0;
+        for (int j = 0; j < n; ++j) s += a2[i * 5 + j] * at(a, layout, j, k, n);
+        EXPECT_NEAR(s, w[k] * at(a, layout, i, k, n), 1e-12);
+      }
+    std::copy(a2, a2 + 25, a);
+    ASSERT_EQ(LAPACKE_dsyevd(layout, 'N', 'L', n, a, n, w), 0);
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(w[k], laplace_eig(k + 1, n), 1e-12);
+    // Band storage, one superdiagonal: kd + 1 rows of n, by columns
+    // (ldab 2) or by rows (ldab n).
+    double ab[10], z[25];
+    const int ldab = layout == kCol ? 2 : n;
+    for (int j = 0; j < n; ++j) {
+      at(ab, layout, 0, j, ldab) = j > 0 ? -1 : 0;
+      at(ab, layout, 1, j, ldab) = 2;
+    }
+    ASSERT_EQ(LAPACKE_dsbev(layout, 'V', 'U', n, 1, ab, ldab, w, z, n), 0);
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(w[k], laplace_eig(k + 1, n), 1e-12);
+    double d[5], e[4];
+    for (int i = 0; i < n; ++i) d[i] = 2;
+    for (int i = 0; i < n - 1; ++i) e[i] = -1;
+    ASSERT_EQ(LAPACKE_dstev(layout, 'V', n, d, e, z, n), 0);
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(d[k], laplace_eig(k + 1, n), 1e-12);
+  }
+}
+
+// Selected eigenvalues by index: the row-major z receives the m columns
+// computed and no more.
+TEST(Compute, SelectedEigenvectorsFillOnlyTheirColumns) {
+  const int n = 5;
+  for (int layout : {kCol, kRow}) {
+    double a[25] = {0}, w[5], z[25];
+    for (int i = 0; i < n; ++i) {
+      a[i * 5 + i] = 2;
+      if (i + 1 < n) a[i * 5 + i + 1] = a[(i + 1) * 5 + i] = -1;
+    }
+    std::fill(z, z + 25, -7.0);
+    rvn_int m = 0, isuppz[10];
+    const int ldz = layout == kRow ? 2 : n;
+    ASSERT_EQ(LAPACKE_dsyevr(layout, 'V', 'I', 'U', n, a, n, 0, 0, 2, 3, 0, &m, w, z, ldz, isuppz), 0);
+    ASSERT_EQ(m, 2);
+    EXPECT_NEAR(w[0], laplace_eig(2, n), 1e-12);
+    EXPECT_NEAR(w[1], laplace_eig(3, n), 1e-12);
+    for (int k = 0; k < 2; ++k) {
+      double norm = 0;
+      for (int i = 0; i < n; ++i) norm += at(z, layout, i, k, ldz) * at(z, layout, i, k, ldz);
+      EXPECT_NEAR(norm, 1.0, 1e-12);
+    }
+    // Outside the n x m block nothing is written.
+    for (int k = n * 2; k < 25; ++k) EXPECT_EQ(z[k], -7.0);
+  }
+}
+
+// Least squares through the tall-skinny factorisation, both layouts: the
+// normal equations hold for an overdetermined system.
+TEST(Compute, TallSkinnyLeastSquares) {
+  const int m = 6, n = 2;
+  for (int layout : {kCol, kRow}) {
+    double a[12], b[6];
+    for (int i = 0; i < m; ++i) {
+      at(a, layout, i, 0, layout == kRow ? n : m) = 1;
+      at(a, layout, i, 1, layout == kRow ? n : m) = i;
+      b[i] = 1 + 2 * i + (i % 2 ? 0.5 : -0.5);
+    }
+    ASSERT_EQ(LAPACKE_dgetsls(layout, 'N', m, n, 1, a, layout == kRow ? n : m, b, layout == kRow ? 1 : m), 0);
+    // The line through 1 + 2 t plus the fit of the alternating +-0.5.
+    EXPECT_NEAR(b[0], 1 - 3.0 / 14, 1e-12);
+    EXPECT_NEAR(b[1], 2 + 3.0 / 35, 1e-12);
+  }
+}
+
+// Packed storage: the same matrix packed by columns or by rows gives the
+// same spectrum and solves.
+TEST(Compute, PackedEigenvaluesAndSolve) {
+  const int n = 5;
+  for (int layout : {kCol, kRow}) {
+    // Upper triangle packed: by columns (i <= j, column after column) or
+    // by rows (row after row).
+    double ap[15], ap2[15], z[25], w[5], b[5] = {1, 0, 0, 0, 1};
+    int k = 0;
+    for (int outer = 0; outer < n; ++outer)
+      for (int inner = layout == kCol ? 0 : outer; layout == kCol ? inner <= outer : inner < n; ++inner) {
+        const int i = layout == kCol ? inner : outer, j = layout == kCol ? outer : inner;
+        ap[k++] = i == j ? 2 : (j == i + 1 ? -1 : 0);
+      }
+    std::copy(ap, ap + 15, ap2);
+    ASSERT_EQ(LAPACKE_dspev(layout, 'V', 'U', n, ap, w, z, n), 0);
+    for (int e = 0; e < n; ++e) EXPECT_NEAR(w[e], laplace_eig(e + 1, n), 1e-12);
+    rvn_int ipiv[5];
+    ASSERT_EQ(LAPACKE_dspsv(layout, 'U', n, 1, ap2, ipiv, b, layout == kRow ? 1 : n), 0);
+    // The solution of the 2, -1 system with b = e1 + e5 is all ones.
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(b[i], 1.0, 1e-12);
+  }
+}
+
+// Divide-and-conquer SVD of a 3 x 2 complex matrix: U S V^H rebuilds A in
+// either layout, with u 3 x 2 and vt 2 x 2 for jobz S.
+TEST(Compute, ComplexSingularValuesRebuildTheMatrix) {
+  const cplx a0[6] = {{1, 1}, {2, 0}, {0, -1}, {3, 1}, {-1, 2}, {1, 0}};  // row-major 3 x 2
+  std::vector<double> first;
+  for (int layout : {kCol, kRow}) {
+    const int m = 3, n = 2, lda = layout == kRow ? 2 : 3, ldu = layout == kRow ? 2 : 3, ldvt = 2;
+    cplx a[6], u[6], vt[4];
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < n; ++j) a[layout == kRow ? i * lda + j : i + j * lda] = a0[i * 2 + j];
+    double s[2];
+    ASSERT_EQ(LAPACKE_zgesdd(layout, 'S', m, n, reinterpret_cast<RVN_Complex16*>(a), lda, s, reinterpret_cast<RVN_Complex16*>(u), ldu,
+                             reinterpret_cast<RVN_Complex16*>(vt), ldvt), 0);
+    auto el = [&](const cplx* x, int i, int j, int ld) { return layout == kRow ? x[i * ld + j] : x[i + j * ld]; };
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < n; ++j) {
+        cplx sum = 0;
+        for (int k = 0; k < n; ++k) sum += el(u, i, k, ldu) * s[k] * el(vt, k, j, ldvt);
+        EXPECT_LT(std::abs(sum - a0[i * 2 + j]), 1e-12) << layout << " " << i << "," << j;
+      }
+    if (first.empty()) first = {s[0], s[1]};
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(s[k], first[k], 1e-12);
+  }
+}
+
+}  // namespace
