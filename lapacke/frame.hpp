@@ -51,6 +51,22 @@ template <class T> inline auto addr(T& v) {
   else return &v;
 }
 
+// A hidden length handed by value, after the arguments, to a forwarder
+// that passes its caller's lengths on (SUBST names it, CORE passes it).
+struct hidden_length { int32_t value; };
+inline int32_t addr(const hidden_length& h) { return h.value; }
+
+// A conversion may refuse its block (a status to report) or return
+// nothing, which always succeeds.
+template <class F> inline rvn_int refusal(F&& convert) {
+  if constexpr (std::is_void_v<decltype(convert())>) {
+    convert();
+    return 0;
+  } else {
+    return convert();
+  }
+}
+
 // A LAPACK wrapper is bound by its exported name; the layer declares it
 // without parameters and calls it with the argument types of the row.
 using entry = void (*)();
@@ -197,6 +213,45 @@ struct conv_hs : conv_full {
     x::hs_trans(l, n, in, ldin, out, ldout);
   }
 };
+// The triangle (or trapezoid) of an m x n matrix that uplo selects, the
+// diagonal left out for a unit diagonal; rows counts m, n is held.
+struct conv_tz : conv_full {
+  char uplo, diag;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int m, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    const bool upper = LAPACKE_lsame(uplo, 'u'), unit = LAPACKE_lsame(diag, 'u');
+    if ((!upper && !LAPACKE_lsame(uplo, 'l')) || (l != kRowMajor && l != kColMajor)) return;
+    const rvn_int sin = l == kRowMajor ? ldin : 1, tin = l == kRowMajor ? 1 : ldin;
+    const rvn_int sout = l == kRowMajor ? 1 : ldout, tout = l == kRowMajor ? ldout : 1;
+    for (rvn_int i = 0; i < m; ++i) {
+      const rvn_int j0 = upper ? i + unit : 0, j1 = upper ? n : imin(n, i + 1 - unit);
+      for (rvn_int j = j0; j < j1; ++j) out[i * sout + j * tout] = in[i * sin + j * tin];
+    }
+  }
+};
+// The block reflector's V into its column-major copy: the unit triangle
+// and the general block, each converted by its own rule; k above the
+// extent is refused, and a pair of letters outside the four leaves
+// nothing of V to convert, so the copy is cleared.
+struct conv_larfb_v : conv_full {
+  char storev, direct;
+  rvn_int k;
+  template <class T>
+  rvn_int operator()(int l, rvn_int rows, rvn_int cols, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    if (!larfb_known(storev, direct)) {
+      for (rvn_int j = 0; j < max1(cols); ++j)
+        for (rvn_int i = 0; i < ldout; ++i) out[i + j * ldout] = T{};
+      return 0;
+    }
+    if (LAPACKE_lsame(storev, 'c') ? rows < k : cols < k) return -8;
+    const larfb_blocks b = larfb_split(storev, direct, rows, cols, k);
+    x::tr_trans(l, b.tri, 'u', k, in + at(l, b.tri_row, b.tri_col, ldin), ldin,
+                out + b.tri_row + b.tri_col * ldout, ldout);
+    x::ge_trans(l, b.gen_rows, b.gen_cols, in + at(l, b.gen_row, b.gen_col, ldin), ldin,
+                out + b.gen_row + b.gen_col * ldout, ldout);
+    return 0;
+  }
+};
 
 }  // namespace rvn::lapacke
 
@@ -257,6 +312,8 @@ struct conv_hs : conv_full {
 #define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
 #define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
 #define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
+#define RVN_LK_CONV_tz(uplo, diag, n) ::rvn::lapacke::conv_tz{{}, uplo, diag, n}
+#define RVN_LK_CONV_larfb_v(storev, direct, k) ::rvn::lapacke::conv_larfb_v{{}, storev, direct, k}
 
 // The core call, every argument by address, info last.
 #define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
@@ -301,8 +358,18 @@ struct conv_hs : conv_full {
       return rvn_res::failed(-1011);                                                                     \
     }                                                                                                    \
   }
-#define RVN_LKR_IN_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  if ((c_take) && (c_in)) RVN_LK_CONV_##conv(::rvn::lapacke::kRowMajor, rows, cols, a, ld, rvn_t_##a, rvn_ldt_##a);
+// A conversion that refuses its block ends the call with its status,
+// printed, after releasing the copies.
+#define RVN_LKR_IN_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                             \
+  if ((c_take) && (c_in))                                                                                     \
+    if (const rvn_int rvn_refused = ::rvn::lapacke::refusal([&] {                                             \
+          return RVN_LK_CONV_##conv(::rvn::lapacke::kRowMajor, rows, cols, a, ld, rvn_t_##a, rvn_ldt_##a);   \
+        })) {                                                                                                 \
+      rvn_scratch.release();                                                                                  \
+      rvn_copies.release();                                                                                   \
+      LAPACKE_xerbla(kName, rvn_refused);                                                                     \
+      return rvn_res::code(rvn_refused);                                                                      \
+    }
 // After a negative info a copy that was never converted in holds nothing
 // the caller gave; it is not copied back.
 #define RVN_LKR_BACK_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
@@ -343,6 +410,34 @@ struct conv_hs : conv_full {
 #define RVN_LKR_ALLOC_POST_PRE(a, count, size, cond)
 #define RVN_LKR_ALLOC_POST_Q(a, count, size, cond) RVN_LKR_ALLOC(a, size, cond)
 #define RVN_LKR_ALLOC_POST_POST(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
+// Phase MID: a scratch array the middle level takes for itself on the
+// row-major path (after the copies), handed to the core in place of the
+// caller's array of that name, or null when its condition fails; the
+// high level takes nothing for it.
+#define RVN_LKR_QLOCAL_MID(a)
+#define RVN_LKR_HASQ_MID
+#define RVN_LKR_QSET_MID(a, size)
+#define RVN_LKR_QGET_MID(a, size)
+#define RVN_LKR_ALLOC_PRE_MID(a, count, size, cond)
+#define RVN_LKR_ALLOC_POST_MID(a, count, size, cond)
+#define RVN_LKR_MIDTAKE_(a, phase, count, size, cond) RVN_LKR_MIDTAKE_##phase(a, count, cond)
+#define RVN_LKR_MIDTAKE_PRE(a, count, cond)
+#define RVN_LKR_MIDTAKE_Q(a, count, cond)
+#define RVN_LKR_MIDTAKE_POST(a, count, cond)
+#define RVN_LKR_MIDTAKE_MID(a, count, cond)                                        \
+  ::rvn::lapacke::pointee<decltype(a)>* rvn_m_##a = nullptr;                        \
+  if (cond) {                                                                      \
+    rvn_m_##a = rvn_scratch.take<::rvn::lapacke::pointee<decltype(a)>>(count);      \
+    if (!rvn_m_##a) {                                                              \
+      LAPACKE_xerbla(kName, -1010);                                                \
+      return rvn_res::failed(-1010);                                               \
+    }                                                                              \
+  }
+#define RVN_LKR_MIDUSE_(a, phase, count, size, cond) RVN_LKR_MIDUSE_##phase(a)
+#define RVN_LKR_MIDUSE_PRE(a)
+#define RVN_LKR_MIDUSE_Q(a)
+#define RVN_LKR_MIDUSE_POST(a)
+#define RVN_LKR_MIDUSE_MID(a) auto* const a = rvn_m_##a;
 #define RVN_LKR_POST_(dst, src, offset, count) \
   if (rvn_ran)                                 \
     for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];
@@ -438,9 +533,12 @@ struct conv_hs : conv_full {
     }                                                                                                         \
     ::rvn::lapacke::blocks rvn_copies;                                                                            \
     RVN_LK_EACH(RVN_LKR_TAKE_, COPIES)                                                                        \
+    ::rvn::lapacke::blocks rvn_scratch;                                                                       \
+    RVN_LK_EACH(RVN_LKR_MIDTAKE_, WORK)                                                                       \
     RVN_LK_EACH(RVN_LKR_IN_, COPIES)                                                                          \
     {                                                                                                         \
       RVN_LK_EACH(RVN_LKR_SHADOW_, COPIES)                                                                    \
+      RVN_LK_EACH(RVN_LKR_MIDUSE_, WORK)                                                                      \
       RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_BACK_, COPIES)                                                                        \

@@ -30,6 +30,8 @@
 #define RVN_LKP_D(M, ...) M(d, __VA_ARGS__)
 #define RVN_LKP_Z(M, ...) M(z, __VA_ARGS__)
 #define RVN_LKP_SDC(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__) M(c, __VA_ARGS__)
+#define RVN_LKP_SZ(M, ...) M(s, __VA_ARGS__) M(z, __VA_ARGS__)
+#define RVN_LKP_DC(M, ...) M(d, __VA_ARGS__) M(c, __VA_ARGS__)
 
 #define RVN_LK_E_s float
 #define RVN_LK_E_d double

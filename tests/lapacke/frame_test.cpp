@@ -80,7 +80,7 @@ struct env {
     } else if constexpr (std::is_same_v<T, char>) {
       // Letters that take the paths with the most copies.
       static const std::map<std::string, char> letters = {
-          {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
+          {"jobz", 'V'}, {"compz", 'V'}, {"job", 'B'}, {"initv", 'U'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
       auto it = letters.find(name);
       return it == letters.end() ? 'N' : it->second;
@@ -92,6 +92,13 @@ struct env {
     }
   }
 };
+
+// A leading dimension written in parentheses (to escape the row check)
+// is the argument of that name.
+std::string unparenthesised(std::string s) {
+  while (s.size() > 2 && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
+  return s;
+}
 
 struct row {
   std::string name;
@@ -224,6 +231,8 @@ void reset() {
 #define T_ISGE_po(...) 0
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
+#define T_ISGE_tz(...) 0
+#define T_ISGE_larfb_v(...) 0
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
   {                                                                                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
@@ -233,16 +242,16 @@ void reset() {
       if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
-      const rvn_int ldt = std::max<rvn_int>(1, rows);                                                   \
+      const rvn_int t_ldt = std::max<rvn_int>(1, rows);                                                   \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
-      EXPECT_EQ(got_ld, ldt) << #ld " of the copy";                                                     \
+      EXPECT_EQ(got_ld, t_ldt) << #ld " of the copy";                                                     \
       const bool general = T_ISGE_##conv;                                                               \
       if (general && (c_in) && S.compare_content)                                                                         \
         for (rvn_int i = 0; i < rows; ++i)                                                              \
           for (rvn_int j = 0; j < cols; ++j)                                                            \
-            ASSERT_TRUE(same(got[i + j * ldt], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
+            ASSERT_TRUE(same(got[i + j * t_ldt], a[i * ld + j])) << #a " converted in at " << i << "," << j; \
       for (rvn_int i = 0; i < rows; ++i)                                                                \
-        for (rvn_int j = 0; j < cols; ++j) got[i + j * ldt] = make<T>(100 + i * 10 + j);                \
+        for (rvn_int j = 0; j < cols; ++j) got[i + j * t_ldt] = make<T>(100 + i * 10 + j);                \
     } else {                                                                                            \
       EXPECT_EQ(got, nullptr) << #a " not taken";                                                       \
     }                                                                                                   \
@@ -269,17 +278,24 @@ void reset() {
 #define T_NANARR_sy(uplo, n, a, lda) #a
 #define T_NANARR_he(uplo, n, a, lda) #a
 #define T_NANARR_po(uplo, n, a, lda) #a
+#define T_NANARR_tr(uplo, diag, n, a, lda) #a
+#define T_NANARR_gb(m, n, kl, ku, ab, ldab) #ab
+#define T_NANARR_hs(n, a, lda) #a
+#define T_NANARR_hook(expression) ""
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
-#define T_LD_(ld, cols, status, cond) {#ld, status},
+#define T_LD_(ld, cols, status, cond) {unparenthesised(#ld), status},
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
 #define T_ISQ_PRE
 #define T_ISQ_POST
 #define T_ISQ_Q || true
+#define T_ISQ_MID
+#define T_QANSWER_MID(a, size)
 #define T_ONE_(...) +1
 
 #define T_SPYQ_(a, phase, count, size, cond) T_SPYQ_##phase(size)
 #define T_SPYQ_PRE(size)
 #define T_SPYQ_POST(size)
+#define T_SPYQ_MID(size)
 #define T_SPYQ_Q(size) || (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)
 #define T_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)                   \
   T_SPY(p, r, VAR, WARGS, WORK, CORE)                                                                    \
@@ -395,6 +411,7 @@ TEST_P(Rows, BadLayoutFromBothLevels) {
 TEST_P(Rows, NanChecksInOrder) {
   for (int layout : {102, 101})
     for (const auto& c : r().nans) {
+      if (c.array.empty()) continue;  // a hook: its own tests
       reset();
       env e;
       e.layout = layout;
@@ -626,6 +643,266 @@ TEST(Frame, OverflowingCopyIsRefused) {
   EXPECT_EQ(LAPACKE_dgesv_work(101, huge, 1, a, huge, ipiv, b, 1), -1011);
   EXPECT_TRUE(S.taken.empty());
   EXPECT_EQ(S.requests, 0);
+}
+
+// The general norm in row-major order: the core reads the caller's array
+// as the transpose, with the counts and the one/infinity letters
+// exchanged; only the exchanged infinity norm takes a work array, the
+// middle level's own, whatever work the caller gave.
+TEST(Frame, GeneralNormExchangesLetters) {
+  struct Case { int layout; char norm; char core; rvn_int m, n; size_t taken; };
+  for (Case c : {Case{101, 'O', 'i', 4, 3, 1}, Case{101, '1', 'i', 4, 3, 1}, Case{101, 'I', '1', 4, 3, 0},
+                 Case{101, 'M', 'M', 4, 3, 0}, Case{101, 'f', 'f', 4, 3, 0}, Case{102, 'I', 'I', 3, 4, 1},
+                 Case{102, 'O', 'O', 3, 4, 0}}) {
+    for (bool middle : {false, true}) {
+      reset();
+      double a[64] = {0}, caller_work[8];
+      char seen = 0;
+      rvn_int seen_m = 0, seen_n = 0;
+      void* seen_work = nullptr;
+      S.on_core = [&] {
+        seen = *static_cast<char*>(S.arg["norm"]);
+        seen_m = *static_cast<rvn_int*>(S.arg["m"]);
+        seen_n = *static_cast<rvn_int*>(S.arg["n"]);
+        seen_work = S.arg["work"];
+        EXPECT_EQ(S.arg["a"], a);
+      };
+      const double v = middle ? LAPACKE_dlange_work(c.layout, c.norm, 3, 4, a, 5, caller_work)
+                              : LAPACKE_dlange(c.layout, c.norm, 3, 4, a, 5);
+      SCOPED_TRACE(std::string(1, c.norm) + (middle ? " middle " : " high ") + std::to_string(c.layout));
+      EXPECT_EQ(v, S.value_answer);
+      EXPECT_EQ(seen, c.core);
+      EXPECT_EQ(seen_m, c.m);
+      EXPECT_EQ(seen_n, c.n);
+      if (c.layout == 101) {
+        ASSERT_EQ(S.taken.size(), c.taken);
+        if (c.taken) EXPECT_EQ(S.taken[0].bytes, 4 * sizeof(double)) << "max(1, n) of the caller's n";
+        EXPECT_EQ(seen_work, c.taken ? S.taken[0].block : nullptr) << "the caller's work is never used";
+      } else if (middle) {
+        EXPECT_EQ(seen_work, caller_work);
+      } else {
+        ASSERT_EQ(S.taken.size(), c.taken);
+        if (c.taken) EXPECT_EQ(S.taken[0].bytes, 3 * sizeof(double)) << "max(1, m)";
+      }
+      EXPECT_EQ(S.released.size(), S.taken.size());
+    }
+  }
+  // The middle level's own array that cannot be had: 0.0, printed with
+  // the middle-level name.
+  reset();
+  S.fail_at = 0;
+  double a[16] = {0};
+  EXPECT_EQ(LAPACKE_dlange(101, 'O', 3, 4, a, 4), 0.0);
+  EXPECT_EQ(S.core_calls, 0);
+  ASSERT_EQ(S.printed.size(), 1u);
+  EXPECT_EQ(S.printed[0], "Not enough memory to allocate work array in LAPACKE_dlange_work\n");
+}
+
+// The trapezoid norm: the row-major copy receives the m x n trapezoid
+// only (the unit diagonal left out), nothing beyond the m rows is read.
+TEST(Frame, TrapezoidNormCopiesTheTrapezoid) {
+  struct Case { char uplo, diag; rvn_int m, n; };
+  for (Case c : {Case{'U', 'N', 2, 5}, Case{'u', 'U', 2, 5}, Case{'L', 'N', 5, 2}, Case{'L', 'U', 5, 3},
+                 Case{'U', 'N', 4, 4}, Case{'L', 'N', 2, 5}}) {
+    reset();
+    const rvn_int lda = c.n + 1;
+    std::vector<double> a(c.m * lda);
+    for (size_t k = 0; k < a.size(); ++k) a[k] = 1 + static_cast<double>(k);
+    const rvn_int ldt = std::max<rvn_int>(1, c.m);
+    S.on_core = [&] {
+      const double* got = static_cast<double*>(S.arg["a"]);
+      EXPECT_EQ(*static_cast<rvn_int*>(S.arg["lda"]), ldt);
+      for (rvn_int i = 0; i < c.m; ++i)
+        for (rvn_int j = 0; j < c.n; ++j) {
+          const bool in = c.uplo == 'L' ? (c.diag == 'U' ? i > j : i >= j) : (c.diag == 'U' ? j > i : j >= i);
+          if (in) EXPECT_EQ(got[i + j * ldt], a[i * lda + j]) << i << "," << j;
+        }
+    };
+    EXPECT_EQ(LAPACKE_dlantr(101, 'M', c.uplo, c.diag, c.m, c.n, a.data(), lda), S.value_answer);
+    ASSERT_EQ(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, ldt * std::max(c.m, c.n) * sizeof(double));
+  }
+  // The NaN check covers the leading triangle only.
+  reset();
+  double a[10] = {1, 2, 3, 4, NAN, 0, 6, 7, 8, 9};  // row-major 2 x 5, NaN right of the triangle
+  EXPECT_EQ(LAPACKE_dlantr(101, 'M', 'U', 'N', 2, 5, a, 5), S.value_answer);
+  a[6] = NAN;  // (1, 1)
+  EXPECT_EQ(LAPACKE_dlantr(101, 'M', 'U', 'N', 2, 5, a, 5), -7.0);
+}
+
+// Scaling by type: each type letter examines its own region, an exact
+// upper-case byte; the row-major leading-dimension test reports -9.
+TEST(Frame, ScalingChecksTheRegionOfItsType) {
+  struct Case { int layout; char type; rvn_int i, j; bool found; };
+  // A 4 x 4 matrix with lda 4; (i, j) is the poisoned element.
+  const std::vector<Case> cases = {
+      {102, 'G', 3, 0, true},  {102, 'g', 3, 0, false}, {102, 'L', 3, 0, true}, {102, 'L', 0, 3, false},
+      {102, 'U', 0, 3, true},  {102, 'U', 3, 0, false}, {102, 'H', 1, 0, true}, {102, 'H', 2, 0, false},
+      {101, 'L', 3, 0, true},  {101, 'L', 0, 3, false}, {101, 'U', 0, 3, true}, {101, 'U', 3, 0, false},
+      {101, 'H', 1, 0, true},  {101, 'H', 2, 0, false}, {101, 'H', 0, 3, true}, {102, 'x', 0, 0, false}};
+  for (const Case& c : cases) {
+    reset();
+    double a[16];
+    for (double& v : a) v = 1;
+    a[c.layout == 101 ? c.i * 4 + c.j : c.i + c.j * 4] = NAN;
+    const rvn_int st = LAPACKE_dlascl(c.layout, c.type, 0, 0, 1.0, 2.0, 4, 4, a, 4);
+    EXPECT_EQ(st, c.found ? -9 : 0) << c.layout << " " << c.type << " " << c.i << "," << c.j;
+    EXPECT_TRUE(S.printed.empty());
+  }
+  // Band storage: the row-major copy holds the stored rows.
+  for (auto [type, rows] : {std::pair<char, rvn_int>{'b', 3}, {'q', 4}, {'z', 8}, {'G', 5}}) {
+    reset();
+    double a[64] = {0};
+    EXPECT_EQ(LAPACKE_dlascl_work(101, type, 2, 3, 1.0, 2.0, 5, 4, a, 4), 0);
+    ASSERT_EQ(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, rows * 4 * sizeof(double)) << type;
+  }
+  reset();
+  double a[16] = {0};
+  EXPECT_EQ(LAPACKE_dlascl_work(101, 'G', 0, 0, 1.0, 2.0, 4, 4, a, 3), -9);
+  ASSERT_EQ(S.printed.size(), 1u);
+  EXPECT_EQ(S.printed[0], "Wrong parameter 9 in LAPACKE_dlascl_work\n");
+}
+
+// The block reflector's V: both blocks converted by their own rules, the
+// unit diagonal and the opposite triangle neither examined nor
+// converted; k above V's extent refused by either level, for either
+// direct; an unknown pair of letters hands the core a cleared copy.
+TEST(Frame, BlockReflectorV) {
+  struct Case { char storev, direct; rvn_int tri_row, tri_col, gen_row, gen_col; };
+  // side L, m = 5, n = 3, k = 2: V is 5 x 2 ('C') or 2 x 5 ('R').
+  for (Case c : {Case{'C', 'F', 0, 0, 2, 0}, Case{'C', 'B', 3, 0, 0, 0}, Case{'R', 'F', 0, 0, 0, 2},
+                 Case{'R', 'B', 0, 3, 0, 0}}) {
+    const rvn_int rows = c.storev == 'C' ? 5 : 2, cols = c.storev == 'C' ? 2 : 5, ldv = cols;
+    std::vector<double> v(rows * ldv);
+    for (size_t q = 0; q < v.size(); ++q) v[q] = 1 + static_cast<double>(q);
+    const bool lower = (c.storev == 'C') == (c.direct == 'F');
+    auto in_tri = [&](rvn_int i, rvn_int j) {  // strictly inside the unit triangle's stored part
+      const rvn_int ti = i - c.tri_row, tj = j - c.tri_col;
+      if (ti < 0 || tj < 0 || ti >= 2 || tj >= 2) return false;
+      return lower ? ti > tj : tj > ti;
+    };
+    auto in_unit_block = [&](rvn_int i, rvn_int j) {
+      const rvn_int ti = i - c.tri_row, tj = j - c.tri_col;
+      return ti >= 0 && tj >= 0 && ti < 2 && tj < 2;
+    };
+    double t[4] = {1, 2, 3, 4}, cc[15] = {0}, work[8];
+    // Examination: a NaN on the unit diagonal or in the opposite triangle is never reported.
+    for (rvn_int i = 0; i < rows; ++i)
+      for (rvn_int j = 0; j < cols; ++j) {
+        reset();
+        std::vector<double> p = v;
+        p[i * ldv + j] = NAN;
+        const rvn_int want = in_unit_block(i, j) && !in_tri(i, j) ? 0 : -9;
+        EXPECT_EQ(LAPACKE_dlarfb(101, 'L', 'N', c.direct, c.storev, 5, 3, 2, p.data(), ldv, t, 2, cc, 3), want)
+            << c.storev << c.direct << " " << i << "," << j;
+      }
+    reset();
+    S.on_core = [&] {
+      const double* got = static_cast<double*>(S.arg["v"]);
+      EXPECT_EQ(*static_cast<rvn_int*>(S.arg["ldv"]), rows);
+      for (rvn_int i = 0; i < rows; ++i)
+        for (rvn_int j = 0; j < cols; ++j)
+          if (!in_unit_block(i, j) || in_tri(i, j)) EXPECT_EQ(got[i + j * rows], v[i * ldv + j]) << i << "," << j;
+    };
+    EXPECT_EQ(LAPACKE_dlarfb_work(101, 'L', 'N', c.direct, c.storev, 5, 3, 2, v.data(), ldv, t, 2, cc, 3, work, 3), 0);
+    EXPECT_EQ(S.core_calls, 1);
+  }
+  // k = 3 above the extent of a 'C' V with side R and n = 2, for both directs.
+  for (char direct : {'F', 'B'}) {
+    double v[16] = {0}, t[16] = {0}, cc[16] = {0}, work[16];
+    reset();
+    EXPECT_EQ(LAPACKE_dlarfb(102, 'R', 'N', direct, 'C', 4, 2, 3, v, 4, t, 3, cc, 4), -8);
+    ASSERT_EQ(S.printed.size(), 1u);
+    EXPECT_EQ(S.printed[0], "Wrong parameter 8 in LAPACKE_dlarfb\n");
+    EXPECT_TRUE(S.taken.empty());
+    reset();
+    EXPECT_EQ(LAPACKE_dlarfb_work(101, 'R', 'N', direct, 'C', 4, 2, 3, v, 3, t, 3, cc, 2, work, 4), -8);
+    ASSERT_EQ(S.printed.size(), 1u);
+    EXPECT_EQ(S.printed[0], "Wrong parameter 8 in LAPACKE_dlarfb_work\n");
+    EXPECT_EQ(S.taken.size(), 3u) << "after the three copies";
+    EXPECT_EQ(S.released.size(), 3u);
+    EXPECT_EQ(S.core_calls, 0);
+    EXPECT_EQ(cc[0], 0);
+    // With the switch off, column-major goes to the core.
+    reset();
+    LAPACKE_set_nancheck(0);
+    EXPECT_EQ(LAPACKE_dlarfb(102, 'R', 'N', direct, 'C', 4, 2, 3, v, 4, t, 3, cc, 4), 0);
+    EXPECT_EQ(S.core_calls, 1);
+    LAPACKE_set_nancheck(1);
+  }
+  // An unknown storev: the copy of V is cleared, the work array sized by side.
+  reset();
+  double v[4] = {5, 5, 5, 5}, t[4] = {0}, cc[16] = {0};
+  S.on_core = [&] {
+    EXPECT_EQ(static_cast<double*>(S.arg["v"])[0], 0.0);
+    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["ldwork"]), 3);
+  };
+  EXPECT_EQ(LAPACKE_dlarfb(101, 'L', 'N', 'F', 'X', 4, 3, 2, v, 1, t, 2, cc, 3), 0);
+  ASSERT_EQ(S.taken.size(), 4u);
+  EXPECT_EQ(S.taken[0].bytes, 2 * 3 * sizeof(double)) << "max(1, k) x n";
+}
+
+// The d and c reflector forwarders get an explicit hidden length of 1.
+TEST(Frame, ReflectorForwardersGetAHiddenLength) {
+  reset();
+  double c[16] = {0}, v[4] = {0}, work[4];
+  int32_t seen = 0;
+  S.on_core = [&] { seen = static_cast<int32_t>(reinterpret_cast<intptr_t>(S.arg["side_len"])); };
+  EXPECT_EQ(LAPACKE_dlarfx_work(102, 'L', 2, 2, v, 0.5, c, 2, work), 0);
+  EXPECT_EQ(seen, 1);
+  seen = 0;
+  RVN_Complex8 cc[4] = {}, cv[2] = {}, cw[2];
+  EXPECT_EQ(LAPACKE_clarfx(101, 'R', 2, 2, cv, RVN_Complex8{0.5f, 0}, cc, 2, cw), 0);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(S.core, "clarfx");
+}
+
+// Inverse iteration: H is only read; the vector blocks are converted in
+// for initial vectors only, and back whenever they were taken.
+TEST(Frame, InverseIterationCopies) {
+  struct Case { char job, initv; bool vl, vr; };
+  for (Case c : {Case{'B', 'U', true, true}, Case{'L', 'N', true, false}, Case{'R', 'U', false, true}}) {
+    reset();
+    double h[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9}, wr[3] = {1, 2, 3}, wi[3] = {0, 0, 0};
+    double vl[6] = {1, 2, 3, 4, 5, 6}, vr[6] = {1, 2, 3, 4, 5, 6};
+    rvn_int select[3] = {1, 1, 0}, m = 0, ifl[2], ifr[2];
+    const double h0[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    S.on_core = [&] {
+      for (const char* name : {"vl", "vr"}) {
+        double* got = static_cast<double*>(S.arg[name]);
+        const bool taken = name[1] == 'l' ? c.vl : c.vr;
+        if (!taken) {
+          EXPECT_EQ(got, nullptr);
+          continue;
+        }
+        if (c.initv == 'U') EXPECT_EQ(got[1], 3.0) << "row-major (1, 0) of an n x mm block";
+        for (int k = 0; k < 6; ++k) got[k] = 50 + k;
+      }
+      static_cast<double*>(S.arg["h"])[0] = -1;
+    };
+    EXPECT_EQ(LAPACKE_dhsein(101, c.job, 'Q', c.initv, select, 3, h, 3, wr, wi, vl, 2, vr, 2, 2, &m, ifl, ifr), 0);
+    EXPECT_EQ(std::memcmp(h, h0, sizeof h), 0) << "h is never written back";
+    if (c.vl) EXPECT_EQ(vl[1], 53.0);
+    if (c.vr) EXPECT_EQ(vr[1], 53.0);
+    ASSERT_GE(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, 3 * 5 * sizeof(double)) << "max(1, n) x max(1, n + 2)";
+  }
+  // n = 0: two doubles of work; complex: one real and one element.
+  reset();
+  LAPACKE_set_nancheck(0);
+  double dummy[4];
+  rvn_int m = 0, sel[1], ifl[1], ifr[1];
+  EXPECT_EQ(LAPACKE_dhsein(102, 'N', 'Q', 'N', sel, 0, dummy, 1, dummy, dummy, dummy, 1, dummy, 1, 0, &m, ifl, ifr), 0);
+  ASSERT_EQ(S.taken.size(), 1u);
+  EXPECT_EQ(S.taken[0].bytes, 2 * sizeof(double));
+  reset();
+  RVN_Complex8 ch[2], cw[2];
+  EXPECT_EQ(LAPACKE_chsein(102, 'N', 'Q', 'N', sel, 0, ch, 1, cw, ch, 1, ch, 1, 0, &m, ifl, ifr), 0);
+  ASSERT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(S.taken[0].bytes, sizeof(float));
+  EXPECT_EQ(S.taken[1].bytes, sizeof(RVN_Complex8));
+  LAPACKE_set_nancheck(1);
 }
 
 }  // namespace
