@@ -12,7 +12,8 @@
 //   NANS     (status, condition, check(arguments)) in checking order;
 //            the checks are the RVN_LK_NAN_<check> below.
 //   WORK     (array, phase, count, size, condition) in allocation order;
-//            array and size name WARGS (size NOSIZE when none); phase PRE
+//            array and size name WARGS (size NOSIZE when none, NOSIZE_R
+//            for a second queried array without one); phase PRE
 //            (fixed count, before the query and passed to it), Q (count
 //            from the workspace query) or POST (fixed count, after it).
 //   LDS      (ld, columns, status, condition): row-major tests in order.
@@ -343,9 +344,19 @@ struct conv_larfb_v : conv_full {
 #define RVN_LKR_LDFAIL_(ld, cols, status, cond) || ((cond) && (ld) < (cols))
 #define RVN_LKR_LDT_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
   const rvn_int rvn_ldt_##a = RVN_LK_CONV_##conv.ldt(rows);
-#define RVN_LKR_SHADOW_LD_(a, ld, conv, rows, cols, c_take, c_in, c_back) [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;
+// A copy whose leading dimension is written in parentheses is an array
+// the core takes without one (error bounds, packed storage): the
+// caller's value serves the conversions and the core keeps it.
+#define RVN_LKR_PROBE_(...) ~, 1
+#define RVN_LKR_SECOND_(a, b, ...) b
+#define RVN_LKR_SECOND(...) RVN_LKR_SECOND_(__VA_ARGS__)
+#define RVN_LKR_ISPAREN(x) RVN_LKR_SECOND(RVN_LKR_PROBE_ x, 0)
+#define RVN_LKR_LDDECL_0(a, ld) [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;
+#define RVN_LKR_LDDECL_1(a, ld)
+#define RVN_LKR_SHADOW_LD_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
+  RVN_PP_CAT(RVN_LKR_LDDECL_, RVN_LKR_ISPAREN(ld))(a, ld)
 #define RVN_LKR_SHADOW_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;              \
+  RVN_PP_CAT(RVN_LKR_LDDECL_, RVN_LKR_ISPAREN(ld))(a, ld)             \
   auto* const a = rvn_t_##a;
 #define RVN_LKR_TAKE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                           \
   ::rvn::lapacke::pointee<decltype(a)>* rvn_t_##a = nullptr;                                             \
@@ -479,7 +490,7 @@ struct conv_larfb_v : conv_full {
     RVN_LK_EACH(RVN_LKR_NAN_, NANS)                                                                             \
   }                                                                                                             \
   RVN_LKR_WLOCALS(p, WARGS)                                                                                     \
-  [[maybe_unused]] rvn_int NOSIZE = 0;                                                                          \
+  [[maybe_unused]] rvn_int NOSIZE = 0, NOSIZE_R = 0;                                                            \
   ::rvn::lapacke::blocks rvn_work;                                                                                 \
   RVN_LK_EACH(RVN_LKR_QLOCAL_, WORK)                                                                            \
   RVN_LK_EACH(RVN_LKR_ALLOC_PRE_, WORK)                                                                         \

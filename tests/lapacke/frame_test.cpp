@@ -70,6 +70,7 @@ struct env {
       a = std::make_shared<std::vector<unsigned char>>(512 * sizeof(T));
       T* p = reinterpret_cast<T*>(a->data());
       for (int k = 0; k < 512; ++k) p[k] = make<T>(1.0 + (k * 7 + name.size()) % 13);
+      if constexpr (std::is_same_v<T, char>) std::fill(p, p + 512, 'B');  // a letter the core may write
       poison[name] = [p] { p[0] = make<T>(NAN); };
     }
     return reinterpret_cast<T*>(a->data());
@@ -80,7 +81,7 @@ struct env {
     } else if constexpr (std::is_same_v<T, char>) {
       // Letters that take the paths with the most copies.
       static const std::map<std::string, char> letters = {
-          {"jobz", 'V'}, {"compz", 'V'}, {"job", 'B'}, {"initv", 'U'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
+          {"jobz", 'V'}, {"compz", 'V'}, {"job", 'B'}, {"initv", 'U'}, {"fact", 'F'}, {"equed", 'B'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
       auto it = letters.find(name);
       return it == letters.end() ? 'N' : it->second;
@@ -237,9 +238,10 @@ void reset() {
   {                                                                                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
     T* got = static_cast<T*>(S.arg[#a]);                                                                \
-    const rvn_int got_ld = *static_cast<rvn_int*>(S.arg[#ld]);                                          \
+    const bool own_ld = #ld[0] != '(';  /* an array the core takes without a leading dimension */       \
+    const rvn_int got_ld = own_ld ? *static_cast<rvn_int*>(S.arg[#ld]) : std::max<rvn_int>(1, rows);    \
     if (tenv.layout == 102 || query) {                                                                     \
-      if (tenv.layout == 102) EXPECT_EQ(got_ld, ld) << #ld;                                                \
+      if (tenv.layout == 102 && own_ld) EXPECT_EQ(got_ld, ld) << #ld;                                      \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
     } else if (c_take) {                                                                                \
       const rvn_int t_ldt = std::max<rvn_int>(1, rows);                                                   \
@@ -902,6 +904,56 @@ TEST(Frame, InverseIterationCopies) {
   ASSERT_EQ(S.taken.size(), 2u);
   EXPECT_EQ(S.taken[0].bytes, sizeof(float));
   EXPECT_EQ(S.taken[1].bytes, sizeof(RVN_Complex8));
+  LAPACKE_set_nancheck(1);
+}
+
+// The expert driver's copies go back by fact and by the letter the core
+// left at equed; the error bounds (no leading dimension of their own)
+// come back as nrhs x n_err_bnds row-major arrays.
+TEST(Frame, ExpertDriverCopiesBackByTheCoresLetter) {
+  struct Case { char fact, left; bool a, af, b; };
+  for (Case c : {Case{'E', 'B', true, true, false}, Case{'E', 'N', false, true, false}, Case{'N', 'N', false, true, false},
+                 Case{'F', 'N', false, false, false}, Case{'F', 'R', false, false, true}}) {
+    reset();
+    LAPACKE_set_nancheck(0);
+    double a[4] = {1, 2, 3, 4}, af[4] = {1, 2, 3, 4}, b[2] = {1, 2}, x[2] = {0, 0}, r[2], cc[2], rcond, ferr, berr, rp;
+    rvn_int ipiv[2];
+    char equed = 'N';
+    S.on_core = [&] {
+      *static_cast<char*>(S.arg["equed"]) = c.left;
+      for (const char* name : {"a", "af", "b", "x"})
+        for (int k = 0; k < 2; ++k) static_cast<double*>(S.arg[name])[k] = 90 + k;
+      static_cast<double*>(S.arg["work"])[0] = 0.75;
+    };
+    EXPECT_EQ(LAPACKE_dgesvx(101, c.fact, 'N', 2, 1, a, 2, af, 2, ipiv, &equed, r, cc, b, 1, x, 1, &rcond, &ferr, &berr, &rp), 0);
+    SCOPED_TRACE(std::string(1, c.fact) + c.left);
+    EXPECT_EQ(a[0] == 90, c.a);
+    EXPECT_EQ(af[0] == 90, c.af);
+    EXPECT_EQ(b[0] == 90, c.b);
+    EXPECT_EQ(x[0], 90);
+    EXPECT_EQ(rp, 0.75);
+    LAPACKE_set_nancheck(1);
+  }
+  reset();
+  LAPACKE_set_nancheck(0);
+  double a[4] = {0}, af[4] = {0}, b[4] = {0}, x[4] = {0}, r[2], cc[2], rcond, rpvgrw, berr[2], params[1];
+  double norm[6] = {0}, comp[6] = {0};
+  rvn_int ipiv[2];
+  char equed = 'N';
+  S.on_core = [&] {
+    EXPECT_NE(S.arg["err_bnds_norm"], norm);
+    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["n_err_bnds"]), 3) << "the caller's count";
+    double* e = static_cast<double*>(S.arg["err_bnds_norm"]);
+    for (int k = 0; k < 6; ++k) e[k] = k;  // column-major 2 x 3
+  };
+  EXPECT_EQ(LAPACKE_dgesvxx(101, 'N', 'N', 2, 2, a, 2, af, 2, ipiv, &equed, r, cc, b, 2, x, 2, &rcond, &rpvgrw, berr,
+                            3, norm, comp, 0, params),
+            0);
+  EXPECT_EQ(norm[5], 5.0) << "(1, 2)";
+  EXPECT_EQ(norm[2], 4.0) << "(0, 2)";
+  EXPECT_EQ(norm[1], 2.0) << "(0, 1)";
+  ASSERT_EQ(S.taken.size(), 2u + 6u);
+  EXPECT_EQ(S.taken[2 + 4].bytes, 2 * 3 * sizeof(double));
   LAPACKE_set_nancheck(1);
 }
 
