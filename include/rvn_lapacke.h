@@ -8,6 +8,7 @@
 
 #include "rvn_types.h"
 #include "rvn/lapacke_kinds.h"
+#include "rvn/lapacke_select.h"
 
 #define LAPACK_ROW_MAJOR 101
 #define LAPACK_COL_MAJOR 102

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rvn/lapacke_kinds.h"
+#include "rvn/lapacke_select.h"
 #include "rvn/export.h"
 #include "rvn_types.h"
 

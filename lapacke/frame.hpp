@@ -27,7 +27,9 @@
 //            wrapper rvn_<p><routine>_) and its arguments in order.
 //   QUERY    the middle level's workspace-query condition (0: none).
 //   POST     (destination, source, offset, count): values copied out of
-//            a work array after the middle level, when the core ran.
+//            a work array after the middle level, when the core ran;
+//            (work, source, offset, count, BEFORE) copies into a work
+//            array before the middle level.
 // Checked at compile time: every NaN and leading-dimension status is minus
 // the position of the argument it names.
 #pragma once
@@ -449,9 +451,17 @@ struct conv_larfb_v : conv_full {
 #define RVN_LKR_MIDUSE_Q(a)
 #define RVN_LKR_MIDUSE_POST(a)
 #define RVN_LKR_MIDUSE_MID(a) auto* const a = rvn_m_##a;
-#define RVN_LKR_POST_(dst, src, offset, count) \
+#define RVN_LKR_POST_(dst, src, offset, count, ...) RVN_LKR_POST_AFTER_##__VA_ARGS__(dst, src, offset, count)
+#define RVN_LKR_POST_AFTER_(dst, src, offset, count) \
   if (rvn_ran)                                 \
     for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];
+// An entry ending in BEFORE copies the other way, into a work array
+// before the middle level: dst[offset + i] = src[i].
+#define RVN_LKR_POST_AFTER_BEFORE(dst, src, offset, count)
+#define RVN_LKR_PREIN_(dst, src, offset, count, ...) RVN_LKR_PREIN_AT_##__VA_ARGS__(dst, src, offset, count)
+#define RVN_LKR_PREIN_AT_(dst, src, offset, count)
+#define RVN_LKR_PREIN_AT_BEFORE(dst, src, offset, count) \
+  for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i + (offset)] = src[rvn_i];
 #define RVN_LKR_NAME_(kind, name) , name
 #define RVN_LKR_MNAME_(kind, name) RVN_PP_CAT(RVN_LKR_MNAME_, RVN_LK_MID_##kind)(name)
 #define RVN_LKR_MNAME_1(name) , name
@@ -501,6 +511,7 @@ struct conv_larfb_v : conv_full {
     RVN_LK_EACH(RVN_LKR_QGET_, WORK)                                                                            \
   }                                                                                                             \
   RVN_LK_EACH(RVN_LKR_ALLOC_POST_, WORK)                                                                        \
+  RVN_LK_EACH(RVN_LKR_PREIN_, POST)                                                                             \
   const typename rvn_res::type rvn_status = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                           \
   [[maybe_unused]] const bool rvn_ran =                                                                         \
       (!rvn_res::is_status || rvn_status != -1011) && !(RVN_LKR_ROWMAJOR_##VAR && (false RVN_LK_EACH(RVN_LKR_LDFAIL_, LDS)));                \

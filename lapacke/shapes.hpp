@@ -186,3 +186,67 @@ inline bool larfb_v_nancheck(int layout, char storev, char direct, char side, rv
 }
 
 }  // namespace rvn::lapacke
+
+// ------------------------------------------- singular value drivers
+namespace rvn::lapacke {
+
+// The columns of U and the rows and columns of VT that the drivers
+// compute, by job letter (0 when no copy is made).
+inline rvn_int gesvd_ucols(char jobu, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobu, 'a') ? m : LAPACKE_lsame(jobu, 's') ? imin(m, n) : 0;
+}
+inline rvn_int gesvd_vtrows(char jobvt, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobvt, 'a') ? n : LAPACKE_lsame(jobvt, 's') ? imin(m, n) : 0;
+}
+inline rvn_int gesvd_vtcols(char jobvt, rvn_int n) { return any_of(jobvt, "as") ? n : 0; }
+inline bool gesdd_u(char jobz, rvn_int m, rvn_int n) {
+  return any_of(jobz, "as") || (LAPACKE_lsame(jobz, 'o') && m < n);
+}
+inline bool gesdd_vt(char jobz, rvn_int m, rvn_int n) {
+  return any_of(jobz, "as") || (LAPACKE_lsame(jobz, 'o') && m >= n);
+}
+inline rvn_int gesdd_ucols(char jobz, rvn_int m, rvn_int n) {
+  if (!gesdd_u(jobz, m, n)) return 0;
+  return LAPACKE_lsame(jobz, 's') ? imin(m, n) : m;
+}
+inline rvn_int gesdd_vtrows(char jobz, rvn_int m, rvn_int n) {
+  if (!gesdd_vt(jobz, m, n)) return 0;
+  return LAPACKE_lsame(jobz, 's') ? imin(m, n) : n;
+}
+inline rvn_int gesdd_rwork(char jobz, rvn_int m, rvn_int n) {
+  const rvn_int mn = imin(m, n), mx = imax(m, n);
+  if (LAPACKE_lsame(jobz, 'n')) return max1(7 * mn);
+  return max1(mn * imax(5 * mn + 7, 2 * mx + 2 * mn + 1));
+}
+// Selected singular vectors: iu - il + 1 of them for range I, min(m, n)
+// otherwise.
+inline rvn_int gesvdx_k(char range, rvn_int m, rvn_int n, rvn_int il, rvn_int iu) {
+  return LAPACKE_lsame(range, 'i') ? imax(0, iu - il + 1) : imin(m, n);
+}
+// One-sided Jacobi: the rows of V by jobv.
+inline rvn_int gesvj_vrows(char jobv, rvn_int n, rvn_int mv) {
+  return LAPACKE_lsame(jobv, 'v') ? imax(0, n) : LAPACKE_lsame(jobv, 'a') ? imax(0, mv) : 0;
+}
+// Preconditioned Jacobi: U's shape by jobu and the real work size by
+// the job letters.
+inline rvn_int gejsv_urows(char jobu, rvn_int m) { return LAPACKE_lsame(jobu, 'n') ? 1 : m; }
+inline rvn_int gejsv_ucols(char jobu, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobu, 'n') ? 1 : LAPACKE_lsame(jobu, 'f') ? m : n;
+}
+inline rvn_int gejsv_lwork(char joba, char jobu, char jobv, rvn_int m, rvn_int n) {
+  const bool u = any_of(jobu, "uf"), v = any_of(jobv, "vj"), ext = any_of(joba, "eg");
+  const rvn_int base = imax(7, 2 * m + n);
+  if (!u && !v) return ext ? imax(base, n * (n + 4)) : imax(base, 4 * n + 1);
+  if (!u || !v) return imax(imax(base, m + 2 * n), 4 * n + 1);
+  if (LAPACKE_lsame(jobv, 'v')) return imax(base, n * (2 * n + 6));
+  return imax(imax(base, n * (n + 3) + m), imax(n * (n + 4), n * (n + 2) + 6));
+}
+
+}  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+// The reflectors applied from the left have m rows, from the right n.
+inline rvn_int gemqrt_vrows(char side, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(side, 'l') ? m : LAPACKE_lsame(side, 'r') ? n : 0;
+}
+}  // namespace rvn::lapacke

@@ -13,6 +13,7 @@
      WHE / CHE  array of the element one precision higher, written / read
      WC  the address of an option letter the core may write
      HIA / HWR  API integer / real array only the high level takes
+     SEL  the caller's eigenvalue selection function (rvn/lapacke_select.h)
      PIA  a high-level argument that the middle level takes after its
           work arrays (listed as HIA in ARGS and as PIA in WARGS)
    The element type of p is RVN_LK_E_<p>, its real type RVN_LK_R_<p>. */
@@ -61,6 +62,11 @@
 #define RVN_LK_T_HIA(p) rvn_int *
 #define RVN_LK_T_PIA(p) rvn_int *
 #define RVN_LK_T_HWR(p) RVN_LK_R_##p *
+#define RVN_LK_T_SEL(p) RVN_LK_SEL_##p
+#define RVN_LK_SEL_s RVN_LAPACK_S_SELECT2
+#define RVN_LK_SEL_d RVN_LAPACK_D_SELECT2
+#define RVN_LK_SEL_c RVN_LAPACK_C_SELECT1
+#define RVN_LK_SEL_z RVN_LAPACK_Z_SELECT1
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
 
 /* Whether the middle level takes an argument of the kind too: the HIA and
@@ -85,6 +91,7 @@
 #define RVN_LK_MID_HIA 0
 #define RVN_LK_MID_PIA 1
 #define RVN_LK_MID_HWR 0
+#define RVN_LK_MID_SEL 1
 
 /* The element type one precision lower (mixed-precision solvers). */
 #define RVN_LK_LO_d float

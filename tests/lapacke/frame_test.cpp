@@ -76,12 +76,14 @@ struct env {
     return reinterpret_cast<T*>(a->data());
   }
   template <class T> T get(const std::string& name) {
-    if constexpr (std::is_pointer_v<T>) {
+    if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>) {
+      return nullptr;  // a selection function: the layer only hands it on
+    } else if constexpr (std::is_pointer_v<T>) {
       return array<std::remove_cv_t<std::remove_pointer_t<T>>>(name);
     } else if constexpr (std::is_same_v<T, char>) {
       // Letters that take the paths with the most copies.
       static const std::map<std::string, char> letters = {
-          {"jobz", 'V'}, {"compz", 'V'}, {"job", 'B'}, {"initv", 'U'}, {"fact", 'F'}, {"equed", 'B'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
+          {"jobz", 'V'}, {"compz", 'V'}, {"job", 'B'}, {"initv", 'U'}, {"fact", 'F'}, {"equed", 'B'}, {"jobv", 'V'}, {"side", 'L'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
       auto it = letters.find(name);
       return it == letters.end() ? 'N' : it->second;
