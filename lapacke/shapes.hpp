@@ -250,3 +250,8 @@ inline rvn_int gemqrt_vrows(char side, rvn_int m, rvn_int n) {
   return LAPACKE_lsame(side, 'l') ? m : LAPACKE_lsame(side, 'r') ? n : 0;
 }
 }  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+// The order of Q applied from the left is m, from the right n.
+inline rvn_int orm_nq(char side, rvn_int m, rvn_int n) { return LAPACKE_lsame(side, 'l') ? m : n; }
+}  // namespace rvn::lapacke
