@@ -216,6 +216,31 @@ struct conv_hs : conv_full {
     x::hs_trans(l, n, in, ldin, out, ldout);
   }
 };
+// Triangular band storage, kd + 1 band rows (rows counts them).
+struct conv_tb : conv_full {
+  char uplo, diag;
+  rvn_int kd;
+  template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::tb_trans(l, uplo, diag, n, kd, in, ldin, out, ldout);
+  }
+};
+// Packed and rectangular full packed storage of order n: one block of
+// max(1, n) max(2, n + 1) / 2 elements (the copy's rows, one column),
+// without a leading dimension.
+struct conv_tp : conv_full {
+  char uplo, diag;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::tp_trans(l, uplo, diag, n, in, out);
+  }
+};
+struct conv_tf : conv_full {
+  char transr, uplo, diag;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::tf_trans(l, transr, uplo, diag, n, in, out);
+  }
+};
 // The triangle (or trapezoid) of an m x n matrix that uplo selects, the
 // diagonal left out for a unit diagonal; rows counts m, n is held.
 struct conv_tz : conv_full {
@@ -277,6 +302,9 @@ struct conv_larfb_v : conv_full {
 #define RVN_LK_NAN_gb(m, n, kl, ku, ab, ldab) ::rvn::lapacke::x::gb_nancheck(matrix_layout, m, n, kl, ku, ab, ldab)
 #define RVN_LK_NAN_hs(n, a, lda) ::rvn::lapacke::x::hs_nancheck(matrix_layout, n, a, lda)
 #define RVN_LK_NAN_hook(expression) (expression)
+#define RVN_LK_NAN_tb(uplo, diag, n, kd, ab, ldab) ::rvn::lapacke::x::tb_nancheck(matrix_layout, uplo, diag, n, kd, ab, ldab)
+#define RVN_LK_NAN_tp(uplo, diag, n, ap) ::rvn::lapacke::x::tp_nancheck(matrix_layout, uplo, diag, n, ap)
+#define RVN_LK_NAN_tf(transr, uplo, diag, n, a) ::rvn::lapacke::x::tf_nancheck(matrix_layout, transr, uplo, diag, n, a)
 // The argument a check examines, for the row checks.
 #define RVN_LK_NANARG_v(n, vec) #vec
 #define RVN_LK_NANARG_vi(n, vec, inc) #vec
@@ -290,6 +318,9 @@ struct conv_larfb_v : conv_full {
 #define RVN_LK_NANARG_gb(m, n, kl, ku, ab, ldab) #ab
 #define RVN_LK_NANARG_hs(n, a, lda) #a
 #define RVN_LK_NANARG_hook(expression) ""
+#define RVN_LK_NANARG_tb(uplo, diag, n, kd, ab, ldab) #ab
+#define RVN_LK_NANARG_tp(uplo, diag, n, ap) #ap
+#define RVN_LK_NANARG_tf(transr, uplo, diag, n, a) #a
 #define RVN_LKR_ARGSTR_(kind, name) , #name
 #define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
   static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
@@ -315,6 +346,9 @@ struct conv_larfb_v : conv_full {
 #define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
 #define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
 #define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
+#define RVN_LK_CONV_tb(uplo, diag, kd) ::rvn::lapacke::conv_tb{{}, uplo, diag, kd}
+#define RVN_LK_CONV_tp(uplo, diag, n) ::rvn::lapacke::conv_tp{{}, uplo, diag, n}
+#define RVN_LK_CONV_tf(transr, uplo, diag, n) ::rvn::lapacke::conv_tf{{}, transr, uplo, diag, n}
 #define RVN_LK_CONV_tz(uplo, diag, n) ::rvn::lapacke::conv_tz{{}, uplo, diag, n}
 #define RVN_LK_CONV_larfb_v(storev, direct, k) ::rvn::lapacke::conv_larfb_v{{}, storev, direct, k}
 

@@ -255,3 +255,8 @@ namespace rvn::lapacke {
 // The order of Q applied from the left is m, from the right n.
 inline rvn_int orm_nq(char side, rvn_int m, rvn_int n) { return LAPACKE_lsame(side, 'l') ? m : n; }
 }  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+// A packed or rectangular full packed copy of order n: one block.
+inline rvn_int packed_block(rvn_int n) { return max1(n) * imax(2, n + 1) / 2; }
+}  // namespace rvn::lapacke

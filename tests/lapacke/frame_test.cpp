@@ -62,6 +62,7 @@ struct env {
     if (name == "m") return 5;
     if (name == "n") return 4;
     if (name == "nrhs") return 3;
+    if (name == "kd") return 0;  // element 0 of a band array is then on the diagonal, examined
     return 2;
   }
   template <class T> T* array(const std::string& name) {
@@ -235,6 +236,9 @@ void reset() {
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
 #define T_ISGE_tz(...) 0
+#define T_ISGE_tb(...) 0
+#define T_ISGE_tp(...) 0
+#define T_ISGE_tf(...) 0
 #define T_ISGE_larfb_v(...) 0
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
   {                                                                                                     \
@@ -286,6 +290,9 @@ void reset() {
 #define T_NANARR_gb(m, n, kl, ku, ab, ldab) #ab
 #define T_NANARR_hs(n, a, lda) #a
 #define T_NANARR_hook(expression) ""
+#define T_NANARR_tb(uplo, diag, n, kd, ab, ldab) #ab
+#define T_NANARR_tp(uplo, diag, n, ap) #ap
+#define T_NANARR_tf(transr, uplo, diag, n, a) #a
 #define T_NAN_(status, cond, check) {status, T_NANARR_##check},
 #define T_LD_(ld, cols, status, cond) {unparenthesised(#ld), status},
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
