@@ -241,6 +241,22 @@ struct conv_tf : conv_full {
     x::tf_trans(l, transr, uplo, diag, n, in, out);
   }
 };
+// Packed and rectangular full packed storage of a symmetric or
+// triangular matrix, without a diagonal letter.
+struct conv_pp : conv_full {
+  char uplo;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::pp_trans(l, uplo, n, in, out);
+  }
+};
+struct conv_pf : conv_full {
+  char transr, uplo;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::pf_trans(l, transr, uplo, n, in, out);
+  }
+};
 // The triangle (or trapezoid) of an m x n matrix that uplo selects, the
 // diagonal left out for a unit diagonal; rows counts m, n is held.
 struct conv_tz : conv_full {
@@ -302,6 +318,8 @@ struct conv_larfb_v : conv_full {
 #define RVN_LK_NAN_gb(m, n, kl, ku, ab, ldab) ::rvn::lapacke::x::gb_nancheck(matrix_layout, m, n, kl, ku, ab, ldab)
 #define RVN_LK_NAN_hs(n, a, lda) ::rvn::lapacke::x::hs_nancheck(matrix_layout, n, a, lda)
 #define RVN_LK_NAN_hook(expression) (expression)
+#define RVN_LK_NAN_pp(n, ap) ::rvn::lapacke::x::pp_nancheck(n, ap)
+#define RVN_LK_NAN_pf(n, a) ::rvn::lapacke::x::pf_nancheck(n, a)
 #define RVN_LK_NAN_tb(uplo, diag, n, kd, ab, ldab) ::rvn::lapacke::x::tb_nancheck(matrix_layout, uplo, diag, n, kd, ab, ldab)
 #define RVN_LK_NAN_tp(uplo, diag, n, ap) ::rvn::lapacke::x::tp_nancheck(matrix_layout, uplo, diag, n, ap)
 #define RVN_LK_NAN_tf(transr, uplo, diag, n, a) ::rvn::lapacke::x::tf_nancheck(matrix_layout, transr, uplo, diag, n, a)
@@ -318,6 +336,8 @@ struct conv_larfb_v : conv_full {
 #define RVN_LK_NANARG_gb(m, n, kl, ku, ab, ldab) #ab
 #define RVN_LK_NANARG_hs(n, a, lda) #a
 #define RVN_LK_NANARG_hook(expression) ""
+#define RVN_LK_NANARG_pp(n, ap) #ap
+#define RVN_LK_NANARG_pf(n, a) #a
 #define RVN_LK_NANARG_tb(uplo, diag, n, kd, ab, ldab) #ab
 #define RVN_LK_NANARG_tp(uplo, diag, n, ap) #ap
 #define RVN_LK_NANARG_tf(transr, uplo, diag, n, a) #a
@@ -349,6 +369,8 @@ struct conv_larfb_v : conv_full {
 #define RVN_LK_CONV_tb(uplo, diag, kd) ::rvn::lapacke::conv_tb{{}, uplo, diag, kd}
 #define RVN_LK_CONV_tp(uplo, diag, n) ::rvn::lapacke::conv_tp{{}, uplo, diag, n}
 #define RVN_LK_CONV_tf(transr, uplo, diag, n) ::rvn::lapacke::conv_tf{{}, transr, uplo, diag, n}
+#define RVN_LK_CONV_pp(uplo, n) ::rvn::lapacke::conv_pp{{}, uplo, n}
+#define RVN_LK_CONV_pf(transr, uplo, n) ::rvn::lapacke::conv_pf{{}, transr, uplo, n}
 #define RVN_LK_CONV_tz(uplo, diag, n) ::rvn::lapacke::conv_tz{{}, uplo, diag, n}
 #define RVN_LK_CONV_larfb_v(storev, direct, k) ::rvn::lapacke::conv_larfb_v{{}, storev, direct, k}
 

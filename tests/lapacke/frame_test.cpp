@@ -237,6 +237,8 @@ void reset() {
 #define T_ISGE_hs 0
 #define T_ISGE_tz(...) 0
 #define T_ISGE_tb(...) 0
+#define T_ISGE_pp(...) 0
+#define T_ISGE_pf(...) 0
 #define T_ISGE_tp(...) 0
 #define T_ISGE_tf(...) 0
 #define T_ISGE_larfb_v(...) 0
@@ -290,6 +292,8 @@ void reset() {
 #define T_NANARR_gb(m, n, kl, ku, ab, ldab) #ab
 #define T_NANARR_hs(n, a, lda) #a
 #define T_NANARR_hook(expression) ""
+#define T_NANARR_pp(n, ap) #ap
+#define T_NANARR_pf(n, a) #a
 #define T_NANARR_tb(uplo, diag, n, kd, ab, ldab) #ab
 #define T_NANARR_tp(uplo, diag, n, ap) #ap
 #define T_NANARR_tf(transr, uplo, diag, n, a) #a
@@ -964,6 +968,29 @@ TEST(Frame, ExpertDriverCopiesBackByTheCoresLetter) {
   ASSERT_EQ(S.taken.size(), 2u + 6u);
   EXPECT_EQ(S.taken[2 + 4].bytes, 2 * 3 * sizeof(double));
   LAPACKE_set_nancheck(1);
+}
+
+// Packed and full triangles: a full matrix written by the core comes
+// back as the requested triangle only; the packed copy is one block.
+TEST(Frame, PackedToFullWritesOnlyTheTriangle) {
+  for (char uplo : {'U', 'L'}) {
+    reset();
+    double ap[6] = {1, 2, 3, 4, 5, 6}, a[9];
+    for (double& v : a) v = -1;
+    S.on_core = [&] {
+      double* full = static_cast<double*>(S.arg["a"]);
+      for (int k = 0; k < 9; ++k) full[k] = 10 + k;  // the core writes the whole copy
+    };
+    EXPECT_EQ(LAPACKE_dtpttr(101, uplo, 3, ap, a, 3), 0);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const bool in = uplo == 'U' ? j >= i : i >= j;
+        if (in) EXPECT_EQ(a[i * 3 + j], 10 + i + 3 * j) << uplo << " " << i << "," << j;
+        else EXPECT_EQ(a[i * 3 + j], -1) << "outside the triangle " << uplo << " " << i << "," << j;
+      }
+    ASSERT_EQ(S.taken.size(), 2u);
+    EXPECT_EQ(S.taken[1].bytes, 6 * sizeof(double)) << "max(1, n) max(2, n + 1) / 2";
+  }
 }
 
 }  // namespace
