@@ -27,6 +27,7 @@ struct allocation { uint64_t bytes; int32_t alignment; void* block; };
 struct spies {
   std::vector<allocation> taken;
   std::vector<void*> released;
+  std::vector<std::pair<bool, void*>> order;  // (taken, block) as it happened
   int fail_at = -1;  // this request (0-based) fails
   int requests = 0;
   std::vector<std::string> printed;
@@ -52,6 +53,7 @@ template <class T> bool same(const T& a, const T& b) { return std::memcmp(&a, &b
 // 512 elements with a pattern.
 struct env {
   int layout = 102;
+  std::string routine;  // without its precision letter
   std::map<std::string, rvn_int> ints;
   std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> arrays;
   std::map<std::string, double> reals;
@@ -86,6 +88,11 @@ struct env {
       static const std::map<std::string, char> letters = {
           {"jobz", 'V'}, {"compz", 'V'}, {"job", 'B'}, {"initv", 'U'}, {"fact", 'F'}, {"equed", 'B'}, {"jobv", 'V'}, {"side", 'L'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
+      // Where one letter means different paths in different routines.
+      static const std::map<std::string, std::map<std::string, char>> by_routine = {
+          {"trexc", {{"compq", 'V'}}}, {"trsen", {{"compq", 'V'}}}};
+      if (auto r = by_routine.find(routine); r != by_routine.end())
+        if (auto l = r->second.find(name); l != r->second.end()) return l->second;
       auto it = letters.find(name);
       return it == letters.end() ? 'N' : it->second;
     } else if constexpr (std::is_same_v<T, rvn_int>) {
@@ -129,10 +136,12 @@ extern "C" void* rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment) {
   if (k == S.fail_at) return nullptr;
   void* b = std::aligned_alloc(128, (bytes + 127) / 128 * 128);
   S.taken.push_back({bytes, alignment, b});
+  S.order.push_back({true, b});
   return b;
 }
 extern "C" void rvn_serv_iface_deallocate(void* block) {
   S.released.push_back(block);
+  S.order.push_back({false, block});
   std::free(block);
 }
 extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
@@ -147,7 +156,7 @@ extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
 
 namespace {
 void reset() {
-  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear();
+  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear(), S.order.clear();
   S.fail_at = -1, S.requests = 0, S.core_calls = 0, S.info_answer = 0, S.core.clear();
   S.on_core = nullptr;
 }
@@ -325,13 +334,14 @@ void reset() {
     w.query = false T_EACH(T_ISQ_, WORK);                                                                \
     w.info = T_CORE_INFO(CORE);                                                                          \
     w.call = [](env& tenv, bool middle) -> double {                                                        \
+      tenv.routine = #r;                                                                                 \
       T_LOCALS(p, ARGS)                                                                                  \
       T_WLOCALS(p, WARGS)                                                                                \
       [[maybe_unused]] const rvn_int info_answer = T_CORE_INFO(CORE) ? S.info_answer : 0;                                      \
       [[maybe_unused]] bool query = false;                                                               \
       T_EACH(T_SNAP_, COPIES)                                                                            \
       S.on_core = [&] {                                                                                  \
-        query = false T_EACH(T_SPYQ_, WORK);                                                             \
+        query = T_STR(QUERY)[0] != '0' && (false T_EACH(T_SPYQ_, WORK));                                 \
         T_EACH(T_INCORE_, COPIES)                                                                        \
       };                                                                                                 \
       const double status = middle ? LAPACKE_##p##r##_work(T_CALLARGS_##VAR(ARGS, WARGS))                \
@@ -397,10 +407,19 @@ TEST_P(Rows, CallsTheWrapperWithArraysOrCopies) {
         EXPECT_EQ(S.core_calls, !middle && r().query && info == 0 ? 2 : 1);
         EXPECT_TRUE(S.printed.empty());
         ASSERT_EQ(S.taken.size(), S.released.size());
-        for (size_t k = 0; k < S.taken.size(); ++k) {
-          EXPECT_EQ(S.taken[k].alignment, 128);
-          EXPECT_EQ(S.released[S.released.size() - 1 - k], S.taken[k].block) << "released in reverse order";
+        // Released in reverse order of taking: each release gives back the
+        // latest block still held (a query on copies nests inside the call).
+        std::vector<void*> held;
+        for (auto [took, block] : S.order) {
+          if (took) {
+            held.push_back(block);
+          } else {
+            ASSERT_FALSE(held.empty());
+            EXPECT_EQ(held.back(), block) << "released in reverse order";
+            held.pop_back();
+          }
         }
+        for (const auto& t : S.taken) EXPECT_EQ(t.alignment, 128);
         if (layout == 102 && middle) EXPECT_TRUE(S.taken.empty());
       }
 }
