@@ -12,7 +12,8 @@
 //   NANS     (status, condition, check(arguments)) in checking order;
 //            the checks are the RVN_LK_NAN_<check> below.
 //   WORK     (array, phase, count, size, condition) in allocation order;
-//            array and size name WARGS (size NOSIZE when none); phase PRE
+//            array and size name WARGS (size NOSIZE when none, NOSIZE_R
+//            for a second queried array without one); phase PRE
 //            (fixed count, before the query and passed to it), Q (count
 //            from the workspace query) or POST (fixed count, after it);
 //            phase LET sets a workspace scalar of WARGS (a leading
@@ -30,11 +31,14 @@
 //            early(condition) answers a row-major query before the
 //            leading-dimension tests, with the caller's own leading
 //            dimensions, as the column-major path does.
-//   POST     (destination, source, offset, count[, fill]): values copied
-//            out of a work array after the middle level, when the core
-//            ran; fill, when given, is stored when it did not.
-//   A copy of packed or RFP storage, or of error bounds, names NOLD (or
-//   rvn_no_ld) for its leading dimension (conversions pp, sp, pf, eb).
+//   POST     (destination, source, offset, count[, 0 | BEFORE]): values
+//            copied out of a work array after the middle level, when the
+//            core ran; with 0, zeros are stored when it did not; with
+//            BEFORE, (work, source, offset, count) copies into a work
+//            array before the middle level.
+//   A copy of packed or RFP storage, or of error bounds, names NOLD, NOLD2
+//   or rvn_no_ld for its leading dimension, or writes the caller's in
+//   parentheses (conversions pp, sp, hp, pf, tp, tf, eb).
 // Checked at compile time: every NaN and leading-dimension status is minus
 // the position of the argument it names.
 #pragma once
@@ -57,6 +61,22 @@ inline rvn_int shift(rvn_int info) { return info < 0 ? info - 1 : info; }
 template <class T> inline auto addr(T& v) {
   if constexpr (std::is_pointer_v<T>) return v;
   else return &v;
+}
+
+// A hidden length handed by value, after the arguments, to a forwarder
+// that passes its caller's lengths on (SUBST names it, CORE passes it).
+struct hidden_length { int32_t value; };
+inline int32_t addr(const hidden_length& h) { return h.value; }
+
+// A conversion may refuse its block (a status to report) or return
+// nothing, which always succeeds.
+template <class F> inline rvn_int refusal(F&& convert) {
+  if constexpr (std::is_void_v<decltype(convert())>) {
+    convert();
+    return 0;
+  } else {
+    return convert();
+  }
 }
 
 // A LAPACK wrapper is bound by its exported name; the layer declares it
@@ -217,6 +237,33 @@ struct conv_hs : conv_full {
 // Storage without a leading dimension: a packed triangle or an RFP
 // rectangle, copied whole (rows elements, one column; the copy row names
 // NOLD for its leading dimension).
+// Triangular band storage, kd + 1 band rows (rows counts them).
+struct conv_tb : conv_full {
+  char uplo, diag;
+  rvn_int kd;
+  template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    x::tb_trans(l, uplo, diag, n, kd, in, ldin, out, ldout);
+  }
+};
+// Packed and rectangular full packed storage of order n: one block of
+// max(1, n) max(2, n + 1) / 2 elements (the copy's rows, one column),
+// without a leading dimension.
+struct conv_tp : conv_full {
+  char uplo, diag;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::tp_trans(l, uplo, diag, n, in, out);
+  }
+};
+struct conv_tf : conv_full {
+  char transr, uplo, diag;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int, rvn_int, const T* in, rvn_int, T* out, rvn_int) const {
+    x::tf_trans(l, transr, uplo, diag, n, in, out);
+  }
+};
+// Packed and rectangular full packed storage of a symmetric or
+// triangular matrix, without a diagonal letter.
 struct conv_pp : conv_full {
   char uplo;
   rvn_int n;
@@ -305,6 +352,45 @@ struct conv_hp : conv_sp {
   }
 };
 
+// The triangle (or trapezoid) of an m x n matrix that uplo selects, the
+// diagonal left out for a unit diagonal; rows counts m, n is held.
+struct conv_tz : conv_full {
+  char uplo, diag;
+  rvn_int n;
+  template <class T> void operator()(int l, rvn_int m, rvn_int, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    const bool upper = LAPACKE_lsame(uplo, 'u'), unit = LAPACKE_lsame(diag, 'u');
+    if ((!upper && !LAPACKE_lsame(uplo, 'l')) || (l != kRowMajor && l != kColMajor)) return;
+    const rvn_int sin = l == kRowMajor ? ldin : 1, tin = l == kRowMajor ? 1 : ldin;
+    const rvn_int sout = l == kRowMajor ? 1 : ldout, tout = l == kRowMajor ? ldout : 1;
+    for (rvn_int i = 0; i < m; ++i) {
+      const rvn_int j0 = upper ? i + unit : 0, j1 = upper ? n : imin(n, i + 1 - unit);
+      for (rvn_int j = j0; j < j1; ++j) out[i * sout + j * tout] = in[i * sin + j * tin];
+    }
+  }
+};
+// The block reflector's V into its column-major copy: the unit triangle
+// and the general block, each converted by its own rule; k above the
+// extent is refused, and a pair of letters outside the four leaves
+// nothing of V to convert, so the copy is cleared.
+struct conv_larfb_v : conv_full {
+  char storev, direct;
+  rvn_int k;
+  template <class T>
+  rvn_int operator()(int l, rvn_int rows, rvn_int cols, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
+    if (!larfb_known(storev, direct)) {
+      for (rvn_int j = 0; j < max1(cols); ++j)
+        for (rvn_int i = 0; i < ldout; ++i) out[i + j * ldout] = T{};
+      return 0;
+    }
+    if (LAPACKE_lsame(storev, 'c') ? rows < k : cols < k) return -8;
+    const larfb_blocks b = larfb_split(storev, direct, rows, cols, k);
+    x::tr_trans(l, b.tri, 'u', k, in + at(l, b.tri_row, b.tri_col, ldin), ldin,
+                out + b.tri_row + b.tri_col * ldout, ldout);
+    x::ge_trans(l, b.gen_rows, b.gen_cols, in + at(l, b.gen_row, b.gen_col, ldin), ldin,
+                out + b.gen_row + b.gen_col * ldout, ldout);
+    return 0;
+  }
+};
 
 }  // namespace rvn::lapacke
 
@@ -341,6 +427,9 @@ struct conv_hp : conv_sp {
 #define RVN_LK_NANARG_hp(n, ap) #ap
 // A vector checked from an offset (the meaningful part of a factor's e).
 #define RVN_LK_NAN_vo(n, vec, offset) ::rvn::lapacke::x::_nancheck(n, (vec) + (offset), 1)
+#define RVN_LK_NAN_tb(uplo, diag, n, kd, ab, ldab) ::rvn::lapacke::x::tb_nancheck(matrix_layout, uplo, diag, n, kd, ab, ldab)
+#define RVN_LK_NAN_tp(uplo, diag, n, ap) ::rvn::lapacke::x::tp_nancheck(matrix_layout, uplo, diag, n, ap)
+#define RVN_LK_NAN_tf(transr, uplo, diag, n, a) ::rvn::lapacke::x::tf_nancheck(matrix_layout, transr, uplo, diag, n, a)
 // The argument a check examines, for the row checks.
 #define RVN_LK_NANARG_v(n, vec) #vec
 #define RVN_LK_NANARG_vi(n, vec, inc) #vec
@@ -359,6 +448,9 @@ struct conv_hp : conv_sp {
 #define RVN_LK_NANARG_pb(uplo, n, kd, ab, ldab) #ab
 #define RVN_LK_NANARG_sp(n, ap) #ap
 #define RVN_LK_NANARG_vo(n, vec, offset) #vec
+#define RVN_LK_NANARG_tb(uplo, diag, n, kd, ab, ldab) #ab
+#define RVN_LK_NANARG_tp(uplo, diag, n, ap) #ap
+#define RVN_LK_NANARG_tf(transr, uplo, diag, n, a) #a
 #define RVN_LKR_ARGSTR_(kind, name) , #name
 #define RVN_LKR_NANCHECK_(status, cond, check)                                                       \
   static_assert(::rvn::lapacke::reports(kArgNames, kFirst, RVN_LK_NANARG_##check, status),           \
@@ -396,6 +488,11 @@ struct conv_hp : conv_sp {
 #define RVN_LK_CONV_hp(uplo, n) ::rvn::lapacke::conv_hp{{uplo, n}}
 #define RVN_LK_CONV_gewide(ld) ::rvn::lapacke::conv_gewide{ld}
 #define RVN_LK_CONV_gecomputed(m) ::rvn::lapacke::conv_gecomputed{{}, m}
+#define RVN_LK_CONV_tb(uplo, diag, kd) ::rvn::lapacke::conv_tb{{}, uplo, diag, kd}
+#define RVN_LK_CONV_tp(uplo, diag, n) ::rvn::lapacke::conv_tp{{}, uplo, diag, n}
+#define RVN_LK_CONV_tf(transr, uplo, diag, n) ::rvn::lapacke::conv_tf{{}, transr, uplo, diag, n}
+#define RVN_LK_CONV_tz(uplo, diag, n) ::rvn::lapacke::conv_tz{{}, uplo, diag, n}
+#define RVN_LK_CONV_larfb_v(storev, direct, k) ::rvn::lapacke::conv_larfb_v{{}, storev, direct, k}
 
 // The core call, every argument by address, info last.
 #define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
@@ -425,18 +522,26 @@ struct conv_hp : conv_sp {
 #define RVN_LKR_LDFAIL_(ld, cols, status, cond) || ((cond) && (ld) < (cols))
 #define RVN_LKR_LDT_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
   const rvn_int rvn_ldt_##a = RVN_LK_CONV_##conv.ldt(rows);
-// A copy whose ld is NOLD (storage without a leading dimension) shadows
-// no leading dimension; its conversions receive NOLD, 0.
+// A copy without a leading dimension of its own (packed or RFP storage,
+// error bounds) names NOLD, NOLD2 or rvn_no_ld in its place, or writes the
+// caller's leading dimension in parentheses; it shadows no leading
+// dimension.
 #define RVN_LKR_PROBE_NOLD ~, 0
+#define RVN_LKR_PROBE_NOLD2 ~, 0
+#define RVN_LKR_PROBE_rvn_no_ld ~, 0
+#define RVN_LKR_PROBE_(...) ~, 1
 #define RVN_LKR_SECOND_(a, b, ...) b
 #define RVN_LKR_SECOND(...) RVN_LKR_SECOND_(__VA_ARGS__)
+#define RVN_LKR_ISPAREN(x) RVN_LKR_SECOND(RVN_LKR_PROBE_ x, 0)
 #define RVN_LKR_HASLD(ld) RVN_LKR_SECOND(RVN_LKR_PROBE_##ld, 1, ~)
 #define RVN_LKR_SHADOWLD_1(a, ld) [[maybe_unused]] const rvn_int ld = rvn_ldt_##a;
 #define RVN_LKR_SHADOWLD_0(a, ld)
+#define RVN_LKR_LDDECL_0(a, ld) RVN_PP_CAT(RVN_LKR_SHADOWLD_, RVN_LKR_HASLD(ld))(a, ld)
+#define RVN_LKR_LDDECL_1(a, ld)
 #define RVN_LKR_SHADOW_LD_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  RVN_PP_CAT(RVN_LKR_SHADOWLD_, RVN_LKR_HASLD(ld))(a, ld)
+  RVN_PP_CAT(RVN_LKR_LDDECL_, RVN_LKR_ISPAREN(ld))(a, ld)
 #define RVN_LKR_SHADOW_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  RVN_PP_CAT(RVN_LKR_SHADOWLD_, RVN_LKR_HASLD(ld))(a, ld)        \
+  RVN_PP_CAT(RVN_LKR_LDDECL_, RVN_LKR_ISPAREN(ld))(a, ld)             \
   auto* const a = rvn_t_##a;
 #define RVN_LKR_TAKE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                           \
   ::rvn::lapacke::pointee<decltype(a)>* rvn_t_##a = nullptr;                                             \
@@ -449,8 +554,18 @@ struct conv_hp : conv_sp {
       return rvn_res::failed(-1011);                                                                     \
     }                                                                                                    \
   }
-#define RVN_LKR_IN_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  if ((c_take) && (c_in)) RVN_LK_CONV_##conv(::rvn::lapacke::kRowMajor, rows, cols, a, ld, rvn_t_##a, rvn_ldt_##a);
+// A conversion that refuses its block ends the call with its status,
+// printed, after releasing the copies.
+#define RVN_LKR_IN_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                             \
+  if ((c_take) && (c_in))                                                                                     \
+    if (const rvn_int rvn_refused = ::rvn::lapacke::refusal([&] {                                             \
+          return RVN_LK_CONV_##conv(::rvn::lapacke::kRowMajor, rows, cols, a, ld, rvn_t_##a, rvn_ldt_##a);   \
+        })) {                                                                                                 \
+      rvn_scratch.release();                                                                                  \
+      rvn_copies.release();                                                                                   \
+      LAPACKE_xerbla(kName, rvn_refused);                                                                     \
+      return rvn_res::code(rvn_refused);                                                                      \
+    }
 // After a negative info a copy that was never converted in holds nothing
 // the caller gave; it is not copied back.
 #define RVN_LKR_BACK_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
@@ -498,12 +613,54 @@ struct conv_hp : conv_sp {
 #define RVN_LKR_ALLOC_POST_Q(a, count, size, cond) RVN_LKR_ALLOC(a, size, cond)
 #define RVN_LKR_ALLOC_POST_POST(a, count, size, cond) RVN_LKR_ALLOC(a, count, cond) size = (count);
 #define RVN_LKR_ALLOC_POST_LET(a, count, size, cond)
-// A fifth value, when given, fills the destination when the core did
-// not run.
-#define RVN_LKR_POST_(dst, src, offset, count, ...)                                            \
+// Phase MID: a scratch array the middle level takes for itself on the
+// row-major path (after the copies), handed to the core in place of the
+// caller's array of that name, or null when its condition fails; the
+// high level takes nothing for it.
+#define RVN_LKR_QLOCAL_MID(a)
+#define RVN_LKR_HASQ_MID
+#define RVN_LKR_QSET_MID(a, size)
+#define RVN_LKR_QGET_MID(a, size)
+#define RVN_LKR_ALLOC_PRE_MID(a, count, size, cond)
+#define RVN_LKR_ALLOC_POST_MID(a, count, size, cond)
+#define RVN_LKR_MIDTAKE_(a, phase, count, size, cond) RVN_LKR_MIDTAKE_##phase(a, count, cond)
+#define RVN_LKR_MIDTAKE_PRE(a, count, cond)
+#define RVN_LKR_MIDTAKE_Q(a, count, cond)
+#define RVN_LKR_MIDTAKE_POST(a, count, cond)
+#define RVN_LKR_MIDTAKE_LET(a, count, cond)
+#define RVN_LKR_MIDTAKE_MID(a, count, cond)                                        \
+  ::rvn::lapacke::pointee<decltype(a)>* rvn_m_##a = nullptr;                        \
+  if (cond) {                                                                      \
+    rvn_m_##a = rvn_scratch.take<::rvn::lapacke::pointee<decltype(a)>>(count);      \
+    if (!rvn_m_##a) {                                                              \
+      LAPACKE_xerbla(kName, -1010);                                                \
+      return rvn_res::failed(-1010);                                               \
+    }                                                                              \
+  }
+#define RVN_LKR_MIDUSE_(a, phase, count, size, cond) RVN_LKR_MIDUSE_##phase(a)
+#define RVN_LKR_MIDUSE_PRE(a)
+#define RVN_LKR_MIDUSE_Q(a)
+#define RVN_LKR_MIDUSE_POST(a)
+#define RVN_LKR_MIDUSE_LET(a)
+#define RVN_LKR_MIDUSE_MID(a) auto* const a = rvn_m_##a;
+#define RVN_LKR_POST_(dst, src, offset, count, ...) RVN_LKR_POST_AFTER_##__VA_ARGS__(dst, src, offset, count)
+#define RVN_LKR_POST_AFTER_(dst, src, offset, count) \
+  if (rvn_ran)                                 \
+    for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];
+// An entry ending in BEFORE copies the other way, into a work array
+// before the middle level: dst[offset + i] = src[i].
+#define RVN_LKR_POST_AFTER_BEFORE(dst, src, offset, count)
+// An entry ending in 0 stores 0 when the core did not run.
+#define RVN_LKR_POST_AFTER_0(dst, src, offset, count)                                          \
   if (rvn_ran)                                                                                  \
     for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = src[rvn_i + (offset)];       \
-  __VA_OPT__(else for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = __VA_ARGS__;)
+  else                                                                                          \
+    for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i] = 0;
+#define RVN_LKR_PREIN_(dst, src, offset, count, ...) RVN_LKR_PREIN_AT_##__VA_ARGS__(dst, src, offset, count)
+#define RVN_LKR_PREIN_AT_(dst, src, offset, count)
+#define RVN_LKR_PREIN_AT_0(dst, src, offset, count)
+#define RVN_LKR_PREIN_AT_BEFORE(dst, src, offset, count) \
+  for (rvn_int rvn_i = 0; rvn_i < (count); ++rvn_i) dst[rvn_i + (offset)] = src[rvn_i];
 #define RVN_LKR_NAME_(kind, name) , name
 #define RVN_LKR_MNAME_(kind, name) RVN_PP_CAT(RVN_LKR_MNAME_, RVN_LK_MID_##kind)(name)
 #define RVN_LKR_MNAME_1(name) , name
@@ -543,7 +700,7 @@ struct conv_hp : conv_sp {
     RVN_LK_EACH(RVN_LKR_NAN_, NANS)                                                                             \
   }                                                                                                             \
   RVN_LKR_WLOCALS(p, WARGS)                                                                                     \
-  [[maybe_unused]] rvn_int NOSIZE = 0;                                                                          \
+  [[maybe_unused]] rvn_int NOSIZE = 0, NOSIZE_R = 0;                                                            \
   ::rvn::lapacke::blocks rvn_work;                                                                                 \
   RVN_LK_EACH(RVN_LKR_QLOCAL_, WORK)                                                                            \
   RVN_LK_EACH(RVN_LKR_ALLOC_PRE_, WORK)                                                                         \
@@ -554,6 +711,7 @@ struct conv_hp : conv_sp {
     RVN_LK_EACH(RVN_LKR_QGET_, WORK)                                                                            \
   }                                                                                                             \
   RVN_LK_EACH(RVN_LKR_ALLOC_POST_, WORK)                                                                        \
+  RVN_LK_EACH(RVN_LKR_PREIN_, POST)                                                                             \
   const typename rvn_res::type rvn_status = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                           \
   [[maybe_unused]] const bool rvn_ran =                                                                         \
       (!rvn_res::is_status || rvn_status != -1011) && !(RVN_LKR_ROWMAJOR_##VAR && (false RVN_LK_EACH(RVN_LKR_LDFAIL_, LDS)));                \
@@ -603,9 +761,12 @@ struct conv_hp : conv_sp {
     }                                                                                                         \
     ::rvn::lapacke::blocks rvn_copies;                                                                            \
     RVN_LK_EACH(RVN_LKR_TAKE_, COPIES)                                                                        \
+    ::rvn::lapacke::blocks rvn_scratch;                                                                       \
+    RVN_LK_EACH(RVN_LKR_MIDTAKE_, WORK)                                                                       \
     RVN_LK_EACH(RVN_LKR_IN_, COPIES)                                                                          \
     {                                                                                                         \
       RVN_LK_EACH(RVN_LKR_SHADOW_, COPIES)                                                                    \
+      RVN_LK_EACH(RVN_LKR_MIDUSE_, WORK)                                                                      \
       RVN_LKR_SUBST(SUBST, RVN_LKR_CALL(p, CORE))                                                             \
     }                                                                                                         \
     RVN_LK_EACH(RVN_LKR_BACK_, COPIES)                                                                        \

@@ -140,7 +140,201 @@ inline rvn_int packed_copy(rvn_int n) {
 
 }  // namespace rvn::lapacke
 
+// ------------------------------------------ norms, scaling and reflectors
+namespace rvn::lapacke {
+
+inline bool any_of(char c, const char* letters) {
+  for (; *letters; ++letters)
+    if (LAPACKE_lsame(c, *letters)) return true;
+  return false;
+}
+
+// The general norm of a row-major matrix is the norm of its column-major
+// transpose with the one and infinity letters exchanged.
+inline char lange_norm(char norm) {
+  if (LAPACKE_lsame(norm, '1') || LAPACKE_lsame(norm, 'o')) return 'i';
+  if (LAPACKE_lsame(norm, 'i')) return '1';
+  return norm;
+}
+
+// Scaling by type: the rows a row-major copy holds (band storage by its
+// stored rows), and the NaN check of the region the type letter names,
+// matched as an exact byte. The triangular and Hessenberg regions are
+// the bands of a column-major view with leading dimension lda + 1 whose
+// first element lies before a; that view is read through index offsets.
+inline rvn_int lascl_rows(char type, rvn_int kl, rvn_int ku, rvn_int m) {
+  if (LAPACKE_lsame(type, 'b')) return kl + 1;
+  if (LAPACKE_lsame(type, 'q')) return ku + 1;
+  if (LAPACKE_lsame(type, 'z')) return 2 * kl + ku + 1;
+  return m;
+}
+// Band element (i, j) of a column-major band view of m x n with kl, ku
+// and leading dimension ldab, whose first element is at a[base], tested
+// as the band check would; nothing when the view's widths reach ldab.
+template <class T>
+inline bool band_view_nan(rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, const T* a, rvn_int base, rvn_int ldab) {
+  if (!a) return false;
+  if (ldab < imin(kl, m - 1) + ku + 1) return false;
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = imax(0, j - ku); i <= imin(m - 1, j + kl); ++i)
+      if (is_nan(a[base + ku + i - j + j * ldab])) return true;
+  return false;
+}
+template <class T>
+inline bool lascl_nancheck(int layout, char type, rvn_int kl, rvn_int ku, rvn_int m, rvn_int n, const T* a,
+                           rvn_int lda) {
+  const bool row = layout == kRowMajor;
+  switch (type) {
+    case 'G': return x::ge_nancheck(layout, m, n, a, lda) != 0;
+    case 'L': return row ? band_view_nan(n, m, 0, m - 1, a, -(m - 1), lda + 1)
+                         : band_view_nan(m, n, m - 1, 0, a, 0, lda + 1);
+    case 'U': return row ? band_view_nan(n, m, n - 1, 0, a, 0, lda + 1)
+                         : band_view_nan(m, n, 0, n - 1, a, -(n - 1), lda + 1);
+    case 'H': return row ? band_view_nan(n, m, n - 1, 1, a, -1, lda + 1)
+                         : band_view_nan(m, n, 1, n - 1, a, -(n - 1), lda + 1);
+    case 'B':
+      if constexpr (is_complex<T>) return x::hb_nancheck(layout, 'L', n, kl, a, lda) != 0;
+      else return x::sb_nancheck(layout, 'L', n, kl, a, lda) != 0;
+    case 'Q':
+      if constexpr (is_complex<T>) return x::hb_nancheck(layout, 'U', n, ku, a, lda) != 0;
+      else return x::sb_nancheck(layout, 'U', n, ku, a, lda) != 0;
+    case 'Z':
+      if (row) return x::gb_nancheck(kRowMajor, m, n, kl, ku, a + kl * lda, lda) != 0;
+      return x::gb_nancheck(kColMajor, m, n, kl, ku, a + kl, lda) != 0;
+    default: return false;
+  }
+}
+
+// The block reflector's V: its rows and columns by storev and side, the
+// size of the work array by side, and whether k exceeds the extent of V
+// that holds the triangular block (refused for either direct).
+inline rvn_int larfb_vrows(char storev, char side, rvn_int m, rvn_int n, rvn_int k) {
+  if (LAPACKE_lsame(storev, 'c')) return LAPACKE_lsame(side, 'l') ? m : LAPACKE_lsame(side, 'r') ? n : 1;
+  return LAPACKE_lsame(storev, 'r') ? k : 1;
+}
+inline rvn_int larfb_vcols(char storev, char side, rvn_int m, rvn_int n, rvn_int k) {
+  if (LAPACKE_lsame(storev, 'r')) return LAPACKE_lsame(side, 'l') ? m : LAPACKE_lsame(side, 'r') ? n : 1;
+  return LAPACKE_lsame(storev, 'c') ? k : 1;
+}
+inline rvn_int larfb_ldwork(char side, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(side, 'l') ? n : LAPACKE_lsame(side, 'r') ? m : 1;
+}
+inline bool larfb_known(char storev, char direct) {
+  return (LAPACKE_lsame(storev, 'c') || LAPACKE_lsame(storev, 'r')) &&
+         (LAPACKE_lsame(direct, 'f') || LAPACKE_lsame(direct, 'b'));
+}
+inline bool larfb_too_long(char storev, char direct, char side, rvn_int m, rvn_int n, rvn_int k) {
+  if (!larfb_known(storev, direct)) return false;
+  return LAPACKE_lsame(storev, 'c') ? larfb_vrows(storev, side, m, n, k) < k : larfb_vcols(storev, side, m, n, k) < k;
+}
+// The high level's refusal, printed with its own name.
+inline bool larfb_refused(const char* name, char storev, char direct, char side, rvn_int m, rvn_int n, rvn_int k) {
+  if (!larfb_too_long(storev, direct, side, m, n, k)) return false;
+  LAPACKE_xerbla(name, -8);
+  return true;
+}
+// V's two blocks: the unit triangle of order k and the general rest, by
+// storev and direct. at(i, j) is the offset of element (i, j) in the
+// given layout.
+struct larfb_blocks {
+  char tri;  // the triangle letter of the unit block
+  rvn_int tri_row, tri_col, gen_row, gen_col, gen_rows, gen_cols;
+};
+inline larfb_blocks larfb_split(char storev, char direct, rvn_int rows, rvn_int cols, rvn_int k) {
+  const bool fwd = LAPACKE_lsame(direct, 'f');
+  if (LAPACKE_lsame(storev, 'c'))
+    return fwd ? larfb_blocks{'l', 0, 0, k, 0, rows - k, cols} : larfb_blocks{'u', rows - k, 0, 0, 0, rows - k, cols};
+  return fwd ? larfb_blocks{'u', 0, 0, 0, k, rows, cols - k} : larfb_blocks{'l', 0, cols - k, 0, 0, rows, cols - k};
+}
+inline rvn_int at(int layout, rvn_int i, rvn_int j, rvn_int ld) { return layout == kRowMajor ? i * ld + j : i + j * ld; }
+template <class T>
+inline bool larfb_v_nancheck(int layout, char storev, char direct, char side, rvn_int m, rvn_int n, rvn_int k,
+                             const T* v, rvn_int ldv) {
+  if (!larfb_known(storev, direct)) return false;
+  const rvn_int rows = larfb_vrows(storev, side, m, n, k), cols = larfb_vcols(storev, side, m, n, k);
+  if (larfb_too_long(storev, direct, side, m, n, k)) return false;
+  const larfb_blocks b = larfb_split(storev, direct, rows, cols, k);
+  return x::tr_nancheck(layout, b.tri, 'u', k, v + at(layout, b.tri_row, b.tri_col, ldv), ldv) ||
+         x::ge_nancheck(layout, b.gen_rows, b.gen_cols, v + at(layout, b.gen_row, b.gen_col, ldv), ldv);
+}
+
+}  // namespace rvn::lapacke
+
 // The generalized-problem tables' helpers.
 #include "lapacke/generalized_shapes.hpp"
 // The orthogonal-factor tables' helpers.
 #include "lapacke/orthogonal_shapes.hpp"
+
+// ------------------------------------------- singular value drivers
+namespace rvn::lapacke {
+
+// The columns of U and the rows and columns of VT that the drivers
+// compute, by job letter (0 when no copy is made).
+inline rvn_int gesvd_ucols(char jobu, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobu, 'a') ? m : LAPACKE_lsame(jobu, 's') ? imin(m, n) : 0;
+}
+inline rvn_int gesvd_vtrows(char jobvt, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobvt, 'a') ? n : LAPACKE_lsame(jobvt, 's') ? imin(m, n) : 0;
+}
+inline rvn_int gesvd_vtcols(char jobvt, rvn_int n) { return any_of(jobvt, "as") ? n : 0; }
+inline bool gesdd_u(char jobz, rvn_int m, rvn_int n) {
+  return any_of(jobz, "as") || (LAPACKE_lsame(jobz, 'o') && m < n);
+}
+inline bool gesdd_vt(char jobz, rvn_int m, rvn_int n) {
+  return any_of(jobz, "as") || (LAPACKE_lsame(jobz, 'o') && m >= n);
+}
+inline rvn_int gesdd_ucols(char jobz, rvn_int m, rvn_int n) {
+  if (!gesdd_u(jobz, m, n)) return 0;
+  return LAPACKE_lsame(jobz, 's') ? imin(m, n) : m;
+}
+inline rvn_int gesdd_vtrows(char jobz, rvn_int m, rvn_int n) {
+  if (!gesdd_vt(jobz, m, n)) return 0;
+  return LAPACKE_lsame(jobz, 's') ? imin(m, n) : n;
+}
+inline rvn_int gesdd_rwork(char jobz, rvn_int m, rvn_int n) {
+  const rvn_int mn = imin(m, n), mx = imax(m, n);
+  if (LAPACKE_lsame(jobz, 'n')) return max1(7 * mn);
+  return max1(mn * imax(5 * mn + 7, 2 * mx + 2 * mn + 1));
+}
+// Selected singular vectors: iu - il + 1 of them for range I, min(m, n)
+// otherwise.
+inline rvn_int gesvdx_k(char range, rvn_int m, rvn_int n, rvn_int il, rvn_int iu) {
+  return LAPACKE_lsame(range, 'i') ? imax(0, iu - il + 1) : imin(m, n);
+}
+// One-sided Jacobi: the rows of V by jobv.
+inline rvn_int gesvj_vrows(char jobv, rvn_int n, rvn_int mv) {
+  return LAPACKE_lsame(jobv, 'v') ? imax(0, n) : LAPACKE_lsame(jobv, 'a') ? imax(0, mv) : 0;
+}
+// Preconditioned Jacobi: U's shape by jobu and the real work size by
+// the job letters.
+inline rvn_int gejsv_urows(char jobu, rvn_int m) { return LAPACKE_lsame(jobu, 'n') ? 1 : m; }
+inline rvn_int gejsv_ucols(char jobu, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(jobu, 'n') ? 1 : LAPACKE_lsame(jobu, 'f') ? m : n;
+}
+inline rvn_int gejsv_lwork(char joba, char jobu, char jobv, rvn_int m, rvn_int n) {
+  const bool u = any_of(jobu, "uf"), v = any_of(jobv, "vj"), ext = any_of(joba, "eg");
+  const rvn_int base = imax(7, 2 * m + n);
+  if (!u && !v) return ext ? imax(base, n * (n + 4)) : imax(base, 4 * n + 1);
+  if (!u || !v) return imax(imax(base, m + 2 * n), 4 * n + 1);
+  if (LAPACKE_lsame(jobv, 'v')) return imax(base, n * (2 * n + 6));
+  return imax(imax(base, n * (n + 3) + m), imax(n * (n + 4), n * (n + 2) + 6));
+}
+
+}  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+// The reflectors applied from the left have m rows, from the right n.
+inline rvn_int gemqrt_vrows(char side, rvn_int m, rvn_int n) {
+  return LAPACKE_lsame(side, 'l') ? m : LAPACKE_lsame(side, 'r') ? n : 0;
+}
+}  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+// The order of Q applied from the left is m, from the right n.
+inline rvn_int orm_nq(char side, rvn_int m, rvn_int n) { return LAPACKE_lsame(side, 'l') ? m : n; }
+}  // namespace rvn::lapacke
+
+namespace rvn::lapacke {
+// A packed or rectangular full packed copy of order n: one block.
+inline rvn_int packed_block(rvn_int n) { return max1(n) * imax(2, n + 1) / 2; }
+}  // namespace rvn::lapacke

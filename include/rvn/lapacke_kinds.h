@@ -13,6 +13,7 @@
      WHE / CHE  array of the element one precision higher, written / read
      WC  the address of an option letter the core may write
      HIA / HWR  API integer / real array only the high level takes
+     SEL  the caller's eigenvalue selection function (the types of rvn_types.h)
      PIA  a high-level argument that the middle level takes after its
           work arrays (listed as HIA in ARGS and as PIA in WARGS)
      HI / PI  the same for an API integer by value (HI in ARGS, PI in
@@ -32,6 +33,8 @@
 #define RVN_LKP_D(M, ...) M(d, __VA_ARGS__)
 #define RVN_LKP_Z(M, ...) M(z, __VA_ARGS__)
 #define RVN_LKP_SDC(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__) M(c, __VA_ARGS__)
+#define RVN_LKP_SZ(M, ...) M(s, __VA_ARGS__) M(z, __VA_ARGS__)
+#define RVN_LKP_DC(M, ...) M(d, __VA_ARGS__) M(c, __VA_ARGS__)
 
 #define RVN_LK_E_s float
 #define RVN_LK_E_d double
@@ -64,6 +67,11 @@
 #define RVN_LK_T_GSEL(p) RVN_LK_GSEL_##p
 #define RVN_LK_T_HI(p) rvn_int
 #define RVN_LK_T_PI(p) rvn_int
+#define RVN_LK_T_SEL(p) RVN_LK_SEL_##p
+#define RVN_LK_SEL_s rvn_sselect2
+#define RVN_LK_SEL_d rvn_dselect2
+#define RVN_LK_SEL_c rvn_cselect1
+#define RVN_LK_SEL_z rvn_zselect1
 #define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
 
 /* Whether the middle level takes an argument of the kind too: the HIA and
@@ -99,6 +107,7 @@
 #define RVN_LK_GSEL_z rvn_zselect2
 #define RVN_LK_MID_HI 0
 #define RVN_LK_MID_PI 1
+#define RVN_LK_MID_SEL 1
 
 /* The element type one precision lower (mixed-precision solvers). */
 #define RVN_LK_LO_d float

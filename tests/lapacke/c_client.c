@@ -42,6 +42,87 @@ static double lu_residual(const float *a0, const float *lu, const rvn_int *ipiv)
   return worst;
 }
 
+/* The transpose of a rows by cols row-major matrix, row-major. */
+static void transpose(int rows, int cols, const double *in, double *out) {
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) out[j * rows + i] = in[i * cols + j];
+}
+
+/* Drivers of general matrices in both layouts: the row-major call on a
+   matrix gives what the column-major call gives on its transpose. */
+static void general_drivers(void) {
+  const double a0[12] = {4, 1, 2, 0, 1, 5, 1, 2, 2, 1, 6, 1}; /* row-major 3 x 4 */
+  double at[12];
+  transpose(3, 4, a0, at);
+
+  /* Norms: the row-major one-norm is the column-major one of the same
+     matrix stored by columns. */
+  CHECK(LAPACKE_dlange(LAPACK_ROW_MAJOR, 'O', 3, 4, a0, 4) == LAPACKE_dlange(LAPACK_COL_MAJOR, 'O', 3, 4, at, 3));
+  CHECK(LAPACKE_dlange(LAPACK_ROW_MAJOR, 'I', 3, 4, a0, 4) == 10.0);
+  CHECK(LAPACKE_dlange(LAPACK_ROW_MAJOR, '1', 3, 4, a0, 4) == 9.0);
+  CHECK(LAPACKE_dlantr(LAPACK_ROW_MAJOR, 'I', 'U', 'N', 3, 4, a0, 4) == 8.0); /* 5 + 1 + 2 */
+  CHECK(LAPACKE_dlantr(LAPACK_ROW_MAJOR, '1', 'L', 'U', 3, 4, a0, 4) == 4.0); /* 1 (unit) + 1 + 2 */
+
+  /* The expert solver on a 3 x 3 system with the solution (1, 2, 3). */
+  double a[9] = {4, 1, 2, 1, 5, 1, 2, 1, 6}, af[9], b[3] = {12, 14, 22}, x[3];
+  double r[3], c[3], rcond, ferr, berr, rpivot;
+  rvn_int ipiv[3];
+  char equed = 'N';
+  CHECK(LAPACKE_dgesvx(LAPACK_ROW_MAJOR, 'E', 'N', 3, 1, a, 3, af, 3, ipiv, &equed, r, c, b, 1, x, 1, &rcond, &ferr,
+                       &berr, &rpivot) == 0);
+  CHECK(fabs(x[0] - 1) < 1e-12 && fabs(x[1] - 2) < 1e-12 && fabs(x[2] - 3) < 1e-12);
+  CHECK(rcond > 0.1 && rpivot > 0.5);
+
+  /* Least squares: the row-major overdetermined system of the transpose. */
+  double ls[12], rhs[4] = {1, 2, 3, 4}, ls2[12], rhs2[4] = {1, 2, 3, 4};
+  transpose(3, 4, a0, ls);  /* 4 x 3 row-major */
+  CHECK(LAPACKE_dgels(LAPACK_ROW_MAJOR, 'N', 4, 3, 1, ls, 3, rhs, 1) == 0);
+  memcpy(ls2, a0, sizeof ls2); /* the same 4 x 3 matrix, column-major */
+  CHECK(LAPACKE_dgels(LAPACK_COL_MAJOR, 'N', 4, 3, 1, ls2, 4, rhs2, 4) == 0);
+  for (int i = 0; i < 3; ++i) CHECK(fabs(rhs[i] - rhs2[i]) < 1e-12);
+
+  /* Eigenvalues of a symmetric 3 x 3 matrix: their sum is the trace. */
+  double e[9] = {4, 1, 2, 1, 5, 1, 2, 1, 6}, wr[3], wi[3], vr[9];
+  CHECK(LAPACKE_dgeev(LAPACK_ROW_MAJOR, 'N', 'V', 3, e, 3, wr, wi, NULL, 3, vr, 3) == 0);
+  CHECK(fabs(wr[0] + wr[1] + wr[2] - 15) < 1e-10 && wi[0] == 0);
+  /* A V = V diag(w), row-major. */
+  const double e0[9] = {4, 1, 2, 1, 5, 1, 2, 1, 6};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double av = 0;
+      for (int k = 0; k < 3; ++k) av += e0[i * 3 + k] * vr[k * 3 + j];
+      CHECK(fabs(av - vr[i * 3 + j] * wr[j]) < 1e-10);
+    }
+
+  /* Singular values in both layouts agree; U S VT rebuilds A. */
+  double sa[12], sb[12], s1[3], s2[3], u[9], vt[12], sup[2], sup2[2];
+  memcpy(sa, a0, sizeof sa);
+  memcpy(sb, at, sizeof sb);
+  CHECK(LAPACKE_dgesvd(LAPACK_ROW_MAJOR, 'S', 'S', 3, 4, sa, 4, s1, u, 3, vt, 4, sup) == 0);
+  CHECK(LAPACKE_dgesvd(LAPACK_COL_MAJOR, 'N', 'N', 3, 4, sb, 3, s2, NULL, 1, NULL, 1, sup2) == 0);
+  for (int i = 0; i < 3; ++i) CHECK(fabs(s1[i] - s2[i]) < 1e-12);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double v = 0;
+      for (int k = 0; k < 3; ++k) v += u[i * 3 + k] * s1[k] * vt[k * 4 + j];
+      CHECK(fabs(v - a0[i * 4 + j]) < 1e-12);
+    }
+
+  /* QR with block factors, then Q^T Q C = C through the application. */
+  double q[12], t[9], cm[12], cm0[12];
+  memcpy(q, at, sizeof q); /* 4 x 3 row-major */
+  CHECK(LAPACKE_dgeqrt(LAPACK_ROW_MAJOR, 4, 3, 2, q, 3, t, 3) == 0);
+  for (int k = 0; k < 12; ++k) cm[k] = cm0[k] = k % 5 - 2;
+  CHECK(LAPACKE_dgemqrt(LAPACK_ROW_MAJOR, 'L', 'N', 4, 3, 3, 2, q, 3, t, 3, cm, 3) == 0);
+  CHECK(LAPACKE_dgemqrt(LAPACK_ROW_MAJOR, 'L', 'T', 4, 3, 3, 2, q, 3, t, 3, cm, 3) == 0);
+  for (int k = 0; k < 12; ++k) CHECK(fabs(cm[k] - cm0[k]) < 1e-12);
+
+  /* Scaling by 2 of the row-major upper triangle only. */
+  double sc[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  CHECK(LAPACKE_dlascl(LAPACK_ROW_MAJOR, 'U', 0, 0, 1, 2, 3, 3, sc, 3) == 0);
+  CHECK(sc[0] == 2 && sc[1] == 2 && sc[2] == 2 && sc[3] == 1 && sc[4] == 2 && sc[6] == 1 && sc[8] == 2);
+}
+
 int main(void) {
   const float a0[9] = {2, 1, 1, 4, -6, 0, -2, 7, 2};
   float a[9];
@@ -110,6 +191,9 @@ int main(void) {
   LAPACKE_set_nancheck(0);
   CHECK(LAPACKE_get_nancheck() == 0);
   CHECK(LAPACKE_sgetrf(LAPACK_ROW_MAJOR, 3, 3, a, 3, ipiv) != -4);
+
+  LAPACKE_set_nancheck(1);
+  general_drivers();
 
   printf(failures ? "c client: %d failures\n" : "c client: all passed\n", failures);
   return failures != 0;

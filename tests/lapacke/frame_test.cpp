@@ -30,8 +30,7 @@ struct allocation { uint64_t bytes; int32_t alignment; void* block; };
 struct spies {
   std::vector<allocation> taken;
   std::vector<void*> released;
-  std::vector<void*> held;  // blocks taken and not yet released, in order
-  bool nested = true;       // every release was of the latest block held
+  std::vector<std::pair<bool, void*>> order;  // (taken, block) as it happened
   int fail_at = -1;  // this request (0-based) fails
   int requests = 0;
   std::vector<std::string> printed;
@@ -86,6 +85,7 @@ struct env {
     if (name == "m") return 5;
     if (name == "n") return 4;
     if (name == "nrhs") return 3;
+    if (name == "kd") return 0;  // element 0 of a band array is then on the diagonal, examined
     return 2;
   }
   template <class T> T* array(const std::string& name) {
@@ -94,6 +94,7 @@ struct env {
       a = std::make_shared<std::vector<unsigned char>>(512 * sizeof(T));
       T* p = reinterpret_cast<T*>(a->data());
       for (int k = 0; k < 512; ++k) p[k] = make<T>(1.0 + (k * 7 + name.size()) % 13);
+      if constexpr (std::is_same_v<T, char>) std::fill(p, p + 512, 'B');  // a letter the core may write
       // Every element: band storage keeps element 0 outside the band.
       poison[name] = [p] { for (int k = 0; k < 512; ++k) p[k] = make<T>(NAN); };
     }
@@ -109,9 +110,14 @@ struct env {
       // Letters that take the paths with the most copies.
       if (auto own = this->letters.find(name); own != this->letters.end()) return own->second;
       static const std::map<std::string, char> letters = {
-          {"jobz", 'V'}, {"compz", 'V'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
+          {"jobz", 'V'}, {"compz", 'V'}, {"job", 'B'}, {"initv", 'U'}, {"fact", 'F'}, {"equed", 'B'}, {"jobv", 'V'}, {"side", 'L'}, {"compq", 'I'}, {"range", 'A'}, {"uplo", 'U'}, {"jobu1", 'Y'}, {"jobu2", 'Y'},
           {"jobv1t", 'Y'}, {"jobv2t", 'Y'}};
       if (auto own = routine_letters().find(routine + ":" + name); own != routine_letters().end()) return own->second;
+      // Where one letter means different paths in different routines.
+      static const std::map<std::string, std::map<std::string, char>> by_routine = {
+          {"trexc", {{"compq", 'V'}}}, {"trsen", {{"compq", 'V'}}}};
+      if (auto r = by_routine.find(routine); r != by_routine.end())
+        if (auto l = r->second.find(name); l != r->second.end()) return l->second;
       auto it = letters.find(name);
       return it == letters.end() ? 'N' : it->second;
     } else if constexpr (std::is_same_v<T, rvn_int>) {
@@ -122,6 +128,13 @@ struct env {
     }
   }
 };
+
+// A leading dimension written in parentheses (to escape the row check)
+// is the argument of that name.
+std::string unparenthesised(std::string s) {
+  while (s.size() > 2 && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
+  return s;
+}
 
 struct row {
   std::string name;
@@ -149,13 +162,12 @@ extern "C" void* rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment) {
   if (k == S.fail_at) return nullptr;
   void* b = std::aligned_alloc(128, (bytes + 127) / 128 * 128);
   S.taken.push_back({bytes, alignment, b});
-  S.held.push_back(b);
+  S.order.push_back({true, b});
   return b;
 }
 extern "C" void rvn_serv_iface_deallocate(void* block) {
   S.released.push_back(block);
-  if (S.held.empty() || S.held.back() != block) S.nested = false;
-  if (!S.held.empty()) S.held.pop_back();
+  S.order.push_back({false, block});
   std::free(block);
 }
 extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
@@ -170,8 +182,7 @@ extern "C" int rvn_serv_printf_s(const char* fmt, ...) {
 
 namespace {
 void reset() {
-  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear(), S.held.clear();
-  S.nested = true;
+  S.taken.clear(), S.released.clear(), S.printed.clear(), S.arg.clear(), S.order.clear();
   S.fail_at = -1, S.requests = 0, S.core_calls = 0, S.info_answer = 0, S.core.clear();
   S.on_core = nullptr;
 }
@@ -261,6 +272,11 @@ void reset() {
 #define T_ISGE_po(...) 0
 #define T_ISGE_gb(...) 0
 #define T_ISGE_hs 0
+#define T_ISGE_tz(...) 0
+#define T_ISGE_tb(...) 0
+#define T_ISGE_tp(...) 0
+#define T_ISGE_tf(...) 0
+#define T_ISGE_larfb_v(...) 0
 #define T_ISGE_gewide(...) 1
 #define T_ISGE_sb(...) 0
 #define T_ISGE_hp(...) 0
@@ -328,21 +344,22 @@ void reset() {
 #define T_NANARR_gb(m, n, kl, ku, ab, ldab) #ab
 #define T_NANARR_pb(uplo, n, kd, ab, ldab) #ab
 #define T_NANARR_pp(n, ap) #ap
-#define T_NANARR_pf(n, a) #a
-#define T_NANARR_sp(n, ap) #ap
-// A name written in parentheses reports a status other than its position.
-std::string bare(std::string name) {
-  if (name.size() > 2 && name.front() == '(' && name.back() == ')') return name.substr(1, name.size() - 2);
-  return name;
-}
-#define T_NAN_(status, cond, check) {status, bare(T_NANARR_##check)},
-#define T_LD_(ld, cols, status, cond) {bare(#ld), status},
+#define T_NANARR_tr(uplo, diag, n, a, lda) #a
+#define T_NANARR_hs(n, a, lda) #a
+#define T_NANARR_hook(expression) ""
+#define T_NANARR_tb(uplo, diag, n, kd, ab, ldab) #ab
+#define T_NANARR_tp(uplo, diag, n, ap) #ap
+#define T_NANARR_tf(transr, uplo, diag, n, a) #a
+#define T_NAN_(status, cond, check) {status, unparenthesised(T_NANARR_##check)},
+#define T_LD_(ld, cols, status, cond) {unparenthesised(#ld), status},
 #define T_COND_(status, cond, check) static_cast<bool>(cond),
 #define T_ISQ_(a, phase, count, size, cond) T_ISQ_##phase
 #define T_ISQ_PRE
 #define T_ISQ_POST
 #define T_ISQ_LET
 #define T_ISQ_Q || true
+#define T_ISQ_MID
+#define T_QANSWER_MID(a, size)
 #define T_ONE_(...) +1
 
 // A row whose middle level has no query short cut (query condition 0)
@@ -352,6 +369,7 @@ std::string bare(std::string name) {
 #define T_SPYQ_PRE(size)
 #define T_SPYQ_POST(size)
 #define T_SPYQ_LET(size)
+#define T_SPYQ_MID(size)
 #define T_SPYQ_Q(size) || (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)
 #define T_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)                   \
   T_SPY(p, r, VAR, WARGS, WORK, CORE)                                                                    \
@@ -444,8 +462,19 @@ TEST_P(Rows, CallsTheWrapperWithArraysOrCopies) {
         EXPECT_EQ(S.core_calls, !middle && r().query && info == 0 ? 2 : 1);
         EXPECT_TRUE(S.printed.empty());
         ASSERT_EQ(S.taken.size(), S.released.size());
-        for (size_t k = 0; k < S.taken.size(); ++k) EXPECT_EQ(S.taken[k].alignment, 128);
-        EXPECT_TRUE(S.nested) << "released in reverse order";
+        // Released in reverse order of taking: each release gives back the
+        // latest block still held (a query on copies nests inside the call).
+        std::vector<void*> held;
+        for (auto [took, block] : S.order) {
+          if (took) {
+            held.push_back(block);
+          } else {
+            ASSERT_FALSE(held.empty());
+            EXPECT_EQ(held.back(), block) << "released in reverse order";
+            held.pop_back();
+          }
+        }
+        for (const auto& t : S.taken) EXPECT_EQ(t.alignment, 128);
         if (layout == 102 && middle) EXPECT_TRUE(S.taken.empty());
       }
 }
@@ -478,6 +507,7 @@ TEST_P(Rows, NanChecksInOrder) {
   for (int layout : {102, 101})
     for (size_t k = 0; k < r().nans.size(); ++k) {
       const auto& c = r().nans[k];
+      if (c.array.empty()) continue;  // a hook: its own tests
       reset();
       env e;
       e.layout = layout;
@@ -1090,6 +1120,343 @@ TEST(Frame, DivideAndConquerSvdCopiesByJob) {
     EXPECT_EQ(got_vt, c.vt);
     ASSERT_EQ(S.taken.size(), 2u);
     EXPECT_EQ(S.taken[1].bytes, 3 * 3 * sizeof(RVN_Complex16));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The general norm in row-major order: the core reads the caller's array
+// as the transpose, with the counts and the one/infinity letters
+// exchanged; only the exchanged infinity norm takes a work array, the
+// middle level's own, whatever work the caller gave.
+TEST(Frame, GeneralNormExchangesLetters) {
+  struct Case { int layout; char norm; char core; rvn_int m, n; size_t taken; };
+  for (Case c : {Case{101, 'O', 'i', 4, 3, 1}, Case{101, '1', 'i', 4, 3, 1}, Case{101, 'I', '1', 4, 3, 0},
+                 Case{101, 'M', 'M', 4, 3, 0}, Case{101, 'f', 'f', 4, 3, 0}, Case{102, 'I', 'I', 3, 4, 1},
+                 Case{102, 'O', 'O', 3, 4, 0}}) {
+    for (bool middle : {false, true}) {
+      reset();
+      double a[64] = {0}, caller_work[8];
+      char seen = 0;
+      rvn_int seen_m = 0, seen_n = 0;
+      void* seen_work = nullptr;
+      S.on_core = [&] {
+        seen = *static_cast<char*>(S.arg["norm"]);
+        seen_m = *static_cast<rvn_int*>(S.arg["m"]);
+        seen_n = *static_cast<rvn_int*>(S.arg["n"]);
+        seen_work = S.arg["work"];
+        EXPECT_EQ(S.arg["a"], a);
+      };
+      const double v = middle ? LAPACKE_dlange_work(c.layout, c.norm, 3, 4, a, 5, caller_work)
+                              : LAPACKE_dlange(c.layout, c.norm, 3, 4, a, 5);
+      SCOPED_TRACE(std::string(1, c.norm) + (middle ? " middle " : " high ") + std::to_string(c.layout));
+      EXPECT_EQ(v, S.value_answer);
+      EXPECT_EQ(seen, c.core);
+      EXPECT_EQ(seen_m, c.m);
+      EXPECT_EQ(seen_n, c.n);
+      if (c.layout == 101) {
+        ASSERT_EQ(S.taken.size(), c.taken);
+        if (c.taken) EXPECT_EQ(S.taken[0].bytes, 4 * sizeof(double)) << "max(1, n) of the caller's n";
+        EXPECT_EQ(seen_work, c.taken ? S.taken[0].block : nullptr) << "the caller's work is never used";
+      } else if (middle) {
+        EXPECT_EQ(seen_work, caller_work);
+      } else {
+        ASSERT_EQ(S.taken.size(), c.taken);
+        if (c.taken) EXPECT_EQ(S.taken[0].bytes, 3 * sizeof(double)) << "max(1, m)";
+      }
+      EXPECT_EQ(S.released.size(), S.taken.size());
+    }
+  }
+  // The middle level's own array that cannot be had: 0.0, printed with
+  // the middle-level name.
+  reset();
+  S.fail_at = 0;
+  double a[16] = {0};
+  EXPECT_EQ(LAPACKE_dlange(101, 'O', 3, 4, a, 4), 0.0);
+  EXPECT_EQ(S.core_calls, 0);
+  ASSERT_EQ(S.printed.size(), 1u);
+  EXPECT_EQ(S.printed[0], "Not enough memory to allocate work array in LAPACKE_dlange_work\n");
+}
+
+// The trapezoid norm: the row-major copy receives the m x n trapezoid
+// only (the unit diagonal left out), nothing beyond the m rows is read.
+TEST(Frame, TrapezoidNormCopiesTheTrapezoid) {
+  struct Case { char uplo, diag; rvn_int m, n; };
+  for (Case c : {Case{'U', 'N', 2, 5}, Case{'u', 'U', 2, 5}, Case{'L', 'N', 5, 2}, Case{'L', 'U', 5, 3},
+                 Case{'U', 'N', 4, 4}, Case{'L', 'N', 2, 5}}) {
+    reset();
+    const rvn_int lda = c.n + 1;
+    std::vector<double> a(c.m * lda);
+    for (size_t k = 0; k < a.size(); ++k) a[k] = 1 + static_cast<double>(k);
+    const rvn_int ldt = std::max<rvn_int>(1, c.m);
+    S.on_core = [&] {
+      const double* got = static_cast<double*>(S.arg["a"]);
+      EXPECT_EQ(*static_cast<rvn_int*>(S.arg["lda"]), ldt);
+      for (rvn_int i = 0; i < c.m; ++i)
+        for (rvn_int j = 0; j < c.n; ++j) {
+          const bool in = c.uplo == 'L' ? (c.diag == 'U' ? i > j : i >= j) : (c.diag == 'U' ? j > i : j >= i);
+          if (in) EXPECT_EQ(got[i + j * ldt], a[i * lda + j]) << i << "," << j;
+        }
+    };
+    EXPECT_EQ(LAPACKE_dlantr(101, 'M', c.uplo, c.diag, c.m, c.n, a.data(), lda), S.value_answer);
+    ASSERT_EQ(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, ldt * std::max(c.m, c.n) * sizeof(double));
+  }
+  // The NaN check covers the leading triangle only.
+  reset();
+  double a[10] = {1, 2, 3, 4, NAN, 0, 6, 7, 8, 9};  // row-major 2 x 5, NaN right of the triangle
+  EXPECT_EQ(LAPACKE_dlantr(101, 'M', 'U', 'N', 2, 5, a, 5), S.value_answer);
+  a[6] = NAN;  // (1, 1)
+  EXPECT_EQ(LAPACKE_dlantr(101, 'M', 'U', 'N', 2, 5, a, 5), -7.0);
+}
+
+// Scaling by type: each type letter examines its own region, an exact
+// upper-case byte; the row-major leading-dimension test reports -9.
+TEST(Frame, ScalingChecksTheRegionOfItsType) {
+  struct Case { int layout; char type; rvn_int i, j; bool found; };
+  // A 4 x 4 matrix with lda 4; (i, j) is the poisoned element.
+  const std::vector<Case> cases = {
+      {102, 'G', 3, 0, true},  {102, 'g', 3, 0, false}, {102, 'L', 3, 0, true}, {102, 'L', 0, 3, false},
+      {102, 'U', 0, 3, true},  {102, 'U', 3, 0, false}, {102, 'H', 1, 0, true}, {102, 'H', 2, 0, false},
+      {101, 'L', 3, 0, true},  {101, 'L', 0, 3, false}, {101, 'U', 0, 3, true}, {101, 'U', 3, 0, false},
+      {101, 'H', 1, 0, true},  {101, 'H', 2, 0, false}, {101, 'H', 0, 3, true}, {102, 'x', 0, 0, false}};
+  for (const Case& c : cases) {
+    reset();
+    double a[16];
+    for (double& v : a) v = 1;
+    a[c.layout == 101 ? c.i * 4 + c.j : c.i + c.j * 4] = NAN;
+    const rvn_int st = LAPACKE_dlascl(c.layout, c.type, 0, 0, 1.0, 2.0, 4, 4, a, 4);
+    EXPECT_EQ(st, c.found ? -9 : 0) << c.layout << " " << c.type << " " << c.i << "," << c.j;
+    EXPECT_TRUE(S.printed.empty());
+  }
+  // Band storage: the row-major copy holds the stored rows.
+  for (auto [type, rows] : {std::pair<char, rvn_int>{'b', 3}, {'q', 4}, {'z', 8}, {'G', 5}}) {
+    reset();
+    double a[64] = {0};
+    EXPECT_EQ(LAPACKE_dlascl_work(101, type, 2, 3, 1.0, 2.0, 5, 4, a, 4), 0);
+    ASSERT_EQ(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, rows * 4 * sizeof(double)) << type;
+  }
+  reset();
+  double a[16] = {0};
+  EXPECT_EQ(LAPACKE_dlascl_work(101, 'G', 0, 0, 1.0, 2.0, 4, 4, a, 3), -9);
+  ASSERT_EQ(S.printed.size(), 1u);
+  EXPECT_EQ(S.printed[0], "Wrong parameter 9 in LAPACKE_dlascl_work\n");
+}
+
+// The block reflector's V: both blocks converted by their own rules, the
+// unit diagonal and the opposite triangle neither examined nor
+// converted; k above V's extent refused by either level, for either
+// direct; an unknown pair of letters hands the core a cleared copy.
+TEST(Frame, BlockReflectorV) {
+  struct Case { char storev, direct; rvn_int tri_row, tri_col, gen_row, gen_col; };
+  // side L, m = 5, n = 3, k = 2: V is 5 x 2 ('C') or 2 x 5 ('R').
+  for (Case c : {Case{'C', 'F', 0, 0, 2, 0}, Case{'C', 'B', 3, 0, 0, 0}, Case{'R', 'F', 0, 0, 0, 2},
+                 Case{'R', 'B', 0, 3, 0, 0}}) {
+    const rvn_int rows = c.storev == 'C' ? 5 : 2, cols = c.storev == 'C' ? 2 : 5, ldv = cols;
+    std::vector<double> v(rows * ldv);
+    for (size_t q = 0; q < v.size(); ++q) v[q] = 1 + static_cast<double>(q);
+    const bool lower = (c.storev == 'C') == (c.direct == 'F');
+    auto in_tri = [&](rvn_int i, rvn_int j) {  // strictly inside the unit triangle's stored part
+      const rvn_int ti = i - c.tri_row, tj = j - c.tri_col;
+      if (ti < 0 || tj < 0 || ti >= 2 || tj >= 2) return false;
+      return lower ? ti > tj : tj > ti;
+    };
+    auto in_unit_block = [&](rvn_int i, rvn_int j) {
+      const rvn_int ti = i - c.tri_row, tj = j - c.tri_col;
+      return ti >= 0 && tj >= 0 && ti < 2 && tj < 2;
+    };
+    double t[4] = {1, 2, 3, 4}, cc[15] = {0}, work[8];
+    // Examination: a NaN on the unit diagonal or in the opposite triangle is never reported.
+    for (rvn_int i = 0; i < rows; ++i)
+      for (rvn_int j = 0; j < cols; ++j) {
+        reset();
+        std::vector<double> p = v;
+        p[i * ldv + j] = NAN;
+        const rvn_int want = in_unit_block(i, j) && !in_tri(i, j) ? 0 : -9;
+        EXPECT_EQ(LAPACKE_dlarfb(101, 'L', 'N', c.direct, c.storev, 5, 3, 2, p.data(), ldv, t, 2, cc, 3), want)
+            << c.storev << c.direct << " " << i << "," << j;
+      }
+    reset();
+    S.on_core = [&] {
+      const double* got = static_cast<double*>(S.arg["v"]);
+      EXPECT_EQ(*static_cast<rvn_int*>(S.arg["ldv"]), rows);
+      for (rvn_int i = 0; i < rows; ++i)
+        for (rvn_int j = 0; j < cols; ++j)
+          if (!in_unit_block(i, j) || in_tri(i, j)) EXPECT_EQ(got[i + j * rows], v[i * ldv + j]) << i << "," << j;
+    };
+    EXPECT_EQ(LAPACKE_dlarfb_work(101, 'L', 'N', c.direct, c.storev, 5, 3, 2, v.data(), ldv, t, 2, cc, 3, work, 3), 0);
+    EXPECT_EQ(S.core_calls, 1);
+  }
+  // k = 3 above the extent of a 'C' V with side R and n = 2, for both directs.
+  for (char direct : {'F', 'B'}) {
+    double v[16] = {0}, t[16] = {0}, cc[16] = {0}, work[16];
+    reset();
+    EXPECT_EQ(LAPACKE_dlarfb(102, 'R', 'N', direct, 'C', 4, 2, 3, v, 4, t, 3, cc, 4), -8);
+    ASSERT_EQ(S.printed.size(), 1u);
+    EXPECT_EQ(S.printed[0], "Wrong parameter 8 in LAPACKE_dlarfb\n");
+    EXPECT_TRUE(S.taken.empty());
+    reset();
+    EXPECT_EQ(LAPACKE_dlarfb_work(101, 'R', 'N', direct, 'C', 4, 2, 3, v, 3, t, 3, cc, 2, work, 4), -8);
+    ASSERT_EQ(S.printed.size(), 1u);
+    EXPECT_EQ(S.printed[0], "Wrong parameter 8 in LAPACKE_dlarfb_work\n");
+    EXPECT_EQ(S.taken.size(), 3u) << "after the three copies";
+    EXPECT_EQ(S.released.size(), 3u);
+    EXPECT_EQ(S.core_calls, 0);
+    EXPECT_EQ(cc[0], 0);
+    // With the switch off, column-major goes to the core.
+    reset();
+    LAPACKE_set_nancheck(0);
+    EXPECT_EQ(LAPACKE_dlarfb(102, 'R', 'N', direct, 'C', 4, 2, 3, v, 4, t, 3, cc, 4), 0);
+    EXPECT_EQ(S.core_calls, 1);
+    LAPACKE_set_nancheck(1);
+  }
+  // An unknown storev: the copy of V is cleared, the work array sized by side.
+  reset();
+  double v[4] = {5, 5, 5, 5}, t[4] = {0}, cc[16] = {0};
+  S.on_core = [&] {
+    EXPECT_EQ(static_cast<double*>(S.arg["v"])[0], 0.0);
+    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["ldwork"]), 3);
+  };
+  EXPECT_EQ(LAPACKE_dlarfb(101, 'L', 'N', 'F', 'X', 4, 3, 2, v, 1, t, 2, cc, 3), 0);
+  ASSERT_EQ(S.taken.size(), 4u);
+  EXPECT_EQ(S.taken[0].bytes, 2 * 3 * sizeof(double)) << "max(1, k) x n";
+}
+
+// The d and c reflector forwarders get an explicit hidden length of 1.
+TEST(Frame, ReflectorForwardersGetAHiddenLength) {
+  reset();
+  double c[16] = {0}, v[4] = {0}, work[4];
+  int32_t seen = 0;
+  S.on_core = [&] { seen = static_cast<int32_t>(reinterpret_cast<intptr_t>(S.arg["side_len"])); };
+  EXPECT_EQ(LAPACKE_dlarfx_work(102, 'L', 2, 2, v, 0.5, c, 2, work), 0);
+  EXPECT_EQ(seen, 1);
+  seen = 0;
+  RVN_Complex8 cc[4] = {}, cv[2] = {}, cw[2];
+  EXPECT_EQ(LAPACKE_clarfx(101, 'R', 2, 2, cv, RVN_Complex8{0.5f, 0}, cc, 2, cw), 0);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(S.core, "clarfx");
+}
+
+// Inverse iteration: H is only read; the vector blocks are converted in
+// for initial vectors only, and back whenever they were taken.
+TEST(Frame, InverseIterationCopies) {
+  struct Case { char job, initv; bool vl, vr; };
+  for (Case c : {Case{'B', 'U', true, true}, Case{'L', 'N', true, false}, Case{'R', 'U', false, true}}) {
+    reset();
+    double h[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9}, wr[3] = {1, 2, 3}, wi[3] = {0, 0, 0};
+    double vl[6] = {1, 2, 3, 4, 5, 6}, vr[6] = {1, 2, 3, 4, 5, 6};
+    rvn_int select[3] = {1, 1, 0}, m = 0, ifl[2], ifr[2];
+    const double h0[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    S.on_core = [&] {
+      for (const char* name : {"vl", "vr"}) {
+        double* got = static_cast<double*>(S.arg[name]);
+        const bool taken = name[1] == 'l' ? c.vl : c.vr;
+        if (!taken) {
+          EXPECT_EQ(got, nullptr);
+          continue;
+        }
+        if (c.initv == 'U') EXPECT_EQ(got[1], 3.0) << "row-major (1, 0) of an n x mm block";
+        for (int k = 0; k < 6; ++k) got[k] = 50 + k;
+      }
+      static_cast<double*>(S.arg["h"])[0] = -1;
+    };
+    EXPECT_EQ(LAPACKE_dhsein(101, c.job, 'Q', c.initv, select, 3, h, 3, wr, wi, vl, 2, vr, 2, 2, &m, ifl, ifr), 0);
+    EXPECT_EQ(std::memcmp(h, h0, sizeof h), 0) << "h is never written back";
+    if (c.vl) EXPECT_EQ(vl[1], 53.0);
+    if (c.vr) EXPECT_EQ(vr[1], 53.0);
+    ASSERT_GE(S.taken.size(), 1u);
+    EXPECT_EQ(S.taken[0].bytes, 3 * 5 * sizeof(double)) << "max(1, n) x max(1, n + 2)";
+  }
+  // n = 0: two doubles of work; complex: one real and one element.
+  reset();
+  LAPACKE_set_nancheck(0);
+  double dummy[4];
+  rvn_int m = 0, sel[1], ifl[1], ifr[1];
+  EXPECT_EQ(LAPACKE_dhsein(102, 'N', 'Q', 'N', sel, 0, dummy, 1, dummy, dummy, dummy, 1, dummy, 1, 0, &m, ifl, ifr), 0);
+  ASSERT_EQ(S.taken.size(), 1u);
+  EXPECT_EQ(S.taken[0].bytes, 2 * sizeof(double));
+  reset();
+  RVN_Complex8 ch[2], cw[2];
+  EXPECT_EQ(LAPACKE_chsein(102, 'N', 'Q', 'N', sel, 0, ch, 1, cw, ch, 1, ch, 1, 0, &m, ifl, ifr), 0);
+  ASSERT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(S.taken[0].bytes, sizeof(float));
+  EXPECT_EQ(S.taken[1].bytes, sizeof(RVN_Complex8));
+  LAPACKE_set_nancheck(1);
+}
+
+// The expert driver's copies go back by fact and by the letter the core
+// left at equed; the error bounds (no leading dimension of their own)
+// come back as nrhs x n_err_bnds row-major arrays.
+TEST(Frame, ExpertDriverCopiesBackByTheCoresLetter) {
+  struct Case { char fact, left; bool a, af, b; };
+  for (Case c : {Case{'E', 'B', true, true, false}, Case{'E', 'N', false, true, false}, Case{'N', 'N', false, true, false},
+                 Case{'F', 'N', false, false, false}, Case{'F', 'R', false, false, true}}) {
+    reset();
+    LAPACKE_set_nancheck(0);
+    double a[4] = {1, 2, 3, 4}, af[4] = {1, 2, 3, 4}, b[2] = {1, 2}, x[2] = {0, 0}, r[2], cc[2], rcond, ferr, berr, rp;
+    rvn_int ipiv[2];
+    char equed = 'N';
+    S.on_core = [&] {
+      *static_cast<char*>(S.arg["equed"]) = c.left;
+      for (const char* name : {"a", "af", "b", "x"})
+        for (int k = 0; k < 2; ++k) static_cast<double*>(S.arg[name])[k] = 90 + k;
+      static_cast<double*>(S.arg["work"])[0] = 0.75;
+    };
+    EXPECT_EQ(LAPACKE_dgesvx(101, c.fact, 'N', 2, 1, a, 2, af, 2, ipiv, &equed, r, cc, b, 1, x, 1, &rcond, &ferr, &berr, &rp), 0);
+    SCOPED_TRACE(std::string(1, c.fact) + c.left);
+    EXPECT_EQ(a[0] == 90, c.a);
+    EXPECT_EQ(af[0] == 90, c.af);
+    EXPECT_EQ(b[0] == 90, c.b);
+    EXPECT_EQ(x[0], 90);
+    EXPECT_EQ(rp, 0.75);
+    LAPACKE_set_nancheck(1);
+  }
+  reset();
+  LAPACKE_set_nancheck(0);
+  double a[4] = {0}, af[4] = {0}, b[4] = {0}, x[4] = {0}, r[2], cc[2], rcond, rpvgrw, berr[2], params[1];
+  double norm[6] = {0}, comp[6] = {0};
+  rvn_int ipiv[2];
+  char equed = 'N';
+  S.on_core = [&] {
+    EXPECT_NE(S.arg["err_bnds_norm"], norm);
+    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["n_err_bnds"]), 3) << "the caller's count";
+    double* e = static_cast<double*>(S.arg["err_bnds_norm"]);
+    for (int k = 0; k < 6; ++k) e[k] = k;  // column-major 2 x 3
+  };
+  EXPECT_EQ(LAPACKE_dgesvxx(101, 'N', 'N', 2, 2, a, 2, af, 2, ipiv, &equed, r, cc, b, 2, x, 2, &rcond, &rpvgrw, berr,
+                            3, norm, comp, 0, params),
+            0);
+  EXPECT_EQ(norm[5], 5.0) << "(1, 2)";
+  EXPECT_EQ(norm[2], 4.0) << "(0, 2)";
+  EXPECT_EQ(norm[1], 2.0) << "(0, 1)";
+  ASSERT_EQ(S.taken.size(), 2u + 6u);
+  EXPECT_EQ(S.taken[2 + 4].bytes, 2 * 3 * sizeof(double));
+  LAPACKE_set_nancheck(1);
+}
+
+// Packed and full triangles: a full matrix written by the core comes
+// back as the requested triangle only; the packed copy is one block.
+TEST(Frame, PackedToFullWritesOnlyTheTriangle) {
+  for (char uplo : {'U', 'L'}) {
+    reset();
+    double ap[6] = {1, 2, 3, 4, 5, 6}, a[9];
+    for (double& v : a) v = -1;
+    S.on_core = [&] {
+      double* full = static_cast<double*>(S.arg["a"]);
+      for (int k = 0; k < 9; ++k) full[k] = 10 + k;  // the core writes the whole copy
+    };
+    EXPECT_EQ(LAPACKE_dtpttr(101, uplo, 3, ap, a, 3), 0);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const bool in = uplo == 'U' ? j >= i : i >= j;
+        if (in) EXPECT_EQ(a[i * 3 + j], 10 + i + 3 * j) << uplo << " " << i << "," << j;
+        else EXPECT_EQ(a[i * 3 + j], -1) << "outside the triangle " << uplo << " " << i << "," << j;
+      }
+    ASSERT_EQ(S.taken.size(), 2u);
+    EXPECT_EQ(S.taken[1].bytes, 6 * sizeof(double)) << "max(1, n) max(2, n + 1) / 2";
   }
 }
 

@@ -1,0 +1,3 @@
+// Expert LU drivers and refinement.
+#include "lapacke/frame.hpp"
+#include "lapacke/routines/lu_expert.def"

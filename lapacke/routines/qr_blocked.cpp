@@ -1,0 +1,3 @@
+// QR with triangular block factors and the application of its Q.
+#include "lapacke/frame.hpp"
+#include "lapacke/routines/qr_blocked.def"

@@ -1,0 +1,3 @@
+// Routines on Schur forms.
+#include "lapacke/frame.hpp"
+#include "lapacke/routines/schur_form.def"

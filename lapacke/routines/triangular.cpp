@@ -1,0 +1,3 @@
+// Triangular solve, inverse, condition and refinement.
+#include "lapacke/frame.hpp"
+#include "lapacke/routines/triangular.def"
