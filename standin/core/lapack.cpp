@@ -48,6 +48,10 @@
 #define RVN_SI_OWN_dla_geamv ~, 1
 #define RVN_SI_OWN_zsyswapr1 ~, 1
 #define RVN_SI_OWN_zheswapr1 ~, 1
+#define RVN_SI_OWN_stprfb ~, 1
+#define RVN_SI_OWN_dtprfb ~, 1
+#define RVN_SI_OWN_ctprfb ~, 1
+#define RVN_SI_OWN_ztprfb ~, 1
 
 #include "not_computed.def"
 // Results through a hidden pointer, strings with their true lengths, a
@@ -146,6 +150,10 @@
 #define RVN_SI_REF_chetrd_he2hb ~, 1
 #define RVN_SI_REF_chetrd_hb2st ~, 1
 #define RVN_SI_REF_chb2st_kernels ~, 1
+#define RVN_SI_REF_stpmlqt ~, 1
+#define RVN_SI_REF_dtpmlqt ~, 1
+#define RVN_SI_REF_ctpmlqt ~, 1
+#define RVN_SI_REF_ztpmlqt ~, 1
 // The Fortran routine an entry calls: <routine>_, or the reference copy.
 #define RVN_SI_FORTRAN_0(l) l##_
 #define RVN_SI_FORTRAN_1(l) rvn_ref_##l##_

@@ -210,6 +210,61 @@ TEST(LapackCompute, TriangularSylvesterReadsNothingPastItsMatrix) {
   munmap(mem, 2 * page);
 }
 
+// The left, forward, row-wise block reflector and the LQ product that
+// applies it: the results do not depend on where B's columns start (ldb
+// equal to the workspace's leading dimension or not), and the workspace of
+// the documented size is all that is written, also when it ends right
+// before an unmapped page.
+TEST(LapackCompute, RowwiseBlockReflectorKeepsToItsWorkspace) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* mem = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  ASSERT_EQ(mprotect(static_cast<char*>(mem) + page, page, PROT_NONE), 0);
+  double* page_end = reinterpret_cast<double*>(static_cast<char*>(mem) + page);
+  const rvn_int m = 3, n = 4, k = 3, l = 1, ld = 3, wide = 9;
+  std::vector<float> r = random_matrix(wide, 4 * wide, 5);
+  const std::vector<double> seed(r.begin(), r.end());
+  // B (m x n) packed at leading dimension ld, or spread at wide.
+  auto spread = [&](const double* packed) {
+    std::vector<double> b(static_cast<size_t>(wide * n), 99.0);
+    for (rvn_int j = 0; j < n; ++j)
+      for (rvn_int i = 0; i < m; ++i) b[static_cast<size_t>(i + j * wide)] = packed[i + j * ld];
+    return b;
+  };
+  for (const char* trans : {"N", "T"}) {
+    // ?tprfb: workspace k x n with ldwork = k.
+    std::vector<double> a1(seed.begin(), seed.begin() + ld * n), b1(seed.begin() + 40, seed.begin() + 40 + ld * n);
+    std::vector<double> a2 = a1, b2 = spread(b1.data()), work(static_cast<size_t>(k * n));
+    const double* v = seed.data() + 80;
+    const double* t = seed.data() + 120;
+    dtprfb("L", trans, "F", "R", &m, &n, &k, &l, v, &ld, t, &ld, a1.data(), &ld, b1.data(), &ld, work.data(), &k);
+    dtprfb("L", trans, "F", "R", &m, &n, &k, &l, v, &ld, t, &ld, a2.data(), &ld, b2.data(), &wide, page_end - k * n,
+           &k);
+    for (rvn_int j = 0; j < n; ++j)
+      for (rvn_int i = 0; i < m; ++i) {
+        EXPECT_NEAR(a2[static_cast<size_t>(i + j * ld)], a1[static_cast<size_t>(i + j * ld)], 1e-13) << trans;
+        EXPECT_NEAR(b2[static_cast<size_t>(i + j * wide)], b1[static_cast<size_t>(i + j * ld)], 1e-13) << trans;
+      }
+    EXPECT_EQ(b2[static_cast<size_t>(m)], 99.0) << "rows of B past m are not B's";
+    // ?tpmlqt from the left: workspace n x mb.
+    const rvn_int mb = 2;
+    std::vector<double> a3(seed.begin(), seed.begin() + ld * n), b3(seed.begin() + 40, seed.begin() + 40 + ld * n);
+    std::vector<double> a4 = a3, b4 = spread(b3.data());
+    rvn_int info = -1;
+    dtpmlqt("L", trans, &m, &n, &k, &l, &mb, v, &ld, t, &mb, a3.data(), &ld, b3.data(), &ld, work.data(), &info);
+    ASSERT_EQ(info, 0);
+    dtpmlqt("L", trans, &m, &n, &k, &l, &mb, v, &ld, t, &mb, a4.data(), &ld, b4.data(), &wide, page_end - n * mb,
+            &info);
+    ASSERT_EQ(info, 0);
+    for (rvn_int j = 0; j < n; ++j)
+      for (rvn_int i = 0; i < m; ++i) {
+        EXPECT_NEAR(a4[static_cast<size_t>(i + j * ld)], a3[static_cast<size_t>(i + j * ld)], 1e-13) << trans;
+        EXPECT_NEAR(b4[static_cast<size_t>(i + j * wide)], b3[static_cast<size_t>(i + j * ld)], 1e-13) << trans;
+      }
+  }
+  munmap(mem, 2 * page);
+}
+
 // y := alpha |op(A)| |x| + beta |y| with |z| = |re z| + |im z|; a nonzero
 // result carries a safe-minimum nudge, hence the tolerance.
 TEST(LapackCompute, AbsoluteMatrixVectorProductsOfTheRefinementFamily) {

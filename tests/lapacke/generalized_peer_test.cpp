@@ -333,6 +333,11 @@ TEST(GeneralizedPeer, ReductionFactorsAndCsDecomposition) {
             EXPECT_NEAR(row.d[a][i * ld + j], col.d[a][i + j * ld], 1e-12) << "tpmqrt array " << a;
     }
     for (char storev : {'C', 'R'}) {
+      // The peer's left, forward, row-wise reflector addresses its
+      // workspace with ldb in one product (it writes past the workspace
+      // and its result depends on ldb); the LAPACK tests hold ours to a
+      // result that does not. Column-major: compared for storev C.
+      if (layout == 102 && storev == 'R') continue;
       if (layout == 102) {
         compare(label("dtprfb", layout, n), random_arrays(4, 0, 0, 0, 64, false), [&](bool ours, arrays& x) {
           return PICK(LAPACKE_dtprfb)(layout, 'L', 'N', 'F', storev, m, n, k, 1, x.D(0), ld, x.D(1), ld, x.D(2), ld,
