@@ -5,14 +5,14 @@
 ! QR factorisation and its Q applied) and auxiliaries (a triangular norm,
 ! a symmetric two-sided reflector).
 program double_client
+  use checks
   implicit none
   integer, parameter :: n = 3, dp = kind(1.0d0)
   complex(dp) :: h(n, n), v(n, n), zwork(64), ap(n * (n + 1) / 2), b(n), x(n), t(n, n)
   real(dp) :: w(n), rwork(3 * n), d(n, n), q(n, n), r(n, n), tq(n, n), dwork(64), c(2, 2), vy(2)
-  integer :: info, i, j, k, failures
+  integer :: info, i, j, k
   real(dp), external :: zlantr
   real(dp), allocatable :: big(:)
-  failures = 0
 
   ! Hermitian positive definite matrix.
   h = reshape([(4.0_dp, 0.0_dp), (1.0_dp, -1.0_dp), (0.0_dp, 0.5_dp), &
@@ -88,21 +88,6 @@ program double_client
   call expect(abs(c(1, 1) - 1.0_dp) < 1.0e-15_dp .and. abs(c(1, 2) + 2.0_dp) < 1.0e-15_dp &
               .and. abs(c(2, 2) - 3.0_dp) < 1.0e-15_dp, 'DLARFY two-sided reflector')
 
-  if (failures /= 0) then
-    print '(i0, a)', failures, ' checks failed'
-    stop 1
-  end if
-  print '(a)', 'all checks passed'
-
-contains
-
-  subroutine expect(ok, what)
-    logical, intent(in) :: ok
-    character(len=*), intent(in) :: what
-    if (.not. ok) then
-      print '(2a)', 'FAILED: ', what
-      failures = failures + 1
-    end if
-  end subroutine expect
+  call finish('all checks passed')
 
 end program double_client

@@ -5,13 +5,13 @@
 ! driver SPOSV, the auxiliary SLARFG, and a bad argument reported to this
 ! program's own XERBLA.
 program lapack_client
+  use checks
   use report
   implicit none
   integer, parameter :: n = 4, kl = n - 1, ku = n - 1, ldab = 2 * kl + ku + 1
   real :: a(n, n), lu(n, n), pa(n, n), ab(ldab, n), ap(n * (n + 1) / 2), x(n), b(n), s
   real :: alpha, tau, v(2)
-  integer :: ipiv(n), info, i, j, k, failures
-  failures = 0
+  integer :: ipiv(n), info, i, j, k
 
   a = reshape([4.0, 1.0, 2.0, 0.5, 1.0, 5.0, 1.0, 1.0, 2.0, 1.0, 6.0, 2.0, 0.5, 1.0, 2.0, 7.0], [n, n])
   x = [1.0, -2.0, 3.0, 0.5]
@@ -85,21 +85,6 @@ program lapack_client
   call expect(reports == 1 .and. last_name == 'SGETRF' .and. last_info == 4, 'XERBLA report')
   call expect(all(lu == a), 'matrix untouched')
 
-  if (failures /= 0) then
-    print '(I0, A)', failures, ' checks failed'
-    stop 1
-  end if
-  print '(A)', 'lapack client: all checks passed'
-
-contains
-
-  subroutine expect(ok, what)
-    logical, intent(in) :: ok
-    character(len=*), intent(in) :: what
-    if (.not. ok) then
-      print '(2A)', 'FAILED: ', what
-      failures = failures + 1
-    end if
-  end subroutine expect
+  call finish('lapack client: all checks passed')
 
 end program lapack_client

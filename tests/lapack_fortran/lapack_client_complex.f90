@@ -4,13 +4,13 @@
 ! the full bandwidth, and the auxiliaries CLANHE (a REAL function) and
 ! CLACGV.
 program lapack_client_complex
+  use checks
   implicit none
   integer, parameter :: n = 4, kd = n - 1, ldab = kd + 1
   complex :: a(n, n), f(n, n), ab(ldab, n), x(n), b(n), v(3)
   real :: work(n), norm1, want
   real, external :: clanhe
-  integer :: info, i, j, failures
-  failures = 0
+  integer :: info, i, j
 
   ! A Hermitian, diagonally dominant matrix.
   do j = 1, n
@@ -60,21 +60,6 @@ program lapack_client_complex
   call clacgv(2, v, 2)
   call expect(v(1) == (1.0, -2.0) .and. v(2) == (3.0, -4.0) .and. v(3) == (5.0, -6.0), 'CLACGV')
 
-  if (failures /= 0) then
-    print '(I0, A)', failures, ' checks failed'
-    stop 1
-  end if
-  print '(A)', 'complex lapack client: all checks passed'
-
-contains
-
-  subroutine expect(ok, what)
-    logical, intent(in) :: ok
-    character(len=*), intent(in) :: what
-    if (.not. ok) then
-      print '(2A)', 'FAILED: ', what
-      failures = failures + 1
-    end if
-  end subroutine expect
+  call finish('complex lapack client: all checks passed')
 
 end program lapack_client_complex

@@ -4,6 +4,7 @@
 ! and copy auxiliaries, the tuning query with a routine name of several
 ! characters, and a bad argument reported to this program's own XERBLA.
 program lapack_client_d
+  use checks
   use report
   implicit none
   integer, parameter :: m = 5, n = 3, lwork = 1000
@@ -11,8 +12,7 @@ program lapack_client_d
   double precision :: q(m, n), ref, norm
   double precision, external :: dlange
   integer, external :: ilaenv
-  integer :: iwork(12 * n), info, i, j, ns, failures, nb
-  failures = 0
+  integer :: iwork(12 * n), info, i, j, ns, nb
 
   a = reshape([2d0, 1d0, 0d0, 1d0, 3d0, 1d0, 4d0, 1d0, 0d0, 2d0, 0d0, 1d0, 5d0, 1d0, 1d0], [m, n])
 
@@ -56,21 +56,6 @@ program lapack_client_d
   call expect(info == -1 .and. reports == 1 .and. last_info == 1 .and. last_name(1:6) == 'DGEQRF', &
               'DGEQRF bad M reported')
 
-  if (failures /= 0) then
-    print *, failures, ' check(s) failed'
-    stop 1
-  end if
-  print *, 'double precision client: all checks passed'
-
-contains
-
-  subroutine expect(ok, what)
-    logical, intent(in) :: ok
-    character(len=*), intent(in) :: what
-    if (.not. ok) then
-      print *, 'FAILED: ', what
-      failures = failures + 1
-    end if
-  end subroutine expect
+  call finish('double precision client: all checks passed')
 
 end program lapack_client_d

@@ -4,14 +4,14 @@
 ! auxiliaries answer (machine precision, a safe hypotenuse, the NaN test),
 ! and a bad argument is reported to this program's own XERBLA.
 program lapack_client_d
+  use checks
   use report
   implicit none
   integer, parameter :: n = 4
   double precision :: a(n, n), lu(n, n), x(n), b(n, 1), s, eps, three, four, nan, zero
   double precision, external :: dlamch, dlapy2
   logical, external :: disnan
-  integer :: ipiv(n), info, i, j, k, failures
-  failures = 0
+  integer :: ipiv(n), info, i, j, k
 
   a = reshape([4d0, 1d0, 2d0, 0.5d0, 1d0, 5d0, 1d0, 1d0, 2d0, 1d0, 6d0, 2d0, 0.5d0, 1d0, 2d0, 7d0], [n, n])
   x = [1d0, -2d0, 3d0, 0.5d0]
@@ -58,22 +58,9 @@ program lapack_client_d
   call expect(reports == 1 .and. last_name == 'DGETF2' .and. last_info == 4, 'XERBLA report')
   call expect(all(lu == a), 'matrix untouched')
 
-  if (failures /= 0) then
-    print '(I0, A)', failures, ' checks failed'
-    stop 1
-  end if
-  print '(A)', 'double real lapack client: all checks passed'
+  call finish('double real lapack client: all checks passed')
 
 contains
-
-  subroutine expect(ok, what)
-    logical, intent(in) :: ok
-    character(len=*), intent(in) :: what
-    if (.not. ok) then
-      print '(2A)', 'FAILED: ', what
-      failures = failures + 1
-    end if
-  end subroutine expect
 
   ! Element (i, j) of A with its rows interchanged in the order of IPIV.
   double precision function permuted(i, j)

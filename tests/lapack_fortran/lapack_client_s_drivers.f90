@@ -4,13 +4,13 @@
 ! machine parameters and the NaN test, whose logical result a caller with
 ! 64-bit logicals reads whole.
 program lapack_client_s_drivers
+  use checks
   implicit none
   integer, parameter :: n = 4
   real :: a(n, n), lu(n, n), b(n), x(n), work(4 * n), anorm, rcond, eps, zero
   real, external :: slange, slamch
   logical, external :: sisnan
-  integer :: ipiv(n), iwork(n), info, failures
-  failures = 0
+  integer :: ipiv(n), iwork(n), info
 
   a = reshape([4.0, 1.0, 2.0, 0.5, 1.0, 5.0, 1.0, 1.0, 2.0, 1.0, 6.0, 2.0, 0.5, 1.0, 2.0, 7.0], [n, n])
   x = [1.0, -2.0, 3.0, 0.5]
@@ -32,21 +32,6 @@ program lapack_client_s_drivers
   call expect(sisnan(zero / zero), 'SISNAN of a NaN')
   call expect(.not. sisnan(eps), 'SISNAN of a number')
 
-  if (failures /= 0) then
-    print *, failures, ' check(s) failed'
-    stop 1
-  end if
-  print *, 'single real driver client: all checks passed'
-
-contains
-
-  subroutine expect(ok, what)
-    logical, intent(in) :: ok
-    character(len=*), intent(in) :: what
-    if (.not. ok) then
-      print *, 'FAILED: ', what
-      failures = failures + 1
-    end if
-  end subroutine expect
+  call finish('single real driver client: all checks passed')
 
 end program lapack_client_s_drivers

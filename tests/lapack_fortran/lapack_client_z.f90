@@ -3,13 +3,13 @@
 ! singular values of a Hermitian matrix by the selected-value driver
 ! against its eigenvalues, and the norm auxiliaries.
 program lapack_client_z
+  use checks
   implicit none
   integer, parameter :: n = 3, kl = 1, ku = 1, ldab = 2 * kl + ku + 1, lwork = 1000
   complex(kind=8) :: a(n, n), ab(ldab, n), b(n), x(n), h(n, n), u(1, 1), vt(1, 1), work(lwork)
   double precision :: s(n), rwork(1000), nrm
   double precision, external :: zlange, zlanhe
-  integer :: ipiv(n), iwork(12 * n), info, i, j, ns, failures
-  failures = 0
+  integer :: ipiv(n), iwork(12 * n), info, i, j, ns
 
   a = reshape([(4d0, 1d0), (1d0, -1d0), (0d0, 0d0), (2d0, 0d0), (5d0, 2d0), (1d0, 1d0), &
                (0d0, 0d0), (1d0, 0d0), (6d0, -1d0)], [n, n])
@@ -43,21 +43,6 @@ program lapack_client_z
   h = matmul(conjg(transpose(a)), a)
   call expect(abs(sum(s) - real(h(1, 1) + h(2, 2) + h(3, 3), 8)) < 1d-10, 'singular values sum to the trace')
 
-  if (failures /= 0) then
-    print *, failures, ' check(s) failed'
-    stop 1
-  end if
-  print *, 'double complex client: all checks passed'
-
-contains
-
-  subroutine expect(ok, what)
-    logical, intent(in) :: ok
-    character(len=*), intent(in) :: what
-    if (.not. ok) then
-      print *, 'FAILED: ', what
-      failures = failures + 1
-    end if
-  end subroutine expect
+  call finish('double complex client: all checks passed')
 
 end program lapack_client_z

@@ -4,12 +4,12 @@
 ! system, the row permutation moves rows forward and back, and a bad
 ! argument is reported to this program's own XERBLA.
 program lapack_client_z
+  use checks
   use report
   implicit none
   integer, parameter :: n = 3
   complex(kind=8) :: a(n, n), lu(n, n), x(n), b(n, 1), y(n, 2), y0(n, 2)
-  integer :: ipiv(n), perm(n), info, failures
-  failures = 0
+  integer :: ipiv(n), perm(n), info
 
   a = reshape([(4d0, 1d0), (1d0, 0d0), (0d0, 2d0), (1d0, -1d0), (5d0, 0d0), (1d0, 1d0), &
                (2d0, 0d0), (0d0, -1d0), (6d0, 2d0)], [n, n])
@@ -43,21 +43,6 @@ program lapack_client_z
   call expect(reports == 1 .and. last_name == 'ZGETF2' .and. last_info == 4, 'XERBLA report')
   call expect(all(lu == a), 'matrix untouched')
 
-  if (failures /= 0) then
-    print '(I0, A)', failures, ' checks failed'
-    stop 1
-  end if
-  print '(A)', 'double complex lapack client: all checks passed'
-
-contains
-
-  subroutine expect(ok, what)
-    logical, intent(in) :: ok
-    character(len=*), intent(in) :: what
-    if (.not. ok) then
-      print '(2A)', 'FAILED: ', what
-      failures = failures + 1
-    end if
-  end subroutine expect
+  call finish('double complex lapack client: all checks passed')
 
 end program lapack_client_z
