@@ -166,6 +166,11 @@ inline void put_back(const C& conv, rvn_int rows, rvn_int cols, const T* from, r
   if constexpr (!std::is_const_v<U>) conv(kColMajor, rows, cols, from, ldf, to, ldt);
 }
 
+// Zeros the count elements of a copy, as many as blocks::take gave it.
+template <class T> inline void clear(T* block, rvn_int count) {
+  if (count > 0) __builtin_memset(static_cast<void*>(block), 0, static_cast<size_t>(count) * sizeof(T));
+}
+
 // Row checks: a status names the argument it reports by its position,
 // the layout counted as argument 1 (0 when the routine has none). A check
 // or test whose argument is an expression, or written in parentheses,
@@ -555,9 +560,12 @@ struct conv_larfb_v : conv_full {
     }                                                                                                    \
   }
 // A conversion that refuses its block ends the call with its status,
-// printed, after releasing the copies.
+// printed, after releasing the copies. A copy that is only written back
+// starts as zeros, so that the elements the core leaves alone (the unused
+// triangles of block factors, say) reach the caller as zeros, never as
+// what the heap held.
 #define RVN_LKR_IN_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                             \
-  if ((c_take) && (c_in))                                                                                     \
+  if ((c_take) && (c_in)) {                                                                                   \
     if (const rvn_int rvn_refused = ::rvn::lapacke::refusal([&] {                                             \
           return RVN_LK_CONV_##conv(::rvn::lapacke::kRowMajor, rows, cols, a, ld, rvn_t_##a, rvn_ldt_##a);   \
         })) {                                                                                                 \
@@ -565,7 +573,10 @@ struct conv_larfb_v : conv_full {
       rvn_copies.release();                                                                                   \
       LAPACKE_xerbla(kName, rvn_refused);                                                                     \
       return rvn_res::code(rvn_refused);                                                                      \
-    }
+    }                                                                                                         \
+  } else if ((c_take) && (c_back)) {                                                                          \
+    ::rvn::lapacke::clear(rvn_t_##a, ::rvn::lapacke::mul_count(rvn_ldt_##a, ::rvn::lapacke::max1(cols)));     \
+  }
 // After a negative info a copy that was never converted in holds nothing
 // the caller gave; it is not copied back.
 #define RVN_LKR_BACK_(a, ld, conv, rows, cols, c_take, c_in, c_back) \

@@ -157,9 +157,11 @@ template <class T, class F> void compare_getrf(const char* name, F* ours) {
     const rvn_int lines = c.layout == 101 ? c.m : c.n;
     std::vector<T> a(std::max<rvn_int>(1, lines * c.lda));
     for (auto& v : a) v = random_value<T>();
+    // The diagonal weighted, where it lies inside the array (a bad
+    // leading dimension leaves the last of it outside).
     for (rvn_int i = 0; i < std::min(c.m, c.n); ++i) {
-      T& d = a[c.layout == 101 ? i * c.lda + i : i + i * c.lda];
-      d = random_value<T>(4);
+      const size_t at = static_cast<size_t>(c.layout == 101 ? i * c.lda + i : i + i * c.lda);
+      if (at < a.size()) a[at] = random_value<T>(4);
     }
     if (c.nan) a[1] = nan_of<T>();
     std::vector<T> b = a;
