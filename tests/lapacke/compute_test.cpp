@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <vector>
 
 #include "lapacke.h"
@@ -108,6 +109,117 @@ TEST(Compute, HermitianAndGeneralComplexSolves) {
       cplx s = 0;
       for (int j = 0; j < 3; ++j) s += h[i * 3 + j] * b[j];
       EXPECT_LT(std::abs(s - want[i]), 1e-12);
+    }
+  }
+}
+
+// The double complex expert LU driver: with equilibration (rows scaled
+// far apart) the solution solves the original system in either layout;
+// the factorisation, scale factors and letter it returns, handed back
+// with fact F, solve a second right-hand side to the same answer.
+TEST(Compute, ComplexExpertLuDriverEquilibratesAndReusesItsFactor) {
+  const cplx g[9] = {{4, 1}, {1, 0}, {0, 2}, {2e4, 0}, {-3e4, 1e4}, {1e4, 0}, {0, 1e-3}, {1e-3, 0}, {5e-3, 0}};
+  const int n = 3, nrhs = 2;
+  std::vector<cplx> first;
+  for (int layout : {kCol, kRow}) {
+    SCOPED_TRACE(layout);
+    const int ld = 4;  // padded in both layouts
+    auto el = [&](cplx* x, int i, int j) -> cplx& { return layout == kRow ? x[i * ld + j] : x[i + j * ld]; };
+    cplx a[16], af[16], b[16], x[16], b2[16], x2[16];
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) el(a, i, j) = g[i * 3 + j];
+    for (int i = 0; i < n; ++i)
+      for (int r = 0; r < nrhs; ++r) el(b, i, r) = cplx(1.0 + i, r - 0.5 * i), el(b2, i, r) = el(b, i, r);
+    rvn_int ipiv[3];
+    char equed = 'N';
+    double rs[3], cs[3], rcond = -1, ferr[2], berr[2], rpivot = -1;
+    auto z = [](cplx* p) { return reinterpret_cast<RVN_Complex16*>(p); };
+    ASSERT_EQ(LAPACKE_zgesvx(layout, 'E', 'N', n, nrhs, z(a), ld, z(af), ld, ipiv, &equed, rs, cs, z(b), ld, z(x), ld,
+                             &rcond, ferr, berr, &rpivot),
+              0);
+    EXPECT_NE(equed, 'N') << "rows six orders apart are scaled";
+    EXPECT_GT(rcond, 0);
+    EXPECT_GT(rpivot, 0);
+    for (int r = 0; r < nrhs; ++r) EXPECT_LT(berr[r], 1e-12);
+    std::vector<cplx> got;
+    for (int r = 0; r < nrhs; ++r)
+      for (int i = 0; i < n; ++i) {
+        cplx sum = 0;
+        for (int j = 0; j < n; ++j) sum += g[i * 3 + j] * el(x, j, r);
+        double row = 0, xmax = 0;
+        for (int j = 0; j < n; ++j) row += std::abs(g[i * 3 + j]), xmax = std::max(xmax, std::abs(el(x, j, r)));
+        EXPECT_LE(std::abs(sum - el(b2, i, r)), 1e-13 * row * xmax + 1e-14) << i << "," << r;
+        got.push_back(el(x, i, r));
+      }
+    if (first.empty()) first = got;
+    else for (size_t k = 0; k < got.size(); ++k) EXPECT_LT(std::abs(got[k] - first[k]), 1e-10 * std::abs(first[k]));
+    // fact F: a as the driver left it (equilibrated), the same factor,
+    // letter and scale factors; b scaled as the letter says, by the driver.
+    char again = equed;
+    double rcond2, ferr2[2], berr2[2], rpivot2;
+    ASSERT_EQ(LAPACKE_zgesvx(layout, 'F', 'N', n, nrhs, z(a), ld, z(af), ld, ipiv, &again, rs, cs, z(b2), ld, z(x2), ld,
+                             &rcond2, ferr2, berr2, &rpivot2),
+              0);
+    EXPECT_EQ(again, equed);
+    for (int r = 0; r < nrhs; ++r)
+      for (int i = 0; i < n; ++i) EXPECT_LT(std::abs(el(x2, i, r) - el(x, i, r)), 1e-10 * std::abs(el(x, i, r)));
+  }
+}
+
+// The extra-precise drivers and refinement are not computed by the core
+// stand-in: each answers a failure in either layout, and a row-major
+// solution the core never wrote does not overwrite the caller's.
+TEST(Compute, ExtraPreciseRoutinesFailVisibly) {
+  for (int layout : {kCol, kRow}) {
+    const int n = 3, nrhs = 1, ld = 3, ldb = layout == kRow ? 1 : 3;
+    std::vector<double> a(9), af(9), b(3, 1), x(3, -7), s(3, 1), berr(1), norm(3), comp(3), params(1), r(3, 1);
+    std::vector<cplx> za(9), zaf(9), zb(3, 1.0), zx(3, -7.0);
+    for (int i = 0; i < n; ++i) a[i * 4] = 4 + i, za[i * 4] = 4.0 + i;
+    af = a, zaf = za;
+    std::vector<rvn_int> ipiv = {1, 2, 3};
+    auto z = [](std::vector<cplx>& v) { return reinterpret_cast<RVN_Complex16*>(v.data()); };
+    double rcond, rpvgrw;
+    struct Case { const char* name; std::function<rvn_int(char&)> call; };
+    const Case cases[] = {
+        {"zgesvxx", [&](char& eq) {
+           return LAPACKE_zgesvxx(layout, 'N', 'N', n, nrhs, z(za), ld, z(zaf), ld, ipiv.data(), &eq, r.data(),
+                          s.data(), z(zb), ldb, z(zx), ldb, &rcond, &rpvgrw, berr.data(), 3, norm.data(),
+                          comp.data(), 0, params.data());
+         }},
+        {"zgerfsx", [&](char&) {
+           return LAPACKE_zgerfsx(layout, 'N', 'N', n, nrhs, z(za), ld, z(zaf), ld, ipiv.data(), r.data(),
+                          s.data(), z(zb), ldb, z(zx), ldb, &rcond, berr.data(), 3, norm.data(), comp.data(), 0,
+                          params.data());
+         }},
+        {"dsysvxx", [&](char& eq) {
+           return LAPACKE_dsysvxx(layout, 'N', 'U', n, nrhs, a.data(), ld, af.data(), ld, ipiv.data(), &eq,
+                          s.data(), b.data(), ldb, x.data(), ldb, &rcond, &rpvgrw, berr.data(), 3, norm.data(),
+                          comp.data(), 0, params.data());
+         }},
+        {"zhesvxx", [&](char& eq) {
+           return LAPACKE_zhesvxx(layout, 'N', 'L', n, nrhs, z(za), ld, z(zaf), ld, ipiv.data(), &eq, s.data(),
+                          z(zb), ldb, z(zx), ldb, &rcond, &rpvgrw, berr.data(), 3, norm.data(), comp.data(), 0,
+                          params.data());
+         }},
+        {"dsyrfsx", [&](char&) {
+           return LAPACKE_dsyrfsx(layout, 'U', 'N', n, nrhs, a.data(), ld, af.data(), ld, ipiv.data(), s.data(),
+                          b.data(), ldb, x.data(), ldb, &rcond, berr.data(), 3, norm.data(), comp.data(), 0,
+                          params.data());
+         }},
+        {"zherfsx", [&](char&) {
+           return LAPACKE_zherfsx(layout, 'L', 'N', n, nrhs, z(za), ld, z(zaf), ld, ipiv.data(), s.data(), z(zb),
+                          ldb, z(zx), ldb, &rcond, berr.data(), 3, norm.data(), comp.data(), 0, params.data());
+         }},
+    };
+    for (const Case& c : cases) {
+      std::fill(x.begin(), x.end(), -7.0), std::fill(zx.begin(), zx.end(), -7.0);
+      char equed = 'N';
+      EXPECT_LT(c.call(equed), 0) << c.name << " " << layout;
+      if (layout == kRow)
+        for (int i = 0; i < n; ++i) {
+          EXPECT_EQ(x[i], -7.0) << c.name;
+          EXPECT_EQ(zx[i], cplx(-7.0)) << c.name;
+        }
     }
   }
 }

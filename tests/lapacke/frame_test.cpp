@@ -906,31 +906,44 @@ TEST(Frame, RfpCopiesRoundTrip) {
 }
 
 // Error bounds: the core's column-major nrhs x n_err_bnds bounds reach a
-// row-major caller with each right-hand side's bounds together.
+// row-major caller with each right-hand side's bounds together, for the
+// positive-definite and the Hermitian refinement alike.
 TEST(Frame, ErrorBoundsComeBackByRightHandSide) {
-  reset();
-  LAPACKE_set_nancheck(0);
-  const rvn_int n = 2, nrhs = 4, nerr = 3;
-  std::vector<double> a(4, 1), af(4, 1), s(2, 1), b(8, 1), x(8, 1), berr(4), params(1), norm(12, -1), comp(12, -1);
-  double rcond;
-  S.on_core = [&] {
-    auto* cn = static_cast<double*>(S.arg["err_bnds_norm"]);
-    auto* cc = static_cast<double*>(S.arg["err_bnds_comp"]);
+  for (bool hermitian : {false, true}) {
+    reset();
+    LAPACKE_set_nancheck(0);
+    const rvn_int n = 2, nrhs = 4, nerr = 3;
+    std::vector<double> a(4, 1), af(4, 1), s(2, 1), b(8, 1), x(8, 1), berr(4), params(1), norm(12, -1), comp(12, -1);
+    std::vector<RVN_Complex16> za(4), zaf(4), zb(8), zx(8);
+    rvn_int ipiv[2] = {1, 2};
+    double rcond;
+    S.on_core = [&] {
+      auto* cn = static_cast<double*>(S.arg["err_bnds_norm"]);
+      auto* cc = static_cast<double*>(S.arg["err_bnds_comp"]);
+      for (int i = 0; i < nrhs; ++i)
+        for (int j = 0; j < nerr; ++j) cn[i + j * nrhs] = 10 * i + j, cc[i + j * nrhs] = 100 + 10 * i + j;
+    };
+    if (hermitian)
+      EXPECT_EQ(LAPACKE_zherfsx(101, 'U', 'N', n, nrhs, za.data(), 2, zaf.data(), 2, ipiv, s.data(), zb.data(), 4,
+                                zx.data(), 4, &rcond, berr.data(), nerr, norm.data(), comp.data(), 0, params.data()),
+                0);
+    else
+      EXPECT_EQ(LAPACKE_dporfsx(101, 'U', 'N', n, nrhs, a.data(), 2, af.data(), 2, s.data(), b.data(), 4, x.data(), 4,
+                                &rcond, berr.data(), nerr, norm.data(), comp.data(), 0, params.data()),
+                0);
     for (int i = 0; i < nrhs; ++i)
-      for (int j = 0; j < nerr; ++j) cn[i + j * nrhs] = 10 * i + j, cc[i + j * nrhs] = 100 + 10 * i + j;
-  };
-  EXPECT_EQ(LAPACKE_dporfsx(101, 'U', 'N', n, nrhs, a.data(), 2, af.data(), 2, s.data(), b.data(), 4, x.data(), 4,
-                            &rcond, berr.data(), nerr, norm.data(), comp.data(), 0, params.data()),
-            0);
-  for (int i = 0; i < nrhs; ++i)
-    for (int j = 0; j < nerr; ++j) {
-      EXPECT_EQ(norm[3 * i + j], 10 * i + j);
-      EXPECT_EQ(comp[3 * i + j], 100 + 10 * i + j);
-    }
-  // The copies hold nrhs x n_err_bnds reals, after B and X.
-  ASSERT_EQ(S.taken.size(), 2u + 4u);
-  EXPECT_EQ(S.taken[4].bytes, 12 * sizeof(double));
-  LAPACKE_set_nancheck(1);
+      for (int j = 0; j < nerr; ++j) {
+        EXPECT_EQ(norm[3 * i + j], 10 * i + j) << hermitian;
+        EXPECT_EQ(comp[3 * i + j], 100 + 10 * i + j) << hermitian;
+      }
+    // The copies hold nrhs x n_err_bnds reals, after B and X (and A and
+    // its factor in the Hermitian routine).
+    const size_t first = hermitian ? 2 + 4 : 2 + 2;
+    ASSERT_EQ(S.taken.size(), first + 2);
+    EXPECT_EQ(S.taken[first].bytes, 12 * sizeof(double));
+    EXPECT_EQ(S.taken[first + 1].bytes, 12 * sizeof(double));
+    LAPACKE_set_nancheck(1);
+  }
 }
 
 // The flipped path hands the caller's array over with the other letter.
@@ -1435,6 +1448,48 @@ TEST(Frame, ExpertDriverCopiesBackByTheCoresLetter) {
   ASSERT_EQ(S.taken.size(), 2u + 6u);
   EXPECT_EQ(S.taken[2 + 4].bytes, 2 * 3 * sizeof(double));
   LAPACKE_set_nancheck(1);
+}
+
+// The symmetric and Hermitian extra-precise drivers: A goes back only
+// when the core equilibrated it itself (fact E, equed Y), B only when a
+// given factorisation came with scaled data (fact F, equed Y), the factor
+// whenever the core computed it; X and the error bounds always.
+TEST(Frame, SymmetricExtraPreciseCopiesBackByTheCoresLetter) {
+  struct Case { char fact, left; bool a, af, b; };
+  for (bool hermitian : {false, true})
+    for (Case c : {Case{'E', 'Y', true, true, false}, Case{'e', 'y', true, true, false}, Case{'E', 'N', false, true, false},
+                   Case{'N', 'Y', false, true, false}, Case{'F', 'Y', false, false, true}, Case{'F', 'N', false, false, false}}) {
+      reset();
+      LAPACKE_set_nancheck(0);
+      SCOPED_TRACE(std::string(hermitian ? "zhesvxx " : "dsysvxx ") + c.fact + c.left);
+      double a[4] = {1, 2, 3, 4}, af[4] = {1, 2, 3, 4}, b[2] = {1, 2}, x[2] = {0, 0};
+      RVN_Complex16 za[4] = {}, zaf[4] = {}, zb[2] = {}, zx[2] = {};
+      double s[2] = {1, 1}, rcond, rpvgrw, berr, params[1], norm[3] = {0}, comp[3] = {0};
+      rvn_int ipiv[2];
+      char equed = 'N';
+      S.on_core = [&] {
+        *static_cast<char*>(S.arg["equed"]) = c.left;
+        for (const char* name : {"a", "af", "b", "x"})
+          for (int k = 0; k < 2; ++k) {
+            if (hermitian) static_cast<RVN_Complex16*>(S.arg[name])[k] = RVN_Complex16{90.0 + k, 0};
+            else static_cast<double*>(S.arg[name])[k] = 90 + k;
+          }
+        for (int k = 0; k < 3; ++k) static_cast<double*>(S.arg["err_bnds_comp"])[k] = 7 + k;
+      };
+      const rvn_int st =
+          hermitian ? LAPACKE_zhesvxx(101, c.fact, 'U', 2, 1, za, 2, zaf, 2, ipiv, &equed, s, zb, 1, zx, 1, &rcond, &rpvgrw,
+                                      &berr, 3, norm, comp, 0, params)
+                    : LAPACKE_dsysvxx(101, c.fact, 'U', 2, 1, a, 2, af, 2, ipiv, &equed, s, b, 1, x, 1, &rcond, &rpvgrw,
+                                      &berr, 3, norm, comp, 0, params);
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(equed, c.left) << "the core writes the caller's letter";
+      EXPECT_EQ((hermitian ? za[0].real : a[0]) == 90, c.a);
+      EXPECT_EQ((hermitian ? zaf[0].real : af[0]) == 90, c.af);
+      EXPECT_EQ((hermitian ? zb[0].real : b[0]) == 90, c.b);
+      EXPECT_EQ(hermitian ? zx[0].real : x[0], 90);
+      EXPECT_EQ(comp[2], 9.0) << "one right-hand side: its three bounds in a row";
+      LAPACKE_set_nancheck(1);
+    }
 }
 
 // Packed and full triangles: a full matrix written by the core comes

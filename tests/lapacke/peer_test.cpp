@@ -395,5 +395,36 @@ TEST(PeerRoutines, PositiveDefiniteBandAndTridiagonalSolvers) {
                  });
 }
 
+
+// The double complex expert LU driver on rows scaled far apart (so that
+// it equilibrates), with a NaN and with a short row-major ldx: the same
+// statuses, factor, scale factors, letter, solution and pivot growth.
+// Complex arrays travel as pairs of doubles.
+TEST(PeerRoutines, ComplexExpertLuDriver) {
+  if (!peer()) GTEST_SKIP();
+  const rvn_int n = 4, nrhs = 2;
+  auto z = [](std::vector<double>& v) { return reinterpret_cast<RVN_Complex16*>(v.data()); };
+  compare_solver("LAPACKE_zgesvx", &LAPACKE_zgesvx,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> a = dominant(2 * n * n, 17, 2 * n + 2), af(2 * n * n), b = dominant(2 * n * nrhs, 18, 3),
+                                       x(2 * n * nrhs), r(n), c(n), ferr(nrhs), berr(nrhs), rc(1), rpivot(1);
+                   for (rvn_int i = 0; i < n; ++i)
+                     for (rvn_int j = 0; j < n; ++j) {
+                       const rvn_int at = 2 * (layout == 102 ? i + j * n : i * n + j);
+                       a[at] *= std::pow(10.0, 2 * i), a[at + 1] *= std::pow(10.0, 2 * i);
+                     }
+                   if (nan) a[3] = NAN;
+                   std::vector<rvn_int> ipiv(n);
+                   char equed = 'N';
+                   const rvn_int ldb = layout == 101 ? nrhs : n, ldx = layout == 101 ? nrhs - short_ld : n;
+                   const rvn_int st = f(layout, 'E', 'N', n, nrhs, z(a), n, z(af), n, ipiv.data(), &equed, r.data(),
+                                        c.data(), z(b), ldb, z(x), ldx, rc.data(), ferr.data(), berr.data(),
+                                        rpivot.data());
+                   out = {a, af, b, x, r, c, rc, rpivot, {static_cast<double>(equed)},
+                          std::vector<double>(ipiv.begin(), ipiv.end())};
+                   return st;
+                 });
+}
+
 }  // namespace
 
