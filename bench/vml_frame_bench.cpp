@@ -7,8 +7,9 @@
 //                        (through its address, as the wrapper calls it),
 //                        the handle query, the mode setter of a vm variant,
 //                        the threader with an empty chunk (the threader and
-//                        the kernel's own fixed cost, with no element), the
-//                        kernel alone with no element
+//                        the kernel's own fixed cost, with no element), with
+//                        and without the queries before it, the kernel
+//                        alone with no element
 //   vdAdd/layer_vs_floor the least code making exactly those calls (the
 //                        four queries, the table index, the threader) for
 //                        vdAdd, against vdAdd itself, at n = 1, 100, 1000
@@ -83,6 +84,12 @@ void empty_chunk(benchmark::State& s) {
                                   rvn_vml_serv_get_dll_handle(), k.ctab[index]);
   });
 }
+void threader_alone(benchmark::State& s) {
+  step(s, [] {
+    const Kernel& k = kernel();
+    rvn_vml_serv_threader_d_2i_1o(reinterpret_cast<const void*>(k.ttab[2]), 0, x, x, y, nullptr, k.ctab[2]);
+  });
+}
 void kernel_alone(benchmark::State& s) {
   step(s, [] {
     const Kernel& k = kernel();
@@ -116,6 +123,7 @@ BENCHMARK(table_index)->Name("calls/tier_query_and_table_index");
 BENCHMARK(handle_query)->Name("calls/handle_query");
 BENCHMARK(mode_setter)->Name("calls/mode_setter");
 BENCHMARK(empty_chunk)->Name("calls/tier_index_handle_and_empty_chunk");
+BENCHMARK(threader_alone)->Name("calls/threader_with_an_empty_chunk");
 BENCHMARK(kernel_alone)->Name("calls/kernel_with_no_element");
 BENCHMARK(layer_vs_floor)->Name("vdAdd/layer_vs_floor")->ArgName("n")->Arg(1)->Arg(100)->Arg(1000);
 
