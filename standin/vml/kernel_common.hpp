@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include <xmmintrin.h>
@@ -55,13 +56,19 @@ inline int32_t status_of(int raised) {
 //   - the caller has x87 flags of its own: the whole environment is saved.
 // The x87 word is read after the loop and cleared if the loop raised
 // anything there.
-template <class Loop>
+//
+// Each read of either status word costs about as much as a short vector
+// of additions. A loop that is known to compute in the SSE unit alone
+// (X87 false: plain arithmetic compiled inline, no long double, no library
+// call) cannot raise a flag in the x87 word, so neither read is made: the
+// caller's x87 flags stay as they are without being looked at.
+template <bool X87 = true, class Loop>
 inline void with_error_status(Loop&& loop) {
   constexpr unsigned kFlags = 0x3f;      // the six exception flags, the same bits in both
   constexpr unsigned kErrors = 0x1d;     // invalid, divide by zero, overflow, underflow
   static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10);
-  uint16_t x87;
-  asm volatile("fnstsw %0" : "=am"(x87));
+  uint16_t x87 = 0;
+  if constexpr (X87) asm volatile("fnstsw %0" : "=am"(x87));
   if (x87 & kFlags) [[unlikely]] {
     std::fexcept_t caller;
     std::fegetexceptflag(&caller, FE_ALL_EXCEPT);
@@ -78,10 +85,12 @@ inline void with_error_status(Loop&& loop) {
   loop();
   const unsigned after = _mm_getcsr();
   unsigned raised = after & kErrors;
-  asm volatile("fnstsw %0" : "=am"(x87));
-  if (x87 & kFlags) {
-    raised |= x87 & kErrors;
-    asm volatile("fnclex");
+  if constexpr (X87) {
+    asm volatile("fnstsw %0" : "=am"(x87));
+    if (x87 & kFlags) {
+      raised |= x87 & kErrors;
+      asm volatile("fnclex");
+    }
   }
   if (after != caller) _mm_setcsr(caller);
   const int32_t status = status_of(static_cast<int>(raised));
@@ -117,6 +126,62 @@ inline auto evaluate(X x) {
   return Op(x);
 }
 
+// Operations of two operands that act on vectors of doubles lane by lane
+// exactly as on one element, raising the same flags: Lanes<Op>::apply(x,
+// y) on two vectors (ops_two.hpp gives them for the plain arithmetic).
+// Such an operation computes in the SSE unit alone. Any other operation
+// runs element by element.
+template <auto Op>
+struct Lanes {
+  static constexpr bool plain = false;
+};
+
+#ifndef RVN_VML_TIER
+#error "RVN_VML_TIER names the lowest CPU tier this library runs on"
+#endif
+// The width of this tier's vector registers, in bytes.
+inline constexpr int kVectorBytes = RVN_VML_TIER >= 9 ? 64 : RVN_VML_TIER >= 6 ? 32 : 16;
+typedef double lane_doubles __attribute__((vector_size(kVectorBytes)));
+typedef float lane_floats __attribute__((vector_size(kVectorBytes / 2)));  // as many as lane_doubles
+inline constexpr int kLanes = kVectorBytes / static_cast<int>(sizeof(double));
+
+inline lane_doubles widen(const double* p) {
+  lane_doubles v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline lane_doubles widen(const float* p) {
+  lane_floats v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_convertvector(v, lane_doubles);
+}
+inline void narrow(double* p, lane_doubles v) { std::memcpy(p, &v, sizeof v); }
+inline void narrow(float* p, lane_doubles v) {
+  const lane_floats f = __builtin_convertvector(v, lane_floats);
+  std::memcpy(p, &f, sizeof f);
+}
+
+// Whether n elements at x and at y are the same elements or none of them
+// are shared.
+template <class T>
+inline bool same_or_apart(const T* x, const T* y, int32_t n) {
+  const auto p = reinterpret_cast<uintptr_t>(x), q = reinterpret_cast<uintptr_t>(y);
+  const uintptr_t bytes = static_cast<uintptr_t>(n) * sizeof(T);
+  return p == q || p + bytes <= q || q + bytes <= p;
+}
+
+// y[i] = Op(a[i], b[i]) a vector at a time, then the rest one by one. An
+// output that overlaps an input only in part goes element by element from
+// the first, as the element loop does.
+template <class T, auto Op>
+inline void lanewise(int32_t n, const T* a, const T* b, T* y) {
+  int32_t i = 0;
+  if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+    for (; i + kLanes <= n; i += kLanes) narrow(y + i, Lanes<Op>::apply(widen(a + i), widen(b + i)));
+  }
+  for (; i < n; ++i) store(y[i], Op(load(a[i]), load(b[i])));
+}
+
 // Kernel bodies, one per shape. Index is the table index the kernel sits
 // at: each (function, index) pair is a function of its own, so every table
 // entry has an address of its own.
@@ -129,9 +194,13 @@ void one_in(int32_t n, const In* a, Out* y) {
 
 template <int Index, class T, auto Op>
 void two_in(int32_t n, const T* a, const T* b, T* y) {
-  with_error_status([&] {
-    for (int32_t i = 0; i < n; ++i) store(y[i], Op(load(a[i]), load(b[i])));
-  });
+  if constexpr (Lanes<Op>::plain) {
+    with_error_status<false>([&] { lanewise<T, Op>(n, a, b, y); });
+  } else {
+    with_error_status([&] {
+      for (int32_t i = 0; i < n; ++i) store(y[i], Op(load(a[i]), load(b[i])));
+    });
+  }
 }
 
 template <int Index, class T, auto Op>

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel_common.hpp"
+
 namespace rvn::standin::vml {
 
 struct R2 {
@@ -142,5 +144,35 @@ struct R2 {
     return static_cast<T>(num / den);
   }
 };
+
+// The four operations of arithmetic on vectors: each lane is the element's
+// operation in double precision (single precision rounded once when
+// stored), with the same flags.
+struct LaneAdd {
+  static constexpr bool plain = true;
+  static lane_doubles apply(lane_doubles x, lane_doubles y) { return x + y; }
+};
+struct LaneSub {
+  static constexpr bool plain = true;
+  static lane_doubles apply(lane_doubles x, lane_doubles y) { return x - y; }
+};
+struct LaneMul {
+  static constexpr bool plain = true;
+  static lane_doubles apply(lane_doubles x, lane_doubles y) { return x * y; }
+};
+struct LaneDiv {
+  static constexpr bool plain = true;
+  static lane_doubles apply(lane_doubles x, lane_doubles y) { return x / y; }
+};
+#define RVN_STANDIN_LANES(F)                                  \
+  template <>                                                 \
+  struct Lanes<&R2::F<float>> : Lane##F {};                   \
+  template <>                                                 \
+  struct Lanes<&R2::F<double>> : Lane##F {};
+RVN_STANDIN_LANES(Add)
+RVN_STANDIN_LANES(Sub)
+RVN_STANDIN_LANES(Mul)
+RVN_STANDIN_LANES(Div)
+#undef RVN_STANDIN_LANES
 
 }  // namespace rvn::standin::vml

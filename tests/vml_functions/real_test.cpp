@@ -5,6 +5,8 @@
 // references of the C++ math library in long double; the statuses the
 // kernels set; the table-index notice.
 
+#include <algorithm>
+#include <cfenv>
 #include <cfloat>
 #include <limits>
 #include <map>
@@ -448,6 +450,82 @@ void check_two_special_cases() {
 TEST_F(Vml2, TwoArgumentSpecialOperands) {
   check_two_special_cases<float>();
   check_two_special_cases<double>();
+}
+
+// The four operations of arithmetic over vectors longer than the widest
+// register, with the operands that raise each error placed inside the run
+// of whole vectors: every element as a call of one element gives it, the
+// status of the error, the same results in place, and an output that
+// overlaps an input by one element computed from the first element on.
+// The caller's flags, in the SSE unit and in the x87 unit, stay raised and
+// count for nothing in the status.
+template <class T>
+void check_arithmetic_over_vectors() {
+  constexpr T inf = std::numeric_limits<T>::infinity(), huge = std::numeric_limits<T>::max(),
+              least = std::numeric_limits<T>::min();
+  struct Case {
+    const char* f;
+    T (*op)(T, T);
+    T a, b;  // at element kAt
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"Add", [](T x, T y) { return static_cast<T>(double(x) + double(y)); }, huge, huge, RVN_VML_STATUS_OVERFLOW},
+      {"Add", [](T x, T y) { return static_cast<T>(double(x) + double(y)); }, inf, -inf, RVN_VML_STATUS_DOMAIN},
+      {"Sub", [](T x, T y) { return static_cast<T>(double(x) - double(y)); }, -huge, huge, RVN_VML_STATUS_OVERFLOW},
+      {"Sub", [](T x, T y) { return static_cast<T>(double(x) - double(y)); }, 3, 1, 0},
+      {"Mul", [](T x, T y) { return static_cast<T>(double(x) * double(y)); }, least, least, RVN_VML_STATUS_UNDERFLOW},
+      {"Mul", [](T x, T y) { return static_cast<T>(double(x) * double(y)); }, 0, inf, RVN_VML_STATUS_DOMAIN},
+      {"Div", [](T x, T y) { return static_cast<T>(double(x) / double(y)); }, 1, 0, RVN_VML_STATUS_SING},
+      {"Div", [](T x, T y) { return static_cast<T>(double(x) / double(y)); }, 1, 3, 0},
+  };
+  constexpr size_t kN = 45, kAt = 9;
+  const std::string prefix = std::string("v") + letter<T>();
+  for (const Case& k : cases) {
+    const std::string at = prefix + k.f + "(" + std::to_string(k.a) + ", " + std::to_string(k.b) + ")";
+    std::vector<T> a(kN), b(kN);
+    for (size_t i = 0; i < kN; ++i) a[i] = T(0.1) * T(i) - T(1.7), b[i] = T(2.3) - T(0.07) * T(i);
+    a[kAt] = k.a, b[kAt] = k.b;
+    const Two<T> f = two<T>(prefix + k.f);
+
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile long double x87 = 0;
+    x87 = x87 / x87;  // invalid, raised in the x87 unit only
+    volatile T sse = huge;
+    sse = sse * sse;  // overflow and inexact in the SSE unit
+    const int caller = std::fetestexcept(FE_ALL_EXCEPT);
+    ASSERT_EQ(caller, FE_INVALID | FE_OVERFLOW | FE_INEXACT);
+
+    vmlSetErrStatus(55);
+    std::vector<T> y(kN, T(12345));
+    f(static_cast<rvn_int>(kN), a.data(), b.data(), y.data());
+    EXPECT_EQ(vmlGetErrStatus(), k.status == 0 ? 55 : k.status) << at;
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), caller) << at;
+    for (size_t i = 0; i < kN; ++i) {
+      T one;
+      f(1, &a[i], &b[i], &one);
+      EXPECT_TRUE(same(y[i], one)) << at << " element " << i << ": " << y[i] << ", alone " << one;
+      EXPECT_TRUE(same(y[i], k.op(a[i], b[i]))) << at << " element " << i;
+    }
+
+    std::vector<T> in_place = a;
+    f(static_cast<rvn_int>(kN), in_place.data(), b.data(), in_place.data());
+    for (size_t i = 0; i < kN; ++i) EXPECT_TRUE(same(in_place[i], y[i])) << at << " in place, element " << i;
+
+    // y starts one element after a: each result is the next element's a.
+    std::vector<T> run(kN + 1);
+    std::copy(a.begin(), a.end(), run.begin());
+    std::vector<T> want = run;
+    for (size_t i = 0; i < kN; ++i) want[i + 1] = k.op(want[i], b[i]);
+    f(static_cast<rvn_int>(kN), run.data(), b.data(), run.data() + 1);
+    for (size_t i = 0; i <= kN; ++i) EXPECT_TRUE(same(run[i], want[i])) << at << " overlapping, element " << i;
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
+}
+
+TEST_F(Vml2, ArithmeticOverVectorsAsElementByElement) {
+  check_arithmetic_over_vectors<float>();
+  check_arithmetic_over_vectors<double>();
 }
 
 TEST_F(Vml2, TwoArgumentPowerAgreesWithTheMathLibraryForPositiveBases) {
