@@ -64,7 +64,7 @@ const std::map<std::string, char>& routine_letters() {
       {"ggsvd:jobu", 'U'}, {"ggsvd:jobv", 'V'}, {"ggsvd:jobq", 'Q'}, {"ggsvd3:jobu", 'U'}, {"ggsvd3:jobv", 'V'},
       {"ggsvd3:jobq", 'Q'}, {"ggsvp:jobu", 'U'}, {"ggsvp:jobv", 'V'}, {"ggsvp:jobq", 'Q'}, {"ggsvp3:jobu", 'U'},
       {"ggsvp3:jobv", 'V'}, {"ggsvp3:jobq", 'Q'}, {"tpmqrt:side", 'L'}, {"tprfb:side", 'L'},
-      {"tprfb:storev", 'C'}};
+      {"tprfb:storev", 'C'}, {"trevc:side", 'B'}, {"trevc:howmny", 'B'}};
   return letters;
 }
 
