@@ -338,3 +338,27 @@ namespace rvn::lapacke {
 // A packed or rectangular full packed copy of order n: one block.
 inline rvn_int packed_block(rvn_int n) { return max1(n) * imax(2, n + 1) / 2; }
 }  // namespace rvn::lapacke
+
+// ------------------------------ RFP solves and Schur-form eigenvectors
+namespace rvn::lapacke {
+// A scale factor is zero only when it compares equal to zero, a complex
+// one when both parts do: a NaN scale is not zero.
+template <class T> inline bool nonzero(const T& v) {
+  if constexpr (is_complex<T>) return !(v.real == 0 && v.imag == 0);
+  else return !(v == 0);
+}
+// factor * n elements, at least one; a count that does not fit is one no
+// allocation can meet.
+inline rvn_int scaled_count(rvn_int factor, rvn_int n) {
+  rvn_int r;
+  if (__builtin_mul_overflow(factor, n, &r)) return INT64_MAX;
+  return max1(r);
+}
+// The condition-number workspace: ldwork rows (1 for eigenvalues only, n
+// otherwise) of n + 6 columns, and the real members' 2(n - 1) integers.
+inline rvn_int trsna_ldwork(char job, rvn_int n) { return LAPACKE_lsame(job, 'e') ? 1 : max1(n); }
+inline rvn_int trsna_work(rvn_int ldwork, rvn_int n) {
+  return n > INT64_MAX - 6 ? INT64_MAX : scaled_count(ldwork, max1(n + 6));
+}
+inline rvn_int trsna_iwork(rvn_int n) { return n > 1 ? scaled_count(2, n - 1) : 1; }
+}  // namespace rvn::lapacke

@@ -1,6 +1,7 @@
 /* A C program as a user of the C LAPACK interface writes it, built only
    against the public headers: LU factors in both layouts, copies and
-   sets of triangles, bidiagonal singular values, the utilities. */
+   sets of triangles, bidiagonal singular values, the utilities, RFP
+   triangles and Schur forms. */
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -123,6 +124,29 @@ static void general_drivers(void) {
   CHECK(sc[0] == 2 && sc[1] == 2 && sc[2] == 2 && sc[3] == 1 && sc[4] == 2 && sc[6] == 1 && sc[8] == 2);
 }
 
+/* A triangle in rectangular full packed storage and a Schur form, as a
+   row-major user holds them. */
+static void triangular_forms(void) {
+  /* [2 1; 0 4] x = (4, 8): x = (1, 2); then its inverse [0.5 -0.125; 0 0.25]. */
+  const double full[4] = {2, 1, 0, 4};
+  double arf[3], b[2] = {4, 8}, back[4] = {0, 0, 0, 0};
+  CHECK(LAPACKE_dtrttf(LAPACK_ROW_MAJOR, 'N', 'U', 2, full, 2, arf) == 0);
+  CHECK(LAPACKE_dtfsm(LAPACK_ROW_MAJOR, 'N', 'L', 'U', 'N', 'N', 2, 1, 1.0, arf, b, 1) == 0);
+  CHECK(fabs(b[0] - 1) < 1e-14 && fabs(b[1] - 2) < 1e-14);
+  CHECK(LAPACKE_dtftri(LAPACK_ROW_MAJOR, 'N', 'U', 'N', 2, arf) == 0);
+  CHECK(LAPACKE_dtfttr(LAPACK_ROW_MAJOR, 'N', 'U', 2, arf, back, 2) == 0);
+  CHECK(fabs(back[0] - 0.5) < 1e-14 && fabs(back[1] + 0.125) < 1e-14 && fabs(back[3] - 0.25) < 1e-14);
+
+  /* The Schur form [1 2; 0 3]: the right eigenvector of 3 is (1, 1); both
+     eigenvalues of this non-normal form have condition 1 / sqrt(2). */
+  double t[4] = {1, 2, 0, 3}, vl[4], vr[4], s[2], sep[2];
+  rvn_int select[2] = {1, 1}, m = 0;
+  CHECK(LAPACKE_dtrevc(LAPACK_ROW_MAJOR, 'B', 'A', select, 2, t, 2, vl, 2, vr, 2, 2, &m) == 0);
+  CHECK(m == 2 && fabs(vr[1] - 1) < 1e-14 && fabs(vr[3] - 1) < 1e-14);
+  CHECK(LAPACKE_dtrsna(LAPACK_ROW_MAJOR, 'E', 'A', select, 2, t, 2, vl, 2, vr, 2, s, sep, 2, &m) == 0);
+  CHECK(fabs(s[0] - sqrt(0.5)) < 1e-12 && fabs(s[1] - sqrt(0.5)) < 1e-12);
+}
+
 int main(void) {
   const float a0[9] = {2, 1, 1, 4, -6, 0, -2, 7, 2};
   float a[9];
@@ -194,6 +218,7 @@ int main(void) {
 
   LAPACKE_set_nancheck(1);
   general_drivers();
+  triangular_forms();
 
   printf(failures ? "c client: %d failures\n" : "c client: all passed\n", failures);
   return failures != 0;

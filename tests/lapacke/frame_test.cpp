@@ -64,7 +64,7 @@ const std::map<std::string, char>& routine_letters() {
       {"ggsvd:jobu", 'U'}, {"ggsvd:jobv", 'V'}, {"ggsvd:jobq", 'Q'}, {"ggsvd3:jobu", 'U'}, {"ggsvd3:jobv", 'V'},
       {"ggsvd3:jobq", 'Q'}, {"ggsvp:jobu", 'U'}, {"ggsvp:jobv", 'V'}, {"ggsvp:jobq", 'Q'}, {"ggsvp3:jobu", 'U'},
       {"ggsvp3:jobv", 'V'}, {"ggsvp3:jobq", 'Q'}, {"tpmqrt:side", 'L'}, {"tprfb:side", 'L'},
-      {"tprfb:storev", 'C'}};
+      {"tprfb:storev", 'C'}, {"trevc:side", 'B'}, {"trevc:howmny", 'B'}};
   return letters;
 }
 
@@ -1516,3 +1516,121 @@ TEST(Frame, PackedToFullWritesOnlyTheTriangle) {
 }
 
 }  // namespace
+
+// The RFP solve by its scale factor, row-major: zero (comparing equal to
+// zero, -0 included) takes only b's copy and hands the core NULL for a;
+// any other value, NaN and a purely imaginary one included, takes a's
+// copy too, of order m from the left and n from the right. b comes back
+// from its copy in every case.
+TEST(Frame, RfpSolveCopiesByScaleFactor) {
+  struct Case { double re, im; char side; size_t blocks; rvn_int order; };
+  const double nan = std::nan("");
+  LAPACKE_set_nancheck(0);
+  for (Case c : {Case{0, 0, 'L', 1, 0}, Case{-0.0, 0, 'L', 1, 0}, Case{nan, 0, 'L', 2, 3}, Case{0, 1, 'L', 2, 3},
+                 Case{0, nan, 'R', 2, 2}, Case{2, 0, 'R', 2, 2}})
+    for (bool complex : {false, true}) {
+      if (complex ? false : c.im != 0) continue;
+      reset();
+      const rvn_int m = 3, n = 2;
+      double a[6] = {1, 2, 3, 4, 5, 6}, b[6] = {7, 7, 7, 7, 7, 7};
+      RVN_Complex16 za[6] = {}, zb[6] = {};
+      S.on_core = [&] {
+        EXPECT_EQ(S.arg["a"] == nullptr, c.blocks == 1) << c.re << "+" << c.im << "i";
+        if (complex) for (int k = 0; k < 6; ++k) static_cast<RVN_Complex16*>(S.arg["b"])[k] = {50.0 + k, 0};
+        else for (int k = 0; k < 6; ++k) static_cast<double*>(S.arg["b"])[k] = 50 + k;
+      };
+      const rvn_int st = complex ? LAPACKE_ztfsm(101, 'N', c.side, 'U', 'N', 'N', m, n, RVN_Complex16{c.re, c.im}, za, zb, n)
+                                 : LAPACKE_dtfsm(101, 'N', c.side, 'U', 'N', 'N', m, n, c.re, a, b, n);
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(S.core_calls, 1);
+      ASSERT_EQ(S.taken.size(), c.blocks) << c.re << "+" << c.im << "i " << c.side;
+      const size_t elem = complex ? sizeof(RVN_Complex16) : sizeof(double);
+      EXPECT_EQ(S.taken[0].bytes, m * n * elem) << "b's copy first";
+      if (c.blocks == 2) EXPECT_EQ(S.taken[1].bytes, c.order * (c.order + 1) / 2 * elem);
+      // Column-major copy (i + 3 j) back into row-major b (2 i + j).
+      EXPECT_EQ(complex ? zb[1].real : b[1], 53.0);
+    }
+  LAPACKE_set_nancheck(1);
+}
+
+// Row-major Schur-form eigenvectors: vl and vr are copied by side, filled
+// from the caller only for howmny B, and only the m columns the core
+// reports come back; the complex members write T back, the real ones
+// never do.
+TEST(Frame, SchurEigenvectorsCopiesBySideAndHowmny) {
+  struct Case { char side, howmny; rvn_int m; bool vl, vr; };
+  for (Case c : {Case{'B', 'B', 2, true, true}, Case{'R', 'S', 1, false, true}, Case{'l', 'A', 2, true, false},
+                 Case{'B', 'S', 9, true, true}})
+    for (bool complex : {false, true}) {
+      reset();
+      const rvn_int n = 2, mm = 2;
+      double t[4] = {1, 2, 0, 3}, vl[4] = {-1, -2, -3, -4}, vr[4] = {-1, -2, -3, -4};
+      RVN_Complex16 zt[4] = {{1, 0}, {2, 0}, {0, 0}, {3, 0}}, zvl[4] = {{-1, 0}, {-2, 0}, {-3, 0}, {-4, 0}}, zvr[4];
+      std::copy(zvl, zvl + 4, zvr);
+      rvn_int select[2] = {1, 1}, m = 0;
+      S.on_core = [&] {
+        for (const char* name : {"vl", "vr"}) {
+          void* got = S.arg[name];
+          if (!(name[1] == 'l' ? c.vl : c.vr)) {
+            EXPECT_EQ(got, nullptr) << name;
+            continue;
+          }
+          if (c.howmny == 'B') EXPECT_EQ(complex ? static_cast<RVN_Complex16*>(got)[1].real : static_cast<double*>(got)[1], -3.0)
+              << name << ": row-major (1, 0) converted in";
+          for (int k = 0; k < 4; ++k) {
+            if (complex) static_cast<RVN_Complex16*>(got)[k] = {50.0 + k, 0};
+            else static_cast<double*>(got)[k] = 50 + k;
+          }
+        }
+        if (complex) static_cast<RVN_Complex16*>(S.arg["t"])[0] = {9, 9};
+        else static_cast<double*>(S.arg["t"])[0] = 9;  // the real members' copy of T
+        *static_cast<rvn_int*>(S.arg["m"]) = c.m;
+      };
+      const rvn_int st = complex ? LAPACKE_ztrevc(101, c.side, c.howmny, select, n, zt, n, zvl, mm, zvr, mm, mm, &m)
+                                 : LAPACKE_dtrevc(101, c.side, c.howmny, select, n, t, n, vl, mm, vr, mm, mm, &m);
+      EXPECT_EQ(st, 0);
+      const rvn_int cols = std::min<rvn_int>(c.m, mm);
+      for (int w = 0; w < 2; ++w) {
+        const bool used = w == 0 ? c.vl : c.vr;
+        for (int i = 0; i < 2; ++i)
+          for (int j = 0; j < 2; ++j) {
+            const double got = complex ? (w == 0 ? zvl : zvr)[i * 2 + j].real : (w == 0 ? vl : vr)[i * 2 + j];
+            const double want = used && j < cols ? 50 + i + 2 * j : -1.0 - (i * 2 + j);
+            EXPECT_EQ(got, want) << c.side << c.howmny << " m " << c.m << (w ? " vr" : " vl") << " at " << i << "," << j;
+          }
+      }
+      if (complex) EXPECT_EQ(zt[0].real, 9.0) << "T goes back";
+      else EXPECT_EQ(t[0], 1.0);
+    }
+}
+
+// Schur-form condition numbers, high level: job E takes no workspace and
+// hands the core NULL for it with ldwork 1; V and B take iwork (rwork)
+// then work of max(1, n) rows; row-major vl and vr are copied for E and B
+// only.
+TEST(Frame, SchurConditionNumbersWorkspaceByJob) {
+  struct Case { char job; bool work; bool vectors_copied; };
+  for (Case c : {Case{'E', false, true}, Case{'v', true, false}, Case{'B', true, true}})
+    for (int layout : {102, 101}) {
+      reset();
+      const rvn_int n = 3;
+      double t[9] = {1, 0, 0, 0, 2, 0, 0, 0, 3}, vl[9] = {}, vr[9] = {}, s[3], sep[3];
+      rvn_int select[3] = {1, 1, 1}, m = 0;
+      S.on_core = [&] {
+        EXPECT_EQ(S.arg["work"] != nullptr, c.work) << c.job;
+        EXPECT_EQ(S.arg["iwork"] != nullptr, c.work) << c.job;
+        EXPECT_EQ(*static_cast<rvn_int*>(S.arg["ldwork"]), c.job == 'E' ? 1 : n);
+        if (layout == 101) {
+          EXPECT_EQ(S.arg["vl"] != nullptr, c.vectors_copied);
+          EXPECT_EQ(S.arg["vr"] != nullptr, c.vectors_copied);
+        }
+      };
+      EXPECT_EQ(LAPACKE_dtrsna(layout, c.job, 'A', select, n, t, n, vl, n, vr, n, s, sep, n, &m), 0);
+      const size_t copies = layout == 101 ? (c.vectors_copied ? 3 : 1) : 0;
+      ASSERT_EQ(S.taken.size(), (c.work ? 2 : 0) + copies);
+      if (c.work) {
+        EXPECT_EQ(S.taken[0].bytes, 2 * (n - 1) * sizeof(rvn_int)) << "iwork first";
+        EXPECT_EQ(S.taken[1].bytes, n * (n + 6) * sizeof(double));
+      }
+    }
+}

@@ -426,5 +426,94 @@ TEST(PeerRoutines, ComplexExpertLuDriver) {
                  });
 }
 
+// Triangular solves and inverses in rectangular full packed storage, and
+// eigenvectors and condition numbers of a real Schur form: the same
+// statuses and results from both libraries, for well-conditioned input, a
+// NaN and a row-major leading dimension too small. The RFP arrays are
+// made from one full triangle by the library's own conversion, the same
+// for both sides.
+TEST(PeerRoutines, RfpTriangularAndSchurForm) {
+  if (!peer()) GTEST_SKIP();
+  const rvn_int m = 5, n = 3, k = 4;
+  auto rfp_of = [](int layout, char transr, char uplo, rvn_int order) {
+    std::vector<double> a = dominant(order * order, 17, order + 1), arf(order * (order + 1) / 2);
+    EXPECT_EQ(LAPACKE_dtrttf(layout, transr, uplo, order, a.data(), order, arf.data()), 0);
+    return arf;
+  };
+  // From the left A has order m: the peer's row-major copy of A has order
+  // n whatever the side, so from the left only square right-hand sides are
+  // compared (the library's solve with m != n is held to the full
+  // triangle's in triangular_forms_test.cpp).
+  for (char transr : {'N', 'T'})
+    for (char side : {'L', 'R'})
+      compare_solver("LAPACKE_dtfsm", &LAPACKE_dtfsm,
+                     [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                       const rvn_int rows = side == 'L' ? n : m;
+                       std::vector<double> arf = rfp_of(layout, transr, 'L', side == 'L' ? rows : n),
+                                           b = dominant(rows * n, 18, 1000);
+                       if (nan) arf[1] = NAN;
+                       const rvn_int ldb = layout == 101 ? n - short_ld : rows;
+                       const rvn_int st = f(layout, transr, side, 'L', 'T', 'N', rows, n, -0.75, arf.data(), b.data(), ldb);
+                       out = {b};
+                       return st;
+                     });
+  // Where the library differs: a NaN alpha is not zero, so a NaN in A is
+  // found first (-10), where the peer takes the NaN alpha for zero, skips
+  // A and reports alpha (-9).
+  {
+    auto* theirs = peer_fn<decltype(LAPACKE_dtfsm)>("LAPACKE_dtfsm");
+    for (int layout : {102, 101}) {
+      std::vector<double> arf = rfp_of(layout, 'N', 'L', m), b = dominant(m * n, 19, 1000), b2 = b;
+      arf[0] = NAN;
+      const rvn_int ldb = layout == 101 ? n : m;
+      EXPECT_EQ(LAPACKE_dtfsm(layout, 'N', 'L', 'L', 'N', 'N', m, n, NAN, arf.data(), b.data(), ldb), -10);
+      EXPECT_EQ(theirs(layout, 'N', 'L', 'L', 'N', 'N', m, n, NAN, arf.data(), b2.data(), ldb), -9);
+    }
+  }
+  for (char transr : {'N', 'T'})
+    compare_solver("LAPACKE_dtftri", &LAPACKE_dtftri,
+                   [&](auto* f, int layout, bool nan, bool, std::vector<std::vector<double>>& out) {
+                     std::vector<double> arf = rfp_of(layout, transr, 'U', k);
+                     if (nan) arf[2] = NAN;
+                     const rvn_int st = f(layout, transr, 'U', 'N', k, arf.data());
+                     out = {arf};
+                     return st;
+                   });
+  // A real Schur form of order 4 with one 2 x 2 block, held with a
+  // leading dimension of 4 in either layout.
+  auto schur = [](int layout) {
+    const double t[16] = {3, 0.5, 0.2, -0.4, 0, 1, 2, 0.7, 0, -1.5, 1, 0.3, 0, 0, 0, -2};
+    std::vector<double> h(16);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) h[layout == 101 ? i * 4 + j : i + j * 4] = t[i * 4 + j];
+    return h;
+  };
+  compare_solver("LAPACKE_dtrevc", &LAPACKE_dtrevc,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<double> t = schur(layout), vl(16), vr(16);
+                   if (nan) t[5] = NAN;
+                   std::vector<rvn_int> select(k, 0);
+                   rvn_int used = 0;
+                   const rvn_int ldv = layout == 101 ? k - short_ld : k;
+                   const rvn_int st = f(layout, 'B', 'A', select.data(), k, t.data(), k, vl.data(), ldv, vr.data(), ldv, k, &used);
+                   out = {vl, vr, {static_cast<double>(used)}};
+                   return st;
+                 });
+  for (char job : {'B', 'E', 'V'})
+    compare_solver("LAPACKE_dtrsna", &LAPACKE_dtrsna,
+                   [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                     std::vector<double> t = schur(layout), vl(16), vr(16), s(k, -1), sep(k, -1);
+                     std::vector<rvn_int> select(k, 1);
+                     rvn_int used = 0;
+                     EXPECT_EQ(LAPACKE_dtrevc(layout, 'B', 'A', select.data(), k, t.data(), k, vl.data(), k, vr.data(), k, k, &used), 0);
+                     if (nan) t[0] = NAN;
+                     const rvn_int ldt = layout == 101 ? k - short_ld : k;
+                     const rvn_int st = f(layout, job, 'A', select.data(), k, t.data(), ldt, vl.data(), k, vr.data(), k,
+                                          s.data(), sep.data(), k, &used);
+                     out = {s, sep, {static_cast<double>(used)}};
+                     return st;
+                   });
+}
+
 }  // namespace
 
