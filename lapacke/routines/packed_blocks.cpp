@@ -21,21 +21,32 @@ block_extent extent_in_a(char trans, rvn_int rows, rvn_int cols) {
   return {cols, rows};
 }
 
+// Both middle levels begin alike: a column-major call goes to the core
+// as given, a layout that is neither is refused. True when the call ends
+// there, with its status in *status.
+template <class AP, class A>
+bool ends_before_row_major(rvn_int* status, const char* name, entry core, int layout, char uplo, char trans,
+                           rvn_int n, AP* ap, rvn_int i, rvn_int j, rvn_int rows, rvn_int cols, A* a, rvn_int lda) {
+  if (layout == kColMajor) {
+    rvn_int info = 0;
+    call(core, &uplo, &trans, &n, ap, &i, &j, &rows, &cols, a, &lda, &info);
+    *status = shift(info);
+    return true;
+  }
+  if (layout == kRowMajor) return false;
+  LAPACKE_xerbla(name, -1);
+  *status = -1;
+  return true;
+}
+
 // The middle level of pack and unpack by exchanged indices. `name` prints
 // the layout and leading-dimension statuses, `letter_name` the triangle
 // letter's.
 template <class AP, class A>
 rvn_int exchanged(const char* name, const char* letter_name, entry core, int layout, char uplo, char trans, rvn_int n,
                   AP* ap, rvn_int i, rvn_int j, rvn_int rows, rvn_int cols, A* a, rvn_int lda) {
-  rvn_int info = 0;
-  if (layout == kColMajor) {
-    call(core, &uplo, &trans, &n, ap, &i, &j, &rows, &cols, a, &lda, &info);
-    return shift(info);
-  }
-  if (layout != kRowMajor) {
-    LAPACKE_xerbla(name, -1);
-    return -1;
-  }
+  rvn_int status, info = 0;
+  if (ends_before_row_major(&status, name, core, layout, uplo, trans, n, ap, i, j, rows, cols, a, lda)) return status;
   if (!LAPACKE_lsame(uplo, 'u') && !LAPACKE_lsame(uplo, 'l')) {
     LAPACKE_xerbla(letter_name, -2);
     return -2;
@@ -55,15 +66,8 @@ rvn_int exchanged(const char* name, const char* letter_name, entry core, int lay
 rvn_int transposed_unpack(const char* name, entry core, int layout, char uplo, char trans, rvn_int n,
                           const RVN_Complex16* ap, rvn_int i, rvn_int j, rvn_int rows, rvn_int cols, RVN_Complex16* a,
                           rvn_int lda) {
-  rvn_int info = 0;
-  if (layout == kColMajor) {
-    call(core, &uplo, &trans, &n, ap, &i, &j, &rows, &cols, a, &lda, &info);
-    return shift(info);
-  }
-  if (layout != kRowMajor) {
-    LAPACKE_xerbla(name, -1);
-    return -1;
-  }
+  rvn_int status, info = 0;
+  if (ends_before_row_major(&status, name, core, layout, uplo, trans, n, ap, i, j, rows, cols, a, lda)) return status;
   const block_extent e = extent_in_a(trans, rows, cols);
   const rvn_int ld_t = max1(e.rows);
   if (lda < e.cols) {

@@ -49,7 +49,8 @@ TYPED_TEST_SUITE(Conversions, lk::Elements);
 TYPED_TEST(Conversions, General) {
   using T = TypeParam;
   for (int layout : lk::kLayouts)
-    for (auto [m, n] : {std::pair<int64_t, int64_t>{2, 3}, {7, 1}, {5, 9}}) {
+    // Sizes across several tiles of the transposition, odd on either side.
+    for (auto [m, n] : {std::pair<int64_t, int64_t>{2, 3}, {7, 1}, {5, 9}, {67, 35}, {32, 33}}) {
       const int64_t ldin = (layout == lk::kCol ? m : n) + 1, ldout = (layout == lk::kCol ? n : m) + 2;
       const auto mv = full_moves(layout, m, n, ldin, ldout, [](int64_t, int64_t) { return true; });
       const int64_t in_size = lines_of(layout, m, n) * ldin, out_size = lines_of(other(layout), m, n) * ldout;
