@@ -8,7 +8,14 @@
 //   gesv/peer_vs_row/n:N      the system's reference LAPACKE_dgesv
 //                             (row-major) against this library's
 //   geqrf/row_vs_col/n:N, geqrf/peer_vs_row/n:N   the same for dgeqrf
+//   trans/ge_vs_copy/n:N      LAPACKE_dge_trans of an n x n column-major
+//                             matrix against a plain copy of its bytes
+//                             (what the row-major calls add, twice)
+//   trans/peer_vs_ge/n:N      the reference LAPACKE_dge_trans against
+//                             this library's
 //
+// Every pair also reports ratio = measured / baseline (layer_ns /
+// kernel_ns).
 // This library's middle level calls rvn_lapack__dgesv_ and
 // rvn_lapack__dgeqrf_ by their exported names; this program defines them
 // over the reference LAPACK (loaded privately), the same LAPACK the peer
@@ -63,6 +70,33 @@ std::vector<double> system_matrix(rvn_int n) {
   return a;
 }
 
+// The second path's time over the first's, as a counter of its own.
+void ratio(benchmark::State& state) {
+  state.counters["ratio"] = state.counters["layer_ns"] / state.counters["kernel_ns"];
+}
+
+void trans_vs_copy(benchmark::State& state) {
+  const rvn_int n = state.range(0);
+  const std::vector<double> a = system_matrix(n);
+  std::vector<double> b(n * n), c(n * n);
+  paired_timing(
+      state, [&] { std::memcpy(b.data(), a.data(), a.size() * sizeof(double)); },
+      [&] { LAPACKE_dge_trans(LAPACK_COL_MAJOR, n, n, a.data(), n, c.data(), n); });
+  ratio(state);
+}
+
+void trans_peer_vs_ge(benchmark::State& state) {
+  const rvn_int n = state.range(0);
+  auto* theirs = reinterpret_cast<decltype(&LAPACKE_dge_trans)>(dlsym(peer(), "LAPACKE_dge_trans"));
+  if (!theirs) return state.SkipWithError("reference LAPACKE not installed");
+  const std::vector<double> a = system_matrix(n);
+  std::vector<double> b(n * n), c(n * n);
+  paired_timing(
+      state, [&] { LAPACKE_dge_trans(LAPACK_COL_MAJOR, n, n, a.data(), n, b.data(), n); },
+      [&] { theirs(LAPACK_COL_MAJOR, n, n, a.data(), n, c.data(), n); });
+  ratio(state);
+}
+
 void nancheck_vs_read(benchmark::State& state) {
   const rvn_int n = state.range(0);
   const std::vector<double> a = system_matrix(n);
@@ -79,6 +113,7 @@ void nancheck_vs_read(benchmark::State& state) {
         sink = s0 + s1 + s2 + s3;
       },
       [&] { found = LAPACKE_dge_nancheck(LAPACK_COL_MAJOR, n, n, a.data(), n); });
+  ratio(state);
   if (found) state.SkipWithError("a NaN where there is none");
 }
 
@@ -97,6 +132,7 @@ void gesv_row_vs_col(benchmark::State& state) {
   paired_timing(state,
                 solve_with(n, [n](double* a, double* b, rvn_int* p) { LAPACKE_dgesv(LAPACK_COL_MAJOR, n, 1, a, n, p, b, n); }),
                 solve_with(n, [n](double* a, double* b, rvn_int* p) { LAPACKE_dgesv(LAPACK_ROW_MAJOR, n, 1, a, n, p, b, 1); }));
+  ratio(state);
 }
 
 void gesv_peer_vs_row(benchmark::State& state) {
@@ -106,6 +142,7 @@ void gesv_peer_vs_row(benchmark::State& state) {
   paired_timing(state,
                 solve_with(n, [n](double* a, double* b, rvn_int* p) { LAPACKE_dgesv(LAPACK_ROW_MAJOR, n, 1, a, n, p, b, 1); }),
                 solve_with(n, [n, theirs](double* a, double* b, rvn_int* p) { theirs(LAPACK_ROW_MAJOR, n, 1, a, n, p, b, 1); }));
+  ratio(state);
 }
 
 void geqrf_row_vs_col(benchmark::State& state) {
@@ -113,6 +150,7 @@ void geqrf_row_vs_col(benchmark::State& state) {
   paired_timing(state,
                 solve_with(n, [n](double* a, double* b, rvn_int*) { LAPACKE_dgeqrf(LAPACK_COL_MAJOR, n, n, a, n, b); }),
                 solve_with(n, [n](double* a, double* b, rvn_int*) { LAPACKE_dgeqrf(LAPACK_ROW_MAJOR, n, n, a, n, b); }));
+  ratio(state);
 }
 
 void geqrf_peer_vs_row(benchmark::State& state) {
@@ -122,6 +160,7 @@ void geqrf_peer_vs_row(benchmark::State& state) {
   paired_timing(state,
                 solve_with(n, [n](double* a, double* b, rvn_int*) { LAPACKE_dgeqrf(LAPACK_ROW_MAJOR, n, n, a, n, b); }),
                 solve_with(n, [n, theirs](double* a, double* b, rvn_int*) { theirs(LAPACK_ROW_MAJOR, n, n, a, n, b); }));
+  ratio(state);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -133,6 +172,8 @@ void sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(nancheck_vs_read)->Name("nancheck/ge_vs_read")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
+BENCHMARK(trans_vs_copy)->Name("trans/ge_vs_copy")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
+BENCHMARK(trans_peer_vs_ge)->Name("trans/peer_vs_ge")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
 BENCHMARK(gesv_row_vs_col)->Name("gesv/row_vs_col")->ArgName("n")->Apply(sizes);
 BENCHMARK(gesv_peer_vs_row)->Name("gesv/peer_vs_row")->ArgName("n")->Apply(sizes);
 BENCHMARK(geqrf_row_vs_col)->Name("geqrf/row_vs_col")->ArgName("n")->Apply(sizes);

@@ -14,7 +14,37 @@ template <class T> bool scan(const T* x, rvn_int n, rvn_int stride) {
   return false;
 }
 
+// A vector of reals from any address.
+template <class V, class R> inline V load(const R* p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The sum of n contiguous reals: partial sums in eight registers of the
+// baseline vector width, so that the additions run in parallel lanes and
+// independent chains.
+template <class R> R contiguous_sum(const R* x, rvn_int n) {
+  typedef R lanes __attribute__((vector_size(16)));
+  constexpr rvn_int kLanes = sizeof(lanes) / sizeof(R), kStep = 8 * kLanes;
+  lanes s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
+  rvn_int k = 0;
+  for (; k + kStep <= n; k += kStep) {
+    s0 += load<lanes>(x + k), s1 += load<lanes>(x + k + kLanes);
+    s2 += load<lanes>(x + k + 2 * kLanes), s3 += load<lanes>(x + k + 3 * kLanes);
+    s4 += load<lanes>(x + k + 4 * kLanes), s5 += load<lanes>(x + k + 5 * kLanes);
+    s6 += load<lanes>(x + k + 6 * kLanes), s7 += load<lanes>(x + k + 7 * kLanes);
+  }
+  const lanes s = ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+  R r = 0;
+  for (rvn_int l = 0; l < kLanes; ++l) r += s[l];
+  for (; k < n; ++k) r += x[k];
+  return r;
+}
+
 template <class T> real_of<T> line_sum(const T* x, rvn_int n, rvn_int stride) {
+  // A complex element is its two reals, adjacent.
+  if (stride == 1) return contiguous_sum(reinterpret_cast<const real_of<T>*>(x), is_complex<T> ? 2 * n : n);
   real_of<T> s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   rvn_int k = 0;
   for (; k + 4 <= n; k += 4) {
@@ -76,6 +106,10 @@ template <class T> rvn_int ge_nancheck(int layout, rvn_int m, rvn_int n, const T
     return 0;
   }
   if (nlines <= 0 || len <= 0) return 0;
+  // Lines that fill their leading dimension are one contiguous line.
+  rvn_int all;
+  if (prefilter && len == lda && !__builtin_mul_overflow(nlines, len, &all))
+    return sum_is_nan(a, all, 1) ? scan(a, all, 1) : 0;
   return lines(a, lda, 0, nlines, prefilter, [](rvn_int) { return rvn_int{0}; }, [len](rvn_int) { return len; });
 }
 

@@ -6,7 +6,9 @@
 // becomes, for each precision letter p of the set, the middle-level
 // LAPACKE_<p><routine>_work and the high-level LAPACKE_<p><routine>. The
 // facets (each a parenthesised list, empty as ()):
-//   VARIANT  STATUS (a layout first, info shifted) or NOLAYOUT.
+//   VARIANT  STATUS (a layout first, info shifted) or NOLAYOUT; OWN
+//            for two levels written by hand after the table (the frame
+//            declares their core only).
 //   ARGS     (kind, name) of the high-level arguments after the layout.
 //   WARGS    (kind, name) of the middle level's workspace arguments.
 //   NANS     (status, condition, check(arguments)) in checking order;
@@ -26,7 +28,9 @@
 //            paths (a flipped letter, a fixed 't', exchanged counts).
 //   CORE     (LAPACK or X, routine, INFO or NOINFO, arguments...): the
 //            LAPACK wrapper rvn_lapack__<p><routine>_ (X: the extension
-//            wrapper rvn_<p><routine>_) and its arguments in order.
+//            wrapper rvn_<p><routine>_; EXT: the extension wrapper
+//            <token><routine>_ of a row of an RVN_LKP_EXT_* set, whose
+//            token already carries the prefix) and its arguments in order.
 //   QUERY    the middle level's workspace-query condition (0: none);
 //            early(condition) answers a row-major query before the
 //            leading-dimension tests, with the caller's own leading
@@ -502,6 +506,7 @@ struct conv_larfb_v : conv_full {
 // The core call, every argument by address, info last.
 #define RVN_LKR_SYM_LAPACK(p, r) "rvn_lapack__" #p #r "_"
 #define RVN_LKR_SYM_X(p, r) "rvn_" #p #r "_"
+#define RVN_LKR_SYM_EXT(p, r) #p #r "_"
 #define RVN_LKR_DECL(p, CORE) RVN_LKR_DECL_(p, RVN_PP_UNPACK CORE)
 #define RVN_LKR_DECL_(p, ...) RVN_LKR_DECL__(p, __VA_ARGS__)
 #define RVN_LKR_DECL__(p, kind, r, ...) \
@@ -807,3 +812,6 @@ struct conv_larfb_v : conv_full {
     [[maybe_unused]] static constexpr const char kName[] = RVN_LK_STR(LAPACKE_##p##r);                        \
     RVN_LKR_HIGH_BODY(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, POST)                                  \
   }
+
+// A row written by hand: its source defines both levels after the table.
+#define RVN_LKR_EMIT_OWN(p, r, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST) RVN_LKR_DECL(p, CORE)

@@ -158,4 +158,25 @@
 /* The exported name of a utility row in precision p. */
 #define RVN_LK_UNAME(p, suffix) LAPACKE_##p##suffix
 
+/* The library's own extensions, exported as LAPACKE_rvn_<p><routine>: their
+   precision sets hand each row the token rvn_<p> in place of the letter,
+   which every reader pastes where it pastes a letter (names, types). The
+   core they call is the extension wrapper named by that token (core kind
+   EXT in lapacke/frame.hpp). */
+#define RVN_LKP_EXT_SDCZ(M, ...) M(rvn_s, __VA_ARGS__) M(rvn_d, __VA_ARGS__) M(rvn_c, __VA_ARGS__) M(rvn_z, __VA_ARGS__)
+#define RVN_LK_E_rvn_s RVN_LK_E_s
+#define RVN_LK_E_rvn_d RVN_LK_E_d
+#define RVN_LK_E_rvn_c RVN_LK_E_c
+#define RVN_LK_E_rvn_z RVN_LK_E_z
+#define RVN_LK_R_rvn_s RVN_LK_R_s
+#define RVN_LK_R_rvn_d RVN_LK_R_d
+#define RVN_LK_R_rvn_c RVN_LK_R_c
+#define RVN_LK_R_rvn_z RVN_LK_R_z
+/* Variant OWN: a row whose two levels are written by hand in its table's
+   source (the frame declares only its core); its names and parameter
+   lists are those of a STATUS row. */
+#define RVN_LKR_HPARAMS_OWN RVN_LKR_HPARAMS_STATUS
+#define RVN_LKR_MPARAMS_OWN RVN_LKR_MPARAMS_STATUS
+#define RVN_LKR_RESULT_OWN(p) rvn_int
+
 #endif

@@ -1,5 +1,6 @@
 // Matrix transposition entries of the core stand-in. ?omatcopy computes
-// through OpenBLAS's routine of the same name and ?imatcopy through it and
+// through OpenBLAS's routine of the same name (plain transpositions in
+// tiles of its own) and ?imatcopy through it and
 // a scratch copy (OpenBLAS's own in-place routine writes past its scratch
 // block for a non-square matrix that is not transposed); the two-distance
 // copy ?omatcopy2 and the sum ?omatadd are computed here.
@@ -14,6 +15,8 @@
 // them, are not read.
 
 #include <cctype>
+#include <cstdint>
+#include <emmintrin.h>
 #include <cstdlib>
 
 #include "elem.hpp"
@@ -161,6 +164,81 @@ void omatadd(const char* name, char ordering, char transa, char transb, rvn_int 
     for (rvn_int j = 0; j < cols; ++j) vc(i, j) = sa * op_at(va, opa, i, j) + sb * op_at(vb, opb, i, j);
 }
 
+// Rows i0 .. i1 - 1 and columns j0 .. j1 - 1 of B = A^T, both
+// column-major, for 8-byte elements moved as bits: 2 x 2 blocks held in
+// two registers, two rows of A in, two rows of B out, each pair of rows
+// of B written from left to right; the odd row and column one element
+// at a time. Stream: the pairs bypass the caches (B 16-byte aligned, ldb
+// even), for a B too large to stay in them.
+template <bool Stream>
+void transpose8(const uint64_t* a, rvn_int lda, uint64_t* b, rvn_int ldb, rvn_int i0, rvn_int i1, rvn_int j0,
+                rvn_int j1) {
+  typedef uint64_t pair __attribute__((vector_size(16)));
+  const rvn_int ie = i0 + (i1 - i0) / 2 * 2, je = j0 + (j1 - j0) / 2 * 2;
+  const auto put = [](uint64_t* to, pair v) {
+    if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(to), reinterpret_cast<__m128i>(v));
+    else __builtin_memcpy(to, &v, sizeof v);
+  };
+  for (rvn_int i = i0; i < ie; i += 2)
+    for (rvn_int j = j0; j < je; j += 2) {
+      pair c0, c1;  // columns j and j + 1 of A, rows i and i + 1
+      __builtin_memcpy(&c0, a + i + j * lda, sizeof c0);
+      __builtin_memcpy(&c1, a + i + (j + 1) * lda, sizeof c1);
+      put(b + j + i * ldb, __builtin_shuffle(c0, c1, pair{0, 2}));
+      put(b + j + (i + 1) * ldb, __builtin_shuffle(c0, c1, pair{1, 3}));
+    }
+  for (rvn_int j = j0; j < j1; ++j)
+    for (rvn_int i = j < je ? ie : i0; i < i1; ++i) b[j + i * ldb] = a[i + j * lda];
+}
+
+// The plain transposition (alpha 1, conjugating for 'C') of a valid
+// request, done here in square tiles that stay in the first-level cache
+// while both their rows and their columns are touched; OpenBLAS's kernel
+// walks whole columns of the destination and runs far from memory speed
+// on large matrices. Anything else (another alpha, a copy without
+// transposition, an argument OpenBLAS would refuse) returns false and is
+// left to OpenBLAS.
+template <class T>
+bool tiled_transpose(char ordering, char trans, rvn_int rows, rvn_int cols, const T& alpha, const T* a, rvn_int lda,
+                     T* b, rvn_int ldb) {
+  using E = typename Elem<T>::type;
+  bool row;
+  Op op;
+  if (!parse_ordering(ordering, &row) || !parse_op(trans, &op) || !transposes(op)) return false;
+  if (rows <= 0 || cols <= 0 || lda < need_ld(row, rows, cols) || ldb < need_ld(row, cols, rows)) return false;
+  if (!(reinterpret_cast<const E&>(alpha) == E(1))) return false;
+  // Row-major storage of an r x c matrix is column-major storage of its
+  // c x r transpose.
+  const rvn_int m = row ? cols : rows, n = row ? rows : cols;
+  const E* src = reinterpret_cast<const E*>(a);
+  E* dst = reinterpret_cast<E*>(b);
+  const bool conj = conjugates(op);
+  constexpr rvn_int kTile = 32;
+  // Past 8 MiB the destination would only push the source out of the
+  // caches: it is streamed to memory.
+  const bool stream = static_cast<double>(m) * static_cast<double>(n) * sizeof(E) > 8.0 * (1 << 20) &&
+                      reinterpret_cast<uintptr_t>(dst) % 16 == 0 && ldb % 2 == 0;
+  for (rvn_int j0 = 0; j0 < n; j0 += kTile) {
+    const rvn_int j1 = j0 + kTile < n ? j0 + kTile : n;
+    for (rvn_int i0 = 0; i0 < m; i0 += kTile) {
+      const rvn_int i1 = i0 + kTile < m ? i0 + kTile : m;
+      if constexpr (sizeof(E) == sizeof(uint64_t)) {
+        if (!conj) {
+          const auto* from = reinterpret_cast<const uint64_t*>(src);
+          auto* to = reinterpret_cast<uint64_t*>(dst);
+          if (stream) transpose8<true>(from, lda, to, ldb, i0, i1, j0, j1);
+          else transpose8<false>(from, lda, to, ldb, i0, i1, j0, j1);
+          continue;
+        }
+      }
+      for (rvn_int i = i0; i < i1; ++i)
+        for (rvn_int j = j0; j < j1; ++j) dst[j + i * ldb] = conj_if(src[i + j * lda], conj);
+    }
+  }
+  if (stream) _mm_sfence();
+  return true;
+}
+
 }  // namespace
 
 #define RVN_SI_TRANS(p, P, T)                                                                                      \
@@ -171,6 +249,7 @@ void omatadd(const char* name, char ordering, char transa, char transb, rvn_int 
   RVN_CORE_EXPORT void rvn_trans_rvn_##p##omatcopy(char ordering, char trans, rvn_int rows, rvn_int cols, T alpha, \
                                                    const T* a, rvn_int lda, T* b, rvn_int ldb) {                   \
     if (rows == 0 || cols == 0) return;                                                                            \
+    if (tiled_transpose(ordering, trans, rows, cols, alpha, a, lda, b, ldb)) return;                                \
     p##omatcopy_(&ordering, &trans, &rows, &cols, &alpha, a, &lda, b, &ldb);                                       \
   }                                                                                                                \
   RVN_CORE_EXPORT void rvn_trans_rvn_##p##omatcopy2(char ordering, char trans, rvn_int rows, rvn_int cols,         \

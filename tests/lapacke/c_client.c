@@ -211,6 +211,16 @@ int main(void) {
     CHECK(LAPACKE_dpbsv(LAPACK_ROW_MAJOR, 'U', 3, 1, 1, band, 2, bb, 1) == -7);
   }
 
+  /* The library's own extensions: LU without pivoting of a row-major
+     2 x 2 matrix, then its upper triangle packed. */
+  {
+    double lu[4] = {4, 2, 2, 3}, ap[3] = {0, 0, 0};
+    CHECK(LAPACKE_rvn_dgetrfnp(LAPACK_ROW_MAJOR, 2, 2, lu, 2) == 0);
+    CHECK(lu[0] == 4 && lu[1] == 2 && lu[2] == 0.5 && lu[3] == 2);
+    CHECK(LAPACKE_rvn_dtppack(LAPACK_ROW_MAJOR, 'U', 'N', 2, ap, 1, 1, 2, 2, lu, 2) == 0);
+    CHECK(ap[0] == 4 && ap[1] == 2 && ap[2] == 2);
+  }
+
   CHECK(LAPACKE_lsame('q', 'Q') && !LAPACKE_lsame('q', 'p'));
   LAPACKE_set_nancheck(0);
   CHECK(LAPACKE_get_nancheck() == 0);

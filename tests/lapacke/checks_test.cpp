@@ -55,7 +55,7 @@ TYPED_TEST(NanChecks, GeneralAndItsAlias) {
   using T = TypeParam;
   struct Case { int64_t m, n, ld; };
   for (int layout : lk::kLayouts)
-    for (Case c : {Case{3, 4, 5}, Case{20, 3, 22}, Case{4, 20, 21}, Case{17, 6, 17}, Case{20, 3, 10}}) {
+    for (Case c : {Case{3, 4, 5}, Case{20, 3, 22}, Case{4, 20, 21}, Case{17, 6, 17}, Case{20, 3, 10}, Case{4, 20, 20}}) {
       // Only the first min(rows, ld) of a column (min(cols, ld) of a row) are read.
       const int64_t lines = layout == lk::kCol ? c.n : c.m;
       const int64_t len = layout == lk::kCol ? std::min(c.m, c.ld) : std::min(c.n, c.ld);

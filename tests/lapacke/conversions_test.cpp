@@ -49,7 +49,8 @@ TYPED_TEST_SUITE(Conversions, lk::Elements);
 TYPED_TEST(Conversions, General) {
   using T = TypeParam;
   for (int layout : lk::kLayouts)
-    for (auto [m, n] : {std::pair<int64_t, int64_t>{2, 3}, {7, 1}, {5, 9}}) {
+    // Sizes across several tiles of the transposition, odd on either side.
+    for (auto [m, n] : {std::pair<int64_t, int64_t>{2, 3}, {7, 1}, {5, 9}, {67, 35}, {32, 33}}) {
       const int64_t ldin = (layout == lk::kCol ? m : n) + 1, ldout = (layout == lk::kCol ? n : m) + 2;
       const auto mv = full_moves(layout, m, n, ldin, ldout, [](int64_t, int64_t) { return true; });
       const int64_t in_size = lines_of(layout, m, n) * ldin, out_size = lines_of(other(layout), m, n) * ldout;
@@ -60,6 +61,25 @@ TYPED_TEST(Conversions, General) {
   std::vector<T> out(4, lk::value<T>(3));
   lk::x::ge_trans(lk::kCol, 2, 2, nullptr, 2, out.data(), 2);
   EXPECT_TRUE(lk::same(out[0], lk::value<T>(3)));
+}
+
+// A matrix large enough that the transposition streams its destination
+// past the caches, odd in both dimensions, the leading dimensions padded.
+TEST(Conversions, LargeGeneral) {
+  const int64_t m = 1031, n = 1029;
+  for (int layout : lk::kLayouts) {
+    const int64_t ldin = (layout == lk::kCol ? m : n) + 3, ldout = (layout == lk::kCol ? n : m) + 1;
+    std::vector<double> in(lines_of(layout, m, n) * ldin), out(lines_of(other(layout), m, n) * ldout, -1.0);
+    for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<double>(k);
+    LAPACKE_dge_trans(layout, m, n, in.data(), ldin, out.data(), ldout);
+    int64_t wrong = 0;
+    for (int64_t i = 0; i < m; ++i)
+      for (int64_t j = 0; j < n; ++j) wrong += out[lk::full_at(other(layout), i, j, ldout)] != in[lk::full_at(layout, i, j, ldin)];
+    EXPECT_EQ(wrong, 0) << layout;
+    int64_t padding = 0;
+    for (double v : out) padding += v == -1.0;
+    EXPECT_EQ(padding, static_cast<int64_t>(out.size()) - m * n) << "only the matrix is written";
+  }
 }
 
 TEST(Conversions, ConjugatingGeneral) {

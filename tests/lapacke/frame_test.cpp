@@ -204,6 +204,7 @@ void reset() {
 #define T_SPY_SETINFO_NOINFO
 #define T_SPY_SYM_LAPACK(p, r) rvn_lapack__##p##r##_
 #define T_SPY_SYM_X(p, r) rvn_##p##r##_
+#define T_SPY_SYM_EXT(p, r) p##r##_
 #define T_WTYPE_(p, kind, name) RVN_LK_T(p, kind) name;
 #define T_QANSWER_(a, phase, count, size, cond) T_QANSWER_##phase(a, size)
 #define T_QANSWER_PRE(a, size)
@@ -426,7 +427,15 @@ void reset() {
 #define T_HIGHARGS_REAL T_HIGHARGS_STATUS
 #define T_HIGHARGS_NOLAYOUT_REAL T_HIGHARGS_NOLAYOUT
 
-#define RVN_LAPACKE_ROW(r, SET, VAR, ...) SET(T_ROW, r, VAR, __VA_ARGS__)
+// A row written by hand (variant OWN) has its own tests; its wrapper is
+// spied on as every row's.
+#define T_ROW_OF_STATUS T_ROW
+#define T_ROW_OF_NOLAYOUT T_ROW
+#define T_ROW_OF_REAL T_ROW
+#define T_ROW_OF_NOLAYOUT_REAL T_ROW
+#define T_ROW_OF_OWN(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST) \
+  T_SPY(p, r, STATUS, WARGS, WORK, CORE)
+#define RVN_LAPACKE_ROW(r, SET, VAR, ...) SET(T_ROW_OF_##VAR, r, VAR, __VA_ARGS__)
 #include "lapacke/routines.def"
 
 // ------------------------------------------------------------ the tests
@@ -1513,6 +1522,219 @@ TEST(Frame, PackedToFullWritesOnlyTheTriangle) {
     ASSERT_EQ(S.taken.size(), 2u);
     EXPECT_EQ(S.taken[1].bytes, 6 * sizeof(double)) << "max(1, n) max(2, n + 1) / 2";
   }
+}
+
+// The packed-block moves, written by hand: what the core receives on
+// each path, the statuses the layer gives itself and the names it prints
+// them with.
+struct block_call {
+  int layout;
+  char uplo, trans;
+  rvn_int i, j, rows, cols, lda;
+};
+rvn_int arg_int(const char* name) { return *static_cast<rvn_int*>(S.arg[name]); }
+char arg_letter(const char* name) { return *static_cast<char*>(S.arg[name]); }
+
+// Row-major calls reach the column-major core on the caller's arrays with
+// the other triangle and the block's corner and extent exchanged;
+// column-major calls pass everything as given.
+TEST(PackedBlocks, RowMajorExchangesTheBlock) {
+  struct Case { block_call c; char uplo; rvn_int i, j, rows, cols; };
+  const Case cases[] = {
+      {{101, 'U', 'N', 2, 3, 1, 4, 4}, 'l', 3, 2, 4, 1},
+      {{101, 'l', 'T', 2, 3, 1, 4, 4}, 'u', 3, 2, 4, 1},
+      {{102, 'U', 'N', 2, 3, 1, 4, 4}, 'U', 2, 3, 1, 4},
+      {{102, 'x', 'N', 2, 3, 1, 4, 4}, 'x', 2, 3, 1, 4},  // the core's to judge
+  };
+  double ap[15] = {0}, a[32] = {0};
+  float sap[15] = {0}, sa[32] = {0};
+  RVN_Complex8 cap[15] = {}, ca[32] = {};
+  for (const Case& k : cases) {
+    const block_call& c = k.c;
+    const std::function<rvn_int()> calls[] = {
+        [&] { return LAPACKE_rvn_dtpunpack_work(c.layout, c.uplo, c.trans, 5, ap, c.i, c.j, c.rows, c.cols, a, c.lda); },
+        [&] { return LAPACKE_rvn_dtppack_work(c.layout, c.uplo, c.trans, 5, ap, c.i, c.j, c.rows, c.cols, a, c.lda); },
+        [&] { return LAPACKE_rvn_stpunpack(c.layout, c.uplo, c.trans, 5, sap, c.i, c.j, c.rows, c.cols, sa, c.lda); },
+        [&] { return LAPACKE_rvn_ctppack(c.layout, c.uplo, c.trans, 5, cap, c.i, c.j, c.rows, c.cols, ca, c.lda); },
+    };
+    for (const auto& call : calls) {
+      reset();
+      S.info_answer = -4;
+      S.on_core = [&] {
+        EXPECT_EQ(arg_letter("uplo"), k.uplo);
+        EXPECT_EQ(arg_letter("trans"), c.trans);
+        EXPECT_EQ(arg_int("i"), k.i);
+        EXPECT_EQ(arg_int("j"), k.j);
+        EXPECT_EQ(arg_int("rows"), k.rows);
+        EXPECT_EQ(arg_int("cols"), k.cols);
+        EXPECT_EQ(arg_int("lda"), c.lda);
+        EXPECT_TRUE(S.arg["a"] == a || S.arg["a"] == sa || S.arg["a"] == ca) << "the caller's A";
+      };
+      EXPECT_EQ(call(), -5) << "info shifted";
+      ASSERT_EQ(S.core_calls, 1);
+      EXPECT_TRUE(S.taken.empty());
+      EXPECT_TRUE(S.printed.empty());
+    }
+  }
+}
+
+// The layer's own statuses and their messages: a bad layout (both
+// levels), a bad triangle letter in row-major (not for the double complex
+// unpack, which leaves it to the core), and A's leading dimension against
+// A's columns, which trans exchanges with its rows.
+TEST(PackedBlocks, StatusesAndTheirNames) {
+  struct Case {
+    const char* routine;  // precision and name
+    block_call c;
+    bool middle;
+    rvn_int status;
+    const char* printed;  // "" when the core is reached
+  };
+  const Case cases[] = {
+      {"dtppack", {103, 'U', 'N', 1, 1, 5, 3, 4}, false, -1, "Wrong parameter 1 in LAPACKE_dtppack\n"},
+      {"dtppack", {0, 'U', 'N', 1, 1, 5, 3, 4}, true, -1, "Wrong parameter 1 in LAPACKE_dtppack_work\n"},
+      {"dtppack", {101, 'x', 'N', 1, 1, 5, 3, 4}, true, -2, "Wrong parameter 2 in LAPACKE_dtppack_work\n"},
+      {"dtppack", {101, 'U', 'T', 1, 1, 5, 3, 4}, true, -11, "Wrong parameter 11 in LAPACKE_dtppack_work\n"},
+      {"dtppack", {101, 'U', 'N', 1, 1, 5, 3, 4}, true, 0, ""},
+      {"ztppack", {101, 'x', 'N', 1, 1, 5, 3, 4}, false, -2, "Wrong parameter 2 in LAPACKE_ztppack_work\n"},
+      {"dtpunpack", {103, 'U', 'N', 1, 1, 5, 3, 4}, false, -1, "Wrong parameter 1 in LAPACKE_dtpunpack\n"},
+      {"dtpunpack", {101, 'U', 'T', 1, 1, 5, 3, 4}, true, -11, "Wrong parameter 11 in LAPACKE_dtpunpack_work\n"},
+      {"ctpunpack", {101, 'U', 'T', 1, 1, 5, 3, 4}, true, -11, "Wrong parameter 11 in LAPACKE_ctpunpack_work\n"},
+      {"ztpunpack", {101, 'U', 'T', 1, 1, 5, 3, 4}, true, -11, "Wrong parameter 11 in LAPACKE_ztpunpack_work\n"},
+      {"ztpunpack", {101, 'x', 'N', 1, 1, 5, 3, 4}, true, 0, ""},
+      {"ztpunpack", {0, 'U', 'N', 1, 1, 5, 3, 4}, true, -1, "Wrong parameter 1 in LAPACKE_ztpunpack_work\n"},
+      // The single-precision unpack names itself for its layout and
+      // leading-dimension statuses, its letter status without the prefix.
+      {"stpunpack", {0, 'U', 'N', 1, 1, 5, 3, 4}, true, -1, "Wrong parameter 1 in LAPACKE_rvn_stpunpack_work\n"},
+      {"stpunpack", {101, 'U', 'T', 1, 1, 5, 3, 4}, true, -11, "Wrong parameter 11 in LAPACKE_rvn_stpunpack_work\n"},
+      {"stpunpack", {101, 'x', 'N', 1, 1, 5, 3, 4}, true, -2, "Wrong parameter 2 in LAPACKE_stpunpack_work\n"},
+      {"stpunpack", {103, 'U', 'N', 1, 1, 5, 3, 4}, false, -1, "Wrong parameter 1 in LAPACKE_stpunpack\n"},
+  };
+  float s[64] = {0};
+  double d[64] = {0};
+  RVN_Complex8 c8[64] = {};
+  RVN_Complex16 z[64] = {};
+  for (const Case& k : cases) {
+    reset();
+    const block_call& c = k.c;
+    const std::string r = k.routine;
+    rvn_int got = 99;
+#define T_BLOCK_CALL(p, buf)                                                                                  \
+  if (r == #p "tppack")                                                                                       \
+    got = k.middle ? LAPACKE_rvn_##p##tppack_work(c.layout, c.uplo, c.trans, 5, buf, c.i, c.j, c.rows, c.cols, buf, c.lda) \
+                   : LAPACKE_rvn_##p##tppack(c.layout, c.uplo, c.trans, 5, buf, c.i, c.j, c.rows, c.cols, buf, c.lda);  \
+  if (r == #p "tpunpack")                                                                                     \
+    got = k.middle ? LAPACKE_rvn_##p##tpunpack_work(c.layout, c.uplo, c.trans, 5, buf, c.i, c.j, c.rows, c.cols, buf, c.lda) \
+                   : LAPACKE_rvn_##p##tpunpack(c.layout, c.uplo, c.trans, 5, buf, c.i, c.j, c.rows, c.cols, buf, c.lda);
+    T_BLOCK_CALL(s, s)
+    T_BLOCK_CALL(d, d)
+    T_BLOCK_CALL(c, c8)
+    T_BLOCK_CALL(z, z)
+#undef T_BLOCK_CALL
+    SCOPED_TRACE(r + (k.middle ? "_work " : " ") + std::to_string(c.layout) + " " + c.uplo + c.trans);
+    EXPECT_EQ(got, k.status);
+    if (*k.printed) {
+      ASSERT_EQ(S.printed.size(), 1u);
+      EXPECT_EQ(S.printed[0], k.printed);
+      EXPECT_EQ(S.core_calls, 0);
+    } else {
+      EXPECT_TRUE(S.printed.empty());
+      EXPECT_EQ(S.core_calls, 1);
+    }
+    EXPECT_EQ(S.taken.size(), S.released.size());
+  }
+}
+
+// The high levels check only their input, silently: A (as the block's
+// orientation shapes it) for pack, AP with its diagonal for unpack.
+TEST(PackedBlocks, NanChecksOfTheInput) {
+  for (int layout : {101, 102}) {
+    double a[16], ap[10];
+    const auto fill = [&] {
+      for (double& v : a) v = 1;
+      for (double& v : ap) v = 1;
+    };
+    // Pack, trans T: A is cols x rows = 2 x 3; (1, 2) is inside it.
+    fill();
+    a[layout == 101 ? 1 * 4 + 2 : 1 + 2 * 4] = NAN;
+    reset();
+    EXPECT_EQ(LAPACKE_rvn_dtppack(layout, 'U', 'T', 4, ap, 1, 1, 3, 2, a, 4), -10);
+    EXPECT_EQ(S.core_calls, 0);
+    ap[0] = NAN;
+    a[layout == 101 ? 1 * 4 + 2 : 1 + 2 * 4] = 1;
+    reset();
+    EXPECT_EQ(LAPACKE_rvn_dtppack(layout, 'U', 'T', 4, ap, 1, 1, 3, 2, a, 4), 0) << "AP is not checked";
+    // Unpack: a NaN on AP's diagonal (element 0 in every storage).
+    fill();
+    ap[0] = NAN;
+    reset();
+    EXPECT_EQ(LAPACKE_rvn_dtpunpack(layout, 'L', 'N', 4, ap, 1, 1, 3, 2, a, 4), -5);
+    EXPECT_TRUE(S.printed.empty());
+    EXPECT_EQ(S.core_calls, 0);
+    fill();
+    a[0] = NAN;
+    reset();
+    EXPECT_EQ(LAPACKE_rvn_dtpunpack(layout, 'L', 'N', 4, ap, 1, 1, 3, 2, a, 4), 0) << "A is not checked";
+  }
+}
+
+// The double complex unpack in row-major order converts A and AP into
+// column-major copies (A: max(1, rows of A) x columns of A; AP: one
+// packed block), hands the core those with the letter unchanged, and
+// converts A back; either allocation failing gives -1011 with whatever
+// was taken released.
+TEST(PackedBlocks, DoubleComplexUnpackThroughCopies) {
+  RVN_Complex16 ap[10], a[8];
+  for (int k = 0; k < 10; ++k) ap[k] = {1.0 + k, 0.5};
+  for (int k = 0; k < 8; ++k) a[k] = {-1.0 - k, 0};
+  reset();
+  // Block 2 x 3 held transposed: A is 3 x 2 with lda 2.
+  S.on_core = [&] {
+    EXPECT_EQ(arg_letter("uplo"), 'U');
+    EXPECT_EQ(arg_int("i"), 1);
+    EXPECT_EQ(arg_int("j"), 2);
+    EXPECT_EQ(arg_int("rows"), 2);
+    EXPECT_EQ(arg_int("cols"), 3);
+    EXPECT_EQ(arg_int("lda"), 3);
+    auto* ca = static_cast<RVN_Complex16*>(S.arg["a"]);
+    auto* cap = static_cast<RVN_Complex16*>(S.arg["ap"]);
+    EXPECT_NE(static_cast<void*>(ca), static_cast<void*>(a));
+    EXPECT_EQ(ca[1].real, a[2].real) << "A converted in";
+    // Row-major upper packed rows -> column-major upper packed columns:
+    // element (0, 1) is row-major 1, column-major 1; (1, 1) row-major 4,
+    // column-major 2.
+    EXPECT_EQ(cap[2].real, ap[4].real) << "AP converted in";
+    for (int k = 0; k < 6; ++k) ca[k] = {100.0 + k, 0};
+  };
+  EXPECT_EQ(LAPACKE_rvn_ztpunpack_work(101, 'U', 'T', 4, ap, 1, 2, 2, 3, a, 2), 0);
+  ASSERT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(S.taken[0].bytes, 3 * 2 * sizeof(RVN_Complex16));
+  EXPECT_EQ(S.taken[1].bytes, 10 * sizeof(RVN_Complex16));
+  EXPECT_EQ(S.released, (std::vector<void*>{S.taken[1].block, S.taken[0].block}));
+  EXPECT_EQ(a[0].real, 100) << "A converted back";
+  EXPECT_EQ(a[1].real, 103);
+  EXPECT_EQ(a[2].real, 101);
+  EXPECT_EQ(ap[4].real, 5) << "AP is never written";
+  for (int fail : {0, 1}) {
+    reset();
+    S.fail_at = fail;
+    EXPECT_EQ(LAPACKE_rvn_ztpunpack_work(101, 'U', 'T', 4, ap, 1, 2, 2, 3, a, 2), -1011);
+    ASSERT_EQ(S.printed.size(), 1u);
+    EXPECT_EQ(S.printed[0], "Not enough memory to transpose matrix in LAPACKE_ztpunpack_work\n");
+    EXPECT_EQ(S.core_calls, 0);
+    EXPECT_EQ(S.taken.size(), S.released.size());
+  }
+}
+
+// The inverse's workspace is sized by the real part of the queried
+// element, truncated.
+TEST(PackedBlocks, UnpivotedInverseQueryTakesTheRealPart) {
+  reset();
+  S.query_answer = 41.7;
+  RVN_Complex16 a[16] = {};
+  EXPECT_EQ(LAPACKE_rvn_zgetrinp(102, 4, a, 4), 0);
+  ASSERT_EQ(S.taken.size(), 1u);
+  EXPECT_EQ(S.taken[0].bytes, 41 * sizeof(RVN_Complex16));
 }
 
 }  // namespace
