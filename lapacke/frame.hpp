@@ -20,6 +20,8 @@
 //            from the workspace query) or POST (fixed count, after it);
 //            phase LET sets a workspace scalar of WARGS (a leading
 //            dimension of the workspace) to count, before the arrays.
+//            Phase ENDQ ends the high level right after its query
+//            when the condition holds (the query answered the caller).
 //   LDS      (ld, columns, status, condition): row-major tests in order.
 //   COPIES   (array, ld, conversion, rows, columns, take, in, back): the
 //            transposed copies in argument order, with the conditions of
@@ -659,6 +661,24 @@ struct conv_larfb_v : conv_full {
 #define RVN_LKR_MIDUSE_POST(a)
 #define RVN_LKR_MIDUSE_LET(a)
 #define RVN_LKR_MIDUSE_MID(a) auto* const a = rvn_m_##a;
+// Phase ENDQ: a query that answers what the caller asked for itself
+// (the size of an array the caller passes): when its condition holds
+// after the high level's workspace query, the high level returns that
+// query's status and takes nothing more. The array names what the query
+// answers; count and size are unused. The middle level ignores it.
+#define RVN_LKR_QLOCAL_ENDQ(a)
+#define RVN_LKR_HASQ_ENDQ
+#define RVN_LKR_QSET_ENDQ(a, size)
+#define RVN_LKR_ALLOC_PRE_ENDQ(a, count, size, cond)
+#define RVN_LKR_ALLOC_POST_ENDQ(a, count, size, cond)
+#define RVN_LKR_MIDTAKE_ENDQ(a, count, cond)
+#define RVN_LKR_MIDUSE_ENDQ(a)
+#define RVN_LKR_QGET_ENDQ(a, size)
+// After the query's answers are read: an ENDQ entry whose condition
+// holds ends the call (every phase's entry expands to this test, false
+// but for ENDQ).
+#define RVN_LKR_QEND_(a, phase, count, size, cond) \
+  if (::rvn::lapacke::same_name(#phase, "ENDQ") && (cond)) return rvn_qstatus;
 #define RVN_LKR_POST_(dst, src, offset, count, ...) RVN_LKR_POST_AFTER_##__VA_ARGS__(dst, src, offset, count)
 #define RVN_LKR_POST_AFTER_(dst, src, offset, count) \
   if (rvn_ran)                                 \
@@ -725,6 +745,7 @@ struct conv_larfb_v : conv_full {
     const rvn_int rvn_qstatus = LAPACKE_##p##r##_work(RVN_LKR_MIDARGS_##VAR(ARGS, WARGS));                              \
     if (rvn_qstatus != 0) return rvn_qstatus;                                                                                       \
     RVN_LK_EACH(RVN_LKR_QGET_, WORK)                                                                            \
+    RVN_LK_EACH(RVN_LKR_QEND_, WORK)                                                                            \
   }                                                                                                             \
   RVN_LK_EACH(RVN_LKR_ALLOC_POST_, WORK)                                                                        \
   RVN_LK_EACH(RVN_LKR_PREIN_, POST)                                                                             \

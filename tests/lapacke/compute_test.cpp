@@ -362,4 +362,193 @@ TEST(Compute, ComplexSingularValuesRebuildTheMatrix) {
   }
 }
 
+// ------------------------------------------ double complex general drivers
+RVN_Complex16* zp(cplx* x) { return reinterpret_cast<RVN_Complex16*>(x); }
+// Element (i, j) of a complex matrix held in a layout with leading dimension ld.
+cplx& zat(std::vector<cplx>& x, int layout, int i, int j, int ld) { return layout == kRow ? x[i * ld + j] : x[i + j * ld]; }
+cplx zat(const std::vector<cplx>& x, int layout, int i, int j, int ld) { return layout == kRow ? x[i * ld + j] : x[i + j * ld]; }
+// A fixed, well-conditioned m x n complex matrix (entry (i, j)).
+cplx zentry(int i, int j) { return {std::cos(1.0 + 3 * i + 7 * j) + (i == j ? 3 : 0), std::sin(2.0 * i - j) / 2}; }
+std::vector<cplx> zmatrix(int layout, int m, int n, int ld) {
+  std::vector<cplx> a(static_cast<size_t>(ld) * (layout == kRow ? m : n), cplx(99, 99));
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < n; ++j) zat(a, layout, i, j, ld) = zentry(i, j);
+  return a;
+}
+
+// QR-iteration SVD, jobu A and jobvt A, of a 5 x 3 matrix in both layouts
+// with leading dimensions above the minimum: U S V^H rebuilds A, U and V
+// are unitary, superb holds min(m, n) - 1 values, and both layouts give
+// the same singular values. The other SVD drivers (selected values,
+// one-sided Jacobi, preconditioned Jacobi) find the same values.
+TEST(Compute, ComplexSvdDriversAgree) {
+  const int m = 5, n = 3;
+  std::vector<double> first;
+  for (int layout : {kCol, kRow}) {
+    const int lda = layout == kRow ? n + 1 : m + 1, ldu = m + 1, ldvt = n + 2;
+    std::vector<cplx> a = zmatrix(layout, m, n, lda), u(static_cast<size_t>(ldu) * m), vt(static_cast<size_t>(ldvt) * n);
+    double s[3], superb[3] = {-1, -1, -1};
+    ASSERT_EQ(LAPACKE_zgesvd(layout, 'A', 'A', m, n, zp(a.data()), lda, s, zp(u.data()), ldu, zp(vt.data()), ldvt, superb), 0);
+    EXPECT_EQ(superb[2], -1) << "min(m, n) - 1 values";
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < n; ++j) {
+        cplx sum = 0;
+        for (int k = 0; k < n; ++k) sum += zat(u, layout, i, k, ldu) * s[k] * zat(vt, layout, k, j, ldvt);
+        EXPECT_LT(std::abs(sum - zentry(i, j)), 1e-12) << layout << " " << i << "," << j;
+      }
+    for (int p = 0; p < m; ++p)
+      for (int q = 0; q < m; ++q) {
+        cplx dot = 0;
+        for (int i = 0; i < m; ++i) dot += std::conj(zat(u, layout, i, p, ldu)) * zat(u, layout, i, q, ldu);
+        EXPECT_LT(std::abs(dot - (p == q ? 1.0 : 0.0)), 1e-12) << "U unitary";
+      }
+    if (first.empty()) first.assign(s, s + 3);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(s[k], first[k], 1e-12) << layout;
+
+    // Selected values: all of them.
+    a = zmatrix(layout, m, n, lda);
+    std::vector<cplx> ux(static_cast<size_t>(ldu) * m), vx(static_cast<size_t>(ldvt) * n);
+    double sx[3];
+    rvn_int ns = 0, isuperb[36];
+    ASSERT_EQ(LAPACKE_zgesvdx(layout, 'V', 'V', 'A', m, n, zp(a.data()), lda, 0, 0, 0, 0, &ns, sx, zp(ux.data()), ldu,
+                              zp(vx.data()), ldvt, isuperb), 0);
+    ASSERT_EQ(ns, 3);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(sx[k], first[k], 1e-12) << "gesvdx " << layout;
+
+    // One-sided Jacobi with V: A V = U S, the values sorted here.
+    a = zmatrix(layout, m, n, lda);
+    std::vector<cplx> v(static_cast<size_t>(n) * n);
+    double sva[3], stat[6] = {0};
+    ASSERT_EQ(LAPACKE_zgesvj(layout, 'G', 'U', 'V', m, n, zp(a.data()), lda, sva, 0, zp(v.data()), n, stat), 0);
+    std::vector<double> sj(sva, sva + 3);
+    for (double& x : sj) x *= stat[0];
+    std::sort(sj.rbegin(), sj.rend());
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(sj[k], first[k], 1e-12) << "gesvj " << layout;
+
+    // Preconditioned Jacobi: values scaled by stat[0] / stat[1].
+    a = zmatrix(layout, m, n, lda);
+    std::vector<cplx> uj(static_cast<size_t>(ldu) * m), vj(static_cast<size_t>(n) * n);
+    double svj[3], jstat[7] = {0};
+    rvn_int istat[4] = {0};
+    ASSERT_EQ(LAPACKE_zgejsv(layout, 'C', 'U', 'V', 'R', 'N', 'N', m, n, zp(a.data()), lda, svj, zp(uj.data()),
+                             layout == kRow ? n : ldu, zp(vj.data()), n, jstat, istat), 0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(svj[k] * jstat[0] / jstat[1], first[k], 1e-12) << "gejsv " << layout;
+  }
+}
+
+// Eigenvalues with positive real part first: A Z = Z T with T upper
+// triangular and Z unitary in either layout; sdim counts the selected
+// eigenvalues and they lead w. Without sorting sdim is 0.
+rvn_int positive_real(const RVN_Complex16* w) { return w->real > 0; }
+TEST(Compute, ComplexSchurFormSortsSelectedEigenvalues) {
+  const int n = 4;
+  // The eigenvalues of zmatrix(4 x 4) shifted by -3 fall on both sides.
+  for (int layout : {kCol, kRow})
+    for (char sort : {'N', 'S'}) {
+      const int lda = n + 1, ldvs = n + 2;
+      std::vector<cplx> a = zmatrix(layout, n, n, lda), vs(static_cast<size_t>(ldvs) * n), a0;
+      for (int i = 0; i < n; ++i) zat(a, layout, i, i, lda) -= 3.0;
+      a0 = a;
+      std::vector<cplx> w(n);
+      rvn_int sdim = -1;
+      ASSERT_EQ(LAPACKE_zgees(layout, 'V', sort, positive_real, n, zp(a.data()), lda, &sdim, zp(w.data()),
+                              zp(vs.data()), ldvs), 0);
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+          if (i > j) EXPECT_LT(std::abs(zat(a, layout, i, j, lda)), 1e-12) << "T upper triangular";
+          cplx az = 0, zt = 0;
+          for (int k = 0; k < n; ++k) {
+            az += zat(a0, layout, i, k, lda) * zat(vs, layout, k, j, ldvs);
+            zt += zat(vs, layout, i, k, ldvs) * zat(a, layout, k, j, lda);
+          }
+          EXPECT_LT(std::abs(az - zt), 1e-12) << layout << " " << sort << " " << i << "," << j;
+        }
+      for (int i = 0; i < n; ++i) EXPECT_LT(std::abs(w[i] - zat(a, layout, i, i, lda)), 1e-12);
+      int positive = 0;
+      for (const cplx& x : w) positive += x.real() > 0;
+      ASSERT_GT(positive, 0);
+      ASSERT_LT(positive, n);
+      if (sort == 'N') {
+        EXPECT_EQ(sdim, 0);
+      } else {
+        EXPECT_EQ(sdim, positive);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(w[i].real() > 0, i < sdim) << i;
+      }
+    }
+}
+
+// Divide-and-conquer least squares of an overdetermined 6 x 3 system
+// with two right-hand sides: the residual is orthogonal to the columns of
+// A (A^H (A x - b) = 0), rank 3, and both layouts give the same x.
+TEST(Compute, ComplexLeastSquaresByDivideAndConquer) {
+  const int m = 6, n = 3, nrhs = 2;
+  std::vector<cplx> first;
+  for (int layout : {kCol, kRow}) {
+    const int lda = layout == kRow ? n : m, ldb = layout == kRow ? nrhs : m;
+    std::vector<cplx> a = zmatrix(layout, m, n, lda), b(static_cast<size_t>(m) * nrhs);
+    for (int i = 0; i < m; ++i)
+      for (int r = 0; r < nrhs; ++r) zat(b, layout, i, r, ldb) = cplx(1.0 + i * r, i - 2.0 * r);
+    const std::vector<cplx> b0 = b;
+    double s[3];
+    rvn_int rank = 0;
+    ASSERT_EQ(LAPACKE_zgelsd(layout, m, n, nrhs, zp(a.data()), lda, zp(b.data()), ldb, s, -1.0, &rank), 0);
+    EXPECT_EQ(rank, 3);
+    EXPECT_GE(s[0], s[1]);
+    EXPECT_GE(s[1], s[2]);
+    std::vector<cplx> x;
+    for (int r = 0; r < nrhs; ++r) {
+      std::vector<cplx> res(m);
+      for (int i = 0; i < m; ++i) {
+        res[i] = -zat(b0, layout, i, r, ldb);
+        for (int j = 0; j < n; ++j) res[i] += zentry(i, j) * zat(b, layout, j, r, ldb);
+      }
+      for (int j = 0; j < n; ++j) {
+        cplx g = 0;
+        for (int i = 0; i < m; ++i) g += std::conj(zentry(i, j)) * res[i];
+        EXPECT_LT(std::abs(g), 1e-12) << layout << " column " << j;
+        x.push_back(zat(b, layout, j, r, ldb));
+      }
+    }
+    if (first.empty()) first = x;
+    for (size_t k = 0; k < x.size(); ++k) EXPECT_LT(std::abs(x[k] - first[k]), 1e-12);
+  }
+}
+
+// The tall-skinny factorisations with t of the size their own query
+// gives: R put back through the QR product rebuilds A (6 x 3, real), L
+// put back through the LQ product rebuilds A (3 x 6, complex), in
+// either layout.
+TEST(Compute, TallSkinnyFactorisationsRebuildTheMatrix) {
+  for (int layout : {kCol, kRow}) {
+    const int m = 6, n = 3, lda = layout == kRow ? n : m;
+    double a[18], a0[18], c[18], tq[5] = {0};
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < n; ++j) at(a, layout, i, j, lda) = at(a0, layout, i, j, lda) = zentry(i, j).real();
+    ASSERT_EQ(LAPACKE_dgeqr(layout, m, n, a, lda, tq, -1), 0);
+    const rvn_int tsize = static_cast<rvn_int>(tq[0]);
+    ASSERT_GE(tsize, 5);
+    std::vector<double> t(tsize);
+    ASSERT_EQ(LAPACKE_dgeqr(layout, m, n, a, lda, t.data(), tsize), 0);
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < n; ++j) at(c, layout, i, j, lda) = i <= j ? at(a, layout, i, j, lda) : 0.0;
+    ASSERT_EQ(LAPACKE_dgemqr(layout, 'L', 'N', m, n, n, a, lda, t.data(), tsize, c, lda), 0);
+    for (int k = 0; k < 18; ++k) EXPECT_NEAR(c[k], a0[k], 1e-12) << "QR, layout " << layout;
+  }
+  for (int layout : {kCol, kRow}) {
+    const int m = 3, n = 6, lda = layout == kRow ? n : m;
+    std::vector<cplx> a = zmatrix(layout, m, n, lda), c(a.size());
+    const std::vector<cplx> a0 = a;
+    cplx tq[5];
+    ASSERT_EQ(LAPACKE_zgelq(layout, m, n, zp(a.data()), lda, zp(tq), -2), 0);
+    const rvn_int tsize = static_cast<rvn_int>(tq[0].real());
+    ASSERT_GE(tsize, 5);
+    std::vector<cplx> t(tsize);
+    ASSERT_EQ(LAPACKE_zgelq(layout, m, n, zp(a.data()), lda, zp(t.data()), tsize), 0);
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < n; ++j) zat(c, layout, i, j, lda) = i >= j ? zat(a, layout, i, j, lda) : cplx(0);
+    ASSERT_EQ(LAPACKE_zgemlq(layout, 'R', 'N', m, n, m, zp(a.data()), lda, zp(t.data()), tsize, zp(c.data()), lda), 0);
+    for (size_t k = 0; k < c.size(); ++k) EXPECT_LT(std::abs(c[k] - a0[k]), 1e-12) << "LQ, layout " << layout;
+  }
+}
+
 }  // namespace

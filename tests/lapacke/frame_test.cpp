@@ -371,6 +371,10 @@ void reset() {
 #define T_SPYQ_POST(size)
 #define T_SPYQ_LET(size)
 #define T_SPYQ_MID(size)
+// A query that answers the caller ends the high level: nothing for the spy.
+#define T_ISQ_ENDQ
+#define T_QANSWER_ENDQ(a, size)
+#define T_SPYQ_ENDQ(size)
 #define T_SPYQ_Q(size) || (S.arg.count(#size) && *static_cast<rvn_int*>(S.arg[#size]) == -1)
 #define T_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)                   \
   T_SPY(p, r, VAR, WARGS, WORK, CORE)                                                                    \
@@ -1856,3 +1860,207 @@ TEST(Frame, SchurConditionNumbersWorkspaceByJob) {
       }
     }
 }
+
+namespace {
+
+// The tall-skinny factorisations of one element type, both levels, on
+// a 3 x 4 matrix with lda 4 (valid in either layout).
+template <class T> struct tall_skinny {
+  const char* name;
+  rvn_int (*high)(int, rvn_int, rvn_int, T*, rvn_int, T*, rvn_int);
+  rvn_int (*middle)(int, rvn_int, rvn_int, T*, rvn_int, T*, rvn_int, T*, rvn_int);
+  rvn_int run(int layout, void* a, void* t, rvn_int tsize) const {
+    return high(layout, 3, 4, static_cast<T*>(a), 4, static_cast<T*>(t), tsize);
+  }
+  rvn_int run_work(void* a, rvn_int lda, void* t, rvn_int tsize, void* work, rvn_int lwork) const {
+    return middle(101, 3, 4, static_cast<T*>(a), lda, static_cast<T*>(t), tsize, static_cast<T*>(work), lwork);
+  }
+};
+template <class F> void for_each_tall_skinny(F&& f) {
+  f(tall_skinny<float>{"sgeqr", LAPACKE_sgeqr, LAPACKE_sgeqr_work});
+  f(tall_skinny<double>{"dgeqr", LAPACKE_dgeqr, LAPACKE_dgeqr_work});
+  f(tall_skinny<RVN_Complex8>{"cgeqr", LAPACKE_cgeqr, LAPACKE_cgeqr_work});
+  f(tall_skinny<RVN_Complex16>{"zgeqr", LAPACKE_zgeqr, LAPACKE_zgeqr_work});
+  f(tall_skinny<float>{"sgelq", LAPACKE_sgelq, LAPACKE_sgelq_work});
+  f(tall_skinny<double>{"dgelq", LAPACKE_dgelq, LAPACKE_dgelq_work});
+  f(tall_skinny<RVN_Complex8>{"cgelq", LAPACKE_cgelq, LAPACKE_cgelq_work});
+  f(tall_skinny<RVN_Complex16>{"zgelq", LAPACKE_zgelq, LAPACKE_zgelq_work});
+}
+// Zeroed buffers large enough for any element type.
+std::vector<double> zeros() { return std::vector<double>(128, 0.0); }
+
+// The tall-skinny factorisations: a tsize of -1 or -2 asks for the size
+// of t, so the high level returns 0 after its query (one core call, no
+// work array); any other tsize queries, takes the work array of the
+// queried size and calls again. A failed query ends the call in either
+// case. t and tsize reach the core as the caller gave them.
+TEST(Frame, TallSkinnyFactorisationsEndAfterASizeQuery) {
+  for_each_tall_skinny([](const auto& r) {
+    for (int layout : {102, 101})
+      for (rvn_int tsize : {rvn_int{-1}, rvn_int{-2}, rvn_int{-3}, rvn_int{0}, rvn_int{40}})
+        for (rvn_int info : {rvn_int{0}, rvn_int{-2}}) {
+          reset();
+          S.info_answer = info;
+          S.query_answer = 100.9;
+          std::vector<double> a = zeros(), t = zeros();
+          const bool size_query = tsize == -1 || tsize == -2;
+          std::vector<rvn_int> lwork_seen, tsize_seen;
+          S.on_core = [&] {
+            lwork_seen.push_back(*static_cast<rvn_int*>(S.arg["lwork"]));
+            tsize_seen.push_back(*static_cast<rvn_int*>(S.arg["tsize"]));
+            EXPECT_EQ(S.arg["t"], t.data()) << "t is the caller's";
+          };
+          SCOPED_TRACE(std::string(r.name) + " layout " + std::to_string(layout) + " tsize " + std::to_string(tsize));
+          EXPECT_EQ(r.run(layout, a.data(), t.data(), tsize), info < 0 ? info - 1 : 0);
+          const size_t calls = size_query || info != 0 ? 1 : 2;
+          ASSERT_EQ(lwork_seen.size(), calls);
+          EXPECT_EQ(lwork_seen[0], -1);
+          if (calls == 2) EXPECT_EQ(lwork_seen[1], 100) << "the queried size";
+          for (rvn_int k : tsize_seen) EXPECT_EQ(k, tsize);
+          // Row-major: the queries run on the caller's a; the real call on a copy.
+          EXPECT_EQ(S.taken.size(), calls == 1 ? 0u : layout == 101 ? 2u : 1u);
+          EXPECT_EQ(S.taken.size(), S.released.size());
+          EXPECT_TRUE(S.printed.empty());
+        }
+  });
+}
+
+// The row-major middle level of the factorisations: a tsize or an lwork
+// of -1 or -2 is a query on the caller's a with lda_t = max(1, m), no
+// copy; other values copy; lda < n is refused first, even for a query.
+TEST(Frame, TallSkinnyFactorisationQueriesInRowMajor) {
+  struct Case { rvn_int tsize, lwork, lda; bool query; rvn_int status; };
+  static const Case cases[] = {{-1, 64, 4, true, 0},  {-2, 64, 4, true, 0},  {40, -1, 4, true, 0},
+                               {40, -2, 4, true, 0},  {-2, -2, 4, true, 0},  {-3, 64, 4, false, 0},
+                               {40, -3, 4, false, 0}, {40, 64, 4, false, 0}, {-1, 64, 3, false, -5},
+                               {40, -1, 3, false, -5}};
+  for_each_tall_skinny([](const auto& r) {
+    for (const Case& c : cases) {
+      reset();
+      std::vector<double> a = zeros(), t = zeros(), work = zeros();
+      void* a_seen = nullptr;
+      rvn_int lda_seen = 0;
+      S.on_core = [&] {
+        a_seen = S.arg["a"];
+        lda_seen = *static_cast<rvn_int*>(S.arg["lda"]);
+      };
+      SCOPED_TRACE(std::string(r.name) + " tsize " + std::to_string(c.tsize) + " lwork " + std::to_string(c.lwork));
+      EXPECT_EQ(r.run_work(a.data(), c.lda, t.data(), c.tsize, work.data(), c.lwork), c.status);
+      if (c.status != 0) {
+        EXPECT_EQ(S.core_calls, 0);
+        ASSERT_EQ(S.printed.size(), 1u);
+        EXPECT_EQ(S.printed[0], std::string("Wrong parameter 5 in LAPACKE_") + r.name + "_work\n");
+        continue;
+      }
+      EXPECT_EQ(S.core_calls, 1);
+      EXPECT_EQ(lda_seen, 3) << "max(1, m)";
+      EXPECT_EQ(a_seen == a.data(), c.query);
+      EXPECT_EQ(S.taken.size(), c.query ? 0u : 1u);
+    }
+  });
+}
+
+// The double complex Schur drivers take bwork only to sort: sort N hands
+// the core a null bwork, sort S max(1, n) logicals, released last.
+TEST(Frame, ComplexSchurDriversTakeBworkOnlyToSort) {
+  struct Case { char sort; rvn_int n; bool bwork; };
+  for (bool expert : {false, true})
+    for (Case c : {Case{'N', 3, false}, Case{'n', 0, false}, Case{'S', 3, true}, Case{'s', 0, true}}) {
+      reset();
+      RVN_Complex16 a[16] = {}, w[4], vs[16];
+      double rce = 0, rcv = 0;
+      rvn_int sdim = 0;
+      void* bwork_seen = &sdim;
+      S.on_core = [&] { bwork_seen = S.arg["bwork"]; };
+      const rvn_int status =
+          expert ? LAPACKE_zgeesx(102, 'V', c.sort, nullptr, 'N', c.n, a, 4, &sdim, w, vs, 4, &rce, &rcv)
+                 : LAPACKE_zgees(102, 'V', c.sort, nullptr, c.n, a, 4, &sdim, w, vs, 4);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(bwork_seen != nullptr, c.bwork) << c.sort;
+      // bwork (when sorting), rwork, work.
+      ASSERT_EQ(S.taken.size(), c.bwork ? 3u : 2u);
+      if (c.bwork) {
+        EXPECT_EQ(S.taken[0].bytes, std::max<rvn_int>(1, c.n) * sizeof(rvn_int));
+        EXPECT_EQ(S.released.back(), S.taken[0].block) << "bwork released last";
+      }
+      EXPECT_EQ(S.taken[c.bwork].bytes, std::max<rvn_int>(1, c.n) * sizeof(double)) << "rwork";
+    }
+}
+
+// What the double complex SVD drivers hand back from their work arrays
+// after the second call: superb from rwork[0 ..] (gesvd, min(m, n) - 1
+// values) or iwork[1 ..] (gesvdx, 12 min(m, n) - 1), stat from rwork
+// (gesvj 6, gejsv 7, gesvj's stat[0] going in as rwork[0]) and istat
+// from iwork (gejsv, 4); nothing past those counts, nothing when the
+// call is refused.
+TEST(Frame, ComplexSvdDriversHandBackDiagnostics) {
+  RVN_Complex16 a[64] = {}, u[64], v[64];
+  double s[8], dbuf[64];
+  rvn_int ns = 0, ibuf[64];
+  const auto fill = [] {
+    const bool query = *static_cast<rvn_int*>(S.arg["lwork"]) == -1;
+    if (auto it = S.arg.find("rwork"); it != S.arg.end() && it->second) {
+      auto* r = static_cast<double*>(it->second);
+      if (query) r[0] = 16;
+      else for (int k = 0; k < 7; ++k) r[k] = 500 + k;
+    }
+    if (auto it = S.arg.find("iwork"); it != S.arg.end() && it->second) {
+      auto* w = static_cast<rvn_int*>(it->second);
+      if (query) w[0] = 48;  // gejsv's queried iwork
+      else for (int k = 0; k < 48; ++k) w[k] = 1000 + k;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<rvn_int(int layout, rvn_int lda)> call;
+    bool integers;  // the values land in ibuf (else dbuf)
+    int first, count;  // the work element of value 0, the values handed back
+  };
+  const std::vector<Case> cases = {
+      {"zgesvd", [&](int l, rvn_int lda) { return LAPACKE_zgesvd(l, 'N', 'N', 5, 4, a, lda, s, u, 1, v, 1, dbuf); },
+       false, 0, 3},
+      {"zgesvd 1 x 4", [&](int l, rvn_int lda) { return LAPACKE_zgesvd(l, 'N', 'N', 1, 4, a, lda, s, u, 1, v, 1, dbuf); },
+       false, 0, 0},
+      {"zgesvdx", [&](int l, rvn_int lda) {
+         return LAPACKE_zgesvdx(l, 'N', 'N', 'A', 5, 4, a, lda, 0, 0, 0, 0, &ns, s, u, 1, v, 1, ibuf);
+       }, true, 1, 47},
+      {"zgesvj", [&](int l, rvn_int lda) { return LAPACKE_zgesvj(l, 'G', 'U', 'N', 5, 4, a, lda, s, 0, v, 4, dbuf); },
+       false, 0, 6},
+      {"zgejsv stat", [&](int l, rvn_int lda) {
+         return LAPACKE_zgejsv(l, 'C', 'N', 'N', 'R', 'N', 'N', 5, 4, a, lda, s, u, 1, v, 4, dbuf, ibuf);
+       }, false, 0, 7},
+      {"zgejsv istat", [&](int l, rvn_int lda) {
+         return LAPACKE_zgejsv(l, 'C', 'N', 'N', 'R', 'N', 'N', 5, 4, a, lda, s, u, 1, v, 4, dbuf, ibuf);
+       }, true, 0, 4}};
+  for (const Case& c : cases)
+    for (bool refused : {false, true}) {
+      reset();
+      for (double& x : dbuf) x = -7;
+      for (rvn_int& x : ibuf) x = -7;
+      dbuf[0] = 42;  // gesvj's stat[0], handed in
+      double rwork0 = 0;
+      S.on_core = [&] {
+        if (auto it = S.arg.find("rwork"); it != S.arg.end() && it->second) rwork0 = static_cast<double*>(it->second)[0];
+        fill();
+      };
+      // Row-major with lda = 3 < n is refused before the core runs.
+      const rvn_int status = c.call(refused ? 101 : 102, refused ? 3 : 5);
+      SCOPED_TRACE(std::string(c.name) + (refused ? " refused" : ""));
+      if (refused) {
+        EXPECT_LT(status, 0);
+        EXPECT_EQ(S.core_calls, 0);
+        for (rvn_int x : ibuf) EXPECT_EQ(x, -7);
+        for (int k = 1; k < 64; ++k) EXPECT_EQ(dbuf[k], -7);
+        continue;
+      }
+      EXPECT_EQ(status, 0);
+      if (std::string(c.name) == "zgesvj") EXPECT_EQ(rwork0, 42) << "stat[0] goes in as rwork[0]";
+      for (int k = 0; k < 48; ++k) {
+        const bool written = k < c.count;
+        if (c.integers) EXPECT_EQ(ibuf[k], written ? 1000 + c.first + k : -7) << k;
+        else EXPECT_EQ(dbuf[k], written ? 500 + c.first + k : k == 0 ? 42 : -7) << k;
+      }
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -277,6 +278,68 @@ std::vector<double> dominant(size_t count, size_t stride, size_t diag_every) {
   for (size_t k = 0; k < count; k += diag_every) v[k] = 20 + std::fabs(v[k]);
   (void)stride;
   return v;
+}
+
+// Double complex drivers whose results are unique (singular values, the
+// least-squares solution of a full-rank system, the eigenvalues in
+// ascending order) on random input, with a NaN and a row-major leading
+// dimension too small: the same statuses and results from both
+// libraries.
+std::vector<double> flat(const std::vector<RVN_Complex16>& z) {
+  std::vector<double> out;
+  for (const auto& v : z) out.push_back(v.real), out.push_back(v.imag);
+  return out;
+}
+std::vector<RVN_Complex16> zrandom(size_t count, unsigned seed) {
+  std::mt19937_64 local(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<RVN_Complex16> z(count);
+  for (auto& v : z) v = {u(local), u(local)};
+  return z;
+}
+
+TEST(PeerRoutines, DoubleComplexDrivers) {
+  if (!peer()) GTEST_SKIP();
+  const rvn_int m = 6, n = 4, nrhs = 2;
+  compare_solver("LAPACKE_zgesvd", &LAPACKE_zgesvd,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<RVN_Complex16> a = zrandom(m * n, 1), u(m * m), vt(n * n);
+                   if (nan) a[3].imag = NAN;
+                   std::vector<double> s(n), superb(n);
+                   const rvn_int lda = layout == 101 ? n : m, ldu = layout == 101 ? m - short_ld : m;
+                   const rvn_int st = f(layout, 'A', 'N', m, n, a.data(), lda, s.data(), u.data(), ldu, vt.data(), 1,
+                                        superb.data());
+                   out = {s};
+                   return st;
+                 });
+  compare_solver("LAPACKE_zgelsd", &LAPACKE_zgelsd,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<RVN_Complex16> a = zrandom(m * n, 2), b = zrandom(m * nrhs, 3);
+                   for (rvn_int i = 0; i < n; ++i) a[layout == 101 ? i * n + i : i + i * m].real += 4;
+                   if (nan) b[5].real = NAN;
+                   std::vector<double> s(n);
+                   rvn_int rank = -1;
+                   const rvn_int lda = layout == 101 ? n : m, ldb = layout == 101 ? nrhs - short_ld : m;
+                   const rvn_int st = f(layout, m, n, nrhs, a.data(), lda, b.data(), ldb, s.data(), -1.0, &rank);
+                   std::vector<RVN_Complex16> x;
+                   for (rvn_int i = 0; i < n; ++i)
+                     for (rvn_int r = 0; r < nrhs; ++r) x.push_back(b[layout == 101 ? i * nrhs + r : i + r * m]);
+                   out = {s, flat(x), {static_cast<double>(rank)}};
+                   return st;
+                 });
+  compare_solver("LAPACKE_zgees", &LAPACKE_zgees,
+                 [&](auto* f, int layout, bool nan, bool short_ld, std::vector<std::vector<double>>& out) {
+                   std::vector<RVN_Complex16> a = zrandom(n * n, 4), w(n), vs(n * n);
+                   if (nan) a[2].real = NAN;
+                   rvn_int sdim = -1;
+                   const rvn_int st = f(layout, 'V', 'N', nullptr, n, a.data(), n, &sdim, w.data(), vs.data(),
+                                        layout == 101 ? n - short_ld : n);
+                   std::sort(w.begin(), w.end(), [](const RVN_Complex16& x, const RVN_Complex16& y) {
+                     return x.real != y.real ? x.real < y.real : x.imag < y.imag;
+                   });
+                   out = {flat(w), {static_cast<double>(sdim)}};
+                   return st;
+                 });
 }
 
 TEST(PeerRoutines, PositiveDefiniteBandAndTridiagonalSolvers) {
