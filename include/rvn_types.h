@@ -10,6 +10,16 @@
 #define RVN_INT int64_t
 #endif
 typedef RVN_INT rvn_int;
+/* The interface is 64-bit throughout: a program built with another width
+   (say -DRVN_INT=int) would pass its integers to routines that read eight
+   bytes each, so it is stopped here. */
+#if defined(__cplusplus) && __cplusplus >= 201103L
+static_assert(sizeof(rvn_int) == 8, "rvn_int must be a 64-bit integer");
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(rvn_int) == 8, "rvn_int must be a 64-bit integer");
+#else
+typedef char rvn_int_must_be_64_bits[sizeof(rvn_int) == 8 ? 1 : -1];
+#endif
 
 /* Complex elements, real part first. A caller may supply its own layout-
    compatible types by defining these macros before inclusion. */

@@ -25,7 +25,9 @@ struct DfTask {
   rvn_df_task_head head;
   int precision;  // 'd' or 's'
   rvn_int nx, xhint, ny;
-  const void* x;
+  const void* x;     // the caller's partition: every point, or the two ends of a uniform one
+  const void* grid;  // every point of the partition, the caller's array or uniform_points
+  std::vector<double> uniform_points;
   const void* y;
   rvn_int bc_type;
   const void* bc;
@@ -35,6 +37,21 @@ struct DfTask {
   std::vector<void*> coefficients;
 
   size_t elem() const { return precision == 'd' ? 8 : 4; }
+  // A uniform partition is given by its two ends; its points are laid
+  // out here in the task's precision, so that the splines read nx points.
+  void rebuild_grid() {
+    grid = x;
+    if (xhint != DF_UNIFORM_PARTITION || x == nullptr) return;
+    uniform_points.assign(static_cast<size_t>(nx), 0.0);
+    if (precision == 'd') fill_uniform(static_cast<const double*>(x), uniform_points.data());
+    else fill_uniform(static_cast<const float*>(x), reinterpret_cast<float*>(uniform_points.data()));
+    grid = uniform_points.data();
+  }
+  template <class T>
+  void fill_uniform(const T* ends, T* out) const {
+    const T a = ends[0], b = ends[1];
+    for (rvn_int i = 0; i < nx; ++i) out[i] = i + 1 == nx ? b : a + (b - a) * static_cast<T>(i) / static_cast<T>(nx - 1);
+  }
   void rebuild_values() {
     values.assign(static_cast<size_t>(std::max<rvn_int>(ny, 1)), nullptr);
     if (y != nullptr) {
@@ -75,6 +92,7 @@ int32_t new_task(void** task, int precision, rvn_int nx, const void* x, rvn_int 
   t->nx = nx;
   t->x = x;
   t->xhint = xhint;
+  t->rebuild_grid();
   t->ny = ny;
   t->y = y;
   t->head.values_hint = yhint;
@@ -95,7 +113,7 @@ struct Spline {
   const T* x;
   rvn_int nx;
   rvn_int order;
-  Spline(const DfTask& task) : t(task), x(static_cast<const T*>(task.x)), nx(task.nx), order(task.head.order) {}
+  Spline(const DfTask& task) : t(task), x(static_cast<const T*>(task.grid)), nx(task.nx), order(task.head.order) {}
   double y(rvn_int f, rvn_int k) const {
     if (t.head.values_hint == DF_MATRIX_STORAGE_COLS) return static_cast<const T*>(t.y)[k * t.ny + f];
     return static_cast<const T*>(t.head.values[f])[k];
@@ -413,7 +431,7 @@ int32_t integrate(void* task, rvn_int nlim, const T* llim, const T* rlim, T* r) 
 template <class T>
 int32_t search(void* task, rvn_int nsite, const T* site, rvn_int* cell) {
   const DfTask& t = df(task);
-  const T* x = static_cast<const T*>(t.x);
+  const T* x = static_cast<const T*>(t.grid);
   for (rvn_int j = 0; j < nsite; ++j) cell[j] = std::upper_bound(x, x + t.nx, site[j]) - x;
   return DF_STATUS_OK;
 }
@@ -422,7 +440,7 @@ int32_t edit_ptr(void* task, rvn_int attr, rvn_int idx, const void* ptr, bool in
   if (task == nullptr) return DF_ERROR_NULL_TASK_DESCRIPTOR;
   DfTask& t = df(task);
   switch (attr) {
-    case DF_X: t.x = ptr; return DF_STATUS_OK;
+    case DF_X: t.x = ptr; t.rebuild_grid(); return DF_STATUS_OK;
     case DF_Y:
       if (indexed) {
         if (idx < 0 || idx >= static_cast<rvn_int>(t.values.size())) return DF_ERROR_BAD_DATA_IDX;
@@ -557,10 +575,11 @@ RVN_RNG_EXPORT int32_t rvn_df_kernel_iEditVal(void* task, rvn_int attr, rvn_int 
     case DF_NX:
       if (value < 2) return DF_ERROR_BAD_NX;
       t.nx = value;
+      t.rebuild_grid();
       t.rebuild_values();
       t.rebuild_coefficients();
       return DF_STATUS_OK;
-    case DF_XHINT: t.xhint = value; return DF_STATUS_OK;
+    case DF_XHINT: t.xhint = value; t.rebuild_grid(); return DF_STATUS_OK;
     case DF_NY:
       if (value < 1) return DF_ERROR_BAD_NY;
       t.ny = value;

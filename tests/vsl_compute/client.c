@@ -54,7 +54,9 @@ int main(void) {
     y[i] = sin(x[i]);
   }
   void *fit = NULL;
-  check(dfdNewTask1D(&fit, NX, x, DF_UNIFORM_PARTITION, 1, y, DF_NO_HINT) == DF_STATUS_OK, "fit task");
+  /* The partition is uniform: given by its two ends. */
+  const double ends[2] = {x[0], x[NX - 1]};
+  check(dfdNewTask1D(&fit, NX, ends, DF_UNIFORM_PARTITION, 1, y, DF_NO_HINT) == DF_STATUS_OK, "fit task");
   check(dfdEditPPSpline1D(fit, DF_PP_CUBIC, DF_PP_NATURAL, DF_BC_FREE_END, NULL, DF_NO_IC, NULL, coeff,
                           DF_NO_HINT) == DF_STATUS_OK, "spline");
   check(dfdConstruct1D(fit, DF_PP_STD, DF_METHOD_STD) == DF_STATUS_OK, "construct");

@@ -147,7 +147,8 @@ TEST(Splines, CellSearchAndSinglePrecision) {
   dfDeleteTask(&task);
   EXPECT_EQ(task, nullptr);
 
-  const float xs[3] = {0, 1, 2}, ys[6] = {0, 1, 4, 1, 1, 1};
+  // A uniform partition is given by its two ends.
+  const float xs[2] = {0, 2}, ys[6] = {0, 1, 4, 1, 1, 1};
   float coeff[2 * 2 * 2];
   ASSERT_EQ(dfsNewTask1D(&task, 3, xs, DF_UNIFORM_PARTITION, 2, ys, DF_MATRIX_STORAGE_ROWS), 0);
   ASSERT_EQ(dfsEditPPSpline1D(task, DF_PP_LINEAR, DF_PP_DEFAULT, DF_NO_BC, nullptr, DF_NO_IC, nullptr, coeff,
@@ -166,6 +167,50 @@ TEST(Splines, CellSearchAndSinglePrecision) {
   EXPECT_FLOAT_EQ(r[3], 1.0f);
   EXPECT_EQ(cells[0], 1);
   EXPECT_EQ(cells[1], 2);
+  dfDeleteTask(&task);
+}
+
+// A uniform partition given by its two ends fits as the same points given
+// one by one, in both precisions; nothing past the two ends is read.
+TEST(Splines, UniformPartitionByItsEnds) {
+  constexpr rvn_int n = 9;
+  double every[n], y[n];
+  for (rvn_int i = 0; i < n; ++i) every[i] = 1.0 + 0.25 * static_cast<double>(i), y[i] = cubic(every[i]);
+  const std::vector<double> ends = {1.0, 3.0};  // exactly two elements: a read past them is an ASan report
+  const std::vector<double> sites = {1.0, 1.3, 2.2, 2.99, 3.0};
+  std::vector<double> r[2];
+  const rvn_int hints[2] = {DF_NON_UNIFORM_PARTITION, DF_UNIFORM_PARTITION};
+  for (int k = 0; k < 2; ++k) {
+    void* task = nullptr;
+    std::vector<double> coeff(4 * (n - 1));
+    r[k].resize(sites.size());
+    ASSERT_EQ(dfdNewTask1D(&task, n, k == 0 ? every : ends.data(), hints[k], 1, y, DF_NO_HINT), 0);
+    ASSERT_EQ(dfdEditPPSpline1D(task, DF_PP_CUBIC, DF_PP_NATURAL, DF_BC_FREE_END, nullptr, DF_NO_IC, nullptr,
+                                coeff.data(), DF_NO_HINT),
+              0);
+    ASSERT_EQ(dfdConstruct1D(task, DF_PP_STD, DF_METHOD_STD), 0);
+    ASSERT_EQ(dfdInterpolate1D(task, DF_INTERP, DF_METHOD_PP, static_cast<rvn_int>(sites.size()), sites.data(),
+                               DF_NO_HINT, 0, nullptr, nullptr, r[k].data(), DF_NO_HINT, nullptr),
+              0);
+    dfDeleteTask(&task);
+  }
+  for (size_t j = 0; j < sites.size(); ++j) EXPECT_NEAR(r[1][j], r[0][j], 1e-14) << sites[j];
+
+  const std::vector<float> fends = {1.0f, 3.0f};
+  float fy[n], fr[1];
+  for (rvn_int i = 0; i < n; ++i) fy[i] = static_cast<float>(y[i]);
+  std::vector<float> fcoeff(4 * (n - 1));
+  void* task = nullptr;
+  const float site = 2.2f;
+  ASSERT_EQ(dfsNewTask1D(&task, n, fends.data(), DF_UNIFORM_PARTITION, 1, fy, DF_NO_HINT), 0);
+  ASSERT_EQ(dfsEditPPSpline1D(task, DF_PP_CUBIC, DF_PP_NATURAL, DF_BC_FREE_END, nullptr, DF_NO_IC, nullptr,
+                              fcoeff.data(), DF_NO_HINT),
+            0);
+  ASSERT_EQ(dfsConstruct1D(task, DF_PP_STD, DF_METHOD_STD), 0);
+  ASSERT_EQ(dfsInterpolate1D(task, DF_INTERP, DF_METHOD_PP, 1, &site, DF_NO_HINT, 0, nullptr, nullptr, fr,
+                             DF_NO_HINT, nullptr),
+            0);
+  EXPECT_NEAR(fr[0], r[0][2], 1e-5);
   dfDeleteTask(&task);
 }
 
