@@ -17,14 +17,26 @@ include(CMakePackageConfigHelpers)
 set(RVN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/rvn_quarn)
 
 # The routine index, from the same export lists and tables as the export
-# map.
+# map, the expanded public headers and the tables in docs/.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(RVN_ROUTINE_NAMES ${PROJECT_BINARY_DIR}/doc/routine_names.tsv)
 set(RVN_ROUTINE_INDEX ${PROJECT_BINARY_DIR}/doc/routines.md)
 add_custom_command(
-  OUTPUT ${RVN_ROUTINE_INDEX}
+  OUTPUT ${RVN_ROUTINE_NAMES}
   COMMAND ${CMAKE_COMMAND} -DCC=${CMAKE_C_COMPILER} -DINCLUDE=${PROJECT_SOURCE_DIR}/include
           -DPUBLISHED=${RVN_VML_PUBLISHED} -DROOT=${PROJECT_SOURCE_DIR} -DINPUTS="${RVN_EXPORT_INPUTS}"
-          -DOUT=${RVN_ROUTINE_INDEX} -P ${PROJECT_SOURCE_DIR}/tools/make_routine_index.cmake
-  DEPENDS ${RVN_EXPORT_INPUTS} ${RVN_TABLES} ${PROJECT_SOURCE_DIR}/tools/make_routine_index.cmake
+          -DOUT=${RVN_ROUTINE_NAMES} -P ${PROJECT_SOURCE_DIR}/tools/make_routine_names.cmake
+  DEPENDS ${RVN_EXPORT_INPUTS} ${RVN_TABLES} ${PROJECT_SOURCE_DIR}/tools/make_routine_names.cmake
+  COMMENT "Listing the exported names")
+add_custom_command(
+  OUTPUT ${RVN_ROUTINE_INDEX}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_routine_index.py ${RVN_ROUTINE_NAMES}
+          ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/docs/routine_purposes.tsv
+          ${PROJECT_SOURCE_DIR}/docs/routine_status.tsv ${PROJECT_SOURCE_DIR}/standin/core/not_computed.def
+          ${RVN_ROUTINE_INDEX}
+  DEPENDS ${RVN_ROUTINE_NAMES} rvn_public_headers ${PROJECT_SOURCE_DIR}/tools/make_routine_index.py
+          ${PROJECT_SOURCE_DIR}/docs/routine_purposes.tsv ${PROJECT_SOURCE_DIR}/docs/routine_status.tsv
+          ${PROJECT_SOURCE_DIR}/standin/core/not_computed.def
   COMMENT "Writing the routine index")
 add_custom_target(rvn_routine_index ALL DEPENDS ${RVN_ROUTINE_INDEX})
 set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)

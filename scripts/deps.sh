@@ -8,6 +8,8 @@ PKGS="build-essential cmake gfortran libgtest-dev libgmock-dev libbenchmark-dev
 PKGS="$PKGS libsleef-dev"
 # Packaging checks: pkg-config for the consumer project.
 PKGS="$PKGS pkgconf"
+# The routine index is written by a Python script.
+PKGS="$PKGS python3"
 # The distributed-memory Fourier transforms: FFTW's MPI interface over Open MPI.
 PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
 # The sparse direct solvers (KLU and its ordering) and the cluster solver (MUMPS).

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Writes the routine index (doc/routines.md): one row per routine with the
+names it is exported under, its header and prototype, its family, what it
+does and whether this build computes it.
+
+  make_routine_index.py NAMES HEADERS_DIR PURPOSES STATUS NOT_COMPUTED OUT
+
+NAMES is the list of exported names with their family and table (written by
+make_routine_names.cmake from the export lists); the prototypes come from
+the expanded public headers in HEADERS_DIR; PURPOSES and STATUS are the
+tables in docs/; NOT_COMPUTED is the core stand-in's list of the LAPACK
+routines it answers with INFO = -1000."""
+import collections
+import os
+import re
+import sys
+
+
+def routine_key(name):
+    """The key that groups a routine's name variants: ddot, ddot_, DDOT and
+    rvn_blas__ddot are one routine."""
+    k = name.lower()
+    k = re.sub(r'^rvn_(blas|lapack|cblas)__', '', k)
+    return k.rstrip('_') or k
+
+
+def read_table(path):
+    rows = []
+    with open(path) as f:
+        for line in f:
+            if not line.strip() or line.startswith('#'):
+                continue
+            key, _, text = line.rstrip('\n').partition('\t')
+            rows.append((key, text))
+    return rows
+
+
+def prototypes(headers_dir):
+    """Every declaration of the expanded headers, by the name it declares."""
+    decl = {}
+    for h in sorted(os.listdir(headers_dir)):
+        if not h.endswith('.h'):
+            continue
+        text = open(os.path.join(headers_dir, h)).read()
+        text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
+        text = re.sub(r'^\s*#.*$', ' ', text, flags=re.M)
+        text = re.sub(r'extern\s+"C"\s*\{', ' ', text)
+        for statement in text.split(';'):
+            s = ' '.join(statement.split())
+            s = re.sub(r'^.*[{}]\s*', '', s)
+            if not s or s.startswith('typedef'):
+                continue
+            m = re.search(r'\(\s*\*\s*([A-Za-z_]\w*)\s*\)\s*\(', s) or re.search(r'\b([A-Za-z_]\w*)\s*\(', s)
+            if not m:
+                m = re.search(r'^extern\b.*?\b([A-Za-z_]\w*)$', s)
+            if not m:
+                continue
+            s = re.sub(r'\s*([(),*])\s*', r'\1', s)
+            s = re.sub(r',', ', ', s)
+            s = re.sub(r'([\w)])\*', r'\1 *', s)
+            decl.setdefault(m.group(1), (h, s + ';'))
+    return decl
+
+
+def main():
+    names_tsv, headers_dir, purposes_tsv, status_tsv, not_computed_def, out = sys.argv[1:7]
+    exported = []
+    with open(names_tsv) as f:
+        for line in f:
+            name, family, table = line.rstrip('\n').split('\t')
+            exported.append((name, family, table))
+    purposes = dict(read_table(purposes_tsv))
+    statuses = [(re.compile(p), s) for p, s in read_table(status_tsv)]
+    not_computed = set(re.findall(r'RVN_SI_NC_(\w+)', open(not_computed_def).read()))
+    decl = prototypes(headers_dir)
+
+    groups = collections.OrderedDict()
+    for name, family, table in exported:
+        groups.setdefault(routine_key(name), []).append((name, family, table))
+
+    def purpose_of(key):
+        if key in purposes:
+            return purposes[key]
+        base = re.sub(r'^lapacke_', '', key)
+        base = re.sub(r'_work$', '', base)
+        base = re.sub(r'^cblas_', '', base)
+        return purposes.get(base, '')
+
+    def status_of(key):
+        base = re.sub(r'_work$', '', re.sub(r'^lapacke_', '', key))
+        if key in not_computed or base in not_computed:
+            return 'not computed: answers INFO = -1000' if key == base else 'not computed: answers -1000'
+        for pattern, status in statuses:
+            if pattern.search(key):
+                return status
+        return 'computes'
+
+    rows = []
+    missing = []
+    counts = collections.Counter()
+    for key, members in groups.items():
+        names = [m[0] for m in members]
+        # The row's name: the one with a C declaration, the C name first.
+        declared = [n for n in names if n in decl]
+        lead = declared[0] if declared else names[0]
+        header, proto = decl.get(lead, ('', ''))
+        if not proto:
+            proto = 'Fortran entry: every argument by address'
+        purpose = purpose_of(key)
+        if not purpose:
+            missing.append(key)
+        status = status_of(key)
+        counts[status.split(':')[0]] += 1
+        also = ', '.join('`%s`' % n for n in names if n != lead)
+        cell = lambda t: t.replace('|', '\\|')
+        rows.append('| `%s` | %s | %s | %s | `%s` | %s | %s |' % (
+            lead, cell(also), header, members[0][1], cell(proto), cell(purpose), status))
+
+    total = sum(len(m) for m in groups.values())
+    with open(out + '.tmp', 'w') as f:
+        f.write('# Routine index\n\n')
+        f.write('Every name the library exports: %d names, %d routines. One row per routine: the\n'
+                'name its header declares first, the other names it is exported under (Fortran\n'
+                'variants, internal name variants), the header that declares it, its family (the\n'
+                'source folder), its prototype, what it does, and whether this build computes it.\n'
+                'Written by the build (`tools/make_routine_index.py`) from the export lists, the\n'
+                'public headers, `docs/routine_purposes.tsv`, `docs/routine_status.tsv` and the core\n'
+                'stand-in\'s list of what it does not compute.\n\n' % (total, len(groups)))
+        f.write('Routines by status: %s.\n\n' % ', '.join('%s %d' % (k, v) for k, v in sorted(counts.items())))
+        f.write('| Routine | Also exported as | Header | Family | Prototype | Purpose | Status |\n')
+        f.write('|---|---|---|---|---|---|---|\n')
+        f.write('\n'.join(rows) + '\n')
+    os.replace(out + '.tmp', out)
+    print('routine index: %d names, %d routines, %d without a purpose%s' % (
+        total, len(groups), len(missing), (': ' + ' '.join(missing[:20])) if missing else ''))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,59 @@
+cmake_minimum_required(VERSION 3.20)
+# Lists every exported name with the family that exports it and the table
+# (or export list) whose row gives it, one name a line, tab-separated: the
+# input of the routine index (make_routine_index.py).
+#   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
+#   -DINPUTS="<export lists>" -DOUT=<names.tsv>
+# Each export list is expanded as the export map is, but with line markers,
+# so that each name is traced to the file and line of the row it comes from.
+separate_arguments(INPUTS)
+
+# The lines of a text as a CMake list: backslashes, semicolons and brackets,
+# which a list would read as escapes and groups, become /, "," and
+# parentheses first.
+function(as_lines text out)
+  string(REPLACE "\\" "/" text "${text}")
+  string(REPLACE ";" "," text "${text}")
+  string(REPLACE "[" "(" text "${text}")
+  string(REPLACE "]" ")" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+set(rows "")
+set(count 0)
+foreach(in ${INPUTS})
+  file(RELATIVE_PATH rel ${ROOT} ${in})
+  string(REGEX REPLACE "/.*" "" family "${rel}")
+  execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${ROOT} ${in}
+                  OUTPUT_VARIABLE text RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "expanding ${in} failed")
+  endif()
+  as_lines("${text}" lines)
+  set(cur_file "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^# [0-9]+ \"([^\"]+)\"")
+      set(cur_file "${CMAKE_MATCH_1}")
+      continue()
+    endif()
+    string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" names "${line}")
+    if(names)
+      get_filename_component(abs "${cur_file}" ABSOLUTE BASE_DIR ${ROOT})
+      if(abs MATCHES "^${ROOT}/")
+        file(RELATIVE_PATH table ${ROOT} ${abs})
+      else()
+        get_filename_component(table ${abs} NAME)
+      endif()
+      foreach(name ${names})
+        string(APPEND rows "${name}\t${family}\t${table}\n")
+        math(EXPR count "${count} + 1")
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+
+file(WRITE ${OUT}.tmp "${rows}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
+message(STATUS "exported names: ${count}")
