@@ -310,6 +310,50 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
   DftiFreeDescriptor(&h);
 }
 
+// Sizes and layouts whose offsets do not fit answer a status at commit
+// instead of reaching FFTW.
+TEST(Dfti, OversizedLayoutsAnswerStatuses) {
+  constexpr rvn_int kHuge = rvn_int{1} << 62;
+  struct Case {
+    const char* what;
+    int32_t domain;
+    rvn_int n;
+    rvn_int stride, offset;  // input strides (offset, stride), unset when stride is 0
+    rvn_int howmany, distance;
+    int64_t status;
+  } cases[] = {
+      {"length 2^62 complex", DFTI_COMPLEX, kHuge, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
+      {"length 2^62 real", DFTI_REAL, kHuge, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
+      {"stride INT64_MIN", DFTI_COMPLEX, 8, INT64_MIN, 0, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
+      {"stride 2^62", DFTI_COMPLEX, 8, kHuge, 0, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
+      {"offset INT64_MIN", DFTI_COMPLEX, 8, 1, INT64_MIN, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
+      {"2^62 transforms at distance 8", DFTI_COMPLEX, 8, 0, 0, kHuge, 8, DFTI_INCONSISTENT_CONFIGURATION},
+      {"2^62 real transforms at distance 8", DFTI_REAL, 8, 0, 0, kHuge, 8, DFTI_INCONSISTENT_CONFIGURATION},
+      {"negative stride that fits", DFTI_COMPLEX, 8, -1, 7, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, static_cast<DFTI_CONFIG_VALUE>(c.domain), 1, c.n), 0) << c.what;
+    if (c.stride != 0) {
+      const rvn_int strides[] = {c.offset, c.stride};
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, strides), 0) << c.what;
+    }
+    if (c.howmany != 1) {
+      ASSERT_EQ(DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, c.howmany), 0) << c.what;
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, c.distance), 0) << c.what;
+      ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, c.distance), 0) << c.what;
+    }
+    EXPECT_EQ(DftiCommitDescriptor(h), c.status) << c.what;
+    DftiFreeDescriptor(&h);
+  }
+  // Two lengths of 2^32 overflow the count of values.
+  const rvn_int square[] = {rvn_int{1} << 32, rvn_int{1} << 32};
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 2, square), 0);
+  EXPECT_EQ(DftiCommitDescriptor(h), DFTI_MEMORY_ERROR);
+  DftiFreeDescriptor(&h);
+}
+
 // Packed conjugate-even values of real one-dimensional transforms: where
 // each part of each value goes, for even and odd lengths, and the way
 // back.
@@ -424,7 +468,7 @@ void compare_with_peer() {
   const double tol = sizeof(R) == 4 ? 1e-4 : 1e-11;
   std::mt19937 g(1);
   std::uniform_real_distribution<R> u(-1, 1);
-  for (const std::vector<int>& n : std::vector<std::vector<int>>{{64}, {12, 10}, {4, 6, 8}}) {
+  for (const std::vector<int>& n : std::vector<std::vector<int>>{{64}, {1000}, {12, 10}, {4, 6, 8}, {8, 1}, {4, 4, 1}, {1}}) {
     const int rank = static_cast<int>(n.size());
     size_t total = 1;
     for (int v : n) total *= v;
@@ -461,6 +505,20 @@ void compare_with_peer() {
       if (static_cast<int>(i % (2 * h)) >= n.back()) mine[i] = theirs[i] = 0;  // padding is unspecified
     }
     EXPECT_LT(max_diff(mine, theirs), tol * total) << "c2r rank " << rank;
+    A::destroy(q);
+    p_destroy(pq);
+    // c2r out of place leaves its input as it was.
+    std::vector<R> spectrum(total / n.back() * 2 * h), out(total), peer_out(total);
+    for (size_t i = 0; i < spectrum.size(); ++i) spectrum[i] = u(g);
+    const std::vector<R> kept = spectrum;
+    std::vector<R> peer_in = spectrum;
+    q = A::c2r(rank, n.data(), reinterpret_cast<C*>(spectrum.data()), out.data(), FFTW_ESTIMATE);
+    pq = p_c2r(rank, n.data(), reinterpret_cast<C*>(peer_in.data()), peer_out.data(), FFTW_ESTIMATE | FFTW_PRESERVE_INPUT * (rank == 1));
+    ASSERT_NE(q, nullptr);
+    A::exec(q);
+    p_exec(pq);
+    EXPECT_EQ(spectrum, kept) << "c2r out of place, rank " << rank;
+    EXPECT_LT(max_diff(out, peer_out), tol * total) << "c2r out of place, rank " << rank;
     A::destroy(q);
     p_destroy(pq);
   }

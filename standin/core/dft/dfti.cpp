@@ -116,6 +116,18 @@ struct Layout {
   rvn_int lo, hi;                           // element offsets reached, from the first
 };
 
+// How a direction runs its plan on the caller's arrays: directly; through
+// a copy of the input (a backward real transform out of place whose plan
+// would overwrite what it reads); or into a scratch output copied to the
+// caller's afterwards (an in-place layout that FFTW's planner refuses).
+enum Route { DIRECT, COPY_INPUT, SCRATCH_OUTPUT };
+
+// *acc += b * c, false when a step does not fit.
+bool add_product(rvn_int* acc, rvn_int b, rvn_int c) {
+  rvn_int p;
+  return !__builtin_mul_overflow(b, c, &p) && !__builtin_add_overflow(*acc, p, acc);
+}
+
 // The layer's fields come first; a copy takes the settings as they are.
 struct Node {
   rvn_dfti_node node;
@@ -139,6 +151,7 @@ struct Desc : Node, Settings {
   // and unaligned, and the layouts each direction reads and writes.
   void* plans[2][2] = {};
   Layout in_layout[2] = {}, out_layout[2] = {};
+  Route route[2] = {DIRECT, DIRECT};
   bool made_unaligned[2] = {};
   uintptr_t residue[2][4] = {};
   std::mutex lock;
@@ -177,7 +190,8 @@ rvn_int side_length(const Desc* d, Side side, int k) {
   return (k == 0 && is_real(d) && side == COMPLEX_SIDE) ? d->lengths[0] / 2 + 1 : d->lengths[k];
 }
 
-void layout_of(const Desc* d, int direction, bool input, Layout* out) {
+// False when an offset the layout reaches does not fit.
+bool layout_of(const Desc* d, int direction, bool input, Layout* out) {
   const Side side = side_of(d, direction, input);
   rvn_int def[RVN_DFTI_MAX_RANK + 1], ddist = 0;
   default_layout(d, side, def, &ddist);
@@ -188,14 +202,36 @@ void layout_of(const Desc* d, int direction, bool input, Layout* out) {
   const bool dist_set = use_input ? d->in_distance_set : d->out_distance_set;
   out->distance = dist_set ? (use_input ? d->in_distance : d->out_distance) : ddist;
   rvn_int lo = out->strides[0], hi = out->strides[0];
-  for (int k = 0; k < d->rank; ++k) {
-    const rvn_int reach = (side_length(d, side, k) - 1) * out->strides[k + 1];
-    (reach < 0 ? lo : hi) += reach;
+  for (int k = 0; k <= d->rank; ++k) {
+    const rvn_int count = k < d->rank ? side_length(d, side, k) : d->howmany;
+    const rvn_int step = k < d->rank ? out->strides[k + 1] : out->distance;
+    if (!add_product(step < 0 ? &lo : &hi, count - 1, step)) return false;
   }
-  const rvn_int reach = (d->howmany - 1) * out->distance;
-  (reach < 0 ? lo : hi) += reach;
   out->lo = lo;
   out->hi = hi;
+  // Every byte offset from the array's start must fit as well.
+  const rvn_int size = side == REAL_SIDE || is_split(d) ? 1 : 2;
+  const rvn_int bytes = (is_double(d) ? 8 : 4) * size;
+  rvn_int ignored;
+  return !__builtin_mul_overflow(lo, bytes, &ignored) && hi < INT64_MAX && !__builtin_mul_overflow(hi + 1, bytes, &ignored);
+}
+
+// Calls f with the element offset (from the first element) of every value
+// a side holds in a layout.
+template <class F>
+void each_offset(const Desc* d, Side side, const Layout& l, F f) {
+  rvn_int index[RVN_DFTI_MAX_RANK] = {};
+  for (rvn_int t = 0; t < d->howmany; ++t) {
+    std::fill(index, index + d->rank, 0);
+    for (;;) {
+      rvn_int off = t * l.distance;
+      for (int k = 0; k < d->rank; ++k) off += index[k] * l.strides[k + 1];
+      f(off);
+      int k = 0;
+      while (k < d->rank && ++index[k] == side_length(d, side, k)) index[k++] = 0;
+      if (k == d->rank) break;
+    }
+  }
 }
 
 template <class R>
@@ -270,9 +306,11 @@ struct Engine {
 
   // Plans on scratch arrays of the extents the layouts reach; FFTW_ESTIMATE
   // reads and writes none of them. In place, the arrays read and written
-  // share one block. FFTW's alignment of the first elements is kept: a call
-  // whose arrays have the same alignment runs the plan made here.
-  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, uintptr_t* residue) {
+  // share one block (unless the route goes through a scratch output).
+  // FFTW's alignment of the first elements is kept: a call whose arrays
+  // have the same alignment runs the plan made here.
+  static int32_t attempt(Desc* d, int direction, unsigned flags, Route route, void** slot, uintptr_t* residue) {
+    const bool shared = in_place(d) && route != SCRATCH_OUTPUT;
     const Layout& in = d->in_layout[direction];
     const Layout& out = d->out_layout[direction];
     const rvn_int ie = static_cast<rvn_int>(element(d, side_of(d, direction, true)));
@@ -284,7 +322,7 @@ struct Engine {
     void* first[4] = {};
     bool ok = true;
     for (int i = 0; i < arrays && ok; ++i) {
-      if (in_place(d)) {
+      if (shared) {
         const rvn_int lo = std::min(in_lo, out_lo), hi = std::max(in_hi, out_hi);
         block[i] = F::alloc(static_cast<size_t>(hi - lo));
         char* data = static_cast<char*>(block[i]) - lo;
@@ -308,6 +346,27 @@ struct Engine {
     return *slot ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
 
+  // A backward real transform out of place keeps its input: FFTW preserves
+  // it where it has an algorithm that does, and the input is copied where
+  // it has none.
+  static bool keeps_input(const Desc* d, int direction) { return is_real(d) && !in_place(d) && direction == 1; }
+
+  // The plan of a direction and the route its calls take. With a route
+  // given (the unaligned plan) only that route is planned.
+  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, uintptr_t* residue, bool choose) {
+    Route& route = d->route[direction];
+    if (!choose) {
+      const unsigned keep = route == DIRECT && keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u;
+      return attempt(d, direction, flags | keep, route, slot, residue);
+    }
+    route = DIRECT;
+    int32_t st = attempt(d, direction, flags | (keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u), DIRECT, slot, residue);
+    if (st != RVN_DFTI_INVALID_CONFIGURATION || !is_real(d)) return st;
+    route = in_place(d) ? SCRATCH_OUTPUT : keeps_input(d, direction) ? COPY_INPUT : DIRECT;
+    if (route == DIRECT) return st;
+    return attempt(d, direction, flags, route, slot, residue);
+  }
+
   static void scale(const Desc* d, int direction, void* const* base) {
     const double s = d->scale[direction];
     if (s == 1.0) return;
@@ -316,27 +375,49 @@ struct Engine {
     const int parts = side == COMPLEX_SIDE && !is_split(d) ? 2 : 1;
     const int arrays = is_split(d) ? 2 : 1;
     const R f = static_cast<R>(s);
-    rvn_int index[RVN_DFTI_MAX_RANK] = {};
     for (int a = 0; a < arrays; ++a) {
       R* p0 = static_cast<R*>(base[2 + a]);
-      for (rvn_int t = 0; t < d->howmany; ++t) {
-        std::fill(index, index + d->rank, 0);
-        for (;;) {
-          rvn_int off = t * out.distance;
-          for (int k = 0; k < d->rank; ++k) off += index[k] * out.strides[k + 1];
-          for (int q = 0; q < parts; ++q) p0[off * parts + q] *= f;
-          int k = 0;
-          while (k < d->rank && ++index[k] == side_length(d, side, k)) index[k++] = 0;
-          if (k == d->rank) break;
-        }
-      }
+      each_offset(d, side, out, [&](rvn_int off) {
+        for (int q = 0; q < parts; ++q) p0[off * parts + q] *= f;
+      });
     }
+  }
+
+  // A scratch array of a layout's extent whose first element sits where
+  // the plan's did; the copies between it and the caller's array move
+  // the side's values one element at a time.
+  struct Scratch {
+    void* block = nullptr;
+    char* first = nullptr;
+    Scratch(const Layout& l, size_t e, bool wanted) {
+      if (wanted) block = F::alloc(static_cast<size_t>(l.hi + 1 - l.lo) * e);
+      if (block) first = static_cast<char*>(block) + (l.strides[0] - l.lo) * static_cast<rvn_int>(e);
+    }
+    ~Scratch() { if (block) F::release(block); }
+  };
+  static void move(const Desc* d, Side side, const Layout& l, const void* from, void* to) {
+    const size_t e = element(d, side);
+    each_offset(d, side, l, [&](rvn_int off) {
+      const rvn_int at = off * static_cast<rvn_int>(e);
+      std::memcpy(static_cast<char*>(to) + at, static_cast<const char*>(from) + at, e);
+    });
   }
 
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
     void* base[4];
     bases(d, direction, a, b, c, e, base);
+    void* const caller_out = base[2];
+    const Route route = d->route[direction];
+    const bool copy_in = route == COPY_INPUT;
+    const Layout& copied = copy_in ? d->in_layout[direction] : d->out_layout[direction];
+    const Side copied_side = side_of(d, direction, copy_in);
+    Scratch scratch(copied, element(d, copied_side), route != DIRECT);
+    if (route != DIRECT) {
+      if (scratch.block == nullptr) return RVN_DFTI_MEMORY;
+      if (copy_in) move(d, copied_side, copied, base[0], scratch.first);
+      base[copy_in ? 0 : 2] = scratch.first;
+    }
     bool aligned = true;
     for (int i = 0; i < 4; ++i)
       aligned = aligned && (base[i] == nullptr || F::align(base[i]) == d->residue[direction][i]);
@@ -347,7 +428,7 @@ struct Engine {
         std::lock_guard<std::mutex> plan_hold(g_planner);
         F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
         uintptr_t ignored[4];
-        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], ignored);
+        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], ignored, false);
         d->made_unaligned[direction] = true;
       }
       p = d->plans[direction][1];
@@ -364,6 +445,8 @@ struct Engine {
     } else {
       F::exec_c2r(plan, base[0], base[2]);
     }
+    if (route == SCRATCH_OUTPUT) move(d, copied_side, copied, base[2], caller_out);
+    base[2] = caller_out;
     scale(d, direction, base);
     return 0;
   }
@@ -418,6 +501,24 @@ struct Packed {
     *stride = set ? s[1] : 1;
     const bool dist_set = input ? d->in_distance_set : d->out_distance_set;
     *distance = dist_set ? (input ? d->in_distance : d->out_distance) : packed_side ? packed_length(d) : d->lengths[0];
+  }
+
+  // Whether every offset of both directions' packed layouts fits.
+  static bool fits(const Desc* d) {
+    for (int direction = 0; direction < 2; ++direction) {
+      for (bool input : {true, false}) {
+        rvn_int offset, stride, distance;
+        layout(d, input, direction, &offset, &stride, &distance);
+        const bool packed_side = input == (direction == 1);
+        rvn_int lo = offset, hi = offset;
+        const rvn_int count = packed_side ? packed_length(d) : d->lengths[0];
+        if (!add_product(stride < 0 ? &lo : &hi, count - 1, stride)) return false;
+        if (!add_product(distance < 0 ? &lo : &hi, d->howmany - 1, distance)) return false;
+        rvn_int ignored;
+        if (__builtin_mul_overflow(lo, 8, &ignored) || __builtin_mul_overflow(hi, 8, &ignored)) return false;
+      }
+    }
+    return true;
   }
 
   static int32_t make(Desc* d) {
@@ -505,13 +606,18 @@ int32_t commit(rvn_dfti_node* node) {
   if (d->node.ordering != RVN_DFTI_ORDERED) return RVN_DFTI_UNIMPLEMENTED;
   if (d->howmany < 1) return RVN_DFTI_INVALID_CONFIGURATION;
   for (int k = 0; k < d->rank; ++k) if (d->lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
+  // The values of one transform must fit in memory; every offset the
+  // layouts reach must fit as well.
+  rvn_int bytes = 2 * (is_double(d) ? 8 : 4);
+  for (int k = 0; k < d->rank; ++k) if (__builtin_mul_overflow(bytes, d->lengths[k], &bytes)) return RVN_DFTI_MEMORY;
   std::lock_guard<std::mutex> hold(d->lock);
   drop_plans(d);
   d->node.forward = d->node.backward = nullptr;
   for (int dir = 0; dir < 2; ++dir) {
-    layout_of(d, dir, true, &d->in_layout[dir]);
-    layout_of(d, dir, false, &d->out_layout[dir]);
+    if (!layout_of(d, dir, true, &d->in_layout[dir]) || !layout_of(d, dir, false, &d->out_layout[dir]))
+      return RVN_DFTI_INCONSISTENT;
   }
+  if (is_packed(d) && !Packed<double>::fits(d)) return RVN_DFTI_INCONSISTENT;
   int32_t st = 0;
   if (is_packed(d)) {
     std::lock_guard<std::mutex> plan_hold(g_planner);
@@ -533,10 +639,10 @@ int32_t commit(rvn_dfti_node* node) {
     for (int dir = 0; dir < 2 && st == 0; ++dir) {
       if (is_double(d)) {
         Fftw<double>::threads(threads);
-        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir]);
+        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
       } else {
         Fftw<float>::threads(threads);
-        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir]);
+        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
       }
     }
   }
