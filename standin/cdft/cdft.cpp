@@ -36,6 +36,7 @@
 // kept private to this image; its types are those of FFTW's own headers.
 #include <fftw3.h>
 #include <mpi.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -377,6 +378,10 @@ struct Engine {
     int32_t st = 0;
     std::lock_guard<std::mutex> plan_hold(g_planner);
     const size_t bytes = sizeof(C) * static_cast<size_t>(std::max<rvn_int>(d->work, 1));
+    // Work arrays beyond the machine's memory would be granted by the
+    // kernel and fail only when touched.
+    const double memory = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    if (4.0 * static_cast<double>(bytes) > memory) return RVN_DFTI_MEMORY;
     for (void*& buffer : d->buffer) {
       buffer = F::alloc(bytes);
       if (buffer == nullptr) st = RVN_DFTI_MEMORY;
@@ -484,7 +489,9 @@ int64_t set(void* h, int32_t parameter, ...) {
       d->scale[parameter == RVN_DFTI_P_BACKWARD_SCALE] = va_arg(ap, double);
       break;
     case RVN_DFTI_P_PLACEMENT: {
-      const rvn_int v = va_arg(ap, rvn_int);
+      // An API integer from Fortran callers, the enumeration's int from C
+      // ones: the low half holds the value either way.
+      const int32_t v = static_cast<int32_t>(va_arg(ap, rvn_int));
       if (v == RVN_DFTI_INPLACE || v == RVN_DFTI_NOT_INPLACE) {
         d->placement = v;
         drop(d);
