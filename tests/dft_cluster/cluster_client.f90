@@ -62,12 +62,30 @@ contains
     end do
   end function
 
+  ! Placement, backward scale 1/N, the local sizes, and the commit.
+  subroutine configure(h, n, placement, size, first, rows, out_first, out_rows)
+    integer(8), intent(in) :: h, n(3), placement
+    integer(8), intent(out) :: size, first, rows, out_first, out_rows
+    integer(8) :: st
+    double precision :: scale
+    st = dftisetvaluedmi_internal(h, DFTI_DM_PLACEMENT, placement)
+    scale = 1.0d0 / (n(1) * n(2) * n(3))
+    st = st + dftisetvaluedmd_internal(h, DFTI_DM_BACKWARD_SCALE, scale)
+    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_SIZE, size)
+    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_FIRST_ROW, first)
+    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_ROWS, rows)
+    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_OUT_FIRST_ROW, out_first)
+    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_OUT_ROWS, out_rows)
+    st = st + dfticommitdescriptordm_internal(h)
+    call check(st == 0, 'settings and commit')
+  end subroutine
+
   subroutine complex_case(rank, n, placement)
     integer, intent(in) :: rank
     integer(8), intent(in) :: n(3), placement
     integer(8) :: h, st, size, first, rows, out_first, out_rows, i, plane, k(3), lin
     complex(8), allocatable :: x(:), y(:)
-    double precision :: err, scale
+    double precision :: err
     integer :: fcomm
     fcomm = MPI_COMM_WORLD
     ! One length goes by value through the one-length create.
@@ -78,16 +96,7 @@ contains
     end if
     call check(st == 0, 'complex create')
     if (st /= 0) return
-    st = dftisetvaluedmi_internal(h, DFTI_DM_PLACEMENT, placement)
-    scale = 1.0d0 / (n(1) * n(2) * n(3))
-    st = st + dftisetvaluedmd_internal(h, DFTI_DM_BACKWARD_SCALE, scale)
-    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_SIZE, size)
-    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_FIRST_ROW, first)
-    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_ROWS, rows)
-    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_OUT_FIRST_ROW, out_first)
-    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_OUT_ROWS, out_rows)
-    st = st + dfticommitdescriptordm_internal(h)
-    call check(st == 0, 'complex settings and commit')
+    call configure(h, n, placement, size, first, rows, out_first, out_rows)
     allocate(x(max(size, 1_8)), y(max(size, 1_8)))
     ! A row of the slowest dimension holds plane elements (1 at rank 1).
     plane = 1
@@ -131,23 +140,16 @@ contains
   subroutine real_case(rank, n, placement)
     integer, intent(in) :: rank
     integer(8), intent(in) :: n(3), placement
-    integer(8) :: h, st, size, first, rows, half, padded, lines, i, e, l, row_lines
+    integer(8) :: h, st, size, first, rows, out_first, out_rows, half, padded, lines, e, l, row_lines
     real(8), allocatable :: r(:), back(:)
     complex(8), allocatable :: c(:)
-    double precision :: err, scale
+    double precision :: err
     integer :: fcomm
     fcomm = MPI_COMM_WORLD
     st = dfticreatedescriptordmn_internal(fcomm, h, DFTI_DM_DOUBLE, DFTI_DM_REAL, int(rank, 8), n)
     call check(st == 0, 'real create')
     if (st /= 0) return
-    st = dftisetvaluedmi_internal(h, DFTI_DM_PLACEMENT, placement)
-    scale = 1.0d0 / (n(1) * n(2) * n(3))
-    st = st + dftisetvaluedmd_internal(h, DFTI_DM_BACKWARD_SCALE, scale)
-    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_SIZE, size)
-    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_FIRST_ROW, first)
-    st = st + dftigetvaluedm_internal(h, DFTI_DM_LOCAL_ROWS, rows)
-    st = st + dfticommitdescriptordm_internal(h)
-    call check(st == 0, 'real settings and commit')
+    call configure(h, n, placement, size, first, rows, out_first, out_rows)
     half = n(1) / 2 + 1
     padded = n(1)
     if (placement == DFTI_DM_INPLACE) padded = 2 * half
