@@ -152,9 +152,11 @@ struct Desc {
   rvn_int padded = 0;  // real values a row of the last dimension holds
   rvn_int local_size = 1, in_start = 0, in_count = 0, out_start = 0, out_count = 0;
   // Committed state: four work arrays of `work` complex elements, the
-  // plans of each direction along the rows and along the columns.
+  // plans of each direction along the rows and along the columns, and at
+  // rank 1 each direction's twiddle factors.
   rvn_int work = 0;
   void* buffer[4] = {};
+  void* twiddle[2] = {};
   void* along_rows[2] = {};
   void* along_cols[2] = {};
   bool committed = false;
@@ -178,12 +180,16 @@ void drop(Desc* d) {
       group[dir] = nullptr;
     }
   }
-  for (void*& b : d->buffer) {
-    if (b == nullptr) continue;
-    if (single(d)) Fftw<float>::release(b);
-    else Fftw<double>::release(b);
-    b = nullptr;
-  }
+  auto release = [d](void** arrays, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (arrays[i] == nullptr) continue;
+      if (single(d)) Fftw<float>::release(arrays[i]);
+      else Fftw<double>::release(arrays[i]);
+      arrays[i] = nullptr;
+    }
+  };
+  release(d->buffer, 4);
+  release(d->twiddle, 2);
   d->committed = false;
 }
 
@@ -335,22 +341,13 @@ struct Engine {
     const R s = static_cast<R>(d->scale[dir]);
     C* a = static_cast<C*>(d->buffer[0]);
     C* b = static_cast<C*>(d->buffer[1]);
-    const int sign = dir == 0 ? -1 : 1;
     if (d->rank == 1) {
       const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
-      const rvn_int n = d->n[0];
       transpose(d, static_cast<const C*>(in), b, first, second, 1, R(1));
       if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
-      // Twiddle factors w^(j2 k1) on the columns this process holds.
-      const Blocks bc(second, d->procs);
-      const long double turn = 2.0L * 3.14159265358979323846264338327950288L / static_cast<long double>(n);
-      for (rvn_int j = 0; j < bc.length(d->me); ++j) {
-        const rvn_int j2 = bc.start(d->me) + j;
-        for (rvn_int k1 = 0; k1 < first; ++k1) {
-          const long double angle = turn * static_cast<long double>((j2 * k1) % n);
-          b[j * first + k1] *= C(static_cast<R>(std::cos(angle)), static_cast<R>(sign * std::sin(angle)));
-        }
-      }
+      const C* w = static_cast<const C*>(d->twiddle[dir]);
+      const rvn_int count = Blocks(second, d->procs).length(d->me) * first;
+      for (rvn_int i = 0; i < count; ++i) b[i] *= w[i];
       transpose(d, b, a, second, first, 1, R(1));
       if (d->along_rows[dir]) F::run_dft(d->along_rows[dir], a, a);
       transpose(d, a, static_cast<C*>(out), first, second, 1, s);
@@ -386,7 +383,32 @@ struct Engine {
       buffer = F::alloc(bytes);
       if (buffer == nullptr) st = RVN_DFTI_MEMORY;
     }
+    if (st == 0 && d->rank == 1) st = twiddles(d);
     return st != 0 ? st : plan(d);
+  }
+
+  // The factors w^(j2 k1), w = exp(-+2 pi i / n), on the columns j2 that
+  // this process holds after the first transpose of each direction.
+  static int32_t twiddles(Desc* d) {
+    const rvn_int n = d->n[0];
+    const long double turn = 2.0L * 3.14159265358979323846264338327950288L / static_cast<long double>(n);
+    for (int dir = 0; dir < 2; ++dir) {
+      const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
+      const Blocks bc(second, d->procs);
+      const rvn_int held = bc.length(d->me);
+      C* w = static_cast<C*>(F::alloc(sizeof(C) * static_cast<size_t>(std::max<rvn_int>(held * first, 1))));
+      if (w == nullptr) return RVN_DFTI_MEMORY;
+      d->twiddle[dir] = w;
+      const R sign = dir == 0 ? R(-1) : R(1);
+      for (rvn_int j = 0; j < held; ++j) {
+        const rvn_int j2 = bc.start(d->me) + j;
+        for (rvn_int k1 = 0; k1 < first; ++k1) {
+          const long double angle = turn * static_cast<long double>((j2 * k1) % n);
+          w[j * first + k1] = C(static_cast<R>(std::cos(angle)), sign * static_cast<R>(std::sin(angle)));
+        }
+      }
+    }
+    return 0;
   }
 };
 
