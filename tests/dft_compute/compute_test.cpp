@@ -301,6 +301,20 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
   ASSERT_EQ(dfti_compute_forward_z(fh, z.data()), 0u);
   for (int i = 0; i < 24; ++i) EXPECT_LT(std::abs(z[i] - zref[i]), 1e-12);
   DFTI_FREE_DESCRIPTOR_EXTERNAL(fh);
+  // A scrambled order: the forward transform's values and the way back.
+  {
+    const std::vector<cd> v = random_data(16, 3), vref = naive(v, {16}, -1);
+    std::vector<cd> w = v;
+    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 1, rvn_int{16}), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_ORDERING, DFTI_BACKWARD_SCRAMBLED), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / 16), 0);
+    ASSERT_EQ(DftiCommitDescriptor(h), 0);
+    ASSERT_EQ(DftiComputeForward(h, w.data()), 0);
+    for (int k = 0; k < 16; ++k) EXPECT_LT(std::abs(w[k] - vref[k]), 1e-12);
+    ASSERT_EQ(DftiComputeBackward(h, w.data()), 0);
+    for (int k = 0; k < 16; ++k) EXPECT_LT(std::abs(w[k] - v[k]), 1e-12);
+    DftiFreeDescriptor(&h);
+  }
   // What the stand-in does not compute answers with a status.
   const rvn_int two_d[] = {4, 4};
   ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 2, two_d), 0);

@@ -600,10 +600,13 @@ int32_t commit(rvn_dfti_node* node) {
   Desc* d = of(node);
   // What the stand-in computes: interleaved or split complex data, real
   // data with interleaved conjugate-even values, real one-dimensional data
-  // with packed ones, in order.
+  // with packed ones.
   if (is_real(d) && !is_packed(d) && d->node.packed_format != RVN_DFTI_CCE_FORMAT) return RVN_DFTI_UNIMPLEMENTED;
   if (is_packed(d) && (d->rank != 1 || d->node.packed_format == RVN_DFTI_CCE_FORMAT)) return RVN_DFTI_UNIMPLEMENTED;
-  if (d->node.ordering != RVN_DFTI_ORDERED) return RVN_DFTI_UNIMPLEMENTED;
+  // A scrambled order is the core's to choose: its transforms give and
+  // take the values in order.
+  if (d->node.ordering != RVN_DFTI_ORDERED && d->node.ordering != RVN_DFTI_BACKWARD_SCRAMBLED)
+    return RVN_DFTI_UNIMPLEMENTED;
   if (d->howmany < 1) return RVN_DFTI_INVALID_CONFIGURATION;
   for (int k = 0; k < d->rank; ++k) if (d->lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
   // The values of one transform must fit in memory; every offset the
