@@ -316,8 +316,8 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
     DftiFreeDescriptor(&h);
   }
   // What the stand-in does not compute answers with a status.
-  const rvn_int two_d[] = {4, 4};
-  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 2, two_d), 0);
+  const rvn_int three_d[] = {4, 4, 4};
+  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 3, three_d), 0);
   ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
   ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, DFTI_PACK_FORMAT), 0);
   EXPECT_EQ(DftiCommitDescriptor(h), DFTI_UNIMPLEMENTED);
@@ -371,39 +371,80 @@ TEST(Dfti, OversizedLayoutsAnswerStatuses) {
 // Packed conjugate-even values of real one-dimensional transforms: where
 // each part of each value goes, for even and odd lengths, and the way
 // back.
+// The packed form of the conjugate-even values z[0 .. n/2] of a real
+// sequence of length n.
+std::vector<double> pack1(int format, const std::vector<cd>& z, rvn_int n) {
+  std::vector<double> v;
+  if (format == DFTI_CCS_FORMAT) {
+    for (rvn_int k = 0; k <= n / 2; ++k) v.push_back(z[k].real()), v.push_back(z[k].imag());
+    return v;
+  }
+  if (format == DFTI_PERM_FORMAT && n % 2 == 0) {
+    v = {z[0].real(), z[n / 2].real()};
+    for (rvn_int k = 1; k < n / 2; ++k) v.push_back(z[k].real()), v.push_back(z[k].imag());
+    return v;
+  }
+  v.push_back(z[0].real());
+  for (rvn_int k = 1; k <= (n - 1) / 2; ++k) v.push_back(z[k].real()), v.push_back(z[k].imag());
+  if (n % 2 == 0) v.push_back(z[n / 2].real());
+  return v;
+}
+
+// One and two dimensions (n fastest, m slowest; m = 1 is one dimension):
+// where each part of each value goes, for even and odd lengths, and the
+// way back. In two dimensions each row is the row's one-dimensional
+// packed form, except the columns of k0 = 0 and k0 = n/2 (even n), which
+// hold those columns' values packed along the rows (a CCS imaginary
+// column is zero).
 TEST(Dfti, PackedFormats) {
-  for (rvn_int n : {8, 7}) {
-    std::vector<cd> x = random_data(n, 4);
+  struct Shape {
+    rvn_int m, n;
+  };
+  for (const Shape sh : {Shape{1, 8}, Shape{1, 7}, Shape{6, 8}, Shape{5, 7}, Shape{4, 5}, Shape{7, 6}}) {
+    const rvn_int m = sh.m, n = sh.n, total = m * n;
+    std::vector<cd> x = random_data(total, 4);
     for (cd& c : x) c = c.real();
-    const std::vector<cd> ref = naive(x, {n}, -1);
-    struct Format {
-      int value;
-      std::vector<double> expect;
-    };
-    std::vector<double> ccs, pack, perm;
-    for (rvn_int k = 0; k <= n / 2; ++k) ccs.push_back(ref[k].real()), ccs.push_back(ref[k].imag());
-    pack.push_back(ref[0].real());
-    for (rvn_int k = 1; k <= (n - 1) / 2; ++k) pack.push_back(ref[k].real()), pack.push_back(ref[k].imag());
-    if (n % 2 == 0) pack.push_back(ref[n / 2].real());
-    perm = pack;
-    if (n % 2 == 0) {
-      perm = {ref[0].real(), ref[n / 2].real()};
-      for (rvn_int k = 1; k < n / 2; ++k) perm.push_back(ref[k].real()), perm.push_back(ref[k].imag());
-    }
-    for (const Format& f : {Format{DFTI_CCS_FORMAT, ccs}, Format{DFTI_PACK_FORMAT, pack}, Format{DFTI_PERM_FORMAT, perm}}) {
+    const std::vector<cd> ref = m == 1 ? naive(x, {n}, -1) : naive(x, {m, n}, -1);
+    for (int format : {DFTI_CCS_FORMAT, DFTI_PACK_FORMAT, DFTI_PERM_FORMAT}) {
+      const bool ccs = format == DFTI_CCS_FORMAT;
+      const rvn_int cols = ccs ? 2 * (n / 2 + 1) : n, rows = m == 1 ? 1 : ccs ? 2 * (m / 2 + 1) : m;
+      std::vector<double> expect(cols * rows, 0.0);
+      for (rvn_int k1 = 0; k1 < m; ++k1) {
+        const std::vector<cd> row(ref.begin() + k1 * n, ref.begin() + (k1 + 1) * n);
+        const std::vector<double> p = pack1(format, row, n);
+        std::copy(p.begin(), p.end(), expect.begin() + k1 * cols);
+      }
+      if (m > 1) {
+        // The columns packed along the rows: k0 = 0 and, for even n, n/2.
+        std::vector<std::pair<rvn_int, rvn_int>> packed_columns = {{0, 0}};
+        if (n % 2 == 0) packed_columns.push_back({n / 2, ccs ? n : format == DFTI_PACK_FORMAT ? n - 1 : 1});
+        for (auto [k0, col] : packed_columns) {
+          std::vector<cd> column(m);
+          for (rvn_int k1 = 0; k1 < m; ++k1) column[k1] = ref[k1 * n + k0];
+          const std::vector<double> p = pack1(format, column, m);
+          for (rvn_int r = 0; r < rows; ++r) {
+            expect[r * cols + col] = p[r];
+            if (ccs) expect[r * cols + col + 1] = 0;
+          }
+        }
+      }
       DFTI_DESCRIPTOR_HANDLE h = nullptr;
-      ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 1, n), 0);
+      const rvn_int lengths[] = {m, n};
+      ASSERT_EQ(m == 1 ? DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 1, n)
+                       : DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 2, lengths),
+                0);
       ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
-      ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, f.value), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, format), 0);
       ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
-      ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(n)), 0);
-      ASSERT_EQ(DftiCommitDescriptor(h), 0);
-      std::vector<double> in(n), packed(f.expect.size(), -7.0), back(n);
-      for (rvn_int i = 0; i < n; ++i) in[i] = x[i].real();
+      ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h), 0) << format << " " << m << " x " << n;
+      std::vector<double> in(total), packed(expect.size(), -7.0), back(total);
+      for (rvn_int i = 0; i < total; ++i) in[i] = x[i].real();
       ASSERT_EQ(DftiComputeForward(h, in.data(), packed.data()), 0);
-      for (size_t i = 0; i < packed.size(); ++i) EXPECT_NEAR(packed[i], f.expect[i], 1e-12) << f.value << " n " << n << " at " << i;
+      for (size_t i = 0; i < packed.size(); ++i)
+        EXPECT_NEAR(packed[i], expect[i], 1e-12) << format << " " << m << " x " << n << " at " << i;
       ASSERT_EQ(DftiComputeBackward(h, packed.data(), back.data()), 0);
-      for (rvn_int i = 0; i < n; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << f.value;
+      for (rvn_int i = 0; i < total; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << format << " " << m << " x " << n;
       DftiFreeDescriptor(&h);
     }
   }

@@ -454,23 +454,28 @@ struct Engine {
   static int32_t backward(rvn_dfti_node* d, void* a, void* b, void* c, void* e) { return compute(d, 1, a, b, c, e); }
 };
 
-// Real one-dimensional transforms whose conjugate-even values are packed
-// into real arrays (conjugate-even storage 40): CCS (R0, 0, R1, I1, ...,
-// R(n/2), 0), PACK (R0, R1, I1, ..., with R(n/2) last for even n) and PERM
-// (R0, R(n/2), R1, I1, ... for even n; PACK for odd n). Strides and
-// distances count real elements on both sides. Each transform goes
-// through contiguous work arrays and FFTW's r2c or c2r plan.
+// Real transforms of rank 1 and 2 whose conjugate-even values are packed
+// into real arrays (conjugate-even storage 40). One dimension of length n:
+// CCS (R0, 0, R1, I1, ..., R(n/2), 0), PACK (R0, R1, I1, ..., with R(n/2)
+// last for even n) and PERM (R0, R(n/2), R1, I1, ... for even n; PACK for
+// odd n). Two dimensions, n fastest and m slowest: each value Z(k1, k0)
+// with 0 < k0 < n/2 sits in row k1 at the positions the one-dimensional
+// format gives k0; the columns k0 = 0 and (for even n) k0 = n/2 are
+// conjugate-even along k1 and are packed along it in the same format, in
+// the column of their real part (the column of a CCS imaginary part holds
+// zeros). A CCS array has 2 (n / 2 + 1) columns and 2 (m / 2 + 1) rows, the
+// others n and m.
+// Strides and distances count real elements on both sides. Each transform
+// goes through contiguous work arrays and FFTW's r2c or c2r plan.
 bool is_packed(const Desc* d) { return is_real(d) && d->node.conjugate_even_storage == RVN_DFTI_COMPLEX_REAL; }
 
-rvn_int packed_length(const Desc* d) {
-  const rvn_int n = d->lengths[0];
-  return d->node.packed_format == RVN_DFTI_CCS_FORMAT ? 2 * (n / 2 + 1) : n;
-}
+// The packed length of one dimension of length n.
+rvn_int packed_length(const Desc* d, rvn_int n) { return d->node.packed_format == RVN_DFTI_CCS_FORMAT ? 2 * (n / 2 + 1) : n; }
 
-// Where the real and imaginary parts of value k sit in a packed array, or
-// -1 for a part the format does not hold (it is zero).
-void packed_slots(const Desc* d, rvn_int k, rvn_int* re, rvn_int* im) {
-  const rvn_int n = d->lengths[0];
+// Where the real and imaginary parts of value k of a dimension of length n
+// sit in its packed form, or -1 for a part the format does not hold (it is
+// zero).
+void packed_slots(const Desc* d, rvn_int n, rvn_int k, rvn_int* re, rvn_int* im) {
   const bool even_last = n % 2 == 0 && k == n / 2;
   switch (d->node.packed_format) {
     case RVN_DFTI_CCS_FORMAT:
@@ -493,27 +498,38 @@ void packed_slots(const Desc* d, rvn_int k, rvn_int* re, rvn_int* im) {
 template <class R>
 struct Packed {
   using F = Fftw<R>;
-  static void layout(const Desc* d, bool input, int direction, rvn_int* offset, rvn_int* stride, rvn_int* distance) {
+  using C = typename F::cpx;
+
+  // A side's first element, strides (fastest first) and distance.
+  struct Side {
+    rvn_int offset, stride[2], distance, extent[2];
+  };
+  static Side side(const Desc* d, bool input, int direction) {
     const bool packed_side = input == (direction == 1);
     const rvn_int* s = input ? d->in_strides : d->out_strides;
     const bool set = input ? d->in_strides_set : d->out_strides_set;
-    *offset = set ? s[0] : 0;
-    *stride = set ? s[1] : 1;
+    Side v{};
+    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
+    v.extent[0] = packed_side ? packed_length(d, n) : n;
+    v.extent[1] = packed_side && d->rank == 2 ? packed_length(d, m) : m;
+    v.offset = set ? s[0] : 0;
+    v.stride[0] = set ? s[1] : 1;
+    v.stride[1] = set && d->rank == 2 ? s[2] : v.extent[0];
     const bool dist_set = input ? d->in_distance_set : d->out_distance_set;
-    *distance = dist_set ? (input ? d->in_distance : d->out_distance) : packed_side ? packed_length(d) : d->lengths[0];
+    v.distance = dist_set ? (input ? d->in_distance : d->out_distance) : v.extent[0] * v.extent[1];
+    return v;
   }
 
   // Whether every offset of both directions' packed layouts fits.
   static bool fits(const Desc* d) {
     for (int direction = 0; direction < 2; ++direction) {
       for (bool input : {true, false}) {
-        rvn_int offset, stride, distance;
-        layout(d, input, direction, &offset, &stride, &distance);
-        const bool packed_side = input == (direction == 1);
-        rvn_int lo = offset, hi = offset;
-        const rvn_int count = packed_side ? packed_length(d) : d->lengths[0];
-        if (!add_product(stride < 0 ? &lo : &hi, count - 1, stride)) return false;
-        if (!add_product(distance < 0 ? &lo : &hi, d->howmany - 1, distance)) return false;
+        const Side v = side(d, input, direction);
+        rvn_int lo = v.offset, hi = v.offset;
+        const rvn_int counts[3] = {v.extent[0], v.extent[1], d->howmany};
+        const rvn_int steps[3] = {v.stride[0], v.stride[1], v.distance};
+        for (int k = 0; k < 3; ++k)
+          if (!add_product(steps[k] < 0 ? &lo : &hi, counts[k] - 1, steps[k])) return false;
         rvn_int ignored;
         if (__builtin_mul_overflow(lo, 8, &ignored) || __builtin_mul_overflow(hi, 8, &ignored)) return false;
       }
@@ -521,14 +537,31 @@ struct Packed {
     return true;
   }
 
+  static void dims(const Desc* d, typename F::dim* out, int* rank) {
+    const rvn_int n = d->lengths[0], h = n / 2 + 1;
+    *rank = d->rank;
+    if (d->rank == 1) {
+      out[0] = {static_cast<ptrdiff_t>(n), 1, 1};
+    } else {
+      out[0] = {static_cast<ptrdiff_t>(d->lengths[1]), static_cast<ptrdiff_t>(n), static_cast<ptrdiff_t>(h)};
+      out[1] = {static_cast<ptrdiff_t>(n), 1, 1};
+    }
+  }
+  static size_t values(const Desc* d, bool complex_side) {
+    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
+    return static_cast<size_t>(m * (complex_side ? n / 2 + 1 : n));
+  }
+
   static int32_t make(Desc* d) {
-    const rvn_int n = d->lengths[0];
-    R* r = static_cast<R*>(F::alloc(sizeof(R) * static_cast<size_t>(n)));
-    auto* c = static_cast<typename F::cpx*>(F::alloc(sizeof(typename F::cpx) * static_cast<size_t>(n / 2 + 1)));
-    typename F::dim dims[1] = {{static_cast<ptrdiff_t>(n), 1, 1}};
+    R* r = static_cast<R*>(F::alloc(sizeof(R) * values(d, false)));
+    auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
+    typename F::dim dm[2];
+    int rank = 0;
+    dims(d, dm, &rank);
     if (r && c) {
-      d->plans[0][0] = F::r2c(1, dims, 0, nullptr, r, c, FFTW_ESTIMATE);
-      d->plans[1][0] = F::c2r(1, dims, 0, nullptr, c, r, FFTW_ESTIMATE);
+      d->plans[0][0] = F::r2c(rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
+      std::swap(dm[0].is, dm[0].os);
+      d->plans[1][0] = F::c2r(rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
     }
     if (r) F::release(r);
     if (c) F::release(c);
@@ -536,16 +569,68 @@ struct Packed {
     return d->plans[0][0] && d->plans[1][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
 
+  // Columns k0 whose values are conjugate-even along the slow dimension.
+  static bool real_column(rvn_int n, rvn_int k0) { return k0 == 0 || (n % 2 == 0 && k0 == n / 2); }
+
+  // The packed array of one transform from its conjugate-even values.
+  static void pack(const Desc* d, const C* c, R* dst, const Side& o, R scale) {
+    const rvn_int n = d->lengths[0], h = n / 2 + 1, m = d->rank == 2 ? d->lengths[1] : 1;
+    auto at = [&](rvn_int col, rvn_int row) -> R& { return dst[col * o.stride[0] + row * o.stride[1]]; };
+    for (rvn_int row = 0; row < o.extent[1]; ++row)
+      for (rvn_int col = 0; col < o.extent[0]; ++col) at(col, row) = 0;
+    rvn_int re, im, pr, pi;
+    for (rvn_int k0 = 0; k0 < h; ++k0) {
+      packed_slots(d, n, k0, &re, &im);
+      if (d->rank == 2 && real_column(n, k0)) {
+        for (rvn_int k1 = 0; k1 <= m / 2; ++k1) {
+          packed_slots(d, m, k1, &pr, &pi);
+          const C& v = c[k1 * h + k0];
+          at(re, pr) = v[0] * scale;
+          if (pi >= 0 && pi < o.extent[1]) at(re, pi) = v[1] * scale;
+        }
+        continue;
+      }
+      for (rvn_int k1 = 0; k1 < m; ++k1) {
+        const C& v = c[k1 * h + k0];
+        if (re >= 0 && re < o.extent[0]) at(re, k1) = v[0] * scale;
+        if (im >= 0 && im < o.extent[0]) at(im, k1) = v[1] * scale;
+      }
+    }
+  }
+
+  // The conjugate-even values of one transform from its packed array.
+  static void unpack(const Desc* d, const R* src, C* c, const Side& o) {
+    const rvn_int n = d->lengths[0], h = n / 2 + 1, m = d->rank == 2 ? d->lengths[1] : 1;
+    auto at = [&](rvn_int col, rvn_int row) { return src[col * o.stride[0] + row * o.stride[1]]; };
+    rvn_int re, im, pr, pi;
+    for (rvn_int k0 = 0; k0 < h; ++k0) {
+      packed_slots(d, n, k0, &re, &im);
+      if (d->rank == 2 && real_column(n, k0)) {
+        for (rvn_int k1 = 0; k1 <= m / 2; ++k1) {
+          packed_slots(d, m, k1, &pr, &pi);
+          const R x = at(re, pr), y = pi >= 0 && pi < o.extent[1] && real_column(m, k1) == false ? at(re, pi) : R(0);
+          c[k1 * h + k0][0] = x;
+          c[k1 * h + k0][1] = y;
+          c[((m - k1) % m) * h + k0][0] = x;
+          c[((m - k1) % m) * h + k0][1] = k1 == 0 ? R(0) : -y;
+        }
+        continue;
+      }
+      for (rvn_int k1 = 0; k1 < m; ++k1) {
+        c[k1 * h + k0][0] = re >= 0 && re < o.extent[0] ? at(re, k1) : R(0);
+        c[k1 * h + k0][1] = im >= 0 && im < o.extent[0] && !real_column(n, k0) ? at(im, k1) : R(0);
+      }
+    }
+  }
+
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b) {
     Desc* d = of(node);
-    const rvn_int n = d->lengths[0], h = n / 2 + 1;
+    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
     R* in = static_cast<R*>(a);
     R* out = static_cast<R*>(in_place(d) ? a : b);
-    rvn_int io, is, idist, oo, os, odist;
-    layout(d, true, direction, &io, &is, &idist);
-    layout(d, false, direction, &oo, &os, &odist);
-    R* r = static_cast<R*>(F::alloc(sizeof(R) * static_cast<size_t>(n)));
-    auto* c = static_cast<typename F::cpx*>(F::alloc(sizeof(typename F::cpx) * static_cast<size_t>(h)));
+    const Side is = side(d, true, direction), os = side(d, false, direction);
+    R* r = static_cast<R*>(F::alloc(sizeof(R) * values(d, false)));
+    auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
     if (!r || !c) {
       if (r) F::release(r);
       if (c) F::release(c);
@@ -553,27 +638,18 @@ struct Packed {
     }
     const R scale = static_cast<R>(d->scale[direction]);
     for (rvn_int t = 0; t < d->howmany; ++t) {
-      R* src = in + io + t * idist;
-      R* dst = out + oo + t * odist;
-      rvn_int re, im;
+      R* src = in + is.offset + t * is.distance;
+      R* dst = out + os.offset + t * os.distance;
       if (direction == 0) {
-        for (rvn_int i = 0; i < n; ++i) r[i] = src[i * is];
+        for (rvn_int k1 = 0; k1 < m; ++k1)
+          for (rvn_int i = 0; i < n; ++i) r[k1 * n + i] = src[i * is.stride[0] + k1 * is.stride[1]];
         F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c);
-        for (rvn_int k = 0; k < h; ++k) {
-          packed_slots(d, k, &re, &im);
-          if (re >= 0 && re < packed_length(d)) dst[re * os] = c[k][0] * scale;
-          if (im >= 0 && im < packed_length(d)) dst[im * os] = c[k][1] * scale;
-        }
+        pack(d, c, dst, os, scale);
       } else {
-        for (rvn_int k = 0; k < h; ++k) {
-          packed_slots(d, k, &re, &im);
-          c[k][0] = re >= 0 && re < packed_length(d) ? src[re * is] : R(0);
-          c[k][1] = im >= 0 && im < packed_length(d) ? src[im * is] : R(0);
-        }
-        c[0][1] = 0;
-        if (n % 2 == 0) c[h - 1][1] = 0;
+        unpack(d, src, c, is);
         F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r);
-        for (rvn_int i = 0; i < n; ++i) dst[i * os] = r[i] * scale;
+        for (rvn_int k1 = 0; k1 < m; ++k1)
+          for (rvn_int i = 0; i < n; ++i) dst[i * os.stride[0] + k1 * os.stride[1]] = r[k1 * n + i] * scale;
       }
     }
     F::release(r);
@@ -602,7 +678,7 @@ int32_t commit(rvn_dfti_node* node) {
   // data with interleaved conjugate-even values, real one-dimensional data
   // with packed ones.
   if (is_real(d) && !is_packed(d) && d->node.packed_format != RVN_DFTI_CCE_FORMAT) return RVN_DFTI_UNIMPLEMENTED;
-  if (is_packed(d) && (d->rank != 1 || d->node.packed_format == RVN_DFTI_CCE_FORMAT)) return RVN_DFTI_UNIMPLEMENTED;
+  if (is_packed(d) && (d->rank > 2 || d->node.packed_format == RVN_DFTI_CCE_FORMAT)) return RVN_DFTI_UNIMPLEMENTED;
   // A scrambled order is the core's to choose: its transforms give and
   // take the values in order.
   if (d->node.ordering != RVN_DFTI_ORDERED && d->node.ordering != RVN_DFTI_BACKWARD_SCRAMBLED)
