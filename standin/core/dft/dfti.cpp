@@ -572,53 +572,53 @@ struct Packed {
   // Columns k0 whose values are conjugate-even along the slow dimension.
   static bool real_column(rvn_int n, rvn_int k0) { return k0 == 0 || (n % 2 == 0 && k0 == n / 2); }
 
-  // The packed array of one transform from its conjugate-even values.
-  static void pack(const Desc* d, const C* c, R* dst, const Side& o, R scale) {
+  // Calls f(value index, part, column, row) for every part of a value
+  // that the packed array holds (parts that are zero by symmetry have no
+  // place or a place that holds zero, and are not visited).
+  template <class V>
+  static void each_slot(const Desc* d, const Side& o, V f) {
     const rvn_int n = d->lengths[0], h = n / 2 + 1, m = d->rank == 2 ? d->lengths[1] : 1;
-    auto at = [&](rvn_int col, rvn_int row) -> R& { return dst[col * o.stride[0] + row * o.stride[1]]; };
-    for (rvn_int row = 0; row < o.extent[1]; ++row)
-      for (rvn_int col = 0; col < o.extent[0]; ++col) at(col, row) = 0;
     rvn_int re, im, pr, pi;
     for (rvn_int k0 = 0; k0 < h; ++k0) {
       packed_slots(d, n, k0, &re, &im);
       if (d->rank == 2 && real_column(n, k0)) {
         for (rvn_int k1 = 0; k1 <= m / 2; ++k1) {
           packed_slots(d, m, k1, &pr, &pi);
-          const C& v = c[k1 * h + k0];
-          at(re, pr) = v[0] * scale;
-          if (pi >= 0 && pi < o.extent[1]) at(re, pi) = v[1] * scale;
+          f(k1 * h + k0, 0, re, pr);
+          if (pi >= 0 && pi < o.extent[1] && !real_column(m, k1)) f(k1 * h + k0, 1, re, pi);
         }
         continue;
       }
       for (rvn_int k1 = 0; k1 < m; ++k1) {
-        const C& v = c[k1 * h + k0];
-        if (re >= 0 && re < o.extent[0]) at(re, k1) = v[0] * scale;
-        if (im >= 0 && im < o.extent[0]) at(im, k1) = v[1] * scale;
+        if (re >= 0 && re < o.extent[0]) f(k1 * h + k0, 0, re, k1);
+        if (im >= 0 && im < o.extent[0] && !real_column(n, k0)) f(k1 * h + k0, 1, im, k1);
       }
     }
   }
 
-  // The conjugate-even values of one transform from its packed array.
+  // The packed array of one transform from its conjugate-even values.
+  static void pack(const Desc* d, const C* c, R* dst, const Side& o, R scale) {
+    auto at = [&](rvn_int col, rvn_int row) -> R& { return dst[col * o.stride[0] + row * o.stride[1]]; };
+    for (rvn_int row = 0; row < o.extent[1]; ++row)
+      for (rvn_int col = 0; col < o.extent[0]; ++col) at(col, row) = 0;
+    each_slot(d, o, [&](rvn_int v, int part, rvn_int col, rvn_int row) { at(col, row) = c[v][part] * scale; });
+  }
+
+  // The conjugate-even values of one transform from its packed array; in
+  // two dimensions the packed columns' values of rows m - k1 are the
+  // conjugates of rows k1.
   static void unpack(const Desc* d, const R* src, C* c, const Side& o) {
     const rvn_int n = d->lengths[0], h = n / 2 + 1, m = d->rank == 2 ? d->lengths[1] : 1;
-    auto at = [&](rvn_int col, rvn_int row) { return src[col * o.stride[0] + row * o.stride[1]]; };
-    rvn_int re, im, pr, pi;
+    std::memset(c, 0, sizeof(C) * values(d, true));
+    each_slot(d, o, [&](rvn_int v, int part, rvn_int col, rvn_int row) {
+      c[v][part] = src[col * o.stride[0] + row * o.stride[1]];
+    });
+    if (d->rank == 1) return;
     for (rvn_int k0 = 0; k0 < h; ++k0) {
-      packed_slots(d, n, k0, &re, &im);
-      if (d->rank == 2 && real_column(n, k0)) {
-        for (rvn_int k1 = 0; k1 <= m / 2; ++k1) {
-          packed_slots(d, m, k1, &pr, &pi);
-          const R x = at(re, pr), y = pi >= 0 && pi < o.extent[1] && real_column(m, k1) == false ? at(re, pi) : R(0);
-          c[k1 * h + k0][0] = x;
-          c[k1 * h + k0][1] = y;
-          c[((m - k1) % m) * h + k0][0] = x;
-          c[((m - k1) % m) * h + k0][1] = k1 == 0 ? R(0) : -y;
-        }
-        continue;
-      }
-      for (rvn_int k1 = 0; k1 < m; ++k1) {
-        c[k1 * h + k0][0] = re >= 0 && re < o.extent[0] ? at(re, k1) : R(0);
-        c[k1 * h + k0][1] = im >= 0 && im < o.extent[0] && !real_column(n, k0) ? at(im, k1) : R(0);
+      if (!real_column(n, k0)) continue;
+      for (rvn_int k1 = m / 2 + 1; k1 < m; ++k1) {
+        c[k1 * h + k0][0] = c[(m - k1) * h + k0][0];
+        c[k1 * h + k0][1] = -c[(m - k1) * h + k0][1];
       }
     }
   }
