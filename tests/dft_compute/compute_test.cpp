@@ -344,6 +344,7 @@ TEST(Dfti, OversizedLayoutsAnswerStatuses) {
       {"2^62 transforms at distance 8", DFTI_COMPLEX, 8, 0, 0, kHuge, 8, DFTI_INCONSISTENT_CONFIGURATION},
       {"2^62 real transforms at distance 8", DFTI_REAL, 8, 0, 0, kHuge, 8, DFTI_INCONSISTENT_CONFIGURATION},
       {"negative stride that fits", DFTI_COMPLEX, 8, -1, 7, 1, 0, 0},
+      {"transforms overlapping in place", DFTI_COMPLEX, 8, 1, 0, 3, 1, DFTI_INCONSISTENT_CONFIGURATION},
   };
   for (const Case& c : cases) {
     DFTI_DESCRIPTOR_HANDLE h = nullptr;
@@ -358,6 +359,17 @@ TEST(Dfti, OversizedLayoutsAnswerStatuses) {
       ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, c.distance), 0) << c.what;
     }
     EXPECT_EQ(DftiCommitDescriptor(h), c.status) << c.what;
+    DftiFreeDescriptor(&h);
+  }
+  // Values that share elements in place (this one once crashed FFTW's planner).
+  {
+    const rvn_int lengths[] = {2, 9}, strides[] = {4, -3, 1};
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 2, lengths), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, strides), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, rvn_int{3}), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, rvn_int{1}), 0);
+    EXPECT_EQ(DftiCommitDescriptor(h), DFTI_INCONSISTENT_CONFIGURATION);
     DftiFreeDescriptor(&h);
   }
   // Two lengths of 2^32 overflow the count of values.

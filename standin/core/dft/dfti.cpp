@@ -18,6 +18,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "export.hpp"
 #include "rvn/core/dft.h"
@@ -234,6 +236,38 @@ void each_offset(const Desc* d, Side side, const Layout& l, F f) {
   }
 }
 
+// Whether no two values a side writes share an element: exactly, by the
+// offsets themselves, up to 2^20 values; beyond, each stride (in order of
+// size) must step over everything the smaller ones reach. A layout whose
+// outputs overlap has no defined result, and FFTW's planner is not made
+// for it.
+bool distinct(const Desc* d, Side side, const Layout& l) {
+  std::pair<rvn_int, rvn_int> steps[RVN_DFTI_MAX_RANK + 1];
+  rvn_int count = 1;
+  bool small = true;
+  for (int k = 0; k <= d->rank; ++k) {
+    const rvn_int n = k < d->rank ? side_length(d, side, k) : d->howmany;
+    const rvn_int s = k < d->rank ? l.strides[k + 1] : l.distance;
+    steps[k] = {s < 0 ? -s : s, n};
+    small = small && !__builtin_mul_overflow(count, n, &count) && count <= (rvn_int{1} << 20);
+  }
+  if (small) {
+    std::vector<rvn_int> offsets;
+    offsets.reserve(static_cast<size_t>(count));
+    each_offset(d, side, l, [&](rvn_int off) { offsets.push_back(off); });
+    std::sort(offsets.begin(), offsets.end());
+    return std::adjacent_find(offsets.begin(), offsets.end()) == offsets.end();
+  }
+  std::sort(steps, steps + d->rank + 1);
+  rvn_int spanned = 0;
+  for (int k = 0; k <= d->rank; ++k) {
+    if (steps[k].second == 1) continue;
+    if (steps[k].first <= spanned) return false;
+    spanned += (steps[k].second - 1) * steps[k].first;  // fits: the layout's offsets do
+  }
+  return true;
+}
+
 template <class R>
 struct Engine {
   using F = Fftw<R>;
@@ -405,6 +439,7 @@ struct Engine {
 
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
+    if (d->plans[direction][0] == nullptr) return RVN_DFTI_INCONSISTENT;
     void* base[4];
     bases(d, direction, a, b, c, e, base);
     void* const caller_out = base[2];
@@ -697,6 +732,12 @@ int32_t commit(rvn_dfti_node* node) {
       return RVN_DFTI_INCONSISTENT;
   }
   if (is_packed(d) && !Packed<double>::fits(d)) return RVN_DFTI_INCONSISTENT;
+  // A direction whose values would overlap where it writes is not planned
+  // (its computations answer an inconsistent configuration): the strides
+  // of one direction may leave the other's layout meaningless.
+  bool writable[2];
+  for (int dir = 0; dir < 2; ++dir) writable[dir] = is_packed(d) || distinct(d, side_of(d, dir, false), d->out_layout[dir]);
+  if (!writable[0] && !writable[1]) return RVN_DFTI_INCONSISTENT;
   int32_t st = 0;
   if (is_packed(d)) {
     std::lock_guard<std::mutex> plan_hold(g_planner);
@@ -716,6 +757,7 @@ int32_t commit(rvn_dfti_node* node) {
     std::lock_guard<std::mutex> plan_hold(g_planner);
     const int threads = d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1;
     for (int dir = 0; dir < 2 && st == 0; ++dir) {
+      if (!writable[dir]) continue;
       if (is_double(d)) {
         Fftw<double>::threads(threads);
         st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
