@@ -78,7 +78,7 @@ TEST(DftiFuzz, CommitAnswersAndComputeStaysInside) {
       DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX);
     }
     // Equal input and output layouts (counted in each side's elements).
-    rvn_int strides[4] = {static_cast<rvn_int>(g() % 3), 1, n[0], rank > 2 ? n[0] * n[1] : 0};
+    rvn_int strides[4] = {static_cast<rvn_int>(g() % 3), 1, n[0], 0};
     const bool set_strides = g() % 2 && !real;
     if (set_strides) {
       for (rvn_int k = 0; k <= rank; ++k) strides[k] = k == 0 ? std::abs(draw(g, kSteps) % 5) : draw(g, kSteps);

@@ -242,13 +242,13 @@ void each_offset(const Desc* d, Side side, const Layout& l, F f) {
 // outputs overlap has no defined result, and FFTW's planner is not made
 // for it.
 bool distinct(const Desc* d, Side side, const Layout& l) {
-  std::pair<rvn_int, rvn_int> steps[RVN_DFTI_MAX_RANK + 1];
+  std::pair<uint64_t, rvn_int> steps[RVN_DFTI_MAX_RANK + 1];  // |stride|, count
   rvn_int count = 1;
   bool small = true;
   for (int k = 0; k <= d->rank; ++k) {
     const rvn_int n = k < d->rank ? side_length(d, side, k) : d->howmany;
     const rvn_int s = k < d->rank ? l.strides[k + 1] : l.distance;
-    steps[k] = {s < 0 ? -s : s, n};
+    steps[k] = {s < 0 ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s), n};
     small = small && !__builtin_mul_overflow(count, n, &count) && count <= (rvn_int{1} << 20);
   }
   if (small) {
@@ -259,11 +259,11 @@ bool distinct(const Desc* d, Side side, const Layout& l) {
     return std::adjacent_find(offsets.begin(), offsets.end()) == offsets.end();
   }
   std::sort(steps, steps + d->rank + 1);
-  rvn_int spanned = 0;
+  uint64_t spanned = 0;
   for (int k = 0; k <= d->rank; ++k) {
     if (steps[k].second == 1) continue;
     if (steps[k].first <= spanned) return false;
-    spanned += (steps[k].second - 1) * steps[k].first;  // fits: the layout's offsets do
+    spanned += static_cast<uint64_t>(steps[k].second - 1) * steps[k].first;  // fits: the layout's offsets do
   }
   return true;
 }
