@@ -214,13 +214,14 @@ rvn_int pack_of(int32_t format) {
   return format >= 181 && format <= 183 ? compact_pack<T>(format - 181) : 0;
 }
 
-float real_part(float v) { return v; }
-float real_part(cfloat v) { return v.real(); }
-
-// A complex value as an element of type T (its real part for a real T).
+// The real type of an element, and a complex value as an element of type T
+// (its real part for a real T).
 template <class T>
-T element(cfloat z) {
-  if constexpr (std::is_same_v<T, float>) return z.real();
+using real_of = decltype(std::real(T{}));
+
+template <class T>
+T element(std::complex<real_of<T>> z) {
+  if constexpr (std::is_floating_point_v<T>) return z.real();
   else return z;
 }
 
@@ -239,7 +240,7 @@ rvn_int lu_nopivot(const V& a, rvn_int mat, rvn_int m, rvn_int n) {
 }
 
 template <class T>
-void getrfnp_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, float* a, rvn_int lda, rvn_int* info,
+void getrfnp_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, T* a, rvn_int lda, rvn_int* info,
                      int32_t format, rvn_int nm) {
   *info = 0;
   const bool row = layout == 101;
@@ -247,7 +248,7 @@ void getrfnp_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, flo
   rvn_int pos = (layout != 101 && layout != 102) ? 1 : m < 0 ? 2 : n < 0 ? 3 : lda < max1(row ? n : m) ? 5
               : pack == 0 ? 7 : nm < 0 ? 8 : 0;
   if (report(name, pos, info)) return;
-  const CompactView<T> v(reinterpret_cast<T*>(a), row, m, n, lda, pack);
+  const CompactView<T> v(a, row, m, n, lda, pack);
   for (rvn_int mat = 0; mat < nm; ++mat) {
     const rvn_int bad = lu_nopivot(v, mat, m, n);
     if (bad && *info == 0) *info = bad;
@@ -256,7 +257,7 @@ void getrfnp_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, flo
 
 // Inverse from the factors of getrfnp: inv(A) = inv(U) inv(L).
 template <class T>
-void getrinp_compact(const char* name, int32_t layout, rvn_int n, float* a, rvn_int lda, float* work, rvn_int lwork,
+void getrinp_compact(const char* name, int32_t layout, rvn_int n, T* a, rvn_int lda, T* work, rvn_int lwork,
                      rvn_int* info, int32_t format, rvn_int nm) {
   *info = 0;
   const rvn_int pack = pack_of<T>(format);
@@ -264,10 +265,10 @@ void getrinp_compact(const char* name, int32_t layout, rvn_int n, float* a, rvn_
               : (lwork < 1 && lwork != -1) ? 6 : pack == 0 ? 8 : nm < 0 ? 9 : 0;
   if (report(name, pos, info)) return;
   if (lwork == -1) {
-    work[0] = 1.0f;  // no workspace needed
+    work[0] = T(1);  // no workspace needed
     return;
   }
-  const CompactView<T> v(reinterpret_cast<T*>(a), layout == 101, n, n, lda, pack);
+  const CompactView<T> v(a, layout == 101, n, n, lda, pack);
   std::vector<T> lu(static_cast<size_t>(n * n)), inv_u(lu.size()), inv_l(lu.size());
   auto at = [n](std::vector<T>& m, rvn_int i, rvn_int j) -> T& { return m[static_cast<size_t>(i + j * n)]; };
   for (rvn_int mat = 0; mat < nm; ++mat) {
@@ -307,26 +308,26 @@ void getrinp_compact(const char* name, int32_t layout, rvn_int n, float* a, rvn_
 
 // Cholesky factorisation: uplo 121 gives A = U^H U, 122 A = L L^H.
 template <class T>
-void potrf_compact(const char* name, int32_t layout, int32_t uplo, rvn_int n, float* a, rvn_int lda, rvn_int* info,
+void potrf_compact(const char* name, int32_t layout, int32_t uplo, rvn_int n, T* a, rvn_int lda, rvn_int* info,
                    int32_t format, rvn_int nm) {
   *info = 0;
   const rvn_int pack = pack_of<T>(format);
   rvn_int pos = (layout != 101 && layout != 102) ? 1 : (uplo != 121 && uplo != 122) ? 2 : n < 0 ? 3
               : lda < max1(n) ? 5 : pack == 0 ? 7 : nm < 0 ? 8 : 0;
   if (report(name, pos, info)) return;
-  const CompactView<T> v(reinterpret_cast<T*>(a), layout == 101, n, n, lda, pack);
+  const CompactView<T> v(a, layout == 101, n, n, lda, pack);
   const bool upper = uplo == 121;
   // Element (i, j) of the stored triangle seen as the lower factor.
   auto low = [&](rvn_int mat, rvn_int i, rvn_int j) -> T& { return upper ? v.at(mat, j, i) : v.at(mat, i, j); };
   for (rvn_int mat = 0; mat < nm; ++mat) {
     for (rvn_int j = 0; j < n; ++j) {
-      float d = real_part(low(mat, j, j));
-      for (rvn_int k = 0; k < j; ++k) d -= std::norm(std::complex<float>(low(mat, j, k)));
-      if (!(d > 0.0f)) {
+      real_of<T> d = std::real(low(mat, j, j));
+      for (rvn_int k = 0; k < j; ++k) d -= std::norm(low(mat, j, k));
+      if (!(d > 0)) {
         if (*info == 0) *info = j + 1;
         break;
       }
-      const float r = std::sqrt(d);
+      const real_of<T> r = std::sqrt(d);
       low(mat, j, j) = T(r);
       for (rvn_int i = j + 1; i < n; ++i) {
         // Through the upper triangle the stored element is the conjugate.
@@ -340,8 +341,10 @@ void potrf_compact(const char* name, int32_t layout, int32_t uplo, rvn_int n, fl
 
 // Householder QR as the published geqr2 computes it, one matrix at a time.
 template <class T>
-void geqrf_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, float* a, rvn_int lda, float* tau,
-                   float* work, rvn_int lwork, rvn_int* info, int32_t format, rvn_int nm) {
+void geqrf_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, T* a, rvn_int lda, T* tau, T* work,
+                   rvn_int lwork, rvn_int* info, int32_t format, rvn_int nm) {
+  using R = real_of<T>;
+  using C = std::complex<R>;
   *info = 0;
   const bool row = layout == 101;
   const rvn_int pack = pack_of<T>(format);
@@ -349,23 +352,23 @@ void geqrf_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, float
               : (lwork < 1 && lwork != -1) ? 8 : pack == 0 ? 10 : nm < 0 ? 11 : 0;
   if (report(name, pos, info)) return;
   if (lwork == -1) {
-    work[0] = 1.0f;
+    work[0] = T(1);
     return;
   }
   const rvn_int mn = m < n ? m : n;
-  const CompactView<T> v(reinterpret_cast<T*>(a), row, m, n, lda, pack);
-  const CompactView<T> t(reinterpret_cast<T*>(tau), false, mn, 1, mn > 0 ? mn : 1, pack);
+  const CompactView<T> v(a, row, m, n, lda, pack);
+  const CompactView<T> t(tau, false, mn, 1, mn > 0 ? mn : 1, pack);
   for (rvn_int mat = 0; mat < nm; ++mat) {
     for (rvn_int k = 0; k < mn; ++k) {
-      const std::complex<float> alpha(v.at(mat, k, k));
-      float xnorm2 = 0.0f;
-      for (rvn_int i = k + 1; i < m; ++i) xnorm2 += std::norm(std::complex<float>(v.at(mat, i, k)));
+      const C alpha(v.at(mat, k, k));
+      R xnorm2 = 0;
+      for (rvn_int i = k + 1; i < m; ++i) xnorm2 += std::norm(v.at(mat, i, k));
       T tk(0);
-      if (xnorm2 > 0.0f || alpha.imag() != 0.0f) {
-        const float beta = -std::copysign(std::sqrt(std::norm(alpha) + xnorm2), alpha.real());
-        const std::complex<float> tc((beta - alpha.real()) / beta, -alpha.imag() / beta);
-        const std::complex<float> scale = 1.0f / (alpha - beta);
-        for (rvn_int i = k + 1; i < m; ++i) v.at(mat, i, k) = element<T>(cfloat(v.at(mat, i, k)) * scale);
+      if (xnorm2 > 0 || alpha.imag() != 0) {
+        const R beta = -std::copysign(std::sqrt(std::norm(alpha) + xnorm2), alpha.real());
+        const C tc((beta - alpha.real()) / beta, -alpha.imag() / beta);
+        const C scale = R(1) / (alpha - beta);
+        for (rvn_int i = k + 1; i < m; ++i) v.at(mat, i, k) = element<T>(C(v.at(mat, i, k)) * scale);
         v.at(mat, k, k) = T(beta);
         tk = element<T>(tc);
         // A := (I - conj(tau) u u^H) A on the trailing columns, u = (1, A(k+1:m, k)).
@@ -384,43 +387,28 @@ void geqrf_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, float
 
 }  // namespace
 
-RVN_CORE_EXPORT void rvn_lapack_sgetrfnp_compact(int32_t layout, rvn_int m, rvn_int n, float* a, rvn_int lda,
-                                                 rvn_int* info, int32_t format, rvn_int nm) {
-  getrfnp_compact<float>("RVN_SGETRFNP_COMPACT", layout, m, n, a, lda, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgetrfnp_compact(int32_t layout, rvn_int m, rvn_int n, RVN_Complex8* a, rvn_int lda,
-                                                 rvn_int* info, int32_t format, rvn_int nm) {
-  getrfnp_compact<cfloat>("RVN_CGETRFNP_COMPACT", layout, m, n, reinterpret_cast<float*>(a), lda, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_sgetrinp_compact(int32_t layout, rvn_int n, float* a, rvn_int lda, float* work,
-                                                 rvn_int lwork, rvn_int* info, int32_t format, rvn_int nm) {
-  getrinp_compact<float>("RVN_SGETRINP_COMPACT", layout, n, a, lda, work, lwork, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgetrinp_compact(int32_t layout, rvn_int n, RVN_Complex8* a, rvn_int lda,
-                                                 RVN_Complex8* work, rvn_int lwork, rvn_int* info, int32_t format,
-                                                 rvn_int nm) {
-  getrinp_compact<cfloat>("RVN_CGETRINP_COMPACT", layout, n, reinterpret_cast<float*>(a), lda,
-                          reinterpret_cast<float*>(work), lwork, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_spotrf_compact(int32_t layout, int32_t uplo, rvn_int n, float* a, rvn_int lda,
-                                               rvn_int* info, int32_t format, rvn_int nm) {
-  potrf_compact<float>("RVN_SPOTRF_COMPACT", layout, uplo, n, a, lda, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_cpotrf_compact(int32_t layout, int32_t uplo, rvn_int n, RVN_Complex8* a, rvn_int lda,
-                                               rvn_int* info, int32_t format, rvn_int nm) {
-  potrf_compact<cfloat>("RVN_CPOTRF_COMPACT", layout, uplo, n, reinterpret_cast<float*>(a), lda, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_sgeqrf_compact(int32_t layout, rvn_int m, rvn_int n, float* a, rvn_int lda,
-                                               float* tau, float* work, rvn_int lwork, rvn_int* info, int32_t format,
-                                               rvn_int nm) {
-  geqrf_compact<float>("RVN_SGEQRF_COMPACT", layout, m, n, a, lda, tau, work, lwork, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgeqrf_compact(int32_t layout, rvn_int m, rvn_int n, RVN_Complex8* a, rvn_int lda,
-                                               RVN_Complex8* tau, RVN_Complex8* work, rvn_int lwork, rvn_int* info,
-                                               int32_t format, rvn_int nm) {
-  geqrf_compact<cfloat>("RVN_CGEQRF_COMPACT", layout, m, n, reinterpret_cast<float*>(a), lda,
-                        reinterpret_cast<float*>(tau), reinterpret_cast<float*>(work), lwork, info, format, nm);
-}
+#define RVN_SI_LAPACK_COMPACT(p, P, T)                                                                         \
+  RVN_CORE_EXPORT void rvn_lapack_##p##getrfnp_compact(int32_t layout, rvn_int m, rvn_int n, T* a, rvn_int lda,      \
+                                                       rvn_int* info, int32_t format, rvn_int nm) {                 \
+    getrfnp_compact("RVN_" #P "GETRFNP_COMPACT", layout, m, n, el(a), lda, info, format, nm);                       \
+  }                                                                                                                  \
+  RVN_CORE_EXPORT void rvn_lapack_##p##getrinp_compact(int32_t layout, rvn_int n, T* a, rvn_int lda, T* work,        \
+                                                       rvn_int lwork, rvn_int* info, int32_t format, rvn_int nm) {  \
+    getrinp_compact("RVN_" #P "GETRINP_COMPACT", layout, n, el(a), lda, el(work), lwork, info, format, nm);          \
+  }                                                                                                                  \
+  RVN_CORE_EXPORT void rvn_lapack_##p##potrf_compact(int32_t layout, int32_t uplo, rvn_int n, T* a, rvn_int lda,     \
+                                                     rvn_int* info, int32_t format, rvn_int nm) {                   \
+    potrf_compact("RVN_" #P "POTRF_COMPACT", layout, uplo, n, el(a), lda, info, format, nm);                         \
+  }                                                                                                                  \
+  RVN_CORE_EXPORT void rvn_lapack_##p##geqrf_compact(int32_t layout, rvn_int m, rvn_int n, T* a, rvn_int lda,        \
+                                                     T* tau, T* work, rvn_int lwork, rvn_int* info, int32_t format, \
+                                                     rvn_int nm) {                                                  \
+    geqrf_compact("RVN_" #P "GEQRF_COMPACT", layout, m, n, el(a), lda, el(tau), el(work), lwork, info, format, nm); \
+  }
+RVN_SI_LAPACK_COMPACT(s, S, float)
+RVN_SI_LAPACK_COMPACT(c, C, RVN_Complex8)
+RVN_SI_LAPACK_COMPACT(d, D, double)
+RVN_SI_LAPACK_COMPACT(z, Z, RVN_Complex16)
 
 // ------------------------------------------------ double-precision forms
 namespace {
