@@ -216,3 +216,18 @@ TEST(LapackCompute, MoreRoutinesTheStandInCannotCompute) {
   EXPECT_EQ(rvn_ao_inquiry("A", "B", &one, &one, &one, &one), RVN_STANDIN_NOT_COMPUTED);
 }
 
+
+// The older name of ssyswapr: the same interchange of a row and column
+// pair in the stored triangle.
+TEST(LapackCompute, Ssyswapr1IsSsyswapr) {
+  const rvn_int n = 4, i1 = 2, i2 = 4;
+  for (const char* uplo : {"U", "L"}) {
+    float a[16], b[16];
+    for (int k = 0; k < 16; ++k) a[k] = b[k] = static_cast<float>(k * 3 % 7) - 2.5f;
+    ssyswapr1(uplo, &n, a, &n, &i1, &i2);
+    ssyswapr(uplo, &n, b, &n, &i1, &i2);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(a[k], b[k]) << uplo << k;
+    // The diagonal elements of the pair trade places.
+    EXPECT_EQ(a[1 + 1 * 4], static_cast<float>(15 * 3 % 7) - 2.5f) << uplo;
+  }
+}

@@ -268,22 +268,10 @@ TEST(LapackCompute, DoubleFormsOfTheExtensionsCompute) {
 }
 
 // For a routine it does not compute the stand-in says so.
-TEST(LapackCompute, UncomputedDoubleAndRefinementRoutinesFailVisibly) {
+TEST(LapackCompute, UncomputedExtensionsFailVisibly) {
   double a[16] = {};
-  rvn_int info = 0;
   const rvn_int one = 1;
   EXPECT_EQ(rvn_dspffrt2(a, &one, &one, a, a), RVN_STANDIN_NOT_COMPUTED);
-  float f[64] = {};
-  rvn_int ipiv[4] = {1, 1, 1, 1}, iw[4] = {};
-  const rvn_int zero = 0;
-  EXPECT_TRUE(std::isnan(sla_gercond("N", &one, f, &one, f, &one, ipiv, &zero, f, &info, f, iw)));
-  info = 0;
-  rvn_int nparams = 0;
-  float rcond = 0;
-  char equed = 'N';
-  sgesvxx("N", "N", &one, &one, f, &one, f, &one, ipiv, &equed, f, f, f, &one, f, &one, &rcond, f, f, &zero, f, f,
-          &nparams, f, f, iw, &info);
-  EXPECT_EQ(info, RVN_STANDIN_NOT_COMPUTED);
 }
 
 // Published routines through the layer and OpenBLAS: LU and solve of a
@@ -858,35 +846,3 @@ TEST(LapackCompute, BackwardErrorAndPivotGrowth) {
 }
 
 }  // namespace
-
-// Functions without an INFO that nothing here computes: a NaN result and a
-// report under the routine's name, in every precision alike.
-TEST(LapackCompute, UncomputedFunctionsWithoutInfoReportAndGiveNaN) {
-  const rvn_int one = 1;
-  float f[8] = {};
-  double d[8] = {};
-  struct Case {
-    const char* name;
-    std::function<double()> call;
-  };
-  const Case cases[] = {
-      {"SLA_PORPVGRW", [&] { return sla_porpvgrw("U", &one, f, &one, f, &one, f); }},
-      {"CLA_PORPVGRW",
-       [&] {
-         auto* c = reinterpret_cast<RVN_Complex8*>(f);
-         return cla_porpvgrw("U", &one, c, &one, c, &one, f);
-       }},
-      {"ZLA_PORPVGRW",
-       [&] {
-         auto* z = reinterpret_cast<RVN_Complex16*>(d);
-         return zla_porpvgrw("U", &one, z, &one, z, &one, d);
-       }},
-  };
-  for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
-    const double r = c.call();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::isnan(r)) << c.name;
-    EXPECT_NE(out.find(c.name), std::string::npos) << c.name << ": " << out;
-  }
-}
