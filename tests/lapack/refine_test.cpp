@@ -37,11 +37,14 @@ struct Exact {
 // e^(3.5 n). Graded: rows times 2^(2i), columns times 2^-(i) (exact).
 Exact hilbert(rvn_int n, bool graded) {
   ld l = 1;
-  for (rvn_int k = 1; k < 2 * n; ++k) l = static_cast<ld>(std::lcm(static_cast<long long>(l), static_cast<long long>(k)));
-  Exact e{(graded ? "graded hilbert " : "hilbert ") + std::to_string(n), n, std::vector<ld>(static_cast<size_t>(n * n))};
+  for (rvn_int k = 1; k < 2 * n; ++k)
+    l = static_cast<ld>(std::lcm(static_cast<long long>(l), static_cast<long long>(k)));
+  Exact e{(graded ? "graded hilbert " : "hilbert ") + std::to_string(n), n,
+          std::vector<ld>(static_cast<size_t>(n * n))};
   for (rvn_int j = 0; j < n; ++j)
     for (rvn_int i = 0; i < n; ++i)
-      e.a[static_cast<size_t>(i + j * n)] = l / (i + j + 1) * (graded ? std::ldexp(1.0L, static_cast<int>(2 * i - j)) : 1);
+      e.a[static_cast<size_t>(i + j * n)] =
+          l / (i + j + 1) * (graded ? std::ldexp(1.0L, static_cast<int>(2 * i - j)) : 1);
   return e;
 }
 
@@ -51,7 +54,8 @@ Exact hilbert(rvn_int n, bool graded) {
 Exact near_singular(rvn_int n, int bits, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_int_distribution<long long> u(-(1LL << bits), 1LL << bits);
-  Exact e{"near-singular " + std::to_string(n) + "/" + std::to_string(bits), n, std::vector<ld>(static_cast<size_t>(n * n))};
+  Exact e{"near-singular " + std::to_string(n) + "/" + std::to_string(bits), n,
+          std::vector<ld>(static_cast<size_t>(n * n))};
   for (auto& v : e.a) v = static_cast<ld>(u(gen));
   for (rvn_int j = 0; j < n; ++j) e.a[static_cast<size_t>(n - 1 + j * n)] = e.at(0, j) + e.at(1, j) + (j == 0 ? 1 : 0);
   return e;
@@ -121,8 +125,10 @@ template <class T>
 Problem<T> problem(const Exact& e) {
   Problem<T> p{e.n, {}, {}, {}};
   for (ld v : e.a) {
-    if constexpr (std::is_floating_point_v<T>) p.a.push_back(static_cast<T>(v));
-    else p.a.push_back(T(static_cast<typename T::value_type>(v), static_cast<typename T::value_type>(v)));
+    if constexpr (std::is_floating_point_v<T>)
+      p.a.push_back(static_cast<T>(v));
+    else
+      p.a.push_back(T(static_cast<typename T::value_type>(v), static_cast<typename T::value_type>(v)));
   }
   for (rvn_int i = 0; i < e.n; ++i) p.x_exact.push_back(T((i % 2 ? -1 : 1) * (i + 1)));
   for (rvn_int i = 0; i < e.n; ++i) {
@@ -168,8 +174,18 @@ struct Space {
   char equed = 'N';
   rvn_int info = -1;
   explicit Space(rvn_int order)
-      : n(order), af(static_cast<size_t>(n * n)), x(static_cast<size_t>(n)), work(static_cast<size_t>(4 * n)),
-        r(static_cast<size_t>(n)), c(r.size()), rw(work.size()), en(3), ec(3), params(3), ipiv(r.size()), iw(r.size()) {}
+      : n(order),
+        af(static_cast<size_t>(n * n)),
+        x(static_cast<size_t>(n)),
+        work(static_cast<size_t>(4 * n)),
+        r(static_cast<size_t>(n)),
+        c(r.size()),
+        rw(work.size()),
+        en(3),
+        ec(3),
+        params(3),
+        ipiv(r.size()),
+        iw(r.size()) {}
 };
 
 // ?gesvxx with equilibration, and ?gesvx for the comparison.
@@ -191,8 +207,8 @@ Result<T> gesvxx(Problem<T> p) {
             reinterpret_cast<RVN_Complex16*>(x.data()), &n, &rcond, &rpvgrw, &berr, &nerr, en.data(), ec.data(),
             &nparams, params.data(), reinterpret_cast<RVN_Complex16*>(work.data()), rw.data(), &info);
   else
-    cgesvxx("E", "N", &n, &one, reinterpret_cast<RVN_Complex8*>(A), &n, reinterpret_cast<RVN_Complex8*>(af.data()),
-            &n, ipiv.data(), &equed, r.data(), c.data(), reinterpret_cast<RVN_Complex8*>(B), &n,
+    cgesvxx("E", "N", &n, &one, reinterpret_cast<RVN_Complex8*>(A), &n, reinterpret_cast<RVN_Complex8*>(af.data()), &n,
+            ipiv.data(), &equed, r.data(), c.data(), reinterpret_cast<RVN_Complex8*>(B), &n,
             reinterpret_cast<RVN_Complex8*>(x.data()), &n, &rcond, &rpvgrw, &berr, &nerr, en.data(), ec.data(),
             &nparams, params.data(), reinterpret_cast<RVN_Complex8*>(work.data()), rw.data(), &info);
   return {info, x, rcond, berr, en[0], en[1], ec[0], ec[1], equed};
@@ -298,13 +314,13 @@ Result<T> symmetric_driver(char which, Problem<T> p, const char* uplo) {
       zposvxx("E", uplo, &n, &one, z(A), &n, z(af.data()), &n, &equed, s.data(), z(B), &n, z(x.data()), &n, &rcond,
               &rpvgrw, &berr, &nerr, en.data(), ec.data(), &nparams, params.data(), z(work.data()), rw.data(), &info);
     else if (which == 'h')
-      zhesvxx("E", uplo, &n, &one, z(A), &n, z(af.data()), &n, ipiv.data(), &equed, s.data(), z(B), &n, z(x.data()),
-              &n, &rcond, &rpvgrw, &berr, &nerr, en.data(), ec.data(), &nparams, params.data(), z(work.data()),
-              rw.data(), &info);
+      zhesvxx("E", uplo, &n, &one, z(A), &n, z(af.data()), &n, ipiv.data(), &equed, s.data(), z(B), &n, z(x.data()), &n,
+              &rcond, &rpvgrw, &berr, &nerr, en.data(), ec.data(), &nparams, params.data(), z(work.data()), rw.data(),
+              &info);
     else
-      zsysvxx("E", uplo, &n, &one, z(A), &n, z(af.data()), &n, ipiv.data(), &equed, s.data(), z(B), &n, z(x.data()),
-              &n, &rcond, &rpvgrw, &berr, &nerr, en.data(), ec.data(), &nparams, params.data(), z(work.data()),
-              rw.data(), &info);
+      zsysvxx("E", uplo, &n, &one, z(A), &n, z(af.data()), &n, ipiv.data(), &equed, s.data(), z(B), &n, z(x.data()), &n,
+              &rcond, &rpvgrw, &berr, &nerr, en.data(), ec.data(), &nparams, params.data(), z(work.data()), rw.data(),
+              &info);
   }
   return {info, x, rcond, berr, en[0], en[1], ec[0], ec[1], equed};
 }
@@ -328,7 +344,8 @@ Result<double> gbsvxx(const Problem<double>& p) {
                 nparams = 0;
   std::vector<double> ab(static_cast<size_t>(ldab * n)), afb(static_cast<size_t>(ldafb * n)), x(static_cast<size_t>(n));
   for (rvn_int j = 0; j < n; ++j)
-    for (rvn_int i = 0; i < n; ++i) ab[static_cast<size_t>(ku + i - j + j * ldab)] = p.a[static_cast<size_t>(i + j * n)];
+    for (rvn_int i = 0; i < n; ++i)
+      ab[static_cast<size_t>(ku + i - j + j * ldab)] = p.a[static_cast<size_t>(i + j * n)];
   std::vector<double> r(static_cast<size_t>(n)), c(r.size()), work(static_cast<size_t>(4 * n)), en(3), ec(3), params(3),
       b = p.b;
   std::vector<rvn_int> ipiv(static_cast<size_t>(n)), iw(static_cast<size_t>(n));
@@ -422,7 +439,8 @@ TEST(Refinement, ConditionFunctionsMatchTheExplicitInverse) {
         rvn_int p = k;
         for (rvn_int i = k + 1; i < n; ++i)
           if (std::abs(m[i + k * n]) > std::abs(m[p + k * n])) p = i;
-        for (rvn_int j = 0; j < n; ++j) std::swap(m[k + j * n], m[p + j * n]), std::swap(inv[k + j * n], inv[p + j * n]);
+        for (rvn_int j = 0; j < n; ++j)
+          std::swap(m[k + j * n], m[p + j * n]), std::swap(inv[k + j * n], inv[p + j * n]);
         const std::complex<ld> piv = m[k + k * n];
         for (rvn_int j = 0; j < n; ++j) m[k + j * n] /= piv, inv[k + j * n] /= piv;
         for (rvn_int i = 0; i < n; ++i) {
@@ -454,7 +472,10 @@ TEST(Refinement, ConditionFunctionsMatchTheExplicitInverse) {
         const double got = dla_gercond(trans, &n, a.data(), &n, af.data(), &n, ipiv.data(), &cmode, c.data(), &info,
                                        work.data(), iw.data());
         EXPECT_EQ(info, 0);
-        expect_rcond(got, skeel(op_d, cmode == 1 ? dc : cmode == -1 ? dinv : ones),
+        expect_rcond(got,
+                     skeel(op_d, cmode == 1    ? dc
+                                 : cmode == -1 ? dinv
+                                               : ones),
                      std::string("dla_gercond ") + trans + std::to_string(cmode));
       }
     }
@@ -576,6 +597,108 @@ TEST(Refinement, ParamsTakeTheirDefaultsAndTurnRefinementOff) {
           x.data(), &n, &rcond, &rpvgrw, &berr, &nerr, en.data(), ec.data(), &nparams, params, work.data(), iw.data(),
           &info);
   EXPECT_GT(errors(x, p.x_exact).norm, 100 * std::max(refined, 1e-16));
+}
+
+// Bad arguments: INFO is minus the position and the report names the
+// routine, in each driver family.
+TEST(Refinement, DriversReportTheFirstBadArgument) {
+  const rvn_int n = 2, one = 1, nerr = 3, nparams = 0, small = 1;
+  double a[8] = {1, 0, 0, 1}, af[8] = {1, 0, 0, 1}, b[2] = {1, 1}, x[2], r[2] = {1, 1}, c[2] = {1, 1}, s[2] = {1, 1};
+  double en[3], ec[3], params[3], work[8], rcond, rpvgrw, berr;
+  rvn_int ipiv[2] = {1, 2}, iw[2], info = 0;
+  cd za[4] = {1, 0, 0, 1}, zaf[4] = {1, 0, 0, 1}, zb[2] = {1, 1}, zx[2], zw[8];
+  auto Z = [](cd* p) { return reinterpret_cast<RVN_Complex16*>(p); };
+  char equed = 'N';
+  const rvn_int kl = 1, ku = 0;
+  struct Case {
+    const char* name;
+    rvn_int want;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"DGESVXX", -1,
+       [&] {
+         dgesvxx("X", "N", &n, &one, a, &n, af, &n, ipiv, &equed, r, c, b, &n, x, &n, &rcond, &rpvgrw, &berr, &nerr, en,
+                 ec, &nparams, params, work, iw, &info);
+       }},
+      {"DGESVXX", -16,
+       [&] {
+         dgesvxx("N", "N", &n, &one, a, &n, af, &n, ipiv, &equed, r, c, b, &n, x, &small, &rcond, &rpvgrw, &berr, &nerr,
+                 en, ec, &nparams, params, work, iw, &info);
+       }},
+      {"DGBSVXX", -8,
+       [&] {
+         dgbsvxx("N", "N", &n, &kl, &ku, &one, a, &small, af, &n, ipiv, &equed, r, c, b, &n, x, &n, &rcond, &rpvgrw,
+                 &berr, &nerr, en, ec, &nparams, params, work, iw, &info);
+       }},
+      {"DGERFSX", -2,
+       [&] {
+         dgerfsx("N", "Y", &n, &one, a, &n, af, &n, ipiv, r, c, b, &n, x, &n, &rcond, &berr, &nerr, en, ec, &nparams,
+                 params, work, iw, &info);
+       }},
+      {"DPOSVXX", -2,
+       [&] {
+         dposvxx("N", "X", &n, &one, a, &n, af, &n, &equed, s, b, &n, x, &n, &rcond, &rpvgrw, &berr, &nerr, en, ec,
+                 &nparams, params, work, iw, &info);
+       }},
+      {"DPORFSX", -11,
+       [&] {
+         dporfsx("U", "N", &n, &one, a, &n, af, &n, s, b, &small, x, &n, &rcond, &berr, &nerr, en, ec, &nparams, params,
+                 work, iw, &info);
+       }},
+      {"DSYSVXX", -13,
+       [&] {
+         dsysvxx("N", "U", &n, &one, a, &n, af, &n, ipiv, &equed, s, b, &small, x, &n, &rcond, &rpvgrw, &berr, &nerr,
+                 en, ec, &nparams, params, work, iw, &info);
+       }},
+      {"ZHERFSX", -2,
+       [&] {
+         zherfsx("U", "B", &n, &one, Z(za), &n, Z(zaf), &n, ipiv, s, Z(zb), &n, Z(zx), &n, &rcond, &berr, &nerr, en, ec,
+                 &nparams, params, Z(zw), work, &info);
+       }},
+      // EQUED 'Y' with FACT 'F' needs positive scale factors.
+      {"ZHESVXX", -11,
+       [&] {
+         char y = 'Y';
+         double bad[2] = {1, 0};
+         zhesvxx("F", "L", &n, &one, Z(za), &n, Z(zaf), &n, ipiv, &y, bad, Z(zb), &n, Z(zx), &n, &rcond, &rpvgrw, &berr,
+                 &nerr, en, ec, &nparams, params, Z(zw), work, &info);
+       }},
+  };
+  for (const Case& k : cases) {
+    info = 0;
+    testing::internal::CaptureStdout();
+    k.call();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(info, k.want) << k.name;
+    EXPECT_NE(out.find(k.name), std::string::npos) << k.name << ": " << out;
+  }
+}
+
+// The refinement loop called directly, from the unrefined solution of an
+// ill-conditioned system: it reaches the exact solution, with a normwise
+// error estimate of the working precision and a tiny backward error.
+TEST(Refinement, ExtendedLoopRefinesASolution) {
+  const Problem<double> p = problem<double>(hilbert(8, false));
+  const rvn_int n = p.n, one = 1, prec = 214, trans = 111, colequ = 0, n_norms = 2, ithresh = 10, ignore = 0;
+  std::vector<double> af = p.a, y = p.b, c(n, 1), res(n), ayb(n), dy(n), tail(n), en(3, -1), ec(3, -1);
+  std::vector<rvn_int> ipiv(n);
+  rvn_int info = 0;
+  dgetrf(&n, &n, af.data(), &n, ipiv.data(), &info);
+  dgetrs("N", &n, &one, af.data(), &n, ipiv.data(), y.data(), &n, &info);
+  ASSERT_EQ(info, 0);
+  const double before = errors(y, p.x_exact).norm, rcond = 1e-10, rthresh = 0.5, dz_ub = 0.25;
+  double berr = -1;
+  dla_gerfsx_extended(&prec, &trans, &n, &one, p.a.data(), &n, af.data(), &n, ipiv.data(), &colequ, c.data(),
+                      p.b.data(), &n, y.data(), &n, &berr, &n_norms, en.data(), ec.data(), res.data(), ayb.data(),
+                      dy.data(), tail.data(), &rcond, &ithresh, &rthresh, &dz_ub, &ignore, &info);
+  EXPECT_EQ(info, 0);
+  EXPECT_GT(before, 1e-12);
+  EXPECT_EQ(errors(y, p.x_exact).norm, 0.0);
+  EXPECT_LT(en[1], 1e-15);
+  EXPECT_LT(ec[1], 1e-15);
+  EXPECT_EQ(en[0], -1.0);  // only the bound itself is the loop's
+  EXPECT_LT(berr, 1e-16);
 }
 
 }  // namespace
