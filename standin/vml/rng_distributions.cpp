@@ -5,7 +5,9 @@
 // numbers from the standard library's distributions over the stream's
 // words. A stream that runs dry (an abstract stream whose call-back gives
 // nothing, a registered generator that fails) ends the call with its
-// status.
+// status. Parameters outside the distribution's domain, NaN or infinite
+// ones included, and missing arrays are refused with VSL_ERROR_BADARGS
+// before anything is drawn.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -19,6 +21,13 @@ namespace {
 using namespace rvn::standin::rng;
 constexpr int32_t kAccurate = VSL_RNG_METHOD_ACCURACY_FLAG;
 constexpr double kPi = std::numbers::pi;
+constexpr int32_t kBad = VSL_ERROR_BADARGS;
+
+// True when every value is a finite number.
+template <class... V>
+bool finite(V... v) {
+  return (std::isfinite(static_cast<double>(v)) && ...);
+}
 
 // The inverse of the standard normal distribution function: a rational
 // first guess refined by one Halley step on erfc.
@@ -88,6 +97,7 @@ T clamp_to(T v, T lo, T hi) {
 
 template <class T>
 int32_t uniform(int32_t method, void* s, int32_t n, T* out, T a, T b) {
+  if (!finite(a, b) || !(a < b)) return kBad;
   Record& r = record(s);
   const bool accurate = (method & kAccurate) != 0;
   return fill(r, n, out, [&] {
@@ -98,6 +108,7 @@ int32_t uniform(int32_t method, void* s, int32_t n, T* out, T a, T b) {
 
 template <class T>
 int32_t gaussian(int32_t method, void* s, int32_t n, T* out, T a, T sigma) {
+  if (!finite(a, sigma) || !(sigma > 0)) return kBad;
   Record& r = record(s);
   Normal z{r, method};
   return fill(r, n, out, [&] { return a + sigma * z(); });
@@ -108,6 +119,9 @@ int32_t gaussian(int32_t method, void* s, int32_t n, T* out, T a, T sigma) {
 template <class T>
 int32_t gaussian_mv(int32_t method, void* s, int32_t n, T* out, rvn_int dim, rvn_int storage, const T* a,
                     const T* t) {
+  if (a == nullptr || t == nullptr || dim <= 0 || storage < VSL_MATRIX_STORAGE_FULL ||
+      storage > VSL_MATRIX_STORAGE_DIAGONAL)
+    return kBad;
   Record& r = record(s);
   r.failed = 0;
   Normal zf{r, method};
@@ -131,10 +145,12 @@ int32_t gaussian_mv(int32_t method, void* s, int32_t n, T* out, rvn_int dim, rvn
   return r.failed;
 }
 
-// The continuous distributions by inversion of one uniform number.
-#define RVN_RNG_BY_U(name, params, expr)                                                    \
+// The continuous distributions by inversion of one uniform number; ok
+// holds for parameters in the distribution's domain.
+#define RVN_RNG_BY_U(name, params, ok, expr)                                                \
   template <class T>                                                                        \
   int32_t name(int32_t method, void* s, int32_t n, T* out, RVN_PP_PARAMS_##params) {         \
+    if (!(ok)) return kBad;                                                                 \
     Record& r = record(s);                                                                  \
     return fill(r, n, out, [&] {                                                            \
       const double u = next_u(r);                                                           \
@@ -143,17 +159,20 @@ int32_t gaussian_mv(int32_t method, void* s, int32_t n, T* out, rvn_int dim, rvn
   }
 #define RVN_PP_PARAMS_2 T p5, T p6
 #define RVN_PP_PARAMS_3 T p5, T p6, T p7
-RVN_RNG_BY_U(exponential, 2, p5 - static_cast<double>(p6) * std::log(u))
-RVN_RNG_BY_U(cauchy, 2, p5 + static_cast<double>(p6) * std::tan(kPi * (u - 0.5)))
-RVN_RNG_BY_U(laplace, 2,
+#define RVN_RNG_SCALE_OK finite(p5, p6) && p6 > 0
+RVN_RNG_BY_U(exponential, 2, RVN_RNG_SCALE_OK, p5 - static_cast<double>(p6) * std::log(u))
+RVN_RNG_BY_U(cauchy, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::tan(kPi * (u - 0.5)))
+RVN_RNG_BY_U(laplace, 2, RVN_RNG_SCALE_OK,
              u < 0.5 ? p5 + static_cast<double>(p6) * std::log(2 * u) : p5 - static_cast<double>(p6) * std::log(2 * (1 - u)))
-RVN_RNG_BY_U(rayleigh, 2, p5 + static_cast<double>(p6) * std::sqrt(-std::log(u)))
-RVN_RNG_BY_U(gumbel, 2, p5 + static_cast<double>(p6) * std::log(-std::log(u)))
-RVN_RNG_BY_U(weibull, 3, p6 + static_cast<double>(p7) * std::pow(-std::log(u), 1.0 / p5))
+RVN_RNG_BY_U(rayleigh, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::sqrt(-std::log(u)))
+RVN_RNG_BY_U(gumbel, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::log(-std::log(u)))
+RVN_RNG_BY_U(weibull, 3, finite(p5, p6, p7) && p5 > 0 && p7 > 0,
+             p6 + static_cast<double>(p7) * std::pow(-std::log(u), 1.0 / p5))
 
 // Lognormal: b + beta exp(a + sigma z).
 template <class T>
 int32_t lognormal(int32_t method, void* s, int32_t n, T* out, T a, T sigma, T b, T beta) {
+  if (!finite(a, sigma, b, beta) || !(sigma > 0 && beta > 0)) return kBad;
   Record& r = record(s);
   Normal z{r, (method & ~kAccurate) == 1 ? VSL_RNG_METHOD_GAUSSIAN_ICDF : VSL_RNG_METHOD_GAUSSIAN_BOXMULLER2};
   return fill(r, n, out, [&] { return b + beta * std::exp(a + sigma * z()); });
@@ -161,6 +180,7 @@ int32_t lognormal(int32_t method, void* s, int32_t n, T* out, T a, T sigma, T b,
 
 template <class T>
 int32_t gamma(int32_t method, void* s, int32_t n, T* out, T alpha, T a, T beta) {
+  if (!finite(alpha, a, beta) || !(alpha > 0 && beta > 0)) return kBad;
   Record& r = record(s);
   Bits bits{r};
   std::gamma_distribution<double> g(alpha, 1.0);
@@ -169,6 +189,7 @@ int32_t gamma(int32_t method, void* s, int32_t n, T* out, T alpha, T a, T beta) 
 
 template <class T>
 int32_t beta(int32_t method, void* s, int32_t n, T* out, T p, T q, T a, T b) {
+  if (!finite(p, q, a, b) || !(p > 0 && q > 0 && b > 0)) return kBad;
   Record& r = record(s);
   Bits bits{r};
   std::gamma_distribution<double> gx(p, 1.0), gy(q, 1.0);
@@ -191,6 +212,13 @@ int hypergeometric_one(Record& r, int32_t l, int32_t s, int32_t m) {
   }
   return k;
 }
+
+// Poisson means the 32-bit results can hold: up to 2^31 - 2^21, where the
+// largest result beyond 2^31 - 1 lies more than 700 standard deviations
+// out. Larger, NaN and nonpositive means are refused.
+constexpr double kMaxPoissonMean = 2147483648.0 - 2097152.0;
+bool poisson_mean_ok(double lambda) { return lambda > 0 && lambda <= kMaxPoissonMean; }
+int32_t poisson_value(int64_t k) { return static_cast<int32_t>(std::min<int64_t>(k, 2147483647)); }
 
 }  // namespace
 
@@ -232,16 +260,19 @@ RVN_RNG_EXPORT int32_t _vsldRngGaussianMV(int32_t m, void* s, int32_t n, double*
 }
 
 RVN_RNG_EXPORT int32_t _vsliRngBernoulli(int32_t m, void* s, int32_t n, int32_t* out, double p) {
+  if (!(p >= 0 && p <= 1)) return kBad;
   Record& r = record(s);
   return fill(r, n, out, [&] { return next_u(r) < p ? 1 : 0; });
 }
 RVN_RNG_EXPORT int32_t _vsliRngBinomial(int32_t m, void* s, int32_t n, int32_t* out, int32_t ntrial, double p) {
+  if (ntrial <= 0 || !(p >= 0 && p <= 1)) return kBad;
   Record& r = record(s);
   Bits bits{r};
   std::binomial_distribution<int32_t> d(ntrial, p);
   return fill(r, n, out, [&] { return d(bits); });
 }
 RVN_RNG_EXPORT int32_t _vsliRngGeometric(int32_t m, void* s, int32_t n, int32_t* out, double p) {
+  if (!(p > 0 && p < 1)) return kBad;
   Record& r = record(s);
   const double l = std::log1p(-p);
   return fill(r, n, out, [&] {
@@ -251,39 +282,47 @@ RVN_RNG_EXPORT int32_t _vsliRngGeometric(int32_t m, void* s, int32_t n, int32_t*
 }
 RVN_RNG_EXPORT int32_t _vsliRngHypergeometric(int32_t m, void* s, int32_t n, int32_t* out, int32_t l, int32_t ss,
                                               int32_t mm) {
+  if (ss < 0 || mm < 0 || l < std::max(ss, mm)) return kBad;
   Record& r = record(s);
   return fill(r, n, out, [&] { return hypergeometric_one(r, l, ss, mm); });
 }
 // Negative binomial of a real a: Poisson numbers of a gamma-distributed mean.
 RVN_RNG_EXPORT int32_t _vsliRngNegbinomial(int32_t m, void* s, int32_t n, int32_t* out, double a, double p) {
+  if (!finite(a) || !(a > 0 && p > 0 && p < 1)) return kBad;
   Record& r = record(s);
   Bits bits{r};
   std::gamma_distribution<double> g(a, (1 - p) / p);
   return fill(r, n, out, [&] {
     const double lambda = g(bits);
     if (!(lambda > 0)) return 0;
-    std::poisson_distribution<int32_t> d(lambda);
-    return d(bits);
+    if (!poisson_mean_ok(lambda)) return 2147483647;  // beyond what 32 bits hold
+    std::poisson_distribution<int64_t> d(lambda);
+    return poisson_value(d(bits));
   });
 }
 RVN_RNG_EXPORT int32_t _vsliRngPoisson(int32_t m, void* s, int32_t n, int32_t* out, double lambda) {
+  if (!poisson_mean_ok(lambda)) return kBad;
   Record& r = record(s);
   Bits bits{r};
-  std::poisson_distribution<int32_t> d(lambda);
-  return fill(r, n, out, [&] { return d(bits); });
+  std::poisson_distribution<int64_t> d(lambda);
+  return fill(r, n, out, [&] { return poisson_value(d(bits)); });
 }
 RVN_RNG_EXPORT int32_t _vsliRngPoissonV(int32_t m, void* s, int32_t n, int32_t* out, const double* lambda) {
+  if (lambda == nullptr) return kBad;
+  for (int32_t i = 0; i < n; ++i)
+    if (lambda[i] != 0 && !poisson_mean_ok(lambda[i])) return kBad;
   Record& r = record(s);
   Bits bits{r};
   int32_t i = 0;
   return fill(r, n, out, [&] {
     const double l = lambda[i++];
-    if (!(l > 0)) return 0;
-    std::poisson_distribution<int32_t> d(l);
-    return d(bits);
+    if (l == 0) return 0;
+    std::poisson_distribution<int64_t> d(l);
+    return poisson_value(d(bits));
   });
 }
 RVN_RNG_EXPORT int32_t _vsliRngUniform(int32_t m, void* s, int32_t n, int32_t* out, int32_t a, int32_t b) {
+  if (a >= b) return kBad;
   Record& r = record(s);
   const double width = static_cast<double>(b) - a;
   return fill(r, n, out, [&] {

@@ -13,7 +13,9 @@
 //
 // A saved image: a 24-byte header (magic, version, image size, payload
 // checksum) and the record. Loading refuses an image that is short, of
-// another format or version, or whose checksum or record does not hold.
+// another format or version, whose size word is not the size of its
+// generator's state (checked before anything past the record is read), or
+// whose checksum or record does not hold.
 #include <Random123/philox.h>
 
 #include <cstdio>
@@ -49,6 +51,8 @@ constexpr Builtin kBuiltin[] = {
 // Generator numbers of this family that the stand-in does not compute.
 constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203, VSL_BRNG_SOBOL,
                                   VSL_BRNG_NIEDERR, VSL_BRNG_SFMT19937, VSL_BRNG_ARS5};
+// The largest skip of a generator skipped by generating its numbers.
+constexpr uint64_t kMaxSkipByGeneration = (uint64_t{1} << 31) - 1;
 constexpr int32_t kFirstUser = VSL_BRNG_PHILOX4X32X10 + VSL_BRNG_INC;
 constexpr int kMaxUser = VSL_MAX_REG_BRNGS - 16;
 
@@ -391,7 +395,7 @@ int32_t save_to(const Record& r, unsigned char* out) {
 }
 
 // Checks a header read from an image; the payload size it promises, or a
-// status.
+// status. The payload holds at least a record.
 int32_t check_header(const ImageHeader& h, int32_t bad_format) {
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return bad_format;
   if (h.version != kVersion) return VSL_RNG_ERROR_UNSUPPORTED_FILE_VER;
@@ -400,19 +404,29 @@ int32_t check_header(const ImageHeader& h, int32_t bad_format) {
   return static_cast<int32_t>(h.size - sizeof(ImageHeader));
 }
 
-// Makes a stream of a payload whose size the header gave.
+// Checks the record at the head of a payload of the given size: a valid
+// stream of a generator this library knows, whose state is as large as
+// that generator's state and fills the payload exactly. Nothing past the
+// record is read before this holds.
+int32_t check_record(const Record& head, size_t bytes, int32_t bad_format) {
+  if (head.head.lead != kRecordLead || head.head.tag != RVN_VSL_STREAM_TAG || head.user_size < 0 ||
+      head.bytes() != bytes)
+    return bad_format;
+  if (head.kind == Kind::user) {
+    const UserBrng* u = user_brng(head.brng);
+    if (u == nullptr || u->state_size != head.user_size) return VSL_RNG_ERROR_INVALID_BRNG_INDEX;
+    return VSL_STATUS_OK;
+  }
+  const Builtin* b = builtin(head.brng);
+  if (b == nullptr || b->kind != head.kind || head.user_size != 0) return bad_format;
+  return VSL_STATUS_OK;
+}
+
+// Makes a stream of a payload whose record check_record accepted.
 int32_t load_from(void** stream, const ImageHeader& h, const unsigned char* payload, size_t bytes, int32_t bad_format) {
   if (checksum(payload, bytes) != h.checksum) return bad_format;
   Record head;
   std::memcpy(&head, payload, sizeof head);
-  if (head.head.lead != kRecordLead || head.head.tag != RVN_VSL_STREAM_TAG || head.bytes() != bytes) return bad_format;
-  const Builtin* b = builtin(head.brng);
-  if (head.kind == Kind::user) {
-    const UserBrng* u = user_brng(head.brng);
-    if (u == nullptr || u->state_size != head.user_size) return VSL_RNG_ERROR_INVALID_BRNG_INDEX;
-  } else if (b == nullptr || b->kind != head.kind || head.user_size != 0) {
-    return bad_format;
-  }
   Record* r = allocate(head.user_size);
   if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
   std::memcpy(static_cast<void*>(r), payload, bytes);
@@ -526,7 +540,12 @@ RVN_RNG_EXPORT int32_t __vslSkipAheadStream(void* stream, int64_t nskip) {
       matpow_apply(kA1, n, r.s1, kM1);
       matpow_apply(kA2, n, r.s2, kM2);
       return VSL_STATUS_OK;
-    case Kind::mt19937: r.mt.discard(n); return VSL_STATUS_OK;
+    case Kind::mt19937:
+      // Skipped by generating the numbers: refused where that would not end
+      // in reasonable time.
+      if (n > kMaxSkipByGeneration) return VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED;
+      r.mt.discard(n);
+      return VSL_STATUS_OK;
     case Kind::philox: r.philox.index += n; return VSL_STATUS_OK;
     default: return VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED;
   }
@@ -580,12 +599,16 @@ RVN_RNG_EXPORT int32_t __vslSaveStreamM(const void* stream, char* memptr) {
 
 RVN_RNG_EXPORT int32_t __vslLoadStreamM(void** stream, const char* memptr) {
   if (stream == nullptr) return VSL_ERROR_NULL_PTR;
+  constexpr int32_t bad = VSL_RNG_ERROR_BAD_MEM_FORMAT;
   ImageHeader h;
   std::memcpy(&h, memptr, sizeof h);
-  const int32_t bytes = check_header(h, VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  const int32_t bytes = check_header(h, bad);
   if (bytes < 0) return bytes;
-  return load_from(stream, h, reinterpret_cast<const unsigned char*>(memptr) + sizeof h, static_cast<size_t>(bytes),
-                   VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  const auto* payload = reinterpret_cast<const unsigned char*>(memptr) + sizeof h;
+  Record head;
+  std::memcpy(&head, payload, sizeof head);
+  if (const int32_t st = check_record(head, static_cast<size_t>(bytes), bad); st != 0) return st;
+  return load_from(stream, h, payload, static_cast<size_t>(bytes), bad);
 }
 
 RVN_RNG_EXPORT int32_t __vslSaveStreamF(const void* stream, const char* fname, int32_t len) {
@@ -612,7 +635,10 @@ RVN_RNG_EXPORT int32_t __vslLoadStreamF(void** stream, const char* fname, int32_
     if (std::fread(payload.data(), 1, payload.size(), f) != payload.size() || std::fgetc(f) != EOF) {
       status = VSL_RNG_ERROR_BAD_FILE_FORMAT;
     } else {
-      status = load_from(stream, h, payload.data(), payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
+      Record head;
+      std::memcpy(&head, payload.data(), sizeof head);
+      status = check_record(head, payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
+      if (status == 0) status = load_from(stream, h, payload.data(), payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
     }
   }
   std::fclose(f);

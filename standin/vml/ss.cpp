@@ -89,6 +89,12 @@ int32_t edit_task(void* t, rvn_int code, const void* address) {
 
 // ---------------------------------------------------------------- computing
 
+// The methods a compute kernel takes: the declared method codes.
+bool known_method(rvn_int method) {
+  return method == VSL_SS_METHOD_FAST || method == VSL_SS_METHOD_1PASS || method == VSL_SS_METHOD_SQUANTS_ZW ||
+         method == VSL_SS_METHOD_SQUANTS_ZW_FAST;
+}
+
 rvn_int int_at(const Task& t, const void* p, rvn_int otherwise) {
   if (p == nullptr) return otherwise;
   return t.head.int_width ? *static_cast<const rvn_int*>(p) : *static_cast<const int32_t*>(p);
@@ -133,8 +139,32 @@ struct View {
   }
 };
 
+// An estimate bit and the field that receives it.
+struct Output {
+  uint64_t bit;
+  int field;
+};
+
+// The status for an estimate asked for without a place to put it: the
+// mean's own status for the mean, the output-address status for others.
+int32_t missing_output(const Task& t, uint64_t mask, std::initializer_list<Output> outputs) {
+  for (const Output& o : outputs)
+    if ((mask & o.bit) && t.field[o.field] == nullptr)
+      return o.field == fMean ? VSL_SS_ERROR_BAD_MEAN_ADDR : VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  return VSL_STATUS_OK;
+}
+
 template <class T>
 int32_t basic(const Task& t, uint64_t mask) {
+  if (const int32_t st = missing_output(
+          t, mask,
+          {{VSL_SS_MEAN, fMean}, {VSL_SS_2R_MOM, f2R}, {VSL_SS_3R_MOM, f3R}, {VSL_SS_4R_MOM, f4R},
+           {VSL_SS_2C_MOM, f2C}, {VSL_SS_3C_MOM, f3C}, {VSL_SS_4C_MOM, f4C}, {VSL_SS_SKEWNESS, fSkew},
+           {VSL_SS_KURTOSIS, fKurt}, {VSL_SS_VARIATION, fVar}, {VSL_SS_COV, fCov}, {VSL_SS_COR, fCor},
+           {VSL_SS_CP, fCp}, {VSL_SS_SUM, fSum}, {VSL_SS_2R_SUM, f2RS}, {VSL_SS_3R_SUM, f3RS},
+           {VSL_SS_4R_SUM, f4RS}, {VSL_SS_2C_SUM, f2CS}, {VSL_SS_3C_SUM, f3CS}, {VSL_SS_4C_SUM, f4CS}});
+      st != 0)
+    return st;
   const View<T> v(t);
   double wsum = 0, w2 = 0;
   for (rvn_int j = 0; j < v.n; ++j) {
@@ -227,6 +257,7 @@ double quantile(const std::vector<double>& s, double q) {
 
 template <class T>
 int32_t minmax(const Task& t, uint64_t mask) {
+  if (const int32_t st = missing_output(t, mask, {{VSL_SS_MIN, fMin}, {VSL_SS_MAX, fMax}}); st != 0) return st;
   const View<T> v(t);
   for (rvn_int i = 0; i < v.p; ++i) {
     if (!v.used(i) || v.n <= 0) continue;
@@ -242,12 +273,16 @@ int32_t minmax(const Task& t, uint64_t mask) {
 }
 
 template <class T>
-int32_t quantiles(const Task& t, uint64_t mask, int nfield, int ofield, int qfield) {
+int32_t quantiles(const Task& t, uint64_t mask, uint64_t qbit, int nfield, int ofield, int qfield) {
   const View<T> v(t);
   const rvn_int nq = int_at(t, t.field[nfield], 0);
   const T* order = static_cast<const T*>(t.field[ofield]);
-  const bool want_q = (mask & (VSL_SS_QUANTS | VSL_SS_STREAM_QUANTS)) != 0;
+  const bool want_q = (mask & qbit) != 0;
   if (want_q && (nq <= 0 || order == nullptr)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
+  if (const int32_t st = missing_output(
+          t, mask, {{qbit, qfield}, {VSL_SS_ORDER_STATS, fOrderStats}});
+      st != 0)
+    return st;
   for (rvn_int k = 0; want_q && k < nq; ++k)
     if (!(order[k] >= 0 && order[k] <= 1)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
   for (rvn_int i = 0; i < v.p; ++i) {
@@ -279,6 +314,7 @@ int32_t sort(const Task& t, uint64_t) {
 
 template <class T>
 int32_t mad(const Task& t, uint64_t mask) {
+  if (const int32_t st = missing_output(t, mask, {{VSL_SS_MDAD, fMdad}, {VSL_SS_MNAD, fMnad}}); st != 0) return st;
   const View<T> v(t);
   for (rvn_int i = 0; i < v.p; ++i) {
     if (!v.used(i) || v.n <= 0) continue;
@@ -313,6 +349,11 @@ int32_t pooled(const Task& t, uint64_t mask) {
   const View<T> v(t);
   const void* g = t.field[fGroups];
   if (g == nullptr) return VSL_SS_ERROR_BAD_GROUP_INDC;
+  if (const int32_t st = missing_output(t, mask,
+                                        {{VSL_SS_POOLED_MEAN, fPooledMean}, {VSL_SS_POOLED_COV, fPooledCov},
+                                         {VSL_SS_GROUP_MEAN, fGroupMeans}, {VSL_SS_GROUP_COV, fGroupCovs}});
+      st != 0)
+    return st;
   const size_t step = t.head.int_width ? 8 : 4;
   const auto group = [&](rvn_int j) { return int_at(t, static_cast<const char*>(g) + j * step, -1); };
   rvn_int ngroups = 0;
@@ -374,6 +415,10 @@ int32_t partial(const Task& t, uint64_t mask) {
   const T* cov = static_cast<const T*>(t.field[fCov]);
   const void* idx = t.field[fPartialIdx];
   if (cov == nullptr || idx == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  if (const int32_t st =
+          missing_output(t, mask, {{VSL_SS_PARTIAL_COV, fPartialCov}, {VSL_SS_PARTIAL_COR, fPartialCor}});
+      st != 0)
+    return st;
   const size_t step = t.head.int_width ? 8 : 4;
   std::vector<rvn_int> y, z;
   for (rvn_int i = 0; i < p; ++i) {
@@ -473,12 +518,25 @@ int32_t parametrize(const Task& t) {
   return VSL_STATUS_OK;
 }
 
+// What creation checks: the dimension, and the observation count and
+// layout where they are given (a task of the estimates that need no
+// observations may leave them out; computing checks them again).
+int32_t check_new_task(const void* dim, const void* n, const void* storage, int32_t width) {
+  const auto value = [&](const void* a) { return width ? *static_cast<const rvn_int*>(a) : *static_cast<const int32_t*>(a); };
+  if (dim == nullptr || value(dim) <= 0) return VSL_SS_ERROR_BAD_DIMEN;
+  if (n != nullptr && value(n) < 0) return VSL_SS_ERROR_BAD_OBSERV_N;
+  if (storage != nullptr && value(storage) != VSL_SS_MATRIX_STORAGE_ROWS && value(storage) != VSL_SS_MATRIX_STORAGE_COLS)
+    return VSL_SS_ERROR_STORAGE_NOT_SUPPORTED;
+  return VSL_STATUS_OK;
+}
+
 }  // namespace
 
 #define RVN_SS_PRECISION(p, T)                                                                                   \
   RVN_RNG_EXPORT int32_t __vsl##p##SSNewTask(void** task, const void* dim, const void* n, const void* storage,    \
                                              const void* x, const void* w, const void* indices, int32_t width) {  \
     if (task == nullptr) return VSL_SS_ERROR_BAD_TASK;                                                           \
+    if (const int32_t st = check_new_task(dim, n, storage, width); st != 0) return st;                           \
     auto* t = new (std::nothrow) Task{};                                                                         \
     if (t == nullptr) return VSL_SS_ERROR_ALLOCATION_FAILURE;                                                    \
     t->head = rvn_vsl_ss_task_head{width, dim, n, x, storage};                                                   \
@@ -517,7 +575,8 @@ int32_t parametrize(const Task& t) {
     void* v[] = {a2, a3, a4, a5, a6, a7};                                                                        \
     return set_fields(task, {fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs}, v);   \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int, const void*) {           \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int method, const void*) {    \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return pooled<T>(task_of(task), mask);                                                                       \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5,       \
@@ -525,14 +584,16 @@ int32_t parametrize(const Task& t) {
     void* v[] = {a2, a3, a4, a5, a6, a7, a9};                                                                    \
     return set_fields(task, {fPartialIdx, fCov, fCovStorage, fCor, fCorStorage, fPartialCov, fPartialCor}, v);   \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int, const void*) {          \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int method, const void*) {   \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return partial<T>(task_of(task), mask);                                                                      \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {     \
     void* v[] = {a2, a4};                                                                                        \
     return set_fields(task, {fParamCor, fParamOut}, v);                                                          \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void* task, uint64_t, rvn_int, const void*) {              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void* task, uint64_t, rvn_int method, const void*) {       \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return parametrize<T>(task_of(task));                                                                        \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
@@ -544,23 +605,29 @@ int32_t parametrize(const Task& t) {
   RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
   RVN_SS_IGNORED_EDITOR(p, OutDetect, 3)                                                                         \
   RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int, const void*) {                      \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int method, const void*) {               \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return basic<T>(task_of(task), mask);                                                                        \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSMinmax(void* task, uint64_t mask, rvn_int, const void*) {                     \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMinmax(void* task, uint64_t mask, rvn_int method, const void*) {              \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return minmax<T>(task_of(task), mask);                                                                       \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSSort(void* task, uint64_t mask, rvn_int, const void*) {                       \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSSort(void* task, uint64_t mask, rvn_int method, const void*) {                \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return sort<T>(task_of(task), mask);                                                                         \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSMAD(void* task, uint64_t mask, rvn_int, const void*) {                        \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMAD(void* task, uint64_t mask, rvn_int method, const void*) {                 \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return mad<T>(task_of(task), mask);                                                                          \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSQuantiles(void* task, uint64_t mask, rvn_int, const void*) {                  \
-    return quantiles<T>(task_of(task), mask, fQuantN, fQuantOrder, fQuants);                                     \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {           \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
+    return quantiles<T>(task_of(task), mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants);                                     \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int, const void*) {            \
-    return quantiles<T>(task_of(task), mask, fSqN, fSqOrder, fSqQuants);                                         \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {     \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
+    return quantiles<T>(task_of(task), mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants);                                         \
   }                                                                                                              \
   RVN_SS_NOT_COMPUTED(p, OutliersDetection)                                                                      \
   RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \

@@ -106,6 +106,8 @@ TEST(Generators, SkipAheadAndLeapfrog) {
   }
   void* mt = stream(VSL_BRNG_MT19937, 1);
   EXPECT_EQ(vslLeapfrogStream(mt, 0, 2), VSL_RNG_ERROR_LEAPFROG_UNSUPPORTED);
+  // Skipped by generation: a skip that could not end soon is refused.
+  EXPECT_EQ(vslSkipAheadStream(mt, rvn_int{1} << 62), VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED);
   EXPECT_EQ(vslGetStreamStateBrng(mt), VSL_BRNG_MT19937);
   vslDeleteStream(&mt);
   void* s = nullptr;
@@ -214,6 +216,17 @@ TEST(Persistence, DamagedImagesAreRefused) {
   // Memory images are checked the same way.
   EXPECT_EQ(vslLoadStreamM(&l, flipped.data()), VSL_RNG_ERROR_BAD_MEM_FORMAT);
   EXPECT_EQ(vslLoadStreamM(&l, foreign.data()), VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  // A size word other than the generator's image size is refused before
+  // anything past the record is read: each image below lies in a block of
+  // exactly its real size (the sanitizer build sees any read past it).
+  for (uint32_t size : {0x10000u, static_cast<uint32_t>(good.size() + 8), static_cast<uint32_t>(good.size() - 8)}) {
+    auto* block = static_cast<char*>(std::malloc(good.size()));
+    std::memcpy(block, good.data(), good.size());
+    std::memcpy(block + 12, &size, sizeof size);
+    EXPECT_EQ(vslLoadStreamM(&l, block), VSL_RNG_ERROR_BAD_MEM_FORMAT) << size;
+    EXPECT_EQ(l, nullptr);
+    std::free(block);
+  }
   vslDeleteStream(&s);
 }
 

@@ -131,6 +131,68 @@ TEST(Statistics, WeightsIndicesAndSinglePrecision) {
   vslSSDeleteTask(&task);
 }
 
+// Bad task inputs are refused at creation where they are already known,
+// and at the latest when the task computes; a computation that would
+// leave an estimate unwritten, or names an unknown method, is refused.
+TEST(Statistics, BadTasksAreRefused) {
+  rvn_int p = kP, n = kN, rows = VSL_SS_MATRIX_STORAGE_ROWS;
+  rvn_int minus1 = -1, minus5 = -5, zero = 0, seven = 7;
+  const double* x = &kX[0][0];
+  struct NewCase {
+    const char* what;
+    const rvn_int *p, *n, *storage;
+    const double* x;
+    int32_t at_creation, at_compute;
+  };
+  const NewCase news[] = {
+      {"dimension -1", &minus1, &n, &rows, x, VSL_SS_ERROR_BAD_DIMEN, 0},
+      {"dimension 0", &zero, &n, &rows, x, VSL_SS_ERROR_BAD_DIMEN, 0},
+      {"no dimension", nullptr, &n, &rows, x, VSL_SS_ERROR_BAD_DIMEN, 0},
+      {"observations -5", &p, &minus5, &rows, x, VSL_SS_ERROR_BAD_OBSERV_N, 0},
+      {"storage 7", &p, &n, &seven, x, VSL_SS_ERROR_STORAGE_NOT_SUPPORTED, 0},
+      {"no observations matrix", &p, &n, &rows, nullptr, 0, VSL_SS_ERROR_BAD_OBSERV_ADDR},
+      {"no observation count", &p, nullptr, &rows, x, 0, VSL_SS_ERROR_BAD_OBSERV_N},
+      {"observation count 0", &p, &zero, &rows, x, 0, VSL_SS_ERROR_BAD_OBSERV_N},
+      {"no storage", &p, &n, nullptr, x, 0, VSL_SS_ERROR_BAD_STORAGE_ADDR},
+  };
+  double mean[kP];
+  for (const NewCase& c : news) {
+    void* task = nullptr;
+    EXPECT_EQ(vsldSSNewTask(&task, c.p, c.n, c.storage, c.x, nullptr, nullptr), c.at_creation) << c.what;
+    if (c.at_creation != 0) {
+      EXPECT_EQ(task, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MEAN, mean), 0);
+    EXPECT_EQ(vsldSSCompute(task, VSL_SS_MEAN, VSL_SS_METHOD_FAST), c.at_compute) << c.what;
+    vslSSDeleteTask(&task);
+  }
+
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &rows, x, nullptr, nullptr), 0);
+  double q[kP * 2], order[2] = {0.25, 0.75};
+  rvn_int nq = 2;
+  struct ComputeCase {
+    const char* what;
+    uint64_t mask;
+    rvn_int method;
+    int32_t status;
+  };
+  const ComputeCase computes[] = {
+      {"mean without its buffer", VSL_SS_MEAN, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_MEAN_ADDR},
+      {"variance without its buffer", VSL_SS_2C_MOM, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_OUTPUT_ADDR},
+      {"covariance without its buffer", VSL_SS_COV, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_OUTPUT_ADDR},
+      {"minimum without its buffer", VSL_SS_MIN, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_OUTPUT_ADDR},
+      {"order statistics without their buffer", VSL_SS_ORDER_STATS, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_OUTPUT_ADDR},
+      {"method 0x7777", VSL_SS_MIN, 0x7777, VSL_SS_ERROR_METHOD_NOT_SUPPORTED},
+      {"method 0", VSL_SS_QUANTS, 0, VSL_SS_ERROR_METHOD_NOT_SUPPORTED},
+      {"quantiles with their buffer", VSL_SS_QUANTS, VSL_SS_METHOD_FAST, 0},
+  };
+  ASSERT_EQ(vsldSSEditQuantiles(task, &nq, order, q, nullptr, nullptr), 0);
+  for (const ComputeCase& c : computes) EXPECT_EQ(vsldSSCompute(task, c.mask, c.method), c.status) << c.what;
+  vslSSDeleteTask(&task);
+}
+
 }  // namespace
 
 namespace {
