@@ -95,6 +95,31 @@
 #define VSL_MATRIX_STORAGE_PACKED 1
 #define VSL_MATRIX_STORAGE_DIAGONAL 2
 
+/* Quasi-random generators (SOBOL, NIEDERR): initialisation words.
+   Word 0 is the dimension (1 when no word is given; up to 1111 for SOBOL
+   and 318 for NIEDERR from the built-in tables). With word 1
+   VSL_USER_QRNG_INITIAL_VALUES, word 2 names what follows from word 3 on
+   and the dimension may reach 65536:
+   - SOBOL, VSL_USER_DIRECTION_NUMBERS: 32 direction numbers per dimension,
+     dimension after dimension; number b (0 to 31) is an odd integer below
+     2^(b+1) times 2^(31-b).
+   - SOBOL, VSL_USER_PRIMITIVE_POLYMS | VSL_USER_INIT_DIRECTION_NUMBERS:
+     one primitive polynomial per dimension (its coefficient bits, the
+     leading and constant terms included; 1 gives the van der Corput
+     sequence), then the largest degree S, then S initial direction
+     numbers per dimension, of which a dimension of degree s uses the
+     first s (m_k odd and below 2^k).
+   - NIEDERR, VSL_USER_IRRED_POLYMS: one irreducible polynomial of degree
+     1 to 31 per dimension.
+   The stream gives the coordinates of the points one after another;
+   leapfrog with nstreams equal to the dimension keeps coordinate k of each
+   point; skip-ahead counts numbers (coordinates). */
+#define VSL_USER_QRNG_INITIAL_VALUES 1
+#define VSL_USER_PRIMITIVE_POLYMS 1
+#define VSL_USER_INIT_DIRECTION_NUMBERS 2
+#define VSL_USER_DIRECTION_NUMBERS 4
+#define VSL_USER_IRRED_POLYMS 1
+
 /* Leapfrog, skip-ahead and registration. */
 #define VSL_MAX_REG_BRNGS 512
 

@@ -16,7 +16,9 @@
 
 namespace rvn::standin::rng {
 
-enum class Kind : int32_t { mcg31, r250, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user };
+enum class Kind : int32_t {
+  mcg31, r250, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user, sobol, niederr
+};
 
 // The state of an abstract stream: the caller's buffer and call-back.
 struct Abstract {
@@ -55,8 +57,9 @@ struct Record {
     unsigned __int128 index;  // 32-bit outputs consumed
   } philox;
   Abstract abs;
-  int32_t user_size;  // bytes of the user state after the record
-  // The user generator's state follows, suitably aligned.
+  int32_t user_size;  // bytes of the state after the record (its tail)
+  // The tail follows, suitably aligned: a registered generator's state, or
+  // the state of a built-in generator too large for the record.
   unsigned char* user_state() { return reinterpret_cast<unsigned char*>(this + 1); }
   size_t bytes() const { return sizeof(Record) + static_cast<size_t>(user_size); }
 };
@@ -75,6 +78,25 @@ uint32_t next_bits32(Record& r);
 uint32_t next_raw(Record& r);
 
 inline Record& record(void* stream) { return *static_cast<Record*>(stream); }
+
+// Quasi-random generators (Sobol, Niederreiter in base 2): digital
+// sequences in Gray-code order whose state lies in the record's tail.
+namespace quasi {
+// The tail's bytes for a dimension, or -1 outside the generator's range.
+int32_t tail_bytes(Kind kind, int64_t dimension);
+// The dimension whose tail has that many bytes, or -1.
+int64_t tail_dimension(Kind kind, int32_t bytes);
+// Fills the tail of a record made with tail_bytes(kind, dimension) from
+// the initialisation words; a status.
+int32_t init(Record& r, Kind kind, int32_t n, const uint32_t* words);
+// The dimension the initialisation words ask for, or a negative status.
+int64_t dimension(Kind kind, int32_t n, const uint32_t* words);
+// Whether a loaded tail is consistent with its size.
+bool valid(const Record& r);
+uint32_t next(Record& r);
+int32_t skip(Record& r, uint64_t n);
+int32_t leapfrog(Record& r, int32_t k, int32_t nstreams);
+}  // namespace quasi
 
 // A uniform random bit generator over a stream, for the standard
 // library's distributions.

@@ -47,10 +47,10 @@ constexpr Builtin kBuiltin[] = {
     {VSL_BRNG_MRG32K3A, Kind::mrg32k3a, 6, 32},
     {VSL_BRNG_MCG59, Kind::mcg59, 2, 59},         {VSL_BRNG_MT19937, Kind::mt19937, 1, 32},
     {VSL_BRNG_PHILOX4X32X10, Kind::philox, 6, 32}, {VSL_BRNG_NONDETERM, Kind::nondeterm, 0, 32},
+    {VSL_BRNG_SOBOL, Kind::sobol, 1, 32},          {VSL_BRNG_NIEDERR, Kind::niederr, 1, 32},
 };
 // Generator numbers of this family that the stand-in does not compute.
-constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203, VSL_BRNG_SOBOL,
-                                  VSL_BRNG_NIEDERR, VSL_BRNG_SFMT19937, VSL_BRNG_ARS5};
+constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203, VSL_BRNG_SFMT19937, VSL_BRNG_ARS5};
 // The largest skip of a generator skipped by generating its numbers.
 constexpr uint64_t kMaxSkipByGeneration = (uint64_t{1} << 31) - 1;
 constexpr int32_t kFirstUser = VSL_BRNG_PHILOX4X32X10 + VSL_BRNG_INC;
@@ -214,6 +214,12 @@ double next_u(Record& r) {
     case Kind::r250: return word_u(r250_word(r));
     case Kind::mt19937: return word_u(static_cast<uint32_t>(r.mt()));
     case Kind::philox: return word_u(philox_word(r));
+    case Kind::sobol:
+    case Kind::niederr: {
+      // The points themselves, k / 2^32 (the origin never comes).
+      const uint32_t w = quasi::next(r);
+      return w ? static_cast<double>(w) * 0x1p-32 : 0x1p-33;
+    }
     case Kind::nondeterm: return word_u(nondeterministic_word());
     case Kind::iabstract: {
       uint32_t w = 0;
@@ -257,6 +263,8 @@ uint32_t next_bits32(Record& r) {
   switch (r.kind) {
     case Kind::mt19937: return static_cast<uint32_t>(r.mt());
     case Kind::philox: return philox_word(r);
+    case Kind::sobol:
+    case Kind::niederr: return quasi::next(r);
     case Kind::r250: return r250_word(r);
     case Kind::nondeterm: return nondeterministic_word();
     case Kind::mcg59: {
@@ -362,6 +370,7 @@ int32_t new_abstract(void** stream, Kind kind, int32_t brng, int32_t n, const vo
 }
 
 bool abstract_kind(Kind k) { return k == Kind::iabstract || k == Kind::dabstract || k == Kind::sabstract; }
+bool quasi_kind(Kind k) { return k == Kind::sobol || k == Kind::niederr; }
 
 // ---------------------------------------------------------------- images
 
@@ -418,8 +427,13 @@ int32_t check_record(const Record& head, size_t bytes, int32_t bad_format) {
     return VSL_STATUS_OK;
   }
   const Builtin* b = builtin(head.brng);
-  if (b == nullptr || b->kind != head.kind || head.user_size != 0) return bad_format;
-  return VSL_STATUS_OK;
+  if (b == nullptr || b->kind != head.kind) return bad_format;
+  if (quasi_kind(head.kind)) {
+    // A quasi-random state: its size is one of a dimension's (the
+    // dimension itself is compared once the checksum holds).
+    return quasi::tail_dimension(head.kind, head.user_size) > 0 ? VSL_STATUS_OK : bad_format;
+  }
+  return head.user_size == 0 ? VSL_STATUS_OK : bad_format;
 }
 
 // Makes a stream of a payload whose record check_record accepted.
@@ -430,6 +444,10 @@ int32_t load_from(void** stream, const ImageHeader& h, const unsigned char* payl
   Record* r = allocate(head.user_size);
   if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
   std::memcpy(static_cast<void*>(r), payload, bytes);
+  if (quasi_kind(r->kind) && !quasi::valid(*r)) {
+    release(r);
+    return bad_format;
+  }
   *stream = r;
   return VSL_STATUS_OK;
 }
@@ -450,11 +468,24 @@ RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, 
   if (stream == nullptr) return VSL_ERROR_NULL_PTR;
   if (n < 0 || (n > 0 && words == nullptr)) return VSL_ERROR_BADARGS;
   if (const Builtin* b = builtin(brng)) {
-    Record* r = allocate(0);
+    int32_t tail = 0;
+    if (quasi_kind(b->kind)) {
+      const int64_t dim = quasi::dimension(b->kind, n, words);
+      if (dim < 0) return static_cast<int32_t>(dim);
+      tail = quasi::tail_bytes(b->kind, dim);
+    }
+    Record* r = allocate(tail);
     if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
     r->brng = brng;
     r->kind = b->kind;
-    seed(*r, *b, n, words);
+    if (quasi_kind(b->kind)) {
+      if (const int32_t st = quasi::init(*r, b->kind, n, words); st != 0) {
+        release(r);
+        return st;
+      }
+    } else {
+      seed(*r, *b, n, words);
+    }
     *stream = r;
     return VSL_STATUS_OK;
   }
@@ -516,6 +547,7 @@ RVN_RNG_EXPORT int32_t __vslCopyStreamState(void* dest, const void* src) {
 
 RVN_RNG_EXPORT int32_t __vslLeapfrogStream(void* stream, int32_t k, int32_t nstreams) {
   Record& r = record(stream);
+  if (quasi_kind(r.kind)) return quasi::leapfrog(r, k, nstreams);
   if (r.kind != Kind::mcg31 && r.kind != Kind::mcg59) return VSL_RNG_ERROR_LEAPFROG_UNSUPPORTED;
   if (nstreams < 1 || k < 0 || k >= nstreams) return VSL_ERROR_BADARGS;
   const uint64_t m = r.kind == Kind::mcg31 ? kMcg31M : kMcg59M;
@@ -547,6 +579,8 @@ RVN_RNG_EXPORT int32_t __vslSkipAheadStream(void* stream, int64_t nskip) {
       r.mt.discard(n);
       return VSL_STATUS_OK;
     case Kind::philox: r.philox.index += n; return VSL_STATUS_OK;
+    case Kind::sobol:
+    case Kind::niederr: return quasi::skip(r, n);
     default: return VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED;
   }
 }

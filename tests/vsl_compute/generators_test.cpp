@@ -111,7 +111,7 @@ TEST(Generators, SkipAheadAndLeapfrog) {
   EXPECT_EQ(vslGetStreamStateBrng(mt), VSL_BRNG_MT19937);
   vslDeleteStream(&mt);
   void* s = nullptr;
-  EXPECT_EQ(vslNewStream(&s, VSL_BRNG_SOBOL, 1), VSL_RNG_ERROR_BRNG_NOT_SUPPORTED);
+  EXPECT_EQ(vslNewStream(&s, VSL_BRNG_WH, 1), VSL_RNG_ERROR_BRNG_NOT_SUPPORTED);
   EXPECT_EQ(vslNewStream(&s, 12345, 1), VSL_RNG_ERROR_INVALID_BRNG_INDEX);
 }
 
