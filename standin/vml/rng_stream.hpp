@@ -17,7 +17,8 @@
 namespace rvn::standin::rng {
 
 enum class Kind : int32_t {
-  mcg31, r250, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user, sobol, niederr
+  mcg31, r250, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user, sobol, niederr,
+  sfmt19937, ars5
 };
 
 // The state of an abstract stream: the caller's buffer and call-back.
@@ -97,6 +98,43 @@ uint32_t next(Record& r);
 int32_t skip(Record& r, uint64_t n);
 int32_t leapfrog(Record& r, int32_t k, int32_t nstreams);
 }  // namespace quasi
+
+// SFMT19937, the SIMD-oriented fast Mersenne twister of Saito and
+// Matsumoto: 156 words of 128 bits, handed out as 624 32-bit words.
+namespace sfmt {
+struct State {
+  uint32_t w[624];
+  int32_t next;  // the next word to hand out; 624: the block is used up
+  int32_t reserved[3];
+};
+void seed(Record& r, int32_t n, const uint32_t* words);
+uint32_t next(Record& r);
+// Whether a loaded state is one the generator can go on from.
+bool valid(const Record& r);
+}  // namespace sfmt
+
+// ARS-5 (Random123's AES-round counter-based generator, five rounds): a
+// 128-bit key, a 128-bit block counter; each block gives four words.
+namespace ars {
+struct State {
+  uint32_t key[4];
+  uint32_t block[4];        // the block of the current counter
+  unsigned __int128 index;  // 32-bit words handed out
+};
+// Whether the processor has the AES instructions the generator needs.
+bool available();
+void seed(Record& r, int32_t n, const uint32_t* words);
+uint32_t next(Record& r);
+void skip(Record& r, uint64_t n);
+}  // namespace ars
+
+// The tail of a built-in generator whose state does not depend on its
+// seed: its bytes (0 for those that keep all in the record).
+constexpr int32_t fixed_tail_bytes(Kind kind) {
+  return kind == Kind::sfmt19937 ? static_cast<int32_t>(sizeof(sfmt::State))
+         : kind == Kind::ars5    ? static_cast<int32_t>(sizeof(ars::State))
+                                 : 0;
+}
 
 // A uniform random bit generator over a stream, for the standard
 // library's distributions.

@@ -5,9 +5,13 @@
 // (x[n] = x[n - 103] xor x[n - 250] on 32-bit words), MCG59
 // (x' = 13^13 x mod 2^59), MRG32k3a (the combined multiple recursive
 // generator of order 3), MT19937 (the standard library's engine), Philox4x32-10
-// (from the Random123 headers) and a non-deterministic source (the standard
-// library's random device). Leapfrog: the MCG generators; skip-ahead: all
-// but the non-deterministic one. Abstract streams read the caller's buffer
+// (from the Random123 headers), SFMT19937 (rng_sfmt.cpp), ARS-5
+// (rng_ars.cpp, where the processor has the AES instructions), the
+// quasi-random Sobol and Niederreiter sequences (rng_quasi.cpp) and a
+// non-deterministic source (the standard library's random device).
+// Leapfrog: the MCG generators and, by coordinate, the quasi-random ones;
+// skip-ahead: all but R250 and the non-deterministic one (MT19937 and
+// SFMT19937 by generating the numbers skipped, up to 2^31 - 1 of them). Abstract streams read the caller's buffer
 // and call its call-back to refill it; registered generators run the
 // caller's functions on a state of their own size.
 //
@@ -48,9 +52,12 @@ constexpr Builtin kBuiltin[] = {
     {VSL_BRNG_MCG59, Kind::mcg59, 2, 59},         {VSL_BRNG_MT19937, Kind::mt19937, 1, 32},
     {VSL_BRNG_PHILOX4X32X10, Kind::philox, 6, 32}, {VSL_BRNG_NONDETERM, Kind::nondeterm, 0, 32},
     {VSL_BRNG_SOBOL, Kind::sobol, 1, 32},          {VSL_BRNG_NIEDERR, Kind::niederr, 1, 32},
+    {VSL_BRNG_SFMT19937, Kind::sfmt19937, 1, 32},  {VSL_BRNG_ARS5, Kind::ars5, 8, 32},
 };
 // Generator numbers of this family that the stand-in does not compute.
-constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203, VSL_BRNG_SFMT19937, VSL_BRNG_ARS5};
+// (WH and MT2203 need their published tables of generator families, which
+// nothing here ships.)
+constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203};
 // The largest skip of a generator skipped by generating its numbers.
 constexpr uint64_t kMaxSkipByGeneration = (uint64_t{1} << 31) - 1;
 constexpr int32_t kFirstUser = VSL_BRNG_PHILOX4X32X10 + VSL_BRNG_INC;
@@ -214,6 +221,8 @@ double next_u(Record& r) {
     case Kind::r250: return word_u(r250_word(r));
     case Kind::mt19937: return word_u(static_cast<uint32_t>(r.mt()));
     case Kind::philox: return word_u(philox_word(r));
+    case Kind::sfmt19937: return word_u(sfmt::next(r));
+    case Kind::ars5: return word_u(ars::next(r));
     case Kind::sobol:
     case Kind::niederr: {
       // The points themselves, k / 2^32 (the origin never comes).
@@ -263,6 +272,8 @@ uint32_t next_bits32(Record& r) {
   switch (r.kind) {
     case Kind::mt19937: return static_cast<uint32_t>(r.mt());
     case Kind::philox: return philox_word(r);
+    case Kind::sfmt19937: return sfmt::next(r);
+    case Kind::ars5: return ars::next(r);
     case Kind::sobol:
     case Kind::niederr: return quasi::next(r);
     case Kind::r250: return r250_word(r);
@@ -346,6 +357,8 @@ void seed(Record& r, const Builtin& b, int32_t n, const uint32_t* w) {
         r.mt.seed(s);
       }
       break;
+    case Kind::sfmt19937: sfmt::seed(r, n, w); break;
+    case Kind::ars5: ars::seed(r, n, w); break;
     case Kind::philox:
       r.philox.key[0] = static_cast<uint32_t>(word(0, 0));
       r.philox.key[1] = static_cast<uint32_t>(word(1, 0));
@@ -433,7 +446,8 @@ int32_t check_record(const Record& head, size_t bytes, int32_t bad_format) {
     // dimension itself is compared once the checksum holds).
     return quasi::tail_dimension(head.kind, head.user_size) > 0 ? VSL_STATUS_OK : bad_format;
   }
-  return head.user_size == 0 ? VSL_STATUS_OK : bad_format;
+  if (head.kind == Kind::ars5 && !ars::available()) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+  return head.user_size == fixed_tail_bytes(head.kind) ? VSL_STATUS_OK : bad_format;
 }
 
 // Makes a stream of a payload whose record check_record accepted.
@@ -444,7 +458,7 @@ int32_t load_from(void** stream, const ImageHeader& h, const unsigned char* payl
   Record* r = allocate(head.user_size);
   if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
   std::memcpy(static_cast<void*>(r), payload, bytes);
-  if (quasi_kind(r->kind) && !quasi::valid(*r)) {
+  if ((quasi_kind(r->kind) && !quasi::valid(*r)) || (r->kind == Kind::sfmt19937 && !sfmt::valid(*r))) {
     release(r);
     return bad_format;
   }
@@ -468,7 +482,8 @@ RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, 
   if (stream == nullptr) return VSL_ERROR_NULL_PTR;
   if (n < 0 || (n > 0 && words == nullptr)) return VSL_ERROR_BADARGS;
   if (const Builtin* b = builtin(brng)) {
-    int32_t tail = 0;
+    if (b->kind == Kind::ars5 && !ars::available()) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+    int32_t tail = fixed_tail_bytes(b->kind);
     if (quasi_kind(b->kind)) {
       const int64_t dim = quasi::dimension(b->kind, n, words);
       if (dim < 0) return static_cast<int32_t>(dim);
@@ -573,11 +588,17 @@ RVN_RNG_EXPORT int32_t __vslSkipAheadStream(void* stream, int64_t nskip) {
       matpow_apply(kA2, n, r.s2, kM2);
       return VSL_STATUS_OK;
     case Kind::mt19937:
+    case Kind::sfmt19937:
       // Skipped by generating the numbers: refused where that would not end
       // in reasonable time.
       if (n > kMaxSkipByGeneration) return VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED;
-      r.mt.discard(n);
+      if (r.kind == Kind::mt19937) {
+        r.mt.discard(n);
+      } else {
+        for (uint64_t i = 0; i < n; ++i) sfmt::next(r);
+      }
       return VSL_STATUS_OK;
+    case Kind::ars5: ars::skip(r, n); return VSL_STATUS_OK;
     case Kind::philox: r.philox.index += n; return VSL_STATUS_OK;
     case Kind::sobol:
     case Kind::niederr: return quasi::skip(r, n);
@@ -612,8 +633,8 @@ RVN_RNG_EXPORT int32_t __vslRegisterBrng(const VSLBRngProperties* p) {
 RVN_RNG_EXPORT int32_t __vslGetBrngProperties(int32_t brng, VSLBRngProperties* p) {
   if (p == nullptr) return VSL_ERROR_NULL_PTR;
   if (const Builtin* b = builtin(brng)) {
-    *p = VSLBRngProperties{static_cast<int32_t>(sizeof(Record)), b->nseeds, 0, 4, b->nbits, nullptr, nullptr,
-                           nullptr, nullptr};
+    *p = VSLBRngProperties{static_cast<int32_t>(sizeof(Record)) + fixed_tail_bytes(b->kind), b->nseeds, 0, 4, b->nbits,
+                           nullptr, nullptr, nullptr, nullptr};
     return VSL_STATUS_OK;
   }
   if (const UserBrng* u = user_brng(brng)) {

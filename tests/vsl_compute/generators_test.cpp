@@ -73,6 +73,10 @@ TEST(Generators, KnownFirstOutputs) {
     const auto ref = f({{c, 0, 0, 0}}, {{key[0], key[1]}});
     for (int i = 0; i < 4; ++i) EXPECT_EQ(k[c * 4 + i], ref[i]);
   }
+  // SFMT19937: the published first outputs for the seed 1234.
+  void* sf = stream(VSL_BRNG_SFMT19937, 1234);
+  EXPECT_EQ(bits(sf, 5), (std::vector<uint32_t>{3440181298u, 1564997079u, 1510669302u, 2930277156u, 1452439940u}));
+  vslDeleteStream(&sf);
   // R250: each word the xor of the words 250 and 103 before it.
   void* r250 = stream(VSL_BRNG_R250, 99);
   const auto w = bits(r250, 1000);
@@ -82,7 +86,8 @@ TEST(Generators, KnownFirstOutputs) {
 }
 
 TEST(Generators, SkipAheadAndLeapfrog) {
-  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MCG59, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10}) {
+  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MCG59, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10,
+                       VSL_BRNG_SFMT19937}) {
     void* a = stream(brng, 777);
     void* b = stream(brng, 777);
     const auto whole = uniforms(a, 1037);
@@ -156,7 +161,8 @@ void write_file(const std::string& path, const std::vector<char>& data) {
 }
 
 TEST(Persistence, ImagesLoadBackIntoTheSameSequence) {
-  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10}) {
+  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10,
+                       VSL_BRNG_SFMT19937}) {
     void* s = stream(brng, 2024);
     uniforms(s, 123);
     // Memory.
