@@ -45,6 +45,24 @@ uint32_t next(Record& r) {
   return s.block[lane];
 }
 
+void words(Record& r, uint32_t* out, int32_t n) {
+  State& s = state(r);
+  int32_t i = 0;
+  for (; i < n && (s.index & 3) != 0; ++i) out[i] = next(r);
+  const Engine::key_type k = {{s.key[0], s.key[1], s.key[2], s.key[3]}};
+  const unsigned __int128 first = s.index >> 2;
+  const int32_t blocks = (n - i) / 4;
+  for (int32_t b = 0; b < blocks; ++b) {
+    const unsigned __int128 block = first + static_cast<uint32_t>(b);
+    const Engine::ctr_type c = {{static_cast<uint32_t>(block), static_cast<uint32_t>(block >> 32),
+                                 static_cast<uint32_t>(block >> 64), static_cast<uint32_t>(block >> 96)}};
+    const Engine::ctr_type v = Engine()(c, k);
+    for (int j = 0; j < 4; ++j) out[i + 4 * b + j] = v.v[j];
+  }
+  s.index += static_cast<unsigned __int128>(blocks) * 4;
+  for (i += 4 * blocks; i < n; ++i) out[i] = next(r);
+}
+
 void skip(Record& r, uint64_t n) {
   State& s = state(r);
   s.index += n;

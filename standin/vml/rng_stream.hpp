@@ -77,6 +77,13 @@ double next_u(Record& r);
 uint32_t next_bits32(Record& r);
 // The generator's own integer output (31 bits for MCG31, 32 for most).
 uint32_t next_raw(Record& r);
+// n numbers of next_u, and n words of next_bits32, at once: the same
+// numbers, with the generator chosen once per call (and the counter-based
+// generators computing each block once).
+void next_us(Record& r, double* out, int32_t n);
+// a + width u of the same n numbers u.
+void next_us(Record& r, double* out, int32_t n, double a, double width);
+void next_words(Record& r, uint32_t* out, int32_t n);
 
 inline Record& record(void* stream) { return *static_cast<Record*>(stream); }
 
@@ -125,6 +132,8 @@ struct State {
 bool available();
 void seed(Record& r, int32_t n, const uint32_t* words);
 uint32_t next(Record& r);
+// n words at once, whole blocks computed once.
+void words(Record& r, uint32_t* out, int32_t n);
 void skip(Record& r, uint64_t n);
 }  // namespace ars
 

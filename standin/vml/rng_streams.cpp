@@ -294,6 +294,104 @@ uint32_t next_bits32(Record& r) {
 
 namespace {
 
+// Philox blocks from the stream's current block on, put(k, words) for the
+// k-th; the stream moves past them.
+template <class Put>
+void philox_blocks(Record& r, int32_t nblocks, Put put) {
+  using P = r123::Philox4x32_R<10>;
+  const P::key_type k = {{r.philox.key[0], r.philox.key[1]}};
+  const unsigned __int128 first = r.philox.index >> 2;
+  // The counter's high half stays fixed while the low half does not wrap
+  // (a plain loop the compiler can keep in registers); otherwise block by
+  // block in 128 bits.
+  const auto lo = static_cast<uint64_t>(first);
+  const auto hi = static_cast<uint64_t>(first >> 64);
+  if (lo + static_cast<uint64_t>(nblocks) >= lo) {
+    const auto h0 = static_cast<uint32_t>(hi), h1 = static_cast<uint32_t>(hi >> 32);
+    for (int32_t b = 0; b < nblocks; ++b) {
+      const uint64_t c = lo + static_cast<uint64_t>(b);
+      put(b, P()(P::ctr_type{{static_cast<uint32_t>(c), static_cast<uint32_t>(c >> 32), h0, h1}}, k));
+    }
+  } else {
+    for (int32_t b = 0; b < nblocks; ++b) {
+      const unsigned __int128 block = first + static_cast<uint32_t>(b);
+      const P::ctr_type c = {{static_cast<uint32_t>(block), static_cast<uint32_t>(block >> 32),
+                              static_cast<uint32_t>(block >> 64), static_cast<uint32_t>(block >> 96)}};
+      put(b, P()(c, k));
+    }
+  }
+  r.philox.index += static_cast<unsigned __int128>(nblocks) * 4;
+}
+
+}  // namespace
+
+void next_words(Record& r, uint32_t* out, int32_t n) {
+  int32_t i = 0;
+  switch (r.kind) {
+    case Kind::philox: {
+      for (; i < n && (r.philox.index & 3) != 0; ++i) out[i] = philox_word(r);
+      const int32_t blocks = (n - i) / 4;
+      philox_blocks(r, blocks, [&](int32_t b, const auto& v) { std::memcpy(out + i + 4 * b, v.v, sizeof v.v); });
+      i += 4 * blocks;
+      break;
+    }
+    case Kind::ars5: ars::words(r, out, n); return;
+    case Kind::mt19937:
+      for (; i < n; ++i) out[i] = static_cast<uint32_t>(r.mt());
+      return;
+    default: break;
+  }
+  for (; i < n; ++i) out[i] = next_bits32(r);
+}
+
+void next_us(Record& r, double* out, int32_t n, double a, double width) {
+  if (r.kind == Kind::philox) {
+    // Whole blocks straight into numbers (on (0, 1) itself without the
+    // scaling, which would change nothing).
+    const auto blocks_of = [&](auto scale) {
+      int32_t i = 0;
+      for (; i < n && (r.philox.index & 3) != 0; ++i) out[i] = scale(word_u(philox_word(r)));
+      const int32_t blocks = (n - i) / 4;
+      double* at = out + i;
+      philox_blocks(r, blocks, [&](int32_t b, const auto& v) {
+        for (int k = 0; k < 4; ++k) at[4 * b + k] = scale(word_u(v.v[k]));
+      });
+      for (i += 4 * blocks; i < n; ++i) out[i] = scale(word_u(philox_word(r)));
+    };
+    if (a == 0.0 && width == 1.0) {
+      blocks_of([](double u) { return u; });
+    } else {
+      blocks_of([&](double u) { return a + width * u; });
+    }
+    return;
+  }
+  next_us(r, out, n);
+  for (int32_t i = 0; i < n; ++i) out[i] = a + width * out[i];
+}
+
+void next_us(Record& r, double* out, int32_t n) {
+  switch (r.kind) {
+    case Kind::philox: next_us(r, out, n, 0.0, 1.0); return;
+    case Kind::mt19937:
+    case Kind::sfmt19937:
+    case Kind::ars5: {
+      // Words of a block, then their numbers.
+      constexpr int32_t kBlock = 256;
+      uint32_t w[kBlock];
+      for (int32_t i = 0; i < n; i += kBlock) {
+        const int32_t m = n - i < kBlock ? n - i : kBlock;
+        next_words(r, w, m);
+        for (int32_t k = 0; k < m; ++k) out[i + k] = word_u(w[k]);
+      }
+      return;
+    }
+    default:
+      for (int32_t i = 0; i < n; ++i) out[i] = next_u(r);
+  }
+}
+
+namespace {
+
 Record* allocate(int32_t user_size) {
   void* p = std::calloc(1, sizeof(Record) + static_cast<size_t>(user_size));
   if (p == nullptr) return nullptr;

@@ -239,4 +239,29 @@ TEST_F(Distributions, PoissonLargeMeans) {
   EXPECT_EQ(r[2], 0);
 }
 
+// Inversion to double precision, the tails included: uniform numbers
+// given through an abstract stream against the inverse distribution
+// function's values.
+int32_t no_refill(void*, rvn_int*, double*, rvn_int*, rvn_int*, rvn_int*) { return 0; }
+
+TEST(GaussianInversion, AccurateInBothTailsAndTheCentre) {
+  struct Case {
+    double u, x;
+  };
+  const Case cases[] = {
+      {1e-300, -37.0470962993612},      {1e-10, -6.361340902404056},  {0.02, -2.053748910631823},
+      {0.3, -0.5244005127080409},       {0.5, 0.0},                   {0.7, 0.5244005127080407},
+      {0.975, 1.959963984540054},       {1 - 0x1p-40, 7.047700256664409},
+  };
+  constexpr int kCases = sizeof cases / sizeof cases[0];
+  double buf[kCases];
+  for (int i = 0; i < kCases; ++i) buf[i] = cases[i].u;
+  void* s = nullptr;
+  ASSERT_EQ(vsldNewAbstractStream(&s, kCases, buf, 0.0, 1.0, reinterpret_cast<void*>(&no_refill)), 0);
+  double x[kCases];
+  ASSERT_EQ(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, s, kCases, x, 0.0, 1.0), 0);
+  for (int i = 0; i < kCases; ++i) EXPECT_NEAR(x[i], cases[i].x, 4e-15 * std::max(1.0, std::fabs(cases[i].x))) << cases[i].u;
+  vslDeleteStream(&s);
+}
+
 }  // namespace
