@@ -197,6 +197,13 @@ typedef struct rvn_vsl_brng_properties {
 #define VSL_SS_METHOD_1PASS 0x00000002
 #define VSL_SS_METHOD_SQUANTS_ZW 0x00000004
 #define VSL_SS_METHOD_SQUANTS_ZW_FAST 0x00000008
+/* Outlier detection by BACON; the first of its parameters (nparams 3:
+   initialisation, alpha, beta) picks the initial subset. The weights out
+   are 1 for the observations kept, 0 for the outliers. */
+#define VSL_SS_METHOD_BACON 0x00000020
+#define VSL_SS_METHOD_BACON_MAHALANOBIS_INIT 0x00000001
+#define VSL_SS_METHOD_BACON_MEDIAN_INIT 0x00000002
+#define VSL_SS_BACON_PARAMS_N 3
 
 /* Summary statistics: the parameter codes of the EditTask routines. */
 #define VSL_SS_ED_DIMEN 1

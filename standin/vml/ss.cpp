@@ -4,7 +4,8 @@
 // absolute deviations, quantiles and order statistics, and streaming
 // quantiles (computed exactly over the observations given), pooled and
 // group means and covariances, partial covariance and correlation (from
-// the task's covariance matrix). Robust covariance, outlier detection, missing values and correlation parametrization answer
+// the task's covariance matrix), correlation parametrization and outlier
+// detection (BACON). Robust covariance and missing values answer
 // VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
 //
 // Observations: dim variables by n observations, variable i of
@@ -27,7 +28,7 @@ enum Field {
   fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
   fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
   fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
-  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, kFields
+  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, fOutN, fOutParams, fOutWeights, kFields
 };
 
 struct Task {
@@ -89,10 +90,12 @@ int32_t edit_task(void* t, rvn_int code, const void* address) {
 
 // ---------------------------------------------------------------- computing
 
-// The methods a compute kernel takes: the declared method codes.
+// The methods a compute kernel takes: the declared method codes (each
+// kernel computes its estimates its own way under any of them, but for
+// outlier detection, which takes BACON alone).
 bool known_method(rvn_int method) {
   return method == VSL_SS_METHOD_FAST || method == VSL_SS_METHOD_1PASS || method == VSL_SS_METHOD_SQUANTS_ZW ||
-         method == VSL_SS_METHOD_SQUANTS_ZW_FAST;
+         method == VSL_SS_METHOD_SQUANTS_ZW_FAST || method == VSL_SS_METHOD_BACON;
 }
 
 rvn_int int_at(const Task& t, const void* p, rvn_int otherwise) {
@@ -518,6 +521,198 @@ int32_t parametrize(const Task& t) {
   return VSL_STATUS_OK;
 }
 
+// ---------------------------------------------------------------- outliers
+
+// The regularized lower incomplete gamma function P(a, x): its series
+// below a + 1, its continued fraction (Lentz's evaluation) above.
+double gamma_p(double a, double x) {
+  if (x <= 0) return 0;
+  const double lead = std::exp(a * std::log(x) - x - std::lgamma(a));
+  if (x < a + 1) {
+    double term = 1 / a, sum = term;
+    for (int k = 1; k < 1000 && std::fabs(term) > 1e-17 * std::fabs(sum); ++k) sum += term *= x / (a + k);
+    return sum * lead;
+  }
+  constexpr double tiny = 1e-300;
+  double b = x + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
+  for (int k = 1; k < 1000; ++k) {
+    const double an = -k * (k - a);
+    b += 2;
+    d = an * d + b;
+    d = std::fabs(d) < tiny ? tiny : d;
+    c = b + an / c;
+    c = std::fabs(c) < tiny ? tiny : c;
+    d = 1 / d;
+    const double delta = d * c;
+    h *= delta;
+    if (std::fabs(delta - 1) < 1e-16) break;
+  }
+  return 1 - lead * h;
+}
+
+// The point below which the chi-square distribution of k degrees of
+// freedom puts probability 1 - tail (bisection on P(k/2, x/2)).
+double chi2_upper_quantile(double k, double tail) {
+  double lo = 0, hi = k + 10;
+  while (1 - gamma_p(k / 2, hi / 2) > tail) hi *= 2;
+  for (int it = 0; it < 200 && hi - lo > 1e-12 * hi; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (1 - gamma_p(k / 2, mid / 2) > tail ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// Observations as rows of q used variables.
+template <class T>
+std::vector<double> used_rows(const View<T>& v, rvn_int& q) {
+  std::vector<rvn_int> vars;
+  for (rvn_int i = 0; i < v.p; ++i)
+    if (v.used(i)) vars.push_back(i);
+  q = static_cast<rvn_int>(vars.size());
+  std::vector<double> x(static_cast<size_t>(v.n * q));
+  for (rvn_int j = 0; j < v.n; ++j)
+    for (rvn_int k = 0; k < q; ++k) x[static_cast<size_t>(j * q + k)] = v.at(vars[static_cast<size_t>(k)], j);
+  return x;
+}
+
+// Mean and the lower Cholesky factor of the unbiased covariance of the
+// marked rows; false when the covariance is singular.
+bool subset_moments(const std::vector<double>& x, rvn_int n, rvn_int q, const std::vector<char>& in,
+                    std::vector<double>& mean, std::vector<double>& chol) {
+  const auto Q = static_cast<size_t>(q);
+  mean.assign(Q, 0.0);
+  chol.assign(Q * Q, 0.0);
+  double r = 0;
+  for (rvn_int j = 0; j < n; ++j)
+    if (in[static_cast<size_t>(j)]) {
+      r += 1;
+      for (size_t k = 0; k < Q; ++k) mean[k] += x[static_cast<size_t>(j) * Q + k];
+    }
+  if (r < static_cast<double>(q) + 1) return false;
+  for (auto& m : mean) m /= r;
+  for (rvn_int j = 0; j < n; ++j)
+    if (in[static_cast<size_t>(j)])
+      for (size_t a = 0; a < Q; ++a)
+        for (size_t b = 0; b <= a; ++b)
+          chol[a * Q + b] += (x[static_cast<size_t>(j) * Q + a] - mean[a]) * (x[static_cast<size_t>(j) * Q + b] - mean[b]);
+  for (auto& c : chol) c /= r - 1;
+  for (size_t a = 0; a < Q; ++a) {
+    for (size_t b = 0; b <= a; ++b) {
+      double s = chol[a * Q + b];
+      for (size_t k = 0; k < b; ++k) s -= chol[a * Q + k] * chol[b * Q + k];
+      if (a == b) {
+        if (!(s > 1e-12 * (1 + std::fabs(chol[a * Q + a])))) return false;
+        chol[a * Q + a] = std::sqrt(s);
+      } else {
+        chol[a * Q + b] = s / chol[b * Q + b];
+      }
+    }
+  }
+  return true;
+}
+
+// Mahalanobis distances of all rows from a mean and a Cholesky factor.
+std::vector<double> distances(const std::vector<double>& x, rvn_int n, rvn_int q, const std::vector<double>& mean,
+                              const std::vector<double>& chol) {
+  const auto Q = static_cast<size_t>(q);
+  std::vector<double> d(static_cast<size_t>(n)), z(Q);
+  for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+    double s = 0;
+    for (size_t a = 0; a < Q; ++a) {
+      double t = x[j * Q + a] - mean[a];
+      for (size_t k = 0; k < a; ++k) t -= chol[a * Q + k] * z[k];
+      z[a] = t / chol[a * Q + a];
+      s += z[a] * z[a];
+    }
+    d[j] = std::sqrt(s);
+  }
+  return d;
+}
+
+// The m rows of smallest distance.
+std::vector<char> nearest(const std::vector<double>& d, rvn_int m) {
+  std::vector<size_t> order(d.size());
+  for (size_t j = 0; j < order.size(); ++j) order[j] = j;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return d[a] < d[b]; });
+  std::vector<char> in(d.size(), 0);
+  for (rvn_int k = 0; k < m && k < static_cast<rvn_int>(order.size()); ++k) in[order[static_cast<size_t>(k)]] = 1;
+  return in;
+}
+
+// BACON (Billor, Hadi and Velleman, 2000): from a basic subset of 4 q
+// observations, nearest by Mahalanobis distance from the mean (the
+// parameters' first entry VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) or by
+// Euclidean distance from the coordinate-wise median
+// (VSL_SS_METHOD_BACON_MEDIAN_INIT), enlarged until its covariance is
+// regular, the subset becomes the observations whose distance from it is
+// below c_npr times the square root of the chi-square point of q degrees
+// of freedom and tail alpha / n (alpha the second entry), until it stays
+// the same. The weights are 1 for the final subset, 0 for the outliers.
+template <class T>
+int32_t outliers(const Task& t) {
+  const View<T> v(t);
+  T* w = v.out(fOutWeights);
+  if (w == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const rvn_int np = int_at(t, t.field[fOutN], 0);
+  const T* params = static_cast<const T*>(t.field[fOutParams]);
+  if (np < 0 || (np > 0 && params == nullptr)) return VSL_SS_ERROR_BAD_PARAMETER;
+  const double init = np > 0 ? params[0] : VSL_SS_METHOD_BACON_MAHALANOBIS_INIT;
+  const double alpha = np > 1 ? params[1] : 0.05;
+  if ((init != VSL_SS_METHOD_BACON_MAHALANOBIS_INIT && init != VSL_SS_METHOD_BACON_MEDIAN_INIT) ||
+      !(alpha > 0 && alpha < 1) || (np > 2 && !(params[2] >= 0)))
+    return VSL_SS_ERROR_BAD_PARAMETER;
+  rvn_int q = 0;
+  const std::vector<double> x = used_rows(v, q);
+  const rvn_int n = v.n;
+  if (q < 1 || n < 2 * q + 2) return VSL_SS_ERROR_BAD_OBSERV_N;
+  const auto Q = static_cast<size_t>(q);
+  std::vector<double> mean, chol, d(static_cast<size_t>(n));
+  if (init == VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) {
+    if (!subset_moments(x, n, q, std::vector<char>(static_cast<size_t>(n), 1), mean, chol))
+      return VSL_SS_ERROR_BAD_OBSERV_N;
+    d = distances(x, n, q, mean, chol);
+  } else {
+    std::vector<double> med(Q), col(static_cast<size_t>(n));
+    for (size_t k = 0; k < Q; ++k) {
+      for (size_t j = 0; j < col.size(); ++j) col[j] = x[j * Q + k];
+      std::sort(col.begin(), col.end());
+      med[k] = quantile(col, 0.5);
+    }
+    for (size_t j = 0; j < d.size(); ++j) {
+      double s = 0;
+      for (size_t k = 0; k < Q; ++k) s += (x[j * Q + k] - med[k]) * (x[j * Q + k] - med[k]);
+      d[j] = std::sqrt(s);
+    }
+  }
+  rvn_int m = std::min<rvn_int>(4 * q, n);
+  std::vector<char> in = nearest(d, m);
+  while (!subset_moments(x, n, q, in, mean, chol)) {
+    if (++m > n) return VSL_SS_ERROR_BAD_OBSERV_N;
+    in = nearest(d, m);
+  }
+  const double chi = std::sqrt(chi2_upper_quantile(static_cast<double>(q), alpha / static_cast<double>(n)));
+  const double h = std::floor((static_cast<double>(n + q) + 1) / 2);
+  double c_np = 1 + (static_cast<double>(q) + 1) / static_cast<double>(n - q);
+  if (n - 1 - 3 * q > 0) c_np += 2.0 / static_cast<double>(n - 1 - 3 * q);
+  for (int it = 0; it < 1000; ++it) {
+    d = distances(x, n, q, mean, chol);
+    double r = 0;
+    for (char c : in) r += c;
+    const double limit = (c_np + std::max(0.0, (h - r) / (h + r))) * chi;
+    std::vector<char> next(in.size());
+    for (size_t j = 0; j < next.size(); ++j) next[j] = d[j] < limit;
+    if (next == in) break;
+    // A subset too small for a regular covariance keeps the last one.
+    std::vector<double> m2, c2;
+    if (!subset_moments(x, n, q, next, m2, c2)) break;
+    in.swap(next);
+    mean.swap(m2);
+    chol.swap(c2);
+  }
+  for (rvn_int j = 0; j < n; ++j) w[j] = static_cast<T>(in[static_cast<size_t>(j)] ? 1 : 0);
+  return VSL_STATUS_OK;
+}
+
 // What creation checks: the dimension, and the observation count and
 // layout where they are given (a task of the estimates that need no
 // observations may leave them out; computing checks them again).
@@ -603,7 +798,14 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   }                                                                                                              \
   /* Kept by no field: their estimates are not computed. */                                                     \
   RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
-  RVN_SS_IGNORED_EDITOR(p, OutDetect, 3)                                                                         \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditOutDetect(void* task, void* a2, void* a3, void* a4) {                  \
+    void* v[] = {a2, a3, a4};                                                                                    \
+    return set_fields(task, {fOutN, fOutParams, fOutWeights}, v);                                                \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSOutliersDetection(void* task, uint64_t, rvn_int method, const void*) {       \
+    if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                 \
+    return outliers<T>(task_of(task));                                                                           \
+  }                                                                                                              \
   RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
   RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int method, const void*) {               \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
@@ -629,7 +831,6 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return quantiles<T>(task_of(task), mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants);                                         \
   }                                                                                                              \
-  RVN_SS_NOT_COMPUTED(p, OutliersDetection)                                                                      \
   RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \
   RVN_SS_NOT_COMPUTED(p, MissingValues)
 // An editor of estimates the stand-in does not compute: it takes the

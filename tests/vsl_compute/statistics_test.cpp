@@ -108,6 +108,7 @@ TEST(Statistics, QuantilesOrderStatisticsAndDeviations) {
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_QUANTS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_BAD_QUANT_ORDER);
   // What the stand-in does not compute says so.
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
   vslSSDeleteTask(&task);
 }
@@ -287,6 +288,66 @@ TEST(Statistics, CorrelationParametrization) {
   EXPECT_GE(out[0] * out[4] - out[1] * out[3], -1e-12);
   EXPECT_GE(det, -1e-9);
   EXPECT_NEAR(out[1], out[3], 1e-12);
+  vslSSDeleteTask(&task);
+}
+
+// BACON on a contaminated sample of known answer: 200 Gaussian
+// observations of three correlated variables and 12 planted outliers, some
+// far out and some only off the correlation (inside every variable's own
+// range); both initial subsets find exactly the planted ones and keep
+// nearly every clean observation.
+TEST(Statistics, BaconFindsThePlantedOutliers) {
+  constexpr rvn_int kClean = 200, kBad = 12, kTotal = kClean + kBad;
+  void* s = nullptr;
+  ASSERT_EQ(vslNewStream(&s, VSL_BRNG_MT19937, 77), 0);
+  std::vector<double> z(kClean * 3);
+  ASSERT_EQ(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, s, kClean * 3, z.data(), 0.0, 1.0), 0);
+  vslDeleteStream(&s);
+  // Columns storage: observation j at x[3 j .. 3 j + 2]; y = x + small noise.
+  std::vector<double> x(kTotal * 3);
+  for (rvn_int j = 0; j < kClean; ++j) {
+    x[3 * j] = z[3 * j];
+    x[3 * j + 1] = z[3 * j] + 0.3 * z[3 * j + 1];
+    x[3 * j + 2] = 2 + z[3 * j + 2];
+  }
+  const double off[6] = {-1.5, -1.25, -1.0, 1.0, 1.25, 1.5};
+  for (rvn_int k = 0; k < kBad; ++k) {
+    const rvn_int j = kClean + k;
+    if (k % 2 == 0) {  // 2 |t| off the line y = x (7 or more of its 0.3), each coordinate ordinary
+      const double t = off[k / 2];
+      x[3 * j] = t, x[3 * j + 1] = -t, x[3 * j + 2] = 2;
+    } else {  // far out
+      x[3 * j] = 8 + 0.25 * static_cast<double>(k), x[3 * j + 1] = 8, x[3 * j + 2] = -6;
+    }
+  }
+  rvn_int p = 3, n = kTotal, storage = VSL_SS_MATRIX_STORAGE_COLS, np = VSL_SS_BACON_PARAMS_N;
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+  for (double init : {VSL_SS_METHOD_BACON_MAHALANOBIS_INIT, VSL_SS_METHOD_BACON_MEDIAN_INIT}) {
+    const double params[3] = {init, 0.05, 0.005};
+    std::vector<double> w(kTotal, -1);
+    ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, params, w.data()), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), 0) << init;
+    int kept = 0;
+    for (rvn_int j = 0; j < kClean; ++j) kept += w[j] == 1;
+    EXPECT_GE(kept, kClean - 3) << init;
+    for (rvn_int j = kClean; j < kTotal; ++j) EXPECT_EQ(w[j], 0) << init << " outlier " << j - kClean;
+    EXPECT_TRUE(std::all_of(w.begin(), w.end(), [](double v) { return v == 0 || v == 1; }));
+  }
+  // Bad parameters and too few observations are refused.
+  const double bad_init[3] = {3, 0.05, 0.005}, bad_alpha[3] = {1, 1.5, 0.005};
+  std::vector<double> w(kTotal);
+  ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, bad_init, w.data()), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_PARAMETER);
+  ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, bad_alpha, w.data()), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_PARAMETER);
+  ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, bad_alpha, nullptr), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_OUTPUT_ADDR);
+  rvn_int few = 5;
+  ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_OBSERV_N, &few), 0);
+  const double good[3] = {1, 0.05, 0.005};
+  ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, good, w.data()), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_OBSERV_N);
   vslSSDeleteTask(&task);
 }
 
