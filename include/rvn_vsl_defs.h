@@ -204,6 +204,13 @@ typedef struct rvn_vsl_brng_properties {
 #define VSL_SS_METHOD_BACON_MAHALANOBIS_INIT 0x00000001
 #define VSL_SS_METHOD_BACON_MEDIAN_INIT 0x00000002
 #define VSL_SS_BACON_PARAMS_N 3
+/* Robust covariance by a translated-biweight S-estimator started from the
+   BACON subset; its parameters (nparams 4): breakdown point (0 to 0.5;
+   where the rejection probability allows less, the most it allows),
+   asymptotic rejection probability, accuracy, largest number of
+   iterations. */
+#define VSL_SS_METHOD_TBS 0x00000010
+#define VSL_SS_TBS_PARAMS_N 4
 
 /* Summary statistics: the parameter codes of the EditTask routines. */
 #define VSL_SS_ED_DIMEN 1

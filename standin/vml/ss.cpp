@@ -4,9 +4,9 @@
 // absolute deviations, quantiles and order statistics, and streaming
 // quantiles (computed exactly over the observations given), pooled and
 // group means and covariances, partial covariance and correlation (from
-// the task's covariance matrix), correlation parametrization and outlier
-// detection (BACON). Robust covariance and missing values answer
-// VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
+// the task's covariance matrix), correlation parametrization, outlier
+// detection (BACON) and robust covariance (a translated-biweight
+// S-estimator). Missing values answer VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
 //
 // Observations: dim variables by n observations, variable i of
 // observation j at x[i n + j] (rows) or x[j dim + i] (columns); weights
@@ -28,7 +28,7 @@ enum Field {
   fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
   fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
   fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
-  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, fOutN, fOutParams, fOutWeights, kFields
+  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, fOutN, fOutParams, fOutWeights, fRCovStorage, fRN, fRParams, fRMean, fRCov, kFields
 };
 
 struct Task {
@@ -92,10 +92,11 @@ int32_t edit_task(void* t, rvn_int code, const void* address) {
 
 // The methods a compute kernel takes: the declared method codes (each
 // kernel computes its estimates its own way under any of them, but for
-// outlier detection, which takes BACON alone).
+// outlier detection, which takes BACON alone, and robust covariance, TBS
+// alone).
 bool known_method(rvn_int method) {
   return method == VSL_SS_METHOD_FAST || method == VSL_SS_METHOD_1PASS || method == VSL_SS_METHOD_SQUANTS_ZW ||
-         method == VSL_SS_METHOD_SQUANTS_ZW_FAST || method == VSL_SS_METHOD_BACON;
+         method == VSL_SS_METHOD_SQUANTS_ZW_FAST || method == VSL_SS_METHOD_BACON || method == VSL_SS_METHOD_TBS;
 }
 
 rvn_int int_at(const Task& t, const void* p, rvn_int otherwise) {
@@ -639,6 +640,58 @@ std::vector<char> nearest(const std::vector<double>& d, rvn_int m) {
   return in;
 }
 
+// The BACON subset of n rows of q variables (see outliers below), with its
+// mean and the Cholesky factor of its covariance; a status.
+int32_t bacon(const std::vector<double>& x, rvn_int n, rvn_int q, double init, double alpha, std::vector<char>& in,
+              std::vector<double>& mean, std::vector<double>& chol) {
+  if (q < 1 || n < 2 * q + 2) return VSL_SS_ERROR_BAD_OBSERV_N;
+  const auto Q = static_cast<size_t>(q);
+  std::vector<double> d(static_cast<size_t>(n));
+  if (init == VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) {
+    if (!subset_moments(x, n, q, std::vector<char>(static_cast<size_t>(n), 1), mean, chol))
+      return VSL_SS_ERROR_BAD_OBSERV_N;
+    d = distances(x, n, q, mean, chol);
+  } else {
+    std::vector<double> med(Q), col(static_cast<size_t>(n));
+    for (size_t k = 0; k < Q; ++k) {
+      for (size_t j = 0; j < col.size(); ++j) col[j] = x[j * Q + k];
+      std::sort(col.begin(), col.end());
+      med[k] = quantile(col, 0.5);
+    }
+    for (size_t j = 0; j < d.size(); ++j) {
+      double s = 0;
+      for (size_t k = 0; k < Q; ++k) s += (x[j * Q + k] - med[k]) * (x[j * Q + k] - med[k]);
+      d[j] = std::sqrt(s);
+    }
+  }
+  rvn_int m = std::min<rvn_int>(4 * q, n);
+  in = nearest(d, m);
+  while (!subset_moments(x, n, q, in, mean, chol)) {
+    if (++m > n) return VSL_SS_ERROR_BAD_OBSERV_N;
+    in = nearest(d, m);
+  }
+  const double chi = std::sqrt(chi2_upper_quantile(static_cast<double>(q), alpha / static_cast<double>(n)));
+  const double h = std::floor((static_cast<double>(n + q) + 1) / 2);
+  double c_np = 1 + (static_cast<double>(q) + 1) / static_cast<double>(n - q);
+  if (n - 1 - 3 * q > 0) c_np += 2.0 / static_cast<double>(n - 1 - 3 * q);
+  for (int it = 0; it < 1000; ++it) {
+    d = distances(x, n, q, mean, chol);
+    double r = 0;
+    for (char c : in) r += c;
+    const double limit = (c_np + std::max(0.0, (h - r) / (h + r))) * chi;
+    std::vector<char> next(in.size());
+    for (size_t j = 0; j < next.size(); ++j) next[j] = d[j] < limit;
+    if (next == in) break;
+    // A subset too small for a regular covariance keeps the last one.
+    std::vector<double> m2, c2;
+    if (!subset_moments(x, n, q, next, m2, c2)) break;
+    in.swap(next);
+    mean.swap(m2);
+    chol.swap(c2);
+  }
+  return VSL_STATUS_OK;
+}
+
 // BACON (Billor, Hadi and Velleman, 2000): from a basic subset of 4 q
 // observations, nearest by Mahalanobis distance from the mean (the
 // parameters' first entry VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) or by
@@ -663,53 +716,182 @@ int32_t outliers(const Task& t) {
     return VSL_SS_ERROR_BAD_PARAMETER;
   rvn_int q = 0;
   const std::vector<double> x = used_rows(v, q);
+  std::vector<char> in;
+  std::vector<double> mean, chol;
+  if (const int32_t st = bacon(x, v.n, q, init, alpha, in, mean, chol); st != 0) return st;
+  for (rvn_int j = 0; j < v.n; ++j) w[j] = static_cast<T>(in[static_cast<size_t>(j)] ? 1 : 0);
+  return VSL_STATUS_OK;
+}
+
+// ------------------------------------------------------ robust covariance
+
+// Rocke's translated biweight with its constants M and c: weight 1 below
+// M, (1 - ((d - M) / c)^2)^2 up to M + c, 0 beyond; rho its integral of
+// d w(d), rho_inf its bound.
+struct Biweight {
+  double M, c;
+  double weight(double d) const {
+    if (d < M) return 1;
+    if (d > M + c) return 0;
+    const double t = (d - M) / c;
+    return (1 - t * t) * (1 - t * t);
+  }
+  double rho(double d) const {
+    if (d < M) return d * d / 2;
+    const double e = std::min(d, M + c) - M, c2 = c * c, c4 = c2 * c2;
+    return M * M / 2 + M * e - 2 * M * e * e * e / (3 * c2) + M * std::pow(e, 5) / (5 * c4) + e * e / 2 -
+           std::pow(e, 4) / (2 * c2) + std::pow(e, 6) / (6 * c4);
+  }
+  double rho_inf() const { return M * M / 2 + 8 * M * c / 15 + c * c / 6; }
+};
+
+// E rho(d) for d the length of a standard normal vector of q coordinates
+// (Simpson's rule on its density up to M + c, rho_inf beyond).
+double expected_rho(const Biweight& b, double q) {
+  const double top = b.M + b.c;
+  constexpr int kSteps = 2000;
+  const double h = top / kSteps, lnorm = (q / 2 - 1) * std::log(2.0) + std::lgamma(q / 2);
+  const auto f = [&](double d) { return d > 0 ? b.rho(d) * std::exp((q - 1) * std::log(d) - d * d / 2 - lnorm) : 0.0; };
+  double sum = f(0) + f(top);
+  for (int k = 1; k < kSteps; ++k) sum += (k % 2 ? 4 : 2) * f(k * h);
+  return sum * h / 3 + b.rho_inf() * (1 - gamma_p(q / 2, top * top / 2));
+}
+
+// The constants for q variables: M + c the chi point of tail arp (the
+// asymptotic rejection probability), M such that the breakdown point
+// E rho / rho_inf is the one asked for, or the largest this rejection
+// probability allows.
+Biweight biweight_for(double q, double breakdown, double arp) {
+  const double top = std::sqrt(chi2_upper_quantile(q, arp));
+  const auto ratio = [&](double M) {
+    const Biweight b{M, top - M};
+    return expected_rho(b, q) / b.rho_inf();
+  };
+  double lo = 0, hi = top * (1 - 1e-9);
+  if (ratio(lo) <= breakdown) return Biweight{0, top};
+  for (int it = 0; it < 100; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (ratio(mid) > breakdown ? lo : hi) = mid;
+  }
+  return Biweight{lo, top - lo};
+}
+
+// The robust mean and covariance by Rocke's translated-biweight
+// S-estimator: from the BACON subset's mean and covariance, reweighted
+// means and covariances, the scale set each time by
+// (1/n) sum rho(d_i) = E rho under the normal, until the estimates move
+// by less than the accuracy asked for. Parameters (VSL_SS_TBS_PARAMS_N):
+// breakdown point, asymptotic rejection probability, accuracy, largest
+// number of iterations.
+template <class T>
+int32_t robust_cov(const Task& t) {
+  const View<T> v(t);
+  T* rmean = v.out(fRMean);
+  if (rmean == nullptr || v.out(fRCov) == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const rvn_int np = int_at(t, t.field[fRN], 0);
+  const T* params = static_cast<const T*>(t.field[fRParams]);
+  if (np < 0 || (np > 0 && params == nullptr)) return VSL_SS_ERROR_BAD_PARAMETER;
+  const double breakdown = np > 0 ? params[0] : 0.5, arp = np > 1 ? params[1] : 0.001;
+  const double accuracy = np > 2 ? params[2] : 0.001, max_iter = np > 3 ? params[3] : 50;
+  if (!(breakdown > 0 && breakdown <= 0.5) || !(arp > 0 && arp < 1) || !(accuracy > 0) || !(max_iter >= 1))
+    return VSL_SS_ERROR_BAD_PARAMETER;
+  rvn_int q = 0;
+  const std::vector<double> x = used_rows(v, q);
   const rvn_int n = v.n;
-  if (q < 1 || n < 2 * q + 2) return VSL_SS_ERROR_BAD_OBSERV_N;
+  std::vector<char> in;
+  std::vector<double> mean, chol;
+  if (const int32_t st = bacon(x, n, q, VSL_SS_METHOD_BACON_MAHALANOBIS_INIT, 0.05, in, mean, chol); st != 0)
+    return st;
   const auto Q = static_cast<size_t>(q);
-  std::vector<double> mean, chol, d(static_cast<size_t>(n));
-  if (init == VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) {
-    if (!subset_moments(x, n, q, std::vector<char>(static_cast<size_t>(n), 1), mean, chol))
-      return VSL_SS_ERROR_BAD_OBSERV_N;
-    d = distances(x, n, q, mean, chol);
-  } else {
-    std::vector<double> med(Q), col(static_cast<size_t>(n));
-    for (size_t k = 0; k < Q; ++k) {
-      for (size_t j = 0; j < col.size(); ++j) col[j] = x[j * Q + k];
-      std::sort(col.begin(), col.end());
-      med[k] = quantile(col, 0.5);
-    }
-    for (size_t j = 0; j < d.size(); ++j) {
+  const Biweight bw = biweight_for(static_cast<double>(q), breakdown, arp);
+  const double b0 = expected_rho(bw, static_cast<double>(q));
+  // The covariance from its factor, and back.
+  std::vector<double> cov(Q * Q, 0.0);
+  const auto from_chol = [&] {
+    for (size_t a = 0; a < Q; ++a)
+      for (size_t b = 0; b < Q; ++b) {
+        double s = 0;
+        for (size_t k = 0; k <= std::min(a, b); ++k) s += chol[a * Q + k] * chol[b * Q + k];
+        cov[a * Q + b] = s;
+      }
+  };
+  // Scales the covariance so that the mean rho of the distances is b0.
+  const auto rescale = [&](std::vector<double>& d) {
+    const auto mean_rho = [&](double k) {
       double s = 0;
-      for (size_t k = 0; k < Q; ++k) s += (x[j * Q + k] - med[k]) * (x[j * Q + k] - med[k]);
-      d[j] = std::sqrt(s);
+      for (double di : d) s += bw.rho(di / k);
+      return s / static_cast<double>(d.size());
+    };
+    double lo = 1e-8, hi = 1;
+    while (mean_rho(hi) > b0 && hi < 1e300) hi *= 2;
+    while (mean_rho(lo) < b0 && lo > 1e-300) lo /= 2;
+    for (int it = 0; it < 200 && hi - lo > 1e-14 * hi; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      (mean_rho(mid) > b0 ? lo : hi) = mid;
     }
-  }
-  rvn_int m = std::min<rvn_int>(4 * q, n);
-  std::vector<char> in = nearest(d, m);
-  while (!subset_moments(x, n, q, in, mean, chol)) {
-    if (++m > n) return VSL_SS_ERROR_BAD_OBSERV_N;
-    in = nearest(d, m);
-  }
-  const double chi = std::sqrt(chi2_upper_quantile(static_cast<double>(q), alpha / static_cast<double>(n)));
-  const double h = std::floor((static_cast<double>(n + q) + 1) / 2);
-  double c_np = 1 + (static_cast<double>(q) + 1) / static_cast<double>(n - q);
-  if (n - 1 - 3 * q > 0) c_np += 2.0 / static_cast<double>(n - 1 - 3 * q);
-  for (int it = 0; it < 1000; ++it) {
-    d = distances(x, n, q, mean, chol);
-    double r = 0;
-    for (char c : in) r += c;
-    const double limit = (c_np + std::max(0.0, (h - r) / (h + r))) * chi;
-    std::vector<char> next(in.size());
-    for (size_t j = 0; j < next.size(); ++j) next[j] = d[j] < limit;
-    if (next == in) break;
-    // A subset too small for a regular covariance keeps the last one.
-    std::vector<double> m2, c2;
-    if (!subset_moments(x, n, q, next, m2, c2)) break;
-    in.swap(next);
+    const double k = 0.5 * (lo + hi);
+    for (double& di : d) di /= k;
+    for (double& c : chol) c *= k;
+  };
+  std::vector<double> d = distances(x, n, q, mean, chol);
+  rescale(d);
+  from_chol();
+  for (int it = 0; it < static_cast<int>(max_iter); ++it) {
+    std::vector<double> m2(Q, 0.0), c2(Q * Q, 0.0);
+    double wsum = 0, wd2 = 0;
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+      const double w = bw.weight(d[j]);
+      wsum += w;
+      wd2 += w * d[j] * d[j];
+      for (size_t a = 0; a < Q; ++a) m2[a] += w * x[j * Q + a];
+    }
+    if (!(wsum > 0) || !(wd2 > 0)) return VSL_SS_ERROR_BAD_OBSERV_N;
+    for (double& m : m2) m /= wsum;
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+      const double w = bw.weight(d[j]);
+      for (size_t a = 0; a < Q; ++a)
+        for (size_t b = 0; b <= a; ++b) c2[a * Q + b] += w * (x[j * Q + a] - m2[a]) * (x[j * Q + b] - m2[b]);
+    }
+    for (double& c : c2) c *= static_cast<double>(q) / wd2;
+    // Its Cholesky factor, then the scale.
+    std::vector<double> l(Q * Q, 0.0);
+    for (size_t a = 0; a < Q; ++a)
+      for (size_t b = 0; b <= a; ++b) {
+        double s = c2[a * Q + b];
+        for (size_t k = 0; k < b; ++k) s -= l[a * Q + k] * l[b * Q + k];
+        if (a == b) {
+          if (!(s > 0)) return VSL_SS_ERROR_BAD_OBSERV_N;
+          l[a * Q + a] = std::sqrt(s);
+        } else {
+          l[a * Q + b] = s / l[b * Q + b];
+        }
+      }
+    const std::vector<double> old_mean = mean, old_cov = cov;
     mean.swap(m2);
-    chol.swap(c2);
+    chol.swap(l);
+    d = distances(x, n, q, mean, chol);
+    rescale(d);
+    from_chol();
+    double change = 0, size = 0;
+    for (size_t a = 0; a < Q; ++a) {
+      change = std::max(change, std::fabs(mean[a] - old_mean[a]));
+      size = std::max(size, std::fabs(mean[a]));
+      for (size_t b = 0; b < Q; ++b) {
+        change = std::max(change, std::fabs(cov[a * Q + b] - old_cov[a * Q + b]));
+        size = std::max(size, std::fabs(cov[a * Q + b]));
+      }
+    }
+    if (change <= accuracy * (1 + size)) break;
   }
-  for (rvn_int j = 0; j < n; ++j) w[j] = static_cast<T>(in[static_cast<size_t>(j)] ? 1 : 0);
+  // Results by variable, the unused ones left as they are.
+  size_t a = 0;
+  std::vector<rvn_int> vars;
+  for (rvn_int i = 0; i < v.p; ++i)
+    if (v.used(i)) vars.push_back(i);
+  for (a = 0; a < Q; ++a) {
+    rmean[vars[a]] = static_cast<T>(mean[a]);
+    for (size_t b = 0; b <= a; ++b) v.store_sym(fRCov, fRCovStorage, vars[a], vars[b], cov[a * Q + b]);
+  }
   return VSL_STATUS_OK;
 }
 
@@ -797,7 +979,14 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
     return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);                              \
   }                                                                                                              \
   /* Kept by no field: their estimates are not computed. */                                                     \
-  RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditRCov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {    \
+    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
+    return set_fields(task, {fRCovStorage, fRN, fRParams, fRMean, fRCov}, v);                                    \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSRobustCovariance(void* task, uint64_t, rvn_int method, const void*) {        \
+    if (method != VSL_SS_METHOD_TBS) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                   \
+    return robust_cov<T>(task_of(task));                                                                         \
+  }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditOutDetect(void* task, void* a2, void* a3, void* a4) {                  \
     void* v[] = {a2, a3, a4};                                                                                    \
     return set_fields(task, {fOutN, fOutParams, fOutWeights}, v);                                                \
@@ -831,7 +1020,6 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return quantiles<T>(task_of(task), mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants);                                         \
   }                                                                                                              \
-  RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \
   RVN_SS_NOT_COMPUTED(p, MissingValues)
 // An editor of estimates the stand-in does not compute: it takes the
 // task and its addresses and keeps none of them.

@@ -291,6 +291,16 @@ TEST(Statistics, CorrelationParametrization) {
   vslSSDeleteTask(&task);
 }
 
+// n standard normal numbers of an MT19937 stream of the seed.
+std::vector<double> standard_normals(rvn_int seed, rvn_int n) {
+  void* s = nullptr;
+  EXPECT_EQ(vslNewStream(&s, VSL_BRNG_MT19937, seed), 0);
+  std::vector<double> z(static_cast<size_t>(n));
+  EXPECT_EQ(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, s, n, z.data(), 0.0, 1.0), 0);
+  vslDeleteStream(&s);
+  return z;
+}
+
 // BACON on a contaminated sample of known answer: 200 Gaussian
 // observations of three correlated variables and 12 planted outliers, some
 // far out and some only off the correlation (inside every variable's own
@@ -298,11 +308,7 @@ TEST(Statistics, CorrelationParametrization) {
 // nearly every clean observation.
 TEST(Statistics, BaconFindsThePlantedOutliers) {
   constexpr rvn_int kClean = 200, kBad = 12, kTotal = kClean + kBad;
-  void* s = nullptr;
-  ASSERT_EQ(vslNewStream(&s, VSL_BRNG_MT19937, 77), 0);
-  std::vector<double> z(kClean * 3);
-  ASSERT_EQ(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, s, kClean * 3, z.data(), 0.0, 1.0), 0);
-  vslDeleteStream(&s);
+  const std::vector<double> z = standard_normals(77, kClean * 3);
   // Columns storage: observation j at x[3 j .. 3 j + 2]; y = x + small noise.
   std::vector<double> x(kTotal * 3);
   for (rvn_int j = 0; j < kClean; ++j) {
@@ -349,6 +355,65 @@ TEST(Statistics, BaconFindsThePlantedOutliers) {
   ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, good, w.data()), 0);
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_OBSERV_N);
   vslSSDeleteTask(&task);
+}
+
+// The translated-biweight S-estimator on samples of known answer: 400
+// Gaussian observations of mean (0, 0, 2) and covariance
+// [[1, 0.8, 0], [0.8, 1, 0], [0, 0, 0.25]], alone and with 10% of gross
+// outliers that pull the ordinary estimates far off. On the clean sample
+// the estimate is the covariance within sampling error; with the outliers
+// the mean and the correlations stay, the variances grow by the bounded
+// bias an S-estimator has under contamination (here under 1.6 times).
+TEST(Statistics, RobustCovarianceOfAContaminatedSample) {
+  constexpr rvn_int kClean = 400, kBad = 40, kTotal = kClean + kBad;
+  const std::vector<double> z = standard_normals(2718, kTotal * 3);
+  std::vector<double> x(kTotal * 3);  // one observation after another
+  for (rvn_int j = 0; j < kTotal; ++j) {
+    const double* e = &z[3 * j];
+    if (j < kClean) {
+      x[3 * j] = e[0], x[3 * j + 1] = 0.8 * e[0] + 0.6 * e[1], x[3 * j + 2] = 2 + 0.5 * e[2];
+    } else {
+      x[3 * j] = 6 + 0.3 * e[0], x[3 * j + 1] = -6 + 0.3 * e[1], x[3 * j + 2] = 10 + 0.3 * e[2];
+    }
+  }
+  const double want_mean[3] = {0, 0, 2};
+  const double want_cov[9] = {1, 0.8, 0, 0.8, 1, 0, 0, 0, 0.25};
+  for (rvn_int n : {kClean, kTotal}) {
+    rvn_int p = 3, storage = VSL_SS_MATRIX_STORAGE_COLS, full = VSL_SS_MATRIX_STORAGE_FULL;
+    rvn_int np = VSL_SS_TBS_PARAMS_N;
+    void* task = nullptr;
+    ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+    double params[4] = {0.5, 0.001, 1e-6, 100}, mean[3], cov[9], plain_mean[3], plain_cov[9];
+    ASSERT_EQ(vsldSSEditRobustCovariance(task, &full, &np, params, mean, cov), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_TBS), 0);
+    ASSERT_EQ(vsldSSEditCovCor(task, plain_mean, plain_cov, &full, nullptr, nullptr), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_COV, VSL_SS_METHOD_FAST), 0);
+    const bool clean = n == kClean;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(mean[i], want_mean[i], 0.15) << n << " " << i;
+      const double ratio = cov[4 * i] / want_cov[4 * i];
+      EXPECT_GT(ratio, clean ? 0.85 : 0.9) << n << " " << i;
+      EXPECT_LT(ratio, clean ? 1.15 : 1.6) << n << " " << i;
+      if (!clean) EXPECT_GT(std::fabs(plain_mean[i] - want_mean[i]), 0.4) << i;  // the fixture does contaminate
+    }
+    EXPECT_NEAR(cov[1] / std::sqrt(cov[0] * cov[4]), 0.8, 0.05) << n;
+    EXPECT_NEAR(cov[2] / std::sqrt(cov[0] * cov[8]), 0.0, 0.15) << n;
+    EXPECT_NEAR(cov[5] / std::sqrt(cov[4] * cov[8]), 0.0, 0.15) << n;
+    if (!clean) EXPECT_GT(plain_cov[0], 3.0);
+    if (!clean) {
+      // Another method, bad parameters and a missing output are refused.
+      EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+      for (int k = 0; k < 4; ++k) {
+        double bad[4] = {0.5, 0.001, 1e-6, 100};
+        bad[k] = k == 0 ? 0.7 : (k == 1 ? 1.0 : 0.0);
+        ASSERT_EQ(vsldSSEditRobustCovariance(task, &full, &np, bad, mean, cov), 0);
+        EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_TBS), VSL_SS_ERROR_BAD_PARAMETER) << k;
+      }
+      ASSERT_EQ(vsldSSEditRobustCovariance(task, &full, &np, params, mean, nullptr), 0);
+      EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_TBS), VSL_SS_ERROR_BAD_OUTPUT_ADDR);
+    }
+    vslSSDeleteTask(&task);
+  }
 }
 
 }  // namespace
