@@ -211,6 +211,16 @@ typedef struct rvn_vsl_brng_properties {
    iterations. */
 #define VSL_SS_METHOD_TBS 0x00000010
 #define VSL_SS_TBS_PARAMS_N 4
+/* Missing values by EM and multiple imputation (data augmentation) under
+   the multivariate normal model; its parameters (nparams 6): largest
+   number of EM iterations, data-augmentation iterations, EM accuracy,
+   number of imputed copies, the value that marks a missing observation
+   (NaN: NaN marks it), the seed of the draws. The estimates hold the EM
+   mean and the covariance's lower triangle by rows, then, where there is
+   room, each copy's last draw of them; the imputed values come copy
+   after copy, one per missing entry in storage order. */
+#define VSL_SS_METHOD_MI 0x00000040
+#define VSL_SS_MI_PARAMS_N 6
 
 /* Summary statistics: the parameter codes of the EditTask routines. */
 #define VSL_SS_ED_DIMEN 1

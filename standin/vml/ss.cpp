@@ -5,8 +5,8 @@
 // quantiles (computed exactly over the observations given), pooled and
 // group means and covariances, partial covariance and correlation (from
 // the task's covariance matrix), correlation parametrization, outlier
-// detection (BACON) and robust covariance (a translated-biweight
-// S-estimator). Missing values answer VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
+// detection (BACON), robust covariance (a translated-biweight
+// S-estimator) and missing values (EM and multiple imputation).
 //
 // Observations: dim variables by n observations, variable i of
 // observation j at x[i n + j] (rows) or x[j dim + i] (columns); weights
@@ -28,7 +28,8 @@ enum Field {
   fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
   fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
   fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
-  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, fOutN, fOutParams, fOutWeights, fRCovStorage, fRN, fRParams, fRMean, fRCov, kFields
+  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, fOutN, fOutParams, fOutWeights, fRCovStorage, fRN, fRParams, fRMean, fRCov,
+  fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul, fMvEstN, fMvEst, kFields
 };
 
 struct Task {
@@ -524,6 +525,26 @@ int32_t parametrize(const Task& t) {
 
 // ---------------------------------------------------------------- outliers
 
+// The lower Cholesky factor of the symmetric q by q matrix a (full); false
+// when it is not positive definite.
+bool cholesky(std::vector<double>& a, size_t q) {
+  for (size_t i = 0; i < q; ++i)
+    for (size_t j = 0; j <= i; ++j) {
+      double s = a[i * q + j];
+      for (size_t k = 0; k < j; ++k) s -= a[i * q + k] * a[j * q + k];
+      if (i == j) {
+        if (!(s > 0)) return false;
+        a[i * q + i] = std::sqrt(s);
+      } else {
+        a[i * q + j] = s / a[j * q + j];
+      }
+    }
+  for (size_t i = 0; i < q; ++i)
+    for (size_t j = i + 1; j < q; ++j) a[i * q + j] = 0;
+  return true;
+}
+
+
 // The regularized lower incomplete gamma function P(a, x): its series
 // below a + 1, its continued fraction (Lentz's evaluation) above.
 double gamma_p(double a, double x) {
@@ -854,21 +875,10 @@ int32_t robust_cov(const Task& t) {
     }
     for (double& c : c2) c *= static_cast<double>(q) / wd2;
     // Its Cholesky factor, then the scale.
-    std::vector<double> l(Q * Q, 0.0);
-    for (size_t a = 0; a < Q; ++a)
-      for (size_t b = 0; b <= a; ++b) {
-        double s = c2[a * Q + b];
-        for (size_t k = 0; k < b; ++k) s -= l[a * Q + k] * l[b * Q + k];
-        if (a == b) {
-          if (!(s > 0)) return VSL_SS_ERROR_BAD_OBSERV_N;
-          l[a * Q + a] = std::sqrt(s);
-        } else {
-          l[a * Q + b] = s / l[b * Q + b];
-        }
-      }
+    if (!cholesky(c2, Q)) return VSL_SS_ERROR_BAD_OBSERV_N;
     const std::vector<double> old_mean = mean, old_cov = cov;
     mean.swap(m2);
-    chol.swap(l);
+    chol.swap(c2);
     d = distances(x, n, q, mean, chol);
     rescale(d);
     from_chol();
@@ -893,6 +903,271 @@ int32_t robust_cov(const Task& t) {
     for (size_t b = 0; b <= a; ++b) v.store_sym(fRCov, fRCovStorage, vars[a], vars[b], cov[a * Q + b]);
   }
   return VSL_STATUS_OK;
+}
+
+// -------------------------------------------------------- missing values
+
+}  // namespace
+
+// The stream kernels of this library, for the imputations' draws.
+extern "C" int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, const uint32_t* words);
+extern "C" int32_t __vslDeleteStream(void** stream);
+extern "C" int32_t _vsldRngGaussian(int32_t method, void* stream, int32_t n, double* r, double a, double sigma);
+extern "C" int32_t _vsldRngGamma(int32_t method, void* stream, int32_t n, double* r, double alpha, double a,
+                                 double beta);
+
+namespace {
+
+// The conditional normal law of the missing coordinates of one
+// observation given the observed ones: its mean (written into the row)
+// and the Cholesky factor of its covariance.
+struct Conditional {
+  std::vector<size_t> obs, mis;
+  std::vector<double> factor;  // mis by mis
+};
+bool conditional(const double* row, const std::vector<char>& missing, const std::vector<double>& mu,
+                 const std::vector<double>& sigma, size_t q, double* completed, Conditional& c) {
+  c.obs.clear();
+  c.mis.clear();
+  for (size_t k = 0; k < q; ++k) (missing[k] ? c.mis : c.obs).push_back(k);
+  const size_t no = c.obs.size(), nm = c.mis.size();
+  for (size_t k = 0; k < q; ++k) completed[k] = row[k];
+  if (nm == 0) return true;
+  // Solve Sigma_OO [B' | r] = [Sigma_OM | x_O - mu_O].
+  std::vector<double> soo(no * no), rhs(no * (nm + 1));
+  for (size_t a = 0; a < no; ++a) {
+    for (size_t b = 0; b < no; ++b) soo[a * no + b] = sigma[c.obs[a] * q + c.obs[b]];
+    for (size_t m = 0; m < nm; ++m) rhs[a * (nm + 1) + m] = sigma[c.obs[a] * q + c.mis[m]];
+    rhs[a * (nm + 1) + nm] = row[c.obs[a]] - mu[c.obs[a]];
+  }
+  if (no > 0 && !cholesky(soo, no)) return false;
+  for (size_t col = 0; col <= nm; ++col) {
+    for (size_t a = 0; a < no; ++a) {
+      double t = rhs[a * (nm + 1) + col];
+      for (size_t k = 0; k < a; ++k) t -= soo[a * no + k] * rhs[k * (nm + 1) + col];
+      rhs[a * (nm + 1) + col] = t / soo[a * no + a];
+    }
+    for (size_t a = no; a-- > 0;) {
+      double t = rhs[a * (nm + 1) + col];
+      for (size_t k = a + 1; k < no; ++k) t -= soo[k * no + a] * rhs[k * (nm + 1) + col];
+      rhs[a * (nm + 1) + col] = t / soo[a * no + a];
+    }
+  }
+  c.factor.assign(nm * nm, 0.0);
+  for (size_t m = 0; m < nm; ++m) {
+    double v = mu[c.mis[m]];
+    for (size_t a = 0; a < no; ++a) v += sigma[c.mis[m] * q + c.obs[a]] * rhs[a * (nm + 1) + nm];
+    completed[c.mis[m]] = v;
+    for (size_t l = 0; l < nm; ++l) {
+      double s = sigma[c.mis[m] * q + c.mis[l]];
+      for (size_t a = 0; a < no; ++a) s -= sigma[c.mis[m] * q + c.obs[a]] * rhs[a * (nm + 1) + l];
+      c.factor[m * nm + l] = s;
+    }
+  }
+  // A conditional variance of zero (a coordinate the others determine)
+  // leaves that coordinate at its mean.
+  for (size_t m = 0; m < nm; ++m) c.factor[m * nm + m] += 1e-300;
+  return cholesky(c.factor, nm);
+}
+
+// Missing values of the multivariate normal model: the maximum-likelihood
+// mean and covariance by the EM algorithm, then m multiple imputations by
+// data augmentation (Schafer, 1997) from them: each copy alternates T
+// times drawing the missing values from their conditional laws and the
+// mean and covariance from their posterior under the non-informative
+// prior (an inverse Wishart draw by Bartlett's decomposition); the copy
+// keeps its last draw of the missing values.
+//
+// Parameters (VSL_SS_MI_PARAMS_N): largest number of EM iterations, data
+// augmentation iterations T, EM accuracy, number of copies m, the value
+// that marks a missing observation (NaN: NaN marks it), the seed of the
+// MT19937 stream of the draws. Optional initial estimates: the mean, then
+// the covariance's lower triangle by rows. Results: the imputed values,
+// m copies of one value per missing entry in storage order; the estimates,
+// the EM mean and covariance (same layout), then, where there is room,
+// each copy's last mean and covariance draw. No prior is taken.
+template <class T>
+int32_t missing_values(const Task& t) {
+  const View<T> v(t);
+  const rvn_int np = int_at(t, t.field[fMvN], 0);
+  const T* params = static_cast<const T*>(t.field[fMvParams]);
+  if (np < VSL_SS_MI_PARAMS_N || params == nullptr) return VSL_SS_ERROR_BAD_PARAMETER;
+  const double em_iter = params[0], da_iter = params[1], accuracy = params[2], copies = params[3];
+  const double marker = params[4], seed = params[5];
+  if (!(em_iter >= 1 && em_iter <= 1e6) || !(da_iter >= 0 && da_iter <= 1e6) || !(accuracy > 0) ||
+      !(copies >= 0 && copies <= 1e6) || !(seed >= 0 && seed < 4294967296.0) || int_at(t, t.field[fMvPriorN], 0) != 0)
+    return VSL_SS_ERROR_BAD_PARAMETER;
+  const bool nan_marks = std::isnan(marker);
+  const auto Q = static_cast<size_t>(v.p), N = static_cast<size_t>(v.n), P = Q + Q * (Q + 1) / 2;
+  const auto m = static_cast<size_t>(copies);
+  std::vector<double> x(N * Q);
+  std::vector<char> miss(N * Q);
+  size_t nmiss = 0;
+  for (size_t j = 0; j < N; ++j)
+    for (size_t k = 0; k < Q; ++k) {
+      const double e = v.at(static_cast<rvn_int>(k), static_cast<rvn_int>(j));
+      miss[j * Q + k] = nan_marks ? std::isnan(e) : e == marker;
+      nmiss += miss[j * Q + k];
+      x[j * Q + k] = miss[j * Q + k] ? 0.0 : e;
+    }
+  T* simulated = v.out(fMvSimul);
+  T* estimates = v.out(fMvEst);
+  const rvn_int nsim = int_at(t, t.field[fMvSimulN], 0), nest = int_at(t, t.field[fMvEstN], 0);
+  if ((m > 0 && nmiss > 0 && (simulated == nullptr || static_cast<size_t>(nsim) < m * nmiss)) ||
+      (estimates != nullptr && static_cast<size_t>(nest) < P) || (estimates == nullptr && nest > 0))
+    return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  // The start: the initial estimates, or each variable's observed mean and
+  // variance.
+  std::vector<double> mu(Q, 0.0), sigma(Q * Q, 0.0);
+  const T* init = static_cast<const T*>(t.field[fMvInit]);
+  if (init != nullptr && int_at(t, t.field[fMvInitN], 0) >= static_cast<rvn_int>(P)) {
+    for (size_t k = 0; k < Q; ++k) mu[k] = init[k];
+    for (size_t a = 0, at = Q; a < Q; ++a)
+      for (size_t b = 0; b <= a; ++b, ++at) sigma[a * Q + b] = sigma[b * Q + a] = init[at];
+  } else {
+    for (size_t k = 0; k < Q; ++k) {
+      double s = 0, s2 = 0, c = 0;
+      for (size_t j = 0; j < N; ++j)
+        if (!miss[j * Q + k]) s += x[j * Q + k], s2 += x[j * Q + k] * x[j * Q + k], c += 1;
+      if (c < 2) return VSL_SS_ERROR_BAD_OBSERV_N;
+      mu[k] = s / c;
+      sigma[k * Q + k] = std::max(s2 / c - mu[k] * mu[k], 1e-12);
+    }
+  }
+  std::vector<double> row(Q);
+  std::vector<char> rmiss(Q);
+  Conditional cond;
+  // EM.
+  for (int it = 0; it < static_cast<int>(em_iter); ++it) {
+    std::vector<double> s1(Q, 0.0), s2(Q * Q, 0.0);
+    for (size_t j = 0; j < N; ++j) {
+      std::copy(miss.begin() + static_cast<std::ptrdiff_t>(j * Q), miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
+      if (!conditional(&x[j * Q], rmiss, mu, sigma, Q, row.data(), cond)) return VSL_SS_ERROR_BAD_OBSERV_N;
+      for (size_t a = 0; a < Q; ++a) {
+        s1[a] += row[a];
+        for (size_t b = 0; b < Q; ++b) s2[a * Q + b] += row[a] * row[b];
+      }
+      const size_t nm = cond.mis.size();
+      for (size_t a = 0; a < nm; ++a)
+        for (size_t b = 0; b < nm; ++b) {
+          double c = 0;
+          for (size_t k = 0; k <= std::min(a, b); ++k) c += cond.factor[a * nm + k] * cond.factor[b * nm + k];
+          s2[cond.mis[a] * Q + cond.mis[b]] += c;
+        }
+    }
+    double change = 0, size = 0;
+    for (size_t a = 0; a < Q; ++a) {
+      const double nm = s1[a] / static_cast<double>(N);
+      change = std::max(change, std::fabs(nm - mu[a]));
+      size = std::max(size, std::fabs(nm));
+      mu[a] = nm;
+    }
+    for (size_t a = 0; a < Q; ++a)
+      for (size_t b = 0; b < Q; ++b) {
+        const double ns = s2[a * Q + b] / static_cast<double>(N) - mu[a] * mu[b];
+        change = std::max(change, std::fabs(ns - sigma[a * Q + b]));
+        size = std::max(size, std::fabs(ns));
+        sigma[a * Q + b] = ns;
+      }
+    if (change <= accuracy * (1 + size)) break;
+  }
+  const auto put_estimate = [&](size_t slot, const std::vector<double>& mean, const std::vector<double>& cov) {
+    if (estimates == nullptr || static_cast<size_t>(nest) < (slot + 1) * P) return;
+    T* e = estimates + slot * P;
+    for (size_t k = 0; k < Q; ++k) e[k] = static_cast<T>(mean[k]);
+    for (size_t a = 0, at = Q; a < Q; ++a)
+      for (size_t b = 0; b <= a; ++b, ++at) e[at] = static_cast<T>(cov[a * Q + b]);
+  };
+  put_estimate(0, mu, sigma);
+  if (m == 0 || nmiss == 0) return VSL_STATUS_OK;
+  // Data augmentation, copy after copy, on one stream.
+  void* stream = nullptr;
+  const auto word = static_cast<uint32_t>(seed);
+  if (__vslNewStreamEx(&stream, VSL_BRNG_MT19937, 1, &word) != 0) return VSL_SS_ERROR_ALLOCATION_FAILURE;
+  const auto normal = [&](double* z, size_t count) {
+    if (count > 0) _vsldRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, stream, static_cast<int32_t>(count), z, 0.0, 1.0);
+  };
+  int32_t status = VSL_STATUS_OK;
+  std::vector<double> completed(N * Q), z(Q * Q + Q);
+  for (size_t copy = 0; copy < m && status == 0; ++copy) {
+    std::vector<double> mu_c = mu, sigma_c = sigma;
+    for (int it = 0; it <= static_cast<int>(da_iter) && status == 0; ++it) {
+      // I-step: the missing values from their conditional laws.
+      for (size_t j = 0; j < N; ++j) {
+        std::copy(miss.begin() + static_cast<std::ptrdiff_t>(j * Q), miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
+        if (!conditional(&x[j * Q], rmiss, mu_c, sigma_c, Q, &completed[j * Q], cond)) {
+          status = VSL_SS_ERROR_BAD_OBSERV_N;
+          break;
+        }
+        const size_t nm = cond.mis.size();
+        normal(z.data(), nm);
+        for (size_t a = 0; a < nm; ++a) {
+          double e = 0;
+          for (size_t k = 0; k <= a; ++k) e += cond.factor[a * nm + k] * z[k];
+          completed[j * Q + cond.mis[a]] += e;
+        }
+      }
+      if (it == static_cast<int>(da_iter) || status != 0) break;
+      // P-step: Sigma from the inverse Wishart law of n - 1 degrees and
+      // the completed data's scatter, then the mean given Sigma.
+      std::vector<double> mean(Q, 0.0), scatter(Q * Q, 0.0);
+      for (size_t j = 0; j < N; ++j)
+        for (size_t a = 0; a < Q; ++a) mean[a] += completed[j * Q + a] / static_cast<double>(N);
+      for (size_t j = 0; j < N; ++j)
+        for (size_t a = 0; a < Q; ++a)
+          for (size_t b = 0; b < Q; ++b)
+            scatter[a * Q + b] += (completed[j * Q + a] - mean[a]) * (completed[j * Q + b] - mean[b]);
+      // W = (L A)(L A)' ~ Wishart(n - 1, scatter^-1), L L' = scatter^-1
+      // (from the factor U of the scatter, L = U^-T); Sigma = W^-1 =
+      // (U' A^-T)(A^-1 U) with A lower, A_ii^2 chi-square of n - 1 - i.
+      std::vector<double> u = scatter;
+      if (!cholesky(u, Q)) {
+        status = VSL_SS_ERROR_BAD_OBSERV_N;
+        break;
+      }
+      std::vector<double> a(Q * Q, 0.0);
+      normal(z.data(), Q * (Q - 1) / 2);
+      for (size_t i = 0, at = 0; i < Q; ++i) {
+        double g = 0;
+        _vsldRngGamma(0, stream, 1, &g, (static_cast<double>(N) - 1 - static_cast<double>(i)) / 2, 0.0, 2.0);
+        a[i * Q + i] = std::sqrt(g);
+        for (size_t k = 0; k < i; ++k) a[i * Q + k] = z[at++];
+      }
+      // Sigma = G G' with G = U A^-T: solve G A' = U by columns.
+      std::vector<double> g(Q * Q, 0.0);
+      for (size_t r = 0; r < Q; ++r)
+        for (size_t c = Q; c-- > 0;) {
+          double s = u[r * Q + c];
+          for (size_t k = c + 1; k < Q; ++k) s -= g[r * Q + k] * a[k * Q + c];
+          g[r * Q + c] = s / a[c * Q + c];
+        }
+      for (size_t r = 0; r < Q; ++r)
+        for (size_t c = 0; c < Q; ++c) {
+          double s = 0;
+          for (size_t k = 0; k < Q; ++k) s += g[r * Q + k] * g[c * Q + k];
+          sigma_c[r * Q + c] = s;
+        }
+      std::vector<double> f = sigma_c;
+      if (!cholesky(f, Q)) {
+        status = VSL_SS_ERROR_BAD_OBSERV_N;
+        break;
+      }
+      normal(z.data(), Q);
+      for (size_t r = 0; r < Q; ++r) {
+        double e = 0;
+        for (size_t k = 0; k <= r; ++k) e += f[r * Q + k] * z[k];
+        mu_c[r] = mean[r] + e / std::sqrt(static_cast<double>(N));
+      }
+    }
+    if (status != 0) break;
+    size_t at = copy * nmiss;
+    for (size_t j = 0; j < N; ++j)
+      for (size_t k = 0; k < Q; ++k)
+        if (miss[j * Q + k]) simulated[at++] = static_cast<T>(completed[j * Q + k]);
+    put_estimate(1 + copy, mu_c, sigma_c);
+  }
+  __vslDeleteStream(&stream);
+  return status;
 }
 
 // What creation checks: the dimension, and the observation count and
@@ -995,7 +1270,17 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
     if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                 \
     return outliers<T>(task_of(task));                                                                           \
   }                                                                                                              \
-  RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, \
+                                                     void* a7, void* a8, void* a9, void* a10, void* a11) {       \
+    void* v[] = {a2, a3, a4, a5, a6, a7, a8, a9, a10, a11};                                                      \
+    return set_fields(task, {fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul,       \
+                             fMvEstN, fMvEst},                                                                   \
+                      v);                                                                                        \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMissingValues(void* task, uint64_t, rvn_int method, const void*) {           \
+    if (method != VSL_SS_METHOD_MI) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                    \
+    return missing_values<T>(task_of(task));                                                                     \
+  }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int method, const void*) {               \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return basic<T>(task_of(task), mask);                                                                        \
@@ -1020,25 +1305,6 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return quantiles<T>(task_of(task), mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants);                                         \
   }                                                                                                              \
-  RVN_SS_NOT_COMPUTED(p, MissingValues)
-// An editor of estimates the stand-in does not compute: it takes the
-// task and its addresses and keeps none of them.
-#define RVN_SS_VOIDS_3 void*, void*, void*
-#define RVN_SS_VOIDS_4 RVN_SS_VOIDS_3, void*
-#define RVN_SS_VOIDS_5 RVN_SS_VOIDS_4, void*
-#define RVN_SS_VOIDS_6 RVN_SS_VOIDS_5, void*
-#define RVN_SS_VOIDS_8 RVN_SS_VOIDS_6, void*, void*
-#define RVN_SS_VOIDS_9 RVN_SS_VOIDS_8, void*
-#define RVN_SS_VOIDS_10 RVN_SS_VOIDS_9, void*
-#define RVN_SS_IGNORED_EDITOR(p, K, n)                                          \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEdit##K(void* task, RVN_SS_VOIDS_##n) {   \
-    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                         \
-  }
-// A compute kernel of estimates the stand-in does not compute.
-#define RVN_SS_NOT_COMPUTED(p, K)                                                \
-  RVN_RNG_EXPORT int32_t _vsl##p##SS##K(void*, uint64_t, rvn_int, const void*) { \
-    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                    \
-  }
 
 RVN_SS_PRECISION(d, double)
 RVN_SS_PRECISION(s, float)

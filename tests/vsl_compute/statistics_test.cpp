@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "rvn_vsl.h"
@@ -110,6 +111,7 @@ TEST(Statistics, QuantilesOrderStatisticsAndDeviations) {
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), VSL_SS_ERROR_BAD_PARAMETER);  // no parameters
   vslSSDeleteTask(&task);
 }
 
@@ -414,6 +416,87 @@ TEST(Statistics, RobustCovarianceOfAContaminatedSample) {
     }
     vslSSDeleteTask(&task);
   }
+}
+
+// Missing values on an incomplete sample of known answer: two correlated
+// variables, the second missing in every third observation. Under this
+// monotone pattern the maximum-likelihood estimates have a closed form
+// (the first variable's moments from all observations, the second's by
+// its regression on the first over the complete ones), which EM must
+// reach; the imputations scatter around the regression line with the
+// residual variance, and the seed makes them reproducible.
+TEST(Statistics, MissingValuesByEmAndImputation) {
+  constexpr rvn_int kN = 300;
+  const std::vector<double> z = standard_normals(31, 2 * kN);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> x(2 * kN), full(2 * kN);  // observation after observation
+  for (rvn_int j = 0; j < kN; ++j) {
+    full[2 * j] = 1 + z[2 * j];
+    full[2 * j + 1] = -2 + 0.7 * z[2 * j] + 0.5 * z[2 * j + 1];
+    x[2 * j] = full[2 * j];
+    x[2 * j + 1] = j % 3 == 0 ? nan : full[2 * j + 1];
+  }
+  // The closed form.
+  double m1 = 0, s11 = 0, c1 = 0, c2 = 0, c11 = 0, c12 = 0, c22 = 0, nc = 0;
+  for (rvn_int j = 0; j < kN; ++j) m1 += x[2 * j] / kN;
+  for (rvn_int j = 0; j < kN; ++j) s11 += (x[2 * j] - m1) * (x[2 * j] - m1) / kN;
+  for (rvn_int j = 0; j < kN; ++j)
+    if (j % 3 != 0) c1 += x[2 * j], c2 += x[2 * j + 1], nc += 1;
+  c1 /= nc, c2 /= nc;
+  for (rvn_int j = 0; j < kN; ++j)
+    if (j % 3 != 0) {
+      c11 += (x[2 * j] - c1) * (x[2 * j] - c1) / nc;
+      c12 += (x[2 * j] - c1) * (x[2 * j + 1] - c2) / nc;
+      c22 += (x[2 * j + 1] - c2) * (x[2 * j + 1] - c2) / nc;
+    }
+  const double b = c12 / c11, resid = c22 - b * c12;
+  const double want[5] = {m1, c2 + b * (m1 - c1), s11, b * s11, resid + b * b * s11};
+
+  rvn_int p = 2, n = kN, storage = VSL_SS_MATRIX_STORAGE_COLS, np = VSL_SS_MI_PARAMS_N, zero = 0;
+  constexpr rvn_int kCopies = 4, kMissing = kN / 3;
+  rvn_int nsim = kCopies * kMissing, nest = (1 + kCopies) * 5;
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+  const double params[6] = {2000, 20, 1e-13, kCopies, nan, 12345};
+  std::vector<double> sim(static_cast<size_t>(nsim), -1), est(static_cast<size_t>(nest), -1);
+  ASSERT_EQ(vsldSSEditMissingValues(task, &np, params, &zero, nullptr, &zero, nullptr, &nsim, sim.data(), &nest,
+                                    est.data()),
+            0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), 0);
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(est[k], want[k], 1e-9) << k;
+  // Each copy's imputations: residuals from the regression line with mean
+  // about 0 and the residual variance.
+  for (rvn_int c = 0; c < kCopies; ++c) {
+    double r1 = 0, r2 = 0;
+    for (rvn_int i = 0; i < kMissing; ++i) {
+      const double x1 = x[2 * (3 * i)];
+      const double r = sim[static_cast<size_t>(c * kMissing + i)] - (want[1] + b * (x1 - m1));
+      r1 += r / kMissing, r2 += r * r / kMissing;
+    }
+    EXPECT_NEAR(r1, 0.0, 0.2) << c;
+    EXPECT_NEAR(r2, resid, 0.5 * resid) << c;
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(std::isfinite(est[static_cast<size_t>(5 * (1 + c) + k)]));
+  }
+  // The same seed, the same imputations; the observed values untouched.
+  std::vector<double> again(sim.size());
+  ASSERT_EQ(vsldSSEditMissingValues(task, &np, params, &zero, nullptr, &zero, nullptr, &nsim, again.data(), &nest,
+                                    est.data()),
+            0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), 0);
+  EXPECT_EQ(again, sim);
+  EXPECT_TRUE(std::isnan(x[1]));
+  // Too small an output for the imputations, and bad parameters.
+  rvn_int short_sim = nsim - 1;
+  ASSERT_EQ(vsldSSEditMissingValues(task, &np, params, &zero, nullptr, &zero, nullptr, &short_sim, sim.data(), &nest,
+                                    est.data()),
+            0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), VSL_SS_ERROR_BAD_OUTPUT_ADDR);
+  const double bad[6] = {0, 20, 1e-13, kCopies, nan, 1};
+  ASSERT_EQ(vsldSSEditMissingValues(task, &np, bad, &zero, nullptr, &zero, nullptr, &nsim, sim.data(), &nest,
+                                    est.data()),
+            0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), VSL_SS_ERROR_BAD_PARAMETER);
+  vslSSDeleteTask(&task);
 }
 
 }  // namespace
