@@ -1,7 +1,9 @@
 // The stand-in's distribution kernels: n values of one distribution drawn
 // from a stream. Continuous distributions by inversion or by their usual
 // transformations of uniform and Gaussian numbers (in double precision,
-// rounded for the single-precision kernels); gamma, binomial and Poisson
+// rounded for the single-precision kernels), the uniform numbers drawn in
+// blocks and the Gaussian ones computed on vectors (SLEEF's functions at
+// the tier's width); gamma, binomial and Poisson
 // numbers from the standard library's distributions over the stream's
 // words. A stream that runs dry (an abstract stream whose call-back gives
 // nothing, a registered generator that fails) ends the call with its
@@ -9,9 +11,9 @@
 // ones included, and missing arrays are refused with VSL_ERROR_BADARGS
 // before anything is drawn.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
-#include <cmath>
 #include <numbers>
 #include <random>
 #include <type_traits>
