@@ -638,4 +638,116 @@ TEST(InspectorExecutorCompute, CooCscAndSymmetricGaussSeidel) {
   rvn_sparse_destroy(from_csc);
 }
 
+// Creation refuses arrays it cannot read as a matrix and never lets an
+// exception out: one row a case, on CSR, CSC, COO and BSR.
+TEST(InspectorExecutorCompute, CreationRefusesBadArrays) {
+  constexpr rvn_int kHuge = rvn_int{1} << 40;
+  const std::vector<rvn_int> ptr = {0, 2, 3}, down = {0, 3, 2}, huge = {0, kHuge}, col = {0, 1, 1}, far = {0, 2, 1};
+  const std::vector<rvn_int> one_based = {0, 2, 3};  // starts below base one
+  const std::vector<double> val = {1, 2, 3};
+  const std::vector<rvn_int> coo_i = {0, 1}, coo_j = {1, 0};
+  rvn_sparse_matrix_t h = nullptr;
+  enum Kind { Csr, Csc, Coo, Bsr };
+  struct Row {
+    const char* what;
+    Kind kind;
+    int32_t base;
+    rvn_int rows, cols, nnz_or_block;
+    const rvn_int *start, *end, *idx;
+    const double* v;
+    rvn_sparse_matrix_t* out;
+    rvn_sparse_status_t want;
+  };
+  const Row rows[] = {
+      {"good", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 0},
+      {"no handle address", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), nullptr, 3},
+      {"bad base", Csr, 2, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"negative rows", Csr, 0, -1, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"null row start", Csr, 0, 2, 2, 0, nullptr, ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"null row end", Csr, 0, 2, 2, 0, ptr.data(), nullptr, col.data(), val.data(), &h, 3},
+      {"null columns", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, nullptr, val.data(), &h, 3},
+      {"null values", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), nullptr, &h, 3},
+      {"row pointers going down", Csr, 0, 2, 2, 0, down.data(), down.data() + 1, col.data(), val.data(), &h, 3},
+      {"start below the base", Csr, 1, 2, 2, 0, one_based.data(), one_based.data() + 1, col.data(), val.data(), &h, 3},
+      {"column past the end", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, far.data(), val.data(), &h, 3},
+      {"row pointer 2^40", Csr, 0, 1, 2, 0, huge.data(), huge.data() + 1, col.data(), val.data(), &h, 2},
+      {"empty, null arrays", Csr, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, &h, 0},
+      {"no rows, null arrays", Csr, 0, 0, 4, 0, nullptr, nullptr, nullptr, nullptr, &h, 0},
+      {"csc good", Csc, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 0},
+      {"csc pointers going down", Csc, 0, 2, 2, 0, down.data(), down.data() + 1, col.data(), val.data(), &h, 3},
+      {"csc null columns start", Csc, 0, 2, 2, 0, nullptr, ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"csc row past the end", Csc, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, far.data(), val.data(), &h, 3},
+      {"coo good", Coo, 0, 2, 2, 2, coo_i.data(), nullptr, coo_j.data(), val.data(), &h, 0},
+      {"coo null rows", Coo, 0, 2, 2, 2, nullptr, nullptr, coo_j.data(), val.data(), &h, 3},
+      {"coo null values", Coo, 0, 2, 2, 2, coo_i.data(), nullptr, coo_j.data(), nullptr, &h, 3},
+      {"coo negative count", Coo, 0, 2, 2, -1, coo_i.data(), nullptr, coo_j.data(), val.data(), &h, 3},
+      {"coo index outside", Coo, 0, 1, 2, 2, coo_i.data(), nullptr, coo_j.data(), val.data(), &h, 3},
+      {"coo count 2^40", Coo, 0, 2, 2, kHuge, coo_i.data(), nullptr, coo_j.data(), val.data(), &h, 2},
+      {"bsr good", Bsr, 0, 2, 2, 1, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 0},
+      {"bsr block 0", Bsr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"bsr rows x block overflow", Bsr, 0, rvn_int{1} << 62, 2, 4, ptr.data(), ptr.data() + 1, col.data(),
+       val.data(), &h, 3},
+      {"bsr pointers going down", Bsr, 0, 2, 2, 1, down.data(), down.data() + 1, col.data(), val.data(), &h, 3},
+      {"bsr block column past the end", Bsr, 0, 2, 2, 1, ptr.data(), ptr.data() + 1, far.data(), val.data(), &h, 3},
+  };
+  for (const Row& r : rows) {
+    h = nullptr;
+    rvn_sparse_status_t st = -1;
+    switch (r.kind) {
+      case Csr: st = rvn_sparse_d_create_csr(r.out, r.base, r.rows, r.cols, r.start, r.end, r.idx, r.v); break;
+      case Csc: st = rvn_sparse_d_create_csc(r.out, r.base, r.rows, r.cols, r.start, r.end, r.idx, r.v); break;
+      case Coo: st = rvn_sparse_d_create_coo(r.out, r.base, r.rows, r.cols, r.nnz_or_block, r.start, r.idx, r.v); break;
+      case Bsr:
+        st = rvn_sparse_d_create_bsr(r.out, r.base, RVN_SPARSE_LAYOUT_ROW_MAJOR, r.rows, r.cols, r.nnz_or_block,
+                                     r.start, r.end, r.idx, r.v);
+        break;
+    }
+    EXPECT_EQ(st, r.want) << r.what;
+    EXPECT_EQ(h != nullptr, r.want == 0) << r.what;
+    if (h) EXPECT_EQ(rvn_sparse_destroy(h), 0);
+  }
+}
+
+// Columns given out of order are sorted and entries given twice at one
+// place add up, in CSR and in CSC: the export shows the matrix so, and the
+// products use it.
+TEST(InspectorExecutorCompute, UnsortedAndDuplicateEntries) {
+  // row 0: (0, 2) = 1, (0, 0) = 2, (0, 2) = 3; row 1: (1, 1) = 4, (1, 0) = 5
+  const std::vector<rvn_int> ptr = {1, 4, 6}, idx = {3, 1, 3, 2, 1};
+  const std::vector<double> val = {1, 2, 3, 4, 5};
+  const double want[2][3] = {{2, 0, 4}, {5, 4, 0}};
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  for (bool csc : {false, true}) {
+    rvn_sparse_matrix_t h = nullptr;
+    // CSC of the transpose: the same arrays read by columns
+    const rvn_int rows = csc ? 3 : 2, cols = csc ? 2 : 3;
+    ASSERT_EQ(csc ? rvn_sparse_d_create_csc(&h, 1, rows, cols, ptr.data(), ptr.data() + 1, idx.data(), val.data())
+                  : rvn_sparse_d_create_csr(&h, 1, rows, cols, ptr.data(), ptr.data() + 1, idx.data(), val.data()),
+              0);
+    auto at = [&](rvn_int i, rvn_int j) { return csc ? want[j][i] : want[i][j]; };
+    int32_t base = -1;
+    rvn_int r = 0, c = 0, *start = nullptr, *end = nullptr, *col = nullptr;
+    double* v = nullptr;
+    ASSERT_EQ(rvn_sparse_d_export_csr(h, &base, &r, &c, &start, &end, &col, &v), 0);
+    EXPECT_EQ(base, 1);
+    for (rvn_int i = 0; i < r; ++i) {
+      std::vector<double> row(static_cast<size_t>(c), 0.0);
+      for (rvn_int q = start[i] - 1; q < end[i] - 1; ++q) {
+        if (q > start[i] - 1) EXPECT_LT(col[q - 1], col[q]) << "row " << i << (csc ? " csc" : " csr");
+        row[static_cast<size_t>(col[q] - 1)] = v[q];
+      }
+      for (rvn_int j = 0; j < c; ++j) EXPECT_EQ(row[static_cast<size_t>(j)], at(i, j)) << i << "," << j;
+    }
+    const std::vector<double> x = {1, -2, 3};
+    std::vector<double> y(3, 7.0);
+    ASSERT_EQ(rvn_sparse_d_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, h, gen, x.data(), 0.0, y.data()), 0);
+    for (rvn_int i = 0; i < r; ++i) {
+      double s = 0;
+      for (rvn_int j = 0; j < c; ++j) s += at(i, j) * x[static_cast<size_t>(j)];
+      EXPECT_EQ(y[static_cast<size_t>(i)], s);
+    }
+    rvn_sparse_destroy(h);
+  }
+}
+
 }  // namespace
