@@ -750,4 +750,112 @@ TEST(InspectorExecutorCompute, UnsortedAndDuplicateEntries) {
   }
 }
 
+// Every descriptor kind, triangle and diagonal under every operation on a
+// double complex handle, products and triangular solves against the dense
+// matrix the descriptor makes (Hermitian mirrors conjugated); then the
+// transposed copy that optimize() prepares for announced transposed
+// products, and set_value() reaching it.
+TEST(InspectorExecutorCompute, DescribedProductsAndSolvesEveryOperation) {
+  // a real diagonal, as a Hermitian matrix has
+  auto stored = [](rvn_int i, rvn_int j) { return cd(a_at(i, j), a_at(i, j) == 0 ? 0.0 : 0.25 * double(i - j) * (j + 1)); };
+  std::vector<cd> val;
+  std::vector<rvn_int> ptr = {0}, col;
+  for (rvn_int i = 0; i < n; ++i) {
+    for (rvn_int j = n - 1; j >= 0; --j)  // columns given in reverse
+      if (a_at(i, j) != 0) {
+        col.push_back(j);
+        val.push_back(stored(i, j));
+      }
+    ptr.push_back(static_cast<rvn_int>(col.size()));
+  }
+  rvn_sparse_matrix_t h = nullptr;
+  ASSERT_EQ(rvn_sparse_z_create_csr(&h, RVN_SPARSE_INDEX_BASE_ZERO, n, n, ptr.data(), ptr.data() + 1, col.data(),
+                                    reinterpret_cast<const RVN_Complex16*>(val.data())),
+            0);
+  auto eff = [&](int type, int mode, int diag, rvn_int i, rvn_int j) {
+    const bool in = mode == RVN_SPARSE_FILL_MODE_LOWER ? i >= j : i <= j;
+    switch (type) {
+      case RVN_SPARSE_MATRIX_TYPE_SYMMETRIC: return in ? stored(i, j) : stored(j, i);
+      case RVN_SPARSE_MATRIX_TYPE_HERMITIAN: return in ? stored(i, j) : std::conj(stored(j, i));
+      case RVN_SPARSE_MATRIX_TYPE_TRIANGULAR:
+        return i == j ? (diag == RVN_SPARSE_DIAG_UNIT ? cd(1) : stored(i, i)) : in ? stored(i, j) : cd(0);
+      case RVN_SPARSE_MATRIX_TYPE_DIAGONAL:
+        return i == j ? (diag == RVN_SPARSE_DIAG_UNIT ? cd(1) : stored(i, i)) : cd(0);
+      default: return stored(i, j);
+    }
+  };
+  auto op_eff = [&](int op, const rvn_matrix_descr& d, rvn_int i, rvn_int j) {
+    if (op == RVN_SPARSE_OP_NON_TRANSPOSE) return eff(d.type, d.mode, d.diag, i, j);
+    const cd v = eff(d.type, d.mode, d.diag, j, i);
+    return op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE ? std::conj(v) : v;
+  };
+  std::vector<cd> x(n), y0(n);
+  for (rvn_int i = 0; i < n; ++i) {
+    x[i] = cd(kX[i], 0.5 * kY[i]);
+    y0[i] = cd(kY[i], -1.0);
+  }
+  const RVN_Complex16 alpha = {1.5, -0.5}, beta = {0.5, 0.25};
+  const cd al(1.5, -0.5), be(0.5, 0.25);
+  auto as_z = [](std::vector<cd>& v) { return reinterpret_cast<RVN_Complex16*>(v.data()); };
+  auto near = [](const std::vector<cd>& got, const std::vector<cd>& want, const std::string& what) {
+    for (rvn_int i = 0; i < n; ++i) EXPECT_LT(std::abs(got[i] - want[i]), 1e-12) << what << " at " << i;
+  };
+  struct D {
+    int type, mode, diag;
+  };
+  const D descrs[] = {{0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0},
+                      {3, 0, 1}, {3, 1, 0}, {3, 1, 1}, {4, 0, 0}, {4, 0, 1}};
+  for (const D& dd : descrs)
+    for (int op = 0; op < 3; ++op) {
+      const rvn_matrix_descr d = {dd.type, dd.mode, dd.diag};
+      const std::string what = "type " + std::to_string(d.type) + " mode " + std::to_string(d.mode) + " diag " +
+                               std::to_string(d.diag) + " op " + std::to_string(op);
+      std::vector<cd> y = y0, want(n);
+      ASSERT_EQ(rvn_sparse_z_mv(op, alpha, h, d, as_z(x), beta, as_z(y)), 0) << what;
+      for (rvn_int i = 0; i < n; ++i) {
+        cd s = 0;
+        for (rvn_int j = 0; j < n; ++j) s += op_eff(op, d, i, j) * x[j];
+        want[i] = al * s + be * y0[i];
+      }
+      near(y, want, "mv " + what);
+      if (d.type < RVN_SPARSE_MATRIX_TYPE_TRIANGULAR) continue;
+      // op(T) y = alpha x, one column and two row-major columns
+      ASSERT_EQ(rvn_sparse_z_trsv(op, alpha, h, d, as_z(x), as_z(y)), 0) << what;
+      std::vector<cd> two(2 * n), out2(2 * n);
+      for (rvn_int i = 0; i < n; ++i) two[2 * i] = two[2 * i + 1] = x[i];
+      ASSERT_EQ(rvn_sparse_z_trsm(op, alpha, h, d, RVN_SPARSE_LAYOUT_ROW_MAJOR, as_z(two), 2, 2, as_z(out2), 2), 0);
+      for (rvn_int i = 0; i < n; ++i) {
+        cd s = 0;
+        for (rvn_int j = 0; j < n; ++j) s += op_eff(op, d, i, j) * y[j];
+        want[i] = al * x[i];
+        y0[i] = s;  // reused as the product of the solution
+        EXPECT_LT(std::abs(out2[2 * i + 1] - y[i]), 1e-12) << "trsm " << what;
+      }
+      near(y0, want, "trsv " + what);
+      for (rvn_int i = 0; i < n; ++i) y0[i] = cd(kY[i], -1.0);
+    }
+  // repeated conjugate-transposed products, prepared, then a changed value
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  ASSERT_EQ(rvn_sparse_set_mv_hint(h, RVN_SPARSE_OP_CONJUGATE_TRANSPOSE, gen, 50), 0);
+  ASSERT_EQ(rvn_sparse_optimize(h), 0);
+  ASSERT_EQ(rvn_sparse_z_set_value(h, 2, 4, RVN_Complex16{9, 1}), 0);
+  std::vector<cd> y = y0, want(n);
+  ASSERT_EQ(rvn_sparse_z_mv(RVN_SPARSE_OP_CONJUGATE_TRANSPOSE, alpha, h, gen, as_z(x), beta, as_z(y)), 0);
+  for (rvn_int i = 0; i < n; ++i) {
+    cd s = 0;
+    for (rvn_int j = 0; j < n; ++j) s += std::conj(j == 2 && i == 4 ? cd(9, 1) : stored(j, i)) * x[j];
+    want[i] = al * s + be * y0[i];
+  }
+  near(y, want, "optimized conjugate transpose");
+  // a symmetric descriptor on a matrix that is not square is refused
+  rvn_sparse_matrix_t wide = nullptr;
+  const std::vector<rvn_int> wp = {0, 1, 2};
+  const std::vector<rvn_int> wc = {0, 2};
+  ASSERT_EQ(rvn_sparse_z_create_csr(&wide, 0, 2, 3, wp.data(), wp.data() + 1, wc.data(), as_z(x)), 0);
+  const rvn_matrix_descr sym = {RVN_SPARSE_MATRIX_TYPE_SYMMETRIC, RVN_SPARSE_FILL_MODE_LOWER, RVN_SPARSE_DIAG_NON_UNIT};
+  EXPECT_EQ(rvn_sparse_z_mv(0, alpha, wide, sym, as_z(x), beta, as_z(y)), RVN_SPARSE_STATUS_INVALID_VALUE);
+  rvn_sparse_destroy(wide);
+  rvn_sparse_destroy(h);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "csr_kernels.hpp"
 #include "engine.hpp"
 #include "export.hpp"
 #include "rvn/core/sparse_ie.h"
@@ -93,7 +94,6 @@ T unit() {
 }
 
 bool good_op(int32_t op) { return op >= RVN_SPARSE_OP_NON_TRANSPOSE && op <= RVN_SPARSE_OP_CONJUGATE_TRANSPOSE; }
-char op_letter(int32_t op) { return "NTC"[op]; }
 
 // Sorts the columns of every row of m's arrays and adds entries at the
 // same place; rows already sorted are only moved down.
@@ -371,29 +371,25 @@ rvn_sparse_status_t export_bsr(Handle h, void* base, void* layout, void* rows, v
 template <class T>
 rvn_sparse_status_t export_cs(Handle h, void* base, void* rows, void* cols, void* start, void* end, void* idx,
                               void* vals, bool csc) {
-  using U = elem_t<T>;
   auto* m = mat<T>(h);
   if (!m) return kNone;
-  Entries<U> e = entries(*m);
-  rvn_int outer = m->rows;
+  std::vector<rvn_int> ptr;
   if (csc) {
-    for (auto& x : e) std::swap(x.i, x.j);
-    std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.i < b.i; });
-    outer = m->cols;
+    transpose(m->rows, m->cols, m->ptr, m->col, m->val, false, ptr, m->ex_col, m->ex_val);
+  } else {
+    ptr = m->ptr;
+    m->ex_col = m->col;
+    m->ex_val = m->val;
   }
-  m->ex_start.assign(static_cast<size_t>(outer), 0);
-  m->ex_end.assign(static_cast<size_t>(outer), 0);
-  m->ex_col.clear();
-  m->ex_val.clear();
-  size_t q = 0;
+  const rvn_int outer = csc ? m->cols : m->rows;
+  m->ex_start.resize(static_cast<size_t>(outer));
+  m->ex_end.resize(static_cast<size_t>(outer));
   for (rvn_int i = 0; i < outer; ++i) {
-    m->ex_start[static_cast<size_t>(i)] = static_cast<rvn_int>(q) + m->base;
-    for (; q < e.size() && e[q].i == i; ++q) {
-      m->ex_col.push_back(e[q].j + m->base);
-      m->ex_val.push_back(e[q].v);
-    }
-    m->ex_end[static_cast<size_t>(i)] = static_cast<rvn_int>(q) + m->base;
+    m->ex_start[static_cast<size_t>(i)] = ptr[static_cast<size_t>(i)] + m->base;
+    m->ex_end[static_cast<size_t>(i)] = ptr[static_cast<size_t>(i) + 1] + m->base;
   }
+  if (m->base != 0)
+    for (auto& c : m->ex_col) c += m->base;
   *static_cast<int32_t*>(base) = m->base;
   *static_cast<rvn_int*>(rows) = m->rows;
   *static_cast<rvn_int*>(cols) = m->cols;
@@ -402,11 +398,6 @@ rvn_sparse_status_t export_cs(Handle h, void* base, void* rows, void* cols, void
   *static_cast<rvn_int**>(idx) = m->ex_col.data();
   *static_cast<T**>(vals) = reinterpret_cast<T*>(m->ex_val.data());
   return kOk;
-}
-
-template <class U>
-rvn_sparse_status_t copy_as(const Mat<U>& m, const Entries<U>& e, rvn_int rows, rvn_int cols, Handle* dest) {
-  return make<U>(dest, m.prec, rows, cols, m.base, e);
 }
 
 // Calls f with the handle's matrix in its own precision.
@@ -429,12 +420,28 @@ rvn_sparse_status_t pair(Handle ha, Handle hb, int32_t op, Mat<elem_t<T>>*& a, M
   return good_op(op) ? kOk : kBad;
 }
 
+// op(A) as a matrix of its own, straight from the stored arrays.
+template <class U>
+std::unique_ptr<Mat<U>> op_copy(const Mat<U>& m, int32_t op) {
+  if (op == RVN_SPARSE_OP_NON_TRANSPOSE) {
+    auto c = blank<U>(m.prec, m.rows, m.cols, m.base);
+    c->ptr = m.ptr;
+    c->col = m.col;
+    c->val = m.val;
+    return c;
+  }
+  auto c = blank<U>(m.prec, m.cols, m.rows, m.base);
+  transpose(m.rows, m.cols, m.ptr, m.col, m.val, op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE, c->ptr, c->col, c->val);
+  return c;
+}
+
 rvn_sparse_status_t copy_any(Handle src, int32_t op, Handle* dest) {
   if (!src) return kNone;
-  if (!good_op(op)) return kBad;
-  const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
-  const rvn_int r = t ? src->cols : src->rows, c = t ? src->rows : src->cols;
-  return with_matrix(src, [&](auto& m) { return copy_as(m, entries_op(m, op), r, c, dest); });
+  if (!good_op(op) || !dest) return kBad;
+  return with_matrix(src, [&](auto& m) {
+    *dest = op_copy(m, op).release();
+    return kOk;
+  });
 }
 
 template <class T>
@@ -442,16 +449,49 @@ rvn_sparse_status_t set_value(Handle h, rvn_int row, rvn_int col, T value) {
   auto* m = mat<T>(h);
   if (!m) return kNone;
   const rvn_int i = row - m->base, j = col - m->base;
-  if (i < 0 || i >= m->rows) return kBad;
-  for (rvn_int q = m->ptr[i]; q < m->ptr[i + 1]; ++q)
-    if (m->col[q] == j) {
-      m->val[q] = *rvn_standin::el(&value);
-      return kOk;
-    }
-  return kBad;
+  if (i < 0 || i >= m->rows || j < 0 || j >= m->cols) return kBad;
+  const auto b = m->col.begin() + m->ptr[i], e = m->col.begin() + m->ptr[i + 1];
+  const auto p = std::lower_bound(b, e, j);
+  if (p == e || *p != j) return kBad;
+  m->val[static_cast<size_t>(p - m->col.begin())] = *rvn_standin::el(&value);
+  if (!m->t_ptr.empty()) {  // the prepared transpose follows
+    const auto tb = m->t_col.begin() + m->t_ptr[j], te = m->t_col.begin() + m->t_ptr[j + 1];
+    m->t_val[static_cast<size_t>(std::lower_bound(tb, te, i) - m->t_col.begin())] = *rvn_standin::el(&value);
+  }
+  return kOk;
 }
 
-// C = alpha op(A) B + beta C, nvec columns; mv is one column.
+template <class U>
+CsrView<U> view(const Mat<U>& m) {
+  return {m.rows, m.cols, m.ptr.data(), m.col.data(), m.val.data()};
+}
+
+// One column of a dense block: contiguous (column-major) or strided.
+template <class U>
+Strided<U> column(U* p, int32_t layout, rvn_int ld, rvn_int c) {
+  return layout == RVN_SPARSE_LAYOUT_ROW_MAJOR ? Strided<U>{p + c, ld} : Strided<U>{p + c * ld, 1};
+}
+
+// y = alpha op(A) x + beta y for one column, by the descriptor's kind.
+template <class U, class X, class Y>
+void product_column(const Mat<U>& m, const Shape& s, int32_t op, U alpha, X x, U beta, Y y) {
+  const bool conj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
+  if (s.kind == 'G') {
+    if (op == RVN_SPARSE_OP_NON_TRANSPOSE)
+      gather_mv<false>(view(m), alpha, x, beta, y);
+    else if (!m.t_ptr.empty()) {  // prepared by optimize()
+      const CsrView<U> t = {m.cols, m.rows, m.t_ptr.data(), m.t_col.data(), m.t_val.data()};
+      conj ? gather_mv<true>(t, alpha, x, beta, y) : gather_mv<false>(t, alpha, x, beta, y);
+    } else
+      conj ? scatter_mv<true>(view(m), alpha, x, beta, y) : scatter_mv<false>(view(m), alpha, x, beta, y);
+    return;
+  }
+  const bool cj = s.kind == 'S' ? conj : s.kind == 'H' ? op == RVN_SPARSE_OP_TRANSPOSE : conj;
+  described_mv(view(m), s, op != RVN_SPARSE_OP_NON_TRANSPOSE, cj, alpha, x, beta, y);
+}
+
+// C = alpha op(A) B + beta C, nvec columns; mv is one column. A
+// descriptor other than general needs a square matrix.
 template <class T>
 rvn_sparse_status_t mm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int32_t layout, const void* b,
                        rvn_int columns, rvn_int ldb, T beta, void* c, rvn_int ldc) {
@@ -460,10 +500,16 @@ rvn_sparse_status_t mm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int32_
   Shape s;
   if (!m) return kNone;
   if (!good_op(op) || !read_descr(d, s) || columns < 0) return kBad;
-  const Entries<U> a = effective(entries(*m), s, m->rows, m->cols);
-  multiply<U>(op_letter(op), a, m->rows, m->cols, *rvn_standin::el(&alpha),
-              dense(static_cast<const U*>(b), layout, ldb), *rvn_standin::el(&beta), dense(static_cast<U*>(c), layout, ldc),
-              columns);
+  if (s.kind != 'G' && m->rows != m->cols) return kBad;
+  const U al = *rvn_standin::el(&alpha), be = *rvn_standin::el(&beta);
+  const U* bp = static_cast<const U*>(b);
+  U* cp = static_cast<U*>(c);
+  if (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR) {
+    for (rvn_int k = 0; k < columns; ++k) product_column(*m, s, op, al, bp + k * ldb, be, cp + k * ldc);
+  } else {
+    for (rvn_int k = 0; k < columns; ++k)
+      product_column(*m, s, op, al, column(bp, layout, ldb, k), be, column(cp, layout, ldc, k));
+  }
   return kOk;
 }
 
@@ -474,10 +520,18 @@ rvn_sparse_status_t trsm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int3
   auto* m = mat<T>(h);
   Shape s;
   if (!m) return kNone;
-  if (!good_op(op) || !read_descr(d, s) || (s.kind != 'T' && s.kind != 'D') || m->rows != m->cols) return kBad;
-  const Entries<U> a = effective(entries(*m), s, m->rows, m->cols);
-  solve<U>(op_letter(op), a, s, m->rows, *rvn_standin::el(&alpha), dense(static_cast<const U*>(x), layout, ldx),
-           dense(static_cast<U*>(y), layout, ldy), columns);
+  if (!good_op(op) || !read_descr(d, s) || (s.kind != 'T' && s.kind != 'D') || m->rows != m->cols || columns < 0)
+    return kBad;
+  const U al = *rvn_standin::el(&alpha);
+  const bool trans = op != RVN_SPARSE_OP_NON_TRANSPOSE, cj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
+  const U* xp = static_cast<const U*>(x);
+  U* yp = static_cast<U*>(y);
+  if (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR) {
+    for (rvn_int k = 0; k < columns; ++k) triangular_solve(view(*m), s, trans, cj, al, xp + k * ldx, yp + k * ldy);
+  } else {
+    for (rvn_int k = 0; k < columns; ++k)
+      triangular_solve(view(*m), s, trans, cj, al, column(xp, layout, ldx, k), column(yp, layout, ldy, k));
+  }
   return kOk;
 }
 
@@ -548,12 +602,47 @@ Entries<U> product(const Entries<U>& a, const Mat<U>& b, rvn_int) {
   return out;
 }
 
+// C = A B row by row: a dense accumulator as wide as B and the columns
+// each row of C touches, sorted at the end of the row.
+template <class U>
+std::unique_ptr<Mat<U>> multiply_csr(const Mat<U>& a, const Mat<U>& b, int32_t base) {
+  auto c = blank<U>(a.prec, a.rows, b.cols, base);
+  std::vector<U> acc(static_cast<size_t>(b.cols));
+  std::vector<rvn_int> mark(static_cast<size_t>(b.cols), -1), touched;
+  c->ptr.assign(static_cast<size_t>(a.rows) + 1, 0);
+  for (rvn_int i = 0; i < a.rows; ++i) {
+    touched.clear();
+    for (rvn_int q = a.ptr[i]; q < a.ptr[i + 1]; ++q) {
+      const rvn_int k = a.col[q];
+      const U av = a.val[q];
+      for (rvn_int p = b.ptr[k]; p < b.ptr[k + 1]; ++p) {
+        const rvn_int j = b.col[p];
+        if (mark[static_cast<size_t>(j)] != i) {
+          mark[static_cast<size_t>(j)] = i;
+          acc[static_cast<size_t>(j)] = av * b.val[p];
+          touched.push_back(j);
+        } else {
+          acc[static_cast<size_t>(j)] += av * b.val[p];
+        }
+      }
+    }
+    std::sort(touched.begin(), touched.end());
+    for (const rvn_int j : touched) {
+      c->col.push_back(j);
+      c->val.push_back(acc[static_cast<size_t>(j)]);
+    }
+    c->ptr[static_cast<size_t>(i) + 1] = static_cast<rvn_int>(c->col.size());
+  }
+  return c;
+}
+
 template <class U>
 rvn_sparse_status_t spmm_of(int32_t op, const Mat<U>& a, const Mat<U>& b, Handle* c) {
-  if (!good_op(op)) return kBad;
+  if (!good_op(op) || !c) return kBad;
   const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
   if ((t ? a.rows : a.cols) != b.rows) return kBad;
-  return make<U>(c, a.prec, t ? a.cols : a.rows, b.cols, a.base, product(entries_op(a, op), b, b.cols));
+  *c = (t ? multiply_csr(*op_copy(a, op), b, a.base) : multiply_csr(a, b, a.base)).release();
+  return kOk;
 }
 
 rvn_sparse_status_t spmm_any(int32_t op, Handle a, Handle b, Handle* c) {
@@ -835,29 +924,52 @@ RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_destroy_i8(Handle A) {
     return kOk;
   });
 }
-// Hints and optimisation change nothing here: every operation already runs
-// on sorted CSR.
-#define RVN_SP_HINT(op)                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##op##_i8(Handle A, int32_t, rvn_matrix_descr, rvn_int) { \
-    return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });                              \
+// Hints record what is coming; optimize() prepares it. Transposed
+// products of a general matrix announced by a hint get a transposed copy,
+// so that they read rows as the plain product does. Triangular solves and
+// the other operations need nothing beyond the sorted rows.
+namespace {
+rvn_sparse_status_t hint(Handle A, int32_t op, const rvn_matrix_descr& d, rvn_int calls) {
+  if (!A) return kNone;
+  if (!good_op(op) || d.type < 0 || d.type > 4) return kBad;
+  if (op != RVN_SPARSE_OP_NON_TRANSPOSE && d.type == RVN_SPARSE_MATRIX_TYPE_GENERAL && calls > 0)
+    A->transposed_calls = calls > INT64_MAX - A->transposed_calls ? INT64_MAX : A->transposed_calls + calls;
+  return kOk;
+}
+}  // namespace
+#define RVN_SP_HINT(op)                                                                                           \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##op##_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int n) { \
+    return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n); });                                   \
   }
 RVN_SP_HINT(set_mv_hint)
-RVN_SP_HINT(set_sv_hint)
-RVN_SP_HINT(set_symgs_hint)
 RVN_SP_HINT(set_dotmv_hint)
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_mm_hint_i8(Handle A, int32_t, rvn_matrix_descr, int32_t, rvn_int,
-                                                              rvn_int) {
-  return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sv_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, 0); });
 }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sm_hint_i8(Handle A, int32_t, rvn_matrix_descr, int32_t, rvn_int,
-                                                              rvn_int) {
-  return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_symgs_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, 0); });
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_mm_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, int32_t,
+                                                              rvn_int, rvn_int n) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n); });
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sm_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, int32_t,
+                                                              rvn_int, rvn_int) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, 0); });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_memory_hint_i8(Handle A, int32_t) {
   return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_optimize_i8(Handle A) {
-  return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });
+  return guarded([&]() -> rvn_sparse_status_t {
+    if (!A) return kNone;
+    if (A->transposed_calls > 0 && A->t_ptr.empty())
+      return with_matrix(A, [](auto& m) {
+        transpose(m.rows, m.cols, m.ptr, m.col, m.val, false, m.t_ptr, m.t_col, m.t_val);
+        return kOk;
+      });
+    return kOk;
+  });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_order_i8(Handle A) {
   return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });
