@@ -31,13 +31,23 @@ struct State {
   int base = 1;
   Csr pattern;
   bool analysed = false;
-  std::vector<std::unique_ptr<SparseLU>> factors;  // one per matrix number
+  std::vector<std::unique_ptr<Factor>> factors;  // one per matrix number
   std::vector<Csr> matrices;                        // what each was factored from
 };
 
 State* state_of(void** pt) { return static_cast<State*>(pt[0]); }
 
 }  // namespace
+
+const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix, bool* single) {
+  const State* st = pt ? static_cast<const State*>(pt[0]) : nullptr;
+  if (!st || mnum < 1 || mnum > st->maxfct) return nullptr;
+  const auto& f = st->factors[static_cast<size_t>(mnum - 1)];
+  if (!f || !f->factored()) return nullptr;
+  if (matrix) *matrix = &st->matrices[static_cast<size_t>(mnum - 1)];
+  if (single) *single = st->single;
+  return f.get();
+}
 
 void pardiso_defaults(int64_t mtype, int64_t* iparm) {
   std::memset(iparm, 0, 64 * sizeof(int64_t));
@@ -74,10 +84,12 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     if (st && mnum >= 1 && mnum <= st->maxfct && st->factors[mnum - 1]) st->factors[mnum - 1]->release_factor();
     return;
   }
-  const auto [analysis, factor, solve] = steps_of(phase);
-  if (!steps_of(phase).any()) {
-    // The separate forward, diagonal and backward steps are not computed.
-    *error = (phase == 331 || phase == 332 || phase == 333) ? kNotComputed : kInconsistent;
+  auto [analysis, factor, solve] = steps_of(phase);
+  // The separate forward (331), diagonal (332) and backward (333) steps.
+  const int part = phase >= 331 && phase <= 333 ? static_cast<int>(phase - 330) : 0;
+  if (part) solve = true;
+  if (!steps_of(phase).any() && !part) {
+    *error = kInconsistent;
     return;
   }
   if (!known_type(mtype) || n <= 0 || maxfct < 1 || mnum < 1 || mnum > maxfct) {
@@ -143,12 +155,17 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
       *error = kInterrupted;
       return;
     }
-    if (!lu) lu = std::make_unique<SparseLU>();
+    lu = make_factor(mtype);
     if (!lu->analyze(m)) {
       *error = kReorder;
       return;
     }
     int rc = lu->factor(m);
+    if (rc != 0 && mtype == -2) {
+      // No L D L^T without pivoting: the pivoting LU instead, with no inertia.
+      lu = std::make_unique<SparseLU>();
+      rc = lu->analyze(m) ? lu->factor(m) : -1;
+    }
     st->matrices[mnum - 1] = m;
     if (rc != 0) {
       *error = rc > 0 ? kZeroPivot : kNoMemory;
@@ -162,10 +179,17 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     iparm[17] = lu->factor_nonzeros();
     iparm[18] = static_cast<int64_t>(lu->flops() / 1e6);
     iparm[13] = 0;  // no perturbed pivots
-    // Inertia is known for the definite types only.
+    // Inertia: all positive for the definite types, counted from D for
+    // an L D L^T factorisation, unknown (-1) after a pivoting LU.
+    int64_t positive = 0, negative = 0;
     if (mtype == 2 || mtype == 4) {
       iparm[21] = n;
       iparm[22] = 0;
+    } else if (lu->inertia(positive, negative)) {
+      iparm[21] = positive;
+      iparm[22] = negative;
+    } else if (mtype == -2 || mtype == -4) {
+      iparm[21] = iparm[22] = -1;
     }
     iparm[14] = iparm[15] = static_cast<int64_t>((st->pattern.idx.size() * 24 + n * 64) / 1024) + 1;
     iparm[16] = static_cast<int64_t>(lu->factor_nonzeros() * (cplx ? 24 : 16) / 1024) + 1;
@@ -189,7 +213,12 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     else
       std::memcpy(work.data(), b, count * sizeof(double));
     int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
-    if (!lu->solve(op, nrhs, work.data(), n)) {
+    if (part && !lu->solve_part(part, nrhs, work.data(), n)) {
+      // The LU engine keeps no separate parts of its solve.
+      *error = kNotComputed;
+      return;
+    }
+    if (!part && !lu->solve(op, nrhs, work.data(), n)) {
       *error = kZeroPivot;
       return;
     }
@@ -294,8 +323,12 @@ void handle_restore(void** pt, const char* dirname, int64_t* error) {
       m.idx = st->pattern.idx;
       ok = m.val.size() == m.idx.size() * (m.complex ? 2 : 1);
       if (!ok) break;
-      st->factors[k] = std::make_unique<SparseLU>();
+      st->factors[k] = make_factor(st->mtype);
       ok = st->factors[k]->analyze(m) && st->factors[k]->factor(m) == 0;
+      if (!ok && st->mtype == -2) {
+        st->factors[k] = std::make_unique<SparseLU>();
+        ok = st->factors[k]->analyze(m) && st->factors[k]->factor(m) == 0;
+      }
     }
   }
   std::fclose(f);
