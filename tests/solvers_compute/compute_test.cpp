@@ -4,6 +4,7 @@
 // values where a call cannot succeed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -270,6 +271,45 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
     phase = -1;
     pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &one, iparm, &zero,
             nullptr, nullptr, &error);
+  }
+}
+
+// With the message level 1 a failed phase prints one line saying why,
+// with the caller's indices; a successful one names its engine.
+TEST(DirectSolver, MessagesSayWhy) {
+  int64_t ia[] = {1, 3, 4}, ja[] = {1, 2, 2}, bad_col[] = {1, 5, 2}, down[] = {1, 3, 2}, lower[] = {1, 2, 1};
+  double a[] = {4, 1, 3}, b[] = {1, 1}, x[2];
+  struct Case {
+    const char* what;
+    int64_t mtype, phase;
+    int64_t *ia, *ja;
+    const char* says;
+  } cases[] = {
+      {"column outside", 11, 13, ia, bad_col, "row 1: column index ja(2) = 5 is outside 1..2"},
+      {"pointers going down", 11, 13, down, ja, "row 2: ia(3) = 2 is below ia(2) = 3"},
+      {"below the diagonal", 2, 13, ia, lower, "row 2: column 1 lies below the diagonal"},
+      {"unknown phase", 11, 44, ia, ja, "phase 44 is not a phase of the solver"},
+      {"no factorisation", 11, 33, ia, ja, "no analysis"},
+      {"solved", 2, 13, ia, ja, "CHOLMOD supernodal Cholesky"},
+      {"separate parts of an LU", 11, 331, ia, ja, "keeps no separate forward and backward solves"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    void* pt[64] = {};
+    int64_t iparm[64], one = 1, msglvl = 1, error = 0, idum = 0, n = 2, phase = c.phase;
+    pardisoinit(pt, &c.mtype, iparm);
+    if (c.phase == 331) {  // factored first
+      int64_t p12 = 12, quiet = 0;
+      pardiso(pt, &one, &one, &c.mtype, &p12, &n, a, c.ia, c.ja, &idum, &one, iparm, &quiet, b, x, &error);
+      ASSERT_EQ(error, 0);
+    }
+    testing::internal::CaptureStdout();
+    pardiso(pt, &one, &one, &c.mtype, &phase, &n, a, c.ia, c.ja, &idum, &one, iparm, &msglvl, b, x, &error);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    phase = -1;
+    pardiso(pt, &one, &one, &c.mtype, &phase, &n, a, c.ia, c.ja, &idum, &one, iparm, &one, b, x, &error);
   }
 }
 

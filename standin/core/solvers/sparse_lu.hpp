@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rvn::standin::solvers {
@@ -22,9 +23,10 @@ struct Csr {
 // Full matrix from a caller's CSR (base 0 or 1), values double or float
 // (or null: structure only); for sym != None only the upper triangle is
 // given and the lower one is its mirror (conjugated when Hermitian).
-// Returns false when the structure is not a valid one.
+// Returns false when the structure is not a valid one, and says why in
+// why (with the caller's indices) when it is given.
 bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, bool complex, bool single,
-                int base, Sym sym, Csr& out);
+                int base, Sym sym, Csr& out, std::string* why = nullptr);
 
 // A factorisation of the direct solver's engines. op: 0 solves A x = b,
 // 1 A^T x = b, 2 A^H x = b.
@@ -52,6 +54,8 @@ class Factor {
   // det(A) = mantissa * 10^exponent, 1 <= |mantissa| < 10 (complex:
   // mantissa[0] + i mantissa[1]).
   virtual bool determinant(double mantissa[2], double& exponent) const { return false; }
+  // What the engine computes, for the messages.
+  virtual const char* name() const = 0;
 };
 
 class SparseLU : public Factor {
@@ -70,6 +74,7 @@ class SparseLU : public Factor {
   int64_t factor_nonzeros() const override;
   const int64_t* column_order() const;  // the fill-reducing order, 0-based
   double flops() const override;
+  const char* name() const override { return "KLU sparse LU"; }
 
  private:
   void* common_;
@@ -100,6 +105,7 @@ class Cholesky : public Factor {
   bool inertia(int64_t& positive, int64_t& negative) const override;
   bool pivots(std::vector<double>& d) const override;
   bool determinant(double mantissa[2], double& exponent) const override;
+  const char* name() const override { return ldl_ ? "CHOLMOD L D L^T" : "CHOLMOD supernodal Cholesky"; }
 
  private:
   bool run(int system, int64_t nrhs, double* b, int64_t ldb);
@@ -127,6 +133,7 @@ class UmfLU : public Factor {
   double flops() const override { return flops_; }
   bool determinant(double mantissa[2], double& exponent) const override;
   bool pivots(std::vector<double>& d) const override;
+  const char* name() const override { return "UMFPACK multifrontal LU"; }
 
  private:
   void free_all();
