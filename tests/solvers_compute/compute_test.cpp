@@ -210,53 +210,58 @@ TEST(DirectSolver, EveryMatrixTypeAndSolveForm) {
 // Zero-based indices, the solution written over the right-hand side, and
 // the fill-reducing order handed back.
 // The separate forward, diagonal and backward solves one after the other
-// give the solution; the inertia and the diagonal entry of the real
-// symmetric factorisations, against the dense matrix; an unsymmetric
+// give the solution; the inertia and the diagonal entry of the symmetric
+// and Hermitian factorisations, against the dense matrix; an unsymmetric
 // matrix keeps no separate parts (error -5) but gives its diagonals.
 TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
   struct Case {
     int64_t mtype;
     Kind kind;
-    bool definite;
-  } cases[] = {{2, Kind::Sym, true}, {-2, Kind::Sym, false}, {11, Kind::Unsym, false}};
+    bool complex, definite;
+  } cases[] = {{2, Kind::Sym, false, true},
+               {-2, Kind::Sym, false, false},
+               {4, Kind::Herm, true, true},
+               {11, Kind::Unsym, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mtype);
     const int64_t n = 41, nrhs = 2;
-    Sparse s = make(n, c.kind, false, c.definite, 5);
-    std::vector<double> a = pack<double>(s.a, false);
+    Sparse s = make(n, c.kind, c.complex, c.definite, 5);
+    std::vector<double> a = pack<double>(s.a, c.complex);
+    const int w = c.complex ? 2 : 1;
     void* pt[64] = {};
     int64_t iparm[64], maxfct = 1, mnum = 1, error = 0, idum = 0, zero = 0, phase = 12, one = 1;
     pardisoinit(pt, &c.mtype, iparm);
     pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm,
             &zero, nullptr, nullptr, &error);
     ASSERT_EQ(error, 0);
-    if (c.kind == Kind::Sym) {
+    if (c.kind != Kind::Unsym) {
       EXPECT_EQ(iparm[21], c.definite ? n : n - n / 2);  // diagonally dominant: the diagonal's signs
       EXPECT_EQ(iparm[22], c.definite ? 0 : n / 2);
     }
-    const std::vector<cd> b = rhs(n, nrhs, false, 3);
-    std::vector<double> v = pack<double>(b, false), w(v.size());
+    const std::vector<cd> b = rhs(n, nrhs, c.complex, 3);
+    std::vector<double> v = pack<double>(b, c.complex), out(v.size());
     const int64_t parts[] = {331, 332, 333};
     for (int64_t p : parts) {
       pardiso(pt, &maxfct, &mnum, &c.mtype, &p, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm, &zero,
-              v.data(), w.data(), &error);
+              v.data(), out.data(), &error);
       if (c.kind == Kind::Unsym) break;
       ASSERT_EQ(error, 0) << p;
-      std::swap(v, w);
+      std::swap(v, out);
     }
     if (c.kind == Kind::Unsym)
       EXPECT_EQ(error, -5);
     else
-      EXPECT_LT(residual(s, unpack(v, false), b, nrhs), 1e-12);
+      EXPECT_LT(residual(s, unpack(v, c.complex), b, nrhs), 1e-12);
     // the diagonals: da the matrix's, df the pivots; for L D L^T their
     // product is the determinant
-    std::vector<double> df(n), da(n);
+    std::vector<double> df(w * n), da(w * n);
     EXPECT_EQ(pardiso_getdiag(pt, df.data(), da.data(), &mnum, &error), 0);
     EXPECT_EQ(error, 0);
-    for (int64_t i = 0; i < n; ++i) EXPECT_EQ(da[i], s.dense[i * n + i].real());
-    if (c.kind == Kind::Sym) {
+    for (int64_t i = 0; i < n; ++i) EXPECT_EQ(da[w * i], s.dense[i * n + i].real());
+    if (c.kind != Kind::Unsym) {
       double lg = 0, sign = 1;
-      for (double d : df) {
+      for (int64_t i = 0; i < n; ++i) {
+        const double d = df[w * i];
         lg += std::log10(std::fabs(d));
         sign *= d < 0 ? -1 : 1;
       }
@@ -265,7 +270,11 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
       EXPECT_EQ(sign, phase.real() < 0 ? -1 : 1);
     }
     std::vector<cd> zdf(n);
-    EXPECT_EQ(pardiso_getdiag_z(pt, zdf.data(), zdf.data(), &mnum, &error), -1);  // a real matrix
+    std::vector<double> ddf(n);
+    if (c.complex)
+      EXPECT_EQ(pardiso_getdiag_d(pt, ddf.data(), ddf.data(), &mnum, &error), -1);  // a complex matrix
+    else
+      EXPECT_EQ(pardiso_getdiag_z(pt, zdf.data(), zdf.data(), &mnum, &error), -1);  // a real matrix
     int64_t two = 2;
     EXPECT_EQ(pardiso_getdiag(pt, df.data(), da.data(), &two, &error), -1);  // no such matrix
     phase = -1;
@@ -425,9 +434,9 @@ TEST(Dss, EveryStructureRealAndComplex) {
     double stats[3] = {-1, -1, -1};
     EXPECT_EQ(dss_statistics(&h, &zero, "ReorderTime,FactorTime,SolveTime", stats), 0);
     for (double v : stats) EXPECT_GE(v, 0);
-    // the determinant from the factorisation; the complex symmetric and
-    // Hermitian ones factor on KLU, which gives none
-    const bool klu = c.complex && c.structure == kSymComplex;
+    // the determinant from the factorisation; the complex symmetric
+    // indefinite ones factor on KLU, which gives none
+    const bool klu = c.complex && c.structure == kSymComplex && c.factor == kIndefinite;
     ASSERT_EQ(dss_statistics(&h, &zero, "Determinant", stats), klu ? -3 : 0);
     if (!klu) expect_det(stats[0], cd(stats[1], c.complex ? stats[2] : 0.0), s);
     if (!c.complex && c.structure == kSym) {

@@ -33,8 +33,9 @@ Cholesky::~Cholesky() {
 }
 
 namespace {
-// The full symmetric CSR read as compressed columns (the same matrix),
-// of which CHOLMOD reads the upper triangle.
+// The full CSR read as compressed columns: the same matrix when
+// symmetric, its conjugate when Hermitian; CHOLMOD reads the upper
+// triangle.
 cholmod_sparse view_of(const Csr& m) {
   cholmod_sparse a{};
   a.nrow = a.ncol = static_cast<size_t>(m.n);
@@ -44,7 +45,7 @@ cholmod_sparse view_of(const Csr& m) {
   a.x = m.val.empty() ? nullptr : const_cast<double*>(m.val.data());
   a.stype = 1;
   a.itype = CHOLMOD_LONG;
-  a.xtype = m.val.empty() ? CHOLMOD_PATTERN : CHOLMOD_REAL;
+  a.xtype = m.val.empty() ? CHOLMOD_PATTERN : m.complex ? CHOLMOD_COMPLEX : CHOLMOD_REAL;
   a.dtype = CHOLMOD_DOUBLE;
   a.sorted = true;
   a.packed = true;
@@ -53,7 +54,7 @@ cholmod_sparse view_of(const Csr& m) {
 }  // namespace
 
 bool Cholesky::analyze(const Csr& m) {
-  if (m.complex) return false;
+  if (m.complex && ldl_) return false;
   if (factor_) {
     auto* f = FACTOR;
     cholmod_l_free_factor(&f, COMMON);
@@ -63,11 +64,12 @@ bool Cholesky::analyze(const Csr& m) {
   cholmod_sparse a = view_of(m);
   factor_ = cholmod_l_analyze(&a, COMMON);
   n_ = m.n;
+  complex_ = m.complex;
   return factor_ != nullptr;
 }
 
 int Cholesky::factor(const Csr& m) {
-  if (!factor_ || m.n != n_ || m.complex) return -1;
+  if (!factor_ || m.n != n_ || m.complex != complex_) return -1;
   cholmod_sparse a = view_of(m);
   factored_ = false;
   if (!cholmod_l_factorize(&a, FACTOR, COMMON)) return -1;
@@ -77,26 +79,40 @@ int Cholesky::factor(const Csr& m) {
   return 0;
 }
 
-bool Cholesky::run(int system, int64_t nrhs, double* b, int64_t ldb) {
+// A complex factor is of conj(A) = M: each system of A is solved as M's
+// on conjugated values (A y = c as M conj(y) = conj(c), and likewise for
+// each part).
+bool Cholesky::run(int system, int64_t nrhs, double* b, int64_t ldb, bool of_a) {
+  const int64_t w = complex_ ? 2 : 1;
+  auto conjugate = [&] {
+    if (complex_ && of_a)
+      for (int64_t k = 0; k < nrhs; ++k)
+        for (int64_t r = 0; r < n_; ++r) b[w * (k * ldb + r) + 1] = -b[w * (k * ldb + r) + 1];
+  };
   cholmod_dense in{};
   in.nrow = static_cast<size_t>(n_);
   in.ncol = static_cast<size_t>(nrhs);
   in.d = static_cast<size_t>(ldb);
   in.nzmax = in.d * in.ncol;
   in.x = b;
-  in.xtype = CHOLMOD_REAL;
+  in.xtype = complex_ ? CHOLMOD_COMPLEX : CHOLMOD_REAL;
   in.dtype = CHOLMOD_DOUBLE;
+  conjugate();
   cholmod_dense* out = cholmod_l_solve(system, FACTOR, &in, COMMON);
+  if (out)
+    for (int64_t k = 0; k < nrhs; ++k)
+      std::memcpy(b + w * k * ldb, static_cast<double*>(out->x) + w * k * static_cast<int64_t>(out->d),
+                  static_cast<size_t>(w * n_) * sizeof(double));
+  conjugate();
   if (!out) return false;
-  for (int64_t k = 0; k < nrhs; ++k)
-    std::memcpy(b + k * ldb, static_cast<double*>(out->x) + k * out->d, static_cast<size_t>(n_) * sizeof(double));
   cholmod_l_free_dense(&out, COMMON);
   return true;
 }
 
-bool Cholesky::solve(int, int64_t nrhs, double* b, int64_t ldb) {
-  // A is symmetric: A^T x = b and A^H x = b are the same system.
-  return factored_ && run(CHOLMOD_A, nrhs, b, ldb);
+bool Cholesky::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
+  // A is symmetric or Hermitian: A^T x = b is A x = b (real) or
+  // conj(A) x = b, which is M x = b itself (complex); A^H = A.
+  return factored_ && run(CHOLMOD_A, nrhs, b, ldb, !(complex_ && op == 1));
 }
 
 bool Cholesky::solve_part(int part, int64_t nrhs, double* b, int64_t ldb) {
@@ -119,7 +135,7 @@ double Cholesky::flops() const { return factored_ ? COMMON->fl : 0; }
 bool Cholesky::pivots(std::vector<double>& d) const {
   if (!factored_) return false;
   const cholmod_factor* f = FACTOR;
-  d.assign(static_cast<size_t>(n_), 0.0);
+  d.assign(static_cast<size_t>(complex_ ? 2 * n_ : n_), 0.0);
   if (f->is_super) {
     // L L^T: the diagonal of L in each supernode's dense block, squared
     // back to the pivot of A's elimination.
@@ -130,8 +146,8 @@ bool Cholesky::pivots(std::vector<double>& d) const {
     for (size_t s = 0; s < f->nsuper; ++s) {
       const int64_t k1 = super[s], k2 = super[s + 1], rows = pi[s + 1] - pi[s];
       for (int64_t k = k1; k < k2; ++k) {
-        const double l = x[px[s] + (k - k1) * rows + (k - k1)];
-        d[static_cast<size_t>(k)] = l * l;
+        const double l = x[(complex_ ? 2 : 1) * (px[s] + (k - k1) * rows + (k - k1))];
+        d[static_cast<size_t>(complex_ ? 2 * k : k)] = l * l;
       }
     }
     return true;
@@ -149,6 +165,10 @@ bool Cholesky::inertia(int64_t& positive, int64_t& negative) const {
   std::vector<double> d;
   if (!pivots(d)) return false;
   positive = negative = 0;
+  if (complex_) {
+    positive = n_;  // Hermitian positive definite
+    return true;
+  }
   for (double v : d) {
     if (v > 0) ++positive;
     if (v < 0) ++negative;
@@ -161,7 +181,8 @@ bool Cholesky::determinant(double mantissa[2], double& exponent) const {
   if (!pivots(d)) return false;
   // The product of the pivots, its power of ten kept apart.
   double m = 1, e = 0;
-  for (double v : d) {
+  for (size_t k = 0; k < d.size(); k += complex_ ? 2 : 1) {
+    const double v = d[k];
     m *= v;
     if (m == 0) break;
     const double shift = std::floor(std::log10(std::fabs(m)));
@@ -175,7 +196,7 @@ bool Cholesky::determinant(double mantissa[2], double& exponent) const {
 }
 
 std::unique_ptr<Factor> make_factor(int64_t mtype) {
-  if (mtype == 2) return std::make_unique<Cholesky>(false);
+  if (mtype == 2 || mtype == 4) return std::make_unique<Cholesky>(false);
   if (mtype == -2) return std::make_unique<Cholesky>(true);
   if (mtype == 11 || mtype == 1 || mtype == 13 || mtype == 3) return std::make_unique<UmfLU>();
   return std::make_unique<SparseLU>();

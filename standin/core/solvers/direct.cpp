@@ -85,15 +85,20 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
 
 }  // namespace
 
-// With the message level 1 a failed phase says why, in one line.
+// With the message level 1 a failed phase says why, in one line. A failed
+// allocation answers error -2.
 void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
                  const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
                  int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
                  int64_t* error, Prec prec, Field field) {
   if (!error) return;
   std::string why;
-  run_phase(pt, maxfct_p, mnum_p, mtype_p, phase_p, n_p, a, ia, ja, perm, nrhs_p, iparm, msglvl, b, x, error, prec,
-            field, why);
+  try {
+    run_phase(pt, maxfct_p, mnum_p, mtype_p, phase_p, n_p, a, ia, ja, perm, nrhs_p, iparm, msglvl, b, x, error,
+              prec, field, why);
+  } catch (const std::bad_alloc&) {  // no exception leaves the entry
+    *error = kNoMemory;
+  }
   if (*error != 0 && msglvl && *msglvl == 1)
     std::printf("direct solver: phase %lld: error %lld: %s\n", phase_p ? static_cast<long long>(*phase_p) : 0LL,
                 static_cast<long long>(*error), why.empty() ? meaning(*error) : why.c_str());

@@ -84,10 +84,11 @@ class SparseLU : public Factor {
   int64_t n_ = 0;
 };
 
-// Symmetric real factorisations on CHOLMOD with 64-bit indices: a
-// supernodal L L^T of a positive definite matrix, or a simplicial L D L^T
-// (no pivoting) whose D gives the inertia. The matrix given is the full
-// symmetric one; only its upper triangle is read.
+// Symmetric and Hermitian factorisations on CHOLMOD with 64-bit indices:
+// a supernodal L L^T (L L^H) of a positive definite matrix, or a
+// simplicial L D L^T (no pivoting) of a real indefinite one, whose D gives
+// the inertia. The matrix given is the full one; only its upper triangle
+// is read.
 class Cholesky : public Factor {
  public:
   explicit Cholesky(bool ldl);
@@ -108,11 +109,13 @@ class Cholesky : public Factor {
   const char* name() const override { return ldl_ ? "CHOLMOD L D L^T" : "CHOLMOD supernodal Cholesky"; }
 
  private:
-  bool run(int system, int64_t nrhs, double* b, int64_t ldb);
+  // of_a: the system is A's, solved through the factor of conj(A) when complex.
+  bool run(int system, int64_t nrhs, double* b, int64_t ldb, bool of_a = true);
   void* common_;
   void* factor_ = nullptr;
   bool ldl_;
   bool factored_ = false;
+  bool complex_ = false;
   int64_t n_ = 0;
 };
 
@@ -145,9 +148,9 @@ class UmfLU : public Factor {
 };
 
 // The engine for a matrix type: CHOLMOD's supernodal Cholesky for real
-// symmetric positive definite matrices, its L D L^T for real symmetric
+// symmetric and complex Hermitian positive definite matrices, its L D L^T for real symmetric
 // indefinite ones, UMFPACK for unsymmetric ones (real and complex), KLU
-// for the complex symmetric and Hermitian ones.
+// for the complex symmetric and the Hermitian indefinite ones.
 std::unique_ptr<Factor> make_factor(int64_t mtype);
 
 }  // namespace rvn::standin::solvers
