@@ -10,8 +10,9 @@ PKGS="$PKGS libsleef-dev"
 PKGS="$PKGS pkgconf"
 # The distributed-memory Fourier transforms: FFTW's MPI interface over Open MPI.
 PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
-# The sparse direct solvers (KLU and its ordering) and the cluster solver (MUMPS).
-PKGS="$PKGS libsuitesparse-dev libmumps-dev"
+# The sparse direct solvers (CHOLMOD, UMFPACK, KLU and their orderings, METIS
+# shared) and the cluster solver (MUMPS).
+PKGS="$PKGS libsuitesparse-dev libmetis5 libmumps-dev"
 # Philox counter-based generators (header-only).
 PKGS="$PKGS librandom123-dev"
 missing=""
