@@ -226,6 +226,12 @@ void exercise(rvn_sparse_matrix_t h, const Dense& a, rvn_int R, rvn_int C, std::
       for (rvn_int j = i; j < C; ++j) l[static_cast<size_t>(i * C + j)] = i == j ? 1.0 : 0.0;
     Dense xr(x.begin(), x.begin() + R);
     expect_close(dense_mv(l, R, C, false, y, 1.0, 0.0, Dense(static_cast<size_t>(R))), xr, "trsv");
+    // the same after optimize() has prepared announced solves
+    ASSERT_EQ(rvn_sparse_set_sv_hint(h, RVN_SPARSE_OP_NON_TRANSPOSE, low, 10), 0);
+    ASSERT_EQ(rvn_sparse_optimize(h), 0);
+    Dense y2(static_cast<size_t>(R));
+    ASSERT_EQ(rvn_sparse_d_trsv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, h, low, x.data(), y2.data()), 0);
+    EXPECT_EQ(y2, y);
   }
   // A + A, exported as CSC
   rvn_sparse_matrix_t s = nullptr;

@@ -805,11 +805,20 @@ TEST(InspectorExecutorCompute, DescribedProductsAndSolvesEveryOperation) {
   };
   const D descrs[] = {{0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0},
                       {3, 0, 1}, {3, 1, 0}, {3, 1, 1}, {4, 0, 0}, {4, 0, 1}};
+  // the second pass after optimize() has prepared announced solves
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      const rvn_matrix_descr tri = {RVN_SPARSE_MATRIX_TYPE_TRIANGULAR, RVN_SPARSE_FILL_MODE_UPPER,
+                                    RVN_SPARSE_DIAG_NON_UNIT};
+      ASSERT_EQ(rvn_sparse_set_sv_hint(h, RVN_SPARSE_OP_NON_TRANSPOSE, tri, 20), 0);
+      ASSERT_EQ(rvn_sparse_optimize(h), 0);
+    }
   for (const D& dd : descrs)
     for (int op = 0; op < 3; ++op) {
       const rvn_matrix_descr d = {dd.type, dd.mode, dd.diag};
-      const std::string what = "type " + std::to_string(d.type) + " mode " + std::to_string(d.mode) + " diag " +
-                               std::to_string(d.diag) + " op " + std::to_string(op);
+      const std::string what = "pass " + std::to_string(pass) + " type " + std::to_string(d.type) + " mode " +
+                               std::to_string(d.mode) + " diag " + std::to_string(d.diag) + " op " +
+                               std::to_string(op);
       std::vector<cd> y = y0, want(n);
       ASSERT_EQ(rvn_sparse_z_mv(op, alpha, h, d, as_z(x), beta, as_z(y)), 0) << what;
       for (rvn_int i = 0; i < n; ++i) {
@@ -834,6 +843,7 @@ TEST(InspectorExecutorCompute, DescribedProductsAndSolvesEveryOperation) {
       near(y0, want, "trsv " + what);
       for (rvn_int i = 0; i < n; ++i) y0[i] = cd(kY[i], -1.0);
     }
+  }
   // repeated conjugate-transposed products, prepared, then a changed value
   const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
   ASSERT_EQ(rvn_sparse_set_mv_hint(h, RVN_SPARSE_OP_CONJUGATE_TRANSPOSE, gen, 50), 0);

@@ -141,38 +141,53 @@ rvn_int diag_at(const CsrView<U>& a, rvn_int i) {
   return p != e && *p == i ? static_cast<rvn_int>(p - a.col) : -1;
 }
 
+// The position in row i of its first entry on or right of the diagonal:
+// split[i] when optimize() has prepared it, else found by reading the
+// row's left part.
+template <class U>
+rvn_int first_right(const CsrView<U>& a, const rvn_int* split, rvn_int i) {
+  if (split) return split[i];
+  rvn_int k = a.ptr[i];
+  while (k < a.ptr[i + 1] && a.col[k] < i) ++k;
+  return k;
+}
+
 // Solves op(T) y = alpha x for the triangle (or diagonal) of the square
-// matrix a that s names; trans applies T^T (T^H with cj). The lower
-// triangle's entries come first in each sorted row and the upper one's
-// last, so each row is read once and only its part of the triangle. A
+// matrix a that s names; trans applies T^T (T^H with Conj). Sorted rows
+// hold the lower triangle's entries left of the diagonal and the upper
+// one's right of it, so each row reads only its part of the triangle. A
 // missing diagonal entry of a non-unit triangle divides by zero, as a
 // zero pivot would.
-template <class U, class X, class Y>
-void triangular_solve(const CsrView<U>& a, const Shape& s, bool trans, bool cj, U alpha, X x, Y y) {
+template <bool Conj, class U, class X, class Y>
+void triangular_solve_of(const CsrView<U>& a, const rvn_int* split, const Shape& s, bool trans, U alpha, X x, Y y) {
   const rvn_int n = a.rows;
   const bool unit = s.diag == 'U';
-  auto v_of = [&](rvn_int q) { return cj ? conj_of(a.val[q]) : a.val[q]; };
-  auto pivot = [&](rvn_int q) { return unit ? U(1) : q < 0 ? U(0) : v_of(q); };
+  const rvn_int* __restrict ptr = a.ptr;
+  const rvn_int* __restrict col = a.col;
+  const U* __restrict val = a.val;
+  // The diagonal entry of row i, k its first entry on or right of it.
+  auto pivot = [&](rvn_int i, rvn_int k) { return k < ptr[i + 1] && col[k] == i ? maybe_conj<Conj>(val[k]) : U(0); };
   if (s.kind == 'D') {
-    for (rvn_int i = 0; i < n; ++i) y[i] = alpha * x[i] / pivot(diag_at(a, i));
+    for (rvn_int i = 0; i < n; ++i) {
+      const rvn_int d = diag_at(a, i);
+      y[i] = unit ? alpha * x[i] : alpha * x[i] / (d < 0 ? U(0) : maybe_conj<Conj>(val[d]));
+    }
     return;
   }
   const bool lower = s.tri == 'L';
   if (!trans && lower) {  // forward substitution by rows
     for (rvn_int i = 0; i < n; ++i) {
+      const rvn_int k = first_right(a, split, i);
       U sum = alpha * x[i];
-      rvn_int q = a.ptr[i];
-      const rvn_int e = a.ptr[i + 1];
-      for (; q < e && a.col[q] < i; ++q) sum -= v_of(q) * y[a.col[q]];
-      y[i] = sum / pivot(q < e && a.col[q] == i ? q : -1);
+      for (rvn_int q = ptr[i]; q < k; ++q) sum -= maybe_conj<Conj>(val[q]) * y[col[q]];
+      y[i] = unit ? sum : sum / pivot(i, k);
     }
   } else if (!trans) {  // back substitution by rows
     for (rvn_int i = n - 1; i >= 0; --i) {
+      const rvn_int k = first_right(a, split, i), e = ptr[i + 1];
       U sum = alpha * x[i];
-      const rvn_int b = a.ptr[i];
-      rvn_int q = a.ptr[i + 1] - 1;
-      for (; q >= b && a.col[q] > i; --q) sum -= v_of(q) * y[a.col[q]];
-      y[i] = sum / pivot(q >= b && a.col[q] == i ? q : -1);
+      for (rvn_int q = k < e && col[k] == i ? k + 1 : k; q < e; ++q) sum -= maybe_conj<Conj>(val[q]) * y[col[q]];
+      y[i] = unit ? sum : sum / pivot(i, k);
     }
   } else {
     // The transpose by columns: each solved value is scattered into the
@@ -180,16 +195,23 @@ void triangular_solve(const CsrView<U>& a, const Shape& s, bool trans, bool cj, 
     for (rvn_int i = 0; i < n; ++i) y[i] = alpha * x[i];
     for (rvn_int t = 0; t < n; ++t) {
       const rvn_int i = lower ? n - 1 - t : t;
-      const rvn_int b = a.ptr[i], e = a.ptr[i + 1];
-      rvn_int k = b;
-      while (k < e && a.col[k] < i) ++k;  // [b, k): left of the diagonal
-      const bool has_diag = k < e && a.col[k] == i;
-      const U yi = y[i] / pivot(has_diag ? k : -1);
+      const rvn_int b = ptr[i], e = ptr[i + 1], k = first_right(a, split, i);
+      const bool has_diag = k < e && col[k] == i;
+      const U yi = unit ? y[i] : y[i] / pivot(i, k);
       y[i] = yi;
       const rvn_int from = lower ? b : (has_diag ? k + 1 : k), to = lower ? k : e;
-      for (rvn_int q = from; q < to; ++q) y[a.col[q]] -= v_of(q) * yi;
+      for (rvn_int q = from; q < to; ++q) y[col[q]] -= maybe_conj<Conj>(val[q]) * yi;
     }
   }
+}
+
+template <class U, class X, class Y>
+void triangular_solve(const CsrView<U>& a, const rvn_int* split, const Shape& s, bool trans, bool cj, U alpha, X x,
+                      Y y) {
+  if (cj)
+    triangular_solve_of<true>(a, split, s, trans, alpha, x, y);
+  else
+    triangular_solve_of<false>(a, split, s, trans, alpha, x, y);
 }
 
 }  // namespace rvn_sparse

@@ -33,8 +33,9 @@ struct rvn_sparse_matrix {
   std::vector<rvn_int> ptr, col;
   std::vector<rvn_int> ex_start, ex_end, ex_col;  // exported arrays
   // Hints given since the last optimize(), and what it prepared.
-  rvn_int transposed_calls = 0;
+  rvn_int transposed_calls = 0, solve_calls = 0;
   std::vector<rvn_int> t_ptr, t_col;  // the transpose, when prepared
+  std::vector<rvn_int> split;         // each row's first entry on or right of the diagonal, when prepared
 };
 
 namespace {
@@ -526,11 +527,12 @@ rvn_sparse_status_t trsm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int3
   const bool trans = op != RVN_SPARSE_OP_NON_TRANSPOSE, cj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
   const U* xp = static_cast<const U*>(x);
   U* yp = static_cast<U*>(y);
+  const rvn_int* split = m->split.empty() ? nullptr : m->split.data();
   if (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR) {
-    for (rvn_int k = 0; k < columns; ++k) triangular_solve(view(*m), s, trans, cj, al, xp + k * ldx, yp + k * ldy);
+    for (rvn_int k = 0; k < columns; ++k) triangular_solve(view(*m), split, s, trans, cj, al, xp + k * ldx, yp + k * ldy);
   } else {
     for (rvn_int k = 0; k < columns; ++k)
-      triangular_solve(view(*m), s, trans, cj, al, column(xp, layout, ldx, k), column(yp, layout, ldy, k));
+      triangular_solve(view(*m), split, s, trans, cj, al, column(xp, layout, ldx, k), column(yp, layout, ldy, k));
   }
   return kOk;
 }
@@ -926,14 +928,19 @@ RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_destroy_i8(Handle A) {
 }
 // Hints record what is coming; optimize() prepares it. Transposed
 // products of a general matrix announced by a hint get a transposed copy,
-// so that they read rows as the plain product does. Triangular solves and
-// the other operations need nothing beyond the sorted rows.
+// so that they read rows as the plain product does; announced triangular
+// solves get each row's split at the diagonal, so that a solve reads only
+// its triangle's entries and compares no column. The other operations
+// need nothing beyond the sorted rows.
 namespace {
-rvn_sparse_status_t hint(Handle A, int32_t op, const rvn_matrix_descr& d, rvn_int calls) {
+rvn_int add_calls(rvn_int have, rvn_int calls) { return calls > INT64_MAX - have ? INT64_MAX : have + calls; }
+
+rvn_sparse_status_t hint(Handle A, int32_t op, const rvn_matrix_descr& d, rvn_int calls, bool solve = false) {
   if (!A) return kNone;
   if (!good_op(op) || d.type < 0 || d.type > 4) return kBad;
+  if (solve && calls > 0) A->solve_calls = add_calls(A->solve_calls, calls);
   if (op != RVN_SPARSE_OP_NON_TRANSPOSE && d.type == RVN_SPARSE_MATRIX_TYPE_GENERAL && calls > 0)
-    A->transposed_calls = calls > INT64_MAX - A->transposed_calls ? INT64_MAX : A->transposed_calls + calls;
+    A->transposed_calls = add_calls(A->transposed_calls, calls);
   return kOk;
 }
 }  // namespace
@@ -943,8 +950,8 @@ rvn_sparse_status_t hint(Handle A, int32_t op, const rvn_matrix_descr& d, rvn_in
   }
 RVN_SP_HINT(set_mv_hint)
 RVN_SP_HINT(set_dotmv_hint)
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sv_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int) {
-  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, 0); });
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sv_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int n) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n, true); });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_symgs_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int) {
   return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, 0); });
@@ -954,8 +961,8 @@ RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_mm_hint_i8(Handle A, int32_t 
   return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n); });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sm_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, int32_t,
-                                                              rvn_int, rvn_int) {
-  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, 0); });
+                                                              rvn_int, rvn_int n) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n, true); });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_memory_hint_i8(Handle A, int32_t) {
   return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });
@@ -963,6 +970,12 @@ RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_memory_hint_i8(Handle A, int3
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_optimize_i8(Handle A) {
   return guarded([&]() -> rvn_sparse_status_t {
     if (!A) return kNone;
+    if (A->solve_calls > 0 && A->split.empty()) {
+      A->split.resize(static_cast<size_t>(A->rows));
+      for (rvn_int i = 0; i < A->rows; ++i)
+        A->split[static_cast<size_t>(i)] = static_cast<rvn_int>(
+            std::lower_bound(A->col.begin() + A->ptr[i], A->col.begin() + A->ptr[i + 1], i) - A->col.begin());
+    }
     if (A->transposed_calls > 0 && A->t_ptr.empty())
       return with_matrix(A, [](auto& m) {
         transpose(m.rows, m.cols, m.ptr, m.col, m.val, false, m.t_ptr, m.t_col, m.t_val);
