@@ -134,36 +134,48 @@ std::string describe(const qrow& r, int layout, const sizes& values) {
   return s;
 }
 
-// One row's combinations, in a child process so that a crash names its
-// row; returns the refused calls (and how the child ended, if badly) and
-// counts the valid ones.
-std::vector<std::string> run_row(const qrow& r, int& valid) {
+// One row's combinations: the refused calls, one line each; counts the
+// valid ones.
+void run_row(const qrow& r, int out, int& count) {
+  const std::vector<int> layouts =
+      r.layout ? std::vector<int>{LAPACK_COL_MAJOR, LAPACK_ROW_MAJOR} : std::vector<int>{LAPACK_COL_MAJOR};
+  for (int layout : layouts) {
+    for (const sizes& values : combinations(r.sizes.size())) {
+      env mid = arguments(layout, r, values, true);
+      if (r.call(mid, true) < 0) continue;  // not a valid call
+      ++count;
+      env high = arguments(layout, r, values, false);
+      const rvn_int status = r.call(high, false);
+      if (status < 0) {
+        const std::string line = "refused " + describe(r, layout, values) + " answers " + std::to_string(status) + "\n";
+        if (write(out, line.data(), line.size()) < 0) _exit(3);
+      }
+    }
+  }
+}
+
+// The rows from `first` on in a child process, which tells the parent
+// where each row starts and what it found; returns the index of the row
+// during which the child ended badly, or rows.size().
+size_t run_rows_from(const std::vector<const qrow*>& rows, size_t first, std::vector<std::string>& refused,
+                     int& valid, std::string& how) {
   int fds[2];
-  if (pipe(fds) != 0) return {"no pipe"};
+  if (pipe(fds) != 0) return how = "no pipe", first;
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, 1), dup2(quiet, 2);
-    alarm(20);
-    const std::vector<int> layouts =
-        r.layout ? std::vector<int>{LAPACK_COL_MAJOR, LAPACK_ROW_MAJOR} : std::vector<int>{LAPACK_COL_MAJOR};
-    int count = 0;
-    for (int layout : layouts) {
-      for (const sizes& values : combinations(r.sizes.size())) {
-        env mid = arguments(layout, r, values, true);
-        if (r.call(mid, true) < 0) continue;  // not a valid call
-        ++count;
-        env high = arguments(layout, r, values, false);
-        const rvn_int status = r.call(high, false);
-        if (status < 0) {
-          const std::string line = describe(r, layout, values) + " answers " + std::to_string(status) + "\n";
-          if (write(fds[1], line.data(), line.size()) < 0) _exit(3);
-        }
-      }
+    for (size_t i = first; i < rows.size(); ++i) {
+      alarm(20);
+      const std::string start = "start " + std::to_string(i) + "\n";
+      if (write(fds[1], start.data(), start.size()) < 0) _exit(3);
+      int count = 0;
+      run_row(*rows[i], fds[1], count);
+      const std::string done = "valid " + std::to_string(count) + "\n";
+      if (write(fds[1], done.data(), done.size()) < 0) _exit(3);
     }
-    const std::string tail = "valid " + std::to_string(count) + "\n";
-    _exit(write(fds[1], tail.data(), tail.size()) < 0 ? 3 : 0);
+    _exit(write(fds[1], "end\n", 4) < 0 ? 3 : 0);
   }
   close(fds[1]);
   std::string out;
@@ -172,24 +184,38 @@ std::vector<std::string> run_row(const qrow& r, int& valid) {
   close(fds[0]);
   int status = 0;
   if (pid > 0) waitpid(pid, &status, 0);
-  std::vector<std::string> refused;
+  size_t current = first;
+  bool ended = false;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("valid ", 0) == 0) valid += std::stoi(line.substr(6));
-    else refused.push_back(line);
+    if (line.rfind("start ", 0) == 0) current = std::stoul(line.substr(6));
+    else if (line.rfind("valid ", 0) == 0) valid += std::stoi(line.substr(6));
+    else if (line.rfind("refused ", 0) == 0) refused.push_back(line.substr(8));
+    else if (line == "end") ended = true;
   }
-  if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    refused.push_back("LAPACKE_" + r.name + (WIFSIGNALED(status) ? std::string(" ended by signal ") + strsignal(WTERMSIG(status))
-                                                                 : std::string(" ended badly")));
-  return refused;
+  if (pid > 0 && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) return rows.size();
+  how = pid <= 0 ? std::string("no child")
+        : WIFSIGNALED(status) ? std::string("ended by signal ") + strsignal(WTERMSIG(status))
+                              : std::string("ended badly");
+  return current;
 }
 
 TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
-  ASSERT_FALSE(qrows().empty());
-  int valid = 0;
+  std::vector<const qrow*> rows;
   for (const qrow& r : qrows())
-    if (r.queried)
-      for (const std::string& refused : run_row(r, valid)) ADD_FAILURE() << refused;
+    if (r.queried) rows.push_back(&r);
+  ASSERT_FALSE(rows.empty());
+  int valid = 0;
+  std::vector<std::string> refused;
+  // A crash names its row; the rows after it run in a new child.
+  for (size_t next = 0; next < rows.size();) {
+    std::string how;
+    const size_t stopped = run_rows_from(rows, next, refused, valid, how);
+    if (stopped >= rows.size()) break;
+    refused.push_back("LAPACKE_" + rows[stopped]->name + " " + how);
+    next = stopped + 1;
+  }
+  for (const std::string& r : refused) ADD_FAILURE() << r;
   EXPECT_GT(valid, 0);
 }
 
