@@ -10,10 +10,12 @@ PKGS="$PKGS libsleef-dev"
 PKGS="$PKGS pkgconf"
 # The routine index is written by a Python script.
 PKGS="$PKGS python3"
-# The distributed-memory Fourier transforms: FFTW's MPI interface over Open MPI.
+# The distributed-memory Fourier transforms over Open MPI; FFTW's MPI
+# interface is their benchmark's baseline.
 PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
-# The sparse direct solvers (KLU and its ordering) and the cluster solver (MUMPS).
-PKGS="$PKGS libsuitesparse-dev libmumps-dev"
+# The sparse direct solvers (CHOLMOD, UMFPACK, KLU and their orderings, METIS
+# shared) and the cluster solver (MUMPS).
+PKGS="$PKGS libsuitesparse-dev libmetis5 libmumps-dev"
 # Philox counter-based generators (header-only).
 PKGS="$PKGS librandom123-dev"
 missing=""

@@ -13,8 +13,18 @@
 #include <type_traits>
 
 #include "export.hpp"
+#include "lapack/frame.hpp"  // the checker tests of the layer's rows, for the queries
 #include "rvn/core/lapack.h"
 #include "rvn_standin.h"
+#include "workspace_query.hpp"
+// Only the tests' vocabulary of the layer's frame is wanted, not its rows.
+#undef RVN_LAPACK
+#undef RVN_LAPACK_CK
+#undef RVN_LAPACK_CHK
+#undef RVN_LAPACK_X
+#undef RVN_LAPACK_PS
+#undef RVN_LAPACK_PSCK
+#undef RVN_LAPACK_A32
 
 // Routines computed by the stand-in's own code (lapack_ext.cpp): those
 // OpenBLAS lacks and those whose strings need their lengths.
@@ -76,6 +86,7 @@
 #define RVN_SI_OWN_zla_wwaddw ~, 1
 // Routines computed, or answered as not computed, in lapack_missing.cpp.
 #define RVN_SI_OWN_slarfp ~, 1
+#define RVN_SI_OWN_ssyswapr1 ~, 1
 #define RVN_SI_OWN_csyswapr1 ~, 1
 #define RVN_SI_OWN_cheswapr1 ~, 1
 #define RVN_SI_OWN_sla_gerpvgrw ~, 1
@@ -103,6 +114,113 @@
 #define RVN_SI_OWN_zdttrfb ~, 1
 #define RVN_SI_OWN_dapply_2hv ~, 1
 #define RVN_SI_OWN_zapply_2hv ~, 1
+// Computed in workspace_query.cpp.
+#define RVN_SI_OWN_sgeesx ~, 1
+#define RVN_SI_OWN_dgeesx ~, 1
+
+// The extra-precise refinement family (lapack_refine.cpp).
+#define RVN_SI_OWN_cgbrfsx ~, 1
+#define RVN_SI_OWN_cgbsvxx ~, 1
+#define RVN_SI_OWN_cgerfsx ~, 1
+#define RVN_SI_OWN_cgesvxx ~, 1
+#define RVN_SI_OWN_cherfsx ~, 1
+#define RVN_SI_OWN_chesvxx ~, 1
+#define RVN_SI_OWN_cla_gbamv ~, 1
+#define RVN_SI_OWN_cla_gbrcond_c ~, 1
+#define RVN_SI_OWN_cla_gbrcond_x ~, 1
+#define RVN_SI_OWN_cla_gbrfsx_extended ~, 1
+#define RVN_SI_OWN_cla_gbrpvgrw ~, 1
+#define RVN_SI_OWN_cla_geamv ~, 1
+#define RVN_SI_OWN_cla_gercond_c ~, 1
+#define RVN_SI_OWN_cla_gercond_x ~, 1
+#define RVN_SI_OWN_cla_gerfsx_extended ~, 1
+#define RVN_SI_OWN_cla_gerpvgrw ~, 1
+#define RVN_SI_OWN_cla_heamv ~, 1
+#define RVN_SI_OWN_cla_hercond_c ~, 1
+#define RVN_SI_OWN_cla_hercond_x ~, 1
+#define RVN_SI_OWN_cla_herfsx_extended ~, 1
+#define RVN_SI_OWN_cla_herpvgrw ~, 1
+#define RVN_SI_OWN_cla_lin_berr ~, 1
+#define RVN_SI_OWN_cla_porcond_c ~, 1
+#define RVN_SI_OWN_cla_porcond_x ~, 1
+#define RVN_SI_OWN_cla_porfsx_extended ~, 1
+#define RVN_SI_OWN_cla_porpvgrw ~, 1
+#define RVN_SI_OWN_cla_syamv ~, 1
+#define RVN_SI_OWN_cla_syrcond_c ~, 1
+#define RVN_SI_OWN_cla_syrcond_x ~, 1
+#define RVN_SI_OWN_cla_syrfsx_extended ~, 1
+#define RVN_SI_OWN_cla_syrpvgrw ~, 1
+#define RVN_SI_OWN_cporfsx ~, 1
+#define RVN_SI_OWN_cposvxx ~, 1
+#define RVN_SI_OWN_csyrfsx ~, 1
+#define RVN_SI_OWN_csysvxx ~, 1
+#define RVN_SI_OWN_dgbrfsx ~, 1
+#define RVN_SI_OWN_dgbsvxx ~, 1
+#define RVN_SI_OWN_dgerfsx ~, 1
+#define RVN_SI_OWN_dgesvxx ~, 1
+#define RVN_SI_OWN_dla_gbrcond ~, 1
+#define RVN_SI_OWN_dla_gbrfsx_extended ~, 1
+#define RVN_SI_OWN_dla_gbrpvgrw ~, 1
+#define RVN_SI_OWN_dla_gercond ~, 1
+#define RVN_SI_OWN_dla_gerfsx_extended ~, 1
+#define RVN_SI_OWN_dla_porcond ~, 1
+#define RVN_SI_OWN_dla_porfsx_extended ~, 1
+#define RVN_SI_OWN_dla_porpvgrw ~, 1
+#define RVN_SI_OWN_dla_syrcond ~, 1
+#define RVN_SI_OWN_dla_syrfsx_extended ~, 1
+#define RVN_SI_OWN_dla_syrpvgrw ~, 1
+#define RVN_SI_OWN_dporfsx ~, 1
+#define RVN_SI_OWN_dposvxx ~, 1
+#define RVN_SI_OWN_dsyrfsx ~, 1
+#define RVN_SI_OWN_dsysvxx ~, 1
+#define RVN_SI_OWN_sgbrfsx ~, 1
+#define RVN_SI_OWN_sgbsvxx ~, 1
+#define RVN_SI_OWN_sgerfsx ~, 1
+#define RVN_SI_OWN_sgesvxx ~, 1
+#define RVN_SI_OWN_sla_gbamv ~, 1
+#define RVN_SI_OWN_sla_gbrcond ~, 1
+#define RVN_SI_OWN_sla_gbrfsx_extended ~, 1
+#define RVN_SI_OWN_sla_gbrpvgrw ~, 1
+#define RVN_SI_OWN_sla_geamv ~, 1
+#define RVN_SI_OWN_sla_gercond ~, 1
+#define RVN_SI_OWN_sla_gerfsx_extended ~, 1
+#define RVN_SI_OWN_sla_lin_berr ~, 1
+#define RVN_SI_OWN_sla_porcond ~, 1
+#define RVN_SI_OWN_sla_porfsx_extended ~, 1
+#define RVN_SI_OWN_sla_porpvgrw ~, 1
+#define RVN_SI_OWN_sla_syrfsx_extended ~, 1
+#define RVN_SI_OWN_sporfsx ~, 1
+#define RVN_SI_OWN_sposvxx ~, 1
+#define RVN_SI_OWN_ssyrfsx ~, 1
+#define RVN_SI_OWN_ssysvxx ~, 1
+#define RVN_SI_OWN_zgbrfsx ~, 1
+#define RVN_SI_OWN_zgbsvxx ~, 1
+#define RVN_SI_OWN_zgerfsx ~, 1
+#define RVN_SI_OWN_zgesvxx ~, 1
+#define RVN_SI_OWN_zherfsx ~, 1
+#define RVN_SI_OWN_zhesvxx ~, 1
+#define RVN_SI_OWN_zla_gbrcond_c ~, 1
+#define RVN_SI_OWN_zla_gbrcond_x ~, 1
+#define RVN_SI_OWN_zla_gbrfsx_extended ~, 1
+#define RVN_SI_OWN_zla_gercond_c ~, 1
+#define RVN_SI_OWN_zla_gercond_x ~, 1
+#define RVN_SI_OWN_zla_gerfsx_extended ~, 1
+#define RVN_SI_OWN_zla_hercond_c ~, 1
+#define RVN_SI_OWN_zla_hercond_x ~, 1
+#define RVN_SI_OWN_zla_herfsx_extended ~, 1
+#define RVN_SI_OWN_zla_herpvgrw ~, 1
+#define RVN_SI_OWN_zla_porcond_c ~, 1
+#define RVN_SI_OWN_zla_porcond_x ~, 1
+#define RVN_SI_OWN_zla_porfsx_extended ~, 1
+#define RVN_SI_OWN_zla_porpvgrw ~, 1
+#define RVN_SI_OWN_zla_syrcond_c ~, 1
+#define RVN_SI_OWN_zla_syrcond_x ~, 1
+#define RVN_SI_OWN_zla_syrfsx_extended ~, 1
+#define RVN_SI_OWN_zla_syrpvgrw ~, 1
+#define RVN_SI_OWN_zporfsx ~, 1
+#define RVN_SI_OWN_zposvxx ~, 1
+#define RVN_SI_OWN_zsyrfsx ~, 1
+#define RVN_SI_OWN_zsysvxx ~, 1
 
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)
@@ -170,17 +288,28 @@ extern "C" {
 #include "lapack/lapack.def"
 }
 
-#define RVN_SI_DEF(l, R, ...)                                                                   \
+// A routine with a workspace query settles the answers of a query that
+// succeeded (workspace_query.hpp) against its checker tests in the layer.
+#define RVN_SI_DEF_T(l, R, TESTS_FN, ...)                                                             \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    return static_cast<RVN_CORE_RESULT(R)>(RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__)));               \
+    static constexpr const char* rvn_si_names[] = RVN_ARGNAMES(__VA_ARGS__);                          \
+    if constexpr (std::is_void_v<RVN_CORE_RESULT(R)> && rvn_si::has_query(rvn_si_names)) {           \
+      RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__));                                                       \
+      rvn_si::Slot rvn_si_slots[] = {RVN_PP_FOR_EACH(RVN_SI_SLOT_OF_, RVN_PP_COMMA, __VA_ARGS__)};     \
+      rvn_si::settle(rvn_si_names, rvn_si_slots, TESTS_FN);                                           \
+    } else {                                                                                          \
+      return static_cast<RVN_CORE_RESULT(R)>(RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__)));               \
+    }                                                                                                 \
   }
+#define RVN_SI_DEF(l, R, ...) RVN_SI_DEF_T(l, R, RVN_SI_QUERY_TESTS(l, __VA_ARGS__), __VA_ARGS__)
+#define RVN_SI_DEF_CK(l, R, TESTS, ...) RVN_SI_DEF_T(l, R, RVN_SI_TESTS(TESTS, __VA_ARGS__), __VA_ARGS__)
 // The untraced rows' entries: the hidden lengths are not passed on either.
 #define RVN_SI_PSDEF(l, ...)                                                                      \
   RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
     l##_(RVN_ARGS(__VA_ARGS__));                                                                  \
   }
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
+#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF_CK, (l, R, TESTS, __VA_ARGS__))
 #define RVN_LAPACK_PS(l, U, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_PSDEF, (l, __VA_ARGS__))
 #define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_PSDEF, (l, __VA_ARGS__))
 #include "lapack/lapack.def"

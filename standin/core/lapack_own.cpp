@@ -12,6 +12,7 @@
 #include "elem.hpp"
 #include "export.hpp"
 #include "rvn/core/lapack.h"
+#include "workspace_query.hpp"
 
 extern "C" {
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
@@ -78,6 +79,7 @@ void getrinp(const char* name, const rvn_int* n, T* a, const rvn_int* lda, T* wo
   std::vector<rvn_int> ipiv(static_cast<size_t>(*n > 0 ? *n : 1));
   for (rvn_int i = 0; i < *n; ++i) ipiv[static_cast<size_t>(i)] = i + 1;
   getri(n, a, lda, ipiv.data(), work, lwork, info);
+  rvn_si::answer_at_least(work, lwork, info, *n);
 }
 
 template <class T, class F>
@@ -333,20 +335,6 @@ RVN_CORE_EXPORT void rvn_lapack_dla_lin_berr(const rvn_int* n, const rvn_int* nz
     }
     berr[j] = worst;
   }
-}
-
-// min over the columns of max |A(:, j)| / max |U(1:j, j)|, 1 at most;
-// a column of U that is all zero does not count.
-RVN_CORE_EXPORT double rvn_lapack_dla_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const double* a,
-                                               const rvn_int* lda, const double* af, const rvn_int* ldaf) {
-  double growth = 1.0;
-  for (rvn_int j = 0; j < *ncols; ++j) {
-    double amax = 0.0, umax = 0.0;
-    for (rvn_int i = 0; i < *n; ++i) amax = std::fmax(amax, std::fabs(a[i + j * *lda]));
-    for (rvn_int i = 0; i <= j && i < *n; ++i) umax = std::fmax(umax, std::fabs(af[i + j * *ldaf]));
-    if (umax != 0.0) growth = std::fmin(growth, amax / umax);
-  }
-  return growth;
 }
 
 // The triangular-pentagonal block reflector. The Fortran routine's left,
