@@ -319,7 +319,7 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
   const rvn_int three_d[] = {4, 4, 4};
   ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 3, three_d), 0);
   ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
-  ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, DFTI_PACK_FORMAT), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, DFTI_CCE_FORMAT), 0);
   EXPECT_EQ(DftiCommitDescriptor(h), DFTI_UNIMPLEMENTED);
   DftiFreeDescriptor(&h);
 }
@@ -457,6 +457,96 @@ TEST(Dfti, PackedFormats) {
         EXPECT_NEAR(packed[i], expect[i], 1e-12) << format << " " << m << " x " << n << " at " << i;
       ASSERT_EQ(DftiComputeBackward(h, packed.data(), back.data()), 0);
       for (rvn_int i = 0; i < total; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << format << " " << m << " x " << n;
+      DftiFreeDescriptor(&h);
+    }
+  }
+}
+
+// Three dimensions (n0 fastest): a value whose fastest index is not a
+// real column sits where the one-dimensional format puts it, the slower
+// indices unchanged; the planes k0 = 0 and k0 = n0/2 hold the
+// two-dimensional packed forms of those planes, which are the
+// two-dimensional transforms of the data summed along the fastest
+// dimension (with signs (-1)^i0 for n0/2). Both ways, with strides and a
+// batch of two.
+TEST(Dfti, PackedFormatsOfThreeDimensions) {
+  struct Shape {
+    rvn_int n2, n1, n0;
+  };
+  for (const Shape sh : {Shape{4, 6, 8}, Shape{3, 5, 7}, Shape{2, 3, 6}, Shape{5, 4, 5}}) {
+    const rvn_int n0 = sh.n0, n1 = sh.n1, n2 = sh.n2, total = n0 * n1 * n2;
+    std::vector<cd> x = random_data(total, 9);
+    for (cd& c : x) c = c.real();
+    const std::vector<cd> ref = naive(x, {n2, n1, n0}, -1);
+    for (int format : {DFTI_CCS_FORMAT, DFTI_PACK_FORMAT, DFTI_PERM_FORMAT}) {
+      const bool ccs = format == DFTI_CCS_FORMAT;
+      auto plen = [&](rvn_int n) { return ccs ? 2 * (n / 2 + 1) : n; };
+      const rvn_int e0 = plen(n0), e1 = plen(n1), e2 = plen(n2);
+      // The packed side padded: one spare element per row, a spare row per plane.
+      const rvn_int s0 = 1, s1 = e0 + 1, s2 = s1 * (e1 + 1), dist = s2 * e2 + 3;
+      auto make = [&](rvn_int rank, const rvn_int* lengths, bool strided) {
+        DFTI_DESCRIPTOR_HANDLE h = nullptr;
+        EXPECT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, rank, lengths), 0);
+        EXPECT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
+        EXPECT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, format), 0);
+        EXPECT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+        if (strided) {
+          const rvn_int packed_strides[] = {0, s2, s1, s0};
+          EXPECT_EQ(DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, rvn_int{2}), 0);
+          EXPECT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, packed_strides), 0);
+          EXPECT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, total), 0);
+          EXPECT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, dist), 0);
+          EXPECT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+        }
+        EXPECT_EQ(DftiCommitDescriptor(h), 0) << format << " " << n2 << " x " << n1 << " x " << n0;
+        return h;
+      };
+      const rvn_int lengths[] = {n2, n1, n0};
+      DFTI_DESCRIPTOR_HANDLE h = make(3, lengths, true);
+      std::vector<double> in(2 * total), packed(2 * dist, -7.0), back(2 * total, 0.0);
+      for (rvn_int i = 0; i < total; ++i) in[i] = x[i].real(), in[total + i] = -2 * x[i].real();
+      ASSERT_EQ(DftiComputeForward(h, in.data(), packed.data()), 0);
+      auto at = [&](rvn_int b, rvn_int c2, rvn_int c1, rvn_int c0) { return packed[b * dist + c2 * s2 + c1 * s1 + c0 * s0]; };
+      // Values off the real columns.
+      for (rvn_int k0 = 1; k0 < (n0 + 1) / 2; ++k0) {
+        const rvn_int re = ccs ? 2 * k0 : format == DFTI_PERM_FORMAT && n0 % 2 == 0 ? 2 * k0 : 2 * k0 - 1;
+        for (rvn_int k2 = 0; k2 < n2; ++k2)
+          for (rvn_int k1 = 0; k1 < n1; ++k1) {
+            const cd z = ref[(k2 * n1 + k1) * n0 + k0];
+            EXPECT_NEAR(at(0, k2, k1, re), z.real(), 1e-11);
+            EXPECT_NEAR(at(0, k2, k1, re + 1), z.imag(), 1e-11);
+            EXPECT_NEAR(at(1, k2, k1, re + 1), -2 * z.imag(), 1e-11);
+          }
+      }
+      // The real-column planes against the two-dimensional packed forms.
+      const rvn_int plane[] = {n2, n1};
+      DFTI_DESCRIPTOR_HANDLE h2 = make(2, plane, false);
+      std::vector<rvn_int> columns = {0};
+      if (n0 % 2 == 0) columns.push_back(n0 / 2);
+      for (rvn_int k0 : columns) {
+        std::vector<double> summed(n1 * n2, 0.0), flat(e1 * e2, -7.0);
+        for (rvn_int i = 0; i < total; ++i) summed[i / n0] += (k0 && (i % n0) % 2 ? -1 : 1) * x[i].real();
+        ASSERT_EQ(DftiComputeForward(h2, summed.data(), flat.data()), 0);
+        const rvn_int col = k0 == 0 ? 0 : ccs ? n0 : format == DFTI_PACK_FORMAT ? n0 - 1 : 1;
+        for (rvn_int c2 = 0; c2 < e2; ++c2)
+          for (rvn_int c1 = 0; c1 < e1; ++c1) {
+            EXPECT_NEAR(at(0, c2, c1, col), flat[c2 * e1 + c1], 1e-11) << format << " k0 " << k0 << " at " << c2 << "," << c1;
+            if (ccs) EXPECT_EQ(at(0, c2, c1, col + 1), 0.0);
+          }
+      }
+      DftiFreeDescriptor(&h2);
+      // The padding stays; the way back restores both transforms.
+      EXPECT_EQ(packed[e0], -7.0);
+      EXPECT_EQ(packed[dist - 1], -7.0);
+      // Strides describe the array each computation reads or writes.
+      const rvn_int packed_strides[] = {0, s2, s1, s0}, real_strides[] = {0, n1 * n0, n0, 1};
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, packed_strides), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, real_strides), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, dist), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, total), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h), 0);
+      ASSERT_EQ(DftiComputeBackward(h, packed.data(), back.data()), 0);
+      for (rvn_int i = 0; i < 2 * total; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << format << " at " << i;
       DftiFreeDescriptor(&h);
     }
   }
