@@ -157,11 +157,13 @@ extern int64_t (*DftiComputeBackwardDM_symbol)(void *, ...);
    and its output keeps that distribution; the first rows and row counts
    are of that dimension. A transform of rank 1 counts elements: its
    forward input is distributed as the input values, its forward output
-   (the backward input) as the output values. The local size counts the
-   complex elements each process allocates for its data (in place, for
-   input and output alike; real data hold twice as many real values, the
-   last dimension padded to 2 (n / 2 + 1) in place). Fortran callers count
-   the first rows from 1. */
+   (the backward input) as the output values; for real data the input
+   values are real and the output ones are the conjugate-even values 0 ..
+   n/2 of that distribution (the last processes may hold fewer, or none).
+   The local size counts the complex elements each process allocates for
+   its data (in place, for input and output alike; real data hold twice as
+   many real values, at rank 2 and more the last dimension padded to
+   2 (n / 2 + 1) in place). Fortran callers count the first rows from 1. */
 enum DFTI_DM_CONFIG_PARAM {
   DFTI_DM_LOCAL_SIZE = 1000,
   DFTI_DM_LOCAL_FIRST_ROW = 1001,
