@@ -157,11 +157,13 @@ extern int64_t (*DftiComputeBackwardDM_symbol)(void *, ...);
    and its output keeps that distribution; the first rows and row counts
    are of that dimension. A transform of rank 1 counts elements: its
    forward input is distributed as the input values, its forward output
-   (the backward input) as the output values. The local size counts the
-   complex elements each process allocates for its data (in place, for
-   input and output alike; real data hold twice as many real values, the
-   last dimension padded to 2 (n / 2 + 1) in place). Fortran callers count
-   the first rows from 1. */
+   (the backward input) as the output values; for real data the input
+   values are real and the output ones are the conjugate-even values 0 ..
+   n/2 of that distribution (the last processes may hold fewer, or none).
+   The local size counts the complex elements each process allocates for
+   its data (in place, for input and output alike; real data hold twice as
+   many real values, at rank 2 and more the last dimension padded to
+   2 (n / 2 + 1) in place). Fortran callers count the first rows from 1. */
 enum DFTI_DM_CONFIG_PARAM {
   DFTI_DM_LOCAL_SIZE = 1000,
   DFTI_DM_LOCAL_FIRST_ROW = 1001,
@@ -171,6 +173,36 @@ enum DFTI_DM_CONFIG_PARAM {
   DFTI_DM_LOCAL_OUT_ROWS = 1006
 };
 
+/* The Poisson solvers' arguments, in order (R is double for d_, float
+   for s_; ipar holds 128 API integers; a handle is a
+   DFTI_DESCRIPTOR_HANDLE the commit sets to NULL; stat: 0 success, 1 a
+   singular problem given its solution of zero mean, -99 a bad size,
+   letter, node list or order of calls).
+   Cartesian boxes, sides D, N or P in bc (x low, x high, y..., z...):
+     ?_init_helmholtz_2d  (ax, bx, ay, by, nx, ny, bc, q, ipar, par, stat)
+     ?_commit/?_helmholtz_2d (f, bd_ax, bd_bx, bd_ay, bd_by, xh, ipar, par, stat)
+     ?_init_helmholtz_3d  (ax, bx, ay, by, az, bz, nx, ny, nz, bc, q, ipar, par, stat)
+     ?_commit/?_helmholtz_3d (f, bd_ax, ..., bd_bz, xh, yh, ipar, par, stat)
+     free_helmholtz_2d (xh, ipar, stat), free_helmholtz_3d (xh, yh, ipar, stat)
+   f holds the right-hand side on the (nx + 1) (ny + 1) [(nz + 1)] grid
+   points, x fastest, and receives u; each side's array holds u (D) or the
+   outward normal derivative (N) on that side, the faster remaining
+   coordinate first. par holds at least 2 * dims + 1 values.
+   The nonuniform box: z on nz + 1 increasing nodes from az to bz, given to
+   the commit and kept in par, which then holds at least nz + 8 values;
+   released by free_helmholtz_3d:
+     s_init_helmholtz_nonuniform_3d (as s_init_helmholtz_3d)
+     s_commit_helmholtz_nonuniform_3d (f, bd_ax, ..., bd_bz, xh, yh, z, ipar, par, stat)
+     s_helmholtz_nonuniform_3d (f, bd_ax, ..., bd_bz, xh, yh, ipar, par, stat)
+   The unit sphere, -(1/sin t)(sin t u_t)_t - u_pp / sin^2 t + q u = f on
+   longitudes p in [ap, bp] and colatitudes t in [at, bt] within [0, pi],
+   (np + 1) (nt + 1) points, p fastest; sph_p is periodic in p (period
+   bp - ap), sph_np holds u on the meridians p = ap and p = bp. A pole of
+   sph_p is an unknown; every other edge holds u, read from f there
+   (np, nt >= 2; par holds at least 5 values):
+     ?_init_sph_p, ?_init_sph_np (ap, bp, at, bt, np, nt, q, ipar, par, stat)
+     ?_commit_sph_p, ?_sph_p (f, h1, h2, ipar, par, stat); free_sph_p (h1, h2, ipar, stat)
+     ?_commit_sph_np, ?_sph_np (f, h, ipar, par, stat); free_sph_np (h, ipar, stat) */
 /* table: begin */
 /* Trigonometric transforms and Poisson solvers: every argument an
    address; three names per routine. */

@@ -60,7 +60,7 @@ void run_pair(benchmark::State& state, std::vector<ptrdiff_t> n, bool real) {
   // The library's descriptor and arrays.
   std::vector<int64_t> lengths(n.begin(), n.end());
   void* desc = nullptr;
-  int64_t st = rank == 1 ? g_lib.create(MPI_COMM_WORLD, &desc, kDouble, kComplex, 1, lengths[0])
+  int64_t st = rank == 1 ? g_lib.create(MPI_COMM_WORLD, &desc, kDouble, real ? kReal : kComplex, 1, lengths[0])
                          : g_lib.create(MPI_COMM_WORLD, &desc, kDouble, real ? kReal : kComplex,
                                         static_cast<int64_t>(rank), lengths.data());
   st += (*g_lib.set)(desc, kPlacement, kNotInPlace);
@@ -73,7 +73,8 @@ void run_pair(benchmark::State& state, std::vector<ptrdiff_t> n, bool real) {
   }
   fftw_complex* a = fftw_alloc_complex(static_cast<size_t>(size));
   fftw_complex* b = fftw_alloc_complex(static_cast<size_t>(size));
-  // FFTW's plan on arrays of its own local size.
+  // FFTW's plan on arrays of its own local size (at rank 1 the complex
+  // transform for real data too: its interface has no real one there).
   ptrdiff_t local_n0 = 0, start = 0;
   std::vector<ptrdiff_t> cn = n;
   if (real) cn.back() = n.back() / 2 + 1;
@@ -121,6 +122,7 @@ void BM_cluster_complex_2d_1024(benchmark::State& s) { run_pair(s, {1024, 1024},
 void BM_cluster_complex_3d_128(benchmark::State& s) { run_pair(s, {128, 128, 128}, false); }
 void BM_cluster_complex_1d_1m(benchmark::State& s) { run_pair(s, {1 << 20}, false); }
 void BM_cluster_real_2d_1024(benchmark::State& s) { run_pair(s, {1024, 1024}, true); }
+void BM_cluster_real_1d_1m(benchmark::State& s) { run_pair(s, {1 << 20}, true); }
 
 class Quiet : public benchmark::BenchmarkReporter {
  public:
@@ -134,6 +136,7 @@ BENCHMARK(BM_cluster_complex_2d_1024)->Iterations(20)->Unit(benchmark::kMillisec
 BENCHMARK(BM_cluster_complex_3d_128)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cluster_complex_1d_1m)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cluster_real_2d_1024)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cluster_real_1d_1m)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   MPI_Init(&argc, &argv);

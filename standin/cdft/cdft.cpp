@@ -1,6 +1,6 @@
-// The cluster DFT library stand-in: distributed transforms of complex data
-// of rank 1 to 7 and of real data of rank 2 to 7, in double or single
-// precision, over the caller's MPI communicator.
+// The cluster DFT library stand-in: distributed transforms of complex and
+// real data of rank 1 to 7, in double or single precision, over the
+// caller's MPI communicator.
 //
 // Lengths are row-major. A transform of rank 2 or more is distributed in
 // slabs of its first (slowest) dimension, in blocks of ceil(n0 / P) rows,
@@ -18,7 +18,10 @@
 // n1 x n2 matrix of x[n2 j1 + j2] distributed in blocks of its n1 rows,
 // the output the n2 x n1 matrix of X[n1 k2 + k1] distributed in blocks of
 // its n2 rows; the backward transform takes the forward's output
-// distribution to its input one.
+// distribution to its input one. Real data of rank 1 go through that
+// complex transform: the forward input holds the real values of the
+// input distribution, the output the conjugate-even values 0 .. n/2 of
+// the output distribution (fewer, or none, on the last processes).
 //
 // Parameters: 0 the forward domain, 1 dimension, 2 lengths, 3 precision,
 // 4 and 5 the forward and backward scales, 11 the placement (43 in place,
@@ -214,6 +217,8 @@ bool shape(Desc* d) {
     d->out_start = c.start(me) * d->rows;
     d->out_count = c.length(me) * d->rows;
     d->work = std::max(d->in_count, d->out_count);
+    // Real data: the output keeps the values 0 .. n/2 of the complex one.
+    if (real(d)) d->out_count = std::max<rvn_int>(0, std::min(d->out_count, d->n[0] / 2 + 1 - d->out_start));
   } else {
     const rvn_int last = d->n[d->rank - 1];
     d->rows = d->n[0];
@@ -236,6 +241,77 @@ struct Engine {
   using C = std::complex<R>;
   using dim = typename F::dim;
 
+  // Sends piece q of `send` (from send_at[q] to send_at[q + 1]) to process
+  // q and receives piece p of `recv` from process p, in messages of at
+  // most kChunk values.
+  static void swap_pieces(Desc* d, C* send, const std::vector<rvn_int>& send_at, C* recv,
+                          const std::vector<rvn_int>& recv_at) {
+    const int P = d->procs, me = d->me;
+    std::vector<MPI_Request> requests;
+    auto post = [&](C* at, rvn_int count, int peer, bool receive) {
+      for (rvn_int done = 0, part = 0; done < count; done += kChunk, ++part) {
+        const int n = static_cast<int>(std::min(kChunk, count - done));
+        requests.emplace_back();
+        if (receive) MPI_Irecv(at + done, n, F::type(), peer, static_cast<int>(part), d->comm, &requests.back());
+        else MPI_Isend(at + done, n, F::type(), peer, static_cast<int>(part), d->comm, &requests.back());
+      }
+    };
+    for (int p = 0; p < P; ++p) if (p != me) post(recv + recv_at[p], recv_at[p + 1] - recv_at[p], p, true);
+    for (int q = 0; q < P; ++q) if (q != me) post(send + send_at[q], send_at[q + 1] - send_at[q], q, false);
+    std::copy(send + send_at[me], send + send_at[me + 1], recv + recv_at[me]);
+    MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
+  }
+
+  // Real data of rank 1: the whole output range [start, start + count) of
+  // process q's complex values, and the part up to n/2 that its real
+  // output holds.
+  struct Span {
+    rvn_int start, end, held;
+  };
+  static Span span_of(const Desc* d, int q) {
+    const Blocks c(d->cols, d->procs);
+    const rvn_int start = c.start(q) * d->rows, end = start + c.length(q) * d->rows;
+    return {start, end, std::max<rvn_int>(start, std::min(end, d->n[0] / 2 + 1))};
+  }
+
+  // The complex values of this process's output range from the
+  // conjugate-even ones 0 .. n/2 of `given` (this process's part of
+  // them): X(k) = conj X(n - k) above n/2, those from their holders.
+  static void conjugate_even_to_full(Desc* d, const C* given, C* full) {
+    const int P = d->procs, me = d->me;
+    const rvn_int n = d->n[0], h = n / 2 + 1;
+    const Span mine = span_of(d, me);
+    std::copy(given, given + (mine.held - mine.start), full);
+    // The values j that process q needs (its k from max(start, h) up, j =
+    // n - k), within the range [lo, hi) that a holder has.
+    auto needed = [&](int q, rvn_int lo, rvn_int hi, rvn_int* from, rvn_int* to) {
+      const Span s = span_of(d, q);
+      const rvn_int k0 = std::max(s.start, h);
+      *from = std::max(lo, n - s.end + 1);
+      *to = std::min(hi, k0 < s.end ? n - k0 + 1 : 0);
+      if (*to < *from) *to = *from;
+    };
+    C* send = static_cast<C*>(d->buffer[2]);
+    C* recv = static_cast<C*>(d->buffer[3]);
+    std::vector<rvn_int> send_at(P + 1), recv_at(P + 1);
+    for (int q = 0; q < P; ++q) {
+      rvn_int from, to;
+      needed(q, mine.start, mine.held, &from, &to);
+      std::copy(given + (from - mine.start), given + (to - mine.start), send + send_at[q]);
+      send_at[q + 1] = send_at[q] + (to - from);
+      const Span theirs = span_of(d, q);
+      needed(me, theirs.start, theirs.held, &from, &to);
+      recv_at[q + 1] = recv_at[q] + (to - from);
+    }
+    swap_pieces(d, send, send_at, recv, recv_at);
+    for (int p = 0; p < P; ++p) {
+      rvn_int from, to;
+      const Span theirs = span_of(d, p);
+      needed(me, theirs.start, theirs.held, &from, &to);
+      for (rvn_int j = from; j < to; ++j) full[n - j - mine.start] = std::conj(recv[recv_at[p] + (j - from)]);
+    }
+  }
+
   // Moves the rows_loc x cols x inner array `src`, distributed over its
   // rows, into the cols_loc x rows x inner array `dst`, distributed over
   // its columns, each value multiplied by s.
@@ -253,19 +329,7 @@ struct Engine {
       for (rvn_int i = 0; i < my_rows; ++i)
         std::copy_n(src + (i * cols + bc.start(q)) * inner, piece, send + send_at[q] + i * piece);
     }
-    std::vector<MPI_Request> requests;
-    auto post = [&](C* at, rvn_int count, int peer, bool receive) {
-      for (rvn_int done = 0, part = 0; done < count; done += kChunk, ++part) {
-        const int n = static_cast<int>(std::min(kChunk, count - done));
-        requests.emplace_back();
-        if (receive) MPI_Irecv(at + done, n, F::type(), peer, static_cast<int>(part), d->comm, &requests.back());
-        else MPI_Isend(at + done, n, F::type(), peer, static_cast<int>(part), d->comm, &requests.back());
-      }
-    };
-    for (int p = 0; p < P; ++p) if (p != me) post(recv + recv_at[p], recv_at[p + 1] - recv_at[p], p, true);
-    for (int q = 0; q < P; ++q) if (q != me) post(send + send_at[q], send_at[q + 1] - send_at[q], q, false);
-    std::copy(send + send_at[me], send + send_at[me + 1], recv + recv_at[me]);
-    MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
+    swap_pieces(d, send, send_at, recv, recv_at);
     for (int p = 0; p < P; ++p) {
       const C* from = recv + recv_at[p];
       for (rvn_int i = 0; i < br.length(p); ++i) {
@@ -337,20 +401,46 @@ struct Engine {
     return 0;
   }
 
+  // The four-step transform of rank 1 (from `in` in the direction's input
+  // distribution to `out` in its output one, scaled by s); `in` may be
+  // work array A, `out` work array B.
+  static void four_step(Desc* d, int dir, const C* in, C* out, R s) {
+    C* a = static_cast<C*>(d->buffer[0]);
+    C* b = static_cast<C*>(d->buffer[1]);
+    const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
+    transpose(d, in, b, first, second, 1, R(1));
+    if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
+    const C* w = static_cast<const C*>(d->twiddle[dir]);
+    const rvn_int count = Blocks(second, d->procs).length(d->me) * first;
+    for (rvn_int i = 0; i < count; ++i) b[i] *= w[i];
+    transpose(d, b, a, second, first, 1, R(1));
+    if (d->along_rows[dir]) F::run_dft(d->along_rows[dir], a, a);
+    transpose(d, a, out, first, second, 1, s);
+  }
+
   static void compute(Desc* d, int dir, void* in, void* out) {
     const R s = static_cast<R>(d->scale[dir]);
     C* a = static_cast<C*>(d->buffer[0]);
     C* b = static_cast<C*>(d->buffer[1]);
+    if (d->rank == 1 && !real(d)) {
+      four_step(d, dir, static_cast<const C*>(in), static_cast<C*>(out), s);
+      return;
+    }
     if (d->rank == 1) {
-      const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
-      transpose(d, static_cast<const C*>(in), b, first, second, 1, R(1));
-      if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
-      const C* w = static_cast<const C*>(d->twiddle[dir]);
-      const rvn_int count = Blocks(second, d->procs).length(d->me) * first;
-      for (rvn_int i = 0; i < count; ++i) b[i] *= w[i];
-      transpose(d, b, a, second, first, 1, R(1));
-      if (d->along_rows[dir]) F::run_dft(d->along_rows[dir], a, a);
-      transpose(d, a, static_cast<C*>(out), first, second, 1, s);
+      // Real data through the complex transform: the forward one of the
+      // values with zero imaginary parts, keeping 0 .. n/2; the backward
+      // one of the whole conjugate-even sequence, keeping the real parts.
+      if (dir == 0) {
+        const R* x = static_cast<const R*>(in);
+        for (rvn_int i = 0; i < d->in_count; ++i) a[i] = C(x[i], R(0));
+        four_step(d, 0, a, b, s);
+        std::copy(b, b + d->out_count, static_cast<C*>(out));
+      } else {
+        conjugate_even_to_full(d, static_cast<const C*>(in), a);
+        four_step(d, 1, a, b, s);
+        R* x = static_cast<R*>(out);
+        for (rvn_int i = 0; i < d->in_count; ++i) x[i] = b[i].real();
+      }
       return;
     }
     if (!real(d) || dir == 0) {
@@ -417,7 +507,6 @@ int64_t create(void* comm, void* handle, int32_t precision, int32_t domain, rvn_
   if (precision != RVN_DFTI_SINGLE && precision != RVN_DFTI_DOUBLE) return RVN_DFTI_INVALID_CONFIGURATION;
   if (domain != RVN_DFTI_COMPLEX && domain != RVN_DFTI_REAL) return RVN_DFTI_INVALID_CONFIGURATION;
   if (dimension < 1 || dimension > RVN_DFTI_MAX_RANK) return RVN_DFTI_INVALID_CONFIGURATION;
-  if (domain == RVN_DFTI_REAL && dimension == 1) return RVN_DFTI_UNIMPLEMENTED;
   rvn_int lengths[RVN_DFTI_MAX_RANK] = {};
   va_list ap;
   va_start(ap, dimension);

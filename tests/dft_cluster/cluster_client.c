@@ -3,9 +3,9 @@
    MPI_DOUBLE), sets and computes through the header's DftiSetValueDM and
    DftiComputeForwardDM, and compares each process's part of the forward
    transform with the serial transform of the whole array, then the
-   backward transform scaled by 1/N with the data. Complex data of rank 1
-   to 3 and real data of rank 2 and 3, in and out of place, both
-   precisions; then the statuses of sizes that cannot be computed. */
+   backward transform scaled by 1/N with the data. Complex and real data
+   of rank 1 to 3, in and out of place, both precisions; then the statuses
+   of sizes that cannot be computed. */
 #include <math.h>
 #include <mpi.h>
 #include <stdio.h>
@@ -100,7 +100,9 @@ static void run(const struct Case *c) {
   void *data = calloc(1, bytes), *out = in_place ? data : calloc(1, bytes), *back = calloc(1, bytes);
   /* The local input: rank 1 elements first .. first + rows - 1; otherwise
      rows of the first dimension, real rows padded in place. */
-  if (c->rank == 1) {
+  if (c->rank == 1 && real) {
+    for (rvn_int i = 0; i < rows; ++i) put(data, single, i, value(first + i, 0));
+  } else if (c->rank == 1) {
     for (rvn_int i = 0; i < rows; ++i)
       for (int p = 0; p < 2; ++p) put(data, single, 2 * i + p, value(first + i, p));
   } else if (!real) {
@@ -113,6 +115,10 @@ static void run(const struct Case *c) {
   expect(DftiComputeForwardDM(h, data, out) == 0, "forward", c->name);
   double err = 0;
   if (c->rank == 1) {
+    /* Real data: the conjugate-even values 0 .. n/2, each on one process. */
+    rvn_int held = out_rows, every = 0;
+    MPI_Allreduce(&held, &every, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD);
+    expect(every == (real ? half : total), "output distribution", c->name);
     for (rvn_int i = 0; i < out_rows; ++i)
       for (int p = 0; p < 2; ++p) err = fmax(err, fabs(get(out, single, 2 * i + p) - ref[2 * (out_first + i) + p]));
   } else {
@@ -130,7 +136,9 @@ static void run(const struct Case *c) {
   void *target = in_place ? out : back;
   expect(DftiComputeBackwardDM(h, out, target) == 0, "backward", c->name);
   err = 0;
-  if (c->rank == 1 || !real) {
+  if (c->rank == 1 && real) {
+    for (rvn_int i = 0; i < rows; ++i) err = fmax(err, fabs(get(target, single, i) - value(first + i, 0)));
+  } else if (c->rank == 1 || !real) {
     const rvn_int count = c->rank == 1 ? rows : rows * cpx_row, base = c->rank == 1 ? first : first * cpx_row;
     for (rvn_int i = 0; i < count; ++i)
       for (int p = 0; p < 2; ++p) err = fmax(err, fabs(get(target, single, 2 * i + p) - value(base + i, p)));
@@ -157,6 +165,10 @@ int main(int argc, char **argv) {
       {"complex 8 x 6", DFTI_COMPLEX, DFTI_SINGLE, DFTI_NOT_INPLACE, 2, {8, 6}},
       {"complex 3 x 7, fewer rows than processes", DFTI_COMPLEX, DFTI_DOUBLE, DFTI_INPLACE, 2, {3, 7}},
       {"complex 5 x 4 x 6", DFTI_COMPLEX, DFTI_DOUBLE, DFTI_INPLACE, 3, {5, 4, 6}},
+      {"real 48 in place", DFTI_REAL, DFTI_DOUBLE, DFTI_INPLACE, 1, {48}},
+      {"real 35 out of place", DFTI_REAL, DFTI_DOUBLE, DFTI_NOT_INPLACE, 1, {35}},
+      {"real 30 out of place", DFTI_REAL, DFTI_SINGLE, DFTI_NOT_INPLACE, 1, {30}},
+      {"real 13, prime, in place", DFTI_REAL, DFTI_DOUBLE, DFTI_INPLACE, 1, {13}},
       {"real 8 x 6 in place", DFTI_REAL, DFTI_DOUBLE, DFTI_INPLACE, 2, {8, 6}},
       {"real 7 x 5 out of place", DFTI_REAL, DFTI_SINGLE, DFTI_NOT_INPLACE, 2, {7, 5}},
       {"real 4 x 6 x 5 in place", DFTI_REAL, DFTI_DOUBLE, DFTI_INPLACE, 3, {4, 6, 5}},
@@ -183,10 +195,6 @@ int main(int argc, char **argv) {
       DftiFreeDescriptorDM(&h);
     }
   }
-  void *h = NULL;
-  expect(DftiCreateDescriptorDM(MPI_COMM_WORLD, &h, DFTI_DOUBLE, DFTI_REAL, 1, (rvn_int)16) == DFTI_UNIMPLEMENTED,
-         "real rank 1 status", "16");
-
   /* The worst error count of any process decides. */
   double mine = failures, worst = 0;
   MPI_Allreduce(&mine, &worst, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD);

@@ -2,8 +2,8 @@
 ! for MPI, INTEGER(KIND=8) for the library's entries (from rvn_cdft.fi).
 ! It names MPI_COMM_WORLD and MPI_MAX, and compares each process's part of
 ! the forward transform with a plain sum over the whole array, then the
-! backward transform scaled by 1/N with the data: complex data of rank 1
-! to 3 and real data of rank 2 and 3. Lengths are given fastest first.
+! backward transform scaled by 1/N with the data: complex and real data
+! of rank 1 to 3. Lengths are given fastest first.
 program cluster_client
   use mpi
   implicit none
@@ -16,6 +16,8 @@ program cluster_client
   call complex_case(1, [36_8, 1_8, 1_8], DFTI_DM_INPLACE)
   call complex_case(2, [6_8, 8_8, 1_8], DFTI_DM_NOT_INPLACE)
   call complex_case(3, [4_8, 3_8, 5_8], DFTI_DM_INPLACE)
+  call real_line(40_8, DFTI_DM_INPLACE)
+  call real_line(21_8, DFTI_DM_NOT_INPLACE)
   call real_case(2, [6_8, 8_8, 1_8], DFTI_DM_INPLACE)
   call real_case(3, [5_8, 4_8, 3_8], DFTI_DM_NOT_INPLACE)
   call MPI_Allreduce(failures, worst, 1, MPI_INTEGER, MPI_MAX, MPI_COMM_WORLD, ierr)
@@ -179,12 +181,7 @@ contains
       end do
     end do
     call check(err < 1.0d-9, 'real forward values')
-    if (placement == DFTI_DM_INPLACE) then
-      st = dfticomputebackwarddmi_internal(h, r)
-      back = r
-    else
-      st = dfticomputebackwarddmo_internal(h, c, back)
-    end if
+    call real_backward(h, placement, r, c, back, st)
     err = 0
     do l = 0, lines - 1
       do e = 0, n(1) - 1
@@ -194,6 +191,65 @@ contains
     call check(st == 0 .and. err < 1.0d-11, 'real round trip')
     st = dftifreedescriptordm_internal(h)
     call check(st == 0, 'real free')
+  end subroutine
+
+  ! The backward real transform: in place on r, copied to back, or from c
+  ! into back.
+  subroutine real_backward(h, placement, r, c, back, st)
+    integer(8), intent(in) :: h, placement
+    real(8), intent(inout) :: r(:), back(:)
+    complex(8), intent(inout) :: c(:)
+    integer(8), intent(out) :: st
+    if (placement == DFTI_DM_INPLACE) then
+      st = dfticomputebackwarddmi_internal(h, r)
+      back = r
+    else
+      st = dfticomputebackwarddmo_internal(h, c, back)
+    end if
+  end subroutine
+
+  ! Real data of rank 1: the input elements, then the conjugate-even
+  ! values 0 .. n/2 of the output distribution.
+  subroutine real_line(n1, placement)
+    integer(8), intent(in) :: n1, placement
+    integer(8) :: h, st, size, first, rows, out_first, out_rows, i, n(3), every
+    real(8), allocatable :: r(:), back(:)
+    complex(8), allocatable :: c(:)
+    double precision :: err
+    integer :: fcomm
+    fcomm = MPI_COMM_WORLD
+    n = [n1, 1_8, 1_8]
+    st = dfticreatedescriptordm1_internal(fcomm, h, DFTI_DM_DOUBLE, DFTI_DM_REAL, 1_8, n1)
+    call check(st == 0, 'real line create')
+    if (st /= 0) return
+    call configure(h, n, placement, size, first, rows, out_first, out_rows)
+    call MPI_Allreduce(out_rows, every, 1, MPI_INTEGER8, MPI_SUM, MPI_COMM_WORLD, ierr)
+    call check(every == n1 / 2 + 1, 'real line output distribution')
+    allocate(r(max(2 * size, 1_8)), back(max(2 * size, 1_8)), c(max(size, 1_8)))
+    r = 0
+    do i = 1, rows
+      r(i) = real(datum(first + i - 2), 8)
+    end do
+    if (placement == DFTI_DM_INPLACE) then
+      st = dfticomputeforwarddmi_internal(h, r)
+      c(1:out_rows) = transfer(r(1:2 * out_rows), c(1:out_rows))
+    else
+      st = dfticomputeforwarddmo_internal(h, r, c)
+    end if
+    call check(st == 0, 'real line forward')
+    err = 0
+    do i = 1, out_rows
+      err = max(err, abs(c(i) - plain(n, [out_first + i - 2, 0_8, 0_8], .true.)))
+    end do
+    call check(err < 1.0d-9, 'real line forward values')
+    call real_backward(h, placement, r, c, back, st)
+    err = 0
+    do i = 1, rows
+      err = max(err, abs(back(i) - real(datum(first + i - 2), 8)))
+    end do
+    call check(st == 0 .and. err < 1.0d-11, 'real line round trip')
+    st = dftifreedescriptordm_internal(h)
+    call check(st == 0, 'real line free')
   end subroutine
 
 end program

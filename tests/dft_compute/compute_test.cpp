@@ -319,7 +319,7 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
   const rvn_int three_d[] = {4, 4, 4};
   ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 3, three_d), 0);
   ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
-  ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, DFTI_PACK_FORMAT), 0);
+  ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, DFTI_CCE_FORMAT), 0);
   EXPECT_EQ(DftiCommitDescriptor(h), DFTI_UNIMPLEMENTED);
   DftiFreeDescriptor(&h);
 }
@@ -457,6 +457,96 @@ TEST(Dfti, PackedFormats) {
         EXPECT_NEAR(packed[i], expect[i], 1e-12) << format << " " << m << " x " << n << " at " << i;
       ASSERT_EQ(DftiComputeBackward(h, packed.data(), back.data()), 0);
       for (rvn_int i = 0; i < total; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << format << " " << m << " x " << n;
+      DftiFreeDescriptor(&h);
+    }
+  }
+}
+
+// Three dimensions (n0 fastest): a value whose fastest index is not a
+// real column sits where the one-dimensional format puts it, the slower
+// indices unchanged; the planes k0 = 0 and k0 = n0/2 hold the
+// two-dimensional packed forms of those planes, which are the
+// two-dimensional transforms of the data summed along the fastest
+// dimension (with signs (-1)^i0 for n0/2). Both ways, with strides and a
+// batch of two.
+TEST(Dfti, PackedFormatsOfThreeDimensions) {
+  struct Shape {
+    rvn_int n2, n1, n0;
+  };
+  for (const Shape sh : {Shape{4, 6, 8}, Shape{3, 5, 7}, Shape{2, 3, 6}, Shape{5, 4, 5}}) {
+    const rvn_int n0 = sh.n0, n1 = sh.n1, n2 = sh.n2, total = n0 * n1 * n2;
+    std::vector<cd> x = random_data(total, 9);
+    for (cd& c : x) c = c.real();
+    const std::vector<cd> ref = naive(x, {n2, n1, n0}, -1);
+    for (int format : {DFTI_CCS_FORMAT, DFTI_PACK_FORMAT, DFTI_PERM_FORMAT}) {
+      const bool ccs = format == DFTI_CCS_FORMAT;
+      auto plen = [&](rvn_int n) { return ccs ? 2 * (n / 2 + 1) : n; };
+      const rvn_int e0 = plen(n0), e1 = plen(n1), e2 = plen(n2);
+      // The packed side padded: one spare element per row, a spare row per plane.
+      const rvn_int s0 = 1, s1 = e0 + 1, s2 = s1 * (e1 + 1), dist = s2 * e2 + 3;
+      auto make = [&](rvn_int rank, const rvn_int* lengths, bool strided) {
+        DFTI_DESCRIPTOR_HANDLE h = nullptr;
+        EXPECT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, rank, lengths), 0);
+        EXPECT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
+        EXPECT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, format), 0);
+        EXPECT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+        if (strided) {
+          const rvn_int packed_strides[] = {0, s2, s1, s0};
+          EXPECT_EQ(DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, rvn_int{2}), 0);
+          EXPECT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, packed_strides), 0);
+          EXPECT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, total), 0);
+          EXPECT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, dist), 0);
+          EXPECT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+        }
+        EXPECT_EQ(DftiCommitDescriptor(h), 0) << format << " " << n2 << " x " << n1 << " x " << n0;
+        return h;
+      };
+      const rvn_int lengths[] = {n2, n1, n0};
+      DFTI_DESCRIPTOR_HANDLE h = make(3, lengths, true);
+      std::vector<double> in(2 * total), packed(2 * dist, -7.0), back(2 * total, 0.0);
+      for (rvn_int i = 0; i < total; ++i) in[i] = x[i].real(), in[total + i] = -2 * x[i].real();
+      ASSERT_EQ(DftiComputeForward(h, in.data(), packed.data()), 0);
+      auto at = [&](rvn_int b, rvn_int c2, rvn_int c1, rvn_int c0) { return packed[b * dist + c2 * s2 + c1 * s1 + c0 * s0]; };
+      // Values off the real columns.
+      for (rvn_int k0 = 1; k0 < (n0 + 1) / 2; ++k0) {
+        const rvn_int re = ccs ? 2 * k0 : format == DFTI_PERM_FORMAT && n0 % 2 == 0 ? 2 * k0 : 2 * k0 - 1;
+        for (rvn_int k2 = 0; k2 < n2; ++k2)
+          for (rvn_int k1 = 0; k1 < n1; ++k1) {
+            const cd z = ref[(k2 * n1 + k1) * n0 + k0];
+            EXPECT_NEAR(at(0, k2, k1, re), z.real(), 1e-11);
+            EXPECT_NEAR(at(0, k2, k1, re + 1), z.imag(), 1e-11);
+            EXPECT_NEAR(at(1, k2, k1, re + 1), -2 * z.imag(), 1e-11);
+          }
+      }
+      // The real-column planes against the two-dimensional packed forms.
+      const rvn_int plane[] = {n2, n1};
+      DFTI_DESCRIPTOR_HANDLE h2 = make(2, plane, false);
+      std::vector<rvn_int> columns = {0};
+      if (n0 % 2 == 0) columns.push_back(n0 / 2);
+      for (rvn_int k0 : columns) {
+        std::vector<double> summed(n1 * n2, 0.0), flat(e1 * e2, -7.0);
+        for (rvn_int i = 0; i < total; ++i) summed[i / n0] += (k0 && (i % n0) % 2 ? -1 : 1) * x[i].real();
+        ASSERT_EQ(DftiComputeForward(h2, summed.data(), flat.data()), 0);
+        const rvn_int col = k0 == 0 ? 0 : ccs ? n0 : format == DFTI_PACK_FORMAT ? n0 - 1 : 1;
+        for (rvn_int c2 = 0; c2 < e2; ++c2)
+          for (rvn_int c1 = 0; c1 < e1; ++c1) {
+            EXPECT_NEAR(at(0, c2, c1, col), flat[c2 * e1 + c1], 1e-11) << format << " k0 " << k0 << " at " << c2 << "," << c1;
+            if (ccs) EXPECT_EQ(at(0, c2, c1, col + 1), 0.0);
+          }
+      }
+      DftiFreeDescriptor(&h2);
+      // The padding stays; the way back restores both transforms.
+      EXPECT_EQ(packed[e0], -7.0);
+      EXPECT_EQ(packed[dist - 1], -7.0);
+      // Strides describe the array each computation reads or writes.
+      const rvn_int packed_strides[] = {0, s2, s1, s0}, real_strides[] = {0, n1 * n0, n0, 1};
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, packed_strides), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, real_strides), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, dist), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, total), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h), 0);
+      ASSERT_EQ(DftiComputeBackward(h, packed.data(), back.data()), 0);
+      for (rvn_int i = 0; i < 2 * total; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << format << " at " << i;
       DftiFreeDescriptor(&h);
     }
   }
@@ -694,10 +784,6 @@ TEST(Pde, TrigTransformsAndPoissonStatus) {
   type = 9;
   D_INIT_TRIG_TRANSFORM(&n, &type, ipar, dpar.data(), &stat);
   EXPECT_NE(stat, 0);
-  rvn_int pstat = 0;
-  void* a[14] = {};
-  d_init_sph_p(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], &pstat);
-  EXPECT_EQ(pstat, -1000);
 }
 
 // The Helmholtz problem -(u_xx + u_yy [+ u_zz]) + q u = f with a known
@@ -714,18 +800,22 @@ struct Exact {
   }
 };
 
+// With nodes (single precision, three dimensions), z is on them: the
+// nonuniform problem.
 template <class R>
-double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exact& e) {
+double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exact& e,
+                       const std::vector<R>* nodes = nullptr) {
   const double lo = 0, hi = 1, h = (hi - lo) / n;
   const rvn_int full = n + 1, nz = dims == 3 ? n : 0;
   const rvn_int points = full * full * (nz + 1);
   std::vector<R> f(points), bd[6];
   for (auto& b : bd) b.assign(static_cast<size_t>(full * full), 0);
   auto at = [&](rvn_int i) { return lo + h * static_cast<double>(i); };
+  auto at_z = [&](rvn_int k) { return nodes ? static_cast<double>((*nodes)[static_cast<size_t>(k)]) : at(k); };
   for (rvn_int k = 0; k <= nz; ++k)
     for (rvn_int j = 0; j <= n; ++j)
       for (rvn_int i = 0; i <= n; ++i) {
-        const double x = at(i), y = at(j), z = dims == 3 ? at(k) : 0;
+        const double x = at(i), y = at(j), z = dims == 3 ? at_z(k) : 0;
         const double lap = (e.a * e.a + e.b * e.b + (dims == 3 ? e.c * e.c : 0)) * e.u(x, y, z);
         f[(k * full + j) * full + i] = static_cast<R>(lap + q * e.u(x, y, z));
       }
@@ -740,7 +830,7 @@ double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exac
         int o = 0;
         for (int dd = 0; dd < 3; ++dd) {
           if (dd == d) c[dd] = edge;
-          else c[dd] = o++ == 0 ? at(q1) : at(q2);
+          else c[dd] = o++ == 0 ? at(q1) : (dd == 2 ? at_z(q2) : at(q2));
         }
         if (dims == 2) c[2] = 0;
         const bool neumann = bc[s] == 'N';
@@ -764,6 +854,16 @@ double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exac
       s_helmholtz_2d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
     }
     free_helmholtz_2d(&xh, ipar, &stat);
+  } else if (nodes != nullptr) {
+    s_init_helmholtz_nonuniform_3d(&b0, &b1, &b0, &b1, &b0, &b1, &n, &n, &n, const_cast<char*>(bc), &qq, ipar,
+                                   par.data(), &stat);
+    EXPECT_EQ(stat, 0);
+    s_commit_helmholtz_nonuniform_3d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), bd[4].data(),
+                                     bd[5].data(), &xh, &yh, const_cast<R*>(nodes->data()), ipar, par.data(), &stat);
+    EXPECT_EQ(stat, 0);
+    S_HELMHOLTZ_NONUNIFORM_3D(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), bd[4].data(),
+                              bd[5].data(), &xh, &yh, ipar, par.data(), &stat);
+    free_helmholtz_3d(&xh, &yh, ipar, &stat);
   } else {
     d_init_helmholtz_3d(&b0, &b1, &b0, &b1, &b0, &b1, &n, &n, &n, const_cast<char*>(bc), &qq, ipar, par.data(), &stat);
     EXPECT_EQ(stat, 0);
@@ -779,7 +879,7 @@ double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exac
     for (rvn_int j = 0; j <= n; ++j)
       for (rvn_int i = 0; i <= n; ++i)
         err = std::max(err, std::abs(static_cast<double>(f[(k * full + j) * full + i]) -
-                                     e.u(at(i), at(j), dims == 3 ? at(k) : 0)));
+                                     e.u(at(i), at(j), dims == 3 ? at_z(k) : 0)));
   return err;
 }
 
@@ -803,6 +903,152 @@ TEST(Pde, HelmholtzConvergesSecondOrder) {
   double b0 = 0, b1 = 1, q = 0, par[64];
   d_init_helmholtz_2d(&b0, &b1, &b0, &b1, &n, &n, const_cast<char*>("PDDD"), &q, ipar, par, &stat);
   EXPECT_EQ(stat, -99);  // a periodic side needs its partner
+}
+
+// The nonuniform problem: z on smoothly stretched nodes, x and y by
+// transforms, every kind of side on the line direction.
+TEST(Pde, NonuniformHelmholtzConvergesSecondOrder) {
+  const Exact smooth{1.3, 0.7, 0.9}, periodic{2 * M_PI, 2 * M_PI, 2 * M_PI};
+  auto stretched = [](rvn_int n) {
+    std::vector<float> z(static_cast<size_t>(n + 1));
+    for (rvn_int k = 0; k <= n; ++k) {
+      const double t = static_cast<double>(k) / n;
+      z[static_cast<size_t>(k)] = static_cast<float>(t + 0.1 * std::sin(2 * M_PI * t));
+    }
+    return z;
+  };
+  struct Case {
+    const char* bc;
+    double q;
+    const Exact* e;
+  } cases[] = {{"DDNNDN", 0.5, &smooth}, {"NDDNND", 1, &smooth}, {"NNNNNN", 2, &smooth}, {"DDPPDD", 0, &periodic},
+               {"PPPPPP", 1, &periodic}};
+  const std::vector<float> z16 = stretched(16), z32 = stretched(32);
+  for (const Case& c : cases) {
+    const double coarse = helmholtz_error<float>(3, c.bc, 16, c.q, *c.e, &z16);
+    const double fine = helmholtz_error<float>(3, c.bc, 32, c.q, *c.e, &z32);
+    EXPECT_LT(fine, 0.05) << c.bc;
+    EXPECT_GT(coarse / fine, 3.0) << c.bc << " " << coarse << " " << fine;
+  }
+  // Nodes that do not increase from az to bz, and a solve before the commit.
+  rvn_int ipar[128] = {}, stat = 0, n = 4;
+  float b0 = 0, b1 = 1, q = 0, par[64] = {}, f[125] = {}, bd[25] = {};
+  DFTI_DESCRIPTOR_HANDLE xh = nullptr, yh = nullptr;
+  s_init_helmholtz_nonuniform_3d(&b0, &b1, &b0, &b1, &b0, &b1, &n, &n, &n, const_cast<char*>("DDDDDD"), &q, ipar,
+                                 par, &stat);
+  ASSERT_EQ(stat, 0);
+  s_helmholtz_nonuniform_3d(f, bd, bd, bd, bd, bd, bd, &xh, &yh, ipar, par, &stat);
+  EXPECT_EQ(stat, -99);
+  for (const std::vector<float>& bad : {std::vector<float>{0, 0.5f, 0.25f, 0.75f, 1}, std::vector<float>{0, 0.25f, 0.5f, 0.75f, 0.9f}}) {
+    s_commit_helmholtz_nonuniform_3d(f, bd, bd, bd, bd, bd, bd, &xh, &yh, const_cast<float*>(bad.data()), ipar, par,
+                                     &stat);
+    EXPECT_EQ(stat, -99);
+  }
+}
+
+// The Helmholtz problem on the unit sphere with a sum of spherical
+// harmonics as solution: -Lap Y = l (l + 1) Y.
+struct Harmonics {
+  static double u(double t, double p) {
+    return std::cos(t) + std::sin(t) * std::sin(t) * std::cos(2 * p) + std::sin(t) * std::cos(t) * std::sin(p);
+  }
+  static double minus_laplacian(double t, double p) {
+    return 2 * std::cos(t) + 6 * (u(t, p) - std::cos(t));
+  }
+};
+
+template <class R>
+double sphere_error(bool periodic, double ap, double bp, double at, double bt, rvn_int n, double q, rvn_int want) {
+  rvn_int np = 2 * n, nt = n, ipar[128] = {}, stat = -5;
+  const double hp = (bp - ap) / np, ht = (bt - at) / nt;
+  std::vector<R> f(static_cast<size_t>((np + 1) * (nt + 1))), par(static_cast<size_t>(5 * np / 2 + 32));
+  auto edge = [&](rvn_int i, rvn_int j) {
+    const bool pole = (j == 0 && at == 0) || (j == nt && bt == M_PI);
+    if (!periodic) return j == 0 || j == nt || i == 0 || i == np;
+    return (j == 0 || j == nt) && !pole;
+  };
+  for (rvn_int j = 0; j <= nt; ++j)
+    for (rvn_int i = 0; i <= np; ++i) {
+      const double t = at + ht * j, p = ap + hp * i;
+      f[static_cast<size_t>(j * (np + 1) + i)] =
+          static_cast<R>(edge(i, j) ? Harmonics::u(t, p) : Harmonics::minus_laplacian(t, p) + q * Harmonics::u(t, p));
+    }
+  R a0 = static_cast<R>(ap), a1 = static_cast<R>(bp), t0 = static_cast<R>(at), t1 = static_cast<R>(bt),
+    qq = static_cast<R>(q);
+  DFTI_DESCRIPTOR_HANDLE h1 = nullptr, h2 = nullptr;
+  if (periodic) {
+    if constexpr (sizeof(R) == 8) {
+      d_init_sph_p(&a0, &a1, &t0, &t1, &np, &nt, &qq, ipar, par.data(), &stat);
+      EXPECT_EQ(stat, 0);
+      D_COMMIT_SPH_P(f.data(), &h1, &h2, ipar, par.data(), &stat);
+      d_sph_p_(f.data(), &h1, &h2, ipar, par.data(), &stat);
+    } else {
+      s_init_sph_p(&a0, &a1, &t0, &t1, &np, &nt, &qq, ipar, par.data(), &stat);
+      s_commit_sph_p(f.data(), &h1, &h2, ipar, par.data(), &stat);
+      s_sph_p(f.data(), &h1, &h2, ipar, par.data(), &stat);
+    }
+    EXPECT_EQ(stat, want);
+    free_sph_p(&h1, &h2, ipar, &stat);
+  } else {
+    if constexpr (sizeof(R) == 8) {
+      d_init_sph_np(&a0, &a1, &t0, &t1, &np, &nt, &qq, ipar, par.data(), &stat);
+      EXPECT_EQ(stat, 0);
+      d_commit_sph_np(f.data(), &h1, ipar, par.data(), &stat);
+      D_SPH_NP(f.data(), &h1, ipar, par.data(), &stat);
+    } else {
+      s_init_sph_np(&a0, &a1, &t0, &t1, &np, &nt, &qq, ipar, par.data(), &stat);
+      s_commit_sph_np(f.data(), &h1, ipar, par.data(), &stat);
+      s_sph_np(f.data(), &h1, ipar, par.data(), &stat);
+    }
+    EXPECT_EQ(stat, want);
+    free_sph_np(&h1, ipar, &stat);
+  }
+  EXPECT_EQ(stat, 0);
+  double err = 0;
+  for (rvn_int j = 0; j <= nt; ++j)
+    for (rvn_int i = 0; i <= np; ++i)
+      err = std::max(err, std::abs(static_cast<double>(f[static_cast<size_t>(j * (np + 1) + i)]) -
+                                   Harmonics::u(at + ht * j, ap + hp * i)));
+  return err;
+}
+
+TEST(Pde, SphereConvergesSecondOrder) {
+  struct Case {
+    bool periodic;
+    double ap, bp, at, bt, q;
+    rvn_int status;
+  } cases[] = {
+      {true, 0, 2 * M_PI, 0, M_PI, 1, 0},      // the whole sphere
+      {true, 0, 2 * M_PI, 0, M_PI, 0, 1},      // singular: the solution of zero mean
+      {true, 0, 2 * M_PI, 0.4, 2.6, 0, 0},     // a band, u held on both circles
+      {true, 0, 2 * M_PI, 0, 2.0, 0.5, 0},     // a cap round the north pole
+      {true, 0, 2 * M_PI, 1.0, M_PI, 0, 0},    // and round the south pole
+      {false, 0.2, 2.0, 0, M_PI, 1, 0},        // a lune, both poles on its edge
+      {false, 0.3, 1.9, 0.5, 2.8, 0, 0},       // a spherical rectangle
+  };
+  for (const Case& c : cases) {
+    const double coarse = sphere_error<double>(c.periodic, c.ap, c.bp, c.at, c.bt, 16, c.q, c.status);
+    const double fine = sphere_error<double>(c.periodic, c.ap, c.bp, c.at, c.bt, 32, c.q, c.status);
+    EXPECT_LT(fine, 0.01) << c.periodic << " " << c.at << " " << c.bt;
+    EXPECT_GT(coarse / fine, 3.0) << c.periodic << " " << c.at << " " << c.bt << ": " << coarse << " " << fine;
+  }
+  EXPECT_LT(sphere_error<float>(true, 0, 2 * M_PI, 0, M_PI, 32, 1, 0), 5e-3);
+  EXPECT_LT(sphere_error<float>(false, 0.2, 2.0, 0, M_PI, 32, 1, 0), 5e-3);
+  // Colatitudes outside [0, pi], too few intervals, and the wrong order of calls.
+  rvn_int ipar[128] = {}, stat = 0, np = 8, nt = 4, two = 1;
+  double p0 = 0, p1 = 2 * M_PI, t0 = -0.5, t1 = M_PI, q = 0, par[64] = {}, f[45] = {};
+  d_init_sph_p(&p0, &p1, &t0, &t1, &np, &nt, &q, ipar, par, &stat);
+  EXPECT_EQ(stat, -99);
+  t0 = 0;
+  d_init_sph_np(&p0, &p1, &t0, &t1, &two, &nt, &q, ipar, par, &stat);
+  EXPECT_EQ(stat, -99);
+  d_init_sph_np(&p0, &p1, &t0, &t1, &np, &nt, &q, ipar, par, &stat);
+  ASSERT_EQ(stat, 0);
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  d_sph_np(f, &h, ipar, par, &stat);
+  EXPECT_EQ(stat, -99);
+  d_commit_sph_p(f, &h, &h, ipar, par, &stat);  // initialised for the other problem
+  EXPECT_EQ(stat, -99);
 }
 
 // Distributed-memory entries over functions of the test's own.

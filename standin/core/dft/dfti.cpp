@@ -9,8 +9,8 @@
 // kept in the core's order, fastest dimension first; entry 0 of a stride
 // array is the offset of the first element. Input strides and distance
 // describe the array a compute call reads, output ones the array it
-// writes, for either direction. Real one-dimensional data may also have
-// their conjugate-even values packed into real arrays (CCS, PACK, PERM).
+// writes, for either direction. Real data may also have their
+// conjugate-even values packed into real arrays (CCS, PACK, PERM).
 #include <fftw3.h>
 
 #include <algorithm>
@@ -489,17 +489,17 @@ struct Engine {
   static int32_t backward(rvn_dfti_node* d, void* a, void* b, void* c, void* e) { return compute(d, 1, a, b, c, e); }
 };
 
-// Real transforms of rank 1 and 2 whose conjugate-even values are packed
-// into real arrays (conjugate-even storage 40). One dimension of length n:
-// CCS (R0, 0, R1, I1, ..., R(n/2), 0), PACK (R0, R1, I1, ..., with R(n/2)
-// last for even n) and PERM (R0, R(n/2), R1, I1, ... for even n; PACK for
-// odd n). Two dimensions, n fastest and m slowest: each value Z(k1, k0)
-// with 0 < k0 < n/2 sits in row k1 at the positions the one-dimensional
-// format gives k0; the columns k0 = 0 and (for even n) k0 = n/2 are
-// conjugate-even along k1 and are packed along it in the same format, in
-// the column of their real part (the column of a CCS imaginary part holds
-// zeros). A CCS array has 2 (n / 2 + 1) columns and 2 (m / 2 + 1) rows, the
-// others n and m.
+// Real transforms whose conjugate-even values are packed into real arrays
+// (conjugate-even storage 40). One dimension of length n: CCS (R0, 0, R1,
+// I1, ..., R(n/2), 0), PACK (R0, R1, I1, ..., with R(n/2) last for even
+// n) and PERM (R0, R(n/2), R1, I1, ... for even n; PACK for odd n). More
+// dimensions, n fastest: each value Z(..., k1, k0) with 0 < k0 < n/2 sits
+// at the positions the one-dimensional format gives k0, the other indices
+// unchanged; the columns k0 = 0 and (for even n) k0 = n/2 are
+// conjugate-even in the slower dimensions and are packed in them the same
+// way, the next dimension playing the fastest, in the column of their real
+// part (the column of a CCS imaginary part holds zeros). A CCS array has
+// 2 (n / 2 + 1) elements along a dimension of length n, the others n.
 // Strides and distances count real elements on both sides. Each transform
 // goes through contiguous work arrays and FFTW's r2c or c2r plan.
 bool is_packed(const Desc* d) { return is_real(d) && d->node.conjugate_even_storage == RVN_DFTI_COMPLEX_REAL; }
@@ -534,24 +534,27 @@ template <class R>
 struct Packed {
   using F = Fftw<R>;
   using C = typename F::cpx;
+  static constexpr int kMax = RVN_DFTI_MAX_RANK;
 
-  // A side's first element, strides (fastest first) and distance.
+  // A side's first element, strides and extents (fastest first) and
+  // distance.
   struct Side {
-    rvn_int offset, stride[2], distance, extent[2];
+    rvn_int offset, stride[kMax], distance, extent[kMax];
   };
   static Side side(const Desc* d, bool input, int direction) {
     const bool packed_side = input == (direction == 1);
     const rvn_int* s = input ? d->in_strides : d->out_strides;
     const bool set = input ? d->in_strides_set : d->out_strides_set;
     Side v{};
-    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
-    v.extent[0] = packed_side ? packed_length(d, n) : n;
-    v.extent[1] = packed_side && d->rank == 2 ? packed_length(d, m) : m;
+    rvn_int step = 1;
+    for (int k = 0; k < d->rank; ++k) {
+      v.extent[k] = packed_side ? packed_length(d, d->lengths[k]) : d->lengths[k];
+      v.stride[k] = set ? s[k + 1] : step;
+      step *= v.extent[k];
+    }
     v.offset = set ? s[0] : 0;
-    v.stride[0] = set ? s[1] : 1;
-    v.stride[1] = set && d->rank == 2 ? s[2] : v.extent[0];
     const bool dist_set = input ? d->in_distance_set : d->out_distance_set;
-    v.distance = dist_set ? (input ? d->in_distance : d->out_distance) : v.extent[0] * v.extent[1];
+    v.distance = dist_set ? (input ? d->in_distance : d->out_distance) : step;
     return v;
   }
 
@@ -561,10 +564,10 @@ struct Packed {
       for (bool input : {true, false}) {
         const Side v = side(d, input, direction);
         rvn_int lo = v.offset, hi = v.offset;
-        const rvn_int counts[3] = {v.extent[0], v.extent[1], d->howmany};
-        const rvn_int steps[3] = {v.stride[0], v.stride[1], v.distance};
-        for (int k = 0; k < 3; ++k)
-          if (!add_product(steps[k] < 0 ? &lo : &hi, counts[k] - 1, steps[k])) return false;
+        for (int k = 0; k <= d->rank; ++k) {
+          const rvn_int count = k < d->rank ? v.extent[k] : d->howmany, step = k < d->rank ? v.stride[k] : v.distance;
+          if (!add_product(step < 0 ? &lo : &hi, count - 1, step)) return false;
+        }
         rvn_int ignored;
         if (__builtin_mul_overflow(lo, 8, &ignored) || __builtin_mul_overflow(hi, 8, &ignored)) return false;
       }
@@ -572,31 +575,32 @@ struct Packed {
     return true;
   }
 
-  static void dims(const Desc* d, typename F::dim* out, int* rank) {
-    const rvn_int n = d->lengths[0], h = n / 2 + 1;
-    *rank = d->rank;
-    if (d->rank == 1) {
-      out[0] = {static_cast<ptrdiff_t>(n), 1, 1};
-    } else {
-      out[0] = {static_cast<ptrdiff_t>(d->lengths[1]), static_cast<ptrdiff_t>(n), static_cast<ptrdiff_t>(h)};
-      out[1] = {static_cast<ptrdiff_t>(n), 1, 1};
+  // FFTW's dimensions of the contiguous work arrays, the slowest first.
+  static void dims(const Desc* d, typename F::dim* out) {
+    ptrdiff_t real_step = 1, complex_step = 1;
+    for (int k = 0; k < d->rank; ++k) {
+      const rvn_int n = d->lengths[k];
+      out[d->rank - 1 - k] = {static_cast<ptrdiff_t>(n), real_step, complex_step};
+      real_step *= n;
+      complex_step *= k == 0 ? n / 2 + 1 : n;
     }
   }
   static size_t values(const Desc* d, bool complex_side) {
-    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
-    return static_cast<size_t>(m * (complex_side ? n / 2 + 1 : n));
+    size_t count = 1;
+    for (int k = 0; k < d->rank; ++k)
+      count *= static_cast<size_t>(k == 0 && complex_side ? d->lengths[0] / 2 + 1 : d->lengths[k]);
+    return count;
   }
 
   static int32_t make(Desc* d) {
     R* r = static_cast<R*>(F::alloc(sizeof(R) * values(d, false)));
     auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
-    typename F::dim dm[2];
-    int rank = 0;
-    dims(d, dm, &rank);
+    typename F::dim dm[kMax];
+    dims(d, dm);
     if (r && c) {
-      d->plans[0][0] = F::r2c(rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
-      std::swap(dm[0].is, dm[0].os);
-      d->plans[1][0] = F::c2r(rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
+      d->plans[0][0] = F::r2c(d->rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
+      for (int k = 0; k < d->rank; ++k) std::swap(dm[k].is, dm[k].os);
+      d->plans[1][0] = F::c2r(d->rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
     }
     if (r) F::release(r);
     if (c) F::release(c);
@@ -604,66 +608,111 @@ struct Packed {
     return d->plans[0][0] && d->plans[1][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
 
-  // Columns k0 whose values are conjugate-even along the slow dimension.
-  static bool real_column(rvn_int n, rvn_int k0) { return k0 == 0 || (n % 2 == 0 && k0 == n / 2); }
+  // Values k of a dimension of length n that are their own conjugates'
+  // index there.
+  static bool real_column(rvn_int n, rvn_int k) { return k == 0 || (n % 2 == 0 && k == n / 2); }
 
-  // Calls f(value index, part, column, row) for every part of a value
-  // that the packed array holds (parts that are zero by symmetry have no
-  // place or a place that holds zero, and are not visited).
+  // Calls f(value index, part, element) for every part of a value that the
+  // packed array holds (parts that are zero by symmetry have no place or a
+  // place that holds zero, and are not visited). The value index counts
+  // FFTW's conjugate-even array (the fastest dimension halved), the element
+  // the packed side from its first element. Level k packs the values whose
+  // indices below k are real columns, conjugate-even in dimensions k up.
   template <class V>
-  static void each_slot(const Desc* d, const Side& o, V f) {
-    const rvn_int n = d->lengths[0], h = n / 2 + 1, m = d->rank == 2 ? d->lengths[1] : 1;
-    rvn_int re, im, pr, pi;
-    for (rvn_int k0 = 0; k0 < h; ++k0) {
-      packed_slots(d, n, k0, &re, &im);
-      if (d->rank == 2 && real_column(n, k0)) {
-        for (rvn_int k1 = 0; k1 <= m / 2; ++k1) {
-          packed_slots(d, m, k1, &pr, &pi);
-          f(k1 * h + k0, 0, re, pr);
-          if (pi >= 0 && pi < o.extent[1] && !real_column(m, k1)) f(k1 * h + k0, 1, re, pi);
+  static void each_slot(const Desc* d, const Side& o, V f, int level = 0, rvn_int value = 0, rvn_int element = 0) {
+    const int rank = d->rank;
+    rvn_int span[kMax];  // value-index step of each dimension
+    span[0] = 1;
+    for (int k = 1; k < rank; ++k) span[k] = span[k - 1] * (k == 1 ? d->lengths[0] / 2 + 1 : d->lengths[k - 1]);
+    const rvn_int n = d->lengths[level];
+    rvn_int re, im;
+    for (rvn_int k = 0; k <= n / 2; ++k) {
+      packed_slots(d, n, k, &re, &im);
+      const rvn_int v = value + k * span[level];
+      const rvn_int at_re = element + re * o.stride[level], at_im = element + im * o.stride[level];
+      const bool has_im = im >= 0 && !real_column(n, k);
+      if (level == rank - 1) {
+        f(v, 0, at_re);
+        if (has_im) f(v, 1, at_im);
+      } else if (real_column(n, k)) {
+        each_slot(d, o, f, level + 1, v, at_re);
+      } else {
+        // Every index of the slower dimensions, in order.
+        rvn_int count = 1;
+        for (int j = level + 1; j < rank; ++j) count *= d->lengths[j];
+        for (rvn_int t = 0; t < count; ++t) {
+          rvn_int rest = t, dv = 0, de = 0;
+          for (int j = level + 1; j < rank; ++j) {
+            const rvn_int i = rest % d->lengths[j];
+            rest /= d->lengths[j];
+            dv += i * span[j];
+            de += i * o.stride[j];
+          }
+          f(v + dv, 0, at_re + de);
+          if (has_im) f(v + dv, 1, at_im + de);
         }
-        continue;
-      }
-      for (rvn_int k1 = 0; k1 < m; ++k1) {
-        if (re >= 0 && re < o.extent[0]) f(k1 * h + k0, 0, re, k1);
-        if (im >= 0 && im < o.extent[0] && !real_column(n, k0)) f(k1 * h + k0, 1, im, k1);
       }
     }
   }
 
   // The packed array of one transform from its conjugate-even values.
   static void pack(const Desc* d, const C* c, R* dst, const Side& o, R scale) {
-    auto at = [&](rvn_int col, rvn_int row) -> R& { return dst[col * o.stride[0] + row * o.stride[1]]; };
-    for (rvn_int row = 0; row < o.extent[1]; ++row)
-      for (rvn_int col = 0; col < o.extent[0]; ++col) at(col, row) = 0;
-    each_slot(d, o, [&](rvn_int v, int part, rvn_int col, rvn_int row) { at(col, row) = c[v][part] * scale; });
+    // Zeros first in every element of the packed array.
+    rvn_int count = 1;
+    for (int k = 0; k < d->rank; ++k) count *= o.extent[k];
+    for (rvn_int t = 0; t < count; ++t) {
+      rvn_int rest = t, e = 0;
+      for (int k = 0; k < d->rank; ++k) {
+        e += (rest % o.extent[k]) * o.stride[k];
+        rest /= o.extent[k];
+      }
+      dst[e] = 0;
+    }
+    each_slot(d, o, [&](rvn_int v, int part, rvn_int e) { dst[e] = c[v][part] * scale; });
   }
 
-  // The conjugate-even values of one transform from its packed array; in
-  // two dimensions the packed columns' values of rows m - k1 are the
-  // conjugates of rows k1.
+  // The conjugate-even values of one transform from its packed array; the
+  // values the packed form leaves out are the conjugates of those at the
+  // negated slower indices (their fastest index is a real column).
   static void unpack(const Desc* d, const R* src, C* c, const Side& o) {
-    const rvn_int n = d->lengths[0], h = n / 2 + 1, m = d->rank == 2 ? d->lengths[1] : 1;
-    std::memset(c, 0, sizeof(C) * values(d, true));
-    each_slot(d, o, [&](rvn_int v, int part, rvn_int col, rvn_int row) {
-      c[v][part] = src[col * o.stride[0] + row * o.stride[1]];
+    const size_t total = values(d, true);
+    std::memset(c, 0, sizeof(C) * total);
+    std::vector<char> held(total, 0);
+    each_slot(d, o, [&](rvn_int v, int part, rvn_int e) {
+      c[v][part] = src[e];
+      held[static_cast<size_t>(v)] = 1;
     });
-    if (d->rank == 1) return;
-    for (rvn_int k0 = 0; k0 < h; ++k0) {
-      if (!real_column(n, k0)) continue;
-      for (rvn_int k1 = m / 2 + 1; k1 < m; ++k1) {
-        c[k1 * h + k0][0] = c[(m - k1) * h + k0][0];
-        c[k1 * h + k0][1] = -c[(m - k1) * h + k0][1];
+    const rvn_int h = d->lengths[0] / 2 + 1;
+    for (size_t v = 0; v < total; ++v) {
+      if (held[v]) continue;
+      rvn_int rest = static_cast<rvn_int>(v) / h, mirror = static_cast<rvn_int>(v) % h, span = h;
+      for (int k = 1; k < d->rank; ++k) {
+        const rvn_int n = d->lengths[k], i = rest % n;
+        rest /= n;
+        mirror += ((n - i) % n) * span;
+        span *= n;
       }
+      c[v][0] = c[mirror][0];
+      c[v][1] = -c[mirror][1];
     }
+  }
+
+  // The element of the contiguous real index t on a side.
+  static rvn_int real_element(const Desc* d, const Side& o, rvn_int t) {
+    rvn_int e = 0;
+    for (int k = 0; k < d->rank; ++k) {
+      e += (t % d->lengths[k]) * o.stride[k];
+      t /= d->lengths[k];
+    }
+    return e;
   }
 
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b) {
     Desc* d = of(node);
-    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
     R* in = static_cast<R*>(a);
     R* out = static_cast<R*>(in_place(d) ? a : b);
     const Side is = side(d, true, direction), os = side(d, false, direction);
+    const rvn_int reals = static_cast<rvn_int>(values(d, false));
     R* r = static_cast<R*>(F::alloc(sizeof(R) * values(d, false)));
     auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
     if (!r || !c) {
@@ -676,15 +725,13 @@ struct Packed {
       R* src = in + is.offset + t * is.distance;
       R* dst = out + os.offset + t * os.distance;
       if (direction == 0) {
-        for (rvn_int k1 = 0; k1 < m; ++k1)
-          for (rvn_int i = 0; i < n; ++i) r[k1 * n + i] = src[i * is.stride[0] + k1 * is.stride[1]];
+        for (rvn_int i = 0; i < reals; ++i) r[i] = src[real_element(d, is, i)];
         F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c);
         pack(d, c, dst, os, scale);
       } else {
         unpack(d, src, c, is);
         F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r);
-        for (rvn_int k1 = 0; k1 < m; ++k1)
-          for (rvn_int i = 0; i < n; ++i) dst[i * os.stride[0] + k1 * os.stride[1]] = r[k1 * n + i] * scale;
+        for (rvn_int i = 0; i < reals; ++i) dst[real_element(d, os, i)] = r[i] * scale;
       }
     }
     F::release(r);
@@ -710,10 +757,9 @@ void drop_plans(Desc* d) {
 int32_t commit(rvn_dfti_node* node) {
   Desc* d = of(node);
   // What the stand-in computes: interleaved or split complex data, real
-  // data with interleaved conjugate-even values, real one-dimensional data
-  // with packed ones.
+  // data with interleaved or packed conjugate-even values.
   if (is_real(d) && !is_packed(d) && d->node.packed_format != RVN_DFTI_CCE_FORMAT) return RVN_DFTI_UNIMPLEMENTED;
-  if (is_packed(d) && (d->rank > 2 || d->node.packed_format == RVN_DFTI_CCE_FORMAT)) return RVN_DFTI_UNIMPLEMENTED;
+  if (is_packed(d) && d->node.packed_format == RVN_DFTI_CCE_FORMAT) return RVN_DFTI_UNIMPLEMENTED;
   // A scrambled order is the core's to choose: its transforms give and
   // take the values in order.
   if (d->node.ordering != RVN_DFTI_ORDERED && d->node.ordering != RVN_DFTI_BACKWARD_SCRAMBLED)

@@ -25,8 +25,8 @@
 // its boundary pair calls for. A singular problem (q = 0, no Dirichlet
 // side) gets the solution of zero mean coefficient and status 1.
 // Statuses: 0 success, 1 that warning, -99 a bad size, letter or order
-// of calls. The spherical and nonuniform problems are not computed: they
-// answer -1000.
+// of calls. The nonuniform and the spherical problems are described where
+// they are solved, below.
 #include <fftw3.h>
 
 #include <cmath>
@@ -43,7 +43,6 @@ namespace {
 
 constexpr rvn_int kBadSize = -99;
 constexpr rvn_int kNotReady = -100;
-constexpr rvn_int kNotComputed = -1000;
 
 std::mutex g_cache_lock;
 
@@ -214,7 +213,11 @@ Bc bc_of(char c) {
 // ipar layout of the stand-in: [0] 1 once initialised, [1] the number of
 // dimensions, [2..4] the interval counts, [5..10] the side letters as Bc,
 // [11] 1 once committed. The real parameters: the box bounds, then q.
+// A nonuniform problem has kNonuniform in [1]; its real parameters then
+// hold the nodes of the third direction from kNodes on.
 constexpr int kReady = 0, kDims = 1, kSizes = 2, kSides = 5, kCommitted = 11;
+constexpr rvn_int kNonuniform = 103;
+constexpr int kNodes = 7;
 
 // One direction: the unknown points [lo, hi), the forward and inverse
 // kinds, the normalisation and the eigenvalues.
@@ -291,15 +294,146 @@ double side_value(const R* const* bd, int dims, int s, const rvn_int* p, const r
   return static_cast<double>(bd[s][index]);
 }
 
+// One line of a tridiagonal operator: row i couples to i - 1 by lo[i]
+// and to i + 1 by up[i]; a cyclic line couples its ends by lo[0] and
+// up[m - 1]. The rows are weighted by w so that w times the operator is
+// symmetric (the cell sizes). A singular line (constants in its null
+// space) gets the solution of zero weighted mean of the right-hand side
+// projected on the operator's range.
+struct Line {
+  std::vector<double> lo, dia, up, w, r;
+  bool cyclic = false;
+  void resize(size_t m) {
+    lo.assign(m, 0);
+    dia.assign(m, 0);
+    up.assign(m, 0);
+    w.assign(m, 1);
+    r.assign(m, 0);
+  }
+};
+
+double weighted_mean(const std::vector<double>& w, const std::vector<double>& x) {
+  double s = 0, t = 0;
+  for (size_t i = 0; i < x.size(); ++i) s += w[i] * x[i], t += w[i];
+  return s / t;
+}
+
+// Elimination without pivoting (the operators here are diagonally
+// dominant for q >= 0); d and r are overwritten, r holds the solution.
+void thomas(const std::vector<double>& lo, std::vector<double>& d, const std::vector<double>& up,
+            std::vector<double>& r) {
+  const size_t m = r.size();
+  for (size_t i = 1; i < m; ++i) {
+    const double f = lo[i] / d[i - 1];
+    d[i] -= f * up[i - 1];
+    r[i] -= f * r[i - 1];
+  }
+  r[m - 1] /= d[m - 1];
+  for (size_t i = m - 1; i-- > 0;) r[i] = (r[i] - up[i] * r[i + 1]) / d[i];
+}
+
+void solve_line(Line& L, bool singular) {
+  const size_t m = L.r.size();
+  if (L.cyclic && m == 2) {
+    L.up[0] += L.lo[0];
+    L.lo[1] += L.up[1];
+    L.lo[0] = L.up[1] = 0;
+    L.cyclic = false;
+  }
+  if (singular) {
+    const double mean = weighted_mean(L.w, L.r);
+    for (double& v : L.r) v -= mean;
+    // Pin the first unknown; its couplings then carry a zero.
+    L.dia[0] = 1;
+    L.up[0] = L.lo[0] = L.r[0] = 0;
+    L.cyclic = false;
+  }
+  if (!L.cyclic) {
+    thomas(L.lo, L.dia, L.up, L.r);
+  } else {
+    // Sherman-Morrison: the corners as a rank-one correction.
+    const double alpha = L.up[m - 1], beta = L.lo[0], gamma = -L.dia[0];
+    std::vector<double> d = L.dia, z(m, 0.0);
+    d[0] -= gamma;
+    d[m - 1] -= alpha * beta / gamma;
+    std::vector<double> d2 = d;
+    z[0] = gamma;
+    z[m - 1] = alpha;
+    thomas(L.lo, d, L.up, L.r);
+    thomas(L.lo, d2, L.up, z);
+    const double k = (L.r[0] + beta * L.r[m - 1] / gamma) / (1 + z[0] + beta * z[m - 1] / gamma);
+    for (size_t i = 0; i < m; ++i) L.r[i] -= k * z[i];
+  }
+  if (singular) {
+    const double mean = weighted_mean(L.w, L.r);
+    for (double& v : L.r) v -= mean;
+  }
+}
+
+// The nonuniform direction: the operator -u'' on the unknown nodes
+// [d.lo, d.hi) of the nodes z (n + 1 of them), shifted by sigma.
+void nonuniform_line(const Direction& d, Bc left, Bc right, const double* z, double sigma, Line* L) {
+  const rvn_int n = d.n, m = d.hi - d.lo;
+  L->resize(static_cast<size_t>(m));
+  L->cyclic = left == PERIODIC;
+  auto gap = [&](rvn_int k) { return k < 0 ? z[n] - z[n - 1] : z[k + 1] - z[k]; };
+  for (rvn_int k = d.lo; k < d.hi; ++k) {
+    const size_t i = static_cast<size_t>(k - d.lo);
+    double a = 0, c = 0;
+    if (k == 0 && left == NEUMANN) {
+      c = 2 / (gap(0) * gap(0));
+      L->w[i] = gap(0) / 2;
+    } else if (k == n && right == NEUMANN) {
+      a = 2 / (gap(n - 1) * gap(n - 1));
+      L->w[i] = gap(n - 1) / 2;
+    } else {
+      const double hl = gap(k - 1), hr = gap(k);
+      a = 2 / ((hl + hr) * hl);
+      c = 2 / ((hl + hr) * hr);
+      L->w[i] = (hl + hr) / 2;
+    }
+    L->lo[i] = -a;
+    L->up[i] = -c;
+    L->dia[i] = a + c + sigma;
+  }
+  // A Dirichlet neighbour is known: its coupling went to the right-hand side.
+  if (!L->cyclic) {
+    L->lo[0] = 0;
+    L->up[static_cast<size_t>(m - 1)] = 0;
+  }
+}
+
+// The coefficients with which the boundary data of side s (direction d)
+// enter the right-hand side at the first unknown next to a Dirichlet side
+// and at a Neumann side.
+void side_coefficients(const Direction& d, int e, const double* z, double* dirichlet, double* neumann) {
+  const rvn_int n = d.n;
+  if (z == nullptr) {
+    *dirichlet = 1 / (d.h * d.h);
+    *neumann = 2 / d.h;
+    return;
+  }
+  const double h0 = e == 0 ? z[1] - z[0] : z[n] - z[n - 1];
+  const double h1 = e == 0 ? z[2] - z[1] : z[n - 1] - z[n - 2];
+  *dirichlet = 2 / ((h0 + h1) * h0);
+  *neumann = 2 / h0;
+}
+
+// The solve of the Cartesian problems. With nodes, the last direction is
+// on those nodes: the other directions are diagonalised by their
+// transforms and the last is solved as a tridiagonal line per mode.
 template <class R>
-void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par, rvn_int* stat) {
-  if (ipar[kReady] != 1 || ipar[kCommitted] != 1 || ipar[kDims] != dims) {
+void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par, rvn_int* stat,
+           bool nonuniform = false) {
+  if (ipar[kReady] != 1 || ipar[kCommitted] != 1 || ipar[kDims] != (nonuniform ? kNonuniform : dims)) {
     *stat = kBadSize;
     return;
   }
   rvn_int n[kMaxDims] = {0, 0, 0}, full[kMaxDims] = {1, 1, 1}, m[kMaxDims] = {1, 1, 1};
   Bc side[2 * kMaxDims];
   Direction dir[kMaxDims];
+  const int line = nonuniform ? dims - 1 : -1;
+  std::vector<double> z;
   for (int d = 0; d < dims; ++d) {
     n[d] = ipar[kSizes + d];
     side[2 * d] = static_cast<Bc>(ipar[kSides + 2 * d]);
@@ -308,6 +442,12 @@ void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par
     full[d] = n[d] + 1;
     m[d] = dir[d].hi - dir[d].lo;
   }
+  if (line >= 0) {
+    for (rvn_int k = 0; k <= n[line]; ++k) z.push_back(static_cast<double>(par[kNodes + k]));
+  }
+  double dcoef[2 * kMaxDims], ncoef[2 * kMaxDims];
+  for (int s = 0; s < 2 * dims; ++s)
+    side_coefficients(dir[s / 2], s % 2, s / 2 == line ? z.data() : nullptr, &dcoef[s], &ncoef[s]);
   const double q = static_cast<double>(par[2 * dims]);
   const rvn_int unknowns = m[0] * m[1] * m[2];
   std::vector<double> u(static_cast<size_t>(unknowns));
@@ -324,46 +464,70 @@ void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par
     }
     double v = static_cast<double>(f[at]);
     for (int d = 0; d < dims; ++d) {
-      const double h = dir[d].h;
       for (int e = 0; e < 2; ++e) {
         const int s = 2 * d + e;
         const rvn_int edge = e == 0 ? 0 : n[d];
-        if (side[s] == DIRICHLET && p[d] == (e == 0 ? 1 : n[d] - 1)) v += side_value(bd, dims, s, p, n) / (h * h);
-        if (side[s] == NEUMANN && p[d] == edge) v += 2.0 * side_value(bd, dims, s, p, n) / h;
+        if (side[s] == DIRICHLET && p[d] == (e == 0 ? 1 : n[d] - 1)) v += side_value(bd, dims, s, p, n) * dcoef[s];
+        if (side[s] == NEUMANN && p[d] == edge) v += side_value(bd, dims, s, p, n) * ncoef[s];
       }
     }
     u[static_cast<size_t>(idx)] = v;
   }
-  // Row-major for FFTW: the slowest direction first.
+  // Row-major for FFTW: the slowest transformed direction first; the
+  // line direction, when there is one, counts the batch.
+  const int ranked = line >= 0 ? dims - 1 : dims;
   int sizes[kMaxDims];
   fftw_r2r_kind fk[kMaxDims], ik[kMaxDims];
-  for (int d = 0; d < dims; ++d) {
-    sizes[dims - 1 - d] = static_cast<int>(m[d]);
-    fk[dims - 1 - d] = dir[d].forward;
-    ik[dims - 1 - d] = dir[d].inverse;
+  int plane = 1;
+  for (int d = 0; d < ranked; ++d) {
+    sizes[ranked - 1 - d] = static_cast<int>(m[d]);
+    fk[ranked - 1 - d] = dir[d].forward;
+    ik[ranked - 1 - d] = dir[d].inverse;
+    plane *= static_cast<int>(m[d]);
   }
+  const int batch = line >= 0 ? static_cast<int>(m[line]) : 1;
   fftw_plan fwd, inv;
   {
     std::lock_guard<std::mutex> hold(g_cache_lock);
-    fwd = fftw_plan_r2r(dims, sizes, u.data(), u.data(), fk, FFTW_ESTIMATE);
-    inv = fftw_plan_r2r(dims, sizes, u.data(), u.data(), ik, FFTW_ESTIMATE);
+    fwd = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, fk,
+                             FFTW_ESTIMATE);
+    inv = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, ik,
+                             FFTW_ESTIMATE);
   }
   fftw_execute(fwd);
   double norm = 1;
-  for (int d = 0; d < dims; ++d) norm *= dir[d].norm;
+  for (int d = 0; d < ranked; ++d) norm *= dir[d].norm;
   bool singular = false;
-  for (rvn_int idx = 0; idx < unknowns; ++idx) {
-    rvn_int t = idx;
+  // q plus the eigenvalues of the transformed directions at a mode.
+  auto shift = [&](rvn_int mode) {
     double lam = q;
-    for (int d = 0; d < dims; ++d) {
-      lam += dir[d].lambda[static_cast<size_t>(t % m[d])];
-      t /= m[d];
+    for (int d = 0; d < ranked; ++d) {
+      lam += dir[d].lambda[static_cast<size_t>(mode % m[d])];
+      mode /= m[d];
     }
-    if (std::abs(lam) < 1e-300) {
-      u[static_cast<size_t>(idx)] = 0;
-      singular = true;
-    } else {
-      u[static_cast<size_t>(idx)] /= lam * norm;
+    return lam;
+  };
+  if (line < 0) {
+    for (rvn_int idx = 0; idx < unknowns; ++idx) {
+      const double lam = shift(idx);
+      if (std::abs(lam) < 1e-300) {
+        u[static_cast<size_t>(idx)] = 0;
+        singular = true;
+      } else {
+        u[static_cast<size_t>(idx)] /= lam * norm;
+      }
+    }
+  } else {
+    const bool pinned = side[2 * line] == DIRICHLET || side[2 * line + 1] == DIRICHLET;
+    Line L;
+    for (rvn_int mode = 0; mode < plane; ++mode) {
+      const double sigma = shift(mode);
+      nonuniform_line(dir[line], side[2 * line], side[2 * line + 1], z.data(), sigma, &L);
+      for (rvn_int k = 0; k < batch; ++k) L.r[static_cast<size_t>(k)] = u[static_cast<size_t>(mode + k * plane)] / norm;
+      const bool zero_mode = !pinned && std::abs(sigma) < 1e-300;
+      singular = singular || zero_mode;
+      solve_line(L, zero_mode);
+      for (rvn_int k = 0; k < batch; ++k) u[static_cast<size_t>(mode + k * plane)] = L.r[static_cast<size_t>(k)];
     }
   }
   fftw_execute(inv);
@@ -464,33 +628,245 @@ RVN_CORE_EXPORT void rvn_pdepl_free_helmholtz_3d(rvn_dfti_node** xh, rvn_dfti_no
   pl::release(ipar, stat);
 }
 
-// The problems this stand-in does not compute: the status argument, the
-// last of each entry, says so.
-#define RVN_STANDIN_PL_NOT(name, ...)                                     \
-  RVN_CORE_EXPORT void rvn_pdepl_##name(__VA_ARGS__, rvn_int* stat) {   \
-    if (stat != nullptr) *stat = kNotComputed;                            \
+// The nonuniform problem: the Cartesian 3-D problem whose third direction
+// is on the nodes the commit takes (nz + 1 of them, increasing from az to
+// bz), kept in the real parameters after the box bounds and q.
+namespace pl {
+
+template <class R>
+void commit_nodes(const R* nodes, rvn_int* ipar, R* par, rvn_int* stat) {
+  if (ipar[kReady] != 1 || ipar[kDims] != kNonuniform || nodes == nullptr) {
+    *stat = kBadSize;
+    return;
   }
-#define RVN_V3 void*, void*, void*
-#define RVN_V4 RVN_V3, void*
-#define RVN_V5 RVN_V4, void*
-#define RVN_V9 RVN_V5, RVN_V4
-#define RVN_V11 RVN_V9, void*, void*
-#define RVN_V12 RVN_V11, void*
-#define RVN_V13 RVN_V12, void*
-RVN_STANDIN_PL_NOT(d_init_sph_p, RVN_V9)
-RVN_STANDIN_PL_NOT(d_commit_sph_p, RVN_V5)
-RVN_STANDIN_PL_NOT(d_sph_p, RVN_V5)
-RVN_STANDIN_PL_NOT(d_init_sph_np, RVN_V9)
-RVN_STANDIN_PL_NOT(d_commit_sph_np, RVN_V4)
-RVN_STANDIN_PL_NOT(d_sph_np, RVN_V4)
-RVN_STANDIN_PL_NOT(s_init_sph_p, RVN_V9)
-RVN_STANDIN_PL_NOT(s_commit_sph_p, RVN_V5)
-RVN_STANDIN_PL_NOT(s_sph_p, RVN_V5)
-RVN_STANDIN_PL_NOT(s_init_sph_np, RVN_V9)
-RVN_STANDIN_PL_NOT(s_commit_sph_np, RVN_V4)
-RVN_STANDIN_PL_NOT(s_sph_np, RVN_V4)
-RVN_STANDIN_PL_NOT(s_init_helmholtz_nonuniform_3d, RVN_V13)
-RVN_STANDIN_PL_NOT(s_commit_helmholtz_nonuniform_3d, RVN_V12)
-RVN_STANDIN_PL_NOT(s_helmholtz_nonuniform_3d, RVN_V11)
-RVN_STANDIN_PL_NOT(free_sph_p, RVN_V3)
-RVN_STANDIN_PL_NOT(free_sph_np, void*, void*)
+  const rvn_int nz = ipar[kSizes + 2];
+  const double az = static_cast<double>(par[4]), bz = static_cast<double>(par[5]);
+  const double slack = 1e-5 * (bz - az);
+  bool fine = std::abs(static_cast<double>(nodes[0]) - az) <= slack &&
+              std::abs(static_cast<double>(nodes[nz]) - bz) <= slack;
+  for (rvn_int k = 0; k < nz; ++k) fine = fine && nodes[k + 1] > nodes[k];
+  if (!fine) {
+    *stat = kBadSize;
+    return;
+  }
+  for (rvn_int k = 0; k <= nz; ++k) par[kNodes + k] = nodes[k];
+  ipar[kCommitted] = 1;
+  *stat = 0;
+}
+
+}  // namespace pl
+
+RVN_CORE_EXPORT void rvn_pdepl_s_init_helmholtz_nonuniform_3d(float* ax, float* bx, float* ay, float* by, float* az,
+                                                              float* bz, rvn_int* nx, rvn_int* ny, rvn_int* nz,
+                                                              char* bc, float* q, rvn_int* ipar, float* par,
+                                                              rvn_int* stat) {
+  const float bounds[] = {*ax, *bx, *ay, *by, *az, *bz};
+  const rvn_int n[] = {*nx, *ny, *nz};
+  pl::init(3, bounds, n, bc, q, ipar, par, stat);
+  if (*stat == 0) ipar[pl::kDims] = pl::kNonuniform;
+}
+RVN_CORE_EXPORT void rvn_pdepl_s_commit_helmholtz_nonuniform_3d(float*, float*, float*, float*, float*, float*,
+                                                                float*, rvn_dfti_node** xh, rvn_dfti_node** yh,
+                                                                float* nodes, rvn_int* ipar, float* par,
+                                                                rvn_int* stat) {
+  if (xh) *xh = nullptr;
+  if (yh) *yh = nullptr;
+  pl::commit_nodes(nodes, ipar, par, stat);
+}
+RVN_CORE_EXPORT void rvn_pdepl_s_helmholtz_nonuniform_3d(float* f, float* bax, float* bbx, float* bay, float* bby,
+                                                         float* baz, float* bbz, rvn_dfti_node**, rvn_dfti_node**,
+                                                         rvn_int* ipar, float* par, rvn_int* stat) {
+  const float* const bd[] = {bax, bbx, bay, bby, baz, bbz};
+  pl::solve(3, f, bd, ipar, par, stat, true);
+}
+
+// The Helmholtz problem on the unit sphere,
+//   -(1/sin t) (sin t u_t)_t - u_pp / sin^2 t + q u = f,
+// longitude p in [ap, bp] (periodic with period bp - ap, or with u held
+// at its values in f on the meridians p = ap and p = bp), colatitude t in
+// [at, bt] within [0, pi]. The grid has (np + 1) (nt + 1) points,
+// longitude fastest. A colatitude edge at a pole of the periodic problem
+// is one unknown (the regularity condition); every other edge holds u,
+// read from f. The longitude direction is diagonalised by the real
+// Fourier (periodic) or sine transform; each mode is a tridiagonal line in
+// colatitude (the conservative 3-point difference, a polar cap of half a
+// step at a pole).
+namespace sph {
+
+constexpr rvn_int kPeriodic = 101, kOpen = 102;
+constexpr int kReady = 0, kKind = 1, kNp = 2, kNt = 3, kPoleLo = 4, kPoleHi = 5, kCommitted = 11;
+
+template <class R>
+void init(rvn_int kind, const R* ap, const R* bp, const R* at, const R* bt, const rvn_int* np, const rvn_int* nt,
+          const R* q, rvn_int* ipar, R* par, rvn_int* stat) {
+  ipar[kReady] = 0;
+  const double a = static_cast<double>(*at), b = static_cast<double>(*bt), slack = 1e-5;
+  if (*np < 2 || *nt < 2 || !(*bp > *ap) || !(a > -slack && b < M_PI + slack && b > a)) {
+    *stat = kBadSize;
+    return;
+  }
+  ipar[kKind] = kind;
+  ipar[kNp] = *np;
+  ipar[kNt] = *nt;
+  ipar[kPoleLo] = std::abs(a) <= slack;
+  ipar[kPoleHi] = std::abs(b - M_PI) <= slack;
+  par[0] = *ap;
+  par[1] = *bp;
+  par[2] = *at;
+  par[3] = *bt;
+  par[4] = *q;
+  ipar[kReady] = 1;
+  ipar[kCommitted] = 0;
+  *stat = 0;
+}
+
+void commit(rvn_int kind, rvn_dfti_node** h1, rvn_dfti_node** h2, rvn_int* ipar, rvn_int* stat) {
+  if (h1) *h1 = nullptr;
+  if (h2) *h2 = nullptr;
+  if (ipar[kReady] != 1 || ipar[kKind] != kind) {
+    *stat = kBadSize;
+    return;
+  }
+  ipar[kCommitted] = 1;
+  *stat = 0;
+}
+
+template <class R>
+void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat) {
+  if (ipar[kReady] != 1 || ipar[kCommitted] != 1 || ipar[kKind] != kind) {
+    *stat = kBadSize;
+    return;
+  }
+  const bool periodic = kind == kPeriodic;
+  const rvn_int np = ipar[kNp], nt = ipar[kNt], row = np + 1;
+  const bool pole_lo = periodic && ipar[kPoleLo], pole_hi = periodic && ipar[kPoleHi];
+  const double a0 = static_cast<double>(par[2]);
+  const double hp = static_cast<double>(par[1] - par[0]) / np, ht = static_cast<double>(par[3] - par[2]) / nt;
+  const double q = static_cast<double>(par[4]);
+  // Unknown columns [ilo, ilo + mp), rows [jlo, jhi).
+  const rvn_int ilo = periodic ? 0 : 1, mp = periodic ? np : np - 1;
+  const rvn_int jlo = pole_lo ? 0 : 1, jhi = pole_hi ? nt + 1 : nt, mt = jhi - jlo;
+  auto sin_at = [&](double j) {
+    const double t = a0 + j * ht;
+    return t <= 0 || t >= M_PI ? 0.0 : std::sin(t);
+  };
+  const double edge_lo = sin_at(0.5), edge_hi = sin_at(nt - 0.5);
+  const double cap = std::sin(ht / 2) / (ht * 2 * std::pow(std::sin(ht / 4), 2));
+  std::vector<double> u(static_cast<size_t>(mp * mt));
+  for (rvn_int j = jlo; j < jhi; ++j) {
+    const double sj = sin_at(static_cast<double>(j));
+    for (rvn_int i = ilo; i < ilo + mp; ++i) {
+      double v = static_cast<double>(f[j * row + i]);
+      if (j > 0 && j < nt) {
+        if (j == 1 && !pole_lo) v += edge_lo / (ht * ht * sj) * static_cast<double>(f[i]);
+        if (j == nt - 1 && !pole_hi) v += edge_hi / (ht * ht * sj) * static_cast<double>(f[nt * row + i]);
+        if (!periodic && i == 1) v += static_cast<double>(f[j * row]) / (hp * hp * sj * sj);
+        if (!periodic && i == np - 1) v += static_cast<double>(f[j * row + np]) / (hp * hp * sj * sj);
+      }
+      u[static_cast<size_t>((j - jlo) * mp + (i - ilo))] = v;
+    }
+  }
+  // The longitude transforms, one per row.
+  const int len = static_cast<int>(mp);
+  const fftw_r2r_kind fk = periodic ? FFTW_R2HC : FFTW_RODFT00, ik = periodic ? FFTW_HC2R : FFTW_RODFT00;
+  const double norm = periodic ? static_cast<double>(np) : 2.0 * static_cast<double>(np);
+  fftw_plan fwd, inv;
+  {
+    std::lock_guard<std::mutex> hold(g_cache_lock);
+    fwd = fftw_plan_many_r2r(1, &len, static_cast<int>(mt), u.data(), nullptr, 1, len, u.data(), nullptr, 1, len,
+                             &fk, FFTW_ESTIMATE);
+    inv = fftw_plan_many_r2r(1, &len, static_cast<int>(mt), u.data(), nullptr, 1, len, u.data(), nullptr, 1, len,
+                             &ik, FFTW_ESTIMATE);
+  }
+  fftw_execute(fwd);
+  bool singular = false;
+  pl::Line L;
+  for (rvn_int k = 0; k < mp; ++k) {
+    const double wave = periodic ? M_PI * static_cast<double>(k <= np / 2 ? k : np - k) / np
+                                 : M_PI * static_cast<double>(k + 1) / (2.0 * np);
+    const double lambda = 4 / (hp * hp) * std::sin(wave) * std::sin(wave);
+    const bool mean_mode = periodic && k == 0;
+    L.resize(static_cast<size_t>(mt));
+    for (rvn_int j = jlo; j < jhi; ++j) {
+      const size_t r = static_cast<size_t>(j - jlo);
+      L.r[r] = u[static_cast<size_t>((j - jlo) * mp + k)] / norm;
+      if (j == 0 || j == nt) {
+        // A pole: the cap's balance for the mean, zero for the others.
+        if (mean_mode) {
+          L.dia[r] = cap + q;
+          (j == 0 ? L.up[r] : L.lo[r]) = -cap;
+        } else {
+          L.dia[r] = 1;
+          L.r[r] = 0;
+        }
+        L.w[r] = 2 * std::pow(std::sin(ht / 4), 2);
+        continue;
+      }
+      const double sj = sin_at(static_cast<double>(j)), a = sin_at(j - 0.5) / (ht * ht * sj),
+                   c = sin_at(j + 0.5) / (ht * ht * sj);
+      L.lo[r] = j - 1 >= jlo ? -a : 0;
+      L.up[r] = j + 1 < jhi ? -c : 0;
+      L.dia[r] = a + c + lambda / (sj * sj) + q;
+      L.w[r] = ht * sj;
+    }
+    const bool zero_mode = mean_mode && pole_lo && pole_hi && q == 0;
+    singular = singular || zero_mode;
+    pl::solve_line(L, zero_mode);
+    for (rvn_int j = 0; j < mt; ++j) u[static_cast<size_t>(j * mp + k)] = L.r[static_cast<size_t>(j)];
+  }
+  fftw_execute(inv);
+  {
+    std::lock_guard<std::mutex> hold(g_cache_lock);
+    fftw_destroy_plan(fwd);
+    fftw_destroy_plan(inv);
+  }
+  // Back into f; the edges that hold u keep it, the periodic column is a copy.
+  for (rvn_int j = jlo; j < jhi; ++j) {
+    for (rvn_int i = ilo; i < ilo + mp; ++i) f[j * row + i] = static_cast<R>(u[static_cast<size_t>((j - jlo) * mp + (i - ilo))]);
+    if (periodic) f[j * row + np] = f[j * row];
+  }
+  *stat = singular ? 1 : 0;
+}
+
+void release(rvn_int* ipar, rvn_int* stat) {
+  if (ipar) ipar[kCommitted] = 0;
+  if (stat) *stat = 0;
+}
+
+}  // namespace sph
+
+#define RVN_STANDIN_SPH(P, R)                                                                                   \
+  RVN_CORE_EXPORT void rvn_pdepl_##P##_init_sph_p(R* ap, R* bp, R* at, R* bt, rvn_int* np, rvn_int* nt, R* q,      \
+                                                  rvn_int* ipar, R* par, rvn_int* stat) {                       \
+    sph::init(sph::kPeriodic, ap, bp, at, bt, np, nt, q, ipar, par, stat);                                      \
+  }                                                                                                             \
+  RVN_CORE_EXPORT void rvn_pdepl_##P##_commit_sph_p(R*, rvn_dfti_node** h1, rvn_dfti_node** h2, rvn_int* ipar,    \
+                                                    R*, rvn_int* stat) {                                        \
+    sph::commit(sph::kPeriodic, h1, h2, ipar, stat);                                                            \
+  }                                                                                                             \
+  RVN_CORE_EXPORT void rvn_pdepl_##P##_sph_p(R* f, rvn_dfti_node**, rvn_dfti_node**, rvn_int* ipar, R* par,        \
+                                             rvn_int* stat) {                                                   \
+    sph::solve(sph::kPeriodic, f, ipar, par, stat);                                                             \
+  }                                                                                                             \
+  RVN_CORE_EXPORT void rvn_pdepl_##P##_init_sph_np(R* ap, R* bp, R* at, R* bt, rvn_int* np, rvn_int* nt, R* q,     \
+                                                   rvn_int* ipar, R* par, rvn_int* stat) {                      \
+    sph::init(sph::kOpen, ap, bp, at, bt, np, nt, q, ipar, par, stat);                                          \
+  }                                                                                                             \
+  RVN_CORE_EXPORT void rvn_pdepl_##P##_commit_sph_np(R*, rvn_dfti_node** h, rvn_int* ipar, R*, rvn_int* stat) {   \
+    sph::commit(sph::kOpen, h, nullptr, ipar, stat);                                                            \
+  }                                                                                                             \
+  RVN_CORE_EXPORT void rvn_pdepl_##P##_sph_np(R* f, rvn_dfti_node**, rvn_int* ipar, R* par, rvn_int* stat) {      \
+    sph::solve(sph::kOpen, f, ipar, par, stat);                                                                 \
+  }
+RVN_STANDIN_SPH(d, double)
+RVN_STANDIN_SPH(s, float)
+
+RVN_CORE_EXPORT void rvn_pdepl_free_sph_p(rvn_dfti_node** h1, rvn_dfti_node** h2, rvn_int* ipar, rvn_int* stat) {
+  if (h1) *h1 = nullptr;
+  if (h2) *h2 = nullptr;
+  sph::release(ipar, stat);
+}
+RVN_CORE_EXPORT void rvn_pdepl_free_sph_np(rvn_dfti_node** h, rvn_int* ipar, rvn_int* stat) {
+  if (h) *h = nullptr;
+  sph::release(ipar, stat);
+}
