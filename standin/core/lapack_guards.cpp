@@ -1,7 +1,8 @@
 // LAPACK entries of the core stand-in that test their arguments before the
 // routine computes (the routines listed in lapack_guarded.def). Each test
 // covers what the computing routine leaves open:
-//   - band bounds (kl + ku + 1, 2 kl + ku + 1) are formed without wrapping:
+//   - band bounds (kl + ku + 1, 2 kl + ku + 1, kd + 1) are formed without
+//     wrapping:
 //     when a bound does not fit an API integer no leading dimension can
 //     meet it, and the call is refused at the first argument the routine's
 //     own tests, in their order, would find wrong;
@@ -128,6 +129,98 @@ bool gbsvx_refused(const char* name, const char* fact, const char* trans, dims n
                           .pos;
   return refuse(name, pos, info_of(rest...));
 }
+
+// Symmetric, Hermitian and triangular bands of kd + 1 rows: only kd at
+// the largest API integer makes a bound that does not fit. After the
+// letters (from `first` on): the order at position at, kd after it, the
+// right-hand sides (when there are) and then ldab two places on.
+bool kd_wraps(const rvn_int* kd) { return too_wide(rvn::dim_sum(*kd, 1)); }
+template <class... A>
+bool one_band(const char* name, first f, rvn_int at, dims n, dims kd, const rvn_int* nrhs, A... rest) {
+  if (!kd_wraps(kd)) return false;
+  f(*n < 0, at)(*kd < 0, at + 1);
+  if (nrhs) f(*nrhs < 0, at + 2);
+  return refuse(name, f(true, at + (nrhs ? 4 : 3)).pos, info_of(rest...));
+}
+bool letters(const char* a, const char* set) { return !is_letter(a, set); }
+
+template <class... A> bool pbtrf_refused(const char* name, const char* uplo, dims n, dims kd, A... rest) {
+  return one_band(name, first{}(letters(uplo, "ul"), 1), 2, n, kd, nullptr, rest...);
+}
+template <class... A> bool pbtf2_refused(const char* name, A... a) { return pbtrf_refused(name, a...); }
+template <class... A> bool pbcon_refused(const char* name, A... a) { return pbtrf_refused(name, a...); }
+template <class... A> bool pbequ_refused(const char* name, A... a) { return pbtrf_refused(name, a...); }
+template <class... A> bool pbstf_refused(const char* name, A... a) { return pbtrf_refused(name, a...); }
+template <class... A>
+bool pbtrs_refused(const char* name, const char* uplo, dims n, dims kd, dims nrhs, A... rest) {
+  return one_band(name, first{}(letters(uplo, "ul"), 1), 2, n, kd, nrhs, rest...);
+}
+template <class... A> bool pbsv_refused(const char* name, A... a) { return pbtrs_refused(name, a...); }
+template <class... A> bool pbrfs_refused(const char* name, A... a) { return pbtrs_refused(name, a...); }
+template <class... A>
+bool pbsvx_refused(const char* name, const char* fact, const char* uplo, dims n, dims kd, dims nrhs, A... rest) {
+  return one_band(name, first{}(letters(fact, "nef"), 1)(letters(uplo, "ul"), 2), 3, n, kd, nrhs, rest...);
+}
+template <class... A>
+bool tbtrs_refused(const char* name, const char* uplo, const char* trans, const char* diag, dims n, dims kd,
+                   dims nrhs, A... rest) {
+  const first f = first{}(letters(uplo, "ul"), 1)(letters(trans, "ntc"), 2)(letters(diag, "nu"), 3);
+  return one_band(name, f, 4, n, kd, nrhs, rest...);
+}
+template <class... A> bool tbrfs_refused(const char* name, A... a) { return tbtrs_refused(name, a...); }
+template <class... A>
+bool tbcon_refused(const char* name, const char* norm, const char* uplo, const char* diag, dims n, dims kd,
+                   A... rest) {
+  const first f = first{}(letters(norm, "1oi"), 1)(letters(uplo, "ul"), 2)(letters(diag, "nu"), 3);
+  return one_band(name, f, 4, n, kd, nullptr, rest...);
+}
+
+// Band eigenvalue drivers and the reduction to tridiagonal form.
+template <class... A>
+bool sbev_refused(const char* name, const char* jobz, const char* uplo, dims n, dims kd, A... rest) {
+  return one_band(name, first{}(letters(jobz, "nv"), 1)(letters(uplo, "ul"), 2), 3, n, kd, nullptr, rest...);
+}
+template <class... A> bool sbevd_refused(const char* name, A... a) { return sbev_refused(name, a...); }
+template <class... A> bool hbev_refused(const char* name, A... a) { return sbev_refused(name, a...); }
+template <class... A> bool hbevd_refused(const char* name, A... a) { return sbev_refused(name, a...); }
+template <class... A>
+bool sbtrd_refused(const char* name, const char* vect, const char* uplo, dims n, dims kd, A... rest) {
+  return one_band(name, first{}(letters(vect, "nvu"), 1)(letters(uplo, "ul"), 2), 3, n, kd, nullptr, rest...);
+}
+template <class... A> bool hbtrd_refused(const char* name, A... a) { return sbtrd_refused(name, a...); }
+template <class... A>
+bool sbevx_refused(const char* name, const char* jobz, const char* range, const char* uplo, dims n, dims kd,
+                   A... rest) {
+  const first f = first{}(letters(jobz, "nv"), 1)(letters(range, "avi"), 2)(letters(uplo, "ul"), 3);
+  return one_band(name, f, 4, n, kd, nullptr, rest...);
+}
+template <class... A> bool hbevx_refused(const char* name, A... a) { return sbevx_refused(name, a...); }
+
+// The generalized band problems: ka + 1 rows of A, kb + 1 of B, tested
+// after the letters (from `first` on) and the orders.
+rvn_int two_bands(first f, rvn_int at, dims n, dims ka, dims kb) {
+  return f(*n < 0, at)(*ka < 0, at + 1)(*kb < 0 || *kb > *ka, at + 2)(kd_wraps(ka), at + 4)(true, at + 6).pos;
+}
+template <class... A>
+bool sbgst_refused(const char* name, const char* vect, const char* uplo, dims n, dims ka, dims kb, A... rest) {
+  if (!kd_wraps(ka) && !kd_wraps(kb)) return false;
+  return refuse(name, two_bands(first{}(letters(vect, "nv"), 1)(letters(uplo, "ul"), 2), 3, n, ka, kb),
+                info_of(rest...));
+}
+template <class... A> bool hbgst_refused(const char* name, A... a) { return sbgst_refused(name, a...); }
+// The drivers test jobz where the reduction tests vect, with the same letters.
+template <class... A> bool sbgv_refused(const char* name, A... a) { return sbgst_refused(name, a...); }
+template <class... A> bool sbgvd_refused(const char* name, A... a) { return sbgv_refused(name, a...); }
+template <class... A> bool hbgv_refused(const char* name, A... a) { return sbgv_refused(name, a...); }
+template <class... A> bool hbgvd_refused(const char* name, A... a) { return sbgv_refused(name, a...); }
+template <class... A>
+bool sbgvx_refused(const char* name, const char* jobz, const char* range, const char* uplo, dims n, dims ka, dims kb,
+                   A... rest) {
+  if (!kd_wraps(ka) && !kd_wraps(kb)) return false;
+  const first f = first{}(!is_letter(jobz, "nv"), 1)(!is_letter(range, "avi"), 2)(!is_letter(uplo, "ul"), 3);
+  return refuse(name, two_bands(f, 4, n, ka, kb), info_of(rest...));
+}
+template <class... A> bool hbgvx_refused(const char* name, A... a) { return sbgvx_refused(name, a...); }
 
 // Row and column swaps of a symmetric or Hermitian matrix: a triangle
 // letter, and both indices rows of the matrix.

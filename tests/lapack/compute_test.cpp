@@ -412,6 +412,24 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
          dgbrfs("N", &four, &half, &one, &one, a.data(), &eight, a.data(), &eight, ipiv.data(), a.data(), &four,
                 a.data(), &four, r, c, a.data(), ipiv.data(), &info);
        }, -7, "DGBRFS"},
+      {"dpbtrf kd huge", [&] { dpbtrf("U", &four, &huge, a.data(), &eight, &info); }, -5, "DPBTRF"},
+      {"zpbsv kd huge", [&] { zpbsv("L", &four, &huge, &one, z.data(), &eight, z.data(), &four, &info); }, -6, "ZPBSV"},
+      {"dpbsv nrhs first", [&] { dpbsv("L", &four, &huge, &minus, a.data(), &eight, a.data(), &four, &info); },
+       -4, "DPBSV"},
+      {"dtbtrs kd huge", [&] {
+         dtbtrs("U", "N", "N", &four, &huge, &one, a.data(), &eight, a.data(), &four, &info);
+       }, -8, "DTBTRS"},
+      {"dsbev kd huge", [&] { dsbev("N", "U", &four, &huge, a.data(), &eight, r, a.data(), &four, c, &info); },
+       -6, "DSBEV"},
+      {"zhbtrd kd huge", [&] {
+         zhbtrd("N", "U", &four, &huge, z.data(), &eight, r, c, z.data(), &four, z.data(), &info);
+       }, -6, "ZHBTRD"},
+      {"dsbgv ka huge", [&] {
+         dsbgv("N", "U", &four, &huge, &one, a.data(), &eight, a.data(), &four, r, a.data(), &four, c, &info);
+       }, -7, "DSBGV"},
+      {"dsbgv kb above ka", [&] {
+         dsbgv("N", "U", &four, &one, &huge, a.data(), &eight, a.data(), &four, r, a.data(), &four, c, &info);
+       }, -5, "DSBGV"},
       // Row swaps: the triangle letter and both indices.
       {"dsyswapr uplo B", [&] { dsyswapr("B", &four, a.data(), &four, &one, &two); }, kNoInfo, "DSYSWAPR"},
       {"dsyswapr i1 = i2 = 0", [&] { dsyswapr("U", &four, a.data(), &four, &zero, &zero); }, kNoInfo, "DSYSWAPR"},
