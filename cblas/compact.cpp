@@ -57,9 +57,12 @@ void gepack_compact(const char* name, int32_t layout, rvn_int rows, rvn_int colu
 // Bytes of the compact buffer of nm matrices of ld by sd elements of Size
 // bytes: nm rounded up to whole packs of the format's width. Any other
 // format counts nm matrices; with nm 0 as well there is nothing to
-// divide by and the size is 0.
+// divide by and the size is 0. A negative dimension or count describes
+// no buffer: it is refused with -1 like a size that does not fit, never
+// answered with a negative or zero size that a caller would allocate.
 template <int Size, int Per128>
 rvn_int get_size_compact(const char*, rvn_int ld, rvn_int sd, int32_t format, rvn_int nm) {
+  if (ld < 0 || sd < 0 || nm < 0) return -1;
   const rvn_int pack = format == 181 ? Per128 : format == 182 ? 2 * Per128 : format == 183 ? 4 * Per128 : nm;
   if (pack == 0) return 0;
   const rvn_int r = nm % pack;

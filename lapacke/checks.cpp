@@ -137,10 +137,12 @@ template <class T> rvn_int tr_nancheck(int layout, char uplo, char diag, rvn_int
 
 template <class T>
 rvn_int gb_nancheck(int layout, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, const T* ab, rvn_int ldab) {
-  // Band widths whose band does not fit an API integer leave no band to
-  // scan: its rows could not be addressed, and the call is refused later
-  // (its copy cannot be taken, or the core finds ldab short).
-  if (!ab || dim_sum(kl, ku, 1) > INT64_MAX) return 0;
+  // Band widths whose storage does not fit an API integer (kl + ku + 1
+  // band rows, of ldab elements each in row-major order) describe no array
+  // to scan, and the call is refused later (its copy cannot be taken, or
+  // the core finds ldab short).
+  const __int128 band_rows = dim_sum(kl, ku, 1);
+  if (!ab || band_rows > INT64_MAX || (layout == kRowMajor && band_rows * ldab > INT64_MAX)) return 0;
   const rvn_int klp = imin(kl, m - 1), kup = imin(ku, n - 1);
   auto r0 = [ku](rvn_int j) { return imax(ku - j, 0); };
   auto r1 = [ku, kl, m](rvn_int j) { return imin(m + ku - j, kl + ku + 1); };
@@ -156,7 +158,8 @@ rvn_int gb_nancheck(int layout, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, co
     return rvn_int{0};
   };
   if (imin(m, n) < 5) return scan_all();
-  for (rvn_int r = 0; r <= klp + ku; ++r) {
+  // Band rows above ku - (n - 1) hold no element of the matrix.
+  for (rvn_int r = imax(0, ku - (n - 1)); r <= klp + ku; ++r) {
     const rvn_int j0 = imax(ku - r, 0), j1 = imin(n, m + ku - r);
     if (j1 > j0 && sum_is_nan(ab + r * ldab + j0, j1 - j0, 1)) return scan_all();
   }

@@ -4,7 +4,9 @@
 // The tier's file is looked for in this library's directory, then in the
 // executable's, then by bare name through the system's search; a tier
 // without a file of its own falls back to the tier-3 file. Failures print a
-// numbered catalogue message and go to the exit path; when a registered
+// numbered catalogue message and go to the exit path, once per failure
+// (a library that cannot be opened is not reported again as not loaded);
+// when a registered
 // exit handler returns, the loader goes on, and whatever it could not
 // provide comes back as a null handle or a null address.
 
@@ -162,10 +164,10 @@ RVN_NOINLINE void load_under_lock() {
   rvn_serv_unlock(&RVN_Detect_Cpu_Global_Lock);
 
   // Without a library there is nothing to check (and a lookup in a null
-  // handle would search the whole process).
+  // handle would search the whole process). Every way of opening none has
+  // printed why and called the exit path already: one failure, one report.
   if (h == nullptr) {
     vml_dll_failed.store(true, std::memory_order_release);
-    fail(kMsgNotLoaded, 2);
     return;
   }
   dlerror();

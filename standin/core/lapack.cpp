@@ -64,6 +64,8 @@
 #define RVN_SI_OWN_ztprfb ~, 1
 
 #include "not_computed.def"
+// Routines whose entries test their arguments first (lapack_guards.cpp).
+#include "lapack_guarded.def"
 // Results through a hidden pointer, strings with their true lengths, a
 // deprecated name; and routines that neither OpenBLAS nor the reference
 // archive has (the extra-precise refinement family and its kernels, a

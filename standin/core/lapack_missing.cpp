@@ -22,6 +22,9 @@ void csyswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_in
 void cheswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
                const rvn_int* i2, size_t uplo_len);
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
+// Indices and triangle letter of a row swap (lapack_guards.cpp).
+bool rvn_si_swapr_refused(const char* name, const char* uplo, const rvn_int* n, const rvn_int* lda,
+                          const rvn_int* i1, const rvn_int* i2);
 }
 
 namespace {
@@ -46,10 +49,12 @@ RVN_CORE_EXPORT void rvn_lapack_ssyswapr1(const char* uplo, const rvn_int* n, fl
 }
 RVN_CORE_EXPORT void rvn_lapack_csyswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
+  if (rvn_si_swapr_refused("CSYSWAPR1", uplo, n, lda, i1, i2)) return;
   csyswapr_(uplo, n, a, lda, i1, i2, 1);
 }
 RVN_CORE_EXPORT void rvn_lapack_cheswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
+  if (rvn_si_swapr_refused("CHESWAPR1", uplo, n, lda, i1, i2)) return;
   cheswapr_(uplo, n, a, lda, i1, i2, 1);
 }
 

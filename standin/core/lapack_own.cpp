@@ -16,6 +16,9 @@
 
 extern "C" {
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
+// Indices and triangle letter of a row swap (lapack_guards.cpp).
+bool rvn_si_swapr_refused(const char* name, const char* uplo, const rvn_int* n, const rvn_int* lda,
+                          const rvn_int* i1, const rvn_int* i2);
 void dsyswapr_(const char* uplo, const rvn_int* n, double* a, const rvn_int* lda, const rvn_int* i1,
                const rvn_int* i2);
 void zsyswapr_(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* i1,
@@ -144,6 +147,7 @@ RVN_CORE_EXPORT void rvn_lapack_dlamc5(const rvn_int* beta, const rvn_int* p, co
 
 RVN_CORE_EXPORT void rvn_lapack_dsyswapr1(const char* uplo, const rvn_int* n, double* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
+  if (rvn_si_swapr_refused("DSYSWAPR1", uplo, n, lda, i1, i2)) return;
   dsyswapr_(uplo, n, a, lda, i1, i2);
 }
 
@@ -218,10 +222,12 @@ RVN_CORE_EXPORT void rvn_lapack_dla_wwaddw(const rvn_int* n, double* x, double* 
 
 RVN_CORE_EXPORT void rvn_lapack_zsyswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
+  if (rvn_si_swapr_refused("ZSYSWAPR1", uplo, n, lda, i1, i2)) return;
   zsyswapr_(uplo, n, a, lda, i1, i2);
 }
 RVN_CORE_EXPORT void rvn_lapack_zheswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
+  if (rvn_si_swapr_refused("ZHESWAPR1", uplo, n, lda, i1, i2)) return;
   zheswapr_(uplo, n, a, lda, i1, i2);
 }
 

@@ -137,12 +137,22 @@ TEST(BadInput, BatchGroupSizesThatOverflowTheirTotal) {
   clear_reports();
 }
 
-// A compact buffer size that does not fit an API integer is refused with
-// -1 instead of wrapping into a small count.
+// A compact buffer size that does not fit an API integer, or that a
+// negative dimension or count would make, is refused with -1 instead of
+// wrapping into a small count or answering a negative or empty size.
 TEST(BadInput, CompactSizeThatDoesNotFit) {
   EXPECT_EQ(rvn_dget_size_compact((rvn_int{1} << 61) + 1, 1, RVN_COMPACT_128, 2), -1);
   EXPECT_EQ(rvn_zget_size_compact(INT64_MAX, INT64_MAX, RVN_COMPACT_512, 1), -1);
   EXPECT_EQ(rvn_sget_size_compact(1 << 20, 1 << 20, RVN_COMPACT_128, 4), (rvn_int{4} << 40) * 4);
+  struct Case { rvn_int ld, sd, nm; };
+  for (Case c : {Case{-1, 4, 5}, Case{3, -1, 5}, Case{3, 4, -3}, Case{INT64_MIN, 1, 1}, Case{-2, -2, 2}})
+    for (RVN_COMPACT_FORMAT f : {RVN_COMPACT_128, RVN_COMPACT_512}) {
+      EXPECT_EQ(rvn_dget_size_compact(c.ld, c.sd, f, c.nm), -1) << c.ld << " " << c.sd << " " << c.nm;
+      EXPECT_EQ(rvn_cget_size_compact(c.ld, c.sd, f, c.nm), -1) << c.ld << " " << c.sd << " " << c.nm;
+    }
+  // Empty buffers stay empty.
+  EXPECT_EQ(rvn_cget_size_compact(1, 1, RVN_COMPACT_128, 0), 0);
+  EXPECT_EQ(rvn_dget_size_compact(0, 4, RVN_COMPACT_128, 5), 0);
 }
 
 }  // namespace

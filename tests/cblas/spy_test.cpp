@@ -376,7 +376,8 @@ TEST(CompactSize, PacksRoundedUp) {
   EXPECT_EQ(rvn_cget_size_compact(2, 1, RVN_COMPACT_512, 17), 32 * 2 * 8);
   EXPECT_EQ(rvn_cget_size_compact(1, 1, RVN_COMPACT_128, 0), 0);
   EXPECT_EQ(rvn_dget_size_compact(3, 4, static_cast<RVN_COMPACT_FORMAT>(0), 5), 5 * 3 * 4 * 8);
-  EXPECT_EQ(rvn_dget_size_compact(3, 4, RVN_COMPACT_128, -3), 0);
+  // A negative count is refused, not rounded up to an empty buffer.
+  EXPECT_EQ(rvn_dget_size_compact(3, 4, RVN_COMPACT_128, -3), -1);
   EXPECT_EQ(rvn_dget_size_compact(3, 4, static_cast<RVN_COMPACT_FORMAT>(0), 0), 0);
 }
 

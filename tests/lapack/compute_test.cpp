@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -344,6 +346,114 @@ TEST(LapackCompute, CoreArgumentErrorsReachTheInstalledAdapter) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(info, -3);
   EXPECT_NE(out.find("SGBTRF"), std::string::npos) << out;
+}
+
+// Arguments the computing routines use without a test of their own: the
+// core refuses them with a report under the routine's name (and minus the
+// position in INFO where there is one) and writes nothing; empty matrices
+// and sizes come back at once. Each row: the call on a sentinel-filled
+// array, the INFO it leaves (kNoInfo: none), the name reported ("" for
+// none).
+TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
+  constexpr rvn_int kNoInfo = 99;
+  const rvn_int huge = INT64_MAX, big = rvn_int{1} << 62, empty = rvn_int{1} << 40;
+  const rvn_int zero = 0, one = 1, two = 2, four = 4, eight = 8, minus = -1, nb0 = 0;
+  std::vector<double> a(64, 7.0);
+  std::vector<RVN_Complex16> z(64, RVN_Complex16{7.0, 7.0});
+  std::vector<rvn_int> ipiv(8, 5);
+  double r[8], c[8], rc = 0, cc = 0, am = 0, d1 = 1, d2 = 2;
+  rvn_int info = kNoInfo;
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    rvn_int info;
+    const char* reported;
+  };
+  const std::vector<Case> cases = {
+      // Band bounds that do not fit: no ldab meets them.
+      {"dgbsv kl huge", [&] { dgbsv(&four, &huge, &one, &one, a.data(), &eight, ipiv.data(), a.data(), &four, &info); },
+       -6, "DGBSV"},
+      {"sgbsv_ kl huge", [&] {
+         sgbsv_(&four, &huge, &zero, &one, reinterpret_cast<float*>(a.data()), &eight, ipiv.data(),
+                reinterpret_cast<float*>(a.data()), &four, &info);
+       }, -6, "SGBSV"},
+      {"dgbsv n < 0 first", [&] { dgbsv(&minus, &huge, &one, &one, a.data(), &eight, ipiv.data(), a.data(), &four, &info); },
+       -1, "DGBSV"},
+      {"dgbtrf kl + ku", [&] { dgbtrf(&four, &four, &big, &big, a.data(), &eight, ipiv.data(), &info); }, -6, "DGBTRF"},
+      {"zgbtrf kl", [&] { zgbtrf(&four, &four, &huge, &zero, z.data(), &eight, ipiv.data(), &info); }, -6, "ZGBTRF"},
+      {"dgbtrs ku", [&] {
+         dgbtrs("N", &four, &one, &huge, &one, a.data(), &eight, ipiv.data(), a.data(), &four, &info);
+       }, -7, "DGBTRS"},
+      {"dgbtrs trans first", [&] {
+         dgbtrs("X", &four, &one, &huge, &one, a.data(), &eight, ipiv.data(), a.data(), &four, &info);
+       }, -1, "DGBTRS"},
+      {"dgbcon kl", [&] {
+         dgbcon("1", &four, &huge, &one, a.data(), &eight, ipiv.data(), &d1, &rc, r, ipiv.data(), &info);
+       }, -6, "DGBCON"},
+      {"dgbequ kl + ku", [&] { dgbequ(&four, &four, &huge, &one, a.data(), &eight, r, c, &rc, &cc, &am, &info); },
+       -6, "DGBEQU"},
+      {"dgbrfs factors only", [&] {
+         const rvn_int half = huge / 2;
+         dgbrfs("N", &four, &half, &one, &one, a.data(), &eight, a.data(), &eight, ipiv.data(), a.data(), &four,
+                a.data(), &four, r, c, a.data(), ipiv.data(), &info);
+       }, -7, "DGBRFS"},
+      {"dpbtrf kd huge", [&] { dpbtrf("U", &four, &huge, a.data(), &eight, &info); }, -5, "DPBTRF"},
+      {"zpbsv kd huge", [&] { zpbsv("L", &four, &huge, &one, z.data(), &eight, z.data(), &four, &info); }, -6, "ZPBSV"},
+      {"dpbsv nrhs first", [&] { dpbsv("L", &four, &huge, &minus, a.data(), &eight, a.data(), &four, &info); },
+       -4, "DPBSV"},
+      {"dtbtrs kd huge", [&] {
+         dtbtrs("U", "N", "N", &four, &huge, &one, a.data(), &eight, a.data(), &four, &info);
+       }, -8, "DTBTRS"},
+      {"dsbev kd huge", [&] { dsbev("N", "U", &four, &huge, a.data(), &eight, r, a.data(), &four, c, &info); },
+       -6, "DSBEV"},
+      {"zhbtrd kd huge", [&] {
+         zhbtrd("N", "U", &four, &huge, z.data(), &eight, r, c, z.data(), &four, z.data(), &info);
+       }, -6, "ZHBTRD"},
+      {"dsbgv ka huge", [&] {
+         dsbgv("N", "U", &four, &huge, &one, a.data(), &eight, a.data(), &four, r, a.data(), &four, c, &info);
+       }, -7, "DSBGV"},
+      {"dsbgv kb above ka", [&] {
+         dsbgv("N", "U", &four, &one, &huge, a.data(), &eight, a.data(), &four, r, a.data(), &four, c, &info);
+       }, -5, "DSBGV"},
+      // Row swaps: the triangle letter and both indices.
+      {"dsyswapr uplo B", [&] { dsyswapr("B", &four, a.data(), &four, &one, &two); }, kNoInfo, "DSYSWAPR"},
+      {"dsyswapr i1 = i2 = 0", [&] { dsyswapr("U", &four, a.data(), &four, &zero, &zero); }, kNoInfo, "DSYSWAPR"},
+      {"zheswapr i2 above n", [&] { zheswapr("L", &four, z.data(), &four, &one, &eight); }, kNoInfo, "ZHESWAPR"},
+      {"zsyswapr lda short", [&] { zsyswapr("L", &four, z.data(), &two, &one, &two); }, kNoInfo, "ZSYSWAPR"},
+      {"dsyswapr1 i1 above n", [&] { dsyswapr1("U", &four, a.data(), &four, &eight, &one); }, kNoInfo, "DSYSWAPR1"},
+      {"zheswapr1 i1 = 0", [&] { zheswapr1("U", &four, z.data(), &four, &zero, &one); }, kNoInfo, "ZHESWAPR1"},
+      // Blocked inverses: block sizes below 1.
+      {"dsytri2x nb 0", [&] { dsytri2x("U", &four, a.data(), &four, ipiv.data(), a.data() + 32, &nb0, &info); },
+       -7, "DSYTRI2X"},
+      {"zhetri2x nb -1", [&] { zhetri2x("L", &four, z.data(), &four, ipiv.data(), z.data() + 32, &minus, &info); },
+       -7, "ZHETRI2X"},
+      {"dsytri2x uplo first", [&] { dsytri2x("X", &four, a.data(), &four, ipiv.data(), a.data() + 32, &nb0, &info); },
+       -1, "DSYTRI2X"},
+      // Quick returns.
+      {"dgeqrt3 n 0", [&] { dgeqrt3(&four, &zero, a.data(), &four, a.data() + 32, &one, &info); }, 0, ""},
+      {"zgeqrt3 n 0", [&] { zgeqrt3(&zero, &zero, z.data(), &one, z.data() + 32, &one, &info); }, 0, ""},
+      {"dlaset m 0, n huge", [&] { dlaset("A", &zero, &empty, &d1, &d2, a.data(), &one); }, kNoInfo, ""},
+      {"dlacpy m huge, n 0", [&] { dlacpy("A", &empty, &zero, a.data(), &one, a.data() + 32, &one); }, kNoInfo, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::fill(a.begin(), a.end(), 7.0);
+    std::fill(z.begin(), z.end(), RVN_Complex16{7.0, 7.0});
+    info = kNoInfo;
+    testing::internal::CaptureStdout();
+    k.call();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(info, k.info);
+    if (*k.reported) EXPECT_NE(out.find("entry to " + std::string(k.reported) + "."), std::string::npos) << out;
+    else EXPECT_EQ(out, "");
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], 7.0) << i;
+    for (size_t i = 0; i < z.size(); ++i) ASSERT_EQ(z[i].real, 7.0) << i;
+  }
+  // The indices and letter still swap when they are sound.
+  for (int i = 0; i < 16; ++i) a[i] = i;
+  dsyswapr("L", &four, a.data(), &four, &one, &four);
+  EXPECT_EQ(a[0], 15);
+  EXPECT_EQ(a[15], 0);
 }
 
 // ------------------------------------------------------- compact layout

@@ -126,6 +126,19 @@ TYPED_TEST(NanChecks, Bands) {
   std::vector<T> full(64, lk::nan_value<T>(false));
   EXPECT_EQ(lk::x::gb_nancheck(lk::kCol, 4, 4, 1, 2, full.data(), 3), 0);
   EXPECT_EQ(lk::x::pb_nancheck(lk::kCol, 'x', 4, 1, full.data(), 2), 0);
+  // Widths whose band rows do not fit an API integer: nothing is read (the
+  // rows could not be addressed), in either layout, and the scan ends.
+  const int64_t big = int64_t{1} << 62;
+  struct Wide { int64_t kl, ku; };
+  for (int layout : lk::kLayouts) {
+    for (Wide w : {Wide{INT64_MAX, 1}, Wide{1, INT64_MAX}, Wide{big, big}, Wide{INT64_MAX, INT64_MAX}})
+      EXPECT_EQ(lk::x::gb_nancheck(layout, 8, 8, w.kl, w.ku, full.data(), 8), 0) << w.kl << " " << w.ku;
+    EXPECT_EQ(lk::x::tb_nancheck(layout, 'u', 'n', 8, INT64_MAX, full.data(), 8), 0);
+    EXPECT_EQ(lk::x::pb_nancheck(layout, 'l', 8, INT64_MAX, full.data(), 8), 0);
+  }
+  // Row-major rows of ldab elements: 2^62 + 1 of them describe no array.
+  EXPECT_EQ(lk::x::gb_nancheck(lk::kRow, 8, 8, 0, big, full.data(), 8), 0);
+  EXPECT_EQ(lk::x::pb_nancheck(lk::kRow, 'u', 8, big, full.data(), 8), 0);
 }
 
 TYPED_TEST(NanChecks, PackedAndTridiagonal) {

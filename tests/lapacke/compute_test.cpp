@@ -23,6 +23,43 @@ const double kSym[16] = {4, 1, -2, 0.5, 1, -3, 0.25, 1, -2, 0.25, 2, -1, 0.5, 1,
 double at(const double* a, int layout, int i, int j, int ld) { return layout == kRow ? a[i * ld + j] : a[i + j * ld]; }
 double& at(double* a, int layout, int i, int j, int ld) { return layout == kRow ? a[i * ld + j] : a[i + j * ld]; }
 
+// Bad input that the computing routines would trust, through both
+// layouts and the real core: an empty matrix returns at once whatever its
+// other count, a row-major leading dimension below n is refused before
+// the core sees the transpose, and row swaps with indices outside the
+// matrix or a letter other than U and L write nothing.
+TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
+  const int64_t empty = int64_t{1} << 40;
+  std::vector<double> a(64, 7.0), b(64, 7.0);
+  std::vector<float> s(64, 7.0f);
+  struct Case { const char* what; std::function<int64_t()> call; int64_t status; };
+  const std::vector<Case> cases = {
+      {"slaset row-major m huge, n 0", [&] { return LAPACKE_slaset(kRow, 'A', empty, 0, 1.0f, 2.0f, s.data(), 1); }, 0},
+      {"slaset column-major m 0, n huge", [&] { return LAPACKE_slaset(kCol, 'A', 0, empty, 1.0f, 2.0f, s.data(), 1); }, 0},
+      {"dlacpy row-major m huge, n 0", [&] { return LAPACKE_dlacpy(kRow, 'A', empty, 0, a.data(), 1, b.data(), 1); }, 0},
+      {"dlacpy_work column-major m 0, n huge",
+       [&] { return LAPACKE_dlacpy_work(kCol, 'U', 0, empty, a.data(), 1, b.data(), 1); }, 0},
+      {"dlaset row-major lda below n", [&] { return LAPACKE_dlaset(kRow, 'A', 2, 8, 1.0, 2.0, a.data(), 1); }, -8},
+      {"dlacpy row-major ldb below n", [&] { return LAPACKE_dlacpy(kRow, 'A', 2, 8, a.data(), 8, b.data(), 1); }, -8},
+      {"dsyswapr uplo B", [&] { return LAPACKE_dsyswapr(kCol, 'B', 4, a.data(), 4, 1, 2); }, 0},
+      {"dsyswapr i1 = i2 = 0", [&] { return LAPACKE_dsyswapr(kCol, 'U', 4, a.data(), 4, 0, 0); }, 0},
+      {"dsyswapr_work row-major i2 above n", [&] { return LAPACKE_dsyswapr_work(kRow, 'L', 4, a.data(), 4, 1, 9); }, 0},
+  };
+  for (const Case& k : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(k.call(), k.status) << k.what;
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](double v) { return v == 7.0; })) << k.what;
+    EXPECT_TRUE(std::all_of(b.begin(), b.end(), [](double v) { return v == 7.0; })) << k.what;
+    EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return v == 7.0f; })) << k.what;
+  }
+  // A sound row-major set still sets.
+  EXPECT_EQ(LAPACKE_dlaset(kRow, 'A', 2, 3, 1.0, 2.0, a.data(), 3), 0);
+  EXPECT_EQ(a[0], 2.0);
+  EXPECT_EQ(a[1], 1.0);
+  EXPECT_EQ(a[4], 2.0);
+}
+
 // Solve drivers of every pivoting kind: |A x - b| small in either layout,
 // and row-major solutions equal the column-major ones.
 TEST(Compute, SymmetricIndefiniteSolveDrivers) {

@@ -619,6 +619,35 @@ TEST(Frame, OverflowingCopyIsRefused) {
   EXPECT_EQ(S.requests, 0);
 }
 
+// Row-major bands whose band rows (kl + ku + 1, 2 kl + ku + 1, kd + 1) do
+// not fit an API integer need a copy no allocation can meet: refused with
+// -1011 before the band is read or handed to the core.
+TEST(Frame, BandCopiesTooWideAreRefused) {
+  double ab[64] = {0}, b[8] = {0}, s[8], c[8], rc, rp, amax;
+  rvn_int ipiv[8];
+  const rvn_int huge = INT64_MAX, big = rvn_int{1} << 62;
+  struct Case { const char* what; std::function<rvn_int()> call; };
+  const std::vector<Case> cases = {
+      {"gbtrf kl", [&] { return LAPACKE_dgbtrf(101, 4, 4, huge, 1, ab, 4, ipiv); }},
+      {"gbtrf kl + ku", [&] { return LAPACKE_dgbtrf(101, 4, 4, big, big, ab, 4, ipiv); }},
+      {"gbsv kl", [&] { return LAPACKE_dgbsv(101, 4, huge, 1, 1, ab, 4, ipiv, b, 1); }},
+      {"gbtrs ku", [&] { return LAPACKE_dgbtrs(101, 'N', 4, 1, huge, 1, ab, 4, ipiv, b, 1); }},
+      {"gbequ ku", [&] { return LAPACKE_dgbequ(101, 4, 4, 1, huge, ab, 4, s, c, &rc, &rp, &amax); }},
+      {"pbtrf kd", [&] { return LAPACKE_dpbtrf(101, 'U', 4, huge, ab, 4); }},
+      {"tbtrs kd", [&] { return LAPACKE_dtbtrs(101, 'U', 'N', 'N', 4, huge, 1, ab, 4, b, 1); }},
+      {"sbtrd kd", [&] { return LAPACKE_dsbtrd(101, 'N', 'L', 4, huge, ab, 4, s, c, b, 4); }},
+  };
+  for (const auto& k : cases) {
+    reset();
+    LAPACKE_set_nancheck(1);
+    EXPECT_EQ(k.call(), -1011) << k.what;
+    EXPECT_EQ(S.core_calls, 0) << k.what;
+    ASSERT_EQ(S.printed.size(), 1u) << k.what;
+    EXPECT_NE(S.printed[0].find("Not enough memory to transpose matrix"), std::string::npos) << S.printed[0];
+    EXPECT_EQ(S.taken.size(), S.released.size()) << k.what;
+  }
+}
+
 // Workspaces that the core writes whatever the letters say are always
 // taken: tgsen's iwork for ijob 0, tgsna's work for job E (whose iwork
 // the core does not use); each receives the queried size.

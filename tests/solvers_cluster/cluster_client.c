@@ -144,6 +144,38 @@ int main(int argc, char **argv) {
                                NULL, &fcomm, &error);
     CHECK(error == -8, "64-bit order: error %lld", (long long)error);
   }
+  /* Handles that name no communicator: the solve answers error -1 on every
+     rank and the job goes on; the caller's communicator keeps its own
+     (fatal) error handler. */
+  {
+    MPI_Comm gone;
+    MPI_Comm_dup(MPI_COMM_WORLD, &gone);
+    const int32_t freed = (int32_t)MPI_Comm_c2f(gone);
+    MPI_Comm_free(&gone);
+    struct {
+      const char *what;
+      int32_t handle;
+    } bad[] = {{"no such handle", 123456}, {"negative handle", -7}, {"null communicator", (int32_t)MPI_Comm_c2f(MPI_COMM_NULL)},
+               {"freed communicator", freed}};
+    for (size_t t = 0; t < sizeof bad / sizeof bad[0]; ++t) {
+      int64_t *ia = NULL, *ja = NULL;
+      double *a = NULL;
+      int64_t n = build(4, 1, 0, 0, &ia, &ja, &a), nrhs = 1, mtype = 11, phase = 11;
+      void *pt[64] = {0};
+      int64_t iparm[64] = {0}, one = 1, zero = 0, idum = 0, error = 0;
+      cluster_sparse_solver(pt, &one, &one, &mtype, &phase, &n, a, ia, ja, &idum, &nrhs, iparm, &zero, NULL, NULL,
+                            &bad[t].handle, &error);
+      CHECK(error == -1, "%s: error %lld (rank %d)", bad[t].what, (long long)error, rank);
+      CHECK(pt[0] == NULL, "%s: a handle was kept", bad[t].what);
+      free(ia);
+      free(ja);
+      free(a);
+    }
+    MPI_Errhandler eh;
+    MPI_Comm_get_errhandler(comm, &eh);
+    CHECK(eh == MPI_ERRORS_ARE_FATAL, "the caller's communicator changed its error handler");
+    MPI_Errhandler_free(&eh);
+  }
   int all = 0;
   MPI_Allreduce(&failures, &all, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD);
   if (rank == 0) printf("%s: %d ranks, %d failures\n", all ? "FAILED" : "PASSED", size, all);

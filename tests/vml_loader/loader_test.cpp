@@ -247,7 +247,9 @@ TEST_F(VmlLoader, ReturningExitHandlerLeavesTheCallWithoutComputing) {
     const Outcome o = run({{}, "bin", "5", "", false, {"--exit-handler"}});
     EXPECT_EQ(o.exit_code, 0) << dump(o);
     EXPECT_TRUE(has_line(o, "exit-handler 2")) << dump(o);
-    EXPECT_TRUE(has_line(o, "RVN ERROR: The vector math kernel library is not loaded.")) << dump(o);
+    // The open failure is the one report: not "not loaded" on top of it.
+    EXPECT_TRUE(has_line(o, "RVN ERROR: Cannot load librvn_vml_t5.so or librvn_vml_t3.so.")) << dump(o);
+    EXPECT_FALSE(has_line(o, "RVN ERROR: The vector math kernel library is not loaded.")) << dump(o);
     EXPECT_TRUE(has_line(o, "returned")) << dump(o);
     EXPECT_TRUE(has_line(o, "loaded none")) << dump(o);
     EXPECT_TRUE(has_line(o, "results untouched")) << dump(o);
@@ -278,7 +280,7 @@ TEST_F(VmlLoader, ReturningExitHandlerLeavesTheCallWithoutComputing) {
     EXPECT_EQ(o.exit_code, 0) << dump(o);
     EXPECT_TRUE(has_line(o, "exit-handler 1")) << dump(o);
     EXPECT_TRUE(has_line(o, "RVN ERROR: Cannot load libxxxxxxxxxx.so.")) << dump(o);
-    EXPECT_TRUE(has_line(o, "RVN ERROR: The vector math kernel library is not loaded.")) << dump(o);
+    EXPECT_FALSE(has_line(o, "RVN ERROR: The vector math kernel library is not loaded.")) << dump(o);
     EXPECT_FALSE(o.opens.empty()) << dump(o);
     for (const std::string& open : o.opens) EXPECT_NE(open.find("libxxxxxxxxxx.so"), std::string::npos) << open;
     EXPECT_TRUE(has_line(o, "loaded none")) << dump(o);
@@ -314,7 +316,10 @@ TEST_F(VmlLoader, AFailedLoadIsReportedOnceAndLeavesTheNoKernelStatus) {
   EXPECT_EQ(o.exit_code, 0) << dump(o);
   int handler_calls = 0;
   for (const std::string& line : o.lines) handler_calls += line.rfind("exit-handler", 0) == 0;
-  EXPECT_EQ(handler_calls, 2) << dump(o);  // cannot load, not loaded: the first call only
+  EXPECT_EQ(handler_calls, 1) << dump(o);  // cannot load: the first call only, once
+  int reports = 0;
+  for (const std::string& line : o.lines) reports += line.rfind("RVN ERROR", 0) == 0;
+  EXPECT_EQ(reports, 1) << dump(o);
   bool after_first = false;
   for (const std::string& line : o.lines) {
     if (line == "first call done") after_first = true;

@@ -6,6 +6,10 @@
 // their own dependencies, so that the core's 64-bit BLAS and the layer's
 // exported BLAS names are never mixed with them. MUMPS counts in 32 bits:
 // an order beyond that range is refused with the overflow error.
+// The solver works on a duplicate of the caller's communicator whose MPI
+// errors are returned rather than fatal, so that a bad communicator or a
+// failed call ends the solve with an error, never the whole job; the
+// caller's communicator is never changed.
 #include <dlfcn.h>
 
 #include <dmumps_c.h>
@@ -29,11 +33,20 @@ using rvn::standin::solvers::kNotComputed;
 using rvn::standin::solvers::kZeroPivot;
 constexpr int64_t kOverflow = -8;
 
+// The MPI entries the solver calls itself, from the MPI that MUMPS was
+// built on; communicators and error handlers are that library's handles.
 struct Mumps {
   void (*dmumps)(DMUMPS_STRUC_C*) = nullptr;
   void (*zmumps)(ZMUMPS_STRUC_C*) = nullptr;
   int (*comm_rank)(void*, int*) = nullptr;
   void* (*comm_f2c)(int) = nullptr;
+  int (*comm_c2f)(void*) = nullptr;
+  int (*comm_dup)(void*, void**) = nullptr;
+  int (*comm_free)(void**) = nullptr;
+  int (*comm_set_errhandler)(void*, void*) = nullptr;
+  int (*initialized)(int*) = nullptr;
+  void* comm_null = nullptr;       // the null communicator
+  void* errors_return = nullptr;   // the handler that returns error codes
 };
 
 const Mumps* mumps() {
@@ -48,8 +61,26 @@ const Mumps* mumps() {
     m.zmumps = reinterpret_cast<void (*)(ZMUMPS_STRUC_C*)>(dlsym(z, "zmumps_c"));
     m.comm_rank = reinterpret_cast<int (*)(void*, int*)>(dlsym(d, "MPI_Comm_rank"));
     m.comm_f2c = reinterpret_cast<void* (*)(int)>(dlsym(d, "MPI_Comm_f2c"));
+    m.comm_c2f = reinterpret_cast<int (*)(void*)>(dlsym(d, "MPI_Comm_c2f"));
+    m.comm_dup = reinterpret_cast<int (*)(void*, void**)>(dlsym(d, "MPI_Comm_dup"));
+    m.comm_free = reinterpret_cast<int (*)(void**)>(dlsym(d, "MPI_Comm_free"));
+    m.comm_set_errhandler = reinterpret_cast<int (*)(void*, void*)>(dlsym(d, "MPI_Comm_set_errhandler"));
+    m.initialized = reinterpret_cast<int (*)(int*)>(dlsym(d, "MPI_Initialized"));
+    // The predefined handles of the MPI library (objects whose addresses
+    // are the handles): the program's own where it is linked with MPI (an
+    // executable may hold copies of them that the library then uses), else
+    // the library's.
+    const auto predefined = [d](const char* name) {
+      void* p = dlsym(RTLD_DEFAULT, name);
+      return p ? p : dlsym(d, name);
+    };
+    m.comm_null = predefined("ompi_mpi_comm_null");
+    m.errors_return = predefined("ompi_mpi_errors_return");
   });
-  return m.dmumps && m.zmumps && m.comm_rank && m.comm_f2c ? &m : nullptr;
+  return m.dmumps && m.zmumps && m.comm_rank && m.comm_f2c && m.comm_c2f && m.comm_dup && m.comm_free &&
+                 m.comm_set_errhandler && m.initialized && m.comm_null && m.errors_return
+             ? &m
+             : nullptr;
 }
 
 using rvn::standin::solvers::complex_type;
@@ -60,6 +91,7 @@ struct Cluster {
   bool complex = false, single = false, analysed = false, factored = false;
   int64_t mtype = 0, n = 0;
   int rank = 0;
+  void* comm = nullptr;  // the solver's own duplicate of the caller's communicator
   DMUMPS_STRUC_C d{};
   ZMUMPS_STRUC_C z{};
   std::vector<MUMPS_INT> irn, jcn;
@@ -80,13 +112,34 @@ void run_job(const Mumps* m, Cluster* c, int job) {
     m->dmumps(&c->d);
   }
 }
-// Ends the instance behind the handle, on every rank.
+// Ends an instance and its communicator, on every rank.
+void end(const Mumps* m, Cluster* c, bool started) {
+  if (started) run_job(m, c, -2);
+  if (c->comm) m->comm_free(&c->comm);
+  delete c;
+}
 void release(const Mumps* m, void** pt) {
   if (auto* c = static_cast<Cluster*>(pt[0])) {
-    run_job(m, c, -2);
-    delete c;
+    end(m, c, true);
     pt[0] = nullptr;
   }
+}
+
+// The solver's communicator: a duplicate of the caller's with errors
+// returned. A handle that names no communicator (or the null one), or a
+// duplicate MPI refuses, gives none.
+void* own_communicator(const Mumps* m, int32_t fortran_comm) {
+  int up = 0;
+  if (m->initialized(&up) != 0 || !up) return nullptr;
+  void* caller = m->comm_f2c(fortran_comm);
+  if (!caller || caller == m->comm_null || m->comm_c2f(caller) != fortran_comm) return nullptr;
+  void* own = nullptr;
+  if (m->comm_dup(caller, &own) != 0 || !own || own == m->comm_null) return nullptr;
+  if (m->comm_set_errhandler(own, m->errors_return) != 0) {
+    m->comm_free(&own);
+    return nullptr;
+  }
+  return own;
 }
 
 int infog1(const Cluster* c) { return c->complex ? c->z.infog[0] : c->d.infog[0]; }
@@ -187,20 +240,26 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
     c->single = prec == 2 || (prec == 0 && !defaults && iparm[27] == 1);
     c->mtype = mtype;
     c->n = n;
+    c->comm = own_communicator(m, *comm);
+    if (!c->comm || m->comm_rank(c->comm, &c->rank) != 0) {
+      *error = kInconsistent;
+      end(m, c, false);
+      return;
+    }
     int sym = (mtype == 2) ? 1 : (mtype == -2 || mtype == 6) ? 2 : 0;
+    const int32_t own = m->comm_c2f(c->comm);
     c->each([&](auto& s) {
       s.sym = sym;
       s.par = 1;
-      s.comm_fortran = *comm;
+      s.comm_fortran = own;
     });
     run_job(m, c, -1);
     if (infog1(c) < 0) {
       *error = from_mumps(infog1(c));
-      delete c;
+      end(m, c, false);
       return;
     }
     pt[0] = c;
-    m->comm_rank(m->comm_f2c(*comm), &c->rank);
     const bool quiet = !msglvl || *msglvl == 0;
     c->each([&](auto& s) {
       if (quiet) {

@@ -1,0 +1,284 @@
+// LAPACK entries of the core stand-in that test their arguments before the
+// routine computes (the routines listed in lapack_guarded.def). Each test
+// covers what the computing routine leaves open:
+//   - band bounds (kl + ku + 1, 2 kl + ku + 1, kd + 1) are formed without
+//     wrapping:
+//     when a bound does not fit an API integer no leading dimension can
+//     meet it, and the call is refused at the first argument the routine's
+//     own tests, in their order, would find wrong;
+//   - the symmetric row swaps and the blocked inverses take row indices and
+//     block sizes that the routine uses unchecked;
+//   - empty matrices return at once, as the routine's loops over the other
+//     dimension would not;
+// otherwise the entry calls the routine as every other entry does.
+// A refusal stores minus the position in INFO where the routine has one and
+// reports it under the routine's name; nothing is written.
+
+#include "export.hpp"
+#include "rvn/core/lapack.h"
+#include "rvn/dims.hpp"
+#include "rvn/kinds.h"
+#include "rvn/pp.h"
+
+#include "lapack_guarded.def"
+
+extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
+
+namespace {
+
+using dims = const rvn_int*;
+using any = const void*;
+
+constexpr rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
+
+bool is_letter(const char* c, const char* accepted) {
+  const char lower = (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c - 'A' + 'a') : *c;
+  for (; *accepted; ++accepted)
+    if (lower == *accepted) return true;
+  return false;
+}
+
+// The first failing test in the routine's order decides.
+struct first {
+  rvn_int pos = 0;
+  first& operator()(bool failed, rvn_int p) {
+    if (pos == 0 && failed) pos = p;
+    return *this;
+  }
+};
+
+bool refuse(const char* name, rvn_int pos, rvn_int* info) {
+  if (pos == 0) return false;
+  if (info) *info = -pos;
+  xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
+  return true;
+}
+
+// The INFO argument: the last one, where the routine has it.
+template <class T> rvn_int* as_info(T) { return nullptr; }
+rvn_int* as_info(rvn_int* p) { return p; }
+template <class... A> rvn_int* info_of(A... a) {
+  rvn_int* r = nullptr;
+  ((r = as_info(a)), ...);
+  return r;
+}
+
+// A band bound that does not fit: no leading dimension meets it.
+bool too_wide(__int128 bound) { return bound > INT64_MAX; }
+
+// Band factorisation, solves and condition estimate: 2 kl + ku + 1 rows.
+template <class... A> bool gbtrf_refused(const char* name, dims m, dims n, dims kl, dims ku, A... rest) {
+  if (!too_wide(rvn::dim_sum(*kl, *kl, *ku, 1))) return false;
+  return refuse(name, first{}(*m < 0, 1)(*n < 0, 2)(*kl < 0, 3)(*ku < 0, 4)(true, 6).pos, info_of(rest...));
+}
+template <class... A> bool gbtf2_refused(const char* name, A... a) { return gbtrf_refused(name, a...); }
+
+template <class... A> bool gbsv_refused(const char* name, dims n, dims kl, dims ku, dims nrhs, A... rest) {
+  if (!too_wide(rvn::dim_sum(*kl, *kl, *ku, 1))) return false;
+  return refuse(name, first{}(*n < 0, 1)(*kl < 0, 2)(*ku < 0, 3)(*nrhs < 0, 4)(true, 6).pos, info_of(rest...));
+}
+
+template <class... A>
+bool gbtrs_refused(const char* name, const char* trans, dims n, dims kl, dims ku, dims nrhs, A... rest) {
+  if (!too_wide(rvn::dim_sum(*kl, *kl, *ku, 1))) return false;
+  return refuse(name,
+                first{}(!is_letter(trans, "ntc"), 1)(*n < 0, 2)(*kl < 0, 3)(*ku < 0, 4)(*nrhs < 0, 5)(true, 7).pos,
+                info_of(rest...));
+}
+
+template <class... A> bool gbcon_refused(const char* name, const char* norm, dims n, dims kl, dims ku, A... rest) {
+  if (!too_wide(rvn::dim_sum(*kl, *kl, *ku, 1))) return false;
+  return refuse(name, first{}(!is_letter(norm, "1oi"), 1)(*n < 0, 2)(*kl < 0, 3)(*ku < 0, 4)(true, 6).pos,
+                info_of(rest...));
+}
+
+// Equilibration and bidiagonal reduction read kl + ku + 1 rows.
+template <class... A> bool gbequ_refused(const char* name, dims m, dims n, dims kl, dims ku, A... rest) {
+  if (!too_wide(rvn::dim_sum(*kl, *ku, 1))) return false;
+  return refuse(name, first{}(*m < 0, 1)(*n < 0, 2)(*kl < 0, 3)(*ku < 0, 4)(true, 6).pos, info_of(rest...));
+}
+template <class... A> bool gbequb_refused(const char* name, A... a) { return gbequ_refused(name, a...); }
+
+template <class... A>
+bool gbbrd_refused(const char* name, const char* vect, dims m, dims n, dims ncc, dims kl, dims ku, A... rest) {
+  if (!too_wide(rvn::dim_sum(*kl, *ku, 1))) return false;
+  const rvn_int pos =
+      first{}(!is_letter(vect, "nqpb"), 1)(*m < 0, 2)(*n < 0, 3)(*ncc < 0, 4)(*kl < 0, 5)(*ku < 0, 6)(true, 8).pos;
+  return refuse(name, pos, info_of(rest...));
+}
+
+// Refinement and the expert driver: the band (kl + ku + 1 rows), then its
+// factors (2 kl + ku + 1 rows).
+template <class... A>
+bool gbrfs_refused(const char* name, const char* trans, dims n, dims kl, dims ku, dims nrhs, any, dims ldab, any,
+                   dims, A... rest) {
+  const __int128 band = rvn::dim_sum(*kl, *ku, 1);
+  if (!too_wide(rvn::dim_sum(*kl, band))) return false;
+  const rvn_int pos = first{}(!is_letter(trans, "ntc"), 1)(*n < 0, 2)(*kl < 0, 3)(*ku < 0, 4)(*nrhs < 0, 5)(
+                          *ldab < band, 7)(true, 9)
+                          .pos;
+  return refuse(name, pos, info_of(rest...));
+}
+template <class... A>
+bool gbsvx_refused(const char* name, const char* fact, const char* trans, dims n, dims kl, dims ku, dims nrhs, any,
+                   dims ldab, any, dims, A... rest) {
+  const __int128 band = rvn::dim_sum(*kl, *ku, 1);
+  if (!too_wide(rvn::dim_sum(*kl, band))) return false;
+  const rvn_int pos = first{}(!is_letter(fact, "nef"), 1)(!is_letter(trans, "ntc"), 2)(*n < 0, 3)(*kl < 0, 4)(
+                          *ku < 0, 5)(*nrhs < 0, 6)(*ldab < band, 8)(true, 10)
+                          .pos;
+  return refuse(name, pos, info_of(rest...));
+}
+
+// Symmetric, Hermitian and triangular bands of kd + 1 rows: only kd at
+// the largest API integer makes a bound that does not fit. After the
+// letters (from `first` on): the order at position at, kd after it, the
+// right-hand sides (when there are) and then ldab two places on.
+bool kd_wraps(const rvn_int* kd) { return too_wide(rvn::dim_sum(*kd, 1)); }
+template <class... A>
+bool one_band(const char* name, first f, rvn_int at, dims n, dims kd, const rvn_int* nrhs, A... rest) {
+  if (!kd_wraps(kd)) return false;
+  f(*n < 0, at)(*kd < 0, at + 1);
+  if (nrhs) f(*nrhs < 0, at + 2);
+  return refuse(name, f(true, at + (nrhs ? 4 : 3)).pos, info_of(rest...));
+}
+bool letters(const char* a, const char* set) { return !is_letter(a, set); }
+
+template <class... A> bool pbtrf_refused(const char* name, const char* uplo, dims n, dims kd, A... rest) {
+  return one_band(name, first{}(letters(uplo, "ul"), 1), 2, n, kd, nullptr, rest...);
+}
+template <class... A> bool pbtf2_refused(const char* name, A... a) { return pbtrf_refused(name, a...); }
+template <class... A> bool pbcon_refused(const char* name, A... a) { return pbtrf_refused(name, a...); }
+template <class... A> bool pbequ_refused(const char* name, A... a) { return pbtrf_refused(name, a...); }
+template <class... A> bool pbstf_refused(const char* name, A... a) { return pbtrf_refused(name, a...); }
+template <class... A>
+bool pbtrs_refused(const char* name, const char* uplo, dims n, dims kd, dims nrhs, A... rest) {
+  return one_band(name, first{}(letters(uplo, "ul"), 1), 2, n, kd, nrhs, rest...);
+}
+template <class... A> bool pbsv_refused(const char* name, A... a) { return pbtrs_refused(name, a...); }
+template <class... A> bool pbrfs_refused(const char* name, A... a) { return pbtrs_refused(name, a...); }
+template <class... A>
+bool pbsvx_refused(const char* name, const char* fact, const char* uplo, dims n, dims kd, dims nrhs, A... rest) {
+  return one_band(name, first{}(letters(fact, "nef"), 1)(letters(uplo, "ul"), 2), 3, n, kd, nrhs, rest...);
+}
+template <class... A>
+bool tbtrs_refused(const char* name, const char* uplo, const char* trans, const char* diag, dims n, dims kd,
+                   dims nrhs, A... rest) {
+  const first f = first{}(letters(uplo, "ul"), 1)(letters(trans, "ntc"), 2)(letters(diag, "nu"), 3);
+  return one_band(name, f, 4, n, kd, nrhs, rest...);
+}
+template <class... A> bool tbrfs_refused(const char* name, A... a) { return tbtrs_refused(name, a...); }
+template <class... A>
+bool tbcon_refused(const char* name, const char* norm, const char* uplo, const char* diag, dims n, dims kd,
+                   A... rest) {
+  const first f = first{}(letters(norm, "1oi"), 1)(letters(uplo, "ul"), 2)(letters(diag, "nu"), 3);
+  return one_band(name, f, 4, n, kd, nullptr, rest...);
+}
+
+// Band eigenvalue drivers and the reduction to tridiagonal form.
+template <class... A>
+bool sbev_refused(const char* name, const char* jobz, const char* uplo, dims n, dims kd, A... rest) {
+  return one_band(name, first{}(letters(jobz, "nv"), 1)(letters(uplo, "ul"), 2), 3, n, kd, nullptr, rest...);
+}
+template <class... A> bool sbevd_refused(const char* name, A... a) { return sbev_refused(name, a...); }
+template <class... A> bool hbev_refused(const char* name, A... a) { return sbev_refused(name, a...); }
+template <class... A> bool hbevd_refused(const char* name, A... a) { return sbev_refused(name, a...); }
+template <class... A>
+bool sbtrd_refused(const char* name, const char* vect, const char* uplo, dims n, dims kd, A... rest) {
+  return one_band(name, first{}(letters(vect, "nvu"), 1)(letters(uplo, "ul"), 2), 3, n, kd, nullptr, rest...);
+}
+template <class... A> bool hbtrd_refused(const char* name, A... a) { return sbtrd_refused(name, a...); }
+template <class... A>
+bool sbevx_refused(const char* name, const char* jobz, const char* range, const char* uplo, dims n, dims kd,
+                   A... rest) {
+  const first f = first{}(letters(jobz, "nv"), 1)(letters(range, "avi"), 2)(letters(uplo, "ul"), 3);
+  return one_band(name, f, 4, n, kd, nullptr, rest...);
+}
+template <class... A> bool hbevx_refused(const char* name, A... a) { return sbevx_refused(name, a...); }
+
+// The generalized band problems: ka + 1 rows of A, kb + 1 of B, tested
+// after the letters (from `first` on) and the orders.
+rvn_int two_bands(first f, rvn_int at, dims n, dims ka, dims kb) {
+  return f(*n < 0, at)(*ka < 0, at + 1)(*kb < 0 || *kb > *ka, at + 2)(kd_wraps(ka), at + 4)(true, at + 6).pos;
+}
+template <class... A>
+bool sbgst_refused(const char* name, const char* vect, const char* uplo, dims n, dims ka, dims kb, A... rest) {
+  if (!kd_wraps(ka) && !kd_wraps(kb)) return false;
+  return refuse(name, two_bands(first{}(letters(vect, "nv"), 1)(letters(uplo, "ul"), 2), 3, n, ka, kb),
+                info_of(rest...));
+}
+template <class... A> bool hbgst_refused(const char* name, A... a) { return sbgst_refused(name, a...); }
+// The drivers test jobz where the reduction tests vect, with the same letters.
+template <class... A> bool sbgv_refused(const char* name, A... a) { return sbgst_refused(name, a...); }
+template <class... A> bool sbgvd_refused(const char* name, A... a) { return sbgv_refused(name, a...); }
+template <class... A> bool hbgv_refused(const char* name, A... a) { return sbgv_refused(name, a...); }
+template <class... A> bool hbgvd_refused(const char* name, A... a) { return sbgv_refused(name, a...); }
+template <class... A>
+bool sbgvx_refused(const char* name, const char* jobz, const char* range, const char* uplo, dims n, dims ka, dims kb,
+                   A... rest) {
+  if (!kd_wraps(ka) && !kd_wraps(kb)) return false;
+  const first f = first{}(!is_letter(jobz, "nv"), 1)(!is_letter(range, "avi"), 2)(!is_letter(uplo, "ul"), 3);
+  return refuse(name, two_bands(f, 4, n, ka, kb), info_of(rest...));
+}
+template <class... A> bool hbgvx_refused(const char* name, A... a) { return sbgvx_refused(name, a...); }
+
+// Row and column swaps of a symmetric or Hermitian matrix: a triangle
+// letter, and both indices rows of the matrix.
+template <class... A>
+bool syswapr_refused(const char* name, const char* uplo, dims n, any, dims lda, dims i1, dims i2, A...) {
+  const auto row = [n](rvn_int i) { return i >= 1 && i <= *n; };
+  return refuse(name,
+                first{}(!is_letter(uplo, "ul"), 1)(*n < 0, 2)(*lda < max1(*n), 4)(!row(*i1), 5)(!row(*i2), 6).pos,
+                nullptr);
+}
+template <class... A> bool heswapr_refused(const char* name, A... a) { return syswapr_refused(name, a...); }
+
+// The blocked inverse from the factors steps through columns nb at a
+// time: nb below 1 never ends (or indexes before the work array).
+template <class... A>
+bool sytri2x_refused(const char* name, const char* uplo, dims n, any, dims lda, any, any, dims nb, A... rest) {
+  if (*nb >= 1) return false;
+  return refuse(name, first{}(!is_letter(uplo, "ul"), 1)(*n < 0, 2)(*lda < max1(*n), 4)(true, 7).pos,
+                info_of(rest...));
+}
+template <class... A> bool hetri2x_refused(const char* name, A... a) { return sytri2x_refused(name, a...); }
+
+// The recursive QR factorisation splits its columns in halves: no columns
+// is a quick return once the other arguments pass.
+template <class... A> bool geqrt3_refused(const char*, dims m, dims n, any, dims lda, any, dims ldt, A... rest) {
+  if (*n != 0 || *m < 0 || *lda < max1(*m) || *ldt < 1) return false;
+  if (rvn_int* info = info_of(rest...)) *info = 0;
+  return true;
+}
+
+// An empty matrix: nothing to set or copy, whatever the other count.
+template <class... A> bool laset_refused(const char*, any, dims m, dims n, A...) { return *m <= 0 || *n <= 0; }
+template <class... A> bool lacpy_refused(const char*, any, dims m, dims n, A...) { return *m <= 0 || *n <= 0; }
+
+}  // namespace
+
+// The entries: the test, then the routine as lapack.cpp calls it.
+#define RVN_SI_G_SECOND_(a, b, ...) b
+#define RVN_SI_G_SECOND(...) RVN_SI_G_SECOND_(__VA_ARGS__)
+#define RVN_SI_G_THIRD_(a, b, c, ...) c
+#define RVN_SI_G_THIRD(...) RVN_SI_G_THIRD_(__VA_ARGS__)
+#define RVN_SI_G_IS(l) RVN_SI_G_SECOND(RVN_SI_OWN_##l, 0, ~)
+#define RVN_SI_G_TEST(l) RVN_SI_G_THIRD(RVN_SI_OWN_##l, 0, 0, ~)
+#define RVN_SI_G_EMIT_0(l, U, R, ...)
+#define RVN_SI_G_EMIT_1(l, U, R, ...)                                                                  \
+  extern "C" RVN_CORE_RESULT(R) l##_(RVN_PARAMS(__VA_ARGS__));                                          \
+  RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    if (RVN_SI_G_TEST(l)(#U, RVN_ARGS(__VA_ARGS__))) return;                                            \
+    l##_(RVN_ARGS(__VA_ARGS__));                                                                        \
+  }
+#define RVN_SI_G_EMIT(l, U, R, ...) RVN_PP_CAT(RVN_SI_G_EMIT_, RVN_SI_G_IS(l))(l, U, R, __VA_ARGS__)
+#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)
+#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)
+#include "lapack/lapack.def"
+
+// The row swaps under the library's own names (lapack_own.cpp,
+// lapack_missing.cpp) make the same test under those names.
+extern "C" bool rvn_si_swapr_refused(const char* name, const char* uplo, const rvn_int* n, const rvn_int* lda,
+                                     const rvn_int* i1, const rvn_int* i2) {
+  return syswapr_refused(name, uplo, n, nullptr, lda, i1, i2);
+}
