@@ -42,6 +42,12 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/standin/core/not_computed.def
   COMMENT "Writing the routine index")
 add_custom_target(rvn_routine_index ALL DEPENDS ${RVN_ROUTINE_INDEX})
+if(RVN_BUILD_TESTING)
+  # The README's table of what does not compute against the index.
+  add_test(NAME docs.readme_status
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check_readme_status.py
+            ${PROJECT_SOURCE_DIR}/README.md ${RVN_ROUTINE_INDEX})
+endif()
 set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 
 # The shared libraries of the project: the layer and every one the

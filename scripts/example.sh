@@ -5,7 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-examples=$(ls examples/*.c examples/*.f90 examples/mpi/*.c | sed 's|.*/||; s|\.[a-z0-9]*$||')
+examples=$(ls examples/*.c examples/*.f90 examples/cluster/*.c | sed 's|.*/||; s|\.[a-z0-9]*$||')
 cmake --build build -j"$(nproc)" --target $examples
 # -V prints what each example prints, with its checks.
 (cd build && ctest -V -L examples)
