@@ -12,7 +12,7 @@ namespace rvn::standin::vml {
 // index its accuracy; its element kernel stays for the special values.
 template <int Index, class T, class Vec, auto Op>
 void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
-  simd::kernel2<T, Vec::template at<Index>, &scalar_in<Index, T, Op>, Vec::positive>(n, a, b, y);
+  simd::run<T, Vec::template at<Index>, &scalar_in<Index, T, Op>, Vec::positive>(n, a, y, b);
 }
 
 // The kernel body of each form.

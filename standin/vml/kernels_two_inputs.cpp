@@ -12,7 +12,7 @@ namespace rvn::standin::vml {
 // index its accuracy; their element kernels stay for the special values.
 template <int Index, class T, class Vec, auto Op>
 void vector_two_in(int32_t n, const T* a, const T* b, T* y) {
-  simd::kernel2<T, Vec::template at<Index>, &two_in<Index, T, Op>, Vec::positive>(n, a, b, y);
+  simd::run<T, Vec::template at<Index>, &two_in<Index, T, Op>, Vec::positive>(n, a, y, b);
 }
 
 #define RVN_TWO_ELEMENT(p, F, S) \

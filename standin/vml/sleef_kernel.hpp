@@ -138,102 +138,90 @@ class Redone {
   int32_t worst_ = 0;
 };
 
-// The elements of a block that SLEEF's results stand for (bad clear) or
-// that the element kernel computes again: in and out may be the same
-// elements, each is read before it is written.
-template <class T, class Redo>
-[[gnu::cold, gnu::noinline]] void redo_block(typename width<T>::vec r, unsigned bad, int count, T* out,
-                                             Redone& redone, Redo&& redo) {
-  T v[width<T>::value];
-  store(v, r);
-  for (int k = 0; k < count; ++k) {
-    if (bad >> k & 1u) redone.run([&] { redo(k); });
-    else out[k] = v[k];
-  }
-}
-
-// The blocks of n elements: body(i, count) for each whole block from 0,
-// then once for the rest (count < W) on copies padded with pad, so that
-// no lane reads past the ends.
-template <class T, class Body>
-inline void blocks(int32_t n, Body&& body) {
-  constexpr int W = width<T>::value;
-  int32_t i = 0;
-  for (; i + W <= n; i += W) body(i, W);
-  if (i < n) body(i, static_cast<int>(n - i));
-}
-
-// Vec(x) computes a block; Scalar(1, a, y) one element with its status.
-template <class T, auto Vec, auto Scalar>
-void kernel(int32_t n, const T* a, T* y) {
-  constexpr int W = width<T>::value;
-  const unsigned caller = _mm_getcsr();
-  Redone redone;
-  auto block = [&](const T* in, T* out, int count) {
-    const auto r = Vec(load(in));
-    const unsigned bad = special(r);
-    if (bad == 0) [[likely]] {
-      store(out, r);
-      return;
-    }
-    redo_block<T>(r, bad, count, out, redone, [&](int k) { Scalar(1, in + k, out + k); });
-  };
-  blocks<T>(n, [&](int32_t i, int count) {
-    if (count == W) [[likely]] return block(a + i, y + i, W);
-    T in[W], out[W];
-    for (int k = 0; k < W; ++k) in[k] = k < count ? a[i + k] : T(1);
-    block(in, out, count);
-    std::memcpy(y + i, out, static_cast<size_t>(count) * sizeof(T));
-  });
-  if (_mm_getcsr() != caller) _mm_setcsr(caller);
-  redone.finish();
-}
-
-// The second operand of a two-operand kernel: a vector, or one scalar for
-// every element.
+// The second operand of a kernel: none, a vector, or one scalar for every
+// element.
+struct None {};
 template <class T> inline typename width<T>::vec lanes(const T* b) { return load(b); }
 template <class T> inline typename width<T>::vec lanes(T b) { return broadcast(b); }
 template <class T> inline const T* at(const T* b, int32_t i) { return b + i; }
 template <class T> inline T at(T b, int32_t) { return b; }
+inline None at(None b, int32_t) { return b; }
 
-// Vec(x, z) computes a block of y = f(a, b); Scalar(1, a, b, y) one
-// element with its status. An operand that is not a normal finite number,
-// and a lane of a first operand below zero where Positive is set, sends
-// the element to the element kernel as well: the special operands of such
-// functions can give normal results that the element kernel defines.
+// The elements of a block that SLEEF's results stand for (bad clear) or
+// that the element kernel computes again: in and out may be the same
+// elements, each is read before it is written.
+template <class T, auto Scalar, class B>
+[[gnu::cold, gnu::noinline]] void redo_block(typename width<T>::vec r, unsigned bad, int count, const T* in, B second,
+                                             T* out, Redone& redone) {
+  T v[width<T>::value];
+  store(v, r);
+  for (int k = 0; k < count; ++k) {
+    if (bad >> k & 1u) {
+      redone.run([&] {
+        if constexpr (std::is_same_v<B, None>) Scalar(1, in + k, out + k);
+        else Scalar(1, in + k, at(second, k), out + k);
+      });
+    } else {
+      out[k] = v[k];
+    }
+  }
+}
+
+// One block of count elements (all lanes are read). The pointers go by
+// value, so that they stay in registers across the vector call.
 template <class T, auto Vec, auto Scalar, bool Positive, class B>
-void kernel2(int32_t n, const T* a, B b, T* y) {
-  constexpr int W = width<T>::value;
+[[gnu::always_inline]] inline void block(const T* in, B second, T* out, int count, Redone& redone) {
   using V = typename width<T>::vec;
+  const V x = load(in);
+  V r;
+  unsigned bad = 0;
+  if constexpr (std::is_same_v<B, None>) {
+    r = Vec(x);
+  } else {
+    const V z = lanes<T>(second);
+    bad = special(x) | special(z);
+    if constexpr (Positive) bad |= sign(x);
+    r = Vec(x, z);
+  }
+  bad |= special(r);
+  if (bad == 0) [[likely]] store(out, r);
+  else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
+}
+
+// y = f(a) or f(a, b): Vec(x) or Vec(x, z) computes a block, Scalar(1, a,
+// y) or Scalar(1, a, b, y) one element with its status. For two operands,
+// one that is not a normal finite number, and a first operand below zero
+// where Positive is set, sends the element to the element kernel as well:
+// the special operands of such functions can give normal results that the
+// element kernel defines. The rest of n after the whole blocks goes as one
+// block of copies padded with ones, so that no lane reads past the ends.
+template <class T, auto Vec, auto Scalar, bool Positive, class B>
+inline void run(int32_t n, const T* a, T* y, B b) {
+  constexpr int W = width<T>::value;
   const unsigned caller = _mm_getcsr();
   Redone redone;
-  auto block = [&](const T* in, B second, T* out, int count) {
-    const V x = load(in), z = lanes<T>(second);
-    unsigned bad = special(x) | special(z);
-    if constexpr (Positive) bad |= sign(x);
-    const V r = Vec(x, z);
-    bad |= special(r);
-    if (bad == 0) [[likely]] {
-      store(out, r);
-      return;
-    }
-    redo_block<T>(r, bad, count, out, redone, [&](int k) { Scalar(1, in + k, at(second, k), out + k); });
-  };
-  blocks<T>(n, [&](int32_t i, int count) {
-    if (count == W) [[likely]] return block(a + i, at(b, i), y + i, W);
-    T in[W], out[W];
+  int32_t i = 0;
+  for (; i + W <= n; i += W) block<T, Vec, Scalar, Positive>(a + i, at(b, i), y + i, W, redone);
+  if (i < n) {
+    const int count = static_cast<int>(n - i);
+    T in[W], out[W], second[W];
     for (int k = 0; k < W; ++k) in[k] = k < count ? a[i + k] : T(1);
     if constexpr (std::is_pointer_v<B>) {
-      T second[W];
       for (int k = 0; k < W; ++k) second[k] = k < count ? b[i + k] : T(1);
-      block(in, second, out, count);
+      block<T, Vec, Scalar, Positive, B>(in, second, out, count, redone);
     } else {
-      block(in, b, out, count);
+      block<T, Vec, Scalar, Positive>(in, b, out, count, redone);
     }
     std::memcpy(y + i, out, static_cast<size_t>(count) * sizeof(T));
-  });
+  }
   if (_mm_getcsr() != caller) _mm_setcsr(caller);
   redone.finish();
+}
+
+// The kernel of a function of one operand, as a table holds it.
+template <class T, auto Vec, auto Scalar>
+void kernel(int32_t n, const T* a, T* y) {
+  run<T, Vec, Scalar, false>(n, a, y, None{});
 }
 
 }  // namespace rvn::standin::vml::simd
