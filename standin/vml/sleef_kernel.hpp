@@ -147,6 +147,14 @@ template <class T> inline const T* at(const T* b, int32_t i) { return b + i; }
 template <class T> inline T at(T b, int32_t) { return b; }
 inline None at(None b, int32_t) { return b; }
 
+// Vector forms of plain arithmetic, each lane rounded once as the element
+// kernel rounds it (a single-precision quotient or square through double
+// is the float operation's own result).
+inline vd inv_d(vd x) { return 1.0 / x; }
+inline vf inv_f(vf x) { return 1.0f / x; }
+inline vd sqr_d(vd x) { return x * x; }
+inline vf sqr_f(vf x) { return x * x; }
+
 // The elements of a block that SLEEF's results stand for (bad clear) or
 // that the element kernel computes again: in and out may be the same
 // elements, each is read before it is written.
@@ -242,9 +250,18 @@ void kernel(int32_t n, const T* a, T* y) {
 #define RVN_SL_HA_(a, b, ...) b
 #define RVN_SL_LA_(a, b, c, ...) c
 #define RVN_SL_POSITIVE_(a, b, c, d) d
-// SLEEF's entry: Sleef_<name><d|f><width>_<accuracy><isa>.
+// SLEEF's entry: Sleef_<name><d|f><width>_<accuracy><isa>; for the
+// accuracy "lanes", this file's own vector form <name>_<d|f>.
 #define RVN_SL_ENTRY_(name, letter, w, acc, isa) Sleef_##name##letter##w##_##acc##isa
-#define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_ENTRY_(name, letter, w, acc, isa)
+#define RVN_SL_BY_u05 RVN_SL_ENTRY_
+#define RVN_SL_BY_u10 RVN_SL_ENTRY_
+#define RVN_SL_BY_u15 RVN_SL_ENTRY_
+#define RVN_SL_BY_u35 RVN_SL_ENTRY_
+#define RVN_SL_BY_ RVN_SL_ENTRY_
+#define RVN_SL_BY_lanes(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter
+#define RVN_SL_BY__(acc) RVN_SL_BY_##acc
+#define RVN_SL_BY(acc) RVN_SL_BY__(acc)
+#define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_BY(acc)(name, letter, w, acc, isa)
 #define RVN_SL_VEC_d(t, ACC) RVN_SL_ENTRY(RVN_SL_NAME(t), d, RVN_SIMD_WD, ACC t, RVN_SIMD_ISA)
 #define RVN_SL_VEC_s(t, ACC) RVN_SL_ENTRY(RVN_SL_NAME(t), f, RVN_SIMD_WF, ACC t, RVN_SIMD_ISA)
 // The vector entry of function F in precision p (d or s) for table index
