@@ -12,13 +12,15 @@
 //                        alone with no element
 //   vdAdd/layer_vs_floor the least code making exactly those calls (the
 //                        four queries, the table index, the threader) for
-//                        vdAdd, against vdAdd itself, at n = 1, 100, 1000
+//                        vdAdd, against vdAdd itself, at n = 1, 100, 1000;
+//                        the same for vdExp, vdLn and vsSin
 //
 // added_ns of each calls/<step> is that call's cost; the floor's time is
 // what the wrapper cannot go below with its calls through exported names.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <dlfcn.h>
@@ -115,6 +117,52 @@ void layer_vs_floor(benchmark::State& state) {
       [&] { vdAdd(n, a.data(), b.data(), out.data()); }, no_before);
 }
 
+// The tables of a function of one input, found as kernel() finds vdAdd's.
+template <class T>
+using OneKernel = void (*)(int32_t, const T*, T*);
+template <class K>
+struct Tables {
+  K const* ttab;
+  const float* ctab;
+};
+template <class K>
+Tables<K> tables(const char* function) {
+  kernel();
+  void* h = rvn_vml_serv_get_dll_handle();
+  const std::string base = std::string("rvn_vml_kernel_") + function;
+  return {static_cast<K const*>(dlsym(h, (base + "_ttab").c_str())),
+          static_cast<const float*>(dlsym(h, (base + "_ctab").c_str()))};
+}
+
+// The wrapper's calls for a function of one input and nothing else.
+template <class T, class K, auto Threader>
+[[gnu::noinline]] void floor_one(const Tables<K>& t, rvn_int n, const T* a, T* out) {
+  rvn_vml_serv_load_vml_dll();
+  const int32_t index = kernel().index_of(rvn_vml_serv_cpu_detect());
+  Threader(reinterpret_cast<const void*>(t.ttab[index]), static_cast<int32_t>(n), a, out,
+           rvn_vml_serv_get_dll_handle(), t.ctab[index]);
+}
+
+template <class T, class K, auto Threader>
+void one_vs_floor(benchmark::State& state, const char* function, void (*f)(rvn_int, const T*, T*), double value) {
+  const int64_t n = state.range(0);
+  std::vector<T> a(static_cast<size_t>(n), static_cast<T>(value)), out(a.size());
+  const Tables<K> t = tables<K>(function);
+  paired_batches(
+      state, "floor", [&] { floor_one<T, K, Threader>(t, n, a.data(), out.data()); }, "layer",
+      [&] { f(n, a.data(), out.data()); }, no_before);
+}
+
+void exp_vs_floor(benchmark::State& s) {
+  one_vs_floor<double, OneKernel<double>, rvn_vml_serv_threader_d_1i_1o>(s, "dExp", vdExp, 0.5);
+}
+void ln_vs_floor(benchmark::State& s) {
+  one_vs_floor<double, OneKernel<double>, rvn_vml_serv_threader_d_1i_1o>(s, "dLn", vdLn, 3.5);
+}
+void sin_vs_floor(benchmark::State& s) {
+  one_vs_floor<float, OneKernel<float>, rvn_vml_serv_threader_s_1i_1o>(s, "sSin", vsSin, 0.75);
+}
+
 }  // namespace
 
 BENCHMARK(loader_test)->Name("calls/loader_test");
@@ -126,5 +174,8 @@ BENCHMARK(empty_chunk)->Name("calls/tier_index_handle_and_empty_chunk");
 BENCHMARK(threader_alone)->Name("calls/threader_with_an_empty_chunk");
 BENCHMARK(kernel_alone)->Name("calls/kernel_with_no_element");
 BENCHMARK(layer_vs_floor)->Name("vdAdd/layer_vs_floor")->ArgName("n")->Arg(1)->Arg(100)->Arg(1000);
+BENCHMARK(exp_vs_floor)->Name("vdExp/layer_vs_floor")->ArgName("n")->Arg(1)->Arg(100)->Arg(1000);
+BENCHMARK(ln_vs_floor)->Name("vdLn/layer_vs_floor")->ArgName("n")->Arg(1)->Arg(100)->Arg(1000);
+BENCHMARK(sin_vs_floor)->Name("vsSin/layer_vs_floor")->ArgName("n")->Arg(1)->Arg(100)->Arg(1000);
 
 BENCHMARK_MAIN();

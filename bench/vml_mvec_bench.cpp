@@ -1,9 +1,12 @@
 // Vector math through the library against loops that the compiler
 // vectorises with the C library's vector functions (vml_mvec_loops.cpp,
-// built -O3 -ffast-math -mavx2), in the same run: vdExp, vsSin (in the
-// default and the low-accuracy mode) and vdAdd at n = 10, 100, 1000 and
-// 10^6. Each iteration calls both, in alternating
-// order (paired_timing.hpp); ratio = library / loop.
+// built -O3 -ffast-math -mavx2), in the same run: vdExp, vdLn, vsSin (in
+// the default and the low-accuracy mode), vdPow, vsPow and vdAdd at
+// n = 10, 100, 1000 and 10^6; and the same functions against SLEEF's
+// vector functions of the same accuracy called directly over the vector
+// (vml_sleef_loops.cpp), the floor of the kernels built on them. Each
+// iteration calls both, in alternating order (paired_timing.hpp);
+// ratio = library / baseline.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +19,14 @@
 void mvec_exp(int64_t n, const double* a, double* y);
 void mvec_sin(int64_t n, const float* a, float* y);
 void mvec_add(int64_t n, const double* a, const double* b, double* y);
+void mvec_log(int64_t n, const double* a, double* y);
+void mvec_pow(int64_t n, const double* a, const double* b, double* y);
+void mvec_powf(int64_t n, const float* a, const float* b, float* y);
+void sleef_exp(int64_t n, const double* a, double* y);
+void sleef_log(int64_t n, const double* a, double* y);
+void sleef_sin(int64_t n, const float* a, float* y);
+void sleef_pow(int64_t n, const double* a, const double* b, double* y);
+void sleef_powf(int64_t n, const float* a, const float* b, float* y);
 
 namespace {
 
@@ -30,41 +41,32 @@ void ratio(benchmark::State& state) {
   state.counters["ratio"] = loop > 0 ? lib / loop : 0.0;
 }
 
-void vdExp_vs_loop(benchmark::State& state) {
+// f of one vector over [lo, hi] against the baseline loop.
+template <class T>
+void one(benchmark::State& state, void (*base)(int64_t, const T*, T*), void (*lib)(int64_t, const T*, T*), double lo,
+         double hi) {
   const int64_t n = state.range(0);
-  const auto a = spread<double>(n, -20, 20);
-  std::vector<double> y(a.size());
-  paired_timing(state, [&] { mvec_exp(n, a.data(), y.data()); }, [&] { vdExp(n, a.data(), y.data()); });
+  const auto a = spread<T>(n, lo, hi);
+  std::vector<T> y(a.size());
+  paired_timing(state, [&] { base(n, a.data(), y.data()); }, [&] { lib(n, a.data(), y.data()); });
   ratio(state);
 }
 
-void vsSin_vs_loop(benchmark::State& state) {
+// f of two vectors, the first over [lo, hi], the second over [lo2, hi2].
+template <class T>
+void two(benchmark::State& state, void (*base)(int64_t, const T*, const T*, T*),
+         void (*lib)(int64_t, const T*, const T*, T*), double lo, double hi, double lo2, double hi2) {
   const int64_t n = state.range(0);
-  const auto a = spread<float>(n, -10, 10);
-  std::vector<float> y(a.size());
-  paired_timing(state, [&] { mvec_sin(n, a.data(), y.data()); }, [&] { vsSin(n, a.data(), y.data()); });
+  const auto a = spread<T>(n, lo, hi), b = spread<T>(n, lo2, hi2);
+  std::vector<T> y(a.size());
+  paired_timing(state, [&] { base(n, a.data(), b.data(), y.data()); },
+                [&] { lib(n, a.data(), b.data(), y.data()); });
   ratio(state);
 }
 
 // The C library's vector sine is accurate to 4 ulp: the library's
 // low-accuracy mode is the like for like.
-void vsSin_la_vs_loop(benchmark::State& state) {
-  const int64_t n = state.range(0);
-  const auto a = spread<float>(n, -10, 10);
-  std::vector<float> y(a.size());
-  paired_timing(state, [&] { mvec_sin(n, a.data(), y.data()); },
-                [&] { vmsSin(n, a.data(), y.data(), RVN_VML_LA); });
-  ratio(state);
-}
-
-void vdAdd_vs_loop(benchmark::State& state) {
-  const int64_t n = state.range(0);
-  const auto a = spread<double>(n, -1, 1), b = spread<double>(n, 2, 3);
-  std::vector<double> y(a.size());
-  paired_timing(state, [&] { mvec_add(n, a.data(), b.data(), y.data()); },
-                [&] { vdAdd(n, a.data(), b.data(), y.data()); });
-  ratio(state);
-}
+void vsSin_la(int64_t n, const float* a, float* y) { vmsSin(n, a, y, RVN_VML_LA); }
 
 void counts(benchmark::internal::Benchmark* b) {
   for (int64_t n : {10, 100, 1000, 1000000}) b->Arg(n);
@@ -72,9 +74,17 @@ void counts(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(vdExp_vs_loop)->Name("vdExp/library_vs_mvec")->ArgName("n")->Apply(counts);
-BENCHMARK(vsSin_vs_loop)->Name("vsSin/library_vs_mvec")->ArgName("n")->Apply(counts);
-BENCHMARK(vsSin_la_vs_loop)->Name("vsSin/low_accuracy_vs_mvec")->ArgName("n")->Apply(counts);
-BENCHMARK(vdAdd_vs_loop)->Name("vdAdd/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, exp_mvec, mvec_exp, vdExp, -20, 20)->Name("vdExp/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, exp_sleef, sleef_exp, vdExp, -20, 20)->Name("vdExp/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, ln_mvec, mvec_log, vdLn, 1e-3, 1e3)->Name("vdLn/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, ln_sleef, sleef_log, vdLn, 1e-3, 1e3)->Name("vdLn/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, sin_mvec, mvec_sin, vsSin, -10, 10)->Name("vsSin/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, sin_la_mvec, mvec_sin, vsSin_la, -10, 10)->Name("vsSin/low_accuracy_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, sin_sleef, sleef_sin, vsSin, -10, 10)->Name("vsSin/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, pow_mvec, mvec_pow, vdPow, 0.1, 10, -3, 3)->Name("vdPow/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, pow_sleef, sleef_pow, vdPow, 0.1, 10, -3, 3)->Name("vdPow/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, powf_mvec, mvec_powf, vsPow, 0.1, 10, -3, 3)->Name("vsPow/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, powf_sleef, sleef_powf, vsPow, 0.1, 10, -3, 3)->Name("vsPow/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, add_mvec, mvec_add, vdAdd, -1, 1, 2, 3)->Name("vdAdd/library_vs_mvec")->ArgName("n")->Apply(counts);
 
 BENCHMARK_MAIN();

@@ -12,3 +12,12 @@ void mvec_sin(int64_t n, const float* a, float* y) {
 void mvec_add(int64_t n, const double* a, const double* b, double* y) {
   for (int64_t i = 0; i < n; ++i) y[i] = a[i] + b[i];
 }
+void mvec_log(int64_t n, const double* a, double* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = std::log(a[i]);
+}
+void mvec_pow(int64_t n, const double* a, const double* b, double* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = std::pow(a[i], b[i]);
+}
+void mvec_powf(int64_t n, const float* a, const float* b, float* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = powf(a[i], b[i]);
+}

@@ -11,7 +11,7 @@
 //   <routine>/traced_vs_plain   the wrapper with the verbose mode 1 (trace
 //                               line printed to /dev/null) against the
 //                               wrapper with the mode 0
-//   <routine>/table_vs_floor    dgemv_ / dgbmv_ against the least code that
+//   <routine>/table_vs_floor    dgemv_ / dgbmv_ / dtrsv_ against the least code that
 //                               makes the calls a checked wrapper must make
 //                               (the hook, the checker through its exported
 //                               name, which compares the letter, the mode
@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -40,6 +41,11 @@ void dgbmv_(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int
 int32_t rvn_blas_errchk_dgemv(const char* trans, const rvn_int* m, const rvn_int* n, const double* alpha,
                               const double* a, const rvn_int* lda, const double* x, const rvn_int* incx,
                               const double* beta, double* y, const rvn_int* incy, int64_t trans_len);
+void dtrsv_(const char* uplo, const char* trans, const char* diag, const rvn_int* n, const double* a,
+            const rvn_int* lda, double* x, const rvn_int* incx);
+int32_t rvn_blas_errchk_dtrsv(const char* uplo, const char* trans, const char* diag, const rvn_int* n,
+                              const double* a, const rvn_int* lda, double* x, const rvn_int* incx, int64_t uplo_len,
+                              int64_t trans_len, int64_t diag_len);
 int32_t rvn_blas_errchk_dgbmv(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int* kl,
                               const rvn_int* ku, const double* alpha, const double* a, const rvn_int* lda,
                               const double* x, const rvn_int* incx, const double* beta, double* y,
@@ -167,6 +173,14 @@ const int32_t* floor_mode() {
     rvn_blas_dgbmv(trans, m, n, kl, ku, alpha, a, lda, x, incx, beta, y, incy, 1);
 }
 
+[[gnu::noinline]] void floor_dtrsv(const char* uplo, const char* trans, const char* diag, const rvn_int* n,
+                                   const double* a, const rvn_int* lda, double* x, const rvn_int* incx) {
+  rvn_serv_set_xerbla_interface(cdecl_xerbla);
+  const int32_t mode = *floor_mode();
+  if (rvn_blas_errchk_dtrsv(uplo, trans, diag, n, a, lda, x, incx, 1, 1, 1) == 0 && mode == 0)
+    rvn_blas_dtrsv(uplo, trans, diag, n, a, lda, x, incx, 1, 1, 1);
+}
+
 void dgemv_table_vs_floor(benchmark::State& state) {
   GemvData g(state.range(0));
   auto floor = [&] {
@@ -196,10 +210,30 @@ void dgbmv_table_vs_floor(benchmark::State& state) {
   compare(state, {"floor", 0}, floor, {"table", 0}, table);
 }
 
+// Lower triangular, unit diagonal, the transposed solve: the letters that
+// take the most comparisons. x is solved back to its start each time.
+void dtrsv_table_vs_floor(benchmark::State& state) {
+  GemvData g(state.range(0));
+  for (rvn_int i = 0; i < g.n; ++i) g.a[i * (g.n + 1)] = 1.0;
+  const std::vector<double> x0 = g.x;
+  auto floor = [&] {
+    floor_dtrsv("L", "C", "N", &g.n, g.a.data(), &g.n, g.x.data(), &g.inc);
+    std::copy(x0.begin(), x0.end(), g.x.begin());
+    benchmark::ClobberMemory();
+  };
+  auto table = [&] {
+    dtrsv_("L", "C", "N", &g.n, g.a.data(), &g.n, g.x.data(), &g.inc);
+    std::copy(x0.begin(), x0.end(), g.x.begin());
+    benchmark::ClobberMemory();
+  };
+  compare(state, {"floor", 0}, floor, {"table", 0}, table);
+}
+
 }  // namespace
 
 BENCHMARK(dgemv_table_vs_floor)->Name("dgemv/table_vs_floor")->ArgName("n")->Arg(4);
 BENCHMARK(dgbmv_table_vs_floor)->Name("dgbmv/table_vs_floor")->ArgName("n")->Arg(4);
+BENCHMARK(dtrsv_table_vs_floor)->Name("dtrsv/table_vs_floor")->ArgName("n")->Arg(4);
 BENCHMARK(ddot_wrapper_vs_core)->Name("ddot/wrapper_vs_core")->ArgName("n")->Arg(1)->Arg(4)->Arg(16)->Arg(64);
 BENCHMARK(dgemv_wrapper_vs_core)->Name("dgemv/wrapper_vs_core")->ArgName("n")->Arg(4)->Arg(8);
 BENCHMARK(ddot_traced_vs_plain)->Name("ddot/traced_vs_plain")->ArgName("n")->Arg(16);

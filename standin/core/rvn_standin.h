@@ -13,6 +13,9 @@ extern "C" {
 void rvn_standin_fail_allocation(int64_t nth);
 /* The number of threads the BLAS computation runs on now. */
 int32_t rvn_standin_blas_threads(void);
+/* The bytes (and blocks) of released large blocks that the allocator keeps
+   for reuse, in every thread's pool and the shared one. */
+int64_t rvn_standin_kept_bytes(int32_t* blocks);
 #ifdef __cplusplus
 }
 #endif

@@ -17,6 +17,10 @@
 #include <dlfcn.h>
 #include <x86intrin.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "export.hpp"
 #include "rvn/core/service.h"
 #include "rvn_standin.h"
@@ -68,9 +72,14 @@ int32_t* verbose_cell() {
 }
 
 // ----------------------------------------------------------------- memory
+// Every block carries its header just below the address handed out: the
+// C library's block it sits in, the size asked for and the alignment, and
+// the size of the C library's block, which can exceed what this block
+// needs when a kept block is used again.
 struct BlockHeader {
   void* raw;
   uint64_t bytes;
+  uint64_t capacity;
   int32_t alignment;
   uint32_t magic;
 };
@@ -90,6 +99,196 @@ bool allocation_refused(uint64_t bytes) {
   return limit != 0 && static_cast<uint64_t>(g_live_bytes.load()) + bytes > limit;
 }
 
+// Kept memory is poisoned for the address sanitizer while it waits, so
+// that a use after release is still found.
+void set_poisoned(void* p, uint64_t bytes, bool poisoned) {
+#ifdef __SANITIZE_ADDRESS__
+  if (poisoned) ASAN_POISON_MEMORY_REGION(p, bytes);
+  else ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#else
+  (void)p, (void)bytes, (void)poisoned;
+#endif
+}
+
+// Fast memory management: large blocks released are kept, first by the
+// releasing thread, then in a pool that every thread shares, and given to
+// the next allocation of about their size. A fresh large block from the C
+// library is new pages, each costing a fault on its first touch; a kept
+// one is already there. Both kinds of pool are bounded in blocks and in
+// bytes; the free-buffers services give the kept blocks back to the C
+// library, and disabling fast memory management does so and keeps none
+// from then on, as does a memory limit (kept memory would not count in
+// it). Kept blocks are not in use: the statistics count them nowhere.
+constexpr uint64_t kKeptMinimum = uint64_t{1} << 20;  // C library blocks from 1 MiB
+std::atomic<bool> g_fast_mm{true};
+std::atomic<int64_t> g_kept_blocks{0};
+std::atomic<int64_t> g_kept_bytes{0};
+
+struct Kept {
+  void* raw;
+  uint64_t capacity;
+};
+
+void free_kept(Kept block) {
+  set_poisoned(block.raw, block.capacity, false);
+  std::free(block.raw);
+}
+
+class Pool {
+ public:
+  static constexpr int kSlots = 8;
+  constexpr Pool(int slots, uint64_t bytes) : max_count_(slots), max_bytes_(bytes) {}
+
+  // The smallest kept block of capacity from need to twice need, taken
+  // out of the pool; null when there is none.
+  void* take(uint64_t need, uint64_t* capacity) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int best = -1;
+    for (int i = 0; i < count_; ++i) {
+      const uint64_t c = kept_[i].capacity;
+      if (c >= need && c / 2 <= need && (best < 0 || c < kept_[best].capacity)) best = i;
+    }
+    if (best < 0) return nullptr;
+    const Kept k = kept_[best];
+    remove(best);
+    *capacity = k.capacity;
+    return k.raw;
+  }
+
+  bool holds(uint64_t capacity) const { return capacity <= max_bytes_; }
+
+  // Keeps a block the pool holds; the oldest blocks make room and come
+  // back in evicted, their number the result.
+  int keep(Kept block, Kept (&evicted)[kSlots]) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int n = 0;
+    while (count_ == max_count_ || bytes_ + block.capacity > max_bytes_) {
+      evicted[n++] = kept_[0];
+      remove(0);
+    }
+    kept_[count_++] = block;
+    bytes_ += block.capacity;
+    g_kept_blocks.fetch_add(1);
+    g_kept_bytes.fetch_add(static_cast<int64_t>(block.capacity));
+    return n;
+  }
+
+  // The newest kept block, taken out; false when there is none.
+  bool pop(Kept* block) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count_ == 0) return false;
+    *block = kept_[count_ - 1];
+    remove(count_ - 1);
+    return true;
+  }
+
+  // Every kept block back to the C library.
+  void drain() {
+    Kept k;
+    while (pop(&k)) free_kept(k);
+  }
+
+ private:
+  void remove(int i) {
+    bytes_ -= kept_[i].capacity;
+    g_kept_blocks.fetch_sub(1);
+    g_kept_bytes.fetch_sub(static_cast<int64_t>(kept_[i].capacity));
+    for (int j = i + 1; j < count_; ++j) kept_[j - 1] = kept_[j];
+    --count_;
+  }
+
+  std::mutex mutex_;
+  Kept kept_[kSlots] = {};
+  int count_ = 0;
+  uint64_t bytes_ = 0;
+  const int max_count_;
+  const uint64_t max_bytes_;
+};
+
+// Left in place at exit: what it keeps stays reachable.
+Pool g_shared_pool{Pool::kSlots, uint64_t{256} << 20};
+
+// Kept in the shared pool (its oldest blocks given back to make room), or
+// given back when it is larger than the pool holds.
+void keep_shared(Kept block) {
+  if (!g_shared_pool.holds(block.capacity)) return free_kept(block);
+  Kept evicted[Pool::kSlots];
+  const int n = g_shared_pool.keep(block, evicted);
+  for (int i = 0; i < n; ++i) free_kept(evicted[i]);
+}
+
+// The pool of one thread, known to the free-buffers service through the
+// list of every thread's pool. At the thread's end its blocks go to the
+// shared pool.
+thread_local bool t_pool_gone = false;
+std::mutex g_thread_pools_mutex;
+class ThreadPool;
+ThreadPool* g_thread_pools = nullptr;
+
+class ThreadPool : public Pool {
+ public:
+  ThreadPool() : Pool(4, uint64_t{128} << 20) {
+    std::lock_guard<std::mutex> lock(g_thread_pools_mutex);
+    next_ = g_thread_pools;
+    if (next_) next_->prev_ = this;
+    g_thread_pools = this;
+  }
+  ~ThreadPool() {
+    t_pool_gone = true;
+    {
+      std::lock_guard<std::mutex> lock(g_thread_pools_mutex);
+      if (prev_) prev_->next_ = next_;
+      else g_thread_pools = next_;
+      if (next_) next_->prev_ = prev_;
+    }
+    Kept k;
+    while (pop(&k)) keep_shared(k);
+  }
+  ThreadPool* next() const { return next_; }
+
+ private:
+  ThreadPool* prev_ = nullptr;
+  ThreadPool* next_ = nullptr;
+};
+
+// The calling thread's pool; null once the thread's pool is gone.
+ThreadPool* thread_pool() {
+  if (t_pool_gone) return nullptr;
+  static thread_local ThreadPool pool;
+  return &pool;
+}
+
+bool keeping() { return g_fast_mm.load(std::memory_order_relaxed) && g_memory_limit.load() == 0; }
+
+void* take_kept(uint64_t need, uint64_t* capacity) {
+  if (ThreadPool* own = thread_pool()) {
+    if (void* raw = own->take(need, capacity)) return raw;
+  }
+  return g_shared_pool.take(need, capacity);
+}
+
+void give_back(void* raw, uint64_t capacity) {
+  if (capacity < kKeptMinimum || !keeping()) {
+    std::free(raw);
+    return;
+  }
+  set_poisoned(raw, capacity, true);
+  const Kept block{raw, capacity};
+  ThreadPool* own = thread_pool();
+  if (!own || !own->holds(capacity)) return keep_shared(block);
+  Kept evicted[Pool::kSlots];
+  const int n = own->keep(block, evicted);
+  for (int i = 0; i < n; ++i) keep_shared(evicted[i]);
+}
+
+void free_every_buffer() {
+  {
+    std::lock_guard<std::mutex> lock(g_thread_pools_mutex);
+    for (ThreadPool* p = g_thread_pools; p; p = p->next()) p->drain();
+  }
+  g_shared_pool.drain();
+}
+
 void* aligned_block(uint64_t bytes, int32_t alignment) {
   uint64_t align = alignment > 0 ? static_cast<uint64_t>(alignment) : 64;
   if (align & (align - 1)) align = 64;  // not a power of two
@@ -97,12 +296,20 @@ void* aligned_block(uint64_t bytes, int32_t alignment) {
   if (allocation_refused(bytes)) return nullptr;
   const uint64_t extra = align + sizeof(BlockHeader);
   if (bytes > UINT64_MAX - extra) return nullptr;
-  void* raw = std::malloc(static_cast<size_t>(bytes + extra));
+  const uint64_t need = bytes + extra;
+  uint64_t capacity = need;
+  void* raw = need >= kKeptMinimum && keeping() ? take_kept(need, &capacity) : nullptr;
+  if (raw) {
+    set_poisoned(raw, capacity, false);
+  } else {
+    raw = std::malloc(static_cast<size_t>(need));
+    capacity = need;
+  }
   if (!raw) return nullptr;
   uintptr_t p = reinterpret_cast<uintptr_t>(raw) + sizeof(BlockHeader);
   p = (p + align - 1) & ~static_cast<uintptr_t>(align - 1);
   auto* h = reinterpret_cast<BlockHeader*>(p) - 1;
-  *h = BlockHeader{raw, bytes, static_cast<int32_t>(align), kMagic};
+  *h = BlockHeader{raw, bytes, capacity, static_cast<int32_t>(align), kMagic};
   g_live_blocks.fetch_add(1);
   int64_t live = g_live_bytes.fetch_add(static_cast<int64_t>(bytes)) + static_cast<int64_t>(bytes);
   int64_t peak = g_peak_bytes.load();
@@ -123,7 +330,7 @@ void release_block(void* block) {
   g_live_blocks.fetch_sub(1);
   g_live_bytes.fetch_sub(static_cast<int64_t>(h->bytes));
   h->magic = 0;
-  std::free(h->raw);
+  give_back(h->raw, h->capacity);
 }
 
 // -------------------------------------------------------------- callbacks
@@ -250,6 +457,10 @@ void trimmed_name(const char* name, int32_t len, int* out_len) {
 // ============================================================ test control
 RVN_CORE_EXPORT void rvn_standin_fail_allocation(int64_t nth) { g_fail_countdown.store(nth > 0 ? nth : 0); }
 RVN_CORE_EXPORT int32_t rvn_standin_blas_threads(void) { return openblas_get_num_threads(); }
+RVN_CORE_EXPORT int64_t rvn_standin_kept_bytes(int32_t* blocks) {
+  if (blocks) *blocks = static_cast<int32_t>(g_kept_blocks.load());
+  return g_kept_bytes.load();
+}
 
 // ======================================================= verbose, printing
 RVN_CORE_EXPORT int32_t* rvn_serv_verbose_mode(void) { return verbose_cell(); }
@@ -449,9 +660,19 @@ RVN_CORE_EXPORT int32_t rvn_serv_set_memory_limit(int32_t kind, uint64_t limit) 
   return 1;
 }
 
-RVN_CORE_EXPORT int32_t rvn_serv_disable_fast_mm(void) { return 1; }
-RVN_CORE_EXPORT void rvn_serv_free_buffers(void) {}
-RVN_CORE_EXPORT void rvn_serv_thread_free_buffers(void) {}
+// Large blocks are kept for reuse from then on no more; those kept are
+// given back.
+RVN_CORE_EXPORT int32_t rvn_serv_disable_fast_mm(void) {
+  g_fast_mm.store(false);
+  free_every_buffer();
+  return 1;
+}
+// The blocks every thread keeps, and the shared ones.
+RVN_CORE_EXPORT void rvn_serv_free_buffers(void) { free_every_buffer(); }
+// The blocks the calling thread keeps.
+RVN_CORE_EXPORT void rvn_serv_thread_free_buffers(void) {
+  if (ThreadPool* own = thread_pool()) own->drain();
+}
 RVN_CORE_EXPORT int32_t rvn_serv_hxa_register_memory(int32_t mode) { return 0; }
 
 // =============================================================== threads

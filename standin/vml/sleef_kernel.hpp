@@ -1,9 +1,11 @@
 // Vector kernels on SLEEF for the functions listed in sleef.def, at the
 // width of this library's tier.
 //
-// A block of elements is computed with SLEEF's vector function; a result
-// that is not a normal finite number (a NaN, an infinity, a zero or a
-// subnormal: where every domain and range error shows) is computed again
+// A block of elements is computed with SLEEF's vector function and
+// classified while still in registers; a block that holds a result that is
+// not a normal finite number (a NaN, an infinity, a zero or a subnormal:
+// where every domain and range error shows), or, for the functions of two
+// operands, an operand that is not one, has those elements computed again
 // by the function's element-by-element kernel, which gives the special
 // values and the error status their exact treatment. The floating-point
 // exception flags that the vector code raises never reach the caller:
@@ -13,6 +15,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <immintrin.h>
 #include <sleef.h>
@@ -35,16 +38,16 @@ inline vd load(const double* p) { return _mm512_loadu_pd(p); }
 inline vf load(const float* p) { return _mm512_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm512_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm512_storeu_ps(p, v); }
-inline bool all_normal(vd v) {
-  const vd m = _mm512_abs_pd(v);
-  return (_mm512_cmp_pd_mask(m, _mm512_set1_pd(DBL_MIN), _CMP_GE_OQ) &
-          _mm512_cmp_pd_mask(m, _mm512_set1_pd(DBL_MAX), _CMP_LE_OQ)) == 0xff;
-}
-inline bool all_normal(vf v) {
-  const vf m = _mm512_abs_ps(v);
-  return (_mm512_cmp_ps_mask(m, _mm512_set1_ps(FLT_MIN), _CMP_GE_OQ) &
-          _mm512_cmp_ps_mask(m, _mm512_set1_ps(FLT_MAX), _CMP_LE_OQ)) == 0xffff;
-}
+inline vd broadcast(double x) { return _mm512_set1_pd(x); }
+inline vf broadcast(float x) { return _mm512_set1_ps(x); }
+// The lanes (a bit each) that hold a NaN, an infinity, a zero or a
+// subnormal: one classification instruction.
+constexpr int kNotNormal = 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80;
+inline unsigned special(vd v) { return _mm512_fpclass_pd_mask(v, kNotNormal); }
+inline unsigned special(vf v) { return _mm512_fpclass_ps_mask(v, kNotNormal); }
+// The lanes whose sign bit is set.
+inline unsigned sign(vd v) { return _mm512_movepi64_mask(_mm512_castpd_si512(v)); }
+inline unsigned sign(vf v) { return _mm512_movepi32_mask(_mm512_castps_si512(v)); }
 #elif RVN_VML_TIER >= 6
 #if RVN_VML_TIER >= 7
 #define RVN_SIMD_ISA avx2
@@ -59,18 +62,25 @@ inline vd load(const double* p) { return _mm256_loadu_pd(p); }
 inline vf load(const float* p) { return _mm256_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm256_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm256_storeu_ps(p, v); }
-inline bool all_normal(vd v) {
+inline vd broadcast(double x) { return _mm256_set1_pd(x); }
+inline vf broadcast(float x) { return _mm256_set1_ps(x); }
+// The lanes (a bit each) whose magnitude is not within [least normal,
+// largest finite]: NaNs compare false both ways.
+inline unsigned special(vd v) {
   const vd m = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
   const vd ok = _mm256_and_pd(_mm256_cmp_pd(m, _mm256_set1_pd(DBL_MIN), _CMP_GE_OQ),
                               _mm256_cmp_pd(m, _mm256_set1_pd(DBL_MAX), _CMP_LE_OQ));
-  return _mm256_movemask_pd(ok) == 0xf;
+  return _mm256_movemask_pd(ok) ^ 0xfu;
 }
-inline bool all_normal(vf v) {
+inline unsigned special(vf v) {
   const vf m = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
   const vf ok = _mm256_and_ps(_mm256_cmp_ps(m, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
                               _mm256_cmp_ps(m, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
-  return _mm256_movemask_ps(ok) == 0xff;
+  return _mm256_movemask_ps(ok) ^ 0xffu;
 }
+// The lanes whose sign bit is set.
+inline unsigned sign(vd v) { return _mm256_movemask_pd(v); }
+inline unsigned sign(vf v) { return _mm256_movemask_ps(v); }
 #else
 #if RVN_VML_TIER >= 4
 #define RVN_SIMD_ISA sse4
@@ -85,54 +95,141 @@ inline vd load(const double* p) { return _mm_loadu_pd(p); }
 inline vf load(const float* p) { return _mm_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm_storeu_ps(p, v); }
-inline bool all_normal(vd v) {
+inline vd broadcast(double x) { return _mm_set1_pd(x); }
+inline vf broadcast(float x) { return _mm_set1_ps(x); }
+inline unsigned special(vd v) {
   const vd m = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
   const vd ok = _mm_and_pd(_mm_cmpge_pd(m, _mm_set1_pd(DBL_MIN)), _mm_cmple_pd(m, _mm_set1_pd(DBL_MAX)));
-  return _mm_movemask_pd(ok) == 0x3;
+  return _mm_movemask_pd(ok) ^ 0x3u;
 }
-inline bool all_normal(vf v) {
+inline unsigned special(vf v) {
   const vf m = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
   const vf ok = _mm_and_ps(_mm_cmpge_ps(m, _mm_set1_ps(FLT_MIN)), _mm_cmple_ps(m, _mm_set1_ps(FLT_MAX)));
-  return _mm_movemask_ps(ok) == 0xf;
+  return _mm_movemask_ps(ok) ^ 0xfu;
 }
+inline unsigned sign(vd v) { return _mm_movemask_pd(v); }
+inline unsigned sign(vf v) { return _mm_movemask_ps(v); }
 #endif
 
 template <class T> struct width;
 template <> struct width<double> { static constexpr int value = RVN_SIMD_WD; using vec = vd; };
 template <> struct width<float> { static constexpr int value = RVN_SIMD_WF; using vec = vf; };
 
-inline bool normal(double x) { return std::fabs(x) >= DBL_MIN && std::fabs(x) <= DBL_MAX; }
-inline bool normal(float x) { return std::fabs(x) >= FLT_MIN && std::fabs(x) <= FLT_MAX; }
+extern "C" int32_t rvn_vml_kernel_SetErrStatus(int32_t status);
 
-// Vec(x) computes a block; Scalar(1, a, y) one element with its status.
-template <class T, auto Vec, auto Scalar>
-void kernel(int32_t n, const T* a, T* y) {
+// The error status of the elements computed again, as one loop of the
+// element kernel would leave it: the most severe of theirs (domain,
+// singularity, overflow, underflow, in that order), set once at the end;
+// none leaves the status alone.
+class Redone {
+ public:
+  template <class Element>
+  void run(Element&& element) {
+    const int32_t before = rvn_vml_kernel_SetErrStatus(0);
+    element();
+    const int32_t status = rvn_vml_kernel_SetErrStatus(before);
+    if (status != 0 && (worst_ == 0 || status < worst_)) worst_ = status;
+  }
+  void finish() const {
+    if (worst_ != 0) rvn_vml_kernel_SetErrStatus(worst_);
+  }
+
+ private:
+  int32_t worst_ = 0;
+};
+
+// The second operand of a kernel: none, a vector, or one scalar for every
+// element.
+struct None {};
+template <class T> inline typename width<T>::vec lanes(const T* b) { return load(b); }
+template <class T> inline typename width<T>::vec lanes(T b) { return broadcast(b); }
+template <class T> inline const T* at(const T* b, int32_t i) { return b + i; }
+template <class T> inline T at(T b, int32_t) { return b; }
+inline None at(None b, int32_t) { return b; }
+
+// Vector forms of plain arithmetic, each lane rounded once as the element
+// kernel rounds it (a single-precision quotient or square through double
+// is the float operation's own result).
+inline vd inv_d(vd x) { return 1.0 / x; }
+inline vf inv_f(vf x) { return 1.0f / x; }
+inline vd sqr_d(vd x) { return x * x; }
+inline vf sqr_f(vf x) { return x * x; }
+
+// The elements of a block that SLEEF's results stand for (bad clear) or
+// that the element kernel computes again: in and out may be the same
+// elements, each is read before it is written.
+template <class T, auto Scalar, class B>
+[[gnu::cold, gnu::noinline]] void redo_block(typename width<T>::vec r, unsigned bad, int count, const T* in, B second,
+                                             T* out, Redone& redone) {
+  T v[width<T>::value];
+  store(v, r);
+  for (int k = 0; k < count; ++k) {
+    if (bad >> k & 1u) {
+      redone.run([&] {
+        if constexpr (std::is_same_v<B, None>) Scalar(1, in + k, out + k);
+        else Scalar(1, in + k, at(second, k), out + k);
+      });
+    } else {
+      out[k] = v[k];
+    }
+  }
+}
+
+// One block of count elements (all lanes are read). The pointers go by
+// value, so that they stay in registers across the vector call.
+template <class T, auto Vec, auto Scalar, bool Positive, class B>
+[[gnu::always_inline]] inline void block(const T* in, B second, T* out, int count, Redone& redone) {
+  using V = typename width<T>::vec;
+  const V x = load(in);
+  V r;
+  unsigned bad = 0;
+  if constexpr (std::is_same_v<B, None>) {
+    r = Vec(x);
+  } else {
+    const V z = lanes<T>(second);
+    bad = special(x) | special(z);
+    if constexpr (Positive) bad |= sign(x);
+    r = Vec(x, z);
+  }
+  bad |= special(r);
+  if (bad == 0) [[likely]] store(out, r);
+  else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
+}
+
+// y = f(a) or f(a, b): Vec(x) or Vec(x, z) computes a block, Scalar(1, a,
+// y) or Scalar(1, a, b, y) one element with its status. For two operands,
+// one that is not a normal finite number, and a first operand below zero
+// where Positive is set, sends the element to the element kernel as well:
+// the special operands of such functions can give normal results that the
+// element kernel defines. The rest of n after the whole blocks goes as one
+// block of copies padded with ones, so that no lane reads past the ends.
+template <class T, auto Vec, auto Scalar, bool Positive, class B>
+inline void run(int32_t n, const T* a, T* y, B b) {
   constexpr int W = width<T>::value;
   const unsigned caller = _mm_getcsr();
-  auto block = [&](const T* in, T* out, int count) {
-    T r[W];
-    store(r, Vec(load(in)));
-    if (count == W && all_normal(load(r))) [[likely]] {
-      std::memcpy(out, r, sizeof r);
-      return;
-    }
-    // in and out may be the same elements: each is read before it is
-    // written.
-    for (int k = 0; k < count; ++k) {
-      if (normal(r[k])) out[k] = r[k];
-      else Scalar(1, in + k, out + k);
-    }
-  };
+  Redone redone;
   int32_t i = 0;
-  for (; i + W <= n; i += W) block(a + i, y + i, W);
+  for (; i + W <= n; i += W) block<T, Vec, Scalar, Positive>(a + i, at(b, i), y + i, W, redone);
   if (i < n) {
-    T in[W], out[W];
-    const int rest = static_cast<int>(n - i);
-    for (int k = 0; k < W; ++k) in[k] = k < rest ? a[i + k] : T(1);
-    block(in, out, rest);
-    std::memcpy(y + i, out, static_cast<size_t>(rest) * sizeof(T));
+    const int count = static_cast<int>(n - i);
+    T in[W], out[W], second[W];
+    for (int k = 0; k < W; ++k) in[k] = k < count ? a[i + k] : T(1);
+    if constexpr (std::is_pointer_v<B>) {
+      for (int k = 0; k < W; ++k) second[k] = k < count ? b[i + k] : T(1);
+      block<T, Vec, Scalar, Positive, B>(in, second, out, count, redone);
+    } else {
+      block<T, Vec, Scalar, Positive>(in, b, out, count, redone);
+    }
+    std::memcpy(y + i, out, static_cast<size_t>(count) * sizeof(T));
   }
   if (_mm_getcsr() != caller) _mm_setcsr(caller);
+  redone.finish();
+}
+
+// The kernel of a function of one operand, as a table holds it.
+template <class T, auto Vec, auto Scalar>
+void kernel(int32_t n, const T* a, T* y) {
+  run<T, Vec, Scalar, false>(n, a, y, None{});
 }
 
 }  // namespace rvn::standin::vml::simd
@@ -150,14 +247,31 @@ void kernel(int32_t n, const T* a, T* y) {
 #define RVN_SL_CAT(a, b) RVN_SL_CAT_(a, b)
 #define RVN_SL_FIRST_(a, ...) a
 #define RVN_SL_NAME(t) RVN_SL_FIRST_ t
-#define RVN_SL_HA_(a, b, c) b
-#define RVN_SL_LA_(a, b, c) c
-// SLEEF's entry: Sleef_<name><d|f><width>_<accuracy><isa>.
+#define RVN_SL_HA_(a, b, ...) b
+#define RVN_SL_LA_(a, b, c, ...) c
+#define RVN_SL_POSITIVE_(a, b, c, d) d
+// SLEEF's entry: Sleef_<name><d|f><width>_<accuracy><isa>; for the
+// accuracy "lanes", this file's own vector form <name>_<d|f>.
 #define RVN_SL_ENTRY_(name, letter, w, acc, isa) Sleef_##name##letter##w##_##acc##isa
-#define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_ENTRY_(name, letter, w, acc, isa)
+#define RVN_SL_BY_u05 RVN_SL_ENTRY_
+#define RVN_SL_BY_u10 RVN_SL_ENTRY_
+#define RVN_SL_BY_u15 RVN_SL_ENTRY_
+#define RVN_SL_BY_u35 RVN_SL_ENTRY_
+#define RVN_SL_BY_ RVN_SL_ENTRY_
+#define RVN_SL_BY_lanes(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter
+#define RVN_SL_BY__(acc) RVN_SL_BY_##acc
+#define RVN_SL_BY(acc) RVN_SL_BY__(acc)
+#define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_BY(acc)(name, letter, w, acc, isa)
 #define RVN_SL_VEC_d(t, ACC) RVN_SL_ENTRY(RVN_SL_NAME(t), d, RVN_SIMD_WD, ACC t, RVN_SIMD_ISA)
 #define RVN_SL_VEC_s(t, ACC) RVN_SL_ENTRY(RVN_SL_NAME(t), f, RVN_SIMD_WF, ACC t, RVN_SIMD_ISA)
 // The vector entry of function F in precision p (d or s) for table index
 // I: index 2 is the high-accuracy one.
 #define RVN_SLEEF_VEC(p, F, I)                                                                   \
   ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF_##F, RVN_SL_LA_))
+
+// The same for the functions of two operands of sleef.def.
+#define RVN_SLEEF2_HAS(F) RVN_SL_IS_TUPLE(RVN_SLEEF2_##F)
+#define RVN_SLEEF2_VEC(p, F, I)                                                                   \
+  ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_LA_))
+#define RVN_SL_APPLY(m, t) m t
+#define RVN_SLEEF2_POSITIVE(F) RVN_SL_APPLY(RVN_SL_POSITIVE_, RVN_SLEEF2_##F)

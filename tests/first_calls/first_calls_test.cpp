@@ -1,7 +1,8 @@
 // First calls from many threads at once, in a fresh process: every name
 // variant resolves its cached mode address, the vector functions load the
 // kernel library and resolve their tables, the hooks are installed, all
-// at the same moment. Run in the thread-sanitizer build as well, where a
+// at the same moment, and large blocks are allocated, released, kept and
+// given back by every thread. Run in the thread-sanitizer build as well, where a
 // data race on any of these paths fails the program.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "rvn_blas.h"
 #include "rvn_cblas.h"
 #include "rvn_lapack.h"
+#include "rvn_service.h"
 #include "rvn_vml.h"
 
 // Other name variants of the same routines, each with a cache of its own.
@@ -47,6 +49,16 @@ void work(int seed) {
   EXPECT_NEAR(e[0], std::exp(1.0), 1e-15);
   vsSqrt(1, f, f);
   EXPECT_EQ(f[0], 2.0f);
+  // Large blocks through the pools: this thread's, the shared one, and
+  // the free-buffers services of one thread and of all.
+  for (int i = 0; i < 3; ++i) {
+    auto* big = static_cast<double*>(RVN_malloc(uint64_t{2} << 20, 128));
+    ASSERT_NE(big, nullptr);
+    big[0] = seed, big[(uint64_t{2} << 20) / sizeof(double) - 1] = i;
+    RVN_free(big);
+  }
+  if (seed % 3 == 1) RVN_Thread_Free_Buffers();
+  if (seed % 3 == 2) RVN_Free_Buffers();
 }
 
 TEST(FirstCalls, FromManyThreadsAtOnce) {

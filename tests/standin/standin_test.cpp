@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdarg>
 #include <complex>
 #include <cstddef>
@@ -13,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rvn_blas.h"
@@ -198,6 +202,146 @@ TEST(Memory, MemStatCountsTheLiveBlocksAndBytes) {
   rvn_free(&c);
   EXPECT_EQ(RVN_Mem_Stat(&blocks), bytes0);
   EXPECT_EQ(blocks, blocks0);
+}
+
+// Large blocks released are kept and given to the next allocation of
+// about their size; kept blocks count nowhere in the statistics; the
+// free-buffers services give them back.
+class KeptBlocks : public ::testing::Test {
+ protected:
+  static constexpr uint64_t kLarge = uint64_t{8} << 20;
+  void SetUp() override { RVN_Free_Buffers(); }
+  void TearDown() override { RVN_Free_Buffers(); }
+  static int32_t kept() {
+    int32_t blocks = -1;
+    rvn_standin_kept_bytes(&blocks);
+    return blocks;
+  }
+};
+
+TEST_F(KeptBlocks, ALargeBlockReleasedIsUsedAgainAndCountsOnlyWhileInUse) {
+  int32_t blocks0 = -1;
+  const int64_t bytes0 = RVN_Mem_Stat(&blocks0);
+  const int64_t peak0 = RVN_Peak_Mem_Usage(0);
+  auto* p = static_cast<unsigned char*>(RVN_malloc(kLarge, 128));
+  ASSERT_NE(p, nullptr);
+  std::memset(p, 0xab, kLarge);
+  RVN_free(p);
+  int32_t blocks = -1;
+  EXPECT_EQ(RVN_Mem_Stat(&blocks), bytes0);
+  EXPECT_EQ(blocks, blocks0);
+  EXPECT_EQ(kept(), 1);
+  EXPECT_GE(rvn_standin_kept_bytes(nullptr), static_cast<int64_t>(kLarge));
+
+  // The same block again, a little smaller, zeroed by calloc.
+  auto* q = static_cast<unsigned char*>(RVN_calloc(kLarge / 2 - 7, 2, 128));
+  EXPECT_EQ(q, p);
+  EXPECT_EQ(kept(), 0);
+  EXPECT_EQ(RVN_Mem_Stat(&blocks), bytes0 + static_cast<int64_t>(kLarge - 14));
+  EXPECT_EQ(blocks, blocks0 + 1);
+  for (uint64_t i = 0; i < kLarge - 14; i += 4099) ASSERT_EQ(q[i], 0) << i;
+  EXPECT_GE(RVN_Peak_Mem_Usage(0), std::max(peak0, bytes0 + static_cast<int64_t>(kLarge)));
+  RVN_free(q);
+
+  // Not for a block of less than half its size, nor for small blocks.
+  void* small = RVN_malloc(kLarge / 4, 64);
+  EXPECT_EQ(kept(), 1);
+  void* tiny = RVN_malloc(1000, 64);
+  RVN_free(tiny);
+  EXPECT_EQ(kept(), 1);
+  RVN_free(small);
+  EXPECT_EQ(kept(), 2);
+  RVN_Free_Buffers();
+  EXPECT_EQ(kept(), 0);
+  EXPECT_EQ(rvn_standin_kept_bytes(nullptr), 0);
+  EXPECT_EQ(RVN_Mem_Stat(&blocks), bytes0);
+}
+
+TEST_F(KeptBlocks, ThePoolsAreBounded) {
+  std::vector<void*> live;
+  for (int i = 0; i < 20; ++i) live.push_back(RVN_malloc(kLarge, 64));
+  for (void* p : live) RVN_free(p);
+  // Four in the thread's pool, eight in the shared one, 128 and 256 MiB.
+  EXPECT_LE(kept(), 12);
+  EXPECT_GT(kept(), 0);
+  EXPECT_LE(rvn_standin_kept_bytes(nullptr), int64_t{384} << 20);
+}
+
+TEST_F(KeptBlocks, EachThreadKeepsItsOwnUntilItEnds) {
+  void* p = nullptr;
+  std::mutex m;
+  std::condition_variable cv;
+  int stage = 0;
+  // Moves to stage `next` (none when 0), then waits for stage `until`
+  // (set by the other thread).
+  auto step = [&](int next, int until) {
+    std::unique_lock<std::mutex> lock(m);
+    if (next != 0) stage = next;
+    cv.notify_all();
+    cv.wait(lock, [&] { return stage == until; });
+  };
+  std::thread other([&] {
+    p = RVN_malloc(kLarge, 64);
+    RVN_free(p);
+    step(1, 2);
+    // Its own pool's block, taken again and released.
+    void* q = RVN_malloc(kLarge, 64);
+    EXPECT_EQ(q, p);
+    RVN_free(q);
+    RVN_Thread_Free_Buffers();
+    EXPECT_EQ(kept(), 0);
+    RVN_free(RVN_malloc(kLarge, 64));
+    step(3, 4);
+  });
+  step(0, 1);
+  // Another thread's kept block is not this thread's to take...
+  void* mine = RVN_malloc(kLarge, 64);
+  EXPECT_NE(mine, p);
+  EXPECT_EQ(kept(), 1);
+  RVN_Thread_Free_Buffers();  // ... nor to give back,
+  RVN_free(mine);
+  EXPECT_EQ(kept(), 2);
+  RVN_Thread_Free_Buffers();
+  EXPECT_EQ(kept(), 1);
+  step(2, 3);
+  EXPECT_EQ(kept(), 1);
+  RVN_Free_Buffers();  // every thread's
+  EXPECT_EQ(kept(), 0);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    stage = 4;
+    cv.notify_all();
+  }
+  other.join();
+
+  // A thread's blocks go to the shared pool when it ends, for any thread.
+  std::thread([&] {
+    p = RVN_malloc(kLarge, 64);
+    RVN_free(p);
+  }).join();
+  EXPECT_EQ(kept(), 1);
+  void* again = RVN_malloc(kLarge, 64);
+  EXPECT_EQ(again, p);
+  RVN_free(again);
+}
+
+TEST(Memory, WithFastMemoryManagementDisabledOrALimitNoBlockIsKept) {
+  in_fresh_process([] {
+    std::string bad;
+    auto kept = [] { return rvn_standin_kept_bytes(nullptr); };
+    const uint64_t large = uint64_t{8} << 20;
+    RVN_Set_Memory_Limit(0, uint64_t{1} << 40);
+    RVN_free(RVN_malloc(large, 64));
+    if (kept() != 0) bad += "kept under a memory limit\n";
+    RVN_Set_Memory_Limit(0, 0);
+    RVN_free(RVN_malloc(large, 64));
+    if (kept() == 0) bad += "not kept without a limit\n";
+    if (RVN_Disable_Fast_MM() != 1) bad += "disabling did not answer 1\n";
+    if (kept() != 0) bad += "the kept block stayed after disabling\n";
+    RVN_free(RVN_malloc(large, 64));
+    if (kept() != 0) bad += "kept after disabling\n";
+    return bad;
+  });
 }
 
 // ---------------------------------------------------------------- threading

@@ -1,0 +1,170 @@
+// Every real function of one or two operands, and power with a scalar
+// exponent, over vectors long enough for whole registers at every tier,
+// with the special operands (zeros, infinities, quiet and signalling NaNs,
+// subnormals, the extremes, the edges of the domains) spread over every
+// lane: each element as a call of that one element gives it, the vector's
+// status the most severe of its elements', the same results in place, in
+// each accuracy mode. A vector function may take another path for a whole
+// register when one lane needs it (the circular functions' reduction of a
+// huge argument): a normal result may then differ from the element's own
+// within the accuracy of the mode; every other result is the same.
+
+#include <cfloat>
+#include <limits>
+#include <string>
+
+#include "support.hpp"
+
+namespace vml_functions {
+namespace {
+
+template <class T> using One = void (*)(rvn_int, const T*, T*);
+template <class T> using Two = void (*)(rvn_int, const T*, const T*, T*);
+template <class T> using Powx = void (*)(rvn_int, const T*, T, T*);
+
+template <class T> struct Named {
+  const char* name;
+  T f;
+};
+
+template <class T> const std::vector<Named<One<T>>>& one_functions();
+template <> const std::vector<Named<One<float>>>& one_functions<float>() {
+  static const std::vector<Named<One<float>>> all = {
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) {NAME, v##p##F},
+#include "vml/tables/real_single.def"
+#undef RVN_VML_1
+  };
+  return all;
+}
+template <> const std::vector<Named<One<double>>>& one_functions<double>() {
+  static const std::vector<Named<One<double>>> all = {
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) {NAME, v##p##F},
+#include "vml/tables/real_double.def"
+#undef RVN_VML_1
+  };
+  return all;
+}
+
+// The real rows of the two-operand table, by element type.
+template <class T, class F> void add_if(std::vector<Named<Two<T>>>& v, const char* name, F f) {
+  if constexpr (std::is_same_v<F, Two<T>>) v.push_back({name, f});
+}
+template <class T> const std::vector<Named<Two<T>>>& two_functions() {
+  static const std::vector<Named<Two<T>>> all = [] {
+    std::vector<Named<Two<T>>> v;
+#define RVN_VML_2(p, P, F, UF, lf, NAME, S, RULE) add_if<T>(v, NAME, &v##p##F);
+#include "vml/tables/two_inputs.def"
+#undef RVN_VML_2
+    return v;
+  }();
+  return all;
+}
+
+template <class T> Powx<T> powx();
+template <> Powx<float> powx<float>() { return vsPowx; }
+template <> Powx<double> powx<double>() { return vdPowx; }
+
+// The most severe of two statuses: domain, singularity, overflow,
+// underflow, in that order, before none.
+int32_t worse(int32_t s, int32_t t) {
+  if (s == 0) return t;
+  if (t == 0) return s;
+  return std::min(s, t);
+}
+
+template <class T> std::vector<T> specials() {
+  using lim = std::numeric_limits<T>;
+  return {T(0),           T(-0.0),         lim::infinity(),   -lim::infinity(), lim::quiet_NaN(),
+          -lim::quiet_NaN(), lim::signaling_NaN(), lim::denorm_min(), -lim::denorm_min(), lim::min(),
+          -lim::min(),    lim::max(),      -lim::max(),       T(1),             T(-1),
+          T(0.5),         T(-0.5),         T(2),              T(-2),            T(3),
+          T(0.75),        T(-7.25),        T(100),            T(-100),          T(710),
+          T(-745),        T(1e30),         T(-1e30),          T(1) + lim::epsilon(), T(1) - lim::epsilon() / 2};
+}
+
+// ulps: how far apart two normal results each within the mode's accuracy
+// may be.
+struct Mode {
+  const char* name;
+  int32_t mode;
+  int64_t ulps;
+} const kModes[] = {{"HA", RVN_VML_HA, 2}, {"LA", RVN_VML_LA, 8}, {"EP", RVN_VML_EP, 8}};
+
+template <class T> bool normal(T v) { return std::isnormal(v); }
+
+// The same, or both normal and at most ulps apart.
+template <class T> bool agree(T got, T want, int64_t ulps) {
+  if (normal(got) && normal(want)) return std::llabs(ordered(got) - ordered(want)) <= ulps;
+  return same(got, want);
+}
+
+// y = f(x) over the whole vector against each element alone: the results
+// the same, the status the most severe of the elements', in place alike.
+template <class T, class Whole, class Alone>
+void check_against_elements(const std::string& at, int64_t ulps, size_t n, const T* in_place, Whole&& whole,
+                            Alone&& alone) {
+  int32_t want_status = 0;
+  std::vector<T> one(n);
+  for (size_t i = 0; i < n; ++i) {
+    vmlSetErrStatus(0);
+    alone(i, &one[i]);
+    want_status = worse(want_status, vmlGetErrStatus());
+  }
+  vmlSetErrStatus(55);
+  std::vector<T> y(n, T(12345));
+  whole(y.data());
+  EXPECT_EQ(vmlGetErrStatus(), want_status == 0 ? 55 : want_status) << at;
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_TRUE(agree(y[i], one[i], ulps)) << at << " element " << i << ": " << y[i] << ", alone " << one[i];
+    EXPECT_TRUE(same(in_place[i], y[i])) << at << " in place, element " << i << ": " << in_place[i];
+  }
+}
+
+template <class T>
+void check_every_function() {
+  const std::vector<T> s = specials<T>();
+  const size_t k = s.size();
+  // One operand: each special at every lane of a 16-wide register and
+  // in the short rest, between ordinary values.
+  std::vector<T> a;
+  for (size_t i = 0; i < 3 * k + 5; ++i) a.push_back(i % 3 == 1 ? T(0.3) + T(i) / 64 : s[(i * 7) % k]);
+  // Two operands: every pair of specials, and a short rest.
+  std::vector<T> x, z;
+  for (size_t i = 0; i < k * k + 5; ++i) x.push_back(s[i % k]), z.push_back(s[(i / k) % k]);
+
+  for (const Mode& m : kModes) {
+    vmlSetMode(m.mode);
+    for (const auto& [name, f] : one_functions<T>()) {
+      std::vector<T> in_place = a;
+      f(static_cast<rvn_int>(a.size()), in_place.data(), in_place.data());
+      check_against_elements<T>(
+          std::string(name) + " " + m.name, m.ulps, a.size(), in_place.data(),
+          [&](T* y) { f(static_cast<rvn_int>(a.size()), a.data(), y); },
+          [&](size_t i, T* y) { f(1, &a[i], y); });
+    }
+    for (const auto& [name, f] : two_functions<T>()) {
+      std::vector<T> in_place = x;
+      f(static_cast<rvn_int>(x.size()), in_place.data(), z.data(), in_place.data());
+      check_against_elements<T>(
+          std::string(name) + " " + m.name, m.ulps, x.size(), in_place.data(),
+          [&](T* y) { f(static_cast<rvn_int>(x.size()), x.data(), z.data(), y); },
+          [&](size_t i, T* y) { f(1, &x[i], &z[i], y); });
+    }
+    for (const T b : s) {
+      std::vector<T> in_place = a;
+      powx<T>()(static_cast<rvn_int>(a.size()), in_place.data(), b, in_place.data());
+      check_against_elements<T>(
+          std::string("Powx ") + m.name + " exponent " + std::to_string(b), m.ulps, a.size(), in_place.data(),
+          [&](T* y) { powx<T>()(static_cast<rvn_int>(a.size()), a.data(), b, y); },
+          [&](size_t i, T* y) { powx<T>()(1, &a[i], b, y); });
+    }
+  }
+}
+
+TEST_F(Vml2, EveryRealFunctionOverVectorsAsElementByElement) {
+  check_every_function<float>();
+  check_every_function<double>();
+}
+
+}  // namespace
+}  // namespace vml_functions
