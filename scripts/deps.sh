@@ -12,6 +12,8 @@ PKGS="$PKGS pkgconf"
 PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
 # The sparse direct solvers (KLU and its ordering) and the cluster solver (MUMPS).
 PKGS="$PKGS libsuitesparse-dev libmumps-dev"
+# The routine-record generator (tools/rowgen) runs on Debian's Python 3.
+PKGS="$PKGS python3"
 # Philox counter-based generators (header-only).
 PKGS="$PKGS librandom123-dev"
 missing=""

@@ -3,6 +3,7 @@ cmake_minimum_required(VERSION 3.20)
 # it, the table (or export list) whose row gives it, and a one-line
 # purpose, the first sentence of the comment nearest above that row.
 #   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
+#   -DGEN=<generated tables dir>
 #   -DINPUTS="<export lists>" -DOUT=<index.md>
 # Each export list is expanded as the export map is, but with line markers,
 # so that each name is traced to the file and line of the row it comes from.
@@ -101,7 +102,7 @@ set(next_id 0)
 foreach(in ${INPUTS})
   file(RELATIVE_PATH rel ${ROOT} ${in})
   string(REGEX REPLACE "/.*" "" family "${rel}")
-  execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${ROOT} ${in}
+  execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${in}
                   OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expanding ${in} failed")
