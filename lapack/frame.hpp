@@ -4,8 +4,9 @@
 // (lapack/*.def, rows described in lapack/lapack.def); every row becomes
 // its row type and its four name variants, and a row with checker tests
 // also its checker rvn_lapack_errchk_<name>. The family takes its second
-// timer reading while the timing value is nonzero: a first reading of
-// exactly 0.0 leaves -0.0, which counts as zero.
+// timer reading while the timing value is nonzero (a first reading of
+// exactly 0.0 leaves -0.0, which counts as zero) unless the row's hooks
+// column names another rule.
 #pragma once
 
 #include <climits>
@@ -55,19 +56,25 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 // The hooks column names the hooks and, where it is not the family's
 // rule, the timing rule: XERBLA, PROGRESS or NOHOOK take the second timer
 // reading while the timing value is nonzero; XERBLA_M1, PROGRESS_M1 and
-// NOHOOK_M1 whenever the mode is 1.
+// NOHOOK_M1 whenever the mode is 1; XERBLA_RM1 and PROGRESS_RM1 while the
+// value is nonzero after a core call but whenever the mode is 1 after the
+// checker rejected the call.
 #define RVN_LAPACK_HOOK_XERBLA XERBLA
 #define RVN_LAPACK_HOOK_PROGRESS PROGRESS
 #define RVN_LAPACK_HOOK_NOHOOK NOHOOK
 #define RVN_LAPACK_HOOK_XERBLA_M1 XERBLA
 #define RVN_LAPACK_HOOK_PROGRESS_M1 PROGRESS
 #define RVN_LAPACK_HOOK_NOHOOK_M1 NOHOOK
+#define RVN_LAPACK_HOOK_XERBLA_RM1 XERBLA
+#define RVN_LAPACK_HOOK_PROGRESS_RM1 PROGRESS
 #define RVN_LAPACK_TIMING_XERBLA NZ
 #define RVN_LAPACK_TIMING_PROGRESS NZ
 #define RVN_LAPACK_TIMING_NOHOOK NZ
 #define RVN_LAPACK_TIMING_XERBLA_M1 M1
 #define RVN_LAPACK_TIMING_PROGRESS_M1 M1
 #define RVN_LAPACK_TIMING_NOHOOK_M1 M1
+#define RVN_LAPACK_TIMING_XERBLA_RM1 NZM1
+#define RVN_LAPACK_TIMING_PROGRESS_RM1 NZM1
 
 // A row's row type and its name variants of the given set.
 #define RVN_LAPACK_ROW(SET, l, U, R, H, CHECK, FMT, ...) \

@@ -43,17 +43,23 @@ inline void resolve_mode(ModeAddr& cache) {
 
 // When the frame takes its second timer reading: while the timing value is
 // nonzero (a NaN counts as nonzero), or whenever the mode is 1. They differ
-// only when the first reading is exactly 0.0. A row names its rule: NZ or
-// M1.
-enum class Timing { WhileNonzero, WhenModeOne };
+// only when the first reading is exactly 0.0. A row names its rule: NZ, M1,
+// or NZM1 (while nonzero after a core call, whenever the mode is 1 after a
+// rejected call).
+enum class Timing { WhileNonzero, WhenModeOne, WhileNonzeroRejectedModeOne };
 
 template <Timing TM>
 inline void second_reading(double& t, int32_t mode) {
-  if constexpr (TM == Timing::WhileNonzero) {
-    if (t != 0.0) t += rvn_serv_iface_dsecnd();
-  } else {
+  if constexpr (TM == Timing::WhenModeOne) {
     if (mode == 1) t += rvn_serv_iface_dsecnd();
+  } else {
+    if (t != 0.0) t += rvn_serv_iface_dsecnd();
   }
+}
+
+// The rule of a rejected call.
+constexpr Timing rejected_timing(Timing tm) {
+  return tm == Timing::WhileNonzeroRejectedModeOne ? Timing::WhenModeOne : tm;
 }
 
 // The hooks a row installs before anything else on every call: none, the
@@ -111,7 +117,7 @@ inline void rejected_call(ModeAddr& cache, int32_t first, Format&& format) {
   double t = 0.0;
   if (mode == 1) {
     t = -rvn_serv_iface_dsecnd();
-    second_reading<TM>(t, mode);
+    second_reading<rejected_timing(TM)>(t, mode);
   }
   emit_trace(format, t);
 }
@@ -184,13 +190,14 @@ template <class Row, class... A>
 
 #define RVN_TIMING_NZ rvn::Timing::WhileNonzero
 #define RVN_TIMING_M1 rvn::Timing::WhenModeOne
+#define RVN_TIMING_NZM1 rvn::Timing::WhileNonzeroRejectedModeOne
 #define RVN_HOOK_NOHOOK rvn::Hook::none
 #define RVN_HOOK_XERBLA rvn::Hook::xerbla
 #define RVN_HOOK_PROGRESS rvn::Hook::progress
 
 // The row type of a traced row.
 //   ID       the type's name
-//   R, TM, H the result kind, timing rule (NZ, M1) and hooks (NOHOOK,
+//   R, TM, H the result kind, timing rule (NZ, M1, NZM1) and hooks (NOHOOK,
 //            XERBLA, PROGRESS)
 //   CHECK    the checker entry, or rvn::no_check
 //   CORE     the core entry

@@ -51,6 +51,8 @@ T arg(Args& a, int pos) {
 #define LT_HOOKS_NOHOOK_M1 lt::Hooks::None
 #define LT_HOOKS_XERBLA_M1 lt::Hooks::Xerbla
 #define LT_HOOKS_PROGRESS_M1 lt::Hooks::Progress
+#define LT_HOOKS_XERBLA_RM1 lt::Hooks::Xerbla
+#define LT_HOOKS_PROGRESS_RM1 lt::Hooks::Progress
 
 #define LT_SIZE_(k, n) static_cast<int>(sizeof(RVN_KTYPE(k)))
 // Traced zero-extended: the kinds so marked.

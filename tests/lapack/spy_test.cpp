@@ -393,25 +393,48 @@ TEST_F(LapackSpy, ThirtyTwoBitResultsAreSignExtended) {
 
 namespace {
 
-// The double complex general routines take the second reading whenever the
-// mode is 1; the rest of the family only while the time value is nonzero.
-// They differ on a first reading of exactly 0.0.
+// Each table's timing rule on a first reading of exactly 0.0: some take the
+// second reading whenever the mode is 1 (two readings, end minus start),
+// the others only while the time value is nonzero (one reading, -0.0). A
+// few checked rows follow the second rule after a core call and the first
+// after their checker rejected the call. Rows of every rule, accepted and
+// rejected, in every name variant.
 TEST_F(LapackSpy, TheTimingRuleOfEachTableOnAStartReadingOfZero) {
   struct Case {
     const char* row;
+    bool rejected;
     int reads;
     double seconds;
-  } cases[] = {{"zgesv", 2, 7.0}, {"zgetrs", 2, 7.0}, {"zgeqlf", 2, 7.0}, {"zgesvd", 2, 7.0},
-               {"dgesv", 1, -0.0}, {"cheev_2stage", 1, -0.0}, {"dlapy2", 1, -0.0}};
+  } cases[] = {
+      // whenever the mode is 1
+      {"zgesv", false, 2, 7.0}, {"zgetrs", false, 2, 7.0}, {"zgeqlf", false, 2, 7.0}, {"zgesvd", false, 2, 7.0},
+      {"zgeqlf", true, 2, 7.0}, {"zgesvd", true, 2, 7.0},
+      {"ctbcon", false, 2, 7.0}, {"ctgsja", false, 2, 7.0}, {"ctpttr", false, 2, 7.0}, {"cungtr", false, 2, 7.0},
+      {"sgeqrt", false, 2, 7.0}, {"rvn_ao_inquiry", false, 2, 7.0}, {"cgemqr", false, 2, 7.0},
+      {"sgelq", false, 2, 7.0}, {"chetrs_aa", false, 2, 7.0}, {"ssytrf_rk", false, 2, 7.0},
+      {"ssbev", false, 2, 7.0}, {"strevc3", false, 2, 7.0}, {"cgbrfs", false, 2, 7.0}, {"cbbcsd", false, 2, 7.0},
+      {"cgebrd", false, 2, 7.0}, {"cgebrd", true, 2, 7.0}, {"ssyevd", true, 2, 7.0},
+      // while the time value is nonzero
+      {"dgesv", false, 1, -0.0}, {"cheev_2stage", false, 1, -0.0}, {"dlapy2", false, 1, -0.0},
+      {"sgetrf", false, 1, -0.0}, {"sgetrf", true, 1, -0.0}, {"cgeqrf", true, 1, -0.0},
+      {"dgeqlf", true, 1, -0.0}, {"dsytrs_aa", false, 1, -0.0}, {"ctrtri", false, 1, -0.0},
+      {"cunmql", false, 1, -0.0}, {"cgbtrf", false, 1, -0.0},
+      // while nonzero after a core call, whenever the mode is 1 after a rejection
+      {"dgeqrf", false, 1, -0.0}, {"dgeqrf", true, 2, 7.0}, {"dormqr", false, 1, -0.0},
+      {"dormqr", true, 2, 7.0}, {"dpotrf", true, 2, 7.0}, {"dsytrd", true, 2, 7.0},
+  };
   spy::mode = 1;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.row);
+    SCOPED_TRACE(std::string(c.row) + (c.rejected ? " rejected" : " accepted"));
     const lt::Row& r = lt::row(c.row);
+    ASSERT_TRUE(!c.rejected || r.checked);
     for (rvt::Invoke call : r.variants) {
       lspy::reset();
+      spy::state.check_result = c.rejected ? 1 : 0;
       spy::state.readings = {0.0, 7.0};
       rvt::Args a = lt::distinct_args(r);
       call(a);
+      EXPECT_EQ(spy::state.core.empty(), c.rejected);
       ASSERT_EQ(spy::state.traces.size(), 1u);
       EXPECT_EQ(spy::state.clock_reads, c.reads);
       EXPECT_EQ(spy::state.traces[0].seconds, c.seconds);
