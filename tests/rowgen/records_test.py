@@ -11,21 +11,24 @@ ROOT = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 GEN = os.path.join(ROOT or '.', 'tools', 'rowgen', 'rowgen.py')
 
 
-def run(records):
-    """Generate a blas family from the records in a scratch root; returns
-    (exit status, stderr, output directory)."""
+def run(records, family='blas'):
+    """Generate a family from the records in a scratch root holding the
+    project's kinds, name sets and LAPACK frame; returns (exit status,
+    stderr, output directory)."""
     tmp = tempfile.mkdtemp()
-    os.makedirs(os.path.join(tmp, 'blas'))
+    os.makedirs(os.path.join(tmp, family))
     os.symlink(os.path.join(ROOT, 'include'), os.path.join(tmp, 'include'))
-    with open(os.path.join(tmp, 'blas', 'routines.rows'), 'w') as f:
+    if family == 'lapack':
+        os.symlink(os.path.join(ROOT, 'lapack', 'frame.hpp'), os.path.join(tmp, 'lapack', 'frame.hpp'))
+    with open(os.path.join(tmp, family, 'routines.rows'), 'w') as f:
         f.write(records)
     out = os.path.join(tmp, 'out')
-    p = subprocess.run([sys.executable, GEN, '--root', tmp, '--out', out, 'blas'], capture_output=True, text=True)
+    p = subprocess.run([sys.executable, GEN, '--root', tmp, '--out', out, family], capture_output=True, text=True)
     return p.returncode, p.stderr, out
 
 
-def read(out, name):
-    with open(os.path.join(out, 'blas', name)) as f:
+def read(out, name, family='blas'):
+    with open(os.path.join(out, family, name)) as f:
         return f.read()
 
 
@@ -71,12 +74,54 @@ class Derived(unittest.TestCase):
         src = read(self.out, 'wrappers.cpp')
         for name in ('sgbmv', 'sgbmv_', 'SGBMV', 'rvn_blas__sgbmv'):
             self.assertIn(f'rvn_row_sgbmv::result {name}(const char * trans, ', src)
-        self.assertIn('return rvn_blas_sgbmv(trans, m, n, kl, ku, alpha, a, lda, x, incx, beta, y, incy, 1); }', src)
+        self.assertIn('return rvn_blas_sgbmv(trans, m, n, kl, ku, alpha, a, lda, x, incx, beta, y, incy, 1);', src)
         chk = read(self.out, 'checkers.cpp')
         self.assertIn('if (pos == 0 && (*lda < rvn::max1(*kl))) pos = 8;', chk)
         self.assertIn('cdecl_xerbla("SGBMV ", &pos, 6);', chk)
         self.assertIn('cdecl_xerbla("DMM", &pos, 3);', chk)
         self.assertEqual(chk.count('int32_t rvn_blas_errchk_'), 3)
+
+
+class Lapack(unittest.TestCase):
+    RECORDS = (
+        '[t.def]\n'
+        '?geqrf {s c} void PROGRESS_RM1: m n a!@ge(lda) tau!:E work!@ws(lwork) info!\n'
+        '  check: neg m; ld lda m; work lwork rvn::max1(*n)\n'
+        '?getrfnpi {d} void XERBLA: m a!@ge(lda) info!\n'
+        '  names: extension\n'
+        '?dtsvb {z} void untraced: n b!@ge(ldb) info!\n'
+        '  adapter32: yes\n'
+        '  check: neg n\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'lapack')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_and_sources(self):
+        table = read(self.out, 't.def', 'lapack')
+        rows = [l for l in table.splitlines() if l.startswith('RVN_LAPACK')]
+        self.assertEqual(rows[1], 'RVN_LAPACK_CK(cgeqrf, CGEQRF, void, PROGRESS_RM1, "CGEQRF(%lli,%lli,%p,%lli,%p,%p,%lli,%lli)", '
+                         '(RVN_T_NEG(1, m) RVN_T_LD(4, lda, *m) RVN_T_WORK(7, lwork, rvn::max1(*n))), '
+                         '(I, m), (I, n), (CXW, a), (I, lda), (CXW, tau), (CXW, work), (I, lwork), (IW, info))')
+        self.assertEqual(rows[2], 'RVN_LAPACK_X(dgetrfnpi, DGETRFNPI, void, XERBLA, "RVN_DGETRFNPI(%lli,%p,%lli,%lli)", '
+                         '(I, m), (DW, a), (I, lda), (IW, info))')
+        self.assertEqual(rows[3], 'RVN_LAPACK_PSCK(zdtsvb, ZDTSVB, A32, (RVN_T_NEG(1, n)), (I, n), (ZW, b), (I, ldb), (IW, info))')
+        src = read(self.out, 't.cpp', 'lapack')
+        # the frame's timing and hooks of the column value
+        self.assertIn('timing = RVN_TIMING_NZM1;', src)
+        self.assertIn('hook = RVN_HOOK_PROGRESS;', src)
+        self.assertIn('if (pos == 0 && (*lwork < (rvn::max1(*n)) && *lwork != -1)) pos = 7;', src)
+        self.assertIn('*info = -pos;\n    cdecl_xerbla("CGEQRF", &pos, 6);', src)
+        for name in ('rvn_dgetrfnpi', 'rvn_dgetrfnpi_', 'RVN_DGETRFNPI', 'rvn_lapack__rvn_dgetrfnpi_'):
+            self.assertIn(f'rvn_row_dgetrfnpi::result {name}(', src)
+        # the untraced row is left to the frame's macros
+        self.assertNotIn('zdtsvb(', src)
+        self.assertIn('#include "lapack/t.def"', src)
+
+    def test_a_rule_the_frame_does_not_name_is_refused(self):
+        rc, err, _ = run('[t.def]\n?x {s} void XERBLA_Q: n\n', 'lapack')
+        self.assertEqual(rc, 1)
+        self.assertIn('routines.rows:2: sx: rule XERBLA_Q is none of', err)
 
 
 class Refused(unittest.TestCase):
