@@ -19,6 +19,7 @@
 
 #include "rvn/core/blas.h"
 #include "rvn/core/service.h"
+#include "rvn/dims.hpp"
 #include "rvn/export.h"
 #include "rvn_blas.h"
 #include "rvn_cblas.h"

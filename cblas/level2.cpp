@@ -239,8 +239,8 @@ void gbmv(const char* name, int32_t layout, int32_t trans, rvn_int m, rvn_int n,
   general_product<T>(
       name, layout, trans, m, n, alpha, beta, x, incx, y, incy,
       [&](bool) {
-        // kl + ku + 1 taken wide: both may be as large as an API integer.
-        const bool short_lda = static_cast<__int128>(lda) < static_cast<__int128>(kl) + ku + 1;
+        // kl and ku may both be as large as an API integer.
+        const bool short_lda = lda < rvn::dim_sum(kl, ku, 1);
         return First{}(m < 0, 3)(n < 0, 4)(kl < 0, 5)(ku < 0, 6)(short_lda, 9)(incx == 0, 11)(incy == 0, 14).pos;
       },
       [&](const char* letter, bool row, auto al, const T* xv, const rvn_int* ix, auto be) {

@@ -137,12 +137,15 @@ template <class T> rvn_int tr_nancheck(int layout, char uplo, char diag, rvn_int
 
 template <class T>
 rvn_int gb_nancheck(int layout, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, const T* ab, rvn_int ldab) {
-  if (!ab) return 0;
+  // Band widths whose band does not fit an API integer leave no band to
+  // scan: its rows could not be addressed, and the call is refused later
+  // (its copy cannot be taken, or the core finds ldab short).
+  if (!ab || dim_sum(kl, ku, 1) > INT64_MAX) return 0;
   const rvn_int klp = imin(kl, m - 1), kup = imin(ku, n - 1);
   auto r0 = [ku](rvn_int j) { return imax(ku - j, 0); };
   auto r1 = [ku, kl, m](rvn_int j) { return imin(m + ku - j, kl + ku + 1); };
   if (layout == kColMajor) {
-    if (ldab < klp + ku + 1) return 0;
+    if (ldab < dim_sum(klp, ku, 1)) return 0;
     return lines(ab, ldab, 0, n, klp + kup >= 6, r0, [&](rvn_int j) { return r1(j) - r0(j); });
   }
   if (layout != kRowMajor) return 0;

@@ -4,6 +4,7 @@
 
 #include <type_traits>
 
+#include "rvn/dims.hpp"
 #include "rvn_types.h"
 
 namespace rvn::lapacke {

@@ -235,7 +235,7 @@ struct conv_po : conv_full {
 };
 struct conv_gb {
   rvn_int kl, ku;
-  rvn_int ldt(rvn_int) const { return max1(kl + ku + 1); }
+  rvn_int ldt(rvn_int) const { return max1(dim_count(kl, ku, 1)); }
   template <class T> void operator()(int l, rvn_int m, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::gb_trans(l, m, n, kl, ku, in, ldin, out, ldout);
   }
@@ -294,7 +294,7 @@ struct conv_pf : conv_full {
 struct conv_pb {
   char uplo;
   rvn_int kd;
-  rvn_int ldt(rvn_int) const { return max1(kd + 1); }
+  rvn_int ldt(rvn_int) const { return max1(dim_count(kd, 1)); }
   template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::pb_trans(l, uplo, n, kd, in, ldin, out, ldout);
   }
@@ -335,7 +335,7 @@ struct conv_gecomputed : conv_full {
 struct conv_sb {
   char uplo;
   rvn_int kd;
-  rvn_int ldt(rvn_int) const { return max1(kd + 1); }
+  rvn_int ldt(rvn_int) const { return max1(dim_count(kd, 1)); }
   template <class T> void operator()(int l, rvn_int, rvn_int n, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::sb_trans(l, uplo, n, kd, in, ldin, out, ldout);
   }

@@ -163,9 +163,9 @@ inline char lange_norm(char norm) {
 // the bands of a column-major view with leading dimension lda + 1 whose
 // first element lies before a; that view is read through index offsets.
 inline rvn_int lascl_rows(char type, rvn_int kl, rvn_int ku, rvn_int m) {
-  if (LAPACKE_lsame(type, 'b')) return kl + 1;
-  if (LAPACKE_lsame(type, 'q')) return ku + 1;
-  if (LAPACKE_lsame(type, 'z')) return 2 * kl + ku + 1;
+  if (LAPACKE_lsame(type, 'b')) return dim_count(kl, 1);
+  if (LAPACKE_lsame(type, 'q')) return dim_count(ku, 1);
+  if (LAPACKE_lsame(type, 'z')) return dim_count(kl, kl, ku, 1);
   return m;
 }
 // Band element (i, j) of a column-major band view of m x n with kl, ku
@@ -174,9 +174,9 @@ inline rvn_int lascl_rows(char type, rvn_int kl, rvn_int ku, rvn_int m) {
 template <class T>
 inline bool band_view_nan(rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, const T* a, rvn_int base, rvn_int ldab) {
   if (!a) return false;
-  if (ldab < imin(kl, m - 1) + ku + 1) return false;
+  if (ldab < dim_sum(imin(kl, m - 1), ku, 1)) return false;
   for (rvn_int j = 0; j < n; ++j)
-    for (rvn_int i = imax(0, j - ku); i <= imin(m - 1, j + kl); ++i)
+    for (rvn_int i = imax(0, j - ku); i <= imin(m - 1, j + imin(kl, m)); ++i)
       if (is_nan(a[base + ku + i - j + j * ldab])) return true;
   return false;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rvn/core/service.h"
+#include "rvn/dims.hpp"
 
 namespace rvn {
 
