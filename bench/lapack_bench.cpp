@@ -5,6 +5,11 @@
 //                            against the core entry rvn_lapack_sgetrf
 //                            called directly, n = 4
 //
+//   sscal/core_vs_openblas   the core's sscal (which computes a zero factor
+//                            as products itself) against OpenBLAS's own
+//                            scaling linked into this program, a nonzero
+//                            factor, n = 16 and 4096
+//
 // Batches of the two calls alternate within one benchmark so that both see
 // the same caches, clock and machine load; the counters give the time per
 // call of each, the time the wrapper adds and the ratio. Every call first
@@ -12,13 +17,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "bench/paired_timing.hpp"
+#include "rvn/core/blas.h"
 #include "rvn/core/lapack.h"
 #include "rvn_service.h"
 
 // The trailing-underscore name variant, as Fortran programs call it.
 extern "C" void sgetrf_(const rvn_int* m, const rvn_int* n, float* a, const rvn_int* lda, rvn_int* ipiv, rvn_int* info);
+
+// OpenBLAS's scaling, from the archive this program links.
+extern "C" void cblas_sscal(rvn_int n, float alpha, float* x, rvn_int incx);
 
 namespace {
 
@@ -47,8 +57,28 @@ void sgetrf_wrapper_vs_core(benchmark::State& state) {
   if (d.info != 0) state.SkipWithError("the factorisation failed");
 }
 
+void sscal_core_vs_openblas(benchmark::State& state) {
+  const rvn_int n = state.range(0), one = 1;
+  std::vector<float> x(static_cast<size_t>(n), 1.0f);
+  // Alternate factors keep the values in range over many calls.
+  const float up = 1.0009765625f, down = 1.0f / up;
+  bool grow = true;
+  auto openblas = [&] {
+    cblas_sscal(n, grow ? up : down, x.data(), 1);
+    benchmark::ClobberMemory();
+  };
+  auto core = [&] {
+    const float alpha = grow ? up : down;
+    rvn_blas_sscal(&n, &alpha, x.data(), &one);
+    benchmark::ClobberMemory();
+    grow = !grow;
+  };
+  paired_batches(state, "openblas", openblas, "core", core, [](bool) {});
+}
+
 }  // namespace
 
 BENCHMARK(sgetrf_wrapper_vs_core)->Name("sgetrf/wrapper_vs_core/n:4");
+BENCHMARK(sscal_core_vs_openblas)->Name("sscal/core_vs_openblas")->Arg(16)->Arg(4096);
 
 BENCHMARK_MAIN();

@@ -132,6 +132,45 @@ extern int64_t (*DftiSetValueDM_symbol)(void *, int32_t, ...);
 extern int64_t (*DftiComputeForwardDM_symbol)(void *, ...);
 extern int64_t (*DftiComputeBackwardDM_symbol)(void *, ...);
 
+/* What a C program calls to set values and to compute: the cluster DFT
+   library's functions, through the pointer variables above (the status
+   7, internal error, while the library is not loaded).
+     DftiSetValueDM(handle, parameter, value): a double for the scales,
+       the enumeration value for the placement
+     DftiComputeForwardDM(handle, data) in place,
+     DftiComputeForwardDM(handle, input, output) out of place, and the
+       same for DftiComputeBackwardDM
+   Create, commit, compute and free are collective over the descriptor's
+   communicator. A Fortran program calls the _internal entries by name
+   (dfticreatedescriptordmn_internal, dftisetvaluedmi_internal, ...), each
+   returning an INTEGER(KIND=8) status. */
+#define DftiSetValueDM(...) \
+  (DftiSetValueDM_symbol ? DftiSetValueDM_symbol(__VA_ARGS__) : (int64_t)DFTI_INTERNAL_ERROR)
+#define DftiComputeForwardDM(...) \
+  (DftiComputeForwardDM_symbol ? DftiComputeForwardDM_symbol(__VA_ARGS__) : (int64_t)DFTI_INTERNAL_ERROR)
+#define DftiComputeBackwardDM(...) \
+  (DftiComputeBackwardDM_symbol ? DftiComputeBackwardDM_symbol(__VA_ARGS__) : (int64_t)DFTI_INTERNAL_ERROR)
+
+/* Values of a distributed-memory descriptor, asked with DftiGetValueDM
+   into an rvn_int (the communicator into an MPI_Comm). A transform of
+   rank 2 or more is distributed in slabs of its first (slowest) dimension
+   and its output keeps that distribution; the first rows and row counts
+   are of that dimension. A transform of rank 1 counts elements: its
+   forward input is distributed as the input values, its forward output
+   (the backward input) as the output values. The local size counts the
+   complex elements each process allocates for its data (in place, for
+   input and output alike; real data hold twice as many real values, the
+   last dimension padded to 2 (n / 2 + 1) in place). Fortran callers count
+   the first rows from 1. */
+enum DFTI_DM_CONFIG_PARAM {
+  DFTI_DM_LOCAL_SIZE = 1000,
+  DFTI_DM_LOCAL_FIRST_ROW = 1001,
+  DFTI_DM_LOCAL_ROWS = 1002,
+  DFTI_DM_COMMUNICATOR = 1003,
+  DFTI_DM_LOCAL_OUT_FIRST_ROW = 1005,
+  DFTI_DM_LOCAL_OUT_ROWS = 1006
+};
+
 /* table: begin */
 /* Trigonometric transforms and Poisson solvers: every argument an
    address; three names per routine. */

@@ -75,6 +75,47 @@ run("cc -lrvn_quarn_ilp64" ${CC} ${consumer}/main.c -o ${WORK}/plain_line -I${pr
     -lrvn_quarn_ilp64 -Wl,-rpath,${lib} -lm)
 run_program("-lrvn_quarn_ilp64 alone" ${WORK}/plain_line)
 
+# The cluster DFT from the installed prefix in MPI programs: the example
+# through the CMake component and through pkg-config, and the C and the
+# Fortran test programs, under mpirun on 2 and 4 processes.
+find_program(MPICC mpicc)
+find_program(MPIF90 mpif90)
+find_program(MPIRUN mpirun)
+if(EXISTS ${lib}/librvn_cdft.so.1 AND MPICC AND MPIF90 AND MPIRUN)
+  foreach(f ${lib}/librvn_cdft.so ${lib}/pkgconfig/rvn_quarn_ilp64_cdft.pc ${prefix}/include/rvn_quarn/rvn_cdft.fi)
+    if(NOT EXISTS ${f})
+      message(FATAL_ERROR "not installed: ${f}")
+    endif()
+  endforeach()
+  function(mpi_run what pass np exe)
+    run("${what}" ${MPIRUN} --allow-run-as-root --oversubscribe -np ${np} ${exe})
+    if(NOT last_output MATCHES "${pass}" OR last_output MATCHES "MISMATCH|WRONG")
+      message(FATAL_ERROR "${what}: ${last_output}")
+    endif()
+    message(STATUS "${what}: ok")
+  endfunction()
+  set(dir ${WORK}/installed_cmake_cdft)
+  run("configure installed_cmake_cdft" ${CMAKE_COMMAND} -S ${consumer} -B ${dir} -DRVN_MODE=cmake -DRVN_CDFT=ON
+      -DCMAKE_PREFIX_PATH=${prefix})
+  run("build installed_cmake_cdft" ${CMAKE_COMMAND} --build ${dir})
+  mpi_run("cdft example, CMake component, 2 processes" "^ok\n" 2 ${dir}/cdft_example)
+  set(ENV{PKG_CONFIG_PATH} ${lib}/pkgconfig)
+  run("pkg-config cdft" pkg-config --cflags --libs rvn_quarn_ilp64_cdft)
+  string(STRIP "${last_output}" cdft_flags)
+  separate_arguments(cdft_flags)
+  run("mpicc example" ${MPICC} ${SOURCE}/examples/cluster/cdft_example.c -o ${WORK}/cdft_example ${cdft_flags}
+      -Wl,-rpath,${lib} -lm)
+  mpi_run("cdft example, pkg-config, 2 processes" "^ok\n" 2 ${WORK}/cdft_example)
+  run("mpicc C program" ${MPICC} -std=c11 ${SOURCE}/tests/dft_cluster/cluster_client.c -o ${WORK}/cluster_c
+      ${cdft_flags} -Wl,-rpath,${lib} -lm)
+  run("mpif90 Fortran program" ${MPIF90} -fallow-argument-mismatch -w ${SOURCE}/tests/dft_cluster/cluster_client.f90
+      -o ${WORK}/cluster_f ${cdft_flags} -Wl,-rpath,${lib})
+  foreach(np 2 4)
+    mpi_run("C program, ${np} processes" "distributed transforms agree" ${np} ${WORK}/cluster_c)
+    mpi_run("Fortran program, ${np} processes" "distributed transforms agree" ${np} ${WORK}/cluster_f)
+  endforeach()
+endif()
+
 # 3. The build tree.
 consumer(build_tree_cmake cmake -DCMAKE_PREFIX_PATH=${BUILD})
 set(ENV{PKG_CONFIG_PATH} ${BUILD})

@@ -5,10 +5,13 @@
 #   <prefix>/lib/librvn_core.so.<major>          the core stand-in
 #   <prefix>/lib/librvn_vml_t<tier>.so           the kernel libraries, found
 #                                                by the layer beside itself
+#   <prefix>/lib/librvn_cdft.so.<major>          the cluster DFT library (when
+#                                                built: Open MPI present)
 #   <prefix>/lib/librvn_quarn_ilp64.so           link-time script: the layer
 #                                                and the core
 #   <prefix>/include/rvn_quarn/                  the public headers
 #   <prefix>/lib/pkgconfig/rvn_quarn_ilp64.pc
+#   <prefix>/lib/pkgconfig/rvn_quarn_ilp64_cdft.pc  the cluster DFT for MPI programs
 #   <prefix>/lib/cmake/rvn_quarn_ilp64/          find_package(... CONFIG)
 #   <prefix>/share/doc/rvn_quarn_ilp64/          the routine index
 include(GNUInstallDirs)
@@ -32,7 +35,7 @@ set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 # The shared libraries of the project: the layer and every one the
 # stand-in directories build.
 set(RVN_SHARED_LIBRARIES rvn_quarn_ilp64)
-foreach(dir standin/core standin/vml)
+foreach(dir standin/core standin/vml standin/cdft)
   get_property(_targets DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${_targets})
     get_target_property(_type ${t} TYPE)
@@ -90,20 +93,46 @@ set(RVN_PC_CFLAGS "-I\${includedir}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64.pc.in ${RVN_PACKAGE_DIR}/uninstalled.pc.in @ONLY)
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64-uninstalled.pc INPUT ${RVN_PACKAGE_DIR}/uninstalled.pc.in)
 install(FILES ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The cluster DFT library: a program calls none of its names (it stores
+# its functions in the layer's pointer variables when loaded), so it is
+# linked even where the linker drops unreferenced libraries.
+if(TARGET rvn_cdft)
+  set(_cdft_link "-Wl,--push-state,--no-as-needed -lrvn_cdft -Wl,--pop-state")
+  set(RVN_PC_PREFIX "\${pcfiledir}/${_pc_to_prefix}")
+  set(RVN_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+  set(RVN_PC_INCLUDEDIR "\${prefix}/${RVN_INSTALL_INCLUDEDIR}")
+  set(RVN_PC_CDFT_LIBS "-L\${libdir} ${_cdft_link}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64_cdft.pc.in ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64_cdft.pc @ONLY)
+  install(FILES ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64_cdft.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  set(RVN_PC_PREFIX "${PROJECT_BINARY_DIR}")
+  set(RVN_PC_LIBDIR "$<TARGET_FILE_DIR:rvn_cdft>")
+  set(RVN_PC_INCLUDEDIR "${PROJECT_BINARY_DIR}/include")
+  set(RVN_PC_CDFT_LIBS "-L\${libdir} ${_cdft_link}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64_cdft.pc.in ${RVN_PACKAGE_DIR}/cdft-uninstalled.pc.in @ONLY)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64_cdft-uninstalled.pc INPUT ${RVN_PACKAGE_DIR}/cdft-uninstalled.pc.in)
+endif()
 
 # CMake package: imported targets rvn_quarn_ilp64::rvn_quarn_ilp64 (the
-# layer, the public headers and the core) and rvn_quarn_ilp64::rvn_core.
+# layer, the public headers and the core), rvn_quarn_ilp64::rvn_core and,
+# as the component cdft, rvn_quarn_ilp64::rvn_cdft.
 set(RVN_CMAKE_INSTALLDIR ${CMAKE_INSTALL_LIBDIR}/cmake/rvn_quarn_ilp64)
 file(RELATIVE_PATH RVN_CMAKE_TO_PREFIX ${CMAKE_INSTALL_PREFIX}/${RVN_CMAKE_INSTALLDIR} ${CMAKE_INSTALL_PREFIX})
 set(RVN_CFG_PREFIX "\${CMAKE_CURRENT_LIST_DIR}/${RVN_CMAKE_TO_PREFIX}")
 set(RVN_CFG_LAYER "\${_rvn_prefix}/${CMAKE_INSTALL_LIBDIR}/librvn_quarn_ilp64.so.${PROJECT_VERSION}")
 set(RVN_CFG_CORE "\${_rvn_prefix}/${CMAKE_INSTALL_LIBDIR}/librvn_core.so.${PROJECT_VERSION}")
 set(RVN_CFG_INCLUDE "\${_rvn_prefix}/${RVN_INSTALL_INCLUDEDIR}")
+set(RVN_CFG_CDFT "")
+if(TARGET rvn_cdft)
+  set(RVN_CFG_CDFT "\${_rvn_prefix}/${CMAKE_INSTALL_LIBDIR}/librvn_cdft.so.${PROJECT_VERSION}")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/config.cmake.in ${RVN_PACKAGE_DIR}/rvn_quarn_ilp64Config.cmake @ONLY)
 set(RVN_CFG_PREFIX "${PROJECT_BINARY_DIR}")
 set(RVN_CFG_LAYER "$<TARGET_FILE:rvn_quarn_ilp64>")
 set(RVN_CFG_CORE "$<TARGET_FILE:rvn_core>")
 set(RVN_CFG_INCLUDE "${PROJECT_BINARY_DIR}/include")
+if(TARGET rvn_cdft)
+  set(RVN_CFG_CDFT "$<TARGET_FILE:rvn_cdft>")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/config.cmake.in ${RVN_PACKAGE_DIR}/build-config.cmake.in @ONLY)
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64Config.cmake INPUT ${RVN_PACKAGE_DIR}/build-config.cmake.in)
 write_basic_package_version_file(${RVN_PACKAGE_DIR}/rvn_quarn_ilp64ConfigVersion.cmake
@@ -119,6 +148,12 @@ target_link_libraries(rvn_quarn_ilp64_client INTERFACE rvn_quarn_ilp64 rvn_core)
 add_dependencies(rvn_quarn_ilp64_client rvn_public_headers)
 add_library(rvn_quarn_ilp64::rvn_quarn_ilp64 ALIAS rvn_quarn_ilp64_client)
 add_library(rvn_quarn_ilp64::rvn_core ALIAS rvn_core)
+if(TARGET rvn_cdft)
+  add_library(rvn_cdft_client INTERFACE)
+  target_link_libraries(rvn_cdft_client INTERFACE rvn_quarn_ilp64_client
+    "-Wl,--push-state,--no-as-needed" rvn_cdft "-Wl,--pop-state")
+  add_library(rvn_quarn_ilp64::rvn_cdft ALIAS rvn_cdft_client)
+endif()
 
 # A project outside this one takes the library every way a user does
 # (packaging/check_consumer.cmake): a test of the top-level build.

@@ -8,7 +8,8 @@ PKGS="build-essential cmake gfortran libgtest-dev libgmock-dev libbenchmark-dev
 PKGS="$PKGS libsleef-dev"
 # Packaging checks: pkg-config for the consumer project.
 PKGS="$PKGS pkgconf"
-# The distributed-memory Fourier transforms: FFTW's MPI interface over Open MPI.
+# The distributed-memory Fourier transforms over Open MPI; FFTW's MPI
+# interface is their benchmark's baseline.
 PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
 # The sparse direct solvers (KLU and its ordering) and the cluster solver (MUMPS).
 PKGS="$PKGS libsuitesparse-dev libmumps-dev"

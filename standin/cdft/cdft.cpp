@@ -1,29 +1,52 @@
-// The cluster DFT library stand-in: distributed complex transforms of rank
-// 2 to 7 in double or single precision, the data distributed in slabs of
-// the first (slowest) dimension as FFTW's MPI interface lays them out.
+// The cluster DFT library stand-in: distributed transforms of complex data
+// of rank 1 to 7 and of real data of rank 2 to 7, in double or single
+// precision, over the caller's MPI communicator.
 //
-// Lengths are row-major. Parameters: 1 dimension, 2 lengths, 4 and 5 the
-// forward and backward scales, 11 the placement (43 in place, 44 not);
-// 1000 the elements each process allocates, 1001 the first row of the
-// process's slab (from 0), 1002 its number of rows, 1003 the communicator,
-// 1005 and 1006 the same two for the output. Statuses are DFTI's: 2 a
-// configuration outside the above (real data, rank 1), 3 a bad argument
-// or parameter, 5 a bad descriptor, 6 unimplemented values.
+// Lengths are row-major. A transform of rank 2 or more is distributed in
+// slabs of its first (slowest) dimension, in blocks of ceil(n0 / P) rows,
+// and its output has the distribution of its input. Each process
+// transforms its rows along the other dimensions with a local FFTW plan;
+// a global transpose over the second dimension (the communicator's
+// point-to-point messages) gives each process whole columns of the first
+// dimension to transform, and a second transpose brings the result back
+// into slabs. Real data: the forward transform takes n0 x ... x n(r-1)
+// real values (the last dimension padded to 2 (n(r-1) / 2 + 1) in place)
+// to n0 x ... x (n(r-1) / 2 + 1) complex ones.
 //
-// FFTW's MPI interface comes from Debian's shared libraries (its static
-// archives are not position-independent), opened with RTLD_DEEPBIND so
-// that FFTW's calls of its own entries bind inside FFTW and never reach
-// the layer's fftw_ names. Its types are those of FFTW's own headers.
-#include <dlfcn.h>
-#include <fftw3-mpi.h>
+// A transform of rank 1 (length n = n1 n2, n1 the largest divisor not
+// above the square root) runs the four-step algorithm: the input is the
+// n1 x n2 matrix of x[n2 j1 + j2] distributed in blocks of its n1 rows,
+// the output the n2 x n1 matrix of X[n1 k2 + k1] distributed in blocks of
+// its n2 rows; the backward transform takes the forward's output
+// distribution to its input one.
+//
+// Parameters: 0 the forward domain, 1 dimension, 2 lengths, 3 precision,
+// 4 and 5 the forward and backward scales, 11 the placement (43 in place,
+// 44 not), 22 the commit status; 1000 the complex elements each process
+// allocates, 1001 the first row of the process's input slab (counted from
+// 0; elements at rank 1), 1002 its number of rows (elements at rank 1),
+// 1003 the communicator, 1005 and 1006 the same two for the output.
+// Statuses are DFTI's: 1 memory (also a transform whose values do not fit
+// in 64-bit offsets), 2 a configuration outside the above, 3 a bad
+// argument or parameter, 5 a bad descriptor. Create, commit and compute
+// are collective over the communicator; commit answers every process the
+// same status.
+//
+// The local transforms use FFTW's own planner from its static archives,
+// kept private to this image; its types are those of FFTW's own headers.
+#include <fftw3.h>
 #include <mpi.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "rvn/core/dft.h"
 
@@ -40,58 +63,104 @@ extern rvn_cdft_compute_fn DftiComputeBackwardDM_symbol;
 namespace {
 
 constexpr uint32_t kTag = 0x544643u;  // "CFT"
-std::once_flag g_mpi_ready;
+constexpr unsigned kFlags = FFTW_ESTIMATE | FFTW_UNALIGNED;
+// The most elements one message carries.
+constexpr rvn_int kChunk = rvn_int{1} << 28;
 
-// FFTW's entries of one precision, from its libraries.
-struct Api {
-  bool ok = false;
-  void (*init)() = nullptr;
-  ptrdiff_t (*local_size)(int, const ptrdiff_t*, MPI_Comm, ptrdiff_t*, ptrdiff_t*) = nullptr;
-  void* (*plan_dft)(int, const ptrdiff_t*, void*, void*, MPI_Comm, int, unsigned) = nullptr;
-  void (*execute_dft)(void*, void*, void*) = nullptr;
-  void (*destroy)(void*) = nullptr;
-  void* (*alloc)(size_t) = nullptr;
-  void (*release)(void*) = nullptr;
+std::mutex g_planner;  // FFTW's planner is not reentrant
+
+template <class R>
+struct Fftw;
+template <>
+struct Fftw<double> {
+  using plan = fftw_plan;
+  using dim = fftw_iodim64;
+  static plan dft(int r, const dim* d, int h, const dim* hd, void* in, void* out, int sign) {
+    return fftw_plan_guru64_dft(r, d, h, hd, static_cast<fftw_complex*>(in), static_cast<fftw_complex*>(out), sign, kFlags);
+  }
+  static plan r2c(int r, const dim* d, int h, const dim* hd, void* in, void* out) {
+    return fftw_plan_guru64_dft_r2c(r, d, h, hd, static_cast<double*>(in), static_cast<fftw_complex*>(out), kFlags);
+  }
+  static plan c2r(int r, const dim* d, int h, const dim* hd, void* in, void* out) {
+    return fftw_plan_guru64_dft_c2r(r, d, h, hd, static_cast<fftw_complex*>(in), static_cast<double*>(out), kFlags);
+  }
+  static void run_dft(void* p, void* in, void* out) {
+    fftw_execute_dft(static_cast<plan>(p), static_cast<fftw_complex*>(in), static_cast<fftw_complex*>(out));
+  }
+  static void run_r2c(void* p, void* in, void* out) {
+    fftw_execute_dft_r2c(static_cast<plan>(p), static_cast<double*>(in), static_cast<fftw_complex*>(out));
+  }
+  static void run_c2r(void* p, void* in, void* out) {
+    fftw_execute_dft_c2r(static_cast<plan>(p), static_cast<fftw_complex*>(in), static_cast<double*>(out));
+  }
+  static void destroy(void* p) { fftw_destroy_plan(static_cast<plan>(p)); }
+  static void* alloc(size_t n) { return fftw_malloc(n); }
+  static void release(void* p) { fftw_free(p); }
+  static MPI_Datatype type() { return MPI_C_DOUBLE_COMPLEX; }
+};
+template <>
+struct Fftw<float> {
+  using plan = fftwf_plan;
+  using dim = fftwf_iodim64;
+  static plan dft(int r, const dim* d, int h, const dim* hd, void* in, void* out, int sign) {
+    return fftwf_plan_guru64_dft(r, d, h, hd, static_cast<fftwf_complex*>(in), static_cast<fftwf_complex*>(out), sign,
+                                 kFlags);
+  }
+  static plan r2c(int r, const dim* d, int h, const dim* hd, void* in, void* out) {
+    return fftwf_plan_guru64_dft_r2c(r, d, h, hd, static_cast<float*>(in), static_cast<fftwf_complex*>(out), kFlags);
+  }
+  static plan c2r(int r, const dim* d, int h, const dim* hd, void* in, void* out) {
+    return fftwf_plan_guru64_dft_c2r(r, d, h, hd, static_cast<fftwf_complex*>(in), static_cast<float*>(out), kFlags);
+  }
+  static void run_dft(void* p, void* in, void* out) {
+    fftwf_execute_dft(static_cast<plan>(p), static_cast<fftwf_complex*>(in), static_cast<fftwf_complex*>(out));
+  }
+  static void run_r2c(void* p, void* in, void* out) {
+    fftwf_execute_dft_r2c(static_cast<plan>(p), static_cast<float*>(in), static_cast<fftwf_complex*>(out));
+  }
+  static void run_c2r(void* p, void* in, void* out) {
+    fftwf_execute_dft_c2r(static_cast<plan>(p), static_cast<fftwf_complex*>(in), static_cast<float*>(out));
+  }
+  static void destroy(void* p) { fftwf_destroy_plan(static_cast<plan>(p)); }
+  static void* alloc(size_t n) { return fftwf_malloc(n); }
+  static void release(void* p) { fftwf_free(p); }
+  static MPI_Datatype type() { return MPI_C_FLOAT_COMPLEX; }
 };
 
-template <class F>
-F entry(void* lib, const char* name) {
-  return reinterpret_cast<F>(dlsym(lib, name));
-}
-
-Api load(const char* file, const char* p) {
-  Api a;
-  void* lib = dlopen(file, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
-  if (lib == nullptr) return a;
-  auto name = [p](const char* n) {
-    static thread_local char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s%s", p, n);
-    return buffer;
-  };
-  a.init = entry<decltype(a.init)>(lib, name("mpi_init"));
-  a.local_size = entry<decltype(a.local_size)>(lib, name("mpi_local_size"));
-  a.plan_dft = entry<decltype(a.plan_dft)>(lib, name("mpi_plan_dft"));
-  a.execute_dft = entry<decltype(a.execute_dft)>(lib, name("mpi_execute_dft"));
-  a.destroy = entry<decltype(a.destroy)>(lib, name("destroy_plan"));
-  a.alloc = entry<decltype(a.alloc)>(lib, name("malloc"));
-  a.release = entry<decltype(a.release)>(lib, name("free"));
-  a.ok = a.init && a.local_size && a.plan_dft && a.execute_dft && a.destroy && a.alloc && a.release;
-  return a;
-}
-
-Api g_api[2];  // double, single
+// Items 0 .. count - 1 dealt to processes in blocks of ceil(count / P).
+struct Blocks {
+  rvn_int count = 0, size = 0;
+  Blocks() = default;
+  Blocks(rvn_int n, int procs) : count(n), size(n / procs + (n % procs != 0)) {}
+  rvn_int start(int p) const { return std::min(count, size * p); }
+  rvn_int length(int p) const { return std::min(count, start(p) + size) - start(p); }
+};
 
 struct Desc {
   uint32_t tag = kTag;
   MPI_Comm comm = MPI_COMM_NULL;
+  int procs = 1, me = 0;
   int32_t precision = 0, domain = 0;
   int rank = 0;
-  ptrdiff_t n[RVN_DFTI_MAX_RANK] = {};
+  rvn_int n[RVN_DFTI_MAX_RANK] = {};
   rvn_int placement = RVN_DFTI_INPLACE;
   double scale[2] = {1.0, 1.0};
-  ptrdiff_t local_size = 0, local_n0 = 0, local_0_start = 0;
-  void* plan[2] = {};
+  // Rank 2 and more: the complex array is rows x cols x inner (cols the
+  // second dimension, inner the rest, the last halved for real data).
+  // Rank 1: rows x cols is n1 x n2.
+  rvn_int rows = 0, cols = 0, inner = 1;
+  rvn_int padded = 0;  // real values a row of the last dimension holds
+  rvn_int local_size = 1, in_start = 0, in_count = 0, out_start = 0, out_count = 0;
+  // Committed state: four work arrays of `work` complex elements, the
+  // plans of each direction along the rows and along the columns, and at
+  // rank 1 each direction's twiddle factors.
+  rvn_int work = 0;
+  void* buffer[4] = {};
+  void* twiddle[2] = {};
+  void* along_rows[2] = {};
+  void* along_cols[2] = {};
   bool committed = false;
+  std::mutex lock;
 };
 
 Desc* of(void* h) {
@@ -99,41 +168,286 @@ Desc* of(void* h) {
   return d != nullptr && d->tag == kTag ? d : nullptr;
 }
 bool single(const Desc* d) { return d->precision == RVN_DFTI_SINGLE; }
-const Api& api(const Desc* d) { return g_api[single(d) ? 1 : 0]; }
+bool real(const Desc* d) { return d->domain == RVN_DFTI_REAL; }
 
 void drop(Desc* d) {
-  for (void*& p : d->plan) {
-    if (p == nullptr) continue;
-    api(d).destroy(p);
-    p = nullptr;
+  std::lock_guard<std::mutex> plan_hold(g_planner);
+  for (void** group : {d->along_rows, d->along_cols}) {
+    for (int dir = 0; dir < 2; ++dir) {
+      if (group[dir] == nullptr) continue;
+      if (single(d)) Fftw<float>::destroy(group[dir]);
+      else Fftw<double>::destroy(group[dir]);
+      group[dir] = nullptr;
+    }
   }
+  auto release = [d](void** arrays, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (arrays[i] == nullptr) continue;
+      if (single(d)) Fftw<float>::release(arrays[i]);
+      else Fftw<double>::release(arrays[i]);
+      arrays[i] = nullptr;
+    }
+  };
+  release(d->buffer, 4);
+  release(d->twiddle, 2);
   d->committed = false;
 }
+
+rvn_int largest_divisor_to_root(rvn_int n) {
+  rvn_int best = 1;
+  for (rvn_int f = 1; f <= n / f; ++f) if (n % f == 0) best = f;
+  return best;
+}
+
+// The distribution and the local size; false when the values of the
+// transform do not fit in 64-bit byte offsets.
+bool shape(Desc* d) {
+  const int P = d->procs, me = d->me;
+  rvn_int bytes = 2 * static_cast<rvn_int>(single(d) ? sizeof(float) : sizeof(double));
+  for (int k = 0; k < d->rank; ++k) if (__builtin_mul_overflow(bytes, d->n[k], &bytes)) return false;
+  if (d->rank == 1) {
+    d->rows = largest_divisor_to_root(d->n[0]);
+    d->cols = d->n[0] / d->rows;
+    const Blocks r(d->rows, P), c(d->cols, P);
+    d->in_start = r.start(me) * d->cols;
+    d->in_count = r.length(me) * d->cols;
+    d->out_start = c.start(me) * d->rows;
+    d->out_count = c.length(me) * d->rows;
+    d->work = std::max(d->in_count, d->out_count);
+  } else {
+    const rvn_int last = d->n[d->rank - 1];
+    d->rows = d->n[0];
+    d->cols = d->rank == 2 && real(d) ? last / 2 + 1 : d->n[1];
+    d->inner = 1;
+    for (int k = 2; k < d->rank; ++k) d->inner *= k == d->rank - 1 && real(d) ? last / 2 + 1 : d->n[k];
+    d->padded = d->placement == RVN_DFTI_INPLACE ? 2 * (last / 2 + 1) : last;
+    const Blocks r(d->rows, P), c(d->cols, P);
+    d->in_start = d->out_start = r.start(me);
+    d->in_count = d->out_count = r.length(me);
+    d->work = std::max(r.length(me) * d->cols, c.length(me) * d->rows) * d->inner;
+  }
+  d->local_size = std::max<rvn_int>(1, d->rank == 1 ? d->work : d->in_count * d->cols * d->inner);
+  return true;
+}
+
+template <class R>
+struct Engine {
+  using F = Fftw<R>;
+  using C = std::complex<R>;
+  using dim = typename F::dim;
+
+  // Moves the rows_loc x cols x inner array `src`, distributed over its
+  // rows, into the cols_loc x rows x inner array `dst`, distributed over
+  // its columns, each value multiplied by s.
+  static void transpose(Desc* d, const C* src, C* dst, rvn_int rows, rvn_int cols, rvn_int inner, R s) {
+    const int P = d->procs, me = d->me;
+    const Blocks br(rows, P), bc(cols, P);
+    const rvn_int my_rows = br.length(me), my_cols = bc.length(me);
+    C* send = static_cast<C*>(d->buffer[2]);
+    C* recv = static_cast<C*>(d->buffer[3]);
+    std::vector<rvn_int> send_at(P + 1), recv_at(P + 1);
+    for (int q = 0; q < P; ++q) {
+      send_at[q + 1] = send_at[q] + my_rows * bc.length(q) * inner;
+      recv_at[q + 1] = recv_at[q] + br.length(q) * my_cols * inner;
+      const rvn_int piece = bc.length(q) * inner;
+      for (rvn_int i = 0; i < my_rows; ++i)
+        std::copy_n(src + (i * cols + bc.start(q)) * inner, piece, send + send_at[q] + i * piece);
+    }
+    std::vector<MPI_Request> requests;
+    auto post = [&](C* at, rvn_int count, int peer, bool receive) {
+      for (rvn_int done = 0, part = 0; done < count; done += kChunk, ++part) {
+        const int n = static_cast<int>(std::min(kChunk, count - done));
+        requests.emplace_back();
+        if (receive) MPI_Irecv(at + done, n, F::type(), peer, static_cast<int>(part), d->comm, &requests.back());
+        else MPI_Isend(at + done, n, F::type(), peer, static_cast<int>(part), d->comm, &requests.back());
+      }
+    };
+    for (int p = 0; p < P; ++p) if (p != me) post(recv + recv_at[p], recv_at[p + 1] - recv_at[p], p, true);
+    for (int q = 0; q < P; ++q) if (q != me) post(send + send_at[q], send_at[q + 1] - send_at[q], q, false);
+    std::copy(send + send_at[me], send + send_at[me + 1], recv + recv_at[me]);
+    MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
+    for (int p = 0; p < P; ++p) {
+      const C* from = recv + recv_at[p];
+      for (rvn_int i = 0; i < br.length(p); ++i) {
+        for (rvn_int c = 0; c < my_cols; ++c) {
+          const C* v = from + (i * my_cols + c) * inner;
+          C* to = dst + (c * rows + br.start(p) + i) * inner;
+          if (s == R(1)) std::copy_n(v, inner, to);
+          else for (rvn_int e = 0; e < inner; ++e) to[e] = v[e] * s;
+        }
+      }
+    }
+  }
+
+  // Batched plans of the local transforms, made on the work arrays.
+  static int32_t plan(Desc* d) {
+    const int P = d->procs, me = d->me;
+    void* a = d->buffer[0];
+    void* b = d->buffer[1];
+    if (d->rank == 1) {
+      // Direction 0 runs n1 then n2; direction 1 the same with the two exchanged.
+      for (int dir = 0; dir < 2; ++dir) {
+        const int sign = dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD;
+        const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
+        const rvn_int on_b = Blocks(second, P).length(me), on_a = Blocks(first, P).length(me);
+        dim one = {static_cast<ptrdiff_t>(first), 1, 1}, many = {static_cast<ptrdiff_t>(on_b), first, first};
+        if (on_b > 0 && !(d->along_cols[dir] = F::dft(1, &one, 1, &many, b, b, sign))) return RVN_DFTI_INVALID_CONFIGURATION;
+        one = {static_cast<ptrdiff_t>(second), 1, 1};
+        many = {static_cast<ptrdiff_t>(on_a), second, second};
+        if (on_a > 0 && !(d->along_rows[dir] = F::dft(1, &one, 1, &many, a, a, sign))) return RVN_DFTI_INVALID_CONFIGURATION;
+      }
+      return 0;
+    }
+    // Along the first dimension: columns of B (cols_loc x rows x inner).
+    const rvn_int my_rows = Blocks(d->rows, P).length(me), my_cols = Blocks(d->cols, P).length(me);
+    const ptrdiff_t in = d->inner;
+    dim along = {static_cast<ptrdiff_t>(d->rows), in, in};
+    dim batch[2] = {{static_cast<ptrdiff_t>(my_cols), d->rows * in, d->rows * in}, {in, 1, 1}};
+    for (int dir = 0; dir < 2 && my_cols > 0; ++dir)
+      if (!(d->along_cols[dir] = F::dft(1, &along, 2, batch, b, b, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD)))
+        return RVN_DFTI_INVALID_CONFIGURATION;
+    if (my_rows == 0) return 0;
+    // Along the other dimensions: the rows of the caller's slab into A
+    // (from A into the caller's array for the backward real transform).
+    // Complex strides are dense; real ones are padded in the last
+    // dimension.
+    const int r = d->rank - 1;
+    dim dims[RVN_DFTI_MAX_RANK];
+    ptrdiff_t cs = 1, rs = 1;
+    for (int k = r - 1; k >= 0; --k) {
+      const rvn_int len = d->n[k + 1];
+      const bool last = k == r - 1;
+      dims[k].n = static_cast<ptrdiff_t>(len);
+      dims[k].is = real(d) ? rs : cs;
+      dims[k].os = cs;
+      cs *= last && real(d) ? len / 2 + 1 : len;
+      rs *= last ? d->padded : len;
+    }
+    dim rowsb = {static_cast<ptrdiff_t>(my_rows), real(d) ? rs : cs, cs};
+    if (!real(d)) {
+      for (int dir = 0; dir < 2; ++dir)
+        if (!(d->along_rows[dir] = F::dft(r, dims, 1, &rowsb, b, a, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD)))
+          return RVN_DFTI_INVALID_CONFIGURATION;
+      return 0;
+    }
+    if (!(d->along_rows[0] = F::r2c(r, dims, 1, &rowsb, b, a))) return RVN_DFTI_INVALID_CONFIGURATION;
+    for (int k = 0; k < r; ++k) std::swap(dims[k].is, dims[k].os);
+    std::swap(rowsb.is, rowsb.os);
+    if (!(d->along_rows[1] = F::c2r(r, dims, 1, &rowsb, a, b))) return RVN_DFTI_INVALID_CONFIGURATION;
+    return 0;
+  }
+
+  static void compute(Desc* d, int dir, void* in, void* out) {
+    const R s = static_cast<R>(d->scale[dir]);
+    C* a = static_cast<C*>(d->buffer[0]);
+    C* b = static_cast<C*>(d->buffer[1]);
+    if (d->rank == 1) {
+      const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
+      transpose(d, static_cast<const C*>(in), b, first, second, 1, R(1));
+      if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
+      const C* w = static_cast<const C*>(d->twiddle[dir]);
+      const rvn_int count = Blocks(second, d->procs).length(d->me) * first;
+      for (rvn_int i = 0; i < count; ++i) b[i] *= w[i];
+      transpose(d, b, a, second, first, 1, R(1));
+      if (d->along_rows[dir]) F::run_dft(d->along_rows[dir], a, a);
+      transpose(d, a, static_cast<C*>(out), first, second, 1, s);
+      return;
+    }
+    if (!real(d) || dir == 0) {
+      if (d->along_rows[dir]) (real(d) ? F::run_r2c : F::run_dft)(d->along_rows[dir], in, a);
+      transpose(d, a, b, d->rows, d->cols, d->inner, R(1));
+      if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
+      transpose(d, b, static_cast<C*>(out), d->cols, d->rows, d->inner, s);
+      return;
+    }
+    transpose(d, static_cast<const C*>(in), b, d->rows, d->cols, d->inner, R(1));
+    if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
+    transpose(d, b, a, d->cols, d->rows, d->inner, R(1));
+    if (d->along_rows[dir]) F::run_c2r(d->along_rows[dir], a, out);
+    if (s == R(1)) return;
+    R* v = static_cast<R*>(out);
+    const rvn_int last = d->n[d->rank - 1], lines = d->in_count * (d->cols * d->inner / (last / 2 + 1));
+    for (rvn_int i = 0; i < lines; ++i)
+      for (rvn_int e = 0; e < last; ++e) v[i * d->padded + e] *= s;
+  }
+
+  static int32_t commit(Desc* d) {
+    int32_t st = 0;
+    std::lock_guard<std::mutex> plan_hold(g_planner);
+    const size_t bytes = sizeof(C) * static_cast<size_t>(std::max<rvn_int>(d->work, 1));
+    // Work arrays beyond the machine's memory would be granted by the
+    // kernel and fail only when touched.
+    const double memory = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    if (4.0 * static_cast<double>(bytes) > memory) return RVN_DFTI_MEMORY;
+    for (void*& buffer : d->buffer) {
+      buffer = F::alloc(bytes);
+      if (buffer == nullptr) st = RVN_DFTI_MEMORY;
+    }
+    if (st == 0 && d->rank == 1) st = twiddles(d);
+    return st != 0 ? st : plan(d);
+  }
+
+  // The factors w^(j2 k1), w = exp(-+2 pi i / n), on the columns j2 that
+  // this process holds after the first transpose of each direction.
+  static int32_t twiddles(Desc* d) {
+    const rvn_int n = d->n[0];
+    const long double turn = 2.0L * 3.14159265358979323846264338327950288L / static_cast<long double>(n);
+    for (int dir = 0; dir < 2; ++dir) {
+      const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
+      const Blocks bc(second, d->procs);
+      const rvn_int held = bc.length(d->me);
+      C* w = static_cast<C*>(F::alloc(sizeof(C) * static_cast<size_t>(std::max<rvn_int>(held * first, 1))));
+      if (w == nullptr) return RVN_DFTI_MEMORY;
+      d->twiddle[dir] = w;
+      const R sign = dir == 0 ? R(-1) : R(1);
+      for (rvn_int j = 0; j < held; ++j) {
+        const rvn_int j2 = bc.start(d->me) + j;
+        for (rvn_int k1 = 0; k1 < first; ++k1) {
+          const long double angle = turn * static_cast<long double>((j2 * k1) % n);
+          w[j * first + k1] = C(static_cast<R>(std::cos(angle)), sign * static_cast<R>(std::sin(angle)));
+        }
+      }
+    }
+    return 0;
+  }
+};
 
 int64_t create(void* comm, void* handle, int32_t precision, int32_t domain, rvn_int dimension, ...) {
   if (handle == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   if (precision != RVN_DFTI_SINGLE && precision != RVN_DFTI_DOUBLE) return RVN_DFTI_INVALID_CONFIGURATION;
-  if (domain != RVN_DFTI_COMPLEX) return RVN_DFTI_UNIMPLEMENTED;
-  if (dimension < 2 || dimension > RVN_DFTI_MAX_RANK) return RVN_DFTI_UNIMPLEMENTED;
+  if (domain != RVN_DFTI_COMPLEX && domain != RVN_DFTI_REAL) return RVN_DFTI_INVALID_CONFIGURATION;
+  if (dimension < 1 || dimension > RVN_DFTI_MAX_RANK) return RVN_DFTI_INVALID_CONFIGURATION;
+  if (domain == RVN_DFTI_REAL && dimension == 1) return RVN_DFTI_UNIMPLEMENTED;
+  rvn_int lengths[RVN_DFTI_MAX_RANK] = {};
   va_list ap;
   va_start(ap, dimension);
-  const rvn_int* lengths = va_arg(ap, const rvn_int*);
+  if (dimension == 1) {
+    lengths[0] = va_arg(ap, rvn_int);
+  } else {
+    const rvn_int* given = va_arg(ap, const rvn_int*);
+    if (given != nullptr) std::copy_n(given, dimension, lengths);
+    else lengths[0] = -1;
+  }
   va_end(ap);
   for (rvn_int i = 0; i < dimension; ++i) if (lengths[i] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
-  std::call_once(g_mpi_ready, [] {
-    g_api[0] = load("libfftw3_mpi.so.3", "fftw_");
-    g_api[1] = load("libfftw3f_mpi.so.3", "fftwf_");
-    for (Api& a : g_api) if (a.ok) a.init();
-  });
-  if (!g_api[precision == RVN_DFTI_SINGLE ? 1 : 0].ok) return RVN_DFTI_INTERNAL;
+  int ready = 0, over = 0;
+  MPI_Initialized(&ready);
+  MPI_Finalized(&over);
+  if (!ready || over) return RVN_DFTI_INVALID_CONFIGURATION;
+  if (static_cast<MPI_Comm>(comm) == MPI_COMM_NULL) return RVN_DFTI_BAD_ARGUMENT;
   Desc* d = new (std::nothrow) Desc;
   if (d == nullptr) return RVN_DFTI_MEMORY;
-  MPI_Comm_dup(static_cast<MPI_Comm>(comm), &d->comm);
   d->precision = precision;
   d->domain = domain;
   d->rank = static_cast<int>(dimension);
-  for (int i = 0; i < d->rank; ++i) d->n[i] = lengths[i];
-  d->local_size = api(d).local_size(d->rank, d->n, d->comm, &d->local_n0, &d->local_0_start);
+  std::copy_n(lengths, dimension, d->n);
+  MPI_Comm_size(static_cast<MPI_Comm>(comm), &d->procs);
+  MPI_Comm_rank(static_cast<MPI_Comm>(comm), &d->me);
+  if (!shape(d)) {
+    delete d;
+    return RVN_DFTI_MEMORY;
+  }
+  MPI_Comm_dup(static_cast<MPI_Comm>(comm), &d->comm);
   *static_cast<Desc**>(handle) = d;
   return 0;
 }
@@ -141,20 +455,16 @@ int64_t create(void* comm, void* handle, int32_t precision, int32_t domain, rvn_
 int64_t commit(void* h) {
   Desc* d = of(h);
   if (d == nullptr) return RVN_DFTI_BAD_DESCRIPTOR;
+  std::lock_guard<std::mutex> hold(d->lock);
   drop(d);
-  const bool in_place = d->placement == RVN_DFTI_INPLACE;
-  const size_t bytes = static_cast<size_t>(d->local_size) * (single(d) ? sizeof(fftwf_complex) : sizeof(fftw_complex));
-  const Api& f = api(d);
-  void* a = f.alloc(bytes);
-  void* b = in_place ? a : f.alloc(bytes);
-  for (int dir = 0; dir < 2; ++dir)
-    d->plan[dir] = f.plan_dft(d->rank, d->n, a, b, d->comm, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD,
-                              FFTW_ESTIMATE | FFTW_UNALIGNED);
-  f.release(a);
-  if (!in_place) f.release(b);
-  if (d->plan[0] == nullptr || d->plan[1] == nullptr) {
+  shape(d);
+  int32_t st = single(d) ? Engine<float>::commit(d) : Engine<double>::commit(d);
+  // Every process answers the status of the worst.
+  int32_t worst = st;
+  MPI_Allreduce(&st, &worst, 1, MPI_INT32_T, MPI_MAX, d->comm);
+  if (worst != 0) {
     drop(d);
-    return RVN_DFTI_INVALID_CONFIGURATION;
+    return worst;
   }
   d->committed = true;
   return 0;
@@ -163,18 +473,13 @@ int64_t commit(void* h) {
 int64_t compute(int dir, void* h, va_list ap) {
   Desc* d = of(h);
   if (d == nullptr) return RVN_DFTI_BAD_DESCRIPTOR;
+  std::lock_guard<std::mutex> hold(d->lock);
   if (!d->committed) return RVN_DFTI_INVALID_CONFIGURATION;
   void* in = va_arg(ap, void*);
   void* out = d->placement == RVN_DFTI_INPLACE ? in : va_arg(ap, void*);
   if (in == nullptr || out == nullptr) return RVN_DFTI_BAD_ARGUMENT;
-  const double s = d->scale[dir];
-  const size_t count = static_cast<size_t>(2 * d->local_n0 * (d->local_n0 > 0 ? d->local_size / d->local_n0 : 0));
-  api(d).execute_dft(d->plan[dir], in, out);
-  if (single(d)) {
-    if (s != 1.0) for (size_t i = 0; i < count; ++i) static_cast<float*>(out)[i] *= static_cast<float>(s);
-  } else {
-    if (s != 1.0) for (size_t i = 0; i < count; ++i) static_cast<double*>(out)[i] *= s;
-  }
+  if (single(d)) Engine<float>::compute(d, dir, in, out);
+  else Engine<double>::compute(d, dir, in, out);
   return 0;
 }
 
@@ -199,16 +504,20 @@ int64_t set(void* h, int32_t parameter, ...) {
   va_list ap;
   va_start(ap, parameter);
   int64_t st = 0;
+  std::lock_guard<std::mutex> hold(d->lock);
   switch (parameter) {
     case RVN_DFTI_P_FORWARD_SCALE:
     case RVN_DFTI_P_BACKWARD_SCALE:
       d->scale[parameter == RVN_DFTI_P_BACKWARD_SCALE] = va_arg(ap, double);
       break;
     case RVN_DFTI_P_PLACEMENT: {
-      const rvn_int v = va_arg(ap, rvn_int);
+      // An API integer from Fortran callers, the enumeration's int from C
+      // ones: the low half holds the value either way.
+      const int32_t v = static_cast<int32_t>(va_arg(ap, rvn_int));
       if (v == RVN_DFTI_INPLACE || v == RVN_DFTI_NOT_INPLACE) {
         d->placement = v;
         drop(d);
+        shape(d);
       } else {
         st = RVN_DFTI_BAD_ARGUMENT;
       }
@@ -231,15 +540,22 @@ int64_t get(void* h, int32_t parameter, ...) {
   if (out == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   rvn_int* v = static_cast<rvn_int*>(out);
   switch (parameter) {
+    case RVN_DFTI_P_FORWARD_DOMAIN: *v = d->domain; return 0;
     case RVN_DFTI_P_DIMENSION: *v = d->rank; return 0;
-    case RVN_DFTI_P_LENGTHS:
-      for (int i = 0; i < d->rank; ++i) v[i] = d->n[i];
-      return 0;
+    case RVN_DFTI_P_LENGTHS: std::copy_n(d->n, d->rank, v); return 0;
     case RVN_DFTI_P_PRECISION: *v = d->precision; return 0;
+    case RVN_DFTI_P_FORWARD_SCALE:
+    case RVN_DFTI_P_BACKWARD_SCALE:
+      *static_cast<double*>(out) = d->scale[parameter == RVN_DFTI_P_BACKWARD_SCALE];
+      return 0;
+    case RVN_DFTI_P_PLACEMENT: *v = d->placement; return 0;
+    case RVN_DFTI_P_COMMIT_STATUS: *v = d->committed ? RVN_DFTI_COMMITTED : RVN_DFTI_UNCOMMITTED; return 0;
     case 1000: *v = d->local_size; return 0;
-    case 1001: case 1005: *v = d->local_0_start; return 0;
-    case 1002: case 1006: *v = d->local_n0; return 0;
+    case 1001: *v = d->in_start; return 0;
+    case 1002: *v = d->in_count; return 0;
     case 1003: *static_cast<MPI_Comm*>(out) = d->comm; return 0;
+    case 1005: *v = d->out_start; return 0;
+    case 1006: *v = d->out_count; return 0;
     default: return RVN_DFTI_BAD_ARGUMENT;
   }
 }
@@ -249,7 +565,9 @@ int64_t release(void* handle) {
   Desc* d = of(*static_cast<void**>(handle));
   if (d == nullptr) return RVN_DFTI_BAD_DESCRIPTOR;
   drop(d);
-  MPI_Comm_free(&d->comm);
+  int over = 0;
+  MPI_Finalized(&over);
+  if (!over) MPI_Comm_free(&d->comm);
   d->tag = 0;
   delete d;
   *static_cast<void**>(handle) = nullptr;

@@ -214,13 +214,14 @@ rvn_int pack_of(int32_t format) {
   return format >= 181 && format <= 183 ? compact_pack<T>(format - 181) : 0;
 }
 
-float real_part(float v) { return v; }
-float real_part(cfloat v) { return v.real(); }
-
-// A complex value as an element of type T (its real part for a real T).
+// The real type of an element, and a complex value as an element of type T
+// (its real part for a real T).
 template <class T>
-T element(cfloat z) {
-  if constexpr (std::is_same_v<T, float>) return z.real();
+using real_of = decltype(std::real(T{}));
+
+template <class T>
+T element(std::complex<real_of<T>> z) {
+  if constexpr (std::is_floating_point_v<T>) return z.real();
   else return z;
 }
 
@@ -239,7 +240,7 @@ rvn_int lu_nopivot(const V& a, rvn_int mat, rvn_int m, rvn_int n) {
 }
 
 template <class T>
-void getrfnp_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, float* a, rvn_int lda, rvn_int* info,
+void getrfnp_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, T* a, rvn_int lda, rvn_int* info,
                      int32_t format, rvn_int nm) {
   *info = 0;
   const bool row = layout == 101;
@@ -247,7 +248,7 @@ void getrfnp_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, flo
   rvn_int pos = (layout != 101 && layout != 102) ? 1 : m < 0 ? 2 : n < 0 ? 3 : lda < max1(row ? n : m) ? 5
               : pack == 0 ? 7 : nm < 0 ? 8 : 0;
   if (report(name, pos, info)) return;
-  const CompactView<T> v(reinterpret_cast<T*>(a), row, m, n, lda, pack);
+  const CompactView<T> v(a, row, m, n, lda, pack);
   for (rvn_int mat = 0; mat < nm; ++mat) {
     const rvn_int bad = lu_nopivot(v, mat, m, n);
     if (bad && *info == 0) *info = bad;
@@ -256,7 +257,7 @@ void getrfnp_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, flo
 
 // Inverse from the factors of getrfnp: inv(A) = inv(U) inv(L).
 template <class T>
-void getrinp_compact(const char* name, int32_t layout, rvn_int n, float* a, rvn_int lda, float* work, rvn_int lwork,
+void getrinp_compact(const char* name, int32_t layout, rvn_int n, T* a, rvn_int lda, T* work, rvn_int lwork,
                      rvn_int* info, int32_t format, rvn_int nm) {
   *info = 0;
   const rvn_int pack = pack_of<T>(format);
@@ -264,10 +265,10 @@ void getrinp_compact(const char* name, int32_t layout, rvn_int n, float* a, rvn_
               : (lwork < 1 && lwork != -1) ? 6 : pack == 0 ? 8 : nm < 0 ? 9 : 0;
   if (report(name, pos, info)) return;
   if (lwork == -1) {
-    work[0] = 1.0f;  // no workspace needed
+    work[0] = T(1);  // no workspace needed
     return;
   }
-  const CompactView<T> v(reinterpret_cast<T*>(a), layout == 101, n, n, lda, pack);
+  const CompactView<T> v(a, layout == 101, n, n, lda, pack);
   std::vector<T> lu(static_cast<size_t>(n * n)), inv_u(lu.size()), inv_l(lu.size());
   auto at = [n](std::vector<T>& m, rvn_int i, rvn_int j) -> T& { return m[static_cast<size_t>(i + j * n)]; };
   for (rvn_int mat = 0; mat < nm; ++mat) {
@@ -307,26 +308,26 @@ void getrinp_compact(const char* name, int32_t layout, rvn_int n, float* a, rvn_
 
 // Cholesky factorisation: uplo 121 gives A = U^H U, 122 A = L L^H.
 template <class T>
-void potrf_compact(const char* name, int32_t layout, int32_t uplo, rvn_int n, float* a, rvn_int lda, rvn_int* info,
+void potrf_compact(const char* name, int32_t layout, int32_t uplo, rvn_int n, T* a, rvn_int lda, rvn_int* info,
                    int32_t format, rvn_int nm) {
   *info = 0;
   const rvn_int pack = pack_of<T>(format);
   rvn_int pos = (layout != 101 && layout != 102) ? 1 : (uplo != 121 && uplo != 122) ? 2 : n < 0 ? 3
               : lda < max1(n) ? 5 : pack == 0 ? 7 : nm < 0 ? 8 : 0;
   if (report(name, pos, info)) return;
-  const CompactView<T> v(reinterpret_cast<T*>(a), layout == 101, n, n, lda, pack);
+  const CompactView<T> v(a, layout == 101, n, n, lda, pack);
   const bool upper = uplo == 121;
   // Element (i, j) of the stored triangle seen as the lower factor.
   auto low = [&](rvn_int mat, rvn_int i, rvn_int j) -> T& { return upper ? v.at(mat, j, i) : v.at(mat, i, j); };
   for (rvn_int mat = 0; mat < nm; ++mat) {
     for (rvn_int j = 0; j < n; ++j) {
-      float d = real_part(low(mat, j, j));
-      for (rvn_int k = 0; k < j; ++k) d -= std::norm(std::complex<float>(low(mat, j, k)));
-      if (!(d > 0.0f)) {
+      real_of<T> d = std::real(low(mat, j, j));
+      for (rvn_int k = 0; k < j; ++k) d -= std::norm(low(mat, j, k));
+      if (!(d > 0)) {
         if (*info == 0) *info = j + 1;
         break;
       }
-      const float r = std::sqrt(d);
+      const real_of<T> r = std::sqrt(d);
       low(mat, j, j) = T(r);
       for (rvn_int i = j + 1; i < n; ++i) {
         // Through the upper triangle the stored element is the conjugate.
@@ -340,8 +341,10 @@ void potrf_compact(const char* name, int32_t layout, int32_t uplo, rvn_int n, fl
 
 // Householder QR as the published geqr2 computes it, one matrix at a time.
 template <class T>
-void geqrf_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, float* a, rvn_int lda, float* tau,
-                   float* work, rvn_int lwork, rvn_int* info, int32_t format, rvn_int nm) {
+void geqrf_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, T* a, rvn_int lda, T* tau, T* work,
+                   rvn_int lwork, rvn_int* info, int32_t format, rvn_int nm) {
+  using R = real_of<T>;
+  using C = std::complex<R>;
   *info = 0;
   const bool row = layout == 101;
   const rvn_int pack = pack_of<T>(format);
@@ -349,23 +352,23 @@ void geqrf_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, float
               : (lwork < 1 && lwork != -1) ? 8 : pack == 0 ? 10 : nm < 0 ? 11 : 0;
   if (report(name, pos, info)) return;
   if (lwork == -1) {
-    work[0] = 1.0f;
+    work[0] = T(1);
     return;
   }
   const rvn_int mn = m < n ? m : n;
-  const CompactView<T> v(reinterpret_cast<T*>(a), row, m, n, lda, pack);
-  const CompactView<T> t(reinterpret_cast<T*>(tau), false, mn, 1, mn > 0 ? mn : 1, pack);
+  const CompactView<T> v(a, row, m, n, lda, pack);
+  const CompactView<T> t(tau, false, mn, 1, mn > 0 ? mn : 1, pack);
   for (rvn_int mat = 0; mat < nm; ++mat) {
     for (rvn_int k = 0; k < mn; ++k) {
-      const std::complex<float> alpha(v.at(mat, k, k));
-      float xnorm2 = 0.0f;
-      for (rvn_int i = k + 1; i < m; ++i) xnorm2 += std::norm(std::complex<float>(v.at(mat, i, k)));
+      const C alpha(v.at(mat, k, k));
+      R xnorm2 = 0;
+      for (rvn_int i = k + 1; i < m; ++i) xnorm2 += std::norm(v.at(mat, i, k));
       T tk(0);
-      if (xnorm2 > 0.0f || alpha.imag() != 0.0f) {
-        const float beta = -std::copysign(std::sqrt(std::norm(alpha) + xnorm2), alpha.real());
-        const std::complex<float> tc((beta - alpha.real()) / beta, -alpha.imag() / beta);
-        const std::complex<float> scale = 1.0f / (alpha - beta);
-        for (rvn_int i = k + 1; i < m; ++i) v.at(mat, i, k) = element<T>(cfloat(v.at(mat, i, k)) * scale);
+      if (xnorm2 > 0 || alpha.imag() != 0) {
+        const R beta = -std::copysign(std::sqrt(std::norm(alpha) + xnorm2), alpha.real());
+        const C tc((beta - alpha.real()) / beta, -alpha.imag() / beta);
+        const C scale = R(1) / (alpha - beta);
+        for (rvn_int i = k + 1; i < m; ++i) v.at(mat, i, k) = element<T>(C(v.at(mat, i, k)) * scale);
         v.at(mat, k, k) = T(beta);
         tk = element<T>(tc);
         // A := (I - conj(tau) u u^H) A on the trailing columns, u = (1, A(k+1:m, k)).
@@ -384,43 +387,28 @@ void geqrf_compact(const char* name, int32_t layout, rvn_int m, rvn_int n, float
 
 }  // namespace
 
-RVN_CORE_EXPORT void rvn_lapack_sgetrfnp_compact(int32_t layout, rvn_int m, rvn_int n, float* a, rvn_int lda,
-                                                 rvn_int* info, int32_t format, rvn_int nm) {
-  getrfnp_compact<float>("RVN_SGETRFNP_COMPACT", layout, m, n, a, lda, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgetrfnp_compact(int32_t layout, rvn_int m, rvn_int n, RVN_Complex8* a, rvn_int lda,
-                                                 rvn_int* info, int32_t format, rvn_int nm) {
-  getrfnp_compact<cfloat>("RVN_CGETRFNP_COMPACT", layout, m, n, reinterpret_cast<float*>(a), lda, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_sgetrinp_compact(int32_t layout, rvn_int n, float* a, rvn_int lda, float* work,
-                                                 rvn_int lwork, rvn_int* info, int32_t format, rvn_int nm) {
-  getrinp_compact<float>("RVN_SGETRINP_COMPACT", layout, n, a, lda, work, lwork, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgetrinp_compact(int32_t layout, rvn_int n, RVN_Complex8* a, rvn_int lda,
-                                                 RVN_Complex8* work, rvn_int lwork, rvn_int* info, int32_t format,
-                                                 rvn_int nm) {
-  getrinp_compact<cfloat>("RVN_CGETRINP_COMPACT", layout, n, reinterpret_cast<float*>(a), lda,
-                          reinterpret_cast<float*>(work), lwork, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_spotrf_compact(int32_t layout, int32_t uplo, rvn_int n, float* a, rvn_int lda,
-                                               rvn_int* info, int32_t format, rvn_int nm) {
-  potrf_compact<float>("RVN_SPOTRF_COMPACT", layout, uplo, n, a, lda, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_cpotrf_compact(int32_t layout, int32_t uplo, rvn_int n, RVN_Complex8* a, rvn_int lda,
-                                               rvn_int* info, int32_t format, rvn_int nm) {
-  potrf_compact<cfloat>("RVN_CPOTRF_COMPACT", layout, uplo, n, reinterpret_cast<float*>(a), lda, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_sgeqrf_compact(int32_t layout, rvn_int m, rvn_int n, float* a, rvn_int lda,
-                                               float* tau, float* work, rvn_int lwork, rvn_int* info, int32_t format,
-                                               rvn_int nm) {
-  geqrf_compact<float>("RVN_SGEQRF_COMPACT", layout, m, n, a, lda, tau, work, lwork, info, format, nm);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgeqrf_compact(int32_t layout, rvn_int m, rvn_int n, RVN_Complex8* a, rvn_int lda,
-                                               RVN_Complex8* tau, RVN_Complex8* work, rvn_int lwork, rvn_int* info,
-                                               int32_t format, rvn_int nm) {
-  geqrf_compact<cfloat>("RVN_CGEQRF_COMPACT", layout, m, n, reinterpret_cast<float*>(a), lda,
-                        reinterpret_cast<float*>(tau), reinterpret_cast<float*>(work), lwork, info, format, nm);
-}
+#define RVN_SI_LAPACK_COMPACT(p, P, T)                                                                         \
+  RVN_CORE_EXPORT void rvn_lapack_##p##getrfnp_compact(int32_t layout, rvn_int m, rvn_int n, T* a, rvn_int lda,      \
+                                                       rvn_int* info, int32_t format, rvn_int nm) {                 \
+    getrfnp_compact("RVN_" #P "GETRFNP_COMPACT", layout, m, n, el(a), lda, info, format, nm);                       \
+  }                                                                                                                  \
+  RVN_CORE_EXPORT void rvn_lapack_##p##getrinp_compact(int32_t layout, rvn_int n, T* a, rvn_int lda, T* work,        \
+                                                       rvn_int lwork, rvn_int* info, int32_t format, rvn_int nm) {  \
+    getrinp_compact("RVN_" #P "GETRINP_COMPACT", layout, n, el(a), lda, el(work), lwork, info, format, nm);          \
+  }                                                                                                                  \
+  RVN_CORE_EXPORT void rvn_lapack_##p##potrf_compact(int32_t layout, int32_t uplo, rvn_int n, T* a, rvn_int lda,     \
+                                                     rvn_int* info, int32_t format, rvn_int nm) {                   \
+    potrf_compact("RVN_" #P "POTRF_COMPACT", layout, uplo, n, el(a), lda, info, format, nm);                         \
+  }                                                                                                                  \
+  RVN_CORE_EXPORT void rvn_lapack_##p##geqrf_compact(int32_t layout, rvn_int m, rvn_int n, T* a, rvn_int lda,        \
+                                                     T* tau, T* work, rvn_int lwork, rvn_int* info, int32_t format, \
+                                                     rvn_int nm) {                                                  \
+    geqrf_compact("RVN_" #P "GEQRF_COMPACT", layout, m, n, el(a), lda, el(tau), el(work), lwork, info, format, nm); \
+  }
+RVN_SI_LAPACK_COMPACT(s, S, float)
+RVN_SI_LAPACK_COMPACT(c, C, RVN_Complex8)
+RVN_SI_LAPACK_COMPACT(d, D, double)
+RVN_SI_LAPACK_COMPACT(z, Z, RVN_Complex16)
 
 // ------------------------------------------------ double-precision forms
 namespace {
@@ -723,7 +711,6 @@ RVN_CORE_EXPORT void rvn_lapack_zlarfp(const rvn_int* n, RVN_Complex16* alpha, R
 
 namespace {
 using zcomplex = std::complex<double>;
-inline double cabs1(zcomplex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 }  // namespace
 
 RVN_CORE_EXPORT void rvn_lapack_zla_wwaddw(const rvn_int* n, RVN_Complex16* x, RVN_Complex16* y, RVN_Complex16* w) {
@@ -753,171 +740,7 @@ RVN_CORE_EXPORT void rvn_lapack_zlarscl2(const rvn_int* m, const rvn_int* n, con
     for (rvn_int i = 0; i < *m; ++i) xs[i + j * *ldx] /= d[i];
 }
 
-// Componentwise backward error of each right-hand side: max over the rows
-// with a nonzero denominator of (safe + |res|) / ayb.
-RVN_CORE_EXPORT void rvn_lapack_zla_lin_berr(const rvn_int* n, const rvn_int* nz, const rvn_int* nrhs,
-                                             const RVN_Complex16* res, const double* ayb, double* berr) {
-  const double safe = static_cast<double>(*nz + 1) * std::numeric_limits<double>::min();
-  const zcomplex* r = el(res);
-  for (rvn_int j = 0; j < *nrhs; ++j) {
-    berr[j] = 0.0;
-    for (rvn_int i = 0; i < *n; ++i) {
-      const double den = ayb[i + j * *n];
-      if (den != 0.0) berr[j] = std::max(berr[j], (safe + cabs1(r[i + j * *n])) / den);
-    }
-  }
-}
-
-// Reciprocal pivot growth: min over the columns of max|A| / max|U|.
-RVN_CORE_EXPORT double rvn_lapack_zla_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const RVN_Complex16* a,
-                                               const rvn_int* lda, const RVN_Complex16* af, const rvn_int* ldaf) {
-  const zcomplex* as = el(a);
-  const zcomplex* fs = el(af);
-  double growth = 1.0;
-  for (rvn_int j = 0; j < *ncols; ++j) {
-    double amax = 0.0, umax = 0.0;
-    for (rvn_int i = 0; i < *n; ++i) amax = std::max(amax, cabs1(as[i + j * *lda]));
-    for (rvn_int i = 0; i <= j && i < *n; ++i) umax = std::max(umax, cabs1(fs[i + j * *ldaf]));
-    if (umax != 0.0) growth = std::min(growth, amax / umax);
-  }
-  return growth;
-}
-
-RVN_CORE_EXPORT double rvn_lapack_zla_gbrpvgrw(const rvn_int* n, const rvn_int* kl, const rvn_int* ku,
-                                               const rvn_int* ncols, const RVN_Complex16* ab, const rvn_int* ldab,
-                                               const RVN_Complex16* afb, const rvn_int* ldafb) {
-  const zcomplex* as = el(ab);
-  const zcomplex* fs = el(afb);
-  const rvn_int kd = *ku;  // row of the diagonal, 0-based
-  double growth = 1.0;
-  for (rvn_int j = 0; j < *ncols; ++j) {
-    double amax = 0.0, umax = 0.0;
-    for (rvn_int i = std::max<rvn_int>(j - *ku, 0); i <= std::min(j + *kl, *n - 1); ++i)
-      amax = std::max(amax, cabs1(as[kd + i - j + j * *ldab]));
-    for (rvn_int i = std::max<rvn_int>(j - *ku, 0); i <= j; ++i)
-      umax = std::max(umax, cabs1(fs[kd + i - j + j * *ldafb]));
-    if (umax != 0.0) growth = std::min(growth, amax / umax);
-  }
-  return growth;
-}
-
-// y := alpha |op(A)| |x| + beta |y| with |z| = |re z| + |im z|, for the
-// error bounds of the refinement family. An element of y whose sum has no
-// nonzero term is left as computed; any other gets a safe minimum (times
-// N + 1) added in its own sign, so that a zero bound is never reported
-// for a nonzero quantity.
-namespace {
-constexpr rvn_int kNoTrans = 111, kTrans = 112, kConjTrans = 113, kUpper = 121, kLower = 122;
-
-inline rvn_int start(rvn_int len, rvn_int inc) { return inc > 0 ? 0 : (1 - len) * inc; }
-
-template <class Element>
-void amv_rows(rvn_int leny, rvn_int lenx, rvn_int n, double alpha, const zcomplex* x, rvn_int incx, double beta,
-              double* y, rvn_int incy, Element element) {
-  const double safe = static_cast<double>(n + 1) * std::numeric_limits<double>::min();
-  rvn_int iy = start(leny, incy);
-  for (rvn_int i = 0; i < leny; ++i, iy += incy) {
-    bool symbolic_zero;
-    if (beta == 0.0) {
-      symbolic_zero = true;
-      y[iy] = 0.0;
-    } else if (y[iy] == 0.0) {
-      symbolic_zero = true;
-    } else {
-      symbolic_zero = false;
-      y[iy] = beta * std::fabs(y[iy]);
-    }
-    if (alpha != 0.0) {
-      rvn_int jx = start(lenx, incx);
-      for (rvn_int j = 0; j < lenx; ++j, jx += incx) {
-        double a = 0.0;
-        if (!element(i, j, a)) continue;
-        symbolic_zero = symbolic_zero && (x[jx] == zcomplex(0.0) || a == 0.0);
-        y[iy] += alpha * cabs1(x[jx]) * a;
-      }
-    }
-    if (!symbolic_zero) y[iy] += std::copysign(safe, y[iy]);
-  }
-}
-
-bool report_at(const char* name, rvn_int pos) {
-  if (pos == 0) return false;
-  rvn_int p = pos;
-  xerbla_(name, &p, static_cast<int64_t>(__builtin_strlen(name)));
-  return true;
-}
-
-template <bool Hermitian>
-void symmetric_amv(const rvn_int* uplo, const rvn_int* n, const double* alpha, const RVN_Complex16* a,
-                   const rvn_int* lda, const RVN_Complex16* x, const rvn_int* incx, const double* beta, double* y,
-                   const rvn_int* incy) {
-  const char* name = Hermitian ? "ZLA_HEAMV" : "ZLA_SYAMV";
-  const rvn_int pos = (*uplo != kUpper && *uplo != kLower) ? 1 : *n < 0 ? 2 : *lda < max1(*n) ? 5
-                      : *incx == 0 ? 7 : *incy == 0 ? 10 : 0;
-  if (report_at(name, pos) || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
-  const zcomplex* as = el(a);
-  const rvn_int ld = *lda;
-  const bool upper = *uplo == kUpper;
-  // |A| is symmetric: each element comes from the stored triangle.
-  amv_rows(*n, *n, *n, *alpha, el(x), *incx, *beta, y, *incy, [&](rvn_int i, rvn_int j, double& v) {
-    const bool stored = upper ? i <= j : i >= j;
-    v = cabs1(stored ? as[i + j * ld] : as[j + i * ld]);
-    return true;
-  });
-}
-}  // namespace
-
-RVN_CORE_EXPORT void rvn_lapack_zla_geamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
-                                          const double* alpha, const RVN_Complex16* a, const rvn_int* lda,
-                                          const RVN_Complex16* x, const rvn_int* incx, const double* beta, double* y,
-                                          const rvn_int* incy) {
-  const rvn_int pos = (*trans != kNoTrans && *trans != kTrans && *trans != kConjTrans) ? 1 : *m < 0 ? 2
-                      : *n < 0 ? 3 : *lda < max1(*m) ? 6 : *incx == 0 ? 8 : *incy == 0 ? 11 : 0;
-  if (report_at("ZLA_GEAMV", pos) || *m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
-  const bool plain = *trans == kNoTrans;
-  const zcomplex* as = el(a);
-  const rvn_int ld = *lda;
-  amv_rows(plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,
-           [&](rvn_int i, rvn_int j, double& v) {
-             v = cabs1(plain ? as[i + j * ld] : as[j + i * ld]);
-             return true;
-           });
-}
-
-RVN_CORE_EXPORT void rvn_lapack_zla_gbamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,
-                                          const rvn_int* kl, const rvn_int* ku, const double* alpha,
-                                          const RVN_Complex16* ab, const rvn_int* ldab, const RVN_Complex16* x,
-                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
-  const rvn_int pos = (*trans != kNoTrans && *trans != kTrans && *trans != kConjTrans) ? 1 : *m < 0 ? 2
-                      : *n < 0 ? 3 : (*kl < 0 || *kl > *m - 1) ? 4 : (*ku < 0 || *ku > *n - 1) ? 5
-                      : *ldab < *kl + *ku + 1 ? 6 : *incx == 0 ? 8 : *incy == 0 ? 11 : 0;
-  if (report_at("ZLA_GBAMV", pos) || *m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
-  const bool plain = *trans == kNoTrans;
-  const zcomplex* as = el(ab);
-  const rvn_int ld = *ldab;
-  // Element (r, c) of A is row ku + r - c of column c in band storage.
-  amv_rows(plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,
-           [&](rvn_int i, rvn_int j, double& v) {
-             const rvn_int r = plain ? i : j, c = plain ? j : i;
-             if (r - c > *kl || c - r > *ku) return false;
-             v = cabs1(as[*ku + r - c + c * ld]);
-             return true;
-           });
-}
-
-RVN_CORE_EXPORT void rvn_lapack_zla_heamv(const rvn_int* uplo, const rvn_int* n, const double* alpha,
-                                          const RVN_Complex16* a, const rvn_int* lda, const RVN_Complex16* x,
-                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
-  symmetric_amv<true>(uplo, n, alpha, a, lda, x, incx, beta, y, incy);
-}
-RVN_CORE_EXPORT void rvn_lapack_zla_syamv(const rvn_int* uplo, const rvn_int* n, const double* alpha,
-                                          const RVN_Complex16* a, const rvn_int* lda, const RVN_Complex16* x,
-                                          const rvn_int* incx, const double* beta, double* y, const rvn_int* incy) {
-  symmetric_amv<false>(uplo, n, alpha, a, lda, x, incx, beta, y, incy);
-}
-
-// The rest of that family needs extra-precise arithmetic this stand-in
-// does not have: not_computed.def lists it.
+// The rest of that family is computed in lapack_refine.cpp.
 
 // ------------------------------------------------------------------------
 // LU without pivoting and the inverse from its factors, double real and

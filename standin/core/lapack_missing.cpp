@@ -15,6 +15,8 @@
 
 extern "C" {
 void slarfgp_(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau);
+void ssyswapr_(const char* uplo, const rvn_int* n, float* a, const rvn_int* lda, const rvn_int* i1, const rvn_int* i2,
+               size_t uplo_len);
 void csyswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
                const rvn_int* i2, size_t uplo_len);
 void cheswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
@@ -24,7 +26,6 @@ void xerbla_(const char* name, const rvn_int* info, int64_t len);
 
 namespace {
 
-constexpr float kNotComputed = std::numeric_limits<float>::quiet_NaN();
 
 inline rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
 
@@ -39,6 +40,10 @@ void report(const char* name, rvn_int pos) {
 RVN_CORE_EXPORT void rvn_lapack_slarfp(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau) {
   slarfgp_(n, alpha, x, incx, tau);
 }
+RVN_CORE_EXPORT void rvn_lapack_ssyswapr1(const char* uplo, const rvn_int* n, float* a, const rvn_int* lda,
+                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
+  ssyswapr_(uplo, n, a, lda, i1, i2, 1);
+}
 RVN_CORE_EXPORT void rvn_lapack_csyswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
   csyswapr_(uplo, n, a, lda, i1, i2, 1);
@@ -46,35 +51,6 @@ RVN_CORE_EXPORT void rvn_lapack_csyswapr1(const char* uplo, const rvn_int* n, RV
 RVN_CORE_EXPORT void rvn_lapack_cheswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
   cheswapr_(uplo, n, a, lda, i1, i2, 1);
-}
-
-// Reciprocal pivot growth of an LU factorisation: the smallest ratio, over
-// the first NCOLS columns, of the largest element of A to the largest
-// element of U.
-RVN_CORE_EXPORT float rvn_lapack_sla_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const float* a,
-                                              const rvn_int* lda, const float* af, const rvn_int* ldaf) {
-  float rpvgrw = 1.0f;
-  for (rvn_int j = 0; j < *ncols; ++j) {
-    float amax = 0.0f, umax = 0.0f;
-    for (rvn_int i = 0; i < *n; ++i) amax = std::fmax(std::fabs(a[i + j * *lda]), amax);
-    for (rvn_int i = 0; i <= j && i < *n; ++i) umax = std::fmax(std::fabs(af[i + j * *ldaf]), umax);
-    if (umax != 0.0f) rpvgrw = std::fmin(amax / umax, rpvgrw);
-  }
-  return rpvgrw;
-}
-
-// Pivot growth of a symmetric indefinite factorisation, and the condition
-// estimate of the expert drivers: not computed here.
-RVN_CORE_EXPORT float rvn_lapack_sla_syrpvgrw(const char*, const rvn_int*, const rvn_int*, const float*,
-                                              const rvn_int*, const float*, const rvn_int*, const rvn_int*,
-                                              float*, int32_t) {
-  return kNotComputed;
-}
-RVN_CORE_EXPORT float rvn_lapack_sla_syrcond(const char*, const rvn_int*, const float*, const rvn_int*, const float*,
-                                             const rvn_int*, const rvn_int*, const rvn_int*, const float*,
-                                             rvn_int* info, float*, rvn_int*, int32_t) {
-  *info = RVN_STANDIN_NOT_COMPUTED;
-  return kNotComputed;
 }
 
 // Doubled-single accumulation: (X, W) + Y, with X the leading part and Y

@@ -335,20 +335,6 @@ RVN_CORE_EXPORT void rvn_lapack_dla_lin_berr(const rvn_int* n, const rvn_int* nz
   }
 }
 
-// min over the columns of max |A(:, j)| / max |U(1:j, j)|, 1 at most;
-// a column of U that is all zero does not count.
-RVN_CORE_EXPORT double rvn_lapack_dla_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const double* a,
-                                               const rvn_int* lda, const double* af, const rvn_int* ldaf) {
-  double growth = 1.0;
-  for (rvn_int j = 0; j < *ncols; ++j) {
-    double amax = 0.0, umax = 0.0;
-    for (rvn_int i = 0; i < *n; ++i) amax = std::fmax(amax, std::fabs(a[i + j * *lda]));
-    for (rvn_int i = 0; i <= j && i < *n; ++i) umax = std::fmax(umax, std::fabs(af[i + j * *ldaf]));
-    if (umax != 0.0) growth = std::fmin(growth, amax / umax);
-  }
-  return growth;
-}
-
 // The triangular-pentagonal block reflector. The Fortran routine's left,
 // forward, row-wise branch addresses its workspace with ldb instead of
 // ldwork in one of its products: it writes past a workspace of the size

@@ -301,51 +301,162 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
   ASSERT_EQ(dfti_compute_forward_z(fh, z.data()), 0u);
   for (int i = 0; i < 24; ++i) EXPECT_LT(std::abs(z[i] - zref[i]), 1e-12);
   DFTI_FREE_DESCRIPTOR_EXTERNAL(fh);
+  // A scrambled order: the forward transform's values and the way back.
+  {
+    const std::vector<cd> v = random_data(16, 3), vref = naive(v, {16}, -1);
+    std::vector<cd> w = v;
+    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 1, rvn_int{16}), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_ORDERING, DFTI_BACKWARD_SCRAMBLED), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / 16), 0);
+    ASSERT_EQ(DftiCommitDescriptor(h), 0);
+    ASSERT_EQ(DftiComputeForward(h, w.data()), 0);
+    for (int k = 0; k < 16; ++k) EXPECT_LT(std::abs(w[k] - vref[k]), 1e-12);
+    ASSERT_EQ(DftiComputeBackward(h, w.data()), 0);
+    for (int k = 0; k < 16; ++k) EXPECT_LT(std::abs(w[k] - v[k]), 1e-12);
+    DftiFreeDescriptor(&h);
+  }
   // What the stand-in does not compute answers with a status.
-  const rvn_int two_d[] = {4, 4};
-  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 2, two_d), 0);
+  const rvn_int three_d[] = {4, 4, 4};
+  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 3, three_d), 0);
   ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
   ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, DFTI_PACK_FORMAT), 0);
   EXPECT_EQ(DftiCommitDescriptor(h), DFTI_UNIMPLEMENTED);
   DftiFreeDescriptor(&h);
 }
 
+// Sizes and layouts whose offsets do not fit answer a status at commit
+// instead of reaching FFTW.
+TEST(Dfti, OversizedLayoutsAnswerStatuses) {
+  constexpr rvn_int kHuge = rvn_int{1} << 62;
+  struct Case {
+    const char* what;
+    int32_t domain;
+    rvn_int n;
+    rvn_int stride, offset;  // input strides (offset, stride), unset when stride is 0
+    rvn_int howmany, distance;
+    int64_t status;
+  } cases[] = {
+      {"length 2^62 complex", DFTI_COMPLEX, kHuge, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
+      {"length 2^62 real", DFTI_REAL, kHuge, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
+      {"stride INT64_MIN", DFTI_COMPLEX, 8, INT64_MIN, 0, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
+      {"stride 2^62", DFTI_COMPLEX, 8, kHuge, 0, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
+      {"offset INT64_MIN", DFTI_COMPLEX, 8, 1, INT64_MIN, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
+      {"2^62 transforms at distance 8", DFTI_COMPLEX, 8, 0, 0, kHuge, 8, DFTI_INCONSISTENT_CONFIGURATION},
+      {"2^62 real transforms at distance 8", DFTI_REAL, 8, 0, 0, kHuge, 8, DFTI_INCONSISTENT_CONFIGURATION},
+      {"negative stride that fits", DFTI_COMPLEX, 8, -1, 7, 1, 0, 0},
+      {"transforms overlapping in place", DFTI_COMPLEX, 8, 1, 0, 3, 1, DFTI_INCONSISTENT_CONFIGURATION},
+  };
+  for (const Case& c : cases) {
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, static_cast<DFTI_CONFIG_VALUE>(c.domain), 1, c.n), 0) << c.what;
+    if (c.stride != 0) {
+      const rvn_int strides[] = {c.offset, c.stride};
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, strides), 0) << c.what;
+    }
+    if (c.howmany != 1) {
+      ASSERT_EQ(DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, c.howmany), 0) << c.what;
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, c.distance), 0) << c.what;
+      ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, c.distance), 0) << c.what;
+    }
+    EXPECT_EQ(DftiCommitDescriptor(h), c.status) << c.what;
+    DftiFreeDescriptor(&h);
+  }
+  // Values that share elements in place (this one once crashed FFTW's planner).
+  {
+    const rvn_int lengths[] = {2, 9}, strides[] = {4, -3, 1};
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 2, lengths), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, strides), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, rvn_int{3}), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, rvn_int{1}), 0);
+    EXPECT_EQ(DftiCommitDescriptor(h), DFTI_INCONSISTENT_CONFIGURATION);
+    DftiFreeDescriptor(&h);
+  }
+  // Two lengths of 2^32 overflow the count of values.
+  const rvn_int square[] = {rvn_int{1} << 32, rvn_int{1} << 32};
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 2, square), 0);
+  EXPECT_EQ(DftiCommitDescriptor(h), DFTI_MEMORY_ERROR);
+  DftiFreeDescriptor(&h);
+}
+
 // Packed conjugate-even values of real one-dimensional transforms: where
 // each part of each value goes, for even and odd lengths, and the way
 // back.
+// The packed form of the conjugate-even values z[0 .. n/2] of a real
+// sequence of length n.
+std::vector<double> pack1(int format, const std::vector<cd>& z, rvn_int n) {
+  std::vector<double> v;
+  if (format == DFTI_CCS_FORMAT) {
+    for (rvn_int k = 0; k <= n / 2; ++k) v.push_back(z[k].real()), v.push_back(z[k].imag());
+    return v;
+  }
+  if (format == DFTI_PERM_FORMAT && n % 2 == 0) {
+    v = {z[0].real(), z[n / 2].real()};
+    for (rvn_int k = 1; k < n / 2; ++k) v.push_back(z[k].real()), v.push_back(z[k].imag());
+    return v;
+  }
+  v.push_back(z[0].real());
+  for (rvn_int k = 1; k <= (n - 1) / 2; ++k) v.push_back(z[k].real()), v.push_back(z[k].imag());
+  if (n % 2 == 0) v.push_back(z[n / 2].real());
+  return v;
+}
+
+// One and two dimensions (n fastest, m slowest; m = 1 is one dimension):
+// where each part of each value goes, for even and odd lengths, and the
+// way back. In two dimensions each row is the row's one-dimensional
+// packed form, except the columns of k0 = 0 and k0 = n/2 (even n), which
+// hold those columns' values packed along the rows (a CCS imaginary
+// column is zero).
 TEST(Dfti, PackedFormats) {
-  for (rvn_int n : {8, 7}) {
-    std::vector<cd> x = random_data(n, 4);
+  struct Shape {
+    rvn_int m, n;
+  };
+  for (const Shape sh : {Shape{1, 8}, Shape{1, 7}, Shape{6, 8}, Shape{5, 7}, Shape{4, 5}, Shape{7, 6}}) {
+    const rvn_int m = sh.m, n = sh.n, total = m * n;
+    std::vector<cd> x = random_data(total, 4);
     for (cd& c : x) c = c.real();
-    const std::vector<cd> ref = naive(x, {n}, -1);
-    struct Format {
-      int value;
-      std::vector<double> expect;
-    };
-    std::vector<double> ccs, pack, perm;
-    for (rvn_int k = 0; k <= n / 2; ++k) ccs.push_back(ref[k].real()), ccs.push_back(ref[k].imag());
-    pack.push_back(ref[0].real());
-    for (rvn_int k = 1; k <= (n - 1) / 2; ++k) pack.push_back(ref[k].real()), pack.push_back(ref[k].imag());
-    if (n % 2 == 0) pack.push_back(ref[n / 2].real());
-    perm = pack;
-    if (n % 2 == 0) {
-      perm = {ref[0].real(), ref[n / 2].real()};
-      for (rvn_int k = 1; k < n / 2; ++k) perm.push_back(ref[k].real()), perm.push_back(ref[k].imag());
-    }
-    for (const Format& f : {Format{DFTI_CCS_FORMAT, ccs}, Format{DFTI_PACK_FORMAT, pack}, Format{DFTI_PERM_FORMAT, perm}}) {
+    const std::vector<cd> ref = m == 1 ? naive(x, {n}, -1) : naive(x, {m, n}, -1);
+    for (int format : {DFTI_CCS_FORMAT, DFTI_PACK_FORMAT, DFTI_PERM_FORMAT}) {
+      const bool ccs = format == DFTI_CCS_FORMAT;
+      const rvn_int cols = ccs ? 2 * (n / 2 + 1) : n, rows = m == 1 ? 1 : ccs ? 2 * (m / 2 + 1) : m;
+      std::vector<double> expect(cols * rows, 0.0);
+      for (rvn_int k1 = 0; k1 < m; ++k1) {
+        const std::vector<cd> row(ref.begin() + k1 * n, ref.begin() + (k1 + 1) * n);
+        const std::vector<double> p = pack1(format, row, n);
+        std::copy(p.begin(), p.end(), expect.begin() + k1 * cols);
+      }
+      if (m > 1) {
+        // The columns packed along the rows: k0 = 0 and, for even n, n/2.
+        std::vector<std::pair<rvn_int, rvn_int>> packed_columns = {{0, 0}};
+        if (n % 2 == 0) packed_columns.push_back({n / 2, ccs ? n : format == DFTI_PACK_FORMAT ? n - 1 : 1});
+        for (auto [k0, col] : packed_columns) {
+          std::vector<cd> column(m);
+          for (rvn_int k1 = 0; k1 < m; ++k1) column[k1] = ref[k1 * n + k0];
+          const std::vector<double> p = pack1(format, column, m);
+          for (rvn_int r = 0; r < rows; ++r) {
+            expect[r * cols + col] = p[r];
+            if (ccs) expect[r * cols + col + 1] = 0;
+          }
+        }
+      }
       DFTI_DESCRIPTOR_HANDLE h = nullptr;
-      ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 1, n), 0);
+      const rvn_int lengths[] = {m, n};
+      ASSERT_EQ(m == 1 ? DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 1, n)
+                       : DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 2, lengths),
+                0);
       ASSERT_EQ(DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
-      ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, f.value), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_PACKED_FORMAT, format), 0);
       ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
-      ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(n)), 0);
-      ASSERT_EQ(DftiCommitDescriptor(h), 0);
-      std::vector<double> in(n), packed(f.expect.size(), -7.0), back(n);
-      for (rvn_int i = 0; i < n; ++i) in[i] = x[i].real();
+      ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h), 0) << format << " " << m << " x " << n;
+      std::vector<double> in(total), packed(expect.size(), -7.0), back(total);
+      for (rvn_int i = 0; i < total; ++i) in[i] = x[i].real();
       ASSERT_EQ(DftiComputeForward(h, in.data(), packed.data()), 0);
-      for (size_t i = 0; i < packed.size(); ++i) EXPECT_NEAR(packed[i], f.expect[i], 1e-12) << f.value << " n " << n << " at " << i;
+      for (size_t i = 0; i < packed.size(); ++i)
+        EXPECT_NEAR(packed[i], expect[i], 1e-12) << format << " " << m << " x " << n << " at " << i;
       ASSERT_EQ(DftiComputeBackward(h, packed.data(), back.data()), 0);
-      for (rvn_int i = 0; i < n; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << f.value;
+      for (rvn_int i = 0; i < total; ++i) EXPECT_NEAR(back[i], in[i], 1e-12) << format << " " << m << " x " << n;
       DftiFreeDescriptor(&h);
     }
   }
@@ -424,7 +535,7 @@ void compare_with_peer() {
   const double tol = sizeof(R) == 4 ? 1e-4 : 1e-11;
   std::mt19937 g(1);
   std::uniform_real_distribution<R> u(-1, 1);
-  for (const std::vector<int>& n : std::vector<std::vector<int>>{{64}, {12, 10}, {4, 6, 8}}) {
+  for (const std::vector<int>& n : std::vector<std::vector<int>>{{64}, {1000}, {12, 10}, {4, 6, 8}, {8, 1}, {4, 4, 1}, {1}}) {
     const int rank = static_cast<int>(n.size());
     size_t total = 1;
     for (int v : n) total *= v;
@@ -461,6 +572,20 @@ void compare_with_peer() {
       if (static_cast<int>(i % (2 * h)) >= n.back()) mine[i] = theirs[i] = 0;  // padding is unspecified
     }
     EXPECT_LT(max_diff(mine, theirs), tol * total) << "c2r rank " << rank;
+    A::destroy(q);
+    p_destroy(pq);
+    // c2r out of place leaves its input as it was.
+    std::vector<R> spectrum(total / n.back() * 2 * h), out(total), peer_out(total);
+    for (size_t i = 0; i < spectrum.size(); ++i) spectrum[i] = u(g);
+    const std::vector<R> kept = spectrum;
+    std::vector<R> peer_in = spectrum;
+    q = A::c2r(rank, n.data(), reinterpret_cast<C*>(spectrum.data()), out.data(), FFTW_ESTIMATE);
+    pq = p_c2r(rank, n.data(), reinterpret_cast<C*>(peer_in.data()), peer_out.data(), FFTW_ESTIMATE | FFTW_PRESERVE_INPUT * (rank == 1));
+    ASSERT_NE(q, nullptr);
+    A::exec(q);
+    p_exec(pq);
+    EXPECT_EQ(spectrum, kept) << "c2r out of place, rank " << rank;
+    EXPECT_LT(max_diff(out, peer_out), tol * total) << "c2r out of place, rank " << rank;
     A::destroy(q);
     p_destroy(pq);
   }

@@ -136,9 +136,8 @@ TEST(LapackCompute, DoubleLuWithoutPivotingAndItsInverse) {
   EXPECT_EQ(info, -5);
 }
 
-// The short kernels of the extra-precise family compute; the rest answer
-// -1000 in INFO and NaN as a function value.
-TEST(LapackCompute, ExtraPreciseFamilyComputesItsKernelsOrFailsVisibly) {
+// The short kernels of the extra-precise family.
+TEST(LapackCompute, ExtraPreciseFamilyKernels) {
   // Pivot growth: the least of 1 and the column maxima of |A| over those
   // of U's column (|re| + |im|; the strictly lower part is not U's).
   zc a[4] = {{4, 0}, {1, 1}, {0, 2}, {3, 0}};
@@ -163,22 +162,6 @@ TEST(LapackCompute, ExtraPreciseFamilyComputesItsKernelsOrFailsVisibly) {
   EXPECT_EQ(x[0], zc(1, 2));
   EXPECT_EQ(x[1], zc(3, 4));
 
-  rvn_int info = 0;
-  double rwork[4];
-  zc work[8];
-  rvn_int ipiv[2] = {1, 2};
-  const double c[2] = {1, 1};
-  const rvn_int capply = 0;
-  EXPECT_TRUE(std::isnan(
-      zla_gercond_c("N", &two, zp(a), &two, zp(u), &two, ipiv, c, &capply, &info, zp(work), rwork)));
-  EXPECT_EQ(info, RVN_STANDIN_NOT_COMPUTED);
-  info = 0;
-  zc b[2] = {}, xs[2] = {};
-  double rcond = 0, berr2 = 0, s[2] = {1, 1}, errn[3], errc[3], params[3] = {};
-  const rvn_int nparams = 0, nerrbnds = 1;
-  zherfsx("U", "N", &two, &one, zp(a), &two, zp(u), &two, ipiv, s, zp(b), &two, zp(xs), &two, &rcond, &berr2,
-          &nerrbnds, errn, errc, &nparams, params, zp(work), rwork, &info);
-  EXPECT_EQ(info, RVN_STANDIN_NOT_COMPUTED);
 }
 
 // ztrsyl takes rows of A as vectors with the leading dimension as stride;

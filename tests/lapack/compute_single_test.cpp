@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 #include <vector>
 
+#include "rvn_blas.h"
 #include "rvn_lapack.h"
 #include "rvn_standin.h"
 
@@ -216,3 +218,62 @@ TEST(LapackCompute, MoreRoutinesTheStandInCannotCompute) {
   EXPECT_EQ(rvn_ao_inquiry("A", "B", &one, &one, &one, &one), RVN_STANDIN_NOT_COMPUTED);
 }
 
+
+// The older name of ssyswapr: the same interchange of a row and column
+// pair in the stored triangle.
+TEST(LapackCompute, Ssyswapr1IsSsyswapr) {
+  const rvn_int n = 4, i1 = 2, i2 = 4;
+  for (const char* uplo : {"U", "L"}) {
+    float a[16], b[16];
+    for (int k = 0; k < 16; ++k) a[k] = b[k] = static_cast<float>(k * 3 % 7) - 2.5f;
+    ssyswapr1(uplo, &n, a, &n, &i1, &i2);
+    ssyswapr(uplo, &n, b, &n, &i1, &i2);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(a[k], b[k]) << uplo << k;
+    // The diagonal elements of the pair trade places.
+    EXPECT_EQ(a[1 + 1 * 4], static_cast<float>(15 * 3 % 7) - 2.5f) << uplo;
+  }
+}
+
+// Scaling by zero multiplies, as the LAPACK routines expect of it: Inf and
+// NaN become NaN, finite elements signed zeros; any other factor scales.
+TEST(LapackCompute, ScalingByZeroMultiplies) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const rvn_int n = 4, inc = 1, two = 2;
+  float s[4] = {inf, nan, 1, -2};
+  const float szero = 0, stwo = 2;
+  sscal(&n, &szero, s, &inc);
+  EXPECT_TRUE(std::isnan(s[0]) && std::isnan(s[1]));
+  EXPECT_EQ(s[2], 0.0f);
+  EXPECT_TRUE(std::signbit(s[3]));
+  double d[4] = {-HUGE_VAL, 3, 4, 5};
+  const double dzero = 0;
+  dscal(&two, &dzero, d, &two);  // elements 0 and 2 only
+  EXPECT_TRUE(std::isnan(d[0]));
+  EXPECT_EQ(d[1], 3.0);
+  EXPECT_EQ(d[2], 0.0);
+  float c[4] = {inf, 1, 2, 3};
+  const float czero[2] = {0, 0};
+  cscal(&two, reinterpret_cast<const RVN_Complex8*>(czero), reinterpret_cast<RVN_Complex8*>(c), &inc);
+  EXPECT_TRUE(std::isnan(c[0]) && std::isnan(c[1]));
+  EXPECT_EQ(c[2], 0.0f);
+  double z[4] = {1, HUGE_VAL, 2, 3};
+  const double zzero[2] = {0, 0};
+  zscal(&two, reinterpret_cast<const RVN_Complex16*>(zzero), reinterpret_cast<RVN_Complex16*>(z), &inc);
+  EXPECT_TRUE(std::isnan(z[0]) && std::isnan(z[1]));
+  float cs[4] = {nan, 1, 2, 3};
+  csscal(&two, &szero, reinterpret_cast<RVN_Complex8*>(cs), &inc);
+  EXPECT_TRUE(std::isnan(cs[0]));
+  EXPECT_EQ(cs[1], 0.0f);
+  double zd[4] = {1, -HUGE_VAL, 2, 3};
+  zdscal(&two, &dzero, reinterpret_cast<RVN_Complex16*>(zd), &inc);
+  EXPECT_TRUE(std::isnan(zd[1]));
+  EXPECT_EQ(zd[2], 0.0);
+  // A nonzero factor scales, a non-positive increment leaves x alone.
+  float v[2] = {inf, 1.5f};
+  sscal(&two, &stwo, v, &inc);
+  EXPECT_EQ(v[0], inf);
+  EXPECT_EQ(v[1], 3.0f);
+  const rvn_int zero_inc = 0;
+  sscal(&two, &szero, v, &zero_inc);
+  EXPECT_EQ(v[1], 3.0f);
+}

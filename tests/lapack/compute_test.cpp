@@ -267,26 +267,11 @@ TEST(LapackCompute, DoubleFormsOfTheExtensionsCompute) {
   EXPECT_EQ(a[3], 2);
 }
 
-// What the stand-in computes for no double-precision compact routine and
-// no extra-precise refinement routine it says so.
-TEST(LapackCompute, UncomputedDoubleAndRefinementRoutinesFailVisibly) {
+// For a routine it does not compute the stand-in says so.
+TEST(LapackCompute, UncomputedExtensionsFailVisibly) {
   double a[16] = {};
-  rvn_int info = 0;
-  rvn_dgetrfnp_compact(102, 2, 2, a, 2, &info, 181, 1);
-  EXPECT_EQ(info, RVN_STANDIN_NOT_COMPUTED);
   const rvn_int one = 1;
   EXPECT_EQ(rvn_dspffrt2(a, &one, &one, a, a), RVN_STANDIN_NOT_COMPUTED);
-  float f[64] = {};
-  rvn_int ipiv[4] = {1, 1, 1, 1}, iw[4] = {};
-  const rvn_int zero = 0;
-  EXPECT_TRUE(std::isnan(sla_gercond("N", &one, f, &one, f, &one, ipiv, &zero, f, &info, f, iw)));
-  info = 0;
-  rvn_int nparams = 0;
-  float rcond = 0;
-  char equed = 'N';
-  sgesvxx("N", "N", &one, &one, f, &one, f, &one, ipiv, &equed, f, f, f, &one, f, &one, &rcond, f, f, &zero, f, f,
-          &nparams, f, f, iw, &info);
-  EXPECT_EQ(info, RVN_STANDIN_NOT_COMPUTED);
 }
 
 // Published routines through the layer and OpenBLAS: LU and solve of a
@@ -365,13 +350,14 @@ TEST(LapackCompute, CoreArgumentErrorsReachTheInstalledAdapter) {
 // nm matrices interleaved in packs: element (i, j) of matrix p lies at
 // lane p % P of pack p / P, the packs' elements in column (layout 102) or
 // row (layout 101) order; P is 4, 8 or 16 elements for the formats 181 to
-// 183 in single precision, real or complex.
+// 183 in single precision, 2, 4 or 8 in double, real or complex.
 template <class T>
 struct Compact {
   int32_t layout, format;
   rvn_int rows, cols, ld, nm;
   std::vector<T> data;
-  rvn_int pack() const { return rvn_int{4} << (format - 181); }
+  static constexpr bool single = std::is_same_v<T, float> || std::is_same_v<T, cf>;
+  rvn_int pack() const { return rvn_int{single ? 4 : 2} << (format - 181); }
   Compact(int32_t layout_, int32_t format_, rvn_int rows_, rvn_int cols_, rvn_int nm_)
       : layout(layout_), format(format_), rows(rows_), cols(cols_), ld(layout_ == 102 ? rows_ : cols_), nm(nm_),
         data(static_cast<size_t>(ld * (layout_ == 102 ? cols_ : rows_) * pack() * ((nm_ + pack() - 1) / pack()))) {}
@@ -381,12 +367,21 @@ struct Compact {
   }
   float* raw() { return reinterpret_cast<float*>(data.data()); }
   RVN_Complex8* cx() { return reinterpret_cast<RVN_Complex8*>(data.data()); }
+  double* draw() { return reinterpret_cast<double*>(data.data()); }
+  RVN_Complex16* zx() { return reinterpret_cast<RVN_Complex16*>(data.data()); }
+  // Matrix p alone, column-major with leading dimension rows.
+  std::vector<T> matrix(rvn_int p) {
+    std::vector<T> m(static_cast<size_t>(rows * cols));
+    for (rvn_int j = 0; j < cols; ++j)
+      for (rvn_int i = 0; i < rows; ++i) m[i + j * rows] = at(p, i, j);
+    return m;
+  }
 };
 
 template <class T>
 T random_element(std::mt19937& gen) {
   std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-  if constexpr (std::is_same_v<T, float>) return u(gen);
+  if constexpr (std::is_floating_point_v<T>) return u(gen);
   else return T(u(gen), u(gen));
 }
 
@@ -443,17 +438,15 @@ TEST(LapackCompute, CompactLuWithoutPivotingAndItsInverse) {
 
 template <class T>
 T conj_of(T v) {
-  if constexpr (std::is_same_v<T, float>) return v;
+  if constexpr (std::is_floating_point_v<T>) return v;
   else return std::conj(v);
 }
 
-// Cholesky of Hermitian positive definite matrices: U^H U or L L^H gives A back.
+// nm Hermitian positive definite matrices B^H B, B diagonally dominant.
 template <class T>
-void compact_cholesky(int32_t layout, int32_t uplo) {
-  const rvn_int n = 4, nm = 6;
-  const int32_t format = 181;
+Compact<T> positive_definite(int32_t layout, int32_t format, rvn_int n, rvn_int nm, unsigned seed) {
   Compact<T> b(layout, format, n, n, nm), c(layout, format, n, n, nm);
-  fill_dominant(b, 23);
+  fill_dominant(b, seed);
   for (rvn_int p = 0; p < nm; ++p)
     for (rvn_int i = 0; i < n; ++i)
       for (rvn_int j = 0; j < n; ++j) {
@@ -461,6 +454,15 @@ void compact_cholesky(int32_t layout, int32_t uplo) {
         for (rvn_int k = 0; k < n; ++k) s += conj_of(b.at(p, k, i)) * b.at(p, k, j);
         c.at(p, i, j) = s;
       }
+  return c;
+}
+
+// Cholesky of Hermitian positive definite matrices: U^H U or L L^H gives A back.
+template <class T>
+void compact_cholesky(int32_t layout, int32_t uplo) {
+  const rvn_int n = 4, nm = 6;
+  const int32_t format = 181;
+  Compact<T> c = positive_definite<T>(layout, format, n, nm, 23);
   const Compact<T> a = c;
   rvn_int info = -99;
   if constexpr (std::is_same_v<T, float>) rvn_spotrf_compact(layout, uplo, n, c.raw(), c.ld, &info, format, nm);
@@ -534,6 +536,104 @@ TEST(LapackCompute, CompactQrMatchesThePublishedFactorisation) {
   compact_qr<float>(101);
   compact_qr<cf>(102);
   compact_qr<cf>(101);
+}
+
+// Double real and double complex: each matrix of a batch against the
+// unpacked routine on that matrix alone (LU without pivoting, its inverse,
+// Cholesky, QR), in both layouts and a batch that ends in a partial pack.
+template <class T>
+void compact_double_matches_unpacked(int32_t layout, int32_t format) {
+  using Z = RVN_Complex16;
+  constexpr bool real = std::is_same_v<T, double>;
+  auto p = [](std::vector<T>& v) {
+    if constexpr (real) return v.data();
+    else return reinterpret_cast<Z*>(v.data());
+  };
+  auto close = [](const std::vector<T>& got, const std::vector<T>& want, const char* what, rvn_int mat) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_LT(std::abs(got[k] - want[k]), 1e-12) << what << " " << mat << ":" << k;
+  };
+  const rvn_int n = 4, m = 6, nm = 5;
+  std::vector<T> work(64);
+  const rvn_int lwork = 64;
+  // LU without pivoting and the inverse from it.
+  Compact<T> lu(layout, format, n, n, nm);
+  fill_dominant(lu, 41);
+  const Compact<T> lu0 = lu;
+  rvn_int info = -99;
+  if constexpr (real) rvn_dgetrfnp_compact(layout, n, n, lu.draw(), lu.ld, &info, format, nm);
+  else rvn_zgetrfnp_compact(layout, n, n, lu.zx(), lu.ld, &info, format, nm);
+  ASSERT_EQ(info, 0);
+  const Compact<T> factored = lu;
+  if constexpr (real) rvn_dgetrinp_compact(layout, n, lu.draw(), lu.ld, work.data(), lwork, &info, format, nm);
+  else rvn_zgetrinp_compact(layout, n, lu.zx(), lu.ld, p(work), lwork, &info, format, nm);
+  ASSERT_EQ(info, 0);
+  for (rvn_int mat = 0; mat < nm; ++mat) {
+    std::vector<T> a = Compact<T>(lu0).matrix(mat);
+    if constexpr (real) rvn_dgetrfnp(&n, &n, p(a), &n, &info);
+    else rvn_zgetrfnp(&n, &n, p(a), &n, &info);
+    ASSERT_EQ(info, 0);
+    close(Compact<T>(factored).matrix(mat), a, "getrfnp", mat);
+    if constexpr (real) rvn_dgetrinp(&n, p(a), &n, p(work), &lwork, &info);
+    else rvn_zgetrinp(&n, p(a), &n, p(work), &lwork, &info);
+    ASSERT_EQ(info, 0);
+    close(lu.matrix(mat), a, "getrinp", mat);
+  }
+  // Cholesky of B^H B, each triangle.
+  for (int32_t uplo : {121, 122}) {
+    Compact<T> c = positive_definite<T>(layout, format, n, nm, 43);
+    const Compact<T> c0 = c;
+    if constexpr (real) rvn_dpotrf_compact(layout, uplo, n, c.draw(), c.ld, &info, format, nm);
+    else rvn_zpotrf_compact(layout, uplo, n, c.zx(), c.ld, &info, format, nm);
+    ASSERT_EQ(info, 0);
+    const char* letter = uplo == 121 ? "U" : "L";
+    for (rvn_int mat = 0; mat < nm; ++mat) {
+      std::vector<T> a = Compact<T>(c0).matrix(mat), got = c.matrix(mat);
+      if constexpr (real) dpotrf(letter, &n, p(a), &n, &info);
+      else zpotrf(letter, &n, p(a), &n, &info);
+      ASSERT_EQ(info, 0);
+      // Only the factor's triangle is defined.
+      for (rvn_int j = 0; j < n; ++j)
+        for (rvn_int i = 0; i < n; ++i)
+          if (uplo == 121 ? i > j : i < j) a[i + j * n] = got[i + j * n];
+      close(got, a, letter, mat);
+    }
+  }
+  // QR of tall matrices; TAU in the compact layout of a column.
+  Compact<T> q(layout, format, m, n, nm), tau(102, format, n, 1, nm);
+  fill_dominant(q, 47);
+  const Compact<T> q0 = q;
+  if constexpr (real) rvn_dgeqrf_compact(layout, m, n, q.draw(), q.ld, tau.draw(), work.data(), lwork, &info, format, nm);
+  else rvn_zgeqrf_compact(layout, m, n, q.zx(), q.ld, tau.zx(), p(work), lwork, &info, format, nm);
+  ASSERT_EQ(info, 0);
+  for (rvn_int mat = 0; mat < nm; ++mat) {
+    std::vector<T> a = Compact<T>(q0).matrix(mat), t(static_cast<size_t>(n));
+    if constexpr (real) dgeqrf(&m, &n, p(a), &m, p(t), p(work), &lwork, &info);
+    else zgeqrf(&m, &n, p(a), &m, p(t), p(work), &lwork, &info);
+    ASSERT_EQ(info, 0);
+    close(q.matrix(mat), a, "geqrf", mat);
+    close(tau.matrix(mat), t, "tau", mat);
+  }
+}
+
+TEST(LapackCompute, CompactDoubleRoutinesMatchTheUnpackedRoutineOnEachMatrix) {
+  using cd = std::complex<double>;
+  for (int32_t layout : {101, 102})
+    for (int32_t format : {181, 183}) {
+      SCOPED_TRACE(testing::Message() << layout << "/" << format);
+      compact_double_matches_unpacked<double>(layout, format);
+      compact_double_matches_unpacked<cd>(layout, format);
+    }
+  // The failing matrix of a batch, the others still factored; a bad format.
+  Compact<double> c(102, 181, 2, 2, 3);
+  for (rvn_int mat = 0; mat < 3; ++mat) c.at(mat, 0, 0) = 2, c.at(mat, 1, 1) = 3, c.at(mat, 1, 0) = 4;
+  c.at(1, 0, 0) = 0;
+  rvn_int info = 0;
+  rvn_dgetrfnp_compact(102, 2, 2, c.draw(), 2, &info, 181, 3);
+  EXPECT_EQ(info, 1);
+  EXPECT_EQ(c.at(2, 1, 0), 2.0);
+  rvn_zpotrf_compact(102, 121, 2, c.zx(), 2, &info, 184, 1);
+  EXPECT_EQ(info, -7);
 }
 
 TEST(LapackCompute, CompactRoutinesCheckTheirArguments) {
@@ -746,35 +846,3 @@ TEST(LapackCompute, BackwardErrorAndPivotGrowth) {
 }
 
 }  // namespace
-
-// Functions without an INFO that nothing here computes: a NaN result and a
-// report under the routine's name, in every precision alike.
-TEST(LapackCompute, UncomputedFunctionsWithoutInfoReportAndGiveNaN) {
-  const rvn_int one = 1;
-  float f[8] = {};
-  double d[8] = {};
-  struct Case {
-    const char* name;
-    std::function<double()> call;
-  };
-  const Case cases[] = {
-      {"SLA_PORPVGRW", [&] { return sla_porpvgrw("U", &one, f, &one, f, &one, f); }},
-      {"CLA_PORPVGRW",
-       [&] {
-         auto* c = reinterpret_cast<RVN_Complex8*>(f);
-         return cla_porpvgrw("U", &one, c, &one, c, &one, f);
-       }},
-      {"ZLA_PORPVGRW",
-       [&] {
-         auto* z = reinterpret_cast<RVN_Complex16*>(d);
-         return zla_porpvgrw("U", &one, z, &one, z, &one, d);
-       }},
-  };
-  for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
-    const double r = c.call();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::isnan(r)) << c.name;
-    EXPECT_NE(out.find(c.name), std::string::npos) << c.name << ": " << out;
-  }
-}

@@ -166,10 +166,10 @@ TEST(Compute, ComplexExpertLuDriverEquilibratesAndReusesItsFactor) {
   }
 }
 
-// The extra-precise drivers and refinement are not computed by the core
-// stand-in: each answers a failure in either layout, and a row-major
-// solution the core never wrote does not overwrite the caller's.
-TEST(Compute, ExtraPreciseRoutinesFailVisibly) {
+// The extra-precise drivers and refinement in either layout on a diagonal
+// system 4, 5, 6: the solution 1 / d_i, refined from -7 where the factor is
+// given, with trusted bounds of the working precision.
+TEST(Compute, ExtraPreciseRoutinesSolveInEitherLayout) {
   for (int layout : {kCol, kRow}) {
     const int n = 3, nrhs = 1, ld = 3, ldb = layout == kRow ? 1 : 3;
     std::vector<double> a(9), af(9), b(3, 1), x(3, -7), s(3, 1), berr(1), norm(3), comp(3), params(1), r(3, 1);
@@ -214,12 +214,17 @@ TEST(Compute, ExtraPreciseRoutinesFailVisibly) {
     for (const Case& c : cases) {
       std::fill(x.begin(), x.end(), -7.0), std::fill(zx.begin(), zx.end(), -7.0);
       char equed = 'N';
-      EXPECT_LT(c.call(equed), 0) << c.name << " " << layout;
-      if (layout == kRow)
-        for (int i = 0; i < n; ++i) {
-          EXPECT_EQ(x[i], -7.0) << c.name;
-          EXPECT_EQ(zx[i], cplx(-7.0)) << c.name;
-        }
+      ASSERT_EQ(c.call(equed), 0) << c.name << " " << layout;
+      const bool complex = c.name[0] == 'z';
+      for (int i = 0; i < n; ++i) {
+        const cplx got = complex ? zx[i] : cplx(x[i]);
+        EXPECT_LT(std::abs(got - 1.0 / (4 + i)), 1e-15) << c.name << " " << layout << " " << i;
+      }
+      EXPECT_EQ(norm[0], 1.0) << c.name;
+      EXPECT_LT(norm[1], 1e-14) << c.name;
+      EXPECT_LT(comp[1], 1e-14) << c.name;
+      EXPECT_LT(berr[0], 1e-15) << c.name;
+      EXPECT_NEAR(rcond, 4.0 / 6.0, 1e-12) << c.name;
     }
   }
 }

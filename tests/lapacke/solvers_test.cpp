@@ -274,25 +274,47 @@ TEST(Solvers, Tridiagonal) {
   }
 }
 
-// The extra-precise refinement routines are not computed by the stand-in:
-// the status is a failure, never a success.
-TEST(Solvers, ExtraPreciseRefinementIsNotReportedAsSuccess) {
+// The extra-precise positive definite driver and the band refinement in
+// both layouts: solutions by their residuals, refined from the ordinary
+// band driver's factors, with trusted normwise bounds.
+TEST(Solvers, ExtraPreciseDriversSolveInBothLayouts) {
   for (int layout : {kCol, kRow}) {
+    SCOPED_TRACE(layout);
     const auto ad = spd<double>(N);
     auto a = full(ad, layout, N), af = a;
-    auto b = rhs<double>(layout, LD), x = b;
+    auto b = rhs<double>(layout, LD), b0 = b, x = b;
     std::vector<double> s(N, 1), berr(NRHS), norm(NRHS * 3), comp(NRHS * 3), params(1);
     char equed = 'N';
     double rcond, rpvgrw;
-    const rvn_int st = LAPACKE_dposvxx(layout, 'N', 'U', N, NRHS, a.data(), N, af.data(), N, &equed, s.data(),
-                                       b.data(), LD, x.data(), LD, &rcond, &rpvgrw, berr.data(), 3, norm.data(),
-                                       comp.data(), 0, params.data());
-    EXPECT_LT(st, 0) << layout;
-    const rvn_int st2 = LAPACKE_dgbrfsx(layout, 'N', 'N', N, 1, 1, NRHS, a.data(), N, af.data(), N,
-                                        std::vector<rvn_int>(N, 1).data(), s.data(), s.data(), b.data(), LD,
-                                        x.data(), LD, &rcond, berr.data(), 3, norm.data(), comp.data(), 0,
-                                        params.data());
-    EXPECT_LT(st2, 0) << layout;
+    ASSERT_EQ(LAPACKE_dposvxx(layout, 'E', 'U', N, NRHS, a.data(), N, af.data(), N, &equed, s.data(), b.data(), LD,
+                              x.data(), LD, &rcond, &rpvgrw, berr.data(), 3, norm.data(), comp.data(), 0,
+                              params.data()),
+              0);
+    EXPECT_LT(residual(ad, layout, x, LD, b0, LD), kTol);
+    EXPECT_GT(rcond, 0);
+    for (rvn_int j = 0; j < NRHS; ++j) {
+      EXPECT_EQ(norm[layout == kCol ? j : j * 3], 1.0);
+      EXPECT_LT(norm[layout == kCol ? NRHS + j : j * 3 + 1], 1e-14);
+    }
+
+    const rvn_int kl = 1, ku = 2;
+    const auto ag = general<double>(kl, ku);
+    const rvn_int lda = layout == kCol ? kl + ku + 1 : N, ldf = layout == kCol ? 2 * kl + ku + 1 : N;
+    auto ab = band(ag, layout, kl, ku, 0, lda);
+    std::vector<double> afb(std::max<rvn_int>(2 * kl + ku + 1, N) * N), r(N), c(N), ferr(NRHS);
+    std::vector<rvn_int> ipiv(N);
+    auto gb = rhs<double>(layout, LD), gb0 = gb, gx = gb;
+    char gequed = 'N';
+    double rc = 0, rpivot = 0;
+    ASSERT_EQ(LAPACKE_dgbsvx(layout, 'N', 'N', N, kl, ku, NRHS, ab.data(), lda, afb.data(), ldf, ipiv.data(), &gequed,
+                             r.data(), c.data(), gb.data(), LD, gx.data(), LD, &rc, ferr.data(), berr.data(), &rpivot),
+              0);
+    ASSERT_EQ(LAPACKE_dgbrfsx(layout, 'N', 'N', N, kl, ku, NRHS, ab.data(), lda, afb.data(), ldf, ipiv.data(),
+                              r.data(), c.data(), gb0.data(), LD, gx.data(), LD, &rcond, berr.data(), 3, norm.data(),
+                              comp.data(), 0, params.data()),
+              0);
+    EXPECT_LT(residual(ag, layout, gx, LD, gb0, LD), kTol);
+    for (rvn_int j = 0; j < NRHS; ++j) EXPECT_LT(berr[j], 1e-15);
   }
 }
 

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "export.hpp"
 #include "rvn/core/dft.h"
@@ -116,6 +118,18 @@ struct Layout {
   rvn_int lo, hi;                           // element offsets reached, from the first
 };
 
+// How a direction runs its plan on the caller's arrays: directly; through
+// a copy of the input (a backward real transform out of place whose plan
+// would overwrite what it reads); or into a scratch output copied to the
+// caller's afterwards (an in-place layout that FFTW's planner refuses).
+enum Route { DIRECT, COPY_INPUT, SCRATCH_OUTPUT };
+
+// *acc += b * c, false when a step does not fit.
+bool add_product(rvn_int* acc, rvn_int b, rvn_int c) {
+  rvn_int p;
+  return !__builtin_mul_overflow(b, c, &p) && !__builtin_add_overflow(*acc, p, acc);
+}
+
 // The layer's fields come first; a copy takes the settings as they are.
 struct Node {
   rvn_dfti_node node;
@@ -139,6 +153,7 @@ struct Desc : Node, Settings {
   // and unaligned, and the layouts each direction reads and writes.
   void* plans[2][2] = {};
   Layout in_layout[2] = {}, out_layout[2] = {};
+  Route route[2] = {DIRECT, DIRECT};
   bool made_unaligned[2] = {};
   uintptr_t residue[2][4] = {};
   std::mutex lock;
@@ -177,7 +192,8 @@ rvn_int side_length(const Desc* d, Side side, int k) {
   return (k == 0 && is_real(d) && side == COMPLEX_SIDE) ? d->lengths[0] / 2 + 1 : d->lengths[k];
 }
 
-void layout_of(const Desc* d, int direction, bool input, Layout* out) {
+// False when an offset the layout reaches does not fit.
+bool layout_of(const Desc* d, int direction, bool input, Layout* out) {
   const Side side = side_of(d, direction, input);
   rvn_int def[RVN_DFTI_MAX_RANK + 1], ddist = 0;
   default_layout(d, side, def, &ddist);
@@ -188,14 +204,68 @@ void layout_of(const Desc* d, int direction, bool input, Layout* out) {
   const bool dist_set = use_input ? d->in_distance_set : d->out_distance_set;
   out->distance = dist_set ? (use_input ? d->in_distance : d->out_distance) : ddist;
   rvn_int lo = out->strides[0], hi = out->strides[0];
-  for (int k = 0; k < d->rank; ++k) {
-    const rvn_int reach = (side_length(d, side, k) - 1) * out->strides[k + 1];
-    (reach < 0 ? lo : hi) += reach;
+  for (int k = 0; k <= d->rank; ++k) {
+    const rvn_int count = k < d->rank ? side_length(d, side, k) : d->howmany;
+    const rvn_int step = k < d->rank ? out->strides[k + 1] : out->distance;
+    if (!add_product(step < 0 ? &lo : &hi, count - 1, step)) return false;
   }
-  const rvn_int reach = (d->howmany - 1) * out->distance;
-  (reach < 0 ? lo : hi) += reach;
   out->lo = lo;
   out->hi = hi;
+  // Every byte offset from the array's start must fit as well.
+  const rvn_int size = side == REAL_SIDE || is_split(d) ? 1 : 2;
+  const rvn_int bytes = (is_double(d) ? 8 : 4) * size;
+  rvn_int ignored;
+  return !__builtin_mul_overflow(lo, bytes, &ignored) && hi < INT64_MAX && !__builtin_mul_overflow(hi + 1, bytes, &ignored);
+}
+
+// Calls f with the element offset (from the first element) of every value
+// a side holds in a layout.
+template <class F>
+void each_offset(const Desc* d, Side side, const Layout& l, F f) {
+  rvn_int index[RVN_DFTI_MAX_RANK] = {};
+  for (rvn_int t = 0; t < d->howmany; ++t) {
+    std::fill(index, index + d->rank, 0);
+    for (;;) {
+      rvn_int off = t * l.distance;
+      for (int k = 0; k < d->rank; ++k) off += index[k] * l.strides[k + 1];
+      f(off);
+      int k = 0;
+      while (k < d->rank && ++index[k] == side_length(d, side, k)) index[k++] = 0;
+      if (k == d->rank) break;
+    }
+  }
+}
+
+// Whether no two values a side writes share an element: exactly, by the
+// offsets themselves, up to 2^20 values; beyond, each stride (in order of
+// size) must step over everything the smaller ones reach. A layout whose
+// outputs overlap has no defined result, and FFTW's planner is not made
+// for it.
+bool distinct(const Desc* d, Side side, const Layout& l) {
+  std::pair<uint64_t, rvn_int> steps[RVN_DFTI_MAX_RANK + 1];  // |stride|, count
+  rvn_int count = 1;
+  bool small = true;
+  for (int k = 0; k <= d->rank; ++k) {
+    const rvn_int n = k < d->rank ? side_length(d, side, k) : d->howmany;
+    const rvn_int s = k < d->rank ? l.strides[k + 1] : l.distance;
+    steps[k] = {s < 0 ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s), n};
+    small = small && !__builtin_mul_overflow(count, n, &count) && count <= (rvn_int{1} << 20);
+  }
+  if (small) {
+    std::vector<rvn_int> offsets;
+    offsets.reserve(static_cast<size_t>(count));
+    each_offset(d, side, l, [&](rvn_int off) { offsets.push_back(off); });
+    std::sort(offsets.begin(), offsets.end());
+    return std::adjacent_find(offsets.begin(), offsets.end()) == offsets.end();
+  }
+  std::sort(steps, steps + d->rank + 1);
+  uint64_t spanned = 0;
+  for (int k = 0; k <= d->rank; ++k) {
+    if (steps[k].second == 1) continue;
+    if (steps[k].first <= spanned) return false;
+    spanned += static_cast<uint64_t>(steps[k].second - 1) * steps[k].first;  // fits: the layout's offsets do
+  }
+  return true;
 }
 
 template <class R>
@@ -270,9 +340,11 @@ struct Engine {
 
   // Plans on scratch arrays of the extents the layouts reach; FFTW_ESTIMATE
   // reads and writes none of them. In place, the arrays read and written
-  // share one block. FFTW's alignment of the first elements is kept: a call
-  // whose arrays have the same alignment runs the plan made here.
-  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, uintptr_t* residue) {
+  // share one block (unless the route goes through a scratch output).
+  // FFTW's alignment of the first elements is kept: a call whose arrays
+  // have the same alignment runs the plan made here.
+  static int32_t attempt(Desc* d, int direction, unsigned flags, Route route, void** slot, uintptr_t* residue) {
+    const bool shared = in_place(d) && route != SCRATCH_OUTPUT;
     const Layout& in = d->in_layout[direction];
     const Layout& out = d->out_layout[direction];
     const rvn_int ie = static_cast<rvn_int>(element(d, side_of(d, direction, true)));
@@ -284,7 +356,7 @@ struct Engine {
     void* first[4] = {};
     bool ok = true;
     for (int i = 0; i < arrays && ok; ++i) {
-      if (in_place(d)) {
+      if (shared) {
         const rvn_int lo = std::min(in_lo, out_lo), hi = std::max(in_hi, out_hi);
         block[i] = F::alloc(static_cast<size_t>(hi - lo));
         char* data = static_cast<char*>(block[i]) - lo;
@@ -308,6 +380,27 @@ struct Engine {
     return *slot ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
 
+  // A backward real transform out of place keeps its input: FFTW preserves
+  // it where it has an algorithm that does, and the input is copied where
+  // it has none.
+  static bool keeps_input(const Desc* d, int direction) { return is_real(d) && !in_place(d) && direction == 1; }
+
+  // The plan of a direction and the route its calls take. With a route
+  // given (the unaligned plan) only that route is planned.
+  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, uintptr_t* residue, bool choose) {
+    Route& route = d->route[direction];
+    if (!choose) {
+      const unsigned keep = route == DIRECT && keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u;
+      return attempt(d, direction, flags | keep, route, slot, residue);
+    }
+    route = DIRECT;
+    int32_t st = attempt(d, direction, flags | (keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u), DIRECT, slot, residue);
+    if (st != RVN_DFTI_INVALID_CONFIGURATION || !is_real(d)) return st;
+    route = in_place(d) ? SCRATCH_OUTPUT : keeps_input(d, direction) ? COPY_INPUT : DIRECT;
+    if (route == DIRECT) return st;
+    return attempt(d, direction, flags, route, slot, residue);
+  }
+
   static void scale(const Desc* d, int direction, void* const* base) {
     const double s = d->scale[direction];
     if (s == 1.0) return;
@@ -316,27 +409,50 @@ struct Engine {
     const int parts = side == COMPLEX_SIDE && !is_split(d) ? 2 : 1;
     const int arrays = is_split(d) ? 2 : 1;
     const R f = static_cast<R>(s);
-    rvn_int index[RVN_DFTI_MAX_RANK] = {};
     for (int a = 0; a < arrays; ++a) {
       R* p0 = static_cast<R*>(base[2 + a]);
-      for (rvn_int t = 0; t < d->howmany; ++t) {
-        std::fill(index, index + d->rank, 0);
-        for (;;) {
-          rvn_int off = t * out.distance;
-          for (int k = 0; k < d->rank; ++k) off += index[k] * out.strides[k + 1];
-          for (int q = 0; q < parts; ++q) p0[off * parts + q] *= f;
-          int k = 0;
-          while (k < d->rank && ++index[k] == side_length(d, side, k)) index[k++] = 0;
-          if (k == d->rank) break;
-        }
-      }
+      each_offset(d, side, out, [&](rvn_int off) {
+        for (int q = 0; q < parts; ++q) p0[off * parts + q] *= f;
+      });
     }
+  }
+
+  // A scratch array of a layout's extent whose first element sits where
+  // the plan's did; the copies between it and the caller's array move
+  // the side's values one element at a time.
+  struct Scratch {
+    void* block = nullptr;
+    char* first = nullptr;
+    Scratch(const Layout& l, size_t e, bool wanted) {
+      if (wanted) block = F::alloc(static_cast<size_t>(l.hi + 1 - l.lo) * e);
+      if (block) first = static_cast<char*>(block) + (l.strides[0] - l.lo) * static_cast<rvn_int>(e);
+    }
+    ~Scratch() { if (block) F::release(block); }
+  };
+  static void move(const Desc* d, Side side, const Layout& l, const void* from, void* to) {
+    const size_t e = element(d, side);
+    each_offset(d, side, l, [&](rvn_int off) {
+      const rvn_int at = off * static_cast<rvn_int>(e);
+      std::memcpy(static_cast<char*>(to) + at, static_cast<const char*>(from) + at, e);
+    });
   }
 
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
+    if (d->plans[direction][0] == nullptr) return RVN_DFTI_INCONSISTENT;
     void* base[4];
     bases(d, direction, a, b, c, e, base);
+    void* const caller_out = base[2];
+    const Route route = d->route[direction];
+    const bool copy_in = route == COPY_INPUT;
+    const Layout& copied = copy_in ? d->in_layout[direction] : d->out_layout[direction];
+    const Side copied_side = side_of(d, direction, copy_in);
+    Scratch scratch(copied, element(d, copied_side), route != DIRECT);
+    if (route != DIRECT) {
+      if (scratch.block == nullptr) return RVN_DFTI_MEMORY;
+      if (copy_in) move(d, copied_side, copied, base[0], scratch.first);
+      base[copy_in ? 0 : 2] = scratch.first;
+    }
     bool aligned = true;
     for (int i = 0; i < 4; ++i)
       aligned = aligned && (base[i] == nullptr || F::align(base[i]) == d->residue[direction][i]);
@@ -347,7 +463,7 @@ struct Engine {
         std::lock_guard<std::mutex> plan_hold(g_planner);
         F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
         uintptr_t ignored[4];
-        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], ignored);
+        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], ignored, false);
         d->made_unaligned[direction] = true;
       }
       p = d->plans[direction][1];
@@ -364,6 +480,8 @@ struct Engine {
     } else {
       F::exec_c2r(plan, base[0], base[2]);
     }
+    if (route == SCRATCH_OUTPUT) move(d, copied_side, copied, base[2], caller_out);
+    base[2] = caller_out;
     scale(d, direction, base);
     return 0;
   }
@@ -371,23 +489,28 @@ struct Engine {
   static int32_t backward(rvn_dfti_node* d, void* a, void* b, void* c, void* e) { return compute(d, 1, a, b, c, e); }
 };
 
-// Real one-dimensional transforms whose conjugate-even values are packed
-// into real arrays (conjugate-even storage 40): CCS (R0, 0, R1, I1, ...,
-// R(n/2), 0), PACK (R0, R1, I1, ..., with R(n/2) last for even n) and PERM
-// (R0, R(n/2), R1, I1, ... for even n; PACK for odd n). Strides and
-// distances count real elements on both sides. Each transform goes
-// through contiguous work arrays and FFTW's r2c or c2r plan.
+// Real transforms of rank 1 and 2 whose conjugate-even values are packed
+// into real arrays (conjugate-even storage 40). One dimension of length n:
+// CCS (R0, 0, R1, I1, ..., R(n/2), 0), PACK (R0, R1, I1, ..., with R(n/2)
+// last for even n) and PERM (R0, R(n/2), R1, I1, ... for even n; PACK for
+// odd n). Two dimensions, n fastest and m slowest: each value Z(k1, k0)
+// with 0 < k0 < n/2 sits in row k1 at the positions the one-dimensional
+// format gives k0; the columns k0 = 0 and (for even n) k0 = n/2 are
+// conjugate-even along k1 and are packed along it in the same format, in
+// the column of their real part (the column of a CCS imaginary part holds
+// zeros). A CCS array has 2 (n / 2 + 1) columns and 2 (m / 2 + 1) rows, the
+// others n and m.
+// Strides and distances count real elements on both sides. Each transform
+// goes through contiguous work arrays and FFTW's r2c or c2r plan.
 bool is_packed(const Desc* d) { return is_real(d) && d->node.conjugate_even_storage == RVN_DFTI_COMPLEX_REAL; }
 
-rvn_int packed_length(const Desc* d) {
-  const rvn_int n = d->lengths[0];
-  return d->node.packed_format == RVN_DFTI_CCS_FORMAT ? 2 * (n / 2 + 1) : n;
-}
+// The packed length of one dimension of length n.
+rvn_int packed_length(const Desc* d, rvn_int n) { return d->node.packed_format == RVN_DFTI_CCS_FORMAT ? 2 * (n / 2 + 1) : n; }
 
-// Where the real and imaginary parts of value k sit in a packed array, or
-// -1 for a part the format does not hold (it is zero).
-void packed_slots(const Desc* d, rvn_int k, rvn_int* re, rvn_int* im) {
-  const rvn_int n = d->lengths[0];
+// Where the real and imaginary parts of value k of a dimension of length n
+// sit in its packed form, or -1 for a part the format does not hold (it is
+// zero).
+void packed_slots(const Desc* d, rvn_int n, rvn_int k, rvn_int* re, rvn_int* im) {
   const bool even_last = n % 2 == 0 && k == n / 2;
   switch (d->node.packed_format) {
     case RVN_DFTI_CCS_FORMAT:
@@ -410,24 +533,70 @@ void packed_slots(const Desc* d, rvn_int k, rvn_int* re, rvn_int* im) {
 template <class R>
 struct Packed {
   using F = Fftw<R>;
-  static void layout(const Desc* d, bool input, int direction, rvn_int* offset, rvn_int* stride, rvn_int* distance) {
+  using C = typename F::cpx;
+
+  // A side's first element, strides (fastest first) and distance.
+  struct Side {
+    rvn_int offset, stride[2], distance, extent[2];
+  };
+  static Side side(const Desc* d, bool input, int direction) {
     const bool packed_side = input == (direction == 1);
     const rvn_int* s = input ? d->in_strides : d->out_strides;
     const bool set = input ? d->in_strides_set : d->out_strides_set;
-    *offset = set ? s[0] : 0;
-    *stride = set ? s[1] : 1;
+    Side v{};
+    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
+    v.extent[0] = packed_side ? packed_length(d, n) : n;
+    v.extent[1] = packed_side && d->rank == 2 ? packed_length(d, m) : m;
+    v.offset = set ? s[0] : 0;
+    v.stride[0] = set ? s[1] : 1;
+    v.stride[1] = set && d->rank == 2 ? s[2] : v.extent[0];
     const bool dist_set = input ? d->in_distance_set : d->out_distance_set;
-    *distance = dist_set ? (input ? d->in_distance : d->out_distance) : packed_side ? packed_length(d) : d->lengths[0];
+    v.distance = dist_set ? (input ? d->in_distance : d->out_distance) : v.extent[0] * v.extent[1];
+    return v;
+  }
+
+  // Whether every offset of both directions' packed layouts fits.
+  static bool fits(const Desc* d) {
+    for (int direction = 0; direction < 2; ++direction) {
+      for (bool input : {true, false}) {
+        const Side v = side(d, input, direction);
+        rvn_int lo = v.offset, hi = v.offset;
+        const rvn_int counts[3] = {v.extent[0], v.extent[1], d->howmany};
+        const rvn_int steps[3] = {v.stride[0], v.stride[1], v.distance};
+        for (int k = 0; k < 3; ++k)
+          if (!add_product(steps[k] < 0 ? &lo : &hi, counts[k] - 1, steps[k])) return false;
+        rvn_int ignored;
+        if (__builtin_mul_overflow(lo, 8, &ignored) || __builtin_mul_overflow(hi, 8, &ignored)) return false;
+      }
+    }
+    return true;
+  }
+
+  static void dims(const Desc* d, typename F::dim* out, int* rank) {
+    const rvn_int n = d->lengths[0], h = n / 2 + 1;
+    *rank = d->rank;
+    if (d->rank == 1) {
+      out[0] = {static_cast<ptrdiff_t>(n), 1, 1};
+    } else {
+      out[0] = {static_cast<ptrdiff_t>(d->lengths[1]), static_cast<ptrdiff_t>(n), static_cast<ptrdiff_t>(h)};
+      out[1] = {static_cast<ptrdiff_t>(n), 1, 1};
+    }
+  }
+  static size_t values(const Desc* d, bool complex_side) {
+    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
+    return static_cast<size_t>(m * (complex_side ? n / 2 + 1 : n));
   }
 
   static int32_t make(Desc* d) {
-    const rvn_int n = d->lengths[0];
-    R* r = static_cast<R*>(F::alloc(sizeof(R) * static_cast<size_t>(n)));
-    auto* c = static_cast<typename F::cpx*>(F::alloc(sizeof(typename F::cpx) * static_cast<size_t>(n / 2 + 1)));
-    typename F::dim dims[1] = {{static_cast<ptrdiff_t>(n), 1, 1}};
+    R* r = static_cast<R*>(F::alloc(sizeof(R) * values(d, false)));
+    auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
+    typename F::dim dm[2];
+    int rank = 0;
+    dims(d, dm, &rank);
     if (r && c) {
-      d->plans[0][0] = F::r2c(1, dims, 0, nullptr, r, c, FFTW_ESTIMATE);
-      d->plans[1][0] = F::c2r(1, dims, 0, nullptr, c, r, FFTW_ESTIMATE);
+      d->plans[0][0] = F::r2c(rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
+      std::swap(dm[0].is, dm[0].os);
+      d->plans[1][0] = F::c2r(rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
     }
     if (r) F::release(r);
     if (c) F::release(c);
@@ -435,16 +604,68 @@ struct Packed {
     return d->plans[0][0] && d->plans[1][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
 
+  // Columns k0 whose values are conjugate-even along the slow dimension.
+  static bool real_column(rvn_int n, rvn_int k0) { return k0 == 0 || (n % 2 == 0 && k0 == n / 2); }
+
+  // Calls f(value index, part, column, row) for every part of a value
+  // that the packed array holds (parts that are zero by symmetry have no
+  // place or a place that holds zero, and are not visited).
+  template <class V>
+  static void each_slot(const Desc* d, const Side& o, V f) {
+    const rvn_int n = d->lengths[0], h = n / 2 + 1, m = d->rank == 2 ? d->lengths[1] : 1;
+    rvn_int re, im, pr, pi;
+    for (rvn_int k0 = 0; k0 < h; ++k0) {
+      packed_slots(d, n, k0, &re, &im);
+      if (d->rank == 2 && real_column(n, k0)) {
+        for (rvn_int k1 = 0; k1 <= m / 2; ++k1) {
+          packed_slots(d, m, k1, &pr, &pi);
+          f(k1 * h + k0, 0, re, pr);
+          if (pi >= 0 && pi < o.extent[1] && !real_column(m, k1)) f(k1 * h + k0, 1, re, pi);
+        }
+        continue;
+      }
+      for (rvn_int k1 = 0; k1 < m; ++k1) {
+        if (re >= 0 && re < o.extent[0]) f(k1 * h + k0, 0, re, k1);
+        if (im >= 0 && im < o.extent[0] && !real_column(n, k0)) f(k1 * h + k0, 1, im, k1);
+      }
+    }
+  }
+
+  // The packed array of one transform from its conjugate-even values.
+  static void pack(const Desc* d, const C* c, R* dst, const Side& o, R scale) {
+    auto at = [&](rvn_int col, rvn_int row) -> R& { return dst[col * o.stride[0] + row * o.stride[1]]; };
+    for (rvn_int row = 0; row < o.extent[1]; ++row)
+      for (rvn_int col = 0; col < o.extent[0]; ++col) at(col, row) = 0;
+    each_slot(d, o, [&](rvn_int v, int part, rvn_int col, rvn_int row) { at(col, row) = c[v][part] * scale; });
+  }
+
+  // The conjugate-even values of one transform from its packed array; in
+  // two dimensions the packed columns' values of rows m - k1 are the
+  // conjugates of rows k1.
+  static void unpack(const Desc* d, const R* src, C* c, const Side& o) {
+    const rvn_int n = d->lengths[0], h = n / 2 + 1, m = d->rank == 2 ? d->lengths[1] : 1;
+    std::memset(c, 0, sizeof(C) * values(d, true));
+    each_slot(d, o, [&](rvn_int v, int part, rvn_int col, rvn_int row) {
+      c[v][part] = src[col * o.stride[0] + row * o.stride[1]];
+    });
+    if (d->rank == 1) return;
+    for (rvn_int k0 = 0; k0 < h; ++k0) {
+      if (!real_column(n, k0)) continue;
+      for (rvn_int k1 = m / 2 + 1; k1 < m; ++k1) {
+        c[k1 * h + k0][0] = c[(m - k1) * h + k0][0];
+        c[k1 * h + k0][1] = -c[(m - k1) * h + k0][1];
+      }
+    }
+  }
+
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b) {
     Desc* d = of(node);
-    const rvn_int n = d->lengths[0], h = n / 2 + 1;
+    const rvn_int n = d->lengths[0], m = d->rank == 2 ? d->lengths[1] : 1;
     R* in = static_cast<R*>(a);
     R* out = static_cast<R*>(in_place(d) ? a : b);
-    rvn_int io, is, idist, oo, os, odist;
-    layout(d, true, direction, &io, &is, &idist);
-    layout(d, false, direction, &oo, &os, &odist);
-    R* r = static_cast<R*>(F::alloc(sizeof(R) * static_cast<size_t>(n)));
-    auto* c = static_cast<typename F::cpx*>(F::alloc(sizeof(typename F::cpx) * static_cast<size_t>(h)));
+    const Side is = side(d, true, direction), os = side(d, false, direction);
+    R* r = static_cast<R*>(F::alloc(sizeof(R) * values(d, false)));
+    auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
     if (!r || !c) {
       if (r) F::release(r);
       if (c) F::release(c);
@@ -452,27 +673,18 @@ struct Packed {
     }
     const R scale = static_cast<R>(d->scale[direction]);
     for (rvn_int t = 0; t < d->howmany; ++t) {
-      R* src = in + io + t * idist;
-      R* dst = out + oo + t * odist;
-      rvn_int re, im;
+      R* src = in + is.offset + t * is.distance;
+      R* dst = out + os.offset + t * os.distance;
       if (direction == 0) {
-        for (rvn_int i = 0; i < n; ++i) r[i] = src[i * is];
+        for (rvn_int k1 = 0; k1 < m; ++k1)
+          for (rvn_int i = 0; i < n; ++i) r[k1 * n + i] = src[i * is.stride[0] + k1 * is.stride[1]];
         F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c);
-        for (rvn_int k = 0; k < h; ++k) {
-          packed_slots(d, k, &re, &im);
-          if (re >= 0 && re < packed_length(d)) dst[re * os] = c[k][0] * scale;
-          if (im >= 0 && im < packed_length(d)) dst[im * os] = c[k][1] * scale;
-        }
+        pack(d, c, dst, os, scale);
       } else {
-        for (rvn_int k = 0; k < h; ++k) {
-          packed_slots(d, k, &re, &im);
-          c[k][0] = re >= 0 && re < packed_length(d) ? src[re * is] : R(0);
-          c[k][1] = im >= 0 && im < packed_length(d) ? src[im * is] : R(0);
-        }
-        c[0][1] = 0;
-        if (n % 2 == 0) c[h - 1][1] = 0;
+        unpack(d, src, c, is);
         F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r);
-        for (rvn_int i = 0; i < n; ++i) dst[i * os] = r[i] * scale;
+        for (rvn_int k1 = 0; k1 < m; ++k1)
+          for (rvn_int i = 0; i < n; ++i) dst[i * os.stride[0] + k1 * os.stride[1]] = r[k1 * n + i] * scale;
       }
     }
     F::release(r);
@@ -499,19 +711,33 @@ int32_t commit(rvn_dfti_node* node) {
   Desc* d = of(node);
   // What the stand-in computes: interleaved or split complex data, real
   // data with interleaved conjugate-even values, real one-dimensional data
-  // with packed ones, in order.
+  // with packed ones.
   if (is_real(d) && !is_packed(d) && d->node.packed_format != RVN_DFTI_CCE_FORMAT) return RVN_DFTI_UNIMPLEMENTED;
-  if (is_packed(d) && (d->rank != 1 || d->node.packed_format == RVN_DFTI_CCE_FORMAT)) return RVN_DFTI_UNIMPLEMENTED;
-  if (d->node.ordering != RVN_DFTI_ORDERED) return RVN_DFTI_UNIMPLEMENTED;
+  if (is_packed(d) && (d->rank > 2 || d->node.packed_format == RVN_DFTI_CCE_FORMAT)) return RVN_DFTI_UNIMPLEMENTED;
+  // A scrambled order is the core's to choose: its transforms give and
+  // take the values in order.
+  if (d->node.ordering != RVN_DFTI_ORDERED && d->node.ordering != RVN_DFTI_BACKWARD_SCRAMBLED)
+    return RVN_DFTI_UNIMPLEMENTED;
   if (d->howmany < 1) return RVN_DFTI_INVALID_CONFIGURATION;
   for (int k = 0; k < d->rank; ++k) if (d->lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
+  // The values of one transform must fit in memory; every offset the
+  // layouts reach must fit as well.
+  rvn_int bytes = 2 * (is_double(d) ? 8 : 4);
+  for (int k = 0; k < d->rank; ++k) if (__builtin_mul_overflow(bytes, d->lengths[k], &bytes)) return RVN_DFTI_MEMORY;
   std::lock_guard<std::mutex> hold(d->lock);
   drop_plans(d);
   d->node.forward = d->node.backward = nullptr;
   for (int dir = 0; dir < 2; ++dir) {
-    layout_of(d, dir, true, &d->in_layout[dir]);
-    layout_of(d, dir, false, &d->out_layout[dir]);
+    if (!layout_of(d, dir, true, &d->in_layout[dir]) || !layout_of(d, dir, false, &d->out_layout[dir]))
+      return RVN_DFTI_INCONSISTENT;
   }
+  if (is_packed(d) && !Packed<double>::fits(d)) return RVN_DFTI_INCONSISTENT;
+  // A direction whose values would overlap where it writes is not planned
+  // (its computations answer an inconsistent configuration): the strides
+  // of one direction may leave the other's layout meaningless.
+  bool writable[2];
+  for (int dir = 0; dir < 2; ++dir) writable[dir] = is_packed(d) || distinct(d, side_of(d, dir, false), d->out_layout[dir]);
+  if (!writable[0] && !writable[1]) return RVN_DFTI_INCONSISTENT;
   int32_t st = 0;
   if (is_packed(d)) {
     std::lock_guard<std::mutex> plan_hold(g_planner);
@@ -531,12 +757,13 @@ int32_t commit(rvn_dfti_node* node) {
     std::lock_guard<std::mutex> plan_hold(g_planner);
     const int threads = d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1;
     for (int dir = 0; dir < 2 && st == 0; ++dir) {
+      if (!writable[dir]) continue;
       if (is_double(d)) {
         Fftw<double>::threads(threads);
-        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir]);
+        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
       } else {
         Fftw<float>::threads(threads);
-        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir]);
+        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
       }
     }
   }
