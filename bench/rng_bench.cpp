@@ -4,7 +4,23 @@
 // against the user's alternative, a plain loop over the standard library's
 // std::normal_distribution (or std::uniform_real_distribution) on
 // std::mt19937 (kernel_ns is that loop there).
+//
+// Each generator against its engine called directly (counter_engine_*,
+// kernel_ns the engine's loop, layer_ns the library's call, ratio their
+// quotient): Philox4x32-10's uniform numbers against Random123's
+// function and its uniform conversion over the same counters, its
+// Gaussian numbers (Box-Muller, both numbers of each pair, inversion)
+// against Random123's own Box-Muller transform over the same counters;
+// ARS-5 likewise (where the processor has the AES instructions);
+// MT19937 and SFMT19937 against std::mt19937 with the standard uniform
+// distribution; SOBOL's points against MT19937's numbers through the
+// library.
 #include <benchmark/benchmark.h>
+
+#include <Random123/ars.h>
+#include <Random123/boxmuller.hpp>
+#include <Random123/philox.h>
+#include <Random123/uniform.hpp>
 
 #include <random>
 #include <vector>
@@ -73,6 +89,111 @@ void layer_vs_std(benchmark::State& state, const Dist& d) {
 }
 
 void counts(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(1000000); }
+
+void* new_stream(rvn_int brng, std::vector<uint32_t> words) {
+  void* p = nullptr;
+  vslNewStreamEx(&p, brng, static_cast<rvn_int>(words.size()), words.data());
+  return p;
+}
+
+// The engine's loop over counter blocks: f(block words, out) per block.
+template <class Engine, class PerBlock>
+void counter_loop(typename Engine::key_type key, uint64_t& counter, double* r, rvn_int n, int per_block,
+                  PerBlock f) {
+  Engine g;
+  for (rvn_int i = 0; i + per_block <= n; i += per_block) {
+    typename Engine::ctr_type c = {{static_cast<uint32_t>(counter), static_cast<uint32_t>(counter >> 32), 0, 0}};
+    ++counter;
+    f(g(c, key), r + i);
+  }
+  benchmark::DoNotOptimize(r);
+}
+
+struct Counter {
+  rvn_int brng;
+  bool gaussian;
+  rvn_int method;
+};
+
+template <class Engine>
+void counter_engine(benchmark::State& state, Counter c) {
+  if (c.brng == VSL_BRNG_ARS5 && !__builtin_cpu_supports("aes")) {
+    state.SkipWithError("no AES instructions");
+    return;
+  }
+  const rvn_int n = state.range(0);
+  std::vector<double> r(static_cast<size_t>(n));
+  void* s = new_stream(c.brng, {1, 2, 3, 4});
+  typename Engine::key_type key = {};
+  for (size_t k = 0; k < sizeof key.v / sizeof key.v[0]; ++k) key.v[k] = static_cast<uint32_t>(k + 1);
+  uint64_t counter = 0;
+  const auto engine = [&] {
+    if (c.gaussian) {
+      // Random123's Box-Muller: two 64-bit uniform words, two numbers.
+      counter_loop<Engine>(key, counter, r.data(), n, 2, [](const typename Engine::ctr_type& w, double* out) {
+        const r123::double2 z = r123::boxmuller(uint64_t{w.v[0]} | (uint64_t{w.v[1]} << 32),
+                                                uint64_t{w.v[2]} | (uint64_t{w.v[3]} << 32));
+        out[0] = z.x;
+        out[1] = z.y;
+      });
+    } else {
+      counter_loop<Engine>(key, counter, r.data(), n, 4, [](const typename Engine::ctr_type& w, double* out) {
+        for (int k = 0; k < 4; ++k) out[k] = r123::u01<double>(w.v[k]);
+      });
+    }
+  };
+  const auto library = [&] {
+    if (c.gaussian) {
+      vdRngGaussian(c.method, s, n, r.data(), 0.0, 1.0);
+    } else {
+      vdRngUniform(c.method, s, n, r.data(), 0.0, 1.0);
+    }
+  };
+  library();  // loads the kernel library
+  paired_timing(state, engine, library);
+  state.counters["ratio"] = state.counters["layer_ns"] / state.counters["kernel_ns"];
+  state.SetItemsProcessed(state.iterations() * n);
+  vslDeleteStream(&s);
+}
+
+using Philox = r123::Philox4x32_R<10>;
+using Ars5 = r123::ARS4x32_R<5>;
+void counter_engine_philox(benchmark::State& state, Counter c) { counter_engine<Philox>(state, c); }
+void counter_engine_ars5(benchmark::State& state, Counter c) { counter_engine<Ars5>(state, c); }
+BENCHMARK_CAPTURE(counter_engine_philox, uniform, Counter{VSL_BRNG_PHILOX4X32X10, false, 0})->Apply(counts);
+BENCHMARK_CAPTURE(counter_engine_philox, boxmuller, Counter{VSL_BRNG_PHILOX4X32X10, true, 0})->Apply(counts);
+BENCHMARK_CAPTURE(counter_engine_philox, boxmuller2, Counter{VSL_BRNG_PHILOX4X32X10, true, 1})->Apply(counts);
+BENCHMARK_CAPTURE(counter_engine_philox, icdf, Counter{VSL_BRNG_PHILOX4X32X10, true, 2})->Apply(counts);
+BENCHMARK_CAPTURE(counter_engine_ars5, uniform, Counter{VSL_BRNG_ARS5, false, 0})->Apply(counts);
+BENCHMARK_CAPTURE(counter_engine_ars5, boxmuller2, Counter{VSL_BRNG_ARS5, true, 1})->Apply(counts);
+
+// Uniform numbers of a generator through the library against the user's
+// alternative: std::mt19937 with std::uniform_real_distribution (or, for
+// SOBOL, MT19937 through the library).
+void against_mt(benchmark::State& state, rvn_int brng) {
+  const rvn_int n = state.range(0);
+  std::vector<double> r(static_cast<size_t>(n));
+  void* s = new_stream(brng, brng == VSL_BRNG_SOBOL ? std::vector<uint32_t>{8} : std::vector<uint32_t>{1});
+  void* mt = new_stream(VSL_BRNG_MT19937, {1});
+  std::mt19937 engine(1);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  const auto baseline = [&] {
+    if (brng == VSL_BRNG_SOBOL) {
+      vdRngUniform(0, mt, n, r.data(), 0.0, 1.0);
+    } else {
+      for (auto& v : r) v = uniform(engine);
+    }
+    benchmark::DoNotOptimize(r.data());
+  };
+  vdRngUniform(0, s, 1, r.data(), 0.0, 1.0);
+  paired_timing(state, baseline, [&] { vdRngUniform(0, s, n, r.data(), 0.0, 1.0); });
+  state.counters["ratio"] = state.counters["layer_ns"] / state.counters["kernel_ns"];
+  vslDeleteStream(&s);
+  vslDeleteStream(&mt);
+}
+BENCHMARK_CAPTURE(against_mt, MT19937, VSL_BRNG_MT19937)->Apply(counts);
+BENCHMARK_CAPTURE(against_mt, SFMT19937, VSL_BRNG_SFMT19937)->Apply(counts);
+BENCHMARK_CAPTURE(against_mt, SOBOL, VSL_BRNG_SOBOL)->Apply(counts);
 
 BENCHMARK_CAPTURE(layer_vs_kernel, vdRngGaussian, kGaussian)->Apply(counts);
 BENCHMARK_CAPTURE(layer_vs_kernel, vdRngUniform, kUniform)->Apply(counts);

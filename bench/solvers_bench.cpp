@@ -1,12 +1,24 @@
-// Factor and solve of the 2-D Laplacian (5-point, m by m grid): the
-// direct solver's exported entry (analysis, factorisation and solve in one
-// call, then release) against its core entry called directly, which is
-// what the layer adds; and the core entry against KLU called directly as
-// the core uses it (the CSR read as the transpose's columns, analysis,
-// factorisation, transposed solve), which is what the stand-in's own
-// bookkeeping adds. n = 10^4 always; n = 10^6 with RVN_BENCH_LARGE set.
+// Factor and solve (analysis, factorisation and one solve in one call,
+// then release) of model problems, each against the engine a user would
+// call directly instead, in the same run:
+// - BM_layer_vs_core: the exported entry against its core entry (the 2-D
+//   Laplacian as an unsymmetric matrix, n = 10^4): what the layer adds;
+// - BM_spd2d_core_vs_cholmod, BM_spd3d_core_vs_cholmod: the core entry on
+//   the upper triangle of the 2-D (5-point) and 3-D (7-point) Laplacians
+//   as symmetric positive definite matrices (type 2), against CHOLMOD
+//   called directly with its defaults on the same triangle;
+// - BM_spd2d_klu_vs_cholmod: KLU on the whole 2-D Laplacian against
+//   CHOLMOD: the engine the core used before for every type;
+// - BM_unsym_klu_vs_umfpack, BM_unsym_core_vs_umfpack: a 2-D
+//   convection-diffusion matrix (upwind, unsymmetric), KLU against UMFPACK
+//   and the core entry (type 11) against UMFPACK.
+// kernel_ns is the baseline's time, layer_ns the measured one. 10^5
+// unknowns by default; 10^6 with RVN_BENCH_LARGE set, 2000 with
+// RVN_BENCH_SMALL set (the smoke run).
 #include <benchmark/benchmark.h>
+#include <suitesparse/cholmod.h>
 #include <suitesparse/klu.h>
+#include <suitesparse/umfpack.h>
 
 #include <cstdlib>
 #include <vector>
@@ -17,40 +29,53 @@
 
 namespace {
 
-struct Laplacian {
-  int64_t n;
-  std::vector<int64_t> ia, ja;  // one-based, for the solver
-  std::vector<int64_t> p, i;    // zero-based, for KLU
+// A matrix in one-based CSR (for the solver) and zero-based (for the
+// engines, which read it as the columns of its transpose).
+struct Problem {
+  int64_t n = 0;
+  std::vector<int64_t> ia, ja, p, i;
   std::vector<double> a, b;
-  explicit Laplacian(int64_t m) : n(m * m) {
-    ia.push_back(1);
-    for (int64_t r = 0; r < n; ++r) {
-      const int64_t gi = r / m, gj = r % m;
-      auto put = [&](bool ok, int64_t c, double v) {
-        if (!ok) return;
-        ja.push_back(c + 1);
-        a.push_back(v);
-      };
-      put(gi > 0, r - m, -1);
-      put(gj > 0, r - 1, -1);
-      put(true, r, 4);
-      put(gj + 1 < m, r + 1, -1);
-      put(gi + 1 < m, r + m, -1);
-      ia.push_back(static_cast<int64_t>(ja.size()) + 1);
-    }
+  void row_done() { ia.push_back(static_cast<int64_t>(ja.size()) + 1); }
+  void put(int64_t c, double v) {
+    ja.push_back(c + 1);
+    a.push_back(v);
+  }
+  void finish() {
     for (int64_t v : ia) p.push_back(v - 1);
     for (int64_t v : ja) i.push_back(v - 1);
-    b.assign(n, 1.0);
+    b.assign(static_cast<size_t>(n), 1.0);
   }
 };
 
-using Entry = void (*)(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*,
-                       const void*, const rvn_int*, const rvn_int*, rvn_int*, const rvn_int*, rvn_int*,
-                       const rvn_int*, void*, void*, rvn_int*);
+// Laplacian on an m^dims grid (dims 2 or 3); upper: only the upper
+// triangle is stored. convection adds an upwind first derivative along
+// the first grid direction (unsymmetric).
+Problem grid(int64_t m, int dims, bool upper, double convection = 0) {
+  Problem P;
+  P.n = dims == 2 ? m * m : m * m * m;
+  const int64_t stride[3] = {1, m, m * m};
+  P.ia.push_back(1);
+  for (int64_t r = 0; r < P.n; ++r) {
+    int64_t c[3] = {r % m, (r / m) % m, dims == 3 ? r / (m * m) : 0};
+    // neighbours in increasing column order
+    for (int d = dims - 1; d >= 0; --d)
+      if (!upper && c[d] > 0) P.put(r - stride[d], d == 0 ? -1 - convection : -1);
+    P.put(r, 2.0 * dims + convection);
+    for (int d = 0; d < dims; ++d)
+      if (c[d] + 1 < m) P.put(r + stride[d], -1);
+    P.row_done();
+  }
+  P.finish();
+  return P;
+}
 
-void solve_with(Entry entry, Laplacian& L, std::vector<double>& x) {
+using Entry = void (*)(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*,
+                       const void*, const rvn_int*, const rvn_int*, rvn_int*, const rvn_int*, rvn_int*, const rvn_int*,
+                       void*, void*, rvn_int*);
+
+void solve_with(Entry entry, int64_t mtype, Problem& L, std::vector<double>& x) {
   void* pt[64] = {};
-  int64_t iparm[64], mtype = 11, one = 1, zero = 0, error = 0, phase = 13;
+  int64_t iparm[64], one = 1, zero = 0, error = 0, phase = 13;
   pardisoinit(pt, &mtype, iparm);
   entry(pt, &one, &one, &mtype, &phase, &L.n, L.a.data(), L.ia.data(), L.ja.data(), &zero, &one, iparm, &zero,
         L.b.data(), x.data(), &error);
@@ -60,7 +85,7 @@ void solve_with(Entry entry, Laplacian& L, std::vector<double>& x) {
   if (error != 0) std::abort();
 }
 
-void with_klu(Laplacian& L, std::vector<double>& x) {
+void with_klu(Problem& L, std::vector<double>& x) {
   klu_l_common common;
   klu_l_defaults(&common);
   auto* P = reinterpret_cast<SuiteSparse_long*>(L.p.data());
@@ -73,30 +98,109 @@ void with_klu(Laplacian& L, std::vector<double>& x) {
   klu_l_free_symbolic(&s, &common);
 }
 
-// kernel_ns: the core entry; layer_ns: the exported name.
-void BM_layer_vs_core(benchmark::State& state) {
-  Laplacian L(state.range(0));
-  std::vector<double> x1(L.n), x2(L.n);
-  paired_timing(state, [&] { solve_with(&rvn_pds_pardiso, L, x1); }, [&] { solve_with(&pardiso, L, x2); });
+// The upper triangle's CSR is the lower triangle's compressed columns.
+void with_cholmod(Problem& U, std::vector<double>& x) {
+  cholmod_common c;
+  cholmod_l_start(&c);
+  cholmod_sparse A{};
+  A.nrow = A.ncol = static_cast<size_t>(U.n);
+  A.nzmax = U.i.size();
+  A.p = U.p.data();
+  A.i = U.i.data();
+  A.x = U.a.data();
+  A.stype = -1;
+  A.itype = CHOLMOD_LONG;
+  A.xtype = CHOLMOD_REAL;
+  A.dtype = CHOLMOD_DOUBLE;
+  A.sorted = true;
+  A.packed = true;
+  cholmod_factor* L = cholmod_l_analyze(&A, &c);
+  cholmod_l_factorize(&A, L, &c);
+  cholmod_dense B{};
+  B.nrow = B.d = B.nzmax = static_cast<size_t>(U.n);
+  B.ncol = 1;
+  B.x = U.b.data();
+  B.xtype = CHOLMOD_REAL;
+  B.dtype = CHOLMOD_DOUBLE;
+  cholmod_dense* X = cholmod_l_solve(CHOLMOD_A, L, &B, &c);
+  const double* xs = static_cast<const double*>(X->x);
+  x.assign(xs, xs + U.n);
+  cholmod_l_free_dense(&X, &c);
+  cholmod_l_free_factor(&L, &c);
+  cholmod_l_finish(&c);
 }
-// kernel_ns: KLU directly; layer_ns: the core entry.
-void BM_core_vs_klu(benchmark::State& state) {
-  Laplacian L(state.range(0));
-  std::vector<double> x1(L.n), x2(L.n);
-  paired_timing(state, [&] { with_klu(L, x1); }, [&] { solve_with(&rvn_pds_pardiso, L, x2); });
-}
-BENCHMARK(BM_layer_vs_core)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_core_vs_klu)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-struct Large {
-  Large() {
-    if (!std::getenv("RVN_BENCH_LARGE")) return;
-    benchmark::RegisterBenchmark("BM_layer_vs_core_large", BM_layer_vs_core)
-        ->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-    benchmark::RegisterBenchmark("BM_core_vs_klu_large", BM_core_vs_klu)
-        ->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+void with_umfpack(Problem& L, std::vector<double>& x) {
+  void *symbolic = nullptr, *numeric = nullptr;
+  umfpack_dl_symbolic(L.n, L.n, L.p.data(), L.i.data(), L.a.data(), &symbolic, nullptr, nullptr);
+  umfpack_dl_numeric(L.p.data(), L.i.data(), L.a.data(), symbolic, &numeric, nullptr, nullptr);
+  x.assign(static_cast<size_t>(L.n), 0.0);
+  // the arrays hold A^T by columns
+  umfpack_dl_solve(UMFPACK_At, L.p.data(), L.i.data(), L.a.data(), x.data(), L.b.data(), numeric, nullptr, nullptr);
+  umfpack_dl_free_numeric(&numeric);
+  umfpack_dl_free_symbolic(&symbolic);
+}
+
+int64_t side(int64_t unknowns, int dims) {
+  int64_t m = 1;
+  while ((dims == 2 ? m * m : m * m * m) < unknowns) ++m;
+  return m;
+}
+
+void BM_layer_vs_core(benchmark::State& state) {
+  Problem L = grid(state.range(0), 2, false);
+  std::vector<double> x1(L.n), x2(L.n);
+  paired_timing(
+      state, [&] { solve_with(&rvn_pds_pardiso, 11, L, x1); }, [&] { solve_with(&pardiso, 11, L, x2); });
+}
+
+template <int Dims>
+void BM_spd_core_vs_cholmod(benchmark::State& state) {
+  Problem U = grid(side(state.range(0), Dims), Dims, true);
+  std::vector<double> x1(U.n), x2(U.n);
+  paired_timing(
+      state, [&] { with_cholmod(U, x1); }, [&] { solve_with(&rvn_pds_pardiso, 2, U, x2); });
+}
+
+void BM_spd2d_klu_vs_cholmod(benchmark::State& state) {
+  const int64_t m = side(state.range(0), 2);
+  Problem U = grid(m, 2, true), F = grid(m, 2, false);
+  std::vector<double> x1(U.n), x2(U.n);
+  paired_timing(
+      state, [&] { with_cholmod(U, x1); }, [&] { with_klu(F, x2); });
+}
+
+void BM_unsym_klu_vs_umfpack(benchmark::State& state) {
+  Problem C = grid(side(state.range(0), 2), 2, false, 0.5);
+  std::vector<double> x1(C.n), x2(C.n);
+  paired_timing(
+      state, [&] { with_umfpack(C, x1); }, [&] { with_klu(C, x2); });
+}
+
+void BM_unsym_core_vs_umfpack(benchmark::State& state) {
+  Problem C = grid(side(state.range(0), 2), 2, false, 0.5);
+  std::vector<double> x1(C.n), x2(C.n);
+  paired_timing(
+      state, [&] { with_umfpack(C, x1); }, [&] { solve_with(&rvn_pds_pardiso, 11, C, x2); });
+}
+
+BENCHMARK(BM_layer_vs_core)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct Sizes {
+  Sizes() {
+    const int64_t n = std::getenv("RVN_BENCH_LARGE") ? 1000000 : std::getenv("RVN_BENCH_SMALL") ? 2000 : 100000;
+    const int64_t it = std::getenv("RVN_BENCH_LARGE") ? 1 : 0;  // 0: the library's choice
+    auto set = [&](benchmark::internal::Benchmark* b) {
+      b->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (it) b->Iterations(it);
+    };
+    set(benchmark::RegisterBenchmark("BM_spd2d_core_vs_cholmod", BM_spd_core_vs_cholmod<2>));
+    set(benchmark::RegisterBenchmark("BM_spd3d_core_vs_cholmod", BM_spd_core_vs_cholmod<3>));
+    set(benchmark::RegisterBenchmark("BM_spd2d_klu_vs_cholmod", BM_spd2d_klu_vs_cholmod));
+    set(benchmark::RegisterBenchmark("BM_unsym_klu_vs_umfpack", BM_unsym_klu_vs_umfpack));
+    set(benchmark::RegisterBenchmark("BM_unsym_core_vs_umfpack", BM_unsym_core_vs_umfpack));
   }
-} large;
+} sizes;
 
 }  // namespace
 

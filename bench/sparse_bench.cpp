@@ -6,6 +6,7 @@
 // indices, row pointers, x and y).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/paired_timing.hpp"
@@ -89,6 +90,148 @@ void BM_copy_same_bytes(benchmark::State& state) {
   state.counters["bytes_per_s"] = benchmark::Counter(p.bytes() * 2, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_copy_same_bytes)->Unit(benchmark::kMicrosecond);
+
+// Inspector-executor products and the triangular solve at 10^6 and 10^7
+// nonzeros (ten per row), each against the plain loop a user would write
+// over the same 0-based arrays: rvn_sparse_d_mv (kernel_ns: the plain
+// CSR loop; layer_ns: the handle), the transposed product after a hint and
+// optimize() against the same plain loop, and rvn_sparse_d_trsv of a lower
+// triangle against a plain forward substitution. bytes_per_s is the rate
+// of the handle's call, to set beside BM_ie_copy_same_bytes.
+struct IeProblem {
+  rvn_int n;
+  std::vector<double> val, lval, x, y;
+  std::vector<rvn_int> col, ptr, lcol, lptr;
+  rvn_sparse_matrix_t a = nullptr, at = nullptr, low = nullptr;
+  explicit IeProblem(rvn_int rows) : n(rows) {
+    ptr.push_back(0);
+    lptr.push_back(0);
+    for (rvn_int i = 0; i < n; ++i) {
+      for (rvn_int d = -5; d < 5; ++d) {
+        col.push_back((i + d * 37 + n) % n);
+        val.push_back(1.0 / static_cast<double>(1 + (i + d + 5) % 7));
+      }
+      std::sort(col.end() - 10, col.end());
+      ptr.push_back(static_cast<rvn_int>(col.size()));
+      for (rvn_int k = 9; k >= 1; --k)
+        if (i - k * 37 >= 0) {
+          lcol.push_back(i - k * 37);
+          lval.push_back(0.01 * static_cast<double>(k));
+        }
+      lcol.push_back(i);
+      lval.push_back(2.0);
+      lptr.push_back(static_cast<rvn_int>(lcol.size()));
+    }
+    x.assign(static_cast<size_t>(n), 1.0);
+    y.assign(static_cast<size_t>(n), 0.0);
+    rvn_sparse_d_create_csr(&a, RVN_SPARSE_INDEX_BASE_ZERO, n, n, ptr.data(), ptr.data() + 1, col.data(), val.data());
+    rvn_sparse_d_create_csr(&at, RVN_SPARSE_INDEX_BASE_ZERO, n, n, ptr.data(), ptr.data() + 1, col.data(),
+                            val.data());
+    rvn_sparse_set_mv_hint(at, RVN_SPARSE_OP_TRANSPOSE, kGeneral, 1000);
+    rvn_sparse_optimize(at);
+    rvn_sparse_d_create_csr(&low, RVN_SPARSE_INDEX_BASE_ZERO, n, n, lptr.data(), lptr.data() + 1, lcol.data(),
+                            lval.data());
+    rvn_sparse_set_sv_hint(low, RVN_SPARSE_OP_NON_TRANSPOSE, kLower, 1000);
+    rvn_sparse_optimize(low);
+  }
+  ~IeProblem() {
+    rvn_sparse_destroy(a);
+    rvn_sparse_destroy(at);
+    rvn_sparse_destroy(low);
+  }
+  double mv_bytes() const { return static_cast<double>(val.size()) * 16 + static_cast<double>(n) * 8 * 3; }
+  double sv_bytes() const { return static_cast<double>(lval.size()) * 16 + static_cast<double>(n) * 8 * 3; }
+  static constexpr rvn_matrix_descr kGeneral = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL,
+                                                RVN_SPARSE_DIAG_NON_UNIT};
+  static constexpr rvn_matrix_descr kLower = {RVN_SPARSE_MATRIX_TYPE_TRIANGULAR, RVN_SPARSE_FILL_MODE_LOWER,
+                                              RVN_SPARSE_DIAG_NON_UNIT};
+};
+
+IeProblem& ie_problem(rvn_int nnz) {
+  static IeProblem small(100000), large(1000000);
+  return nnz <= 1000000 ? small : large;
+}
+
+void plain_loop0(IeProblem& p) {
+  const double* v = p.val.data();
+  const rvn_int* c = p.col.data();
+  const rvn_int* r = p.ptr.data();
+  const double* x = p.x.data();
+  double* y = p.y.data();
+  for (rvn_int i = 0; i < p.n; ++i) {
+    double s = 0;
+    for (rvn_int q = r[i]; q < r[i + 1]; ++q) s += v[q] * x[c[q]];
+    y[i] = s;
+  }
+}
+
+void plain_forward(IeProblem& p) {
+  const double* v = p.lval.data();
+  const rvn_int* c = p.lcol.data();
+  const rvn_int* r = p.lptr.data();
+  const double* x = p.x.data();
+  double* y = p.y.data();
+  for (rvn_int i = 0; i < p.n; ++i) {
+    double s = x[i];
+    rvn_int q = r[i];
+    for (; q < r[i + 1] - 1; ++q) s -= v[q] * y[c[q]];
+    y[i] = s / v[q];
+  }
+}
+
+void BM_ie_mv_vs_plain_loop(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  paired_timing(state, [&] { plain_loop0(p); },
+                [&] { rvn_sparse_d_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, p.a, IeProblem::kGeneral, p.x.data(), 0.0,
+                                      p.y.data()); });
+  state.counters["bytes_per_s"] =
+      benchmark::Counter(p.mv_bytes() * 1e9 / state.counters["layer_ns"], benchmark::Counter::kDefaults);
+}
+BENCHMARK(BM_ie_mv_vs_plain_loop)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+void BM_ie_transposed_mv_vs_plain_loop(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  paired_timing(state, [&] { plain_loop0(p); },
+                [&] { rvn_sparse_d_mv(RVN_SPARSE_OP_TRANSPOSE, 1.0, p.at, IeProblem::kGeneral, p.x.data(), 0.0,
+                                      p.y.data()); });
+  state.counters["bytes_per_s"] =
+      benchmark::Counter(p.mv_bytes() * 1e9 / state.counters["layer_ns"], benchmark::Counter::kDefaults);
+}
+BENCHMARK(BM_ie_transposed_mv_vs_plain_loop)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+// The transposed product with no hint: the rows of the stored matrix
+// scattered, against the same plain loop.
+void BM_ie_transposed_mv_unprepared_vs_plain_loop(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  paired_timing(state, [&] { plain_loop0(p); },
+                [&] { rvn_sparse_d_mv(RVN_SPARSE_OP_TRANSPOSE, 1.0, p.a, IeProblem::kGeneral, p.x.data(), 0.0,
+                                      p.y.data()); });
+}
+BENCHMARK(BM_ie_transposed_mv_unprepared_vs_plain_loop)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+void BM_ie_trsv_vs_plain_forward(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  paired_timing(state, [&] { plain_forward(p); },
+                [&] { rvn_sparse_d_trsv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, p.low, IeProblem::kLower, p.x.data(),
+                                        p.y.data()); });
+  state.counters["bytes_per_s"] =
+      benchmark::Counter(p.sv_bytes() * 1e9 / state.counters["layer_ns"], benchmark::Counter::kDefaults);
+}
+BENCHMARK(BM_ie_trsv_vs_plain_forward)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+// A plain copy of as many bytes as one product moves: read and write
+// counted, as bytes_per_s counts a product's reads and its write.
+void BM_ie_copy_same_bytes(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  std::vector<char> src(static_cast<size_t>(p.mv_bytes() / 2), 1), dst(src.size());
+  for (auto _ : state) {
+    std::copy(src.begin(), src.end(), dst.begin());
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes_per_s"] =
+      benchmark::Counter(static_cast<double>(src.size()) * 2, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ie_copy_same_bytes)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

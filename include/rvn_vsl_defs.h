@@ -95,6 +95,31 @@
 #define VSL_MATRIX_STORAGE_PACKED 1
 #define VSL_MATRIX_STORAGE_DIAGONAL 2
 
+/* Quasi-random generators (SOBOL, NIEDERR): initialisation words.
+   Word 0 is the dimension (1 when no word is given; up to 1111 for SOBOL
+   and 318 for NIEDERR from the built-in tables). With word 1
+   VSL_USER_QRNG_INITIAL_VALUES, word 2 names what follows from word 3 on
+   and the dimension may reach 65536:
+   - SOBOL, VSL_USER_DIRECTION_NUMBERS: 32 direction numbers per dimension,
+     dimension after dimension; number b (0 to 31) is an odd integer below
+     2^(b+1) times 2^(31-b).
+   - SOBOL, VSL_USER_PRIMITIVE_POLYMS | VSL_USER_INIT_DIRECTION_NUMBERS:
+     one primitive polynomial per dimension (its coefficient bits, the
+     leading and constant terms included; 1 gives the van der Corput
+     sequence), then the largest degree S, then S initial direction
+     numbers per dimension, of which a dimension of degree s uses the
+     first s (m_k odd and below 2^k).
+   - NIEDERR, VSL_USER_IRRED_POLYMS: one irreducible polynomial of degree
+     1 to 31 per dimension.
+   The stream gives the coordinates of the points one after another;
+   leapfrog with nstreams equal to the dimension keeps coordinate k of each
+   point; skip-ahead counts numbers (coordinates). */
+#define VSL_USER_QRNG_INITIAL_VALUES 1
+#define VSL_USER_PRIMITIVE_POLYMS 1
+#define VSL_USER_INIT_DIRECTION_NUMBERS 2
+#define VSL_USER_DIRECTION_NUMBERS 4
+#define VSL_USER_IRRED_POLYMS 1
+
 /* Leapfrog, skip-ahead and registration. */
 #define VSL_MAX_REG_BRNGS 512
 
@@ -172,6 +197,30 @@ typedef struct rvn_vsl_brng_properties {
 #define VSL_SS_METHOD_1PASS 0x00000002
 #define VSL_SS_METHOD_SQUANTS_ZW 0x00000004
 #define VSL_SS_METHOD_SQUANTS_ZW_FAST 0x00000008
+/* Outlier detection by BACON; the first of its parameters (nparams 3:
+   initialisation, alpha, beta) picks the initial subset. The weights out
+   are 1 for the observations kept, 0 for the outliers. */
+#define VSL_SS_METHOD_BACON 0x00000020
+#define VSL_SS_METHOD_BACON_MAHALANOBIS_INIT 0x00000001
+#define VSL_SS_METHOD_BACON_MEDIAN_INIT 0x00000002
+#define VSL_SS_BACON_PARAMS_N 3
+/* Robust covariance by a translated-biweight S-estimator started from the
+   BACON subset; its parameters (nparams 4): breakdown point (0 to 0.5;
+   where the rejection probability allows less, the most it allows),
+   asymptotic rejection probability, accuracy, largest number of
+   iterations. */
+#define VSL_SS_METHOD_TBS 0x00000010
+#define VSL_SS_TBS_PARAMS_N 4
+/* Missing values by EM and multiple imputation (data augmentation) under
+   the multivariate normal model; its parameters (nparams 6): largest
+   number of EM iterations, data-augmentation iterations, EM accuracy,
+   number of imputed copies, the value that marks a missing observation
+   (NaN: NaN marks it), the seed of the draws. The estimates hold the EM
+   mean and the covariance's lower triangle by rows, then, where there is
+   room, each copy's last draw of them; the imputed values come copy
+   after copy, one per missing entry in storage order. */
+#define VSL_SS_METHOD_MI 0x00000040
+#define VSL_SS_MI_PARAMS_N 6
 
 /* Summary statistics: the parameter codes of the EditTask routines. */
 #define VSL_SS_ED_DIMEN 1

@@ -13,8 +13,18 @@
 #include <type_traits>
 
 #include "export.hpp"
+#include "lapack/frame.hpp"  // the checker tests of the layer's rows, for the queries
 #include "rvn/core/lapack.h"
 #include "rvn_standin.h"
+#include "workspace_query.hpp"
+// Only the tests' vocabulary of the layer's frame is wanted, not its rows.
+#undef RVN_LAPACK
+#undef RVN_LAPACK_CK
+#undef RVN_LAPACK_CHK
+#undef RVN_LAPACK_X
+#undef RVN_LAPACK_PS
+#undef RVN_LAPACK_PSCK
+#undef RVN_LAPACK_A32
 
 // Routines computed by the stand-in's own code (lapack_ext.cpp): those
 // OpenBLAS lacks and those whose strings need their lengths.
@@ -104,6 +114,9 @@
 #define RVN_SI_OWN_zdttrfb ~, 1
 #define RVN_SI_OWN_dapply_2hv ~, 1
 #define RVN_SI_OWN_zapply_2hv ~, 1
+// Computed in workspace_query.cpp.
+#define RVN_SI_OWN_sgeesx ~, 1
+#define RVN_SI_OWN_dgeesx ~, 1
 
 // The extra-precise refinement family (lapack_refine.cpp).
 #define RVN_SI_OWN_cgbrfsx ~, 1
@@ -275,17 +288,28 @@ extern "C" {
 #include "lapack/lapack.def"
 }
 
-#define RVN_SI_DEF(l, R, ...)                                                                   \
+// A routine with a workspace query settles the answers of a query that
+// succeeded (workspace_query.hpp) against its checker tests in the layer.
+#define RVN_SI_DEF_T(l, R, TESTS_FN, ...)                                                             \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    return static_cast<RVN_CORE_RESULT(R)>(RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__)));               \
+    static constexpr const char* rvn_si_names[] = RVN_ARGNAMES(__VA_ARGS__);                          \
+    if constexpr (std::is_void_v<RVN_CORE_RESULT(R)> && rvn_si::has_query(rvn_si_names)) {           \
+      RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__));                                                       \
+      rvn_si::Slot rvn_si_slots[] = {RVN_PP_FOR_EACH(RVN_SI_SLOT_OF_, RVN_PP_COMMA, __VA_ARGS__)};     \
+      rvn_si::settle(rvn_si_names, rvn_si_slots, TESTS_FN);                                           \
+    } else {                                                                                          \
+      return static_cast<RVN_CORE_RESULT(R)>(RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__)));               \
+    }                                                                                                 \
   }
+#define RVN_SI_DEF(l, R, ...) RVN_SI_DEF_T(l, R, RVN_SI_QUERY_TESTS(l, __VA_ARGS__), __VA_ARGS__)
+#define RVN_SI_DEF_CK(l, R, TESTS, ...) RVN_SI_DEF_T(l, R, RVN_SI_TESTS(TESTS, __VA_ARGS__), __VA_ARGS__)
 // The untraced rows' entries: the hidden lengths are not passed on either.
 #define RVN_SI_PSDEF(l, ...)                                                                      \
   RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
     l##_(RVN_ARGS(__VA_ARGS__));                                                                  \
   }
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
+#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF_CK, (l, R, TESTS, __VA_ARGS__))
 #define RVN_LAPACK_PS(l, U, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_PSDEF, (l, __VA_ARGS__))
 #define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_PSDEF, (l, __VA_ARGS__))
 #include "lapack/lapack.def"

@@ -19,6 +19,7 @@
 #include "elem.hpp"
 #include "export.hpp"
 #include "rvn/core/lapack.h"
+#include "workspace_query.hpp"
 #include "rvn_standin.h"
 
 // Argument errors go where OpenBLAS's go: to the adapter the layer
@@ -773,6 +774,7 @@ void getrinp(const char* name, F getri, const rvn_int* n, T* a, const rvn_int* l
   std::vector<rvn_int> identity(static_cast<size_t>(*n > 0 ? *n : 1));
   for (rvn_int i = 0; i < *n; ++i) identity[static_cast<size_t>(i)] = i + 1;
   getri(n, a, lda, identity.data(), work, lwork, info);
+  rvn_si::answer_at_least(work, lwork, info, *n);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "elem.hpp"
 #include "export.hpp"
 #include "rvn/core/lapack.h"
+#include "workspace_query.hpp"
 
 extern "C" {
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
@@ -78,6 +79,7 @@ void getrinp(const char* name, const rvn_int* n, T* a, const rvn_int* lda, T* wo
   std::vector<rvn_int> ipiv(static_cast<size_t>(*n > 0 ? *n : 1));
   for (rvn_int i = 0; i < *n; ++i) ipiv[static_cast<size_t>(i)] = i + 1;
   getri(n, a, lda, ipiv.data(), work, lwork, info);
+  rvn_si::answer_at_least(work, lwork, info, *n);
 }
 
 template <class T, class F>

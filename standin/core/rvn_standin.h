@@ -3,7 +3,8 @@
 #define RVN_STANDIN_H
 #include <stdint.h>
 /* The status (info value or result) with which a stand-in entry answers a
-   routine whose computation the stand-in does not have. */
+   routine whose computation the stand-in does not have. LAPACKE shifts it
+   like every negative info value: its routines answer -1001. */
 #define RVN_STANDIN_NOT_COMPUTED (-1000)
 #ifdef __cplusplus
 extern "C" {

@@ -1,76 +1,171 @@
 // The stand-in's distribution kernels: n values of one distribution drawn
 // from a stream. Continuous distributions by inversion or by their usual
 // transformations of uniform and Gaussian numbers (in double precision,
-// rounded for the single-precision kernels); gamma, binomial and Poisson
+// rounded for the single-precision kernels), the uniform numbers drawn in
+// blocks and the Gaussian ones computed on vectors (SLEEF's functions at
+// the tier's width); gamma, binomial and Poisson
 // numbers from the standard library's distributions over the stream's
 // words. A stream that runs dry (an abstract stream whose call-back gives
 // nothing, a registered generator that fails) ends the call with its
-// status.
+// status. Parameters outside the distribution's domain, NaN or infinite
+// ones included, and missing arrays are refused with VSL_ERROR_BADARGS
+// before anything is drawn.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <numbers>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "rng_stream.hpp"
+#include "sleef_kernel.hpp"
 
 namespace {
 
 using namespace rvn::standin::rng;
 constexpr int32_t kAccurate = VSL_RNG_METHOD_ACCURACY_FLAG;
 constexpr double kPi = std::numbers::pi;
+constexpr int32_t kBad = VSL_ERROR_BADARGS;
 
-// The inverse of the standard normal distribution function: a rational
-// first guess refined by one Halley step on erfc.
-double normal_icdf(double p) {
+// True when every value is a finite number.
+template <class... V>
+bool finite(V... v) {
+  return (std::isfinite(static_cast<double>(v)) && ...);
+}
+
+// The vector functions of this library's tier.
+namespace vec {
+using rvn::standin::vml::simd::vd;
+using rvn::standin::vml::simd::load;
+using rvn::standin::vml::simd::store;
+constexpr int W = RVN_SIMD_WD;
+#define RVN_RNG_SLEEF(name, acc) RVN_SL_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
+inline vd log(vd x) { return RVN_RNG_SLEEF(log, u10)(x); }
+inline vd sqrt(vd x) { return RVN_RNG_SLEEF(sqrt, u05)(x); }
+inline vd exp(vd x) { return RVN_RNG_SLEEF(exp, u10)(x); }
+inline vd erfc(vd x) { return RVN_RNG_SLEEF(erfc, u15)(x); }
+inline vd splat(double v) {
+  vd r;
+  for (int k = 0; k < W; ++k) r[k] = v;
+  return r;
+}
+template <class P>
+inline vd poly(vd x, const P& c) {
+  vd r = splat(c[0]);
+  for (size_t k = 1; k < std::size(c); ++k) r = r * x + splat(c[k]);
+  return r;
+}
+}  // namespace vec
+
+// The inverse of the standard normal distribution function on W numbers
+// at once: a rational first guess (Acklam's, in the central region and the
+// tail, chosen per lane) refined by one Halley step on erfc.
+vec::vd normal_icdf(vec::vd p) {
+  using namespace vec;
   static constexpr double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
                                  1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
   static constexpr double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
-                                 6.680131188771972e+01,  -1.328068155288572e+01};
+                                 6.680131188771972e+01,  -1.328068155288572e+01, 1.0};
   static constexpr double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
                                  -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
   static constexpr double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
-                                 3.754408661907416e+00};
-  constexpr double low = 0.02425;
-  double x;
-  if (p < low) {
-    const double q = std::sqrt(-2 * std::log(p));
-    x = (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
-        ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1);
-  } else if (p <= 1 - low) {
-    const double q = p - 0.5, r = q * q;
-    x = (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q /
-        (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
-  } else {
-    const double q = std::sqrt(-2 * std::log1p(-p));
-    x = -(((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
-        ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1);
-  }
-  const double e = 0.5 * std::erfc(-x / std::numbers::sqrt2) - p;
-  const double u = e * std::sqrt(2 * kPi) * std::exp(x * x / 2);
-  return x - u / (1 + x * u / 2);
+                                 3.754408661907416e+00, 1.0};
+  // On the lower half, where p and the distribution function near x are
+  // small and exact (1 - p is exact for p >= 1/2); the upper half by
+  // symmetry.
+  const vd half = splat(0.5), one = splat(1.0);
+  const auto upper = p > half;
+  const vd pl = upper ? one - p : p;
+  const vd q = pl - half, r = q * q;
+  const vd central = poly(r, a) * q / poly(r, b);
+  const vd t = sqrt(splat(-2.0) * log(pl));
+  const vd tail = poly(t, c) / poly(t, d);
+  const vd x = pl > splat(0.02425) ? central : tail;
+  const vd e = half * erfc(-x * splat(1 / std::numbers::sqrt2)) - pl;
+  const vd u = e * splat(std::sqrt(2 * kPi)) * exp(x * x * half);
+  const vd refined = x - u / (one + x * u * half);
+  return upper ? -refined : refined;
 }
 
-// Standard normal numbers by the method: 0 and 1 Box-Muller (one or both
-// numbers of each pair), 2 inversion.
-struct Normal {
-  Record& r;
-  int32_t method;
-  bool have = false;
-  double spare = 0;
-  double operator()() {
-    if (method == VSL_RNG_METHOD_GAUSSIAN_ICDF) return normal_icdf(next_u(r));
-    if (method == VSL_RNG_METHOD_GAUSSIAN_BOXMULLER2 && have) {
-      have = false;
-      return spare;
+// n standard normal numbers by the method: 0 Box-Muller (one number of
+// each pair of uniform numbers), 1 Box-Muller with both numbers of each
+// pair, 2 inversion. Uniform numbers are drawn in blocks and the functions
+// computed on vectors.
+void normals(Record& r, int32_t method, double* z, int32_t n) {
+  using namespace vec;
+  constexpr int32_t kBlock = 512;  // a multiple of 2 W
+  alignas(64) double u[2 * kBlock];
+  for (int32_t i = 0; i < n; i += kBlock) {
+    const int32_t m = n - i < kBlock ? n - i : kBlock;
+    double* out = z + i;
+    if (method == VSL_RNG_METHOD_GAUSSIAN_ICDF) {
+      next_us(r, u, m);
+      int32_t k = 0;
+      for (; k + W <= m; k += W) store(out + k, normal_icdf(load(u + k)));
+      if (k < m) {
+        double in[W], res[W];
+        for (int j = 0; j < W; ++j) in[j] = k + j < m ? u[k + j] : 0.5;
+        store(res, normal_icdf(load(in)));
+        std::memcpy(out + k, res, static_cast<size_t>(m - k) * sizeof(double));
+      }
+      continue;
     }
-    const double u1 = next_u(r), u2 = next_u(r);
-    const double rad = std::sqrt(-2 * std::log(u1));
-    spare = rad * std::cos(2 * kPi * u2);
-    have = true;
-    return rad * std::sin(2 * kPi * u2);
+    // Pairs (u1, u2) in u: radius sqrt(-2 log u1), angle 2 pi u2; the
+    // sine first, then (both numbers) the cosine.
+    const bool both = method == VSL_RNG_METHOD_GAUSSIAN_BOXMULLER2;
+    const int32_t pairs = both ? (m + 1) / 2 : m;
+    next_us(r, u, 2 * pairs);
+    alignas(64) double sn[kBlock], cs[kBlock];
+    for (int32_t k = 0; k < pairs; k += W) {
+      double u1[W], u2[W];
+      for (int j = 0; j < W; ++j) {
+        const bool in = k + j < pairs;
+        u1[j] = in ? u[2 * (k + j)] : 0.5;
+        u2[j] = in ? u[2 * (k + j) + 1] : 0.5;
+      }
+      const vd rad = sqrt(splat(-2.0) * log(load(u1)));
+      const auto sc = RVN_RNG_SLEEF(sincospi, u05)(splat(2.0) * load(u2));
+      double s_[W], c_[W];
+      store(s_, rad * sc.x);
+      store(c_, rad * sc.y);
+      for (int j = 0; j < W && k + j < pairs; ++j) {
+        sn[k + j] = s_[j];
+        cs[k + j] = c_[j];
+      }
+    }
+    if (both) {
+      for (int32_t k = 0; k < m; ++k) out[k] = (k & 1) ? cs[k / 2] : sn[k / 2];
+    } else {
+      std::memcpy(out, sn, static_cast<size_t>(m) * sizeof(double));
+    }
   }
-};
+}
+
+// Fills out[0..n) with f(x) of numbers x that draw(x, m) gives in blocks
+// of m; the stream's status.
+template <class T, class Draw, class F>
+int32_t fill_blocks(Record& r, int32_t n, T* out, Draw draw, F f) {
+  r.failed = 0;
+  constexpr int32_t kBlock = 512;
+  alignas(64) double x[kBlock];
+  for (int32_t i = 0; i < n; i += kBlock) {
+    const int32_t m = n - i < kBlock ? n - i : kBlock;
+    draw(x, m);
+    for (int32_t k = 0; k < m; ++k) out[i + k] = static_cast<T>(f(x[k]));
+  }
+  return r.failed;
+}
+// f(z) of standard normal numbers z, and f(u) of uniform numbers u.
+template <class T, class F>
+int32_t fill_normal(Record& r, int32_t method, int32_t n, T* out, F f) {
+  return fill_blocks(r, n, out, [&](double* z, int32_t m) { normals(r, method, z, m); }, f);
+}
+template <class T, class F>
+int32_t fill_uniform(Record& r, int32_t n, T* out, F f) {
+  return fill_blocks(r, n, out, [&](double* u, int32_t m) { next_us(r, u, m); }, f);
+}
 
 // Fills out[0..n) with f() and returns the stream's status.
 template <class T, class F>
@@ -88,19 +183,26 @@ T clamp_to(T v, T lo, T hi) {
 
 template <class T>
 int32_t uniform(int32_t method, void* s, int32_t n, T* out, T a, T b) {
-  Record& r = record(s);
-  const bool accurate = (method & kAccurate) != 0;
-  return fill(r, n, out, [&] {
-    const T v = static_cast<T>(a + (static_cast<double>(b) - a) * next_u(r));
-    return accurate ? clamp_to(v, a, b) : v;
-  });
+  if (!finite(a, b) || !(a < b)) return kBad;
+  const double lo = a, width = static_cast<double>(b) - a;
+  if constexpr (std::is_same_v<T, double>) {
+    if ((method & kAccurate) == 0) {
+      Record& r = record(s);
+      r.failed = 0;
+      next_us(r, out, n, lo, width);
+      return r.failed;
+    }
+  }
+  if (method & kAccurate)
+    return fill_uniform(record(s), n, out, [&](double u) { return clamp_to(static_cast<T>(lo + width * u), a, b); });
+  return fill_uniform(record(s), n, out, [&](double u) { return lo + width * u; });
 }
 
 template <class T>
 int32_t gaussian(int32_t method, void* s, int32_t n, T* out, T a, T sigma) {
-  Record& r = record(s);
-  Normal z{r, method};
-  return fill(r, n, out, [&] { return a + sigma * z(); });
+  if (!finite(a, sigma) || !(sigma > 0)) return kBad;
+  const double mean = a, scale = sigma;
+  return fill_normal(record(s), method, n, out, [&](double z) { return mean + scale * z; });
 }
 
 // r = a + T z for a lower triangular factor T stored full (row by row),
@@ -108,12 +210,17 @@ int32_t gaussian(int32_t method, void* s, int32_t n, T* out, T a, T sigma) {
 template <class T>
 int32_t gaussian_mv(int32_t method, void* s, int32_t n, T* out, rvn_int dim, rvn_int storage, const T* a,
                     const T* t) {
+  if (a == nullptr || t == nullptr || dim <= 0 || storage < VSL_MATRIX_STORAGE_FULL ||
+      storage > VSL_MATRIX_STORAGE_DIAGONAL)
+    return kBad;
   Record& r = record(s);
   r.failed = 0;
-  Normal zf{r, method};
-  std::vector<double> z(static_cast<size_t>(dim));
+  // The normals of a few vectors at a time, in one draw.
+  const int32_t per = static_cast<int32_t>(std::max<rvn_int>(1, 512 / dim));
+  std::vector<double> zs(static_cast<size_t>(per * dim));
   for (int32_t v = 0; v < n; ++v) {
-    for (auto& e : z) e = zf();
+    if (v % per == 0) normals(r, method, zs.data(), static_cast<int32_t>(std::min<rvn_int>(n - v, per) * dim));
+    const double* z = zs.data() + static_cast<rvn_int>(v % per) * dim;
     T* y = out + static_cast<rvn_int>(v) * dim;
     for (rvn_int i = 0; i < dim; ++i) {
       double sum = a[i];
@@ -131,36 +238,38 @@ int32_t gaussian_mv(int32_t method, void* s, int32_t n, T* out, rvn_int dim, rvn
   return r.failed;
 }
 
-// The continuous distributions by inversion of one uniform number.
-#define RVN_RNG_BY_U(name, params, expr)                                                    \
+// The continuous distributions by inversion of one uniform number; ok
+// holds for parameters in the distribution's domain.
+#define RVN_RNG_BY_U(name, params, ok, expr)                                                \
   template <class T>                                                                        \
   int32_t name(int32_t method, void* s, int32_t n, T* out, RVN_PP_PARAMS_##params) {         \
-    Record& r = record(s);                                                                  \
-    return fill(r, n, out, [&] {                                                            \
-      const double u = next_u(r);                                                           \
-      return (expr);                                                                        \
-    });                                                                                     \
+    if (!(ok)) return kBad;                                                                 \
+    return fill_uniform(record(s), n, out, [&](double u) { return (expr); });               \
   }
 #define RVN_PP_PARAMS_2 T p5, T p6
 #define RVN_PP_PARAMS_3 T p5, T p6, T p7
-RVN_RNG_BY_U(exponential, 2, p5 - static_cast<double>(p6) * std::log(u))
-RVN_RNG_BY_U(cauchy, 2, p5 + static_cast<double>(p6) * std::tan(kPi * (u - 0.5)))
-RVN_RNG_BY_U(laplace, 2,
+#define RVN_RNG_SCALE_OK finite(p5, p6) && p6 > 0
+RVN_RNG_BY_U(exponential, 2, RVN_RNG_SCALE_OK, p5 - static_cast<double>(p6) * std::log(u))
+RVN_RNG_BY_U(cauchy, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::tan(kPi * (u - 0.5)))
+RVN_RNG_BY_U(laplace, 2, RVN_RNG_SCALE_OK,
              u < 0.5 ? p5 + static_cast<double>(p6) * std::log(2 * u) : p5 - static_cast<double>(p6) * std::log(2 * (1 - u)))
-RVN_RNG_BY_U(rayleigh, 2, p5 + static_cast<double>(p6) * std::sqrt(-std::log(u)))
-RVN_RNG_BY_U(gumbel, 2, p5 + static_cast<double>(p6) * std::log(-std::log(u)))
-RVN_RNG_BY_U(weibull, 3, p6 + static_cast<double>(p7) * std::pow(-std::log(u), 1.0 / p5))
+RVN_RNG_BY_U(rayleigh, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::sqrt(-std::log(u)))
+RVN_RNG_BY_U(gumbel, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::log(-std::log(u)))
+RVN_RNG_BY_U(weibull, 3, finite(p5, p6, p7) && p5 > 0 && p7 > 0,
+             p6 + static_cast<double>(p7) * std::pow(-std::log(u), 1.0 / p5))
 
 // Lognormal: b + beta exp(a + sigma z).
 template <class T>
 int32_t lognormal(int32_t method, void* s, int32_t n, T* out, T a, T sigma, T b, T beta) {
-  Record& r = record(s);
-  Normal z{r, (method & ~kAccurate) == 1 ? VSL_RNG_METHOD_GAUSSIAN_ICDF : VSL_RNG_METHOD_GAUSSIAN_BOXMULLER2};
-  return fill(r, n, out, [&] { return b + beta * std::exp(a + sigma * z()); });
+  if (!finite(a, sigma, b, beta) || !(sigma > 0 && beta > 0)) return kBad;
+  const int32_t normal_method =
+      (method & ~kAccurate) == 1 ? VSL_RNG_METHOD_GAUSSIAN_ICDF : VSL_RNG_METHOD_GAUSSIAN_BOXMULLER2;
+  return fill_normal(record(s), normal_method, n, out, [&](double z) { return b + beta * std::exp(a + sigma * z); });
 }
 
 template <class T>
 int32_t gamma(int32_t method, void* s, int32_t n, T* out, T alpha, T a, T beta) {
+  if (!finite(alpha, a, beta) || !(alpha > 0 && beta > 0)) return kBad;
   Record& r = record(s);
   Bits bits{r};
   std::gamma_distribution<double> g(alpha, 1.0);
@@ -169,6 +278,7 @@ int32_t gamma(int32_t method, void* s, int32_t n, T* out, T alpha, T a, T beta) 
 
 template <class T>
 int32_t beta(int32_t method, void* s, int32_t n, T* out, T p, T q, T a, T b) {
+  if (!finite(p, q, a, b) || !(p > 0 && q > 0 && b > 0)) return kBad;
   Record& r = record(s);
   Bits bits{r};
   std::gamma_distribution<double> gx(p, 1.0), gy(q, 1.0);
@@ -191,6 +301,13 @@ int hypergeometric_one(Record& r, int32_t l, int32_t s, int32_t m) {
   }
   return k;
 }
+
+// Poisson means the 32-bit results can hold: up to 2^31 - 2^21, where the
+// largest result beyond 2^31 - 1 lies more than 700 standard deviations
+// out. Larger, NaN and nonpositive means are refused.
+constexpr double kMaxPoissonMean = 2147483648.0 - 2097152.0;
+bool poisson_mean_ok(double lambda) { return lambda > 0 && lambda <= kMaxPoissonMean; }
+int32_t poisson_value(int64_t k) { return static_cast<int32_t>(std::min<int64_t>(k, 2147483647)); }
 
 }  // namespace
 
@@ -232,16 +349,19 @@ RVN_RNG_EXPORT int32_t _vsldRngGaussianMV(int32_t m, void* s, int32_t n, double*
 }
 
 RVN_RNG_EXPORT int32_t _vsliRngBernoulli(int32_t m, void* s, int32_t n, int32_t* out, double p) {
+  if (!(p >= 0 && p <= 1)) return kBad;
   Record& r = record(s);
   return fill(r, n, out, [&] { return next_u(r) < p ? 1 : 0; });
 }
 RVN_RNG_EXPORT int32_t _vsliRngBinomial(int32_t m, void* s, int32_t n, int32_t* out, int32_t ntrial, double p) {
+  if (ntrial <= 0 || !(p >= 0 && p <= 1)) return kBad;
   Record& r = record(s);
   Bits bits{r};
   std::binomial_distribution<int32_t> d(ntrial, p);
   return fill(r, n, out, [&] { return d(bits); });
 }
 RVN_RNG_EXPORT int32_t _vsliRngGeometric(int32_t m, void* s, int32_t n, int32_t* out, double p) {
+  if (!(p > 0 && p < 1)) return kBad;
   Record& r = record(s);
   const double l = std::log1p(-p);
   return fill(r, n, out, [&] {
@@ -251,39 +371,47 @@ RVN_RNG_EXPORT int32_t _vsliRngGeometric(int32_t m, void* s, int32_t n, int32_t*
 }
 RVN_RNG_EXPORT int32_t _vsliRngHypergeometric(int32_t m, void* s, int32_t n, int32_t* out, int32_t l, int32_t ss,
                                               int32_t mm) {
+  if (ss < 0 || mm < 0 || l < std::max(ss, mm)) return kBad;
   Record& r = record(s);
   return fill(r, n, out, [&] { return hypergeometric_one(r, l, ss, mm); });
 }
 // Negative binomial of a real a: Poisson numbers of a gamma-distributed mean.
 RVN_RNG_EXPORT int32_t _vsliRngNegbinomial(int32_t m, void* s, int32_t n, int32_t* out, double a, double p) {
+  if (!finite(a) || !(a > 0 && p > 0 && p < 1)) return kBad;
   Record& r = record(s);
   Bits bits{r};
   std::gamma_distribution<double> g(a, (1 - p) / p);
   return fill(r, n, out, [&] {
     const double lambda = g(bits);
     if (!(lambda > 0)) return 0;
-    std::poisson_distribution<int32_t> d(lambda);
-    return d(bits);
+    if (!poisson_mean_ok(lambda)) return 2147483647;  // beyond what 32 bits hold
+    std::poisson_distribution<int64_t> d(lambda);
+    return poisson_value(d(bits));
   });
 }
 RVN_RNG_EXPORT int32_t _vsliRngPoisson(int32_t m, void* s, int32_t n, int32_t* out, double lambda) {
+  if (!poisson_mean_ok(lambda)) return kBad;
   Record& r = record(s);
   Bits bits{r};
-  std::poisson_distribution<int32_t> d(lambda);
-  return fill(r, n, out, [&] { return d(bits); });
+  std::poisson_distribution<int64_t> d(lambda);
+  return fill(r, n, out, [&] { return poisson_value(d(bits)); });
 }
 RVN_RNG_EXPORT int32_t _vsliRngPoissonV(int32_t m, void* s, int32_t n, int32_t* out, const double* lambda) {
+  if (lambda == nullptr) return kBad;
+  for (int32_t i = 0; i < n; ++i)
+    if (lambda[i] != 0 && !poisson_mean_ok(lambda[i])) return kBad;
   Record& r = record(s);
   Bits bits{r};
   int32_t i = 0;
   return fill(r, n, out, [&] {
     const double l = lambda[i++];
-    if (!(l > 0)) return 0;
-    std::poisson_distribution<int32_t> d(l);
-    return d(bits);
+    if (l == 0) return 0;
+    std::poisson_distribution<int64_t> d(l);
+    return poisson_value(d(bits));
   });
 }
 RVN_RNG_EXPORT int32_t _vsliRngUniform(int32_t m, void* s, int32_t n, int32_t* out, int32_t a, int32_t b) {
+  if (a >= b) return kBad;
   Record& r = record(s);
   const double width = static_cast<double>(b) - a;
   return fill(r, n, out, [&] {

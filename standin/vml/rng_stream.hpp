@@ -16,7 +16,10 @@
 
 namespace rvn::standin::rng {
 
-enum class Kind : int32_t { mcg31, r250, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user };
+enum class Kind : int32_t {
+  mcg31, r250, mrg32k3a, mcg59, mt19937, philox, nondeterm, iabstract, dabstract, sabstract, user, sobol, niederr,
+  sfmt19937, ars5
+};
 
 // The state of an abstract stream: the caller's buffer and call-back.
 struct Abstract {
@@ -55,8 +58,9 @@ struct Record {
     unsigned __int128 index;  // 32-bit outputs consumed
   } philox;
   Abstract abs;
-  int32_t user_size;  // bytes of the user state after the record
-  // The user generator's state follows, suitably aligned.
+  int32_t user_size;  // bytes of the state after the record (its tail)
+  // The tail follows, suitably aligned: a registered generator's state, or
+  // the state of a built-in generator too large for the record.
   unsigned char* user_state() { return reinterpret_cast<unsigned char*>(this + 1); }
   size_t bytes() const { return sizeof(Record) + static_cast<size_t>(user_size); }
 };
@@ -73,8 +77,73 @@ double next_u(Record& r);
 uint32_t next_bits32(Record& r);
 // The generator's own integer output (31 bits for MCG31, 32 for most).
 uint32_t next_raw(Record& r);
+// n numbers of next_u, and n words of next_bits32, at once: the same
+// numbers, with the generator chosen once per call (and the counter-based
+// generators computing each block once).
+void next_us(Record& r, double* out, int32_t n);
+// a + width u of the same n numbers u.
+void next_us(Record& r, double* out, int32_t n, double a, double width);
+void next_words(Record& r, uint32_t* out, int32_t n);
 
 inline Record& record(void* stream) { return *static_cast<Record*>(stream); }
+
+// Quasi-random generators (Sobol, Niederreiter in base 2): digital
+// sequences in Gray-code order whose state lies in the record's tail.
+namespace quasi {
+// The tail's bytes for a dimension, or -1 outside the generator's range.
+int32_t tail_bytes(Kind kind, int64_t dimension);
+// The dimension whose tail has that many bytes, or -1.
+int64_t tail_dimension(Kind kind, int32_t bytes);
+// Fills the tail of a record made with tail_bytes(kind, dimension) from
+// the initialisation words; a status.
+int32_t init(Record& r, Kind kind, int32_t n, const uint32_t* words);
+// The dimension the initialisation words ask for, or a negative status.
+int64_t dimension(Kind kind, int32_t n, const uint32_t* words);
+// Whether a loaded tail is consistent with its size.
+bool valid(const Record& r);
+uint32_t next(Record& r);
+int32_t skip(Record& r, uint64_t n);
+int32_t leapfrog(Record& r, int32_t k, int32_t nstreams);
+}  // namespace quasi
+
+// SFMT19937, the SIMD-oriented fast Mersenne twister of Saito and
+// Matsumoto: 156 words of 128 bits, handed out as 624 32-bit words.
+namespace sfmt {
+struct State {
+  uint32_t w[624];
+  int32_t next;  // the next word to hand out; 624: the block is used up
+  int32_t reserved[3];
+};
+void seed(Record& r, int32_t n, const uint32_t* words);
+uint32_t next(Record& r);
+// Whether a loaded state is one the generator can go on from.
+bool valid(const Record& r);
+}  // namespace sfmt
+
+// ARS-5 (Random123's AES-round counter-based generator, five rounds): a
+// 128-bit key, a 128-bit block counter; each block gives four words.
+namespace ars {
+struct State {
+  uint32_t key[4];
+  uint32_t block[4];        // the block of the current counter
+  unsigned __int128 index;  // 32-bit words handed out
+};
+// Whether the processor has the AES instructions the generator needs.
+bool available();
+void seed(Record& r, int32_t n, const uint32_t* words);
+uint32_t next(Record& r);
+// n words at once, whole blocks computed once.
+void words(Record& r, uint32_t* out, int32_t n);
+void skip(Record& r, uint64_t n);
+}  // namespace ars
+
+// The tail of a built-in generator whose state does not depend on its
+// seed: its bytes (0 for those that keep all in the record).
+constexpr int32_t fixed_tail_bytes(Kind kind) {
+  return kind == Kind::sfmt19937 ? static_cast<int32_t>(sizeof(sfmt::State))
+         : kind == Kind::ars5    ? static_cast<int32_t>(sizeof(ars::State))
+                                 : 0;
+}
 
 // A uniform random bit generator over a stream, for the standard
 // library's distributions.

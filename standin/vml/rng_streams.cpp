@@ -5,15 +5,21 @@
 // (x[n] = x[n - 103] xor x[n - 250] on 32-bit words), MCG59
 // (x' = 13^13 x mod 2^59), MRG32k3a (the combined multiple recursive
 // generator of order 3), MT19937 (the standard library's engine), Philox4x32-10
-// (from the Random123 headers) and a non-deterministic source (the standard
-// library's random device). Leapfrog: the MCG generators; skip-ahead: all
-// but the non-deterministic one. Abstract streams read the caller's buffer
+// (from the Random123 headers), SFMT19937 (rng_sfmt.cpp), ARS-5
+// (rng_ars.cpp, where the processor has the AES instructions), the
+// quasi-random Sobol and Niederreiter sequences (rng_quasi.cpp) and a
+// non-deterministic source (the standard library's random device).
+// Leapfrog: the MCG generators and, by coordinate, the quasi-random ones;
+// skip-ahead: all but R250 and the non-deterministic one (MT19937 and
+// SFMT19937 by generating the numbers skipped, up to 2^31 - 1 of them). Abstract streams read the caller's buffer
 // and call its call-back to refill it; registered generators run the
 // caller's functions on a state of their own size.
 //
 // A saved image: a 24-byte header (magic, version, image size, payload
 // checksum) and the record. Loading refuses an image that is short, of
-// another format or version, or whose checksum or record does not hold.
+// another format or version, whose size word is not the size of its
+// generator's state (checked before anything past the record is read), or
+// whose checksum or record does not hold.
 #include <Random123/philox.h>
 
 #include <cstdio>
@@ -45,10 +51,15 @@ constexpr Builtin kBuiltin[] = {
     {VSL_BRNG_MRG32K3A, Kind::mrg32k3a, 6, 32},
     {VSL_BRNG_MCG59, Kind::mcg59, 2, 59},         {VSL_BRNG_MT19937, Kind::mt19937, 1, 32},
     {VSL_BRNG_PHILOX4X32X10, Kind::philox, 6, 32}, {VSL_BRNG_NONDETERM, Kind::nondeterm, 0, 32},
+    {VSL_BRNG_SOBOL, Kind::sobol, 1, 32},          {VSL_BRNG_NIEDERR, Kind::niederr, 1, 32},
+    {VSL_BRNG_SFMT19937, Kind::sfmt19937, 1, 32},  {VSL_BRNG_ARS5, Kind::ars5, 8, 32},
 };
 // Generator numbers of this family that the stand-in does not compute.
-constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203, VSL_BRNG_SOBOL,
-                                  VSL_BRNG_NIEDERR, VSL_BRNG_SFMT19937, VSL_BRNG_ARS5};
+// (WH and MT2203 need their published tables of generator families, which
+// nothing here ships.)
+constexpr int32_t kKnownOnly[] = {VSL_BRNG_WH, VSL_BRNG_MT2203};
+// The largest skip of a generator skipped by generating its numbers.
+constexpr uint64_t kMaxSkipByGeneration = (uint64_t{1} << 31) - 1;
 constexpr int32_t kFirstUser = VSL_BRNG_PHILOX4X32X10 + VSL_BRNG_INC;
 constexpr int kMaxUser = VSL_MAX_REG_BRNGS - 16;
 
@@ -210,6 +221,14 @@ double next_u(Record& r) {
     case Kind::r250: return word_u(r250_word(r));
     case Kind::mt19937: return word_u(static_cast<uint32_t>(r.mt()));
     case Kind::philox: return word_u(philox_word(r));
+    case Kind::sfmt19937: return word_u(sfmt::next(r));
+    case Kind::ars5: return word_u(ars::next(r));
+    case Kind::sobol:
+    case Kind::niederr: {
+      // The points themselves, k / 2^32 (the origin never comes).
+      const uint32_t w = quasi::next(r);
+      return w ? static_cast<double>(w) * 0x1p-32 : 0x1p-33;
+    }
     case Kind::nondeterm: return word_u(nondeterministic_word());
     case Kind::iabstract: {
       uint32_t w = 0;
@@ -253,6 +272,10 @@ uint32_t next_bits32(Record& r) {
   switch (r.kind) {
     case Kind::mt19937: return static_cast<uint32_t>(r.mt());
     case Kind::philox: return philox_word(r);
+    case Kind::sfmt19937: return sfmt::next(r);
+    case Kind::ars5: return ars::next(r);
+    case Kind::sobol:
+    case Kind::niederr: return quasi::next(r);
     case Kind::r250: return r250_word(r);
     case Kind::nondeterm: return nondeterministic_word();
     case Kind::mcg59: {
@@ -266,6 +289,104 @@ uint32_t next_bits32(Record& r) {
     }
     case Kind::user: return user_word(r);
     default: return static_cast<uint32_t>(next_u(r) * 4294967296.0);
+  }
+}
+
+namespace {
+
+// Philox blocks from the stream's current block on, put(k, words) for the
+// k-th; the stream moves past them.
+template <class Put>
+void philox_blocks(Record& r, int32_t nblocks, Put put) {
+  using P = r123::Philox4x32_R<10>;
+  const P::key_type k = {{r.philox.key[0], r.philox.key[1]}};
+  const unsigned __int128 first = r.philox.index >> 2;
+  // The counter's high half stays fixed while the low half does not wrap
+  // (a plain loop the compiler can keep in registers); otherwise block by
+  // block in 128 bits.
+  const auto lo = static_cast<uint64_t>(first);
+  const auto hi = static_cast<uint64_t>(first >> 64);
+  if (lo + static_cast<uint64_t>(nblocks) >= lo) {
+    const auto h0 = static_cast<uint32_t>(hi), h1 = static_cast<uint32_t>(hi >> 32);
+    for (int32_t b = 0; b < nblocks; ++b) {
+      const uint64_t c = lo + static_cast<uint64_t>(b);
+      put(b, P()(P::ctr_type{{static_cast<uint32_t>(c), static_cast<uint32_t>(c >> 32), h0, h1}}, k));
+    }
+  } else {
+    for (int32_t b = 0; b < nblocks; ++b) {
+      const unsigned __int128 block = first + static_cast<uint32_t>(b);
+      const P::ctr_type c = {{static_cast<uint32_t>(block), static_cast<uint32_t>(block >> 32),
+                              static_cast<uint32_t>(block >> 64), static_cast<uint32_t>(block >> 96)}};
+      put(b, P()(c, k));
+    }
+  }
+  r.philox.index += static_cast<unsigned __int128>(nblocks) * 4;
+}
+
+}  // namespace
+
+void next_words(Record& r, uint32_t* out, int32_t n) {
+  int32_t i = 0;
+  switch (r.kind) {
+    case Kind::philox: {
+      for (; i < n && (r.philox.index & 3) != 0; ++i) out[i] = philox_word(r);
+      const int32_t blocks = (n - i) / 4;
+      philox_blocks(r, blocks, [&](int32_t b, const auto& v) { std::memcpy(out + i + 4 * b, v.v, sizeof v.v); });
+      i += 4 * blocks;
+      break;
+    }
+    case Kind::ars5: ars::words(r, out, n); return;
+    case Kind::mt19937:
+      for (; i < n; ++i) out[i] = static_cast<uint32_t>(r.mt());
+      return;
+    default: break;
+  }
+  for (; i < n; ++i) out[i] = next_bits32(r);
+}
+
+void next_us(Record& r, double* out, int32_t n, double a, double width) {
+  if (r.kind == Kind::philox) {
+    // Whole blocks straight into numbers (on (0, 1) itself without the
+    // scaling, which would change nothing).
+    const auto blocks_of = [&](auto scale) {
+      int32_t i = 0;
+      for (; i < n && (r.philox.index & 3) != 0; ++i) out[i] = scale(word_u(philox_word(r)));
+      const int32_t blocks = (n - i) / 4;
+      double* at = out + i;
+      philox_blocks(r, blocks, [&](int32_t b, const auto& v) {
+        for (int k = 0; k < 4; ++k) at[4 * b + k] = scale(word_u(v.v[k]));
+      });
+      for (i += 4 * blocks; i < n; ++i) out[i] = scale(word_u(philox_word(r)));
+    };
+    if (a == 0.0 && width == 1.0) {
+      blocks_of([](double u) { return u; });
+    } else {
+      blocks_of([&](double u) { return a + width * u; });
+    }
+    return;
+  }
+  next_us(r, out, n);
+  for (int32_t i = 0; i < n; ++i) out[i] = a + width * out[i];
+}
+
+void next_us(Record& r, double* out, int32_t n) {
+  switch (r.kind) {
+    case Kind::philox: next_us(r, out, n, 0.0, 1.0); return;
+    case Kind::mt19937:
+    case Kind::sfmt19937:
+    case Kind::ars5: {
+      // Words of a block, then their numbers.
+      constexpr int32_t kBlock = 256;
+      uint32_t w[kBlock];
+      for (int32_t i = 0; i < n; i += kBlock) {
+        const int32_t m = n - i < kBlock ? n - i : kBlock;
+        next_words(r, w, m);
+        for (int32_t k = 0; k < m; ++k) out[i + k] = word_u(w[k]);
+      }
+      return;
+    }
+    default:
+      for (int32_t i = 0; i < n; ++i) out[i] = next_u(r);
   }
 }
 
@@ -334,6 +455,8 @@ void seed(Record& r, const Builtin& b, int32_t n, const uint32_t* w) {
         r.mt.seed(s);
       }
       break;
+    case Kind::sfmt19937: sfmt::seed(r, n, w); break;
+    case Kind::ars5: ars::seed(r, n, w); break;
     case Kind::philox:
       r.philox.key[0] = static_cast<uint32_t>(word(0, 0));
       r.philox.key[1] = static_cast<uint32_t>(word(1, 0));
@@ -358,6 +481,7 @@ int32_t new_abstract(void** stream, Kind kind, int32_t brng, int32_t n, const vo
 }
 
 bool abstract_kind(Kind k) { return k == Kind::iabstract || k == Kind::dabstract || k == Kind::sabstract; }
+bool quasi_kind(Kind k) { return k == Kind::sobol || k == Kind::niederr; }
 
 // ---------------------------------------------------------------- images
 
@@ -391,7 +515,7 @@ int32_t save_to(const Record& r, unsigned char* out) {
 }
 
 // Checks a header read from an image; the payload size it promises, or a
-// status.
+// status. The payload holds at least a record.
 int32_t check_header(const ImageHeader& h, int32_t bad_format) {
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return bad_format;
   if (h.version != kVersion) return VSL_RNG_ERROR_UNSUPPORTED_FILE_VER;
@@ -400,22 +524,42 @@ int32_t check_header(const ImageHeader& h, int32_t bad_format) {
   return static_cast<int32_t>(h.size - sizeof(ImageHeader));
 }
 
-// Makes a stream of a payload whose size the header gave.
+// Checks the record at the head of a payload of the given size: a valid
+// stream of a generator this library knows, whose state is as large as
+// that generator's state and fills the payload exactly. Nothing past the
+// record is read before this holds.
+int32_t check_record(const Record& head, size_t bytes, int32_t bad_format) {
+  if (head.head.lead != kRecordLead || head.head.tag != RVN_VSL_STREAM_TAG || head.user_size < 0 ||
+      head.bytes() != bytes)
+    return bad_format;
+  if (head.kind == Kind::user) {
+    const UserBrng* u = user_brng(head.brng);
+    if (u == nullptr || u->state_size != head.user_size) return VSL_RNG_ERROR_INVALID_BRNG_INDEX;
+    return VSL_STATUS_OK;
+  }
+  const Builtin* b = builtin(head.brng);
+  if (b == nullptr || b->kind != head.kind) return bad_format;
+  if (quasi_kind(head.kind)) {
+    // A quasi-random state: its size is one of a dimension's (the
+    // dimension itself is compared once the checksum holds).
+    return quasi::tail_dimension(head.kind, head.user_size) > 0 ? VSL_STATUS_OK : bad_format;
+  }
+  if (head.kind == Kind::ars5 && !ars::available()) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+  return head.user_size == fixed_tail_bytes(head.kind) ? VSL_STATUS_OK : bad_format;
+}
+
+// Makes a stream of a payload whose record check_record accepted.
 int32_t load_from(void** stream, const ImageHeader& h, const unsigned char* payload, size_t bytes, int32_t bad_format) {
   if (checksum(payload, bytes) != h.checksum) return bad_format;
   Record head;
   std::memcpy(&head, payload, sizeof head);
-  if (head.head.lead != kRecordLead || head.head.tag != RVN_VSL_STREAM_TAG || head.bytes() != bytes) return bad_format;
-  const Builtin* b = builtin(head.brng);
-  if (head.kind == Kind::user) {
-    const UserBrng* u = user_brng(head.brng);
-    if (u == nullptr || u->state_size != head.user_size) return VSL_RNG_ERROR_INVALID_BRNG_INDEX;
-  } else if (b == nullptr || b->kind != head.kind || head.user_size != 0) {
-    return bad_format;
-  }
   Record* r = allocate(head.user_size);
   if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
   std::memcpy(static_cast<void*>(r), payload, bytes);
+  if ((quasi_kind(r->kind) && !quasi::valid(*r)) || (r->kind == Kind::sfmt19937 && !sfmt::valid(*r))) {
+    release(r);
+    return bad_format;
+  }
   *stream = r;
   return VSL_STATUS_OK;
 }
@@ -436,11 +580,25 @@ RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, 
   if (stream == nullptr) return VSL_ERROR_NULL_PTR;
   if (n < 0 || (n > 0 && words == nullptr)) return VSL_ERROR_BADARGS;
   if (const Builtin* b = builtin(brng)) {
-    Record* r = allocate(0);
+    if (b->kind == Kind::ars5 && !ars::available()) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+    int32_t tail = fixed_tail_bytes(b->kind);
+    if (quasi_kind(b->kind)) {
+      const int64_t dim = quasi::dimension(b->kind, n, words);
+      if (dim < 0) return static_cast<int32_t>(dim);
+      tail = quasi::tail_bytes(b->kind, dim);
+    }
+    Record* r = allocate(tail);
     if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
     r->brng = brng;
     r->kind = b->kind;
-    seed(*r, *b, n, words);
+    if (quasi_kind(b->kind)) {
+      if (const int32_t st = quasi::init(*r, b->kind, n, words); st != 0) {
+        release(r);
+        return st;
+      }
+    } else {
+      seed(*r, *b, n, words);
+    }
     *stream = r;
     return VSL_STATUS_OK;
   }
@@ -502,6 +660,7 @@ RVN_RNG_EXPORT int32_t __vslCopyStreamState(void* dest, const void* src) {
 
 RVN_RNG_EXPORT int32_t __vslLeapfrogStream(void* stream, int32_t k, int32_t nstreams) {
   Record& r = record(stream);
+  if (quasi_kind(r.kind)) return quasi::leapfrog(r, k, nstreams);
   if (r.kind != Kind::mcg31 && r.kind != Kind::mcg59) return VSL_RNG_ERROR_LEAPFROG_UNSUPPORTED;
   if (nstreams < 1 || k < 0 || k >= nstreams) return VSL_ERROR_BADARGS;
   const uint64_t m = r.kind == Kind::mcg31 ? kMcg31M : kMcg59M;
@@ -526,8 +685,21 @@ RVN_RNG_EXPORT int32_t __vslSkipAheadStream(void* stream, int64_t nskip) {
       matpow_apply(kA1, n, r.s1, kM1);
       matpow_apply(kA2, n, r.s2, kM2);
       return VSL_STATUS_OK;
-    case Kind::mt19937: r.mt.discard(n); return VSL_STATUS_OK;
+    case Kind::mt19937:
+    case Kind::sfmt19937:
+      // Skipped by generating the numbers: refused where that would not end
+      // in reasonable time.
+      if (n > kMaxSkipByGeneration) return VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED;
+      if (r.kind == Kind::mt19937) {
+        r.mt.discard(n);
+      } else {
+        for (uint64_t i = 0; i < n; ++i) sfmt::next(r);
+      }
+      return VSL_STATUS_OK;
+    case Kind::ars5: ars::skip(r, n); return VSL_STATUS_OK;
     case Kind::philox: r.philox.index += n; return VSL_STATUS_OK;
+    case Kind::sobol:
+    case Kind::niederr: return quasi::skip(r, n);
     default: return VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED;
   }
 }
@@ -559,8 +731,8 @@ RVN_RNG_EXPORT int32_t __vslRegisterBrng(const VSLBRngProperties* p) {
 RVN_RNG_EXPORT int32_t __vslGetBrngProperties(int32_t brng, VSLBRngProperties* p) {
   if (p == nullptr) return VSL_ERROR_NULL_PTR;
   if (const Builtin* b = builtin(brng)) {
-    *p = VSLBRngProperties{static_cast<int32_t>(sizeof(Record)), b->nseeds, 0, 4, b->nbits, nullptr, nullptr,
-                           nullptr, nullptr};
+    *p = VSLBRngProperties{static_cast<int32_t>(sizeof(Record)) + fixed_tail_bytes(b->kind), b->nseeds, 0, 4, b->nbits,
+                           nullptr, nullptr, nullptr, nullptr};
     return VSL_STATUS_OK;
   }
   if (const UserBrng* u = user_brng(brng)) {
@@ -580,12 +752,16 @@ RVN_RNG_EXPORT int32_t __vslSaveStreamM(const void* stream, char* memptr) {
 
 RVN_RNG_EXPORT int32_t __vslLoadStreamM(void** stream, const char* memptr) {
   if (stream == nullptr) return VSL_ERROR_NULL_PTR;
+  constexpr int32_t bad = VSL_RNG_ERROR_BAD_MEM_FORMAT;
   ImageHeader h;
   std::memcpy(&h, memptr, sizeof h);
-  const int32_t bytes = check_header(h, VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  const int32_t bytes = check_header(h, bad);
   if (bytes < 0) return bytes;
-  return load_from(stream, h, reinterpret_cast<const unsigned char*>(memptr) + sizeof h, static_cast<size_t>(bytes),
-                   VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  const auto* payload = reinterpret_cast<const unsigned char*>(memptr) + sizeof h;
+  Record head;
+  std::memcpy(&head, payload, sizeof head);
+  if (const int32_t st = check_record(head, static_cast<size_t>(bytes), bad); st != 0) return st;
+  return load_from(stream, h, payload, static_cast<size_t>(bytes), bad);
 }
 
 RVN_RNG_EXPORT int32_t __vslSaveStreamF(const void* stream, const char* fname, int32_t len) {
@@ -612,7 +788,10 @@ RVN_RNG_EXPORT int32_t __vslLoadStreamF(void** stream, const char* fname, int32_
     if (std::fread(payload.data(), 1, payload.size(), f) != payload.size() || std::fgetc(f) != EOF) {
       status = VSL_RNG_ERROR_BAD_FILE_FORMAT;
     } else {
-      status = load_from(stream, h, payload.data(), payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
+      Record head;
+      std::memcpy(&head, payload.data(), sizeof head);
+      status = check_record(head, payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
+      if (status == 0) status = load_from(stream, h, payload.data(), payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
     }
   }
   std::fclose(f);

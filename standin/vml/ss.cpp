@@ -4,8 +4,9 @@
 // absolute deviations, quantiles and order statistics, and streaming
 // quantiles (computed exactly over the observations given), pooled and
 // group means and covariances, partial covariance and correlation (from
-// the task's covariance matrix). Robust covariance, outlier detection, missing values and correlation parametrization answer
-// VSL_SS_ERROR_METHOD_NOT_SUPPORTED.
+// the task's covariance matrix), correlation parametrization, outlier
+// detection (BACON), robust covariance (a translated-biweight
+// S-estimator) and missing values (EM and multiple imputation).
 //
 // Observations: dim variables by n observations, variable i of
 // observation j at x[i n + j] (rows) or x[j dim + i] (columns); weights
@@ -27,7 +28,8 @@ enum Field {
   fMean, f2R, f3R, f4R, f2C, f3C, f4C, fKurt, fSkew, fVar, fMin, fMax, fCov, fCovStorage, fCor, fCorStorage,
   fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS, fCp, fCpStorage, fQuantN, fQuantOrder, fQuants, fOrderStats,
   fOrderStorage, fSorted, fSortedStorage, fMdad, fMnad, fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams,
-  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, kFields
+  fIndices, fWeights, fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs, fPartialIdx, fPartialCov, fPartialCor, fParamCor, fParamOut, fOutN, fOutParams, fOutWeights, fRCovStorage, fRN, fRParams, fRMean, fRCov,
+  fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul, fMvEstN, fMvEst, kFields
 };
 
 struct Task {
@@ -89,6 +91,15 @@ int32_t edit_task(void* t, rvn_int code, const void* address) {
 
 // ---------------------------------------------------------------- computing
 
+// The methods a compute kernel takes: the declared method codes (each
+// kernel computes its estimates its own way under any of them, but for
+// outlier detection, which takes BACON alone, and robust covariance, TBS
+// alone).
+bool known_method(rvn_int method) {
+  return method == VSL_SS_METHOD_FAST || method == VSL_SS_METHOD_1PASS || method == VSL_SS_METHOD_SQUANTS_ZW ||
+         method == VSL_SS_METHOD_SQUANTS_ZW_FAST || method == VSL_SS_METHOD_BACON || method == VSL_SS_METHOD_TBS;
+}
+
 rvn_int int_at(const Task& t, const void* p, rvn_int otherwise) {
   if (p == nullptr) return otherwise;
   return t.head.int_width ? *static_cast<const rvn_int*>(p) : *static_cast<const int32_t*>(p);
@@ -133,8 +144,32 @@ struct View {
   }
 };
 
+// An estimate bit and the field that receives it.
+struct Output {
+  uint64_t bit;
+  int field;
+};
+
+// The status for an estimate asked for without a place to put it: the
+// mean's own status for the mean, the output-address status for others.
+int32_t missing_output(const Task& t, uint64_t mask, std::initializer_list<Output> outputs) {
+  for (const Output& o : outputs)
+    if ((mask & o.bit) && t.field[o.field] == nullptr)
+      return o.field == fMean ? VSL_SS_ERROR_BAD_MEAN_ADDR : VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  return VSL_STATUS_OK;
+}
+
 template <class T>
 int32_t basic(const Task& t, uint64_t mask) {
+  if (const int32_t st = missing_output(
+          t, mask,
+          {{VSL_SS_MEAN, fMean}, {VSL_SS_2R_MOM, f2R}, {VSL_SS_3R_MOM, f3R}, {VSL_SS_4R_MOM, f4R},
+           {VSL_SS_2C_MOM, f2C}, {VSL_SS_3C_MOM, f3C}, {VSL_SS_4C_MOM, f4C}, {VSL_SS_SKEWNESS, fSkew},
+           {VSL_SS_KURTOSIS, fKurt}, {VSL_SS_VARIATION, fVar}, {VSL_SS_COV, fCov}, {VSL_SS_COR, fCor},
+           {VSL_SS_CP, fCp}, {VSL_SS_SUM, fSum}, {VSL_SS_2R_SUM, f2RS}, {VSL_SS_3R_SUM, f3RS},
+           {VSL_SS_4R_SUM, f4RS}, {VSL_SS_2C_SUM, f2CS}, {VSL_SS_3C_SUM, f3CS}, {VSL_SS_4C_SUM, f4CS}});
+      st != 0)
+    return st;
   const View<T> v(t);
   double wsum = 0, w2 = 0;
   for (rvn_int j = 0; j < v.n; ++j) {
@@ -227,6 +262,7 @@ double quantile(const std::vector<double>& s, double q) {
 
 template <class T>
 int32_t minmax(const Task& t, uint64_t mask) {
+  if (const int32_t st = missing_output(t, mask, {{VSL_SS_MIN, fMin}, {VSL_SS_MAX, fMax}}); st != 0) return st;
   const View<T> v(t);
   for (rvn_int i = 0; i < v.p; ++i) {
     if (!v.used(i) || v.n <= 0) continue;
@@ -242,12 +278,16 @@ int32_t minmax(const Task& t, uint64_t mask) {
 }
 
 template <class T>
-int32_t quantiles(const Task& t, uint64_t mask, int nfield, int ofield, int qfield) {
+int32_t quantiles(const Task& t, uint64_t mask, uint64_t qbit, int nfield, int ofield, int qfield) {
   const View<T> v(t);
   const rvn_int nq = int_at(t, t.field[nfield], 0);
   const T* order = static_cast<const T*>(t.field[ofield]);
-  const bool want_q = (mask & (VSL_SS_QUANTS | VSL_SS_STREAM_QUANTS)) != 0;
+  const bool want_q = (mask & qbit) != 0;
   if (want_q && (nq <= 0 || order == nullptr)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
+  if (const int32_t st = missing_output(
+          t, mask, {{qbit, qfield}, {VSL_SS_ORDER_STATS, fOrderStats}});
+      st != 0)
+    return st;
   for (rvn_int k = 0; want_q && k < nq; ++k)
     if (!(order[k] >= 0 && order[k] <= 1)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
   for (rvn_int i = 0; i < v.p; ++i) {
@@ -279,6 +319,7 @@ int32_t sort(const Task& t, uint64_t) {
 
 template <class T>
 int32_t mad(const Task& t, uint64_t mask) {
+  if (const int32_t st = missing_output(t, mask, {{VSL_SS_MDAD, fMdad}, {VSL_SS_MNAD, fMnad}}); st != 0) return st;
   const View<T> v(t);
   for (rvn_int i = 0; i < v.p; ++i) {
     if (!v.used(i) || v.n <= 0) continue;
@@ -313,6 +354,11 @@ int32_t pooled(const Task& t, uint64_t mask) {
   const View<T> v(t);
   const void* g = t.field[fGroups];
   if (g == nullptr) return VSL_SS_ERROR_BAD_GROUP_INDC;
+  if (const int32_t st = missing_output(t, mask,
+                                        {{VSL_SS_POOLED_MEAN, fPooledMean}, {VSL_SS_POOLED_COV, fPooledCov},
+                                         {VSL_SS_GROUP_MEAN, fGroupMeans}, {VSL_SS_GROUP_COV, fGroupCovs}});
+      st != 0)
+    return st;
   const size_t step = t.head.int_width ? 8 : 4;
   const auto group = [&](rvn_int j) { return int_at(t, static_cast<const char*>(g) + j * step, -1); };
   rvn_int ngroups = 0;
@@ -374,6 +420,10 @@ int32_t partial(const Task& t, uint64_t mask) {
   const T* cov = static_cast<const T*>(t.field[fCov]);
   const void* idx = t.field[fPartialIdx];
   if (cov == nullptr || idx == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  if (const int32_t st =
+          missing_output(t, mask, {{VSL_SS_PARTIAL_COV, fPartialCov}, {VSL_SS_PARTIAL_COR, fPartialCor}});
+      st != 0)
+    return st;
   const size_t step = t.head.int_width ? 8 : 4;
   std::vector<rvn_int> y, z;
   for (rvn_int i = 0; i < p; ++i) {
@@ -473,12 +523,672 @@ int32_t parametrize(const Task& t) {
   return VSL_STATUS_OK;
 }
 
+// ---------------------------------------------------------------- outliers
+
+// The lower Cholesky factor of the symmetric q by q matrix a (full); false
+// when it is not positive definite.
+bool cholesky(std::vector<double>& a, size_t q) {
+  for (size_t i = 0; i < q; ++i)
+    for (size_t j = 0; j <= i; ++j) {
+      double s = a[i * q + j];
+      for (size_t k = 0; k < j; ++k) s -= a[i * q + k] * a[j * q + k];
+      if (i == j) {
+        if (!(s > 0)) return false;
+        a[i * q + i] = std::sqrt(s);
+      } else {
+        a[i * q + j] = s / a[j * q + j];
+      }
+    }
+  for (size_t i = 0; i < q; ++i)
+    for (size_t j = i + 1; j < q; ++j) a[i * q + j] = 0;
+  return true;
+}
+
+
+// The regularized lower incomplete gamma function P(a, x): its series
+// below a + 1, its continued fraction (Lentz's evaluation) above.
+double gamma_p(double a, double x) {
+  if (x <= 0) return 0;
+  const double lead = std::exp(a * std::log(x) - x - std::lgamma(a));
+  if (x < a + 1) {
+    double term = 1 / a, sum = term;
+    for (int k = 1; k < 1000 && std::fabs(term) > 1e-17 * std::fabs(sum); ++k) sum += term *= x / (a + k);
+    return sum * lead;
+  }
+  constexpr double tiny = 1e-300;
+  double b = x + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
+  for (int k = 1; k < 1000; ++k) {
+    const double an = -k * (k - a);
+    b += 2;
+    d = an * d + b;
+    d = std::fabs(d) < tiny ? tiny : d;
+    c = b + an / c;
+    c = std::fabs(c) < tiny ? tiny : c;
+    d = 1 / d;
+    const double delta = d * c;
+    h *= delta;
+    if (std::fabs(delta - 1) < 1e-16) break;
+  }
+  return 1 - lead * h;
+}
+
+// The point below which the chi-square distribution of k degrees of
+// freedom puts probability 1 - tail (bisection on P(k/2, x/2)).
+double chi2_upper_quantile(double k, double tail) {
+  double lo = 0, hi = k + 10;
+  while (1 - gamma_p(k / 2, hi / 2) > tail) hi *= 2;
+  for (int it = 0; it < 200 && hi - lo > 1e-12 * hi; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (1 - gamma_p(k / 2, mid / 2) > tail ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// Observations as rows of q used variables.
+template <class T>
+std::vector<double> used_rows(const View<T>& v, rvn_int& q) {
+  std::vector<rvn_int> vars;
+  for (rvn_int i = 0; i < v.p; ++i)
+    if (v.used(i)) vars.push_back(i);
+  q = static_cast<rvn_int>(vars.size());
+  std::vector<double> x(static_cast<size_t>(v.n * q));
+  for (rvn_int j = 0; j < v.n; ++j)
+    for (rvn_int k = 0; k < q; ++k) x[static_cast<size_t>(j * q + k)] = v.at(vars[static_cast<size_t>(k)], j);
+  return x;
+}
+
+// Mean and the lower Cholesky factor of the unbiased covariance of the
+// marked rows; false when the covariance is singular.
+bool subset_moments(const std::vector<double>& x, rvn_int n, rvn_int q, const std::vector<char>& in,
+                    std::vector<double>& mean, std::vector<double>& chol) {
+  const auto Q = static_cast<size_t>(q);
+  mean.assign(Q, 0.0);
+  chol.assign(Q * Q, 0.0);
+  double r = 0;
+  for (rvn_int j = 0; j < n; ++j)
+    if (in[static_cast<size_t>(j)]) {
+      r += 1;
+      for (size_t k = 0; k < Q; ++k) mean[k] += x[static_cast<size_t>(j) * Q + k];
+    }
+  if (r < static_cast<double>(q) + 1) return false;
+  for (auto& m : mean) m /= r;
+  for (rvn_int j = 0; j < n; ++j)
+    if (in[static_cast<size_t>(j)])
+      for (size_t a = 0; a < Q; ++a)
+        for (size_t b = 0; b <= a; ++b)
+          chol[a * Q + b] += (x[static_cast<size_t>(j) * Q + a] - mean[a]) * (x[static_cast<size_t>(j) * Q + b] - mean[b]);
+  for (auto& c : chol) c /= r - 1;
+  for (size_t a = 0; a < Q; ++a) {
+    for (size_t b = 0; b <= a; ++b) {
+      double s = chol[a * Q + b];
+      for (size_t k = 0; k < b; ++k) s -= chol[a * Q + k] * chol[b * Q + k];
+      if (a == b) {
+        if (!(s > 1e-12 * (1 + std::fabs(chol[a * Q + a])))) return false;
+        chol[a * Q + a] = std::sqrt(s);
+      } else {
+        chol[a * Q + b] = s / chol[b * Q + b];
+      }
+    }
+  }
+  return true;
+}
+
+// Mahalanobis distances of all rows from a mean and a Cholesky factor.
+std::vector<double> distances(const std::vector<double>& x, rvn_int n, rvn_int q, const std::vector<double>& mean,
+                              const std::vector<double>& chol) {
+  const auto Q = static_cast<size_t>(q);
+  std::vector<double> d(static_cast<size_t>(n)), z(Q);
+  for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+    double s = 0;
+    for (size_t a = 0; a < Q; ++a) {
+      double t = x[j * Q + a] - mean[a];
+      for (size_t k = 0; k < a; ++k) t -= chol[a * Q + k] * z[k];
+      z[a] = t / chol[a * Q + a];
+      s += z[a] * z[a];
+    }
+    d[j] = std::sqrt(s);
+  }
+  return d;
+}
+
+// The m rows of smallest distance.
+std::vector<char> nearest(const std::vector<double>& d, rvn_int m) {
+  std::vector<size_t> order(d.size());
+  for (size_t j = 0; j < order.size(); ++j) order[j] = j;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return d[a] < d[b]; });
+  std::vector<char> in(d.size(), 0);
+  for (rvn_int k = 0; k < m && k < static_cast<rvn_int>(order.size()); ++k) in[order[static_cast<size_t>(k)]] = 1;
+  return in;
+}
+
+// The BACON subset of n rows of q variables (see outliers below), with its
+// mean and the Cholesky factor of its covariance; a status.
+int32_t bacon(const std::vector<double>& x, rvn_int n, rvn_int q, double init, double alpha, std::vector<char>& in,
+              std::vector<double>& mean, std::vector<double>& chol) {
+  if (q < 1 || n < 2 * q + 2) return VSL_SS_ERROR_BAD_OBSERV_N;
+  const auto Q = static_cast<size_t>(q);
+  std::vector<double> d(static_cast<size_t>(n));
+  if (init == VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) {
+    if (!subset_moments(x, n, q, std::vector<char>(static_cast<size_t>(n), 1), mean, chol))
+      return VSL_SS_ERROR_BAD_OBSERV_N;
+    d = distances(x, n, q, mean, chol);
+  } else {
+    std::vector<double> med(Q), col(static_cast<size_t>(n));
+    for (size_t k = 0; k < Q; ++k) {
+      for (size_t j = 0; j < col.size(); ++j) col[j] = x[j * Q + k];
+      std::sort(col.begin(), col.end());
+      med[k] = quantile(col, 0.5);
+    }
+    for (size_t j = 0; j < d.size(); ++j) {
+      double s = 0;
+      for (size_t k = 0; k < Q; ++k) s += (x[j * Q + k] - med[k]) * (x[j * Q + k] - med[k]);
+      d[j] = std::sqrt(s);
+    }
+  }
+  rvn_int m = std::min<rvn_int>(4 * q, n);
+  in = nearest(d, m);
+  while (!subset_moments(x, n, q, in, mean, chol)) {
+    if (++m > n) return VSL_SS_ERROR_BAD_OBSERV_N;
+    in = nearest(d, m);
+  }
+  const double chi = std::sqrt(chi2_upper_quantile(static_cast<double>(q), alpha / static_cast<double>(n)));
+  const double h = std::floor((static_cast<double>(n + q) + 1) / 2);
+  double c_np = 1 + (static_cast<double>(q) + 1) / static_cast<double>(n - q);
+  if (n - 1 - 3 * q > 0) c_np += 2.0 / static_cast<double>(n - 1 - 3 * q);
+  for (int it = 0; it < 1000; ++it) {
+    d = distances(x, n, q, mean, chol);
+    double r = 0;
+    for (char c : in) r += c;
+    const double limit = (c_np + std::max(0.0, (h - r) / (h + r))) * chi;
+    std::vector<char> next(in.size());
+    for (size_t j = 0; j < next.size(); ++j) next[j] = d[j] < limit;
+    if (next == in) break;
+    // A subset too small for a regular covariance keeps the last one.
+    std::vector<double> m2, c2;
+    if (!subset_moments(x, n, q, next, m2, c2)) break;
+    in.swap(next);
+    mean.swap(m2);
+    chol.swap(c2);
+  }
+  return VSL_STATUS_OK;
+}
+
+// BACON (Billor, Hadi and Velleman, 2000): from a basic subset of 4 q
+// observations, nearest by Mahalanobis distance from the mean (the
+// parameters' first entry VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) or by
+// Euclidean distance from the coordinate-wise median
+// (VSL_SS_METHOD_BACON_MEDIAN_INIT), enlarged until its covariance is
+// regular, the subset becomes the observations whose distance from it is
+// below c_npr times the square root of the chi-square point of q degrees
+// of freedom and tail alpha / n (alpha the second entry), until it stays
+// the same. The weights are 1 for the final subset, 0 for the outliers.
+template <class T>
+int32_t outliers(const Task& t) {
+  const View<T> v(t);
+  T* w = v.out(fOutWeights);
+  if (w == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const rvn_int np = int_at(t, t.field[fOutN], 0);
+  const T* params = static_cast<const T*>(t.field[fOutParams]);
+  if (np < 0 || (np > 0 && params == nullptr)) return VSL_SS_ERROR_BAD_PARAMETER;
+  const double init = np > 0 ? params[0] : VSL_SS_METHOD_BACON_MAHALANOBIS_INIT;
+  const double alpha = np > 1 ? params[1] : 0.05;
+  if ((init != VSL_SS_METHOD_BACON_MAHALANOBIS_INIT && init != VSL_SS_METHOD_BACON_MEDIAN_INIT) ||
+      !(alpha > 0 && alpha < 1) || (np > 2 && !(params[2] >= 0)))
+    return VSL_SS_ERROR_BAD_PARAMETER;
+  rvn_int q = 0;
+  const std::vector<double> x = used_rows(v, q);
+  std::vector<char> in;
+  std::vector<double> mean, chol;
+  if (const int32_t st = bacon(x, v.n, q, init, alpha, in, mean, chol); st != 0) return st;
+  for (rvn_int j = 0; j < v.n; ++j) w[j] = static_cast<T>(in[static_cast<size_t>(j)] ? 1 : 0);
+  return VSL_STATUS_OK;
+}
+
+// ------------------------------------------------------ robust covariance
+
+// Rocke's translated biweight with its constants M and c: weight 1 below
+// M, (1 - ((d - M) / c)^2)^2 up to M + c, 0 beyond; rho its integral of
+// d w(d), rho_inf its bound.
+struct Biweight {
+  double M, c;
+  double weight(double d) const {
+    if (d < M) return 1;
+    if (d > M + c) return 0;
+    const double t = (d - M) / c;
+    return (1 - t * t) * (1 - t * t);
+  }
+  double rho(double d) const {
+    if (d < M) return d * d / 2;
+    const double e = std::min(d, M + c) - M, c2 = c * c, c4 = c2 * c2;
+    return M * M / 2 + M * e - 2 * M * e * e * e / (3 * c2) + M * std::pow(e, 5) / (5 * c4) + e * e / 2 -
+           std::pow(e, 4) / (2 * c2) + std::pow(e, 6) / (6 * c4);
+  }
+  double rho_inf() const { return M * M / 2 + 8 * M * c / 15 + c * c / 6; }
+};
+
+// E rho(d) for d the length of a standard normal vector of q coordinates
+// (Simpson's rule on its density up to M + c, rho_inf beyond).
+double expected_rho(const Biweight& b, double q) {
+  const double top = b.M + b.c;
+  constexpr int kSteps = 2000;
+  const double h = top / kSteps, lnorm = (q / 2 - 1) * std::log(2.0) + std::lgamma(q / 2);
+  const auto f = [&](double d) { return d > 0 ? b.rho(d) * std::exp((q - 1) * std::log(d) - d * d / 2 - lnorm) : 0.0; };
+  double sum = f(0) + f(top);
+  for (int k = 1; k < kSteps; ++k) sum += (k % 2 ? 4 : 2) * f(k * h);
+  return sum * h / 3 + b.rho_inf() * (1 - gamma_p(q / 2, top * top / 2));
+}
+
+// The constants for q variables: M + c the chi point of tail arp (the
+// asymptotic rejection probability), M such that the breakdown point
+// E rho / rho_inf is the one asked for, or the largest this rejection
+// probability allows.
+Biweight biweight_for(double q, double breakdown, double arp) {
+  const double top = std::sqrt(chi2_upper_quantile(q, arp));
+  const auto ratio = [&](double M) {
+    const Biweight b{M, top - M};
+    return expected_rho(b, q) / b.rho_inf();
+  };
+  double lo = 0, hi = top * (1 - 1e-9);
+  if (ratio(lo) <= breakdown) return Biweight{0, top};
+  for (int it = 0; it < 100; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (ratio(mid) > breakdown ? lo : hi) = mid;
+  }
+  return Biweight{lo, top - lo};
+}
+
+// The robust mean and covariance by Rocke's translated-biweight
+// S-estimator: from the BACON subset's mean and covariance, reweighted
+// means and covariances, the scale set each time by
+// (1/n) sum rho(d_i) = E rho under the normal, until the estimates move
+// by less than the accuracy asked for. Parameters (VSL_SS_TBS_PARAMS_N):
+// breakdown point, asymptotic rejection probability, accuracy, largest
+// number of iterations.
+template <class T>
+int32_t robust_cov(const Task& t) {
+  const View<T> v(t);
+  T* rmean = v.out(fRMean);
+  if (rmean == nullptr || v.out(fRCov) == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  const rvn_int np = int_at(t, t.field[fRN], 0);
+  const T* params = static_cast<const T*>(t.field[fRParams]);
+  if (np < 0 || (np > 0 && params == nullptr)) return VSL_SS_ERROR_BAD_PARAMETER;
+  const double breakdown = np > 0 ? params[0] : 0.5, arp = np > 1 ? params[1] : 0.001;
+  const double accuracy = np > 2 ? params[2] : 0.001, max_iter = np > 3 ? params[3] : 50;
+  if (!(breakdown > 0 && breakdown <= 0.5) || !(arp > 0 && arp < 1) || !(accuracy > 0) || !(max_iter >= 1))
+    return VSL_SS_ERROR_BAD_PARAMETER;
+  rvn_int q = 0;
+  const std::vector<double> x = used_rows(v, q);
+  const rvn_int n = v.n;
+  std::vector<char> in;
+  std::vector<double> mean, chol;
+  if (const int32_t st = bacon(x, n, q, VSL_SS_METHOD_BACON_MAHALANOBIS_INIT, 0.05, in, mean, chol); st != 0)
+    return st;
+  const auto Q = static_cast<size_t>(q);
+  const Biweight bw = biweight_for(static_cast<double>(q), breakdown, arp);
+  const double b0 = expected_rho(bw, static_cast<double>(q));
+  // The covariance from its factor, and back.
+  std::vector<double> cov(Q * Q, 0.0);
+  const auto from_chol = [&] {
+    for (size_t a = 0; a < Q; ++a)
+      for (size_t b = 0; b < Q; ++b) {
+        double s = 0;
+        for (size_t k = 0; k <= std::min(a, b); ++k) s += chol[a * Q + k] * chol[b * Q + k];
+        cov[a * Q + b] = s;
+      }
+  };
+  // Scales the covariance so that the mean rho of the distances is b0.
+  const auto rescale = [&](std::vector<double>& d) {
+    const auto mean_rho = [&](double k) {
+      double s = 0;
+      for (double di : d) s += bw.rho(di / k);
+      return s / static_cast<double>(d.size());
+    };
+    double lo = 1e-8, hi = 1;
+    while (mean_rho(hi) > b0 && hi < 1e300) hi *= 2;
+    while (mean_rho(lo) < b0 && lo > 1e-300) lo /= 2;
+    for (int it = 0; it < 200 && hi - lo > 1e-14 * hi; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      (mean_rho(mid) > b0 ? lo : hi) = mid;
+    }
+    const double k = 0.5 * (lo + hi);
+    for (double& di : d) di /= k;
+    for (double& c : chol) c *= k;
+  };
+  std::vector<double> d = distances(x, n, q, mean, chol);
+  rescale(d);
+  from_chol();
+  for (int it = 0; it < static_cast<int>(max_iter); ++it) {
+    std::vector<double> m2(Q, 0.0), c2(Q * Q, 0.0);
+    double wsum = 0, wd2 = 0;
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+      const double w = bw.weight(d[j]);
+      wsum += w;
+      wd2 += w * d[j] * d[j];
+      for (size_t a = 0; a < Q; ++a) m2[a] += w * x[j * Q + a];
+    }
+    if (!(wsum > 0) || !(wd2 > 0)) return VSL_SS_ERROR_BAD_OBSERV_N;
+    for (double& m : m2) m /= wsum;
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+      const double w = bw.weight(d[j]);
+      for (size_t a = 0; a < Q; ++a)
+        for (size_t b = 0; b <= a; ++b) c2[a * Q + b] += w * (x[j * Q + a] - m2[a]) * (x[j * Q + b] - m2[b]);
+    }
+    for (double& c : c2) c *= static_cast<double>(q) / wd2;
+    // Its Cholesky factor, then the scale.
+    if (!cholesky(c2, Q)) return VSL_SS_ERROR_BAD_OBSERV_N;
+    const std::vector<double> old_mean = mean, old_cov = cov;
+    mean.swap(m2);
+    chol.swap(c2);
+    d = distances(x, n, q, mean, chol);
+    rescale(d);
+    from_chol();
+    double change = 0, size = 0;
+    for (size_t a = 0; a < Q; ++a) {
+      change = std::max(change, std::fabs(mean[a] - old_mean[a]));
+      size = std::max(size, std::fabs(mean[a]));
+      for (size_t b = 0; b < Q; ++b) {
+        change = std::max(change, std::fabs(cov[a * Q + b] - old_cov[a * Q + b]));
+        size = std::max(size, std::fabs(cov[a * Q + b]));
+      }
+    }
+    if (change <= accuracy * (1 + size)) break;
+  }
+  // Results by variable, the unused ones left as they are.
+  size_t a = 0;
+  std::vector<rvn_int> vars;
+  for (rvn_int i = 0; i < v.p; ++i)
+    if (v.used(i)) vars.push_back(i);
+  for (a = 0; a < Q; ++a) {
+    rmean[vars[a]] = static_cast<T>(mean[a]);
+    for (size_t b = 0; b <= a; ++b) v.store_sym(fRCov, fRCovStorage, vars[a], vars[b], cov[a * Q + b]);
+  }
+  return VSL_STATUS_OK;
+}
+
+// -------------------------------------------------------- missing values
+
+}  // namespace
+
+// The stream kernels of this library, for the imputations' draws.
+extern "C" int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, const uint32_t* words);
+extern "C" int32_t __vslDeleteStream(void** stream);
+extern "C" int32_t _vsldRngGaussian(int32_t method, void* stream, int32_t n, double* r, double a, double sigma);
+extern "C" int32_t _vsldRngGamma(int32_t method, void* stream, int32_t n, double* r, double alpha, double a,
+                                 double beta);
+
+namespace {
+
+// The conditional normal law of the missing coordinates of one
+// observation given the observed ones: its mean (written into the row)
+// and the Cholesky factor of its covariance.
+struct Conditional {
+  std::vector<size_t> obs, mis;
+  std::vector<double> factor;  // mis by mis
+};
+bool conditional(const double* row, const std::vector<char>& missing, const std::vector<double>& mu,
+                 const std::vector<double>& sigma, size_t q, double* completed, Conditional& c) {
+  c.obs.clear();
+  c.mis.clear();
+  for (size_t k = 0; k < q; ++k) (missing[k] ? c.mis : c.obs).push_back(k);
+  const size_t no = c.obs.size(), nm = c.mis.size();
+  for (size_t k = 0; k < q; ++k) completed[k] = row[k];
+  if (nm == 0) return true;
+  // Solve Sigma_OO [B' | r] = [Sigma_OM | x_O - mu_O].
+  std::vector<double> soo(no * no), rhs(no * (nm + 1));
+  for (size_t a = 0; a < no; ++a) {
+    for (size_t b = 0; b < no; ++b) soo[a * no + b] = sigma[c.obs[a] * q + c.obs[b]];
+    for (size_t m = 0; m < nm; ++m) rhs[a * (nm + 1) + m] = sigma[c.obs[a] * q + c.mis[m]];
+    rhs[a * (nm + 1) + nm] = row[c.obs[a]] - mu[c.obs[a]];
+  }
+  if (no > 0 && !cholesky(soo, no)) return false;
+  for (size_t col = 0; col <= nm; ++col) {
+    for (size_t a = 0; a < no; ++a) {
+      double t = rhs[a * (nm + 1) + col];
+      for (size_t k = 0; k < a; ++k) t -= soo[a * no + k] * rhs[k * (nm + 1) + col];
+      rhs[a * (nm + 1) + col] = t / soo[a * no + a];
+    }
+    for (size_t a = no; a-- > 0;) {
+      double t = rhs[a * (nm + 1) + col];
+      for (size_t k = a + 1; k < no; ++k) t -= soo[k * no + a] * rhs[k * (nm + 1) + col];
+      rhs[a * (nm + 1) + col] = t / soo[a * no + a];
+    }
+  }
+  c.factor.assign(nm * nm, 0.0);
+  for (size_t m = 0; m < nm; ++m) {
+    double v = mu[c.mis[m]];
+    for (size_t a = 0; a < no; ++a) v += sigma[c.mis[m] * q + c.obs[a]] * rhs[a * (nm + 1) + nm];
+    completed[c.mis[m]] = v;
+    for (size_t l = 0; l < nm; ++l) {
+      double s = sigma[c.mis[m] * q + c.mis[l]];
+      for (size_t a = 0; a < no; ++a) s -= sigma[c.mis[m] * q + c.obs[a]] * rhs[a * (nm + 1) + l];
+      c.factor[m * nm + l] = s;
+    }
+  }
+  // A conditional variance of zero (a coordinate the others determine)
+  // leaves that coordinate at its mean.
+  for (size_t m = 0; m < nm; ++m) c.factor[m * nm + m] += 1e-300;
+  return cholesky(c.factor, nm);
+}
+
+// Missing values of the multivariate normal model: the maximum-likelihood
+// mean and covariance by the EM algorithm, then m multiple imputations by
+// data augmentation (Schafer, 1997) from them: each copy alternates T
+// times drawing the missing values from their conditional laws and the
+// mean and covariance from their posterior under the non-informative
+// prior (an inverse Wishart draw by Bartlett's decomposition); the copy
+// keeps its last draw of the missing values.
+//
+// Parameters (VSL_SS_MI_PARAMS_N): largest number of EM iterations, data
+// augmentation iterations T, EM accuracy, number of copies m, the value
+// that marks a missing observation (NaN: NaN marks it), the seed of the
+// MT19937 stream of the draws. Optional initial estimates: the mean, then
+// the covariance's lower triangle by rows. Results: the imputed values,
+// m copies of one value per missing entry in storage order; the estimates,
+// the EM mean and covariance (same layout), then, where there is room,
+// each copy's last mean and covariance draw. No prior is taken.
+template <class T>
+int32_t missing_values(const Task& t) {
+  const View<T> v(t);
+  const rvn_int np = int_at(t, t.field[fMvN], 0);
+  const T* params = static_cast<const T*>(t.field[fMvParams]);
+  if (np < VSL_SS_MI_PARAMS_N || params == nullptr) return VSL_SS_ERROR_BAD_PARAMETER;
+  const double em_iter = params[0], da_iter = params[1], accuracy = params[2], copies = params[3];
+  const double marker = params[4], seed = params[5];
+  if (!(em_iter >= 1 && em_iter <= 1e6) || !(da_iter >= 0 && da_iter <= 1e6) || !(accuracy > 0) ||
+      !(copies >= 0 && copies <= 1e6) || !(seed >= 0 && seed < 4294967296.0) || int_at(t, t.field[fMvPriorN], 0) != 0)
+    return VSL_SS_ERROR_BAD_PARAMETER;
+  const bool nan_marks = std::isnan(marker);
+  const auto Q = static_cast<size_t>(v.p), N = static_cast<size_t>(v.n), P = Q + Q * (Q + 1) / 2;
+  const auto m = static_cast<size_t>(copies);
+  std::vector<double> x(N * Q);
+  std::vector<char> miss(N * Q);
+  size_t nmiss = 0;
+  for (size_t j = 0; j < N; ++j)
+    for (size_t k = 0; k < Q; ++k) {
+      const double e = v.at(static_cast<rvn_int>(k), static_cast<rvn_int>(j));
+      miss[j * Q + k] = nan_marks ? std::isnan(e) : e == marker;
+      nmiss += miss[j * Q + k];
+      x[j * Q + k] = miss[j * Q + k] ? 0.0 : e;
+    }
+  T* simulated = v.out(fMvSimul);
+  T* estimates = v.out(fMvEst);
+  const rvn_int nsim = int_at(t, t.field[fMvSimulN], 0), nest = int_at(t, t.field[fMvEstN], 0);
+  if ((m > 0 && nmiss > 0 && (simulated == nullptr || static_cast<size_t>(nsim) < m * nmiss)) ||
+      (estimates != nullptr && static_cast<size_t>(nest) < P) || (estimates == nullptr && nest > 0))
+    return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
+  // The start: the initial estimates, or each variable's observed mean and
+  // variance.
+  std::vector<double> mu(Q, 0.0), sigma(Q * Q, 0.0);
+  const T* init = static_cast<const T*>(t.field[fMvInit]);
+  if (init != nullptr && int_at(t, t.field[fMvInitN], 0) >= static_cast<rvn_int>(P)) {
+    for (size_t k = 0; k < Q; ++k) mu[k] = init[k];
+    for (size_t a = 0, at = Q; a < Q; ++a)
+      for (size_t b = 0; b <= a; ++b, ++at) sigma[a * Q + b] = sigma[b * Q + a] = init[at];
+  } else {
+    for (size_t k = 0; k < Q; ++k) {
+      double s = 0, s2 = 0, c = 0;
+      for (size_t j = 0; j < N; ++j)
+        if (!miss[j * Q + k]) s += x[j * Q + k], s2 += x[j * Q + k] * x[j * Q + k], c += 1;
+      if (c < 2) return VSL_SS_ERROR_BAD_OBSERV_N;
+      mu[k] = s / c;
+      sigma[k * Q + k] = std::max(s2 / c - mu[k] * mu[k], 1e-12);
+    }
+  }
+  std::vector<double> row(Q);
+  std::vector<char> rmiss(Q);
+  Conditional cond;
+  // EM.
+  for (int it = 0; it < static_cast<int>(em_iter); ++it) {
+    std::vector<double> s1(Q, 0.0), s2(Q * Q, 0.0);
+    for (size_t j = 0; j < N; ++j) {
+      std::copy(miss.begin() + static_cast<std::ptrdiff_t>(j * Q), miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
+      if (!conditional(&x[j * Q], rmiss, mu, sigma, Q, row.data(), cond)) return VSL_SS_ERROR_BAD_OBSERV_N;
+      for (size_t a = 0; a < Q; ++a) {
+        s1[a] += row[a];
+        for (size_t b = 0; b < Q; ++b) s2[a * Q + b] += row[a] * row[b];
+      }
+      const size_t nm = cond.mis.size();
+      for (size_t a = 0; a < nm; ++a)
+        for (size_t b = 0; b < nm; ++b) {
+          double c = 0;
+          for (size_t k = 0; k <= std::min(a, b); ++k) c += cond.factor[a * nm + k] * cond.factor[b * nm + k];
+          s2[cond.mis[a] * Q + cond.mis[b]] += c;
+        }
+    }
+    double change = 0, size = 0;
+    for (size_t a = 0; a < Q; ++a) {
+      const double nm = s1[a] / static_cast<double>(N);
+      change = std::max(change, std::fabs(nm - mu[a]));
+      size = std::max(size, std::fabs(nm));
+      mu[a] = nm;
+    }
+    for (size_t a = 0; a < Q; ++a)
+      for (size_t b = 0; b < Q; ++b) {
+        const double ns = s2[a * Q + b] / static_cast<double>(N) - mu[a] * mu[b];
+        change = std::max(change, std::fabs(ns - sigma[a * Q + b]));
+        size = std::max(size, std::fabs(ns));
+        sigma[a * Q + b] = ns;
+      }
+    if (change <= accuracy * (1 + size)) break;
+  }
+  const auto put_estimate = [&](size_t slot, const std::vector<double>& mean, const std::vector<double>& cov) {
+    if (estimates == nullptr || static_cast<size_t>(nest) < (slot + 1) * P) return;
+    T* e = estimates + slot * P;
+    for (size_t k = 0; k < Q; ++k) e[k] = static_cast<T>(mean[k]);
+    for (size_t a = 0, at = Q; a < Q; ++a)
+      for (size_t b = 0; b <= a; ++b, ++at) e[at] = static_cast<T>(cov[a * Q + b]);
+  };
+  put_estimate(0, mu, sigma);
+  if (m == 0 || nmiss == 0) return VSL_STATUS_OK;
+  // Data augmentation, copy after copy, on one stream.
+  void* stream = nullptr;
+  const auto word = static_cast<uint32_t>(seed);
+  if (__vslNewStreamEx(&stream, VSL_BRNG_MT19937, 1, &word) != 0) return VSL_SS_ERROR_ALLOCATION_FAILURE;
+  const auto normal = [&](double* z, size_t count) {
+    if (count > 0) _vsldRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, stream, static_cast<int32_t>(count), z, 0.0, 1.0);
+  };
+  int32_t status = VSL_STATUS_OK;
+  std::vector<double> completed(N * Q), z(Q * Q + Q);
+  for (size_t copy = 0; copy < m && status == 0; ++copy) {
+    std::vector<double> mu_c = mu, sigma_c = sigma;
+    for (int it = 0; it <= static_cast<int>(da_iter) && status == 0; ++it) {
+      // I-step: the missing values from their conditional laws.
+      for (size_t j = 0; j < N; ++j) {
+        std::copy(miss.begin() + static_cast<std::ptrdiff_t>(j * Q), miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
+        if (!conditional(&x[j * Q], rmiss, mu_c, sigma_c, Q, &completed[j * Q], cond)) {
+          status = VSL_SS_ERROR_BAD_OBSERV_N;
+          break;
+        }
+        const size_t nm = cond.mis.size();
+        normal(z.data(), nm);
+        for (size_t a = 0; a < nm; ++a) {
+          double e = 0;
+          for (size_t k = 0; k <= a; ++k) e += cond.factor[a * nm + k] * z[k];
+          completed[j * Q + cond.mis[a]] += e;
+        }
+      }
+      if (it == static_cast<int>(da_iter) || status != 0) break;
+      // P-step: Sigma from the inverse Wishart law of n - 1 degrees and
+      // the completed data's scatter, then the mean given Sigma.
+      std::vector<double> mean(Q, 0.0), scatter(Q * Q, 0.0);
+      for (size_t j = 0; j < N; ++j)
+        for (size_t a = 0; a < Q; ++a) mean[a] += completed[j * Q + a] / static_cast<double>(N);
+      for (size_t j = 0; j < N; ++j)
+        for (size_t a = 0; a < Q; ++a)
+          for (size_t b = 0; b < Q; ++b)
+            scatter[a * Q + b] += (completed[j * Q + a] - mean[a]) * (completed[j * Q + b] - mean[b]);
+      // W = (L A)(L A)' ~ Wishart(n - 1, scatter^-1), L L' = scatter^-1
+      // (from the factor U of the scatter, L = U^-T); Sigma = W^-1 =
+      // (U' A^-T)(A^-1 U) with A lower, A_ii^2 chi-square of n - 1 - i.
+      std::vector<double> u = scatter;
+      if (!cholesky(u, Q)) {
+        status = VSL_SS_ERROR_BAD_OBSERV_N;
+        break;
+      }
+      std::vector<double> a(Q * Q, 0.0);
+      normal(z.data(), Q * (Q - 1) / 2);
+      for (size_t i = 0, at = 0; i < Q; ++i) {
+        double g = 0;
+        _vsldRngGamma(0, stream, 1, &g, (static_cast<double>(N) - 1 - static_cast<double>(i)) / 2, 0.0, 2.0);
+        a[i * Q + i] = std::sqrt(g);
+        for (size_t k = 0; k < i; ++k) a[i * Q + k] = z[at++];
+      }
+      // Sigma = G G' with G = U A^-T: solve G A' = U by columns.
+      std::vector<double> g(Q * Q, 0.0);
+      for (size_t r = 0; r < Q; ++r)
+        for (size_t c = Q; c-- > 0;) {
+          double s = u[r * Q + c];
+          for (size_t k = c + 1; k < Q; ++k) s -= g[r * Q + k] * a[k * Q + c];
+          g[r * Q + c] = s / a[c * Q + c];
+        }
+      for (size_t r = 0; r < Q; ++r)
+        for (size_t c = 0; c < Q; ++c) {
+          double s = 0;
+          for (size_t k = 0; k < Q; ++k) s += g[r * Q + k] * g[c * Q + k];
+          sigma_c[r * Q + c] = s;
+        }
+      std::vector<double> f = sigma_c;
+      if (!cholesky(f, Q)) {
+        status = VSL_SS_ERROR_BAD_OBSERV_N;
+        break;
+      }
+      normal(z.data(), Q);
+      for (size_t r = 0; r < Q; ++r) {
+        double e = 0;
+        for (size_t k = 0; k <= r; ++k) e += f[r * Q + k] * z[k];
+        mu_c[r] = mean[r] + e / std::sqrt(static_cast<double>(N));
+      }
+    }
+    if (status != 0) break;
+    size_t at = copy * nmiss;
+    for (size_t j = 0; j < N; ++j)
+      for (size_t k = 0; k < Q; ++k)
+        if (miss[j * Q + k]) simulated[at++] = static_cast<T>(completed[j * Q + k]);
+    put_estimate(1 + copy, mu_c, sigma_c);
+  }
+  __vslDeleteStream(&stream);
+  return status;
+}
+
+// What creation checks: the dimension, and the observation count and
+// layout where they are given (a task of the estimates that need no
+// observations may leave them out; computing checks them again).
+int32_t check_new_task(const void* dim, const void* n, const void* storage, int32_t width) {
+  const auto value = [&](const void* a) { return width ? *static_cast<const rvn_int*>(a) : *static_cast<const int32_t*>(a); };
+  if (dim == nullptr || value(dim) <= 0) return VSL_SS_ERROR_BAD_DIMEN;
+  if (n != nullptr && value(n) < 0) return VSL_SS_ERROR_BAD_OBSERV_N;
+  if (storage != nullptr && value(storage) != VSL_SS_MATRIX_STORAGE_ROWS && value(storage) != VSL_SS_MATRIX_STORAGE_COLS)
+    return VSL_SS_ERROR_STORAGE_NOT_SUPPORTED;
+  return VSL_STATUS_OK;
+}
+
 }  // namespace
 
 #define RVN_SS_PRECISION(p, T)                                                                                   \
   RVN_RNG_EXPORT int32_t __vsl##p##SSNewTask(void** task, const void* dim, const void* n, const void* storage,    \
                                              const void* x, const void* w, const void* indices, int32_t width) {  \
     if (task == nullptr) return VSL_SS_ERROR_BAD_TASK;                                                           \
+    if (const int32_t st = check_new_task(dim, n, storage, width); st != 0) return st;                           \
     auto* t = new (std::nothrow) Task{};                                                                         \
     if (t == nullptr) return VSL_SS_ERROR_ALLOCATION_FAILURE;                                                    \
     t->head = rvn_vsl_ss_task_head{width, dim, n, x, storage};                                                   \
@@ -517,7 +1227,8 @@ int32_t parametrize(const Task& t) {
     void* v[] = {a2, a3, a4, a5, a6, a7};                                                                        \
     return set_fields(task, {fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs}, v);   \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int, const void*) {           \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int method, const void*) {    \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return pooled<T>(task_of(task), mask);                                                                       \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5,       \
@@ -525,14 +1236,16 @@ int32_t parametrize(const Task& t) {
     void* v[] = {a2, a3, a4, a5, a6, a7, a9};                                                                    \
     return set_fields(task, {fPartialIdx, fCov, fCovStorage, fCor, fCorStorage, fPartialCov, fPartialCor}, v);   \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int, const void*) {          \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int method, const void*) {   \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return partial<T>(task_of(task), mask);                                                                      \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {     \
     void* v[] = {a2, a4};                                                                                        \
     return set_fields(task, {fParamCor, fParamOut}, v);                                                          \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void* task, uint64_t, rvn_int, const void*) {              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void* task, uint64_t, rvn_int method, const void*) {       \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return parametrize<T>(task_of(task));                                                                        \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
@@ -541,48 +1254,57 @@ int32_t parametrize(const Task& t) {
     return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);                              \
   }                                                                                                              \
   /* Kept by no field: their estimates are not computed. */                                                     \
-  RVN_SS_IGNORED_EDITOR(p, RCov, 5)                                                                              \
-  RVN_SS_IGNORED_EDITOR(p, OutDetect, 3)                                                                         \
-  RVN_SS_IGNORED_EDITOR(p, MissingVals, 10)                                                                      \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int, const void*) {                      \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditRCov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {    \
+    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
+    return set_fields(task, {fRCovStorage, fRN, fRParams, fRMean, fRCov}, v);                                    \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSRobustCovariance(void* task, uint64_t, rvn_int method, const void*) {        \
+    if (method != VSL_SS_METHOD_TBS) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                   \
+    return robust_cov<T>(task_of(task));                                                                         \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditOutDetect(void* task, void* a2, void* a3, void* a4) {                  \
+    void* v[] = {a2, a3, a4};                                                                                    \
+    return set_fields(task, {fOutN, fOutParams, fOutWeights}, v);                                                \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSOutliersDetection(void* task, uint64_t, rvn_int method, const void*) {       \
+    if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                 \
+    return outliers<T>(task_of(task));                                                                           \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, \
+                                                     void* a7, void* a8, void* a9, void* a10, void* a11) {       \
+    void* v[] = {a2, a3, a4, a5, a6, a7, a8, a9, a10, a11};                                                      \
+    return set_fields(task, {fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul,       \
+                             fMvEstN, fMvEst},                                                                   \
+                      v);                                                                                        \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMissingValues(void* task, uint64_t, rvn_int method, const void*) {           \
+    if (method != VSL_SS_METHOD_MI) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                    \
+    return missing_values<T>(task_of(task));                                                                     \
+  }                                                                                                              \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int method, const void*) {               \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return basic<T>(task_of(task), mask);                                                                        \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSMinmax(void* task, uint64_t mask, rvn_int, const void*) {                     \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMinmax(void* task, uint64_t mask, rvn_int method, const void*) {              \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return minmax<T>(task_of(task), mask);                                                                       \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSSort(void* task, uint64_t mask, rvn_int, const void*) {                       \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSSort(void* task, uint64_t mask, rvn_int method, const void*) {                \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return sort<T>(task_of(task), mask);                                                                         \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSMAD(void* task, uint64_t mask, rvn_int, const void*) {                        \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSMAD(void* task, uint64_t mask, rvn_int method, const void*) {                 \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
     return mad<T>(task_of(task), mask);                                                                          \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSQuantiles(void* task, uint64_t mask, rvn_int, const void*) {                  \
-    return quantiles<T>(task_of(task), mask, fQuantN, fQuantOrder, fQuants);                                     \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {           \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
+    return quantiles<T>(task_of(task), mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants);                                     \
   }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int, const void*) {            \
-    return quantiles<T>(task_of(task), mask, fSqN, fSqOrder, fSqQuants);                                         \
+  RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {     \
+    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
+    return quantiles<T>(task_of(task), mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants);                                         \
   }                                                                                                              \
-  RVN_SS_NOT_COMPUTED(p, OutliersDetection)                                                                      \
-  RVN_SS_NOT_COMPUTED(p, RobustCovariance)                                                                       \
-  RVN_SS_NOT_COMPUTED(p, MissingValues)
-// An editor of estimates the stand-in does not compute: it takes the
-// task and its addresses and keeps none of them.
-#define RVN_SS_VOIDS_3 void*, void*, void*
-#define RVN_SS_VOIDS_4 RVN_SS_VOIDS_3, void*
-#define RVN_SS_VOIDS_5 RVN_SS_VOIDS_4, void*
-#define RVN_SS_VOIDS_6 RVN_SS_VOIDS_5, void*
-#define RVN_SS_VOIDS_8 RVN_SS_VOIDS_6, void*, void*
-#define RVN_SS_VOIDS_9 RVN_SS_VOIDS_8, void*
-#define RVN_SS_VOIDS_10 RVN_SS_VOIDS_9, void*
-#define RVN_SS_IGNORED_EDITOR(p, K, n)                                          \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEdit##K(void* task, RVN_SS_VOIDS_##n) {   \
-    return task ? VSL_STATUS_OK : VSL_SS_ERROR_BAD_TASK;                         \
-  }
-// A compute kernel of estimates the stand-in does not compute.
-#define RVN_SS_NOT_COMPUTED(p, K)                                                \
-  RVN_RNG_EXPORT int32_t _vsl##p##SS##K(void*, uint64_t, rvn_int, const void*) { \
-    return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                    \
-  }
 
 RVN_SS_PRECISION(d, double)
 RVN_SS_PRECISION(s, float)

@@ -4,6 +4,7 @@
 // values where a call cannot succeed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -105,6 +106,41 @@ std::vector<cd> rhs(int64_t n, int64_t nrhs, bool complex, unsigned seed) {
   return b;
 }
 
+// det(A) of the dense matrix by Gaussian elimination with partial
+// pivoting, as log10 |det| and the unit-modulus phase.
+std::pair<double, cd> dense_det(const Sparse& s) {
+  const int64_t n = s.n;
+  std::vector<cd> a = s.dense;
+  double lg = 0;
+  cd phase = 1;
+  for (int64_t k = 0; k < n; ++k) {
+    int64_t p = k;
+    for (int64_t i = k + 1; i < n; ++i)
+      if (std::abs(a[i * n + k]) > std::abs(a[p * n + k])) p = i;
+    if (p != k) {
+      for (int64_t j = 0; j < n; ++j) std::swap(a[k * n + j], a[p * n + j]);
+      phase = -phase;
+    }
+    const cd d = a[k * n + k];
+    lg += std::log10(std::abs(d));
+    phase *= d / std::abs(d);
+    for (int64_t i = k + 1; i < n; ++i) {
+      const cd l = a[i * n + k] / d;
+      for (int64_t j = k; j < n; ++j) a[i * n + j] -= l * a[k * n + j];
+    }
+  }
+  return {lg, phase};
+}
+
+// The determinant as mantissa * 10^exponent matches the dense one.
+void expect_det(double exponent, cd mantissa, const Sparse& s) {
+  const auto [lg, phase] = dense_det(s);
+  EXPECT_GE(std::abs(mantissa), 1.0 - 1e-12);
+  EXPECT_LT(std::abs(mantissa), 10.0);
+  EXPECT_NEAR(exponent + std::log10(std::abs(mantissa)), lg, 1e-9);
+  EXPECT_LT(std::abs(mantissa / std::abs(mantissa) - phase), 1e-9);
+}
+
 struct TypeCase {
   int64_t mtype;
   Kind kind;
@@ -173,6 +209,119 @@ TEST(DirectSolver, EveryMatrixTypeAndSolveForm) {
 
 // Zero-based indices, the solution written over the right-hand side, and
 // the fill-reducing order handed back.
+// The separate forward, diagonal and backward solves one after the other
+// give the solution; the inertia and the diagonal entry of the symmetric
+// and Hermitian factorisations, against the dense matrix; an unsymmetric
+// matrix keeps no separate parts (error -5) but gives its diagonals.
+TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
+  struct Case {
+    int64_t mtype;
+    Kind kind;
+    bool complex, definite;
+  } cases[] = {{2, Kind::Sym, false, true},
+               {-2, Kind::Sym, false, false},
+               {4, Kind::Herm, true, true},
+               {11, Kind::Unsym, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mtype);
+    const int64_t n = 41, nrhs = 2;
+    Sparse s = make(n, c.kind, c.complex, c.definite, 5);
+    std::vector<double> a = pack<double>(s.a, c.complex);
+    const int w = c.complex ? 2 : 1;
+    void* pt[64] = {};
+    int64_t iparm[64], maxfct = 1, mnum = 1, error = 0, idum = 0, zero = 0, phase = 12, one = 1;
+    pardisoinit(pt, &c.mtype, iparm);
+    pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm,
+            &zero, nullptr, nullptr, &error);
+    ASSERT_EQ(error, 0);
+    if (c.kind != Kind::Unsym) {
+      EXPECT_EQ(iparm[21], c.definite ? n : n - n / 2);  // diagonally dominant: the diagonal's signs
+      EXPECT_EQ(iparm[22], c.definite ? 0 : n / 2);
+    }
+    const std::vector<cd> b = rhs(n, nrhs, c.complex, 3);
+    std::vector<double> v = pack<double>(b, c.complex), out(v.size());
+    const int64_t parts[] = {331, 332, 333};
+    for (int64_t p : parts) {
+      pardiso(pt, &maxfct, &mnum, &c.mtype, &p, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm, &zero,
+              v.data(), out.data(), &error);
+      if (c.kind == Kind::Unsym) break;
+      ASSERT_EQ(error, 0) << p;
+      std::swap(v, out);
+    }
+    if (c.kind == Kind::Unsym)
+      EXPECT_EQ(error, -5);
+    else
+      EXPECT_LT(residual(s, unpack(v, c.complex), b, nrhs), 1e-12);
+    // the diagonals: da the matrix's, df the pivots; for L D L^T their
+    // product is the determinant
+    std::vector<double> df(w * n), da(w * n);
+    EXPECT_EQ(pardiso_getdiag(pt, df.data(), da.data(), &mnum, &error), 0);
+    EXPECT_EQ(error, 0);
+    for (int64_t i = 0; i < n; ++i) EXPECT_EQ(da[w * i], s.dense[i * n + i].real());
+    if (c.kind != Kind::Unsym) {
+      double lg = 0, sign = 1;
+      for (int64_t i = 0; i < n; ++i) {
+        const double d = df[w * i];
+        lg += std::log10(std::fabs(d));
+        sign *= d < 0 ? -1 : 1;
+      }
+      const auto [want, phase] = dense_det(s);
+      EXPECT_NEAR(lg, want, 1e-9);
+      EXPECT_EQ(sign, phase.real() < 0 ? -1 : 1);
+    }
+    std::vector<cd> zdf(n);
+    std::vector<double> ddf(n);
+    if (c.complex)
+      EXPECT_EQ(pardiso_getdiag_d(pt, ddf.data(), ddf.data(), &mnum, &error), -1);  // a complex matrix
+    else
+      EXPECT_EQ(pardiso_getdiag_z(pt, zdf.data(), zdf.data(), &mnum, &error), -1);  // a real matrix
+    int64_t two = 2;
+    EXPECT_EQ(pardiso_getdiag(pt, df.data(), da.data(), &two, &error), -1);  // no such matrix
+    phase = -1;
+    pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &one, iparm, &zero,
+            nullptr, nullptr, &error);
+  }
+}
+
+// With the message level 1 a failed phase prints one line saying why,
+// with the caller's indices; a successful one names its engine.
+TEST(DirectSolver, MessagesSayWhy) {
+  int64_t ia[] = {1, 3, 4}, ja[] = {1, 2, 2}, bad_col[] = {1, 5, 2}, down[] = {1, 3, 2}, lower[] = {1, 2, 1};
+  double a[] = {4, 1, 3}, b[] = {1, 1}, x[2];
+  struct Case {
+    const char* what;
+    int64_t mtype, phase;
+    int64_t *ia, *ja;
+    const char* says;
+  } cases[] = {
+      {"column outside", 11, 13, ia, bad_col, "row 1: column index ja(2) = 5 is outside 1..2"},
+      {"pointers going down", 11, 13, down, ja, "row 2: ia(3) = 2 is below ia(2) = 3"},
+      {"below the diagonal", 2, 13, ia, lower, "row 2: column 1 lies below the diagonal"},
+      {"unknown phase", 11, 44, ia, ja, "phase 44 is not a phase of the solver"},
+      {"no factorisation", 11, 33, ia, ja, "no analysis"},
+      {"solved", 2, 13, ia, ja, "CHOLMOD supernodal Cholesky"},
+      {"separate parts of an LU", 11, 331, ia, ja, "keeps no separate forward and backward solves"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    void* pt[64] = {};
+    int64_t iparm[64], one = 1, msglvl = 1, error = 0, idum = 0, n = 2, phase = c.phase;
+    pardisoinit(pt, &c.mtype, iparm);
+    if (c.phase == 331) {  // factored first
+      int64_t p12 = 12, quiet = 0;
+      pardiso(pt, &one, &one, &c.mtype, &p12, &n, a, c.ia, c.ja, &idum, &one, iparm, &quiet, b, x, &error);
+      ASSERT_EQ(error, 0);
+    }
+    testing::internal::CaptureStdout();
+    pardiso(pt, &one, &one, &c.mtype, &phase, &n, a, c.ia, c.ja, &idum, &one, iparm, &msglvl, b, x, &error);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    phase = -1;
+    pardiso(pt, &one, &one, &c.mtype, &phase, &n, a, c.ia, c.ja, &idum, &one, iparm, &one, b, x, &error);
+  }
+}
+
 TEST(DirectSolver, ZeroBasedInPlaceAndOrder) {
   const int64_t n = 30, mtype = 11;
   Sparse s = make(n, Kind::Unsym, false, false, 5);
@@ -285,7 +434,18 @@ TEST(Dss, EveryStructureRealAndComplex) {
     double stats[3] = {-1, -1, -1};
     EXPECT_EQ(dss_statistics(&h, &zero, "ReorderTime,FactorTime,SolveTime", stats), 0);
     for (double v : stats) EXPECT_GE(v, 0);
-    EXPECT_EQ(dss_statistics(&h, &zero, "Determinant", stats), -3);  // not computed
+    // the determinant from the factorisation; the complex symmetric
+    // indefinite ones factor on KLU, which gives none
+    const bool klu = c.complex && c.structure == kSymComplex && c.factor == kIndefinite;
+    ASSERT_EQ(dss_statistics(&h, &zero, "Determinant", stats), klu ? -3 : 0);
+    if (!klu) expect_det(stats[0], cd(stats[1], c.complex ? stats[2] : 0.0), s);
+    if (!c.complex && c.structure == kSym) {
+      ASSERT_EQ(dss_statistics(&h, &zero, "Inertia", stats), 0);
+      // diagonally dominant: the signs of the diagonal
+      EXPECT_EQ(stats[0], c.definite ? n : n - n / 2);
+      EXPECT_EQ(stats[1], c.definite ? 0 : n / 2);
+      EXPECT_EQ(stats[2], 0);
+    }
     EXPECT_EQ(dss_statistics(&h, &zero, "Nonsense", stats), -19);
     EXPECT_EQ(dss_delete(&h, &zero), 0);
     EXPECT_EQ(h, nullptr);
@@ -921,8 +1081,8 @@ TEST(DirectSolver, NotComputedAnswersTheErrorValue) {
   pardiso_export(pt, v, ia, ja, &one, iparm, &error);
   EXPECT_EQ(error, -5);
   error = 0;
-  EXPECT_EQ(pardiso_getdiag_d(pt, v, w, &one, &error), -5);
-  EXPECT_EQ(error, -5);
+  EXPECT_EQ(pardiso_getdiag_d(pt, v, w, &one, &error), -1);  // nothing factored
+  EXPECT_EQ(error, -1);
   error = 0;
   int64_t mtype = 11, phase = 13;
   int32_t comm = 0;

@@ -638,4 +638,234 @@ TEST(InspectorExecutorCompute, CooCscAndSymmetricGaussSeidel) {
   rvn_sparse_destroy(from_csc);
 }
 
+// Creation refuses arrays it cannot read as a matrix and never lets an
+// exception out: one row a case, on CSR, CSC, COO and BSR.
+TEST(InspectorExecutorCompute, CreationRefusesBadArrays) {
+  constexpr rvn_int kHuge = rvn_int{1} << 40;
+  const std::vector<rvn_int> ptr = {0, 2, 3}, down = {0, 3, 2}, huge = {0, kHuge}, col = {0, 1, 1}, far = {0, 2, 1};
+  const std::vector<rvn_int> one_based = {0, 2, 3};  // starts below base one
+  const std::vector<double> val = {1, 2, 3};
+  const std::vector<rvn_int> coo_i = {0, 1}, coo_j = {1, 0};
+  rvn_sparse_matrix_t h = nullptr;
+  enum Kind { Csr, Csc, Coo, Bsr };
+  struct Row {
+    const char* what;
+    Kind kind;
+    int32_t base;
+    rvn_int rows, cols, nnz_or_block;
+    const rvn_int *start, *end, *idx;
+    const double* v;
+    rvn_sparse_matrix_t* out;
+    rvn_sparse_status_t want;
+  };
+  const Row rows[] = {
+      {"good", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 0},
+      {"no handle address", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), nullptr, 3},
+      {"bad base", Csr, 2, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"negative rows", Csr, 0, -1, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"null row start", Csr, 0, 2, 2, 0, nullptr, ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"null row end", Csr, 0, 2, 2, 0, ptr.data(), nullptr, col.data(), val.data(), &h, 3},
+      {"null columns", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, nullptr, val.data(), &h, 3},
+      {"null values", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), nullptr, &h, 3},
+      {"row pointers going down", Csr, 0, 2, 2, 0, down.data(), down.data() + 1, col.data(), val.data(), &h, 3},
+      {"start below the base", Csr, 1, 2, 2, 0, one_based.data(), one_based.data() + 1, col.data(), val.data(), &h, 3},
+      {"column past the end", Csr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, far.data(), val.data(), &h, 3},
+      {"row pointer 2^40", Csr, 0, 1, 2, 0, huge.data(), huge.data() + 1, col.data(), val.data(), &h, 2},
+      {"empty, null arrays", Csr, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, &h, 0},
+      {"no rows, null arrays", Csr, 0, 0, 4, 0, nullptr, nullptr, nullptr, nullptr, &h, 0},
+      {"csc good", Csc, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 0},
+      {"csc pointers going down", Csc, 0, 2, 2, 0, down.data(), down.data() + 1, col.data(), val.data(), &h, 3},
+      {"csc null columns start", Csc, 0, 2, 2, 0, nullptr, ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"csc row past the end", Csc, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, far.data(), val.data(), &h, 3},
+      {"coo good", Coo, 0, 2, 2, 2, coo_i.data(), nullptr, coo_j.data(), val.data(), &h, 0},
+      {"coo null rows", Coo, 0, 2, 2, 2, nullptr, nullptr, coo_j.data(), val.data(), &h, 3},
+      {"coo null values", Coo, 0, 2, 2, 2, coo_i.data(), nullptr, coo_j.data(), nullptr, &h, 3},
+      {"coo negative count", Coo, 0, 2, 2, -1, coo_i.data(), nullptr, coo_j.data(), val.data(), &h, 3},
+      {"coo index outside", Coo, 0, 1, 2, 2, coo_i.data(), nullptr, coo_j.data(), val.data(), &h, 3},
+      {"coo count 2^40", Coo, 0, 2, 2, kHuge, coo_i.data(), nullptr, coo_j.data(), val.data(), &h, 2},
+      {"bsr good", Bsr, 0, 2, 2, 1, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 0},
+      {"bsr block 0", Bsr, 0, 2, 2, 0, ptr.data(), ptr.data() + 1, col.data(), val.data(), &h, 3},
+      {"bsr rows x block overflow", Bsr, 0, rvn_int{1} << 62, 2, 4, ptr.data(), ptr.data() + 1, col.data(),
+       val.data(), &h, 3},
+      {"bsr pointers going down", Bsr, 0, 2, 2, 1, down.data(), down.data() + 1, col.data(), val.data(), &h, 3},
+      {"bsr block column past the end", Bsr, 0, 2, 2, 1, ptr.data(), ptr.data() + 1, far.data(), val.data(), &h, 3},
+  };
+  for (const Row& r : rows) {
+    h = nullptr;
+    rvn_sparse_status_t st = -1;
+    switch (r.kind) {
+      case Csr: st = rvn_sparse_d_create_csr(r.out, r.base, r.rows, r.cols, r.start, r.end, r.idx, r.v); break;
+      case Csc: st = rvn_sparse_d_create_csc(r.out, r.base, r.rows, r.cols, r.start, r.end, r.idx, r.v); break;
+      case Coo: st = rvn_sparse_d_create_coo(r.out, r.base, r.rows, r.cols, r.nnz_or_block, r.start, r.idx, r.v); break;
+      case Bsr:
+        st = rvn_sparse_d_create_bsr(r.out, r.base, RVN_SPARSE_LAYOUT_ROW_MAJOR, r.rows, r.cols, r.nnz_or_block,
+                                     r.start, r.end, r.idx, r.v);
+        break;
+    }
+    EXPECT_EQ(st, r.want) << r.what;
+    EXPECT_EQ(h != nullptr, r.want == 0) << r.what;
+    if (h) EXPECT_EQ(rvn_sparse_destroy(h), 0);
+  }
+}
+
+// Columns given out of order are sorted and entries given twice at one
+// place add up, in CSR and in CSC: the export shows the matrix so, and the
+// products use it.
+TEST(InspectorExecutorCompute, UnsortedAndDuplicateEntries) {
+  // row 0: (0, 2) = 1, (0, 0) = 2, (0, 2) = 3; row 1: (1, 1) = 4, (1, 0) = 5
+  const std::vector<rvn_int> ptr = {1, 4, 6}, idx = {3, 1, 3, 2, 1};
+  const std::vector<double> val = {1, 2, 3, 4, 5};
+  const double want[2][3] = {{2, 0, 4}, {5, 4, 0}};
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  for (bool csc : {false, true}) {
+    rvn_sparse_matrix_t h = nullptr;
+    // CSC of the transpose: the same arrays read by columns
+    const rvn_int rows = csc ? 3 : 2, cols = csc ? 2 : 3;
+    ASSERT_EQ(csc ? rvn_sparse_d_create_csc(&h, 1, rows, cols, ptr.data(), ptr.data() + 1, idx.data(), val.data())
+                  : rvn_sparse_d_create_csr(&h, 1, rows, cols, ptr.data(), ptr.data() + 1, idx.data(), val.data()),
+              0);
+    auto at = [&](rvn_int i, rvn_int j) { return csc ? want[j][i] : want[i][j]; };
+    int32_t base = -1;
+    rvn_int r = 0, c = 0, *start = nullptr, *end = nullptr, *col = nullptr;
+    double* v = nullptr;
+    ASSERT_EQ(rvn_sparse_d_export_csr(h, &base, &r, &c, &start, &end, &col, &v), 0);
+    EXPECT_EQ(base, 1);
+    for (rvn_int i = 0; i < r; ++i) {
+      std::vector<double> row(static_cast<size_t>(c), 0.0);
+      for (rvn_int q = start[i] - 1; q < end[i] - 1; ++q) {
+        if (q > start[i] - 1) EXPECT_LT(col[q - 1], col[q]) << "row " << i << (csc ? " csc" : " csr");
+        row[static_cast<size_t>(col[q] - 1)] = v[q];
+      }
+      for (rvn_int j = 0; j < c; ++j) EXPECT_EQ(row[static_cast<size_t>(j)], at(i, j)) << i << "," << j;
+    }
+    const std::vector<double> x = {1, -2, 3};
+    std::vector<double> y(3, 7.0);
+    ASSERT_EQ(rvn_sparse_d_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, h, gen, x.data(), 0.0, y.data()), 0);
+    for (rvn_int i = 0; i < r; ++i) {
+      double s = 0;
+      for (rvn_int j = 0; j < c; ++j) s += at(i, j) * x[static_cast<size_t>(j)];
+      EXPECT_EQ(y[static_cast<size_t>(i)], s);
+    }
+    rvn_sparse_destroy(h);
+  }
+}
+
+// Every descriptor kind, triangle and diagonal under every operation on a
+// double complex handle, products and triangular solves against the dense
+// matrix the descriptor makes (Hermitian mirrors conjugated); then the
+// transposed copy that optimize() prepares for announced transposed
+// products, and set_value() reaching it.
+TEST(InspectorExecutorCompute, DescribedProductsAndSolvesEveryOperation) {
+  // a real diagonal, as a Hermitian matrix has
+  auto stored = [](rvn_int i, rvn_int j) { return cd(a_at(i, j), a_at(i, j) == 0 ? 0.0 : 0.25 * double(i - j) * (j + 1)); };
+  std::vector<cd> val;
+  std::vector<rvn_int> ptr = {0}, col;
+  for (rvn_int i = 0; i < n; ++i) {
+    for (rvn_int j = n - 1; j >= 0; --j)  // columns given in reverse
+      if (a_at(i, j) != 0) {
+        col.push_back(j);
+        val.push_back(stored(i, j));
+      }
+    ptr.push_back(static_cast<rvn_int>(col.size()));
+  }
+  rvn_sparse_matrix_t h = nullptr;
+  ASSERT_EQ(rvn_sparse_z_create_csr(&h, RVN_SPARSE_INDEX_BASE_ZERO, n, n, ptr.data(), ptr.data() + 1, col.data(),
+                                    reinterpret_cast<const RVN_Complex16*>(val.data())),
+            0);
+  auto eff = [&](int type, int mode, int diag, rvn_int i, rvn_int j) {
+    const bool in = mode == RVN_SPARSE_FILL_MODE_LOWER ? i >= j : i <= j;
+    switch (type) {
+      case RVN_SPARSE_MATRIX_TYPE_SYMMETRIC: return in ? stored(i, j) : stored(j, i);
+      case RVN_SPARSE_MATRIX_TYPE_HERMITIAN: return in ? stored(i, j) : std::conj(stored(j, i));
+      case RVN_SPARSE_MATRIX_TYPE_TRIANGULAR:
+        return i == j ? (diag == RVN_SPARSE_DIAG_UNIT ? cd(1) : stored(i, i)) : in ? stored(i, j) : cd(0);
+      case RVN_SPARSE_MATRIX_TYPE_DIAGONAL:
+        return i == j ? (diag == RVN_SPARSE_DIAG_UNIT ? cd(1) : stored(i, i)) : cd(0);
+      default: return stored(i, j);
+    }
+  };
+  auto op_eff = [&](int op, const rvn_matrix_descr& d, rvn_int i, rvn_int j) {
+    if (op == RVN_SPARSE_OP_NON_TRANSPOSE) return eff(d.type, d.mode, d.diag, i, j);
+    const cd v = eff(d.type, d.mode, d.diag, j, i);
+    return op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE ? std::conj(v) : v;
+  };
+  std::vector<cd> x(n), y0(n);
+  for (rvn_int i = 0; i < n; ++i) {
+    x[i] = cd(kX[i], 0.5 * kY[i]);
+    y0[i] = cd(kY[i], -1.0);
+  }
+  const RVN_Complex16 alpha = {1.5, -0.5}, beta = {0.5, 0.25};
+  const cd al(1.5, -0.5), be(0.5, 0.25);
+  auto as_z = [](std::vector<cd>& v) { return reinterpret_cast<RVN_Complex16*>(v.data()); };
+  auto near = [](const std::vector<cd>& got, const std::vector<cd>& want, const std::string& what) {
+    for (rvn_int i = 0; i < n; ++i) EXPECT_LT(std::abs(got[i] - want[i]), 1e-12) << what << " at " << i;
+  };
+  struct D {
+    int type, mode, diag;
+  };
+  const D descrs[] = {{0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0},
+                      {3, 0, 1}, {3, 1, 0}, {3, 1, 1}, {4, 0, 0}, {4, 0, 1}};
+  // the second pass after optimize() has prepared announced solves
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      const rvn_matrix_descr tri = {RVN_SPARSE_MATRIX_TYPE_TRIANGULAR, RVN_SPARSE_FILL_MODE_UPPER,
+                                    RVN_SPARSE_DIAG_NON_UNIT};
+      ASSERT_EQ(rvn_sparse_set_sv_hint(h, RVN_SPARSE_OP_NON_TRANSPOSE, tri, 20), 0);
+      ASSERT_EQ(rvn_sparse_optimize(h), 0);
+    }
+  for (const D& dd : descrs)
+    for (int op = 0; op < 3; ++op) {
+      const rvn_matrix_descr d = {dd.type, dd.mode, dd.diag};
+      const std::string what = "pass " + std::to_string(pass) + " type " + std::to_string(d.type) + " mode " +
+                               std::to_string(d.mode) + " diag " + std::to_string(d.diag) + " op " +
+                               std::to_string(op);
+      std::vector<cd> y = y0, want(n);
+      ASSERT_EQ(rvn_sparse_z_mv(op, alpha, h, d, as_z(x), beta, as_z(y)), 0) << what;
+      for (rvn_int i = 0; i < n; ++i) {
+        cd s = 0;
+        for (rvn_int j = 0; j < n; ++j) s += op_eff(op, d, i, j) * x[j];
+        want[i] = al * s + be * y0[i];
+      }
+      near(y, want, "mv " + what);
+      if (d.type < RVN_SPARSE_MATRIX_TYPE_TRIANGULAR) continue;
+      // op(T) y = alpha x, one column and two row-major columns
+      ASSERT_EQ(rvn_sparse_z_trsv(op, alpha, h, d, as_z(x), as_z(y)), 0) << what;
+      std::vector<cd> two(2 * n), out2(2 * n);
+      for (rvn_int i = 0; i < n; ++i) two[2 * i] = two[2 * i + 1] = x[i];
+      ASSERT_EQ(rvn_sparse_z_trsm(op, alpha, h, d, RVN_SPARSE_LAYOUT_ROW_MAJOR, as_z(two), 2, 2, as_z(out2), 2), 0);
+      for (rvn_int i = 0; i < n; ++i) {
+        cd s = 0;
+        for (rvn_int j = 0; j < n; ++j) s += op_eff(op, d, i, j) * y[j];
+        want[i] = al * x[i];
+        y0[i] = s;  // reused as the product of the solution
+        EXPECT_LT(std::abs(out2[2 * i + 1] - y[i]), 1e-12) << "trsm " << what;
+      }
+      near(y0, want, "trsv " + what);
+      for (rvn_int i = 0; i < n; ++i) y0[i] = cd(kY[i], -1.0);
+    }
+  }
+  // repeated conjugate-transposed products, prepared, then a changed value
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  ASSERT_EQ(rvn_sparse_set_mv_hint(h, RVN_SPARSE_OP_CONJUGATE_TRANSPOSE, gen, 50), 0);
+  ASSERT_EQ(rvn_sparse_optimize(h), 0);
+  ASSERT_EQ(rvn_sparse_z_set_value(h, 2, 4, RVN_Complex16{9, 1}), 0);
+  std::vector<cd> y = y0, want(n);
+  ASSERT_EQ(rvn_sparse_z_mv(RVN_SPARSE_OP_CONJUGATE_TRANSPOSE, alpha, h, gen, as_z(x), beta, as_z(y)), 0);
+  for (rvn_int i = 0; i < n; ++i) {
+    cd s = 0;
+    for (rvn_int j = 0; j < n; ++j) s += std::conj(j == 2 && i == 4 ? cd(9, 1) : stored(j, i)) * x[j];
+    want[i] = al * s + be * y0[i];
+  }
+  near(y, want, "optimized conjugate transpose");
+  // a symmetric descriptor on a matrix that is not square is refused
+  rvn_sparse_matrix_t wide = nullptr;
+  const std::vector<rvn_int> wp = {0, 1, 2};
+  const std::vector<rvn_int> wc = {0, 2};
+  ASSERT_EQ(rvn_sparse_z_create_csr(&wide, 0, 2, 3, wp.data(), wp.data() + 1, wc.data(), as_z(x)), 0);
+  const rvn_matrix_descr sym = {RVN_SPARSE_MATRIX_TYPE_SYMMETRIC, RVN_SPARSE_FILL_MODE_LOWER, RVN_SPARSE_DIAG_NON_UNIT};
+  EXPECT_EQ(rvn_sparse_z_mv(0, alpha, wide, sym, as_z(x), beta, as_z(y)), RVN_SPARSE_STATUS_INVALID_VALUE);
+  rvn_sparse_destroy(wide);
+  rvn_sparse_destroy(h);
+}
+
 }  // namespace

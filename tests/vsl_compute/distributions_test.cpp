@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -170,6 +171,97 @@ TEST_F(Distributions, Discrete) {
     if (b < 32) EXPECT_NEAR(ones / w.size(), 0.5, 0.01) << b;
     EXPECT_NEAR(ones64 / w64.size(), 0.5, 0.01) << b;
   }
+}
+
+// Parameters outside a distribution's domain that the layer's ordered
+// comparisons let through (NaN, infinities, means beyond what 32-bit
+// results hold, missing arrays) are refused by the kernel with the
+// distribution's bad-argument status, before anything is written.
+TEST_F(Distributions, ParametersOutsideTheDomainAreRefused) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double mean[2] = {0, 0}, t[4] = {1, 0, 0, 1};
+  static const double nan_lambdas[3] = {1.0, kNaN, 2.0};
+  struct Case {
+    const char* what;
+    std::function<int32_t(void*, double*, int32_t*)> call;
+  };
+  const Case cases[] = {
+      {"gaussian sigma NaN", [](void* s, double* r, int32_t*) { return vdRngGaussian(0, s, 8, r, 0.0, kNaN); }},
+      {"gaussian mean infinite", [](void* s, double* r, int32_t*) { return vdRngGaussian(2, s, 8, r, kInf, 1.0); }},
+      {"uniform b infinite", [](void* s, double* r, int32_t*) { return vdRngUniform(0, s, 8, r, 0.0, kInf); }},
+      {"uniform a NaN", [](void* s, double* r, int32_t*) { return vdRngUniform(0, s, 8, r, kNaN, 1.0); }},
+      {"exponential beta NaN", [](void* s, double* r, int32_t*) { return vdRngExponential(0, s, 8, r, 0.0, kNaN); }},
+      {"weibull alpha NaN", [](void* s, double* r, int32_t*) { return vdRngWeibull(0, s, 8, r, kNaN, 0.0, 1.0); }},
+      {"gamma alpha NaN", [](void* s, double* r, int32_t*) { return vdRngGamma(0, s, 8, r, kNaN, 0.0, 1.0); }},
+      {"beta q NaN", [](void* s, double* r, int32_t*) { return vdRngBeta(0, s, 8, r, 1.0, kNaN, 0.0, 1.0); }},
+      {"lognormal sigma NaN", [](void* s, double* r, int32_t*) { return vdRngLognormal(0, s, 8, r, 0.0, kNaN, 0.0, 1.0); }},
+      {"single gaussian sigma NaN",
+       [](void* s, double*, int32_t*) {
+         float f[8];
+         return vsRngGaussian(0, s, 8, f, 0.0f, std::numeric_limits<float>::quiet_NaN());
+       }},
+      {"gaussianmv null factor", [&](void* s, double* r, int32_t*) { return vdRngGaussianMV(0, s, 4, r, 2, 0, mean, nullptr); }},
+      {"gaussianmv null mean", [&](void* s, double* r, int32_t*) { return vdRngGaussianMV(0, s, 4, r, 2, 0, nullptr, t); }},
+      {"binomial p NaN", [](void* s, double*, int32_t* r) { return viRngBinomial(0, s, 8, r, 20, kNaN); }},
+      {"bernoulli p NaN", [](void* s, double*, int32_t* r) { return viRngBernoulli(0, s, 8, r, kNaN); }},
+      {"geometric p NaN", [](void* s, double*, int32_t* r) { return viRngGeometric(0, s, 8, r, kNaN); }},
+      {"negative binomial p NaN", [](void* s, double*, int32_t* r) { return viRngNegbinomial(0, s, 8, r, 2.0, kNaN); }},
+      {"poisson lambda NaN", [](void* s, double*, int32_t* r) { return viRngPoisson(0, s, 8, r, kNaN); }},
+      {"poisson lambda 1e12", [](void* s, double*, int32_t* r) { return viRngPoisson(0, s, 8, r, 1e12); }},
+      {"poisson lambda 1e300", [](void* s, double*, int32_t* r) { return viRngPoisson(1, s, 8, r, 1e300); }},
+      {"poisson lambda infinite", [](void* s, double*, int32_t* r) { return viRngPoisson(0, s, 8, r, kInf); }},
+      {"poisson per value NaN", [](void* s, double*, int32_t* r) { return viRngPoissonV(0, s, 3, r, nan_lambdas); }},
+  };
+  for (const Case& c : cases) {
+    double r[8];
+    int32_t ir[8];
+    std::fill(r, r + 8, -7.0);
+    std::fill(ir, ir + 8, -7);
+    EXPECT_EQ(c.call(s_, r, ir), VSL_ERROR_BADARGS) << c.what;
+    EXPECT_TRUE(std::all_of(r, r + 8, [](double v) { return v == -7.0; })) << c.what;
+    EXPECT_TRUE(std::all_of(ir, ir + 8, [](int32_t v) { return v == -7; })) << c.what;
+  }
+}
+
+// Large Poisson means up to what 32-bit results hold are drawn, quickly.
+TEST_F(Distributions, PoissonLargeMeans) {
+  for (double lambda : {1e9, 2e9}) {
+    std::vector<int32_t> r(20000);
+    ASSERT_EQ(viRngPoisson(0, s_, static_cast<rvn_int>(r.size()), r.data(), lambda), 0) << lambda;
+    check_moments("poisson huge", std::vector<double>(r.begin(), r.end()), lambda, lambda);
+  }
+  // A zero mean in the per-value form gives zeros.
+  const double lambdas[3] = {0.0, 5.0, 0.0};
+  int32_t r[3];
+  ASSERT_EQ(viRngPoissonV(0, s_, 3, r, lambdas), 0);
+  EXPECT_EQ(r[0], 0);
+  EXPECT_EQ(r[2], 0);
+}
+
+// Inversion to double precision, the tails included: uniform numbers
+// given through an abstract stream against the inverse distribution
+// function's values.
+int32_t no_refill(void*, rvn_int*, double*, rvn_int*, rvn_int*, rvn_int*) { return 0; }
+
+TEST(GaussianInversion, AccurateInBothTailsAndTheCentre) {
+  struct Case {
+    double u, x;
+  };
+  const Case cases[] = {
+      {1e-300, -37.0470962993612},      {1e-10, -6.361340902404056},  {0.02, -2.053748910631823},
+      {0.3, -0.5244005127080409},       {0.5, 0.0},                   {0.7, 0.5244005127080407},
+      {0.975, 1.959963984540054},       {1 - 0x1p-40, 7.047700256664409},
+  };
+  constexpr int kCases = sizeof cases / sizeof cases[0];
+  double buf[kCases];
+  for (int i = 0; i < kCases; ++i) buf[i] = cases[i].u;
+  void* s = nullptr;
+  ASSERT_EQ(vsldNewAbstractStream(&s, kCases, buf, 0.0, 1.0, reinterpret_cast<void*>(&no_refill)), 0);
+  double x[kCases];
+  ASSERT_EQ(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, s, kCases, x, 0.0, 1.0), 0);
+  for (int i = 0; i < kCases; ++i) EXPECT_NEAR(x[i], cases[i].x, 4e-15 * std::max(1.0, std::fabs(cases[i].x))) << cases[i].u;
+  vslDeleteStream(&s);
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ TEST(Generators, KnownFirstOutputs) {
     const auto ref = f({{c, 0, 0, 0}}, {{key[0], key[1]}});
     for (int i = 0; i < 4; ++i) EXPECT_EQ(k[c * 4 + i], ref[i]);
   }
+  // SFMT19937: the published first outputs for the seed 1234.
+  void* sf = stream(VSL_BRNG_SFMT19937, 1234);
+  EXPECT_EQ(bits(sf, 5), (std::vector<uint32_t>{3440181298u, 1564997079u, 1510669302u, 2930277156u, 1452439940u}));
+  vslDeleteStream(&sf);
   // R250: each word the xor of the words 250 and 103 before it.
   void* r250 = stream(VSL_BRNG_R250, 99);
   const auto w = bits(r250, 1000);
@@ -82,7 +86,8 @@ TEST(Generators, KnownFirstOutputs) {
 }
 
 TEST(Generators, SkipAheadAndLeapfrog) {
-  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MCG59, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10}) {
+  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MCG59, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10,
+                       VSL_BRNG_SFMT19937}) {
     void* a = stream(brng, 777);
     void* b = stream(brng, 777);
     const auto whole = uniforms(a, 1037);
@@ -106,10 +111,12 @@ TEST(Generators, SkipAheadAndLeapfrog) {
   }
   void* mt = stream(VSL_BRNG_MT19937, 1);
   EXPECT_EQ(vslLeapfrogStream(mt, 0, 2), VSL_RNG_ERROR_LEAPFROG_UNSUPPORTED);
+  // Skipped by generation: a skip that could not end soon is refused.
+  EXPECT_EQ(vslSkipAheadStream(mt, rvn_int{1} << 62), VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED);
   EXPECT_EQ(vslGetStreamStateBrng(mt), VSL_BRNG_MT19937);
   vslDeleteStream(&mt);
   void* s = nullptr;
-  EXPECT_EQ(vslNewStream(&s, VSL_BRNG_SOBOL, 1), VSL_RNG_ERROR_BRNG_NOT_SUPPORTED);
+  EXPECT_EQ(vslNewStream(&s, VSL_BRNG_WH, 1), VSL_RNG_ERROR_BRNG_NOT_SUPPORTED);
   EXPECT_EQ(vslNewStream(&s, 12345, 1), VSL_RNG_ERROR_INVALID_BRNG_INDEX);
 }
 
@@ -154,7 +161,8 @@ void write_file(const std::string& path, const std::vector<char>& data) {
 }
 
 TEST(Persistence, ImagesLoadBackIntoTheSameSequence) {
-  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10}) {
+  for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10,
+                       VSL_BRNG_SFMT19937}) {
     void* s = stream(brng, 2024);
     uniforms(s, 123);
     // Memory.
@@ -214,6 +222,17 @@ TEST(Persistence, DamagedImagesAreRefused) {
   // Memory images are checked the same way.
   EXPECT_EQ(vslLoadStreamM(&l, flipped.data()), VSL_RNG_ERROR_BAD_MEM_FORMAT);
   EXPECT_EQ(vslLoadStreamM(&l, foreign.data()), VSL_RNG_ERROR_BAD_MEM_FORMAT);
+  // A size word other than the generator's image size is refused before
+  // anything past the record is read: each image below lies in a block of
+  // exactly its real size (the sanitizer build sees any read past it).
+  for (uint32_t size : {0x10000u, static_cast<uint32_t>(good.size() + 8), static_cast<uint32_t>(good.size() - 8)}) {
+    auto* block = static_cast<char*>(std::malloc(good.size()));
+    std::memcpy(block, good.data(), good.size());
+    std::memcpy(block + 12, &size, sizeof size);
+    EXPECT_EQ(vslLoadStreamM(&l, block), VSL_RNG_ERROR_BAD_MEM_FORMAT) << size;
+    EXPECT_EQ(l, nullptr);
+    std::free(block);
+  }
   vslDeleteStream(&s);
 }
 

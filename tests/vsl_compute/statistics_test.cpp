@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "rvn_vsl.h"
@@ -108,7 +109,9 @@ TEST(Statistics, QuantilesOrderStatisticsAndDeviations) {
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_QUANTS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_BAD_QUANT_ORDER);
   // What the stand-in does not compute says so.
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), VSL_SS_ERROR_BAD_PARAMETER);  // no parameters
   vslSSDeleteTask(&task);
 }
 
@@ -128,6 +131,68 @@ TEST(Statistics, WeightsIndicesAndSinglePrecision) {
   const float m = 7 / 4.0f;
   EXPECT_FLOAT_EQ(var[0], (2 * (1 - m) * (1 - m) + (2 - m) * (2 - m) + (3 - m) * (3 - m)) / (4 - 6 / 4.0f));
   EXPECT_EQ(mean[1], -1);  // left out by its index
+  vslSSDeleteTask(&task);
+}
+
+// Bad task inputs are refused at creation where they are already known,
+// and at the latest when the task computes; a computation that would
+// leave an estimate unwritten, or names an unknown method, is refused.
+TEST(Statistics, BadTasksAreRefused) {
+  rvn_int p = kP, n = kN, rows = VSL_SS_MATRIX_STORAGE_ROWS;
+  rvn_int minus1 = -1, minus5 = -5, zero = 0, seven = 7;
+  const double* x = &kX[0][0];
+  struct NewCase {
+    const char* what;
+    const rvn_int *p, *n, *storage;
+    const double* x;
+    int32_t at_creation, at_compute;
+  };
+  const NewCase news[] = {
+      {"dimension -1", &minus1, &n, &rows, x, VSL_SS_ERROR_BAD_DIMEN, 0},
+      {"dimension 0", &zero, &n, &rows, x, VSL_SS_ERROR_BAD_DIMEN, 0},
+      {"no dimension", nullptr, &n, &rows, x, VSL_SS_ERROR_BAD_DIMEN, 0},
+      {"observations -5", &p, &minus5, &rows, x, VSL_SS_ERROR_BAD_OBSERV_N, 0},
+      {"storage 7", &p, &n, &seven, x, VSL_SS_ERROR_STORAGE_NOT_SUPPORTED, 0},
+      {"no observations matrix", &p, &n, &rows, nullptr, 0, VSL_SS_ERROR_BAD_OBSERV_ADDR},
+      {"no observation count", &p, nullptr, &rows, x, 0, VSL_SS_ERROR_BAD_OBSERV_N},
+      {"observation count 0", &p, &zero, &rows, x, 0, VSL_SS_ERROR_BAD_OBSERV_N},
+      {"no storage", &p, &n, nullptr, x, 0, VSL_SS_ERROR_BAD_STORAGE_ADDR},
+  };
+  double mean[kP];
+  for (const NewCase& c : news) {
+    void* task = nullptr;
+    EXPECT_EQ(vsldSSNewTask(&task, c.p, c.n, c.storage, c.x, nullptr, nullptr), c.at_creation) << c.what;
+    if (c.at_creation != 0) {
+      EXPECT_EQ(task, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_MEAN, mean), 0);
+    EXPECT_EQ(vsldSSCompute(task, VSL_SS_MEAN, VSL_SS_METHOD_FAST), c.at_compute) << c.what;
+    vslSSDeleteTask(&task);
+  }
+
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &rows, x, nullptr, nullptr), 0);
+  double q[kP * 2], order[2] = {0.25, 0.75};
+  rvn_int nq = 2;
+  struct ComputeCase {
+    const char* what;
+    uint64_t mask;
+    rvn_int method;
+    int32_t status;
+  };
+  const ComputeCase computes[] = {
+      {"mean without its buffer", VSL_SS_MEAN, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_MEAN_ADDR},
+      {"variance without its buffer", VSL_SS_2C_MOM, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_OUTPUT_ADDR},
+      {"covariance without its buffer", VSL_SS_COV, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_OUTPUT_ADDR},
+      {"minimum without its buffer", VSL_SS_MIN, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_OUTPUT_ADDR},
+      {"order statistics without their buffer", VSL_SS_ORDER_STATS, VSL_SS_METHOD_FAST, VSL_SS_ERROR_BAD_OUTPUT_ADDR},
+      {"method 0x7777", VSL_SS_MIN, 0x7777, VSL_SS_ERROR_METHOD_NOT_SUPPORTED},
+      {"method 0", VSL_SS_QUANTS, 0, VSL_SS_ERROR_METHOD_NOT_SUPPORTED},
+      {"quantiles with their buffer", VSL_SS_QUANTS, VSL_SS_METHOD_FAST, 0},
+  };
+  ASSERT_EQ(vsldSSEditQuantiles(task, &nq, order, q, nullptr, nullptr), 0);
+  for (const ComputeCase& c : computes) EXPECT_EQ(vsldSSCompute(task, c.mask, c.method), c.status) << c.what;
   vslSSDeleteTask(&task);
 }
 
@@ -225,6 +290,212 @@ TEST(Statistics, CorrelationParametrization) {
   EXPECT_GE(out[0] * out[4] - out[1] * out[3], -1e-12);
   EXPECT_GE(det, -1e-9);
   EXPECT_NEAR(out[1], out[3], 1e-12);
+  vslSSDeleteTask(&task);
+}
+
+// n standard normal numbers of an MT19937 stream of the seed.
+std::vector<double> standard_normals(rvn_int seed, rvn_int n) {
+  void* s = nullptr;
+  EXPECT_EQ(vslNewStream(&s, VSL_BRNG_MT19937, seed), 0);
+  std::vector<double> z(static_cast<size_t>(n));
+  EXPECT_EQ(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, s, n, z.data(), 0.0, 1.0), 0);
+  vslDeleteStream(&s);
+  return z;
+}
+
+// BACON on a contaminated sample of known answer: 200 Gaussian
+// observations of three correlated variables and 12 planted outliers, some
+// far out and some only off the correlation (inside every variable's own
+// range); both initial subsets find exactly the planted ones and keep
+// nearly every clean observation.
+TEST(Statistics, BaconFindsThePlantedOutliers) {
+  constexpr rvn_int kClean = 200, kBad = 12, kTotal = kClean + kBad;
+  const std::vector<double> z = standard_normals(77, kClean * 3);
+  // Columns storage: observation j at x[3 j .. 3 j + 2]; y = x + small noise.
+  std::vector<double> x(kTotal * 3);
+  for (rvn_int j = 0; j < kClean; ++j) {
+    x[3 * j] = z[3 * j];
+    x[3 * j + 1] = z[3 * j] + 0.3 * z[3 * j + 1];
+    x[3 * j + 2] = 2 + z[3 * j + 2];
+  }
+  const double off[6] = {-1.5, -1.25, -1.0, 1.0, 1.25, 1.5};
+  for (rvn_int k = 0; k < kBad; ++k) {
+    const rvn_int j = kClean + k;
+    if (k % 2 == 0) {  // 2 |t| off the line y = x (7 or more of its 0.3), each coordinate ordinary
+      const double t = off[k / 2];
+      x[3 * j] = t, x[3 * j + 1] = -t, x[3 * j + 2] = 2;
+    } else {  // far out
+      x[3 * j] = 8 + 0.25 * static_cast<double>(k), x[3 * j + 1] = 8, x[3 * j + 2] = -6;
+    }
+  }
+  rvn_int p = 3, n = kTotal, storage = VSL_SS_MATRIX_STORAGE_COLS, np = VSL_SS_BACON_PARAMS_N;
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+  for (double init : {VSL_SS_METHOD_BACON_MAHALANOBIS_INIT, VSL_SS_METHOD_BACON_MEDIAN_INIT}) {
+    const double params[3] = {init, 0.05, 0.005};
+    std::vector<double> w(kTotal, -1);
+    ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, params, w.data()), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), 0) << init;
+    int kept = 0;
+    for (rvn_int j = 0; j < kClean; ++j) kept += w[j] == 1;
+    EXPECT_GE(kept, kClean - 3) << init;
+    for (rvn_int j = kClean; j < kTotal; ++j) EXPECT_EQ(w[j], 0) << init << " outlier " << j - kClean;
+    EXPECT_TRUE(std::all_of(w.begin(), w.end(), [](double v) { return v == 0 || v == 1; }));
+  }
+  // Bad parameters and too few observations are refused.
+  const double bad_init[3] = {3, 0.05, 0.005}, bad_alpha[3] = {1, 1.5, 0.005};
+  std::vector<double> w(kTotal);
+  ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, bad_init, w.data()), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_PARAMETER);
+  ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, bad_alpha, w.data()), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_PARAMETER);
+  ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, bad_alpha, nullptr), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_OUTPUT_ADDR);
+  rvn_int few = 5;
+  ASSERT_EQ(vsldSSEditTask(task, VSL_SS_ED_OBSERV_N, &few), 0);
+  const double good[3] = {1, 0.05, 0.005};
+  ASSERT_EQ(vsldSSEditOutliersDetection(task, &np, good, w.data()), 0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_OUTLIERS, VSL_SS_METHOD_BACON), VSL_SS_ERROR_BAD_OBSERV_N);
+  vslSSDeleteTask(&task);
+}
+
+// The translated-biweight S-estimator on samples of known answer: 400
+// Gaussian observations of mean (0, 0, 2) and covariance
+// [[1, 0.8, 0], [0.8, 1, 0], [0, 0, 0.25]], alone and with 10% of gross
+// outliers that pull the ordinary estimates far off. On the clean sample
+// the estimate is the covariance within sampling error; with the outliers
+// the mean and the correlations stay, the variances grow by the bounded
+// bias an S-estimator has under contamination (here under 1.6 times).
+TEST(Statistics, RobustCovarianceOfAContaminatedSample) {
+  constexpr rvn_int kClean = 400, kBad = 40, kTotal = kClean + kBad;
+  const std::vector<double> z = standard_normals(2718, kTotal * 3);
+  std::vector<double> x(kTotal * 3);  // one observation after another
+  for (rvn_int j = 0; j < kTotal; ++j) {
+    const double* e = &z[3 * j];
+    if (j < kClean) {
+      x[3 * j] = e[0], x[3 * j + 1] = 0.8 * e[0] + 0.6 * e[1], x[3 * j + 2] = 2 + 0.5 * e[2];
+    } else {
+      x[3 * j] = 6 + 0.3 * e[0], x[3 * j + 1] = -6 + 0.3 * e[1], x[3 * j + 2] = 10 + 0.3 * e[2];
+    }
+  }
+  const double want_mean[3] = {0, 0, 2};
+  const double want_cov[9] = {1, 0.8, 0, 0.8, 1, 0, 0, 0, 0.25};
+  for (rvn_int n : {kClean, kTotal}) {
+    rvn_int p = 3, storage = VSL_SS_MATRIX_STORAGE_COLS, full = VSL_SS_MATRIX_STORAGE_FULL;
+    rvn_int np = VSL_SS_TBS_PARAMS_N;
+    void* task = nullptr;
+    ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+    double params[4] = {0.5, 0.001, 1e-6, 100}, mean[3], cov[9], plain_mean[3], plain_cov[9];
+    ASSERT_EQ(vsldSSEditRobustCovariance(task, &full, &np, params, mean, cov), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_TBS), 0);
+    ASSERT_EQ(vsldSSEditCovCor(task, plain_mean, plain_cov, &full, nullptr, nullptr), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_COV, VSL_SS_METHOD_FAST), 0);
+    const bool clean = n == kClean;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(mean[i], want_mean[i], 0.15) << n << " " << i;
+      const double ratio = cov[4 * i] / want_cov[4 * i];
+      EXPECT_GT(ratio, clean ? 0.85 : 0.9) << n << " " << i;
+      EXPECT_LT(ratio, clean ? 1.15 : 1.6) << n << " " << i;
+      if (!clean) EXPECT_GT(std::fabs(plain_mean[i] - want_mean[i]), 0.4) << i;  // the fixture does contaminate
+    }
+    EXPECT_NEAR(cov[1] / std::sqrt(cov[0] * cov[4]), 0.8, 0.05) << n;
+    EXPECT_NEAR(cov[2] / std::sqrt(cov[0] * cov[8]), 0.0, 0.15) << n;
+    EXPECT_NEAR(cov[5] / std::sqrt(cov[4] * cov[8]), 0.0, 0.15) << n;
+    if (!clean) EXPECT_GT(plain_cov[0], 3.0);
+    if (!clean) {
+      // Another method, bad parameters and a missing output are refused.
+      EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
+      for (int k = 0; k < 4; ++k) {
+        double bad[4] = {0.5, 0.001, 1e-6, 100};
+        bad[k] = k == 0 ? 0.7 : (k == 1 ? 1.0 : 0.0);
+        ASSERT_EQ(vsldSSEditRobustCovariance(task, &full, &np, bad, mean, cov), 0);
+        EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_TBS), VSL_SS_ERROR_BAD_PARAMETER) << k;
+      }
+      ASSERT_EQ(vsldSSEditRobustCovariance(task, &full, &np, params, mean, nullptr), 0);
+      EXPECT_EQ(vsldSSCompute(task, VSL_SS_ROBUST_COV, VSL_SS_METHOD_TBS), VSL_SS_ERROR_BAD_OUTPUT_ADDR);
+    }
+    vslSSDeleteTask(&task);
+  }
+}
+
+// Missing values on an incomplete sample of known answer: two correlated
+// variables, the second missing in every third observation. Under this
+// monotone pattern the maximum-likelihood estimates have a closed form
+// (the first variable's moments from all observations, the second's by
+// its regression on the first over the complete ones), which EM must
+// reach; the imputations scatter around the regression line with the
+// residual variance, and the seed makes them reproducible.
+TEST(Statistics, MissingValuesByEmAndImputation) {
+  constexpr rvn_int kN = 300;
+  const std::vector<double> z = standard_normals(31, 2 * kN);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> x(2 * kN), full(2 * kN);  // observation after observation
+  for (rvn_int j = 0; j < kN; ++j) {
+    full[2 * j] = 1 + z[2 * j];
+    full[2 * j + 1] = -2 + 0.7 * z[2 * j] + 0.5 * z[2 * j + 1];
+    x[2 * j] = full[2 * j];
+    x[2 * j + 1] = j % 3 == 0 ? nan : full[2 * j + 1];
+  }
+  // The closed form.
+  double m1 = 0, s11 = 0, c1 = 0, c2 = 0, c11 = 0, c12 = 0, c22 = 0, nc = 0;
+  for (rvn_int j = 0; j < kN; ++j) m1 += x[2 * j] / kN;
+  for (rvn_int j = 0; j < kN; ++j) s11 += (x[2 * j] - m1) * (x[2 * j] - m1) / kN;
+  for (rvn_int j = 0; j < kN; ++j)
+    if (j % 3 != 0) c1 += x[2 * j], c2 += x[2 * j + 1], nc += 1;
+  c1 /= nc, c2 /= nc;
+  for (rvn_int j = 0; j < kN; ++j)
+    if (j % 3 != 0) {
+      c11 += (x[2 * j] - c1) * (x[2 * j] - c1) / nc;
+      c12 += (x[2 * j] - c1) * (x[2 * j + 1] - c2) / nc;
+      c22 += (x[2 * j + 1] - c2) * (x[2 * j + 1] - c2) / nc;
+    }
+  const double b = c12 / c11, resid = c22 - b * c12;
+  const double want[5] = {m1, c2 + b * (m1 - c1), s11, b * s11, resid + b * b * s11};
+
+  rvn_int p = 2, n = kN, storage = VSL_SS_MATRIX_STORAGE_COLS, np = VSL_SS_MI_PARAMS_N, zero = 0;
+  constexpr rvn_int kCopies = 4, kMissing = kN / 3;
+  rvn_int nsim = kCopies * kMissing, nest = (1 + kCopies) * 5;
+  void* task = nullptr;
+  ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+  const double params[6] = {2000, 20, 1e-13, kCopies, nan, 12345};
+  std::vector<double> sim(static_cast<size_t>(nsim), -1), est(static_cast<size_t>(nest), -1);
+  ASSERT_EQ(vsldSSEditMissingValues(task, &np, params, &zero, nullptr, &zero, nullptr, &nsim, sim.data(), &nest,
+                                    est.data()),
+            0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), 0);
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(est[k], want[k], 1e-9) << k;
+  // Each copy's imputations: residuals from the regression line with mean
+  // about 0 and the residual variance.
+  for (rvn_int c = 0; c < kCopies; ++c) {
+    double r1 = 0, r2 = 0;
+    for (rvn_int i = 0; i < kMissing; ++i) {
+      const double x1 = x[2 * (3 * i)];
+      const double r = sim[static_cast<size_t>(c * kMissing + i)] - (want[1] + b * (x1 - m1));
+      r1 += r / kMissing, r2 += r * r / kMissing;
+    }
+    EXPECT_NEAR(r1, 0.0, 0.2) << c;
+    EXPECT_NEAR(r2, resid, 0.5 * resid) << c;
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(std::isfinite(est[static_cast<size_t>(5 * (1 + c) + k)]));
+  }
+  // The same seed, the same imputations; the observed values untouched.
+  std::vector<double> again(sim.size());
+  ASSERT_EQ(vsldSSEditMissingValues(task, &np, params, &zero, nullptr, &zero, nullptr, &nsim, again.data(), &nest,
+                                    est.data()),
+            0);
+  ASSERT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), 0);
+  EXPECT_EQ(again, sim);
+  EXPECT_TRUE(std::isnan(x[1]));
+  // Too small an output for the imputations, and bad parameters.
+  rvn_int short_sim = nsim - 1;
+  ASSERT_EQ(vsldSSEditMissingValues(task, &np, params, &zero, nullptr, &zero, nullptr, &short_sim, sim.data(), &nest,
+                                    est.data()),
+            0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), VSL_SS_ERROR_BAD_OUTPUT_ADDR);
+  const double bad[6] = {0, 20, 1e-13, kCopies, nan, 1};
+  ASSERT_EQ(vsldSSEditMissingValues(task, &np, bad, &zero, nullptr, &zero, nullptr, &nsim, sim.data(), &nest,
+                                    est.data()),
+            0);
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), VSL_SS_ERROR_BAD_PARAMETER);
   vslSSDeleteTask(&task);
 }
 

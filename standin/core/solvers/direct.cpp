@@ -31,13 +31,23 @@ struct State {
   int base = 1;
   Csr pattern;
   bool analysed = false;
-  std::vector<std::unique_ptr<SparseLU>> factors;  // one per matrix number
+  std::vector<std::unique_ptr<Factor>> factors;  // one per matrix number
   std::vector<Csr> matrices;                        // what each was factored from
 };
 
 State* state_of(void** pt) { return static_cast<State*>(pt[0]); }
 
 }  // namespace
+
+const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix, bool* single) {
+  const State* st = pt ? static_cast<const State*>(pt[0]) : nullptr;
+  if (!st || mnum < 1 || mnum > st->maxfct) return nullptr;
+  const auto& f = st->factors[static_cast<size_t>(mnum - 1)];
+  if (!f || !f->factored()) return nullptr;
+  if (matrix) *matrix = &st->matrices[static_cast<size_t>(mnum - 1)];
+  if (single) *single = st->single;
+  return f.get();
+}
 
 void pardiso_defaults(int64_t mtype, int64_t* iparm) {
   std::memset(iparm, 0, 64 * sizeof(int64_t));
@@ -53,13 +63,56 @@ void pardiso_defaults(int64_t mtype, int64_t* iparm) {
   iparm[20] = (mtype == -2 || mtype == -4 || mtype == 6) ? 1 : 0;
 }
 
+namespace {
+
+// What an error value means when no finer reason was found.
+const char* meaning(int64_t e) {
+  switch (e) {
+    case kInconsistent: return "the input is inconsistent";
+    case kNoMemory: return "not enough memory";
+    case kReorder: return "the reordering failed";
+    case kZeroPivot: return "zero pivot: the numerical factorisation failed";
+    case kNotComputed: return "not computed by this engine";
+    case kInterrupted: return "stopped by the progress routine";
+    default: return "failed";
+  }
+}
+
+void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
+               const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
+               int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
+               int64_t* error, Prec prec, Field field, std::string& why);
+
+}  // namespace
+
+// With the message level 1 a failed phase says why, in one line. A failed
+// allocation answers error -2.
 void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
                  const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
                  int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
                  int64_t* error, Prec prec, Field field) {
   if (!error) return;
+  std::string why;
+  try {
+    run_phase(pt, maxfct_p, mnum_p, mtype_p, phase_p, n_p, a, ia, ja, perm, nrhs_p, iparm, msglvl, b, x, error,
+              prec, field, why);
+  } catch (const std::bad_alloc&) {  // no exception leaves the entry
+    *error = kNoMemory;
+  }
+  if (*error != 0 && msglvl && *msglvl == 1)
+    std::printf("direct solver: phase %lld: error %lld: %s\n", phase_p ? static_cast<long long>(*phase_p) : 0LL,
+                static_cast<long long>(*error), why.empty() ? meaning(*error) : why.c_str());
+}
+
+namespace {
+
+void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
+               const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
+               int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
+               int64_t* error, Prec prec, Field field, std::string& why) {
   *error = 0;
   if (!pt || !phase_p || !mtype_p || !n_p || !maxfct_p || !mnum_p || !iparm) {
+    why = "a null address among pt, maxfct, mnum, mtype, phase, n and iparm";
     *error = kInconsistent;
     return;
   }
@@ -74,17 +127,25 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     if (st && mnum >= 1 && mnum <= st->maxfct && st->factors[mnum - 1]) st->factors[mnum - 1]->release_factor();
     return;
   }
-  const auto [analysis, factor, solve] = steps_of(phase);
-  if (!steps_of(phase).any()) {
-    // The separate forward, diagonal and backward steps are not computed.
-    *error = (phase == 331 || phase == 332 || phase == 333) ? kNotComputed : kInconsistent;
+  auto [analysis, factor, solve] = steps_of(phase);
+  // The separate forward (331), diagonal (332) and backward (333) steps.
+  const int part = phase >= 331 && phase <= 333 ? static_cast<int>(phase - 330) : 0;
+  if (part) solve = true;
+  if (!steps_of(phase).any() && !part) {
+    why = "phase " + std::to_string(phase) + " is not a phase of the solver";
+    *error = kInconsistent;
     return;
   }
   if (!known_type(mtype) || n <= 0 || maxfct < 1 || mnum < 1 || mnum > maxfct) {
+    why = !known_type(mtype) ? "matrix type " + std::to_string(mtype) + " is not a type of the solver"
+          : n <= 0           ? "the order n = " + std::to_string(n) + " is not positive"
+                             : "matrix number " + std::to_string(mnum) + " is outside 1.." + std::to_string(maxfct);
     *error = kInconsistent;
     return;
   }
   if ((field == Field::Real && complex_type(mtype)) || (field == Field::Complex && !complex_type(mtype))) {
+    why = "matrix type " + std::to_string(mtype) + (complex_type(mtype) ? " is complex, this entry real"
+                                                                          : " is real, this entry complex");
     *error = kInconsistent;
     return;
   }
@@ -113,7 +174,7 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     st->matrices.clear();
     st->matrices.resize(maxfct);
     st->analysed = false;
-    if (!build_full(n, ia, ja, nullptr, cplx, single, base, symmetry(mtype), st->pattern)) {
+    if (!build_full(n, ia, ja, nullptr, cplx, single, base, symmetry(mtype), st->pattern, &why)) {
       *error = kInconsistent;
       return;
     }
@@ -128,14 +189,18 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     }
   }
   if (!st || !st->analysed || st->n != n || st->mtype != mtype || mnum > st->maxfct) {
+    why = !st || !st->analysed ? "no analysis: run phase 11 first"
+                               : "n, the matrix type or maxfct differ from the analysis";
     *error = kInconsistent;
     return;
   }
   auto& lu = st->factors[mnum - 1];
   if (factor) {
     Csr m;
-    if (!a || !build_full(n, ia, ja, a, cplx, st->single, st->base, symmetry(mtype), m) ||
+    if (!a) why = "no matrix values";
+    if (!a || !build_full(n, ia, ja, a, cplx, st->single, st->base, symmetry(mtype), m, &why) ||
         m.idx != st->pattern.idx) {
+      if (why.empty()) why = "the structure differs from the one analysed";
       *error = kInconsistent;
       return;
     }
@@ -143,14 +208,20 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
       *error = kInterrupted;
       return;
     }
-    if (!lu) lu = std::make_unique<SparseLU>();
+    lu = make_factor(mtype);
     if (!lu->analyze(m)) {
       *error = kReorder;
       return;
     }
     int rc = lu->factor(m);
+    if (rc != 0 && mtype == -2) {
+      // No L D L^T without pivoting: the pivoting LU instead, with no inertia.
+      lu = std::make_unique<SparseLU>();
+      rc = lu->analyze(m) ? lu->factor(m) : -1;
+    }
     st->matrices[mnum - 1] = m;
     if (rc != 0) {
+      why = rc < 0 ? "" : mtype == 2 ? "the matrix is not positive definite" : "the matrix is singular";
       *error = rc > 0 ? kZeroPivot : kNoMemory;
       return;
     }
@@ -162,22 +233,31 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     iparm[17] = lu->factor_nonzeros();
     iparm[18] = static_cast<int64_t>(lu->flops() / 1e6);
     iparm[13] = 0;  // no perturbed pivots
-    // Inertia is known for the definite types only.
+    // Inertia: all positive for the definite types, counted from D for
+    // an L D L^T factorisation, unknown (-1) after a pivoting LU.
+    int64_t positive = 0, negative = 0;
     if (mtype == 2 || mtype == 4) {
       iparm[21] = n;
       iparm[22] = 0;
+    } else if (lu->inertia(positive, negative)) {
+      iparm[21] = positive;
+      iparm[22] = negative;
+    } else if (mtype == -2 || mtype == -4) {
+      iparm[21] = iparm[22] = -1;
     }
     iparm[14] = iparm[15] = static_cast<int64_t>((st->pattern.idx.size() * 24 + n * 64) / 1024) + 1;
     iparm[16] = static_cast<int64_t>(lu->factor_nonzeros() * (cplx ? 24 : 16) / 1024) + 1;
   }
   if (solve) {
     if (!lu || !lu->factored()) {
+      why = "no factorisation of matrix " + std::to_string(mnum) + ": run phase 22 first";
       *error = kInconsistent;
       return;
     }
     const int64_t nrhs = nrhs_p ? *nrhs_p : 1;
     const bool in_place = !defaults && iparm[5] == 1;
     if (nrhs < 1 || !b || (!in_place && !x)) {
+      why = nrhs < 1 ? "nrhs = " + std::to_string(nrhs) + " is below 1" : "no right-hand side or solution array";
       *error = kInconsistent;
       return;
     }
@@ -189,7 +269,13 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
     else
       std::memcpy(work.data(), b, count * sizeof(double));
     int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
-    if (!lu->solve(op, nrhs, work.data(), n)) {
+    if (part && !lu->solve_part(part, nrhs, work.data(), n)) {
+      // The LU engines keep no separate parts of their solve.
+      why = "the LU of matrix type " + std::to_string(mtype) + " keeps no separate forward and backward solves";
+      *error = kNotComputed;
+      return;
+    }
+    if (!part && !lu->solve(op, nrhs, work.data(), n)) {
       *error = kZeroPivot;
       return;
     }
@@ -202,11 +288,13 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
   }
   if (msglvl && *msglvl == 1) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    std::printf("direct solver: phase %lld, n %lld, %lld nonzeros in the factors, %.3f ms\n",
-                static_cast<long long>(phase), static_cast<long long>(n),
+    std::printf("direct solver: phase %lld, n %lld, %s, %lld nonzeros in the factors, %.3f ms\n",
+                static_cast<long long>(phase), static_cast<long long>(n), lu ? lu->name() : "not factored",
                 static_cast<long long>(lu ? lu->factor_nonzeros() : 0), ms);
   }
 }
+
+}  // namespace
 
 // The handle's state in a file of the directory: the matrix type, the
 // pattern and every factored matrix; a restore factors them again.
@@ -294,8 +382,12 @@ void handle_restore(void** pt, const char* dirname, int64_t* error) {
       m.idx = st->pattern.idx;
       ok = m.val.size() == m.idx.size() * (m.complex ? 2 : 1);
       if (!ok) break;
-      st->factors[k] = std::make_unique<SparseLU>();
+      st->factors[k] = make_factor(st->mtype);
       ok = st->factors[k]->analyze(m) && st->factors[k]->factor(m) == 0;
+      if (!ok && st->mtype == -2) {
+        st->factors[k] = std::make_unique<SparseLU>();
+        ok = st->factors[k]->analyze(m) && st->factors[k]->factor(m) == 0;
+      }
     }
   }
   std::fclose(f);

@@ -43,6 +43,13 @@ void handle_store(void** pt, const char* dirname, int64_t* error);
 void handle_restore(void** pt, const char* dirname, int64_t* error);
 void handle_delete(const char* dirname, int64_t* error);
 
+class Factor;
+struct Csr;
+// The factorisation of matrix number mnum behind a handle, and the matrix
+// it was made from, and whether the caller's values are single precision
+// (null when there is none).
+const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix = nullptr, bool* single = nullptr);
+
 // Default control values for a matrix type (64 entries).
 void pardiso_defaults(int64_t mtype, int64_t* iparm);
 

@@ -10,6 +10,7 @@
 #include "export.hpp"
 #include "rvn/core/solvers.h"
 #include "solvers/direct.hpp"
+#include "solvers/sparse_lu.hpp"
 
 namespace rvn::standin::solvers {
 namespace {
@@ -194,8 +195,10 @@ RVT_DSS_SOLVE(dss_solve_complex, true, FromIparm)
 RVT_DSS_SOLVE(dss_solve_complex_d, true, Double)
 RVT_DSS_SOLVE(dss_solve_complex_s, true, Single)
 
-// Statistics by comma-separated name; the determinant and the inertia are
-// not computed and answer a failure.
+// Statistics by comma-separated name. The determinant comes from the
+// factorisation (UMFPACK's, or the product of the Cholesky pivots); the
+// inertia of a definite matrix is all positive and of an indefinite one
+// is counted from D; where the engine gives neither, a failure.
 RVN_CORE_EXPORT rvn_int rvn_pds_dss_statistics(void** handle, const rvn_int* opt, const char* names,
                                                double* values) {
   if (!handle || !*handle || !names || !values) return kStateErr;
@@ -216,7 +219,25 @@ RVN_CORE_EXPORT rvn_int rvn_pds_dss_statistics(void** handle, const rvn_int* opt
     else if (w == "peakmem" || w == "factormem" || w == "solvemem")
       *out++ = static_cast<double>(d->factor_nnz * (d->complex ? 24 : 16) / 1024 + 1);
     else if (w == "flops") *out++ = static_cast<double>(d->iparm[18]) * 1e6;
-    else if (w == "determinant" || w == "inertia") return kFailure;
+    else if (w == "determinant" || w == "inertia") {
+      const Factor* f = d->stage == Stage::Factored ? factor_of(d->pt, 1) : nullptr;
+      if (!f) return kStateErr;
+      if (w == "determinant") {
+        // det = values[1] (+ i values[2]) * 10^values[0]
+        double m[2] = {0, 0}, e = 0;
+        if (!f->determinant(m, e)) return kFailure;
+        *out++ = e;
+        *out++ = m[0];
+        if (d->complex) *out++ = m[1];
+      } else {
+        // positive, negative and zero eigenvalues
+        int64_t pos = d->n, neg = 0;
+        if (d->mtype != 2 && d->mtype != 4 && !f->inertia(pos, neg)) return kFailure;
+        *out++ = static_cast<double>(pos);
+        *out++ = static_cast<double>(neg);
+        *out++ = static_cast<double>(d->n - pos - neg);
+      }
+    }
     else return kStatInvalidString;
     pos = end + 1;
   }

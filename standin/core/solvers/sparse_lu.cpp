@@ -9,11 +9,25 @@
 namespace rvn::standin::solvers {
 
 bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, bool complex, bool single,
-                int base, Sym sym, Csr& out) {
-  if (n <= 0 || !ia || !ja) return false;
-  if (ia[0] != base) return false;
+                int base, Sym sym, Csr& out, std::string* why) {
+  // The reason for a refusal, with the caller's indices.
+  auto refuse = [&](const std::string& text) {
+    if (why) *why = text;
+    return false;
+  };
+  auto at = [&](const char* name, int64_t k) { return std::string(name) + "(" + std::to_string(k + base) + ")"; };
+  if (n <= 0) return refuse("the order n = " + std::to_string(n) + " is not positive");
+  if (!ia || !ja) return refuse("no row pointer array ia or no column index array ja");
+  if (ia[0] != base)
+    return refuse(at("ia", 0) + " = " + std::to_string(ia[0]) + ", not the index base " + std::to_string(base));
   for (int64_t i = 0; i < n; ++i)
-    if (ia[i + 1] < ia[i]) return false;
+    if (ia[i + 1] < ia[i])
+      return refuse("row " + std::to_string(i + base) + ": " + at("ia", i + 1) + " = " + std::to_string(ia[i + 1]) +
+                    " is below " + at("ia", i) + " = " + std::to_string(ia[i]));
+  auto bad_column = [&](int64_t i, int64_t k) {
+    return refuse("row " + std::to_string(i + base) + ": column index " + at("ja", k) + " = " +
+                  std::to_string(ja[k]) + " is outside " + std::to_string(base) + ".." + std::to_string(n - 1 + base));
+  };
   const int64_t nnz = ia[n] - base;
   const int w = complex ? 2 : 1;
   auto value = [&](int64_t k, int part) -> double {
@@ -26,7 +40,7 @@ bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, 
     for (int64_t i = 0; i < n && sorted; ++i)
       for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k) {
         const int64_t j = ja[k] - base;
-        if (j < 0 || j >= n) return false;
+        if (j < 0 || j >= n) return bad_column(i, k);
         if (k > ia[i] - base && j <= ja[k - 1] - base) {
           sorted = false;
           break;
@@ -52,8 +66,10 @@ bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, 
   for (int64_t i = 0; i < n; ++i)
     for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k) {
       int64_t j = ja[k] - base;
-      if (j < 0 || j >= n) return false;
-      if (sym != Sym::None && j < i) return false;
+      if (j < 0 || j >= n) return bad_column(i, k);
+      if (sym != Sym::None && j < i)
+        return refuse("row " + std::to_string(i + base) + ": column " + std::to_string(ja[k]) +
+                      " lies below the diagonal; a symmetric matrix is given by its upper triangle");
       t.push_back({i, j, k, false});
       if (sym != Sym::None && j != i) t.push_back({j, i, k, sym == Sym::Hermitian});
     }

@@ -5,6 +5,8 @@
 // columns of the transpose, so each solve picks the transposed form.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace rvn::standin::solvers {
@@ -21,28 +23,58 @@ struct Csr {
 // Full matrix from a caller's CSR (base 0 or 1), values double or float
 // (or null: structure only); for sym != None only the upper triangle is
 // given and the lower one is its mirror (conjugated when Hermitian).
-// Returns false when the structure is not a valid one.
+// Returns false when the structure is not a valid one, and says why in
+// why (with the caller's indices) when it is given.
 bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, bool complex, bool single,
-                int base, Sym sym, Csr& out);
+                int base, Sym sym, Csr& out, std::string* why = nullptr);
 
-// op: 0 solves A x = b, 1 A^T x = b, 2 A^H x = b.
-class SparseLU {
+// A factorisation of the direct solver's engines. op: 0 solves A x = b,
+// 1 A^T x = b, 2 A^H x = b.
+class Factor {
+ public:
+  virtual ~Factor() = default;
+  virtual bool analyze(const Csr& m) = 0;
+  // 0 success, 1 singular (or not positive definite), -1 failure.
+  virtual int factor(const Csr& m) = 0;
+  virtual bool solve(int op, int64_t nrhs, double* b, int64_t ldb) = 0;  // b interleaved when complex
+  // One part of the solve in place: 1 forward (the permutation, then L),
+  // 2 diagonal, 3 backward (L^T, then the permutation back); false where
+  // the engine keeps no such parts.
+  virtual bool solve_part(int part, int64_t nrhs, double* b, int64_t ldb) { return false; }
+  virtual bool factored() const = 0;
+  virtual void release_factor() = 0;
+  virtual int64_t factor_nonzeros() const = 0;
+  virtual double flops() const = 0;
+  // Positive and negative eigenvalue counts, when the factorisation gives them.
+  virtual bool inertia(int64_t& positive, int64_t& negative) const { return false; }
+  // The pivots of the factorisation in elimination order, n values
+  // (interleaved pairs when complex): D of L D L^T (the squares of L's
+  // diagonal for L L^T), the diagonal of U for an LU.
+  virtual bool pivots(std::vector<double>& d) const { return false; }
+  // det(A) = mantissa * 10^exponent, 1 <= |mantissa| < 10 (complex:
+  // mantissa[0] + i mantissa[1]).
+  virtual bool determinant(double mantissa[2], double& exponent) const { return false; }
+  // What the engine computes, for the messages.
+  virtual const char* name() const = 0;
+};
+
+class SparseLU : public Factor {
  public:
   SparseLU();
-  ~SparseLU();
+  ~SparseLU() override;
   SparseLU(const SparseLU&) = delete;
   SparseLU& operator=(const SparseLU&) = delete;
-  bool analyze(const Csr& m);
-  // 0 success, 1 singular, -1 failure (no analysis, out of memory).
-  int factor(const Csr& m);
-  bool solve(int op, int64_t nrhs, double* b, int64_t ldb);  // b interleaved when complex
+  bool analyze(const Csr& m) override;
+  int factor(const Csr& m) override;
+  bool solve(int op, int64_t nrhs, double* b, int64_t ldb) override;
   bool analyzed() const { return symbolic_ != nullptr; }
-  bool factored() const { return numeric_ != nullptr; }
-  void release_factor();
+  bool factored() const override { return numeric_ != nullptr; }
+  void release_factor() override;
   void release_analysis();  // and the factor
-  int64_t factor_nonzeros() const;
+  int64_t factor_nonzeros() const override;
   const int64_t* column_order() const;  // the fill-reducing order, 0-based
-  double flops() const;
+  double flops() const override;
+  const char* name() const override { return "KLU sparse LU"; }
 
  private:
   void* common_;
@@ -51,5 +83,74 @@ class SparseLU {
   bool complex_ = false;
   int64_t n_ = 0;
 };
+
+// Symmetric and Hermitian factorisations on CHOLMOD with 64-bit indices:
+// a supernodal L L^T (L L^H) of a positive definite matrix, or a
+// simplicial L D L^T (no pivoting) of a real indefinite one, whose D gives
+// the inertia. The matrix given is the full one; only its upper triangle
+// is read.
+class Cholesky : public Factor {
+ public:
+  explicit Cholesky(bool ldl);
+  ~Cholesky() override;
+  Cholesky(const Cholesky&) = delete;
+  Cholesky& operator=(const Cholesky&) = delete;
+  bool analyze(const Csr& m) override;
+  int factor(const Csr& m) override;
+  bool solve(int op, int64_t nrhs, double* b, int64_t ldb) override;
+  bool solve_part(int part, int64_t nrhs, double* b, int64_t ldb) override;
+  bool factored() const override { return factored_; }
+  void release_factor() override { factored_ = false; }
+  int64_t factor_nonzeros() const override;
+  double flops() const override;
+  bool inertia(int64_t& positive, int64_t& negative) const override;
+  bool pivots(std::vector<double>& d) const override;
+  bool determinant(double mantissa[2], double& exponent) const override;
+  const char* name() const override { return ldl_ ? "CHOLMOD L D L^T" : "CHOLMOD supernodal Cholesky"; }
+
+ private:
+  // of_a: the system is A's, solved through the factor of conj(A) when complex.
+  bool run(int system, int64_t nrhs, double* b, int64_t ldb, bool of_a = true);
+  void* common_;
+  void* factor_ = nullptr;
+  bool ldl_;
+  bool factored_ = false;
+  bool complex_ = false;
+  int64_t n_ = 0;
+};
+
+// Unsymmetric LU on UMFPACK (multifrontal, 64-bit indices), real or
+// complex; it reads the CSR as the columns of the transpose, as KLU does.
+class UmfLU : public Factor {
+ public:
+  UmfLU() = default;
+  ~UmfLU() override;
+  UmfLU(const UmfLU&) = delete;
+  UmfLU& operator=(const UmfLU&) = delete;
+  bool analyze(const Csr& m) override;
+  int factor(const Csr& m) override;
+  bool solve(int op, int64_t nrhs, double* b, int64_t ldb) override;
+  bool factored() const override { return numeric_ != nullptr; }
+  void release_factor() override;
+  int64_t factor_nonzeros() const override { return nnz_; }
+  double flops() const override { return flops_; }
+  bool determinant(double mantissa[2], double& exponent) const override;
+  bool pivots(std::vector<double>& d) const override;
+  const char* name() const override { return "UMFPACK multifrontal LU"; }
+
+ private:
+  void free_all();
+  void* symbolic_ = nullptr;
+  void* numeric_ = nullptr;
+  Csr m_;  // the factored matrix, which the refinement steps of a solve read
+  int64_t nnz_ = 0;
+  double flops_ = 0;
+};
+
+// The engine for a matrix type: CHOLMOD's supernodal Cholesky for real
+// symmetric and complex Hermitian positive definite matrices, its L D L^T for real symmetric
+// indefinite ones, UMFPACK for unsymmetric ones (real and complex), KLU
+// for the complex symmetric and the Hermitian indefinite ones.
+std::unique_ptr<Factor> make_factor(int64_t mtype);
 
 }  // namespace rvn::standin::solvers

@@ -1,15 +1,24 @@
 // Inspector-executor entries of the core stand-in: a handle is a matrix
 // held as 0-based CSR with sorted columns, of the precision it was created
 // in (a BSR handle also keeps its block size and block layout for export).
-// Every operation is computed here. The staged sparse-sparse products
-// compute the whole result at the count stage; the finalize stage then
-// finds it done.
+// Creation copies the caller's arrays once, sorting the columns of each row
+// and adding entries given twice at the same place; the products and
+// solves then run on those arrays as they are. optimize() adds what the
+// hints ask for: a transposed copy for repeated transposed products. The
+// staged sparse-sparse products compute the whole result at the count
+// stage; the finalize stage then finds it done. No exception leaves an
+// entry: a failed allocation answers RVN_SPARSE_STATUS_ALLOC_FAILED.
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <new>
+#include <numeric>
 #include <type_traits>
 #include <vector>
 
+#include "csr_kernels.hpp"
 #include "engine.hpp"
 #include "export.hpp"
 #include "rvn/core/sparse_ie.h"
@@ -23,6 +32,10 @@ struct rvn_sparse_matrix {
   int32_t block_layout = RVN_SPARSE_LAYOUT_ROW_MAJOR;
   std::vector<rvn_int> ptr, col;
   std::vector<rvn_int> ex_start, ex_end, ex_col;  // exported arrays
+  // Hints given since the last optimize(), and what it prepared.
+  rvn_int transposed_calls = 0, solve_calls = 0;
+  std::vector<rvn_int> t_ptr, t_col;  // the transpose, when prepared
+  std::vector<rvn_int> split;         // each row's first entry on or right of the diagonal, when prepared
 };
 
 namespace {
@@ -33,7 +46,7 @@ using Handle = rvn_sparse_matrix_t;
 template <class U>
 struct Mat : rvn_sparse_matrix {
   using value_type = U;
-  std::vector<U> val, ex_val;
+  std::vector<U> val, ex_val, t_val;
 };
 
 template <class T> constexpr char prec_of = 0;
@@ -50,7 +63,29 @@ Mat<elem_t<T>>* mat(Handle h) {
 constexpr rvn_sparse_status_t kOk = RVN_SPARSE_STATUS_SUCCESS;
 constexpr rvn_sparse_status_t kBad = RVN_SPARSE_STATUS_INVALID_VALUE;
 constexpr rvn_sparse_status_t kNone = RVN_SPARSE_STATUS_NOT_INITIALIZED;
+constexpr rvn_sparse_status_t kNoMemory = RVN_SPARSE_STATUS_ALLOC_FAILED;
 constexpr rvn_sparse_status_t kUnsupported = RVN_SPARSE_STATUS_NOT_SUPPORTED;
+
+// Runs an entry's work; an exception becomes the entry's status.
+template <class F>
+rvn_sparse_status_t guarded(F&& f) noexcept {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  } catch (...) {
+    return RVN_SPARSE_STATUS_INTERNAL_ERROR;
+  }
+}
+
+// Whether a matrix of count entries of U could be held at all: more bytes
+// than the machine has are refused before anything is allocated or read.
+template <class U>
+bool holdable(rvn_int count) {
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  const double limit = pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) : 1e15;
+  return static_cast<double>(count) * static_cast<double>(sizeof(U) + sizeof(rvn_int)) <= limit;
+}
 
 template <class T>
 T unit() {
@@ -60,35 +95,74 @@ T unit() {
 }
 
 bool good_op(int32_t op) { return op >= RVN_SPARSE_OP_NON_TRANSPOSE && op <= RVN_SPARSE_OP_CONJUGATE_TRANSPOSE; }
-char op_letter(int32_t op) { return "NTC"[op]; }
+
+// Sorts the columns of every row of m's arrays and adds entries at the
+// same place; rows already sorted are only moved down.
+template <class U>
+void normalize(Mat<U>& m) {
+  std::vector<rvn_int> perm;
+  std::vector<std::pair<rvn_int, U>> row;
+  rvn_int out = 0;
+  for (rvn_int i = 0; i < m.rows; ++i) {
+    const rvn_int b = m.ptr[i], e = m.ptr[i + 1];
+    m.ptr[i] = out;
+    bool sorted = true;
+    for (rvn_int q = b + 1; q < e && sorted; ++q) sorted = m.col[q] > m.col[q - 1];
+    if (sorted) {
+      std::copy(m.col.begin() + b, m.col.begin() + e, m.col.begin() + out);
+      std::copy(m.val.begin() + b, m.val.begin() + e, m.val.begin() + out);
+      out += e - b;
+      continue;
+    }
+    row.clear();
+    for (rvn_int q = b; q < e; ++q) row.push_back({m.col[q], m.val[q]});
+    std::stable_sort(row.begin(), row.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t k = 0; k < row.size(); ++k) {
+      if (k > 0 && row[k].first == row[k - 1].first) {
+        m.val[out - 1] += row[k].second;
+        continue;
+      }
+      m.col[out] = row[k].first;
+      m.val[out] = row[k].second;
+      ++out;
+    }
+  }
+  m.ptr[m.rows] = out;
+  m.col.resize(out);
+  m.val.resize(out);
+}
+
+template <class U>
+std::unique_ptr<Mat<U>> blank(char prec, rvn_int rows, rvn_int cols, int32_t base) {
+  auto m = std::make_unique<Mat<U>>();
+  m->prec = prec;
+  m->rows = rows;
+  m->cols = cols;
+  m->base = base;
+  return m;
+}
 
 // Builds a handle from entries (0-based); entries at the same place add up.
 template <class U>
 rvn_sparse_status_t make(Handle* out, char prec, rvn_int rows, rvn_int cols, int32_t base, const Entries<U>& e) {
   if (!out || rows < 0 || cols < 0) return kBad;
-  auto* m = new (std::nothrow) Mat<U>;
-  if (!m) return RVN_SPARSE_STATUS_ALLOC_FAILED;
-  m->prec = prec;
-  m->rows = rows;
-  m->cols = cols;
-  m->base = base;
-  std::vector<std::map<rvn_int, U>> r(static_cast<size_t>(rows));
+  auto m = blank<U>(prec, rows, cols, base);
+  m->ptr.assign(static_cast<size_t>(rows) + 1, 0);
   for (const auto& x : e) {
-    if (x.i < 0 || x.i >= rows || x.j < 0 || x.j >= cols) {
-      delete m;
-      return kBad;
-    }
-    r[static_cast<size_t>(x.i)][x.j] += x.v;
+    if (x.i < 0 || x.i >= rows || x.j < 0 || x.j >= cols) return kBad;
+    ++m->ptr[static_cast<size_t>(x.i) + 1];
   }
-  m->ptr.assign(1, 0);
-  for (const auto& row : r) {
-    for (const auto& [j, v] : row) {
-      m->col.push_back(j);
-      m->val.push_back(v);
-    }
-    m->ptr.push_back(static_cast<rvn_int>(m->col.size()));
+  std::partial_sum(m->ptr.begin(), m->ptr.end(), m->ptr.begin());
+  m->col.resize(e.size());
+  m->val.resize(e.size());
+  std::vector<rvn_int> next(m->ptr.begin(), m->ptr.end() - 1);
+  for (const auto& x : e) {
+    const rvn_int q = next[static_cast<size_t>(x.i)]++;
+    m->col[q] = x.j;
+    m->val[q] = x.v;
   }
-  *out = m;
+  normalize(*m);
+  *out = m.release();
   return kOk;
 }
 
@@ -128,45 +202,122 @@ Dense<U> dense(U* p, int32_t layout, rvn_int ld) {
   return {p, ld, layout == RVN_SPARSE_LAYOUT_ROW_MAJOR};
 }
 
+// The transpose (conjugated if cj) of rows x cols CSR arrays; the columns
+// of each result row come out sorted.
+template <class U>
+void transpose(rvn_int rows, rvn_int cols, const std::vector<rvn_int>& ptr, const std::vector<rvn_int>& col,
+               const std::vector<U>& val, bool cj, std::vector<rvn_int>& tp, std::vector<rvn_int>& tc,
+               std::vector<U>& tv) {
+  tp.assign(static_cast<size_t>(cols) + 1, 0);
+  tc.resize(col.size());
+  tv.resize(val.size());
+  for (rvn_int q = 0; q < ptr[rows]; ++q) ++tp[static_cast<size_t>(col[q]) + 1];
+  std::partial_sum(tp.begin(), tp.end(), tp.begin());
+  std::vector<rvn_int> next(tp.begin(), tp.end() - 1);
+  for (rvn_int i = 0; i < rows; ++i)
+    for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q) {
+      const rvn_int d = next[static_cast<size_t>(col[q])]++;
+      tc[d] = i;
+      tv[d] = cj ? conj_of(val[q]) : val[q];
+    }
+}
+
+// Checks compressed pointers: every segment starts at or after the base
+// and ends no earlier than it starts; count receives the number of stored
+// entries (false when it does not fit an integer).
+bool segments(rvn_int outer, const rvn_int* s, const rvn_int* e, rvn_int base, rvn_int& count) {
+  count = 0;
+  for (rvn_int i = 0; i < outer; ++i) {
+    if (s[i] < base || e[i] < s[i]) return false;
+    if (__builtin_add_overflow(count, e[i] - s[i], &count)) return false;
+  }
+  return true;
+}
+
 template <class T>
 rvn_sparse_status_t create_coo(Handle* A, int32_t base, rvn_int rows, rvn_int cols, rvn_int nnz, const void* ri,
                                const void* ci, const void* val) {
   using U = elem_t<T>;
-  if (nnz < 0 || (base != 0 && base != 1)) return kBad;
+  if (!A || nnz < 0 || rows < 0 || cols < 0 || (base != 0 && base != 1)) return kBad;
+  if (nnz > 0 && (!ri || !ci || !val)) return kBad;
+  if (!holdable<U>(nnz)) return kNoMemory;
   return make<U>(A, prec_of<T>, rows, cols, base,
                  from_coo<U>(nnz, static_cast<const U*>(val), static_cast<const rvn_int*>(ri),
                              static_cast<const rvn_int*>(ci), base));
 }
 
+// CSR, or CSC read as the CSR of the transpose and turned round once.
 template <class T>
 rvn_sparse_status_t create_csr(Handle* A, int32_t base, rvn_int rows, rvn_int cols, const void* start,
-                               const void* end, const void* col, const void* val, bool csc) {
+                               const void* end, const void* idx, const void* val, bool csc) {
   using U = elem_t<T>;
-  if (base != 0 && base != 1) return kBad;
   const auto* s = static_cast<const rvn_int*>(start);
   const auto* e = static_cast<const rvn_int*>(end);
-  const auto* c = static_cast<const rvn_int*>(col);
+  const auto* c = static_cast<const rvn_int*>(idx);
   const auto* v = static_cast<const U*>(val);
-  return make<U>(A, prec_of<T>, rows, cols, base, csc ? from_csc<U>(cols, v, c, s, e, base) : from_csr<U>(rows, v, c, s, e, base));
+  if (!A || (base != 0 && base != 1) || rows < 0 || cols < 0) return kBad;
+  const rvn_int outer = csc ? cols : rows, inner = csc ? rows : cols;
+  rvn_int count = 0;
+  if (outer > 0 && (!s || !e)) return kBad;
+  if (!segments(outer, s, e, base, count)) return kBad;
+  if (count > 0 && (!c || !v)) return kBad;
+  if (!holdable<U>(count)) return kNoMemory;
+  auto m = blank<U>(prec_of<T>, outer, inner, base);
+  m->ptr.resize(static_cast<size_t>(outer) + 1);
+  m->col.resize(static_cast<size_t>(count));
+  m->val.resize(static_cast<size_t>(count));
+  rvn_int q = 0;
+  m->ptr[0] = 0;
+  for (rvn_int i = 0; i < outer; ++i) {
+    for (rvn_int k = s[i] - base; k < e[i] - base; ++k, ++q) {
+      const rvn_int j = c[k] - base;
+      if (j < 0 || j >= inner) return kBad;
+      m->col[q] = j;
+      m->val[q] = v[k];
+    }
+    m->ptr[static_cast<size_t>(i) + 1] = q;
+  }
+  normalize(*m);
+  if (csc) {
+    auto t = blank<U>(prec_of<T>, rows, cols, base);
+    transpose(outer, inner, m->ptr, m->col, m->val, false, t->ptr, t->col, t->val);
+    m = std::move(t);
+  }
+  *A = m.release();
+  return kOk;
 }
 
 template <class T>
 rvn_sparse_status_t create_bsr(Handle* A, int32_t base, int32_t layout, rvn_int rows, rvn_int cols, rvn_int bs,
                                const void* start, const void* end, const void* col, const void* val) {
   using U = elem_t<T>;
-  if ((base != 0 && base != 1) || bs < 1) return kBad;
+  rvn_int count = 0, brows = 0, bcols = 0, bsq = 0, values = 0;
+  if (!A || (base != 0 && base != 1) || bs < 1 || rows < 0 || cols < 0) return kBad;
+  if (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR && layout != RVN_SPARSE_LAYOUT_COLUMN_MAJOR) return kBad;
+  if (__builtin_mul_overflow(rows, bs, &brows) || __builtin_mul_overflow(cols, bs, &bcols) ||
+      __builtin_mul_overflow(bs, bs, &bsq))
+    return kBad;
+  const auto* s = static_cast<const rvn_int*>(start);
+  const auto* e = static_cast<const rvn_int*>(end);
+  const auto* c = static_cast<const rvn_int*>(col);
+  if (rows > 0 && (!s || !e)) return kBad;
+  if (!segments(rows, s, e, base, count) || __builtin_mul_overflow(count, bsq, &values)) return kBad;
+  if (count > 0 && (!c || !val)) return kBad;
+  if (!holdable<U>(values)) return kNoMemory;
+  for (rvn_int ib = 0; ib < rows; ++ib)
+    for (rvn_int q = s[ib] - base; q < e[ib] - base; ++q)
+      if (c[q] < base || c[q] - base >= cols) return kBad;
   // Blocks are stored in the layout given; from_bsr reads column-major
   // blocks with base 1 and row-major ones with base 0.
-  Entries<U> e = from_bsr<U>(rows, bs, static_cast<const U*>(val), static_cast<const rvn_int*>(col),
-                             static_cast<const rvn_int*>(start), static_cast<const rvn_int*>(end), base);
+  Entries<U> en = from_bsr<U>(rows, bs, static_cast<const U*>(val), c, s, e, base);
   if ((layout == RVN_SPARSE_LAYOUT_COLUMN_MAJOR) != (base == 1))
-    for (auto& x : e) {
+    for (auto& x : en) {
       const rvn_int bi = x.i / bs * bs, bj = x.j / bs * bs;
       const rvn_int ri = x.i - bi, rj = x.j - bj;
       x.i = bi + rj;
       x.j = bj + ri;
     }
-  const rvn_sparse_status_t st = make<U>(A, prec_of<T>, rows * bs, cols * bs, base, e);
+  const rvn_sparse_status_t st = make<U>(A, prec_of<T>, brows, bcols, base, en);
   if (st == kOk) {
     (*A)->block = bs;
     (*A)->block_layout = layout;
@@ -221,29 +372,25 @@ rvn_sparse_status_t export_bsr(Handle h, void* base, void* layout, void* rows, v
 template <class T>
 rvn_sparse_status_t export_cs(Handle h, void* base, void* rows, void* cols, void* start, void* end, void* idx,
                               void* vals, bool csc) {
-  using U = elem_t<T>;
   auto* m = mat<T>(h);
   if (!m) return kNone;
-  Entries<U> e = entries(*m);
-  rvn_int outer = m->rows;
+  std::vector<rvn_int> ptr;
   if (csc) {
-    for (auto& x : e) std::swap(x.i, x.j);
-    std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.i < b.i; });
-    outer = m->cols;
+    transpose(m->rows, m->cols, m->ptr, m->col, m->val, false, ptr, m->ex_col, m->ex_val);
+  } else {
+    ptr = m->ptr;
+    m->ex_col = m->col;
+    m->ex_val = m->val;
   }
-  m->ex_start.assign(static_cast<size_t>(outer), 0);
-  m->ex_end.assign(static_cast<size_t>(outer), 0);
-  m->ex_col.clear();
-  m->ex_val.clear();
-  size_t q = 0;
+  const rvn_int outer = csc ? m->cols : m->rows;
+  m->ex_start.resize(static_cast<size_t>(outer));
+  m->ex_end.resize(static_cast<size_t>(outer));
   for (rvn_int i = 0; i < outer; ++i) {
-    m->ex_start[static_cast<size_t>(i)] = static_cast<rvn_int>(q) + m->base;
-    for (; q < e.size() && e[q].i == i; ++q) {
-      m->ex_col.push_back(e[q].j + m->base);
-      m->ex_val.push_back(e[q].v);
-    }
-    m->ex_end[static_cast<size_t>(i)] = static_cast<rvn_int>(q) + m->base;
+    m->ex_start[static_cast<size_t>(i)] = ptr[static_cast<size_t>(i)] + m->base;
+    m->ex_end[static_cast<size_t>(i)] = ptr[static_cast<size_t>(i) + 1] + m->base;
   }
+  if (m->base != 0)
+    for (auto& c : m->ex_col) c += m->base;
   *static_cast<int32_t*>(base) = m->base;
   *static_cast<rvn_int*>(rows) = m->rows;
   *static_cast<rvn_int*>(cols) = m->cols;
@@ -252,11 +399,6 @@ rvn_sparse_status_t export_cs(Handle h, void* base, void* rows, void* cols, void
   *static_cast<rvn_int**>(idx) = m->ex_col.data();
   *static_cast<T**>(vals) = reinterpret_cast<T*>(m->ex_val.data());
   return kOk;
-}
-
-template <class U>
-rvn_sparse_status_t copy_as(const Mat<U>& m, const Entries<U>& e, rvn_int rows, rvn_int cols, Handle* dest) {
-  return make<U>(dest, m.prec, rows, cols, m.base, e);
 }
 
 // Calls f with the handle's matrix in its own precision.
@@ -279,12 +421,28 @@ rvn_sparse_status_t pair(Handle ha, Handle hb, int32_t op, Mat<elem_t<T>>*& a, M
   return good_op(op) ? kOk : kBad;
 }
 
+// op(A) as a matrix of its own, straight from the stored arrays.
+template <class U>
+std::unique_ptr<Mat<U>> op_copy(const Mat<U>& m, int32_t op) {
+  if (op == RVN_SPARSE_OP_NON_TRANSPOSE) {
+    auto c = blank<U>(m.prec, m.rows, m.cols, m.base);
+    c->ptr = m.ptr;
+    c->col = m.col;
+    c->val = m.val;
+    return c;
+  }
+  auto c = blank<U>(m.prec, m.cols, m.rows, m.base);
+  transpose(m.rows, m.cols, m.ptr, m.col, m.val, op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE, c->ptr, c->col, c->val);
+  return c;
+}
+
 rvn_sparse_status_t copy_any(Handle src, int32_t op, Handle* dest) {
   if (!src) return kNone;
-  if (!good_op(op)) return kBad;
-  const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
-  const rvn_int r = t ? src->cols : src->rows, c = t ? src->rows : src->cols;
-  return with_matrix(src, [&](auto& m) { return copy_as(m, entries_op(m, op), r, c, dest); });
+  if (!good_op(op) || !dest) return kBad;
+  return with_matrix(src, [&](auto& m) {
+    *dest = op_copy(m, op).release();
+    return kOk;
+  });
 }
 
 template <class T>
@@ -292,16 +450,49 @@ rvn_sparse_status_t set_value(Handle h, rvn_int row, rvn_int col, T value) {
   auto* m = mat<T>(h);
   if (!m) return kNone;
   const rvn_int i = row - m->base, j = col - m->base;
-  if (i < 0 || i >= m->rows) return kBad;
-  for (rvn_int q = m->ptr[i]; q < m->ptr[i + 1]; ++q)
-    if (m->col[q] == j) {
-      m->val[q] = *rvn_standin::el(&value);
-      return kOk;
-    }
-  return kBad;
+  if (i < 0 || i >= m->rows || j < 0 || j >= m->cols) return kBad;
+  const auto b = m->col.begin() + m->ptr[i], e = m->col.begin() + m->ptr[i + 1];
+  const auto p = std::lower_bound(b, e, j);
+  if (p == e || *p != j) return kBad;
+  m->val[static_cast<size_t>(p - m->col.begin())] = *rvn_standin::el(&value);
+  if (!m->t_ptr.empty()) {  // the prepared transpose follows
+    const auto tb = m->t_col.begin() + m->t_ptr[j], te = m->t_col.begin() + m->t_ptr[j + 1];
+    m->t_val[static_cast<size_t>(std::lower_bound(tb, te, i) - m->t_col.begin())] = *rvn_standin::el(&value);
+  }
+  return kOk;
 }
 
-// C = alpha op(A) B + beta C, nvec columns; mv is one column.
+template <class U>
+CsrView<U> view(const Mat<U>& m) {
+  return {m.rows, m.cols, m.ptr.data(), m.col.data(), m.val.data()};
+}
+
+// One column of a dense block: contiguous (column-major) or strided.
+template <class U>
+Strided<U> column(U* p, int32_t layout, rvn_int ld, rvn_int c) {
+  return layout == RVN_SPARSE_LAYOUT_ROW_MAJOR ? Strided<U>{p + c, ld} : Strided<U>{p + c * ld, 1};
+}
+
+// y = alpha op(A) x + beta y for one column, by the descriptor's kind.
+template <class U, class X, class Y>
+void product_column(const Mat<U>& m, const Shape& s, int32_t op, U alpha, X x, U beta, Y y) {
+  const bool conj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
+  if (s.kind == 'G') {
+    if (op == RVN_SPARSE_OP_NON_TRANSPOSE)
+      gather_mv<false>(view(m), alpha, x, beta, y);
+    else if (!m.t_ptr.empty()) {  // prepared by optimize()
+      const CsrView<U> t = {m.cols, m.rows, m.t_ptr.data(), m.t_col.data(), m.t_val.data()};
+      conj ? gather_mv<true>(t, alpha, x, beta, y) : gather_mv<false>(t, alpha, x, beta, y);
+    } else
+      conj ? scatter_mv<true>(view(m), alpha, x, beta, y) : scatter_mv<false>(view(m), alpha, x, beta, y);
+    return;
+  }
+  const bool cj = s.kind == 'S' ? conj : s.kind == 'H' ? op == RVN_SPARSE_OP_TRANSPOSE : conj;
+  described_mv(view(m), s, op != RVN_SPARSE_OP_NON_TRANSPOSE, cj, alpha, x, beta, y);
+}
+
+// C = alpha op(A) B + beta C, nvec columns; mv is one column. A
+// descriptor other than general needs a square matrix.
 template <class T>
 rvn_sparse_status_t mm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int32_t layout, const void* b,
                        rvn_int columns, rvn_int ldb, T beta, void* c, rvn_int ldc) {
@@ -310,10 +501,16 @@ rvn_sparse_status_t mm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int32_
   Shape s;
   if (!m) return kNone;
   if (!good_op(op) || !read_descr(d, s) || columns < 0) return kBad;
-  const Entries<U> a = effective(entries(*m), s, m->rows, m->cols);
-  multiply<U>(op_letter(op), a, m->rows, m->cols, *rvn_standin::el(&alpha),
-              dense(static_cast<const U*>(b), layout, ldb), *rvn_standin::el(&beta), dense(static_cast<U*>(c), layout, ldc),
-              columns);
+  if (s.kind != 'G' && m->rows != m->cols) return kBad;
+  const U al = *rvn_standin::el(&alpha), be = *rvn_standin::el(&beta);
+  const U* bp = static_cast<const U*>(b);
+  U* cp = static_cast<U*>(c);
+  if (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR) {
+    for (rvn_int k = 0; k < columns; ++k) product_column(*m, s, op, al, bp + k * ldb, be, cp + k * ldc);
+  } else {
+    for (rvn_int k = 0; k < columns; ++k)
+      product_column(*m, s, op, al, column(bp, layout, ldb, k), be, column(cp, layout, ldc, k));
+  }
   return kOk;
 }
 
@@ -324,10 +521,19 @@ rvn_sparse_status_t trsm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int3
   auto* m = mat<T>(h);
   Shape s;
   if (!m) return kNone;
-  if (!good_op(op) || !read_descr(d, s) || (s.kind != 'T' && s.kind != 'D') || m->rows != m->cols) return kBad;
-  const Entries<U> a = effective(entries(*m), s, m->rows, m->cols);
-  solve<U>(op_letter(op), a, s, m->rows, *rvn_standin::el(&alpha), dense(static_cast<const U*>(x), layout, ldx),
-           dense(static_cast<U*>(y), layout, ldy), columns);
+  if (!good_op(op) || !read_descr(d, s) || (s.kind != 'T' && s.kind != 'D') || m->rows != m->cols || columns < 0)
+    return kBad;
+  const U al = *rvn_standin::el(&alpha);
+  const bool trans = op != RVN_SPARSE_OP_NON_TRANSPOSE, cj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
+  const U* xp = static_cast<const U*>(x);
+  U* yp = static_cast<U*>(y);
+  const rvn_int* split = m->split.empty() ? nullptr : m->split.data();
+  if (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR) {
+    for (rvn_int k = 0; k < columns; ++k) triangular_solve(view(*m), split, s, trans, cj, al, xp + k * ldx, yp + k * ldy);
+  } else {
+    for (rvn_int k = 0; k < columns; ++k)
+      triangular_solve(view(*m), split, s, trans, cj, al, column(xp, layout, ldx, k), column(yp, layout, ldy, k));
+  }
   return kOk;
 }
 
@@ -398,12 +604,47 @@ Entries<U> product(const Entries<U>& a, const Mat<U>& b, rvn_int) {
   return out;
 }
 
+// C = A B row by row: a dense accumulator as wide as B and the columns
+// each row of C touches, sorted at the end of the row.
+template <class U>
+std::unique_ptr<Mat<U>> multiply_csr(const Mat<U>& a, const Mat<U>& b, int32_t base) {
+  auto c = blank<U>(a.prec, a.rows, b.cols, base);
+  std::vector<U> acc(static_cast<size_t>(b.cols));
+  std::vector<rvn_int> mark(static_cast<size_t>(b.cols), -1), touched;
+  c->ptr.assign(static_cast<size_t>(a.rows) + 1, 0);
+  for (rvn_int i = 0; i < a.rows; ++i) {
+    touched.clear();
+    for (rvn_int q = a.ptr[i]; q < a.ptr[i + 1]; ++q) {
+      const rvn_int k = a.col[q];
+      const U av = a.val[q];
+      for (rvn_int p = b.ptr[k]; p < b.ptr[k + 1]; ++p) {
+        const rvn_int j = b.col[p];
+        if (mark[static_cast<size_t>(j)] != i) {
+          mark[static_cast<size_t>(j)] = i;
+          acc[static_cast<size_t>(j)] = av * b.val[p];
+          touched.push_back(j);
+        } else {
+          acc[static_cast<size_t>(j)] += av * b.val[p];
+        }
+      }
+    }
+    std::sort(touched.begin(), touched.end());
+    for (const rvn_int j : touched) {
+      c->col.push_back(j);
+      c->val.push_back(acc[static_cast<size_t>(j)]);
+    }
+    c->ptr[static_cast<size_t>(i) + 1] = static_cast<rvn_int>(c->col.size());
+  }
+  return c;
+}
+
 template <class U>
 rvn_sparse_status_t spmm_of(int32_t op, const Mat<U>& a, const Mat<U>& b, Handle* c) {
-  if (!good_op(op)) return kBad;
+  if (!good_op(op) || !c) return kBad;
   const bool t = op != RVN_SPARSE_OP_NON_TRANSPOSE;
   if ((t ? a.rows : a.cols) != b.rows) return kBad;
-  return make<U>(c, a.prec, t ? a.cols : a.rows, b.cols, a.base, product(entries_op(a, op), b, b.cols));
+  *c = (t ? multiply_csr(*op_copy(a, op), b, a.base) : multiply_csr(a, b, a.base)).release();
+  return kOk;
 }
 
 rvn_sparse_status_t spmm_any(int32_t op, Handle a, Handle b, Handle* c) {
@@ -552,171 +793,230 @@ rvn_sparse_status_t staged(int32_t request, Handle* C) {
 
 #define RVN_SP_PRECISIONS(X) X(s, float) X(d, double) X(c, RVN_Complex8) X(z, RVN_Complex16)
 #define RVN_SP_IE(p, T)                                                                                                \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_coo_i8(Handle* A, int32_t b, rvn_int r, rvn_int c,      \
-                                                                     rvn_int nnz, const void* ri, const void* ci,     \
-                                                                     const void* v) {                                 \
-    return create_coo<T>(A, b, r, c, nnz, ri, ci, v);                                                                  \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_coo_i8(                                                  \
+      Handle* A, int32_t b, rvn_int r, rvn_int c, rvn_int nnz, const void* ri, const void* ci, const void* v) {        \
+    return guarded([&]() -> rvn_sparse_status_t { return create_coo<T>(A, b, r, c, nnz, ri, ci, v); });                \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_csr_i8(Handle* A, int32_t b, rvn_int r, rvn_int c,      \
-                                                                     const void* s, const void* e, const void* ci,    \
-                                                                     const void* v) {                                 \
-    return create_csr<T>(A, b, r, c, s, e, ci, v, false);                                                              \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_csr_i8(                                                  \
+      Handle* A, int32_t b, rvn_int r, rvn_int c, const void* s, const void* e, const void* ci, const void* v) {       \
+    return guarded([&]() -> rvn_sparse_status_t { return create_csr<T>(A, b, r, c, s, e, ci, v, false); });            \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_csc_i8(Handle* A, int32_t b, rvn_int r, rvn_int c,      \
-                                                                     const void* s, const void* e, const void* ri,    \
-                                                                     const void* v) {                                 \
-    return create_csr<T>(A, b, r, c, s, e, ri, v, true);                                                               \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_csc_i8(                                                  \
+      Handle* A, int32_t b, rvn_int r, rvn_int c, const void* s, const void* e, const void* ri, const void* v) {       \
+    return guarded([&]() -> rvn_sparse_status_t { return create_csr<T>(A, b, r, c, s, e, ri, v, true); });             \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_bsr_i8(Handle* A, int32_t b, int32_t l, rvn_int r,      \
-                                                                     rvn_int c, rvn_int bs, const void* s,            \
-                                                                     const void* e, const void* ci, const void* v) {  \
-    return create_bsr<T>(A, b, l, r, c, bs, s, e, ci, v);                                                              \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_bsr_i8(Handle* A, int32_t b, int32_t l, rvn_int r,       \
+                                                                     rvn_int c, rvn_int bs, const void* s,             \
+                                                                     const void* e, const void* ci, const void* v) {   \
+    return guarded([&]() -> rvn_sparse_status_t { return create_bsr<T>(A, b, l, r, c, bs, s, e, ci, v); });            \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_csr_i8(Handle h, void* b, void* r, void* c, void* s,    \
-                                                                     void* e, void* ci, void* v) {                    \
-    return export_cs<T>(h, b, r, c, s, e, ci, v, false);                                                               \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_csr_i8(Handle h, void* b, void* r, void* c, void* s,     \
+                                                                     void* e, void* ci, void* v) {                     \
+    return guarded([&]() -> rvn_sparse_status_t { return export_cs<T>(h, b, r, c, s, e, ci, v, false); });             \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_csc_i8(Handle h, void* b, void* r, void* c, void* s,    \
-                                                                     void* e, void* ri, void* v) {                    \
-    return export_cs<T>(h, b, r, c, s, e, ri, v, true);                                                                \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_csc_i8(Handle h, void* b, void* r, void* c, void* s,     \
+                                                                     void* e, void* ri, void* v) {                     \
+    return guarded([&]() -> rvn_sparse_status_t { return export_cs<T>(h, b, r, c, s, e, ri, v, true); });              \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_bsr_i8(Handle h, void* b, void* l, void* r, void* c,   \
-                                                                     void* bs, void* s, void* e, void* ci, void* v) { \
-    return export_bsr<T>(h, b, l, r, c, bs, s, e, ci, v);                                                              \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_bsr_i8(Handle h, void* b, void* l, void* r, void* c,     \
+                                                                     void* bs, void* s, void* e, void* ci, void* v) {  \
+    return guarded([&]() -> rvn_sparse_status_t { return export_bsr<T>(h, b, l, r, c, bs, s, e, ci, v); });            \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_set_value_i8(Handle h, rvn_int r, rvn_int c, T v) {            \
-    return set_value<T>(h, r, c, v);                                                                                   \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_set_value_i8(Handle h, rvn_int r, rvn_int c, T v) {             \
+    return guarded([&]() -> rvn_sparse_status_t { return set_value<T>(h, r, c, v); });                                 \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_mv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,       \
-                                                             const void* x, T beta, void* y) {                        \
-    return mm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->cols, 1) : 1, beta,  \
-                 y, h ? std::max<rvn_int>(h->rows, 1) : 1);                                                            \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_mv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,        \
+                                                             const void* x, T beta, void* y) {                         \
+    return guarded([&]() -> rvn_sparse_status_t {                                                                      \
+      return mm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->cols, 1) : 1, beta, \
+                   y, h ? std::max<rvn_int>(h->rows, 1) : 1);                                                          \
+    });                                                                                                                \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_dotmv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,    \
-                                                                const void* x, T beta, void* y, void* dot) {          \
-    using U = elem_t<T>;                                                                                               \
-    const rvn_sparse_status_t st = rvn_sparse_##p##_mv_i8(op, alpha, h, d, x, beta, y);                               \
-    if (st != kOk) return st;                                                                                          \
-    const rvn_int n = op == RVN_SPARSE_OP_NON_TRANSPOSE ? h->rows : h->cols;                                           \
-    U sum(0);                                                                                                          \
-    for (rvn_int i = 0; i < n; ++i) sum += static_cast<const U*>(x)[i] * static_cast<const U*>(y)[i];                 \
-    *static_cast<U*>(dot) = sum;                                                                                       \
-    return kOk;                                                                                                        \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_dotmv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,     \
+                                                                const void* x, T beta, void* y, void* dot) {           \
+    return guarded([&]() -> rvn_sparse_status_t {                                                                      \
+      using U = elem_t<T>;                                                                                             \
+      const rvn_sparse_status_t st = rvn_sparse_##p##_mv_i8(op, alpha, h, d, x, beta, y);                              \
+      if (st != kOk) return st;                                                                                        \
+      const rvn_int n = op == RVN_SPARSE_OP_NON_TRANSPOSE ? h->rows : h->cols;                                         \
+      U sum(0);                                                                                                        \
+      for (rvn_int i = 0; i < n; ++i) sum += static_cast<const U*>(x)[i] * static_cast<const U*>(y)[i];                \
+      *static_cast<U*>(dot) = sum;                                                                                     \
+      return kOk;                                                                                                      \
+    });                                                                                                                \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_mm_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,       \
-                                                             int32_t layout, const void* b, rvn_int columns,          \
-                                                             rvn_int ldb, T beta, void* c, rvn_int ldc) {             \
-    return mm<T>(op, alpha, h, d, layout, b, columns, ldb, beta, c, ldc);                                              \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_mm_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,        \
+                                                             int32_t layout, const void* b, rvn_int columns,           \
+                                                             rvn_int ldb, T beta, void* c, rvn_int ldc) {              \
+    return guarded(                                                                                                    \
+        [&]() -> rvn_sparse_status_t { return mm<T>(op, alpha, h, d, layout, b, columns, ldb, beta, c, ldc); });       \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_trsv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,     \
-                                                               const void* x, void* y) {                              \
-    return trsm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->rows, 1) : 1, y,   \
-                   h ? std::max<rvn_int>(h->rows, 1) : 1);                                                             \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_trsv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,      \
+                                                               const void* x, void* y) {                               \
+    return guarded([&]() -> rvn_sparse_status_t {                                                                      \
+      return trsm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->rows, 1) : 1, y,  \
+                     h ? std::max<rvn_int>(h->rows, 1) : 1);                                                           \
+    });                                                                                                                \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_trsm_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,     \
-                                                               int32_t layout, const void* x, rvn_int columns,        \
-                                                               rvn_int ldx, void* y, rvn_int ldy) {                   \
-    return trsm<T>(op, alpha, h, d, layout, x, columns, ldx, y, ldy);                                                  \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_trsm_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,      \
+                                                               int32_t layout, const void* x, rvn_int columns,         \
+                                                               rvn_int ldx, void* y, rvn_int ldy) {                    \
+    return guarded(                                                                                                    \
+        [&]() -> rvn_sparse_status_t { return trsm<T>(op, alpha, h, d, layout, x, columns, ldx, y, ldy); });           \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_symgs_i8(int32_t op, Handle h, rvn_matrix_descr d, T alpha,    \
-                                                                const void* b, void* x) {                             \
-    return symgs<T>(op, h, d, alpha, b, x, nullptr);                                                                   \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_symgs_i8(int32_t op, Handle h, rvn_matrix_descr d, T alpha,     \
+                                                                const void* b, void* x) {                              \
+    return guarded([&]() -> rvn_sparse_status_t { return symgs<T>(op, h, d, alpha, b, x, nullptr); });                 \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_symgs_mv_i8(int32_t op, Handle h, rvn_matrix_descr d,          \
-                                                                   T alpha, const void* b, void* x, void* y) {        \
-    return symgs<T>(op, h, d, alpha, b, x, y);                                                                         \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_symgs_mv_i8(int32_t op, Handle h, rvn_matrix_descr d, T alpha,  \
+                                                                   const void* b, void* x, void* y) {                  \
+    return guarded([&]() -> rvn_sparse_status_t { return symgs<T>(op, h, d, alpha, b, x, y); });                       \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_add_i8(int32_t op, Handle a, T alpha, Handle b, Handle* c) {   \
-    return add<T>(op, a, alpha, b, c);                                                                                 \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_add_i8(int32_t op, Handle a, T alpha, Handle b, Handle* c) {    \
+    return guarded([&]() -> rvn_sparse_status_t { return add<T>(op, a, alpha, b, c); });                               \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_spmmd_i8(int32_t op, Handle a, Handle b, int32_t layout,       \
-                                                                void* c, rvn_int ldc) {                               \
-    return spmmd<T>(op, a, b, layout, c, ldc, unit<T>(), T{});                                                              \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_spmmd_i8(int32_t op, Handle a, Handle b, int32_t layout,        \
+                                                                void* c, rvn_int ldc) {                                \
+    return guarded([&]() -> rvn_sparse_status_t { return spmmd<T>(op, a, b, layout, c, ldc, unit<T>(), T{}); });       \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_sp2md_i8(int32_t opa, rvn_matrix_descr, Handle a, int32_t opb, \
-                                                                rvn_matrix_descr, Handle b, T alpha, T beta, void* c, \
-                                                                int32_t layout, rvn_int ldc) {                        \
-    OpB ob;                                                                                                            \
-    Handle bb = nullptr;                                                                                               \
-    if (const rvn_sparse_status_t st = ob.of(b, opb, bb); st != kOk) return st;                                       \
-    return spmmd<T>(opa, a, bb, layout, c, ldc, alpha, beta);                                                          \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_sp2md_i8(int32_t opa, rvn_matrix_descr, Handle a, int32_t opb,  \
+                                                                rvn_matrix_descr, Handle b, T alpha, T beta, void* c,  \
+                                                                int32_t layout, rvn_int ldc) {                         \
+    return guarded([&]() -> rvn_sparse_status_t {                                                                      \
+      OpB ob;                                                                                                          \
+      Handle bb = nullptr;                                                                                             \
+      if (const rvn_sparse_status_t st = ob.of(b, opb, bb); st != kOk) return st;                                      \
+      return spmmd<T>(opa, a, bb, layout, c, ldc, alpha, beta);                                                        \
+    });                                                                                                                \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syrkd_i8(int32_t op, Handle h, T alpha, T beta, void* c,    \
-                                                                int32_t layout, rvn_int ldc) {                        \
-    return syrkd<T>(op, h, alpha, beta, c, layout, ldc);                                                               \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syrkd_i8(int32_t op, Handle h, T alpha, T beta, void* c,        \
+                                                                int32_t layout, rvn_int ldc) {                         \
+    return guarded([&]() -> rvn_sparse_status_t { return syrkd<T>(op, h, alpha, beta, c, layout, ldc); });             \
   }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syprd_i8(int32_t op, Handle h, const void* b, int32_t lb,      \
-                                                                rvn_int ldb, T alpha, T beta, void* c, int32_t lc,    \
-                                                                rvn_int ldc) {                                        \
-    return syprd<T>(op, h, b, lb, ldb, alpha, beta, c, lc, ldc);                                                       \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syprd_i8(int32_t op, Handle h, const void* b, int32_t lb,       \
+                                                                rvn_int ldb, T alpha, T beta, void* c, int32_t lc,     \
+                                                                rvn_int ldc) {                                         \
+    return guarded([&]() -> rvn_sparse_status_t { return syprd<T>(op, h, b, lb, ldb, alpha, beta, c, lc, ldc); });     \
   }
 RVN_SP_PRECISIONS(RVN_SP_IE)
 
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_copy_i8(Handle src, rvn_matrix_descr, Handle* dest) {
-  return copy_any(src, RVN_SPARSE_OP_NON_TRANSPOSE, dest);
+  return guarded([&]() -> rvn_sparse_status_t { return copy_any(src, RVN_SPARSE_OP_NON_TRANSPOSE, dest); });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_convert_csr_i8(Handle src, int32_t op, Handle* dest) {
-  return copy_any(src, op, dest);
+  return guarded([&]() -> rvn_sparse_status_t { return copy_any(src, op, dest); });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_convert_bsr_i8(Handle src, rvn_int block_size, int32_t layout,
                                                               int32_t op, Handle* dest) {
-  if (block_size < 1 || (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR && layout != RVN_SPARSE_LAYOUT_COLUMN_MAJOR))
-    return src ? kBad : kNone;
-  const rvn_sparse_status_t st = copy_any(src, op, dest);
-  if (st == kOk) {
-    (*dest)->block = block_size;
-    (*dest)->block_layout = layout;
-  }
-  return st;
+  return guarded([&]() -> rvn_sparse_status_t {
+    if (block_size < 1 || (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR && layout != RVN_SPARSE_LAYOUT_COLUMN_MAJOR))
+      return src ? kBad : kNone;
+    const rvn_sparse_status_t st = copy_any(src, op, dest);
+    if (st == kOk) {
+      (*dest)->block = block_size;
+      (*dest)->block_layout = layout;
+    }
+    return st;
+  });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_destroy_i8(Handle A) {
+  return guarded([&]() -> rvn_sparse_status_t {
+    if (!A) return kNone;
+    delete A;
+    return kOk;
+  });
+}
+// Hints record what is coming; optimize() prepares it. Transposed
+// products of a general matrix announced by a hint get a transposed copy,
+// so that they read rows as the plain product does; announced triangular
+// solves get each row's split at the diagonal, so that a solve reads only
+// its triangle's entries and compares no column. The other operations
+// need nothing beyond the sorted rows.
+namespace {
+rvn_int add_calls(rvn_int have, rvn_int calls) { return calls > INT64_MAX - have ? INT64_MAX : have + calls; }
+
+rvn_sparse_status_t hint(Handle A, int32_t op, const rvn_matrix_descr& d, rvn_int calls, bool solve = false) {
   if (!A) return kNone;
-  delete A;
+  if (!good_op(op) || d.type < 0 || d.type > 4) return kBad;
+  if (solve && calls > 0) A->solve_calls = add_calls(A->solve_calls, calls);
+  if (op != RVN_SPARSE_OP_NON_TRANSPOSE && d.type == RVN_SPARSE_MATRIX_TYPE_GENERAL && calls > 0)
+    A->transposed_calls = add_calls(A->transposed_calls, calls);
   return kOk;
 }
-// Hints and optimisation change nothing here: every operation already runs
-// on sorted CSR.
-#define RVN_SP_HINT(op)                                                                                   \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##op##_i8(Handle A, int32_t, rvn_matrix_descr, rvn_int) { \
-    return A ? kOk : kNone;                                                                               \
+}  // namespace
+#define RVN_SP_HINT(op)                                                                                           \
+  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##op##_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int n) { \
+    return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n); });                                   \
   }
 RVN_SP_HINT(set_mv_hint)
-RVN_SP_HINT(set_sv_hint)
-RVN_SP_HINT(set_symgs_hint)
 RVN_SP_HINT(set_dotmv_hint)
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_mm_hint_i8(Handle A, int32_t, rvn_matrix_descr, int32_t, rvn_int,
-                                                              rvn_int) {
-  return A ? kOk : kNone;
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sv_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int n) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n, true); });
 }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sm_hint_i8(Handle A, int32_t, rvn_matrix_descr, int32_t, rvn_int,
-                                                              rvn_int) {
-  return A ? kOk : kNone;
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_symgs_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, 0); });
 }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_memory_hint_i8(Handle A, int32_t) { return A ? kOk : kNone; }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_optimize_i8(Handle A) { return A ? kOk : kNone; }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_order_i8(Handle A) { return A ? kOk : kNone; }
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_mm_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, int32_t,
+                                                              rvn_int, rvn_int n) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n); });
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sm_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, int32_t,
+                                                              rvn_int, rvn_int n) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n, true); });
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_memory_hint_i8(Handle A, int32_t) {
+  return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_optimize_i8(Handle A) {
+  return guarded([&]() -> rvn_sparse_status_t {
+    if (!A) return kNone;
+    if (A->solve_calls > 0 && A->split.empty()) {
+      A->split.resize(static_cast<size_t>(A->rows));
+      for (rvn_int i = 0; i < A->rows; ++i)
+        A->split[static_cast<size_t>(i)] = static_cast<rvn_int>(
+            std::lower_bound(A->col.begin() + A->ptr[i], A->col.begin() + A->ptr[i + 1], i) - A->col.begin());
+    }
+    if (A->transposed_calls > 0 && A->t_ptr.empty())
+      return with_matrix(A, [](auto& m) {
+        transpose(m.rows, m.cols, m.ptr, m.col, m.val, false, m.t_ptr, m.t_col, m.t_val);
+        return kOk;
+      });
+    return kOk;
+  });
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_order_i8(Handle A) {
+  return guarded([&]() -> rvn_sparse_status_t { return A ? kOk : kNone; });
+}
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_spmm_i8(int32_t op, Handle A, Handle B, Handle* C) {
-  return spmm_any(op, A, B, C);
+  return guarded([&]() -> rvn_sparse_status_t { return spmm_any(op, A, B, C); });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sp2m_i8(int32_t opa, rvn_matrix_descr, Handle A, int32_t opb,
                                                        rvn_matrix_descr, Handle B, int32_t request, Handle* C) {
-  if (request == RVN_SPARSE_STAGE_FINALIZE_MULT || staged(request, C) != kOk) return staged(request, C);
-  OpB ob;
-  Handle b = nullptr;
-  if (const rvn_sparse_status_t st = ob.of(B, opb, b); st != kOk) return st;
-  return spmm_any(opa, A, b, C);
+  return guarded([&]() -> rvn_sparse_status_t {
+    if (request == RVN_SPARSE_STAGE_FINALIZE_MULT || staged(request, C) != kOk) return staged(request, C);
+    OpB ob;
+    Handle b = nullptr;
+    if (const rvn_sparse_status_t st = ob.of(B, opb, b); st != kOk) return st;
+    return spmm_any(opa, A, b, C);
+  });
 }
-RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_syrk_i8(int32_t op, Handle A, Handle* C) { return syrk_any(op, A, C); }
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_syrk_i8(int32_t op, Handle A, Handle* C) {
+  return guarded([&]() -> rvn_sparse_status_t { return syrk_any(op, A, C); });
+}
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_sypr_i8(int32_t op, Handle A, Handle B, rvn_matrix_descr, Handle* C,
                                                        int32_t request) {
-  if (request == RVN_SPARSE_STAGE_FINALIZE_MULT || staged(request, C) != kOk) return staged(request, C);
-  return sypr_any(op, A, B, C);
+  return guarded([&]() -> rvn_sparse_status_t {
+    if (request == RVN_SPARSE_STAGE_FINALIZE_MULT || staged(request, C) != kOk) return staged(request, C);
+    return sypr_any(op, A, B, C);
+  });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_verbose_mode_i8(int32_t verbose) {
-  return verbose == 0 || verbose == 1 ? kOk : kBad;
+  return guarded([&]() -> rvn_sparse_status_t { return verbose == 0 || verbose == 1 ? kOk : kBad; });
 }
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_get_error_info_i8(Handle A, void* info) {
-  if (!A) return kNone;
-  if (info) *static_cast<rvn_int*>(info) = 0;
-  return kOk;
+  return guarded([&]() -> rvn_sparse_status_t {
+    if (!A) return kNone;
+    if (info) *static_cast<rvn_int*>(info) = 0;
+    return kOk;
+  });
 }

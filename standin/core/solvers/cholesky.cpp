@@ -1,0 +1,205 @@
+// The symmetric factorisations on CHOLMOD (cholmod_l_*, 64-bit indices).
+#include <suitesparse/cholmod.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "solvers/sparse_lu.hpp"
+
+namespace rvn::standin::solvers {
+
+#define COMMON static_cast<cholmod_common*>(common_)
+#define FACTOR static_cast<cholmod_factor*>(factor_)
+
+Cholesky::Cholesky(bool ldl) : common_(new cholmod_common), ldl_(ldl) {
+  cholmod_l_start(COMMON);
+  COMMON->print = 0;
+  COMMON->error_handler = nullptr;
+  if (ldl_) {
+    COMMON->supernodal = CHOLMOD_SIMPLICIAL;
+    COMMON->final_ll = false;
+  } else {
+    COMMON->supernodal = CHOLMOD_SUPERNODAL;
+  }
+}
+
+Cholesky::~Cholesky() {
+  if (factor_) {
+    auto* f = FACTOR;
+    cholmod_l_free_factor(&f, COMMON);
+  }
+  cholmod_l_finish(COMMON);
+  delete COMMON;
+}
+
+namespace {
+// The full CSR read as compressed columns: the same matrix when
+// symmetric, its conjugate when Hermitian; CHOLMOD reads the upper
+// triangle.
+cholmod_sparse view_of(const Csr& m) {
+  cholmod_sparse a{};
+  a.nrow = a.ncol = static_cast<size_t>(m.n);
+  a.nzmax = m.idx.size();
+  a.p = const_cast<int64_t*>(m.ptr.data());
+  a.i = const_cast<int64_t*>(m.idx.data());
+  a.x = m.val.empty() ? nullptr : const_cast<double*>(m.val.data());
+  a.stype = 1;
+  a.itype = CHOLMOD_LONG;
+  a.xtype = m.val.empty() ? CHOLMOD_PATTERN : m.complex ? CHOLMOD_COMPLEX : CHOLMOD_REAL;
+  a.dtype = CHOLMOD_DOUBLE;
+  a.sorted = true;
+  a.packed = true;
+  return a;
+}
+}  // namespace
+
+bool Cholesky::analyze(const Csr& m) {
+  if (m.complex && ldl_) return false;
+  if (factor_) {
+    auto* f = FACTOR;
+    cholmod_l_free_factor(&f, COMMON);
+    factor_ = nullptr;
+  }
+  factored_ = false;
+  cholmod_sparse a = view_of(m);
+  factor_ = cholmod_l_analyze(&a, COMMON);
+  n_ = m.n;
+  complex_ = m.complex;
+  return factor_ != nullptr;
+}
+
+int Cholesky::factor(const Csr& m) {
+  if (!factor_ || m.n != n_ || m.complex != complex_) return -1;
+  cholmod_sparse a = view_of(m);
+  factored_ = false;
+  if (!cholmod_l_factorize(&a, FACTOR, COMMON)) return -1;
+  if (COMMON->status == CHOLMOD_NOT_POSDEF) return 1;
+  if (COMMON->status < CHOLMOD_OK) return -1;
+  factored_ = true;
+  return 0;
+}
+
+// A complex factor is of conj(A) = M: each system of A is solved as M's
+// on conjugated values (A y = c as M conj(y) = conj(c), and likewise for
+// each part).
+bool Cholesky::run(int system, int64_t nrhs, double* b, int64_t ldb, bool of_a) {
+  const int64_t w = complex_ ? 2 : 1;
+  auto conjugate = [&] {
+    if (complex_ && of_a)
+      for (int64_t k = 0; k < nrhs; ++k)
+        for (int64_t r = 0; r < n_; ++r) b[w * (k * ldb + r) + 1] = -b[w * (k * ldb + r) + 1];
+  };
+  cholmod_dense in{};
+  in.nrow = static_cast<size_t>(n_);
+  in.ncol = static_cast<size_t>(nrhs);
+  in.d = static_cast<size_t>(ldb);
+  in.nzmax = in.d * in.ncol;
+  in.x = b;
+  in.xtype = complex_ ? CHOLMOD_COMPLEX : CHOLMOD_REAL;
+  in.dtype = CHOLMOD_DOUBLE;
+  conjugate();
+  cholmod_dense* out = cholmod_l_solve(system, FACTOR, &in, COMMON);
+  if (out)
+    for (int64_t k = 0; k < nrhs; ++k)
+      std::memcpy(b + w * k * ldb, static_cast<double*>(out->x) + w * k * static_cast<int64_t>(out->d),
+                  static_cast<size_t>(w * n_) * sizeof(double));
+  conjugate();
+  if (!out) return false;
+  cholmod_l_free_dense(&out, COMMON);
+  return true;
+}
+
+bool Cholesky::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
+  // A is symmetric or Hermitian: A^T x = b is A x = b (real) or
+  // conj(A) x = b, which is M x = b itself (complex); A^H = A.
+  return factored_ && run(CHOLMOD_A, nrhs, b, ldb, !(complex_ && op == 1));
+}
+
+bool Cholesky::solve_part(int part, int64_t nrhs, double* b, int64_t ldb) {
+  if (!factored_) return false;
+  switch (part) {
+    case 1:
+      return run(CHOLMOD_P, nrhs, b, ldb) && run(CHOLMOD_L, nrhs, b, ldb);
+    case 2:
+      return run(CHOLMOD_D, nrhs, b, ldb);
+    case 3:
+      return run(CHOLMOD_Lt, nrhs, b, ldb) && run(CHOLMOD_Pt, nrhs, b, ldb);
+    default:
+      return false;
+  }
+}
+
+int64_t Cholesky::factor_nonzeros() const { return factored_ ? static_cast<int64_t>(COMMON->lnz) : 0; }
+double Cholesky::flops() const { return factored_ ? COMMON->fl : 0; }
+
+bool Cholesky::pivots(std::vector<double>& d) const {
+  if (!factored_) return false;
+  const cholmod_factor* f = FACTOR;
+  d.assign(static_cast<size_t>(complex_ ? 2 * n_ : n_), 0.0);
+  if (f->is_super) {
+    // L L^T: the diagonal of L in each supernode's dense block, squared
+    // back to the pivot of A's elimination.
+    const auto* super = static_cast<const int64_t*>(f->super);
+    const auto* pi = static_cast<const int64_t*>(f->pi);
+    const auto* px = static_cast<const int64_t*>(f->px);
+    const auto* x = static_cast<const double*>(f->x);
+    for (size_t s = 0; s < f->nsuper; ++s) {
+      const int64_t k1 = super[s], k2 = super[s + 1], rows = pi[s + 1] - pi[s];
+      for (int64_t k = k1; k < k2; ++k) {
+        const double l = x[(complex_ ? 2 : 1) * (px[s] + (k - k1) * rows + (k - k1))];
+        d[static_cast<size_t>(complex_ ? 2 * k : k)] = l * l;
+      }
+    }
+    return true;
+  }
+  const auto* p = static_cast<const int64_t*>(f->p);
+  const auto* x = static_cast<const double*>(f->x);
+  for (int64_t j = 0; j < n_; ++j) {
+    const double v = x[p[j]];  // the diagonal leads each column
+    d[static_cast<size_t>(j)] = f->is_ll ? v * v : v;
+  }
+  return true;
+}
+
+bool Cholesky::inertia(int64_t& positive, int64_t& negative) const {
+  std::vector<double> d;
+  if (!pivots(d)) return false;
+  positive = negative = 0;
+  if (complex_) {
+    positive = n_;  // Hermitian positive definite
+    return true;
+  }
+  for (double v : d) {
+    if (v > 0) ++positive;
+    if (v < 0) ++negative;
+  }
+  return true;
+}
+
+bool Cholesky::determinant(double mantissa[2], double& exponent) const {
+  std::vector<double> d;
+  if (!pivots(d)) return false;
+  // The product of the pivots, its power of ten kept apart.
+  double m = 1, e = 0;
+  for (size_t k = 0; k < d.size(); k += complex_ ? 2 : 1) {
+    const double v = d[k];
+    m *= v;
+    if (m == 0) break;
+    const double shift = std::floor(std::log10(std::fabs(m)));
+    m /= std::pow(10.0, shift);
+    e += shift;
+  }
+  mantissa[0] = m;
+  mantissa[1] = 0;
+  exponent = m == 0 ? 0 : e;
+  return true;
+}
+
+std::unique_ptr<Factor> make_factor(int64_t mtype) {
+  if (mtype == 2 || mtype == 4) return std::make_unique<Cholesky>(false);
+  if (mtype == -2) return std::make_unique<Cholesky>(true);
+  if (mtype == 11 || mtype == 1 || mtype == 13 || mtype == 3) return std::make_unique<UmfLU>();
+  return std::make_unique<SparseLU>();
+}
+
+}  // namespace rvn::standin::solvers

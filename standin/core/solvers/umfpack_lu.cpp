@@ -1,0 +1,113 @@
+// Unsymmetric LU on UMFPACK (umfpack_dl_* and umfpack_zl_*, the complex
+// values interleaved). Our CSR arrays are the compressed columns of
+// M = A^T, so A x = b is M^T x = b.
+#include <suitesparse/umfpack.h>
+
+#include <vector>
+
+#include "solvers/sparse_lu.hpp"
+
+namespace rvn::standin::solvers {
+
+UmfLU::~UmfLU() { free_all(); }
+
+void UmfLU::release_factor() {
+  if (!numeric_) return;
+  if (m_.complex)
+    umfpack_zl_free_numeric(&numeric_);
+  else
+    umfpack_dl_free_numeric(&numeric_);
+  numeric_ = nullptr;
+}
+
+void UmfLU::free_all() {
+  release_factor();
+  if (!symbolic_) return;
+  if (m_.complex)
+    umfpack_zl_free_symbolic(&symbolic_);
+  else
+    umfpack_dl_free_symbolic(&symbolic_);
+  symbolic_ = nullptr;
+}
+
+bool UmfLU::analyze(const Csr& m) {
+  free_all();
+  m_ = m;
+  const int64_t* p = m_.ptr.data();
+  const int64_t* i = m_.idx.data();
+  const double* x = m_.val.empty() ? nullptr : m_.val.data();
+  const int64_t st = m_.complex ? umfpack_zl_symbolic(m_.n, m_.n, p, i, x, nullptr, &symbolic_, nullptr, nullptr)
+                                : umfpack_dl_symbolic(m_.n, m_.n, p, i, x, &symbolic_, nullptr, nullptr);
+  return st == UMFPACK_OK && symbolic_;
+}
+
+int UmfLU::factor(const Csr& m) {
+  if (!symbolic_ || m.n != m_.n || m.complex != m_.complex) return -1;
+  release_factor();
+  m_.val = m.val;
+  double info[UMFPACK_INFO];
+  const int64_t st =
+      m_.complex ? umfpack_zl_numeric(m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr, symbolic_, &numeric_,
+                                      nullptr, info)
+                 : umfpack_dl_numeric(m_.ptr.data(), m_.idx.data(), m_.val.data(), symbolic_, &numeric_, nullptr, info);
+  if (st == UMFPACK_WARNING_singular_matrix) {
+    release_factor();
+    return 1;
+  }
+  if (st != UMFPACK_OK) {
+    release_factor();
+    return -1;
+  }
+  nnz_ = static_cast<int64_t>(info[UMFPACK_LNZ] + info[UMFPACK_UNZ]);
+  flops_ = info[UMFPACK_FLOPS];
+  return 0;
+}
+
+bool UmfLU::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
+  if (!numeric_) return false;
+  const int64_t n = m_.n, w = m_.complex ? 2 : 1;
+  std::vector<double> x(static_cast<size_t>(w * n)), rhs(static_cast<size_t>(w * n));
+  // A x = b: M^T x = b (the plain transpose, also when complex); A^T x = b:
+  // M x = b; A^H x = b: conj(M) x = b, solved as M conj(x) = conj(b).
+  const int sys = op == 0 ? (m_.complex ? UMFPACK_Aat : UMFPACK_At) : UMFPACK_A;
+  const bool conj = op == 2 && m_.complex;
+  for (int64_t k = 0; k < nrhs; ++k) {
+    double* col = b + w * k * ldb;
+    for (int64_t r = 0; r < w * n; ++r) rhs[r] = conj && r % 2 ? -col[r] : col[r];
+    const int64_t st = m_.complex ? umfpack_zl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr,
+                                                     x.data(), nullptr, rhs.data(), nullptr, numeric_, nullptr, nullptr)
+                                  : umfpack_dl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), x.data(),
+                                                     rhs.data(), numeric_, nullptr, nullptr);
+    if (st != UMFPACK_OK) return false;
+    for (int64_t r = 0; r < w * n; ++r) col[r] = conj && r % 2 ? -x[r] : x[r];
+  }
+  return true;
+}
+
+bool UmfLU::determinant(double mantissa[2], double& exponent) const {
+  if (!numeric_) return false;
+  mantissa[1] = 0;
+  const int64_t st = m_.complex ? umfpack_zl_get_determinant(&mantissa[0], &mantissa[1], &exponent, numeric_, nullptr)
+                                : umfpack_dl_get_determinant(&mantissa[0], &exponent, numeric_, nullptr);
+  return st == UMFPACK_OK || st == UMFPACK_WARNING_singular_matrix;
+}
+
+bool UmfLU::pivots(std::vector<double>& d) const {
+  if (!numeric_) return false;
+  const int64_t n = m_.n;
+  d.assign(static_cast<size_t>(m_.complex ? 2 * n : n), 0.0);
+  if (!m_.complex)
+    return umfpack_dl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, d.data(),
+                                  nullptr, nullptr, numeric_) == UMFPACK_OK;
+  std::vector<double> re(static_cast<size_t>(n)), im(static_cast<size_t>(n));
+  if (umfpack_zl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             re.data(), im.data(), nullptr, nullptr, numeric_) != UMFPACK_OK)
+    return false;
+  for (int64_t k = 0; k < n; ++k) {
+    d[static_cast<size_t>(2 * k)] = re[static_cast<size_t>(k)];
+    d[static_cast<size_t>(2 * k + 1)] = im[static_cast<size_t>(k)];
+  }
+  return true;
+}
+
+}  // namespace rvn::standin::solvers

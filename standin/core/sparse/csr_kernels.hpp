@@ -1,0 +1,217 @@
+// Products and triangular solves that run on a handle's arrays as they are
+// stored: 0-based CSR with the columns of each row sorted. A vector is
+// anything indexable (a plain pointer for one column, a strided view for a
+// column of a row-major block), so the one-column forms compile to plain
+// loops.
+#pragma once
+
+#include <algorithm>
+
+#include "engine.hpp"
+
+namespace rvn_sparse {
+
+template <class U>
+struct CsrView {
+  rvn_int rows, cols;
+  const rvn_int* ptr;
+  const rvn_int* col;
+  const U* val;
+};
+
+// Element i of a vector stored every step elements.
+template <class U>
+struct Strided {
+  U* p;
+  rvn_int step;
+  U& operator[](rvn_int i) const { return p[i * step]; }
+};
+
+template <bool Conj, class U>
+U maybe_conj(U v) {
+  if constexpr (Conj)
+    return conj_of(v);
+  else
+    return v;
+}
+
+// y = beta y (y = 0 for beta 0: what y held is not read).
+template <class U, class Y>
+void scale(rvn_int n, U beta, Y y) {
+  if (beta == U(0))
+    for (rvn_int i = 0; i < n; ++i) y[i] = U(0);
+  else if (beta != U(1))
+    for (rvn_int i = 0; i < n; ++i) y[i] *= beta;
+}
+
+// y = alpha A x + beta y, row by row.
+template <bool Conj, class U, class X, class Y>
+void gather_mv(const CsrView<U>& a, U alpha, X x, U beta, Y y) {
+  const rvn_int* __restrict ptr = a.ptr;
+  const rvn_int* __restrict col = a.col;
+  const U* __restrict val = a.val;
+  if (beta == U(0)) {
+    for (rvn_int i = 0; i < a.rows; ++i) {
+      U s(0);
+      for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q) s += maybe_conj<Conj>(val[q]) * x[col[q]];
+      y[i] = alpha * s;
+    }
+  } else {
+    for (rvn_int i = 0; i < a.rows; ++i) {
+      U s(0);
+      for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q) s += maybe_conj<Conj>(val[q]) * x[col[q]];
+      y[i] = alpha * s + beta * y[i];
+    }
+  }
+}
+
+// y = alpha A^T x + beta y (A^H with Conj), scattering each row.
+template <bool Conj, class U, class X, class Y>
+void scatter_mv(const CsrView<U>& a, U alpha, X x, U beta, Y y) {
+  scale(a.cols, beta, y);
+  for (rvn_int i = 0; i < a.rows; ++i) {
+    const U t = alpha * x[i];
+    for (rvn_int q = a.ptr[i]; q < a.ptr[i + 1]; ++q) y[a.col[q]] += maybe_conj<Conj>(a.val[q]) * t;
+  }
+}
+
+// The matrix a descriptor makes of the stored one, times x: symmetric and
+// Hermitian from one triangle, triangular from one triangle with a stored
+// or unit diagonal, diagonal from the diagonal. cj conjugates every stored
+// value first (op(A) = conj(A) for the symmetric kind under C and for the
+// Hermitian kind under T); herm mirrors a triangle conjugated; trans
+// applies the transpose of a triangular matrix.
+template <class U, class X, class Y>
+void described_mv(const CsrView<U>& a, const Shape& s, bool trans, bool cj, U alpha, X x, U beta, Y y) {
+  const rvn_int n_out = trans ? a.cols : a.rows;
+  scale(n_out, beta, y);
+  const bool lower = s.tri == 'L';
+  auto v_of = [&](rvn_int q) { return cj ? conj_of(a.val[q]) : a.val[q]; };
+  const rvn_int dn = std::min(a.rows, a.cols);
+  switch (s.kind) {
+    case 'S':
+    case 'H':
+      for (rvn_int i = 0; i < a.rows; ++i) {
+        U yi(0);
+        const U xi = alpha * x[i];
+        for (rvn_int q = a.ptr[i]; q < a.ptr[i + 1]; ++q) {
+          const rvn_int j = a.col[q];
+          if (lower ? j > i : j < i) continue;
+          const U v = v_of(q);
+          if (j == i) {
+            yi += v * x[i];
+          } else {
+            yi += v * x[j];
+            if (j < n_out) y[j] += (s.kind == 'H' ? conj_of(v) : v) * xi;
+          }
+        }
+        if (i < n_out) y[i] += alpha * yi;
+      }
+      break;
+    case 'T':
+    case 'D':
+      for (rvn_int i = 0; i < a.rows; ++i) {
+        const U xi = alpha * x[i];
+        U yi(0);
+        for (rvn_int q = a.ptr[i]; q < a.ptr[i + 1]; ++q) {
+          const rvn_int j = a.col[q];
+          const bool counts = j == i ? s.diag != 'U' : s.kind == 'T' && (lower ? j < i : j > i);
+          if (!counts) continue;
+          if (trans)
+            y[j] += v_of(q) * xi;
+          else
+            yi += v_of(q) * x[j];
+        }
+        if (!trans) y[i] += alpha * yi;
+      }
+      if (s.diag == 'U')
+        for (rvn_int i = 0; i < dn; ++i) y[i] += alpha * x[i];
+      break;
+    default:
+      break;
+  }
+}
+
+// The position of row i's diagonal entry, or -1.
+template <class U>
+rvn_int diag_at(const CsrView<U>& a, rvn_int i) {
+  const rvn_int* b = a.col + a.ptr[i];
+  const rvn_int* e = a.col + a.ptr[i + 1];
+  const rvn_int* p = std::lower_bound(b, e, i);
+  return p != e && *p == i ? static_cast<rvn_int>(p - a.col) : -1;
+}
+
+// The position in row i of its first entry on or right of the diagonal:
+// split[i] when optimize() has prepared it, else found by reading the
+// row's left part.
+template <class U>
+rvn_int first_right(const CsrView<U>& a, const rvn_int* split, rvn_int i) {
+  if (split) return split[i];
+  rvn_int k = a.ptr[i];
+  while (k < a.ptr[i + 1] && a.col[k] < i) ++k;
+  return k;
+}
+
+// Solves op(T) y = alpha x for the triangle (or diagonal) of the square
+// matrix a that s names; trans applies T^T (T^H with Conj). Sorted rows
+// hold the lower triangle's entries left of the diagonal and the upper
+// one's right of it, so each row reads only its part of the triangle. A
+// missing diagonal entry of a non-unit triangle divides by zero, as a
+// zero pivot would.
+template <bool Conj, class U, class X, class Y>
+void triangular_solve_of(const CsrView<U>& a, const rvn_int* split, const Shape& s, bool trans, U alpha, X x, Y y) {
+  const rvn_int n = a.rows;
+  const bool unit = s.diag == 'U';
+  const rvn_int* __restrict ptr = a.ptr;
+  const rvn_int* __restrict col = a.col;
+  const U* __restrict val = a.val;
+  // The diagonal entry of row i, k its first entry on or right of it.
+  auto pivot = [&](rvn_int i, rvn_int k) { return k < ptr[i + 1] && col[k] == i ? maybe_conj<Conj>(val[k]) : U(0); };
+  if (s.kind == 'D') {
+    for (rvn_int i = 0; i < n; ++i) {
+      const rvn_int d = diag_at(a, i);
+      y[i] = unit ? alpha * x[i] : alpha * x[i] / (d < 0 ? U(0) : maybe_conj<Conj>(val[d]));
+    }
+    return;
+  }
+  const bool lower = s.tri == 'L';
+  if (!trans && lower) {  // forward substitution by rows
+    for (rvn_int i = 0; i < n; ++i) {
+      const rvn_int k = first_right(a, split, i);
+      U sum = alpha * x[i];
+      for (rvn_int q = ptr[i]; q < k; ++q) sum -= maybe_conj<Conj>(val[q]) * y[col[q]];
+      y[i] = unit ? sum : sum / pivot(i, k);
+    }
+  } else if (!trans) {  // back substitution by rows
+    for (rvn_int i = n - 1; i >= 0; --i) {
+      const rvn_int k = first_right(a, split, i), e = ptr[i + 1];
+      U sum = alpha * x[i];
+      for (rvn_int q = k < e && col[k] == i ? k + 1 : k; q < e; ++q) sum -= maybe_conj<Conj>(val[q]) * y[col[q]];
+      y[i] = unit ? sum : sum / pivot(i, k);
+    }
+  } else {
+    // The transpose by columns: each solved value is scattered into the
+    // rows still to come (upward for a lower triangle).
+    for (rvn_int i = 0; i < n; ++i) y[i] = alpha * x[i];
+    for (rvn_int t = 0; t < n; ++t) {
+      const rvn_int i = lower ? n - 1 - t : t;
+      const rvn_int b = ptr[i], e = ptr[i + 1], k = first_right(a, split, i);
+      const bool has_diag = k < e && col[k] == i;
+      const U yi = unit ? y[i] : y[i] / pivot(i, k);
+      y[i] = yi;
+      const rvn_int from = lower ? b : (has_diag ? k + 1 : k), to = lower ? k : e;
+      for (rvn_int q = from; q < to; ++q) y[col[q]] -= maybe_conj<Conj>(val[q]) * yi;
+    }
+  }
+}
+
+template <class U, class X, class Y>
+void triangular_solve(const CsrView<U>& a, const rvn_int* split, const Shape& s, bool trans, bool cj, U alpha, X x,
+                      Y y) {
+  if (cj)
+    triangular_solve_of<true>(a, split, s, trans, alpha, x, y);
+  else
+    triangular_solve_of<false>(a, split, s, trans, alpha, x, y);
+}
+
+}  // namespace rvn_sparse

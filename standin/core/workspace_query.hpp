@@ -1,0 +1,188 @@
+// Workspace queries of the LAPACK entries: after a query that succeeded,
+// every size answered is at least 1 and at least what the interface
+// layer's checker of the routine then accepts, so that a caller who takes
+// the answers as they are is never refused. A size argument (lwork,
+// liwork, lrwork, tsize) follows the array whose first element answers it.
+#pragma once
+
+#include <cmath>
+#include <type_traits>
+
+#include "rvn/core/lapack.h"
+
+namespace rvn_si {
+
+constexpr bool same_name(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+constexpr bool is_size_name(const char* n) {
+  return same_name(n, "lwork") || same_name(n, "liwork") || same_name(n, "lrwork") || same_name(n, "tsize");
+}
+
+// A routine that answers queries: an info value and a size argument after
+// its array.
+template <int N>
+constexpr bool has_query(const char* const (&names)[N]) {
+  bool info = false, size = false;
+  for (int i = 0; i < N; ++i) {
+    info = info || same_name(names[i], "info");
+    size = size || (i > 0 && is_size_name(names[i]));
+  }
+  return info && size;
+}
+
+// One argument as a query answer: the first element of an array, read
+// and written as a count (a complex element by its real part), and an
+// API integer argument as its value.
+struct Slot {
+  void* element = nullptr;
+  double (*get)(const void*) = nullptr;
+  void (*set)(void*, double) = nullptr;
+  const rvn_int* integer = nullptr;
+};
+
+template <class T>
+double get_count(const void* p) {
+  const T& v = *static_cast<const T*>(p);
+  if constexpr (std::is_arithmetic_v<T>) return static_cast<double>(v);
+  else return static_cast<double>(v.real);
+}
+
+// A count stored in a floating element is rounded up, so that reading it
+// back (truncated toward zero) never gives less.
+template <class F>
+F rounded_up(double v) {
+  F f = static_cast<F>(v);
+  if (static_cast<double>(f) < v) f = std::nextafter(f, static_cast<F>(INFINITY));
+  return f;
+}
+
+template <class T>
+void set_count(void* p, double v) {
+  T& e = *static_cast<T*>(p);
+  if constexpr (std::is_integral_v<T>) e = static_cast<T>(v);
+  else if constexpr (std::is_floating_point_v<T>) e = rounded_up<T>(v);
+  else e.real = rounded_up<decltype(e.real)>(v);
+}
+
+template <class T>
+constexpr bool is_count_element =
+    std::is_arithmetic_v<T> || std::is_same_v<T, RVN_Complex8> || std::is_same_v<T, RVN_Complex16>;
+
+template <class T>
+Slot slot(T* p) {
+  using E = std::remove_const_t<T>;
+  Slot s;
+  if constexpr (is_count_element<E> && !std::is_same_v<E, char>) {
+    if (p) s.element = const_cast<E*>(p), s.get = &get_count<E>, s.set = &set_count<E>;
+    if constexpr (std::is_same_v<E, rvn_int>) s.integer = p;
+  }
+  return s;
+}
+template <class T>
+Slot slot(T) {
+  return {};  // a function or a value
+}
+
+constexpr rvn_int kLargest = rvn_int{1} << 52;  // exact in a double
+
+// first_failure(sizes) is the 1-based position of the first argument the
+// layer's tests refuse with sizes[i] in place of argument i + 1, 0 when
+// they accept.
+template <int N, class Tests>
+void settle(const char* const (&names)[N], Slot (&slots)[N], Tests&& first_failure) {
+  bool query = false;
+  for (int i = 0; i < N; ++i) {
+    if (same_name(names[i], "info") && (!slots[i].integer || *slots[i].integer != 0)) return;
+    if (is_size_name(names[i]) && slots[i].integer && (*slots[i].integer == -1 || *slots[i].integer == -2))
+      query = true;
+  }
+  if (!query) return;
+  rvn_int sizes[N];
+  bool answered[N];
+  for (int i = 0; i < N; ++i) {
+    // Only the size arguments are read: an integer array may be empty.
+    const bool size = is_size_name(names[i]);
+    sizes[i] = size && slots[i].integer ? *slots[i].integer : 0;
+    answered[i] = i > 0 && size && slots[i - 1].get;
+    if (!answered[i]) continue;
+    const double v = slots[i - 1].get(slots[i - 1].element);
+    sizes[i] = !(v >= 1) ? 1 : v >= static_cast<double>(kLargest) ? kLargest : static_cast<rvn_int>(v);
+  }
+  // Each size the tests still refuse grows to the least they accept.
+  for (int round = 0; round < N; ++round) {
+    const rvn_int pos = first_failure(sizes);
+    if (pos < 1 || pos > N || !answered[pos - 1]) break;
+    rvn_int& s = sizes[pos - 1];
+    rvn_int refused = s, accepted = s;
+    while (accepted < kLargest) {
+      accepted = accepted > kLargest / 2 ? kLargest : accepted * 2;
+      s = accepted;
+      if (first_failure(sizes) != pos) break;
+      refused = accepted;
+    }
+    while (accepted - refused > 1) {
+      s = refused + (accepted - refused) / 2;
+      (first_failure(sizes) == pos ? refused : accepted) = s;
+    }
+    s = accepted;
+  }
+  for (int i = 0; i < N; ++i) {
+    if (!answered[i]) continue;
+    Slot& a = slots[i - 1];
+    if (a.get(a.element) < static_cast<double>(sizes[i]) || std::isnan(a.get(a.element)))
+      a.set(a.element, static_cast<double>(sizes[i]));
+  }
+}
+
+}  // namespace rvn_si
+
+// The entry's arguments as answer slots, and the layer's tests of a
+// checked row with the sizes in place of the size arguments.
+#define RVN_SI_SLOT_OF_(k, n) rvn_si::slot(n)
+#define RVN_SI_SIZE_lwork ~, 1
+#define RVN_SI_SIZE_liwork ~, 1
+#define RVN_SI_SIZE_lrwork ~, 1
+#define RVN_SI_SIZE_tsize ~, 1
+#define RVN_SI_SHADOW_0(i, n)
+#define RVN_SI_SHADOW_1(i, n) [[maybe_unused]] const rvn_int* n = &rvn_si_sizes[(i) - 1];
+#define RVN_SI_SHADOW_(i, k, n) RVN_PP_CAT(RVN_SI_SHADOW_, RVN_SI_SECOND(RVN_SI_SIZE_##n, 0, ~))(i, n)
+#define RVN_SI_TESTS(TESTS, ...)                                        \
+  [&](const rvn_int* rvn_si_sizes) -> rvn_int {                         \
+    RVN_PP_FOR_EACH_I(RVN_SI_SHADOW_, RVN_PP_NOTHING, __VA_ARGS__)      \
+    RVN_CHECKER_PROLOGUE(__VA_ARGS__)                                   \
+    RVN_PP_UNPACK TESTS                                                 \
+    return pos;                                                         \
+  }
+
+// Demands of the LAPACK routines themselves that their queries do not
+// answer: with an empty side the query answers 1, but ?geqp3 with fixed
+// columns applies its reflectors to the other n columns, and ?ormrz and
+// ?unmrz test the other side's size, both needing max(1, n) (the
+// right-hand ?ormrz: max(1, m)).
+#define RVN_SI_QT_GEQP3 (RVN_T_WORK(8, lwork, rvn::max1(*n)))
+#define RVN_SI_QT_ORMRZ (RVN_T_WORK(13, lwork, rvn::max1(rvn::letter_is(side, "L") ? *n : *m)))
+#define RVN_SI_QTN_sgeqp3 ~, RVN_SI_QT_GEQP3
+#define RVN_SI_QTN_dgeqp3 ~, RVN_SI_QT_GEQP3
+#define RVN_SI_QTN_cgeqp3 ~, RVN_SI_QT_GEQP3
+#define RVN_SI_QTN_zgeqp3 ~, RVN_SI_QT_GEQP3
+#define RVN_SI_QTN_sormrz ~, RVN_SI_QT_ORMRZ
+#define RVN_SI_QTN_dormrz ~, RVN_SI_QT_ORMRZ
+#define RVN_SI_QTN_cunmrz ~, RVN_SI_QT_ORMRZ
+#define RVN_SI_QTN_zunmrz ~, RVN_SI_QT_ORMRZ
+// The tests of a row without checker tests in the layer: its own above,
+// or none.
+#define RVN_SI_QUERY_TESTS(l, ...) RVN_SI_QUERY_TESTS_(RVN_SI_SECOND(RVN_SI_QTN_##l, (), ~), __VA_ARGS__)
+#define RVN_SI_QUERY_TESTS_(T, ...) RVN_SI_TESTS(T, __VA_ARGS__)
+
+namespace rvn_si {
+// A query answer of the stand-in's own code: at least `minimum` (and 1).
+template <class T>
+inline void answer_at_least(T* work, const rvn_int* lwork, const rvn_int* info, rvn_int minimum) {
+  if (!work || *lwork != -1 || *info != 0) return;
+  const rvn_int floor = minimum > 1 ? minimum : 1;
+  if (get_count<T>(work) < static_cast<double>(floor)) set_count<T>(work, static_cast<double>(floor));
+}
+}  // namespace rvn_si

@@ -1,0 +1,242 @@
+// Every routine row whose high level sizes a workspace by a query, on empty
+// and small problems: each integer argument other than a leading
+// dimension takes 0 and 1 in every combination, and one of them at a time
+// 4 (an empty matrix with a wider other side), in both layouts. A call
+// that the middle level accepts with ample workspace is valid, and the
+// high level, which sizes its workspace by the core's own query, must
+// accept it too: a query may never answer less than the routine then
+// demands.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lapacke.h"
+#include "lapacke/frame.hpp"
+#undef RVN_LAPACKE  // the frame's own row expansion; this test reads the rows itself
+#include "lapacke/shapes.hpp"
+#include "rvn/pp.h"
+#include "rvn_standin.h"
+#include "row_arguments.hpp"
+
+namespace {
+
+struct qrow {
+  std::string name;
+  bool layout;
+  bool queried;       // the high level sizes a workspace by a query
+  bool not_computed;  // the core stand-in answers that it does not compute it
+  std::vector<std::string> sizes;      // the integer arguments that take 0 and 1
+  std::vector<std::string> workspace;  // the middle level's workspace sizes
+  std::function<rvn_int(env&, bool middle)> call;
+};
+std::vector<qrow>& qrows() {
+  static std::vector<qrow> r;
+  return r;
+}
+
+// The routines the core stand-in does not compute: RVN_SI_NC_<p><routine>.
+#include "standin/core/not_computed.def"
+#define Q_SECOND_(a, b, ...) b
+#define Q_SECOND(...) Q_SECOND_(__VA_ARGS__)
+
+#define Q_NAME_(kind, name) {#kind, #name},
+#define Q_PHASE_(array, phase, ...) #phase,
+#define Q_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)             \
+  const bool registered_##p##r = [] {                                                               \
+    const std::vector<std::string> phases = {T_EACH(Q_PHASE_, WORK)};                                \
+    qrow w;                                                                                         \
+    w.name = #p #r;                                                                                 \
+    w.queried = std::find(phases.begin(), phases.end(), "Q") != phases.end();                       \
+    w.not_computed = Q_SECOND(RVN_SI_NC_##p##r, false, ~);                                          \
+    w.layout = T_ISLAYOUT_##VAR;                                                                    \
+    const std::vector<std::pair<std::string, std::string>> args = {T_EACH(Q_NAME_, ARGS)};          \
+    for (const auto& [kind, name] : args)                                                           \
+      if (kind == "I" && name.rfind("ld", 0) != 0) w.sizes.push_back(name);                          \
+    const std::vector<std::pair<std::string, std::string>> wargs = {T_EACH(Q_NAME_, WARGS)};        \
+    for (const auto& [kind, name] : wargs)                                                          \
+      if (kind == "I") w.workspace.push_back(name);                                                 \
+    w.call = [](env& tenv, bool middle) -> rvn_int {                                                \
+      tenv.routine = #r;                                                                            \
+      [[maybe_unused]] const rvn_int rvn_no_ld = 0;                                                 \
+      T_LOCALS(p, ARGS)                                                                             \
+      T_WLOCALS(p, WARGS)                                                                           \
+      return middle ? LAPACKE_##p##r##_work(T_CALLARGS_##VAR(ARGS, WARGS))                          \
+                    : LAPACKE_##p##r(T_HIGHARGS_##VAR(ARGS));                                       \
+    };                                                                                              \
+    qrows().push_back(w);                                                                           \
+    return true;                                                                                    \
+  }();
+// Only the status rows: a real-valued routine reports no refusal.
+#define Q_ROW_OF_STATUS Q_ROW
+#define Q_ROW_OF_NOLAYOUT Q_ROW
+#define Q_ROW_OF_REAL(...)
+#define Q_ROW_OF_NOLAYOUT_REAL(...)
+#define Q_ROW_OF_OWN(...)
+#define RVN_LAPACKE_ROW(r, SET, VAR, ...) SET(Q_ROW_OF_##VAR, r, VAR, __VA_ARGS__)
+#include "lapacke/routines.def"
+
+constexpr rvn_int kAmple = 256;  // within the 512 elements of every array
+
+// The values of the size arguments in one call.
+using sizes = std::vector<rvn_int>;
+
+// Every combination of 0 and 1, and each of those with one argument at 4
+// in place of a 0 (beyond twelve arguments the rest stay 0).
+std::vector<sizes> combinations(size_t count) {
+  const size_t varied = std::min<size_t>(count, 12);
+  std::vector<sizes> all;
+  for (unsigned bits = 0; bits < (1u << varied); ++bits) {
+    sizes s(count, 0);
+    for (size_t i = 0; i < varied; ++i) s[i] = (bits >> i) & 1u;
+    all.push_back(s);
+    for (size_t i = 0; i < varied; ++i)
+      if (s[i] == 0) {
+        sizes wide = s;
+        wide[i] = 4;
+        all.push_back(wide);
+      }
+  }
+  return all;
+}
+
+env arguments(int layout, const qrow& r, const sizes& values, bool middle) {
+  env e;
+  e.layout = layout;
+  e.letters["sort"] = 'N';  // no selection function is passed
+  // Pivots within the problem: the synthesised pattern points past a
+  // small matrix.
+  for (const char* name : {"ipiv", "jpiv", "ipiv2"}) {
+    auto block = std::make_shared<std::vector<unsigned char>>(e.elements * sizeof(rvn_int));
+    std::fill_n(reinterpret_cast<rvn_int*>(block->data()), e.elements, rvn_int{1});
+    e.arrays[name] = block;
+  }
+  for (size_t i = 0; i < r.sizes.size(); ++i) e.ints[r.sizes[i]] = values[i];
+  if (middle)
+    for (const auto& w : r.workspace) e.ints[w] = kAmple;
+  return e;
+}
+
+std::string describe(const qrow& r, int layout, const sizes& values) {
+  std::string s = "LAPACKE_" + r.name + (layout == LAPACK_ROW_MAJOR ? " row-major" : " column-major");
+  for (size_t i = 0; i < r.sizes.size(); ++i) s += " " + r.sizes[i] + "=" + std::to_string(values[i]);
+  return s;
+}
+
+// One row's combinations: the refused calls, one line each; counts the
+// valid ones.
+void run_row(const qrow& r, int out, int& count) {
+  const std::vector<int> layouts =
+      r.layout ? std::vector<int>{LAPACK_COL_MAJOR, LAPACK_ROW_MAJOR} : std::vector<int>{LAPACK_COL_MAJOR};
+  for (int layout : layouts) {
+    for (const sizes& values : combinations(r.sizes.size())) {
+      env mid = arguments(layout, r, values, true);
+      if (r.call(mid, true) < 0) continue;  // not a valid call
+      ++count;
+      env high = arguments(layout, r, values, false);
+      const rvn_int status = r.call(high, false);
+      if (status < 0) {
+        const std::string line = "refused " + describe(r, layout, values) + " answers " + std::to_string(status) + "\n";
+        if (write(out, line.data(), line.size()) < 0) _exit(3);
+      }
+    }
+  }
+}
+
+// The rows from `first` on in a child process, which tells the parent
+// where each row starts and what it found; returns the index of the row
+// during which the child ended badly, or rows.size().
+size_t run_rows_from(const std::vector<const qrow*>& rows, size_t first, std::vector<std::string>& refused,
+                     int& valid, std::string& how) {
+  int fds[2];
+  if (pipe(fds) != 0) return how = "no pipe", first;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, 1), dup2(quiet, 2);
+    for (size_t i = first; i < rows.size(); ++i) {
+      alarm(20);
+      const std::string start = "start " + std::to_string(i) + "\n";
+      if (write(fds[1], start.data(), start.size()) < 0) _exit(3);
+      int count = 0;
+      run_row(*rows[i], fds[1], count);
+      const std::string done = "valid " + std::to_string(count) + "\n";
+      if (write(fds[1], done.data(), done.size()) < 0) _exit(3);
+    }
+    _exit(write(fds[1], "end\n", 4) < 0 ? 3 : 0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; pid > 0 && (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  size_t current = first;
+  bool ended = false;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("start ", 0) == 0) current = std::stoul(line.substr(6));
+    else if (line.rfind("valid ", 0) == 0) valid += std::stoi(line.substr(6));
+    else if (line.rfind("refused ", 0) == 0) refused.push_back(line.substr(8));
+    else if (line == "end") ended = true;
+  }
+  if (pid > 0 && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) return rows.size();
+  how = pid <= 0 ? std::string("no child")
+        : WIFSIGNALED(status) ? std::string("ended by signal ") + strsignal(WTERMSIG(status))
+                              : std::string("ended badly");
+  return current;
+}
+
+TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
+  std::vector<const qrow*> rows;
+  for (const qrow& r : qrows())
+    if (r.queried) rows.push_back(&r);
+  ASSERT_FALSE(rows.empty());
+  int valid = 0;
+  std::vector<std::string> refused;
+  // A crash names its row; the rows after it run in a new child.
+  for (size_t next = 0; next < rows.size();) {
+    std::string how;
+    const size_t stopped = run_rows_from(rows, next, refused, valid, how);
+    if (stopped >= rows.size()) break;
+    refused.push_back("LAPACKE_" + rows[stopped]->name + " " + how);
+    next = stopped + 1;
+  }
+  for (const std::string& r : refused) ADD_FAILURE() << r;
+  EXPECT_GT(valid, 0);
+}
+
+// A routine the core stand-in does not compute answers INFO = -1000; the
+// C interface shifts every negative info value by the layout argument,
+// so both of its levels answer -1001, in either layout.
+TEST(WorkspaceQuery, NotComputedAnswersTheShiftedSentinelAtBothLevels) {
+  int rows = 0;
+  for (const qrow& r : qrows()) {
+    if (!r.not_computed) continue;
+    ++rows;
+    for (int layout : {LAPACK_COL_MAJOR, LAPACK_ROW_MAJOR})
+      for (bool middle : {false, true}) {
+        env e = arguments(layout, r, sizes(r.sizes.size(), 1), middle);
+        EXPECT_EQ(r.call(e, middle), RVN_STANDIN_NOT_COMPUTED - 1)
+            << "LAPACKE_" << r.name << (middle ? "_work " : " ") << layout;
+      }
+  }
+  // Every LAPACKE routine computes on this build's core; the rule stays
+  // checked for any that stops.
+  if (rows == 0) GTEST_SKIP() << "no LAPACKE routine answers the not-computed sentinel";
+}
+
+}  // namespace
