@@ -1,12 +1,12 @@
 // The LAPACK family on the one wrapper frame.
 //
-// A source file of the family includes this header and then one table
-// (lapack/*.def, rows described in lapack/lapack.def); every row becomes
-// its row type and its four name variants, and a row with checker tests
-// also its checker rvn_lapack_errchk_<name>. The family takes its second
-// timer reading while the timing value is nonzero (a first reading of
-// exactly 0.0 leaves -0.0, which counts as zero) unless the row's hooks
-// column names another rule.
+// The routine records (lapack/routines.rows) give the tables and one
+// source per table (tools/rowgen): the traced routines and their checkers
+// rvn_lapack_errchk_<name> as plain code, then the table's untraced shapes
+// through the row macros below. The family takes its second timer reading
+// while the timing value is nonzero (a first reading of exactly 0.0 leaves
+// -0.0, which counts as zero) unless the row's hooks column names another
+// rule.
 #pragma once
 
 #include <climits>
@@ -32,10 +32,6 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 
 }  // namespace rvn::lapack
 
-// Checker prototypes, for the wrappers and the tests.
-#define RVN_LAPACK_CHECKER_DECL(l, ...) \
-  extern "C" int32_t rvn_lapack_errchk_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
-
 // The checker: tests in row order, the first failure stores minus its
 // position in INFO and is reported once under the routine's upper-case
 // name; otherwise INFO is 0.
@@ -53,9 +49,10 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
     return 0;                                                                                  \
   }
 
-// The hooks column names the hooks and, where it is not the family's
-// rule, the timing rule: XERBLA, PROGRESS or NOHOOK take the second timer
-// reading while the timing value is nonzero; XERBLA_M1, PROGRESS_M1 and
+// The hooks column of the records (read by tools/rowgen) names the hooks
+// and, where it is not the family's rule, the timing rule: XERBLA,
+// PROGRESS or NOHOOK take the second timer reading while the timing value
+// is nonzero; XERBLA_M1, PROGRESS_M1 and
 // NOHOOK_M1 whenever the mode is 1; XERBLA_RM1 and PROGRESS_RM1 while the
 // value is nonzero after a core call but whenever the mode is 1 after the
 // checker rejected the call.
@@ -76,31 +73,10 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
 #define RVN_LAPACK_TIMING_XERBLA_RM1 NZM1
 #define RVN_LAPACK_TIMING_PROGRESS_RM1 NZM1
 
-// A row's row type and its name variants of the given set.
-#define RVN_LAPACK_ROW(SET, l, U, R, H, CHECK, FMT, ...) \
-  RVN_LAPACK_ROW_(SET, l, U, R, RVN_LAPACK_TIMING_##H, RVN_LAPACK_HOOK_##H, CHECK, FMT, __VA_ARGS__)
-#define RVN_LAPACK_ROW_(SET, l, U, R, TM, H, CHECK, FMT, ...)                                    \
-  RVN_FRAME_ROW(rvn_row_##l, R, TM, H, CHECK, rvn_lapack_##l, (), (), FMT, __VA_ARGS__)          \
-  SET(RVN_FRAME_VARIANT, (rvn_row_##l, R, __VA_ARGS__), l, U)
-
-// The row macros, as a family source file expands them.
-#define RVN_LAPACK(l, U, R, H, FMT, ...) \
-  RVN_ROW_CHECKS(l, U, FMT, __VA_ARGS__) \
-  RVN_LAPACK_ROW(RVN_NAMES_LAPACK, l, U, R, H, rvn::no_check, FMT, __VA_ARGS__)
-
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) \
-  RVN_ROW_CHECKS(l, U, FMT, __VA_ARGS__)           \
-  RVN_LAPACK_CHECKER(l, U, TESTS, __VA_ARGS__)     \
-  RVN_LAPACK_ROW(RVN_NAMES_LAPACK, l, U, R, H, rvn_lapack_errchk_##l, FMT, __VA_ARGS__)
-
+// A checker whose routine's wrappers come with another row.
 #define RVN_LAPACK_CHK(l, U, TESTS, ...)                                 \
   static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l); \
   RVN_LAPACK_CHECKER(l, U, TESTS, __VA_ARGS__)
-
-// An extension's trace names it RVN_<NAME>.
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...)                  \
-  RVN_ROW_CHECKS_AS(l, U, "RVN_" #U, FMT, __VA_ARGS__)      \
-  RVN_LAPACK_ROW(RVN_NAMES_LAPACK_X, l, U, R, H, rvn::no_check, FMT, __VA_ARGS__)
 
 // A 32-bit integer adapter of a routine, exported as <name>_4dfl: it widens
 // its 32-bit integers (kinds S32 read, S32W written) into API-integer

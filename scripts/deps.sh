@@ -16,6 +16,8 @@ PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
 # The sparse direct solvers (CHOLMOD, UMFPACK, KLU and their orderings, METIS
 # shared) and the cluster solver (MUMPS).
 PKGS="$PKGS libsuitesparse-dev libmetis5 libmumps-dev"
+# The routine-record generator (tools/rowgen) runs on Debian's Python 3.
+PKGS="$PKGS python3"
 # Philox counter-based generators (header-only).
 PKGS="$PKGS librandom123-dev"
 missing=""

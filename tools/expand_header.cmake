@@ -7,6 +7,7 @@ cmake_minimum_required(VERSION 3.20)
 # header but the type headers rvn/*_types.h) are read for their macros
 # and left out: the written header includes rvn_types.h in their place.
 #   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
+#   -DGEN=<generated tables dir>
 #   -DIN=<header> -DOUT=<output>
 file(READ ${IN} text)
 # The macros the blocks use come from the header's own includes of the
@@ -63,7 +64,7 @@ while(TRUE)
   get_filename_component(name ${IN} NAME)
   set(tmp ${OUT}.block.c)
   file(WRITE ${tmp} "${block}")
-  execute_process(COMMAND ${CC} -E -P -x c -DRVN_Complex8=RVN_Complex8 -DRVN_Complex16=RVN_Complex16 ${imacros} -I${INCLUDE} -I${PUBLISHED} -I${ROOT} ${tmp}
+  execute_process(COMMAND ${CC} -E -P -x c -DRVN_Complex8=RVN_Complex8 -DRVN_Complex16=RVN_Complex16 ${imacros} -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${tmp}
                   OUTPUT_VARIABLE decls RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expanding the table block of ${IN} failed")

@@ -3,7 +3,7 @@
 separate_arguments(INPUTS)
 set(body "")
 foreach(in ${INPUTS})
-  execute_process(COMMAND ${CC} -E -P -x c -I${INCLUDE} -I${ROOT} ${in}
+  execute_process(COMMAND ${CC} -E -P -x c -I${INCLUDE} -I${GEN} -I${ROOT} ${in}
                   OUTPUT_VARIABLE names RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expanding ${in} failed")

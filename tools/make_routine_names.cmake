@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.20)
 # (or export list) whose row gives it, one name a line, tab-separated: the
 # input of the routine index (make_routine_index.py).
 #   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
-#   -DINPUTS="<export lists>" -DOUT=<names.tsv>
+#   -DGEN=<generated tables dir> -DINPUTS="<export lists>" -DOUT=<names.tsv>
 # Each export list is expanded as the export map is, but with line markers,
 # so that each name is traced to the file and line of the row it comes from.
 separate_arguments(INPUTS)
@@ -25,7 +25,7 @@ set(count 0)
 foreach(in ${INPUTS})
   file(RELATIVE_PATH rel ${ROOT} ${in})
   string(REGEX REPLACE "/.*" "" family "${rel}")
-  execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${ROOT} ${in}
+  execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${in}
                   OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expanding ${in} failed")

@@ -1,4 +1,0 @@
-// The LAPACK wrappers of one table.
-#include "frame.hpp"
-
-#include "lapack/double_complex_aux.def"

@@ -1,0 +1,689 @@
+#!/usr/bin/env python3
+"""Routine-record generator.
+
+Reads a family's routine records (<family>/routines.rows), the kind
+vocabulary (include/rvn/kinds.h) and the name sets (include/rvn/names.h),
+and writes, under the output directory:
+
+  <family>/<table>.def   the row tables the stand-ins, the tests, the public
+                         headers and the export list read, each row preceded
+                         by a #line directive naming its record line;
+  <family>/<family>.def  the family table including every table;
+  <family>/*.cpp         the traced routines as plain definitions on
+                         rvn::enter<Row>, one per name of the family's set,
+                         and their argument checkers (BLAS: wrappers.cpp and
+                         checkers.cpp; LAPACK: one source per table, which
+                         also expands the table's untraced shapes through
+                         the family frame's row macros).
+
+Derived, never written in a record: the member names and their upper-case
+forms, the trace formats, the xerbla name literals and their padding, the
+checker positions, the hidden lengths, the kinds of each precision.
+The record format is described in docs/routine-records.md.
+"""
+import argparse
+import os
+import re
+import sys
+
+PRECISIONS = 'sdcz'
+# Element and real kinds of each precision.
+ELEMENT = {'s': 'F', 'd': 'D', 'c': 'CX', 'z': 'Z'}
+REAL = {'s': 'F', 'd': 'D', 'c': 'F', 'z': 'D'}
+# Element types of a result of kind E or R.
+RESULT_TYPE = {'F': 'float', 'D': 'double'}
+# Storage forms of a matrix argument: full forms take a leading dimension
+# (the argument after the matrix), packed forms none.
+FULL_FORMS = ('ge', 'gb', 'sy', 'sb', 'he', 'hb', 'tr', 'tb')
+PACKED_FORMS = ('sp', 'hp', 'tp')
+
+
+class RecordError(Exception):
+    pass
+
+
+# ----------------------------------------------------------- vocabularies
+
+def read_kinds(path):
+    """RVN_KIND_<name> (type, 'class', hidden, TRACE, ...) rows of kinds.h."""
+    kinds = {}
+    pat = re.compile(r"#define RVN_KIND_(\w+)\s+\((.*)\)")
+    for line in open(path):
+        m = pat.match(line)
+        if not m:
+            continue
+        parts = [p.strip() for p in m.group(2).split(',')]
+        kinds[m.group(1)] = {'type': parts[0], 'class': parts[1].strip("'"), 'hidden': int(parts[2]),
+                             'trace': parts[3]}
+    return kinds
+
+
+def read_result_leads(path):
+    """Result kinds of kinds.h whose entries take leading parameters."""
+    leads = set()
+    for line in open(path):
+        m = re.match(r'#define RVN_RESULT_(\w+) \((.*)\)$', line.strip())
+        if m and m.group(2).split(',')[-1].strip() != 'NONE':
+            leads.add(m.group(1))
+    return leads
+
+
+def read_name_set(path, name):
+    """The names of RVN_NAMES_<name>(V, ctx, l, U), each a function of the
+    lower- and upper-case routine names: the macro pastes its pieces with
+    ##, l and U standing for the routine's names."""
+    text = open(path).read().replace('\\\n', ' ')
+    m = re.search(r'#define RVN_NAMES_' + name + r'\(V, ctx, l, U\)(.*)', text)
+    if not m:
+        raise RecordError('no name set ' + name + ' in ' + path)
+    return [_name_pattern(v) for v in re.findall(r'V\(([^,]+), ctx\)', m.group(1))]
+
+
+def _name_pattern(v):
+    pieces = [p.strip() for p in v.split('##')]
+    return lambda l, U: ''.join(l if p == 'l' else U if p == 'U' else p for p in pieces)
+
+
+# ---------------------------------------------------------------- records
+
+class Arg:
+    def __init__(self, name, kind, written, letters=None, form=None, extent=None, derived=False):
+        self.name, self.kind, self.written = name, kind, written
+        self.letters, self.form, self.extent, self.derived = letters, form, extent, derived
+
+
+class Record:
+    def __init__(self, path, line):
+        self.path, self.line = path, line
+        self.table = None
+        self.comment = []
+        self.template = None
+        self.members = []          # (precision, spelling)
+        self.result = None
+        self.timing = None
+        self.timing_of = {}
+        self.args = []
+        self.checks = None         # list of (op, arg, expr)
+        self.pre = ''
+        self.pad = 1
+        self.groups = None
+        self.direct = None         # ('direct' | 'direct3', condition)
+        self.direct_of = {}
+        self.extension = False
+        self.adapter32 = False
+
+    def err(self, msg):
+        return RecordError(f'{self.path}:{self.line}: {msg}')
+
+
+ARG_RE = re.compile(r'^(?P<name>\w+)(?P<w>!)?(?::(?P<kind>\w+))?(?:\{(?P<letters>[^}]*)\})?'
+                    r'(?:@(?P<form>\w+)(?:\((?P<extent>\w+)\))?)?$')
+
+
+def parse_args(rec, text):
+    args = []
+    for tok in text.split():
+        m = ARG_RE.match(tok)
+        if not m:
+            raise rec.err('argument ' + tok)
+        name, w, kind, letters, form, extent = m.group('name', 'w', 'kind', 'letters', 'form', 'extent')
+        if letters is not None:
+            kind = kind or 'C'
+            letters = letters.split(',')
+        elif form is not None:
+            kind = kind or 'E'
+        else:
+            kind = kind or 'I'
+        if form is not None:
+            if form in ('vec', 'ws') or form in FULL_FORMS:
+                if not extent:
+                    raise rec.err(f'{name}: a {form} argument names its increment or leading dimension')
+            elif form in PACKED_FORMS:
+                if extent:
+                    raise rec.err(f'{name}: a packed matrix has no leading dimension')
+            else:
+                raise rec.err('storage form ' + form)
+        args.append(Arg(name, kind, bool(w), letters, form, extent))
+        if extent:
+            args.append(Arg(extent, 'I', False, derived=True))
+    return args
+
+
+def parse(path):
+    records, tables, includes = [], [], {}
+    table = None
+    comment = []
+    rec = None
+    in_comment = False
+    rel = path
+    for no, raw in enumerate(open(path), 1):
+        line = raw.rstrip('\n')
+        s = line.strip()
+        if in_comment:
+            comment.append(line)
+            if '*/' in s:
+                in_comment = False
+            continue
+        if not s:
+            continue
+        if s.startswith('/*'):
+            comment = [line]
+            in_comment = '*/' not in s
+            continue
+        m = re.match(r'^\[(\w+\.def)(?::\s*(.*))?\]$', s)
+        if m:
+            table = m.group(1)
+            tables.append(table)
+            comment = []
+            includes[table] = (m.group(2) or '').split()
+            rec = None
+            continue
+        if line[0].isspace():
+            if rec is None:
+                raise RecordError(f'{path}:{no}: continuation without a record')
+            key, _, val = s.partition(':')
+            val = val.strip()
+            kw = key.split()
+            if kw[0] == 'check':
+                rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
+            elif kw[0] == 'pre':
+                rec.pre = val
+            elif kw[0] == 'xerbla':
+                pm = re.fullmatch(r'pad (\d+)', val)
+                if not pm:
+                    raise rec.err('xerbla: pad N')
+                rec.pad = int(pm.group(1))
+            elif kw[0] == 'groups':
+                rec.groups = val
+            elif kw[0] == 'names' and val == 'extension':
+                rec.extension = True
+            elif kw[0] == 'adapter32' and val == 'yes':
+                rec.adapter32 = True
+            elif kw[0] in ('timing', 'hooks') and len(kw) == 2:
+                rec.timing_of[kw[1]] = val
+            elif kw[0] in ('direct', 'direct3'):
+                if len(kw) == 1:
+                    rec.direct = (kw[0], val)
+                else:
+                    rec.direct_of[kw[1]] = val
+            else:
+                raise rec.err('unknown clause ' + key)
+            continue
+        if table is None:
+            raise RecordError(f'{path}:{no}: record before any [table]')
+        rec = Record(rel, no)
+        rec.table = table
+        rec.comment = comment
+        comment = []
+        head, sep, argtext = line.partition(':')
+        m = re.match(r'^(\S+)\s+\{([^}]*)\}\s+(\w+)(?:\s+(\w+))?$', head.strip())
+        if not sep or not m:
+            raise rec.err('record head: template {precisions} result [timing]: arguments')
+        rec.template, precs, rec.result, rec.timing = m.groups()
+        for t in precs.split():
+            if t == '-':
+                rec.members.append(('-', ''))
+                continue
+            p, _, spelled = t.partition('=')
+            if p not in PRECISIONS:
+                raise rec.err('precision ' + t)
+            rec.members.append((p, spelled or p))
+        if rec.members and rec.members[0][0] == '-' and '?' in rec.template:
+            raise rec.err('a template with ? names its precisions')
+        rec.args = parse_args(rec, argtext)
+        records.append(rec)
+    return records, tables, includes
+
+
+CHECK_OPS = ('let', 'neg', 'zero', 'ld', 'if', 'work', 'glet', 'gneg', 'gld', 'gif')
+
+
+def parse_check(rec, text):
+    parts = text.split(None, 2)
+    op = parts[0]
+    if op not in CHECK_OPS:
+        raise rec.err('check ' + op)
+    arg = parts[1]
+    expr = parts[2] if len(parts) > 2 else None
+    return (op, arg, expr)
+
+
+# ------------------------------------------------------------- families
+
+class Family:
+    """What differs between the generated families: the row macros of their
+    tables, their name sets, core and checker prefixes, the rule column."""
+
+    def __init__(self, root, name):
+        self.name = name
+        inc = os.path.join(root, 'include', 'rvn')
+        self.kinds = read_kinds(os.path.join(inc, 'kinds.h'))
+        self.leads = read_result_leads(os.path.join(inc, 'kinds.h'))
+        names_h = os.path.join(inc, 'names.h')
+        self.names = read_name_set(names_h, name.upper())
+        if name == 'blas':
+            self.macros = ('RVN_BLAS_NC', 'RVN_BLAS_CK', 'RVN_BLAS_DIRECT', 'RVN_BLAS_BATCH', 'RVN_BLAS_DIRECT3')
+            self.rules = {'NZ': ('NZ', 'NOHOOK'), 'M1': ('M1', 'NOHOOK'), 'NZM1': ('NZM1', 'NOHOOK')}
+        elif name == 'lapack':
+            self.macros = ('RVN_LAPACK', 'RVN_LAPACK_CK', 'RVN_LAPACK_CHK', 'RVN_LAPACK_X', 'RVN_LAPACK_PS',
+                           'RVN_LAPACK_PSCK', 'RVN_LAPACK_A32')
+            self.ext_names = read_name_set(names_h, 'LAPACK_X')
+            self.rules = read_lapack_rules(os.path.join(root, 'lapack', 'frame.hpp'))
+        else:
+            raise RecordError('no generator rules for the family ' + name)
+        self.core = 'rvn_' + name + '_'
+        self.checker = 'rvn_' + name + '_errchk_'
+
+    def row_kind(self, rec):
+        if self.name == 'blas':
+            if rec.direct:
+                return 'DIRECT' if rec.direct[0] == 'direct' else 'DIRECT3'
+            if rec.groups:
+                return 'BATCH'
+            return 'CK' if rec.checks is not None else 'NC'
+        if rec.timing == 'untraced':
+            return 'PSCK' if rec.checks is not None else 'PS'
+        if rec.timing == 'adapter32':
+            return 'A32'
+        if rec.timing == 'checker':
+            return 'CHK'
+        if rec.extension:
+            return 'X'
+        return 'CK' if rec.checks is not None else 'NC'
+
+    def traced(self, kind):
+        return kind in ('NC', 'CK', 'X')
+
+
+UNTRACED_RULES = ('untraced', 'adapter32', 'checker')
+
+
+def read_lapack_rules(path):
+    """The hooks column of the LAPACK rows: each value's hooks and timing
+    rule, as the family frame maps them (RVN_LAPACK_HOOK_*, _TIMING_*)."""
+    hooks, timing = {}, {}
+    for line in open(path):
+        m = re.match(r'#define RVN_LAPACK_(HOOK|TIMING)_(\w+) (\w+)$', line.strip())
+        if m:
+            (hooks if m.group(1) == 'HOOK' else timing)[m.group(2)] = m.group(3)
+    return {h: (timing[h], hooks[h]) for h in hooks}
+
+
+# ------------------------------------------------------------- expansion
+
+class Member:
+    """One routine of a record: its names, its argument kinds."""
+
+    def __init__(self, fam, rec, p, spelled):
+        self.fam = fam
+        self.rec = rec
+        self.p = p
+        self.kind = fam.row_kind(rec)
+        self.l = rec.template.replace('?', spelled)
+        self.U = self.l.upper()
+        self.kinds = fam.kinds
+        self.args = []
+        for a in rec.args:
+            k = concrete_kind(rec, a, p)
+            if k not in self.kinds:
+                raise rec.err(f'{self.l}: kind {k} of {a.name} is not in the kind vocabulary')
+            self.args.append((k, a.name))
+        self.result = concrete_result(rec, rec.result, p)
+        self.rule = rec.timing_of.get(p, rec.timing)
+        if fam.traced(self.kind) and self.rule not in fam.rules:
+            raise rec.err(f'{self.l}: rule {self.rule} is none of ' + ', '.join(sorted(fam.rules)))
+        if not fam.traced(self.kind) and fam.name == 'lapack' and self.rule not in UNTRACED_RULES:
+            raise rec.err(f'{self.l}: rule {self.rule}')
+        self.xerbla = '"' + self.U + ' ' * rec.pad + '"' if fam.name == 'blas' else '"' + self.U + '"'
+        self.trace_name = ('RVN_' if self.kind == 'X' else '') + self.U
+
+    def fmt(self):
+        conv = {'i': '%lli', 'c': '%c', 'p': '%p'}
+        return '"' + self.trace_name + '(' + ','.join(conv[self.kinds[k]['class']] for k, _ in self.args) + ')"'
+
+    def names(self):
+        return self.fam.ext_names if self.kind == 'X' else self.fam.names
+
+
+def concrete_kind(rec, a, p):
+    k = a.kind
+    if k in ('E', 'R'):
+        if p == '-':
+            raise rec.err(f'{a.name}: kind {k} in a record without precisions')
+        k = (ELEMENT if k == 'E' else REAL)[p]
+    return k + 'W' if a.written else k
+
+
+def concrete_result(rec, r, p):
+    if r in ('E', 'R'):
+        if p == '-':
+            raise rec.err(f'result {r} in a record without precisions')
+        k = (ELEMENT if r == 'E' else REAL)[p]
+        if k not in RESULT_TYPE:
+            raise rec.err('a complex result is returned through res (HRP)')
+        return RESULT_TYPE[k]
+    return r
+
+
+def check_record(rec):
+    names = [a.name for a in rec.args]
+    if len(set(names)) != len(names):
+        raise rec.err('an argument named twice')
+    for op, arg, expr in rec.checks or []:
+        if arg not in names:
+            raise rec.err(f'check {op} names no argument {arg}')
+        a = rec.args[names.index(arg)]
+        if op in ('let', 'glet') and not a.letters:
+            raise rec.err(f'{arg} has no letters to test')
+        if op in ('ld', 'gld', 'if', 'gif', 'work') and not expr:
+            raise rec.err(f'check {op} {arg} needs an expression')
+    if rec.groups and rec.groups not in names:
+        raise rec.err('group count ' + rec.groups + ' is no argument')
+
+
+def check_expr(rec, expr):
+    """An ld bound: an argument name reads the integer it points at."""
+    names = {a.name for a in rec.args}
+    return '*' + expr if expr in names else expr
+
+
+def tests_macro(rec):
+    """The tests as the tables spell them, positions derived."""
+    names = [a.name for a in rec.args]
+    out = []
+    if rec.pre:
+        out.append(rec.pre)
+    for op, arg, expr in rec.checks:
+        pos = names.index(arg) + 1
+        a = rec.args[pos - 1]
+        g = 'G' if op[0] == 'g' else 'T'
+        base = op[1:] if op[0] == 'g' else op
+        if base == 'let':
+            lets = ', '.join('"' + x + '"' for x in a.letters)
+            out.append(f'RVN_{g}_LET({pos}, {arg}, {lets})')
+        elif base in ('neg', 'zero'):
+            out.append(f'RVN_{g}_{base.upper()}({pos}, {arg})')
+        else:
+            e = check_expr(rec, expr) if op == 'ld' else expr
+            out.append(f'RVN_{g}_{base.upper()}({pos}, {arg}, {e})')
+    return '(' + ' '.join(out) + ')'
+
+
+def table_row(m):
+    rec, kind = m.rec, m.kind
+    args = ', '.join(f'({k}, {n})' for k, n in m.args)
+    if m.fam.name == 'blas':
+        if kind == 'NC':
+            return f'RVN_BLAS_NC({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {args})'
+        if kind == 'CK':
+            return (f'RVN_BLAS_CK({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {m.xerbla}, {tests_macro(rec)}, '
+                    f'{args})')
+        if kind == 'BATCH':
+            return (f'RVN_BLAS_BATCH({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {m.xerbla}, {rec.groups}, '
+                    f'{tests_macro(rec)}, {args})')
+        core = m.l[:-len('_direct')]
+        cond = rec.direct_of.get(m.p, rec.direct[1])
+        return f'RVN_BLAS_{kind}({m.l}, {m.U}, {m.result}, rvn_blas_{core}, rvn_blas_x{core}, {cond}, {args})'
+    if kind == 'NC':
+        return f'RVN_LAPACK({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {args})'
+    if kind == 'CK':
+        return f'RVN_LAPACK_CK({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {tests_macro(rec)}, {args})'
+    if kind == 'X':
+        return f'RVN_LAPACK_X({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {args})'
+    if kind == 'PS':
+        return f'RVN_LAPACK_PS({m.l}, {m.U}, {args})'
+    if kind == 'PSCK':
+        a32 = 'A32' if rec.adapter32 else 'NOA32'
+        return f'RVN_LAPACK_PSCK({m.l}, {m.U}, {a32}, {tests_macro(rec)}, {args})'
+    if kind == 'A32':
+        return f'RVN_LAPACK_A32({m.l}, {args})'
+    return f'RVN_LAPACK_CHK({m.l}, {m.U}, {tests_macro(rec)}, {args})'
+
+
+# ------------------------------------------------------------ C++ output
+# Trace values, timing rules, hooks, result types and the leading result
+# parameters come from the frame's own vocabulary (RVN_TVAL_*, RVN_TIMING_*,
+# RVN_HOOK_* in service/frame.hpp; RVN_RESULT, RVN_RESULT_PARAMS and
+# RVN_RESULT_ARGS in include/rvn/kinds.h).
+
+# Per hidden facet of a kind: the checker's and core's hidden parameter,
+# the wrapper's hidden argument, and the caller's length it declares.
+HIDDEN_PARAM = {0: '', 1: ', int32_t', 2: ', int64_t'}
+
+
+def params(m):
+    return ', '.join(f'{m.kinds[k]["type"]} {n}' for k, n in m.args)
+
+
+def hidden_params(m):
+    return ''.join(HIDDEN_PARAM[m.kinds[k]['hidden']] for k, _ in m.args)
+
+
+def hidden_args(m):
+    out = ''
+    for k, n in m.args:
+        h = m.kinds[k]['hidden']
+        out += ', 1' if h == 1 else f', static_cast<int64_t>({n}_len)' if h == 2 else ''
+    return out
+
+
+def caller_len_params(m):
+    return ''.join(f', int32_t {n}_len' for k, n in m.args if m.kinds[k]['hidden'] == 2)
+
+
+def caller_len_args(m):
+    return ''.join(f', {n}_len' for k, n in m.args if m.kinds[k]['hidden'] == 2)
+
+
+def arg_names(m):
+    return ', '.join(n for _, n in m.args)
+
+
+def line_directive(rec, path):
+    return f'#line {rec.line} "{path}"'
+
+
+def wrapper_source(m, rows_path):
+    rec = m.rec
+    checked = m.kind == 'CK'
+    P = params(m)
+    A = arg_names(m)
+    R = m.result
+    # a character function's result buffer and its length come first
+    lead_p, lead_a = (f'RVN_RESULT_PARAMS({R}) ', f'RVN_RESULT_ARGS({R}) ') if R in m.fam.leads else ('', '')
+    frame_params = f'{lead_p}{P}{caller_len_params(m)}'
+    frame_args = f'{lead_a}{A}{caller_len_args(m)}'
+    row = 'rvn_row_' + m.l
+    check = m.fam.checker + m.l if checked else 'rvn::no_check'
+    timing, hook = m.fam.rules[m.rule]
+    if m.fam.name == 'blas' and checked:
+        hook = 'XERBLA'  # a BLAS checker runs after the xerbla hook
+    if checked and hook == 'NOHOOK':
+        raise rec.err(f'{m.l}: a checked routine installs the xerbla hook')
+    tv = ', '.join(f'RVN_TVAL_{m.kinds[k]["trace"]}({n})' for k, n in m.args)
+    out = [line_directive(rec, rows_path)]
+    if checked and m.fam.name == 'blas':
+        # the BLAS checkers are defined in checkers.cpp
+        out.append(f'extern "C" int32_t {check}({P}{hidden_params(m)});')
+    out += [
+        'namespace {',
+        f'struct {row} {{',
+        f'  using result = RVN_RESULT({R});',
+        f'  static constexpr rvn::Timing timing = RVN_TIMING_{timing};',
+        f'  static constexpr rvn::Hook hook = RVN_HOOK_{hook};',
+        f'  [[gnu::always_inline]] static result core({frame_params}) {{',
+        f'    return {m.fam.core}{m.l}({lead_a}{A}{hidden_args(m)});',
+        '  }',
+        f'  [[gnu::always_inline]] static bool accepted({frame_params}) {{',
+        f'    return {check}({A}{hidden_args(m)}) == 0;',
+        '  }',
+        f'  static void format(char* line, {frame_params}) {{',
+        f'    rvn_serv_snprintf_s(line, rvn::kTraceBuffer, rvn::kTraceBuffer - 1, {m.fmt()}, {tv});',
+        '  }',
+        '};',
+        '}  // namespace',
+    ]
+    for name in m.names():
+        out += [
+            line_directive(rec, rows_path),
+            f'extern "C" RVN_EXPORT {row}::result {name(m.l, m.U)}({frame_params}) {{',
+            '  RVN_MODE_CACHE(cache);',
+            f'  return rvn::enter<{row}>(cache, {frame_args});',
+            '}',
+        ]
+    return '\n'.join(out)
+
+
+def checker_source(m, rows_path):
+    """BLAS: the first failure is reported under the padded xerbla name and
+    the checker returns 1. LAPACK: INFO starts at 0; the first failure
+    stores minus its position in INFO and is reported under the upper-case
+    name."""
+    rec = m.rec
+    lapack = m.fam.name == 'lapack'
+    names = [a.name for a in rec.args]
+    out = [line_directive(rec, rows_path),
+           f'extern "C" RVN_EXPORT int32_t {m.fam.checker}{m.l}({params(m)}{hidden_params(m)}) {{',
+           '  rvn_int pos = 0;']
+    if lapack:
+        out.append('  *info = 0;')
+    if rec.pre:
+        out.append('  ' + rec.pre)
+    for op, arg, expr in rec.checks:
+        pos = names.index(arg) + 1
+        a = rec.args[pos - 1]
+        if op == 'let':
+            cond = '!rvn::letter_in(' + arg + ', ' + ', '.join('"' + x + '"' for x in a.letters) + ')'
+        elif op == 'neg':
+            cond = f'*{arg} < 0'
+        elif op == 'zero':
+            cond = f'*{arg} == 0'
+        elif op == 'ld':
+            cond = f'*{arg} < rvn::max1({check_expr(rec, expr)})'
+        elif op == 'work':
+            # -1 asks for the workspace size
+            cond = f'*{arg} < ({expr}) && *{arg} != -1'
+        elif op == 'if':
+            cond = expr
+        else:
+            raise rec.err('group tests belong to batched records')
+        out.append(f'  if (pos == 0 && ({cond})) pos = {pos};')
+    n = len(m.xerbla) - 2
+    out.append('  if (pos != 0) {')
+    if lapack:
+        out.append('    *info = -pos;')
+    out += [f'    cdecl_xerbla({m.xerbla}, &pos, {n});',
+            '    return 1;',
+            '  }',
+            '  return 0;',
+            '}']
+    return '\n'.join(out)
+
+
+# ------------------------------------------------------------------ main
+
+def write_if_changed(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if os.path.exists(path) and open(path).read() == text:
+        return
+    with open(path + '.tmp', 'w') as f:
+        f.write(text)
+    os.replace(path + '.tmp', path)
+
+
+def generate(root, family, out):
+    rows_path = os.path.join(root, family, 'routines.rows')
+    fam = Family(root, family)
+    records, tables, includes = parse(rows_path)
+    members = []
+    for rec in records:
+        check_record(rec)
+        for p, spelled in rec.members:
+            members.append(Member(fam, rec, p, spelled))
+    seen = set()
+    for m in members:
+        # a 32-bit adapter exports <name>_4dfl beside its routine
+        key = (m.l, m.kind == 'A32')
+        if key in seen:
+            raise m.rec.err(m.l + ' twice')
+        seen.add(key)
+    head = f'/* Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there. */\n'
+    chead = f'// Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there.\n'
+    frame = f'#include "{family}/frame.hpp"'
+    # the tables
+    for t in tables:
+        body = [head]
+        for inc in includes[t]:
+            body.append(f'#include "{family}/{inc}"')
+        last = None
+        for m in members:
+            if m.rec.table != t:
+                continue
+            if m.rec is not last:
+                body.extend(m.rec.comment)
+                last = m.rec
+            body.append(line_directive(m.rec, rows_path))
+            body.append(table_row(m))
+        write_if_changed(os.path.join(out, family, t), '\n'.join(body) + '\n')
+    included = {i for t in tables for i in includes[t]}
+    agg = [head, '/* Every table of the family. The including file defines the row macros it',
+           '   needs; the others expand to nothing. */']
+    for mac in fam.macros:
+        agg += [f'#ifndef {mac}', f'#define {mac}(...)', '#endif']
+    for t in tables:
+        if t not in included:
+            agg.append(f'#include "{family}/{t}"')
+    agg.append('/* The row macros end with the table. */')
+    agg += [f'#undef {mac}' for mac in fam.macros]
+    write_if_changed(os.path.join(out, family, family + '.def'), '\n'.join(agg) + '\n')
+    # the traced routines and the checkers
+    if family == 'blas':
+        src = [chead, frame, '']
+        chk = [chead, frame, '']
+        for m in members:
+            if fam.traced(m.kind):
+                src.append(wrapper_source(m, rows_path))
+            if m.kind == 'CK':
+                chk.append(checker_source(m, rows_path))
+        write_if_changed(os.path.join(out, family, 'wrappers.cpp'), '\n'.join(src) + '\n')
+        write_if_changed(os.path.join(out, family, 'checkers.cpp'), '\n'.join(chk) + '\n')
+        return
+    # one source per table: the traced routines and their checkers as plain
+    # code, then the table's other shapes through the frame's row macros
+    for t in tables:
+        src = [chead, frame, '']
+        others = False
+        for m in members:
+            if m.rec.table != t:
+                continue
+            if m.kind == 'CK':
+                src.append(checker_source(m, rows_path))
+            if fam.traced(m.kind):
+                src.append(wrapper_source(m, rows_path))
+            else:
+                others = True
+        if others:
+            src.append('')
+            src.append('// The untraced shapes of the table, by the row macros of the frame.')
+            for mac in ('RVN_LAPACK', 'RVN_LAPACK_CK', 'RVN_LAPACK_X'):
+                src.append(f'#define {mac}(...)')
+            src.append(f'#include "{family}/{t}"')
+        write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--root', required=True)
+    ap.add_argument('--out', required=True)
+    ap.add_argument('families', nargs='+')
+    a = ap.parse_args()
+    try:
+        for f in a.families:
+            generate(os.path.abspath(a.root), f, a.out)
+    except RecordError as e:
+        print('rowgen: ' + str(e), file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == '__main__':
+    main()
