@@ -8,15 +8,14 @@ PKGS="build-essential cmake gfortran libgtest-dev libgmock-dev libbenchmark-dev
 PKGS="$PKGS libsleef-dev"
 # Packaging checks: pkg-config for the consumer project.
 PKGS="$PKGS pkgconf"
-# The routine index is written by a Python script.
-PKGS="$PKGS python3"
 # The distributed-memory Fourier transforms over Open MPI; FFTW's MPI
 # interface is their benchmark's baseline.
 PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
 # The sparse direct solvers (CHOLMOD, UMFPACK, KLU and their orderings, METIS
 # shared) and the cluster solver (MUMPS).
 PKGS="$PKGS libsuitesparse-dev libmetis5 libmumps-dev"
-# The routine-record generator (tools/rowgen) runs on Debian's Python 3.
+# The routine-record generator (tools/rowgen) and the routine index run on
+# Debian's Python 3.
 PKGS="$PKGS python3"
 # Philox counter-based generators (header-only).
 PKGS="$PKGS librandom123-dev"
