@@ -239,15 +239,21 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
       EXPECT_EQ(iparm[22], c.definite ? 0 : n / 2);
     }
     const std::vector<cd> b = rhs(n, nrhs, c.complex, 3);
-    std::vector<double> v = pack<double>(b, c.complex), out(v.size());
-    const int64_t parts[] = {331, 332, 333};
-    for (int64_t p : parts) {
-      pardiso(pt, &maxfct, &mnum, &c.mtype, &p, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm, &zero,
-              v.data(), out.data(), &error);
-      ASSERT_EQ(error, 0) << p;
-      std::swap(v, out);
+    // A x = b, then A^T x = b (iparm(12) 2; the conjugate of a Hermitian A)
+    for (int64_t t : {0, 2}) {
+      iparm[0] = 1;
+      iparm[11] = t;
+      std::vector<double> v = pack<double>(b, c.complex), out(v.size());
+      const int64_t parts[] = {331, 332, 333};
+      for (int64_t p : parts) {
+        pardiso(pt, &maxfct, &mnum, &c.mtype, &p, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm, &zero,
+                v.data(), out.data(), &error);
+        ASSERT_EQ(error, 0) << p;
+        std::swap(v, out);
+      }
+      EXPECT_LT(residual(s, unpack(v, c.complex), b, nrhs, t ? 1 : 0), c.kind == Kind::Unsym ? 1e-10 : 1e-12) << t;
     }
-    EXPECT_LT(residual(s, unpack(v, c.complex), b, nrhs), 1e-12);
+    iparm[11] = 0;
     // the diagonals: da the matrix's, df the pivots; for L D L^T their
     // product is the determinant
     std::vector<double> df(w * n), da(w * n);
