@@ -212,7 +212,7 @@ TEST(DirectSolver, EveryMatrixTypeAndSolveForm) {
 // The separate forward, diagonal and backward solves one after the other
 // give the solution; the inertia and the diagonal entry of the symmetric
 // and Hermitian factorisations, against the dense matrix; an unsymmetric
-// matrix keeps no separate parts (error -5) but gives its diagonals.
+// matrix gives its diagonals.
 TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
   struct Case {
     int64_t mtype;
@@ -239,19 +239,21 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
       EXPECT_EQ(iparm[22], c.definite ? 0 : n / 2);
     }
     const std::vector<cd> b = rhs(n, nrhs, c.complex, 3);
-    std::vector<double> v = pack<double>(b, c.complex), out(v.size());
-    const int64_t parts[] = {331, 332, 333};
-    for (int64_t p : parts) {
-      pardiso(pt, &maxfct, &mnum, &c.mtype, &p, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm, &zero,
-              v.data(), out.data(), &error);
-      if (c.kind == Kind::Unsym) break;
-      ASSERT_EQ(error, 0) << p;
-      std::swap(v, out);
+    // A x = b, then A^T x = b (iparm(12) 2; the conjugate of a Hermitian A)
+    for (int64_t t : {0, 2}) {
+      iparm[0] = 1;
+      iparm[11] = t;
+      std::vector<double> v = pack<double>(b, c.complex), out(v.size());
+      const int64_t parts[] = {331, 332, 333};
+      for (int64_t p : parts) {
+        pardiso(pt, &maxfct, &mnum, &c.mtype, &p, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm, &zero,
+                v.data(), out.data(), &error);
+        ASSERT_EQ(error, 0) << p;
+        std::swap(v, out);
+      }
+      EXPECT_LT(residual(s, unpack(v, c.complex), b, nrhs, t ? 1 : 0), c.kind == Kind::Unsym ? 1e-10 : 1e-12) << t;
     }
-    if (c.kind == Kind::Unsym)
-      EXPECT_EQ(error, -5);
-    else
-      EXPECT_LT(residual(s, unpack(v, c.complex), b, nrhs), 1e-12);
+    iparm[11] = 0;
     // the diagonals: da the matrix's, df the pivots; for L D L^T their
     // product is the determinant
     std::vector<double> df(w * n), da(w * n);
@@ -300,25 +302,117 @@ TEST(DirectSolver, MessagesSayWhy) {
       {"unknown phase", 11, 44, ia, ja, "phase 44 is not a phase of the solver"},
       {"no factorisation", 11, 33, ia, ja, "no analysis"},
       {"solved", 2, 13, ia, ja, "CHOLMOD supernodal Cholesky"},
-      {"separate parts of an LU", 11, 331, ia, ja, "keeps no separate forward and backward solves"},
+      {"separate parts of a KLU", 6, 331, ia, ja, "KLU sparse LU of matrix type 6 keeps no separate forward"},
   };
+  // the complex symmetric one's values
+  double az[] = {4, 1, 1, 0, 3, -1}, bz[] = {1, 0, 1, 0}, xz[4];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     void* pt[64] = {};
     int64_t iparm[64], one = 1, msglvl = 1, error = 0, idum = 0, n = 2, phase = c.phase;
+    const bool cplx = c.mtype == 6;
+    double *va = cplx ? az : a, *vb = cplx ? bz : b, *vx = cplx ? xz : x;
     pardisoinit(pt, &c.mtype, iparm);
     if (c.phase == 331) {  // factored first
       int64_t p12 = 12, quiet = 0;
-      pardiso(pt, &one, &one, &c.mtype, &p12, &n, a, c.ia, c.ja, &idum, &one, iparm, &quiet, b, x, &error);
+      pardiso(pt, &one, &one, &c.mtype, &p12, &n, va, c.ia, c.ja, &idum, &one, iparm, &quiet, vb, vx, &error);
       ASSERT_EQ(error, 0);
     }
     testing::internal::CaptureStdout();
-    pardiso(pt, &one, &one, &c.mtype, &phase, &n, a, c.ia, c.ja, &idum, &one, iparm, &msglvl, b, x, &error);
+    pardiso(pt, &one, &one, &c.mtype, &phase, &n, va, c.ia, c.ja, &idum, &one, iparm, &msglvl, vb, vx, &error);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.says), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     phase = -1;
-    pardiso(pt, &one, &one, &c.mtype, &phase, &n, a, c.ia, c.ja, &idum, &one, iparm, &one, b, x, &error);
+    pardiso(pt, &one, &one, &c.mtype, &phase, &n, va, c.ia, c.ja, &idum, &one, iparm, &one, vb, vx, &error);
+  }
+}
+
+// The LU types' forward, diagonal and backward solves, also transposed
+// (iparm(12) 2) and conjugate transposed (1), with several right-hand
+// sides: the three in turn give phase 33's solution and a small residual
+// against the dense matrix. The row scaling is applied at its step, so
+// rows of very different sizes show a wrong order. The single precision
+// entry goes the same way; the KLU types keep no such parts (-5).
+TEST(DirectSolver, SeparateSolvePartsOfLU) {
+  struct Case {
+    int64_t mtype;
+    bool complex;
+    int64_t iparm12;
+    int single;  // 1: the single precision entry
+  } cases[] = {{11, false, 0, 0}, {11, false, 2, 0}, {1, false, 0, 0},  {13, true, 0, 0}, {13, true, 2, 0},
+               {13, true, 1, 0},  {3, true, 1, 0},   {11, false, 0, 1}, {13, true, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mtype " << c.mtype << " iparm(12) " << c.iparm12 << " single " << c.single);
+    const int64_t n = 37, nrhs = 3;
+    Sparse s = make(n, Kind::Unsym, c.complex, false, 11);
+    if (c.mtype == 1 || c.mtype == 3) {  // structurally symmetric
+      s = make(n, Kind::Sym, c.complex, false, 11);
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = 0; j < i; ++j) s.dense[i * n + j] *= 0.5;
+      // stored as a full pattern
+      s.ia = {1};
+      s.ja.clear();
+      s.a.clear();
+      for (int64_t i = 0; i < n; ++i) {
+        for (int64_t j = 0; j < n; ++j)
+          if (s.dense[i * n + j] != cd(0)) {
+            s.ja.push_back(j + 1);
+            s.a.push_back(s.dense[i * n + j]);
+          }
+        s.ia.push_back(static_cast<int64_t>(s.ja.size()) + 1);
+      }
+    }
+    // rows scaled apart, by up to 10^6
+    for (int64_t i = 0; i < n; ++i) {
+      const double f = std::pow(10.0, (i % 7) - 3);
+      for (int64_t j = 0; j < n; ++j) s.dense[i * n + j] *= f;
+    }
+    for (int64_t i = 0, k = 0; i < n; ++i)
+      for (; k < s.ia[i + 1] - 1; ++k) s.a[k] = s.dense[i * n + s.ja[k] - 1];
+    void* pt[64] = {};
+    int64_t iparm[64], maxfct = 1, mnum = 1, error = 0, idum = 0, zero = 0, phase = 12, one = 1;
+    pardisoinit(pt, &c.mtype, iparm);
+    iparm[0] = 1;
+    iparm[11] = c.iparm12;
+    iparm[27] = c.single;
+    std::vector<double> a = pack<double>(s.a, c.complex);
+    std::vector<float> af = pack<float>(s.a, c.complex);
+    void* va = c.single ? static_cast<void*>(af.data()) : static_cast<void*>(a.data());
+    pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, va, s.ia.data(), s.ja.data(), &idum, &nrhs, iparm, &zero,
+            nullptr, nullptr, &error);
+    ASSERT_EQ(error, 0);
+    const std::vector<cd> b = rhs(n, nrhs, c.complex, 9);
+    auto run = [&](int64_t p, std::vector<cd>& v) {
+      std::vector<double> vd = pack<double>(v, c.complex), od(vd.size());
+      std::vector<float> vf = pack<float>(v, c.complex), of(vf.size());
+      void* in = c.single ? static_cast<void*>(vf.data()) : static_cast<void*>(vd.data());
+      void* out = c.single ? static_cast<void*>(of.data()) : static_cast<void*>(od.data());
+      pardiso(pt, &maxfct, &mnum, &c.mtype, &p, &n, va, s.ia.data(), s.ja.data(), &idum, &nrhs, iparm, &zero, in,
+              out, &error);
+      v = c.single ? unpack(of, c.complex) : unpack(od, c.complex);
+    };
+    std::vector<cd> whole = b, parts = b;
+    run(33, whole);
+    ASSERT_EQ(error, 0);
+    for (int64_t p : {331, 332, 333}) {
+      run(p, parts);
+      ASSERT_EQ(error, 0) << p;
+    }
+    const int op = c.iparm12 == 2 ? 1 : c.iparm12 == 1 ? (c.complex ? 2 : 1) : 0;
+    // no refinement in the parts: the scaled rows' rounding, far below
+    // what a step out of order gives (of order one)
+    const double tol = c.single ? 1e-4 : 1e-12;
+    EXPECT_LT(residual(s, parts, b, nrhs, op), c.single ? 5e-3 : 1e-10);
+    double diff = 0, size = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      diff = std::max(diff, std::abs(parts[i] - whole[i]));
+      size = std::max(size, std::abs(whole[i]));
+    }
+    EXPECT_LT(diff, tol * size);
+    phase = -1;
+    pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, va, s.ia.data(), s.ja.data(), &idum, &one, iparm, &zero,
+            nullptr, nullptr, &error);
   }
 }
 

@@ -115,15 +115,16 @@ bool Cholesky::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
   return factored_ && run(CHOLMOD_A, nrhs, b, ldb, !(complex_ && op == 1));
 }
 
-bool Cholesky::solve_part(int part, int64_t nrhs, double* b, int64_t ldb) {
+bool Cholesky::solve_part(int part, int op, int64_t nrhs, double* b, int64_t ldb) {
   if (!factored_) return false;
+  const bool of_a = !(complex_ && op == 1);  // as in solve
   switch (part) {
     case 1:
-      return run(CHOLMOD_P, nrhs, b, ldb) && run(CHOLMOD_L, nrhs, b, ldb);
+      return run(CHOLMOD_P, nrhs, b, ldb, of_a) && run(CHOLMOD_L, nrhs, b, ldb, of_a);
     case 2:
-      return run(CHOLMOD_D, nrhs, b, ldb);
+      return run(CHOLMOD_D, nrhs, b, ldb, of_a);
     case 3:
-      return run(CHOLMOD_Lt, nrhs, b, ldb) && run(CHOLMOD_Pt, nrhs, b, ldb);
+      return run(CHOLMOD_Lt, nrhs, b, ldb, of_a) && run(CHOLMOD_Pt, nrhs, b, ldb, of_a);
     default:
       return false;
   }

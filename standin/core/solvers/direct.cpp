@@ -269,9 +269,10 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     else
       std::memcpy(work.data(), b, count * sizeof(double));
     int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
-    if (part && !lu->solve_part(part, nrhs, work.data(), n)) {
-      // The LU engines keep no separate parts of their solve.
-      why = "the LU of matrix type " + std::to_string(mtype) + " keeps no separate forward and backward solves";
+    if (part && !lu->solve_part(part, op, nrhs, work.data(), n)) {
+      // KLU's block triangular form keeps no separate parts of its solve.
+      why = std::string("the ") + lu->name() + " of matrix type " + std::to_string(mtype) +
+            " keeps no separate forward and backward solves";
       *error = kNotComputed;
       return;
     }

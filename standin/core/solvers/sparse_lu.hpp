@@ -37,10 +37,12 @@ class Factor {
   // 0 success, 1 singular (or not positive definite), -1 failure.
   virtual int factor(const Csr& m) = 0;
   virtual bool solve(int op, int64_t nrhs, double* b, int64_t ldb) = 0;  // b interleaved when complex
-  // One part of the solve in place: 1 forward (the permutation, then L),
-  // 2 diagonal, 3 backward (L^T, then the permutation back); false where
-  // the engine keeps no such parts.
-  virtual bool solve_part(int part, int64_t nrhs, double* b, int64_t ldb) { return false; }
+  // One part of the solve of op(A) x = b in place: 1 forward (the row
+  // permutation and scaling, then the lower factor), 2 diagonal, 3
+  // backward (the upper factor, then the column permutation and scaling);
+  // the three in turn are the whole solve. False where the engine keeps
+  // no such parts.
+  virtual bool solve_part(int part, int op, int64_t nrhs, double* b, int64_t ldb) { return false; }
   virtual bool factored() const = 0;
   virtual void release_factor() = 0;
   virtual int64_t factor_nonzeros() const = 0;
@@ -98,7 +100,7 @@ class Cholesky : public Factor {
   bool analyze(const Csr& m) override;
   int factor(const Csr& m) override;
   bool solve(int op, int64_t nrhs, double* b, int64_t ldb) override;
-  bool solve_part(int part, int64_t nrhs, double* b, int64_t ldb) override;
+  bool solve_part(int part, int op, int64_t nrhs, double* b, int64_t ldb) override;
   bool factored() const override { return factored_; }
   void release_factor() override { factored_ = false; }
   int64_t factor_nonzeros() const override;
@@ -130,6 +132,7 @@ class UmfLU : public Factor {
   bool analyze(const Csr& m) override;
   int factor(const Csr& m) override;
   bool solve(int op, int64_t nrhs, double* b, int64_t ldb) override;
+  bool solve_part(int part, int op, int64_t nrhs, double* b, int64_t ldb) override;
   bool factored() const override { return numeric_ != nullptr; }
   void release_factor() override;
   int64_t factor_nonzeros() const override { return nnz_; }
@@ -140,6 +143,11 @@ class UmfLU : public Factor {
 
  private:
   void free_all();
+  // One UMFPACK solve system (x from rhs), and x = R rhs.
+  bool run(int sys, double* x, const double* rhs) const;
+  bool scale(double* x, const double* rhs) const;
+  template <class Steps>
+  bool each_column(int64_t nrhs, double* b, int64_t ldb, bool conj, Steps steps) const;
   void* symbolic_ = nullptr;
   void* numeric_ = nullptr;
   Csr m_;  // the factored matrix, which the refinement steps of a solve read

@@ -3,6 +3,7 @@
 // M = A^T, so A x = b is M^T x = b.
 #include <suitesparse/umfpack.h>
 
+#include <cstring>
 #include <vector>
 
 #include "solvers/sparse_lu.hpp"
@@ -63,25 +64,69 @@ int UmfLU::factor(const Csr& m) {
   return 0;
 }
 
-bool UmfLU::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
-  if (!numeric_) return false;
+bool UmfLU::run(int sys, double* x, const double* rhs) const {
+  return (m_.complex ? umfpack_zl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr, x, nullptr, rhs,
+                                        nullptr, numeric_, nullptr, nullptr)
+                     : umfpack_dl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), x, rhs, numeric_, nullptr,
+                                        nullptr)) == UMFPACK_OK;
+}
+
+bool UmfLU::scale(double* x, const double* rhs) const {
+  return (m_.complex ? umfpack_zl_scale(x, nullptr, rhs, nullptr, numeric_) : umfpack_dl_scale(x, rhs, numeric_)) ==
+         UMFPACK_OK;
+}
+
+// Each column of b through the steps, conjugated around them when conj.
+template <class Steps>
+bool UmfLU::each_column(int64_t nrhs, double* b, int64_t ldb, bool conj, Steps steps) const {
   const int64_t n = m_.n, w = m_.complex ? 2 : 1;
   std::vector<double> x(static_cast<size_t>(w * n)), rhs(static_cast<size_t>(w * n));
-  // A x = b: M^T x = b (the plain transpose, also when complex); A^T x = b:
-  // M x = b; A^H x = b: conj(M) x = b, solved as M conj(x) = conj(b).
-  const int sys = op == 0 ? (m_.complex ? UMFPACK_Aat : UMFPACK_At) : UMFPACK_A;
-  const bool conj = op == 2 && m_.complex;
+  conj = conj && m_.complex;
   for (int64_t k = 0; k < nrhs; ++k) {
     double* col = b + w * k * ldb;
     for (int64_t r = 0; r < w * n; ++r) rhs[r] = conj && r % 2 ? -col[r] : col[r];
-    const int64_t st = m_.complex ? umfpack_zl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr,
-                                                     x.data(), nullptr, rhs.data(), nullptr, numeric_, nullptr, nullptr)
-                                  : umfpack_dl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), x.data(),
-                                                     rhs.data(), numeric_, nullptr, nullptr);
-    if (st != UMFPACK_OK) return false;
+    if (!steps(x.data(), rhs.data())) return false;
     for (int64_t r = 0; r < w * n; ++r) col[r] = conj && r % 2 ? -x[r] : x[r];
   }
   return true;
+}
+
+bool UmfLU::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
+  if (!numeric_) return false;
+  // A x = b: M^T x = b (the plain transpose, also when complex); A^T x = b:
+  // M x = b; A^H x = b: conj(M) x = b, solved as M conj(x) = conj(b).
+  const int sys = op == 0 ? (m_.complex ? UMFPACK_Aat : UMFPACK_At) : UMFPACK_A;
+  return each_column(nrhs, b, ldb, op == 2, [&](double* x, double* rhs) { return run(sys, x, rhs); });
+}
+
+// UMFPACK factors P R M Q = L U, R the row scaling. With M = A^T,
+// A = Q U^T L^T P R^-1: A x = b is forward Q U^T y = b, backward
+// L^T P z = y and x = R z. A^T = R^-1 P^T L U Q^T: A^T x = b is forward
+// P^T L y = R b, backward U Q^T x = y; A^H x = b is that on conjugated
+// values. U holds the pivots, so the diagonal part leaves b as it is.
+bool UmfLU::solve_part(int part, int op, int64_t nrhs, double* b, int64_t ldb) {
+  if (!numeric_ || part < 1 || part > 3) return false;
+  if (part == 2) return true;
+  const bool of_m = op != 0, forward = part == 1;
+  const int sys = of_m ? (forward ? UMFPACK_Pt_L : UMFPACK_U_Qt)
+                       : forward ? (m_.complex ? UMFPACK_Q_Uat : UMFPACK_Q_Ut)
+                                 : (m_.complex ? UMFPACK_Lat_P : UMFPACK_Lt_P);
+  const size_t bytes = static_cast<size_t>((m_.complex ? 2 : 1) * m_.n) * sizeof(double);
+  // Two buffers: rhs in, the result left in x (rhs may be overwritten).
+  return each_column(nrhs, b, ldb, op == 2, [&](double* x, double* rhs) {
+    if (of_m && forward) {  // R b, then the solve
+      if (!scale(x, rhs) || !run(sys, rhs, x)) return false;
+      std::memcpy(x, rhs, bytes);
+      return true;
+    }
+    if (!run(sys, x, rhs)) return false;
+    if (of_m) return true;
+    if (!forward) {  // then R z
+      if (!scale(rhs, x)) return false;
+      std::memcpy(x, rhs, bytes);
+    }
+    return true;
+  });
 }
 
 bool UmfLU::determinant(double mantissa[2], double& exponent) const {
