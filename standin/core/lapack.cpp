@@ -116,6 +116,11 @@
 #define RVN_SI_OWN_zdttrfb ~, 1
 #define RVN_SI_OWN_dapply_2hv ~, 1
 #define RVN_SI_OWN_zapply_2hv ~, 1
+// The reduction to tridiagonal form through a band matrix (lapack_syrdb.cpp).
+#define RVN_SI_OWN_ssyrdb ~, 1
+#define RVN_SI_OWN_dsyrdb ~, 1
+#define RVN_SI_OWN_cherdb ~, 1
+#define RVN_SI_OWN_zherdb ~, 1
 // Computed in workspace_query.cpp.
 #define RVN_SI_OWN_sgeesx ~, 1
 #define RVN_SI_OWN_dgeesx ~, 1

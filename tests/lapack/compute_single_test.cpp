@@ -209,12 +209,7 @@ TEST(LapackCompute, TheStandInsOwnHelpers) {
 }
 
 TEST(LapackCompute, MoreRoutinesTheStandInCannotCompute) {
-  rvn_int info = 0;
   const rvn_int one = 1;
-  float f[4] = {};
-  const rvn_int two = 2;
-  ssyrdb("N", "U", &two, &one, f, &two, f, f, f, f, &one, f, &one, &info);
-  EXPECT_EQ(info, RVN_STANDIN_NOT_COMPUTED);
   EXPECT_EQ(rvn_ao_inquiry("A", "B", &one, &one, &one, &one), RVN_STANDIN_NOT_COMPUTED);
 }
 
