@@ -33,6 +33,7 @@
 #undef RVN_LAPACKE  // the frame's own row expansion; this test reads the rows itself
 #include "lapacke/shapes.hpp"
 #include "rvn/pp.h"
+#include "child_rows.hpp"
 #include "row_arguments.hpp"
 
 namespace {
@@ -460,59 +461,17 @@ void run_row(const frow& r, int calls, int out) {
       for (int i = 0; i < calls; ++i) one_call(r, layout, at, g, memory, out);
 }
 
-// The rows from `first` on in a child process, which tells the parent
-// where each row starts and what it found; returns the index of the row
-// during which the child ended badly, or rows.size().
-size_t run_rows_from(size_t first, int calls, std::vector<std::string>& found, std::string& how) {
-  const auto& rows = frows();
-  int fds[2];
-  if (pipe(fds) != 0) return how = "no pipe", first;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) dup2(quiet, 1), dup2(quiet, 2);
-    catch_faults();
-    for (size_t i = first; i < rows.size(); ++i) {
-      const std::string start = "start " + std::to_string(i) + "\n";
-      if (write(fds[1], start.data(), start.size()) < 0) _exit(3);
-      run_row(rows[i], calls, fds[1]);
-    }
-    _exit(write(fds[1], "end\n", 4) < 0 ? 3 : 0);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; pid > 0 && (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  if (pid > 0) waitpid(pid, &status, 0);
-  size_t current = first;
-  bool ended = false;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("start ", 0) == 0) current = std::stoul(line.substr(6));
-    else if (line.rfind("finding ", 0) == 0) found.push_back(line.substr(8));
-    else if (line == "end") ended = true;
-  }
-  if (pid > 0 && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) return rows.size();
-  how = pid <= 0 ? std::string("no child")
-        : WIFSIGNALED(status) ? std::string("ended by signal ") + strsignal(WTERMSIG(status))
-                              : std::string("ended badly");
-  return current;
-}
-
 TEST(LapackeFuzz, CallsThatFitTheirCellsDoNotFaultAndRefusedCallsWriteNothing) {
   const int calls = fuzz::calls_per_row(12);
   ASSERT_FALSE(frows().empty());
   std::vector<std::string> found;
-  for (size_t next = 0; next < frows().size();) {
-    std::string how;
-    const size_t stopped = run_rows_from(next, calls, found, how);
-    if (stopped >= frows().size()) break;
-    found.push_back("LAPACKE_" + frows()[stopped].name + " " + how);
-    next = stopped + 1;
-  }
+  rvt::run_rows_in_children(
+      frows().size(), [](size_t i) { return frows()[i].name; },
+      [&](size_t i, int fd) { run_row(frows()[i], calls, fd); },
+      [&](const std::string& line) {
+        if (line.rfind("finding ", 0) == 0) found.push_back(line.substr(8));
+      },
+      catch_faults, found);
   for (const std::string& f : found) ADD_FAILURE() << f;
 }
 

@@ -28,6 +28,7 @@
 #include "lapacke/shapes.hpp"
 #include "rvn/pp.h"
 #include "rvn_standin.h"
+#include "child_rows.hpp"
 #include "row_arguments.hpp"
 
 namespace {
@@ -154,52 +155,6 @@ void run_row(const qrow& r, int out, int& count) {
   }
 }
 
-// The rows from `first` on in a child process, which tells the parent
-// where each row starts and what it found; returns the index of the row
-// during which the child ended badly, or rows.size().
-size_t run_rows_from(const std::vector<const qrow*>& rows, size_t first, std::vector<std::string>& refused,
-                     int& valid, std::string& how) {
-  int fds[2];
-  if (pipe(fds) != 0) return how = "no pipe", first;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) dup2(quiet, 1), dup2(quiet, 2);
-    for (size_t i = first; i < rows.size(); ++i) {
-      alarm(20);
-      const std::string start = "start " + std::to_string(i) + "\n";
-      if (write(fds[1], start.data(), start.size()) < 0) _exit(3);
-      int count = 0;
-      run_row(*rows[i], fds[1], count);
-      const std::string done = "valid " + std::to_string(count) + "\n";
-      if (write(fds[1], done.data(), done.size()) < 0) _exit(3);
-    }
-    _exit(write(fds[1], "end\n", 4) < 0 ? 3 : 0);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; pid > 0 && (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  if (pid > 0) waitpid(pid, &status, 0);
-  size_t current = first;
-  bool ended = false;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("start ", 0) == 0) current = std::stoul(line.substr(6));
-    else if (line.rfind("valid ", 0) == 0) valid += std::stoi(line.substr(6));
-    else if (line.rfind("refused ", 0) == 0) refused.push_back(line.substr(8));
-    else if (line == "end") ended = true;
-  }
-  if (pid > 0 && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) return rows.size();
-  how = pid <= 0 ? std::string("no child")
-        : WIFSIGNALED(status) ? std::string("ended by signal ") + strsignal(WTERMSIG(status))
-                              : std::string("ended badly");
-  return current;
-}
-
 TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
   std::vector<const qrow*> rows;
   for (const qrow& r : qrows())
@@ -208,13 +163,20 @@ TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
   int valid = 0;
   std::vector<std::string> refused;
   // A crash names its row; the rows after it run in a new child.
-  for (size_t next = 0; next < rows.size();) {
-    std::string how;
-    const size_t stopped = run_rows_from(rows, next, refused, valid, how);
-    if (stopped >= rows.size()) break;
-    refused.push_back("LAPACKE_" + rows[stopped]->name + " " + how);
-    next = stopped + 1;
-  }
+  rvt::run_rows_in_children(
+      rows.size(), [&](size_t i) { return rows[i]->name; },
+      [&](size_t i, int fd) {
+        alarm(20);
+        int count = 0;
+        run_row(*rows[i], fd, count);
+        const std::string done = "valid " + std::to_string(count) + "\n";
+        if (write(fd, done.data(), done.size()) < 0) _exit(3);
+      },
+      [&](const std::string& line) {
+        if (line.rfind("valid ", 0) == 0) valid += std::stoi(line.substr(6));
+        else if (line.rfind("refused ", 0) == 0) refused.push_back(line.substr(8));
+      },
+      [] {}, refused);
   for (const std::string& r : refused) ADD_FAILURE() << r;
   EXPECT_GT(valid, 0);
 }
