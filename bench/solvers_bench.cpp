@@ -11,7 +11,13 @@
 //   CHOLMOD: the engine the core used before for every type;
 // - BM_unsym_klu_vs_umfpack, BM_unsym_core_vs_umfpack: a 2-D
 //   convection-diffusion matrix (upwind, unsymmetric), KLU against UMFPACK
-//   and the core entry (type 11) against UMFPACK.
+//   and the core entry (type 11) against UMFPACK;
+// - BM_csym_klu_vs_umfpack, BM_csym_core_vs_umfpack: a damped 2-D
+//   Helmholtz matrix (complex symmetric, indefinite real part), KLU
+//   against UMFPACK and the core entry (type 6) against UMFPACK;
+// - BM_herm_klu_vs_umfpack, BM_herm_core_vs_umfpack: a shifted 2-D
+//   Laplacian with a complex first-derivative term (Hermitian
+//   indefinite), likewise (type -4).
 // kernel_ns is the baseline's time, layer_ns the measured one. 10^5
 // unknowns by default; 10^6 with RVN_BENCH_LARGE set, 2000 with
 // RVN_BENCH_SMALL set (the smoke run).
@@ -69,6 +75,35 @@ Problem grid(int64_t m, int dims, bool upper, double convection = 0) {
   return P;
 }
 
+// The complex forms of the 2-D grid: interleaved values of the whole
+// matrix (za) and of its upper triangle (ua, with ia/ja of the triangle,
+// one-based), and a complex right-hand side. hermitian: the Hermitian
+// indefinite matrix, else the complex symmetric one.
+struct Complex {
+  Problem full, upper;
+  std::vector<double> za, ua, zb;
+};
+Complex complex_grid(int64_t m, bool hermitian) {
+  Complex C{grid(m, 2, false), grid(m, 2, true), {}, {}, {}};
+  auto value = [&](int64_t r, int64_t c, double v, std::vector<double>& out) {
+    if (r == c) {  // shifted into the spectrum (0, 8); damped when symmetric
+      out.push_back(v - (hermitian ? 2.0 : 0.5));
+      out.push_back(hermitian ? 0.0 : 0.2);
+    } else {       // along the first direction -1 + 0.3i above, its conjugate below
+      out.push_back(v);
+      out.push_back(hermitian && (c - r == 1 || r - c == 1) ? (c > r ? 0.3 : -0.3) : 0.0);
+    }
+  };
+  for (int64_t r = 0; r < C.full.n; ++r) {
+    for (int64_t k = C.full.ia[r] - 1; k < C.full.ia[r + 1] - 1; ++k) value(r, C.full.ja[k] - 1, C.full.a[k], C.za);
+    for (int64_t k = C.upper.ia[r] - 1; k < C.upper.ia[r + 1] - 1; ++k)
+      value(r, C.upper.ja[k] - 1, C.upper.a[k], C.ua);
+  }
+  C.zb.assign(static_cast<size_t>(2 * C.full.n), 0.0);
+  for (int64_t r = 0; r < C.full.n; ++r) C.zb[static_cast<size_t>(2 * r)] = 1.0;
+  return C;
+}
+
 using Entry = void (*)(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*,
                        const void*, const rvn_int*, const rvn_int*, rvn_int*, const rvn_int*, rvn_int*, const rvn_int*,
                        void*, void*, rvn_int*);
@@ -83,6 +118,49 @@ void solve_with(Entry entry, int64_t mtype, Problem& L, std::vector<double>& x) 
   entry(pt, &one, &one, &mtype, &phase, &L.n, L.a.data(), L.ia.data(), L.ja.data(), &zero, &one, iparm, &zero,
         L.b.data(), x.data(), &error);
   if (error != 0) std::abort();
+}
+
+// The core entry on the upper triangle of a complex matrix of type mtype.
+void solve_complex(int64_t mtype, Complex& C, std::vector<double>& x) {
+  void* pt[64] = {};
+  int64_t iparm[64], one = 1, zero = 0, error = 0, phase = 13;
+  Problem& U = C.upper;
+  pardisoinit(pt, &mtype, iparm);
+  rvn_pds_pardiso(pt, &one, &one, &mtype, &phase, &U.n, C.ua.data(), U.ia.data(), U.ja.data(), &zero, &one, iparm,
+                  &zero, C.zb.data(), x.data(), &error);
+  phase = -1;
+  const int64_t failed = error;
+  rvn_pds_pardiso(pt, &one, &one, &mtype, &phase, &U.n, C.ua.data(), U.ia.data(), U.ja.data(), &zero, &one, iparm,
+                  &zero, C.zb.data(), x.data(), &error);
+  if (failed != 0) std::abort();
+}
+
+// KLU and UMFPACK on the whole complex matrix (its transpose by columns).
+void with_klu_complex(Complex& C, std::vector<double>& x) {
+  klu_l_common common;
+  klu_l_defaults(&common);
+  auto* P = reinterpret_cast<SuiteSparse_long*>(C.full.p.data());
+  auto* I = reinterpret_cast<SuiteSparse_long*>(C.full.i.data());
+  klu_l_symbolic* s = klu_l_analyze(C.full.n, P, I, &common);
+  klu_l_numeric* f = klu_zl_factor(P, I, C.za.data(), s, &common);
+  if (!f) std::abort();
+  x = C.zb;
+  klu_zl_tsolve(s, f, C.full.n, 1, x.data(), 0, &common);
+  klu_zl_free_numeric(&f, &common);
+  klu_l_free_symbolic(&s, &common);
+}
+
+void with_umfpack_complex(Complex& C, std::vector<double>& x) {
+  void *symbolic = nullptr, *numeric = nullptr;
+  Problem& L = C.full;
+  umfpack_zl_symbolic(L.n, L.n, L.p.data(), L.i.data(), C.za.data(), nullptr, &symbolic, nullptr, nullptr);
+  if (umfpack_zl_numeric(L.p.data(), L.i.data(), C.za.data(), nullptr, symbolic, &numeric, nullptr, nullptr) != 0)
+    std::abort();
+  x.assign(C.zb.size(), 0.0);
+  umfpack_zl_solve(UMFPACK_Aat, L.p.data(), L.i.data(), C.za.data(), nullptr, x.data(), nullptr, C.zb.data(), nullptr,
+                   numeric, nullptr, nullptr);
+  umfpack_zl_free_numeric(&numeric);
+  umfpack_zl_free_symbolic(&symbolic);
 }
 
 void with_klu(Problem& L, std::vector<double>& x) {
@@ -184,6 +262,22 @@ void BM_unsym_core_vs_umfpack(benchmark::State& state) {
       state, [&] { with_umfpack(C, x1); }, [&] { solve_with(&rvn_pds_pardiso, 11, C, x2); });
 }
 
+template <bool Hermitian>
+void BM_complex_klu_vs_umfpack(benchmark::State& state) {
+  Complex C = complex_grid(side(state.range(0), 2), Hermitian);
+  std::vector<double> x1(C.zb.size()), x2(C.zb.size());
+  paired_timing(
+      state, [&] { with_umfpack_complex(C, x1); }, [&] { with_klu_complex(C, x2); });
+}
+
+template <bool Hermitian>
+void BM_complex_core_vs_umfpack(benchmark::State& state) {
+  Complex C = complex_grid(side(state.range(0), 2), Hermitian);
+  std::vector<double> x1(C.zb.size()), x2(C.zb.size());
+  paired_timing(
+      state, [&] { with_umfpack_complex(C, x1); }, [&] { solve_complex(Hermitian ? -4 : 6, C, x2); });
+}
+
 BENCHMARK(BM_layer_vs_core)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Sizes {
@@ -199,6 +293,10 @@ struct Sizes {
     set(benchmark::RegisterBenchmark("BM_spd2d_klu_vs_cholmod", BM_spd2d_klu_vs_cholmod));
     set(benchmark::RegisterBenchmark("BM_unsym_klu_vs_umfpack", BM_unsym_klu_vs_umfpack));
     set(benchmark::RegisterBenchmark("BM_unsym_core_vs_umfpack", BM_unsym_core_vs_umfpack));
+    set(benchmark::RegisterBenchmark("BM_csym_klu_vs_umfpack", BM_complex_klu_vs_umfpack<false>));
+    set(benchmark::RegisterBenchmark("BM_csym_core_vs_umfpack", BM_complex_core_vs_umfpack<false>));
+    set(benchmark::RegisterBenchmark("BM_herm_klu_vs_umfpack", BM_complex_klu_vs_umfpack<true>));
+    set(benchmark::RegisterBenchmark("BM_herm_core_vs_umfpack", BM_complex_core_vs_umfpack<true>));
   }
 } sizes;
 

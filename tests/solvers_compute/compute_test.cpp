@@ -34,6 +34,23 @@ struct Sparse {
 
 enum class Kind { Unsym, Sym, Herm };
 
+// The one-based CSR of s.dense: every nonzero and the diagonal, of the
+// upper triangle only when upper.
+void store(Sparse& s, bool upper) {
+  const int64_t n = s.n;
+  s.ia.assign(1, 1);
+  s.ja.clear();
+  s.a.clear();
+  for (int64_t i = 0; i < n; ++i) {
+    for (int64_t j = upper ? i : 0; j < n; ++j)
+      if (s.dense[i * n + j] != cd(0) || i == j) {
+        s.ja.push_back(j + 1);
+        s.a.push_back(s.dense[i * n + j]);
+      }
+    s.ia.push_back(static_cast<int64_t>(s.ja.size()) + 1);
+  }
+}
+
 Sparse make(int64_t n, Kind kind, bool complex, bool definite, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> u(-1, 1);
@@ -48,15 +65,22 @@ Sparse make(int64_t n, Kind kind, bool complex, bool definite, unsigned seed) {
       if (kind == Kind::Sym) s.dense[j * n + i] = v;
       if (kind == Kind::Herm) s.dense[j * n + i] = std::conj(v);
     }
-  s.ia.push_back(1);
+  store(s, kind != Kind::Unsym);
+  return s;
+}
+
+// A real symmetric matrix (upper triangle stored) with a zero diagonal,
+// of even order: strong 2 x 2 blocks [0 c; c 0] on the diagonal coupled
+// by small entries. Its first pivot in any order is zero, so only a
+// pivoting factorisation solves it.
+Sparse zero_diagonal(int64_t n, unsigned seed) {
+  Sparse s = make(n, Kind::Sym, false, true, seed);
   for (int64_t i = 0; i < n; ++i) {
-    for (int64_t j = kind == Kind::Unsym ? 0 : i; j < n; ++j)
-      if (s.dense[i * n + j] != cd(0) || i == j) {
-        s.ja.push_back(j + 1);
-        s.a.push_back(s.dense[i * n + j]);
-      }
-    s.ia.push_back(static_cast<int64_t>(s.ja.size()) + 1);
+    s.dense[i * n + i] = 0;
+    const int64_t j = i ^ 1;
+    s.dense[i * n + j] = n + 2.0;
   }
+  store(s, true);
   return s;
 }
 
@@ -212,20 +236,25 @@ TEST(DirectSolver, EveryMatrixTypeAndSolveForm) {
 // The separate forward, diagonal and backward solves one after the other
 // give the solution; the inertia and the diagonal entry of the symmetric
 // and Hermitian factorisations, against the dense matrix; an unsymmetric
-// matrix gives its diagonals.
+// matrix gives its diagonals. Inertia -1: not known (a zero-diagonal
+// matrix, whose pivots leave the diagonal); 0: not defined (complex
+// symmetric), iparm left as it was.
 TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
   struct Case {
     int64_t mtype;
     Kind kind;
     bool complex, definite;
-  } cases[] = {{2, Kind::Sym, false, true},
-               {-2, Kind::Sym, false, false},
-               {4, Kind::Herm, true, true},
-               {11, Kind::Unsym, false, false}};
+    bool zero_diag;  // the zero_diagonal fixture
+    int inertia;     // 1: the diagonal's signs (diagonally dominant), -1 unknown, 0 not defined
+    bool ldl;        // the pivots are D of L D L^T: their product is det(A)
+  } cases[] = {{2, Kind::Sym, false, true, false, 1, true},      {-2, Kind::Sym, false, false, false, 1, true},
+               {4, Kind::Herm, true, true, false, 1, true},      {11, Kind::Unsym, false, false, false, 0, false},
+               {-4, Kind::Herm, true, false, false, 1, false},   {6, Kind::Sym, true, false, false, 0, false},
+               {-2, Kind::Sym, false, false, true, -1, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mtype);
-    const int64_t n = 41, nrhs = 2;
-    Sparse s = make(n, c.kind, c.complex, c.definite, 5);
+    SCOPED_TRACE(testing::Message() << "mtype " << c.mtype << (c.zero_diag ? " zero diagonal" : ""));
+    const int64_t n = c.zero_diag ? 40 : 41, nrhs = 2;
+    Sparse s = c.zero_diag ? zero_diagonal(n, 5) : make(n, c.kind, c.complex, c.definite, 5);
     std::vector<double> a = pack<double>(s.a, c.complex);
     const int w = c.complex ? 2 : 1;
     void* pt[64] = {};
@@ -234,13 +263,16 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
     pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm,
             &zero, nullptr, nullptr, &error);
     ASSERT_EQ(error, 0);
-    if (c.kind != Kind::Unsym) {
+    if (c.inertia == 1) {
       EXPECT_EQ(iparm[21], c.definite ? n : n - n / 2);  // diagonally dominant: the diagonal's signs
       EXPECT_EQ(iparm[22], c.definite ? 0 : n / 2);
+    } else if (c.inertia == -1) {
+      EXPECT_EQ(iparm[21], -1);
+      EXPECT_EQ(iparm[22], -1);
     }
     const std::vector<cd> b = rhs(n, nrhs, c.complex, 3);
-    // A x = b, then A^T x = b (iparm(12) 2; the conjugate of a Hermitian A)
-    for (int64_t t : {0, 2}) {
+    // A x = b, A^H x = b (iparm(12) 1) and A^T x = b (2)
+    for (int64_t t : {0, 1, 2}) {
       iparm[0] = 1;
       iparm[11] = t;
       std::vector<double> v = pack<double>(b, c.complex), out(v.size());
@@ -251,7 +283,8 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
         ASSERT_EQ(error, 0) << p;
         std::swap(v, out);
       }
-      EXPECT_LT(residual(s, unpack(v, c.complex), b, nrhs, t ? 1 : 0), c.kind == Kind::Unsym ? 1e-10 : 1e-12) << t;
+      const int op = t == 2 ? 1 : t == 1 ? (c.complex ? 2 : 1) : 0;
+      EXPECT_LT(residual(s, unpack(v, c.complex), b, nrhs, op), c.ldl ? 1e-12 : 1e-10) << t;
     }
     iparm[11] = 0;
     // the diagonals: da the matrix's, df the pivots; for L D L^T their
@@ -260,7 +293,7 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
     EXPECT_EQ(pardiso_getdiag(pt, df.data(), da.data(), &mnum, &error), 0);
     EXPECT_EQ(error, 0);
     for (int64_t i = 0; i < n; ++i) EXPECT_EQ(da[w * i], s.dense[i * n + i].real());
-    if (c.kind != Kind::Unsym) {
+    if (c.ldl) {
       double lg = 0, sign = 1;
       for (int64_t i = 0; i < n; ++i) {
         const double d = df[w * i];
@@ -302,7 +335,7 @@ TEST(DirectSolver, MessagesSayWhy) {
       {"unknown phase", 11, 44, ia, ja, "phase 44 is not a phase of the solver"},
       {"no factorisation", 11, 33, ia, ja, "no analysis"},
       {"solved", 2, 13, ia, ja, "CHOLMOD supernodal Cholesky"},
-      {"separate parts of a KLU", 6, 331, ia, ja, "KLU sparse LU of matrix type 6 keeps no separate forward"},
+      {"forward part of a complex symmetric matrix", 6, 331, ia, ja, "phase 331, n 2, UMFPACK multifrontal LU"},
   };
   // the complex symmetric one's values
   double az[] = {4, 1, 1, 0, 3, -1}, bz[] = {1, 0, 1, 0}, xz[4];
@@ -333,40 +366,41 @@ TEST(DirectSolver, MessagesSayWhy) {
 // sides: the three in turn give phase 33's solution and a small residual
 // against the dense matrix. The row scaling is applied at its step, so
 // rows of very different sizes show a wrong order. The single precision
-// entry goes the same way; the KLU types keep no such parts (-5).
+// entry goes the same way. The complex symmetric and Hermitian
+// indefinite types, and a real symmetric one that needs pivoting (a zero
+// diagonal), factor by LU too; their rows and columns are scaled alike,
+// which keeps them symmetric.
 TEST(DirectSolver, SeparateSolvePartsOfLU) {
   struct Case {
     int64_t mtype;
     bool complex;
     int64_t iparm12;
     int single;  // 1: the single precision entry
-  } cases[] = {{11, false, 0, 0}, {11, false, 2, 0}, {1, false, 0, 0},  {13, true, 0, 0}, {13, true, 2, 0},
-               {13, true, 1, 0},  {3, true, 1, 0},   {11, false, 0, 1}, {13, true, 1, 1}};
+  } cases[] = {{11, false, 0, 0}, {11, false, 2, 0}, {1, false, 0, 0},  {13, true, 0, 0},  {13, true, 2, 0},
+               {13, true, 1, 0},  {3, true, 1, 0},   {11, false, 0, 1}, {13, true, 1, 1},  {6, true, 0, 0},
+               {6, true, 1, 0},   {6, true, 2, 0},   {-4, true, 0, 0},  {-4, true, 1, 0},  {-4, true, 2, 0},
+               {-2, false, 0, 0}, {-2, false, 2, 0}, {6, true, 2, 1},   {-4, true, 1, 1},  {-2, false, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mtype " << c.mtype << " iparm(12) " << c.iparm12 << " single " << c.single);
-    const int64_t n = 37, nrhs = 3;
+    const bool sym = c.mtype == 6 || c.mtype == -4 || c.mtype == -2;
+    const int64_t n = c.mtype == -2 ? 36 : 37, nrhs = 3;
     Sparse s = make(n, Kind::Unsym, c.complex, false, 11);
-    if (c.mtype == 1 || c.mtype == 3) {  // structurally symmetric
+    if (c.mtype == 1 || c.mtype == 3) {  // structurally symmetric, stored as a full pattern
       s = make(n, Kind::Sym, c.complex, false, 11);
       for (int64_t i = 0; i < n; ++i)
         for (int64_t j = 0; j < i; ++j) s.dense[i * n + j] *= 0.5;
-      // stored as a full pattern
-      s.ia = {1};
-      s.ja.clear();
-      s.a.clear();
-      for (int64_t i = 0; i < n; ++i) {
-        for (int64_t j = 0; j < n; ++j)
-          if (s.dense[i * n + j] != cd(0)) {
-            s.ja.push_back(j + 1);
-            s.a.push_back(s.dense[i * n + j]);
-          }
-        s.ia.push_back(static_cast<int64_t>(s.ja.size()) + 1);
-      }
+      store(s, false);
     }
-    // rows scaled apart, by up to 10^6
+    if (c.mtype == 6) s = make(n, Kind::Sym, true, false, 11);
+    if (c.mtype == -4) s = make(n, Kind::Herm, true, false, 11);
+    if (c.mtype == -2) s = zero_diagonal(n, 11);
+    // rows scaled apart, by up to 10^6 (and the columns alike when symmetric)
     for (int64_t i = 0; i < n; ++i) {
       const double f = std::pow(10.0, (i % 7) - 3);
-      for (int64_t j = 0; j < n; ++j) s.dense[i * n + j] *= f;
+      for (int64_t j = 0; j < n; ++j) {
+        s.dense[i * n + j] *= sym ? std::sqrt(f) : f;
+        if (sym) s.dense[j * n + i] *= std::sqrt(f);
+      }
     }
     for (int64_t i = 0, k = 0; i < n; ++i)
       for (; k < s.ia[i + 1] - 1; ++k) s.a[k] = s.dense[i * n + s.ja[k] - 1];
@@ -488,7 +522,8 @@ TEST(DirectSolver, ErrorValues) {
 // DSS option values.
 constexpr int64_t kSym = 536870976, kSymStruct = 536871040, kNonSym = 536871104, kSymComplex = 536871168,
                   kNonSymComplex = 536871296, kAutoOrder = 268435520, kIndefinite = 134217856,
-                  kPositiveDefinite = 134217792, kHermitianPD = 134217920, kTransposeSolve = 262144;
+                  kPositiveDefinite = 134217792, kHermitianPD = 134217920, kHermitianIndefinite = 134217984,
+                  kTransposeSolve = 262144;
 
 TEST(Dss, EveryStructureRealAndComplex) {
   struct Case {
@@ -497,19 +532,22 @@ TEST(Dss, EveryStructureRealAndComplex) {
     bool complex, definite;
     int64_t solve_opt;
     int op;
+    bool zero_diag;  // the zero_diagonal fixture: pivots off the diagonal, no inertia known
   } cases[] = {
-      {kSym, kPositiveDefinite, Kind::Sym, false, true, 0, 0},
-      {kSym, kIndefinite, Kind::Sym, false, false, 0, 0},
-      {kSymStruct, 0, Kind::Unsym, false, false, 0, 0},
-      {kNonSym, 0, Kind::Unsym, false, false, kTransposeSolve, 1},
-      {kSymComplex, kIndefinite, Kind::Sym, true, false, 0, 0},
-      {kSymComplex, kHermitianPD, Kind::Herm, true, true, 0, 0},
-      {kNonSymComplex, 0, Kind::Unsym, true, false, 0, 0},
+      {kSym, kPositiveDefinite, Kind::Sym, false, true, 0, 0, false},
+      {kSym, kIndefinite, Kind::Sym, false, false, 0, 0, false},
+      {kSym, kIndefinite, Kind::Sym, false, false, 0, 0, true},
+      {kSymStruct, 0, Kind::Unsym, false, false, 0, 0, false},
+      {kNonSym, 0, Kind::Unsym, false, false, kTransposeSolve, 1, false},
+      {kSymComplex, kIndefinite, Kind::Sym, true, false, 0, 0, false},
+      {kSymComplex, kHermitianPD, Kind::Herm, true, true, 0, 0, false},
+      {kSymComplex, kHermitianIndefinite, Kind::Herm, true, false, 0, 0, false},
+      {kNonSymComplex, 0, Kind::Unsym, true, false, 0, 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.structure + c.factor);
-    const int64_t n = 25, nrhs = 2;
-    Sparse s = make(n, c.kind, c.complex, c.definite, 11);
+    SCOPED_TRACE(testing::Message() << c.structure + c.factor << (c.zero_diag ? " zero diagonal" : ""));
+    const int64_t n = c.zero_diag ? 24 : 25, nrhs = 2;
+    Sparse s = c.zero_diag ? zero_diagonal(n, 11) : make(n, c.kind, c.complex, c.definite, 11);
     std::vector<double> a = pack<double>(s.a, c.complex);
     void* h = nullptr;
     int64_t zero = 0, nnz = static_cast<int64_t>(s.ja.size());
@@ -528,12 +566,16 @@ TEST(Dss, EveryStructureRealAndComplex) {
     double stats[3] = {-1, -1, -1};
     EXPECT_EQ(dss_statistics(&h, &zero, "ReorderTime,FactorTime,SolveTime", stats), 0);
     for (double v : stats) EXPECT_GE(v, 0);
-    // the determinant from the factorisation; the complex symmetric
-    // indefinite ones factor on KLU, which gives none
-    const bool klu = c.complex && c.structure == kSymComplex && c.factor == kIndefinite;
-    ASSERT_EQ(dss_statistics(&h, &zero, "Determinant", stats), klu ? -3 : 0);
-    if (!klu) expect_det(stats[0], cd(stats[1], c.complex ? stats[2] : 0.0), s);
-    if (!c.complex && c.structure == kSym) {
+    // the determinant from the factorisation, of every kind
+    ASSERT_EQ(dss_statistics(&h, &zero, "Determinant", stats), 0);
+    expect_det(stats[0], cd(stats[1], c.complex ? stats[2] : 0.0), s);
+    // the inertia of the real symmetric and Hermitian ones; a complex
+    // symmetric matrix has none, and pivots off the diagonal leave it
+    // unknown: a failure
+    const bool defined = c.kind == Kind::Herm || (c.kind == Kind::Sym && !c.complex);
+    if (!defined || c.zero_diag) {
+      EXPECT_EQ(dss_statistics(&h, &zero, "Inertia", stats), -3);
+    } else {
       ASSERT_EQ(dss_statistics(&h, &zero, "Inertia", stats), 0);
       // diagonally dominant: the signs of the diagonal
       EXPECT_EQ(stats[0], c.definite ? n : n - n / 2);

@@ -199,8 +199,11 @@ bool Cholesky::determinant(double mantissa[2], double& exponent) const {
 std::unique_ptr<Factor> make_factor(int64_t mtype) {
   if (mtype == 2 || mtype == 4) return std::make_unique<Cholesky>(false);
   if (mtype == -2) return std::make_unique<Cholesky>(true);
-  if (mtype == 11 || mtype == 1 || mtype == 13 || mtype == 3) return std::make_unique<UmfLU>();
-  return std::make_unique<SparseLU>();
+  if (mtype == 6) return std::make_unique<UmfLU>(Sym::Symmetric);
+  if (mtype == -4) return std::make_unique<UmfLU>(Sym::Hermitian);
+  return std::make_unique<UmfLU>();
 }
+
+std::unique_ptr<Factor> make_pivoting_factor() { return std::make_unique<UmfLU>(Sym::Symmetric); }
 
 }  // namespace rvn::standin::solvers

@@ -215,8 +215,9 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     }
     int rc = lu->factor(m);
     if (rc != 0 && mtype == -2) {
-      // No L D L^T without pivoting: the pivoting LU instead, with no inertia.
-      lu = std::make_unique<SparseLU>();
+      // No L D L^T without pivoting: the pivoting LU instead, which gives
+      // the inertia only where its pivots stayed on the diagonal.
+      lu = make_pivoting_factor();
       rc = lu->analyze(m) ? lu->factor(m) : -1;
     }
     st->matrices[mnum - 1] = m;
@@ -234,7 +235,8 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     iparm[18] = static_cast<int64_t>(lu->flops() / 1e6);
     iparm[13] = 0;  // no perturbed pivots
     // Inertia: all positive for the definite types, counted from D for
-    // an L D L^T factorisation, unknown (-1) after a pivoting LU.
+    // an L D L^T factorisation or from U of an LU with diagonal pivots,
+    // unknown (-1) where the pivots left the diagonal.
     int64_t positive = 0, negative = 0;
     if (mtype == 2 || mtype == 4) {
       iparm[21] = n;
@@ -270,7 +272,7 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
       std::memcpy(work.data(), b, count * sizeof(double));
     int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
     if (part && !lu->solve_part(part, op, nrhs, work.data(), n)) {
-      // KLU's block triangular form keeps no separate parts of its solve.
+      // An engine that keeps no separate parts of its solve.
       why = std::string("the ") + lu->name() + " of matrix type " + std::to_string(mtype) +
             " keeps no separate forward and backward solves";
       *error = kNotComputed;
@@ -386,7 +388,7 @@ void handle_restore(void** pt, const char* dirname, int64_t* error) {
       st->factors[k] = make_factor(st->mtype);
       ok = st->factors[k]->analyze(m) && st->factors[k]->factor(m) == 0;
       if (!ok && st->mtype == -2) {
-        st->factors[k] = std::make_unique<SparseLU>();
+        st->factors[k] = make_pivoting_factor();
         ok = st->factors[k]->analyze(m) && st->factors[k]->factor(m) == 0;
       }
     }

@@ -121,11 +121,15 @@ class Cholesky : public Factor {
   int64_t n_ = 0;
 };
 
-// Unsymmetric LU on UMFPACK (multifrontal, 64-bit indices), real or
-// complex; it reads the CSR as the columns of the transpose, as KLU does.
+// LU on UMFPACK (multifrontal, 64-bit indices), real or complex; it reads
+// the CSR as the columns of the transpose, as KLU does. For a symmetric or
+// Hermitian matrix (sym) it orders A + A^T and prefers diagonal pivots;
+// where every pivot stayed on the diagonal, the signs of U's diagonal are
+// those of D in P A P^T = L D L^T (L D L^H), which gives the inertia of a
+// real symmetric or a Hermitian matrix.
 class UmfLU : public Factor {
  public:
-  UmfLU() = default;
+  explicit UmfLU(Sym sym = Sym::None) : sym_(sym) {}
   ~UmfLU() override;
   UmfLU(const UmfLU&) = delete;
   UmfLU& operator=(const UmfLU&) = delete;
@@ -139,6 +143,7 @@ class UmfLU : public Factor {
   double flops() const override { return flops_; }
   bool determinant(double mantissa[2], double& exponent) const override;
   bool pivots(std::vector<double>& d) const override;
+  bool inertia(int64_t& positive, int64_t& negative) const override;
   const char* name() const override { return "UMFPACK multifrontal LU"; }
 
  private:
@@ -148,6 +153,10 @@ class UmfLU : public Factor {
   bool scale(double* x, const double* rhs) const;
   template <class Steps>
   bool each_column(int64_t nrhs, double* b, int64_t ldb, bool conj, Steps steps) const;
+  // The control values: the defaults, the symmetric strategy when sym_.
+  const double* control();
+  Sym sym_;
+  std::vector<double> control_;
   void* symbolic_ = nullptr;
   void* numeric_ = nullptr;
   Csr m_;  // the factored matrix, which the refinement steps of a solve read
@@ -156,9 +165,12 @@ class UmfLU : public Factor {
 };
 
 // The engine for a matrix type: CHOLMOD's supernodal Cholesky for real
-// symmetric and complex Hermitian positive definite matrices, its L D L^T for real symmetric
-// indefinite ones, UMFPACK for unsymmetric ones (real and complex), KLU
-// for the complex symmetric and the Hermitian indefinite ones.
+// symmetric and complex Hermitian positive definite matrices, its L D L^T
+// for real symmetric indefinite ones, UMFPACK for the others (unsymmetric,
+// complex symmetric and Hermitian indefinite).
 std::unique_ptr<Factor> make_factor(int64_t mtype);
+// The engine of a real symmetric indefinite matrix that has no L D L^T
+// without pivoting: UMFPACK's LU with diagonal pivots preferred.
+std::unique_ptr<Factor> make_pivoting_factor();
 
 }  // namespace rvn::standin::solvers

@@ -31,14 +31,23 @@ void UmfLU::free_all() {
   symbolic_ = nullptr;
 }
 
+const double* UmfLU::control() {
+  if (control_.empty()) {
+    control_.resize(UMFPACK_CONTROL);
+    umfpack_dl_defaults(control_.data());  // the same values for both kinds
+    if (sym_ != Sym::None) control_[UMFPACK_STRATEGY] = UMFPACK_STRATEGY_SYMMETRIC;
+  }
+  return control_.data();
+}
+
 bool UmfLU::analyze(const Csr& m) {
   free_all();
   m_ = m;
   const int64_t* p = m_.ptr.data();
   const int64_t* i = m_.idx.data();
   const double* x = m_.val.empty() ? nullptr : m_.val.data();
-  const int64_t st = m_.complex ? umfpack_zl_symbolic(m_.n, m_.n, p, i, x, nullptr, &symbolic_, nullptr, nullptr)
-                                : umfpack_dl_symbolic(m_.n, m_.n, p, i, x, &symbolic_, nullptr, nullptr);
+  const int64_t st = m_.complex ? umfpack_zl_symbolic(m_.n, m_.n, p, i, x, nullptr, &symbolic_, control(), nullptr)
+                                : umfpack_dl_symbolic(m_.n, m_.n, p, i, x, &symbolic_, control(), nullptr);
   return st == UMFPACK_OK && symbolic_;
 }
 
@@ -49,8 +58,9 @@ int UmfLU::factor(const Csr& m) {
   double info[UMFPACK_INFO];
   const int64_t st =
       m_.complex ? umfpack_zl_numeric(m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr, symbolic_, &numeric_,
-                                      nullptr, info)
-                 : umfpack_dl_numeric(m_.ptr.data(), m_.idx.data(), m_.val.data(), symbolic_, &numeric_, nullptr, info);
+                                      control(), info)
+                 : umfpack_dl_numeric(m_.ptr.data(), m_.idx.data(), m_.val.data(), symbolic_, &numeric_, control(),
+                                      info);
   if (st == UMFPACK_WARNING_singular_matrix) {
     release_factor();
     return 1;
@@ -151,6 +161,29 @@ bool UmfLU::pivots(std::vector<double>& d) const {
   for (int64_t k = 0; k < n; ++k) {
     d[static_cast<size_t>(2 * k)] = re[static_cast<size_t>(k)];
     d[static_cast<size_t>(2 * k + 1)] = im[static_cast<size_t>(k)];
+  }
+  return true;
+}
+
+// P R M Q = L U with Q = P^T and R a positive diagonal: P M P^T =
+// (P R^-1 P^T) L U, whose L D L^H form has D = (P R^-1 P^T) diag(U), so
+// the real parts of U's diagonal carry the signs of D. M is A^T, whose
+// inertia is A's.
+bool UmfLU::inertia(int64_t& positive, int64_t& negative) const {
+  if (!numeric_ || sym_ == Sym::None || (sym_ == Sym::Symmetric && m_.complex)) return false;
+  const int64_t n = m_.n;
+  std::vector<int64_t> p(static_cast<size_t>(n)), q(static_cast<size_t>(n));
+  std::vector<double> re(static_cast<size_t>(n)), im(static_cast<size_t>(n));
+  const int64_t st =
+      m_.complex ? umfpack_zl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          p.data(), q.data(), re.data(), im.data(), nullptr, nullptr, numeric_)
+                 : umfpack_dl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, p.data(), q.data(),
+                                          re.data(), nullptr, nullptr, numeric_);
+  if (st != UMFPACK_OK || p != q) return false;
+  positive = negative = 0;
+  for (double v : re) {
+    if (v > 0) ++positive;
+    if (v < 0) ++negative;
   }
   return true;
 }
