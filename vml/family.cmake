@@ -1,0 +1,6 @@
+# The vector-function tables are generated from vml/routines.rows: the
+# layer's own under ${RVN_GEN_DIR}/vml/tables, those the public header and
+# the stand-in kernel library read under ${RVN_VML_PUBLISHED}/rvn/vml.
+set(RVN_VML_PUBLISHED ${RVN_GEN_DIR})
+file(GLOB _rvn_vml_tables ${RVN_GEN_DIR}/vml/tables/*.def ${RVN_GEN_DIR}/rvn/vml/*.def)
+list(APPEND RVN_TABLES ${_rvn_vml_tables})
