@@ -31,7 +31,6 @@ import re
 
 PRECISIONS = 'sdcz'
 REAL = {'s': 's', 'd': 'd', 'c': 's', 'z': 'd'}
-TYPE = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
 
 # The tables by form; a one-input function's table follows its precision.
 ONE_TABLE = {'s': 'real_single', 'd': 'real_double', 'c': 'complex', 'z': 'complex'}
@@ -41,8 +40,25 @@ TABLES = ('real_single', 'real_double', 'complex', 'two_inputs', 'scalars_and_pa
 
 # Argument units: a vector of n elements of the precision (no kind) or of
 # its real part (R), a scalar element (E), an API integer (I), an array of
-# API integers (IA).
+# API integers (IA). Each unit's parameter is a kind of include/rvn/kinds.h
+# in each convention (Fortran, C): a vector the element's kind (F, D, CX, Z;
+# written FW...), a scalar the element by address or by value (FS...), an
+# integer by address or by value (I, IV), an integer array IA in both.
 UNITS = (None, 'R', 'E', 'I', 'IA')
+
+
+def unit_kind(unit, written, q, fortran):
+    """The kind of an argument of the unit for the element precision q."""
+    if unit in (None, 'R'):
+        return ELEMENT[q] + ('W' if written else '')
+    if unit == 'E':
+        return ELEMENT[q] if fortran else ELEMENT[q] + 'S'
+    if unit == 'I':
+        return 'I' if fortran else 'IV'
+    return 'IA'
+
+
+ELEMENT = {'s': 'F', 'd': 'D', 'c': 'CX', 'z': 'Z'}
 
 # Each threaded form by its argument units (V a vector read, W written),
 # the shape's body in vml/frame.hpp and its threader shape.
@@ -280,7 +296,7 @@ def parse(path, err):
 class Member:
     """One precision of a function: its table, form, shape, names, types."""
 
-    def __init__(self, rec, p, err, shapes):
+    def __init__(self, rec, p, err, shapes, kinds):
         self.rec, self.p = rec, p
         self.F = rec.name
         self.UF = rec.name.upper()
@@ -314,12 +330,16 @@ class Member:
             raise err(f'{where}: no form takes the arguments ' + ' '.join(a[0] for a in rec.args))
         if self.rule != 'plain' and self.body is None:
             raise err(f'{where}: pack and unpack have no index rule')
-        self.types = []
+        # each argument's parameter type in the Fortran and the C convention
+        self.types = {True: [], False: []}
         for (name, u, w), real in zip(rec.args, reals):
-            if self.form == '1':
-                self.types.append(TYPE[REAL[p] if real else p])
-            else:
-                self.types.append(TYPE[p])
+            for fortran in (True, False):
+                k = unit_kind(u, w, REAL[p] if real else p, fortran)
+                if k not in kinds:
+                    raise err(f'{where}: kind {k} of {name} is not in the kind vocabulary')
+                self.types[fortran].append(kinds[k]['type'])
+        self.element = kinds[ELEMENT[p]]['type']
+        self.count = {True: kinds['I']['type'], False: kinds['IV']['type']}
 
     def report_name(self):
         return f'v{self.p}{self.F}'
@@ -341,17 +361,7 @@ class Member:
     # The parameters after the count, in the C and the Fortran convention,
     # and how each hands them to the frame function (Fortran convention).
     def params(self, fortran):
-        out = []
-        for (name, u, w), t in zip(self.rec.args, self.types):
-            if u in (None, 'R'):
-                out.append(f'{t}* {name}' if w else f'const {t}* {name}')
-            elif u == 'E':
-                out.append(f'const {t}* {name}' if fortran else f'{t} {name}')
-            elif u == 'I':
-                out.append(f'const rvn_int* {name}' if fortran else f'rvn_int {name}')
-            else:
-                out.append(f'const rvn_int* {name}')
-        return ', '.join(out)
+        return ', '.join(f'{t} {a[0]}' for a, t in zip(self.rec.args, self.types[fortran]))
 
     def forwards(self, fortran):
         out = []
@@ -375,9 +385,8 @@ def frame_source(m):
            f'constexpr rvn::vml::Names {key}_names{{"{m.report_name()}", "rvn_vml_kernel_{key}_ttab", '
            f'"rvn_vml_kernel_{key}_ctab"}};']
     if m.body is None:
-        t = TYPE[m.p]
         out += ['template <class Third, class Fourth>',
-                f'[[gnu::always_inline]] inline void {key}_frame(rvn_int n, const {t}* a, Third third, '
+                f'[[gnu::always_inline]] inline void {key}_frame(rvn_int n, {m.element} a, Third third, '
                 'Fourth fourth, const int32_t* mode) {',
                 f'  rvn::vml::packed({key}_caches, {key}_names, n, a, third, fourth, mode);',
                 '}']
@@ -394,7 +403,7 @@ def frame_source(m):
 def name_source(m, pieces, call, line):
     key = m.p + m.F
     fortran = call.startswith('FORTRAN')
-    count = 'const rvn_int* n' if fortran else 'rvn_int n'
+    count = m.count[fortran] + ' n'
     n = '*n' if fortran else 'n'
     name = m.name_of(pieces)
     fw = m.forwards(fortran)
@@ -427,7 +436,8 @@ def generate(root, out, rowgen):
     variants = read_variants(os.path.join(inc, 'vml_variants.h'), err)
     shapes = read_shapes(inc)
     funcs, services, loaders = parse(rows_path, err)
-    members = [Member(rec, p, err, shapes) for rec in funcs for p in rec.precisions]
+    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
+    members = [Member(rec, p, err, shapes, kinds) for rec in funcs for p in rec.precisions]
     seen = set()
     for m in members:
         if m.report_name() in seen:
