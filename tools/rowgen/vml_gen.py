@@ -47,18 +47,15 @@ TABLES = ('real_single', 'real_double', 'complex', 'two_inputs', 'scalars_and_pa
 UNITS = (None, 'R', 'E', 'I', 'IA')
 
 
-def unit_kind(unit, written, q, fortran):
-    """The kind of an argument of the unit for the element precision q."""
+def unit_kind(unit, written, element, fortran):
+    """The kind of an argument of the unit whose element kind is given."""
     if unit in (None, 'R'):
-        return ELEMENT[q] + ('W' if written else '')
+        return element + ('W' if written else '')
     if unit == 'E':
-        return ELEMENT[q] if fortran else ELEMENT[q] + 'S'
+        return element if fortran else element + 'S'
     if unit == 'I':
         return 'I' if fortran else 'IV'
     return 'IA'
-
-
-ELEMENT = {'s': 'F', 'd': 'D', 'c': 'CX', 'z': 'Z'}
 
 # Each threaded form by its argument units (V a vector read, W written),
 # the shape's body in vml/frame.hpp and its threader shape.
@@ -296,7 +293,7 @@ def parse(path, err):
 class Member:
     """One precision of a function: its table, form, shape, names, types."""
 
-    def __init__(self, rec, p, err, shapes, kinds):
+    def __init__(self, rec, p, err, shapes, kinds, element):
         self.rec, self.p = rec, p
         self.F = rec.name
         self.UF = rec.name.upper()
@@ -334,11 +331,11 @@ class Member:
         self.types = {True: [], False: []}
         for (name, u, w), real in zip(rec.args, reals):
             for fortran in (True, False):
-                k = unit_kind(u, w, REAL[p] if real else p, fortran)
+                k = unit_kind(u, w, element[REAL[p] if real else p], fortran)
                 if k not in kinds:
                     raise err(f'{where}: kind {k} of {name} is not in the kind vocabulary')
                 self.types[fortran].append(kinds[k]['type'])
-        self.element = kinds[ELEMENT[p]]['type']
+        self.element = kinds[element[p]]['type']
         self.count = {True: kinds['I']['type'], False: kinds['IV']['type']}
 
     def report_name(self):
@@ -437,7 +434,7 @@ def generate(root, out, rowgen):
     shapes = read_shapes(inc)
     funcs, services, loaders = parse(rows_path, err)
     kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
-    members = [Member(rec, p, err, shapes, kinds) for rec in funcs for p in rec.precisions]
+    members = [Member(rec, p, err, shapes, kinds, rowgen.ELEMENT) for rec in funcs for p in rec.precisions]
     seen = set()
     for m in members:
         if m.report_name() in seen:
