@@ -1,7 +1,8 @@
 // The vector-function wrapper frame: the steps every wrapper takes, told
 // once, and the body of each shape (one input and one output, two inputs,
 // two outputs, a scalar exponent, the linear fraction, pack and unpack).
-// The rows stamp these into their six exported names (rows.hpp).
+// The generated sources (tools/rowgen/vml_gen.py) define the six exported
+// names of each function over these.
 //
 // A wrapper tests its count and arrays (a bad one goes to xerbla under the
 // function's C name and sets the VML error status), makes sure the kernel
@@ -246,14 +247,6 @@ template <class T, class Third, class Fourth>
     reinterpret_cast<Kernel>(c.ttab.load(std::memory_order_relaxed)[index])(n, a, value_of(third), value_of(fourth),
                                                                             kPackKernelForm);
   });
-}
-
-constexpr bool is_lower_of(const char* lower, const char* mixed) {
-  for (; *mixed; ++lower, ++mixed) {
-    char c = *mixed >= 'A' && *mixed <= 'Z' ? static_cast<char>(*mixed - 'A' + 'a') : *mixed;
-    if (*lower != c) return false;
-  }
-  return *lower == '\0';
 }
 
 }  // namespace rvn::vml

@@ -47,7 +47,7 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
     c##_entry fn = entry(c##_cache, #ENTRY);                                        \
     return fn != nullptr ? fn(RVN_VML_SVF_##A) : RVN_VML_SR_##R{RVN_VML_NOKERNEL_##R}; \
   }
-#include "tables/service.def"
+#include "vml/tables/service.def"
 #undef RVN_VML_SERV
 
 }  // namespace
@@ -64,5 +64,5 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
 #define RVN_VML_SVF_ARGS_NONE
 #define RVN_VML_SVF_ARGS_I32 value
 #define RVN_VML_SVF_ARGS_CB callback
-#include "tables/service.def"
+#include "vml/tables/service.def"
 #undef RVN_VML_SERV

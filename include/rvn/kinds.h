@@ -142,6 +142,12 @@
 #define RVN_KIND_CH    (const char *,              'p', 0, ADDR,  SAME)  /* characters, no hidden length */
 #define RVN_KIND_CHW   (char *,                    'p', 0, ADDR,  SAME)
 #define RVN_KIND_FNA   (void *,                    'p', 0, ADDR,  SAME)  /* a routine of the caller */
+/* Vector-math C-convention entries: element scalars by value (the
+   Fortran-convention entries take them by address, as F, D, CX, Z). */
+#define RVN_KIND_FS    (float,                     'p', 0, VALUE, SAME)
+#define RVN_KIND_DS    (double,                    'p', 0, VALUE, SAME)
+#define RVN_KIND_CXS   (RVN_Complex8,              'p', 0, VALUE, SAME)
+#define RVN_KIND_ZS    (RVN_Complex16,             'p', 0, VALUE, SAME)
 
 /* Facets of kind k. */
 #define RVN_KFACET_(i, k) RVN_KAPPLY_(RVN_PP_PICK_##i, RVN_KIND_##k)

@@ -2,6 +2,7 @@
 """The generator on records written here: the derived columns of a good
 record, and the message of each record it must refuse."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -30,6 +31,16 @@ def run(records, family='blas'):
 def read(out, name, family='blas'):
     with open(os.path.join(out, family, name)) as f:
         return f.read()
+
+
+def assert_refused(test, cases, family='blas'):
+    """Each (records, line, message): the generator exits 1 naming the line."""
+    for body, line, message in cases:
+        with test.subTest(body=body):
+            rc, err, _ = run(body, family)
+            test.assertEqual(rc, 1)
+            test.assertIn(f'routines.rows:{line}: ', err)
+            test.assertIn(message, err)
 
 
 class Derived(unittest.TestCase):
@@ -143,12 +154,104 @@ class Refused(unittest.TestCase):
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):
-        for body, message in self.CASES:
-            with self.subTest(body=body):
-                rc, err, _ = run('[t.def]\n' + body)
-                self.assertEqual(rc, 1)
-                self.assertIn('routines.rows:2: ', err)
-                self.assertIn(message, err)
+        assert_refused(self, [('[t.def]\n' + body, 2, message) for body, message in self.CASES])
+
+
+def rows_of(text, prefix='RVN_VML_'):
+    return [l for l in text.splitlines() if l.startswith(prefix)]
+
+
+class Vml(unittest.TestCase):
+    RECORDS = (
+        '[functions]\n'
+        '/* Roots and moduli. */\n'
+        'Sqrt {s c}: a y!\n'
+        'Abs {d z}: a y!:R\n'
+        'CIS {c}: x:R y!\n'
+        '/* Others. */\n'
+        'Pow {d z}: a b y!\n'
+        '  index z: notice\n'
+        'Powx {z}: a b:E y!\n'
+        'LinearFrac {s}: a b k1:E k2:E k3:E k4:E y!\n'
+        '  index: notice\n'
+        'UnpackI {d}: a y! inc:I\n'
+        '[service]\n'
+        'vmlSetMode int32_t: I32\n'
+        'loader rvn_vml_serv_cpu_detect\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vml')
+        self.assertEqual(rc, 0, err)
+
+    def test_each_member_lands_in_its_table_with_its_shape_and_rule(self):
+        expect = {
+            'real_single': ['RVN_VML_1(s, S, Sqrt, SQRT, sqrt, "vsSqrt", s_1i_1o, plain)'],
+            'real_double': ['RVN_VML_1(d, D, Abs, ABS, abs, "vdAbs", d_1i_1o, plain)'],
+            'complex': ['RVN_VML_1(c, C, Sqrt, SQRT, sqrt, "vcSqrt", c_1i_1o, plain)',
+                        'RVN_VML_1(c, C, CIS, CIS, cis, "vcCIS", s_1i_c_1o, plain)',
+                        'RVN_VML_1(z, Z, Abs, ABS, abs, "vzAbs", z_1i_d_1o, plain)'],
+            'two_inputs': ['RVN_VML_2(d, D, Pow, POW, pow, "vdPow", d_2i_1o, plain)',
+                           'RVN_VML_2(z, Z, Pow, POW, pow, "vzPow", z_2i_1o, notice)'],
+            'scalars_and_pairs': [
+                'RVN_VML_LINFRAC(s, S, LinearFrac, LINEARFRAC, linearfrac, "vsLinearFrac", s_6i_1o, notice)',
+                'RVN_VML_POWX(z, Z, Powx, POWX, powx, "vzPowx", z_cz_2i_z_1o, plain)'],
+            'pack': ['RVN_VML_PACK(d, D, UnpackI, UNPACKI, unpacki, "vdUnpackI")'],
+        }
+        for table, rows in expect.items():
+            with self.subTest(table=table):
+                self.assertEqual(rows_of(read(self.out, f'tables/{table}.def', 'vml')), rows)
+        published = read(self.out, 'pack.def', 'rvn/vml')
+        self.assertEqual(rows_of(published), ['RVN_VML_FUNCTION(d, D, UnpackI, UNPACKI, unpacki, UnpackI, none)'])
+        self.assertIn('/* Roots and moduli. */\n#line 3 ', read(self.out, 'tables/complex.def', 'vml'))
+        self.assertIn('#include "pack.def"', read(self.out, 'tables/functions.def', 'vml'))
+
+    def test_every_name_is_a_plain_definition_handing_on_its_arguments(self):
+        src = read(self.out, 'scalars_and_pairs.cpp', 'vml')
+        names = re.findall(r'extern "C" RVN_EXPORT void (\w+)\(', src)
+        self.assertEqual(names[6:], ['vzPowx', 'vmzPowx', 'VZPOWX_', 'VMZPOWX_', 'vzpowx_', 'vmzpowx_'])
+        self.assertIn('#line 9 ', src)
+        self.assertIn('void vzPowx(rvn_int n, const RVN_Complex16 * a, RVN_Complex16 b, RVN_Complex16 * y) {\n'
+                      '  zPowx_frame(n, a, &b, y, nullptr);', src)
+        self.assertIn('void VMZPOWX_(const rvn_int * n, const RVN_Complex16 * a, const RVN_Complex16 * b, '
+                      'RVN_Complex16 * y, const int32_t* mode) {\n  zPowx_frame(*n, a, b, y, mode);', src)
+        self.assertIn('rvn::vml::linear_fraction<rvn_vml_serv_threader_s_6i_1o, rvn::vml::IndexRule::notice>', src)
+        self.assertIn('reinterpret_cast<const int32_t*>(&mode_bits)', src)
+        pack = read(self.out, 'pack.cpp', 'vml')
+        self.assertIn('dUnpackI_frame(*n, a, y, rvn::vml::ByAddress{inc}, nullptr);', pack)
+        self.assertIn('void vdUnpackI(rvn_int n, const double * a, double * y, rvn_int inc) {', pack)
+        cplx = read(self.out, 'complex.cpp', 'vml')
+        self.assertIn('void vcCIS(rvn_int n, const float * x, RVN_Complex8 * y) {', cplx)
+        self.assertIn('"vzAbs", "rvn_vml_kernel_zAbs_ttab", "rvn_vml_kernel_zAbs_ctab"', cplx)
+
+    def test_service_rows_derive_their_names_and_kernel_entry(self):
+        svc = read(self.out, 'tables/service.def', 'vml')
+        self.assertEqual(rows_of(svc), [
+            'RVN_VML_SERV(vmlSetMode, VMLSETMODE_, vmlsetmode_, rvn_vml_kernel_SetMode, int32_t, I32)',
+            'RVN_VML_LOADER(rvn_vml_serv_cpu_detect)'])
+        self.assertEqual(rows_of(read(self.out, 'service.def', 'rvn/vml')), [
+            'RVN_VML_SERVICE(vmlSetMode, VMLSETMODE_, vmlsetmode_, rvn_vml_kernel_SetMode, int32_t, I32)'])
+
+
+class VmlRefused(unittest.TestCase):
+    CASES = [
+        ('[functions]\nExp {s q}: a y!\n', 2, 'precision q'),
+        ('[functions]\nExp {s s}: a y!\n', 2, 'the precisions of Exp'),
+        ('[functions]\nExp {s}: a\n', 2, 'no form takes the arguments a'),
+        ('[functions]\nExp {s}: a a!\n', 2, 'an argument named twice'),
+        ('[functions]\nExp {s}: a y!:Q\n', 2, 'argument y!:Q'),
+        ('[functions]\nExp {c}: a:R y!:R\n', 2, 'a real input and a real output'),
+        ('[functions]\nDiv {s}: a:R b y!\n', 2, 'only a one-input function has a real side'),
+        ('[functions]\nSinCos {c}: a y1! y2!\n', 2, 'no threader for the shape c_1i_2o'),
+        ('[functions]\nPackI {s}: a index:IA y!\n', 2, 'PackI takes V I W'),
+        ('[functions]\nPackM {s}: a mask:IA y!\n  index: notice\n', 2, 'pack and unpack have no index rule'),
+        ('[functions]\nExp {s}: a y!\n  index: loud\n', 3, 'clause index: loud'),
+        ('[functions]\nExp {s}: a y!\nExp {s d}: a y!\n', 3, 'vsExp twice'),
+        ('[service]\nvmlGetMode float: NONE\n', 2, 'service record'),
+        ('Exp {s}: a y!\n', 1, 'a record before [functions] or [service]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vml')
 
 
 if __name__ == '__main__':

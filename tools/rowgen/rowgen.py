@@ -22,6 +22,7 @@ checker positions, the hidden lengths, the kinds of each precision.
 The record format is described in docs/routine-records.md.
 """
 import argparse
+import importlib
 import os
 import re
 import sys
@@ -592,6 +593,12 @@ def write_if_changed(path, text):
 
 
 def generate(root, family, out):
+    # A family with a generation of its own (tools/rowgen/<family>_gen.py)
+    # gets it, with this driver's helpers.
+    own = os.path.join(os.path.dirname(os.path.abspath(__file__)), family + '_gen.py')
+    if os.path.exists(own):
+        sys.path.insert(0, os.path.dirname(own))
+        return importlib.import_module(family + '_gen').generate(root, out, sys.modules[__name__])
     rows_path = os.path.join(root, family, 'routines.rows')
     fam = Family(root, family)
     records, tables, includes = parse(rows_path)

@@ -1,0 +1,496 @@
+"""Vector-math records (vml/routines.rows) to the family's tables and code.
+
+Called by rowgen.py for the vml family. One record states one function for
+all its precisions:
+
+    Exp {s d c z}: a y!
+    Abs {s d c z}: a y!:R
+    Pow {s d c z}: a b y!
+      index z: notice
+
+and the generator derives everything else: the table each member belongs
+to (by its form and precision), its threader shape, its six names (the
+variants of RVN_VML_VARIANTS, include/rvn/vml_variants.h), the name given
+to the error report, the kernel tables it looks up. It writes, under the
+output directory:
+
+  vml/tables/<table>.def  the layer's rows (RVN_VML_1, RVN_VML_2, ...) the
+                          tests and the export list read, and
+                          vml/tables/functions.def including them all;
+  vml/tables/service.def  the service and loader rows;
+  rvn/vml/<table>.def     the rows the public header and the kernel library
+                          read (RVN_VML_FUNCTION, RVN_VML_SERVICE);
+  vml/<table>.cpp         every exported name of the table's functions as a
+                          plain definition over the shape's body in
+                          vml/frame.hpp, with #line back to the record.
+
+The record format is described in docs/routine-records.md.
+"""
+import os
+import re
+
+PRECISIONS = 'sdcz'
+REAL = {'s': 's', 'd': 'd', 'c': 's', 'z': 'd'}
+
+# The tables by form; a one-input function's table follows its precision.
+ONE_TABLE = {'s': 'real_single', 'd': 'real_double', 'c': 'complex', 'z': 'complex'}
+FORM_TABLE = {'2': 'two_inputs', 'POWX': 'scalars_and_pairs', '1_2': 'scalars_and_pairs',
+              'LINFRAC': 'scalars_and_pairs'}
+TABLES = ('real_single', 'real_double', 'complex', 'two_inputs', 'scalars_and_pairs', 'pack')
+
+# Argument units: a vector of n elements of the precision (no kind) or of
+# its real part (R), a scalar element (E), an API integer (I), an array of
+# API integers (IA). Each unit's parameter is a kind of include/rvn/kinds.h
+# in each convention (Fortran, C): a vector the element's kind (F, D, CX, Z;
+# written FW...), a scalar the element by address or by value (FS...), an
+# integer by address or by value (I, IV), an integer array IA in both.
+UNITS = (None, 'R', 'E', 'I', 'IA')
+
+
+def unit_kind(unit, written, element, fortran):
+    """The kind of an argument of the unit whose element kind is given."""
+    if unit in (None, 'R'):
+        return element + ('W' if written else '')
+    if unit == 'E':
+        return element if fortran else element + 'S'
+    if unit == 'I':
+        return 'I' if fortran else 'IV'
+    return 'IA'
+
+# Each threaded form by its argument units (V a vector read, W written),
+# the shape's body in vml/frame.hpp and its threader shape.
+FORMS = {
+    ('V', 'W'): ('1', 'one_arg', None),
+    ('V', 'V', 'W'): ('2', 'two_in', '{p}_2i_1o'),
+    ('V', 'E', 'W'): ('POWX', 'scalar_power', '{p}_c{p}_2i_{p}_1o'),
+    ('V', 'W', 'W'): ('1_2', 'two_out', '{p}_1i_2o'),
+    ('V', 'V', 'E', 'E', 'E', 'E', 'W'): ('LINFRAC', 'linear_fraction', '{p}_6i_1o'),
+}
+# Pack and unpack: the function part is the form and fixes the units.
+PACK_FORMS = {
+    'PackI': ('V', 'I', 'W'), 'PackV': ('V', 'IA', 'W'), 'PackM': ('V', 'IA', 'W'),
+    'UnpackI': ('V', 'W', 'I'), 'UnpackV': ('V', 'W', 'IA'), 'UnpackM': ('V', 'W', 'IA'),
+}
+RULES = ('plain', 'notice')
+SERVICE_RESULTS = ('int32_t', 'STATUS', 'CB')
+SERVICE_ARGS = ('NONE', 'I32', 'CB')
+
+TABLE_HEADS = {
+    'real_single': ['/* Single-precision real one-argument vector functions: y[i] = F(a[i]).',
+                    '   RVN_VML_1(p, P, F, UF, lf, name, shape, rule); see functions.def. */'],
+    'real_double': ['/* Double-precision real one-argument vector functions: y[i] = F(a[i]).',
+                    '   RVN_VML_1(p, P, F, UF, lf, name, shape, rule); see functions.def. */'],
+    'complex': ['/* Complex one-argument vector functions, and those with a real input or a',
+                '   real output. RVN_VML_1(p, P, F, UF, lf, name, shape, rule); see',
+                '   functions.def. The precision letter is that of the complex side. */'],
+    'two_inputs': ['/* Element-wise functions of two vectors: y[i] = F(a[i], b[i]).',
+                   '   RVN_VML_2(p, P, F, UF, lf, name, shape, rule); see functions.def. */'],
+    'scalars_and_pairs': [
+        '/* Vector functions of special shape.',
+        '',
+        '   RVN_VML_POWX(p, P, F, UF, lf, name, shape, rule)',
+        '     y[i] = a[i] raised to the one exponent b, a scalar of the element type',
+        '     (C names: by value; Fortran names: by address, read for each chunk).',
+        '   RVN_VML_1_2(p, P, F, UF, lf, name, shape, rule)',
+        '     one input, two outputs: y1[i] and y2[i] from a[i].',
+        '   RVN_VML_LINFRAC(p, P, F, UF, lf, name, shape, rule)',
+        '     y[i] = (k1 a[i] + k2) / (k3 b[i] + k4), four scalar coefficients',
+        '     after b (C names: by value; Fortran names: by address, read for each',
+        '     chunk) and y behind them.',
+        '   See functions.def for the columns. */'],
+    'pack': [
+        '/* Pack and unpack: elements moved between the consecutive vector and a',
+        '   strided, indexed or masked one.',
+        '',
+        '   RVN_VML_PACK(p, P, F, UF, lf, name)',
+        '     F is one of six forms, which fix the argument list (after the count n):',
+        '       PackI    a, inc, y     y[i] = a[i*inc]              for i < n',
+        '       PackV    a, index, y   y[i] = a[index[i]]           for i < n',
+        '       PackM    a, mask, y    y[j++] = a[i] where mask[i]  for i < n',
+        '       UnpackI  a, y, inc     y[i*inc] = a[i]              for i < n',
+        '       UnpackV  a, y, index   y[index[i]] = a[i]           for i < n',
+        '       UnpackM  a, y, mask    y[i] = a[j++] where mask[i]  for i < n',
+        '     inc is an API integer (by value in the C names, by address in the',
+        '     Fortran names); index and mask are arrays of API integers, indices',
+        '     from 0, a mask element other than 0 choosing. Only the count is',
+        '     tested; the kernel runs once on the whole count. */'],
+}
+
+FUNCTIONS_HEAD = '''/* Every vector function, one row each, in the tables by shape and
+   precision below. The including file defines the row macros it needs;
+   the others expand to nothing.
+
+   Columns shared by every row macro: the precision letter p (s, d, c, z)
+   and its upper case P; the function part F of the C name as written
+   (Pow), in upper case (POW) and in lower case (pow); the name given to
+   the error report ("vzPow"). The six exported names are those of
+   RVN_VML_VARIANTS (rvn/vml_variants.h) on p, P, F, UF and lf; the kernel
+   library holds rvn_vml_kernel_<p><F>_ttab and _ctab. Threaded rows add
+   the threader shape (rvn/vml_shapes.h for one input and one output,
+   rvn/core/vml.h for the others) and the rule of the table index: plain,
+   the frame's statuses only; notice, the VML error status 1000 when a
+   call runs under a table index other than 2.
+
+   RVN_VML_1        one input, one output          real_single.def,
+                                                   real_double.def,
+                                                   complex.def
+   RVN_VML_2        two inputs a, b, one output    two_inputs.def
+   RVN_VML_POWX     input, scalar exponent, output scalars_and_pairs.def
+   RVN_VML_1_2      one input, two outputs         scalars_and_pairs.def
+   RVN_VML_LINFRAC  two inputs, four coefficients  scalars_and_pairs.def
+   RVN_VML_PACK     pack and unpack                pack.def
+
+   The service entries are rows of service.def. */'''
+ROW_MACROS = ('1', '2', 'POWX', '1_2', 'LINFRAC', 'PACK')
+
+SERVICE_HEAD = '''/* Vector-math service entries and the loader's exported entries.
+
+   RVN_VML_SERV(C name, upper-case Fortran name, lower-case Fortran name,
+                kernel entry, result, argument)
+     one operation on the state that the kernel library keeps. Each name
+     loads the kernel library, resolves the kernel entry once into a cache
+     shared by the three names and returns what the entry returns.
+     result: int32_t, STATUS (an error status: once the kernel library
+     could not be loaded, the no-kernel status) or CB (an error callback).
+     argument: NONE; I32, a mode or status: the C name takes a 64-bit value
+     and hands on its low 32 bits, the Fortran names read a 32-bit integer
+     through its address; CB, the callback itself under every name.
+   RVN_VML_LOADER(name)
+     an exported entry of the loader, written by hand in vml/. */'''
+
+PUBLISHED_HEAD = ('/* The rows of the vector functions as the public header and the kernel\n'
+                  '   library read them: RVN_VML_FUNCTION(p, P, F, UF, lf, form, shape), form\n'
+                  '   being 1, 2, POWX, 1_2, LINFRAC or the pack and unpack function part,\n'
+                  '   shape the threader shape (none for pack and unpack). */')
+PUBLISHED_SERVICE_HEAD = ('/* The service entries as the public header reads them:\n'
+                          '   RVN_VML_SERVICE(C name, upper-case Fortran name, lower-case Fortran\n'
+                          '   name, kernel entry, result, argument). */')
+
+
+# ------------------------------------------------------------ vocabulary
+
+def read_variants(path, err):
+    """The six names of RVN_VML_VARIANTS: each a list of pieces pasted with
+    ## (p, P, F, UF, lf or literal text) and the call it makes."""
+    text = open(path).read().replace('\\\n', ' ')
+    m = re.search(r'#define RVN_VML_VARIANTS\(X, p, P, F, UF, lf, \.\.\.\)(.*)', text)
+    if not m:
+        raise err('no RVN_VML_VARIANTS in ' + path)
+    out = []
+    for name, call in re.findall(r'X\(([^,]+), (\w+), __VA_ARGS__\)', m.group(1)):
+        out.append(([p.strip() for p in name.split('##')], call))
+    return out
+
+
+def read_shapes(inc):
+    """The threader shapes: those of rvn/vml_shapes.h and the threaders that
+    rvn/core/vml.h declares by name."""
+    shapes = set(re.findall(r'#define RVN_VML_IN_(\w+) ', open(os.path.join(inc, 'vml_shapes.h')).read()))
+    core = open(os.path.join(inc, 'core', 'vml.h')).read()
+    shapes |= set(re.findall(r'rvn_vml_serv_threader_(\w+)\(', core)) - {'_'}
+    shapes |= set(re.findall(r'RVN_VML_THREADER_2I_1O\((\w+),', core))
+    return shapes
+
+
+# --------------------------------------------------------------- records
+
+class Function:
+    def __init__(self, path, line):
+        self.path, self.line = path, line
+        self.name = None
+        self.precisions = []
+        self.args = []          # (name, unit, written)
+        self.rule = 'plain'
+        self.rule_of = {}
+        self.comment = []       # the section comment above the record
+        self.section = 0
+
+
+class Service:
+    def __init__(self, path, line, name, result, arg):
+        self.path, self.line = path, line
+        self.name, self.result, self.arg = name, result, arg
+
+
+ARG_RE = re.compile(r'^(\w+)(!)?(?::(\w+))?$')
+
+
+def parse(path, err):
+    funcs, services, loaders = [], [], []
+    part = None
+    comment, section = [], 0
+    rec = None
+    in_comment = False
+    for no, raw in enumerate(open(path), 1):
+        line = raw.rstrip('\n')
+        s = line.strip()
+        where = f'{path}:{no}'
+        if in_comment:
+            comment.append(line)
+            in_comment = '*/' not in s
+            continue
+        if not s or s.startswith('#'):
+            continue
+        if s.startswith('/*'):
+            comment = [line]
+            section += 1
+            in_comment = '*/' not in s
+            continue
+        m = re.fullmatch(r'\[(functions|service)\]', s)
+        if m:
+            part, rec, comment = m.group(1), None, []
+            continue
+        if line[0].isspace():
+            if not isinstance(rec, Function):
+                raise err(f'{where}: a clause without a function record')
+            m = re.fullmatch(r'index(?:\s+([sdcz]))?\s*:\s*(\w+)', s)
+            if not m or m.group(2) not in RULES:
+                raise err(f'{where}: clause {s} (index [p]: plain|notice)')
+            if m.group(1):
+                rec.rule_of[m.group(1)] = m.group(2)
+            else:
+                rec.rule = m.group(2)
+            continue
+        if part is None:
+            raise err(f'{where}: a record before [functions] or [service]')
+        if part == 'service':
+            rec = None
+            m = re.fullmatch(r'loader\s+(\w+)', s)
+            if m:
+                loaders.append((m.group(1), no))
+                continue
+            m = re.fullmatch(r'(vml\w+)\s+(\w+)\s*:\s*(\w+)', s)
+            if not m or m.group(2) not in SERVICE_RESULTS or m.group(3) not in SERVICE_ARGS:
+                raise err(f'{where}: service record vml<Name> {"|".join(SERVICE_RESULTS)}: '
+                          f'{"|".join(SERVICE_ARGS)}')
+            services.append(Service(path, no, *m.groups()))
+            continue
+        m = re.fullmatch(r'(\w+)\s+\{([^}]*)\}\s*:(.*)', s)
+        if not m:
+            raise err(f'{where}: function record Name {{precisions}}: arguments')
+        rec = Function(path, no)
+        rec.name = m.group(1)
+        rec.precisions = m.group(2).split()
+        rec.comment, rec.section = comment, section
+        for p in rec.precisions:
+            if p not in PRECISIONS:
+                raise err(f'{where}: precision {p}')
+        if len(set(rec.precisions)) != len(rec.precisions) or not rec.precisions:
+            raise err(f'{where}: the precisions of {rec.name}')
+        for tok in m.group(3).split():
+            am = ARG_RE.match(tok)
+            if not am or am.group(3) not in UNITS:
+                raise err(f'{where}: argument {tok} (name[!][:R|E|I|IA])')
+            rec.args.append((am.group(1), am.group(3), bool(am.group(2))))
+        if len({a[0] for a in rec.args}) != len(rec.args):
+            raise err(f'{where}: an argument named twice')
+        funcs.append(rec)
+    return funcs, services, loaders
+
+
+# ------------------------------------------------------------- members
+
+class Member:
+    """One precision of a function: its table, form, shape, names, types."""
+
+    def __init__(self, rec, p, err, shapes, kinds, element):
+        self.rec, self.p = rec, p
+        self.F = rec.name
+        self.UF = rec.name.upper()
+        self.lf = rec.name.lower()
+        self.rule = rec.rule_of.get(p, rec.rule)
+        where = f'{rec.path}:{rec.line}: v{p}{self.F}'
+        units = tuple(('W' if w else 'V') if u in (None, 'R') else u for _, u, w in rec.args)
+        reals = [u == 'R' for _, u, _ in rec.args]
+        if self.F in PACK_FORMS:
+            if units != PACK_FORMS[self.F] or any(reals):
+                raise err(f'{where}: {self.F} takes ' + ' '.join(PACK_FORMS[self.F]))
+            self.form, self.body, self.shape, self.table = self.F, None, 'none', 'pack'
+        elif units in FORMS:
+            self.form, self.body, shape = FORMS[units]
+            if self.form == '1':
+                src = REAL[p] if reals[0] else p
+                dst = REAL[p] if reals[1] else p
+                if src != p and dst != p:
+                    raise err(f'{where}: a real input and a real output')
+                shape = (f'{p}_1i_1o' if src == dst else f'{src}_1i_{p}_1o' if src != p else f'{p}_1i_{dst}_1o')
+                self.table = ONE_TABLE[p]
+            else:
+                if any(reals):
+                    raise err(f'{where}: only a one-input function has a real side')
+                shape = shape.format(p=p)
+                self.table = FORM_TABLE[self.form]
+            self.shape = shape
+            if shape not in shapes:
+                raise err(f'{where}: no threader for the shape {shape}')
+        else:
+            raise err(f'{where}: no form takes the arguments ' + ' '.join(a[0] for a in rec.args))
+        if self.rule != 'plain' and self.body is None:
+            raise err(f'{where}: pack and unpack have no index rule')
+        # each argument's parameter type in the Fortran and the C convention
+        self.types = {True: [], False: []}
+        for (name, u, w), real in zip(rec.args, reals):
+            for fortran in (True, False):
+                k = unit_kind(u, w, element[REAL[p] if real else p], fortran)
+                if k not in kinds:
+                    raise err(f'{where}: kind {k} of {name} is not in the kind vocabulary')
+                self.types[fortran].append(kinds[k]['type'])
+        self.element = kinds[element[p]]['type']
+        self.count = {True: kinds['I']['type'], False: kinds['IV']['type']}
+
+    def report_name(self):
+        return f'v{self.p}{self.F}'
+
+    def name_of(self, pieces):
+        val = {'p': self.p, 'P': self.p.upper(), 'F': self.F, 'UF': self.UF, 'lf': self.lf}
+        return ''.join(val.get(x, x) for x in pieces)
+
+    def layer_row(self):
+        cols = f'{self.p}, {self.p.upper()}, {self.F}, {self.UF}, {self.lf}, "{self.report_name()}"'
+        if self.body is None:
+            return f'RVN_VML_PACK({cols})'
+        return f'RVN_VML_{self.form}({cols}, {self.shape}, {self.rule})'
+
+    def published_row(self):
+        return (f'RVN_VML_FUNCTION({self.p}, {self.p.upper()}, {self.F}, {self.UF}, {self.lf}, {self.form}, '
+                f'{self.shape})')
+
+    # The parameters after the count, in the C and the Fortran convention,
+    # and how each hands them to the frame function (Fortran convention).
+    def params(self, fortran):
+        return ', '.join(f'{t} {a[0]}' for a, t in zip(self.rec.args, self.types[fortran]))
+
+    def forwards(self, fortran):
+        out = []
+        for name, u, w in self.rec.args:
+            if u == 'E' and not fortran:
+                out.append('&' + name)
+            elif u == 'I' and fortran:
+                out.append(f'rvn::vml::ByAddress{{{name}}}')
+            else:
+                out.append(name)
+        return ', '.join(out)
+
+
+def frame_source(m):
+    """The function's caches and names and its frame function over the
+    shape's body (Fortran-convention arguments, the mode or null)."""
+    key = m.p + m.F
+    names = ', '.join(a[0] for a in m.rec.args)
+    out = ['namespace {',
+           f'constinit rvn::vml::Caches {key}_caches;',
+           f'constexpr rvn::vml::Names {key}_names{{"{m.report_name()}", "rvn_vml_kernel_{key}_ttab", '
+           f'"rvn_vml_kernel_{key}_ctab"}};']
+    if m.body is None:
+        out += ['template <class Third, class Fourth>',
+                f'[[gnu::always_inline]] inline void {key}_frame(rvn_int n, {m.element} a, Third third, '
+                'Fourth fourth, const int32_t* mode) {',
+                f'  rvn::vml::packed({key}_caches, {key}_names, n, a, third, fourth, mode);',
+                '}']
+    else:
+        out += [f'[[gnu::always_inline]] inline void {key}_frame(rvn_int n, {m.params(True)}, '
+                'const int32_t* mode) {',
+                f'  rvn::vml::{m.body}<rvn_vml_serv_threader_{m.shape}, rvn::vml::IndexRule::{m.rule}>('
+                f'{key}_caches, {key}_names, n, {names}, mode);',
+                '}']
+    out.append('}  // namespace')
+    return out
+
+
+def name_source(m, pieces, call, line):
+    key = m.p + m.F
+    fortran = call.startswith('FORTRAN')
+    count = m.count[fortran] + ' n'
+    n = '*n' if fortran else 'n'
+    name = m.name_of(pieces)
+    fw = m.forwards(fortran)
+    if call == 'C':
+        return [line, f'extern "C" RVN_EXPORT void {name}({count}, {m.params(False)}) {{',
+                f'  {key}_frame({n}, {fw}, nullptr);', '}']
+    if call == 'C_MODE':
+        return [line, f'extern "C" RVN_EXPORT void {name}({count}, {m.params(False)}, int64_t mode) {{',
+                '  const int64_t mode_bits = mode;  // VMLSETMODE_ reads the low half',
+                f'  {key}_frame({n}, {fw}, reinterpret_cast<const int32_t*>(&mode_bits));', '}']
+    if call == 'FORTRAN':
+        return [line, f'extern "C" RVN_EXPORT void {name}({count}, {m.params(True)}) {{',
+                f'  {key}_frame({n}, {fw}, nullptr);', '}']
+    if call == 'FORTRAN_MODE':
+        return [line, f'extern "C" RVN_EXPORT void {name}({count}, {m.params(True)}, const int32_t* mode) {{',
+                f'  {key}_frame({n}, {fw}, mode);', '}']
+    raise ValueError(call)
+
+
+def ordered(members):
+    """A table's rows: section by section as the records stand, each
+    section's rows by precision, then in record order."""
+    return sorted(members, key=lambda m: (m.rec.section, PRECISIONS.index(m.p), m.rec.line))
+
+
+def generate(root, out, rowgen):
+    err = rowgen.RecordError
+    rows_path = os.path.join(root, 'vml', 'routines.rows')
+    inc = os.path.join(root, 'include', 'rvn')
+    variants = read_variants(os.path.join(inc, 'vml_variants.h'), err)
+    shapes = read_shapes(inc)
+    funcs, services, loaders = parse(rows_path, err)
+    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
+    members = [Member(rec, p, err, shapes, kinds, rowgen.ELEMENT) for rec in funcs for p in rec.precisions]
+    seen = set()
+    for m in members:
+        if m.report_name() in seen:
+            raise err(f'{m.rec.path}:{m.rec.line}: {m.report_name()} twice')
+        seen.add(m.report_name())
+
+    gen = 'Generated by tools/rowgen/vml_gen.py from vml/routines.rows: edit the records there.'
+    head, chead = f'/* {gen} */', f'// {gen}'
+    line = rowgen.line_directive
+    layer = os.path.join(out, 'vml', 'tables')
+    published = os.path.join(out, 'rvn', 'vml')
+    for t in TABLES:
+        rows = ordered([m for m in members if m.table == t])
+        body = [head] + TABLE_HEADS[t]
+        pub = [head, PUBLISHED_HEAD]
+        src = [chead, '#include "vml/frame.hpp"', '']
+        last = None
+        for m in rows:
+            if m.rec.section != last:
+                body += [''] + m.rec.comment
+                last = m.rec.section
+            body += [line(m.rec, rows_path), m.layer_row()]
+            pub += [line(m.rec, rows_path), m.published_row()]
+            src += [line(m.rec, rows_path)] + frame_source(m)
+            for pieces, call in variants:
+                src += name_source(m, pieces, call, line(m.rec, rows_path))
+        rowgen.write_if_changed(os.path.join(layer, t + '.def'), '\n'.join(body) + '\n')
+        rowgen.write_if_changed(os.path.join(published, t + '.def'), '\n'.join(pub) + '\n')
+        rowgen.write_if_changed(os.path.join(out, 'vml', t + '.cpp'), '\n'.join(src) + '\n')
+
+    agg = [head, FUNCTIONS_HEAD]
+    for mac in ROW_MACROS:
+        agg += [f'#ifndef RVN_VML_{mac}', f'#define RVN_VML_{mac}(...)', f'#define RVN_VML_DEFAULTED_{mac}',
+                '#endif']
+    agg += ['', *[f'#include "{t}.def"' for t in TABLES], '']
+    for mac in ROW_MACROS:
+        agg += [f'#ifdef RVN_VML_DEFAULTED_{mac}', f'#undef RVN_VML_{mac}', f'#undef RVN_VML_DEFAULTED_{mac}',
+                '#endif']
+    rowgen.write_if_changed(os.path.join(layer, 'functions.def'), '\n'.join(agg) + '\n')
+
+    svc = [head, SERVICE_HEAD]
+    pub = [head, PUBLISHED_SERVICE_HEAD]
+    for mac in ('SERV', 'LOADER'):
+        svc += [f'#ifndef RVN_VML_{mac}', f'#define RVN_VML_{mac}(...)', f'#define RVN_VML_{mac}_DEFAULTED',
+                '#endif']
+    svc.append('')
+    for s in services:
+        cols = f'{s.name}, {s.name.upper()}_, {s.name.lower()}_, rvn_vml_kernel_{s.name[3:]}, {s.result}, {s.arg}'
+        svc += [line(s, rows_path), f'RVN_VML_SERV({cols})']
+        pub += [line(s, rows_path), f'RVN_VML_SERVICE({cols})']
+    svc.append('')
+    for name, no in loaders:
+        svc += [f'#line {no} "{rows_path}"', f'RVN_VML_LOADER({name})']
+    svc.append('')
+    for mac in ('SERV', 'LOADER'):
+        svc += [f'#ifdef RVN_VML_{mac}_DEFAULTED', f'#undef RVN_VML_{mac}', f'#undef RVN_VML_{mac}_DEFAULTED',
+                '#endif']
+    rowgen.write_if_changed(os.path.join(layer, 'service.def'), '\n'.join(svc) + '\n')
+    rowgen.write_if_changed(os.path.join(published, 'service.def'), '\n'.join(pub) + '\n')
