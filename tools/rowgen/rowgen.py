@@ -42,6 +42,12 @@ class RecordError(Exception):
     pass
 
 
+# Clauses that a family's own module reads (Record.extra, by the clause's
+# words): the C face of a BLAS routine and its callees (cblas_gen), the
+# engine that computes a BLAS routine in the stand-in.
+FAMILY_CLAUSES = ('face', 'calls', 'core')
+
+
 # ----------------------------------------------------------- vocabularies
 
 def read_kinds(path):
@@ -111,6 +117,7 @@ class Record:
         self.direct_of = {}
         self.extension = False
         self.adapter32 = False
+        self.extra = {}
 
     def err(self, msg):
         return RecordError(f'{self.path}:{self.line}: {msg}')
@@ -206,6 +213,8 @@ def parse(path):
                     rec.direct = (kw[0], val)
                 else:
                     rec.direct_of[kw[1]] = val
+            elif kw[0] in FAMILY_CLAUSES:
+                rec.extra[' '.join(kw)] = val
             else:
                 raise rec.err('unknown clause ' + key)
             continue
@@ -591,7 +600,27 @@ def write_if_changed(path, text):
     os.replace(path + '.tmp', path)
 
 
+def table_text(family, t, members, includes, rows_path, head, row):
+    """Table t: its includes, then the row of each member of its records,
+    each record's comment above its rows, each row after a #line naming
+    its record line."""
+    body = [head] + [f'#include "{family}/{inc}"' for inc in includes]
+    last = None
+    for m in members:
+        if m.rec.table != t:
+            continue
+        if m.rec is not last:
+            body.extend(m.rec.comment)
+            last = m.rec
+        body.append(line_directive(m.rec, rows_path))
+        body.append(row(m))
+    return '\n'.join(body) + '\n'
+
+
 def generate(root, family, out):
+    if family == 'cblas':
+        import cblas_gen
+        return cblas_gen.generate(sys.modules[__name__], root, out)
     rows_path = os.path.join(root, family, 'routines.rows')
     fam = Family(root, family)
     records, tables, includes = parse(rows_path)
@@ -612,19 +641,8 @@ def generate(root, family, out):
     frame = f'#include "{family}/frame.hpp"'
     # the tables
     for t in tables:
-        body = [head]
-        for inc in includes[t]:
-            body.append(f'#include "{family}/{inc}"')
-        last = None
-        for m in members:
-            if m.rec.table != t:
-                continue
-            if m.rec is not last:
-                body.extend(m.rec.comment)
-                last = m.rec
-            body.append(line_directive(m.rec, rows_path))
-            body.append(table_row(m))
-        write_if_changed(os.path.join(out, family, t), '\n'.join(body) + '\n')
+        write_if_changed(os.path.join(out, family, t),
+                         table_text(family, t, members, includes[t], rows_path, head, table_row))
     included = {i for t in tables for i in includes[t]}
     agg = [head, '/* Every table of the family. The including file defines the row macros it',
            '   needs; the others expand to nothing. */']
