@@ -44,11 +44,14 @@ class Derived(unittest.TestCase):
         '?gbmv {s z} void M1: trans{N,T,C} m n kl ku alpha:E a@gb(lda) x@vec(incx) beta:E y!@vec(incy)\n'
         '  check: let trans; neg m; ld lda kl; zero incy\n'
         '  timing z: NZ\n'
+        '  core: openblas\n'
         '?asum {c=sc} R NZ: n x@vec(incx)\n'
+        '  core: own\n'
         '?mm {d} void NZ: side{L,R} m a@tr(lda)\n'
         '  xerbla: pad 0\n'
         '  pre: const rvn_int r = *m;\n'
-        '  check: let side; ld lda r\n')
+        '  check: let side; ld lda r\n'
+        '  core: openblas\n')
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS)
@@ -73,7 +76,11 @@ class Derived(unittest.TestCase):
         ])
         # each row names its record line; the comment stays above the rows
         self.assertIn('/* A product. */\n#line 3 ', table)
-        self.assertIn('#line 6 ', table)
+        self.assertIn('#line 7 ', table)
+        # the stand-in forwards what its records say, whatever their table
+        forwarded = [l.split(',')[0] for l in read(self.out, 'openblas.def').splitlines() if l.startswith('RVN_BLAS')]
+        self.assertEqual(forwarded, ['RVN_BLAS_CK(sgbmv', 'RVN_BLAS_CK(zgbmv', 'RVN_BLAS_CK(dmm'])
+        self.assertNotIn('openblas.def', read(self.out, 'blas.def'))
 
     def test_wrappers_are_plain_definitions_of_every_name(self):
         src = read(self.out, 'wrappers.cpp')
@@ -216,6 +223,9 @@ class Refused(unittest.TestCase):
         ('?x {s} void NZ: n n\n', 'an argument named twice'),
         ('?x {s} void NZ: n\n  check: ld n\n', 'check ld n needs an expression'),
         ('?x {s} void NZ: n\n  when: 1\n', 'unknown clause when'),
+        ('?x {s} void NZ: n\n', 'core: who computes the routine in the stand-in (openblas or own)'),
+        ('?x {s} void NZ: n\n  core: elsewhere\n', 'core: elsewhere is none of openblas, own'),
+        ('?x_direct {s} void: n\n  direct: (*n < 9)\n  core: own\n', 'a dispatcher has no core entry of its own'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):
