@@ -14,7 +14,11 @@ and writes, under the output directory:
                          and their argument checkers (BLAS: wrappers.cpp and
                          checkers.cpp; LAPACK: one source per table, which
                          also expands the table's untraced shapes through
-                         the family frame's row macros).
+                         the family frame's row macros);
+  blas/openblas.def      the rows of the BLAS records whose core: clause
+                         says the stand-in forwards them to OpenBLAS.
+
+The C-convention family (cblas) is written by its own module, cblas_gen.py.
 
 Derived, never written in a record: the member names and their upper-case
 forms, the trace formats, the xerbla name literals and their padding, the
