@@ -1,17 +1,17 @@
 // What every C-convention BLAS routine shares: the Fortran-convention
 // routines it calls, declared from the BLAS tables; the option-letter
-// tables; error reporting; the by-value to by-address rule; and the
-// expansion of a CBLAS table row into its exported function.
+// tables; error reporting; the by-value to by-address rule.
 //
-// A row RVN_CBLAS(name, (callees), result, shape, (kind, argument)...)
-// becomes
+// The routines themselves are generated from cblas/routines.rows, one
+// ordinary definition each:
 //   extern "C" result name(C parameters) {
-//     return rvn::cblas::shape<callees>("name", typed arguments);
+//     return rvn::cblas::shape<callees>("name", [tests,] typed arguments);
 //   }
 // where the typed arguments are the C arguments with untyped complex
 // addresses turned into typed ones and enumeration values into 32-bit
-// integers. Each family's source file defines the shape templates of its
-// rows and includes its table.
+// integers, and the tests, where the record lists checks, the chain of
+// First below. Each table's header (cblas/<table>.hpp) defines the shape
+// templates of its routines.
 #pragma once
 
 #include <cstdint>
@@ -32,23 +32,6 @@ extern "C" {
 #define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
 #include "blas/blas.def"
 }
-
-// Typed value of a C argument, by the kind's C-value facet: untyped
-// complex addresses become typed ones, enumeration values 32-bit integers.
-#define RVN_CVAL_SAME(x) x
-#define RVN_CVAL_CX(x) static_cast<const RVN_Complex8*>(x)
-#define RVN_CVAL_CXW(x) static_cast<RVN_Complex8*>(x)
-#define RVN_CVAL_Z(x) static_cast<const RVN_Complex16*>(x)
-#define RVN_CVAL_ZW(x) static_cast<RVN_Complex16*>(x)
-#define RVN_CVAL_ENUM(x) static_cast<int32_t>(x)
-#define RVN_CVAL_ENUMA(x) reinterpret_cast<const int32_t*>(x)
-#define RVN_CBT_(k, n) RVN_PP_CAT(RVN_CVAL_, RVN_KCVAL(k))(n)
-#define RVN_CBT_ARGS(...) RVN_PP_FOR_EACH(RVN_CBT_, RVN_PP_COMMA, __VA_ARGS__)
-
-#define RVN_CBLAS(name, CALLEES, R, SHAPE, ...)                                       \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__)) {                 \
-    return rvn::cblas::SHAPE<RVN_PP_UNPACK CALLEES>(#name, RVN_CBT_ARGS(__VA_ARGS__)); \
-  }
 
 namespace rvn::cblas {
 

@@ -1,6 +1,7 @@
-// BLAS entries of the core stand-in: each computes through the private
-// 64-bit-integer OpenBLAS archive. The entries are generated from the
-// layer's own tables. Tables of routines that OpenBLAS lacks are computed
+// BLAS entries of the core stand-in that compute through the private
+// 64-bit-integer OpenBLAS archive: the routines whose records say
+// core: openblas (blas/routines.rows), whose rows the generator gathers in
+// blas/openblas.def. The routines whose records say core: own are computed
 // by code of the stand-in's own in files beside this one.
 
 #include "rvn/core/blas.h"
@@ -16,12 +17,7 @@ extern "C" {
 #define RVN_SI_DECL_HRP(l, ...)
 #define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
 #define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_SI_DECL_##R(l, __VA_ARGS__)
-#include "blas/level1.def"
-#include "blas/level2.def"
-#include "blas/rotation_setup.def"
-#include "blas/level2_banded_packed.def"
-#include "blas/level3.def"
-#include "blas/gemm_plain.def"
+#include "blas/openblas.def"
 #undef RVN_BLAS_NC
 #undef RVN_BLAS_CK
 
@@ -52,12 +48,7 @@ RVN_Complex16 zdotu_(const rvn_int*, const RVN_Complex16*, const rvn_int*, const
     using entry = RVN_RESULT(R) (*)(RVN_PTYPES(__VA_ARGS__));                 \
     return rvn::entry_as<entry>(&REG)(RVN_ARGS(__VA_ARGS__));              \
   }
-#include "blas/level1.def"
-#include "blas/level2.def"
-#include "blas/rotation_setup.def"
-#include "blas/level2_banded_packed.def"
-#include "blas/level3.def"
-#include "blas/gemm_plain.def"
+#include "blas/openblas.def"
 #include "blas/direct.def"
 
 // Complex dot products store their value through the hidden result

@@ -12,12 +12,17 @@ ROOT = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 GEN = os.path.join(ROOT or '.', 'tools', 'rowgen', 'rowgen.py')
 
 
-def run(records, family='blas'):
+def run(records, family='blas', blas=None):
     """Generate a family from the records in a scratch root holding the
-    project's kinds, name sets and LAPACK frame; returns (exit status,
-    stderr, output directory)."""
+    project's kinds, name sets and LAPACK frame, and the BLAS records the
+    C-convention faces read; returns (exit status, stderr, output
+    directory)."""
     tmp = tempfile.mkdtemp()
     os.makedirs(os.path.join(tmp, family))
+    if blas is not None:
+        os.makedirs(os.path.join(tmp, 'blas'), exist_ok=True)
+        with open(os.path.join(tmp, 'blas', 'routines.rows'), 'w') as f:
+            f.write(blas)
     os.symlink(os.path.join(ROOT, 'include'), os.path.join(tmp, 'include'))
     if family == 'lapack':
         os.symlink(os.path.join(ROOT, 'lapack', 'frame.hpp'), os.path.join(tmp, 'lapack', 'frame.hpp'))
@@ -50,11 +55,14 @@ class Derived(unittest.TestCase):
         '?gbmv {s z} void M1: trans{N,T,C} m n kl ku alpha:E a@gb(lda) x@vec(incx) beta:E y!@vec(incy)\n'
         '  check: let trans; neg m; ld lda kl; zero incy\n'
         '  timing z: NZ\n'
+        '  core: openblas\n'
         '?asum {c=sc} R NZ: n x@vec(incx)\n'
+        '  core: own\n'
         '?mm {d} void NZ: side{L,R} m a@tr(lda)\n'
         '  xerbla: pad 0\n'
         '  pre: const rvn_int r = *m;\n'
-        '  check: let side; ld lda r\n')
+        '  check: let side; ld lda r\n'
+        '  core: openblas\n')
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS)
@@ -79,7 +87,11 @@ class Derived(unittest.TestCase):
         ])
         # each row names its record line; the comment stays above the rows
         self.assertIn('/* A product. */\n#line 3 ', table)
-        self.assertIn('#line 6 ', table)
+        self.assertIn('#line 7 ', table)
+        # the stand-in forwards what its records say, whatever their table
+        forwarded = [l.split(',')[0] for l in read(self.out, 'openblas.def').splitlines() if l.startswith('RVN_BLAS')]
+        self.assertEqual(forwarded, ['RVN_BLAS_CK(sgbmv', 'RVN_BLAS_CK(zgbmv', 'RVN_BLAS_CK(dmm'])
+        self.assertNotIn('openblas.def', read(self.out, 'blas.def'))
 
     def test_wrappers_are_plain_definitions_of_every_name(self):
         src = read(self.out, 'wrappers.cpp')
@@ -135,6 +147,77 @@ class Lapack(unittest.TestCase):
         self.assertIn('routines.rows:2: sx: rule XERBLA_Q is none of', err)
 
 
+class CFaces(unittest.TestCase):
+    BLAS = (
+        '[t.def]\n'
+        '?gemv {s z} void NZ: trans{N,T,C} m n alpha:E a@ge(lda) x@vec(incx) beta:E y!@vec(incy)\n'
+        '?hpr {z} void M1: uplo{U,L} n alpha:R x@vec(incx) ap!@hp\n'
+        '?odd {s} void NZ: pick{A,Q} n\n')
+    RECORDS = (
+        '[t.def]\n'
+        '/* Products. */\n'
+        'cblas_?gemv {s z} void gemv: layout:CBLAYOUT\n'
+        '  face: ?gemv\n'
+        '  check: neg m; ld lda row ? n : m; zero incy\n'
+        'cblas_?hpr {z} void spr: layout:CBLAYOUT\n'
+        '  face: ?hpr\n'
+        'rvn_?size {s d} rvn_int size: ld sd:E format:CBFORMAT\n'
+        '  calls s: 4, 4\n'
+        '  calls d: 8, 2\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'cblas', self.BLAS)
+        self.assertEqual(rc, 0, err)
+
+    def test_a_face_takes_the_blas_arguments_as_c_passes_them(self):
+        table = read(self.out, 't.def', 'cblas')
+        rows = [l for l in table.splitlines() if l.startswith('RVN_CBLAS')]
+        self.assertEqual(rows, [
+            'RVN_CBLAS(cblas_sgemv, (rvn_blas__sgemv), void, gemv, (CBLAYOUT, layout), (CBTRANS, trans), (IV, m), '
+            '(IV, n), (CBFV, alpha), (F, a), (IV, lda), (F, x), (IV, incx), (CBFV, beta), (FW, y), (IV, incy))',
+            'RVN_CBLAS(cblas_zgemv, (rvn_blas__zgemv), void, gemv, (CBLAYOUT, layout), (CBTRANS, trans), (IV, m), '
+            '(IV, n), (ZV, alpha), (ZV, a), (IV, lda), (ZV, x), (IV, incx), (ZV, beta), (ZVW, y), (IV, incy))',
+            # a real scalar by value, a packed matrix written
+            'RVN_CBLAS(cblas_zhpr, (rvn_blas__zhpr), void, spr, (CBLAYOUT, layout), (CBUPLO, uplo), (IV, n), '
+            '(CBDV, alpha), (ZV, x), (IV, incx), (ZVW, ap))',
+            'RVN_CBLAS(rvn_ssize, (4, 4), rvn_int, size, (IV, ld), (F, sd), (CBFORMAT, format))',
+            'RVN_CBLAS(rvn_dsize, (8, 2), rvn_int, size, (IV, ld), (D, sd), (CBFORMAT, format))',
+        ])
+        self.assertIn('/* Products. */\n#line 3 ', table)
+        self.assertEqual(read(self.out, 'cblas.def', 'cblas').count('#include "cblas/t.def"'), 1)
+
+    def test_each_routine_is_a_plain_definition_handing_its_tests_to_the_shape(self):
+        src = read(self.out, 't.cpp', 'cblas')
+        self.assertIn('#include "cblas/t.hpp"', src)
+        self.assertIn('#line 3 ', src)
+        self.assertIn('extern "C" RVN_EXPORT RVN_RESULT(void) cblas_zgemv(CBLAS_LAYOUT layout, CBLAS_TRANSPOSE trans, '
+                      'rvn_int m, ', src)
+        # the positions are the places among the C arguments, layout first
+        self.assertIn('rvn::cblas::gemv<rvn_blas__zgemv>("cblas_zgemv", [&](bool row) { return rvn::cblas::First{}'
+                      '(m < 0, 3)(lda < rvn::cblas::max1(row ? n : m), 7)(incy == 0, 12).pos; }, '
+                      'static_cast<int32_t>(layout), static_cast<int32_t>(trans), m, n, '
+                      'static_cast<const RVN_Complex16*>(alpha), ', src)
+        self.assertIn('static_cast<RVN_Complex16*>(y), incy);', src)
+        # no check: no tests
+        self.assertIn('rvn::cblas::spr<rvn_blas__zhpr>("cblas_zhpr", static_cast<int32_t>(layout), ', src)
+        self.assertIn('rvn::cblas::size<8, 2>("rvn_dsize", ld, sd, static_cast<int32_t>(format));', src)
+
+    # refused records and their messages, each with its record line
+    CASES = [
+        ('cblas_?x {s} void adapt:\n  face: ?nowhere\n', ':2: cblas_sx: face snowhere is no BLAS routine'),
+        # the BLAS record's line
+        ('cblas_?x {s} void adapt:\n  face: ?odd\n', ':4: pick: no C enumeration accepts the letters A,Q'),
+        ('cblas_?x {s} void adapt: layout:CBLAYOUT\n  face: ?gemv\n  check: neg k\n',
+         ':2: check neg names no argument k'),
+        ('cblas_?x {s} void adapt: layout:CBLAYOUT\n  face: ?gemv\n  check: let trans\n',
+         ':2: check let: the C-convention shapes test their options themselves'),
+        ('cblas_?x {s} void adapt: m\n  face: ?gemv\n', ':2: cblas_sx: an argument named twice'),
+        ('cblas_?x {s} void: n\n', ':2: a C-convention record names its shape'),
+        ('cblas_x {-} void adapt: a:S\n', ':2: a: kind S in a record without precisions'),
+        ('cblas_?x {s} void adapt: n\ncblas_?x {s} void adapt: n\n', ':3: cblas_sx twice'),
+    ]
+
+
 class Refused(unittest.TestCase):
     CASES = [
         ('?x {s} void NZ: n\n  check: neg m\n', 'check neg names no argument m'),
@@ -151,10 +234,18 @@ class Refused(unittest.TestCase):
         ('?x {s} void NZ: n n\n', 'an argument named twice'),
         ('?x {s} void NZ: n\n  check: ld n\n', 'check ld n needs an expression'),
         ('?x {s} void NZ: n\n  when: 1\n', 'unknown clause when'),
+        ('?x {s} void NZ: n\n', 'core: who computes the routine in the stand-in (openblas or own)'),
+        ('?x {s} void NZ: n\n  core: elsewhere\n', 'core: elsewhere is none of openblas, own'),
+        ('?x_direct {s} void: n\n  direct: (*n < 9)\n  core: own\n', 'a dispatcher has no core entry of its own'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):
         assert_refused(self, [('[t.def]\n' + body, 2, message) for body, message in self.CASES])
+        for body, message in CFaces.CASES:
+            with self.subTest(body=body):
+                rc, err, _ = run('[t.def]\n' + body, 'cblas', CFaces.BLAS)
+                self.assertEqual(rc, 1)
+                self.assertIn('routines.rows' + message, err)
 
 
 def rows_of(text, prefix='RVN_VML_'):

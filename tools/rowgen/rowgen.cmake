@@ -18,7 +18,9 @@ function(rvn_generate_family dir)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "generating the ${family} family from ${dir}/routines.rows failed")
   endif()
+  # the generator and its family modules
+  file(GLOB _rowgen ${PROJECT_SOURCE_DIR}/tools/rowgen/*.py)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${dir}/routines.rows ${PROJECT_SOURCE_DIR}/tools/rowgen/rowgen.py ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+               ${dir}/routines.rows ${_rowgen} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
                ${PROJECT_SOURCE_DIR}/include/rvn/kinds.h ${PROJECT_SOURCE_DIR}/include/rvn/names.h)
 endfunction()

@@ -5,6 +5,8 @@
 // column-major call on the transposed problem: the factors of a product
 // change places, the triangle and the side take the other letter, the
 // rank-k updates map their transpose through kTransR or kTransC.
+#pragma once
+
 #include <tuple>
 
 #include "cblas_frame.hpp"
@@ -285,5 +287,3 @@ void gemm_int(const char* name, int32_t layout, int32_t transa, int32_t transb, 
 }
 
 }  // namespace rvn::cblas
-
-#include "cblas/level3.def"

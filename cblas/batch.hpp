@@ -6,6 +6,8 @@
 // group size is refused with the other group arguments: it would make
 // every later chunk read the wrong matrices, and so is a size that makes
 // the total number of problems overflow.
+#pragma once
+
 #include "cblas_frame.hpp"
 
 namespace rvn::cblas {
@@ -139,5 +141,3 @@ void trsm_batch(const char* name, int32_t layout, const int32_t* side, const int
 }
 
 }  // namespace rvn::cblas
-
-#include "cblas/batch.def"

@@ -1,6 +1,8 @@
 // CBLAS Level 1: C-convention adapters of the Fortran-convention vector
 // routines, the index searches, and the complex dot products, which call
 // the core directly and are not traced.
+#pragma once
+
 #include "cblas_frame.hpp"
 
 namespace rvn::cblas {
@@ -19,5 +21,3 @@ void dotsub(const char*, rvn_int n, const T* x, rvn_int incx, const T* y, rvn_in
 }
 
 }  // namespace rvn::cblas
-
-#include "cblas/level1.def"

@@ -2,6 +2,8 @@
 // positions indx of the full vector y. The loops run in increasing i, so
 // repeated positions act in that order. Arithmetic stays in the element
 // precision with every product rounded before it is added.
+#pragma once
+
 #pragma GCC optimize("fp-contract=off")
 
 #include "cblas_frame.hpp"
@@ -138,5 +140,3 @@ void roti(const char*, rvn_int n, T* x, const rvn_int* indx, T* y, T c, T s) {
 }
 
 }  // namespace rvn::cblas
-
-#include "cblas/sparse1.def"

@@ -1,11 +1,16 @@
-// CBLAS Level 2. A row-major call is the column-major call on the
-// transposed matrix: the triangle letter swaps, a transpose letter turns
-// into its opposite, the general shapes exchange their dimensions. The
+// CBLAS Level 2. Each routine's argument tests are the check: list of its
+// record (cblas/routines.rows), handed to its shape as tests(row), row the
+// layout path; the shapes test the layout and option values themselves.
+// A row-major call is the column-major call on the transposed matrix: the
+// triangle letter swaps, a transpose letter turns into its opposite, the
+// general shapes exchange their dimensions. The
 // transposed problem of a Hermitian matrix or a conjugate transpose is the
 // column-major problem on the conjugates, so the complex routines conjugate
 // their scalars into locals, pass conjugated copies of input vectors
 // (128-byte aligned blocks, released on every path) and conjugate the
 // output vector in place before the call and back after it.
+#pragma once
+
 #include "cblas_frame.hpp"
 
 namespace rvn::cblas {
@@ -111,7 +116,7 @@ void symmetric_product(const char* name, int32_t layout, int32_t uplo, rvn_int n
   if (!layout_ok(layout)) return report(name, 1);
   const char letter = uplo_letter(uplo, row);
   if (!letter) return report(name, 2);
-  if (const int32_t pos = tests()) return report(name, pos);
+  if (const int32_t pos = tests(row)) return report(name, pos);
   if constexpr (kComplex<T>) {
     if (row) {
       const T ca = conj(*alpha), cb = conj(*beta);
@@ -138,7 +143,7 @@ void symmetric_rank1(const char* name, int32_t layout, int32_t uplo, rvn_int n, 
   if (!layout_ok(layout)) return report(name, 1);
   const char letter = uplo_letter(uplo, row);
   if (!letter) return report(name, 2);
-  if (const int32_t pos = tests()) return report(name, pos);
+  if (const int32_t pos = tests(row)) return report(name, pos);
   if constexpr (kComplex<T>) {
     if (row && n > 0) {
       T* copy = scratch<T>(n);
@@ -163,7 +168,7 @@ void symmetric_rank2(const char* name, int32_t layout, int32_t uplo, rvn_int n, 
   if (!layout_ok(layout)) return report(name, 1);
   const char letter = uplo_letter(uplo, row);
   if (!letter) return report(name, 2);
-  if (const int32_t pos = tests()) return report(name, pos);
+  if (const int32_t pos = tests(row)) return report(name, pos);
   if constexpr (kComplex<T>) {
     if (row) {
       if (n == 0) return call(&letter, y, &incy, x, &incx);
@@ -207,7 +212,7 @@ void triangular(const char* name, int32_t layout, int32_t uplo, int32_t trans, i
   if (!t) return report(name, 3);
   const char d = diag_letter(diag);
   if (!d) return report(name, 4);
-  if (const int32_t pos = tests()) return report(name, pos);
+  if (const int32_t pos = tests(row)) return report(name, pos);
   const bool conjugated = kComplex<T> && row && trans == 113 && n > 0;
   if constexpr (kComplex<T>) {
     if (conjugated) conj_in_place(x, n, incx);
@@ -220,48 +225,33 @@ void triangular(const char* name, int32_t layout, int32_t uplo, int32_t trans, i
 
 }  // namespace
 
-template <auto F, class T, class S>
-void gemv(const char* name, int32_t layout, int32_t trans, rvn_int m, rvn_int n, S alpha, const T* a, rvn_int lda,
-          const T* x, rvn_int incx, S beta, T* y, rvn_int incy) {
-  general_product<T>(
-      name, layout, trans, m, n, alpha, beta, x, incx, y, incy,
-      [&](bool row) {
-        return First{}(m < 0, 3)(n < 0, 4)(lda < max1(row ? n : m), 7)(incx == 0, 9)(incy == 0, 12).pos;
-      },
-      [&](const char* letter, bool row, auto al, const T* xv, const rvn_int* ix, auto be) {
-        F(letter, row ? &n : &m, row ? &m : &n, al, a, &lda, xv, ix, be, y, &incy);
-      });
+template <auto F, class T, class S, class Tests>
+void gemv(const char* name, Tests tests, int32_t layout, int32_t trans, rvn_int m, rvn_int n, S alpha, const T* a,
+          rvn_int lda, const T* x, rvn_int incx, S beta, T* y, rvn_int incy) {
+  general_product<T>(name, layout, trans, m, n, alpha, beta, x, incx, y, incy, tests,
+                     [&](const char* letter, bool row, auto al, const T* xv, const rvn_int* ix, auto be) {
+                       F(letter, row ? &n : &m, row ? &m : &n, al, a, &lda, xv, ix, be, y, &incy);
+                     });
 }
 
-template <auto F, class T, class S>
-void gbmv(const char* name, int32_t layout, int32_t trans, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, S alpha,
-          const T* a, rvn_int lda, const T* x, rvn_int incx, S beta, T* y, rvn_int incy) {
-  general_product<T>(
-      name, layout, trans, m, n, alpha, beta, x, incx, y, incy,
-      [&](bool) {
-        // kl and ku may both be as large as an API integer.
-        const bool short_lda = lda < rvn::dim_sum(kl, ku, 1);
-        return First{}(m < 0, 3)(n < 0, 4)(kl < 0, 5)(ku < 0, 6)(short_lda, 9)(incx == 0, 11)(incy == 0, 14).pos;
-      },
-      [&](const char* letter, bool row, auto al, const T* xv, const rvn_int* ix, auto be) {
-        F(letter, row ? &n : &m, row ? &m : &n, row ? &ku : &kl, row ? &kl : &ku, al, a, &lda, xv, ix, be, y, &incy);
-      });
+template <auto F, class T, class S, class Tests>
+void gbmv(const char* name, Tests tests, int32_t layout, int32_t trans, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku,
+          S alpha, const T* a, rvn_int lda, const T* x, rvn_int incx, S beta, T* y, rvn_int incy) {
+  general_product<T>(name, layout, trans, m, n, alpha, beta, x, incx, y, incy, tests,
+                     [&](const char* letter, bool row, auto al, const T* xv, const rvn_int* ix, auto be) {
+                       F(letter, row ? &n : &m, row ? &m : &n, row ? &ku : &kl, row ? &kl : &ku, al, a, &lda, xv, ix,
+                         be, y, &incy);
+                     });
 }
-
-namespace {
-int32_t ger_tests(rvn_int m, rvn_int n, rvn_int lda, rvn_int incx, rvn_int incy, bool row) {
-  return First{}(m < 0, 2)(n < 0, 3)(lda < max1(row ? n : m), 10)(incx == 0, 6)(incy == 0, 8).pos;
-}
-}  // namespace
 
 // Real ger and complex geru: a row-major call exchanges m and n and the
 // two vectors.
-template <auto F, class T, class S>
-void ger(const char* name, int32_t layout, rvn_int m, rvn_int n, S alpha, const T* x, rvn_int incx, const T* y,
-         rvn_int incy, T* a, rvn_int lda) {
+template <auto F, class T, class S, class Tests>
+void ger(const char* name, Tests tests, int32_t layout, rvn_int m, rvn_int n, S alpha, const T* x, rvn_int incx,
+         const T* y, rvn_int incy, T* a, rvn_int lda) {
   const bool row = layout == kRowMajor;
   if (!layout_ok(layout)) return report(name, 1);
-  if (const int32_t pos = ger_tests(m, n, lda, incx, incy, row)) return report(name, pos);
+  if (const int32_t pos = tests(row)) return report(name, pos);
   if (row) F(&n, &m, pass(alpha), y, &incy, x, &incx, a, &lda);
   else F(&m, &n, pass(alpha), x, &incx, y, &incy, a, &lda);
 }
@@ -269,12 +259,12 @@ void ger(const char* name, int32_t layout, rvn_int m, rvn_int n, S alpha, const 
 // A := alpha x y^H + A. Row-major: the unconjugated update G of the
 // column-major view with conj(y) in the place of x, copied once every
 // test has passed.
-template <auto F, auto G, class T>
-void gerc(const char* name, int32_t layout, rvn_int m, rvn_int n, const T* alpha, const T* x, rvn_int incx,
+template <auto F, auto G, class T, class Tests>
+void gerc(const char* name, Tests tests, int32_t layout, rvn_int m, rvn_int n, const T* alpha, const T* x, rvn_int incx,
           const T* y, rvn_int incy, T* a, rvn_int lda) {
   const bool row = layout == kRowMajor;
   if (!layout_ok(layout)) return report(name, 1);
-  if (const int32_t pos = ger_tests(m, n, lda, incx, incy, row)) return report(name, pos);
+  if (const int32_t pos = tests(row)) return report(name, pos);
   if (!row) return F(&m, &n, alpha, x, &incx, y, &incy, a, &lda);
   if (n == 0) return G(&n, &m, alpha, y, &incy, x, &incx, a, &lda);
   T* copy = scratch<T>(n);
@@ -284,101 +274,85 @@ void gerc(const char* name, int32_t layout, rvn_int m, rvn_int n, const T* alpha
   release(copy);
 }
 
-template <auto F, class T, class S>
-void symv(const char* name, int32_t layout, int32_t uplo, rvn_int n, S alpha, const T* a, rvn_int lda, const T* x,
-          rvn_int incx, S beta, T* y, rvn_int incy) {
-  symmetric_product<T>(
-      name, layout, uplo, n, alpha, beta, x, incx, y, incy,
-      [&] { return First{}(n < 0, 3)(lda < max1(n), 6)(incx == 0, 8)(incy == 0, 11).pos; },
-      [&](const char* letter, auto al, const T* xv, const rvn_int* ix, auto be) {
-        F(letter, &n, al, a, &lda, xv, ix, be, y, &incy);
-      });
-}
-
-template <auto F, class T, class S>
-void sbmv(const char* name, int32_t layout, int32_t uplo, rvn_int n, rvn_int k, S alpha, const T* a, rvn_int lda,
+template <auto F, class T, class S, class Tests>
+void symv(const char* name, Tests tests, int32_t layout, int32_t uplo, rvn_int n, S alpha, const T* a, rvn_int lda,
           const T* x, rvn_int incx, S beta, T* y, rvn_int incy) {
-  symmetric_product<T>(
-      name, layout, uplo, n, alpha, beta, x, incx, y, incy,
-      [&] { return First{}(n < 0, 3)(k < 0, 4)(lda <= k, 7)(incx == 0, 9)(incy == 0, 12).pos; },
-      [&](const char* letter, auto al, const T* xv, const rvn_int* ix, auto be) {
-        F(letter, &n, &k, al, a, &lda, xv, ix, be, y, &incy);
-      });
+  symmetric_product<T>(name, layout, uplo, n, alpha, beta, x, incx, y, incy, tests,
+                       [&](const char* letter, auto al, const T* xv, const rvn_int* ix, auto be) {
+                         F(letter, &n, al, a, &lda, xv, ix, be, y, &incy);
+                       });
 }
 
-template <auto F, class T, class S>
-void spmv(const char* name, int32_t layout, int32_t uplo, rvn_int n, S alpha, const T* ap, const T* x, rvn_int incx,
-          S beta, T* y, rvn_int incy) {
-  symmetric_product<T>(
-      name, layout, uplo, n, alpha, beta, x, incx, y, incy,
-      [&] { return First{}(n < 0, 3)(incx == 0, 7)(incy == 0, 10).pos; },
-      [&](const char* letter, auto al, const T* xv, const rvn_int* ix, auto be) {
-        F(letter, &n, al, ap, xv, ix, be, y, &incy);
-      });
+template <auto F, class T, class S, class Tests>
+void sbmv(const char* name, Tests tests, int32_t layout, int32_t uplo, rvn_int n, rvn_int k, S alpha, const T* a,
+          rvn_int lda, const T* x, rvn_int incx, S beta, T* y, rvn_int incy) {
+  symmetric_product<T>(name, layout, uplo, n, alpha, beta, x, incx, y, incy, tests,
+                       [&](const char* letter, auto al, const T* xv, const rvn_int* ix, auto be) {
+                         F(letter, &n, &k, al, a, &lda, xv, ix, be, y, &incy);
+                       });
 }
 
-template <auto F, class T, class R>
-void syr(const char* name, int32_t layout, int32_t uplo, rvn_int n, R alpha, const T* x, rvn_int incx, T* a,
-         rvn_int lda) {
-  symmetric_rank1<T>(
-      name, layout, uplo, n, x, incx, [&] { return First{}(n < 0, 3)(lda < max1(n), 8)(incx == 0, 6).pos; },
-      [&](const char* letter, const T* xv, const rvn_int* ix) { F(letter, &n, &alpha, xv, ix, a, &lda); });
+template <auto F, class T, class S, class Tests>
+void spmv(const char* name, Tests tests, int32_t layout, int32_t uplo, rvn_int n, S alpha, const T* ap, const T* x,
+          rvn_int incx, S beta, T* y, rvn_int incy) {
+  symmetric_product<T>(name, layout, uplo, n, alpha, beta, x, incx, y, incy, tests,
+                       [&](const char* letter, auto al, const T* xv, const rvn_int* ix, auto be) {
+                         F(letter, &n, al, ap, xv, ix, be, y, &incy);
+                       });
 }
 
-template <auto F, class T, class R>
-void spr(const char* name, int32_t layout, int32_t uplo, rvn_int n, R alpha, const T* x, rvn_int incx, T* ap) {
-  symmetric_rank1<T>(
-      name, layout, uplo, n, x, incx, [&] { return First{}(n < 0, 3)(incx == 0, 6).pos; },
-      [&](const char* letter, const T* xv, const rvn_int* ix) { F(letter, &n, &alpha, xv, ix, ap); });
+template <auto F, class T, class R, class Tests>
+void syr(const char* name, Tests tests, int32_t layout, int32_t uplo, rvn_int n, R alpha, const T* x, rvn_int incx,
+         T* a, rvn_int lda) {
+  symmetric_rank1<T>(name, layout, uplo, n, x, incx, tests, [&](const char* letter, const T* xv, const rvn_int* ix) {
+    F(letter, &n, &alpha, xv, ix, a, &lda);
+  });
 }
 
-template <auto F, class T, class S>
-void syr2(const char* name, int32_t layout, int32_t uplo, rvn_int n, S alpha, const T* x, rvn_int incx, const T* y,
-          rvn_int incy, T* a, rvn_int lda) {
-  symmetric_rank2<false, T>(
-      name, layout, uplo, n, x, incx, y, incy,
-      [&] { return First{}(n < 0, 3)(lda < max1(n), 10)(incx == 0, 6)(incy == 0, 8).pos; },
-      [&](const char* letter, const T* xv, const rvn_int* ix, const T* yv, const rvn_int* iy) {
-        F(letter, &n, pass(alpha), xv, ix, yv, iy, a, &lda);
-      });
+template <auto F, class T, class R, class Tests>
+void spr(const char* name, Tests tests, int32_t layout, int32_t uplo, rvn_int n, R alpha, const T* x, rvn_int incx,
+         T* ap) {
+  symmetric_rank1<T>(name, layout, uplo, n, x, incx, tests,
+                     [&](const char* letter, const T* xv, const rvn_int* ix) { F(letter, &n, &alpha, xv, ix, ap); });
 }
 
-template <auto F, class T, class S>
-void spr2(const char* name, int32_t layout, int32_t uplo, rvn_int n, S alpha, const T* x, rvn_int incx, const T* y,
-          rvn_int incy, T* ap) {
-  symmetric_rank2<true, T>(
-      name, layout, uplo, n, x, incx, y, incy, [&] { return First{}(n < 0, 3)(incx == 0, 6)(incy == 0, 8).pos; },
-      [&](const char* letter, const T* xv, const rvn_int* ix, const T* yv, const rvn_int* iy) {
-        F(letter, &n, pass(alpha), xv, ix, yv, iy, ap);
-      });
+template <auto F, class T, class S, class Tests>
+void syr2(const char* name, Tests tests, int32_t layout, int32_t uplo, rvn_int n, S alpha, const T* x, rvn_int incx,
+          const T* y, rvn_int incy, T* a, rvn_int lda) {
+  symmetric_rank2<false, T>(name, layout, uplo, n, x, incx, y, incy, tests,
+                            [&](const char* letter, const T* xv, const rvn_int* ix, const T* yv, const rvn_int* iy) {
+                              F(letter, &n, pass(alpha), xv, ix, yv, iy, a, &lda);
+                            });
 }
 
-template <auto F, class T>
-void trmv(const char* name, int32_t layout, int32_t uplo, int32_t trans, int32_t diag, rvn_int n, const T* a,
-          rvn_int lda, T* x, rvn_int incx) {
-  triangular<T>(
-      name, layout, uplo, trans, diag, n, x, incx,
-      [&] { return First{}(n < 0, 5)(lda < max1(n), 7)(incx == 0, 9).pos; },
-      [&](const char* u, const char* t, const char* d) { F(u, t, d, &n, a, &lda, x, &incx); });
+template <auto F, class T, class S, class Tests>
+void spr2(const char* name, Tests tests, int32_t layout, int32_t uplo, rvn_int n, S alpha, const T* x, rvn_int incx,
+          const T* y, rvn_int incy, T* ap) {
+  symmetric_rank2<true, T>(name, layout, uplo, n, x, incx, y, incy, tests,
+                           [&](const char* letter, const T* xv, const rvn_int* ix, const T* yv, const rvn_int* iy) {
+                             F(letter, &n, pass(alpha), xv, ix, yv, iy, ap);
+                           });
 }
 
-template <auto F, class T>
-void tbmv(const char* name, int32_t layout, int32_t uplo, int32_t trans, int32_t diag, rvn_int n, rvn_int k,
+template <auto F, class T, class Tests>
+void trmv(const char* name, Tests tests, int32_t layout, int32_t uplo, int32_t trans, int32_t diag, rvn_int n,
           const T* a, rvn_int lda, T* x, rvn_int incx) {
-  triangular<T>(
-      name, layout, uplo, trans, diag, n, x, incx,
-      [&] { return First{}(n < 0, 5)(k < 0, 6)(lda <= k, 8)(incx == 0, 10).pos; },
-      [&](const char* u, const char* t, const char* d) { F(u, t, d, &n, &k, a, &lda, x, &incx); });
+  triangular<T>(name, layout, uplo, trans, diag, n, x, incx, tests,
+                [&](const char* u, const char* t, const char* d) { F(u, t, d, &n, a, &lda, x, &incx); });
 }
 
-template <auto F, class T>
-void tpmv(const char* name, int32_t layout, int32_t uplo, int32_t trans, int32_t diag, rvn_int n, const T* ap, T* x,
-          rvn_int incx) {
-  triangular<T>(
-      name, layout, uplo, trans, diag, n, x, incx, [&] { return First{}(n < 0, 5)(incx == 0, 8).pos; },
-      [&](const char* u, const char* t, const char* d) { F(u, t, d, &n, ap, x, &incx); });
+template <auto F, class T, class Tests>
+void tbmv(const char* name, Tests tests, int32_t layout, int32_t uplo, int32_t trans, int32_t diag, rvn_int n,
+          rvn_int k, const T* a, rvn_int lda, T* x, rvn_int incx) {
+  triangular<T>(name, layout, uplo, trans, diag, n, x, incx, tests,
+                [&](const char* u, const char* t, const char* d) { F(u, t, d, &n, &k, a, &lda, x, &incx); });
+}
+
+template <auto F, class T, class Tests>
+void tpmv(const char* name, Tests tests, int32_t layout, int32_t uplo, int32_t trans, int32_t diag, rvn_int n,
+          const T* ap, T* x, rvn_int incx) {
+  triangular<T>(name, layout, uplo, trans, diag, n, x, incx, tests,
+                [&](const char* u, const char* t, const char* d) { F(u, t, d, &n, ap, x, &incx); });
 }
 
 }  // namespace rvn::cblas
-
-#include "cblas/level2.def"
