@@ -12,6 +12,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include "rvn_types.h"
+#include "rvn/names.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -77,7 +78,7 @@ rvn_exit_handler_fn RVN_Set_Exit_Handler(rvn_exit_handler_fn handler);
    with and without a trailing underscore and the upper-case names behave
    identically. */
 /* table: begin */
-#define RVN_SERVICE_F(R, l, U, P) R rvn_##l P; R rvn_##l##_ P; R RVN_##U P;
+#define RVN_SERVICE_F(R, l, U, P) RVN_DECLARE_NAMES(SERV_F, l, U, R, P)
 RVN_SERVICE_F(void *, calloc, CALLOC, (const uint64_t *count, const uint64_t *size, const int32_t *alignment))
 RVN_SERVICE_F(int32_t, cbwr_get, CBWR_GET, (const int32_t *what))
 RVN_SERVICE_F(int32_t, cbwr_get_auto_branch, CBWR_GET_AUTO_BRANCH, (void))

@@ -18,6 +18,7 @@
 #ifndef RVN_TRANS_H
 #define RVN_TRANS_H
 
+#include "rvn/names.h"
 #include "rvn/trans_kinds.h"
 
 #ifdef __cplusplus
@@ -25,13 +26,15 @@ extern "C" {
 #endif
 
 /* table: begin */
-#define RVN_TRANS(p, P, op, OP, ...)                                                           \
-  void RVN_##P##op(RVN_TRK_CPARAMS(__VA_ARGS__));                                             \
-  void rvn_##p##op(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__));                \
-  void rvn_##p##op##_(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__));             \
-  void RVN_##P##OP(RVN_TRK_FPARAMS(__VA_ARGS__) RVN_TRK_HPARAMS(__VA_ARGS__));
+#define RVN_TRANS_DECL_C_(name, args) void name(RVN_TRK_CPARAMS args);
+#define RVN_TRANS_DECL_F_(name, args) void name(RVN_TRK_FPARAMS args RVN_TRK_HPARAMS args);
+#define RVN_TRANS(p, P, op, OP, ...)                                              \
+  RVN_NAMES_TRANS_C(RVN_TRANS_DECL_C_, (__VA_ARGS__), p, P, op, OP)              \
+  RVN_NAMES_TRANS_F(RVN_TRANS_DECL_F_, (__VA_ARGS__), p, P, op, OP)
 #include "transpose/transpose.def"
 #undef RVN_TRANS
+#undef RVN_TRANS_DECL_C_
+#undef RVN_TRANS_DECL_F_
 /* table: end */
 
 #ifdef __cplusplus

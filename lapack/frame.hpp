@@ -78,131 +78,40 @@ constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
   static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l); \
   RVN_LAPACK_CHECKER(l, U, TESTS, __VA_ARGS__)
 
-// A 32-bit integer adapter of a routine, exported as <name>_4dfl: it widens
-// its 32-bit integers (kinds S32 read, S32W written) into API-integer
-// temporaries, calls the routine's core entry with the temporaries in
-// their places and one hidden length of 1 per option letter, and narrows
-// the written ones back; it returns the narrowed INFO. A written temporary
-// starts at 0, so a core that stores nothing reports success rather than
-// whatever the stack held. No hook, no checker, no trace.
-#define RVN_A32_ISS32_S32 ~, 1
-#define RVN_A32_ISS32_S32W ~, 2
-#define RVN_A32_SECOND_(a, b, ...) b
-#define RVN_A32_SECOND(...) RVN_A32_SECOND_(__VA_ARGS__)
-#define RVN_A32_CLASS(k) RVN_PP_CAT(RVN_A32_C, RVN_A32_SECOND(RVN_A32_ISS32_##k, 0, ~))
-// Per class (0 passed through, 1 read, 2 written): the core parameter
-// type, the temporary, the argument handed on and the store back.
-#define RVN_A32_C0_PT(k) RVN_KTYPE(k)
-#define RVN_A32_C1_PT(k) const rvn_int*
-#define RVN_A32_C2_PT(k) rvn_int*
-#define RVN_A32_C0_TMP(n)
-#define RVN_A32_C1_TMP(n) const rvn_int n##_wide = *n;
-#define RVN_A32_C2_TMP(n) rvn_int n##_wide = 0;
-#define RVN_A32_C0_ARG(n) n
-#define RVN_A32_C1_ARG(n) &n##_wide
-#define RVN_A32_C2_ARG(n) &n##_wide
-#define RVN_A32_C0_BACK(n)
-#define RVN_A32_C1_BACK(n)
-#define RVN_A32_C2_BACK(n) *n = static_cast<int32_t>(n##_wide);
-#define RVN_A32_PT_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _PT)(k)
-#define RVN_A32_TMP_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _TMP)(n)
-#define RVN_A32_ARG_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _ARG)(n)
-#define RVN_A32_BACK_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _BACK)(n)
-
-// The core entry is reached under a name of the adapter's own, bound to
-// the entry's symbol, so that the adapter needs no row of the routine in
-// the same table; the call stays an interposable call by name.
+// A 32-bit integer adapter of a routine (kinds S32 and S32W), exported as
+// <name>_4dfl: the core entry with the widened integers and one hidden
+// length of 1 per option letter; no hook, no checker, no trace. The core
+// entry is reached under a name of the adapter's own, bound to the entry's
+// symbol, so that the adapter needs no row of the routine in the same
+// table; the call stays an interposable call by name.
 #define RVN_LAPACK_A32(l, ...)                                                                \
   extern "C" void rvn_a32_core_##l(RVN_PP_FOR_EACH(RVN_A32_PT_, RVN_PP_COMMA, __VA_ARGS__)   \
                                        RVN_HPARAMS(__VA_ARGS__)) __asm__("rvn_lapack_" #l);  \
-  extern "C" RVN_EXPORT int32_t l##_4dfl(RVN_PARAMS(__VA_ARGS__)) {                           \
-    RVN_PP_FOR_EACH(RVN_A32_TMP_, RVN_PP_NOTHING, __VA_ARGS__)                               \
-    rvn_a32_core_##l(RVN_PP_FOR_EACH(RVN_A32_ARG_, RVN_PP_COMMA, __VA_ARGS__)                 \
-                         RVN_HARGS(__VA_ARGS__));                                             \
-    RVN_PP_FOR_EACH(RVN_A32_BACK_, RVN_PP_NOTHING, __VA_ARGS__)                              \
-    return *info;                                                                            \
-  }
+  RVN_UNTRACED_ROW(rvn_a32row_##l, void, NOHOOK, rvn::no_check, rvn_a32_core_##l, (RVN_HARGS(__VA_ARGS__))) \
+  RVN_ADAPTER32(l, rvn_a32row_##l, __VA_ARGS__)
 
 // ------------------------------------------------------------ untraced rows
-// They read no verbose mode, time nothing and write no trace line; their
-// core entry is rvn_lapack_ps_<name>, reached under the LAPACK name set.
+// Their core entry is rvn_lapack_ps_<name>, reached under the LAPACK name
+// set.
 //
 // RVN_LAPACK_PS: a forwarder with no hook and no check, which hands the
-// core its own caller's hidden lengths, one 32-bit length per option
-// letter. A caller that passes none (a C caller) leaves their values
-// unspecified, as for any Fortran routine called without them.
-#define RVN_LAPACK_PS_LEN_PARAM_0(n)
-#define RVN_LAPACK_PS_LEN_PARAM_1(n) , int32_t n##_len
-#define RVN_LAPACK_PS_LEN_PARAM_2(n) , int32_t n##_len
-#define RVN_LAPACK_PS_LEN_ARG_0(n)
-#define RVN_LAPACK_PS_LEN_ARG_1(n) , n##_len
-#define RVN_LAPACK_PS_LEN_ARG_2(n) , n##_len
-#define RVN_LAPACK_PS_LP_(k, n) RVN_PP_CAT(RVN_LAPACK_PS_LEN_PARAM_, RVN_KHIDDEN(k))(n)
-#define RVN_LAPACK_PS_LA_(k, n) RVN_PP_CAT(RVN_LAPACK_PS_LEN_ARG_, RVN_KHIDDEN(k))(n)
-#define RVN_LAPACK_PS_LPARAMS(...) RVN_PP_FOR_EACH(RVN_LAPACK_PS_LP_, RVN_PP_NOTHING, __VA_ARGS__)
-#define RVN_LAPACK_PS_LARGS(...) RVN_PP_FOR_EACH(RVN_LAPACK_PS_LA_, RVN_PP_NOTHING, __VA_ARGS__)
-
-#define RVN_LAPACK_PS_VARIANT(name, ctx) RVN_LAPACK_PS_VARIANT_(name, RVN_PP_UNPACK ctx)
-#define RVN_LAPACK_PS_VARIANT_(name, ...) RVN_LAPACK_PS_VARIANT__(name, __VA_ARGS__)
-#define RVN_LAPACK_PS_VARIANT__(name, l, ...)                                                      \
-  extern "C" RVN_EXPORT void name(RVN_PARAMS(__VA_ARGS__) RVN_LAPACK_PS_LPARAMS(__VA_ARGS__)) {    \
-    rvn_lapack_ps_##l(RVN_ARGS(__VA_ARGS__) RVN_LAPACK_PS_LARGS(__VA_ARGS__));                     \
-  }
-
-#define RVN_LAPACK_PS(l, U, ...)                                       \
-  static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l); \
-  RVN_NAMES_LAPACK(RVN_LAPACK_PS_VARIANT, (l, __VA_ARGS__), l, U)
+// core its own caller's hidden lengths.
+#define RVN_LAPACK_PS(l, U, ...)                                                   \
+  static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l);             \
+  RVN_UNTRACED_ROW(rvn_psrow_##l, void, NOHOOK, rvn::no_check, rvn_lapack_ps_##l, ()) \
+  RVN_NAMES_LAPACK(RVN_UNTRACED_VARIANT, (rvn_psrow_##l, void, PASSED, __VA_ARGS__), l, U)
 
 // RVN_LAPACK_PSCK: the xerbla hook, then the checker
-// rvn_lapack_ps_errchk_<name>, then, when it passed, the core with the
-// hidden lengths of 1. A32 adds the 32-bit integer adapter <name>_4dfl,
-// NOA32 does not.
-#define RVN_LAPACK_PSCK_VARIANT(name, ctx) RVN_LAPACK_PSCK_VARIANT_(name, RVN_PP_UNPACK ctx)
-#define RVN_LAPACK_PSCK_VARIANT_(name, ...) RVN_LAPACK_PSCK_VARIANT__(name, __VA_ARGS__)
-#define RVN_LAPACK_PSCK_VARIANT__(name, l, ...)                                                  \
-  extern "C" RVN_EXPORT void name(RVN_PARAMS(__VA_ARGS__)) {                                     \
-    rvn_serv_set_xerbla_interface(cdecl_xerbla);                                                 \
-    if (rvn_lapack_ps_errchk_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__)) != 0) return;     \
-    rvn_lapack_ps_##l(RVN_ARGS(__VA_ARGS__) RVN_HARGS(__VA_ARGS__));                             \
-  }
-
-// The 32-bit integer adapter of a checked untraced row: every API integer
-// argument (kind I or IW) arrives as a 32-bit integer, is widened into a
-// copy of the adapter's own (a written one starts at 0) and narrowed back
-// after the call; the result is the narrowed info value.
-#define RVN_LAPACK_A32IS_I ~, I
-#define RVN_LAPACK_A32IS_IW ~, IW
-#define RVN_LAPACK_A32OF(k) RVN_A32_SECOND(RVN_LAPACK_A32IS_##k, P, ~)
-#define RVN_LAPACK_A32P_I(k, n) const int32_t* n
-#define RVN_LAPACK_A32P_IW(k, n) int32_t* n
-#define RVN_LAPACK_A32P_P(k, n) RVN_KTYPE(k) n
-#define RVN_LAPACK_A32C_I(n) const rvn_int n##_api = *n;
-#define RVN_LAPACK_A32C_IW(n) rvn_int n##_api = 0;
-#define RVN_LAPACK_A32C_P(n)
-#define RVN_LAPACK_A32A_I(n) &n##_api
-#define RVN_LAPACK_A32A_IW(n) &n##_api
-#define RVN_LAPACK_A32A_P(n) n
-#define RVN_LAPACK_A32B_I(n)
-#define RVN_LAPACK_A32B_IW(n) *n = static_cast<int32_t>(n##_api);
-#define RVN_LAPACK_A32B_P(n)
-#define RVN_LAPACK_A32PARAM_(k, n) RVN_PP_CAT(RVN_LAPACK_A32P_, RVN_LAPACK_A32OF(k))(k, n)
-#define RVN_LAPACK_A32COPY_(k, n) RVN_PP_CAT(RVN_LAPACK_A32C_, RVN_LAPACK_A32OF(k))(n)
-#define RVN_LAPACK_A32ARG_(k, n) RVN_PP_CAT(RVN_LAPACK_A32A_, RVN_LAPACK_A32OF(k))(n)
-#define RVN_LAPACK_A32BACK_(k, n) RVN_PP_CAT(RVN_LAPACK_A32B_, RVN_LAPACK_A32OF(k))(n)
+// rvn_lapack_ps_errchk_<name>, then, when it passed, the core, both with
+// the hidden lengths of 1. A32 adds the 32-bit integer adapter
+// <name>_4dfl (kinds I and IW arrive as 32-bit integers), NOA32 does not.
 #define RVN_LAPACK_ADAPTER_NOA32(l, ...)
-#define RVN_LAPACK_ADAPTER_A32(l, ...)                                                                      \
-  extern "C" RVN_EXPORT int32_t l##_4dfl(RVN_PP_FOR_EACH(RVN_LAPACK_A32PARAM_, RVN_PP_COMMA, __VA_ARGS__)) { \
-    RVN_PP_FOR_EACH(RVN_LAPACK_A32COPY_, RVN_PP_NOTHING, __VA_ARGS__)                                       \
-    rvn_serv_set_xerbla_interface(cdecl_xerbla);                                                            \
-    if (rvn_lapack_ps_errchk_##l(RVN_PP_FOR_EACH(RVN_LAPACK_A32ARG_, RVN_PP_COMMA, __VA_ARGS__)              \
-                                     RVN_HARGS(__VA_ARGS__)) == 0)                                          \
-      rvn_lapack_ps_##l(RVN_PP_FOR_EACH(RVN_LAPACK_A32ARG_, RVN_PP_COMMA, __VA_ARGS__) RVN_HARGS(__VA_ARGS__)); \
-    RVN_PP_FOR_EACH(RVN_LAPACK_A32BACK_, RVN_PP_NOTHING, __VA_ARGS__)                                       \
-    return static_cast<int32_t>(info_api);                                                                  \
-  }
+#define RVN_LAPACK_ADAPTER_A32(l, ...) RVN_ADAPTER32(l, rvn_psrow_##l, __VA_ARGS__)
 
-#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...)                                     \
-  static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l);           \
-  RVN_LAPACK_CHECKER_AS(rvn_lapack_ps_errchk_##l, U, TESTS, __VA_ARGS__)        \
-  RVN_NAMES_LAPACK(RVN_LAPACK_PSCK_VARIANT, (l, __VA_ARGS__), l, U)            \
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...)                                                         \
+  static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l);                               \
+  RVN_LAPACK_CHECKER_AS(rvn_lapack_ps_errchk_##l, U, TESTS, __VA_ARGS__)                            \
+  RVN_UNTRACED_ROW(rvn_psrow_##l, void, XERBLA, rvn_lapack_ps_errchk_##l, rvn_lapack_ps_##l,           \
+                   (RVN_HARGS(__VA_ARGS__)))                                                         \
+  RVN_NAMES_LAPACK(RVN_UNTRACED_VARIANT, (rvn_psrow_##l, void, NONE, __VA_ARGS__), l, U)             \
   RVN_LAPACK_ADAPTER_##A32(l, __VA_ARGS__)

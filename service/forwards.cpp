@@ -7,6 +7,7 @@
 // service variants first replace their leading by-address arguments with the
 // values behind them, at the widths the service table gives.
 
+#include "rvn/names.h"
 #include "rvn/pp.h"
 
 #define RVN_REG_1(w) RVN_REG_##w##_1
@@ -37,10 +38,13 @@
 #define RVN_FORWARD(name, target) \
   asm(RVN_ASM_BEGIN RVN_ASM_SYM(name) RVN_ASM_JMP(target) RVN_ASM_SIZE(name));
 
-#define RVN_SERV_F(name, NAME, core, ...)                                         \
-  asm(RVN_ASM_BEGIN RVN_ASM_SYM(rvn_##name) RVN_ASM_SYM(RVN_##NAME) RVN_ASM_SYM(rvn_##name##_) \
-      __VA_OPT__(RVN_PP_FOR_EACH_IB(RVN_ASM_LOAD, RVN_PP_NOTHING, __VA_ARGS__))   \
-      RVN_ASM_JMP(core) RVN_ASM_SIZE(rvn_##name) RVN_ASM_SIZE(RVN_##NAME) RVN_ASM_SIZE(rvn_##name##_));
+// The Fortran-convention names share one body: a label and a size each.
+#define RVN_ASM_SYM_OF(name, ctx) RVN_ASM_SYM(name)
+#define RVN_ASM_SIZE_OF(name, ctx) RVN_ASM_SIZE(name)
+#define RVN_SERV_F(name, NAME, core, ...)                                               \
+  asm(RVN_ASM_BEGIN RVN_NAMES_SERV_F(RVN_ASM_SYM_OF, ~, name, NAME)                     \
+      __VA_OPT__(RVN_PP_FOR_EACH_IB(RVN_ASM_LOAD, RVN_PP_NOTHING, __VA_ARGS__))         \
+      RVN_ASM_JMP(core) RVN_NAMES_SERV_F(RVN_ASM_SIZE_OF, ~, name, NAME));
 
 #define RVN_SERV(name, NAME, cname, core, ...) \
   RVN_SERV_F(name, NAME, core __VA_OPT__(, ) __VA_ARGS__) RVN_FORWARD(cname, core)

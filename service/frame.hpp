@@ -1,16 +1,20 @@
-// The wrapper frame of every traced family, told once.
+// The wrapper frame of every family, told once.
 //
-// A family's row becomes a row type (RVN_FRAME_ROW) that says what differs:
-// the result kind, the timing rule, the hooks, the checker, the core entry
-// and the trace line. Each name variant of the row is an exported function
-// with its own cached mode address that enters the one step sequence:
+// A family's row becomes a row type (RVN_FRAME_ROW, RVN_UNTRACED_ROW) that
+// says what differs: the result kind, the hooks, the checker, the core
+// entry and, for a traced row, the timing rule and the trace line. Each
+// name variant of the row is an exported function that enters the one step
+// sequence, rvn::enter<Row>, with its own cached mode address (a traced
+// row) or rvn::Untraced (a row that reads no mode, times nothing and
+// writes no trace line):
 //
-//   install the row's hooks; read the verbose mode; run the checker;
-//   accepted and mode 0: call the core and return;
+//   install the row's hooks; read the verbose mode (traced); run the
+//   checker;
+//   accepted and mode 0, or untraced: call the core and return;
 //   accepted otherwise:  the traced body (time the core call in mode 1,
 //                        format the trace line, hand it to the printer);
 //   rejected:            no core call; the trace line still, when the
-//                        mode asks for one.
+//                        mode asks for one; the result is null.
 //
 // The traced and rejected bodies are out of line, one per row, shared by
 // the row's name variants; the mode-0 path stays inline in each variant.
@@ -62,14 +66,38 @@ constexpr Timing rejected_timing(Timing tm) {
   return tm == Timing::WhileNonzeroRejectedModeOne ? Timing::WhenModeOne : tm;
 }
 
-// The hooks a row installs before anything else on every call: none, the
-// xerbla adapter, or the xerbla adapter and then the progress adapter.
-enum class Hook { none, xerbla, progress };
+// The hooks a row installs before anything else on every call: none; the
+// xerbla adapter; the xerbla adapter and then the progress adapter; the
+// progress adapter alone; or the xerbla, progress and pivot adapters in
+// that order. The adapters' addresses are taken through their exported
+// names, so a definition elsewhere in the process is what the core gets.
+// dynamic installs nothing: an untraced row makes the core's dynamic query
+// (its result unused) after its checks passed, before the core call.
+enum class Hook { none, xerbla, progress, progress_only, pivot, dynamic };
 
 template <Hook H>
 [[gnu::always_inline]] inline void install_hooks() {
-  if constexpr (H != Hook::none) rvn_serv_set_xerbla_interface(cdecl_xerbla);
-  if constexpr (H == Hook::progress) rvn_serv_set_progress_interface(cdecl_progress);
+  if constexpr (H == Hook::xerbla || H == Hook::progress || H == Hook::pivot)
+    rvn_serv_set_xerbla_interface(cdecl_xerbla);
+  if constexpr (H == Hook::progress || H == Hook::progress_only || H == Hook::pivot)
+    rvn_serv_set_progress_interface(cdecl_progress);
+  if constexpr (H == Hook::pivot) rvn_serv_set_pardiso_pivot(cdecl_pardiso_pivot);
+}
+
+template <Hook H>
+[[gnu::always_inline]] inline void before_core() {
+  if constexpr (H == Hook::dynamic) static_cast<void>(rvn_serv_get_dynamic());
+}
+
+// What an untraced row's name variants enter with in place of a mode cache.
+struct Untraced {};
+
+// An untraced row whose checks answer statuses of their own has a screen in
+// place of a checker: screen(status, arguments...) is true to go on to the
+// core, or stores the status to return (through answer) and is false.
+[[gnu::always_inline]] inline bool answer(int32_t& status, int32_t value) {
+  status = value;
+  return false;
 }
 
 inline constexpr int32_t kTraceKind = 2;
@@ -151,16 +179,33 @@ RVN_COLD void rejected(ModeAddr& cache, int32_t first, A... a) {
   rejected_call<Row::timing>(cache, first, [&](char* line) { Row::format(line, a...); });
 }
 
-template <class Row, class... A>
-[[gnu::always_inline]] inline typename Row::result enter(ModeAddr& cache, A... a) {
+// Mode is ModeAddr& for a traced row, Untraced for an untraced one; an
+// untraced row is checked by its screen when it has one, else by its
+// checker.
+template <class Row, class Mode, class... A>
+[[gnu::always_inline]] inline typename Row::result enter(Mode&& mode, A... a) {
   install_hooks<Row::hook>();
-  const int32_t first = read_mode(cache);
-  if (Row::accepted(a...)) {
-    if (first == 0) [[likely]]
+  if constexpr (std::is_same_v<std::remove_cvref_t<Mode>, Untraced>) {
+    if constexpr (requires(int32_t& st) { Row::screen(st, a...); }) {
+      int32_t status;
+      if (!Row::screen(status, a...)) return status;
+      before_core<Row::hook>();
       return Row::core(a...);
-    return traced<Row>(cache, first, a...);
+    } else {
+      if (Row::accepted(a...)) {
+        before_core<Row::hook>();
+        return Row::core(a...);
+      }
+    }
+  } else {
+    const int32_t first = read_mode(mode);
+    if (Row::accepted(a...)) {
+      if (first == 0) [[likely]]
+        return Row::core(a...);
+      return traced<Row>(mode, first, a...);
+    }
+    rejected<Row>(mode, first, a...);
   }
-  rejected<Row>(cache, first, a...);
   return typename Row::result();  // null for an address result
 }
 
@@ -194,6 +239,9 @@ template <class Row, class... A>
 #define RVN_HOOK_NOHOOK rvn::Hook::none
 #define RVN_HOOK_XERBLA rvn::Hook::xerbla
 #define RVN_HOOK_PROGRESS rvn::Hook::progress
+#define RVN_HOOK_PROGRESS_ONLY rvn::Hook::progress_only
+#define RVN_HOOK_PIVOT rvn::Hook::pivot
+#define RVN_HOOK_DYNAMIC rvn::Hook::dynamic
 
 // The row type of a traced row.
 //   ID       the type's name
@@ -237,4 +285,94 @@ template <class Row, class... A>
   extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_FRAME_PARAMS(R, __VA_ARGS__)) { \
     RVN_MODE_CACHE(cache);                                                    \
     return rvn::enter<ID>(cache, RVN_FRAME_ARGS(R, __VA_ARGS__));             \
+  }
+
+// The row type of an untraced row: the checker (or rvn::no_check) and the
+// core entry receive what the name variant hands on, then TAIL: (, values)
+// such as the hidden lengths of 1, or ().
+#define RVN_UNTRACED_ROW(ID, R, H, CHECK, CORE, TAIL)                                      \
+  namespace {                                                                             \
+  struct ID {                                                                             \
+    using result = RVN_RESULT(R);                                                         \
+    static constexpr rvn::Hook hook = RVN_HOOK_##H;                                       \
+    template <class... A>                                                                 \
+    [[gnu::always_inline]] static result core(A... a) {                                   \
+      return CORE(a... RVN_PP_UNPACK TAIL);                                               \
+    }                                                                                     \
+    template <class... A>                                                                 \
+    [[gnu::always_inline]] static bool accepted(A... a) {                                 \
+      return CHECK(a... RVN_PP_UNPACK TAIL) == 0;                                         \
+    }                                                                                     \
+  };                                                                                      \
+  }
+
+// The hidden lengths a name variant of an untraced row receives and hands
+// on as they came (LENS = PASSED): one 32-bit length per option letter or
+// string. A caller that passes none (a C caller) leaves their values
+// unspecified, as for any Fortran routine called without them. LENS = NONE:
+// the variant declares none.
+#define RVN_PASSED_LEN_PARAM_0(n)
+#define RVN_PASSED_LEN_PARAM_1(n) , int32_t n##_len
+#define RVN_PASSED_LEN_PARAM_2(n) , int32_t n##_len
+#define RVN_PASSED_LEN_ARG_0(n)
+#define RVN_PASSED_LEN_ARG_1(n) , n##_len
+#define RVN_PASSED_LEN_ARG_2(n) , n##_len
+#define RVN_PASSED_LP_(k, n) RVN_PP_CAT(RVN_PASSED_LEN_PARAM_, RVN_KHIDDEN(k))(n)
+#define RVN_PASSED_LA_(k, n) RVN_PP_CAT(RVN_PASSED_LEN_ARG_, RVN_KHIDDEN(k))(n)
+#define RVN_LENS_PARAMS_PASSED(...) RVN_PP_FOR_EACH(RVN_PASSED_LP_, RVN_PP_NOTHING, __VA_ARGS__)
+#define RVN_LENS_ARGS_PASSED(...) RVN_PP_FOR_EACH(RVN_PASSED_LA_, RVN_PP_NOTHING, __VA_ARGS__)
+#define RVN_LENS_PARAMS_NONE(...)
+#define RVN_LENS_ARGS_NONE(...)
+
+// One exported name variant of an untraced row: ctx is
+// (ID, R, LENS, (kind, argument)...).
+#define RVN_UNTRACED_VARIANT(name, ctx) RVN_UNTRACED_VARIANT_(name, RVN_PP_UNPACK ctx)
+#define RVN_UNTRACED_VARIANT_(name, ...) RVN_UNTRACED_VARIANT__(name, __VA_ARGS__)
+#define RVN_UNTRACED_VARIANT__(name, ID, R, LENS, ...)                                                \
+  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__) RVN_LENS_PARAMS_##LENS(__VA_ARGS__)) { \
+    return rvn::enter<ID>(rvn::Untraced{}, RVN_ARGS(__VA_ARGS__) RVN_LENS_ARGS_##LENS(__VA_ARGS__));      \
+  }
+
+// A 32-bit integer adapter of a row, exported as <name>_4dfl: its 32-bit
+// integers (kinds S32 and I read, S32W and IW written) are widened into
+// API-integer temporaries, the row is entered untraced with the
+// temporaries in their places, and the written ones are narrowed back; it
+// returns the narrowed INFO. A written temporary starts at 0, so a core
+// that stores nothing reports success rather than whatever the stack held.
+#define RVN_A32_ISS32_S32 ~, 1
+#define RVN_A32_ISS32_I ~, 1
+#define RVN_A32_ISS32_S32W ~, 2
+#define RVN_A32_ISS32_IW ~, 2
+#define RVN_A32_SECOND_(a, b, ...) b
+#define RVN_A32_SECOND(...) RVN_A32_SECOND_(__VA_ARGS__)
+#define RVN_A32_CLASS(k) RVN_PP_CAT(RVN_A32_C, RVN_A32_SECOND(RVN_A32_ISS32_##k, 0, ~))
+// Per class (0 passed through, 1 read, 2 written): the adapter's parameter
+// type, the type the row receives, the temporary, the argument handed on
+// and the store back.
+#define RVN_A32_C0_PARAM(k) RVN_KTYPE(k)
+#define RVN_A32_C1_PARAM(k) const int32_t*
+#define RVN_A32_C2_PARAM(k) int32_t*
+#define RVN_A32_C0_PT(k) RVN_KTYPE(k)
+#define RVN_A32_C1_PT(k) const rvn_int*
+#define RVN_A32_C2_PT(k) rvn_int*
+#define RVN_A32_C0_TMP(n)
+#define RVN_A32_C1_TMP(n) const rvn_int n##_wide = *n;
+#define RVN_A32_C2_TMP(n) rvn_int n##_wide = 0;
+#define RVN_A32_C0_ARG(n) n
+#define RVN_A32_C1_ARG(n) &n##_wide
+#define RVN_A32_C2_ARG(n) &n##_wide
+#define RVN_A32_C0_BACK(n)
+#define RVN_A32_C1_BACK(n)
+#define RVN_A32_C2_BACK(n) *n = static_cast<int32_t>(n##_wide);
+#define RVN_A32_PARAM_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _PARAM)(k) n
+#define RVN_A32_PT_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _PT)(k)
+#define RVN_A32_TMP_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _TMP)(n)
+#define RVN_A32_ARG_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _ARG)(n)
+#define RVN_A32_BACK_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _BACK)(n)
+#define RVN_ADAPTER32(l, ID, ...)                                                                  \
+  extern "C" RVN_EXPORT int32_t l##_4dfl(RVN_PP_FOR_EACH(RVN_A32_PARAM_, RVN_PP_COMMA, __VA_ARGS__)) { \
+    RVN_PP_FOR_EACH(RVN_A32_TMP_, RVN_PP_NOTHING, __VA_ARGS__)                                     \
+    rvn::enter<ID>(rvn::Untraced{}, RVN_PP_FOR_EACH(RVN_A32_ARG_, RVN_PP_COMMA, __VA_ARGS__));      \
+    RVN_PP_FOR_EACH(RVN_A32_BACK_, RVN_PP_NOTHING, __VA_ARGS__)                                    \
+    return *info;                                                                                  \
   }

@@ -4,5 +4,5 @@
 
 #define RVN_SPB(l, U, REP, XN, TESTS, ...)          \
   RVN_SPB_CHECKER(l, U, XN, TESTS, __VA_ARGS__)     \
-  RVN_NAMES_SPBLAS(RVN_SPB_VARIANT, (l, __VA_ARGS__), l, U)
+  RVN_SPB_ROW(l, U, __VA_ARGS__)
 #include "sparse/classic.def"

@@ -1,10 +1,10 @@
-// The classic sparse BLAS frame: the checker vocabulary and the one wrapper
-// body shared by every name variant of every classic routine.
+// The classic sparse BLAS frame: the checker vocabulary and the row of
+// every classic routine on the one step sequence (service/frame.hpp).
 //
-// Wrapper, every call: install the xerbla hook; call the routine's exported
-// checker with every argument and hidden length; on a refusal return at
-// once, else call the core entry with the same arguments. Nothing is traced
-// or timed.
+// Every call, untraced: install the xerbla hook; call the routine's
+// exported checker with every argument and the caller's hidden lengths; on
+// a refusal return at once, else call the core entry with the same
+// arguments.
 //
 // Checker: every letter and descriptor comparison first (through
 // rvn_serv_lsame), then the tests in the row's order, each API integer read
@@ -20,6 +20,7 @@
 #include "rvn/kinds.h"
 #include "rvn/names.h"
 #include "service/checks.hpp"
+#include "service/frame.hpp"
 
 namespace rvn::spb {
 
@@ -157,30 +158,16 @@ bool entry_in(rvn_int e, V... v) {
 #define RVN_SPT_JGE1(p, a, e, b0, b1) RVN_SPT_AT(p, a, a[(e) - 1] < (a[0] == 0 ? (b0) : (b1)))
 #define RVN_SPT_JIN1Z(p, a, e, ...) RVN_SPT_AT(p, a, a[0] == 0 && !rvn::spb::entry_in(a[(e) - 1], __VA_ARGS__))
 
-// Named hidden length parameters and arguments: one per option letter and
-// descriptor, after the declared arguments.
-#define RVN_SPB_HP_0(n)
-#define RVN_SPB_HP_1(n) , int32_t n##_len
-#define RVN_SPB_HA_0(n)
-#define RVN_SPB_HA_1(n) , n##_len
-#define RVN_SPB_HP_(k, n) RVN_PP_CAT(RVN_SPB_HP_, RVN_KHIDDEN(k))(n)
-#define RVN_SPB_HA_(k, n) RVN_PP_CAT(RVN_SPB_HA_, RVN_KHIDDEN(k))(n)
-#define RVN_SPB_HPARAMS(...) RVN_PP_FOR_EACH(RVN_SPB_HP_, RVN_PP_NOTHING, __VA_ARGS__)
-#define RVN_SPB_HARGS(...) RVN_PP_FOR_EACH(RVN_SPB_HA_, RVN_PP_NOTHING, __VA_ARGS__)
-
 // The name literal is "RVN_" and the upper-case name, or "rvn_" and the
 // lower-case one.
 #define RVN_SPB_LITERAL_CHECK(l, U, XN)                                                            \
   static_assert(rvn::same_text(XN, "RVN_" #U) || rvn::same_text(XN, "rvn_" #l), "name literal of " #l); \
   static_assert(rvn::is_upper_of(#U, #l), "upper-case name of " #l);
 
-#define RVN_SPB_CHECKER_DECL(l, ...) \
-  extern "C" int32_t rvn_spblas_errchk_rvn_##l(RVN_PARAMS(__VA_ARGS__) RVN_SPB_HPARAMS(__VA_ARGS__));
-
 #define RVN_SPB_CHECKER(l, U, XN, TESTS, ...)                                                         \
   RVN_SPB_LITERAL_CHECK(l, U, XN)                                                                     \
   extern "C" RVN_EXPORT int32_t rvn_spblas_errchk_rvn_##l(RVN_PARAMS(__VA_ARGS__)                     \
-                                                              RVN_SPB_HPARAMS(__VA_ARGS__)) {         \
+                                                              RVN_LENS_PARAMS_PASSED(__VA_ARGS__)) {  \
     RVN_CHECKER_PROLOGUE(__VA_ARGS__)                                                                 \
     RVN_PP_FOR_EACH(RVN_SPC_, RVN_PP_NOTHING, RVN_PP_UNPACK TESTS)                                    \
     do {                                                                                              \
@@ -191,12 +178,8 @@ bool entry_in(rvn_int e, V... v) {
     return 1;                                                                                         \
   }
 
-// One exported name variant: ctx is (name, (kind, argument)...).
-#define RVN_SPB_VARIANT(name, ctx) RVN_SPB_VARIANT_(name, RVN_PP_UNPACK ctx)
-#define RVN_SPB_VARIANT_(name, ...) RVN_SPB_VARIANT__(name, __VA_ARGS__)
-#define RVN_SPB_VARIANT__(name, l, ...)                                                         \
-  extern "C" RVN_EXPORT void name(RVN_PARAMS(__VA_ARGS__) RVN_SPB_HPARAMS(__VA_ARGS__)) {       \
-    rvn_serv_set_xerbla_interface(cdecl_xerbla);                                                \
-    if (rvn_spblas_errchk_rvn_##l(RVN_ARGS(__VA_ARGS__) RVN_SPB_HARGS(__VA_ARGS__)) != 0) return; \
-    rvn_spblas_rvn_##l(RVN_ARGS(__VA_ARGS__) RVN_SPB_HARGS(__VA_ARGS__));                         \
-  }
+// The row of a routine: the checker and the core receive every argument
+// and the caller's hidden lengths (one per option letter and descriptor).
+#define RVN_SPB_ROW(l, U, ...)                                                                              \
+  RVN_UNTRACED_ROW(rvn_spbrow_##l, void, XERBLA, rvn_spblas_errchk_rvn_##l, rvn_spblas_rvn_##l, ())           \
+  RVN_NAMES_SPBLAS(RVN_UNTRACED_VARIANT, (rvn_spbrow_##l, void, PASSED, __VA_ARGS__), l, U)

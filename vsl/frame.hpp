@@ -4,13 +4,15 @@
 // A row names the routine's three names, its family, its kernel, its
 // checks, what the kernel receives and its (kind, argument) list. Each name
 // variant reads its arguments as its kinds say (rvn/kinds.h) and enters the
-// row's one body:
+// row's one body, the untraced step sequence (service/frame.hpp) of the
+// row's type:
 //
-//   run the checks in order; the first failure returns its status (STREAM
-//   rows report it through xerbla first, with the C name and position);
-//   creation and loading call the core's rvn_serv_get_dynamic();
-//   resolve the kernel through its cache on first use (the loader's lazy
-//   lookup) and call it once, returning its 32-bit result.
+//   screen: run the checks in order; the first failure returns its status
+//   (STREAM rows report it through xerbla first, with the C name and
+//   position);
+//   hooks: creation and loading make the core's dynamic query;
+//   core: resolve the kernel through its cache on first use (the loader's
+//   lazy lookup) and call it once, returning its 32-bit result.
 //
 // STREAM rows keep one kernel cache per routine, shared by the names; TASK
 // rows one per name variant. A lookup that comes back empty (an exit
@@ -28,6 +30,7 @@
 #include "rvn/export.h"
 #include "rvn/kinds.h"
 #include "rvn/names.h"
+#include "service/frame.hpp"
 
 extern "C" int32_t rvn_vml_service_IsStreamValid(const void* stream);
 
@@ -94,6 +97,14 @@ inline int32_t call(Cache& cache, const char* symbol, A... args) {
 #define RVN_VSL_BP_ADDR(t, n) t n
 #define RVN_VSL_BP_SEED(t, n) t n
 #define RVN_VSL_BP_FNAME(t, n) t n, int32_t n##_len
+// The body's arguments, as it hands them on.
+#define RVN_VSL_BA_(k, n) RVN_PP_CAT(RVN_VSL_BA_, RVN_VSK_RULE(k))(n)
+#define RVN_VSL_BA_VAL(n) n
+#define RVN_VSL_BA_VAL0(n) n
+#define RVN_VSL_BA_LOW(n) n
+#define RVN_VSL_BA_ADDR(n) n
+#define RVN_VSL_BA_SEED(n) n
+#define RVN_VSL_BA_FNAME(n) n, n##_len
 // The hidden length of a Fortran-convention file name.
 #define RVN_VSL_TAIL_PLAIN
 #define RVN_VSL_TAIL_HIDDEN , int32_t rvn_hidden_len
@@ -107,12 +118,15 @@ inline int32_t call(Cache& cache, const char* symbol, A... args) {
 #define RVN_VSL_CK_STREAM(h, pos)                                          \
   if (const int32_t st_ = rvn_vml_service_IsStreamValid(h); st_ < 0) [[unlikely]] \
     return RVN_VSL_REFUSE_(pos, st_);
-#define RVN_VSL_REFUSE_(pos, st) rvn::vsl::refuse(row_name_, pos, st)
+#define RVN_VSL_REFUSE_(pos, st) rvn::answer(status_, rvn::vsl::refuse(row_name_, pos, st))
 
-// What a routine does before its kernel: nothing, or the core's dynamic
-// query of stream creation and loading (its result unused).
-#define RVN_VSL_HOOK_NONE
-#define RVN_VSL_HOOK_DYN static_cast<void>(rvn_serv_get_dynamic());
+// The hooks column: NONE, or DYN, the core's dynamic query of stream
+// creation and loading.
+#define RVN_VSL_HOOK_NONE NOHOOK
+#define RVN_VSL_HOOK_DYN DYNAMIC
+#define RVN_VSL_HOOK_(h) RVN_VSL_HOOK__(RVN_VSL_HOOK_##h)
+#define RVN_VSL_HOOK__(h) RVN_VSL_HOOK___(h)
+#define RVN_VSL_HOOK___(h) RVN_HOOK_##h
 
 // The cache a name variant uses.
 #define RVN_VSL_VCACHE_STREAM
@@ -121,14 +135,34 @@ inline int32_t call(Cache& cache, const char* symbol, A... args) {
 #define RVN_VSL_CACHE_TASK(M) cache_
 
 // A row's body and its three entries.
-#define RVN_VSL_ROW_ENTRIES(M, l, U, fam, sym, hook, tail, checks, kargs, ...)                          \
+#define RVN_VSL_ROW_ENTRIES(M, l, U, fam, sym, hooks, tail, checks, kargs, ...)                         \
   namespace {                                                                                          \
   [[maybe_unused]] constinit rvn::vsl::Cache rvn_vsl_cache_##M{nullptr};                                \
-  inline int32_t rvn_vsl_body_##M(rvn::vsl::Cache& cache_,                                              \
+  struct rvn_vslrow_##M {                                                                              \
+    using result = int32_t;                                                                            \
+    static constexpr rvn::Hook hook = RVN_VSL_HOOK_(hooks);                                            \
+    static constexpr char row_name_[] = #M;                                                            \
+    [[gnu::always_inline]] static bool screen(int32_t& status_, rvn::vsl::Cache*,                                \
+                                                      RVN_PP_FOR_EACH(RVN_VSL_BP_, RVN_PP_COMMA, __VA_ARGS__)) { \
+      RVN_PP_FOR_EACH(RVN_VSL_CK_, RVN_PP_NOTHING, RVN_PP_UNPACK checks)                                \
+      return true;                                                                  \
+    }                                                                                                  \
+    [[gnu::always_inline]] static int32_t core(rvn::vsl::Cache* cache_,                                \
+                                               RVN_PP_FOR_EACH(RVN_VSL_BP_, RVN_PP_COMMA, __VA_ARGS__)) { \
+      return rvn::vsl::call(*cache_, #sym, RVN_PP_UNPACK kargs);                                        \
+    }                                                                                                  \
+  };                                                                                                   \
+  }                                                                                                    \
+  RVN_VSL_ENTRIES_(M, l, U, fam, tail, , __VA_ARGS__)
+// The body of row type rvn_vslrow_<M>, the C-convention entry M and the
+// Fortran-convention entries. A distribution's body stays out of line
+// (INL RVN_NOINLINE): its entries only read their arguments and jump.
+#define RVN_VSL_ENTRIES_(M, l, U, fam, tail, INL, ...)                                                  \
+  namespace {                                                                                          \
+  INL inline int32_t rvn_vsl_body_##M(rvn::vsl::Cache& cache_,                                              \
                                   RVN_PP_FOR_EACH(RVN_VSL_BP_, RVN_PP_COMMA, __VA_ARGS__)) {           \
-    [[maybe_unused]] static constexpr char row_name_[] = #M;                                            \
-    RVN_PP_FOR_EACH(RVN_VSL_CK_, RVN_PP_NOTHING, RVN_PP_UNPACK checks)                                  \
-    RVN_VSL_HOOK_##hook return rvn::vsl::call(cache_, #sym, RVN_PP_UNPACK kargs);                       \
+    return rvn::enter<rvn_vslrow_##M>(rvn::Untraced{}, &cache_,                                         \
+                                      RVN_PP_FOR_EACH(RVN_VSL_BA_, RVN_PP_COMMA, __VA_ARGS__));        \
   }                                                                                                    \
   }                                                                                                    \
   extern "C" RVN_EXPORT int32_t M(RVN_VSK_PARAMS_C(__VA_ARGS__)) {                                      \
@@ -191,29 +225,34 @@ inline int32_t in_chunks(rvn_int n, Draw draw) {
 #define RVN_VSL_RNG_ENTRIES__(M, l, U, sym, methods, accurate, width, tests, kparams, ...)                   \
   namespace {                                                                                             \
   constinit rvn::vsl::Cache rvn_vsl_cache_##M{nullptr};                                                   \
-  inline int32_t rvn_vsl_body_##M(rvn::vsl::Cache& cache_,                                                 \
-                                  RVN_PP_FOR_EACH(RVN_VSL_BP_, RVN_PP_COMMA, __VA_ARGS__)) {              \
-    static constexpr char row_name_[] = #M;                                                                \
-    RVN_VSL_CK_IF(method < 0, 1, -3)                                                                       \
-    RVN_VSL_CK_STREAM(stream, 2)                                                                           \
-    RVN_VSL_CK_IF(n < 0, 3, -3)                                                                            \
-    if (n == 0) return 0;                                                                                  \
-    RVN_VSL_CK_IF(r == nullptr, 4, -3)                                                                     \
-    RVN_VSL_CK_IF(!rvn::vsl::method_known(method, methods, accurate), 1, -3)                               \
-    RVN_PP_FOR_EACH(RVN_VSL_CK_, RVN_PP_NOTHING, RVN_PP_UNPACK tests)                                     \
-    void* k_ = rvn::vsl::kernel(cache_, #sym);                                                             \
-    if (k_ == nullptr) return RVN_VSL_NO_KERNEL;                                                           \
-    const rvn_int width_ = (width);                                                                        \
-    return rvn::vsl::in_chunks(n, [&](rvn_int done_, int32_t count_) {                                     \
-      return rvn::vsl::invoke(k_, rvn::vsl::low32(method), stream, count_,                                \
-                              r + done_ * width_ RVN_VSL_LIST_TAIL_ kparams);                              \
-    });                                                                                                    \
+  struct rvn_vslrow_##M {                                                                                 \
+    using result = int32_t;                                                                               \
+    static constexpr rvn::Hook hook = rvn::Hook::none;                                                    \
+    static constexpr char row_name_[] = #M;                                                               \
+    [[gnu::always_inline]] static bool screen(int32_t& status_, rvn::vsl::Cache*,                                   \
+                                                      RVN_PP_FOR_EACH(RVN_VSL_BP_, RVN_PP_COMMA, __VA_ARGS__)) { \
+      RVN_VSL_CK_IF(method < 0, 1, -3)                                                                     \
+      RVN_VSL_CK_STREAM(stream, 2)                                                                         \
+      RVN_VSL_CK_IF(n < 0, 3, -3)                                                                          \
+      if (n == 0) return rvn::answer(status_, 0);                                                          \
+      RVN_VSL_CK_IF(r == nullptr, 4, -3)                                                                   \
+      RVN_VSL_CK_IF(!rvn::vsl::method_known(method, methods, accurate), 1, -3)                             \
+      RVN_PP_FOR_EACH(RVN_VSL_CK_, RVN_PP_NOTHING, RVN_PP_UNPACK tests)                                   \
+      return true;                                                                     \
+    }                                                                                                     \
+    [[gnu::always_inline]] static int32_t core(rvn::vsl::Cache* cache_,                                   \
+                                               RVN_PP_FOR_EACH(RVN_VSL_BP_, RVN_PP_COMMA, __VA_ARGS__)) { \
+      void* k_ = rvn::vsl::kernel(*cache_, #sym);                                                           \
+      if (k_ == nullptr) return RVN_VSL_NO_KERNEL;                                                         \
+      const rvn_int width_ = (width);                                                                      \
+      return rvn::vsl::in_chunks(n, [&](rvn_int done_, int32_t count_) {                                   \
+        return rvn::vsl::invoke(k_, rvn::vsl::low32(method), stream, count_,                              \
+                                r + done_ * width_ RVN_VSL_LIST_TAIL_ kparams);                            \
+      });                                                                                                  \
+    }                                                                                                     \
+  };                                                                                                      \
   }                                                                                                        \
-  }                                                                                                        \
-  extern "C" RVN_EXPORT int32_t M(RVN_VSK_PARAMS_C(__VA_ARGS__)) {                                         \
-    return rvn_vsl_body_##M(rvn_vsl_cache_##M, RVN_PP_FOR_EACH(RVN_VSL_CV_, RVN_PP_COMMA, __VA_ARGS__));   \
-  }                                                                                                        \
-  RVN_NAMES_VSL_F(RVN_VSL_ENTRY_F_, (M, STREAM, PLAIN, __VA_ARGS__), l, U)
+  RVN_VSL_ENTRIES_(M, l, U, STREAM, PLAIN, RVN_NOINLINE, __VA_ARGS__)
 // A second C-convention name of a row, with the row's cache and report.
 #define RVN_VSL_RNG_ALIAS_ENTRY(M2, M)                                                           \
   extern "C" RVN_EXPORT int32_t M2(rvn_int method, void* stream, rvn_int n, int32_t* r, double p5, double p6) { \

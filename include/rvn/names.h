@@ -67,6 +67,13 @@
    C-convention name, then the Fortran-convention names lower_ and UPPER_. */
 #define RVN_NAMES_VSL_C(V, ctx, M) V(M, ctx)
 #define RVN_NAMES_VSL_F(V, ctx, l, U) V(l##_, ctx) V(U##_, ctx)
+/* Matrix transposition: the Fortran-convention names rvn_<p><op>,
+   rvn_<p><op>_ and RVN_<P><OP>, and the C-convention name RVN_<P><op>. */
+#define RVN_NAMES_TRANS_F(V, ctx, p, P, op, OP) V(rvn_##p##op, ctx) V(rvn_##p##op##_, ctx) V(RVN_##P##OP, ctx)
+#define RVN_NAMES_TRANS_C(V, ctx, p, P, op, OP) V(RVN_##P##op, ctx)
+/* Service entries: the Fortran-convention names rvn_name, rvn_name_ and
+   RVN_NAME; the C-convention name is the row's own. */
+#define RVN_NAMES_SERV_F(V, ctx, l, U) V(rvn_##l, ctx) V(rvn_##l##_, ctx) V(RVN_##U, ctx)
 /* One name of a set, as the export lists write it. */
 #define RVN_EXPORTED(name, ctx) name;
 

@@ -93,6 +93,21 @@ class Derived(unittest.TestCase):
         self.assertEqual(forwarded, ['RVN_BLAS_CK(sgbmv', 'RVN_BLAS_CK(zgbmv', 'RVN_BLAS_CK(dmm'])
         self.assertNotIn('openblas.def', read(self.out, 'blas.def'))
 
+    def test_generated_text_is_the_same_from_every_checkout(self):
+        # a second scratch root elsewhere: every generated file has the same
+        # text, and #line names the records relative to the source tree
+        rc, err, other = run(self.RECORDS)
+        self.assertEqual(rc, 0, err)
+        names = sorted(os.listdir(os.path.join(self.out, 'blas')))
+        self.assertEqual(names, sorted(os.listdir(os.path.join(other, 'blas'))))
+        for name in names:
+            self.assertEqual(read(self.out, name), read(other, name), name)
+        src = read(self.out, 'wrappers.cpp')
+        lines = [l for l in src.splitlines() if l.startswith('#line')]
+        self.assertTrue(lines)
+        for l in lines:
+            self.assertRegex(l, r'^#line \d+ "blas/routines\.rows"$')
+
     def test_wrappers_are_plain_definitions_of_every_name(self):
         src = read(self.out, 'wrappers.cpp')
         for name in ('sgbmv', 'sgbmv_', 'SGBMV', 'rvn_blas__sgbmv'):

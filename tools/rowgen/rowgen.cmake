@@ -18,6 +18,11 @@ function(rvn_generate_family dir)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "generating the ${family} family from ${dir}/routines.rows failed")
   endif()
+  # The generated #line directives name <family>/routines.rows relative to
+  # the source tree; in the debug information of the generated sources it
+  # leads back to this tree's file.
+  file(GLOB gen ${RVN_GEN_DIR}/${family}/*.cpp)
+  set_property(SOURCE ${gen} APPEND PROPERTY COMPILE_OPTIONS -fdebug-prefix-map=${family}=${dir})
   # the generator and its family modules
   file(GLOB _rowgen ${PROJECT_SOURCE_DIR}/tools/rowgen/*.py)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

@@ -652,6 +652,9 @@ def generate(root, family, out):
     rows_path = os.path.join(root, family, 'routines.rows')
     fam = Family(root, family)
     records, tables, includes = parse(rows_path)
+    # #line names the records relative to the source tree, so that every
+    # checkout generates the same text; rowgen.cmake maps the path back.
+    rows_path = os.path.join(family, 'routines.rows')
     members = []
     for rec in records:
         check_record(rec)
