@@ -186,6 +186,8 @@ def generate(root, out, rg):
             blas[brec.template.replace('?', spelled)] = (brec, p)
     rows_path = os.path.join(root, family, 'routines.rows')
     records, tables, includes = rg.parse(rows_path)
+    # the #line directives name the records relative to the source tree
+    rows_path = os.path.join(family, 'routines.rows')
     members = []
     seen = set()
     for rec in records:

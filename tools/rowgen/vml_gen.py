@@ -433,6 +433,8 @@ def generate(root, out, rowgen):
     variants = read_variants(os.path.join(inc, 'vml_variants.h'), err)
     shapes = read_shapes(inc)
     funcs, services, loaders = parse(rows_path, err)
+    # the #line directives name the records relative to the source tree
+    rows_path = os.path.join('vml', 'routines.rows')
     kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
     members = [Member(rec, p, err, shapes, kinds, rowgen.ELEMENT) for rec in funcs for p in rec.precisions]
     seen = set()
