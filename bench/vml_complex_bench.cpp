@@ -36,6 +36,7 @@ void loop_abs(int64_t n, const cd* a, double* y) { map(n, a, y, [](cd z) { retur
 void loop_pow(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return std::pow(x, z); }); }
 void loop_mul(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return x * z; }); }
 void loop_add(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return x + z; }); }
+void loop_div(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return x / z; }); }
 
 void sleef_cexp(int64_t n, const cd* a, cd* y);
 void sleef_clog(int64_t n, const cd* a, cd* y);
@@ -106,6 +107,7 @@ BENCHMARK_CAPTURE(one, tanh, loop_tanh, vzTanh, 0.01, 3)->Name("vzTanh/library_v
 BENCHMARK_CAPTURE(one, abs, loop_abs, vzAbs, 0.01, 10)->Name("vzAbs/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, pow, loop_pow, vzPow, 0.1, 3)->Name("vzPow/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, mul, loop_mul, vzMul, 0.1, 3)->Name("vzMul/library_vs_loop")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, div, loop_div, vzDiv, 0.1, 3)->Name("vzDiv/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, add, loop_add, vzAdd, 0.1, 3)->Name("vzAdd/library_vs_loop")->ArgName("n")->Apply(counts);
 
 BENCHMARK_MAIN();

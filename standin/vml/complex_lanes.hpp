@@ -10,7 +10,8 @@
 //     results and exception flags are the element kernel's own; a block
 //     with an operand that the element form treats apart (an infinite or
 //     NaN part of a product) runs element by element;
-//   - sleef: SLEEF's real vector functions combined into the complex one.
+//   - sleef: SLEEF's real vector functions combined into the complex one
+//     (the quotient from exact products alone).
 //     A lane whose operand or result is not a normal finite number (where
 //     every branch cut side, special value and domain or range error
 //     shows), or that the function's formula cannot take accurately, is
@@ -159,6 +160,36 @@ inline void sum(V a, V b, V& s, V& e) {
   const V bb = s - a;
   e = (a - (s - bb)) + (b - bb);
 }
+// a*b exactly as p + e, for parts within [2^-450, 2^450].
+inline void product(V a, V b, V& p, V& e) {
+  const V ca = splat(134217729.0) * a, cb = splat(134217729.0) * b;
+  const V ah = ca - (ca - a), al = a - ah, bh = cb - (cb - b), bl = b - bh;
+  p = a * b;
+  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+// a*b + c*d as hi + lo.
+inline void dot(V a, V b, V c, V d, V& hi, V& lo) {
+  V p, e, q, f, s, es;
+  product(a, b, p, e);
+  product(c, d, q, f);
+  sum(p, q, s, es);
+  const V t = es + (e + f);
+  hi = s + t;
+  lo = t - (hi - s);
+}
+// (nh + nl) / (dh + dl), rounded once but for a few units of 2^-100.
+inline V quotient(V nh, V nl, V dh, V dl) {
+  const V q = nh / dh;
+  V t, te;
+  product(q, dh, t, te);
+  return q + (((nh - t) - te) + nl - q * dl) / dh;
+}
+// The lanes of parts that are zero or within [2^-450, 2^450], where the
+// products above are exact.
+inline VI moderate(V v) {
+  const V m = abs(v);
+  return (m == splat(0.0)) | ((m >= splat(0x1p-450)) & (m <= splat(0x1p450)));
+}
 
 // ------------------------------------------------------------ formulas
 // Each takes the operands' blocks and gives the result's; bad gets the
@@ -253,14 +284,29 @@ struct Ops {
     return exp<I>(P{b.re * l.re - b.im * l.im, b.re * l.im + b.im * l.re});
   }
   template <int I> static P Powx(P a, P b) { return Pow<I>(a, b); }
+  // a / b = a conj(b) / |b|^2, numerators and denominator as exact sums
+  // of products, then one quotient. A lane with a part beyond the range
+  // of exact products gives a NaN, which sends it to the element kernel.
+  template <int I> static P Div(P a, P b) {
+    const VI ok = moderate(a.re) & moderate(a.im) & moderate(b.re) & moderate(b.im);
+    V rh, rl, ih, il, dh, dl;
+    dot(a.re, b.re, a.im, b.im, rh, rl);
+    dot(a.im, b.re, -a.re, b.im, ih, il);
+    dot(b.re, b.re, b.im, b.im, dh, dl);
+    const V nan = splat(__builtin_nan(""));
+    return {ok ? quotient(rh, rl, dh, dl) : nan, ok ? quotient(ih, il, dh, dl) : nan};
+  }
 };
 
 // Which operands send a lane to the element kernel: any part of the first
 // that is not normal and finite, and for the power an exponent part that
-// is not finite (a zero exponent part is an ordinary value there).
+// is not finite (a zero exponent part is an ordinary value there); the
+// quotient tells its own.
 inline unsigned operands(P a) { return special(a); }
 inline unsigned operands(V a) { return simd::special(a); }
 inline unsigned operands(P a, P b) { return special(a) | not_finite(b); }
+// The quotient screens its own operands.
+template <auto Vec, int I> constexpr bool kScreens = Vec == &Ops::template Div<I>;
 
 // --------------------------------------------------------- sleef kernels
 struct None {};
@@ -301,7 +347,8 @@ template <int I, class In, class Out, class B, auto Vec, auto Element>
       return Vec(x);
     } else {
       const P z = second_of(second);
-      bad = operands(x, z);
+      if constexpr (kScreens<Vec, I>) bad = 0;
+      else bad = operands(x, z);
       return Vec(x, z);
     }
   }();
@@ -440,6 +487,7 @@ void complex_scalar(int32_t n, const T* a, T b, T* y) {
 #define RVN_CX_CIS (sleef)
 #define RVN_CX_Pow (sleef)
 #define RVN_CX_Powx (sleef)
+#define RVN_CX_Div (sleef)
 #define RVN_CX_HAS(F) RVN_SL_IS_TUPLE(RVN_CX_##F)
 #define RVN_CX_AT_exact(F) &cx::Exact::F
 #define RVN_CX_AT_sleef(F) &cx::Ops::template F<I>
