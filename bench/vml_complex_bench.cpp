@@ -32,6 +32,7 @@ void loop_log(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return st
 void loop_sqrt(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::sqrt(z); }); }
 void loop_sin(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::sin(z); }); }
 void loop_tanh(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::tanh(z); }); }
+void loop_atanh(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::atanh(z); }); }
 void loop_abs(int64_t n, const cd* a, double* y) { map(n, a, y, [](cd z) { return std::abs(z); }); }
 void loop_pow(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return std::pow(x, z); }); }
 void loop_mul(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return x * z; }); }
@@ -104,6 +105,7 @@ BENCHMARK_CAPTURE(one, ln_sleef, sleef_clog, vzLn, 0.01, 10)->Name("vzLn/library
 BENCHMARK_CAPTURE(one, sqrt, loop_sqrt, vzSqrt, 0.01, 10)->Name("vzSqrt/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(one, sin, loop_sin, vzSin, 0.01, 3)->Name("vzSin/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(one, tanh, loop_tanh, vzTanh, 0.01, 3)->Name("vzTanh/library_vs_loop")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, atanh, loop_atanh, vzAtanh, 0.01, 3)->Name("vzAtanh/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(one, abs, loop_abs, vzAbs, 0.01, 10)->Name("vzAbs/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, pow, loop_pow, vzPow, 0.1, 3)->Name("vzPow/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, mul, loop_mul, vzMul, 0.1, 3)->Name("vzMul/library_vs_loop")->ArgName("n")->Apply(counts);

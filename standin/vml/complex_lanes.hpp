@@ -233,6 +233,22 @@ inline P tanh(P z) {
   return {s * c / d, sc.re * sc.im / d};
 }
 
+// atanh z = log1p(4x / ((1 - x)^2 + y^2)) / 4 + i atan2(2y, 1 - x^2 - y^2) / 2,
+// the real part odd in x and taken at |x| (so that log1p never sees an
+// argument near -1), 1 - x^2 - y^2 summed from exact squares.
+template <int I>
+inline P atanh(P z) {
+  const V x = abs(z.re), u = splat(1.0) - x;
+  const V t = splat(4.0) * x / (u * u + z.im * z.im);
+  V px, ex, py, ey, s, es, d, ed;
+  square(z.re, px, ex);
+  square(z.im, py, ey);
+  sum(px, py, s, es);
+  sum(splat(1.0), -s, d, ed);
+  const V m = d + (ed - es - ex - ey);
+  return {with_sign(splat(0.25) * R<I>::log1p(t), z.re), splat(0.5) * R<I>::atan2(splat(2.0) * z.im, m)};
+}
+
 struct Ops {
   template <int I> static P Exp(P z) { return exp<I>(z); }
   template <int I> static P Ln(P z) { return ln<I>(z); }
@@ -270,6 +286,12 @@ struct Ops {
   // tan z = -i tanh(iz).
   template <int I> static P Tan(P z) {
     const P t = tanh<I>(P{-z.im, z.re});
+    return {t.im, -t.re};
+  }
+  template <int I> static P Atanh(P z) { return atanh<I>(z); }
+  // atan z = -i atanh(iz).
+  template <int I> static P Atan(P z) {
+    const P t = atanh<I>(P{-z.im, z.re});
     return {t.im, -t.re};
   }
   template <int I> static V Abs(P z) { return R<I>::hypot(z.re, z.im); }
@@ -482,6 +504,8 @@ void complex_scalar(int32_t n, const T* a, T b, T* y) {
 #define RVN_CX_Sinh (sleef)
 #define RVN_CX_Cosh (sleef)
 #define RVN_CX_Tanh (sleef)
+#define RVN_CX_Atan (sleef)
+#define RVN_CX_Atanh (sleef)
 #define RVN_CX_Abs (sleef)
 #define RVN_CX_Arg (sleef)
 #define RVN_CX_CIS (sleef)
