@@ -327,8 +327,7 @@ struct Ops {
 inline unsigned operands(P a) { return special(a); }
 inline unsigned operands(V a) { return simd::special(a); }
 inline unsigned operands(P a, P b) { return special(a) | not_finite(b); }
-// The quotient screens its own operands.
-template <auto Vec, int I> constexpr bool kScreens = Vec == &Ops::template Div<I>;
+
 
 // --------------------------------------------------------- sleef kernels
 struct None {};
@@ -359,7 +358,7 @@ template <class In, class Out, class B, class Result, auto Element>
   }
 }
 
-template <int I, class In, class Out, class B, auto Vec, auto Element>
+template <int I, class In, class Out, class B, auto Vec, auto Element, bool Screens>
 [[gnu::always_inline]] inline void block(const In* in, B second, Out* out, int count, simd::Redone& redone) {
   const auto x = get(in);
   unsigned bad;
@@ -369,7 +368,7 @@ template <int I, class In, class Out, class B, auto Vec, auto Element>
       return Vec(x);
     } else {
       const P z = second_of(second);
-      if constexpr (kScreens<Vec, I>) bad = 0;
+      if constexpr (Screens) bad = 0;
       else bad = operands(x, z);
       return Vec(x, z);
     }
@@ -386,13 +385,14 @@ template <class E> inline E one() {
 }
 
 // y = f(a) or f(a, b) a block at a time; the rest after the whole blocks
-// goes as one block of copies padded with ordinary values.
-template <int I, class In, class Out, class B, auto Vec, auto Element>
+// goes as one block of copies padded with ordinary values. Screens: Vec
+// tells the lanes its operands do not suit itself (as NaN results).
+template <int I, class In, class Out, class B, auto Vec, auto Element, bool Screens = false>
 inline void run(int32_t n, const In* a, Out* y, B b) {
   const unsigned caller = _mm_getcsr();
   simd::Redone redone;
   int32_t i = 0;
-  for (; i + W <= n; i += W) block<I, In, Out, B, Vec, Element>(a + i, at(b, i), y + i, W, redone);
+  for (; i + W <= n; i += W) block<I, In, Out, B, Vec, Element, Screens>(a + i, at(b, i), y + i, W, redone);
   if (i < n) {
     const int count = static_cast<int>(n - i);
     In in[W];
@@ -401,9 +401,9 @@ inline void run(int32_t n, const In* a, Out* y, B b) {
     if constexpr (std::is_pointer_v<B>) {
       std::remove_cv_t<std::remove_pointer_t<B>> second[W];
       for (int k = 0; k < W; ++k) second[k] = k < count ? b[i + k] : one<In>();
-      block<I, In, Out, const In*, Vec, Element>(in, second, out, count, redone);
+      block<I, In, Out, const In*, Vec, Element, Screens>(in, second, out, count, redone);
     } else {
-      block<I, In, Out, B, Vec, Element>(in, b, out, count, redone);
+      block<I, In, Out, B, Vec, Element, Screens>(in, b, out, count, redone);
     }
     std::memcpy(y + i, out, static_cast<size_t>(count) * sizeof(Out));
   }
@@ -420,11 +420,9 @@ struct Exact {
   static P MulByConj(P a, P b) { return Mul(a, P{b.re, -b.im}); }
   static P Conj(P a) { return {a.re, -a.im}; }
   // Whether a block goes element by element: the products of an infinite
-  // or NaN part take the element kernel's recovery.
-  template <auto Op> static bool apart(P a, P b) {
-    if constexpr (Op == &Mul || Op == &MulByConj) return (not_finite(a) | not_finite(b)) != 0;
-    return false;
-  }
+  // or NaN part take the element kernel's recovery (the sums are the same
+  // either way).
+  static bool apart(P a, P b) { return (not_finite(a) | not_finite(b)) != 0; }
 };
 
 // y = Op(a, b) (or Op(a) with b None): Vec on whole blocks, Scalar on the
@@ -447,7 +445,7 @@ inline void exact(int32_t n, const E* a, B b, E* y) {
         put(y + i, Vec(get(a + i)));
       } else {
         const P x = get(a + i), z = get(b + i);
-        if (Exact::apart<Vec>(x, z)) [[unlikely]] {
+        if (Exact::apart(x, z)) [[unlikely]] {
           for (int k = 0; k < W; ++k) element(i + k);
         } else {
           put(y + i, Vec(x, z));
@@ -477,7 +475,7 @@ void complex_two(int32_t n, const T* a, const T* b, T* y) {
   if constexpr (Vec::exact) {
     with_error_status<false>([&] { cx::exact<T, Vec::template at<I>, Op>(n, a, b, y); });
   } else {
-    cx::run<I, T, T, const T*, Vec::template at<I>, &two_in<I, T, Op>>(n, a, y, b);
+    cx::run<I, T, T, const T*, Vec::template at<I>, &two_in<I, T, Op>, Vec::screens>(n, a, y, b);
   }
 }
 template <int I, class T, class Vec, auto Op>
@@ -487,7 +485,8 @@ void complex_scalar(int32_t n, const T* a, T b, T* y) {
 
 }  // namespace rvn::standin::vml
 
-// The complex functions with a vector form, by how it is computed; every
+// The complex functions with a vector form, by how it is computed (exact,
+// sleef, or quotient: a block form that screens its own operands); every
 // other one keeps its element-by-element kernel.
 #define RVN_CX_Add (exact)
 #define RVN_CX_Sub (exact)
@@ -511,16 +510,22 @@ void complex_scalar(int32_t n, const T* a, T b, T* y) {
 #define RVN_CX_CIS (sleef)
 #define RVN_CX_Pow (sleef)
 #define RVN_CX_Powx (sleef)
-#define RVN_CX_Div (sleef)
+#define RVN_CX_Div (quotient)
 #define RVN_CX_HAS(F) RVN_SL_IS_TUPLE(RVN_CX_##F)
 #define RVN_CX_AT_exact(F) &cx::Exact::F
 #define RVN_CX_AT_sleef(F) &cx::Ops::template F<I>
+#define RVN_CX_AT_quotient RVN_CX_AT_sleef
 #define RVN_CX_IS_exact true
 #define RVN_CX_IS_sleef false
+#define RVN_CX_IS_quotient false
+#define RVN_CX_SCREENS_exact false
+#define RVN_CX_SCREENS_sleef false
+#define RVN_CX_SCREENS_quotient true
 #define RVN_CX_KIND(F) RVN_SL_NAME(RVN_CX_##F)
 // The block form of function F in precision p, named vector_<p><F>.
 #define RVN_CX_VECTOR(p, F)                                                         \
   struct vector_##p##F {                                                            \
     static constexpr bool exact = RVN_SL_CAT(RVN_CX_IS_, RVN_CX_KIND(F));           \
+    static constexpr bool screens = RVN_SL_CAT(RVN_CX_SCREENS_, RVN_CX_KIND(F));    \
     template <int I> static constexpr auto at = RVN_SL_CAT(RVN_CX_AT_, RVN_CX_KIND(F))(F); \
   };
