@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "rvn/core/service.h"
 #include "rvn/core/vml.h"
@@ -92,16 +93,20 @@ RVN_COLD void notice();
 }
 
 // The count test, then the array addresses in argument order.
-template <std::size_t K>
-[[gnu::always_inline]] inline bool accepted(const char* name, rvn_int n, const Array (&arrays)[K]) {
-  if (!counted(name, n)) return false;
-  for (const Array& x : arrays) {
-    if (x.address == nullptr) [[unlikely]] {
-      report(name, x.position, RVN_VML_STATUS_BADMEM);
-      return false;
-    }
+[[gnu::always_inline]] inline bool present(const char* name, const void* address, rvn_int position) {
+  if (address == nullptr) [[unlikely]] {
+    report(name, position, RVN_VML_STATUS_BADMEM);
+    return false;
   }
   return true;
+}
+template <std::size_t K, std::size_t... I>
+[[gnu::always_inline]] inline bool all_present(const char* name, const Array (&arrays)[K], std::index_sequence<I...>) {
+  return (present(name, arrays[I].address, arrays[I].position) && ...);
+}
+template <std::size_t K>
+[[gnu::always_inline]] inline bool accepted(const char* name, rvn_int n, const Array (&arrays)[K]) {
+  return counted(name, n) && all_present(name, arrays, std::make_index_sequence<K>());
 }
 
 // Everything between the tests and the kernel: the library, the tables, a
@@ -136,18 +141,31 @@ template <IndexRule Rule, class Work>
   if (mode != nullptr) VMLSETMODE_(&previous);
 }
 
+// A count of more than one chunk, out of the way of the usual call: run
+// (as chunked takes it) for each chunk.
+template <class Run>
+[[gnu::cold, gnu::noinline]] void many_chunks(Caches& c, rvn_int n, rvn_int index, Run run) {
+  for (rvn_int rem = n; rem > 0; rem -= kChunk) {
+    const int32_t count = static_cast<int32_t>(rem <= kChunk ? rem : kChunk);
+    const rvn_int done = n - rem;
+    void* handle = rvn_vml_serv_get_dll_handle();
+    run(c.ttab.load(std::memory_order_relaxed)[index], count, done, handle,
+        c.ctab.load(std::memory_order_relaxed)[index]);
+  }
+}
+
 // The count chunks: run(kernel entry, count, elements done, handle,
-// constant) for each.
+// constant) for each. A count of one chunk makes its one call straight,
+// as the last thing the wrapper does.
 template <IndexRule Rule, class Run>
 [[gnu::always_inline]] inline void chunked(Caches& c, const Names& names, rvn_int n, const int32_t* mode, Run&& run) {
-  with_index<Rule>(c, names, mode, [&](rvn_int index) {
-    for (rvn_int rem = n; rem > 0; rem -= kChunk) {
-      const int32_t count = static_cast<int32_t>(rem <= kChunk ? rem : kChunk);
-      const rvn_int done = n - rem;
+  with_index<Rule>(c, names, mode, [&](rvn_int index) __attribute__((always_inline)) {
+    if (n <= kChunk) [[likely]] {
       void* handle = rvn_vml_serv_get_dll_handle();
-      run(c.ttab.load(std::memory_order_relaxed)[index], count, done, handle,
-          c.ctab.load(std::memory_order_relaxed)[index]);
+      return run(c.ttab.load(std::memory_order_relaxed)[index], static_cast<int32_t>(n), rvn_int{0}, handle,
+                 c.ctab.load(std::memory_order_relaxed)[index]);
     }
+    many_chunks(c, n, index, run);
   });
 }
 
@@ -160,7 +178,7 @@ template <auto Thread, IndexRule Rule, class In, class Out>
 [[gnu::always_inline]] inline void one_arg(Caches& c, const Names& names, rvn_int n, const In* a, Out* y,
                                            const int32_t* mode) {
   if (!accepted(names.name, n, {Array{a, 2}, Array{y, 3}})) return;
-  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+  chunked<Rule>(c, names, n, mode, [=](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
     Thread(kernel, count, a + done, y + done, handle, k);
   });
 }
@@ -170,7 +188,7 @@ template <auto Thread, IndexRule Rule, class T>
 [[gnu::always_inline]] inline void two_in(Caches& c, const Names& names, rvn_int n, const T* a, const T* b, T* y,
                                           const int32_t* mode) {
   if (!accepted(names.name, n, {Array{a, 2}, Array{b, 3}, Array{y, 4}})) return;
-  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+  chunked<Rule>(c, names, n, mode, [=](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
     Thread(kernel, count, a + done, b + done, y + done, handle, k);
   });
 }
@@ -180,7 +198,7 @@ template <auto Thread, IndexRule Rule, class T>
 [[gnu::always_inline]] inline void two_out(Caches& c, const Names& names, rvn_int n, const T* a, T* y1, T* y2,
                                            const int32_t* mode) {
   if (!accepted(names.name, n, {Array{a, 2}, Array{y1, 3}, Array{y2, 4}})) return;
-  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+  chunked<Rule>(c, names, n, mode, [=](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
     Thread(kernel, count, a + done, y1 + done, y2 + done, handle, k);
   });
 }
@@ -204,7 +222,7 @@ template <auto Thread, IndexRule Rule, class T>
 [[gnu::always_inline]] inline void scalar_power(Caches& c, const Names& names, rvn_int n, const T* a, const T* b,
                                                 T* y, const int32_t* mode) {
   if (!accepted(names.name, n, {Array{a, 2}, Array{y, 4}})) return;
-  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+  chunked<Rule>(c, names, n, mode, [=](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
     pass_exponent(Thread, kernel, count, a + done, y + done, handle, *b, k);
   });
 }
@@ -216,7 +234,7 @@ template <auto Thread, IndexRule Rule, class T>
                                                    const T* k1, const T* k2, const T* k3, const T* k4, T* y,
                                                    const int32_t* mode) {
   if (!accepted(names.name, n, {Array{a, 2}, Array{b, 3}, Array{y, 8}})) return;
-  chunked<Rule>(c, names, n, mode, [&](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
+  chunked<Rule>(c, names, n, mode, [=](const void* kernel, int32_t count, rvn_int done, void* handle, float k) {
     Thread(kernel, count, a + done, b + done, y + done, handle, *k1, *k2, *k3, *k4, k);
   });
 }

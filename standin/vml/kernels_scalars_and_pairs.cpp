@@ -1,6 +1,7 @@
 // The stand-in kernels and tables of power with a scalar exponent, the
 // functions of one input and two outputs, and the linear fraction.
 
+#include "complex_lanes.hpp"
 #include "kernel_common.hpp"
 #include "ops_complex.hpp"
 #include "ops_two.hpp"
@@ -30,8 +31,10 @@ void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_scalar_in, RVN_VML_ELEM_##p, vector_##p##F, RVN_STANDIN_OP_##p(F))
 #define RVN_PAIRS_KERNEL_s(p, F, S, form) RVN_SL_CAT(RVN_PAIRS_REAL_, RVN_SLEEF2_HAS(F))(p, F, S, form)
 #define RVN_PAIRS_KERNEL_d RVN_PAIRS_KERNEL_s
-#define RVN_PAIRS_KERNEL_c RVN_PAIRS_ELEMENT
-#define RVN_PAIRS_KERNEL_z RVN_PAIRS_ELEMENT
+#define RVN_PAIRS_KERNEL_c(p, F, S, form) \
+  RVN_CX_VECTOR(p, F)                     \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, complex_scalar, RVN_VML_ELEM_##p, vector_##p##F, RVN_STANDIN_OP_##p(F))
+#define RVN_PAIRS_KERNEL_z RVN_PAIRS_KERNEL_c
 #define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) RVN_PAIRS_KERNEL_##p(p, F, S, form)
 #include "rvn/vml/scalars_and_pairs.def"
 #undef RVN_VML_FUNCTION

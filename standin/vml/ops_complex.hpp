@@ -42,8 +42,15 @@ struct Z {
 
   static cd Add(cd a, cd b) { return a + b; }
   static cd Sub(cd a, cd b) { return a - b; }
-  static cd Mul(cd a, cd b) { return a * b; }
-  static cd MulByConj(cd a, cd b) { return a * std::conj(b); }
+  // The product of finite parts as the vector kernels form it, each
+  // product and sum rounded once; infinite and NaN parts take the C++
+  // library's recovery of infinite results.
+  static cd Mul(cd a, cd b) {
+    if (std::isfinite(a.real()) && std::isfinite(a.imag()) && std::isfinite(b.real()) && std::isfinite(b.imag()))
+      return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+    return a * b;
+  }
+  static cd MulByConj(cd a, cd b) { return Mul(a, std::conj(b)); }
 
   // The quotient in long double, so that no intermediate overflows or
   // underflows before the result does. A nonzero dividend over a zero

@@ -1,6 +1,6 @@
-// Every real function of one or two operands, and power with a scalar
-// exponent, over vectors long enough for whole registers at every tier,
-// with the special operands (zeros, infinities, quiet and signalling NaNs,
+// Every real and complex function of one or two operands, and power with
+// a scalar exponent, over vectors long enough for whole registers at every
+// tier, with the special operands (of each part of a complex operand) (zeros, infinities, quiet and signalling NaNs,
 // subnormals, the extremes, the edges of the domains) spread over every
 // lane: each element as a call of that one element gives it, the vector's
 // status the most severe of its elements', the same results in place, in
@@ -14,6 +14,10 @@
 #include <string>
 
 #include "support.hpp"
+
+// Complex elements in messages (found by argument lookup, so global).
+static std::ostream& operator<<(std::ostream& o, const RVN_Complex8& z) { return o << z.real << "," << z.imag; }
+static std::ostream& operator<<(std::ostream& o, const RVN_Complex16& z) { return o << z.real << "," << z.imag; }
 
 namespace vml_functions {
 namespace {
@@ -98,8 +102,26 @@ template <class T> bool agree(T got, T want, int64_t ulps) {
   return same(got, want);
 }
 
+// Complex elements part by part.
+using vml_functions::same;
+bool same(const RVN_Complex8& a, const RVN_Complex8& b) { return same(a.real, b.real) && same(a.imag, b.imag); }
+bool same(const RVN_Complex16& a, const RVN_Complex16& b) { return same(a.real, b.real) && same(a.imag, b.imag); }
+// Two normal complex results within the mode's accuracy are close
+// norm-wise, and a part's error is relative to the larger part: each part
+// within 4 ulps of the larger for each ulp of a real result.
+template <class E>
+bool agree_complex(const E& got, const E& want, int64_t ulps) {
+  using T = decltype(got.real);
+  if (!normal(got.real) || !normal(got.imag) || !normal(want.real) || !normal(want.imag)) return same(got, want);
+  const T bound = T(4 * ulps) * std::numeric_limits<T>::epsilon() * std::max(std::fabs(want.real), std::fabs(want.imag));
+  return std::fabs(got.real - want.real) <= bound && std::fabs(got.imag - want.imag) <= bound;
+}
+bool agree(const RVN_Complex8& a, const RVN_Complex8& b, int64_t ulps) { return agree_complex(a, b, ulps); }
+bool agree(const RVN_Complex16& a, const RVN_Complex16& b, int64_t ulps) { return agree_complex(a, b, ulps); }
+
 // y = f(x) over the whole vector against each element alone: the results
-// the same, the status the most severe of the elements', in place alike.
+// the same, the status the most severe of the elements', in place alike
+// (unless in_place is null: an input of another type than the output).
 template <class T, class Whole, class Alone>
 void check_against_elements(const std::string& at, int64_t ulps, size_t n, const T* in_place, Whole&& whole,
                             Alone&& alone) {
@@ -116,7 +138,9 @@ void check_against_elements(const std::string& at, int64_t ulps, size_t n, const
   EXPECT_EQ(vmlGetErrStatus(), want_status == 0 ? 55 : want_status) << at;
   for (size_t i = 0; i < n; ++i) {
     EXPECT_TRUE(agree(y[i], one[i], ulps)) << at << " element " << i << ": " << y[i] << ", alone " << one[i];
-    EXPECT_TRUE(same(in_place[i], y[i])) << at << " in place, element " << i << ": " << in_place[i];
+    if (in_place != nullptr) {
+      EXPECT_TRUE(same(in_place[i], y[i])) << at << " in place, element " << i << ": " << in_place[i];
+    }
   }
 }
 
@@ -164,6 +188,90 @@ void check_every_function() {
 TEST_F(Vml2, EveryRealFunctionOverVectorsAsElementByElement) {
   check_every_function<float>();
   check_every_function<double>();
+}
+
+// ------------------------------------------------------------ complex
+template <class E> struct PartOf;
+template <> struct PartOf<RVN_Complex8> { using type = float; };
+template <> struct PartOf<RVN_Complex16> { using type = double; };
+
+template <class In, class Out> using Map = void (*)(rvn_int, const In*, Out*);
+template <class In, class Out, class F> void add_map(std::vector<Named<Map<In, Out>>>& v, const char* name, F f) {
+  if constexpr (std::is_same_v<F, Map<In, Out>>) v.push_back({name, f});
+}
+// The rows of the complex one-argument table with input In and output Out.
+template <class In, class Out> const std::vector<Named<Map<In, Out>>>& complex_maps() {
+  static const std::vector<Named<Map<In, Out>>> all = [] {
+    std::vector<Named<Map<In, Out>>> v;
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) add_map<In, Out>(v, NAME, &v##p##F);
+#include "vml/tables/complex.def"
+#undef RVN_VML_1
+    return v;
+  }();
+  return all;
+}
+template <> Powx<RVN_Complex8> powx<RVN_Complex8>() { return vcPowx; }
+template <> Powx<RVN_Complex16> powx<RVN_Complex16>() { return vzPowx; }
+
+// A function of In to Out over the vector a, in every mode.
+template <class In, class Out>
+void check_maps(const std::vector<In>& a, const Mode& m) {
+  for (const auto& [name, f] : complex_maps<In, Out>()) {
+    std::vector<Out> in_place;
+    if constexpr (std::is_same_v<In, Out>) {
+      in_place = a;
+      f(static_cast<rvn_int>(a.size()), in_place.data(), in_place.data());
+    }
+    check_against_elements<Out>(
+        std::string(name) + " " + m.name, m.ulps, a.size(), in_place.empty() ? nullptr : in_place.data(),
+        [&](Out* y) { f(static_cast<rvn_int>(a.size()), a.data(), y); }, [&](size_t i, Out* y) { f(1, &a[i], y); });
+  }
+}
+
+template <class E>
+void check_every_complex_function() {
+  using T = typename PartOf<E>::type;
+  const std::vector<T> s = specials<T>();
+  const size_t k = s.size();
+  // Every pair of special parts, each at every lane, between ordinary
+  // values; the second operand's pairs in another order.
+  std::vector<E> a, b;
+  std::vector<T> x;
+  for (size_t i = 0; i < k * k + 7; ++i) {
+    const bool plain = i % 5 == 2;
+    a.push_back(plain ? E{T(0.3) + T(i) / 64, T(-0.7) + T(i) / 128} : E{s[i % k], s[(i / k) % k]});
+    b.push_back(plain ? E{T(1.25), T(i) / 256} : E{s[(i * 7) % k], s[(i * 11 / k) % k]});
+    x.push_back(plain ? T(0.3) + T(i) / 64 : s[(i * 13) % k]);
+  }
+  const std::vector<E> exponents = {E{T(2), T(0)}, E{T(0.5), T(-1.5)}, E{T(0), T(0)}, E{T(-1), T(0)},
+                                    E{T(0), T(1)}, E{s[2], T(0)},      E{T(1), s[4]}, E{s[7], s[11]}};
+  for (const Mode& m : kModes) {
+    vmlSetMode(m.mode);
+    check_maps<E, E>(a, m);
+    check_maps<T, E>(x, m);
+    check_maps<E, T>(a, m);
+    for (const auto& [name, f] : two_functions<E>()) {
+      std::vector<E> in_place = a;
+      f(static_cast<rvn_int>(a.size()), in_place.data(), b.data(), in_place.data());
+      check_against_elements<E>(
+          std::string(name) + " " + m.name, m.ulps, a.size(), in_place.data(),
+          [&](E* y) { f(static_cast<rvn_int>(a.size()), a.data(), b.data(), y); },
+          [&](size_t i, E* y) { f(1, &a[i], &b[i], y); });
+    }
+    for (const E& e : exponents) {
+      std::vector<E> in_place = a;
+      powx<E>()(static_cast<rvn_int>(a.size()), in_place.data(), e, in_place.data());
+      check_against_elements<E>(
+          std::string("Powx ") + m.name + " exponent " + std::to_string(e.real) + "," + std::to_string(e.imag),
+          m.ulps, a.size(), in_place.data(), [&](E* y) { powx<E>()(static_cast<rvn_int>(a.size()), a.data(), e, y); },
+          [&](size_t i, E* y) { powx<E>()(1, &a[i], e, y); });
+    }
+  }
+}
+
+TEST_F(Vml2, EveryComplexFunctionOverVectorsAsElementByElement) {
+  check_every_complex_function<RVN_Complex8>();
+  check_every_complex_function<RVN_Complex16>();
 }
 
 }  // namespace

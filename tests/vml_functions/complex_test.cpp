@@ -29,6 +29,17 @@ RVN_Complex16 to_z(cd z) { return {z.real(), z.imag()}; }
 // Both parts the same value, both NaN, or zeros of the same sign.
 bool same_c(cd got, cd want) { return same(got.real(), want.real()) && same(got.imag(), want.imag()); }
 
+// The vector kernels compute a block with other formulas than the C++
+// library's: a result whose parts are normal and finite on both sides may
+// differ norm-wise by eps relative to |want|; every other one is the same.
+bool normal_c(cd z) { return std::isnormal(z.real()) && std::isnormal(z.imag()); }
+bool close_c(cd got, cd want, double eps) {
+  if (normal_c(got) && normal_c(want)) return std::abs(got - want) <= eps * std::abs(want);
+  return same_c(got, want);
+}
+constexpr double kEpsD = 8 * std::numeric_limits<double>::epsilon();
+constexpr double kEpsC = std::numeric_limits<float>::epsilon();
+
 // ------------------------------------------------- one-argument functions
 using CFn = void (*)(rvn_int, const RVN_Complex8*, RVN_Complex8*);
 using CFm = void (*)(const rvn_int*, const RVN_Complex8*, RVN_Complex8*, const int32_t*);
@@ -97,9 +108,9 @@ TEST_F(Vml2, EveryComplexOneArgumentFunctionHasAReferenceInBothPrecisions) {
   }
 }
 
-// The double complex kernels compute with the C++ library's functions; the
+// The double complex kernels agree with the C++ library's functions; the
 // single complex ones the same on the widened element, rounded once.
-TEST_F(Vml2, ComplexOneArgumentFunctionsAreTheLibrarysFunctions) {
+TEST_F(Vml2, ComplexOneArgumentFunctionsAgreeWithTheLibrarysFunctions) {
   const std::vector<cd> grid = complex_grid();
   const rvn_int n = static_cast<rvn_int>(grid.size());
   std::vector<RVN_Complex8> ac;
@@ -116,10 +127,12 @@ TEST_F(Vml2, ComplexOneArgumentFunctionsAreTheLibrarysFunctions) {
     for (size_t i = 0; i < grid.size(); ++i) {
       const cd want_c = to_cd(to_c(ref(to_cd(ac[i]))));
       const cd want_z = ref(grid[i]);
-      EXPECT_TRUE(same_c(to_cd(yc[i]), want_c)) << "vc" << f << grid[i] << " = " << to_cd(yc[i]) << ", not " << want_c;
-      EXPECT_TRUE(same_c(to_cd(yc2[i]), want_c)) << "vmc" << f << "_ " << grid[i];
-      EXPECT_TRUE(same_c(to_cd(yz[i]), want_z)) << "vz" << f << grid[i] << " = " << to_cd(yz[i]) << ", not " << want_z;
-      EXPECT_TRUE(same_c(to_cd(yz2[i]), want_z)) << "vmz" << f << "_ " << grid[i];
+      EXPECT_TRUE(close_c(to_cd(yc[i]), want_c, kEpsC)) << "vc" << f << grid[i] << " = " << to_cd(yc[i]) << ", not "
+                                                        << want_c;
+      EXPECT_TRUE(close_c(to_cd(yc2[i]), want_c, kEpsC)) << "vmc" << f << "_ " << grid[i];
+      EXPECT_TRUE(close_c(to_cd(yz[i]), want_z, kEpsD)) << "vz" << f << grid[i] << " = " << to_cd(yz[i]) << ", not "
+                                                        << want_z;
+      EXPECT_TRUE(close_c(to_cd(yz2[i]), want_z, kEpsD)) << "vmz" << f << "_ " << grid[i];
     }
   }
   EXPECT_TRUE(reports().empty());
@@ -167,20 +180,22 @@ TEST_F(Vml2, BranchCutsTakeTheSideOfTheSignedZero) {
   }
 }
 
+// A function by name, an operand and the status it sets (0: none).
+struct StatusCase {
+  const char* f;
+  cd z;
+  int32_t status;
+};
+
 TEST_F(Vml2, ComplexKernelsSetTheErrorStatus) {
-  struct Case {
-    const char* f;
-    cd z;
-    int32_t status;
-  };
-  const Case cases[] = {
+  const StatusCase cases[] = {
       {"Ln", {0, 0}, RVN_VML_STATUS_SING},       {"Log10", {-0.0, 0}, RVN_VML_STATUS_SING},
       {"Atanh", {1, 0}, RVN_VML_STATUS_SING},    {"Atan", {0, -1}, RVN_VML_STATUS_SING},
       {"Exp", {1000, 0}, RVN_VML_STATUS_OVERFLOW}, {"Sin", {kInf, 0}, RVN_VML_STATUS_DOMAIN},
       {"Sqrt", {-1, 0}, 0},                      {"Acos", {2, 0}, 0},
       {"Ln", {-1, -0.0}, 0},                     {"Tanh", {1000, 0}, 0},
   };
-  for (const Case& k : cases) {
+  for (const StatusCase& k : cases) {
     const RVN_Complex16 az = to_z(k.z);
     RVN_Complex16 yz;
     vmlSetErrStatus(k.status == 0 ? 55 : 0);
@@ -194,6 +209,41 @@ TEST_F(Vml2, ComplexKernelsSetTheErrorStatus) {
   vcExp(1, &big, &y);
   EXPECT_EQ(y.real, std::numeric_limits<float>::infinity());
   EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_OVERFLOW);
+}
+
+// Results that overflow or underflow from ordinary operands in a whole
+// block: each element the library's value with the range error's status,
+// at every lane.
+TEST_F(Vml2, ComplexResultsOutOfRangeInABlock) {
+  const StatusCase cases[] = {
+      {"Exp", {710, 0.5}, RVN_VML_STATUS_OVERFLOW},   {"Exp", {-746, 0.5}, RVN_VML_STATUS_UNDERFLOW},
+      {"Sinh", {711, 0.5}, RVN_VML_STATUS_OVERFLOW},  {"Cosh", {-711, 2.5}, RVN_VML_STATUS_OVERFLOW},
+      {"Sin", {0.5, 711}, RVN_VML_STATUS_OVERFLOW},   {"Cos", {2.5, -711}, RVN_VML_STATUS_OVERFLOW},
+      {"Exp", {-700, 1.5707963267948966}, RVN_VML_STATUS_UNDERFLOW}, {"Tanh", {30, 0.5}, 0},
+      {"Tan", {0.5, -30}, 0},
+  };
+  for (const StatusCase& k : cases) {
+    const cd want = one_references().at(k.f)(k.z);
+    for (int lane = 0; lane < 16; ++lane) {
+      std::vector<RVN_Complex16> a(19, to_z({0.5, 0.25})), y(a.size());
+      a[lane] = to_z(k.z);
+      vmlSetErrStatus(k.status == 0 ? 55 : 0);
+      one_rows().z.at(k.f).first(static_cast<rvn_int>(a.size()), a.data(), y.data());
+      EXPECT_TRUE(close_c(to_cd(y[lane]), want, kEpsD)) << "vz" << k.f << k.z << " = " << to_cd(y[lane]);
+      EXPECT_EQ(vmlGetErrStatus(), k.status == 0 ? 55 : k.status) << "vz" << k.f << k.z << " lane " << lane;
+    }
+  }
+  // Single complex: the results overflow or underflow only when rounded.
+  const cd singles[] = {{100, 0.5}, {-104, 0.5}};
+  const int32_t statuses[] = {RVN_VML_STATUS_OVERFLOW, RVN_VML_STATUS_UNDERFLOW};
+  for (int i = 0; i < 2; ++i) {
+    std::vector<RVN_Complex8> a(19, to_c({0.5, 0.25})), y(a.size());
+    a[5] = to_c(singles[i]);
+    vmlClearErrStatus();
+    vcExp(static_cast<rvn_int>(a.size()), a.data(), y.data());
+    EXPECT_TRUE(same_c(to_cd(y[5]), to_cd(to_c(std::exp(to_cd(a[5])))))) << "vcExp" << singles[i];
+    EXPECT_EQ(vmlGetErrStatus(), statuses[i]) << "vcExp" << singles[i];
+  }
 }
 
 // ---------------------------------------------- real input or real output
@@ -309,7 +359,7 @@ TEST_F(Vml2, TwoComplexVectorsAgainstTheLibraryOnAGrid) {
       EXPECT_TRUE(mismatch(div[i].imag, q.imag(), {1, 1e-300}).empty()) << x << " / " << z;
     }
     if (x != cd(0, 0)) {
-      EXPECT_TRUE(same_c(to_cd(pw[i]), std::pow(x, z))) << x << " ^ " << z;
+      EXPECT_TRUE(close_c(to_cd(pw[i]), std::pow(x, z), 4 * kEpsD)) << x << " ^ " << z << " = " << to_cd(pw[i]);
     }
     EXPECT_TRUE(same_c(to_cd(mul[i]), x * z)) << x << " * " << z;
   }
@@ -387,9 +437,10 @@ TEST_F(Vml2, ComplexPowerWithAScalarExponent) {
     vcPowx(n, ac, bc, yc);
     vcpowx_(&n, ac, &bc, yc2);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_TRUE(same_c(to_cd(yz[i]), std::pow(bases[i], b))) << bases[i] << " ^ " << b;
+      EXPECT_TRUE(close_c(to_cd(yz[i]), std::pow(bases[i], b), 4 * kEpsD)) << bases[i] << " ^ " << b;
       EXPECT_TRUE(same_c(to_cd(yz2[i]), to_cd(yz[i])));
-      EXPECT_TRUE(same_c(to_cd(yc[i]), to_cd(to_c(std::pow(to_cd(ac[i]), to_cd(bc)))))) << bases[i] << " ^ " << b;
+      EXPECT_TRUE(close_c(to_cd(yc[i]), to_cd(to_c(std::pow(to_cd(ac[i]), to_cd(bc)))), kEpsC))
+          << bases[i] << " ^ " << b;
       EXPECT_TRUE(same_c(to_cd(yc2[i]), to_cd(yc[i])));
     }
   }

@@ -1,0 +1,531 @@
+// Vector kernels of the complex functions, at the width of this library's
+// tier: a block holds as many complex elements as a register holds
+// doubles, taken apart into a vector of real parts and one of imaginary
+// parts (single complex elements widened to double, as the element
+// kernels evaluate them, and rounded once when stored).
+//
+// Two kinds of kernel:
+//   - exact: the arithmetic (Add, Sub, Mul, MulByConj, Conj), whose vector
+//     form performs each lane's operations as the element kernel does, so
+//     results and exception flags are the element kernel's own; a block
+//     with an operand that the element form treats apart (an infinite or
+//     NaN part of a product) runs element by element;
+//   - sleef: SLEEF's real vector functions combined into the complex one
+//     (the quotient from exact products alone).
+//     A lane whose operand or result is not a normal finite number (where
+//     every branch cut side, special value and domain or range error
+//     shows), or that the function's formula cannot take accurately, is
+//     computed again by the element kernel, which also gives the status;
+//     the flags the vector code raises never reach the caller.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "kernel_common.hpp"
+#include "sleef_kernel.hpp"
+
+namespace rvn::standin::vml::cx {
+
+using V = simd::vd;
+inline constexpr int W = RVN_SIMD_WD;
+typedef int64_t VI __attribute__((vector_size(sizeof(V))));
+typedef float VF __attribute__((vector_size(sizeof(V) / 2)));
+
+// A block of complex numbers as its two parts.
+struct P {
+  V re, im;
+};
+
+inline V splat(double x) { return simd::broadcast(x); }
+
+// ------------------------------------------------ taking apart, putting back
+template <std::size_t... K>
+inline VI pick(std::index_sequence<K...>, int step, int first) {
+  return VI{static_cast<int64_t>(step * static_cast<int>(K) + first)...};
+}
+// The lanes of a (re, im) pair of interleaved halves: lane k of lo's and
+// hi's 2W values, and back.
+inline P apart(V lo, V hi) {
+  const auto k = std::make_index_sequence<W>();
+  return {__builtin_shuffle(lo, hi, pick(k, 2, 0)), __builtin_shuffle(lo, hi, pick(k, 2, 1))};
+}
+template <std::size_t... K>
+inline VI zip(std::index_sequence<K...>, int first) {
+  return VI{static_cast<int64_t>(K % 2 ? W + first + static_cast<int>(K) / 2 : first + static_cast<int>(K) / 2)...};
+}
+inline void together(P v, V& lo, V& hi) {
+  const auto k = std::make_index_sequence<W>();
+  lo = __builtin_shuffle(v.re, v.im, zip(k, 0));
+  hi = __builtin_shuffle(v.re, v.im, zip(k, W / 2));
+}
+
+inline V get(const double* p) { return simd::load(p); }
+inline V get(const float* p) {
+  VF f;
+  std::memcpy(&f, p, sizeof f);
+  return __builtin_convertvector(f, V);
+}
+inline P get(const RVN_Complex16* p) {
+  const double* d = &p->real;
+  return apart(get(d), get(d + W));
+}
+inline P get(const RVN_Complex8* p) {
+  const float* f = &p->real;
+  return apart(get(f), get(f + W));
+}
+
+inline void put(double* p, V v) { simd::store(p, v); }
+inline void put(float* p, V v) {
+  const VF f = __builtin_convertvector(v, VF);
+  std::memcpy(p, &f, sizeof f);
+}
+inline void put(RVN_Complex16* p, P v) {
+  V lo, hi;
+  together(v, lo, hi);
+  put(&p->real, lo);
+  put(&p->real + W, hi);
+}
+inline void put(RVN_Complex8* p, P v) {
+  V lo, hi;
+  together(v, lo, hi);
+  put(&p->real, lo);
+  put(&p->real + W, hi);
+}
+
+// -------------------------------------------------------- classification
+// The lanes (a bit each) of a mask vector.
+inline unsigned bits(VI m) { return simd::sign((V)m); }
+inline V abs(V v) {
+  return (V)((VI)v & (VI{} + INT64_MAX));
+}
+// The magnitude of m (not negative) with the sign of s.
+inline V with_sign(V m, V s) {
+  return (V)(((VI)s & (VI{} + INT64_MIN)) | (VI)m);
+}
+// The lanes holding an infinity or a NaN.
+inline unsigned not_finite(V v) { return bits(~(abs(v) <= splat(DBL_MAX))); }
+// The lanes not a normal finite number as the element type stores them:
+// a double as it is, a float after rounding.
+inline unsigned special_as(double*, V v) { return simd::special(v); }
+inline unsigned special_as(float*, V v) {
+  const V m = abs(__builtin_convertvector(__builtin_convertvector(v, VF), V));
+  return bits(~((m >= splat(FLT_MIN)) & (m <= splat(FLT_MAX))));
+}
+inline unsigned special_as(RVN_Complex16*, P v) { return simd::special(v.re) | simd::special(v.im); }
+inline unsigned special_as(RVN_Complex8*, P v) {
+  return special_as(static_cast<float*>(nullptr), v.re) | special_as(static_cast<float*>(nullptr), v.im);
+}
+inline unsigned special(P v) { return simd::special(v.re) | simd::special(v.im); }
+inline unsigned not_finite(P v) { return not_finite(v.re) | not_finite(v.im); }
+
+// --------------------------------------------------------- SLEEF entries
+#define RVN_CX_SL_(name, w, acc, isa) Sleef_##name##d##w##_##acc##isa
+#define RVN_CX_SL_X(name, w, acc, isa) RVN_CX_SL_(name, w, acc, isa)
+#define RVN_CX_SL(name, acc) RVN_CX_SL_X(name, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
+
+// The real functions at the accuracy of a table index: within 1 ulp for
+// the high-accuracy index, 3.5 ulp for the others where SLEEF has them.
+template <bool High>
+struct Real {
+  static V exp(V x) { return RVN_CX_SL(exp, u10)(x); }
+  static V log10(V x) { return RVN_CX_SL(log10, u10)(x); }
+  static V log1p(V x) { return RVN_CX_SL(log1p, u10)(x); }
+  static V sqrt(V x) { return RVN_CX_SL(sqrt, u05)(x); }
+  static V log(V x) { return High ? RVN_CX_SL(log, u10)(x) : RVN_CX_SL(log, u35)(x); }
+  static V hypot(V x, V y) { return High ? RVN_CX_SL(hypot, u05)(x, y) : RVN_CX_SL(hypot, u35)(x, y); }
+  static V atan2(V y, V x) { return High ? RVN_CX_SL(atan2, u10)(y, x) : RVN_CX_SL(atan2, u35)(y, x); }
+  static V sinh(V x) { return High ? RVN_CX_SL(sinh, u10)(x) : RVN_CX_SL(sinh, u35)(x); }
+  static V cosh(V x) { return High ? RVN_CX_SL(cosh, u10)(x) : RVN_CX_SL(cosh, u35)(x); }
+  // The sine and the cosine.
+  static P sincos(V x) {
+    const auto r = High ? RVN_CX_SL(sincos, u10)(x) : RVN_CX_SL(sincos, u35)(x);
+    return {r.x, r.y};
+  }
+};
+
+// x*x exactly as a sum of two doubles (Dekker's product, no fused
+// operation needed).
+inline void square(V x, V& p, V& e) {
+  const V c = splat(134217729.0) * x;
+  const V hi = c - (c - x), lo = x - hi;
+  p = x * x;
+  e = ((hi * hi - p) + splat(2.0) * hi * lo) + lo * lo;
+}
+inline void sum(V a, V b, V& s, V& e) {
+  s = a + b;
+  const V bb = s - a;
+  e = (a - (s - bb)) + (b - bb);
+}
+// a*b exactly as p + e, for parts within [2^-450, 2^450].
+inline void product(V a, V b, V& p, V& e) {
+  const V ca = splat(134217729.0) * a, cb = splat(134217729.0) * b;
+  const V ah = ca - (ca - a), al = a - ah, bh = cb - (cb - b), bl = b - bh;
+  p = a * b;
+  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+// a*b + c*d as hi + lo.
+inline void dot(V a, V b, V c, V d, V& hi, V& lo) {
+  V p, e, q, f, s, es;
+  product(a, b, p, e);
+  product(c, d, q, f);
+  sum(p, q, s, es);
+  const V t = es + (e + f);
+  hi = s + t;
+  lo = t - (hi - s);
+}
+// (nh + nl) / (dh + dl), rounded once but for a few units of 2^-100.
+inline V quotient(V nh, V nl, V dh, V dl) {
+  const V q = nh / dh;
+  V t, te;
+  product(q, dh, t, te);
+  return q + (((nh - t) - te) + nl - q * dl) / dh;
+}
+// The lanes of parts that are zero or within [2^-450, 2^450], where the
+// products above are exact.
+inline VI moderate(V v) {
+  const V m = abs(v);
+  return (m == splat(0.0)) | ((m >= splat(0x1p-450)) & (m <= splat(0x1p450)));
+}
+
+// ------------------------------------------------------------ formulas
+// Each takes the operands' blocks and gives the result's; bad gets the
+// lanes that the element kernel must compute. Accurate at index 2 within
+// a few ulp, norm-wise.
+template <int Index>
+using R = Real<Index == 2>;
+
+// ln|z| + i arg z. Near the unit circle the real part is half of log1p of
+// |z|^2 - 1, summed from exact squares, which keeps its digits.
+template <int I>
+inline P ln(P z) {
+  const V h = R<I>::hypot(z.re, z.im);
+  const VI near = (h >= splat(0.5)) & (h <= splat(2.0));
+  V re = R<I>::log(h);
+  if (bits(near) != 0) {
+    V px, ex, py, ey, s, es, t, et;
+    square(z.re, px, ex);
+    square(z.im, py, ey);
+    sum(px, py, s, es);
+    sum(s, splat(-1.0), t, et);
+    const V m = t + (et + es + ex + ey);
+    re = near ? splat(0.5) * R<I>::log1p(m) : re;
+  }
+  return {re, R<I>::atan2(z.im, z.re)};
+}
+
+template <int I>
+inline P exp(P z) {
+  const V e = R<I>::exp(z.re);
+  const P sc = R<I>::sincos(z.im);
+  return {e * sc.im, e * sc.re};
+}
+
+// tanh z = (sinh x cosh x + i sin y cos y) / (sinh^2 x + cos^2 y).
+template <int I>
+inline P tanh(P z) {
+  const V s = R<I>::sinh(z.re), c = R<I>::cosh(z.re);
+  const P sc = R<I>::sincos(z.im);
+  const V d = s * s + sc.im * sc.im;
+  return {s * c / d, sc.re * sc.im / d};
+}
+
+// atanh z = log1p(4x / ((1 - x)^2 + y^2)) / 4 + i atan2(2y, 1 - x^2 - y^2) / 2,
+// the real part odd in x and taken at |x| (so that log1p never sees an
+// argument near -1), 1 - x^2 - y^2 summed from exact squares.
+template <int I>
+inline P atanh(P z) {
+  const V x = abs(z.re), u = splat(1.0) - x;
+  const V t = splat(4.0) * x / (u * u + z.im * z.im);
+  V px, ex, py, ey, s, es, d, ed;
+  square(z.re, px, ex);
+  square(z.im, py, ey);
+  sum(px, py, s, es);
+  sum(splat(1.0), -s, d, ed);
+  const V m = d + (ed - es - ex - ey);
+  return {with_sign(splat(0.25) * R<I>::log1p(t), z.re), splat(0.5) * R<I>::atan2(splat(2.0) * z.im, m)};
+}
+
+struct Ops {
+  template <int I> static P Exp(P z) { return exp<I>(z); }
+  template <int I> static P Ln(P z) { return ln<I>(z); }
+  template <int I> static P Log10(P z) {
+    constexpr double kLog10e = 0.43429448190325182765;
+    const P l = ln<I>(z);
+    return {l.re * splat(kLog10e), l.im * splat(kLog10e)};
+  }
+  // sqrt z from t = sqrt((|x| + |z|) / 2): (t, y / 2t) for x >= 0, else
+  // (|y| / 2t, t with y's sign).
+  template <int I> static P Sqrt(P z) {
+    const V h = R<I>::hypot(z.re, z.im);
+    const V t = R<I>::sqrt((abs(z.re) + h) * splat(0.5));
+    const V u = z.im / (splat(2.0) * t);
+    const VI neg = z.re < splat(0.0);
+    return {neg ? abs(u) : t, neg ? with_sign(t, z.im) : u};
+  }
+  template <int I> static P Sin(P z) {
+    const P sc = R<I>::sincos(z.re);
+    return {sc.re * R<I>::cosh(z.im), sc.im * R<I>::sinh(z.im)};
+  }
+  template <int I> static P Cos(P z) {
+    const P sc = R<I>::sincos(z.re);
+    return {sc.im * R<I>::cosh(z.im), -(sc.re * R<I>::sinh(z.im))};
+  }
+  template <int I> static P Sinh(P z) {
+    const P sc = R<I>::sincos(z.im);
+    return {R<I>::sinh(z.re) * sc.im, R<I>::cosh(z.re) * sc.re};
+  }
+  template <int I> static P Cosh(P z) {
+    const P sc = R<I>::sincos(z.im);
+    return {R<I>::cosh(z.re) * sc.im, R<I>::sinh(z.re) * sc.re};
+  }
+  template <int I> static P Tanh(P z) { return tanh<I>(z); }
+  // tan z = -i tanh(iz).
+  template <int I> static P Tan(P z) {
+    const P t = tanh<I>(P{-z.im, z.re});
+    return {t.im, -t.re};
+  }
+  template <int I> static P Atanh(P z) { return atanh<I>(z); }
+  // atan z = -i atanh(iz).
+  template <int I> static P Atan(P z) {
+    const P t = atanh<I>(P{-z.im, z.re});
+    return {t.im, -t.re};
+  }
+  template <int I> static V Abs(P z) { return R<I>::hypot(z.re, z.im); }
+  template <int I> static V Arg(P z) { return R<I>::atan2(z.im, z.re); }
+  template <int I> static P CIS(V x) {
+    const P sc = R<I>::sincos(x);
+    return {sc.im, sc.re};
+  }
+  // a^b = e^(b ln a).
+  template <int I> static P Pow(P a, P b) {
+    const P l = ln<I>(a);
+    return exp<I>(P{b.re * l.re - b.im * l.im, b.re * l.im + b.im * l.re});
+  }
+  template <int I> static P Powx(P a, P b) { return Pow<I>(a, b); }
+  // a / b = a conj(b) / |b|^2, numerators and denominator as exact sums
+  // of products, then one quotient. A lane with a part beyond the range
+  // of exact products gives a NaN, which sends it to the element kernel.
+  template <int I> static P Div(P a, P b) {
+    const VI ok = moderate(a.re) & moderate(a.im) & moderate(b.re) & moderate(b.im);
+    V rh, rl, ih, il, dh, dl;
+    dot(a.re, b.re, a.im, b.im, rh, rl);
+    dot(a.im, b.re, -a.re, b.im, ih, il);
+    dot(b.re, b.re, b.im, b.im, dh, dl);
+    const V nan = splat(__builtin_nan(""));
+    return {ok ? quotient(rh, rl, dh, dl) : nan, ok ? quotient(ih, il, dh, dl) : nan};
+  }
+};
+
+// Which operands send a lane to the element kernel: any part of the first
+// that is not normal and finite, and for the power an exponent part that
+// is not finite (a zero exponent part is an ordinary value there); the
+// quotient tells its own.
+inline unsigned operands(P a) { return special(a); }
+inline unsigned operands(V a) { return simd::special(a); }
+inline unsigned operands(P a, P b) { return special(a) | not_finite(b); }
+
+
+// --------------------------------------------------------- sleef kernels
+struct None {};
+template <class E> inline P second_of(const E* b) { return get(b); }
+inline P second_of(RVN_Complex16 b) { return {splat(b.real), splat(b.imag)}; }
+inline P second_of(RVN_Complex8 b) { return {splat(b.real), splat(b.imag)}; }
+template <class E> inline const E* at(const E* b, int32_t i) { return b + i; }
+inline RVN_Complex16 at(RVN_Complex16 b, int32_t) { return b; }
+inline RVN_Complex8 at(RVN_Complex8 b, int32_t) { return b; }
+inline None at(None b, int32_t) { return b; }
+
+// The lanes of a block that the element kernel computes again (bad), the
+// others stored from the vector result r.
+template <class In, class Out, class B, class Result, auto Element>
+[[gnu::cold, gnu::noinline]] void redo(Result r, unsigned bad, int count, const In* in, B second, Out* out,
+                                       simd::Redone& redone) {
+  Out v[W];
+  put(v, r);
+  for (int k = 0; k < count; ++k) {
+    if (bad >> k & 1u) {
+      redone.run([&] {
+        if constexpr (std::is_same_v<B, None>) Element(1, in + k, out + k);
+        else Element(1, in + k, at(second, k), out + k);
+      });
+    } else {
+      out[k] = v[k];
+    }
+  }
+}
+
+template <int I, class In, class Out, class B, auto Vec, auto Element, bool Screens>
+[[gnu::always_inline]] inline void block(const In* in, B second, Out* out, int count, simd::Redone& redone) {
+  const auto x = get(in);
+  unsigned bad;
+  const auto r = [&] {
+    if constexpr (std::is_same_v<B, None>) {
+      bad = operands(x);
+      return Vec(x);
+    } else {
+      const P z = second_of(second);
+      if constexpr (Screens) bad = 0;
+      else bad = operands(x, z);
+      return Vec(x, z);
+    }
+  }();
+  bad |= special_as(out, r);
+  if (count < W) bad &= (1u << count) - 1;
+  if (bad == 0) [[likely]] put(out, r);
+  else redo<In, Out, B, decltype(r), Element>(r, bad, count, in, second, out, redone);
+}
+
+template <class E> inline E one() {
+  if constexpr (std::is_floating_point_v<E>) return E(0.75);
+  else return E{0.75, 0.5};
+}
+
+// y = f(a) or f(a, b) a block at a time; the rest after the whole blocks
+// goes as one block of copies padded with ordinary values. Screens: Vec
+// tells the lanes its operands do not suit itself (as NaN results).
+template <int I, class In, class Out, class B, auto Vec, auto Element, bool Screens = false>
+inline void run(int32_t n, const In* a, Out* y, B b) {
+  const unsigned caller = _mm_getcsr();
+  simd::Redone redone;
+  int32_t i = 0;
+  for (; i + W <= n; i += W) block<I, In, Out, B, Vec, Element, Screens>(a + i, at(b, i), y + i, W, redone);
+  if (i < n) {
+    const int count = static_cast<int>(n - i);
+    In in[W];
+    Out out[W];
+    for (int k = 0; k < W; ++k) in[k] = k < count ? a[i + k] : one<In>();
+    if constexpr (std::is_pointer_v<B>) {
+      std::remove_cv_t<std::remove_pointer_t<B>> second[W];
+      for (int k = 0; k < W; ++k) second[k] = k < count ? b[i + k] : one<In>();
+      block<I, In, Out, const In*, Vec, Element, Screens>(in, second, out, count, redone);
+    } else {
+      block<I, In, Out, B, Vec, Element, Screens>(in, b, out, count, redone);
+    }
+    std::memcpy(y + i, out, static_cast<size_t>(count) * sizeof(Out));
+  }
+  if (_mm_getcsr() != caller) _mm_setcsr(caller);
+  redone.finish();
+}
+
+// -------------------------------------------------------- exact kernels
+// The operations as the element kernels compute them on finite parts.
+struct Exact {
+  static P Add(P a, P b) { return {a.re + b.re, a.im + b.im}; }
+  static P Sub(P a, P b) { return {a.re - b.re, a.im - b.im}; }
+  static P Mul(P a, P b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+  static P MulByConj(P a, P b) { return Mul(a, P{b.re, -b.im}); }
+  static P Conj(P a) { return {a.re, -a.im}; }
+  // Whether a block goes element by element: the products of an infinite
+  // or NaN part take the element kernel's recovery (the sums are the same
+  // either way).
+  static bool apart(P a, P b) { return (not_finite(a) | not_finite(b)) != 0; }
+};
+
+// y = Op(a, b) (or Op(a) with b None): Vec on whole blocks, Scalar on the
+// element. An output that overlaps an input only in part goes element by
+// element from the first, as the element loop does.
+template <class E, auto Vec, auto Scalar, class B>
+inline void exact(int32_t n, const E* a, B b, E* y) {
+  constexpr bool kOne = std::is_same_v<B, None>;
+  auto element = [&](int32_t i) {
+    if constexpr (kOne) store(y[i], Scalar(load(a[i])));
+    else store(y[i], Scalar(load(a[i]), load(b[i])));
+  };
+  int32_t i = 0;
+  bool whole;
+  if constexpr (kOne) whole = same_or_apart(a, y, n);
+  else whole = same_or_apart(a, y, n) && same_or_apart(b, y, n);
+  if (whole) {
+    for (; i + W <= n; i += W) {
+      if constexpr (kOne) {
+        put(y + i, Vec(get(a + i)));
+      } else {
+        const P x = get(a + i), z = get(b + i);
+        if (Exact::apart(x, z)) [[unlikely]] {
+          for (int k = 0; k < W; ++k) element(i + k);
+        } else {
+          put(y + i, Vec(x, z));
+        }
+      }
+    }
+  }
+  for (; i < n; ++i) element(i);
+}
+
+}  // namespace rvn::standin::vml::cx
+
+namespace rvn::standin::vml {
+
+// The kernels of a table index I: Vec::at<I> the block's form, Op the
+// element operation of ops_complex.hpp.
+template <int I, class In, class Out, class Vec, auto Op>
+void complex_one(int32_t n, const In* a, Out* y) {
+  if constexpr (Vec::exact) {
+    with_error_status<false>([&] { cx::exact<In, Vec::template at<I>, Op>(n, a, cx::None{}, y); });
+  } else {
+    cx::run<I, In, Out, cx::None, Vec::template at<I>, &one_in<I, In, Out, Op>>(n, a, y, cx::None{});
+  }
+}
+template <int I, class T, class Vec, auto Op>
+void complex_two(int32_t n, const T* a, const T* b, T* y) {
+  if constexpr (Vec::exact) {
+    with_error_status<false>([&] { cx::exact<T, Vec::template at<I>, Op>(n, a, b, y); });
+  } else {
+    cx::run<I, T, T, const T*, Vec::template at<I>, &two_in<I, T, Op>, Vec::screens>(n, a, y, b);
+  }
+}
+template <int I, class T, class Vec, auto Op>
+void complex_scalar(int32_t n, const T* a, T b, T* y) {
+  cx::run<I, T, T, T, Vec::template at<I>, &scalar_in<I, T, Op>>(n, a, y, b);
+}
+
+}  // namespace rvn::standin::vml
+
+// The complex functions with a vector form, by how it is computed (exact,
+// sleef, or quotient: a block form that screens its own operands); every
+// other one keeps its element-by-element kernel.
+#define RVN_CX_Add (exact)
+#define RVN_CX_Sub (exact)
+#define RVN_CX_Mul (exact)
+#define RVN_CX_MulByConj (exact)
+#define RVN_CX_Conj (exact)
+#define RVN_CX_Exp (sleef)
+#define RVN_CX_Ln (sleef)
+#define RVN_CX_Log10 (sleef)
+#define RVN_CX_Sqrt (sleef)
+#define RVN_CX_Sin (sleef)
+#define RVN_CX_Cos (sleef)
+#define RVN_CX_Tan (sleef)
+#define RVN_CX_Sinh (sleef)
+#define RVN_CX_Cosh (sleef)
+#define RVN_CX_Tanh (sleef)
+#define RVN_CX_Atan (sleef)
+#define RVN_CX_Atanh (sleef)
+#define RVN_CX_Abs (sleef)
+#define RVN_CX_Arg (sleef)
+#define RVN_CX_CIS (sleef)
+#define RVN_CX_Pow (sleef)
+#define RVN_CX_Powx (sleef)
+#define RVN_CX_Div (quotient)
+#define RVN_CX_HAS(F) RVN_SL_IS_TUPLE(RVN_CX_##F)
+#define RVN_CX_AT_exact(F) &cx::Exact::F
+#define RVN_CX_AT_sleef(F) &cx::Ops::template F<I>
+#define RVN_CX_AT_quotient RVN_CX_AT_sleef
+#define RVN_CX_IS_exact true
+#define RVN_CX_IS_sleef false
+#define RVN_CX_IS_quotient false
+#define RVN_CX_SCREENS_exact false
+#define RVN_CX_SCREENS_sleef false
+#define RVN_CX_SCREENS_quotient true
+#define RVN_CX_KIND(F) RVN_SL_NAME(RVN_CX_##F)
+// The block form of function F in precision p, named vector_<p><F>.
+#define RVN_CX_VECTOR(p, F)                                                         \
+  struct vector_##p##F {                                                            \
+    static constexpr bool exact = RVN_SL_CAT(RVN_CX_IS_, RVN_CX_KIND(F));           \
+    static constexpr bool screens = RVN_SL_CAT(RVN_CX_SCREENS_, RVN_CX_KIND(F));    \
+    template <int I> static constexpr auto at = RVN_SL_CAT(RVN_CX_AT_, RVN_CX_KIND(F))(F); \
+  };
