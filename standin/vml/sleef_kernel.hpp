@@ -275,3 +275,6 @@ void kernel(int32_t n, const T* a, T* y) {
   ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_LA_))
 #define RVN_SL_APPLY(m, t) m t
 #define RVN_SLEEF2_POSITIVE(F) RVN_SL_APPLY(RVN_SL_POSITIVE_, RVN_SLEEF2_##F)
+
+// The vector forms of this library's own ("lanes" in sleef.def).
+#include "lanes_real.hpp"
