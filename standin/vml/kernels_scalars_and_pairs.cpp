@@ -42,8 +42,8 @@ template <class T, int Index>
 struct ModfBlock {
   using V = typename simd::width<T>::vec;
   static unsigned block(V x, V& whole, V& part) {
-    if constexpr (std::is_same_v<T, double>) whole = RVN_SL_ENTRY(trunc, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(x);
-    else whole = RVN_SL_ENTRY(trunc, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x);
+    if constexpr (std::is_same_v<T, double>) whole = simd::trunc_d(x);
+    else whole = simd::trunc_f(x);
     const V d = x - whole;
     part = d == 0 ? whole * T(0) : d;  // an integer's fraction: a zero of its sign
     return simd::special(x * T(0) + T(1));  // a NaN where x is not finite

@@ -60,29 +60,48 @@ inline vd times(vd x, double hi, double lo) {
 }
 
 // --------------------------------------------------------------- rounding
-// To an integer in the current rounding direction.
-inline vd rint_d(vd x) {
+#if RVN_VML_TIER >= 4
+// Rounding by one instruction, in the direction that Imm names.
+template <int Imm> inline vd round_by(vd x) {
 #if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_pd(0xff, x, _MM_FROUND_CUR_DIRECTION);
+  return _mm512_maskz_roundscale_pd(0xff, x, Imm);
 #elif RVN_VML_TIER >= 6
-  return _mm256_round_pd(x, _MM_FROUND_CUR_DIRECTION);
-#elif RVN_VML_TIER >= 4
-  return _mm_round_pd(x, _MM_FROUND_CUR_DIRECTION);
+  return _mm256_round_pd(x, Imm);
 #else
-  // Adding and taking away 2^52 with x's sign leaves no fraction bits and
-  // rounds in the current direction; larger magnitudes are integers.
+  return _mm_round_pd(x, Imm);
+#endif
+}
+template <int Imm> inline vf round_by(vf x) {
+#if RVN_VML_TIER >= 9
+  return _mm512_maskz_roundscale_ps(0xffff, x, Imm);
+#elif RVN_VML_TIER >= 6
+  return _mm256_round_ps(x, Imm);
+#else
+  return _mm_round_ps(x, Imm);
+#endif
+}
+// To an integer in the current rounding direction, and toward zero.
+inline vd rint_d(vd x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
+inline vd trunc_d(vd x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
+inline vf trunc_f(vf x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
+#else
+// Adding and taking away 2^52 with x's sign leaves no fraction bits and
+// rounds in the current direction; larger magnitudes are integers.
+inline vd rint_d(vd x) {
   const vd big = with_sign_of(broadcast(0x1p52), x);
   const vd r = (x + big) - big;
   return (vu)(abs_d(x) < 0x1p52) ? r : x;
-#endif
 }
+inline vd trunc_d(vd x) { return RVN_LANES_SLEEF(trunc, )(x); }
+inline vf trunc_f(vf x) { return RVN_SL_ENTRY(trunc, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
+#endif
 // Rounding in the current direction raises inexact alone, which the kernel
 // never hands on: the two are one form.
 inline vd nearbyint_d(vd x) { return rint_d(x); }
 
 // The fraction with the sign of x: exact, and a zero (an integer, the
 // sign to be kept) goes to the element kernel.
-inline vd frac_d(vd x) { return x - RVN_LANES_SLEEF(trunc, )(x); }
+inline vd frac_d(vd x) { return x - trunc_d(x); }
 
 // The binary exponent of a normal x.
 inline vd logb_d(vd x) {
@@ -113,6 +132,12 @@ inline vd invsqrt_d(vd x) {
   return only(within(x, 0x1p-1000, 0x1p1000) & (vu)(x > 0.0), r);
 }
 
+// Within the low accuracy's bound, and as the double form of the single
+// precision functions (rounded to float once more): the two roundings
+// alone. Every special result shows as one.
+inline vd invsqrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(sqrt, u05)(x); }
+inline vd pow3o2_d_la(vd x) { return x * RVN_LANES_SLEEF(sqrt, u05)(x); }
+
 // x^(3/2) = x sqrt(x), with sqrt(x) = s - (s^2 - x) / (2 s) and x / s
 // taken as s in the correction.
 inline vd pow3o2_d(vd x) {
@@ -138,6 +163,8 @@ struct InverseCubeRoot {
     dy = -(y * ((p4 - 1.0) + e4)) * (1.0 / 3.0);
   }
 };
+
+inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
 
 inline vd invcbrt_d(vd x) {
   const InverseCubeRoot t(abs_d(x));
@@ -217,26 +244,39 @@ inline vf through_double(vf a, vf b) {
   return join(F(widen_lo(a), widen_lo(b)), F(widen_hi(a), widen_hi(b)));
 }
 
-// The entries that sleef.def names with the accuracy "lanes".
+// The entries that sleef.def names with the accuracies "lanes" and
+// "lanes_la": the low-accuracy entry is the form of full accuracy where
+// there is no cheaper one within its bound; single precision runs the
+// cheapest double form, whose error rounding to float hides.
+#define RVN_LANES_SINGLE_FROM(name, from)                                  \
+  inline vf name##_f(vf x) { return through_double<from>(x); }             \
+  inline vf name##_f_la(vf x) { return through_double<from>(x); }
 #define RVN_LANES_SINGLE(name) \
-  inline vf name##_f(vf x) { return through_double<name##_d>(x); }
-#define RVN_LANES_SINGLE2(name) \
-  inline vf name##_f(vf a, vf b) { return through_double<name##_d>(a, b); }
+  inline vd name##_d_la(vd x) { return name##_d(x); } \
+  RVN_LANES_SINGLE_FROM(name, name##_d)
+#define RVN_LANES_SINGLE2(name)                                                         \
+  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }                           \
+  inline vf name##_f(vf a, vf b) { return through_double<name##_d>(a, b); }              \
+  inline vf name##_f_la(vf a, vf b) { return through_double<name##_d>(a, b); }
 RVN_LANES_SINGLE(rint)
 RVN_LANES_SINGLE(nearbyint)
-RVN_LANES_SINGLE(frac)
 RVN_LANES_SINGLE(logb)
-RVN_LANES_SINGLE(invsqrt)
-RVN_LANES_SINGLE(pow3o2)
-RVN_LANES_SINGLE(invcbrt)
 RVN_LANES_SINGLE(pow2o3)
 RVN_LANES_SINGLE(cdfnorm)
 RVN_LANES_SINGLE(asinpi)
 RVN_LANES_SINGLE(acospi)
 RVN_LANES_SINGLE(atanpi)
+RVN_LANES_SINGLE_FROM(invsqrt, invsqrt_d_la)
+RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_la)
+RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_la)
 RVN_LANES_SINGLE2(atan2pi)
 RVN_LANES_SINGLE2(maxmag)
 RVN_LANES_SINGLE2(minmag)
+// The fraction is exact in float.
+inline vd frac_d_la(vd x) { return frac_d(x); }
+inline vf frac_f(vf x) { return x - trunc_f(x); }
+inline vf frac_f_la(vf x) { return frac_f(x); }
+#undef RVN_LANES_SINGLE_FROM
 #undef RVN_LANES_SINGLE
 #undef RVN_LANES_SINGLE2
 

@@ -259,6 +259,7 @@ void kernel(int32_t n, const T* a, T* y) {
 #define RVN_SL_BY_u35 RVN_SL_ENTRY_
 #define RVN_SL_BY_ RVN_SL_ENTRY_
 #define RVN_SL_BY_lanes(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter
+#define RVN_SL_BY_lanes_la(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter##_la
 #define RVN_SL_BY__(acc) RVN_SL_BY_##acc
 #define RVN_SL_BY(acc) RVN_SL_BY__(acc)
 #define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_BY(acc)(name, letter, w, acc, isa)
