@@ -44,6 +44,7 @@ RVN_BENCH_ONE(asinpi, double)
 RVN_BENCH_ONE(atanpi, double)
 RVN_BENCH_ONE(rint, double)
 RVN_BENCH_ONE(frac, double)
+RVN_BENCH_ONE(sind, double)
 #undef RVN_BENCH_ONE
 void mvec_logb(int64_t n, const double* a, double* y);
 void mvec_atan2pi(int64_t n, const double* a, const double* b, double* y);
@@ -146,6 +147,7 @@ RVN_BENCH_VS(vdAsinpi, asinpi, -0.99, 0.99)
 RVN_BENCH_VS(vdAtanpi, atanpi, -50, 50)
 RVN_BENCH_VS(vdRint, rint, -1e6, 1e6)
 RVN_BENCH_VS(vdFrac, frac, -1e6, 1e6)
+RVN_BENCH_VS(vdSind, sind, -720, 720)
 #undef RVN_BENCH_VS
 BENCHMARK_CAPTURE(one, logb_mvec, mvec_logb, vdLogb, 3, 1e6)->Name("vdLogb/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, atan2pi_mvec, mvec_atan2pi, vdAtan2pi, -5, 5, 0.5, 3)->Name("vdAtan2pi/library_vs_mvec")->ArgName("n")->Apply(counts);

@@ -73,3 +73,6 @@ void mvec_linearfrac(int64_t n, const double* a, const double* b, double k1, dou
                      double* y) {
   for (int64_t i = 0; i < n; ++i) y[i] = (k1 * a[i] + k2) / (k3 * b[i] + k4);
 }
+void mvec_sind(int64_t n, const double* a, double* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = std::sin(a[i] * 0.017453292519943295769);
+}

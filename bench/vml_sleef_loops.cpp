@@ -105,6 +105,8 @@ __m512d atanpi8(__m512d x) { return _mm512_mul_pd(Sleef_atand8_u10avx512f(x), _m
 __m256d atanpi4(__m256d x) { return _mm256_mul_pd(Sleef_atand4_u10avx2(x), _mm256_set1_pd(kInvPi)); }
 __m512d atan2pi8(__m512d a, __m512d b) { return _mm512_mul_pd(Sleef_atan2d8_u10avx512f(a, b), _mm512_set1_pd(kInvPi)); }
 __m256d atan2pi4(__m256d a, __m256d b) { return _mm256_mul_pd(Sleef_atan2d4_u10avx2(a, b), _mm256_set1_pd(kInvPi)); }
+__m512d sind8(__m512d x) { return Sleef_sinpid8_u05avx512f(_mm512_mul_pd(x, _mm512_set1_pd(1.0 / 180))); }
+__m256d sind4(__m256d x) { return Sleef_sinpid4_u05avx2(_mm256_mul_pd(x, _mm256_set1_pd(1.0 / 180))); }
 __m512d frac8(__m512d x) { return _mm512_sub_pd(x, Sleef_truncd8_avx512f(x)); }
 __m256d frac4(__m256d x) { return _mm256_sub_pd(x, Sleef_truncd4_avx2(x)); }
 }  // namespace
@@ -127,6 +129,7 @@ RVN_SLEEF_ONE(asinpi, double, asinpi8, asinpi4)
 RVN_SLEEF_ONE(atanpi, double, atanpi8, atanpi4)
 RVN_SLEEF_ONE(rint, double, Sleef_rintd8_avx512f, Sleef_rintd4_avx2)
 RVN_SLEEF_ONE(frac, double, frac8, frac4)
+RVN_SLEEF_ONE(sind, double, sind8, sind4)
 #undef RVN_SLEEF_ONE
 void sleef_atan2pi(int64_t n, const double* a, const double* b, double* y) {
   kWide ? loop2<__m512d, double, atan2pi8>(n, a, b, y) : loop2<__m256d, double, atan2pi4>(n, a, b, y);

@@ -201,6 +201,51 @@ inline vd acospi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(acos, u
 inline vd atanpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(atan, u10)(x), kInvPiHi, kInvPiLo)); }
 inline vd atan2pi_d(vd a, vd b) { return times(RVN_LANES_SLEEF(atan2, u10)(a, b), kInvPiHi, kInvPiLo); }
 
+// ------------------------------------------------------------- degrees
+// x reduced exactly to r in [-180, 180] (sine) or [0, 180] (cosine), then
+// r / 180 = th + tl, th rounded and tl its exact remainder over 180, and
+// to first order sin(pi (th + tl)) = sinpi(th) + pi cospi(th) tl, cos(pi
+// (th + tl)) = cospi(th) - pi sinpi(th) tl: so that results near the
+// zeros keep their relative accuracy. Multiples of 180 (sine) and odd
+// multiples of 90 (cosine) give zeros, which the element kernel computes
+// again with their signs.
+struct Degrees {
+  vd th, tl;
+  explicit Degrees(vd r) {
+    th = r * (1.0 / 180.0);
+    const vd p = th * 180.0;
+    tl = ((r - p) - product_error(th, broadcast(180.0), p)) * (1.0 / 180.0);
+  }
+};
+// x less the nearest multiple of 360, exactly: below 2^44 the multiple and
+// the difference are exact and the difference within a little more than
+// [-180, 180] (the identities below hold for any r); beyond, and at tier 3,
+// SLEEF's exact remainder.
+inline vd turns_off(vd x) {
+#if RVN_VML_TIER >= 4
+  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * (1.0 / 360.0));
+  const vd r = x - k * 360.0;
+  const vu near = (vu)(abs_d(x) < 0x1p44);
+  unsigned long long far = 0;
+  for (int k = 0; k < RVN_SIMD_WD; ++k) far |= ~near[k];
+  return far == 0 ? r : near ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
+#else
+  return RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
+#endif
+}
+inline vd sind_d(vd x) {
+  vd r = turns_off(x);
+  r = (vu)(abs_d(r) > 90.0) ? with_sign_of(broadcast(180.0), r) - r : r;  // sin(180 - r) = sin(r)
+  const Degrees t(r);
+  const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
+  return sc.x + (3.14159265358979323846 * sc.y) * t.tl;
+}
+inline vd cosd_d(vd x) {
+  const Degrees t(abs_d(turns_off(x)));
+  const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
+  return sc.y - (3.14159265358979323846 * sc.x) * t.tl;
+}
+
 // --------------------------------------------------------- by magnitude
 // Both operands normal and finite (the kernel sends the others to the
 // element kernel): the one of the larger magnitude, of equal magnitudes
@@ -266,6 +311,8 @@ RVN_LANES_SINGLE(cdfnorm)
 RVN_LANES_SINGLE(asinpi)
 RVN_LANES_SINGLE(acospi)
 RVN_LANES_SINGLE(atanpi)
+RVN_LANES_SINGLE(sind)
+RVN_LANES_SINGLE(cosd)
 RVN_LANES_SINGLE_FROM(invsqrt, invsqrt_d_la)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_la)
 RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_la)

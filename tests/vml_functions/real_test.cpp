@@ -282,7 +282,7 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdPow3o2", vdPow3o2, vsPow3o2},    {"vdCdfNorm", vdCdfNorm, vsCdfNorm}, {"vdAsinpi", vdAsinpi, vsAsinpi},
       {"vdAcospi", vdAcospi, vsAcospi},    {"vdAtanpi", vdAtanpi, vsAtanpi},    {"vdFrac", vdFrac, vsFrac},
       {"vdRint", vdRint, vsRint},          {"vdNearbyInt", vdNearbyInt, vsNearbyInt},
-      {"vdLogb", vdLogb, vsLogb},
+      {"vdLogb", vdLogb, vsLogb},          {"vdSind", vdSind, vsSind},          {"vdCosd", vdCosd, vsCosd},
   };
   const std::vector<double>& args = many_arguments();
   std::vector<float> fargs(args.begin(), args.end());
