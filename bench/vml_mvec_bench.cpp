@@ -28,6 +28,34 @@ void sleef_sin(int64_t n, const float* a, float* y);
 void sleef_pow(int64_t n, const double* a, const double* b, double* y);
 void sleef_powf(int64_t n, const float* a, const float* b, float* y);
 
+// The functions computed by the library's own vector forms, against the
+// loops a user would write (the C library's vector functions where it has
+// them) and against the SLEEF functions the forms rest on.
+#define RVN_BENCH_ONE(name, T) \
+  void mvec_##name(int64_t n, const T* a, T* y); \
+  void sleef_##name(int64_t n, const T* a, T* y);
+RVN_BENCH_ONE(invsqrt, double)
+RVN_BENCH_ONE(invsqrtf, float)
+RVN_BENCH_ONE(invcbrt, double)
+RVN_BENCH_ONE(pow2o3, double)
+RVN_BENCH_ONE(pow3o2, double)
+RVN_BENCH_ONE(cdfnorm, double)
+RVN_BENCH_ONE(asinpi, double)
+RVN_BENCH_ONE(atanpi, double)
+RVN_BENCH_ONE(rint, double)
+RVN_BENCH_ONE(frac, double)
+RVN_BENCH_ONE(sind, double)
+#undef RVN_BENCH_ONE
+void mvec_logb(int64_t n, const double* a, double* y);
+void mvec_atan2pi(int64_t n, const double* a, const double* b, double* y);
+void sleef_atan2pi(int64_t n, const double* a, const double* b, double* y);
+void mvec_maxmag(int64_t n, const double* a, const double* b, double* y);
+void mvec_sincos(int64_t n, const double* a, double* s, double* c);
+void sleef_sincos(int64_t n, const double* a, double* s, double* c);
+void mvec_modf(int64_t n, const double* a, double* w, double* f);
+void mvec_linearfrac(int64_t n, const double* a, const double* b, double k1, double k2, double k3, double k4,
+                     double* y);
+
 namespace {
 
 template <class T> std::vector<T> spread(int64_t n, double lo, double hi) {
@@ -86,5 +114,48 @@ BENCHMARK_CAPTURE(two, pow_sleef, sleef_pow, vdPow, 0.1, 10, -3, 3)->Name("vdPow
 BENCHMARK_CAPTURE(two, powf_mvec, mvec_powf, vsPow, 0.1, 10, -3, 3)->Name("vsPow/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, powf_sleef, sleef_powf, vsPow, 0.1, 10, -3, 3)->Name("vsPow/library_vs_sleef")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, add_mvec, mvec_add, vdAdd, -1, 1, 2, 3)->Name("vdAdd/library_vs_mvec")->ArgName("n")->Apply(counts);
+
+// The shapes of two results and of four coefficients, against their loops.
+void pair(benchmark::State& state, void (*base)(int64_t, const double*, double*, double*),
+          void (*lib)(int64_t, const double*, double*, double*), double lo, double hi) {
+  const int64_t n = state.range(0);
+  const auto a = spread<double>(n, lo, hi);
+  std::vector<double> y1(a.size()), y2(a.size());
+  paired_timing(state, [&] { base(n, a.data(), y1.data(), y2.data()); },
+                [&] { lib(n, a.data(), y1.data(), y2.data()); });
+  ratio(state);
+}
+void linearfrac(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const auto a = spread<double>(n, -1, 1), b = spread<double>(n, 2, 3);
+  std::vector<double> y(a.size());
+  paired_timing(state, [&] { mvec_linearfrac(n, a.data(), b.data(), 2, -1, 0.5, 3, y.data()); },
+                [&] { vdLinearFrac(n, a.data(), b.data(), 2, -1, 0.5, 3, y.data()); });
+  ratio(state);
+}
+
+#define RVN_BENCH_VS(F, name, lo, hi)                                                                 \
+  BENCHMARK_CAPTURE(one, name##_mvec, mvec_##name, F, lo, hi)->Name(#F "/library_vs_mvec")->ArgName("n")->Apply(counts); \
+  BENCHMARK_CAPTURE(one, name##_sleef, sleef_##name, F, lo, hi)->Name(#F "/library_vs_sleef")->ArgName("n")->Apply(counts);
+RVN_BENCH_VS(vdInvSqrt, invsqrt, 1e-3, 1e3)
+RVN_BENCH_VS(vsInvSqrt, invsqrtf, 1e-3, 1e3)
+RVN_BENCH_VS(vdInvCbrt, invcbrt, -1e3, 1e3)
+RVN_BENCH_VS(vdPow2o3, pow2o3, -1e3, 1e3)
+RVN_BENCH_VS(vdPow3o2, pow3o2, 1e-3, 1e3)
+RVN_BENCH_VS(vdCdfNorm, cdfnorm, -8, 8)
+RVN_BENCH_VS(vdAsinpi, asinpi, -0.99, 0.99)
+RVN_BENCH_VS(vdAtanpi, atanpi, -50, 50)
+RVN_BENCH_VS(vdRint, rint, -1e6, 1e6)
+RVN_BENCH_VS(vdFrac, frac, -1e6, 1e6)
+RVN_BENCH_VS(vdSind, sind, -720, 720)
+#undef RVN_BENCH_VS
+BENCHMARK_CAPTURE(one, logb_mvec, mvec_logb, vdLogb, 3, 1e6)->Name("vdLogb/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, atan2pi_mvec, mvec_atan2pi, vdAtan2pi, -5, 5, 0.5, 3)->Name("vdAtan2pi/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, atan2pi_sleef, sleef_atan2pi, vdAtan2pi, -5, 5, 0.5, 3)->Name("vdAtan2pi/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, maxmag_mvec, mvec_maxmag, vdMaxMag, -5, 5, 0.5, 3)->Name("vdMaxMag/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(pair, sincos_mvec, mvec_sincos, vdSinCos, -10, 10)->Name("vdSinCos/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(pair, sincos_sleef, sleef_sincos, vdSinCos, -10, 10)->Name("vdSinCos/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(pair, modf_mvec, mvec_modf, vdModf, -1e3, 1e3)->Name("vdModf/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK(linearfrac)->Name("vdLinearFrac/library_vs_mvec")->ArgName("n")->Apply(counts);
 
 BENCHMARK_MAIN();

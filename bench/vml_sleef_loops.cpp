@@ -5,6 +5,7 @@
 #pragma GCC diagnostic ignored "-Wignored-attributes"
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <immintrin.h>
 #include <sleef.h>
@@ -75,4 +76,88 @@ void sleef_pow(int64_t n, const double* a, const double* b, double* y) {
 void sleef_powf(int64_t n, const float* a, const float* b, float* y) {
   kWide ? loop2<__m512, float, Sleef_powf16_u10avx512f>(n, a, b, y)
         : loop2<__m256, float, Sleef_powf8_u10avx2>(n, a, b, y);
+}
+
+// The SLEEF functions the library's own vector forms rest on, with the
+// plain arithmetic around them and no correction step: the floor of those
+// forms.
+namespace {
+constexpr double kInvPi = 0.31830988618379067154;
+__m512d invsqrt8(__m512d x) { return _mm512_div_pd(_mm512_set1_pd(1.0), Sleef_sqrtd8_u05avx512f(x)); }
+__m256d invsqrt4(__m256d x) { return _mm256_div_pd(_mm256_set1_pd(1.0), Sleef_sqrtd4_u05avx2(x)); }
+__m512 invsqrtf16(__m512 x) { return _mm512_div_ps(_mm512_set1_ps(1.0f), Sleef_sqrtf16_u05avx512f(x)); }
+__m256 invsqrtf8(__m256 x) { return _mm256_div_ps(_mm256_set1_ps(1.0f), Sleef_sqrtf8_u05avx2(x)); }
+__m512d invcbrt8(__m512d x) { return _mm512_div_pd(_mm512_set1_pd(1.0), Sleef_cbrtd8_u35avx512f(x)); }
+__m256d invcbrt4(__m256d x) { return _mm256_div_pd(_mm256_set1_pd(1.0), Sleef_cbrtd4_u35avx2(x)); }
+__m512d pow2o3_8(__m512d x) { return Sleef_cbrtd8_u35avx512f(_mm512_mul_pd(x, x)); }
+__m256d pow2o3_4(__m256d x) { return Sleef_cbrtd4_u35avx2(_mm256_mul_pd(x, x)); }
+__m512d pow3o2_8(__m512d x) { return _mm512_mul_pd(x, Sleef_sqrtd8_u05avx512f(x)); }
+__m256d pow3o2_4(__m256d x) { return _mm256_mul_pd(x, Sleef_sqrtd4_u05avx2(x)); }
+__m512d cdfnorm8(__m512d x) {
+  return _mm512_mul_pd(_mm512_set1_pd(0.5), Sleef_erfcd8_u15avx512f(_mm512_mul_pd(x, _mm512_set1_pd(-0.70710678118654752440))));
+}
+__m256d cdfnorm4(__m256d x) {
+  return _mm256_mul_pd(_mm256_set1_pd(0.5), Sleef_erfcd4_u15avx2(_mm256_mul_pd(x, _mm256_set1_pd(-0.70710678118654752440))));
+}
+__m512d asinpi8(__m512d x) { return _mm512_mul_pd(Sleef_asind8_u10avx512f(x), _mm512_set1_pd(kInvPi)); }
+__m256d asinpi4(__m256d x) { return _mm256_mul_pd(Sleef_asind4_u10avx2(x), _mm256_set1_pd(kInvPi)); }
+__m512d atanpi8(__m512d x) { return _mm512_mul_pd(Sleef_atand8_u10avx512f(x), _mm512_set1_pd(kInvPi)); }
+__m256d atanpi4(__m256d x) { return _mm256_mul_pd(Sleef_atand4_u10avx2(x), _mm256_set1_pd(kInvPi)); }
+__m512d atan2pi8(__m512d a, __m512d b) { return _mm512_mul_pd(Sleef_atan2d8_u10avx512f(a, b), _mm512_set1_pd(kInvPi)); }
+__m256d atan2pi4(__m256d a, __m256d b) { return _mm256_mul_pd(Sleef_atan2d4_u10avx2(a, b), _mm256_set1_pd(kInvPi)); }
+__m512d sind8(__m512d x) { return Sleef_sinpid8_u05avx512f(_mm512_mul_pd(x, _mm512_set1_pd(1.0 / 180))); }
+__m256d sind4(__m256d x) { return Sleef_sinpid4_u05avx2(_mm256_mul_pd(x, _mm256_set1_pd(1.0 / 180))); }
+__m512d frac8(__m512d x) { return _mm512_sub_pd(x, Sleef_truncd8_avx512f(x)); }
+__m256d frac4(__m256d x) { return _mm256_sub_pd(x, Sleef_truncd4_avx2(x)); }
+}  // namespace
+
+// Each on this CPU's width: the rows name the function and its two forms.
+template <class R, class A> R returns(R (*)(A));
+template <class V8, class V4, class T, auto F8, auto F4>
+void on_width(int64_t n, const T* a, T* y) {
+  kWide ? loop1<V8, T, F8>(n, a, y) : loop1<V4, T, F4>(n, a, y);
+}
+#define RVN_SLEEF_ONE(name, T, f8, f4) \
+  void sleef_##name(int64_t n, const T* a, T* y) { on_width<std::remove_cv_t<decltype(returns(f8))>, std::remove_cv_t<decltype(returns(f4))>, T, f8, f4>(n, a, y); }
+RVN_SLEEF_ONE(invsqrt, double, invsqrt8, invsqrt4)
+RVN_SLEEF_ONE(invsqrtf, float, invsqrtf16, invsqrtf8)
+RVN_SLEEF_ONE(invcbrt, double, invcbrt8, invcbrt4)
+RVN_SLEEF_ONE(pow2o3, double, pow2o3_8, pow2o3_4)
+RVN_SLEEF_ONE(pow3o2, double, pow3o2_8, pow3o2_4)
+RVN_SLEEF_ONE(cdfnorm, double, cdfnorm8, cdfnorm4)
+RVN_SLEEF_ONE(asinpi, double, asinpi8, asinpi4)
+RVN_SLEEF_ONE(atanpi, double, atanpi8, atanpi4)
+RVN_SLEEF_ONE(rint, double, Sleef_rintd8_avx512f, Sleef_rintd4_avx2)
+RVN_SLEEF_ONE(frac, double, frac8, frac4)
+RVN_SLEEF_ONE(sind, double, sind8, sind4)
+#undef RVN_SLEEF_ONE
+void sleef_atan2pi(int64_t n, const double* a, const double* b, double* y) {
+  kWide ? loop2<__m512d, double, atan2pi8>(n, a, b, y) : loop2<__m256d, double, atan2pi4>(n, a, b, y);
+}
+// Both results a register at a time, the rest one element at a time
+// through a padded register.
+void sleef_sincos(int64_t n, const double* a, double* s, double* c) {
+  const auto body = [&](auto w, auto f) {
+    using V = decltype(w);
+    constexpr int64_t W = sizeof(V) / sizeof(double);
+    int64_t i = 0;
+    for (; i + W <= n; i += W) {
+      V x;
+      std::memcpy(&x, a + i, sizeof x);
+      const auto r = f(x);
+      std::memcpy(s + i, &r.x, sizeof x), std::memcpy(c + i, &r.y, sizeof x);
+    }
+    if (i < n) {
+      double in[W], o1[W], o2[W];
+      for (int64_t k = 0; k < W; ++k) in[k] = i + k < n ? a[i + k] : 1.0;
+      V x;
+      std::memcpy(&x, in, sizeof x);
+      const auto r = f(x);
+      std::memcpy(o1, &r.x, sizeof x), std::memcpy(o2, &r.y, sizeof x);
+      std::memcpy(s + i, o1, static_cast<size_t>(n - i) * sizeof(double));
+      std::memcpy(c + i, o2, static_cast<size_t>(n - i) * sizeof(double));
+    }
+  };
+  if (kWide) body(__m512d{}, [](__m512d x) { return Sleef_sincosd8_u10avx512f(x); });
+  else body(__m256d{}, [](__m256d x) { return Sleef_sincosd4_u10avx2(x); });
 }

@@ -16,13 +16,119 @@ void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
   simd::run<T, Vec::template at<Index>, &scalar_in<Index, T, Op>, Vec::positive>(n, a, y, b);
 }
 
-// The kernel body of each form.
+// Sine and cosine, and the integral and fractional parts, a block at a
+// time: Pair<T>::block(x, first, second) computes both results of a block
+// and gives the lanes the element kernel computes again (an argument or a
+// result that is not a normal finite number for the sine and cosine, a
+// NaN or an infinity for the parts, whose zeros carry the argument's sign
+// here already).
+template <class T, int Index>
+struct SinCosBlock {
+  using V = typename simd::width<T>::vec;
+  static unsigned block(V x, V& s, V& c) {
+    if constexpr (std::is_same_v<T, double>) {
+      const auto r = Index == 2 ? RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x)
+                                : RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u35, RVN_SIMD_ISA)(x);
+      s = r.x, c = r.y;
+    } else {
+      const auto r = Index == 2 ? RVN_SL_ENTRY(sincos, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x)
+                                : RVN_SL_ENTRY(sincos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x);
+      s = r.x, c = r.y;
+    }
+    return simd::special(x) | simd::special(s) | simd::special(c);
+  }
+};
+
+template <class T, int Index>
+struct ModfBlock {
+  using V = typename simd::width<T>::vec;
+  static unsigned block(V x, V& whole, V& part) {
+    if constexpr (std::is_same_v<T, double>) whole = simd::trunc_d(x);
+    else whole = simd::trunc_f(x);
+    const V d = x - whole;
+    part = d == 0 ? whole * T(0) : d;  // an integer's fraction: a zero of its sign
+    return simd::special(x * T(0) + T(1));  // a NaN where x is not finite
+  }
+};
+
+// y1, y2 from a a block at a time; an output that overlaps the input only
+// in part goes element by element, as the element kernel does.
+template <class T, class Pair, auto Scalar>
+void pair_blocks(int32_t n, const T* a, T* y1, T* y2) {
+  if (!same_or_apart(a, y1, n) || !same_or_apart(a, y2, n) || !same_or_apart(y1, y2, n)) {
+    Scalar(n, a, y1, y2);
+    return;
+  }
+  using V = typename simd::width<T>::vec;
+  constexpr int W = simd::width<T>::value;
+  const unsigned caller = _mm_getcsr();
+  simd::Redone redone;
+  auto block = [&](const T* in, T* o1, T* o2, int count) {
+    V r1, r2;
+    const unsigned bad = Pair::block(simd::load(in), r1, r2);
+    if (bad == 0) [[likely]] {
+      simd::store(o1, r1), simd::store(o2, r2);
+      return;
+    }
+    T v1[W], v2[W];
+    simd::store(v1, r1), simd::store(v2, r2);
+    for (int k = 0; k < count; ++k) {
+      if (bad >> k & 1u) redone.run([&] { Scalar(1, in + k, o1 + k, o2 + k); });
+      else o1[k] = v1[k], o2[k] = v2[k];
+    }
+  };
+  int32_t i = 0;
+  for (; i + W <= n; i += W) block(a + i, y1 + i, y2 + i, W);
+  if (i < n) {
+    const int count = static_cast<int>(n - i);
+    T in[W], o1[W], o2[W];
+    for (int k = 0; k < W; ++k) in[k] = k < count ? a[i + k] : T(1);
+    block(in, o1, o2, count);
+    std::memcpy(y1 + i, o1, static_cast<size_t>(count) * sizeof(T));
+    std::memcpy(y2 + i, o2, static_cast<size_t>(count) * sizeof(T));
+  }
+  if (_mm_getcsr() != caller) _mm_setcsr(caller);
+  redone.finish();
+}
+
+template <class T, auto Op> struct PairOf;
+template <class T> struct PairOf<T, &R2::SinCos<T>> { template <int I> using at = SinCosBlock<T, I>; };
+template <class T> struct PairOf<T, &R2::Modf<T>> { template <int I> using at = ModfBlock<T, I>; };
+
+template <int Index, class T, auto Op>
+void vector_two_out(int32_t n, const T* a, T* y1, T* y2) {
+  pair_blocks<T, typename PairOf<T, Op>::template at<Index>, &two_out<Index, T, Op>>(n, a, y1, y2);
+}
+
+// (k1 a + k2) / (k3 b + k4) in double, a vector at a time: each lane
+// rounds as the element does and raises the same flags, so that no
+// element is computed again.
+template <int Index, class T, auto Op>
+void vector_four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
+  with_error_status<false>([&] {
+    int32_t i = 0;
+    if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+      const double c1 = k1, c2 = k2, c3 = k3, c4 = k4;
+      for (; i + kLanes <= n; i += kLanes) {
+        const lane_doubles num = c1 * widen(a + i) + c2, den = c3 * widen(b + i) + c4;
+        narrow(y + i, num / den);
+      }
+    }
+    for (; i < n; ++i) y[i] = Op(a[i], b[i], k1, k2, k3, k4);
+  });
+}
+
+// The kernel body of each form, and of each real form.
 #define RVN_STANDIN_BODY_POWX scalar_in
 #define RVN_STANDIN_BODY_1_2 two_out
 #define RVN_STANDIN_BODY_LINFRAC four_scalars_in
 #define RVN_PAIRS_ELEMENT(p, F, S, form) \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_BODY_##form, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
-#define RVN_PAIRS_REAL_0 RVN_PAIRS_ELEMENT
+#define RVN_STANDIN_REAL_BODY_POWX scalar_in
+#define RVN_STANDIN_REAL_BODY_1_2 vector_two_out
+#define RVN_STANDIN_REAL_BODY_LINFRAC vector_four_scalars_in
+#define RVN_PAIRS_REAL_0(p, F, S, form) \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_REAL_BODY_##form, RVN_VML_ELEM_##p, RVN_STANDIN_OP_##p(F))
 #define RVN_PAIRS_REAL_1(p, F, S, form)                                            \
   struct vector_##p##F {                                                           \
     template <int I> static constexpr auto at = RVN_SLEEF2_VEC(p, F, I);           \

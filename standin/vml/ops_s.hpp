@@ -128,7 +128,10 @@ struct S {
     return std::modf(x, &whole);
   }
   static double NearbyInt(double x) { return std::nearbyint(x); }
-  static double Rint(double x) { return std::rint(x); }
+  // The same value as rint in every rounding direction (rint's inexact
+  // flag never reaches the caller): the compiler's own expansion of rint
+  // without SSE4.1 rounds to nearest whatever the direction.
+  static double Rint(double x) { return std::nearbyint(x); }
   // Halfway cases away from zero.
   static double Round(double x) { return std::round(x); }
   static double Trunc(double x) { return std::trunc(x); }

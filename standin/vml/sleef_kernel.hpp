@@ -259,6 +259,7 @@ void kernel(int32_t n, const T* a, T* y) {
 #define RVN_SL_BY_u35 RVN_SL_ENTRY_
 #define RVN_SL_BY_ RVN_SL_ENTRY_
 #define RVN_SL_BY_lanes(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter
+#define RVN_SL_BY_lanes_la(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter##_la
 #define RVN_SL_BY__(acc) RVN_SL_BY_##acc
 #define RVN_SL_BY(acc) RVN_SL_BY__(acc)
 #define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_BY(acc)(name, letter, w, acc, isa)
@@ -275,3 +276,6 @@ void kernel(int32_t n, const T* a, T* y) {
   ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_LA_))
 #define RVN_SL_APPLY(m, t) m t
 #define RVN_SLEEF2_POSITIVE(F) RVN_SL_APPLY(RVN_SL_POSITIVE_, RVN_SLEEF2_##F)
+
+// The vector forms of this library's own ("lanes" in sleef.def).
+#include "lanes_real.hpp"

@@ -185,6 +185,84 @@ void check_every_function() {
   }
 }
 
+// Sine and cosine, the integral and fractional parts and the linear
+// fraction over the same special operands in every lane, in each mode:
+// both results of each element as a call of that element alone gives
+// them, the status the most severe of the elements', in place alike.
+template <class T> using Pair = void (*)(rvn_int, const T*, T*, T*);
+template <class T> using LinearFrac = void (*)(rvn_int, const T*, const T*, T, T, T, T, T*);
+template <class T> struct Forms;
+template <> struct Forms<float> {
+  static constexpr Pair<float> sincos = vsSinCos, modf = vsModf;
+  static constexpr LinearFrac<float> linearfrac = vsLinearFrac;
+};
+template <> struct Forms<double> {
+  static constexpr Pair<double> sincos = vdSinCos, modf = vdModf;
+  static constexpr LinearFrac<double> linearfrac = vdLinearFrac;
+};
+
+template <class T>
+void check_other_shapes() {
+  const std::vector<T> s = specials<T>();
+  const size_t k = s.size();
+  std::vector<T> a, b;
+  for (size_t i = 0; i < 3 * k + 5; ++i) {
+    a.push_back(i % 3 == 1 ? T(0.3) + T(i) / 64 : s[(i * 7) % k]);
+    b.push_back(i % 2 ? T(-1.25) + T(i) / 32 : s[(i * 5) % k]);
+  }
+  const size_t n = a.size();
+  for (const Mode& m : kModes) {
+    vmlSetMode(m.mode);
+    for (const auto& [name, f] : {std::pair{"SinCos", Forms<T>::sincos}, std::pair{"Modf", Forms<T>::modf}}) {
+      // The first result in place over the argument, then the second.
+      std::vector<T> first_in_place = a, second_in_place = a, other(n);
+      f(static_cast<rvn_int>(n), first_in_place.data(), first_in_place.data(), other.data());
+      f(static_cast<rvn_int>(n), second_in_place.data(), other.data(), second_in_place.data());
+      std::vector<T> second(n);
+      check_against_elements<T>(
+          std::string(name) + " " + m.name + ", first result", m.ulps, n, first_in_place.data(),
+          [&](T* y) { f(static_cast<rvn_int>(n), a.data(), y, second.data()); },
+          [&](size_t i, T* y) {
+            T unused;
+            f(1, &a[i], y, &unused);
+          });
+      std::vector<T> first(n);
+      check_against_elements<T>(
+          std::string(name) + " " + m.name + ", second result", m.ulps, n, second_in_place.data(),
+          [&](T* y) { f(static_cast<rvn_int>(n), a.data(), first.data(), y); },
+          [&](size_t i, T* y) {
+            T unused;
+            f(1, &a[i], &unused, y);
+          });
+    }
+    // The parts are exact: the math library's, zeros' signs included.
+    std::vector<T> whole(n), part(n);
+    Forms<T>::modf(static_cast<rvn_int>(n), a.data(), whole.data(), part.data());
+    for (size_t i = 0; i < n; ++i) {
+      T w;
+      const T p = std::modf(a[i], &w);
+      EXPECT_TRUE(same(whole[i], w) && same(part[i], p)) << "Modf at " << a[i] << ": " << whole[i] << ", " << part[i];
+    }
+    const T coefficients[][4] = {{T(2), T(-1), T(0.5), T(3)}, {T(1), T(0), T(0), T(1)}, {s[11], s[11], T(1), T(0)},
+                                 {T(0), T(0), T(0), T(0)}};
+    for (const auto& c : coefficients) {
+      const auto f = Forms<T>::linearfrac;
+      std::vector<T> in_place = a;
+      f(static_cast<rvn_int>(n), in_place.data(), b.data(), c[0], c[1], c[2], c[3], in_place.data());
+      check_against_elements<T>(
+          std::string("LinearFrac ") + m.name + " (" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
+              std::to_string(c[2]) + ", " + std::to_string(c[3]) + ")",
+          0, n, in_place.data(), [&](T* y) { f(static_cast<rvn_int>(n), a.data(), b.data(), c[0], c[1], c[2], c[3], y); },
+          [&](size_t i, T* y) { f(1, &a[i], &b[i], c[0], c[1], c[2], c[3], y); });
+    }
+  }
+}
+
+TEST_F(Vml2, PairsAndLinearFractionOverVectorsAsElementByElement) {
+  check_other_shapes<float>();
+  check_other_shapes<double>();
+}
+
 TEST_F(Vml2, EveryRealFunctionOverVectorsAsElementByElement) {
   check_every_function<float>();
   check_every_function<double>();

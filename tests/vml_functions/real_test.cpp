@@ -247,6 +247,100 @@ TEST_F(Vml2, DoubleFunctionsAgreeWithTheMathLibrary) {
   EXPECT_TRUE(reports().empty());
 }
 
+// The functions computed by a vector formula of the library's own (a
+// correction step after SLEEF's functions, an argument held in two parts,
+// a product with 1/pi held in two parts), over many arguments across
+// every binade and densely where the results vary most: each result within
+// the tolerance of its reference, in single precision as well as double.
+const std::vector<double>& many_arguments() {
+  static const std::vector<double> args = [] {
+    std::vector<double> v;
+    uint64_t state = 0x9e3779b97f4a7c15ull;
+    auto next = [&] {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      return state;
+    };
+    for (int i = 0; i < 3000; ++i) {
+      const uint64_t r = next();
+      const double u = static_cast<double>(r >> 11) * 0x1p-53;
+      v.push_back(std::ldexp(1.0 + u, static_cast<int>(r % 2046) - 1022) * (r >> 10 & 1 ? -1 : 1));
+      v.push_back((2 * u - 1) * (i % 3 == 0 ? 1.0 : i % 3 == 1 ? 8.0 : 40.0));
+    }
+    return v;
+  }();
+  return args;
+}
+
+TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
+  struct Row {
+    const char* d;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+  };
+  const Row rows[] = {
+      {"vdInvSqrt", vdInvSqrt, vsInvSqrt}, {"vdInvCbrt", vdInvCbrt, vsInvCbrt}, {"vdPow2o3", vdPow2o3, vsPow2o3},
+      {"vdPow3o2", vdPow3o2, vsPow3o2},    {"vdCdfNorm", vdCdfNorm, vsCdfNorm}, {"vdAsinpi", vdAsinpi, vsAsinpi},
+      {"vdAcospi", vdAcospi, vsAcospi},    {"vdAtanpi", vdAtanpi, vsAtanpi},    {"vdFrac", vdFrac, vsFrac},
+      {"vdRint", vdRint, vsRint},          {"vdNearbyInt", vdNearbyInt, vsNearbyInt},
+      {"vdLogb", vdLogb, vsLogb},          {"vdSind", vdSind, vsSind},          {"vdCosd", vdCosd, vsCosd},
+  };
+  const std::vector<double>& args = many_arguments();
+  std::vector<float> fargs(args.begin(), args.end());
+  const rvn_int n = static_cast<rvn_int>(args.size());
+  for (const Row& r : rows) {
+    const DRef& ref = double_references().at(r.d);
+    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+      const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
+      std::vector<double> y(args.size());
+      std::vector<float> yf(args.size());
+      vmlSetMode(mode);
+      r.vd(n, args.data(), y.data());
+      r.vs(n, fargs.data(), yf.data());
+      int bad = 0;
+      for (size_t i = 0; i < args.size() && bad < 5; ++i) {
+        const std::string d = mismatch(y[i], ref.f(args[i]), tol);
+        const std::string f = mismatch(yf[i], ref.f(fargs[i]), tol);
+        EXPECT_TRUE(d.empty()) << r.d << " mode " << mode << " at " << args[i] << ": got " << y[i] << ", " << d;
+        EXPECT_TRUE(f.empty()) << r.d << " single, mode " << mode << " at " << fargs[i] << ": got " << yf[i] << ", "
+                               << f;
+        bad += !d.empty() + !f.empty();
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// Rint and NearbyInt round in the caller's rounding direction, halfway
+// cases and negative arguments included, at every position of a register.
+TEST_F(Vml2, RintAndNearbyIntFollowTheRoundingDirection) {
+  std::vector<double> x;
+  for (double v : {0.5, 1.5, 2.5, 2.4, 2.6, 0x1p52 - 0.5, 0x1p51 + 0.5, 7.0, 1e300, 0.3, 1e-300})
+    x.push_back(v), x.push_back(-v);
+  const std::vector<float> xf(x.begin(), x.end());
+  const rvn_int n = static_cast<rvn_int>(x.size());
+  const int caller = std::fegetround();
+  for (int dir : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(dir), 0);
+    struct Pair {
+      const char* name;
+      void (*fd)(rvn_int, const double*, double*);
+      void (*fs)(rvn_int, const float*, float*);
+    };
+    for (const auto& [name, fd, fs] : {Pair{"Rint", vdRint, vsRint}, Pair{"NearbyInt", vdNearbyInt, vsNearbyInt}}) {
+      std::vector<double> y(x.size());
+      std::vector<float> yf(x.size());
+      fd(n, x.data(), y.data());
+      fs(n, xf.data(), yf.data());
+      for (size_t i = 0; i < x.size(); ++i) {
+        EXPECT_TRUE(same(y[i], std::nearbyint(x[i]))) << name << " direction " << dir << " at " << x[i] << ": " << y[i];
+        EXPECT_TRUE(same(yf[i], std::nearbyint(xf[i]))) << name << " single, direction " << dir << " at " << xf[i];
+      }
+    }
+    EXPECT_EQ(std::fegetround(), dir);
+  }
+  std::fesetround(caller);
+}
+
 // An element with a domain or range error sets the error status (the most
 // severe of a call wins); an ordinary call leaves an earlier status alone.
 TEST_F(Vml2, DoubleKernelsSetTheErrorStatusOnDomainAndRangeErrors) {

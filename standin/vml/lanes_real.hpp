@@ -1,0 +1,330 @@
+// Vector forms of the real functions that SLEEF has no entry for, at the
+// width of this library's tier: plain lane arithmetic and SLEEF's vector
+// functions, with one correction step where two roundings would cost more
+// than the accuracy allows. Single precision runs each form in double on
+// the two halves of a register and rounds once when narrowing, as the
+// element kernels evaluate it.
+//
+// A lane that a form does not cover (an operand that is not a normal
+// finite number, or one outside the range where the form's intermediate
+// products stay normal) gives a NaN: the kernel then computes that element
+// again with the element kernel, as it does for every special result.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include <immintrin.h>
+#include <sleef.h>
+
+namespace rvn::standin::vml::simd {
+
+using vu = unsigned long long __attribute__((vector_size(sizeof(vd))));  // a lane mask or bits of vd
+
+// SLEEF's double entry of this tier for name and accuracy.
+#define RVN_LANES_SLEEF(name, acc) RVN_SL_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
+
+inline vd nan_d() { return broadcast(__builtin_nan("")); }
+inline vd abs_d(vd x) { return (vd)((vu)(x) & 0x7fffffffffffffffull); }
+inline vd with_sign_of(vd m, vd s) {
+  return (vd)((vu)(m) | ((vu)(s) & 0x8000000000000000ull));
+}
+// r where covered, else a NaN.
+inline vd only(vu covered, vd r) { return covered ? r : nan_d(); }
+// The lanes whose magnitude lies in [lo, hi] (never a NaN's).
+inline vu within(vd x, double lo, double hi) {
+  const vd m = abs_d(x);
+  return (vu)(m >= lo) & (vu)(m <= hi);
+}
+
+// a * b - p exactly, for p the rounded product of a and b, when neither
+// the product nor its error leaves the normal range: the fused form where
+// the tier has it, else Dekker's splitting.
+inline vd product_error(vd a, vd b, vd p) {
+#if RVN_VML_TIER >= 9
+  return _mm512_fmsub_pd(a, b, p);
+#else
+  const vd ca = 134217729.0 * a, cb = 134217729.0 * b;
+  const vd ah = ca - (ca - a), al = a - ah;
+  const vd bh = cb - (cb - b), bl = b - bh;
+  return (((ah * bh - p) + ah * bl) + al * bh) + al * bl;
+#endif
+}
+
+// x multiplied by a constant held as hi + lo, rounded once.
+inline vd times(vd x, double hi, double lo) {
+  const vd h = broadcast(hi);
+  const vd p = x * h;
+  return p + (product_error(x, h, p) + x * lo);
+}
+
+// --------------------------------------------------------------- rounding
+#if RVN_VML_TIER >= 4
+// Rounding by one instruction, in the direction that Imm names.
+template <int Imm> inline vd round_by(vd x) {
+#if RVN_VML_TIER >= 9
+  return _mm512_maskz_roundscale_pd(0xff, x, Imm);
+#elif RVN_VML_TIER >= 6
+  return _mm256_round_pd(x, Imm);
+#else
+  return _mm_round_pd(x, Imm);
+#endif
+}
+template <int Imm> inline vf round_by(vf x) {
+#if RVN_VML_TIER >= 9
+  return _mm512_maskz_roundscale_ps(0xffff, x, Imm);
+#elif RVN_VML_TIER >= 6
+  return _mm256_round_ps(x, Imm);
+#else
+  return _mm_round_ps(x, Imm);
+#endif
+}
+// To an integer in the current rounding direction, and toward zero.
+inline vd rint_d(vd x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
+inline vd trunc_d(vd x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
+inline vf trunc_f(vf x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
+#else
+// Adding and taking away 2^52 with x's sign leaves no fraction bits and
+// rounds in the current direction; larger magnitudes are integers.
+inline vd rint_d(vd x) {
+  const vd big = with_sign_of(broadcast(0x1p52), x);
+  const vd r = (x + big) - big;
+  return (vu)(abs_d(x) < 0x1p52) ? r : x;
+}
+inline vd trunc_d(vd x) { return RVN_LANES_SLEEF(trunc, )(x); }
+inline vf trunc_f(vf x) { return RVN_SL_ENTRY(trunc, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
+#endif
+// Rounding in the current direction raises inexact alone, which the kernel
+// never hands on: the two are one form.
+inline vd nearbyint_d(vd x) { return rint_d(x); }
+
+// The fraction with the sign of x: exact, and a zero (an integer, the
+// sign to be kept) goes to the element kernel.
+inline vd frac_d(vd x) { return x - trunc_d(x); }
+
+// The binary exponent of a normal x.
+inline vd logb_d(vd x) {
+  const vu e = ((vu)(x) >> 52) & 0x7ffull;
+  const vu normal = (vu)(e != 0ull) & (vu)(e != 0x7ffull);
+  // e in the low bits of 2^52 gives 2^52 + e exactly.
+  const vd v = (vd)(e | 0x4330000000000000ull) - (0x1p52 + 1023.0);
+  return only(normal, v);
+}
+
+// ------------------------------------------------------------ roots, powers
+// The root s of x correctly rounded, and s^2 - x exactly (x within
+// [2^-1000, 2^1000]).
+inline vd square_excess(vd s, vd x) {
+  const vd p = s * s;
+  return (p - x) + product_error(s, s, p);
+}
+
+// 1 / sqrt(x): y = 1 / s corrected by both roundings, 1 - s y and
+// s^2 - x, so that the result is rounded once more only.
+inline vd invsqrt_d(vd x) {
+  const vd s = RVN_LANES_SLEEF(sqrt, u05)(x);
+  const vd y = 1.0 / s;
+  const vd q = s * y;
+  const vd e2 = (1.0 - q) - product_error(s, y, q);
+  const vd e1 = square_excess(s, x);
+  const vd r = y + y * (e2 + 0.5 * ((e1 * y) * y));
+  return only(within(x, 0x1p-1000, 0x1p1000) & (vu)(x > 0.0), r);
+}
+
+// Within the low accuracy's bound, and as the double form of the single
+// precision functions (rounded to float once more): the two roundings
+// alone. Every special result shows as one.
+inline vd invsqrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(sqrt, u05)(x); }
+inline vd pow3o2_d_la(vd x) { return x * RVN_LANES_SLEEF(sqrt, u05)(x); }
+
+// x^(3/2) = x sqrt(x), with sqrt(x) = s - (s^2 - x) / (2 s) and x / s
+// taken as s in the correction.
+inline vd pow3o2_d(vd x) {
+  const vd s = RVN_LANES_SLEEF(sqrt, u05)(x);
+  const vd p = x * s;
+  const vd r = p + (product_error(x, s, p) - 0.5 * (s * square_excess(s, x)));
+  return only(within(x, 0x1p-600, 0x1p600) & (vu)(x > 0.0), r);
+}
+
+// For |x| within [2^-900, 2^900]: y + dy = |x|^(-1/3), y from SLEEF's
+// cube root and dy one Newton step on |x| y^3 = 1, its residual in exact
+// products.
+struct InverseCubeRoot {
+  vd y, dy;
+  explicit InverseCubeRoot(vd m) {
+    y = 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m);
+    const vd p2 = y * y;
+    const vd e2 = product_error(y, y, p2);
+    const vd p3 = p2 * y;
+    const vd e3 = product_error(p2, y, p3) + e2 * y;
+    const vd p4 = m * p3;
+    const vd e4 = product_error(m, p3, p4) + m * e3;
+    dy = -(y * ((p4 - 1.0) + e4)) * (1.0 / 3.0);
+  }
+};
+
+inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
+
+inline vd invcbrt_d(vd x) {
+  const InverseCubeRoot t(abs_d(x));
+  return only(within(x, 0x1p-900, 0x1p900), with_sign_of(t.y + t.dy, x));
+}
+
+// x^(2/3) = |x| |x|^(-1/3).
+inline vd pow2o3_d(vd x) {
+  const vd m = abs_d(x);
+  const InverseCubeRoot t(m);
+  const vd p = m * t.y;
+  return only(within(x, 0x1p-900, 0x1p900), p + (product_error(m, t.y, p) + m * t.dy));
+}
+
+// ------------------------------------------------- normal distribution
+// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 held as th + tl: erfc(th + tl)
+// = erfc(th) - 2/sqrt(pi) e^(-th^2) tl to first order, without which the
+// rounding of t would cost up to 2 t^2 ulps in the tail.
+inline vd cdfnorm_d(vd x) {
+  const vd h = broadcast(-0x1.6a09e667f3bcdp-1);
+  const vd th = x * h;
+  const vd tl = product_error(x, h, th) + x * 0x1.bdd3413b26456p-55;
+  const vd slope = 1.12837916709551257390 * RVN_LANES_SLEEF(exp, u10)(-(th * th));
+  const vd r = 0.5 * (RVN_LANES_SLEEF(erfc, u15)(th) - slope * tl);
+  return only(within(x, 0x1p-1022, 0x1p1023), r);
+}
+
+// --------------------------------------------------- inverses over pi
+// The result of SLEEF's inverse function times 1/pi, rounded once.
+constexpr double kInvPiHi = 0x1.45f306dc9c883p-2, kInvPiLo = -0x1.6b01ec5417056p-56;
+inline vd finite_normal(vd x, vd r) { return only(within(x, 0x1p-1022, 0x1.fffffffffffffp1023), r); }
+inline vd asinpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(asin, u10)(x), kInvPiHi, kInvPiLo)); }
+inline vd acospi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(acos, u10)(x), kInvPiHi, kInvPiLo)); }
+inline vd atanpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(atan, u10)(x), kInvPiHi, kInvPiLo)); }
+inline vd atan2pi_d(vd a, vd b) { return times(RVN_LANES_SLEEF(atan2, u10)(a, b), kInvPiHi, kInvPiLo); }
+
+// ------------------------------------------------------------- degrees
+// x reduced exactly to r in [-180, 180] (sine) or [0, 180] (cosine), then
+// r / 180 = th + tl, th rounded and tl its exact remainder over 180, and
+// to first order sin(pi (th + tl)) = sinpi(th) + pi cospi(th) tl, cos(pi
+// (th + tl)) = cospi(th) - pi sinpi(th) tl: so that results near the
+// zeros keep their relative accuracy. Multiples of 180 (sine) and odd
+// multiples of 90 (cosine) give zeros, which the element kernel computes
+// again with their signs.
+struct Degrees {
+  vd th, tl;
+  explicit Degrees(vd r) {
+    th = r * (1.0 / 180.0);
+    const vd p = th * 180.0;
+    tl = ((r - p) - product_error(th, broadcast(180.0), p)) * (1.0 / 180.0);
+  }
+};
+// x less the nearest multiple of 360, exactly: below 2^44 the multiple and
+// the difference are exact and the difference within a little more than
+// [-180, 180] (the identities below hold for any r); beyond, and at tier 3,
+// SLEEF's exact remainder.
+inline vd turns_off(vd x) {
+#if RVN_VML_TIER >= 4
+  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * (1.0 / 360.0));
+  const vd r = x - k * 360.0;
+  const vu near = (vu)(abs_d(x) < 0x1p44);
+  unsigned long long far = 0;
+  for (int k = 0; k < RVN_SIMD_WD; ++k) far |= ~near[k];
+  return far == 0 ? r : near ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
+#else
+  return RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
+#endif
+}
+inline vd sind_d(vd x) {
+  vd r = turns_off(x);
+  r = (vu)(abs_d(r) > 90.0) ? with_sign_of(broadcast(180.0), r) - r : r;  // sin(180 - r) = sin(r)
+  const Degrees t(r);
+  const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
+  return sc.x + (3.14159265358979323846 * sc.y) * t.tl;
+}
+inline vd cosd_d(vd x) {
+  const Degrees t(abs_d(turns_off(x)));
+  const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
+  return sc.y - (3.14159265358979323846 * sc.x) * t.tl;
+}
+
+// --------------------------------------------------------- by magnitude
+// Both operands normal and finite (the kernel sends the others to the
+// element kernel): the one of the larger magnitude, of equal magnitudes
+// the larger.
+inline vd maxmag_d(vd a, vd b) {
+  const vd x = abs_d(a), y = abs_d(b);
+  return x > y ? a : y > x ? b : a > b ? a : b;
+}
+inline vd minmag_d(vd a, vd b) {
+  const vd x = abs_d(a), y = abs_d(b);
+  return x < y ? a : y < x ? b : a < b ? a : b;
+}
+
+// ------------------------------------------------ single through double
+// Half a register of floats, as many as a register of doubles.
+typedef float half_floats __attribute__((vector_size(sizeof(vd) / 2)));
+inline vd widen_lo(vf x) {
+  half_floats h;
+  std::memcpy(&h, &x, sizeof h);
+  return __builtin_convertvector(h, vd);
+}
+inline vd widen_hi(vf x) {
+  half_floats h;
+  std::memcpy(&h, reinterpret_cast<const char*>(&x) + sizeof h, sizeof h);
+  return __builtin_convertvector(h, vd);
+}
+inline vf join(vd lo, vd hi) {
+  const half_floats l = __builtin_convertvector(lo, half_floats), h = __builtin_convertvector(hi, half_floats);
+  vf r;
+  std::memcpy(&r, &l, sizeof l);
+  std::memcpy(reinterpret_cast<char*>(&r) + sizeof l, &h, sizeof h);
+  return r;
+}
+
+template <vd (*F)(vd)>
+inline vf through_double(vf x) {
+  return join(F(widen_lo(x)), F(widen_hi(x)));
+}
+template <vd (*F)(vd, vd)>
+inline vf through_double(vf a, vf b) {
+  return join(F(widen_lo(a), widen_lo(b)), F(widen_hi(a), widen_hi(b)));
+}
+
+// The entries that sleef.def names with the accuracies "lanes" and
+// "lanes_la": the low-accuracy entry is the form of full accuracy where
+// there is no cheaper one within its bound; single precision runs the
+// cheapest double form, whose error rounding to float hides.
+#define RVN_LANES_SINGLE_FROM(name, from)                                  \
+  inline vf name##_f(vf x) { return through_double<from>(x); }             \
+  inline vf name##_f_la(vf x) { return through_double<from>(x); }
+#define RVN_LANES_SINGLE(name) \
+  inline vd name##_d_la(vd x) { return name##_d(x); } \
+  RVN_LANES_SINGLE_FROM(name, name##_d)
+#define RVN_LANES_SINGLE2(name)                                                         \
+  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }                           \
+  inline vf name##_f(vf a, vf b) { return through_double<name##_d>(a, b); }              \
+  inline vf name##_f_la(vf a, vf b) { return through_double<name##_d>(a, b); }
+RVN_LANES_SINGLE(rint)
+RVN_LANES_SINGLE(nearbyint)
+RVN_LANES_SINGLE(logb)
+RVN_LANES_SINGLE(pow2o3)
+RVN_LANES_SINGLE(cdfnorm)
+RVN_LANES_SINGLE(asinpi)
+RVN_LANES_SINGLE(acospi)
+RVN_LANES_SINGLE(atanpi)
+RVN_LANES_SINGLE(sind)
+RVN_LANES_SINGLE(cosd)
+RVN_LANES_SINGLE_FROM(invsqrt, invsqrt_d_la)
+RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_la)
+RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_la)
+RVN_LANES_SINGLE2(atan2pi)
+RVN_LANES_SINGLE2(maxmag)
+RVN_LANES_SINGLE2(minmag)
+// The fraction is exact in float.
+inline vd frac_d_la(vd x) { return frac_d(x); }
+inline vf frac_f(vf x) { return x - trunc_f(x); }
+inline vf frac_f_la(vf x) { return frac_f(x); }
+#undef RVN_LANES_SINGLE_FROM
+#undef RVN_LANES_SINGLE
+#undef RVN_LANES_SINGLE2
+
+}  // namespace rvn::standin::vml::simd
