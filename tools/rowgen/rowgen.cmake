@@ -18,7 +18,8 @@ function(rvn_generate_family dir)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "generating the ${family} family from ${dir}/routines.rows failed")
   endif()
+  file(GLOB _rvn_gen_modules ${PROJECT_SOURCE_DIR}/tools/rowgen/*.py)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${dir}/routines.rows ${PROJECT_SOURCE_DIR}/tools/rowgen/rowgen.py ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+               ${dir}/routines.rows ${_rvn_gen_modules} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
                ${PROJECT_SOURCE_DIR}/include/rvn/kinds.h ${PROJECT_SOURCE_DIR}/include/rvn/names.h)
 endfunction()
