@@ -199,7 +199,12 @@ class Lapacke(unittest.TestCase):
         self.assertIn('if ((1) && (lda) < (n)) { LAPACKE_xerbla(kName, -5); return rvn_res::code(-5); }', src)
         # the high level sizes the queried array by a query through the middle level
         self.assertIn('work = &rvn_q_work; lwork = -1;', src)
-        self.assertIn('#line 4 "lapacke/routines.rows"\nnamespace rvn::lapacke::core { void ssytrd()', src)
+        # both definitions start on the record's line
+        self.assertRegex(src, r'void ssytrd\(\) __asm__\("rvn_lapack__ssytrd_"\) __attribute__\(\(weak\)\); }\n'
+                              r'#line 4 "[^"]*lapacke/routines.rows"\nextern "C" RVN_EXPORT ::rvn::lapacke::status_result::type '
+                              r'LAPACKE_ssytrd_work\(')
+        self.assertRegex(src, r'\n#line 4 "[^"]*lapacke/routines.rows"\nextern "C" RVN_EXPORT '
+                              r'::rvn::lapacke::status_result::type LAPACKE_ssytrd\(')
 
     def test_each_bad_record_is_refused_with_its_line(self):
         for body, message in [
