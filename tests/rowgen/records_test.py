@@ -162,7 +162,8 @@ class Lapacke(unittest.TestCase):
         '  ws: work@q(lwork) iwork:IA@pre(n)\n'
         '?pptrs {d}: uplo:C n nrhs ap@pp(uplo,n) b!@ge(n,nrhs;ldb)\n'
         '  nans: ((-5, 1, pp(n, ap)))\n'
-        '?lacgv {c} NOLAYOUT noinfo: n x:WE@v(n) incx\n')
+        '?lacgv {c} NOLAYOUT noinfo: n x:WE@v(n) incx\n'
+        "?geev {s}: jobvl:C n a!@ge(n,n;lda) vl>@ge(n,n;ldvl)?(LAPACKE_lsame(jobvl,'v'))\n")
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS, 'lapacke')
@@ -187,6 +188,11 @@ class Lapacke(unittest.TestCase):
             # without a layout the first argument is position 1; a core without info
             'RVN_LAPACKE_ROW(lacgv, RVN_LKP_C, NOLAYOUT, ((I, n), (WE, x), (I, incx)), (), ((-2, 1, v(n, x))), (), (), '
             '(), (), (LAPACK, lacgv, NOINFO, n, x, incx), 0, ())',
+            # a matrix only written, and only when a letter asks for it: no NaN check, a copy on condition
+            'RVN_LAPACKE_ROW(geev, RVN_LKP_S, STATUS, ((C, jobvl), (I, n), (WE, a), (I, lda), (WE, vl), (I, ldvl)), (), '
+            '((-4, 1, ge(n, n, a, lda))), (), ((lda, n, -5, 1), (ldvl, n, -7, 1)), ((a, lda, ge, n, n, 1, 1, 1), '
+            "(vl, ldvl, ge, n, n, LAPACKE_lsame(jobvl,'v'), 0, 1)), (), (LAPACK, geev, INFO, jobvl, n, a, lda, vl, ldvl), "
+            '0, ())',
         ])
         self.assertIn('/* Solves. */\n#line 3 ', table)
 

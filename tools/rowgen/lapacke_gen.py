@@ -127,12 +127,14 @@ def facet(items):
 # ---------------------------------------------------------------- records
 
 class Unit:
-    def __init__(self, name, kind, mode, form, params, extent):
+    def __init__(self, name, kind, mode, form, params, extent, cond):
         self.name, self.kind, self.mode = name, kind, mode   # mode: '' read, '!' read and written, '>' written
         self.form, self.params, self.extent = form, params, extent
+        self.cond = cond or '1'   # when the matrix is there: its NaN check and its copy
 
 
-UNIT_RE = re.compile(r'^(?P<name>\w+)(?P<mode>[!>])?(?::(?P<kind>\w+))?(?:@(?P<form>\w+)(?:\((?P<p>.*)\))?)?$')
+UNIT_RE = re.compile(r'^(?P<name>\w+)(?P<mode>[!>])?(?::(?P<kind>\w+))?(?:@(?P<form>\w+)(?:\((?P<p>.*?)\))?'
+                     r'(?:\?\((?P<cond>.*)\))?)?$')
 WS_RE = re.compile(r'^(?P<name>\w+)(?::(?P<kind>\w+))?@(?P<phase>q|pre|post)\((?P<p>.*)\)$')
 
 
@@ -150,7 +152,7 @@ def parse_unit(rec, tok):
     m = UNIT_RE.match(tok)
     if not m:
         raise rec.err('argument ' + tok)
-    name, mode, kind, form, p = m.group('name', 'mode', 'kind', 'form', 'p')
+    name, mode, kind, form, p, cond = m.group('name', 'mode', 'kind', 'form', 'p', 'cond')
     mode = mode or ''
     params, extent = [], None
     if form:
@@ -172,7 +174,7 @@ def parse_unit(rec, tok):
         kind = kind or 'I'
     if kind not in TYPES:
         raise rec.err('argument kind ' + kind)
-    return Unit(name, kind, mode, form, params, extent)
+    return Unit(name, kind, mode, form, params, extent, cond)
 
 
 def parse(path):
@@ -251,13 +253,13 @@ def derive(rec):
             return re.sub(r'\b(' + '|'.join(map(re.escape, sub)) + r')\b', lambda m: sub[m.group(1)], t) if sub else t
 
         if u.mode != '>':
-            nans.append([str(pos(u.name)), '1', fill(nan)])
+            nans.append([str(pos(u.name)), u.cond, fill(nan)])
         if cols and copy:
             lds.append([u.extent, fill(cols), str(pos(u.extent)), '1'])
         if copy:
             conv, rows, ccols = (fill(x) for x in copy)
             ld = u.extent or PACKED_LD
-            copies.append([u.name, ld, conv, rows, ccols, '1', '0' if u.mode == '>' else '1', '1' if u.mode else '0'])
+            copies.append([u.name, ld, conv, rows, ccols, u.cond, '0' if u.mode == '>' else '1', '1' if u.mode else '0'])
     # the high level takes its work arrays, and the middle level tests their
     # queries, last argument first
     wargs, work = [], []
