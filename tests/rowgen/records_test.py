@@ -360,5 +360,87 @@ class VmlRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'vml')
 
 
+class Lapacke(unittest.TestCase):
+    """The C interface: each matrix stated once gives its NaN check, its
+    row-major test and its copy; a workspace its query."""
+    RECORDS = (
+        '[t]\n'
+        '/* Solves. */\n'
+        '?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n'
+        '?sytrd {s}: uplo:C n a!@sy(uplo,n;lda) d:WR e:WR tau:WE\n'
+        '  ws: work@q(lwork) iwork:IA@pre(n)\n'
+        '?pptrs {d}: uplo:C n nrhs ap@pp(uplo,n) b!@ge(n,nrhs;ldb)\n'
+        '  nans: ((-5, 1, pp(n, ap)))\n'
+        '?lacgv {c} NOLAYOUT noinfo: n x:WE@v(n) incx\n'
+        "?geev {s}: jobvl:C n a!@ge(n,n;lda) vl>@ge(n,n;ldvl)?(LAPACKE_lsame(jobvl,'v'))\n")
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'lapacke')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_carry_the_derived_facets(self):
+        table = read(self.out, 'routines.def', 'lapacke')
+        rows = [l for l in table.splitlines() if l.startswith('RVN_LAPACKE_ROW')]
+        self.assertEqual(rows, [
+            'RVN_LAPACKE_ROW(gesv, RVN_LKP_SZ, STATUS, ((I, n), (I, nrhs), (WE, a), (I, lda), (IA, ipiv), (WE, b), '
+            '(I, ldb)), (), ((-4, 1, ge(n, n, a, lda)), (-7, 1, ge(n, nrhs, b, ldb))), (), ((lda, n, -5, 1), '
+            '(ldb, nrhs, -8, 1)), ((a, lda, ge, n, n, 1, 1, 1), (b, ldb, ge, n, nrhs, 1, 1, 1)), (), '
+            '(LAPACK, gesv, INFO, n, nrhs, a, lda, ipiv, b, ldb), 0, ())',
+            'RVN_LAPACKE_ROW(sytrd, RVN_LKP_S, STATUS, ((C, uplo), (I, n), (WE, a), (I, lda), (WR, d), (WR, e), '
+            '(WE, tau)), ((WE, work), (I, lwork), (IA, iwork)), ((-4, 1, sy(uplo, n, a, lda))), '
+            '((iwork, PRE, n, NOSIZE, 1), (work, Q, 0, lwork, 1)), ((lda, n, -5, 1)), '
+            '((a, lda, sy(uplo), n, n, 1, 1, 1)), (), (LAPACK, sytrd, INFO, uplo, n, a, lda, d, e, tau, work, lwork, '
+            'iwork), lwork == -1, ())',
+            'RVN_LAPACKE_ROW(pptrs, RVN_LKP_D, STATUS, ((C, uplo), (I, n), (I, nrhs), (CE, ap), (WE, b), (I, ldb)), (), '
+            '((-5, 1, pp(n, ap))), (), ((ldb, nrhs, -7, 1)), ((ap, NOLD, pp(uplo, n), ::rvn::lapacke::packed_copy(n), '
+            '1, 1, 1, 0), (b, ldb, ge, n, nrhs, 1, 1, 1)), (), (LAPACK, pptrs, INFO, uplo, n, nrhs, ap, b, ldb), 0, ())',
+            # without a layout the first argument is position 1; a core without info
+            'RVN_LAPACKE_ROW(lacgv, RVN_LKP_C, NOLAYOUT, ((I, n), (WE, x), (I, incx)), (), ((-2, 1, v(n, x))), (), (), '
+            '(), (), (LAPACK, lacgv, NOINFO, n, x, incx), 0, ())',
+            # a matrix only written, and only when a letter asks for it: no NaN check, a copy on condition
+            'RVN_LAPACKE_ROW(geev, RVN_LKP_S, STATUS, ((C, jobvl), (I, n), (WE, a), (I, lda), (WE, vl), (I, ldvl)), (), '
+            '((-4, 1, ge(n, n, a, lda))), (), ((lda, n, -5, 1), (ldvl, n, -7, 1)), ((a, lda, ge, n, n, 1, 1, 1), '
+            "(vl, ldvl, ge, n, n, LAPACKE_lsame(jobvl,'v'), 0, 1)), (), (LAPACK, geev, INFO, jobvl, n, a, lda, vl, ldvl), "
+            '0, ())',
+        ])
+        self.assertIn('/* Solves. */\n#line 3 ', table)
+
+    def test_both_levels_are_plain_definitions(self):
+        src = read(self.out, 't.cpp', 'lapacke')
+        self.assertIn('extern "C" RVN_EXPORT ::rvn::lapacke::status_result::type LAPACKE_zgesv_work(int matrix_layout, '
+                      'rvn_int n, rvn_int nrhs, RVN_Complex16 * a, rvn_int lda, rvn_int * ipiv, RVN_Complex16 * b, '
+                      'rvn_int ldb) {', src)
+        self.assertIn('__asm__("rvn_lapack__zgesv_")', src)
+        self.assertIn('if ((1) && (lda) < (n)) { LAPACKE_xerbla(kName, -5); return rvn_res::code(-5); }', src)
+        # the high level sizes the queried array by a query through the middle level
+        self.assertIn('work = &rvn_q_work; lwork = -1;', src)
+        # both definitions start on the record's line
+        self.assertRegex(src, r'void ssytrd\(\) __asm__\("rvn_lapack__ssytrd_"\) __attribute__\(\(weak\)\); }\n'
+                              r'#line 4 "[^"]*lapacke/routines.rows"\nextern "C" RVN_EXPORT ::rvn::lapacke::status_result::type '
+                              r'LAPACKE_ssytrd_work\(')
+        self.assertRegex(src, r'\n#line 4 "[^"]*lapacke/routines.rows"\nextern "C" RVN_EXPORT '
+                              r'::rvn::lapacke::status_result::type LAPACKE_ssytrd\(')
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        for body, message in [
+            ('?x {s}: n a@ge(n,n)\n', 'names its leading dimension'),
+            ('?x {s}: n a@ge(n;lda)\n', 'a ge unit takes (m, n; ld)'),
+            ('?x {s}: n ap@sp(uplo,n;ld)\n', 'a sp unit has no leading dimension'),
+            ('?x {s}: n a@zz(n)\n', 'storage form zz'),
+            ('?x {s}: n a:Q\n', 'argument kind Q'),
+            ('?x {q}: n\n', 'precision set q'),
+            ('?x {s} FANCY: n\n', 'variant FANCY'),
+            ('?x {s} NOLAYOUT REAL: n\n', 'variant NOLAYOUT REAL'),
+            ('?x {s}: n\n  when: 1\n', 'unknown line when'),
+            ('?x {s}: n a@ge(n,n;lda)\n  nans: ((-2, 1, ge(n, n, a, lda)))\n', 'status -2 is not the position of a'),
+            ('?x {s}: n\n?x {s d}: n\n', 'sx twice'),
+        ]:
+            with self.subTest(body=body):
+                rc, err, _ = run('[t]\n' + body, 'lapacke')
+                self.assertEqual(rc, 1)
+                self.assertIn('routines.rows:2: ', err.replace('routines.rows:3: sx', 'routines.rows:2: sx'))
+                self.assertIn(message, err)
+
+
 if __name__ == '__main__':
     unittest.main()

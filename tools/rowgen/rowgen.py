@@ -31,6 +31,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lapacke_gen  # noqa: E402
+from recordfile import record_lines, write_if_changed  # noqa: E402
+
 PRECISIONS = 'sdcz'
 # Element and real kinds of each precision.
 ELEMENT = {'s': 'F', 'd': 'D', 'c': 'CX', 'z': 'Z'}
@@ -164,29 +168,14 @@ def parse_args(rec, text):
 def parse(path):
     records, tables, includes = [], [], {}
     table = None
-    comment = []
     rec = None
-    in_comment = False
     rel = path
-    for no, raw in enumerate(open(path), 1):
-        line = raw.rstrip('\n')
+    for no, line, comment in record_lines(path):
         s = line.strip()
-        if in_comment:
-            comment.append(line)
-            if '*/' in s:
-                in_comment = False
-            continue
-        if not s:
-            continue
-        if s.startswith('/*'):
-            comment = [line]
-            in_comment = '*/' not in s
-            continue
         m = re.match(r'^\[(\w+\.def)(?::\s*(.*))?\]$', s)
         if m:
             table = m.group(1)
             tables.append(table)
-            comment = []
             includes[table] = (m.group(2) or '').split()
             rec = None
             continue
@@ -228,7 +217,6 @@ def parse(path):
         rec = Record(rel, no)
         rec.table = table
         rec.comment = comment
-        comment = []
         head, sep, argtext = line.partition(':')
         m = re.match(r'^(\S+)\s+\{([^}]*)\}\s+(\w+)(?:\s+(\w+))?$', head.strip())
         if not sep or not m:
@@ -616,15 +604,6 @@ def checker_source(m, rows_path):
 
 # ------------------------------------------------------------------ main
 
-def write_if_changed(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    if os.path.exists(path) and open(path).read() == text:
-        return
-    with open(path + '.tmp', 'w') as f:
-        f.write(text)
-    os.replace(path + '.tmp', path)
-
-
 def table_text(family, t, members, includes, rows_path, head, row):
     """Table t (None: every member given): its includes, then the row of
     each member of its records, each record's comment above its rows, each
@@ -736,7 +715,7 @@ def main():
     try:
         for f in a.families:
             generate(os.path.abspath(a.root), f, a.out)
-    except RecordError as e:
+    except (RecordError, lapacke_gen.LapackeError) as e:
         print('rowgen: ' + str(e), file=sys.stderr)
         sys.exit(1)
 

@@ -7,7 +7,7 @@
 // copies instead.
 #include "lapacke/frame.hpp"
 
-#include "lapacke/routines/packed_blocks.def"
+#include "lapacke/own.hpp"
 
 namespace rvn::lapacke {
 namespace {

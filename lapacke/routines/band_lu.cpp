@@ -1,4 +1,0 @@
-// The general band family of the C LAPACK interface, from its table.
-#include "lapacke/frame.hpp"
-
-#include "lapacke/routines/band_lu.def"

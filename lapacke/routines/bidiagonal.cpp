@@ -1,4 +1,0 @@
-// The bidiagonal singular value routines of the C LAPACK interface, from their table.
-#include "lapacke/frame.hpp"
-
-#include "lapacke/routines/bidiagonal.def"

@@ -1,3 +1,0 @@
-// Expert LU drivers and refinement.
-#include "lapacke/frame.hpp"
-#include "lapacke/routines/lu_expert.def"

@@ -1,4 +1,0 @@
-// The orthogonal factorisations of the C LAPACK interface, from their table.
-#include "lapacke/frame.hpp"
-
-#include "lapacke/routines/orthogonal.def"

@@ -1,3 +1,0 @@
-// QR with triangular block factors and the application of its Q.
-#include "lapacke/frame.hpp"
-#include "lapacke/routines/qr_blocked.def"

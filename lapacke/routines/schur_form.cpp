@@ -1,3 +1,0 @@
-// Routines on Schur forms.
-#include "lapacke/frame.hpp"
-#include "lapacke/routines/schur_form.def"

@@ -1,0 +1,624 @@
+"""The C LAPACK interface from its routine records (lapacke/routines.rows).
+
+Each record states one routine for its precisions with argument units:
+a matrix with its storage form, its dimensions and its leading dimension
+(stated once), a vector with its length, a workspace with its query. From
+the units the generator derives the NaN checks, the row-major
+leading-dimension tests, the transposed copies, the work arrays and the
+core call; a record states a facet itself only where it is not the
+derived one. It writes, under <out>/lapacke/:
+
+  routines.def   the row table the tests, the public header and the export
+                 list read (RVN_LAPACKE_ROW, one row per record, each after
+                 a #line naming its record);
+  <group>.cpp    both levels of every routine of a group as plain C++
+                 definitions, with #line directives back to the records;
+  own.hpp        the core declarations of the routines written by hand.
+
+The record format is described in docs/routine-records.md.
+"""
+import os
+import re
+
+from recordfile import record_lines, write_if_changed
+
+# Precision sets: the letters of a record and the set macro of
+# rvn/lapacke_kinds.h that the table row names.
+EXT = 'ext'
+SETS = {'sdcz', 'sd', 'cz', 'c', 's', 'd', 'z', 'sdc', 'sz', 'dc'}
+VARIANTS = ('STATUS', 'REAL', 'NOLAYOUT', 'NOLAYOUT_REAL', 'OWN')
+CORE_KINDS = ('LAPACK', 'X', 'EXT')
+FACETS = ('args', 'wargs', 'nans', 'work', 'lds', 'copies', 'subst', 'core', 'query', 'post')
+
+# C types of the argument kinds (rvn/lapacke_kinds.h) by precision.
+ELEM = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
+REALT = {'s': 'float', 'd': 'double', 'c': 'float', 'z': 'double'}
+LOWER = {'d': 'float', 'z': 'RVN_Complex8'}
+HIGHER = {'s': 'double', 'c': 'RVN_Complex16'}
+SEL = {'s': 'rvn_sselect2', 'd': 'rvn_dselect2', 'c': 'rvn_cselect1', 'z': 'rvn_zselect1'}
+GSEL = {'s': 'rvn_sselect3', 'd': 'rvn_dselect3', 'c': 'rvn_cselect2', 'z': 'rvn_zselect2'}
+TYPES = {
+    'L': lambda p: 'int', 'C': lambda p: 'char', 'I': lambda p: 'rvn_int',
+    'CE': lambda p: f'const {ELEM[p]} *', 'WE': lambda p: f'{ELEM[p]} *',
+    'CR': lambda p: f'const {REALT[p]} *', 'WR': lambda p: f'{REALT[p]} *',
+    'S': lambda p: ELEM[p], 'RS': lambda p: REALT[p],
+    'IA': lambda p: 'rvn_int *', 'CIA': lambda p: 'const rvn_int *',
+    'WLE': lambda p: f'{LOWER[p]} *', 'CLE': lambda p: f'const {LOWER[p]} *',
+    'WC': lambda p: 'char *', 'WHE': lambda p: f'{HIGHER[p]} *', 'CHE': lambda p: f'const {HIGHER[p]} *',
+    'HIA': lambda p: 'rvn_int *', 'PIA': lambda p: 'rvn_int *', 'HWR': lambda p: f'{REALT[p]} *',
+    'GSEL': lambda p: GSEL[p], 'HI': lambda p: 'rvn_int', 'PI': lambda p: 'rvn_int', 'SEL': lambda p: SEL[p],
+}
+# Kinds the middle level does not take (the high level fills them from
+# its work arrays), and the workspace kinds the high level declares itself.
+HIGH_ONLY = {'HIA', 'HWR', 'HI'}
+OWN_LOCAL = {'WE', 'WR', 'IA', 'I', 'WLE'}
+
+# Storage forms of a matrix unit: its parameters (before the leading
+# dimension), the NaN check, the row-major test's column count and the
+# copy (conversion, rows, columns); A is the array, LD its leading
+# dimension.
+FORMS = {
+    'ge': ('m n', 'ge(m, n, A, LD)', 'n', ('ge', 'm', 'n')),
+    'gec': ('m n', 'ge(m, n, A, LD)', 'n', ('gec', 'm', 'n')),
+    'sy': ('uplo n', 'sy(uplo, n, A, LD)', 'n', ('sy(uplo)', 'n', 'n')),
+    'he': ('uplo n', 'he(uplo, n, A, LD)', 'n', ('he(uplo)', 'n', 'n')),
+    'po': ('uplo n', 'po(uplo, n, A, LD)', 'n', ('po(uplo)', 'n', 'n')),
+    'tr': ('uplo diag n', 'tr(uplo, diag, n, A, LD)', 'n', ('tr(uplo, diag)', 'n', 'n')),
+    'hs': ('n', 'hs(n, A, LD)', 'n', ('hs', 'n', 'n')),
+    'gb': ('m n kl ku', 'gb(m, n, kl, ku, A, LD)', 'n', ('gb(kl, ku)', 'm', 'n')),
+    'pb': ('uplo n kd', 'pb(uplo, n, kd, A, LD)', 'n', ('pb(uplo, kd)', '::rvn::dim_count(kd, 1)', 'n')),
+    'sb': ('uplo n kd', 'sb(uplo, n, kd, A, LD)', 'n', ('sb(uplo, kd)', '::rvn::dim_count(kd, 1)', 'n')),
+    'hb': ('uplo n kd', 'hb(uplo, n, kd, A, LD)', 'n', ('hb(uplo, kd)', '::rvn::dim_count(kd, 1)', 'n')),
+    'tb': ('uplo diag n kd', 'tb(uplo, diag, n, kd, A, LD)', 'n', ('tb(uplo, diag, kd)', '::rvn::dim_count(kd, 1)', 'n')),
+    'sp': ('uplo n', 'sp(n, A)', None, ('sp(uplo, n)', '::rvn::lapacke::packed_count(n)', '1')),
+    'hp': ('uplo n', 'hp(n, A)', None, ('hp(uplo, n)', '::rvn::lapacke::packed_count(n)', '1')),
+    'pp': ('uplo n', 'pp(n, A)', None, ('pp(uplo, n)', '::rvn::lapacke::packed_copy(n)', '1')),
+    'tp': ('uplo diag n', 'tp(uplo, diag, n, A)', None, ('tp(uplo, diag, n)', '::rvn::lapacke::packed_block(n)', '1')),
+    'pf': ('transr uplo n', 'pf(n, A)', None, ('pf(transr, uplo, n)', '::rvn::lapacke::packed_block(n)', '1')),
+    'tf': ('transr uplo diag n', 'tf(transr, uplo, diag, n, A)', None,
+           ('tf(transr, uplo, diag, n)', '::rvn::lapacke::packed_block(n)', '1')),
+    # vectors and scalars: a NaN check only
+    'v': ('n', 'v(n, A)', None, None),
+    's': ('', 's(A)', None, None),
+}
+# Packed copies name a leading dimension no routine has.
+PACKED_LD = 'NOLD'
+
+
+class LapackeError(Exception):
+    pass
+
+
+def split_top(s, sep=','):
+    """Splits s at the separators outside brackets."""
+    out, depth, cur = [], 0, ''
+    for ch in s:
+        if ch in '([{':
+            depth += 1
+        elif ch in ')]}':
+            depth -= 1
+        if depth == 0 and (ch == sep or (sep == ' ' and ch.isspace())):
+            if cur.strip():
+                out.append(cur.strip())
+            cur = ''
+        else:
+            cur += ch
+    if cur.strip():
+        out.append(cur.strip())
+    return out
+
+
+def unparen(s):
+    s = s.strip()
+    if not (s.startswith('(') and s.endswith(')')):
+        raise LapackeError('not a parenthesised list: ' + s)
+    return s[1:-1]
+
+
+def entries(facet):
+    """'((a, b), (c))' -> [['a', 'b'], ['c']]."""
+    return [split_top(unparen(e)) for e in split_top(unparen(facet))]
+
+
+def facet(items):
+    return '(' + ', '.join('(' + ', '.join(e) + ')' for e in items) + ')'
+
+
+# ---------------------------------------------------------------- records
+
+class Unit:
+    def __init__(self, name, kind, mode, form, params, extent, cond):
+        self.name, self.kind, self.mode = name, kind, mode   # mode: '' read, '!' read and written, '>' written
+        self.form, self.params, self.extent = form, params, extent
+        self.cond = cond or '1'   # when the matrix is there: its NaN check and its copy
+
+
+UNIT_RE = re.compile(r'^(?P<name>\w+)(?P<mode>[!>])?(?::(?P<kind>\w+))?(?:@(?P<form>\w+)(?:\((?P<p>.*?)\))?'
+                     r'(?:\?\((?P<cond>.*)\))?)?$')
+WS_RE = re.compile(r'^(?P<name>\w+)(?::(?P<kind>\w+))?@(?P<phase>q|pre|post)\((?P<p>.*)\)$')
+
+
+class Record:
+    def __init__(self, path, line, group):
+        self.path, self.line, self.group = path, line, group
+        self.comment = []
+        self.explicit = {}
+
+    def err(self, msg):
+        return LapackeError(f'{self.path}:{self.line}: {msg}')
+
+
+def parse_unit(rec, tok):
+    m = UNIT_RE.match(tok)
+    if not m:
+        raise rec.err('argument ' + tok)
+    name, mode, kind, form, p, cond = m.group('name', 'mode', 'kind', 'form', 'p', 'cond')
+    mode = mode or ''
+    params, extent = [], None
+    if form:
+        if form not in FORMS:
+            raise rec.err('storage form ' + form)
+        if p is not None:
+            head, _, extent = p.partition(';')
+            params = split_top(head)
+            extent = extent.strip() or None
+        want = FORMS[form][0].split()
+        if len(params) != len(want):
+            raise rec.err(f'{name}: a {form} unit takes ({", ".join(want)}{"; ld" if FORMS[form][2] else ""})')
+        if FORMS[form][2] and not extent:
+            raise rec.err(f'{name}: a {form} matrix names its leading dimension after ";"')
+        if not FORMS[form][2] and extent:
+            raise rec.err(f'{name}: a {form} unit has no leading dimension')
+        kind = kind or ('WE' if mode else 'CE')
+    else:
+        kind = kind or 'I'
+    if kind not in TYPES:
+        raise rec.err('argument kind ' + kind)
+    return Unit(name, kind, mode, form, params, extent, cond)
+
+
+def parse(path):
+    records, group, rec = [], None, None
+    for no, line, comment in record_lines(path):
+        s = line.strip()
+        m = re.match(r'^\[(\w+)\]$', s)
+        if m:
+            group, rec = m.group(1), None
+            continue
+        if line[0].isspace():
+            if rec is None:
+                raise LapackeError(f'{path}:{no}: continuation without a record')
+            key, _, val = s.partition(':')
+            key = key.strip()
+            if key == 'ws':
+                rec.ws = split_top(val, ' ')
+            elif key in FACETS and key != 'args':
+                if key in rec.explicit:
+                    raise rec.err(key + ' twice')
+                rec.explicit[key] = val.strip()
+            else:
+                raise rec.err('unknown line ' + key)
+            continue
+        if group is None:
+            raise LapackeError(f'{path}:{no}: a record before its group')
+        rec = Record(path, no, group)
+        rec.comment = comment
+        m = re.match(r'^\?(\w+)\s+\{([^}]*)\}((?:\s+\w+)*)\s*:(.*)$', s)
+        if not m:
+            raise rec.err('record head: ?name {precisions} [variant] [noinfo]: arguments')
+        rec.name = m.group(1)
+        precs = m.group(2).split()
+        rec.ext = precs == [EXT]
+        if not rec.ext and (''.join(precs) not in SETS or any(len(x) != 1 for x in precs)):
+            raise rec.err('precision set ' + m.group(2))
+        rec.precisions = ['rvn_' + x for x in 'sdcz'] if rec.ext else precs
+        rec.set = 'RVN_LKP_EXT_SDCZ' if rec.ext else 'RVN_LKP_' + ''.join(precs).upper()
+        words = m.group(3).split()
+        rec.noinfo = 'noinfo' in words
+        if rec.noinfo:
+            words.remove('noinfo')
+        rec.variant = words[0] if words else 'STATUS'
+        if len(words) > 1 or rec.variant not in VARIANTS:
+            raise rec.err('variant ' + ' '.join(words))
+        rec.units = [parse_unit(rec, t) for t in split_top(m.group(4), ' ')]
+        rec.ws = []
+        records.append(rec)
+    return records
+
+
+# ------------------------------------------------------------- derivation
+
+def derive(rec):
+    """The thirteen facets of a record: its own where it states them, the
+    derived ones elsewhere."""
+    layout = rec.variant not in ('NOLAYOUT', 'NOLAYOUT_REAL')
+    args, nans, lds, copies = [], [], [], []
+    for u in rec.units:
+        args.append([u.kind, u.name])
+        if u.extent:
+            args.append(['I', u.extent])
+    names = ['matrix_layout' if layout else ''] + [a[1] for a in args]
+
+    def pos(name):
+        return -(names.index(name) + (1 if layout else 0))
+
+    for u in rec.units:
+        if not u.form:
+            continue
+        params, nan, cols, copy = FORMS[u.form]
+        sub = dict(zip(params.split(), u.params))
+        sub['A'], sub['LD'] = u.name, u.extent or ''
+
+        def fill(t):
+            return re.sub(r'\b(' + '|'.join(map(re.escape, sub)) + r')\b', lambda m: sub[m.group(1)], t) if sub else t
+
+        if u.mode != '>':
+            nans.append([str(pos(u.name)), u.cond, fill(nan)])
+        if cols and copy:
+            lds.append([u.extent, fill(cols), str(pos(u.extent)), '1'])
+        if copy:
+            conv, rows, ccols = (fill(x) for x in copy)
+            ld = u.extent or PACKED_LD
+            copies.append([u.name, ld, conv, rows, ccols, u.cond, '0' if u.mode == '>' else '1', '1' if u.mode else '0'])
+    # the high level takes its work arrays, and the middle level tests their
+    # queries, last argument first
+    wargs, work = [], []
+    for tok in rec.ws:
+        m = WS_RE.match(tok)
+        if not m:
+            raise rec.err('workspace ' + tok)
+        name, kind, phase, p = m.group('name', 'kind', 'phase', 'p')
+        kind = kind or 'WE'
+        wargs.append([kind, name])
+        if phase == 'q':
+            wargs.append(['I', p.strip()])
+            work.append([name, 'Q', '0', p.strip(), '1'])
+        else:
+            work.append([name, phase.upper(), p.strip(), 'NOSIZE', '1'])
+    work.reverse()
+    f = {
+        'args': facet(args), 'wargs': facet(wargs), 'nans': facet(nans), 'work': facet(work),
+        'lds': facet(lds), 'copies': facet(copies), 'subst': '()', 'query': '0', 'post': '()',
+    }
+    core_kind = 'EXT' if rec.ext else 'LAPACK'
+    mid = [a[1] for a in args if a[0] not in HIGH_ONLY] + [w[1] for w in wargs]
+    f['core'] = '(' + ', '.join([core_kind, rec.name, 'NOINFO' if rec.noinfo else 'INFO'] + mid) + ')'
+    if any(w[1] == 'Q' for w in work):
+        q = [w[3] for w in work if w[1] == 'Q']
+        f['query'] = ' || '.join(f'{s} == -1' for s in q)
+    for k, v in rec.explicit.items():
+        f[k] = v
+    return f
+
+
+def table_row(rec, f):
+    return 'RVN_LAPACKE_ROW(' + ', '.join([rec.name, rec.set, rec.variant] + [f[k] for k in FACETS]) + ')'
+
+
+# ------------------------------------------------------------ plain C++
+
+def typed(p, kind, name):
+    return f'{TYPES[kind](p)} {name}'
+
+
+class Emit:
+    """Both levels of one routine in one precision, the frame's steps written
+    out: the same statements the frame's row macros stood for."""
+
+    def __init__(self, rec, f, p):
+        self.rec, self.f, self.p = rec, f, p
+        self.args = [tuple(e) for e in entries(f['args'])] if f['args'] != '()' else []
+        self.wargs = [tuple(e) for e in entries(f['wargs'])] if f['wargs'] != '()' else []
+        self.nans = entries(f['nans']) if f['nans'] != '()' else []
+        self.work = entries(f['work']) if f['work'] != '()' else []
+        self.lds = entries(f['lds']) if f['lds'] != '()' else []
+        self.copies = entries(f['copies']) if f['copies'] != '()' else []
+        self.subst = entries(f['subst']) if f['subst'] != '()' else []
+        self.post = entries(f['post']) if f['post'] != '()' else []
+        core = split_top(unparen(f['core']))
+        self.core_kind, self.core_r, self.core_info, self.core_args = core[0], core[1], core[2], core[3:]
+        self.query = f['query']
+        var = rec.variant
+        self.layout = var in ('STATUS', 'REAL', 'OWN')
+        self.real = var in ('REAL', 'NOLAYOUT_REAL')
+        self.var = var
+
+    # names and types
+    def res(self):
+        return f'::rvn::lapacke::real_result<{REALT[self.p[-1]]}>' if self.real else '::rvn::lapacke::status_result'
+
+    def name(self, mid):
+        return f'LAPACKE_{self.p}{self.rec.name}' + ('_work' if mid else '')
+
+    def hparams(self):
+        ps = [typed(self.p[-1], k, n) for k, n in self.args]
+        return ', '.join((['int matrix_layout'] if self.layout else []) + ps)
+
+    def mparams(self):
+        ps = [typed(self.p[-1], k, n) for k, n in self.args if k not in HIGH_ONLY]
+        ps += [typed(self.p[-1], k, n) for k, n in self.wargs]
+        return ', '.join((['int matrix_layout'] if self.layout else []) + ps)
+
+    def midargs(self):
+        ns = [n for k, n in self.args if k not in HIGH_ONLY] + [n for k, n in self.wargs]
+        return ', '.join((['matrix_layout'] if self.layout else []) + ns)
+
+    def core_fn(self):
+        return f'::rvn::lapacke::core::{self.p}{self.core_r}'
+
+    def decl(self):
+        sym = {'LAPACK': f'rvn_lapack__{self.p}{self.core_r}_', 'X': f'rvn_{self.p}{self.core_r}_',
+               'EXT': f'{self.p}{self.core_r}_'}[self.core_kind]
+        return (f'namespace rvn::lapacke::core {{ void {self.p}{self.core_r}() __asm__("{sym}") '
+                f'__attribute__((weak)); }}')
+
+    def call(self):
+        a = ', '.join(f'::rvn::lapacke::addr({x})' for x in self.core_args)
+        info = ', &rvn_info' if self.core_info == 'INFO' else ''
+        sep = ', ' if a else ''
+        body = f'rvn_res::run(rvn_value, {self.core_fn()}{sep}{a}{info});'
+        if not self.subst:
+            return [body]
+        out = ['{'] + [f'const auto rvn_sub_{n} = ({e});' for n, e in self.subst] + ['{']
+        out += [f'const auto {n} = rvn_sub_{n};' for n, e in self.subst] + [body, '}', '}']
+        return out
+
+    # the middle level
+    def middle(self):
+        L = []
+        if not self.layout:
+            L.append(f'extern "C" RVN_EXPORT {self.res()}::type {self.name(True)}({self.mparams()}) {{')
+            L += [f'using rvn_res = {self.res()};', 'rvn_int rvn_info = 0;',
+                  '[[maybe_unused]] rvn_res::value rvn_value{};']
+            L += self.call()
+            L += ['return rvn_res::done(rvn_info, rvn_value, false);', '}']
+            return L
+        L.append(f'extern "C" RVN_EXPORT {self.res()}::type {self.name(True)}({self.mparams()}) {{')
+        L += [f'using rvn_res = {self.res()};',
+              f'static constexpr const char kName[] = "{self.name(True)}";',
+              'rvn_int rvn_info = 0;', '[[maybe_unused]] rvn_res::value rvn_value{};',
+              'if (matrix_layout == ::rvn::lapacke::kColMajor) {']
+        L += self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
+        L += ['if (matrix_layout != ::rvn::lapacke::kRowMajor) {', 'LAPACKE_xerbla(kName, -1);',
+              'return rvn_res::mid_bad_layout();', '}']
+        q = self.query.strip()
+        early = re.fullmatch(r'(?:::rvn::lapacke::)?early\((.*)\)', q)
+        if early:
+            L += [f'if (::rvn::lapacke::answered_first(::rvn::lapacke::early({early.group(1)}))) {{']
+            L += self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
+        for ld, cols, status, cond in self.lds:
+            L.append(f'if (({cond}) && ({ld}) < ({cols})) {{ LAPACKE_xerbla(kName, {status}); '
+                     f'return rvn_res::code({status}); }}')
+        L += ['[[maybe_unused]] constexpr rvn_int NOLD = 0, NOLD2 = 0;', '[[maybe_unused]] const rvn_int rvn_no_ld = 0;']
+        for c in self.copies:
+            L.append(f'const rvn_int rvn_ldt_{c[0]} = {self.conv(c[2])}.ldt({c[3]});')
+        qcond = f'::rvn::lapacke::early({early.group(1)})' if early else q
+        L.append(f'if ({qcond}) {{')
+        for c in self.copies:
+            L += self.shadow_ld(c)
+        L += self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
+        L.append('::rvn::lapacke::blocks rvn_copies;')
+        for a, ld, conv, rows, cols, take, cin, back in self.copies:
+            L += [f'::rvn::lapacke::pointee<decltype({a})>* rvn_t_{a} = nullptr;', f'if ({take}) {{',
+                  f'rvn_t_{a} = rvn_copies.take<::rvn::lapacke::pointee<decltype({a})>>('
+                  f'::rvn::lapacke::mul_count(rvn_ldt_{a}, ::rvn::lapacke::max1({cols})));',
+                  f'if (!rvn_t_{a}) {{', 'rvn_copies.release();', 'LAPACKE_xerbla(kName, -1011);',
+                  'return rvn_res::failed(-1011);', '}', '}']
+        L.append('::rvn::lapacke::blocks rvn_scratch;')
+        for a, phase, count, size, cond in self.work:
+            if phase == 'MID':
+                L += [f'::rvn::lapacke::pointee<decltype({a})>* rvn_m_{a} = nullptr;', f'if ({cond}) {{',
+                      f'rvn_m_{a} = rvn_scratch.take<::rvn::lapacke::pointee<decltype({a})>>({count});',
+                      f'if (!rvn_m_{a}) {{', 'LAPACKE_xerbla(kName, -1010);', 'return rvn_res::failed(-1010);',
+                      '}', '}']
+        for a, ld, conv, rows, cols, take, cin, back in self.copies:
+            L += [f'if (({take}) && ({cin})) {{',
+                  'if (const rvn_int rvn_refused = ::rvn::lapacke::refusal([&] {',
+                  f'return {self.conv(conv)}(::rvn::lapacke::kRowMajor, {rows}, {cols}, {a}, {ld}, rvn_t_{a}, '
+                  f'rvn_ldt_{a});',
+                  '})) {', 'rvn_scratch.release();', 'rvn_copies.release();', 'LAPACKE_xerbla(kName, rvn_refused);',
+                  'return rvn_res::code(rvn_refused);', '}',
+                  f'}} else if (({take}) && ({back})) {{',
+                  f'::rvn::lapacke::clear(rvn_t_{a}, ::rvn::lapacke::mul_count(rvn_ldt_{a}, '
+                  f'::rvn::lapacke::max1({cols})));', '}']
+        L.append('{')
+        for c in self.copies:
+            L += self.shadow_ld(c) + [f'auto* const {c[0]} = rvn_t_{c[0]};']
+        for a, phase, count, size, cond in self.work:
+            if phase == 'MID':
+                L.append(f'auto* const {a} = rvn_m_{a};')
+        L += self.call() + ['}']
+        for a, ld, conv, rows, cols, take, cin, back in self.copies:
+            L += [f'if (({take}) && ({back}) && (({cin}) || rvn_info >= 0))',
+                  f'::rvn::lapacke::put_back({self.conv(conv)}, {rows}, {cols}, rvn_t_{a}, rvn_ldt_{a}, {a}, {ld});']
+        L += ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
+        return L
+
+    @staticmethod
+    def conv(c):
+        m = re.fullmatch(r'(\w+)(?:\((.*)\))?', c.strip())
+        name, params = m.group(1), m.group(2)
+        ps = split_top(params) if params else []
+        base = {'tr', 'sy', 'he', 'po', 'tb', 'tp', 'tf', 'pp', 'pf', 'tz', 'larfb_v', 'gecomputed'}
+        wrap2 = {'hb', 'hp'}
+        t = f'::rvn::lapacke::conv_{name}'
+        if name in base:
+            return t + '{' + ', '.join(['{}'] + ps) + '}'
+        if name in wrap2:
+            return t + '{{' + ', '.join(ps) + '}}'
+        return t + '{' + ', '.join(ps) + '}'
+
+    @staticmethod
+    def shadow_ld(c):
+        ld = c[1].strip()
+        if ld.startswith('(') or ld in ('NOLD', 'NOLD2', 'rvn_no_ld'):
+            return []
+        return [f'[[maybe_unused]] const rvn_int {ld} = rvn_ldt_{c[0]};']
+
+    # the high level
+    def high(self):
+        L = [f'extern "C" RVN_EXPORT {self.res()}::type {self.name(False)}({self.hparams()}) {{',
+             f'using rvn_res = {self.res()};']
+        if self.layout:
+            L += [f'static constexpr const char kName[] = "{self.name(False)}";',
+                  'if (matrix_layout != ::rvn::lapacke::kColMajor && matrix_layout != ::rvn::lapacke::kRowMajor) {',
+                  'LAPACKE_xerbla(kName, -1);', 'return rvn_res::code(-1);', '}']
+        else:
+            L.append(f'[[maybe_unused]] static constexpr const char kName[] = "{self.name(False)}";')
+        L.append('if (LAPACKE_get_nancheck()) {')
+        for status, cond, check in self.nans:
+            L.append(f'if (({cond}) && {nan_call(check)}) return rvn_res::code({status});')
+        L.append('}')
+        for k, n in self.wargs:
+            if k in OWN_LOCAL:
+                L.append(f'{TYPES[k](self.p[-1])} {n}{{}};')
+        L += ['[[maybe_unused]] rvn_int NOSIZE = 0, NOSIZE_R = 0;', '::rvn::lapacke::blocks rvn_work;']
+        for a, phase, count, size, cond in self.work:
+            if phase == 'Q':
+                L.append(f'::rvn::lapacke::pointee<decltype({a})> rvn_q_{a}{{}};')
+        for a, phase, count, size, cond in self.work:
+            if phase == 'PRE':
+                L += alloc(a, count, cond) + [f'{size} = ({count});']
+            elif phase == 'LET':
+                L.append(f'if ({cond}) {a} = ({count});')
+        if any(w[1] == 'Q' for w in self.work):
+            L.append('if (true) {')
+            for a, phase, count, size, cond in self.work:
+                if phase == 'Q':
+                    L.append(f'{a} = &rvn_q_{a}; {size} = -1;')
+            L += [f'const rvn_int rvn_qstatus = {self.name(True)}({self.midargs()});',
+                  'if (rvn_qstatus != 0) return rvn_qstatus;']
+            for a, phase, count, size, cond in self.work:
+                if phase == 'Q':
+                    L.append(f'{a} = nullptr; {size} = ::rvn::lapacke::from_query(rvn_q_{a});')
+            for a, phase, count, size, cond in self.work:
+                if phase == 'ENDQ':
+                    L.append(f'if ({cond}) return rvn_qstatus;')
+            L.append('}')
+        for a, phase, count, size, cond in self.work:
+            if phase == 'Q':
+                L += alloc(a, size, cond)
+            elif phase == 'POST':
+                L += alloc(a, count, cond) + [f'{size} = ({count});']
+        for e in self.post:
+            if len(e) > 4 and e[4] == 'BEFORE':
+                dst, src, off, cnt = e[:4]
+                L.append(f'for (rvn_int rvn_i = 0; rvn_i < ({cnt}); ++rvn_i) {dst}[rvn_i + ({off})] = {src}[rvn_i];')
+        L.append(f'const typename rvn_res::type rvn_status = {self.name(True)}({self.midargs()});')
+        ldfail = ''.join(f' || (({cond}) && ({ld}) < ({cols}))' for ld, cols, status, cond in self.lds)
+        rowmajor = 'matrix_layout == ::rvn::lapacke::kRowMajor' if self.layout else 'false'
+        L.append('[[maybe_unused]] const bool rvn_ran = (!rvn_res::is_status || rvn_status != -1011) && '
+                 f'!({rowmajor} && (false{ldfail}));')
+        for e in self.post:
+            dst, src, off, cnt = e[:4]
+            tail = e[4] if len(e) > 4 else ''
+            if tail == 'BEFORE':
+                continue
+            L += ['if (rvn_ran)', f'for (rvn_int rvn_i = 0; rvn_i < ({cnt}); ++rvn_i) {dst}[rvn_i] = {src}[rvn_i + ({off})];']
+            if tail == '0':
+                L += ['else', f'for (rvn_int rvn_i = 0; rvn_i < ({cnt}); ++rvn_i) {dst}[rvn_i] = 0;']
+        L += ['rvn_work.release();', 'if (rvn_res::is_status && rvn_status == -1010) LAPACKE_xerbla(kName, -1010);',
+              'return rvn_status;', '}']
+        return L
+
+
+def alloc(a, count, cond):
+    return [f'if ({cond}) {{', f'{a} = rvn_work.take<::rvn::lapacke::pointee<decltype({a})>>({count});',
+            f'if (!{a}) {{', 'rvn_work.release();', 'LAPACKE_xerbla(kName, -1010);', 'return rvn_res::failed(-1010);',
+            '}', '}']
+
+
+# The NaN checks of the table and the exported checks they call ({all}:
+# the check's arguments in order, {0}...: one of them).
+NAN_CALLS = {
+    'v': 'x::_nancheck({0}, {1}, 1)', 'vi': 'x::_nancheck({all})', 's': 'x::_nancheck(1, &{0}, 1)',
+    'vo': 'x::_nancheck({0}, ({1}) + ({2}), 1)', 'gel': 'x::ge_nancheck({all})', 'hook': '({all})',
+}
+NAN_CALLS.update({k: f'x::{k}_nancheck(matrix_layout, {{all}})'
+                  for k in ('ge', 'tr', 'sy', 'he', 'po', 'gb', 'hs', 'pb', 'sb', 'hb', 'tb', 'tp', 'tf')})
+NAN_CALLS.update({k: f'x::{k}_nancheck({{all}})' for k in ('pp', 'pf', 'sp', 'hp')})
+
+
+def nan_call(check):
+    m = re.fullmatch(r'(\w+)\((.*)\)', check.strip(), re.S)
+    if not m or m.group(1) not in NAN_CALLS:
+        raise LapackeError('NaN check ' + check)
+    args = split_top(m.group(2))
+    call = NAN_CALLS[m.group(1)].format(*args, all=', '.join(args))
+    return call if call.startswith('(') else '::rvn::lapacke::' + call
+
+
+def nan_array(check):
+    """The argument a NaN check examines ('' for a hook)."""
+    m = re.fullmatch(r'(\w+)\((.*)\)', check.strip(), re.S)
+    kind, args = m.group(1), split_top(m.group(2))
+    if kind == 'hook':
+        return None
+    index = {'v': 1, 'vi': 1, 's': 0, 'vo': 1, 'gel': 3, 'ge': 2, 'tr': 3, 'sy': 2, 'he': 2, 'po': 2, 'gb': 4,
+             'hs': 1, 'pp': 1, 'pf': 1, 'pb': 3, 'sp': 1, 'sb': 3, 'hb': 3, 'hp': 1, 'tb': 4, 'tp': 3, 'tf': 4}[kind]
+    return args[index]
+
+
+def check_statuses(rec, f):
+    """Every NaN and leading-dimension status is minus the position of the
+    argument it names (the layout counted as argument 1)."""
+    layout = rec.variant not in ('NOLAYOUT', 'NOLAYOUT_REAL')
+    names = ['matrix_layout' if layout else ''] + ([e[1] for e in entries(f['args'])] if f['args'] != '()' else [])
+    pairs = [(nan_array(c), s) for s, _, c in (entries(f['nans']) if f['nans'] != '()' else [])]
+    pairs += [(ld, s) for ld, _, s, _ in (entries(f['lds']) if f['lds'] != '()' else [])]
+    for name, status in pairs:
+        if name is None or not re.fullmatch(r'\w+', name) or name not in names:
+            continue
+        if int(status) != -(names.index(name) + (1 if layout else 0)):
+            raise rec.err(f'status {status} is not the position of {name}')
+
+
+def generate(root, out, rowgen=None):
+    records = parse(os.path.join(root, 'lapacke', 'routines.rows'))
+    # the #line directives name the records relative to the source tree
+    rows_path = os.path.join('lapacke', 'routines.rows')
+    seen = set()
+    head = '/* Generated by tools/rowgen/lapacke_gen.py from lapacke/routines.rows: edit the records there. */'
+    table, groups, own = [head], {}, [head.replace('/*', '//', 1).replace(' */', ''), '#pragma once',
+                                      '#include "lapacke/frame.hpp"']
+    for rec in records:
+        f = derive(rec)
+        check_statuses(rec, f)
+        for p in rec.precisions:
+            key = (p, rec.name)
+            if key in seen:
+                raise rec.err(p + rec.name + ' twice')
+            seen.add(key)
+        table += rec.comment
+        line = f'#line {rec.line} "{rows_path}"'
+        table.append(line)
+        table.append(table_row(rec, f))
+        src = groups.setdefault(rec.group, [])
+        for p in rec.precisions:
+            e = Emit(rec, f, p)
+            if rec.variant == 'OWN':
+                own.append(e.decl())
+                continue
+            # each definition starts on its record's line
+            src += [e.decl(), line] + e.middle() + [line] + e.high()
+    d = os.path.join(out, 'lapacke')
+    write_if_changed(os.path.join(d, 'routines.def'), '\n'.join(table) + '\n')
+    write_if_changed(os.path.join(d, 'own.hpp'), '\n'.join(own) + '\n')
+    chead = '// Generated by tools/rowgen/lapacke_gen.py from lapacke/routines.rows: edit the records there.'
+    groups = {g: indent(src) for g, src in groups.items()}
+    for g, src in groups.items():
+        if src:
+            write_if_changed(os.path.join(d, g + '.cpp'), '\n'.join([chead, '#include "lapacke/frame.hpp"', ''] + src) + '\n')
+    for name in os.listdir(d):
+        if name.endswith('.cpp') and name[:-4] not in groups:
+            os.remove(os.path.join(d, name))
+
+
+def indent(lines):
+    """Indents generated statements by their braces."""
+    out, depth = [], 0
+    for line in lines:
+        lead = len(line) - len(line.lstrip('}'))
+        out.append('  ' * max(0, depth - lead) + line if not line.startswith('#') else line)
+        depth += line.count('{') - line.count('}')
+    return out
