@@ -158,6 +158,35 @@ class blocks {
   int held_ = 0;
 };
 
+// An API integer argument while the high level sizes its work arrays:
+// sums, differences and products with it (3 n, n + 2, 2 min(m, n)) are
+// formed without wrapping and saturate at the ends of the API range, so
+// that a size that does not fit is one no allocation can meet. It reads
+// as the caller's value everywhere else.
+class sat {
+ public:
+  constexpr explicit sat(rvn_int v) : v_(v) {}
+  constexpr operator rvn_int() const { return v_; }
+  static constexpr sat of(__int128 v) {
+    return sat(v > LLONG_MAX ? LLONG_MAX : v < -LLONG_MAX ? -LLONG_MAX : static_cast<rvn_int>(v));
+  }
+
+ private:
+  rvn_int v_;
+};
+template <class A> constexpr bool is_sat = std::is_same_v<A, sat>;
+template <class A, class B>
+concept sat_pair = (is_sat<A> || is_sat<B>) && (is_sat<A> || std::is_integral_v<A>) && (is_sat<B> || std::is_integral_v<B>);
+template <class A> constexpr __int128 wide(A a) { return static_cast<__int128>(static_cast<rvn_int>(a)); }
+template <class A, class B> requires sat_pair<A, B> constexpr sat operator+(A a, B b) { return sat::of(wide(a) + wide(b)); }
+template <class A, class B> requires sat_pair<A, B> constexpr sat operator-(A a, B b) { return sat::of(wide(a) - wide(b)); }
+template <class A, class B> requires sat_pair<A, B> constexpr sat operator*(A a, B b) { return sat::of(wide(a) * wide(b)); }
+template <class A, class B> requires sat_pair<A, B> constexpr sat operator/(A a, B b) { return sat(static_cast<rvn_int>(a) / static_cast<rvn_int>(b)); }
+constexpr sat operator-(sat a) { return sat::of(-wide(a)); }
+constexpr sat max1(sat v) { return v > 1 ? v : sat(1); }
+template <class A, class B> requires sat_pair<A, B> constexpr sat imin(A a, B b) { return sat(imin(static_cast<rvn_int>(a), static_cast<rvn_int>(b))); }
+template <class A, class B> requires sat_pair<A, B> constexpr sat imax(A a, B b) { return sat(imax(static_cast<rvn_int>(a), static_cast<rvn_int>(b))); }
+
 // The element count of a copy, ld_t x columns; a product that does not
 // fit is a count no allocation can meet.
 inline rvn_int mul_count(rvn_int a, rvn_int b) {
@@ -735,6 +764,9 @@ struct conv_larfb_v : conv_full {
   if (LAPACKE_get_nancheck()) {                                                                                 \
     RVN_LK_EACH(RVN_LKR_NAN_, NANS)                                                                             \
   }                                                                                                             \
+  RVN_LK_EACH(RVN_LKR_SATKEEP_, ARGS)                                                                           \
+  {                                                                                                             \
+  RVN_LK_EACH(RVN_LKR_SATUSE_, ARGS)                                                                            \
   RVN_LKR_WLOCALS(p, WARGS)                                                                                     \
   [[maybe_unused]] rvn_int NOSIZE = 0, NOSIZE_R = 0;                                                            \
   ::rvn::lapacke::blocks rvn_work;                                                                                 \
@@ -755,7 +787,39 @@ struct conv_larfb_v : conv_full {
   RVN_LK_EACH(RVN_LKR_POST_, POST)                                                                              \
   rvn_work.release();                                                                                             \
   if (rvn_res::is_status && rvn_status == -1010) LAPACKE_xerbla(kName, -1010);                                      \
-  return rvn_status;
+  return rvn_status;                                                                                            \
+  }
+// The integer arguments, read as saturating integers (sat) from the work
+// arrays on.
+#define RVN_LKR_SATKEEP_(kind, name) RVN_PP_CAT(RVN_LKR_SATKEEP_, RVN_LKR_ISINT_##kind)(name)
+#define RVN_LKR_SATKEEP_1(name) const rvn_int rvn_keep_##name = name;
+#define RVN_LKR_SATKEEP_0(name)
+#define RVN_LKR_SATUSE_(kind, name) RVN_PP_CAT(RVN_LKR_SATUSE_, RVN_LKR_ISINT_##kind)(name)
+#define RVN_LKR_SATUSE_1(name) const ::rvn::lapacke::sat name{rvn_keep_##name};
+#define RVN_LKR_SATUSE_0(name)
+#define RVN_LKR_ISINT_I 1
+#define RVN_LKR_ISINT_HI 1
+#define RVN_LKR_ISINT_L 0
+#define RVN_LKR_ISINT_C 0
+#define RVN_LKR_ISINT_CE 0
+#define RVN_LKR_ISINT_WE 0
+#define RVN_LKR_ISINT_CR 0
+#define RVN_LKR_ISINT_WR 0
+#define RVN_LKR_ISINT_S 0
+#define RVN_LKR_ISINT_RS 0
+#define RVN_LKR_ISINT_IA 0
+#define RVN_LKR_ISINT_CIA 0
+#define RVN_LKR_ISINT_WLE 0
+#define RVN_LKR_ISINT_CLE 0
+#define RVN_LKR_ISINT_WC 0
+#define RVN_LKR_ISINT_WHE 0
+#define RVN_LKR_ISINT_CHE 0
+#define RVN_LKR_ISINT_HIA 0
+#define RVN_LKR_ISINT_PIA 0
+#define RVN_LKR_ISINT_HWR 0
+#define RVN_LKR_ISINT_GSEL 0
+#define RVN_LKR_ISINT_PI 0
+#define RVN_LKR_ISINT_SEL 0
 #define RVN_LKR_ROWMAJOR_STATUS matrix_layout == ::rvn::lapacke::kRowMajor
 #define RVN_LKR_ROWMAJOR_NOLAYOUT false
 #define RVN_LKR_ROWMAJOR_REAL RVN_LKR_ROWMAJOR_STATUS

@@ -1,9 +1,11 @@
 // The product of a complex triangular factor with its conjugate transpose
-// (U U^H or L^H L) in place, for the core stand-in's ?lauum. The diagonal
-// blocks are computed by plain loops that touch only the triangle; the
-// blocks beside them by the level-3 BLAS. The engine's own routine forms
-// the diagonal blocks with a vector dot product that reads past the last
-// element of the array.
+// (U U^H or L^H L) in place, for the core stand-in's ?lauum. The engine's
+// own routine forms its diagonal blocks with a vector dot product that
+// reads past the last element of the array, so the block that ends the
+// array is computed here by plain loops that touch only the triangle: the
+// whole matrix for small orders (blocked, with the level-3 BLAS beside
+// the diagonal blocks), the last 32 columns after the engine's leading
+// block for larger ones.
 
 #include <complex>
 
@@ -24,6 +26,8 @@ void cherk_(const char*, const char*, const rvn_int*, const rvn_int*, const floa
 void zherk_(const char*, const char*, const rvn_int*, const rvn_int*, const double*, const void*, const rvn_int*,
             const double*, void*, const rvn_int*);
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
+void clauum_(const char*, const rvn_int*, void*, const rvn_int*, rvn_int*);
+void zlauum_(const char*, const rvn_int*, void*, const rvn_int*, rvn_int*);
 }
 
 namespace {
@@ -62,6 +66,16 @@ template <class R> void unblocked(bool upper, rvn_int n, std::complex<R>* a, rvn
   }
 }
 
+// The engine's own routine, for a leading block of a large order: what it
+// reads past that block's last element still lies in the array.
+template <class R> struct engine;
+template <> struct engine<float> {
+  static constexpr auto lauum = clauum_;
+};
+template <> struct engine<double> {
+  static constexpr auto lauum = zlauum_;
+};
+
 template <class R> void lauum(const char* uplo, const rvn_int* n_, void* a_, const rvn_int* lda_, rvn_int* info,
                               const char* name) {
   using C = std::complex<R>;
@@ -78,9 +92,27 @@ template <class R> void lauum(const char* uplo, const rvn_int* n_, void* a_, con
     return;
   }
   C* a = static_cast<C*>(a_);
-  constexpr rvn_int kBlock = 64;
+  constexpr rvn_int kBlock = 32;  // the diagonal blocks are plain loops: keep them small
   const C one{1, 0};
   const R rone = 1;
+  if (n > 4 * kBlock) {
+    // The leading block by the engine, then the trailing kBlock columns
+    // (rows): [U1 U12; 0 U2] gives U1 U1^H + U12 U12^H, U12 U2^H and
+    // U2 U2^H, each from the factor's own blocks before they change.
+    const rvn_int lead = n - kBlock, tail = kBlock;
+    C* d = a + lead + lead * lda;
+    rvn_int sub = 0;
+    engine<R>::lauum(upper ? "U" : "L", &lead, a, &lda, &sub);
+    if (upper) {
+      level3<R>::herk("U", "N", &lead, &tail, &rone, a + lead * lda, &lda, &rone, a, &lda);
+      level3<R>::trmm("R", "U", "C", "N", &lead, &tail, &one, d, &lda, a + lead * lda, &lda);
+    } else {
+      level3<R>::herk("L", "C", &lead, &tail, &rone, a + lead, &lda, &rone, a, &lda);
+      level3<R>::trmm("L", "L", "C", "N", &tail, &lead, &one, d, &lda, a + lead, &lda);
+    }
+    unblocked(upper, tail, d, lda);
+    return;
+  }
   for (rvn_int i = 0; i < n; i += kBlock) {
     const rvn_int ib = n - i < kBlock ? n - i : kBlock, rest = n - i - ib;
     C* d = a + i + i * lda;

@@ -88,6 +88,13 @@ void unlimit() {
   setitimer(ITIMER_REAL, &t, nullptr);
 }
 
+// A call given up on by the timer may have been inside the allocator:
+// the rest of the row runs in no process whose heap it may have left
+// half-changed, the next row in a new one.
+void abandoned(int sig) {
+  if (sig == SIGALRM) _exit(rvt::kStartAfresh);
+}
+
 rvn_int draw_size(std::mt19937_64& g) {
   static const rvn_int odd[] = {-1, -2, INT64_MIN, rvn_int{1} << 40, INT64_MAX, INT64_MAX - 1};
   if (g() % 4 != 0) return static_cast<rvn_int>(g() % 5);
@@ -165,7 +172,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   // The least leading dimensions the shapes read with, then around them.
   // An extent that reads an array past the scratch, or a shape that walks
   // through more pivots than could be given, ends the call.
-  if (sigsetjmp(g_fault, 1) != 0) return unlimit();
+  if (const int sig = sigsetjmp(g_fault, 1); sig != 0) return unlimit(), abandoned(sig);
   limit(false);
   g_armed = 1;
   r.measure(e);
@@ -188,7 +195,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
     e.cells.clear();
     e.measuring = false;
     e.recording = false;
-    if (sigsetjmp(g_fault, 1) != 0) return unlimit(), false;
+    if (const int sig = sigsetjmp(g_fault, 1); sig != 0) return unlimit(), abandoned(sig), false;
     limit(false);
     g_armed = 1;
     r.measure(e);
@@ -208,6 +215,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
     if (const int sig = sigsetjmp(g_fault, 1); sig != 0) {
       unlimit();
       if (query_fits) finding(std::string("fault (") + strsignal(sig) + ") in a workspace query that fits its cells");
+      abandoned(sig);
       return;
     }
     limit(query_fits);
@@ -235,6 +243,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   if (const int sig = sigsetjmp(g_fault, 1); sig != 0) {
     unlimit();
     if (fit) finding(std::string("fault (") + strsignal(sig) + ") on a call that fits its cells");
+    abandoned(sig);
     return;
   }
   limit(fit);
@@ -267,24 +276,22 @@ void run_row(const frow& r, int calls, uint64_t seed, int out) {
 // run leaves them out unless RVN_FUZZ_OPEN is set.
 const std::map<std::string, const char*>& open_findings() {
   static const std::map<std::string, const char*> rows = {
-      {"slaswp", "row-major k1 < 1 reads the pivots before ipiv while sizing the copy"},
-      {"dlaswp", "row-major k1 < 1 reads the pivots before ipiv while sizing the copy"},
       {"zlaswp", "faults in the engine for incx > 1 with pivots inside the matrix"},
       {"clarfx", "an empty matrix reaches the engine, which reads C (untraced entry)"},
       {"dlarfx", "an empty matrix reaches the engine, which reads C (untraced entry)"},
-      {"stgsja", "faults in the engine for k = 0"},
-      {"dtgsja", "faults in the engine for k = 0"},
-      {"spbstf", "faults in the engine for kd above n"},
-      {"cpbstf", "faults in the engine for kd above n"},
-      {"sgtsv", "faults in the engine for nrhs = 0"},
+      {"stgsja", "the engine copies from an empty block for k = 0"},
+      {"dtgsja", "the engine copies from an empty block for k = 0"},
+      {"spbstf", "the engine's vector scaling kernel reads past the band (kd above n)"},
+      {"cpbstf", "the engine's vector scaling kernel reads past the band (kd above n)"},
+      {"sgtsv", "the engine solves one column of b for nrhs = 0"},
       {"sgelsd", "a refused call writes a (nrhs = 0)"},
       {"cgelsd", "a refused call writes a (nrhs = 0)"},
       {"cgelss", "faults for nrhs = 0"},
       {"cggrqf", "faults with lwork answered by the query"},
       {"cgerqf", "faults with lwork answered by the query"},
-      {"cgelq2", "faults in the engine"},
-      {"zgelq2", "faults in the engine"},
-      {"zgelqf", "faults in the engine"},
+      {"cgelq2", "the engine's matrix-vector kernel reads past the array"},
+      {"zgelq2", "the engine's matrix-vector kernel reads past the array"},
+      {"zgelqf", "the engine's matrix-vector kernel reads past the array"},
       {"chetri_3", "faults in the engine"},
       {"cuncsd", "faults in the engine with the queried workspace"},
       {"dsbgvd", "faults in the engine with the queried workspace"},
