@@ -10,11 +10,19 @@
 //                            scaling linked into this program, a nonzero
 //                            factor, n = 16 and 4096
 //
+//   zlauum/core_vs_openblas  the core's ?lauum (own diagonal blocks, which
+//                            stay inside the array, with the level-3 BLAS
+//                            beside them) against OpenBLAS's zlauum_ from
+//                            its shared library, loaded here; upper
+//                            triangle, n = 8, 64, 256 and 1024
+//
 // Batches of the two calls alternate within one benchmark so that both see
 // the same caches, clock and machine load; the counters give the time per
 // call of each, the time the wrapper adds and the ratio. Every call first
 // restores the matrix it factors, on both sides alike.
 #include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
 
 #include <cstring>
 #include <vector>
@@ -76,8 +84,43 @@ void sscal_core_vs_openblas(benchmark::State& state) {
   paired_batches(state, "openblas", openblas, "core", core, [](bool) {});
 }
 
+// OpenBLAS's zlauum_ from its 64-bit shared library, bound to its own
+// definitions (not this program's).
+using lauum_fn = void (*)(const char*, const rvn_int*, RVN_Complex16*, const rvn_int*, rvn_int*, int64_t);
+lauum_fn openblas_zlauum() {
+  static lauum_fn f = [] {
+    void* h = dlopen("/usr/lib/x86_64-linux-gnu/openblas64-pthread/libopenblas64.so.0",
+                     RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    return h ? reinterpret_cast<lauum_fn>(dlsym(h, "zlauum_")) : nullptr;
+  }();
+  return f;
+}
+
+void zlauum_core_vs_openblas(benchmark::State& state) {
+  const lauum_fn openblas = openblas_zlauum();
+  if (!openblas) return state.SkipWithError("OpenBLAS's shared library is not there");
+  const rvn_int n = state.range(0);
+  // Padding past the matrix for OpenBLAS's routine, which reads beyond
+  // the last element (and faults where that is the end of a mapping).
+  std::vector<RVN_Complex16> a0(static_cast<size_t>(n * n)), a(a0.size() + 64);
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i < n; ++i) a0[i + j * n] = RVN_Complex16{i == j ? 2.0 : 1.0 / n, 0.5 / n};
+  rvn_int info = 0;
+  auto theirs = [&] {
+    std::memcpy(a.data(), a0.data(), a0.size() * sizeof a[0]);
+    openblas("U", &n, a.data(), &n, &info, 1);
+  };
+  auto ours = [&] {
+    std::memcpy(a.data(), a0.data(), a0.size() * sizeof a[0]);
+    rvn_lapack_zlauum("U", &n, a.data(), &n, &info, 1);
+  };
+  paired_timing(state, theirs, ours);
+  if (info != 0) state.SkipWithError("zlauum failed");
+}
+
 }  // namespace
 
+BENCHMARK(zlauum_core_vs_openblas)->Name("zlauum/core_vs_openblas")->Arg(8)->Arg(64)->Arg(256)->Arg(1024)->UseRealTime();
 BENCHMARK(sgetrf_wrapper_vs_core)->Name("sgetrf/wrapper_vs_core/n:4");
 BENCHMARK(sscal_core_vs_openblas)->Name("sscal/core_vs_openblas")->Arg(16)->Arg(4096);
 

@@ -86,8 +86,8 @@ rvn_int packed_count(rvn_int n) { return n < 0 ? 0 : n * (n + 1) / 2; }
 }  // namespace
 
 template <class T> rvn_int _nancheck(rvn_int n, const T* x, rvn_int incx) {
+  if (n <= 0) return 0;  // an empty vector has no element to read, even at stride 0
   if (incx == 0) return is_nan(x[0]);
-  if (n <= 0) return 0;
   const rvn_int stride = incx < 0 ? -incx : incx;
   if (n < 32) return scan(x, n, stride);
   if (!sum_is_nan(x, n, stride)) return 0;

@@ -47,7 +47,9 @@ inline char bbcsd_trans(int layout, char trans) {
 inline rvn_int laswp_rows(rvn_int k1, rvn_int k2, const rvn_int* ipiv, rvn_int incx) {
   rvn_int h = max1(k2);
   const rvn_int step = incx < 0 ? -incx : incx;
-  if (k1 <= k2)
+  // No interchange is made for incx = 0, and none of rows before the
+  // first (the core refuses k1 below 1): no pivot is read for them.
+  if (k1 >= 1 && incx != 0 && k1 <= k2)
     for (rvn_int j = 0; j <= k2 - k1; ++j) h = imax(h, ipiv[(k1 - 1) + j * step]);
   return h;
 }

@@ -279,6 +279,10 @@
 #define RVN_SI_REF_dtpmlqt ~, 1
 #define RVN_SI_REF_ctpmlqt ~, 1
 #define RVN_SI_REF_ztpmlqt ~, 1
+#define RVN_SI_REF_cpotri ~, 1
+#define RVN_SI_REF_zpotri ~, 1
+#define RVN_SI_REF_cpftri ~, 1
+#define RVN_SI_REF_zpftri ~, 1
 // The Fortran routine an entry calls: <routine>_, or the reference copy.
 #define RVN_SI_FORTRAN_0(l) l##_
 #define RVN_SI_FORTRAN_1(l) rvn_ref_##l##_

@@ -23,6 +23,10 @@
 #include "lapack_guarded.def"
 
 extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
+extern "C" void rvn_si_clauum_(const char* uplo, const rvn_int* n, void* a, const rvn_int* lda, rvn_int* info,
+                               int64_t);
+extern "C" void rvn_si_zlauum_(const char* uplo, const rvn_int* n, void* a, const rvn_int* lda, rvn_int* info,
+                               int64_t);
 
 namespace {
 
@@ -195,6 +199,17 @@ bool sbevx_refused(const char* name, const char* jobz, const char* range, const 
   return one_band(name, f, 4, n, kd, nullptr, rest...);
 }
 template <class... A> bool hbevx_refused(const char* name, A... a) { return sbevx_refused(name, a...); }
+// The two-stage drivers compute eigenvalues only: jobz is N.
+template <class... A>
+bool sbev_2stage_refused(const char* name, const char* jobz, const char* uplo, dims n, dims kd, A... rest) {
+  return one_band(name, first{}(letters(jobz, "n"), 1)(letters(uplo, "ul"), 2), 3, n, kd, nullptr, rest...);
+}
+template <class... A>
+bool sbevx_2stage_refused(const char* name, const char* jobz, const char* range, const char* uplo, dims n, dims kd,
+                          A... rest) {
+  const first f = first{}(letters(jobz, "n"), 1)(letters(range, "avi"), 2)(letters(uplo, "ul"), 3);
+  return one_band(name, f, 4, n, kd, nullptr, rest...);
+}
 
 // The generalized band problems: ka + 1 rows of A, kb + 1 of B, tested
 // after the letters (from `first` on) and the orders.
@@ -254,6 +269,80 @@ template <class... A> bool geqrt3_refused(const char*, dims m, dims n, any, dims
 // An empty matrix: nothing to set or copy, whatever the other count.
 template <class... A> bool laset_refused(const char*, any, dims m, dims n, A...) { return *m <= 0 || *n <= 0; }
 template <class... A> bool lacpy_refused(const char*, any, dims m, dims n, A...) { return *m <= 0 || *n <= 0; }
+template <class... A> bool lacp2_refused(const char*, any, dims m, dims n, A...) { return *m <= 0 || *n <= 0; }
+// The precision conversions, which have an INFO: 0 for an empty matrix.
+template <class... A> bool lag2_refused(const char*, dims m, dims n, A... rest) {
+  if (*m > 0 && *n > 0) return false;
+  if (rvn_int* info = info_of(rest...)) *info = 0;
+  return true;
+}
+template <class... A> bool lag2s_refused(const char* name, A... a) { return lag2_refused(name, a...); }
+template <class... A> bool lag2d_refused(const char* name, A... a) { return lag2_refused(name, a...); }
+template <class... A> bool lag2c_refused(const char* name, A... a) { return lag2_refused(name, a...); }
+template <class... A> bool lag2z_refused(const char* name, A... a) { return lag2_refused(name, a...); }
+// Column and row permutations and reflectors of an empty matrix: the
+// routines read an element of it before their loops end at once.
+template <class... A> bool lapmt_refused(const char*, dims, dims m, dims n, A...) { return *m <= 0 || *n <= 0; }
+template <class... A> bool lapmr_refused(const char*, dims, dims m, dims n, A...) { return *m <= 0 || *n <= 0; }
+template <class... A> bool larfx_refused(const char*, any, dims m, dims n, A...) { return *m <= 0 || *n <= 0; }
+
+// Conjugating a vector at stride 0 conjugates its one element n times.
+template <class T> bool lacgv_refused(const char*, dims n, T* x, dims incx) {
+  if (*incx != 0 || *n <= 0) return false;
+  if (*n % 2) x->imag = -x->imag;
+  return true;
+}
+
+// Row interchanges: no interchange for incx = 0 or k2 below k1, and none
+// of rows before the first (k1 below 1), which the routine would make.
+template <class... A> bool laswp_refused(const char* name, dims n, any, dims, dims k1, dims k2, any, dims incx) {
+  if (*n <= 0 || *incx == 0 || *k2 < *k1) return true;
+  return refuse(name, first{}(*k1 < 1, 4).pos, nullptr);
+}
+
+// The triangular factor of a block reflector takes any letter other than
+// F for backward and other than C for rows: only the two of each are
+// meant, and the others describe arrays of another shape.
+template <class... A> bool larft_refused(const char* name, const char* direct, const char* storev, A...) {
+  return refuse(name, first{}(letters(direct, "fb"), 1)(letters(storev, "cr"), 2).pos, nullptr);
+}
+
+// The products with a tall-skinny factor read the block sizes from its
+// second and third elements before their tests: a T shorter than its
+// five-element header is refused first, at the first argument the
+// routine's own tests would find wrong.
+template <class... A>
+bool gemqr_refused(const char* name, const char* side, const char* trans, dims m, dims n, dims k, any, dims lda,
+                   any, dims tsize, A... rest) {
+  if (*tsize >= 5) return false;
+  const bool left = !letters(side, "l"), mn_ok = *k >= 0 && *k <= (left ? *m : *n);
+  const rvn_int pos = first{}(letters(side, "lr"), 1)(letters(trans, "ntc"), 2)(*m < 0, 3)(*n < 0, 4)(!mn_ok, 5)(
+                          *lda < max1(left ? *m : *n), 7)(true, 9)
+                          .pos;
+  return refuse(name, pos, info_of(rest...));
+}
+template <class... A>
+bool gemlq_refused(const char* name, const char* side, const char* trans, dims m, dims n, dims k, any, dims lda,
+                   any, dims tsize, A... rest) {
+  if (*tsize >= 5) return false;
+  const bool left = !letters(side, "l");
+  const rvn_int pos = first{}(letters(side, "lr"), 1)(letters(trans, "ntc"), 2)(*m < 0, 3)(*n < 0, 4)(
+                          *k < 0 || *k > (left ? *m : *n), 5)(*lda < max1(*k), 7)(true, 9)
+                          .pos;
+  return refuse(name, pos, info_of(rest...));
+}
+
+// The complex products of a triangle with its conjugate transpose are
+// computed by the stand-in's own code (lapack_lauum.cpp): the engine's
+// reads past the array.
+bool clauum_computed(const char*, const char* uplo, dims n, void* a, dims lda, rvn_int* info) {
+  rvn_si_clauum_(uplo, n, a, lda, info, 1);
+  return true;
+}
+bool zlauum_computed(const char*, const char* uplo, dims n, void* a, dims lda, rvn_int* info) {
+  rvn_si_zlauum_(uplo, n, a, lda, info, 1);
+  return true;
+}
 
 }  // namespace
 
@@ -264,12 +353,19 @@ template <class... A> bool lacpy_refused(const char*, any, dims m, dims n, A...)
 #define RVN_SI_G_THIRD(...) RVN_SI_G_THIRD_(__VA_ARGS__)
 #define RVN_SI_G_IS(l) RVN_SI_G_SECOND(RVN_SI_OWN_##l, 0, ~)
 #define RVN_SI_G_TEST(l) RVN_SI_G_THIRD(RVN_SI_OWN_##l, 0, 0, ~)
+// A fourth field of 1 calls the renamed reference copy rvn_ref_<routine>_
+// (standin/core/CMakeLists.txt tells why), as lapack.cpp does.
+#define RVN_SI_G_FOURTH_(a, b, c, d, ...) d
+#define RVN_SI_G_FOURTH(...) RVN_SI_G_FOURTH_(__VA_ARGS__)
+#define RVN_SI_G_ROUTINE_0(l) l##_
+#define RVN_SI_G_ROUTINE_1(l) rvn_ref_##l##_
+#define RVN_SI_G_ROUTINE(l) RVN_PP_CAT(RVN_SI_G_ROUTINE_, RVN_SI_G_FOURTH(RVN_SI_OWN_##l, 0, 0, 0, ~))(l)
 #define RVN_SI_G_EMIT_0(l, U, R, ...)
 #define RVN_SI_G_EMIT_1(l, U, R, ...)                                                                  \
-  extern "C" RVN_CORE_RESULT(R) l##_(RVN_PARAMS(__VA_ARGS__));                                          \
+  extern "C" RVN_CORE_RESULT(R) RVN_SI_G_ROUTINE(l)(RVN_PARAMS(__VA_ARGS__));                           \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     if (RVN_SI_G_TEST(l)(#U, RVN_ARGS(__VA_ARGS__))) return;                                            \
-    l##_(RVN_ARGS(__VA_ARGS__));                                                                        \
+    RVN_SI_G_ROUTINE(l)(RVN_ARGS(__VA_ARGS__));                                                         \
   }
 #define RVN_SI_G_EMIT(l, U, R, ...) RVN_PP_CAT(RVN_SI_G_EMIT_, RVN_SI_G_IS(l))(l, U, R, __VA_ARGS__)
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)

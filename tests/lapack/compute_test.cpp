@@ -3,6 +3,8 @@
 // end to end.
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -412,6 +414,21 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
       {"dsbgv ka huge", [&] {
          dsbgv("N", "U", &four, &huge, &one, a.data(), &eight, a.data(), &four, r, a.data(), &four, c, &info);
        }, -7, "DSBGV"},
+      {"dsbev_2stage kd huge", [&] {
+         dsbev_2stage("N", "U", &four, &huge, a.data(), &eight, r, a.data(), &four, c, &eight, &info);
+       }, -6, "DSBEV_2STAGE"},
+      {"ssbevd_2stage kd huge (the renamed reference copy)", [&] {
+         float* f = reinterpret_cast<float*>(a.data());
+         ssbevd_2stage("N", "L", &four, &huge, f, &eight, f + 40, f + 48, &four, f + 56, &four, ipiv.data(), &one,
+                       &info);
+       }, -6, "SSBEVD_2STAGE"},
+      {"zhbevx_2stage kd huge", [&] {
+         zhbevx_2stage("N", "A", "U", &four, &huge, z.data(), &eight, z.data(), &four, &d1, &d2, &one, &two, &d1,
+                       ipiv.data(), r, z.data(), &four, z.data(), &eight, c, ipiv.data(), ipiv.data(), &info);
+       }, -7, "ZHBEVX_2STAGE"},
+      {"dsbev_2stage jobz V first", [&] {
+         dsbev_2stage("V", "U", &four, &huge, a.data(), &eight, r, a.data(), &four, c, &eight, &info);
+       }, -1, "DSBEV_2STAGE"},
       {"dsbgv kb above ka", [&] {
          dsbgv("N", "U", &four, &one, &huge, a.data(), &eight, a.data(), &four, r, a.data(), &four, c, &info);
        }, -5, "DSBGV"},
@@ -434,6 +451,34 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
       {"zgeqrt3 n 0", [&] { zgeqrt3(&zero, &zero, z.data(), &one, z.data() + 32, &one, &info); }, 0, ""},
       {"dlaset m 0, n huge", [&] { dlaset("A", &zero, &empty, &d1, &d2, a.data(), &one); }, kNoInfo, ""},
       {"dlacpy m huge, n 0", [&] { dlacpy("A", &empty, &zero, a.data(), &one, a.data() + 32, &one); }, kNoInfo, ""},
+      {"zlacp2 m 0, n huge", [&] { zlacp2("A", &zero, &huge, a.data(), &one, z.data(), &one); }, kNoInfo, ""},
+      {"slag2d m 0, n huge", [&] {
+         slag2d(&zero, &huge, reinterpret_cast<float*>(z.data()), &one, a.data(), &one, &info);
+       }, 0, ""},
+      {"zlacgv incx 0, n huge and even", [&] { zlacgv(&huge, z.data(), &zero); }, kNoInfo, ""},
+      {"zlapmt m -1", [&] { zlapmt(&one, &minus, &four, z.data(), &one, ipiv.data()); }, kNoInfo, ""},
+      {"slarfx m 0", [&] {
+         float* f = reinterpret_cast<float*>(a.data());
+         slarfx("L", &zero, &four, f, f + 8, f + 16, &one, f + 40);
+       }, kNoInfo, ""},
+      {"dlaswp incx 0, k2 huge", [&] { dlaswp(&four, a.data(), &four, &one, &huge, ipiv.data(), &zero); }, kNoInfo, ""},
+      // Arguments the routines take without a test of their own.
+      {"dlaswp k1 0", [&] { dlaswp(&four, a.data(), &four, &zero, &two, ipiv.data(), &one); }, kNoInfo, "DLASWP"},
+      {"dlarft direct X", [&] {
+         dlarft("X", "C", &four, &two, a.data(), &four, r, a.data() + 32, &two);
+       }, kNoInfo, "DLARFT"},
+      {"dlarft storev X", [&] {
+         dlarft("F", "X", &four, &two, a.data(), &four, r, a.data() + 32, &two);
+       }, kNoInfo, "DLARFT"},
+      // A tall-skinny factor shorter than its header.
+      {"dgemqr tsize 2", [&] {
+         dgemqr("L", "N", &four, &two, &one, a.data(), &four, a.data() + 32, &two, a.data() + 40, &four, c, &eight,
+                &info);
+       }, -9, "DGEMQR"},
+      {"dgemqr side first", [&] {
+         dgemqr("X", "N", &four, &two, &one, a.data(), &four, a.data() + 32, &two, a.data() + 40, &four, c, &eight,
+                &info);
+       }, -1, "DGEMQR"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -454,6 +499,95 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
   dsyswapr("L", &four, a.data(), &four, &one, &four);
   EXPECT_EQ(a[0], 15);
   EXPECT_EQ(a[15], 0);
+}
+
+// The complex products of a triangle with its conjugate transpose, and
+// the inverses from Cholesky factors built on them: U U^H and L^H L
+// against plain sums (orders across the block size, the other triangle
+// untouched), A A^-1 = I, and the last column of an upper triangle
+// ending where an inaccessible page begins.
+template <class T> std::vector<T> triangle_product(char uplo, rvn_int n, const std::vector<T>& a, rvn_int lda) {
+  std::vector<T> r = a;
+  for (rvn_int i = 0; i < n; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      if (uplo == 'U' ? i > j : i < j) continue;
+      T s{};
+      for (rvn_int k = 0; k < n; ++k)
+        s += uplo == 'U' ? (k >= j ? a[i + k * lda] * std::conj(a[j + k * lda]) : T{})
+                         : (k >= i ? std::conj(a[k + i * lda]) * a[k + j * lda] : T{});
+      r[i + j * lda] = s;
+    }
+  return r;
+}
+
+TEST(LapackCompute, ComplexTriangleProductsAndInversesFromCholeskyFactors) {
+  using zc = std::complex<double>;
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (rvn_int n : {1, 3, 64, 65, 130})
+    for (char uplo : {'U', 'L'}) {
+      SCOPED_TRACE(std::to_string(n) + uplo);
+      const rvn_int lda = n + 2;
+      std::vector<zc> a(static_cast<size_t>(lda * n));
+      // Off the diagonal small enough that the factor is well conditioned.
+      for (auto& x : a) x = zc(u(gen), u(gen)) / static_cast<double>(n);
+      for (rvn_int i = 0; i < n; ++i) a[i + i * lda] = zc(2.0 + u(gen), 0.0);
+      const std::vector<zc> want = triangle_product(uplo, n, a, lda);
+      std::vector<zc> got = a;
+      rvn_int info = 9;
+      zlauum(&uplo, &n, reinterpret_cast<RVN_Complex16*>(got.data()), &lda, &info);
+      ASSERT_EQ(info, 0);
+      for (size_t k = 0; k < a.size(); ++k) ASSERT_LT(std::abs(got[k] - want[k]), 1e-12 * n) << k;
+      std::vector<std::complex<float>> f(a.begin(), a.end()), fwant(want.begin(), want.end());
+      clauum(&uplo, &n, reinterpret_cast<RVN_Complex8*>(f.data()), &lda, &info);
+      ASSERT_EQ(info, 0);
+      for (size_t k = 0; k < a.size(); ++k) ASSERT_LT(std::abs(f[k] - fwant[k]), 1e-4f * n) << k;
+      // The factor's matrix U^H U (or L L^H) times the inverse zpotri forms.
+      std::vector<zc> full(static_cast<size_t>(n * n)), inv = a;
+      for (rvn_int i = 0; i < n; ++i)
+        for (rvn_int j = 0; j < n; ++j) {
+          zc s{};
+          for (rvn_int k = 0; k < n; ++k) {
+            // U^H U from U(k, i), or L L^H from L(i, k).
+            const zc fi = uplo == 'U' ? (k <= i ? a[k + i * lda] : zc{}) : (k <= i ? a[i + k * lda] : zc{});
+            const zc fj = uplo == 'U' ? (k <= j ? a[k + j * lda] : zc{}) : (k <= j ? a[j + k * lda] : zc{});
+            s += uplo == 'U' ? std::conj(fi) * fj : fi * std::conj(fj);
+          }
+          full[i + j * n] = s;
+        }
+      zpotri(&uplo, &n, reinterpret_cast<RVN_Complex16*>(inv.data()), &lda, &info);
+      ASSERT_EQ(info, 0);
+      auto x = [&](rvn_int i, rvn_int j) {
+        const bool stored = uplo == 'U' ? i <= j : i >= j;
+        return stored ? inv[i + j * lda] : std::conj(inv[j + i * lda]);
+      };
+      double worst = 0;
+      for (rvn_int i = 0; i < n; ++i)
+        for (rvn_int j = 0; j < n; ++j) {
+          zc s{};
+          for (rvn_int k = 0; k < n; ++k) s += full[i + k * n] * x(k, j);
+          worst = std::max(worst, std::abs(s - zc(i == j ? 1.0 : 0.0)));
+        }
+      EXPECT_LT(worst, 1e-9);
+    }
+  // n = 3 in a 3 x 3 array that ends at an inaccessible page.
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  auto* base = static_cast<unsigned char*>(
+      mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(base, MAP_FAILED);
+  ASSERT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+  auto* cell = reinterpret_cast<RVN_Complex16*>(base + page - 9 * sizeof(RVN_Complex16));
+  const rvn_int three = 3;
+  for (int which = 0; which < 3; ++which) {
+    for (int k = 0; k < 9; ++k) cell[k] = RVN_Complex16{k % 4 == 0 ? 2.0 : 0.25, 0.0};
+    rvn_int info = 9;
+    if (which == 0) zlauum("U", &three, cell, &three, &info);
+    if (which == 1) zpotri("U", &three, cell, &three, &info);
+    if (which == 2) zpftri("N", "U", &three, cell + 3, &info);  // 6 elements of RFP storage
+    if (which < 2) EXPECT_EQ(info, 0) << which;
+    else EXPECT_GE(info, 0);
+  }
+  munmap(base, 2 * page);
 }
 
 // ------------------------------------------------------- compact layout

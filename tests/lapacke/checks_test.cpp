@@ -46,9 +46,14 @@ TYPED_TEST(NanChecks, VectorsEveryStride) {
       for (int64_t k = 0; k < n; ++k) s.insert(k * stride);
       expect_set<T>("vector", n * stride + 2, s, [&](const T* x) { return lk::x::_nancheck(n, x, inc); });
     }
-  // Increment 0 reads x[0] alone, whatever n is.
-  for (int64_t n : {-1, 0, 4})
+  // Increment 0 reads x[0] alone for a vector of any length; an empty
+  // vector is not read at all.
+  for (int64_t n : {1, 4})
     expect_set<T>("incx 0", 3, {0}, [&](const T* x) { return lk::x::_nancheck(n, x, 0); });
+  for (int64_t n : {-1, 0}) {
+    expect_set<T>("incx 0, empty", 3, {}, [&](const T* x) { return lk::x::_nancheck(n, x, 0); });
+    EXPECT_EQ(lk::x::_nancheck(n, static_cast<const T*>(nullptr), 0), 0);
+  }
 }
 
 TYPED_TEST(NanChecks, GeneralAndItsAlias) {

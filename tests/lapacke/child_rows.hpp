@@ -3,7 +3,9 @@
 // output, writes "start <i>" before row i and "end" after the last, and may
 // write lines of its own, which reach the parent's `line`; when a child
 // ends badly, "LAPACKE_<name of the row> <how it ended>" joins `failures`
-// and a new child starts at the next row.
+// and a new child starts at the next row. A child that exits with
+// kStartAfresh has left its row on purpose (its state is not to be trusted
+// further): the next row starts in a new child, and nothing is a failure.
 #pragma once
 
 #include <fcntl.h>
@@ -16,6 +18,8 @@
 #include <vector>
 
 namespace rvt {
+
+constexpr int kStartAfresh = 4;
 
 // row(i, fd) runs row i in the child, writing its lines to fd; setup() runs
 // once in each child first.
@@ -57,6 +61,10 @@ void run_rows_in_children(size_t count, Name name, Row row, Line line, Setup set
       else line(l);
     }
     if (pid > 0 && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == kStartAfresh) {
+      first = current + 1;
+      continue;
+    }
     const std::string how = pid <= 0 ? std::string("no child")
                             : WIFSIGNALED(status) ? std::string("ended by signal ") + strsignal(WTERMSIG(status))
                                                   : std::string("ended badly");

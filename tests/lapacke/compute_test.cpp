@@ -26,8 +26,9 @@ double& at(double* a, int layout, int i, int j, int ld) { return layout == kRow 
 // Bad input that the computing routines would trust, through both
 // layouts and the real core: an empty matrix returns at once whatever its
 // other count, a row-major leading dimension below n is refused before
-// the core sees the transpose, and row swaps with indices outside the
-// matrix or a letter other than U and L write nothing.
+// the core sees the transpose, row swaps with indices outside the matrix
+// or a letter other than U and L write nothing, and a work array too
+// large to count is a failed allocation.
 TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
   const int64_t empty = int64_t{1} << 40;
   std::vector<double> a(64, 7.0), b(64, 7.0);
@@ -44,6 +45,19 @@ TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
       {"dsyswapr uplo B", [&] { return LAPACKE_dsyswapr(kCol, 'B', 4, a.data(), 4, 1, 2); }, 0},
       {"dsyswapr i1 = i2 = 0", [&] { return LAPACKE_dsyswapr(kCol, 'U', 4, a.data(), 4, 0, 0); }, 0},
       {"dsyswapr_work row-major i2 above n", [&] { return LAPACKE_dsyswapr_work(kRow, 'L', 4, a.data(), 4, 1, 9); }, 0},
+      {"dlaswp row-major k1 0", [&] {
+         const int64_t piv[4] = {2, 1, 2, 1};
+         return LAPACKE_dlaswp(kRow, 4, a.data(), 4, 0, 2, piv + 1, 1);
+       }, 0},
+      // A workspace whose size does not fit (2 n - 2 for n = 2^62 + 1)
+      // is a failed allocation, never a short buffer the core runs on.
+      {"dstev work 2 n - 2 above the range", [&] {
+         const int64_t n = (int64_t{1} << 62) + 1;
+         LAPACKE_set_nancheck(0);
+         const int64_t status = LAPACKE_dstev(kCol, 'V', n, a.data(), b.data(), a.data() + 32, n);
+         LAPACKE_set_nancheck(1);
+         return status;
+       }, -1010},
   };
   for (const Case& k : cases) {
     testing::internal::CaptureStdout();
