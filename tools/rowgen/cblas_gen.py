@@ -14,7 +14,10 @@ Writes, under <out>/cblas/:
   cblas.def     the family table, every table in order;
   <table>.cpp   each routine as an ordinary exported definition calling its
                 shape, with #line back to its record, and its argument
-                checks (check:) as the tests it hands the shape.
+                checks (check:) as the test chains it hands the shape:
+                tests(row) after the shape's own tests of the layout and
+                options, or, where the list tests the layout (let layout),
+                pre() and post(row) around that test.
 """
 import os
 import re
@@ -204,8 +207,10 @@ SCALAR_OPS = ('let', 'neg', 'zero', 'ld', 'if')
 def check_test(rg, rec, m, values, op, arg, expr, pos, own=None):
     """One test of the chain: (failure, position), a group test
     (array, position, failure of group i) or a group size test."""
-    if op in ('ld', 'if', 'gld', 'gif') and not expr:
-        raise rec.err(f'check {op} {arg} needs an expression')
+    if op in ('ld', 'gld') and not expr:
+        raise rec.err(f'check {op} {arg} needs a bound')
+    if op in ('if', 'gif') and not expr:
+        raise rec.err(f'check {op} {arg} needs a condition')
     if op == 'gsize':
         return f'.sizes({arg}, {pos})'
     if op not in GROUP_OPS + SCALAR_OPS:
@@ -223,8 +228,8 @@ def check_lambdas(rg, rec, m, values):
     """The record's tests as the shape's test chains: each gives the first
     failure's position, its place among the C arguments. A list with let
     layout splits there: the shape runs pre(), the tests before it, then
-    tests the layout (tested_path), then post(row), the tests after it,
-    which read row. Without one, a shape with a layout tests it first and
+    tests the layout (first_failure, cblas/cblas_frame.hpp), then
+    post(row), the tests after it, which read row. Without one, a shape with a layout tests it first and
     the list reads row, tests(row); one without a layout has tests()."""
     names = [n for _, n in m.args]
     has_layout = any(k == 'CBLAYOUT' for k, _ in m.args)
