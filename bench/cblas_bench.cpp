@@ -14,6 +14,12 @@
 //                           passes over y
 //   zhemv/n:N               the same for cblas_zhemv, whose row-major form
 //                           always does
+//   level3/<routine>/n:N    cblas_dgemm, cblas_dtrsm and cblas_dgemm_batch
+//                           (one group of one problem), row-major and
+//                           column-major, against the Fortran-convention
+//                           routine they call, on N by N matrices: the
+//                           share of the C entry's checks and exchanges
+//                           (dtrsm: each contender restores b first)
 //
 // Batches of the contenders alternate within one benchmark so that all see
 // the same caches, clock and machine load; the counters give the time per
@@ -26,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "rvn_blas.h"
 #include "rvn_cblas.h"
 
 namespace {
@@ -174,6 +181,81 @@ void zhemv_layouts(benchmark::State& state) {
                                   batch_for(s.n * s.n / 8)));
 }
 
+// Small square real matrices for the Level 3 entries.
+struct Small {
+  rvn_int n;
+  std::vector<double> a, b, c;
+  explicit Small(rvn_int n) : n(n), a(n * n), b(n * n), c(n * n) {
+    for (rvn_int i = 0; i < n * n; ++i) a[i] = 1.0 / static_cast<double>(i % 7 + 2), b[i] = 0.25, c[i] = 0;
+    for (rvn_int i = 0; i < n; ++i) a[i * n + i] = 4.0;  // a well-conditioned triangle
+  }
+};
+
+void report_entry(benchmark::State& state, const std::vector<double>& ns) {
+  state.counters["row_major_ns"] = ns[0];
+  state.counters["column_major_ns"] = ns[1];
+  state.counters["fortran_ns"] = ns[2];
+  state.counters["ratio_column_major"] = ns[2] > 0 ? ns[1] / ns[2] : 0;
+  state.counters["ratio_row_major"] = ns[2] > 0 ? ns[0] / ns[2] : 0;
+}
+
+void dgemm_entry(benchmark::State& state) {
+  Small s(state.range(0));
+  const double alpha = 1, beta = 0;
+  const rvn_int n = s.n;
+  const auto call = [&](CBLAS_LAYOUT l) {
+    cblas_dgemm(l, CblasNoTrans, CblasTrans, n, n, n, alpha, s.a.data(), n, s.b.data(), n, beta, s.c.data(), n);
+  };
+  report_entry(state, alternate(state,
+                                {[&] { call(CblasRowMajor); }, [&] { call(CblasColMajor); },
+                                 [&] {
+                                   dgemm_("N", "T", &n, &n, &n, &alpha, s.a.data(), &n, s.b.data(), &n, &beta,
+                                          s.c.data(), &n);
+                                 }},
+                                64));
+}
+
+void dtrsm_entry(benchmark::State& state) {
+  Small s(state.range(0));
+  const double alpha = 1;
+  const rvn_int n = s.n;
+  // the solve overwrites b: every contender restores it first, so that
+  // no sequence of solves drifts into subnormal numbers
+  const std::vector<double> b0 = s.b;
+  const auto restore = [&] { std::memcpy(s.b.data(), b0.data(), b0.size() * sizeof(double)); };
+  const auto call = [&](CBLAS_LAYOUT l) {
+    restore();
+    cblas_dtrsm(l, CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit, n, n, alpha, s.a.data(), n, s.b.data(), n);
+  };
+  report_entry(state, alternate(state,
+                                {[&] { call(CblasRowMajor); }, [&] { call(CblasColMajor); },
+                                 [&] {
+                                   restore();
+                                   dtrsm_("L", "U", "N", "N", &n, &n, &alpha, s.a.data(), &n, s.b.data(), &n);
+                                 }},
+                                64));
+}
+
+void dgemm_batch_entry(benchmark::State& state) {
+  Small s(state.range(0));
+  const double alpha = 1, beta = 0;
+  const rvn_int n = s.n, one = 1;
+  const CBLAS_TRANSPOSE ta = CblasNoTrans, tb = CblasTrans;
+  const double* pa = s.a.data();
+  const double* pb = s.b.data();
+  double* pc = s.c.data();
+  const auto call = [&](CBLAS_LAYOUT l) {
+    cblas_dgemm_batch(l, &ta, &tb, &n, &n, &n, &alpha, &pa, &n, &pb, &n, &beta, &pc, &n, 1, &one);
+  };
+  report_entry(state, alternate(state,
+                                {[&] { call(CblasRowMajor); }, [&] { call(CblasColMajor); },
+                                 [&] {
+                                   dgemm_batch_("N", "T", &n, &n, &n, &alpha, &pa, &n, &pb, &n, &beta, &pc, &n, &one,
+                                                &one);
+                                 }},
+                                64));
+}
+
 }  // namespace
 
 BENCHMARK(sparse_ddoti)->Name("sparse/cblas_ddoti")->ArgName("nz")->RangeMultiplier(10)->Range(1000, 1000000);
@@ -182,5 +264,8 @@ BENCHMARK(sparse_dgthr)->Name("sparse/cblas_dgthr")->ArgName("nz")->RangeMultipl
 BENCHMARK_CAPTURE(zgemv_layouts, conj_trans, CblasConjTrans)->Name("zgemv/conj_trans")->ArgName("n")->Arg(64)->Arg(512)->Arg(2048);
 BENCHMARK_CAPTURE(zgemv_layouts, no_trans, CblasNoTrans)->Name("zgemv/no_trans")->ArgName("n")->Arg(64)->Arg(512)->Arg(2048);
 BENCHMARK(zhemv_layouts)->Name("zhemv")->ArgName("n")->Arg(64)->Arg(512)->Arg(2048);
+BENCHMARK(dgemm_entry)->Name("level3/cblas_dgemm")->ArgName("n")->Arg(4);
+BENCHMARK(dtrsm_entry)->Name("level3/cblas_dtrsm")->ArgName("n")->Arg(4);
+BENCHMARK(dgemm_batch_entry)->Name("level3/cblas_dgemm_batch")->ArgName("n")->Arg(4);
 
 BENCHMARK_MAIN();

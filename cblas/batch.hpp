@@ -1,5 +1,6 @@
 // CBLAS batched products and triangular solves. Every group is checked
-// before anything is computed; the groups then go to the Fortran-convention
+// before anything is computed (the check: list of the record, handed to
+// the shape as pre() and post(row)); the groups then go to the Fortran-convention
 // batch routine in chunks of at most 1024, whose option letters the routine
 // writes into letter arrays on its stack. The per-problem address arrays
 // are advanced by the sizes of the groups already handed on, so a negative
@@ -16,15 +17,21 @@ namespace {
 
 constexpr rvn_int kChunk = 1024;
 
-// Tests of per-group arrays, each over every group before the next test;
-// the first failing test decides.
-struct GroupTests {
+// The tests of a batch: First's scalar tests, and tests of per-group
+// arrays, each over every group before the next test; the first failing
+// test decides.
+struct Groups {
   rvn_int groups;
   int32_t pos = 0;
 
+  Groups& operator()(bool bad, int32_t p) {
+    if (pos == 0 && bad) pos = p;
+    return *this;
+  }
+
   // A null array fails; so does any group for which bad(g) holds.
   template <class Bad>
-  GroupTests& operator()(const void* array, int32_t p, Bad bad) {
+  Groups& operator()(const void* array, int32_t p, Bad bad) {
     if (pos != 0) return *this;
     if (!array) {
       pos = p;
@@ -38,15 +45,16 @@ struct GroupTests {
     }
     return *this;
   }
-};
 
-// A group size is bad when it is negative or when the problems counted so
-// far no longer fit an API integer: the address arrays are indexed by that
-// running total.
-struct SizeTest {
-  const rvn_int* sizes;
-  rvn_int total = 0;
-  bool operator()(rvn_int g) { return sizes[g] < 0 || __builtin_add_overflow(total, sizes[g], &total); }
+  // Group sizes, when there are groups: a size is bad when it is negative
+  // or when the problems counted so far no longer fit an API integer (the
+  // address arrays are indexed by that running total).
+  Groups& sizes(const rvn_int* size, int32_t p) {
+    if (groups <= 0) return *this;
+    rvn_int total = 0;
+    return (*this)(size, p,
+                   [&](rvn_int g) { return size[g] < 0 || __builtin_add_overflow(total, size[g], &total); });
+  }
 };
 
 rvn_int chunk_sum(const rvn_int* sizes, rvn_int count) {
@@ -57,32 +65,16 @@ rvn_int chunk_sum(const rvn_int* sizes, rvn_int count) {
 
 }  // namespace
 
-template <auto F, class T, class A, class C>
-void gemm_batch(const char* name, int32_t layout, const int32_t* transa, const int32_t* transb, const rvn_int* m,
-                const rvn_int* n, const rvn_int* k, const T* alpha, A** a, const rvn_int* lda, A** b,
-                const rvn_int* ldb, const T* beta, C** c, const rvn_int* ldc, rvn_int group_count,
-                const rvn_int* group_size) {
-  if (!layout_ok(layout)) return report(name, 1);
-  if (group_count < 0) return report(name, 15);
+// The batch shapes are inlined into their routine: an out-of-line shape
+// would receive the test chains as closures built on the stack.
+template <auto F, class Pre, class Post, class T, class A, class C>
+[[gnu::always_inline]] inline void gemm_batch(const char* name, Pre pre, Post post, int32_t layout,
+                                              const int32_t* transa, const int32_t* transb, const rvn_int* m,
+                                              const rvn_int* n, const rvn_int* k, const T* alpha, A** a,
+                                              const rvn_int* lda, A** b, const rvn_int* ldb, const T* beta, C** c,
+                                              const rvn_int* ldc, rvn_int group_count, const rvn_int* group_size) {
+  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
   const bool row = layout == kRowMajor;
-  GroupTests t{group_count};
-  t(transa, 2, [&](rvn_int g) { return !trans_ok(transa[g]); })
-   (transb, 3, [&](rvn_int g) { return !trans_ok(transb[g]); })
-   (m, 4, [&](rvn_int g) { return m[g] < 0; })
-   (n, 5, [&](rvn_int g) { return n[g] < 0; })
-   (k, 6, [&](rvn_int g) { return k[g] < 0; })
-   (lda, 9, [&](rvn_int g) {
-     const bool nt = transa[g] == kNoTrans;
-     return lda[g] < max1(row ? (nt ? k[g] : m[g]) : (nt ? m[g] : k[g]));
-   })
-   (ldb, 11, [&](rvn_int g) {
-     const bool nt = transb[g] == kNoTrans;
-     return ldb[g] < max1(row ? (nt ? n[g] : k[g]) : (nt ? k[g] : n[g]));
-   })
-   (ldc, 14, [&](rvn_int g) { return ldc[g] < max1(row ? n[g] : m[g]); });
-  if (group_count > 0) t(group_size, 16, SizeTest{group_size});
-  if (t.pos) return report(name, t.pos);
-
   char la[kChunk], lb[kChunk];
   rvn_int offset = 0;
   for (rvn_int f = 0; f < group_count; f += kChunk) {
@@ -102,26 +94,14 @@ void gemm_batch(const char* name, int32_t layout, const int32_t* transa, const i
   }
 }
 
-template <auto F, class T, class A, class B>
-void trsm_batch(const char* name, int32_t layout, const int32_t* side, const int32_t* uplo, const int32_t* transa,
-                const int32_t* diag, const rvn_int* m, const rvn_int* n, const T* alpha, A** a, const rvn_int* lda,
-                B** b, const rvn_int* ldb, rvn_int group_count, const rvn_int* group_size) {
-  if (!layout_ok(layout)) return report(name, 1);
-  if (group_count < 0) return report(name, 13);
-  if (!side) return report(name, 2);
+template <auto F, class Pre, class Post, class T, class A, class B>
+[[gnu::always_inline]] inline void trsm_batch(const char* name, Pre pre, Post post, int32_t layout,
+                                              const int32_t* side, const int32_t* uplo, const int32_t* transa,
+                                              const int32_t* diag, const rvn_int* m, const rvn_int* n, const T* alpha,
+                                              A** a, const rvn_int* lda, B** b, const rvn_int* ldb,
+                                              rvn_int group_count, const rvn_int* group_size) {
+  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
   const bool row = layout == kRowMajor;
-  GroupTests t{group_count};
-  t(side, 2, [&](rvn_int g) { return !side_ok(side[g]); })
-   (uplo, 3, [&](rvn_int g) { return !uplo_ok(uplo[g]); })
-   (transa, 4, [&](rvn_int g) { return !trans_ok(transa[g]); })
-   (diag, 5, [&](rvn_int g) { return !diag_ok(diag[g]); })
-   (m, 6, [&](rvn_int g) { return m[g] < 0; })
-   (n, 7, [&](rvn_int g) { return n[g] < 0; })
-   (lda, 10, [&](rvn_int g) { return lda[g] < max1(side[g] == 141 ? m[g] : n[g]); })
-   (ldb, 12, [&](rvn_int g) { return ldb[g] < max1(row ? n[g] : m[g]); });
-  if (group_count > 0) t(group_size, 14, SizeTest{group_size});
-  if (t.pos) return report(name, t.pos);
-
   char ls[kChunk], lu[kChunk], lt[kChunk], ld[kChunk];
   rvn_int offset = 0;
   for (rvn_int f = 0; f < group_count; f += kChunk) {

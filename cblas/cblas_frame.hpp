@@ -9,9 +9,11 @@
 //   }
 // where the typed arguments are the C arguments with untyped complex
 // addresses turned into typed ones and enumeration values into 32-bit
-// integers, and the tests, where the record lists checks, the chain of
-// First below. Each table's header (cblas/<table>.hpp) defines the shape
-// templates of its routines.
+// integers, and the tests, where the record lists checks, chains of First
+// below (of Groups, cblas/batch.hpp, for a batch): tests(row) after the
+// shape's own tests of the layout and options, or pre() and post(row)
+// around the layout test of the list (first_failure). Each table's header
+// (cblas/<table>.hpp) defines the shape templates of its routines.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +66,15 @@ constexpr rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
 // |v| without signed overflow (INT64_MIN included).
 constexpr uint64_t magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
 
+// The least leading dimension (before max1) of an operand X stored in the
+// given layout, where op(X) is r by c under the transpose value trans.
+template <class Trans>
+constexpr rvn_int stored_ld(bool row, Trans trans, rvn_int r, rvn_int c) {
+  // c when the layout and the transposition agree: row-major and not
+  // transposed, or column-major and transposed
+  return row == (trans == kNoTrans) ? c : r;
+}
+
 // The first failing test of a chain: First{}(bad, position)(bad, position)...
 struct First {
   int32_t pos = 0;
@@ -75,6 +86,15 @@ struct First {
 
 // Reports through the exported entry, which an application may replace.
 inline void report(const char* name, int32_t pos) { cblas_xerbla(name, pos); }
+
+// The first failing test of a routine whose list tests the layout: pre(),
+// the tests before it, the layout value (position 1), then post(row) on
+// the layout's path; 0 when all pass.
+template <class Pre, class Post>
+int32_t first_failure(Pre pre, Post post, int32_t layout) {
+  if (const int32_t pos = pre()) return pos;
+  return !layout_ok(layout) ? 1 : post(layout == kRowMajor);
+}
 
 // The Fortran-convention callee takes every argument by address: a value
 // the routine received is passed as the address of its copy, an address

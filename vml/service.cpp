@@ -1,5 +1,7 @@
 // Vector-math service entries: the VML mode, error status and error
-// callback live in the kernel library; each entry loads it, resolves its
+// callback live in the kernel library. Each row is a row type entered by
+// its three names through the one step sequence (service/frame.hpp),
+// untraced and unchecked: its core loads the kernel library, resolves the
 // kernel entry once and hands the call on.
 
 #include <atomic>
@@ -7,6 +9,7 @@
 #include "rvn/core/vml.h"
 #include "rvn/export.h"
 #include "rvn_vml.h"
+#include "service/frame.hpp"
 
 namespace {
 
@@ -29,24 +32,28 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
 #define RVN_VML_NOKERNEL_STATUS RVN_VML_STATUS_NOKERNEL
 #define RVN_VML_NOKERNEL_CB nullptr
 
-// Kernel entry argument and how each name reads it.
+// The kernel entry's argument.
 #define RVN_VML_SK_NONE void
 #define RVN_VML_SK_I32 int32_t
 #define RVN_VML_SK_CB rvn_vml_error_callback
-#define RVN_VML_SVC_NONE
-#define RVN_VML_SVC_I32 static_cast<int32_t>(value)
-#define RVN_VML_SVC_CB callback
-#define RVN_VML_SVF_NONE
-#define RVN_VML_SVF_I32 *value
-#define RVN_VML_SVF_CB callback
 
-#define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                          \
-  using c##_entry = RVN_VML_SR_##R (*)(RVN_VML_SK_##A);                             \
-  constinit std::atomic<c##_entry> c##_cache{nullptr};                              \
-  inline RVN_VML_SR_##R c##_call(RVN_VML_SF_##A) {                                  \
-    c##_entry fn = entry(c##_cache, #ENTRY);                                        \
-    return fn != nullptr ? fn(RVN_VML_SVF_##A) : RVN_VML_SR_##R{RVN_VML_NOKERNEL_##R}; \
-  }
+// The row type and the kernel cache the three names share.
+#define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                \
+  using c##_entry = RVN_VML_SR_##R (*)(RVN_VML_SK_##A);                   \
+  constinit std::atomic<c##_entry> c##_cache{nullptr};                    \
+  struct c##_row {                                                        \
+    using result = RVN_VML_SR_##R;                                        \
+    static constexpr rvn::Hook hook = rvn::Hook::none;                    \
+    template <class... V>                                                 \
+    [[gnu::always_inline]] static bool accepted(V...) {                   \
+      return true;                                                        \
+    }                                                                     \
+    template <class... V>                                                 \
+    [[gnu::always_inline]] static result core(V... v) {                   \
+      c##_entry fn = entry(c##_cache, #ENTRY);                            \
+      return fn != nullptr ? fn(v...) : result{RVN_VML_NOKERNEL_##R};     \
+    }                                                                     \
+  };
 #include "vml/tables/service.def"
 #undef RVN_VML_SERV
 
@@ -54,15 +61,21 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
 
 // The C name reads its 64-bit value's low half; the Fortran names read a
 // 32-bit integer through the address. The callback passes unchanged.
-#define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                                            \
-  extern "C" RVN_EXPORT RVN_VML_SR_##R c(RVN_VML_SC_##A) {                                            \
-    c##_entry fn = entry(c##_cache, #ENTRY);                                                          \
-    return fn != nullptr ? fn(RVN_VML_SVC_##A) : RVN_VML_SR_##R{RVN_VML_NOKERNEL_##R};                \
-  }                                                                                                   \
-  extern "C" RVN_EXPORT RVN_VML_SR_##R U(RVN_VML_SF_##A) { return c##_call(RVN_VML_SVF_ARGS_##A); }   \
-  extern "C" RVN_EXPORT RVN_VML_SR_##R l(RVN_VML_SF_##A) { return c##_call(RVN_VML_SVF_ARGS_##A); }
-#define RVN_VML_SVF_ARGS_NONE
-#define RVN_VML_SVF_ARGS_I32 value
-#define RVN_VML_SVF_ARGS_CB callback
+#define RVN_VML_SVC_NONE
+#define RVN_VML_SVC_I32 , static_cast<int32_t>(value)
+#define RVN_VML_SVC_CB , callback
+#define RVN_VML_SVF_NONE
+#define RVN_VML_SVF_I32 , *value
+#define RVN_VML_SVF_CB , callback
+#define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                                         \
+  extern "C" RVN_EXPORT RVN_VML_SR_##R c(RVN_VML_SC_##A) {                                         \
+    return rvn::enter<c##_row>(rvn::Untraced{} RVN_VML_SVC_##A);                                   \
+  }                                                                                                \
+  extern "C" RVN_EXPORT RVN_VML_SR_##R U(RVN_VML_SF_##A) {                                         \
+    return rvn::enter<c##_row>(rvn::Untraced{} RVN_VML_SVF_##A);                                   \
+  }                                                                                                \
+  extern "C" RVN_EXPORT RVN_VML_SR_##R l(RVN_VML_SF_##A) {                                         \
+    return rvn::enter<c##_row>(rvn::Untraced{} RVN_VML_SVF_##A);                                   \
+  }
 #include "vml/tables/service.def"
 #undef RVN_VML_SERV

@@ -1,15 +1,17 @@
-// The step sequence of every convolution and correlation entry, told once.
+// The convolution and correlation entries: what they take of their
+// arguments, and the row type with which they enter the one step sequence
+// (service/frame.hpp), untraced.
 //
 // The layer computes and checks nothing of the task: it narrows the
 // caller's 64-bit integers for the core, which takes 32-bit ones, calls the
-// core once and returns its status. Each row argument goes through the step
-// of its kind (rvn/kinds.h), in argument order:
-//
-//   take every argument, making the integer copies in order (an array
-//   becomes a 128-byte-aligned block of its low 32 bits, one element per
-//   dimension; a scalar its low 32 bits in the entry's own frame);
-//   call the core with the copies in place of the caller's integers;
-//   release the blocks in the order they were made; return the status.
+// core once and returns its status. Each name variant takes every argument
+// as its kind says (rvn/kinds.h), in argument order, making the integer
+// copies in order (an array becomes a 128-byte-aligned block of its low 32
+// bits, one element per dimension; a scalar its low 32 bits in the entry's
+// own frame), and enters the row with the copies in place of the caller's
+// integers: its screen answers a refusal the copies met, else its core
+// calls the core entry once and the status is returned. The blocks are
+// released in the order they were made when the call ends, on either path.
 //
 // Two paths leave the core uncalled: a block that cannot be obtained for
 // elements that must be copied (the blocks already made are released and
@@ -27,6 +29,7 @@
 #include "rvn/export.h"
 #include "rvn/kinds.h"
 #include "rvn/names.h"
+#include "service/frame.hpp"
 
 namespace rvn::conv {
 
@@ -51,6 +54,7 @@ constexpr int kMaxBlocks = 4;
 class Call {
  public:
   Call() = default;
+  ~Call() { release(); }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
@@ -90,13 +94,13 @@ class Call {
   }
   bool refused() const { return refused_ != 0; }
   int32_t refusal() const { return refused_; }
+ private:
   // Gives the blocks back in the order they were made.
   void release() {
     for (int i = 0; i < made_; ++i) rvn_serv_iface_free(blocks_[i]);
     made_ = 0;
   }
 
- private:
   void refuse(int32_t status) {
     if (!refused_) refused_ = status;
   }
@@ -131,25 +135,37 @@ class Call {
 #define RVN_CONV_GIVE_ONE(a, n) &a
 #define RVN_CONV_GIVE_CONST(a, n) n
 
-// The body of every entry of a row.
-#define RVN_CONV_BODY(core, ...)                                                           \
-  rvn::conv::Call call_;                                                                   \
-  RVN_PP_FOR_EACH_I(RVN_CONV_STEP_, RVN_PP_NOTHING, __VA_ARGS__)                           \
-  if (call_.refused()) {                                                                   \
-    call_.release();                                                                       \
-    return call_.refusal();                                                                \
-  }                                                                                        \
-  const int32_t status_ = core(RVN_PP_FOR_EACH_I(RVN_CONV_ARG_, RVN_PP_COMMA, __VA_ARGS__)); \
-  call_.release();                                                                         \
-  return status_;
+// The row type of a row: entered untraced with the call's copies, it
+// answers the refusal they met or continues at the core entry CORE.
+#define RVN_CONV_ROW(M, CORE)                                                                    \
+  namespace {                                                                                    \
+  struct rvn_convrow_##M {                                                                       \
+    using result = int32_t;                                                                      \
+    static constexpr rvn::Hook hook = rvn::Hook::none;                                           \
+    template <class... A>                                                                        \
+    [[gnu::always_inline]] static bool screen(int32_t& status, const rvn::conv::Call* call, A...) { \
+      return !call->refused() || rvn::answer(status, call->refusal());                           \
+    }                                                                                            \
+    template <class... A>                                                                        \
+    [[gnu::always_inline]] static int32_t core(const rvn::conv::Call*, A... a) {                 \
+      return CORE(a...);                                                                         \
+    }                                                                                            \
+  };                                                                                             \
+  }
 
 // The exported entries of a row: the C-convention name and the three
 // Fortran-convention names of its set.
 #define RVN_CONV_ENTRY_C_(name, row) RVN_CONV_ENTRY_(name, C, RVN_PP_UNPACK row)
 #define RVN_CONV_ENTRY_F_(name, row) RVN_CONV_ENTRY_(name, F, RVN_PP_UNPACK row)
 #define RVN_CONV_ENTRY_(...) RVN_CONV_ENTRY__(__VA_ARGS__)
-#define RVN_CONV_ENTRY__(name, cv, core, ...) \
-  extern "C" RVN_EXPORT int32_t name(RVN_CVK_PARAMS_##cv(__VA_ARGS__)) { RVN_CONV_BODY(core, __VA_ARGS__) }
-#define RVN_CONV_ENTRIES(M, l, U, core, ...)                        \
-  RVN_NAMES_CONV_C(RVN_CONV_ENTRY_C_, (core, __VA_ARGS__), M) \
-  RVN_NAMES_CONV_F(RVN_CONV_ENTRY_F_, (core, __VA_ARGS__), l, U)
+#define RVN_CONV_ENTRY__(name, cv, M, ...)                                                  \
+  extern "C" RVN_EXPORT int32_t name(RVN_CVK_PARAMS_##cv(__VA_ARGS__)) {                   \
+    rvn::conv::Call call_;                                                                 \
+    RVN_PP_FOR_EACH_I(RVN_CONV_STEP_, RVN_PP_NOTHING, __VA_ARGS__)                         \
+    return rvn::enter<rvn_convrow_##M>(rvn::Untraced{}, &call_,                            \
+                                       RVN_PP_FOR_EACH_I(RVN_CONV_ARG_, RVN_PP_COMMA, __VA_ARGS__)); \
+  }
+#define RVN_CONV_ENTRIES(M, l, U, core, ...)                     \
+  RVN_CONV_ROW(M, core)                                          \
+  RVN_NAMES_CONV_C(RVN_CONV_ENTRY_C_, (M, __VA_ARGS__), M) \
+  RVN_NAMES_CONV_F(RVN_CONV_ENTRY_F_, (M, __VA_ARGS__), l, U)

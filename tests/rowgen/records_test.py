@@ -230,7 +230,76 @@ class CFaces(unittest.TestCase):
         ('cblas_?x {s} void: n\n', ':2: a C-convention record names its shape'),
         ('cblas_x {-} void adapt: a:S\n', ':2: a: kind S in a record without precisions'),
         ('cblas_?x {s} void adapt: n\ncblas_?x {s} void adapt: n\n', ':3: cblas_sx twice'),
+        ('cblas_?x {s} void adapt: m layout:CBLAYOUT\n  check: neg m; let layout\n',
+         ':2: check let: the layout is tested once, as the first argument'),
+        ('cblas_?x {s} void adapt: layout:CBLAYOUT\n  face: ?gemv\n  check: let layout; let trans{N,P}\n',
+         ':2: check let trans: trans does not list P'),
+        ('cblas_?x {s} void adapt: layout:CBLAYOUT\n  face: ?gemv\n  check: let layout; let m\n',
+         ':2: check let m: kind IV is no option enumeration'),
+        ('cblas_?x {s} void adapt: layout:CBLAYOUT s:IA\n  check: let layout; gneg s\n',
+         ':2: check gneg: a record without groups'),
     ]
+
+
+class CLayoutChecks(unittest.TestCase):
+    """Lists that test the options, the layout and the groups themselves."""
+    BLAS = (
+        '[t.def]\n'
+        '?gemm {d z} void NZ: transa{N,C,T} transb{N,C,T} m n k alpha:E a@ge(lda) b@ge(ldb) beta:E c!@ge(ldc)\n'
+        '?herk {z} void M1: uplo{U,L} trans{N,C} n k alpha:R a@he(lda) beta:R c!@ge(ldc)\n'
+        '?gemm_alloc {d} ADDR NZ: identifier{A,B} m n k\n')
+    RECORDS = (
+        '[t.def]\n'
+        'cblas_?gemm {d z} void gemm: layout:CBLAYOUT\n'
+        '  face: ?gemm\n'
+        '  check: let transa; neg m; let layout; ld lda rvn::cblas::stored_ld(row, transa, m, k); ld ldc row ? n : m\n'
+        'cblas_?herk {z} void herk: layout:CBLAYOUT\n'
+        '  face: ?herk\n'
+        '  check: let uplo; let trans; let layout; ld ldc n\n'
+        'cblas_?gemmt {z} void gemmt: layout:CBLAYOUT\n'
+        '  face: ?gemm\n'
+        '  check: let transa{N,T}; let layout\n'
+        'cblas_?gemm_alloc {d} ADDR gemm_alloc:\n'
+        '  face: ?gemm_alloc\n'
+        '  check: let identifier; neg m\n'
+        'cblas_?gemm_batch {d} void gemm_batch: layout:CBLAYOUT transa:CBTRANSA{N,T,C} m:IA lda:IA count sizes:IA\n'
+        '  groups: count\n'
+        '  check: let layout; neg count; glet transa; gneg m; gld lda row ? 1 : m[i]; gsize sizes\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'cblas', self.BLAS)
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 't.cpp', 'cblas')
+
+    def test_the_layout_splits_the_list_into_the_tests_before_and_after_it(self):
+        # the letters become the enumeration's values; the layout is the
+        # shape's to test between the two chains
+        self.assertIn('rvn::cblas::gemm<rvn_blas__dgemm>("cblas_dgemm", [&]() { return rvn::cblas::First{}'
+                      '(!(rvn::cblas::in_range(static_cast<int32_t>(transa), 111, 113)), 2)(m < 0, 4).pos; }, '
+                      '[&](bool row) { return rvn::cblas::First{}'
+                      '(lda < rvn::cblas::max1(rvn::cblas::stored_ld(row, transa, m, k)), 9)'
+                      '(ldc < rvn::cblas::max1(row ? n : m), 14).pos; }, static_cast<int32_t>(layout), ', self.src)
+
+    def test_the_letters_accepted_are_the_blas_ones_or_fewer_named(self):
+        cases = [
+            ('cblas_zherk', '(!(rvn::cblas::in_range(static_cast<int32_t>(uplo), 121, 122)), 2)'
+                            '(!(static_cast<int32_t>(trans) == 111 || static_cast<int32_t>(trans) == 113), 3)'),
+            ('cblas_zgemmt', '(!(rvn::cblas::in_range(static_cast<int32_t>(transa), 111, 112)), 2)'),
+            # no layout: one chain without a path
+            ('cblas_dgemm_alloc', '(!(rvn::cblas::in_range(static_cast<int32_t>(identifier), 161, 162)), 1)'
+                                  '(m < 0, 2).pos; }, static_cast<int32_t>(identifier)'),
+        ]
+        for name, chain in cases:
+            with self.subTest(name=name):
+                self.assertRegex(self.src, f'"{name}", \\[&\\]\\(\\) {{ return rvn::cblas::First{{}}' + re.escape(chain))
+
+    def test_group_tests_run_over_every_group_and_the_sizes_last(self):
+        self.assertIn('[&](bool row) { return rvn::cblas::Groups{count}(count < 0, 5)'
+                      '(transa, 2, [&](rvn_int i) { return '
+                      '!(rvn::cblas::in_range(reinterpret_cast<const int32_t*>(transa)[i], 111, 113)); })'
+                      '(m, 3, [&](rvn_int i) { return m[i] < 0; })'
+                      '(lda, 4, [&](rvn_int i) { return lda[i] < rvn::cblas::max1(row ? 1 : m[i]); })'
+                      '.sizes(sizes, 6).pos; }', self.src)
 
 
 class Refused(unittest.TestCase):
@@ -252,6 +321,7 @@ class Refused(unittest.TestCase):
         ('?x {s} void NZ: n\n', 'core: who computes the routine in the stand-in (openblas or own)'),
         ('?x {s} void NZ: n\n  core: elsewhere\n', 'core: elsewhere is none of openblas, own'),
         ('?x_direct {s} void: n\n  direct: (*n < 9)\n  core: own\n', 'a dispatcher has no core entry of its own'),
+        ('?x {s} void NZ: n s:IG\n  check: gsize s\n', 'check gsize: a test of the C-convention batches'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):

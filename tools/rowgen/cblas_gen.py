@@ -14,7 +14,10 @@ Writes, under <out>/cblas/:
   cblas.def     the family table, every table in order;
   <table>.cpp   each routine as an ordinary exported definition calling its
                 shape, with #line back to its record, and its argument
-                checks (check:) as the tests it hands the shape.
+                checks (check:) as the test chains it hands the shape:
+                tests(row) after the shape's own tests of the layout and
+                options, or, where the list tests the layout (let layout),
+                pre() and post(row) around that test.
 """
 import os
 import re
@@ -117,6 +120,7 @@ class Member:
         self.rec, self.p = rec, p
         self.name = rec.template.replace('?', spelled)
         self.args = [(c_kind(rg, rec, a, p, kinds), a.name) for a in rec.args]
+        self.letters = {a.name: a.letters for a in rec.args if a.letters}
         face = rec.extra.get('face')
         self.face = None
         if face:
@@ -126,7 +130,9 @@ class Member:
             brec, bp = blas[bname]
             self.face = bname
             self.args += [(face_kind(rg, brec, a, bp, kinds), a.name) for a in brec.args]
+            self.letters.update({a.name: a.letters for a in brec.args if a.letters})
         names = [n for _, n in self.args]
+        self.kinds = dict((n, k) for k, n in self.args)
         if len(set(names)) != len(names):
             raise rec.err(f'{self.name}: an argument named twice')
         calls = rec.extra.get('calls ' + p, rec.extra.get('calls'))
@@ -142,31 +148,115 @@ class Member:
             raise rec.err('a C-convention record names its shape')
 
 
-def check_lambda(rec, m):
-    """The record's tests as the shape's test chain: the first failure's
-    position, its place among the C arguments; row is the layout path."""
+# The enumeration value of each letter an option accepts, by its C kind;
+# an array kind (CBTRANSA...) takes its element's. The layout accepts its
+# two values.
+ENUM_VALUES = {
+    'CBTRANS': {'N': 111, 'T': 112, 'C': 113},
+    'CBTRANS64': {'N': 111, 'T': 112, 'C': 113, 'P': 151},
+    'CBUPLO': {'U': 121, 'L': 122},
+    'CBDIAG': {'N': 131, 'U': 132},
+    'CBSIDE': {'L': 141, 'R': 142},
+    'CBIDENT': {'A': 161, 'B': 162},
+    'CBOFFSET': {'R': 171, 'C': 172, 'F': 173},
+}
+LAYOUT_VALUES = (101, 102)
+
+
+def accepted(values, v):
+    """The C++ test that v holds one of the values, runs of consecutive
+    values as ranges."""
+    runs = []
+    for x in sorted(values):
+        if runs and runs[-1][1] == x - 1:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    return ' || '.join(f'{v} == {lo}' if lo == hi else f'rvn::cblas::in_range({v}, {lo}, {hi})' for lo, hi in runs)
+
+
+def letter_test(rec, m, arg, v, own=None):
+    """The failure condition of a let test of argument arg, read as v:
+    the letters the argument lists, or own, fewer of them that the C
+    routine accepts."""
+    kind = m.kinds[arg]
+    if kind == 'CBLAYOUT':
+        values = LAYOUT_VALUES
+    else:
+        base = kind[:-1] if kind not in ENUM_VALUES and kind[:-1] in ENUM_VALUES else kind
+        if base not in ENUM_VALUES:
+            raise rec.err(f'check let {arg}: kind {kind} is no option enumeration')
+        letters = m.letters.get(arg)
+        if not letters:
+            raise rec.err(f'check let {arg}: {arg} lists no letters')
+        if own:
+            if not set(own) <= set(letters):
+                raise rec.err(f'check let {arg}: {arg} does not list ' + ','.join(sorted(set(own) - set(letters))))
+            letters = own
+        try:
+            values = [ENUM_VALUES[base][x] for x in letters]
+        except KeyError as e:
+            raise rec.err(f'check let {arg}: {kind} has no letter {e.args[0]}')
+    return f'!({accepted(values, v)})'
+
+
+GROUP_OPS = ('glet', 'gneg', 'gld', 'gif', 'gsize')
+SCALAR_OPS = ('let', 'neg', 'zero', 'ld', 'if')
+
+
+def check_test(rg, rec, m, values, op, arg, expr, pos, own=None):
+    """One test of the chain: (failure, position), a group test
+    (array, position, failure of group i) or a group size test."""
+    if op in ('ld', 'gld') and not expr:
+        raise rec.err(f'check {op} {arg} needs a bound')
+    if op in ('if', 'gif') and not expr:
+        raise rec.err(f'check {op} {arg} needs a condition')
+    if op == 'gsize':
+        return f'.sizes({arg}, {pos})'
+    if op not in GROUP_OPS + SCALAR_OPS:
+        raise rec.err(f'check {op}: no such C-convention test')
+    if op in GROUP_OPS and not rec.groups:
+        raise rec.err(f'check {op}: a record without groups')
+    v = values[arg] + '[i]' if op in GROUP_OPS else values[arg] if op in ('let', 'glet') else arg
+    cond = rg.test_condition(op, v, expr, 'rvn::cblas::max1', lambda: letter_test(rec, m, arg, v, own))
+    if op in GROUP_OPS:
+        return f'({arg}, {pos}, [&](rvn_int i) {{ return {cond}; }})'
+    return f'({cond}, {pos})'
+
+
+def check_lambdas(rg, rec, m, values):
+    """The record's tests as the shape's test chains: each gives the first
+    failure's position, its place among the C arguments. A list with let
+    layout splits there: the shape runs pre(), the tests before it, then
+    tests the layout (first_failure, cblas/cblas_frame.hpp), then
+    post(row), the tests after it, which read row. Without one, a shape with a layout tests it first and
+    the list reads row, tests(row); one without a layout has tests()."""
     names = [n for _, n in m.args]
-    chain = []
+    has_layout = any(k == 'CBLAYOUT' for k, _ in m.args)
+    splits = any(op == 'let' and m.kinds.get(arg) == 'CBLAYOUT' for op, arg, _ in rec.checks)
+    chains = [[]]
     for op, arg, expr in rec.checks:
+        own = None
+        lm = re.match(r'(\w+)\{([^}]*)\}$', arg)
+        if op == 'let' and lm:
+            arg, own = lm.group(1), [x.strip() for x in lm.group(2).split(',')]
         if arg not in names:
             raise rec.err(f'check {op} names no argument {arg}')
-        pos = names.index(arg) + 1
-        if op == 'neg':
-            cond = f'{arg} < 0'
-        elif op == 'zero':
-            cond = f'{arg} == 0'
-        elif op == 'ld':
-            if not expr:
-                raise rec.err(f'check ld {arg} needs a bound')
-            cond = f'{arg} < rvn::cblas::max1({expr})'
-        elif op == 'if':
-            if not expr:
-                raise rec.err(f'check if {arg} needs a condition')
-            cond = expr
-        else:
+        if op in ('let', 'glet') and has_layout and not splits:
             raise rec.err(f'check {op}: the C-convention shapes test their options themselves')
-        chain.append(f'({cond}, {pos})')
-    return '[&](bool row) { return rvn::cblas::First{}' + ''.join(chain) + '.pos; }'
+        pos = names.index(arg) + 1
+        if op == 'let' and m.kinds[arg] == 'CBLAYOUT':
+            # the shape tests the layout, the first argument, itself
+            if len(chains) > 1 or pos != 1:
+                raise rec.err('check let: the layout is tested once, as the first argument')
+            chains.append([])
+            continue
+        chains[-1].append(check_test(rg, rec, m, values, op, arg, expr, pos, own))
+    grouped = any(op in GROUP_OPS for op, _, _ in rec.checks)
+    head = f'rvn::cblas::Groups{{{rec.groups}}}' if grouped else 'rvn::cblas::First{}'
+    params = ['()'] if not has_layout else ['()', '(bool row)'] if len(chains) > 1 else ['(bool row)']
+    return [f'[&]{p} {{ return {head}{"".join(c)}.pos; }}'
+            for p, c in zip(params, chains)]
 
 
 def table_row(m):
@@ -210,7 +300,7 @@ def generate(root, out, rg):
             params = ', '.join(f'{kinds[k]["type"]} {n}' for k, n in m.args)
             typed = [C_VALUE[values[k]].format(n) for k, n in m.args]
             if m.rec.checks:
-                typed.insert(0, check_lambda(m.rec, m))
+                typed[0:0] = check_lambdas(rg, m.rec, m, {n: t for (_, n), t in zip(m.args, typed)})
             tmpl = '<' + ', '.join(m.callees) + '>' if m.callees else ''
             src += [line,
                     f'extern "C" RVN_EXPORT RVN_RESULT({m.result}) {m.name}({params}) {{',

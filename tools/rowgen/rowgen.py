@@ -237,7 +237,7 @@ def parse(path):
     return records, tables, includes
 
 
-CHECK_OPS = ('let', 'neg', 'zero', 'ld', 'if', 'work', 'glet', 'gneg', 'gld', 'gif')
+CHECK_OPS = ('let', 'neg', 'zero', 'ld', 'if', 'work', 'glet', 'gneg', 'gld', 'gif', 'gsize')
 
 
 def parse_check(rec, text):
@@ -397,10 +397,29 @@ def check_record(rec):
         a = rec.args[names.index(arg)]
         if op in ('let', 'glet') and not a.letters:
             raise rec.err(f'{arg} has no letters to test')
+        if op == 'gsize':
+            raise rec.err('check gsize: a test of the C-convention batches')
         if op in ('ld', 'gld', 'if', 'gif', 'work') and not expr:
             raise rec.err(f'check {op} {arg} needs an expression')
     if rec.groups and rec.groups not in names:
         raise rec.err('group count ' + rec.groups + ' is no argument')
+
+
+def test_condition(op, v, expr, max1, let):
+    """The failure condition of a test of the checkers' vocabulary (let,
+    neg, zero, ld, if, or their group forms) of an argument read as v:
+    expr is the bound or condition, max1 the family's max(1, x), let() the
+    letter test."""
+    base = op[1:] if op in ('glet', 'gneg', 'gld', 'gif') else op
+    if base == 'let':
+        return let()
+    if base == 'neg':
+        return f'{v} < 0'
+    if base == 'zero':
+        return f'{v} == 0'
+    if base == 'ld':
+        return f'{v} < {max1}({expr})'
+    return expr
 
 
 def check_expr(rec, expr):
@@ -574,19 +593,12 @@ def checker_source(m, rows_path):
     for op, arg, expr in rec.checks:
         pos = names.index(arg) + 1
         a = rec.args[pos - 1]
-        if op == 'let':
-            cond = '!rvn::letter_in(' + arg + ', ' + ', '.join('"' + x + '"' for x in a.letters) + ')'
-        elif op == 'neg':
-            cond = f'*{arg} < 0'
-        elif op == 'zero':
-            cond = f'*{arg} == 0'
-        elif op == 'ld':
-            cond = f'*{arg} < rvn::max1({check_expr(rec, expr)})'
-        elif op == 'work':
+        if op == 'work':
             # -1 asks for the workspace size
             cond = f'*{arg} < ({expr}) && *{arg} != -1'
-        elif op == 'if':
-            cond = expr
+        elif op in ('let', 'neg', 'zero', 'ld', 'if'):
+            cond = test_condition(op, '*' + arg, check_expr(rec, expr) if op == 'ld' else expr, 'rvn::max1',
+                                  lambda: '!rvn::letter_in(' + arg + ', ' + ', '.join('"' + x + '"' for x in a.letters) + ')')
         else:
             raise rec.err('group tests belong to batched records')
         out.append(f'  if (pos == 0 && ({cond})) pos = {pos};')
