@@ -1,15 +1,28 @@
 cmake_minimum_required(VERSION 3.20)
 # Writes a public header for users of the installed library: the header's
-# text as it is, but every table block (the lines between
-# "/* table: begin */" and "/* table: end */") replaced by the declarations
-# that the C preprocessor expands from it, so that the header needs none of
-# the family tables. The includes of the tables' vocabulary (every rvn/
+# text as it is, but each include of a family's generated declarations
+# (#include "<family>/declarations.h", which the routine-record generator
+# writes) replaced by the file's lines, and every table block (the lines
+# between "/* table: begin */" and "/* table: end */") replaced by the
+# declarations that the C preprocessor expands from it, so that the header
+# needs none of the family tables. The includes of the tables' vocabulary (every rvn/
 # header but the type headers rvn/*_types.h) are read for their macros
 # and left out: the written header includes rvn_types.h in their place.
 #   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
 #   -DGEN=<generated tables dir>
 #   -DIN=<header> -DOUT=<output>
 file(READ ${IN} text)
+# The generated declarations, the whole include line replaced.
+string(REGEX MATCHALL "#include \"[a-z_0-9]+/declarations\\.h\"[^\n]*\n" generated "${text}")
+foreach(line ${generated})
+  string(REGEX REPLACE "#include \"([a-z_0-9]+/declarations\\.h)\".*" "\\1" decl "${line}")
+  string(STRIP "${decl}" decl)
+  if(NOT EXISTS ${GEN}/${decl})
+    message(FATAL_ERROR "${IN}: ${GEN}/${decl} was not generated")
+  endif()
+  file(READ ${GEN}/${decl} decls)
+  string(REPLACE "${line}" "${decls}" text "${text}")
+endforeach()
 # The macros the blocks use come from the header's own includes of the
 # interface vocabulary (rvn/*.h), read for their macros only.
 string(REGEX MATCHALL "#include \"rvn/[a-z_0-9]+\\.h\"" vocab "${text}")

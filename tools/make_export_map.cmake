@@ -1,12 +1,18 @@
-# Expands each export-list input with the C preprocessor and writes the
-# linker version script: every listed name global, everything else local.
+# Writes the linker version script: every listed name global, everything
+# else local. An input is a family's generated list (<family>/exports.list,
+# one name a line, read as it is) or a hand-written export list (exports*.in),
+# which the C preprocessor expands.
 separate_arguments(INPUTS)
 set(body "")
 foreach(in ${INPUTS})
-  execute_process(COMMAND ${CC} -E -P -x c -I${INCLUDE} -I${GEN} -I${ROOT} ${in}
-                  OUTPUT_VARIABLE names RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "expanding ${in} failed")
+  if(in MATCHES "\\.list$")
+    file(READ ${in} names)
+  else()
+    execute_process(COMMAND ${CC} -E -P -x c -I${INCLUDE} -I${GEN} -I${ROOT} ${in}
+                    OUTPUT_VARIABLE names RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "expanding ${in} failed")
+    endif()
   endif()
   string(REGEX REPLACE "[ \t\r\n]+" "\n" names "${names}")
   string(APPEND body "${names}\n")

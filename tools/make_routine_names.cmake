@@ -4,8 +4,10 @@ cmake_minimum_required(VERSION 3.20)
 # input of the routine index (make_routine_index.py).
 #   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
 #   -DGEN=<generated tables dir> -DINPUTS="<export lists>" -DOUT=<names.tsv>
-# Each export list is expanded as the export map is, but with line markers,
-# so that each name is traced to the file and line of the row it comes from.
+# Each hand-written export list is expanded as the export map is, but with
+# line markers, so that each name is traced to the file and line of the row
+# it comes from; a family's generated list (<family>/exports.list) gives the
+# family's records (<family>/routines.rows).
 separate_arguments(INPUTS)
 
 # The lines of a text as a CMake list: backslashes, semicolons and brackets,
@@ -23,6 +25,17 @@ endfunction()
 set(rows "")
 set(count 0)
 foreach(in ${INPUTS})
+  if(in MATCHES "\\.list$")
+    get_filename_component(dir ${in} DIRECTORY)
+    get_filename_component(family ${dir} NAME)
+    file(STRINGS ${in} names REGEX "[A-Za-z_]")
+    foreach(name ${names})
+      string(REGEX REPLACE "[; \t]" "" name "${name}")
+      string(APPEND rows "${name}\t${family}\t${family}/routines.rows\n")
+      math(EXPR count "${count} + 1")
+    endforeach()
+    continue()
+  endif()
   file(RELATIVE_PATH rel ${ROOT} ${in})
   string(REGEX REPLACE "/.*" "" family "${rel}")
   execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${in}
