@@ -203,6 +203,24 @@ class Published(unittest.TestCase):
             self.assertEqual(f.read(), '/* Dot products. */\n#include "rvn_types.h"\n'
                              + read(self.out, 'declarations.h') + 'void after(void);\n')
 
+    def test_a_table_block_lists_the_files_it_reads(self):
+        src = os.path.join(self.tmp, 'b.h')
+        with open(src, 'w') as f:
+            f.write('#include "rvn/kinds.h"\n/* table: begin */\n'
+                    '#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) R l(RVN_PARAMS(__VA_ARGS__));\n'
+                    '#include "blas/t.def"\n/* table: end */\n')
+        dst, dep = os.path.join(self.tmp, 'b_published.h'), os.path.join(self.tmp, 'b.d')
+        self.script('expand_header.cmake', CC='cc', INCLUDE=os.path.join(ROOT, 'include'), PUBLISHED=self.out,
+                    ROOT=ROOT, GEN=self.out, IN=src, OUT=dst, DEPFILE=dep, TARGET='stamp')
+        with open(dst) as f:
+            self.assertIn('double ddot(const rvn_int * n , const double * x , const rvn_int * incx);', f.read())
+        with open(dep) as f:
+            rule = f.read()
+        self.assertTrue(rule.startswith('stamp:'), rule)
+        self.assertIn(os.path.join(self.out, 'blas', 't.def'), rule)
+        self.assertIn(os.path.join(ROOT, 'include', 'rvn', 'kinds.h'), rule)
+        self.assertNotIn('.block.c', rule)
+
     def test_the_version_script_lists_the_generated_and_the_hand_names(self):
         hand = os.path.join(self.tmp, 'exports.in')
         with open(hand, 'w') as f:
