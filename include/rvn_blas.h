@@ -6,24 +6,13 @@
 #ifndef RVN_BLAS_H
 #define RVN_BLAS_H
 
-#include "rvn/kinds.h"
-#include "rvn/names.h"
+#include "rvn_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* table: begin */
-#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVN_DECLARE_NAMES(BLAS, l, U, RVN_RESULT(R), (RVN_PARAMS(__VA_ARGS__)))
-#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_DECLARE_NAMES(BLAS, l, U, RVN_RESULT(R), (RVN_PARAMS(__VA_ARGS__)))
-#define RVN_BLAS_DIRECT(l, U, R, REG, XK, WHEN, ...) \
-  RVN_DECLARE_NAMES(BLAS_DIRECT, l, U, RVN_RESULT(R), (RVN_PARAMS(__VA_ARGS__)))
-#define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) \
-  RVN_DECLARE_NAMES(BLAS, l, U, RVN_RESULT(R), (RVN_PARAMS(__VA_ARGS__)))
-#define RVN_BLAS_DIRECT3(l, U, R, REG, XK, WHEN, ...) \
-  RVN_DECLARE_NAMES(BLAS_DIRECT, l, U, RVN_RESULT(R), (RVN_PARAMS(__VA_ARGS__), const void *flag))
-#include "blas/blas.def"
-/* table: end */
+#include "blas/declarations.h" /* written by the build from blas/routines.rows */
 
 #ifdef __cplusplus
 }

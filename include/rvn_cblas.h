@@ -65,8 +65,6 @@ typedef RVN_CBLAS_ENUM(RVN_COMPACT_FORMAT) {
 } RVN_COMPACT_FORMAT;
 #undef RVN_CBLAS_ENUM
 
-#include "rvn/kinds.h"
-
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -76,11 +74,7 @@ extern "C" {
 void cblas_xerbla(const char *name, int32_t position);
 void cblas_xerbla_malloc_error(const char *name);
 
-/* table: begin */
-#define RVN_CBLAS(name, CALLEES, R, SHAPE, ...) RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__));
-#include "cblas/cblas.def"
-#undef RVN_CBLAS
-/* table: end */
+#include "cblas/declarations.h" /* written by the build from cblas/routines.rows */
 
 /* The compact format that suits the running processor. */
 RVN_COMPACT_FORMAT rvn_get_format_compact(void);

@@ -12,25 +12,13 @@
 #ifndef RVN_LAPACK_H
 #define RVN_LAPACK_H
 
-#include "rvn/kinds.h"
-#include "rvn/names.h"
+#include "rvn_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* table: begin */
-#define RVN_LAPACK_H_DECL(SET, l, U, R, ...) \
-  RVN_DECLARE_NAMES(SET, l, U, RVN_RESULT(R), (RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_LPARAMS(__VA_ARGS__)))
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_LAPACK_H_DECL(LAPACK, l, U, R, __VA_ARGS__)
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_LAPACK_H_DECL(LAPACK, l, U, R, __VA_ARGS__)
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_LAPACK_H_DECL(LAPACK_X, l, U, R, __VA_ARGS__)
-#define RVN_LAPACK_A32(l, ...) int32_t l##_4dfl(RVN_PARAMS(__VA_ARGS__));
-#define RVN_LAPACK_PS(l, U, ...) RVN_DECLARE_NAMES(LAPACK, l, U, void, (RVN_PARAMS(__VA_ARGS__)))
-#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) RVN_DECLARE_NAMES(LAPACK, l, U, void, (RVN_PARAMS(__VA_ARGS__)))
-#include "lapack/lapack.def"
-#undef RVN_LAPACK_H_DECL
-/* table: end */
+#include "lapack/declarations.h" /* written by the build from lapack/routines.rows */
 
 #ifdef __cplusplus
 }

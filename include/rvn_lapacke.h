@@ -27,14 +27,8 @@ int LAPACKE_get_nancheck(void);
 #define RVN_LKU(suffix, SET, R, ...) SET(RVN_LKU_DECL_, suffix, R, __VA_ARGS__)
 #include "lapacke/utilities.def"
 #undef RVN_LKU_DECL_
-#define RVN_LKR_DECL_(p, r, VAR, ARGS, WARGS, ...)                          \
-  RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r(RVN_LKR_HPARAMS(p, VAR, ARGS));    \
-  RVN_LKR_RESULT(p, VAR) LAPACKE_##p##r##_work(RVN_LKR_MPARAMS(p, VAR, ARGS, WARGS));
-#define RVN_LAPACKE_ROW(r, SET, VAR, ...) SET(RVN_LKR_DECL_, r, VAR, __VA_ARGS__)
-#include "lapacke/routines.def"
-#undef RVN_LKR_DECL_
-#undef RVN_LAPACKE_ROW
 /* table: end */
+#include "lapacke/declarations.h" /* written by the build from lapacke/routines.rows */
 
 #ifdef __cplusplus
 }

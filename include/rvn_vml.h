@@ -62,34 +62,7 @@ extern "C" {
 /* The error callback kept by the kernel library. */
 typedef int (*rvn_vml_error_callback)(void *context);
 
-/* table: begin */
-#define RVN_VML_SR_int32_t int32_t
-#define RVN_VML_SR_STATUS int32_t
-#define RVN_VML_SR_CB rvn_vml_error_callback
-#define RVN_VML_SC_NONE void
-#define RVN_VML_SC_I32 int64_t value
-#define RVN_VML_SC_CB rvn_vml_error_callback callback
-#define RVN_VML_SF_NONE void
-#define RVN_VML_SF_I32 const int32_t *value
-#define RVN_VML_SF_CB rvn_vml_error_callback callback
-#define RVN_VML_SERVICE(c, U, l, ENTRY, R, A) \
-  RVN_VML_SR_##R c(RVN_VML_SC_##A);           \
-  RVN_VML_SR_##R U(RVN_VML_SF_##A);           \
-  RVN_VML_SR_##R l(RVN_VML_SF_##A);
-#include "rvn/vml/service.def"
-#undef RVN_VML_SERVICE
-
-#define RVN_VML_DECLARE(name, call, form, p, S) void name(RVN_VML_PARAMS(call, form, p, S));
-#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) RVN_VML_VARIANTS(RVN_VML_DECLARE, p, P, F, UF, lf, form, p, S)
-#include "rvn/vml/real_single.def"
-#include "rvn/vml/real_double.def"
-#include "rvn/vml/complex.def"
-#include "rvn/vml/two_inputs.def"
-#include "rvn/vml/scalars_and_pairs.def"
-#include "rvn/vml/pack.def"
-#undef RVN_VML_FUNCTION
-#undef RVN_VML_DECLARE
-/* table: end */
+#include "vml/declarations.h" /* written by the build from vml/routines.rows */
 
 #ifdef __cplusplus
 }

@@ -24,12 +24,19 @@ set(RVN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/rvn_quarn)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(RVN_ROUTINE_NAMES ${PROJECT_BINARY_DIR}/doc/routine_names.tsv)
 set(RVN_ROUTINE_INDEX ${PROJECT_BINARY_DIR}/doc/routines.md)
+# The list is rewritten only when its text changes; a stamp records the
+# run, and a depfile the files the export lists read.
+set(_stamp ${PROJECT_BINARY_DIR}/stamps/routine_names.tsv.stamp)
 add_custom_command(
-  OUTPUT ${RVN_ROUTINE_NAMES}
+  OUTPUT ${_stamp}
+  BYPRODUCTS ${RVN_ROUTINE_NAMES}
   COMMAND ${CMAKE_COMMAND} -DCC=${CMAKE_C_COMPILER} -DINCLUDE=${PROJECT_SOURCE_DIR}/include
           -DPUBLISHED=${RVN_VML_PUBLISHED} -DROOT=${PROJECT_SOURCE_DIR} -DGEN=${RVN_GEN_DIR} -DINPUTS="${RVN_EXPORT_INPUTS}"
-          -DOUT=${RVN_ROUTINE_NAMES} -P ${PROJECT_SOURCE_DIR}/tools/make_routine_names.cmake
-  DEPENDS ${RVN_EXPORT_INPUTS} ${RVN_TABLES} ${PROJECT_SOURCE_DIR}/tools/make_routine_names.cmake
+          -DOUT=${RVN_ROUTINE_NAMES} -DDEPFILE=${_stamp}.d -DTARGET=${_stamp}
+          -P ${PROJECT_SOURCE_DIR}/tools/make_routine_names.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+  DEPENDS ${RVN_EXPORT_INPUTS} ${PROJECT_SOURCE_DIR}/tools/make_routine_names.cmake
+  DEPFILE ${_stamp}.d
   COMMENT "Listing the exported names")
 add_custom_command(
   OUTPUT ${RVN_ROUTINE_INDEX}
@@ -37,7 +44,7 @@ add_custom_command(
           ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/docs/routine_purposes.tsv
           ${PROJECT_SOURCE_DIR}/docs/routine_status.tsv ${PROJECT_SOURCE_DIR}/standin/core/not_computed.def
           ${RVN_ROUTINE_INDEX}
-  DEPENDS ${RVN_ROUTINE_NAMES} rvn_public_headers ${PROJECT_SOURCE_DIR}/tools/make_routine_index.py
+  DEPENDS ${_stamp} rvn_public_headers ${RVN_HEADER_STEPS} ${PROJECT_SOURCE_DIR}/tools/make_routine_index.py
           ${PROJECT_SOURCE_DIR}/docs/routine_purposes.tsv ${PROJECT_SOURCE_DIR}/docs/routine_status.tsv
           ${PROJECT_SOURCE_DIR}/standin/core/not_computed.def
   COMMENT "Writing the routine index")

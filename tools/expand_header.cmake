@@ -1,15 +1,30 @@
 cmake_minimum_required(VERSION 3.20)
 # Writes a public header for users of the installed library: the header's
-# text as it is, but every table block (the lines between
-# "/* table: begin */" and "/* table: end */") replaced by the declarations
-# that the C preprocessor expands from it, so that the header needs none of
-# the family tables. The includes of the tables' vocabulary (every rvn/
+# text as it is, but each include of a family's generated declarations
+# (#include "<family>/declarations.h", which the routine-record generator
+# writes) replaced by the file's lines, and every table block (the lines
+# between "/* table: begin */" and "/* table: end */") replaced by the
+# declarations that the C preprocessor expands from it, so that the header
+# needs none of the family tables. The includes of the tables' vocabulary (every rvn/
 # header but the type headers rvn/*_types.h) are read for their macros
 # and left out: the written header includes rvn_types.h in their place.
 #   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
 #   -DGEN=<generated tables dir>
 #   -DIN=<header> -DOUT=<output>
+#   -DDEPFILE=<file> -DTARGET=<rule target>  optional: write the files the
+#       table blocks read, as the preprocessor lists them, in make's form
 file(READ ${IN} text)
+# The generated declarations, the whole include line replaced.
+string(REGEX MATCHALL "#include \"[a-z_0-9]+/declarations\\.h\"[^\n]*\n" generated "${text}")
+foreach(line ${generated})
+  string(REGEX REPLACE "#include \"([a-z_0-9]+/declarations\\.h)\".*" "\\1" decl "${line}")
+  string(STRIP "${decl}" decl)
+  if(NOT EXISTS ${GEN}/${decl})
+    message(FATAL_ERROR "${IN}: ${GEN}/${decl} was not generated")
+  endif()
+  file(READ ${GEN}/${decl} decls)
+  string(REPLACE "${line}" "${decls}" text "${text}")
+endforeach()
 # The macros the blocks use come from the header's own includes of the
 # interface vocabulary (rvn/*.h), read for their macros only.
 string(REGEX MATCHALL "#include \"rvn/[a-z_0-9]+\\.h\"" vocab "${text}")
@@ -43,6 +58,8 @@ function(drop_vocabulary var)
   set(${var} "${t}" PARENT_SCOPE)
 endfunction()
 set(out "")
+set(deps "")
+set(depflags)
 while(TRUE)
   string(FIND "${text}" "/* table: begin */" b)
   if(b EQUAL -1)
@@ -64,10 +81,20 @@ while(TRUE)
   get_filename_component(name ${IN} NAME)
   set(tmp ${OUT}.block.c)
   file(WRITE ${tmp} "${block}")
-  execute_process(COMMAND ${CC} -E -P -x c -DRVN_Complex8=RVN_Complex8 -DRVN_Complex16=RVN_Complex16 ${imacros} -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${tmp}
+  if(DEPFILE)
+    set(depflags -MD -MP -MF ${DEPFILE}.tmp -MT ${TARGET})
+  endif()
+  execute_process(COMMAND ${CC} -E -P -x c -DRVN_Complex8=RVN_Complex8 -DRVN_Complex16=RVN_Complex16 ${imacros} -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${depflags} ${tmp}
                   OUTPUT_VARIABLE decls RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expanding the table block of ${IN} failed")
+  endif()
+  if(DEPFILE)
+    # the block's own scratch copy is no input
+    file(READ ${DEPFILE}.tmp d)
+    string(REPLACE "${tmp}" "" d "${d}")
+    string(APPEND deps "${d}")
+    file(REMOVE ${DEPFILE}.tmp)
   endif()
   file(REMOVE ${tmp})
   # One declaration a line; the complex types stay the macros a caller may
@@ -80,3 +107,6 @@ endwhile()
 file(WRITE ${OUT}.tmp "${out}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)
+if(DEPFILE)
+  file(WRITE ${DEPFILE} "${deps}")
+endif()

@@ -4,9 +4,15 @@ cmake_minimum_required(VERSION 3.20)
 # input of the routine index (make_routine_index.py).
 #   -DCC=<compiler> -DINCLUDE=<include dir> -DPUBLISHED=<build include dir> -DROOT=<source root>
 #   -DGEN=<generated tables dir> -DINPUTS="<export lists>" -DOUT=<names.tsv>
-# Each export list is expanded as the export map is, but with line markers,
-# so that each name is traced to the file and line of the row it comes from.
+# Each hand-written export list is expanded as the export map is, but with
+# line markers, so that each name is traced to the file and line of the row
+# it comes from; a family's generated list (<family>/exports.list) gives the
+# family's records (<family>/routines.rows).
+# With -DDEPFILE=<file> -DTARGET=<rule target>, the files the expanded lists
+# read are written there in make's form.
 separate_arguments(INPUTS)
+set(deps "")
+set(depflags)
 
 # The lines of a text as a CMake list: backslashes, semicolons and brackets,
 # which a list would read as escapes and groups, become /, "," and
@@ -23,12 +29,31 @@ endfunction()
 set(rows "")
 set(count 0)
 foreach(in ${INPUTS})
+  if(in MATCHES "\\.list$")
+    get_filename_component(dir ${in} DIRECTORY)
+    get_filename_component(family ${dir} NAME)
+    file(STRINGS ${in} names REGEX "[A-Za-z_]")
+    foreach(name ${names})
+      string(REGEX REPLACE "[; \t]" "" name "${name}")
+      string(APPEND rows "${name}\t${family}\t${family}/routines.rows\n")
+      math(EXPR count "${count} + 1")
+    endforeach()
+    continue()
+  endif()
   file(RELATIVE_PATH rel ${ROOT} ${in})
   string(REGEX REPLACE "/.*" "" family "${rel}")
-  execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${in}
+  if(DEPFILE)
+    set(depflags -MD -MP -MF ${DEPFILE}.tmp -MT ${TARGET})
+  endif()
+  execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${depflags} ${in}
                   OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expanding ${in} failed")
+  endif()
+  if(DEPFILE)
+    file(READ ${DEPFILE}.tmp d)
+    string(APPEND deps "${d}")
+    file(REMOVE ${DEPFILE}.tmp)
   endif()
   as_lines("${text}" lines)
   set(cur_file "")
@@ -55,5 +80,8 @@ endforeach()
 
 file(WRITE ${OUT}.tmp "${rows}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+if(DEPFILE)
+  file(WRITE ${DEPFILE} "${deps}")
+endif()
 file(REMOVE ${OUT}.tmp)
 message(STATUS "exported names: ${count}")

@@ -32,6 +32,18 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
 #define RVN_VML_NOKERNEL_STATUS RVN_VML_STATUS_NOKERNEL
 #define RVN_VML_NOKERNEL_CB nullptr
 
+// Each entry's result type, and its parameter in the C and the Fortran
+// convention, by the record's columns (as the public header declares them).
+#define RVN_VML_SR_int32_t int32_t
+#define RVN_VML_SR_STATUS int32_t
+#define RVN_VML_SR_CB rvn_vml_error_callback
+#define RVN_VML_SC_NONE void
+#define RVN_VML_SC_I32 int64_t value
+#define RVN_VML_SC_CB rvn_vml_error_callback callback
+#define RVN_VML_SF_NONE void
+#define RVN_VML_SF_I32 const int32_t *value
+#define RVN_VML_SF_CB rvn_vml_error_callback callback
+
 // The kernel entry's argument.
 #define RVN_VML_SK_NONE void
 #define RVN_VML_SK_I32 int32_t

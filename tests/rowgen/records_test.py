@@ -3,6 +3,7 @@
 record, and the message of each record it must refuse."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -36,6 +37,14 @@ def run(records, family='blas', blas=None):
 def read(out, name, family='blas'):
     with open(os.path.join(out, family, name)) as f:
         return f.read()
+
+
+def public(out, family):
+    """The family's generated declarations and exported names, and the names
+    the declarations declare."""
+    decls = read(out, 'declarations.h', family).splitlines()
+    names = [n.rstrip(';') for n in read(out, 'exports.list', family).splitlines()]
+    return decls, names, [re.match(r'^[^(]*?(\w+)\(', d).group(1) for d in decls]
 
 
 def assert_refused(test, cases, family='blas'):
@@ -120,6 +129,110 @@ class Derived(unittest.TestCase):
         self.assertEqual(chk.count('int32_t rvn_blas_errchk_'), 3)
 
 
+    def test_the_header_declares_and_the_export_list_names_every_member(self):
+        decls, names, declared = public(self.out, 'blas')
+        # every name of the set, the kinds' C types; the checker exported only
+        self.assertEqual(names[:5], ['sgbmv', 'sgbmv_', 'SGBMV', 'rvn_blas__sgbmv', 'rvn_blas_errchk_sgbmv'])
+        self.assertEqual(decls[3], 'void rvn_blas__sgbmv(const char *trans, const rvn_int *m, const rvn_int *n, '
+                         'const rvn_int *kl, const rvn_int *ku, const float *alpha, const float *a, const rvn_int *lda, '
+                         'const float *x, const rvn_int *incx, const float *beta, float *y, const rvn_int *incy);')
+        self.assertIn('float SCASUM(const rvn_int *n, const RVN_Complex8 *x, const rvn_int *incx);', decls)
+        self.assertEqual(declared, [n for n in names if not n.startswith('rvn_blas_errchk_')])
+
+    def test_one_record_edit_reaches_its_declarations_and_its_names(self):
+        edited = self.RECORDS.replace('?asum {c=sc} R NZ: n x@vec(incx)\n',
+                                      '?asum {s c=sc} R NZ: n x@vec(incx) y@vec(incy)\n')
+        rc, err, out = run(edited)
+        self.assertEqual(rc, 0, err)
+        old_decls, old_names, _ = public(self.out, 'blas')
+        decls, names, declared = public(out, 'blas')
+        # the new member sits where its record does, under every name, in both
+        self.assertEqual(names[10:18], ['sasum', 'sasum_', 'SASUM', 'rvn_blas__sasum',
+                                        'scasum', 'scasum_', 'SCASUM', 'rvn_blas__scasum'])
+        self.assertEqual(declared, [n for n in names if not n.startswith('rvn_blas_errchk_')])
+        self.assertEqual(decls[8], 'float sasum(const rvn_int *n, const float *x, const rvn_int *incx, '
+                         'const float *y, const rvn_int *incy);')
+        self.assertEqual(decls[12], 'float scasum(const rvn_int *n, const RVN_Complex8 *x, const rvn_int *incx, '
+                         'const RVN_Complex8 *y, const rvn_int *incy);')
+        # nothing else moved
+        self.assertEqual(decls[:8] + decls[16:], old_decls[:8] + old_decls[12:])
+        self.assertEqual(names[:10] + names[18:], old_names[:10] + old_names[14:])
+
+    def test_the_names_follow_the_family_tables_and_dispatchers_their_own_set(self):
+        rc, err, out = run(
+            '[b.def: a.def]\n'
+            '?nrm2 {d} R NZ: n x@vec(incx)\n  core: own\n'
+            '[a.def]\n'
+            '?gemm_direct {s} void: transa:C m alpha:E a@ge(lda)\n'
+            '  direct3: (RVN_DIRECT_FLAG(flag) || *m < 9)\n')
+        self.assertEqual(rc, 0, err)
+        decls, names, _ = public(out, 'blas')
+        # b.def reads a.def first; a dispatcher has no internal name and
+        # takes the flag last
+        self.assertEqual(names, ['sgemm_direct', 'sgemm_direct_', 'SGEMM_DIRECT', 'dnrm2', 'dnrm2_', 'DNRM2',
+                                 'rvn_blas__dnrm2'])
+        self.assertEqual(decls[2], 'void SGEMM_DIRECT(const char *transa, const rvn_int *m, const float *alpha, '
+                         'const float *a, const rvn_int *lda, const void *flag);')
+        self.assertEqual(decls[3], 'double dnrm2(const rvn_int *n, const double *x, const rvn_int *incx);')
+
+
+@unittest.skipUnless(shutil.which('cmake') and shutil.which('cc'), 'needs cmake and a C compiler')
+class Published(unittest.TestCase):
+    """The header users include and the version script, from a family's
+    generated part and the hand-written text around it."""
+
+    def setUp(self):
+        rc, err, self.out = run('[t.def]\n?dot {d} R NZ: n x@vec(incx)\n  core: openblas\n')
+        self.assertEqual(rc, 0, err)
+        self.tmp = os.path.dirname(self.out)
+
+    def script(self, name, **defs):
+        p = subprocess.run(['cmake'] + [f'-D{k}={v}' for k, v in defs.items()] +
+                           ['-P', os.path.join(ROOT, 'tools', name)], capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
+
+    def test_the_header_gets_the_declarations_in_place_of_their_include(self):
+        src = os.path.join(self.tmp, 'h.h')
+        with open(src, 'w') as f:
+            f.write('/* Dot products. */\n#include "rvn/kinds.h"\n#include "blas/declarations.h" /* from the records */\n'
+                    'void after(void);\n')
+        dst = os.path.join(self.tmp, 'published.h')
+        self.script('expand_header.cmake', CC='cc', INCLUDE=os.path.join(ROOT, 'include'), PUBLISHED=self.out,
+                    ROOT=ROOT, GEN=self.out, IN=src, OUT=dst)
+        with open(dst) as f:
+            self.assertEqual(f.read(), '/* Dot products. */\n#include "rvn_types.h"\n'
+                             + read(self.out, 'declarations.h') + 'void after(void);\n')
+
+    def test_a_table_block_lists_the_files_it_reads(self):
+        src = os.path.join(self.tmp, 'b.h')
+        with open(src, 'w') as f:
+            f.write('#include "rvn/kinds.h"\n/* table: begin */\n'
+                    '#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) R l(RVN_PARAMS(__VA_ARGS__));\n'
+                    '#include "blas/t.def"\n/* table: end */\n')
+        dst, dep = os.path.join(self.tmp, 'b_published.h'), os.path.join(self.tmp, 'b.d')
+        self.script('expand_header.cmake', CC='cc', INCLUDE=os.path.join(ROOT, 'include'), PUBLISHED=self.out,
+                    ROOT=ROOT, GEN=self.out, IN=src, OUT=dst, DEPFILE=dep, TARGET='stamp')
+        with open(dst) as f:
+            self.assertIn('double ddot(const rvn_int * n , const double * x , const rvn_int * incx);', f.read())
+        with open(dep) as f:
+            rule = f.read()
+        self.assertTrue(rule.startswith('stamp:'), rule)
+        self.assertIn(os.path.join(self.out, 'blas', 't.def'), rule)
+        self.assertIn(os.path.join(ROOT, 'include', 'rvn', 'kinds.h'), rule)
+        self.assertNotIn('.block.c', rule)
+
+    def test_the_version_script_lists_the_generated_and_the_hand_names(self):
+        hand = os.path.join(self.tmp, 'exports.in')
+        with open(hand, 'w') as f:
+            f.write('/* By hand. */\n#define TWICE(n) n; n##_;\nTWICE(extra)\n')
+        dst = os.path.join(self.tmp, 'map')
+        self.script('make_export_map.cmake', CC='cc', INCLUDE=os.path.join(ROOT, 'include'), ROOT=ROOT,
+                    GEN=self.out, INPUTS=os.path.join(self.out, 'blas', 'exports.list') + ' ' + hand, OUT=dst)
+        with open(dst) as f:
+            self.assertEqual(f.read(), '{\n  global:\nddot;\nddot_;\nDDOT;\nrvn_blas__ddot;\nextra;\nextra_;\n'
+                             '\n  local: *;\n};\n')
+
+
 class Lapack(unittest.TestCase):
     RECORDS = (
         '[t.def]\n'
@@ -155,6 +268,34 @@ class Lapack(unittest.TestCase):
         # the untraced row is left to the frame's macros
         self.assertNotIn('zdtsvb(', src)
         self.assertIn('#include "lapack/t.def"', src)
+
+    def test_the_header_declares_and_the_export_list_names_every_shape(self):
+        decls, names, declared = public(self.out, 'lapack')
+        self.assertEqual(names, [
+            'sgeqrf', 'sgeqrf_', 'SGEQRF', 'rvn_lapack__sgeqrf_', 'rvn_lapack_errchk_sgeqrf',
+            'cgeqrf', 'cgeqrf_', 'CGEQRF', 'rvn_lapack__cgeqrf_', 'rvn_lapack_errchk_cgeqrf',
+            # an extension under its own set
+            'rvn_dgetrfnpi', 'rvn_dgetrfnpi_', 'RVN_DGETRFNPI', 'rvn_lapack__rvn_dgetrfnpi_',
+            # a checked untraced routine: its checker and its 32-bit adapter
+            'zdtsvb', 'zdtsvb_', 'ZDTSVB', 'rvn_lapack__zdtsvb_', 'rvn_lapack_ps_errchk_zdtsvb', 'zdtsvb_4dfl'])
+        self.assertEqual(declared, [n for n in names if '_errchk_' not in n and not n.endswith('_4dfl')])
+        self.assertIn('void CGEQRF(const rvn_int *m, const rvn_int *n, RVN_Complex8 *a, const rvn_int *lda, '
+                      'RVN_Complex8 *tau, RVN_Complex8 *work, const rvn_int *lwork, rvn_int *info);', decls)
+        # a character result's buffer comes first, a string's length last;
+        # an adapter returns its 32-bit status
+        rc, err, out = run('[t.def]\n'
+                           '?hla_transtype {c} CHR XERBLA: trans\n'
+                           'lsamen {-} rvn_int NOHOOK: n ca:S cb:S\n'
+                           '?gesv {d} void adapter32: n a!@ge(lda) info!\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        decls, names, _ = public(out, 'lapack')
+        self.assertEqual(decls[0], 'void chla_transtype(char *rvn_result, int32_t rvn_result_len, '
+                         'const rvn_int *trans);')
+        self.assertEqual(decls[4], 'rvn_int lsamen(const rvn_int *n, const char *ca, const char *cb, '
+                         'int32_t ca_len, int32_t cb_len);')
+        self.assertEqual(decls[8:], ['int32_t dgesv_4dfl(const rvn_int *n, double *a, const rvn_int *lda, '
+                                     'rvn_int *info);'])
+        self.assertEqual(names[8:], ['dgesv_4dfl'])
 
     def test_a_rule_the_frame_does_not_name_is_refused(self):
         rc, err, _ = run('[t.def]\n?x {s} void XERBLA_Q: n\n', 'lapack')
@@ -216,6 +357,15 @@ class CFaces(unittest.TestCase):
         # no check: no tests
         self.assertIn('rvn::cblas::spr<rvn_blas__zhpr>("cblas_zhpr", static_cast<int32_t>(layout), ', src)
         self.assertIn('rvn::cblas::size<8, 2>("rvn_dsize", ld, sd, static_cast<int32_t>(format));', src)
+
+    def test_the_header_declares_each_routine_with_its_c_types(self):
+        decls, names, declared = public(self.out, 'cblas')
+        self.assertEqual(names, ['cblas_sgemv', 'cblas_zgemv', 'cblas_zhpr', 'rvn_ssize', 'rvn_dsize'])
+        self.assertEqual(declared, names)
+        self.assertEqual(decls[1], 'void cblas_zgemv(CBLAS_LAYOUT layout, CBLAS_TRANSPOSE trans, rvn_int m, rvn_int n, '
+                         'const void *alpha, const void *a, rvn_int lda, const void *x, rvn_int incx, '
+                         'const void *beta, void *y, rvn_int incy);')
+        self.assertEqual(decls[3], 'rvn_int rvn_ssize(rvn_int ld, const float *sd, RVN_COMPACT_FORMAT format);')
 
     # refused records and their messages, each with its record line
     CASES = [
@@ -408,6 +558,24 @@ class Vml(unittest.TestCase):
             'RVN_VML_SERVICE(vmlSetMode, VMLSETMODE_, vmlsetmode_, rvn_vml_kernel_SetMode, int32_t, I32)'])
 
 
+    def test_the_header_declares_every_variant_and_the_service_entries(self):
+        decls, names, declared = public(self.out, 'vml')
+        # the service entries come first in the header, last in the list
+        self.assertEqual(decls[:3], ['int32_t vmlSetMode(int64_t value);', 'int32_t VMLSETMODE_(const int32_t *value);',
+                                     'int32_t vmlsetmode_(const int32_t *value);'])
+        self.assertEqual(names[-4:], ['vmlSetMode', 'VMLSETMODE_', 'vmlsetmode_', 'rvn_vml_serv_cpu_detect'])
+        self.assertEqual(declared[3:], names[:-4])
+        # the tables' order: the complex table after the real ones
+        self.assertEqual(names[:13], ['vsSqrt', 'vmsSqrt', 'VSSQRT_', 'VMSSQRT_', 'vssqrt_', 'vmssqrt_',
+                                      'vdAbs', 'vmdAbs', 'VDABS_', 'VMDABS_', 'vdabs_', 'vmdabs_', 'vcSqrt'])
+        for d in ('void vmzPowx(rvn_int n, const RVN_Complex16 *a, RVN_Complex16 b, RVN_Complex16 *y, int64_t mode);',
+                  'void VMZPOWX_(const rvn_int *n, const RVN_Complex16 *a, const RVN_Complex16 *b, RVN_Complex16 *y, '
+                  'const int32_t *mode);',
+                  'void vzAbs(rvn_int n, const RVN_Complex16 *a, double *y);',
+                  'void vdunpacki_(const rvn_int *n, const double *a, double *y, const rvn_int *inc);'):
+            self.assertIn(d, decls)
+
+
 class VmlRefused(unittest.TestCase):
     CASES = [
         ('[functions]\nExp {s q}: a y!\n', 2, 'precision q'),
@@ -490,6 +658,28 @@ class Lapacke(unittest.TestCase):
                               r'LAPACKE_ssytrd_work\(')
         self.assertRegex(src, r'\n#line 4 "[^"]*lapacke/routines.rows"\nextern "C" RVN_EXPORT '
                               r'::rvn::lapacke::status_result::type LAPACKE_ssytrd\(')
+
+    def test_the_header_declares_both_levels(self):
+        decls, names, declared = public(self.out, 'lapacke')
+        self.assertEqual(declared, names)
+        self.assertEqual(names[:6], ['LAPACKE_sgesv', 'LAPACKE_sgesv_work', 'LAPACKE_zgesv', 'LAPACKE_zgesv_work',
+                                     'LAPACKE_ssytrd', 'LAPACKE_ssytrd_work'])
+        # the middle level takes the work arrays; without a layout none
+        self.assertEqual(decls[4:6], [
+            'rvn_int LAPACKE_ssytrd(int matrix_layout, char uplo, rvn_int n, float *a, rvn_int lda, float *d, '
+            'float *e, float *tau);',
+            'rvn_int LAPACKE_ssytrd_work(int matrix_layout, char uplo, rvn_int n, float *a, rvn_int lda, float *d, '
+            'float *e, float *tau, float *work, rvn_int lwork, rvn_int *iwork);'])
+        self.assertEqual(decls[8], 'rvn_int LAPACKE_clacgv(rvn_int n, RVN_Complex8 *x, rvn_int incx);')
+        # a real result in the real type of the precision
+        rc, err, out = run('[t]\n?lange {c} REAL: norm:C m n a@ge(m,n;lda)\n  ws: work:WR@pre(m)\n', 'lapacke')
+        self.assertEqual(rc, 0, err)
+        decls, _, _ = public(out, 'lapacke')
+        self.assertEqual(decls, [
+            'float LAPACKE_clange(int matrix_layout, char norm, rvn_int m, rvn_int n, const RVN_Complex8 *a, '
+            'rvn_int lda);',
+            'float LAPACKE_clange_work(int matrix_layout, char norm, rvn_int m, rvn_int n, const RVN_Complex8 *a, '
+            'rvn_int lda, float *work);'])
 
     def test_each_bad_record_is_refused_with_its_line(self):
         for body, message in [

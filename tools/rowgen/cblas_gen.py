@@ -9,9 +9,11 @@ are the BLAS routine's internal name variant, or what `calls:` names.
 
 Writes, under <out>/cblas/:
   <table>.def   RVN_CBLAS(name, (callees), result, shape, (kind, argument)...)
-                rows, which the public header, the export list and the
-                tests read, each preceded by a #line naming its record;
+                rows, which the tests read, each preceded by a #line
+                naming its record;
   cblas.def     the family table, every table in order;
+  declarations.h, exports.list  the family's part of the public header
+                and of the export list (rowgen.write_public);
   <table>.cpp   each routine as an ordinary exported definition calling its
                 shape, with #line back to its record, and its argument
                 checks (check:) as the test chains it hands the shape:
@@ -307,6 +309,11 @@ def generate(root, out, rg):
                     f'  return rvn::cblas::{m.shape}{tmpl}(' + ', '.join([f'"{m.name}"'] + typed) + ');',
                     '}']
         rg.write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+    results = rg.read_results(inc)
+    ordered = [m for t in tables for m in members if m.rec.table == t]
+    rg.write_public(out, family, [rg.declaration(results[m.result][0], m.name,
+                                                 [rg.c_param(kinds[k]['type'], n) for k, n in m.args])
+                                  for m in ordered], [m.name for m in ordered])
     agg = [head, '/* Every C-convention table. The including file defines RVN_CBLAS. */']
     agg += [f'#include "{family}/{t}"' for t in tables]
     rg.write_if_changed(os.path.join(out, family, family + '.def'), '\n'.join(agg) + '\n')

@@ -16,7 +16,11 @@ and writes, under the output directory:
                          also expands the table's untraced shapes through
                          the family frame's row macros);
   blas/openblas.def      the rows of the BLAS records whose core: clause
-                         says the stand-in forwards them to OpenBLAS.
+                         says the stand-in forwards them to OpenBLAS;
+  <family>/declarations.h, <family>/exports.list
+                         the family's part of the public header, one
+                         declaration a line, and of the export list, one
+                         name a line (every generated family: write_public).
 
 The C-convention family (cblas) is written by its own module, cblas_gen.py.
 
@@ -83,20 +87,35 @@ def read_result_leads(path):
     return leads
 
 
+def read_results(path):
+    """The C type each result kind of kinds.h returns (RVN_RESULT_<R>, its
+    first facet) and the parameters it puts first (RVN_LEAD_PARAMS_<lead>,
+    each followed by a comma, or '')."""
+    text = open(path).read()
+    leads = dict(re.findall(r'^#define RVN_LEAD_PARAMS_(\w+)[ \t]*(.*)$', text, re.M))
+    results = {}
+    for name, facets in re.findall(r'^#define RVN_RESULT_(\w+) \((.*)\)$', text, re.M):
+        parts = [x.strip() for x in facets.split(',')]
+        if parts[-1] in leads:
+            results[name] = (parts[0], leads[parts[-1]].strip())
+    return results
+
+
 def read_name_set(path, name):
-    """The names of RVN_NAMES_<name>(V, ctx, l, U), each a function of the
-    lower- and upper-case routine names: the macro pastes its pieces with
-    ##, l and U standing for the routine's names."""
+    """The names of RVN_NAMES_<name>(V, ctx, ...), each a function of the
+    macro's own parameters (l and U for most sets: the routine's lower- and
+    upper-case names): the macro pastes its pieces with ##."""
     text = open(path).read().replace('\\\n', ' ')
-    m = re.search(r'#define RVN_NAMES_' + name + r'\(V, ctx, l, U\)(.*)', text)
+    m = re.search(r'#define RVN_NAMES_' + name + r'\(V, ctx, ([\w, ]+)\)(.*)', text)
     if not m:
         raise RecordError('no name set ' + name + ' in ' + path)
-    return [_name_pattern(v) for v in re.findall(r'V\(([^,]+), ctx\)', m.group(1))]
+    formal = [x.strip() for x in m.group(1).split(',')]
+    return [_name_pattern(v, formal) for v in re.findall(r'V\(([^,]+), ctx\)', m.group(2))]
 
 
-def _name_pattern(v):
+def _name_pattern(v, formal):
     pieces = [p.strip() for p in v.split('##')]
-    return lambda l, U: ''.join(l if p == 'l' else U if p == 'U' else p for p in pieces)
+    return lambda *actual: ''.join(dict(zip(formal, actual)).get(p, p) for p in pieces)
 
 
 # ---------------------------------------------------------------- records
@@ -264,6 +283,7 @@ class Family:
         names_h = os.path.join(inc, 'names.h')
         self.names = read_name_set(names_h, name.upper())
         if name == 'blas':
+            self.direct_names = read_name_set(names_h, 'BLAS_DIRECT')
             self.macros = ('RVN_BLAS_NC', 'RVN_BLAS_CK', 'RVN_BLAS_DIRECT', 'RVN_BLAS_BATCH', 'RVN_BLAS_DIRECT3')
             self.rules = {'NZ': ('NZ', 'NOHOOK'), 'M1': ('M1', 'NOHOOK'), 'NZM1': ('NZM1', 'NOHOOK')}
         elif name == 'lapack':
@@ -614,6 +634,107 @@ def checker_source(m, rows_path):
     return '\n'.join(out)
 
 
+# ------------------------------------- the public header's part, the export list
+# Each generated family writes the declarations of its part of the public
+# header and its part of the export list from its records, the names in
+# the same order:
+#   <family>/declarations.h  one declaration a line, which the public
+#                            header includes and tools/expand_header.cmake
+#                            writes into the header users see;
+#   <family>/exports.list    one exported name a line, as the version
+#                            script lists it (tools/make_export_map.cmake).
+
+def c_param(ctype, name):
+    """A parameter as a header spells it: 'const rvn_int *n', 'rvn_int n'."""
+    return ctype + name if ctype.endswith('*') else f'{ctype} {name}'
+
+
+def declaration(result, name, params):
+    """'result name(params);', params being a list of parameters or the
+    text between the parentheses."""
+    if not isinstance(params, str):
+        params = ', '.join(params)
+    return f'{c_param(result, name)}({params});'
+
+
+def write_public(out, family, declarations, exports):
+    """Writes <family>/declarations.h and <family>/exports.list."""
+    write_if_changed(os.path.join(out, family, 'declarations.h'), ''.join(d + '\n' for d in declarations))
+    write_if_changed(os.path.join(out, family, 'exports.list'), ''.join(n + ';\n' for n in exports))
+
+
+def table_order(tables, includes):
+    """The tables in the order the family table reads them: every table no
+    other includes, in order, each after the tables it includes."""
+    included = {i for t in tables for i in includes[t]}
+    order = []
+
+    def visit(t):
+        for i in includes[t]:
+            visit(i)
+        order.append(t)
+
+    for t in tables:
+        if t not in included:
+            visit(t)
+    return order
+
+
+def in_table_order(members, tables, includes):
+    """The members as the family table lists their rows."""
+    rank = {t: i for i, t in enumerate(table_order(tables, includes))}
+    return sorted(members, key=lambda m: rank[m.rec.table])
+
+
+def public_part(fam, members, results):
+    """The declarations and the exported names of the BLAS and LAPACK
+    members, as their header and their export list give them: every name
+    of the member's set, the checkers exported but not declared, the 32-bit
+    adapters and the untraced routines without leading result parameters
+    or callers' lengths."""
+    decls, names = [], []
+
+    def result(m):
+        if m.result not in results:
+            raise m.rec.err(f'{m.l}: result {m.result} is not in the kind vocabulary')
+        return results[m.result]
+
+    for m in members:
+        kind = m.kind
+        ps = [c_param(m.kinds[k]['type'], n) for k, n in m.args]
+        checker = [m.fam.checker + m.l] if kind in ('CK', 'BATCH') else []
+        if fam.name == 'blas':
+            if kind in ('DIRECT', 'DIRECT3'):
+                variants = fam.direct_names
+                if kind == 'DIRECT3':
+                    ps.append('const void *flag')
+            else:
+                variants = fam.names
+            own = [v(m.l, m.U) for v in variants]
+            decls += [declaration(result(m)[0], n, ps) for n in own]
+            names += own + checker
+        elif kind == 'CHK':
+            names.append(fam.checker + m.l)
+        elif kind == 'A32':
+            decls.append(declaration('int32_t', m.l + '_4dfl', ps))
+            names.append(m.l + '_4dfl')
+        elif kind in ('PS', 'PSCK'):
+            own = [v(m.l, m.U) for v in m.names()]
+            decls += [declaration('void', n, ps) for n in own]
+            names += own
+            if kind == 'PSCK':
+                names.append('rvn_lapack_ps_errchk_' + m.l)
+                if m.rec.adapter32:
+                    names.append(m.l + '_4dfl')
+        else:
+            rtype, lead = result(m)
+            own = [v(m.l, m.U) for v in m.names()]
+            full = (lead + ' ' if lead else '') + ', '.join(ps) + caller_len_params(m)
+            decls += [declaration(rtype, n, full) for n in own]
+            names += own + checker
+    return decls, names
+
+
 # ------------------------------------------------------------------ main
 
 def table_text(family, t, members, includes, rows_path, head, row):
@@ -660,6 +781,8 @@ def generate(root, family, out):
         seen.add(key)
     if family == 'blas':
         check_engines(records)
+    inc = os.path.join(root, 'include', 'rvn', 'kinds.h')
+    write_public(out, family, *public_part(fam, in_table_order(members, tables, includes), read_results(inc)))
     head = f'/* Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there. */\n'
     chead = f'// Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there.\n'
     frame = f'#include "{family}/frame.hpp"'

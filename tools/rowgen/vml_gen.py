@@ -15,11 +15,15 @@ to the error report, the kernel tables it looks up. It writes, under the
 output directory:
 
   vml/tables/<table>.def  the layer's rows (RVN_VML_1, RVN_VML_2, ...) the
-                          tests and the export list read, and
-                          vml/tables/functions.def including them all;
+                          tests read, and vml/tables/functions.def
+                          including them all;
   vml/tables/service.def  the service and loader rows;
-  rvn/vml/<table>.def     the rows the public header and the kernel library
-                          read (RVN_VML_FUNCTION, RVN_VML_SERVICE);
+  rvn/vml/<table>.def     the rows the kernel library reads
+                          (RVN_VML_FUNCTION), and the service rows
+                          (RVN_VML_SERVICE);
+  vml/declarations.h, vml/exports.list
+                          the declarations of the public header and the
+                          exported names (rowgen.write_public);
   vml/<table>.cpp         every exported name of the table's functions as a
                           plain definition over the shape's body in
                           vml/frame.hpp, with #line back to the record.
@@ -158,11 +162,11 @@ SERVICE_HEAD = '''/* Vector-math service entries and the loader's exported entri
    RVN_VML_LOADER(name)
      an exported entry of the loader, written by hand in vml/. */'''
 
-PUBLISHED_HEAD = ('/* The rows of the vector functions as the public header and the kernel\n'
-                  '   library read them: RVN_VML_FUNCTION(p, P, F, UF, lf, form, shape), form\n'
+PUBLISHED_HEAD = ('/* The rows of the vector functions as the kernel library reads\n'
+                  '   them: RVN_VML_FUNCTION(p, P, F, UF, lf, form, shape), form\n'
                   '   being 1, 2, POWX, 1_2, LINFRAC or the pack and unpack function part,\n'
                   '   shape the threader shape (none for pack and unpack). */')
-PUBLISHED_SERVICE_HEAD = ('/* The service entries as the public header reads them:\n'
+PUBLISHED_SERVICE_HEAD = ('/* The service entries, by the columns of the layer\'s service rows:\n'
                           '   RVN_VML_SERVICE(C name, upper-case Fortran name, lower-case Fortran\n'
                           '   name, kernel entry, result, argument). */')
 
@@ -372,6 +376,48 @@ class Member:
         return ', '.join(out)
 
 
+# The modes of the calls that take one (RVN_VML_VARIANTS), after the
+# arguments.
+CALL_MODE = {'C': None, 'C_MODE': 'int64_t mode', 'FORTRAN': None, 'FORTRAN_MODE': 'const int32_t *mode'}
+# A service entry's C type of each result, and its parameter in the C and
+# the Fortran convention ('void' when none).
+SERVICE_TYPES = {'int32_t': 'int32_t', 'STATUS': 'int32_t', 'CB': 'rvn_vml_error_callback'}
+SERVICE_PARAMS = {'NONE': ('void', 'void'), 'I32': ('int64_t value', 'const int32_t *value'),
+                  'CB': ('rvn_vml_error_callback callback', 'rvn_vml_error_callback callback')}
+
+
+def service_names(s):
+    """A service entry's C name and its Fortran names, upper and lower case."""
+    return s.name, s.name.upper() + '_', s.name.lower() + '_'
+
+
+def public_part(rowgen, members, services, loaders, variants):
+    """The declarations of the public header (the service entries, then
+    every name of every function) and the exported names (every name of
+    every function, then those of the service entries and the loader's
+    entries), each list in the tables' order."""
+    decls, names = [], []
+    for s in services:
+        c, U, l = service_names(s)
+        cp, fp = SERVICE_PARAMS[s.arg]
+        r = SERVICE_TYPES[s.result]
+        decls += [rowgen.declaration(r, c, cp), rowgen.declaration(r, U, fp), rowgen.declaration(r, l, fp)]
+    for m in members:
+        for pieces, call in variants:
+            fortran = call.startswith('FORTRAN')
+            ps = [rowgen.c_param(m.count[fortran], 'n')]
+            ps += [rowgen.c_param(t, a[0]) for a, t in zip(m.rec.args, m.types[fortran])]
+            if CALL_MODE[call]:
+                ps.append(CALL_MODE[call])
+            name = m.name_of(pieces)
+            decls.append(rowgen.declaration('void', name, ps))
+            names.append(name)
+    for s in services:
+        names += service_names(s)
+    names += [name for name, _ in loaders]
+    return decls, names
+
+
 def frame_source(m):
     """The function's caches and names and its frame function over the
     shape's body (Fortran-convention arguments, the mode or null)."""
@@ -467,6 +513,9 @@ def generate(root, out, rowgen):
         rowgen.write_if_changed(os.path.join(published, t + '.def'), '\n'.join(pub) + '\n')
         rowgen.write_if_changed(os.path.join(out, 'vml', t + '.cpp'), '\n'.join(src) + '\n')
 
+    rowgen.write_public(out, 'vml', *public_part(rowgen, [m for t in TABLES for m in ordered(
+        [m for m in members if m.table == t])], services, loaders, variants))
+
     agg = [head, FUNCTIONS_HEAD]
     for mac in ROW_MACROS:
         agg += [f'#ifndef RVN_VML_{mac}', f'#define RVN_VML_{mac}(...)', f'#define RVN_VML_DEFAULTED_{mac}',
@@ -484,7 +533,7 @@ def generate(root, out, rowgen):
                 '#endif']
     svc.append('')
     for s in services:
-        cols = f'{s.name}, {s.name.upper()}_, {s.name.lower()}_, rvn_vml_kernel_{s.name[3:]}, {s.result}, {s.arg}'
+        cols = ', '.join(service_names(s)) + f', rvn_vml_kernel_{s.name[3:]}, {s.result}, {s.arg}'
         svc += [line(s, rows_path), f'RVN_VML_SERV({cols})']
         pub += [line(s, rows_path), f'RVN_VML_SERVICE({cols})']
     svc.append('')
