@@ -24,8 +24,8 @@ def run(records, family='blas', blas=None):
         with open(os.path.join(tmp, 'blas', 'routines.rows'), 'w') as f:
             f.write(blas)
     os.symlink(os.path.join(ROOT, 'include'), os.path.join(tmp, 'include'))
-    if family == 'lapack':
-        os.symlink(os.path.join(ROOT, 'lapack', 'frame.hpp'), os.path.join(tmp, 'lapack', 'frame.hpp'))
+    if family in ('lapack', 'lapacke'):
+        os.symlink(os.path.join(ROOT, family, 'frame.hpp'), os.path.join(tmp, family, 'frame.hpp'))
     with open(os.path.join(tmp, family, 'routines.rows'), 'w') as f:
         f.write(records)
     out = os.path.join(tmp, 'out')
@@ -411,7 +411,7 @@ class Lapacke(unittest.TestCase):
                       'rvn_int n, rvn_int nrhs, RVN_Complex16 * a, rvn_int lda, rvn_int * ipiv, RVN_Complex16 * b, '
                       'rvn_int ldb) {', src)
         self.assertIn('__asm__("rvn_lapack__zgesv_")', src)
-        self.assertIn('if ((1) && (lda) < (n)) { LAPACKE_xerbla(kName, -5); return rvn_res::code(-5); }', src)
+        self.assertIn('  if (lda < n) {\n    LAPACKE_xerbla(kName, -5);\n    return rvn_res::code(-5);\n  }\n', src)
         # the high level sizes the queried array by a query through the middle level
         self.assertIn('work = &rvn_q_work; lwork = -1;', src)
         # both definitions start on the record's line
@@ -420,6 +420,42 @@ class Lapacke(unittest.TestCase):
                               r'LAPACKE_ssytrd_work\(')
         self.assertRegex(src, r'\n#line 4 "[^"]*lapacke/routines.rows"\nextern "C" RVN_EXPORT '
                               r'::rvn::lapacke::status_result::type LAPACKE_ssytrd\(')
+
+    def test_only_the_statements_that_apply_are_written(self):
+        src = read(self.out, 't.cpp', 'lapacke')
+        # the generator decides the constant conditions of the records
+        for form in ('(1)', '(0)', 'if (true)', '(false', 'NOLD', 'NOSIZE', 'maybe_unused', 'rvn_no_ld',
+                     'refusal', 'rvn_scratch', 'rvn_ran'):
+            with self.subTest(form=form):
+                self.assertNotIn(form, src)
+
+        def body(name):
+            return re.search(r'\n[^\n]* ' + name + r'\(.*?\n}\n', src, re.S).group(0)
+
+        # a copy taken only when a letter asks for it keeps its condition;
+        # a matrix only written is cleared, not converted in, and goes back
+        # only when the core ran
+        geev = body('LAPACKE_sgeev_work')
+        self.assertIn("if (LAPACKE_lsame(jobvl,'v')) {\n    rvn_t_vl = rvn_copies.take<", geev)
+        self.assertIn("if (LAPACKE_lsame(jobvl,'v')) {\n    ::rvn::lapacke::clear(rvn_t_vl, ", geev)
+        self.assertIn("if ((LAPACKE_lsame(jobvl,'v')) && (rvn_info >= 0)) {\n    ::rvn::lapacke::put_back(", geev)
+        self.assertNotIn('conv_ge{}(::rvn::lapacke::kRowMajor, n, n, vl,', geev)
+        # an array only read is converted in and never put back; a packed
+        # copy is its one block
+        pptrs = body('LAPACKE_dpptrs_work')
+        self.assertIn('conv_pp{{}, uplo, n}(::rvn::lapacke::kRowMajor, ::rvn::lapacke::packed_copy(n), 1, ap, 0, '
+                      'rvn_t_ap, rvn_ldt_ap);', pptrs)
+        self.assertIn('rvn_copies.take<::rvn::lapacke::pointee<decltype(ap)>>(rvn_ldt_ap);', pptrs)
+        self.assertNotIn('put_back(::rvn::lapacke::conv_pp', pptrs)
+        # no work array: the high level hands its arguments on as they are
+        gesv = body('LAPACKE_zgesv')
+        self.assertNotIn('rvn_work', gesv)
+        self.assertNotIn('::rvn::lapacke::sat', gesv)
+        self.assertIn('::rvn::lapacke::sat n{rvn_keep_n};', body('LAPACKE_ssytrd'))
+        # without a layout and without NaN checks nothing is tested first
+        lacgv = body('LAPACKE_clacgv')
+        self.assertNotIn('kName', body('LAPACKE_clacgv_work'))
+        self.assertIn('if (LAPACKE_get_nancheck()) {', lacgv)
 
     def test_each_bad_record_is_refused_with_its_line(self):
         for body, message in [
