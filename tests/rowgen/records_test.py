@@ -3,6 +3,7 @@
 record, and the message of each record it must refuse."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -476,6 +477,51 @@ class Lapacke(unittest.TestCase):
                 self.assertEqual(rc, 1)
                 self.assertIn('routines.rows:2: ', err.replace('routines.rows:3: sx', 'routines.rows:2: sx'))
                 self.assertIn(message, err)
+
+
+
+class Precisions(unittest.TestCase):
+    """The precision rows of kinds.h are read by the C headers and by the
+    generator, each resolving a kind of a precision its own way: both must
+    give every argument the same type."""
+
+    def test_the_headers_and_the_generator_give_the_same_types(self):
+        cc = shutil.which('cc') or shutil.which('gcc')
+        if cc is None:
+            self.skipTest('no C compiler')
+        sys.path.insert(0, os.path.dirname(GEN))
+        import lapacke_gen
+        import rowgen
+        inc = os.path.join(ROOT, 'include')
+        kinds = rowgen.read_kinds(os.path.join(inc, 'rvn', 'kinds.h'))
+        lapacke_gen.read_kinds(os.path.join(inc, 'rvn', 'lapacke_kinds.h'), rowgen, kinds)
+        lines, expected = [], {}
+        for kind in sorted(lapacke_gen.TYPES):
+            for p in rowgen.PRECISIONS:
+                try:
+                    want = lapacke_gen.TYPES[kind](p)
+                except (KeyError, TypeError):
+                    continue  # no precision one lower or higher
+                expected[f'{kind} {p}'] = want
+                lines += [f'@{kind} {p}@ RVN_LK_T({p}, {kind})', f'%{kind} {p}% {want}']
+        for p in rowgen.PRECISIONS:
+            for part, macro in (('ES', 'RVN_ELEM'), ('RS', 'RVN_REAL')):
+                key = f'{macro} {p}'
+                expected[key] = kinds[rowgen.precision_kind(part, p)]['type']
+                lines += [f'@{key}@ {macro}({p})', f'%{key}% {expected[key]}']
+        self.assertIn('WLE d', expected)
+        self.assertNotIn('WLE s', expected)
+        src = '#include "rvn/kinds.h"\n#include "rvn/lapacke_kinds.h"\n' + '\n'.join(lines) + '\n'
+        out = subprocess.run([cc, '-E', '-P', '-I', inc, '-x', 'c', '-'], input=src, capture_output=True,
+                             text=True, check=True).stdout
+        got = {}
+        for line in out.splitlines():
+            m = re.match(r'^([@%])([^@%]+)[@%](.*)$', line.strip())
+            if m:
+                got.setdefault(m.group(2).strip(), {})[m.group(1)] = re.sub(r'\s+', '', m.group(3))
+        for key in expected:
+            with self.subTest(key=key):
+                self.assertEqual(got[key]['@'], got[key]['%'])
 
 
 if __name__ == '__main__':

@@ -30,27 +30,29 @@ VARIANTS = ('STATUS', 'REAL', 'NOLAYOUT', 'NOLAYOUT_REAL', 'OWN')
 CORE_KINDS = ('LAPACK', 'X', 'EXT')
 FACETS = ('args', 'wargs', 'nans', 'work', 'lds', 'copies', 'subst', 'core', 'query', 'post')
 
-# C types of the argument kinds (rvn/lapacke_kinds.h) by precision.
-ELEM = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
-REALT = {'s': 'float', 'd': 'double', 'c': 'float', 'z': 'double'}
-LOWER = {'d': 'float', 'z': 'RVN_Complex8'}
-HIGHER = {'s': 'double', 'c': 'RVN_Complex16'}
-SEL = {'s': 'rvn_sselect2', 'd': 'rvn_dselect2', 'c': 'rvn_cselect1', 'z': 'rvn_zselect1'}
-GSEL = {'s': 'rvn_sselect3', 'd': 'rvn_dselect3', 'c': 'rvn_cselect2', 'z': 'rvn_zselect2'}
-TYPES = {
-    'L': lambda p: 'int', 'C': lambda p: 'char', 'I': lambda p: 'rvn_int',
-    'CE': lambda p: f'const {ELEM[p]} *', 'WE': lambda p: f'{ELEM[p]} *',
-    'CR': lambda p: f'const {REALT[p]} *', 'WR': lambda p: f'{REALT[p]} *',
-    'S': lambda p: ELEM[p], 'RS': lambda p: REALT[p],
-    'IA': lambda p: 'rvn_int *', 'CIA': lambda p: 'const rvn_int *',
-    'WLE': lambda p: f'{LOWER[p]} *', 'CLE': lambda p: f'const {LOWER[p]} *',
-    'WC': lambda p: 'char *', 'WHE': lambda p: f'{HIGHER[p]} *', 'CHE': lambda p: f'const {HIGHER[p]} *',
-    'HIA': lambda p: 'rvn_int *', 'PIA': lambda p: 'rvn_int *', 'HWR': lambda p: f'{REALT[p]} *',
-    'GSEL': lambda p: GSEL[p], 'HI': lambda p: 'rvn_int', 'PI': lambda p: 'rvn_int', 'SEL': lambda p: SEL[p],
-}
-# Kinds the middle level does not take (the high level fills them from
-# its work arrays), and the workspace kinds the high level declares itself.
-HIGH_ONLY = {'HIA', 'HWR', 'HI'}
+# The argument kinds of rvn/lapacke_kinds.h, read by generate(): the C type
+# of each in a precision (a kind of rvn/kinds.h, itself or the precision's
+# own), and the kinds the middle level does not take (the high level fills
+# them from its work arrays).
+TYPES = {}
+HIGH_ONLY = set()
+
+
+def read_kinds(path, rowgen, kinds):
+    for line in open(path):
+        m = re.match(r'#define RVN_LKK_(\w+)\s+\((P|K),\s*(\w+),\s*([01])\)', line)
+        if not m:
+            continue
+        name, by, kind, mid = m.groups()
+        if by == 'P':
+            TYPES[name] = lambda p, part=kind: kinds[rowgen.precision_kind(part, p)]['type']
+        else:
+            TYPES[name] = lambda p, kind=kind: kinds[kind]['type']
+        if mid == '0':
+            HIGH_ONLY.add(name)
+
+
+# The workspace kinds the high level declares itself.
 OWN_LOCAL = {'WE', 'WR', 'IA', 'I', 'WLE'}
 
 # Storage forms of a matrix unit: its parameters (before the leading
@@ -325,7 +327,7 @@ class Emit:
 
     # names and types
     def res(self):
-        return f'::rvn::lapacke::real_result<{REALT[self.p[-1]]}>' if self.real else '::rvn::lapacke::status_result'
+        return f'::rvn::lapacke::real_result<{TYPES["RS"](self.p[-1])}>' if self.real else '::rvn::lapacke::status_result'
 
     def name(self, mid):
         return f'LAPACKE_{self.p}{self.rec.name}' + ('_work' if mid else '')
@@ -714,7 +716,9 @@ def check_statuses(rec, f):
 SHARDS = 8
 
 
-def generate(root, out, rowgen=None):
+def generate(root, out, rowgen):
+    inc = os.path.join(root, 'include', 'rvn')
+    read_kinds(os.path.join(inc, 'lapacke_kinds.h'), rowgen, rowgen.read_kinds(os.path.join(inc, 'kinds.h')))
     records = parse(os.path.join(root, 'lapacke', 'routines.rows'))
     REFUSING.update(read_refusing(os.path.join(root, 'lapacke', 'frame.hpp')))
     # the #line directives name the records relative to the source tree

@@ -29,5 +29,6 @@ function(rvn_generate_family dir)
   file(GLOB _frame ${dir}/frame.hpp)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${dir}/routines.rows ${_rowgen} ${CMAKE_CURRENT_FUNCTION_LIST_FILE} ${_frame}
-               ${PROJECT_SOURCE_DIR}/include/rvn/kinds.h ${PROJECT_SOURCE_DIR}/include/rvn/names.h)
+               ${PROJECT_SOURCE_DIR}/include/rvn/kinds.h ${PROJECT_SOURCE_DIR}/include/rvn/lapacke_kinds.h
+               ${PROJECT_SOURCE_DIR}/include/rvn/names.h)
 endfunction()
