@@ -7,6 +7,7 @@
 #define RVN_LAPACKE_H
 
 #include "rvn_types.h"
+#include "rvn/kinds.h"
 #include "rvn/lapacke_kinds.h"
 
 #define LAPACK_ROW_MAJOR 101

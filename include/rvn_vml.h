@@ -26,6 +26,7 @@
 
 #include <stdint.h>
 #include "rvn_types.h"
+#include "rvn/kinds.h"
 #include "rvn/vml_variants.h"
 
 #ifdef __cplusplus

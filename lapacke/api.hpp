@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "rvn/kinds.h"
 #include "rvn/lapacke_kinds.h"
 #include "rvn/export.h"
 #include "rvn_types.h"

@@ -39,17 +39,6 @@ template <class T> inline auto addr(T& v) {
 struct hidden_length { int32_t value; };
 inline int32_t addr(const hidden_length& h) { return h.value; }
 
-// A conversion may refuse its block (a status to report) or return
-// nothing, which always succeeds.
-template <class F> inline rvn_int refusal(F&& convert) {
-  if constexpr (std::is_void_v<decltype(convert())>) {
-    convert();
-    return 0;
-  } else {
-    return convert();
-  }
-}
-
 // A LAPACK wrapper is bound by its exported name; the layer declares it
 // without parameters and calls it with the argument types of the row.
 using entry = void (*)();
@@ -174,6 +163,9 @@ template <class T> inline void clear(T* block, rvn_int count) {
 template <class P> using pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
 
 // Layout conversions named in the copies, each with its option letters.
+// A conversion whose call returns an rvn_int may refuse its block (a
+// nonzero status to report); the others always succeed. The generator
+// reads which is which from the return types here.
 // A copy's leading dimension is max(1, rows) but for band storage, whose
 // copy has one row per band row.
 struct conv_full {

@@ -105,11 +105,11 @@ bool bad_layout(const char* name, int layout) {
 
 // Pack: A is the input, checked as a general matrix of A's own extent.
 #define RVN_LK_PACK_(p)                                                                                               \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tppack_work(RVN_LK_BLOCK_PARAMS(RVN_LK_E_##p, const RVN_LK_E_##p)) { \
+  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tppack_work(RVN_LK_BLOCK_PARAMS(RVN_ELEM(p), const RVN_ELEM(p))) { \
     return ::rvn::lapacke::exchanged("LAPACKE_" #p "tppack_work", "LAPACKE_" #p "tppack_work",                       \
                                      ::rvn::lapacke::core::rvn_##p##tppack, RVN_LK_BLOCK_ARGS);                      \
   }                                                                                                                  \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tppack(RVN_LK_BLOCK_PARAMS(RVN_LK_E_##p, const RVN_LK_E_##p)) {      \
+  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tppack(RVN_LK_BLOCK_PARAMS(RVN_ELEM(p), const RVN_ELEM(p))) {      \
     if (::rvn::lapacke::bad_layout("LAPACKE_" #p "tppack", matrix_layout)) return -1;                               \
     if (LAPACKE_get_nancheck()) {                                                                                    \
       const auto e = ::rvn::lapacke::extent_in_a(trans, rows, cols);                                                 \
@@ -119,7 +119,7 @@ bool bad_layout(const char* name, int layout) {
   }
 // Unpack: AP is the input, its diagonal included.
 #define RVN_LK_UNPACK_HIGH_(p)                                                                                       \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tpunpack(RVN_LK_BLOCK_PARAMS(const RVN_LK_E_##p, RVN_LK_E_##p)) {    \
+  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tpunpack(RVN_LK_BLOCK_PARAMS(const RVN_ELEM(p), RVN_ELEM(p))) {    \
     if (::rvn::lapacke::bad_layout("LAPACKE_" #p "tpunpack", matrix_layout)) return -1;                             \
     if (LAPACKE_get_nancheck() && ::rvn::lapacke::x::tp_nancheck(matrix_layout, uplo, 'N', n, ap)) return -5;        \
     return LAPACKE_rvn_##p##tpunpack_work(RVN_LK_BLOCK_ARGS);                                                        \
@@ -128,7 +128,7 @@ bool bad_layout(const char* name, int layout) {
 // statuses under its own exported name, its letter status under the
 // name without the prefix.
 #define RVN_LK_UNPACK_(p, name)                                                                                      \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tpunpack_work(RVN_LK_BLOCK_PARAMS(const RVN_LK_E_##p, RVN_LK_E_##p)) { \
+  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tpunpack_work(RVN_LK_BLOCK_PARAMS(const RVN_ELEM(p), RVN_ELEM(p))) { \
     return ::rvn::lapacke::exchanged(name, "LAPACKE_" #p "tpunpack_work", ::rvn::lapacke::core::rvn_##p##tpunpack,  \
                                      RVN_LK_BLOCK_ARGS);                                                             \
   }                                                                                                                  \

@@ -149,6 +149,26 @@
 #define RVN_KIND_CXS   (RVN_Complex8,              'p', 0, VALUE, SAME)
 #define RVN_KIND_ZS    (RVN_Complex16,             'p', 0, VALUE, SAME)
 
+/* The C-convention layout argument and an option letter by value. */
+#define RVN_KIND_LAYOUT (int,                      'i', 0, VALUE, SAME)
+#define RVN_KIND_CV    (char,                      'c', 0, VALUE, SAME)
+
+/* Precisions. The row of each precision letter p names the kinds of its
+   data, from which every element type of a precision follows:
+     element  the kind of an element array read (F, D, CX, Z); written
+              arrays are its W kind, elements by value its S kind
+     real     the kind of an array of its real part
+     lower    the letter one precision lower (mixed-precision solvers),
+              none where there is none
+     higher   the letter one precision higher, none where there is none
+     select   the kind of the function that selects an eigenvalue
+     gselect  the kind of the function that selects a generalized one */
+/*                 element real lower higher select gselect */
+#define RVN_PREC_s (F,      F,   none, d,     SELS2, SELS)
+#define RVN_PREC_d (D,      D,   s,    none,  SELD2, SELD3)
+#define RVN_PREC_c (CX,     F,   none, z,     SELC1, SELC)
+#define RVN_PREC_z (Z,      D,   c,    none,  SELZ1, SELZ2)
+
 /* Facets of kind k. */
 #define RVN_KFACET_(i, k) RVN_KAPPLY_(RVN_PP_PICK_##i, RVN_KIND_##k)
 #define RVN_KAPPLY_(m, t) m t
@@ -164,6 +184,37 @@
 #define RVN_PP_PICK_3(a, b, c, d, ...) d
 #define RVN_PP_PICK_4(a, b, c, d, e, ...) e
 #define RVN_PP_PICK_5(a, b, c, d, e, f, ...) f
+
+/* The type of kind k where k is itself formed by a macro. */
+#define RVN_KTYPE_OF(k) RVN_KTYPE_OF_(k)
+#define RVN_KTYPE_OF_(k) RVN_KTYPE(k)
+
+/* The kinds of precision p by their part of its row (RVN_PK_<part>(p)),
+   with W for the written form and S for the value: E the element, R the
+   real part, LE and HE the element of the precision one lower and one
+   higher, SEL and GSEL the selection functions. */
+#define RVN_PFACET_(i, p) RVN_KAPPLY_(RVN_PREC_PICK_##i, RVN_PREC_##p)
+#define RVN_PREC_PICK_0(e, r, lo, hi, sel, gsel) e
+#define RVN_PREC_PICK_1(e, r, lo, hi, sel, gsel) r
+#define RVN_PREC_PICK_2(e, r, lo, hi, sel, gsel) lo
+#define RVN_PREC_PICK_3(e, r, lo, hi, sel, gsel) hi
+#define RVN_PREC_PICK_4(e, r, lo, hi, sel, gsel) sel
+#define RVN_PREC_PICK_5(e, r, lo, hi, sel, gsel) gsel
+#define RVN_PK_E(p) RVN_PFACET_(0, p)
+#define RVN_PK_EW(p) RVN_PP_CAT(RVN_PK_E(p), W)
+#define RVN_PK_ES(p) RVN_PP_CAT(RVN_PK_E(p), S)
+#define RVN_PK_R(p) RVN_PFACET_(1, p)
+#define RVN_PK_RW(p) RVN_PP_CAT(RVN_PK_R(p), W)
+#define RVN_PK_RS(p) RVN_PP_CAT(RVN_PK_R(p), S)
+#define RVN_PK_LE(p) RVN_PK_E(RVN_PFACET_(2, p))
+#define RVN_PK_LEW(p) RVN_PK_EW(RVN_PFACET_(2, p))
+#define RVN_PK_HE(p) RVN_PK_E(RVN_PFACET_(3, p))
+#define RVN_PK_HEW(p) RVN_PK_EW(RVN_PFACET_(3, p))
+#define RVN_PK_SEL(p) RVN_PFACET_(4, p)
+#define RVN_PK_GSEL(p) RVN_PFACET_(5, p)
+/* The element type and the real type of precision p. */
+#define RVN_ELEM(p) RVN_KTYPE_OF(RVN_PK_ES(p))
+#define RVN_REAL(p) RVN_KTYPE_OF(RVN_PK_RS(p))
 
 /* Parameter list of a row: "const rvn_int *n, const float *x, ..." */
 #define RVN_PARAM_(k, n) RVN_KTYPE(k) n
@@ -277,14 +328,14 @@
 #define RVN_CVKIND_A     (const rvn_int *,         const rvn_int *,          NARROW) /* shape, stride, start ... */
 #define RVN_CVKIND_S     (rvn_int,                 const rvn_int *,          ONE)    /* one shape, stride or value */
 #define RVN_CVKIND_K     (void,                    void,                     CONST)
-#define RVN_CVKIND_DA_s  (const float *,           const float *,            ADDR)   /* data, read */
-#define RVN_CVKIND_DA_d  (const double *,          const double *,           ADDR)
-#define RVN_CVKIND_DA_c  (const RVN_Complex8 *,    const RVN_Complex8 *,     ADDR)
-#define RVN_CVKIND_DA_z  (const RVN_Complex16 *,   const RVN_Complex16 *,    ADDR)
-#define RVN_CVKIND_DW_s  (float *,                 float *,                  ADDR)   /* data, written */
-#define RVN_CVKIND_DW_d  (double *,                double *,                 ADDR)
-#define RVN_CVKIND_DW_c  (RVN_Complex8 *,          RVN_Complex8 *,           ADDR)
-#define RVN_CVKIND_DW_z  (RVN_Complex16 *,         RVN_Complex16 *,          ADDR)
+#define RVN_CVKIND_DA_s  (RVN_KTYPE(F),            RVN_KTYPE(F),             ADDR)   /* data, read */
+#define RVN_CVKIND_DA_d  (RVN_KTYPE(D),            RVN_KTYPE(D),             ADDR)
+#define RVN_CVKIND_DA_c  (RVN_KTYPE(CX),           RVN_KTYPE(CX),            ADDR)
+#define RVN_CVKIND_DA_z  (RVN_KTYPE(Z),            RVN_KTYPE(Z),             ADDR)
+#define RVN_CVKIND_DW_s  (RVN_KTYPE(FW),           RVN_KTYPE(FW),            ADDR)   /* data, written */
+#define RVN_CVKIND_DW_d  (RVN_KTYPE(DW),           RVN_KTYPE(DW),            ADDR)
+#define RVN_CVKIND_DW_c  (RVN_KTYPE(CXW),          RVN_KTYPE(CXW),           ADDR)
+#define RVN_CVKIND_DW_z  (RVN_KTYPE(ZW),           RVN_KTYPE(ZW),            ADDR)
 #define RVN_CVK_TYPE_C(k) RVN_KAPPLY_(RVN_PP_PICK_0, RVN_CVKIND_##k)
 #define RVN_CVK_TYPE_F(k) RVN_KAPPLY_(RVN_PP_PICK_1, RVN_CVKIND_##k)
 #define RVN_CVK_STEP(k) RVN_KAPPLY_(RVN_PP_PICK_2, RVN_CVKIND_##k)
@@ -328,17 +379,17 @@
 #define RVN_VSKIND_NL    (rvn_int,            const rvn_int *,    LOW,   rvn_int)
 #define RVN_VSKIND_SEED  (rvn_int,            const rvn_int *,    SEED,  const rvn_int *)
 #define RVN_VSKIND_MASK  (uint64_t,           const uint64_t *,   VAL,   uint64_t)      /* estimate mask */
-#define RVN_VSKIND_R_s   (float,              const float *,      VAL,   float)         /* real parameter */
-#define RVN_VSKIND_R_d   (double,             const double *,     VAL,   double)
+#define RVN_VSKIND_R_s   (RVN_KTYPE(FS),      RVN_KTYPE(F),       VAL,   RVN_KTYPE(FS)) /* real parameter */
+#define RVN_VSKIND_R_d   (RVN_KTYPE(DS),      RVN_KTYPE(D),       VAL,   RVN_KTYPE(DS))
 #define RVN_VSKIND_R_i   (double,             const double *,     VAL,   double)
 #define RVN_VSKIND_I32   (int32_t,            const int32_t *,    VAL,   int32_t)
-#define RVN_VSKIND_OUT_s (float *,            float *,            ADDR,  float *)       /* output array */
-#define RVN_VSKIND_OUT_d (double *,           double *,           ADDR,  double *)
+#define RVN_VSKIND_OUT_s (RVN_KTYPE(FW),      RVN_KTYPE(FW),      ADDR,  RVN_KTYPE(FW)) /* output array */
+#define RVN_VSKIND_OUT_d (RVN_KTYPE(DW),      RVN_KTYPE(DW),      ADDR,  RVN_KTYPE(DW))
 #define RVN_VSKIND_OUT_i (int32_t *,          int32_t *,          ADDR,  int32_t *)
 #define RVN_VSKIND_OUT_u (uint32_t *,         uint32_t *,         ADDR,  uint32_t *)
 #define RVN_VSKIND_OUT_u64 (uint64_t *,       uint64_t *,         ADDR,  uint64_t *)
-#define RVN_VSKIND_IN_s  (const float *,      const float *,      ADDR,  const float *) /* input array */
-#define RVN_VSKIND_IN_d  (const double *,     const double *,     ADDR,  const double *)
+#define RVN_VSKIND_IN_s  (RVN_KTYPE(F),       RVN_KTYPE(F),       ADDR,  RVN_KTYPE(F))  /* input array */
+#define RVN_VSKIND_IN_d  (RVN_KTYPE(D),       RVN_KTYPE(D),       ADDR,  RVN_KTYPE(D))
 #define RVN_VSKIND_IN_i  (const double *,     const double *,     ADDR,  const double *)
 #define RVN_VSKIND_INI   (const rvn_int *,    const rvn_int *,    ADDR,  const rvn_int *) /* API integer array */
 #define RVN_VSKIND_IBUF  (const uint32_t *,   const uint32_t *,   ADDR,  const uint32_t *) /* words */

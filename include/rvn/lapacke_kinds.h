@@ -3,7 +3,10 @@
 
    RVN_LKP_<SET>(M, ...) expands M(p, ...) for each precision letter p of
    the set. RVN_LK_T(p, kind) is the C type of an argument of that kind in
-   precision p:
+   precision p, RVN_LK_MID(kind) 1 where the middle level takes it too.
+   Each kind's row says what it is: a part of the precision's row (P, with
+   the part of RVN_PK_<part>, rvn/kinds.h) or a kind of rvn/kinds.h (K),
+   then whether the middle level takes it:
      L   the matrix layout, int        C   an option letter, char
      I   an API integer                CE / WE  element array, read / written
      CR  real array, read             WR  real array, written
@@ -12,18 +15,20 @@
      WLE / CLE  array of the element one precision lower, written / read
      WHE / CHE  array of the element one precision higher, written / read
      WC  the address of an option letter the core may write
-     HIA / HWR  API integer / real array only the high level takes
-     SEL  the caller's eigenvalue selection function (the types of rvn_types.h)
+     HIA / HWR  API integer / real array only the high level takes (the
+          high level fills it from its work arrays)
+     SEL / GSEL  the caller's selection function of an eigenvalue / a
+          generalized eigenvalue
      PIA  a high-level argument that the middle level takes after its
           work arrays (listed as HIA in ARGS and as PIA in WARGS)
      HI / PI  the same for an API integer by value (HI in ARGS, PI in
-          WARGS)
-   The element type of p is RVN_LK_E_<p>, its real type RVN_LK_R_<p>. */
+          WARGS) */
 #ifndef RVN_LAPACKE_PRECISIONS_H
 #define RVN_LAPACKE_PRECISIONS_H
 
 #include "rvn/pp.h"
-/* The types come from rvn_types.h, which the includer provides. */
+/* The kinds and precisions are those of rvn/kinds.h, which the includer
+   provides. */
 
 #define RVN_LKP_SDCZ(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__) M(c, __VA_ARGS__) M(z, __VA_ARGS__)
 #define RVN_LKP_SD(M, ...) M(s, __VA_ARGS__) M(d, __VA_ARGS__)
@@ -36,85 +41,41 @@
 #define RVN_LKP_SZ(M, ...) M(s, __VA_ARGS__) M(z, __VA_ARGS__)
 #define RVN_LKP_DC(M, ...) M(d, __VA_ARGS__) M(c, __VA_ARGS__)
 
-#define RVN_LK_E_s float
-#define RVN_LK_E_d double
-#define RVN_LK_E_c RVN_Complex8
-#define RVN_LK_E_z RVN_Complex16
-#define RVN_LK_R_s float
-#define RVN_LK_R_d double
-#define RVN_LK_R_c float
-#define RVN_LK_R_z double
+/*                   what    middle level */
+#define RVN_LKK_L    (K, LAYOUT, 1)
+#define RVN_LKK_C    (K, CV,     1)
+#define RVN_LKK_I    (K, IV,     1)
+#define RVN_LKK_CE   (P, E,      1)
+#define RVN_LKK_WE   (P, EW,     1)
+#define RVN_LKK_CR   (P, R,      1)
+#define RVN_LKK_WR   (P, RW,     1)
+#define RVN_LKK_S    (P, ES,     1)
+#define RVN_LKK_RS   (P, RS,     1)
+#define RVN_LKK_IA   (K, IAW,    1)
+#define RVN_LKK_CIA  (K, IA,     1)
+#define RVN_LKK_WLE  (P, LEW,    1)
+#define RVN_LKK_CLE  (P, LE,     1)
+#define RVN_LKK_WC   (K, CHW,    1)
+#define RVN_LKK_WHE  (P, HEW,    1)
+#define RVN_LKK_CHE  (P, HE,     1)
+#define RVN_LKK_HIA  (K, IAW,    0)
+#define RVN_LKK_PIA  (K, IAW,    1)
+#define RVN_LKK_HWR  (P, RW,     0)
+#define RVN_LKK_GSEL (P, GSEL,   1)
+#define RVN_LKK_HI   (K, IV,     0)
+#define RVN_LKK_PI   (K, IV,     1)
+#define RVN_LKK_SEL  (P, SEL,    1)
 
-#define RVN_LK_T_L(p) int
-#define RVN_LK_T_C(p) char
-#define RVN_LK_T_I(p) rvn_int
-#define RVN_LK_T_CE(p) const RVN_LK_E_##p *
-#define RVN_LK_T_WE(p) RVN_LK_E_##p *
-#define RVN_LK_T_CR(p) const RVN_LK_R_##p *
-#define RVN_LK_T_WR(p) RVN_LK_R_##p *
-#define RVN_LK_T_S(p) RVN_LK_E_##p
-#define RVN_LK_T_RS(p) RVN_LK_R_##p
-#define RVN_LK_T_IA(p) rvn_int *
-#define RVN_LK_T_CIA(p) const rvn_int *
-#define RVN_LK_T_WLE(p) RVN_LK_LO_##p *
-#define RVN_LK_T_CLE(p) const RVN_LK_LO_##p *
-#define RVN_LK_T_WC(p) char *
-#define RVN_LK_T_WHE(p) RVN_LK_HI_##p *
-#define RVN_LK_T_CHE(p) const RVN_LK_HI_##p *
-#define RVN_LK_T_HIA(p) rvn_int *
-#define RVN_LK_T_PIA(p) rvn_int *
-#define RVN_LK_T_HWR(p) RVN_LK_R_##p *
-#define RVN_LK_T_GSEL(p) RVN_LK_GSEL_##p
-#define RVN_LK_T_HI(p) rvn_int
-#define RVN_LK_T_PI(p) rvn_int
-#define RVN_LK_T_SEL(p) RVN_LK_SEL_##p
-#define RVN_LK_SEL_s rvn_sselect2
-#define RVN_LK_SEL_d rvn_dselect2
-#define RVN_LK_SEL_c rvn_cselect1
-#define RVN_LK_SEL_z rvn_zselect1
-#define RVN_LK_T(p, kind) RVN_LK_T_##kind(p)
-
-/* Whether the middle level takes an argument of the kind too: the HIA and
-   HWR arrays (an API integer or real array written) belong to the high
-   level only, which fills them from its work arrays. */
-#define RVN_LK_MID_L 1
-#define RVN_LK_MID_C 1
-#define RVN_LK_MID_I 1
-#define RVN_LK_MID_CE 1
-#define RVN_LK_MID_WE 1
-#define RVN_LK_MID_CR 1
-#define RVN_LK_MID_WR 1
-#define RVN_LK_MID_S 1
-#define RVN_LK_MID_RS 1
-#define RVN_LK_MID_IA 1
-#define RVN_LK_MID_CIA 1
-#define RVN_LK_MID_WLE 1
-#define RVN_LK_MID_CLE 1
-#define RVN_LK_MID_WC 1
-#define RVN_LK_MID_WHE 1
-#define RVN_LK_MID_CHE 1
-#define RVN_LK_MID_HIA 0
-#define RVN_LK_MID_PIA 1
-#define RVN_LK_MID_HWR 0
-#define RVN_LK_MID_GSEL 1
-
-/* The selection function of a generalized eigenvalue by precision (the
-   types are those of rvn_types.h, which lapacke.h also names
-   LAPACK_S_SELECT3 ...). */
-#define RVN_LK_GSEL_s rvn_sselect3
-#define RVN_LK_GSEL_d rvn_dselect3
-#define RVN_LK_GSEL_c rvn_cselect2
-#define RVN_LK_GSEL_z rvn_zselect2
-#define RVN_LK_MID_HI 0
-#define RVN_LK_MID_PI 1
-#define RVN_LK_MID_SEL 1
-
-/* The element type one precision lower (mixed-precision solvers). */
-#define RVN_LK_LO_d float
-#define RVN_LK_LO_z RVN_Complex8
-/* The element type one precision higher. */
-#define RVN_LK_HI_s double
-#define RVN_LK_HI_c RVN_Complex16
+#define RVN_LK_T(p, kind) \
+  RVN_LK_T_(p, RVN_KAPPLY_(RVN_LK_PICK_BY_, RVN_LKK_##kind), RVN_KAPPLY_(RVN_LK_PICK_KIND_, RVN_LKK_##kind))
+#define RVN_LK_T_(p, by, k) RVN_LK_T2_(p, by, k)
+#define RVN_LK_T2_(p, by, k) RVN_LK_BY_##by(k, p)
+#define RVN_LK_BY_P(k, p) RVN_KTYPE_OF(RVN_PK_##k(p))
+#define RVN_LK_BY_K(k, p) RVN_KTYPE(k)
+#define RVN_LK_MID(kind) RVN_KAPPLY_(RVN_LK_PICK_MID_, RVN_LKK_##kind)
+#define RVN_LK_PICK_BY_(by, k, mid) by
+#define RVN_LK_PICK_KIND_(by, k, mid) k
+#define RVN_LK_PICK_MID_(by, k, mid) mid
 
 /* Parameter and argument lists of a utility row. */
 #define RVN_LK_PARAM_(p, kind, name) RVN_LK_T(p, kind) name
@@ -131,7 +92,7 @@
 #define RVN_LKR_PLIST1_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(RVN_LKR_P_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define RVN_LKR_DROP1_(x, ...) __VA_ARGS__
 #define RVN_LKR_DROP1(...) RVN_LKR_DROP1_(__VA_ARGS__)
-#define RVN_LKR_PM_(p, kind, name) RVN_PP_CAT(RVN_LKR_PM_, RVN_LK_MID_##kind)(p, kind, name)
+#define RVN_LKR_PM_(p, kind, name) RVN_PP_CAT(RVN_LKR_PM_, RVN_LK_MID(kind))(p, kind, name)
 #define RVN_LKR_PM_1(p, kind, name) , RVN_LK_T(p, kind) name
 #define RVN_LKR_PM_0(p, kind, name)
 #define RVN_LKR_PLISTM(p, L) RVN_LKR_PLISTM_(p, RVN_PP_UNPACK L)
@@ -151,8 +112,8 @@
 /* The result of a routine of each variant. */
 #define RVN_LKR_RESULT_STATUS(p) rvn_int
 #define RVN_LKR_RESULT_NOLAYOUT(p) rvn_int
-#define RVN_LKR_RESULT_REAL(p) RVN_LK_R_##p
-#define RVN_LKR_RESULT_NOLAYOUT_REAL(p) RVN_LK_R_##p
+#define RVN_LKR_RESULT_REAL(p) RVN_REAL(p)
+#define RVN_LKR_RESULT_NOLAYOUT_REAL(p) RVN_REAL(p)
 #define RVN_LKR_RESULT(p, VAR) RVN_LKR_RESULT_##VAR(p)
 
 /* The exported name of a utility row in precision p. */
@@ -160,18 +121,15 @@
 
 /* The library's own extensions, exported as LAPACKE_rvn_<p><routine>: their
    precision sets hand each row the token rvn_<p> in place of the letter,
-   which every reader pastes where it pastes a letter (names, types). The
+   which every reader pastes where it pastes a letter (names, types; the
+   token reads the precision row of its letter). The
    core they call is the extension wrapper named by that token (core kind
    EXT in lapacke/frame.hpp). */
 #define RVN_LKP_EXT_SDCZ(M, ...) M(rvn_s, __VA_ARGS__) M(rvn_d, __VA_ARGS__) M(rvn_c, __VA_ARGS__) M(rvn_z, __VA_ARGS__)
-#define RVN_LK_E_rvn_s RVN_LK_E_s
-#define RVN_LK_E_rvn_d RVN_LK_E_d
-#define RVN_LK_E_rvn_c RVN_LK_E_c
-#define RVN_LK_E_rvn_z RVN_LK_E_z
-#define RVN_LK_R_rvn_s RVN_LK_R_s
-#define RVN_LK_R_rvn_d RVN_LK_R_d
-#define RVN_LK_R_rvn_c RVN_LK_R_c
-#define RVN_LK_R_rvn_z RVN_LK_R_z
+#define RVN_PREC_rvn_s RVN_PREC_s
+#define RVN_PREC_rvn_d RVN_PREC_d
+#define RVN_PREC_rvn_c RVN_PREC_c
+#define RVN_PREC_rvn_z RVN_PREC_z
 /* Variant OWN: a row whose two levels are written by hand in its table's
    source (the frame declares only its core); its names and parameter
    lists are those of a STATUS row. */

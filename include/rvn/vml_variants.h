@@ -19,7 +19,8 @@
    A call's parameters: RVN_VML_PARAMS(call, form, p, shape) is the whole
    list: the count, the arrays and scalars of the form, the mode where the
    call has one.
-     RVN_VML_ELEM_<p>                element type of the precision letter p
+     RVN_ELEM(p)                     element type of the precision letter p
+                                     (rvn/kinds.h)
      RVN_VML_CARGS_<form>(p, shape)  parameters after the count of the C
                                      names (and before the mode of vm<p><F>)
      RVN_VML_FARGS_<form>(p, shape)  the same for the Fortran names
@@ -60,37 +61,32 @@
 
 #define RVN_VML_PARAMS(call, form, p, S) RVN_VML_COUNT_##call, RVN_VML_ARGS_##call(form, p, S) RVN_VML_MODE_##call
 
-#define RVN_VML_ELEM_s float
-#define RVN_VML_ELEM_d double
-#define RVN_VML_ELEM_c RVN_Complex8
-#define RVN_VML_ELEM_z RVN_Complex16
-
 #define RVN_VML_CARGS_1(p, S) const RVN_VML_IN_##S *a, RVN_VML_OUT_##S *y
 #define RVN_VML_FARGS_1(p, S) const RVN_VML_IN_##S *a, RVN_VML_OUT_##S *y
-#define RVN_VML_CARGS_2(p, S) const RVN_VML_ELEM_##p *a, const RVN_VML_ELEM_##p *b, RVN_VML_ELEM_##p *y
-#define RVN_VML_FARGS_2(p, S) const RVN_VML_ELEM_##p *a, const RVN_VML_ELEM_##p *b, RVN_VML_ELEM_##p *y
-#define RVN_VML_CARGS_POWX(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p b, RVN_VML_ELEM_##p *y
-#define RVN_VML_FARGS_POWX(p, S) const RVN_VML_ELEM_##p *a, const RVN_VML_ELEM_##p *b, RVN_VML_ELEM_##p *y
-#define RVN_VML_CARGS_1_2(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p *y1, RVN_VML_ELEM_##p *y2
-#define RVN_VML_FARGS_1_2(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p *y1, RVN_VML_ELEM_##p *y2
+#define RVN_VML_CARGS_2(p, S) const RVN_ELEM(p) *a, const RVN_ELEM(p) *b, RVN_ELEM(p) *y
+#define RVN_VML_FARGS_2(p, S) const RVN_ELEM(p) *a, const RVN_ELEM(p) *b, RVN_ELEM(p) *y
+#define RVN_VML_CARGS_POWX(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) b, RVN_ELEM(p) *y
+#define RVN_VML_FARGS_POWX(p, S) const RVN_ELEM(p) *a, const RVN_ELEM(p) *b, RVN_ELEM(p) *y
+#define RVN_VML_CARGS_1_2(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) *y1, RVN_ELEM(p) *y2
+#define RVN_VML_FARGS_1_2(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) *y1, RVN_ELEM(p) *y2
 #define RVN_VML_CARGS_LINFRAC(p, S)                                                                     \
-  const RVN_VML_ELEM_##p *a, const RVN_VML_ELEM_##p *b, RVN_VML_ELEM_##p k1, RVN_VML_ELEM_##p k2,       \
-      RVN_VML_ELEM_##p k3, RVN_VML_ELEM_##p k4, RVN_VML_ELEM_##p *y
+  const RVN_ELEM(p) *a, const RVN_ELEM(p) *b, RVN_ELEM(p) k1, RVN_ELEM(p) k2,       \
+      RVN_ELEM(p) k3, RVN_ELEM(p) k4, RVN_ELEM(p) *y
 #define RVN_VML_FARGS_LINFRAC(p, S)                                                                     \
-  const RVN_VML_ELEM_##p *a, const RVN_VML_ELEM_##p *b, const RVN_VML_ELEM_##p *k1,                     \
-      const RVN_VML_ELEM_##p *k2, const RVN_VML_ELEM_##p *k3, const RVN_VML_ELEM_##p *k4, RVN_VML_ELEM_##p *y
+  const RVN_ELEM(p) *a, const RVN_ELEM(p) *b, const RVN_ELEM(p) *k1,                     \
+      const RVN_ELEM(p) *k2, const RVN_ELEM(p) *k3, const RVN_ELEM(p) *k4, RVN_ELEM(p) *y
 
-#define RVN_VML_CARGS_PackI(p, S) const RVN_VML_ELEM_##p *a, rvn_int inc, RVN_VML_ELEM_##p *y
-#define RVN_VML_FARGS_PackI(p, S) const RVN_VML_ELEM_##p *a, const rvn_int *inc, RVN_VML_ELEM_##p *y
-#define RVN_VML_CARGS_PackV(p, S) const RVN_VML_ELEM_##p *a, const rvn_int *index, RVN_VML_ELEM_##p *y
-#define RVN_VML_FARGS_PackV(p, S) const RVN_VML_ELEM_##p *a, const rvn_int *index, RVN_VML_ELEM_##p *y
-#define RVN_VML_CARGS_PackM(p, S) const RVN_VML_ELEM_##p *a, const rvn_int *mask, RVN_VML_ELEM_##p *y
-#define RVN_VML_FARGS_PackM(p, S) const RVN_VML_ELEM_##p *a, const rvn_int *mask, RVN_VML_ELEM_##p *y
-#define RVN_VML_CARGS_UnpackI(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p *y, rvn_int inc
-#define RVN_VML_FARGS_UnpackI(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p *y, const rvn_int *inc
-#define RVN_VML_CARGS_UnpackV(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p *y, const rvn_int *index
-#define RVN_VML_FARGS_UnpackV(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p *y, const rvn_int *index
-#define RVN_VML_CARGS_UnpackM(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p *y, const rvn_int *mask
-#define RVN_VML_FARGS_UnpackM(p, S) const RVN_VML_ELEM_##p *a, RVN_VML_ELEM_##p *y, const rvn_int *mask
+#define RVN_VML_CARGS_PackI(p, S) const RVN_ELEM(p) *a, rvn_int inc, RVN_ELEM(p) *y
+#define RVN_VML_FARGS_PackI(p, S) const RVN_ELEM(p) *a, const rvn_int *inc, RVN_ELEM(p) *y
+#define RVN_VML_CARGS_PackV(p, S) const RVN_ELEM(p) *a, const rvn_int *index, RVN_ELEM(p) *y
+#define RVN_VML_FARGS_PackV(p, S) const RVN_ELEM(p) *a, const rvn_int *index, RVN_ELEM(p) *y
+#define RVN_VML_CARGS_PackM(p, S) const RVN_ELEM(p) *a, const rvn_int *mask, RVN_ELEM(p) *y
+#define RVN_VML_FARGS_PackM(p, S) const RVN_ELEM(p) *a, const rvn_int *mask, RVN_ELEM(p) *y
+#define RVN_VML_CARGS_UnpackI(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) *y, rvn_int inc
+#define RVN_VML_FARGS_UnpackI(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) *y, const rvn_int *inc
+#define RVN_VML_CARGS_UnpackV(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) *y, const rvn_int *index
+#define RVN_VML_FARGS_UnpackV(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) *y, const rvn_int *index
+#define RVN_VML_CARGS_UnpackM(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) *y, const rvn_int *mask
+#define RVN_VML_FARGS_UnpackM(p, S) const RVN_ELEM(p) *a, RVN_ELEM(p) *y, const rvn_int *mask
 
 #endif

@@ -7,6 +7,7 @@
 #define RVN_VML_KERNEL_TYPES_H
 #include <stdint.h>
 #include "rvn_types.h"
+#include "rvn/kinds.h"
 #include "rvn/vml_shapes.h"
 #ifdef __cplusplus
 extern "C" {

@@ -51,7 +51,7 @@ void UnpackM(int64_t n, const T* a, T* y, const rvn_int* mask, int32_t) {
 }
 
 #define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) \
-  RVN_STANDIN_TABLES(p, F, decltype(&F<0, RVN_VML_ELEM_##p>), F, RVN_VML_ELEM_##p)
+  RVN_STANDIN_TABLES(p, F, decltype(&F<0, RVN_ELEM(p)>), F, RVN_ELEM(p))
 #include "rvn/vml/pack.def"
 #undef RVN_VML_FUNCTION
 

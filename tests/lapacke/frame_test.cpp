@@ -126,8 +126,8 @@ void reset() {
 #define T_SPY_(p, r, VAR, WARGS, WORK, ...) T_SPY__(p, r, VAR, WARGS, WORK, __VA_ARGS__)
 #define T_SPY_RESULT_STATUS(p) void
 #define T_SPY_RESULT_NOLAYOUT(p) void
-#define T_SPY_RESULT_REAL(p) RVN_LK_R_##p
-#define T_SPY_RESULT_NOLAYOUT_REAL(p) RVN_LK_R_##p
+#define T_SPY_RESULT_REAL(p) RVN_REAL(p)
+#define T_SPY_RESULT_NOLAYOUT_REAL(p) RVN_REAL(p)
 #define T_SPY__(p, r, VAR, WARGS, WORK, kind, cr, INFO, ...)                                         \
   extern "C" T_SPY_RESULT_##VAR(p) T_SPY_SYM_##kind(p, cr)(RVN_PP_FOR_EACH_IB(T_SPY_PARAM_, RVN_PP_COMMA, __VA_ARGS__) \
                                               T_SPY_INFO_##INFO) {                                   \

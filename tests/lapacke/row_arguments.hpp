@@ -139,7 +139,7 @@ std::string unparenthesised(std::string s) {
 #define T_WLOCALS(p, L) T_WLOCALS_(p, RVN_PP_UNPACK L)
 #define T_WLOCALS_(p, ...) __VA_OPT__(RVN_PP_FOR_EACH_C(T_WLOCAL_, p, RVN_PP_NOTHING, __VA_ARGS__))
 #define T_NAME_(kind, name) , name
-#define T_MNAME_(kind, name) RVN_PP_CAT(T_MNAME_, RVN_LK_MID_##kind)(name)
+#define T_MNAME_(kind, name) RVN_PP_CAT(T_MNAME_, RVN_LK_MID(kind))(name)
 #define T_MNAME_1(name) , name
 #define T_MNAME_0(name)
 #define T_NAMES(L) T_EACH(T_NAME_, L)

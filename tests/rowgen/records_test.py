@@ -25,8 +25,8 @@ def run(records, family='blas', blas=None):
         with open(os.path.join(tmp, 'blas', 'routines.rows'), 'w') as f:
             f.write(blas)
     os.symlink(os.path.join(ROOT, 'include'), os.path.join(tmp, 'include'))
-    if family == 'lapack':
-        os.symlink(os.path.join(ROOT, 'lapack', 'frame.hpp'), os.path.join(tmp, 'lapack', 'frame.hpp'))
+    if family in ('lapack', 'lapacke'):
+        os.symlink(os.path.join(ROOT, family, 'frame.hpp'), os.path.join(tmp, family, 'frame.hpp'))
     with open(os.path.join(tmp, family, 'routines.rows'), 'w') as f:
         f.write(records)
     out = os.path.join(tmp, 'out')
@@ -649,7 +649,7 @@ class Lapacke(unittest.TestCase):
                       'rvn_int n, rvn_int nrhs, RVN_Complex16 * a, rvn_int lda, rvn_int * ipiv, RVN_Complex16 * b, '
                       'rvn_int ldb) {', src)
         self.assertIn('__asm__("rvn_lapack__zgesv_")', src)
-        self.assertIn('if ((1) && (lda) < (n)) { LAPACKE_xerbla(kName, -5); return rvn_res::code(-5); }', src)
+        self.assertIn('  if (lda < n) {\n    LAPACKE_xerbla(kName, -5);\n    return rvn_res::code(-5);\n  }\n', src)
         # the high level sizes the queried array by a query through the middle level
         self.assertIn('work = &rvn_q_work; lwork = -1;', src)
         # both definitions start on the record's line
@@ -681,6 +681,42 @@ class Lapacke(unittest.TestCase):
             'float LAPACKE_clange_work(int matrix_layout, char norm, rvn_int m, rvn_int n, const RVN_Complex8 *a, '
             'rvn_int lda, float *work);'])
 
+    def test_only_the_statements_that_apply_are_written(self):
+        src = read(self.out, 't.cpp', 'lapacke')
+        # the generator decides the constant conditions of the records
+        for form in ('(1)', '(0)', 'if (true)', '(false', 'NOLD', 'NOSIZE', 'maybe_unused', 'rvn_no_ld',
+                     'refusal', 'rvn_scratch', 'rvn_ran'):
+            with self.subTest(form=form):
+                self.assertNotIn(form, src)
+
+        def body(name):
+            return re.search(r'\n[^\n]* ' + name + r'\(.*?\n}\n', src, re.S).group(0)
+
+        # a copy taken only when a letter asks for it keeps its condition;
+        # a matrix only written is cleared, not converted in, and goes back
+        # only when the core ran
+        geev = body('LAPACKE_sgeev_work')
+        self.assertIn("if (LAPACKE_lsame(jobvl,'v')) {\n    rvn_t_vl = rvn_copies.take<", geev)
+        self.assertIn("if (LAPACKE_lsame(jobvl,'v')) {\n    ::rvn::lapacke::clear(rvn_t_vl, ", geev)
+        self.assertIn("if ((LAPACKE_lsame(jobvl,'v')) && (rvn_info >= 0)) {\n    ::rvn::lapacke::put_back(", geev)
+        self.assertNotIn('conv_ge{}(::rvn::lapacke::kRowMajor, n, n, vl,', geev)
+        # an array only read is converted in and never put back; a packed
+        # copy is its one block
+        pptrs = body('LAPACKE_dpptrs_work')
+        self.assertIn('conv_pp{{}, uplo, n}(::rvn::lapacke::kRowMajor, ::rvn::lapacke::packed_copy(n), 1, ap, 0, '
+                      'rvn_t_ap, rvn_ldt_ap);', pptrs)
+        self.assertIn('rvn_copies.take<::rvn::lapacke::pointee<decltype(ap)>>(rvn_ldt_ap);', pptrs)
+        self.assertNotIn('put_back(::rvn::lapacke::conv_pp', pptrs)
+        # no work array: the high level hands its arguments on as they are
+        gesv = body('LAPACKE_zgesv')
+        self.assertNotIn('rvn_work', gesv)
+        self.assertNotIn('::rvn::lapacke::sat', gesv)
+        self.assertIn('::rvn::lapacke::sat n{rvn_keep_n};', body('LAPACKE_ssytrd'))
+        # without a layout and without NaN checks nothing is tested first
+        lacgv = body('LAPACKE_clacgv')
+        self.assertNotIn('kName', body('LAPACKE_clacgv_work'))
+        self.assertIn('if (LAPACKE_get_nancheck()) {', lacgv)
+
     def test_each_bad_record_is_refused_with_its_line(self):
         for body, message in [
             ('?x {s}: n a@ge(n,n)\n', 'names its leading dimension'),
@@ -700,6 +736,51 @@ class Lapacke(unittest.TestCase):
                 self.assertEqual(rc, 1)
                 self.assertIn('routines.rows:2: ', err.replace('routines.rows:3: sx', 'routines.rows:2: sx'))
                 self.assertIn(message, err)
+
+
+
+class Precisions(unittest.TestCase):
+    """The precision rows of kinds.h are read by the C headers and by the
+    generator, each resolving a kind of a precision its own way: both must
+    give every argument the same type."""
+
+    def test_the_headers_and_the_generator_give_the_same_types(self):
+        cc = shutil.which('cc') or shutil.which('gcc')
+        if cc is None:
+            self.skipTest('no C compiler')
+        sys.path.insert(0, os.path.dirname(GEN))
+        import lapacke_gen
+        import rowgen
+        inc = os.path.join(ROOT, 'include')
+        kinds = rowgen.read_kinds(os.path.join(inc, 'rvn', 'kinds.h'))
+        lapacke_gen.read_kinds(os.path.join(inc, 'rvn', 'lapacke_kinds.h'), rowgen, kinds)
+        lines, expected = [], {}
+        for kind in sorted(lapacke_gen.TYPES):
+            for p in rowgen.PRECISIONS:
+                try:
+                    want = lapacke_gen.TYPES[kind](p)
+                except (KeyError, TypeError):
+                    continue  # no precision one lower or higher
+                expected[f'{kind} {p}'] = want
+                lines += [f'@{kind} {p}@ RVN_LK_T({p}, {kind})', f'%{kind} {p}% {want}']
+        for p in rowgen.PRECISIONS:
+            for part, macro in (('ES', 'RVN_ELEM'), ('RS', 'RVN_REAL')):
+                key = f'{macro} {p}'
+                expected[key] = kinds[rowgen.precision_kind(part, p)]['type']
+                lines += [f'@{key}@ {macro}({p})', f'%{key}% {expected[key]}']
+        self.assertIn('WLE d', expected)
+        self.assertNotIn('WLE s', expected)
+        src = '#include "rvn/kinds.h"\n#include "rvn/lapacke_kinds.h"\n' + '\n'.join(lines) + '\n'
+        out = subprocess.run([cc, '-E', '-P', '-I', inc, '-x', 'c', '-'], input=src, capture_output=True,
+                             text=True, check=True).stdout
+        got = {}
+        for line in out.splitlines():
+            m = re.match(r'^([@%])([^@%]+)[@%](.*)$', line.strip())
+            if m:
+                got.setdefault(m.group(2).strip(), {})[m.group(1)] = re.sub(r'\s+', '', m.group(3))
+        for key in expected:
+            with self.subTest(key=key):
+                self.assertEqual(got[key]['@'], got[key]['%'])
 
 
 if __name__ == '__main__':

@@ -73,14 +73,14 @@ inline const std::vector<Row>& rows() {
    }},
 #define RVN_VML_2(p, P, F, UF, lf, NAME, S, RULE)                                    \
   {NAME, 3, {2, 3, 4}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) { \
-     using T = RVN_VML_ELEM_##p;                                                     \
+     using T = RVN_ELEM(p);                                                     \
      auto *a = static_cast<const T*>(x[0]), *b = static_cast<const T*>(x[1]);        \
      auto* y = static_cast<T*>(x[2]);                                                \
      VML_CALL_VARIANT(p, P, F, UF, lf, (a, b, y), (a, b, y));                        \
    }},
 #define RVN_VML_POWX(p, P, F, UF, lf, NAME, S, RULE)                              \
   {NAME, 2, {2, 4}, 2, [](int variant, rvn_int n, void* const* x, int32_t mode) { \
-     using T = RVN_VML_ELEM_##p;                                                  \
+     using T = RVN_ELEM(p);                                                  \
      auto* a = static_cast<const T*>(x[0]);                                       \
      auto* y = static_cast<T*>(x[1]);                                             \
      const T b{};                                                                 \
@@ -88,14 +88,14 @@ inline const std::vector<Row>& rows() {
    }},
 #define RVN_VML_1_2(p, P, F, UF, lf, NAME, S, RULE)                                  \
   {NAME, 3, {2, 3, 4}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) { \
-     using T = RVN_VML_ELEM_##p;                                                     \
+     using T = RVN_ELEM(p);                                                     \
      auto* a = static_cast<const T*>(x[0]);                                          \
      auto *y1 = static_cast<T*>(x[1]), *y2 = static_cast<T*>(x[2]);                  \
      VML_CALL_VARIANT(p, P, F, UF, lf, (a, y1, y2), (a, y1, y2));                    \
    }},
 #define RVN_VML_LINFRAC(p, P, F, UF, lf, NAME, S, RULE)                                   \
   {NAME, 3, {2, 3, 8}, 3, [](int variant, rvn_int n, void* const* x, int32_t mode) {      \
-     using T = RVN_VML_ELEM_##p;                                                          \
+     using T = RVN_ELEM(p);                                                          \
      auto *a = static_cast<const T*>(x[0]), *b = static_cast<const T*>(x[1]);             \
      auto* y = static_cast<T*>(x[2]);                                                     \
      const T k = 0;                                                                       \

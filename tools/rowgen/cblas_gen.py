@@ -24,18 +24,22 @@ Writes, under <out>/cblas/:
 import os
 import re
 
-# C kinds of the generic argument kinds, by precision: element data (E),
-# real data (R), an element scalar by value (S; complex ones by address),
-# a real scalar by value (RS), matrix address arrays (PA, PC: the array
-# constant).
-C_KINDS = {
-    'E': {'s': 'F', 'd': 'D', 'c': 'CXV', 'z': 'ZV'},
-    'R': {'s': 'F', 'd': 'D', 'c': 'F', 'z': 'D'},
-    'S': {'s': 'CBFV', 'd': 'CBDV', 'c': 'CXV', 'z': 'ZV'},
-    'RS': {'s': 'CBFV', 'd': 'CBDV', 'c': 'CBFV', 'z': 'CBDV'},
-    'PA': {'s': 'PFA', 'd': 'PDA', 'c': 'PVA', 'z': 'PVA'},
-    'PC': {'s': 'PFC', 'd': 'PDC', 'c': 'PVC', 'z': 'PVC'},
-}
+# The C kinds of the generic argument kinds in precision p: element data
+# (E; complex data untyped), real data (R), an element scalar by value (S;
+# complex ones by address, untyped), a real scalar by value (RS), matrix
+# address arrays (PA, PC: the array constant; complex ones untyped). The
+# element and real kinds of p are those of the precision table.
+C_GENERIC = ('E', 'R', 'S', 'RS', 'PA', 'PC')
+
+
+def c_precision_kind(rg, k, p):
+    e, r = rg.ELEMENT[p], rg.REAL[p]
+    untyped = e != r
+    data = 'V' if untyped else e
+    return {'E': e + 'V' if untyped else e, 'R': r, 'S': e + 'V' if untyped else 'CB' + e + 'V',
+            'RS': 'CB' + r + 'V', 'PA': 'P' + data + 'A', 'PC': 'P' + data + 'C'}[k]
+
+
 # The enumeration of a BLAS option letter, by the letters it accepts.
 LETTER_KINDS = (
     ({'N', 'C', 'P', 'T'}, 'CBTRANS64'),
@@ -84,10 +88,10 @@ def c_kind(rg, rec, a, p, kinds):
     k = a.kind
     if k == 'I':
         k = 'IV'
-    elif k in C_KINDS:
+    elif k in C_GENERIC:
         if p == '-':
             raise rec.err(f'{a.name}: kind {k} in a record without precisions')
-        k = C_KINDS[k][p]
+        k = c_precision_kind(rg, k, p)
     if a.written:
         k += 'W'
     if k not in kinds:
@@ -109,7 +113,7 @@ def face_kind(rg, brec, a, p, kinds):
         if p == '-':
             raise brec.err(f'{a.name}: kind {k} in a record without precisions')
         scalar = not a.form and not a.written
-        k = C_KINDS[('S' if k == 'E' else 'RS') if scalar else k][p]
+        k = c_precision_kind(rg, ('S' if k == 'E' else 'RS') if scalar else k, p)
     if a.written and not k.endswith('W'):
         k += 'W'
     if k not in kinds:
@@ -144,7 +148,7 @@ class Member:
             self.callees = ['rvn_blas__' + self.face]
         else:
             self.callees = []
-        self.result = rg.concrete_result(rec, rec.result, p)
+        self.result = rg.concrete_result(rec, rec.result, p, kinds)
         self.shape = rec.timing
         if not self.shape:
             raise rec.err('a C-convention record names its shape')

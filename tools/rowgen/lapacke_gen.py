@@ -32,27 +32,29 @@ VARIANTS = ('STATUS', 'REAL', 'NOLAYOUT', 'NOLAYOUT_REAL', 'OWN')
 CORE_KINDS = ('LAPACK', 'X', 'EXT')
 FACETS = ('args', 'wargs', 'nans', 'work', 'lds', 'copies', 'subst', 'core', 'query', 'post')
 
-# C types of the argument kinds (rvn/lapacke_kinds.h) by precision.
-ELEM = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
-REALT = {'s': 'float', 'd': 'double', 'c': 'float', 'z': 'double'}
-LOWER = {'d': 'float', 'z': 'RVN_Complex8'}
-HIGHER = {'s': 'double', 'c': 'RVN_Complex16'}
-SEL = {'s': 'rvn_sselect2', 'd': 'rvn_dselect2', 'c': 'rvn_cselect1', 'z': 'rvn_zselect1'}
-GSEL = {'s': 'rvn_sselect3', 'd': 'rvn_dselect3', 'c': 'rvn_cselect2', 'z': 'rvn_zselect2'}
-TYPES = {
-    'L': lambda p: 'int', 'C': lambda p: 'char', 'I': lambda p: 'rvn_int',
-    'CE': lambda p: f'const {ELEM[p]} *', 'WE': lambda p: f'{ELEM[p]} *',
-    'CR': lambda p: f'const {REALT[p]} *', 'WR': lambda p: f'{REALT[p]} *',
-    'S': lambda p: ELEM[p], 'RS': lambda p: REALT[p],
-    'IA': lambda p: 'rvn_int *', 'CIA': lambda p: 'const rvn_int *',
-    'WLE': lambda p: f'{LOWER[p]} *', 'CLE': lambda p: f'const {LOWER[p]} *',
-    'WC': lambda p: 'char *', 'WHE': lambda p: f'{HIGHER[p]} *', 'CHE': lambda p: f'const {HIGHER[p]} *',
-    'HIA': lambda p: 'rvn_int *', 'PIA': lambda p: 'rvn_int *', 'HWR': lambda p: f'{REALT[p]} *',
-    'GSEL': lambda p: GSEL[p], 'HI': lambda p: 'rvn_int', 'PI': lambda p: 'rvn_int', 'SEL': lambda p: SEL[p],
-}
-# Kinds the middle level does not take (the high level fills them from
-# its work arrays), and the workspace kinds the high level declares itself.
-HIGH_ONLY = {'HIA', 'HWR', 'HI'}
+# The argument kinds of rvn/lapacke_kinds.h, read by generate(): the C type
+# of each in a precision (a kind of rvn/kinds.h, itself or the precision's
+# own), and the kinds the middle level does not take (the high level fills
+# them from its work arrays).
+TYPES = {}
+HIGH_ONLY = set()
+
+
+def read_kinds(path, rowgen, kinds):
+    for line in open(path):
+        m = re.match(r'#define RVN_LKK_(\w+)\s+\((P|K),\s*(\w+),\s*([01])\)', line)
+        if not m:
+            continue
+        name, by, kind, mid = m.groups()
+        if by == 'P':
+            TYPES[name] = lambda p, part=kind: kinds[rowgen.precision_kind(part, p)]['type']
+        else:
+            TYPES[name] = lambda p, kind=kind: kinds[kind]['type']
+        if mid == '0':
+            HIGH_ONLY.add(name)
+
+
+# The workspace kinds the high level declares itself.
 OWN_LOCAL = {'WE', 'WR', 'IA', 'I', 'WLE'}
 
 # Storage forms of a matrix unit: its parameters (before the leading
@@ -327,7 +329,7 @@ class Emit:
 
     # names and types
     def res(self):
-        return f'::rvn::lapacke::real_result<{REALT[self.p[-1]]}>' if self.real else '::rvn::lapacke::status_result'
+        return f'::rvn::lapacke::real_result<{TYPES["RS"](self.p[-1])}>' if self.real else '::rvn::lapacke::status_result'
 
     def name(self, mid):
         return f'LAPACKE_{self.p}{self.rec.name}' + ('_work' if mid else '')
@@ -377,20 +379,28 @@ class Emit:
         out += [f'const auto {n} = rvn_sub_{n};' for n, e in self.subst] + [body, '}', '}']
         return out
 
+    def on_copies(self, copy):
+        """The core call on the column-major copies: each copied array's
+        leading dimension is its copy's where the call reads it."""
+        call = self.call()
+        used = set(re.findall(r'\w+', ' '.join(call)))
+        ld = copy_ld(copy)
+        return [f'const rvn_int {ld} = rvn_ldt_{copy[0]};'] if ld in used else []
+
     # the middle level
     def middle(self):
         L = []
+        value = 'rvn_res::value rvn_value{};'
         if not self.layout:
             L.append(f'extern "C" RVN_EXPORT {self.res()}::type {self.name(True)}({self.mparams()}) {{')
-            L += [f'using rvn_res = {self.res()};', 'rvn_int rvn_info = 0;',
-                  '[[maybe_unused]] rvn_res::value rvn_value{};']
+            L += [f'using rvn_res = {self.res()};', 'rvn_int rvn_info = 0;', value]
             L += self.call()
             L += ['return rvn_res::done(rvn_info, rvn_value, false);', '}']
             return L
         L.append(f'extern "C" RVN_EXPORT {self.res()}::type {self.name(True)}({self.mparams()}) {{')
         L += [f'using rvn_res = {self.res()};',
               f'static constexpr const char kName[] = "{self.name(True)}";',
-              'rvn_int rvn_info = 0;', '[[maybe_unused]] rvn_res::value rvn_value{};',
+              'rvn_int rvn_info = 0;', value,
               'if (matrix_layout == ::rvn::lapacke::kColMajor) {']
         L += self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
         L += ['if (matrix_layout != ::rvn::lapacke::kRowMajor) {', 'LAPACKE_xerbla(kName, -1);',
@@ -401,50 +411,53 @@ class Emit:
             L += [f'if (::rvn::lapacke::answered_first(::rvn::lapacke::early({early.group(1)}))) {{']
             L += self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
         for ld, cols, status, cond in self.lds:
-            L.append(f'if (({cond}) && ({ld}) < ({cols})) {{ LAPACKE_xerbla(kName, {status}); '
-                     f'return rvn_res::code({status}); }}')
-        L += ['[[maybe_unused]] constexpr rvn_int NOLD = 0, NOLD2 = 0;', '[[maybe_unused]] const rvn_int rvn_no_ld = 0;']
+            L += guarded(conj(cond, less(ld, cols)),
+                         [f'LAPACKE_xerbla(kName, {status});', f'return rvn_res::code({status});'])
         for c in self.copies:
             L.append(f'const rvn_int rvn_ldt_{c[0]} = {self.conv(c[2])}.ldt({c[3]});')
         qcond = f'::rvn::lapacke::early({early.group(1)})' if early else q
-        L.append(f'if ({qcond}) {{')
-        for c in self.copies:
-            L += self.shadow_ld(c)
-        L += self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
-        L.append('::rvn::lapacke::blocks rvn_copies;')
+        if qcond != '0':
+            L += guarded(qcond, [x for c in self.copies for x in self.on_copies(c)] + self.call() +
+                         ['return rvn_res::done(rvn_info, rvn_value, true);'])
+        scratch = [w for w in self.work if w[1] == 'MID']
+        if self.copies:
+            L.append('::rvn::lapacke::blocks rvn_copies;')
         for a, ld, conv, rows, cols, take, cin, back in self.copies:
-            L += [f'::rvn::lapacke::pointee<decltype({a})>* rvn_t_{a} = nullptr;', f'if ({take}) {{',
-                  f'rvn_t_{a} = rvn_copies.take<::rvn::lapacke::pointee<decltype({a})>>('
-                  f'::rvn::lapacke::mul_count(rvn_ldt_{a}, ::rvn::lapacke::max1({cols})));',
-                  f'if (!rvn_t_{a}) {{', 'rvn_copies.release();', 'LAPACKE_xerbla(kName, -1011);',
-                  'return rvn_res::failed(-1011);', '}', '}']
-        L.append('::rvn::lapacke::blocks rvn_scratch;')
-        for a, phase, count, size, cond in self.work:
-            if phase == 'MID':
-                L += [f'::rvn::lapacke::pointee<decltype({a})>* rvn_m_{a} = nullptr;', f'if ({cond}) {{',
-                      f'rvn_m_{a} = rvn_scratch.take<::rvn::lapacke::pointee<decltype({a})>>({count});',
-                      f'if (!rvn_m_{a}) {{', 'LAPACKE_xerbla(kName, -1010);', 'return rvn_res::failed(-1010);',
-                      '}', '}']
+            t = f'::rvn::lapacke::pointee<decltype({a})>'
+            got = f'rvn_copies.take<{t}>({copy_count(a, cols)})'
+            failed = [f'if (!rvn_t_{a}) {{', 'rvn_copies.release();', 'LAPACKE_xerbla(kName, -1011);',
+                      'return rvn_res::failed(-1011);', '}']
+            if take == '1':
+                L += [f'{t}* const rvn_t_{a} = {got};'] + failed
+            else:
+                L += [f'{t}* rvn_t_{a} = nullptr;'] + guarded(take, [f'rvn_t_{a} = {got};'] + failed)
+        if scratch:
+            L.append('::rvn::lapacke::blocks rvn_scratch;')
+        for a, phase, count, size, cond in scratch:
+            t = f'::rvn::lapacke::pointee<decltype({a})>'
+            L += [f'{t}* rvn_m_{a} = nullptr;']
+            L += guarded(cond, [f'rvn_m_{a} = rvn_scratch.take<{t}>({count});', f'if (!rvn_m_{a}) {{',
+                                'LAPACKE_xerbla(kName, -1010);', 'return rvn_res::failed(-1010);', '}'])
         for a, ld, conv, rows, cols, take, cin, back in self.copies:
-            L += [f'if (({take}) && ({cin})) {{',
-                  'if (const rvn_int rvn_refused = ::rvn::lapacke::refusal([&] {',
-                  f'return {self.conv(conv)}(::rvn::lapacke::kRowMajor, {rows}, {cols}, {a}, {ld}, rvn_t_{a}, '
-                  f'rvn_ldt_{a});',
-                  '})) {', 'rvn_scratch.release();', 'rvn_copies.release();', 'LAPACKE_xerbla(kName, rvn_refused);',
-                  'return rvn_res::code(rvn_refused);', '}',
-                  f'}} else if (({take}) && ({back})) {{',
-                  f'::rvn::lapacke::clear(rvn_t_{a}, ::rvn::lapacke::mul_count(rvn_ldt_{a}, '
-                  f'::rvn::lapacke::max1({cols})));', '}']
+            into = [f'{self.conv(conv)}(::rvn::lapacke::kRowMajor, {rows}, {cols}, {a}, {ld_value(ld)}, rvn_t_{a}, '
+                    f'rvn_ldt_{a});']
+            if conv_refuses(conv):
+                into = [f'if (const rvn_int rvn_refused = {into[0][:-1]}) {{']
+                into += (['rvn_scratch.release();'] if scratch else []) + [
+                    'rvn_copies.release();', 'LAPACKE_xerbla(kName, rvn_refused);',
+                    'return rvn_res::code(rvn_refused);', '}']
+            cleared = [f'::rvn::lapacke::clear(rvn_t_{a}, {copy_count(a, cols)});']
+            L += choose(conj(take, cin), into, conj(take, back), cleared)
         L.append('{')
         for c in self.copies:
-            L += self.shadow_ld(c) + [f'auto* const {c[0]} = rvn_t_{c[0]};']
-        for a, phase, count, size, cond in self.work:
-            if phase == 'MID':
-                L.append(f'auto* const {a} = rvn_m_{a};')
+            L += self.on_copies(c) + [f'auto* const {c[0]} = rvn_t_{c[0]};']
+        for a, phase, count, size, cond in scratch:
+            L.append(f'auto* const {a} = rvn_m_{a};')
         L += self.call() + ['}']
         for a, ld, conv, rows, cols, take, cin, back in self.copies:
-            L += [f'if (({take}) && ({back}) && (({cin}) || rvn_info >= 0))',
-                  f'::rvn::lapacke::put_back({self.conv(conv)}, {rows}, {cols}, rvn_t_{a}, rvn_ldt_{a}, {a}, {ld});']
+            L += guarded(conj(take, back, disj(cin, 'rvn_info >= 0')),
+                         [f'::rvn::lapacke::put_back({self.conv(conv)}, {rows}, {cols}, rvn_t_{a}, rvn_ldt_{a}, {a}, '
+                          f'{ld_value(ld)});'])
         L += ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
         return L
 
@@ -462,90 +475,210 @@ class Emit:
             return t + '{{' + ', '.join(ps) + '}}'
         return t + '{' + ', '.join(ps) + '}'
 
-    @staticmethod
-    def shadow_ld(c):
-        ld = c[1].strip()
-        if ld.startswith('(') or ld in ('NOLD', 'NOLD2', 'rvn_no_ld'):
-            return []
-        return [f'[[maybe_unused]] const rvn_int {ld} = rvn_ldt_{c[0]};']
-
     # the high level
     def high(self):
         L = [f'extern "C" RVN_EXPORT {self.res()}::type {self.name(False)}({self.hparams()}) {{',
              f'using rvn_res = {self.res()};']
+        body = []
         if self.layout:
-            L += [f'static constexpr const char kName[] = "{self.name(False)}";',
-                  'if (matrix_layout != ::rvn::lapacke::kColMajor && matrix_layout != ::rvn::lapacke::kRowMajor) {',
-                  'LAPACKE_xerbla(kName, -1);', 'return rvn_res::code(-1);', '}']
-        else:
-            L.append(f'[[maybe_unused]] static constexpr const char kName[] = "{self.name(False)}";')
-        L.append('if (LAPACKE_get_nancheck()) {')
-        for status, cond, check in self.nans:
-            L.append(f'if (({cond}) && {nan_call(check)}) return rvn_res::code({status});')
-        L.append('}')
-        # from the work arrays on the integer arguments read as saturating
-        # integers: a size formed from them that does not fit is one no
-        # allocation can meet, never a short array
-        ints = [n for k, n in self.args if k in ('I', 'HI')]
-        L += [f'const rvn_int rvn_keep_{n} = {n};' for n in ints] + ['{']
-        L += [f'const ::rvn::lapacke::sat {n}{{rvn_keep_{n}}};' for n in ints]
+            body += ['if (matrix_layout != ::rvn::lapacke::kColMajor && matrix_layout != ::rvn::lapacke::kRowMajor) {',
+                     'LAPACKE_xerbla(kName, -1);', 'return rvn_res::code(-1);', '}']
+        checks = [x for status, cond, check in self.nans
+                  for x in guarded(cond, [f'if ({nan_call(check)}) return rvn_res::code({status});'])]
+        if checks:
+            body += ['if (LAPACKE_get_nancheck()) {'] + checks + ['}']
+        # while it sizes the work arrays the high level reads the integer
+        # arguments as saturating integers: a size formed from them that
+        # does not fit is one no allocation can meet, never a short array
+        sized = bool(self.work or self.post)
+        ints = [n for k, n in self.args if k in ('I', 'HI')] if sized else []
+        body += [f'const rvn_int rvn_keep_{n} = {n};' for n in ints]
+        inner = [f'const ::rvn::lapacke::sat {n}{{rvn_keep_{n}}};' for n in ints]
         for k, n in self.wargs:
             if k in OWN_LOCAL:
-                L.append(f'{TYPES[k](self.p[-1])} {n}{{}};')
-        L += ['[[maybe_unused]] rvn_int NOSIZE = 0, NOSIZE_R = 0;', '::rvn::lapacke::blocks rvn_work;']
-        for a, phase, count, size, cond in self.work:
-            if phase == 'Q':
-                L.append(f'::rvn::lapacke::pointee<decltype({a})> rvn_q_{a}{{}};')
+                inner.append(f'{TYPES[k](self.p[-1])} {n}{{}};')
+        allocs = [w for w in self.work if w[1] in ('PRE', 'POST', 'Q')]
+        if allocs:
+            inner.append('::rvn::lapacke::blocks rvn_work;')
+        queried = [w for w in self.work if w[1] == 'Q']
+        for a, phase, count, size, cond in queried:
+            inner.append(f'::rvn::lapacke::pointee<decltype({a})> rvn_q_{a}{{}};')
         for a, phase, count, size, cond in self.work:
             if phase == 'PRE':
-                L += alloc(a, count, cond) + [f'{size} = ({count});']
+                inner += alloc(a, count, cond) + ([] if no_size(size) else [f'{size} = ({count});'])
             elif phase == 'LET':
-                L.append(f'if ({cond}) {a} = ({count});')
-        if any(w[1] == 'Q' for w in self.work):
-            L.append('if (true) {')
-            for a, phase, count, size, cond in self.work:
-                if phase == 'Q':
-                    L.append(f'{a} = &rvn_q_{a}; {size} = -1;')
-            L += [f'const rvn_int rvn_qstatus = {self.name(True)}({self.midargs()});',
-                  'if (rvn_qstatus != 0) return rvn_qstatus;']
-            for a, phase, count, size, cond in self.work:
-                if phase == 'Q':
-                    L.append(f'{a} = nullptr; {size} = ::rvn::lapacke::from_query(rvn_q_{a});')
+                inner += guarded(cond, [f'{a} = ({count});'])
+        if queried:
+            for a, phase, count, size, cond in queried:
+                inner.append(f'{a} = &rvn_q_{a};' + ('' if no_size(size) else f' {size} = -1;'))
+            inner += [f'const rvn_int rvn_qstatus = {self.name(True)}({self.midargs()});',
+                      'if (rvn_qstatus != 0) return rvn_qstatus;']
+            for a, phase, count, size, cond in queried:
+                got = f'::rvn::lapacke::from_query(rvn_q_{a})'
+                inner.append(f'const rvn_int rvn_size_{a} = {got};' if no_size(size) else f'{size} = {got};')
+                if cond != '1':
+                    inner.append(f'{a} = nullptr;')
             for a, phase, count, size, cond in self.work:
                 if phase == 'ENDQ':
-                    L.append(f'if ({cond}) return rvn_qstatus;')
-            L.append('}')
+                    inner += guarded(cond, ['return rvn_qstatus;'])
         for a, phase, count, size, cond in self.work:
             if phase == 'Q':
-                L += alloc(a, size, cond)
+                inner += alloc(a, f'rvn_size_{a}' if no_size(size) else size, cond)
             elif phase == 'POST':
-                L += alloc(a, count, cond) + [f'{size} = ({count});']
+                inner += alloc(a, count, cond) + ([] if no_size(size) else [f'{size} = ({count});'])
         for e in self.post:
             if len(e) > 4 and e[4] == 'BEFORE':
                 dst, src, off, cnt = e[:4]
-                L.append(f'for (rvn_int rvn_i = 0; rvn_i < ({cnt}); ++rvn_i) {dst}[rvn_i + ({off})] = {src}[rvn_i];')
-        L.append(f'const typename rvn_res::type rvn_status = {self.name(True)}({self.midargs()});')
-        ldfail = ''.join(f' || (({cond}) && ({ld}) < ({cols}))' for ld, cols, status, cond in self.lds)
-        rowmajor = 'matrix_layout == ::rvn::lapacke::kRowMajor' if self.layout else 'false'
-        L.append('[[maybe_unused]] const bool rvn_ran = (!rvn_res::is_status || rvn_status != -1011) && '
-                 f'!({rowmajor} && (false{ldfail}));')
-        for e in self.post:
-            dst, src, off, cnt = e[:4]
-            tail = e[4] if len(e) > 4 else ''
-            if tail == 'BEFORE':
-                continue
-            L += ['if (rvn_ran)', f'for (rvn_int rvn_i = 0; rvn_i < ({cnt}); ++rvn_i) {dst}[rvn_i] = {src}[rvn_i + ({off})];']
-            if tail == '0':
-                L += ['else', f'for (rvn_int rvn_i = 0; rvn_i < ({cnt}); ++rvn_i) {dst}[rvn_i] = 0;']
-        L += ['rvn_work.release();', 'if (rvn_res::is_status && rvn_status == -1010) LAPACKE_xerbla(kName, -1010);',
-              'return rvn_status;', '}', '}']
-        return L
+                inner.append(f'for (rvn_int rvn_i = 0; rvn_i < {paren(cnt)}; ++rvn_i) {dst}[{at(off)}] = {src}[rvn_i];')
+        inner.append(f'const typename rvn_res::type rvn_status = {self.name(True)}({self.midargs()});')
+        after = [e for e in self.post if not (len(e) > 4 and e[4] == 'BEFORE')]
+        if after:
+            # what the core wrote is copied out unless the middle level
+            # refused the call before running it
+            failed_ld = disj(*(conj(cond, less(ld, cols)) for ld, cols, status, cond in self.lds))
+            ran = conj('1' if self.real else 'rvn_status != -1011',
+                       negate(conj('matrix_layout == ::rvn::lapacke::kRowMajor' if self.layout else '0', failed_ld)))
+            if ran not in ('0', '1'):
+                inner.append(f'const bool rvn_ran = {ran};')
+                ran = 'rvn_ran'
+            for e in after:
+                dst, src, off, cnt = e[:4]
+                tail = e[4] if len(e) > 4 else ''
+                loop = f'for (rvn_int rvn_i = 0; rvn_i < {paren(cnt)}; ++rvn_i) {dst}[rvn_i] = '
+                inner += choose(ran, [loop + f'{src}[{at(off)}];'], '1' if tail == '0' else '0', [loop + '0;'])
+        if allocs:
+            inner.append('rvn_work.release();')
+        if not self.real:
+            inner.append('if (rvn_status == -1010) LAPACKE_xerbla(kName, -1010);')
+        inner.append('return rvn_status;')
+        body += ['{'] + inner + ['}'] if ints else inner
+        if 'kName' in ' '.join(body):
+            L.append(f'static constexpr const char kName[] = "{self.name(False)}";')
+        return L + body + ['}']
 
 
 def alloc(a, count, cond):
-    return [f'if ({cond}) {{', f'{a} = rvn_work.take<::rvn::lapacke::pointee<decltype({a})>>({count});',
-            f'if (!{a}) {{', 'rvn_work.release();', 'LAPACKE_xerbla(kName, -1010);', 'return rvn_res::failed(-1010);',
-            '}', '}']
+    return guarded(cond, [f'{a} = rvn_work.take<::rvn::lapacke::pointee<decltype({a})>>({count});',
+                          f'if (!{a}) {{', 'rvn_work.release();', 'LAPACKE_xerbla(kName, -1010);',
+                          'return rvn_res::failed(-1010);', '}'])
+
+
+# ----------------------------------------------------- decided conditions
+# A record's conditions are C++ expressions or the constants 1 and 0; the
+# generator decides the constant ones, so that the code states only the
+# tests that apply.
+
+def simple(e):
+    return re.fullmatch(r'[*&]?[\w.]+', e) is not None
+
+
+def paren(e):
+    return e if simple(e) else f'({e})'
+
+
+def decided(terms, absorbing, neutral, op):
+    """The terms joined by op, the constant ones decided: absorbing when
+    one term is absorbing, neutral when every term is."""
+    out = []
+    for t in (t.strip() for t in terms):
+        if t == absorbing:
+            return absorbing
+        if t != neutral:
+            out.append(t)
+    if not out:
+        return neutral
+    return out[0] if len(out) == 1 else f' {op} '.join(map(paren, out))
+
+
+def conj(*terms):
+    """Every term holds."""
+    return decided(terms, '0', '1', '&&')
+
+
+def disj(*terms):
+    """One term holds."""
+    return decided(terms, '1', '0', '||')
+
+
+def negate(c):
+    return {'1': '0', '0': '1'}.get(c, '!' + paren(c))
+
+
+def less(a, b):
+    return f'{paren(a)} < {paren(b)}'
+
+
+def guarded(cond, body):
+    """The statements under a condition: as they are when it holds, none
+    when it cannot."""
+    if cond == '1':
+        return body
+    if cond == '0':
+        return []
+    return [f'if ({cond}) {{'] + body + ['}']
+
+
+def choose(first, then, second, otherwise):
+    """if (first) then else if (second) otherwise, decided."""
+    if first == '1':
+        return then
+    if first == '0':
+        return guarded(second, otherwise)
+    out = [f'if ({first}) {{'] + then
+    if second == '1':
+        return out + ['} else {'] + otherwise + ['}']
+    if second == '0':
+        return out + ['}']
+    return out + [f'}} else if ({second}) {{'] + otherwise + ['}']
+
+
+# A workspace whose size no argument carries (the middle level takes no
+# size for it) names NOSIZE, NOSIZE_R in its record.
+def no_size(size):
+    return size in ('NOSIZE', 'NOSIZE_R')
+
+
+# The leading dimension of a copy: its array's, or none for packed and
+# full packed storage (NOLD, NOLD2, rvn_no_ld in the records), which the
+# conversions do not read.
+NO_LD = ('NOLD', 'NOLD2', 'rvn_no_ld')
+
+
+def ld_value(ld):
+    return '0' if ld.strip() in NO_LD else ld
+
+
+def copy_count(a, cols):
+    """The element count of the copy of a: its leading dimension times
+    its columns (one column for packed storage)."""
+    if cols.strip() == '1':
+        return f'rvn_ldt_{a}'
+    return f'::rvn::lapacke::mul_count(rvn_ldt_{a}, ::rvn::lapacke::max1({cols}))'
+
+
+def at(off):
+    """The element rvn_i places after off."""
+    return 'rvn_i' if off.strip() == '0' else f'rvn_i + {paren(off)}'
+
+
+def copy_ld(c):
+    ld = c[1].strip()
+    return None if ld.startswith('(') or ld in NO_LD else ld
+
+
+# The conversions that may refuse their block: those whose call returns a
+# status (lapacke/frame.hpp), read by generate().
+REFUSING = set()
+
+
+def read_refusing(path):
+    text = open(path).read()
+    return {m.group(1) for m in re.finditer(r'\nstruct conv_(\w+)\b[^{]*\{(.*?)\n\};', text, re.S)
+            if re.search(r'\brvn_int operator\(\)', m.group(2))}
+
+
+def conv_refuses(conv):
+    return re.match(r'\w+', conv.strip()).group(0) in REFUSING
 
 
 # The NaN checks of the table and the exported checks they call ({all}:
@@ -597,8 +730,11 @@ def check_statuses(rec, f):
 SHARDS = 8
 
 
-def generate(root, out, rowgen=None):
+def generate(root, out, rowgen):
+    inc = os.path.join(root, 'include', 'rvn')
+    read_kinds(os.path.join(inc, 'lapacke_kinds.h'), rowgen, rowgen.read_kinds(os.path.join(inc, 'kinds.h')))
     records = parse(os.path.join(root, 'lapacke', 'routines.rows'))
+    REFUSING.update(read_refusing(os.path.join(root, 'lapacke', 'frame.hpp')))
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('lapacke', 'routines.rows')
     seen = set()

@@ -23,9 +23,12 @@ function(rvn_generate_family dir)
   # leads back to this tree's file.
   file(GLOB gen ${RVN_GEN_DIR}/${family}/*.cpp)
   set_property(SOURCE ${gen} APPEND PROPERTY COMPILE_OPTIONS -fdebug-prefix-map=${family}=${dir})
-  # the generator and its family modules
+  # the generator and its family modules; the family frame, whose
+  # vocabulary the generation reads
   file(GLOB _rowgen ${PROJECT_SOURCE_DIR}/tools/rowgen/*.py)
+  file(GLOB _frame ${dir}/frame.hpp)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${dir}/routines.rows ${_rowgen} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
-               ${PROJECT_SOURCE_DIR}/include/rvn/kinds.h ${PROJECT_SOURCE_DIR}/include/rvn/names.h)
+               ${dir}/routines.rows ${_rowgen} ${CMAKE_CURRENT_FUNCTION_LIST_FILE} ${_frame}
+               ${PROJECT_SOURCE_DIR}/include/rvn/kinds.h ${PROJECT_SOURCE_DIR}/include/rvn/lapacke_kinds.h
+               ${PROJECT_SOURCE_DIR}/include/rvn/names.h)
 endfunction()

@@ -40,11 +40,46 @@ import lapacke_gen  # noqa: E402
 from recordfile import record_lines, write_if_changed  # noqa: E402
 
 PRECISIONS = 'sdcz'
-# Element and real kinds of each precision.
-ELEMENT = {'s': 'F', 'd': 'D', 'c': 'CX', 'z': 'Z'}
-REAL = {'s': 'F', 'd': 'D', 'c': 'F', 'z': 'D'}
-# Element types of a result of kind E or R.
-RESULT_TYPE = {'F': 'float', 'D': 'double'}
+KINDS_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'include', 'rvn', 'kinds.h')
+PRECISION_PARTS = ('E', 'R', 'lower', 'higher', 'SEL', 'GSEL')
+
+
+def read_precisions(path):
+    """RVN_PREC_<p> (element, real, lower, higher, select, gselect) rows of
+    kinds.h: the kinds of each precision's data, the neighbouring letters."""
+    rows = {}
+    for line in open(path):
+        m = re.match(r'#define RVN_PREC_([a-z])\s+\((.*)\)', line)
+        if m:
+            parts = [x.strip() for x in m.group(2).split(',')]
+            rows[m.group(1)] = {k: (None if v == 'none' else v) for k, v in zip(PRECISION_PARTS, parts)}
+    return rows
+
+
+# The one table of precisions (rvn/kinds.h) and the element and real kinds
+# it gives each letter.
+PRECISION = read_precisions(KINDS_H)
+ELEMENT = {p: PRECISION[p]['E'] for p in PRECISIONS}
+REAL = {p: PRECISION[p]['R'] for p in PRECISIONS}
+# The letter of the real part of each precision.
+REAL_LETTER = {p: next(q for q in PRECISIONS if ELEMENT[q] == REAL[p]) for p in PRECISIONS}
+
+
+def precision_kind(part, p):
+    """The kind of precision p named by a part of its row, as RVN_PK_<part>
+    of kinds.h: E, R, LE, HE (the element one lower, one higher), each with
+    W for its written form and S for its value, SEL and GSEL."""
+    row = PRECISION[p]
+    if part in ('SEL', 'GSEL'):
+        return row[part]
+    base, form = (part[:-1], part[-1]) if part[-1] in 'WS' and len(part) > 1 else (part, '')
+    if base == 'LE':
+        base, row = 'E', PRECISION[row['lower']]
+    elif base == 'HE':
+        base, row = 'E', PRECISION[row['higher']]
+    if base not in ('E', 'R'):
+        raise RecordError('no part ' + part + ' of a precision')
+    return row[base] + form
 # Storage forms of a matrix argument: full forms take a leading dimension
 # (the argument after the matrix), packed forms none.
 FULL_FORMS = ('ge', 'gb', 'sy', 'sb', 'he', 'hb', 'tr', 'tb')
@@ -370,7 +405,7 @@ class Member:
             if k not in self.kinds:
                 raise rec.err(f'{self.l}: kind {k} of {a.name} is not in the kind vocabulary')
             self.args.append((k, a.name))
-        self.result = concrete_result(rec, rec.result, p)
+        self.result = concrete_result(rec, rec.result, p, self.kinds)
         self.rule = rec.timing_of.get(p, rec.timing)
         if fam.traced(self.kind) and self.rule not in fam.rules:
             raise rec.err(f'{self.l}: rule {self.rule} is none of ' + ', '.join(sorted(fam.rules)))
@@ -396,14 +431,13 @@ def concrete_kind(rec, a, p):
     return k + 'W' if a.written else k
 
 
-def concrete_result(rec, r, p):
+def concrete_result(rec, r, p, kinds):
     if r in ('E', 'R'):
         if p == '-':
             raise rec.err(f'result {r} in a record without precisions')
-        k = (ELEMENT if r == 'E' else REAL)[p]
-        if k not in RESULT_TYPE:
+        if r == 'E' and ELEMENT[p] != REAL[p]:
             raise rec.err('a complex result is returned through res (HRP)')
-        return RESULT_TYPE[k]
+        return kinds[precision_kind(r + 'S', p)]['type']
     return r
 
 

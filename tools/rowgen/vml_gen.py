@@ -34,7 +34,6 @@ import os
 import re
 
 PRECISIONS = 'sdcz'
-REAL = {'s': 's', 'd': 'd', 'c': 's', 'z': 'd'}
 
 # The tables by form; a one-input function's table follows its precision.
 ONE_TABLE = {'s': 'real_single', 'd': 'real_double', 'c': 'complex', 'z': 'complex'}
@@ -297,7 +296,8 @@ def parse(path, err):
 class Member:
     """One precision of a function: its table, form, shape, names, types."""
 
-    def __init__(self, rec, p, err, shapes, kinds, element):
+    def __init__(self, rec, p, err, shapes, kinds, rowgen):
+        element, real = rowgen.ELEMENT, rowgen.REAL_LETTER
         self.rec, self.p = rec, p
         self.F = rec.name
         self.UF = rec.name.upper()
@@ -313,8 +313,8 @@ class Member:
         elif units in FORMS:
             self.form, self.body, shape = FORMS[units]
             if self.form == '1':
-                src = REAL[p] if reals[0] else p
-                dst = REAL[p] if reals[1] else p
+                src = real[p] if reals[0] else p
+                dst = real[p] if reals[1] else p
                 if src != p and dst != p:
                     raise err(f'{where}: a real input and a real output')
                 shape = (f'{p}_1i_1o' if src == dst else f'{src}_1i_{p}_1o' if src != p else f'{p}_1i_{dst}_1o')
@@ -333,9 +333,9 @@ class Member:
             raise err(f'{where}: pack and unpack have no index rule')
         # each argument's parameter type in the Fortran and the C convention
         self.types = {True: [], False: []}
-        for (name, u, w), real in zip(rec.args, reals):
+        for (name, u, w), is_real in zip(rec.args, reals):
             for fortran in (True, False):
-                k = unit_kind(u, w, element[REAL[p] if real else p], fortran)
+                k = unit_kind(u, w, element[real[p] if is_real else p], fortran)
                 if k not in kinds:
                     raise err(f'{where}: kind {k} of {name} is not in the kind vocabulary')
                 self.types[fortran].append(kinds[k]['type'])
@@ -482,7 +482,7 @@ def generate(root, out, rowgen):
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('vml', 'routines.rows')
     kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
-    members = [Member(rec, p, err, shapes, kinds, rowgen.ELEMENT) for rec in funcs for p in rec.precisions]
+    members = [Member(rec, p, err, shapes, kinds, rowgen) for rec in funcs for p in rec.precisions]
     seen = set()
     for m in members:
         if m.report_name() in seen:

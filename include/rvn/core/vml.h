@@ -9,6 +9,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include "rvn/kinds.h"
 #include "rvn/vml_shapes.h"
 #include "rvn_types.h"
 
