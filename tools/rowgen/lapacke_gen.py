@@ -356,7 +356,7 @@ class Emit:
         high = lead + [rowgen.c_param(TYPES[k](p), n) for k, n in self.args]
         mid = lead + [rowgen.c_param(TYPES[k](p), n) for k, n in self.args if k not in HIGH_ONLY]
         mid += [rowgen.c_param(TYPES[k](p), n) for k, n in self.wargs]
-        r = REALT[p] if self.real else 'rvn_int'
+        r = TYPES['RS'](p) if self.real else 'rvn_int'
         return [rowgen.declaration(r, self.name(False), high), rowgen.declaration(r, self.name(True), mid)]
 
     def core_fn(self):
