@@ -327,4 +327,194 @@ inline vf frac_f_la(vf x) { return frac_f(x); }
 #undef RVN_LANES_SINGLE
 #undef RVN_LANES_SINGLE2
 
+
+// ------------------------------------------------- tangents in half turns
+// Whether any lane of a mask is set.
+inline bool any(vu m) {
+  unsigned long long r = 0;
+  for (int k = 0; k < RVN_SIMD_WD; ++k) r |= m[k];
+  return r != 0;
+}
+
+// x less the nearest integer, exactly, within [-1/2, 1/2] whatever the
+// rounding direction (rint may round the other way); 0 from 2^52 on.
+inline vd half_turns_off(vd x) {
+  const vd r = x - rint_d(x);
+  return (vu)(r > 0.5) ? r - 1.0 : (vu)(r < -0.5) ? r + 1.0 : r;
+}
+
+// x less the nearest multiple of 180, exactly (as turns_off does for 360).
+inline vd half_circles_off(vd x) {
+#if RVN_VML_TIER >= 4
+  const vd r = x - round_by<_MM_FROUND_TO_NEAREST_INT>(x * (1.0 / 180.0)) * 180.0;
+  if (!any((vu)(abs_d(x) >= 0x1p44))) return r;
+  return (vu)(abs_d(x) < 0x1p44) ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(180.0));
+#else
+  return RVN_LANES_SLEEF(remainder, )(x, broadcast(180.0));
+#endif
+}
+
+// tan(pi (v + l)) for |v| <= 1/4 + 2^-40 and |l| <= 2^-52 |v|, or its
+// reciprocal where far is set: SLEEF's tangent of pi (v + l) = ph + pl, ph
+// rounded, corrected to first order, tan(ph + pl) = t + (1 + t^2) pl, and
+// the reciprocal's quotient and first-order terms summed before the one
+// rounding. A zero v gives a zero or not a number, which the element
+// kernel computes again (its zeros and poles).
+inline vd tan_quarter_turns(vd v, vd l, vu far) {
+  const vd pi = broadcast(0x1.921fb54442d18p1);
+  const vd ph = v * pi;
+  const vd pl = (product_error(v, pi, ph) + v * 0x1.1a62633145c07p-53) + l * 0x1.921fb54442d18p1;
+  const vd t = RVN_LANES_SLEEF(tan, u10)(ph);
+  const vd d = (1.0 + t * t) * pl;
+  if (!any(far)) return t + d;
+  const vd y = 1.0 / t;
+  const vd q = t * y;
+  const vd e = (1.0 - q) - product_error(t, y, q);
+  return far ? y + y * (e - d * y) : t + d;
+}
+
+// r reduced exactly to [-1/2, 1/2] half turns, and beyond a quarter turn
+// to the distance to the nearer pole, sign(r)/2 - r (exact): tan(pi r) =
+// 1 / tan(pi (sign(r)/2 - r)). The tiniest arguments, whose products with
+// pi lose their exact errors, go to the element kernel.
+inline vd tanpi_d(vd x) {
+  const vd r = half_turns_off(x);
+  const vu far = (vu)(abs_d(r) > 0.25);
+  const vd v = far ? with_sign_of(broadcast(0.5), r) - r : r;
+  return only((vu)(abs_d(x) >= 0x1p-1000), tan_quarter_turns(v, broadcast(0.0), far));
+}
+// The same in degrees: r reduced exactly to [-90, 90], beyond 45 to
+// sign(r) 90 - r, then over 180 held as th + tl.
+inline vd tand_d(vd x) {
+  const vd r = half_circles_off(x);
+  const vu far = (vu)(abs_d(r) > 45.0);
+  const Degrees t(far ? with_sign_of(broadcast(90.0), r) - r : r);
+  return only((vu)(abs_d(x) >= 0x1p-990), tan_quarter_turns(t.th, t.tl, far));
+}
+
+// ------------------------------------- inverses of the error functions
+// The normal distribution's quantile v0(P) to a relative error of 1.2e-9
+// (Acklam's rational forms): for q = P - 1/2 in the middle, and in the
+// tails from the tail probability pt = min(P, 1 - P), the lower tail's
+// value negated for the upper one.
+inline vd quantile_middle(vd q) {
+  const vd r = q * q;
+  const vd num = (((((-3.969683028665376e+01 * r + 2.209460984245205e+02) * r - 2.759285104469687e+02) * r +
+                     1.383577518672690e+02) * r - 3.066479806614716e+01) * r + 2.506628277459239e+00) * q;
+  const vd den = ((((-5.447609879822406e+01 * r + 1.615858368580409e+02) * r - 1.556989798598866e+02) * r +
+                   6.680131188771972e+01) * r - 1.328068155288572e+01) * r + 1.0;
+  return num / den;
+}
+inline vd quantile_lower_tail(vd pt) {
+  const vd s = RVN_LANES_SLEEF(sqrt, u05)(-2.0 * RVN_LANES_SLEEF(log, u35)(pt));
+  const vd num = ((((-7.784894002430293e-03 * s - 3.223964580411365e-01) * s - 2.400758277161838e+00) * s -
+                   2.549732539343734e+00) * s + 4.374664141464968e+00) * s + 2.938163982698783e+00;
+  const vd den = (((7.784695709041462e-03 * s + 3.224671290700398e-01) * s + 2.445134137142996e+00) * s +
+                  3.754408661907416e+00) * s + 1.0;
+  return num / den;
+}
+constexpr double kQuantileTail = 0.02425;
+
+// What a lane asks of the inverse: the quantile's arguments (q for the
+// middle, pt for the tails, upper where P > 1/2), and the equation its
+// result t satisfies, each side exact: erf(t) = x where |x| <= 1/2, else
+// erfc(|t|) = e.
+struct ErrorInverse {
+  vd q, pt;
+  vu upper;
+  vu by_erf;
+  vd x, e;
+};
+
+// v0 from the quantile form of each lane: the one form where all lanes
+// share it, both and a choice else.
+inline vd quantile(const ErrorInverse& in) {
+  const vu middle = (vu)(in.pt > kQuantileTail);
+  if (!any(~middle)) return quantile_middle(in.q);
+  const vd lower = quantile_lower_tail(in.pt);
+  const vd tails = in.upper ? -lower : lower;
+  if (!any(middle)) return tails;
+  return middle ? quantile_middle(in.q) : tails;
+}
+
+// t = s (w + dw): w the guess v0 / sqrt 2 (its magnitude where erfc is
+// solved), dw one Halley step on erf(w) - x or erfc(w) - e, whose second
+// derivative is -2 w times the first: dw = -u / (1 + w u), u = f / f'.
+// The residual is exact (the guess is within 1.2e-9), so the error is the
+// error of SLEEF's erf or erfc over the slope, and the step's own
+// roundings are 2^-53 of a term of 1e-9.
+struct Refined {
+  vd sw, sdw;
+};
+inline Refined refine(const ErrorInverse& in) {
+  const vd t0 = quantile(in) * 0x1.6a09e667f3bcdp-1;
+  const vd w = in.by_erf ? t0 : abs_d(t0);
+  vd f = broadcast(0.0);
+  if (any(in.by_erf)) f = RVN_LANES_SLEEF(erf, u10)(w) - in.x;
+  if (any(~in.by_erf)) f = in.by_erf ? f : RVN_LANES_SLEEF(erfc, u15)(w) - in.e;
+  const vd slope = RVN_LANES_SLEEF(exp, u10)(-(w * w)) * 1.12837916709551257390;
+  const vd u = f / (in.by_erf ? slope : -slope);
+  const vd dw = -u / (1.0 + w * u);
+  const vd s = in.by_erf ? broadcast(1.0) : with_sign_of(broadcast(1.0), t0);
+  return {s * w, s * dw};
+}
+
+// The three inverses in the terms above, for x, p in their open domains
+// and away from the underflow (the rest, and 0, go to the element kernel).
+inline ErrorInverse erfinv_terms(vd x) {
+  const vd m = abs_d(x);
+  return {0.5 * x, 0.5 * (1.0 - m), (vu)(x > 0.0), (vu)(m <= 0.5), x, 1.0 - m};
+}
+inline ErrorInverse erfcinv_terms(vd p) {
+  const vu low = (vu)(p < 1.0);
+  const vd e = low ? p : 2.0 - p;
+  return {0.5 * (1.0 - p), 0.5 * e, low, (vu)(p >= 0.5) & (vu)(p <= 1.5), 1.0 - p, e};
+}
+inline ErrorInverse cdfnorminv_terms(vd p) {
+  const vu low = (vu)(p < 0.5);
+  const vd pt = low ? p : 1.0 - p;
+  return {p - 0.5, pt, ~low, (vu)(p >= 0.25) & (vu)(p <= 0.75), 2.0 * p - 1.0, 2.0 * pt};
+}
+inline vu erfinv_covered(vd x) { return (vu)(abs_d(x) >= 0x1p-1000) & (vu)(abs_d(x) < 1.0); }
+inline vu erfcinv_covered(vd p) { return (vu)(p >= 0x1p-1000) & (vu)(p < 2.0); }
+inline vu cdfnorminv_covered(vd p) { return (vu)(p >= 0x1p-1000) & (vu)(p < 1.0); }
+
+inline vd erfinv_d(vd x) {
+  const Refined t = refine(erfinv_terms(x));
+  return only(erfinv_covered(x), t.sw + t.sdw);
+}
+inline vd erfcinv_d(vd p) {
+  const Refined t = refine(erfcinv_terms(p));
+  return only(erfcinv_covered(p), t.sw + t.sdw);
+}
+// sqrt 2 (sw + sdw), rounded once.
+inline vd cdfnorminv_d(vd p) {
+  const Refined t = refine(cdfnorminv_terms(p));
+  const vd h = broadcast(0x1.6a09e667f3bcdp0);
+  const vd ph = t.sw * h;
+  const vd r = ph + ((product_error(t.sw, h, ph) + t.sw * -0x1.bdd3413b26456p-54) + t.sdw * 0x1.6a09e667f3bcdp0);
+  return only(cdfnorminv_covered(p), r);
+}
+
+// Single precision: the guess alone, within 1.2e-9 of the result, is
+// rounded to float within 0.52 ulp.
+inline vd erfinv_guess_d(vd x) {
+  return only(erfinv_covered(x), quantile(erfinv_terms(x)) * 0x1.6a09e667f3bcdp-1);
+}
+inline vd erfcinv_guess_d(vd p) {
+  return only(erfcinv_covered(p), quantile(erfcinv_terms(p)) * 0x1.6a09e667f3bcdp-1);
+}
+inline vd cdfnorminv_guess_d(vd p) { return only(cdfnorminv_covered(p), quantile(cdfnorminv_terms(p))); }
+
+#define RVN_LANES_OWN(name, single)                                   \
+  inline vd name##_d_la(vd x) { return name##_d(x); }                  \
+  inline vf name##_f(vf x) { return through_double<single>(x); }      \
+  inline vf name##_f_la(vf x) { return through_double<single>(x); }
+RVN_LANES_OWN(tanpi, tanpi_d)
+RVN_LANES_OWN(tand, tand_d)
+RVN_LANES_OWN(erfinv, erfinv_guess_d)
+RVN_LANES_OWN(erfcinv, erfcinv_guess_d)
+RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
+#undef RVN_LANES_OWN
+
 }  // namespace rvn::standin::vml::simd
