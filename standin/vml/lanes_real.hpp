@@ -331,16 +331,25 @@ inline vf frac_f_la(vf x) { return frac_f(x); }
 // ------------------------------------------------- tangents in half turns
 // Whether any lane of a mask is set.
 inline bool any(vu m) {
-  unsigned long long r = 0;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) r |= m[k];
-  return r != 0;
+#if RVN_VML_TIER >= 9
+  return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0;
+#elif RVN_VML_TIER >= 6
+  return !_mm256_testz_si256((__m256i)m, (__m256i)m);
+#else
+  return _mm_movemask_pd((__m128d)m) != 0;
+#endif
 }
 
 // x less the nearest integer, exactly, within [-1/2, 1/2] whatever the
-// rounding direction (rint may round the other way); 0 from 2^52 on.
+// rounding direction (at tier 3 rint may round the other way); 0 from 2^52
+// on.
 inline vd half_turns_off(vd x) {
+#if RVN_VML_TIER >= 4
+  return x - round_by<_MM_FROUND_TO_NEAREST_INT>(x);
+#else
   const vd r = x - rint_d(x);
   return (vu)(r > 0.5) ? r - 1.0 : (vu)(r < -0.5) ? r + 1.0 : r;
+#endif
 }
 
 // x less the nearest multiple of 180, exactly (as turns_off does for 360).
@@ -354,42 +363,60 @@ inline vd half_circles_off(vd x) {
 #endif
 }
 
-// tan(pi (v + l)) for |v| <= 1/4 + 2^-40 and |l| <= 2^-52 |v|, or its
-// reciprocal where far is set: SLEEF's tangent of pi (v + l) = ph + pl, ph
-// rounded, corrected to first order, tan(ph + pl) = t + (1 + t^2) pl, and
-// the reciprocal's quotient and first-order terms summed before the one
-// rounding. A zero v gives a zero or not a number, which the element
+// tan(pi (v + l)) for |l| <= 2^-52 |v|: SLEEF's tangent of pi (v + l) =
+// ph + pl, ph rounded, corrected to first order, tan(ph + pl) = t + (1 +
+// t^2) pl. Where v is d half turns from a pole the neglected term is (pl /
+// pi d)^2 of the result, below 2^-60 for d >= 2^-20. Beyond a quarter turn,
+// where far is set, the reciprocal of the tangent of the distance to the
+// pole instead, its quotient and the first-order terms summed before the
+// one rounding. A zero v gives a zero or not a number, which the element
 // kernel computes again (its zeros and poles).
+// The unit's angle in radians is hi + lo: pi for half turns, pi / 180 for
+// degrees.
+inline vd tan_turns_direct(vd v, vd l, vd& t, double hi = 0x1.921fb54442d18p1, double lo = 0x1.1a62633145c07p-53) {
+  const vd c = broadcast(hi);
+  const vd ph = v * c;
+  const vd pl = (product_error(v, c, ph) + v * lo) + l * hi;
+  t = RVN_LANES_SLEEF(tan, u10)(ph);
+  return (1.0 + t * t) * pl;
+}
+inline vd tan_half_turns(vd v, vd l, double hi = 0x1.921fb54442d18p1, double lo = 0x1.1a62633145c07p-53) {
+  vd t;
+  const vd d = tan_turns_direct(v, l, t, hi, lo);
+  return t + d;
+}
 inline vd tan_quarter_turns(vd v, vd l, vu far) {
-  const vd pi = broadcast(0x1.921fb54442d18p1);
-  const vd ph = v * pi;
-  const vd pl = (product_error(v, pi, ph) + v * 0x1.1a62633145c07p-53) + l * 0x1.921fb54442d18p1;
-  const vd t = RVN_LANES_SLEEF(tan, u10)(ph);
-  const vd d = (1.0 + t * t) * pl;
-  if (!any(far)) return t + d;
+  vd t;
+  const vd d = tan_turns_direct(v, l, t);
   const vd y = 1.0 / t;
   const vd q = t * y;
   const vd e = (1.0 - q) - product_error(t, y, q);
   return far ? y + y * (e - d * y) : t + d;
 }
 
-// r reduced exactly to [-1/2, 1/2] half turns, and beyond a quarter turn
-// to the distance to the nearer pole, sign(r)/2 - r (exact): tan(pi r) =
-// 1 / tan(pi (sign(r)/2 - r)). The tiniest arguments, whose products with
-// pi lose their exact errors, go to the element kernel.
+// r reduced exactly to [-1/2, 1/2] half turns; a register with a lane
+// within 2^-20 of a pole has the lanes beyond a quarter turn reduced to
+// the distance to the nearer pole, sign(r)/2 - r (exact): tan(pi r) = 1 /
+// tan(pi (sign(r)/2 - r)). The tiniest arguments, whose products with pi
+// lose their exact errors, go to the element kernel.
 inline vd tanpi_d(vd x) {
   const vd r = half_turns_off(x);
+  const vu covered = (vu)(abs_d(x) >= 0x1p-1000);
+  if (!any((vu)(abs_d(r) > 0.5 - 0x1p-20))) return only(covered, tan_half_turns(r, broadcast(0.0)));
   const vu far = (vu)(abs_d(r) > 0.25);
   const vd v = far ? with_sign_of(broadcast(0.5), r) - r : r;
-  return only((vu)(abs_d(x) >= 0x1p-1000), tan_quarter_turns(v, broadcast(0.0), far));
+  return only(covered, tan_quarter_turns(v, broadcast(0.0), far));
 }
-// The same in degrees: r reduced exactly to [-90, 90], beyond 45 to
-// sign(r) 90 - r, then over 180 held as th + tl.
+// The same in degrees: r reduced exactly to [-90, 90], and near a pole
+// beyond 45 to sign(r) 90 - r, then over 180 held as th + tl.
 inline vd tand_d(vd x) {
   const vd r = half_circles_off(x);
+  const vu covered = (vu)(abs_d(x) >= 0x1p-990);
+  if (!any((vu)(abs_d(r) > 90.0 - 0x1p-12)))
+    return only(covered, tan_half_turns(r, broadcast(0.0), 0x1.1df46a2529d39p-6, 0x1.5c1d8becdd291p-62));
   const vu far = (vu)(abs_d(r) > 45.0);
   const Degrees t(far ? with_sign_of(broadcast(90.0), r) - r : r);
-  return only((vu)(abs_d(x) >= 0x1p-990), tan_quarter_turns(t.th, t.tl, far));
+  return only(covered, tan_quarter_turns(t.th, t.tl, far));
 }
 
 // ------------------------------------- inverses of the error functions
