@@ -444,14 +444,37 @@ constexpr double kQuantileTail = 0.02425;
 
 // What a lane asks of the inverse: the quantile's arguments (q for the
 // middle, pt for the tails, upper where P > 1/2), and the equation its
-// result t satisfies, each side exact: erf(t) = x where |x| <= 1/2, else
-// erfc(|t|) = e.
+// result t satisfies, each side exact: erf(t) = x + xl where |x| <= 0.6,
+// else erfc(|t|) = e.
 struct ErrorInverse {
   vd q, pt;
   vu upper;
   vu by_erf;
-  vd x, e;
+  vd x, xl, e;
 };
+
+// erf(t) - (x + xl) for |t| <= 0.6, where erf(t) is within a factor 1.2
+// of x: erf(t) = 2/sqrt(pi) t (1 + s), s = sum over n >= 1 of (-1)^n
+// t^2n / (n! (2n + 1)) to 15 terms (the first left out is below 2^-66),
+// 2/sqrt(pi) t held in two parts and its difference from x exact, so
+// that the residual is within a few units of 2^-56 of x.
+constexpr double erf_series_term(int n) {
+  double f = 1;
+  for (int k = 2; k <= n; ++k) f *= k;
+  return (n % 2 ? -1.0 : 1.0) / (f * (2 * n + 1));
+}
+inline vd erf_residual(vd t, vd x, vd xl) {
+  const vd u = t * t;
+  vd s = broadcast(erf_series_term(14));
+#pragma GCC unroll 16
+  for (int n = 13; n >= 1; --n) s = s * u + erf_series_term(n);
+  s = s * u;
+  const vd k = broadcast(0x1.20dd750429b6dp0);
+  const vd p = t * k;
+  const vd pl = product_error(t, k, p) + t * 0x1.1ae3a914fed80p-56;
+  return (p - x) + ((pl - xl) + p * s);
+}
+
 
 // v0 from the quantile form of each lane: the one form where all lanes
 // share it, both and a choice else.
@@ -467,9 +490,10 @@ inline vd quantile(const ErrorInverse& in) {
 // t = s (w + dw): w the guess v0 / sqrt 2 (its magnitude where erfc is
 // solved), dw one Halley step on erf(w) - x or erfc(w) - e, whose second
 // derivative is -2 w times the first: dw = -u / (1 + w u), u = f / f'.
-// The residual is exact (the guess is within 1.2e-9), so the error is the
-// error of SLEEF's erf or erfc over the slope, and the step's own
-// roundings are 2^-53 of a term of 1e-9.
+// The guess is within 1.2e-9, so the error is that of the residual over
+// the slope (erf's series above, SLEEF's erfc from |t| = 0.6 on, where
+// its error counts 0.85 or less), and the step's own roundings are 2^-53
+// of a term of 1e-9.
 struct Refined {
   vd sw, sdw;
 };
@@ -477,7 +501,7 @@ inline Refined refine(const ErrorInverse& in) {
   const vd t0 = quantile(in) * 0x1.6a09e667f3bcdp-1;
   const vd w = in.by_erf ? t0 : abs_d(t0);
   vd f = broadcast(0.0);
-  if (any(in.by_erf)) f = RVN_LANES_SLEEF(erf, u10)(w) - in.x;
+  if (any(in.by_erf)) f = erf_residual(w, in.x, in.xl);
   if (any(~in.by_erf)) f = in.by_erf ? f : RVN_LANES_SLEEF(erfc, u15)(w) - in.e;
   const vd slope = RVN_LANES_SLEEF(exp, u10)(-(w * w)) * 1.12837916709551257390;
   const vd u = f / (in.by_erf ? slope : -slope);
@@ -490,17 +514,20 @@ inline Refined refine(const ErrorInverse& in) {
 // and away from the underflow (the rest, and 0, go to the element kernel).
 inline ErrorInverse erfinv_terms(vd x) {
   const vd m = abs_d(x);
-  return {0.5 * x, 0.5 * (1.0 - m), (vu)(x > 0.0), (vu)(m <= 0.5), x, 1.0 - m};
+  return {0.5 * x, 0.5 * (1.0 - m), (vu)(x > 0.0), (vu)(m <= 0.6), x, broadcast(0.0), 1.0 - m};
 }
+// 1 - p and 2p - 1 with their rounding errors (exact sums of two).
 inline ErrorInverse erfcinv_terms(vd p) {
   const vu low = (vu)(p < 1.0);
   const vd e = low ? p : 2.0 - p;
-  return {0.5 * (1.0 - p), 0.5 * e, low, (vu)(p >= 0.5) & (vu)(p <= 1.5), 1.0 - p, e};
+  const vd x = 1.0 - p;
+  return {0.5 * x, 0.5 * e, low, (vu)(p >= 0.4) & (vu)(p <= 1.6), x, (1.0 - x) - p, e};
 }
 inline ErrorInverse cdfnorminv_terms(vd p) {
   const vu low = (vu)(p < 0.5);
   const vd pt = low ? p : 1.0 - p;
-  return {p - 0.5, pt, ~low, (vu)(p >= 0.25) & (vu)(p <= 0.75), 2.0 * p - 1.0, 2.0 * pt};
+  const vd x = 2.0 * p - 1.0;
+  return {p - 0.5, pt, ~low, (vu)(p >= 0.2) & (vu)(p <= 0.8), x, 2.0 * p - (x + 1.0), 2.0 * pt};
 }
 inline vu erfinv_covered(vd x) { return (vu)(abs_d(x) >= 0x1p-1000) & (vu)(abs_d(x) < 1.0); }
 inline vu erfcinv_covered(vd p) { return (vu)(p >= 0x1p-1000) & (vu)(p < 2.0); }
