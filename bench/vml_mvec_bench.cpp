@@ -176,7 +176,7 @@ const bool kVectorVsElement = [] {
   for (const VectorElementRow& r : vector_element_rows()) {
     benchmark::RegisterBenchmark((std::string(r.name) + "/vector_vs_element").c_str(), [r](benchmark::State& state) {
       const int64_t n = state.range(0);
-      const auto a = spread<double>(n, r.lo, r.hi), b = spread<double>(n, r.lo2, r.hi2);
+      const auto a = spread<double>(n * r.doubles, r.lo, r.hi), b = spread<double>(n * r.doubles, r.lo2, r.hi2);
       std::vector<double> y(a.size());
       const int32_t m = static_cast<int32_t>(n);
       paired_timing(state, [&] { r.element(m, a.data(), b.data(), y.data()); },

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "standin/vml/complex_lanes.hpp"
 #include "standin/vml/kernel_common.hpp"
+#include "standin/vml/ops_complex.hpp"
 #include "standin/vml/ops_d.hpp"
 #include "standin/vml/ops_two.hpp"
 #include "standin/vml/sleef_kernel.hpp"
@@ -43,13 +45,49 @@ void two_element(int32_t n, const double* a, const double* b, double* y) {
   v::two_in<kHigh, double, Op>(n, a, b, y);
 }
 
+// The double complex functions, over n complex elements of the vectors of
+// 2n doubles.
+using Cz = RVN_Complex16;
+template <class Vec, auto Op>
+void z_one_vector(int32_t n, const double* a, const double*, double* y) {
+  v::complex_one<kHigh, Cz, Cz, Vec, Op>(n, reinterpret_cast<const Cz*>(a), reinterpret_cast<Cz*>(y));
+}
+template <auto Op>
+void z_one_element(int32_t n, const double* a, const double*, double* y) {
+  v::one_in<kHigh, Cz, Cz, Op>(n, reinterpret_cast<const Cz*>(a), reinterpret_cast<Cz*>(y));
+}
+template <class Vec, auto Op>
+void z_two_vector(int32_t n, const double* a, const double* b, double* y) {
+  v::complex_two<kHigh, Cz, Vec, Op>(n, reinterpret_cast<const Cz*>(a), reinterpret_cast<const Cz*>(b),
+                                     reinterpret_cast<Cz*>(y));
+}
+template <auto Op>
+void z_two_element(int32_t n, const double* a, const double* b, double* y) {
+  v::two_in<kHigh, Cz, Op>(n, reinterpret_cast<const Cz*>(a), reinterpret_cast<const Cz*>(b), reinterpret_cast<Cz*>(y));
+}
+
 }  // namespace
+
+namespace rvn::standin::vml {
+RVN_CX_VECTOR(z, Exp)
+RVN_CX_VECTOR(z, Ln)
+RVN_CX_VECTOR(z, Sqrt)
+RVN_CX_VECTOR(z, Sin)
+RVN_CX_VECTOR(z, Tanh)
+RVN_CX_VECTOR(z, Atanh)
+RVN_CX_VECTOR(z, Mul)
+RVN_CX_VECTOR(z, Div)
+RVN_CX_VECTOR(z, Pow)
+}  // namespace rvn::standin::vml
 
 #define RVN_VE_ONE(F, lo, hi) \
   {"vd" #F, lo, hi, 0, 0, one_vector<RVN_SLEEF_VEC(d, F, kHigh), &v::D::F>, one_element<&v::D::F>},
 #define RVN_VE_TWO(F, lo, hi, lo2, hi2)                                                                     \
   {"vd" #F, lo, hi, lo2, hi2, two_vector<RVN_SLEEF2_VEC(d, F, kHigh), &v::R2::F<double>, RVN_SLEEF2_POSITIVE(F)>, \
    two_element<&v::R2::F<double>>},
+#define RVN_VE_Z1(F, lo, hi) {"vz" #F, lo, hi, 0, 0, z_one_vector<v::vector_z##F, &v::Z::F>, z_one_element<&v::Z::F>, 2},
+#define RVN_VE_Z2(F, lo, hi, lo2, hi2) \
+  {"vz" #F, lo, hi, lo2, hi2, z_two_vector<v::vector_z##F, &v::Z::F>, z_two_element<&v::Z::F>, 2},
 
 const std::vector<VectorElementRow>& vector_element_rows() {
   static const bool tier = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
@@ -63,6 +101,9 @@ const std::vector<VectorElementRow>& vector_element_rows() {
       RVN_VE_ONE(Tand, -700, 700) RVN_VE_ONE(ErfInv, -0.999, 0.999) RVN_VE_ONE(ErfcInv, 1e-3, 1.999)
       RVN_VE_ONE(CdfNormInv, 1e-4, 0.9999)
       RVN_VE_TWO(Pow, 0.1, 10, -3, 3) RVN_VE_TWO(Atan2pi, -5, 5, 0.5, 3) RVN_VE_TWO(MaxMag, -5, 5, 0.5, 3)
-      RVN_VE_TWO(MinMag, -5, 5, 0.5, 3)};
+      RVN_VE_TWO(MinMag, -5, 5, 0.5, 3)
+      RVN_VE_Z1(Exp, -5, 5) RVN_VE_Z1(Ln, -5, 5) RVN_VE_Z1(Sqrt, -5, 5) RVN_VE_Z1(Sin, -5, 5)
+      RVN_VE_Z1(Tanh, -5, 5) RVN_VE_Z1(Atanh, -5, 5) RVN_VE_Z2(Mul, -5, 5, 0.5, 3) RVN_VE_Z2(Div, -5, 5, 0.5, 3)
+      RVN_VE_Z2(Pow, 0.1, 10, -3, 3)};
   return tier ? rows : none;
 }
