@@ -173,6 +173,7 @@ BENCHMARK(linearfrac)->Name("vdLinearFrac/library_vs_mvec")->ArgName("n")->Apply
 // Each vector kernel against its own element kernel, in the same run
 // (ratio = vector / element).
 const bool kVectorVsElement = [] {
+  if (!vector_element_tier()) return false;
   for (const VectorElementRow& r : vector_element_rows()) {
     benchmark::RegisterBenchmark((std::string(r.name) + "/vector_vs_element").c_str(), [r](benchmark::State& state) {
       const int64_t n = state.range(0);

@@ -90,9 +90,7 @@ RVN_CX_VECTOR(z, Pow)
   {"vz" #F, lo, hi, lo2, hi2, z_two_vector<v::vector_z##F, &v::Z::F>, z_two_element<&v::Z::F>, 2},
 
 const std::vector<VectorElementRow>& vector_element_rows() {
-  static const bool tier = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-                           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-  static const std::vector<VectorElementRow> none, rows = {
+  static const std::vector<VectorElementRow> rows = {
       RVN_VE_ONE(Rint, -1e6, 1e6) RVN_VE_ONE(NearbyInt, -1e6, 1e6) RVN_VE_ONE(Frac, -1e6, 1e6)
       RVN_VE_ONE(Logb, 3, 1e6) RVN_VE_ONE(InvSqrt, 1e-3, 1e3) RVN_VE_ONE(InvCbrt, -1e3, 1e3)
       RVN_VE_ONE(Pow2o3, -1e3, 1e3) RVN_VE_ONE(Pow3o2, 1e-3, 1e3) RVN_VE_ONE(CdfNorm, -8, 8)
@@ -105,5 +103,5 @@ const std::vector<VectorElementRow>& vector_element_rows() {
       RVN_VE_Z1(Exp, -5, 5) RVN_VE_Z1(Ln, -5, 5) RVN_VE_Z1(Sqrt, -5, 5) RVN_VE_Z1(Sin, -5, 5)
       RVN_VE_Z1(Tanh, -5, 5) RVN_VE_Z1(Atanh, -5, 5) RVN_VE_Z2(Mul, -5, 5, 0.5, 3) RVN_VE_Z2(Div, -5, 5, 0.5, 3)
       RVN_VE_Z2(Pow, 0.1, 10, -3, 3)};
-  return tier ? rows : none;
+  return rows;
 }

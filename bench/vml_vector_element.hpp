@@ -15,5 +15,9 @@ struct VectorElementRow {
   int doubles = 1;
 };
 
-// Empty where the processor lacks the tier the kernels are built for.
+// Built for the AVX-512 tier: call only where the processor has it.
 const std::vector<VectorElementRow>& vector_element_rows();
+inline bool vector_element_tier() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+}
