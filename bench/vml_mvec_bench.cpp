@@ -102,6 +102,8 @@ void two(benchmark::State& state, void (*base)(int64_t, const T*, const T*, T*),
 // The C library's vector sine is accurate to 4 ulp: the library's
 // low-accuracy mode is the like for like.
 void vsSin_la(int64_t n, const float* a, float* y) { vmsSin(n, a, y, RVN_VML_LA); }
+void vdTanpi_la(int64_t n, const double* a, double* y) { vmdTanpi(n, a, y, RVN_VML_LA); }
+void vdTand_la(int64_t n, const double* a, double* y) { vmdTand(n, a, y, RVN_VML_LA); }
 
 void counts(benchmark::internal::Benchmark* b) {
   for (int64_t n : {10, 100, 1000, 1000000}) b->Arg(n);
@@ -157,6 +159,8 @@ RVN_BENCH_VS(vdFrac, frac, -1e6, 1e6)
 RVN_BENCH_VS(vdSind, sind, -720, 720)
 RVN_BENCH_VS(vdTanpi, tanpi, -3.3, 3.3)
 RVN_BENCH_VS(vdTand, tand, -700, 700)
+BENCHMARK_CAPTURE(one, tanpi_la_mvec, mvec_tanpi, vdTanpi_la, -3.3, 3.3)->Name("vdTanpi/low_accuracy_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, tand_la_mvec, mvec_tand, vdTand_la, -700, 700)->Name("vdTand/low_accuracy_vs_mvec")->ArgName("n")->Apply(counts);
 #undef RVN_BENCH_VS
 BENCHMARK_CAPTURE(one, erfinv_mvec, mvec_erfinv, vdErfInv, -0.999, 0.999)->Name("vdErfInv/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(one, erfcinv_mvec, mvec_erfcinv, vdErfcInv, 1e-3, 1.999)->Name("vdErfcInv/library_vs_mvec")->ArgName("n")->Apply(counts);

@@ -372,22 +372,28 @@ inline vd half_circles_off(vd x) {
 // one rounding. A zero v gives a zero or not a number, which the element
 // kernel computes again (its zeros and poles).
 // The unit's angle in radians is hi + lo: pi for half turns, pi / 180 for
-// degrees.
+// degrees. Full: SLEEF's 1-ulp tangent, else its 3.5-ulp one (within the
+// low accuracy's bound with the one rounding after it, and far within
+// float's).
+template <bool Full>
 inline vd tan_turns_direct(vd v, vd l, vd& t, double hi = 0x1.921fb54442d18p1, double lo = 0x1.1a62633145c07p-53) {
   const vd c = broadcast(hi);
   const vd ph = v * c;
   const vd pl = (product_error(v, c, ph) + v * lo) + l * hi;
-  t = RVN_LANES_SLEEF(tan, u10)(ph);
+  if constexpr (Full) t = RVN_LANES_SLEEF(tan, u10)(ph);
+  else t = RVN_LANES_SLEEF(tan, u35)(ph);
   return (1.0 + t * t) * pl;
 }
+template <bool Full>
 inline vd tan_half_turns(vd v, vd l, double hi = 0x1.921fb54442d18p1, double lo = 0x1.1a62633145c07p-53) {
   vd t;
-  const vd d = tan_turns_direct(v, l, t, hi, lo);
+  const vd d = tan_turns_direct<Full>(v, l, t, hi, lo);
   return t + d;
 }
+template <bool Full>
 inline vd tan_quarter_turns(vd v, vd l, vu far) {
   vd t;
-  const vd d = tan_turns_direct(v, l, t);
+  const vd d = tan_turns_direct<Full>(v, l, t);
   const vd y = 1.0 / t;
   const vd q = t * y;
   const vd e = (1.0 - q) - product_error(t, y, q);
@@ -399,25 +405,31 @@ inline vd tan_quarter_turns(vd v, vd l, vu far) {
 // the distance to the nearer pole, sign(r)/2 - r (exact): tan(pi r) = 1 /
 // tan(pi (sign(r)/2 - r)). The tiniest arguments, whose products with pi
 // lose their exact errors, go to the element kernel.
-inline vd tanpi_d(vd x) {
+template <bool Full>
+inline vd tanpi_form(vd x) {
   const vd r = half_turns_off(x);
   const vu covered = (vu)(abs_d(x) >= 0x1p-1000);
-  if (!any((vu)(abs_d(r) > 0.5 - 0x1p-20))) return only(covered, tan_half_turns(r, broadcast(0.0)));
+  if (!any((vu)(abs_d(r) > 0.5 - 0x1p-20))) return only(covered, tan_half_turns<Full>(r, broadcast(0.0)));
   const vu far = (vu)(abs_d(r) > 0.25);
   const vd v = far ? with_sign_of(broadcast(0.5), r) - r : r;
-  return only(covered, tan_quarter_turns(v, broadcast(0.0), far));
+  return only(covered, tan_quarter_turns<Full>(v, broadcast(0.0), far));
 }
 // The same in degrees: r reduced exactly to [-90, 90], and near a pole
 // beyond 45 to sign(r) 90 - r, then over 180 held as th + tl.
-inline vd tand_d(vd x) {
+template <bool Full>
+inline vd tand_form(vd x) {
   const vd r = half_circles_off(x);
   const vu covered = (vu)(abs_d(x) >= 0x1p-990);
   if (!any((vu)(abs_d(r) > 90.0 - 0x1p-12)))
-    return only(covered, tan_half_turns(r, broadcast(0.0), 0x1.1df46a2529d39p-6, 0x1.5c1d8becdd291p-62));
+    return only(covered, tan_half_turns<Full>(r, broadcast(0.0), 0x1.1df46a2529d39p-6, 0x1.5c1d8becdd291p-62));
   const vu far = (vu)(abs_d(r) > 45.0);
   const Degrees t(far ? with_sign_of(broadcast(90.0), r) - r : r);
-  return only(covered, tan_quarter_turns(t.th, t.tl, far));
+  return only(covered, tan_quarter_turns<Full>(t.th, t.tl, far));
 }
+inline vd tanpi_d(vd x) { return tanpi_form<true>(x); }
+inline vd tanpi_d_la(vd x) { return tanpi_form<false>(x); }
+inline vd tand_d(vd x) { return tand_form<true>(x); }
+inline vd tand_d_la(vd x) { return tand_form<false>(x); }
 
 // ------------------------------------- inverses of the error functions
 // The normal distribution's quantile v0(P) to a relative error of 1.2e-9
@@ -560,15 +572,18 @@ inline vd erfcinv_guess_d(vd p) {
 }
 inline vd cdfnorminv_guess_d(vd p) { return only(cdfnorminv_covered(p), quantile(cdfnorminv_terms(p))); }
 
-#define RVN_LANES_OWN(name, single)                                   \
-  inline vd name##_d_la(vd x) { return name##_d(x); }                  \
-  inline vf name##_f(vf x) { return through_double<single>(x); }      \
+#define RVN_LANES_OWN_SINGLE(name, single)                       \
+  inline vf name##_f(vf x) { return through_double<single>(x); } \
   inline vf name##_f_la(vf x) { return through_double<single>(x); }
-RVN_LANES_OWN(tanpi, tanpi_d)
-RVN_LANES_OWN(tand, tand_d)
+#define RVN_LANES_OWN(name, single)                  \
+  inline vd name##_d_la(vd x) { return name##_d(x); } \
+  RVN_LANES_OWN_SINGLE(name, single)
+RVN_LANES_OWN_SINGLE(tanpi, tanpi_d_la)
+RVN_LANES_OWN_SINGLE(tand, tand_d_la)
 RVN_LANES_OWN(erfinv, erfinv_guess_d)
 RVN_LANES_OWN(erfcinv, erfcinv_guess_d)
 RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 #undef RVN_LANES_OWN
+#undef RVN_LANES_OWN_SINGLE
 
 }  // namespace rvn::standin::vml::simd
