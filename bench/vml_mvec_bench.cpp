@@ -10,9 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench/paired_timing.hpp"
+#include "bench/vml_vector_element.hpp"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
 
@@ -45,8 +47,13 @@ RVN_BENCH_ONE(atanpi, double)
 RVN_BENCH_ONE(rint, double)
 RVN_BENCH_ONE(frac, double)
 RVN_BENCH_ONE(sind, double)
+RVN_BENCH_ONE(tanpi, double)
+RVN_BENCH_ONE(tand, double)
 #undef RVN_BENCH_ONE
 void mvec_logb(int64_t n, const double* a, double* y);
+void mvec_erfinv(int64_t n, const double* a, double* y);
+void mvec_erfcinv(int64_t n, const double* a, double* y);
+void mvec_cdfnorminv(int64_t n, const double* a, double* y);
 void mvec_atan2pi(int64_t n, const double* a, const double* b, double* y);
 void sleef_atan2pi(int64_t n, const double* a, const double* b, double* y);
 void mvec_maxmag(int64_t n, const double* a, const double* b, double* y);
@@ -95,6 +102,8 @@ void two(benchmark::State& state, void (*base)(int64_t, const T*, const T*, T*),
 // The C library's vector sine is accurate to 4 ulp: the library's
 // low-accuracy mode is the like for like.
 void vsSin_la(int64_t n, const float* a, float* y) { vmsSin(n, a, y, RVN_VML_LA); }
+void vdTanpi_la(int64_t n, const double* a, double* y) { vmdTanpi(n, a, y, RVN_VML_LA); }
+void vdTand_la(int64_t n, const double* a, double* y) { vmdTand(n, a, y, RVN_VML_LA); }
 
 void counts(benchmark::internal::Benchmark* b) {
   for (int64_t n : {10, 100, 1000, 1000000}) b->Arg(n);
@@ -148,7 +157,14 @@ RVN_BENCH_VS(vdAtanpi, atanpi, -50, 50)
 RVN_BENCH_VS(vdRint, rint, -1e6, 1e6)
 RVN_BENCH_VS(vdFrac, frac, -1e6, 1e6)
 RVN_BENCH_VS(vdSind, sind, -720, 720)
+RVN_BENCH_VS(vdTanpi, tanpi, -3.3, 3.3)
+RVN_BENCH_VS(vdTand, tand, -700, 700)
+BENCHMARK_CAPTURE(one, tanpi_la_mvec, mvec_tanpi, vdTanpi_la, -3.3, 3.3)->Name("vdTanpi/low_accuracy_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, tand_la_mvec, mvec_tand, vdTand_la, -700, 700)->Name("vdTand/low_accuracy_vs_mvec")->ArgName("n")->Apply(counts);
 #undef RVN_BENCH_VS
+BENCHMARK_CAPTURE(one, erfinv_mvec, mvec_erfinv, vdErfInv, -0.999, 0.999)->Name("vdErfInv/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, erfcinv_mvec, mvec_erfcinv, vdErfcInv, 1e-3, 1.999)->Name("vdErfcInv/library_vs_mvec")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, cdfnorminv_mvec, mvec_cdfnorminv, vdCdfNormInv, 1e-4, 0.9999)->Name("vdCdfNormInv/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(one, logb_mvec, mvec_logb, vdLogb, 3, 1e6)->Name("vdLogb/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, atan2pi_mvec, mvec_atan2pi, vdAtan2pi, -5, 5, 0.5, 3)->Name("vdAtan2pi/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, atan2pi_sleef, sleef_atan2pi, vdAtan2pi, -5, 5, 0.5, 3)->Name("vdAtan2pi/library_vs_sleef")->ArgName("n")->Apply(counts);
@@ -157,5 +173,23 @@ BENCHMARK_CAPTURE(pair, sincos_mvec, mvec_sincos, vdSinCos, -10, 10)->Name("vdSi
 BENCHMARK_CAPTURE(pair, sincos_sleef, sleef_sincos, vdSinCos, -10, 10)->Name("vdSinCos/library_vs_sleef")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(pair, modf_mvec, mvec_modf, vdModf, -1e3, 1e3)->Name("vdModf/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK(linearfrac)->Name("vdLinearFrac/library_vs_mvec")->ArgName("n")->Apply(counts);
+
+// Each vector kernel against its own element kernel, in the same run
+// (ratio = vector / element).
+const bool kVectorVsElement = [] {
+  if (!vector_element_tier()) return false;
+  for (const VectorElementRow& r : vector_element_rows()) {
+    benchmark::RegisterBenchmark((std::string(r.name) + "/vector_vs_element").c_str(), [r](benchmark::State& state) {
+      const int64_t n = state.range(0);
+      const auto a = spread<double>(n * r.doubles, r.lo, r.hi), b = spread<double>(n * r.doubles, r.lo2, r.hi2);
+      std::vector<double> y(a.size());
+      const int32_t m = static_cast<int32_t>(n);
+      paired_timing(state, [&] { r.element(m, a.data(), b.data(), y.data()); },
+                    [&] { r.vector(m, a.data(), b.data(), y.data()); });
+      ratio(state);
+    })->ArgName("n")->Arg(1000);
+  }
+  return true;
+}();
 
 BENCHMARK_MAIN();

@@ -76,3 +76,45 @@ void mvec_linearfrac(int64_t n, const double* a, const double* b, double k1, dou
 void mvec_sind(int64_t n, const double* a, double* y) {
   for (int64_t i = 0; i < n; ++i) y[i] = std::sin(a[i] * 0.017453292519943295769);
 }
+void mvec_tanpi(int64_t n, const double* a, double* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = std::tan(a[i] * 3.14159265358979323846);
+}
+void mvec_tand(int64_t n, const double* a, double* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = std::tan(a[i] * 0.017453292519943295769);
+}
+
+// The C library has no inverse of the error functions: the loop a user
+// would write is the normal quantile's rational guess (Acklam's) and one
+// Halley step on erfc.
+namespace {
+double quantile(double p) {
+  const double lo = 0.02425, t = p < 0.5 ? p : 1 - p;
+  double v;
+  if (t < lo) {
+    const double q = std::sqrt(-2 * std::log(t));
+    v = (((((-7.784894002430293e-03 * q - 3.223964580411365e-01) * q - 2.400758277161838e+00) * q -
+           2.549732539343734e+00) * q + 4.374664141464968e+00) * q + 2.938163982698783e+00) /
+        ((((7.784695709041462e-03 * q + 3.224671290700398e-01) * q + 2.445134137142996e+00) * q +
+          3.754408661907416e+00) * q + 1);
+    if (p > 0.5) v = -v;
+  } else {
+    const double q = p - 0.5, r = q * q;
+    v = (((((-3.969683028665376e+01 * r + 2.209460984245205e+02) * r - 2.759285104469687e+02) * r +
+           1.383577518672690e+02) * r - 3.066479806614716e+01) * r + 2.506628277459239e+00) * q /
+        (((((-5.447609879822406e+01 * r + 1.615858368580409e+02) * r - 1.556989798598866e+02) * r +
+           6.680131188771972e+01) * r - 1.328068155288572e+01) * r + 1);
+  }
+  const double e = 0.5 * std::erfc(-v * 0.70710678118654752440) - p;
+  const double u = e * 2.50662827463100050242 * std::exp(0.5 * v * v);
+  return v - u / (1 + 0.5 * v * u);
+}
+}  // namespace
+void mvec_cdfnorminv(int64_t n, const double* a, double* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = quantile(a[i]);
+}
+void mvec_erfinv(int64_t n, const double* a, double* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = 0.70710678118654752440 * quantile(0.5 * (1 + a[i]));
+}
+void mvec_erfcinv(int64_t n, const double* a, double* y) {
+  for (int64_t i = 0; i < n; ++i) y[i] = -0.70710678118654752440 * quantile(0.5 * a[i]);
+}

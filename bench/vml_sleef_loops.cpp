@@ -107,6 +107,10 @@ __m512d atan2pi8(__m512d a, __m512d b) { return _mm512_mul_pd(Sleef_atan2d8_u10a
 __m256d atan2pi4(__m256d a, __m256d b) { return _mm256_mul_pd(Sleef_atan2d4_u10avx2(a, b), _mm256_set1_pd(kInvPi)); }
 __m512d sind8(__m512d x) { return Sleef_sinpid8_u05avx512f(_mm512_mul_pd(x, _mm512_set1_pd(1.0 / 180))); }
 __m256d sind4(__m256d x) { return Sleef_sinpid4_u05avx2(_mm256_mul_pd(x, _mm256_set1_pd(1.0 / 180))); }
+__m512d tanpi8(__m512d x) { return Sleef_tand8_u10avx512f(_mm512_mul_pd(x, _mm512_set1_pd(3.14159265358979323846))); }
+__m256d tanpi4(__m256d x) { return Sleef_tand4_u10avx2(_mm256_mul_pd(x, _mm256_set1_pd(3.14159265358979323846))); }
+__m512d tand8(__m512d x) { return Sleef_tand8_u10avx512f(_mm512_mul_pd(x, _mm512_set1_pd(0.017453292519943295769))); }
+__m256d tand4(__m256d x) { return Sleef_tand4_u10avx2(_mm256_mul_pd(x, _mm256_set1_pd(0.017453292519943295769))); }
 __m512d frac8(__m512d x) { return _mm512_sub_pd(x, Sleef_truncd8_avx512f(x)); }
 __m256d frac4(__m256d x) { return _mm256_sub_pd(x, Sleef_truncd4_avx2(x)); }
 }  // namespace
@@ -130,6 +134,8 @@ RVN_SLEEF_ONE(atanpi, double, atanpi8, atanpi4)
 RVN_SLEEF_ONE(rint, double, Sleef_rintd8_avx512f, Sleef_rintd4_avx2)
 RVN_SLEEF_ONE(frac, double, frac8, frac4)
 RVN_SLEEF_ONE(sind, double, sind8, sind4)
+RVN_SLEEF_ONE(tanpi, double, tanpi8, tanpi4)
+RVN_SLEEF_ONE(tand, double, tand8, tand4)
 #undef RVN_SLEEF_ONE
 void sleef_atan2pi(int64_t n, const double* a, const double* b, double* y) {
   kWide ? loop2<__m512d, double, atan2pi8>(n, a, b, y) : loop2<__m256d, double, atan2pi4>(n, a, b, y);

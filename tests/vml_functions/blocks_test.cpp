@@ -1,7 +1,7 @@
 // Every real and complex function of one or two operands, and power with
 // a scalar exponent, over vectors long enough for whole registers at every
 // tier, with the special operands (of each part of a complex operand) (zeros, infinities, quiet and signalling NaNs,
-// subnormals, the extremes, the edges of the domains) spread over every
+// subnormals, the extremes, the edges of the domains, the tangents' poles) spread over every
 // lane: each element as a call of that one element gives it, the vector's
 // status the most severe of its elements', the same results in place, in
 // each accuracy mode. A vector function may take another path for a whole
@@ -83,7 +83,10 @@ template <class T> std::vector<T> specials() {
           -lim::min(),    lim::max(),      -lim::max(),       T(1),             T(-1),
           T(0.5),         T(-0.5),         T(2),              T(-2),            T(3),
           T(0.75),        T(-7.25),        T(100),            T(-100),          T(710),
-          T(-745),        T(1e30),         T(-1e30),          T(1) + lim::epsilon(), T(1) - lim::epsilon() / 2};
+          T(-745),        T(1e30),         T(-1e30),          T(1) + lim::epsilon(), T(1) - lim::epsilon() / 2,
+          // zeros, ones and poles of the tangents in half turns and degrees
+          T(0.25),        T(-1.5),         T(45),             T(90),            T(-270),
+          T(180)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

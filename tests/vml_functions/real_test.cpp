@@ -266,6 +266,15 @@ const std::vector<double>& many_arguments() {
       v.push_back(std::ldexp(1.0 + u, static_cast<int>(r % 2046) - 1022) * (r >> 10 & 1 ? -1 : 1));
       v.push_back((2 * u - 1) * (i % 3 == 0 ? 1.0 : i % 3 == 1 ? 8.0 : 40.0));
     }
+    // Toward the ends of the inverses' domains, and near the zeros and
+    // poles of the tangents.
+    for (int i = 0; i < 500; ++i) {
+      const double u = static_cast<double>(next() >> 11) * 0x1p-53;
+      v.push_back(1 - std::ldexp(u, -(i % 53)));
+      v.push_back(2 - std::ldexp(u, -(i % 53)));
+      v.push_back(90.0 * (i % 41 - 20) + std::ldexp(u - 0.5, -(i % 45)));
+      v.push_back(0.5 * (i % 41 - 20) + std::ldexp(u - 0.5, -(i % 50)));
+    }
     return v;
   }();
   return args;
@@ -283,6 +292,8 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdAcospi", vdAcospi, vsAcospi},    {"vdAtanpi", vdAtanpi, vsAtanpi},    {"vdFrac", vdFrac, vsFrac},
       {"vdRint", vdRint, vsRint},          {"vdNearbyInt", vdNearbyInt, vsNearbyInt},
       {"vdLogb", vdLogb, vsLogb},          {"vdSind", vdSind, vsSind},          {"vdCosd", vdCosd, vsCosd},
+      {"vdTanpi", vdTanpi, vsTanpi},       {"vdTand", vdTand, vsTand},          {"vdErfInv", vdErfInv, vsErfInv},
+      {"vdErfcInv", vdErfcInv, vsErfcInv}, {"vdCdfNormInv", vdCdfNormInv, vsCdfNormInv},
   };
   const std::vector<double>& args = many_arguments();
   std::vector<float> fargs(args.begin(), args.end());
