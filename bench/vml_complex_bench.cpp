@@ -2,7 +2,9 @@
 // loop over std::complex (the C library's complex functions) and, for
 // vzExp and vzLn, against SLEEF's real vector functions of the same
 // accuracy combined into the complex one and called directly (the floor of
-// a kernel built on them, vml_complex_loops.cpp), at n = 100, 1000 and 10^6.
+// a kernel built on them, vml_complex_loops.cpp), at n = 100, 1000 and 10^6;
+// the inverse circular and hyperbolic functions also against the element
+// kernel's loop at n = 1000.
 // Each iteration calls both, in alternating order (paired_timing.hpp);
 // ratio = library / baseline.
 #include <benchmark/benchmark.h>
@@ -34,6 +36,10 @@ void loop_sin(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return st
 void loop_tanh(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::tanh(z); }); }
 void loop_atanh(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::atanh(z); }); }
 void loop_abs(int64_t n, const cd* a, double* y) { map(n, a, y, [](cd z) { return std::abs(z); }); }
+void loop_asin(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::asin(z); }); }
+void loop_acos(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::acos(z); }); }
+void loop_asinh(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::asinh(z); }); }
+void loop_acosh(int64_t n, const cd* a, cd* y) { map(n, a, y, [](cd z) { return std::acosh(z); }); }
 void loop_pow(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return std::pow(x, z); }); }
 void loop_mul(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return x * z; }); }
 void loop_add(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](cd x, cd z) { return x + z; }); }
@@ -41,6 +47,10 @@ void loop_div(int64_t n, const cd* a, const cd* b, cd* y) { map2(n, a, b, y, [](
 
 void sleef_cexp(int64_t n, const cd* a, cd* y);
 void sleef_clog(int64_t n, const cd* a, cd* y);
+void element_asin(int64_t n, const cd* a, cd* y);
+void element_acos(int64_t n, const cd* a, cd* y);
+void element_asinh(int64_t n, const cd* a, cd* y);
+void element_acosh(int64_t n, const cd* a, cd* y);
 
 namespace {
 
@@ -94,6 +104,7 @@ void two(benchmark::State& state, void (*base)(int64_t, const cd*, const cd*, cd
 void counts(benchmark::internal::Benchmark* b) {
   for (int64_t n : {100, 1000, 1000000}) b->Arg(n);
 }
+void thousand(benchmark::internal::Benchmark* b) { b->Arg(1000); }
 
 }  // namespace
 
@@ -111,5 +122,20 @@ BENCHMARK_CAPTURE(two, pow, loop_pow, vzPow, 0.1, 3)->Name("vzPow/library_vs_loo
 BENCHMARK_CAPTURE(two, mul, loop_mul, vzMul, 0.1, 3)->Name("vzMul/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, div, loop_div, vzDiv, 0.1, 3)->Name("vzDiv/library_vs_loop")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, add, loop_add, vzAdd, 0.1, 3)->Name("vzAdd/library_vs_loop")->ArgName("n")->Apply(counts);
+
+// The inverse functions against the loop and, at n = 1000, against the
+// element kernel they had before (vml_complex_loops.cpp), over parts of
+// every region of their formulas.
+#define RVN_BENCH_INVERSE(F, name)                                                                           \
+  BENCHMARK_CAPTURE(one, name, loop_##name, F, 0.01, 3)->Name(#F "/library_vs_loop")->ArgName("n")->Apply(counts); \
+  BENCHMARK_CAPTURE(one, name##_element, element_##name, F, 0.01, 3)                                        \
+      ->Name(#F "/vector_vs_element")                                                                       \
+      ->ArgName("n")                                                                                        \
+      ->Apply(thousand);
+RVN_BENCH_INVERSE(vzAsin, asin)
+RVN_BENCH_INVERSE(vzAcos, acos)
+RVN_BENCH_INVERSE(vzAsinh, asinh)
+RVN_BENCH_INVERSE(vzAcosh, acosh)
+#undef RVN_BENCH_INVERSE
 
 BENCHMARK_MAIN();

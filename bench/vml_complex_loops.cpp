@@ -2,11 +2,14 @@
 // pieces: the parts taken apart, SLEEF's real
 // vector functions of the same accuracy combined, and put back, at the
 // width the kernel library of this CPU uses (AVX-512 where the CPU has it,
-// else AVX2), with no classification.
+// else AVX2), with no classification; and the element kernel's loop of the
+// functions computed one element at a time before.
 #pragma GCC diagnostic ignored "-Wignored-attributes"
 #include <complex>
 #include <cstdint>
 #include <cstring>
+
+#include <xmmintrin.h>
 
 #include <immintrin.h>
 #include <sleef.h>
@@ -72,3 +75,25 @@ void sleef_clog(int64_t n, const cd* a, cd* y) {
     });
   }
 }
+
+// One call of the C++ library's function per element with the caller's
+// exception flags put aside and given back, as the element kernel runs.
+template <cd (*F)(cd)>
+void element(int64_t n, const cd* a, cd* y) {
+  uint16_t x87;
+  asm volatile("fnstsw %0" : "=am"(x87));
+  const unsigned caller = _mm_getcsr();
+  if (caller & 0x1d) _mm_setcsr(caller & ~0x3fu);
+  for (int64_t i = 0; i < n; ++i) y[i] = F(a[i]);
+  asm volatile("fnstsw %0" : "=am"(x87));
+  if (x87 & 0x3f) asm volatile("fnclex");
+  if (_mm_getcsr() != caller) _mm_setcsr(caller);
+}
+cd asin_of(cd z) { return std::asin(z); }
+cd acos_of(cd z) { return std::acos(z); }
+cd asinh_of(cd z) { return std::asinh(z); }
+cd acosh_of(cd z) { return std::acosh(z); }
+void element_asin(int64_t n, const cd* a, cd* y) { element<asin_of>(n, a, y); }
+void element_acos(int64_t n, const cd* a, cd* y) { element<acos_of>(n, a, y); }
+void element_asinh(int64_t n, const cd* a, cd* y) { element<asinh_of>(n, a, y); }
+void element_acosh(int64_t n, const cd* a, cd* y) { element<acosh_of>(n, a, y); }

@@ -140,6 +140,9 @@ struct Real {
   static V atan2(V y, V x) { return High ? RVN_CX_SL(atan2, u10)(y, x) : RVN_CX_SL(atan2, u35)(y, x); }
   static V sinh(V x) { return High ? RVN_CX_SL(sinh, u10)(x) : RVN_CX_SL(sinh, u35)(x); }
   static V cosh(V x) { return High ? RVN_CX_SL(cosh, u10)(x) : RVN_CX_SL(cosh, u35)(x); }
+  static V asin(V x) { return High ? RVN_CX_SL(asin, u10)(x) : RVN_CX_SL(asin, u35)(x); }
+  static V acos(V x) { return High ? RVN_CX_SL(acos, u10)(x) : RVN_CX_SL(acos, u35)(x); }
+  static V atan(V x) { return High ? RVN_CX_SL(atan, u10)(x) : RVN_CX_SL(atan, u35)(x); }
   // The sine and the cosine.
   static P sincos(V x) {
     const auto r = High ? RVN_CX_SL(sincos, u10)(x) : RVN_CX_SL(sincos, u35)(x);
@@ -249,6 +252,46 @@ inline P atanh(P z) {
   return {with_sign(splat(0.25) * R<I>::log1p(t), z.re), splat(0.5) * R<I>::atan2(splat(2.0) * z.im, m)};
 }
 
+// The inverse sine or cosine (Cos) of x + iy for x, y > 0, as Hull,
+// Fairgrieve and Tang compute it: with r = |z + 1|, s = |z - 1|,
+// A = (r + s) / 2 and B = x / A, the real part is asin B (acos B) up to
+// B = 0.6417 and beyond it an arctangent of parts formed without
+// cancellation; the imaginary part is log1p(Am1 + sqrt(Am1 (A + 1))) with
+// A - 1 formed without cancellation up to A = 1.5, else
+// log(A + sqrt(A^2 - 1)). Each region is a lane mask, and a function is
+// evaluated only when a lane takes it. Lanes with a part outside
+// [2^-450, 2^450] give NaN, which sends them to the element kernel; within
+// it no square or quotient below overflows or underflows.
+template <int I, bool Cos>
+inline P arcsine(V x, V y) {
+  const V one = splat(1.0), half = splat(0.5);
+  const V xp1 = x + one, xm1 = x - one, omx = one - x;
+  const V r = R<I>::hypot(xp1, y), s = R<I>::hypot(xm1, y);
+  const V a = half * (r + s), b = x / a, y2 = y * y, rp = r + xp1;
+  const VI below = x < one;
+  const VI direct = b <= splat(0.6417);
+  V re = direct ? b : splat(0.0);
+  if (bits(direct) != 0) re = direct ? (Cos ? R<I>::acos(re) : R<I>::asin(re)) : re;
+  if (bits(~direct) != 0) {
+    const V apx = a + x;
+    const V d = below ? half * apx * (y2 / rp + (s + omx)) : half * (apx / rp + apx / (s + xm1));
+    const V t = below ? R<I>::sqrt(d) : y * R<I>::sqrt(d);
+    re = direct ? re : R<I>::atan(Cos ? t / x : x / t);
+  }
+  const VI near = a <= splat(1.5);
+  V im = splat(0.0);
+  if (bits(near) != 0) {
+    const V am1 = half * (y2 / rp + (below ? y2 / (s + omx) : s + xm1));
+    im = R<I>::log1p(am1 + R<I>::sqrt(am1 * (a + one)));
+  }
+  if (bits(~near) != 0) im = near ? im : R<I>::log(a + R<I>::sqrt(a * a - one));
+  const VI ok = (x >= splat(0x1p-450)) & (x <= splat(0x1p450)) & (y >= splat(0x1p-450)) & (y <= splat(0x1p450));
+  const V nan = splat(__builtin_nan(""));
+  return {ok ? re : nan, ok ? im : nan};
+}
+// pi - t for t in [0, pi/2], from pi in two parts.
+inline V pi_minus(V t) { return (splat(3.141592653589793116) - t) + splat(1.2246467991473532e-16); }
+
 struct Ops {
   template <int I> static P Exp(P z) { return exp<I>(z); }
   template <int I> static P Ln(P z) { return ln<I>(z); }
@@ -293,6 +336,25 @@ struct Ops {
   template <int I> static P Atan(P z) {
     const P t = atanh<I>(P{-z.im, z.re});
     return {t.im, -t.re};
+  }
+  // asin z and acos z from the first quadrant: asin is odd in each part,
+  // acos(conj z) = conj(acos z) and acos(-z) = pi - acos z.
+  template <int I> static P Asin(P z) {
+    const P w = arcsine<I, false>(abs(z.re), abs(z.im));
+    return {with_sign(w.re, z.re), with_sign(w.im, z.im)};
+  }
+  template <int I> static P Acos(P z) {
+    const P w = arcsine<I, true>(abs(z.re), abs(z.im));
+    return {z.re < splat(0.0) ? pi_minus(w.re) : w.re, with_sign(w.im, -z.im)};
+  }
+  // asinh z = -i asin(iz); acosh z = +-i acos z, the real part not negative.
+  template <int I> static P Asinh(P z) {
+    const P w = arcsine<I, false>(abs(z.im), abs(z.re));
+    return {with_sign(w.im, z.re), with_sign(w.re, z.im)};
+  }
+  template <int I> static P Acosh(P z) {
+    const P w = arcsine<I, true>(abs(z.re), abs(z.im));
+    return {w.im, with_sign(z.re < splat(0.0) ? pi_minus(w.re) : w.re, z.im)};
   }
   template <int I> static V Abs(P z) { return R<I>::hypot(z.re, z.im); }
   template <int I> static V Arg(P z) { return R<I>::atan2(z.im, z.re); }
@@ -505,6 +567,10 @@ void complex_scalar(int32_t n, const T* a, T b, T* y) {
 #define RVN_CX_Tanh (sleef)
 #define RVN_CX_Atan (sleef)
 #define RVN_CX_Atanh (sleef)
+#define RVN_CX_Asin (sleef)
+#define RVN_CX_Acos (sleef)
+#define RVN_CX_Asinh (sleef)
+#define RVN_CX_Acosh (sleef)
 #define RVN_CX_Abs (sleef)
 #define RVN_CX_Arg (sleef)
 #define RVN_CX_CIS (sleef)

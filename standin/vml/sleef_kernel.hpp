@@ -48,6 +48,13 @@ inline unsigned special(vf v) { return _mm512_fpclass_ps_mask(v, kNotNormal); }
 // The lanes whose sign bit is set.
 inline unsigned sign(vd v) { return _mm512_movepi64_mask(_mm512_castpd_si512(v)); }
 inline unsigned sign(vf v) { return _mm512_movepi32_mask(_mm512_castps_si512(v)); }
+// The same in mask registers, and their union there.
+inline __mmask8 special_k(vd v) { return _mm512_fpclass_pd_mask(v, kNotNormal); }
+inline __mmask16 special_k(vf v) { return _mm512_fpclass_ps_mask(v, kNotNormal); }
+inline __mmask8 sign_k(vd v) { return _mm512_movepi64_mask(_mm512_castpd_si512(v)); }
+inline __mmask16 sign_k(vf v) { return _mm512_movepi32_mask(_mm512_castps_si512(v)); }
+inline __mmask8 either(__mmask8 a, __mmask8 b) { return _kor_mask8(a, b); }
+inline __mmask16 either(__mmask16 a, __mmask16 b) { return _kor_mask16(a, b); }
 #elif RVN_VML_TIER >= 6
 #if RVN_VML_TIER >= 7
 #define RVN_SIMD_ISA avx2
@@ -110,6 +117,21 @@ inline unsigned special(vf v) {
 inline unsigned sign(vd v) { return _mm_movemask_pd(v); }
 inline unsigned sign(vf v) { return _mm_movemask_ps(v); }
 #endif
+
+#if RVN_VML_TIER < 9
+template <class V> inline unsigned special_k(V v) { return special(v); }
+template <class V> inline unsigned sign_k(V v) { return sign(v); }
+inline unsigned either(unsigned a, unsigned b) { return a | b; }
+#endif
+// The lanes where any of x, z and r is special or, with Negative, x's
+// sign is set: combined where the classes are formed (in mask registers
+// from tier 9), moved out once.
+template <bool Negative, class V>
+inline unsigned special(V x, V z, V r) {
+  auto m = either(either(special_k(x), special_k(z)), special_k(r));
+  if constexpr (Negative) m = either(m, sign_k(x));
+  return m;
+}
 
 template <class T> struct width;
 template <> struct width<double> { static constexpr int value = RVN_SIMD_WD; using vec = vd; };
@@ -182,16 +204,16 @@ template <class T, auto Vec, auto Scalar, bool Positive, class B>
   using V = typename width<T>::vec;
   const V x = load(in);
   V r;
-  unsigned bad = 0;
+  unsigned bad;
   if constexpr (std::is_same_v<B, None>) {
     r = Vec(x);
+    bad = special(r);
   } else {
-    const V z = lanes<T>(second);
-    bad = special(x) | special(z);
-    if constexpr (Positive) bad |= sign(x);
-    r = Vec(x, z);
+    r = Vec(x, lanes<T>(second));
+    // The operands are classified with the result, read again after the
+    // call: nothing is kept across it.
+    bad = special<Positive>(load(in), lanes<T>(second), r);
   }
-  bad |= special(r);
   if (bad == 0) [[likely]] store(out, r);
   else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
 }
@@ -209,6 +231,12 @@ inline void run(int32_t n, const T* a, T* y, B b) {
   const unsigned caller = _mm_getcsr();
   Redone redone;
   int32_t i = 0;
+  // Four blocks a turn, so that the loop's own counting is paid once for
+  // four calls.
+  for (; i + 4 * W <= n; i += 4 * W) {
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) block<T, Vec, Scalar, Positive>(a + i + k * W, at(b, i + k * W), y + i + k * W, W, redone);
+  }
   for (; i + W <= n; i += W) block<T, Vec, Scalar, Positive>(a + i, at(b, i), y + i, W, redone);
   if (i < n) {
     const int count = static_cast<int>(n - i);

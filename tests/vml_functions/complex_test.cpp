@@ -246,6 +246,73 @@ TEST_F(Vml2, ComplexResultsOutOfRangeInABlock) {
   }
 }
 
+// The inverse circular and hyperbolic functions over many operands of
+// every region of their formulas (near the unit circle, about +-1 and +-i,
+// close above and below the cuts, far out and near zero), in each mode,
+// against the C++ library's functions in long double: each result within
+// 2 eps of the reference norm-wise in double complex at full accuracy, 4
+// in the other modes, and within one float eps in single complex
+// (computed in double, rounded once).
+std::vector<cd> inverse_operands() {
+  std::vector<double> parts;
+  for (int e = -60; e <= 60; e += 3) parts.push_back(std::ldexp(1.0 + (e + 61) % 7 / 8.0, e));
+  for (int k = 1; k <= 52; k += 3) parts.push_back(1 - std::ldexp(1.0, -k)), parts.push_back(1 + std::ldexp(1.0, -k));
+  for (int k = 0; k < 40; ++k) parts.push_back(0.05 * k + 0.013);
+  for (double far : {1e-300, 3e-200, 1e200, 1e300}) parts.push_back(far);  // beyond the vector form's range
+  std::vector<cd> v;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t j = 0; j < parts.size(); j += 1 + i % 3) {
+      const double re = i % 2 ? -parts[i] : parts[i], im = (i + j) % 4 < 2 ? parts[j] : -parts[j];
+      v.emplace_back(re, im);
+    }
+  }
+  return v;
+}
+
+TEST_F(Vml2, InverseCircularAndHyperbolicFunctionsAgainstLongDouble) {
+  using cl = std::complex<L>;
+  struct Fn {
+    const char* f;
+    cl (*ref)(cl);
+  };
+  const Fn fns[] = {{"Asin", [](cl z) { return std::asin(z); }},
+                    {"Acos", [](cl z) { return std::acos(z); }},
+                    {"Asinh", [](cl z) { return std::asinh(z); }},
+                    {"Acosh", [](cl z) { return std::acosh(z); }}};
+  // Norm-wise relative error; an exact zero must be met exactly.
+  const auto error = [](cd got, cl want) -> L {
+    if (want == cl(0, 0)) return got == cd(0, 0) ? 0 : INFINITY;
+    return std::abs(cl(got) - want) / std::abs(want);
+  };
+  const std::vector<cd> zs = inverse_operands();
+  const rvn_int n = static_cast<rvn_int>(zs.size());
+  std::vector<RVN_Complex16> az;
+  std::vector<RVN_Complex8> ac;
+  for (cd z : zs) az.push_back(to_z(z)), ac.push_back(to_c(z));
+  const struct {
+    int32_t mode;
+    double bound;
+  } modes[] = {{RVN_VML_HA, 2}, {RVN_VML_LA, 4}, {RVN_VML_EP, 4}};
+  for (const auto& m : modes) {
+    for (const Fn& fn : fns) {
+      std::vector<RVN_Complex16> yz(az.size());
+      std::vector<RVN_Complex8> yc(ac.size());
+      one_rows().z.at(fn.f).second(&n, az.data(), yz.data(), &m.mode);
+      one_rows().c.at(fn.f).second(&n, ac.data(), yc.data(), &m.mode);
+      for (size_t i = 0; i < zs.size(); ++i) {
+        const cl want = fn.ref(cl(zs[i]));
+        const L err = error(to_cd(yz[i]), want);
+        EXPECT_LE(err, m.bound * std::numeric_limits<double>::epsilon()) << "vz" << fn.f << zs[i] << " = " << to_cd(yz[i]);
+        const cd zc = to_cd(ac[i]);
+        if (!std::isfinite(std::abs(zc)) || zc == cd(0, 0)) continue;  // the far parts out of float's range
+        const cl want_c = fn.ref(cl(zc));
+        const L err_c = error(to_cd(yc[i]), want_c);
+        EXPECT_LE(err_c, std::numeric_limits<float>::epsilon()) << "vc" << fn.f << zc << " = " << to_cd(yc[i]);
+      }
+    }
+  }
+}
+
 // ---------------------------------------------- real input or real output
 TEST_F(Vml2, CisAbsAndArgAgainstTheRealFunctions) {
   const double xs[] = {0.0, -0.0, 0.5, -1, kPi / 2, 3, 1e22, -1e300};
