@@ -113,6 +113,28 @@ inline vd logb_d(vd x) {
 }
 
 // ------------------------------------------------------------ roots, powers
+// The square root correctly rounded, by the processor's instruction (the
+// AVX-512 forms zero-masked: the unmasked ones start from an undefined
+// register that the compiler warns of).
+inline vd sqrt_d(vd x) {
+#if RVN_VML_TIER >= 9
+  return _mm512_maskz_sqrt_pd(0xff, x);
+#elif RVN_VML_TIER >= 6
+  return _mm256_sqrt_pd(x);
+#else
+  return _mm_sqrt_pd(x);
+#endif
+}
+inline vf sqrt_f(vf x) {
+#if RVN_VML_TIER >= 9
+  return _mm512_maskz_sqrt_ps(0xffff, x);
+#elif RVN_VML_TIER >= 6
+  return _mm256_sqrt_ps(x);
+#else
+  return _mm_sqrt_ps(x);
+#endif
+}
+
 // The root s of x correctly rounded, and s^2 - x exactly (x within
 // [2^-1000, 2^1000]).
 inline vd square_excess(vd s, vd x) {
@@ -120,56 +142,91 @@ inline vd square_excess(vd s, vd x) {
   return (p - x) + product_error(s, s, p);
 }
 
-// 1 / sqrt(x): y = 1 / s corrected by both roundings, 1 - s y and
-// s^2 - x, so that the result is rounded once more only.
-inline vd invsqrt_d(vd x) {
-  const vd s = RVN_LANES_SLEEF(sqrt, u05)(x);
-  const vd y = 1.0 / s;
-  const vd q = s * y;
-  const vd e2 = (1.0 - q) - product_error(s, y, q);
-  const vd e1 = square_excess(s, x);
-  const vd r = y + y * (e2 + 0.5 * ((e1 * y) * y));
-  return only(within(x, 0x1p-1000, 0x1p1000) & (vu)(x > 0.0), r);
-}
+// 1 / sqrt(x), rounded twice: within 1 ulp of the rounded result for
+// every positive x of either precision. With x = 4^k m, m in [1, 4), the
+// root of m is off by at most half an ulp of [1, 2), which moves its
+// reciprocal t = 1 / sqrt(m) in (1/2, 1] by at most t^2 < 1 ulp of
+// [1/2, 1); the two roundings to nearest add half an ulp each, so that
+// the result and t rounded, both on the grid of [1/2, 1], lie less than
+// two ulps apart. Every special result shows as one.
+inline vd invsqrt_rounded(vd x) { return 1.0 / sqrt_d(x); }
 
-// Within the low accuracy's bound, and as the double form of the single
-// precision functions (rounded to float once more): the two roundings
-// alone. Every special result shows as one.
-inline vd invsqrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(sqrt, u05)(x); }
-inline vd pow3o2_d_la(vd x) { return x * RVN_LANES_SLEEF(sqrt, u05)(x); }
+#if RVN_VML_TIER >= 9
+// From the processor's estimate within 2^-14: one Newton step to within
+// 2^-27, then one more whose residual 1 - x y^2 is exact to 2^-78 and
+// whose second-order term is kept, so that only the last addition rounds
+// (within 0.501 ulp). x within [2^-1000, 2^960], where y^2 and its
+// rounding error stay normal.
+inline vd invsqrt_d(vd x) {
+  const vd y0 = _mm512_maskz_rsqrt14_pd(0xff, x);
+  const vd y1 = _mm512_fmadd_pd(0.5 * y0, _mm512_fnmadd_pd(x * y0, y0, broadcast(1.0)), y0);
+  const vd h = y1 * y1;
+  const vd r = _mm512_fnmadd_pd(x, _mm512_fmsub_pd(y1, y1, h), _mm512_fnmadd_pd(x, h, broadcast(1.0)));
+  const vd y = _mm512_fmadd_pd(y1 * r, _mm512_fmadd_pd(r, broadcast(0.375), broadcast(0.5)), y1);
+  return only(within(x, 0x1p-1000, 0x1p960) & (vu)(x > 0.0), y);
+}
+#else
+inline vd invsqrt_d(vd x) { return invsqrt_rounded(x); }
+#endif
+inline vd invsqrt_d_la(vd x) { return invsqrt_d(x); }
 
 // x^(3/2) = x sqrt(x), with sqrt(x) = s - (s^2 - x) / (2 s) and x / s
 // taken as s in the correction.
 inline vd pow3o2_d(vd x) {
-  const vd s = RVN_LANES_SLEEF(sqrt, u05)(x);
+  const vd s = sqrt_d(x);
   const vd p = x * s;
   const vd r = p + (product_error(x, s, p) - 0.5 * (s * square_excess(s, x)));
   return only(within(x, 0x1p-600, 0x1p600) & (vu)(x > 0.0), r);
 }
+// Within the low accuracy's bound, and as the double form of the single
+// precision function (rounded to float once more): the two roundings
+// alone. Every special result shows as one.
+inline vd pow3o2_d_la(vd x) { return x * sqrt_d(x); }
 
-// For |x| within [2^-900, 2^900]: y + dy = |x|^(-1/3), y from SLEEF's
-// cube root and dy one Newton step on |x| y^3 = 1, its residual in exact
-// products.
+// For |x| within [2^-900, 2^900]: y + dy = |x|^(-1/3), dy from one Newton
+// step on |x| y^3 = 1 with its residual in exact products and its
+// second-order term.
+#if RVN_VML_TIER >= 9
+// y from an estimate of the exponent's third taken from the bits of |x|
+// (within 6%), then two steps of third order without exact products
+// (within 2^-24, then 2^-70 but for their roundings).
+inline vd inverse_cube_root_estimate(vd m) {
+  const __m512i third = _mm512_cvttpd_epi64(_mm512_cvtepi64_pd(_mm512_castpd_si512(m)) * (1.0 / 3.0));
+  vd y = _mm512_castsi512_pd(_mm512_sub_epi64(_mm512_set1_epi64(0x553ef0ff289dd796ll), third));
+  for (int k = 0; k < 2; ++k) {
+    const vd r = _mm512_fnmadd_pd(m, y * y * y, broadcast(1.0));
+    y = _mm512_fmadd_pd(y * r, _mm512_fmadd_pd(r, broadcast(2.0 / 9.0), broadcast(1.0 / 3.0)), y);
+  }
+  return y;
+}
+#else
+// y from SLEEF's cube root.
+inline vd inverse_cube_root_estimate(vd m) { return 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m); }
+#endif
 struct InverseCubeRoot {
   vd y, dy;
   explicit InverseCubeRoot(vd m) {
-    y = 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m);
+    y = inverse_cube_root_estimate(m);
     const vd p2 = y * y;
     const vd e2 = product_error(y, y, p2);
     const vd p3 = p2 * y;
     const vd e3 = product_error(p2, y, p3) + e2 * y;
     const vd p4 = m * p3;
     const vd e4 = product_error(m, p3, p4) + m * e3;
-    dy = -(y * ((p4 - 1.0) + e4)) * (1.0 / 3.0);
+    const vd r = (1.0 - p4) - e4;
+    dy = (y * r) * (1.0 / 3.0 + (2.0 / 9.0) * r);
   }
 };
-
-inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
 
 inline vd invcbrt_d(vd x) {
   const InverseCubeRoot t(abs_d(x));
   return only(within(x, 0x1p-900, 0x1p900), with_sign_of(t.y + t.dy, x));
 }
+#if RVN_VML_TIER >= 9
+inline vd invcbrt_d_la(vd x) { return invcbrt_d(x); }
+#else
+inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
+#endif
 
 // x^(2/3) = |x| |x|^(-1/3).
 inline vd pow2o3_d(vd x) {
@@ -313,12 +370,15 @@ RVN_LANES_SINGLE(acospi)
 RVN_LANES_SINGLE(atanpi)
 RVN_LANES_SINGLE(sind)
 RVN_LANES_SINGLE(cosd)
-RVN_LANES_SINGLE_FROM(invsqrt, invsqrt_d_la)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_la)
 RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_la)
 RVN_LANES_SINGLE2(atan2pi)
 RVN_LANES_SINGLE2(maxmag)
 RVN_LANES_SINGLE2(minmag)
+// The reciprocal of the root in float, rounded twice: within 1 ulp as in
+// double.
+inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
+inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
 // The fraction is exact in float.
 inline vd frac_d_la(vd x) { return frac_d(x); }
 inline vf frac_f(vf x) { return x - trunc_f(x); }
