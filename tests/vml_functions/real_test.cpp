@@ -310,6 +310,40 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The reciprocal square root where a root rounded to nearest and then
+// inverted comes closest to an ulp: every float of [1, 4) (each binade
+// pair of the floats scales to it exactly), and the doubles just above 1
+// and just below 4, where the root's half-ulp error turns into almost an
+// ulp of the reciprocal, the doubles at three powers of 4 as well; each
+// within 1 ulp of the rounded value, in every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheReciprocalRootWithinAnUlpWhereItRoundsWorst) {
+  std::vector<float> xf;
+  for (float v = 1.0f; v < 4.0f; v = std::nextafter(v, 5.0f)) xf.push_back(v);
+  std::vector<float> want_f(xf.size());
+  for (size_t i = 0; i < xf.size(); ++i) want_f[i] = static_cast<float>(1 / std::sqrt(static_cast<long double>(xf[i])));
+  std::vector<double> xd;
+  for (const int e : {0, -960, 960})
+    for (int k = 1; k <= 4096; ++k) xd.push_back(std::ldexp(1 + k * 0x1p-52, e)), xd.push_back(std::ldexp(4 - k * 0x1p-50, e));
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    std::vector<float> yf(xf.size());
+    vsInvSqrt(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
+    int bad = 0;
+    for (size_t i = 0; i < xf.size() && bad < 5; ++i) {
+      const bool ok = std::llabs(ordered(yf[i]) - ordered(want_f[i])) <= 1;
+      EXPECT_TRUE(ok) << "vsInvSqrt mode " << mode << " at " << xf[i] << ": " << yf[i] << ", not " << want_f[i];
+      bad += !ok;
+    }
+    std::vector<double> yd(xd.size());
+    vdInvSqrt(static_cast<rvn_int>(xd.size()), xd.data(), yd.data());
+    for (size_t i = 0; i < xd.size() && bad < 10; ++i) {
+      const std::string m = mismatch(yd[i], 1 / std::sqrt(static_cast<long double>(xd[i])));
+      EXPECT_TRUE(m.empty()) << "vdInvSqrt mode " << mode << " at " << xd[i] << ": " << yd[i] << ", " << m;
+      bad += !m.empty();
+    }
+  }
+}
+
 // Rint and NearbyInt round in the caller's rounding direction, halfway
 // cases and negative arguments included, at every position of a register.
 TEST_F(Vml2, RintAndNearbyIntFollowTheRoundingDirection) {
