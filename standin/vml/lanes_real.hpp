@@ -32,11 +32,25 @@ inline vd with_sign_of(vd m, vd s) {
 }
 // r where covered, else a NaN.
 inline vd only(vu covered, vd r) { return covered ? r : nan_d(); }
-// The lanes whose magnitude lies in [lo, hi] (never a NaN's).
+#if RVN_VML_TIER >= 9
+// Lanes as a bit each, as AVX-512 compares give them.
+using lanes_mask = __mmask8;
+inline vd only(lanes_mask covered, vd r) { return _mm512_mask_blend_pd(covered, nan_d(), r); }
+// The lanes whose magnitude lies in [lo, hi] (never a NaN's), and those
+// above zero.
+inline lanes_mask within(vd x, double lo, double hi) {
+  const vd m = abs_d(x);
+  return _mm512_cmp_pd_mask(m, broadcast(lo), _CMP_GE_OQ) & _mm512_cmp_pd_mask(m, broadcast(hi), _CMP_LE_OQ);
+}
+inline lanes_mask positive(vd x) { return _mm512_cmp_pd_mask(x, broadcast(0.0), _CMP_GT_OQ); }
+#else
+using lanes_mask = vu;
 inline vu within(vd x, double lo, double hi) {
   const vd m = abs_d(x);
   return (vu)(m >= lo) & (vu)(m <= hi);
 }
+inline vu positive(vd x) { return (vu)(x > 0.0); }
+#endif
 
 // a * b - p exactly, for p the rounded product of a and b, when neither
 // the product nor its error leaves the normal range: the fused form where
@@ -163,7 +177,7 @@ inline vd invsqrt_d(vd x) {
   const vd h = y1 * y1;
   const vd r = _mm512_fnmadd_pd(x, _mm512_fmsub_pd(y1, y1, h), _mm512_fnmadd_pd(x, h, broadcast(1.0)));
   const vd y = _mm512_fmadd_pd(y1 * r, _mm512_fmadd_pd(r, broadcast(0.375), broadcast(0.5)), y1);
-  return only(within(x, 0x1p-1000, 0x1p960) & (vu)(x > 0.0), y);
+  return only(within(x, 0x1p-1000, 0x1p960) & positive(x), y);
 }
 #else
 inline vd invsqrt_d(vd x) { return invsqrt_rounded(x); }
@@ -176,7 +190,7 @@ inline vd pow3o2_d(vd x) {
   const vd s = sqrt_d(x);
   const vd p = x * s;
   const vd r = p + (product_error(x, s, p) - 0.5 * (s * square_excess(s, x)));
-  return only(within(x, 0x1p-600, 0x1p600) & (vu)(x > 0.0), r);
+  return only(within(x, 0x1p-600, 0x1p600) & positive(x), r);
 }
 // Within the low accuracy's bound, and as the double form of the single
 // precision function (rounded to float once more): the two roundings
@@ -283,19 +297,25 @@ inline vd turns_off(vd x) {
   const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * (1.0 / 360.0));
   const vd r = x - k * 360.0;
   const vu near = (vu)(abs_d(x) < 0x1p44);
-  unsigned long long far = 0;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) far |= ~near[k];
-  return far == 0 ? r : near ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
+  const bool all_near = sign((vd)near) == (1u << RVN_SIMD_WD) - 1;
+  return all_near ? r : near ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
 #else
   return RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
 #endif
+}
+// The sine's correction needs the cosine to a few digits only: th within
+// [-1/2, 1/2], tl below 2^-53 |th|, and the result at least 2 |th|, so
+// that cos(pi th) from its Taylor series to th^8 (within 3e-5) adds less
+// than 2^-67 of the result.
+inline vd cospi_few_digits(vd t) {
+  const vd t2 = t * t;
+  return 1.0 + t2 * (-4.934802200544679 + t2 * (4.058712126416768 + t2 * (-1.3352627688545893 + t2 * 0.23533063035889312)));
 }
 inline vd sind_d(vd x) {
   vd r = turns_off(x);
   r = (vu)(abs_d(r) > 90.0) ? with_sign_of(broadcast(180.0), r) - r : r;  // sin(180 - r) = sin(r)
   const Degrees t(r);
-  const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
-  return sc.x + (3.14159265358979323846 * sc.y) * t.tl;
+  return RVN_LANES_SLEEF(sinpi, u05)(t.th) + (3.14159265358979323846 * cospi_few_digits(t.th)) * t.tl;
 }
 inline vd cosd_d(vd x) {
   const Degrees t(abs_d(turns_off(x)));
