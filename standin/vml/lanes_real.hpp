@@ -1,9 +1,11 @@
 // Vector forms of the real functions that SLEEF has no entry for, at the
 // width of this library's tier: plain lane arithmetic and SLEEF's vector
 // functions, with one correction step where two roundings would cost more
-// than the accuracy allows. Single precision runs each form in double on
-// the two halves of a register and rounds once when narrowing, as the
-// element kernels evaluate it.
+// than the accuracy allows. Single precision runs a double form on the
+// two halves of a register and rounds once when narrowing, as the element
+// kernels evaluate it (where the double result is far more accurate than
+// a float needs, a cheaper double form than the double function's own),
+// or, where float arithmetic alone is within the bound, float lanes.
 //
 // A lane that a form does not cover (an operand that is not a normal
 // finite number, or one outside the range where the form's intermediate
@@ -262,6 +264,9 @@ inline vd cdfnorm_d(vd x) {
   const vd r = 0.5 * (RVN_LANES_SLEEF(erfc, u15)(th) - slope * tl);
   return only(within(x, 0x1p-1022, 0x1p1023), r);
 }
+// As the double form of the single-precision function: the rounding of t
+// costs at most 2 t^2 2^-53, below 2^-44 wherever the result is a float.
+inline vd cdfnorm_d_float(vd x) { return 0.5 * RVN_LANES_SLEEF(erfc, u15)(x * -0x1.6a09e667f3bcdp-1); }
 
 // --------------------------------------------------- inverses over pi
 // The result of SLEEF's inverse function times 1/pi, rounded once.
@@ -271,6 +276,13 @@ inline vd asinpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(asin, u
 inline vd acospi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(acos, u10)(x), kInvPiHi, kInvPiLo)); }
 inline vd atanpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(atan, u10)(x), kInvPiHi, kInvPiLo)); }
 inline vd atan2pi_d(vd a, vd b) { return times(RVN_LANES_SLEEF(atan2, u10)(a, b), kInvPiHi, kInvPiLo); }
+// As the double forms of the single-precision functions: SLEEF's 3.5-ulp
+// functions and one product, within 2^-49 before rounding to float.
+constexpr double kInvPi = 0x1.45f306dc9c883p-2;
+inline vd asinpi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(asin, u35)(x) * kInvPi); }
+inline vd acospi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(acos, u35)(x) * kInvPi); }
+inline vd atanpi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(atan, u35)(x) * kInvPi); }
+inline vd atan2pi_d_float(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b) * kInvPi; }
 
 // ------------------------------------------------------------- degrees
 // x reduced exactly to r in [-180, 180] (sine) or [0, 180] (cosine), then
@@ -317,6 +329,29 @@ inline vd sind_d(vd x) {
   const Degrees t(r);
   return RVN_LANES_SLEEF(sinpi, u05)(t.th) + (3.14159265358979323846 * cospi_few_digits(t.th)) * t.tl;
 }
+// As the double forms of the single-precision functions, which need the
+// result within 2^-30 or so: sin(pi t) for t in [-1/2, 1/2] from its
+// Taylor series to t^15 (within 2^-37 of the result), t = r / 180 rounded
+// twice (within 2^-52). Near the zeros the result keeps that relative
+// accuracy: the sine's zero is at t = 0 and the cosine is the sine of
+// 90 - |r|, exact wherever it is small, a float's distance from 90 being
+// at least its own ulp.
+inline vd sinpi_short(vd t) {
+  const vd t2 = t * t;
+  const vd p = -5.167712780049969 +
+               t2 * (2.550164039877345 +
+                     t2 * (-0.5992645293207919 +
+                           t2 * (0.08214588661112819 +
+                                 t2 * (-0.007370430945714348 +
+                                       t2 * (0.00046630280576761234 + t2 * -2.1915353447830204e-05)))));
+  return t * (3.141592653589793 + t2 * p);
+}
+inline vd sind_d_float(vd x) {
+  vd r = turns_off(x);
+  r = (vu)(abs_d(r) > 90.0) ? with_sign_of(broadcast(180.0), r) - r : r;
+  return sinpi_short(r * (1.0 / 180.0));
+}
+inline vd cosd_d_float(vd x) { return sinpi_short((90.0 - abs_d(turns_off(x))) * (1.0 / 180.0)); }
 inline vd cosd_d(vd x) {
   const Degrees t(abs_d(turns_off(x)));
   const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
@@ -326,36 +361,45 @@ inline vd cosd_d(vd x) {
 // --------------------------------------------------------- by magnitude
 // Both operands normal and finite (the kernel sends the others to the
 // element kernel): the one of the larger magnitude, of equal magnitudes
-// the larger.
-inline vd maxmag_d(vd a, vd b) {
-  const vd x = abs_d(a), y = abs_d(b);
+// the larger; in either precision's own lanes.
+using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
+inline vf abs_f(vf x) { return (vf)((vuf)(x) & 0x7fffffffu); }
+inline vd abs_of(vd x) { return abs_d(x); }
+inline vf abs_of(vf x) { return abs_f(x); }
+template <class V> inline V maxmag_lanes(V a, V b) {
+  const V x = abs_of(a), y = abs_of(b);
   return x > y ? a : y > x ? b : a > b ? a : b;
 }
-inline vd minmag_d(vd a, vd b) {
-  const vd x = abs_d(a), y = abs_d(b);
+template <class V> inline V minmag_lanes(V a, V b) {
+  const V x = abs_of(a), y = abs_of(b);
   return x < y ? a : y < x ? b : a < b ? a : b;
 }
+inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
+inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
 
 // ------------------------------------------------ single through double
-// Half a register of floats, as many as a register of doubles.
+// The two halves of a register of floats widened to doubles, and two
+// registers of doubles rounded to floats and joined, by shuffles in
+// registers (a round trip through memory would stall on every block).
 typedef float half_floats __attribute__((vector_size(sizeof(vd) / 2)));
-inline vd widen_lo(vf x) {
-  half_floats h;
-  std::memcpy(&h, &x, sizeof h);
-  return __builtin_convertvector(h, vd);
-}
-inline vd widen_hi(vf x) {
-  half_floats h;
-  std::memcpy(&h, reinterpret_cast<const char*>(&x) + sizeof h, sizeof h);
-  return __builtin_convertvector(h, vd);
-}
+#if RVN_VML_TIER >= 9
+#define RVN_LANES_LO 0, 1, 2, 3, 4, 5, 6, 7
+#define RVN_LANES_HI 8, 9, 10, 11, 12, 13, 14, 15
+#elif RVN_VML_TIER >= 6
+#define RVN_LANES_LO 0, 1, 2, 3
+#define RVN_LANES_HI 4, 5, 6, 7
+#else
+#define RVN_LANES_LO 0, 1
+#define RVN_LANES_HI 2, 3
+#endif
+inline vd widen_lo(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_LANES_LO), vd); }
+inline vd widen_hi(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_LANES_HI), vd); }
 inline vf join(vd lo, vd hi) {
-  const half_floats l = __builtin_convertvector(lo, half_floats), h = __builtin_convertvector(hi, half_floats);
-  vf r;
-  std::memcpy(&r, &l, sizeof l);
-  std::memcpy(reinterpret_cast<char*>(&r) + sizeof l, &h, sizeof h);
-  return r;
+  return __builtin_shufflevector(__builtin_convertvector(lo, half_floats), __builtin_convertvector(hi, half_floats),
+                                 RVN_LANES_LO, RVN_LANES_HI);
 }
+#undef RVN_LANES_LO
+#undef RVN_LANES_HI
 
 template <vd (*F)(vd)>
 inline vf through_double(vf x) {
@@ -373,28 +417,35 @@ inline vf through_double(vf a, vf b) {
 #define RVN_LANES_SINGLE_FROM(name, from)                                  \
   inline vf name##_f(vf x) { return through_double<from>(x); }             \
   inline vf name##_f_la(vf x) { return through_double<from>(x); }
-#define RVN_LANES_SINGLE(name) \
+// The forms of full accuracy whose low-accuracy entry is the same, their
+// single precision on the double form named (for some a cheaper one than
+// the full accuracy's, without the correction the double result needs).
+#define RVN_LANES_SINGLE(name, from)                  \
   inline vd name##_d_la(vd x) { return name##_d(x); } \
-  RVN_LANES_SINGLE_FROM(name, name##_d)
-#define RVN_LANES_SINGLE2(name)                                                         \
-  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }                           \
-  inline vf name##_f(vf a, vf b) { return through_double<name##_d>(a, b); }              \
-  inline vf name##_f_la(vf a, vf b) { return through_double<name##_d>(a, b); }
-RVN_LANES_SINGLE(rint)
-RVN_LANES_SINGLE(nearbyint)
-RVN_LANES_SINGLE(logb)
-RVN_LANES_SINGLE(pow2o3)
-RVN_LANES_SINGLE(cdfnorm)
-RVN_LANES_SINGLE(asinpi)
-RVN_LANES_SINGLE(acospi)
-RVN_LANES_SINGLE(atanpi)
-RVN_LANES_SINGLE(sind)
-RVN_LANES_SINGLE(cosd)
+  RVN_LANES_SINGLE_FROM(name, from)
+RVN_LANES_SINGLE(rint, rint_d)
+RVN_LANES_SINGLE(nearbyint, nearbyint_d)
+RVN_LANES_SINGLE(logb, logb_d)
+RVN_LANES_SINGLE(pow2o3, pow2o3_d)
+RVN_LANES_SINGLE(cdfnorm, cdfnorm_d_float)
+RVN_LANES_SINGLE(asinpi, asinpi_d_float)
+RVN_LANES_SINGLE(acospi, acospi_d_float)
+RVN_LANES_SINGLE(atanpi, atanpi_d_float)
+RVN_LANES_SINGLE(sind, sind_d_float)
+RVN_LANES_SINGLE(cosd, cosd_d_float)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_la)
 RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_la)
-RVN_LANES_SINGLE2(atan2pi)
-RVN_LANES_SINGLE2(maxmag)
-RVN_LANES_SINGLE2(minmag)
+inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
+inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
+inline vf atan2pi_f_la(vf a, vf b) { return atan2pi_f(a, b); }
+// The operands themselves: exact in float lanes.
+#define RVN_LANES_BY_MAGNITUDE(name)                                  \
+  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \
+  inline vf name##_f(vf a, vf b) { return name##_lanes(a, b); }       \
+  inline vf name##_f_la(vf a, vf b) { return name##_lanes(a, b); }
+RVN_LANES_BY_MAGNITUDE(maxmag)
+RVN_LANES_BY_MAGNITUDE(minmag)
+#undef RVN_LANES_BY_MAGNITUDE
 // The reciprocal of the root in float, rounded twice: within 1 ulp as in
 // double.
 inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
@@ -405,6 +456,5 @@ inline vf frac_f(vf x) { return x - trunc_f(x); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
 #undef RVN_LANES_SINGLE_FROM
 #undef RVN_LANES_SINGLE
-#undef RVN_LANES_SINGLE2
 
 }  // namespace rvn::standin::vml::simd
