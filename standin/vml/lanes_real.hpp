@@ -111,6 +111,19 @@ inline vd rint_d(vd x) {
 inline vd trunc_d(vd x) { return RVN_LANES_SLEEF(trunc, )(x); }
 inline vf trunc_f(vf x) { return RVN_SL_ENTRY(trunc, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
 #endif
+// Toward +infinity and -infinity, as the processor rounds, or SLEEF's at
+// tier 3.
+#if RVN_VML_TIER >= 4
+inline vd ceil_d(vd x) { return round_by<_MM_FROUND_TO_POS_INF>(x); }
+inline vf ceil_f(vf x) { return round_by<_MM_FROUND_TO_POS_INF>(x); }
+inline vd floor_d(vd x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
+inline vf floor_f(vf x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
+#else
+inline vd ceil_d(vd x) { return RVN_LANES_SLEEF(ceil, )(x); }
+inline vf ceil_f(vf x) { return RVN_SL_ENTRY(ceil, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
+inline vd floor_d(vd x) { return RVN_LANES_SLEEF(floor, )(x); }
+inline vf floor_f(vf x) { return RVN_SL_ENTRY(floor, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
+#endif
 // Rounding in the current direction raises inexact alone, which the kernel
 // never hands on: the two are one form.
 inline vd nearbyint_d(vd x) { return rint_d(x); }
