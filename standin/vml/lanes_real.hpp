@@ -436,8 +436,18 @@ inline vf through_double(vf a, vf b) {
 #define RVN_LANES_SINGLE(name, from)                  \
   inline vd name##_d_la(vd x) { return name##_d(x); } \
   RVN_LANES_SINGLE_FROM(name, from)
+#if RVN_VML_TIER >= 4
+// Rounding to an integer is exact in float lanes.
+inline vd rint_d_la(vd x) { return rint_d(x); }
+inline vf rint_f(vf x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
+inline vf rint_f_la(vf x) { return rint_f(x); }
+inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
+inline vf nearbyint_f(vf x) { return rint_f(x); }
+inline vf nearbyint_f_la(vf x) { return rint_f(x); }
+#else
 RVN_LANES_SINGLE(rint, rint_d)
 RVN_LANES_SINGLE(nearbyint, nearbyint_d)
+#endif
 RVN_LANES_SINGLE(logb, logb_d)
 RVN_LANES_SINGLE(pow2o3, pow2o3_d)
 RVN_LANES_SINGLE(cdfnorm, cdfnorm_d_float)
