@@ -15,6 +15,7 @@
 
 #include "bench/paired_timing.hpp"
 #include "bench/vml_vector_element.hpp"
+#include "bench/vml_loop_args.hpp"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
 
@@ -64,17 +65,6 @@ void mvec_linearfrac(int64_t n, const double* a, const double* b, double k1, dou
                      double* y);
 
 namespace {
-
-template <class T> std::vector<T> spread(int64_t n, double lo, double hi) {
-  std::vector<T> v(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) v[static_cast<size_t>(i)] = static_cast<T>(lo + (hi - lo) * (i % 997) / 997.0);
-  return v;
-}
-
-void ratio(benchmark::State& state) {
-  const double loop = state.counters["kernel_ns"], lib = state.counters["layer_ns"];
-  state.counters["ratio"] = loop > 0 ? lib / loop : 0.0;
-}
 
 // f of one vector over [lo, hi] against the baseline loop.
 template <class T>

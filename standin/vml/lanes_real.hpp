@@ -1,9 +1,11 @@
 // Vector forms of the real functions that SLEEF has no entry for, at the
 // width of this library's tier: plain lane arithmetic and SLEEF's vector
 // functions, with one correction step where two roundings would cost more
-// than the accuracy allows. Single precision runs each form in double on
-// the two halves of a register and rounds once when narrowing, as the
-// element kernels evaluate it.
+// than the accuracy allows. Single precision runs a double form on the
+// two halves of a register and rounds once when narrowing, as the element
+// kernels evaluate it (where the double result is far more accurate than
+// a float needs, a cheaper double form than the double function's own),
+// or, where float arithmetic alone is within the bound, float lanes.
 //
 // A lane that a form does not cover (an operand that is not a normal
 // finite number, or one outside the range where the form's intermediate
@@ -32,11 +34,25 @@ inline vd with_sign_of(vd m, vd s) {
 }
 // r where covered, else a NaN.
 inline vd only(vu covered, vd r) { return covered ? r : nan_d(); }
-// The lanes whose magnitude lies in [lo, hi] (never a NaN's).
+#if RVN_VML_TIER >= 9
+// Lanes as a bit each, as AVX-512 compares give them.
+using lanes_mask = __mmask8;
+inline vd only(lanes_mask covered, vd r) { return _mm512_mask_blend_pd(covered, nan_d(), r); }
+// The lanes whose magnitude lies in [lo, hi] (never a NaN's), and those
+// above zero.
+inline lanes_mask within(vd x, double lo, double hi) {
+  const vd m = abs_d(x);
+  return _mm512_cmp_pd_mask(m, broadcast(lo), _CMP_GE_OQ) & _mm512_cmp_pd_mask(m, broadcast(hi), _CMP_LE_OQ);
+}
+inline lanes_mask positive(vd x) { return _mm512_cmp_pd_mask(x, broadcast(0.0), _CMP_GT_OQ); }
+#else
+using lanes_mask = vu;
 inline vu within(vd x, double lo, double hi) {
   const vd m = abs_d(x);
   return (vu)(m >= lo) & (vu)(m <= hi);
 }
+inline vu positive(vd x) { return (vu)(x > 0.0); }
+#endif
 
 // a * b - p exactly, for p the rounded product of a and b, when neither
 // the product nor its error leaves the normal range: the fused form where
@@ -95,6 +111,19 @@ inline vd rint_d(vd x) {
 inline vd trunc_d(vd x) { return RVN_LANES_SLEEF(trunc, )(x); }
 inline vf trunc_f(vf x) { return RVN_SL_ENTRY(trunc, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
 #endif
+// Toward +infinity and -infinity, as the processor rounds, or SLEEF's at
+// tier 3.
+#if RVN_VML_TIER >= 4
+inline vd ceil_d(vd x) { return round_by<_MM_FROUND_TO_POS_INF>(x); }
+inline vf ceil_f(vf x) { return round_by<_MM_FROUND_TO_POS_INF>(x); }
+inline vd floor_d(vd x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
+inline vf floor_f(vf x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
+#else
+inline vd ceil_d(vd x) { return RVN_LANES_SLEEF(ceil, )(x); }
+inline vf ceil_f(vf x) { return RVN_SL_ENTRY(ceil, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
+inline vd floor_d(vd x) { return RVN_LANES_SLEEF(floor, )(x); }
+inline vf floor_f(vf x) { return RVN_SL_ENTRY(floor, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
+#endif
 // Rounding in the current direction raises inexact alone, which the kernel
 // never hands on: the two are one form.
 inline vd nearbyint_d(vd x) { return rint_d(x); }
@@ -113,6 +142,28 @@ inline vd logb_d(vd x) {
 }
 
 // ------------------------------------------------------------ roots, powers
+// The square root correctly rounded, by the processor's instruction (the
+// AVX-512 forms zero-masked: the unmasked ones start from an undefined
+// register that the compiler warns of).
+inline vd sqrt_d(vd x) {
+#if RVN_VML_TIER >= 9
+  return _mm512_maskz_sqrt_pd(0xff, x);
+#elif RVN_VML_TIER >= 6
+  return _mm256_sqrt_pd(x);
+#else
+  return _mm_sqrt_pd(x);
+#endif
+}
+inline vf sqrt_f(vf x) {
+#if RVN_VML_TIER >= 9
+  return _mm512_maskz_sqrt_ps(0xffff, x);
+#elif RVN_VML_TIER >= 6
+  return _mm256_sqrt_ps(x);
+#else
+  return _mm_sqrt_ps(x);
+#endif
+}
+
 // The root s of x correctly rounded, and s^2 - x exactly (x within
 // [2^-1000, 2^1000]).
 inline vd square_excess(vd s, vd x) {
@@ -120,56 +171,91 @@ inline vd square_excess(vd s, vd x) {
   return (p - x) + product_error(s, s, p);
 }
 
-// 1 / sqrt(x): y = 1 / s corrected by both roundings, 1 - s y and
-// s^2 - x, so that the result is rounded once more only.
-inline vd invsqrt_d(vd x) {
-  const vd s = RVN_LANES_SLEEF(sqrt, u05)(x);
-  const vd y = 1.0 / s;
-  const vd q = s * y;
-  const vd e2 = (1.0 - q) - product_error(s, y, q);
-  const vd e1 = square_excess(s, x);
-  const vd r = y + y * (e2 + 0.5 * ((e1 * y) * y));
-  return only(within(x, 0x1p-1000, 0x1p1000) & (vu)(x > 0.0), r);
-}
+// 1 / sqrt(x), rounded twice: within 1 ulp of the rounded result for
+// every positive x of either precision. With x = 4^k m, m in [1, 4), the
+// root of m is off by at most half an ulp of [1, 2), which moves its
+// reciprocal t = 1 / sqrt(m) in (1/2, 1] by at most t^2 < 1 ulp of
+// [1/2, 1); the two roundings to nearest add half an ulp each, so that
+// the result and t rounded, both on the grid of [1/2, 1], lie less than
+// two ulps apart. Every special result shows as one.
+inline vd invsqrt_rounded(vd x) { return 1.0 / sqrt_d(x); }
 
-// Within the low accuracy's bound, and as the double form of the single
-// precision functions (rounded to float once more): the two roundings
-// alone. Every special result shows as one.
-inline vd invsqrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(sqrt, u05)(x); }
-inline vd pow3o2_d_la(vd x) { return x * RVN_LANES_SLEEF(sqrt, u05)(x); }
+#if RVN_VML_TIER >= 9
+// From the processor's estimate within 2^-14: one Newton step to within
+// 2^-27, then one more whose residual 1 - x y^2 is exact to 2^-78 and
+// whose second-order term is kept, so that only the last addition rounds
+// (within 0.501 ulp). x within [2^-1000, 2^960], where y^2 and its
+// rounding error stay normal.
+inline vd invsqrt_d(vd x) {
+  const vd y0 = _mm512_maskz_rsqrt14_pd(0xff, x);
+  const vd y1 = _mm512_fmadd_pd(0.5 * y0, _mm512_fnmadd_pd(x * y0, y0, broadcast(1.0)), y0);
+  const vd h = y1 * y1;
+  const vd r = _mm512_fnmadd_pd(x, _mm512_fmsub_pd(y1, y1, h), _mm512_fnmadd_pd(x, h, broadcast(1.0)));
+  const vd y = _mm512_fmadd_pd(y1 * r, _mm512_fmadd_pd(r, broadcast(0.375), broadcast(0.5)), y1);
+  return only(within(x, 0x1p-1000, 0x1p960) & positive(x), y);
+}
+#else
+inline vd invsqrt_d(vd x) { return invsqrt_rounded(x); }
+#endif
+inline vd invsqrt_d_la(vd x) { return invsqrt_d(x); }
 
 // x^(3/2) = x sqrt(x), with sqrt(x) = s - (s^2 - x) / (2 s) and x / s
 // taken as s in the correction.
 inline vd pow3o2_d(vd x) {
-  const vd s = RVN_LANES_SLEEF(sqrt, u05)(x);
+  const vd s = sqrt_d(x);
   const vd p = x * s;
   const vd r = p + (product_error(x, s, p) - 0.5 * (s * square_excess(s, x)));
-  return only(within(x, 0x1p-600, 0x1p600) & (vu)(x > 0.0), r);
+  return only(within(x, 0x1p-600, 0x1p600) & positive(x), r);
 }
+// Within the low accuracy's bound, and as the double form of the single
+// precision function (rounded to float once more): the two roundings
+// alone. Every special result shows as one.
+inline vd pow3o2_d_la(vd x) { return x * sqrt_d(x); }
 
-// For |x| within [2^-900, 2^900]: y + dy = |x|^(-1/3), y from SLEEF's
-// cube root and dy one Newton step on |x| y^3 = 1, its residual in exact
-// products.
+// For |x| within [2^-900, 2^900]: y + dy = |x|^(-1/3), dy from one Newton
+// step on |x| y^3 = 1 with its residual in exact products and its
+// second-order term.
+#if RVN_VML_TIER >= 9
+// y from an estimate of the exponent's third taken from the bits of |x|
+// (within 6%), then two steps of third order without exact products
+// (within 2^-24, then 2^-70 but for their roundings).
+inline vd inverse_cube_root_estimate(vd m) {
+  const __m512i third = _mm512_cvttpd_epi64(_mm512_cvtepi64_pd(_mm512_castpd_si512(m)) * (1.0 / 3.0));
+  vd y = _mm512_castsi512_pd(_mm512_sub_epi64(_mm512_set1_epi64(0x553ef0ff289dd796ll), third));
+  for (int k = 0; k < 2; ++k) {
+    const vd r = _mm512_fnmadd_pd(m, y * y * y, broadcast(1.0));
+    y = _mm512_fmadd_pd(y * r, _mm512_fmadd_pd(r, broadcast(2.0 / 9.0), broadcast(1.0 / 3.0)), y);
+  }
+  return y;
+}
+#else
+// y from SLEEF's cube root.
+inline vd inverse_cube_root_estimate(vd m) { return 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m); }
+#endif
 struct InverseCubeRoot {
   vd y, dy;
   explicit InverseCubeRoot(vd m) {
-    y = 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m);
+    y = inverse_cube_root_estimate(m);
     const vd p2 = y * y;
     const vd e2 = product_error(y, y, p2);
     const vd p3 = p2 * y;
     const vd e3 = product_error(p2, y, p3) + e2 * y;
     const vd p4 = m * p3;
     const vd e4 = product_error(m, p3, p4) + m * e3;
-    dy = -(y * ((p4 - 1.0) + e4)) * (1.0 / 3.0);
+    const vd r = (1.0 - p4) - e4;
+    dy = (y * r) * (1.0 / 3.0 + (2.0 / 9.0) * r);
   }
 };
-
-inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
 
 inline vd invcbrt_d(vd x) {
   const InverseCubeRoot t(abs_d(x));
   return only(within(x, 0x1p-900, 0x1p900), with_sign_of(t.y + t.dy, x));
 }
+#if RVN_VML_TIER >= 9
+inline vd invcbrt_d_la(vd x) { return invcbrt_d(x); }
+#else
+inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
+#endif
 
 // x^(2/3) = |x| |x|^(-1/3).
 inline vd pow2o3_d(vd x) {
@@ -191,6 +277,9 @@ inline vd cdfnorm_d(vd x) {
   const vd r = 0.5 * (RVN_LANES_SLEEF(erfc, u15)(th) - slope * tl);
   return only(within(x, 0x1p-1022, 0x1p1023), r);
 }
+// As the double form of the single-precision function: the rounding of t
+// costs at most 2 t^2 2^-53, below 2^-44 wherever the result is a float.
+inline vd cdfnorm_d_float(vd x) { return 0.5 * RVN_LANES_SLEEF(erfc, u15)(x * -0x1.6a09e667f3bcdp-1); }
 
 // --------------------------------------------------- inverses over pi
 // The result of SLEEF's inverse function times 1/pi, rounded once.
@@ -200,6 +289,13 @@ inline vd asinpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(asin, u
 inline vd acospi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(acos, u10)(x), kInvPiHi, kInvPiLo)); }
 inline vd atanpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(atan, u10)(x), kInvPiHi, kInvPiLo)); }
 inline vd atan2pi_d(vd a, vd b) { return times(RVN_LANES_SLEEF(atan2, u10)(a, b), kInvPiHi, kInvPiLo); }
+// As the double forms of the single-precision functions: SLEEF's 3.5-ulp
+// functions and one product, within 2^-49 before rounding to float.
+constexpr double kInvPi = 0x1.45f306dc9c883p-2;
+inline vd asinpi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(asin, u35)(x) * kInvPi); }
+inline vd acospi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(acos, u35)(x) * kInvPi); }
+inline vd atanpi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(atan, u35)(x) * kInvPi); }
+inline vd atan2pi_d_float(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b) * kInvPi; }
 
 // ------------------------------------------------------------- degrees
 // x reduced exactly to r in [-180, 180] (sine) or [0, 180] (cosine), then
@@ -226,20 +322,49 @@ inline vd turns_off(vd x) {
   const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * (1.0 / 360.0));
   const vd r = x - k * 360.0;
   const vu near = (vu)(abs_d(x) < 0x1p44);
-  unsigned long long far = 0;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) far |= ~near[k];
-  return far == 0 ? r : near ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
+  const bool all_near = sign((vd)near) == (1u << RVN_SIMD_WD) - 1;
+  return all_near ? r : near ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
 #else
   return RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
 #endif
+}
+// The sine's correction needs the cosine to a few digits only: th within
+// [-1/2, 1/2], tl below 2^-53 |th|, and the result at least 2 |th|, so
+// that cos(pi th) from its Taylor series to th^8 (within 3e-5) adds less
+// than 2^-67 of the result.
+inline vd cospi_few_digits(vd t) {
+  const vd t2 = t * t;
+  return 1.0 + t2 * (-4.934802200544679 + t2 * (4.058712126416768 + t2 * (-1.3352627688545893 + t2 * 0.23533063035889312)));
 }
 inline vd sind_d(vd x) {
   vd r = turns_off(x);
   r = (vu)(abs_d(r) > 90.0) ? with_sign_of(broadcast(180.0), r) - r : r;  // sin(180 - r) = sin(r)
   const Degrees t(r);
-  const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
-  return sc.x + (3.14159265358979323846 * sc.y) * t.tl;
+  return RVN_LANES_SLEEF(sinpi, u05)(t.th) + (3.14159265358979323846 * cospi_few_digits(t.th)) * t.tl;
 }
+// As the double forms of the single-precision functions, which need the
+// result within 2^-30 or so: sin(pi t) for t in [-1/2, 1/2] from its
+// Taylor series to t^15 (within 2^-37 of the result), t = r / 180 rounded
+// twice (within 2^-52). Near the zeros the result keeps that relative
+// accuracy: the sine's zero is at t = 0 and the cosine is the sine of
+// 90 - |r|, exact wherever it is small, a float's distance from 90 being
+// at least its own ulp.
+inline vd sinpi_short(vd t) {
+  const vd t2 = t * t;
+  const vd p = -5.167712780049969 +
+               t2 * (2.550164039877345 +
+                     t2 * (-0.5992645293207919 +
+                           t2 * (0.08214588661112819 +
+                                 t2 * (-0.007370430945714348 +
+                                       t2 * (0.00046630280576761234 + t2 * -2.1915353447830204e-05)))));
+  return t * (3.141592653589793 + t2 * p);
+}
+inline vd sind_d_float(vd x) {
+  vd r = turns_off(x);
+  r = (vu)(abs_d(r) > 90.0) ? with_sign_of(broadcast(180.0), r) - r : r;
+  return sinpi_short(r * (1.0 / 180.0));
+}
+inline vd cosd_d_float(vd x) { return sinpi_short((90.0 - abs_d(turns_off(x))) * (1.0 / 180.0)); }
 inline vd cosd_d(vd x) {
   const Degrees t(abs_d(turns_off(x)));
   const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
@@ -249,36 +374,45 @@ inline vd cosd_d(vd x) {
 // --------------------------------------------------------- by magnitude
 // Both operands normal and finite (the kernel sends the others to the
 // element kernel): the one of the larger magnitude, of equal magnitudes
-// the larger.
-inline vd maxmag_d(vd a, vd b) {
-  const vd x = abs_d(a), y = abs_d(b);
+// the larger; in either precision's own lanes.
+using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
+inline vf abs_f(vf x) { return (vf)((vuf)(x) & 0x7fffffffu); }
+inline vd abs_of(vd x) { return abs_d(x); }
+inline vf abs_of(vf x) { return abs_f(x); }
+template <class V> inline V maxmag_lanes(V a, V b) {
+  const V x = abs_of(a), y = abs_of(b);
   return x > y ? a : y > x ? b : a > b ? a : b;
 }
-inline vd minmag_d(vd a, vd b) {
-  const vd x = abs_d(a), y = abs_d(b);
+template <class V> inline V minmag_lanes(V a, V b) {
+  const V x = abs_of(a), y = abs_of(b);
   return x < y ? a : y < x ? b : a < b ? a : b;
 }
+inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
+inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
 
 // ------------------------------------------------ single through double
-// Half a register of floats, as many as a register of doubles.
+// The two halves of a register of floats widened to doubles, and two
+// registers of doubles rounded to floats and joined, by shuffles in
+// registers (a round trip through memory would stall on every block).
 typedef float half_floats __attribute__((vector_size(sizeof(vd) / 2)));
-inline vd widen_lo(vf x) {
-  half_floats h;
-  std::memcpy(&h, &x, sizeof h);
-  return __builtin_convertvector(h, vd);
-}
-inline vd widen_hi(vf x) {
-  half_floats h;
-  std::memcpy(&h, reinterpret_cast<const char*>(&x) + sizeof h, sizeof h);
-  return __builtin_convertvector(h, vd);
-}
+#if RVN_VML_TIER >= 9
+#define RVN_LANES_LO 0, 1, 2, 3, 4, 5, 6, 7
+#define RVN_LANES_HI 8, 9, 10, 11, 12, 13, 14, 15
+#elif RVN_VML_TIER >= 6
+#define RVN_LANES_LO 0, 1, 2, 3
+#define RVN_LANES_HI 4, 5, 6, 7
+#else
+#define RVN_LANES_LO 0, 1
+#define RVN_LANES_HI 2, 3
+#endif
+inline vd widen_lo(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_LANES_LO), vd); }
+inline vd widen_hi(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_LANES_HI), vd); }
 inline vf join(vd lo, vd hi) {
-  const half_floats l = __builtin_convertvector(lo, half_floats), h = __builtin_convertvector(hi, half_floats);
-  vf r;
-  std::memcpy(&r, &l, sizeof l);
-  std::memcpy(reinterpret_cast<char*>(&r) + sizeof l, &h, sizeof h);
-  return r;
+  return __builtin_shufflevector(__builtin_convertvector(lo, half_floats), __builtin_convertvector(hi, half_floats),
+                                 RVN_LANES_LO, RVN_LANES_HI);
 }
+#undef RVN_LANES_LO
+#undef RVN_LANES_HI
 
 template <vd (*F)(vd)>
 inline vf through_double(vf x) {
@@ -296,36 +430,55 @@ inline vf through_double(vf a, vf b) {
 #define RVN_LANES_SINGLE_FROM(name, from)                                  \
   inline vf name##_f(vf x) { return through_double<from>(x); }             \
   inline vf name##_f_la(vf x) { return through_double<from>(x); }
-#define RVN_LANES_SINGLE(name) \
+// The forms of full accuracy whose low-accuracy entry is the same, their
+// single precision on the double form named (for some a cheaper one than
+// the full accuracy's, without the correction the double result needs).
+#define RVN_LANES_SINGLE(name, from)                  \
   inline vd name##_d_la(vd x) { return name##_d(x); } \
-  RVN_LANES_SINGLE_FROM(name, name##_d)
-#define RVN_LANES_SINGLE2(name)                                                         \
-  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }                           \
-  inline vf name##_f(vf a, vf b) { return through_double<name##_d>(a, b); }              \
-  inline vf name##_f_la(vf a, vf b) { return through_double<name##_d>(a, b); }
-RVN_LANES_SINGLE(rint)
-RVN_LANES_SINGLE(nearbyint)
-RVN_LANES_SINGLE(logb)
-RVN_LANES_SINGLE(pow2o3)
-RVN_LANES_SINGLE(cdfnorm)
-RVN_LANES_SINGLE(asinpi)
-RVN_LANES_SINGLE(acospi)
-RVN_LANES_SINGLE(atanpi)
-RVN_LANES_SINGLE(sind)
-RVN_LANES_SINGLE(cosd)
-RVN_LANES_SINGLE_FROM(invsqrt, invsqrt_d_la)
+  RVN_LANES_SINGLE_FROM(name, from)
+#if RVN_VML_TIER >= 4
+// Rounding to an integer is exact in float lanes.
+inline vd rint_d_la(vd x) { return rint_d(x); }
+inline vf rint_f(vf x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
+inline vf rint_f_la(vf x) { return rint_f(x); }
+inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
+inline vf nearbyint_f(vf x) { return rint_f(x); }
+inline vf nearbyint_f_la(vf x) { return rint_f(x); }
+#else
+RVN_LANES_SINGLE(rint, rint_d)
+RVN_LANES_SINGLE(nearbyint, nearbyint_d)
+#endif
+RVN_LANES_SINGLE(logb, logb_d)
+RVN_LANES_SINGLE(pow2o3, pow2o3_d)
+RVN_LANES_SINGLE(cdfnorm, cdfnorm_d_float)
+RVN_LANES_SINGLE(asinpi, asinpi_d_float)
+RVN_LANES_SINGLE(acospi, acospi_d_float)
+RVN_LANES_SINGLE(atanpi, atanpi_d_float)
+RVN_LANES_SINGLE(sind, sind_d_float)
+RVN_LANES_SINGLE(cosd, cosd_d_float)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_la)
 RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_la)
-RVN_LANES_SINGLE2(atan2pi)
-RVN_LANES_SINGLE2(maxmag)
-RVN_LANES_SINGLE2(minmag)
+inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
+inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
+inline vf atan2pi_f_la(vf a, vf b) { return atan2pi_f(a, b); }
+// The operands themselves: exact in float lanes.
+#define RVN_LANES_BY_MAGNITUDE(name)                                  \
+  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \
+  inline vf name##_f(vf a, vf b) { return name##_lanes(a, b); }       \
+  inline vf name##_f_la(vf a, vf b) { return name##_lanes(a, b); }
+RVN_LANES_BY_MAGNITUDE(maxmag)
+RVN_LANES_BY_MAGNITUDE(minmag)
+#undef RVN_LANES_BY_MAGNITUDE
+// The reciprocal of the root in float, rounded twice: within 1 ulp as in
+// double.
+inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
+inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
 // The fraction is exact in float.
 inline vd frac_d_la(vd x) { return frac_d(x); }
 inline vf frac_f(vf x) { return x - trunc_f(x); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
 #undef RVN_LANES_SINGLE_FROM
 #undef RVN_LANES_SINGLE
-#undef RVN_LANES_SINGLE2
 
 
 // ------------------------------------------------- tangents in half turns

@@ -321,6 +321,94 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The degree functions next to their zeros, where a result keeps its
+// relative accuracy only if the argument's reduction and scaling lose
+// nothing: the sine within 64 ulps of multiples of 180, the cosine of odd
+// multiples of 90, up to 10 turns either way and at 2^30 and more, in
+// both precisions and every mode.
+template <class T>
+std::vector<T> around(const std::vector<double>& centres) {
+  std::vector<T> v;
+  for (const double c : centres) {
+    T up = static_cast<T>(c), down = static_cast<T>(c);
+    for (int k = 0; k < 64; ++k) {
+      up = std::nextafter(up, std::numeric_limits<T>::infinity());
+      down = std::nextafter(down, -std::numeric_limits<T>::infinity());
+      v.push_back(up), v.push_back(down);
+    }
+  }
+  return v;
+}
+TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
+  std::vector<double> sine_zeros, cosine_zeros;
+  for (int m = -20; m <= 20; ++m) sine_zeros.push_back(180.0 * m), cosine_zeros.push_back(90.0 + 180.0 * m);
+  sine_zeros.push_back(0x1p30 * 180), cosine_zeros.push_back(0x1p30 * 180 + 90);
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    const std::vector<double>& centres;
+  };
+  for (const Case& c : {Case{"vdSind", vdSind, vsSind, sine_zeros}, Case{"vdCosd", vdCosd, vsCosd, cosine_zeros}}) {
+    const DRef& ref = double_references().at(c.name);
+    const std::vector<double> xd = around<double>(c.centres);
+    const std::vector<float> xf = around<float>(c.centres);
+    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+      const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
+      vmlSetMode(mode);
+      std::vector<double> yd(xd.size());
+      std::vector<float> yf(xf.size());
+      c.vd(static_cast<rvn_int>(xd.size()), xd.data(), yd.data());
+      c.vs(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
+      int bad = 0;
+      for (size_t i = 0; i < xd.size() && bad < 5; ++i) {
+        const std::string m = mismatch(yd[i], ref.f(xd[i]), tol);
+        EXPECT_TRUE(m.empty()) << c.name << " mode " << mode << " at " << xd[i] << ": " << yd[i] << ", " << m;
+        bad += !m.empty();
+      }
+      for (size_t i = 0; i < xf.size() && bad < 10; ++i) {
+        const std::string m = mismatch(yf[i], ref.f(xf[i]), tol);
+        EXPECT_TRUE(m.empty()) << c.name << " single, mode " << mode << " at " << xf[i] << ": " << yf[i] << ", " << m;
+        bad += !m.empty();
+      }
+    }
+  }
+}
+
+// The reciprocal square root where a root rounded to nearest and then
+// inverted comes closest to an ulp: every float of [1, 4) (each binade
+// pair of the floats scales to it exactly), and the doubles just above 1
+// and just below 4, where the root's half-ulp error turns into almost an
+// ulp of the reciprocal, the doubles at three powers of 4 as well; each
+// within 1 ulp of the rounded value, in every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheReciprocalRootWithinAnUlpWhereItRoundsWorst) {
+  std::vector<float> xf;
+  for (float v = 1.0f; v < 4.0f; v = std::nextafter(v, 5.0f)) xf.push_back(v);
+  std::vector<float> want_f(xf.size());
+  for (size_t i = 0; i < xf.size(); ++i) want_f[i] = static_cast<float>(1 / std::sqrt(static_cast<long double>(xf[i])));
+  std::vector<double> xd;
+  for (const int e : {0, -960, 960})
+    for (int k = 1; k <= 4096; ++k) xd.push_back(std::ldexp(1 + k * 0x1p-52, e)), xd.push_back(std::ldexp(4 - k * 0x1p-50, e));
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    std::vector<float> yf(xf.size());
+    vsInvSqrt(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
+    int bad = 0;
+    for (size_t i = 0; i < xf.size() && bad < 5; ++i) {
+      const bool ok = std::llabs(ordered(yf[i]) - ordered(want_f[i])) <= 1;
+      EXPECT_TRUE(ok) << "vsInvSqrt mode " << mode << " at " << xf[i] << ": " << yf[i] << ", not " << want_f[i];
+      bad += !ok;
+    }
+    std::vector<double> yd(xd.size());
+    vdInvSqrt(static_cast<rvn_int>(xd.size()), xd.data(), yd.data());
+    for (size_t i = 0; i < xd.size() && bad < 10; ++i) {
+      const std::string m = mismatch(yd[i], 1 / std::sqrt(static_cast<long double>(xd[i])));
+      EXPECT_TRUE(m.empty()) << "vdInvSqrt mode " << mode << " at " << xd[i] << ": " << yd[i] << ", " << m;
+      bad += !m.empty();
+    }
+  }
+}
+
 // Rint and NearbyInt round in the caller's rounding direction, halfway
 // cases and negative arguments included, at every position of a register.
 TEST_F(Vml2, RintAndNearbyIntFollowTheRoundingDirection) {

@@ -1,0 +1,106 @@
+// Every real vector function through the library, in both precisions,
+// against the loop a user would write (vml_sweep_loops.cpp, vectorised
+// with the C library's vector functions where it has them), in the same
+// run: <vdF|vsF>/library_vs_user at n = 100, 1000 and 10^6, in the
+// default mode. The functions come from the library's own tables, so that
+// none is left out; a function without a row in the loops' table stops the
+// program, one whose row has no loop (nothing in the C library computes
+// it) is listed on stderr and not timed. Each iteration calls both, in
+// alternating order (paired_timing.hpp); ratio = library / loop.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "bench/paired_timing.hpp"
+#include "bench/vml_loop_args.hpp"
+#include "bench/vml_sweep_loops.hpp"
+#include "rvn_vml.h"
+
+namespace {
+
+const SweepRow* row_of(const char* name) {
+  for (int i = 0; i < kSweepRowCount; ++i)
+    if (std::strcmp(kSweepRows[i].name, name) == 0) return &kSweepRows[i];
+  std::fprintf(stderr, "vml sweep: no row for %s in the loops' table\n", name);
+  std::exit(2);
+}
+template <class T> const SweepLoops<T>& loops_of(const SweepRow& r) {
+  if constexpr (std::is_same_v<T, double>) return r.d;
+  else return r.s;
+}
+
+// The library's function and the user's loop, timed against each other.
+template <class T, class Lib, class User>
+void add(const char* lib_name, const SweepRow& r, Lib lib, User user) {
+  if (user == nullptr) {
+    std::fprintf(stderr, "vml sweep: %s has no loop of the C library's functions to compare with\n", lib_name);
+    return;
+  }
+  auto* b = benchmark::RegisterBenchmark((std::string(lib_name) + "/library_vs_user").c_str(),
+                                         [&r, lib, user](benchmark::State& state) {
+    const int64_t n = state.range(0);
+    const auto a = spread<T>(n, r.lo, r.hi), z = spread<T>(n, r.lo2, r.hi2);
+    std::vector<T> y(a.size()), y2(a.size());
+    const T k = static_cast<T>(r.lo2);
+    const auto call = [&](auto f) {
+      if constexpr (std::is_invocable_v<decltype(f), int64_t, const T*, T*>) f(n, a.data(), y.data());
+      else if constexpr (std::is_invocable_v<decltype(f), int64_t, const T*, const T*, T*>) f(n, a.data(), z.data(), y.data());
+      else if constexpr (std::is_invocable_v<decltype(f), int64_t, const T*, T*, T*>) f(n, a.data(), y.data(), y2.data());
+      else if constexpr (std::is_invocable_v<decltype(f), int64_t, const T*, T, T*>) f(n, a.data(), k, y.data());
+      else f(n, a.data(), z.data(), T(2), T(-1), T(0.5), T(3), y.data());
+    };
+    paired_timing(state, [&] { call(user); }, [&] { call(lib); });
+    ratio(state);
+  });
+  b->ArgName("n")->Arg(100)->Arg(1000)->Arg(1000000);
+}
+
+template <class T, class F> void add_one(const char* lib_name, const char* f, F lib) {
+  if constexpr (std::is_same_v<F, void (*)(rvn_int, const T*, T*)>) {
+    const SweepRow& r = *row_of(f);
+    add<T>(lib_name, r, lib, loops_of<T>(r).one);
+  }
+}
+template <class T, class F> void add_two(const char* lib_name, const char* f, F lib) {
+  if constexpr (std::is_same_v<F, void (*)(rvn_int, const T*, const T*, T*)>) {
+    const SweepRow& r = *row_of(f);
+    add<T>(lib_name, r, lib, loops_of<T>(r).two);
+  }
+}
+
+void register_all() {
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) add_one<float>(NAME, #F, v##p##F);
+#include "vml/tables/real_single.def"
+#undef RVN_VML_1
+#define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) add_one<double>(NAME, #F, v##p##F);
+#include "vml/tables/real_double.def"
+#undef RVN_VML_1
+#define RVN_VML_2(p, P, F, UF, lf, NAME, S, RULE) add_two<float>(NAME, #F, &v##p##F), add_two<double>(NAME, #F, &v##p##F);
+#include "vml/tables/two_inputs.def"
+#undef RVN_VML_2
+  const SweepRow &powx = *row_of("Powx"), &sincos = *row_of("SinCos"), &modf = *row_of("Modf"),
+                 &linear = *row_of("LinearFrac");
+  add<double>("vdPowx", powx, vdPowx, powx.d.scalar);
+  add<float>("vsPowx", powx, vsPowx, powx.s.scalar);
+  add<double>("vdSinCos", sincos, vdSinCos, sincos.d.pair);
+  add<float>("vsSinCos", sincos, vsSinCos, sincos.s.pair);
+  add<double>("vdModf", modf, vdModf, modf.d.pair);
+  add<float>("vsModf", modf, vsModf, modf.s.pair);
+  add<double>("vdLinearFrac", linear, vdLinearFrac, linear.d.linear);
+  add<float>("vsLinearFrac", linear, vsLinearFrac, linear.s.linear);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  register_all();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

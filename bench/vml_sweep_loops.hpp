@@ -1,0 +1,28 @@
+// The loops a user would write for each real vector function, built
+// -O3 -ffast-math -mavx2 (vml_sweep_loops.cpp) so that the compiler calls
+// the C library's vector functions where it has them: one row per
+// function, by the name the function tables give it ("Exp" for vdExp and
+// vsExp), with the arguments the benchmark spreads over. A function the
+// C library has nothing for has a row without loops.
+#pragma once
+
+#include <cstdint>
+
+template <class T> struct SweepLoops {
+  void (*one)(int64_t, const T*, T*);
+  void (*two)(int64_t, const T*, const T*, T*);
+  void (*pair)(int64_t, const T*, T*, T*);
+  void (*scalar)(int64_t, const T*, T, T*);
+  void (*linear)(int64_t, const T*, const T*, T, T, T, T, T*);
+};
+
+struct SweepRow {
+  const char* name;
+  SweepLoops<double> d;
+  SweepLoops<float> s;
+  double lo, hi;    // the first operand
+  double lo2, hi2;  // the second operand (or the one exponent)
+};
+
+extern const SweepRow kSweepRows[];
+extern const int kSweepRowCount;
