@@ -10,9 +10,9 @@ cmake_minimum_required(VERSION 3.20)
 # family's records (<family>/routines.rows).
 # With -DDEPFILE=<file> -DTARGET=<rule target>, the files the expanded lists
 # read are written there in make's form.
+include(${CMAKE_CURRENT_LIST_DIR}/preprocess.cmake)
 separate_arguments(INPUTS)
 set(deps "")
-set(depflags)
 
 # The lines of a text as a CMake list: backslashes, semicolons and brackets,
 # which a list would read as escapes and groups, become /, "," and
@@ -42,19 +42,7 @@ foreach(in ${INPUTS})
   endif()
   file(RELATIVE_PATH rel ${ROOT} ${in})
   string(REGEX REPLACE "/.*" "" family "${rel}")
-  if(DEPFILE)
-    set(depflags -MD -MP -MF ${DEPFILE}.tmp -MT ${TARGET})
-  endif()
-  execute_process(COMMAND ${CC} -E -x c -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT} ${depflags} ${in}
-                  OUTPUT_VARIABLE text RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "expanding ${in} failed")
-  endif()
-  if(DEPFILE)
-    file(READ ${DEPFILE}.tmp d)
-    string(APPEND deps "${d}")
-    file(REMOVE ${DEPFILE}.tmp)
-  endif()
+  rvn_preprocess(text ${in} ${in} -x c -I${INCLUDE} -I${PUBLISHED} -I${GEN} -I${ROOT})
   as_lines("${text}" lines)
   set(cur_file "")
   foreach(line IN LISTS lines)
@@ -80,8 +68,6 @@ endforeach()
 
 file(WRITE ${OUT}.tmp "${rows}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
-if(DEPFILE)
-  file(WRITE ${DEPFILE} "${deps}")
-endif()
+rvn_write_depfile()
 file(REMOVE ${OUT}.tmp)
 message(STATUS "exported names: ${count}")
