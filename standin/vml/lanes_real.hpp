@@ -105,7 +105,8 @@ inline vf trunc_f(vf x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
 // rounds in the current direction; larger magnitudes are integers.
 inline vd rint_d(vd x) {
   const vd big = with_sign_of(broadcast(0x1p52), x);
-  const vd r = (x + big) - big;
+  // A zero keeps x's sign, as rounding by instruction keeps it.
+  const vd r = with_sign_of(abs_d((x + big) - big), x);
   return (vu)(abs_d(x) < 0x1p52) ? r : x;
 }
 inline vd trunc_d(vd x) { return RVN_LANES_SLEEF(trunc, )(x); }
@@ -118,19 +119,22 @@ inline vd ceil_d(vd x) { return round_by<_MM_FROUND_TO_POS_INF>(x); }
 inline vf ceil_f(vf x) { return round_by<_MM_FROUND_TO_POS_INF>(x); }
 inline vd floor_d(vd x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
 inline vf floor_f(vf x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
-#else
-inline vd ceil_d(vd x) { return RVN_LANES_SLEEF(ceil, )(x); }
-inline vf ceil_f(vf x) { return RVN_SL_ENTRY(ceil, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
-inline vd floor_d(vd x) { return RVN_LANES_SLEEF(floor, )(x); }
-inline vf floor_f(vf x) { return RVN_SL_ENTRY(floor, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
 #endif
 // Rounding in the current direction raises inexact alone, which the kernel
 // never hands on: the two are one form.
 inline vd nearbyint_d(vd x) { return rint_d(x); }
 
-// The fraction with the sign of x: exact, and a zero (an integer, the
-// sign to be kept) goes to the element kernel.
-inline vd frac_d(vd x) { return x - trunc_d(x); }
+// The fraction with the sign of x, exact: a zero (of an integer) too,
+// whatever the rounding direction.
+inline vd frac_d(vd x) { return with_sign_of(abs_d(x - trunc_d(x)), x); }
+
+// To the nearest integer, halfway cases away from zero: the integral part,
+// one further away where the fraction (exact) is at least a half; a zero
+// keeps x's sign; exact in every rounding direction.
+inline vd round_d(vd x) {
+  const vd t = trunc_d(x);
+  return (vu)(abs_d(x - t) >= 0.5) ? t + with_sign_of(broadcast(1.0), x) : t;
+}
 
 // The binary exponent of a normal x.
 inline vd logb_d(vd x) {
@@ -475,8 +479,29 @@ inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
 inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
 // The fraction is exact in float.
 inline vd frac_d_la(vd x) { return frac_d(x); }
-inline vf frac_f(vf x) { return x - trunc_f(x); }
+inline vf frac_f(vf x) { return (vf)((vuf)(abs_f(x - trunc_f(x))) | ((vuf)(x) & 0x80000000u)); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
+inline vf round_f(vf x) {
+  const vf t = trunc_f(x);
+  const vf away = (vf)((vuf)(broadcast(1.0f)) | ((vuf)(x) & 0x80000000u));
+  return (vuf)(abs_f(x - t) >= 0.5f) ? t + away : t;
+}
+#if RVN_VML_TIER < 4
+// One step from the integral part where x lies beyond it, toward +infinity
+// (Up) or -infinity: exact, whatever the rounding direction (SLEEF's own
+// forms round by the direction and go wrong in the directed ones).
+inline vd trunc_of(vd x) { return trunc_d(x); }
+inline vf trunc_of(vf x) { return trunc_f(x); }
+template <bool Up, class V> inline V step_from_whole(V x) {
+  using E = std::remove_reference_t<decltype(x[0])>;
+  const V t = trunc_of(x);
+  return (Up ? x > t : x < t) ? t + broadcast(E(Up ? 1 : -1)) : t;
+}
+inline vd ceil_d(vd x) { return step_from_whole<true>(x); }
+inline vf ceil_f(vf x) { return step_from_whole<true>(x); }
+inline vd floor_d(vd x) { return step_from_whole<false>(x); }
+inline vf floor_f(vf x) { return step_from_whole<false>(x); }
+#endif
 #undef RVN_LANES_SINGLE_FROM
 #undef RVN_LANES_SINGLE
 

@@ -43,14 +43,17 @@ inline vf broadcast(float x) { return _mm512_set1_ps(x); }
 // The lanes (a bit each) that hold a NaN, an infinity, a zero or a
 // subnormal: one classification instruction.
 constexpr int kNotNormal = 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80;
-inline unsigned special(vd v) { return _mm512_fpclass_pd_mask(v, kNotNormal); }
-inline unsigned special(vf v) { return _mm512_fpclass_ps_mask(v, kNotNormal); }
+// The lanes that hold a NaN or an infinity, and those or a zero.
+constexpr int kNotFinite = 0x01 | 0x08 | 0x10 | 0x80;
+constexpr int kZeroOrNotFinite = kNotFinite | 0x02 | 0x04;
+template <int Class = kNotNormal> inline unsigned special(vd v) { return _mm512_fpclass_pd_mask(v, Class); }
+template <int Class = kNotNormal> inline unsigned special(vf v) { return _mm512_fpclass_ps_mask(v, Class); }
 // The lanes whose sign bit is set.
 inline unsigned sign(vd v) { return _mm512_movepi64_mask(_mm512_castpd_si512(v)); }
 inline unsigned sign(vf v) { return _mm512_movepi32_mask(_mm512_castps_si512(v)); }
 // The same in mask registers, and their union there.
-inline __mmask8 special_k(vd v) { return _mm512_fpclass_pd_mask(v, kNotNormal); }
-inline __mmask16 special_k(vf v) { return _mm512_fpclass_ps_mask(v, kNotNormal); }
+template <int Class> inline __mmask8 special_k(vd v) { return _mm512_fpclass_pd_mask(v, Class); }
+template <int Class> inline __mmask16 special_k(vf v) { return _mm512_fpclass_ps_mask(v, Class); }
 inline __mmask8 sign_k(vd v) { return _mm512_movepi64_mask(_mm512_castpd_si512(v)); }
 inline __mmask16 sign_k(vf v) { return _mm512_movepi32_mask(_mm512_castps_si512(v)); }
 inline __mmask8 either(__mmask8 a, __mmask8 b) { return _kor_mask8(a, b); }
@@ -71,18 +74,24 @@ inline void store(double* p, vd v) { _mm256_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm256_storeu_ps(p, v); }
 inline vd broadcast(double x) { return _mm256_set1_pd(x); }
 inline vf broadcast(float x) { return _mm256_set1_ps(x); }
-// The lanes (a bit each) whose magnitude is not within [least normal,
-// largest finite]: NaNs compare false both ways.
-inline unsigned special(vd v) {
+// The classes of lanes as the lowest magnitude of the lanes that are not
+// special (NaNs and magnitudes above the largest finite always are): the
+// least normal, above zero, or zero.
+constexpr int kNotNormal = 0, kZeroOrNotFinite = 1, kNotFinite = 2;
+// The lanes (a bit each) whose magnitude is not within the class's range:
+// NaNs compare false both ways.
+template <int Class = kNotNormal> inline unsigned special(vd v) {
   const vd m = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
-  const vd ok = _mm256_and_pd(_mm256_cmp_pd(m, _mm256_set1_pd(DBL_MIN), _CMP_GE_OQ),
-                              _mm256_cmp_pd(m, _mm256_set1_pd(DBL_MAX), _CMP_LE_OQ));
+  vd ok = _mm256_cmp_pd(m, _mm256_set1_pd(DBL_MAX), _CMP_LE_OQ);
+  if constexpr (Class == kNotNormal) ok = _mm256_and_pd(ok, _mm256_cmp_pd(m, _mm256_set1_pd(DBL_MIN), _CMP_GE_OQ));
+  if constexpr (Class == kZeroOrNotFinite) ok = _mm256_and_pd(ok, _mm256_cmp_pd(m, _mm256_setzero_pd(), _CMP_GT_OQ));
   return _mm256_movemask_pd(ok) ^ 0xfu;
 }
-inline unsigned special(vf v) {
+template <int Class = kNotNormal> inline unsigned special(vf v) {
   const vf m = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
-  const vf ok = _mm256_and_ps(_mm256_cmp_ps(m, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
-                              _mm256_cmp_ps(m, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
+  vf ok = _mm256_cmp_ps(m, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ);
+  if constexpr (Class == kNotNormal) ok = _mm256_and_ps(ok, _mm256_cmp_ps(m, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ));
+  if constexpr (Class == kZeroOrNotFinite) ok = _mm256_and_ps(ok, _mm256_cmp_ps(m, _mm256_setzero_ps(), _CMP_GT_OQ));
   return _mm256_movemask_ps(ok) ^ 0xffu;
 }
 // The lanes whose sign bit is set.
@@ -104,14 +113,19 @@ inline void store(double* p, vd v) { _mm_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm_storeu_ps(p, v); }
 inline vd broadcast(double x) { return _mm_set1_pd(x); }
 inline vf broadcast(float x) { return _mm_set1_ps(x); }
-inline unsigned special(vd v) {
+constexpr int kNotNormal = 0, kZeroOrNotFinite = 1, kNotFinite = 2;
+template <int Class = kNotNormal> inline unsigned special(vd v) {
   const vd m = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
-  const vd ok = _mm_and_pd(_mm_cmpge_pd(m, _mm_set1_pd(DBL_MIN)), _mm_cmple_pd(m, _mm_set1_pd(DBL_MAX)));
+  vd ok = _mm_cmple_pd(m, _mm_set1_pd(DBL_MAX));
+  if constexpr (Class == kNotNormal) ok = _mm_and_pd(ok, _mm_cmpge_pd(m, _mm_set1_pd(DBL_MIN)));
+  if constexpr (Class == kZeroOrNotFinite) ok = _mm_and_pd(ok, _mm_cmpgt_pd(m, _mm_setzero_pd()));
   return _mm_movemask_pd(ok) ^ 0x3u;
 }
-inline unsigned special(vf v) {
+template <int Class = kNotNormal> inline unsigned special(vf v) {
   const vf m = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
-  const vf ok = _mm_and_ps(_mm_cmpge_ps(m, _mm_set1_ps(FLT_MIN)), _mm_cmple_ps(m, _mm_set1_ps(FLT_MAX)));
+  vf ok = _mm_cmple_ps(m, _mm_set1_ps(FLT_MAX));
+  if constexpr (Class == kNotNormal) ok = _mm_and_ps(ok, _mm_cmpge_ps(m, _mm_set1_ps(FLT_MIN)));
+  if constexpr (Class == kZeroOrNotFinite) ok = _mm_and_ps(ok, _mm_cmpgt_ps(m, _mm_setzero_ps()));
   return _mm_movemask_ps(ok) ^ 0xfu;
 }
 inline unsigned sign(vd v) { return _mm_movemask_pd(v); }
@@ -119,16 +133,16 @@ inline unsigned sign(vf v) { return _mm_movemask_ps(v); }
 #endif
 
 #if RVN_VML_TIER < 9
-template <class V> inline unsigned special_k(V v) { return special(v); }
+template <int Class, class V> inline unsigned special_k(V v) { return special<Class>(v); }
 template <class V> inline unsigned sign_k(V v) { return sign(v); }
 inline unsigned either(unsigned a, unsigned b) { return a | b; }
 #endif
-// The lanes where any of x, z and r is special or, with Negative, x's
-// sign is set: combined where the classes are formed (in mask registers
-// from tier 9), moved out once.
-template <bool Negative, class V>
+// The lanes where either of x and z is special as Operands classes them,
+// r as Result does or, with Negative, x's sign is set: combined where the
+// classes are formed (in mask registers from tier 9), moved out once.
+template <bool Negative, int Operands, int Result, class V>
 inline unsigned special(V x, V z, V r) {
-  auto m = either(either(special_k(x), special_k(z)), special_k(r));
+  auto m = either(either(special_k<Operands>(x), special_k<Operands>(z)), special_k<Result>(r));
   if constexpr (Negative) m = either(m, sign_k(x));
   return m;
 }
@@ -198,8 +212,13 @@ template <class T, auto Scalar, class B>
 }
 
 // One block of count elements (all lanes are read). The pointers go by
-// value, so that they stay in registers across the vector call.
-template <class T, auto Vec, auto Scalar, bool Positive, class B>
+// value, so that they stay in registers across the vector call. With
+// Exact (a function whose vector form gives every finite result exactly
+// as the element kernel does, raising nothing: a zero or a subnormal
+// result is no underflow), only a NaN or an infinity among the results,
+// or a zero among two operands (the sign of a zero result of two zeros),
+// goes to the element kernel.
+template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
 [[gnu::always_inline]] inline void block(const T* in, B second, T* out, int count, Redone& redone) {
   using V = typename width<T>::vec;
   const V x = load(in);
@@ -207,12 +226,13 @@ template <class T, auto Vec, auto Scalar, bool Positive, class B>
   unsigned bad;
   if constexpr (std::is_same_v<B, None>) {
     r = Vec(x);
-    bad = special(r);
+    bad = special<Exact ? kNotFinite : kNotNormal>(r);
   } else {
     r = Vec(x, lanes<T>(second));
     // The operands are classified with the result, read again after the
     // call: nothing is kept across it.
-    bad = special<Positive>(load(in), lanes<T>(second), r);
+    bad = special<Positive, Exact ? kZeroOrNotFinite : kNotNormal, Exact ? kNotFinite : kNotNormal>(
+        load(in), lanes<T>(second), r);
   }
   if (bad == 0) [[likely]] store(out, r);
   else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
@@ -225,7 +245,7 @@ template <class T, auto Vec, auto Scalar, bool Positive, class B>
 // the special operands of such functions can give normal results that the
 // element kernel defines. The rest of n after the whole blocks goes as one
 // block of copies padded with ones, so that no lane reads past the ends.
-template <class T, auto Vec, auto Scalar, bool Positive, class B>
+template <class T, auto Vec, auto Scalar, bool Positive, bool Exact = false, class B>
 inline void run(int32_t n, const T* a, T* y, B b) {
   constexpr int W = width<T>::value;
   const unsigned caller = _mm_getcsr();
@@ -235,18 +255,18 @@ inline void run(int32_t n, const T* a, T* y, B b) {
   // four calls.
   for (; i + 4 * W <= n; i += 4 * W) {
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) block<T, Vec, Scalar, Positive>(a + i + k * W, at(b, i + k * W), y + i + k * W, W, redone);
+    for (int k = 0; k < 4; ++k) block<T, Vec, Scalar, Positive, Exact>(a + i + k * W, at(b, i + k * W), y + i + k * W, W, redone);
   }
-  for (; i + W <= n; i += W) block<T, Vec, Scalar, Positive>(a + i, at(b, i), y + i, W, redone);
+  for (; i + W <= n; i += W) block<T, Vec, Scalar, Positive, Exact>(a + i, at(b, i), y + i, W, redone);
   if (i < n) {
     const int count = static_cast<int>(n - i);
     T in[W], out[W], second[W];
     for (int k = 0; k < W; ++k) in[k] = k < count ? a[i + k] : T(1);
     if constexpr (std::is_pointer_v<B>) {
       for (int k = 0; k < W; ++k) second[k] = k < count ? b[i + k] : T(1);
-      block<T, Vec, Scalar, Positive, B>(in, second, out, count, redone);
+      block<T, Vec, Scalar, Positive, Exact, B>(in, second, out, count, redone);
     } else {
-      block<T, Vec, Scalar, Positive>(in, b, out, count, redone);
+      block<T, Vec, Scalar, Positive, Exact>(in, b, out, count, redone);
     }
     std::memcpy(y + i, out, static_cast<size_t>(count) * sizeof(T));
   }
@@ -255,9 +275,9 @@ inline void run(int32_t n, const T* a, T* y, B b) {
 }
 
 // The kernel of a function of one operand, as a table holds it.
-template <class T, auto Vec, auto Scalar>
+template <class T, auto Vec, auto Scalar, bool Exact = false>
 void kernel(int32_t n, const T* a, T* y) {
-  run<T, Vec, Scalar, false>(n, a, y, None{});
+  run<T, Vec, Scalar, false, Exact>(n, a, y, None{});
 }
 
 }  // namespace rvn::standin::vml::simd
@@ -304,6 +324,8 @@ void kernel(int32_t n, const T* a, T* y) {
   ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_LA_))
 #define RVN_SL_APPLY(m, t) m t
 #define RVN_SLEEF2_POSITIVE(F) RVN_SL_APPLY(RVN_SL_POSITIVE_, RVN_SLEEF2_##F)
+// Whether sleef.def lists F among the exact functions.
+#define RVN_SLEEF_EXACT(F) RVN_SL_IS_TUPLE(RVN_SLEEF_EXACT_##F)
 
 // The vector forms of this library's own ("lanes" in sleef.def).
 #include "lanes_real.hpp"

@@ -440,6 +440,117 @@ TEST_F(Vml2, RintAndNearbyIntFollowTheRoundingDirection) {
   std::fesetround(caller);
 }
 
+// The exact functions bit for bit against the math library, zeros by
+// their signs, in every rounding direction (the references of the
+// functions that do not follow it taken in the default direction, where
+// the compiler's expansion of floor is right), with no status: each operand
+// at every lane of a block and in the short rest (integers, whose
+// fractions and differences are zeros; halves and values just off them;
+// subnormals; magnitudes past the last fraction bit), and every pair of
+// them for the functions of two operands.
+template <class T> T fmax_ref(T a, T b) { return a == 0 && b == 0 ? (std::signbit(a) ? b : a) : std::fmax(a, b); }
+template <class T> T fmin_ref(T a, T b) { return a == 0 && b == 0 ? (std::signbit(a) ? a : b) : std::fmin(a, b); }
+template <class T> T maxmag_ref(T a, T b) {
+  const T x = std::fabs(a), y = std::fabs(b);
+  return x > y ? a : y > x ? b : fmax_ref(a, b);
+}
+template <class T> T minmag_ref(T a, T b) {
+  const T x = std::fabs(a), y = std::fabs(b);
+  return x < y ? a : y < x ? b : fmin_ref(a, b);
+}
+template <class T> T frac_ref(T x) {
+  T whole;
+  return std::modf(x, &whole);
+}
+template <class T> T fdim_ref(T a, T b) { return std::fdim(a, b); }
+template <class T> T copysign_ref(T a, T b) { return std::copysign(a, b); }
+
+template <class T, class D, class S> auto pick(D fd, S fs) {
+  if constexpr (std::is_same_v<T, double>) return fd;
+  else return fs;
+}
+
+template <class T> void check_exact_functions() {
+  using One = void (*)(rvn_int, const T*, T*);
+  using Two = void (*)(rvn_int, const T*, const T*, T*);
+  constexpr bool d = std::is_same_v<T, double>;
+  const T big = T(1) / std::numeric_limits<T>::epsilon();  // 2^52 or 2^23: no fraction bits left
+  std::vector<T> s = {T(0), T(-0.0), T(1), T(7), T(1e6), T(-3e5), T(0.5), T(1.5), T(2.5), T(0.3), T(0.75),
+                      std::nextafter(T(0.5), T(0)), std::nextafter(T(2.5), T(3)), big, big + T(1), big / 2 + T(0.5),
+                      std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::min() / 4, T(1e30)};
+  const size_t k = s.size();
+  for (size_t i = 0; i < k; ++i) s.push_back(-s[i]);
+  std::vector<T> a;
+  for (size_t i = 0; i < 2 * s.size() + 5; ++i) a.push_back(s[(i * 5) % s.size()]);
+  std::vector<T> x, z;
+  for (size_t i = 0; i < s.size() * s.size(); ++i) x.push_back(s[i % s.size()]), z.push_back(s[i / s.size()]);
+
+  struct OneRow {
+    const char* name;
+    One f;
+    T (*ref)(T);
+    bool directed = false;
+  };
+  const OneRow ones[] = {
+      {"Abs", pick<T>(vdAbs, vsAbs), [](T v) { return std::fabs(v); }},
+      {"Floor", pick<T>(vdFloor, vsFloor), [](T v) { return std::floor(v); }},
+      {"Ceil", pick<T>(vdCeil, vsCeil), [](T v) { return std::ceil(v); }},
+      {"Trunc", pick<T>(vdTrunc, vsTrunc), [](T v) { return std::trunc(v); }},
+      {"Round", pick<T>(vdRound, vsRound), [](T v) { return std::round(v); }},
+      {"Rint", pick<T>(vdRint, vsRint), [](T v) { return std::nearbyint(v); }, true},
+      {"NearbyInt", pick<T>(vdNearbyInt, vsNearbyInt), [](T v) { return std::nearbyint(v); }, true},
+      {"Frac", pick<T>(vdFrac, vsFrac), frac_ref<T>},
+  };
+  struct TwoRow {
+    const char* name;
+    Two f;
+    T (*ref)(T, T);
+    bool directed = false;
+  };
+  const TwoRow twos[] = {
+      {"Fmax", pick<T>(vdFmax, vsFmax), fmax_ref<T>},
+      {"Fmin", pick<T>(vdFmin, vsFmin), fmin_ref<T>},
+      {"MaxMag", pick<T>(vdMaxMag, vsMaxMag), maxmag_ref<T>},
+      {"MinMag", pick<T>(vdMinMag, vsMinMag), minmag_ref<T>},
+      {"Fdim", pick<T>(vdFdim, vsFdim), fdim_ref<T>, true},
+      {"CopySign", pick<T>(vdCopySign, vsCopySign), copysign_ref<T>},
+  };
+  const int caller = std::fegetround();
+  for (int dir : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(dir), 0);
+    for (const OneRow& r : ones) {
+      std::vector<T> y(a.size()), want(a.size());
+      std::fesetround(r.directed ? dir : FE_TONEAREST);
+      for (size_t i = 0; i < a.size(); ++i) want[i] = r.ref(a[i]);
+      std::fesetround(dir);
+      vmlSetErrStatus(0);
+      r.f(static_cast<rvn_int>(a.size()), a.data(), y.data());
+      EXPECT_EQ(vmlGetErrStatus(), 0) << r.name << " direction " << dir;
+      for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_TRUE(same(y[i], want[i])) << r.name << (d ? "" : " single") << " direction " << dir << " at "
+                                             << a[i] << ": " << y[i];
+    }
+    for (const TwoRow& r : twos) {
+      std::vector<T> y(x.size()), want(x.size());
+      std::fesetround(r.directed ? dir : FE_TONEAREST);
+      for (size_t i = 0; i < x.size(); ++i) want[i] = r.ref(x[i], z[i]);
+      std::fesetround(dir);
+      vmlSetErrStatus(0);
+      r.f(static_cast<rvn_int>(x.size()), x.data(), z.data(), y.data());
+      EXPECT_EQ(vmlGetErrStatus(), 0) << r.name << " direction " << dir;
+      for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_TRUE(same(y[i], want[i])) << r.name << (d ? "" : " single") << " direction " << dir
+                                                   << " at " << x[i] << ", " << z[i] << ": " << y[i];
+    }
+  }
+  std::fesetround(caller);
+}
+
+TEST_F(Vml2, ExactFunctionsGiveTheMathLibrarysResultsBitForBit) {
+  check_exact_functions<double>();
+  check_exact_functions<float>();
+}
+
 // An element with a domain or range error sets the error status (the most
 // severe of a call wins); an ordinary call leaves an earlier status alone.
 TEST_F(Vml2, DoubleKernelsSetTheErrorStatusOnDomainAndRangeErrors) {
