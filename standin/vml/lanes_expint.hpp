@@ -29,9 +29,10 @@
 //     (of a term at most 1% of the logarithm);
 //   E(r) = (e^r - 1 - r) / r^2 on [-0.35, 0.35]: within 2^-57.5.
 // Measured against long double over a million arguments in (0, 700]
-// (dense near 0.3, 1/2, 1 and the binades' ends), at tiers 3, 6, 7 and 9:
-// within 0.75 ulp of E1 in double; single precision (the double form
-// without its two-part terms, rounded once to float) within 0.5 ulp.
+// (dense near 0.3, 1/2, 1 and the binades' ends), at tiers 3, 6, 7 and 9,
+// the worst of them again in 40 digits: within 0.76 ulp of E1 in double,
+// the worst just above 1; single precision (the double form without its
+// two-part terms, rounded once to float) within 0.5 ulp.
 #pragma once
 
 namespace rvn::standin::vml::simd {
@@ -108,9 +109,10 @@ inline vd to_double(vi k) { return (vd)(k + kShifterBits) - kShifter; }
 struct Log {
   vd hi, lo;
   explicit Log(vd x) {
-    const vi bits = (vi)x;
-    const vi k = (bits - 0x3fe6a09e667f3bcdll) >> 52;
-    const vd f = (vd)(bits - (vi)((vu)k << 52)) - 1.0;
+    // In unsigned lanes where they may wrap (the lanes of other ranges).
+    const vu bits = (vu)x;
+    const vi k = (vi)(bits - 0x3fe6a09e667f3bcdull) >> 52;
+    const vd f = (vd)(bits - ((vu)k << 52)) - 1.0;
     vd dl;
     const vd dh = fast_two_sum(broadcast(2.0), f, dl);
     const vd inv = 1.0 / dh;
@@ -188,7 +190,7 @@ inline vd from_half(vd x) {
   const vd hh = fast_two_sum(pick(kExpInt1H[0], at.idx), at.t * h_from(at, 1) + pick(kExpInt1HLow, at.idx), hl);
   // e^-x = 2^-k e^r, r = k ln 2 - x = rh + rl; k ln2_hi - x is exact.
   const vd ks = x * 0x1.71547652b82fep0 + kShifter;
-  const vi k = (vi)ks - kShifterBits;
+  const vu k = (vu)ks - static_cast<unsigned long long>(kShifterBits);
   const vd kd = ks - kShifter;
   vd rl;
   const vd rh = two_sum(kd * kLn2Hi - x, kd * kLn2Lo, rl);
@@ -202,7 +204,7 @@ inline vd from_half(vd x) {
   const vd q = p * inv;
   const vd qx = q * x;
   const vd ql = (((p - qx) - product_error(q, x, qx)) + pl) * inv;
-  const vd scale = (vd)((vu)(1023ll - k) << 52);
+  const vd scale = (vd)((1023ull - k) << 52);
   return (q + ql) * scale;
 }
 
