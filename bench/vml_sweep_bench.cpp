@@ -7,6 +7,9 @@
 // program, one whose row has no loop (nothing in the C library computes
 // it) is listed on stderr and not timed. Each iteration calls both, in
 // alternating order (paired_timing.hpp); ratio = library / loop.
+// Beside each, <vdF|vsF>/library_vs_floor where SLEEF has a function of
+// the accuracy the mode needs: the same against SLEEF's function called
+// directly over the vector (vml_sweep_floor.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,14 +37,21 @@ template <class T> const SweepLoops<T>& loops_of(const SweepRow& r) {
   else return r.s;
 }
 
-// The library's function and the user's loop, timed against each other.
-template <class T, class Lib, class User>
-void add(const char* lib_name, const SweepRow& r, Lib lib, User user) {
-  if (user == nullptr) {
-    std::fprintf(stderr, "vml sweep: %s has no loop of the C library's functions to compare with\n", lib_name);
-    return;
+// SLEEF's loops for a function of the tables, none where it has no row.
+template <class T> SweepLoops<T> floor_of(const char* name) {
+  for (int i = 0; i < kSweepFloorCount; ++i) {
+    if (std::strcmp(kSweepFloors[i].name, name) != 0) continue;
+    if constexpr (std::is_same_v<T, double>) return kSweepFloors[i].d;
+    else return kSweepFloors[i].s;
   }
-  auto* b = benchmark::RegisterBenchmark((std::string(lib_name) + "/library_vs_user").c_str(),
+  return {};
+}
+
+// The library's function and a baseline (the user's loop, or SLEEF's),
+// timed against each other as <lib_name>/<versus>.
+template <class T, class Lib, class Base>
+void add_versus(const char* lib_name, const char* versus, const SweepRow& r, Lib lib, Base user) {
+  auto* b = benchmark::RegisterBenchmark((std::string(lib_name) + "/" + versus).c_str(),
                                          [&r, lib, user](benchmark::State& state) {
     const int64_t n = state.range(0);
     const auto a = spread<T>(n, r.lo, r.hi), z = spread<T>(n, r.lo2, r.hi2);
@@ -60,20 +70,31 @@ void add(const char* lib_name, const SweepRow& r, Lib lib, User user) {
   b->ArgName("n")->Arg(100)->Arg(1000)->Arg(1000000);
 }
 
+template <class T, class Lib, class User>
+void add(const char* lib_name, const SweepRow& r, Lib lib, User user, User floor = nullptr) {
+  if (user == nullptr) {
+    std::fprintf(stderr, "vml sweep: %s has no loop of the C library's functions to compare with\n", lib_name);
+  } else {
+    add_versus<T>(lib_name, "library_vs_user", r, lib, user);
+  }
+  if (floor != nullptr) add_versus<T>(lib_name, "library_vs_floor", r, lib, floor);
+}
+
 template <class T, class F> void add_one(const char* lib_name, const char* f, F lib) {
   if constexpr (std::is_same_v<F, void (*)(rvn_int, const T*, T*)>) {
     const SweepRow& r = *row_of(f);
-    add<T>(lib_name, r, lib, loops_of<T>(r).one);
+    add<T>(lib_name, r, lib, loops_of<T>(r).one, floor_of<T>(f).one);
   }
 }
 template <class T, class F> void add_two(const char* lib_name, const char* f, F lib) {
   if constexpr (std::is_same_v<F, void (*)(rvn_int, const T*, const T*, T*)>) {
     const SweepRow& r = *row_of(f);
-    add<T>(lib_name, r, lib, loops_of<T>(r).two);
+    add<T>(lib_name, r, lib, loops_of<T>(r).two, floor_of<T>(f).two);
   }
 }
 
 void register_all() {
+  for (int i = 0; i < kSweepFloorCount; ++i) row_of(kSweepFloors[i].name);  // a floor of a function of the tables
 #define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) add_one<float>(NAME, #F, v##p##F);
 #include "vml/tables/real_single.def"
 #undef RVN_VML_1

@@ -26,3 +26,17 @@ struct SweepRow {
 
 extern const SweepRow kSweepRows[];
 extern const int kSweepRowCount;
+
+// The floor of each function the library computes on SLEEF or could: SLEEF's
+// function of the accuracy the default mode needs (of the scaled argument
+// for the functions in half turns and degrees), called directly over the
+// vector at the width of this processor (vml_sweep_floor.cpp). A function
+// SLEEF has nothing of that accuracy for has no row.
+struct SweepFloor {
+  const char* name;
+  SweepLoops<double> d;
+  SweepLoops<float> s;
+};
+
+extern const SweepFloor kSweepFloors[];
+extern const int kSweepFloorCount;

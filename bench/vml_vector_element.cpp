@@ -97,7 +97,7 @@ const std::vector<VectorElementRow>& vector_element_rows() {
       RVN_VE_ONE(Asinpi, -0.99, 0.99) RVN_VE_ONE(Acospi, -0.99, 0.99) RVN_VE_ONE(Atanpi, -50, 50)
       RVN_VE_ONE(Sind, -720, 720) RVN_VE_ONE(Cosd, -720, 720) RVN_VE_ONE(Tanpi, -3.3, 3.3)
       RVN_VE_ONE(Tand, -700, 700) RVN_VE_ONE(ErfInv, -0.999, 0.999) RVN_VE_ONE(ErfcInv, 1e-3, 1.999)
-      RVN_VE_ONE(CdfNormInv, 1e-4, 0.9999)
+      RVN_VE_ONE(CdfNormInv, 1e-4, 0.9999) RVN_VE_ONE(ExpInt1, 0.1, 20)
       RVN_VE_TWO(Pow, 0.1, 10, -3, 3) RVN_VE_TWO(Atan2pi, -5, 5, 0.5, 3) RVN_VE_TWO(MaxMag, -5, 5, 0.5, 3)
       RVN_VE_TWO(MinMag, -5, 5, 0.5, 3)
       RVN_VE_Z1(Exp, -5, 5) RVN_VE_Z1(Ln, -5, 5) RVN_VE_Z1(Sqrt, -5, 5) RVN_VE_Z1(Sin, -5, 5)

@@ -765,3 +765,6 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 #undef RVN_LANES_OWN_SINGLE
 
 }  // namespace rvn::standin::vml::simd
+
+// The exponential integral (lanes_expint.hpp).
+#include "lanes_expint.hpp"

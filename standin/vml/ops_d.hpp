@@ -120,6 +120,15 @@ inline long double cdf_norm_inverse_l(long double p) {
   return kSqrt2L * erfc_inverse_tail(2.0L - 2.0L * p);
 }
 
+// E1(x) from x = 100 on, where the C++ library's expint is off by about
+// 1%: its continued fraction e^-x / (x + 1 - 1 / (x + 3 - 4 / (x + 5 - 9 /
+// ...))), from the twelfth level up (within 1e-33 from 100 on).
+inline long double exp_int1_far(long double x) {
+  long double d = x + 25;
+  for (int k = 11; k >= 0; --k) d = x + (2 * k + 1) - static_cast<long double>((k + 1) * (k + 1)) / d;
+  return std::exp(-x) / d;
+}
+
 struct D : S {
   static double InvSqrt(double x) { return static_cast<double>(1.0L / std::sqrt(static_cast<long double>(x))); }
   static double InvCbrt(double x) { return static_cast<double>(1.0L / std::cbrt(static_cast<long double>(x))); }
@@ -141,7 +150,9 @@ struct D : S {
     return p <= 0.0 || p >= 1.0 ? S::CdfNormInv(p) : static_cast<double>(cdf_norm_inverse_l(p));
   }
   static double ExpInt1(double x) {
-    return x <= 0.0 || std::isinf(x) ? S::ExpInt1(x) : static_cast<double>(-std::expint(-static_cast<long double>(x)));
+    if (x <= 0.0 || std::isinf(x)) return S::ExpInt1(x);
+    if (x >= 100.0) return static_cast<double>(exp_int1_far(x));
+    return static_cast<double>(-std::expint(-static_cast<long double>(x)));
   }
   static double Sinpi(double x) { return sin_pi_d(x); }
   static double Cospi(double x) { return cos_pi_d(x); }

@@ -86,7 +86,10 @@ template <class T> std::vector<T> specials() {
           T(-745),        T(1e30),         T(-1e30),          T(1) + lim::epsilon(), T(1) - lim::epsilon() / 2,
           // zeros, ones and poles of the tangents in half turns and degrees
           T(0.25),        T(-1.5),         T(45),             T(90),            T(-270),
-          T(180)};
+          T(180),
+          // the exponential integral's ranges: the logarithm's worst, the
+          // forms' meeting points, the last argument of the vector form
+          T(0.3),         T(16),           T(700),            T(701.5)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

@@ -129,6 +129,17 @@ L ref_expint1(L x) {
   if (x < 0) return kNaNL;
   if (x == 0) return kInfL;
   if (std::isinf(x)) return 0;
+  // From 100 on the C++ library's expint is off by about 1%: the asymptotic
+  // series e^-x / x (1 - 1/x + 2/x^2 - 6/x^3 ...), summed while its terms
+  // fall, is far more accurate there.
+  if (x >= 100) {
+    L sum = 0, term = 1;
+    for (int k = 1; std::fabs(term) > 1e-25L * std::fabs(sum) || k == 1; ++k) {
+      sum += term;
+      term *= -k / x;
+    }
+    return std::exp(-x) / x * sum;
+  }
   return -std::expint(-x);
 }
 
@@ -294,6 +305,7 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdLogb", vdLogb, vsLogb},          {"vdSind", vdSind, vsSind},          {"vdCosd", vdCosd, vsCosd},
       {"vdTanpi", vdTanpi, vsTanpi},       {"vdTand", vdTand, vsTand},          {"vdErfInv", vdErfInv, vsErfInv},
       {"vdErfcInv", vdErfcInv, vsErfcInv}, {"vdCdfNormInv", vdCdfNormInv, vsCdfNormInv},
+      {"vdExpInt1", vdExpInt1, vsExpInt1},
   };
   const std::vector<double>& args = many_arguments();
   std::vector<float> fargs(args.begin(), args.end());
@@ -411,6 +423,70 @@ TEST_F(Vml2, OwnVectorFormsOfTheReciprocalRootWithinAnUlpWhereItRoundsWorst) {
 
 // Rint and NearbyInt round in the caller's rounding direction, halfway
 // cases and negative arguments included, at every position of a register.
+// The exponential integral where its vector form changes or is most
+// delicate: around 0.3 (the logarithm larger than the result), 1/2 (the
+// series and the binade polynomials meet), 1 (most cancellation in the
+// series), each binade's ends up to 512, 700 (the last argument the form
+// takes), on to the underflow, and spread over (0, 750); each within 1 ulp
+// of the reference in double and single precision, every mode, and every
+// argument at every position of a register. From 100 on this also holds
+// the element kernel to the asymptotic series of the reference.
+TEST_F(Vml2, OwnVectorFormsOfTheExponentialIntegralAcrossItsRanges) {
+  std::vector<double> args;
+  uint64_t state = 0x2545f4914f6cdd1dull;
+  auto uniform = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  std::vector<double> centres = {0.3, 0.5, 1.0, 100.0, 700.0, 701.5, 708.0};
+  for (int e = 1; e <= 10; ++e) centres.push_back(std::ldexp(1.0, e));
+  for (double c : centres) {
+    double below = c, above = c;
+    for (int k = 0; k < 40; ++k) {
+      args.push_back(below = std::nextafter(below, 0.0));
+      args.push_back(above = std::nextafter(above, 1e9));
+    }
+    for (int k = 0; k < 300; ++k) args.push_back(c * (1 + (uniform() - 0.5) * std::ldexp(1.0, -(k % 40))));
+  }
+  for (int k = 0; k < 4000; ++k) args.push_back(uniform() * (k % 2 ? 750.0 : 2.0));
+  for (int k = 0; k < 500; ++k) args.push_back(std::ldexp(1 + uniform(), -(k % 1022)));
+  const std::vector<float> fargs(args.begin(), args.end());
+  const rvn_int n = static_cast<rvn_int>(args.size());
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    std::vector<double> y(args.size());
+    std::vector<float> yf(args.size());
+    vdExpInt1(n, args.data(), y.data());
+    vsExpInt1(n, fargs.data(), yf.data());
+    int bad = 0;
+    for (size_t i = 0; i < args.size() && bad < 5; ++i) {
+      const std::string d = mismatch(y[i], ref_expint1(args[i]), Tolerance{1});
+      const std::string f = mismatch(yf[i], ref_expint1(fargs[i]), Tolerance{1});
+      EXPECT_TRUE(d.empty()) << "mode " << mode << " at " << args[i] << ": got " << y[i] << ", " << d;
+      EXPECT_TRUE(f.empty()) << "single, mode " << mode << " at " << fargs[i] << ": got " << yf[i] << ", " << f;
+      bad += !d.empty() + !f.empty();
+    }
+    // Closer than the tolerance: the double form is within 0.8 ulp of the
+    // exact value wherever it is normal (a logarithm or an exponential
+    // rounded to one double before the sum errs by up to 1.2).
+    double worst = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+      const L want = ref_expint1(args[i]);
+      if (!std::isnormal(static_cast<double>(want))) continue;
+      const L ulp = std::ldexp(1.0L, std::ilogb(static_cast<double>(want)) - 52);
+      worst = std::max(worst, static_cast<double>(std::fabs(y[i] - want) / ulp));
+    }
+    EXPECT_LE(worst, 0.8) << "mode " << mode;
+    // The same arguments one at a time: each lane as in a register.
+    for (size_t i = 0; i < args.size(); i += 97) {
+      double one;
+      vdExpInt1(1, &args[i], &one);
+      EXPECT_TRUE(same(one, y[i])) << "mode " << mode << " at " << args[i];
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 TEST_F(Vml2, RintAndNearbyIntFollowTheRoundingDirection) {
   std::vector<double> x;
   for (double v : {0.5, 1.5, 2.5, 2.4, 2.6, 0x1p52 - 0.5, 0x1p51 + 0.5, 7.0, 1e300, 0.3, 1e-300})
