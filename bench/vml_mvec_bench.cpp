@@ -28,6 +28,9 @@ void mvec_powf(int64_t n, const float* a, const float* b, float* y);
 void sleef_exp(int64_t n, const double* a, double* y);
 void sleef_log(int64_t n, const double* a, double* y);
 void sleef_sin(int64_t n, const float* a, float* y);
+void sleef_expf(int64_t n, const float* a, float* y);
+void sleef_logf(int64_t n, const float* a, float* y);
+void sleef_sin_d(int64_t n, const double* a, double* y);
 void sleef_pow(int64_t n, const double* a, const double* b, double* y);
 void sleef_powf(int64_t n, const float* a, const float* b, float* y);
 
@@ -112,6 +115,9 @@ BENCHMARK_CAPTURE(two, pow_mvec, mvec_pow, vdPow, 0.1, 10, -3, 3)->Name("vdPow/l
 BENCHMARK_CAPTURE(two, pow_sleef, sleef_pow, vdPow, 0.1, 10, -3, 3)->Name("vdPow/library_vs_sleef")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, powf_mvec, mvec_powf, vsPow, 0.1, 10, -3, 3)->Name("vsPow/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, powf_sleef, sleef_powf, vsPow, 0.1, 10, -3, 3)->Name("vsPow/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, expf_sleef, sleef_expf, vsExp, -20, 20)->Name("vsExp/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, lnf_sleef, sleef_logf, vsLn, 1e-3, 1e3)->Name("vsLn/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(one, sin_d_sleef, sleef_sin_d, vdSin, -10, 10)->Name("vdSin/library_vs_sleef")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(two, add_mvec, mvec_add, vdAdd, -1, 1, 2, 3)->Name("vdAdd/library_vs_mvec")->ArgName("n")->Apply(counts);
 
 // The shapes of two results and of four coefficients, against their loops.

@@ -88,6 +88,9 @@ RVN_SLEEF_ONE(frac, double, frac8, frac4)
 RVN_SLEEF_ONE(sind, double, sind8, sind4)
 RVN_SLEEF_ONE(tanpi, double, tanpi8, tanpi4)
 RVN_SLEEF_ONE(tand, double, tand8, tand4)
+RVN_SLEEF_ONE(expf, float, Sleef_expf16_u10avx512f, Sleef_expf8_u10avx2)
+RVN_SLEEF_ONE(logf, float, Sleef_logf16_u10avx512f, Sleef_logf8_u10avx2)
+RVN_SLEEF_ONE(sin_d, double, Sleef_sind8_u10avx512f, Sleef_sind4_u10avx2)
 #undef RVN_SLEEF_ONE
 void sleef_atan2pi(int64_t n, const double* a, const double* b, double* y) {
   kWide ? loop2<__m512d, double, atan2pi8>(n, a, b, y) : loop2<__m256d, double, atan2pi4>(n, a, b, y);

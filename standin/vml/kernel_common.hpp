@@ -126,11 +126,11 @@ inline auto evaluate(X x) {
   return Op(x);
 }
 
-// Operations of two operands that act on vectors of doubles lane by lane
-// exactly as on one element, raising the same flags: Lanes<Op>::apply(x,
-// y) on two vectors (ops_two.hpp gives them for the plain arithmetic).
-// Such an operation computes in the SSE unit alone. Any other operation
-// runs element by element.
+// Operations of two operands that act on vectors lane by lane exactly as
+// on one element, raising the same flags: Lanes<Op>::run(n, a, b, y) on
+// arrays that are the same or apart (ops_two.hpp gives them for the plain
+// arithmetic). Such an operation computes in the SSE unit alone. Any
+// other operation runs element by element.
 template <auto Op>
 struct Lanes {
   static constexpr bool plain = false;
@@ -170,16 +170,16 @@ inline bool same_or_apart(const T* x, const T* y, int32_t n) {
   return p == q || p + bytes <= q || q + bytes <= p;
 }
 
-// y[i] = Op(a[i], b[i]) a vector at a time, then the rest one by one. An
-// output that overlaps an input only in part goes element by element from
-// the first, as the element loop does.
+// y[i] = Op(a[i], b[i]) a vector at a time. An output that overlaps an
+// input only in part goes element by element from the first, as the
+// element loop does.
 template <class T, auto Op>
 inline void lanewise(int32_t n, const T* a, const T* b, T* y) {
-  int32_t i = 0;
   if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
-    for (; i + kLanes <= n; i += kLanes) narrow(y + i, Lanes<Op>::apply(widen(a + i), widen(b + i)));
+    Lanes<Op>::run(n, a, b, y);
+    return;
   }
-  for (; i < n; ++i) store(y[i], Op(load(a[i]), load(b[i])));
+  for (int32_t i = 0; i < n; ++i) store(y[i], Op(load(a[i]), load(b[i])));
 }
 
 // Kernel bodies, one per shape. Index is the table index the kernel sits

@@ -63,11 +63,13 @@ void pair_blocks(int32_t n, const T* a, T* y1, T* y2) {
   constexpr int W = simd::width<T>::value;
   const unsigned caller = _mm_getcsr();
   simd::Redone redone;
-  auto block = [&](const T* in, T* o1, T* o2, int count) {
+  // A whole block, or with Part the first count lanes of one.
+  auto block = [&]<bool Part>(const T* in, T* o1, T* o2, int count) {
     V r1, r2;
-    const unsigned bad = Pair::block(simd::load(in), r1, r2);
+    unsigned bad = Pair::block(simd::load_block<Part>(in, count), r1, r2);
+    if constexpr (Part) bad &= (1u << count) - 1u;
     if (bad == 0) [[likely]] {
-      simd::store(o1, r1), simd::store(o2, r2);
+      simd::store_block<Part>(o1, r1, count), simd::store_block<Part>(o2, r2, count);
       return;
     }
     T v1[W], v2[W];
@@ -78,15 +80,8 @@ void pair_blocks(int32_t n, const T* a, T* y1, T* y2) {
     }
   };
   int32_t i = 0;
-  for (; i + W <= n; i += W) block(a + i, y1 + i, y2 + i, W);
-  if (i < n) {
-    const int count = static_cast<int>(n - i);
-    T in[W], o1[W], o2[W];
-    for (int k = 0; k < W; ++k) in[k] = k < count ? a[i + k] : T(1);
-    block(in, o1, o2, count);
-    std::memcpy(y1 + i, o1, static_cast<size_t>(count) * sizeof(T));
-    std::memcpy(y2 + i, o2, static_cast<size_t>(count) * sizeof(T));
-  }
+  for (; i + W <= n; i += W) block.template operator()<false>(a + i, y1 + i, y2 + i, W);
+  if (i < n) block.template operator()<true>(a + i, y1 + i, y2 + i, static_cast<int>(n - i));
   if (_mm_getcsr() != caller) _mm_setcsr(caller);
   redone.finish();
 }

@@ -393,6 +393,20 @@ template <class V> inline V minmag_lanes(V a, V b) {
 }
 inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
 inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
+// The magnitude, the sign of one on the magnitude of the other, and the
+// larger and the smaller: exact in either precision's lanes, for operands
+// that are numbers (the kernel sends a NaN or infinite result, and a zero,
+// NaN or infinite operand of two, to the element kernel).
+inline vd fabs_d(vd x) { return abs_d(x); }
+inline vf fabs_f(vf x) { return abs_f(x); }
+inline vd copysign_d(vd a, vd b) { return with_sign_of(abs_d(a), b); }
+inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x80000000u)); }
+template <class V> inline V fmax_lanes(V a, V b) { return a > b ? a : b; }
+template <class V> inline V fmin_lanes(V a, V b) { return a < b ? a : b; }
+inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
+inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
+inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }
+inline vf fmin_f(vf a, vf b) { return fmin_lanes(a, b); }
 
 // ------------------------------------------------ single through double
 // The two halves of a register of floats widened to doubles, and two

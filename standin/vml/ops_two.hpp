@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "kernel_common.hpp"
+#include "sleef_kernel.hpp"
 
 namespace rvn::standin::vml {
 
@@ -145,24 +146,37 @@ struct R2 {
   }
 };
 
-// The four operations of arithmetic on vectors: each lane is the element's
-// operation in double precision (single precision rounded once when
-// stored), with the same flags.
-struct LaneAdd {
+// The four operations of arithmetic on vectors, in the element type's own
+// lanes: each lane is the element's operation (a float operation gives
+// the double one's result rounded once to float, in every rounding
+// direction), with the same flags. The last short block by masked loads
+// and stores, its lanes past the count ones (1 + 1, 1 - 1, 1 * 1, 1 / 1
+// raise nothing).
+template <class Lane>
+struct LaneArithmetic {
   static constexpr bool plain = true;
-  static lane_doubles apply(lane_doubles x, lane_doubles y) { return x + y; }
+  template <class T>
+  static void run(int32_t n, const T* a, const T* b, T* y) {
+    constexpr int W = simd::width<T>::value;
+    int32_t i = 0;
+    for (; i + W <= n; i += W) simd::store(y + i, Lane::apply(simd::load(a + i), simd::load(b + i)));
+    if (i < n) {
+      const int count = static_cast<int>(n - i);
+      simd::store_part(y + i, Lane::apply(simd::load_part(a + i, count), simd::load_part(b + i, count)), count);
+    }
+  }
 };
-struct LaneSub {
-  static constexpr bool plain = true;
-  static lane_doubles apply(lane_doubles x, lane_doubles y) { return x - y; }
+struct LaneAdd : LaneArithmetic<LaneAdd> {
+  template <class V> static V apply(V x, V y) { return x + y; }
 };
-struct LaneMul {
-  static constexpr bool plain = true;
-  static lane_doubles apply(lane_doubles x, lane_doubles y) { return x * y; }
+struct LaneSub : LaneArithmetic<LaneSub> {
+  template <class V> static V apply(V x, V y) { return x - y; }
 };
-struct LaneDiv {
-  static constexpr bool plain = true;
-  static lane_doubles apply(lane_doubles x, lane_doubles y) { return x / y; }
+struct LaneMul : LaneArithmetic<LaneMul> {
+  template <class V> static V apply(V x, V y) { return x * y; }
+};
+struct LaneDiv : LaneArithmetic<LaneDiv> {
+  template <class V> static V apply(V x, V y) { return x / y; }
 };
 #define RVN_STANDIN_LANES(F)                                  \
   template <>                                                 \

@@ -20,6 +20,7 @@
 #include <immintrin.h>
 #include <sleef.h>
 
+#include "kernel_common.hpp"
 #include "sleef.def"
 
 #ifndef RVN_VML_TIER
@@ -151,6 +152,64 @@ template <class T> struct width;
 template <> struct width<double> { static constexpr int value = RVN_SIMD_WD; using vec = vd; };
 template <> struct width<float> { static constexpr int value = RVN_SIMD_WF; using vec = vf; };
 
+// The first count lanes (0 < count < the width) of a short last block:
+// read with the lanes past them ones, stored without them, so that no
+// byte past either array is touched (by masked loads and stores where the
+// tier has them; a block built with scalar stores and loaded as a vector
+// would stall on every call).
+#if RVN_VML_TIER >= 9
+inline __mmask8 first_lanes_d(int count) { return static_cast<__mmask8>((1u << count) - 1u); }
+inline __mmask16 first_lanes_f(int count) { return static_cast<__mmask16>((1u << count) - 1u); }
+inline vd load_part(const double* p, int count) { return _mm512_mask_loadu_pd(broadcast(1.0), first_lanes_d(count), p); }
+inline vf load_part(const float* p, int count) { return _mm512_mask_loadu_ps(broadcast(1.0f), first_lanes_f(count), p); }
+inline void store_part(double* p, vd v, int count) { _mm512_mask_storeu_pd(p, first_lanes_d(count), v); }
+inline void store_part(float* p, vf v, int count) { _mm512_mask_storeu_ps(p, first_lanes_f(count), v); }
+#elif RVN_VML_TIER >= 6
+// Eight lanes of ones, then eight of zeros: the mask of the first count
+// lanes is read from it at an offset.
+alignas(64) inline constexpr int32_t kFirstLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+inline __m256i first_lanes(int words) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstLanes + 8 - words));
+}
+inline vd load_part(const double* p, int count) {
+  const __m256i m = first_lanes(2 * count);
+  return _mm256_blendv_pd(broadcast(1.0), _mm256_maskload_pd(p, m), _mm256_castsi256_pd(m));
+}
+inline vf load_part(const float* p, int count) {
+  const __m256i m = first_lanes(count);
+  return _mm256_blendv_ps(broadcast(1.0f), _mm256_maskload_ps(p, m), _mm256_castsi256_ps(m));
+}
+inline void store_part(double* p, vd v, int count) { _mm256_maskstore_pd(p, first_lanes(2 * count), v); }
+inline void store_part(float* p, vf v, int count) { _mm256_maskstore_ps(p, first_lanes(count), v); }
+#else
+// Two or four lanes: copies.
+template <class T, class V>
+inline V load_part_by_copies(const T* p, int count) {
+  T v[sizeof(V) / sizeof(T)];
+  for (int k = 0; k < static_cast<int>(sizeof(V) / sizeof(T)); ++k) v[k] = k < count ? p[k] : T(1);
+  return load(v);
+}
+template <class T, class V>
+inline void store_part_by_copies(T* p, V v, int count) {
+  T w[sizeof(V) / sizeof(T)];
+  store(w, v);
+  std::memcpy(p, w, static_cast<size_t>(count) * sizeof(T));
+}
+inline vd load_part(const double* p, int count) { return load_part_by_copies<double, vd>(p, count); }
+inline vf load_part(const float* p, int count) { return load_part_by_copies<float, vf>(p, count); }
+inline void store_part(double* p, vd v, int count) { store_part_by_copies(p, v, count); }
+inline void store_part(float* p, vf v, int count) { store_part_by_copies(p, v, count); }
+#endif
+// A whole block (Part false) or the first count lanes of one.
+template <bool Part, class T> inline auto load_block(const T* p, int count) {
+  if constexpr (Part) return load_part(p, count);
+  else return load(p);
+}
+template <bool Part, class T, class V> inline void store_block(T* p, V v, int count) {
+  if constexpr (Part) store_part(p, v, count);
+  else store(p, v);
+}
+
 extern "C" int32_t rvn_vml_kernel_SetErrStatus(int32_t status);
 
 // The error status of the elements computed again, as one loop of the
@@ -177,8 +236,10 @@ class Redone {
 // The second operand of a kernel: none, a vector, or one scalar for every
 // element.
 struct None {};
-template <class T> inline typename width<T>::vec lanes(const T* b) { return load(b); }
-template <class T> inline typename width<T>::vec lanes(T b) { return broadcast(b); }
+template <bool Part = false, class T> inline typename width<T>::vec lanes(const T* b, int count = 0) {
+  return load_block<Part>(b, count);
+}
+template <bool Part = false, class T> inline typename width<T>::vec lanes(T b, int = 0) { return broadcast(b); }
 template <class T> inline const T* at(const T* b, int32_t i) { return b + i; }
 template <class T> inline T at(T b, int32_t) { return b; }
 inline None at(None b, int32_t) { return b; }
@@ -191,6 +252,15 @@ inline vf inv_f(vf x) { return 1.0f / x; }
 inline vd sqr_d(vd x) { return x * x; }
 inline vf sqr_f(vf x) { return x * x; }
 
+// The element of a block at k computed again by the element kernel.
+template <class T, auto Scalar, class B>
+inline void redo_element(const T* in, B second, T* out, int k, Redone& redone) {
+  redone.run([&] {
+    if constexpr (std::is_same_v<B, None>) Scalar(1, in + k, out + k);
+    else Scalar(1, in + k, at(second, k), out + k);
+  });
+}
+
 // The elements of a block that SLEEF's results stand for (bad clear) or
 // that the element kernel computes again: in and out may be the same
 // elements, each is read before it is written.
@@ -200,43 +270,88 @@ template <class T, auto Scalar, class B>
   T v[width<T>::value];
   store(v, r);
   for (int k = 0; k < count; ++k) {
-    if (bad >> k & 1u) {
-      redone.run([&] {
-        if constexpr (std::is_same_v<B, None>) Scalar(1, in + k, out + k);
-        else Scalar(1, in + k, at(second, k), out + k);
-      });
-    } else {
-      out[k] = v[k];
-    }
+    if (bad >> k & 1u) redo_element<T, Scalar>(in, second, out, k, redone);
+    else out[k] = v[k];
   }
 }
 
-// One block of count elements (all lanes are read). The pointers go by
-// value, so that they stay in registers across the vector call. With
-// Exact (a function whose vector form gives every finite result exactly
-// as the element kernel does, raising nothing: a zero or a subnormal
-// result is no underflow), only a NaN or an infinity among the results,
-// or a zero among two operands (the sign of a zero result of two zeros),
-// goes to the element kernel.
-template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
+// The lanes of a block's result that go to the element kernel: with Exact
+// (a function whose vector form gives every finite result exactly as the
+// element kernel does, raising nothing: a zero or a subnormal result is no
+// underflow), only a NaN or an infinity among the results, or a zero
+// among two operands (the sign of a zero result of two zeros); else every
+// result, and with two operands every operand, that is not a normal
+// finite number. The operands are read again after the call: nothing is
+// kept across it.
+template <class T, bool Positive, bool Exact, bool Part = false, class B>
+[[gnu::always_inline]] inline auto bad_lanes(typename width<T>::vec r, const T* in, B second, int count) {
+  if constexpr (std::is_same_v<B, None>) {
+    return special_k<Exact ? kNotFinite : kNotNormal>(r);
+  } else {
+    return special<Positive, Exact ? kZeroOrNotFinite : kNotNormal, Exact ? kNotFinite : kNotNormal>(
+        load_block<Part>(in, count), lanes<Part>(second, count), r);
+  }
+}
+
+// One block of count elements: all lanes, or with Part the first count
+// lanes alone, are read and written. The pointers go by value, so that
+// they stay in registers across the vector call.
+template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Part = false, class B>
 [[gnu::always_inline]] inline void block(const T* in, B second, T* out, int count, Redone& redone) {
   using V = typename width<T>::vec;
-  const V x = load(in);
+  const V x = load_block<Part>(in, count);
   V r;
-  unsigned bad;
-  if constexpr (std::is_same_v<B, None>) {
-    r = Vec(x);
-    bad = special<Exact ? kNotFinite : kNotNormal>(r);
-  } else {
-    r = Vec(x, lanes<T>(second));
-    // The operands are classified with the result, read again after the
-    // call: nothing is kept across it.
-    bad = special<Positive, Exact ? kZeroOrNotFinite : kNotNormal, Exact ? kNotFinite : kNotNormal>(
-        load(in), lanes<T>(second), r);
-  }
-  if (bad == 0) [[likely]] store(out, r);
+  if constexpr (std::is_same_v<B, None>) r = Vec(x);
+  else r = Vec(x, lanes<Part>(second, count));
+  unsigned bad = bad_lanes<T, Positive, Exact, Part>(r, in, second, count);
+  if constexpr (Part) bad &= (1u << count) - 1u;  // the padding's own results are never stored
+  if (bad == 0) [[likely]] store_block<Part>(out, r, count);
   else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
 }
+
+// Whether Vec is a form computed in registers, without a call: its four
+// results of a turn stay there (those of a call would go through memory,
+// which costs more than a test per block).
+template <auto Vec> inline constexpr bool in_registers = false;
+
+#if RVN_VML_TIER >= 9
+// The union of two blocks' bad lanes, in mask registers where they are.
+template <class M> inline M combine(M a, M b) {
+  if constexpr (std::is_same_v<M, __mmask8>) return _kor_mask8(a, b);
+  else if constexpr (std::is_same_v<M, __mmask16>) return _kor_mask16(a, b);
+  else return a | b;
+}
+
+// Four whole blocks with one test: the four results are computed and
+// classified, the classes combined, and one branch for the four stores
+// them; a turn with a bad lane goes again block by block, from operands
+// that nothing has overwritten yet. The output must be the operands or
+// apart from them.
+template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
+[[gnu::always_inline]] inline void turn(const T* in, B second, T* out, Redone& redone) {
+  constexpr int W = width<T>::value;
+  using V = typename width<T>::vec;
+  auto result = [&](int k) {
+    if constexpr (std::is_same_v<B, None>) return Vec(load(in + k * W));
+    else return Vec(load(in + k * W), lanes(at(second, k * W)));
+  };
+  auto bad = [&](V r, int k) { return bad_lanes<T, Positive, Exact>(r, in + k * W, at(second, k * W), W); };
+  const V r0 = result(0);
+  auto any = bad(r0, 0);
+  const V r1 = result(1);
+  any = combine(any, bad(r1, 1));
+  const V r2 = result(2);
+  any = combine(any, bad(r2, 2));
+  const V r3 = result(3);
+  any = combine(any, bad(r3, 3));
+  if (any == 0) [[likely]] {
+    store(out, r0), store(out + W, r1), store(out + 2 * W, r2), store(out + 3 * W, r3);
+    return;
+  }
+#pragma GCC unroll 1
+  for (int k = 0; k < 4; ++k) block<T, Vec, Scalar, Positive, Exact>(in + k * W, at(second, k * W), out + k * W, W, redone);
+}
+#endif
 
 // y = f(a) or f(a, b): Vec(x) or Vec(x, z) computes a block, Scalar(1, a,
 // y) or Scalar(1, a, b, y) one element with its status. For two operands,
@@ -244,32 +359,31 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
 // where Positive is set, sends the element to the element kernel as well:
 // the special operands of such functions can give normal results that the
 // element kernel defines. The rest of n after the whole blocks goes as one
-// block of copies padded with ones, so that no lane reads past the ends.
+// short block, its lanes past the count ones, so that no lane reads or
+// writes past the ends.
 template <class T, auto Vec, auto Scalar, bool Positive, bool Exact = false, class B>
 inline void run(int32_t n, const T* a, T* y, B b) {
   constexpr int W = width<T>::value;
   const unsigned caller = _mm_getcsr();
   Redone redone;
   int32_t i = 0;
-  // Four blocks a turn, so that the loop's own counting is paid once for
-  // four calls.
+  // Four blocks a turn, so that the loop's own counting (and from tier 9
+  // the test of the results) is paid once for four blocks.
+#if RVN_VML_TIER >= 9
+  if constexpr (in_registers<Vec>) {
+    bool apart = same_or_apart(a, y, n);
+    if constexpr (std::is_pointer_v<B>) apart = apart && same_or_apart(b, y, n);
+    if (apart) {
+      for (; i + 4 * W <= n; i += 4 * W) turn<T, Vec, Scalar, Positive, Exact>(a + i, at(b, i), y + i, redone);
+    }
+  }
+#endif
   for (; i + 4 * W <= n; i += 4 * W) {
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) block<T, Vec, Scalar, Positive, Exact>(a + i + k * W, at(b, i + k * W), y + i + k * W, W, redone);
   }
   for (; i + W <= n; i += W) block<T, Vec, Scalar, Positive, Exact>(a + i, at(b, i), y + i, W, redone);
-  if (i < n) {
-    const int count = static_cast<int>(n - i);
-    T in[W], out[W], second[W];
-    for (int k = 0; k < W; ++k) in[k] = k < count ? a[i + k] : T(1);
-    if constexpr (std::is_pointer_v<B>) {
-      for (int k = 0; k < W; ++k) second[k] = k < count ? b[i + k] : T(1);
-      block<T, Vec, Scalar, Positive, Exact, B>(in, second, out, count, redone);
-    } else {
-      block<T, Vec, Scalar, Positive, Exact>(in, b, out, count, redone);
-    }
-    std::memcpy(y + i, out, static_cast<size_t>(count) * sizeof(T));
-  }
+  if (i < n) block<T, Vec, Scalar, Positive, Exact, true>(a + i, at(b, i), y + i, static_cast<int>(n - i), redone);
   if (_mm_getcsr() != caller) _mm_setcsr(caller);
   redone.finish();
 }
@@ -329,3 +443,23 @@ void kernel(int32_t n, const T* a, T* y) {
 
 // The vector forms of this library's own ("lanes" in sleef.def).
 #include "lanes_real.hpp"
+
+#if RVN_VML_TIER >= 9
+namespace rvn::standin::vml::simd {
+// The forms of a few instructions each, of both precisions and both
+// accuracies (the roundings measure no faster by turns: not listed).
+#define RVN_IN_REGISTERS(f) template <> inline constexpr bool in_registers<&f> = true;
+#define RVN_IN_REGISTERS_ALL(name) \
+  RVN_IN_REGISTERS(name##_d) RVN_IN_REGISTERS(name##_f) RVN_IN_REGISTERS(name##_d_la) RVN_IN_REGISTERS(name##_f_la)
+RVN_IN_REGISTERS(fabs_d) RVN_IN_REGISTERS(fabs_f)
+RVN_IN_REGISTERS(copysign_d) RVN_IN_REGISTERS(copysign_f)
+RVN_IN_REGISTERS(fmax_d) RVN_IN_REGISTERS(fmax_f)
+RVN_IN_REGISTERS(fmin_d) RVN_IN_REGISTERS(fmin_f)
+RVN_IN_REGISTERS(sqr_d) RVN_IN_REGISTERS(sqr_f)
+RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
+RVN_IN_REGISTERS_ALL(maxmag)
+RVN_IN_REGISTERS_ALL(minmag)
+#undef RVN_IN_REGISTERS_ALL
+#undef RVN_IN_REGISTERS
+}  // namespace rvn::standin::vml::simd
+#endif

@@ -9,6 +9,10 @@
 // huge argument): a normal result may then differ from the element's own
 // within the accuracy of the mode; every other result is the same.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cfloat>
 #include <limits>
 #include <string>
@@ -356,6 +360,100 @@ void check_every_complex_function() {
 TEST_F(Vml2, EveryComplexFunctionOverVectorsAsElementByElement) {
   check_every_complex_function<RVN_Complex8>();
   check_every_complex_function<RVN_Complex16>();
+}
+
+// Arrays that end where a page without access begins: a kernel that reads
+// or writes one element past the count stops the test.
+class GuardedPages {
+ public:
+  explicit GuardedPages(size_t bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    used_ = (bytes + page - 1) / page * page;
+    size_ = used_ + page;
+    base_ = static_cast<char*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (base_ == MAP_FAILED) base_ = nullptr;
+    if (base_ != nullptr) mprotect(base_ + used_, page, PROT_NONE);
+  }
+  ~GuardedPages() {
+    if (base_ != nullptr) munmap(base_, size_);
+  }
+  GuardedPages(const GuardedPages&) = delete;
+  GuardedPages& operator=(const GuardedPages&) = delete;
+  bool ok() const { return base_ != nullptr; }
+  // The last n elements before the page without access.
+  template <class T> T* last(size_t n) const { return reinterpret_cast<T*>(base_ + used_) - n; }
+
+ private:
+  char* base_ = nullptr;
+  size_t used_ = 0, size_ = 0;
+};
+
+// Every count from 1 to past four whole registers of floats (each length
+// of the short last block at every tier, and the turns of four blocks),
+// with special operands among them: every result as the element alone
+// gives it (a normal one within the accuracy of the mode where a register
+// takes another path), apart and in place, with each array ending at a
+// page that cannot be read or written.
+template <class T>
+void check_every_count_at_the_ends() {
+  constexpr size_t kMost = 70;
+  const std::vector<T> s = specials<T>();
+  std::vector<T> a(kMost), b(kMost);
+  for (size_t i = 0; i < kMost; ++i) {
+    a[i] = i % 5 == 3 ? s[(i * 7) % s.size()] : T(0.375) + T(i) / 16;
+    b[i] = i % 7 == 5 ? s[(i * 3) % s.size()] : T(-1.5) + T(i) / 8;
+  }
+  GuardedPages x_page(kMost * sizeof(T)), z_page(kMost * sizeof(T)), y_page(kMost * sizeof(T)),
+      w_page(kMost * sizeof(T));
+  ASSERT_TRUE(x_page.ok() && z_page.ok() && y_page.ok() && w_page.ok());
+  vmlSetMode(RVN_VML_HA);
+  // The whole call (apart, then in place over the first operand) against
+  // each element alone.
+  auto check = [&](const std::string& name, size_t n, auto&& call, auto&& element) {
+    T* const x = x_page.last<T>(n);
+    T* const y = y_page.last<T>(n);
+    std::copy_n(a.begin(), n, x);
+    call(x, y);
+    for (size_t i = 0; i < n; ++i) {
+      T want;
+      element(i, &want);
+      EXPECT_TRUE(agree(y[i], want, kModes[0].ulps)) << name << " n = " << n << ", element " << i << ": " << y[i] << " for " << want;
+    }
+    call(x, x);
+    for (size_t i = 0; i < n; ++i) EXPECT_TRUE(same(x[i], y[i])) << name << " in place, n = " << n << ", element " << i;
+  };
+  for (size_t n = 1; n <= kMost; ++n) {
+    T* const z = z_page.last<T>(n);
+    std::copy_n(b.begin(), n, z);
+    for (const auto& [name, f] : one_functions<T>()) {
+      check(name, n, [&](const T* x, T* y) { f(static_cast<rvn_int>(n), x, y); },
+            [&](size_t i, T* y) { f(1, &a[i], y); });
+    }
+    for (const auto& [name, f] : two_functions<T>()) {
+      check(name, n, [&](const T* x, T* y) { f(static_cast<rvn_int>(n), x, z, y); },
+            [&](size_t i, T* y) { f(1, &a[i], &b[i], y); });
+    }
+    check("Powx", n, [&](const T* x, T* y) { powx<T>()(static_cast<rvn_int>(n), x, T(1.5), y); },
+          [&](size_t i, T* y) { powx<T>()(1, &a[i], T(1.5), y); });
+    for (const auto& [name, f] : {std::pair{"SinCos", Forms<T>::sincos}, std::pair{"Modf", Forms<T>::modf}}) {
+      T* const w = w_page.last<T>(n);
+      check(std::string(name) + ", first result", n, [&](const T* x, T* y) { f(static_cast<rvn_int>(n), x, y, w); },
+            [&](size_t i, T* y) {
+              T unused;
+              f(1, &a[i], y, &unused);
+            });
+      check(std::string(name) + ", second result", n, [&](const T* x, T* y) { f(static_cast<rvn_int>(n), x, w, y); },
+            [&](size_t i, T* y) {
+              T unused;
+              f(1, &a[i], &unused, y);
+            });
+    }
+  }
+}
+
+TEST_F(Vml2, EveryCountReadsAndWritesNothingPastTheEnds) {
+  check_every_count_at_the_ends<float>();
+  check_every_count_at_the_ends<double>();
 }
 
 }  // namespace
