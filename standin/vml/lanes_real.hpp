@@ -286,20 +286,7 @@ inline vd cdfnorm_d(vd x) {
 inline vd cdfnorm_d_float(vd x) { return 0.5 * RVN_LANES_SLEEF(erfc, u15)(x * -0x1.6a09e667f3bcdp-1); }
 
 // --------------------------------------------------- inverses over pi
-// The result of SLEEF's inverse function times 1/pi, rounded once.
-constexpr double kInvPiHi = 0x1.45f306dc9c883p-2, kInvPiLo = -0x1.6b01ec5417056p-56;
-inline vd finite_normal(vd x, vd r) { return only(within(x, 0x1p-1022, 0x1.fffffffffffffp1023), r); }
-inline vd asinpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(asin, u10)(x), kInvPiHi, kInvPiLo)); }
-inline vd acospi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(acos, u10)(x), kInvPiHi, kInvPiLo)); }
-inline vd atanpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(atan, u10)(x), kInvPiHi, kInvPiLo)); }
-inline vd atan2pi_d(vd a, vd b) { return times(RVN_LANES_SLEEF(atan2, u10)(a, b), kInvPiHi, kInvPiLo); }
-// As the double forms of the single-precision functions: SLEEF's 3.5-ulp
-// functions and one product, within 2^-49 before rounding to float.
-constexpr double kInvPi = 0x1.45f306dc9c883p-2;
-inline vd asinpi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(asin, u35)(x) * kInvPi); }
-inline vd acospi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(acos, u35)(x) * kInvPi); }
-inline vd atanpi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(atan, u35)(x) * kInvPi); }
-inline vd atan2pi_d_float(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b) * kInvPi; }
+#include "lanes_arc.hpp"
 
 // ------------------------------------------------------------- degrees
 // x reduced exactly to r in [-180, 180] (sine) or [0, 180] (cosine), then
@@ -455,16 +442,10 @@ RVN_LANES_SINGLE(nearbyint, nearbyint_d)
 RVN_LANES_SINGLE(logb, logb_d)
 RVN_LANES_SINGLE(pow2o3, pow2o3_d)
 RVN_LANES_SINGLE(cdfnorm, cdfnorm_d_float)
-RVN_LANES_SINGLE(asinpi, asinpi_d_float)
-RVN_LANES_SINGLE(acospi, acospi_d_float)
-RVN_LANES_SINGLE(atanpi, atanpi_d_float)
 RVN_LANES_SINGLE(sind, sind_d_float)
 RVN_LANES_SINGLE(cosd, cosd_d_float)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_la)
 RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_la)
-inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
-inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
-inline vf atan2pi_f_la(vf a, vf b) { return atan2pi_f(a, b); }
 // The operands themselves: exact in float lanes.
 #define RVN_LANES_BY_MAGNITUDE(name)                                  \
   inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \
