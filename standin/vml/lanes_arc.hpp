@@ -97,19 +97,20 @@ template <bool Pi, bool Full, bool Asin> constexpr const auto& series() {
   }
 }
 
-// n quarter turns + sigma f(u + du), f the arctangent (Atan) or arcsine
-// with its series P in z = u^2, in half turns (Pi) or radians; n a whole
-// number from 0 to 4, sigma one of +-1, +-2, and sigma f(u) no larger than
-// n quarter turns where n is not 0, so that their sum's error is exact.
-// Full keeps du, 1/pi and pi/4 in two parts, and the sum's error; else one
-// rounding each, for the double forms of the single-precision functions.
+// n quarter turns + k f(u + du), f the arctangent or arcsine with its
+// series P in z = u^2, in half turns (Pi) or radians; n a whole number
+// from 0 to 4, k 1 or 2 (f odd: the caller gives u the sign the angle
+// asks), and k f(u) no larger than n quarter turns where n is not 0, so
+// that their sum's error is exact. Full keeps du, 1/pi and pi/4 in two
+// parts, and the sum's error; else one rounding each, for the double forms
+// of the single-precision functions.
 template <bool Pi, bool Full, std::size_t N>
-inline vd angle(vd n, vd sigma, vd u, vd du, const double (&poly)[N]) {
+inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
   const vd z = u * u;
   const vd tail = (u * z) * horner(z, poly);
   if constexpr (!Full) {
     const vd quarter = broadcast(Pi ? 0.25 : kQuarterPiHi);
-    return mul_add(n, quarter, sigma * ((Pi ? u * kInvPiHi : u) + tail));
+    return mul_add(n, quarter, k * ((Pi ? u * kInvPiHi : u) + tail));
   } else {
     vd h = u, l = du;
     if constexpr (Pi) {
@@ -124,18 +125,23 @@ inline vd angle(vd n, vd sigma, vd u, vd du, const double (&poly)[N]) {
       base_lo = product_error(n, c, base) + n * kQuarterPiLo;
     }
     vd e;
-    const vd s = fast_two_sum(base, sigma * h, e);
-    return s + (e + (base_lo + sigma * (l + tail)));
+    const vd s = fast_two_sum(base, k * h, e);
+    return s + (e + (base_lo + k * (l + tail)));
   }
 }
 
+inline vd flip_sign(vd x, vu flip) { return (vd)((vu)(x) ^ flip); }
+constexpr unsigned long long kSignBit = 0x8000000000000000ull;
+
 // atan2(y, x) for normal finite y, x of magnitudes within [2^-960, 2^960]
-// (else a NaN for the element kernel): with m <= M the magnitudes, u = m /
-// M, or (m - M) / (m + M) where m / M > tan(pi/8), angle pi/4 + atan(u);
-// the angle's complement where |y| > |x|, its supplement where x < 0, and
-// y's sign. Full: u rounded and its error du from the exact residual of
-// the quotient, numerator and denominator with their rounding errors.
-template <bool Pi, bool Full>
+// (else a NaN for the element kernel; XIsOne: x is 1): with m <= M the
+// magnitudes, u = m / M, or (m - M) / (m + M) where m / M > tan(pi/8),
+// angle pi/4 + atan(u); the angle's complement where |y| > |x|, its
+// supplement where x < 0 (an odd number of both turns u's sign), and y's
+// sign. Full: u rounded and its error du from the exact residual of the
+// quotient, numerator and denominator with their rounding errors (sums
+// whose larger part comes first).
+template <bool Pi, bool Full, bool XIsOne = false>
 inline vd atan2_form(vd y, vd x) {
   const vd ay = abs_d(y), ax = abs_d(x);
   const vu swap = (vu)(ay > ax);
@@ -143,24 +149,23 @@ inline vd atan2_form(vd y, vd x) {
   const vu mid = (vu)(m > kTanEighthPi * big);
   const vd zero = broadcast(0.0);
   vd nl, dl;
-  const vd nh = two_sum(m, mid ? -big : zero, nl);
-  const vd dh = two_sum(big, mid ? m : zero, dl);
-  const vd u = nh / dh;
-  vd du = zero;
+  const vd nh = fast_two_sum(mid ? -big : zero, m, nl);
+  const vd dh = fast_two_sum(big, mid ? m : zero, dl);
+  const vd q = nh / dh;
+  vd dq = zero;
   if constexpr (Full) {
-    const vd p = u * dh;
-    du = (((nh - p) - product_error(u, dh, p)) + (nl - u * dl)) * rough_reciprocal(dh);
+    const vd p = q * dh;
+    dq = (((nh - p) - product_error(q, dh, p)) + (nl - q * dl)) * rough_reciprocal(dh);
   }
+  vu left{};
+  if constexpr (!XIsOne) left = (vu)(x < 0.0);
+  const vu flip = (swap ^ left) & kSignBit;
   const vd one = broadcast(1.0);
-  vd n = mid ? one : zero;
-  vd sigma = one;
-  n = swap ? 2.0 - n : n;
-  sigma = swap ? -sigma : sigma;
-  const vu left = (vu)(x < 0.0);
-  n = left ? 4.0 - n : n;
-  sigma = left ? -sigma : sigma;
-  const vd r = angle<Pi, Full>(n, sigma, u, du, series<Pi, Full, false>());
-  return only(within(y, 0x1p-960, 0x1p960) & within(x, 0x1p-960, 0x1p960), with_sign_of(r, y));
+  const vd n = (swap ? broadcast(2.0) : left ? broadcast(4.0) : zero) + flip_sign(mid ? one : zero, flip);
+  const vd r = angle<Pi, Full>(n, one, flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false>());
+  auto covered = within(y, 0x1p-960, 0x1p960);
+  if constexpr (!XIsOne) covered = covered & within(x, 0x1p-960, 0x1p960);
+  return only(covered, with_sign_of(r, y));
 }
 
 // asin(x) (or acos(x), Cos) for 2^-960 <= |x| < 1 (else a NaN): |x| <= 1/2
@@ -178,22 +183,23 @@ inline vd asin_form(vd x) {
   vd du = zero;
   if constexpr (Full) du = far ? (-0.5 * square_excess(s, h)) * rough_reciprocal(s) : zero;
   const vu negative = (vu)(x < 0.0);
-  vd n, sigma;
+  vd n;
+  vu flip;
   if constexpr (Cos) {
     // acos x = pi/2 - asin x, = 2 asin s for x > 1/2, pi - 2 asin s below -1/2.
     n = far ? (negative ? broadcast(4.0) : zero) : two;
-    sigma = far ? (negative ? -two : two) : (negative ? one : -one);
+    flip = ~(far ^ negative) & kSignBit;
   } else {
     n = far ? two : zero;
-    sigma = far ? -two : one;
+    flip = far & kSignBit;
   }
-  const vd r = angle<Pi, Full>(n, sigma, u, du, series<Pi, Full, true>());
+  const vd r = angle<Pi, Full>(n, far ? two : one, flip_sign(u, flip), flip_sign(du, flip), series<Pi, Full, true>());
   return only(within(x, 0x1p-960, 0x1.fffffffffffffp-1), Cos ? r : with_sign_of(r, x));
 }
 
 // ------------------------------------------------ the entries
 // atan(x) = atan2(x, 1).
-template <bool Pi, bool Full> inline vd atan_form(vd x) { return atan2_form<Pi, Full>(x, broadcast(1.0)); }
+template <bool Pi, bool Full> inline vd atan_form(vd x) { return atan2_form<Pi, Full, true>(x, broadcast(1.0)); }
 
 inline vd atanpi_d(vd x) { return atan_form<true, true>(x); }
 inline vd atan2pi_d(vd a, vd b) { return atan2_form<true, true>(a, b); }
@@ -203,33 +209,38 @@ inline vd atan_d(vd x) { return atan_form<false, true>(x); }
 inline vd atan2_d(vd a, vd b) { return atan2_form<false, true>(a, b); }
 inline vd asin_d(vd x) { return asin_form<false, true, false>(x); }
 inline vd acos_d(vd x) { return asin_form<false, true, true>(x); }
-// The double forms of the single-precision functions.
+// The double forms of the single-precision functions in half turns.
 inline vd atanpi_d_float(vd x) { return atan_form<true, false>(x); }
 inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, false>(a, b); }
 inline vd asinpi_d_float(vd x) { return asin_form<true, false, false>(x); }
 inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
-inline vd atan_d_float(vd x) { return atan_form<false, false>(x); }
-inline vd atan2_d_float(vd a, vd b) { return atan2_form<false, false>(a, b); }
-inline vd asin_d_float(vd x) { return asin_form<false, false, false>(x); }
-inline vd acos_d_float(vd x) { return asin_form<false, false, true>(x); }
 
-// The full forms serve every mode; single precision runs the short ones
-// and rounds once to float.
+// In half turns the full forms serve every mode; single precision runs the
+// short ones and rounds once to float.
 #define RVN_LANES_ARC(name)                                                   \
   inline vd name##_d_la(vd x) { return name##_d(x); }                         \
   inline vf name##_f(vf x) { return through_double<name##_d_float>(x); }      \
   inline vf name##_f_la(vf x) { return through_double<name##_d_float>(x); }
-#define RVN_LANES_ARC2(name)                                                        \
-  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }                      \
-  inline vf name##_f(vf a, vf b) { return through_double<name##_d_float>(a, b); }   \
-  inline vf name##_f_la(vf a, vf b) { return through_double<name##_d_float>(a, b); }
 RVN_LANES_ARC(atanpi)
 RVN_LANES_ARC(asinpi)
 RVN_LANES_ARC(acospi)
+inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
+inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
+inline vf atan2pi_f_la(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
+#undef RVN_LANES_ARC
+// In radians the full form at high accuracy; SLEEF's 3.5-ulp functions in
+// the other modes, and its float functions in float lanes for single
+// precision (faster there than two halves of double lanes).
+#define RVN_LANES_SLEEF_F(name, acc) RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)
+#define RVN_LANES_ARC(name)                                                           \
+  inline vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, u35)(x); }               \
+  inline vf name##_f(vf x) { return RVN_LANES_SLEEF_F(name, u10)(x); }                 \
+  inline vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, u35)(x); }
 RVN_LANES_ARC(atan)
 RVN_LANES_ARC(asin)
 RVN_LANES_ARC(acos)
-RVN_LANES_ARC2(atan2pi)
-RVN_LANES_ARC2(atan2)
+inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
+inline vf atan2_f(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u10)(a, b); }
+inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
 #undef RVN_LANES_ARC
-#undef RVN_LANES_ARC2
+#undef RVN_LANES_SLEEF_F

@@ -86,7 +86,9 @@ template <class T> std::vector<T> specials() {
           T(-745),        T(1e30),         T(-1e30),          T(1) + lim::epsilon(), T(1) - lim::epsilon() / 2,
           // zeros, ones and poles of the tangents in half turns and degrees
           T(0.25),        T(-1.5),         T(45),             T(90),            T(-270),
-          T(180)};
+          T(180),
+          // the ends of the inverse circular forms' regions and ranges
+          T(0.41421356237309503), T(-2.414213562373095), T(0x1p-960), T(-0x1p960), T(0x1p-450), T(0x1p450)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy
