@@ -7,46 +7,12 @@
 // it uses.
 #pragma once
 
-// Defined with the single-precision helpers further on.
-template <vd (*F)(vd)> inline vf through_double(vf x);
-template <vd (*F)(vd, vd)> inline vf through_double(vf a, vf b);
-
-// a * b + c, fused where the tier has it.
-inline vd mul_add(vd a, vd b, vd c) {
-#if RVN_VML_TIER >= 9
-  return _mm512_fmadd_pd(a, b, c);
-#else
-  return a * b + c;
-#endif
-}
+// The polynomial with coefficients c (lowest first) at z, by Horner's rule.
 template <std::size_t N> inline vd horner(vd z, const double (&c)[N]) {
   vd p = broadcast(c[N - 1]);
 #pragma GCC unroll 16
   for (int k = static_cast<int>(N) - 2; k >= 0; --k) p = mul_add(p, z, broadcast(c[k]));
   return p;
-}
-
-// s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
-// zero, and (Knuth's form) for any a and b.
-inline vd fast_two_sum(vd a, vd b, vd& e) {
-  const vd s = a + b;
-  e = b - (s - a);
-  return s;
-}
-inline vd two_sum(vd a, vd b, vd& e) {
-  const vd s = a + b;
-  const vd bb = s - a;
-  e = (a - (s - bb)) + (b - bb);
-  return s;
-}
-
-// 1/x to 14 bits or better, for the corrections that need no more.
-inline vd rough_reciprocal(vd x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_rcp14_pd(0xff, x);
-#else
-  return 1.0 / x;
-#endif
 }
 
 // (atan(u) / u - 1) / u^2 as a polynomial in z = u^2 on [0, tan(pi/8)^2],

@@ -1059,6 +1059,17 @@ TEST_F(Vml2, OwnArcFormsAgreeWithTheMathLibraryOverManyArguments) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The cube root of the library's own over every binade, subnormals and the
+// ends of the range (scaled into the estimate's range) included.
+TEST_F(Vml2, OwnCubeRootAgreesWithTheMathLibraryOverManyArguments) {
+  std::vector<double> args = many_arguments();
+  for (int e = -1074; e <= 1023; e += 7) args.push_back(std::ldexp(e % 2 ? -1.3 : 1.7, e));
+  args.push_back(std::numeric_limits<double>::max());
+  args.push_back(-std::numeric_limits<double>::denorm_min());
+  check_dense("Cbrt", vdCbrt, vsCbrt, [](L x) { return std::cbrt(x); }, Tolerance{1}, args);
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // Pairs for the two-operand forms: every octant (each sign of each
 // operand, either the larger), ratios spread over (0, 1] and crowded
 // around tan(pi/8) and 1, scales from the least to the largest normal
