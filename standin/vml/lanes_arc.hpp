@@ -129,6 +129,9 @@ inline vd atan2_form(vd y, vd x) {
   const vd one = broadcast(1.0);
   const vd n = (swap ? broadcast(2.0) : left ? broadcast(4.0) : zero) + flip_sign(mid ? one : zero, flip);
   const vd r = angle<Pi, Full>(n, one, flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false>());
+  // Floats widened need no bounds: their quotients and products stay
+  // normal in double.
+  if constexpr (!Full) return with_sign_of(r, y);
   auto covered = within(y, 0x1p-960, 0x1p960);
   if constexpr (!XIsOne) covered = covered & within(x, 0x1p-960, 0x1p960);
   return only(covered, with_sign_of(r, y));
@@ -160,7 +163,11 @@ inline vd asin_form(vd x) {
     flip = far & kSignBit;
   }
   const vd r = angle<Pi, Full>(n, far ? two : one, flip_sign(u, flip), flip_sign(du, flip), series<Pi, Full, true>());
-  return only(within(x, 0x1p-960, 0x1.fffffffffffffp-1), Cos ? r : with_sign_of(r, x));
+  const vd signed_r = Cos ? r : with_sign_of(r, x);
+  // A float of magnitude 1 gives its exact result or a zero, and one
+  // beyond it the root's NaN.
+  if constexpr (!Full) return signed_r;
+  return only(within(x, 0x1p-960, 0x1.fffffffffffffp-1), signed_r);
 }
 
 // ------------------------------------------------ the entries
@@ -173,7 +180,6 @@ inline vd asinpi_d(vd x) { return asin_form<true, true, false>(x); }
 inline vd acospi_d(vd x) { return asin_form<true, true, true>(x); }
 inline vd atan_d(vd x) { return atan_form<false, true>(x); }
 inline vd atan2_d(vd a, vd b) { return atan2_form<false, true>(a, b); }
-inline vd asin_d(vd x) { return asin_form<false, true, false>(x); }
 inline vd acos_d(vd x) { return asin_form<false, true, true>(x); }
 // The double forms of the single-precision functions in half turns.
 inline vd atanpi_d_float(vd x) { return atan_form<true, false>(x); }
@@ -194,7 +200,8 @@ inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
 inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
 #undef RVN_LANES_ARC
-// In radians the full form at high accuracy; SLEEF's 3.5-ulp functions in
+// In radians the full form at high accuracy (the arcsine stays on SLEEF's
+// 1-ulp function, as fast); SLEEF's 3.5-ulp functions in
 // the other modes, and its float functions in float lanes for single
 // precision (faster there than two halves of double lanes).
 #define RVN_LANES_SLEEF_F(name, acc) RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)
@@ -203,7 +210,6 @@ inline vf atan2pi_f_la(vf a, vf b) { return through_double<atan2pi_d_float>(a, b
   inline vf name##_f(vf x) { return RVN_LANES_SLEEF_F(name, u10)(x); }                 \
   inline vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, u35)(x); }
 RVN_LANES_ARC(atan)
-RVN_LANES_ARC(asin)
 RVN_LANES_ARC(acos)
 inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
 inline vf atan2_f(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u10)(a, b); }
