@@ -1128,5 +1128,28 @@ TEST_F(Vml2, OwnTwoOperandFormsAgreeWithTheMathLibraryOverManyPairs) {
   EXPECT_TRUE(reports().empty());
 }
 
+// The double hypotenuse at high accuracy is within half an ulp and a
+// little (its root corrected by the residual of its square), which the
+// plain root of the rounded sum of squares is not: checked against the
+// long double reference itself, not its rounding, where the larger
+// magnitude is within [2^-450, 2^450] (beyond, the element kernel's lanes
+// are held to an ulp by the test above).
+TEST_F(Vml2, HypotAtHighAccuracyWithinHalfAnUlp) {
+  std::vector<double> a, b;
+  dense_pairs(a, b);
+  std::vector<double> y(a.size());
+  vdHypot(static_cast<rvn_int>(a.size()), a.data(), b.data(), y.data());
+  int bad = 0;
+  for (size_t i = 0; i < a.size() && bad < 5; ++i) {
+    const L want = std::hypot(L(a[i]), L(b[i]));
+    const double larger = std::max(std::fabs(a[i]), std::fabs(b[i]));
+    if (larger < 0x1p-450 || larger > 0x1p450) continue;
+    const L ulp = std::nextafter(std::fabs(y[i]), kInf) - std::fabs(y[i]);
+    const L err = std::fabs(L(y[i]) - want) / ulp;
+    EXPECT_LE(err, 0.501L) << "vdHypot(" << a[i] << ", " << b[i] << ") = " << y[i];
+    bad += err > 0.501L;
+  }
+}
+
 }  // namespace
 }  // namespace vml_functions
