@@ -169,6 +169,25 @@ BENCHMARK_CAPTURE(pair, sincos_mvec, mvec_sincos, vdSinCos, -10, 10)->Name("vdSi
 BENCHMARK_CAPTURE(pair, sincos_sleef, sleef_sincos, vdSinCos, -10, 10)->Name("vdSinCos/library_vs_sleef")->ArgName("n")->Apply(counts);
 BENCHMARK_CAPTURE(pair, modf_mvec, mvec_modf, vdModf, -1e3, 1e3)->Name("vdModf/library_vs_mvec")->ArgName("n")->Apply(counts);
 BENCHMARK(linearfrac)->Name("vdLinearFrac/library_vs_mvec")->ArgName("n")->Apply(counts);
+// The inverse circular functions, the cube root and the hypotenuse
+// against SLEEF's functions of their accuracy.
+void sleef_acospi(int64_t n, const double* a, double* y);
+void sleef_atan(int64_t n, const double* a, double* y);
+void sleef_asin(int64_t n, const double* a, double* y);
+void sleef_acos(int64_t n, const double* a, double* y);
+void sleef_cbrt(int64_t n, const double* a, double* y);
+void sleef_atan2(int64_t n, const double* a, const double* b, double* y);
+void sleef_hypot(int64_t n, const double* a, const double* b, double* y);
+#define RVN_BENCH_FLOOR(F, name, lo, hi) \
+  BENCHMARK_CAPTURE(one, name##_sleef, sleef_##name, F, lo, hi)->Name(#F "/library_vs_sleef")->ArgName("n")->Apply(counts);
+RVN_BENCH_FLOOR(vdAcospi, acospi, -0.99, 0.99)
+RVN_BENCH_FLOOR(vdAtan, atan, -50, 50)
+RVN_BENCH_FLOOR(vdAsin, asin, -0.99, 0.99)
+RVN_BENCH_FLOOR(vdAcos, acos, -0.99, 0.99)
+RVN_BENCH_FLOOR(vdCbrt, cbrt, -1e3, 1e3)
+#undef RVN_BENCH_FLOOR
+BENCHMARK_CAPTURE(two, atan2_sleef, sleef_atan2, vdAtan2, -5, 5, 0.5, 3)->Name("vdAtan2/library_vs_sleef")->ArgName("n")->Apply(counts);
+BENCHMARK_CAPTURE(two, hypot_sleef, sleef_hypot, vdHypot, -5, 5, 0.5, 3)->Name("vdHypot/library_vs_sleef")->ArgName("n")->Apply(counts);
 
 // Each vector kernel against its own element kernel, in the same run
 // (ratio = vector / element).

@@ -122,3 +122,27 @@ void sleef_sincos(int64_t n, const double* a, double* s, double* c) {
   if (kWide) body(__m512d{}, [](__m512d x) { return Sleef_sincosd8_u10avx512f(x); });
   else body(__m256d{}, [](__m256d x) { return Sleef_sincosd4_u10avx2(x); });
 }
+
+// The floors of the inverse circular functions in radians, the cube root
+// and the hypotenuse: SLEEF's 1-ulp functions (its 0.5-ulp hypot), and its
+// arccosine times 1/pi.
+namespace {
+__m512d acospi8(__m512d x) { return _mm512_mul_pd(Sleef_acosd8_u10avx512f(x), _mm512_set1_pd(kInvPi)); }
+__m256d acospi4(__m256d x) { return _mm256_mul_pd(Sleef_acosd4_u10avx2(x), _mm256_set1_pd(kInvPi)); }
+}  // namespace
+#define RVN_SLEEF_FLOOR(name, f8, f4) \
+  void sleef_##name(int64_t n, const double* a, double* y) { on_width<__m512d, __m256d, double, f8, f4>(n, a, y); }
+RVN_SLEEF_FLOOR(acospi, acospi8, acospi4)
+RVN_SLEEF_FLOOR(atan, Sleef_atand8_u10avx512f, Sleef_atand4_u10avx2)
+RVN_SLEEF_FLOOR(asin, Sleef_asind8_u10avx512f, Sleef_asind4_u10avx2)
+RVN_SLEEF_FLOOR(acos, Sleef_acosd8_u10avx512f, Sleef_acosd4_u10avx2)
+RVN_SLEEF_FLOOR(cbrt, Sleef_cbrtd8_u10avx512f, Sleef_cbrtd4_u10avx2)
+#undef RVN_SLEEF_FLOOR
+void sleef_atan2(int64_t n, const double* a, const double* b, double* y) {
+  kWide ? loop2<__m512d, double, Sleef_atan2d8_u10avx512f>(n, a, b, y)
+        : loop2<__m256d, double, Sleef_atan2d4_u10avx2>(n, a, b, y);
+}
+void sleef_hypot(int64_t n, const double* a, const double* b, double* y) {
+  kWide ? loop2<__m512d, double, Sleef_hypotd8_u05avx512f>(n, a, b, y)
+        : loop2<__m256d, double, Sleef_hypotd4_u05avx2>(n, a, b, y);
+}

@@ -146,6 +146,41 @@ inline vd logb_d(vd x) {
 }
 
 // ------------------------------------------------------------ roots, powers
+// Defined with the single-precision helpers further on.
+template <vd (*F)(vd)> inline vf through_double(vf x);
+template <vd (*F)(vd, vd)> inline vf through_double(vf a, vf b);
+
+// a * b + c, fused where the tier has it.
+inline vd mul_add(vd a, vd b, vd c) {
+#if RVN_VML_TIER >= 9
+  return _mm512_fmadd_pd(a, b, c);
+#else
+  return a * b + c;
+#endif
+}
+// s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
+// zero, and (Knuth's form) for any a and b.
+inline vd fast_two_sum(vd a, vd b, vd& e) {
+  const vd s = a + b;
+  e = b - (s - a);
+  return s;
+}
+inline vd two_sum(vd a, vd b, vd& e) {
+  const vd s = a + b;
+  const vd bb = s - a;
+  e = (a - (s - bb)) + (b - bb);
+  return s;
+}
+
+// 1/x to 14 bits or better, for the corrections that need no more.
+inline vd rough_reciprocal(vd x) {
+#if RVN_VML_TIER >= 9
+  return _mm512_maskz_rcp14_pd(0xff, x);
+#else
+  return 1.0 / x;
+#endif
+}
+
 // The square root correctly rounded, by the processor's instruction (the
 // AVX-512 forms zero-masked: the unmasked ones start from an undefined
 // register that the compiler warns of).
@@ -269,6 +304,86 @@ inline vd pow2o3_d(vd x) {
   return only(within(x, 0x1p-900, 0x1p900), p + (product_error(m, t.y, p) + m * t.dy));
 }
 
+#if RVN_VML_TIER >= 9
+// x^(1/3) = |x| (y + dy)^2 with y^2 and |x| y^2 exact in two parts each:
+// within 0.501 ulp. Zeros, infinities and NaNs give results that are not
+// normal numbers, which the element kernel computes again.
+// Magnitudes beyond 2^900 or below 2^-900 (subnormals too) are scaled by
+// 2^-600 or 2^600 first, the root by 2^200 or 2^-200 after, exactly.
+inline vd cbrt_d(vd x) {
+  const vd a = abs_d(x);
+  const vu high = (vu)(a > 0x1p900), low = (vu)(a < 0x1p-900);
+  const vd one = broadcast(1.0);
+  const vd m = a * (high ? broadcast(0x1p-600) : low ? broadcast(0x1p600) : one);
+  const InverseCubeRoot t(m);
+  const vd y2 = t.y * t.y;
+  const vd e2 = product_error(t.y, t.y, y2);
+  const vd p = m * y2;
+  const vd r = p + (product_error(m, y2, p) + m * (e2 + 2.0 * (t.y * t.dy)));
+  return with_sign_of(r * (high ? broadcast(0x1p200) : low ? broadcast(0x1p-200) : one), x);
+}
+inline vd cbrt_d_la(vd x) { return cbrt_d(x); }
+// The double forms of the single-precision roots: the estimate (two
+// third-order steps, within 2^-50) without the exact step, and for the
+// square roots the processor's estimate of 1/sqrt within 2^-14 and one
+// Newton step (2^-27.4; x^2 is exact for a float x), far within the float
+// results' half ulp once rounded.
+inline vd invcbrt_d_float(vd x) { return with_sign_of(inverse_cube_root_estimate(abs_d(x)), x); }
+inline vd cbrt_d_float(vd x) {
+  const vd m = abs_d(x);
+  const vd y = inverse_cube_root_estimate(m);
+  return with_sign_of(m * (y * y), x);
+}
+inline vd pow2o3_d_float(vd x) {
+  const vd m = abs_d(x);
+  return m * inverse_cube_root_estimate(m);
+}
+inline vd invsqrt_d_float(vd x) {
+  const vd y = _mm512_maskz_rsqrt14_pd(0xff, x);
+  return _mm512_fmadd_pd(0.5 * y, _mm512_fnmadd_pd(x * y, y, broadcast(1.0)), y);
+}
+inline vd pow3o2_d_float(vd x) { return (x * x) * invsqrt_d_float(x); }
+inline vf cbrt_f(vf x) { return through_double<cbrt_d_float>(x); }
+inline vf cbrt_f_la(vf x) { return cbrt_f(x); }
+#else
+// Below AVX-512 the single-precision roots keep the double forms, and the
+// reciprocal square root its float form further on.
+inline vd invcbrt_d_float(vd x) { return invcbrt_d_la(x); }
+inline vd pow2o3_d_float(vd x) { return pow2o3_d(x); }
+inline vd pow3o2_d_float(vd x) { return pow3o2_d_la(x); }
+inline vd cbrt_d(vd x) { return RVN_LANES_SLEEF(cbrt, u10)(x); }
+inline vd cbrt_d_la(vd x) { return RVN_LANES_SLEEF(cbrt, u35)(x); }
+inline vf cbrt_f(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }
+inline vf cbrt_f_la(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+#endif
+
+// sqrt(a^2 + b^2) from the squares and their sum in two parts each, the
+// root corrected by the residual of its square: within 0.501 ulp, for the
+// larger magnitude within [2^-450, 2^450] (the smaller's square may
+// underflow: it is then below 2^-53 of the larger's); the rest go to the
+// element kernel.
+inline vd hypot_d(vd a, vd b) {
+  const vd x = abs_d(a), y = abs_d(b);
+  const vd px = x * x, py = y * y;
+  vd es;
+  const vd s = two_sum(px, py, es);
+  const vd low = es + (product_error(x, x, px) + product_error(y, y, py));
+  const vd r = sqrt_d(s);
+  const vd h = r + ((low - square_excess(r, s)) * 0.5) * rough_reciprocal(r);
+  return only(within(x > y ? x : y, 0x1p-450, 0x1p450), h);
+}
+// Within 1.5 ulp: the sum of the squares (one of them exact where the
+// tier fuses) rounded once or twice, then the root. For floats widened to
+// double, whose squares are exact and cannot overflow, the error rounding
+// to float hides.
+inline vd hypot_d_la(vd a, vd b) {
+  const vd x = abs_d(a), y = abs_d(b);
+  return only(within(x > y ? x : y, 0x1p-450, 0x1p450), sqrt_d(mul_add(x, x, y * y)));
+}
+inline vd hypot_d_float(vd a, vd b) { return sqrt_d(a * a + b * b); }
+inline vf hypot_f(vf a, vf b) { return through_double<hypot_d_float>(a, b); }
+inline vf hypot_f_la(vf a, vf b) { return hypot_f(a, b); }
+
 // ------------------------------------------------- normal distribution
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 held as th + tl: erfc(th + tl)
 // = erfc(th) - 2/sqrt(pi) e^(-th^2) tl to first order, without which the
@@ -286,20 +401,7 @@ inline vd cdfnorm_d(vd x) {
 inline vd cdfnorm_d_float(vd x) { return 0.5 * RVN_LANES_SLEEF(erfc, u15)(x * -0x1.6a09e667f3bcdp-1); }
 
 // --------------------------------------------------- inverses over pi
-// The result of SLEEF's inverse function times 1/pi, rounded once.
-constexpr double kInvPiHi = 0x1.45f306dc9c883p-2, kInvPiLo = -0x1.6b01ec5417056p-56;
-inline vd finite_normal(vd x, vd r) { return only(within(x, 0x1p-1022, 0x1.fffffffffffffp1023), r); }
-inline vd asinpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(asin, u10)(x), kInvPiHi, kInvPiLo)); }
-inline vd acospi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(acos, u10)(x), kInvPiHi, kInvPiLo)); }
-inline vd atanpi_d(vd x) { return finite_normal(x, times(RVN_LANES_SLEEF(atan, u10)(x), kInvPiHi, kInvPiLo)); }
-inline vd atan2pi_d(vd a, vd b) { return times(RVN_LANES_SLEEF(atan2, u10)(a, b), kInvPiHi, kInvPiLo); }
-// As the double forms of the single-precision functions: SLEEF's 3.5-ulp
-// functions and one product, within 2^-49 before rounding to float.
-constexpr double kInvPi = 0x1.45f306dc9c883p-2;
-inline vd asinpi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(asin, u35)(x) * kInvPi); }
-inline vd acospi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(acos, u35)(x) * kInvPi); }
-inline vd atanpi_d_float(vd x) { return finite_normal(x, RVN_LANES_SLEEF(atan, u35)(x) * kInvPi); }
-inline vd atan2pi_d_float(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b) * kInvPi; }
+#include "lanes_arc.hpp"
 
 // ------------------------------------------------------------- degrees
 // x reduced exactly to r in [-180, 180] (sine) or [0, 180] (cosine), then
@@ -467,18 +569,12 @@ RVN_LANES_SINGLE(rint, rint_d)
 RVN_LANES_SINGLE(nearbyint, nearbyint_d)
 #endif
 RVN_LANES_SINGLE(logb, logb_d)
-RVN_LANES_SINGLE(pow2o3, pow2o3_d)
+RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
 RVN_LANES_SINGLE(cdfnorm, cdfnorm_d_float)
-RVN_LANES_SINGLE(asinpi, asinpi_d_float)
-RVN_LANES_SINGLE(acospi, acospi_d_float)
-RVN_LANES_SINGLE(atanpi, atanpi_d_float)
 RVN_LANES_SINGLE(sind, sind_d_float)
 RVN_LANES_SINGLE(cosd, cosd_d_float)
-RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_la)
-RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_la)
-inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
-inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
-inline vf atan2pi_f_la(vf a, vf b) { return atan2pi_f(a, b); }
+RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)
+RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_float)
 // The operands themselves: exact in float lanes.
 #define RVN_LANES_BY_MAGNITUDE(name)                                  \
   inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \

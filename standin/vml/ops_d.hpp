@@ -132,6 +132,8 @@ inline long double exp_int1_far(long double x) {
 struct D : S {
   static double InvSqrt(double x) { return static_cast<double>(1.0L / std::sqrt(static_cast<long double>(x))); }
   static double InvCbrt(double x) { return static_cast<double>(1.0L / std::cbrt(static_cast<long double>(x))); }
+  // The C library's double cube root is up to 2.5 ulps off (at 1e294, say).
+  static double Cbrt(double x) { return static_cast<double>(std::cbrt(static_cast<long double>(x))); }
   // The real cube root of x squared: the root first, so that neither
   // overflows nor underflows before the result does.
   static double Pow2o3(double x) {

@@ -291,6 +291,33 @@ const std::vector<double>& many_arguments() {
   return args;
 }
 
+// A function in both precisions over args, in every mode, against ref
+// within tol (at high accuracy) or the low accuracy's bound; at most five
+// failures a mode.
+void check_dense(const char* name, void (*vd)(rvn_int, const double*, double*),
+                 void (*vs)(rvn_int, const float*, float*), L (*ref)(L), Tolerance full,
+                 const std::vector<double>& args) {
+  const std::vector<float> fargs(args.begin(), args.end());
+  const rvn_int n = static_cast<rvn_int>(args.size());
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    const Tolerance tol = mode == RVN_VML_HA ? full : low_accuracy(full);
+    std::vector<double> y(args.size());
+    std::vector<float> yf(args.size());
+    vmlSetMode(mode);
+    vd(n, args.data(), y.data());
+    vs(n, fargs.data(), yf.data());
+    int bad = 0;
+    for (size_t i = 0; i < args.size() && bad < 5; ++i) {
+      const std::string d = mismatch(y[i], ref(args[i]), tol);
+      const std::string f = mismatch(yf[i], ref(fargs[i]), tol);
+      EXPECT_TRUE(d.empty()) << name << " mode " << mode << " at " << args[i] << ": got " << y[i] << ", " << d;
+      EXPECT_TRUE(f.empty()) << name << " single, mode " << mode << " at " << fargs[i] << ": got " << yf[i] << ", "
+                             << f;
+      bad += !d.empty() + !f.empty();
+    }
+  }
+}
+
 TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
   struct Row {
     const char* d;
@@ -307,28 +334,9 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdErfcInv", vdErfcInv, vsErfcInv}, {"vdCdfNormInv", vdCdfNormInv, vsCdfNormInv},
       {"vdExpInt1", vdExpInt1, vsExpInt1},
   };
-  const std::vector<double>& args = many_arguments();
-  std::vector<float> fargs(args.begin(), args.end());
-  const rvn_int n = static_cast<rvn_int>(args.size());
   for (const Row& r : rows) {
     const DRef& ref = double_references().at(r.d);
-    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
-      const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
-      std::vector<double> y(args.size());
-      std::vector<float> yf(args.size());
-      vmlSetMode(mode);
-      r.vd(n, args.data(), y.data());
-      r.vs(n, fargs.data(), yf.data());
-      int bad = 0;
-      for (size_t i = 0; i < args.size() && bad < 5; ++i) {
-        const std::string d = mismatch(y[i], ref.f(args[i]), tol);
-        const std::string f = mismatch(yf[i], ref.f(fargs[i]), tol);
-        EXPECT_TRUE(d.empty()) << r.d << " mode " << mode << " at " << args[i] << ": got " << y[i] << ", " << d;
-        EXPECT_TRUE(f.empty()) << r.d << " single, mode " << mode << " at " << fargs[i] << ": got " << yf[i] << ", "
-                               << f;
-        bad += !d.empty() + !f.empty();
-      }
-    }
+    check_dense(r.d, r.vd, r.vs, ref.f, ref.tol, many_arguments());
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
@@ -1081,6 +1089,142 @@ TEST_F(Vml2, TheNoticeIsNotSetOnArgumentErrorsOrAZeroCount) {
   ASSERT_EQ(reports().size(), 2u);
   EXPECT_EQ(reports()[0].position, 3);
   EXPECT_EQ(reports()[1].position, 1);
+}
+
+// The arctangent and arcsine forms of the library's own, in radians as in
+// half turns, dense over every region of their reductions: |x| around
+// tan(pi/8), 1/2, 1 and tan(3pi/8), magnitudes over the whole range (the
+// far ones go to the element kernel), and for two operands every octant
+// with ratios around the same points; each result within its mode's bound
+// in both precisions.
+const std::vector<double>& arc_arguments() {
+  static const std::vector<double> args = [] {
+    std::vector<double> v = many_arguments();
+    uint64_t state = 0x2545f4914f6cdd1dull;
+    auto unit = [&] {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    for (const double c : {0.41421356237309503, 0.5, 1.0, 2.414213562373095}) {
+      for (int i = 0; i < 400; ++i) {
+        const double x = c * (1 + std::ldexp(unit() - 0.5, -(i % 50)));
+        v.push_back(i % 2 ? x : -x);
+      }
+    }
+    for (int i = 0; i < 2000; ++i) v.push_back((2 * unit() - 1) * (i % 2 ? 1.0 : 3.0));
+    return v;
+  }();
+  return args;
+}
+
+TEST_F(Vml2, OwnArcFormsAgreeWithTheMathLibraryOverManyArguments) {
+  struct Row {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    L (*ref)(L);
+  } const rows[] = {
+      {"Atan", vdAtan, vsAtan, [](L x) { return std::atan(x); }},
+      {"Asin", vdAsin, vsAsin, [](L x) { return std::asin(x); }},
+      {"Acos", vdAcos, vsAcos, [](L x) { return std::acos(x); }},
+      {"Atanpi", vdAtanpi, vsAtanpi, [](L x) { return std::atan(x) / kPiL; }},
+      {"Asinpi", vdAsinpi, vsAsinpi, [](L x) { return std::asin(x) / kPiL; }},
+      {"Acospi", vdAcospi, vsAcospi, [](L x) { return std::acos(x) / kPiL; }},
+  };
+  for (const Row& r : rows) check_dense(r.name, r.vd, r.vs, r.ref, Tolerance{1}, arc_arguments());
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The cube root of the library's own over every binade, subnormals and the
+// ends of the range (scaled into the estimate's range) included.
+TEST_F(Vml2, OwnCubeRootAgreesWithTheMathLibraryOverManyArguments) {
+  std::vector<double> args = many_arguments();
+  for (int e = -1074; e <= 1023; e += 7) args.push_back(std::ldexp(e % 2 ? -1.3 : 1.7, e));
+  args.push_back(std::numeric_limits<double>::max());
+  args.push_back(-std::numeric_limits<double>::denorm_min());
+  check_dense("Cbrt", vdCbrt, vsCbrt, [](L x) { return std::cbrt(x); }, Tolerance{1}, args);
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// Pairs for the two-operand forms: every octant (each sign of each
+// operand, either the larger), ratios spread over (0, 1] and crowded
+// around tan(pi/8) and 1, scales from the least to the largest normal
+// (the far ones go to the element kernel), and equal magnitudes.
+template <class T> void dense_pairs(std::vector<T>& a, std::vector<T>& b) {
+  uint64_t state = 0x9e3779b97f4a7c15ull;
+  auto unit = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  constexpr int kMaxExp = std::numeric_limits<T>::max_exponent - 1;
+  for (int i = 0; i < 24000; ++i) {
+    double ratio = unit();
+    if (i % 4 == 1) ratio = 0.41421356237309503 * (1 + std::ldexp(unit() - 0.5, -(i % 40)));
+    if (i % 4 == 2) ratio = 1 - std::ldexp(unit(), -(i % 50));
+    const int e = i % 8 == 3 ? static_cast<int>(unit() * 2 * kMaxExp) - kMaxExp : static_cast<int>(unit() * 8) - 4;
+    const double big = std::ldexp(1 + unit(), e);
+    double x = big, y = big * ratio;
+    if (i & 8) std::swap(x, y);
+    a.push_back(static_cast<T>(i & 16 ? -y : y));
+    b.push_back(static_cast<T>(i & 32 ? -x : x));
+  }
+  for (const T v : {T(1), T(3), T(0.1)}) {
+    for (const T sa : {T(1), T(-1)})
+      for (const T sb : {T(1), T(-1)}) a.push_back(sa * v), b.push_back(sb * v);
+  }
+}
+
+template <class T> void check_dense_pairs() {
+  std::vector<T> a, b;
+  dense_pairs(a, b);
+  const rvn_int n = static_cast<rvn_int>(a.size());
+  const std::string prefix = std::string("v") + letter<T>();
+  for (const char* f : {"Atan2", "Atan2pi", "Hypot"}) {
+    const TwoRef<T>& ref = two_references<T>().at(f);
+    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+      const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
+      std::vector<T> y(a.size(), T(12345));
+      vmlSetMode(mode);
+      two<T>(prefix + f)(n, a.data(), b.data(), y.data());
+      int bad = 0;
+      for (size_t i = 0; i < a.size() && bad < 5; ++i) {
+        const std::string d = mismatch(y[i], ref.f(a[i], b[i]), tol);
+        EXPECT_TRUE(d.empty()) << prefix << f << " mode " << mode << " (" << a[i] << ", " << b[i] << "): got "
+                               << y[i] << ", " << d;
+        bad += !d.empty();
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+TEST_F(Vml2, OwnTwoOperandFormsAgreeWithTheMathLibraryOverManyPairs) {
+  check_dense_pairs<float>();
+  check_dense_pairs<double>();
+  EXPECT_TRUE(reports().empty());
+}
+
+// The double hypotenuse at high accuracy is within half an ulp and a
+// little (its root corrected by the residual of its square), which the
+// plain root of the rounded sum of squares is not: checked against the
+// long double reference itself, not its rounding, where the larger
+// magnitude is within [2^-450, 2^450] (beyond, the element kernel's lanes
+// are held to an ulp by the test above).
+TEST_F(Vml2, HypotAtHighAccuracyWithinHalfAnUlp) {
+  std::vector<double> a, b;
+  dense_pairs(a, b);
+  std::vector<double> y(a.size());
+  vdHypot(static_cast<rvn_int>(a.size()), a.data(), b.data(), y.data());
+  int bad = 0;
+  for (size_t i = 0; i < a.size() && bad < 5; ++i) {
+    const L want = std::hypot(L(a[i]), L(b[i]));
+    const double larger = std::max(std::fabs(a[i]), std::fabs(b[i]));
+    if (larger < 0x1p-450 || larger > 0x1p450) continue;
+    const L ulp = std::nextafter(std::fabs(y[i]), kInf) - std::fabs(y[i]);
+    const L err = std::fabs(L(y[i]) - want) / ulp;
+    EXPECT_LE(err, 0.501L) << "vdHypot(" << a[i] << ", " << b[i] << ") = " << y[i];
+    bad += err > 0.501L;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+// The inverse circular functions, in radians and in half turns, on one
+// core of this library's own: the argument reduced to u with |u| <=
+// tan(pi/8) (arctangents) or |u| <= 1/2 (arcsines), the odd series of the
+// function fitted as u + u^3 P(u^2), and the angle put together as
+// n quarter turns + sigma * f(u), the sum of the large parts exact.
+// Included from lanes_real.hpp inside its namespace, whose lane helpers
+// it uses.
+#pragma once
+
+// The polynomial with coefficients c (lowest first) at z, by Horner's rule.
+template <std::size_t N> inline vd horner(vd z, const double (&c)[N]) {
+  vd p = broadcast(c[N - 1]);
+#pragma GCC unroll 16
+  for (int k = static_cast<int>(N) - 2; k >= 0; --k) p = mul_add(p, z, broadcast(c[k]));
+  return p;
+}
+
+// (atan(u) / u - 1) / u^2 as a polynomial in z = u^2 on [0, tan(pi/8)^2],
+// in radians and over pi; fitted by Remez, the error of u^3 P relative to
+// the leading term u 2^-57.0 (2^-57.1 over pi), coefficients rounded.
+constexpr double kAtanPoly[] = {
+    -0x1.5555555555555p-2, 0x1.99999999993a8p-3,  -0x1.249249243a720p-3, 0x1.c71c7187c0787p-4,
+    -0x1.745d0b879bfcfp-4, 0x1.3b126b14c8afbp-4,  -0x1.10fae2404e745p-4, 0x1.dfed1a5485a57p-5,
+    -0x1.a0bb5679f2ecap-5, 0x1.41bf291d292e4p-5,  -0x1.3b08efe0ab2cdp-6};
+constexpr double kAtanPiPoly[] = {
+    -0x1.b2995e7b7b603p-4, 0x1.04c26be3b0306p-4,  -0x1.7483758df9e8ap-5, 0x1.21bb9429fc4b6p-5,
+    -0x1.da1b9df02cab1p-6, 0x1.91297cdefa7eep-6,  -0x1.5b91a6b186763p-6, 0x1.3187cead37dd2p-6,
+    -0x1.094cb8e3b57e8p-6, 0x1.99a92045cbef7p-7,  -0x1.911d6a759d80dp-8};
+// The same for the arcsine on z in [0, 1/4]: 2^-57.7 (2^-57.8 over pi).
+constexpr double kAsinPoly[] = {
+    0x1.5555555555556p-3, 0x1.3333333332e3fp-4, 0x1.6db6db6e3ee9ap-5, 0x1.f1c71c1618928p-6, 0x1.6e8bb2edea82bp-6,
+    0x1.1c4d1b9fcc756p-6, 0x1.c9d1fcb470907p-7, 0x1.780a2bc53e9c8p-7, 0x1.52f4ab93a15a5p-7, 0x1.5fd0b0fd750f9p-8,
+    0x1.20faff22ad78ap-6, -0x1.f285c84d21763p-7, 0x1.db2042d593149p-6};
+constexpr double kAsinPiPoly[] = {
+    0x1.b2995e7b7b604p-5, 0x1.8723a1d5883e8p-6, 0x1.d1a452f2b16b6p-7, 0x1.3ce529ffac271p-7, 0x1.d2b3529608ecfp-8,
+    0x1.69fbc8e1e5ffdp-8, 0x1.23751a34b33f9p-8, 0x1.dec9e54d40699p-9, 0x1.af9265271e841p-9, 0x1.bff1ed37d8cf3p-10,
+    0x1.6ff0fbe61e858p-8, -0x1.3d5e8cd1e5973p-8, 0x1.2e79809a64214p-7};
+// Shorter fits for the double forms of the single-precision functions:
+// 2^-33.4 (arctangent) and 2^-34.1 (arcsine), over pi alike.
+constexpr double kAtanPolyShort[] = {-0x1.5555554ca8fedp-2, 0x1.99997c792bf11p-3, -0x1.248a580288727p-3,
+                                     0x1.c583ea0faa230p-4,  -0x1.617b078fc6b9dp-4, 0x1.9e89f1a92978dp-5};
+constexpr double kAtanPiPolyShort[] = {-0x1.b2995e70705a9p-4, 0x1.04c25958c7898p-4, -0x1.747958e419746p-5,
+                                       0x1.20b780427d021p-5,  -0x1.c210c1db34ce7p-6, 0x1.07e753ec4e737p-6};
+constexpr double kAsinPolyShort[] = {0x1.5555555ce4201p-3, 0x1.33331ccd028cdp-4, 0x1.6dc1acd66801dp-5,
+                                     0x1.efd4aba397bb5p-6, 0x1.839f1142ffb58p-6, 0x1.550af21979927p-7,
+                                     0x1.ff22dbae74af0p-6};
+constexpr double kAsinPiPolyShort[] = {0x1.b2995e851ad45p-5, 0x1.8723855089464p-6, 0x1.d1b21910fdb12p-7,
+                                       0x1.3ba7d907f0f04p-7, 0x1.ed88eb4b3557ap-8, 0x1.b23aa7e24d221p-9,
+                                       0x1.45663e57262f8p-7};
+
+constexpr double kInvPiHi = 0x1.45f306dc9c883p-2, kInvPiLo = -0x1.6b01ec5417056p-56;
+constexpr double kQuarterPiHi = 0x1.921fb54442d18p-1, kQuarterPiLo = 0x1.1a62633145c07p-55;
+constexpr double kTanEighthPi = 0x1.a827999fcef32p-2;
+
+// The series for the unit and the accuracy.
+template <bool Pi, bool Full, bool Asin> constexpr const auto& series() {
+  if constexpr (Asin) {
+    if constexpr (Full) return Pi ? kAsinPiPoly : kAsinPoly;
+    else return Pi ? kAsinPiPolyShort : kAsinPolyShort;
+  } else {
+    if constexpr (Full) return Pi ? kAtanPiPoly : kAtanPoly;
+    else return Pi ? kAtanPiPolyShort : kAtanPolyShort;
+  }
+}
+
+// n quarter turns + k f(u + du), f the arctangent or arcsine with its
+// series P in z = u^2, in half turns (Pi) or radians; n a whole number
+// from 0 to 4, k 1 or 2 (f odd: the caller gives u the sign the angle
+// asks), and k f(u) no larger than n quarter turns where n is not 0, so
+// that their sum's error is exact. Full keeps du, 1/pi and pi/4 in two
+// parts, and the sum's error; else one rounding each, for the double forms
+// of the single-precision functions.
+template <bool Pi, bool Full, std::size_t N>
+inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
+  const vd z = u * u;
+  const vd tail = (u * z) * horner(z, poly);
+  if constexpr (!Full) {
+    const vd quarter = broadcast(Pi ? 0.25 : kQuarterPiHi);
+    return mul_add(n, quarter, k * ((Pi ? u * kInvPiHi : u) + tail));
+  } else {
+    vd h = u, l = du;
+    if constexpr (Pi) {
+      const vd c = broadcast(kInvPiHi);
+      h = u * c;
+      l = product_error(u, c, h) + (u * kInvPiLo + du * kInvPiHi);
+    }
+    vd base = n * 0.25, base_lo = broadcast(0.0);
+    if constexpr (!Pi) {
+      const vd c = broadcast(kQuarterPiHi);
+      base = n * c;
+      base_lo = product_error(n, c, base) + n * kQuarterPiLo;
+    }
+    vd e;
+    const vd s = fast_two_sum(base, k * h, e);
+    return s + (e + (base_lo + k * (l + tail)));
+  }
+}
+
+inline vd flip_sign(vd x, vu flip) { return (vd)((vu)(x) ^ flip); }
+constexpr unsigned long long kSignBit = 0x8000000000000000ull;
+
+// atan2(y, x) for normal finite y, x of magnitudes within [2^-960, 2^960]
+// (else a NaN for the element kernel; XIsOne: x is 1): with m <= M the
+// magnitudes, u = m / M, or (m - M) / (m + M) where m / M > tan(pi/8),
+// angle pi/4 + atan(u); the angle's complement where |y| > |x|, its
+// supplement where x < 0 (an odd number of both turns u's sign), and y's
+// sign. Full: u rounded and its error du from the exact residual of the
+// quotient, numerator and denominator with their rounding errors (sums
+// whose larger part comes first).
+template <bool Pi, bool Full, bool XIsOne = false>
+inline vd atan2_form(vd y, vd x) {
+  const vd ay = abs_d(y), ax = abs_d(x);
+  const vu swap = (vu)(ay > ax);
+  const vd m = swap ? ax : ay, big = swap ? ay : ax;
+  const vu mid = (vu)(m > kTanEighthPi * big);
+  const vd zero = broadcast(0.0);
+  vd nl, dl;
+  const vd nh = fast_two_sum(mid ? -big : zero, m, nl);
+  const vd dh = fast_two_sum(big, mid ? m : zero, dl);
+  const vd q = nh / dh;
+  vd dq = zero;
+  if constexpr (Full) {
+    const vd p = q * dh;
+    dq = (((nh - p) - product_error(q, dh, p)) + (nl - q * dl)) * rough_reciprocal(dh);
+  }
+  vu left{};
+  if constexpr (!XIsOne) left = (vu)(x < 0.0);
+  const vu flip = (swap ^ left) & kSignBit;
+  const vd one = broadcast(1.0);
+  const vd n = (swap ? broadcast(2.0) : left ? broadcast(4.0) : zero) + flip_sign(mid ? one : zero, flip);
+  const vd r = angle<Pi, Full>(n, one, flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false>());
+  // Floats widened need no bounds: their quotients and products stay
+  // normal in double.
+  if constexpr (!Full) return with_sign_of(r, y);
+  auto covered = within(y, 0x1p-960, 0x1p960);
+  if constexpr (!XIsOne) covered = covered & within(x, 0x1p-960, 0x1p960);
+  return only(covered, with_sign_of(r, y));
+}
+
+// asin(x) (or acos(x), Cos) for 2^-960 <= |x| < 1 (else a NaN): |x| <= 1/2
+// directly, beyond on s = sqrt((1 - |x|) / 2) (exact before the root),
+// asin |x| = pi/2 - 2 asin s; Full keeps the root's error (s^2 - (1 -
+// |x|) / 2 exactly) as ds.
+template <bool Pi, bool Full, bool Cos>
+inline vd asin_form(vd x) {
+  const vd m = abs_d(x);
+  const vu far = (vu)(m > 0.5);
+  const vd h = 0.5 - 0.5 * m;
+  const vd s = sqrt_d(far ? h : broadcast(0.25));
+  const vd zero = broadcast(0.0), one = broadcast(1.0), two = broadcast(2.0);
+  const vd u = far ? s : m;
+  vd du = zero;
+  if constexpr (Full) du = far ? (-0.5 * square_excess(s, h)) * rough_reciprocal(s) : zero;
+  const vu negative = (vu)(x < 0.0);
+  vd n;
+  vu flip;
+  if constexpr (Cos) {
+    // acos x = pi/2 - asin x, = 2 asin s for x > 1/2, pi - 2 asin s below -1/2.
+    n = far ? (negative ? broadcast(4.0) : zero) : two;
+    flip = ~(far ^ negative) & kSignBit;
+  } else {
+    n = far ? two : zero;
+    flip = far & kSignBit;
+  }
+  const vd r = angle<Pi, Full>(n, far ? two : one, flip_sign(u, flip), flip_sign(du, flip), series<Pi, Full, true>());
+  const vd signed_r = Cos ? r : with_sign_of(r, x);
+  // A float of magnitude 1 gives its exact result or a zero, and one
+  // beyond it the root's NaN.
+  if constexpr (!Full) return signed_r;
+  return only(within(x, 0x1p-960, 0x1.fffffffffffffp-1), signed_r);
+}
+
+// ------------------------------------------------ the entries
+// atan(x) = atan2(x, 1).
+template <bool Pi, bool Full> inline vd atan_form(vd x) { return atan2_form<Pi, Full, true>(x, broadcast(1.0)); }
+
+inline vd atanpi_d(vd x) { return atan_form<true, true>(x); }
+inline vd atan2pi_d(vd a, vd b) { return atan2_form<true, true>(a, b); }
+inline vd asinpi_d(vd x) { return asin_form<true, true, false>(x); }
+inline vd acospi_d(vd x) { return asin_form<true, true, true>(x); }
+inline vd atan_d(vd x) { return atan_form<false, true>(x); }
+inline vd atan2_d(vd a, vd b) { return atan2_form<false, true>(a, b); }
+inline vd acos_d(vd x) { return asin_form<false, true, true>(x); }
+// The double forms of the single-precision functions in half turns.
+inline vd atanpi_d_float(vd x) { return atan_form<true, false>(x); }
+inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, false>(a, b); }
+inline vd asinpi_d_float(vd x) { return asin_form<true, false, false>(x); }
+inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
+
+// In half turns the full forms serve every mode; single precision runs the
+// short ones and rounds once to float.
+#define RVN_LANES_ARC(name)                                                   \
+  inline vd name##_d_la(vd x) { return name##_d(x); }                         \
+  inline vf name##_f(vf x) { return through_double<name##_d_float>(x); }      \
+  inline vf name##_f_la(vf x) { return through_double<name##_d_float>(x); }
+RVN_LANES_ARC(atanpi)
+RVN_LANES_ARC(asinpi)
+RVN_LANES_ARC(acospi)
+inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
+inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
+inline vf atan2pi_f_la(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
+#undef RVN_LANES_ARC
+// In radians the full form at high accuracy (the arcsine stays on SLEEF's
+// 1-ulp function, as fast); SLEEF's 3.5-ulp functions in
+// the other modes, and its float functions in float lanes for single
+// precision (faster there than two halves of double lanes).
+#define RVN_LANES_SLEEF_F(name, acc) RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)
+#define RVN_LANES_ARC(name)                                                           \
+  inline vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, u35)(x); }               \
+  inline vf name##_f(vf x) { return RVN_LANES_SLEEF_F(name, u10)(x); }                 \
+  inline vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, u35)(x); }
+RVN_LANES_ARC(atan)
+RVN_LANES_ARC(acos)
+inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
+inline vf atan2_f(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u10)(a, b); }
+inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
+#undef RVN_LANES_ARC
+#undef RVN_LANES_SLEEF_F
