@@ -86,7 +86,9 @@ template <class T> std::vector<T> specials() {
           T(-745),        T(1e30),         T(-1e30),          T(1) + lim::epsilon(), T(1) - lim::epsilon() / 2,
           // zeros, ones and poles of the tangents in half turns and degrees
           T(0.25),        T(-1.5),         T(45),             T(90),            T(-270),
-          T(180)};
+          T(180),
+          // where the error functions' forms hold their argument or end
+          T(6.5), T(26.5), T(-37.5)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy
