@@ -48,9 +48,9 @@ inline vd pick(const double* table, vu idx) {
 // erfcx(x) on [1/2, 32) by intervals [2^e, 1.5 2^e) and [1.5 2^e, 2^(e+1)):
 // about the interval's middle m, erfcx(m + t) = c0 + c0l + t S(t), c0 + c0l
 // erfcx(m) in two parts, S of degree 17 interpolated at Chebyshev nodes
-// (mpmath, 50 digits) with its coefficients rounded: within 2^-55.7 of
-// erfcx over every interval (2^-56 to 2^-59 on most). Rows: m, c0, c0l,
-// then S's coefficients from the constant one up.
+// (mpmath, 50 digits) with its coefficients rounded, S's constant one
+// in two parts: within 2^-58.1 of erfcx over every interval. Rows: m, c0,
+// c0l, then S's coefficients from the constant one up.
 constexpr int kTailDegree = 17;
 alignas(64) constexpr double kTail[kTailDegree + 4][16] = {
     {0x1.4000000000000p-1, 0x1.c000000000000p-1, 0x1.4000000000000p+0, 0x1.c000000000000p+0, 0x1.4000000000000p+1, 0x1.c000000000000p+1, 0x1.4000000000000p+2, 0x1.c000000000000p+2, 0x1.4000000000000p+3, 0x1.c000000000000p+3, 0x1.4000000000000p+4, 0x1.c000000000000p+4, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0},  // mid
@@ -75,6 +75,8 @@ alignas(64) constexpr double kTail[kTailDegree + 4][16] = {
     {-0x1.0e0542796e7f5p-22, -0x1.2458fac650080p-24, -0x1.70992408ca486p-27, -0x1.22ff27f8d9ef9p-30, -0x1.a0766f546afa8p-35, -0x1.4e13503be2edfp-40, -0x1.c0e9fe97387b3p-47, -0x1.84c556e25f5a0p-54, -0x1.62e1a12e5951bp-62, -0x1.1e9f724580b48p-70, -0x1.41b7d1431176cp-79, -0x1.888ab07c123e6p-88, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0},  // s16
     {0x1.3ff9c808290d8p-24, 0x1.4c7750bf5d7c7p-26, 0x1.8a11c11187ba5p-29, 0x1.1f273f461237bp-32, 0x1.6d44e3d3626e8p-37, 0x1.f9f6a3203133bp-43, 0x1.1585eb4108fc1p-49, 0x1.7cf41ccea8010p-57, 0x1.04dbb0860358cp-65, 0x1.38fa95856e446p-74, 0x1.f6e0f802099bbp-84, 0x1.bb43c13d8b2c6p-93, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0},  // s17
 };
+// What rounding left of each s0 (their sum within 2^-58.1 of erfcx).
+alignas(64) constexpr double kTailS0Lo[16] = {0x1.6fb8452342798p-56, -0x1.c2f23e0d16732p-58, 0x1.d70496230610ap-57, -0x1.e70e6ef7287d9p-57, -0x1.0fa71d718f060p-59, 0x1.b04628f4c2daep-59, 0x1.30f8de93d3259p-60, -0x1.8984a998e4f04p-61, -0x1.ee9f7ce9e7210p-63, -0x1.7ff06730a58d2p-64, 0x1.6d12da8257107p-64, 0x1.da38bd5cf0213p-65, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0};
 
 // erf(x) = x (k + kl + u Q(u)) for u = x^2, |x| < 3/4: k + kl = 2/sqrt(pi)
 // in two parts, Q of degree 10 interpolated at Chebyshev nodes of [0, 9/16]
@@ -153,11 +155,21 @@ inline vd tail(vd a, vd hi, vd lo, vd al = vd{}) {
   idx = idx < 12u ? idx : 11u;  // lanes the caller does not use read within the table
 #endif
   const vd t = a - pick(kTail[0], idx);
-  vd s = pick(kTail[kTailDegree + 3], idx);
-#pragma GCC unroll 17
-  for (int k = kTailDegree + 2; k >= 3; --k) s = mad(s, t, pick(kTail[k], idx));
+  // S = s0 + t S1(t), S1 as its low eight terms plus t^8 its high nine
+  // (two chains at once), and t s0 kept with its error: what S's own
+  // rounding would cost stays a small part of erfcx - c0.
+  vd lo8 = pick(kTail[11], idx), hi9 = pick(kTail[kTailDegree + 3], idx);
+#pragma GCC unroll 8
+  for (int k = 7; k >= 0; --k) {
+    if (k < 7) lo8 = mad(lo8, t, pick(kTail[4 + k], idx));
+    hi9 = mad(hi9, t, pick(kTail[12 + k], idx));
+  }
+  const vd t2 = t * t, t4 = t2 * t2;
+  const vd s1 = mad(hi9, t4 * t4, lo8);
+  const vd s0 = pick(kTail[3], idx);
+  const vd p0 = t * s0;
   const vd c0 = pick(kTail[1], idx);
-  vd f1 = mad(t, s, pick(kTail[2], idx));  // erfcx(a) - c0
+  vd f1 = p0 + mad(t2, s1, mad(t, pick(kTailS0Lo, idx), product_error(t, s0, p0) + pick(kTail[2], idx)));  // erfcx(a) - c0
   if constexpr (Corrected) f1 = mad(al, mad(a + a, c0 + f1, -kTwoOverRootPi), f1);
   const Exponential e = exp_minus(hi, lo);
   const vd p = e.th * c0;
@@ -182,6 +194,85 @@ inline bool all_of(vu m) { return !any(~m); }
 #endif
 inline vd min_d(vd a, double b) { return (vu)(a < b) ? a : broadcast(b); }
 
+// The inner form where every lane is inner, the outer one where none is,
+// both and a choice else.
+template <class Inner, class Outer>
+inline vd pieced(lanes_mask inner, Inner in, Outer out) {
+  if (all_of(inner)) return in();
+  const vd o = out();
+  return any_of(inner) ? choose(inner, in(), o) : o;
+}
+// 1 - (erf + more) with erf from the central form, the leading difference
+// kept with its error.
+inline vd one_less(const Central& c, vd more) {
+  const vd d = 1.0 - c.p;
+  return d + (((1.0 - d) - c.p) - (c.pl + more));
+}
+// The lanes a form covers: finite and normal; and those at most `end`
+// (every normal finite lane below zero).
+inline lanes_mask finite_normal_lanes(vd x) { return within(x, 0x1p-1022, 0x1.fffffffffffffp1023); }
+inline lanes_mask up_to(vd x, double end) {
+  return lanes_mask(within(x, 0x1p-1022, end) | (finite_normal_lanes(x) & ~positive(x)));
+}
+
+// The forms of the single-precision functions in double lanes, within
+// 2^-32 before rounding to float: erfcx(m + t) on the same intervals from a
+// degree-9 polynomial in t (interpolated as above, within 2^-32.2 over
+// [1/2, 32)), e^r - 1 to r^5 (2^-36), erf(x) / x near zero from a degree-6
+// polynomial in x^2 (2^-35.1 on |x| < 3/4); nothing is kept in two parts.
+alignas(64) constexpr double kTailFloat[10][16] = {
+    {0x1.1d16b5809eb00p-1, 0x1.db747ee409accp-2, 0x1.78a6921387dacp-2, 0x1.23cfc2f1dc937p-2, 0x1.afbb3f3b86312p-3, 0x1.3e0a99a0f00ddp-3, 0x1.c57239e9d3df7p-4, 0x1.46dc6bf9068eap-4, 0x1.cbe831fad55d7p-5, 0x1.494bb2ce31e24p-5, 0x1.cd9bc89d07374p-6, 0x1.49ebde7881f7ap-6, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {-0x1.babd0e4f1a253p-2, -0x1.4369f60195edfp-2, -0x1.abaacdbfa8fa4p-3, -0x1.0c3d53844650ep-3, -0x1.3086d7f02449cp-4, -0x1.5285d2eb2037ep-5, -0x1.5d84349834feap-6, -0x1.6e4b452475544p-7, -0x1.6c55c82c3c3e2p-8, -0x1.76711f8b76a78p-9, -0x1.705e8c07c65a0p-10, -0x1.7892d60538ddap-11, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {0x1.2577420fbe62fp-2, 0x1.80ef8f4541f78p-3, 0x1.b56f45e958c79p-4, 0x1.c8d0ceeee075fp-5, 0x1.98958a044b7fap-6, 0x1.5d581120a32eap-7, 0x1.08cf80f5ae3a0p-8, 0x1.96a3de01ed9f4p-10, 0x1.1f3decfc3d549p-11, 0x1.a8b733bc9b391p-13, 0x1.25998e5c24473p-14, 0x1.ad8ccf44f3cc1p-16, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {-0x1.59c35c06ed4edp-3, -0x1.9d5868de03b7ep-4, -0x1.9b635ac289fb7p-5, -0x1.6cb52fe352874p-6, -0x1.0632072ca584bp-7, -0x1.5e5d7e88f1cd0p-9, -0x1.8abc172f1565fp-11, -0x1.bf5070a622d14p-13, -0x1.c2c9014e7ea77p-15, -0x1.e08beec1873e3p-17, -0x1.d36fdc1986f40p-19, -0x1.e9ab4c00f0e4ep-21, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {0x1.72d46b105f934p-4, 0x1.9831c32053fdfp-5, 0x1.68a265a29bfcbp-6, 0x1.13648e40a240cp-7, 0x1.435c7af3cf9c3p-9, 0x1.5632388b693c7p-11, 0x1.21a0ecd31426cp-13, 0x1.e7affa82575abp-16, 0x1.6016f683a7195p-18, 0x1.0f3122973c8a0p-20, 0x1.73a9c6dbca5a1p-23, 0x1.16ed4064cb127p-25, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {-0x1.6fce5e463e520p-5, -0x1.779dd2e0d916ep-6, -0x1.29963e0b06326p-7, -0x1.8bf71b8343505p-9, -0x1.809d5f44e3335p-11, -0x1.460adcb0dbeaep-13, -0x1.a2aa73665bedap-16, -0x1.078c460bdb4e5p-18, -0x1.11ba35faee017p-21, -0x1.315727a7abadfp-24, -0x1.2722cc7c06965p-27, -0x1.3d904ae479d50p-30, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {0x1.552e9f328795fp-6, 0x1.4525527f313d9p-7, 0x1.d1a6e09864258p-9, 0x1.1065fca4d7f8fp-10, 0x1.ba380d7209693p-13, 0x1.2f69b3da96a25p-15, 0x1.29a5106064711p-18, 0x1.1a3ec18442e77p-21, 0x1.a65280caa3c56p-25, 0x1.56a84bdc90d7bp-28, 0x1.d26f78abd08acp-32, 0x1.68fca4716fb13p-35, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {-0x1.2a7e606008b17p-7, -0x1.0ab2d872fb36ap-8, -0x1.5b81b6dc5a592p-10, -0x1.6831bef7cad47p-12, -0x1.ed81675100765p-15, -0x1.1455edbd8d01cp-17, -0x1.a24926c5d6d88p-21, -0x1.2bfba0896988dp-24, -0x1.4565b13bd9aaap-28, -0x1.7ff29fd3f8c7bp-32, -0x1.7180324d01647p-36, -0x1.9a799be89fa4ap-40, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {0x1.f2bcb81ff27a9p-9, 0x1.a32207821bb87p-10, 0x1.f9f0c91a19043p-12, 0x1.d1f6dad75506ep-14, 0x1.1777668ee25c5p-16, 0x1.fbe456e904b43p-20, 0x1.3883770ea4deap-23, 0x1.4a3fbf84829f7p-27, 0x1.1279dcedbbb03p-31, 0x1.c308dff6fb1ffp-36, 0x1.43e91caaf2836p-40, 0x1.eb2ea41ea0f4ap-45, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+    {-0x1.8b12231008603p-10, -0x1.3984512a6ad1fp-11, -0x1.5b7d686061a03p-13, -0x1.1f0755aa98e55p-15, -0x1.268bb5d009310p-18, -0x1.bbc66bb814bdcp-22, -0x1.aafc5f413c418p-26, -0x1.59319bf58fddbp-30, -0x1.a2e7807ce6339p-35, -0x1.f6dc97c3c45edp-40, -0x1.ffd1f95eeab5cp-45, -0x1.16e42be8f1558p-49, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
+};
+constexpr double kCentralFloat[] = {0x1.20dd75040cec4p+0, -0x1.81274661ca5c3p-2, 0x1.ce2efea776360p-4, -0x1.b827051379f15p-6, 0x1.55e3343fd3eb7p-8, -0x1.b624c9b06ee75p-11, 0x1.8d384f1f8881ap-14};
+
+inline vd central_float(vd x) {
+  const vd u = x * x;
+  vd s = broadcast(kCentralFloat[6]);
+#pragma GCC unroll 6
+  for (int k = 5; k >= 0; --k) s = mad(s, u, kCentralFloat[k]);
+  return x * s;
+}
+// erfc(a) for a in [1/2, 32) whose e^(-a^2) is normal.
+inline vd tail_float(vd a) {
+  vu idx = ((vu)a >> 51) - 2044u;
+#if RVN_VML_TIER < 9
+  idx = idx < 12u ? idx : 11u;
+#endif
+  const vd t = a - pick(kTail[0], idx);
+  vd f = pick(kTailFloat[9], idx);
+#pragma GCC unroll 9
+  for (int k = 8; k >= 0; --k) f = mad(f, t, pick(kTailFloat[k], idx));
+  constexpr double shifter = 0x1.8p52;
+  const vd hi = a * a;
+  const vd s = mad(hi, broadcast(-0x1.71547652b82fep+3), shifter);
+  const vd kd = s - shifter;
+  const vd r = (-hi - kd * 0x1.62e42fefa4000p-4) - kd * -0x1.8432a1b0e2634p-46;
+  vd p = broadcast(1.0 / 120);
+  p = mad(p, r, 1.0 / 24);
+  p = mad(p, r, 1.0 / 6);
+  p = mad(p, r, 0.5);
+  p = mad(p, r, 1.0);
+  const vu bits = (vu)s - (vu)broadcast(shifter);
+#if RVN_VML_TIER >= 9
+  const vd h = _mm512_loadu_pd(kTwoToEighthsHi);
+  const vd th = _mm512_permutex2var_pd(h, (__m512i)(bits & 7u), h);
+#else
+  vd th;
+  for (int k = 0; k < RVN_SIMD_WD; ++k) th[k] = kTwoToEighthsHi[bits[k] & 7u];
+#endif
+  const vd scale = (vd)((((vu)((vi)bits >> 3)) + 1023u) << 52);
+  return (f * th) * mad(p, r, 1.0) * scale;
+}
+
 }  // namespace erf_forms
 
 // erf: the central form below 3/4, else 1 - erfc(|x|) with |x| held at
@@ -189,21 +280,14 @@ inline vd min_d(vd a, double b) { return (vu)(a < b) ? a : broadcast(b); }
 inline vd erf_d(vd x) {
   using namespace erf_forms;
   const vd a = abs_d(x);
-  const auto inner = below(a, kCentralEnd);
-  vd r;
-  if (all_of(inner)) {
-    const Central c = central(x);
-    r = c.p + c.pl;
-  } else {
-    const vd outer = with_sign_of(1.0 - plain_tail(min_d(a, 6.5)), x);
-    if (any_of(inner)) {
-      const Central c = central(x);
-      r = choose(inner, c.p + c.pl, outer);
-    } else {
-      r = outer;
-    }
-  }
-  return only(within(x, 0x1p-1022, 0x1.fffffffffffffp1023), r);
+  const vd r = pieced(
+      below(a, kCentralEnd),
+      [&] {
+        const Central c = central(x);
+        return c.p + c.pl;
+      },
+      [&] { return with_sign_of(1.0 - plain_tail(min_d(a, 6.5)), x); });
+  return only(finite_normal_lanes(x), r);
 }
 
 // erfc: below 1/2 in magnitude 1 - erf(x) with the leading difference
@@ -211,24 +295,13 @@ inline vd erf_d(vd x) {
 inline vd erfc_d(vd x) {
   using namespace erf_forms;
   const vd a = abs_d(x);
-  const auto inner = below(a, 0.5);
-  vd r;
-  if (all_of(inner)) {
-    const Central c = central(x);
-    const vd h = 1.0 - c.p;
-    r = h + (((1.0 - h) - c.p) - c.pl);
-  } else {
-    const vd e = plain_tail(min_d(a, 26.6));
-    const vd outer = (vu)(x < 0.0) ? 2.0 - e : e;
-    if (any_of(inner)) {
-      const Central c = central(x);
-      const vd h = 1.0 - c.p;
-      r = choose(inner, h + (((1.0 - h) - c.p) - c.pl), outer);
-    } else {
-      r = outer;
-    }
-  }
-  return only(lanes_mask(within(x, 0x1p-1022, 26.6) | (within(x, 0x1p-1022, 0x1.fffffffffffffp1023) & ~positive(x))), r);
+  const vd r = pieced(
+      below(a, 0.5), [&] { return one_less(central(x), broadcast(0.0)); },
+      [&] {
+        const vd e = plain_tail(min_d(a, 26.6));
+        return (vu)(x < 0.0) ? 2.0 - e : e;
+      });
+  return only(up_to(x, 26.6), r);
 }
 
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl. In the tails the
@@ -244,32 +317,56 @@ inline vd cdfnorm_d(vd x) {
   const vd th = xc * h;
   const vd tl = product_error(xc, h, th) + xc * 0x1.bdd3413b26456p-55;
   const vd a = abs_d(th);
-  const auto inner = below(a, 0.5);
-  auto central_form = [&] {
-    const Central c = central(th);
-    const vd cl = c.pl + kTwoOverRootPi * (tl - tl * (th * th));
-    const vd d = 1.0 - c.p;
-    return 0.5 * (d + (((1.0 - d) - c.p) - cl));
-  };
-  vd r;
-  if (all_of(inner)) {
-    r = central_form();
-  } else {
-    const vd sq = xc * xc;
-    // a = |th|: its error is tl with th's sign taken off.
-    const vd al = (vd)((vu)tl ^ ((vu)th & 0x8000000000000000ull));
-    const vd e = 0.5 * tail<true>(a, 0.5 * sq, 0.5 * product_error(xc, xc, sq), al);
-    const vd outer = (vu)(x > 0.0) ? 1.0 - e : e;
-    r = any_of(inner) ? choose(inner, central_form(), outer) : outer;
-  }
-  return only(lanes_mask(within(x, 0x1p-1022, 37.6) | (within(x, 0x1p-1022, 0x1.fffffffffffffp1023) & positive(x))), r);
+  const vd r = pieced(
+      below(a, 0.5), [&] { return 0.5 * one_less(central(th), kTwoOverRootPi * (tl - tl * (th * th))); },
+      [&] {
+        const vd sq = xc * xc;
+        // a = |th|: its error is tl with th's sign taken off.
+        const vd al = (vd)((vu)tl ^ ((vu)th & 0x8000000000000000ull));
+        const vd e = 0.5 * tail<true>(a, 0.5 * sq, 0.5 * product_error(xc, xc, sq), al);
+        return (vu)(x > 0.0) ? 1.0 - e : e;
+      });
+  return only(up_to(-x, 37.6), r);
 }
 
-// The single-precision forms run the double ones, whose error the
-// rounding to float hides; every mode has the full accuracy's form.
-#define RVN_LANES_ERF_ENTRIES(name)                                \
-  inline vd name##_d_la(vd x) { return name##_d(x); }              \
-  inline vf name##_f(vf x) { return through_double<name##_d>(x); } \
+// As the double forms of the single-precision functions, on the shorter
+// forms: erf held at 4.5 (1 once rounded to float from 3.9 on), erfc
+// computed to 11 (no longer normal as a float from 10.1 on), Phi down to
+// -15.5 (from -13.2 on) and held at 9, t = -x / sqrt 2 rounded once (2
+// t^2 2^-53 of the result, below 2^-45).
+inline vd erf_d_float(vd x) {
+  using namespace erf_forms;
+  const vd a = abs_d(x);
+  const vd r = pieced(below(a, kCentralEnd), [&] { return central_float(x); },
+                      [&] { return with_sign_of(1.0 - tail_float(min_d(a, 4.5)), x); });
+  return only(finite_normal_lanes(x), r);
+}
+inline vd erfc_d_float(vd x) {
+  using namespace erf_forms;
+  const vd a = abs_d(x);
+  const vd r = pieced(below(a, 0.5), [&] { return 1.0 - central_float(x); },
+                      [&] {
+                        const vd e = tail_float(min_d(a, 11.0));
+                        return (vu)(x < 0.0) ? 2.0 - e : e;
+                      });
+  return only(up_to(x, 11.0), r);
+}
+inline vd cdfnorm_d_float(vd x) {
+  using namespace erf_forms;
+  const vd t = min_d(x, 9.0) * -0x1.6a09e667f3bcdp-1;
+  const vd a = abs_d(t);
+  const vd r = pieced(below(a, 0.5), [&] { return 0.5 - 0.5 * central_float(t); },
+                      [&] {
+                        const vd e = 0.5 * tail_float(a);
+                        return (vu)(x > 0.0) ? 1.0 - e : e;
+                      });
+  return only(up_to(-x, 15.5), r);
+}
+
+// Every mode has the full accuracy's form.
+#define RVN_LANES_ERF_ENTRIES(name)                                      \
+  inline vd name##_d_la(vd x) { return name##_d(x); }                    \
+  inline vf name##_f(vf x) { return through_double<name##_d_float>(x); } \
   inline vf name##_f_la(vf x) { return name##_f(x); }
 RVN_LANES_ERF_ENTRIES(erf)
 RVN_LANES_ERF_ENTRIES(erfc)
