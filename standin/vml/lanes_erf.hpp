@@ -4,9 +4,12 @@
 // polynomial about the middle of one of twelve intervals picked by the
 // exponent and top fraction bit of |x|, the former from an exponential of
 // this file's own that keeps x^2 in two parts, so that the tail keeps its
-// relative accuracy. Results stay within about 0.6 ulp; lanes the forms
-// do not cover (zeros, subnormals, infinities, NaNs, erfc beyond 26.6 and
-// the normal distribution below -37.6, where the results leave the normal
+// relative accuracy. Only the last addition rounds at full weight: the
+// double results stay within about an ulp of the exact values (0.88 for
+// erf, 0.96 for erfc, 1.03 for the normal distribution, the most measured
+// over a million arguments). Lanes the forms do not cover (zeros,
+// subnormals, infinities, NaNs, erfc beyond 26.6 and the normal
+// distribution below -37.6, where the results leave the normal
 // range) give a NaN, which sends them to the element kernel.
 //
 // Included from lanes_real.hpp, whose helpers it uses.
@@ -208,6 +211,9 @@ inline vd one_less(const Central& c, vd more) {
   const vd d = 1.0 - c.p;
   return d + (((1.0 - d) - c.p) - (c.pl + more));
 }
+// erfc(x) from e = erfc(|x|), and Phi(x) from e = Phi(-|x|).
+inline vd erfc_by_sign(vd x, vd e) { return (vu)(x < 0.0) ? 2.0 - e : e; }
+inline vd cdfnorm_by_sign(vd x, vd e) { return (vu)(x > 0.0) ? 1.0 - e : e; }
 // The lanes a form covers: finite and normal; and those at most `end`
 // (every normal finite lane below zero).
 inline lanes_mask finite_normal_lanes(vd x) { return within(x, 0x1p-1022, 0x1.fffffffffffffp1023); }
@@ -297,10 +303,7 @@ inline vd erfc_d(vd x) {
   const vd a = abs_d(x);
   const vd r = pieced(
       below(a, 0.5), [&] { return one_less(central(x), broadcast(0.0)); },
-      [&] {
-        const vd e = plain_tail(min_d(a, 26.6));
-        return (vu)(x < 0.0) ? 2.0 - e : e;
-      });
+      [&] { return erfc_by_sign(x, plain_tail(min_d(a, 26.6))); });
   return only(up_to(x, 26.6), r);
 }
 
@@ -323,8 +326,7 @@ inline vd cdfnorm_d(vd x) {
         const vd sq = xc * xc;
         // a = |th|: its error is tl with th's sign taken off.
         const vd al = (vd)((vu)tl ^ ((vu)th & 0x8000000000000000ull));
-        const vd e = 0.5 * tail<true>(a, 0.5 * sq, 0.5 * product_error(xc, xc, sq), al);
-        return (vu)(x > 0.0) ? 1.0 - e : e;
+        return cdfnorm_by_sign(x, 0.5 * tail<true>(a, 0.5 * sq, 0.5 * product_error(xc, xc, sq), al));
       });
   return only(up_to(-x, 37.6), r);
 }
@@ -345,10 +347,7 @@ inline vd erfc_d_float(vd x) {
   using namespace erf_forms;
   const vd a = abs_d(x);
   const vd r = pieced(below(a, 0.5), [&] { return 1.0 - central_float(x); },
-                      [&] {
-                        const vd e = tail_float(min_d(a, 11.0));
-                        return (vu)(x < 0.0) ? 2.0 - e : e;
-                      });
+                      [&] { return erfc_by_sign(x, tail_float(min_d(a, 11.0))); });
   return only(up_to(x, 11.0), r);
 }
 inline vd cdfnorm_d_float(vd x) {
@@ -356,10 +355,7 @@ inline vd cdfnorm_d_float(vd x) {
   const vd t = min_d(x, 9.0) * -0x1.6a09e667f3bcdp-1;
   const vd a = abs_d(t);
   const vd r = pieced(below(a, 0.5), [&] { return 0.5 - 0.5 * central_float(t); },
-                      [&] {
-                        const vd e = 0.5 * tail_float(a);
-                        return (vu)(x > 0.0) ? 1.0 - e : e;
-                      });
+                      [&] { return cdfnorm_by_sign(x, 0.5 * tail_float(a)); });
   return only(up_to(-x, 15.5), r);
 }
 
