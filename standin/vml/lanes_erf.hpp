@@ -113,8 +113,9 @@ inline Central central(vd x) {
 // e^-(hi + lo) = 2^m (Th + Tl) (1 + q), hi in [0, 710), lo below ulp(hi):
 // hi + lo = (8 m + j) ln2 / 8 - r, |r| <= ln2 / 16, r taken off exactly
 // with ln2/8 in two parts (the first of 39 bits, so that its product with
-// the multiple is exact), and e^r - 1 from its Taylor series to r^8
-// (within 2^-59). scale is 2^m.
+// the multiple is exact), and e^r - 1 from its Taylor series to r^9
+// (within 2^-62; within 2^-57 where the caller rounds in another direction
+// and |r| reaches ln2 / 8). scale is 2^m.
 struct Exponential {
   vd th, tl, q, scale;
 };
@@ -123,7 +124,8 @@ inline Exponential exp_minus(vd hi, vd lo) {
   const vd s = mad(hi, broadcast(-0x1.71547652b82fep+3), shifter);
   const vd kd = s - shifter;
   const vd r = ((-hi - kd * 0x1.62e42fefa4000p-4) - kd * -0x1.8432a1b0e2634p-46) - lo;
-  vd p = broadcast(0x1.a01a01a01a01ap-16);
+  vd p = broadcast(0x1.71de3a556c734p-19);
+  p = mad(p, r, 0x1.a01a01a01a01ap-16);
   p = mad(p, r, 0x1.a01a01a01a01ap-13);
   p = mad(p, r, 0x1.6c16c16c16c17p-10);
   p = mad(p, r, 0x1.1111111111111p-7);

@@ -1074,5 +1074,43 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinAnUlpOverEveryPiece) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// In the other rounding directions the forms stay within a few ulps (each
+// operation may be an ulp off, and the exponential's multiple of ln2 / 8
+// is rounded in the caller's direction).
+TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInEveryRoundingDirection) {
+  std::vector<double> x;
+  for (int i = 0; i < 4000; ++i) x.push_back(-8.0 + 16.0 * i / 4000), x.push_back(0.5 + 26.0 * i / 4000);
+  const std::vector<float> xf(x.begin(), x.end());
+  const Tolerance three{3};
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    L (*ref)(L);
+  } const cases[] = {{"vdErf", vdErf, vsErf, [](L v) { return std::erf(v); }},
+                     {"vdErfc", vdErfc, vsErfc, [](L v) { return std::erfc(v); }},
+                     {"vdCdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact}};
+  const int caller = std::fegetround();
+  for (const int direction : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    for (const Case& c : cases) {
+      std::vector<double> y(x.size());
+      std::vector<float> yf(x.size());
+      std::fesetround(direction);
+      c.vd(static_cast<rvn_int>(x.size()), x.data(), y.data());
+      c.vs(static_cast<rvn_int>(x.size()), xf.data(), yf.data());
+      std::fesetround(caller);
+      int bad = 0;
+      for (size_t i = 0; i < x.size() && bad < 5; ++i) {
+        const std::string d = mismatch(y[i], c.ref(x[i]), three);
+        const std::string f = mismatch(yf[i], c.ref(xf[i]), three);
+        EXPECT_TRUE(d.empty()) << c.name << " direction " << direction << " at " << x[i] << ": " << y[i] << ", " << d;
+        EXPECT_TRUE(f.empty()) << c.name << " single, direction " << direction << " at " << xf[i] << ": " << yf[i]
+                               << ", " << f;
+        bad += !d.empty() + !f.empty();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vml_functions
