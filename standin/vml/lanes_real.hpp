@@ -385,20 +385,9 @@ inline vf hypot_f(vf a, vf b) { return through_double<hypot_d_float>(a, b); }
 inline vf hypot_f_la(vf a, vf b) { return hypot_f(a, b); }
 
 // ------------------------------------------------- normal distribution
-// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 held as th + tl: erfc(th + tl)
-// = erfc(th) - 2/sqrt(pi) e^(-th^2) tl to first order, without which the
-// rounding of t would cost up to 2 t^2 ulps in the tail.
-inline vd cdfnorm_d(vd x) {
-  const vd h = broadcast(-0x1.6a09e667f3bcdp-1);
-  const vd th = x * h;
-  const vd tl = product_error(x, h, th) + x * 0x1.bdd3413b26456p-55;
-  const vd slope = 1.12837916709551257390 * RVN_LANES_SLEEF(exp, u10)(-(th * th));
-  const vd r = 0.5 * (RVN_LANES_SLEEF(erfc, u15)(th) - slope * tl);
-  return only(within(x, 0x1p-1022, 0x1p1023), r);
-}
-// As the double form of the single-precision function: the rounding of t
-// costs at most 2 t^2 2^-53, below 2^-44 wherever the result is a float.
-inline vd cdfnorm_d_float(vd x) { return 0.5 * RVN_LANES_SLEEF(erfc, u15)(x * -0x1.6a09e667f3bcdp-1); }
+}  // namespace rvn::standin::vml::simd
+#include "lanes_erf.hpp"
+namespace rvn::standin::vml::simd {
 
 // --------------------------------------------------- inverses over pi
 #include "lanes_arc.hpp"
@@ -570,7 +559,6 @@ RVN_LANES_SINGLE(nearbyint, nearbyint_d)
 #endif
 RVN_LANES_SINGLE(logb, logb_d)
 RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
-RVN_LANES_SINGLE(cdfnorm, cdfnorm_d_float)
 RVN_LANES_SINGLE(sind, sind_d_float)
 RVN_LANES_SINGLE(cosd, cosd_d_float)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)

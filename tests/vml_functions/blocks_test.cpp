@@ -95,7 +95,9 @@ template <class T> std::vector<T> specials() {
           // forms' meeting points, the last argument of the vector form
           T(0.3),         T(16),           T(700),            T(701.5),
           // the ends of the inverse circular forms' regions and ranges
-          T(0.41421356237309503), T(-2.414213562373095), T(0x1p-960), T(-0x1p960), T(0x1p-450), T(0x1p450)};
+          T(0.41421356237309503), T(-2.414213562373095), T(0x1p-960), T(-0x1p960), T(0x1p-450), T(0x1p450),
+          // where the error functions' forms hold their argument or end
+          T(6.5), T(26.5), T(-37.5)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

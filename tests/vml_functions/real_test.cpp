@@ -333,6 +333,7 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdTanpi", vdTanpi, vsTanpi},       {"vdTand", vdTand, vsTand},          {"vdErfInv", vdErfInv, vsErfInv},
       {"vdErfcInv", vdErfcInv, vsErfcInv}, {"vdCdfNormInv", vdCdfNormInv, vsCdfNormInv},
       {"vdExpInt1", vdExpInt1, vsExpInt1},
+      {"vdErf", vdErf, vsErf},             {"vdErfc", vdErfc, vsErfc},
   };
   for (const Row& r : rows) {
     const DRef& ref = double_references().at(r.d);
@@ -1224,6 +1225,110 @@ TEST_F(Vml2, HypotAtHighAccuracyWithinHalfAnUlp) {
     const L err = std::fabs(L(y[i]) - want) / ulp;
     EXPECT_LE(err, 0.501L) << "vdHypot(" << a[i] << ", " << b[i] << ") = " << y[i];
     bad += err > 0.501L;
+  }
+}
+
+// The error functions and the normal distribution over the intervals their
+// vector forms are pieced from: each interval's ends and middle, a few ulps
+// either side of every end (where a lane picks the next piece), the points
+// where the forms hold their argument (6.5, 9) or leave the lanes to the
+// element kernel (26.6, -37.6), and many points inside; each result within
+// 1 ulp of the rounded exact value, both precisions, every mode. Phi's
+// reference takes -x / sqrt 2 with its rounding error, which alone would
+// cost long double up to 2 t^2 of its ulps in the tail.
+L cdfnorm_exact(L x) {
+  constexpr L kHi = 0.7071067811865475244008443621048490393L;  // 1/sqrt 2 rounded to long double
+  constexpr L kLo = 1.89503255889325707966e-20L;                // and what rounding left
+  const L t = -x * kHi;
+  const L tl = -std::fma(x, kHi, -(x * kHi)) - x * kLo;  // -x/sqrt 2 - t
+  return 0.5L * (std::erfc(t) - 2 / std::sqrt(kPiL) * std::exp(-t * t) * tl);
+}
+TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinAnUlpOverEveryPiece) {
+  const double ends[] = {0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 6.5, 8, 9, 12, 16, 24, 26.5, 26.6};
+  std::vector<double> t;  // in erf's and erfc's argument
+  uint64_t state = 0x2545f4914f6cdd1dull;
+  for (size_t e = 0; e < std::size(ends); ++e) {
+    double up = ends[e], down = ends[e];
+    for (int k = 0; k < 24; ++k) t.push_back(up = std::nextafter(up, 99.0)), t.push_back(down = std::nextafter(down, 0.0));
+    const double next = e + 1 < std::size(ends) ? ends[e + 1] : 26.62;
+    for (int i = 0; i < 400; ++i) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      t.push_back(ends[e] + (next - ends[e]) * (static_cast<double>(state >> 11) * 0x1p-53));
+    }
+  }
+  for (int i = 1; i < 400; ++i) t.push_back(0.5 * i / 400);
+  for (int e = 1; e < 60; ++e) t.push_back(std::ldexp(0.7, -e));
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    L (*ref)(L);
+    double scale;  // of t to the argument, both signs taken
+  };
+  const Case cases[] = {
+      {"vdErf", vdErf, vsErf, [](L x) { return std::erf(x); }, 1},
+      {"vdErfc", vdErfc, vsErfc, [](L x) { return std::erfc(x); }, 1},
+      {"vdCdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact, -1.4142135623730951},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> x;
+    for (const double v : t) x.push_back(v * c.scale), x.push_back(-v * c.scale);
+    for (const double v : {-37.6, -37.599999999999994, 9.0, 8.999999999999998}) x.push_back(v);
+    const std::vector<float> xf(x.begin(), x.end());
+    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+      vmlSetMode(mode);
+      std::vector<double> y(x.size());
+      std::vector<float> yf(x.size());
+      c.vd(static_cast<rvn_int>(x.size()), x.data(), y.data());
+      c.vs(static_cast<rvn_int>(x.size()), xf.data(), yf.data());
+      int bad = 0;
+      for (size_t i = 0; i < x.size() && bad < 10; ++i) {
+        const std::string d = mismatch(y[i], c.ref(x[i]));
+        const std::string f = mismatch(yf[i], c.ref(xf[i]));
+        EXPECT_TRUE(d.empty()) << c.name << " mode " << mode << " at " << x[i] << ": " << y[i] << ", " << d;
+        EXPECT_TRUE(f.empty()) << c.name << " single, mode " << mode << " at " << xf[i] << ": " << yf[i] << ", " << f;
+        bad += !d.empty() + !f.empty();
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// In the other rounding directions the forms stay within a few ulps (each
+// operation may be an ulp off, and the exponential's multiple of ln2 / 8
+// is rounded in the caller's direction).
+TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInEveryRoundingDirection) {
+  std::vector<double> x;
+  for (int i = 0; i < 4000; ++i) x.push_back(-8.0 + 16.0 * i / 4000), x.push_back(0.5 + 26.0 * i / 4000);
+  const std::vector<float> xf(x.begin(), x.end());
+  const Tolerance three{3};
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    L (*ref)(L);
+  } const cases[] = {{"vdErf", vdErf, vsErf, [](L v) { return std::erf(v); }},
+                     {"vdErfc", vdErfc, vsErfc, [](L v) { return std::erfc(v); }},
+                     {"vdCdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact}};
+  const int caller = std::fegetround();
+  for (const int direction : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    for (const Case& c : cases) {
+      std::vector<double> y(x.size());
+      std::vector<float> yf(x.size());
+      std::fesetround(direction);
+      c.vd(static_cast<rvn_int>(x.size()), x.data(), y.data());
+      c.vs(static_cast<rvn_int>(x.size()), xf.data(), yf.data());
+      std::fesetround(caller);
+      int bad = 0;
+      for (size_t i = 0; i < x.size() && bad < 5; ++i) {
+        const std::string d = mismatch(y[i], c.ref(x[i]), three);
+        const std::string f = mismatch(yf[i], c.ref(xf[i]), three);
+        EXPECT_TRUE(d.empty()) << c.name << " direction " << direction << " at " << x[i] << ": " << y[i] << ", " << d;
+        EXPECT_TRUE(f.empty()) << c.name << " single, direction " << direction << " at " << xf[i] << ": " << yf[i]
+                               << ", " << f;
+        bad += !d.empty() + !f.empty();
+      }
+    }
   }
 }
 
