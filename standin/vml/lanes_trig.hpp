@@ -35,8 +35,9 @@ template <size_t N> inline vd horner(vd z, const double (&c)[N]) {
 // sin(h) = h + h^3 S(h^2), cos(h) = 1 - h^2 / 2 + h^4 C(h^2) on |h| <=
 // 1.0005 pi/4: Chebyshev fits of S and C in h^2, coefficients rounded to
 // double; relative errors with those coefficients 2^-57.1 (sine) and
-// 2^-59.5 (cosine); the short ones, for single precision, 2^-35.6 and
-// 2^-39.5.
+// 2^-59.5 (cosine); the short ones, for single precision's tangent,
+// 2^-35.6 and 2^-39.5. kSinHalf: the sine on |h| <= 1.0001 pi/2 for single
+// precision, 2^-33.1.
 constexpr double kSinPoly[] = {-0x1.5555555555555p-3, 0x1.1111111111110p-7,  -0x1.a01a01a01992fp-13,
                                0x1.71de3a545f835p-19, -0x1.ae645410e9193p-26, 0x1.61217d923a998p-33,
                                -0x1.ab16f5bc68a29p-41};
@@ -47,18 +48,31 @@ constexpr double kSinShort[] = {-0x1.555555545d0d9p-3, 0x1.11110decc7187p-7, -0x
                                 0x1.6dbcfb3cb85c8p-19};
 constexpr double kCosShort[] = {0x1.55555555027acp-5, -0x1.6c16bf534c846p-10, 0x1.a015c25343172p-16,
                                 -0x1.25239a89d2d5fp-22};
+constexpr double kSinHalf[] = {-0x1.555555546014ap-3, 0x1.11110fda7067bp-7, -0x1.a0190593eaa76p-13,
+                               0x1.71968a40cb070p-19, -0x1.9db0f5748483fp-26};
 
 // The two units: the quarter period, its reciprocal, the radians of one
 // unit as hi + lo, and the magnitude below which the reduction is exact
 // (k + 1.5 2^52 holds k's low bits below 2^51; x / 90 errs by less than
 // 2^-13 below 2^45, so that |r| stays within the fits' range).
 struct HalfTurns {
+  static constexpr bool radians = false;
   static constexpr double quarter = 0.5, per_quarter = 2.0, hi = 0x1.921fb54442d18p1, lo = 0x1.1a62633145c07p-53,
                           limit = 0x1p50;
 };
 struct InDegrees {
+  static constexpr bool radians = false;
   static constexpr double quarter = 90.0, per_quarter = 1.0 / 90.0, hi = 0x1.1df46a2529d39p-6,
                           lo = 0x1.5c1d8becdd291p-62, limit = 0x1p45;
+};
+// Radians: pi/2 in four parts (after Cody and Waite), the first two of 33
+// significant bits, so that k times each is exact for |k| < 2^20; the four
+// within 2^-177 of pi/2.
+struct InRadians {
+  static constexpr bool radians = true;
+  static constexpr double quarter = 0x1.921fb54442d18p0, per_quarter = 0x1.45f306dc9c883p-1,
+                          p1 = 0x1.921fb54400000p0, p2 = 0x1.0b4611a600000p-34, p3 = 0x1.3198a2e037073p-69,
+                          p4 = 0x1.129024e088a68p-123, limit = 0x1p20;
 };
 
 // x to the nearest integer: by one instruction from tier 4, else by adding
@@ -75,24 +89,59 @@ inline vd nearest_whole(vd x) {
 
 // The reduced argument in radians, h + l (l left zero where Split is not
 // set: single precision, whose error allows h alone), and k mod 4 in the
-// low bits of q.
+// low bits of q; with Quarters 2, k counts half periods (|r| <= u).
 struct Quadrant {
   vd h, l;
   vu q;
 };
-template <class U, bool Split> inline Quadrant quadrant(vd x) {
-  vd k = nearest_whole(x * U::per_quarter);
-  vd r = x - k * U::quarter;  // exact: k u is an integer near x
+template <class U, bool Split, int Quarters = 1> inline Quadrant quadrant(vd x) {
+  constexpr double unit = U::quarter * Quarters;
+  vd k = nearest_whole(x * (U::per_quarter / Quarters));
+  if constexpr (U::radians) {
+    constexpr double p1 = U::p1 * Quarters, p2 = U::p2 * Quarters, p3 = U::p3 * Quarters, p4 = U::p4 * Quarters;
 #if RVN_VML_TIER < 4
-  // k may be one off in a directed rounding: r then a quarter further out.
-  const vu up = (vu)(r > 0.5 * U::quarter), down = (vu)(r < -0.5 * U::quarter);
-  k = up ? k + 1.0 : down ? k - 1.0 : k;
-  r = up ? r - U::quarter : down ? r + U::quarter : r;
+    // k may be one off in a directed rounding: r then a unit further out.
+    const vd r0 = x - k * p1;
+    const vu up = (vu)(r0 > 0.5 * unit), down = (vu)(r0 < -0.5 * unit);
+    k = up ? k + 1.0 : down ? k - 1.0 : k;
 #endif
-  const vd c = broadcast(U::hi);
-  const vd h = r * c;
-  const vd l = Split ? product_error(r, c, h) + r * U::lo : broadcast(0.0);
-  return {h, l, (vu)(k + 0x1.8p52)};  // exact for |k| < 2^51
+    const vd r1 = x - k * p1, w = k * p2;  // both exact
+    if constexpr (!Split) return {(r1 - w) - k * p3, broadcast(0.0), (vu)(k + 0x1.8p52)};
+    // r = r1 - w - k (p3 + p4) as h + l: the two differences exact sums
+    // of two, k p3 an exact product, so that r keeps its relative accuracy
+    // where it is as small as 2^-60, and l stays below 2^-50 of h.
+    const auto two_sum = [](vd u, vd v, vd& err) {
+      const vd s = u + v, t = s - u;
+      err = (u - (s - t)) + (v - t);
+      return s;
+    };
+    vd e1, e2;
+    const vd a = two_sum(r1, -w, e1);
+    const vd c3 = broadcast(p3), t = k * c3;
+    const vd h = two_sum(a, -t, e2);
+    const vd l = e2 + ((e1 - product_error(k, c3, t)) - k * p4);
+    return {h, l, (vu)(k + 0x1.8p52)};
+  } else {
+    vd r = x - k * unit;  // exact: k unit is an integer near x
+#if RVN_VML_TIER < 4
+    const vu up = (vu)(r > 0.5 * unit), down = (vu)(r < -0.5 * unit);
+    k = up ? k + 1.0 : down ? k - 1.0 : k;
+    r = up ? r - unit : down ? r + unit : r;
+#endif
+    const vd c = broadcast(U::hi);
+    const vd h = r * c;
+    const vd l = Split ? product_error(r, c, h) + r * U::lo : broadcast(0.0);
+    return {h, l, (vu)(k + 0x1.8p52)};  // exact for |k| < 2^51
+  }
+}
+
+// Near is the form for |x| <= 2^20; a register with a lane beyond takes
+// those lanes from SLEEF's function Far.
+template <vd (*Near)(vd), auto Far> inline vd near_or_far(vd x) {
+  const vd r = Near(x);
+  const vu far = (vu)(abs_d(x) > InRadians::limit);
+  if (!any(far)) return r;
+  return far ? Far(x) : r;
 }
 
 // sin(h + l) and cos(h + l) as a rounded part and a small tail: the sine's
@@ -156,15 +205,15 @@ inline vd tan_form(vd x) {
   return only(within(x, 0x1p-960, U::limit), (vd)((vu)(t) ^ (odd << 63)));
 }
 
-// Single precision: h alone and the short polynomials.
+// Single precision: h alone and the short polynomials. The sine reduced by
+// half periods, the sign from k's parity, and the cosine as the sine a
+// quarter period on (x + u exact for a float's x).
 template <class U, unsigned Shift>
 inline vd sine_short(vd x) {
-  const Quadrant a = quadrant<U, false>(x);
+  const Quadrant a = quadrant<U, false, 2>(Shift ? x + U::quarter : x);
   const vd z = a.h * a.h;
-  const vd s = mul_add(a.h * z, horner(z, kSinShort), a.h);
-  const vd c = mul_add(z * z, horner(z, kCosShort), 1.0 - 0.5 * z);
-  const vu q = a.q + Shift;
-  return only(within(x, Shift ? 0.0 : 0x1p-960, U::limit), half_period_sign(odd_of(q) ? c : s, q));
+  const vd s = mul_add(a.h * z, horner(z, kSinHalf), a.h);
+  return only(within(x, Shift ? 0.0 : 0x1p-960, U::limit), (vd)((vu)(s) ^ (a.q << 63)));
 }
 template <class U>
 inline vd tan_short(vd x) {
@@ -191,3 +240,15 @@ RVN_LANES_TRIG(cosd, (sine_form<InDegrees, true, 1>), (sine_form<InDegrees, fals
 RVN_LANES_TRIG(tanpi, (tan_form<HalfTurns, true>), (tan_form<HalfTurns, false>), tan_short<HalfTurns>)
 RVN_LANES_TRIG(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>)
 #undef RVN_LANES_TRIG
+
+// In radians: double precision on the forms above, single precision on
+// SLEEF's float functions (faster than the double forms on two halves).
+#define RVN_LANES_RADIANS(name, full, la)                                                                     \
+  inline vd name##_d(vd x) { return near_or_far<full, RVN_LANES_SLEEF(name, u10)>(x); }                      \
+  inline vd name##_d_la(vd x) { return near_or_far<la, RVN_LANES_SLEEF(name, u35)>(x); }                    \
+  inline vf name##_f(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }              \
+  inline vf name##_f_la(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+RVN_LANES_RADIANS(sin, (sine_form<InRadians, true, 0>), (sine_form<InRadians, false, 0>))
+RVN_LANES_RADIANS(cos, (sine_form<InRadians, true, 1>), (sine_form<InRadians, false, 1>))
+RVN_LANES_RADIANS(tan, (tan_form<InRadians, true>), (tan_form<InRadians, false>))
+#undef RVN_LANES_RADIANS

@@ -86,7 +86,10 @@ template <class T> std::vector<T> specials() {
           T(-745),        T(1e30),         T(-1e30),          T(1) + lim::epsilon(), T(1) - lim::epsilon() / 2,
           // zeros, ones and poles of the tangents in half turns and degrees
           T(0.25),        T(-1.5),         T(45),             T(90),            T(-270),
-          T(180)};
+          T(180),
+          // the ends of the circular functions' reductions (radians, degrees,
+          // half turns) and an operand below the smallest they take
+          T(1048577.5),   T(-1048576),     T(0x1p45),       T(-0x1p50),       T(1.5e-290)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

@@ -294,7 +294,8 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdLogb", vdLogb, vsLogb},          {"vdSind", vdSind, vsSind},          {"vdCosd", vdCosd, vsCosd},
       {"vdTanpi", vdTanpi, vsTanpi},       {"vdTand", vdTand, vsTand},          {"vdErfInv", vdErfInv, vsErfInv},
       {"vdErfcInv", vdErfcInv, vsErfcInv}, {"vdCdfNormInv", vdCdfNormInv, vsCdfNormInv},
-      {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},
+      {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},       {"vdSin", vdSin, vsSin},
+      {"vdCos", vdCos, vsCos},             {"vdTan", vdTan, vsTan},
   };
   const std::vector<double>& args = many_arguments();
   std::vector<float> fargs(args.begin(), args.end());
@@ -340,6 +341,34 @@ std::vector<T> around(const std::vector<double>& centres) {
   }
   return v;
 }
+// Each result of the function over xd and its single precision over xf
+// within the tolerance of its reference, in every mode.
+void expect_within_tolerance(const char* name, void (*vd)(rvn_int, const double*, double*),
+                             void (*vs)(rvn_int, const float*, float*), const std::vector<double>& xd,
+                             const std::vector<float>& xf) {
+  const DRef& ref = double_references().at(name);
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
+    vmlSetMode(mode);
+    std::vector<double> yd(xd.size());
+    std::vector<float> yf(xf.size());
+    vd(static_cast<rvn_int>(xd.size()), xd.data(), yd.data());
+    vs(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
+    int bad = 0;
+    for (size_t i = 0; i < xd.size() && bad < 5; ++i) {
+      const std::string m = mismatch(yd[i], ref.f(xd[i]), tol);
+      EXPECT_TRUE(m.empty()) << name << " mode " << mode << " at " << xd[i] << ": " << yd[i] << ", " << m;
+      bad += !m.empty();
+    }
+    for (size_t i = 0; i < xf.size() && bad < 10; ++i) {
+      const std::string m = mismatch(yf[i], ref.f(xf[i]), tol);
+      EXPECT_TRUE(m.empty()) << name << " single, mode " << mode << " at " << xf[i] << ": " << yf[i] << ", " << m;
+      bad += !m.empty();
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
   std::vector<double> sine_zeros, cosine_zeros;
   for (int m = -20; m <= 20; ++m) sine_zeros.push_back(180.0 * m), cosine_zeros.push_back(90.0 + 180.0 * m);
@@ -351,28 +380,36 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
     const std::vector<double>& centres;
   };
   for (const Case& c : {Case{"vdSind", vdSind, vsSind, sine_zeros}, Case{"vdCosd", vdCosd, vsCosd, cosine_zeros}}) {
-    const DRef& ref = double_references().at(c.name);
-    const std::vector<double> xd = around<double>(c.centres);
-    const std::vector<float> xf = around<float>(c.centres);
-    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
-      const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
-      vmlSetMode(mode);
-      std::vector<double> yd(xd.size());
-      std::vector<float> yf(xf.size());
-      c.vd(static_cast<rvn_int>(xd.size()), xd.data(), yd.data());
-      c.vs(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
-      int bad = 0;
-      for (size_t i = 0; i < xd.size() && bad < 5; ++i) {
-        const std::string m = mismatch(yd[i], ref.f(xd[i]), tol);
-        EXPECT_TRUE(m.empty()) << c.name << " mode " << mode << " at " << xd[i] << ": " << yd[i] << ", " << m;
-        bad += !m.empty();
-      }
-      for (size_t i = 0; i < xf.size() && bad < 10; ++i) {
-        const std::string m = mismatch(yf[i], ref.f(xf[i]), tol);
-        EXPECT_TRUE(m.empty()) << c.name << " single, mode " << mode << " at " << xf[i] << ": " << yf[i] << ", " << m;
-        bad += !m.empty();
-      }
-    }
+    expect_within_tolerance(c.name, c.vd, c.vs, around<double>(c.centres), around<float>(c.centres));
+  }
+}
+
+// The circular functions in radians next to the multiples of pi/2 below
+// 2^20, where the argument's reduction must keep the tiny remainder's
+// relative accuracy (pi/2 held to 107 bits loses an ulp there): the
+// double nearest to k pi/2 and 64 neighbours either way, for small k, k
+// spread up to 2^19.3, and two k whose remainders come within 2^-51; in
+// both precisions and every mode.
+TEST_F(Vml2, OwnVectorFormsInRadiansKeepTheirAccuracyNearMultiplesOfHalfPi) {
+  std::vector<double> centres = {-826882.89438810153, -413441.44719405076};
+  for (int k = -40; k <= 40; ++k) centres.push_back(static_cast<double>(k * (kPiL / 2)));
+  uint64_t state = 0x2545f4914f6cdd1dull;
+  for (int i = 0; i < 120; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    const int64_t k = static_cast<int64_t>(state % 1300000) - 650000;
+    centres.push_back(static_cast<double>(static_cast<L>(k) * (kPiL / 2)));
+  }
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+  };
+  std::vector<double> xd = around<double>(centres);
+  std::vector<float> xf = around<float>(centres);
+  xd.insert(xd.end(), centres.begin(), centres.end());
+  xf.insert(xf.end(), centres.begin(), centres.end());
+  for (const Case& c : {Case{"vdSin", vdSin, vsSin}, Case{"vdCos", vdCos, vsCos}, Case{"vdTan", vdTan, vsTan}}) {
+    expect_within_tolerance(c.name, c.vd, c.vs, xd, xf);
   }
 }
 
