@@ -18,16 +18,17 @@
 // lanes outside the reduction's exact range, and the tiniest arguments,
 // whose products with the constant would lose their exact errors.
 
-// a * b + c, fused where the tier has it.
-inline vd mul_add(vd a, vd b, vd c) {
+// a * b + c, fused where the tier has it, in either precision's lanes.
+template <class V> inline V mul_add(V a, V b, V c) {
 #if RVN_VML_TIER >= 9
-  return _mm512_fmadd_pd(a, b, c);
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
+  else return _mm512_fmadd_pd(a, b, c);
 #else
   return a * b + c;
 #endif
 }
-template <size_t N> inline vd horner(vd z, const double (&c)[N]) {
-  vd p = broadcast(c[N - 1]);
+template <class V, class E, size_t N> inline V horner(V z, const E (&c)[N]) {
+  V p = broadcast(c[N - 1]);
   for (size_t i = N - 1; i-- > 0;) p = mul_add(p, z, broadcast(c[i]));
   return p;
 }
@@ -225,6 +226,54 @@ inline vd tan_short(vd x) {
   return only(within(x, 0x1p-960, U::limit), (odd ? -c : s) / (odd ? s : c));
 }
 
+// Single precision of the sine and cosine in half turns and degrees in
+// float lanes, twice as many a register: the same reduction by quarter
+// periods and the two parts of the angle, on float polynomials (fitted as
+// above, coefficients rounded to float: 2^-28.1 and 2^-30.5). A register
+// with a lane outside [2^-100, 2^17] (where the products with the
+// constant keep their exact errors and x / 90 picks k right) takes the
+// double form on its two halves.
+using vif = int __attribute__((vector_size(sizeof(vf))));
+inline vf product_error(vf a, vf b, vf p) {
+#if RVN_VML_TIER >= 9
+  return _mm512_fmsub_ps(a, b, p);
+#else
+  // a b is exact in double, and so is its difference from p.
+  return join(widen_lo(a) * widen_lo(b) - widen_lo(p), widen_hi(a) * widen_hi(b) - widen_hi(p));
+#endif
+}
+constexpr float kSinFloat[] = {-0x1.555556p-3f, 0x1.11110ep-7f, -0x1.a013a4p-13f, 0x1.6dbcfcp-19f};
+constexpr float kCosFloat[] = {0x1.555556p-5f, -0x1.6c16c0p-10f, 0x1.a015c2p-16f, -0x1.25239ap-22f};
+
+template <class U, unsigned Shift, vd (*Double)(vd)>
+inline vf sine_float(vf x) {
+  const vf m = abs_f(x);
+  const vif inside = (vif)(m >= 0x1p-100f) & (vif)(m <= 0x1p17f);
+  if (sign((vf)inside) != (1u << RVN_SIMD_WF) - 1) return through_double<Double>(x);
+  vf k = x * float(U::per_quarter);
+#if RVN_VML_TIER >= 4
+  k = round_by<_MM_FROUND_TO_NEAREST_INT>(k);
+#else
+  k = (k + 0x1.8p23f) - 0x1.8p23f;
+#endif
+  vf r = x - k * float(U::quarter);  // exact: k u is an integer near x
+#if RVN_VML_TIER < 4
+  const vif up = (vif)(r > float(0.5 * U::quarter)), down = (vif)(r < float(-0.5 * U::quarter));
+  k = up ? k + 1.0f : down ? k - 1.0f : k;
+  r = up ? r - float(U::quarter) : down ? r + float(U::quarter) : r;
+#endif
+  constexpr float hi = float(U::hi), lo = float((U::hi - double(hi)) + U::lo);
+  const vf c = broadcast(hi);
+  const vf h = r * c, l = product_error(r, c, h) + r * lo;
+  const vf z = h * h;
+  const vf sv = h + mul_add(h * z, horner(z, kSinFloat), l * (1.0f - 0.5f * z));
+  const vf w = 0.5f * z, one_less = 1.0f - w;
+  const vf cl = (((1.0f - one_less) - w) - 0.5f * product_error(h, h, z)) + ((z * z) * horner(z, kCosFloat) - h * l);
+  const vf cv = one_less + cl;
+  const vuf q = (vuf)(__builtin_convertvector(k, vif)) + Shift;
+  const vf v = (q & 1u) ? cv : sv;
+  return (vf)((vuf)(v) ^ ((q & 2u) << 30));
+}
 // The entries that sleef.def names: full accuracy, the low one, and single
 // precision (both modes) through its double form.
 #define RVN_LANES_TRIG(name, full, la, single)                            \
@@ -233,22 +282,52 @@ inline vd tan_short(vd x) {
   inline vd name##_d_float(vd x) { return single(x); }                    \
   inline vf name##_f(vf x) { return through_double<name##_d_float>(x); }  \
   inline vf name##_f_la(vf x) { return through_double<name##_d_float>(x); }
-RVN_LANES_TRIG(sinpi, (sine_form<HalfTurns, true, 0>), (sine_form<HalfTurns, false, 0>), (sine_short<HalfTurns, 0>))
-RVN_LANES_TRIG(cospi, (sine_form<HalfTurns, true, 1>), (sine_form<HalfTurns, false, 1>), (sine_short<HalfTurns, 1>))
-RVN_LANES_TRIG(sind, (sine_form<InDegrees, true, 0>), (sine_form<InDegrees, false, 0>), (sine_short<InDegrees, 0>))
-RVN_LANES_TRIG(cosd, (sine_form<InDegrees, true, 1>), (sine_form<InDegrees, false, 1>), (sine_short<InDegrees, 1>))
+#define RVN_LANES_TRIG_FLOAT(name, full, la, single, lanes)      \
+  inline vd name##_d(vd x) { return full(x); }                   \
+  inline vd name##_d_la(vd x) { return la(x); }                  \
+  inline vd name##_d_float(vd x) { return single(x); }           \
+  inline vf name##_f(vf x) { return lanes(x); }                  \
+  inline vf name##_f_la(vf x) { return lanes(x); }
+RVN_LANES_TRIG_FLOAT(sinpi, (sine_form<HalfTurns, true, 0>), (sine_form<HalfTurns, false, 0>), (sine_short<HalfTurns, 0>),
+                     (sine_float<HalfTurns, 0, sinpi_d_float>))
+RVN_LANES_TRIG_FLOAT(cospi, (sine_form<HalfTurns, true, 1>), (sine_form<HalfTurns, false, 1>), (sine_short<HalfTurns, 1>),
+                     (sine_float<HalfTurns, 1, cospi_d_float>))
+RVN_LANES_TRIG_FLOAT(sind, (sine_form<InDegrees, true, 0>), (sine_form<InDegrees, false, 0>), (sine_short<InDegrees, 0>),
+                     (sine_float<InDegrees, 0, sind_d_float>))
+RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (sine_form<InDegrees, false, 1>), (sine_short<InDegrees, 1>),
+                     (sine_float<InDegrees, 1, cosd_d_float>))
 RVN_LANES_TRIG(tanpi, (tan_form<HalfTurns, true>), (tan_form<HalfTurns, false>), tan_short<HalfTurns>)
 RVN_LANES_TRIG(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>)
 #undef RVN_LANES_TRIG
+#undef RVN_LANES_TRIG_FLOAT
 
-// In radians: double precision on the forms above, single precision on
-// SLEEF's float functions (faster than the double forms on two halves).
+// In radians: the cosine in double precision on the forms above, single
+// precision on SLEEF's float function (faster than the double form on two
+// halves). The sine and tangent stay on SLEEF's: its one polynomial on a
+// half period beats the two of these forms (measured).
 #define RVN_LANES_RADIANS(name, full, la)                                                                     \
   inline vd name##_d(vd x) { return near_or_far<full, RVN_LANES_SLEEF(name, u10)>(x); }                      \
   inline vd name##_d_la(vd x) { return near_or_far<la, RVN_LANES_SLEEF(name, u35)>(x); }                    \
   inline vf name##_f(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }              \
   inline vf name##_f_la(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
-RVN_LANES_RADIANS(sin, (sine_form<InRadians, true, 0>), (sine_form<InRadians, false, 0>))
 RVN_LANES_RADIANS(cos, (sine_form<InRadians, true, 1>), (sine_form<InRadians, false, 1>))
-RVN_LANES_RADIANS(tan, (tan_form<InRadians, true>), (tan_form<InRadians, false>))
 #undef RVN_LANES_RADIANS
+
+// Sine and cosine of one reduction (the pair table's SinCos), in double
+// precision; registers with a lane beyond 2^20 take those lanes from
+// SLEEF's sincos.
+template <bool Full> inline void sincos_d(vd x, vd& s, vd& c) {
+  const Quadrant a = quadrant<InRadians, true>(x);
+  const vd z = a.h * a.h;
+  const Parts sp = sin_parts(a, z), cp = cos_parts<Full>(a, z);
+  const vd sv = sp.hi + sp.lo, cv = cp.hi + cp.lo;
+  const vu odd = odd_of(a.q);
+  const auto covered = within(x, 0.0, InRadians::limit);
+  s = only(covered, half_period_sign(odd ? cv : sv, a.q));
+  c = only(covered, half_period_sign(odd ? sv : cv, a.q + 1u));
+  const vu far = (vu)(abs_d(x) > InRadians::limit);
+  if (!any(far)) return;
+  const auto f = Full ? RVN_LANES_SLEEF(sincos, u10)(x) : RVN_LANES_SLEEF(sincos, u35)(x);
+  s = far ? f.x : s;
+  c = far ? f.y : c;
+}

@@ -294,8 +294,7 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdLogb", vdLogb, vsLogb},          {"vdSind", vdSind, vsSind},          {"vdCosd", vdCosd, vsCosd},
       {"vdTanpi", vdTanpi, vsTanpi},       {"vdTand", vdTand, vsTand},          {"vdErfInv", vdErfInv, vsErfInv},
       {"vdErfcInv", vdErfcInv, vsErfcInv}, {"vdCdfNormInv", vdCdfNormInv, vsCdfNormInv},
-      {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},       {"vdSin", vdSin, vsSin},
-      {"vdCos", vdCos, vsCos},             {"vdTan", vdTan, vsTan},
+      {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},       {"vdCos", vdCos, vsCos},
   };
   const std::vector<double>& args = many_arguments();
   std::vector<float> fargs(args.begin(), args.end());
