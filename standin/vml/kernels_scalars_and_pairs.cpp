@@ -27,7 +27,9 @@ struct SinCosBlock {
   using V = typename simd::width<T>::vec;
   static unsigned block(V x, V& s, V& c) {
     if constexpr (std::is_same_v<T, double>) {
-      simd::sincos_d<Index == 2>(x, s, c);
+      const auto r = Index == 2 ? RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x)
+                                : RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u35, RVN_SIMD_ISA)(x);
+      s = r.x, c = r.y;
     } else {
       const auto r = Index == 2 ? RVN_SL_ENTRY(sincos, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x)
                                 : RVN_SL_ENTRY(sincos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x);

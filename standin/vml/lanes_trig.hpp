@@ -57,25 +57,13 @@ constexpr double kSinHalf[] = {-0x1.555555546014ap-3, 0x1.11110fda7067bp-7, -0x1
 // (k + 1.5 2^52 holds k's low bits below 2^51; x / 90 errs by less than
 // 2^-13 below 2^45, so that |r| stays within the fits' range).
 struct HalfTurns {
-  static constexpr bool radians = false;
   static constexpr double quarter = 0.5, per_quarter = 2.0, hi = 0x1.921fb54442d18p1, lo = 0x1.1a62633145c07p-53,
                           limit = 0x1p50;
 };
 struct InDegrees {
-  static constexpr bool radians = false;
   static constexpr double quarter = 90.0, per_quarter = 1.0 / 90.0, hi = 0x1.1df46a2529d39p-6,
                           lo = 0x1.5c1d8becdd291p-62, limit = 0x1p45;
 };
-// Radians: pi/2 in four parts (after Cody and Waite), the first two of 33
-// significant bits, so that k times each is exact for |k| < 2^20; the four
-// within 2^-177 of pi/2.
-struct InRadians {
-  static constexpr bool radians = true;
-  static constexpr double quarter = 0x1.921fb54442d18p0, per_quarter = 0x1.45f306dc9c883p-1,
-                          p1 = 0x1.921fb54400000p0, p2 = 0x1.0b4611a600000p-34, p3 = 0x1.3198a2e037073p-69,
-                          p4 = 0x1.129024e088a68p-123, limit = 0x1p20;
-};
-
 // x to the nearest integer: by one instruction from tier 4, else by adding
 // and taking away 1.5 2^52 in the caller's rounding direction (set right
 // by the reduction below).
@@ -98,51 +86,17 @@ struct Quadrant {
 template <class U, bool Split, int Quarters = 1> inline Quadrant quadrant(vd x) {
   constexpr double unit = U::quarter * Quarters;
   vd k = nearest_whole(x * (U::per_quarter / Quarters));
-  if constexpr (U::radians) {
-    constexpr double p1 = U::p1 * Quarters, p2 = U::p2 * Quarters, p3 = U::p3 * Quarters, p4 = U::p4 * Quarters;
+  vd r = x - k * unit;  // exact: k unit is an integer near x
 #if RVN_VML_TIER < 4
-    // k may be one off in a directed rounding: r then a unit further out.
-    const vd r0 = x - k * p1;
-    const vu up = (vu)(r0 > 0.5 * unit), down = (vu)(r0 < -0.5 * unit);
-    k = up ? k + 1.0 : down ? k - 1.0 : k;
+  // k may be one off in a directed rounding: r then a unit further out.
+  const vu up = (vu)(r > 0.5 * unit), down = (vu)(r < -0.5 * unit);
+  k = up ? k + 1.0 : down ? k - 1.0 : k;
+  r = up ? r - unit : down ? r + unit : r;
 #endif
-    const vd r1 = x - k * p1, w = k * p2;  // both exact
-    if constexpr (!Split) return {(r1 - w) - k * p3, broadcast(0.0), (vu)(k + 0x1.8p52)};
-    // r = r1 - w - k (p3 + p4) as h + l: the two differences exact sums
-    // of two, k p3 an exact product, so that r keeps its relative accuracy
-    // where it is as small as 2^-60, and l stays below 2^-50 of h.
-    const auto two_sum = [](vd u, vd v, vd& err) {
-      const vd s = u + v, t = s - u;
-      err = (u - (s - t)) + (v - t);
-      return s;
-    };
-    vd e1, e2;
-    const vd a = two_sum(r1, -w, e1);
-    const vd c3 = broadcast(p3), t = k * c3;
-    const vd h = two_sum(a, -t, e2);
-    const vd l = e2 + ((e1 - product_error(k, c3, t)) - k * p4);
-    return {h, l, (vu)(k + 0x1.8p52)};
-  } else {
-    vd r = x - k * unit;  // exact: k unit is an integer near x
-#if RVN_VML_TIER < 4
-    const vu up = (vu)(r > 0.5 * unit), down = (vu)(r < -0.5 * unit);
-    k = up ? k + 1.0 : down ? k - 1.0 : k;
-    r = up ? r - unit : down ? r + unit : r;
-#endif
-    const vd c = broadcast(U::hi);
-    const vd h = r * c;
-    const vd l = Split ? product_error(r, c, h) + r * U::lo : broadcast(0.0);
-    return {h, l, (vu)(k + 0x1.8p52)};  // exact for |k| < 2^51
-  }
-}
-
-// Near is the form for |x| <= 2^20; a register with a lane beyond takes
-// those lanes from SLEEF's function Far.
-template <vd (*Near)(vd), auto Far> inline vd near_or_far(vd x) {
-  const vd r = Near(x);
-  const vu far = (vu)(abs_d(x) > InRadians::limit);
-  if (!any(far)) return r;
-  return far ? Far(x) : r;
+  const vd c = broadcast(U::hi);
+  const vd h = r * c;
+  const vd l = Split ? product_error(r, c, h) + r * U::lo : broadcast(0.0);
+  return {h, l, (vu)(k + 0x1.8p52)};  // exact for |k| < 2^51
 }
 
 // sin(h + l) and cos(h + l) as a rounded part and a small tail: the sine's
@@ -300,34 +254,3 @@ RVN_LANES_TRIG(tanpi, (tan_form<HalfTurns, true>), (tan_form<HalfTurns, false>),
 RVN_LANES_TRIG(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>)
 #undef RVN_LANES_TRIG
 #undef RVN_LANES_TRIG_FLOAT
-
-// In radians: the cosine in double precision on the forms above, single
-// precision on SLEEF's float function (faster than the double form on two
-// halves). The sine and tangent stay on SLEEF's: its one polynomial on a
-// half period beats the two of these forms (measured).
-#define RVN_LANES_RADIANS(name, full, la)                                                                     \
-  inline vd name##_d(vd x) { return near_or_far<full, RVN_LANES_SLEEF(name, u10)>(x); }                      \
-  inline vd name##_d_la(vd x) { return near_or_far<la, RVN_LANES_SLEEF(name, u35)>(x); }                    \
-  inline vf name##_f(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }              \
-  inline vf name##_f_la(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
-RVN_LANES_RADIANS(cos, (sine_form<InRadians, true, 1>), (sine_form<InRadians, false, 1>))
-#undef RVN_LANES_RADIANS
-
-// Sine and cosine of one reduction (the pair table's SinCos), in double
-// precision; registers with a lane beyond 2^20 take those lanes from
-// SLEEF's sincos.
-template <bool Full> inline void sincos_d(vd x, vd& s, vd& c) {
-  const Quadrant a = quadrant<InRadians, true>(x);
-  const vd z = a.h * a.h;
-  const Parts sp = sin_parts(a, z), cp = cos_parts<Full>(a, z);
-  const vd sv = sp.hi + sp.lo, cv = cp.hi + cp.lo;
-  const vu odd = odd_of(a.q);
-  const auto covered = within(x, 0.0, InRadians::limit);
-  s = only(covered, half_period_sign(odd ? cv : sv, a.q));
-  c = only(covered, half_period_sign(odd ? sv : cv, a.q + 1u));
-  const vu far = (vu)(abs_d(x) > InRadians::limit);
-  if (!any(far)) return;
-  const auto f = Full ? RVN_LANES_SLEEF(sincos, u10)(x) : RVN_LANES_SLEEF(sincos, u35)(x);
-  s = far ? f.x : s;
-  c = far ? f.y : c;
-}

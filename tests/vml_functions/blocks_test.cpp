@@ -87,9 +87,10 @@ template <class T> std::vector<T> specials() {
           // zeros, ones and poles of the tangents in half turns and degrees
           T(0.25),        T(-1.5),         T(45),             T(90),            T(-270),
           T(180),
-          // the ends of the circular functions' reductions (radians, degrees,
-          // half turns) and an operand below the smallest they take
-          T(1048577.5),   T(-1048576),     T(0x1p45),       T(-0x1p50),       T(1.5e-290)};
+          // the ends of the circular functions' reductions (float lanes,
+          // degrees, half turns) and operands below the smallest they take
+          T(131073.5),    T(-0x1p17),      T(0x1p45),       T(-0x1p50),       T(1e-31),
+          T(1.5e-290)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

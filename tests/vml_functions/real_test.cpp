@@ -294,7 +294,7 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdLogb", vdLogb, vsLogb},          {"vdSind", vdSind, vsSind},          {"vdCosd", vdCosd, vsCosd},
       {"vdTanpi", vdTanpi, vsTanpi},       {"vdTand", vdTand, vsTand},          {"vdErfInv", vdErfInv, vsErfInv},
       {"vdErfcInv", vdErfcInv, vsErfcInv}, {"vdCdfNormInv", vdCdfNormInv, vsCdfNormInv},
-      {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},       {"vdCos", vdCos, vsCos},
+      {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},
   };
   const std::vector<double>& args = many_arguments();
   std::vector<float> fargs(args.begin(), args.end());
@@ -380,35 +380,6 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
   };
   for (const Case& c : {Case{"vdSind", vdSind, vsSind, sine_zeros}, Case{"vdCosd", vdCosd, vsCosd, cosine_zeros}}) {
     expect_within_tolerance(c.name, c.vd, c.vs, around<double>(c.centres), around<float>(c.centres));
-  }
-}
-
-// The circular functions in radians next to the multiples of pi/2 below
-// 2^20, where the argument's reduction must keep the tiny remainder's
-// relative accuracy (pi/2 held to 107 bits loses an ulp there): the
-// double nearest to k pi/2 and 64 neighbours either way, for small k, k
-// spread up to 2^19.3, and two k whose remainders come within 2^-51; in
-// both precisions and every mode.
-TEST_F(Vml2, OwnVectorFormsInRadiansKeepTheirAccuracyNearMultiplesOfHalfPi) {
-  std::vector<double> centres = {-826882.89438810153, -413441.44719405076};
-  for (int k = -40; k <= 40; ++k) centres.push_back(static_cast<double>(k * (kPiL / 2)));
-  uint64_t state = 0x2545f4914f6cdd1dull;
-  for (int i = 0; i < 120; ++i) {
-    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-    const int64_t k = static_cast<int64_t>(state % 1300000) - 650000;
-    centres.push_back(static_cast<double>(static_cast<L>(k) * (kPiL / 2)));
-  }
-  struct Case {
-    const char* name;
-    void (*vd)(rvn_int, const double*, double*);
-    void (*vs)(rvn_int, const float*, float*);
-  };
-  std::vector<double> xd = around<double>(centres);
-  std::vector<float> xf = around<float>(centres);
-  xd.insert(xd.end(), centres.begin(), centres.end());
-  xf.insert(xf.end(), centres.begin(), centres.end());
-  for (const Case& c : {Case{"vdSin", vdSin, vsSin}, Case{"vdCos", vdCos, vsCos}, Case{"vdTan", vdTan, vsTan}}) {
-    expect_within_tolerance(c.name, c.vd, c.vs, xd, xf);
   }
 }
 
