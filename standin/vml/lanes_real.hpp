@@ -392,80 +392,6 @@ namespace rvn::standin::vml::simd {
 // --------------------------------------------------- inverses over pi
 #include "lanes_arc.hpp"
 
-// ------------------------------------------------------------- degrees
-// x reduced exactly to r in [-180, 180] (sine) or [0, 180] (cosine), then
-// r / 180 = th + tl, th rounded and tl its exact remainder over 180, and
-// to first order sin(pi (th + tl)) = sinpi(th) + pi cospi(th) tl, cos(pi
-// (th + tl)) = cospi(th) - pi sinpi(th) tl: so that results near the
-// zeros keep their relative accuracy. Multiples of 180 (sine) and odd
-// multiples of 90 (cosine) give zeros, which the element kernel computes
-// again with their signs.
-struct Degrees {
-  vd th, tl;
-  explicit Degrees(vd r) {
-    th = r * (1.0 / 180.0);
-    const vd p = th * 180.0;
-    tl = ((r - p) - product_error(th, broadcast(180.0), p)) * (1.0 / 180.0);
-  }
-};
-// x less the nearest multiple of 360, exactly: below 2^44 the multiple and
-// the difference are exact and the difference within a little more than
-// [-180, 180] (the identities below hold for any r); beyond, and at tier 3,
-// SLEEF's exact remainder.
-inline vd turns_off(vd x) {
-#if RVN_VML_TIER >= 4
-  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * (1.0 / 360.0));
-  const vd r = x - k * 360.0;
-  const vu near = (vu)(abs_d(x) < 0x1p44);
-  const bool all_near = sign((vd)near) == (1u << RVN_SIMD_WD) - 1;
-  return all_near ? r : near ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
-#else
-  return RVN_LANES_SLEEF(remainder, )(x, broadcast(360.0));
-#endif
-}
-// The sine's correction needs the cosine to a few digits only: th within
-// [-1/2, 1/2], tl below 2^-53 |th|, and the result at least 2 |th|, so
-// that cos(pi th) from its Taylor series to th^8 (within 3e-5) adds less
-// than 2^-67 of the result.
-inline vd cospi_few_digits(vd t) {
-  const vd t2 = t * t;
-  return 1.0 + t2 * (-4.934802200544679 + t2 * (4.058712126416768 + t2 * (-1.3352627688545893 + t2 * 0.23533063035889312)));
-}
-inline vd sind_d(vd x) {
-  vd r = turns_off(x);
-  r = (vu)(abs_d(r) > 90.0) ? with_sign_of(broadcast(180.0), r) - r : r;  // sin(180 - r) = sin(r)
-  const Degrees t(r);
-  return RVN_LANES_SLEEF(sinpi, u05)(t.th) + (3.14159265358979323846 * cospi_few_digits(t.th)) * t.tl;
-}
-// As the double forms of the single-precision functions, which need the
-// result within 2^-30 or so: sin(pi t) for t in [-1/2, 1/2] from its
-// Taylor series to t^15 (within 2^-37 of the result), t = r / 180 rounded
-// twice (within 2^-52). Near the zeros the result keeps that relative
-// accuracy: the sine's zero is at t = 0 and the cosine is the sine of
-// 90 - |r|, exact wherever it is small, a float's distance from 90 being
-// at least its own ulp.
-inline vd sinpi_short(vd t) {
-  const vd t2 = t * t;
-  const vd p = -5.167712780049969 +
-               t2 * (2.550164039877345 +
-                     t2 * (-0.5992645293207919 +
-                           t2 * (0.08214588661112819 +
-                                 t2 * (-0.007370430945714348 +
-                                       t2 * (0.00046630280576761234 + t2 * -2.1915353447830204e-05)))));
-  return t * (3.141592653589793 + t2 * p);
-}
-inline vd sind_d_float(vd x) {
-  vd r = turns_off(x);
-  r = (vu)(abs_d(r) > 90.0) ? with_sign_of(broadcast(180.0), r) - r : r;
-  return sinpi_short(r * (1.0 / 180.0));
-}
-inline vd cosd_d_float(vd x) { return sinpi_short((90.0 - abs_d(turns_off(x))) * (1.0 / 180.0)); }
-inline vd cosd_d(vd x) {
-  const Degrees t(abs_d(turns_off(x)));
-  const auto sc = RVN_LANES_SLEEF(sincospi, u05)(t.th);
-  return sc.y - (3.14159265358979323846 * sc.x) * t.tl;
-}
-
 // --------------------------------------------------------- by magnitude
 // Both operands normal and finite (the kernel sends the others to the
 // element kernel): the one of the larger magnitude, of equal magnitudes
@@ -559,8 +485,6 @@ RVN_LANES_SINGLE(nearbyint, nearbyint_d)
 #endif
 RVN_LANES_SINGLE(logb, logb_d)
 RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
-RVN_LANES_SINGLE(sind, sind_d_float)
-RVN_LANES_SINGLE(cosd, cosd_d_float)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)
 RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_float)
 // The operands themselves: exact in float lanes.
@@ -604,7 +528,6 @@ inline vf floor_f(vf x) { return step_from_whole<false>(x); }
 #undef RVN_LANES_SINGLE
 
 
-// ------------------------------------------------- tangents in half turns
 // Whether any lane of a mask is set.
 inline bool any(vu m) {
 #if RVN_VML_TIER >= 9
@@ -616,96 +539,8 @@ inline bool any(vu m) {
 #endif
 }
 
-// x less the nearest integer, exactly, within [-1/2, 1/2] whatever the
-// rounding direction (at tier 3 rint may round the other way); 0 from 2^52
-// on.
-inline vd half_turns_off(vd x) {
-#if RVN_VML_TIER >= 4
-  return x - round_by<_MM_FROUND_TO_NEAREST_INT>(x);
-#else
-  const vd r = x - rint_d(x);
-  return (vu)(r > 0.5) ? r - 1.0 : (vu)(r < -0.5) ? r + 1.0 : r;
-#endif
-}
-
-// x less the nearest multiple of 180, exactly (as turns_off does for 360).
-inline vd half_circles_off(vd x) {
-#if RVN_VML_TIER >= 4
-  const vd r = x - round_by<_MM_FROUND_TO_NEAREST_INT>(x * (1.0 / 180.0)) * 180.0;
-  if (!any((vu)(abs_d(x) >= 0x1p44))) return r;
-  return (vu)(abs_d(x) < 0x1p44) ? r : RVN_LANES_SLEEF(remainder, )(x, broadcast(180.0));
-#else
-  return RVN_LANES_SLEEF(remainder, )(x, broadcast(180.0));
-#endif
-}
-
-// tan(pi (v + l)) for |l| <= 2^-52 |v|: SLEEF's tangent of pi (v + l) =
-// ph + pl, ph rounded, corrected to first order, tan(ph + pl) = t + (1 +
-// t^2) pl. Where v is d half turns from a pole the neglected term is (pl /
-// pi d)^2 of the result, below 2^-60 for d >= 2^-20. Beyond a quarter turn,
-// where far is set, the reciprocal of the tangent of the distance to the
-// pole instead, its quotient and the first-order terms summed before the
-// one rounding. A zero v gives a zero or not a number, which the element
-// kernel computes again (its zeros and poles).
-// The unit's angle in radians is hi + lo: pi for half turns, pi / 180 for
-// degrees. Full: SLEEF's 1-ulp tangent, else its 3.5-ulp one (within the
-// low accuracy's bound with the one rounding after it, and far within
-// float's).
-template <bool Full>
-inline vd tan_turns_direct(vd v, vd l, vd& t, double hi = 0x1.921fb54442d18p1, double lo = 0x1.1a62633145c07p-53) {
-  const vd c = broadcast(hi);
-  const vd ph = v * c;
-  const vd pl = (product_error(v, c, ph) + v * lo) + l * hi;
-  if constexpr (Full) t = RVN_LANES_SLEEF(tan, u10)(ph);
-  else t = RVN_LANES_SLEEF(tan, u35)(ph);
-  return (1.0 + t * t) * pl;
-}
-template <bool Full>
-inline vd tan_half_turns(vd v, vd l, double hi = 0x1.921fb54442d18p1, double lo = 0x1.1a62633145c07p-53) {
-  vd t;
-  const vd d = tan_turns_direct<Full>(v, l, t, hi, lo);
-  return t + d;
-}
-template <bool Full>
-inline vd tan_quarter_turns(vd v, vd l, vu far) {
-  vd t;
-  const vd d = tan_turns_direct<Full>(v, l, t);
-  const vd y = 1.0 / t;
-  const vd q = t * y;
-  const vd e = (1.0 - q) - product_error(t, y, q);
-  return far ? y + y * (e - d * y) : t + d;
-}
-
-// r reduced exactly to [-1/2, 1/2] half turns; a register with a lane
-// within 2^-20 of a pole has the lanes beyond a quarter turn reduced to
-// the distance to the nearer pole, sign(r)/2 - r (exact): tan(pi r) = 1 /
-// tan(pi (sign(r)/2 - r)). The tiniest arguments, whose products with pi
-// lose their exact errors, go to the element kernel.
-template <bool Full>
-inline vd tanpi_form(vd x) {
-  const vd r = half_turns_off(x);
-  const vu covered = (vu)(abs_d(x) >= 0x1p-1000);
-  if (!any((vu)(abs_d(r) > 0.5 - 0x1p-20))) return only(covered, tan_half_turns<Full>(r, broadcast(0.0)));
-  const vu far = (vu)(abs_d(r) > 0.25);
-  const vd v = far ? with_sign_of(broadcast(0.5), r) - r : r;
-  return only(covered, tan_quarter_turns<Full>(v, broadcast(0.0), far));
-}
-// The same in degrees: r reduced exactly to [-90, 90], and near a pole
-// beyond 45 to sign(r) 90 - r, then over 180 held as th + tl.
-template <bool Full>
-inline vd tand_form(vd x) {
-  const vd r = half_circles_off(x);
-  const vu covered = (vu)(abs_d(x) >= 0x1p-990);
-  if (!any((vu)(abs_d(r) > 90.0 - 0x1p-12)))
-    return only(covered, tan_half_turns<Full>(r, broadcast(0.0), 0x1.1df46a2529d39p-6, 0x1.5c1d8becdd291p-62));
-  const vu far = (vu)(abs_d(r) > 45.0);
-  const Degrees t(far ? with_sign_of(broadcast(90.0), r) - r : r);
-  return only(covered, tan_quarter_turns<Full>(t.th, t.tl, far));
-}
-inline vd tanpi_d(vd x) { return tanpi_form<true>(x); }
-inline vd tanpi_d_la(vd x) { return tanpi_form<false>(x); }
-inline vd tand_d(vd x) { return tand_form<true>(x); }
-inline vd tand_d_la(vd x) { return tand_form<false>(x); }
+// ------------------------------ circular functions in half turns and degrees
+#include "lanes_trig.hpp"
 
 // ------------------------------------- inverses of the error functions
 // The normal distribution's quantile v0(P) to a relative error of 1.2e-9
@@ -854,8 +689,6 @@ inline vd cdfnorminv_guess_d(vd p) { return only(cdfnorminv_covered(p), quantile
 #define RVN_LANES_OWN(name, single)                  \
   inline vd name##_d_la(vd x) { return name##_d(x); } \
   RVN_LANES_OWN_SINGLE(name, single)
-RVN_LANES_OWN_SINGLE(tanpi, tanpi_d_la)
-RVN_LANES_OWN_SINGLE(tand, tand_d_la)
 RVN_LANES_OWN(erfinv, erfinv_guess_d)
 RVN_LANES_OWN(erfcinv, erfcinv_guess_d)
 RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)

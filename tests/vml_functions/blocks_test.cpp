@@ -97,7 +97,11 @@ template <class T> std::vector<T> specials() {
           // the ends of the inverse circular forms' regions and ranges
           T(0.41421356237309503), T(-2.414213562373095), T(0x1p-960), T(-0x1p960), T(0x1p-450), T(0x1p450),
           // where the error functions' forms hold their argument or end
-          T(6.5), T(26.5), T(-37.5)};
+          T(6.5), T(26.5), T(-37.5),
+          // the ends of the circular functions' reductions (float lanes,
+          // degrees, half turns) and operands below the smallest they take
+          T(131073.5),    T(-0x1p17),      T(0x1p45),       T(-0x1p50),       T(1e-31),
+          T(1.5e-290)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

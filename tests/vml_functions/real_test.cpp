@@ -291,31 +291,38 @@ const std::vector<double>& many_arguments() {
   return args;
 }
 
-// A function in both precisions over args, in every mode, against ref
-// within tol (at high accuracy) or the low accuracy's bound; at most five
-// failures a mode.
+// A function over xd and its single precision over xf, in every mode,
+// against ref within full (at high accuracy) or the low accuracy's bound;
+// at most five failures a precision and mode.
+void check_dense(const char* name, void (*vd)(rvn_int, const double*, double*),
+                 void (*vs)(rvn_int, const float*, float*), L (*ref)(L), Tolerance full,
+                 const std::vector<double>& xd, const std::vector<float>& xf) {
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    const Tolerance tol = mode == RVN_VML_HA ? full : low_accuracy(full);
+    std::vector<double> yd(xd.size());
+    std::vector<float> yf(xf.size());
+    vmlSetMode(mode);
+    vd(static_cast<rvn_int>(xd.size()), xd.data(), yd.data());
+    vs(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
+    int bad = 0;
+    for (size_t i = 0; i < xd.size() && bad < 5; ++i) {
+      const std::string m = mismatch(yd[i], ref(xd[i]), tol);
+      EXPECT_TRUE(m.empty()) << name << " mode " << mode << " at " << xd[i] << ": got " << yd[i] << ", " << m;
+      bad += !m.empty();
+    }
+    bad = 0;
+    for (size_t i = 0; i < xf.size() && bad < 5; ++i) {
+      const std::string m = mismatch(yf[i], ref(xf[i]), tol);
+      EXPECT_TRUE(m.empty()) << name << " single, mode " << mode << " at " << xf[i] << ": got " << yf[i] << ", " << m;
+      bad += !m.empty();
+    }
+  }
+}
+// The same over args in both precisions.
 void check_dense(const char* name, void (*vd)(rvn_int, const double*, double*),
                  void (*vs)(rvn_int, const float*, float*), L (*ref)(L), Tolerance full,
                  const std::vector<double>& args) {
-  const std::vector<float> fargs(args.begin(), args.end());
-  const rvn_int n = static_cast<rvn_int>(args.size());
-  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
-    const Tolerance tol = mode == RVN_VML_HA ? full : low_accuracy(full);
-    std::vector<double> y(args.size());
-    std::vector<float> yf(args.size());
-    vmlSetMode(mode);
-    vd(n, args.data(), y.data());
-    vs(n, fargs.data(), yf.data());
-    int bad = 0;
-    for (size_t i = 0; i < args.size() && bad < 5; ++i) {
-      const std::string d = mismatch(y[i], ref(args[i]), tol);
-      const std::string f = mismatch(yf[i], ref(fargs[i]), tol);
-      EXPECT_TRUE(d.empty()) << name << " mode " << mode << " at " << args[i] << ": got " << y[i] << ", " << d;
-      EXPECT_TRUE(f.empty()) << name << " single, mode " << mode << " at " << fargs[i] << ": got " << yf[i] << ", "
-                             << f;
-      bad += !d.empty() + !f.empty();
-    }
-  }
+  check_dense(name, vd, vs, ref, full, args, std::vector<float>(args.begin(), args.end()));
 }
 
 TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
@@ -334,6 +341,7 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdErfcInv", vdErfcInv, vsErfcInv}, {"vdCdfNormInv", vdCdfNormInv, vsCdfNormInv},
       {"vdExpInt1", vdExpInt1, vsExpInt1},
       {"vdErf", vdErf, vsErf},             {"vdErfc", vdErfc, vsErfc},
+      {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},
   };
   for (const Row& r : rows) {
     const DRef& ref = double_references().at(r.d);
@@ -372,28 +380,9 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
   };
   for (const Case& c : {Case{"vdSind", vdSind, vsSind, sine_zeros}, Case{"vdCosd", vdCosd, vsCosd, cosine_zeros}}) {
     const DRef& ref = double_references().at(c.name);
-    const std::vector<double> xd = around<double>(c.centres);
-    const std::vector<float> xf = around<float>(c.centres);
-    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
-      const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
-      vmlSetMode(mode);
-      std::vector<double> yd(xd.size());
-      std::vector<float> yf(xf.size());
-      c.vd(static_cast<rvn_int>(xd.size()), xd.data(), yd.data());
-      c.vs(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
-      int bad = 0;
-      for (size_t i = 0; i < xd.size() && bad < 5; ++i) {
-        const std::string m = mismatch(yd[i], ref.f(xd[i]), tol);
-        EXPECT_TRUE(m.empty()) << c.name << " mode " << mode << " at " << xd[i] << ": " << yd[i] << ", " << m;
-        bad += !m.empty();
-      }
-      for (size_t i = 0; i < xf.size() && bad < 10; ++i) {
-        const std::string m = mismatch(yf[i], ref.f(xf[i]), tol);
-        EXPECT_TRUE(m.empty()) << c.name << " single, mode " << mode << " at " << xf[i] << ": " << yf[i] << ", " << m;
-        bad += !m.empty();
-      }
-    }
+    check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, around<double>(c.centres), around<float>(c.centres));
   }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
 // The reciprocal square root where a root rounded to nearest and then

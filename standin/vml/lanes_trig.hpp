@@ -1,0 +1,256 @@
+// Vector forms of the circular functions in half turns and in degrees
+// (included by lanes_real.hpp, within its namespace, after the helpers
+// they use).
+//
+// x = k u + r exactly, u the quarter period (1/2 half turn, 90 degrees),
+// k the nearest integer to x / u and |r| <= u / 2; then r in radians, held
+// as h + l (h rounded, l its error and the constant's low part), and the
+// sine and cosine of h + l by polynomials on [-pi/4, pi/4], to first order
+// in l. k mod 4 picks the function and the sign; a tangent is the quotient
+// of the two, its rounding corrected where the full accuracy needs it.
+// Single precision runs shorter polynomials on the double lanes, rounded
+// once when narrowing.
+//
+// Results near the zeros keep their relative accuracy (r and the products
+// with the radian constant are exact or carry their errors); the zeros
+// themselves and the poles give a zero or a non-finite value, which the
+// element kernel computes again with its signs and statuses. So do the
+// lanes outside the reduction's exact range, and the tiniest arguments,
+// whose products with the constant would lose their exact errors.
+
+// a * b + c, fused where the tier has it, in either precision's lanes.
+template <class V> inline V mul_add(V a, V b, V c) {
+#if RVN_VML_TIER >= 9
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
+  else return _mm512_fmadd_pd(a, b, c);
+#else
+  return a * b + c;
+#endif
+}
+template <class V, class E, size_t N> inline V horner(V z, const E (&c)[N]) {
+  V p = broadcast(c[N - 1]);
+  for (size_t i = N - 1; i-- > 0;) p = mul_add(p, z, broadcast(c[i]));
+  return p;
+}
+
+// sin(h) = h + h^3 S(h^2), cos(h) = 1 - h^2 / 2 + h^4 C(h^2) on |h| <=
+// 1.0005 pi/4: Chebyshev fits of S and C in h^2, coefficients rounded to
+// double; relative errors with those coefficients 2^-57.1 (sine) and
+// 2^-59.5 (cosine); the short ones, for single precision's tangent,
+// 2^-35.6 and 2^-39.5. kSinHalf: the sine on |h| <= 1.0001 pi/2 for single
+// precision, 2^-33.1.
+constexpr double kSinPoly[] = {-0x1.5555555555555p-3, 0x1.1111111111110p-7,  -0x1.a01a01a01992fp-13,
+                               0x1.71de3a545f835p-19, -0x1.ae645410e9193p-26, 0x1.61217d923a998p-33,
+                               -0x1.ab16f5bc68a29p-41};
+constexpr double kCosPoly[] = {0x1.5555555555555p-5,  -0x1.6c16c16c16c16p-10, 0x1.a01a01a019d06p-16,
+                               -0x1.27e4fb77125c5p-22, 0x1.1eed8deac3d25p-29, -0x1.9394b8bd3b322p-37,
+                               0x1.ab77954421f46p-45};
+constexpr double kSinShort[] = {-0x1.555555545d0d9p-3, 0x1.11110decc7187p-7, -0x1.a013a45587fc0p-13,
+                                0x1.6dbcfb3cb85c8p-19};
+constexpr double kCosShort[] = {0x1.55555555027acp-5, -0x1.6c16bf534c846p-10, 0x1.a015c25343172p-16,
+                                -0x1.25239a89d2d5fp-22};
+constexpr double kSinHalf[] = {-0x1.555555546014ap-3, 0x1.11110fda7067bp-7, -0x1.a0190593eaa76p-13,
+                               0x1.71968a40cb070p-19, -0x1.9db0f5748483fp-26};
+
+// The two units: the quarter period, its reciprocal, the radians of one
+// unit as hi + lo, and the magnitude below which the reduction is exact
+// (k + 1.5 2^52 holds k's low bits below 2^51; x / 90 errs by less than
+// 2^-13 below 2^45, so that |r| stays within the fits' range).
+struct HalfTurns {
+  static constexpr double quarter = 0.5, per_quarter = 2.0, hi = 0x1.921fb54442d18p1, lo = 0x1.1a62633145c07p-53,
+                          limit = 0x1p50;
+};
+struct InDegrees {
+  static constexpr double quarter = 90.0, per_quarter = 1.0 / 90.0, hi = 0x1.1df46a2529d39p-6,
+                          lo = 0x1.5c1d8becdd291p-62, limit = 0x1p45;
+};
+// x to the nearest integer: by one instruction from tier 4, else by adding
+// and taking away 1.5 2^52 in the caller's rounding direction (set right
+// by the reduction below).
+inline vd nearest_whole(vd x) {
+#if RVN_VML_TIER >= 4
+  return round_by<_MM_FROUND_TO_NEAREST_INT>(x);
+#else
+  const vd big = broadcast(0x1.8p52);
+  return (x + big) - big;
+#endif
+}
+
+// The reduced argument in radians, h + l (l left zero where Split is not
+// set: single precision, whose error allows h alone), and k mod 4 in the
+// low bits of q; with Quarters 2, k counts half periods (|r| <= u).
+struct Quadrant {
+  vd h, l;
+  vu q;
+};
+template <class U, bool Split, int Quarters = 1> inline Quadrant quadrant(vd x) {
+  constexpr double unit = U::quarter * Quarters;
+  vd k = nearest_whole(x * (U::per_quarter / Quarters));
+  vd r = x - k * unit;  // exact: k unit is an integer near x
+#if RVN_VML_TIER < 4
+  // k may be one off in a directed rounding: r then a unit further out.
+  const vu up = (vu)(r > 0.5 * unit), down = (vu)(r < -0.5 * unit);
+  k = up ? k + 1.0 : down ? k - 1.0 : k;
+  r = up ? r - unit : down ? r + unit : r;
+#endif
+  const vd c = broadcast(U::hi);
+  const vd h = r * c;
+  const vd l = Split ? product_error(r, c, h) + r * U::lo : broadcast(0.0);
+  return {h, l, (vu)(k + 0x1.8p52)};  // exact for |k| < 2^51
+}
+
+// sin(h + l) and cos(h + l) as a rounded part and a small tail: the sine's
+// tail at most 0.103 of it, the cosine's 1 - h^2/2 split exactly (the
+// square's error as well with Full), so that each sum is within a little
+// more than half an ulp.
+struct Parts {
+  vd hi, lo;
+};
+inline Parts sin_parts(const Quadrant& a, vd z) {
+  const vd tail = mul_add(a.h * z, horner(z, kSinPoly), a.l * (1.0 - 0.5 * z));
+  return {a.h, tail};
+}
+template <bool Full> inline Parts cos_parts(const Quadrant& a, vd z) {
+  const vd w = 0.5 * z;
+  const vd hi = 1.0 - w;
+  vd lo = (1.0 - hi) - w;  // exact: w <= 0.31
+  if constexpr (Full) lo = lo - 0.5 * product_error(a.h, a.h, z);
+  return {hi, lo + ((z * z) * horner(z, kCosPoly) - a.h * a.l)};
+}
+
+// The lanes whose k is odd (cosine for sine), and the sign of k's second
+// bit (the half period's).
+inline vu odd_of(vu q) { return q & 1u; }
+inline vd half_period_sign(vd r, vu q) { return (vd)((vu)(r) ^ ((q & 2u) << 62)); }
+
+// sin (Shift 0) or cos (Shift 1, a quarter period on) of x in unit U,
+// covered lanes within [lo, U::limit) in magnitude.
+template <class U, bool Full, unsigned Shift>
+inline vd sine_form(vd x) {
+  const Quadrant a = quadrant<U, true>(x);
+  const vd z = a.h * a.h;
+  const Parts s = sin_parts(a, z), c = cos_parts<Full>(a, z);
+  const vu q = a.q + Shift;
+  const vd r = odd_of(q) ? c.hi + c.lo : s.hi + s.lo;
+  return only(within(x, Shift ? 0.0 : 0x1p-960, U::limit), half_period_sign(r, q));
+}
+
+// tan = sin / cos, or -cos / sin for odd k. Full: the quotient q0 of the
+// sums through the reciprocal, and the remainder of the parts, exact but
+// for the tails' product, added once: within a little more than half an
+// ulp. Else the quotient of the sums (within 2 ulps).
+template <class U, bool Full>
+inline vd tan_form(vd x) {
+  const Quadrant a = quadrant<U, true>(x);
+  const vd z = a.h * a.h;
+  const Parts s = sin_parts(a, z), c = cos_parts<Full>(a, z);
+  const vu odd = odd_of(a.q);
+  const Parts n = {odd ? c.hi : s.hi, odd ? c.lo : s.lo}, d = {odd ? s.hi : c.hi, odd ? s.lo : c.lo};
+  vd t;
+  if constexpr (Full) {
+    const vd nh = n.hi + n.lo, nl = (n.hi - nh) + n.lo;
+    const vd dh = d.hi + d.lo, dl = (d.hi - dh) + d.lo;
+    const vd y = 1.0 / dh;
+    const vd q0 = nh * y;
+    const vd p = q0 * dh;
+    t = q0 + (((nh - p) - product_error(q0, dh, p)) + (nl - q0 * dl)) * y;
+  } else {
+    t = (n.hi + n.lo) / (d.hi + d.lo);
+  }
+  return only(within(x, 0x1p-960, U::limit), (vd)((vu)(t) ^ (odd << 63)));
+}
+
+// Single precision: h alone and the short polynomials. The sine reduced by
+// half periods, the sign from k's parity, and the cosine as the sine a
+// quarter period on (x + u exact for a float's x).
+template <class U, unsigned Shift>
+inline vd sine_short(vd x) {
+  const Quadrant a = quadrant<U, false, 2>(Shift ? x + U::quarter : x);
+  const vd z = a.h * a.h;
+  const vd s = mul_add(a.h * z, horner(z, kSinHalf), a.h);
+  return only(within(x, Shift ? 0.0 : 0x1p-960, U::limit), (vd)((vu)(s) ^ (a.q << 63)));
+}
+template <class U>
+inline vd tan_short(vd x) {
+  const Quadrant a = quadrant<U, false>(x);
+  const vd z = a.h * a.h;
+  const vd s = mul_add(a.h * z, horner(z, kSinShort), a.h);
+  const vd c = mul_add(z * z, horner(z, kCosShort), 1.0 - 0.5 * z);
+  const vu odd = odd_of(a.q);
+  return only(within(x, 0x1p-960, U::limit), (odd ? -c : s) / (odd ? s : c));
+}
+
+// Single precision of the sine and cosine in half turns and degrees in
+// float lanes, twice as many a register: the same reduction by quarter
+// periods and the two parts of the angle, on float polynomials (fitted as
+// above, coefficients rounded to float: 2^-28.1 and 2^-30.5). A register
+// with a lane outside [2^-100, 2^17] (where the products with the
+// constant keep their exact errors and x / 90 picks k right) takes the
+// double form on its two halves.
+using vif = int __attribute__((vector_size(sizeof(vf))));
+inline vf product_error(vf a, vf b, vf p) {
+#if RVN_VML_TIER >= 9
+  return _mm512_fmsub_ps(a, b, p);
+#else
+  // a b is exact in double, and so is its difference from p.
+  return join(widen_lo(a) * widen_lo(b) - widen_lo(p), widen_hi(a) * widen_hi(b) - widen_hi(p));
+#endif
+}
+constexpr float kSinFloat[] = {-0x1.555556p-3f, 0x1.11110ep-7f, -0x1.a013a4p-13f, 0x1.6dbcfcp-19f};
+constexpr float kCosFloat[] = {0x1.555556p-5f, -0x1.6c16c0p-10f, 0x1.a015c2p-16f, -0x1.25239ap-22f};
+
+template <class U, unsigned Shift, vd (*Double)(vd)>
+inline vf sine_float(vf x) {
+  const vf m = abs_f(x);
+  const vif inside = (vif)(m >= 0x1p-100f) & (vif)(m <= 0x1p17f);
+  if (sign((vf)inside) != (1u << RVN_SIMD_WF) - 1) return through_double<Double>(x);
+  vf k = x * float(U::per_quarter);
+#if RVN_VML_TIER >= 4
+  k = round_by<_MM_FROUND_TO_NEAREST_INT>(k);
+#else
+  k = (k + 0x1.8p23f) - 0x1.8p23f;
+#endif
+  vf r = x - k * float(U::quarter);  // exact: k u is an integer near x
+#if RVN_VML_TIER < 4
+  const vif up = (vif)(r > float(0.5 * U::quarter)), down = (vif)(r < float(-0.5 * U::quarter));
+  k = up ? k + 1.0f : down ? k - 1.0f : k;
+  r = up ? r - float(U::quarter) : down ? r + float(U::quarter) : r;
+#endif
+  constexpr float hi = float(U::hi), lo = float((U::hi - double(hi)) + U::lo);
+  const vf c = broadcast(hi);
+  const vf h = r * c, l = product_error(r, c, h) + r * lo;
+  const vf z = h * h;
+  const vf sv = h + mul_add(h * z, horner(z, kSinFloat), l * (1.0f - 0.5f * z));
+  const vf w = 0.5f * z, one_less = 1.0f - w;
+  const vf cl = (((1.0f - one_less) - w) - 0.5f * product_error(h, h, z)) + ((z * z) * horner(z, kCosFloat) - h * l);
+  const vf cv = one_less + cl;
+  const vuf q = (vuf)(__builtin_convertvector(k, vif)) + Shift;
+  const vf v = (q & 1u) ? cv : sv;
+  return (vf)((vuf)(v) ^ ((q & 2u) << 30));
+}
+// The entries that sleef.def names: full accuracy, the low one, and single
+// precision (both modes) through its double form.
+#define RVN_LANES_TRIG(name, full, la, single)                            \
+  inline vd name##_d(vd x) { return full(x); }                            \
+  inline vd name##_d_la(vd x) { return la(x); }                           \
+  inline vd name##_d_float(vd x) { return single(x); }                    \
+  inline vf name##_f(vf x) { return through_double<name##_d_float>(x); }  \
+  inline vf name##_f_la(vf x) { return through_double<name##_d_float>(x); }
+#define RVN_LANES_TRIG_FLOAT(name, full, la, single, lanes)      \
+  inline vd name##_d(vd x) { return full(x); }                   \
+  inline vd name##_d_la(vd x) { return la(x); }                  \
+  inline vd name##_d_float(vd x) { return single(x); }           \
+  inline vf name##_f(vf x) { return lanes(x); }                  \
+  inline vf name##_f_la(vf x) { return lanes(x); }
+RVN_LANES_TRIG_FLOAT(sinpi, (sine_form<HalfTurns, true, 0>), (sine_form<HalfTurns, false, 0>), (sine_short<HalfTurns, 0>),
+                     (sine_float<HalfTurns, 0, sinpi_d_float>))
+RVN_LANES_TRIG_FLOAT(cospi, (sine_form<HalfTurns, true, 1>), (sine_form<HalfTurns, false, 1>), (sine_short<HalfTurns, 1>),
+                     (sine_float<HalfTurns, 1, cospi_d_float>))
+RVN_LANES_TRIG_FLOAT(sind, (sine_form<InDegrees, true, 0>), (sine_form<InDegrees, false, 0>), (sine_short<InDegrees, 0>),
+                     (sine_float<InDegrees, 0, sind_d_float>))
+RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (sine_form<InDegrees, false, 1>), (sine_short<InDegrees, 1>),
+                     (sine_float<InDegrees, 1, cosd_d_float>))
+RVN_LANES_TRIG(tanpi, (tan_form<HalfTurns, true>), (tan_form<HalfTurns, false>), tan_short<HalfTurns>)
+RVN_LANES_TRIG(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>)
+#undef RVN_LANES_TRIG
+#undef RVN_LANES_TRIG_FLOAT
