@@ -26,17 +26,6 @@ namespace erf_forms {
 
 using vi = long long __attribute__((vector_size(sizeof(vd))));
 
-// a b + c, fused where the tier has it (every tier is accurate enough
-// with either).
-inline vd mad(vd a, vd b, vd c) {
-#if RVN_VML_TIER >= 9
-  return _mm512_fmadd_pd(a, b, c);
-#else
-  return a * b + c;
-#endif
-}
-inline vd mad(vd a, vd b, double c) { return mad(a, b, broadcast(c)); }
-
 // Lane k of table[idx[k]] for a table of 16 (padded) entries.
 inline vd pick(const double* table, vu idx) {
 #if RVN_VML_TIER >= 9
@@ -96,8 +85,8 @@ alignas(64) constexpr double kTwoToEighthsLo[8] = {0x0.0p+0, -0x1.19041b9d78a76p
 inline vd central_rest(vd u) {
   vd s = broadcast(kCentral[10]);
 #pragma GCC unroll 10
-  for (int k = 9; k >= 0; --k) s = mad(s, u, kCentral[k]);
-  return mad(s, u, kTwoOverRootPiLo);
+  for (int k = 9; k >= 0; --k) s = mul_add(s, u, kCentral[k]);
+  return mul_add(s, u, kTwoOverRootPiLo);
 }
 
 // erf(x) for |x| < 3/4 as p + pl, p rounded from the leading product.
@@ -107,7 +96,7 @@ struct Central {
 inline Central central(vd x) {
   const vd k = broadcast(kTwoOverRootPi);
   const vd p = x * k;
-  return {p, mad(x, central_rest(x * x), product_error(x, k, p))};
+  return {p, mul_add(x, central_rest(x * x), product_error(x, k, p))};
 }
 
 // e^-(hi + lo) = 2^m (Th + Tl) (1 + q), hi in [0, 710), lo below ulp(hi):
@@ -121,17 +110,17 @@ struct Exponential {
 };
 inline Exponential exp_minus(vd hi, vd lo) {
   constexpr double shifter = 0x1.8p52;
-  const vd s = mad(hi, broadcast(-0x1.71547652b82fep+3), shifter);
+  const vd s = mul_add(hi, broadcast(-0x1.71547652b82fep+3), shifter);
   const vd kd = s - shifter;
   const vd r = ((-hi - kd * 0x1.62e42fefa4000p-4) - kd * -0x1.8432a1b0e2634p-46) - lo;
   vd p = broadcast(0x1.71de3a556c734p-19);
-  p = mad(p, r, 0x1.a01a01a01a01ap-16);
-  p = mad(p, r, 0x1.a01a01a01a01ap-13);
-  p = mad(p, r, 0x1.6c16c16c16c17p-10);
-  p = mad(p, r, 0x1.1111111111111p-7);
-  p = mad(p, r, 0x1.5555555555555p-5);
-  p = mad(p, r, 0x1.5555555555555p-3);
-  p = mad(p, r, 0.5);
+  p = mul_add(p, r, 0x1.a01a01a01a01ap-16);
+  p = mul_add(p, r, 0x1.a01a01a01a01ap-13);
+  p = mul_add(p, r, 0x1.6c16c16c16c17p-10);
+  p = mul_add(p, r, 0x1.1111111111111p-7);
+  p = mul_add(p, r, 0x1.5555555555555p-5);
+  p = mul_add(p, r, 0x1.5555555555555p-3);
+  p = mul_add(p, r, 0.5);
   const vu bits = (vu)s - (vu)broadcast(shifter);
   const vu j = bits & 7u;
   const vu m = (vu)((vi)bits >> 3);
@@ -143,7 +132,7 @@ inline Exponential exp_minus(vd hi, vd lo) {
 #else
   for (int k = 0; k < RVN_SIMD_WD; ++k) th[k] = kTwoToEighthsHi[j[k]], tl[k] = kTwoToEighthsLo[j[k]];
 #endif
-  return {th, tl, mad(r * r, p, r), (vd)((m + 1023u) << 52)};
+  return {th, tl, mul_add(r * r, p, r), (vd)((m + 1023u) << 52)};
 }
 
 // erfc(a) for a in [1/2, 32) whose e^(-a^2) is normal, given a^2 = hi +
@@ -166,19 +155,19 @@ inline vd tail(vd a, vd hi, vd lo, vd al = vd{}) {
   vd lo8 = pick(kTail[11], idx), hi9 = pick(kTail[kTailDegree + 3], idx);
 #pragma GCC unroll 8
   for (int k = 7; k >= 0; --k) {
-    if (k < 7) lo8 = mad(lo8, t, pick(kTail[4 + k], idx));
-    hi9 = mad(hi9, t, pick(kTail[12 + k], idx));
+    if (k < 7) lo8 = mul_add(lo8, t, pick(kTail[4 + k], idx));
+    hi9 = mul_add(hi9, t, pick(kTail[12 + k], idx));
   }
   const vd t2 = t * t, t4 = t2 * t2;
-  const vd s1 = mad(hi9, t4 * t4, lo8);
+  const vd s1 = mul_add(hi9, t4 * t4, lo8);
   const vd s0 = pick(kTail[3], idx);
   const vd p0 = t * s0;
   const vd c0 = pick(kTail[1], idx);
-  vd f1 = p0 + mad(t2, s1, mad(t, pick(kTailS0Lo, idx), product_error(t, s0, p0) + pick(kTail[2], idx)));  // erfcx(a) - c0
-  if constexpr (Corrected) f1 = mad(al, mad(a + a, c0 + f1, -kTwoOverRootPi), f1);
+  vd f1 = p0 + mul_add(t2, s1, mul_add(t, pick(kTailS0Lo, idx), product_error(t, s0, p0) + pick(kTail[2], idx)));  // erfcx(a) - c0
+  if constexpr (Corrected) f1 = mul_add(al, mul_add(a + a, c0 + f1, -kTwoOverRootPi), f1);
   const Exponential e = exp_minus(hi, lo);
   const vd p = e.th * c0;
-  const vd rest = mad(e.th, mad(c0 + f1, e.q, f1), mad(e.tl, c0, product_error(e.th, c0, p)));
+  const vd rest = mul_add(e.th, mul_add(c0 + f1, e.q, f1), mul_add(e.tl, c0, product_error(e.th, c0, p)));
   return (p + rest) * e.scale;
 }
 inline vd plain_tail(vd a) {
@@ -246,7 +235,7 @@ inline vd central_float(vd x) {
   const vd u = x * x;
   vd s = broadcast(kCentralFloat[6]);
 #pragma GCC unroll 6
-  for (int k = 5; k >= 0; --k) s = mad(s, u, kCentralFloat[k]);
+  for (int k = 5; k >= 0; --k) s = mul_add(s, u, kCentralFloat[k]);
   return x * s;
 }
 // erfc(a) for a in [1/2, 32) whose e^(-a^2) is normal.
@@ -258,17 +247,17 @@ inline vd tail_float(vd a) {
   const vd t = a - pick(kTail[0], idx);
   vd f = pick(kTailFloat[9], idx);
 #pragma GCC unroll 9
-  for (int k = 8; k >= 0; --k) f = mad(f, t, pick(kTailFloat[k], idx));
+  for (int k = 8; k >= 0; --k) f = mul_add(f, t, pick(kTailFloat[k], idx));
   constexpr double shifter = 0x1.8p52;
   const vd hi = a * a;
-  const vd s = mad(hi, broadcast(-0x1.71547652b82fep+3), shifter);
+  const vd s = mul_add(hi, broadcast(-0x1.71547652b82fep+3), shifter);
   const vd kd = s - shifter;
   const vd r = (-hi - kd * 0x1.62e42fefa4000p-4) - kd * -0x1.8432a1b0e2634p-46;
   vd p = broadcast(1.0 / 120);
-  p = mad(p, r, 1.0 / 24);
-  p = mad(p, r, 1.0 / 6);
-  p = mad(p, r, 0.5);
-  p = mad(p, r, 1.0);
+  p = mul_add(p, r, 1.0 / 24);
+  p = mul_add(p, r, 1.0 / 6);
+  p = mul_add(p, r, 0.5);
+  p = mul_add(p, r, 1.0);
   const vu bits = (vu)s - (vu)broadcast(shifter);
 #if RVN_VML_TIER >= 9
   const vd h = _mm512_loadu_pd(kTwoToEighthsHi);
@@ -278,7 +267,7 @@ inline vd tail_float(vd a) {
   for (int k = 0; k < RVN_SIMD_WD; ++k) th[k] = kTwoToEighthsHi[bits[k] & 7u];
 #endif
   const vd scale = (vd)((((vu)((vi)bits >> 3)) + 1023u) << 52);
-  return (f * th) * mad(p, r, 1.0) * scale;
+  return (f * th) * mul_add(p, r, 1.0) * scale;
 }
 
 }  // namespace erf_forms

@@ -83,20 +83,6 @@ template <int N> inline vd horner(vd t, const double (&c)[N]) {
   return p;
 }
 
-// a + b = s + e exactly, whatever the magnitudes; the fast form where
-// |a| >= |b| or a is 0.
-inline vd two_sum(vd a, vd b, vd& e) {
-  const vd s = a + b;
-  const vd bv = s - a;
-  e = (a - (s - bv)) + (b - bv);
-  return s;
-}
-inline vd fast_two_sum(vd a, vd b, vd& e) {
-  const vd s = a + b;
-  e = b - (s - a);
-  return s;
-}
-
 // The integer k held in a double (|k| < 2^51) and back, through the bits
 // of 1.5 * 2^52 + k.
 constexpr double kShifter = 0x1.8p52;

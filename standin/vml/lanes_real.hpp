@@ -158,6 +158,7 @@ inline vd mul_add(vd a, vd b, vd c) {
   return a * b + c;
 #endif
 }
+inline vd mul_add(vd a, vd b, double c) { return mul_add(a, b, broadcast(c)); }
 // s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
 // zero, and (Knuth's form) for any a and b.
 inline vd fast_two_sum(vd a, vd b, vd& e) {
