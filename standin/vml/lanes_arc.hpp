@@ -7,14 +7,6 @@
 // it uses.
 #pragma once
 
-// The polynomial with coefficients c (lowest first) at z, by Horner's rule.
-template <std::size_t N> inline vd horner(vd z, const double (&c)[N]) {
-  vd p = broadcast(c[N - 1]);
-#pragma GCC unroll 16
-  for (int k = static_cast<int>(N) - 2; k >= 0; --k) p = mul_add(p, z, broadcast(c[k]));
-  return p;
-}
-
 // (atan(u) / u - 1) / u^2 as a polynomial in z = u^2 on [0, tan(pi/8)^2],
 // in radians and over pi; fitted by Remez, the error of u^3 P relative to
 // the leading term u 2^-57.0 (2^-57.1 over pi), coefficients rounded.

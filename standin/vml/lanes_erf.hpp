@@ -24,19 +24,6 @@ template <vd (*F)(vd)> inline vf through_double(vf x);
 
 namespace erf_forms {
 
-using vi = long long __attribute__((vector_size(sizeof(vd))));
-
-// Lane k of table[idx[k]] for a table of 16 (padded) entries.
-inline vd pick(const double* table, vu idx) {
-#if RVN_VML_TIER >= 9
-  return _mm512_permutex2var_pd(_mm512_loadu_pd(table), (__m512i)idx, _mm512_loadu_pd(table + 8));
-#else
-  vd r;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = table[idx[k]];
-  return r;
-#endif
-}
-
 // erfcx(x) on [1/2, 32) by intervals [2^e, 1.5 2^e) and [1.5 2^e, 2^(e+1)):
 // about the interval's middle m, erfcx(m + t) = c0 + c0l + t S(t), c0 + c0l
 // erfcx(m) in two parts, S of degree 17 interpolated at Chebyshev nodes

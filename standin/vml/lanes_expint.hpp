@@ -74,15 +74,6 @@ constexpr double kGammaHi = 0x1.2788cfc6fb619p-1, kGammaLo = -0x1.6cb90701fbfabp
 constexpr double kLn2Hi = 0x1.62e42fefa3800p-1, kLn2Lo = 0x1.ef35793c76730p-45;
 constexpr int kBinades = 11;
 
-using vi = long long __attribute__((vector_size(sizeof(vd))));
-
-template <int N> inline vd horner(vd t, const double (&c)[N]) {
-  vd p = broadcast(c[N - 1]);
-#pragma GCC unroll 32
-  for (int j = N - 2; j >= 0; --j) p = p * t + c[j];
-  return p;
-}
-
 // The integer k held in a double (|k| < 2^51) and back, through the bits
 // of 1.5 * 2^52 + k.
 constexpr double kShifter = 0x1.8p52;
@@ -111,7 +102,7 @@ struct Log {
     const vd kd = to_double(k);
     vd e;
     hi = fast_two_sum(kd * kLn2Hi, 2.0 * sh, e);
-    lo = e + (kd * kLn2Lo + (2.0 * sl + (sh * z) * horner(z, kR)));
+    lo = e + (kd * kLn2Lo + (2.0 * sl + (sh * z) * horner<false>(z, kR)));
   }
 };
 
@@ -123,39 +114,22 @@ inline vd below_half(vd x) {
   const vd s1 = two_sum(broadcast(-kGammaHi), x, e1);
   const vd s2 = two_sum(s1, -0.25 * x2, e2);
   const vd s3 = two_sum(s2, -ln.hi, e3);
-  const vd small = ((x2 * x) * horner(x, kQ3) - 0.25 * x2l) - (ln.lo + kGammaLo);
+  const vd small = ((x2 * x) * horner<false>(x, kQ3) - 0.25 * x2l) - (ln.lo + kGammaLo);
   return s3 + (((e1 + e2) + e3) + small);
 }
-
-// A row of a table, the entry of each lane's binade (idx in [0, 16)).
-#if RVN_VML_TIER >= 9
-using Binade = __m512i;
-inline Binade binade_of(vi e) { return (Binade)e; }
-inline vd pick(const double (&row)[16], Binade idx) {
-  return _mm512_permutex2var_pd(_mm512_load_pd(row), idx, _mm512_load_pd(row + 8));
-}
-#else
-using Binade = vi;
-inline Binade binade_of(vi e) { return e; }
-inline vd pick(const double (&row)[16], Binade idx) {
-  vd r;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[idx[k]];
-  return r;
-}
-#endif
 
 // The binade of each lane (its index into the tables, the lanes below 1/2
 // or beyond the last binade taken to the nearest one) and the position t
 // within it, exact.
 struct Position {
-  Binade idx;
+  vu idx;  // into the tables' rows
   vd t;
   explicit Position(vd x) {
     const vi bits = (vi)x;
     vi e = (bits >> 52) - 1022;
     e = e < 0 ? 0 : e;
     e = e >= kBinades ? kBinades - 1 : e;
-    idx = binade_of(e);
+    idx = (vu)e;
     t = (vd)((bits & 0x000fffffffffffffll) | 0x3ff0000000000000ll) - 1.5;
   }
 };
@@ -182,7 +156,7 @@ inline vd from_half(vd x) {
   const vd rh = two_sum(kd * kLn2Hi - x, kd * kLn2Lo, rl);
   vd e0, el;
   const vd e1 = fast_two_sum(broadcast(1.0), rh, e0);
-  const vd eh = fast_two_sum(e1, e0 + ((rh * rh) * horner(rh, kE) + rl * (1.0 + rh)), el);
+  const vd eh = fast_two_sum(e1, e0 + ((rh * rh) * horner<false>(rh, kE) + rl * (1.0 + rh)), el);
   // (eh + el)(hh + hl) = p + pl, over x = q + ql.
   const vd p = eh * hh;
   const vd pl = product_error(eh, hh, p) + (eh * hl + el * hh);
@@ -212,7 +186,7 @@ inline vd form_float(vd x) {
   const vu small = (vu)(x < 0.5);
   vd r = broadcast(0.0);
   if (any(small)) {
-    const vd s = (x - kGammaHi) + (x * x) * (-0.25 + x * horner(x, kQ3));
+    const vd s = (x - kGammaHi) + (x * x) * (-0.25 + x * horner<false>(x, kQ3));
     r = s - RVN_LANES_SLEEF(log, u10)(x);
   }
   if (any(~small)) {

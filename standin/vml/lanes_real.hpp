@@ -23,6 +23,7 @@
 namespace rvn::standin::vml::simd {
 
 using vu = unsigned long long __attribute__((vector_size(sizeof(vd))));  // a lane mask or bits of vd
+using vi = long long __attribute__((vector_size(sizeof(vd))));            // signed bits of vd
 
 // SLEEF's double entry of this tier for name and accuracy.
 #define RVN_LANES_SLEEF(name, acc) RVN_SL_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
@@ -151,14 +152,39 @@ template <vd (*F)(vd)> inline vf through_double(vf x);
 template <vd (*F)(vd, vd)> inline vf through_double(vf a, vf b);
 
 // a * b + c, fused where the tier has it.
-inline vd mul_add(vd a, vd b, vd c) {
+// In either precision's lanes.
+template <class V> inline V mul_add(V a, V b, V c) {
 #if RVN_VML_TIER >= 9
-  return _mm512_fmadd_pd(a, b, c);
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
+  else return _mm512_fmadd_pd(a, b, c);
 #else
   return a * b + c;
 #endif
 }
 inline vd mul_add(vd a, vd b, double c) { return mul_add(a, b, broadcast(c)); }
+// The polynomial with coefficients c (lowest first) at z, by Horner's
+// rule: each step fused where the tier has it, or with Fused false each
+// product and sum rounded on every tier.
+template <bool Fused = true, class V, class E, std::size_t N> inline V horner(V z, const E (&c)[N]) {
+  V p = broadcast(c[N - 1]);
+#pragma GCC unroll 32
+  for (int k = static_cast<int>(N) - 2; k >= 0; --k) {
+    if constexpr (Fused) p = mul_add(p, z, broadcast(c[k]));
+    else p = p * z + broadcast(c[k]);
+  }
+  return p;
+}
+// Lane k of row[idx[k]], for a table row of 16 (padded) entries and
+// indices below 16.
+inline vd pick(const double (&row)[16], vu idx) {
+#if RVN_VML_TIER >= 9
+  return _mm512_permutex2var_pd(_mm512_loadu_pd(row), (__m512i)idx, _mm512_loadu_pd(row + 8));
+#else
+  vd r;
+  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[idx[k]];
+  return r;
+#endif
+}
 // s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
 // zero, and (Knuth's form) for any a and b.
 inline vd fast_two_sum(vd a, vd b, vd& e) {

@@ -18,21 +18,6 @@
 // lanes outside the reduction's exact range, and the tiniest arguments,
 // whose products with the constant would lose their exact errors.
 
-// a * b + c, fused where the tier has it, in either precision's lanes.
-template <class V> inline V mul_add(V a, V b, V c) {
-#if RVN_VML_TIER >= 9
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
-  else return _mm512_fmadd_pd(a, b, c);
-#else
-  return a * b + c;
-#endif
-}
-template <class V, class E, size_t N> inline V horner(V z, const E (&c)[N]) {
-  V p = broadcast(c[N - 1]);
-  for (size_t i = N - 1; i-- > 0;) p = mul_add(p, z, broadcast(c[i]));
-  return p;
-}
-
 // sin(h) = h + h^3 S(h^2), cos(h) = 1 - h^2 / 2 + h^4 C(h^2) on |h| <=
 // 1.0005 pi/4: Chebyshev fits of S and C in h^2, coefficients rounded to
 // double; relative errors with those coefficients 2^-57.1 (sine) and
