@@ -56,4 +56,14 @@ void loop2(int64_t n, const T* a, const T* b, T* y) {
 
 const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
 
+// F8 at the AVX-512 width where the processor has it, else F4 at AVX2's.
+template <class T, class V8, class V4, auto F8, auto F4>
+void one_on_width(int64_t n, const T* a, T* y) {
+  kWide ? loop1<V8, T, F8>(n, a, y) : loop1<V4, T, F4>(n, a, y);
+}
+template <class T, class V8, class V4, auto F8, auto F4>
+void two_on_width(int64_t n, const T* a, const T* b, T* y) {
+  kWide ? loop2<V8, T, F8>(n, a, b, y) : loop2<V4, T, F4>(n, a, b, y);
+}
+
 }  // namespace

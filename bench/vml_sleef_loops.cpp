@@ -12,24 +12,6 @@
 
 #include "bench/vml_sleef_block_loops.hpp"
 
-void sleef_exp(int64_t n, const double* a, double* y) {
-  kWide ? loop1<__m512d, double, Sleef_expd8_u10avx512f>(n, a, y) : loop1<__m256d, double, Sleef_expd4_u10avx2>(n, a, y);
-}
-void sleef_log(int64_t n, const double* a, double* y) {
-  kWide ? loop1<__m512d, double, Sleef_logd8_u10avx512f>(n, a, y) : loop1<__m256d, double, Sleef_logd4_u10avx2>(n, a, y);
-}
-void sleef_sin(int64_t n, const float* a, float* y) {
-  kWide ? loop1<__m512, float, Sleef_sinf16_u10avx512f>(n, a, y) : loop1<__m256, float, Sleef_sinf8_u10avx2>(n, a, y);
-}
-void sleef_pow(int64_t n, const double* a, const double* b, double* y) {
-  kWide ? loop2<__m512d, double, Sleef_powd8_u10avx512f>(n, a, b, y)
-        : loop2<__m256d, double, Sleef_powd4_u10avx2>(n, a, b, y);
-}
-void sleef_powf(int64_t n, const float* a, const float* b, float* y) {
-  kWide ? loop2<__m512, float, Sleef_powf16_u10avx512f>(n, a, b, y)
-        : loop2<__m256, float, Sleef_powf8_u10avx2>(n, a, b, y);
-}
-
 // The SLEEF functions the library's own vector forms rest on, with the
 // plain arithmetic around them and no correction step: the floor of those
 // forms.
@@ -68,13 +50,17 @@ __m256d frac4(__m256d x) { return _mm256_sub_pd(x, Sleef_truncd4_avx2(x)); }
 }  // namespace
 
 // Each on this CPU's width: the rows name the function and its two forms.
-template <class R, class A> R returns(R (*)(A));
-template <class V8, class V4, class T, auto F8, auto F4>
-void on_width(int64_t n, const T* a, T* y) {
-  kWide ? loop1<V8, T, F8>(n, a, y) : loop1<V4, T, F4>(n, a, y);
-}
+template <class R, class... A> R returns(R (*)(A...));
+#define RVN_SL_V(f) std::remove_cv_t<decltype(returns(f))>
 #define RVN_SLEEF_ONE(name, T, f8, f4) \
-  void sleef_##name(int64_t n, const T* a, T* y) { on_width<std::remove_cv_t<decltype(returns(f8))>, std::remove_cv_t<decltype(returns(f4))>, T, f8, f4>(n, a, y); }
+  void sleef_##name(int64_t n, const T* a, T* y) { one_on_width<T, RVN_SL_V(f8), RVN_SL_V(f4), f8, f4>(n, a, y); }
+#define RVN_SLEEF_TWO(name, T, f8, f4)                                    \
+  void sleef_##name(int64_t n, const T* a, const T* b, T* y) {            \
+    two_on_width<T, RVN_SL_V(f8), RVN_SL_V(f4), f8, f4>(n, a, b, y);      \
+  }
+RVN_SLEEF_ONE(exp, double, Sleef_expd8_u10avx512f, Sleef_expd4_u10avx2)
+RVN_SLEEF_ONE(log, double, Sleef_logd8_u10avx512f, Sleef_logd4_u10avx2)
+RVN_SLEEF_ONE(sin, float, Sleef_sinf16_u10avx512f, Sleef_sinf8_u10avx2)
 RVN_SLEEF_ONE(invsqrt, double, invsqrt8, invsqrt4)
 RVN_SLEEF_ONE(invsqrtf, float, invsqrtf16, invsqrtf8)
 RVN_SLEEF_ONE(invcbrt, double, invcbrt8, invcbrt4)
@@ -91,10 +77,14 @@ RVN_SLEEF_ONE(tand, double, tand8, tand4)
 RVN_SLEEF_ONE(expf, float, Sleef_expf16_u10avx512f, Sleef_expf8_u10avx2)
 RVN_SLEEF_ONE(logf, float, Sleef_logf16_u10avx512f, Sleef_logf8_u10avx2)
 RVN_SLEEF_ONE(sin_d, double, Sleef_sind8_u10avx512f, Sleef_sind4_u10avx2)
+RVN_SLEEF_TWO(atan2pi, double, atan2pi8, atan2pi4)
+RVN_SLEEF_TWO(pow, double, Sleef_powd8_u10avx512f, Sleef_powd4_u10avx2)
+RVN_SLEEF_TWO(powf, float, Sleef_powf16_u10avx512f, Sleef_powf8_u10avx2)
+RVN_SLEEF_TWO(atan2, double, Sleef_atan2d8_u10avx512f, Sleef_atan2d4_u10avx2)
+RVN_SLEEF_TWO(hypot, double, Sleef_hypotd8_u05avx512f, Sleef_hypotd4_u05avx2)
+#undef RVN_SLEEF_TWO
 #undef RVN_SLEEF_ONE
-void sleef_atan2pi(int64_t n, const double* a, const double* b, double* y) {
-  kWide ? loop2<__m512d, double, atan2pi8>(n, a, b, y) : loop2<__m256d, double, atan2pi4>(n, a, b, y);
-}
+#undef RVN_SL_V
 // Both results a register at a time, the rest one element at a time
 // through a padded register.
 void sleef_sincos(int64_t n, const double* a, double* s, double* c) {
@@ -131,18 +121,10 @@ __m512d acospi8(__m512d x) { return _mm512_mul_pd(Sleef_acosd8_u10avx512f(x), _m
 __m256d acospi4(__m256d x) { return _mm256_mul_pd(Sleef_acosd4_u10avx2(x), _mm256_set1_pd(kInvPi)); }
 }  // namespace
 #define RVN_SLEEF_FLOOR(name, f8, f4) \
-  void sleef_##name(int64_t n, const double* a, double* y) { on_width<__m512d, __m256d, double, f8, f4>(n, a, y); }
+  void sleef_##name(int64_t n, const double* a, double* y) { one_on_width<double, __m512d, __m256d, f8, f4>(n, a, y); }
 RVN_SLEEF_FLOOR(acospi, acospi8, acospi4)
 RVN_SLEEF_FLOOR(atan, Sleef_atand8_u10avx512f, Sleef_atand4_u10avx2)
 RVN_SLEEF_FLOOR(asin, Sleef_asind8_u10avx512f, Sleef_asind4_u10avx2)
 RVN_SLEEF_FLOOR(acos, Sleef_acosd8_u10avx512f, Sleef_acosd4_u10avx2)
 RVN_SLEEF_FLOOR(cbrt, Sleef_cbrtd8_u10avx512f, Sleef_cbrtd4_u10avx2)
 #undef RVN_SLEEF_FLOOR
-void sleef_atan2(int64_t n, const double* a, const double* b, double* y) {
-  kWide ? loop2<__m512d, double, Sleef_atan2d8_u10avx512f>(n, a, b, y)
-        : loop2<__m256d, double, Sleef_atan2d4_u10avx2>(n, a, b, y);
-}
-void sleef_hypot(int64_t n, const double* a, const double* b, double* y) {
-  kWide ? loop2<__m512d, double, Sleef_hypotd8_u05avx512f>(n, a, b, y)
-        : loop2<__m256d, double, Sleef_hypotd4_u05avx2>(n, a, b, y);
-}

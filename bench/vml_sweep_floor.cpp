@@ -33,15 +33,6 @@ template <class V, auto S> V of_half_turns(V x) { return S(x * element_of<V>(3.1
 template <class V, auto S> V of_degrees(V x) { return S(x * element_of<V>(0.017453292519943295769)); }
 template <class V, auto S> V of_degrees_in_half_turns(V x) { return S(x * element_of<V>(1.0 / 180)); }
 
-template <class T, class V8, class V4, auto F8, auto F4>
-void one_on_width(int64_t n, const T* a, T* y) {
-  kWide ? loop1<V8, T, F8>(n, a, y) : loop1<V4, T, F4>(n, a, y);
-}
-template <class T, class V8, class V4, auto F8, auto F4>
-void two_on_width(int64_t n, const T* a, const T* b, T* y) {
-  kWide ? loop2<V8, T, F8>(n, a, b, y) : loop2<V4, T, F4>(n, a, b, y);
-}
-
 }  // namespace
 
 // F's row: SLEEF's function fn of accuracy acc (empty for the exact ones)
