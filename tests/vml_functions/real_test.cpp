@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "support.hpp"
 
@@ -292,13 +293,15 @@ const std::vector<double>& many_arguments() {
 }
 
 // A function over xd and its single precision over xf, in every mode,
-// against ref within full (at high accuracy) or the low accuracy's bound;
-// at most five failures a precision and mode.
+// against ref within full (at high accuracy) or low (the other modes; by
+// default the low accuracy's bound); at most five failures a precision
+// and mode.
 void check_dense(const char* name, void (*vd)(rvn_int, const double*, double*),
                  void (*vs)(rvn_int, const float*, float*), L (*ref)(L), Tolerance full,
-                 const std::vector<double>& xd, const std::vector<float>& xf) {
+                 const std::vector<double>& xd, const std::vector<float>& xf,
+                 std::optional<Tolerance> low = std::nullopt) {
   for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
-    const Tolerance tol = mode == RVN_VML_HA ? full : low_accuracy(full);
+    const Tolerance tol = mode == RVN_VML_HA ? full : low.value_or(low_accuracy(full));
     std::vector<double> yd(xd.size());
     std::vector<float> yf(xf.size());
     vmlSetMode(mode);
@@ -1263,22 +1266,8 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinAnUlpOverEveryPiece) {
     std::vector<double> x;
     for (const double v : t) x.push_back(v * c.scale), x.push_back(-v * c.scale);
     for (const double v : {-37.6, -37.599999999999994, 9.0, 8.999999999999998}) x.push_back(v);
-    const std::vector<float> xf(x.begin(), x.end());
-    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
-      vmlSetMode(mode);
-      std::vector<double> y(x.size());
-      std::vector<float> yf(x.size());
-      c.vd(static_cast<rvn_int>(x.size()), x.data(), y.data());
-      c.vs(static_cast<rvn_int>(x.size()), xf.data(), yf.data());
-      int bad = 0;
-      for (size_t i = 0; i < x.size() && bad < 10; ++i) {
-        const std::string d = mismatch(y[i], c.ref(x[i]));
-        const std::string f = mismatch(yf[i], c.ref(xf[i]));
-        EXPECT_TRUE(d.empty()) << c.name << " mode " << mode << " at " << x[i] << ": " << y[i] << ", " << d;
-        EXPECT_TRUE(f.empty()) << c.name << " single, mode " << mode << " at " << xf[i] << ": " << yf[i] << ", " << f;
-        bad += !d.empty() + !f.empty();
-      }
-    }
+    // 1 ulp in every mode.
+    check_dense(c.name, c.vd, c.vs, c.ref, Tolerance{}, x, std::vector<float>(x.begin(), x.end()), Tolerance{});
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
