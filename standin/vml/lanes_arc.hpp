@@ -44,15 +44,21 @@ constexpr double kInvPiHi = 0x1.45f306dc9c883p-2, kInvPiLo = -0x1.6b01ec5417056p
 constexpr double kQuarterPiHi = 0x1.921fb54442d18p-1, kQuarterPiLo = 0x1.1a62633145c07p-55;
 constexpr double kTanEighthPi = 0x1.a827999fcef32p-2;
 
-// The series for the unit and the accuracy.
-template <bool Pi, bool Full, bool Asin> constexpr const auto& series() {
-  if constexpr (Asin) {
-    if constexpr (Full) return Pi ? kAsinPiPoly : kAsinPoly;
-    else return Pi ? kAsinPiPolyShort : kAsinPolyShort;
-  } else {
-    if constexpr (Full) return Pi ? kAtanPiPoly : kAtanPoly;
-    else return Pi ? kAtanPiPolyShort : kAtanPolyShort;
-  }
+// The series of each function and precision of the lanes, full and short,
+// in radians and over pi; and the one for the unit and the accuracy.
+template <class E, bool Asin> struct Series;
+template <> struct Series<double, false> {
+  static constexpr const auto &rad = kAtanPoly, &pi = kAtanPiPoly, &rad_short = kAtanPolyShort,
+                             &pi_short = kAtanPiPolyShort;
+};
+template <> struct Series<double, true> {
+  static constexpr const auto &rad = kAsinPoly, &pi = kAsinPiPoly, &rad_short = kAsinPolyShort,
+                             &pi_short = kAsinPiPolyShort;
+};
+template <bool Pi, bool Full, bool Asin, class E = double> constexpr const auto& series() {
+  using S = Series<E, Asin>;
+  if constexpr (Full) return Pi ? S::pi : S::rad;
+  else return Pi ? S::pi_short : S::rad_short;
 }
 
 // n quarter turns + k f(u + du), f the arctangent or arcsine with its
@@ -179,32 +185,188 @@ inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, false>(a, b); }
 inline vd asinpi_d_float(vd x) { return asin_form<true, false, false>(x); }
 inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
 
-// In half turns the full forms serve every mode; single precision runs the
-// short ones and rounds once to float.
-#define RVN_LANES_ARC(name)                                                   \
-  inline vd name##_d_la(vd x) { return name##_d(x); }                         \
-  inline vf name##_f(vf x) { return through_double<name##_d_float>(x); }      \
+#if RVN_VML_TIER >= 9
+// ------------------------------------------- single precision in float lanes
+// The same reductions and angles in float arithmetic, sixteen lanes a
+// register, on float fits of P (Remez, the error of u^3 P relative to u,
+// coefficients rounded to float): the arctangent on [0, tan(pi/8)^2] 2^-28.7
+// (2^-29.0 over pi), the arcsine on [0, 1/4] 2^-30.2 (2^-29.2); the shorter
+// ones of the low accuracy 2^-25.5 and 2^-27.3. The full forms carry the
+// quotient's and the root's errors (the fused remainders), 1/pi and pi/4 in
+// two parts and the sum's error, as above.
+constexpr float kAtanFloat[] = {-0x1.55554ap-2f, 0x1.9991aep-3f, -0x1.23b6cap-3f, 0x1.b20320p-4f, -0x1.f25b3ap-5f};
+constexpr float kAtanPiFloat[] = {-0x1.b29950p-4f, 0x1.04bd62p-4f, -0x1.736bfcp-5f, 0x1.144cfep-5f, -0x1.3d4376p-6f};
+constexpr float kAsinFloat[] = {0x1.55554cp-3f, 0x1.33388ep-4f, 0x1.6cac3cp-5f,
+                                0x1.04a660p-5f, 0x1.d7f1b4p-7f, 0x1.33bbfap-5f};
+constexpr float kAsinPiFloat[] = {0x1.b29952p-5f, 0x1.872a74p-6f, 0x1.d050d8p-7f,
+                                  0x1.4bdea8p-7f, 0x1.2c72f0p-8f, 0x1.87d1c8p-7f};
+constexpr float kAtanFloatShort[] = {-0x1.555458p-2f, 0x1.9925dep-3f, -0x1.1c4262p-3f, 0x1.4a2670p-4f};
+constexpr float kAtanPiFloatShort[] = {-0x1.b2981cp-4f, 0x1.0478bep-4f, -0x1.69ee22p-5f, 0x1.a45c38p-6f};
+constexpr float kAsinFloatShort[] = {0x1.5555cap-3f, 0x1.33014ep-4f, 0x1.748c64p-5f, 0x1.8ba260p-6f, 0x1.59dac2p-5f};
+constexpr float kAsinPiFloatShort[] = {0x1.b299f4p-5f, 0x1.86e41cp-6f, 0x1.da57e6p-7f, 0x1.f7bcb8p-8f, 0x1.b85b0cp-7f};
+constexpr float kInvPiHiF = 0x1.45f306p-2f, kInvPiLoF = 0x1.b93910p-27f;
+constexpr float kQuarterPiHiF = 0x1.921fb6p-1f, kQuarterPiLoF = -0x1.777a5cp-26f;
+constexpr float kTanEighthPiF = 0x1.a8279ap-2f;
+
+template <> struct Series<float, false> {
+  static constexpr const auto &rad = kAtanFloat, &pi = kAtanPiFloat, &rad_short = kAtanFloatShort,
+                             &pi_short = kAtanPiFloatShort;
+};
+template <> struct Series<float, true> {
+  static constexpr const auto &rad = kAsinFloat, &pi = kAsinPiFloat, &rad_short = kAsinFloatShort,
+                             &pi_short = kAsinPiFloatShort;
+};
+
+// Lanes as a bit each: a choice by them, a sign turned on them, and the
+// lanes whose magnitude lies in [lo, hi] (never a NaN's).
+using float_lanes = __mmask16;
+inline vf choose(float_lanes m, vf yes, vf no) { return _mm512_mask_blend_ps(m, no, yes); }
+inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
+inline vf flip_sign(vf x, float_lanes m) { return _mm512_mask_xor_ps(x, m, x, broadcast(-0.0f)); }
+inline vf with_sign_of(vf m, vf s) { return _mm512_or_ps(m, _mm512_and_ps(s, broadcast(-0.0f))); }
+inline float_lanes within(vf x, float lo, float hi) {
+  const vf m = _mm512_abs_ps(x);
+  return _mm512_cmp_ps_mask(m, broadcast(lo), _CMP_GE_OQ) & _mm512_cmp_ps_mask(m, broadcast(hi), _CMP_LE_OQ);
+}
+inline float_lanes less(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+inline vf only(float_lanes covered, vf r) { return _mm512_mask_blend_ps(covered, broadcast(__builtin_nanf("")), r); }
+
+// n quarter turns + k f(u + du) in float lanes, on the terms of angle().
+template <bool Pi, bool Full, std::size_t N>
+inline vf angle(vf n, vf k, vf u, vf du, const float (&poly)[N]) {
+  const vf z = u * u;
+  const vf tail = (u * z) * horner(z, poly);
+  if constexpr (!Full) {
+    if constexpr (Pi) return mul_add(n, broadcast(0.25f), k * mul_add(u, broadcast(kInvPiHiF), tail));
+    else return mul_add(n, broadcast(kQuarterPiHiF), k * (u + tail));
+  } else {
+    vf h = u, l = du;
+    if constexpr (Pi) {
+      const vf c = broadcast(kInvPiHiF);
+      h = u * c;
+      l = _mm512_fmsub_ps(u, c, h) + mul_add(u, broadcast(kInvPiLoF), du * c);
+    }
+    vf base = n * 0.25f, base_lo = broadcast(0.0f);
+    if constexpr (!Pi) {
+      const vf c = broadcast(kQuarterPiHiF);
+      base = n * c;
+      base_lo = mul_add(n, broadcast(kQuarterPiLoF), _mm512_fmsub_ps(n, c, base));
+    }
+    const vf kh = k * h;
+    const vf s = base + kh;
+    const vf e = kh - (s - base);
+    return s + (e + (base_lo + k * (l + tail)));
+  }
+}
+
+// atan2(y, x) as atan2_form() computes it, for y and x of magnitudes
+// within [2^-60, 2^60] (u at least 2^-120, so that u, its product with
+// 1/pi and the result stay normal).
+template <bool Pi, bool Full, bool XIsOne = false>
+inline vf atan2_float(vf y, vf x) {
+  const vf ay = _mm512_abs_ps(y), ax = _mm512_abs_ps(x);
+  const float_lanes swap = less(ax, ay);
+  const vf m = choose(swap, ax, ay), big = choose(swap, ay, ax);
+  const float_lanes mid = less(kTanEighthPiF * big, m);
+  const vf added = _mm512_maskz_mov_ps(mid, m);
+  const vf nh = _mm512_mask_sub_ps(m, mid, m, big);
+  const vf dh = big + added;
+  const vf q = nh / dh;
+  vf dq = broadcast(0.0f);
+  if constexpr (Full) {
+    const vf nl = _mm512_maskz_mov_ps(mid, m - (nh + big)), dl = added - (dh - big);
+    dq = ((_mm512_fnmadd_ps(q, dh, nh) + nl) - q * dl) * _mm512_maskz_rcp14_ps(0xffff, dh);
+  }
+  float_lanes left = 0;
+  if constexpr (!XIsOne) left = less(x, broadcast(0.0f));
+  const float_lanes flip = swap ^ left;
+  const vf n = choose(swap, 2.0f, 0.0f) + choose(left & ~swap, 4.0f, 0.0f) + flip_sign(choose(mid, 1.0f, 0.0f), flip);
+  const vf r = angle<Pi, Full>(n, broadcast(1.0f), flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false, float>());
+  float_lanes covered = within(y, 0x1p-60f, 0x1p60f);
+  if constexpr (!XIsOne) covered &= within(x, 0x1p-60f, 0x1p60f);
+  return only(covered, with_sign_of(r, y));
+}
+template <bool Pi, bool Full> inline vf atan_float(vf x) { return atan2_float<Pi, Full, true>(x, broadcast(1.0f)); }
+
+// asin(x) (or acos(x), Cos) as asin_form() computes it, for 2^-100 <= |x|
+// < 1 (acos from 0 on); h = (1 - |x|) / 2 is exact beyond 1/2.
+template <bool Pi, bool Full, bool Cos>
+inline vf asin_float(vf x) {
+  const vf m = _mm512_abs_ps(x);
+  const float_lanes far = less(broadcast(0.5f), m);
+  const vf h = 0.5f - 0.5f * m;
+  const vf s = _mm512_maskz_sqrt_ps(0xffff, choose(far, h, broadcast(0.25f)));
+  const vf u = choose(far, s, m);
+  vf du = broadcast(0.0f);
+  if constexpr (Full) du = _mm512_maskz_mul_ps(far, -0.5f * _mm512_fmsub_ps(s, s, h), _mm512_maskz_rcp14_ps(0xffff, s));
+  const float_lanes negative = less(x, broadcast(0.0f));
+  vf n;
+  float_lanes flip;
+  if constexpr (Cos) {
+    n = choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f));
+    flip = ~(far ^ negative);
+  } else {
+    n = choose(far, 2.0f, 0.0f);
+    flip = far;
+  }
+  const vf r = angle<Pi, Full>(n, choose(far, 2.0f, 1.0f), flip_sign(u, flip), flip_sign(du, flip),
+                               series<Pi, Full, true, float>());
+  return only(within(x, Cos ? 0.0f : 0x1p-100f, 0x1.fffffep-1f), Cos ? r : with_sign_of(r, x));
+}
+
+// The single-precision functions: the full forms at high accuracy, the
+// short ones in the other modes.
+#define RVN_LANES_ARC_FLOAT(name, form, pi, ...)                                        \
+  inline vf name##_f(vf x) { return form<pi, true __VA_OPT__(, ) __VA_ARGS__>(x); }     \
+  inline vf name##_f_la(vf x) { return form<pi, false __VA_OPT__(, ) __VA_ARGS__>(x); }
+RVN_LANES_ARC_FLOAT(atan, atan_float, false)
+RVN_LANES_ARC_FLOAT(atanpi, atan_float, true)
+RVN_LANES_ARC_FLOAT(asin, asin_float, false, false)
+RVN_LANES_ARC_FLOAT(asinpi, asin_float, true, false)
+RVN_LANES_ARC_FLOAT(acos, asin_float, false, true)
+RVN_LANES_ARC_FLOAT(acospi, asin_float, true, true)
+#undef RVN_LANES_ARC_FLOAT
+inline vf atan2_f(vf a, vf b) { return atan2_float<false, true>(a, b); }
+inline vf atan2_f_la(vf a, vf b) { return atan2_float<false, false>(a, b); }
+inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
+inline vf atan2pi_f_la(vf a, vf b) { return atan2_float<true, false>(a, b); }
+#else
+// Below AVX-512 (no fused multiply-add) the single-precision functions in
+// half turns run the short double forms and round once to float, those in
+// radians SLEEF's float functions in float lanes (faster there than two
+// halves of double lanes).
+#define RVN_LANES_ARC(name)                                                  \
+  inline vf name##_f(vf x) { return through_double<name##_d_float>(x); }     \
   inline vf name##_f_la(vf x) { return through_double<name##_d_float>(x); }
 RVN_LANES_ARC(atanpi)
 RVN_LANES_ARC(asinpi)
 RVN_LANES_ARC(acospi)
-inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
 inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
 #undef RVN_LANES_ARC
-// In radians the full form at high accuracy (the arcsine stays on SLEEF's
-// 1-ulp function, as fast); SLEEF's 3.5-ulp functions in
-// the other modes, and its float functions in float lanes for single
-// precision (faster there than two halves of double lanes).
 #define RVN_LANES_SLEEF_F(name, acc) RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)
-#define RVN_LANES_ARC(name)                                                           \
-  inline vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, u35)(x); }               \
-  inline vf name##_f(vf x) { return RVN_LANES_SLEEF_F(name, u10)(x); }                 \
+#define RVN_LANES_ARC(name)                                            \
+  inline vf name##_f(vf x) { return RVN_LANES_SLEEF_F(name, u10)(x); }  \
   inline vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, u35)(x); }
 RVN_LANES_ARC(atan)
+RVN_LANES_ARC(asin)
 RVN_LANES_ARC(acos)
-inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
 inline vf atan2_f(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u10)(a, b); }
 inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
 #undef RVN_LANES_ARC
 #undef RVN_LANES_SLEEF_F
+#endif
+
+// In half turns the full forms serve every mode of the double functions.
+inline vd atanpi_d_la(vd x) { return atanpi_d(x); }
+inline vd asinpi_d_la(vd x) { return asinpi_d(x); }
+inline vd acospi_d_la(vd x) { return acospi_d(x); }
+inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
+// In radians the full form at high accuracy, SLEEF's 3.5-ulp functions in
+// the other modes; the double arcsine on SLEEF's functions alone (its
+// 1-ulp one as fast as a form of the library's own).
+inline vd asin_d(vd x) { return RVN_LANES_SLEEF(asin, u10)(x); }
+inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
+inline vd atan_d_la(vd x) { return RVN_LANES_SLEEF(atan, u35)(x); }
+inline vd acos_d_la(vd x) { return RVN_LANES_SLEEF(acos, u35)(x); }
+inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }

@@ -101,7 +101,10 @@ template <class T> std::vector<T> specials() {
           // the ends of the circular functions' reductions (float lanes,
           // degrees, half turns) and operands below the smallest they take
           T(131073.5),    T(-0x1p17),      T(0x1p45),       T(-0x1p50),       T(1e-31),
-          T(1.5e-290)};
+          T(1.5e-290),
+          // the ends of the single inverse circular forms' ranges in float
+          // lanes, and beyond them
+          T(0x1p-60),     T(-0x1p60),      T(0x1p-100),     T(-0x1.2p60),     T(0x1.8p-101)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

@@ -1310,5 +1310,88 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInEveryRoundingDirection) {
   }
 }
 
+// The single inverse circular functions against the exact value, not its
+// rounding: within an ulp at high accuracy and 3.5 in the other modes,
+// over floats in ulp steps around where the forms change region or stop
+// (tan(pi/8) and its reciprocal, 1/2, 1, 2^-100, 2^-60, 2^60) and spread
+// over the binades; the two-operand ones over the dense pairs. Without the
+// rounding error of m - M carried, Atan is 1.2 ulps off beside tan(pi/8).
+double single_ulps_from_exact(float got, L want) {
+  const L ulp = std::ldexp(1.0L, std::ilogb(static_cast<float>(want)) - 23);
+  return static_cast<double>(std::fabs(got - want) / ulp);
+}
+TEST_F(Vml2, OwnArcFormsOfSinglePrecisionWithinAnUlpOfTheExactValue) {
+  std::vector<float> x;
+  for (const float c : {0.41421356f, 2.41421356f, 0.5f, 1.0f, 0x1p-100f, 0x1p-60f, 0x1p60f}) {
+    float up = c, down = c;
+    for (int k = 0; k < 3000; ++k) {
+      up = std::nextafter(up, 1e30f), down = std::nextafter(down, 0.0f);
+      for (const float v : {up, down}) x.push_back(k % 2 ? v : -v);
+    }
+  }
+  uint64_t state = 0x853c49e6748fea9bull;
+  auto unit = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  for (int i = 0; i < 40000; ++i) {
+    x.push_back(static_cast<float>(2 * unit() - 1));
+    x.push_back(static_cast<float>(std::ldexp(1 + unit(), static_cast<int>(unit() * 140) - 70) * (i % 2 ? -1 : 1)));
+  }
+  struct Row {
+    const char* name;
+    void (*vs)(rvn_int, const float*, float*);
+    L (*ref)(L);
+  } const rows[] = {
+      {"vsAtan", vsAtan, [](L v) { return std::atan(v); }},
+      {"vsAtanpi", vsAtanpi, [](L v) { return std::atan(v) / kPiL; }},
+      {"vsAsin", vsAsin, [](L v) { return std::asin(v); }},
+      {"vsAsinpi", vsAsinpi, [](L v) { return std::asin(v) / kPiL; }},
+      {"vsAcos", vsAcos, [](L v) { return std::acos(v); }},
+      {"vsAcospi", vsAcospi, [](L v) { return std::acos(v) / kPiL; }},
+  };
+  std::vector<float> a, b;
+  dense_pairs(a, b);
+  struct PairRow {
+    const char* name;
+    void (*vs)(rvn_int, const float*, const float*, float*);
+    L (*ref)(L, L);
+  } const pair_rows[] = {
+      {"vsAtan2", vsAtan2, [](L p, L q) { return std::atan2(p, q); }},
+      {"vsAtan2pi", vsAtan2pi, [](L p, L q) { return std::atan2(p, q) / kPiL; }},
+  };
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    const double bound = mode == RVN_VML_HA ? 1.0 : 3.5;
+    std::vector<float> y(x.size());
+    for (const Row& r : rows) {
+      r.vs(static_cast<rvn_int>(x.size()), x.data(), y.data());
+      double worst = 0;
+      float at = 0;
+      for (size_t i = 0; i < x.size(); ++i) {
+        const L want = r.ref(x[i]);
+        if (!std::isnormal(static_cast<float>(want))) continue;
+        const double e = single_ulps_from_exact(y[i], want);
+        if (!(e <= worst)) worst = e, at = x[i];
+      }
+      EXPECT_LE(worst, bound) << r.name << " mode " << mode << " at " << std::hexfloat << at;
+    }
+    std::vector<float> y2(a.size());
+    for (const PairRow& r : pair_rows) {
+      r.vs(static_cast<rvn_int>(a.size()), a.data(), b.data(), y2.data());
+      double worst = 0;
+      size_t at = 0;
+      for (size_t i = 0; i < a.size(); ++i) {
+        const L want = r.ref(a[i], b[i]);
+        if (!std::isnormal(static_cast<float>(want))) continue;
+        const double e = single_ulps_from_exact(y2[i], want);
+        if (!(e <= worst)) worst = e, at = i;
+      }
+      EXPECT_LE(worst, bound) << r.name << " mode " << mode << " at " << std::hexfloat << a[at] << ", " << b[at];
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 }  // namespace
 }  // namespace vml_functions
