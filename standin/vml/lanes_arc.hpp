@@ -80,7 +80,7 @@ inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
     if constexpr (Pi) {
       const vd c = broadcast(kInvPiHi);
       h = u * c;
-      l = product_error(u, c, h) + (u * kInvPiLo + du * kInvPiHi);
+      l = mul_add(u, broadcast(kInvPiLo), product_error(u, c, h)) + du * kInvPiHi;
     }
     vd base = n * 0.25, base_lo = broadcast(0.0);
     if constexpr (!Pi) {
@@ -90,6 +90,8 @@ inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
     }
     vd e;
     const vd s = fast_two_sum(base, k * h, e);
+    // n quarter turns are exact in half turns.
+    if constexpr (Pi) return s + (e + k * (l + tail));
     return s + (e + (base_lo + k * (l + tail)));
   }
 }
@@ -135,7 +137,8 @@ inline vd atan2_form(vd y, vd x) {
   return only(covered, with_sign_of(r, y));
 }
 
-// asin(x) (or acos(x), Cos) for 2^-960 <= |x| < 1 (else a NaN): |x| <= 1/2
+// asin(x) (or acos(x), Cos) for 2^-960 <= |x| < 1 (acos from 0 on; else a
+// NaN): |x| <= 1/2
 // directly, beyond on s = sqrt((1 - |x|) / 2) (exact before the root),
 // asin |x| = pi/2 - 2 asin s; Full keeps the root's error (s^2 - (1 -
 // |x|) / 2 exactly) as ds.
@@ -148,7 +151,12 @@ inline vd asin_form(vd x) {
   const vd zero = broadcast(0.0), one = broadcast(1.0), two = broadcast(2.0);
   const vd u = far ? s : m;
   vd du = zero;
+#if RVN_VML_TIER >= 9
+  // s^2 - h is a double for the rounded root s of h: one fused operation.
+  if constexpr (Full) du = far ? (-0.5 * _mm512_fmsub_pd(s, s, h)) * rough_reciprocal(s) : zero;
+#else
   if constexpr (Full) du = far ? (-0.5 * square_excess(s, h)) * rough_reciprocal(s) : zero;
+#endif
   const vu negative = (vu)(x < 0.0);
   vd n;
   vu flip;
@@ -163,9 +171,13 @@ inline vd asin_form(vd x) {
   const vd r = angle<Pi, Full>(n, far ? two : one, flip_sign(u, flip), flip_sign(du, flip), series<Pi, Full, true>());
   const vd signed_r = Cos ? r : with_sign_of(r, x);
   // A float of magnitude 1 gives its exact result or a zero, and one
-  // beyond it the root's NaN.
-  if constexpr (!Full) return signed_r;
-  return only(within(x, 0x1p-960, 0x1.fffffffffffffp-1), signed_r);
+  // beyond it the root's NaN. In double a magnitude of 1 gives a NaN too
+  // (a zero root times the infinite reciprocal in du), as do NaNs and
+  // magnitudes beyond 1; the arcsine's tiniest arguments, whose products
+  // with 1/pi would lose their errors to the subnormal range, go to the
+  // element kernel.
+  if constexpr (!Full || Cos) return signed_r;
+  return only((vu)(m >= 0x1p-960), signed_r);
 }
 
 // ------------------------------------------------ the entries
@@ -255,6 +267,7 @@ inline vf angle(vf n, vf k, vf u, vf du, const float (&poly)[N]) {
     const vf kh = k * h;
     const vf s = base + kh;
     const vf e = kh - (s - base);
+    if constexpr (Pi) return s + (e + k * (l + tail));
     return s + (e + (base_lo + k * (l + tail)));
   }
 }
