@@ -127,7 +127,9 @@ inline vd nearbyint_d(vd x) { return rint_d(x); }
 
 // The fraction with the sign of x, exact: a zero (of an integer) too,
 // whatever the rounding direction.
-inline vd frac_d(vd x) { return with_sign_of(abs_d(x - trunc_d(x)), x); }
+// (the same from the integral part t of x, for a caller that keeps t).
+inline vd fraction_d(vd x, vd t) { return with_sign_of(abs_d(x - t), x); }
+inline vd frac_d(vd x) { return fraction_d(x, trunc_d(x)); }
 
 // To the nearest integer, halfway cases away from zero: the integral part,
 // one further away where the fraction (exact) is at least a half; a zero
@@ -420,20 +422,27 @@ namespace rvn::standin::vml::simd {
 #include "lanes_arc.hpp"
 
 // --------------------------------------------------------- by magnitude
-// Both operands normal and finite (the kernel sends the others to the
-// element kernel): the one of the larger magnitude, of equal magnitudes
-// the larger; in either precision's own lanes.
+// The operand of the larger magnitude, of equal magnitudes the larger; in
+// either precision's own lanes. Two operands of one magnitude differ in
+// their signs alone, so the larger is their bits' intersection (-0 below
+// +0 included) and the smaller their union. Exact for every pair without
+// a NaN, zeros, subnormals and infinities included; a lane with a NaN
+// operand gives the first operand, and the kernel computes it again.
 using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
 inline vf abs_f(vf x) { return (vf)((vuf)(x) & 0x7fffffffu); }
 inline vd abs_of(vd x) { return abs_d(x); }
 inline vf abs_of(vf x) { return abs_f(x); }
+inline vd both_bits(vd a, vd b) { return (vd)((vu)(a) & (vu)(b)); }
+inline vf both_bits(vf a, vf b) { return (vf)((vuf)(a) & (vuf)(b)); }
+inline vd either_bits(vd a, vd b) { return (vd)((vu)(a) | (vu)(b)); }
+inline vf either_bits(vf a, vf b) { return (vf)((vuf)(a) | (vuf)(b)); }
 template <class V> inline V maxmag_lanes(V a, V b) {
   const V x = abs_of(a), y = abs_of(b);
-  return x > y ? a : y > x ? b : a > b ? a : b;
+  return x < y ? b : x == y ? both_bits(a, b) : a;
 }
 template <class V> inline V minmag_lanes(V a, V b) {
   const V x = abs_of(a), y = abs_of(b);
-  return x < y ? a : y < x ? b : a < b ? a : b;
+  return x > y ? b : x == y ? either_bits(a, b) : a;
 }
 inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
 inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
@@ -528,7 +537,8 @@ inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
 inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
 // The fraction is exact in float.
 inline vd frac_d_la(vd x) { return frac_d(x); }
-inline vf frac_f(vf x) { return (vf)((vuf)(abs_f(x - trunc_f(x))) | ((vuf)(x) & 0x80000000u)); }
+inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
+inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
 inline vf round_f(vf x) {
   const vf t = trunc_f(x);
