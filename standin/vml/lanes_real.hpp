@@ -78,23 +78,24 @@ inline vd times(vd x, double hi, double lo) {
 
 // --------------------------------------------------------------- rounding
 #if RVN_VML_TIER >= 4
-// Rounding by one instruction, in the direction that Imm names.
+// Rounding by one instruction, in the direction that Imm names, raising
+// no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) {
 #if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_pd(0xff, x, Imm);
+  return _mm512_maskz_roundscale_pd(0xff, x, Imm | _MM_FROUND_NO_EXC);
 #elif RVN_VML_TIER >= 6
-  return _mm256_round_pd(x, Imm);
+  return _mm256_round_pd(x, Imm | _MM_FROUND_NO_EXC);
 #else
-  return _mm_round_pd(x, Imm);
+  return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC);
 #endif
 }
 template <int Imm> inline vf round_by(vf x) {
 #if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_ps(0xffff, x, Imm);
+  return _mm512_maskz_roundscale_ps(0xffff, x, Imm | _MM_FROUND_NO_EXC);
 #elif RVN_VML_TIER >= 6
-  return _mm256_round_ps(x, Imm);
+  return _mm256_round_ps(x, Imm | _MM_FROUND_NO_EXC);
 #else
-  return _mm_round_ps(x, Imm);
+  return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC);
 #endif
 }
 // To an integer in the current rounding direction, and toward zero.
@@ -132,11 +133,13 @@ inline vd fraction_d(vd x, vd t) { return with_sign_of(abs_d(x - t), x); }
 inline vd frac_d(vd x) { return fraction_d(x, trunc_d(x)); }
 
 // To the nearest integer, halfway cases away from zero: the integral part,
-// one further away where the fraction (exact) is at least a half; a zero
-// keeps x's sign; exact in every rounding direction.
+// one further away where the fraction (exact) is at least a half, else a
+// zero of x's sign added (so that a zero keeps that sign); exact in every
+// rounding direction, and for a finite x raising nothing: the one is
+// added only where the integral part is below 2^52.
 inline vd round_d(vd x) {
   const vd t = trunc_d(x);
-  return (vu)(abs_d(x - t) >= 0.5) ? t + with_sign_of(broadcast(1.0), x) : t;
+  return t + with_sign_of((vu)(abs_d(x - t) >= 0.5) ? broadcast(1.0) : broadcast(0.0), x);
 }
 
 // The binary exponent of a normal x.
@@ -454,8 +457,10 @@ inline vd fabs_d(vd x) { return abs_d(x); }
 inline vf fabs_f(vf x) { return abs_f(x); }
 inline vd copysign_d(vd a, vd b) { return with_sign_of(abs_d(a), b); }
 inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x80000000u)); }
-template <class V> inline V fmax_lanes(V a, V b) { return a > b ? a : b; }
-template <class V> inline V fmin_lanes(V a, V b) { return a < b ? a : b; }
+// Two equal operands are the same but for the sign of a zero: +0 is the
+// larger, as the element kernel takes it.
+template <class V> inline V fmax_lanes(V a, V b) { return a < b ? b : a == b ? both_bits(a, b) : a; }
+template <class V> inline V fmin_lanes(V a, V b) { return a > b ? b : a == b ? either_bits(a, b) : a; }
 inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
 inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
 inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }
@@ -542,8 +547,8 @@ inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
 inline vf round_f(vf x) {
   const vf t = trunc_f(x);
-  const vf away = (vf)((vuf)(broadcast(1.0f)) | ((vuf)(x) & 0x80000000u));
-  return (vuf)(abs_f(x - t) >= 0.5f) ? t + away : t;
+  const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
+  return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
 }
 #if RVN_VML_TIER < 4
 // One step from the integral part where x lies beyond it, toward +infinity
