@@ -439,6 +439,15 @@ inline vd both_bits(vd a, vd b) { return (vd)((vu)(a) & (vu)(b)); }
 inline vf both_bits(vf a, vf b) { return (vf)((vuf)(a) & (vuf)(b)); }
 inline vd either_bits(vd a, vd b) { return (vd)((vu)(a) | (vu)(b)); }
 inline vf either_bits(vf a, vf b) { return (vf)((vuf)(a) | (vuf)(b)); }
+#if RVN_VML_TIER >= 9
+// One range instruction each (the sign of the operand it picks; -0 below
+// +0): Imm 4 the smaller, 5 the larger, 6 the one of the smaller
+// magnitude, 7 of the larger, equal magnitudes taken as above.
+template <int Imm> inline vd range_of(vd a, vd b) { return _mm512_range_pd(a, b, Imm); }
+template <int Imm> inline vf range_of(vf a, vf b) { return _mm512_range_ps(a, b, Imm); }
+template <class V> inline V maxmag_lanes(V a, V b) { return range_of<7>(a, b); }
+template <class V> inline V minmag_lanes(V a, V b) { return range_of<6>(a, b); }
+#else
 template <class V> inline V maxmag_lanes(V a, V b) {
   const V x = abs_of(a), y = abs_of(b);
   return x < y ? b : x == y ? both_bits(a, b) : a;
@@ -447,6 +456,7 @@ template <class V> inline V minmag_lanes(V a, V b) {
   const V x = abs_of(a), y = abs_of(b);
   return x > y ? b : x == y ? either_bits(a, b) : a;
 }
+#endif
 inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
 inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
 // The magnitude, the sign of one on the magnitude of the other, and the
@@ -459,8 +469,13 @@ inline vd copysign_d(vd a, vd b) { return with_sign_of(abs_d(a), b); }
 inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x80000000u)); }
 // Two equal operands are the same but for the sign of a zero: +0 is the
 // larger, as the element kernel takes it.
+#if RVN_VML_TIER >= 9
+template <class V> inline V fmax_lanes(V a, V b) { return range_of<5>(a, b); }
+template <class V> inline V fmin_lanes(V a, V b) { return range_of<4>(a, b); }
+#else
 template <class V> inline V fmax_lanes(V a, V b) { return a < b ? b : a == b ? both_bits(a, b) : a; }
 template <class V> inline V fmin_lanes(V a, V b) { return a > b ? b : a == b ? either_bits(a, b) : a; }
+#endif
 inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
 inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
 inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }

@@ -313,11 +313,6 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Part =
 // results of a turn stay there (those of a call would go through memory,
 // which costs more than a test per block).
 template <auto Vec> inline constexpr bool in_registers = false;
-// Whether Vec, of two operands, gives every lane without a NaN operand as
-// the element kernel does, raising nothing there: a turn then tests the
-// operands with one unordered compare instead of classifying them and the
-// results.
-template <auto Vec> inline constexpr bool all_but_nans = false;
 
 #if RVN_VML_TIER >= 9
 // The union of two blocks' bad lanes, in mask registers where they are.
@@ -340,14 +335,7 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
     if constexpr (std::is_same_v<B, None>) return Vec(load(in + k * W));
     else return Vec(load(in + k * W), lanes(at(second, k * W)));
   };
-  auto bad = [&](V r, int k) {
-    if constexpr (all_but_nans<Vec>) {
-      if constexpr (std::is_same_v<T, double>) return _mm512_cmp_pd_mask(load(in + k * W), lanes(at(second, k * W)), _CMP_UNORD_Q);
-      else return _mm512_cmp_ps_mask(load(in + k * W), lanes(at(second, k * W)), _CMP_UNORD_Q);
-    } else {
-      return bad_lanes<T, Positive, Exact>(r, in + k * W, at(second, k * W), W);
-    }
-  };
+  auto bad = [&](V r, int k) { return bad_lanes<T, Positive, Exact>(r, in + k * W, at(second, k * W), W); };
   const V r0 = result(0);
   auto any = bad(r0, 0);
   const V r1 = result(1);
@@ -472,14 +460,6 @@ RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
 RVN_IN_REGISTERS_ALL(maxmag)
 RVN_IN_REGISTERS_ALL(minmag)
 #undef RVN_IN_REGISTERS_ALL
-#define RVN_ALL_BUT_NANS(name)                                                                   \
-  template <> inline constexpr bool all_but_nans<&name##_d> = true;                              \
-  template <> inline constexpr bool all_but_nans<&name##_f> = true;                              \
-  template <> inline constexpr bool all_but_nans<&name##_d_la> = true;                           \
-  template <> inline constexpr bool all_but_nans<&name##_f_la> = true;
-RVN_ALL_BUT_NANS(maxmag)
-RVN_ALL_BUT_NANS(minmag)
-#undef RVN_ALL_BUT_NANS
 #undef RVN_IN_REGISTERS
 }  // namespace rvn::standin::vml::simd
 #endif
