@@ -137,10 +137,19 @@ inline vd frac_d(vd x) { return fraction_d(x, trunc_d(x)); }
 // zero of x's sign added (so that a zero keeps that sign); exact in every
 // rounding direction, and for a finite x raising nothing: the one is
 // added only where the integral part is below 2^52.
+#if RVN_VML_TIER >= 9
+// At AVX-512: the integral part of x + 1/2 with x's sign, the sum rounded
+// toward zero whatever the direction (and raising nothing), so that it
+// never reaches the next integer where the exact sum falls short of it.
+inline vd round_d(vd x) {
+  return trunc_d(_mm512_maskz_add_round_pd(0xff, x, with_sign_of(broadcast(0.5), x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+#else
 inline vd round_d(vd x) {
   const vd t = trunc_d(x);
   return t + with_sign_of((vu)(abs_d(x - t) >= 0.5) ? broadcast(1.0) : broadcast(0.0), x);
 }
+#endif
 
 // The binary exponent of a normal x.
 inline vd logb_d(vd x) {
@@ -560,11 +569,18 @@ inline vd frac_d_la(vd x) { return frac_d(x); }
 inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
 inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
+#if RVN_VML_TIER >= 9
+inline vf round_f(vf x) {
+  const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
+  return trunc_f(_mm512_maskz_add_round_ps(0xffff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+#else
 inline vf round_f(vf x) {
   const vf t = trunc_f(x);
   const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
   return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
 }
+#endif
 #if RVN_VML_TIER < 4
 // One step from the integral part where x lies beyond it, toward +infinity
 // (Up) or -infinity: exact, whatever the rounding direction (SLEEF's own

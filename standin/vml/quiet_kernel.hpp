@@ -118,8 +118,8 @@ RVN_QUIET_BOTH(ceil, kNaN | kSubnormal)
 RVN_QUIET_BOTH(trunc, kNaN | kSubnormal)
 RVN_QUIET_ALL(rint, kNaN | kSubnormal)
 RVN_QUIET_ALL(nearbyint, kNaN | kSubnormal)
+RVN_QUIET_BOTH(round, kNaN | kSubnormal)
 // The fraction's subtraction: an infinity less itself is invalid.
-RVN_QUIET_BOTH(round, kNaN | kInfinite | kSubnormal)
 RVN_QUIET_ALL(frac, kNaN | kInfinite | kSubnormal)
 #undef RVN_QUIET_ALL
 #undef RVN_QUIET_BOTH

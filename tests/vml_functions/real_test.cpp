@@ -548,7 +548,9 @@ template <class T, class D, class S> auto pick(D fd, S fs) {
   else return fs;
 }
 
-template <class T> void check_exact_functions() {
+// subnormals false: without the subnormal operands, so that no block of
+// the vector forms goes to the element kernel for one.
+template <class T> void check_exact_functions(bool subnormals = true) {
   using One = void (*)(rvn_int, const T*, T*);
   using Two = void (*)(rvn_int, const T*, const T*, T*);
   constexpr bool d = std::is_same_v<T, double>;
@@ -556,6 +558,7 @@ template <class T> void check_exact_functions() {
   std::vector<T> s = {T(0), T(-0.0), T(1), T(7), T(1e6), T(-3e5), T(0.5), T(1.5), T(2.5), T(0.3), T(0.75),
                       std::nextafter(T(0.5), T(0)), std::nextafter(T(2.5), T(3)), big, big + T(1), big / 2 + T(0.5),
                       std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::min() / 4, T(1e30)};
+  if (!subnormals) std::erase_if(s, [](T v) { return std::fpclassify(v) == FP_SUBNORMAL; });
   const size_t k = s.size();
   for (size_t i = 0; i < k; ++i) s.push_back(-s[i]);
   std::vector<T> a;
@@ -627,6 +630,14 @@ template <class T> void check_exact_functions() {
 TEST_F(Vml2, ExactFunctionsGiveTheMathLibrarysResultsBitForBit) {
   check_exact_functions<double>();
   check_exact_functions<float>();
+}
+
+// The same where every block is the vector forms' own: a kernel that
+// sends a block with a subnormal operand whole to the element kernel
+// would otherwise show the element kernel's results alone.
+TEST_F(Vml2, ExactFunctionsOnTheirVectorFormsGiveTheMathLibrarysResultsBitForBit) {
+  check_exact_functions<double>(false);
+  check_exact_functions<float>(false);
 }
 
 // An element with a domain or range error sets the error status (the most
