@@ -53,7 +53,8 @@ inline int32_t status_of(int raised) {
 //     inexact flag);
 //   - the caller has error flags in MXCSR: they are cleared for the loop
 //     and given back;
-//   - the caller has x87 flags of its own: the whole environment is saved.
+//   - the caller has x87 flags of its own: the whole environment is saved
+//     and given back, each unit's flags to that unit.
 // The x87 word is read after the loop and cleared if the loop raised
 // anything there.
 //
@@ -70,12 +71,15 @@ inline void with_error_status(Loop&& loop) {
   uint16_t x87 = 0;
   if constexpr (X87) asm volatile("fnstsw %0" : "=am"(x87));
   if (x87 & kFlags) [[unlikely]] {
-    std::fexcept_t caller;
-    std::fegetexceptflag(&caller, FE_ALL_EXCEPT);
+    // The whole environment, so that each unit gets its own flags back
+    // (the C library's flag calls merge the two units' flags and would
+    // write the x87 word's into MXCSR).
+    std::fenv_t caller;
+    std::fegetenv(&caller);
     std::feclearexcept(FE_ALL_EXCEPT);
     loop();
     const int32_t status = status_of(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW));
-    std::fesetexceptflag(&caller, FE_ALL_EXCEPT);
+    std::fesetenv(&caller);
     if (status != 0) rvn_vml_kernel_SetErrStatus(status);
     return;
   }

@@ -17,6 +17,7 @@
 #include "ops_s.hpp"
 #include "rvn_vml.h"
 #include "rvn_vml_kernel.h"
+#include "quiet_kernel.hpp"
 #include "sleef_kernel.hpp"
 
 #ifndef RVN_VML_TIER
@@ -89,7 +90,7 @@ RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_ClearErrorCallBack(void) {
 // with the element kernel for the special values.
 #define RVN_SKERNEL_0(p, F, S, I) kernel_##S<RVN_KERNEL_P_##p::F, I>
 #define RVN_SKERNEL_1(p, F, S, I) \
-  rvn::standin::vml::simd::kernel<float, RVN_SLEEF_VEC(s, F, I), &kernel_##S<RVN_KERNEL_P_##p::F, I>, \
+  rvn::standin::vml::simd::kernel_exact<float, RVN_SLEEF_VEC(s, F, I), &kernel_##S<RVN_KERNEL_P_##p::F, I>, \
                                   RVN_SLEEF_EXACT(F)>
 #define RVN_SKERNEL(p, F, S, I) RVN_SL_CAT(RVN_SKERNEL_, RVN_SLEEF_HAS(F))(p, F, S, I)
 #define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S)                                                   \

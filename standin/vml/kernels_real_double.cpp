@@ -3,6 +3,7 @@
 
 #include "kernel_common.hpp"
 #include "ops_d.hpp"
+#include "quiet_kernel.hpp"
 #include "sleef_kernel.hpp"
 
 namespace rvn::standin::vml {
@@ -11,7 +12,7 @@ namespace rvn::standin::vml {
 // index its accuracy; their element kernels stay for the special values.
 template <int Index, class Vec, auto Op>
 void vector_one_in(int32_t n, const double* a, double* y) {
-  simd::kernel<double, Vec::template at<Index>, &one_in<Index, double, double, Op>, Vec::exact>(n, a, y);
+  simd::kernel_exact<double, Vec::template at<Index>, &one_in<Index, double, double, Op>, Vec::exact>(n, a, y);
 }
 
 #define RVN_DKERNEL_0(p, F, S) \

@@ -25,6 +25,7 @@ void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
 template <class T, int Index>
 struct SinCosBlock {
   using V = typename simd::width<T>::vec;
+  static constexpr bool by_turns = false;  // a call a block: its results would go through memory
   static unsigned block(V x, V& s, V& c) {
     if constexpr (std::is_same_v<T, double>) {
       const auto r = Index == 2 ? RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x)
@@ -39,15 +40,16 @@ struct SinCosBlock {
   }
 };
 
+// The fraction is exact, an integer's a zero of its sign in every
+// rounding direction (frac_d, frac_f).
 template <class T, int Index>
 struct ModfBlock {
   using V = typename simd::width<T>::vec;
-  static unsigned block(V x, V& whole, V& part) {
-    if constexpr (std::is_same_v<T, double>) whole = simd::trunc_d(x);
-    else whole = simd::trunc_f(x);
-    const V d = x - whole;
-    part = d == 0 ? whole * T(0) : d;  // an integer's fraction: a zero of its sign
-    return simd::special(x * T(0) + T(1));  // a NaN where x is not finite
+  static constexpr bool by_turns = true;
+  static auto block(V x, V& whole, V& part) {
+    if constexpr (std::is_same_v<T, double>) whole = simd::trunc_d(x), part = simd::fraction_d(x, whole);
+    else whole = simd::trunc_f(x), part = simd::fraction_f(x, whole);
+    return simd::special_k<simd::kNotFinite>(x);
   }
 };
 
@@ -80,6 +82,25 @@ void pair_blocks(int32_t n, const T* a, T* y1, T* y2) {
     }
   };
   int32_t i = 0;
+  // Four whole blocks with one test where the form stays in registers:
+  // all four are read before any result is stored, so that a turn with a
+  // lane to compute again goes block by block over operands that are
+  // still there (the first result may be the argument itself).
+  if constexpr (Pair::by_turns) {
+    for (; i + 4 * W <= n; i += 4 * W) {
+      V r1[4], r2[4];
+      auto bad = Pair::block(simd::load(a + i), r1[0], r2[0]);
+#pragma GCC unroll 3
+      for (int k = 1; k < 4; ++k) bad = simd::either(bad, Pair::block(simd::load(a + i + k * W), r1[k], r2[k]));
+      if (bad == 0) [[likely]] {
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) simd::store(y1 + i + k * W, r1[k]), simd::store(y2 + i + k * W, r2[k]);
+        continue;
+      }
+#pragma GCC unroll 1
+      for (int k = 0; k < 4; ++k) block.template operator()<false>(a + i + k * W, y1 + i + k * W, y2 + i + k * W, W);
+    }
+  }
   for (; i + W <= n; i += W) block.template operator()<false>(a + i, y1 + i, y2 + i, W);
   if (i < n) block.template operator()<true>(a + i, y1 + i, y2 + i, static_cast<int>(n - i));
   if (_mm_getcsr() != caller) _mm_setcsr(caller);

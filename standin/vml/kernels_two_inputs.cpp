@@ -5,6 +5,7 @@
 #include "kernel_common.hpp"
 #include "ops_complex.hpp"
 #include "ops_two.hpp"
+#include "quiet_kernel.hpp"
 #include "sleef_kernel.hpp"
 
 namespace rvn::standin::vml {
@@ -13,7 +14,7 @@ namespace rvn::standin::vml {
 // index its accuracy; their element kernels stay for the special values.
 template <int Index, class T, class Vec, auto Op>
 void vector_two_in(int32_t n, const T* a, const T* b, T* y) {
-  simd::run<T, Vec::template at<Index>, &two_in<Index, T, Op>, Vec::positive, Vec::exact>(n, a, y, b);
+  simd::run_exact<T, Vec::template at<Index>, &two_in<Index, T, Op>, Vec::positive, Vec::exact>(n, a, y, b);
 }
 
 #define RVN_TWO_ELEMENT(p, F, S) \

@@ -78,23 +78,24 @@ inline vd times(vd x, double hi, double lo) {
 
 // --------------------------------------------------------------- rounding
 #if RVN_VML_TIER >= 4
-// Rounding by one instruction, in the direction that Imm names.
+// Rounding by one instruction, in the direction that Imm names, raising
+// no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) {
 #if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_pd(0xff, x, Imm);
+  return _mm512_maskz_roundscale_pd(0xff, x, Imm | _MM_FROUND_NO_EXC);
 #elif RVN_VML_TIER >= 6
-  return _mm256_round_pd(x, Imm);
+  return _mm256_round_pd(x, Imm | _MM_FROUND_NO_EXC);
 #else
-  return _mm_round_pd(x, Imm);
+  return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC);
 #endif
 }
 template <int Imm> inline vf round_by(vf x) {
 #if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_ps(0xffff, x, Imm);
+  return _mm512_maskz_roundscale_ps(0xffff, x, Imm | _MM_FROUND_NO_EXC);
 #elif RVN_VML_TIER >= 6
-  return _mm256_round_ps(x, Imm);
+  return _mm256_round_ps(x, Imm | _MM_FROUND_NO_EXC);
 #else
-  return _mm_round_ps(x, Imm);
+  return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC);
 #endif
 }
 // To an integer in the current rounding direction, and toward zero.
@@ -127,15 +128,28 @@ inline vd nearbyint_d(vd x) { return rint_d(x); }
 
 // The fraction with the sign of x, exact: a zero (of an integer) too,
 // whatever the rounding direction.
-inline vd frac_d(vd x) { return with_sign_of(abs_d(x - trunc_d(x)), x); }
+// (the same from the integral part t of x, for a caller that keeps t).
+inline vd fraction_d(vd x, vd t) { return with_sign_of(abs_d(x - t), x); }
+inline vd frac_d(vd x) { return fraction_d(x, trunc_d(x)); }
 
 // To the nearest integer, halfway cases away from zero: the integral part,
-// one further away where the fraction (exact) is at least a half; a zero
-// keeps x's sign; exact in every rounding direction.
+// one further away where the fraction (exact) is at least a half, else a
+// zero of x's sign added (so that a zero keeps that sign); exact in every
+// rounding direction, and for a finite x raising nothing: the one is
+// added only where the integral part is below 2^52.
+#if RVN_VML_TIER >= 9
+// At AVX-512: the integral part of x + 1/2 with x's sign, the sum rounded
+// toward zero whatever the direction (and raising nothing), so that it
+// never reaches the next integer where the exact sum falls short of it.
+inline vd round_d(vd x) {
+  return trunc_d(_mm512_maskz_add_round_pd(0xff, x, with_sign_of(broadcast(0.5), x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+#else
 inline vd round_d(vd x) {
   const vd t = trunc_d(x);
-  return (vu)(abs_d(x - t) >= 0.5) ? t + with_sign_of(broadcast(1.0), x) : t;
+  return t + with_sign_of((vu)(abs_d(x - t) >= 0.5) ? broadcast(1.0) : broadcast(0.0), x);
 }
+#endif
 
 // The binary exponent of a normal x.
 inline vd logb_d(vd x) {
@@ -420,21 +434,38 @@ namespace rvn::standin::vml::simd {
 #include "lanes_arc.hpp"
 
 // --------------------------------------------------------- by magnitude
-// Both operands normal and finite (the kernel sends the others to the
-// element kernel): the one of the larger magnitude, of equal magnitudes
-// the larger; in either precision's own lanes.
+// The operand of the larger magnitude, of equal magnitudes the larger; in
+// either precision's own lanes. Two operands of one magnitude differ in
+// their signs alone, so the larger is their bits' intersection (-0 below
+// +0 included) and the smaller their union. Exact for every pair without
+// a NaN, zeros, subnormals and infinities included; a lane with a NaN
+// operand gives the first operand, and the kernel computes it again.
 using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
 inline vf abs_f(vf x) { return (vf)((vuf)(x) & 0x7fffffffu); }
 inline vd abs_of(vd x) { return abs_d(x); }
 inline vf abs_of(vf x) { return abs_f(x); }
+inline vd both_bits(vd a, vd b) { return (vd)((vu)(a) & (vu)(b)); }
+inline vf both_bits(vf a, vf b) { return (vf)((vuf)(a) & (vuf)(b)); }
+inline vd either_bits(vd a, vd b) { return (vd)((vu)(a) | (vu)(b)); }
+inline vf either_bits(vf a, vf b) { return (vf)((vuf)(a) | (vuf)(b)); }
+#if RVN_VML_TIER >= 9
+// One range instruction each (the sign of the operand it picks; -0 below
+// +0): Imm 4 the smaller, 5 the larger, 6 the one of the smaller
+// magnitude, 7 of the larger, equal magnitudes taken as above.
+template <int Imm> inline vd range_of(vd a, vd b) { return _mm512_range_pd(a, b, Imm); }
+template <int Imm> inline vf range_of(vf a, vf b) { return _mm512_range_ps(a, b, Imm); }
+template <class V> inline V maxmag_lanes(V a, V b) { return range_of<7>(a, b); }
+template <class V> inline V minmag_lanes(V a, V b) { return range_of<6>(a, b); }
+#else
 template <class V> inline V maxmag_lanes(V a, V b) {
   const V x = abs_of(a), y = abs_of(b);
-  return x > y ? a : y > x ? b : a > b ? a : b;
+  return x < y ? b : x == y ? both_bits(a, b) : a;
 }
 template <class V> inline V minmag_lanes(V a, V b) {
   const V x = abs_of(a), y = abs_of(b);
-  return x < y ? a : y < x ? b : a < b ? a : b;
+  return x > y ? b : x == y ? either_bits(a, b) : a;
 }
+#endif
 inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
 inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
 // The magnitude, the sign of one on the magnitude of the other, and the
@@ -445,8 +476,15 @@ inline vd fabs_d(vd x) { return abs_d(x); }
 inline vf fabs_f(vf x) { return abs_f(x); }
 inline vd copysign_d(vd a, vd b) { return with_sign_of(abs_d(a), b); }
 inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x80000000u)); }
-template <class V> inline V fmax_lanes(V a, V b) { return a > b ? a : b; }
-template <class V> inline V fmin_lanes(V a, V b) { return a < b ? a : b; }
+// Two equal operands are the same but for the sign of a zero: +0 is the
+// larger, as the element kernel takes it.
+#if RVN_VML_TIER >= 9
+template <class V> inline V fmax_lanes(V a, V b) { return range_of<5>(a, b); }
+template <class V> inline V fmin_lanes(V a, V b) { return range_of<4>(a, b); }
+#else
+template <class V> inline V fmax_lanes(V a, V b) { return a < b ? b : a == b ? both_bits(a, b) : a; }
+template <class V> inline V fmin_lanes(V a, V b) { return a > b ? b : a == b ? either_bits(a, b) : a; }
+#endif
 inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
 inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
 inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }
@@ -528,13 +566,21 @@ inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
 inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
 // The fraction is exact in float.
 inline vd frac_d_la(vd x) { return frac_d(x); }
-inline vf frac_f(vf x) { return (vf)((vuf)(abs_f(x - trunc_f(x))) | ((vuf)(x) & 0x80000000u)); }
+inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
+inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
+#if RVN_VML_TIER >= 9
+inline vf round_f(vf x) {
+  const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
+  return trunc_f(_mm512_maskz_add_round_ps(0xffff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+#else
 inline vf round_f(vf x) {
   const vf t = trunc_f(x);
-  const vf away = (vf)((vuf)(broadcast(1.0f)) | ((vuf)(x) & 0x80000000u));
-  return (vuf)(abs_f(x - t) >= 0.5f) ? t + away : t;
+  const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
+  return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
 }
+#endif
 #if RVN_VML_TIER < 4
 // One step from the integral part where x lies beyond it, toward +infinity
 // (Up) or -infinity: exact, whatever the rounding direction (SLEEF's own

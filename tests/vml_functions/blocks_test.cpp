@@ -11,8 +11,10 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cfloat>
 #include <limits>
 #include <string>
@@ -465,6 +467,70 @@ void check_every_count_at_the_ends() {
 TEST_F(Vml2, EveryCountReadsAndWritesNothingPastTheEnds) {
   check_every_count_at_the_ends<float>();
   check_every_count_at_the_ends<double>();
+}
+
+// Every real function of one and two operands over a vector with the
+// special operands (signalling NaNs and subnormals among them) in four-block
+// turns, single blocks and the short rest, between ordinary values: MXCSR
+// after the call is as the caller left it, flags (the denormal one
+// included) and all, whether the caller held none of the flags or every
+// one of them, and the x87 word's flags as they were; the results and the
+// status are each element's.
+template <class T>
+void check_the_callers_flags() {
+  const std::vector<T> s = specials<T>();
+  const size_t n = 4 * 64 + 13;
+  std::vector<T> a(n), b(n);
+  for (size_t i = 0; i < n; ++i) {
+    a[i] = T(0.37) * T(i % 23) - T(2.2);
+    b[i] = T(-1.5) + T(i % 11) / 4;
+  }
+  // One special a turn, one in a later block of a turn, some in the rest.
+  for (size_t k = 0; k < s.size(); ++k) {
+    const size_t at = (k * 37) % n;
+    a[at] = s[k];
+    b[(at + 5 * k) % n] = s[(k + 3) % s.size()];
+  }
+  const unsigned caller = _mm_getcsr();
+  // The flags held in MXCSR, and whether the x87 word holds one as well
+  // (a long double division by zero), which must stay in that word.
+  for (const auto& [held, x87] : {std::pair{0u, false}, std::pair{0x3fu, false}, std::pair{0u, true}}) {
+    const auto whole = [held, x87, caller](const std::string& name, auto call) {
+      return [held, x87, caller, name, call](T* y) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (x87) {
+          volatile long double zero = 0;
+          volatile long double pole = 1 / zero;
+          (void)pole;
+        }
+        _mm_setcsr((caller & ~0x3fu) | held);
+        call(y);
+        const unsigned after = _mm_getcsr();
+        uint16_t word;
+        asm volatile("fnstsw %0" : "=am"(word));
+        std::feclearexcept(FE_ALL_EXCEPT);
+        _mm_setcsr(caller);
+        const std::string at = name + " with the flags " + std::to_string(held) + (x87 ? " and x87's" : "");
+        EXPECT_EQ(after, (caller & ~0x3fu) | held) << at;
+        EXPECT_EQ(word & 0x3f, x87 ? FE_DIVBYZERO : 0) << at;
+      };
+    };
+    for (const auto& [name, f] : one_functions<T>()) {
+      check_against_elements<T>(
+          name, 2, n, nullptr, whole(name, [&](T* y) { f(static_cast<rvn_int>(n), a.data(), y); }),
+          [&](size_t i, T* y) { f(1, &a[i], y); });
+    }
+    for (const auto& [name, f] : two_functions<T>()) {
+      check_against_elements<T>(
+          name, 2, n, nullptr, whole(name, [&](T* y) { f(static_cast<rvn_int>(n), a.data(), b.data(), y); }),
+          [&](size_t i, T* y) { f(1, &a[i], &b[i], y); });
+    }
+  }
+}
+
+TEST_F(Vml2, EveryRealFunctionLeavesTheCallersFlagsAsTheyWere) {
+  check_the_callers_flags<float>();
+  check_the_callers_flags<double>();
 }
 
 }  // namespace

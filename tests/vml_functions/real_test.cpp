@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "support.hpp"
 
@@ -547,7 +548,9 @@ template <class T, class D, class S> auto pick(D fd, S fs) {
   else return fs;
 }
 
-template <class T> void check_exact_functions() {
+// subnormals false: without the subnormal operands, so that no block of
+// the vector forms goes to the element kernel for one.
+template <class T> void check_exact_functions(bool subnormals = true) {
   using One = void (*)(rvn_int, const T*, T*);
   using Two = void (*)(rvn_int, const T*, const T*, T*);
   constexpr bool d = std::is_same_v<T, double>;
@@ -555,6 +558,7 @@ template <class T> void check_exact_functions() {
   std::vector<T> s = {T(0), T(-0.0), T(1), T(7), T(1e6), T(-3e5), T(0.5), T(1.5), T(2.5), T(0.3), T(0.75),
                       std::nextafter(T(0.5), T(0)), std::nextafter(T(2.5), T(3)), big, big + T(1), big / 2 + T(0.5),
                       std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::min() / 4, T(1e30)};
+  if (!subnormals) std::erase_if(s, [](T v) { return std::fpclassify(v) == FP_SUBNORMAL; });
   const size_t k = s.size();
   for (size_t i = 0; i < k; ++i) s.push_back(-s[i]);
   std::vector<T> a;
@@ -626,6 +630,14 @@ template <class T> void check_exact_functions() {
 TEST_F(Vml2, ExactFunctionsGiveTheMathLibrarysResultsBitForBit) {
   check_exact_functions<double>();
   check_exact_functions<float>();
+}
+
+// The same where every block is the vector forms' own: a kernel that
+// sends a block with a subnormal operand whole to the element kernel
+// would otherwise show the element kernel's results alone.
+TEST_F(Vml2, ExactFunctionsOnTheirVectorFormsGiveTheMathLibrarysResultsBitForBit) {
+  check_exact_functions<double>(false);
+  check_exact_functions<float>(false);
 }
 
 // An element with a domain or range error sets the error status (the most
@@ -1004,6 +1016,52 @@ TEST_F(Vml2, LinearFractionOfTwoVectors) {
   EXPECT_EQ(yf[0], 1.0f);
   EXPECT_EQ(yf[1], std::numeric_limits<float>::infinity());
   EXPECT_EQ(vmlGetErrStatus(), RVN_VML_STATUS_SING);
+}
+
+// Single LinearFrac is the double quotient of the double num and den,
+// rounded once to float, bit for bit: over ordinary arguments with
+// coefficients that give num and den every bit of a double, and at the
+// float rounding boundaries, where the double quotient is itself a
+// midpoint between two floats (a + 2^-24 over a power of two, for a in
+// [1, 2)) or lies a few double ulps either side of one (den 2^-40 to
+// 2^-53 off the power of two).
+TEST_F(Vml2, SingleLinearFractionIsTheDoubleQuotientRoundedOnce) {
+  struct Coefficients {
+    float k1, k2, k3, k4;
+    float lo, hi;  // the range of a and b
+  };
+  std::vector<Coefficients> sets = {{2, -1, 0.5f, 3, -100, 100},
+                                    {1.0f / 3, 0.1f, -0.7f, 1e-3f, -10, 10},
+                                    {3e10f, -1e-10f, 1e-20f, 7, 1e-3f, 1e3f},
+                                    {1e-30f, 1e-35f, 1e-30f, -1e-31f, 1, 2},
+                                    {1, 0, 1, 0, 1e-20f, 1e20f}};
+  for (int e = 40; e <= 53; ++e) {
+    for (const float sign : {1.0f, -1.0f}) sets.push_back({1, 0x1p-24f, 1, sign * std::ldexp(1.0f, -e), 1, 2});
+  }
+  sets.push_back({1, 0x1p-24f, 1, 0, 1, 2});
+  std::mt19937 gen(41);
+  const size_t n = 4099;
+  for (const Coefficients& c : sets) {
+    std::uniform_real_distribution<float> spread(c.lo, c.hi);
+    std::vector<float> a(n), b(n), y(n);
+    const bool boundaries = c.k2 == 0x1p-24f;
+    for (size_t i = 0; i < n; ++i) {
+      a[i] = spread(gen);
+      b[i] = boundaries ? std::ldexp(1.0f, static_cast<int>(i % 5) - 2) : spread(gen);
+    }
+    vmlSetErrStatus(55);
+    vsLinearFrac(static_cast<rvn_int>(n), a.data(), b.data(), c.k1, c.k2, c.k3, c.k4, y.data());
+    EXPECT_EQ(vmlGetErrStatus(), 55) << c.k1 << " " << c.k2 << " " << c.k3 << " " << c.k4;
+    int wrong = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const float want = static_cast<float>((static_cast<double>(c.k1) * a[i] + c.k2) /
+                                            (static_cast<double>(c.k3) * b[i] + c.k4));
+      if (!same(y[i], want) && ++wrong <= 3)
+        ADD_FAILURE() << "(" << c.k1 << " a + " << c.k2 << ") / (" << c.k3 << " b + " << c.k4 << ") at a = " << a[i]
+                      << ", b = " << b[i] << ": " << y[i] << ", expected " << want;
+    }
+    EXPECT_EQ(wrong, 0) << c.k4;
+  }
 }
 
 // ---------------------------------------------------------- table-index notice

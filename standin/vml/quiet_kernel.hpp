@@ -1,0 +1,141 @@
+// The kernel of the exact functions whose vector forms raise no
+// floating-point exception on the lanes they cover: the magnitude, the
+// sign, the roundings, the extrema. Such a kernel never reads or writes
+// MXCSR (each read waits for every operation before it, which costs more
+// than a short vector): the lanes it does not cover are found by
+// classifying the operands before anything is computed from them, and a
+// block with one goes whole to the element kernel, which keeps the
+// caller's flags itself. Other functions and tiers keep the block loop of
+// sleef_kernel.hpp.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "sleef_kernel.hpp"
+
+namespace rvn::standin::vml::simd {
+
+// The classes of operands (fpclass bits) that Vec does not cover, or -1
+// where Vec is no quiet form; 0 for a form that covers every operand.
+template <auto Vec> inline constexpr int quiet_rare = -1;
+
+// Classes as the AVX-512 classification takes them (the only tier with
+// quiet forms).
+constexpr int kNaN = 0x01 | 0x80;  // quiet and signalling
+constexpr int kInfinite = 0x08 | 0x10;
+constexpr int kSubnormal = 0x20;  // compares and subtractions raise the denormal flag on them
+
+// The lanes of a block, of one operand or two, of the classes Rare.
+template <int Rare, class V, class B> inline auto rare_lanes(V x, B second) {
+  if constexpr (std::is_same_v<B, None>) return special_k<Rare>(x);
+  else return either(special_k<Rare>(x), special_k<Rare>(second));
+}
+
+// The second operand's lanes of a whole block, none for one operand.
+inline None second_lanes(None) { return {}; }
+template <class S> inline auto second_lanes(S b) { return lanes(b); }
+
+template <class T, auto Vec, class V, class B> inline V quiet_result(V x, B second) {
+  if constexpr (std::is_same_v<B, None>) return Vec(x);
+  else return Vec(x, second);
+}
+
+// One block of count lanes (all of them unless Part): computed and stored
+// where no operand is rare, else computed whole by the element kernel.
+template <class T, auto Vec, auto Scalar, int Rare, bool Part = false, class B>
+[[gnu::always_inline]] inline void quiet_block(const T* in, B second, T* out, int count, Redone& redone) {
+  const auto x = load_block<Part>(in, count);
+  if constexpr (Rare != 0) {
+    unsigned rare;
+    if constexpr (std::is_same_v<B, None>) rare = rare_lanes<Rare>(x, None{});
+    else rare = rare_lanes<Rare>(x, lanes<Part>(second, count));
+    if constexpr (Part) rare &= (1u << count) - 1u;  // the padding is ones
+    if (rare != 0) [[unlikely]] {
+      redone.run([&] {
+        if constexpr (std::is_same_v<B, None>) Scalar(count, in, out);
+        else Scalar(count, in, second, out);
+      });
+      return;
+    }
+  }
+  if constexpr (std::is_same_v<B, None>) store_block<Part>(out, quiet_result<T, Vec>(x, None{}), count);
+  else store_block<Part>(out, quiet_result<T, Vec>(x, lanes<Part>(second, count)), count);
+}
+
+// y = f(a) or f(a, b) as run() gives it, in the same block order: four
+// whole blocks with one test of their operands where the output is the
+// operands or apart from them, then single blocks, then the short rest.
+template <class T, auto Vec, auto Scalar, class B>
+inline void quiet_run(int32_t n, const T* a, T* y, B b) {
+  constexpr int W = width<T>::value;
+  constexpr int Rare = quiet_rare<Vec>;
+  using V = typename width<T>::vec;
+  Redone redone;
+  int32_t i = 0;
+  bool apart = same_or_apart(a, y, n);
+  if constexpr (std::is_pointer_v<B>) apart = apart && same_or_apart(b, y, n);
+  if (apart) {
+    for (; i + 4 * W <= n; i += 4 * W) {
+      V x[4];
+      decltype(second_lanes(b)) z[4];
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) x[k] = load(a + i + k * W), z[k] = second_lanes(at(b, i + k * W));
+      if constexpr (Rare != 0) {
+        auto rare = rare_lanes<Rare>(x[0], z[0]);
+#pragma GCC unroll 3
+        for (int k = 1; k < 4; ++k) rare = either(rare, rare_lanes<Rare>(x[k], z[k]));
+        if (rare != 0) [[unlikely]] {
+#pragma GCC unroll 1
+          for (int k = 0; k < 4; ++k) quiet_block<T, Vec, Scalar, Rare>(a + i + k * W, at(b, i + k * W), y + i + k * W, W, redone);
+          continue;
+        }
+      }
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) store(y + i + k * W, quiet_result<T, Vec>(x[k], z[k]));
+    }
+  }
+  for (; i + W <= n; i += W) quiet_block<T, Vec, Scalar, Rare>(a + i, at(b, i), y + i, W, redone);
+  if (i < n) quiet_block<T, Vec, Scalar, Rare, true>(a + i, at(b, i), y + i, static_cast<int>(n - i), redone);
+  redone.finish();
+}
+
+#if RVN_VML_TIER >= 9
+#define RVN_QUIET(f, rare) template <> inline constexpr int quiet_rare<&f> = rare;
+#define RVN_QUIET_BOTH(name, rare) RVN_QUIET(name##_d, rare) RVN_QUIET(name##_f, rare)
+#define RVN_QUIET_ALL(name, rare) RVN_QUIET_BOTH(name, rare) RVN_QUIET(name##_d_la, rare) RVN_QUIET(name##_f_la, rare)
+// Bits alone: a NaN's magnitude is the element kernel's quiet NaN, the
+// sign goes onto anything as the element kernel puts it.
+RVN_QUIET_BOTH(fabs, kNaN)
+RVN_QUIET_BOTH(copysign, 0)
+// Compares, and roundings by one instruction.
+RVN_QUIET_BOTH(fmax, kNaN | kSubnormal)
+RVN_QUIET_BOTH(fmin, kNaN | kSubnormal)
+RVN_QUIET_ALL(maxmag, kNaN | kSubnormal)
+RVN_QUIET_ALL(minmag, kNaN | kSubnormal)
+RVN_QUIET_BOTH(floor, kNaN | kSubnormal)
+RVN_QUIET_BOTH(ceil, kNaN | kSubnormal)
+RVN_QUIET_BOTH(trunc, kNaN | kSubnormal)
+RVN_QUIET_ALL(rint, kNaN | kSubnormal)
+RVN_QUIET_ALL(nearbyint, kNaN | kSubnormal)
+RVN_QUIET_BOTH(round, kNaN | kSubnormal)
+// The fraction's subtraction: an infinity less itself is invalid.
+RVN_QUIET_ALL(frac, kNaN | kInfinite | kSubnormal)
+#undef RVN_QUIET_ALL
+#undef RVN_QUIET_BOTH
+#undef RVN_QUIET
+#endif
+
+// The kernel of an exact function: the quiet one where Vec is a quiet
+// form, else the block loop.
+template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
+inline void run_exact(int32_t n, const T* a, T* y, B b) {
+  if constexpr (quiet_rare<Vec> >= 0) quiet_run<T, Vec, Scalar>(n, a, y, b);
+  else run<T, Vec, Scalar, Positive, Exact>(n, a, y, b);
+}
+template <class T, auto Vec, auto Scalar, bool Exact = false>
+void kernel_exact(int32_t n, const T* a, T* y) {
+  run_exact<T, Vec, Scalar, false, Exact>(n, a, y, None{});
+}
+
+}  // namespace rvn::standin::vml::simd
