@@ -309,6 +309,82 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Part =
   else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
 }
 
+#if RVN_VML_TIER >= 9
+// Whether n elements at x and at y share none: the output of a kernel
+// whose operands stay to be read again after its results are stored.
+template <class T>
+inline bool disjoint(const T* x, const T* y, int32_t n) {
+  return x != y && same_or_apart(x, y, n);
+}
+
+// The elements of stored blocks that the element kernel computes again:
+// each block's bad lanes found again from its stored results and its
+// operands, which the stores have left as they were.
+template <class T, auto Scalar>
+[[gnu::cold, gnu::noinline]] void redo_stored(const T* in, T* out, int blocks, Redone& redone) {
+  constexpr int W = width<T>::value;
+  for (int k = 0; k < blocks; ++k) {
+    const unsigned bad = bad_lanes<T, false, false>(load(out + k * W), in + k * W, None{}, W);
+    for (int j = 0; j < W; ++j)
+      if (bad >> j & 1u) redo_element<T, Scalar>(in + k * W, None{}, out + k * W, j, redone);
+  }
+}
+
+// Whether any lane of blocks of results stored at p is not a normal finite
+// number: its exponent field plus one, in the field's upper bits, is zero
+// for a zero, a subnormal, an infinity or a NaN, and the least of them
+// over the blocks is taken in integer lanes (the same test in mask
+// registers costs more).
+template <class T>
+inline bool any_not_normal(const T* p, int blocks) {
+  constexpr int W = width<T>::value;
+  using U = std::conditional_t<std::is_same_v<T, double>, uint64_t, uint32_t>;
+  typedef U lanes_u __attribute__((vector_size(64)));
+  constexpr int kField = std::is_same_v<T, double> ? 52 : 23;  // the exponent field's lowest bit
+  constexpr U kUpper = (std::is_same_v<T, double> ? U{0x7ff} : U{0xff}) << kField & ~(U{1} << kField);
+  auto upper = [&](int k) {
+    lanes_u bits;
+    std::memcpy(&bits, p + k * W, sizeof bits);
+    return (bits + (U{1} << kField)) & kUpper;
+  };
+  lanes_u least = upper(0);
+#pragma GCC unroll 8
+  for (int k = 1; k < blocks; ++k) {
+    const lanes_u u = upper(k);
+    least = u < least ? u : least;
+  }
+  const __m512i m = reinterpret_cast<__m512i>(least);
+  if constexpr (std::is_same_v<T, double>) return _mm512_testn_epi64_mask(m, m) != 0;
+  else return _mm512_testn_epi32_mask(m, m) != 0;
+}
+
+// The blocks of a turn of the calls alone.
+inline constexpr int kCallTurn = 8;
+
+// Whole turns of a vector function of one operand that is a call, into an
+// output apart from the operand: each turn's results stored as they come,
+// one call after the other as a loop of the calls alone makes them, and
+// classified from memory one turn later, when the stores are done; a turn
+// with a bad lane has those elements computed again from its operands,
+// which the stores have left as they were. A class kept across the next
+// call or a test per block holds the calls back. Returns the elements
+// done.
+template <class T, auto Vec, auto Scalar>
+inline int32_t call_turns(int32_t n, const T* a, T* y, Redone& redone) {
+  constexpr int W = width<T>::value, turn = kCallTurn * W;
+  int32_t i = 0;
+  for (; i + turn <= n; i += turn) {
+#pragma GCC unroll 8
+    for (int k = 0; k < kCallTurn; ++k) store(y + i + k * W, Vec(load(a + i + k * W)));
+    if (i > 0 && any_not_normal(y + i - turn, kCallTurn)) [[unlikely]]
+      redo_stored<T, Scalar>(a + i - turn, y + i - turn, kCallTurn, redone);
+  }
+  if (i > 0 && any_not_normal(y + i - turn, kCallTurn)) [[unlikely]]
+    redo_stored<T, Scalar>(a + i - turn, y + i - turn, kCallTurn, redone);
+  return i;
+}
+#endif
+
 // Whether Vec is a form computed in registers, without a call: its four
 // results of a turn stay there (those of a call would go through memory,
 // which costs more than a test per block).
@@ -376,6 +452,11 @@ inline void run(int32_t n, const T* a, T* y, B b) {
     if (apart) {
       for (; i + 4 * W <= n; i += 4 * W) turn<T, Vec, Scalar, Positive, Exact>(a + i, at(b, i), y + i, redone);
     }
+  }
+#endif
+#if RVN_VML_TIER >= 9
+  if constexpr (!in_registers<Vec> && !Exact && std::is_same_v<B, None>) {
+    if (disjoint(a, y, n)) i = call_turns<T, Vec, Scalar>(n, a, y, redone);
   }
 #endif
   for (; i + 4 * W <= n; i += 4 * W) {
