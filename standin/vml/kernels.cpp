@@ -91,7 +91,7 @@ RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_ClearErrorCallBack(void) {
 #define RVN_SKERNEL_0(p, F, S, I) kernel_##S<RVN_KERNEL_P_##p::F, I>
 #define RVN_SKERNEL_1(p, F, S, I) \
   rvn::standin::vml::simd::kernel_exact<float, RVN_SLEEF_VEC(s, F, I), &kernel_##S<RVN_KERNEL_P_##p::F, I>, \
-                                  RVN_SLEEF_EXACT(F)>
+                                        RVN_SLEEF_EXACT(F), RVN_SLEEF_CALLS(F, I)>
 #define RVN_SKERNEL(p, F, S, I) RVN_SL_CAT(RVN_SKERNEL_, RVN_SLEEF_HAS(F))(p, F, S, I)
 #define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S)                                                   \
   extern RVN_KERNEL_EXPORT const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE];  \

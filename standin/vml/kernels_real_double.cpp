@@ -12,7 +12,8 @@ namespace rvn::standin::vml {
 // index its accuracy; their element kernels stay for the special values.
 template <int Index, class Vec, auto Op>
 void vector_one_in(int32_t n, const double* a, double* y) {
-  simd::kernel_exact<double, Vec::template at<Index>, &one_in<Index, double, double, Op>, Vec::exact>(n, a, y);
+  simd::kernel_exact<double, Vec::template at<Index>, &one_in<Index, double, double, Op>, Vec::exact,
+                     Vec::template calls<Index>>(n, a, y);
 }
 
 #define RVN_DKERNEL_0(p, F, S) \
@@ -21,6 +22,7 @@ void vector_one_in(int32_t n, const double* a, double* y) {
   struct vector_##p##F {                                                \
     template <int I> static constexpr auto at = RVN_SLEEF_VEC(d, F, I); \
     static constexpr bool exact = RVN_SLEEF_EXACT(F);                   \
+    template <int I> static constexpr bool calls = RVN_SLEEF_CALLS(F, I); \
   };                                                                    \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_one_in, vector_##p##F, &D::F)
 #define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) RVN_SL_CAT(RVN_DKERNEL_, RVN_SLEEF_HAS(F))(p, F, S)

@@ -13,7 +13,8 @@ namespace rvn::standin::vml {
 // index its accuracy; its element kernel stays for the special values.
 template <int Index, class T, class Vec, auto Op>
 void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
-  simd::run<T, Vec::template at<Index>, &scalar_in<Index, T, Op>, Vec::positive>(n, a, y, b);
+  simd::run<T, Vec::template at<Index>, &scalar_in<Index, T, Op>, Vec::positive, false, Vec::template calls<Index>>(
+      n, a, y, b);
 }
 
 // Sine and cosine, and the integral and fractional parts, a block at a
@@ -149,6 +150,7 @@ void vector_four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3,
   struct vector_##p##F {                                                           \
     template <int I> static constexpr auto at = RVN_SLEEF2_VEC(p, F, I);           \
     static constexpr bool positive = RVN_SLEEF2_POSITIVE(F);                       \
+    template <int I> static constexpr bool calls = RVN_SLEEF2_CALLS(F, I);         \
   };                                                                               \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_scalar_in, RVN_ELEM(p), vector_##p##F, RVN_STANDIN_OP_##p(F))
 #define RVN_PAIRS_KERNEL_s(p, F, S, form) RVN_SL_CAT(RVN_PAIRS_REAL_, RVN_SLEEF2_HAS(F))(p, F, S, form)

@@ -14,7 +14,8 @@ namespace rvn::standin::vml {
 // index its accuracy; their element kernels stay for the special values.
 template <int Index, class T, class Vec, auto Op>
 void vector_two_in(int32_t n, const T* a, const T* b, T* y) {
-  simd::run_exact<T, Vec::template at<Index>, &two_in<Index, T, Op>, Vec::positive, Vec::exact>(n, a, y, b);
+  simd::run_exact<T, Vec::template at<Index>, &two_in<Index, T, Op>, Vec::positive, Vec::exact,
+                  Vec::template calls<Index>>(n, a, y, b);
 }
 
 #define RVN_TWO_ELEMENT(p, F, S) \
@@ -25,6 +26,7 @@ void vector_two_in(int32_t n, const T* a, const T* b, T* y) {
     template <int I> static constexpr auto at = RVN_SLEEF2_VEC(p, F, I);           \
     static constexpr bool positive = RVN_SLEEF2_POSITIVE(F);                       \
     static constexpr bool exact = RVN_SLEEF_EXACT(F);                              \
+    template <int I> static constexpr bool calls = RVN_SLEEF2_CALLS(F, I);         \
   };                                                                               \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_two_in, RVN_ELEM(p), vector_##p##F, RVN_STANDIN_OP_##p(F))
 #define RVN_TWO_KERNEL_s(p, F, S) RVN_SL_CAT(RVN_TWO_REAL_, RVN_SLEEF2_HAS(F))(p, F, S)

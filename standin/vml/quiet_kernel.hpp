@@ -128,14 +128,14 @@ RVN_QUIET_ALL(frac, kNaN | kInfinite | kSubnormal)
 
 // The kernel of an exact function: the quiet one where Vec is a quiet
 // form, else the block loop.
-template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
+template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Calls = false, class B>
 inline void run_exact(int32_t n, const T* a, T* y, B b) {
   if constexpr (quiet_rare<Vec> >= 0) quiet_run<T, Vec, Scalar>(n, a, y, b);
-  else run<T, Vec, Scalar, Positive, Exact>(n, a, y, b);
+  else run<T, Vec, Scalar, Positive, Exact, Calls>(n, a, y, b);
 }
-template <class T, auto Vec, auto Scalar, bool Exact = false>
+template <class T, auto Vec, auto Scalar, bool Exact = false, bool Calls = false>
 void kernel_exact(int32_t n, const T* a, T* y) {
-  run_exact<T, Vec, Scalar, false, Exact>(n, a, y, None{});
+  run_exact<T, Vec, Scalar, false, Exact, Calls>(n, a, y, None{});
 }
 
 }  // namespace rvn::standin::vml::simd

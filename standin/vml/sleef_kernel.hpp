@@ -2,12 +2,14 @@
 // width of this library's tier.
 //
 // A block of elements is computed with SLEEF's vector function and
-// classified while still in registers; a block that holds a result that is
-// not a normal finite number (a NaN, an infinity, a zero or a subnormal:
-// where every domain and range error shows), or, for the functions of two
-// operands, an operand that is not one, has those elements computed again
-// by the function's element-by-element kernel, which gives the special
-// values and the error status their exact treatment. The floating-point
+// classified while still in registers (from tier 9, into an output apart
+// from the operands, a turn of blocks is classified from memory after the
+// calls); a block that holds a result that is not a normal finite number
+// (a NaN, an infinity, a zero or a subnormal: where every domain and range
+// error shows), or, for the functions of two operands, an operand that is
+// not one, has those elements computed again by the function's
+// element-by-element kernel, which gives the special values and the error
+// status their exact treatment. The floating-point
 // exception flags that the vector code raises never reach the caller:
 // MXCSR is given back as the caller left it.
 #pragma once
@@ -309,6 +311,110 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Part =
   else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
 }
 
+#if RVN_VML_TIER >= 9
+// Whether n elements at x and at y share none: the output of a kernel
+// whose operands stay to be read again after its results are stored.
+template <class T>
+inline bool disjoint(const T* x, const T* y, int32_t n) {
+  return x != y && same_or_apart(x, y, n);
+}
+
+// The elements of stored blocks that the element kernel computes again:
+// each block's bad lanes found again from its stored results and its
+// operands, which the stores have left as they were.
+template <class T, auto Scalar, bool Positive, class B>
+[[gnu::cold, gnu::noinline]] void redo_stored(const T* in, B second, T* out, int blocks, Redone& redone) {
+  constexpr int W = width<T>::value;
+  for (int k = 0; k < blocks; ++k) {
+    const unsigned bad = bad_lanes<T, Positive, false>(load(out + k * W), in + k * W, at(second, k * W), W);
+    for (int j = 0; j < W; ++j)
+      if (bad >> j & 1u) redo_element<T, Scalar>(in + k * W, at(second, k * W), out + k * W, j, redone);
+  }
+}
+
+// Classes of blocks of numbers in integer lanes: of each lane, its exponent
+// field plus one in the field's upper bits, with Sign its sign bit as well
+// (the carry out of an infinity's or a NaN's field flips it), taken as a
+// signed number. That is zero or below for a zero, a subnormal, an
+// infinity or a NaN, and with Sign for a number below zero; the least of
+// them over the blocks tells whether any lane is such (the same tests in
+// mask registers cost more between the calls).
+template <class T> struct field_lanes {
+  using U = std::conditional_t<std::is_same_v<T, double>, uint64_t, uint32_t>;
+  using S = std::make_signed_t<U>;
+  typedef U unsigned_lanes __attribute__((vector_size(64)));
+  typedef S lanes __attribute__((vector_size(64)));
+  static constexpr int kField = std::is_same_v<T, double> ? 52 : 23;  // the exponent field's lowest bit
+  static constexpr U kUpper = (std::is_same_v<T, double> ? U{0x7ff} : U{0xff}) << kField & ~(U{1} << kField);
+  static constexpr U kSign = U{1} << (8 * sizeof(U) - 1);
+
+  template <bool Sign> static lanes of(const T* p) {
+    unsigned_lanes bits;
+    std::memcpy(&bits, p, sizeof bits);
+    return reinterpret_cast<lanes>((bits + (U{1} << kField)) & (Sign ? kUpper | kSign : kUpper));
+  }
+  // The least of least and the classes of blocks at p.
+  template <bool Sign> static lanes least(lanes least, const T* p, int blocks) {
+#pragma GCC unroll 8
+    for (int k = 0; k < blocks; ++k) {
+      const lanes c = of<Sign>(p + k * width<T>::value);
+      least = c < least ? c : least;
+    }
+    return least;
+  }
+  static bool any_bad(lanes least) {
+    const __m512i m = reinterpret_cast<__m512i>(least);
+    if constexpr (std::is_same_v<T, double>) return _mm512_cmple_epi64_mask(m, _mm512_setzero_si512()) != 0;
+    else return _mm512_cmple_epi32_mask(m, _mm512_setzero_si512()) != 0;
+  }
+};
+
+// Whether any lane of blocks of results at y, or of their operands, goes
+// to the element kernel as bad_lanes tells (it may say so of a turn with
+// none: then nothing is computed again).
+template <class T, bool Positive, class B>
+inline bool any_bad(const T* a, B b, const T* y, int blocks) {
+  using F = field_lanes<T>;
+  auto least = F::template least<false>(F::template of<false>(y), y, blocks);
+  if constexpr (!std::is_same_v<B, None>) {
+    least = F::template least<Positive>(least, a, blocks);
+    if constexpr (std::is_pointer_v<B>) least = F::template least<false>(least, b, blocks);
+  }
+  return F::any_bad(least);
+}
+
+// The blocks of a turn of the calls alone.
+inline constexpr int kCallTurn = 8;
+
+// Whole turns of a vector function that is a call, into an output apart
+// from the operands: each turn's results stored as they come, one call
+// after the other as a loop of the calls alone makes them, and classified
+// with the turn's operands from memory one turn later, when the stores are
+// done; a turn with a bad lane has those elements computed again from its
+// operands, which the stores have left as they were. A class kept across
+// the next call or a test per block holds the calls back. A scalar second
+// operand is normal here. Returns the elements done.
+template <class T, auto Vec, auto Scalar, bool Positive, class B>
+inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
+  constexpr int W = width<T>::value, turn = kCallTurn * W;
+  int32_t i = 0;
+  auto check = [&](int32_t j) {
+    if (any_bad<T, Positive>(a + j, at(b, j), y + j, kCallTurn)) [[unlikely]]
+      redo_stored<T, Scalar, Positive>(a + j, at(b, j), y + j, kCallTurn, redone);
+  };
+  for (; i + turn <= n; i += turn) {
+#pragma GCC unroll 8
+    for (int k = 0; k < kCallTurn; ++k) {
+      if constexpr (std::is_same_v<B, None>) store(y + i + k * W, Vec(load(a + i + k * W)));
+      else store(y + i + k * W, Vec(load(a + i + k * W), lanes(at(b, i + k * W))));
+    }
+    if (i > 0) check(i - turn);
+  }
+  if (i > 0) check(i - turn);
+  return i;
+}
+#endif
+
 // Whether Vec is a form computed in registers, without a call: its four
 // results of a turn stay there (those of a call would go through memory,
 // which costs more than a test per block).
@@ -361,7 +467,7 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
 // element kernel defines. The rest of n after the whole blocks goes as one
 // short block, its lanes past the count ones, so that no lane reads or
 // writes past the ends.
-template <class T, auto Vec, auto Scalar, bool Positive, bool Exact = false, class B>
+template <class T, auto Vec, auto Scalar, bool Positive, bool Exact = false, bool Calls = false, class B>
 inline void run(int32_t n, const T* a, T* y, B b) {
   constexpr int W = width<T>::value;
   const unsigned caller = _mm_getcsr();
@@ -378,6 +484,14 @@ inline void run(int32_t n, const T* a, T* y, B b) {
     }
   }
 #endif
+#if RVN_VML_TIER >= 9
+  if constexpr (Calls && !Exact) {
+    bool whole = disjoint(a, y, n);
+    if constexpr (std::is_pointer_v<B>) whole = whole && disjoint(b, y, n);
+    else if constexpr (!std::is_same_v<B, None>) whole = whole && std::isnormal(b);
+    if (whole) i = call_turns<T, Vec, Scalar, Positive>(n, a, b, y, redone);
+  }
+#endif
   for (; i + 4 * W <= n; i += 4 * W) {
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) block<T, Vec, Scalar, Positive, Exact>(a + i + k * W, at(b, i + k * W), y + i + k * W, W, redone);
@@ -389,9 +503,9 @@ inline void run(int32_t n, const T* a, T* y, B b) {
 }
 
 // The kernel of a function of one operand, as a table holds it.
-template <class T, auto Vec, auto Scalar, bool Exact = false>
+template <class T, auto Vec, auto Scalar, bool Exact = false, bool Calls = false>
 void kernel(int32_t n, const T* a, T* y) {
-  run<T, Vec, Scalar, false, Exact>(n, a, y, None{});
+  run<T, Vec, Scalar, false, Exact, Calls>(n, a, y, None{});
 }
 
 }  // namespace rvn::standin::vml::simd
@@ -432,10 +546,27 @@ void kernel(int32_t n, const T* a, T* y) {
 #define RVN_SLEEF_VEC(p, F, I)                                                                   \
   ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF_##F, RVN_SL_LA_))
 
+// Whether that entry is a call of SLEEF's (any accuracy but the
+// library's own forms): Calls of run.
+#define RVN_SL_CALLS_u05 1
+#define RVN_SL_CALLS_u10 1
+#define RVN_SL_CALLS_u15 1
+#define RVN_SL_CALLS_u35 1
+#define RVN_SL_CALLS_ 1
+#define RVN_SL_CALLS_lanes 0
+#define RVN_SL_CALLS_lanes_la 0
+#define RVN_SL_CALLS__(acc) RVN_SL_CALLS_##acc
+#define RVN_SL_CALLS(acc) RVN_SL_CALLS__(acc)
+#define RVN_SL_CALLS_OF(t, ACC) RVN_SL_CALLS(ACC t)
+#define RVN_SLEEF_CALLS(F, I) \
+  ((I) == 2 ? RVN_SL_CALLS_OF(RVN_SLEEF_##F, RVN_SL_HA_) : RVN_SL_CALLS_OF(RVN_SLEEF_##F, RVN_SL_LA_))
+
 // The same for the functions of two operands of sleef.def.
 #define RVN_SLEEF2_HAS(F) RVN_SL_IS_TUPLE(RVN_SLEEF2_##F)
 #define RVN_SLEEF2_VEC(p, F, I)                                                                   \
   ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_LA_))
+#define RVN_SLEEF2_CALLS(F, I) \
+  ((I) == 2 ? RVN_SL_CALLS_OF(RVN_SLEEF2_##F, RVN_SL_HA_) : RVN_SL_CALLS_OF(RVN_SLEEF2_##F, RVN_SL_LA_))
 #define RVN_SL_APPLY(m, t) m t
 #define RVN_SLEEF2_POSITIVE(F) RVN_SL_APPLY(RVN_SL_POSITIVE_, RVN_SLEEF2_##F)
 // Whether sleef.def lists F among the exact functions.

@@ -528,9 +528,83 @@ void check_the_callers_flags() {
   }
 }
 
+// Long vectors of ordinary operands with one special operand (a NaN, an
+// infinity, a zero, a subnormal, one whose result overflows or underflows)
+// at one position: the first and last lanes of whole registers and of the
+// runs of registers a kernel may compute before it looks at their
+// results, and in the short rest. Every function of one operand, of two
+// (the special one first or second) and power with a scalar exponent,
+// into another vector and in place, gives each element as that element
+// alone and the status of the special one.
+template <class T>
+void check_one_special_among_ordinary() {
+  using lim = std::numeric_limits<T>;
+  const T odd[] = {lim::quiet_NaN(), -lim::infinity(), T(0), lim::denorm_min(), T(710), T(-745)};
+  const size_t lengths[] = {256, 256 + 37};
+  const size_t positions[] = {0, 7, 15, 63, 64, 127, 128, 191, 255, 256, 292};
+  for (const Mode& m : {kModes[0], kModes[1]}) {
+    vmlSetMode(m.mode);
+    for (const size_t n : lengths) {
+      std::vector<T> ordinary(n);
+      for (size_t i = 0; i < n; ++i) ordinary[i] = T(1.125) + T(i % 61) / 256;
+      for (const size_t at : positions) {
+        if (at >= n) continue;
+        // A first operand below zero among positive ones, of a square: a
+        // power of positive bases alone has no result for it.
+        std::vector<T> x = ordinary;
+        x[at] = T(-2);
+        const std::vector<T> two(n, T(2));
+        for (const auto& [name, f] : two_functions<T>()) {
+          check_against_elements<T>(
+              std::string(name) + " " + m.name + ", n " + std::to_string(n) + ", -2 squared at " + std::to_string(at),
+              m.ulps, n, nullptr, [&](T* y) { f(static_cast<rvn_int>(n), x.data(), two.data(), y); },
+              [&](size_t i, T* y) { f(1, &x[i], &two[i], y); });
+        }
+        for (const T v : odd) {
+          std::vector<T> a = ordinary;
+          a[at] = v;
+          const std::string where = std::string(m.name) + ", n " + std::to_string(n) + ", " + std::to_string(v) +
+                                    " at " + std::to_string(at);
+          for (const auto& [name, f] : one_functions<T>()) {
+            std::vector<T> in_place = a;
+            f(static_cast<rvn_int>(n), in_place.data(), in_place.data());
+            check_against_elements<T>(
+                std::string(name) + " " + where, m.ulps, n, in_place.data(),
+                [&](T* y) { f(static_cast<rvn_int>(n), a.data(), y); }, [&](size_t i, T* y) { f(1, &a[i], y); });
+          }
+          // The special one as the first operand and as the second.
+          const std::vector<T> b = ordinary;
+          for (const auto& [name, f] : two_functions<T>()) {
+            using Operands = std::pair<const std::vector<T>*, const std::vector<T>*>;
+            for (const auto& [x, z] : {Operands{&a, &b}, Operands{&b, &a}}) {
+              std::vector<T> in_place = *x;
+              f(static_cast<rvn_int>(n), in_place.data(), z->data(), in_place.data());
+              check_against_elements<T>(
+                  std::string(name) + " " + where + (x == &a ? " of the first" : " of the second"), m.ulps, n,
+                  in_place.data(), [&](T* y) { f(static_cast<rvn_int>(n), x->data(), z->data(), y); },
+                  [&](size_t i, T* y) { f(1, &(*x)[i], &(*z)[i], y); });
+            }
+          }
+          std::vector<T> in_place = a;
+          powx<T>()(static_cast<rvn_int>(n), in_place.data(), T(1.5), in_place.data());
+          check_against_elements<T>(
+              std::string("Powx ") + where, m.ulps, n, in_place.data(),
+              [&](T* y) { powx<T>()(static_cast<rvn_int>(n), a.data(), T(1.5), y); },
+              [&](size_t i, T* y) { powx<T>()(1, &a[i], T(1.5), y); });
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Vml2, EveryRealFunctionLeavesTheCallersFlagsAsTheyWere) {
   check_the_callers_flags<float>();
   check_the_callers_flags<double>();
+}
+
+TEST_F(Vml2, OneSpecialOperandAmongOrdinaryOnesOverVectorsAsElementByElement) {
+  check_one_special_among_ordinary<float>();
+  check_one_special_among_ordinary<double>();
 }
 
 }  // namespace
