@@ -726,3 +726,6 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 
 // The exponential integral (lanes_expint.hpp).
 #include "lanes_expint.hpp"
+
+// The hyperbolic sine and cosine and e^x - 1 (lanes_hyp.hpp).
+#include "lanes_hyp.hpp"

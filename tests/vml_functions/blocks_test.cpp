@@ -101,7 +101,10 @@ template <class T> std::vector<T> specials() {
           // the ends of the circular functions' reductions (float lanes,
           // degrees, half turns) and operands below the smallest they take
           T(131073.5),    T(-0x1p17),      T(0x1p45),       T(-0x1p50),       T(1e-31),
-          T(1.5e-290)};
+          T(1.5e-290),
+          // where the hyperbolic functions' and e^x - 1's forms meet their
+          // series, hold their argument or end
+          T(0.49999999999999994), T(-0.25), T(-40), T(709.75), T(-709.76), T(710.4)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy
