@@ -1,19 +1,22 @@
 // Vector forms of the hyperbolic sine and cosine and of e^x - 1, a
-// register at a time. One reduction a = (16 k + j) ln2 / 16 + r, |r| <=
-// ln2 / 32, gives both e^a and e^-a: 2^k 2^(j/16) (1 + S + C) and
-// 2^-k 2^(-j/16) (1 - S + C), S = sinh r and C = cosh r - 1 from short
-// series in r^2, 2^(j/16) from a table in two parts. Each exponential is
-// an exact leading part (the table's first part times a power of two) and
-// a small rest; the leading parts' sum or difference is taken exactly, so
-// that only the last addition rounds at full weight. Near zero, where the
-// difference cancels, sinh and e^x - 1 come from their own series.
+// register at a time, in either precision's own lanes. One reduction
+// a = (16 k + j) ln2 / 16 + r, |r| <= ln2 / 32, gives both e^a and e^-a:
+// 2^k 2^(j/16) (1 + S + C) and 2^-k 2^(-j/16) (1 - S + C), S = sinh r and
+// C = cosh r - 1 from short series in r^2, 2^(j/16) from a table in two
+// parts. Each exponential is an exact leading part (the table's first part
+// times a power of two) and a small rest; the leading parts' sum or
+// difference is taken exactly, so that only the last addition rounds at
+// full weight. Near zero, where the difference cancels, sinh and e^x - 1
+// come from their own series.
 //
 // Lanes the forms do not cover (zeros, subnormals, infinities, NaNs, and
-// magnitudes from 709.75 on, where e^|x| nears the overflow) give a NaN,
-// which sends them to the element kernel.
+// magnitudes from 709.75 on in double, 88.7 in single, where e^|x| nears
+// the overflow) give a NaN, which sends them to the element kernel.
 //
 // Included from lanes_real.hpp, whose helpers it uses.
 #pragma once
+
+#include <limits>
 
 #include <immintrin.h>
 
@@ -21,8 +24,10 @@ namespace rvn::standin::vml::simd {
 
 namespace hyp_forms {
 
-// 2^(j/16) = hi + lo, j = 0 ... 15, lo the rounding of hi (within 2^-105
-// of the power).
+using vif = int __attribute__((vector_size(sizeof(vf))));  // signed bits of vf
+
+// 2^(j/16) = hi + lo, j = 0 ... 15, lo the rounding of hi: within 2^-105
+// of the power in double, 2^-47 in single.
 alignas(64) constexpr double kTwoToSixteenthsHi[16] = {
     0x1.0000000000000p+0, 0x1.0b5586cf9890fp+0, 0x1.172b83c7d517bp+0, 0x1.2387a6e756238p+0,
     0x1.306fe0a31b715p+0, 0x1.3dea64c123422p+0, 0x1.4bfdad5362a27p+0, 0x1.5ab07dd485429p+0,
@@ -33,13 +38,14 @@ alignas(64) constexpr double kTwoToSixteenthsLo[16] = {
     0x1.6f46ad23182e4p-55,  0x1.ada0911f09ebcp-55,  0x1.d4397afec42e2p-56,  0x1.6324c054647adp-54,
     -0x1.bdd3413b26456p-54, -0x1.41577ee04992fp-55, 0x1.6e9f156864b27p-54,  0x1.c7c46b071f2bep-56,
     0x1.7a1cd345dcc81p-54,  0x1.11065895048ddp-55,  0x1.2ed02d75b3707p-55,  -0x1.e9c23179c2893p-54};
-// 16 / ln2, and ln2 / 16 in two parts, the first of 36 bits, so that its
-// product with any multiple up to 2^17 is exact.
-constexpr double kSixteenOverLn2 = 0x1.71547652b82fep+4;
-constexpr double kLn2Over16Hi = 0x1.62e42fefa0000p-5, kLn2Over16Lo = 0x1.cf79abc9e3b3ap-44;
-// The largest magnitude the forms take: e^a stays below 2^1024, its
-// leading part's power of two normal.
-constexpr double kLargest = 709.75;
+alignas(64) constexpr float kTwoToSixteenthsHiF[16] = {
+    0x1.0p+0f,      0x1.0b5586p+0f, 0x1.172b84p+0f, 0x1.2387a6p+0f, 0x1.306fep+0f,  0x1.3dea64p+0f,
+    0x1.4bfdaep+0f, 0x1.5ab07ep+0f, 0x1.6a09e6p+0f, 0x1.7a1148p+0f, 0x1.8ace54p+0f, 0x1.9c4918p+0f,
+    0x1.ae89fap+0f, 0x1.c199bep+0f, 0x1.d5818ep+0f, 0x1.ea4afap+0f};
+alignas(64) constexpr float kTwoToSixteenthsLoF[16] = {
+    0x0.0p+0f,       0x1.9f3122p-25f,  -0x1.c15742p-27f, 0x1.ceac48p-25f,  0x1.4636e2p-25f,  0x1.824684p-25f,
+    -0x1.593abcp-25f, -0x1.5bd5ecp-27f, 0x1.9fcef4p-26f,  -0x1.829fdp-25f,  0x1.15506ep-27f,  0x1.51f848p-27f,
+    -0x1.a94b14p-26f, -0x1.3d56b2p-27f, -0x1.822dbcp-27f, 0x1.52486cp-27f};
 
 // 1 / n!, rounded once (n! itself is exact up to 18!).
 constexpr double inverse_factorial(int n) {
@@ -48,125 +54,206 @@ constexpr double inverse_factorial(int n) {
   return 1.0 / f;
 }
 
-// e^a = hi + lo and e^-a = nhi + nlo, each times `half`'s power of two
-// (1/2 for the hyperbolic functions, 1 for e^x - 1), for a within
-// [-745, 709.75]: hi and nhi are the table's first parts scaled exactly,
-// lo and nlo the rest. The series are Taylor's: S to r^7, C to r^8, the
-// first terms left out below 2^-68 of the result (|r| <= 0.0217).
-struct Exponentials {
-  vd hi, lo, nhi, nlo;
+// What the forms need of each precision's lanes: the reduction's
+// constants (16 / ln2, and ln2 / 16 in two parts, the first short enough
+// that its product with any multiple the forms meet is exact), the table,
+// the exponent field, the largest magnitude the forms take (e^a below the
+// overflow, its power of two normal), and Taylor's series: S to r^7 and C
+// to r^8 in double, r^3 and r^4 in single (the first terms left out below
+// 2^-68 and 2^-34 of the result, |r| <= 0.0217); sinh x = x + x u P(u), u
+// = x^2, for |x| < 1/2, to x^15 and x^9 (the first left out below 2^-64
+// and 2^-35 of the result); e^x - 1 = x + x^2 P(x) for |x| < 1/4, to
+// x^13 and x^8 (below 2^-62 and 2^-34).
+// By element type (the lane types' own attributes do not survive as
+// template arguments); LanesOf<V> for lanes V.
+template <class E> struct Lanes;
+template <class V> using LanesOf = Lanes<decltype(V{}[0] + 0)>;
+template <> struct Lanes<double> {
+  using E = double;
+  using I = vi;
+  using U = vu;
+  static constexpr double kShifter = 0x1.8p52, kSixteenOverLn2 = 0x1.71547652b82fep+4;
+  static constexpr double kLn2Hi = 0x1.62e42fefa0000p-5, kLn2Lo = 0x1.cf79abc9e3b3ap-44;  // 36 bits, then the rest
+  static constexpr int kMantissa = 52, kBias = 1023, kLowestPower = -1000;
+  static constexpr double kLargest = 709.75, kSmallest = 0x1p-1022;
+  static constexpr double kOdd[] = {inverse_factorial(3), inverse_factorial(5), inverse_factorial(7)};
+  static constexpr double kEven[] = {0.5, inverse_factorial(4), inverse_factorial(6), inverse_factorial(8)};
+  static constexpr double kSinh[] = {inverse_factorial(3),  inverse_factorial(5),  inverse_factorial(7),
+                                     inverse_factorial(9),  inverse_factorial(11), inverse_factorial(13),
+                                     inverse_factorial(15)};
+  static constexpr double kExpm1[] = {inverse_factorial(2),  inverse_factorial(3),  inverse_factorial(4),
+                                      inverse_factorial(5),  inverse_factorial(6),  inverse_factorial(7),
+                                      inverse_factorial(8),  inverse_factorial(9),  inverse_factorial(10),
+                                      inverse_factorial(11), inverse_factorial(12), inverse_factorial(13)};
+  static vd table_hi(vu j) { return pick(kTwoToSixteenthsHi, j); }
+  static vd table_lo(vu j) { return pick(kTwoToSixteenthsLo, j); }
+  static vd sign_of(vd m, vd s) { return with_sign_of(m, s); }
+  static vd nan() { return nan_d(); }
 };
-inline vd power_of_two(vi k) { return (vd)((vu)(k + 1023) << 52); }
-template <bool Both>
-inline Exponentials exponentials(vd a, int half) {
-  constexpr double shifter = 0x1.8p52;
-  const vd s = mul_add(a, broadcast(kSixteenOverLn2), shifter);
-  const vd n = s - shifter;
-  const vd r = (a - n * kLn2Over16Hi) - n * kLn2Over16Lo;
-  const vd u = r * r;
-  const vd odd = (r * u) * mul_add(mul_add(u, broadcast(inverse_factorial(7)), inverse_factorial(5)), u,
-                                   inverse_factorial(3));
-  const vd even = u * mul_add(mul_add(mul_add(u, broadcast(inverse_factorial(8)), inverse_factorial(6)), u,
-                                      inverse_factorial(4)),
-                              u, 0.5);
-  const vi bits = (vi)s - (vi)broadcast(shifter);
-  // e^r - 1 and e^-r - 1.
-  const vd up = r + (odd + even);
-  Exponentials e;
-  {
-    const vu j = (vu)(bits & 15);
-    const vd th = pick(kTwoToSixteenthsHi, j), tl = pick(kTwoToSixteenthsLo, j);
-    const vd scale = power_of_two((bits >> 4) - half);
-    e.hi = th * scale;
-    e.lo = mul_add(th, up, mul_add(tl, up, tl)) * scale;
+template <> struct Lanes<float> {
+  using E = float;
+  using I = vif;
+  using U = vuf;
+  static constexpr float kShifter = 0x1.8p23f, kSixteenOverLn2 = 0x1.715476p+4f;
+  static constexpr float kLn2Hi = 0x1.62ep-5f, kLn2Lo = 0x1.0bfbe8p-19f;  // 12 bits, then 24 (2^-38.6 off)
+  static constexpr int kMantissa = 23, kBias = 127, kLowestPower = -100;
+  static constexpr float kLargest = 88.7f, kSmallest = 0x1p-126f;
+  static constexpr float kOdd[] = {float(inverse_factorial(3))};
+  static constexpr float kEven[] = {0.5f, float(inverse_factorial(4))};
+  static constexpr float kSinh[] = {float(inverse_factorial(3)), float(inverse_factorial(5)),
+                                    float(inverse_factorial(7)), float(inverse_factorial(9))};
+  static constexpr float kExpm1[] = {float(inverse_factorial(2)), float(inverse_factorial(3)),
+                                     float(inverse_factorial(4)), float(inverse_factorial(5)),
+                                     float(inverse_factorial(6)), float(inverse_factorial(7)),
+                                     float(inverse_factorial(8))};
+  static vf table(const float (&row)[16], vuf j) {
+#if RVN_VML_TIER >= 9
+    return _mm512_maskz_permutexvar_ps(0xffff, (__m512i)j, _mm512_load_ps(row));
+#else
+    vf r;
+    for (int k = 0; k < RVN_SIMD_WF; ++k) r[k] = row[j[k]];
+    return r;
+#endif
   }
+  static vf table_hi(vuf j) { return table(kTwoToSixteenthsHiF, j); }
+  static vf table_lo(vuf j) { return table(kTwoToSixteenthsLoF, j); }
+  static vf sign_of(vf m, vf s) { return (vf)((vuf)m | ((vuf)s & 0x80000000u)); }
+  static vf nan() { return broadcast(__builtin_nanf("")); }
+};
+
+// The lanes whose magnitude lies within [smallest normal, end]; r where
+// covered, else a NaN.
+template <class V> inline auto magnitude_up_to(V x, typename LanesOf<V>::E end) {
+  using U = typename LanesOf<V>::U;
+  const V m = abs_of(x);
+  return (U)(m >= LanesOf<V>::kSmallest) & (U)(m <= end);
+}
+template <class V, class M> inline V only_lanes(M covered, V r) { return covered ? r : LanesOf<V>::nan(); }
+
+// The inner form where every lane is inner, the outer one where none is,
+// both and a choice else.
+// Whether any lane of a mask of either width is set (below AVX, any()
+// reads one bit of each double lane).
+template <class M> inline bool any_set(M m) {
+#if RVN_VML_TIER < 6
+  if constexpr (sizeof(m[0]) == sizeof(float)) return _mm_movemask_ps((__m128)m) != 0;
+#endif
+  return any((vu)m);
+}
+template <class V, class M, class Inner, class Outer>
+inline V by_region(M inner, Inner in, Outer out) {
+  if (!any_set(inner)) return out();
+  if (!any_set(~inner)) return in();
+  return inner ? in() : out();
+}
+
+// e^a = hi + lo and e^-a = nhi + nlo, each times 2^-half (1/2 for the
+// hyperbolic functions, 1 for e^x - 1): hi and nhi the table's first
+// parts scaled exactly, lo and nlo the rest; a within the form's range
+// (e^-a's power held at the lowest normal ones, where it is far below the
+// last bit of e^a).
+template <class V> struct Exponentials {
+  V hi, lo, nhi, nlo;
+};
+template <class V> struct Side {
+  V hi, lo;
+};
+// 2^(m/16 - half) (1 + p) from the multiple m of ln2/16 and p = e^r - 1.
+template <class V> inline Side<V> side(typename LanesOf<V>::I m, V p, int half) {
+  using T = LanesOf<V>;
+  using I = typename T::I;
+  using U = typename T::U;
+  const I k = m >> 4;
+  const I held = k < T::kLowestPower ? I{} + T::kLowestPower : k;
+  const V scale = (V)((U)(held + (T::kBias - half)) << T::kMantissa);
+  const U j = (U)(m & 15);
+  const V th = T::table_hi(j), tl = T::table_lo(j);
+  return {th * scale, mul_add(th, p, mul_add(tl, p, tl)) * scale};
+}
+template <bool Both, class V> inline Exponentials<V> exponentials(V a, int half) {
+  using T = LanesOf<V>;
+  using E = typename T::E;
+  using I = typename T::I;
+  const V shifter = broadcast(T::kShifter);
+  const V s = mul_add(a, broadcast(T::kSixteenOverLn2), shifter);
+  const V n = s - shifter;
+  const V r = (a - n * E(T::kLn2Hi)) - n * E(T::kLn2Lo);
+  const V u = r * r;
+  const V odd = (r * u) * horner(u, T::kOdd);
+  const V even = u * horner(u, T::kEven);
+  const I m = (I)s - (I)shifter;
+  Exponentials<V> e;
+  const Side<V> up = side<V>(m, r + (odd + even), half);
+  e.hi = up.hi, e.lo = up.lo;
   if constexpr (Both) {
-    const vd down = (even - odd) - r;
-    // -n = 16 k' + j' with j' in [0, 16); past 2^-1000 the power is held
-    // there: e^-a is then far below the last bit of e^a.
-    const vi neg = -bits;
-    const vi k = neg >> 4;
-    const vu j = (vu)(neg & 15);
-    const vd th = pick(kTwoToSixteenthsHi, j), tl = pick(kTwoToSixteenthsLo, j);
-    const vd scale = power_of_two((k < -1000 ? -1000 : k) - half);
-    e.nhi = th * scale;
-    e.nlo = mul_add(th, down, mul_add(tl, down, tl)) * scale;
+    const Side<V> down = side<V>(-m, (even - odd) - r, half);
+    e.nhi = down.hi, e.nlo = down.lo;
   }
   return e;
 }
 
-// sinh x = x + x u P(u), u = x^2, for |x| < 1/2: Taylor's series to x^15,
-// the first term left out below 2^-64 of the result.
-constexpr double kSinhSeriesEnd = 0.5;
-inline vd sinh_series(vd x) {
-  const vd u = x * x;
-  vd p = broadcast(inverse_factorial(15));
-#pragma GCC unroll 8
-  for (int n = 13; n >= 3; n -= 2) p = mul_add(p, u, inverse_factorial(n));
-  return mul_add(x * u, p, x);
+template <class V> inline V sinh_series(V x) {
+  const V u = x * x;
+  return mul_add(x * u, horner(u, LanesOf<V>::kSinh), x);
 }
-// e^x - 1 = x + x^2 P(x) for |x| < 1/4: Taylor's series to x^13, the
-// first term left out below 2^-62 of the result.
-constexpr double kExpm1SeriesEnd = 0.25;
-inline vd expm1_series(vd x) {
-  vd p = broadcast(inverse_factorial(13));
-#pragma GCC unroll 12
-  for (int n = 12; n >= 2; --n) p = mul_add(p, x, inverse_factorial(n));
-  return mul_add(x * x, p, x);
-}
-
-}  // namespace hyp_forms
+template <class V> inline V expm1_series(V x) { return mul_add(x * x, horner(x, LanesOf<V>::kExpm1), x); }
 
 // sinh |x| = (e^a - e^-a) / 2 from a = 1/2 on (e^a the larger part), the
 // series below; the sign of x on it.
-inline vd sinh_d(vd x) {
-  using namespace hyp_forms;
-  const vd a = abs_d(x);
-  const vd r = erf_forms::pieced(
-      erf_forms::below(a, kSinhSeriesEnd), [&] { return sinh_series(x); },
+template <class V> inline V sinh_lanes(V x) {
+  using T = LanesOf<V>;
+  const V a = abs_of(x);
+  const V r = by_region<V>(
+      (typename T::U)(a < typename T::E(0.5)), [&] { return sinh_series(x); },
       [&] {
-        const Exponentials e = exponentials<true>(a, 1);
-        vd err;
-        const vd d = fast_two_sum(e.hi, -e.nhi, err);
-        return with_sign_of(d + (err + (e.lo - e.nlo)), x);
+        const Exponentials<V> e = exponentials<true>(a, 1);
+        V err;
+        const V d = fast_two_sum(e.hi, -e.nhi, err);
+        return T::sign_of(d + (err + (e.lo - e.nlo)), x);
       });
-  return only(within(x, 0x1p-1022, kLargest), r);
+  return only_lanes(magnitude_up_to(x, T::kLargest), r);
 }
 
 // cosh x = (e^a + e^-a) / 2, e^a the larger part.
-inline vd cosh_d(vd x) {
-  using namespace hyp_forms;
-  const Exponentials e = exponentials<true>(abs_d(x), 1);
-  vd err;
-  const vd d = fast_two_sum(e.hi, e.nhi, err);
-  return only(within(x, 0x1p-1022, kLargest), d + (err + (e.lo + e.nlo)));
+template <class V> inline V cosh_lanes(V x) {
+  using T = LanesOf<V>;
+  const Exponentials<V> e = exponentials<true>(abs_of(x), 1);
+  V err;
+  const V d = fast_two_sum(e.hi, e.nhi, err);
+  return only_lanes(magnitude_up_to(x, T::kLargest), d + (err + (e.lo + e.nlo)));
 }
 
 // e^x - 1 = (hi - 1) + lo, the first difference exact, from |x| = 1/4
 // on, the series below; x held at -40 at least (the result is -1 once
-// rounded from -37.5 on).
-inline vd expm1_d(vd x) {
-  using namespace hyp_forms;
-  const vd r = erf_forms::pieced(
-      erf_forms::below(abs_d(x), kExpm1SeriesEnd), [&] { return expm1_series(x); },
+// rounded from -37.5 on in double, -17.4 in single).
+template <class V> inline V expm1_lanes(V x) {
+  using T = LanesOf<V>;
+  using E = typename T::E;
+  using U = typename T::U;
+  const V r = by_region<V>(
+      (U)(abs_of(x) < E(0.25)), [&] { return expm1_series(x); },
       [&] {
-        const Exponentials e = exponentials<false>((vu)(x < -40.0) ? broadcast(-40.0) : x, 0);
-        vd err;
-        const vd d = two_sum(e.hi, broadcast(-1.0), err);
+        const Exponentials<V> e = exponentials<false>((U)(x < E(-40)) ? broadcast(E(-40)) : x, 0);
+        V err;
+        const V d = two_sum(e.hi, broadcast(E(-1)), err);
         return d + (err + e.lo);
       });
-  return only(erf_forms::up_to(x, kLargest), r);
+  const U covered = magnitude_up_to(x, T::kLargest) | ((U)(x < E(0)) & (U)(x > -std::numeric_limits<E>::infinity()) &
+                                                       (U)(x <= -T::kSmallest));
+  return only_lanes(covered, r);
 }
 
-// Every mode has the full accuracy's form; single precision keeps SLEEF's
-// float functions of each mode's accuracy.
-#define RVN_LANES_HYP_ENTRIES(name, low)                                                  \
-  inline vd name##_d_la(vd x) { return name##_d(x); }                                   \
-  inline vf name##_f(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); } \
-  inline vf name##_f_la(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, low, RVN_SIMD_ISA)(x); }
-RVN_LANES_HYP_ENTRIES(sinh, u35)
-RVN_LANES_HYP_ENTRIES(cosh, u35)
-RVN_LANES_HYP_ENTRIES(expm1, u10)
+}  // namespace hyp_forms
+
+// Every mode has the full accuracy's form, in each precision's lanes.
+#define RVN_LANES_HYP_ENTRIES(name)                                                 \
+  inline vd name##_d(vd x) { return hyp_forms::name##_lanes(x); }                   \
+  inline vd name##_d_la(vd x) { return name##_d(x); }                               \
+  inline vf name##_f(vf x) { return hyp_forms::name##_lanes(x); }                   \
+  inline vf name##_f_la(vf x) { return name##_f(x); }
+RVN_LANES_HYP_ENTRIES(sinh)
+RVN_LANES_HYP_ENTRIES(cosh)
+RVN_LANES_HYP_ENTRIES(expm1)
 #undef RVN_LANES_HYP_ENTRIES
 
 }  // namespace rvn::standin::vml::simd

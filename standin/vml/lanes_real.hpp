@@ -186,15 +186,15 @@ inline vd pick(const double (&row)[16], vu idx) {
 #endif
 }
 // s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
-// zero, and (Knuth's form) for any a and b.
-inline vd fast_two_sum(vd a, vd b, vd& e) {
-  const vd s = a + b;
+// zero, and (Knuth's form) for any a and b; in either precision's lanes.
+template <class V> inline V fast_two_sum(V a, V b, V& e) {
+  const V s = a + b;
   e = b - (s - a);
   return s;
 }
-inline vd two_sum(vd a, vd b, vd& e) {
-  const vd s = a + b;
-  const vd bb = s - a;
+template <class V> inline V two_sum(V a, V b, V& e) {
+  const V s = a + b;
+  const V bb = s - a;
   e = (a - (s - bb)) + (b - bb);
   return s;
 }

@@ -493,14 +493,14 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialIntegralAcrossItsRanges) {
 // change or are most delicate: next to 1/4 and 1/2 (the series meet the
 // exponentials), at the reduction's ends (odd multiples of ln2/32), where
 // e^-|x| falls below the last bit of e^|x| (18.7), where e^x - 1 is held
-// (-37.5, -40), at the forms' largest magnitude (709.75) and on past the
-// overflow, where the element kernel computes them; spread over every
-// range as well. Each within 1 ulp of the rounded reference in both
-// precisions and every mode, and in double within 0.75 ulp of the exact
-// value wherever it is normal (the element kernel's too: the C library's
-// sinh and cosh are 1.8 ulps off next to the overflow).
+// (-37.5, -40; -17.4 in single), at the forms' largest magnitude (709.75,
+// 88.7 in single) and on past the overflow, where the element kernel
+// computes them; spread over every range as well. Each within 1 ulp of the rounded reference and 0.75 ulp
+// of the exact value wherever it is normal, in both precisions and every
+// mode (the element kernel's results too: the C library's double sinh and
+// cosh are 1.8 ulps off next to the overflow).
 TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicFunctionsAcrossTheirRanges) {
-  std::vector<double> centres = {0.25, 0.5, 1.0, 18.7, 37.5, 40.0, 100.0, 709.75, 710.0, 710.4};
+  std::vector<double> centres = {0.25, 0.5, 1.0, 17.4, 18.7, 37.5, 40.0, 88.7, 89.4, 100.0, 709.75, 710.0, 710.4};
   for (int k = 1; k <= 95; k += 2) centres.push_back(k * 0.021660849392498291);
   std::vector<double> args;
   uint64_t state = 0x853c49e6748fea9bull;
@@ -529,19 +529,30 @@ TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicFunctionsAcrossTheirRanges) {
   for (const Case& c : {Case{"vdSinh", vdSinh, vsSinh}, Case{"vdCosh", vdCosh, vsCosh}, Case{"vdExpm1", vdExpm1, vsExpm1}}) {
     const DRef& ref = double_references().at(c.name);
     check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, args);
+    // The largest error in ulps of the exact value over the arguments
+    // whose result is normal in T.
+    auto worst_error = [&](const auto& x, const auto& y, int digits, double& at) {
+      using T = std::decay_t<decltype(x[0])>;
+      double worst = 0;
+      for (size_t i = 0; i < x.size(); ++i) {
+        const L want = ref.f(x[i]);
+        if (!std::isnormal(static_cast<T>(want))) continue;
+        const L ulp = std::ldexp(1.0L, std::ilogb(static_cast<T>(want)) - (digits - 1));
+        const double e = static_cast<double>(std::fabs(y[i] - want) / ulp);
+        if (e > worst) worst = e, at = x[i];
+      }
+      return worst;
+    };
+    const std::vector<float> fargs(args.begin(), args.end());
     for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
       vmlSetMode(mode);
       std::vector<double> y(args.size());
+      std::vector<float> yf(args.size());
       c.vd(n, args.data(), y.data());
-      double worst = 0, at = 0;
-      for (size_t i = 0; i < args.size(); ++i) {
-        const L want = ref.f(args[i]);
-        if (!std::isnormal(static_cast<double>(want))) continue;
-        const L ulp = std::ldexp(1.0L, std::ilogb(static_cast<double>(want)) - 52);
-        const double e = static_cast<double>(std::fabs(y[i] - want) / ulp);
-        if (e > worst) worst = e, at = args[i];
-      }
-      EXPECT_LE(worst, 0.75) << c.name << " mode " << mode << " at " << at;
+      c.vs(n, fargs.data(), yf.data());
+      double at = 0;
+      EXPECT_LE(worst_error(args, y, 53, at), 0.75) << c.name << " mode " << mode << " at " << at;
+      EXPECT_LE(worst_error(fargs, yf, 24, at), 0.75) << c.name << " single, mode " << mode << " at " << at;
     }
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
