@@ -60,7 +60,8 @@ constexpr double inverse_factorial(int n) {
 // the exponent field, the largest magnitude the forms take (e^a below the
 // overflow, its power of two normal), and Taylor's series: S to r^7 and C
 // to r^8 in double, r^3 and r^4 in single (the first terms left out below
-// 2^-68 and 2^-34 of the result, |r| <= 0.0217); sinh x = x + x u P(u), u
+// 2^-68 and 2^-34 of the result, |r| <= 0.0217), e^r - 1 = r + r^2 Q(r)
+// alone to r^7 and r^4 where e^-a is not needed (2^-59 and 2^-34); sinh x = x + x u P(u), u
 // = x^2, for |x| < 1/2, to x^15 and x^9 (the first left out below 2^-64
 // and 2^-35 of the result); e^x - 1 = x + x^2 P(x) for |x| < 1/4, to
 // x^13 and x^8 (below 2^-62 and 2^-34).
@@ -78,6 +79,8 @@ template <> struct Lanes<double> {
   static constexpr double kLargest = 709.75, kSmallest = 0x1p-1022;
   static constexpr double kOdd[] = {inverse_factorial(3), inverse_factorial(5), inverse_factorial(7)};
   static constexpr double kEven[] = {0.5, inverse_factorial(4), inverse_factorial(6), inverse_factorial(8)};
+  static constexpr double kOneSided[] = {0.5, inverse_factorial(3), inverse_factorial(4), inverse_factorial(5),
+                                         inverse_factorial(6), inverse_factorial(7)};
   static constexpr double kSinh[] = {inverse_factorial(3),  inverse_factorial(5),  inverse_factorial(7),
                                      inverse_factorial(9),  inverse_factorial(11), inverse_factorial(13),
                                      inverse_factorial(15)};
@@ -100,6 +103,7 @@ template <> struct Lanes<float> {
   static constexpr float kLargest = 88.7f, kSmallest = 0x1p-126f;
   static constexpr float kOdd[] = {float(inverse_factorial(3))};
   static constexpr float kEven[] = {0.5f, float(inverse_factorial(4))};
+  static constexpr float kOneSided[] = {0.5f, float(inverse_factorial(3)), float(inverse_factorial(4))};
   static constexpr float kSinh[] = {float(inverse_factorial(3)), float(inverse_factorial(5)),
                                     float(inverse_factorial(7)), float(inverse_factorial(9))};
   static constexpr float kExpm1[] = {float(inverse_factorial(2)), float(inverse_factorial(3)),
@@ -159,12 +163,14 @@ template <class V> struct Side {
   V hi, lo;
 };
 // 2^(m/16 - half) (1 + p) from the multiple m of ln2/16 and p = e^r - 1.
-template <class V> inline Side<V> side(typename LanesOf<V>::I m, V p, int half) {
+// With Held, the power is held at the lowest one the form takes.
+template <class V, bool Held> inline Side<V> side(typename LanesOf<V>::I m, V p, int half) {
   using T = LanesOf<V>;
   using I = typename T::I;
   using U = typename T::U;
   const I k = m >> 4;
-  const I held = k < T::kLowestPower ? I{} + T::kLowestPower : k;
+  I held = k;
+  if constexpr (Held) held = k < T::kLowestPower ? I{} + T::kLowestPower : k;
   const V scale = (V)((U)(held + (T::kBias - half)) << T::kMantissa);
   const U j = (U)(m & 15);
   const V th = T::table_hi(j), tl = T::table_lo(j);
@@ -179,15 +185,17 @@ template <bool Both, class V> inline Exponentials<V> exponentials(V a, int half)
   const V n = s - shifter;
   const V r = (a - n * E(T::kLn2Hi)) - n * E(T::kLn2Lo);
   const V u = r * r;
-  const V odd = (r * u) * horner(u, T::kOdd);
-  const V even = u * horner(u, T::kEven);
   const I m = (I)s - (I)shifter;
   Exponentials<V> e;
-  const Side<V> up = side<V>(m, r + (odd + even), half);
-  e.hi = up.hi, e.lo = up.lo;
   if constexpr (Both) {
-    const Side<V> down = side<V>(-m, (even - odd) - r, half);
-    e.nhi = down.hi, e.nlo = down.lo;
+    const V odd = (r * u) * horner(u, T::kOdd);
+    const V even = u * horner(u, T::kEven);
+    const Side<V> up = side<V, false>(m, r + (odd + even), half);
+    const Side<V> down = side<V, true>(-m, (even - odd) - r, half);
+    e = {up.hi, up.lo, down.hi, down.lo};
+  } else {
+    const Side<V> up = side<V, false>(m, mul_add(u, horner(r, T::kOneSided), r), half);
+    e.hi = up.hi, e.lo = up.lo;
   }
   return e;
 }
@@ -238,8 +246,8 @@ template <class V> inline V expm1_lanes(V x) {
         const V d = two_sum(e.hi, broadcast(E(-1)), err);
         return d + (err + e.lo);
       });
-  const U covered = magnitude_up_to(x, T::kLargest) | ((U)(x < E(0)) & (U)(x > -std::numeric_limits<E>::infinity()) &
-                                                       (U)(x <= -T::kSmallest));
+  // Normal and finite, at most the largest.
+  const U covered = (U)(abs_of(x) >= T::kSmallest) & (U)(x >= -std::numeric_limits<E>::max()) & (U)(x <= T::kLargest);
   return only_lanes(covered, r);
 }
 
