@@ -7,7 +7,8 @@
 // times a power of two) and a small rest; the leading parts' sum or
 // difference is taken exactly, so that only the last addition rounds at
 // full weight. Near zero, where the difference cancels, sinh and e^x - 1
-// come from their own series.
+// come from their own series. The single-precision hyperbolic tangent is
+// the quotient of e^(2|x|) - 1 and e^(2|x|) + 1 on the same parts.
 //
 // Lanes the forms do not cover (zeros, subnormals, infinities, NaNs, and
 // magnitudes from 709.75 on in double, 88.7 in single, where e^|x| nears
@@ -251,6 +252,36 @@ template <class V> inline V expm1_lanes(V x) {
   return only_lanes(covered, r);
 }
 
+// tanh x in float lanes: x + x u P(u), u = x^2, below 1/4 (Taylor's
+// series to x^11, the first term left out below 2^-32 of the result);
+// beyond, E / (E + 2) for E = e^(2|x|) - 1, E and E + 2 in two parts, the
+// quotient corrected by its exact residual, |x| held at 9.5 (the result is
+// 1 once rounded from 9.1 on); the sign of x on it.
+constexpr float kTanhSeries[] = {-1.0f / 3, 2.0f / 15, -17.0f / 315, 62.0f / 2835, -1382.0f / 155925};
+template <class V> inline V tanh_lanes(V x) {
+  using T = LanesOf<V>;
+  using U = typename T::U;
+  const V a = abs_of(x);
+  const V r = by_region<V>(
+      (U)(a < 0.25f),
+      [&] {
+        const V u = x * x;
+        return mul_add(x * u, horner(u, kTanhSeries), x);
+      },
+      [&] {
+        const V w = 2.0f * ((U)(a > 9.5f) ? broadcast(9.5f) : a);
+        const auto e = exponentials<false>(w, 0);
+        V el, dl;
+        const V eh = two_sum(e.hi, broadcast(-1.0f), el);
+        const V dh = fast_two_sum(e.hi, broadcast(1.0f), dl);
+        el = el + e.lo, dl = dl + e.lo;
+        const V q = eh / dh;
+        const V residual = ((eh - q * dh) - product_error(q, dh, q * dh)) + (el - q * dl);
+        return T::sign_of(q + residual / (dh + dl), x);
+      });
+  return only_lanes(magnitude_up_to(x, std::numeric_limits<float>::max()), r);
+}
+
 }  // namespace hyp_forms
 
 // Every mode has the full accuracy's form, in each precision's lanes.
@@ -263,5 +294,11 @@ RVN_LANES_HYP_ENTRIES(sinh)
 RVN_LANES_HYP_ENTRIES(cosh)
 RVN_LANES_HYP_ENTRIES(expm1)
 #undef RVN_LANES_HYP_ENTRIES
+// The hyperbolic tangent: float lanes of the library's own in single
+// precision, SLEEF's functions of each mode's accuracy in double.
+inline vd tanh_d(vd x) { return RVN_SL_ENTRY(tanh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x); }
+inline vd tanh_d_la(vd x) { return RVN_SL_ENTRY(tanh, d, RVN_SIMD_WD, u35, RVN_SIMD_ISA)(x); }
+inline vf tanh_f(vf x) { return hyp_forms::tanh_lanes(x); }
+inline vf tanh_f_la(vf x) { return tanh_f(x); }
 
 }  // namespace rvn::standin::vml::simd

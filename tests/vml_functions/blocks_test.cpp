@@ -104,7 +104,7 @@ template <class T> std::vector<T> specials() {
           T(1.5e-290),
           // where the hyperbolic functions' and e^x - 1's forms meet their
           // series, hold their argument or end
-          T(0.49999999999999994), T(-0.25), T(-40), T(709.75), T(-709.76), T(710.4), T(88.7), T(-89)};
+          T(0.49999999999999994), T(-0.25), T(-40), T(709.75), T(-709.76), T(710.4), T(88.7), T(-89), T(-9.5)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

@@ -489,18 +489,20 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialIntegralAcrossItsRanges) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
-// The hyperbolic sine and cosine and e^x - 1 where their vector forms
-// change or are most delicate: next to 1/4 and 1/2 (the series meet the
+// The hyperbolic functions and e^x - 1 where their vector forms change or
+// are most delicate: next to 1/4 and 1/2 (the series meet the
 // exponentials), at the reduction's ends (odd multiples of ln2/32), where
+// the single tangent is held (9.5) and is 1 once rounded (9.1), where
 // e^-|x| falls below the last bit of e^|x| (18.7), where e^x - 1 is held
 // (-37.5, -40; -17.4 in single), at the forms' largest magnitude (709.75,
 // 88.7 in single) and on past the overflow, where the element kernel
 // computes them; spread over every range as well. Each within 1 ulp of the rounded reference and 0.75 ulp
 // of the exact value wherever it is normal, in both precisions and every
 // mode (the element kernel's results too: the C library's double sinh and
-// cosh are 1.8 ulps off next to the overflow).
+// cosh are 1.8 ulps off next to the overflow); the double tangent, on
+// SLEEF's function, within the 1-ulp tolerance alone.
 TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicFunctionsAcrossTheirRanges) {
-  std::vector<double> centres = {0.25, 0.5, 1.0, 17.4, 18.7, 37.5, 40.0, 88.7, 89.4, 100.0, 709.75, 710.0, 710.4};
+  std::vector<double> centres = {0.25, 0.5, 1.0, 9.1, 9.5, 17.4, 18.7, 37.5, 40.0, 88.7, 89.4, 100.0, 709.75, 710.0, 710.4};
   for (int k = 1; k <= 95; k += 2) centres.push_back(k * 0.021660849392498291);
   std::vector<double> args;
   uint64_t state = 0x853c49e6748fea9bull;
@@ -520,13 +522,16 @@ TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicFunctionsAcrossTheirRanges) {
   }
   for (int k = 0; k < 6000; ++k) args.push_back((2 * uniform() - 1) * (k % 3 == 0 ? 1.0 : k % 3 == 1 ? 40.0 : 711.0));
   for (int k = 0; k < 300; ++k) args.push_back(std::ldexp(1 + uniform(), -(k % 1022)) * (k % 2 ? 1 : -1));
+  // own_double: the double function has a form of the library's own too.
   struct Case {
     const char* name;
     void (*vd)(rvn_int, const double*, double*);
     void (*vs)(rvn_int, const float*, float*);
+    bool own_double;
   };
   const rvn_int n = static_cast<rvn_int>(args.size());
-  for (const Case& c : {Case{"vdSinh", vdSinh, vsSinh}, Case{"vdCosh", vdCosh, vsCosh}, Case{"vdExpm1", vdExpm1, vsExpm1}}) {
+  for (const Case& c : {Case{"vdSinh", vdSinh, vsSinh, true}, Case{"vdCosh", vdCosh, vsCosh, true},
+                        Case{"vdExpm1", vdExpm1, vsExpm1, true}, Case{"vdTanh", vdTanh, vsTanh, false}}) {
     const DRef& ref = double_references().at(c.name);
     check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, args);
     // The largest error in ulps of the exact value over the arguments
@@ -551,7 +556,7 @@ TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicFunctionsAcrossTheirRanges) {
       c.vd(n, args.data(), y.data());
       c.vs(n, fargs.data(), yf.data());
       double at = 0;
-      EXPECT_LE(worst_error(args, y, 53, at), 0.75) << c.name << " mode " << mode << " at " << at;
+      if (c.own_double) EXPECT_LE(worst_error(args, y, 53, at), 0.75) << c.name << " mode " << mode << " at " << at;
       EXPECT_LE(worst_error(fargs, yf, 24, at), 0.75) << c.name << " single, mode " << mode << " at " << at;
     }
   }
