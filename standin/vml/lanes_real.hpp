@@ -57,14 +57,18 @@ inline vu positive(vd x) { return (vu)(x > 0.0); }
 
 // a * b - p exactly, for p the rounded product of a and b, when neither
 // the product nor its error leaves the normal range: the fused form where
-// the tier has it, else Dekker's splitting.
-inline vd product_error(vd a, vd b, vd p) {
+// the tier has it, else Dekker's splitting (at 2^27 + 1 in double, 2^12 + 1
+// in single); in either precision's lanes.
+template <class V> inline V product_error(V a, V b, V p) {
 #if RVN_VML_TIER >= 9
-  return _mm512_fmsub_pd(a, b, p);
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmsub_ps(a, b, p);
+  else return _mm512_fmsub_pd(a, b, p);
 #else
-  const vd ca = 134217729.0 * a, cb = 134217729.0 * b;
-  const vd ah = ca - (ca - a), al = a - ah;
-  const vd bh = cb - (cb - b), bl = b - bh;
+  using E = decltype(a[0] + 0);
+  const E split = sizeof(E) == sizeof(float) ? E(4097) : E(134217729);
+  const V ca = split * a, cb = split * b;
+  const V ah = ca - (ca - a), al = a - ah;
+  const V bh = cb - (cb - b), bl = b - bh;
   return (((ah * bh - p) + ah * bl) + al * bh) + al * bl;
 #endif
 }
@@ -200,15 +204,15 @@ inline vd pick(const double (&row)[16], vu idx) {
 #endif
 }
 // s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
-// zero, and (Knuth's form) for any a and b.
-inline vd fast_two_sum(vd a, vd b, vd& e) {
-  const vd s = a + b;
+// zero, and (Knuth's form) for any a and b; in either precision's lanes.
+template <class V> inline V fast_two_sum(V a, V b, V& e) {
+  const V s = a + b;
   e = b - (s - a);
   return s;
 }
-inline vd two_sum(vd a, vd b, vd& e) {
-  const vd s = a + b;
-  const vd bb = s - a;
+template <class V> inline V two_sum(V a, V b, V& e) {
+  const V s = a + b;
+  const V bb = s - a;
   e = (a - (s - bb)) + (b - bb);
   return s;
 }
@@ -772,3 +776,6 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 
 // The exponential integral (lanes_expint.hpp).
 #include "lanes_expint.hpp"
+
+// The hyperbolic sine and cosine and e^x - 1 (lanes_hyp.hpp).
+#include "lanes_hyp.hpp"

@@ -134,6 +134,10 @@ struct D : S {
   static double InvCbrt(double x) { return static_cast<double>(1.0L / std::cbrt(static_cast<long double>(x))); }
   // The C library's double cube root is up to 2.5 ulps off (at 1e294, say).
   static double Cbrt(double x) { return static_cast<double>(std::cbrt(static_cast<long double>(x))); }
+  // The C library's double sinh and cosh are up to 1.8 ulps off next to
+  // the overflow (at 710.42, say).
+  static double Sinh(double x) { return static_cast<double>(std::sinh(static_cast<long double>(x))); }
+  static double Cosh(double x) { return static_cast<double>(std::cosh(static_cast<long double>(x))); }
   // The real cube root of x squared: the root first, so that neither
   // overflows nor underflows before the result does.
   static double Pow2o3(double x) {

@@ -106,7 +106,10 @@ template <class T> std::vector<T> specials() {
           T(1.5e-290),
           // the ends of the single inverse circular forms' ranges in float
           // lanes, and beyond them
-          T(0x1p-60),     T(-0x1p60),      T(0x1p-100),     T(-0x1.2p60),     T(0x1.8p-101)};
+          T(0x1p-60),     T(-0x1p60),      T(0x1p-100),     T(-0x1.2p60),     T(0x1.8p-101),
+          // where the hyperbolic functions' and e^x - 1's forms meet their
+          // series, hold their argument or end
+          T(0.49999999999999994), T(-0.25), T(-40), T(709.75), T(-709.76), T(710.4), T(88.7), T(-89), T(-9.5)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

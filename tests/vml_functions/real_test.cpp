@@ -346,6 +346,7 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdExpInt1", vdExpInt1, vsExpInt1},
       {"vdErf", vdErf, vsErf},             {"vdErfc", vdErfc, vsErfc},
       {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},
+      {"vdSinh", vdSinh, vsSinh},          {"vdCosh", vdCosh, vsCosh},          {"vdExpm1", vdExpm1, vsExpm1},
   };
   for (const Row& r : rows) {
     const DRef& ref = double_references().at(r.d);
@@ -484,6 +485,80 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialIntegralAcrossItsRanges) {
       double one;
       vdExpInt1(1, &args[i], &one);
       EXPECT_TRUE(same(one, y[i])) << "mode " << mode << " at " << args[i];
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The hyperbolic functions and e^x - 1 where their vector forms change or
+// are most delicate: next to 1/4 and 1/2 (the series meet the
+// exponentials), at the reduction's ends (odd multiples of ln2/32), where
+// the single tangent is held (9.5) and is 1 once rounded (9.1), where
+// e^-|x| falls below the last bit of e^|x| (18.7), where e^x - 1 is held
+// (-37.5, -40; -17.4 in single), at the forms' largest magnitude (709.75,
+// 88.7 in single) and on past the overflow, where the element kernel
+// computes them; spread over every range as well. Each within 1 ulp of the rounded reference and 0.75 ulp
+// of the exact value wherever it is normal, in both precisions and every
+// mode (the element kernel's results too: the C library's double sinh and
+// cosh are 1.8 ulps off next to the overflow); the double tangent, on
+// SLEEF's function, within the 1-ulp tolerance alone.
+TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicFunctionsAcrossTheirRanges) {
+  std::vector<double> centres = {0.25, 0.5, 1.0, 9.1, 9.5, 17.4, 18.7, 37.5, 40.0, 88.7, 89.4, 100.0, 709.75, 710.0, 710.4};
+  for (int k = 1; k <= 95; k += 2) centres.push_back(k * 0.021660849392498291);
+  std::vector<double> args;
+  uint64_t state = 0x853c49e6748fea9bull;
+  auto uniform = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  for (const double c : centres) {
+    for (const double s : {c, -c}) {
+      double below = s, above = s;
+      for (int k = 0; k < 24; ++k) {
+        args.push_back(below = std::nextafter(below, -1e9));
+        args.push_back(above = std::nextafter(above, 1e9));
+      }
+      for (int k = 0; k < 100; ++k) args.push_back(s * (1 + (uniform() - 0.5) * std::ldexp(1.0, -(k % 40))));
+    }
+  }
+  for (int k = 0; k < 6000; ++k) args.push_back((2 * uniform() - 1) * (k % 3 == 0 ? 1.0 : k % 3 == 1 ? 40.0 : 711.0));
+  for (int k = 0; k < 300; ++k) args.push_back(std::ldexp(1 + uniform(), -(k % 1022)) * (k % 2 ? 1 : -1));
+  // own_double: the double function has a form of the library's own too.
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    bool own_double;
+  };
+  const rvn_int n = static_cast<rvn_int>(args.size());
+  for (const Case& c : {Case{"vdSinh", vdSinh, vsSinh, true}, Case{"vdCosh", vdCosh, vsCosh, true},
+                        Case{"vdExpm1", vdExpm1, vsExpm1, true}, Case{"vdTanh", vdTanh, vsTanh, false}}) {
+    const DRef& ref = double_references().at(c.name);
+    check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, args);
+    // The largest error in ulps of the exact value over the arguments
+    // whose result is normal in T.
+    auto worst_error = [&](const auto& x, const auto& y, int digits, double& at) {
+      using T = std::decay_t<decltype(x[0])>;
+      double worst = 0;
+      for (size_t i = 0; i < x.size(); ++i) {
+        const L want = ref.f(x[i]);
+        if (!std::isnormal(static_cast<T>(want))) continue;
+        const L ulp = std::ldexp(1.0L, std::ilogb(static_cast<T>(want)) - (digits - 1));
+        const double e = static_cast<double>(std::fabs(y[i] - want) / ulp);
+        if (e > worst) worst = e, at = x[i];
+      }
+      return worst;
+    };
+    const std::vector<float> fargs(args.begin(), args.end());
+    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+      vmlSetMode(mode);
+      std::vector<double> y(args.size());
+      std::vector<float> yf(args.size());
+      c.vd(n, args.data(), y.data());
+      c.vs(n, fargs.data(), yf.data());
+      double at = 0;
+      if (c.own_double) EXPECT_LE(worst_error(args, y, 53, at), 0.75) << c.name << " mode " << mode << " at " << at;
+      EXPECT_LE(worst_error(fargs, yf, 24, at), 0.75) << c.name << " single, mode " << mode << " at " << at;
     }
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
