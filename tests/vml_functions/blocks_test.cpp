@@ -101,7 +101,11 @@ template <class T> std::vector<T> specials() {
           // the ends of the circular functions' reductions (float lanes,
           // degrees, half turns) and operands below the smallest they take
           T(131073.5),    T(-0x1p17),      T(0x1p45),       T(-0x1p50),       T(1e-31),
-          T(1.5e-290)};
+          T(1.5e-290),
+          // where the error functions' float forms hand over, hold their
+          // argument or leave the normal range
+          T(1.25),        T(-0.70710677),  T(4),            T(9.2),           T(9.3),
+          T(-13),         T(-13.1),        T(5.5)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy
