@@ -388,6 +388,27 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The tangents in half turns and degrees where the float forms are worst or
+// hand over: within 64 floats of every multiple of an eighth period (the
+// zeros, the poles and the results of magnitude 1, where the quotient's
+// rounding is felt most) up to ten periods either way, and at 2^17, where
+// the float reduction gives the lanes to the double form; every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheTangentsInFloatWithinAnUlpNearTheirWorstPoints) {
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    double eighth;
+  };
+  for (const Case& c : {Case{"vdTanpi", vdTanpi, vsTanpi, 0.125}, Case{"vdTand", vdTand, vsTand, 22.5}}) {
+    std::vector<double> centres = {0x1p17, -0x1p17, 0x1p17 - 8 * c.eighth};
+    for (int m = -80; m <= 80; ++m) centres.push_back(m * c.eighth);
+    const DRef& ref = double_references().at(c.name);
+    check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, around<double>(centres), around<float>(centres));
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The reciprocal square root where a root rounded to nearest and then
 // inverted comes closest to an ulp: every float of [1, 4) (each binade
 // pair of the floats scales to it exactly), and the doubles just above 1
