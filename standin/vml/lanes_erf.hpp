@@ -490,6 +490,13 @@ inline Scaled plain_tail(vf a) {
 inline vf scaled(vf v, vf m) { return _mm512_maskz_scalef_ps(0xffff, v, m); }
 inline vf value(const Scaled& e) { return scaled(e.v.hi + e.v.lo, e.m); }
 inline Pair parts(const Scaled& e) { return {scaled(e.v.hi, e.m), scaled(e.v.lo, e.m)}; }
+// e's value, and c less it in the lanes of `less_in`: each form alone where
+// every lane or none takes it.
+inline vf by_sign(mask less_in, const Scaled& e, float c) {
+  if (less_in == 0) return value(e);
+  const vf d = less(c, parts(e));
+  return less_in == 0xffff ? d : _mm512_mask_blend_ps(less_in, value(e), d);
+}
 
 // The inner form where every lane is inner, the outer one where none is,
 // both and a blend else; NaN where x is not a normal finite number.
@@ -529,9 +536,7 @@ inline vf erfc_float_lanes(vf x) {
   return pieced(
       x, below(a, 0.5f), [&] { return less(1.0f, central(x)); },
       [&] {
-        const Scaled e = plain_tail(least(a, 9.3f));
-        const vf neg = less(2.0f, parts(e));
-        return _mm512_mask_blend_ps(below(x, 0.0f), value(e), neg);
+        return by_sign(below(x, 0.0f), plain_tail(least(a, 9.3f)), 2.0f);
       });
 }
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl, as the double form:
@@ -553,12 +558,11 @@ inline vf cdfnorm_float_lanes(vf x) {
         return 0.5f * less(1.0f, c);
       },
       [&] {
-        const vf sq = xc * xc;
-        const vf al = flip(tl, sign_of(th));  // a's error: th's sign taken off
-        Scaled e = tail<true>(a, 0.5f * sq, 0.5f * product_error(xc, xc, sq), al);
+        const vf half = 0.5f * xc, sq = xc * half;  // x^2 / 2 and its error
+        const vf al = flip(tl, sign_of(th));        // a's error: th's sign taken off
+        Scaled e = tail<true>(a, sq, product_error(xc, half, sq), al);
         e.m = e.m - 1.0f;
-        const vf upper = less(1.0f, parts(e));
-        return _mm512_mask_blend_ps(above(x, 0.0f), value(e), upper);
+        return by_sign(above(x, 0.0f), e, 1.0f);
       });
 }
 #endif
