@@ -249,8 +249,9 @@ inline vf tan_float(vf x) {
   const FloatQuadrant a = float_quadrant<U>(x);
   const FloatParts s = float_sin(a), c = float_cos(a);
   const vuf odd = quadrant_bits(a.k) & 1u;
-  const vf nh = odd ? c.hi + c.lo : s.hi + s.lo, nl = odd ? (c.hi - nh) + c.lo : (s.hi - nh) + s.lo;
-  const vf dh = odd ? s.hi + s.lo : c.hi + c.lo, dl = odd ? (s.hi - dh) + s.lo : (c.hi - dh) + c.lo;
+  const FloatParts n = {odd ? c.hi : s.hi, odd ? c.lo : s.lo}, d = {odd ? s.hi : c.hi, odd ? s.lo : c.lo};
+  const vf nh = n.hi + n.lo, nl = (n.hi - nh) + n.lo;
+  const vf dh = d.hi + d.lo, dl = (d.hi - dh) + d.lo;
 #if RVN_VML_TIER >= 9
   // The estimate within 2^-14 and one Newton step (2^-27): the remainder
   // below takes what q0 lacks.
