@@ -337,14 +337,234 @@ inline vd cdfnorm_d_float(vd x) {
   return only(up_to(-x, 15.5), r);
 }
 
-// Every mode has the full accuracy's form.
-#define RVN_LANES_ERF_ENTRIES(name)                                      \
-  inline vd name##_d_la(vd x) { return name##_d(x); }                    \
-  inline vf name##_f(vf x) { return through_double<name##_d_float>(x); } \
+// Every mode has the full accuracy's form; single precision runs in float
+// lanes where the tier fuses (the forms further on), else on the double
+// forms above.
+#if RVN_VML_TIER >= 9
+inline vf erf_float_lanes(vf x);
+inline vf erfc_float_lanes(vf x);
+inline vf cdfnorm_float_lanes(vf x);
+#define RVN_LANES_ERF_SINGLE(name) name##_float_lanes(x)
+#else
+#define RVN_LANES_ERF_SINGLE(name) through_double<name##_d_float>(x)
+#endif
+#define RVN_LANES_ERF_ENTRIES(name)                                  \
+  inline vd name##_d_la(vd x) { return name##_d(x); }                \
+  inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }    \
   inline vf name##_f_la(vf x) { return name##_f(x); }
 RVN_LANES_ERF_ENTRIES(erf)
 RVN_LANES_ERF_ENTRIES(erfc)
 RVN_LANES_ERF_ENTRIES(cdfnorm)
 #undef RVN_LANES_ERF_ENTRIES
+#undef RVN_LANES_ERF_SINGLE
+
+#if RVN_VML_TIER >= 9
+// ------------------------------------------ single precision in float lanes
+// The same pieces as the double forms, sixteen lanes a register, every
+// step fused: erf near zero as x (k + kl + u Q(u)), elsewhere e^(-a^2)
+// erfcx(a) with a^2 in two parts, erfcx(m + t) = c0 + c0l + t S(t) about
+// the middle m of one of 17 quarter binades from 1/2 to 9.3 (picked by a
+// permute of two registers), and e^(-hi - lo) = 2^(k/16) e^r with 2^(j/16)
+// in two parts. The leading product of the table's and the interval's
+// first parts keeps its error, so that the last addition rounds at full
+// weight and the rest (at most an eighth of the result) at its own.
+// erfc and the normal distribution stop where the float result leaves
+// the normal range (erfc beyond 9.19, Phi below -13.0): those lanes come
+// out subnormal and go to the element kernel, as do the operands that
+// are not normal finite numbers.
+namespace erf_floats {
+
+// erfcx on [2^e (1 + q/4), 2^e (1 + (q + 1)/4)), e = -1..3, q = 0..3, the
+// last interval cut at 9.3: S of degree 5 by least squares at Chebyshev
+// points (mpmath, 50 digits), each coefficient rounded to float and the
+// higher ones fitted again to what rounding left: with c0 + c0l erfcx(m)
+// in two floats, within 2^-28.3 of erfcx on every interval (2^-30 or less
+// on most). Rows: m, c0, c0l, then S's coefficients from the constant one
+// up; lanes 17 to 31 unused.
+constexpr int kDegree = 5;
+alignas(64) constexpr float kTail[kDegree + 4][32] = {
+{0x1.200000p-1f, 0x1.600000p-1f, 0x1.a00000p-1f, 0x1.e00000p-1f, 0x1.200000p+0f, 0x1.600000p+0f, 0x1.a00000p+0f, 0x1.e00000p+0f, 0x1.200000p+1f, 0x1.600000p+1f, 0x1.a00000p+1f, 0x1.e00000p+1f, 0x1.200000p+2f, 0x1.600000p+2f, 0x1.a00000p+2f, 0x1.e00000p+2f, 0x1.200000p+3f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // mid
+    {0x1.2b84f0p-1f, 0x1.0fce4ep-1f, 0x1.f07240p-2f, 0x1.c7f814p-2f, 0x1.9531e0p-2f, 0x1.5f88f6p-2f, 0x1.3583f6p-2f, 0x1.13e574p-2f, 0x1.d94446p-3f, 0x1.8c9eb6p-3f, 0x1.54a7a0p-3f, 0x1.2a2af2p-3f, 0x1.f5b2a0p-4f, 0x1.9d8a90p-4f, 0x1.5f75c4p-4f, 0x1.317430p-4f, 0x1.fe6cc4p-5f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // c0
+    {0x1.db853ep-27f, 0x1.2dbac4p-26f, -0x1.4a640ep-31f, -0x1.f63784p-28f, 0x1.362936p-27f, -0x1.a18712p-27f, 0x1.910c9ep-28f, 0x1.db0240p-29f, 0x1.ac4f26p-28f, 0x1.1fe4fap-28f, 0x1.1a9768p-28f, -0x1.8fadb4p-29f, 0x1.273d32p-30f, -0x1.baf61ap-29f, 0x1.74b8b8p-31f, -0x1.64e566p-29f, 0x1.41f2a8p-30f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // c0l
+    {-0x1.e18ab8p-2f, -0x1.97fe7cp-2f, -0x1.5cbc2cp-2f, -0x1.2c84b0p-2f, -0x1.e78b36p-3f, -0x1.797a64p-3f, -0x1.2b11e6p-3f, -0x1.e36580p-4f, -0x1.6a70d2p-4f, -0x1.030578p-4f, -0x1.82a852p-5f, -0x1.2aa650p-5f, -0x1.aa3eb8p-6f, -0x1.238ca8p-6f, -0x1.a6e2d0p-7f, -0x1.404456p-7f, -0x1.c0466ap-8f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // s0
+    {0x1.482bdap-2f, 0x1.071da8p-2f, 0x1.aa32b8p-3f, 0x1.5c775ep-3f, 0x1.05e726p-3f, 0x1.701342p-4f, 0x1.0a15acp-4f, 0x1.8a6efep-5f, 0x1.061568p-5f, 0x1.43b98cp-6f, 0x1.a7eddcp-7f, 0x1.22f066p-7f, 0x1.62c12ep-8f, 0x1.95252cp-9f, 0x1.f75ef8p-10f, 0x1.4d07bcp-10f, 0x1.876370p-11f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // s1
+    {-0x1.8be586p-3f, -0x1.2eccfep-3f, -0x1.d440e6p-4f, -0x1.6dc45ap-4f, -0x1.0132d2p-4f, -0x1.4bcbfap-5f, -0x1.ba0604p-6f, -0x1.2efc32p-6f, -0x1.6883f4p-7f, -0x1.84e8f8p-8f, -0x1.c24b38p-9f, -0x1.14354ap-9f, -0x1.218a86p-10f, -0x1.15942ap-11f, -0x1.2875eap-12f, -0x1.5781eep-13f, -0x1.53c198p-14f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // s2
+    {0x1.b1a1dep-4f, 0x1.3e0d9cp-4f, 0x1.d7f4fep-5f, 0x1.61feb2p-5f, 0x1.d4e122p-6f, 0x1.17ee06p-6f, 0x1.5a1510p-7f, 0x1.b99b4cp-8f, 0x1.da5446p-9f, 0x1.c2c4e8p-10f, 0x1.d086aap-11f, 0x1.fff18ep-12f, 0x1.d00016p-13f, 0x1.774c50p-14f, 0x1.59b0c8p-15f, 0x1.5f888ep-16f, 0x1.254fdep-17f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // s3
+    {-0x1.cfeb96p-5f, -0x1.374cc8p-5f, -0x1.b43318p-6f, -0x1.5a75fap-6f, -0x1.94519ep-7f, -0x1.c1c010p-8f, -0x1.fc80ecp-9f, -0x1.2edd34p-9f, -0x1.2d9b38p-10f, -0x1.fc933ep-12f, -0x1.d438aap-13f, -0x1.d04d3ap-14f, -0x1.72a094p-15f, -0x1.fb0d5ap-17f, -0x1.935684p-18f, -0x1.67d588p-19f, -0x1.ef7f9cp-21f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // s4
+    {0x1.9eff5ap-6f, 0x1.1bb120p-6f, 0x1.7e6d24p-7f, 0x1.10e9aep-7f, 0x1.49795ap-8f, 0x1.4f0606p-9f, 0x1.6ccf64p-10f, 0x1.923454p-11f, 0x1.7172c4p-12f, 0x1.153f04p-13f, 0x1.c97eb0p-15f, 0x1.9bb026p-16f, 0x1.1f0892p-17f, 0x1.4d99bap-19f, 0x1.cc4966p-21f, 0x1.6ab168p-22f, 0x1.0c3da0p-23f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f, 0x0p+0f},  // s5
+};
+// erf(x) = x (k + kl + u Q(u)), u = x^2 and |x| < 3/4: k + kl = 2/sqrt(pi)
+// in two floats, Q of degree 5 fitted as above on u in [0, 9/16], within
+// 2^-31.1 of erf.
+constexpr float kRootPi = 0x1.20dd76p+0f, kRootPiLo = -0x1.f7ac92p-25f;
+constexpr float kCentral[] = {-0x1.812746p-2f, 0x1.ce2ebap-4f, -0x1.b81b96p-6f,
+                              0x1.552330p-8f,  -0x1.ab450cp-11f, 0x1.544506p-14f};
+constexpr float kCentralEnd = 0.75f;
+// 2^(j/16) in two floats; ln2/16 in two floats (their sum within 2^-52 of
+// it); 1/sqrt 2 in two.
+alignas(64) constexpr float kSixteenthsHi[16] = {
+    0x1.000000p+0f, 0x1.0b5586p+0f, 0x1.172b84p+0f, 0x1.2387a6p+0f, 0x1.306fe0p+0f, 0x1.3dea64p+0f,
+    0x1.4bfdaep+0f, 0x1.5ab07ep+0f, 0x1.6a09e6p+0f, 0x1.7a1148p+0f, 0x1.8ace54p+0f, 0x1.9c4918p+0f,
+    0x1.ae89fap+0f, 0x1.c199bep+0f, 0x1.d5818ep+0f, 0x1.ea4afap+0f};
+alignas(64) constexpr float kSixteenthsLo[16] = {
+    0x0.000000p+0f,   0x1.9f3122p-25f,  -0x1.c15742p-27f, 0x1.ceac48p-25f,  0x1.4636e2p-25f,  0x1.824684p-25f,
+    -0x1.593abcp-25f, -0x1.5bd5ecp-27f, 0x1.9fcef4p-26f,  -0x1.829fd0p-25f, 0x1.15506ep-27f,  0x1.51f848p-27f,
+    -0x1.a94b14p-26f, -0x1.3d56b2p-27f, -0x1.822dbcp-27f, 0x1.52486cp-27f};
+constexpr float kLn2By16 = 0x1.62e430p-5f, kLn2By16Lo = -0x1.05c610p-33f, kSixteenByLn2 = 0x1.715476p+4f;
+constexpr float kRootHalf = 0x1.6a09e6p-1f, kRootHalfLo = 0x1.9fcef4p-27f;
+
+using mask = __mmask16;
+inline vf fused(vf a, vf b, vf c) { return _mm512_fmadd_ps(a, b, c); }
+inline vf product_error(vf a, vf b, vf p) { return _mm512_fmsub_ps(a, b, p); }
+inline vf pick(const float (&row)[32], __m512i idx) {
+  return _mm512_permutex2var_ps(_mm512_load_ps(row), idx, _mm512_load_ps(row + 16));
+}
+inline vf magnitude(vf x) { return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MAX))); }
+inline vf least(vf a, float b) { return _mm512_maskz_min_ps(0xffff, a, broadcast(b)); }
+inline vf most(vf a, float b) { return _mm512_maskz_max_ps(0xffff, a, broadcast(b)); }
+inline mask below(vf a, float b) { return _mm512_cmp_ps_mask(a, broadcast(b), _CMP_LT_OQ); }
+inline mask above(vf a, float b) { return _mm512_cmp_ps_mask(a, broadcast(b), _CMP_GT_OQ); }
+inline vf sign_of(vf x) { return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MIN))); }
+inline vf flip(vf m, vf s) { return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(m), _mm512_castps_si512(s))); }
+
+// (The AVX-512 forms zero-masked: the unmasked ones start from an
+// undefined register that the compiler warns of.)
+
+// A value as hi + lo, lo far below hi's ulp.
+struct Pair {
+  vf hi, lo;
+};
+// erf(x) for |x| < 3/4: hi the leading product rounded, lo the rest.
+inline Pair central(vf x) {
+  const vf u = x * x;
+  const vf q = horner(u, kCentral);
+  const vf k = broadcast(kRootPi);
+  const vf p = x * k;
+  // x^2 - u to first order in Q: the square's rounding would cost up to
+  // 0.16 ulp near 3/4.
+  const vf rest = fused(q, u, fused(q, product_error(x, x, u), broadcast(kRootPiLo)));
+  return {p, fused(x, rest, product_error(x, k, p))};
+}
+// c - (v.hi + v.lo) for c = 1 or 2 above v.hi, the leading difference with
+// its error.
+inline vf less(float c, const Pair& v) {
+  const vf d = broadcast(c) - v.hi;
+  return d + (((broadcast(c) - d) - v.hi) - v.lo);
+}
+
+// erfc(a) = 2^m (hi + lo) for a in [1/2, 9.3] given a^2 = hi + lo exactly.
+// With Corrected, a is the rounded value of a + al, and erfcx moves by al
+// (2 a erfcx(a) - 2/sqrt(pi)) to first order. The reduction of the
+// exponential to r = -hi - k ln2/16 is exact in its first step (the fused
+// product's difference from hi has at most 24 bits); e^r - 1 from its
+// series to r^4 (|r| <= ln2/32: within 2^-32).
+struct Scaled {
+  Pair v;
+  vf m;
+};
+template <bool Corrected = false>
+inline Scaled tail(vf a, vf hi, vf lo, vf al = broadcast(0.0f)) {
+  const __m512i idx = _mm512_sub_epi32(_mm512_maskz_srli_epi32(0xffff, _mm512_castps_si512(a), 21), _mm512_set1_epi32(504));
+  const vf t = a - pick(kTail[0], idx);  // exact: a and m share the binade
+  vf s = pick(kTail[kDegree + 3], idx);
+#pragma GCC unroll 5
+  for (int k = kDegree + 2; k >= 3; --k) s = fused(s, t, pick(kTail[k], idx));
+  const vf c0 = pick(kTail[1], idx);
+  vf f1 = fused(t, s, pick(kTail[2], idx));  // erfcx(a) - c0
+  if constexpr (Corrected) f1 = fused(al, fused(a + a, c0 + f1, broadcast(-kRootPi)), f1);
+  const vf kd = _mm512_maskz_roundscale_ps(0xffff, hi * -kSixteenByLn2, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const vf r = fused(kd, broadcast(-kLn2By16Lo), fused(kd, broadcast(-kLn2By16), -hi)) - lo;
+  constexpr float series[] = {0.5f, 1.0f / 6, 1.0f / 24};
+  const vf q = fused(r * r, horner(r, series), r);
+  const __m512i ki = _mm512_maskz_cvtps_epi32(0xffff, kd);  // its low four bits pick the sixteenth
+  const vf th = _mm512_maskz_permutexvar_ps(0xffff, ki, _mm512_load_ps(kSixteenthsHi));
+  const vf tl = _mm512_maskz_permutexvar_ps(0xffff, ki, _mm512_load_ps(kSixteenthsLo));
+  const vf p = th * c0;
+  const vf rest = fused(th, fused(c0 + f1, q, f1), fused(tl, c0, product_error(th, c0, p)));
+  return {{p, rest}, _mm512_maskz_roundscale_ps(0xffff, kd * 0.0625f, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)};
+}
+inline Scaled plain_tail(vf a) {
+  const vf hi = a * a;
+  return tail(a, hi, product_error(a, a, hi));
+}
+inline vf scaled(vf v, vf m) { return _mm512_maskz_scalef_ps(0xffff, v, m); }
+inline vf value(const Scaled& e) { return scaled(e.v.hi + e.v.lo, e.m); }
+inline Pair parts(const Scaled& e) { return {scaled(e.v.hi, e.m), scaled(e.v.lo, e.m)}; }
+// e's value, and c less it in the lanes of `less_in`: each form alone where
+// every lane or none takes it.
+inline vf by_sign(mask less_in, const Scaled& e, float c) {
+  if (less_in == 0) return value(e);
+  const vf d = less(c, parts(e));
+  return less_in == 0xffff ? d : _mm512_mask_blend_ps(less_in, value(e), d);
+}
+
+// The inner form where every lane is inner, the outer one where none is,
+// both and a blend else; NaN where x is not a normal finite number.
+template <class Inner, class Outer>
+inline vf pieced(vf x, mask inner, Inner in, Outer out) {
+  vf r;
+  if (inner == 0xffff) {
+    r = in();
+  } else {
+    r = out();
+    if (inner) r = _mm512_mask_blend_ps(inner, r, in());
+  }
+  const mask special = _mm512_fpclass_ps_mask(x, 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80);
+  return _mm512_mask_blend_ps(special, r, broadcast(__builtin_nanf("")));
+}
+
+}  // namespace erf_floats
+
+// erf: the central form below 3/4, else 1 - erfc(|x|) with |x| held at 4
+// (1 once rounded from 3.92 on).
+inline vf erf_float_lanes(vf x) {
+  using namespace erf_floats;
+  const vf a = magnitude(x);
+  return pieced(
+      x, below(a, kCentralEnd),
+      [&] {
+        const Pair c = central(x);
+        return c.hi + c.lo;
+      },
+      [&] { return flip(less(1.0f, parts(plain_tail(least(a, 4.0f)))), sign_of(x)); });
+}
+// erfc: below 1/2 in magnitude 1 - erf(x), else the tail (2 less it below
+// zero); |x| held at 9.3, where the result is subnormal.
+inline vf erfc_float_lanes(vf x) {
+  using namespace erf_floats;
+  const vf a = magnitude(x);
+  return pieced(
+      x, below(a, 0.5f), [&] { return less(1.0f, central(x)); },
+      [&] {
+        return by_sign(below(x, 0.0f), plain_tail(least(a, 9.3f)), 2.0f);
+      });
+}
+// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl, as the double form:
+// the tails on x^2 / 2 itself with erfcx corrected for tl, near zero
+// erf(th + tl) = erf(th) + 2/sqrt(pi) e^(-th^2) tl. x held within [-13.1,
+// 6] (Phi subnormal below, 1 once rounded from 5.5 on).
+inline vf cdfnorm_float_lanes(vf x) {
+  using namespace erf_floats;
+  const vf xc = most(least(x, 6.0f), -13.1f);
+  const vf h = broadcast(-kRootHalf);
+  const vf th = xc * h;
+  const vf tl = fused(xc, broadcast(-kRootHalfLo), product_error(xc, h, th));
+  const vf a = magnitude(th);
+  return pieced(
+      x, below(a, 0.5f),
+      [&] {
+        Pair c = central(th);
+        c.lo = c.lo + kRootPi * (tl - tl * (th * th));
+        return 0.5f * less(1.0f, c);
+      },
+      [&] {
+        const vf half = 0.5f * xc, sq = xc * half;  // x^2 / 2 and its error
+        const vf al = flip(tl, sign_of(th));        // a's error: th's sign taken off
+        Scaled e = tail<true>(a, sq, product_error(xc, half, sq), al);
+        e.m = e.m - 1.0f;
+        return by_sign(above(x, 0.0f), e, 1.0f);
+      });
+}
+#endif
 
 }  // namespace rvn::standin::vml::simd

@@ -8,8 +8,9 @@
 // sine and cosine of h + l by polynomials on [-pi/4, pi/4], to first order
 // in l. k mod 4 picks the function and the sign; a tangent is the quotient
 // of the two, its rounding corrected where the full accuracy needs it.
-// Single precision runs shorter polynomials on the double lanes, rounded
-// once when narrowing.
+// Single precision runs in float lanes on float polynomials, and on
+// shorter polynomials in double lanes (rounded once when narrowing) where
+// the float reduction is not exact.
 //
 // Results near the zeros keep their relative accuracy (r and the products
 // with the radian constant are exact or carry their errors); the zeros
@@ -165,8 +166,8 @@ inline vd tan_short(vd x) {
   return only(within(x, 0x1p-960, U::limit), (odd ? -c : s) / (odd ? s : c));
 }
 
-// Single precision of the sine and cosine in half turns and degrees in
-// float lanes, twice as many a register: the same reduction by quarter
+// Single precision of the sine, cosine and tangent in half turns and
+// degrees in float lanes, twice as many a register: the same reduction by quarter
 // periods and the two parts of the angle, on float polynomials (fitted as
 // above, coefficients rounded to float: 2^-28.1 and 2^-30.5). A register
 // with a lane outside [2^-100, 2^17] (where the products with the
@@ -184,11 +185,18 @@ inline vf product_error(vf a, vf b, vf p) {
 constexpr float kSinFloat[] = {-0x1.555556p-3f, 0x1.11110ep-7f, -0x1.a013a4p-13f, 0x1.6dbcfcp-19f};
 constexpr float kCosFloat[] = {0x1.555556p-5f, -0x1.6c16c0p-10f, 0x1.a015c2p-16f, -0x1.25239ap-22f};
 
-template <class U, unsigned Shift, vd (*Double)(vd)>
-inline vf sine_float(vf x) {
+// x = k u + r exactly in float, r in radians as h + l (l the product's
+// error and the constant's low part), and z = h^2; the lanes the reduction
+// takes.
+struct FloatQuadrant {
+  vf h, l, z, k;
+};
+inline bool float_reducible(vf x) {
   const vf m = abs_f(x);
   const vif inside = (vif)(m >= 0x1p-100f) & (vif)(m <= 0x1p17f);
-  if (sign((vf)inside) != (1u << RVN_SIMD_WF) - 1) return through_double<Double>(x);
+  return sign((vf)inside) == (1u << RVN_SIMD_WF) - 1;
+}
+template <class U> inline FloatQuadrant float_quadrant(vf x) {
   vf k = x * float(U::per_quarter);
 #if RVN_VML_TIER >= 4
   k = round_by<_MM_FROUND_TO_NEAREST_INT>(k);
@@ -203,24 +211,63 @@ inline vf sine_float(vf x) {
 #endif
   constexpr float hi = float(U::hi), lo = float((U::hi - double(hi)) + U::lo);
   const vf c = broadcast(hi);
-  const vf h = r * c, l = product_error(r, c, h) + r * lo;
-  const vf z = h * h;
-  const vf sv = h + mul_add(h * z, horner(z, kSinFloat), l * (1.0f - 0.5f * z));
-  const vf w = 0.5f * z, one_less = 1.0f - w;
-  const vf cl = (((1.0f - one_less) - w) - 0.5f * product_error(h, h, z)) + ((z * z) * horner(z, kCosFloat) - h * l);
-  const vf cv = one_less + cl;
-  const vuf q = (vuf)(__builtin_convertvector(k, vif)) + Shift;
+  const vf h = r * c;
+  return {h, product_error(r, c, h) + r * lo, h * h, k};
+}
+// sin(h + l) and cos(h + l) as a float and a small tail, as in double.
+struct FloatParts {
+  vf hi, lo;
+};
+inline FloatParts float_sin(const FloatQuadrant& a) {
+  return {a.h, mul_add(a.h * a.z, horner(a.z, kSinFloat), a.l * (1.0f - 0.5f * a.z))};
+}
+inline FloatParts float_cos(const FloatQuadrant& a) {
+  const vf z = a.z, w = 0.5f * z, one_less = 1.0f - w;
+  return {one_less,
+          (((1.0f - one_less) - w) - 0.5f * product_error(a.h, a.h, z)) + ((z * z) * horner(z, kCosFloat) - a.h * a.l)};
+}
+inline vuf quadrant_bits(vf k) { return (vuf)(__builtin_convertvector(k, vif)); }
+
+template <class U, unsigned Shift, vd (*Double)(vd)>
+inline vf sine_float(vf x) {
+  if (!float_reducible(x)) return through_double<Double>(x);
+  const FloatQuadrant a = float_quadrant<U>(x);
+  const FloatParts s = float_sin(a), c = float_cos(a);
+  const vf sv = s.hi + s.lo, cv = c.hi + c.lo;
+  const vuf q = quadrant_bits(a.k) + Shift;
   const vf v = (q & 1u) ? cv : sv;
   return (vf)((vuf)(v) ^ ((q & 2u) << 30));
 }
-// The entries that sleef.def names: full accuracy, the low one, and single
-// precision (both modes) through its double form.
-#define RVN_LANES_TRIG(name, full, la, single)                            \
-  inline vd name##_d(vd x) { return full(x); }                            \
-  inline vd name##_d_la(vd x) { return la(x); }                           \
-  inline vd name##_d_float(vd x) { return single(x); }                    \
-  inline vf name##_f(vf x) { return through_double<name##_d_float>(x); }  \
-  inline vf name##_f_la(vf x) { return through_double<name##_d_float>(x); }
+
+// The tangent in float lanes: sin / cos, or -cos / sin for odd k, the
+// quotient q0 of the sums through the reciprocal and the remainder of the
+// parts added once (exact but for the tails' product), as the double
+// form of full accuracy does, in every mode.
+template <class U, vd (*Double)(vd)>
+inline vf tan_float(vf x) {
+  if (!float_reducible(x)) return through_double<Double>(x);
+  const FloatQuadrant a = float_quadrant<U>(x);
+  const FloatParts s = float_sin(a), c = float_cos(a);
+  const vuf odd = quadrant_bits(a.k) & 1u;
+  const FloatParts n = {odd ? c.hi : s.hi, odd ? c.lo : s.lo}, d = {odd ? s.hi : c.hi, odd ? s.lo : c.lo};
+  const vf nh = n.hi + n.lo, nl = (n.hi - nh) + n.lo;
+  const vf dh = d.hi + d.lo, dl = (d.hi - dh) + d.lo;
+#if RVN_VML_TIER >= 9
+  // The estimate within 2^-14 and one Newton step (2^-27): the remainder
+  // below takes what q0 lacks.
+  const vf y0 = _mm512_maskz_rcp14_ps(0xffff, dh);
+  const vf y = mul_add(y0, _mm512_fnmadd_ps(dh, y0, broadcast(1.0f)), y0);
+#else
+  const vf y = 1.0f / dh;
+#endif
+  const vf q0 = nh * y;
+  const vf p = q0 * dh;
+  const vf t = q0 + (((nh - p) - product_error(q0, dh, p)) + (nl - q0 * dl)) * y;
+  return (vf)((vuf)(t) ^ (odd << 31));
+}
+// The entries that sleef.def names: full accuracy, the low one, the double
+// form of single precision (for the lanes the float forms do not take),
+// and single precision in float lanes (both modes).
 #define RVN_LANES_TRIG_FLOAT(name, full, la, single, lanes)      \
   inline vd name##_d(vd x) { return full(x); }                   \
   inline vd name##_d_la(vd x) { return la(x); }                  \
@@ -235,7 +282,8 @@ RVN_LANES_TRIG_FLOAT(sind, (sine_form<InDegrees, true, 0>), (sine_form<InDegrees
                      (sine_float<InDegrees, 0, sind_d_float>))
 RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (sine_form<InDegrees, false, 1>), (sine_short<InDegrees, 1>),
                      (sine_float<InDegrees, 1, cosd_d_float>))
-RVN_LANES_TRIG(tanpi, (tan_form<HalfTurns, true>), (tan_form<HalfTurns, false>), tan_short<HalfTurns>)
-RVN_LANES_TRIG(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>)
-#undef RVN_LANES_TRIG
+RVN_LANES_TRIG_FLOAT(tanpi, (tan_form<HalfTurns, true>), (tan_form<HalfTurns, false>), tan_short<HalfTurns>,
+                     (tan_float<HalfTurns, tanpi_d_float>))
+RVN_LANES_TRIG_FLOAT(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>,
+                     (tan_float<InDegrees, tand_d_float>))
 #undef RVN_LANES_TRIG_FLOAT

@@ -109,7 +109,11 @@ template <class T> std::vector<T> specials() {
           T(0x1p-60),     T(-0x1p60),      T(0x1p-100),     T(-0x1.2p60),     T(0x1.8p-101),
           // where the hyperbolic functions' and e^x - 1's forms meet their
           // series, hold their argument or end
-          T(0.49999999999999994), T(-0.25), T(-40), T(709.75), T(-709.76), T(710.4), T(88.7), T(-89), T(-9.5)};
+          T(0.49999999999999994), T(-0.25), T(-40), T(709.75), T(-709.76), T(710.4), T(88.7), T(-89), T(-9.5),
+          // where the error functions' float forms hand over, hold their
+          // argument or leave the normal range
+          T(1.25),        T(-0.70710677),  T(4),            T(9.2),           T(9.3),
+          T(-13),         T(-13.1),        T(5.5)};
 }
 
 // ulps: how far apart two normal results each within the mode's accuracy

@@ -390,6 +390,27 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The tangents in half turns and degrees where the float forms are worst or
+// hand over: within 64 floats of every multiple of an eighth period (the
+// zeros, the poles and the results of magnitude 1, where the quotient's
+// rounding is felt most) up to ten periods either way, and at 2^17, where
+// the float reduction gives the lanes to the double form; every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheTangentsInFloatWithinAnUlpNearTheirWorstPoints) {
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    double eighth;
+  };
+  for (const Case& c : {Case{"vdTanpi", vdTanpi, vsTanpi, 0.125}, Case{"vdTand", vdTand, vsTand, 22.5}}) {
+    std::vector<double> centres = {0x1p17, -0x1p17, 0x1p17 - 8 * c.eighth};
+    for (int m = -80; m <= 80; ++m) centres.push_back(m * c.eighth);
+    const DRef& ref = double_references().at(c.name);
+    check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, around<double>(centres), around<float>(centres));
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The reciprocal square root where a root rounded to nearest and then
 // inverted comes closest to an ulp: every float of [1, 4) (each binade
 // pair of the floats scales to it exactly), and the doubles just above 1
@@ -1401,6 +1422,49 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinAnUlpOverEveryPiece) {
     for (const double v : {-37.6, -37.599999999999994, 9.0, 8.999999999999998}) x.push_back(v);
     // 1 ulp in every mode.
     check_dense(c.name, c.vd, c.vs, c.ref, Tolerance{}, x, std::vector<float>(x.begin(), x.end()), Tolerance{});
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The single-precision forms in float lanes: erfcx on quarter binades from
+// 1/2 to 9.3, erf's central form to 3/4, the arguments held at 4 (erf),
+// 9.3 (erfc) and within [-13.1, 6] (the normal distribution), and the
+// results leaving the normal range near erfc(9.19) and Phi(-13.0): every
+// end within 64 floats either way and 300 floats inside each interval,
+// both signs, within 1 ulp in every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInFloatWithinAnUlpAtEveryHandOver) {
+  std::vector<float> ends = {0.75f, 3.92f, 4.0f, 9.19f, 9.3f};
+  for (int e = -1; e < 4; ++e)
+    for (int q = 0; q < 4; ++q) ends.push_back(std::ldexp(1.0f + q / 4.0f, e));
+  std::sort(ends.begin(), ends.end());
+  std::vector<float> t;
+  for (size_t e = 0; e < ends.size(); ++e) {
+    float up = ends[e], down = ends[e];
+    for (int k = 0; k < 64; ++k) t.push_back(up = std::nextafter(up, 99.0f)), t.push_back(down = std::nextafter(down, 0.0f));
+    const float next = e + 1 < ends.size() ? ends[e + 1] : 10.0f;
+    for (int i = 1; i < 300; ++i) t.push_back(ends[e] + (next - ends[e]) * i / 300.0f);
+  }
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    L (*ref)(L);
+    float scale;  // of t to the argument, both signs taken
+    std::vector<float> more;
+  };
+  const Case cases[] = {
+      {"vdErf", vdErf, vsErf, [](L x) { return std::erf(x); }, 1, {}},
+      {"vdErfc", vdErfc, vsErfc, [](L x) { return std::erfc(x); }, 1, {}},
+      {"vdCdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact, -1.4142135f, {-13.0f, -13.1f, 5.5f, 6.0f}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> xf;
+    for (const float v : t) xf.push_back(v * c.scale), xf.push_back(-v * c.scale);
+    for (const float m : c.more) {
+      float up = m, down = m;
+      for (int k = 0; k < 64; ++k) xf.push_back(up = std::nextafter(up, 99.0f)), xf.push_back(down = std::nextafter(down, -99.0f));
+    }
+    check_dense(c.name, c.vd, c.vs, c.ref, Tolerance{}, std::vector<double>(xf.begin(), xf.end()), xf, Tolerance{});
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
