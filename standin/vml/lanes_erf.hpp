@@ -400,16 +400,7 @@ constexpr float kRootPi = 0x1.20dd76p+0f, kRootPiLo = -0x1.f7ac92p-25f;
 constexpr float kCentral[] = {-0x1.812746p-2f, 0x1.ce2ebap-4f, -0x1.b81b96p-6f,
                               0x1.552330p-8f,  -0x1.ab450cp-11f, 0x1.544506p-14f};
 constexpr float kCentralEnd = 0.75f;
-// 2^(j/16) in two floats; ln2/16 in two floats (their sum within 2^-52 of
-// it); 1/sqrt 2 in two.
-alignas(64) constexpr float kSixteenthsHi[16] = {
-    0x1.000000p+0f, 0x1.0b5586p+0f, 0x1.172b84p+0f, 0x1.2387a6p+0f, 0x1.306fe0p+0f, 0x1.3dea64p+0f,
-    0x1.4bfdaep+0f, 0x1.5ab07ep+0f, 0x1.6a09e6p+0f, 0x1.7a1148p+0f, 0x1.8ace54p+0f, 0x1.9c4918p+0f,
-    0x1.ae89fap+0f, 0x1.c199bep+0f, 0x1.d5818ep+0f, 0x1.ea4afap+0f};
-alignas(64) constexpr float kSixteenthsLo[16] = {
-    0x0.000000p+0f,   0x1.9f3122p-25f,  -0x1.c15742p-27f, 0x1.ceac48p-25f,  0x1.4636e2p-25f,  0x1.824684p-25f,
-    -0x1.593abcp-25f, -0x1.5bd5ecp-27f, 0x1.9fcef4p-26f,  -0x1.829fd0p-25f, 0x1.15506ep-27f,  0x1.51f848p-27f,
-    -0x1.a94b14p-26f, -0x1.3d56b2p-27f, -0x1.822dbcp-27f, 0x1.52486cp-27f};
+// ln2/16 in two floats (their sum within 2^-52 of it); 1/sqrt 2 in two.
 constexpr float kLn2By16 = 0x1.62e430p-5f, kLn2By16Lo = -0x1.05c610p-33f, kSixteenByLn2 = 0x1.715476p+4f;
 constexpr float kRootHalf = 0x1.6a09e6p-1f, kRootHalfLo = 0x1.9fcef4p-27f;
 
@@ -477,8 +468,8 @@ inline Scaled tail(vf a, vf hi, vf lo, vf al = broadcast(0.0f)) {
   constexpr float series[] = {0.5f, 1.0f / 6, 1.0f / 24};
   const vf q = fused(r * r, horner(r, series), r);
   const __m512i ki = _mm512_maskz_cvtps_epi32(0xffff, kd);  // its low four bits pick the sixteenth
-  const vf th = _mm512_maskz_permutexvar_ps(0xffff, ki, _mm512_load_ps(kSixteenthsHi));
-  const vf tl = _mm512_maskz_permutexvar_ps(0xffff, ki, _mm512_load_ps(kSixteenthsLo));
+  const vf th = _mm512_maskz_permutexvar_ps(0xffff, ki, _mm512_load_ps(kTwoToSixteenthsHiF));
+  const vf tl = _mm512_maskz_permutexvar_ps(0xffff, ki, _mm512_load_ps(kTwoToSixteenthsLoF));
   const vf p = th * c0;
   const vf rest = fused(th, fused(c0 + f1, q, f1), fused(tl, c0, product_error(th, c0, p)));
   return {{p, rest}, _mm512_maskz_roundscale_ps(0xffff, kd * 0.0625f, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)};
