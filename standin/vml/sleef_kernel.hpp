@@ -577,20 +577,11 @@ void kernel(int32_t n, const T* a, T* y) {
 
 #if RVN_VML_TIER >= 9
 namespace rvn::standin::vml::simd {
-// The forms of a few instructions each, of both precisions and both
-// accuracies (the roundings measure no faster by turns: not listed).
+// The forms of a few instructions each that raise real flags (the exact
+// functions take the quiet kernel here instead).
 #define RVN_IN_REGISTERS(f) template <> inline constexpr bool in_registers<&f> = true;
-#define RVN_IN_REGISTERS_ALL(name) \
-  RVN_IN_REGISTERS(name##_d) RVN_IN_REGISTERS(name##_f) RVN_IN_REGISTERS(name##_d_la) RVN_IN_REGISTERS(name##_f_la)
-RVN_IN_REGISTERS(fabs_d) RVN_IN_REGISTERS(fabs_f)
-RVN_IN_REGISTERS(copysign_d) RVN_IN_REGISTERS(copysign_f)
-RVN_IN_REGISTERS(fmax_d) RVN_IN_REGISTERS(fmax_f)
-RVN_IN_REGISTERS(fmin_d) RVN_IN_REGISTERS(fmin_f)
 RVN_IN_REGISTERS(sqr_d) RVN_IN_REGISTERS(sqr_f)
 RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
-RVN_IN_REGISTERS_ALL(maxmag)
-RVN_IN_REGISTERS_ALL(minmag)
-#undef RVN_IN_REGISTERS_ALL
 #undef RVN_IN_REGISTERS
 }  // namespace rvn::standin::vml::simd
 #endif
