@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "bench/vml_loop_args.hpp"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
+#include "vml/cpu_probes.hpp"
 
 void mvec_exp(int64_t n, const double* a, double* y);
 void mvec_sin(int64_t n, const float* a, float* y);
@@ -191,8 +193,14 @@ BENCHMARK_CAPTURE(two, hypot_sleef, sleef_hypot, vdHypot, -5, 5, 0.5, 3)->Name("
 
 // Each vector kernel against its own element kernel, in the same run
 // (ratio = vector / element).
+bool vector_element_tier() { return rvn::vml::processor_tier() >= 9; }
+
 const bool kVectorVsElement = [] {
-  if (!vector_element_tier()) return false;
+  if (!vector_element_tier()) {
+    std::printf("vector_vs_element skipped: its kernels are built for tier 9, this processor runs tier %d\n",
+                static_cast<int>(rvn::vml::processor_tier()));
+    return false;
+  }
   for (const VectorElementRow& r : vector_element_rows()) {
     benchmark::RegisterBenchmark((std::string(r.name) + "/vector_vs_element").c_str(), [r](benchmark::State& state) {
       const int64_t n = state.range(0);

@@ -15,9 +15,8 @@ struct VectorElementRow {
   int doubles = 1;
 };
 
-// Built for the AVX-512 tier: call only where the processor has it.
+// Built for the AVX-512 tier: call only where vector_element_tier() says
+// the processor runs that tier (defined where the code is built for any
+// processor).
 const std::vector<VectorElementRow>& vector_element_rows();
-inline bool vector_element_tier() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-}
+bool vector_element_tier();

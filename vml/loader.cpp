@@ -15,6 +15,7 @@
 
 #include <dlfcn.h>
 
+#include "cpu_probes.hpp"
 #include "cpu_tier.hpp"
 #include "platform.hpp"
 #include "rvn/core/service.h"
@@ -60,6 +61,7 @@ enum : int32_t {
   kMsgNotLoaded = 758,
   kMsgNoSymbol = 759,
   kMsgBadTierSetting = 760,
+  kMsgTierBeyondProcessor = 753,
 };
 
 template <class... Args>
@@ -142,6 +144,17 @@ void* open_for_tier() {
   if (name[4] == 'x') {
     if (rvn::vml::tier_overridden()) fail(kMsgBadTierSetting, 1, rvn::vml::kTierOverride);
     else fail(kMsgNoTierLibrary, 1);
+  } else if (rvn::vml::tier_overridden()) {
+    // A forced tier above what the processor runs would end the process at
+    // its first kernel with an illegal instruction: the setting is refused
+    // before anything is opened, and when the exit handler returns the
+    // processor's own tier serves instead.
+    const int32_t runs = rvn::vml::processor_tier();
+    if (vml_cpu > runs) {
+      fail(kMsgTierBeyondProcessor, 1, rvn::vml::kTierOverride);
+      vml_cpu = runs;
+      name = tier_file(vml_cpu);
+    }
   }
   void* h = open_library(name);
   if (h != nullptr) return h;

@@ -35,6 +35,7 @@ struct Message {
 
 constexpr Message kCatalogue[] = {
     {1, "Internal error: %s cannot determine the directory of a library or of the program."},
+    {753, "The setting %s names a vector math tier this processor cannot run."},
     {754, "The vector math kernels do not support this processor."},
     {755, "Cannot load %s."},
     {756, "Cannot load %s or %s."},

@@ -4,7 +4,7 @@
    what it sees, one fact per line, on standard output.
 
    loader_probe [--static-libc] [--exit-handler] [--no-dladdr]
-                [--no-exe-path] [--tier=N] <command>
+                [--no-exe-path] [--no-avx512] [--tier=N] <command>
      sin      vsSin on four elements: the attempts, the loaded file, the
               results and the VML error status
      zero     vsSin with a count of 0: whether anything was loaded
@@ -13,7 +13,9 @@
      service  a service entry as the first call: the loaded file
    A branch code in PROBE_BRANCH is set through RVN_CBWR_Set first.
    --no-dladdr and --no-exe-path make dladdr and the executable's path
-   fail; --tier=N makes the CPU tier N (also one no override can give). */
+   fail; --no-avx512 makes the core report AVX-512 disabled, as on a
+   processor without it; --tier=N makes the CPU tier N (also one no
+   override can give). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <link.h>
@@ -32,6 +34,7 @@ static int static_libc = 0;
 static int no_dladdr = 0;
 static int no_exe_path = 0;
 static int forced_tier = -1;
+static int no_avx512 = 0;
 
 void *dlopen(const char *file, int mode) {
   static void *(*real)(const char *, int) = NULL;
@@ -55,6 +58,13 @@ ssize_t readlink(const char *path, char *buffer, size_t size) {
   if (no_exe_path && strcmp(path, "/proc/self/exe") == 0) return -1;
   if (real == NULL) real = (ssize_t (*)(const char *, char *, size_t))dlsym(RTLD_NEXT, "readlink");
   return real(path, buffer, size);
+}
+
+int32_t rvn_serv_is_avx512_enabled(void) {
+  static int32_t (*real)(void) = NULL;
+  if (no_avx512) return 0;
+  if (real == NULL) real = (int32_t (*)(void))dlsym(RTLD_NEXT, "rvn_serv_is_avx512_enabled");
+  return real();
 }
 
 int32_t rvn_vml_serv_cpu_detect(void) {
@@ -97,6 +107,7 @@ int main(int argc, char **argv) {
     else if (strcmp(argv[i], "--exit-handler") == 0) rvn_set_exit_handler(handler);
     else if (strcmp(argv[i], "--no-dladdr") == 0) no_dladdr = 1;
     else if (strcmp(argv[i], "--no-exe-path") == 0) no_exe_path = 1;
+    else if (strcmp(argv[i], "--no-avx512") == 0) no_avx512 = 1;
     else if (strncmp(argv[i], "--tier=", 7) == 0) forced_tier = atoi(argv[i] + 7);
     else command = argv[i];
   }

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "vml/cpu_tier.hpp"
 
 extern char** environ;
 
@@ -140,6 +144,43 @@ class VmlLoader : public ::testing::Test {
     return s;
   }
 
+  // The tier this processor runs, as the library's own probes answer in a
+  // fresh process (with the core's AVX-512 switch off when asked).
+  int processor_tier(bool no_avx512) {
+    static int known[2] = {-1, -1};
+    int& tier = known[no_avx512 ? 1 : 0];
+    if (tier < 0) {
+      Layout l{{}, "bin", "", "", false, {"tier"}};
+      if (no_avx512) l.args.insert(l.args.begin(), "--no-avx512");
+      const Outcome o = run(l);
+      tier = o.lines.empty() || o.lines[0].rfind("tier ", 0) != 0 ? 0 : std::stoi(o.lines[0].substr(5));
+    }
+    return tier;
+  }
+
+  // Whether the processor runs what the layout forces and every real
+  // kernel library it lays out; when not, says so and why.
+  bool runnable(const Layout& layout, const std::string& what) {
+    const bool no_avx512 = std::find(layout.args.begin(), layout.args.end(), "--no-avx512") != layout.args.end();
+    int needs = rvn::vml::override_tier(layout.tier.c_str(), static_cast<int32_t>(layout.tier.size()));
+    for (const std::string& k : layout.kernels) {
+      const size_t colon = k.find(':');
+      if (k.compare(colon + 1, 1, "t") == 0) needs = std::max(needs, k[colon + 2] - '0');
+    }
+    const int runs = processor_tier(no_avx512);
+    if (needs <= runs) return true;
+    std::cout << "[ SKIPPED  ] " << what << ": needs tier " << needs << ", this processor runs tier " << runs << "\n";
+    return false;
+  }
+
+  // For the tests that run one tier's kernels throughout.
+  bool skip_below(int tier) {
+    const int runs = processor_tier(false);
+    if (runs >= tier) return false;
+    std::cout << "[ SKIPPED  ] needs tier " << tier << ", this processor runs tier " << runs << "\n";
+    return true;
+  }
+
   static bool has_line(const Outcome& o, const std::string& line) {
     for (const std::string& l : o.lines)
       if (l == line) return true;
@@ -173,7 +214,9 @@ TEST_F(VmlLoader, SearchesOwnDirectoryThenTheExecutablesThenTheBareName) {
        {"{lib}/librvn_vml_t5.so", "{bin}/librvn_vml_t5.so", "librvn_vml_t5.so"},
        "{extra}/librvn_vml_t5.so"},
       {"tier 7", {{"lib:t7", "lib:t6"}, "bin", "7"}, {"{lib}/librvn_vml_t7.so"}, "{lib}/librvn_vml_t7.so"},
-      {"two-digit override", {{"lib:t9"}, "bin", "09"}, {"{lib}/librvn_vml_t9.so"}, "{lib}/librvn_vml_t9.so"},
+      // The tier-3 kernels under the tier-9 name: the file choice, computed
+      // on any processor that passes the tier-9 probe.
+      {"two-digit override", {{"lib:t3>t9"}, "bin", "09"}, {"{lib}/librvn_vml_t9.so"}, "{lib}/librvn_vml_t9.so"},
       {"fallback to the tier-3 file",
        {{"lib:t3"}, "bin", "9"},
        {"{lib}/librvn_vml_t9.so", "{bin}/librvn_vml_t9.so", "librvn_vml_t9.so", "{lib}/librvn_vml_t3.so"},
@@ -187,6 +230,7 @@ TEST_F(VmlLoader, SearchesOwnDirectoryThenTheExecutablesThenTheBareName) {
        {"{lib}/librvn_vml_t7.so"}, "{lib}/librvn_vml_t7.so"},
   };
   for (const Case& k : cases) {
+    if (!runnable(k.layout, k.what)) continue;
     const Outcome o = run(k.layout);
     EXPECT_EQ(o.exit_code, 0) << k.what << "\n" << dump(o);
     std::vector<std::string> want;
@@ -230,6 +274,7 @@ TEST_F(VmlLoader, FailuresPrintTheirMessageAndEndTheProcess) {
        "RVN ERROR: Internal error: <rvn-loader> cannot determine the directory of a library or of the program.", {}},
   };
   for (const Case& k : cases) {
+    if (!runnable(k.layout, k.what)) continue;
     const Outcome o = run(k.layout);
     EXPECT_EQ(o.exit_code, k.exit_code) << k.what << "\n" << dump(o);
     EXPECT_TRUE(has_line(o, k.message)) << k.what << "\n" << dump(o);
@@ -243,6 +288,7 @@ TEST_F(VmlLoader, FailuresPrintTheirMessageAndEndTheProcess) {
 // With an exit handler that returns, the process goes on and no call goes
 // through a missing address.
 TEST_F(VmlLoader, ReturningExitHandlerLeavesTheCallWithoutComputing) {
+  if (skip_below(7)) GTEST_SKIP();
   {
     const Outcome o = run({{}, "bin", "5", "", false, {"--exit-handler"}});
     EXPECT_EQ(o.exit_code, 0) << dump(o);
@@ -312,6 +358,7 @@ TEST_F(VmlLoader, ReturningExitHandlerLeavesTheCallWithoutComputing) {
 // try again nor report again, and the error status the caller reads says
 // that there is no kernel library.
 TEST_F(VmlLoader, AFailedLoadIsReportedOnceAndLeavesTheNoKernelStatus) {
+  if (skip_below(5)) GTEST_SKIP();
   const Outcome o = run({{}, "bin", "5", "", false, {"--exit-handler", "again"}});
   EXPECT_EQ(o.exit_code, 0) << dump(o);
   int handler_calls = 0;
@@ -331,6 +378,7 @@ TEST_F(VmlLoader, AFailedLoadIsReportedOnceAndLeavesTheNoKernelStatus) {
 }
 
 TEST_F(VmlLoader, RacingFirstCallsOpenTheLibraryOnce) {
+  if (skip_below(6)) GTEST_SKIP();
   const Outcome o = run({{"lib:t6"}, "bin", "6", "", false, {"threads"}});
   EXPECT_EQ(o.exit_code, 0) << dump(o);
   EXPECT_EQ(o.opens, std::vector<std::string>{"open " + expand("{lib}/librvn_vml_t6.so") + " lazy-global"});
@@ -338,10 +386,40 @@ TEST_F(VmlLoader, RacingFirstCallsOpenTheLibraryOnce) {
 }
 
 TEST_F(VmlLoader, AServiceEntryAsTheFirstCallLoadsTheLibrary) {
+  if (skip_below(6)) GTEST_SKIP();
   const Outcome o = run({{"lib:t6"}, "bin", "6", "", false, {"service"}});
   EXPECT_EQ(o.exit_code, 0) << dump(o);
   EXPECT_TRUE(has_line(o, "status 0")) << dump(o);
   EXPECT_TRUE(has_line(o, "loaded " + expand("{lib}/librvn_vml_t6.so"))) << dump(o);
+}
+
+// A forced tier the processor cannot run is the setting's fault: it is
+// reported before any library is opened, so that no kernel can meet an
+// instruction the processor lacks. With the core's AVX-512 switch off every
+// processor runs below tier 9.
+TEST_F(VmlLoader, AForcedTierTheProcessorCannotRunIsRefusedBeforeAnyKernel) {
+  const std::string refused =
+      "RVN ERROR: The setting RVN_VML_CPU_TIER_FORCE names a vector math tier this processor cannot run.";
+  const std::vector<std::string> all = {"lib:t3", "lib:t4", "lib:t5", "lib:t6", "lib:t7", "lib:t9"};
+  for (const char* tier : {"9", "09", "9999999999"}) {
+    const Outcome o = run({all, "bin", tier, "", false, {"--no-avx512"}});
+    EXPECT_EQ(o.exit_code, 1) << tier << "\n" << dump(o);
+    EXPECT_TRUE(has_line(o, refused)) << tier << "\n" << dump(o);
+    EXPECT_TRUE(o.opens.empty()) << tier << "\n" << dump(o);
+    EXPECT_FALSE(has_line(o, "returned")) << tier << "\n" << dump(o);
+  }
+  // When the exit handler returns, the processor's own tier serves.
+  const int runs = processor_tier(true);
+  if (runs < 3) GTEST_SKIP() << "this processor runs tier " << runs << ", which has no kernel library";
+  const Outcome o = run({all, "bin", "9", "", false, {"--no-avx512", "--exit-handler"}});
+  EXPECT_EQ(o.exit_code, 0) << dump(o);
+  EXPECT_TRUE(has_line(o, "exit-handler 1")) << dump(o);
+  EXPECT_TRUE(has_line(o, refused)) << dump(o);
+  EXPECT_EQ(o.opens, std::vector<std::string>{"open " + expand("{lib}/") + kernel_name("t" + std::to_string(runs)) +
+                                              " lazy-global"})
+      << dump(o);
+  EXPECT_TRUE(has_line(o, "results ok")) << dump(o);
+  EXPECT_TRUE(has_line(o, "status 0")) << dump(o);
 }
 
 TEST_F(VmlLoader, ZeroCountLoadsNothing) {
