@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/paired_timing.hpp"
+#include "bench/sparse_native_loops.hpp"
 #include "rvn/core/sparse.h"
 #include "rvn_spblas.h"
 
@@ -152,18 +153,17 @@ IeProblem& ie_problem(rvn_int nnz) {
   return nnz <= 1000000 ? small : large;
 }
 
-void plain_loop0(IeProblem& p) {
+void plain_csr(const IeProblem& p, const double* x, double* y) {
   const double* v = p.val.data();
   const rvn_int* c = p.col.data();
   const rvn_int* r = p.ptr.data();
-  const double* x = p.x.data();
-  double* y = p.y.data();
   for (rvn_int i = 0; i < p.n; ++i) {
     double s = 0;
     for (rvn_int q = r[i]; q < r[i + 1]; ++q) s += v[q] * x[c[q]];
     y[i] = s;
   }
 }
+void plain_loop0(IeProblem& p) { plain_csr(p, p.x.data(), p.y.data()); }
 
 void plain_forward(IeProblem& p) {
   const double* v = p.lval.data();
@@ -218,6 +218,80 @@ void BM_ie_trsv_vs_plain_forward(benchmark::State& state) {
       benchmark::Counter(p.sv_bytes() * 1e9 / state.counters["layer_ns"], benchmark::Counter::kDefaults);
 }
 BENCHMARK(BM_ie_trsv_vs_plain_forward)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+// The same product and solve against the plain loops built for this
+// processor (sparse_native_loops.cpp).
+void BM_ie_mv_vs_native_loop(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  paired_timing(state, [&] { native_csr_mv(p.n, p.ptr.data(), p.col.data(), p.val.data(), p.x.data(), p.y.data()); },
+                [&] { rvn_sparse_d_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, p.a, IeProblem::kGeneral, p.x.data(), 0.0,
+                                      p.y.data()); });
+}
+BENCHMARK(BM_ie_mv_vs_native_loop)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+void BM_ie_trsv_vs_native_forward(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  paired_timing(state,
+                [&] { native_forward(p.n, p.lptr.data(), p.lcol.data(), p.lval.data(), p.x.data(), p.y.data()); },
+                [&] { rvn_sparse_d_trsv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, p.low, IeProblem::kLower, p.x.data(),
+                                        p.y.data()); });
+}
+BENCHMARK(BM_ie_trsv_vs_native_forward)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+// rvn_sparse_d_mm with 8 right-hand sides against the plain loops a user
+// would write over the same arrays: column-major, the CSR loop once per
+// column; row-major, each row's entries against the 8 contiguous values
+// of B's row.
+constexpr rvn_int kColumns = 8;
+
+struct ManyColumns {
+  std::vector<double> b, c;
+  explicit ManyColumns(rvn_int n) : b(static_cast<size_t>(n * kColumns)), c(b.size()) {
+    for (size_t e = 0; e < b.size(); ++e) b[e] = 1.0 + static_cast<double>(e % 13) * 0.125;
+  }
+};
+
+ManyColumns& many_columns(const IeProblem& p) {
+  static ManyColumns small(100000), large(1000000);
+  return p.n <= 100000 ? small : large;
+}
+
+void plain_mm_columns(IeProblem& p, ManyColumns& m) {
+  for (rvn_int k = 0; k < kColumns; ++k) plain_csr(p, m.b.data() + k * p.n, m.c.data() + k * p.n);
+}
+
+void plain_mm_rows(IeProblem& p, ManyColumns& m) {
+  const double* v = p.val.data();
+  const rvn_int* c = p.col.data();
+  const rvn_int* r = p.ptr.data();
+  const double* b = m.b.data();
+  double* y = m.c.data();
+  for (rvn_int i = 0; i < p.n; ++i) {
+    double s[kColumns] = {};
+    for (rvn_int q = r[i]; q < r[i + 1]; ++q)
+      for (rvn_int k = 0; k < kColumns; ++k) s[k] += v[q] * b[c[q] * kColumns + k];
+    for (rvn_int k = 0; k < kColumns; ++k) y[i * kColumns + k] = s[k];
+  }
+}
+
+void BM_ie_mm8_columns_vs_plain_loop(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  ManyColumns& m = many_columns(p);
+  paired_timing(state, [&] { plain_mm_columns(p, m); },
+                [&] { rvn_sparse_d_mm(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, p.a, IeProblem::kGeneral,
+                                      RVN_SPARSE_LAYOUT_COLUMN_MAJOR, m.b.data(), kColumns, p.n, 0.0, m.c.data(), p.n); });
+}
+BENCHMARK(BM_ie_mm8_columns_vs_plain_loop)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+void BM_ie_mm8_rows_vs_plain_loop(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  ManyColumns& m = many_columns(p);
+  paired_timing(state, [&] { plain_mm_rows(p, m); },
+                [&] { rvn_sparse_d_mm(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, p.a, IeProblem::kGeneral,
+                                      RVN_SPARSE_LAYOUT_ROW_MAJOR, m.b.data(), kColumns, kColumns, 0.0, m.c.data(),
+                                      kColumns); });
+}
+BENCHMARK(BM_ie_mm8_rows_vs_plain_loop)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
 
 // A plain copy of as many bytes as one product moves: read and write
 // counted, as bytes_per_s counts a product's reads and its write.

@@ -869,3 +869,129 @@ TEST(InspectorExecutorCompute, DescribedProductsAndSolvesEveryOperation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Products of many columns, C = alpha op(A) B + beta C, against a dense
+// product: a rectangular complex matrix under every operation, before and
+// after optimize() has prepared the transposes, both layouts, column
+// counts below, at and past a block of columns, and leading dimensions
+// with padding that must stay untouched.
+TEST(InspectorExecutorCompute, ManyColumnsAgainstADenseProduct) {
+  constexpr rvn_int rows = 7, cols = 4;
+  std::vector<cd> dense(rows * cols), val;
+  std::vector<rvn_int> ptr{0}, col;
+  for (rvn_int i = 0; i < rows; ++i) {
+    for (rvn_int j = 0; j < cols; ++j)
+      if ((i * 3 + j * 5) % 4 != 0) {
+        const cd v(1.0 + i - 0.5 * j, (i + j) % 3 - 1.0);
+        dense[i * cols + j] = v;
+        col.push_back(j);
+        val.push_back(v);
+      }
+    ptr.push_back(static_cast<rvn_int>(col.size()));
+  }
+  rvn_sparse_matrix_t h = nullptr;
+  ASSERT_EQ(rvn_sparse_z_create_csr(&h, RVN_SPARSE_INDEX_BASE_ZERO, rows, cols, ptr.data(), ptr.data() + 1, col.data(),
+                                    reinterpret_cast<RVN_Complex16*>(val.data())),
+            0);
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  const cd al(1.5, -0.5);
+  const RVN_Complex16 alpha = {1.5, -0.5};
+  const cd pad(-99.0, 99.0);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      ASSERT_EQ(rvn_sparse_set_mv_hint(h, RVN_SPARSE_OP_TRANSPOSE, gen, 100), 0);
+      ASSERT_EQ(rvn_sparse_set_mv_hint(h, RVN_SPARSE_OP_CONJUGATE_TRANSPOSE, gen, 100), 0);
+      ASSERT_EQ(rvn_sparse_optimize(h), 0);
+    }
+    for (int32_t op : {RVN_SPARSE_OP_NON_TRANSPOSE, RVN_SPARSE_OP_TRANSPOSE, RVN_SPARSE_OP_CONJUGATE_TRANSPOSE})
+      for (int32_t layout : {RVN_SPARSE_LAYOUT_ROW_MAJOR, RVN_SPARSE_LAYOUT_COLUMN_MAJOR})
+        for (rvn_int nvec : {2, 8, 11, 17})
+          for (const cd be : {cd(0, 0), cd(0.5, 0.25)}) {
+            const std::string what = "pass " + std::to_string(pass) + " op " + std::to_string(op) + " layout " +
+                                     std::to_string(layout) + " columns " + std::to_string(nvec) +
+                                     (be == cd(0, 0) ? " beta 0" : " beta 0.5+0.25i");
+            const rvn_int in = op == RVN_SPARSE_OP_NON_TRANSPOSE ? cols : rows;
+            const rvn_int out = op == RVN_SPARSE_OP_NON_TRANSPOSE ? rows : cols;
+            const bool rm = layout == RVN_SPARSE_LAYOUT_ROW_MAJOR;
+            const rvn_int ldb = (rm ? nvec : in) + 3, ldc = (rm ? nvec : out) + 2;
+            auto at = [rm](rvn_int ld, rvn_int i, rvn_int k) { return rm ? i * ld + k : i + k * ld; };
+            std::vector<cd> b(static_cast<size_t>(ldb * (rm ? in : nvec)), pad);
+            std::vector<cd> c(static_cast<size_t>(ldc * (rm ? out : nvec)), pad);
+            for (rvn_int i = 0; i < in; ++i)
+              for (rvn_int k = 0; k < nvec; ++k) b[at(ldb, i, k)] = cd(i - 0.25 * k, k % 3);
+            for (rvn_int i = 0; i < out; ++i)
+              for (rvn_int k = 0; k < nvec; ++k) c[at(ldc, i, k)] = cd(k, -i);
+            std::vector<cd> want = c;
+            for (rvn_int i = 0; i < out; ++i)
+              for (rvn_int k = 0; k < nvec; ++k) {
+                cd s = 0;
+                for (rvn_int j = 0; j < in; ++j) {
+                  const cd a = op == RVN_SPARSE_OP_NON_TRANSPOSE ? dense[i * cols + j] : dense[j * cols + i];
+                  s += (op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE ? std::conj(a) : a) * b[at(ldb, j, k)];
+                }
+                want[at(ldc, i, k)] = al * s + (be == cd(0, 0) ? cd(0, 0) : be * c[at(ldc, i, k)]);
+              }
+            const RVN_Complex16 beta = {be.real(), be.imag()};
+            ASSERT_EQ(rvn_sparse_z_mm(op, alpha, h, gen, layout, b.data(), nvec, ldb, beta, c.data(), ldc), 0) << what;
+            for (size_t e = 0; e < c.size(); ++e) EXPECT_LT(std::abs(c[e] - want[e]), 1e-12) << what << " at " << e;
+          }
+  }
+  rvn_sparse_destroy(h);
+}
+
+// Triangular solves on a handle that stores one triangle only (the
+// diagonal ending or starting every row) after optimize() has prepared
+// announced solves, and the same matrices with the other triangle's
+// entries too: residuals of the dense triangle for every operation and
+// both diagonals.
+TEST(InspectorExecutorCompute, SolvesOnAStoredTriangleAgainstItsDenseProduct) {
+  constexpr rvn_int m = 6;
+  auto entry = [](rvn_int i, rvn_int j) { return i == j ? 3.0 + i : ((i * 5 + j * 3) % 4 == 0 ? 0.0 : 0.25 * (i - j) + 0.5); };
+  for (const char tri : {'L', 'U'})
+    for (const bool both : {false, true}) {
+      std::vector<rvn_int> ptr{0}, col;
+      std::vector<double> val;
+      for (rvn_int i = 0; i < m; ++i) {
+        for (rvn_int j = 0; j < m; ++j) {
+          const bool in = tri == 'L' ? j <= i : j >= i;
+          if ((in || both) && entry(i, j) != 0) {
+            col.push_back(j);
+            val.push_back(entry(i, j));
+          }
+        }
+        ptr.push_back(static_cast<rvn_int>(col.size()));
+      }
+      rvn_sparse_matrix_t h = nullptr;
+      ASSERT_EQ(rvn_sparse_d_create_csr(&h, RVN_SPARSE_INDEX_BASE_ZERO, m, m, ptr.data(), ptr.data() + 1, col.data(),
+                                        val.data()),
+                0);
+      const int32_t fill = tri == 'L' ? RVN_SPARSE_FILL_MODE_LOWER : RVN_SPARSE_FILL_MODE_UPPER;
+      for (const int32_t diag : {RVN_SPARSE_DIAG_NON_UNIT, RVN_SPARSE_DIAG_UNIT}) {
+        const rvn_matrix_descr d = {RVN_SPARSE_MATRIX_TYPE_TRIANGULAR, fill, diag};
+        ASSERT_EQ(rvn_sparse_set_sv_hint(h, RVN_SPARSE_OP_NON_TRANSPOSE, d, 10), 0);
+        ASSERT_EQ(rvn_sparse_optimize(h), 0);
+        for (int32_t op : {RVN_SPARSE_OP_NON_TRANSPOSE, RVN_SPARSE_OP_TRANSPOSE}) {
+          const std::string what = std::string(1, tri) + (both ? " both triangles stored" : " one triangle stored") +
+                                   (diag == RVN_SPARSE_DIAG_UNIT ? " unit" : " non-unit") + " op " + std::to_string(op);
+          std::vector<double> x(m), y(m, -7.0);
+          for (rvn_int i = 0; i < m; ++i) x[i] = 1.0 - 0.5 * i;
+          ASSERT_EQ(rvn_sparse_d_trsv(op, 2.0, h, d, x.data(), y.data()), 0) << what;
+          for (rvn_int i = 0; i < m; ++i) {
+            double s = 0;
+            for (rvn_int j = 0; j < m; ++j) {
+              const rvn_int r = op == RVN_SPARSE_OP_NON_TRANSPOSE ? i : j, c = op == RVN_SPARSE_OP_NON_TRANSPOSE ? j : i;
+              const bool in = tri == 'L' ? c <= r : c >= r;
+              const double t = r == c ? (diag == RVN_SPARSE_DIAG_UNIT ? 1.0 : entry(r, r)) : in ? entry(r, c) : 0.0;
+              s += t * y[j];
+            }
+            EXPECT_NEAR(s, 2.0 * x[i], 1e-12) << what << " row " << i;
+          }
+        }
+      }
+      rvn_sparse_destroy(h);
+    }
+}
+
+}  // namespace

@@ -75,6 +75,81 @@ void scatter_mv(const CsrView<U>& a, U alpha, X x, U beta, Y y) {
   }
 }
 
+// A dense block of vectors: element (i, k) is p[i * row + k * column], so
+// a row-major block steps 1 between its columns and a column-major one 1
+// between its rows.
+template <class U>
+struct Block {
+  U* p;
+  rvn_int row, column;
+  U& operator()(rvn_int i, rvn_int k) const { return p[i * row + k * column]; }
+};
+
+// The columns of a block taken at a time: enough for the row's entries to
+// be read once for all of them, few enough to stay in registers.
+inline constexpr rvn_int kBlockColumns = 8;
+
+// C = alpha A B + beta C over nvec columns, each stored row read once for
+// a block of columns. W is the block's width (0: the last block, of
+// width columns); Rows says that both blocks are row-major, their columns
+// one element apart.
+template <bool Conj, rvn_int W, bool Rows, class U>
+void gather_block(const CsrView<U>& a, U alpha, rvn_int k0, rvn_int width, Block<const U> b, U beta, Block<U> c) {
+  const rvn_int* __restrict ptr = a.ptr;
+  const rvn_int* __restrict col = a.col;
+  const U* __restrict val = a.val;
+  const rvn_int nk = W > 0 ? W : width;
+  const rvn_int bs = Rows ? 1 : b.column, cs = Rows ? 1 : c.column;
+  for (rvn_int i = 0; i < a.rows; ++i) {
+    U s[kBlockColumns] = {};
+    for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q) {
+      const U v = maybe_conj<Conj>(val[q]);
+      const U* __restrict bj = &b(col[q], k0);
+      for (rvn_int k = 0; k < nk; ++k) s[k] += v * bj[k * bs];
+    }
+    U* __restrict ci = &c(i, k0);
+    if (beta == U(0))
+      for (rvn_int k = 0; k < nk; ++k) ci[k * cs] = alpha * s[k];
+    else
+      for (rvn_int k = 0; k < nk; ++k) ci[k * cs] = alpha * s[k] + beta * ci[k * cs];
+  }
+}
+
+template <bool Conj, bool Rows, class U>
+void gather_mm_of(const CsrView<U>& a, U alpha, rvn_int nvec, Block<const U> b, U beta, Block<U> c) {
+  rvn_int k0 = 0;
+  for (; k0 + kBlockColumns <= nvec; k0 += kBlockColumns)
+    gather_block<Conj, kBlockColumns, Rows>(a, alpha, k0, 0, b, beta, c);
+  if (k0 < nvec) gather_block<Conj, 0, Rows>(a, alpha, k0, nvec - k0, b, beta, c);
+}
+
+template <bool Conj, class U>
+void gather_mm(const CsrView<U>& a, U alpha, rvn_int nvec, Block<const U> b, U beta, Block<U> c) {
+  if (b.column == 1 && c.column == 1)
+    gather_mm_of<Conj, true>(a, alpha, nvec, b, beta, c);
+  else
+    gather_mm_of<Conj, false>(a, alpha, nvec, b, beta, c);
+}
+
+// C = alpha A^T B + beta C (A^H with Conj), each stored row scattered once
+// for every column.
+template <bool Conj, class U>
+void scatter_mm(const CsrView<U>& a, U alpha, rvn_int nvec, Block<const U> b, U beta, Block<U> c) {
+  for (rvn_int k = 0; k < nvec; ++k) scale(a.cols, beta, Strided<U>{&c(0, k), c.row});
+  for (rvn_int k0 = 0; k0 < nvec; k0 += kBlockColumns) {
+    const rvn_int nk = std::min(kBlockColumns, nvec - k0);
+    for (rvn_int i = 0; i < a.rows; ++i) {
+      U t[kBlockColumns];
+      for (rvn_int k = 0; k < nk; ++k) t[k] = alpha * b(i, k0 + k);
+      for (rvn_int q = a.ptr[i]; q < a.ptr[i + 1]; ++q) {
+        const U v = maybe_conj<Conj>(a.val[q]);
+        U* __restrict cj = &c(a.col[q], k0);
+        for (rvn_int k = 0; k < nk; ++k) cj[k * c.column] += v * t[k];
+      }
+    }
+  }
+}
+
 // The matrix a descriptor makes of the stored one, times x: symmetric and
 // Hermitian from one triangle, triangular from one triangle with a stored
 // or unit diagonal, diagonal from the diagonal. cj conjugates every stored
@@ -152,6 +227,26 @@ rvn_int first_right(const CsrView<U>& a, const rvn_int* split, rvn_int i) {
   return k;
 }
 
+// What optimize() prepares for solves: each row's split at the diagonal
+// (null when not prepared) and whether the rows hold one triangle with the
+// diagonal at their end ('L') or start ('U').
+struct Prepared {
+  const rvn_int* split;
+  char one_triangle;
+};
+
+// 'L' when every row of the n x n pattern ends at its diagonal, 'U' when
+// every row starts at it, else 0 (sorted rows).
+inline char one_triangle(rvn_int n, const rvn_int* ptr, const rvn_int* col) {
+  bool lower = true, upper = true;
+  for (rvn_int i = 0; i < n && (lower || upper); ++i) {
+    const rvn_int b = ptr[i], e = ptr[i + 1];
+    lower = lower && e > b && col[e - 1] == i;
+    upper = upper && e > b && col[b] == i;
+  }
+  return lower ? 'L' : upper ? 'U' : 0;
+}
+
 // Solves op(T) y = alpha x for the triangle (or diagonal) of the square
 // matrix a that s names; trans applies T^T (T^H with Conj). Sorted rows
 // hold the lower triangle's entries left of the diagonal and the upper
@@ -159,8 +254,9 @@ rvn_int first_right(const CsrView<U>& a, const rvn_int* split, rvn_int i) {
 // missing diagonal entry of a non-unit triangle divides by zero, as a
 // zero pivot would.
 template <bool Conj, class U, class X, class Y>
-void triangular_solve_of(const CsrView<U>& a, const rvn_int* split, const Shape& s, bool trans, U alpha, X x, Y y) {
+void triangular_solve_of(const CsrView<U>& a, const Prepared& prep, const Shape& s, bool trans, U alpha, X x, Y y) {
   const rvn_int n = a.rows;
+  const rvn_int* split = prep.split;
   const bool unit = s.diag == 'U';
   const rvn_int* __restrict ptr = a.ptr;
   const rvn_int* __restrict col = a.col;
@@ -175,12 +271,26 @@ void triangular_solve_of(const CsrView<U>& a, const rvn_int* split, const Shape&
     return;
   }
   const bool lower = s.tri == 'L';
-  if (!trans && lower) {  // forward substitution by rows
+  if (!trans && lower && prep.one_triangle == 'L') {  // the rows end at their diagonals
+    for (rvn_int i = 0; i < n; ++i) {
+      const rvn_int e = ptr[i + 1] - 1;
+      U sum = alpha * x[i];
+      for (rvn_int q = ptr[i]; q < e; ++q) sum -= maybe_conj<Conj>(val[q]) * y[col[q]];
+      y[i] = unit ? sum : sum / maybe_conj<Conj>(val[e]);
+    }
+  } else if (!trans && lower) {  // forward substitution by rows
     for (rvn_int i = 0; i < n; ++i) {
       const rvn_int k = first_right(a, split, i);
       U sum = alpha * x[i];
       for (rvn_int q = ptr[i]; q < k; ++q) sum -= maybe_conj<Conj>(val[q]) * y[col[q]];
       y[i] = unit ? sum : sum / pivot(i, k);
+    }
+  } else if (!trans && prep.one_triangle == 'U') {  // the rows start at their diagonals
+    for (rvn_int i = n - 1; i >= 0; --i) {
+      const rvn_int b = ptr[i];
+      U sum = alpha * x[i];
+      for (rvn_int q = b + 1; q < ptr[i + 1]; ++q) sum -= maybe_conj<Conj>(val[q]) * y[col[q]];
+      y[i] = unit ? sum : sum / maybe_conj<Conj>(val[b]);
     }
   } else if (!trans) {  // back substitution by rows
     for (rvn_int i = n - 1; i >= 0; --i) {
@@ -206,12 +316,12 @@ void triangular_solve_of(const CsrView<U>& a, const rvn_int* split, const Shape&
 }
 
 template <class U, class X, class Y>
-void triangular_solve(const CsrView<U>& a, const rvn_int* split, const Shape& s, bool trans, bool cj, U alpha, X x,
+void triangular_solve(const CsrView<U>& a, const Prepared& prep, const Shape& s, bool trans, bool cj, U alpha, X x,
                       Y y) {
   if (cj)
-    triangular_solve_of<true>(a, split, s, trans, alpha, x, y);
+    triangular_solve_of<true>(a, prep, s, trans, alpha, x, y);
   else
-    triangular_solve_of<false>(a, split, s, trans, alpha, x, y);
+    triangular_solve_of<false>(a, prep, s, trans, alpha, x, y);
 }
 
 }  // namespace rvn_sparse

@@ -36,6 +36,9 @@ struct rvn_sparse_matrix {
   rvn_int transposed_calls = 0, solve_calls = 0;
   std::vector<rvn_int> t_ptr, t_col;  // the transpose, when prepared
   std::vector<rvn_int> split;         // each row's first entry on or right of the diagonal, when prepared
+  // Also prepared for solves: 'L' when every row ends at its diagonal
+  // (a stored lower triangle), 'U' when every row starts at it, else 0.
+  char one_triangle = 0;
 };
 
 namespace {
@@ -505,7 +508,23 @@ rvn_sparse_status_t mm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int32_
   const U al = *rvn_standin::el(&alpha), be = *rvn_standin::el(&beta);
   const U* bp = static_cast<const U*>(b);
   U* cp = static_cast<U*>(c);
-  if (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR) {
+  const bool row_major = layout == RVN_SPARSE_LAYOUT_ROW_MAJOR;
+  if (s.kind == 'G' && columns > 1) {
+    // General: each stored row read once for a block of columns.
+    const Block<const U> bb = row_major ? Block<const U>{bp, ldb, 1} : Block<const U>{bp, 1, ldb};
+    const Block<U> cb = row_major ? Block<U>{cp, ldc, 1} : Block<U>{cp, 1, ldc};
+    const bool conj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
+    if (op == RVN_SPARSE_OP_NON_TRANSPOSE) {
+      gather_mm<false>(view(*m), al, columns, bb, be, cb);
+    } else if (!m->t_ptr.empty()) {  // prepared by optimize()
+      const CsrView<U> t = {m->cols, m->rows, m->t_ptr.data(), m->t_col.data(), m->t_val.data()};
+      conj ? gather_mm<true>(t, al, columns, bb, be, cb) : gather_mm<false>(t, al, columns, bb, be, cb);
+    } else {
+      conj ? scatter_mm<true>(view(*m), al, columns, bb, be, cb) : scatter_mm<false>(view(*m), al, columns, bb, be, cb);
+    }
+    return kOk;
+  }
+  if (!row_major) {
     for (rvn_int k = 0; k < columns; ++k) product_column(*m, s, op, al, bp + k * ldb, be, cp + k * ldc);
   } else {
     for (rvn_int k = 0; k < columns; ++k)
@@ -527,12 +546,12 @@ rvn_sparse_status_t trsm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int3
   const bool trans = op != RVN_SPARSE_OP_NON_TRANSPOSE, cj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
   const U* xp = static_cast<const U*>(x);
   U* yp = static_cast<U*>(y);
-  const rvn_int* split = m->split.empty() ? nullptr : m->split.data();
+  const Prepared prep = {m->split.empty() ? nullptr : m->split.data(), m->one_triangle};
   if (layout != RVN_SPARSE_LAYOUT_ROW_MAJOR) {
-    for (rvn_int k = 0; k < columns; ++k) triangular_solve(view(*m), split, s, trans, cj, al, xp + k * ldx, yp + k * ldy);
+    for (rvn_int k = 0; k < columns; ++k) triangular_solve(view(*m), prep, s, trans, cj, al, xp + k * ldx, yp + k * ldy);
   } else {
     for (rvn_int k = 0; k < columns; ++k)
-      triangular_solve(view(*m), split, s, trans, cj, al, column(xp, layout, ldx, k), column(yp, layout, ldy, k));
+      triangular_solve(view(*m), prep, s, trans, cj, al, column(xp, layout, ldx, k), column(yp, layout, ldy, k));
   }
   return kOk;
 }
@@ -975,6 +994,7 @@ RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_optimize_i8(Handle A) {
       for (rvn_int i = 0; i < A->rows; ++i)
         A->split[static_cast<size_t>(i)] = static_cast<rvn_int>(
             std::lower_bound(A->col.begin() + A->ptr[i], A->col.begin() + A->ptr[i + 1], i) - A->col.begin());
+      A->one_triangle = one_triangle(A->rows, A->ptr.data(), A->col.data());
     }
     if (A->transposed_calls > 0 && A->t_ptr.empty())
       return with_matrix(A, [](auto& m) {
