@@ -12,7 +12,7 @@
 #include "rvn_service.h"
 
 extern "C" {
-#define RVN_PDETT(l, U, n) RVN_EXPORT void l(RVN_PDE_PARAMS(n));
+#define RVN_PDETT(l, U, n, ...) RVN_EXPORT void l(RVN_PDE_PARAMS(n));
 #include "pde/trig.def"
 #undef RVN_PDETT
 }

@@ -108,22 +108,22 @@ int64_t DftiCreateDescriptorDM(void *communicator, void *handle, enum DFTI_CONFI
                                enum DFTI_CONFIG_VALUE domain, rvn_int dimension, ...);
 int64_t DftiCommitDescriptorDM(void *handle);
 int64_t DftiGetValueDM(void *handle, int parameter, ...);
-int64_t DftiFreeDescriptorDM(void **handle);
+int64_t DftiFreeDescriptorDM(DFTI_DESCRIPTOR_HANDLE *handle);
 int64_t DftiCreateDescriptorDM1_internal(const void *communicator, void *handle, const rvn_int *precision,
                                          const rvn_int *domain, const rvn_int *dimension, const rvn_int *length);
 int64_t DftiCreateDescriptorDMn_internal(const void *communicator, void *handle, const rvn_int *precision,
                                          const rvn_int *domain, const rvn_int *dimension, const rvn_int *lengths);
-int64_t DftiCommitDescriptorDM_internal(void *const *handle);
-int64_t DftiComputeForwardDMi_internal(void *const *handle, void *data);
-int64_t DftiComputeBackwardDMi_internal(void *const *handle, void *data);
-int64_t DftiComputeForwardDMo_internal(void *const *handle, void *in, void *out);
-int64_t DftiComputeBackwardDMo_internal(void *const *handle, void *in, void *out);
-int64_t DftiSetValueDMd_internal(void *const *handle, const rvn_int *parameter, const double *value);
-int64_t DftiSetValueDMf_internal(void *const *handle, const rvn_int *parameter, const float *value);
-int64_t DftiSetValueDMi_internal(void *const *handle, const rvn_int *parameter, const rvn_int *value);
-int64_t DftiSetValueDMp_internal(void *const *handle, const rvn_int *parameter, void *value);
-int64_t DftiGetValueDM_internal(void *const *handle, const rvn_int *parameter, void *value);
-int64_t DftiFreeDescriptorDM_internal(void **handle);
+int64_t DftiCommitDescriptorDM_internal(DFTI_DESCRIPTOR_HANDLE const *handle);
+int64_t DftiComputeForwardDMi_internal(DFTI_DESCRIPTOR_HANDLE const *handle, void *data);
+int64_t DftiComputeBackwardDMi_internal(DFTI_DESCRIPTOR_HANDLE const *handle, void *data);
+int64_t DftiComputeForwardDMo_internal(DFTI_DESCRIPTOR_HANDLE const *handle, void *in, void *out);
+int64_t DftiComputeBackwardDMo_internal(DFTI_DESCRIPTOR_HANDLE const *handle, void *in, void *out);
+int64_t DftiSetValueDMd_internal(DFTI_DESCRIPTOR_HANDLE const *handle, const rvn_int *parameter, const double *value);
+int64_t DftiSetValueDMf_internal(DFTI_DESCRIPTOR_HANDLE const *handle, const rvn_int *parameter, const float *value);
+int64_t DftiSetValueDMi_internal(DFTI_DESCRIPTOR_HANDLE const *handle, const rvn_int *parameter, const rvn_int *value);
+int64_t DftiSetValueDMp_internal(DFTI_DESCRIPTOR_HANDLE const *handle, const rvn_int *parameter, void *value);
+int64_t DftiGetValueDM_internal(DFTI_DESCRIPTOR_HANDLE const *handle, const rvn_int *parameter, void *value);
+int64_t DftiFreeDescriptorDM_internal(DFTI_DESCRIPTOR_HANDLE *handle);
 extern int64_t (*rvn_cdft_DftiCreateDescriptorDM_symbol)(void *, void *, int32_t, int32_t, rvn_int, ...);
 extern int64_t (*rvn_cdft_DftiCommitDescriptorDM_symbol)(void *);
 extern int64_t (*rvn_cdft_DftiFreeDescriptorDM_symbol)(void *);
@@ -205,27 +205,19 @@ enum DFTI_DM_CONFIG_PARAM {
      ?_commit_sph_np, ?_sph_np (f, h, ipar, par, stat); free_sph_np (h, ipar, stat) */
 /* table: begin */
 /* Trigonometric transforms and Poisson solvers: every argument an
-   address; three names per routine. */
-#define RVN_PDE_DECL_(l, U, n)                                \
-  void l(RVN_PP_CAT(RVN_DFTI_H_ADDRS_, n));                   \
-  void U(RVN_PP_CAT(RVN_DFTI_H_ADDRS_, n));                   \
-  void l##_(RVN_PP_CAT(RVN_DFTI_H_ADDRS_, n));
-#define RVN_DFTI_H_ADDRS_3 void *, void *, void *
-#define RVN_DFTI_H_ADDRS_4 RVN_DFTI_H_ADDRS_3, void *
-#define RVN_DFTI_H_ADDRS_5 RVN_DFTI_H_ADDRS_4, void *
-#define RVN_DFTI_H_ADDRS_6 RVN_DFTI_H_ADDRS_5, void *
-#define RVN_DFTI_H_ADDRS_9 RVN_DFTI_H_ADDRS_6, void *, void *, void *
-#define RVN_DFTI_H_ADDRS_10 RVN_DFTI_H_ADDRS_9, void *
-#define RVN_DFTI_H_ADDRS_11 RVN_DFTI_H_ADDRS_10, void *
-#define RVN_DFTI_H_ADDRS_12 RVN_DFTI_H_ADDRS_11, void *
-#define RVN_DFTI_H_ADDRS_13 RVN_DFTI_H_ADDRS_12, void *
-#define RVN_DFTI_H_ADDRS_14 RVN_DFTI_H_ADDRS_13, void *
-#define RVN_PDETT(l, U, n) RVN_PDE_DECL_(l, U, n)
+   address, of the type its role takes; three names per routine. */
+#define RVN_PDE_PARAM_(t, n) t n
+#define RVN_PDE_DECL_(l, U, ...)                                                  \
+  void l(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));              \
+  void U(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));              \
+  void l##_(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));
+#define RVN_PDETT(l, U, n, ...) RVN_PDE_DECL_(l, U, __VA_ARGS__)
 #include "pde/trig.def"
 #undef RVN_PDETT
-#define RVN_PDEPL(l, U, n) RVN_PDE_DECL_(l, U, n)
+#define RVN_PDEPL(l, U, n, ...) RVN_PDE_DECL_(l, U, __VA_ARGS__)
 #include "pde/poisson.def"
 #undef RVN_PDEPL
+#undef RVN_PDE_PARAM_
 /* table: end */
 
 #ifdef __cplusplus

@@ -16,7 +16,15 @@
 
    A statistics task (vsldSSNewTask, the editors, vsldSSCompute,
    vslSSDeleteTask) computes the estimates an estimate mask selects on an
-   observation matrix of dim variables and n observations.
+   observation matrix of p variables and n observations:
+
+     vsldSSNewTask(&task, &p, &n, &xstorage, x, w, indices)
+     vsldSSEditTask(task, VSL_SS_ED_MEAN, mean) or an editor
+     vsldSSCompute(task, VSL_SS_MEAN, VSL_SS_METHOD_FAST)
+     vslSSDeleteTask(&task)
+
+   Counts, storage codes and index arrays are API integers (rvn_int), the
+   data and the estimates of the task's precision.
 
    Abstract streams take their numbers from the caller's buffer of n
    values and call the call-back to refill it:
@@ -52,7 +60,7 @@ typedef void *VSLSSTaskPtr;
 #define RVN_VSL_RNG_(...) RVN_VSL(__VA_ARGS__)
 #define RVN_VSL_RNG(M, l, U, sym, out, methods, accurate, width, tests, kparams, ...) \
   RVN_VSL_RNG_(M, l, U, STREAM, sym, NONE, PLAIN, (NONE), (), RVN_VSL_RNG_ARGS_(out, __VA_ARGS__))
-#define RVN_VSL_RNG_ALIAS(M2, M) int32_t M2(rvn_int method, void *stream, rvn_int n, int32_t *r, double p5, double p6);
+#define RVN_VSL_RNG_ALIAS(M2, M) int32_t M2(rvn_int method, void *stream, rvn_int n, int32_t *r, double a, double p);
 #include "rvn/names.h"
 #include "vsl/streams.def"
 #include "vsl/rng.def"

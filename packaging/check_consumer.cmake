@@ -44,7 +44,8 @@ foreach(f ${lib}/librvn_quarn_ilp64.so.1 ${lib}/librvn_core.so.1 ${lib}/librvn_q
           ${lib}/pkgconfig/rvn_quarn_ilp64.pc ${lib}/cmake/rvn_quarn_ilp64/rvn_quarn_ilp64Config.cmake
           ${prefix}/include/rvn_quarn/cblas.h ${prefix}/include/rvn_quarn/lapacke.h
           ${prefix}/include/rvn_quarn/rvn_blas.h ${prefix}/include/rvn_quarn/rvn_quarn.fi
-          ${prefix}/share/doc/rvn_quarn_ilp64/routines.md)
+          ${prefix}/share/doc/rvn_quarn_ilp64/routines.md ${prefix}/share/doc/rvn_quarn_ilp64/README.md
+          ${prefix}/share/doc/rvn_quarn_ilp64/LICENSE)
   if(NOT EXISTS ${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()

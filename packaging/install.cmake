@@ -1,11 +1,11 @@
 # Packaging: versioned library files, install rules, the pkg-config file
 # and the CMake package, for the install tree and for the build tree.
 #
-#   <prefix>/lib/librvn_quarn_ilp64.so.<major>   the layer (needs only libc)
-#   <prefix>/lib/librvn_core.so.<major>          the core stand-in
+#   <prefix>/lib/librvn_quarn_ilp64.so.<abi>     the layer (needs only libc)
+#   <prefix>/lib/librvn_core.so.<abi>            the core stand-in
 #   <prefix>/lib/librvn_vml_t<tier>.so           the kernel libraries, found
 #                                                by the layer beside itself
-#   <prefix>/lib/librvn_cdft.so.<major>          the cluster DFT library (when
+#   <prefix>/lib/librvn_cdft.so.<abi>            the cluster DFT library (when
 #                                                built: Open MPI present)
 #   <prefix>/lib/librvn_quarn_ilp64.so           link-time script: the layer
 #                                                and the core
@@ -13,7 +13,7 @@
 #   <prefix>/lib/pkgconfig/rvn_quarn_ilp64.pc
 #   <prefix>/lib/pkgconfig/rvn_quarn_ilp64_cdft.pc  the cluster DFT for MPI programs
 #   <prefix>/lib/cmake/rvn_quarn_ilp64/          find_package(... CONFIG)
-#   <prefix>/share/doc/rvn_quarn_ilp64/          the routine index
+#   <prefix>/share/doc/rvn_quarn_ilp64/          the routine index, README.md, LICENSE
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -69,7 +69,10 @@ foreach(dir standin/core standin/vml standin/cdft)
     endif()
   endforeach()
 endforeach()
-set_target_properties(${RVN_SHARED_LIBRARIES} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+# The SONAME's number is the ABI's (the exported names and their
+# arguments), apart from the release number the files carry.
+set(RVN_SOVERSION 1)
+set_target_properties(${RVN_SHARED_LIBRARIES} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${RVN_SOVERSION})
 
 # The layer names only the system library; a program needs the core beside
 # it. The installed link name is therefore a linker script that links both,
@@ -77,7 +80,7 @@ set_target_properties(${RVN_SHARED_LIBRARIES} PROPERTIES VERSION ${PROJECT_VERSI
 set(RVN_LINK_SCRIPT ${RVN_PACKAGE_DIR}/librvn_quarn_ilp64.so)
 file(WRITE ${RVN_LINK_SCRIPT}.tmp
   "/* Link-time name of the layer: the layer and the computational core it binds to. */\n"
-  "INPUT(librvn_quarn_ilp64.so.${PROJECT_VERSION_MAJOR} librvn_core.so.${PROJECT_VERSION_MAJOR})\n")
+  "INPUT(librvn_quarn_ilp64.so.${RVN_SOVERSION} librvn_core.so.${RVN_SOVERSION})\n")
 file(COPY_FILE ${RVN_LINK_SCRIPT}.tmp ${RVN_LINK_SCRIPT} ONLY_IF_DIFFERENT)
 file(REMOVE ${RVN_LINK_SCRIPT}.tmp)
 
@@ -94,10 +97,11 @@ foreach(h ${RVN_BUILT_HEADERS})
   get_filename_component(_dir ${_rel} DIRECTORY)
   install(FILES ${h} DESTINATION ${RVN_INSTALL_INCLUDEDIR}/${_dir})
 endforeach()
-# The routine index.
+# The routine index, the README and the licence.
 if(RVN_ROUTINE_INDEX)
   install(FILES ${RVN_ROUTINE_INDEX} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # pkg-config: the install tree's file, and the build tree's as
 # rvn_quarn_ilp64-uninstalled.pc (which pkg-config prefers when both are

@@ -10,10 +10,13 @@
   RVN_EXPORT void l##_(RVN_PDE_PARAMS(n)) __attribute__((alias(#l)));
 
 extern "C" {
-#define RVN_PDETT(l, U, n) RVN_PDE_ENTRY(rvn_pdett_, l, U, n)
+// The count of each row is that of the arguments the header declares.
+#define RVN_PDE_COUNT_(l, n, ...) static_assert(RVN_PP_NARG(__VA_ARGS__) == n, #l);
+#define RVN_PDETT(l, U, n, ...) RVN_PDE_COUNT_(l, n, __VA_ARGS__) RVN_PDE_ENTRY(rvn_pdett_, l, U, n)
 #include "pde/trig.def"
 #undef RVN_PDETT
-#define RVN_PDEPL(l, U, n) RVN_PDE_ENTRY(rvn_pdepl_, l, U, n)
+#define RVN_PDEPL(l, U, n, ...) RVN_PDE_COUNT_(l, n, __VA_ARGS__) RVN_PDE_ENTRY(rvn_pdepl_, l, U, n)
 #include "pde/poisson.def"
 #undef RVN_PDEPL
+#undef RVN_PDE_COUNT_
 }

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 sh scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 examples=$(ls examples/*.c examples/*.f90 examples/cluster/*.c | sed 's|.*/||; s|\.[a-z0-9]*$||')
-cmake --build build -j"$(nproc)" --target $examples
+# The routine index too (build/doc/routines.md), which the README links.
+cmake --build build -j"$(nproc)" --target $examples rvn_routine_index
 # -V prints what each example prints, with its checks.
 (cd build && ctest -V -L examples)

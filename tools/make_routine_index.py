@@ -9,7 +9,8 @@ NAMES is the list of exported names with their family and table (written by
 make_routine_names.cmake from the export lists); the prototypes come from
 the expanded public headers in HEADERS_DIR; PURPOSES and STATUS are the
 tables in docs/; NOT_COMPUTED is the core stand-in's list of the LAPACK
-routines it answers with INFO = -1000."""
+routines it answers with INFO = -1000 (or, without an INFO argument, with a
+report of position -1000 to xerbla)."""
 import collections
 import os
 import re
@@ -86,10 +87,17 @@ def main():
         base = re.sub(r'^cblas_', '', base)
         return purposes.get(base, '')
 
-    def status_of(key):
+    def status_of(key, proto):
         base = re.sub(r'_work$', '', re.sub(r'^lapacke_', '', key))
         if key in not_computed or base in not_computed:
-            return 'not computed: answers INFO = -1000' if key == base else 'not computed: answers -1000'
+            if key != base:
+                return 'not computed: answers -1000'
+            # The stand-in answers through the argument named INFO; a
+            # routine without one reports position -1000 to xerbla.
+            if re.search(r'\binfo\b', proto):
+                return 'not computed: answers INFO = -1000'
+            return ('not computed: reports position -1000 to xerbla ("Parameter -1000 was incorrect on entry to '
+                    '%s" from the default handler) and writes no argument' % key.upper())
         for pattern, status in statuses:
             if pattern.search(key):
                 return status
@@ -109,7 +117,7 @@ def main():
         purpose = purpose_of(key)
         if not purpose:
             missing.append(key)
-        status = status_of(key)
+        status = status_of(key, proto)
         counts[status.split(':')[0]] += 1
         also = ', '.join('`%s`' % n for n in names if n != lead)
         cell = lambda t: t.replace('|', '\\|')

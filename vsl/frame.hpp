@@ -255,6 +255,6 @@ inline int32_t in_chunks(rvn_int n, Draw draw) {
   RVN_VSL_ENTRIES_(M, l, U, STREAM, PLAIN, RVN_NOINLINE, __VA_ARGS__)
 // A second C-convention name of a row, with the row's cache and report.
 #define RVN_VSL_RNG_ALIAS_ENTRY(M2, M)                                                           \
-  extern "C" RVN_EXPORT int32_t M2(rvn_int method, void* stream, rvn_int n, int32_t* r, double p5, double p6) { \
-    return rvn_vsl_body_##M(rvn_vsl_cache_##M, method, stream, n, r, p5, p6);                    \
+  extern "C" RVN_EXPORT int32_t M2(rvn_int method, void* stream, rvn_int n, int32_t* r, double a, double p) { \
+    return rvn_vsl_body_##M(rvn_vsl_cache_##M, method, stream, n, r, a, p);                      \
   }

@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
   int me = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &me);
   const rvn_int lengths[2] = {16, 8};
-  void *desc = NULL;
+  DFTI_DESCRIPTOR_HANDLE desc = NULL;
   int64_t status = DftiCreateDescriptorDM(MPI_COMM_WORLD, &desc, DFTI_DOUBLE, DFTI_COMPLEX, 2, lengths);
   rvn_int size = 0, first = 0, rows = 0;
   status += DftiGetValueDM(desc, DFTI_DM_LOCAL_SIZE, &size);

@@ -1,10 +1,14 @@
 /* A client of the installed library: CBLAS, LAPACKE and vector math
-   through their headers, each result checked. */
+   through their headers, each result checked; and, where the build names
+   the version its package gives (RVN_PACKAGE_VERSION), the run time's
+   version against it. */
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <cblas.h>
 #include <lapacke.h>
+#include <rvn_service.h>
 #include <rvn_vml.h>
 
 int main(void) {
@@ -21,6 +25,18 @@ int main(void) {
   double y[4];
   vdSqrt(4, b, y);
   ok = ok && fabs(y[0] * y[0] - 5) < 1e-14 && vmlGetErrStatus() == 0;
+
+#ifdef RVN_PACKAGE_VERSION
+  RVNVersion v;
+  RVN_Get_Version(&v);
+  char version[40], text[200] = {0};
+  snprintf(version, sizeof version, "%d.%d.%d", (int)v.MajorVersion, (int)v.MinorVersion, (int)v.UpdateVersion);
+  RVN_Get_Version_String(text, (int32_t)sizeof text);
+  if (strcmp(version, RVN_PACKAGE_VERSION) != 0 || strstr(text, RVN_PACKAGE_VERSION) == NULL) {
+    printf("run time %s (\"%s\"), package %s\n", version, text, RVN_PACKAGE_VERSION);
+    ok = 0;
+  }
+#endif
   printf("%s\n", ok ? "ok" : "WRONG");
   return ok ? 0 : 1;
 }

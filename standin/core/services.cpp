@@ -443,8 +443,13 @@ const char* processor_description() {
   return brand;
 }
 
-constexpr const char* kVersionText = "RVN Quarn Library Version 2026.0.0 Product Build 20261226 for Linux x86-64, "
-                                     "64-bit integer interface";
+#define RVN_VERSION_TEXT_(x) #x
+#define RVN_VERSION_TEXT(x) RVN_VERSION_TEXT_(x)
+constexpr const char* kVersionText = "RVN Quarn Library Version " RVN_VERSION_TEXT(RVN_VERSION_MAJOR) "." RVN_VERSION_TEXT(
+    RVN_VERSION_MINOR) "." RVN_VERSION_TEXT(RVN_VERSION_UPDATE) " Product Build 20261226 for Linux x86-64, "
+                                                                "64-bit integer interface";
+#undef RVN_VERSION_TEXT
+#undef RVN_VERSION_TEXT_
 
 void trimmed_name(const char* name, int32_t len, int* out_len) {
   size_t n = name ? rvn_serv_strnlen_s(name, len > 0 ? static_cast<size_t>(len) : 0) : 0;
@@ -752,9 +757,9 @@ RVN_CORE_EXPORT double rvn_serv_get_max_cpu_frequency(void) {
 // =============================================================== version
 RVN_CORE_EXPORT void rvn_serv_get_version(RVNVersion* v) {
   if (!v) return;
-  v->MajorVersion = 2026;
-  v->MinorVersion = 0;
-  v->UpdateVersion = 0;
+  v->MajorVersion = RVN_VERSION_MAJOR;
+  v->MinorVersion = RVN_VERSION_MINOR;
+  v->UpdateVersion = RVN_VERSION_UPDATE;
   v->Reserved0 = 0;
   v->ProductStatus = "Product";
   v->Build = "20261226";

@@ -74,7 +74,7 @@ static void run(const struct Case *c) {
   const rvn_int cpx_row = real ? lines * half : total / c->n[0];
   double *ref = serial(c, total);
 
-  void *h = NULL;
+  DFTI_DESCRIPTOR_HANDLE h = NULL;
   int64_t st = c->rank == 1 ? DftiCreateDescriptorDM(MPI_COMM_WORLD, &h, c->precision, c->domain, 1, c->n[0])
                             : DftiCreateDescriptorDM(MPI_COMM_WORLD, &h, c->precision, c->domain, (rvn_int)c->rank, c->n);
   expect(st == 0, "create", c->name);
@@ -187,7 +187,7 @@ int main(int argc, char **argv) {
       {"2^31 x 4", {(rvn_int)1 << 31, 4}, 0, DFTI_MEMORY_ERROR},
   };
   for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i) {
-    void *h = NULL;
+    DFTI_DESCRIPTOR_HANDLE h = NULL;
     const int64_t st = DftiCreateDescriptorDM(MPI_COMM_WORLD, &h, DFTI_DOUBLE, DFTI_COMPLEX, 2, sizes[i].n);
     expect(st == sizes[i].create, "create status", sizes[i].name);
     if (st == 0) {

@@ -11,7 +11,7 @@
 #include "rvn_dfti.h"
 
 // Another name of a distributed-memory entry.
-extern "C" int64_t dftisetvaluedmd_internal_(void* const*, const rvn_int*, const double*);
+extern "C" int64_t dftisetvaluedmd_internal_(DFTI_DESCRIPTOR_HANDLE const*, const rvn_int*, const double*);
 
 namespace {
 
@@ -30,7 +30,7 @@ void expect(bool ok, const char* what, int rank) {
 template <class T>
 void run(bool fortran, int rank) {
   const bool single = sizeof(T) == sizeof(float);
-  void* h = nullptr;
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
   const rvn_int lengths[] = {kRows, kCols};
   int64_t st;
   if (fortran) {

@@ -33,7 +33,7 @@ void dfftw_cleanup_threads_();
 // Other names of the distributed-memory entries.
 int64_t dfticreatedescriptordmn_internal_(const void*, void*, I, I, I, I);
 int64_t DFTICREATEDESCRIPTORDM(void*, void*, int, int, rvn_int, ...);
-int64_t dftigetvaluedm_internal(void* const*, I, void*);
+int64_t dftigetvaluedm_internal(DFTI_DESCRIPTOR_HANDLE const*, I, void*);
 }
 
 namespace {
@@ -854,7 +854,9 @@ double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exac
       s_helmholtz_2d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), &xh, ipar, par.data(), &stat);
     }
     free_helmholtz_2d(&xh, ipar, &stat);
-  } else if (nodes != nullptr) {
+  } else if constexpr (sizeof(R) == 4) {
+    // Single precision in 3-D: the nonuniform problem only.
+    if (nodes == nullptr) return ADD_FAILURE() << "no nodes", 1.0;
     s_init_helmholtz_nonuniform_3d(&b0, &b1, &b0, &b1, &b0, &b1, &n, &n, &n, const_cast<char*>(bc), &qq, ipar,
                                    par.data(), &stat);
     EXPECT_EQ(stat, 0);
@@ -865,6 +867,7 @@ double helmholtz_error(int dims, const char* bc, rvn_int n, double q, const Exac
                               bd[5].data(), &xh, &yh, ipar, par.data(), &stat);
     free_helmholtz_3d(&xh, &yh, ipar, &stat);
   } else {
+    if (nodes != nullptr) return ADD_FAILURE() << "nodes in double precision", 1.0;
     d_init_helmholtz_3d(&b0, &b1, &b0, &b1, &b0, &b1, &n, &n, &n, const_cast<char*>(bc), &qq, ipar, par.data(), &stat);
     EXPECT_EQ(stat, 0);
     d_commit_helmholtz_3d(f.data(), bd[0].data(), bd[1].data(), bd[2].data(), bd[3].data(), bd[4].data(), bd[5].data(),
@@ -1083,7 +1086,7 @@ TEST(Cluster, ConventionsOverTheLibraryFunctions) {
   EXPECT_EQ(DftiCommitDescriptorDM(&dummy), DFTI_INTERNAL_ERROR);  // nothing stored yet: no call
   rvn_cdft_DftiCreateDescriptorDM_symbol = &dm_create;
   rvn_cdft_DftiGetValueDM_symbol = &dm_get;
-  void* h = nullptr;
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
   const rvn_int l[] = {4, 5, 6};
   EXPECT_EQ(DftiCreateDescriptorDM(nullptr, &h, DFTI_DOUBLE, DFTI_COMPLEX, 3, l), 0);
   EXPECT_EQ(g_dm_lengths, (std::vector<rvn_int>{4, 5, 6}));

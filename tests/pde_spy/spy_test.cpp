@@ -25,10 +25,10 @@ Seen g_seen;
     g_seen.core = #prefix #l;                                     \
     g_seen.args = {RVN_PDE_ARGS(n)};                              \
   }
-#define RVN_PDETT(l, U, n) RVN_PDE_SPY_(rvn_pdett_, l, n)
+#define RVN_PDETT(l, U, n, ...) RVN_PDE_SPY_(rvn_pdett_, l, n)
 #include "pde/trig.def"
 #undef RVN_PDETT
-#define RVN_PDEPL(l, U, n) RVN_PDE_SPY_(rvn_pdepl_, l, n)
+#define RVN_PDEPL(l, U, n, ...) RVN_PDE_SPY_(rvn_pdepl_, l, n)
 #include "pde/poisson.def"
 #undef RVN_PDEPL
 
@@ -38,10 +38,10 @@ using Entry = void (*)(void*, void*, void*, void*, void*, void*, void*, void*, v
                        void*, void*, void*);
 extern "C" {
 #define RVN_PDE_DECL_(l, U) void l(); void U(); void l##_();
-#define RVN_PDETT(l, U, n) RVN_PDE_DECL_(l, U)
+#define RVN_PDETT(l, U, n, ...) RVN_PDE_DECL_(l, U)
 #include "pde/trig.def"
 #undef RVN_PDETT
-#define RVN_PDEPL(l, U, n) RVN_PDE_DECL_(l, U)
+#define RVN_PDEPL(l, U, n, ...) RVN_PDE_DECL_(l, U)
 #include "pde/poisson.def"
 #undef RVN_PDEPL
 }
@@ -57,10 +57,10 @@ struct Row {
 std::vector<Row> rows() {
   std::vector<Row> r;
 #define RVN_PDE_ROW_(prefix, l, U, n) r.push_back({#prefix #l, n, {{#l, &l}, {#U, &U}, {#l "_", &l##_}}});
-#define RVN_PDETT(l, U, n) RVN_PDE_ROW_(rvn_pdett_, l, U, n)
+#define RVN_PDETT(l, U, n, ...) RVN_PDE_ROW_(rvn_pdett_, l, U, n)
 #include "pde/trig.def"
 #undef RVN_PDETT
-#define RVN_PDEPL(l, U, n) RVN_PDE_ROW_(rvn_pdepl_, l, U, n)
+#define RVN_PDEPL(l, U, n, ...) RVN_PDE_ROW_(rvn_pdepl_, l, U, n)
 #include "pde/poisson.def"
 #undef RVN_PDEPL
   return r;

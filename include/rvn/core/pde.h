@@ -27,10 +27,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define RVN_PDETT(l, U, n) void rvn_pdett_##l(RVN_PDE_PARAMS(n));
+#define RVN_PDETT(l, U, n, ...) void rvn_pdett_##l(RVN_PDE_PARAMS(n));
 #include "pde/trig.def"
 #undef RVN_PDETT
-#define RVN_PDEPL(l, U, n) void rvn_pdepl_##l(RVN_PDE_PARAMS(n));
+#define RVN_PDEPL(l, U, n, ...) void rvn_pdepl_##l(RVN_PDE_PARAMS(n));
 #include "pde/poisson.def"
 #undef RVN_PDEPL
 #ifdef __cplusplus
