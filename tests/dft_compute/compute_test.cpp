@@ -372,6 +372,25 @@ TEST(Dfti, OversizedLayoutsAnswerStatuses) {
     EXPECT_EQ(DftiCommitDescriptor(h), DFTI_INCONSISTENT_CONFIGURATION);
     DftiFreeDescriptor(&h);
   }
+  // Interleaved strides that share no element (offsets 0 2 4 and 3 5 7):
+  // not nested, settled exactly; the transform there and back returns the
+  // values it was given.
+  {
+    const rvn_int lengths[] = {2, 3}, strides[] = {0, 3, 2};
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 2, lengths), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, strides), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, strides), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / 6), 0);
+    ASSERT_EQ(DftiCommitDescriptor(h), 0);
+    std::vector<std::complex<double>> x(8), y;
+    for (size_t k = 0; k < x.size(); ++k) x[k] = {1.0 + static_cast<double>(k), 0.5 * static_cast<double>(k % 3)};
+    y = x;
+    ASSERT_EQ(DftiComputeForward(h, y.data()), 0);
+    ASSERT_EQ(DftiComputeBackward(h, y.data()), 0);
+    for (size_t k = 0; k < x.size(); ++k) EXPECT_LT(std::abs(y[k] - x[k]), 1e-13) << k;
+    DftiFreeDescriptor(&h);
+  }
   // Two lengths of 2^32 overflow the count of values.
   const rvn_int square[] = {rvn_int{1} << 32, rvn_int{1} << 32};
   DFTI_DESCRIPTOR_HANDLE h = nullptr;

@@ -236,11 +236,14 @@ void each_offset(const Desc* d, Side side, const Layout& l, F f) {
   }
 }
 
-// Whether no two values a side writes share an element: exactly, by the
-// offsets themselves, up to 2^20 values; beyond, each stride (in order of
-// size) must step over everything the smaller ones reach. A layout whose
-// outputs overlap has no defined result, and FFTW's planner is not made
-// for it.
+// Whether no two values a side writes share an element. First by the
+// strides: when each (in order of size) steps over everything the smaller
+// ones reach, the offsets are distinct, which settles every layout made of
+// nested dimensions at the cost of a sort of eight. A layout that fails
+// that test (interleaved dimensions) is settled exactly, by the offsets
+// themselves, up to 2^20 values, and taken as overlapping beyond. A
+// layout whose outputs overlap has no defined result, and FFTW's planner
+// is not made for it.
 bool distinct(const Desc* d, Side side, const Layout& l) {
   std::pair<uint64_t, rvn_int> steps[RVN_DFTI_MAX_RANK + 1];  // |stride|, count
   rvn_int count = 1;
@@ -251,21 +254,20 @@ bool distinct(const Desc* d, Side side, const Layout& l) {
     steps[k] = {s < 0 ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s), n};
     small = small && !__builtin_mul_overflow(count, n, &count) && count <= (rvn_int{1} << 20);
   }
-  if (small) {
-    std::vector<rvn_int> offsets;
-    offsets.reserve(static_cast<size_t>(count));
-    each_offset(d, side, l, [&](rvn_int off) { offsets.push_back(off); });
-    std::sort(offsets.begin(), offsets.end());
-    return std::adjacent_find(offsets.begin(), offsets.end()) == offsets.end();
-  }
   std::sort(steps, steps + d->rank + 1);
   uint64_t spanned = 0;
-  for (int k = 0; k <= d->rank; ++k) {
+  bool nested = true;
+  for (int k = 0; k <= d->rank && nested; ++k) {
     if (steps[k].second == 1) continue;
-    if (steps[k].first <= spanned) return false;
+    nested = steps[k].first > spanned;
     spanned += static_cast<uint64_t>(steps[k].second - 1) * steps[k].first;  // fits: the layout's offsets do
   }
-  return true;
+  if (nested || !small) return nested;
+  std::vector<rvn_int> offsets;
+  offsets.reserve(static_cast<size_t>(count));
+  each_offset(d, side, l, [&](rvn_int off) { offsets.push_back(off); });
+  std::sort(offsets.begin(), offsets.end());
+  return std::adjacent_find(offsets.begin(), offsets.end()) == offsets.end();
 }
 
 template <class R>
