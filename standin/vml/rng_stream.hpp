@@ -53,9 +53,14 @@ struct Record {
     uint32_t w[250];
     int32_t i;  // the oldest word
   } r250;
+  // Philox4x32-10's position, a word index of 130 bits: the counter is the
+  // index over four, and a 128-bit counter needs the two bits above the low
+  // word (kept in what was padding, so the record's size and the images
+  // saved before stay as they were).
   struct {
     uint32_t key[2];
-    unsigned __int128 index;  // 32-bit outputs consumed
+    uint32_t top;             // bits 128 and 129 of the word index
+    unsigned __int128 index;  // its low 128 bits
   } philox;
   Abstract abs;
   int32_t user_size;  // bytes of the state after the record (its tail)
@@ -66,6 +71,7 @@ struct Record {
 };
 static_assert(std::is_trivially_copyable_v<Record>);
 static_assert(offsetof(Record, head.tag) == 4);
+static_assert(offsetof(Record, philox.index) - offsetof(Record, philox.key) == 16);
 
 inline constexpr int32_t kRecordLead = 0x52564e31;
 
