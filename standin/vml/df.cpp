@@ -39,6 +39,25 @@ struct DfTask {
   std::vector<void*> coefficients;
 
   size_t elem() const { return precision == 'd' ? 8 : 4; }
+  // A new point or function count, the task as it was where its arrays
+  // cannot be had.
+  int32_t resize(rvn_int& count, rvn_int value) {
+    const rvn_int old = count;
+    count = value;
+    try {
+      rebuild();
+    } catch (...) {
+      count = old;
+      rebuild();
+      throw;
+    }
+    return DF_STATUS_OK;
+  }
+  void rebuild() {
+    rebuild_grid();
+    rebuild_values();
+    rebuild_coefficients();
+  }
   // A uniform partition is given by its two ends; its points are laid
   // out here in the task's precision, so that the splines read nx points.
   void rebuild_grid() {
@@ -114,9 +133,7 @@ int32_t new_task(void** task, int precision, rvn_int nx, const void* x, rvn_int 
   t->head.type = DF_PP_NATURAL;
   t->bc_type = DF_BC_FREE_END;
   const int32_t st = guarded([&] {
-    t->rebuild_grid();
-    t->rebuild_values();
-    t->rebuild_coefficients();
+    t->rebuild();
     return DF_STATUS_OK;
   });
   if (st != DF_STATUS_OK) {
@@ -862,18 +879,11 @@ int32_t edit_value(DfTask& t, rvn_int attr, rvn_int value) {
   switch (attr) {
     case DF_NX:
       if (value < 2) return DF_ERROR_BAD_NX;
-      t.nx = value;
-      t.rebuild_grid();
-      t.rebuild_values();
-      t.rebuild_coefficients();
-      return DF_STATUS_OK;
+      return t.resize(t.nx, value);
     case DF_XHINT: t.xhint = value; t.rebuild_grid(); return DF_STATUS_OK;
     case DF_NY:
       if (value < 1) return DF_ERROR_BAD_NY;
-      t.ny = value;
-      t.rebuild_values();
-      t.rebuild_coefficients();
-      return DF_STATUS_OK;
+      return t.resize(t.ny, value);
     case DF_YHINT: t.head.values_hint = value; t.rebuild_values(); return DF_STATUS_OK;
     case DF_SPLINE_ORDER: t.head.order = value; t.rebuild_coefficients(); return DF_STATUS_OK;
     case DF_SPLINE_TYPE: t.head.type = value; return DF_STATUS_OK;

@@ -495,4 +495,24 @@ TEST(Splines, StepwiseInterpolantsIntegrate) {
   dfDeleteTask(&task);
 }
 
+
+// Sizes whose work arrays no memory holds answer the memory status at
+// creation; nothing of the caller's arrays is read there.
+TEST(Splines, ImpossibleSizesAnswerAStatus) {
+  const double ends[2] = {0, 1}, y[2] = {0, 1};
+  const rvn_int huge = rvn_int{1} << 40;
+  void* task = nullptr;
+  EXPECT_EQ(dfdNewTask1D(&task, huge, ends, DF_UNIFORM_PARTITION, 1, y, DF_NO_HINT), DF_ERROR_MEM_FAILURE);
+  EXPECT_EQ(task, nullptr);
+  EXPECT_EQ(dfdNewTask1D(&task, 2, ends, DF_NON_UNIFORM_PARTITION, huge, y, DF_MATRIX_STORAGE_ROWS),
+            DF_ERROR_MEM_FAILURE);
+  EXPECT_EQ(task, nullptr);
+  ASSERT_EQ(dfdNewTask1D(&task, 2, ends, DF_UNIFORM_PARTITION, 1, y, DF_NO_HINT), 0);
+  EXPECT_EQ(dfiEditVal(task, DF_NX, huge), DF_ERROR_MEM_FAILURE);
+  rvn_int nx = 0;
+  ASSERT_EQ(dfiQueryVal(task, DF_NX, &nx), 0);
+  EXPECT_EQ(nx, 2);  // the task as it was
+  dfDeleteTask(&task);
+}
+
 }  // namespace
