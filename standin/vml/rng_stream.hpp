@@ -40,6 +40,19 @@ struct UserBrng {
   void* i;
 };
 
+// The counter-based generators' position, a word index of 130 bits kept
+// as its low 128 bits and the two above: the 128-bit block counter holding
+// the next word, and the position moved on by n words (the counter
+// wrapping at 2^128).
+inline unsigned __int128 counter_of(unsigned __int128 index, uint32_t top) {
+  return static_cast<unsigned __int128>(top) << 126 | index >> 2;
+}
+inline void advance_words(unsigned __int128& index, uint32_t& top, unsigned __int128 n) {
+  const unsigned __int128 before = index;
+  index += n;
+  if (index < before) top = (top + 1) & 3;
+}
+
 struct Record {
   rvn_vsl_stream_head head;  // lead: kRecordLead; tag: 1 while valid
   int32_t brng;
@@ -132,8 +145,13 @@ namespace ars {
 struct State {
   uint32_t key[4];
   uint32_t block[4];        // the block of the current counter
-  unsigned __int128 index;  // 32-bit words handed out
+  unsigned __int128 index;  // the low 128 bits of the word index (the counter is the index over four)
+  uint32_t top;             // its bits 128 and 129
+  uint32_t reserved[3];
 };
+// The tail of the images saved before the word index had its top bits:
+// the same state without them (they load with the top bits 0).
+inline constexpr int32_t kShortTail = static_cast<int32_t>(offsetof(State, top));
 // Whether the processor has the AES instructions the generator needs.
 bool available();
 void seed(Record& r, int32_t n, const uint32_t* words);

@@ -139,16 +139,8 @@ uint32_t r250_word(Record& r) {
   return v;
 }
 
-// The counter of the block holding the stream's next word, and the
-// stream moved on by n words (the counter wrapping at 2^128).
-unsigned __int128 philox_counter(const Record& r) {
-  return static_cast<unsigned __int128>(r.philox.top) << 126 | r.philox.index >> 2;
-}
-void philox_advance(Record& r, unsigned __int128 n) {
-  const unsigned __int128 before = r.philox.index;
-  r.philox.index += n;
-  if (r.philox.index < before) r.philox.top = (r.philox.top + 1) & 3;
-}
+unsigned __int128 philox_counter(const Record& r) { return counter_of(r.philox.index, r.philox.top); }
+void philox_advance(Record& r, unsigned __int128 n) { advance_words(r.philox.index, r.philox.top, n); }
 
 using Philox = r123::Philox4x32_R<10>;
 
@@ -559,6 +551,7 @@ int32_t check_record(const Record& head, size_t bytes, int32_t bad_format) {
     return quasi::tail_dimension(head.kind, head.user_size) > 0 ? VSL_STATUS_OK : bad_format;
   }
   if (head.kind == Kind::ars5 && !ars::available()) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+  if (head.kind == Kind::ars5 && head.user_size == ars::kShortTail) return VSL_STATUS_OK;
   return head.user_size == fixed_tail_bytes(head.kind) ? VSL_STATUS_OK : bad_format;
 }
 
@@ -567,9 +560,13 @@ int32_t load_from(void** stream, const ImageHeader& h, const unsigned char* payl
   if (checksum(payload, bytes) != h.checksum) return bad_format;
   Record head;
   std::memcpy(&head, payload, sizeof head);
-  Record* r = allocate(head.user_size);
+  // An ARS-5 image of the shorter tail gets the whole one, its counter's
+  // top bits 0.
+  const int32_t tail = head.kind == Kind::ars5 ? fixed_tail_bytes(head.kind) : head.user_size;
+  Record* r = allocate(tail);
   if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
   std::memcpy(static_cast<void*>(r), payload, bytes);
+  r->user_size = tail;
   if ((quasi_kind(r->kind) && !quasi::valid(*r)) || (r->kind == Kind::sfmt19937 && !sfmt::valid(*r))) {
     release(r);
     return bad_format;
