@@ -23,6 +23,8 @@
 
 namespace {
 
+using rvn::standin::rng::require_memory;
+
 struct DfTask {
   rvn_df_task_head head;
   int precision;  // 'd' or 's'
@@ -63,6 +65,7 @@ struct DfTask {
   void rebuild_grid() {
     grid = x;
     if (xhint != DF_UNIFORM_PARTITION || x == nullptr) return;
+    require_memory(static_cast<size_t>(nx), sizeof(double));
     uniform_points.assign(static_cast<size_t>(nx), 0.0);
     if (precision == 'd') fill_uniform(static_cast<const double*>(x), uniform_points.data());
     else fill_uniform(static_cast<const float*>(x), reinterpret_cast<float*>(uniform_points.data()));
@@ -74,6 +77,7 @@ struct DfTask {
     for (rvn_int i = 0; i < nx; ++i) out[i] = i + 1 == nx ? b : a + (b - a) * static_cast<T>(i) / static_cast<T>(nx - 1);
   }
   void rebuild_values() {
+    require_memory(static_cast<size_t>(ny), sizeof(void*));
     values.assign(static_cast<size_t>(std::max<rvn_int>(ny, 1)), nullptr);
     if (y != nullptr) {
       if (head.values_hint == DF_MATRIX_STORAGE_COLS || head.values_hint == DF_1ST_COORDINATE) {
@@ -91,6 +95,7 @@ struct DfTask {
       head.coefficients = nullptr;
       return;
     }
+    require_memory(static_cast<size_t>(ny), sizeof(void*));
     coefficients.assign(static_cast<size_t>(std::max<rvn_int>(ny, 1)), nullptr);
     const size_t per = static_cast<size_t>(std::max<rvn_int>(nx - 1, 0) * std::max<rvn_int>(head.order, 1));
     for (size_t f = 0; f < coefficients.size(); ++f)

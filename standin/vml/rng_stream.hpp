@@ -3,8 +3,11 @@
 // open interval (0, 1) and 32-bit words).
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <random>
 #include <type_traits>
 
@@ -39,6 +42,17 @@ struct UserBrng {
   void* d;
   void* i;
 };
+
+// Work arrays of more bytes than the machine has fail before they are
+// asked for, as a refused allocation (std::bad_alloc), so that no
+// allocator is handed a size it cannot grant.
+inline void require_memory(size_t count, size_t size) {
+  static const double machine = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) : 1e15;
+  }();
+  if (static_cast<double>(count) * static_cast<double>(size) > machine) throw std::bad_alloc();
+}
 
 // The counter-based generators' position, a word index of 130 bits kept
 // as its low 128 bits and the two above: the 128-bit block counter holding

@@ -93,13 +93,13 @@ int32_t edit_task(void* t, rvn_int code, const void* address) {
 // ---------------------------------------------------------------- computing
 
 // The element count of a work array of a by b (by c) elements; a count
-// whose bytes could not be addressed fails as an allocation would.
+// whose bytes the machine does not have fails as an allocation would.
 template <class... N>
 size_t cells(N... sizes) {
   size_t total = 1;
   for (const auto v : {static_cast<unsigned long long>(sizes)...})
     if (__builtin_mul_overflow(total, v, &total)) throw std::bad_alloc();
-  if (total > static_cast<size_t>(PTRDIFF_MAX) / 16) throw std::bad_alloc();
+  rvn::standin::rng::require_memory(total, sizeof(double));
   return total;
 }
 
@@ -190,7 +190,7 @@ int32_t basic(const Task& t, uint64_t mask) {
   }
   if (!(wsum > 0)) return VSL_SS_ERROR_BAD_WEIGHTS;
   const double unbiased = wsum - w2 / wsum;
-  std::vector<double> mean(static_cast<size_t>(v.p), 0.0);
+  std::vector<double> mean(cells(v.p), 0.0);
   for (rvn_int i = 0; i < v.p; ++i) {
     if (!v.used(i)) continue;
     double s[5] = {}, c[5] = {};
@@ -257,7 +257,7 @@ int32_t basic(const Task& t, uint64_t mask) {
 
 template <class T>
 std::vector<double> sorted_variable(const View<T>& v, rvn_int i) {
-  std::vector<double> s(static_cast<size_t>(v.n));
+  std::vector<double> s(cells(v.n));
   for (rvn_int j = 0; j < v.n; ++j) s[static_cast<size_t>(j)] = v.at(i, j);
   std::sort(s.begin(), s.end());
   return s;
@@ -390,7 +390,7 @@ int32_t pooled(const Task& t, uint64_t mask) {
     ngroups = std::max(ngroups, group(j) + 1);
   }
   const auto p = static_cast<size_t>(v.p), G = static_cast<size_t>(ngroups);
-  std::vector<double> count(G, 0), mean(cells(G, p), 0), total(p, 0), dev(cells(G, p, p), 0);
+  std::vector<double> count(cells(G), 0), mean(cells(G, p), 0), total(cells(p), 0), dev(cells(G, p, p), 0);
   for (rvn_int j = 0; j < v.n; ++j) {
     const auto k = static_cast<size_t>(group(j));
     count[k] += 1;
@@ -660,7 +660,7 @@ bool subset_moments(const std::vector<double>& x, rvn_int n, rvn_int q, const st
 std::vector<double> distances(const std::vector<double>& x, rvn_int n, rvn_int q, const std::vector<double>& mean,
                               const std::vector<double>& chol) {
   const auto Q = static_cast<size_t>(q);
-  std::vector<double> d(static_cast<size_t>(n)), z(Q);
+  std::vector<double> d(cells(n)), z(cells(Q));
   for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
     double s = 0;
     for (size_t a = 0; a < Q; ++a) {
@@ -690,13 +690,13 @@ int32_t bacon(const std::vector<double>& x, rvn_int n, rvn_int q, double init, d
               std::vector<double>& mean, std::vector<double>& chol) {
   if (q < 1 || n < 2 * q + 2) return VSL_SS_ERROR_BAD_OBSERV_N;
   const auto Q = static_cast<size_t>(q);
-  std::vector<double> d(static_cast<size_t>(n));
+  std::vector<double> d(cells(n));
   if (init == VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) {
     if (!subset_moments(x, n, q, std::vector<char>(static_cast<size_t>(n), 1), mean, chol))
       return VSL_SS_ERROR_BAD_OBSERV_N;
     d = distances(x, n, q, mean, chol);
   } else {
-    std::vector<double> med(Q), col(static_cast<size_t>(n));
+    std::vector<double> med(cells(Q)), col(cells(n));
     for (size_t k = 0; k < Q; ++k) {
       for (size_t j = 0; j < col.size(); ++j) col[j] = x[j * Q + k];
       std::sort(col.begin(), col.end());
