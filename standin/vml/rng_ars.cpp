@@ -4,7 +4,7 @@
 // stream only where the processor has them.
 //
 // Seeding: words 0 to 3 the key (missing words 0), words 4 to 7 the block
-// counter to start from.
+// counter to start from, all 128 bits of it.
 #include <Random123/ars.h>
 
 #include "rng_stream.hpp"
@@ -24,6 +24,9 @@ void fill_block(State& s, unsigned __int128 block) {
   for (int i = 0; i < 4; ++i) s.block[i] = out.v[i];
 }
 
+unsigned __int128 counter(const State& s) { return counter_of(s.index, s.top); }
+void advance(State& s, unsigned __int128 n) { advance_words(s.index, s.top, n); }
+
 }  // namespace
 
 bool available() { return __builtin_cpu_supports("aes"); }
@@ -35,13 +38,14 @@ void seed(Record& r, int32_t n, const uint32_t* words) {
   for (int i = 0; i < 4; ++i)
     if (4 + i < n) block |= static_cast<unsigned __int128>(words[4 + i]) << (32 * i);
   s.index = block << 2;
+  s.top = static_cast<uint32_t>(block >> 126);
 }
 
 uint32_t next(Record& r) {
   State& s = state(r);
-  const unsigned __int128 i = s.index++;
-  const auto lane = static_cast<int>(i & 3);
-  if (lane == 0) fill_block(s, i >> 2);
+  const auto lane = static_cast<int>(s.index & 3);
+  if (lane == 0) fill_block(s, counter(s));
+  advance(s, 1);
   return s.block[lane];
 }
 
@@ -50,7 +54,7 @@ void words(Record& r, uint32_t* out, int32_t n) {
   int32_t i = 0;
   for (; i < n && (s.index & 3) != 0; ++i) out[i] = next(r);
   const Engine::key_type k = {{s.key[0], s.key[1], s.key[2], s.key[3]}};
-  const unsigned __int128 first = s.index >> 2;
+  const unsigned __int128 first = counter(s);
   const int32_t blocks = (n - i) / 4;
   for (int32_t b = 0; b < blocks; ++b) {
     const unsigned __int128 block = first + static_cast<uint32_t>(b);
@@ -59,14 +63,14 @@ void words(Record& r, uint32_t* out, int32_t n) {
     const Engine::ctr_type v = Engine()(c, k);
     for (int j = 0; j < 4; ++j) out[i + 4 * b + j] = v.v[j];
   }
-  s.index += static_cast<unsigned __int128>(blocks) * 4;
+  advance(s, static_cast<unsigned __int128>(blocks) * 4);
   for (i += 4 * blocks; i < n; ++i) out[i] = next(r);
 }
 
 void skip(Record& r, uint64_t n) {
   State& s = state(r);
-  s.index += n;
-  if (s.index & 3) fill_block(s, s.index >> 2);
+  advance(s, n);
+  if (s.index & 3) fill_block(s, counter(s));
 }
 
 }  // namespace rvn::standin::rng::ars

@@ -3,8 +3,11 @@
 // open interval (0, 1) and 32-bit words).
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <random>
 #include <type_traits>
 
@@ -40,6 +43,30 @@ struct UserBrng {
   void* i;
 };
 
+// Work arrays of more bytes than the machine has fail before they are
+// asked for, as a refused allocation (std::bad_alloc), so that no
+// allocator is handed a size it cannot grant.
+inline void require_memory(size_t count, size_t size) {
+  static const double machine = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) : 1e15;
+  }();
+  if (static_cast<double>(count) * static_cast<double>(size) > machine) throw std::bad_alloc();
+}
+
+// The counter-based generators' position, a word index of 130 bits kept
+// as its low 128 bits and the two above: the 128-bit block counter holding
+// the next word, and the position moved on by n words (the counter
+// wrapping at 2^128).
+inline unsigned __int128 counter_of(unsigned __int128 index, uint32_t top) {
+  return static_cast<unsigned __int128>(top) << 126 | index >> 2;
+}
+inline void advance_words(unsigned __int128& index, uint32_t& top, unsigned __int128 n) {
+  const unsigned __int128 before = index;
+  index += n;
+  if (index < before) top = (top + 1) & 3;
+}
+
 struct Record {
   rvn_vsl_stream_head head;  // lead: kRecordLead; tag: 1 while valid
   int32_t brng;
@@ -53,9 +80,14 @@ struct Record {
     uint32_t w[250];
     int32_t i;  // the oldest word
   } r250;
+  // Philox4x32-10's position, a word index of 130 bits: the counter is the
+  // index over four, and a 128-bit counter needs the two bits above the low
+  // word (kept in what was padding, so the record's size and the images
+  // saved before stay as they were).
   struct {
     uint32_t key[2];
-    unsigned __int128 index;  // 32-bit outputs consumed
+    uint32_t top;             // bits 128 and 129 of the word index
+    unsigned __int128 index;  // its low 128 bits
   } philox;
   Abstract abs;
   int32_t user_size;  // bytes of the state after the record (its tail)
@@ -66,6 +98,7 @@ struct Record {
 };
 static_assert(std::is_trivially_copyable_v<Record>);
 static_assert(offsetof(Record, head.tag) == 4);
+static_assert(offsetof(Record, philox.index) - offsetof(Record, philox.key) == 16);
 
 inline constexpr int32_t kRecordLead = 0x52564e31;
 
@@ -126,8 +159,13 @@ namespace ars {
 struct State {
   uint32_t key[4];
   uint32_t block[4];        // the block of the current counter
-  unsigned __int128 index;  // 32-bit words handed out
+  unsigned __int128 index;  // the low 128 bits of the word index (the counter is the index over four)
+  uint32_t top;             // its bits 128 and 129
+  uint32_t reserved[3];
 };
+// The tail of the images saved before the word index had its top bits:
+// the same state without them (they load with the top bits 0).
+inline constexpr int32_t kShortTail = static_cast<int32_t>(offsetof(State, top));
 // Whether the processor has the AES instructions the generator needs.
 bool available();
 void seed(Record& r, int32_t n, const uint32_t* words);

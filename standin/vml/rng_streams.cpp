@@ -139,14 +139,22 @@ uint32_t r250_word(Record& r) {
   return v;
 }
 
+unsigned __int128 philox_counter(const Record& r) { return counter_of(r.philox.index, r.philox.top); }
+void philox_advance(Record& r, unsigned __int128 n) { advance_words(r.philox.index, r.philox.top, n); }
+
+using Philox = r123::Philox4x32_R<10>;
+
+Philox::ctr_type philox_ctr(unsigned __int128 block) {
+  return {{static_cast<uint32_t>(block), static_cast<uint32_t>(block >> 32), static_cast<uint32_t>(block >> 64),
+           static_cast<uint32_t>(block >> 96)}};
+}
+
 uint32_t philox_word(Record& r) {
-  using P = r123::Philox4x32_R<10>;
-  const unsigned __int128 i = r.philox.index++;
-  const unsigned __int128 block = i >> 2;
-  P::ctr_type c = {{static_cast<uint32_t>(block), static_cast<uint32_t>(block >> 32),
-                    static_cast<uint32_t>(block >> 64), static_cast<uint32_t>(block >> 96)}};
-  P::key_type k = {{r.philox.key[0], r.philox.key[1]}};
-  return P()(c, k)[static_cast<int>(i & 3)];
+  const auto lane = static_cast<int>(r.philox.index & 3);
+  const Philox::ctr_type c = philox_ctr(philox_counter(r));
+  philox_advance(r, 1);
+  const Philox::key_type k = {{r.philox.key[0], r.philox.key[1]}};
+  return Philox()(c, k)[lane];
 }
 
 // One device for the process (the kernel library's thread-local block is
@@ -298,9 +306,8 @@ namespace {
 // k-th; the stream moves past them.
 template <class Put>
 void philox_blocks(Record& r, int32_t nblocks, Put put) {
-  using P = r123::Philox4x32_R<10>;
-  const P::key_type k = {{r.philox.key[0], r.philox.key[1]}};
-  const unsigned __int128 first = r.philox.index >> 2;
+  const Philox::key_type k = {{r.philox.key[0], r.philox.key[1]}};
+  const unsigned __int128 first = philox_counter(r);
   // The counter's high half stays fixed while the low half does not wrap
   // (a plain loop the compiler can keep in registers); otherwise block by
   // block in 128 bits.
@@ -310,17 +317,12 @@ void philox_blocks(Record& r, int32_t nblocks, Put put) {
     const auto h0 = static_cast<uint32_t>(hi), h1 = static_cast<uint32_t>(hi >> 32);
     for (int32_t b = 0; b < nblocks; ++b) {
       const uint64_t c = lo + static_cast<uint64_t>(b);
-      put(b, P()(P::ctr_type{{static_cast<uint32_t>(c), static_cast<uint32_t>(c >> 32), h0, h1}}, k));
+      put(b, Philox()(Philox::ctr_type{{static_cast<uint32_t>(c), static_cast<uint32_t>(c >> 32), h0, h1}}, k));
     }
   } else {
-    for (int32_t b = 0; b < nblocks; ++b) {
-      const unsigned __int128 block = first + static_cast<uint32_t>(b);
-      const P::ctr_type c = {{static_cast<uint32_t>(block), static_cast<uint32_t>(block >> 32),
-                              static_cast<uint32_t>(block >> 64), static_cast<uint32_t>(block >> 96)}};
-      put(b, P()(c, k));
-    }
+    for (int32_t b = 0; b < nblocks; ++b) put(b, Philox()(philox_ctr(first + static_cast<uint32_t>(b)), k));
   }
-  r.philox.index += static_cast<unsigned __int128>(nblocks) * 4;
+  philox_advance(r, static_cast<unsigned __int128>(nblocks) * 4);
 }
 
 }  // namespace
@@ -460,8 +462,12 @@ void seed(Record& r, const Builtin& b, int32_t n, const uint32_t* w) {
     case Kind::philox:
       r.philox.key[0] = static_cast<uint32_t>(word(0, 0));
       r.philox.key[1] = static_cast<uint32_t>(word(1, 0));
-      r.philox.index = 0;
-      for (int i = 0; i < 4; ++i) r.philox.index |= static_cast<unsigned __int128>(word(2 + i, 0)) << (32 * i + 2);
+      {
+        unsigned __int128 counter = 0;
+        for (int i = 0; i < 4; ++i) counter |= static_cast<unsigned __int128>(word(2 + i, 0)) << (32 * i);
+        r.philox.index = counter << 2;
+        r.philox.top = static_cast<uint32_t>(counter >> 126);
+      }
       break;
     default: break;
   }
@@ -545,6 +551,7 @@ int32_t check_record(const Record& head, size_t bytes, int32_t bad_format) {
     return quasi::tail_dimension(head.kind, head.user_size) > 0 ? VSL_STATUS_OK : bad_format;
   }
   if (head.kind == Kind::ars5 && !ars::available()) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+  if (head.kind == Kind::ars5 && head.user_size == ars::kShortTail) return VSL_STATUS_OK;
   return head.user_size == fixed_tail_bytes(head.kind) ? VSL_STATUS_OK : bad_format;
 }
 
@@ -553,9 +560,13 @@ int32_t load_from(void** stream, const ImageHeader& h, const unsigned char* payl
   if (checksum(payload, bytes) != h.checksum) return bad_format;
   Record head;
   std::memcpy(&head, payload, sizeof head);
-  Record* r = allocate(head.user_size);
+  // An ARS-5 image of the shorter tail gets the whole one, its counter's
+  // top bits 0.
+  const int32_t tail = head.kind == Kind::ars5 ? fixed_tail_bytes(head.kind) : head.user_size;
+  Record* r = allocate(tail);
   if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
   std::memcpy(static_cast<void*>(r), payload, bytes);
+  r->user_size = tail;
   if ((quasi_kind(r->kind) && !quasi::valid(*r)) || (r->kind == Kind::sfmt19937 && !sfmt::valid(*r))) {
     release(r);
     return bad_format;
@@ -697,7 +708,7 @@ RVN_RNG_EXPORT int32_t __vslSkipAheadStream(void* stream, int64_t nskip) {
       }
       return VSL_STATUS_OK;
     case Kind::ars5: ars::skip(r, n); return VSL_STATUS_OK;
-    case Kind::philox: r.philox.index += n; return VSL_STATUS_OK;
+    case Kind::philox: philox_advance(r, n); return VSL_STATUS_OK;
     case Kind::sobol:
     case Kind::niederr: return quasi::skip(r, n);
     default: return VSL_RNG_ERROR_SKIPAHEAD_UNSUPPORTED;

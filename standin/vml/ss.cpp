@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "rng_stream.hpp"
@@ -90,6 +91,17 @@ int32_t edit_task(void* t, rvn_int code, const void* address) {
 }
 
 // ---------------------------------------------------------------- computing
+
+// The element count of a work array of a by b (by c) elements; a count
+// whose bytes the machine does not have fails as an allocation would.
+template <class... N>
+size_t cells(N... sizes) {
+  size_t total = 1;
+  for (const auto v : {static_cast<unsigned long long>(sizes)...})
+    if (__builtin_mul_overflow(total, v, &total)) throw std::bad_alloc();
+  rvn::standin::rng::require_memory(total, sizeof(double));
+  return total;
+}
 
 // The methods a compute kernel takes: the declared method codes (each
 // kernel computes its estimates its own way under any of them, but for
@@ -178,7 +190,7 @@ int32_t basic(const Task& t, uint64_t mask) {
   }
   if (!(wsum > 0)) return VSL_SS_ERROR_BAD_WEIGHTS;
   const double unbiased = wsum - w2 / wsum;
-  std::vector<double> mean(static_cast<size_t>(v.p), 0.0);
+  std::vector<double> mean(cells(v.p), 0.0);
   for (rvn_int i = 0; i < v.p; ++i) {
     if (!v.used(i)) continue;
     double s[5] = {}, c[5] = {};
@@ -219,7 +231,7 @@ int32_t basic(const Task& t, uint64_t mask) {
   }
   if (mask & (VSL_SS_COV | VSL_SS_COR | VSL_SS_CP)) {
     const auto p = static_cast<size_t>(v.p);
-    std::vector<double> cp(p * p, 0.0);
+    std::vector<double> cp(cells(p, p), 0.0);
     for (rvn_int i = 0; i < v.p; ++i)
       for (rvn_int k = 0; k <= i; ++k) {
         if (!v.used(i) || !v.used(k)) continue;
@@ -245,7 +257,7 @@ int32_t basic(const Task& t, uint64_t mask) {
 
 template <class T>
 std::vector<double> sorted_variable(const View<T>& v, rvn_int i) {
-  std::vector<double> s(static_cast<size_t>(v.n));
+  std::vector<double> s(cells(v.n));
   for (rvn_int j = 0; j < v.n; ++j) s[static_cast<size_t>(j)] = v.at(i, j);
   std::sort(s.begin(), s.end());
   return s;
@@ -300,6 +312,17 @@ int32_t quantiles(const Task& t, uint64_t mask, uint64_t qbit, int nfield, int o
       if (T* o = v.out(fOrderStats))
         for (rvn_int j = 0; j < v.n; ++j) o[i * v.n + j] = static_cast<T>(s[static_cast<size_t>(j)]);
   }
+  return VSL_STATUS_OK;
+}
+
+// The streaming quantiles' parameters (the accuracy first): a number
+// that is not a number is refused.
+template <class T>
+int32_t stream_parameters(const Task& t) {
+  const rvn_int n = int_at(t, t.field[fSqNParams], 0);
+  const T* params = static_cast<const T*>(t.field[fSqParams]);
+  for (rvn_int k = 0; params != nullptr && k < n; ++k)
+    if (std::isnan(params[k])) return VSL_SS_ERROR_BAD_PARAMETER;
   return VSL_STATUS_OK;
 }
 
@@ -367,7 +390,7 @@ int32_t pooled(const Task& t, uint64_t mask) {
     ngroups = std::max(ngroups, group(j) + 1);
   }
   const auto p = static_cast<size_t>(v.p), G = static_cast<size_t>(ngroups);
-  std::vector<double> count(G, 0), mean(G * p, 0), total(p, 0), dev(G * p * p, 0);
+  std::vector<double> count(cells(G), 0), mean(cells(G, p), 0), total(cells(p), 0), dev(cells(G, p, p), 0);
   for (rvn_int j = 0; j < v.n; ++j) {
     const auto k = static_cast<size_t>(group(j));
     count[k] += 1;
@@ -433,7 +456,7 @@ int32_t partial(const Task& t, uint64_t mask) {
   }
   const size_t ny = y.size(), nz = z.size();
   // X = S_zz^-1 S_zy, solved in place with partial pivoting.
-  std::vector<double> a(nz * nz), x(nz * ny);
+  std::vector<double> a(cells(nz, nz)), x(cells(nz, ny));
   for (size_t r = 0; r < nz; ++r) {
     for (size_t c = 0; c < nz; ++c) a[r * nz + c] = cov[z[r] * p + z[c]];
     for (size_t c = 0; c < ny; ++c) x[r * ny + c] = cov[z[r] * p + y[c]];
@@ -452,7 +475,7 @@ int32_t partial(const Task& t, uint64_t mask) {
       for (size_t c = 0; c < ny; ++c) x[r * ny + c] -= f * x[col * ny + c];
     }
   }
-  std::vector<double> pc(ny * ny);
+  std::vector<double> pc(cells(ny, ny));
   for (size_t r = 0; r < ny; ++r)
     for (size_t c = 0; c < ny; ++c) {
       double v = cov[y[r] * p + y[c]];
@@ -481,7 +504,7 @@ int32_t parametrize(const Task& t) {
   T* out = static_cast<T*>(const_cast<void*>(t.field[fParamOut]));
   if (cor == nullptr || out == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
   const auto n = static_cast<size_t>(p);
-  std::vector<double> a(n * n), v(n * n, 0.0);
+  std::vector<double> a(cells(n, n)), v(cells(n, n), 0.0);
   for (size_t i = 0; i < n * n; ++i) a[i] = cor[i];
   for (size_t i = 0; i < n; ++i) v[i * n + i] = 1;
   for (int sweep = 0; sweep < 100; ++sweep) {
@@ -513,7 +536,7 @@ int32_t parametrize(const Task& t) {
       }
   }
   constexpr double kFloor = 1e-8;
-  std::vector<double> b(n * n, 0.0);
+  std::vector<double> b(cells(n, n), 0.0);
   for (size_t i = 0; i < n; ++i)
     for (size_t j = 0; j < n; ++j)
       for (size_t k = 0; k < n; ++k) b[i * n + j] += v[i * n + k] * std::max(a[k * n + k], kFloor) * v[j * n + k];
@@ -591,7 +614,7 @@ std::vector<double> used_rows(const View<T>& v, rvn_int& q) {
   for (rvn_int i = 0; i < v.p; ++i)
     if (v.used(i)) vars.push_back(i);
   q = static_cast<rvn_int>(vars.size());
-  std::vector<double> x(static_cast<size_t>(v.n * q));
+  std::vector<double> x(cells(v.n, q));
   for (rvn_int j = 0; j < v.n; ++j)
     for (rvn_int k = 0; k < q; ++k) x[static_cast<size_t>(j * q + k)] = v.at(vars[static_cast<size_t>(k)], j);
   return x;
@@ -603,7 +626,7 @@ bool subset_moments(const std::vector<double>& x, rvn_int n, rvn_int q, const st
                     std::vector<double>& mean, std::vector<double>& chol) {
   const auto Q = static_cast<size_t>(q);
   mean.assign(Q, 0.0);
-  chol.assign(Q * Q, 0.0);
+  chol.assign(cells(Q, Q), 0.0);
   double r = 0;
   for (rvn_int j = 0; j < n; ++j)
     if (in[static_cast<size_t>(j)]) {
@@ -637,7 +660,7 @@ bool subset_moments(const std::vector<double>& x, rvn_int n, rvn_int q, const st
 std::vector<double> distances(const std::vector<double>& x, rvn_int n, rvn_int q, const std::vector<double>& mean,
                               const std::vector<double>& chol) {
   const auto Q = static_cast<size_t>(q);
-  std::vector<double> d(static_cast<size_t>(n)), z(Q);
+  std::vector<double> d(cells(n)), z(cells(Q));
   for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
     double s = 0;
     for (size_t a = 0; a < Q; ++a) {
@@ -667,13 +690,13 @@ int32_t bacon(const std::vector<double>& x, rvn_int n, rvn_int q, double init, d
               std::vector<double>& mean, std::vector<double>& chol) {
   if (q < 1 || n < 2 * q + 2) return VSL_SS_ERROR_BAD_OBSERV_N;
   const auto Q = static_cast<size_t>(q);
-  std::vector<double> d(static_cast<size_t>(n));
+  std::vector<double> d(cells(n));
   if (init == VSL_SS_METHOD_BACON_MAHALANOBIS_INIT) {
     if (!subset_moments(x, n, q, std::vector<char>(static_cast<size_t>(n), 1), mean, chol))
       return VSL_SS_ERROR_BAD_OBSERV_N;
     d = distances(x, n, q, mean, chol);
   } else {
-    std::vector<double> med(Q), col(static_cast<size_t>(n));
+    std::vector<double> med(cells(Q)), col(cells(n));
     for (size_t k = 0; k < Q; ++k) {
       for (size_t j = 0; j < col.size(); ++j) col[j] = x[j * Q + k];
       std::sort(col.begin(), col.end());
@@ -827,7 +850,7 @@ int32_t robust_cov(const Task& t) {
   const Biweight bw = biweight_for(static_cast<double>(q), breakdown, arp);
   const double b0 = expected_rho(bw, static_cast<double>(q));
   // The covariance from its factor, and back.
-  std::vector<double> cov(Q * Q, 0.0);
+  std::vector<double> cov(cells(Q, Q), 0.0);
   const auto from_chol = [&] {
     for (size_t a = 0; a < Q; ++a)
       for (size_t b = 0; b < Q; ++b) {
@@ -858,7 +881,7 @@ int32_t robust_cov(const Task& t) {
   rescale(d);
   from_chol();
   for (int it = 0; it < static_cast<int>(max_iter); ++it) {
-    std::vector<double> m2(Q, 0.0), c2(Q * Q, 0.0);
+    std::vector<double> m2(Q, 0.0), c2(cells(Q, Q), 0.0);
     double wsum = 0, wd2 = 0;
     for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
       const double w = bw.weight(d[j]);
@@ -934,7 +957,7 @@ bool conditional(const double* row, const std::vector<char>& missing, const std:
   for (size_t k = 0; k < q; ++k) completed[k] = row[k];
   if (nm == 0) return true;
   // Solve Sigma_OO [B' | r] = [Sigma_OM | x_O - mu_O].
-  std::vector<double> soo(no * no), rhs(no * (nm + 1));
+  std::vector<double> soo(cells(no, no)), rhs(cells(no, nm + 1));
   for (size_t a = 0; a < no; ++a) {
     for (size_t b = 0; b < no; ++b) soo[a * no + b] = sigma[c.obs[a] * q + c.obs[b]];
     for (size_t m = 0; m < nm; ++m) rhs[a * (nm + 1) + m] = sigma[c.obs[a] * q + c.mis[m]];
@@ -953,7 +976,7 @@ bool conditional(const double* row, const std::vector<char>& missing, const std:
       rhs[a * (nm + 1) + col] = t / soo[a * no + a];
     }
   }
-  c.factor.assign(nm * nm, 0.0);
+  c.factor.assign(cells(nm, nm), 0.0);
   for (size_t m = 0; m < nm; ++m) {
     double v = mu[c.mis[m]];
     for (size_t a = 0; a < no; ++a) v += sigma[c.mis[m] * q + c.obs[a]] * rhs[a * (nm + 1) + nm];
@@ -998,10 +1021,10 @@ int32_t missing_values(const Task& t) {
       !(copies >= 0 && copies <= 1e6) || !(seed >= 0 && seed < 4294967296.0) || int_at(t, t.field[fMvPriorN], 0) != 0)
     return VSL_SS_ERROR_BAD_PARAMETER;
   const bool nan_marks = std::isnan(marker);
-  const auto Q = static_cast<size_t>(v.p), N = static_cast<size_t>(v.n), P = Q + Q * (Q + 1) / 2;
+  const auto Q = static_cast<size_t>(v.p), N = static_cast<size_t>(v.n), P = Q + cells(Q, Q + 1) / 2;
   const auto m = static_cast<size_t>(copies);
-  std::vector<double> x(N * Q);
-  std::vector<char> miss(N * Q);
+  std::vector<double> x(cells(N, Q));
+  std::vector<char> miss(cells(N, Q));
   size_t nmiss = 0;
   for (size_t j = 0; j < N; ++j)
     for (size_t k = 0; k < Q; ++k) {
@@ -1018,7 +1041,7 @@ int32_t missing_values(const Task& t) {
     return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
   // The start: the initial estimates, or each variable's observed mean and
   // variance.
-  std::vector<double> mu(Q, 0.0), sigma(Q * Q, 0.0);
+  std::vector<double> mu(Q, 0.0), sigma(cells(Q, Q), 0.0);
   const T* init = static_cast<const T*>(t.field[fMvInit]);
   if (init != nullptr && int_at(t, t.field[fMvInitN], 0) >= static_cast<rvn_int>(P)) {
     for (size_t k = 0; k < Q; ++k) mu[k] = init[k];
@@ -1039,7 +1062,7 @@ int32_t missing_values(const Task& t) {
   Conditional cond;
   // EM.
   for (int it = 0; it < static_cast<int>(em_iter); ++it) {
-    std::vector<double> s1(Q, 0.0), s2(Q * Q, 0.0);
+    std::vector<double> s1(Q, 0.0), s2(cells(Q, Q), 0.0);
     for (size_t j = 0; j < N; ++j) {
       std::copy(miss.begin() + static_cast<std::ptrdiff_t>(j * Q), miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
       if (!conditional(&x[j * Q], rmiss, mu, sigma, Q, row.data(), cond)) return VSL_SS_ERROR_BAD_OBSERV_N;
@@ -1088,7 +1111,7 @@ int32_t missing_values(const Task& t) {
     if (count > 0) _vsldRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, stream, static_cast<int32_t>(count), z, 0.0, 1.0);
   };
   int32_t status = VSL_STATUS_OK;
-  std::vector<double> completed(N * Q), z(Q * Q + Q);
+  std::vector<double> completed(cells(N, Q)), z(cells(Q, Q + 1));
   for (size_t copy = 0; copy < m && status == 0; ++copy) {
     std::vector<double> mu_c = mu, sigma_c = sigma;
     for (int it = 0; it <= static_cast<int>(da_iter) && status == 0; ++it) {
@@ -1110,7 +1133,7 @@ int32_t missing_values(const Task& t) {
       if (it == static_cast<int>(da_iter) || status != 0) break;
       // P-step: Sigma from the inverse Wishart law of n - 1 degrees and
       // the completed data's scatter, then the mean given Sigma.
-      std::vector<double> mean(Q, 0.0), scatter(Q * Q, 0.0);
+      std::vector<double> mean(Q, 0.0), scatter(cells(Q, Q), 0.0);
       for (size_t j = 0; j < N; ++j)
         for (size_t a = 0; a < Q; ++a) mean[a] += completed[j * Q + a] / static_cast<double>(N);
       for (size_t j = 0; j < N; ++j)
@@ -1125,7 +1148,7 @@ int32_t missing_values(const Task& t) {
         status = VSL_SS_ERROR_BAD_OBSERV_N;
         break;
       }
-      std::vector<double> a(Q * Q, 0.0);
+      std::vector<double> a(cells(Q, Q), 0.0);
       normal(z.data(), Q * (Q - 1) / 2);
       for (size_t i = 0, at = 0; i < Q; ++i) {
         double g = 0;
@@ -1134,7 +1157,7 @@ int32_t missing_values(const Task& t) {
         for (size_t k = 0; k < i; ++k) a[i * Q + k] = z[at++];
       }
       // Sigma = G G' with G = U A^-T: solve G A' = U by columns.
-      std::vector<double> g(Q * Q, 0.0);
+      std::vector<double> g(cells(Q, Q), 0.0);
       for (size_t r = 0; r < Q; ++r)
         for (size_t c = Q; c-- > 0;) {
           double s = u[r * Q + c];
@@ -1173,6 +1196,27 @@ int32_t missing_values(const Task& t) {
 // What creation checks: the dimension, and the observation count and
 // layout where they are given (a task of the estimates that need no
 // observations may leave them out; computing checks them again).
+// A compute kernel on a task, or the status of a task whose data could not
+// be addressed (its dimension by its observation count) or whose work
+// arrays cannot be allocated: no exception leaves it.
+template <class T, class F>
+int32_t run(void* task, F&& f) {
+  Task& t = task_of(task);
+  const View<T> v(t);
+  size_t bytes = 0;
+  if (v.p > 0 && v.n > 0 &&
+      (__builtin_mul_overflow(static_cast<size_t>(v.p), static_cast<size_t>(v.n), &bytes) ||
+       __builtin_mul_overflow(bytes, sizeof(T), &bytes) || bytes > static_cast<size_t>(PTRDIFF_MAX)))
+    return VSL_SS_ERROR_BAD_OBSERV_N;
+  try {
+    return f(t);
+  } catch (const std::bad_alloc&) {
+    return VSL_SS_ERROR_ALLOCATION_FAILURE;
+  } catch (const std::length_error&) {
+    return VSL_SS_ERROR_ALLOCATION_FAILURE;
+  }
+}
+
 int32_t check_new_task(const void* dim, const void* n, const void* storage, int32_t width) {
   const auto value = [&](const void* a) { return width ? *static_cast<const rvn_int*>(a) : *static_cast<const int32_t*>(a); };
   if (dim == nullptr || value(dim) <= 0) return VSL_SS_ERROR_BAD_DIMEN;
@@ -1229,7 +1273,7 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int method, const void*) {    \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return pooled<T>(task_of(task), mask);                                                                       \
+    return run<T>(task, [&](Task& t) { return pooled<T>(t, mask); });                                                \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5,       \
                                                        void* a6, void* a7, void* a8, void* a9, void* a10) {       \
@@ -1238,7 +1282,7 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int method, const void*) {   \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return partial<T>(task_of(task), mask);                                                                      \
+    return run<T>(task, [&](Task& t) { return partial<T>(t, mask); });                                               \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {     \
     void* v[] = {a2, a4};                                                                                        \
@@ -1246,7 +1290,7 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void* task, uint64_t, rvn_int method, const void*) {       \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return parametrize<T>(task_of(task));                                                                        \
+    return run<T>(task, [&](Task& t) { return parametrize<T>(t); });                                                 \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
                                                          void* a6) {                                             \
@@ -1260,7 +1304,7 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSRobustCovariance(void* task, uint64_t, rvn_int method, const void*) {        \
     if (method != VSL_SS_METHOD_TBS) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                   \
-    return robust_cov<T>(task_of(task));                                                                         \
+    return run<T>(task, [&](Task& t) { return robust_cov<T>(t); });                                                  \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditOutDetect(void* task, void* a2, void* a3, void* a4) {                  \
     void* v[] = {a2, a3, a4};                                                                                    \
@@ -1268,7 +1312,7 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSOutliersDetection(void* task, uint64_t, rvn_int method, const void*) {       \
     if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                 \
-    return outliers<T>(task_of(task));                                                                           \
+    return run<T>(task, [&](Task& t) { return outliers<T>(t); });                                                    \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t __vsl##p##SSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, \
                                                      void* a7, void* a8, void* a9, void* a10, void* a11) {       \
@@ -1279,31 +1323,32 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSMissingValues(void* task, uint64_t, rvn_int method, const void*) {           \
     if (method != VSL_SS_METHOD_MI) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                    \
-    return missing_values<T>(task_of(task));                                                                     \
+    return run<T>(task, [&](Task& t) { return missing_values<T>(t); });                                              \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int method, const void*) {               \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return basic<T>(task_of(task), mask);                                                                        \
+    return run<T>(task, [&](Task& t) { return basic<T>(t, mask); });                                                 \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSMinmax(void* task, uint64_t mask, rvn_int method, const void*) {              \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return minmax<T>(task_of(task), mask);                                                                       \
+    return run<T>(task, [&](Task& t) { return minmax<T>(t, mask); });                                                \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSSort(void* task, uint64_t mask, rvn_int method, const void*) {                \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return sort<T>(task_of(task), mask);                                                                         \
+    return run<T>(task, [&](Task& t) { return sort<T>(t, mask); });                                                  \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSMAD(void* task, uint64_t mask, rvn_int method, const void*) {                 \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return mad<T>(task_of(task), mask);                                                                          \
+    return run<T>(task, [&](Task& t) { return mad<T>(t, mask); });                                                   \
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {           \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return quantiles<T>(task_of(task), mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants);                                     \
+    return run<T>(task, [&](Task& t) { return quantiles<T>(t, mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants); });\
   }                                                                                                              \
   RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {     \
     if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return quantiles<T>(task_of(task), mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants);                                         \
+    if (const int32_t st = stream_parameters<T>(task_of(task)); st != 0) return st;                                  \
+    return run<T>(task, [&](Task& t) { return quantiles<T>(t, mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants); });\
   }                                                                                                              \
 
 RVN_SS_PRECISION(d, double)

@@ -53,6 +53,43 @@ TEST(Ars5, BlocksOfTheEngineInOrder) {
   ASSERT_EQ(vslLoadStreamM(&l, image.data()), 0);
   EXPECT_EQ(words(l, 20), std::vector<uint32_t>(w.begin() + 13, w.begin() + 33));
   for (void* x : {s, u, l}) vslDeleteStream(&x);
+
+  // The whole 128-bit counter: across 2^126 and the wrap at 2^128, drawn
+  // and skipped, and kept by a saved image.
+  const auto block = [&](unsigned __int128 c) {
+    const Engine::ctr_type ctr = {{static_cast<uint32_t>(c), static_cast<uint32_t>(c >> 32),
+                                   static_cast<uint32_t>(c >> 64), static_cast<uint32_t>(c >> 96)}};
+    const auto v = Engine()(ctr, {{seed[0], seed[1], seed[2], seed[3]}});
+    return std::vector<uint32_t>(v.v, v.v + 4);
+  };
+  const unsigned __int128 below = (static_cast<unsigned __int128>(1) << 126) - 1, last = ~static_cast<unsigned __int128>(0);
+  for (const unsigned __int128 start : {below, last}) {
+    std::vector<uint32_t> want;
+    for (int b = 0; b < 3; ++b) {
+      const auto v = block(start + static_cast<unsigned __int128>(b));
+      want.insert(want.end(), v.begin(), v.end());
+    }
+    uint32_t words8[8] = {seed[0], seed[1], seed[2], seed[3]};
+    for (int i = 0; i < 4; ++i) words8[4 + i] = static_cast<uint32_t>(start >> (32 * i));
+    for (rvn_int skip : {0, 4, 6}) {
+      void* t = nullptr;
+      ASSERT_EQ(vslNewStreamEx(&t, VSL_BRNG_ARS5, 8, words8), 0);
+      ASSERT_EQ(vslSkipAheadStream(t, skip), 0);
+      const auto n = static_cast<rvn_int>(want.size()) - skip;
+      EXPECT_EQ(words(t, n), std::vector<uint32_t>(want.begin() + skip, want.end())) << skip;
+      vslDeleteStream(&t);
+    }
+    void* t = nullptr;
+    ASSERT_EQ(vslNewStreamEx(&t, VSL_BRNG_ARS5, 8, words8), 0);
+    ASSERT_EQ(vslSkipAheadStream(t, 5), 0);
+    std::vector<char> saved(static_cast<size_t>(vslGetStreamSize(t)));
+    ASSERT_EQ(vslSaveStreamM(t, saved.data()), 0);
+    void* back = nullptr;
+    ASSERT_EQ(vslLoadStreamM(&back, saved.data()), 0);
+    EXPECT_EQ(words(back, 7), std::vector<uint32_t>(want.begin() + 5, want.end()));
+    vslDeleteStream(&t);
+    vslDeleteStream(&back);
+  }
 }
 
 // Each generator's top bytes spread evenly: a chi-square test on 256

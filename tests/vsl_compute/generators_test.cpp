@@ -85,6 +85,102 @@ TEST(Generators, KnownFirstOutputs) {
   for (void* s : {mt, mcg, mrg, ph, keyed, r250}) EXPECT_EQ(vslDeleteStream(&s), 0);
 }
 
+// Philox4x32-10 seeded with the whole key and counter (two key words, four
+// counter words): Random123's published known answers, then the counter's
+// top bits kept across 2^126 and the wrap at 2^128, by drawing and by
+// skipping, against the Random123 function.
+TEST(Generators, PhiloxTheWholeCounter) {
+  struct Case {
+    uint32_t seed[6];
+    uint32_t answer[4];
+  };
+  const Case known[] = {
+      {{0, 0, 0, 0, 0, 0}, {0x6627e8d5u, 0xe169c58du, 0xbc57ac4cu, 0x9b00dbd8u}},
+      {{0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu},
+       {0x408f276du, 0x41c83b0eu, 0xa20bc7c6u, 0x6d5451fdu}},
+      {{0xa4093822u, 0x299f31d0u, 0x243f6a88u, 0x85a308d3u, 0x13198a2eu, 0x03707344u},
+       {0xd16cfe09u, 0x94fdccebu, 0x5001e420u, 0x24126ea1u}},
+  };
+  for (const Case& c : known) {
+    void* s = nullptr;
+    ASSERT_EQ(vslNewStreamEx(&s, VSL_BRNG_PHILOX4X32X10, 6, c.seed), 0);
+    EXPECT_EQ(bits(s, 4), std::vector<uint32_t>(c.answer, c.answer + 4)) << std::hex << c.seed[0];
+    vslDeleteStream(&s);
+  }
+
+  using Ctr = r123::Philox4x32::ctr_type;
+  const r123::Philox4x32::key_type key = {{0x01234567u, 0x89abcdefu}};
+  const auto block = [&](Ctr c) {
+    const auto v = r123::Philox4x32()(c, key);
+    return std::vector<uint32_t>(v.v, v.v + 4);
+  };
+  const auto from = [&](Ctr c) {
+    const uint32_t seed[6] = {key[0], key[1], c[0], c[1], c[2], c[3]};
+    void* s = nullptr;
+    EXPECT_EQ(vslNewStreamEx(&s, VSL_BRNG_PHILOX4X32X10, 6, seed), 0);
+    return s;
+  };
+  const Ctr below_2_126 = {{0xffffffffu, 0xffffffffu, 0xffffffffu, 0x3fffffffu}};
+  const Ctr at_2_126 = {{0, 0, 0, 0x40000000u}}, next = {{1, 0, 0, 0x40000000u}};
+  const Ctr last = {{0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu}}, zero = {{0, 0, 0, 0}};
+  struct Run {
+    Ctr start;
+    rvn_int skip;  // words skipped before drawing
+    std::vector<Ctr> blocks;
+  };
+  const Run runs[] = {
+      {below_2_126, 0, {below_2_126, at_2_126, next}},
+      {below_2_126, 4, {at_2_126, next}},
+      {below_2_126, 5, {at_2_126, next}},  // one word into the block
+      {zero, 0, {zero, {{1, 0, 0, 0}}}},
+      {last, 0, {last, zero}},
+      {last, 4, {zero}},
+  };
+  for (const Run& run : runs) {
+    std::vector<uint32_t> want;
+    for (const Ctr& c : run.blocks) {
+      const auto b = block(c);
+      want.insert(want.end(), b.begin(), b.end());
+    }
+    want.erase(want.begin(), want.begin() + run.skip % 4);
+    const auto n = static_cast<rvn_int>(want.size());
+    // Whole runs (the block path) and word by word (the single-word path),
+    // words and uniform numbers.
+    void* s = from(run.start);
+    ASSERT_EQ(vslSkipAheadStream(s, run.skip), 0);
+    EXPECT_EQ(bits(s, n), want) << std::hex << run.start[3] << " " << run.skip;
+    vslDeleteStream(&s);
+    s = from(run.start);
+    ASSERT_EQ(vslSkipAheadStream(s, run.skip), 0);
+    for (rvn_int i = 0; i < n; ++i) EXPECT_EQ(bits(s, 1)[0], want[static_cast<size_t>(i)]) << i;
+    vslDeleteStream(&s);
+    s = from(run.start);
+    ASSERT_EQ(vslSkipAheadStream(s, run.skip), 0);
+    const auto u = uniforms(s, n);
+    void* t = from(run.start);
+    ASSERT_EQ(vslSkipAheadStream(t, run.skip), 0);
+    for (rvn_int i = 0; i < n; ++i) EXPECT_EQ(uniforms(t, 1)[0], u[static_cast<size_t>(i)]) << i;
+    vslDeleteStream(&s);
+    vslDeleteStream(&t);
+  }
+  // A copy and a saved image keep the top bits.
+  void* s = from(below_2_126);
+  ASSERT_EQ(vslSkipAheadStream(s, 6), 0);
+  void* copy = nullptr;
+  ASSERT_EQ(vslCopyStream(&copy, s), 0);
+  std::vector<char> image(static_cast<size_t>(vslGetStreamSize(s)));
+  ASSERT_EQ(vslSaveStreamM(s, image.data()), 0);
+  void* loaded = nullptr;
+  ASSERT_EQ(vslLoadStreamM(&loaded, image.data()), 0);
+  auto want = block(at_2_126);
+  const auto b = block(next);
+  want.insert(want.end(), b.begin(), b.end());
+  want.erase(want.begin(), want.begin() + 2);
+  EXPECT_EQ(bits(copy, 6), want);
+  EXPECT_EQ(bits(loaded, 6), want);
+  for (void* p : {s, copy, loaded}) vslDeleteStream(&p);
+}
+
 TEST(Generators, SkipAheadAndLeapfrog) {
   for (rvn_int brng : {VSL_BRNG_MCG31, VSL_BRNG_MRG32K3A, VSL_BRNG_MCG59, VSL_BRNG_MT19937, VSL_BRNG_PHILOX4X32X10,
                        VSL_BRNG_SFMT19937}) {

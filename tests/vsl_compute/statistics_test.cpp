@@ -139,7 +139,8 @@ TEST(Statistics, WeightsIndicesAndSinglePrecision) {
 // leave an estimate unwritten, or names an unknown method, is refused.
 TEST(Statistics, BadTasksAreRefused) {
   rvn_int p = kP, n = kN, rows = VSL_SS_MATRIX_STORAGE_ROWS;
-  rvn_int minus1 = -1, minus5 = -5, zero = 0, seven = 7;
+  rvn_int minus1 = -1, minus5 = -5, zero = 0, seven = 7, one = 1;
+  rvn_int two32 = rvn_int{1} << 32, two40 = rvn_int{1} << 40;
   const double* x = &kX[0][0];
   struct NewCase {
     const char* what;
@@ -157,6 +158,9 @@ TEST(Statistics, BadTasksAreRefused) {
       {"no observation count", &p, nullptr, &rows, x, 0, VSL_SS_ERROR_BAD_OBSERV_N},
       {"observation count 0", &p, &zero, &rows, x, 0, VSL_SS_ERROR_BAD_OBSERV_N},
       {"no storage", &p, &n, nullptr, x, 0, VSL_SS_ERROR_BAD_STORAGE_ADDR},
+      // Sizes no data could have: nothing is read.
+      {"2^32 by 2^32, the product wrapping", &two32, &two32, &rows, x, 0, VSL_SS_ERROR_BAD_OBSERV_N},
+      {"2^40 variables, work arrays beyond memory", &two40, &one, &rows, x, 0, VSL_SS_ERROR_ALLOCATION_FAILURE},
   };
   double mean[kP];
   for (const NewCase& c : news) {
@@ -193,6 +197,14 @@ TEST(Statistics, BadTasksAreRefused) {
   };
   ASSERT_EQ(vsldSSEditQuantiles(task, &nq, order, q, nullptr, nullptr), 0);
   for (const ComputeCase& c : computes) EXPECT_EQ(vsldSSCompute(task, c.mask, c.method), c.status) << c.what;
+  // Streaming quantiles: an accuracy that is not a number is refused.
+  rvn_int nparams = 1;
+  double sq[kP * 2], accuracy[1] = {std::nan("")};
+  ASSERT_EQ(vsldSSEditStreamQuantiles(task, &nq, order, sq, &nparams, accuracy), 0);
+  for (rvn_int method : {VSL_SS_METHOD_SQUANTS_ZW, VSL_SS_METHOD_SQUANTS_ZW_FAST})
+    EXPECT_EQ(vsldSSCompute(task, VSL_SS_STREAM_QUANTS, method), VSL_SS_ERROR_BAD_PARAMETER) << method;
+  accuracy[0] = 0.01;
+  EXPECT_EQ(vsldSSCompute(task, VSL_SS_STREAM_QUANTS, VSL_SS_METHOD_SQUANTS_ZW), 0);
   vslSSDeleteTask(&task);
 }
 
