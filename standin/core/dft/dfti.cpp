@@ -5,7 +5,10 @@
 // directions on scratch arrays of the right alignment and extent; each
 // compute call executes them on the caller's arrays (through a second,
 // unaligned pair of plans when the arrays are not aligned as the scratch
-// ones were, by FFTW's own measure) and applies the direction's scale. Lengths and strides are
+// ones were, by FFTW's own measure) and applies the direction's scale. A
+// split-storage plan also holds the distance from each real part to its
+// imaginary part, which no other arrays share: those calls run plans made
+// for their own arrays' placing (see Placing). Lengths and strides are
 // kept in the core's order, fastest dimension first; entry 0 of a stride
 // array is the offset of the first element. Input strides and distance
 // describe the array a compute call reads, output ones the array it
@@ -14,6 +17,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -124,6 +128,30 @@ struct Layout {
 // caller's afterwards (an in-place layout that FFTW's planner refuses).
 enum Route { DIRECT, COPY_INPUT, SCRATCH_OUTPUT };
 
+// Where a call's arrays sit for FFTW: its alignment of each first element
+// (input real or interleaved part, input imaginary part, output real or
+// interleaved part, output imaginary part; 0 for an array the layout has
+// not) and, in split storage, the distance in bytes from each real part to
+// its imaginary part. FFTW runs a plan only on arrays of the alignment it
+// was made for, and a split plan only at the distances it was made for.
+struct Placing {
+  uintptr_t residue[4];
+  intptr_t separation[2];  // input, output
+  bool operator==(const Placing& o) const {
+    return std::equal(residue, residue + 4, o.residue) && separation[0] == o.separation[0] &&
+           separation[1] == o.separation[1];
+  }
+};
+
+// The split-storage plans a direction keeps for the placings its calls
+// have brought, beyond the one planned at commit; a call of a further
+// placing plans for itself and releases its plan afterwards.
+constexpr int kSplitPlans = 8;
+struct SplitPlan {
+  void* plan;
+  Placing at;
+};
+
 // *acc += b * c, false when a step does not fit.
 bool add_product(rvn_int* acc, rvn_int b, rvn_int c) {
   rvn_int p;
@@ -155,7 +183,11 @@ struct Desc : Node, Settings {
   Layout in_layout[2] = {}, out_layout[2] = {};
   Route route[2] = {DIRECT, DIRECT};
   bool made_unaligned[2] = {};
-  uintptr_t residue[2][4] = {};
+  Placing planned[2] = {};
+  // Entries below the count are complete and never change until the
+  // plans are dropped; new ones are added under the lock.
+  SplitPlan split[2][kSplitPlans] = {};
+  std::atomic<int> split_count[2] = {};
   std::mutex lock;
 };
 
@@ -338,12 +370,25 @@ struct Engine {
     }
   }
 
+  static intptr_t distance(const void* from, const void* to) {
+    return static_cast<intptr_t>(reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from));
+  }
+  static Placing placing(const Desc* d, void* const* base) {
+    Placing p{};
+    for (int i = 0; i < 4; ++i) p.residue[i] = base[i] ? F::align(base[i]) : 0;
+    if (is_split(d)) {
+      p.separation[0] = distance(base[0], base[1]);
+      p.separation[1] = distance(base[2], base[3]);
+    }
+    return p;
+  }
+
   // Plans on scratch arrays of the extents the layouts reach; FFTW_ESTIMATE
   // reads and writes none of them. In place, the arrays read and written
   // share one block (unless the route goes through a scratch output).
   // FFTW's alignment of the first elements is kept: a call whose arrays
   // have the same alignment runs the plan made here.
-  static int32_t attempt(Desc* d, int direction, unsigned flags, Route route, void** slot, uintptr_t* residue) {
+  static int32_t attempt(Desc* d, int direction, unsigned flags, Route route, void** slot, Placing* at) {
     const bool shared = in_place(d) && route != SCRATCH_OUTPUT;
     const Layout& in = d->in_layout[direction];
     const Layout& out = d->out_layout[direction];
@@ -373,7 +418,7 @@ struct Engine {
     }
     if (ok) {
       *slot = plan(d, direction, first, flags);
-      for (int i = 0; i < 4; ++i) residue[i] = first[i] ? F::align(first[i]) : 0;
+      *at = placing(d, first);
     }
     for (void* p : block) if (p) F::release(p);
     if (!ok) return RVN_DFTI_MEMORY;
@@ -387,18 +432,18 @@ struct Engine {
 
   // The plan of a direction and the route its calls take. With a route
   // given (the unaligned plan) only that route is planned.
-  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, uintptr_t* residue, bool choose) {
+  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, Placing* at, bool choose) {
     Route& route = d->route[direction];
     if (!choose) {
       const unsigned keep = route == DIRECT && keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u;
-      return attempt(d, direction, flags | keep, route, slot, residue);
+      return attempt(d, direction, flags | keep, route, slot, at);
     }
     route = DIRECT;
-    int32_t st = attempt(d, direction, flags | (keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u), DIRECT, slot, residue);
+    int32_t st = attempt(d, direction, flags | (keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u), DIRECT, slot, at);
     if (st != RVN_DFTI_INVALID_CONFIGURATION || !is_real(d)) return st;
     route = in_place(d) ? SCRATCH_OUTPUT : keeps_input(d, direction) ? COPY_INPUT : DIRECT;
     if (route == DIRECT) return st;
-    return attempt(d, direction, flags, route, slot, residue);
+    return attempt(d, direction, flags, route, slot, at);
   }
 
   static void scale(const Desc* d, int direction, void* const* base) {
@@ -437,6 +482,36 @@ struct Engine {
     });
   }
 
+  // The split plan of a call's placing: one kept, or one made for the
+  // call's own arrays (FFTW_ESTIMATE reads and writes none of them), kept
+  // while there is room; otherwise *once is set and the caller releases it.
+  // Null when FFTW has no plan for those arrays.
+  static void* split_plan(Desc* d, int direction, void* const* base, const Placing& at, bool* once) {
+    SplitPlan* kept = d->split[direction];
+    auto find = [&](int count) -> void* {
+      for (int i = 0; i < count; ++i) if (kept[i].at == at) return kept[i].plan;
+      return nullptr;
+    };
+    if (void* p = find(d->split_count[direction].load(std::memory_order_acquire))) return p;
+    std::lock_guard<std::mutex> hold(d->lock);
+    const int count = d->split_count[direction].load(std::memory_order_relaxed);
+    if (void* p = find(count)) return p;  // made by another call meanwhile
+    void* p;
+    {
+      std::lock_guard<std::mutex> plan_hold(g_planner);
+      F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
+      p = plan(d, direction, base, FFTW_ESTIMATE);
+    }
+    if (p == nullptr) return nullptr;
+    if (count < kSplitPlans) {
+      kept[count] = {p, at};
+      d->split_count[direction].store(count + 1, std::memory_order_release);
+    } else {
+      *once = true;
+    }
+    return p;
+  }
+
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
     if (d->plans[direction][0] == nullptr) return RVN_DFTI_INCONSISTENT;
@@ -453,17 +528,19 @@ struct Engine {
       if (copy_in) move(d, copied_side, copied, base[0], scratch.first);
       base[copy_in ? 0 : 2] = scratch.first;
     }
-    bool aligned = true;
-    for (int i = 0; i < 4; ++i)
-      aligned = aligned && (base[i] == nullptr || F::align(base[i]) == d->residue[direction][i]);
+    const Placing at = placing(d, base);
     void* p = d->plans[direction][0];
-    if (!aligned) {
+    bool once = false;
+    if (is_split(d) && !(at == d->planned[direction])) {
+      p = split_plan(d, direction, base, at, &once);
+      if (p == nullptr) return RVN_DFTI_INCONSISTENT;
+    } else if (!(at == d->planned[direction])) {
       std::lock_guard<std::mutex> hold(d->lock);
       if (!d->made_unaligned[direction]) {
         std::lock_guard<std::mutex> plan_hold(g_planner);
         F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
-        uintptr_t ignored[4];
-        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], ignored, false);
+        Placing ignored;
+        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], &ignored, false);
         d->made_unaligned[direction] = true;
       }
       p = d->plans[direction][1];
@@ -479,6 +556,10 @@ struct Engine {
       F::exec_r2c(plan, base[0], base[2]);
     } else {
       F::exec_c2r(plan, base[0], base[2]);
+    }
+    if (once) {
+      std::lock_guard<std::mutex> plan_hold(g_planner);
+      F::destroy(plan);
     }
     if (route == SCRATCH_OUTPUT) move(d, copied_side, copied, base[2], caller_out);
     base[2] = caller_out;
@@ -743,13 +824,17 @@ struct Packed {
 };
 
 void drop_plans(Desc* d) {
-  for (auto& dir : d->plans) {
-    for (void*& p : dir) {
-      if (p == nullptr) continue;
-      if (is_double(d)) Fftw<double>::destroy(static_cast<fftw_plan>(p));
-      else Fftw<float>::destroy(static_cast<fftwf_plan>(p));
-      p = nullptr;
-    }
+  auto destroy = [d](void*& p) {
+    if (p == nullptr) return;
+    if (is_double(d)) Fftw<double>::destroy(static_cast<fftw_plan>(p));
+    else Fftw<float>::destroy(static_cast<fftwf_plan>(p));
+    p = nullptr;
+  };
+  for (auto& dir : d->plans) for (void*& p : dir) destroy(p);
+  for (int dir = 0; dir < 2; ++dir) {
+    const int count = d->split_count[dir].load(std::memory_order_relaxed);
+    for (int i = 0; i < count; ++i) destroy(d->split[dir][i].plan);
+    d->split_count[dir].store(0, std::memory_order_relaxed);
   }
   d->made_unaligned[0] = d->made_unaligned[1] = false;
 }
@@ -806,10 +891,10 @@ int32_t commit(rvn_dfti_node* node) {
       if (!writable[dir]) continue;
       if (is_double(d)) {
         Fftw<double>::threads(threads);
-        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
+        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], &d->planned[dir], true);
       } else {
         Fftw<float>::threads(threads);
-        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
+        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], &d->planned[dir], true);
       }
     }
   }
