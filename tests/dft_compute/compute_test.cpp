@@ -5,6 +5,8 @@
 // of the test's own.
 #include <dlfcn.h>
 #include <fftw3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "rvn_dfti.h"
+#include "rvn_standin.h"
 
 // The legacy Fortran entries as a Fortran caller reaches them.
 extern "C" {
@@ -409,6 +412,141 @@ void split_at_any_placing() {
 
 TEST(Dfti, DoubleSplitStorageAtAnyPlacing) { split_at_any_placing<double>(); }
 TEST(Dfti, SingleSplitStorageAtAnyPlacing) { split_at_any_placing<float>(); }
+
+// A descriptor's whole life with the nth allocation from the creation on
+// failing (the core's control counts FFTW's blocks too), in a child
+// process: 0 when a step answered DFTI_MEMORY_ERROR and, done again, then
+// succeeded, with right values at the end; 1 when nothing failed (n is
+// beyond the allocations); 2 for any other status or a wrong value.
+struct LifeCase {
+  const char* what;
+  DFTI_CONFIG_VALUE precision, domain;
+  std::vector<rvn_int> n;
+  rvn_int howmany;
+  bool in_place, split;
+};
+
+int life_with_failure(const LifeCase& c, int64_t nth) {
+  const bool single = c.precision == DFTI_SINGLE;
+  size_t total = 1;
+  for (rvn_int v : c.n) total *= static_cast<size_t>(v);
+  const size_t values = total * static_cast<size_t>(c.howmany);
+  const bool real = c.domain == DFTI_REAL;
+  const size_t half = real ? total / c.n.back() * (c.n.back() / 2 + 1) : total;  // complex values of one transform
+  std::vector<cd> x = random_data(values, 13);
+  if (real) for (cd& v : x) v = v.real();
+  // Every value in double storage as far as the transform reads it: a
+  // buffer of doubles or floats, interleaved, split or real.
+  const size_t width = real ? 2 * half * c.howmany + 2 * values : 2 * values;
+  std::vector<double> dd(2 * width, 0);
+  std::vector<float> ff(2 * width, 0);
+  auto put = [&](size_t i, double v) { single ? (void)(ff[i] = static_cast<float>(v)) : (void)(dd[i] = v); };
+  auto get = [&](size_t i) { return single ? static_cast<double>(ff[i]) : dd[i]; };
+  void* base = single ? static_cast<void*>(ff.data()) : static_cast<void*>(dd.data());
+  auto at = [&](size_t i) { return single ? static_cast<void*>(ff.data() + i) : static_cast<void*>(dd.data() + i); };
+  for (size_t i = 0; i < values; ++i) {
+    if (real) put(i, x[i].real());
+    else if (c.split) put(i, x[i].real()), put(values + i, x[i].imag());
+    else put(2 * i, x[i].real()), put(2 * i + 1, x[i].imag());
+  }
+  rvn_standin_fail_allocation(nth);
+  bool failed = false;
+  // A step that answers the memory status is done again, once.
+  auto step = [&](auto f) {
+    rvn_int st = f();
+    if (st == DFTI_MEMORY_ERROR) failed = true, st = f();
+    return st == 0;
+  };
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  const rvn_int rank = static_cast<rvn_int>(c.n.size());
+  bool ok = step([&] {
+    return rank == 1 ? DftiCreateDescriptor(&h, c.precision, c.domain, 1, c.n[0])
+                     : DftiCreateDescriptor(&h, c.precision, c.domain, rank, c.n.data());
+  });
+  if (!ok) return 2;
+  const size_t out = width;  // the output's first element, out of place
+  ok = ok && DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, c.howmany) == 0;
+  if (real) {
+    ok = ok && DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX) == 0;
+    ok = ok && DftiSetValue(h, DFTI_INPUT_DISTANCE, static_cast<rvn_int>(total)) == 0;
+    ok = ok && DftiSetValue(h, DFTI_OUTPUT_DISTANCE, static_cast<rvn_int>(half)) == 0;
+  } else {
+    ok = ok && DftiSetValue(h, DFTI_INPUT_DISTANCE, static_cast<rvn_int>(total)) == 0;
+    ok = ok && DftiSetValue(h, DFTI_OUTPUT_DISTANCE, static_cast<rvn_int>(total)) == 0;
+  }
+  if (c.split) ok = ok && DftiSetValue(h, DFTI_COMPLEX_STORAGE, DFTI_REAL_REAL) == 0;
+  if (!c.in_place) ok = ok && DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE) == 0;
+  ok = ok && DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)) == 0;
+  ok = ok && step([&] { return DftiCommitDescriptor(h); });
+  ok = ok && step([&] {
+    if (c.split) return c.in_place ? DftiComputeForward(h, at(0), at(values))
+                                   : DftiComputeForward(h, at(0), at(values), at(out), at(out + values));
+    return c.in_place ? DftiComputeForward(h, base) : DftiComputeForward(h, base, at(out));
+  });
+  // The forward values against a plain DFT of each transform.
+  for (rvn_int b = 0; ok && b < c.howmany; ++b) {
+    const std::vector<cd> one(x.begin() + b * total, x.begin() + (b + 1) * total);
+    const std::vector<cd> ref = naive(one, c.n, -1);
+    const size_t o = c.in_place ? 0 : out;
+    const size_t cols = real ? static_cast<size_t>(c.n.back() / 2 + 1) : static_cast<size_t>(c.n.back());
+    for (size_t i = 0; i < (real ? half : total); ++i) {
+      const size_t k = static_cast<size_t>(b) * (real ? half : total) + i;
+      const cd got = c.split ? cd(get(o + k), get(o + values + k)) : cd(get(o + 2 * k), get(o + 2 * k + 1));
+      const size_t full = i / cols * static_cast<size_t>(c.n.back()) + i % cols;
+      ok = ok && std::abs(got - ref[full]) < tolerance(single, total);
+    }
+  }
+  if (!real || !c.in_place) {
+    ok = ok && step([&] {
+      if (c.split) return c.in_place ? DftiComputeBackward(h, at(0), at(values))
+                                     : DftiComputeBackward(h, at(out), at(out + values), at(0), at(values));
+      return c.in_place ? DftiComputeBackward(h, base) : DftiComputeBackward(h, at(out), base);
+    });
+    for (size_t i = 0; ok && i < values; ++i) {
+      const cd got = real ? cd(get(i), 0) : c.split ? cd(get(i), get(values + i)) : cd(get(2 * i), get(2 * i + 1));
+      ok = std::abs(got - x[i]) < tolerance(single, total);
+    }
+  }
+  ok = step([&] { return DftiFreeDescriptor(&h); }) && ok;
+  rvn_standin_fail_allocation(0);
+  return !ok ? 2 : failed ? 0 : 1;
+}
+
+// Every allocation of a descriptor's life failing in turn: each answers
+// DFTI_MEMORY_ERROR and the step done again computes, where FFTW would end
+// the process. Plans of every kind the descriptors make: interleaved,
+// split and real, batches, a prime length (FFTW allocates while it
+// computes those) and both precisions.
+TEST(Dfti, EveryAllocationFailureAnswersMemoryError) {
+  const std::vector<LifeCase> cases = {
+      {"complex prime in place", DFTI_DOUBLE, DFTI_COMPLEX, {67}, 1, true, false},
+      {"complex 2-D batch single", DFTI_SINGLE, DFTI_COMPLEX, {6, 10}, 2, false, false},
+      {"split out of place", DFTI_DOUBLE, DFTI_COMPLEX, {12}, 1, false, true},
+      {"split prime in place single", DFTI_SINGLE, DFTI_COMPLEX, {7}, 2, true, true},
+      {"real out of place", DFTI_DOUBLE, DFTI_REAL, {30}, 1, false, false},
+  };
+  for (const LifeCase& c : cases) {
+    int failures = 0;
+    int64_t nth = 1;
+    for (; nth <= 2000; ++nth) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        alarm(20);  // a planner lock left held would hang the child
+        _exit(life_with_failure(c, nth));
+      }
+      int status = 0;
+      ASSERT_GT(pid, 0);
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << c.what << ": allocation " << nth << " ended the process with signal "
+                                     << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      ASSERT_NE(WEXITSTATUS(status), 2) << c.what << ": allocation " << nth << " gave a wrong status or value";
+      if (WEXITSTATUS(status) == 1) break;
+      ++failures;
+    }
+    EXPECT_GT(failures, 3) << c.what;  // the sweep reached FFTW's allocations
+    EXPECT_LE(nth, 2000) << c.what << ": more allocations than the sweep tries";
+  }
+}
 
 // Sizes and layouts whose offsets do not fit answer a status at commit
 // instead of reaching FFTW.

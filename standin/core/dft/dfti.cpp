@@ -25,23 +25,41 @@
 #include <utility>
 #include <vector>
 
+#include "dft/fftw_memory.hpp"
 #include "export.hpp"
 #include "rvn/core/dft.h"
 
-// The users of FFTW in the core (descriptors, trigonometric transforms,
-// Poisson solvers, convolution) each plan under a lock of their own, so
-// FFTW's planner is made safe for concurrent callers (through its threads
-// archives) when the core is loaded.
-extern "C" void fftw_make_planner_thread_safe(void);
-extern "C" void fftwf_make_planner_thread_safe(void);
-
 namespace {
+
+using rvn::dft::recoverable;
 
 std::mutex g_planner;  // FFTW's planner is not reentrant
 
+// FFTW's threads and its planners' own tables, made once: when the core is
+// loaded (no plan exists then, so a failed allocation is undone by
+// releasing everything FFTW holds), or else by the first descriptor.
+std::atomic<bool> g_threads_ready{false};
+bool ready_threads() {
+  if (g_threads_ready.load(std::memory_order_acquire)) return true;
+  std::lock_guard<std::mutex> plan_hold(g_planner);
+  if (!g_threads_ready.load(std::memory_order_relaxed) && recoverable([] {
+        fftw_init_threads();
+        fftwf_init_threads();
+      }))
+    g_threads_ready.store(true, std::memory_order_release);
+  return g_threads_ready.load(std::memory_order_relaxed);
+}
+
+// The users of FFTW in the core (descriptors, trigonometric transforms,
+// Poisson solvers, convolution) each plan under a lock of their own, so
+// FFTW's planner is made safe for concurrent callers when the core is
+// loaded.
 const bool g_planner_thread_safe = [] {
-  fftw_make_planner_thread_safe();
-  fftwf_make_planner_thread_safe();
+  rvn::dft::install_planner_hooks();
+  if (!ready_threads()) {
+    fftw_cleanup();
+    fftwf_cleanup();
+  }
   return true;
 }();
 
@@ -78,7 +96,6 @@ struct Fftw<double> {
   static void* alloc(size_t n) { return fftw_malloc(n); }
   static void release(void* p) { fftw_free(p); }
   static void threads(int n) { fftw_plan_with_nthreads(n); }
-  static void init_threads() { fftw_init_threads(); }
   static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftw_alignment_of(static_cast<double*>(p))); }
 };
 template <>
@@ -109,7 +126,6 @@ struct Fftw<float> {
   static void* alloc(size_t n) { return fftwf_malloc(n); }
   static void release(void* p) { fftwf_free(p); }
   static void threads(int n) { fftwf_plan_with_nthreads(n); }
-  static void init_threads() { fftwf_init_threads(); }
   static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftwf_alignment_of(static_cast<float*>(p))); }
 };
 
@@ -152,6 +168,19 @@ struct SplitPlan {
   Placing at;
 };
 
+struct Desc;
+bool threaded(const Desc* d);
+
+// Runs an execution of a descriptor's plan; false when an allocation
+// failed in it. An execution on FFTW's threads is not recoverable (its
+// workers allocate too) and runs as it is.
+template <class F>
+bool execute(const Desc* d, F f) {
+  if (!threaded(d)) return recoverable(f);
+  f();
+  return true;
+}
+
 // *acc += b * c, false when a step does not fit.
 bool add_product(rvn_int* acc, rvn_int b, rvn_int c) {
   rvn_int p;
@@ -191,6 +220,7 @@ struct Desc : Node, Settings {
   std::mutex lock;
 };
 
+bool threaded(const Desc* d) { return d->thread_limit > 1; }
 Desc* of(rvn_dfti_node* d) { return static_cast<Desc*>(reinterpret_cast<Node*>(d)); }
 bool is_double(const Desc* d) { return d->node.precision == RVN_DFTI_DOUBLE; }
 bool is_real(const Desc* d) { return d->node.forward_domain == RVN_DFTI_REAL; }
@@ -417,7 +447,9 @@ struct Engine {
       }
     }
     if (ok) {
-      *slot = plan(d, direction, first, flags);
+      void* made = nullptr;
+      ok = recoverable([&] { made = plan(d, direction, first, flags); });
+      *slot = made;
       *at = placing(d, first);
     }
     for (void* p : block) if (p) F::release(p);
@@ -485,8 +517,8 @@ struct Engine {
   // The split plan of a call's placing: one kept, or one made for the
   // call's own arrays (FFTW_ESTIMATE reads and writes none of them), kept
   // while there is room; otherwise *once is set and the caller releases it.
-  // Null when FFTW has no plan for those arrays.
-  static void* split_plan(Desc* d, int direction, void* const* base, const Placing& at, bool* once) {
+  // Null when FFTW has no plan for those arrays (*status says why).
+  static void* split_plan(Desc* d, int direction, void* const* base, const Placing& at, bool* once, int32_t* status) {
     SplitPlan* kept = d->split[direction];
     auto find = [&](int count) -> void* {
       for (int i = 0; i < count; ++i) if (kept[i].at == at) return kept[i].plan;
@@ -496,11 +528,11 @@ struct Engine {
     std::lock_guard<std::mutex> hold(d->lock);
     const int count = d->split_count[direction].load(std::memory_order_relaxed);
     if (void* p = find(count)) return p;  // made by another call meanwhile
-    void* p;
+    void* p = nullptr;
     {
       std::lock_guard<std::mutex> plan_hold(g_planner);
       F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
-      p = plan(d, direction, base, FFTW_ESTIMATE);
+      *status = recoverable([&] { p = plan(d, direction, base, FFTW_ESTIMATE); }) ? RVN_DFTI_INCONSISTENT : RVN_DFTI_MEMORY;
     }
     if (p == nullptr) return nullptr;
     if (count < kSplitPlans) {
@@ -532,8 +564,9 @@ struct Engine {
     void* p = d->plans[direction][0];
     bool once = false;
     if (is_split(d) && !(at == d->planned[direction])) {
-      p = split_plan(d, direction, base, at, &once);
-      if (p == nullptr) return RVN_DFTI_INCONSISTENT;
+      int32_t status = 0;
+      p = split_plan(d, direction, base, at, &once, &status);
+      if (p == nullptr) return status;
     } else if (!(at == d->planned[direction])) {
       std::lock_guard<std::mutex> hold(d->lock);
       if (!d->made_unaligned[direction]) {
@@ -547,20 +580,23 @@ struct Engine {
       if (p == nullptr) return RVN_DFTI_MEMORY;
     }
     auto plan = static_cast<typename F::plan>(p);
-    if (is_split(d)) {
-      if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
-      else F::exec_split(plan, base[1], base[0], base[3], base[2]);
-    } else if (!is_real(d)) {
-      F::exec_dft(plan, base[0], base[2]);
-    } else if (direction == 0) {
-      F::exec_r2c(plan, base[0], base[2]);
-    } else {
-      F::exec_c2r(plan, base[0], base[2]);
-    }
+    const bool done = execute(d, [&] {
+      if (is_split(d)) {
+        if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
+        else F::exec_split(plan, base[1], base[0], base[3], base[2]);
+      } else if (!is_real(d)) {
+        F::exec_dft(plan, base[0], base[2]);
+      } else if (direction == 0) {
+        F::exec_r2c(plan, base[0], base[2]);
+      } else {
+        F::exec_c2r(plan, base[0], base[2]);
+      }
+    });
     if (once) {
       std::lock_guard<std::mutex> plan_hold(g_planner);
       F::destroy(plan);
     }
+    if (!done) return RVN_DFTI_MEMORY;
     if (route == SCRATCH_OUTPUT) move(d, copied_side, copied, base[2], caller_out);
     base[2] = caller_out;
     scale(d, direction, base);
@@ -678,14 +714,20 @@ struct Packed {
     auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
     typename F::dim dm[kMax];
     dims(d, dm);
-    if (r && c) {
-      d->plans[0][0] = F::r2c(d->rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
-      for (int k = 0; k < d->rank; ++k) std::swap(dm[k].is, dm[k].os);
-      d->plans[1][0] = F::c2r(d->rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
+    bool planned = r && c;
+    if (planned) {
+      typename F::plan made[2] = {};
+      planned = recoverable([&] {
+        made[0] = F::r2c(d->rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
+        for (int k = 0; k < d->rank; ++k) std::swap(dm[k].is, dm[k].os);
+        made[1] = F::c2r(d->rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
+      });
+      d->plans[0][0] = made[0];
+      d->plans[1][0] = made[1];
     }
     if (r) F::release(r);
     if (c) F::release(c);
-    if (!r || !c) return RVN_DFTI_MEMORY;
+    if (!planned) return RVN_DFTI_MEMORY;
     return d->plans[0][0] && d->plans[1][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
 
@@ -802,22 +844,23 @@ struct Packed {
       return RVN_DFTI_MEMORY;
     }
     const R scale = static_cast<R>(d->scale[direction]);
-    for (rvn_int t = 0; t < d->howmany; ++t) {
+    bool done = true;
+    for (rvn_int t = 0; t < d->howmany && done; ++t) {
       R* src = in + is.offset + t * is.distance;
       R* dst = out + os.offset + t * os.distance;
       if (direction == 0) {
         for (rvn_int i = 0; i < reals; ++i) r[i] = src[real_element(d, is, i)];
-        F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c);
-        pack(d, c, dst, os, scale);
+        done = execute(d, [&] { F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c); });
+        if (done) pack(d, c, dst, os, scale);
       } else {
         unpack(d, src, c, is);
-        F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r);
-        for (rvn_int i = 0; i < reals; ++i) dst[real_element(d, os, i)] = r[i] * scale;
+        done = execute(d, [&] { F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r); });
+        if (done) for (rvn_int i = 0; i < reals; ++i) dst[real_element(d, os, i)] = r[i] * scale;
       }
     }
     F::release(r);
     F::release(c);
-    return 0;
+    return done ? 0 : RVN_DFTI_MEMORY;
   }
   static int32_t forward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 0, a, b); }
   static int32_t backward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 1, a, b); }
@@ -1083,12 +1126,7 @@ int32_t create(rvn_dfti_node** h, int32_t precision, int32_t domain, int32_t ran
   if (h == nullptr || lengths == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   if (rank < 1 || rank > RVN_DFTI_MAX_RANK) return RVN_DFTI_INVALID_CONFIGURATION;
   for (int k = 0; k < rank; ++k) if (lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
-  static std::once_flag threads_ready;
-  std::call_once(threads_ready, [] {
-    std::lock_guard<std::mutex> plan_hold(g_planner);
-    Fftw<double>::init_threads();
-    Fftw<float>::init_threads();
-  });
+  if (!ready_threads()) return RVN_DFTI_MEMORY;
   Desc* d = fresh(precision, domain, rank, lengths);
   if (d == nullptr) return RVN_DFTI_MEMORY;
   *h = &d->node;
