@@ -27,6 +27,9 @@ extern "C" {
 #define FFTW_PRESERVE_INPUT (1U << 4)
 #define FFTW_PATIENT (1U << 5)
 #define FFTW_ESTIMATE (1U << 6)
+#define FFTW_ESTIMATE_PATIENT (1U << 7)
+#define FFTW_NO_INDIRECT_OP (1U << 12)
+#define FFTW_NO_SIMD (1U << 17)
 #define FFTW_WISDOM_ONLY (1U << 21)
 
 /* Real-to-real transform kinds. */

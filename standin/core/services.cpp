@@ -459,6 +459,12 @@ void trimmed_name(const char* name, int32_t len, int* out_len) {
 
 }  // namespace
 
+namespace rvn::standin {
+// The test control's answer for a block allocated outside the services
+// (FFTW's, in the Fourier transforms).
+bool allocation_refused_by_test(uint64_t bytes) { return allocation_refused(bytes); }
+}  // namespace rvn::standin
+
 // ============================================================ test control
 RVN_CORE_EXPORT void rvn_standin_fail_allocation(int64_t nth) { g_fail_countdown.store(nth > 0 ? nth : 0); }
 RVN_CORE_EXPORT int32_t rvn_standin_blas_threads(void) { return openblas_get_num_threads(); }

@@ -5,16 +5,20 @@
 // of the test's own.
 #include <dlfcn.h>
 #include <fftw3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdarg>
 #include <complex>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "rvn_dfti.h"
+#include "rvn_standin.h"
 
 // The legacy Fortran entries as a Fortran caller reaches them.
 extern "C" {
@@ -324,6 +328,226 @@ TEST(Dfti, BatchesStridesSplitAndFortran) {
   DftiFreeDescriptor(&h);
 }
 
+// Split storage on arrays wherever the caller has them: each call's parts
+// at another distance (more distances than a descriptor keeps plans for),
+// the imaginary parts after or before the real ones, from several threads
+// at once; forward and scaled backward against a plain DFT, nothing
+// outside the values written.
+template <class R>
+void split_at_any_placing() {
+  const std::vector<std::pair<std::vector<rvn_int>, rvn_int>> cases = {
+      {{1}, 1}, {{18}, 1}, {{22}, 1}, {{64}, 1}, {{100}, 1}, {{128}, 1}, {{4, 6}, 1}, {{3, 2, 5}, 2}};
+  const bool single = sizeof(R) == 4;
+  for (const auto& [n, howmany] : cases) {
+    const rvn_int rank = static_cast<rvn_int>(n.size());
+    size_t total = 1;
+    for (rvn_int v : n) total *= static_cast<size_t>(v);
+    const size_t values = total * static_cast<size_t>(howmany);
+    for (bool in_place : {true, false}) {
+      DFTI_DESCRIPTOR_HANDLE h = nullptr;
+      const DFTI_CONFIG_VALUE prec = single ? DFTI_SINGLE : DFTI_DOUBLE;
+      ASSERT_EQ(rank == 1 ? DftiCreateDescriptor(&h, prec, DFTI_COMPLEX, 1, n[0])
+                          : DftiCreateDescriptor(&h, prec, DFTI_COMPLEX, rank, n.data()),
+                0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_COMPLEX_STORAGE, DFTI_REAL_REAL), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, howmany), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_DISTANCE, static_cast<rvn_int>(total)), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_DISTANCE, static_cast<rvn_int>(total)), 0);
+      if (!in_place) ASSERT_EQ(DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+      ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h), 0);
+      std::vector<int> failures(4, 0);
+      std::vector<std::thread> threads;
+      for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+          for (int round = 0; round < 6; ++round) {
+            const std::vector<cd> x = random_data(values, static_cast<unsigned>(10 * t + round));
+            // One buffer per side: the parts a round-dependent distance
+            // apart, the imaginary parts first in odd rounds.
+            const size_t gap = static_cast<size_t>(7 * (4 * round + t) + 1), span = values + gap;
+            constexpr R kUntouched = static_cast<R>(-777.0);
+            std::vector<R> in(2 * span + 2, kUntouched), out(2 * span + 2, kUntouched);
+            const size_t re = round % 2 ? span + 1 : 1, im = round % 2 ? 1 : span + 1;
+            for (size_t i = 0; i < values; ++i) {
+              in[re + i] = static_cast<R>(x[i].real());
+              in[im + i] = static_cast<R>(x[i].imag());
+            }
+            const std::vector<R> kept = in;
+            std::vector<R>& res = in_place ? in : out;
+            const rvn_int st = in_place ? DftiComputeForward(h, in.data() + re, in.data() + im)
+                                        : DftiComputeForward(h, in.data() + re, in.data() + im, out.data() + re, out.data() + im);
+            bool good = st == 0;
+            for (rvn_int b = 0; b < howmany && good; ++b) {
+              const std::vector<cd> one(x.begin() + b * total, x.begin() + (b + 1) * total);
+              const std::vector<cd> ref = naive(one, n, -1);
+              for (size_t i = 0; i < total; ++i) {
+                const size_t k = b * total + i;
+                good = good && std::abs(cd(res[re + k], res[im + k]) - ref[i]) < tolerance(single, total);
+              }
+            }
+            if (!in_place) good = good && in == kept;
+            // And back, scaled, to the values the round began with.
+            const rvn_int back = in_place ? DftiComputeBackward(h, in.data() + re, in.data() + im)
+                                          : DftiComputeBackward(h, out.data() + re, out.data() + im, in.data() + re, in.data() + im);
+            good = good && back == 0;
+            for (size_t i = 0; i < values; ++i) good = good && std::abs(cd(in[re + i], in[im + i]) - x[i]) < tolerance(single, total);
+            for (const std::vector<R>* v : {&in, &out}) {
+              for (size_t i = 0; i < v->size(); ++i) {
+                const bool held = (i >= re && i < re + values) || (i >= im && i < im + values);
+                good = good && (held || (*v)[i] == kUntouched);
+              }
+            }
+            failures[t] += !good;
+          }
+        });
+      }
+      for (auto& th : threads) th.join();
+      for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(failures[t], 0) << "rank " << rank << " n0 " << n[0] << (in_place ? " in place" : " out of place")
+                                  << " thread " << t;
+      DftiFreeDescriptor(&h);
+    }
+  }
+}
+
+TEST(Dfti, DoubleSplitStorageAtAnyPlacing) { split_at_any_placing<double>(); }
+TEST(Dfti, SingleSplitStorageAtAnyPlacing) { split_at_any_placing<float>(); }
+
+// A descriptor's whole life with the nth allocation from the creation on
+// failing (the core's control counts FFTW's blocks too), in a child
+// process: 0 when a step answered DFTI_MEMORY_ERROR and, done again, then
+// succeeded, with right values at the end; 1 when nothing failed (n is
+// beyond the allocations); 2 for any other status or a wrong value.
+struct LifeCase {
+  const char* what;
+  DFTI_CONFIG_VALUE precision, domain;
+  std::vector<rvn_int> n;
+  rvn_int howmany;
+  bool in_place, split;
+};
+
+int life_with_failure(const LifeCase& c, int64_t nth) {
+  const bool single = c.precision == DFTI_SINGLE;
+  size_t total = 1;
+  for (rvn_int v : c.n) total *= static_cast<size_t>(v);
+  const size_t values = total * static_cast<size_t>(c.howmany);
+  const bool real = c.domain == DFTI_REAL;
+  const size_t half = real ? total / c.n.back() * (c.n.back() / 2 + 1) : total;  // complex values of one transform
+  std::vector<cd> x = random_data(values, 13);
+  if (real) for (cd& v : x) v = v.real();
+  // Every value in double storage as far as the transform reads it: a
+  // buffer of doubles or floats, interleaved, split or real.
+  const size_t width = real ? 2 * half * c.howmany + 2 * values : 2 * values;
+  std::vector<double> dd(2 * width, 0);
+  std::vector<float> ff(2 * width, 0);
+  auto put = [&](size_t i, double v) { single ? (void)(ff[i] = static_cast<float>(v)) : (void)(dd[i] = v); };
+  auto get = [&](size_t i) { return single ? static_cast<double>(ff[i]) : dd[i]; };
+  void* base = single ? static_cast<void*>(ff.data()) : static_cast<void*>(dd.data());
+  auto at = [&](size_t i) { return single ? static_cast<void*>(ff.data() + i) : static_cast<void*>(dd.data() + i); };
+  for (size_t i = 0; i < values; ++i) {
+    if (real) put(i, x[i].real());
+    else if (c.split) put(i, x[i].real()), put(values + i, x[i].imag());
+    else put(2 * i, x[i].real()), put(2 * i + 1, x[i].imag());
+  }
+  rvn_standin_fail_allocation(nth);
+  bool failed = false;
+  // A step that answers the memory status is done again, once.
+  auto step = [&](auto f) {
+    rvn_int st = f();
+    if (st == DFTI_MEMORY_ERROR) failed = true, st = f();
+    return st == 0;
+  };
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  const rvn_int rank = static_cast<rvn_int>(c.n.size());
+  bool ok = step([&] {
+    return rank == 1 ? DftiCreateDescriptor(&h, c.precision, c.domain, 1, c.n[0])
+                     : DftiCreateDescriptor(&h, c.precision, c.domain, rank, c.n.data());
+  });
+  if (!ok) return 2;
+  const size_t out = width;  // the output's first element, out of place
+  ok = ok && DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, c.howmany) == 0;
+  if (real) {
+    ok = ok && DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX) == 0;
+    ok = ok && DftiSetValue(h, DFTI_INPUT_DISTANCE, static_cast<rvn_int>(total)) == 0;
+    ok = ok && DftiSetValue(h, DFTI_OUTPUT_DISTANCE, static_cast<rvn_int>(half)) == 0;
+  } else {
+    ok = ok && DftiSetValue(h, DFTI_INPUT_DISTANCE, static_cast<rvn_int>(total)) == 0;
+    ok = ok && DftiSetValue(h, DFTI_OUTPUT_DISTANCE, static_cast<rvn_int>(total)) == 0;
+  }
+  if (c.split) ok = ok && DftiSetValue(h, DFTI_COMPLEX_STORAGE, DFTI_REAL_REAL) == 0;
+  if (!c.in_place) ok = ok && DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE) == 0;
+  ok = ok && DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)) == 0;
+  ok = ok && step([&] { return DftiCommitDescriptor(h); });
+  ok = ok && step([&] {
+    if (c.split) return c.in_place ? DftiComputeForward(h, at(0), at(values))
+                                   : DftiComputeForward(h, at(0), at(values), at(out), at(out + values));
+    return c.in_place ? DftiComputeForward(h, base) : DftiComputeForward(h, base, at(out));
+  });
+  // The forward values against a plain DFT of each transform.
+  for (rvn_int b = 0; ok && b < c.howmany; ++b) {
+    const std::vector<cd> one(x.begin() + b * total, x.begin() + (b + 1) * total);
+    const std::vector<cd> ref = naive(one, c.n, -1);
+    const size_t o = c.in_place ? 0 : out;
+    const size_t cols = real ? static_cast<size_t>(c.n.back() / 2 + 1) : static_cast<size_t>(c.n.back());
+    for (size_t i = 0; i < (real ? half : total); ++i) {
+      const size_t k = static_cast<size_t>(b) * (real ? half : total) + i;
+      const cd got = c.split ? cd(get(o + k), get(o + values + k)) : cd(get(o + 2 * k), get(o + 2 * k + 1));
+      const size_t full = i / cols * static_cast<size_t>(c.n.back()) + i % cols;
+      ok = ok && std::abs(got - ref[full]) < tolerance(single, total);
+    }
+  }
+  if (!real || !c.in_place) {
+    ok = ok && step([&] {
+      if (c.split) return c.in_place ? DftiComputeBackward(h, at(0), at(values))
+                                     : DftiComputeBackward(h, at(out), at(out + values), at(0), at(values));
+      return c.in_place ? DftiComputeBackward(h, base) : DftiComputeBackward(h, at(out), base);
+    });
+    for (size_t i = 0; ok && i < values; ++i) {
+      const cd got = real ? cd(get(i), 0) : c.split ? cd(get(i), get(values + i)) : cd(get(2 * i), get(2 * i + 1));
+      ok = std::abs(got - x[i]) < tolerance(single, total);
+    }
+  }
+  ok = step([&] { return DftiFreeDescriptor(&h); }) && ok;
+  rvn_standin_fail_allocation(0);
+  return !ok ? 2 : failed ? 0 : 1;
+}
+
+// Every allocation of a descriptor's life failing in turn: each answers
+// DFTI_MEMORY_ERROR and the step done again computes, where FFTW would end
+// the process. Plans of every kind the descriptors make: interleaved,
+// split and real, batches, a prime length (FFTW allocates while it
+// computes those) and both precisions.
+TEST(Dfti, EveryAllocationFailureAnswersMemoryError) {
+  const std::vector<LifeCase> cases = {
+      {"complex prime in place", DFTI_DOUBLE, DFTI_COMPLEX, {67}, 1, true, false},
+      {"complex 2-D batch single", DFTI_SINGLE, DFTI_COMPLEX, {6, 10}, 2, false, false},
+      {"split out of place", DFTI_DOUBLE, DFTI_COMPLEX, {12}, 1, false, true},
+      {"split prime in place single", DFTI_SINGLE, DFTI_COMPLEX, {7}, 2, true, true},
+      {"real out of place", DFTI_DOUBLE, DFTI_REAL, {30}, 1, false, false},
+  };
+  for (const LifeCase& c : cases) {
+    int failures = 0;
+    int64_t nth = 1;
+    for (; nth <= 2000; ++nth) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        alarm(20);  // a planner lock left held would hang the child
+        _exit(life_with_failure(c, nth));
+      }
+      int status = 0;
+      ASSERT_GT(pid, 0);
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << c.what << ": allocation " << nth << " ended the process with signal "
+                                     << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      ASSERT_NE(WEXITSTATUS(status), 2) << c.what << ": allocation " << nth << " gave a wrong status or value";
+      if (WEXITSTATUS(status) == 1) break;
+      ++failures;
+    }
+    EXPECT_GT(failures, 3) << c.what;  // the sweep reached FFTW's allocations
+    EXPECT_LE(nth, 2000) << c.what << ": more allocations than the sweep tries";
+  }
+}
+
 // Sizes and layouts whose offsets do not fit answer a status at commit
 // instead of reaching FFTW.
 TEST(Dfti, OversizedLayoutsAnswerStatuses) {
@@ -601,6 +825,8 @@ struct Api<double> {
   static constexpr auto r2c = &fftw_plan_dft_r2c;
   static constexpr auto c2r = &fftw_plan_dft_c2r;
   static constexpr auto r2r = &fftw_plan_r2r_1d;
+  static constexpr auto split = &fftw_plan_guru64_split_dft;
+  static constexpr auto split32 = &fftw_plan_guru_split_dft;
   static constexpr auto exec = &fftw_execute;
   static constexpr auto destroy = &fftw_destroy_plan;
 };
@@ -614,6 +840,8 @@ struct Api<float> {
   static constexpr auto r2c = &fftwf_plan_dft_r2c;
   static constexpr auto c2r = &fftwf_plan_dft_c2r;
   static constexpr auto r2r = &fftwf_plan_r2r_1d;
+  static constexpr auto split = &fftwf_plan_guru64_split_dft;
+  static constexpr auto split32 = &fftwf_plan_guru_split_dft;
   static constexpr auto exec = &fftwf_execute;
   static constexpr auto destroy = &fftwf_destroy_plan;
 };
@@ -622,6 +850,14 @@ template <class F>
 F peer_entry(void* lib, const char* prefix, const char* name) {
   return reinterpret_cast<F>(dlsym(lib, (std::string(prefix) + name).c_str()));
 }
+
+// The peer's execute and destroy entries of a precision.
+template <class R>
+struct PeerRun {
+  using Plan = typename Api<R>::plan;
+  void (*exec)(Plan) = peer_entry<void (*)(Plan)>(Api<R>::lib(), Api<R>::prefix, "execute");
+  void (*destroy)(Plan) = peer_entry<void (*)(Plan)>(Api<R>::lib(), Api<R>::prefix, "destroy_plan");
+};
 
 template <class R>
 double max_diff(const std::vector<R>& a, const std::vector<R>& b) {
@@ -639,8 +875,7 @@ void compare_with_peer() {
   auto p_r2c = peer_entry<typename A::plan (*)(int, const int*, R*, C*, unsigned)>(A::lib(), A::prefix, "plan_dft_r2c");
   auto p_c2r = peer_entry<typename A::plan (*)(int, const int*, C*, R*, unsigned)>(A::lib(), A::prefix, "plan_dft_c2r");
   auto p_r2r = peer_entry<typename A::plan (*)(int, R*, R*, int, unsigned)>(A::lib(), A::prefix, "plan_r2r_1d");
-  auto p_exec = peer_entry<void (*)(typename A::plan)>(A::lib(), A::prefix, "execute");
-  auto p_destroy = peer_entry<void (*)(typename A::plan)>(A::lib(), A::prefix, "destroy_plan");
+  const auto [p_exec, p_destroy] = PeerRun<R>();
   const double tol = sizeof(R) == 4 ? 1e-4 : 1e-11;
   std::mt19937 g(1);
   std::uniform_real_distribution<R> u(-1, 1);
@@ -738,6 +973,150 @@ void compare_with_peer() {
 
 TEST(Fftw3, DoubleAgainstDebianFftw) { compare_with_peer<double>(); }
 TEST(Fftw3, SingleAgainstDebianFftw) { compare_with_peer<float>(); }
+
+// Where a split transform's imaginary parts sit against its real parts.
+enum class Parts { kAfter, kBefore, kInterleaved };
+
+// One split-array problem: sizes (slowest first), batch count (0: no
+// batch dimension), stride of the fastest dimension in elements.
+struct SplitCase {
+  std::vector<int> n;
+  int howmany;
+  int stride;
+};
+
+// The two parts of a split problem in one buffer, with the buffer's other
+// elements holding a value no transform writes.
+template <class R>
+struct SplitArrays {
+  static constexpr R kUntouched = static_cast<R>(-12345.0);
+  static constexpr ptrdiff_t kMargin = 16;
+  std::vector<R> buffer;
+  ptrdiff_t re = 0, im = 0;             // first element of each part
+  std::vector<ptrdiff_t> offsets;       // of the values, from the first
+  SplitArrays(const std::vector<ptrdiff_t>& at, ptrdiff_t reach, Parts parts) : offsets(at) {
+    buffer.assign(static_cast<size_t>(2 * kMargin + 2 * reach + 8), kUntouched);
+    re = kMargin, im = kMargin + reach + 5;
+    if (parts == Parts::kBefore) std::swap(re, im);
+    if (parts == Parts::kInterleaved) im = re + 1;
+  }
+  R* ri() { return buffer.data() + re; }
+  R* ii() { return buffer.data() + im; }
+  // Every value a part holds is set, the rest stays as it was.
+  void fill(std::mt19937& g) {
+    std::uniform_real_distribution<R> u(-1, 1);
+    for (ptrdiff_t o : offsets) buffer[re + o] = u(g), buffer[im + o] = u(g);
+  }
+  // Whether the elements that hold no value are as they were.
+  bool untouched_outside() const {
+    std::vector<char> held(buffer.size(), 0);
+    for (ptrdiff_t o : offsets) held[re + o] = held[im + o] = 1;
+    for (size_t i = 0; i < buffer.size(); ++i) if (!held[i] && buffer[i] != kUntouched) return false;
+    return true;
+  }
+  // The values of both parts in order.
+  std::vector<R> values() const {
+    std::vector<R> v;
+    for (ptrdiff_t o : offsets) v.push_back(buffer[re + o]), v.push_back(buffer[im + o]);
+    return v;
+  }
+};
+
+// Split-array transforms of the guru and guru64 planners against Debian's
+// FFTW: every size to 64 and some primes, every rank to 7 with and without
+// a batch, in and out of place, the imaginary parts after, before or
+// between the real ones; nothing else in the buffers is written, and an
+// out-of-place input stays as it was.
+template <class R>
+void split_with_peer() {
+  using A = Api<R>;
+  using Plan = typename A::plan;
+  ASSERT_NE(A::lib(), nullptr);
+  auto p_split = peer_entry<Plan (*)(int, const fftw_iodim64*, int, const fftw_iodim64*, R*, R*, R*, R*, unsigned)>(
+      A::lib(), A::prefix, "plan_guru64_split_dft");
+  const auto [p_exec, p_destroy] = PeerRun<R>();
+  ASSERT_NE(p_split, nullptr);
+  std::vector<SplitCase> cases;
+  for (int n = 1; n <= 64; ++n) cases.push_back({{n}, 0, 1});
+  for (int n : {67, 101, 127, 257, 1009}) cases.push_back({{n}, 0, 1});
+  const std::vector<SplitCase> shapes = {
+      {{16}, 0, 3},       {{1}, 3, 1},       {{18}, 4, 1},         {{22}, 2, 2},         {{1, 1}, 0, 1},
+      {{3, 5}, 0, 1},     {{8, 6}, 2, 1},    {{4, 3, 5}, 0, 2},    {{2, 3, 4}, 3, 1},    {{2, 3, 2, 2}, 0, 1},
+      {{3, 1, 2, 1, 2}, 2, 1},               {{2, 2, 2, 2, 2, 2}, 0, 1},                 {{2, 2, 2, 1, 2, 2, 3}, 0, 1},
+      {{2, 2, 2, 2, 2, 2, 2}, 2, 1}};
+  cases.insert(cases.end(), shapes.begin(), shapes.end());
+  const double tol = sizeof(R) == 4 ? 2e-6 : 4e-15;
+  std::mt19937 g(5);
+  int index = 0;
+  for (const SplitCase& c : cases) {
+    const int rank = static_cast<int>(c.n.size());
+    for (Parts parts : {Parts::kAfter, Parts::kBefore, Parts::kInterleaved}) {
+      for (bool in_place : {true, false}) {
+        ++index;
+        // Row-major strides in elements of a part, doubled where the parts
+        // interleave; batches a few elements apart.
+        const ptrdiff_t step = parts == Parts::kInterleaved ? 2 : 1;
+        std::vector<fftw_iodim64> dims(static_cast<size_t>(rank));
+        ptrdiff_t s = step * c.stride, total = 1;
+        for (int k = rank - 1; k >= 0; --k) {
+          dims[k] = {c.n[k], s, s};
+          s *= c.n[k];
+          total *= c.n[k];
+        }
+        const fftw_iodim64 batch = {std::max(c.howmany, 1), s + 3 * step, s + 3 * step};
+        std::vector<ptrdiff_t> at;
+        for (ptrdiff_t t = 0; t < batch.n; ++t) {
+          for (ptrdiff_t v = 0; v < total; ++v) {
+            ptrdiff_t o = t * batch.is, rest = v;
+            for (int k = rank - 1; k >= 0; --k) o += (rest % c.n[k]) * dims[k].is, rest /= c.n[k];
+            at.push_back(o);
+          }
+        }
+        const ptrdiff_t reach = batch.n * batch.is;
+        SplitArrays<R> mine_in(at, reach, parts), theirs_in(at, reach, parts);
+        // Out of place, the output's parts sit another way than the input's.
+        const Parts out_parts = parts == Parts::kAfter ? Parts::kBefore : Parts::kAfter;
+        SplitArrays<R> mine_out(at, reach, out_parts), theirs_out(at, reach, out_parts);
+        std::mt19937 g2 = g;
+        mine_in.fill(g);
+        theirs_in.fill(g2);
+        const std::vector<R> kept = mine_in.buffer;
+        SplitArrays<R>& mine = in_place ? mine_in : mine_out;
+        SplitArrays<R>& theirs = in_place ? theirs_in : theirs_out;
+        const int hr = c.howmany > 0 ? 1 : 0;
+        Plan q;
+        if (index % 2 == 0) {
+          q = Api<R>::split(rank, dims.data(), hr, &batch, mine_in.ri(), mine_in.ii(), mine.ri(), mine.ii(), FFTW_ESTIMATE);
+        } else {
+          std::vector<fftw_iodim> narrow(dims.size());
+          for (size_t k = 0; k < dims.size(); ++k)
+            narrow[k] = {static_cast<int>(dims[k].n), static_cast<int>(dims[k].is), static_cast<int>(dims[k].os)};
+          const fftw_iodim b32 = {static_cast<int>(batch.n), static_cast<int>(batch.is), static_cast<int>(batch.os)};
+          q = Api<R>::split32(rank, narrow.data(), hr, &b32, mine_in.ri(), mine_in.ii(), mine.ri(), mine.ii(), FFTW_ESTIMATE);
+        }
+        Plan pq = p_split(rank, dims.data(), hr, &batch, theirs_in.ri(), theirs_in.ii(), theirs.ri(), theirs.ii(),
+                          FFTW_ESTIMATE);
+        std::ostringstream what;
+        what << "split n";
+        for (int v : c.n) what << " " << v;
+        what << " batch " << c.howmany << " stride " << c.stride << " parts " << static_cast<int>(parts)
+             << (in_place ? " in place" : " out of place");
+        ASSERT_NE(q, nullptr) << what.str();
+        ASSERT_NE(pq, nullptr) << what.str();
+        A::exec(q);
+        p_exec(pq);
+        EXPECT_LT(max_diff(mine.values(), theirs.values()), tol * (1 + std::log2(static_cast<double>(total)))) << what.str();
+        EXPECT_TRUE(mine.untouched_outside()) << what.str();
+        if (!in_place) EXPECT_EQ(mine_in.buffer, kept) << what.str();
+        A::destroy(q);
+        p_destroy(pq);
+      }
+    }
+  }
+}
+
+TEST(Fftw3, DoubleSplitAgainstDebianFftw) { split_with_peer<double>(); }
+TEST(Fftw3, SingleSplitAgainstDebianFftw) { split_with_peer<float>(); }
 
 TEST(Fftw3, LegacyFortranEntriesReverseTheDimensions) {
   // A Fortran nx x ny array (nx fastest) is the C ny x nx array.

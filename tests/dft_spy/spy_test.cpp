@@ -609,6 +609,16 @@ TEST(Planners, BatchesThreadsFlagsAndRefusals) {
   fftw_iodim d1[1] = {{8, 1, 1}};
   EXPECT_EQ(fftw_plan_guru_split_dft_r2c(1, d1, 0, nullptr, r, r, r, 0), nullptr);
   EXPECT_EQ(fftwf_plan_guru64_split_dft_c2r(1, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0), nullptr);
+  // Real-to-real plans of more than one dimension or with a batch are
+  // refused before anything is made.
+  const fftw_r2r_kind kinds[3] = {FFTW_REDFT10, FFTW_REDFT10, FFTW_REDFT10};
+  const int n4[1] = {4};
+  float* f = reinterpret_cast<float*>(a);
+  const size_t made = g_spies.size();
+  EXPECT_EQ(fftw_plan_r2r_2d(4, 4, r, r, kinds[0], kinds[1], 0), nullptr);
+  EXPECT_EQ(fftwf_plan_r2r_3d(2, 2, 2, f, f, kinds[0], kinds[1], kinds[2], 0), nullptr);
+  EXPECT_EQ(fftw_plan_many_r2r(1, n4, 1, r, nullptr, 1, 4, r, nullptr, 1, 4, kinds, 0), nullptr);
+  EXPECT_EQ(g_spies.size(), made);
   // A failing commit refuses the plan.
   fftw_plan p = fftw_plan_dft_1d(8, a, b, FFTW_FORWARD, 0);
   Spy* ok = latest();

@@ -5,6 +5,10 @@
 #include <stdio.h>
 
 static const double kPi = 3.14159265358979323846;
+
+/* The planner flags have FFTW's values. */
+_Static_assert(FFTW_ESTIMATE_PATIENT == 1U << 7 && FFTW_NO_INDIRECT_OP == 1U << 12 && FFTW_NO_SIMD == 1U << 17,
+               "planner flags");
 static int failures = 0;
 
 /* Every result is printed, so that the output can be compared with the same
@@ -87,9 +91,44 @@ int main(void) {
     fftw_destroy_plan(p);
   }
 
+  /* split arrays: out of place from parts in separate blocks, backward in
+     place by exchanging the parts of one block, and again on new arrays */
+  {
+    enum { S = 12 };
+    double *re = fftw_alloc_real(S), *im = fftw_alloc_real(S);
+    double *both = fftw_alloc_real(2 * S), *other = fftw_alloc_real(2 * S);
+    double packed[2 * S], result[2 * S];
+    fftw_iodim d = {S, 1, 1};
+    fftw_iodim64 d64 = {S, 1, 1};
+    for (i = 0; i < S; ++i) {
+      re[i] = packed[2 * i] = copy[2 * i];
+      im[i] = packed[2 * i + 1] = copy[2 * i + 1];
+    }
+    p = fftw_plan_guru_split_dft(1, &d, 0, NULL, re, im, both, both + S, FFTW_ESTIMATE | FFTW_NO_SIMD);
+    fftw_execute(p);
+    for (i = 0; i < S; ++i) result[2 * i] = both[i], result[2 * i + 1] = both[S + i];
+    check("split out of place", dft_error(S, -1, packed, 1, result, 1), 1e-12);
+    show("split", result, 2 * S);
+    fftw_destroy_plan(p);
+    for (i = 0; i < S; ++i) both[i] = other[i] = re[i], both[S + i] = other[S + i] = im[i];
+    p = fftw_plan_guru64_split_dft(1, &d64, 0, NULL, both + S, both, both + S, both, FFTW_ESTIMATE_PATIENT);
+    fftw_execute(p);
+    for (i = 0; i < S; ++i) result[2 * i] = both[i], result[2 * i + 1] = both[S + i];
+    check("split backward in place", dft_error(S, 1, packed, 1, result, 1), 1e-12);
+    show("split backward", result, 2 * S);
+    fftw_execute_split_dft(p, other + S, other, other + S, other);
+    for (i = 0; i < S; ++i) result[2 * i] = other[i], result[2 * i + 1] = other[S + i];
+    check("split new arrays", dft_error(S, 1, packed, 1, result, 1), 1e-12);
+    fftw_destroy_plan(p);
+    fftw_free(re);
+    fftw_free(im);
+    fftw_free(both);
+    fftw_free(other);
+  }
+
   /* r2c in place and back through c2r */
   for (i = 0; i < N; ++i) r[i] = sin(0.3 * i) + 1;
-  p = fftw_plan_dft_r2c_1d(N, r, (fftw_complex *)r, FFTW_ESTIMATE);
+  p = fftw_plan_dft_r2c_1d(N, r, (fftw_complex *)r, FFTW_ESTIMATE | FFTW_NO_INDIRECT_OP);
   fftw_execute(p);
   fftw_destroy_plan(p);
   check("r2c dc", fabs(r[1]), 1e-12);

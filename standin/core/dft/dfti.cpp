@@ -5,7 +5,10 @@
 // directions on scratch arrays of the right alignment and extent; each
 // compute call executes them on the caller's arrays (through a second,
 // unaligned pair of plans when the arrays are not aligned as the scratch
-// ones were, by FFTW's own measure) and applies the direction's scale. Lengths and strides are
+// ones were, by FFTW's own measure) and applies the direction's scale. A
+// split-storage plan also holds the distance from each real part to its
+// imaginary part, which no other arrays share: those calls run plans made
+// for their own arrays' placing (see Placing). Lengths and strides are
 // kept in the core's order, fastest dimension first; entry 0 of a stride
 // array is the offset of the first element. Input strides and distance
 // describe the array a compute call reads, output ones the array it
@@ -14,6 +17,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -21,23 +25,41 @@
 #include <utility>
 #include <vector>
 
+#include "dft/fftw_memory.hpp"
 #include "export.hpp"
 #include "rvn/core/dft.h"
 
-// The users of FFTW in the core (descriptors, trigonometric transforms,
-// Poisson solvers, convolution) each plan under a lock of their own, so
-// FFTW's planner is made safe for concurrent callers (through its threads
-// archives) when the core is loaded.
-extern "C" void fftw_make_planner_thread_safe(void);
-extern "C" void fftwf_make_planner_thread_safe(void);
-
 namespace {
+
+using rvn::dft::recoverable;
 
 std::mutex g_planner;  // FFTW's planner is not reentrant
 
+// FFTW's threads and its planners' own tables, made once: when the core is
+// loaded (no plan exists then, so a failed allocation is undone by
+// releasing everything FFTW holds), or else by the first descriptor.
+std::atomic<bool> g_threads_ready{false};
+bool ready_threads() {
+  if (g_threads_ready.load(std::memory_order_acquire)) return true;
+  std::lock_guard<std::mutex> plan_hold(g_planner);
+  if (!g_threads_ready.load(std::memory_order_relaxed) && recoverable([] {
+        fftw_init_threads();
+        fftwf_init_threads();
+      }))
+    g_threads_ready.store(true, std::memory_order_release);
+  return g_threads_ready.load(std::memory_order_relaxed);
+}
+
+// The users of FFTW in the core (descriptors, trigonometric transforms,
+// Poisson solvers, convolution) each plan under a lock of their own, so
+// FFTW's planner is made safe for concurrent callers when the core is
+// loaded.
 const bool g_planner_thread_safe = [] {
-  fftw_make_planner_thread_safe();
-  fftwf_make_planner_thread_safe();
+  rvn::dft::install_planner_hooks();
+  if (!ready_threads()) {
+    fftw_cleanup();
+    fftwf_cleanup();
+  }
   return true;
 }();
 
@@ -74,7 +96,6 @@ struct Fftw<double> {
   static void* alloc(size_t n) { return fftw_malloc(n); }
   static void release(void* p) { fftw_free(p); }
   static void threads(int n) { fftw_plan_with_nthreads(n); }
-  static void init_threads() { fftw_init_threads(); }
   static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftw_alignment_of(static_cast<double*>(p))); }
 };
 template <>
@@ -105,7 +126,6 @@ struct Fftw<float> {
   static void* alloc(size_t n) { return fftwf_malloc(n); }
   static void release(void* p) { fftwf_free(p); }
   static void threads(int n) { fftwf_plan_with_nthreads(n); }
-  static void init_threads() { fftwf_init_threads(); }
   static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftwf_alignment_of(static_cast<float*>(p))); }
 };
 
@@ -123,6 +143,43 @@ struct Layout {
 // would overwrite what it reads); or into a scratch output copied to the
 // caller's afterwards (an in-place layout that FFTW's planner refuses).
 enum Route { DIRECT, COPY_INPUT, SCRATCH_OUTPUT };
+
+// Where a call's arrays sit for FFTW: its alignment of each first element
+// (input real or interleaved part, input imaginary part, output real or
+// interleaved part, output imaginary part; 0 for an array the layout has
+// not) and, in split storage, the distance in bytes from each real part to
+// its imaginary part. FFTW runs a plan only on arrays of the alignment it
+// was made for, and a split plan only at the distances it was made for.
+struct Placing {
+  uintptr_t residue[4];
+  intptr_t separation[2];  // input, output
+  bool operator==(const Placing& o) const {
+    return std::equal(residue, residue + 4, o.residue) && separation[0] == o.separation[0] &&
+           separation[1] == o.separation[1];
+  }
+};
+
+// The split-storage plans a direction keeps for the placings its calls
+// have brought, beyond the one planned at commit; a call of a further
+// placing plans for itself and releases its plan afterwards.
+constexpr int kSplitPlans = 8;
+struct SplitPlan {
+  void* plan;
+  Placing at;
+};
+
+struct Desc;
+bool threaded(const Desc* d);
+
+// Runs an execution of a descriptor's plan; false when an allocation
+// failed in it. An execution on FFTW's threads is not recoverable (its
+// workers allocate too) and runs as it is.
+template <class F>
+bool execute(const Desc* d, F f) {
+  if (!threaded(d)) return recoverable(f);
+  f();
+  return true;
+}
 
 // *acc += b * c, false when a step does not fit.
 bool add_product(rvn_int* acc, rvn_int b, rvn_int c) {
@@ -155,10 +212,15 @@ struct Desc : Node, Settings {
   Layout in_layout[2] = {}, out_layout[2] = {};
   Route route[2] = {DIRECT, DIRECT};
   bool made_unaligned[2] = {};
-  uintptr_t residue[2][4] = {};
+  Placing planned[2] = {};
+  // Entries below the count are complete and never change until the
+  // plans are dropped; new ones are added under the lock.
+  SplitPlan split[2][kSplitPlans] = {};
+  std::atomic<int> split_count[2] = {};
   std::mutex lock;
 };
 
+bool threaded(const Desc* d) { return d->thread_limit > 1; }
 Desc* of(rvn_dfti_node* d) { return static_cast<Desc*>(reinterpret_cast<Node*>(d)); }
 bool is_double(const Desc* d) { return d->node.precision == RVN_DFTI_DOUBLE; }
 bool is_real(const Desc* d) { return d->node.forward_domain == RVN_DFTI_REAL; }
@@ -340,12 +402,25 @@ struct Engine {
     }
   }
 
+  static intptr_t distance(const void* from, const void* to) {
+    return static_cast<intptr_t>(reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from));
+  }
+  static Placing placing(const Desc* d, void* const* base) {
+    Placing p{};
+    for (int i = 0; i < 4; ++i) p.residue[i] = base[i] ? F::align(base[i]) : 0;
+    if (is_split(d)) {
+      p.separation[0] = distance(base[0], base[1]);
+      p.separation[1] = distance(base[2], base[3]);
+    }
+    return p;
+  }
+
   // Plans on scratch arrays of the extents the layouts reach; FFTW_ESTIMATE
   // reads and writes none of them. In place, the arrays read and written
   // share one block (unless the route goes through a scratch output).
   // FFTW's alignment of the first elements is kept: a call whose arrays
   // have the same alignment runs the plan made here.
-  static int32_t attempt(Desc* d, int direction, unsigned flags, Route route, void** slot, uintptr_t* residue) {
+  static int32_t attempt(Desc* d, int direction, unsigned flags, Route route, void** slot, Placing* at) {
     const bool shared = in_place(d) && route != SCRATCH_OUTPUT;
     const Layout& in = d->in_layout[direction];
     const Layout& out = d->out_layout[direction];
@@ -374,8 +449,10 @@ struct Engine {
       }
     }
     if (ok) {
-      *slot = plan(d, direction, first, flags);
-      for (int i = 0; i < 4; ++i) residue[i] = first[i] ? F::align(first[i]) : 0;
+      void* made = nullptr;
+      ok = recoverable([&] { made = plan(d, direction, first, flags); });
+      *slot = made;
+      *at = placing(d, first);
     }
     for (void* p : block) if (p) F::release(p);
     if (!ok) return RVN_DFTI_MEMORY;
@@ -389,18 +466,18 @@ struct Engine {
 
   // The plan of a direction and the route its calls take. With a route
   // given (the unaligned plan) only that route is planned.
-  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, uintptr_t* residue, bool choose) {
+  static int32_t make(Desc* d, int direction, unsigned flags, void** slot, Placing* at, bool choose) {
     Route& route = d->route[direction];
     if (!choose) {
       const unsigned keep = route == DIRECT && keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u;
-      return attempt(d, direction, flags | keep, route, slot, residue);
+      return attempt(d, direction, flags | keep, route, slot, at);
     }
     route = DIRECT;
-    int32_t st = attempt(d, direction, flags | (keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u), DIRECT, slot, residue);
+    int32_t st = attempt(d, direction, flags | (keeps_input(d, direction) ? FFTW_PRESERVE_INPUT : 0u), DIRECT, slot, at);
     if (st != RVN_DFTI_INVALID_CONFIGURATION || !is_real(d)) return st;
     route = in_place(d) ? SCRATCH_OUTPUT : keeps_input(d, direction) ? COPY_INPUT : DIRECT;
     if (route == DIRECT) return st;
-    return attempt(d, direction, flags, route, slot, residue);
+    return attempt(d, direction, flags, route, slot, at);
   }
 
   static void scale(const Desc* d, int direction, void* const* base) {
@@ -439,6 +516,36 @@ struct Engine {
     });
   }
 
+  // The split plan of a call's placing: one kept, or one made for the
+  // call's own arrays (FFTW_ESTIMATE reads and writes none of them), kept
+  // while there is room; otherwise *once is set and the caller releases it.
+  // Null when FFTW has no plan for those arrays (*status says why).
+  static void* split_plan(Desc* d, int direction, void* const* base, const Placing& at, bool* once, int32_t* status) {
+    SplitPlan* kept = d->split[direction];
+    auto find = [&](int count) -> void* {
+      for (int i = 0; i < count; ++i) if (kept[i].at == at) return kept[i].plan;
+      return nullptr;
+    };
+    if (void* p = find(d->split_count[direction].load(std::memory_order_acquire))) return p;
+    std::lock_guard<std::mutex> hold(d->lock);
+    const int count = d->split_count[direction].load(std::memory_order_relaxed);
+    if (void* p = find(count)) return p;  // made by another call meanwhile
+    void* p = nullptr;
+    {
+      std::lock_guard<std::mutex> plan_hold(g_planner);
+      F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
+      *status = recoverable([&] { p = plan(d, direction, base, FFTW_ESTIMATE); }) ? RVN_DFTI_INCONSISTENT : RVN_DFTI_MEMORY;
+    }
+    if (p == nullptr) return nullptr;
+    if (count < kSplitPlans) {
+      kept[count] = {p, at};
+      d->split_count[direction].store(count + 1, std::memory_order_release);
+    } else {
+      *once = true;
+    }
+    return p;
+  }
+
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
     if (d->plans[direction][0] == nullptr) return RVN_DFTI_INCONSISTENT;
@@ -455,33 +562,43 @@ struct Engine {
       if (copy_in) move(d, copied_side, copied, base[0], scratch.first);
       base[copy_in ? 0 : 2] = scratch.first;
     }
-    bool aligned = true;
-    for (int i = 0; i < 4; ++i)
-      aligned = aligned && (base[i] == nullptr || F::align(base[i]) == d->residue[direction][i]);
+    const Placing at = placing(d, base);
     void* p = d->plans[direction][0];
-    if (!aligned) {
+    bool once = false;
+    if (is_split(d) && !(at == d->planned[direction])) {
+      int32_t status = 0;
+      p = split_plan(d, direction, base, at, &once, &status);
+      if (p == nullptr) return status;
+    } else if (!(at == d->planned[direction])) {
       std::lock_guard<std::mutex> hold(d->lock);
       if (!d->made_unaligned[direction]) {
         std::lock_guard<std::mutex> plan_hold(g_planner);
         F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
-        uintptr_t ignored[4];
-        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], ignored, false);
+        Placing ignored;
+        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], &ignored, false);
         d->made_unaligned[direction] = true;
       }
       p = d->plans[direction][1];
       if (p == nullptr) return RVN_DFTI_MEMORY;
     }
     auto plan = static_cast<typename F::plan>(p);
-    if (is_split(d)) {
-      if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
-      else F::exec_split(plan, base[1], base[0], base[3], base[2]);
-    } else if (!is_real(d)) {
-      F::exec_dft(plan, base[0], base[2]);
-    } else if (direction == 0) {
-      F::exec_r2c(plan, base[0], base[2]);
-    } else {
-      F::exec_c2r(plan, base[0], base[2]);
+    const bool done = execute(d, [&] {
+      if (is_split(d)) {
+        if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
+        else F::exec_split(plan, base[1], base[0], base[3], base[2]);
+      } else if (!is_real(d)) {
+        F::exec_dft(plan, base[0], base[2]);
+      } else if (direction == 0) {
+        F::exec_r2c(plan, base[0], base[2]);
+      } else {
+        F::exec_c2r(plan, base[0], base[2]);
+      }
+    });
+    if (once) {
+      std::lock_guard<std::mutex> plan_hold(g_planner);
+      F::destroy(plan);
     }
+    if (!done) return RVN_DFTI_MEMORY;
     if (route == SCRATCH_OUTPUT) move(d, copied_side, copied, base[2], caller_out);
     base[2] = caller_out;
     scale(d, direction, base);
@@ -599,14 +716,20 @@ struct Packed {
     auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
     typename F::dim dm[kMax];
     dims(d, dm);
-    if (r && c) {
-      d->plans[0][0] = F::r2c(d->rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
-      for (int k = 0; k < d->rank; ++k) std::swap(dm[k].is, dm[k].os);
-      d->plans[1][0] = F::c2r(d->rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
+    bool planned = r && c;
+    if (planned) {
+      typename F::plan made[2] = {};
+      planned = recoverable([&] {
+        made[0] = F::r2c(d->rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
+        for (int k = 0; k < d->rank; ++k) std::swap(dm[k].is, dm[k].os);
+        made[1] = F::c2r(d->rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
+      });
+      d->plans[0][0] = made[0];
+      d->plans[1][0] = made[1];
     }
     if (r) F::release(r);
     if (c) F::release(c);
-    if (!r || !c) return RVN_DFTI_MEMORY;
+    if (!planned) return RVN_DFTI_MEMORY;
     return d->plans[0][0] && d->plans[1][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
 
@@ -723,35 +846,40 @@ struct Packed {
       return RVN_DFTI_MEMORY;
     }
     const R scale = static_cast<R>(d->scale[direction]);
-    for (rvn_int t = 0; t < d->howmany; ++t) {
+    bool done = true;
+    for (rvn_int t = 0; t < d->howmany && done; ++t) {
       R* src = in + is.offset + t * is.distance;
       R* dst = out + os.offset + t * os.distance;
       if (direction == 0) {
         for (rvn_int i = 0; i < reals; ++i) r[i] = src[real_element(d, is, i)];
-        F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c);
-        pack(d, c, dst, os, scale);
+        done = execute(d, [&] { F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c); });
+        if (done) pack(d, c, dst, os, scale);
       } else {
         unpack(d, src, c, is);
-        F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r);
-        for (rvn_int i = 0; i < reals; ++i) dst[real_element(d, os, i)] = r[i] * scale;
+        done = execute(d, [&] { F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r); });
+        if (done) for (rvn_int i = 0; i < reals; ++i) dst[real_element(d, os, i)] = r[i] * scale;
       }
     }
     F::release(r);
     F::release(c);
-    return 0;
+    return done ? 0 : RVN_DFTI_MEMORY;
   }
   static int32_t forward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 0, a, b); }
   static int32_t backward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 1, a, b); }
 };
 
 void drop_plans(Desc* d) {
-  for (auto& dir : d->plans) {
-    for (void*& p : dir) {
-      if (p == nullptr) continue;
-      if (is_double(d)) Fftw<double>::destroy(static_cast<fftw_plan>(p));
-      else Fftw<float>::destroy(static_cast<fftwf_plan>(p));
-      p = nullptr;
-    }
+  auto destroy = [d](void*& p) {
+    if (p == nullptr) return;
+    if (is_double(d)) Fftw<double>::destroy(static_cast<fftw_plan>(p));
+    else Fftw<float>::destroy(static_cast<fftwf_plan>(p));
+    p = nullptr;
+  };
+  for (auto& dir : d->plans) for (void*& p : dir) destroy(p);
+  for (int dir = 0; dir < 2; ++dir) {
+    const int count = d->split_count[dir].load(std::memory_order_relaxed);
+    for (int i = 0; i < count; ++i) destroy(d->split[dir][i].plan);
+    d->split_count[dir].store(0, std::memory_order_relaxed);
   }
   d->made_unaligned[0] = d->made_unaligned[1] = false;
 }
@@ -808,10 +936,10 @@ int32_t commit(rvn_dfti_node* node) {
       if (!writable[dir]) continue;
       if (is_double(d)) {
         Fftw<double>::threads(threads);
-        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
+        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], &d->planned[dir], true);
       } else {
         Fftw<float>::threads(threads);
-        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], d->residue[dir], true);
+        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], &d->planned[dir], true);
       }
     }
   }
@@ -1000,12 +1128,7 @@ int32_t create(rvn_dfti_node** h, int32_t precision, int32_t domain, int32_t ran
   if (h == nullptr || lengths == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   if (rank < 1 || rank > RVN_DFTI_MAX_RANK) return RVN_DFTI_INVALID_CONFIGURATION;
   for (int k = 0; k < rank; ++k) if (lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
-  static std::once_flag threads_ready;
-  std::call_once(threads_ready, [] {
-    std::lock_guard<std::mutex> plan_hold(g_planner);
-    Fftw<double>::init_threads();
-    Fftw<float>::init_threads();
-  });
+  if (!ready_threads()) return RVN_DFTI_MEMORY;
   Desc* d = fresh(precision, domain, rank, lengths);
   if (d == nullptr) return RVN_DFTI_MEMORY;
   *h = &d->node;
