@@ -247,12 +247,15 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
     bool zero_diag;  // the zero_diagonal fixture
     int inertia;     // 1: the diagonal's signs (diagonally dominant), -1 unknown, 0 not defined
     bool ldl;        // the pivots are D of L D L^T: their product is det(A)
-  } cases[] = {{2, Kind::Sym, false, true, false, 1, true},      {-2, Kind::Sym, false, false, false, 1, true},
-               {4, Kind::Herm, true, true, false, 1, true},      {11, Kind::Unsym, false, false, false, 0, false},
-               {-4, Kind::Herm, true, false, false, 1, false},   {6, Kind::Sym, true, false, false, 0, false},
-               {-2, Kind::Sym, false, false, true, -1, false}};
+    bool unscaled;   // no scaling asked (iparm(11) = iparm(13) = 0): the LU's pivots multiply to +-det(A)
+  } cases[] = {{2, Kind::Sym, false, true, false, 1, true, false},     {-2, Kind::Sym, false, false, false, 1, true, false},
+               {4, Kind::Herm, true, true, false, 1, true, false},     {11, Kind::Unsym, false, false, false, 0, false, false},
+               {11, Kind::Unsym, false, false, false, 0, false, true}, {13, Kind::Unsym, true, false, false, 0, false, true},
+               {-4, Kind::Herm, true, false, false, 1, false, true},   {6, Kind::Sym, true, false, false, 0, false, false},
+               {-2, Kind::Sym, false, false, true, -1, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mtype " << c.mtype << (c.zero_diag ? " zero diagonal" : ""));
+    SCOPED_TRACE(testing::Message() << "mtype " << c.mtype << (c.zero_diag ? " zero diagonal" : "")
+                                    << (c.unscaled ? " unscaled" : ""));
     const int64_t n = c.zero_diag ? 40 : 41, nrhs = 2;
     Sparse s = c.zero_diag ? zero_diagonal(n, 5) : make(n, c.kind, c.complex, c.definite, 5);
     std::vector<double> a = pack<double>(s.a, c.complex);
@@ -260,6 +263,10 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
     void* pt[64] = {};
     int64_t iparm[64], maxfct = 1, mnum = 1, error = 0, idum = 0, zero = 0, phase = 12, one = 1;
     pardisoinit(pt, &c.mtype, iparm);
+    if (c.unscaled) {
+      iparm[10] = iparm[12] = 0;
+      iparm[55] = 1;  // the diagonal and pivots kept for pardiso_getdiag
+    }
     pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm,
             &zero, nullptr, nullptr, &error);
     ASSERT_EQ(error, 0);
@@ -303,6 +310,11 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
       const auto [want, phase] = dense_det(s);
       EXPECT_NEAR(lg, want, 1e-9);
       EXPECT_EQ(sign, phase.real() < 0 ? -1 : 1);
+    }
+    if (c.unscaled) {  // the pivots of A as given, not of its scaled rows: |prod df| = |det A|
+      double lg = 0;
+      for (int64_t i = 0; i < n; ++i) lg += std::log10(std::hypot(df[w * i], c.complex ? df[w * i + 1] : 0.0));
+      EXPECT_NEAR(lg, dense_det(s).first, 1e-9);
     }
     std::vector<cd> zdf(n);
     std::vector<double> ddf(n);

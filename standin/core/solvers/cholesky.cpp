@@ -133,7 +133,7 @@ bool Cholesky::solve_part(int part, int op, int64_t nrhs, double* b, int64_t ldb
 int64_t Cholesky::factor_nonzeros() const { return factored_ ? static_cast<int64_t>(COMMON->lnz) : 0; }
 double Cholesky::flops() const { return factored_ ? COMMON->fl : 0; }
 
-bool Cholesky::pivots(std::vector<double>& d) const {
+bool Cholesky::pivots(std::vector<double>& d, bool) const {
   if (!factored_) return false;
   const cholmod_factor* f = FACTOR;
   d.assign(static_cast<size_t>(complex_ ? 2 * n_ : n_), 0.0);

@@ -33,19 +33,21 @@ struct State {
   bool analysed = false;
   std::vector<std::unique_ptr<Factor>> factors;  // one per matrix number
   std::vector<Csr> matrices;                        // what each was factored from
+  std::vector<char> scaled;                         // whether its caller asked for scaling
 };
 
 State* state_of(void** pt) { return static_cast<State*>(pt[0]); }
 
 }  // namespace
 
-const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix, bool* single) {
+const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix, bool* single, bool* scaled) {
   const State* st = pt ? static_cast<const State*>(pt[0]) : nullptr;
   if (!st || mnum < 1 || mnum > st->maxfct) return nullptr;
   const auto& f = st->factors[static_cast<size_t>(mnum - 1)];
   if (!f || !f->factored()) return nullptr;
   if (matrix) *matrix = &st->matrices[static_cast<size_t>(mnum - 1)];
   if (single) *single = st->single;
+  if (scaled) *scaled = st->scaled[static_cast<size_t>(mnum - 1)] != 0;
   return f.get();
 }
 
@@ -173,6 +175,7 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     st->factors.resize(maxfct);
     st->matrices.clear();
     st->matrices.resize(maxfct);
+    st->scaled.assign(maxfct, 0);
     st->analysed = false;
     if (!build_full(n, ia, ja, nullptr, cplx, single, base, symmetry(mtype), st->pattern, &why)) {
       *error = kInconsistent;
@@ -221,6 +224,9 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
       rc = lu->analyze(m) ? lu->factor(m) : -1;
     }
     st->matrices[mnum - 1] = m;
+    // Scaling as the caller asks (iparm(11), iparm(13)) or as the type's
+    // defaults have it.
+    st->scaled[mnum - 1] = defaults ? symmetry(mtype) == Sym::None : iparm[10] != 0 || iparm[12] != 0;
     if (rc != 0) {
       why = rc < 0 ? "" : mtype == 2 ? "the matrix is not positive definite" : "the matrix is singular";
       *error = rc > 0 ? kZeroPivot : kNoMemory;
@@ -375,6 +381,7 @@ void handle_restore(void** pt, const char* dirname, int64_t* error) {
     ok = ok && st->pattern.ptr.size() == static_cast<size_t>(st->n) + 1;
     st->factors.resize(st->maxfct);
     st->matrices.resize(st->maxfct);
+    st->scaled.assign(st->maxfct, 0);
     for (int64_t k = 0; ok && k < st->maxfct; ++k) {
       Csr& m = st->matrices[k];
       get(f, m.val, ok);

@@ -46,9 +46,10 @@ void handle_delete(const char* dirname, int64_t* error);
 class Factor;
 struct Csr;
 // The factorisation of matrix number mnum behind a handle, and the matrix
-// it was made from, and whether the caller's values are single precision
-// (null when there is none).
-const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix = nullptr, bool* single = nullptr);
+// it was made from, whether the caller's values are single precision and
+// whether the caller asked for scaling (null when there is none).
+const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix = nullptr, bool* single = nullptr,
+                        bool* scaled = nullptr);
 
 // Default control values for a matrix type (64 entries).
 void pardiso_defaults(int64_t mtype, int64_t* iparm);

@@ -51,8 +51,9 @@ class Factor {
   virtual bool inertia(int64_t& positive, int64_t& negative) const { return false; }
   // The pivots of the factorisation in elimination order, n values
   // (interleaved pairs when complex): D of L D L^T (the squares of L's
-  // diagonal for L L^T), the diagonal of U for an LU.
-  virtual bool pivots(std::vector<double>& d) const { return false; }
+  // diagonal for L L^T), the diagonal of U for an LU. Those of the matrix
+  // as it was given, or, when scaled, of the rows the engine scaled.
+  virtual bool pivots(std::vector<double>& d, bool scaled = false) const { return false; }
   // det(A) = mantissa * 10^exponent, 1 <= |mantissa| < 10 (complex:
   // mantissa[0] + i mantissa[1]).
   virtual bool determinant(double mantissa[2], double& exponent) const { return false; }
@@ -106,7 +107,7 @@ class Cholesky : public Factor {
   int64_t factor_nonzeros() const override;
   double flops() const override;
   bool inertia(int64_t& positive, int64_t& negative) const override;
-  bool pivots(std::vector<double>& d) const override;
+  bool pivots(std::vector<double>& d, bool scaled = false) const override;
   bool determinant(double mantissa[2], double& exponent) const override;
   const char* name() const override { return ldl_ ? "CHOLMOD L D L^T" : "CHOLMOD supernodal Cholesky"; }
 
@@ -142,7 +143,7 @@ class UmfLU : public Factor {
   int64_t factor_nonzeros() const override { return nnz_; }
   double flops() const override { return flops_; }
   bool determinant(double mantissa[2], double& exponent) const override;
-  bool pivots(std::vector<double>& d) const override;
+  bool pivots(std::vector<double>& d, bool scaled = false) const override;
   bool inertia(int64_t& positive, int64_t& negative) const override;
   const char* name() const override { return "UMFPACK multifrontal LU"; }
 

@@ -147,20 +147,35 @@ bool UmfLU::determinant(double mantissa[2], double& exponent) const {
   return st == UMFPACK_OK || st == UMFPACK_WARNING_singular_matrix;
 }
 
-bool UmfLU::pivots(std::vector<double>& d) const {
+// P R M Q = L U: U's diagonal holds the pivots of the scaled rows. Those
+// of M itself are the pivots of P M Q = (D^-1 L D) (D^-1 U), D = P R P^T:
+// pivot k divided by the scale factor of row P[k].
+bool UmfLU::pivots(std::vector<double>& d, bool scaled) const {
   if (!numeric_) return false;
   const int64_t n = m_.n;
-  d.assign(static_cast<size_t>(m_.complex ? 2 * n : n), 0.0);
-  if (!m_.complex)
-    return umfpack_dl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, d.data(),
-                                  nullptr, nullptr, numeric_) == UMFPACK_OK;
-  std::vector<double> re(static_cast<size_t>(n)), im(static_cast<size_t>(n));
-  if (umfpack_zl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             re.data(), im.data(), nullptr, nullptr, numeric_) != UMFPACK_OK)
-    return false;
-  for (int64_t k = 0; k < n; ++k) {
-    d[static_cast<size_t>(2 * k)] = re[static_cast<size_t>(k)];
-    d[static_cast<size_t>(2 * k + 1)] = im[static_cast<size_t>(k)];
+  const size_t count = static_cast<size_t>(n);
+  std::vector<int64_t> p(count);
+  std::vector<double> re(count), im(count), rs(count);
+  int64_t recip = 0;
+  const int64_t st =
+      m_.complex ? umfpack_zl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          p.data(), nullptr, re.data(), im.data(), &recip, rs.data(), numeric_)
+                 : umfpack_dl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, p.data(), nullptr,
+                                          re.data(), &recip, rs.data(), numeric_);
+  if (st != UMFPACK_OK) return false;
+  d.assign(m_.complex ? 2 * count : count, 0.0);
+  for (size_t k = 0; k < count; ++k) {
+    double f = 1;
+    if (!scaled) {
+      const double r = rs[static_cast<size_t>(p[k])];
+      f = recip ? 1 / r : r;
+    }
+    if (m_.complex) {
+      d[2 * k] = re[k] * f;
+      d[2 * k + 1] = im[k] * f;
+    } else {
+      d[k] = re[k] * f;
+    }
   }
   return true;
 }
