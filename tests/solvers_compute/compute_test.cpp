@@ -944,6 +944,52 @@ TEST(TrustRegion, BoundsHoldTheAnswer) {
   EXPECT_EQ(dtrnlspbc_init(&h, &n, &m, x, crossed, up, eps, &iter1, &iter2, &rs), 1502);
 }
 
+// Two Rosenbrock valleys tied by a fifth residual, started where both
+// bounds of the second valley are active and its first step runs into
+// them: the bounded minimum keeps x2 = 0.9 and x3 = 0.5 (their projected
+// gradients point out of the box), and minimises (1 - x0)^2 +
+// 0.25 (x0 - 0.4)^2 on x1 = x0^2, so x0 = 2.2 / 2.5 = 0.88 and
+// |F|^2 = 0.12^2 + 3.1^2 + 0.1^2 + 0.24^2 = 9.692.
+void valleys(const int64_t*, const int64_t*, double* x, double* f) {
+  f[0] = 10 * (x[1] - x[0] * x[0]);
+  f[1] = 1 - x[0];
+  f[2] = 10 * (x[3] - x[2] * x[2]);
+  f[3] = 1 - x[2];
+  f[4] = 0.5 * (x[0] + x[2] - 1.3);
+}
+
+TEST(TrustRegion, StepsThatMeetABoundGoOn) {
+  const int64_t n = 4, m = 5, iter1 = 1000, iter2 = 100;
+  // The first valley's bounds: near enough (1.5, 3) that its first step
+  // runs into one, or out of the way (10).
+  for (double wide : {1.5, 3.0, 10.0}) {
+    SCOPED_TRACE(wide);
+    double lw[4] = {-wide, -wide, 0.9, 0}, up[4] = {wide, wide, 2, 0.5};
+    double x[4] = {-1.2, 1, 0.9, 0.5}, eps[6] = {1e-10, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, rs = 0, jeps = 1e-8;
+    std::vector<double> fvec(m), fjac(m * n);
+    void* h = nullptr;
+    ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), 1501);
+    int64_t rci = 0;
+    for (int guard = 0;; ++guard) {
+      ASSERT_LT(guard, 100000);
+      dtrnlspbc_solve(&h, fvec.data(), fjac.data(), &rci);
+      if (rci == 1) valleys(&m, &n, x, fvec.data());
+      else if (rci == 2) djacobi(reinterpret_cast<void*>(&valleys), &n, &m, fjac.data(), x, &jeps);
+      else if (rci < 0) break;
+    }
+    int64_t iter = 0, st = 0;
+    double r1 = 0, r2 = 0;
+    dtrnlspbc_get(&h, &iter, &st, &r1, &r2);
+    EXPECT_GT(iter, 0);
+    EXPECT_NEAR(r2, std::sqrt(9.692), 1e-7) << "stop " << st;
+    EXPECT_NEAR(x[0], 0.88, 1e-6);
+    EXPECT_NEAR(x[1], 0.7744, 1e-6);
+    EXPECT_EQ(x[2], 0.9);
+    EXPECT_EQ(x[3], 0.5);
+    dtrnlspbc_delete(&h);
+  }
+}
+
 // Eigensolvers on the 1-D Laplacian (eigenvalues 2 - 2 cos(k pi/(n+1))),
 // and its Hermitian twin with -i off the diagonal (the same eigenvalues):
 // the full, band and sparse drivers, standard and generalized (B = 2 I
