@@ -1073,6 +1073,69 @@ TEST(Eigensolver, RealDriversFullBandSparse) {
   for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(e[k], want[k], 1e-4);
 }
 
+// An anisotropic Laplacian on a 5 x 6 grid, L5 (x) I + 50 I (x) L6 with
+// Lk the order-k second difference: its eigenvalues are (2 - 2 cos(i pi /
+// 6)) + 50 (2 - 2 cos(j pi / 7)), spread from 0.27 to 194, nine of them in
+// [5, 41]. The sparse driver, from the upper triangle and from the whole
+// matrix, is as accurate as the dense one.
+TEST(Eigensolver, SparseDriverAsAccurateAsTheDenseOne) {
+  const int64_t nx = 5, ny = 6, n = nx * ny, m0 = 16, lda = n;
+  const double emin = 5, emax = 41;
+  std::vector<double> full(n * n, 0.0), want;
+  for (int64_t j = 0; j < ny; ++j)
+    for (int64_t i = 0; i < nx; ++i) {
+      const int64_t p = j * nx + i;
+      full[p * n + p] = 2 + 100;
+      if (i + 1 < nx) full[p * n + p + 1] = full[(p + 1) * n + p] = -1;
+      if (j + 1 < ny) full[p * n + p + nx] = full[(p + nx) * n + p] = -50;
+    }
+  for (int64_t i = 1; i <= nx; ++i)
+    for (int64_t j = 1; j <= ny; ++j) {
+      const double l = (2 - 2 * std::cos(i * M_PI / (nx + 1))) + 50 * (2 - 2 * std::cos(j * M_PI / (ny + 1)));
+      if (l > emin && l < emax) want.push_back(l);
+    }
+  std::sort(want.begin(), want.end());
+  ASSERT_EQ(want.size(), 9u);
+  int64_t fpm[128];
+  feastinit(fpm);
+  for (const char* uplo : {"U", "F", "dense"}) {
+    SCOPED_TRACE(uplo);
+    std::vector<int64_t> ia{1}, ja;
+    std::vector<double> a;
+    for (int64_t r = 0; r < n; ++r) {
+      for (int64_t c = *uplo == 'U' ? r : 0; c < n; ++c)
+        if (full[r * n + c] != 0) {
+          ja.push_back(c + 1);
+          a.push_back(full[r * n + c]);
+        }
+      ia.push_back(static_cast<int64_t>(ja.size()) + 1);
+    }
+    std::vector<double> e(m0), x(n * m0), res(m0);
+    double eps = -1;
+    int64_t loop = -1, m = -1, info = -99;
+    if (*uplo == 'd')
+      dfeast_syev("U", &n, full.data(), &lda, fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info);
+    else
+      dfeast_scsrev(uplo, &n, a.data(), ia.data(), ja.data(), fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info);
+    ASSERT_EQ(info, 0);
+    ASSERT_EQ(m, 9);
+    EXPECT_LT(eps, 1e-14);
+    std::vector<double> got(e.begin(), e.begin() + m);
+    std::sort(got.begin(), got.end());
+    for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(got[k], want[k], 1e-12 * want[k]);
+    for (int64_t k = 0; k < m; ++k) {
+      double num = 0, den = 0;
+      for (int64_t r = 0; r < n; ++r) {
+        double ax = 0;
+        for (int64_t c = 0; c < n; ++c) ax += full[r * n + c] * x[k * n + c];
+        num += (ax - e[k] * x[k * n + r]) * (ax - e[k] * x[k * n + r]);
+        den += x[k * n + r] * x[k * n + r];
+      }
+      EXPECT_LT(std::sqrt(num / den) / e[k], 1e-14) << k;
+    }
+  }
+}
+
 TEST(Eigensolver, HermitianDriversAndReverseCommunication) {
   const int64_t n = 30, m0 = 14, lda = n;
   const double emin = 0.3, emax = 1.7;
