@@ -185,7 +185,7 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     if (!defaults && iparm[4] == 2 && perm) {
       SparseLU lu;
       if (!lu.analyze(st->pattern)) {
-        *error = kReorder;
+        *error = lu.out_of_memory() ? kNoMemory : kReorder;
         return;
       }
       for (int64_t i = 0; i < n; ++i) perm[i] = lu.column_order()[i] + base;
@@ -213,11 +213,12 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     }
     lu = make_factor(mtype);
     if (!lu->analyze(m)) {
-      *error = kReorder;
+      *error = lu->out_of_memory() ? kNoMemory : kReorder;
+      lu.reset();
       return;
     }
     int rc = lu->factor(m);
-    if (rc != 0 && mtype == -2) {
+    if (rc != 0 && mtype == -2 && !lu->out_of_memory()) {
       // No L D L^T without pivoting: the pivoting LU instead, which gives
       // the inertia only where its pivots stayed on the diagonal.
       lu = make_pivoting_factor();
@@ -278,6 +279,10 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
       std::memcpy(work.data(), b, count * sizeof(double));
     int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
     if (part && !lu->solve_part(part, op, nrhs, work.data(), n)) {
+      if (lu->out_of_memory()) {
+        *error = kNoMemory;
+        return;
+      }
       // An engine that keeps no separate parts of its solve.
       why = std::string("the ") + lu->name() + " of matrix type " + std::to_string(mtype) +
             " keeps no separate forward and backward solves";
@@ -285,7 +290,7 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
       return;
     }
     if (!part && !lu->solve(op, nrhs, work.data(), n)) {
-      *error = kZeroPivot;
+      *error = lu->out_of_memory() ? kNoMemory : kZeroPivot;
       return;
     }
     void* out = in_place ? b : x;

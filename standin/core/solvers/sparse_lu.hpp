@@ -59,6 +59,8 @@ class Factor {
   virtual bool determinant(double mantissa[2], double& exponent) const { return false; }
   // What the engine computes, for the messages.
   virtual const char* name() const = 0;
+  // Whether the last step that failed failed for want of memory.
+  virtual bool out_of_memory() const { return false; }
 };
 
 class SparseLU : public Factor {
@@ -78,6 +80,7 @@ class SparseLU : public Factor {
   const int64_t* column_order() const;  // the fill-reducing order, 0-based
   double flops() const override;
   const char* name() const override { return "KLU sparse LU"; }
+  bool out_of_memory() const override;
 
  private:
   void* common_;
@@ -110,6 +113,7 @@ class Cholesky : public Factor {
   bool pivots(std::vector<double>& d, bool scaled = false) const override;
   bool determinant(double mantissa[2], double& exponent) const override;
   const char* name() const override { return ldl_ ? "CHOLMOD L D L^T" : "CHOLMOD supernodal Cholesky"; }
+  bool out_of_memory() const override;
 
  private:
   // of_a: the system is A's, solved through the factor of conj(A) when complex.
@@ -146,11 +150,14 @@ class UmfLU : public Factor {
   bool pivots(std::vector<double>& d, bool scaled = false) const override;
   bool inertia(int64_t& positive, int64_t& negative) const override;
   const char* name() const override { return "UMFPACK multifrontal LU"; }
+  bool out_of_memory() const override;
 
  private:
   void free_all();
   // One UMFPACK solve system (x from rhs), and x = R rhs.
   bool run(int sys, double* x, const double* rhs) const;
+  // The status of the last UMFPACK call.
+  mutable int64_t status_ = 0;
   bool scale(double* x, const double* rhs) const;
   template <class Steps>
   bool each_column(int64_t nrhs, double* b, int64_t ldb, bool conj, Steps steps) const;

@@ -48,8 +48,11 @@ bool UmfLU::analyze(const Csr& m) {
   const double* x = m_.val.empty() ? nullptr : m_.val.data();
   const int64_t st = m_.complex ? umfpack_zl_symbolic(m_.n, m_.n, p, i, x, nullptr, &symbolic_, control(), nullptr)
                                 : umfpack_dl_symbolic(m_.n, m_.n, p, i, x, &symbolic_, control(), nullptr);
+  status_ = st;
   return st == UMFPACK_OK && symbolic_;
 }
+
+bool UmfLU::out_of_memory() const { return status_ == UMFPACK_ERROR_out_of_memory; }
 
 int UmfLU::factor(const Csr& m) {
   if (!symbolic_ || m.n != m_.n || m.complex != m_.complex) return -1;
@@ -61,6 +64,7 @@ int UmfLU::factor(const Csr& m) {
                                       control(), info)
                  : umfpack_dl_numeric(m_.ptr.data(), m_.idx.data(), m_.val.data(), symbolic_, &numeric_, control(),
                                       info);
+  status_ = st;
   if (st == UMFPACK_WARNING_singular_matrix) {
     release_factor();
     return 1;
@@ -75,15 +79,16 @@ int UmfLU::factor(const Csr& m) {
 }
 
 bool UmfLU::run(int sys, double* x, const double* rhs) const {
-  return (m_.complex ? umfpack_zl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr, x, nullptr, rhs,
-                                        nullptr, numeric_, nullptr, nullptr)
-                     : umfpack_dl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), x, rhs, numeric_, nullptr,
-                                        nullptr)) == UMFPACK_OK;
+  status_ = m_.complex ? umfpack_zl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr, x, nullptr, rhs,
+                                          nullptr, numeric_, nullptr, nullptr)
+                       : umfpack_dl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), x, rhs, numeric_, nullptr,
+                                          nullptr);
+  return status_ == UMFPACK_OK;
 }
 
 bool UmfLU::scale(double* x, const double* rhs) const {
-  return (m_.complex ? umfpack_zl_scale(x, nullptr, rhs, nullptr, numeric_) : umfpack_dl_scale(x, rhs, numeric_)) ==
-         UMFPACK_OK;
+  status_ = m_.complex ? umfpack_zl_scale(x, nullptr, rhs, nullptr, numeric_) : umfpack_dl_scale(x, rhs, numeric_);
+  return status_ == UMFPACK_OK;
 }
 
 // Each column of b through the steps, conjugated around them when conj.
