@@ -531,11 +531,20 @@ TEST(DirectSolver, ErrorValues) {
   EXPECT_EQ(error, -5);
 }
 
-// DSS option values.
-constexpr int64_t kSym = 536870976, kSymStruct = 536871040, kNonSym = 536871104, kSymComplex = 536871168,
-                  kNonSymComplex = 536871296, kAutoOrder = 268435520, kIndefinite = 134217856,
-                  kPositiveDefinite = 134217792, kHermitianPD = 134217920, kHermitianIndefinite = 134217984,
-                  kTransposeSolve = 262144;
+// DSS option values, by the header's names.
+constexpr int64_t kSym = RVN_DSS_SYMMETRIC, kSymStruct = RVN_DSS_SYMMETRIC_STRUCTURE, kNonSym = RVN_DSS_NON_SYMMETRIC,
+                  kSymComplex = RVN_DSS_SYMMETRIC_COMPLEX, kNonSymComplex = RVN_DSS_NON_SYMMETRIC_COMPLEX,
+                  kAutoOrder = RVN_DSS_AUTO_ORDER, kIndefinite = RVN_DSS_INDEFINITE,
+                  kPositiveDefinite = RVN_DSS_POSITIVE_DEFINITE, kHermitianPD = RVN_DSS_HERMITIAN_POSITIVE_DEFINITE,
+                  kHermitianIndefinite = RVN_DSS_HERMITIAN_INDEFINITE, kTransposeSolve = RVN_DSS_TRANSPOSE_SOLVE;
+// The values the header names are the ones the solvers were written to
+// (their published numbers).
+static_assert(RVN_DSS_SYMMETRIC == 536870976 && RVN_DSS_NON_SYMMETRIC_COMPLEX == 536871296 &&
+              RVN_DSS_AUTO_ORDER == 268435520 && RVN_DSS_GET_ORDER == 268435712 &&
+              RVN_DSS_HERMITIAN_INDEFINITE == 134217984 && RVN_DSS_CONJUGATE_SOLVE == 524288);
+static_assert(RVN_TR_SUCCESS == 1501 && RVN_TR_INVALID_OPTION == 1502 && RVN_TR_OUT_OF_MEMORY == 1503);
+static_assert(RVN_PARDISO_NOT_ENOUGH_MEMORY == -2 && RVN_PARDISO_INTERRUPTED == -13 &&
+              RVN_PARDISO_PHASE_BACKWARD == 333 && RVN_PARDISO_COMPLEX_UNSYMMETRIC == 13);
 
 TEST(Dss, EveryStructureRealAndComplex) {
   struct Case {
@@ -863,17 +872,17 @@ TEST(TrustRegion, ExactFitDoubleAndSingle) {
     double x[2] = {1.0, 0.0}, eps[6] = {1e-12, 1e-12, 1e-12, 1e-12, 1e-12, 1e-12}, rs = 1.0;
     std::vector<double> fvec(m), fjac(m * n);
     void* h = nullptr;
-    ASSERT_EQ(dtrnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), 1501);
+    ASSERT_EQ(dtrnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), RVN_TR_SUCCESS);
     int64_t info[6] = {-1, -1, -1, -1, -1, -1};
-    ASSERT_EQ(dtrnlsp_check(&h, &n, &m, fjac.data(), fvec.data(), eps, info), 1501);
+    ASSERT_EQ(dtrnlsp_check(&h, &n, &m, fjac.data(), fvec.data(), eps, info), RVN_TR_SUCCESS);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(info[k], 0);
     int64_t rci = 0;
     double jeps = 1e-6;
     for (int guard = 0;; ++guard) {
       ASSERT_LT(guard, 10000);
-      ASSERT_EQ(DTRNLSP_SOLVE(&h, fvec.data(), fjac.data(), &rci), 1501);
+      ASSERT_EQ(DTRNLSP_SOLVE(&h, fvec.data(), fjac.data(), &rci), RVN_TR_SUCCESS);
       if (rci == 1) model(&m, &n, x, fvec.data());
-      else if (rci == 2) ASSERT_EQ(djacobi(reinterpret_cast<void*>(&model), &n, &m, fjac.data(), x, &jeps), 1501);
+      else if (rci == 2) ASSERT_EQ(djacobi(reinterpret_cast<void*>(&model), &n, &m, fjac.data(), x, &jeps), RVN_TR_SUCCESS);
       else if (rci < 0) break;
     }
     int64_t iter = 0, st = 0;
@@ -885,14 +894,14 @@ TEST(TrustRegion, ExactFitDoubleAndSingle) {
     EXPECT_GT(r1, r2);
     EXPECT_NEAR(x[0], 2.0, 1e-6);
     EXPECT_NEAR(x[1], -0.5, 1e-6);
-    EXPECT_EQ(dtrnlsp_delete(&h), 1501);
+    EXPECT_EQ(dtrnlsp_delete(&h), RVN_TR_SUCCESS);
     EXPECT_EQ(h, nullptr);
   }
   {
     float x[2] = {1.0f, 0.0f}, eps[6] = {1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f}, rs = 1.0f, jeps = 1e-3f;
     std::vector<float> fvec(m), fjac(m * n), f1(m), f2(m);
     void *h = nullptr, *jh = nullptr;
-    ASSERT_EQ(strnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), 1501);
+    ASSERT_EQ(strnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), RVN_TR_SUCCESS);
     int64_t rci = 0;
     for (int guard = 0;; ++guard) {
       ASSERT_LT(guard, 10000);
@@ -900,7 +909,7 @@ TEST(TrustRegion, ExactFitDoubleAndSingle) {
       if (rci == 1) model_f(&m, &n, x, fvec.data());
       else if (rci == 2) {
         // The Jacobian in reverse communication too.
-        ASSERT_EQ(sjacobi_init(&jh, &n, &m, x, fjac.data(), &jeps), 1501);
+        ASSERT_EQ(sjacobi_init(&jh, &n, &m, x, fjac.data(), &jeps), RVN_TR_SUCCESS);
         int64_t jr = 0;
         do {
           sjacobi_solve(&jh, f1.data(), f2.data(), &jr);
@@ -922,9 +931,9 @@ TEST(TrustRegion, BoundsHoldTheAnswer) {
   double x[3] = {0, 0, 0}, eps[6] = {1e-10, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, rs = 10.0, jeps = 1e-7;
   std::vector<double> fvec(m), fjac(m * n);
   void* h = nullptr;
-  ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), 1501);
+  ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), RVN_TR_SUCCESS);
   int64_t info[6];
-  ASSERT_EQ(dtrnlspbc_check(&h, &n, &m, fjac.data(), fvec.data(), lw, up, eps, info), 1501);
+  ASSERT_EQ(dtrnlspbc_check(&h, &n, &m, fjac.data(), fvec.data(), lw, up, eps, info), RVN_TR_SUCCESS);
   for (int64_t v : info) EXPECT_EQ(v, 0);
   int64_t rci = 0;
   for (int guard = 0;; ++guard) {
@@ -940,8 +949,8 @@ TEST(TrustRegion, BoundsHoldTheAnswer) {
   dtrnlspbc_delete(&h);
   // Refused set-ups: a bad precision, crossed bounds.
   double bad_eps[6] = {0, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, crossed[3] = {2, 2, 2};
-  EXPECT_EQ(dtrnlsp_init(&h, &n, &m, x, bad_eps, &iter1, &iter2, &rs), 1502);
-  EXPECT_EQ(dtrnlspbc_init(&h, &n, &m, x, crossed, up, eps, &iter1, &iter2, &rs), 1502);
+  EXPECT_EQ(dtrnlsp_init(&h, &n, &m, x, bad_eps, &iter1, &iter2, &rs), RVN_TR_INVALID_OPTION);
+  EXPECT_EQ(dtrnlspbc_init(&h, &n, &m, x, crossed, up, eps, &iter1, &iter2, &rs), RVN_TR_INVALID_OPTION);
 }
 
 // Two Rosenbrock valleys tied by a fifth residual, started where both
@@ -968,7 +977,7 @@ TEST(TrustRegion, StepsThatMeetABoundGoOn) {
     double x[4] = {-1.2, 1, 0.9, 0.5}, eps[6] = {1e-10, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, rs = 0, jeps = 1e-8;
     std::vector<double> fvec(m), fjac(m * n);
     void* h = nullptr;
-    ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), 1501);
+    ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), RVN_TR_SUCCESS);
     int64_t rci = 0;
     for (int guard = 0;; ++guard) {
       ASSERT_LT(guard, 100000);

@@ -19,6 +19,7 @@
 
 #include "export.hpp"
 #include "rvn/core/solvers.h"
+#include "rvn/solver_types.h"
 #include "solvers/sparse_lu.hpp"
 
 using cd = std::complex<double>;
@@ -39,8 +40,10 @@ void zheev_(const char*, const char*, const rvn_int*, cd*, const rvn_int*, doubl
 namespace {
 
 // Info values.
-constexpr rvn_int kOk = 0, kNoneFound = 1, kNoConvergence = 2, kSubspaceTooSmall = 3, kInternal = -1,
-                  kInnerSolver = -2, kNotDefinite = -4, kBadInterval = 200, kBadM0 = 201, kBadN = 202;
+constexpr rvn_int kOk = RVN_FEAST_SUCCESS, kNoneFound = RVN_FEAST_NONE_FOUND, kNoConvergence = RVN_FEAST_NO_CONVERGENCE,
+                  kSubspaceTooSmall = RVN_FEAST_SUBSPACE_TOO_SMALL, kInternal = RVN_FEAST_INTERNAL_ERROR,
+                  kInnerSolver = RVN_FEAST_INNER_SOLVER_FAILED, kNotDefinite = RVN_FEAST_NOT_POSITIVE_DEFINITE,
+                  kBadInterval = RVN_FEAST_BAD_INTERVAL, kBadM0 = RVN_FEAST_BAD_M0, kBadN = RVN_FEAST_BAD_N;
 
 void defaults(rvn_int* fpm) {
   std::memset(fpm, 0, 128 * sizeof(rvn_int));
@@ -377,7 +380,7 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
     if (n <= 0) { *info = kBadN; *ijob = 0; return; }
     if (!(emin < emax)) { *info = kBadInterval; *ijob = 0; return; }
     if (m0 <= 0 || m0 > n) { *info = kBadM0; *ijob = 0; return; }
-    if (fpm[1] < 1 || fpm[1] > 64) { *info = kBadInterval + 100 + 2; *ijob = 0; return; }
+    if (fpm[1] < 1 || fpm[1] > 64) { *info = RVN_FEAST_BAD_CONTOUR_POINTS; *ijob = 0; return; }
     c = new Contour;
     fpm[127] = reinterpret_cast<rvn_int>(c);
     c->n = n;
@@ -453,7 +456,7 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         // B = U S U^H; keep the well-conditioned part, T = U S^-1/2.
         std::vector<double> s;
         std::vector<cd> U = B;
-        if (!heev(m0, U, s)) { *info = -3; *ijob = 0; return; }
+        if (!heev(m0, U, s)) { *info = RVN_FEAST_REDUCED_PROBLEM_FAILED; *ijob = 0; return; }
         const double smax = s.empty() ? 0 : std::max(std::fabs(s.front()), std::fabs(s.back()));
         std::vector<rvn_int> keep;
         for (rvn_int i = 0; i < m0; ++i)
@@ -472,7 +475,7 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
           }
         Cm = project(m0, k, T, k, AT);
         std::vector<double> w;
-        if (!heev(k, Cm, w)) { *info = -3; *ijob = 0; return; }
+        if (!heev(k, Cm, w)) { *info = RVN_FEAST_REDUCED_PROBLEM_FAILED; *ijob = 0; return; }
         c->k = k;
         c->lam = w;
         c->X.assign(n * k, 0.0);

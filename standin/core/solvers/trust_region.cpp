@@ -14,11 +14,13 @@
 
 #include "export.hpp"
 #include "rvn/core/solvers.h"
+#include "rvn/solver_types.h"
 
 namespace {
 
-constexpr rvn_int kSuccess = 1501, kInvalidOption = 1502, kOutOfMemory = 1503;
-constexpr rvn_int kAskF = 1, kAskJ = 2;
+constexpr rvn_int kSuccess = RVN_TR_SUCCESS, kInvalidOption = RVN_TR_INVALID_OPTION,
+                  kOutOfMemory = RVN_TR_OUT_OF_MEMORY;
+constexpr rvn_int kAskF = RVN_TR_RCI_FUNCTION, kAskJ = RVN_TR_RCI_JACOBIAN;
 
 // Solves (A + lambda I) s = -(g + A h) by Cholesky on the free
 // variables, h the steps held on the fixed ones (which s keeps); false
