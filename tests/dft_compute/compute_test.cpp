@@ -1067,13 +1067,13 @@ TEST(Pde, SphereConvergesSecondOrder) {
       EXPECT_EQ(ip[0], 0);
     }
   }
-  // A grid that can be indexed but whose work arrays (2^60 values) no
+  // A grid that can be indexed but whose work arrays (2^59 values) no
   // machine holds: the solve answers the memory status before it reads f.
   {
-    rvn_int ip[128] = {}, st = 0, big = rvn_int{1} << 30;
+    rvn_int ip[128] = {}, st = 0, wide = rvn_int{1} << 29, tall = rvn_int{1} << 30;
     double dpar[64] = {}, tiny[4] = {};
     DFTI_DESCRIPTOR_HANDLE h1 = nullptr, h2 = nullptr;
-    d_init_sph_p(&p0, &p1, &t0, &t1, &big, &big, &q, ip, dpar, &st);
+    d_init_sph_p(&p0, &p1, &t0, &t1, &wide, &tall, &q, ip, dpar, &st);
     ASSERT_EQ(st, 0);
     d_commit_sph_p(tiny, &h1, &h2, ip, dpar, &st);
     ASSERT_EQ(st, 0);

@@ -223,20 +223,28 @@ TEST(SolverMemory, DirectSolverAtEveryAllocationPoint) {
   }
 }
 
-// The Helmholtz problem on the whole sphere, both poles unknowns.
-Run sphere() {
+// The Helmholtz problem on the whole sphere, both poles unknowns
+// (periodic), or on a lune held on its meridians.
+Run sphere(bool periodic) {
   Run r;
   rvn_int np = 16, nt = 8, ipar[128] = {}, stat = 0, ignored = 0;
-  double ap = 0, bp = 2 * M_PI, at = 0, bt = M_PI, q = 1;
+  double ap = 0, bp = periodic ? 2 * M_PI : 2.0, at = 0, bt = M_PI, q = 1;
   std::vector<double> f(static_cast<size_t>((np + 1) * (nt + 1))), par(static_cast<size_t>(5 * np / 2 + 32));
   for (size_t k = 0; k < f.size(); ++k) f[k] = std::cos(0.1 * static_cast<double>(k));
   DFTI_DESCRIPTOR_HANDLE h1 = nullptr, h2 = nullptr;
   {
     Counted c;
-    d_init_sph_p(&ap, &bp, &at, &bt, &np, &nt, &q, ipar, par.data(), &stat);
-    if (stat == 0) d_commit_sph_p(f.data(), &h1, &h2, ipar, par.data(), &stat);
-    if (stat == 0) d_sph_p(f.data(), &h1, &h2, ipar, par.data(), &stat);
-    free_sph_p(&h1, &h2, ipar, &ignored);
+    if (periodic) {
+      d_init_sph_p(&ap, &bp, &at, &bt, &np, &nt, &q, ipar, par.data(), &stat);
+      if (stat == 0) d_commit_sph_p(f.data(), &h1, &h2, ipar, par.data(), &stat);
+      if (stat == 0) d_sph_p(f.data(), &h1, &h2, ipar, par.data(), &stat);
+      free_sph_p(&h1, &h2, ipar, &ignored);
+    } else {
+      d_init_sph_np(&ap, &bp, &at, &bt, &np, &nt, &q, ipar, par.data(), &stat);
+      if (stat == 0) d_commit_sph_np(f.data(), &h1, ipar, par.data(), &stat);
+      if (stat == 0) d_sph_np(f.data(), &h1, ipar, par.data(), &stat);
+      free_sph_np(&h1, ipar, &ignored);
+    }
   }
   r.status = stat;
   if (stat == 0) r.result = f;
@@ -244,11 +252,14 @@ Run sphere() {
 }
 
 TEST(SolverMemory, SphericalPoissonAtEveryAllocationPoint) {
-  long points = 0, memory = 0;
-  const auto wrong = sweep(sphere, -1000, &points, &memory);
-  EXPECT_GT(points, 0);
-  EXPECT_GT(memory, 0);
-  for (const std::string& w : wrong) ADD_FAILURE() << w;
+  for (bool periodic : {true, false}) {
+    SCOPED_TRACE(periodic ? "sph_p" : "sph_np");
+    long points = 0, memory = 0;
+    const auto wrong = sweep([&] { return sphere(periodic); }, -1000, &points, &memory);
+    EXPECT_GT(points, 0);
+    EXPECT_GT(memory, 0);
+    for (const std::string& w : wrong) ADD_FAILURE() << w;
+  }
 }
 
 }  // namespace

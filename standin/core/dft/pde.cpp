@@ -714,9 +714,10 @@ namespace sph {
 constexpr rvn_int kPeriodic = 101, kOpen = 102;
 constexpr int kReady = 0, kKind = 1, kNp = 2, kNt = 3, kPoleLo = 4, kPoleHi = 5, kCommitted = 11;
 
-// The largest np and nt: each line's length and the number of lines are
-// FFTW's int, and the grid's (np + 1) (nt + 1) points index a 64-bit array.
-constexpr rvn_int kMaxSide = std::numeric_limits<int>::max() - 1;
+// The largest np and nt: each line's length (its odd extension of 2 np
+// points too) and the number of lines are FFTW's int, and the grid's
+// (np + 1) (nt + 1) points index a 64-bit array.
+constexpr rvn_int kMaxNp = std::numeric_limits<int>::max() / 2 - 1, kMaxNt = std::numeric_limits<int>::max() - 1;
 
 template <class R>
 void init(rvn_int kind, const R* ap, const R* bp, const R* at, const R* bt, const rvn_int* np, const rvn_int* nt,
@@ -724,7 +725,7 @@ void init(rvn_int kind, const R* ap, const R* bp, const R* at, const R* bt, cons
   ipar[kReady] = 0;
   const double a = static_cast<double>(*at), b = static_cast<double>(*bt), slack = 1e-5;
   // The bounds' tests fail for a NaN; q must be a finite number too.
-  if (*np < 2 || *nt < 2 || *np > kMaxSide || *nt > kMaxSide || !(*bp > *ap) ||
+  if (*np < 2 || *nt < 2 || *np > kMaxNp || *nt > kMaxNt || !(*bp > *ap) ||
       !std::isfinite(static_cast<double>(*bp) - static_cast<double>(*ap)) ||
       !(a > -slack && b < M_PI + slack && b > a) || !std::isfinite(static_cast<double>(*q))) {
     *stat = kBadSize;
@@ -790,9 +791,9 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
   };
   const double edge_lo = sin_at(0.5), edge_hi = sin_at(nt - 0.5);
   const double cap = std::sin(ht / 2) / (ht * 2 * std::pow(std::sin(ht / 4), 2));
-  // The work array and a line's five: more than the machine holds is
-  // refused before anything is allocated or read.
-  if ((static_cast<double>(mp) * static_cast<double>(mt) + 5.0 * static_cast<double>(mt)) * sizeof(double) >
+  // The work array, the odd extensions and a line's five: more than the
+  // machine holds is refused before anything is allocated or read.
+  if ((static_cast<double>(mp + 2 * np) * static_cast<double>(mt) + 5.0 * static_cast<double>(mt)) * sizeof(double) >
       rvn_standin::machine_bytes()) {
     *stat = kNoMemory;
     return;
@@ -813,15 +814,40 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
   }
   // The longitude transforms, one per row.
   const int len = static_cast<int>(mp);
-  const fftw_r2r_kind fk = periodic ? FFTW_R2HC : FFTW_RODFT00, ik = periodic ? FFTW_HC2R : FFTW_RODFT00;
+  // The sine transform (RODFT00 of np - 1 points, its own inverse) is
+  // taken as the real Fourier transform of each line's odd extension to
+  // 2 np points in an array of ours: FFTW's own sine plans make a buffer
+  // at every execution, and FFTW ends the process where that fails.
+  const int wide = 2 * static_cast<int>(np);
   const double norm = periodic ? static_cast<double>(np) : 2.0 * static_cast<double>(np);
-  const fftw_plan fwd = lines_plan(fk, len, static_cast<int>(mt), u.data()),
-                   inv = lines_plan(ik, len, static_cast<int>(mt), u.data());
+  std::vector<double> odd(periodic ? 0 : static_cast<size_t>(mt) * static_cast<size_t>(wide));
+  const fftw_plan fwd = periodic ? lines_plan(FFTW_R2HC, len, static_cast<int>(mt), u.data())
+                                 : lines_plan(FFTW_R2HC, wide, static_cast<int>(mt), odd.data()),
+                  inv = periodic ? lines_plan(FFTW_HC2R, len, static_cast<int>(mt), u.data()) : fwd;
   if (fwd == nullptr || inv == nullptr) {
     *stat = kNoMemory;
     return;
   }
-  fftw_execute_r2r(fwd, u.data(), u.data());
+  // y_k = 2 sum_j x_j sin(pi (j + 1) (k + 1) / np) = -Im Z_{k+1}, Z the
+  // transform of (0, x, 0, -reversed x), whose Im Z_m is at 2 np - m.
+  auto sine = [&] {
+    for (rvn_int l = 0; l < mt; ++l) {
+      double* z = odd.data() + l * wide;
+      const double* x = u.data() + l * mp;
+      z[0] = z[np] = 0;
+      for (rvn_int j = 0; j < mp; ++j) {
+        z[j + 1] = x[j];
+        z[wide - 1 - j] = -x[j];
+      }
+    }
+    fftw_execute_r2r(fwd, odd.data(), odd.data());
+    for (rvn_int l = 0; l < mt; ++l)
+      for (rvn_int k = 0; k < mp; ++k) u[static_cast<size_t>(l * mp + k)] = -odd[static_cast<size_t>(l * wide + wide - 1 - k)];
+  };
+  if (periodic)
+    fftw_execute_r2r(fwd, u.data(), u.data());
+  else
+    sine();
   bool singular = false;
   pl::Line L;
   for (rvn_int k = 0; k < mp; ++k) {
@@ -857,7 +883,10 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
     pl::solve_line(L, zero_mode);
     for (rvn_int j = 0; j < mt; ++j) u[static_cast<size_t>(j * mp + k)] = L.r[static_cast<size_t>(j)];
   }
-  fftw_execute_r2r(inv, u.data(), u.data());
+  if (periodic)
+    fftw_execute_r2r(inv, u.data(), u.data());
+  else
+    sine();
   // Back into f; the edges that hold u keep it, the periodic column is a copy.
   for (rvn_int j = jlo; j < jhi; ++j) {
     for (rvn_int i = ilo; i < ilo + mp; ++i) f[j * row + i] = static_cast<R>(u[static_cast<size_t>((j - jlo) * mp + (i - ilo))]);
