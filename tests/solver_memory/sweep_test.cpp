@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -217,6 +218,8 @@ TEST(SolverMemory, DirectSolverAtEveryAllocationPoint) {
     }
     long points = 0, memory = 0;
     const auto wrong = sweep([&] { return direct(mtype, c); }, -2, &points, &memory);
+    std::printf("matrix type %lld: %ld allocation points, %ld answered error -2\n", static_cast<long long>(mtype),
+                points, memory);
     EXPECT_GT(points, 10);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
@@ -256,6 +259,7 @@ TEST(SolverMemory, SphericalPoissonAtEveryAllocationPoint) {
     SCOPED_TRACE(periodic ? "sph_p" : "sph_np");
     long points = 0, memory = 0;
     const auto wrong = sweep([&] { return sphere(periodic); }, -1000, &points, &memory);
+    std::printf("%s: %ld allocation points, %ld answered stat -1000\n", periodic ? "sph_p" : "sph_np", points, memory);
     EXPECT_GT(points, 0);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
