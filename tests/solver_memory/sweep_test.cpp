@@ -181,12 +181,14 @@ Csr matrix(bool upper) {
   return m;
 }
 
+bool complex_type(int64_t mtype) { return mtype == 13 || mtype == 4; }
+
 // Phases 11, 22 and 33 until one fails, then the release.
 Run direct(int64_t mtype, const Csr& m) {
   Run r;
   void* pt[64] = {};
   int64_t iparm[64], maxfct = 1, mnum = 1, nrhs = 1, msglvl = 0, idum = 0, error = 0;
-  std::vector<double> b(static_cast<size_t>(m.n * (mtype == 13 ? 2 : 1)), 1.0), x(b.size(), 0.0);
+  std::vector<double> b(static_cast<size_t>(m.n * (complex_type(mtype) ? 2 : 1)), 1.0), x(b.size(), 0.0);
   {
     Counted c;
     pardisoinit(pt, &mtype, iparm);
@@ -205,16 +207,18 @@ Run direct(int64_t mtype, const Csr& m) {
 }
 
 TEST(SolverMemory, DirectSolverAtEveryAllocationPoint) {
-  for (int64_t mtype : {11, 2, -2, 13}) {
+  for (int64_t mtype : {11, 2, -2, 13, 4}) {
     SCOPED_TRACE(mtype);
-    const Csr m = matrix(mtype == 2 || mtype == -2);
+    const bool upper = mtype == 2 || mtype == -2 || mtype == 4;
+    const Csr m = matrix(upper);
     Csr c = m;
-    if (mtype == 13) {  // complex values: the real ones with an imaginary part
+    if (complex_type(mtype)) {  // the real values with an imaginary part off the diagonal
       c.a.clear();
-      for (double v : m.a) {
-        c.a.push_back(v);
-        c.a.push_back(0.5 * v);
-      }
+      for (int64_t i = 0; i < m.n; ++i)
+        for (int64_t k = m.ia[i] - 1; k < m.ia[i + 1] - 1; ++k) {
+          c.a.push_back(m.a[k]);
+          c.a.push_back(m.ja[k] - 1 == i ? 0.0 : 0.5 * m.a[k]);
+        }
     }
     long points = 0, memory = 0;
     const auto wrong = sweep([&] { return direct(mtype, c); }, -2, &points, &memory);
