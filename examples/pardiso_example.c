@@ -24,18 +24,18 @@ int main(void) {
   for (int64_t i = 0; i < N; ++i) b[i] = 2 * want[i] - (i > 0 ? want[i - 1] : 0) - (i + 1 < N ? want[i + 1] : 0);
 
   void *pt[64] = {0};
-  int64_t iparm[64], mtype = 2, maxfct = 1, mnum = 1, n = N, nrhs = 1, msglvl = 1, error = 0, idum = 0;
+  int64_t iparm[64], mtype = RVN_PARDISO_REAL_SYMMETRIC_POSITIVE_DEFINITE, maxfct = 1, mnum = 1, n = N, nrhs = 1, msglvl = 1, error = 0, idum = 0;
   pardisoinit(pt, &mtype, iparm);
-  int64_t phases[3] = {11, 22, 33};
-  for (int p = 0; p < 3 && error == 0; ++p)
+  int64_t phases[3] = {RVN_PARDISO_PHASE_ANALYSIS, RVN_PARDISO_PHASE_FACTOR, RVN_PARDISO_PHASE_SOLVE};
+  for (int p = 0; p < 3 && error == RVN_PARDISO_SUCCESS; ++p)
     pardiso(pt, &maxfct, &mnum, &mtype, &phases[p], &n, a, ia, ja, &idum, &nrhs, iparm, &msglvl, b, x, &error);
-  int ok = error == 0;
+  int ok = error == RVN_PARDISO_SUCCESS;
   printf("error %lld, nonzeros in the factor %lld\n", (long long)error, (long long)iparm[17]);
   for (int64_t i = 0; i < N; ++i) {
     printf("x[%lld] = %.12f\n", (long long)i, x[i]);
     ok = ok && fabs(x[i] - want[i]) < 1e-12;
   }
-  int64_t release = -1;
+  int64_t release = RVN_PARDISO_PHASE_RELEASE_ALL;
   pardiso(pt, &maxfct, &mnum, &mtype, &release, &n, a, ia, ja, &idum, &nrhs, iparm, &msglvl, b, x, &error);
   printf("%s\n", ok ? "ok" : "WRONG");
   return ok ? 0 : 1;

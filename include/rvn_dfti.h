@@ -177,7 +177,8 @@ enum DFTI_DM_CONFIG_PARAM {
    for s_; ipar holds 128 API integers; a handle is a
    DFTI_DESCRIPTOR_HANDLE the commit sets to NULL; stat: 0 success, 1 a
    singular problem given its solution of zero mean, -99 a bad size,
-   letter, node list or order of calls).
+   letter, node list, parameter (NaN or infinite) or order of calls,
+   -1000 work arrays beyond the machine's memory or not to be had).
    Cartesian boxes, sides D, N or P in bc (x low, x high, y..., z...):
      ?_init_helmholtz_2d  (ax, bx, ay, by, nx, ny, bc, q, ipar, par, stat)
      ?_commit/?_helmholtz_2d (f, bd_ax, bd_bx, bd_ay, bd_by, xh, ipar, par, stat)

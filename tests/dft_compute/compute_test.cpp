@@ -1443,6 +1443,45 @@ TEST(Pde, SphereConvergesSecondOrder) {
   t0 = 0;
   d_init_sph_np(&p0, &p1, &t0, &t1, &two, &nt, &q, ipar, par, &stat);
   EXPECT_EQ(stat, -99);
+  // NaN or infinite parameters and grids too large to index: refused by
+  // both problems in both precisions, nothing initialised.
+  struct Bad {
+    double ap, bp, at, bt, q;
+    rvn_int np, nt;
+  } bad[] = {{0, 2 * M_PI, 0, M_PI, NAN, 8, 4},       {0, 2 * M_PI, 0, M_PI, INFINITY, 8, 4},
+             {NAN, 2 * M_PI, 0, M_PI, 0, 8, 4},       {0, NAN, 0, M_PI, 0, 8, 4},
+             {-INFINITY, 0, 0, M_PI, 0, 8, 4},        {0, 2 * M_PI, NAN, M_PI, 0, 8, 4},
+             {0, 2 * M_PI, 0, NAN, 0, 8, 4},          {0, 2 * M_PI, 0, M_PI, 0, rvn_int{1} << 40, 4},
+             {0, 2 * M_PI, 0, M_PI, 0, 8, rvn_int{1} << 40}, {0, 2 * M_PI, 0, M_PI, 0, INT64_MAX, INT64_MAX}};
+  for (const Bad& b : bad) {
+    for (int kind = 0; kind < 4; ++kind) {
+      SCOPED_TRACE(testing::Message() << kind << ": " << b.ap << " " << b.bp << " " << b.at << " " << b.bt << " "
+                                      << b.q << " " << b.np << " " << b.nt);
+      rvn_int ip[128] = {}, st = 0, bnp = b.np, bnt = b.nt;
+      double dp[5] = {b.ap, b.bp, b.at, b.bt, b.q}, dpar[64] = {};
+      float sp[5] = {float(b.ap), float(b.bp), float(b.at), float(b.bt), float(b.q)}, spar[64] = {};
+      if (kind == 0) d_init_sph_p(&dp[0], &dp[1], &dp[2], &dp[3], &bnp, &bnt, &dp[4], ip, dpar, &st);
+      if (kind == 1) d_init_sph_np(&dp[0], &dp[1], &dp[2], &dp[3], &bnp, &bnt, &dp[4], ip, dpar, &st);
+      if (kind == 2) s_init_sph_p(&sp[0], &sp[1], &sp[2], &sp[3], &bnp, &bnt, &sp[4], ip, spar, &st);
+      if (kind == 3) s_init_sph_np(&sp[0], &sp[1], &sp[2], &sp[3], &bnp, &bnt, &sp[4], ip, spar, &st);
+      EXPECT_EQ(st, -99);
+      EXPECT_EQ(ip[0], 0);
+    }
+  }
+  // A grid that can be indexed but whose work arrays (2^59 values) no
+  // machine holds: the solve answers the memory status before it reads f.
+  {
+    rvn_int ip[128] = {}, st = 0, wide = rvn_int{1} << 29, tall = rvn_int{1} << 30;
+    double dpar[64] = {}, tiny[4] = {};
+    DFTI_DESCRIPTOR_HANDLE h1 = nullptr, h2 = nullptr;
+    d_init_sph_p(&p0, &p1, &t0, &t1, &wide, &tall, &q, ip, dpar, &st);
+    ASSERT_EQ(st, 0);
+    d_commit_sph_p(tiny, &h1, &h2, ip, dpar, &st);
+    ASSERT_EQ(st, 0);
+    d_sph_p(tiny, &h1, &h2, ip, dpar, &st);
+    EXPECT_EQ(st, -1000);
+    free_sph_p(&h1, &h2, ip, &st);
+  }
   d_init_sph_np(&p0, &p1, &t0, &t1, &np, &nt, &q, ipar, par, &stat);
   ASSERT_EQ(stat, 0);
   DFTI_DESCRIPTOR_HANDLE h = nullptr;

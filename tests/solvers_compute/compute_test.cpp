@@ -247,12 +247,15 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
     bool zero_diag;  // the zero_diagonal fixture
     int inertia;     // 1: the diagonal's signs (diagonally dominant), -1 unknown, 0 not defined
     bool ldl;        // the pivots are D of L D L^T: their product is det(A)
-  } cases[] = {{2, Kind::Sym, false, true, false, 1, true},      {-2, Kind::Sym, false, false, false, 1, true},
-               {4, Kind::Herm, true, true, false, 1, true},      {11, Kind::Unsym, false, false, false, 0, false},
-               {-4, Kind::Herm, true, false, false, 1, false},   {6, Kind::Sym, true, false, false, 0, false},
-               {-2, Kind::Sym, false, false, true, -1, false}};
+    bool unscaled;   // no scaling asked (iparm(11) = iparm(13) = 0): the LU's pivots multiply to +-det(A)
+  } cases[] = {{2, Kind::Sym, false, true, false, 1, true, false},     {-2, Kind::Sym, false, false, false, 1, true, false},
+               {4, Kind::Herm, true, true, false, 1, true, false},     {11, Kind::Unsym, false, false, false, 0, false, false},
+               {11, Kind::Unsym, false, false, false, 0, false, true}, {13, Kind::Unsym, true, false, false, 0, false, true},
+               {-4, Kind::Herm, true, false, false, 1, false, true},   {6, Kind::Sym, true, false, false, 0, false, false},
+               {-2, Kind::Sym, false, false, true, -1, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mtype " << c.mtype << (c.zero_diag ? " zero diagonal" : ""));
+    SCOPED_TRACE(testing::Message() << "mtype " << c.mtype << (c.zero_diag ? " zero diagonal" : "")
+                                    << (c.unscaled ? " unscaled" : ""));
     const int64_t n = c.zero_diag ? 40 : 41, nrhs = 2;
     Sparse s = c.zero_diag ? zero_diagonal(n, 5) : make(n, c.kind, c.complex, c.definite, 5);
     std::vector<double> a = pack<double>(s.a, c.complex);
@@ -260,6 +263,10 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
     void* pt[64] = {};
     int64_t iparm[64], maxfct = 1, mnum = 1, error = 0, idum = 0, zero = 0, phase = 12, one = 1;
     pardisoinit(pt, &c.mtype, iparm);
+    if (c.unscaled) {
+      iparm[10] = iparm[12] = 0;
+      iparm[55] = 1;  // the diagonal and pivots kept for pardiso_getdiag
+    }
     pardiso(pt, &maxfct, &mnum, &c.mtype, &phase, &n, a.data(), s.ia.data(), s.ja.data(), &idum, &nrhs, iparm,
             &zero, nullptr, nullptr, &error);
     ASSERT_EQ(error, 0);
@@ -303,6 +310,11 @@ TEST(DirectSolver, SeparateSolvePartsInertiaAndDiagonal) {
       const auto [want, phase] = dense_det(s);
       EXPECT_NEAR(lg, want, 1e-9);
       EXPECT_EQ(sign, phase.real() < 0 ? -1 : 1);
+    }
+    if (c.unscaled) {  // the pivots of A as given, not of its scaled rows: |prod df| = |det A|
+      double lg = 0;
+      for (int64_t i = 0; i < n; ++i) lg += std::log10(std::hypot(df[w * i], c.complex ? df[w * i + 1] : 0.0));
+      EXPECT_NEAR(lg, dense_det(s).first, 1e-9);
     }
     std::vector<cd> zdf(n);
     std::vector<double> ddf(n);
@@ -519,11 +531,20 @@ TEST(DirectSolver, ErrorValues) {
   EXPECT_EQ(error, -5);
 }
 
-// DSS option values.
-constexpr int64_t kSym = 536870976, kSymStruct = 536871040, kNonSym = 536871104, kSymComplex = 536871168,
-                  kNonSymComplex = 536871296, kAutoOrder = 268435520, kIndefinite = 134217856,
-                  kPositiveDefinite = 134217792, kHermitianPD = 134217920, kHermitianIndefinite = 134217984,
-                  kTransposeSolve = 262144;
+// DSS option values, by the header's names.
+constexpr int64_t kSym = RVN_DSS_SYMMETRIC, kSymStruct = RVN_DSS_SYMMETRIC_STRUCTURE, kNonSym = RVN_DSS_NON_SYMMETRIC,
+                  kSymComplex = RVN_DSS_SYMMETRIC_COMPLEX, kNonSymComplex = RVN_DSS_NON_SYMMETRIC_COMPLEX,
+                  kAutoOrder = RVN_DSS_AUTO_ORDER, kIndefinite = RVN_DSS_INDEFINITE,
+                  kPositiveDefinite = RVN_DSS_POSITIVE_DEFINITE, kHermitianPD = RVN_DSS_HERMITIAN_POSITIVE_DEFINITE,
+                  kHermitianIndefinite = RVN_DSS_HERMITIAN_INDEFINITE, kTransposeSolve = RVN_DSS_TRANSPOSE_SOLVE;
+// The values the header names are the ones the solvers were written to
+// (their published numbers).
+static_assert(RVN_DSS_SYMMETRIC == 536870976 && RVN_DSS_NON_SYMMETRIC_COMPLEX == 536871296 &&
+              RVN_DSS_AUTO_ORDER == 268435520 && RVN_DSS_GET_ORDER == 268435712 &&
+              RVN_DSS_HERMITIAN_INDEFINITE == 134217984 && RVN_DSS_CONJUGATE_SOLVE == 524288);
+static_assert(RVN_TR_SUCCESS == 1501 && RVN_TR_INVALID_OPTION == 1502 && RVN_TR_OUT_OF_MEMORY == 1503);
+static_assert(RVN_PARDISO_NOT_ENOUGH_MEMORY == -2 && RVN_PARDISO_INTERRUPTED == -13 &&
+              RVN_PARDISO_PHASE_BACKWARD == 333 && RVN_PARDISO_COMPLEX_UNSYMMETRIC == 13);
 
 TEST(Dss, EveryStructureRealAndComplex) {
   struct Case {
@@ -851,17 +872,17 @@ TEST(TrustRegion, ExactFitDoubleAndSingle) {
     double x[2] = {1.0, 0.0}, eps[6] = {1e-12, 1e-12, 1e-12, 1e-12, 1e-12, 1e-12}, rs = 1.0;
     std::vector<double> fvec(m), fjac(m * n);
     void* h = nullptr;
-    ASSERT_EQ(dtrnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), 1501);
+    ASSERT_EQ(dtrnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), RVN_TR_SUCCESS);
     int64_t info[6] = {-1, -1, -1, -1, -1, -1};
-    ASSERT_EQ(dtrnlsp_check(&h, &n, &m, fjac.data(), fvec.data(), eps, info), 1501);
+    ASSERT_EQ(dtrnlsp_check(&h, &n, &m, fjac.data(), fvec.data(), eps, info), RVN_TR_SUCCESS);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(info[k], 0);
     int64_t rci = 0;
     double jeps = 1e-6;
     for (int guard = 0;; ++guard) {
       ASSERT_LT(guard, 10000);
-      ASSERT_EQ(DTRNLSP_SOLVE(&h, fvec.data(), fjac.data(), &rci), 1501);
+      ASSERT_EQ(DTRNLSP_SOLVE(&h, fvec.data(), fjac.data(), &rci), RVN_TR_SUCCESS);
       if (rci == 1) model(&m, &n, x, fvec.data());
-      else if (rci == 2) ASSERT_EQ(djacobi(reinterpret_cast<void*>(&model), &n, &m, fjac.data(), x, &jeps), 1501);
+      else if (rci == 2) ASSERT_EQ(djacobi(reinterpret_cast<void*>(&model), &n, &m, fjac.data(), x, &jeps), RVN_TR_SUCCESS);
       else if (rci < 0) break;
     }
     int64_t iter = 0, st = 0;
@@ -873,14 +894,14 @@ TEST(TrustRegion, ExactFitDoubleAndSingle) {
     EXPECT_GT(r1, r2);
     EXPECT_NEAR(x[0], 2.0, 1e-6);
     EXPECT_NEAR(x[1], -0.5, 1e-6);
-    EXPECT_EQ(dtrnlsp_delete(&h), 1501);
+    EXPECT_EQ(dtrnlsp_delete(&h), RVN_TR_SUCCESS);
     EXPECT_EQ(h, nullptr);
   }
   {
     float x[2] = {1.0f, 0.0f}, eps[6] = {1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f}, rs = 1.0f, jeps = 1e-3f;
     std::vector<float> fvec(m), fjac(m * n), f1(m), f2(m);
     void *h = nullptr, *jh = nullptr;
-    ASSERT_EQ(strnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), 1501);
+    ASSERT_EQ(strnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs), RVN_TR_SUCCESS);
     int64_t rci = 0;
     for (int guard = 0;; ++guard) {
       ASSERT_LT(guard, 10000);
@@ -888,7 +909,7 @@ TEST(TrustRegion, ExactFitDoubleAndSingle) {
       if (rci == 1) model_f(&m, &n, x, fvec.data());
       else if (rci == 2) {
         // The Jacobian in reverse communication too.
-        ASSERT_EQ(sjacobi_init(&jh, &n, &m, x, fjac.data(), &jeps), 1501);
+        ASSERT_EQ(sjacobi_init(&jh, &n, &m, x, fjac.data(), &jeps), RVN_TR_SUCCESS);
         int64_t jr = 0;
         do {
           sjacobi_solve(&jh, f1.data(), f2.data(), &jr);
@@ -910,9 +931,9 @@ TEST(TrustRegion, BoundsHoldTheAnswer) {
   double x[3] = {0, 0, 0}, eps[6] = {1e-10, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, rs = 10.0, jeps = 1e-7;
   std::vector<double> fvec(m), fjac(m * n);
   void* h = nullptr;
-  ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), 1501);
+  ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), RVN_TR_SUCCESS);
   int64_t info[6];
-  ASSERT_EQ(dtrnlspbc_check(&h, &n, &m, fjac.data(), fvec.data(), lw, up, eps, info), 1501);
+  ASSERT_EQ(dtrnlspbc_check(&h, &n, &m, fjac.data(), fvec.data(), lw, up, eps, info), RVN_TR_SUCCESS);
   for (int64_t v : info) EXPECT_EQ(v, 0);
   int64_t rci = 0;
   for (int guard = 0;; ++guard) {
@@ -928,8 +949,54 @@ TEST(TrustRegion, BoundsHoldTheAnswer) {
   dtrnlspbc_delete(&h);
   // Refused set-ups: a bad precision, crossed bounds.
   double bad_eps[6] = {0, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, crossed[3] = {2, 2, 2};
-  EXPECT_EQ(dtrnlsp_init(&h, &n, &m, x, bad_eps, &iter1, &iter2, &rs), 1502);
-  EXPECT_EQ(dtrnlspbc_init(&h, &n, &m, x, crossed, up, eps, &iter1, &iter2, &rs), 1502);
+  EXPECT_EQ(dtrnlsp_init(&h, &n, &m, x, bad_eps, &iter1, &iter2, &rs), RVN_TR_INVALID_OPTION);
+  EXPECT_EQ(dtrnlspbc_init(&h, &n, &m, x, crossed, up, eps, &iter1, &iter2, &rs), RVN_TR_INVALID_OPTION);
+}
+
+// Two Rosenbrock valleys tied by a fifth residual, started where both
+// bounds of the second valley are active and its first step runs into
+// them: the bounded minimum keeps x2 = 0.9 and x3 = 0.5 (their projected
+// gradients point out of the box), and minimises (1 - x0)^2 +
+// 0.25 (x0 - 0.4)^2 on x1 = x0^2, so x0 = 2.2 / 2.5 = 0.88 and
+// |F|^2 = 0.12^2 + 3.1^2 + 0.1^2 + 0.24^2 = 9.692.
+void valleys(const int64_t*, const int64_t*, double* x, double* f) {
+  f[0] = 10 * (x[1] - x[0] * x[0]);
+  f[1] = 1 - x[0];
+  f[2] = 10 * (x[3] - x[2] * x[2]);
+  f[3] = 1 - x[2];
+  f[4] = 0.5 * (x[0] + x[2] - 1.3);
+}
+
+TEST(TrustRegion, StepsThatMeetABoundGoOn) {
+  const int64_t n = 4, m = 5, iter1 = 1000, iter2 = 100;
+  // The first valley's bounds: near enough (1.5, 3) that its first step
+  // runs into one, or out of the way (10).
+  for (double wide : {1.5, 3.0, 10.0}) {
+    SCOPED_TRACE(wide);
+    double lw[4] = {-wide, -wide, 0.9, 0}, up[4] = {wide, wide, 2, 0.5};
+    double x[4] = {-1.2, 1, 0.9, 0.5}, eps[6] = {1e-10, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10}, rs = 0, jeps = 1e-8;
+    std::vector<double> fvec(m), fjac(m * n);
+    void* h = nullptr;
+    ASSERT_EQ(dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs), RVN_TR_SUCCESS);
+    int64_t rci = 0;
+    for (int guard = 0;; ++guard) {
+      ASSERT_LT(guard, 100000);
+      dtrnlspbc_solve(&h, fvec.data(), fjac.data(), &rci);
+      if (rci == 1) valleys(&m, &n, x, fvec.data());
+      else if (rci == 2) djacobi(reinterpret_cast<void*>(&valleys), &n, &m, fjac.data(), x, &jeps);
+      else if (rci < 0) break;
+    }
+    int64_t iter = 0, st = 0;
+    double r1 = 0, r2 = 0;
+    dtrnlspbc_get(&h, &iter, &st, &r1, &r2);
+    EXPECT_GT(iter, 0);
+    EXPECT_NEAR(r2, std::sqrt(9.692), 1e-7) << "stop " << st;
+    EXPECT_NEAR(x[0], 0.88, 1e-6);
+    EXPECT_NEAR(x[1], 0.7744, 1e-6);
+    EXPECT_EQ(x[2], 0.9);
+    EXPECT_EQ(x[3], 0.5);
+    dtrnlspbc_delete(&h);
+  }
 }
 
 // Eigensolvers on the 1-D Laplacian (eigenvalues 2 - 2 cos(k pi/(n+1))),
@@ -1013,6 +1080,69 @@ TEST(Eigensolver, RealDriversFullBandSparse) {
   ASSERT_EQ(m, static_cast<int64_t>(want.size()));
   std::sort(e.begin(), e.begin() + m);
   for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(e[k], want[k], 1e-4);
+}
+
+// An anisotropic Laplacian on a 5 x 6 grid, L5 (x) I + 50 I (x) L6 with
+// Lk the order-k second difference: its eigenvalues are (2 - 2 cos(i pi /
+// 6)) + 50 (2 - 2 cos(j pi / 7)), spread from 0.27 to 194, nine of them in
+// [5, 41]. The sparse driver, from the upper triangle and from the whole
+// matrix, is as accurate as the dense one.
+TEST(Eigensolver, SparseDriverAsAccurateAsTheDenseOne) {
+  const int64_t nx = 5, ny = 6, n = nx * ny, m0 = 16, lda = n;
+  const double emin = 5, emax = 41;
+  std::vector<double> full(n * n, 0.0), want;
+  for (int64_t j = 0; j < ny; ++j)
+    for (int64_t i = 0; i < nx; ++i) {
+      const int64_t p = j * nx + i;
+      full[p * n + p] = 2 + 100;
+      if (i + 1 < nx) full[p * n + p + 1] = full[(p + 1) * n + p] = -1;
+      if (j + 1 < ny) full[p * n + p + nx] = full[(p + nx) * n + p] = -50;
+    }
+  for (int64_t i = 1; i <= nx; ++i)
+    for (int64_t j = 1; j <= ny; ++j) {
+      const double l = (2 - 2 * std::cos(i * M_PI / (nx + 1))) + 50 * (2 - 2 * std::cos(j * M_PI / (ny + 1)));
+      if (l > emin && l < emax) want.push_back(l);
+    }
+  std::sort(want.begin(), want.end());
+  ASSERT_EQ(want.size(), 9u);
+  int64_t fpm[128];
+  feastinit(fpm);
+  for (const char* uplo : {"U", "F", "dense"}) {
+    SCOPED_TRACE(uplo);
+    std::vector<int64_t> ia{1}, ja;
+    std::vector<double> a;
+    for (int64_t r = 0; r < n; ++r) {
+      for (int64_t c = *uplo == 'U' ? r : 0; c < n; ++c)
+        if (full[r * n + c] != 0) {
+          ja.push_back(c + 1);
+          a.push_back(full[r * n + c]);
+        }
+      ia.push_back(static_cast<int64_t>(ja.size()) + 1);
+    }
+    std::vector<double> e(m0), x(n * m0), res(m0);
+    double eps = -1;
+    int64_t loop = -1, m = -1, info = -99;
+    if (*uplo == 'd')
+      dfeast_syev("U", &n, full.data(), &lda, fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info);
+    else
+      dfeast_scsrev(uplo, &n, a.data(), ia.data(), ja.data(), fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(), &info);
+    ASSERT_EQ(info, 0);
+    ASSERT_EQ(m, 9);
+    EXPECT_LT(eps, 1e-14);
+    std::vector<double> got(e.begin(), e.begin() + m);
+    std::sort(got.begin(), got.end());
+    for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(got[k], want[k], 1e-12 * want[k]);
+    for (int64_t k = 0; k < m; ++k) {
+      double num = 0, den = 0;
+      for (int64_t r = 0; r < n; ++r) {
+        double ax = 0;
+        for (int64_t c = 0; c < n; ++c) ax += full[r * n + c] * x[k * n + c];
+        num += (ax - e[k] * x[k * n + r]) * (ax - e[k] * x[k * n + r]);
+        den += x[k * n + r] * x[k * n + r];
+      }
+      EXPECT_LT(std::sqrt(num / den) / e[k], 1e-14) << k;
+    }
+  }
 }
 
 TEST(Eigensolver, HermitianDriversAndReverseCommunication) {

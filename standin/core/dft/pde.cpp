@@ -31,18 +31,36 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <vector>
 #include <mutex>
 #include <tuple>
 
 #include "export.hpp"
+#include "memory_limit.hpp"
 #include "rvn/core/dft.h"
 
 namespace {
 
 constexpr rvn_int kBadSize = -99;
 constexpr rvn_int kNotReady = -100;
+constexpr rvn_int kNoMemory = -1000;  // the work arrays could not be had
+
+// A solve whose work arrays cannot be had answers kNoMemory: no exception
+// leaves an entry.
+template <class Solve>
+void guarded(rvn_int* stat, Solve&& solve) {
+  try {
+    solve();
+  } catch (const std::bad_alloc&) {
+    *stat = kNoMemory;
+  } catch (const std::length_error&) {
+    *stat = kNoMemory;
+  }
+}
 
 std::mutex g_cache_lock;
 
@@ -595,7 +613,7 @@ void release(rvn_int* ipar, rvn_int* stat) {
   RVN_CORE_EXPORT void rvn_pdepl_##P##_helmholtz_2d(R* f, R* bax, R* bbx, R* bay, R* bby, rvn_dfti_node**,         \
                                                     rvn_int* ipar, R* par, rvn_int* stat) {                     \
     const R* const bd[] = {bax, bbx, bay, bby};                                                                 \
-    pl::solve(2, f, bd, ipar, par, stat);                                                                       \
+    guarded(stat, [&] { pl::solve(2, f, bd, ipar, par, stat); });                                               \
   }                                                                                                             \
   RVN_CORE_EXPORT void rvn_pdepl_##P##_init_helmholtz_3d(R* ax, R* bx, R* ay, R* by, R* az, R* bz, rvn_int* nx,    \
                                                          rvn_int* ny, rvn_int* nz, char* bc, R* q, rvn_int* ipar,  \
@@ -613,7 +631,7 @@ void release(rvn_int* ipar, rvn_int* stat) {
                                                     rvn_dfti_node**, rvn_dfti_node**, rvn_int* ipar, R* par,    \
                                                     rvn_int* stat) {                                            \
     const R* const bd[] = {bax, bbx, bay, bby, baz, bbz};                                                       \
-    pl::solve(3, f, bd, ipar, par, stat);                                                                       \
+    guarded(stat, [&] { pl::solve(3, f, bd, ipar, par, stat); });                                               \
   }
 RVN_STANDIN_PL(d, double)
 RVN_STANDIN_PL(s, float)
@@ -677,7 +695,7 @@ RVN_CORE_EXPORT void rvn_pdepl_s_helmholtz_nonuniform_3d(float* f, float* bax, f
                                                          float* baz, float* bbz, rvn_dfti_node**, rvn_dfti_node**,
                                                          rvn_int* ipar, float* par, rvn_int* stat) {
   const float* const bd[] = {bax, bbx, bay, bby, baz, bbz};
-  pl::solve(3, f, bd, ipar, par, stat, true);
+  guarded(stat, [&] { pl::solve(3, f, bd, ipar, par, stat, true); });
 }
 
 // The Helmholtz problem on the unit sphere,
@@ -696,12 +714,20 @@ namespace sph {
 constexpr rvn_int kPeriodic = 101, kOpen = 102;
 constexpr int kReady = 0, kKind = 1, kNp = 2, kNt = 3, kPoleLo = 4, kPoleHi = 5, kCommitted = 11;
 
+// The largest np and nt: each line's length (its odd extension of 2 np
+// points too) and the number of lines are FFTW's int, and the grid's
+// (np + 1) (nt + 1) points index a 64-bit array.
+constexpr rvn_int kMaxNp = std::numeric_limits<int>::max() / 2 - 1, kMaxNt = std::numeric_limits<int>::max() - 1;
+
 template <class R>
 void init(rvn_int kind, const R* ap, const R* bp, const R* at, const R* bt, const rvn_int* np, const rvn_int* nt,
           const R* q, rvn_int* ipar, R* par, rvn_int* stat) {
   ipar[kReady] = 0;
   const double a = static_cast<double>(*at), b = static_cast<double>(*bt), slack = 1e-5;
-  if (*np < 2 || *nt < 2 || !(*bp > *ap) || !(a > -slack && b < M_PI + slack && b > a)) {
+  // The bounds' tests fail for a NaN; q must be a finite number too.
+  if (*np < 2 || *nt < 2 || *np > kMaxNp || *nt > kMaxNt || !(*bp > *ap) ||
+      !std::isfinite(static_cast<double>(*bp) - static_cast<double>(*ap)) ||
+      !(a > -slack && b < M_PI + slack && b > a) || !std::isfinite(static_cast<double>(*q))) {
     *stat = kBadSize;
     return;
   }
@@ -718,6 +744,19 @@ void init(rvn_int kind, const R* ap, const R* bp, const R* at, const R* bt, cons
   ipar[kReady] = 1;
   ipar[kCommitted] = 0;
   *stat = 0;
+}
+
+// The longitude transforms of mt lines of len points, planned once per
+// kind and shape (unaligned, so that they run on any work array) and kept
+// with the core: a solve after the first of its shape makes no plan.
+fftw_plan lines_plan(fftw_r2r_kind kind, int len, int lines, double* data) {
+  static std::map<std::tuple<int, int, int>, Cached<fftw_plan, &fftw_destroy_plan>> cache;
+  std::lock_guard<std::mutex> hold(g_cache_lock);
+  fftw_plan& slot = cache[{static_cast<int>(kind), len, lines}].plan;
+  if (slot == nullptr)
+    slot = fftw_plan_many_r2r(1, &len, lines, data, nullptr, 1, len, data, nullptr, 1, len, &kind,
+                              FFTW_ESTIMATE | FFTW_UNALIGNED);
+  return slot;
 }
 
 void commit(rvn_int kind, rvn_dfti_node** h1, rvn_dfti_node** h2, rvn_int* ipar, rvn_int* stat) {
@@ -752,6 +791,13 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
   };
   const double edge_lo = sin_at(0.5), edge_hi = sin_at(nt - 0.5);
   const double cap = std::sin(ht / 2) / (ht * 2 * std::pow(std::sin(ht / 4), 2));
+  // The work array, the odd extensions and a line's five: more than the
+  // machine holds is refused before anything is allocated or read.
+  if ((static_cast<double>(mp + 2 * np) * static_cast<double>(mt) + 5.0 * static_cast<double>(mt)) * sizeof(double) >
+      rvn_standin::machine_bytes()) {
+    *stat = kNoMemory;
+    return;
+  }
   std::vector<double> u(static_cast<size_t>(mp * mt));
   for (rvn_int j = jlo; j < jhi; ++j) {
     const double sj = sin_at(static_cast<double>(j));
@@ -768,17 +814,40 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
   }
   // The longitude transforms, one per row.
   const int len = static_cast<int>(mp);
-  const fftw_r2r_kind fk = periodic ? FFTW_R2HC : FFTW_RODFT00, ik = periodic ? FFTW_HC2R : FFTW_RODFT00;
+  // The sine transform (RODFT00 of np - 1 points, its own inverse) is
+  // taken as the real Fourier transform of each line's odd extension to
+  // 2 np points in an array of ours: FFTW's own sine plans make a buffer
+  // at every execution, and FFTW ends the process where that fails.
+  const int wide = 2 * static_cast<int>(np);
   const double norm = periodic ? static_cast<double>(np) : 2.0 * static_cast<double>(np);
-  fftw_plan fwd, inv;
-  {
-    std::lock_guard<std::mutex> hold(g_cache_lock);
-    fwd = fftw_plan_many_r2r(1, &len, static_cast<int>(mt), u.data(), nullptr, 1, len, u.data(), nullptr, 1, len,
-                             &fk, FFTW_ESTIMATE);
-    inv = fftw_plan_many_r2r(1, &len, static_cast<int>(mt), u.data(), nullptr, 1, len, u.data(), nullptr, 1, len,
-                             &ik, FFTW_ESTIMATE);
+  std::vector<double> odd(periodic ? 0 : static_cast<size_t>(mt) * static_cast<size_t>(wide));
+  const fftw_plan fwd = periodic ? lines_plan(FFTW_R2HC, len, static_cast<int>(mt), u.data())
+                                 : lines_plan(FFTW_R2HC, wide, static_cast<int>(mt), odd.data()),
+                  inv = periodic ? lines_plan(FFTW_HC2R, len, static_cast<int>(mt), u.data()) : fwd;
+  if (fwd == nullptr || inv == nullptr) {
+    *stat = kNoMemory;
+    return;
   }
-  fftw_execute(fwd);
+  // y_k = 2 sum_j x_j sin(pi (j + 1) (k + 1) / np) = -Im Z_{k+1}, Z the
+  // transform of (0, x, 0, -reversed x), whose Im Z_m is at 2 np - m.
+  auto sine = [&] {
+    for (rvn_int l = 0; l < mt; ++l) {
+      double* z = odd.data() + l * wide;
+      const double* x = u.data() + l * mp;
+      z[0] = z[np] = 0;
+      for (rvn_int j = 0; j < mp; ++j) {
+        z[j + 1] = x[j];
+        z[wide - 1 - j] = -x[j];
+      }
+    }
+    fftw_execute_r2r(fwd, odd.data(), odd.data());
+    for (rvn_int l = 0; l < mt; ++l)
+      for (rvn_int k = 0; k < mp; ++k) u[static_cast<size_t>(l * mp + k)] = -odd[static_cast<size_t>(l * wide + wide - 1 - k)];
+  };
+  if (periodic)
+    fftw_execute_r2r(fwd, u.data(), u.data());
+  else
+    sine();
   bool singular = false;
   pl::Line L;
   for (rvn_int k = 0; k < mp; ++k) {
@@ -814,12 +883,10 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
     pl::solve_line(L, zero_mode);
     for (rvn_int j = 0; j < mt; ++j) u[static_cast<size_t>(j * mp + k)] = L.r[static_cast<size_t>(j)];
   }
-  fftw_execute(inv);
-  {
-    std::lock_guard<std::mutex> hold(g_cache_lock);
-    fftw_destroy_plan(fwd);
-    fftw_destroy_plan(inv);
-  }
+  if (periodic)
+    fftw_execute_r2r(inv, u.data(), u.data());
+  else
+    sine();
   // Back into f; the edges that hold u keep it, the periodic column is a copy.
   for (rvn_int j = jlo; j < jhi; ++j) {
     for (rvn_int i = ilo; i < ilo + mp; ++i) f[j * row + i] = static_cast<R>(u[static_cast<size_t>((j - jlo) * mp + (i - ilo))]);
@@ -846,7 +913,7 @@ void release(rvn_int* ipar, rvn_int* stat) {
   }                                                                                                             \
   RVN_CORE_EXPORT void rvn_pdepl_##P##_sph_p(R* f, rvn_dfti_node**, rvn_dfti_node**, rvn_int* ipar, R* par,        \
                                              rvn_int* stat) {                                                   \
-    sph::solve(sph::kPeriodic, f, ipar, par, stat);                                                             \
+    guarded(stat, [&] { sph::solve(sph::kPeriodic, f, ipar, par, stat); });                                     \
   }                                                                                                             \
   RVN_CORE_EXPORT void rvn_pdepl_##P##_init_sph_np(R* ap, R* bp, R* at, R* bt, rvn_int* np, rvn_int* nt, R* q,     \
                                                    rvn_int* ipar, R* par, rvn_int* stat) {                      \
@@ -856,7 +923,7 @@ void release(rvn_int* ipar, rvn_int* stat) {
     sph::commit(sph::kOpen, h, nullptr, ipar, stat);                                                            \
   }                                                                                                             \
   RVN_CORE_EXPORT void rvn_pdepl_##P##_sph_np(R* f, rvn_dfti_node**, rvn_int* ipar, R* par, rvn_int* stat) {      \
-    sph::solve(sph::kOpen, f, ipar, par, stat);                                                                 \
+    guarded(stat, [&] { sph::solve(sph::kOpen, f, ipar, par, stat); });                                         \
   }
 RVN_STANDIN_SPH(d, double)
 RVN_STANDIN_SPH(s, float)

@@ -98,15 +98,29 @@ bool Cholesky::run(int system, int64_t nrhs, double* b, int64_t ldb, bool of_a) 
   in.xtype = complex_ ? CHOLMOD_COMPLEX : CHOLMOD_REAL;
   in.dtype = CHOLMOD_DOUBLE;
   conjugate();
-  cholmod_dense* out = cholmod_l_solve(system, FACTOR, &in, COMMON);
-  if (out)
+  // The supernodal solve's workspaces are made here at the sizes it asks
+  // for, so that it finds them: CHOLMOD's own making of them goes on
+  // after a failed allocation.
+  cholmod_dense* y = nullptr;
+  cholmod_dense* e = nullptr;
+  cholmod_dense* out = nullptr;
+  bool ok = true;
+  if (FACTOR->is_super) {
+    const size_t rows = static_cast<size_t>(nrhs) * FACTOR->maxesize;
+    ok = cholmod_l_ensure_dense(&y, static_cast<size_t>(n_), static_cast<size_t>(nrhs), static_cast<size_t>(n_),
+                                FACTOR->xtype, COMMON) &&
+         cholmod_l_ensure_dense(&e, rows, 1, rows, FACTOR->xtype, COMMON);
+  }
+  ok = ok && cholmod_l_solve2(system, FACTOR, &in, nullptr, &out, nullptr, &y, &e, COMMON);
+  if (ok)
     for (int64_t k = 0; k < nrhs; ++k)
       std::memcpy(b + w * k * ldb, static_cast<double*>(out->x) + w * k * static_cast<int64_t>(out->d),
                   static_cast<size_t>(w * n_) * sizeof(double));
   conjugate();
-  if (!out) return false;
   cholmod_l_free_dense(&out, COMMON);
-  return true;
+  cholmod_l_free_dense(&y, COMMON);
+  cholmod_l_free_dense(&e, COMMON);
+  return ok;
 }
 
 bool Cholesky::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
@@ -133,7 +147,7 @@ bool Cholesky::solve_part(int part, int op, int64_t nrhs, double* b, int64_t ldb
 int64_t Cholesky::factor_nonzeros() const { return factored_ ? static_cast<int64_t>(COMMON->lnz) : 0; }
 double Cholesky::flops() const { return factored_ ? COMMON->fl : 0; }
 
-bool Cholesky::pivots(std::vector<double>& d) const {
+bool Cholesky::pivots(std::vector<double>& d, bool) const {
   if (!factored_) return false;
   const cholmod_factor* f = FACTOR;
   d.assign(static_cast<size_t>(complex_ ? 2 * n_ : n_), 0.0);
@@ -195,6 +209,8 @@ bool Cholesky::determinant(double mantissa[2], double& exponent) const {
   exponent = m == 0 ? 0 : e;
   return true;
 }
+
+bool Cholesky::out_of_memory() const { return COMMON->status == CHOLMOD_OUT_OF_MEMORY; }
 
 std::unique_ptr<Factor> make_factor(int64_t mtype) {
   if (mtype == 2 || mtype == 4) return std::make_unique<Cholesky>(false);

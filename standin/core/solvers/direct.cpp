@@ -33,19 +33,21 @@ struct State {
   bool analysed = false;
   std::vector<std::unique_ptr<Factor>> factors;  // one per matrix number
   std::vector<Csr> matrices;                        // what each was factored from
+  std::vector<char> scaled;                         // whether its caller asked for scaling
 };
 
 State* state_of(void** pt) { return static_cast<State*>(pt[0]); }
 
 }  // namespace
 
-const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix, bool* single) {
+const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix, bool* single, bool* scaled) {
   const State* st = pt ? static_cast<const State*>(pt[0]) : nullptr;
   if (!st || mnum < 1 || mnum > st->maxfct) return nullptr;
   const auto& f = st->factors[static_cast<size_t>(mnum - 1)];
   if (!f || !f->factored()) return nullptr;
   if (matrix) *matrix = &st->matrices[static_cast<size_t>(mnum - 1)];
   if (single) *single = st->single;
+  if (scaled) *scaled = st->scaled[static_cast<size_t>(mnum - 1)] != 0;
   return f.get();
 }
 
@@ -173,6 +175,7 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     st->factors.resize(maxfct);
     st->matrices.clear();
     st->matrices.resize(maxfct);
+    st->scaled.assign(maxfct, 0);
     st->analysed = false;
     if (!build_full(n, ia, ja, nullptr, cplx, single, base, symmetry(mtype), st->pattern, &why)) {
       *error = kInconsistent;
@@ -182,7 +185,7 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     if (!defaults && iparm[4] == 2 && perm) {
       SparseLU lu;
       if (!lu.analyze(st->pattern)) {
-        *error = kReorder;
+        *error = lu.out_of_memory() ? kNoMemory : kReorder;
         return;
       }
       for (int64_t i = 0; i < n; ++i) perm[i] = lu.column_order()[i] + base;
@@ -210,17 +213,21 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     }
     lu = make_factor(mtype);
     if (!lu->analyze(m)) {
-      *error = kReorder;
+      *error = lu->out_of_memory() ? kNoMemory : kReorder;
+      lu.reset();
       return;
     }
     int rc = lu->factor(m);
-    if (rc != 0 && mtype == -2) {
+    if (rc != 0 && mtype == -2 && !lu->out_of_memory()) {
       // No L D L^T without pivoting: the pivoting LU instead, which gives
       // the inertia only where its pivots stayed on the diagonal.
       lu = make_pivoting_factor();
       rc = lu->analyze(m) ? lu->factor(m) : -1;
     }
     st->matrices[mnum - 1] = m;
+    // Scaling as the caller asks (iparm(11), iparm(13)) or as the type's
+    // defaults have it.
+    st->scaled[mnum - 1] = defaults ? symmetry(mtype) == Sym::None : iparm[10] != 0 || iparm[12] != 0;
     if (rc != 0) {
       why = rc < 0 ? "" : mtype == 2 ? "the matrix is not positive definite" : "the matrix is singular";
       *error = rc > 0 ? kZeroPivot : kNoMemory;
@@ -272,6 +279,10 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
       std::memcpy(work.data(), b, count * sizeof(double));
     int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
     if (part && !lu->solve_part(part, op, nrhs, work.data(), n)) {
+      if (lu->out_of_memory()) {
+        *error = kNoMemory;
+        return;
+      }
       // An engine that keeps no separate parts of its solve.
       why = std::string("the ") + lu->name() + " of matrix type " + std::to_string(mtype) +
             " keeps no separate forward and backward solves";
@@ -279,7 +290,7 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
       return;
     }
     if (!part && !lu->solve(op, nrhs, work.data(), n)) {
-      *error = kZeroPivot;
+      *error = lu->out_of_memory() ? kNoMemory : kZeroPivot;
       return;
     }
     void* out = in_place ? b : x;
@@ -375,6 +386,7 @@ void handle_restore(void** pt, const char* dirname, int64_t* error) {
     ok = ok && st->pattern.ptr.size() == static_cast<size_t>(st->n) + 1;
     st->factors.resize(st->maxfct);
     st->matrices.resize(st->maxfct);
+    st->scaled.assign(st->maxfct, 0);
     for (int64_t k = 0; ok && k < st->maxfct; ++k) {
       Csr& m = st->matrices[k];
       get(f, m.val, ok);

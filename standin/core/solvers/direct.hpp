@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rvn/solver_types.h"
+
 namespace rvn::standin::solvers {
 
 // Precision as the entry's letter group fixes it, or from iparm(28).
@@ -30,8 +32,9 @@ inline Steps steps_of(int64_t phase) {
 extern "C" int rvn_standin_progress(int64_t step, const char* stage);
 
 // Error values of the direct solver.
-constexpr int64_t kInconsistent = -1, kNoMemory = -2, kReorder = -3, kZeroPivot = -4, kNotComputed = -5,
-                  kInterrupted = -13;
+constexpr int64_t kInconsistent = RVN_PARDISO_INCONSISTENT_INPUT, kNoMemory = RVN_PARDISO_NOT_ENOUGH_MEMORY,
+                  kReorder = RVN_PARDISO_REORDERING_FAILED, kZeroPivot = RVN_PARDISO_ZERO_PIVOT,
+                  kNotComputed = RVN_PARDISO_NOT_COMPUTED, kInterrupted = RVN_PARDISO_INTERRUPTED;
 
 void pardiso_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const int64_t* mtype, const int64_t* phase,
                  const int64_t* n, const void* a, const int64_t* ia, const int64_t* ja, int64_t* perm,
@@ -46,9 +49,10 @@ void handle_delete(const char* dirname, int64_t* error);
 class Factor;
 struct Csr;
 // The factorisation of matrix number mnum behind a handle, and the matrix
-// it was made from, and whether the caller's values are single precision
-// (null when there is none).
-const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix = nullptr, bool* single = nullptr);
+// it was made from, whether the caller's values are single precision and
+// whether the caller asked for scaling (null when there is none).
+const Factor* factor_of(void* const* pt, int64_t mnum, const Csr** matrix = nullptr, bool* single = nullptr,
+                        bool* scaled = nullptr);
 
 // Default control values for a matrix type (64 entries).
 void pardiso_defaults(int64_t mtype, int64_t* iparm);

@@ -9,6 +9,7 @@
 
 #include "export.hpp"
 #include "rvn/core/solvers.h"
+#include "rvn/solver_types.h"
 #include "solvers/direct.hpp"
 #include "solvers/sparse_lu.hpp"
 
@@ -16,12 +17,14 @@ namespace rvn::standin::solvers {
 namespace {
 
 // Option values and results of the DSS interface.
-constexpr int64_t kSinglePrecision = 65536, kZeroBased = 131072;
-constexpr int64_t kTransposeSolve = 262144, kConjugateSolve = 524288;
+constexpr int64_t kSinglePrecision = RVN_DSS_SINGLE_PRECISION, kZeroBased = RVN_DSS_ZERO_BASED_INDEXING;
+constexpr int64_t kTransposeSolve = RVN_DSS_TRANSPOSE_SOLVE, kConjugateSolve = RVN_DSS_CONJUGATE_SOLVE;
 constexpr int64_t kStructureBit = 0x20000000, kFactorBit = 0x08000000, kOrderBit = 0x10000000, kField = 0x1c0;
-constexpr int64_t kSuccess = 0, kZeroPivot = -1, kOutOfMemory = -2, kFailure = -3, kRowErr = -4, kColErr = -5,
-                  kTooFew = -6, kTooMany = -7, kNotSquare = -8, kStateErr = -9, kInvalidOption = -10,
-                  kStatInvalidString = -19;
+constexpr int64_t kSuccess = RVN_DSS_SUCCESS, kZeroPivot = RVN_DSS_ZERO_PIVOT, kOutOfMemory = RVN_DSS_OUT_OF_MEMORY,
+                  kFailure = RVN_DSS_FAILURE, kRowErr = RVN_DSS_ROW_ERR, kColErr = RVN_DSS_COL_ERR,
+                  kTooFew = RVN_DSS_TOO_FEW_VALUES, kTooMany = RVN_DSS_TOO_MANY_VALUES, kNotSquare = RVN_DSS_NOT_SQUARE,
+                  kStateErr = RVN_DSS_STATE_ERR, kInvalidOption = RVN_DSS_INVALID_OPTION,
+                  kStatInvalidString = RVN_DSS_STATISTICS_INVALID_STRING;
 
 enum class Stage { Created, Structured, Reordered, Factored };
 

@@ -19,6 +19,7 @@
 
 #include "export.hpp"
 #include "rvn/core/solvers.h"
+#include "rvn/solver_types.h"
 #include "solvers/sparse_lu.hpp"
 
 using cd = std::complex<double>;
@@ -39,8 +40,10 @@ void zheev_(const char*, const char*, const rvn_int*, cd*, const rvn_int*, doubl
 namespace {
 
 // Info values.
-constexpr rvn_int kOk = 0, kNoneFound = 1, kNoConvergence = 2, kSubspaceTooSmall = 3, kInternal = -1,
-                  kInnerSolver = -2, kNotDefinite = -4, kBadInterval = 200, kBadM0 = 201, kBadN = 202;
+constexpr rvn_int kOk = RVN_FEAST_SUCCESS, kNoneFound = RVN_FEAST_NONE_FOUND, kNoConvergence = RVN_FEAST_NO_CONVERGENCE,
+                  kSubspaceTooSmall = RVN_FEAST_SUBSPACE_TOO_SMALL, kInternal = RVN_FEAST_INTERNAL_ERROR,
+                  kInnerSolver = RVN_FEAST_INNER_SOLVER_FAILED, kNotDefinite = RVN_FEAST_NOT_POSITIVE_DEFINITE,
+                  kBadInterval = RVN_FEAST_BAD_INTERVAL, kBadM0 = RVN_FEAST_BAD_M0, kBadN = RVN_FEAST_BAD_N;
 
 void defaults(rvn_int* fpm) {
   std::memset(fpm, 0, 128 * sizeof(rvn_int));
@@ -317,6 +320,41 @@ std::vector<cd> project(rvn_int n, rvn_int a, const std::vector<cd>& Q, rvn_int 
   return out;
 }
 
+// Orthonormal columns (n by m) in place: Gram-Schmidt twice over each
+// column. A column the others (nearly) span is replaced by a random one
+// made orthogonal to them, so that the Rayleigh-Ritz matrices stay as
+// well conditioned as B: the filtered columns of the eigenvectors far
+// outside the interval are tiny, and their Gram matrix alone would lose
+// half the digits of the Ritz vectors.
+void orthonormalize(rvn_int n, rvn_int m, std::vector<cd>& Q, bool complex, uint64_t seed) {
+  std::mt19937_64 gen(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  auto column_norm = [&](const cd* v) {
+    double s = 0;
+    for (rvn_int r = 0; r < n; ++r) s += std::norm(v[r]);
+    return std::sqrt(s);
+  };
+  for (rvn_int j = 0; j < m; ++j) {
+    cd* v = &Q[j * n];
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const double before = column_norm(v);
+      for (int pass = 0; pass < 2; ++pass)
+        for (rvn_int i = 0; i < j; ++i) {
+          const cd* q = &Q[i * n];
+          cd d = 0;
+          for (rvn_int r = 0; r < n; ++r) d += std::conj(q[r]) * v[r];
+          for (rvn_int r = 0; r < n; ++r) v[r] -= d * q[r];
+        }
+      const double after = column_norm(v);
+      if (before > 0 && after > 1e-10 * before) {
+        for (rvn_int r = 0; r < n; ++r) v[r] /= after;
+        break;
+      }
+      for (rvn_int r = 0; r < n; ++r) v[r] = cd(u(gen), complex ? u(gen) : 0.0);
+    }
+  }
+}
+
 template <class R, class E, class C>
 void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* sq, rvn_int* fpm, R* epsout,
                   rvn_int* loop, R emin, R emax, rvn_int m0, R* lambda, E* q, rvn_int* m, R* res, rvn_int* info,
@@ -342,7 +380,7 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
     if (n <= 0) { *info = kBadN; *ijob = 0; return; }
     if (!(emin < emax)) { *info = kBadInterval; *ijob = 0; return; }
     if (m0 <= 0 || m0 > n) { *info = kBadM0; *ijob = 0; return; }
-    if (fpm[1] < 1 || fpm[1] > 64) { *info = kBadInterval + 100 + 2; *ijob = 0; return; }
+    if (fpm[1] < 1 || fpm[1] > 64) { *info = RVN_FEAST_BAD_CONTOUR_POINTS; *ijob = 0; return; }
     c = new Contour;
     fpm[127] = reinterpret_cast<rvn_int>(c);
     c->n = n;
@@ -401,6 +439,7 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         break;
       }
       case RayleighRitz:
+        orthonormalize(n, m0, c->Q, complex, 4242 + c->loop);
         give(c->Q, m0, 30, AqDone);
         return;
       case AqDone:
@@ -417,7 +456,7 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         // B = U S U^H; keep the well-conditioned part, T = U S^-1/2.
         std::vector<double> s;
         std::vector<cd> U = B;
-        if (!heev(m0, U, s)) { *info = -3; *ijob = 0; return; }
+        if (!heev(m0, U, s)) { *info = RVN_FEAST_REDUCED_PROBLEM_FAILED; *ijob = 0; return; }
         const double smax = s.empty() ? 0 : std::max(std::fabs(s.front()), std::fabs(s.back()));
         std::vector<rvn_int> keep;
         for (rvn_int i = 0; i < m0; ++i)
@@ -436,7 +475,7 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
           }
         Cm = project(m0, k, T, k, AT);
         std::vector<double> w;
-        if (!heev(k, Cm, w)) { *info = -3; *ijob = 0; return; }
+        if (!heev(k, Cm, w)) { *info = RVN_FEAST_REDUCED_PROBLEM_FAILED; *ijob = 0; return; }
         c->k = k;
         c->lam = w;
         c->X.assign(n * k, 0.0);
@@ -478,12 +517,19 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         *epsout = static_cast<R>(worst);
         const rvn_int found = static_cast<rvn_int>(inside.size());
         // Converged below the tolerance, or stalled within a hundred times
-        // of it (rounding keeps the residual there).
+        // of it (rounding keeps the residual there). Below the tolerance
+        // the loops go on while a loop still gains a digit, up to the
+        // rounding level, as long as the loop limit allows.
         const double tol = tolerance<R>(fpm);
-        const bool converged = found > 0 && (worst < tol || (c->loop > 1 && worst < 100 * tol && worst > 0.5 * c->last));
+        const bool below = found > 0 && worst < tol;
+        const bool last_loop = c->loop >= std::max<rvn_int>(1, fpm[3]);
+        const bool settled = worst < 64 * std::numeric_limits<double>::epsilon() || (c->loop > 1 && worst > 0.1 * c->last);
+        const bool converged =
+            (below && (settled || last_loop)) ||
+            (found > 0 && c->loop > 1 && worst < 100 * tol && worst > 0.5 * c->last);
         c->last = worst;
         const bool empty = found == 0 && c->loop >= 2;
-        if (converged || empty || c->loop >= std::max<rvn_int>(1, fpm[3])) {
+        if (converged || empty || last_loop) {
           std::vector<rvn_int> order(inside);
           order.insert(order.end(), outside.begin(), outside.end());
           for (rvn_int j = 0; j < m0; ++j) {

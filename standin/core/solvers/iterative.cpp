@@ -9,12 +9,15 @@
 
 #include "export.hpp"
 #include "rvn/core/solvers.h"
+#include "rvn/solver_types.h"
 
 namespace {
 
 // Request codes.
-constexpr rvn_int kDone = 0, kMultiply = 1, kUserTest = 2, kPrecondition = 3, kZeroNormTest = 4;
-constexpr rvn_int kMaxIterations = -1, kBreakdown = -2, kBadNorm = -10, kCheckFailed = -1100;
+constexpr rvn_int kDone = RVN_ISS_RCI_DONE, kMultiply = RVN_ISS_RCI_MULTIPLY, kUserTest = RVN_ISS_RCI_STOP_TEST,
+                  kPrecondition = RVN_ISS_RCI_PRECONDITION, kZeroNormTest = RVN_ISS_RCI_ZERO_NORM_TEST;
+constexpr rvn_int kMaxIterations = RVN_ISS_MAX_ITERATIONS, kBreakdown = RVN_ISS_BREAKDOWN, kBadNorm = RVN_ISS_BAD_NORM,
+                  kCheckFailed = RVN_ISS_CHECK_FAILED;
 
 double dot(rvn_int n, const double* a, const double* b) {
   double s = 0;

@@ -23,7 +23,7 @@ RVT_EXPORT7(pardiso_export_z)
 
 namespace {
 // df: the pivots of matrix number mnum's factorisation in elimination
-// order; da: the diagonal of the matrix it was made from, by row. Both n
+// order, of the rows as given unless the caller asked for scaling; da: the diagonal of the matrix it was made from, by row. Both n
 // values, pairs of doubles when complex. Error -1 when there is no
 // factorisation or the element kind does not match, -5 when its engine
 // keeps no pivots. Single precision handles get floats.
@@ -31,12 +31,12 @@ int32_t getdiag(void** pt, void* df, void* da, const rvn_int* mnum, rvn_int* err
   using namespace rvn::standin::solvers;
   rvn_int e = 0;
   const Csr* m = nullptr;
-  bool single = false;
-  const Factor* f = (pt && mnum) ? factor_of(pt, *mnum, &m, &single) : nullptr;
+  bool single = false, scaled = false;
+  const Factor* f = (pt && mnum) ? factor_of(pt, *mnum, &m, &single, &scaled) : nullptr;
   std::vector<double> d;
   if (!f || !df || !da || (want_complex >= 0 && m->complex != (want_complex == 1)))
     e = kInconsistent;
-  else if (!f->pivots(d))
+  else if (!f->pivots(d, scaled))
     e = kNotComputed;
   if (e == 0) {
     const int w = m->complex ? 2 : 1;

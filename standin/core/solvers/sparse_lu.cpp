@@ -161,6 +161,8 @@ bool SparseLU::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
   return ok;
 }
 
+bool SparseLU::out_of_memory() const { return COMMON->status == KLU_OUT_OF_MEMORY; }
+
 int64_t SparseLU::factor_nonzeros() const { return numeric_ ? NUMERIC->lnz + NUMERIC->unz : 0; }
 const int64_t* SparseLU::column_order() const {
   return symbolic_ ? reinterpret_cast<const int64_t*>(SYMBOLIC->Q) : nullptr;

@@ -51,13 +51,16 @@ class Factor {
   virtual bool inertia(int64_t& positive, int64_t& negative) const { return false; }
   // The pivots of the factorisation in elimination order, n values
   // (interleaved pairs when complex): D of L D L^T (the squares of L's
-  // diagonal for L L^T), the diagonal of U for an LU.
-  virtual bool pivots(std::vector<double>& d) const { return false; }
+  // diagonal for L L^T), the diagonal of U for an LU. Those of the matrix
+  // as it was given, or, when scaled, of the rows the engine scaled.
+  virtual bool pivots(std::vector<double>& d, bool scaled = false) const { return false; }
   // det(A) = mantissa * 10^exponent, 1 <= |mantissa| < 10 (complex:
   // mantissa[0] + i mantissa[1]).
   virtual bool determinant(double mantissa[2], double& exponent) const { return false; }
   // What the engine computes, for the messages.
   virtual const char* name() const = 0;
+  // Whether the last step that failed failed for want of memory.
+  virtual bool out_of_memory() const { return false; }
 };
 
 class SparseLU : public Factor {
@@ -77,6 +80,7 @@ class SparseLU : public Factor {
   const int64_t* column_order() const;  // the fill-reducing order, 0-based
   double flops() const override;
   const char* name() const override { return "KLU sparse LU"; }
+  bool out_of_memory() const override;
 
  private:
   void* common_;
@@ -106,9 +110,10 @@ class Cholesky : public Factor {
   int64_t factor_nonzeros() const override;
   double flops() const override;
   bool inertia(int64_t& positive, int64_t& negative) const override;
-  bool pivots(std::vector<double>& d) const override;
+  bool pivots(std::vector<double>& d, bool scaled = false) const override;
   bool determinant(double mantissa[2], double& exponent) const override;
   const char* name() const override { return ldl_ ? "CHOLMOD L D L^T" : "CHOLMOD supernodal Cholesky"; }
+  bool out_of_memory() const override;
 
  private:
   // of_a: the system is A's, solved through the factor of conj(A) when complex.
@@ -142,14 +147,17 @@ class UmfLU : public Factor {
   int64_t factor_nonzeros() const override { return nnz_; }
   double flops() const override { return flops_; }
   bool determinant(double mantissa[2], double& exponent) const override;
-  bool pivots(std::vector<double>& d) const override;
+  bool pivots(std::vector<double>& d, bool scaled = false) const override;
   bool inertia(int64_t& positive, int64_t& negative) const override;
   const char* name() const override { return "UMFPACK multifrontal LU"; }
+  bool out_of_memory() const override;
 
  private:
   void free_all();
   // One UMFPACK solve system (x from rhs), and x = R rhs.
   bool run(int sys, double* x, const double* rhs) const;
+  // The status of the last UMFPACK call.
+  mutable int64_t status_ = 0;
   bool scale(double* x, const double* rhs) const;
   template <class Steps>
   bool each_column(int64_t nrhs, double* b, int64_t ldb, bool conj, Steps steps) const;

@@ -14,16 +14,19 @@
 
 #include "export.hpp"
 #include "rvn/core/solvers.h"
+#include "rvn/solver_types.h"
 
 namespace {
 
-constexpr rvn_int kSuccess = 1501, kInvalidOption = 1502, kOutOfMemory = 1503;
-constexpr rvn_int kAskF = 1, kAskJ = 2;
+constexpr rvn_int kSuccess = RVN_TR_SUCCESS, kInvalidOption = RVN_TR_INVALID_OPTION,
+                  kOutOfMemory = RVN_TR_OUT_OF_MEMORY;
+constexpr rvn_int kAskF = RVN_TR_RCI_FUNCTION, kAskJ = RVN_TR_RCI_JACOBIAN;
 
-// Solves (A + lambda I) s = -g by Cholesky on the free variables; false
+// Solves (A + lambda I) s = -(g + A h) by Cholesky on the free
+// variables, h the steps held on the fixed ones (which s keeps); false
 // when the matrix is not positive definite.
 bool shifted_solve(const std::vector<double>& A, const std::vector<double>& g, const std::vector<char>& fixed,
-                   double lambda, std::vector<double>& s) {
+                   const std::vector<double>& held, double lambda, std::vector<double>& s) {
   const size_t n = g.size();
   std::vector<size_t> idx;
   for (size_t i = 0; i < n; ++i)
@@ -44,6 +47,8 @@ bool shifted_solve(const std::vector<double>& A, const std::vector<double>& g, c
   std::vector<double> y(k);
   for (size_t r = 0; r < k; ++r) {
     double v = -g[idx[r]];
+    for (size_t j = 0; j < n; ++j)
+      if (fixed[j]) v -= A[idx[r] * n + j] * held[j];
     for (size_t q = 0; q < r; ++q) v -= L[r * k + q] * y[q];
     y[r] = v / L[r * k + r];
   }
@@ -52,7 +57,9 @@ bool shifted_solve(const std::vector<double>& A, const std::vector<double>& g, c
     for (size_t q = r + 1; q < k; ++q) v -= L[q * k + r] * y[q];
     y[r] = v / L[r * k + r];
   }
-  s.assign(n, 0.0);
+  s = held;
+  for (size_t i = 0; i < n; ++i)
+    if (!fixed[i]) s[i] = 0;
   for (size_t r = 0; r < k; ++r) s[idx[r]] = y[r];
   return true;
 }
@@ -186,21 +193,49 @@ rvn_int tr_solve(void** handle, T* fvec, T* fjac, rvn_int* rci) {
         if (st->bounded)
           for (rvn_int i = 0; i < n; ++i)
             fixed[i] = (st->x[i] <= st->lw[i] && g[i] > 0) || (st->x[i] >= st->up[i] && g[i] < 0);
-        std::vector<double> s;
+        // The step: the free variables' part within the region, with the
+        // multiplier that puts it on the boundary where the plain step is
+        // longer. A free variable whose step runs into a bound is held at
+        // that bound and the others solved again, until none crosses.
         double scale = 0;
         for (rvn_int i = 0; i < n; ++i) scale = std::max(scale, A[i * n + i]);
         scale = std::max(scale, 1e-300);
-        bool ok = shifted_solve(A, g, fixed, 0.0, s);
-        if (!ok || norm(s) > st->delta) {
-          // The multiplier that puts the step on the region's boundary.
-          double lo = 0, hi = std::max(norm(g) / st->delta, scale * 1e-12);
-          while (!shifted_solve(A, g, fixed, hi, s) || norm(s) > st->delta) hi *= 2;
-          for (int it = 0; it < 100 && hi - lo > st->eps[5] * hi; ++it) {
-            double mid = 0.5 * (lo + hi);
-            if (shifted_solve(A, g, fixed, mid, s) && norm(s) <= st->delta) hi = mid;
-            else lo = mid;
+        std::vector<double> s, held(n, 0.0);
+        bool clipped = false;
+        for (rvn_int round = 0; round <= n; ++round) {
+          const double room = std::sqrt(std::max(0.0, st->delta * st->delta - [&] {
+            double h = 0;
+            for (double v : held) h += v * v;
+            return h;
+          }()));
+          auto fits = [&](double lambda) {
+            if (!shifted_solve(A, g, fixed, held, lambda, s)) return false;
+            double free = 0;
+            for (rvn_int i = 0; i < n; ++i)
+              if (!fixed[i]) free += s[i] * s[i];
+            return std::sqrt(free) <= room;
+          };
+          if (!fits(0.0)) {
+            double lo = 0, hi = std::max(norm(g) / std::max(room, 1e-300), scale * 1e-12);
+            for (int it = 0; it < 2000 && !fits(hi); ++it) hi *= 2;
+            for (int it = 0; it < 100 && hi - lo > st->eps[5] * hi; ++it) {
+              const double mid = 0.5 * (lo + hi);
+              (fits(mid) ? hi : lo) = mid;
+            }
+            if (!fits(hi))  // no room left: the held part alone
+              for (rvn_int i = 0; i < n; ++i) s[i] = fixed[i] ? held[i] : 0.0;
           }
-          shifted_solve(A, g, fixed, hi, s);
+          bool crossed = false;
+          for (rvn_int i = 0; st->bounded && i < n; ++i) {
+            if (fixed[i]) continue;
+            const double xi = st->x[i] + s[i];
+            if (xi < st->lw[i] || xi > st->up[i]) {
+              fixed[i] = 1;
+              held[i] = (xi < st->lw[i] ? st->lw[i] : st->up[i]) - st->x[i];
+              crossed = clipped = true;
+            }
+          }
+          if (!crossed) break;
         }
         st->x_old.assign(st->x, st->x + n);
         for (rvn_int i = 0; i < n; ++i) {
@@ -208,7 +243,6 @@ rvn_int tr_solve(void** handle, T* fvec, T* fjac, rvn_int* rci) {
           if (st->bounded) xi = std::clamp(xi, st->lw[i], st->up[i]);
           s[i] = xi - st->x_old[i];
         }
-        if (norm(s) < st->eps[3]) return finish(-5);
         std::vector<double> lin(m);
         for (rvn_int i = 0; i < m; ++i) {
           double v = fvec[i];
@@ -216,7 +250,26 @@ rvn_int tr_solve(void** handle, T* fvec, T* fjac, rvn_int* rci) {
           lin[i] = v;
         }
         const double flin = norm(lin);
-        if (f - flin < st->eps[4]) return finish(-6);
+        // A small step or a small predicted decrease ends the run where
+        // the point is stationary: always for a step no bound cut short,
+        // otherwise only where the projected gradient is as small as the
+        // decrease test allows (|g|^2 <= 2 |F| eps5 |J^T J| near a
+        // minimum); elsewhere the region shrinks and the step is made
+        // again.
+        if (norm(s) < st->eps[3] || f - flin < st->eps[4]) {
+          double pg = 0;
+          for (rvn_int i = 0; i < n; ++i) {
+            const double to = st->bounded ? std::clamp(st->x_old[i] - g[i], st->lw[i], st->up[i]) : st->x_old[i] - g[i];
+            pg += (st->x_old[i] - to) * (st->x_old[i] - to);
+          }
+          if (!clipped || pg <= 2 * std::max(f, 1.0) * st->eps[4] * scale)
+            return finish(norm(s) < st->eps[3] ? -5 : -6);
+          st->delta = 0.25 * std::min(st->delta, std::max(norm(s), st->eps[0]));
+          ++st->trials;
+          if (st->delta < st->eps[0]) return finish(-2);
+          if (st->trials >= st->iter1 * st->iter2) return finish(-1);
+          break;
+        }
         st->pred = f * f - flin * flin;
         st->fnorm_old = f;
         st->f_old.assign(fvec, fvec + m);

@@ -48,8 +48,11 @@ bool UmfLU::analyze(const Csr& m) {
   const double* x = m_.val.empty() ? nullptr : m_.val.data();
   const int64_t st = m_.complex ? umfpack_zl_symbolic(m_.n, m_.n, p, i, x, nullptr, &symbolic_, control(), nullptr)
                                 : umfpack_dl_symbolic(m_.n, m_.n, p, i, x, &symbolic_, control(), nullptr);
+  status_ = st;
   return st == UMFPACK_OK && symbolic_;
 }
+
+bool UmfLU::out_of_memory() const { return status_ == UMFPACK_ERROR_out_of_memory; }
 
 int UmfLU::factor(const Csr& m) {
   if (!symbolic_ || m.n != m_.n || m.complex != m_.complex) return -1;
@@ -61,6 +64,7 @@ int UmfLU::factor(const Csr& m) {
                                       control(), info)
                  : umfpack_dl_numeric(m_.ptr.data(), m_.idx.data(), m_.val.data(), symbolic_, &numeric_, control(),
                                       info);
+  status_ = st;
   if (st == UMFPACK_WARNING_singular_matrix) {
     release_factor();
     return 1;
@@ -75,15 +79,16 @@ int UmfLU::factor(const Csr& m) {
 }
 
 bool UmfLU::run(int sys, double* x, const double* rhs) const {
-  return (m_.complex ? umfpack_zl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr, x, nullptr, rhs,
-                                        nullptr, numeric_, nullptr, nullptr)
-                     : umfpack_dl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), x, rhs, numeric_, nullptr,
-                                        nullptr)) == UMFPACK_OK;
+  status_ = m_.complex ? umfpack_zl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), nullptr, x, nullptr, rhs,
+                                          nullptr, numeric_, nullptr, nullptr)
+                       : umfpack_dl_solve(sys, m_.ptr.data(), m_.idx.data(), m_.val.data(), x, rhs, numeric_, nullptr,
+                                          nullptr);
+  return status_ == UMFPACK_OK;
 }
 
 bool UmfLU::scale(double* x, const double* rhs) const {
-  return (m_.complex ? umfpack_zl_scale(x, nullptr, rhs, nullptr, numeric_) : umfpack_dl_scale(x, rhs, numeric_)) ==
-         UMFPACK_OK;
+  status_ = m_.complex ? umfpack_zl_scale(x, nullptr, rhs, nullptr, numeric_) : umfpack_dl_scale(x, rhs, numeric_);
+  return status_ == UMFPACK_OK;
 }
 
 // Each column of b through the steps, conjugated around them when conj.
@@ -147,20 +152,35 @@ bool UmfLU::determinant(double mantissa[2], double& exponent) const {
   return st == UMFPACK_OK || st == UMFPACK_WARNING_singular_matrix;
 }
 
-bool UmfLU::pivots(std::vector<double>& d) const {
+// P R M Q = L U: U's diagonal holds the pivots of the scaled rows. Those
+// of M itself are the pivots of P M Q = (D^-1 L D) (D^-1 U), D = P R P^T:
+// pivot k divided by the scale factor of row P[k].
+bool UmfLU::pivots(std::vector<double>& d, bool scaled) const {
   if (!numeric_) return false;
   const int64_t n = m_.n;
-  d.assign(static_cast<size_t>(m_.complex ? 2 * n : n), 0.0);
-  if (!m_.complex)
-    return umfpack_dl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, d.data(),
-                                  nullptr, nullptr, numeric_) == UMFPACK_OK;
-  std::vector<double> re(static_cast<size_t>(n)), im(static_cast<size_t>(n));
-  if (umfpack_zl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             re.data(), im.data(), nullptr, nullptr, numeric_) != UMFPACK_OK)
-    return false;
-  for (int64_t k = 0; k < n; ++k) {
-    d[static_cast<size_t>(2 * k)] = re[static_cast<size_t>(k)];
-    d[static_cast<size_t>(2 * k + 1)] = im[static_cast<size_t>(k)];
+  const size_t count = static_cast<size_t>(n);
+  std::vector<int64_t> p(count);
+  std::vector<double> re(count), im(count), rs(count);
+  int64_t recip = 0;
+  const int64_t st =
+      m_.complex ? umfpack_zl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          p.data(), nullptr, re.data(), im.data(), &recip, rs.data(), numeric_)
+                 : umfpack_dl_get_numeric(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, p.data(), nullptr,
+                                          re.data(), &recip, rs.data(), numeric_);
+  if (st != UMFPACK_OK) return false;
+  d.assign(m_.complex ? 2 * count : count, 0.0);
+  for (size_t k = 0; k < count; ++k) {
+    double f = 1;
+    if (!scaled) {
+      const double r = rs[static_cast<size_t>(p[k])];
+      f = recip ? 1 / r : r;
+    }
+    if (m_.complex) {
+      d[2 * k] = re[k] * f;
+      d[2 * k + 1] = im[k] * f;
+    } else {
+      d[k] = re[k] * f;
+    }
   }
   return true;
 }

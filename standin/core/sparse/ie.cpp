@@ -8,8 +8,6 @@
 // staged sparse-sparse products compute the whole result at the count
 // stage; the finalize stage then finds it done. No exception leaves an
 // entry: a failed allocation answers RVN_SPARSE_STATUS_ALLOC_FAILED.
-#include <unistd.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "csr_kernels.hpp"
 #include "engine.hpp"
 #include "export.hpp"
+#include "memory_limit.hpp"
 #include "rvn/core/sparse_ie.h"
 
 struct rvn_sparse_matrix {
@@ -85,9 +84,7 @@ rvn_sparse_status_t guarded(F&& f) noexcept {
 // than the machine has are refused before anything is allocated or read.
 template <class U>
 bool holdable(rvn_int count) {
-  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
-  const double limit = pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) : 1e15;
-  return static_cast<double>(count) * static_cast<double>(sizeof(U) + sizeof(rvn_int)) <= limit;
+  return static_cast<double>(count) * static_cast<double>(sizeof(U) + sizeof(rvn_int)) <= rvn_standin::machine_bytes();
 }
 
 template <class T>
