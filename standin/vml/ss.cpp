@@ -181,19 +181,30 @@ inline double lane_sum(lane_doubles v) {
   return s;
 }
 
-// out[e] += the sum of w x^e over a block, e = 1 .. Top (w null: weights 1).
-template <int Top>
-void power_sums(rvn_int width, const double* x, const double* w, double* out) {
+// out[e] += the sum of w (x - shift)^e over m values, e = 1 .. Top (w
+// null: weights 1), kLanes values at a time and the last one by one.
+template <int Top, class T, class W>
+void power_sums(rvn_int m, const T* x, double shift, const W* w, double* out) {
   lane_doubles s[Top + 1] = {};
-  for (rvn_int j = 0; j < width; j += kLanes) {
-    const lane_doubles a = widen(x + j);
+  rvn_int j = 0;
+  for (; j + kLanes <= m; j += kLanes) {
+    const lane_doubles a = widen(x + j) - shift;
     lane_doubles t = w != nullptr ? a * widen(w + j) : a;
     for (int e = 1; e <= Top; ++e) {
       s[e] += t;
       t *= a;
     }
   }
-  for (int e = 1; e <= Top; ++e) out[e] += lane_sum(s[e]);
+  double tail[Top + 1] = {};
+  for (; j < m; ++j) {
+    const double a = static_cast<double>(x[j]) - shift;
+    double t = w != nullptr ? a * static_cast<double>(w[j]) : a;
+    for (int e = 1; e <= Top; ++e) {
+      tail[e] += t;
+      t *= a;
+    }
+  }
+  for (int e = 1; e <= Top; ++e) out[e] += lane_sum(s[e]) + tail[e];
 }
 // f(std::integral_constant<int, top>()) for a top power of 1 to 4.
 template <class F>
@@ -205,8 +216,9 @@ void with_top(int top, F&& f) {
     default: return f(std::integral_constant<int, 4>());
   }
 }
-void power_sums(int top, rvn_int width, const double* x, const double* w, double* out) {
-  with_top(top, [&](auto t) { power_sums<decltype(t)::value>(width, x, w, out); });
+template <class T, class W>
+void power_sums(int top, rvn_int m, const T* x, double shift, const W* w, double* out) {
+  with_top(top, [&](auto t) { power_sums<decltype(t)::value>(m, x, shift, w, out); });
 }
 
 // cp[a q + b] += the sum of wd_a d_b over a block, b <= a, for q variables
@@ -335,18 +347,20 @@ int32_t basic(const Task& t, uint64_t mask) {
   std::vector<double> acc(flat ? static_cast<size_t>(4 * kLanes * v.p) : 0), pattern(acc.size() / 4);
   for (rvn_int j0 = 0; j0 < v.n; j0 += width) {
     const rvn_int m = std::min(width, v.n - j0);
-    if (flat) {
-      blocks.flat_sums(raw_top, j0, m, nullptr, acc.data(), raw.data());
-      continue;
-    }
-    blocks.load(j0, m, buf.data());
-    const double* w = blocks.load_weights(j0, m, wbuf.data());
+    const T* w = v.w != nullptr ? v.w + j0 : nullptr;
     if (w != nullptr) {
       double s[3] = {};
-      power_sums<2>(width, w, nullptr, s);
+      power_sums<2>(m, w, 0.0, static_cast<const T*>(nullptr), s);
       wsum += s[1], w2 += s[2];
     }
-    for (size_t k = 0; k < q; ++k) power_sums(raw_top, width, buf.data() + k * wide, w, &raw[5 * k]);
+    if (v.rows) {
+      for (size_t k = 0; k < q; ++k) power_sums(raw_top, m, v.x + blocks.var[k] * v.n + j0, 0.0, w, &raw[5 * k]);
+    } else if (flat) {
+      blocks.flat_sums(raw_top, j0, m, nullptr, acc.data(), raw.data());
+    } else {
+      blocks.load(j0, m, buf.data());
+      for (size_t k = 0; k < q; ++k) power_sums(raw_top, m, buf.data() + k * wide, 0.0, w, &raw[5 * k]);
+    }
   }
   if (v.w == nullptr) wsum = w2 = static_cast<double>(v.n);
   if (!(wsum > 0)) return VSL_SS_ERROR_BAD_WEIGHTS;
@@ -360,20 +374,26 @@ int32_t basic(const Task& t, uint64_t mask) {
   if (central_top > 0 || cross)
     for (rvn_int j0 = 0; j0 < v.n; j0 += width) {
       const rvn_int m = std::min(width, v.n - j0);
+      const T* w = v.w != nullptr ? v.w + j0 : nullptr;
+      if (v.rows && !cross) {
+        for (size_t k = 0; k < q; ++k)
+          power_sums(central_top, m, v.x + blocks.var[k] * v.n + j0, mean[k], w, &cen[5 * k]);
+        continue;
+      }
       if (flat && !cross) {
         blocks.flat_sums(central_top, j0, m, pattern.data(), acc.data(), cen.data());
         continue;
       }
       blocks.load(j0, m, buf.data());
-      const double* w = blocks.load_weights(j0, m, wbuf.data());
+      const double* wb = blocks.load_weights(j0, m, wbuf.data());
       for (size_t k = 0; k < q; ++k) {
         double* d = buf.data() + k * wide;
         for (rvn_int j = 0; j < m; ++j) d[j] -= mean[k];
-        if (central_top > 0) power_sums(central_top, width, d, w, &cen[5 * k]);
-        if (cross && w != nullptr)
-          for (rvn_int j = 0; j < width; ++j) wdev[k * wide + static_cast<size_t>(j)] = w[j] * d[j];
+        if (central_top > 0) power_sums(central_top, m, d, 0.0, w, &cen[5 * k]);
+        if (cross && wb != nullptr)
+          for (rvn_int j = 0; j < width; ++j) wdev[k * wide + static_cast<size_t>(j)] = wb[j] * d[j];
       }
-      if (cross) cross_sums(q, width, buf.data(), w != nullptr ? wdev.data() : buf.data(), cp.data());
+      if (cross) cross_sums(q, width, buf.data(), wb != nullptr ? wdev.data() : buf.data(), cp.data());
     }
 
   for (size_t k = 0; k < q; ++k) {
