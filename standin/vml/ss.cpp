@@ -161,14 +161,16 @@ int32_t missing_output(const Task& t, uint64_t mask, std::initializer_list<Outpu
   return VSL_STATUS_OK;
 }
 
-// The basic estimates read the observations a block at a time: a block
-// holds the used variables' values of up to kBlockObservations
-// observations (fewer where there are many variables), variable by
-// variable, in double, its unused tail zero. The first pass sums the
-// weights, the values and the raw powers asked for; a second pass, only
-// for what is central, sums the powers of the deviations from the mean and
-// their cross-products. A block's sums run in vector lanes and reach the
-// totals once per block.
+// The basic estimates read the observations once, a block of up to
+// kBlockObservations observations at a time (fewer where there are many
+// variables): the block's weights, sums of the raw powers asked for, and,
+// only where something central is asked for, the sums of the powers of
+// the deviations from the block's own mean and their cross-products,
+// merged with the totals' by the pairwise update formulas. The block stays
+// in cache between its sums. Observations in rows, and in columns without
+// weights, are read where they lie; otherwise a block is copied variable
+// by variable, in double, its unused tail zero. A block's sums run in
+// vector lanes and reach the totals once per block.
 using rvn::standin::vml::kLanes;
 using rvn::standin::vml::lane_doubles;
 using rvn::standin::vml::narrow;
@@ -341,61 +343,78 @@ int32_t basic(const Task& t, uint64_t mask) {
                           : (mask & (VSL_SS_2C_MOM | VSL_SS_2C_SUM | VSL_SS_VARIATION))              ? 2
                                                                                                        : 0;
   const bool cross = (mask & (VSL_SS_COV | VSL_SS_COR | VSL_SS_CP)) != 0;
-  std::vector<double> buf(blocks.cells()), wbuf(v.w ? wide : 0), raw(5 * q, 0.0), cen(5 * q, 0.0);
-  double wsum = 0, w2 = 0;
-  const bool flat = blocks.flat();
+  const bool central = central_top > 0 || cross, flat = blocks.flat();
+  std::vector<double> buf(blocks.cells()), wbuf(v.w ? wide : 0), wdev(cross && v.w ? blocks.cells() : 0);
+  std::vector<double> raw(5 * q, 0.0), cen(5 * q, 0.0), cp(cross ? q * q : 0, 0.0);
+  std::vector<double> braw(5 * q), bcen(5 * q), bmean(q), mean(q, 0.0), delta(q);
   std::vector<double> acc(flat ? static_cast<size_t>(4 * kLanes * v.p) : 0), pattern(acc.size() / 4);
+  double wsum = 0, w2 = 0;
   for (rvn_int j0 = 0; j0 < v.n; j0 += width) {
     const rvn_int m = std::min(width, v.n - j0);
     const T* w = v.w != nullptr ? v.w + j0 : nullptr;
+    double bw = static_cast<double>(m), bw2 = bw;
     if (w != nullptr) {
       double s[3] = {};
       power_sums<2>(m, w, 0.0, static_cast<const T*>(nullptr), s);
-      wsum += s[1], w2 += s[2];
+      bw = s[1], bw2 = s[2];
     }
-    if (v.rows) {
-      for (size_t k = 0; k < q; ++k) power_sums(raw_top, m, v.x + blocks.var[k] * v.n + j0, 0.0, w, &raw[5 * k]);
-    } else if (flat) {
-      blocks.flat_sums(raw_top, j0, m, nullptr, acc.data(), raw.data());
-    } else {
+    std::fill(braw.begin(), braw.end(), 0.0);
+    const bool buffered = (cross || !flat) && !(v.rows && !cross);
+    if (buffered) {
       blocks.load(j0, m, buf.data());
-      for (size_t k = 0; k < q; ++k) power_sums(raw_top, m, buf.data() + k * wide, 0.0, w, &raw[5 * k]);
+      for (size_t k = 0; k < q; ++k) power_sums(raw_top, m, buf.data() + k * wide, 0.0, w, &braw[5 * k]);
+    } else if (v.rows) {
+      for (size_t k = 0; k < q; ++k) power_sums(raw_top, m, v.x + blocks.var[k] * v.n + j0, 0.0, w, &braw[5 * k]);
+    } else {
+      blocks.flat_sums(raw_top, j0, m, nullptr, acc.data(), braw.data());
     }
+    for (size_t c = 0; c < raw.size(); ++c) raw[c] += braw[c];
+    const double before = wsum;
+    wsum += bw, w2 += bw2;
+    if (!central || bw == 0) continue;  // a block of no weight moves no central sum
+
+    // The block's central sums about its own mean, then merged with the
+    // totals' (Chan, Golub and LeVeque; Pebay for the third and fourth).
+    for (size_t k = 0; k < q; ++k) bmean[k] = braw[5 * k + 1] / bw;
+    std::fill(bcen.begin(), bcen.end(), 0.0);
+    if (buffered) {
+      const double* wb = blocks.load_weights(j0, m, wbuf.data());
+      for (size_t k = 0; k < q; ++k) {
+        double* d = buf.data() + k * wide;
+        for (rvn_int j = 0; j < m; ++j) d[j] -= bmean[k];
+        if (central_top > 0) power_sums(central_top, m, d, 0.0, w, &bcen[5 * k]);
+        if (cross && wb != nullptr)
+          for (rvn_int j = 0; j < width; ++j) wdev[k * wide + static_cast<size_t>(j)] = wb[j] * d[j];
+      }
+    } else if (v.rows) {
+      for (size_t k = 0; k < q; ++k)
+        power_sums(central_top, m, v.x + blocks.var[k] * v.n + j0, bmean[k], w, &bcen[5 * k]);
+    } else {
+      for (size_t k = 0; k < q; ++k)
+        for (rvn_int l = 0; l < kLanes; ++l) pattern[static_cast<size_t>(l * v.p + blocks.var[k])] = bmean[k];
+      blocks.flat_sums(central_top, j0, m, pattern.data(), acc.data(), bcen.data());
+    }
+    const double na = before, nb = bw, n = wsum, f = na * nb / n;
+    for (size_t k = 0; k < q; ++k) {
+      const double d = bmean[k] - mean[k], *b = &bcen[5 * k];
+      double* c = &cen[5 * k];
+      delta[k] = d;
+      if (central_top >= 4)
+        c[4] += b[4] + d * d * d * d * f * (na * na - na * nb + nb * nb) / (n * n) +
+                6 * d * d * (na * na * b[2] + nb * nb * c[2]) / (n * n) + 4 * d * (na * b[3] - nb * c[3]) / n;
+      if (central_top >= 3) c[3] += b[3] + d * d * d * f * (na - nb) / n + 3 * d * (na * b[2] - nb * c[2]) / n;
+      c[2] += b[2] + d * d * f;
+      mean[k] += d * nb / n;
+    }
+    if (!cross) continue;
+    for (size_t a = 0; a < q; ++a)
+      for (size_t b = 0; b <= a; ++b) cp[a * q + b] += delta[a] * delta[b] * f;
+    cross_sums(q, width, buf.data(), v.w != nullptr ? wdev.data() : buf.data(), cp.data());
   }
   if (v.w == nullptr) wsum = w2 = static_cast<double>(v.n);
   if (!(wsum > 0)) return VSL_SS_ERROR_BAD_WEIGHTS;
   const double unbiased = wsum - w2 / wsum;
-  std::vector<double> mean(q);
   for (size_t k = 0; k < q; ++k) mean[k] = raw[5 * k + 1] / wsum;
-
-  std::vector<double> cp(cross ? q * q : 0, 0.0), wdev(cross && v.w ? blocks.cells() : 0);
-  for (size_t k = 0; k < q; ++k)
-    for (rvn_int l = 0; flat && l < kLanes; ++l) pattern[static_cast<size_t>(l * v.p + blocks.var[k])] = mean[k];
-  if (central_top > 0 || cross)
-    for (rvn_int j0 = 0; j0 < v.n; j0 += width) {
-      const rvn_int m = std::min(width, v.n - j0);
-      const T* w = v.w != nullptr ? v.w + j0 : nullptr;
-      if (v.rows && !cross) {
-        for (size_t k = 0; k < q; ++k)
-          power_sums(central_top, m, v.x + blocks.var[k] * v.n + j0, mean[k], w, &cen[5 * k]);
-        continue;
-      }
-      if (flat && !cross) {
-        blocks.flat_sums(central_top, j0, m, pattern.data(), acc.data(), cen.data());
-        continue;
-      }
-      blocks.load(j0, m, buf.data());
-      const double* wb = blocks.load_weights(j0, m, wbuf.data());
-      for (size_t k = 0; k < q; ++k) {
-        double* d = buf.data() + k * wide;
-        for (rvn_int j = 0; j < m; ++j) d[j] -= mean[k];
-        if (central_top > 0) power_sums(central_top, m, d, 0.0, w, &cen[5 * k]);
-        if (cross && wb != nullptr)
-          for (rvn_int j = 0; j < width; ++j) wdev[k * wide + static_cast<size_t>(j)] = wb[j] * d[j];
-      }
-      if (cross) cross_sums(q, width, buf.data(), wb != nullptr ? wdev.data() : buf.data(), cp.data());
-    }
-
   for (size_t k = 0; k < q; ++k) {
     const rvn_int i = blocks.var[k];
     const double* s = &raw[5 * k];
