@@ -228,4 +228,47 @@ TEST(BasicEstimates, DoubleAtALargeOffset) { check_all<double>(1e8, 2e-6); }
 TEST(BasicEstimates, SingleNearZero) { check_all<float>(0, 2e-6); }
 TEST(BasicEstimates, SingleAtAnOffset) { check_all<float>(3000, 2e-6); }
 
+// Many variables: blocks of fewer observations, the columns copied block
+// by block rather than summed where they lie.
+TEST(BasicEstimates, ManyVariables) {
+  constexpr rvn_int p = 600, n = 130;
+  std::vector<double> rows(p * n), cols(p * n);
+  uint64_t state = 99;
+  for (rvn_int i = 0; i < p; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      const double x = 1e3 * static_cast<double>(i % 7) + static_cast<double>(state >> 11) * 0x1p-53 * (1 + i % 5);
+      rows[static_cast<size_t>(i * n + j)] = cols[static_cast<size_t>(j * p + i)] = x;
+    }
+  for (rvn_int storage : {VSL_SS_MATRIX_STORAGE_ROWS, VSL_SS_MATRIX_STORAGE_COLS}) {
+    const std::vector<double>& x = storage == VSL_SS_MATRIX_STORAGE_ROWS ? rows : cols;
+    rvn_int dim = p, obs = n, full = VSL_SS_MATRIX_STORAGE_FULL;
+    std::vector<double> mean(p), var(p), cov(p * p);
+    void* task = nullptr;
+    ASSERT_EQ(vsldSSNewTask(&task, &dim, &obs, &storage, x.data(), nullptr, nullptr), 0);
+    ASSERT_EQ(vsldSSEditMoments(task, mean.data(), nullptr, nullptr, nullptr, var.data(), nullptr, nullptr), 0);
+    ASSERT_EQ(vsldSSEditCovCor(task, mean.data(), cov.data(), &full, nullptr, nullptr), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_MEAN | VSL_SS_2C_MOM | VSL_SS_COV, VSL_SS_METHOD_FAST), 0);
+    vslSSDeleteTask(&task);
+    std::vector<long double> m(p, 0), d(static_cast<size_t>(p * n));
+    for (rvn_int i = 0; i < p; ++i) {
+      for (rvn_int j = 0; j < n; ++j) m[static_cast<size_t>(i)] += rows[static_cast<size_t>(i * n + j)];
+      m[static_cast<size_t>(i)] /= n;
+      for (rvn_int j = 0; j < n; ++j)
+        d[static_cast<size_t>(i * n + j)] = rows[static_cast<size_t>(i * n + j)] - m[static_cast<size_t>(i)];
+    }
+    for (rvn_int a = 0; a < p; ++a) {
+      EXPECT_NEAR(mean[static_cast<size_t>(a)], static_cast<double>(m[static_cast<size_t>(a)]), 1e-12 * 7e3);
+      for (rvn_int b = 0; b <= a; ++b) {
+        long double c = 0;
+        for (rvn_int j = 0; j < n; ++j) c += d[static_cast<size_t>(a * n + j)] * d[static_cast<size_t>(b * n + j)];
+        c /= n - 1;
+        EXPECT_NEAR(cov[static_cast<size_t>(a * p + b)], static_cast<double>(c), 1e-12) << a << ", " << b;
+        EXPECT_EQ(cov[static_cast<size_t>(a * p + b)], cov[static_cast<size_t>(b * p + a)]);
+        if (a == b) EXPECT_NEAR(var[static_cast<size_t>(a)], static_cast<double>(c), 1e-12) << a;
+      }
+    }
+  }
+}
+
 }  // namespace
