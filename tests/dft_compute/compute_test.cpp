@@ -764,6 +764,9 @@ TEST(Dfti, OversizedLayoutsAnswerStatuses) {
   } cases[] = {
       {"length 2^62 complex", DFTI_COMPLEX, kHuge, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
       {"length 2^62 real", DFTI_REAL, kHuge, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
+      // 2^50 values: more bytes than any machine here has, refused before
+      // any planning (which waits for the first computation).
+      {"length 2^50 complex", DFTI_COMPLEX, rvn_int{1} << 50, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
       {"stride INT64_MIN", DFTI_COMPLEX, 8, INT64_MIN, 0, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
       {"stride 2^62", DFTI_COMPLEX, 8, kHuge, 0, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
       {"offset INT64_MIN", DFTI_COMPLEX, 8, 1, INT64_MIN, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},

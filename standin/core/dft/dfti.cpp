@@ -30,6 +30,7 @@
 
 #include "dft/fftw_memory.hpp"
 #include "export.hpp"
+#include "memory_limit.hpp"
 #include "rvn/core/dft.h"
 
 namespace {
@@ -955,6 +956,10 @@ int32_t commit(rvn_dfti_node* node) {
   // layouts reach must fit as well.
   rvn_int bytes = 2 * (is_double(d) ? 8 : 4);
   for (int k = 0; k < d->rank; ++k) if (__builtin_mul_overflow(bytes, d->lengths[k], &bytes)) return RVN_DFTI_MEMORY;
+  // Planning waits for the first computation, whose status the FFTW3
+  // interface's execute cannot pass on: a transform larger than the
+  // machine's memory, which no planning could serve, is refused here.
+  if (static_cast<double>(bytes) > rvn_standin::machine_bytes()) return RVN_DFTI_MEMORY;
   std::lock_guard<std::mutex> hold(d->lock);
   {
     std::lock_guard<std::mutex> plan_hold(g_planner);
