@@ -151,7 +151,7 @@ struct DRef {
 };
 
 const std::map<std::string, DRef>& double_references() {
-  static const Tolerance exact{0}, one{1}, two{2}, four{4, 1e-300};
+  static const Tolerance exact{0}, one{1};
   static const std::map<std::string, DRef> refs = {
       {"vdCeil", {[](L x) { return std::ceil(x); }, exact}},
       {"vdFloor", {[](L x) { return std::floor(x); }, exact}},
@@ -183,7 +183,7 @@ const std::map<std::string, DRef>& double_references() {
       {"vdSinh", {[](L x) { return std::sinh(x); }, one}},
       {"vdTanh", {[](L x) { return std::tanh(x); }, one}},
       {"vdErf", {[](L x) { return std::erf(x); }, one}},
-      {"vdErfc", {[](L x) { return std::erfc(x); }, two}},
+      {"vdErfc", {[](L x) { return std::erfc(x); }, one}},
       {"vdErfInv", {ref_erfinv, one}},
       {"vdSqr", {[](L x) { return x * x; }, exact}},
       {"vdExpm1", {[](L x) { return std::expm1(x); }, one}},
@@ -193,8 +193,8 @@ const std::map<std::string, DRef>& double_references() {
       {"vdErfcInv", {ref_erfcinv, one}},
       {"vdCdfNorm", {ref_cdfnorm, one}},
       {"vdCdfNormInv", {ref_cdfnorminv, one}},
-      {"vdLGamma", {[](L x) { return std::lgamma(x); }, four}},
-      {"vdTGamma", {[](L x) { return std::tgamma(x); }, four}},
+      {"vdLGamma", {[](L x) { return std::lgamma(x); }, one}},
+      {"vdTGamma", {[](L x) { return std::tgamma(x); }, one}},
       {"vdExpInt1", {ref_expint1, one}},
       {"vdSinpi", {ref_sinpi, one}},
       {"vdCospi", {ref_cospi, one}},
