@@ -1556,6 +1556,29 @@ TEST_F(Vml2, OwnVectorFormsOfTheGammaFunctionsWithinTheirBoundsNearThePoles) {
 // the subnormals to 2^-990, erfc from 26.4 to 27.3 (9.1 to 10.1 in single),
 // Phi from -37.4 to -38.5 (-12.9 to -14.2), every result within its mode's
 // bound of the exact value, both precisions.
+// The inverses as exact values rather than roundings: a Newton step in
+// long double from the nearest double, on erf near 0 and erfc in the tail
+// (where each keeps its relative accuracy), on Phi for the normal quantile.
+constexpr L kTwoOverRootPiL = 1.128379167095512573896158903121545172L;
+L exact_erfcinv(L p) {
+  const L t = ref_erfcinv(p);
+  if (!std::isfinite(t)) return t;
+  const L slope = kTwoOverRootPiL * std::exp(-t * t);
+  if (p < 0.5L) return t + (std::erfc(t) - p) / slope;
+  if (p > 1.5L) return t - (std::erfc(-t) - (2 - p)) / slope;
+  return t - (std::erf(t) - (1 - p)) / slope;
+}
+L exact_erfinv(L x) {
+  if (std::fabs(x) > 0.5L) return std::fabs(x) >= 1 ? ref_erfinv(x) : std::copysign(exact_erfcinv(1 - std::fabs(x)), x);
+  const L t = ref_erfinv(x);
+  return t == 0 ? t : t - (std::erf(t) - x) / (kTwoOverRootPiL * std::exp(-t * t));
+}
+L exact_cdfnorminv(L p) {
+  const L v = ref_cdfnorminv(p);
+  if (!std::isfinite(v)) return v;
+  const L density = std::exp(-v * v / 2) / std::sqrt(2 * kPiL);
+  return p <= 0.5L ? v - (cdfnorm_exact(v) - p) / density : v + (cdfnorm_exact(-v) - (1 - p)) / density;
+}
 TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheirBoundsAtTheRangeEnds) {
   std::vector<double> tiny;
   for (int e = -1074; e <= -990; ++e)
@@ -1571,6 +1594,17 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheirBoundsAtTheRangeEnds) {
   check_bound("Erf", vdErf, vsErf, [](L v) { return std::erf(v); }, tiny);
   check_bound("Erfc", vdErfc, vsErfc, [](L v) { return std::erfc(v); }, far_erfc);
   check_bound("CdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact, far_phi);
+
+  // The inverses toward their poles and from the subnormals up.
+  std::vector<double> ends;
+  for (int k = 1; k <= 52; ++k)
+    for (const double u : {0.13, 0.5, 0.77, 1.0}) ends.push_back(1 - std::ldexp(u, -k)), ends.push_back(std::ldexp(u, -k));
+  for (int e = -1074; e <= -990; e += 3) ends.push_back(std::ldexp(1.3, e));
+  std::vector<double> signed_ends = ends, upper_ends = ends;
+  for (const double v : ends) signed_ends.push_back(-v), upper_ends.push_back(2 - v);
+  check_bound("ErfInv", vdErfInv, vsErfInv, exact_erfinv, signed_ends);
+  check_bound("ErfcInv", vdErfcInv, vsErfcInv, exact_erfcinv, upper_ends);
+  check_bound("CdfNormInv", vdCdfNormInv, vsCdfNormInv, exact_cdfnorminv, ends);
 }
 
 // The points first reported, against values of mpmath at 200 bits, within
