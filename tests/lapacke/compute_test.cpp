@@ -25,39 +25,67 @@ double& at(double* a, int layout, int i, int j, int ld) { return layout == kRow 
 
 // Bad input that the computing routines would trust, through both
 // layouts and the real core: an empty matrix returns at once whatever its
-// other count, a row-major leading dimension below n is refused before
-// the core sees the transpose, row swaps with indices outside the matrix
-// or a letter other than U and L write nothing, and a work array too
-// large to count is a failed allocation.
+// other count (a row-major copy of it holds nothing), a row-major leading
+// dimension below n is refused before the core sees the transpose, row
+// swaps with indices outside the matrix are refused and with a letter
+// other than U and L write nothing, and a work array or copy too large to
+// count is a failed allocation.
 TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
   const int64_t empty = int64_t{1} << 40;
   std::vector<double> a(64, 7.0), b(64, 7.0);
   std::vector<float> s(64, 7.0f);
+  auto* const zb = reinterpret_cast<lapack_complex_double*>(b.data());
+  const int64_t perm[4] = {1, 2, 3, 4};
+  // Calls whose arrays are not there to examine: NaN checks off.
+  auto unchecked = [](std::function<int64_t()> call) {
+    return [call] {
+      LAPACKE_set_nancheck(0);
+      const int64_t status = call();
+      LAPACKE_set_nancheck(1);
+      return status;
+    };
+  };
+  // n (n + 1) / 2 for n = 2^63 - 2 is beyond the range.
+  const int64_t order = INT64_MAX - 1;
   struct Case { const char* what; std::function<int64_t()> call; int64_t status; };
   const std::vector<Case> cases = {
       {"slaset row-major m huge, n 0", [&] { return LAPACKE_slaset(kRow, 'A', empty, 0, 1.0f, 2.0f, s.data(), 1); }, 0},
       {"slaset column-major m 0, n huge", [&] { return LAPACKE_slaset(kCol, 'A', 0, empty, 1.0f, 2.0f, s.data(), 1); }, 0},
       {"dlacpy row-major m huge, n 0", [&] { return LAPACKE_dlacpy(kRow, 'A', empty, 0, a.data(), 1, b.data(), 1); }, 0},
+      {"zlacp2 row-major m huge, n 0",
+       [&] { return LAPACKE_zlacp2(kRow, 'A', empty, 0, a.data(), 1, zb, 1); }, 0},
+      {"slag2d row-major m 0, n huge",
+       [&] { return LAPACKE_slag2d(kRow, 0, empty, s.data(), empty, a.data(), empty); }, 0},
+      {"dlag2s row-major m 0, n huge",
+       [&] { return LAPACKE_dlag2s(kRow, 0, empty, a.data(), empty, s.data(), empty); }, 0},
+      {"dlascl row-major m 0, n huge",
+       [&] { return LAPACKE_dlascl(kRow, 'G', 0, 0, 1.0, 2.0, 0, empty, a.data(), empty); }, 0},
+      {"dlapmr row-major m 0, n huge",
+       [&] { return LAPACKE_dlapmr(kRow, 1, 0, empty, a.data(), empty, const_cast<int64_t*>(perm)); }, 0},
+      {"dtfttp row-major n (n + 1) / 2 beyond the range",
+       unchecked([&] { return LAPACKE_dtfttp(kRow, 'N', 'U', order, a.data(), b.data()); }), -1011},
+      {"ztpttf_work row-major n (n + 1) / 2 beyond the range",
+       [&] { return LAPACKE_ztpttf_work(kRow, 'N', 'L', order, zb, reinterpret_cast<lapack_complex_double*>(a.data())); },
+       -1011},
       {"dlacpy_work column-major m 0, n huge",
        [&] { return LAPACKE_dlacpy_work(kCol, 'U', 0, empty, a.data(), 1, b.data(), 1); }, 0},
       {"dlaset row-major lda below n", [&] { return LAPACKE_dlaset(kRow, 'A', 2, 8, 1.0, 2.0, a.data(), 1); }, -8},
       {"dlacpy row-major ldb below n", [&] { return LAPACKE_dlacpy(kRow, 'A', 2, 8, a.data(), 8, b.data(), 1); }, -8},
       {"dsyswapr uplo B", [&] { return LAPACKE_dsyswapr(kCol, 'B', 4, a.data(), 4, 1, 2); }, 0},
-      {"dsyswapr i1 = i2 = 0", [&] { return LAPACKE_dsyswapr(kCol, 'U', 4, a.data(), 4, 0, 0); }, 0},
-      {"dsyswapr_work row-major i2 above n", [&] { return LAPACKE_dsyswapr_work(kRow, 'L', 4, a.data(), 4, 1, 9); }, 0},
+      {"dsyswapr i1 = i2 = 0", [&] { return LAPACKE_dsyswapr(kCol, 'U', 4, a.data(), 4, 0, 0); }, -6},
+      {"dsyswapr_work row-major i2 above n", [&] { return LAPACKE_dsyswapr_work(kRow, 'L', 4, a.data(), 4, 1, 9); }, -7},
+      {"zheswapr_work i2 0", [&] { return LAPACKE_zheswapr_work(kCol, 'U', 4, zb, 4, 1, 0); }, -7},
+      {"ssyswapr row-major i1 above n", [&] { return LAPACKE_ssyswapr(kRow, 'U', 4, s.data(), 4, 5, 1); }, -6},
       {"dlaswp row-major k1 0", [&] {
          const int64_t piv[4] = {2, 1, 2, 1};
          return LAPACKE_dlaswp(kRow, 4, a.data(), 4, 0, 2, piv + 1, 1);
        }, 0},
       // A workspace whose size does not fit (2 n - 2 for n = 2^62 + 1)
       // is a failed allocation, never a short buffer the core runs on.
-      {"dstev work 2 n - 2 above the range", [&] {
+      {"dstev work 2 n - 2 above the range", unchecked([&] {
          const int64_t n = (int64_t{1} << 62) + 1;
-         LAPACKE_set_nancheck(0);
-         const int64_t status = LAPACKE_dstev(kCol, 'V', n, a.data(), b.data(), a.data() + 32, n);
-         LAPACKE_set_nancheck(1);
-         return status;
-       }, -1010},
+         return LAPACKE_dstev(kCol, 'V', n, a.data(), b.data(), a.data() + 32, n);
+       }), -1010},
   };
   for (const Case& k : cases) {
     testing::internal::CaptureStdout();
