@@ -3,6 +3,8 @@
 // in both layouts, checked against plain results (residuals, known
 // spectra, the same call in the other layout).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,10 @@
 #include <vector>
 
 #include "lapacke.h"
+#include "rvn_service.h"
+
+// The core stand-in's test control: the nth allocation from now fails.
+extern "C" void rvn_standin_fail_allocation(int64_t nth);
 
 namespace {
 
@@ -100,6 +106,55 @@ TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
   EXPECT_EQ(a[0], 2.0);
   EXPECT_EQ(a[1], 1.0);
   EXPECT_EQ(a[4], 2.0);
+}
+
+// Each allocation of a row-major expert driver fails in turn, in a child
+// of its own: the call answers the work or the transposition memory
+// status, releases every block it took and leaves the caller's arrays as
+// they were (every block is taken before the core runs). The sweep ends
+// at the first count the call no longer meets.
+TEST(Compute, EveryAllocationPointOfAnExpertDriverFailsSoundly) {
+  const int n = 3, nrhs = 2, nerr = 3;
+  const double a0[9] = {4, 1, 0.5, 1, 3, -1, 0.5, -1, 5};
+  int points = 0;
+  for (int nth = 1; nth <= 64; ++nth) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::vector<double> a(a0, a0 + 9), af(9, 0), r(n), c(n), b(n * nrhs, 1.0), x(n * nrhs, 7.0), berr(nrhs);
+      std::vector<double> norm(nrhs * nerr, 7.0), comp(nrhs * nerr, 7.0), params(1, 0.0);
+      std::vector<rvn_int> ipiv(n);
+      char equed = 'N';
+      double rcond = 0, rpvgrw = 0;
+      const std::vector<double> x0 = x, b0 = b;
+      int32_t blocks0 = 0, blocks1 = 0;
+      RVN_Mem_Stat(&blocks0);
+      std::fclose(stdout);  // the printed status is not read
+      rvn_standin_fail_allocation(nth);
+      const rvn_int status = LAPACKE_dgesvxx(LAPACK_ROW_MAJOR, 'E', 'N', n, nrhs, a.data(), n, af.data(), n,
+                                             ipiv.data(), &equed, r.data(), c.data(), b.data(), nrhs, x.data(),
+                                             nrhs, &rcond, &rpvgrw, berr.data(), nerr, norm.data(), comp.data(),
+                                             0, params.data());
+      rvn_standin_fail_allocation(0);
+      RVN_Mem_Stat(&blocks1);
+      if (status == 0) _exit(10);  // no allocation left to fail
+      if (status != -1010 && status != -1011) _exit(1);
+      if (blocks1 != blocks0) _exit(2);
+      if (x != x0 || b != b0 || !std::equal(a.begin(), a.end(), a0)) _exit(3);
+      _exit(0);
+    }
+    int how = 0;
+    ASSERT_EQ(waitpid(child, &how, 0), child);
+    ASSERT_TRUE(WIFEXITED(how)) << "allocation " << nth << " ended the program";
+    if (WEXITSTATUS(how) == 10) break;
+    EXPECT_EQ(WEXITSTATUS(how), 0) << "allocation " << nth
+                                   << (WEXITSTATUS(how) == 1 ? ": not a memory status"
+                                       : WEXITSTATUS(how) == 2 ? ": a block left"
+                                                               : ": an array written");
+    ++points;
+  }
+  // Two work arrays and six transposed copies.
+  EXPECT_EQ(points, 8);
 }
 
 // Solve drivers of every pivoting kind: |A x - b| small in either layout,
