@@ -95,6 +95,15 @@ inline rvn_int packed_count(rvn_int n) {
   return r > INT64_MAX ? INT64_MAX : static_cast<rvn_int>(r);
 }
 
+// A least-squares B of max(m, n) rows, at least one; the leading
+// dimension the core receives with a zero column in place of an empty
+// B: the column's own, unless the caller's is too small (the core then
+// refuses it).
+inline rvn_int lsq_rows(rvn_int m, rvn_int n) { return max1(imax(m, n)); }
+template <class T> inline rvn_int lsq_ld(const T* zero, rvn_int m, rvn_int n, rvn_int ldb) {
+  return zero && ldb >= lsq_rows(m, n) ? lsq_rows(m, n) : ldb;
+}
+
 // The shape of A in a rank-k update: n x k for trans N, k x n otherwise.
 inline rvn_int update_rows(char trans, rvn_int n, rvn_int k) { return LAPACKE_lsame(trans, 'n') ? n : k; }
 inline rvn_int update_cols(char trans, rvn_int n, rvn_int k) { return LAPACKE_lsame(trans, 'n') ? k : n; }

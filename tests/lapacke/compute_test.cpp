@@ -653,6 +653,49 @@ TEST(Compute, ComplexLeastSquaresByDivideAndConquer) {
   }
 }
 
+// Divide-and-conquer least squares without right-hand sides (an empty
+// B) is a valid call: it answers 0 with the singular values and the rank
+// that the same A gives with one right-hand side, in both layouts, and B
+// is not written. E is the element, P the interface's pointer to it.
+template <class E, class P, class R, class F> void expect_gelsd_without_rhs(F gelsd, const char* what) {
+  const int m = 3, n = 2;
+  for (int layout : {kCol, kRow}) {
+    const int lda = layout == kRow ? n : m, ldb = layout == kRow ? 1 : m;
+    const std::vector<E> a0 = {E(4), E(1), E(-2), E(3), E(0.5), E(1)};
+    std::vector<E> a1 = a0, a = a0, b1(3, E(0)), b(3, E(7));
+    R s1[2] = {-1, -1}, s[2] = {-1, -1};
+    rvn_int rank1 = -1, rank = -1;
+    ASSERT_EQ(gelsd(layout, m, n, 1, reinterpret_cast<P*>(a1.data()), lda, reinterpret_cast<P*>(b1.data()), ldb, s1,
+                    R(-1), &rank1), 0) << what;
+    EXPECT_EQ(gelsd(layout, m, n, 0, reinterpret_cast<P*>(a.data()), lda, reinterpret_cast<P*>(b.data()), ldb, s, R(-1),
+                    &rank), 0) << what << " " << layout;
+    EXPECT_EQ(rank, rank1) << what << " " << layout;
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(s[k], s1[k], 1e-5 * s1[0]) << what << " " << layout;
+    EXPECT_EQ(b, std::vector<E>(3, E(7))) << what << " " << layout;
+  }
+}
+
+TEST(Compute, LeastSquaresByDivideAndConquerWithoutRightHandSides) {
+  expect_gelsd_without_rhs<float, float, float>(&LAPACKE_sgelsd, "sgelsd");
+  expect_gelsd_without_rhs<double, double, double>(&LAPACKE_dgelsd, "dgelsd");
+  expect_gelsd_without_rhs<std::complex<float>, lapack_complex_float, float>(&LAPACKE_cgelsd, "cgelsd");
+  expect_gelsd_without_rhs<cplx, lapack_complex_double, double>(&LAPACKE_zgelsd, "zgelsd");
+  // The middle level with the workspace its query answers.
+  for (int layout : {kCol, kRow}) {
+    const int lda = layout == kRow ? 2 : 3, ldb = layout == kRow ? 1 : 3;
+    double a[6] = {4, 1, -2, 3, 0.5, 1}, b[3] = {7, 7, 7}, s[2], q = 0;
+    rvn_int rank = -1, iq = 0;
+    ASSERT_EQ(LAPACKE_dgelsd_work(layout, 3, 2, 0, a, lda, b, ldb, s, -1.0, &rank, &q, -1, &iq), 0);
+    std::vector<double> work(static_cast<size_t>(q));
+    std::vector<rvn_int> iwork(static_cast<size_t>(std::max<rvn_int>(iq, 1)));
+    EXPECT_EQ(LAPACKE_dgelsd_work(layout, 3, 2, 0, a, lda, b, ldb, s, -1.0, &rank, work.data(),
+                                  static_cast<rvn_int>(q), iwork.data()), 0) << layout;
+    EXPECT_EQ(rank, 2);
+    EXPECT_GT(s[0], s[1]);
+    EXPECT_EQ(b[0], 7.0);
+  }
+}
+
 // The tall-skinny factorisations with t of the size their own query
 // gives: R put back through the QR product rebuilds A (6 x 3, real), L
 // put back through the LQ product rebuilds A (3 x 6, complex), in

@@ -198,6 +198,11 @@ def parse(path):
                 rec.ws = split_top(val, ' ')
             elif key == 'refuse':
                 rec.refuse = entries(val.strip())
+            elif key == 'zero':
+                m = re.fullmatch(r'(\w+)@\((.*)\)\?\((.*)\)', val.strip())
+                if not m:
+                    raise rec.err('zero: array@(count)?(condition)')
+                rec.zero = m.groups()
             elif key in FACETS and key != 'args':
                 if key in rec.explicit:
                     raise rec.err(key + ' twice')
@@ -229,6 +234,7 @@ def parse(path):
         rec.units = [parse_unit(rec, t) for t in split_top(m.group(4), ' ')]
         rec.ws = []
         rec.refuse = []
+        rec.zero = None
         records.append(rec)
     return records
 
@@ -326,6 +332,7 @@ class Emit:
         self.core_kind, self.core_r, self.core_info, self.core_args = core[0], core[1], core[2], core[3:]
         self.query = f['query']
         self.refuse = rec.refuse
+        self.zero = rec.zero
         var = rec.variant
         self.layout = var in ('STATUS', 'REAL', 'OWN')
         self.real = var in ('REAL', 'NOLAYOUT_REAL')
@@ -390,6 +397,20 @@ class Emit:
         return [x for cond, status in self.refuse
                 for x in [f'if ({cond}) {{', f'LAPACKE_xerbla(kName, {status});', f'return rvn_res::code({status});', '}']]
 
+    def zeroed(self):
+        """A zeroed block of an array's element type that the core receives
+        in place of an array the call does not have (the record's zero:
+        clause, which its subst: names as rvn_zero_<array>), taken in both
+        layouts when its condition holds; null otherwise."""
+        if not self.zero:
+            return []
+        a, count, cond = self.zero
+        t = f'::rvn::lapacke::pointee<decltype({a})>'
+        return ['::rvn::lapacke::blocks rvn_zeroed;', f'{t}* rvn_zero_{a} = nullptr;'] + guarded(cond, [
+            f'rvn_zero_{a} = rvn_zeroed.take<{t}>({count});', f'if (!rvn_zero_{a}) {{',
+            'LAPACKE_xerbla(kName, -1010);', 'return rvn_res::failed(-1010);', '}',
+            f'::rvn::lapacke::clear(rvn_zero_{a}, {count});'])
+
     def on_copies(self, copy):
         """The core call on the column-major copies: each copied array's
         leading dimension is its copy's where the call reads it."""
@@ -411,7 +432,7 @@ class Emit:
         L.append(f'extern "C" RVN_EXPORT {self.res()}::type {self.name(True)}({self.mparams()}) {{')
         L += [f'using rvn_res = {self.res()};',
               f'static constexpr const char kName[] = "{self.name(True)}";',
-              'rvn_int rvn_info = 0;', value,
+              'rvn_int rvn_info = 0;', value] + self.zeroed() + [
               'if (matrix_layout == ::rvn::lapacke::kColMajor) {']
         L += self.refusals() + self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
         L += ['if (matrix_layout != ::rvn::lapacke::kRowMajor) {', 'LAPACKE_xerbla(kName, -1);',
