@@ -112,49 +112,75 @@ TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
 // of its own: the call answers the work or the transposition memory
 // status, releases every block it took and leaves the caller's arrays as
 // they were (every block is taken before the core runs). The sweep ends
-// at the first count the call no longer meets.
+// at the first count the call no longer meets. A driver's call answers
+// its status and whether the arrays it reads are as they were.
+struct Sweep {
+  const char* what;
+  std::function<std::pair<rvn_int, bool>()> call;
+  int points;  // the work arrays and transposed copies it takes
+};
+
+const Sweep kSweeps[] = {
+    {"dgesvxx", [] {
+       const int n = 3, nrhs = 2, nerr = 3;
+       const std::vector<double> a0 = {4, 1, 0.5, 1, 3, -1, 0.5, -1, 5}, b0(n * nrhs, 1.0), x0(n * nrhs, 7.0);
+       std::vector<double> a = a0, af(9, 0), r(n), c(n), b = b0, x = x0, berr(nrhs), norm(nrhs * nerr, 7.0),
+                           comp(nrhs * nerr, 7.0), params(1, 0.0);
+       std::vector<rvn_int> ipiv(n);
+       char equed = 'N';
+       double rcond = 0, rpvgrw = 0;
+       const rvn_int status = LAPACKE_dgesvxx(kRow, 'E', 'N', n, nrhs, a.data(), n, af.data(), n, ipiv.data(), &equed,
+                                              r.data(), c.data(), b.data(), nrhs, x.data(), nrhs, &rcond, &rpvgrw,
+                                              berr.data(), nerr, norm.data(), comp.data(), 0, params.data());
+       return std::make_pair(status, a == a0 && b == b0 && x == x0);
+     }, 8},
+    {"zposvxx", [] {
+       const int n = 3, nrhs = 1, nerr = 3;
+       const std::vector<cplx> a0 = {4, cplx(1, 1), 0, cplx(1, -1), 5, cplx(0, 2), 0, cplx(0, -2), 6},
+                               b0(n * nrhs, 1.0), x0(n * nrhs, 7.0);
+       std::vector<cplx> a = a0, af(9), b = b0, x = x0;
+       std::vector<double> sc(n), berr(nrhs), norm(nrhs * nerr, 7.0), comp(nrhs * nerr, 7.0), params(1, 0.0);
+       char equed = 'N';
+       double rcond = 0, rpvgrw = 0;
+       const auto z = [](std::vector<cplx>& v) { return reinterpret_cast<lapack_complex_double*>(v.data()); };
+       const rvn_int status = LAPACKE_zposvxx(kRow, 'E', 'U', n, nrhs, z(a), n, z(af), n, &equed, sc.data(), z(b),
+                                              nrhs, z(x), nrhs, &rcond, &rpvgrw, berr.data(), nerr, norm.data(),
+                                              comp.data(), 0, params.data());
+       return std::make_pair(status, a == a0 && b == b0 && x == x0);
+     }, 6},
+};
+
 TEST(Compute, EveryAllocationPointOfAnExpertDriverFailsSoundly) {
-  const int n = 3, nrhs = 2, nerr = 3;
-  const double a0[9] = {4, 1, 0.5, 1, 3, -1, 0.5, -1, 5};
-  int points = 0;
-  for (int nth = 1; nth <= 64; ++nth) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::vector<double> a(a0, a0 + 9), af(9, 0), r(n), c(n), b(n * nrhs, 1.0), x(n * nrhs, 7.0), berr(nrhs);
-      std::vector<double> norm(nrhs * nerr, 7.0), comp(nrhs * nerr, 7.0), params(1, 0.0);
-      std::vector<rvn_int> ipiv(n);
-      char equed = 'N';
-      double rcond = 0, rpvgrw = 0;
-      const std::vector<double> x0 = x, b0 = b;
-      int32_t blocks0 = 0, blocks1 = 0;
-      RVN_Mem_Stat(&blocks0);
-      std::fclose(stdout);  // the printed status is not read
-      rvn_standin_fail_allocation(nth);
-      const rvn_int status = LAPACKE_dgesvxx(LAPACK_ROW_MAJOR, 'E', 'N', n, nrhs, a.data(), n, af.data(), n,
-                                             ipiv.data(), &equed, r.data(), c.data(), b.data(), nrhs, x.data(),
-                                             nrhs, &rcond, &rpvgrw, berr.data(), nerr, norm.data(), comp.data(),
-                                             0, params.data());
-      rvn_standin_fail_allocation(0);
-      RVN_Mem_Stat(&blocks1);
-      if (status == 0) _exit(10);  // no allocation left to fail
-      if (status != -1010 && status != -1011) _exit(1);
-      if (blocks1 != blocks0) _exit(2);
-      if (x != x0 || b != b0 || !std::equal(a.begin(), a.end(), a0)) _exit(3);
-      _exit(0);
+  for (const Sweep& d : kSweeps) {
+    int points = 0;
+    for (int nth = 1; nth <= 64; ++nth) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int32_t blocks0 = 0, blocks1 = 0;
+        RVN_Mem_Stat(&blocks0);
+        std::fclose(stdout);  // the printed status is not read
+        rvn_standin_fail_allocation(nth);
+        const auto [status, untouched] = d.call();
+        rvn_standin_fail_allocation(0);
+        RVN_Mem_Stat(&blocks1);
+        if (status == 0) _exit(10);  // no allocation left to fail
+        if (status != -1010 && status != -1011) _exit(1);
+        if (blocks1 != blocks0) _exit(2);
+        _exit(untouched ? 0 : 3);
+      }
+      int how = 0;
+      ASSERT_EQ(waitpid(child, &how, 0), child);
+      ASSERT_TRUE(WIFEXITED(how)) << d.what << " allocation " << nth << " ended the program";
+      if (WEXITSTATUS(how) == 10) break;
+      EXPECT_EQ(WEXITSTATUS(how), 0) << d.what << " allocation " << nth
+                                     << (WEXITSTATUS(how) == 1 ? ": not a memory status"
+                                         : WEXITSTATUS(how) == 2 ? ": a block left"
+                                                                 : ": an array written");
+      ++points;
     }
-    int how = 0;
-    ASSERT_EQ(waitpid(child, &how, 0), child);
-    ASSERT_TRUE(WIFEXITED(how)) << "allocation " << nth << " ended the program";
-    if (WEXITSTATUS(how) == 10) break;
-    EXPECT_EQ(WEXITSTATUS(how), 0) << "allocation " << nth
-                                   << (WEXITSTATUS(how) == 1 ? ": not a memory status"
-                                       : WEXITSTATUS(how) == 2 ? ": a block left"
-                                                               : ": an array written");
-    ++points;
+    EXPECT_EQ(points, d.points) << d.what;
   }
-  // Two work arrays and six transposed copies.
-  EXPECT_EQ(points, 8);
 }
 
 // Solve drivers of every pivoting kind: |A x - b| small in either layout,
