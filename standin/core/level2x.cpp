@@ -3,6 +3,12 @@
 // vectors) and the two-vector products ?gem2vu/?gem2vc (y1 from A, y2 from
 // its transpose, conjugated in the complex forms). The layer has checked
 // the arguments before these are reached.
+//
+// Also the complex ?gemv and ?hemv of the shapes whose engine kernels read
+// past an operand (reads_past_x, hemv_reads_past below): every call of
+// cgemv_, zgemv_, chemv_ and zhemv_ in the core, the BLAS entries' and the
+// LAPACK routines' alike, comes here first (the link wraps the four
+// names, CMakeLists.txt).
 
 #include "rvn/core/blas.h"
 #include "elem.hpp"
@@ -65,7 +71,93 @@ void gem2v(bool conj, const rvn_int* m, const rvn_int* n, const T* alpha, const 
   gemv(true, conj, *m, *n, *el(alpha), el(a), *lda, el(x2), *incx2, *el(beta), el(y2), *incy2);
 }
 
+// The engine's complex kernel for y := alpha*A*x + beta*y reads columns
+// in groups ahead of the one it is at: with a remainder of two rows after
+// its four-row blocks it reads an element beyond the last of x (before the
+// first for a negative stride), whatever the column count, leading
+// dimension and processor. Those shapes are computed here; the others, and
+// the transposed products, which stay within their operands, by the engine.
+bool reads_past_x(const char* trans, rvn_int m, rvn_int n, rvn_int lda, rvn_int incx, rvn_int incy) {
+  const bool plain = *trans == 'N' || *trans == 'n';
+  const bool valid = m > 0 && n > 0 && lda >= m && incx != 0 && incy != 0;
+  return plain && valid && m % 4 == 2;
+}
+
+// y := alpha*A*x + beta*y with A Hermitian, one triangle stored (the
+// imaginary parts of its diagonal are taken as zero), as the standard
+// routine computes it.
+template <class T>
+void hemv(bool upper, rvn_int n, T alpha, const T* a, rvn_int lda, const T* x, rvn_int incx, T beta, T* y,
+          rvn_int incy) {
+  const T zero{}, one{1};
+  if (n <= 0 || (alpha == zero && beta == one)) return;
+  const rvn_int x0 = start(n, incx), y0 = start(n, incy);
+  if (beta != one)
+    for (rvn_int i = 0, iy = y0; i < n; ++i, iy += incy) y[iy] = beta == zero ? zero : beta * y[iy];
+  if (alpha == zero) return;
+  for (rvn_int j = 0; j < n; ++j) {
+    const T t1 = alpha * x[x0 + j * incx];
+    T t2 = zero;
+    const rvn_int from = upper ? 0 : j + 1, to = upper ? j : n;
+    for (rvn_int i = from; i < to; ++i) {
+      y[y0 + i * incy] += t1 * a[i + j * lda];
+      t2 += std::conj(a[i + j * lda]) * x[x0 + i * incx];
+    }
+    y[y0 + j * incy] += t1 * a[j + j * lda].real() + alpha * t2;
+  }
+}
+
+// The engine's Hermitian kernels with unit strides read beyond y (double,
+// the upper triangle of an odd order) or beyond x (single, orders of 6
+// modulo 8), on every processor it has kernels for.
+template <class T> bool hemv_reads_past(const char* uplo, rvn_int n, rvn_int lda, rvn_int incx, rvn_int incy) {
+  const bool upper = *uplo == 'U' || *uplo == 'u';
+  const bool valid = (upper || *uplo == 'L' || *uplo == 'l') && n > 0 && lda >= n;
+  if (!valid || incx != 1 || incy != 1) return false;
+  return sizeof(T) == sizeof(RVN_Complex16) ? upper && n % 2 == 1 : n % 8 == 6;
+}
+
+template <class T>
+void complex_hemv(const char* uplo, const rvn_int* n, const T* alpha, const T* a, const rvn_int* lda, const T* x,
+                  const rvn_int* incx, const T* beta, T* y, const rvn_int* incy) {
+  hemv(*uplo == 'U' || *uplo == 'u', *n, *el(alpha), el(a), *lda, el(x), *incx, *el(beta), el(y), *incy);
+}
+
+template <class T>
+void complex_gemv(const char* trans, const rvn_int* m, const rvn_int* n, const T* alpha, const T* a,
+                  const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, T* y, const rvn_int* incy) {
+  gemv(false, false, *m, *n, *el(alpha), el(a), *lda, el(x), *incx, *el(beta), el(y), *incy);
+}
+
 }  // namespace
+
+// The engine's entries and the core's wrapped names for them.
+#define RVN_GEMV_WRAP(l, T)                                                                                      \
+  extern "C" void __real_##l##_(const char*, const rvn_int*, const rvn_int*, const T*, const T*, const rvn_int*, \
+                                const T*, const rvn_int*, const T*, T*, const rvn_int*);                         \
+  extern "C" void __wrap_##l##_(const char* trans, const rvn_int* m, const rvn_int* n, const T* alpha,          \
+                                const T* a, const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, \
+                                T* y, const rvn_int* incy) {                                                   \
+    if (reads_past_x(trans, *m, *n, *lda, *incx, *incy))                                                       \
+      complex_gemv(trans, m, n, alpha, a, lda, x, incx, beta, y, incy);                                        \
+    else                                                                                                       \
+      __real_##l##_(trans, m, n, alpha, a, lda, x, incx, beta, y, incy);                                       \
+  }
+RVN_GEMV_WRAP(cgemv, RVN_Complex8)
+RVN_GEMV_WRAP(zgemv, RVN_Complex16)
+#define RVN_HEMV_WRAP(l, T)                                                                                  \
+  extern "C" void __real_##l##_(const char*, const rvn_int*, const T*, const T*, const rvn_int*, const T*,  \
+                                const rvn_int*, const T*, T*, const rvn_int*);                               \
+  extern "C" void __wrap_##l##_(const char* uplo, const rvn_int* n, const T* alpha, const T* a,             \
+                                const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, T* y,   \
+                                const rvn_int* incy) {                                                     \
+    if (hemv_reads_past<T>(uplo, *n, *lda, *incx, *incy))                                                  \
+      complex_hemv(uplo, n, alpha, a, lda, x, incx, beta, y, incy);                                        \
+    else                                                                                                   \
+      __real_##l##_(uplo, n, alpha, a, lda, x, incx, beta, y, incy);                                       \
+  }
+RVN_HEMV_WRAP(chemv, RVN_Complex8)
+RVN_HEMV_WRAP(zhemv, RVN_Complex16)
 
 #define RVN_RC_GEMV(l, TA, T)                                                                                  \
   RVN_CORE_EXPORT void rvn_blas_##l(const char* trans, const rvn_int* m, const rvn_int* n, const T* alpha,    \
