@@ -368,8 +368,20 @@ bool zlauum_computed(const char*, const char* uplo, dims n, void* a, dims lda, r
     RVN_SI_G_ROUTINE(l)(RVN_ARGS(__VA_ARGS__));                                                         \
   }
 #define RVN_SI_G_EMIT(l, U, R, ...) RVN_PP_CAT(RVN_SI_G_EMIT_, RVN_SI_G_IS(l))(l, U, R, __VA_ARGS__)
+// The untraced members' entries (rvn_lapack_ps_<routine>), which pass no
+// hidden lengths on either.
+#define RVN_SI_G_PSEMIT_0(l, U, ...)
+#define RVN_SI_G_PSEMIT_1(l, U, ...)                                                              \
+  extern "C" void RVN_SI_G_ROUTINE(l)(RVN_PARAMS(__VA_ARGS__));                                   \
+  RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
+    if (RVN_SI_G_TEST(l)(#U, RVN_ARGS(__VA_ARGS__))) return;                                      \
+    RVN_SI_G_ROUTINE(l)(RVN_ARGS(__VA_ARGS__));                                                   \
+  }
+#define RVN_SI_G_PSEMIT(l, U, ...) RVN_PP_CAT(RVN_SI_G_PSEMIT_, RVN_SI_G_IS(l))(l, U, __VA_ARGS__)
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)
+#define RVN_LAPACK_PS(l, U, ...) RVN_SI_G_PSEMIT(l, U, __VA_ARGS__)
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) RVN_SI_G_PSEMIT(l, U, __VA_ARGS__)
 #include "lapack/lapack.def"
 
 // The row swaps under the library's own names (lapack_own.cpp,
