@@ -152,6 +152,47 @@ bool fits(const fenv& e, const std::set<std::string>& unused, const std::set<std
   return true;
 }
 
+// Where a routine's documentation asks more of its arguments than the
+// row's shapes say, the drawn call is held to the documentation:
+//   - ?stegr and ?stemr use e as a workspace of n elements;
+//   - the pivots ?laswp reads are rows of the matrix (each names its own
+//     row), and so are the permutation indices ?gebak and ?ggbak read from
+//     their scale factors (all 1);
+//   - ?tgsja's blocks lie within the n columns (k + l <= n).
+void documented_extents(const frow& r, fenv& e) {
+  const std::string routine = r.name.substr(1);
+  if (routine == "stegr" || routine == "stemr") e.need("e", std::max<rvn_int>(0, e.ints["n"]));
+}
+bool documented(const frow& r, fenv& e) {
+  const std::string routine = r.name.substr(1);
+  if (routine == "tgsja") return static_cast<__int128>(e.ints["k"]) + e.ints["l"] <= e.ints["n"];
+  return true;
+}
+void documented_values(const frow& r, fenv& e) {
+  const std::string routine = r.name.substr(1);
+  auto fill_real = [&](const std::string& name) {
+    auto it = e.cells.find(name);
+    if (it == e.cells.end()) return;
+    cell& c = it->second;
+    for (size_t k = 0; k < c.bytes / c.element; ++k) {
+      if (c.element == sizeof(float)) reinterpret_cast<float*>(c.at)[k] = 1;
+      else reinterpret_cast<double*>(c.at)[k] = 1;
+    }
+  };
+  if (routine == "gebak") fill_real("scale");
+  if (routine == "ggbak") fill_real("lscale"), fill_real("rscale");
+  if (routine == "laswp" && e.cells.count("ipiv")) {
+    cell& c = e.cells["ipiv"];
+    auto* ipiv = reinterpret_cast<rvn_int*>(c.at);
+    const rvn_int count = static_cast<rvn_int>(c.bytes / sizeof(rvn_int)), k1 = e.ints["k1"], k2 = e.ints["k2"];
+    const rvn_int incx = e.ints["incx"];
+    if (k1 < 1 || k2 < k1 || incx == 0 || k2 - k1 > kCellElements) return;
+    rvn_int ix = (k1 - 1) + (incx > 0 ? 0 : (k1 - k2) * incx);
+    for (rvn_int i = incx > 0 ? k1 : k2; i >= k1 && i <= k2; i += incx > 0 ? 1 : -1, ix += incx)
+      if (ix >= 0 && ix < count) ipiv[ix] = i;
+  }
+}
+
 // One call at one level: draws, measures, queries, calls; a finding is
 // written to out as one line.
 void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& memory, int out) {
@@ -186,6 +227,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   r.measure(e);
   g_armed = 0;
   unlimit();
+  documented_extents(r, e);
   const std::set<std::string> own_work = at == level::middle ? std::set<std::string>{} : r.work_arrays;
   std::set<std::string> queried_sizes;
   for (const auto& [array, size] : e.queried) queried_sizes.insert(size);
@@ -201,6 +243,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
     r.measure(e);
     g_armed = 0;
     unlimit();
+    documented_values(r, e);
     return true;
   };
   // The middle level's workspace: the sizes its own query answers.
@@ -210,7 +253,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
       if (size != "NOSIZE" && size != "NOSIZE_R") e.ints[size] = -1;
     }
     if (!allocate()) return;
-    const bool query_fits = fits(e, own_work, queried_sizes);
+    const bool query_fits = fits(e, own_work, queried_sizes) && documented(r, e);
     if (!query_fits && fitting_only()) return;
     if (const int sig = sigsetjmp(g_fault, 1); sig != 0) {
       unlimit();
@@ -236,7 +279,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
     }
   }
   if (!allocate()) return;
-  const bool fit = fits(e, own_work, queried_sizes);
+  const bool fit = fits(e, own_work, queried_sizes) && documented(r, e);
   if (!fit && fitting_only()) return;
   snapshot before;
   before.take(e);
