@@ -11,6 +11,11 @@
 //     its last column, and walks the band beyond it: with the split at n,
 //     as the routine means, its steps are those of the unblocked band
 //     Cholesky factorisation ?pbtf2, which is computed instead.
+//   - The real two-stage band expert drivers ?sbevx_2stage answer a
+//     workspace query with 2n plus the two reduction stages' sizes, while
+//     the bisection after them takes 4n more than the second stage's part
+//     after the first 2n and the first stage's: the answer is raised by 4n,
+//     which covers it.
 
 #include <algorithm>
 #include <cstdlib>
@@ -86,3 +91,20 @@ RVN_PBSTF_WRAP(s, float)
 RVN_PBSTF_WRAP(d, double)
 RVN_PBSTF_WRAP(c, RVN_Complex8)
 RVN_PBSTF_WRAP(z, RVN_Complex16)
+
+#define RVN_SBEVX_2STAGE_WRAP(l, T)                                                                            \
+  extern "C" void __real_##l##_(const char*, const char*, const char*, const rvn_int*, const rvn_int*, T*,     \
+                                const rvn_int*, T*, const rvn_int*, const T*, const T*, const rvn_int*,         \
+                                const rvn_int*, const T*, rvn_int*, T*, T*, const rvn_int*, T*, const rvn_int*, \
+                                rvn_int*, rvn_int*, rvn_int*);                                                 \
+  extern "C" void __wrap_##l##_(const char* jobz, const char* range, const char* uplo, const rvn_int* n,       \
+                                const rvn_int* kd, T* ab, const rvn_int* ldab, T* q, const rvn_int* ldq,       \
+                                const T* vl, const T* vu, const rvn_int* il, const rvn_int* iu, const T* abstol, \
+                                rvn_int* m, T* w, T* z, const rvn_int* ldz, T* work, const rvn_int* lwork,     \
+                                rvn_int* iwork, rvn_int* ifail, rvn_int* info) {                               \
+    __real_##l##_(jobz, range, uplo, n, kd, ab, ldab, q, ldq, vl, vu, il, iu, abstol, m, w, z, ldz, work, lwork, \
+                  iwork, ifail, info);                                                                         \
+    if (*lwork == -1 && *info == 0 && *n > 1) work[0] += static_cast<T>(4 * *n);                               \
+  }
+RVN_SBEVX_2STAGE_WRAP(rvn_ref_ssbevx_2stage, float)
+RVN_SBEVX_2STAGE_WRAP(dsbevx_2stage, double)

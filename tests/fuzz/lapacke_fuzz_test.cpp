@@ -154,14 +154,22 @@ bool fits(const fenv& e, const std::set<std::string>& unused, const std::set<std
 
 // Where a routine's documentation asks more of its arguments than the
 // row's shapes say, the drawn call is held to the documentation:
-//   - ?stegr and ?stemr use e as a workspace of n elements;
+//   - ?stegr and ?stemr use e as a workspace of n elements, and the
+//     routines on a factorisation with its off-diagonal in e (?sytri_3,
+//     ?hetri_3, ?sycon_3, ?hecon_3) read all n of them, the one outside
+//     the triangle too;
+//   - ?latms clears the whole of its (lda, n) array a before it sets the
+//     m rows of the matrix (the caller's own array in column order);
 //   - the pivots ?laswp reads are rows of the matrix (each names its own
 //     row), and so are the permutation indices ?gebak and ?ggbak read from
 //     their scale factors (all 1);
 //   - ?tgsja's blocks lie within the n columns (k + l <= n).
 void documented_extents(const frow& r, fenv& e) {
   const std::string routine = r.name.substr(1);
-  if (routine == "stegr" || routine == "stemr") e.need("e", std::max<rvn_int>(0, e.ints["n"]));
+  static const std::set<std::string> whole_e = {"stegr", "stemr", "sytri_3", "hetri_3", "sycon_3", "hecon_3"};
+  if (whole_e.count(routine)) e.need("e", std::max<rvn_int>(0, e.ints["n"]));
+  if (routine == "latms" && e.layout == LAPACK_COL_MAJOR && e.ints["n"] > 0)
+    e.need("a", rect(LAPACK_COL_MAJOR, e.ints["lda"], e.ints["n"], e.ints["lda"]));
 }
 bool documented(const frow& r, fenv& e) {
   const std::string routine = r.name.substr(1);
@@ -294,7 +302,10 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   const rvn_int status = r.call(e, at);
   g_armed = 0;
   unlimit();
-  const bool refused = r.status && status < 0;
+  // A refusal names an argument's position or the layer's memory status
+  // (-1010, -1011); a status far below those is a count that did not fit
+  // (n + i of a huge order), not a refusal.
+  const bool refused = r.status && status < 0 && status >= -1011;
   std::set<std::string> free_on_refusal = r.outputs;
   for (const std::string& w : r.written)
     if (!e.read.count(w)) free_on_refusal.insert(w);
