@@ -75,36 +75,14 @@ void gem2v(bool conj, const rvn_int* m, const rvn_int* n, const T* alpha, const 
 // in groups ahead of the one it is at: with a remainder of two rows after
 // its four-row blocks it reads an element beyond the last of x (before the
 // first for a negative stride), whatever the column count, leading
-// dimension and processor. Those shapes are computed here; the others, and
-// the transposed products, which stay within their operands, by the engine.
+// dimension and processor. Those shapes are split: the rows of the whole
+// blocks go to the engine, the last two rows are computed here. The other
+// shapes, and the transposed products, which stay within their operands,
+// go to the engine whole.
 bool reads_past_x(const char* trans, rvn_int m, rvn_int n, rvn_int lda, rvn_int incx, rvn_int incy) {
   const bool plain = *trans == 'N' || *trans == 'n';
   const bool valid = m > 0 && n > 0 && lda >= m && incx != 0 && incy != 0;
   return plain && valid && m % 4 == 2;
-}
-
-// y := alpha*A*x + beta*y with A Hermitian, one triangle stored (the
-// imaginary parts of its diagonal are taken as zero), as the standard
-// routine computes it.
-template <class T>
-void hemv(bool upper, rvn_int n, T alpha, const T* a, rvn_int lda, const T* x, rvn_int incx, T beta, T* y,
-          rvn_int incy) {
-  const T zero{}, one{1};
-  if (n <= 0 || (alpha == zero && beta == one)) return;
-  const rvn_int x0 = start(n, incx), y0 = start(n, incy);
-  if (beta != one)
-    for (rvn_int i = 0, iy = y0; i < n; ++i, iy += incy) y[iy] = beta == zero ? zero : beta * y[iy];
-  if (alpha == zero) return;
-  for (rvn_int j = 0; j < n; ++j) {
-    const T t1 = alpha * x[x0 + j * incx];
-    T t2 = zero;
-    const rvn_int from = upper ? 0 : j + 1, to = upper ? j : n;
-    for (rvn_int i = from; i < to; ++i) {
-      y[y0 + i * incy] += t1 * a[i + j * lda];
-      t2 += std::conj(a[i + j * lda]) * x[x0 + i * incx];
-    }
-    y[y0 + j * incy] += t1 * a[j + j * lda].real() + alpha * t2;
-  }
 }
 
 // The engine's Hermitian kernels with unit strides read beyond y (double,
@@ -117,16 +95,52 @@ template <class T> bool hemv_reads_past(const char* uplo, rvn_int n, rvn_int lda
   return sizeof(T) == sizeof(RVN_Complex16) ? upper && n % 2 == 1 : n % 8 == 6;
 }
 
-template <class T>
-void complex_hemv(const char* uplo, const rvn_int* n, const T* alpha, const T* a, const rvn_int* lda, const T* x,
-                  const rvn_int* incx, const T* beta, T* y, const rvn_int* incy) {
-  hemv(*uplo == 'U' || *uplo == 'u', *n, *el(alpha), el(a), *lda, el(x), *incx, *el(beta), el(y), *incy);
+// Those orders are split: the engine's entry for the leading block of
+// order k (one or two less, an order it keeps within its operands), the
+// stand-in's loops for the last rows and columns. With A = [A11 A12; A12^H
+// A22]: y1 = engine's beta y1 + alpha A11 x1, then + alpha A12 x2; y2 =
+// beta y2 + alpha (A12^H x1 + A22 x2), the diagonal's imaginary parts
+// taken as zero, as the standard routine does.
+template <class T, class E>
+void complex_hemv(E engine, const char* uplo, const rvn_int* n, const T* alpha, const T* a, const rvn_int* lda,
+                  const T* x, const rvn_int* incx, const T* beta, T* y, const rvn_int* incy) {
+  const bool upper = *uplo == 'U' || *uplo == 'u';
+  const rvn_int k = *n - (sizeof(T) == sizeof(RVN_Complex16) ? 1 : 2), ld = *lda;
+  if (k > 0) engine(uplo, &k, alpha, a, lda, x, incx, beta, y, incy);
+  using C = elem_t<T>;
+  const C al = *el(alpha), be = *el(beta), zero{};
+  const C* A = el(a);
+  const C* X = el(x);
+  C* Y = el(y);
+  // Element (i, j) of the Hermitian matrix from the stored triangle.
+  auto h = [&](rvn_int i, rvn_int j) {
+    if (i == j) return C(A[i + i * ld].real());
+    return (i < j) == upper ? A[i + j * ld] : std::conj(A[j + i * ld]);
+  };
+  for (rvn_int i = k; i < *n; ++i) {
+    C sum = zero;
+    if (al != zero)
+      for (rvn_int j = 0; j < *n; ++j) sum += h(i, j) * X[j];
+    Y[i] = (be == zero ? zero : be * Y[i]) + al * sum;
+  }
+  if (al == zero) return;
+  for (rvn_int j = k; j < *n; ++j) {
+    const C t = al * X[j];
+    for (rvn_int i = 0; i < k; ++i) Y[i] += t * h(i, j);
+  }
 }
 
-template <class T>
-void complex_gemv(const char* trans, const rvn_int* m, const rvn_int* n, const T* alpha, const T* a,
+// The split product: the engine's entry for the first m - 2 rows (whole
+// blocks of four), the stand-in's loops for the last two. A vector at a
+// negative stride holds its last elements first.
+template <class T, class E>
+void complex_gemv(E engine, const char* trans, const rvn_int* m, const rvn_int* n, const T* alpha, const T* a,
                   const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, T* y, const rvn_int* incy) {
-  gemv(false, false, *m, *n, *el(alpha), el(a), *lda, el(x), *incx, *el(beta), el(y), *incy);
+  const rvn_int head = *m - 2, step = *incy > 0 ? *incy : -*incy;
+  T* y_head = *incy > 0 ? y : y + 2 * step;
+  T* y_tail = *incy > 0 ? y + head * step : y;
+  if (head > 0) engine(trans, &head, n, alpha, a, lda, x, incx, beta, y_head, incy);
+  gemv(false, false, rvn_int{2}, *n, *el(alpha), el(a) + head, *lda, el(x), *incx, *el(beta), el(y_tail), *incy);
 }
 
 }  // namespace
@@ -139,7 +153,7 @@ void complex_gemv(const char* trans, const rvn_int* m, const rvn_int* n, const T
                                 const T* a, const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, \
                                 T* y, const rvn_int* incy) {                                                   \
     if (reads_past_x(trans, *m, *n, *lda, *incx, *incy))                                                       \
-      complex_gemv(trans, m, n, alpha, a, lda, x, incx, beta, y, incy);                                        \
+      complex_gemv(__real_##l##_, trans, m, n, alpha, a, lda, x, incx, beta, y, incy);                         \
     else                                                                                                       \
       __real_##l##_(trans, m, n, alpha, a, lda, x, incx, beta, y, incy);                                       \
   }
@@ -152,7 +166,7 @@ RVN_GEMV_WRAP(zgemv, RVN_Complex16)
                                 const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, T* y,   \
                                 const rvn_int* incy) {                                                     \
     if (hemv_reads_past<T>(uplo, *n, *lda, *incx, *incy))                                                  \
-      complex_hemv(uplo, n, alpha, a, lda, x, incx, beta, y, incy);                                        \
+      complex_hemv(__real_##l##_, uplo, n, alpha, a, lda, x, incx, beta, y, incy);                         \
     else                                                                                                   \
       __real_##l##_(uplo, n, alpha, a, lda, x, incx, beta, y, incy);                                       \
   }

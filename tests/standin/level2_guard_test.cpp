@@ -214,21 +214,24 @@ TEST(Level2Guards, TheShapesComputedBesideTheEngineMatchPlainLoops) {
   using Z = std::complex<double>;
   auto elem = [](rvn_int i, rvn_int j) { return Z(0.25 * static_cast<double>(i + 1), 0.5 - 0.125 * static_cast<double>(j)); };
   const Z alpha(1.5, -0.5), beta(0.25, 1.0);
-  {
-    const rvn_int m = 6, n = 3, lda = 7, incx = -1, incy = 2;
-    std::vector<Z> a(lda * n), x(n), y(1 + (m - 1) * incy, Z(2, -1)), want = y;
+  for (const rvn_int incy : {2, -2}) {
+    const rvn_int m = 6, n = 3, lda = 7, incx = -1, step = std::abs(incy);
+    std::vector<Z> a(lda * n), x(n), y(1 + (m - 1) * step), want;
+    for (size_t k = 0; k < y.size(); ++k) y[k] = Z(2.0 - static_cast<double>(k), -1);
+    want = y;
     for (rvn_int j = 0; j < n; ++j)
       for (rvn_int i = 0; i < lda; ++i) a[i + j * lda] = elem(i, j);
     for (rvn_int j = 0; j < n; ++j) x[j] = Z(1.0 - j, 0.5 * j);
     for (rvn_int i = 0; i < m; ++i) {
       Z s = 0;
       for (rvn_int j = 0; j < n; ++j) s += a[i + j * lda] * x[n - 1 - j];  // a negative stride from the far end
-      want[i * incy] = alpha * s + beta * want[i * incy];
+      const rvn_int iy = incy > 0 ? i * step : (m - 1 - i) * step;
+      want[iy] = alpha * s + beta * want[iy];
     }
     zgemv("N", &m, &n, reinterpret_cast<const RVN_Complex16*>(&alpha), reinterpret_cast<RVN_Complex16*>(a.data()),
           &lda, reinterpret_cast<RVN_Complex16*>(x.data()), &incx, reinterpret_cast<const RVN_Complex16*>(&beta),
           reinterpret_cast<RVN_Complex16*>(y.data()), &incy);
-    for (size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(std::abs(y[i] - want[i]), 0, 1e-12) << i;
+    for (size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(std::abs(y[i] - want[i]), 0, 1e-12) << incy << " " << i;
   }
   for (const char* uplo : {"U", "L"})
     for (rvn_int n : {5, 6}) {
