@@ -312,8 +312,12 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   if (at == level::middle) free_on_refusal.insert(r.work_arrays.begin(), r.work_arrays.end());
   if (refused)
     if (auto w = before.changed(e, free_on_refusal); !w.empty()) finding("refused with " + std::to_string(status) + " but " + w);
-  if (fit || refused)
-    if (auto w = before_cells(e); !w.empty()) finding(w);
+  // A call that describes more than its cells may reach memory before them
+  // through an offset that wraps (an order near 2^63), and may then end in
+  // a status that looks like a refusal (n + info wrapped): only calls that
+  // fit are held to their cells' starts.
+  if (fit)
+    if (auto w = before_cells(e); !w.empty()) finding(w + " (status " + std::to_string(status) + ")");
 }
 
 void run_row(const frow& r, int calls, uint64_t seed, int out) {
@@ -330,31 +334,12 @@ void run_row(const frow& r, int calls, uint64_t seed, int out) {
 // run leaves them out unless RVN_FUZZ_OPEN is set.
 const std::map<std::string, const char*>& open_findings() {
   static const std::map<std::string, const char*> rows = {
-      {"zlaswp", "faults in the engine for incx > 1 with pivots inside the matrix"},
-      {"clarfx", "an empty matrix reaches the engine, which reads C (untraced entry)"},
-      {"dlarfx", "an empty matrix reaches the engine, which reads C (untraced entry)"},
-      {"stgsja", "the engine copies from an empty block for k = 0"},
-      {"dtgsja", "the engine copies from an empty block for k = 0"},
-      {"spbstf", "the engine's vector scaling kernel reads past the band (kd above n)"},
-      {"cpbstf", "the engine's vector scaling kernel reads past the band (kd above n)"},
-      {"sgtsv", "the engine solves one column of b for nrhs = 0"},
-      {"sgelsd", "a refused call writes a (nrhs = 0)"},
-      {"cgelsd", "a refused call writes a (nrhs = 0)"},
-      {"cgelss", "faults for nrhs = 0"},
-      {"cggrqf", "faults with lwork answered by the query"},
-      {"cgerqf", "faults with lwork answered by the query"},
-      {"cgelq2", "the engine's matrix-vector kernel reads past the array"},
-      {"zgelq2", "the engine's matrix-vector kernel reads past the array"},
-      {"zgelqf", "the engine's matrix-vector kernel reads past the array"},
-      {"chetri_3", "faults in the engine"},
-      {"cuncsd", "faults in the engine with the queried workspace"},
-      {"dsbgvd", "faults in the engine with the queried workspace"},
-      {"dstemr", "faults in the engine for il above iu"},
-      {"cstegr", "faults in the engine for il above iu"},
-      {"zstegr", "faults in the engine for il below 1"},
-      {"dlatms", "faults in the engine"},
-      {"zlatms", "faults in the engine"},
-      {"dsbevx_2stage", "the engine's workspace query answers less than it uses"},
+      {"sgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
+      {"dgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
+      {"cgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
+      {"stfttp", "row-major n(n+1)/2 wraps for n near 2^63 and the copy writes past its buffer"},
+      {"rvn_dgetrinp", "the process ends with status 1 in the whole run, not with the row alone"},
+      {"rvn_zgetrinp", "the process ends with status 1 in the whole run, not with the row alone"},
   };
   return rows;
 }
@@ -372,11 +357,14 @@ std::vector<size_t> chosen_rows() {
   return rows;
 }
 
-// The CI count is a few calls per row and layout at each level; the
-// draws follow RVN_FUZZ_SEED (a fixed seed by default), and
-// RVN_FUZZ_CALLS raises the count for a full run.
+// The CI count is 12 calls per row and layout at each level, the draws of
+// a fixed seed (RVN_FUZZ_SEED changes it): with them every class of fault
+// the run has found is met (reads past x in the complex matrix-vector
+// kernel through the reflectors, edge sizes that read outside their
+// extents, workspace queries that allocate what they size, size products
+// that wrap, refused calls that write). RVN_FUZZ_CALLS changes the count.
 TEST(LapackeFuzz, CallsThatFitTheirCellsDoNotFaultAndRefusedCallsWriteNothing) {
-  const int calls = fuzz::calls_per_row(4);
+  const int calls = fuzz::calls_per_row(12);
   const char* seed_text = std::getenv("RVN_FUZZ_SEED");
   const uint64_t seed = seed_text && *seed_text ? std::strtoull(seed_text, nullptr, 0) : 20261227;
   const std::vector<size_t> rows = chosen_rows();
@@ -384,7 +372,14 @@ TEST(LapackeFuzz, CallsThatFitTheirCellsDoNotFaultAndRefusedCallsWriteNothing) {
   std::vector<std::string> found;
   rvt::run_rows_in_children(
       rows.size(), [&](size_t i) { return frows()[rows[i]].name; },
-      [&](size_t i, int fd) { run_row(frows()[rows[i]], calls, seed, fd); },
+      // Each row in a process of its own: a call left by a fault leaves
+      // what the engine held for it (its buffers are counted, and a process
+      // that runs out of them ends), and heap damage is met by the row
+      // that made it.
+      [&](size_t i, int fd) {
+        run_row(frows()[rows[i]], calls, seed, fd);
+        _exit(rvt::kStartAfresh);
+      },
       [&](const std::string& line) {
         if (line.rfind("finding ", 0) == 0) found.push_back(line.substr(8));
       },
