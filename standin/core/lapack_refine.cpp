@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -834,6 +835,8 @@ void rfsx(const char* name, rvn_int work_pos, const System<T>& s, bool scaled, c
   try {
     refine(s, scaled, scale, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
   } catch (const std::bad_alloc&) {
+    rejected(name, work_pos, info);
+  } catch (const std::length_error&) {  // more than a vector can count
     rejected(name, work_pos, info);
   }
 }

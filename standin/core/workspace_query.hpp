@@ -6,6 +6,7 @@
 #pragma once
 
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include <cmath>
@@ -203,6 +204,8 @@ bool inverse_without_interchanges(F getri, const rvn_int* n, T* a, const rvn_int
     try {
       ipiv.resize(static_cast<size_t>(*n > 0 ? *n : 1));
     } catch (const std::bad_alloc&) {
+      return false;
+    } catch (const std::length_error&) {  // more than a vector can count
       return false;
     }
     for (rvn_int i = 0; i < *n; ++i) ipiv[static_cast<size_t>(i)] = i + 1;

@@ -338,8 +338,6 @@ const std::map<std::string, const char*>& open_findings() {
       {"dgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
       {"cgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
       {"stfttp", "row-major n(n+1)/2 wraps for n near 2^63 and the copy writes past its buffer"},
-      {"rvn_dgetrinp", "the process ends with status 1 in the whole run, not with the row alone"},
-      {"rvn_zgetrinp", "the process ends with status 1 in the whole run, not with the row alone"},
   };
   return rows;
 }
