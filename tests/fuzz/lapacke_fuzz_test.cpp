@@ -370,10 +370,9 @@ TEST(LapackeFuzz, CallsThatFitTheirCellsDoNotFaultAndRefusedCallsWriteNothing) {
   std::vector<std::string> found;
   rvt::run_rows_in_children(
       rows.size(), [&](size_t i) { return frows()[rows[i]].name; },
-      // Each row in a process of its own: a call left by a fault leaves
-      // what the engine held for it (its buffers are counted, and a process
-      // that runs out of them ends), and heap damage is met by the row
-      // that made it.
+      // Each row in a process of its own: a call left by a fault may leave
+      // what the engine held for it held, and heap damage is met by the row
+      // that made it, not a later one.
       [&](size_t i, int fd) {
         run_row(frows()[rows[i]], calls, seed, fd);
         _exit(rvt::kStartAfresh);
