@@ -151,7 +151,11 @@ rvn_int gb_nancheck(int layout, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, co
   if (!ab || band_rows > INT64_MAX || (layout == kRowMajor && band_rows * ldab > INT64_MAX)) return 0;
   const rvn_int klp = imin(kl, m - 1), kup = imin(ku, n - 1);
   auto r0 = [ku](rvn_int j) { return imax(ku - j, 0); };
-  auto r1 = [ku, kl, m](rvn_int j) { return imin(m + ku - j, kl + ku + 1); };
+  // m + ku - j in a wider integer: m may be as large as the type holds.
+  auto r1 = [ku, kl, m](rvn_int j) {
+    const __int128 end = static_cast<__int128>(m) + ku - j;
+    return end < 0 ? 0 : end < kl + ku + 1 ? static_cast<rvn_int>(end) : kl + ku + 1;
+  };
   if (layout == kColMajor) {
     if (ldab < dim_sum(klp, ku, 1)) return 0;
     return lines(ab, ldab, 0, n, klp + kup >= 6, r0, [&](rvn_int j) { return r1(j) - r0(j); });
@@ -166,7 +170,8 @@ rvn_int gb_nancheck(int layout, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, co
   if (imin(m, n) < 5) return scan_all();
   // Band rows above ku - (n - 1) hold no element of the matrix.
   for (rvn_int r = imax(0, ku - (n - 1)); r <= klp + ku; ++r) {
-    const rvn_int j0 = imax(ku - r, 0), j1 = imin(n, m + ku - r);
+    const __int128 reach = static_cast<__int128>(m) + ku - r;
+    const rvn_int j0 = imax(ku - r, 0), j1 = reach < 0 ? 0 : reach < n ? static_cast<rvn_int>(reach) : n;
     if (j1 > j0 && sum_is_nan(ab + r * ldab + j0, j1 - j0, 1)) return scan_all();
   }
   return 0;

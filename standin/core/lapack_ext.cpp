@@ -771,7 +771,7 @@ void getrinp(const char* name, F getri, const rvn_int* n, T* a, const rvn_int* l
   *info = 0;
   const rvn_int pos = *n < 0 ? 1 : *lda < max1(*n) ? 3 : (*lwork < max1(*n) && *lwork != -1) ? 5 : 0;
   if (report(name, pos, info)) return;
-  if (!rvn_si::inverse_without_interchanges(getri, n, a, lda, work, lwork, info)) report(name, 5, info);
+  if (!rvn_si::inverse_without_interchanges(getri, n, a, lda, work, lwork, info)) *info = RVN_STANDIN_NO_MEMORY;
 }
 }  // namespace
 

@@ -29,6 +29,7 @@
 
 #include "elem.hpp"
 #include "export.hpp"
+#include "rvn_standin.h"
 #include "rvn_types.h"
 
 extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
@@ -826,8 +827,9 @@ rvn_int general_shape(bool band, rvn_int n, rvn_int kl, rvn_int ku, rvn_int nrhs
 }
 
 // The refinement and its bounds keep arrays of the order and of the
-// right-hand sides' count: when those cannot be held, the workspace the
-// routine lacks is reported at its position (work), as a refusal.
+// right-hand sides' count: when those cannot be held, info is
+// RVN_STANDIN_NO_MEMORY, which the C interface answers as its memory
+// status (work_pos stays for the routines' argument reports).
 template <class T>
 void rfsx(const char* name, rvn_int work_pos, const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs,
           const T* b, rvn_int ldb, T* x, rvn_int ldx, real_t<T>* rcond, real_t<T>* berr, rvn_int n_err_bnds,
@@ -835,9 +837,9 @@ void rfsx(const char* name, rvn_int work_pos, const System<T>& s, bool scaled, c
   try {
     refine(s, scaled, scale, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
   } catch (const std::bad_alloc&) {
-    rejected(name, work_pos, info);
+    *info = RVN_STANDIN_NO_MEMORY;
   } catch (const std::length_error&) {  // more than a vector can count
-    rejected(name, work_pos, info);
+    *info = RVN_STANDIN_NO_MEMORY;
   }
 }
 

@@ -6,6 +6,9 @@
    routine whose computation the stand-in does not have. LAPACKE shifts it
    like every negative info value: its routines answer -1001. */
 #define RVN_STANDIN_NOT_COMPUTED (-1000)
+/* The info value with which a stand-in entry answers a work array it could
+   not allocate: LAPACKE's shift makes it its memory status, -1010. */
+#define RVN_STANDIN_NO_MEMORY (-1009)
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -333,12 +333,7 @@ void run_row(const frow& r, int calls, uint64_t seed, int out) {
 // Rows with findings not yet mended, each with what the run shows; the
 // run leaves them out unless RVN_FUZZ_OPEN is set.
 const std::map<std::string, const char*>& open_findings() {
-  static const std::map<std::string, const char*> rows = {
-      {"sgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
-      {"dgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
-      {"cgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
-      {"stfttp", "row-major n(n+1)/2 wraps for n near 2^63 and the copy writes past its buffer"},
-  };
+  static const std::map<std::string, const char*> rows = {};
   return rows;
 }
 

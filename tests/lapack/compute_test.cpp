@@ -480,8 +480,8 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
                 &info);
        }, -1, "DGEMQR"},
       // Orders and counts too large to hold: a query sizes without
-      // allocating; a call that cannot hold its arrays reports the
-      // workspace it lacks.
+      // allocating; a call that cannot hold its arrays answers the
+      // stand-in's memory status, which the C interface makes its own.
       {"rvn_dgetrinp query, n = 2^40", [&] {
          double size = 0;
          rvn_dgetrinp(&empty, a.data(), &empty, &size, &minus, &info);
@@ -489,13 +489,13 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
        }, 0, ""},
       {"rvn_dgetrinp n = 2^63 - 1: pivots no vector can count", [&] {
          rvn_dgetrinp(&huge, a.data(), &huge, r, &huge, &info);
-       }, -5, "RVN_DGETRINP"},
+       }, RVN_STANDIN_NO_MEMORY, ""},
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator ends the program on such a size
       {"zgerfsx nrhs = 2^40", [&] {
          const rvn_int nparams = 0, three = 3;
          zgerfsx("N", "N", &one, &empty, z.data(), &one, z.data(), &one, ipiv.data(), r, c, z.data(), &one,
                  z.data() + 8, &one, &rc, r, &three, r, c, &nparams, nullptr, z.data() + 16, r, &info);
-       }, -23, "ZGERFSX"},
+       }, RVN_STANDIN_NO_MEMORY, ""},
 #endif
   };
   for (const Case& k : cases) {

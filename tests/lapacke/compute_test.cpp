@@ -82,6 +82,11 @@ TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
       {"dsyswapr_work row-major i2 above n", [&] { return LAPACKE_dsyswapr_work(kRow, 'L', 4, a.data(), 4, 1, 9); }, -7},
       {"zheswapr_work i2 0", [&] { return LAPACKE_zheswapr_work(kCol, 'U', 4, zb, 4, 1, 0); }, -7},
       {"ssyswapr row-major i1 above n", [&] { return LAPACKE_ssyswapr(kRow, 'U', 4, s.data(), 4, 5, 1); }, -6},
+      // The band's NaN check counts m + ku - j without wrapping.
+      {"zgbequb m at the range's end, kl -2", [&] {
+         double r[2], c[2], rowcnd, colcnd, amax;
+         return LAPACKE_zgbequb(kCol, INT64_MAX, 2, -2, 1, zb, INT64_MAX - 1, r, c, &rowcnd, &colcnd, &amax);
+       }, -4},
       {"dlaswp row-major k1 0", [&] {
          const int64_t piv[4] = {2, 1, 2, 1};
          return LAPACKE_dlaswp(kRow, 4, a.data(), 4, 0, 2, piv + 1, 1);
@@ -93,6 +98,24 @@ TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
          return LAPACKE_dstev(kCol, 'V', n, a.data(), b.data(), a.data() + 32, n);
        }), -1010},
   };
+  // The core's own work arrays: a query sizes without allocating, and a
+  // work array it cannot allocate is the memory status.
+  std::vector<double> query(2, 0.0);
+  const std::vector<Case> core_cases = {
+      {"rvn_dgetrinp_work query n huge",
+       [&] { return LAPACKE_rvn_dgetrinp_work(kCol, empty, a.data(), empty, query.data(), -1); }, 0},
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator ends the program on such a size
+      {"zgerfsx_work nrhs huge", unchecked([&] {
+         const int64_t ipiv[2] = {1, 2};
+         const double r[2] = {1, 1}, c[2] = {1, 1};
+         double rcond = 0, berr = 0, en = 0, ec = 0, params = 0;
+         return LAPACKE_zgerfsx_work(kCol, 'N', 'N', 2, empty, zb, 2, zb, 2, ipiv, r, c, zb, 2, zb, 2, &rcond, &berr,
+                                     0, &en, &ec, 0, &params, zb, b.data());
+       }), -1010},
+#endif
+  };
+  for (const Case& k : core_cases) EXPECT_EQ(k.call(), k.status) << k.what;
+  EXPECT_GE(query[0], static_cast<double>(empty));
   for (const Case& k : cases) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(k.call(), k.status) << k.what;
