@@ -151,9 +151,9 @@ inline vd asin_form(vd x) {
   const vd zero = broadcast(0.0), one = broadcast(1.0), two = broadcast(2.0);
   const vd u = far ? s : m;
   vd du = zero;
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
   // s^2 - h is a double for the rounded root s of h: one fused operation.
-  if constexpr (Full) du = far ? (-0.5 * _mm512_fmsub_pd(s, s, h)) * rough_reciprocal(s) : zero;
+  if constexpr (Full) du = far ? (-0.5 * fused_mul_sub(s, s, h)) * rough_reciprocal(s) : zero;
 #else
   if constexpr (Full) du = far ? (-0.5 * square_excess(s, h)) * rough_reciprocal(s) : zero;
 #endif

@@ -55,14 +55,29 @@ inline vu within(vd x, double lo, double hi) {
 inline vu positive(vd x) { return (vu)(x > 0.0); }
 #endif
 
+#if RVN_VML_TIER >= 7
+// a * b + c and a * b - c rounded once, in either precision's lanes:
+// AVX-512's fused operations, or from tier 7 the FMA instructions that
+// every AVX2 processor has.
+template <class V> inline V fused_mul_add(V a, V b, V c) {
+#if RVN_VML_TIER >= 9
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
+  else return _mm512_fmadd_pd(a, b, c);
+#else
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm256_fmadd_ps(a, b, c);
+  else return _mm256_fmadd_pd(a, b, c);
+#endif
+}
+template <class V> inline V fused_mul_sub(V a, V b, V c) { return fused_mul_add(a, b, -c); }
+#endif
+
 // a * b - p exactly, for p the rounded product of a and b, when neither
 // the product nor its error leaves the normal range: the fused form where
 // the tier has it, else Dekker's splitting (at 2^27 + 1 in double, 2^12 + 1
 // in single); in either precision's lanes.
 template <class V> inline V product_error(V a, V b, V p) {
-#if RVN_VML_TIER >= 9
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmsub_ps(a, b, p);
-  else return _mm512_fmsub_pd(a, b, p);
+#if RVN_VML_TIER >= 7
+  return fused_mul_sub(a, b, p);
 #else
   using E = decltype(a[0] + 0);
   const E split = sizeof(E) == sizeof(float) ? E(4097) : E(134217729);
@@ -172,9 +187,8 @@ template <vd (*F)(vd, vd)> inline vf through_double(vf a, vf b);
 // a * b + c, fused where the tier has it.
 // In either precision's lanes.
 template <class V> inline V mul_add(V a, V b, V c) {
-#if RVN_VML_TIER >= 9
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
-  else return _mm512_fmadd_pd(a, b, c);
+#if RVN_VML_TIER >= 7
+  return fused_mul_add(a, b, c);
 #else
   return a * b + c;
 #endif
