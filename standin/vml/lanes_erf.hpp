@@ -416,8 +416,6 @@ inline interval interval_of(vf a) {
 inline vf pick(const float (&row)[32], interval idx) {
   return _mm512_permutex2var_ps(_mm512_load_ps(row), idx, _mm512_load_ps(row + 16));
 }
-// Lane k of row[j mod 16], j the integer of lane k.
-inline vf sixteenth(const float (&row)[16], __m512i j) { return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_load_ps(row)); }
 inline __m512i integers(vf k) { return _mm512_maskz_cvtps_epi32(0xffff, k); }
 inline vf magnitude(vf x) { return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MAX))); }
 inline vf least(vf a, float b) { return _mm512_maskz_min_ps(0xffff, a, broadcast(b)); }
@@ -451,10 +449,6 @@ inline vf pick(const float (&row)[32], const interval& j) {
   const vf middle = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j.idx);
   const vf high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 16), j.idx);
   return _mm256_blendv_ps(_mm256_blendv_ps(middle, low, j.first), high, j.last);
-}
-inline vf sixteenth(const float (&row)[16], __m256i j) {
-  const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j), high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j);
-  return _mm256_blendv_ps(low, high, _mm256_castsi256_ps(_mm256_slli_epi32(j, 28)));  // by bit 3 of j
 }
 inline __m256i integers(vf k) { return _mm256_cvtps_epi32(k); }
 inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }

@@ -211,12 +211,28 @@ template <bool Fused = true, class V, class E, std::size_t N> inline V horner(V 
 inline vd pick(const double (&row)[16], vu idx) {
 #if RVN_VML_TIER >= 9
   return _mm512_permutex2var_pd(_mm512_loadu_pd(row), (__m512i)idx, _mm512_loadu_pd(row + 8));
+#elif RVN_VML_TIER >= 7
+  return _mm256_i64gather_pd(row, (__m256i)idx, 8);
 #else
   vd r;
   for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[idx[k]];
   return r;
 #endif
 }
+#if RVN_VML_TIER >= 7
+// Lane k of row[j[k] mod 16] in float lanes, j the lanes' 32-bit integers:
+// one permute, or at AVX2 one of each half and a choice by bit 3.
+#if RVN_VML_TIER >= 9
+using float_ints = __m512i;
+inline vf sixteenth(const float (&row)[16], float_ints j) { return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_load_ps(row)); }
+#else
+using float_ints = __m256i;
+inline vf sixteenth(const float (&row)[16], float_ints j) {
+  const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j), high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j);
+  return _mm256_blendv_ps(low, high, _mm256_castsi256_ps(_mm256_slli_epi32(j, 28)));
+}
+#endif
+#endif
 // s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
 // zero, and (Knuth's form) for any a and b; in either precision's lanes.
 template <class V> inline V fast_two_sum(V a, V b, V& e) {
