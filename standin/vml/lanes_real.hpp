@@ -342,6 +342,20 @@ inline vd inverse_cube_root_estimate(vd m) {
   }
   return y;
 }
+#elif RVN_VML_TIER >= 7
+// At AVX2 the same estimate from the upper halves of the bits alone (the
+// lower halves would move it by less than 2^-19), and the same two steps.
+inline vd inverse_cube_root_estimate(vd m) {
+  const __m256i upper = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(m), _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7));
+  const __m128i third = _mm256_cvttpd_epi32(_mm256_cvtepi32_pd(_mm256_castsi256_si128(upper)) * (1.0 / 3.0));
+  const __m256i y_upper = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_set1_epi32(0x553ef0ff), third));
+  vd y = _mm256_castsi256_pd(_mm256_slli_epi64(y_upper, 32));
+  for (int k = 0; k < 2; ++k) {
+    const vd r = fused_mul_add(-m, y * y * y, broadcast(1.0));
+    y = fused_mul_add(y * r, fused_mul_add(r, broadcast(2.0 / 9.0), broadcast(1.0 / 3.0)), y);
+  }
+  return y;
+}
 #else
 // y from SLEEF's cube root.
 inline vd inverse_cube_root_estimate(vd m) { return 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m); }
@@ -365,7 +379,7 @@ inline vd invcbrt_d(vd x) {
   const InverseCubeRoot t(abs_d(x));
   return only(within(x, 0x1p-900, 0x1p900), with_sign_of(t.y + t.dy, x));
 }
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 inline vd invcbrt_d_la(vd x) { return invcbrt_d(x); }
 #else
 inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
@@ -379,7 +393,7 @@ inline vd pow2o3_d(vd x) {
   return only(within(x, 0x1p-900, 0x1p900), p + (product_error(m, t.y, p) + m * t.dy));
 }
 
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 // x^(1/3) = |x| (y + dy)^2 with y^2 and |x| y^2 exact in two parts each:
 // within 0.501 ulp. Zeros, infinities and NaNs give results that are not
 // normal numbers, which the element kernel computes again.
@@ -413,15 +427,19 @@ inline vd pow2o3_d_float(vd x) {
   const vd m = abs_d(x);
   return m * inverse_cube_root_estimate(m);
 }
+#if RVN_VML_TIER >= 9
 inline vd invsqrt_d_float(vd x) {
   const vd y = _mm512_maskz_rsqrt14_pd(0xff, x);
   return _mm512_fmadd_pd(0.5 * y, _mm512_fnmadd_pd(x * y, y, broadcast(1.0)), y);
 }
 inline vd pow3o2_d_float(vd x) { return (x * x) * invsqrt_d_float(x); }
+#else
+inline vd pow3o2_d_float(vd x) { return pow3o2_d_la(x); }
+#endif
 inline vf cbrt_f(vf x) { return through_double<cbrt_d_float>(x); }
 inline vf cbrt_f_la(vf x) { return cbrt_f(x); }
 #else
-// Below AVX-512 the single-precision roots keep the double forms, and the
+// Below tier 7 the single-precision roots keep the double forms, and the
 // reciprocal square root its float form further on.
 inline vd invcbrt_d_float(vd x) { return invcbrt_d_la(x); }
 inline vd pow2o3_d_float(vd x) { return pow2o3_d(x); }
