@@ -211,8 +211,6 @@ template <bool Fused = true, class V, class E, std::size_t N> inline V horner(V 
 inline vd pick(const double (&row)[16], vu idx) {
 #if RVN_VML_TIER >= 9
   return _mm512_permutex2var_pd(_mm512_loadu_pd(row), (__m512i)idx, _mm512_loadu_pd(row + 8));
-#elif RVN_VML_TIER >= 7
-  return _mm256_i64gather_pd(row, (__m256i)idx, 8);
 #else
   vd r;
   for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[idx[k]];

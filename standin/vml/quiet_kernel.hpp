@@ -5,12 +5,11 @@
 // than a short vector): the lanes it does not cover are found by
 // classifying the operands before anything is computed from them, and a
 // block with one goes whole to the element kernel, which keeps the
-// caller's flags itself. Other functions, and the tiers below 7, keep the
-// block loop of sleef_kernel.hpp.
+// caller's flags itself. Other functions and tiers keep the block loop of
+// sleef_kernel.hpp.
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 
 #include "sleef_kernel.hpp"
@@ -21,37 +20,16 @@ namespace rvn::standin::vml::simd {
 // where Vec is no quiet form; 0 for a form that covers every operand.
 template <auto Vec> inline constexpr int quiet_rare = -1;
 
-// Classes as the AVX-512 classification takes them (quiet forms from tier
-// 7 on).
+// Classes as the AVX-512 classification takes them (the only tier with
+// quiet forms).
 constexpr int kNaN = 0x01 | 0x80;  // quiet and signalling
 constexpr int kInfinite = 0x08 | 0x10;
 constexpr int kSubnormal = 0x20;  // compares and subtractions raise the denormal flag on them
 
-#if RVN_VML_TIER >= 9
-template <int Rare, class V> inline auto rare_of(V x) { return special_k<Rare>(x); }
-#else
-// At AVX2 from the magnitude's bits in integer lanes (a compare of the
-// numbers would raise the flags this kernel keeps out), a bit a lane.
-template <int Rare, class V> inline unsigned rare_of(V x) {
-  using E = decltype(x[0] + 0);
-  using I = std::conditional_t<sizeof(E) == sizeof(double), long long, int>;
-  typedef I S __attribute__((vector_size(sizeof(V))));
-  constexpr int kField = sizeof(E) == sizeof(double) ? 52 : 23;  // the exponent field's lowest bit
-  constexpr I kInf = I(sizeof(E) == sizeof(double) ? 0x7ff : 0xff) << kField, kLeastNormal = I(1) << kField;
-  const S a = (S)x & std::numeric_limits<I>::max();
-  S m = a < 0;  // none
-  if constexpr ((Rare & kNaN) != 0) m |= a > kInf;
-  if constexpr ((Rare & kInfinite) != 0) m |= a == kInf;
-  if constexpr ((Rare & kSubnormal) != 0) m |= (a > 0) & (a < kLeastNormal);
-  if constexpr (sizeof(E) == sizeof(double)) return _mm256_movemask_pd((__m256d)m);
-  else return _mm256_movemask_ps((__m256)m);
-}
-#endif
-
 // The lanes of a block, of one operand or two, of the classes Rare.
 template <int Rare, class V, class B> inline auto rare_lanes(V x, B second) {
-  if constexpr (std::is_same_v<B, None>) return rare_of<Rare>(x);
-  else return either(rare_of<Rare>(x), rare_of<Rare>(second));
+  if constexpr (std::is_same_v<B, None>) return special_k<Rare>(x);
+  else return either(special_k<Rare>(x), special_k<Rare>(second));
 }
 
 // The second operand's lanes of a whole block, none for one operand.
@@ -122,7 +100,7 @@ inline void quiet_run(int32_t n, const T* a, T* y, B b) {
   redone.finish();
 }
 
-#if RVN_VML_TIER >= 7
+#if RVN_VML_TIER >= 9
 #define RVN_QUIET(f, rare) template <> inline constexpr int quiet_rare<&f> = rare;
 #define RVN_QUIET_BOTH(name, rare) RVN_QUIET(name##_d, rare) RVN_QUIET(name##_f, rare)
 #define RVN_QUIET_ALL(name, rare) RVN_QUIET_BOTH(name, rare) RVN_QUIET(name##_d_la, rare) RVN_QUIET(name##_f_la, rare)
@@ -140,12 +118,7 @@ RVN_QUIET_BOTH(ceil, kNaN | kSubnormal)
 RVN_QUIET_BOTH(trunc, kNaN | kSubnormal)
 RVN_QUIET_ALL(rint, kNaN | kSubnormal)
 RVN_QUIET_ALL(nearbyint, kNaN | kSubnormal)
-#if RVN_VML_TIER >= 9
 RVN_QUIET_BOTH(round, kNaN | kSubnormal)
-#else
-// Below AVX-512 round takes the fraction as frac does.
-RVN_QUIET_BOTH(round, kNaN | kInfinite | kSubnormal)
-#endif
 // The fraction's subtraction: an infinity less itself is invalid.
 RVN_QUIET_ALL(frac, kNaN | kInfinite | kSubnormal)
 #undef RVN_QUIET_ALL
