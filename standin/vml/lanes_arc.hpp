@@ -352,7 +352,13 @@ inline vf asin_float(vf x) {
   inline vf name##_f_la(vf x) { return form<pi, false __VA_OPT__(, ) __VA_ARGS__>(x); }
 RVN_LANES_ARC_FLOAT(atan, atan_float, false)
 RVN_LANES_ARC_FLOAT(atanpi, atan_float, true)
+#if RVN_VML_TIER >= 9
 RVN_LANES_ARC_FLOAT(asin, asin_float, false, false)
+#else
+// At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
+inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
+inline vf asin_f_la(vf x) { return RVN_SL_ENTRY(asin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+#endif
 RVN_LANES_ARC_FLOAT(asinpi, asin_float, true, false)
 RVN_LANES_ARC_FLOAT(acos, asin_float, false, true)
 RVN_LANES_ARC_FLOAT(acospi, asin_float, true, true)

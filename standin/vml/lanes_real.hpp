@@ -435,7 +435,12 @@ inline vd pow3o2_d_float(vd x) { return (x * x) * invsqrt_d_float(x); }
 inline vd pow3o2_d_float(vd x) { return pow3o2_d_la(x); }
 #endif
 inline vf cbrt_f(vf x) { return through_double<cbrt_d_float>(x); }
+#if RVN_VML_TIER >= 9
 inline vf cbrt_f_la(vf x) { return cbrt_f(x); }
+#else
+// At AVX2 SLEEF's 3.5-ulp float cube root measured faster than the double form.
+inline vf cbrt_f_la(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+#endif
 #else
 // Below tier 7 the single-precision roots keep the double forms, and the
 // reciprocal square root its float form further on.
