@@ -1,8 +1,8 @@
 // The floor of vml_complex_bench.cpp's vector kernels where SLEEF has the
 // pieces: the parts taken apart, SLEEF's real
 // vector functions of the same accuracy combined, and put back, at the
-// width the kernel library of this CPU uses (AVX-512 where the CPU has it,
-// else AVX2), with no classification; and the element kernel's loop of the
+// width the kernel library in use runs at (AVX-512 where the CPU has it and
+// no lower tier is forced, else AVX2), with no classification; and the element kernel's loop of the
 // functions computed one element at a time before.
 #pragma GCC diagnostic ignored "-Wignored-attributes"
 #include <complex>
@@ -14,11 +14,12 @@
 #include <immintrin.h>
 #include <sleef.h>
 
+#include "bench/vml_sleef_block_loops.hpp"
+
 using cd = std::complex<double>;
 
 namespace {
 
-const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
 
 // Blocks of W complex numbers as two vectors of parts; the rest padded.
 template <class V, class Block>

@@ -1,6 +1,6 @@
 // Vector math through the library against loops that the compiler
 // vectorises with the C library's vector functions (vml_mvec_loops.cpp,
-// built -O3 -ffast-math -mavx2), in the same run: vdExp, vdLn, vsSin (in
+// built -O3 -ffast-math -mavx2 -mfma), in the same run: vdExp, vdLn, vsSin (in
 // the default and the low-accuracy mode), vdPow, vsPow and vdAdd at
 // n = 10, 100, 1000 and 10^6; and the same functions against SLEEF's
 // vector functions of the same accuracy called directly over the vector

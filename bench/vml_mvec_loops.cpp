@@ -1,4 +1,4 @@
-// The baseline loops of vml_mvec_bench.cpp, compiled -O3 -ffast-math -mavx2
+// The baseline loops of vml_mvec_bench.cpp, compiled -O3 -ffast-math -mavx2 -mfma
 // so that the compiler calls the C library's vector math functions.
 #include <cmath>
 #include <cstdint>

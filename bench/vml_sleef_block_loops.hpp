@@ -1,11 +1,12 @@
 // SLEEF's vector functions (or forms over them) called directly over a
 // vector: a register at a time and the rest once through a padded
 // register, at the width given, with nothing else around them; and
-// whether the processor has the AVX-512 width. Built where the sources
+// whether the layer's kernels run at the AVX-512 width. Built where the sources
 // that include this are built for AVX-512.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -54,7 +55,17 @@ void loop2(int64_t n, const T* a, const T* b, T* y) {
   }
 }
 
-const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+// Whether the layer runs its AVX-512 kernels: the processor has them and
+// no tier below 9 is forced (RVN_VML_CPU_TIER_FORCE, its leading digits),
+// so that a run at a forced tier compares against baselines of its width.
+inline bool wide_kernels() {
+  if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("avx512dq")) return false;
+  const char* forced = std::getenv("RVN_VML_CPU_TIER_FORCE");
+  if (forced == nullptr || forced[0] < '0' || forced[0] > '9') return true;
+  const int tier = forced[1] >= '0' && forced[1] <= '9' ? 10 * (forced[0] - '0') + (forced[1] - '0') : forced[0] - '0';
+  return tier >= 9;
+}
+const bool kWide = wide_kernels();
 
 // F8 at the AVX-512 width where the processor has it, else F4 at AVX2's.
 template <class T, class V8, class V4, auto F8, auto F4>

@@ -9,11 +9,14 @@
 // alternating order (paired_timing.hpp); ratio = library / loop.
 // Beside each, <vdF|vsF>/library_vs_floor where SLEEF has a function of
 // the accuracy the mode needs: the same against SLEEF's function called
-// directly over the vector (vml_sweep_floor.cpp).
+// directly over the vector (vml_sweep_floor.cpp). With RVN_BENCH_VML_MODE
+// set to la or ep the library runs in that mode, against the user's loops
+// alone (the floors are SLEEF's high-accuracy functions).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -47,6 +50,18 @@ template <class T> SweepLoops<T> floor_of(const char* name) {
   return {};
 }
 
+// The mode the library runs in: the default (high accuracy), or the one
+// RVN_BENCH_VML_MODE names.
+int32_t mode_asked() {
+  const char* m = std::getenv("RVN_BENCH_VML_MODE");
+  if (m == nullptr) return 0;
+  if (std::strcmp(m, "la") == 0) return RVN_VML_LA;
+  if (std::strcmp(m, "ep") == 0) return RVN_VML_EP;
+  return 0;
+}
+const int32_t kMode = mode_asked();
+const bool kOtherMode = kMode != 0;
+
 // The library's function and a baseline (the user's loop, or SLEEF's),
 // timed against each other as <lib_name>/<versus>.
 template <class T, class Lib, class Base>
@@ -77,7 +92,7 @@ void add(const char* lib_name, const SweepRow& r, Lib lib, User user, User floor
   } else {
     add_versus<T>(lib_name, "library_vs_user", r, lib, user);
   }
-  if (floor != nullptr) add_versus<T>(lib_name, "library_vs_floor", r, lib, floor);
+  if (floor != nullptr && !kOtherMode) add_versus<T>(lib_name, "library_vs_floor", r, lib, floor);
 }
 
 template <class T, class F> void add_one(const char* lib_name, const char* f, F lib) {
@@ -120,6 +135,7 @@ void register_all() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (kOtherMode) vmlSetMode((vmlGetMode() & ~RVN_VML_ACCURACY_MASK) | kMode);
   register_all();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

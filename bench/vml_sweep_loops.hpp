@@ -1,5 +1,5 @@
 // The loops a user would write for each real vector function, built
-// -O3 -ffast-math -mavx2 (vml_sweep_loops.cpp) so that the compiler calls
+// -O3 -ffast-math -mavx2 -mfma (vml_sweep_loops.cpp) so that the compiler calls
 // the C library's vector functions where it has them: one row per
 // function, by the name the function tables give it ("Exp" for vdExp and
 // vsExp), with the arguments the benchmark spreads over. A function the

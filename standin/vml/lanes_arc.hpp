@@ -151,9 +151,9 @@ inline vd asin_form(vd x) {
   const vd zero = broadcast(0.0), one = broadcast(1.0), two = broadcast(2.0);
   const vd u = far ? s : m;
   vd du = zero;
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
   // s^2 - h is a double for the rounded root s of h: one fused operation.
-  if constexpr (Full) du = far ? (-0.5 * _mm512_fmsub_pd(s, s, h)) * rough_reciprocal(s) : zero;
+  if constexpr (Full) du = far ? (-0.5 * fused_mul_sub(s, s, h)) * rough_reciprocal(s) : zero;
 #else
   if constexpr (Full) du = far ? (-0.5 * square_excess(s, h)) * rough_reciprocal(s) : zero;
 #endif
@@ -197,10 +197,10 @@ inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, false>(a, b); }
 inline vd asinpi_d_float(vd x) { return asin_form<true, false, false>(x); }
 inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
 
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 // ------------------------------------------- single precision in float lanes
-// The same reductions and angles in float arithmetic, sixteen lanes a
-// register, on float fits of P (Remez, the error of u^3 P relative to u,
+// The same reductions and angles in float arithmetic, a float a lane, on
+// float fits of P (Remez, the error of u^3 P relative to u,
 // coefficients rounded to float): the arctangent on [0, tan(pi/8)^2] 2^-28.7
 // (2^-29.0 over pi), the arcsine on [0, 1/4] 2^-30.2 (2^-29.2); the shorter
 // ones of the low accuracy 2^-25.5 and 2^-27.3. The full forms carry the
@@ -229,19 +229,37 @@ template <> struct Series<float, true> {
                              &pi_short = kAsinPiFloatShort;
 };
 
-// Lanes as a bit each: a choice by them, a sign turned on them, and the
-// lanes whose magnitude lies in [lo, hi] (never a NaN's).
+// Lanes as a bit each (at AVX2 as lanes of ones): a choice by them, a sign
+// turned on them, and the lanes whose magnitude lies in [lo, hi] (never a
+// NaN's).
+#if RVN_VML_TIER >= 9
 using float_lanes = __mmask16;
 inline vf choose(float_lanes m, vf yes, vf no) { return _mm512_mask_blend_ps(m, no, yes); }
-inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
 inline vf flip_sign(vf x, float_lanes m) { return _mm512_mask_xor_ps(x, m, x, broadcast(-0.0f)); }
 inline vf with_sign_of(vf m, vf s) { return _mm512_or_ps(m, _mm512_and_ps(s, broadcast(-0.0f))); }
+inline vf magnitude(vf x) { return _mm512_abs_ps(x); }
 inline float_lanes within(vf x, float lo, float hi) {
-  const vf m = _mm512_abs_ps(x);
+  const vf m = magnitude(x);
   return _mm512_cmp_ps_mask(m, broadcast(lo), _CMP_GE_OQ) & _mm512_cmp_ps_mask(m, broadcast(hi), _CMP_LE_OQ);
 }
 inline float_lanes less(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
-inline vf only(float_lanes covered, vf r) { return _mm512_mask_blend_ps(covered, broadcast(__builtin_nanf("")), r); }
+inline vf rough_reciprocal(vf x) { return _mm512_maskz_rcp14_ps(0xffff, x); }
+#else
+using float_lanes = int __attribute__((vector_size(sizeof(vf))));
+inline vf choose(float_lanes m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
+inline vf flip_sign(vf x, float_lanes m) { return (vf)((float_lanes)x ^ (m & INT32_MIN)); }
+inline vf with_sign_of(vf m, vf s) { return _mm256_or_ps(m, _mm256_and_ps(s, broadcast(-0.0f))); }
+inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
+inline float_lanes within(vf x, float lo, float hi) {
+  const vf m = magnitude(x);
+  return (float_lanes)(m >= lo) & (float_lanes)(m <= hi);
+}
+inline float_lanes less(vf a, vf b) { return (float_lanes)(a < b); }
+// 1/x within 1.5 2^-12, for the corrections that need no more.
+inline vf rough_reciprocal(vf x) { return _mm256_rcp_ps(x); }
+#endif
+inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
+inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
 
 // n quarter turns + k f(u + du) in float lanes, on the terms of angle().
 template <bool Pi, bool Full, std::size_t N>
@@ -256,13 +274,13 @@ inline vf angle(vf n, vf k, vf u, vf du, const float (&poly)[N]) {
     if constexpr (Pi) {
       const vf c = broadcast(kInvPiHiF);
       h = u * c;
-      l = _mm512_fmsub_ps(u, c, h) + mul_add(u, broadcast(kInvPiLoF), du * c);
+      l = fused_mul_sub(u, c, h) + mul_add(u, broadcast(kInvPiLoF), du * c);
     }
     vf base = n * 0.25f, base_lo = broadcast(0.0f);
     if constexpr (!Pi) {
       const vf c = broadcast(kQuarterPiHiF);
       base = n * c;
-      base_lo = mul_add(n, broadcast(kQuarterPiLoF), _mm512_fmsub_ps(n, c, base));
+      base_lo = mul_add(n, broadcast(kQuarterPiLoF), fused_mul_sub(n, c, base));
     }
     const vf kh = k * h;
     const vf s = base + kh;
@@ -277,20 +295,20 @@ inline vf angle(vf n, vf k, vf u, vf du, const float (&poly)[N]) {
 // 1/pi and the result stay normal).
 template <bool Pi, bool Full, bool XIsOne = false>
 inline vf atan2_float(vf y, vf x) {
-  const vf ay = _mm512_abs_ps(y), ax = _mm512_abs_ps(x);
+  const vf ay = magnitude(y), ax = magnitude(x);
   const float_lanes swap = less(ax, ay);
   const vf m = choose(swap, ax, ay), big = choose(swap, ay, ax);
   const float_lanes mid = less(kTanEighthPiF * big, m);
-  const vf added = _mm512_maskz_mov_ps(mid, m);
-  const vf nh = _mm512_mask_sub_ps(m, mid, m, big);
+  const vf added = choose(mid, m, broadcast(0.0f));
+  const vf nh = choose(mid, m - big, m);
   const vf dh = big + added;
   const vf q = nh / dh;
   vf dq = broadcast(0.0f);
   if constexpr (Full) {
-    const vf nl = _mm512_maskz_mov_ps(mid, m - (nh + big)), dl = added - (dh - big);
-    dq = ((_mm512_fnmadd_ps(q, dh, nh) + nl) - q * dl) * _mm512_maskz_rcp14_ps(0xffff, dh);
+    const vf nl = choose(mid, m - (nh + big), broadcast(0.0f)), dl = added - (dh - big);
+    dq = ((fused_mul_add(-q, dh, nh) + nl) - q * dl) * rough_reciprocal(dh);
   }
-  float_lanes left = 0;
+  float_lanes left{};
   if constexpr (!XIsOne) left = less(x, broadcast(0.0f));
   const float_lanes flip = swap ^ left;
   const vf n = choose(swap, 2.0f, 0.0f) + choose(left & ~swap, 4.0f, 0.0f) + flip_sign(choose(mid, 1.0f, 0.0f), flip);
@@ -305,13 +323,13 @@ template <bool Pi, bool Full> inline vf atan_float(vf x) { return atan2_float<Pi
 // < 1 (acos from 0 on); h = (1 - |x|) / 2 is exact beyond 1/2.
 template <bool Pi, bool Full, bool Cos>
 inline vf asin_float(vf x) {
-  const vf m = _mm512_abs_ps(x);
+  const vf m = magnitude(x);
   const float_lanes far = less(broadcast(0.5f), m);
   const vf h = 0.5f - 0.5f * m;
-  const vf s = _mm512_maskz_sqrt_ps(0xffff, choose(far, h, broadcast(0.25f)));
+  const vf s = sqrt_f(choose(far, h, broadcast(0.25f)));
   const vf u = choose(far, s, m);
   vf du = broadcast(0.0f);
-  if constexpr (Full) du = _mm512_maskz_mul_ps(far, -0.5f * _mm512_fmsub_ps(s, s, h), _mm512_maskz_rcp14_ps(0xffff, s));
+  if constexpr (Full) du = choose(far, -0.5f * fused_mul_sub(s, s, h) * rough_reciprocal(s), broadcast(0.0f));
   const float_lanes negative = less(x, broadcast(0.0f));
   vf n;
   float_lanes flip;
@@ -334,7 +352,13 @@ inline vf asin_float(vf x) {
   inline vf name##_f_la(vf x) { return form<pi, false __VA_OPT__(, ) __VA_ARGS__>(x); }
 RVN_LANES_ARC_FLOAT(atan, atan_float, false)
 RVN_LANES_ARC_FLOAT(atanpi, atan_float, true)
+#if RVN_VML_TIER >= 9
 RVN_LANES_ARC_FLOAT(asin, asin_float, false, false)
+#else
+// At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
+inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
+inline vf asin_f_la(vf x) { return RVN_SL_ENTRY(asin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+#endif
 RVN_LANES_ARC_FLOAT(asinpi, asin_float, true, false)
 RVN_LANES_ARC_FLOAT(acos, asin_float, false, true)
 RVN_LANES_ARC_FLOAT(acospi, asin_float, true, true)
@@ -344,7 +368,7 @@ inline vf atan2_f_la(vf a, vf b) { return atan2_float<false, false>(a, b); }
 inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return atan2_float<true, false>(a, b); }
 #else
-// Below AVX-512 (no fused multiply-add) the single-precision functions in
+// Below tier 7 (no fused multiply-add) the single-precision functions in
 // half turns run the short double forms and round once to float, those in
 // radians SLEEF's float functions in float lanes (faster there than two
 // halves of double lanes).

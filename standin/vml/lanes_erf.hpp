@@ -359,7 +359,7 @@ inline vd cdfnorm_d_float(vd x) {
 // Every mode has the full accuracy's form; single precision runs in float
 // lanes where the tier fuses (the forms further on), else on the double
 // forms above.
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 inline vf erf_float_lanes(vf x);
 inline vf erfc_float_lanes(vf x);
 inline vf cdfnorm_float_lanes(vf x);
@@ -377,13 +377,13 @@ RVN_LANES_ERF_ENTRIES(cdfnorm)
 #undef RVN_LANES_ERF_ENTRIES
 #undef RVN_LANES_ERF_SINGLE
 
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 // ------------------------------------------ single precision in float lanes
-// The same pieces as the double forms, sixteen lanes a register, every
+// The same pieces as the double forms, a float a lane, every
 // step fused: erf near zero as x (k + kl + u Q(u)), elsewhere e^(-a^2)
 // erfcx(a) with a^2 in two parts, erfcx(m + t) = c0 + c0l + t S(t) about
 // the middle m of one of 17 quarter binades from 1/2 to 9.3 (picked by a
-// permute of two registers), and e^(-hi - lo) = 2^(k/16) e^r with 2^(j/16)
+// permute of two registers, at AVX2 of three), and e^(-hi - lo) = 2^(k/16) e^r with 2^(j/16)
 // in two parts. The leading product of the table's and the interval's
 // first parts keeps its error, so that the last addition rounds at full
 // weight and the rest (at most an eighth of the result) at its own.
@@ -423,12 +423,19 @@ constexpr float kCentralEnd = 0.75f;
 constexpr float kLn2By16 = 0x1.62e430p-5f, kLn2By16Lo = -0x1.05c610p-33f, kSixteenByLn2 = 0x1.715476p+4f;
 constexpr float kRootHalf = 0x1.6a09e6p-1f, kRootHalfLo = 0x1.9fcef4p-27f;
 
+inline vf fused(vf a, vf b, vf c) { return fused_mul_add(a, b, c); }
+inline vf product_error(vf a, vf b, vf p) { return fused_mul_sub(a, b, p); }
+#if RVN_VML_TIER >= 9
 using mask = __mmask16;
-inline vf fused(vf a, vf b, vf c) { return _mm512_fmadd_ps(a, b, c); }
-inline vf product_error(vf a, vf b, vf p) { return _mm512_fmsub_ps(a, b, p); }
-inline vf pick(const float (&row)[32], __m512i idx) {
+// The interval of each lane, as pick reads it.
+using interval = __m512i;
+inline interval interval_of(vf a) {
+  return _mm512_sub_epi32(_mm512_maskz_srli_epi32(0xffff, _mm512_castps_si512(a), 21), _mm512_set1_epi32(504));
+}
+inline vf pick(const float (&row)[32], interval idx) {
   return _mm512_permutex2var_ps(_mm512_load_ps(row), idx, _mm512_load_ps(row + 16));
 }
+inline __m512i integers(vf k) { return _mm512_maskz_cvtps_epi32(0xffff, k); }
 inline vf magnitude(vf x) { return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MAX))); }
 inline vf least(vf a, float b) { return _mm512_maskz_min_ps(0xffff, a, broadcast(b)); }
 inline vf most(vf a, float b) { return _mm512_maskz_max_ps(0xffff, a, broadcast(b)); }
@@ -436,6 +443,53 @@ inline mask below(vf a, float b) { return _mm512_cmp_ps_mask(a, broadcast(b), _C
 inline mask above(vf a, float b) { return _mm512_cmp_ps_mask(a, broadcast(b), _CMP_GT_OQ); }
 inline vf sign_of(vf x) { return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MIN))); }
 inline vf flip(vf m, vf s) { return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(m), _mm512_castps_si512(s))); }
+inline bool no_lane(mask m) { return m == 0; }
+inline bool every_lane(mask m) { return m == 0xffff; }
+inline vf blend(mask m, vf no, vf yes) { return _mm512_mask_blend_ps(m, no, yes); }
+// The lanes that hold a NaN, an infinity, a zero or a subnormal.
+inline mask not_normal(vf x) { return _mm512_fpclass_ps_mask(x, 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80); }
+// v 2^m for m integral.
+inline vf scaled(vf v, vf m) { return _mm512_maskz_scalef_ps(0xffff, v, m); }
+#else
+// At AVX2 masks are lanes of ones, and the 17 intervals are read from three
+// registers of a row, two blends choosing among them.
+using mask = vf;
+struct interval {
+  __m256i idx;
+  vf first, last;  // lanes of the first eight entries, of the seventeenth
+};
+inline interval interval_of(vf a) {
+  const __m256i idx = _mm256_sub_epi32(_mm256_srli_epi32(_mm256_castps_si256(a), 21), _mm256_set1_epi32(504));
+  return {idx, _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(8), idx)),
+          _mm256_castsi256_ps(_mm256_cmpgt_epi32(idx, _mm256_set1_epi32(15)))};
+}
+inline vf pick(const float (&row)[32], const interval& j) {
+  const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j.idx);
+  const vf middle = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j.idx);
+  const vf high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 16), j.idx);
+  return _mm256_blendv_ps(_mm256_blendv_ps(middle, low, j.first), high, j.last);
+}
+inline __m256i integers(vf k) { return _mm256_cvtps_epi32(k); }
+inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
+inline vf least(vf a, float b) { return _mm256_min_ps(a, broadcast(b)); }
+inline vf most(vf a, float b) { return _mm256_max_ps(a, broadcast(b)); }
+inline mask below(vf a, float b) { return _mm256_cmp_ps(a, broadcast(b), _CMP_LT_OQ); }
+inline mask above(vf a, float b) { return _mm256_cmp_ps(a, broadcast(b), _CMP_GT_OQ); }
+inline vf sign_of(vf x) { return _mm256_and_ps(x, broadcast(-0.0f)); }
+inline vf flip(vf m, vf s) { return _mm256_xor_ps(m, s); }
+inline bool no_lane(mask m) { return _mm256_movemask_ps(m) == 0; }
+inline bool every_lane(mask m) { return _mm256_movemask_ps(m) == 0xff; }
+inline vf blend(mask m, vf no, vf yes) { return _mm256_blendv_ps(no, yes, m); }
+inline mask not_normal(vf x) {
+  const vf m = magnitude(x);
+  return _mm256_or_ps(_mm256_cmp_ps(m, broadcast(FLT_MIN), _CMP_NGE_UQ), _mm256_cmp_ps(m, broadcast(FLT_MAX), _CMP_NLE_UQ));
+}
+// v 2^m for m integral and at least -126 (2^m normal): one rounding, as
+// the scaling instruction's.
+inline vf scaled(vf v, vf m) {
+  return v * _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(m), _mm256_set1_epi32(127)), 23));
+}
+#endif
 
 // (The AVX-512 forms zero-masked: the unmasked ones start from an
 // undefined register that the compiler warns of.)
@@ -474,7 +528,7 @@ struct Scaled {
 };
 template <bool Corrected = false>
 inline Scaled tail(vf a, vf hi, vf lo, vf al = broadcast(0.0f)) {
-  const __m512i idx = _mm512_sub_epi32(_mm512_maskz_srli_epi32(0xffff, _mm512_castps_si512(a), 21), _mm512_set1_epi32(504));
+  const interval idx = interval_of(a);
   const vf t = a - pick(kTail[0], idx);  // exact: a and m share the binade
   vf s = pick(kTail[kDegree + 3], idx);
 #pragma GCC unroll 5
@@ -482,30 +536,29 @@ inline Scaled tail(vf a, vf hi, vf lo, vf al = broadcast(0.0f)) {
   const vf c0 = pick(kTail[1], idx);
   vf f1 = fused(t, s, pick(kTail[2], idx));  // erfcx(a) - c0
   if constexpr (Corrected) f1 = fused(al, fused(a + a, c0 + f1, broadcast(-kRootPi)), f1);
-  const vf kd = _mm512_maskz_roundscale_ps(0xffff, hi * -kSixteenByLn2, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const vf kd = round_by<_MM_FROUND_TO_NEAREST_INT>(hi * -kSixteenByLn2);
   const vf r = fused(kd, broadcast(-kLn2By16Lo), fused(kd, broadcast(-kLn2By16), -hi)) - lo;
   constexpr float series[] = {0.5f, 1.0f / 6, 1.0f / 24};
   const vf q = fused(r * r, horner(r, series), r);
-  const __m512i ki = _mm512_maskz_cvtps_epi32(0xffff, kd);  // its low four bits pick the sixteenth
-  const vf th = _mm512_maskz_permutexvar_ps(0xffff, ki, _mm512_load_ps(kTwoToSixteenthsHiF));
-  const vf tl = _mm512_maskz_permutexvar_ps(0xffff, ki, _mm512_load_ps(kTwoToSixteenthsLoF));
+  const auto ki = integers(kd);  // its low four bits pick the sixteenth
+  const vf th = sixteenth(kTwoToSixteenthsHiF, ki);
+  const vf tl = sixteenth(kTwoToSixteenthsLoF, ki);
   const vf p = th * c0;
   const vf rest = fused(th, fused(c0 + f1, q, f1), fused(tl, c0, product_error(th, c0, p)));
-  return {{p, rest}, _mm512_maskz_roundscale_ps(0xffff, kd * 0.0625f, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)};
+  return {{p, rest}, floor_f(kd * 0.0625f)};
 }
 inline Scaled plain_tail(vf a) {
   const vf hi = a * a;
   return tail(a, hi, product_error(a, a, hi));
 }
-inline vf scaled(vf v, vf m) { return _mm512_maskz_scalef_ps(0xffff, v, m); }
 inline vf value(const Scaled& e) { return scaled(e.v.hi + e.v.lo, e.m); }
 inline Pair parts(const Scaled& e) { return {scaled(e.v.hi, e.m), scaled(e.v.lo, e.m)}; }
 // e's value, and c less it in the lanes of `less_in`: each form alone where
 // every lane or none takes it.
 inline vf by_sign(mask less_in, const Scaled& e, float c) {
-  if (less_in == 0) return value(e);
+  if (no_lane(less_in)) return value(e);
   const vf d = less(c, parts(e));
-  return less_in == 0xffff ? d : _mm512_mask_blend_ps(less_in, value(e), d);
+  return every_lane(less_in) ? d : blend(less_in, value(e), d);
 }
 
 // The inner form where every lane is inner, the outer one where none is,
@@ -513,14 +566,13 @@ inline vf by_sign(mask less_in, const Scaled& e, float c) {
 template <class Inner, class Outer>
 inline vf pieced(vf x, mask inner, Inner in, Outer out) {
   vf r;
-  if (inner == 0xffff) {
+  if (every_lane(inner)) {
     r = in();
   } else {
     r = out();
-    if (inner) r = _mm512_mask_blend_ps(inner, r, in());
+    if (!no_lane(inner)) r = blend(inner, r, in());
   }
-  const mask special = _mm512_fpclass_ps_mask(x, 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80);
-  return _mm512_mask_blend_ps(special, r, broadcast(__builtin_nanf("")));
+  return blend(not_normal(x), r, broadcast(__builtin_nanf("")));
 }
 
 }  // namespace erf_floats

@@ -91,8 +91,8 @@ template <> struct Lanes<float> {
                                      float(inverse_factorial(6)), float(inverse_factorial(7)),
                                      float(inverse_factorial(8))};
   static vf table(const float (&row)[16], vuf j) {
-#if RVN_VML_TIER >= 9
-    return _mm512_maskz_permutexvar_ps(0xffff, (__m512i)j, _mm512_load_ps(row));
+#if RVN_VML_TIER >= 7
+    return sixteenth(row, (float_ints)j);
 #else
     vf r;
     for (int k = 0; k < RVN_SIMD_WF; ++k) r[k] = row[j[k]];

@@ -55,14 +55,29 @@ inline vu within(vd x, double lo, double hi) {
 inline vu positive(vd x) { return (vu)(x > 0.0); }
 #endif
 
+#if RVN_VML_TIER >= 7
+// a * b + c and a * b - c rounded once, in either precision's lanes:
+// AVX-512's fused operations, or from tier 7 the FMA instructions that
+// every AVX2 processor has.
+template <class V> inline V fused_mul_add(V a, V b, V c) {
+#if RVN_VML_TIER >= 9
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
+  else return _mm512_fmadd_pd(a, b, c);
+#else
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm256_fmadd_ps(a, b, c);
+  else return _mm256_fmadd_pd(a, b, c);
+#endif
+}
+template <class V> inline V fused_mul_sub(V a, V b, V c) { return fused_mul_add(a, b, -c); }
+#endif
+
 // a * b - p exactly, for p the rounded product of a and b, when neither
 // the product nor its error leaves the normal range: the fused form where
 // the tier has it, else Dekker's splitting (at 2^27 + 1 in double, 2^12 + 1
 // in single); in either precision's lanes.
 template <class V> inline V product_error(V a, V b, V p) {
-#if RVN_VML_TIER >= 9
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmsub_ps(a, b, p);
-  else return _mm512_fmsub_pd(a, b, p);
+#if RVN_VML_TIER >= 7
+  return fused_mul_sub(a, b, p);
 #else
   using E = decltype(a[0] + 0);
   const E split = sizeof(E) == sizeof(float) ? E(4097) : E(134217729);
@@ -172,9 +187,8 @@ template <vd (*F)(vd, vd)> inline vf through_double(vf a, vf b);
 // a * b + c, fused where the tier has it.
 // In either precision's lanes.
 template <class V> inline V mul_add(V a, V b, V c) {
-#if RVN_VML_TIER >= 9
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
-  else return _mm512_fmadd_pd(a, b, c);
+#if RVN_VML_TIER >= 7
+  return fused_mul_add(a, b, c);
 #else
   return a * b + c;
 #endif
@@ -203,6 +217,20 @@ inline vd pick(const double (&row)[16], vu idx) {
   return r;
 #endif
 }
+#if RVN_VML_TIER >= 7
+// Lane k of row[j[k] mod 16] in float lanes, j the lanes' 32-bit integers:
+// one permute, or at AVX2 one of each half and a choice by bit 3.
+#if RVN_VML_TIER >= 9
+using float_ints = __m512i;
+inline vf sixteenth(const float (&row)[16], float_ints j) { return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_load_ps(row)); }
+#else
+using float_ints = __m256i;
+inline vf sixteenth(const float (&row)[16], float_ints j) {
+  const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j), high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j);
+  return _mm256_blendv_ps(low, high, _mm256_castsi256_ps(_mm256_slli_epi32(j, 28)));
+}
+#endif
+#endif
 // s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
 // zero, and (Knuth's form) for any a and b; in either precision's lanes.
 template <class V> inline V fast_two_sum(V a, V b, V& e) {
@@ -312,6 +340,20 @@ inline vd inverse_cube_root_estimate(vd m) {
   }
   return y;
 }
+#elif RVN_VML_TIER >= 7
+// At AVX2 the same estimate from the upper halves of the bits alone (the
+// lower halves would move it by less than 2^-19), and the same two steps.
+inline vd inverse_cube_root_estimate(vd m) {
+  const __m256i upper = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(m), _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7));
+  const __m128i third = _mm256_cvttpd_epi32(_mm256_cvtepi32_pd(_mm256_castsi256_si128(upper)) * (1.0 / 3.0));
+  const __m256i y_upper = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_set1_epi32(0x553ef0ff), third));
+  vd y = _mm256_castsi256_pd(_mm256_slli_epi64(y_upper, 32));
+  for (int k = 0; k < 2; ++k) {
+    const vd r = fused_mul_add(-m, y * y * y, broadcast(1.0));
+    y = fused_mul_add(y * r, fused_mul_add(r, broadcast(2.0 / 9.0), broadcast(1.0 / 3.0)), y);
+  }
+  return y;
+}
 #else
 // y from SLEEF's cube root.
 inline vd inverse_cube_root_estimate(vd m) { return 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m); }
@@ -335,7 +377,7 @@ inline vd invcbrt_d(vd x) {
   const InverseCubeRoot t(abs_d(x));
   return only(within(x, 0x1p-900, 0x1p900), with_sign_of(t.y + t.dy, x));
 }
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 inline vd invcbrt_d_la(vd x) { return invcbrt_d(x); }
 #else
 inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
@@ -349,7 +391,7 @@ inline vd pow2o3_d(vd x) {
   return only(within(x, 0x1p-900, 0x1p900), p + (product_error(m, t.y, p) + m * t.dy));
 }
 
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 // x^(1/3) = |x| (y + dy)^2 with y^2 and |x| y^2 exact in two parts each:
 // within 0.501 ulp. Zeros, infinities and NaNs give results that are not
 // normal numbers, which the element kernel computes again.
@@ -383,15 +425,24 @@ inline vd pow2o3_d_float(vd x) {
   const vd m = abs_d(x);
   return m * inverse_cube_root_estimate(m);
 }
+#if RVN_VML_TIER >= 9
 inline vd invsqrt_d_float(vd x) {
   const vd y = _mm512_maskz_rsqrt14_pd(0xff, x);
   return _mm512_fmadd_pd(0.5 * y, _mm512_fnmadd_pd(x * y, y, broadcast(1.0)), y);
 }
 inline vd pow3o2_d_float(vd x) { return (x * x) * invsqrt_d_float(x); }
+#else
+inline vd pow3o2_d_float(vd x) { return pow3o2_d_la(x); }
+#endif
 inline vf cbrt_f(vf x) { return through_double<cbrt_d_float>(x); }
+#if RVN_VML_TIER >= 9
 inline vf cbrt_f_la(vf x) { return cbrt_f(x); }
 #else
-// Below AVX-512 the single-precision roots keep the double forms, and the
+// At AVX2 SLEEF's 3.5-ulp float cube root measured faster than the double form.
+inline vf cbrt_f_la(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+#endif
+#else
+// Below tier 7 the single-precision roots keep the double forms, and the
 // reciprocal square root its float form further on.
 inline vd invcbrt_d_float(vd x) { return invcbrt_d_la(x); }
 inline vd pow2o3_d_float(vd x) { return pow2o3_d(x); }

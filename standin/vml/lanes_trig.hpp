@@ -175,8 +175,8 @@ inline vd tan_short(vd x) {
 // double form on its two halves.
 using vif = int __attribute__((vector_size(sizeof(vf))));
 inline vf product_error(vf a, vf b, vf p) {
-#if RVN_VML_TIER >= 9
-  return _mm512_fmsub_ps(a, b, p);
+#if RVN_VML_TIER >= 7
+  return fused_mul_sub(a, b, p);
 #else
   // a b is exact in double, and so is its difference from p.
   return join(widen_lo(a) * widen_lo(b) - widen_lo(p), widen_hi(a) * widen_hi(b) - widen_hi(p));

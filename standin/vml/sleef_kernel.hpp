@@ -2,7 +2,7 @@
 // width of this library's tier.
 //
 // A block of elements is computed with SLEEF's vector function and
-// classified while still in registers (from tier 9, into an output apart
+// classified while still in registers (from tier 7, into an output apart
 // from the operands, a turn of blocks is classified from memory after the
 // calls); a block that holds a result that is not a normal finite number
 // (a NaN, an infinity, a zero or a subnormal: where every domain and range
@@ -311,7 +311,7 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Part =
   else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
 }
 
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 // Whether n elements at x and at y share none: the output of a kernel
 // whose operands stay to be read again after its results are stored.
 template <class T>
@@ -342,8 +342,8 @@ template <class T, auto Scalar, bool Positive, class B>
 template <class T> struct field_lanes {
   using U = std::conditional_t<std::is_same_v<T, double>, uint64_t, uint32_t>;
   using S = std::make_signed_t<U>;
-  typedef U unsigned_lanes __attribute__((vector_size(64)));
-  typedef S lanes __attribute__((vector_size(64)));
+  typedef U unsigned_lanes __attribute__((vector_size(sizeof(typename width<T>::vec))));
+  typedef S lanes __attribute__((vector_size(sizeof(typename width<T>::vec))));
   static constexpr int kField = std::is_same_v<T, double> ? 52 : 23;  // the exponent field's lowest bit
   static constexpr U kUpper = (std::is_same_v<T, double> ? U{0x7ff} : U{0xff}) << kField & ~(U{1} << kField);
   static constexpr U kSign = U{1} << (8 * sizeof(U) - 1);
@@ -363,9 +363,14 @@ template <class T> struct field_lanes {
     return least;
   }
   static bool any_bad(lanes least) {
+#if RVN_VML_TIER >= 9
     const __m512i m = reinterpret_cast<__m512i>(least);
     if constexpr (std::is_same_v<T, double>) return _mm512_cmple_epi64_mask(m, _mm512_setzero_si512()) != 0;
     else return _mm512_cmple_epi32_mask(m, _mm512_setzero_si512()) != 0;
+#else
+    const __m256i m = reinterpret_cast<__m256i>(least <= 0);
+    return !_mm256_testz_si256(m, m);
+#endif
   }
 };
 
@@ -420,12 +425,16 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
 // which costs more than a test per block).
 template <auto Vec> inline constexpr bool in_registers = false;
 
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 // The union of two blocks' bad lanes, in mask registers where they are.
 template <class M> inline M combine(M a, M b) {
+#if RVN_VML_TIER >= 9
   if constexpr (std::is_same_v<M, __mmask8>) return _kor_mask8(a, b);
   else if constexpr (std::is_same_v<M, __mmask16>) return _kor_mask16(a, b);
   else return a | b;
+#else
+  return a | b;
+#endif
 }
 
 // Four whole blocks with one test: the four results are computed and
@@ -473,9 +482,9 @@ inline void run(int32_t n, const T* a, T* y, B b) {
   const unsigned caller = _mm_getcsr();
   Redone redone;
   int32_t i = 0;
-  // Four blocks a turn, so that the loop's own counting (and from tier 9
+  // Four blocks a turn, so that the loop's own counting (and from tier 7
   // the test of the results) is paid once for four blocks.
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
   if constexpr (in_registers<Vec>) {
     bool apart = same_or_apart(a, y, n);
     if constexpr (std::is_pointer_v<B>) apart = apart && same_or_apart(b, y, n);
@@ -484,7 +493,7 @@ inline void run(int32_t n, const T* a, T* y, B b) {
     }
   }
 #endif
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
   if constexpr (Calls && !Exact) {
     bool whole = disjoint(a, y, n);
     if constexpr (std::is_pointer_v<B>) whole = whole && disjoint(b, y, n);
@@ -575,7 +584,7 @@ void kernel(int32_t n, const T* a, T* y) {
 // The vector forms of this library's own ("lanes" in sleef.def).
 #include "lanes_real.hpp"
 
-#if RVN_VML_TIER >= 9
+#if RVN_VML_TIER >= 7
 namespace rvn::standin::vml::simd {
 // The forms of a few instructions each that raise real flags (the exact
 // functions take the quiet kernel here instead).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -209,6 +210,48 @@ TEST(VmlTierLadder, AutomaticAndRequestedTiers) {
     s.enabled = k.enabled;
     EXPECT_EQ(rvn::vml::ladder_tier(s, k.request), k.tier)
         << "probes " << k.passing << ", enabled " << k.enabled << ", request " << k.request;
+  }
+}
+
+// The ladder over the processor probes themselves, every core check
+// permitting its level: which tier a scripted processor gets.
+struct ProbedCpu {
+  ScriptedCpu cpu;
+  bool wzq() { return rvn::vml::rvn_vml_serv_CPUisWZQ(cpu); }
+  bool qvt() { return rvn::vml::rvn_vml_serv_CPUisQVT(cpu); }
+  bool jvrk() { return rvn::vml::rvn_vml_serv_CPUisJVRK(cpu); }
+  bool sse42() { return rvn::vml::rvn_vml_serv_CPUisSSE42(cpu); }
+  bool sse41() { return rvn::vml::rvn_vml_serv_CPUisSSE41(cpu); }
+  bool sse4() { return rvn::vml::rvn_vml_serv_CPUisSSE4(cpu); }
+  bool avx512_enabled() { return true; }
+  bool avx2_enabled() { return true; }
+  bool avx_enabled() { return true; }
+  bool sse42_enabled() { return true; }
+};
+
+TEST(VmlTierLadder, AnAvx2ProcessorWithoutFmaTakesTheAvxTier) {
+  // The tier-7 kernels use fused multiply-adds: AVX2 alone is not enough.
+  struct Case {
+    const char* what;
+    void (*make)(ScriptedCpu&);
+    int32_t tier;
+  };
+  const Case cases[] = {
+      {"AVX-512", [](ScriptedCpu&) {}, 9},
+      {"AVX2 with FMA", [](ScriptedCpu& c) { c.set_ebx7(0x128u); c.xcr0 = 0x7u; }, 7},
+      {"AVX2 without FMA",
+       [](ScriptedCpu& c) {
+         c.set_ebx7(0x128u);
+         c.xcr0 = 0x7u;
+         c.set_ecx1(0x1A000000u | (3u << 19) | (1u << 9));
+       },
+       6},
+  };
+  for (const Case& k : cases) {
+    ProbedCpu p{avx512_cpu()};
+    k.make(p.cpu);
+    EXPECT_EQ(rvn::vml::ladder_tier(p, kNoTier), k.tier) << k.what;
+    EXPECT_EQ(rvn::vml::ladder_tier(p, 7), std::min(k.tier, 7)) << k.what << ", tier 7 requested";
   }
 }
 
