@@ -81,10 +81,11 @@ class Record:
         self.path, self.line, self.comment = path, line, comment
         self.precisions, self.args, self.checks = [], [], []
         self.lower, self.muted = set(), set()
+        self.at = line  # the line an error names: the clause being read
         self._err = err
 
     def err(self, msg):
-        return self._err(f'{self.path}:{self.line}: {msg}')
+        return self._err(f'{self.path}:{self.at}: {msg}')
 
 
 def parse(path, rowgen):
@@ -102,6 +103,7 @@ def parse(path, rowgen):
         if line[0].isspace():
             if rec is None:
                 raise err(f'{path}:{no}: continuation without a record')
+            rec.at = no
             key, _, val = s.partition(':')
             kw, val = key.split(), val.strip()
             precs = set(kw[1:]) or set(rec.precisions)
@@ -115,6 +117,7 @@ def parse(path, rowgen):
                 rec.muted |= precs
             else:
                 raise rec.err('unknown clause ' + key)
+            rec.at = rec.line
             continue
         if table is None:
             raise err(f'{path}:{no}: record before the [table]')
