@@ -24,11 +24,8 @@
 extern "C" {
 #endif
 
+#include "sparse/declarations.h" /* written by the build from sparse/routines.rows */
 /* table: begin */
-#define RVN_SPB(l, U, REP, XN, TESTS, ...)                  \
-  RVN_DECLARE_NAMES(SPBLAS, l, U, void, (RVN_PARAMS(__VA_ARGS__))) \
-  int32_t rvn_spblas_errchk_rvn_##l(RVN_PARAMS(__VA_ARGS__));
-#include "sparse/classic.def"
 #define RVN_SPIE(l, U, ...)                                          \
   rvn_sparse_status_t rvn_sparse_##l(RVN_PARAMS(__VA_ARGS__));       \
   rvn_sparse_status_t RVN_SPARSE_##U(RVN_BYADDR_PARAMS(__VA_ARGS__));

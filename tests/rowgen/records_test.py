@@ -739,6 +739,86 @@ class Lapacke(unittest.TestCase):
 
 
 
+class Sparse(unittest.TestCase):
+    RECORDS = (
+        '[classic.def]\n'
+        '/* A solve. */\n'
+        '?coosv {s z}: transa{N,T,C} m alpha:E matdescra:MD val:E rowind:IA colind:IA nnz x:E y!:E\n'
+        '  check: let transa; neg m; tdesc matdescra; negzn nnz matdescra\n'
+        'cspblas_?bsrsymv {s d}: uplo{L,U} mb lb a:E ia:IA ja:IA x:E y!:E\n'
+        '  check: let uplo; neg mb; block lb\n'
+        '  literal d: lower\n'
+        '  report: muted\n'
+        '?csrcoo {c}: job:IA n acsr!:E ja!:IA ia!:IA nnz!:IA acoo!:E rowind!:IA colind!:IA info!\n'
+        '  check: jin job 1 0 1 2; jge job 5 0; neg n\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'sparse')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_carry_the_derived_names_literals_and_positions(self):
+        rows = [r for r in re.split(r'\n(?=RVN_SPB|#line)', read(self.out, 'classic.def', 'sparse'))
+                if r.startswith('RVN_SPB(')]
+        self.assertEqual(len(rows), 5)
+        self.assertTrue(rows[1].startswith(
+            'RVN_SPB(zcoosv, ZCOOSV, LOUD, "RVN_ZCOOSV", ((LET, 1, transa, NTC), (NEG, 2, m), '
+            '(TDESC, 4, matdescra), (NEGZN, 8, nnz, 4)),\n  (C, transa), (I, m), (Z, alpha), (MD, matdescra)'))
+        self.assertIn('(ZW, y))', rows[1])
+        self.assertTrue(rows[2].startswith('RVN_SPB(cspblas_sbsrsymv, CSPBLAS_SBSRSYMV, MUTED, "RVN_CSPBLAS_SBSRSYMV", '
+                                           '((LET, 1, uplo, LU), (NEG, 2, mb), (LT1AT, 2, lb)),'))
+        self.assertIn('MUTED, "rvn_cspblas_dbsrsymv"', rows[3])
+        self.assertIn('((JIN, 1, job, 1, 0, 1, 2), (JGE, 1, job, 5, 0), (NEG, 2, n))', rows[4])
+        self.assertIn('(IAW, ja), (IAW, ia), (IAW, nnz), (CXW, acoo)', rows[4])
+        self.assertIn('/* A solve. */\n#line 3 "sparse/routines.rows"', read(self.out, 'classic.def', 'sparse'))
+
+    def test_the_checker_and_the_three_names_are_plain_definitions(self):
+        src = read(self.out, 'classic.cpp', 'sparse')
+        self.assertIn('#line 3 "sparse/routines.rows"\nextern "C" RVN_EXPORT int32_t rvn_spblas_errchk_rvn_scoosv(', src)
+        self.assertIn('int32_t transa_len, int32_t matdescra_len) {', src)
+        self.assertIn('  const rvn::spb::Letter cmp_1(transa, "N", "T", "C");\n'
+                      '  const rvn::spb::TriDesc cmp_4(matdescra);\n  do {', src)
+        self.assertIn('if (*nnz < 0 || (*nnz == 0 && cmp_4.is_n())) {\n      pos = 8;', src)
+        self.assertIn('if (*lb < 1) {\n      pos = 2;', src)
+        self.assertIn('if (!rvn::spb::entry_in(job[0], 0, 1, 2)) {\n      pos = 1;', src)
+        self.assertIn('cdecl_xerbla("rvn_cspblas_dbsrsymv", &pos, 20);', src)
+        for name in ('rvn_scoosv', 'RVN_SCOOSV', 'rvn_scoosv_'):
+            self.assertIn(f'extern "C" RVN_EXPORT void {name}(', src)
+        self.assertIn('return rvn::enter<rvn_spbrow_scoosv>(rvn::Untraced{}, transa, m, alpha, matdescra, val, '
+                      'rowind, colind, nnz, x, y, transa_len, matdescra_len);', src)
+
+    def test_the_header_declares_and_the_export_list_names_every_member(self):
+        decls = read(self.out, 'declarations.h', 'sparse').splitlines()
+        self.assertEqual(len(decls), 20)
+        self.assertEqual(decls[3], 'int32_t rvn_spblas_errchk_rvn_scoosv(const char *transa, const rvn_int *m, '
+                                   'const float *alpha, const char *matdescra, const float *val, '
+                                   'const rvn_int *rowind, const rvn_int *colind, const rvn_int *nnz, '
+                                   'const float *x, float *y);')
+        names = read(self.out, 'exports.list', 'sparse').split()
+        self.assertEqual(names[:4], ['rvn_scoosv;', 'RVN_SCOOSV;', 'rvn_scoosv_;', 'rvn_spblas_errchk_rvn_scoosv;'])
+        self.assertEqual(len(names), 20)
+
+
+class SparseRefused(unittest.TestCase):
+    CASES = [
+        ('[classic.def]\n?foo {s q}: m\n  check: neg m\n', 2, 'precision q'),
+        ('[classic.def]\n?foo {s}: m\n  check: bogus m\n', 3, 'test bogus'),
+        ('[classic.def]\n?foo {s}: m\n  check: neg q\n', 3, 'no argument q'),
+        ('[classic.def]\n?foo {s}: t:C m\n  check: let t\n', 3, 't lists no letters'),
+        ('[classic.def]\n?foo {s}: m d:MD\n  check: negzn m d\n', 2, 'd is not compared by a test before'),
+        ('[classic.def]\n?foo {s}: m\n  check: mdesc m\n', 3, 'm is no descriptor'),
+        ('[classic.def]\n?foo {s}: m job:IA\n  check: jin job 0 1\n', 3, 'control entries count from 1'),
+        ('[classic.def]\n?foo {s}: d!:MD\n  check: mdesc d\n', 2, 'a MD argument is only read'),
+        ('[classic.def]\n?foo {s}: m\n  check: neg m\n  literal d: lower\n', 4,
+         'a precision the record does not give'),
+        ('[classic.def]\n?foo {s}: m\n', 2, 'a routine without check:'),
+        ('[classic.def]\n?foo {s}: m\n  check: neg m\n?foo {s}: m\n  check: neg m\n', 4, 'sfoo twice'),
+        ('?foo {s}: m\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'sparse')
+
+
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the
     generator, each resolving a kind of a precision its own way: both must

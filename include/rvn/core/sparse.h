@@ -1,7 +1,8 @@
-/* The core's classic sparse BLAS entries, declared from the table: each
-   takes the wrapper's arguments, every one an address, then one 32-bit
-   hidden length per option letter and matrix descriptor. The layer and the
-   core's stand-in both include this header. */
+/* The core's classic sparse BLAS entries, declared from the table the
+   build generates from sparse/routines.rows: each takes the wrapper's
+   arguments, every one an address, then one 32-bit hidden length per
+   option letter and matrix descriptor. The layer and the core's stand-in
+   both include this header. */
 #ifndef RVN_CORE_SPARSE_H
 #define RVN_CORE_SPARSE_H
 
