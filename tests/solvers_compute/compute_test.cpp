@@ -284,8 +284,8 @@ Given given(const Sparse& s, Layout layout, bool complex) {
 // matrix, for every matrix type and for sorted, unsorted (with
 // duplicates) and zero-based arrays; a second matrix number factors its
 // own values beside it; a phase 22 on another pattern is refused and
-// leaves the factorisation as it was; a phase 11 on a new pattern
-// replaces the analysis. Against the dense matrices each time. The real
+// leaves the factorisation as it was; a phase 11 on a new pattern, with
+// no values, replaces the analysis. Against the dense matrices each time. The real
 // symmetric matrix with a zero diagonal factors by the pivoting LU
 // first, then by L D L^T once its new values allow.
 TEST(DirectSolver, RefactorisationOnTheAnalysedPattern) {
@@ -306,12 +306,13 @@ TEST(DirectSolver, RefactorisationOnTheAnalysedPattern) {
       int64_t iparm[64], maxfct = 2, error = 0, idum = 0, zero = 0;
       pardisoinit(pt, &t.mtype, iparm);
       iparm[34] = layout == Layout::ZeroBased;
+      // values false: no values handed over (the analysis needs none).
       auto call = [&](int64_t phase, int64_t mnum, const Sparse& s, Given& g, const std::vector<cd>* b = nullptr,
-                      std::vector<cd>* x = nullptr) {
+                      std::vector<cd>* x = nullptr, bool values = true) {
         std::vector<double> bb = b ? pack<double>(*b, t.complex) : std::vector<double>(),
                             xx(bb.size());
-        pardiso(pt, &maxfct, &mnum, &t.mtype, &phase, &s.n, g.a.data(), g.ia.data(), g.ja.data(), &idum, &nrhs,
-                iparm, &zero, b ? bb.data() : nullptr, b ? xx.data() : nullptr, &error);
+        pardiso(pt, &maxfct, &mnum, &t.mtype, &phase, &s.n, values ? g.a.data() : nullptr, g.ia.data(), g.ja.data(),
+                &idum, &nrhs, iparm, &zero, b ? bb.data() : nullptr, b ? xx.data() : nullptr, &error);
         if (x) *x = unpack(xx, t.complex);
       };
       // The residual of the matrix number's solution against s.
@@ -322,16 +323,17 @@ TEST(DirectSolver, RefactorisationOnTheAnalysedPattern) {
         EXPECT_EQ(error, 0);
         return error == 0 ? residual(s, x, b, nrhs) : 1.0;
       };
-      // Phases 11 and 22 of matrix number 1, then its residual.
-      auto analysed_and_solved = [&](const Sparse& s, Given& g) {
-        call(11, 1, s, g);
+      // Phases 11 (with or without the values) and 22 of matrix number
+      // 1, then its residual.
+      auto analysed_and_solved = [&](const Sparse& s, Given& g, bool values) {
+        call(11, 1, s, g, nullptr, nullptr, values);
         if (error == 0) call(22, 1, s, g);
         EXPECT_EQ(error, 0);
         return error == 0 ? solved(1, s, g) : 1.0;
       };
       Sparse s1 = c.zero_diag ? zero_diagonal(n, 3) : make(n, t.kind, t.complex, t.definite, 3);
       Given g1 = given(s1, layout, t.complex);
-      EXPECT_LT(analysed_and_solved(s1, g1), 1e-10);
+      EXPECT_LT(analysed_and_solved(s1, g1, true), 1e-10);
       // new values on the same pattern, in arrays of their own
       Sparse s2 = s1;
       revalue(s2, t.kind, t.complex, t.definite || c.zero_diag, 4);
@@ -351,10 +353,10 @@ TEST(DirectSolver, RefactorisationOnTheAnalysedPattern) {
       call(22, 1, other, go);
       EXPECT_EQ(error, -1);
       EXPECT_LT(solved(1, s2, g2), 1e-10);
-      // a new analysis of another order and pattern
+      // a new analysis of another order and pattern, given no values
       Sparse s3 = make(n + 5, t.kind, t.complex, t.definite, 9);
       Given g3 = given(s3, layout, t.complex);
-      EXPECT_LT(analysed_and_solved(s3, g3), 1e-10);
+      EXPECT_LT(analysed_and_solved(s3, g3, false), 1e-10);
       call(33, 2, s3, g3);  // matrix number 2 went with the old analysis
       EXPECT_EQ(error, -1);
       call(-1, 1, s3, g3);

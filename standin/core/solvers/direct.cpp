@@ -198,11 +198,15 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     st->given_ia.assign(ia, ia + n + 1);
     st->given_ja.assign(ja, ja + (ia[n] - base));
     st->analysed = true;
-    if (engine_analysis) {
+    auto f = engine_analysis ? make_factor(mtype) : nullptr;
+    if (f && (a || !f->analysis_reads_values())) {
       // The ordering and symbolic factorisation, kept for every
-      // factorisation of this pattern.
-      auto f = make_factor(mtype);
-      if (!f->analyze(st->pattern)) {
+      // factorisation of this pattern; with the values where the engine
+      // reads them (else it waits for them, at the first factorisation).
+      if (a && f->analysis_reads_values()) place_values(st->place, ia[n] - base, a, single, st->pattern);
+      const bool analysed = f->analyze(st->pattern);
+      std::vector<double>().swap(st->pattern.val);
+      if (!analysed) {
         *error = f->out_of_memory() ? kNoMemory : kReorder;
         return;
       }
@@ -264,7 +268,7 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
         lu = std::move(st->analysis);
       } else {
         lu = make_factor(mtype);
-        if (!lu->analyze(st->pattern)) {
+        if (!lu->analyze(m)) {
           *error = lu->out_of_memory() ? kNoMemory : kReorder;
           lu.reset();
           return;

@@ -77,6 +77,8 @@ class Factor {
   // det(A) = mantissa * 10^exponent, 1 <= |mantissa| < 10 (complex:
   // mantissa[0] + i mantissa[1]).
   virtual bool determinant(double mantissa[2], double& exponent) const { return false; }
+  // Whether the analysis reads the values where it is given them.
+  virtual bool analysis_reads_values() const { return false; }
   // What the engine computes, for the messages.
   virtual const char* name() const = 0;
   // Whether the last step that failed failed for want of memory.
@@ -172,6 +174,8 @@ class UmfLU : public Factor {
   bool determinant(double mantissa[2], double& exponent) const override;
   bool pivots(std::vector<double>& d, bool scaled = false) const override;
   bool inertia(int64_t& positive, int64_t& negative) const override;
+  // UMFPACK's choice of strategy counts the diagonal's nonzero values.
+  bool analysis_reads_values() const override { return true; }
   const char* name() const override { return "UMFPACK multifrontal LU"; }
   bool out_of_memory() const override;
 
