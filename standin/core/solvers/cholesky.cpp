@@ -66,9 +66,9 @@ bool Cholesky::analyze(const Csr& m) {
   factored_ = false;
   start_.resize(static_cast<size_t>(m.n) + 1);
   count_.resize(static_cast<size_t>(m.n));
+  const int64_t* idx = m.idx.data();
   for (int64_t r = 0; r < m.n; ++r) {
-    const int64_t* row = m.idx.data();
-    start_[r] = std::lower_bound(row + m.ptr[r], row + m.ptr[r + 1], r) - row;
+    start_[r] = std::lower_bound(idx + m.ptr[r], idx + m.ptr[r + 1], r) - idx;
     count_[r] = m.ptr[r + 1] - start_[r];
   }
   start_[m.n] = m.ptr[m.n];
