@@ -7,6 +7,10 @@
 //   the upper triangle of the 2-D (5-point) and 3-D (7-point) Laplacians
 //   as symmetric positive definite matrices (type 2), against CHOLMOD
 //   called directly with its defaults on the same triangle;
+// - BM_spd2d_refactor_vs_cholmod, BM_spd3d_refactor_vs_cholmod: the
+//   factorisation again with new values on the same pattern, the core
+//   entry's phase 22 after its analysis against cholmod_l_factorize on
+//   the factor CHOLMOD analysed, the two sets of values taken in turn;
 // - BM_spd2d_klu_vs_cholmod: KLU on the whole 2-D Laplacian against
 //   CHOLMOD: the engine the core used before for every type;
 // - BM_unsym_klu_vs_umfpack, BM_unsym_core_vs_umfpack: a 2-D
@@ -176,22 +180,28 @@ void with_klu(Problem& L, std::vector<double>& x) {
   klu_l_free_symbolic(&s, &common);
 }
 
-// The upper triangle's CSR is the lower triangle's compressed columns.
-void with_cholmod(Problem& U, std::vector<double>& x) {
-  cholmod_common c;
-  cholmod_l_start(&c);
+// CHOLMOD's view of the upper triangle (the lower one by columns).
+cholmod_sparse lower_view(Problem& U, std::vector<double>& values) {
   cholmod_sparse A{};
   A.nrow = A.ncol = static_cast<size_t>(U.n);
   A.nzmax = U.i.size();
   A.p = U.p.data();
   A.i = U.i.data();
-  A.x = U.a.data();
+  A.x = values.data();
   A.stype = -1;
   A.itype = CHOLMOD_LONG;
   A.xtype = CHOLMOD_REAL;
   A.dtype = CHOLMOD_DOUBLE;
   A.sorted = true;
   A.packed = true;
+  return A;
+}
+
+// The upper triangle's CSR is the lower triangle's compressed columns.
+void with_cholmod(Problem& U, std::vector<double>& x) {
+  cholmod_common c;
+  cholmod_l_start(&c);
+  cholmod_sparse A = lower_view(U, U.a);
   cholmod_factor* L = cholmod_l_analyze(&A, &c);
   cholmod_l_factorize(&A, L, &c);
   cholmod_dense B{};
@@ -238,6 +248,44 @@ void BM_spd_core_vs_cholmod(benchmark::State& state) {
   std::vector<double> x1(U.n), x2(U.n);
   paired_timing(
       state, [&] { with_cholmod(U, x1); }, [&] { solve_with(&rvn_pds_pardiso, 2, U, x2); });
+}
+
+// Phase 22 again on the analysed handle against cholmod_l_factorize on
+// the analysed factor, each with the values of the other set each time.
+template <int Dims>
+void BM_spd_refactor_vs_cholmod(benchmark::State& state) {
+  Problem U = grid(side(state.range(0), Dims), Dims, true);
+  std::vector<double> other(U.a);
+  for (int64_t r = 0; r < U.n; ++r) other[static_cast<size_t>(U.p[r])] += 0.5;  // each row's diagonal leads it
+  std::vector<double>* sets[2] = {&U.a, &other};
+  cholmod_common c;
+  cholmod_l_start(&c);
+  cholmod_sparse A = lower_view(U, U.a);
+  cholmod_factor* L = cholmod_l_analyze(&A, &c);
+  void* pt[64] = {};
+  int64_t iparm[64], mtype = 2, one = 1, zero = 0, error = 0, phase = 11;
+  pardisoinit(pt, &mtype, iparm);
+  rvn_pds_pardiso(pt, &one, &one, &mtype, &phase, &U.n, U.a.data(), U.ia.data(), U.ja.data(), &zero, &one, iparm,
+                  &zero, nullptr, nullptr, &error);
+  if (error != 0 || !L) std::abort();
+  int turn_cholmod = 0, turn_core = 0;
+  paired_timing(
+      state,
+      [&] {
+        A.x = sets[turn_cholmod ^= 1]->data();
+        if (!cholmod_l_factorize(&A, L, &c) || c.status != CHOLMOD_OK) std::abort();
+      },
+      [&] {
+        phase = 22;
+        rvn_pds_pardiso(pt, &one, &one, &mtype, &phase, &U.n, sets[turn_core ^= 1]->data(), U.ia.data(),
+                        U.ja.data(), &zero, &one, iparm, &zero, nullptr, nullptr, &error);
+        if (error != 0) std::abort();
+      });
+  phase = -1;
+  rvn_pds_pardiso(pt, &one, &one, &mtype, &phase, &U.n, U.a.data(), U.ia.data(), U.ja.data(), &zero, &one, iparm,
+                  &zero, nullptr, nullptr, &error);
+  cholmod_l_free_factor(&L, &c);
+  cholmod_l_finish(&c);
 }
 
 void BM_spd2d_klu_vs_cholmod(benchmark::State& state) {
@@ -288,8 +336,15 @@ struct Sizes {
       b->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
       if (it) b->Iterations(it);
     };
-    set(benchmark::RegisterBenchmark("BM_spd2d_core_vs_cholmod", BM_spd_core_vs_cholmod<2>));
-    set(benchmark::RegisterBenchmark("BM_spd3d_core_vs_cholmod", BM_spd_core_vs_cholmod<3>));
+    // the positive definite ones also at 10^4 unknowns
+    auto spd = [&](benchmark::internal::Benchmark* b) {
+      if (n > 10000) b->Arg(10000);
+      set(b);
+    };
+    spd(benchmark::RegisterBenchmark("BM_spd2d_core_vs_cholmod", BM_spd_core_vs_cholmod<2>));
+    spd(benchmark::RegisterBenchmark("BM_spd3d_core_vs_cholmod", BM_spd_core_vs_cholmod<3>));
+    spd(benchmark::RegisterBenchmark("BM_spd2d_refactor_vs_cholmod", BM_spd_refactor_vs_cholmod<2>));
+    spd(benchmark::RegisterBenchmark("BM_spd3d_refactor_vs_cholmod", BM_spd_refactor_vs_cholmod<3>));
     set(benchmark::RegisterBenchmark("BM_spd2d_klu_vs_cholmod", BM_spd2d_klu_vs_cholmod));
     set(benchmark::RegisterBenchmark("BM_unsym_klu_vs_umfpack", BM_unsym_klu_vs_umfpack));
     set(benchmark::RegisterBenchmark("BM_unsym_core_vs_umfpack", BM_unsym_core_vs_umfpack));

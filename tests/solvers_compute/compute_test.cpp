@@ -231,6 +231,139 @@ TEST(DirectSolver, EveryMatrixTypeAndSolveForm) {
   }
 }
 
+// New values on the stored pattern of s (the dense matrix with them), of
+// the kind make gives, the diagonal dominant still.
+void revalue(Sparse& s, Kind kind, bool complex, bool definite, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  const int64_t n = s.n;
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t k = s.ia[i] - 1; k < s.ia[i + 1] - 1; ++k) {
+      const int64_t j = s.ja[k] - 1;
+      cd v(u(gen), complex ? u(gen) : 0.0);
+      if (i == j) v = cd((definite ? 1.5 : (i % 2 ? -1.5 : 1.5)) * (n + 2.0), kind == Kind::Herm ? 0.0 : v.imag());
+      s.a[k] = s.dense[i * n + j] = v;
+      if (kind == Kind::Sym) s.dense[j * n + i] = v;
+      if (kind == Kind::Herm) s.dense[j * n + i] = std::conj(v);
+    }
+}
+
+// The arrays a caller hands over for s: as stored (one-based, rows
+// ascending), each row in descending order with its first entry given
+// twice in halves (summed), or zero-based.
+enum class Layout { Sorted, UnsortedDuplicates, ZeroBased };
+struct Given {
+  std::vector<int64_t> ia, ja;
+  std::vector<double> a;
+};
+Given given(const Sparse& s, Layout layout, bool complex) {
+  Given g{{}, {}, {}};
+  std::vector<cd> v;
+  g.ia.push_back(1);
+  for (int64_t i = 0; i < s.n; ++i) {
+    const int64_t lo = s.ia[i] - 1, hi = s.ia[i + 1] - 1;
+    for (int64_t q = lo; q < hi; ++q) {
+      const int64_t k = layout == Layout::UnsortedDuplicates ? hi - 1 - (q - lo) : q;
+      const bool split = layout == Layout::UnsortedDuplicates && q == lo;
+      for (int twice = 0; twice < (split ? 2 : 1); ++twice) {
+        g.ja.push_back(s.ja[k]);
+        v.push_back(split ? s.a[k] * 0.5 : s.a[k]);
+      }
+    }
+    g.ia.push_back(static_cast<int64_t>(g.ja.size()) + 1);
+  }
+  if (layout == Layout::ZeroBased) {
+    for (auto& x : g.ia) --x;
+    for (auto& x : g.ja) --x;
+  }
+  g.a = pack<double>(v, complex);
+  return g;
+}
+
+// Phase 22 again with new values on the analysed pattern solves the new
+// matrix, for every matrix type and for sorted, unsorted (with
+// duplicates) and zero-based arrays; a second matrix number factors its
+// own values beside it; a phase 22 on another pattern is refused and
+// leaves the factorisation as it was; a phase 11 on a new pattern, with
+// no values, replaces the analysis. Against the dense matrices each time. The real
+// symmetric matrix with a zero diagonal factors by the pivoting LU
+// first, then by L D L^T once its new values allow.
+TEST(DirectSolver, RefactorisationOnTheAnalysedPattern) {
+  struct Case {
+    TypeCase t;
+    bool zero_diag;
+  };
+  std::vector<Case> cases;
+  for (const TypeCase& t : kTypes) cases.push_back({t, false});
+  cases.push_back({{-2, Kind::Sym, false, false}, true});
+  for (const Case& c : cases)
+    for (Layout layout : {Layout::Sorted, Layout::UnsortedDuplicates, Layout::ZeroBased}) {
+      const TypeCase& t = c.t;
+      SCOPED_TRACE(testing::Message() << "mtype " << t.mtype << (c.zero_diag ? " zero diagonal" : "") << " layout "
+                                      << static_cast<int>(layout));
+      const int64_t n = 36, nrhs = 2;
+      void* pt[64] = {};
+      int64_t iparm[64], maxfct = 2, error = 0, idum = 0, zero = 0;
+      pardisoinit(pt, &t.mtype, iparm);
+      iparm[34] = layout == Layout::ZeroBased;
+      // values false: no values handed over (the analysis needs none).
+      auto call = [&](int64_t phase, int64_t mnum, const Sparse& s, Given& g, const std::vector<cd>* b = nullptr,
+                      std::vector<cd>* x = nullptr, bool values = true) {
+        std::vector<double> bb = b ? pack<double>(*b, t.complex) : std::vector<double>(),
+                            xx(bb.size());
+        pardiso(pt, &maxfct, &mnum, &t.mtype, &phase, &s.n, values ? g.a.data() : nullptr, g.ia.data(), g.ja.data(),
+                &idum, &nrhs, iparm, &zero, b ? bb.data() : nullptr, b ? xx.data() : nullptr, &error);
+        if (x) *x = unpack(xx, t.complex);
+      };
+      // The residual of the matrix number's solution against s.
+      auto solved = [&](int64_t mnum, const Sparse& s, Given& g) {
+        const std::vector<cd> b = rhs(s.n, nrhs, t.complex, 5u + static_cast<unsigned>(mnum));
+        std::vector<cd> x;
+        call(33, mnum, s, g, &b, &x);
+        EXPECT_EQ(error, 0);
+        return error == 0 ? residual(s, x, b, nrhs) : 1.0;
+      };
+      // Phases 11 (with or without the values) and 22 of matrix number
+      // 1, then its residual.
+      auto analysed_and_solved = [&](const Sparse& s, Given& g, bool values) {
+        call(11, 1, s, g, nullptr, nullptr, values);
+        if (error == 0) call(22, 1, s, g);
+        EXPECT_EQ(error, 0);
+        return error == 0 ? solved(1, s, g) : 1.0;
+      };
+      Sparse s1 = c.zero_diag ? zero_diagonal(n, 3) : make(n, t.kind, t.complex, t.definite, 3);
+      Given g1 = given(s1, layout, t.complex);
+      EXPECT_LT(analysed_and_solved(s1, g1, true), 1e-10);
+      // new values on the same pattern, in arrays of their own
+      Sparse s2 = s1;
+      revalue(s2, t.kind, t.complex, t.definite || c.zero_diag, 4);
+      Given g2 = given(s2, layout, t.complex);
+      for (int again = 0; again < 2; ++again) {
+        call(22, 1, s2, g2);
+        ASSERT_EQ(error, 0);
+        EXPECT_LT(solved(1, s2, g2), 1e-10);
+      }
+      call(22, 2, s1, g1);  // the first values as matrix number 2
+      ASSERT_EQ(error, 0);
+      EXPECT_LT(solved(2, s1, g1), 1e-10);
+      EXPECT_LT(solved(1, s2, g2), 1e-10);
+      // another pattern of the same order is not the one analysed
+      Sparse other = make(n, t.kind, t.complex, t.definite, 8);
+      Given go = given(other, layout, t.complex);
+      call(22, 1, other, go);
+      EXPECT_EQ(error, -1);
+      EXPECT_LT(solved(1, s2, g2), 1e-10);
+      // a new analysis of another order and pattern, given no values
+      Sparse s3 = make(n + 5, t.kind, t.complex, t.definite, 9);
+      Given g3 = given(s3, layout, t.complex);
+      EXPECT_LT(analysed_and_solved(s3, g3, false), 1e-10);
+      call(33, 2, s3, g3);  // matrix number 2 went with the old analysis
+      EXPECT_EQ(error, -1);
+      call(-1, 1, s3, g3);
+      EXPECT_EQ(pt[0], nullptr);
+    }
+}
+
 // Zero-based indices, the solution written over the right-hand side, and
 // the fill-reducing order handed back.
 // The separate forward, diagonal and backward solves one after the other

@@ -1,6 +1,7 @@
 // The symmetric factorisations on CHOLMOD (cholmod_l_*, 64-bit indices).
 #include <suitesparse/cholmod.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,26 +33,28 @@ Cholesky::~Cholesky() {
   delete COMMON;
 }
 
-namespace {
-// The full CSR read as compressed columns: the same matrix when
-// symmetric, its conjugate when Hermitian; CHOLMOD reads the upper
-// triangle.
-cholmod_sparse view_of(const Csr& m) {
+// The full CSR read as compressed columns is the same matrix when
+// symmetric, its conjugate when Hermitian. CHOLMOD is handed its lower
+// triangle in place: column r from its diagonal on (the rows ascend), an
+// unpacked matrix whose column starts and counts the analysis keeps.
+// From the lower triangle its factorisation makes the permuted upper
+// one in a single transpose.
+cholmod_sparse Cholesky::view_of(const Csr& m) const {
   cholmod_sparse a{};
   a.nrow = a.ncol = static_cast<size_t>(m.n);
   a.nzmax = m.idx.size();
-  a.p = const_cast<int64_t*>(m.ptr.data());
+  a.p = const_cast<int64_t*>(start_.data());
+  a.nz = const_cast<int64_t*>(count_.data());
   a.i = const_cast<int64_t*>(m.idx.data());
   a.x = m.val.empty() ? nullptr : const_cast<double*>(m.val.data());
-  a.stype = 1;
+  a.stype = -1;
   a.itype = CHOLMOD_LONG;
   a.xtype = m.val.empty() ? CHOLMOD_PATTERN : m.complex ? CHOLMOD_COMPLEX : CHOLMOD_REAL;
   a.dtype = CHOLMOD_DOUBLE;
   a.sorted = true;
-  a.packed = true;
+  a.packed = false;
   return a;
 }
-}  // namespace
 
 bool Cholesky::analyze(const Csr& m) {
   if (m.complex && ldl_) return false;
@@ -61,6 +64,14 @@ bool Cholesky::analyze(const Csr& m) {
     factor_ = nullptr;
   }
   factored_ = false;
+  start_.resize(static_cast<size_t>(m.n) + 1);
+  count_.resize(static_cast<size_t>(m.n));
+  const int64_t* idx = m.idx.data();
+  for (int64_t r = 0; r < m.n; ++r) {
+    start_[r] = std::lower_bound(idx + m.ptr[r], idx + m.ptr[r + 1], r) - idx;
+    count_[r] = m.ptr[r + 1] - start_[r];
+  }
+  start_[m.n] = m.ptr[m.n];
   cholmod_sparse a = view_of(m);
   factor_ = cholmod_l_analyze(&a, COMMON);
   n_ = m.n;

@@ -4,6 +4,7 @@
 // the sparse LU factorisation.
 #include "solvers/direct.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -31,7 +32,16 @@ struct State {
   int base = 1;
   Csr pattern;
   bool analysed = false;
+  // The caller's structure as analysed, and where its values go in the
+  // whole matrix: a factorisation given the same arrays places its values
+  // without building the pattern again.
+  std::vector<int64_t> given_ia, given_ja;
+  Placement place;
+  // The engine's analysis of the pattern (ordering and symbolic
+  // factorisation), until a matrix number takes it.
+  std::unique_ptr<Factor> analysis;
   std::vector<std::unique_ptr<Factor>> factors;  // one per matrix number
+  std::vector<char> reusable;                       // its engine's analysis is of the pattern, kept
   std::vector<Csr> matrices;                        // what each was factored from
   std::vector<char> scaled;                         // whether its caller asked for scaling
 };
@@ -83,7 +93,7 @@ const char* meaning(int64_t e) {
 void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
                const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
                int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
-               int64_t* error, Prec prec, Field field, std::string& why);
+               int64_t* error, Prec prec, Field field, bool engine_analysis, std::string& why);
 
 }  // namespace
 
@@ -92,12 +102,12 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
 void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
                  const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
                  int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
-                 int64_t* error, Prec prec, Field field) {
+                 int64_t* error, Prec prec, Field field, bool engine_analysis) {
   if (!error) return;
   std::string why;
   try {
     run_phase(pt, maxfct_p, mnum_p, mtype_p, phase_p, n_p, a, ia, ja, perm, nrhs_p, iparm, msglvl, b, x, error,
-              prec, field, why);
+              prec, field, engine_analysis, why);
   } catch (const std::bad_alloc&) {  // no exception leaves the entry
     *error = kNoMemory;
   }
@@ -111,7 +121,7 @@ namespace {
 void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
                const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
                int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
-               int64_t* error, Prec prec, Field field, std::string& why) {
+               int64_t* error, Prec prec, Field field, bool engine_analysis, std::string& why) {
   *error = 0;
   if (!pt || !phase_p || !mtype_p || !n_p || !maxfct_p || !mnum_p || !iparm) {
     why = "a null address among pt, maxfct, mnum, mtype, phase, n and iparm";
@@ -173,15 +183,35 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
     st->base = base;
     st->factors.clear();
     st->factors.resize(maxfct);
+    st->reusable.assign(maxfct, 0);
     st->matrices.clear();
     st->matrices.resize(maxfct);
     st->scaled.assign(maxfct, 0);
     st->analysed = false;
-    if (!build_full(n, ia, ja, nullptr, cplx, single, base, symmetry(mtype), st->pattern, &why)) {
+    st->analysis.reset();
+    st->given_ia.clear();
+    st->given_ja.clear();
+    if (!build_pattern(n, ia, ja, cplx, base, symmetry(mtype), st->pattern, st->place, &why)) {
       *error = kInconsistent;
       return;
     }
+    st->given_ia.assign(ia, ia + n + 1);
+    st->given_ja.assign(ja, ja + (ia[n] - base));
     st->analysed = true;
+    auto f = engine_analysis ? make_factor(mtype) : nullptr;
+    if (f && (a || !f->analysis_reads_values())) {
+      // The ordering and symbolic factorisation, kept for every
+      // factorisation of this pattern; with the values where the engine
+      // reads them (else it waits for them, at the first factorisation).
+      if (a && f->analysis_reads_values()) place_values(st->place, ia[n] - base, a, single, st->pattern);
+      const bool analysed = f->analyze(st->pattern);
+      std::vector<double>().swap(st->pattern.val);
+      if (!analysed) {
+        *error = f->out_of_memory() ? kNoMemory : kReorder;
+        return;
+      }
+      st->analysis = std::move(f);
+    }
     if (!defaults && iparm[4] == 2 && perm) {
       SparseLU lu;
       if (!lu.analyze(st->pattern)) {
@@ -199,32 +229,62 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
   }
   auto& lu = st->factors[mnum - 1];
   if (factor) {
-    Csr m;
-    if (!a) why = "no matrix values";
-    if (!a || !build_full(n, ia, ja, a, cplx, st->single, st->base, symmetry(mtype), m, &why) ||
-        m.idx != st->pattern.idx) {
-      if (why.empty()) why = "the structure differs from the one analysed";
+    Csr& m = st->matrices[mnum - 1];
+    if (!a) {
+      why = "no matrix values";
       *error = kInconsistent;
       return;
+    }
+    const int64_t nnz = st->given_ia.empty() || !ia || !ja ? -1 : st->given_ia[n] - st->base;
+    if (nnz >= 0 && std::equal(ia, ia + n + 1, st->given_ia.begin()) &&
+        std::equal(ja, ja + nnz, st->given_ja.begin())) {
+      // The arrays analysed: the values placed in the pattern kept.
+      if (m.ptr.size() != st->pattern.ptr.size()) {
+        m.ptr = st->pattern.ptr;
+        m.idx = st->pattern.idx;
+      }
+      m.n = n;
+      m.complex = cplx;
+      place_values(st->place, nnz, a, st->single, m);
+    } else {
+      Csr given;
+      if (!build_full(n, ia, ja, a, cplx, st->single, st->base, symmetry(mtype), given, &why) ||
+          given.ptr != st->pattern.ptr || given.idx != st->pattern.idx) {
+        if (why.empty()) why = "the structure differs from the one analysed";
+        *error = kInconsistent;
+        return;
+      }
+      m = std::move(given);
     }
     if (rvn_standin_progress(0, "Factorization") != 0) {
       *error = kInterrupted;
       return;
     }
-    lu = make_factor(mtype);
-    if (!lu->analyze(m)) {
-      *error = lu->out_of_memory() ? kNoMemory : kReorder;
-      lu.reset();
-      return;
+    // The engine analysed at phase 11, or the one this matrix number
+    // factored with before on the same pattern; a new one otherwise.
+    if (!lu || !st->reusable[mnum - 1]) {
+      st->reusable[mnum - 1] = 0;
+      if (st->analysis) {
+        lu = std::move(st->analysis);
+      } else {
+        lu = make_factor(mtype);
+        if (!lu->analyze(m)) {
+          *error = lu->out_of_memory() ? kNoMemory : kReorder;
+          lu.reset();
+          return;
+        }
+      }
+      st->reusable[mnum - 1] = 1;
     }
     int rc = lu->factor(m);
     if (rc != 0 && mtype == -2 && !lu->out_of_memory()) {
       // No L D L^T without pivoting: the pivoting LU instead, which gives
-      // the inertia only where its pivots stayed on the diagonal.
+      // the inertia only where its pivots stayed on the diagonal. The next
+      // factorisation tries L D L^T again.
+      st->reusable[mnum - 1] = 0;
       lu = make_pivoting_factor();
       rc = lu->analyze(m) ? lu->factor(m) : -1;
     }
-    st->matrices[mnum - 1] = m;
     // Scaling as the caller asks (iparm(11), iparm(13)) or as the type's
     // defaults have it.
     st->scaled[mnum - 1] = defaults ? symmetry(mtype) == Sym::None : iparm[10] != 0 || iparm[12] != 0;
@@ -385,6 +445,7 @@ void handle_restore(void** pt, const char* dirname, int64_t* error) {
     get(f, st->pattern.idx, ok);
     ok = ok && st->pattern.ptr.size() == static_cast<size_t>(st->n) + 1;
     st->factors.resize(st->maxfct);
+    st->reusable.assign(st->maxfct, 0);
     st->matrices.resize(st->maxfct);
     st->scaled.assign(st->maxfct, 0);
     for (int64_t k = 0; ok && k < st->maxfct; ++k) {

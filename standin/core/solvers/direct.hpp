@@ -36,10 +36,13 @@ constexpr int64_t kInconsistent = RVN_PARDISO_INCONSISTENT_INPUT, kNoMemory = RV
                   kReorder = RVN_PARDISO_REORDERING_FAILED, kZeroPivot = RVN_PARDISO_ZERO_PIVOT,
                   kNotComputed = RVN_PARDISO_NOT_COMPUTED, kInterrupted = RVN_PARDISO_INTERRUPTED;
 
+// engine_analysis false: the analysis phase builds the pattern only, and
+// leaves the engine's analysis to the factorisation (DSS, whose matrix
+// type is known only then).
 void pardiso_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const int64_t* mtype, const int64_t* phase,
                  const int64_t* n, const void* a, const int64_t* ia, const int64_t* ja, int64_t* perm,
                  const int64_t* nrhs, int64_t* iparm, const int64_t* msglvl, void* b, void* x, int64_t* error,
-                 Prec prec, Field field);
+                 Prec prec, Field field, bool engine_analysis = true);
 
 // The handle's state kept in, taken from and removed from a directory.
 void handle_store(void** pt, const char* dirname, int64_t* error);

@@ -167,7 +167,7 @@ RVN_CORE_EXPORT rvn_int rvn_pds_dss_reorder(void** handle, const rvn_int* opt, r
   d->iparm[4] = (get && perm) ? 2 : 0;
   int64_t one = 1, phase = 11, err = 0;
   pardiso_run(d->pt, &one, &one, &d->mtype, &phase, &d->n, nullptr, d->ia.data(), d->ja.data(), perm, &one, d->iparm,
-              nullptr, nullptr, nullptr, &err, Prec::FromIparm, Field::FromType);
+              nullptr, nullptr, nullptr, &err, Prec::FromIparm, Field::FromType, false);
   d->iparm[4] = 0;
   d->times[0] = since(t);
   if (err) return from_pardiso(err);

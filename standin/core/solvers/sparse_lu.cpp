@@ -4,12 +4,25 @@
 
 #include <algorithm>
 #include <complex>
+#include <cstring>
 #include <numeric>
 
 namespace rvn::standin::solvers {
 
 bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, bool complex, bool single,
                 int base, Sym sym, Csr& out, std::string* why) {
+  Placement place;
+  if (!build_pattern(n, ia, ja, complex, base, sym, out, place, why)) return false;
+  const int64_t nnz = ia[n] - base;
+  if (a)
+    place_values(place, nnz, a, single, out);
+  else
+    out.val.assign(out.idx.size() * (complex ? 2 : 1), 0.0);
+  return true;
+}
+
+bool build_pattern(int64_t n, const int64_t* ia, const int64_t* ja, bool complex, int base, Sym sym, Csr& out,
+                   Placement& place, std::string* why) {
   // The reason for a refusal, with the caller's indices.
   auto refuse = [&](const std::string& text) {
     if (why) *why = text;
@@ -24,76 +37,113 @@ bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, 
     if (ia[i + 1] < ia[i])
       return refuse("row " + std::to_string(i + base) + ": " + at("ia", i + 1) + " = " + std::to_string(ia[i + 1]) +
                     " is below " + at("ia", i) + " = " + std::to_string(ia[i]));
-  auto bad_column = [&](int64_t i, int64_t k) {
-    return refuse("row " + std::to_string(i + base) + ": column index " + at("ja", k) + " = " +
-                  std::to_string(ja[k]) + " is outside " + std::to_string(base) + ".." + std::to_string(n - 1 + base));
-  };
   const int64_t nnz = ia[n] - base;
-  const int w = complex ? 2 : 1;
-  auto value = [&](int64_t k, int part) -> double {
-    if (!a) return 0.0;
-    return single ? static_cast<const float*>(a)[w * k + part] : static_cast<const double*>(a)[w * k + part];
-  };
-  // Rows already ascending, nothing mirrored: taken as they are.
-  if (sym == Sym::None) {
-    bool sorted = true;
-    for (int64_t i = 0; i < n && sorted; ++i)
-      for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k) {
-        const int64_t j = ja[k] - base;
-        if (j < 0 || j >= n) return bad_column(i, k);
-        if (k > ia[i] - base && j <= ja[k - 1] - base) {
-          sorted = false;
-          break;
-        }
-      }
-    if (sorted) {
-      out.n = n;
-      out.complex = complex;
-      out.ptr.resize(n + 1);
-      out.idx.resize(nnz);
-      for (int64_t i = 0; i <= n; ++i) out.ptr[i] = ia[i] - base;
-      for (int64_t k = 0; k < nnz; ++k) out.idx[k] = ja[k] - base;
-      out.val.resize(w * nnz);
-      for (int64_t k = 0; k < nnz; ++k)
-        for (int part = 0; part < w; ++part) out.val[w * k + part] = value(k, part);
-      return true;
-    }
-  }
-  // Triplets (row, column, position in the input, conjugate).
-  struct T { int64_t r, c, k; bool conj; };
-  std::vector<T> t;
-  t.reserve(sym == Sym::None ? nnz : 2 * nnz);
+  out.n = n;
+  out.complex = complex;
+  out.val.clear();
+  place.conj = sym == Sym::Hermitian;
+  // One pass: every index in range, none below the diagonal of a
+  // symmetric matrix, and whether every row ascends strictly.
+  bool sorted = true;
+  int64_t off_diagonal = 0;
   for (int64_t i = 0; i < n; ++i)
     for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k) {
-      int64_t j = ja[k] - base;
-      if (j < 0 || j >= n) return bad_column(i, k);
+      const int64_t j = ja[k] - base;
+      if (j < 0 || j >= n)
+        return refuse("row " + std::to_string(i + base) + ": column index " + at("ja", k) + " = " +
+                      std::to_string(ja[k]) + " is outside " + std::to_string(base) + ".." +
+                      std::to_string(n - 1 + base));
       if (sym != Sym::None && j < i)
         return refuse("row " + std::to_string(i + base) + ": column " + std::to_string(ja[k]) +
                       " lies below the diagonal; a symmetric matrix is given by its upper triangle");
+      if (k > ia[i] - base && j <= ja[k - 1] - base) sorted = false;
+      off_diagonal += j != i;
+    }
+  if (sorted && sym == Sym::None) {  // taken as it is
+    out.ptr.resize(n + 1);
+    out.idx.resize(nnz);
+    for (int64_t i = 0; i <= n; ++i) out.ptr[i] = ia[i] - base;
+    for (int64_t k = 0; k < nnz; ++k) out.idx[k] = ja[k] - base;
+    place.pos.clear();
+    place.mirror.clear();
+    return true;
+  }
+  place.pos.resize(nnz);
+  place.mirror.assign(nnz, -1);
+  if (sorted) {
+    // Ascending upper rows: row r of the whole matrix is the mirrors of
+    // the rows above it, which come in ascending order as those rows are
+    // read, then its own row.
+    out.ptr.assign(n + 1, 0);
+    for (int64_t i = 0; i < n; ++i) {
+      out.ptr[i + 1] += ia[i + 1] - ia[i];
+      for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k)
+        if (ja[k] - base != i) ++out.ptr[ja[k] - base + 1];
+    }
+    std::partial_sum(out.ptr.begin(), out.ptr.end(), out.ptr.begin());
+    out.idx.resize(nnz + off_diagonal);
+    std::vector<int64_t> next(out.ptr.begin(), out.ptr.end() - 1);
+    for (int64_t i = 0; i < n; ++i)
+      for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k) {
+        const int64_t j = ja[k] - base;
+        out.idx[place.pos[k] = next[i]++] = j;
+        if (j != i) out.idx[place.mirror[k] = next[j]++] = i;
+      }
+    return true;
+  }
+  // Triplets (row, column, position in the input, mirror), sorted.
+  struct T {
+    int64_t r, c, k;
+    bool mirror;
+  };
+  std::vector<T> t;
+  t.reserve(nnz + off_diagonal);
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k) {
+      const int64_t j = ja[k] - base;
       t.push_back({i, j, k, false});
-      if (sym != Sym::None && j != i) t.push_back({j, i, k, sym == Sym::Hermitian});
+      if (sym != Sym::None && j != i) t.push_back({j, i, k, true});
     }
   std::sort(t.begin(), t.end(), [](const T& x, const T& y) { return x.r != y.r ? x.r < y.r : x.c < y.c; });
-  out.n = n;
-  out.complex = complex;
   out.ptr.assign(n + 1, 0);
   out.idx.clear();
-  out.val.clear();
+  out.idx.reserve(t.size());
   for (size_t q = 0; q < t.size(); ++q) {
-    double re = value(t[q].k, 0), im = complex ? value(t[q].k, 1) : 0.0;
-    if (t[q].conj) im = -im;
-    if (!out.idx.empty() && q > 0 && t[q - 1].r == t[q].r && t[q - 1].c == t[q].c) {
-      out.val[w * (out.idx.size() - 1)] += re;
-      if (complex) out.val[w * (out.idx.size() - 1) + 1] += im;
-      continue;
+    // duplicates share one position
+    if (q == 0 || t[q - 1].r != t[q].r || t[q - 1].c != t[q].c) {
+      out.idx.push_back(t[q].c);
+      ++out.ptr[t[q].r + 1];
     }
-    out.idx.push_back(t[q].c);
-    out.val.push_back(re);
-    if (complex) out.val.push_back(im);
-    ++out.ptr[t[q].r + 1];
+    (t[q].mirror ? place.mirror : place.pos)[t[q].k] = static_cast<int64_t>(out.idx.size()) - 1;
   }
   std::partial_sum(out.ptr.begin(), out.ptr.end(), out.ptr.begin());
   return true;
+}
+
+void place_values(const Placement& place, int64_t nnz, const void* a, bool single, Csr& out) {
+  const int w = out.complex ? 2 : 1;
+  auto value = [&](int64_t k, int part) -> double {
+    return single ? static_cast<const float*>(a)[w * k + part] : static_cast<const double*>(a)[w * k + part];
+  };
+  if (place.pos.empty()) {  // the caller's own positions
+    out.val.resize(static_cast<size_t>(w * nnz));
+    if (!single) {
+      std::memcpy(out.val.data(), a, out.val.size() * sizeof(double));
+      return;
+    }
+    for (int64_t k = 0; k < w * nnz; ++k) out.val[k] = static_cast<const float*>(a)[k];
+    return;
+  }
+  out.val.assign(out.idx.size() * w, 0.0);
+  double* v = out.val.data();
+  for (int64_t k = 0; k < nnz; ++k) {
+    const int64_t p = place.pos[k], q = place.mirror[k];
+    for (int part = 0; part < w; ++part) {
+      const double x = value(k, part);
+      v[w * p + part] += x;
+      if (q >= 0) v[w * q + part] += part == 1 && place.conj ? -x : x;
+    }
+  }
 }
 
 #define COMMON static_cast<klu_l_common*>(common_)

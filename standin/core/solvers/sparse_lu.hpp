@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct cholmod_sparse_struct;  // CHOLMOD's matrix record
+
 namespace rvn::standin::solvers {
 
 enum class Sym { None, Symmetric, Hermitian };
@@ -27,6 +29,24 @@ struct Csr {
 // why (with the caller's indices) when it is given.
 bool build_full(int64_t n, const int64_t* ia, const int64_t* ja, const void* a, bool complex, bool single,
                 int base, Sym sym, Csr& out, std::string* why = nullptr);
+
+// Where each of a caller's values goes in the full matrix: entry k of the
+// caller's arrays at val position pos[k], and its mirror (conjugated when
+// conj) at mirror[k] when it lies off the diagonal of a symmetric or
+// Hermitian matrix (else -1). Empty pos: the caller's own positions.
+struct Placement {
+  std::vector<int64_t> pos, mirror;
+  bool conj = false;
+};
+
+// The full matrix's pattern (out.val left empty) and the placement of the
+// caller's values in it, refusing what build_full refuses. Rows already in
+// ascending order are taken in one pass; others are sorted.
+bool build_pattern(int64_t n, const int64_t* ia, const int64_t* ja, bool complex, int base, Sym sym, Csr& out,
+                   Placement& place, std::string* why = nullptr);
+// The caller's values (double or float) into out.val as place says,
+// duplicates summed.
+void place_values(const Placement& place, int64_t nnz, const void* a, bool single, Csr& out);
 
 // A factorisation of the direct solver's engines. op: 0 solves A x = b,
 // 1 A^T x = b, 2 A^H x = b.
@@ -57,6 +77,8 @@ class Factor {
   // det(A) = mantissa * 10^exponent, 1 <= |mantissa| < 10 (complex:
   // mantissa[0] + i mantissa[1]).
   virtual bool determinant(double mantissa[2], double& exponent) const { return false; }
+  // Whether the analysis reads the values where it is given them.
+  virtual bool analysis_reads_values() const { return false; }
   // What the engine computes, for the messages.
   virtual const char* name() const = 0;
   // Whether the last step that failed failed for want of memory.
@@ -118,6 +140,9 @@ class Cholesky : public Factor {
  private:
   // of_a: the system is A's, solved through the factor of conj(A) when complex.
   bool run(int system, int64_t nrhs, double* b, int64_t ldb, bool of_a = true);
+  // CHOLMOD's view of the lower triangle of m, whose pattern was analysed.
+  ::cholmod_sparse_struct view_of(const Csr& m) const;
+  std::vector<int64_t> start_, count_;  // each column's lower part: where it starts, its length
   void* common_;
   void* factor_ = nullptr;
   bool ldl_;
@@ -149,6 +174,8 @@ class UmfLU : public Factor {
   bool determinant(double mantissa[2], double& exponent) const override;
   bool pivots(std::vector<double>& d, bool scaled = false) const override;
   bool inertia(int64_t& positive, int64_t& negative) const override;
+  // UMFPACK's choice of strategy counts the diagonal's nonzero values.
+  bool analysis_reads_values() const override { return true; }
   const char* name() const override { return "UMFPACK multifrontal LU"; }
   bool out_of_memory() const override;
 
