@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "rvn/core/conv.h"
+#include "rvn_conv.h"
 #include "rvn_dfti.h"
 #include "rvn_solvers.h"
 
@@ -108,19 +110,68 @@ bool close(const std::vector<double>& got, const std::vector<double>& want) {
 }
 
 // Outcomes of a point, as the child's exit code.
-enum Outcome { kRight = 0, kMemoryStatus = 1, kOtherStatus = 2, kWrongResult = 3, kLeak = 4, kException = 5 };
+enum Outcome {
+  kRight = 0, kMemoryStatus = 1, kOtherStatus = 2, kWrongResult = 3, kLeak = 4, kException = 5, kWrongAgain = 6
+};
+
+// The run's answer and its count of calls, from a child process: the
+// process itself stays as it was.
+Run run_apart(const std::function<Run()>& run, long* calls) {
+  int fd[2];
+  if (pipe(fd) != 0) return Run{-1, {}};
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(fd[0]);
+    g_calls = 0;
+    const Run r = run();
+    const long head[3] = {g_calls.load(), static_cast<long>(r.status), static_cast<long>(r.result.size())};
+    bool sent = write(fd[1], head, sizeof head) == static_cast<ssize_t>(sizeof head);
+    const ssize_t bytes = static_cast<ssize_t>(r.result.size() * sizeof(double));
+    sent = sent && (bytes == 0 || write(fd[1], r.result.data(), static_cast<size_t>(bytes)) == bytes);
+    _exit(sent ? 0 : 1);
+  }
+  ::close(fd[1]);
+  long head[3] = {0, -1, 0};
+  Run r;
+  if (read(fd[0], head, sizeof head) == static_cast<ssize_t>(sizeof head)) {
+    *calls = head[0];
+    r.status = head[1];
+    r.result.resize(static_cast<size_t>(head[2]));
+    size_t got = 0;
+    while (got < r.result.size() * sizeof(double)) {
+      const ssize_t n = read(fd[0], reinterpret_cast<char*>(r.result.data()) + got, r.result.size() * sizeof(double) - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd[0]);
+  waitpid(child, nullptr, 0);
+  return r;
+}
 
 // Every allocation point of run, each failed in a child; memory_status is
 // the family's. Returns the description of every point that went wrong.
+// What is made once per process (thread pools, plan caches) is made
+// before the points are counted, by two runs; or, where those caches are
+// what the sweep is to reach, by warm alone (a run of another shape, say),
+// and the points are counted in a child. A run that answered the memory
+// status is done again and must then give the answer; it may leave lost
+// bytes in use (the blocks FFTW had made in a call it was taken out of).
 std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_status, long* points,
-                               long* memory_answers) {
-  // Twice first: what is made once per process (thread pools, plan
-  // caches) is made before the points are counted.
-  run();
-  const Run want = run();
-  g_calls = 0;
-  run();
-  *points = g_calls.load();
+                               long* memory_answers, const std::function<void()>& warm = nullptr,
+                               long lost = 0) {
+  Run want;
+  if (warm) {
+    warm();
+    want = run_apart(run, points);
+  } else {
+    run();
+    want = run();
+    g_calls = 0;
+    run();
+    *points = g_calls.load();
+  }
   *memory_answers = 0;
   std::vector<std::string> wrong;
   for (long k = 1; k <= *points; ++k) {
@@ -143,7 +194,11 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
         else if (got.status != want.status) outcome = kOtherStatus;
         else if (!close(got.result, want.result)) outcome = kWrongResult;
       }  // the result released: what is left in use is the library's
-      if (in_use() > before) outcome = kLeak;
+      if (in_use() - before > (outcome == kMemoryStatus ? lost : 0)) outcome = kLeak;
+      if (outcome == kMemoryStatus) {
+        const Run again = run();
+        if (again.status != want.status || !close(again.result, want.result)) outcome = kWrongAgain;
+      }
       _exit(outcome);
     }
     int ws = 0;
@@ -151,10 +206,10 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
     if (WIFEXITED(ws) && WEXITSTATUS(ws) == kMemoryStatus) ++*memory_answers;
     if (WIFEXITED(ws) && (WEXITSTATUS(ws) == kRight || WEXITSTATUS(ws) == kMemoryStatus)) continue;
     static const char* const what[] = {"", "", "another status", "a wrong result", "memory left in use",
-                                       "an exception"};
+                                       "an exception", "a wrong answer when done again"};
     wrong.push_back("allocation " + std::to_string(k) + ": " +
                     (WIFSIGNALED(ws) ? "signal " + std::to_string(WTERMSIG(ws))
-                     : WEXITSTATUS(ws) <= kException ? std::string(what[WEXITSTATUS(ws)])
+                     : WEXITSTATUS(ws) <= kWrongAgain ? std::string(what[WEXITSTATUS(ws)])
                                                 : "exit " + std::to_string(WEXITSTATUS(ws))));
   }
   return wrong;
@@ -265,6 +320,143 @@ TEST(SolverMemory, SphericalPoissonAtEveryAllocationPoint) {
     const auto wrong = sweep([&] { return sphere(periodic); }, -1000, &points, &memory);
     std::printf("%s: %ld allocation points, %ld answered stat -1000\n", periodic ? "sph_p" : "sph_np", points, memory);
     EXPECT_GT(points, 0);
+    EXPECT_GT(memory, 0);
+    for (const std::string& w : wrong) ADD_FAILURE() << w;
+  }
+}
+
+// What a point whose call was taken out of FFTW may leave in use: the
+// blocks FFTW had made for that call (its plans and their parts, some
+// joined to FFTW's own tables, so not released), a few kilobytes.
+constexpr long kFftwLoss = 64 * 1024;
+
+// An FFT-mode convolution task of real or complex values R parts a
+// value: its creation, one execution and its deletion; z where each step
+// answered 0.
+template <class R, class E>
+struct ConvEntries {
+  int32_t (*make)(rvn_conv_task*, rvn_int, rvn_int, const rvn_int*, const rvn_int*, const rvn_int*);
+  int32_t (*exec)(rvn_conv_task, const E*, const rvn_int*, const E*, const rvn_int*, E*, const rvn_int*);
+};
+
+template <class R, class E>
+Run convolution(ConvEntries<R, E> f, const std::vector<rvn_int>& xs, const std::vector<rvn_int>& ys) {
+  constexpr size_t parts = sizeof(E) / sizeof(R);
+  const rvn_int dims = static_cast<rvn_int>(xs.size());
+  std::vector<rvn_int> zs(xs.size()), xst(xs.size()), yst(xs.size()), zst(xs.size());
+  size_t nx = 1, ny = 1, nz = 1;
+  for (size_t d = 0; d < xs.size(); ++d) {
+    zs[d] = xs[d] + ys[d] - 1;
+    xst[d] = static_cast<rvn_int>(nx);
+    yst[d] = static_cast<rvn_int>(ny);
+    zst[d] = static_cast<rvn_int>(nz);
+    nx *= static_cast<size_t>(xs[d]);
+    ny *= static_cast<size_t>(ys[d]);
+    nz *= static_cast<size_t>(zs[d]);
+  }
+  std::vector<R> x(parts * nx), y(parts * ny), z(parts * nz);
+  for (size_t k = 0; k < x.size(); ++k) x[k] = static_cast<R>(std::sin(0.3 * static_cast<double>(k)));
+  for (size_t k = 0; k < y.size(); ++k) y[k] = static_cast<R>(std::cos(0.7 * static_cast<double>(k)));
+  Run r;
+  int32_t st = 0;
+  {
+    Counted c;
+    rvn_conv_task task = nullptr;
+    st = f.make(&task, RVN_CONV_MODE_FFT, dims, xs.data(), ys.data(), zs.data());
+    if (st == 0)
+      st = f.exec(task, reinterpret_cast<const E*>(x.data()), xst.data(), reinterpret_cast<const E*>(y.data()),
+                  yst.data(), reinterpret_cast<E*>(z.data()), zst.data());
+    if (task != nullptr) {
+      const int32_t deleted = vslConvDeleteTask(&task);
+      if (st == 0) st = deleted;
+    }
+  }
+  r.status = st;
+  if (st == 0) r.result.assign(z.begin(), z.end());
+  return r;
+}
+
+TEST(FftMemory, ConvolutionAtEveryAllocationPoint) {
+  struct Case {
+    const char* what;
+    std::function<::Run()> run;
+  };
+  const std::vector<rvn_int> x1 = {40}, y1 = {25}, x2 = {9, 7}, y2 = {6, 5};
+  const std::vector<Case> cases = {
+      {"double 1-D", [&] { return convolution(ConvEntries<double, double>{vsldConvNewTask, vsldConvExec}, x1, y1); }},
+      {"single 2-D", [&] { return convolution(ConvEntries<float, float>{vslsConvNewTask, vslsConvExec}, x2, y2); }},
+      {"complex double 2-D",
+       [&] { return convolution(ConvEntries<double, RVN_Complex16>{vslzConvNewTask, vslzConvExec}, x2, y2); }},
+      {"complex single 1-D",
+       [&] { return convolution(ConvEntries<float, RVN_Complex8>{vslcConvNewTask, vslcConvExec}, x1, y1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long points = 0, memory = 0;
+    const auto wrong = sweep(c.run, RVN_CONV_ERROR_MEMORY, &points, &memory, nullptr, kFftwLoss);
+    std::printf("convolution %s: %ld allocation points, %ld answered %d\n", c.what, points, memory,
+                RVN_CONV_ERROR_MEMORY);
+    EXPECT_GT(points, 10);  // FFTW's planning among them
+    EXPECT_GT(memory, 0);
+    for (const std::string& w : wrong) ADD_FAILURE() << w;
+  }
+}
+
+// A trigonometric transform of n points and type tt, forward and back:
+// initialisation, commit, both transforms and the release.
+template <class R>
+struct TrigEntries {
+  void (*init)(const rvn_int*, const rvn_int*, rvn_int*, R*, rvn_int*);
+  void (*commit)(R*, DFTI_DESCRIPTOR_HANDLE*, rvn_int*, R*, rvn_int*);
+  void (*forward)(R*, DFTI_DESCRIPTOR_HANDLE*, rvn_int*, R*, rvn_int*);
+  void (*backward)(R*, DFTI_DESCRIPTOR_HANDLE*, rvn_int*, R*, rvn_int*);
+};
+
+template <class R>
+Run trig(TrigEntries<R> f, rvn_int n, rvn_int tt) {
+  rvn_int ipar[128] = {}, stat = 0, ignored = 0;
+  std::vector<R> data(static_cast<size_t>(n + 1)), par(static_cast<size_t>(5 * n / 2 + 2));
+  for (size_t k = 0; k < data.size(); ++k) data[k] = static_cast<R>(std::cos(0.37 * static_cast<double>(k)));
+  if (tt == 0) data[0] = data[static_cast<size_t>(n)] = 0;  // the sine's zero ends
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  {
+    Counted c;
+    f.init(&n, &tt, ipar, par.data(), &stat);
+    if (stat == 0) f.commit(data.data(), &h, ipar, par.data(), &stat);
+    if (stat == 0) f.forward(data.data(), &h, ipar, par.data(), &stat);
+    if (stat == 0) f.backward(data.data(), &h, ipar, par.data(), &stat);
+    free_trig_transform(&h, ipar, &ignored);
+  }
+  Run r;
+  r.status = stat;
+  if (stat == 0) r.result.assign(data.begin(), data.end());
+  return r;
+}
+
+// The sine transform (FFTW's plan of it makes a buffer at each execution)
+// and the staggered cosine (two plans); the plans are made within the
+// points, a transform of another size having loaded the entries.
+TEST(FftMemory, TrigonometricTransformAtEveryAllocationPoint) {
+  const TrigEntries<double> d{d_init_trig_transform, d_commit_trig_transform, d_forward_trig_transform,
+                              d_backward_trig_transform};
+  const TrigEntries<float> s{s_init_trig_transform, s_commit_trig_transform, s_forward_trig_transform,
+                             s_backward_trig_transform};
+  struct Case {
+    const char* what;
+    std::function<::Run()> run;
+    std::function<void()> warm;
+  };
+  const std::vector<Case> cases = {
+      {"double sine", [&] { return trig(d, 30, 0); }, [&] { trig(d, 8, 0); }},
+      {"single staggered cosine", [&] { return trig(s, 28, 2); }, [&] { trig(s, 8, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long points = 0, memory = 0;
+    const auto wrong = sweep(c.run, -1000, &points, &memory, c.warm, kFftwLoss);
+    std::printf("trigonometric transform, %s: %ld allocation points, %ld answered stat -1000\n", c.what, points,
+                memory);
+    EXPECT_GT(points, 5);  // FFTW's planning among them
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
   }

@@ -33,7 +33,7 @@ namespace {
 
 using rvn::dft::recoverable;
 
-std::mutex g_planner;  // FFTW's planner is not reentrant
+std::mutex& g_planner = rvn::dft::planning_lock();  // FFTW's planner is not reentrant
 
 // FFTW's threads and its planners' own tables, made once: when the core is
 // loaded (no plan exists then, so a failed allocation is undone by
@@ -50,10 +50,9 @@ bool ready_threads() {
   return g_threads_ready.load(std::memory_order_relaxed);
 }
 
-// The users of FFTW in the core (descriptors, trigonometric transforms,
-// Poisson solvers, convolution) each plan under a lock of their own, so
-// FFTW's planner is made safe for concurrent callers when the core is
-// loaded.
+// Not every user of FFTW in the core plans under the planning lock (the
+// Poisson solvers keep a lock of their own), so FFTW's planner is made
+// safe for concurrent callers when the core is loaded.
 const bool g_planner_thread_safe = [] {
   rvn::dft::install_planner_hooks();
   if (!ready_threads()) {

@@ -44,6 +44,11 @@ void after_planner() {
 
 Recovery*& recovery() { return t_recovery; }
 
+std::mutex& planning_lock() {
+  static std::mutex m;
+  return m;
+}
+
 // FFTW empties a table of solutions before it allocates the table's new
 // block (at the end of every planning), so a jump can leave a planner with
 // a table of no entries at all, which its next planning divides by. The

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <csetjmp>
+#include <mutex>
 
 namespace rvn::dft {
 
@@ -31,6 +32,11 @@ void recovered();
 bool planners_whole();
 // Makes FFTW's planners of both precisions safe for concurrent callers.
 void install_planner_hooks();
+// The lock under which every user of FFTW in the core (descriptors,
+// convolution, trigonometric transforms, Poisson solvers) sets FFTW's
+// thread count and plans: the count is FFTW's one global setting, which
+// a plan takes when it is made.
+std::mutex& planning_lock();
 
 // Runs f, which calls FFTW and holds nothing that needs a destructor;
 // false when an allocation failed inside.

@@ -13,7 +13,9 @@
 // used. The commit stores a real one-dimensional DFTI descriptor of length
 // N in the handle, which free_trig_transform (or DftiFreeDescriptor)
 // releases. Statuses: 0 success, -99 a size or type outside the table,
-// -100 a missing handle or a transform that was not committed.
+// -100 a missing handle or a transform that was not committed, -1000 (as
+// the Poisson solvers answer) memory that could not be had, in the commit
+// or in a transform (its data then as it was, or partly transformed).
 //
 // Poisson and Helmholtz problems on Cartesian 2-D and 3-D boxes: solve
 // -(u_xx + u_yy [+ u_zz]) + q u = f on the grid of (nx + 1) (ny + 1)
@@ -39,6 +41,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "dft/fftw_memory.hpp"
 #include "export.hpp"
 #include "memory_limit.hpp"
 #include "rvn/core/dft.h"
@@ -90,39 +93,47 @@ struct Cached {
   }
 };
 
+// FFTW's real-to-real entries of one precision.
 template <class R>
-void run(const Shape& s, R* data);
+struct R2r;
+#define RVN_R2R_ENTRIES(R, P)                                                                              \
+  template <>                                                                                              \
+  struct R2r<R> {                                                                                          \
+    using plan = P##plan;                                                                                  \
+    static plan make(const Shape& s, R* data) {                                                            \
+      return P##plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,                     \
+                            static_cast<P##r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);             \
+    }                                                                                                      \
+    static void execute(plan p, const Shape& s, R* data) { P##execute_r2r(p, data + s.first, data + s.first); } \
+    static void destroy(plan p) { P##destroy_plan(p); }                                                    \
+    static void threads(int n) { P##plan_with_nthreads(n); }                                               \
+  };
+RVN_R2R_ENTRIES(double, fftw_)
+RVN_R2R_ENTRIES(float, fftwf_)
+#undef RVN_R2R_ENTRIES
+
 // Plans made once per kind, count and precision, unaligned so that they
-// run on any array.
-template <>
-void run<double>(const Shape& s, double* data) {
-  static std::map<std::tuple<int, rvn_int>, Cached<fftw_plan, &fftw_destroy_plan>> cache;
-  fftw_plan p;
+// run on any array, on one thread. False when memory could not be had,
+// in FFTW too (its planning and its computation are recoverable: some of
+// its plans make a buffer at every execution).
+template <class R>
+bool run(const Shape& s, R* data) {
+  using F = R2r<R>;
+  static std::map<std::tuple<int, rvn_int>, Cached<typename F::plan, &F::destroy>> cache;
+  typename F::plan p;
   {
     std::lock_guard<std::mutex> hold(g_cache_lock);
-    fftw_plan& slot = cache[{s.kind, s.count}].plan;
+    typename F::plan& slot = cache[{s.kind, s.count}].plan;
     if (slot == nullptr) {
-      slot = fftw_plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,
-                              static_cast<fftw_r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);
+      std::lock_guard<std::mutex> plan_hold(rvn::dft::planning_lock());
+      F::threads(1);
+      typename F::plan made = nullptr;
+      if (!rvn::dft::recoverable([&] { made = F::make(s, data); }) || made == nullptr) return false;
+      slot = made;
     }
     p = slot;
   }
-  fftw_execute_r2r(p, data + s.first, data + s.first);
-}
-template <>
-void run<float>(const Shape& s, float* data) {
-  static std::map<std::tuple<int, rvn_int>, Cached<fftwf_plan, &fftwf_destroy_plan>> cache;
-  fftwf_plan p;
-  {
-    std::lock_guard<std::mutex> hold(g_cache_lock);
-    fftwf_plan& slot = cache[{s.kind, s.count}].plan;
-    if (slot == nullptr) {
-      slot = fftwf_plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,
-                               static_cast<fftwf_r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);
-    }
-    p = slot;
-  }
-  fftwf_execute_r2r(p, data + s.first, data + s.first);
+  return rvn::dft::recoverable([&] { F::execute(p, s, data); });
 }
 
 void init(const rvn_int* n, const rvn_int* type, rvn_int* ipar, rvn_int* stat) {
@@ -144,7 +155,7 @@ void commit(rvn_dfti_node** handle, rvn_int* ipar, rvn_int* stat) {
   }
   const int32_t st = rvn_dft_dfti_create_dr1d(handle, ipar[0]);
   if (st != 0) {
-    *stat = kNotReady;
+    *stat = st == RVN_DFTI_MEMORY ? kNoMemory : kNotReady;
     return;
   }
   ipar[6] = 1;
@@ -162,8 +173,12 @@ void transform(R* data, rvn_dfti_node** handle, rvn_int* ipar, rvn_int* stat, bo
     *stat = kBadSize;
     return;
   }
-  run(s, data);
-  *stat = 0;
+  bool done = false;
+  try {
+    done = run(s, data);
+  } catch (const std::bad_alloc&) {  // the plan cache's entry
+  }
+  *stat = done ? 0 : kNoMemory;
 }
 
 void release(rvn_dfti_node** handle, rvn_int* ipar, rvn_int* stat) {
