@@ -4,11 +4,10 @@
 // solve, release) and a whole spherical Poisson solve (initialisation,
 // commit, solve, release). Each point must end in the family's memory
 // status (direct solver error -2, Poisson stat -1000) or in the right
-// answer, and leave no more memory in use than before the run. Threads
+// answer, and leave no more blocks in use than before the run. Threads
 // are held to one so that the calls come in the same order every run.
 #include <gtest/gtest.h>
 
-#include <malloc.h>  // malloc_usable_size
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,12 +38,12 @@ void __libc_free(void*);
 
 namespace {
 // Calls are counted, and one of them refused, only within the library
-// calls of a run (a Counted object's life); the bytes in use are kept
+// calls of a run (a Counted object's life); the blocks in use are kept
 // all the time.
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_calls{0};
 std::atomic<long> g_fail_at{0};  // 0: no call fails
-std::atomic<long> g_live{0};
+std::atomic<long> g_blocks{0};
 
 struct Counted {
   Counted() { g_counting = true; }
@@ -57,7 +56,7 @@ bool refused() {
   return call == g_fail_at.load(std::memory_order_relaxed);
 }
 void* kept(void* p) {
-  if (p) g_live += static_cast<long>(malloc_usable_size(p));
+  if (p) ++g_blocks;
   return p;
 }
 }  // namespace
@@ -66,14 +65,13 @@ extern "C" {
 void* malloc(size_t n) { return refused() ? nullptr : kept(__libc_malloc(n)); }
 void* calloc(size_t k, size_t n) { return refused() ? nullptr : kept(__libc_calloc(k, n)); }
 void free(void* p) {
-  if (p) g_live -= static_cast<long>(malloc_usable_size(p));
+  if (p) --g_blocks;
   __libc_free(p);
 }
 void* realloc(void* p, size_t n) {
   if (refused()) return nullptr;
-  const long old = p ? static_cast<long>(malloc_usable_size(p)) : 0;
   void* q = __libc_realloc(p, n);
-  if (q || n == 0) g_live -= old;
+  if ((q || n == 0) && p) --g_blocks;
   return kept(q);
 }
 void* memalign(size_t a, size_t n) { return refused() ? nullptr : kept(__libc_memalign(a, n)); }
@@ -89,7 +87,7 @@ int posix_memalign(void** out, size_t a, size_t n) {
 
 namespace {
 
-long in_use() { return g_live.load(); }
+long blocks_in_use() { return g_blocks.load(); }
 
 // What one run answered: its status, and its result.
 struct Run {
@@ -114,9 +112,10 @@ enum Outcome {
   kRight = 0, kMemoryStatus = 1, kOtherStatus = 2, kWrongResult = 3, kLeak = 4, kException = 5, kWrongAgain = 6
 };
 
-// The run's answer and its count of calls, from a child process: the
-// process itself stays as it was.
-Run run_apart(const std::function<Run()>& run, long* calls) {
+// The run's answer, its count of calls and the blocks it left in use (what
+// it put in caches), from a child process: the process itself stays as
+// it was.
+Run run_apart(const std::function<Run()>& run, long* calls, long* grown_blocks) {
   int fd[2];
   if (pipe(fd) != 0) return Run{-1, {}};
   std::fflush(nullptr);
@@ -124,18 +123,27 @@ Run run_apart(const std::function<Run()>& run, long* calls) {
   if (child == 0) {
     ::close(fd[0]);
     g_calls = 0;
-    const Run r = run();
-    const long head[3] = {g_calls.load(), static_cast<long>(r.status), static_cast<long>(r.result.size())};
+    const long blocks = blocks_in_use();
+    Run r;
+    {
+      const Run got = run();
+      r.status = got.status;
+      r.result = got.result;
+    }
+    const long mine = r.result.empty() ? 0 : 1;
+    const long head[4] = {g_calls.load(), static_cast<long>(r.status), static_cast<long>(r.result.size()),
+                          blocks_in_use() - blocks - mine};
     bool sent = write(fd[1], head, sizeof head) == static_cast<ssize_t>(sizeof head);
     const ssize_t bytes = static_cast<ssize_t>(r.result.size() * sizeof(double));
     sent = sent && (bytes == 0 || write(fd[1], r.result.data(), static_cast<size_t>(bytes)) == bytes);
     _exit(sent ? 0 : 1);
   }
   ::close(fd[1]);
-  long head[3] = {0, -1, 0};
+  long head[4] = {0, -1, 0, 0};
   Run r;
   if (read(fd[0], head, sizeof head) == static_cast<ssize_t>(sizeof head)) {
     *calls = head[0];
+    *grown_blocks = head[3];
     r.status = head[1];
     r.result.resize(static_cast<size_t>(head[2]));
     size_t got = 0;
@@ -156,15 +164,17 @@ Run run_apart(const std::function<Run()>& run, long* calls) {
 // before the points are counted, by two runs; or, where those caches are
 // what the sweep is to reach, by warm alone (a run of another shape, say),
 // and the points are counted in a child. A run that answered the memory
-// status is done again and must then give the answer; it may leave lost
-// bytes in use (the blocks FFTW had made in a call it was taken out of).
+// status is done again and must then give the answer; after that no more
+// may be in use than a whole run leaves: nothing, or, with warm, the
+// blocks it puts in caches. Blocks are counted, not bytes: an aligned
+// block's usable bytes depend on where it lies.
 std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_status, long* points,
-                               long* memory_answers, const std::function<void()>& warm = nullptr,
-                               long lost = 0) {
+                               long* memory_answers, const std::function<void()>& warm = nullptr) {
   Run want;
+  long grown_blocks = 0;
   if (warm) {
     warm();
-    want = run_apart(run, points);
+    want = run_apart(run, points, &grown_blocks);
   } else {
     run();
     want = run();
@@ -178,7 +188,7 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      const long before = in_use();
+      const long blocks = blocks_in_use();
       int outcome = kRight;
       {
         g_calls = 0;
@@ -194,11 +204,15 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
         else if (got.status != want.status) outcome = kOtherStatus;
         else if (!close(got.result, want.result)) outcome = kWrongResult;
       }  // the result released: what is left in use is the library's
-      if (in_use() - before > (outcome == kMemoryStatus ? lost : 0)) outcome = kLeak;
       if (outcome == kMemoryStatus) {
-        const Run again = run();
-        if (again.status != want.status || !close(again.result, want.result)) outcome = kWrongAgain;
+        bool right = false;
+        {
+          const Run again = run();
+          right = again.status == want.status && close(again.result, want.result);
+        }
+        if (!right) _exit(kWrongAgain);
       }
+      if (blocks_in_use() - blocks > grown_blocks) outcome = kLeak;
       _exit(outcome);
     }
     int ws = 0;
@@ -325,11 +339,6 @@ TEST(SolverMemory, SphericalPoissonAtEveryAllocationPoint) {
   }
 }
 
-// What a point whose call was taken out of FFTW may leave in use: the
-// blocks FFTW had made for that call (its plans and their parts, some
-// joined to FFTW's own tables, so not released), a few kilobytes.
-constexpr long kFftwLoss = 64 * 1024;
-
 // An FFT-mode convolution task of real or complex values R parts a
 // value: its creation, one execution and its deletion; z where each step
 // answered 0.
@@ -393,7 +402,7 @@ TEST(FftMemory, ConvolutionAtEveryAllocationPoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     long points = 0, memory = 0;
-    const auto wrong = sweep(c.run, RVN_CONV_ERROR_MEMORY, &points, &memory, nullptr, kFftwLoss);
+    const auto wrong = sweep(c.run, RVN_CONV_ERROR_MEMORY, &points, &memory);
     std::printf("convolution %s: %ld allocation points, %ld answered %d\n", c.what, points, memory,
                 RVN_CONV_ERROR_MEMORY);
     EXPECT_GT(points, 10);  // FFTW's planning among them
@@ -447,16 +456,56 @@ TEST(FftMemory, TrigonometricTransformAtEveryAllocationPoint) {
     std::function<void()> warm;
   };
   const std::vector<Case> cases = {
-      {"double sine", [&] { return trig(d, 30, 0); }, [&] { trig(d, 8, 0); }},
-      {"single staggered cosine", [&] { return trig(s, 28, 2); }, [&] { trig(s, 8, 2); }},
+      {"double sine", [&] { return trig(d, 18, 0); }, [&] { trig(d, 8, 0); }},
+      {"single staggered cosine", [&] { return trig(s, 20, 2); }, [&] { trig(s, 8, 2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     long points = 0, memory = 0;
-    const auto wrong = sweep(c.run, -1000, &points, &memory, c.warm, kFftwLoss);
+    const auto wrong = sweep(c.run, -1000, &points, &memory, c.warm);
     std::printf("trigonometric transform, %s: %ld allocation points, %ld answered stat -1000\n", c.what, points,
                 memory);
     EXPECT_GT(points, 5);  // FFTW's planning among them
+    EXPECT_GT(memory, 0);
+    for (const std::string& w : wrong) ADD_FAILURE() << w;
+  }
+}
+
+// A DFTI descriptor's life: creation, commit, a forward and a backward
+// transform in place, release; the data where each step answered 0.
+Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n) {
+  std::vector<double> data(static_cast<size_t>(domain == DFTI_REAL ? n + 2 : 2 * n));
+  for (size_t k = 0; k < data.size(); ++k) data[k] = std::sin(0.9 * static_cast<double>(k));
+  rvn_int st = 0;
+  {
+    Counted c;
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    st = DftiCreateDescriptor(&h, DFTI_DOUBLE, domain, 1, n);
+    if (st == 0 && domain == DFTI_REAL) st = DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX);
+    if (st == 0) st = DftiCommitDescriptor(h);
+    if (st == 0) st = DftiComputeForward(h, data.data());
+    if (st == 0) st = DftiComputeBackward(h, data.data());
+    if (h != nullptr) {
+      const rvn_int freed = DftiFreeDescriptor(&h);
+      if (st == 0) st = freed;
+    }
+  }
+  Run r;
+  r.status = st;
+  if (st == 0) r.result = data;
+  return r;
+}
+
+// The descriptors' way back out of FFTW gives back what FFTW had made for
+// the call: a prime length (Rader's tables), a composite real one.
+TEST(FftMemory, DescriptorAtEveryAllocationPoint) {
+  for (const auto& [domain, n] : {std::pair{DFTI_COMPLEX, rvn_int{67}}, std::pair{DFTI_REAL, rvn_int{60}}}) {
+    SCOPED_TRACE(n);
+    long points = 0, memory = 0;
+    const auto wrong = sweep([&] { return descriptor(domain, n); }, DFTI_MEMORY_ERROR, &points, &memory);
+    std::printf("descriptor of length %lld: %ld allocation points, %ld answered DFTI_MEMORY_ERROR\n",
+                static_cast<long long>(n), points, memory);
+    EXPECT_GT(points, 10);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
   }

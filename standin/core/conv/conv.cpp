@@ -315,10 +315,8 @@ int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32
           backward = F::c2r(n, fn, xc, reinterpret_cast<T*>(xp));
         }
       });
-      if (!planned) {
-        if (forward) F::destroy(forward);
-        return RVN_CONV_ERROR_MEMORY;
-      }
+      // A forward plan made before the failure went with the call's blocks.
+      if (!planned) return RVN_CONV_ERROR_MEMORY;
       plans.forward = forward;
       plans.backward = backward;
       plans.made = true;

@@ -43,6 +43,8 @@ bool ready_threads() {
   if (g_threads_ready.load(std::memory_order_acquire)) return true;
   std::lock_guard<std::mutex> plan_hold(g_planner);
   if (!g_threads_ready.load(std::memory_order_relaxed) && recoverable([] {
+        // What it makes is FFTW's planners' from the start: kept where it fails.
+        rvn::dft::recovery()->untracked = true;
         fftw_init_threads();
         fftwf_init_threads();
       }))
@@ -723,8 +725,9 @@ struct Packed {
         for (int k = 0; k < d->rank; ++k) std::swap(dm[k].is, dm[k].os);
         made[1] = F::c2r(d->rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
       });
-      d->plans[0][0] = made[0];
-      d->plans[1][0] = made[1];
+      // Where the second failed, the first went with the call's blocks.
+      d->plans[0][0] = planned ? made[0] : nullptr;
+      d->plans[1][0] = planned ? made[1] : nullptr;
     }
     if (r) F::release(r);
     if (c) F::release(c);
