@@ -301,9 +301,9 @@ TEST(SolverMemory, DirectSolverAtEveryAllocationPoint) {
 
 // The Helmholtz problem on the whole sphere, both poles unknowns
 // (periodic), or on a lune held on its meridians.
-Run sphere(bool periodic) {
+Run sphere(bool periodic, rvn_int np = 16) {
   Run r;
-  rvn_int np = 16, nt = 8, ipar[128] = {}, stat = 0, ignored = 0;
+  rvn_int nt = 8, ipar[128] = {}, stat = 0, ignored = 0;
   double ap = 0, bp = periodic ? 2 * M_PI : 2.0, at = 0, bt = M_PI, q = 1;
   std::vector<double> f(static_cast<size_t>((np + 1) * (nt + 1))), par(static_cast<size_t>(5 * np / 2 + 32));
   for (size_t k = 0; k < f.size(); ++k) f[k] = std::cos(0.1 * static_cast<double>(k));
@@ -327,16 +327,56 @@ Run sphere(bool periodic) {
   return r;
 }
 
+// Each problem with its longitude plans kept from before, and made within
+// the points (a solve of another shape having loaded the entries).
 TEST(SolverMemory, SphericalPoissonAtEveryAllocationPoint) {
-  for (bool periodic : {true, false}) {
-    SCOPED_TRACE(periodic ? "sph_p" : "sph_np");
-    long points = 0, memory = 0;
-    const auto wrong = sweep([&] { return sphere(periodic); }, -1000, &points, &memory);
-    std::printf("%s: %ld allocation points, %ld answered stat -1000\n", periodic ? "sph_p" : "sph_np", points, memory);
-    EXPECT_GT(points, 0);
-    EXPECT_GT(memory, 0);
-    for (const std::string& w : wrong) ADD_FAILURE() << w;
+  for (bool planned : {true, false}) {  // planned first: the others' warming fills the caches
+    for (bool periodic : {true, false}) {
+      const std::string what = std::string(periodic ? "sph_p" : "sph_np") + (planned ? ", planned" : "");
+      SCOPED_TRACE(what);
+      long points = 0, memory = 0;
+      const std::function<void()> warm = [&] { sphere(periodic, 12); };
+      const auto wrong = sweep([&] { return sphere(periodic); }, -1000, &points, &memory, planned ? warm : nullptr);
+      std::printf("%s: %ld allocation points, %ld answered stat -1000\n", what.c_str(), points, memory);
+      EXPECT_GT(points, planned ? 20 : 0);  // FFTW's planning among them
+      EXPECT_GT(memory, 0);
+      for (const std::string& w : wrong) ADD_FAILURE() << w;
+    }
   }
+}
+
+// A Cartesian Helmholtz problem on the unit square, Dirichlet on the x
+// sides and Neumann on the y sides: its transforms are planned at every
+// solve, whose allocations are the points (the initialisation's own are
+// not).
+Run cartesian() {
+  rvn_int nx = 12, ny = 10, ipar[128] = {}, stat = 0, ignored = 0;
+  double ax = 0, bx = 1, ay = 0, by = 1, q = 1;
+  std::vector<double> f(static_cast<size_t>((nx + 1) * (ny + 1))), par(static_cast<size_t>(5 * (nx + ny) / 2 + 32));
+  std::vector<double> bax(static_cast<size_t>(ny + 1), 0.5), bbx(bax.size(), -0.5), bay(static_cast<size_t>(nx + 1), 0.25),
+      bby(bay.size(), 0.0);
+  for (size_t k = 0; k < f.size(); ++k) f[k] = std::sin(0.2 * static_cast<double>(k));
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  d_init_helmholtz_2d(&ax, &bx, &ay, &by, &nx, &ny, "DDNN", &q, ipar, par.data(), &stat);
+  if (stat == 0) d_commit_helmholtz_2d(f.data(), bax.data(), bbx.data(), bay.data(), bby.data(), &h, ipar, par.data(), &stat);
+  if (stat == 0) {
+    Counted c;
+    d_helmholtz_2d(f.data(), bax.data(), bbx.data(), bay.data(), bby.data(), &h, ipar, par.data(), &stat);
+  }
+  free_helmholtz_2d(&h, ipar, &ignored);
+  Run r;
+  r.status = stat;
+  if (stat == 0) r.result = f;
+  return r;
+}
+
+TEST(SolverMemory, CartesianPoissonAtEveryAllocationPoint) {
+  long points = 0, memory = 0;
+  const auto wrong = sweep(cartesian, -1000, &points, &memory);
+  std::printf("helmholtz_2d: %ld allocation points, %ld answered stat -1000\n", points, memory);
+  EXPECT_GT(points, 20);  // FFTW's planning among them
+  EXPECT_GT(memory, 0);
+  for (const std::string& w : wrong) ADD_FAILURE() << w;
 }
 
 // An FFT-mode convolution task of real or complex values R parts a
