@@ -52,9 +52,9 @@ bool ready_threads() {
   return g_threads_ready.load(std::memory_order_relaxed);
 }
 
-// Not every user of FFTW in the core plans under the planning lock (the
-// Poisson solvers keep a lock of their own), so FFTW's planner is made
-// safe for concurrent callers when the core is loaded.
+// FFTW's planner hooks are installed when the core is loaded: they guard
+// FFTW's planner, its releases of plans among them, and a jump out of
+// FFTW releases their lock on the way (dft/fftw_memory.hpp).
 const bool g_planner_thread_safe = [] {
   rvn::dft::install_planner_hooks();
   if (!ready_threads()) {
