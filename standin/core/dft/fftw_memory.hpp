@@ -40,7 +40,9 @@ struct Recovery {
   static constexpr int kRefs = 256;
   SharedRef refs[kRefs];
   int ref_count = 0;
-  bool untracked = false;  // more references than refs holds: nothing is released
+  // A reference that could not be noted, or a call whose blocks are FFTW's
+  // however it ends: a jump releases nothing of it.
+  bool untracked = false;
 };
 
 // The calling thread's innermost recovery point.
