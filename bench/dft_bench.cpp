@@ -8,6 +8,15 @@
 // Commits: a DFTI descriptor created, committed and freed (BM_commit_*)
 // against Debian's FFTW planning and destroying the same transform,
 // FFTW_ESTIMATE: complex 1-D 2^8 to 2^22, real 512 x 512 and complex 64^3.
+// First computes (BM_first_compute_*): the same descriptor created,
+// committed, computed forward once and freed against Debian's FFTW
+// planning, executing and destroying the transform, same shapes.
+// Measured plans (BM_measured_plan_*), Debian's FFTW alone: the time of a
+// FFTW_MEASURE planning (measure_plan_ns) and the execution times of the
+// measured and the estimated plans of the same transform (measure_ns,
+// estimate_ns, speedup = estimate / measure), and how many executions
+// repay the measuring (break_even); 2^20 points not with RVN_BENCH_SMALL
+// set (the smoke run).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fftw3.h>
@@ -15,6 +24,7 @@
 #include "rvn_dfti.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -26,6 +36,7 @@ struct Peer {
   decltype(&fftw_malloc) alloc = nullptr;
   decltype(&fftw_free) release = nullptr;
   decltype(&fftw_plan_dft_r2c) plan_r2c = nullptr;
+  void (*forget)(void) = nullptr;
   bool ok = false;
 };
 
@@ -40,31 +51,56 @@ const Peer& peer() {
     r.alloc = reinterpret_cast<decltype(r.alloc)>(dlsym(h, "fftw_malloc"));
     r.release = reinterpret_cast<decltype(r.release)>(dlsym(h, "fftw_free"));
     r.plan_r2c = reinterpret_cast<decltype(r.plan_r2c)>(dlsym(h, "fftw_plan_dft_r2c"));
-    r.ok = r.plan && r.run && r.destroy && r.alloc && r.release && r.plan_r2c;
+    r.forget = reinterpret_cast<decltype(r.forget)>(dlsym(h, "fftw_forget_wisdom"));
+    r.ok = r.plan && r.run && r.destroy && r.alloc && r.release && r.plan_r2c && r.forget;
     return r;
   }();
   return p;
 }
 
-void run_pair(benchmark::State& state, std::vector<int> n) {
+// The peer, its two arrays of a shape's complex values (pa, pb) and the
+// library's (a, b), the first of each filled with the same values; all
+// released with it. Without the peer (ok false) the benchmark is skipped.
+struct PeerArrays {
   const Peer& f = peer();
-  if (!f.ok) {
-    state.SkipWithError("libfftw3.so.3 not loadable");
-    return;
-  }
+  const bool ok = f.ok;
   size_t total = 1;
-  for (int v : n) total *= static_cast<size_t>(v);
-  const int rank = static_cast<int>(n.size());
-  auto* a = fftw_alloc_complex(total);
-  auto* b = fftw_alloc_complex(total);
-  auto* pa = static_cast<fftw_complex*>(f.alloc(total * sizeof(fftw_complex)));
-  auto* pb = static_cast<fftw_complex*>(f.alloc(total * sizeof(fftw_complex)));
-  for (size_t i = 0; i < total; ++i) {
-    a[i][0] = pa[i][0] = static_cast<double>(i % 7);
-    a[i][1] = pa[i][1] = static_cast<double>(i % 5);
+  int rank;
+  fftw_complex* pa = nullptr;
+  fftw_complex* pb = nullptr;
+  fftw_complex* a = nullptr;
+  fftw_complex* b = nullptr;
+  PeerArrays(benchmark::State& state, const std::vector<int>& n) : rank(static_cast<int>(n.size())) {
+    for (int v : n) total *= static_cast<size_t>(v);
+    if (!ok) {
+      state.SkipWithError("libfftw3.so.3 not loadable");
+      return;
+    }
+    pa = static_cast<fftw_complex*>(f.alloc(total * sizeof(fftw_complex)));
+    pb = static_cast<fftw_complex*>(f.alloc(total * sizeof(fftw_complex)));
+    a = fftw_alloc_complex(total);
+    b = fftw_alloc_complex(total);
+    for (size_t i = 0; i < total; ++i) {
+      a[i][0] = pa[i][0] = static_cast<double>(i % 7);
+      a[i][1] = pa[i][1] = static_cast<double>(i % 5);
+    }
   }
-  fftw_plan mine = fftw_plan_dft(rank, n.data(), a, b, FFTW_FORWARD, FFTW_ESTIMATE);
-  fftw_plan theirs = f.plan(rank, n.data(), pa, pb, FFTW_FORWARD, FFTW_ESTIMATE);
+  PeerArrays(const PeerArrays&) = delete;
+  ~PeerArrays() {
+    if (pa) f.release(pa);
+    if (pb) f.release(pb);
+    if (a) fftw_free(a);
+    if (b) fftw_free(b);
+  }
+};
+
+void run_pair(benchmark::State& state, std::vector<int> n) {
+  PeerArrays w(state, n);
+  if (!w.ok) return;
+  const Peer& f = w.f;
+  fftw_complex *a = w.a, *b = w.b;
+  fftw_plan mine = fftw_plan_dft(w.rank, n.data(), a, b, FFTW_FORWARD, FFTW_ESTIMATE);
+  fftw_plan theirs = f.plan(w.rank, n.data(), w.pa, w.pb, FFTW_FORWARD, FFTW_ESTIMATE);
   using clock = std::chrono::steady_clock;
   double mine_ns = 0, theirs_ns = 0;
   int64_t count = 0;
@@ -84,10 +120,6 @@ void run_pair(benchmark::State& state, std::vector<int> n) {
   state.counters["ratio"] = theirs_ns > 0 ? mine_ns / theirs_ns : 0;
   fftw_destroy_plan(mine);
   f.destroy(theirs);
-  fftw_free(a);
-  fftw_free(b);
-  f.release(pa);
-  f.release(pb);
 }
 
 void BM_dft_1d_1024(benchmark::State& s) { run_pair(s, {1 << 10}); }
@@ -95,32 +127,29 @@ void BM_dft_1d_1m(benchmark::State& s) { run_pair(s, {1 << 20}); }
 void BM_dft_3d_128(benchmark::State& s) { run_pair(s, {128, 128, 128}); }
 
 // One commit of a fresh descriptor against one plan of Debian's FFTW, in
-// alternating order.
-void commit_pair(benchmark::State& state, std::vector<int> n, bool real) {
-  const Peer& f = peer();
-  if (!f.ok) {
-    state.SkipWithError("libfftw3.so.3 not loadable");
-    return;
-  }
-  size_t total = 1;
-  for (int v : n) total *= static_cast<size_t>(v);
-  const int rank = static_cast<int>(n.size());
-  auto* pa = static_cast<fftw_complex*>(f.alloc(total * sizeof(fftw_complex)));
-  auto* pb = static_cast<fftw_complex*>(f.alloc(total * sizeof(fftw_complex)));
+// alternating order; with compute, the descriptor computes forward once
+// and FFTW executes its plan once.
+void commit_pair(benchmark::State& state, std::vector<int> n, bool real, bool compute = false) {
+  PeerArrays w(state, n);
+  if (!w.ok) return;
+  const Peer& f = w.f;
+  fftw_complex *a = w.a, *b = w.b;
   std::vector<rvn_int> lengths(n.begin(), n.end());
   auto ours = [&] {
     DFTI_DESCRIPTOR_HANDLE h = nullptr;
     const DFTI_CONFIG_VALUE domain = real ? DFTI_REAL : DFTI_COMPLEX;
-    rvn_int st = rank == 1 ? DftiCreateDescriptor(&h, DFTI_DOUBLE, domain, 1, lengths[0])
-                           : DftiCreateDescriptor(&h, DFTI_DOUBLE, domain, rank, lengths.data());
+    rvn_int st = w.rank == 1 ? DftiCreateDescriptor(&h, DFTI_DOUBLE, domain, 1, lengths[0])
+                           : DftiCreateDescriptor(&h, DFTI_DOUBLE, domain, w.rank, lengths.data());
     if (st == 0) st = DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE);
     if (st == 0) st = DftiCommitDescriptor(h);
+    if (st == 0 && compute) st = DftiComputeForward(h, a, b);
     DftiFreeDescriptor(&h);
     return st;
   };
   auto theirs = [&] {
-    fftw_plan p = real ? f.plan_r2c(rank, n.data(), reinterpret_cast<double*>(pa), pb, FFTW_ESTIMATE)
-                       : f.plan(rank, n.data(), pa, pb, FFTW_FORWARD, FFTW_ESTIMATE);
+    fftw_plan p = real ? f.plan_r2c(w.rank, n.data(), reinterpret_cast<double*>(w.pa), w.pb, FFTW_ESTIMATE)
+                       : f.plan(w.rank, n.data(), w.pa, w.pb, FFTW_FORWARD, FFTW_ESTIMATE);
+    if (compute) f.run(p);
     f.destroy(p);
   };
   if (ours() != 0) {
@@ -144,19 +173,71 @@ void commit_pair(benchmark::State& state, std::vector<int> n, bool real) {
     state.counters["fftw_ns"] = theirs_ns / count;
     state.counters["ratio"] = theirs_ns > 0 ? mine_ns / theirs_ns : 0;
   }
-  f.release(pa);
-  f.release(pb);
+}
+
+// A measured plan of Debian's FFTW against its estimated plan of the same
+// complex transform, out of place: each planned once per repetition with
+// its wisdom forgotten first, then executions alternated.
+void measured_pair(benchmark::State& state, std::vector<int> n) {
+  PeerArrays w(state, n);
+  if (!w.ok) return;
+  const Peer& f = w.f;
+  using clock = std::chrono::steady_clock;
+  f.forget();
+  const auto t0 = clock::now();
+  fftw_plan measured = f.plan(w.rank, n.data(), w.pa, w.pb, FFTW_FORWARD, FFTW_MEASURE);
+  const double plan_ns = std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+  f.forget();
+  fftw_plan estimated = f.plan(w.rank, n.data(), w.pa, w.pb, FFTW_FORWARD, FFTW_ESTIMATE);
+  for (size_t i = 0; i < w.total; ++i) {
+    w.pa[i][0] = static_cast<double>(i % 7);
+    w.pa[i][1] = static_cast<double>(i % 5);
+  }
+  double m_ns = 0, e_ns = 0;
+  for (auto _ : state) {
+    const auto s0 = clock::now();
+    f.run(measured);
+    const auto s1 = clock::now();
+    f.run(estimated);
+    const auto s2 = clock::now();
+    m_ns += std::chrono::duration<double, std::nano>(s1 - s0).count();
+    e_ns += std::chrono::duration<double, std::nano>(s2 - s1).count();
+  }
+  const double count = static_cast<double>(state.iterations());
+  state.counters["measure_plan_ns"] = plan_ns;
+  state.counters["measure_ns"] = m_ns / count;
+  state.counters["estimate_ns"] = e_ns / count;
+  state.counters["speedup"] = m_ns > 0 ? e_ns / m_ns : 0;
+  state.counters["break_even"] = e_ns > m_ns ? plan_ns / ((e_ns - m_ns) / count) : 0;
+  f.destroy(measured);
+  f.destroy(estimated);
 }
 
 void BM_commit_1d(benchmark::State& s) { commit_pair(s, {static_cast<int>(s.range(0))}, false); }
 void BM_commit_2d_real_512(benchmark::State& s) { commit_pair(s, {512, 512}, true); }
 void BM_commit_3d_64(benchmark::State& s) { commit_pair(s, {64, 64, 64}, false); }
+void BM_first_compute_1d(benchmark::State& s) { commit_pair(s, {static_cast<int>(s.range(0))}, false, true); }
+void BM_first_compute_2d_real_512(benchmark::State& s) { commit_pair(s, {512, 512}, true, true); }
+void BM_first_compute_3d_64(benchmark::State& s) { commit_pair(s, {64, 64, 64}, false, true); }
+void BM_measured_plan_1d(benchmark::State& s) { measured_pair(s, {static_cast<int>(s.range(0))}); }
+void BM_measured_plan_2d_256(benchmark::State& s) { measured_pair(s, {256, 256}); }
+void BM_measured_plan_3d_64(benchmark::State& s) { measured_pair(s, {64, 64, 64}); }
 
 }  // namespace
 
 BENCHMARK(BM_commit_1d)->RangeMultiplier(4)->Range(1 << 8, 1 << 22)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_commit_2d_real_512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_commit_3d_64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_first_compute_1d)->RangeMultiplier(4)->Range(1 << 8, 1 << 22)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_first_compute_2d_real_512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_first_compute_3d_64)->Unit(benchmark::kMicrosecond);
+// Measuring 2^20 points takes seconds: left out of the smoke run.
+BENCHMARK(BM_measured_plan_1d)->Apply([](benchmark::internal::Benchmark* b) {
+  b->Arg(1 << 10)->Arg(1 << 14)->Unit(benchmark::kMicrosecond);
+  if (!std::getenv("RVN_BENCH_SMALL")) b->Arg(1 << 20);
+});
+BENCHMARK(BM_measured_plan_2d_256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_measured_plan_3d_64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_dft_1d_1024);
 BENCHMARK(BM_dft_1d_1m)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_dft_3d_128)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,7 @@
 
 #include "bench/paired_timing.hpp"
 #include "rvn/core/vml.h"
+#include "rvn_vml.h"
 #include "rvn_vsl.h"
 
 namespace {
@@ -194,6 +195,27 @@ void against_mt(benchmark::State& state, rvn_int brng) {
 BENCHMARK_CAPTURE(against_mt, MT19937, VSL_BRNG_MT19937)->Apply(counts);
 BENCHMARK_CAPTURE(against_mt, SFMT19937, VSL_BRNG_SFMT19937)->Apply(counts);
 BENCHMARK_CAPTURE(against_mt, SOBOL, VSL_BRNG_SOBOL)->Apply(counts);
+
+// Gaussian numbers by inversion against their floor: the same stream's
+// uniform numbers followed by vdCdfNormInv over them, in the default mode
+// (kernel_ns the floor, layer_ns the library's call).
+void icdf_vs_floor(benchmark::State& state) {
+  const rvn_int n = state.range(0);
+  std::vector<double> r(static_cast<size_t>(n)), u(r.size());
+  void* a = new_stream(VSL_BRNG_MT19937, {1});
+  void* b = new_stream(VSL_BRNG_MT19937, {1});
+  vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, a, 1, r.data(), 0.0, 1.0);  // loads the kernel library
+  paired_timing(state,
+                [&] {
+                  vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, b, n, u.data(), 0.0, 1.0);
+                  vdCdfNormInv(n, u.data(), r.data());
+                },
+                [&] { vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, a, n, r.data(), 0.0, 1.0); });
+  state.counters["ratio"] = state.counters["layer_ns"] / state.counters["kernel_ns"];
+  vslDeleteStream(&a);
+  vslDeleteStream(&b);
+}
+BENCHMARK(icdf_vs_floor)->Apply(counts);
 
 BENCHMARK_CAPTURE(layer_vs_kernel, vdRngGaussian, kGaussian)->Apply(counts);
 BENCHMARK_CAPTURE(layer_vs_kernel, vdRngUniform, kUniform)->Apply(counts);

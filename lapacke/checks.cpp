@@ -4,6 +4,7 @@
 // scanned only once a sum is NaN, which a NaN-free line never gives.
 #include "lapacke/api.hpp"
 #include "lapacke/element.hpp"
+#include "lapacke/shapes.hpp"
 
 namespace rvn::lapacke::impl {
 namespace {
@@ -80,8 +81,13 @@ rvn_int lines(const T* a, rvn_int ld, rvn_int j0, rvn_int j1, bool prefilter, Fi
 
 bool layout_ok(int layout) { return layout == kRowMajor || layout == kColMajor; }
 
-// n(n+1)/2 of a packed or RFP matrix; a negative order holds nothing.
-rvn_int packed_count(rvn_int n) { return n < 0 ? 0 : n * (n + 1) / 2; }
+// n(n+1)/2 of a packed or RFP matrix; a negative order holds nothing, and
+// an order whose count does not fit an API integer describes no array:
+// nothing is read.
+rvn_int packed_count(rvn_int n) {
+  const rvn_int count = rvn::lapacke::packed_count(n);
+  return count == INT64_MAX ? 0 : count;
+}
 
 }  // namespace
 

@@ -112,40 +112,19 @@ class blocks {
   int held_ = 0;
 };
 
-// An API integer argument while the high level sizes its work arrays:
-// sums, differences and products with it (3 n, n + 2, 2 min(m, n)) are
-// formed without wrapping and saturate at the ends of the API range, so
-// that a size that does not fit is one no allocation can meet. It reads
-// as the caller's value everywhere else.
-class sat {
- public:
-  constexpr explicit sat(rvn_int v) : v_(v) {}
-  constexpr operator rvn_int() const { return v_; }
-  static constexpr sat of(__int128 v) {
-    return sat(v > LLONG_MAX ? LLONG_MAX : v < -LLONG_MAX ? -LLONG_MAX : static_cast<rvn_int>(v));
-  }
-
- private:
-  rvn_int v_;
-};
-template <class A> constexpr bool is_sat = std::is_same_v<A, sat>;
-template <class A, class B>
-concept sat_pair = (is_sat<A> || is_sat<B>) && (is_sat<A> || std::is_integral_v<A>) && (is_sat<B> || std::is_integral_v<B>);
-template <class A> constexpr __int128 wide(A a) { return static_cast<__int128>(static_cast<rvn_int>(a)); }
-template <class A, class B> requires sat_pair<A, B> constexpr sat operator+(A a, B b) { return sat::of(wide(a) + wide(b)); }
-template <class A, class B> requires sat_pair<A, B> constexpr sat operator-(A a, B b) { return sat::of(wide(a) - wide(b)); }
-template <class A, class B> requires sat_pair<A, B> constexpr sat operator*(A a, B b) { return sat::of(wide(a) * wide(b)); }
-template <class A, class B> requires sat_pair<A, B> constexpr sat operator/(A a, B b) { return sat(static_cast<rvn_int>(a) / static_cast<rvn_int>(b)); }
-constexpr sat operator-(sat a) { return sat::of(-wide(a)); }
-constexpr sat max1(sat v) { return v > 1 ? v : sat(1); }
-template <class A, class B> requires sat_pair<A, B> constexpr sat imin(A a, B b) { return sat(imin(static_cast<rvn_int>(a), static_cast<rvn_int>(b))); }
-template <class A, class B> requires sat_pair<A, B> constexpr sat imax(A a, B b) { return sat(imax(static_cast<rvn_int>(a), static_cast<rvn_int>(b))); }
-
 // The element count of a copy, ld_t x columns; a product that does not
 // fit is a count no allocation can meet.
 inline rvn_int mul_count(rvn_int a, rvn_int b) {
   rvn_int r;
   return __builtin_mul_overflow(a, b, &r) ? LLONG_MAX : r;
+}
+
+// The element count of the copy of a rows x cols matrix stored ld_t x
+// cols: an empty matrix has no element to hold, however large its other
+// dimension, and a product that does not fit is a count no allocation
+// can meet.
+inline rvn_int copy_count(rvn_int ldt, rvn_int rows, rvn_int cols) {
+  return rows <= 0 || cols <= 0 ? 0 : mul_count(ldt, cols);
 }
 
 // Converts a copy back into the caller's array; an array the routine
@@ -361,8 +340,9 @@ struct conv_larfb_v : conv_full {
   template <class T>
   rvn_int operator()(int l, rvn_int rows, rvn_int cols, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     if (!larfb_known(storev, direct)) {
-      for (rvn_int j = 0; j < max1(cols); ++j)
-        for (rvn_int i = 0; i < ldout; ++i) out[i + j * ldout] = T{};
+      if (rows > 0)
+        for (rvn_int j = 0; j < cols; ++j)
+          for (rvn_int i = 0; i < ldout; ++i) out[i + j * ldout] = T{};
       return 0;
     }
     if (LAPACKE_lsame(storev, 'c') ? rows < k : cols < k) return -8;

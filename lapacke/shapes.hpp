@@ -18,8 +18,8 @@ inline char flip(char uplo) {
 inline bool row_major(int layout) { return layout == kRowMajor; }
 
 // Bidiagonal SVD by divide and conquer: the real work array by compq.
-inline rvn_int bdsdc_work(char compq, rvn_int n) {
-  const rvn_int k = max1(n);
+inline rvn_int bdsdc_work(char compq, rvn_int n_) {
+  const sat n{n_}, k = max1(n);
   if (LAPACKE_lsame(compq, 'i')) return k * (3 * k + 4);
   if (LAPACKE_lsame(compq, 'p')) return max1(6 * n);
   if (LAPACKE_lsame(compq, 'n')) return max1(4 * n);
@@ -27,10 +27,10 @@ inline rvn_int bdsdc_work(char compq, rvn_int n) {
 }
 // Selected bidiagonal singular vectors: Z has 2n rows and, with vectors,
 // iu - il + 1 (range I) or n + 1 columns.
-inline rvn_int bdsvdx_zrows(char jobz, rvn_int n) { return LAPACKE_lsame(jobz, 'v') ? 2 * n : 0; }
+inline rvn_int bdsvdx_zrows(char jobz, rvn_int n) { return LAPACKE_lsame(jobz, 'v') ? 2 * sat(n) : 0; }
 inline rvn_int bdsvdx_zcols(char jobz, char range, rvn_int n, rvn_int il, rvn_int iu) {
   if (!LAPACKE_lsame(jobz, 'v')) return 0;
-  return LAPACKE_lsame(range, 'i') ? imax(0, iu - il + 1) : n + 1;
+  return LAPACKE_lsame(range, 'i') ? imax(0, sat(iu) - il + 1) : sat(n) + 1;
 }
 
 // The CS decomposition of a bidiagonal block: the layout its NaN checks
@@ -90,9 +90,18 @@ inline rvn_int reflector_rows(char side, rvn_int m, rvn_int n) {
 // The elements of a packed triangle of order n; a count that does not fit
 // is one no allocation can meet.
 inline rvn_int packed_count(rvn_int n) {
-  rvn_int r;
   if (n <= 0) return 0;
-  return __builtin_mul_overflow(n, n + 1, &r) ? INT64_MAX : r / 2;
+  const unsigned __int128 r = static_cast<unsigned __int128>(n) * (static_cast<unsigned __int128>(n) + 1) / 2;
+  return r > INT64_MAX ? INT64_MAX : static_cast<rvn_int>(r);
+}
+
+// A least-squares B of max(m, n) rows, at least one; the leading
+// dimension the core receives with a zero column in place of an empty
+// B: the column's own, unless the caller's is too small (the core then
+// refuses it).
+inline rvn_int lsq_rows(rvn_int m, rvn_int n) { return max1(imax(m, n)); }
+template <class T> inline rvn_int lsq_ld(const T* zero, rvn_int m, rvn_int n, rvn_int ldb) {
+  return zero && ldb >= lsq_rows(m, n) ? lsq_rows(m, n) : ldb;
 }
 
 // The shape of A in a rank-k update: n x k for trans N, k x n otherwise.
@@ -118,7 +127,7 @@ inline rvn_int svd_dc_vtrows(char jobz, rvn_int m, rvn_int n) {
 }
 // Its real work array for complex elements.
 inline rvn_int svd_dc_rwork(char jobz, rvn_int m, rvn_int n) {
-  const rvn_int mn = imin(m, n), mx = imax(m, n);
+  const sat mn{imin(m, n)}, mx{imax(m, n)};
   if (LAPACKE_lsame(jobz, 'n')) return max1(7 * mn);
   return max1(mn * imax(5 * mn + 7, 2 * mx + 2 * mn + 1));
 }
@@ -134,11 +143,7 @@ namespace rvn::lapacke {
 
 // The elements of a packed or RFP copy of order n: n(n+1)/2, one for
 // n <= 0; a count that does not fit is one no allocation can meet.
-inline rvn_int packed_copy(rvn_int n) {
-  rvn_int r;
-  if (__builtin_mul_overflow(max1(n), imax(2, n + 1), &r)) return INT64_MAX;
-  return r / 2;
-}
+inline rvn_int packed_copy(rvn_int n) { return n <= 1 ? 1 : packed_count(n); }
 
 }  // namespace rvn::lapacke
 
@@ -293,11 +298,7 @@ inline rvn_int gesdd_vtrows(char jobz, rvn_int m, rvn_int n) {
   if (!gesdd_vt(jobz, m, n)) return 0;
   return LAPACKE_lsame(jobz, 's') ? imin(m, n) : n;
 }
-inline rvn_int gesdd_rwork(char jobz, rvn_int m, rvn_int n) {
-  const rvn_int mn = imin(m, n), mx = imax(m, n);
-  if (LAPACKE_lsame(jobz, 'n')) return max1(7 * mn);
-  return max1(mn * imax(5 * mn + 7, 2 * mx + 2 * mn + 1));
-}
+inline rvn_int gesdd_rwork(char jobz, rvn_int m, rvn_int n) { return svd_dc_rwork(jobz, m, n); }
 // Selected singular vectors: iu - il + 1 of them for range I, min(m, n)
 // otherwise.
 inline rvn_int gesvdx_k(char range, rvn_int m, rvn_int n, rvn_int il, rvn_int iu) {
@@ -313,9 +314,9 @@ inline rvn_int gejsv_urows(char jobu, rvn_int m) { return LAPACKE_lsame(jobu, 'n
 inline rvn_int gejsv_ucols(char jobu, rvn_int m, rvn_int n) {
   return LAPACKE_lsame(jobu, 'n') ? 1 : LAPACKE_lsame(jobu, 'f') ? m : n;
 }
-inline rvn_int gejsv_lwork(char joba, char jobu, char jobv, rvn_int m, rvn_int n) {
+inline rvn_int gejsv_lwork(char joba, char jobu, char jobv, rvn_int m_, rvn_int n_) {
   const bool u = any_of(jobu, "uf"), v = any_of(jobv, "vj"), ext = any_of(joba, "eg");
-  const rvn_int base = imax(7, 2 * m + n);
+  const sat m{m_}, n{n_}, base = imax(7, 2 * m + n);
   if (!u && !v) return ext ? imax(base, n * (n + 4)) : imax(base, 4 * n + 1);
   if (!u || !v) return imax(imax(base, m + 2 * n), 4 * n + 1);
   if (LAPACKE_lsame(jobv, 'v')) return imax(base, n * (2 * n + 6));
@@ -337,8 +338,9 @@ inline rvn_int orm_nq(char side, rvn_int m, rvn_int n) { return LAPACKE_lsame(si
 }  // namespace rvn::lapacke
 
 namespace rvn::lapacke {
-// A packed or rectangular full packed copy of order n: one block.
-inline rvn_int packed_block(rvn_int n) { return max1(n) * imax(2, n + 1) / 2; }
+// A packed or rectangular full packed copy of order n: one block, its
+// count that of packed_copy.
+inline rvn_int packed_block(rvn_int n) { return packed_copy(n); }
 }  // namespace rvn::lapacke
 
 // ------------------------------ RFP solves and Schur-form eigenvectors

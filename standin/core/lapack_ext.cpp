@@ -771,10 +771,7 @@ void getrinp(const char* name, F getri, const rvn_int* n, T* a, const rvn_int* l
   *info = 0;
   const rvn_int pos = *n < 0 ? 1 : *lda < max1(*n) ? 3 : (*lwork < max1(*n) && *lwork != -1) ? 5 : 0;
   if (report(name, pos, info)) return;
-  std::vector<rvn_int> identity(static_cast<size_t>(*n > 0 ? *n : 1));
-  for (rvn_int i = 0; i < *n; ++i) identity[static_cast<size_t>(i)] = i + 1;
-  getri(n, a, lda, identity.data(), work, lwork, info);
-  rvn_si::answer_at_least(work, lwork, info, *n);
+  if (!rvn_si::inverse_without_interchanges(getri, n, a, lda, work, lwork, info)) report(name, 5, info);
 }
 }  // namespace
 

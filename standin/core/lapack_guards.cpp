@@ -14,6 +14,8 @@
 // A refusal stores minus the position in INFO where the routine has one and
 // reports it under the routine's name; nothing is written.
 
+#include <utility>
+
 #include "export.hpp"
 #include "rvn/core/lapack.h"
 #include "rvn/dims.hpp"
@@ -295,9 +297,23 @@ template <class T> bool lacgv_refused(const char*, dims n, T* x, dims incx) {
 
 // Row interchanges: no interchange for incx = 0 or k2 below k1, and none
 // of rows before the first (k1 below 1), which the routine would make.
-template <class... A> bool laswp_refused(const char* name, dims n, any, dims, dims k1, dims k2, any, dims incx) {
+// The engine's interchanges at a stride other than 1 read beyond the
+// pivots and rows they are given: those are made here, in the routine's
+// order (from k2 down for a negative stride, the pivots then read from
+// the far end).
+template <class T>
+bool laswp_refused(const char* name, dims n, T* a, dims lda, dims k1, dims k2, const rvn_int* ipiv, dims incx) {
   if (*n <= 0 || *incx == 0 || *k2 < *k1) return true;
-  return refuse(name, first{}(*k1 < 1, 4).pos, nullptr);
+  if (refuse(name, first{}(*k1 < 1, 4).pos, nullptr)) return true;
+  if (*incx == 1) return false;
+  const rvn_int step = *incx > 0 ? 1 : -1, count = *k2 - *k1 + 1;
+  rvn_int ix = (*k1 - 1) + (*incx > 0 ? 0 : (1 - count) * *incx);  // ipiv is indexed from k1
+  for (rvn_int t = 0, i = *incx > 0 ? *k1 : *k2; t < count; ++t, i += step, ix += *incx) {
+    const rvn_int ip = ipiv[ix];
+    if (ip == i) continue;
+    for (rvn_int j = 0; j < *n; ++j) std::swap(a[(i - 1) + j * *lda], a[(ip - 1) + j * *lda]);
+  }
+  return true;
 }
 
 // The triangular factor of a block reflector takes any letter other than
@@ -368,8 +384,20 @@ bool zlauum_computed(const char*, const char* uplo, dims n, void* a, dims lda, r
     RVN_SI_G_ROUTINE(l)(RVN_ARGS(__VA_ARGS__));                                                         \
   }
 #define RVN_SI_G_EMIT(l, U, R, ...) RVN_PP_CAT(RVN_SI_G_EMIT_, RVN_SI_G_IS(l))(l, U, R, __VA_ARGS__)
+// The untraced members' entries (rvn_lapack_ps_<routine>), which pass no
+// hidden lengths on either.
+#define RVN_SI_G_PSEMIT_0(l, U, ...)
+#define RVN_SI_G_PSEMIT_1(l, U, ...)                                                              \
+  extern "C" void RVN_SI_G_ROUTINE(l)(RVN_PARAMS(__VA_ARGS__));                                   \
+  RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
+    if (RVN_SI_G_TEST(l)(#U, RVN_ARGS(__VA_ARGS__))) return;                                      \
+    RVN_SI_G_ROUTINE(l)(RVN_ARGS(__VA_ARGS__));                                                   \
+  }
+#define RVN_SI_G_PSEMIT(l, U, ...) RVN_PP_CAT(RVN_SI_G_PSEMIT_, RVN_SI_G_IS(l))(l, U, __VA_ARGS__)
 #define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)
 #define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)
+#define RVN_LAPACK_PS(l, U, ...) RVN_SI_G_PSEMIT(l, U, __VA_ARGS__)
+#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) RVN_SI_G_PSEMIT(l, U, __VA_ARGS__)
 #include "lapack/lapack.def"
 
 // The row swaps under the library's own names (lapack_own.cpp,

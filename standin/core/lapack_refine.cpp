@@ -22,6 +22,8 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -597,9 +599,9 @@ Params read_params(rvn_int nparams, R* params) {
 // condition of the (unscaled) problem. scaled says whether the solution
 // was computed in variables scaled by diag(scale).
 template <class T>
-void rfsx(const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs, const T* b, rvn_int ldb, T* x,
-          rvn_int ldx, real_t<T>* rcond, real_t<T>* berr, rvn_int n_err_bnds, real_t<T>* err_n, real_t<T>* err_c,
-          rvn_int nparams, real_t<T>* params, rvn_int* info) {
+void refine(const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs, const T* b, rvn_int ldb, T* x,
+            rvn_int ldx, real_t<T>* rcond, real_t<T>* berr, rvn_int n_err_bnds, real_t<T>* err_n, real_t<T>* err_c,
+            rvn_int nparams, real_t<T>* params, rvn_int* info) {
   using R = real_t<T>;
   const rvn_int n = s.n;
   const Params p = read_params(nparams, params);
@@ -823,6 +825,22 @@ rvn_int general_shape(bool band, rvn_int n, rvn_int kl, rvn_int ku, rvn_int nrhs
   return 0;
 }
 
+// The refinement and its bounds keep arrays of the order and of the
+// right-hand sides' count: when those cannot be held, the workspace the
+// routine lacks is reported at its position (work), as a refusal.
+template <class T>
+void rfsx(const char* name, rvn_int work_pos, const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs,
+          const T* b, rvn_int ldb, T* x, rvn_int ldx, real_t<T>* rcond, real_t<T>* berr, rvn_int n_err_bnds,
+          real_t<T>* err_n, real_t<T>* err_c, rvn_int nparams, real_t<T>* params, rvn_int* info) {
+  try {
+    refine(s, scaled, scale, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+  } catch (const std::bad_alloc&) {
+    rejected(name, work_pos, info);
+  } catch (const std::length_error&) {  // more than a vector can count
+    rejected(name, work_pos, info);
+  }
+}
+
 // ?gerfsx and ?gbrfsx: A (band when kind is gb) with its LU factors, the
 // system possibly equilibrated by rows R and columns C as EQUED says.
 template <class T>
@@ -847,7 +865,8 @@ void general_rfsx(const char* name, Kind kind, const char* trans, const char* eq
   System<T> s{kind, t, true, n, kl, ku, a, lda, af, ldaf, ipiv};
   const bool notran = t == 'N';
   const bool scaled = notran ? colequ : rowequ;
-  rfsx(s, scaled, notran ? c : r, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+  rfsx(name, 23 + sh, s, scaled, notran ? c : r, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams,
+       params, info);
 }
 
 // ?porfsx, ?syrfsx, ?herfsx: scaled symmetrically by S when EQUED = 'Y'.
@@ -869,7 +888,7 @@ void symmetric_rfsx(const char* name, Kind kind, const char* uplo, const char* e
   else if (ldx < max1(n)) pos = 13 + sh;
   if (rejected(name, pos, info)) return;
   System<T> s{kind, 'N', is(uplo, 'U'), n, 0, 0, a, lda, af, ldaf, ipiv};
-  rfsx(s, rcequ, sc, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+  rfsx(name, 21 + sh, s, rcequ, sc, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
 }
 
 // ?gesvxx and ?gbsvxx.
@@ -937,7 +956,8 @@ void general_svxx(const char* name, Kind kind, const char* fact, const char* tra
   System<T> s{kind, t, true, n, kl, ku, a, lda, af, ldaf, ipiv};
   for (rvn_int j = 0; j < nrhs; ++j) s.solve(false, x + j * ldx);
   const bool scaled = notran ? colequ : rowequ;
-  rfsx(s, scaled, notran ? c : r, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+  rfsx(name, 25 + sh, s, scaled, notran ? c : r, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams,
+       params, info);
   if (scaled) scale_rows(n, nrhs, notran ? c : r, x, ldx);
 }
 
@@ -1008,7 +1028,7 @@ void symmetric_svxx(const char* name, Kind kind, const char* fact, const char* u
   copy(n, nrhs, b, ldb, x, ldx);
   System<T> s{kind, 'N', upper, n, 0, 0, a, lda, af, ldaf, ipiv};
   for (rvn_int j = 0; j < nrhs; ++j) s.solve(false, x + j * ldx);
-  rfsx(s, rcequ, sc, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+  rfsx(name, 23 + sh, s, rcequ, sc, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
   if (rcequ) scale_rows(n, nrhs, sc, x, ldx);
 }
 

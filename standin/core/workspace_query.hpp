@@ -5,6 +5,10 @@
 // liwork, lrwork, tsize) follows the array whose first element answers it.
 #pragma once
 
+#include <new>
+#include <stdexcept>
+#include <vector>
+
 #include <cmath>
 #include <type_traits>
 
@@ -184,5 +188,30 @@ inline void answer_at_least(T* work, const rvn_int* lwork, const rvn_int* info, 
   if (!work || *lwork != -1 || *info != 0) return;
   const rvn_int floor = minimum > 1 ? minimum : 1;
   if (get_count<T>(work) < static_cast<double>(floor)) set_count<T>(work, static_cast<double>(floor));
+}
+
+// The inverse from the factors of an LU without interchanges is the
+// routine's from the factors with the identity as pivots. A workspace
+// query reads no pivots and is given none (an order too large for them is
+// only sized); false when the pivots cannot be held, for the caller to
+// report as the workspace it lacks.
+template <class T, class F>
+bool inverse_without_interchanges(F getri, const rvn_int* n, T* a, const rvn_int* lda, T* work, const rvn_int* lwork,
+                                  rvn_int* info) {
+  rvn_int one_pivot = 1;
+  std::vector<rvn_int> ipiv;
+  if (*lwork != -1) {
+    try {
+      ipiv.resize(static_cast<size_t>(*n > 0 ? *n : 1));
+    } catch (const std::bad_alloc&) {
+      return false;
+    } catch (const std::length_error&) {  // more than a vector can count
+      return false;
+    }
+    for (rvn_int i = 0; i < *n; ++i) ipiv[static_cast<size_t>(i)] = i + 1;
+  }
+  getri(n, a, lda, *lwork == -1 ? &one_pivot : ipiv.data(), work, lwork, info);
+  answer_at_least(work, lwork, info, *n);
+  return true;
 }
 }  // namespace rvn_si

@@ -129,8 +129,12 @@ inline Exponential exp_minus(vd hi, vd lo) {
 // 2^-52 of the result). The leading product of the table's and the
 // polynomial's first parts is kept with its error, so that only the last
 // addition and the scaling by 2^m round at full weight.
+// The sum's two parts and the scale, for a caller that keeps them apart.
+struct TailParts {
+  vd p, rest, scale;
+};
 template <bool Corrected = false>
-inline vd tail(vd a, vd hi, vd lo, vd al = vd{}) {
+inline TailParts tail_parts(vd a, vd hi, vd lo, vd al = vd{}) {
   vu idx = ((vu)a >> 51) - 2044u;
 #if RVN_VML_TIER < 9
   idx = idx < 12u ? idx : 11u;  // lanes the caller does not use read within the table
@@ -155,11 +159,23 @@ inline vd tail(vd a, vd hi, vd lo, vd al = vd{}) {
   const Exponential e = exp_minus(hi, lo);
   const vd p = e.th * c0;
   const vd rest = mul_add(e.th, mul_add(c0 + f1, e.q, f1), mul_add(e.tl, c0, product_error(e.th, c0, p)));
-  return (p + rest) * e.scale;
+  return {p, rest, e.scale};
+}
+template <bool Corrected = false>
+inline vd tail(vd a, vd hi, vd lo, vd al = vd{}) {
+  const TailParts t = tail_parts<Corrected>(a, hi, lo, al);
+  return (t.p + t.rest) * t.scale;
 }
 inline vd plain_tail(vd a) {
   const vd hi = a * a;
   return tail(a, hi, product_error(a, a, hi));
+}
+// erfc(a) - e for e within a factor 2 of erfc(a): the leading part's
+// difference is exact, so that the rest's error alone remains.
+inline vd tail_less(vd a, vd e) {
+  const vd hi = a * a;
+  const TailParts t = tail_parts(a, hi, product_error(a, a, hi));
+  return mul_add(t.rest, t.scale, mul_add(t.p, t.scale, -e));
 }
 
 #if RVN_VML_TIER >= 9
@@ -260,7 +276,10 @@ inline vd tail_float(vd a) {
 }  // namespace erf_forms
 
 // erf: the central form below 3/4, else 1 - erfc(|x|) with |x| held at
-// 6.5 at most (the result is +-1 once rounded from 5.93 on).
+// 6.5 at most (the result is +-1 once rounded from 5.93 on). Below 2^-1000
+// the central form's lower part falls among the subnormals, whose spacing
+// costs up to half an ulp more: those lanes go to the element kernel.
+constexpr double kErfLeast = 0x1p-1000;
 inline vd erf_d(vd x) {
   using namespace erf_forms;
   const vd a = abs_d(x);
@@ -271,7 +290,7 @@ inline vd erf_d(vd x) {
         return c.p + c.pl;
       },
       [&] { return with_sign_of(1.0 - plain_tail(min_d(a, 6.5)), x); });
-  return only(finite_normal_lanes(x), r);
+  return only(within(x, kErfLeast, 0x1.fffffffffffffp1023), r);
 }
 
 // erfc: below 1/2 in magnitude 1 - erf(x) with the leading difference

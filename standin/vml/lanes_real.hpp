@@ -714,9 +714,10 @@ inline vd quantile(const ErrorInverse& in) {
 // solved), dw one Halley step on erf(w) - x or erfc(w) - e, whose second
 // derivative is -2 w times the first: dw = -u / (1 + w u), u = f / f'.
 // The guess is within 1.2e-9, so the error is that of the residual over
-// the slope (erf's series above, SLEEF's erfc from |t| = 0.6 on, where
-// its error counts 0.85 or less), and the step's own roundings are 2^-53
-// of a term of 1e-9.
+// the slope (erf's series above; from |t| = 0.6 on erfc's tail form,
+// whose leading part's difference from e is exact: a rounded erfc costs
+// the normal quantile up to 1.05 ulps near 0.84), and the step's own
+// roundings are 2^-53 of a term of 1e-9.
 struct Refined {
   vd sw, sdw;
 };
@@ -725,7 +726,7 @@ inline Refined refine(const ErrorInverse& in) {
   const vd w = in.by_erf ? t0 : abs_d(t0);
   vd f = broadcast(0.0);
   if (any(in.by_erf)) f = erf_residual(w, in.x, in.xl);
-  if (any(~in.by_erf)) f = in.by_erf ? f : RVN_LANES_SLEEF(erfc, u15)(w) - in.e;
+  if (any(~in.by_erf)) f = in.by_erf ? f : erf_forms::tail_less(w, in.e);
   const vd slope = RVN_LANES_SLEEF(exp, u10)(-(w * w)) * 1.12837916709551257390;
   const vd u = f / (in.by_erf ? slope : -slope);
   const vd dw = -u / (1.0 + w * u);
@@ -802,3 +803,6 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 
 // The hyperbolic sine and cosine and e^x - 1 (lanes_hyp.hpp).
 #include "lanes_hyp.hpp"
+
+// The gamma functions (lanes_gamma.hpp).
+#include "lanes_gamma.hpp"

@@ -144,6 +144,11 @@ struct D : S {
     const long double r = std::cbrt(static_cast<long double>(x));
     return static_cast<double>(r * r);
   }
+  // The C library's double erfc is up to 1.4 ulps off where its results
+  // are subnormal (from 26.55 on), and erf near the least normal number
+  // needs its product with 2/sqrt(pi) rounded once.
+  static double Erf(double x) { return static_cast<double>(std::erf(static_cast<long double>(x))); }
+  static double Erfc(double x) { return static_cast<double>(std::erfc(static_cast<long double>(x))); }
   static double CdfNorm(double x) { return static_cast<double>(0.5L * std::erfc(-x * kSqrtHalfL)); }
   // The ends and the middle of the domains as in single precision.
   static double ErfInv(double x) {
@@ -155,6 +160,10 @@ struct D : S {
   static double CdfNormInv(double p) {
     return p <= 0.0 || p >= 1.0 ? S::CdfNormInv(p) : static_cast<double>(cdf_norm_inverse_l(p));
   }
+  // The C library's double gamma function is up to 5.6 ulps off, its
+  // logarithm 2.3 (beside the poles).
+  static double TGamma(double x) { return static_cast<double>(std::tgamma(static_cast<long double>(x))); }
+  static double LGamma(double x) { return static_cast<double>(std::lgamma(static_cast<long double>(x))); }
   static double ExpInt1(double x) {
     if (x <= 0.0 || std::isinf(x)) return S::ExpInt1(x);
     if (x >= 100.0) return static_cast<double>(exp_int1_far(x));

@@ -2,8 +2,9 @@
 // from a stream. Continuous distributions by inversion or by their usual
 // transformations of uniform and Gaussian numbers (in double precision,
 // rounded for the single-precision kernels), the uniform numbers drawn in
-// blocks and the Gaussian ones computed on vectors (SLEEF's functions at
-// the tier's width); gamma, binomial and Poisson
+// blocks and the Gaussian ones computed on vectors (Box-Muller on SLEEF's
+// functions at the tier's width, inversion on the library's own inverse
+// distribution function); gamma, binomial and Poisson
 // numbers from the standard library's distributions over the stream's
 // words. A stream that runs dry (an abstract stream whose call-back gives
 // nothing, a registered generator that fails) ends the call with its
@@ -44,50 +45,18 @@ constexpr int W = RVN_SIMD_WD;
 #define RVN_RNG_SLEEF(name, acc) RVN_SL_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
 inline vd log(vd x) { return RVN_RNG_SLEEF(log, u10)(x); }
 inline vd sqrt(vd x) { return RVN_RNG_SLEEF(sqrt, u05)(x); }
-inline vd exp(vd x) { return RVN_RNG_SLEEF(exp, u10)(x); }
-inline vd erfc(vd x) { return RVN_RNG_SLEEF(erfc, u15)(x); }
 inline vd splat(double v) {
   vd r;
   for (int k = 0; k < W; ++k) r[k] = v;
   return r;
 }
-template <class P>
-inline vd poly(vd x, const P& c) {
-  vd r = splat(c[0]);
-  for (size_t k = 1; k < std::size(c); ++k) r = r * x + splat(c[k]);
-  return r;
-}
 }  // namespace vec
 
-// The inverse of the standard normal distribution function on W numbers
-// at once: a rational first guess (Acklam's, in the central region and the
-// tail, chosen per lane) refined by one Halley step on erfc.
-vec::vd normal_icdf(vec::vd p) {
-  using namespace vec;
-  static constexpr double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
-                                 1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
-  static constexpr double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
-                                 6.680131188771972e+01,  -1.328068155288572e+01, 1.0};
-  static constexpr double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
-                                 -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
-  static constexpr double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
-                                 3.754408661907416e+00, 1.0};
-  // On the lower half, where p and the distribution function near x are
-  // small and exact (1 - p is exact for p >= 1/2); the upper half by
-  // symmetry.
-  const vd half = splat(0.5), one = splat(1.0);
-  const auto upper = p > half;
-  const vd pl = upper ? one - p : p;
-  const vd q = pl - half, r = q * q;
-  const vd central = poly(r, a) * q / poly(r, b);
-  const vd t = sqrt(splat(-2.0) * log(pl));
-  const vd tail = poly(t, c) / poly(t, d);
-  const vd x = pl > splat(0.02425) ? central : tail;
-  const vd e = half * erfc(-x * splat(1 / std::numbers::sqrt2)) - pl;
-  const vd u = e * splat(std::sqrt(2 * kPi)) * exp(x * x * half);
-  const vd refined = x - u / (one + x * u * half);
-  return upper ? -refined : refined;
-}
+// The library's own vector inverse of the standard normal distribution
+// function at full accuracy (table index 2), which inversion runs over
+// each block of uniform numbers.
+extern "C" const rvn_vml_kernel_d_1i_1o rvn_vml_kernel_dCdfNormInv_ttab[];
+constexpr int kFullAccuracy = 2;
 
 // n standard normal numbers by the method: 0 Box-Muller (one number of
 // each pair of uniform numbers), 1 Box-Muller with both numbers of each
@@ -101,15 +70,9 @@ void normals(Record& r, int32_t method, double* z, int32_t n) {
     const int32_t m = n - i < kBlock ? n - i : kBlock;
     double* out = z + i;
     if (method == VSL_RNG_METHOD_GAUSSIAN_ICDF) {
+      // The uniform numbers lie in (0, 1): no element meets an error.
       next_us(r, u, m);
-      int32_t k = 0;
-      for (; k + W <= m; k += W) store(out + k, normal_icdf(load(u + k)));
-      if (k < m) {
-        double in[W], res[W];
-        for (int j = 0; j < W; ++j) in[j] = k + j < m ? u[k + j] : 0.5;
-        store(res, normal_icdf(load(in)));
-        std::memcpy(out + k, res, static_cast<size_t>(m - k) * sizeof(double));
-      }
+      rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](m, u, out);
       continue;
     }
     // Pairs (u1, u2) in u: radius sqrt(-2 log u1), angle 2 pi u2; the

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <complex>
@@ -157,6 +158,207 @@ TEST(Dfti, ConcurrentPlanningAndExecution) {
   }
   for (auto& th : threads) th.join();
   for (int t = 0; t < 6; ++t) EXPECT_TRUE(ok[t]) << t;
+}
+
+// A committed descriptor of one of the storages below, with what each
+// direction reads and gives: forward takes in to out, backward (scaled by
+// 1/n) out to in. Values are doubles as the descriptor stores them.
+struct DirectionCase {
+  const char* what;
+  enum Kind { INTERLEAVED, SPLIT, REAL, CCS } kind;
+  std::vector<rvn_int> n;
+  bool in_place;
+};
+
+struct Directions {
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  std::vector<double> in, out;  // forward input and its plain DFT
+  Directions() = default;
+  Directions(const Directions&) = delete;
+  ~Directions() { if (h) DftiFreeDescriptor(&h); }
+};
+
+void make_directions(const DirectionCase& c, Directions* w) {
+  size_t total = 1;
+  for (rvn_int v : c.n) total *= static_cast<size_t>(v);
+  const bool real = c.kind == DirectionCase::REAL || c.kind == DirectionCase::CCS;
+  std::vector<cd> x = random_data(total, 29);
+  if (real) for (cd& v : x) v = v.real();
+  const std::vector<cd> y = naive(x, c.n, -1);
+  const rvn_int rank = static_cast<rvn_int>(c.n.size());
+  const auto domain = real ? DFTI_REAL : DFTI_COMPLEX;
+  ASSERT_EQ(rank == 1 ? DftiCreateDescriptor(&w->h, DFTI_DOUBLE, domain, 1, c.n[0])
+                      : DftiCreateDescriptor(&w->h, DFTI_DOUBLE, domain, rank, c.n.data()),
+            0);
+  if (!c.in_place) ASSERT_EQ(DftiSetValue(w->h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+  ASSERT_EQ(DftiSetValue(w->h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+  w->in.clear();
+  w->out.clear();
+  switch (c.kind) {
+    case DirectionCase::INTERLEAVED:
+      for (size_t i = 0; i < total; ++i) w->in.insert(w->in.end(), {x[i].real(), x[i].imag()});
+      for (size_t i = 0; i < total; ++i) w->out.insert(w->out.end(), {y[i].real(), y[i].imag()});
+      break;
+    case DirectionCase::SPLIT:
+      ASSERT_EQ(DftiSetValue(w->h, DFTI_COMPLEX_STORAGE, DFTI_REAL_REAL), 0);
+      w->in.resize(2 * total);
+      w->out.resize(2 * total);
+      for (size_t i = 0; i < total; ++i) {
+        w->in[i] = x[i].real(), w->in[total + i] = x[i].imag();
+        w->out[i] = y[i].real(), w->out[total + i] = y[i].imag();
+      }
+      break;
+    case DirectionCase::REAL:  // 1-D, conjugate-even values n / 2 + 1
+      ASSERT_EQ(DftiSetValue(w->h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+      for (size_t i = 0; i < total; ++i) w->in.push_back(x[i].real());
+      for (size_t i = 0; i <= total / 2; ++i) w->out.insert(w->out.end(), {y[i].real(), y[i].imag()});
+      break;
+    case DirectionCase::CCS:  // 1-D, even n: R0, 0, R1, I1, ..., R(n/2), 0
+      ASSERT_EQ(DftiSetValue(w->h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_REAL), 0);
+      ASSERT_EQ(DftiSetValue(w->h, DFTI_PACKED_FORMAT, DFTI_CCS_FORMAT), 0);
+      for (size_t i = 0; i < total; ++i) w->in.push_back(x[i].real());
+      for (size_t i = 0; i <= total / 2; ++i) w->out.insert(w->out.end(), {y[i].real(), y[i].imag()});
+      break;
+  }
+  ASSERT_EQ(DftiCommitDescriptor(w->h), 0);
+}
+
+// One direction's computation on copies of its input; the largest
+// difference from what it should give, or -1 for a failing status.
+double compute_direction(const DirectionCase& c, DFTI_DESCRIPTOR_HANDLE h, const Directions& w, bool forward) {
+  const std::vector<double>& from = forward ? w.in : w.out;
+  const std::vector<double>& want = forward ? w.out : w.in;
+  std::vector<double> a = from, b(want.size() + from.size());
+  if (c.in_place) a.resize(std::max(from.size(), want.size()));
+  auto call = [&](auto... p) { return forward ? DftiComputeForward(h, p...) : DftiComputeBackward(h, p...); };
+  rvn_int st;
+  if (c.kind == DirectionCase::SPLIT) {
+    const size_t half = from.size() / 2;
+    st = c.in_place ? call(a.data(), a.data() + half) : call(a.data(), a.data() + half, b.data(), b.data() + half);
+  } else {
+    st = c.in_place ? call(a.data()) : call(a.data(), b.data());
+  }
+  if (st != 0) return -1;
+  const std::vector<double>& got = c.in_place ? a : b;
+  double err = 0;
+  for (size_t i = 0; i < want.size(); ++i) err = std::max(err, std::abs(got[i] - want[i]));
+  return err;
+}
+
+const std::vector<DirectionCase>& direction_cases() {
+  static const std::vector<DirectionCase> cases = {
+      {"complex in place", DirectionCase::INTERLEAVED, {16}, true},
+      {"complex 2-D out of place", DirectionCase::INTERLEAVED, {4, 6}, false},
+      {"complex prime out of place", DirectionCase::INTERLEAVED, {13}, false},
+      {"split in place", DirectionCase::SPLIT, {10}, true},
+      {"split 2-D out of place", DirectionCase::SPLIT, {3, 4}, false},
+      {"real out of place", DirectionCase::REAL, {12}, false},
+      {"CCS out of place", DirectionCase::CCS, {8}, false},
+  };
+  return cases;
+}
+
+// Each direction plans when it first computes: a descriptor that computes
+// one way only, or backward first, gives the same values as one that
+// computes both ways, and so does a copy made after the commit computing
+// the direction its source never computed, after the source is freed.
+TEST(Dfti, EachDirectionComputesOnItsOwn) {
+  for (const DirectionCase& c : direction_cases()) {
+    const double tol = tolerance(false, c.kind == DirectionCase::SPLIT ? 144 : 64);
+    for (bool forward_first : {true, false}) {
+      Directions w;
+      make_directions(c, &w);
+      const double first = compute_direction(c, w.h, w, forward_first);
+      EXPECT_GE(first, 0) << c.what;
+      EXPECT_LT(first, tol) << c.what << (forward_first ? " forward only" : " backward only");
+      DFTI_DESCRIPTOR_HANDLE copy = nullptr;
+      ASSERT_EQ(DftiCopyDescriptor(w.h, &copy), 0) << c.what;
+      DftiFreeDescriptor(&w.h);
+      const double other = compute_direction(c, copy, w, !forward_first);
+      EXPECT_GE(other, 0) << c.what;
+      EXPECT_LT(other, tol) << c.what << " the copy's other direction";
+      const double again = compute_direction(c, copy, w, forward_first);
+      EXPECT_GE(again, 0) << c.what;
+      EXPECT_LT(again, tol) << c.what << " the copy's first direction";
+      DftiFreeDescriptor(&copy);
+    }
+  }
+}
+
+// Eight threads computing on one descriptor just committed, half of them
+// forward first and half backward first, so that both directions are
+// planned while other calls wait to compute with them; every result
+// against the plain DFT.
+TEST(Dfti, EightThreadsComputeOnOneFreshDescriptor) {
+  for (const DirectionCase& c : direction_cases()) {
+    const double tol = tolerance(false, c.kind == DirectionCase::SPLIT ? 144 : 64);
+    for (int round = 0; round < 4; ++round) {
+      Directions w;
+      make_directions(c, &w);
+      std::vector<double> worst(8, 0);
+      std::atomic<int> waiting{8};
+      std::vector<std::thread> threads;
+      for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+          waiting.fetch_sub(1);
+          while (waiting.load() > 0) {
+          }
+          for (int k = 0; k < 6; ++k) {
+            const double e = compute_direction(c, w.h, w, (t + k) % 2 == 0);
+            worst[t] = e < 0 || worst[t] < 0 ? -1 : std::max(worst[t], e);
+          }
+        });
+      }
+      for (auto& th : threads) th.join();
+      for (int t = 0; t < 8; ++t) {
+        EXPECT_GE(worst[t], 0) << c.what << " thread " << t;
+        EXPECT_LT(worst[t], tol) << c.what << " thread " << t;
+      }
+    }
+  }
+}
+
+// The nth allocation after a commit failing, in a child process, in the
+// first computation of one direction (the one that plans it): 0 when that
+// computation answered DFTI_MEMORY_ERROR and, done again, computed right
+// values; 1 when nothing failed; 2 otherwise.
+int first_compute_with_failure(const DirectionCase& c, bool forward, int64_t nth) {
+  Directions w;
+  make_directions(c, &w);
+  if (testing::Test::HasFatalFailure()) return 2;
+  rvn_standin_fail_allocation(nth);
+  double e = compute_direction(c, w.h, w, forward);
+  const bool failed = e < 0;
+  rvn_standin_fail_allocation(0);
+  if (failed) e = compute_direction(c, w.h, w, forward);
+  if (e < 0 || e >= tolerance(false, 144)) return 2;
+  if (failed && compute_direction(c, w.h, w, !forward) < 0) return 2;
+  return failed ? 0 : 1;
+}
+
+TEST(Dfti, PlanningFailureAtFirstComputeAnswersMemoryError) {
+  for (const DirectionCase& c : direction_cases()) {
+    for (bool forward : {true, false}) {
+      int failures = 0;
+      int64_t nth = 1;
+      for (; nth <= 1000; ++nth) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+          alarm(20);
+          _exit(first_compute_with_failure(c, forward, nth));
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": allocation " << nth << " ended the process";
+        ASSERT_NE(WEXITSTATUS(status), 2) << c.what << (forward ? " forward" : " backward") << ": allocation " << nth;
+        if (WEXITSTATUS(status) == 1) break;
+        ++failures;
+      }
+      EXPECT_GT(failures, 1) << c.what;  // the planning's own allocations were reached
+      EXPECT_LE(nth, 1000) << c.what;
+    }
+  }
 }
 
 // Real transforms: forward into conjugate-even values, backward to real.
@@ -562,6 +764,9 @@ TEST(Dfti, OversizedLayoutsAnswerStatuses) {
   } cases[] = {
       {"length 2^62 complex", DFTI_COMPLEX, kHuge, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
       {"length 2^62 real", DFTI_REAL, kHuge, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
+      // 2^50 values: more bytes than any machine here has, refused before
+      // any planning (which waits for the first computation).
+      {"length 2^50 complex", DFTI_COMPLEX, rvn_int{1} << 50, 0, 0, 1, 0, DFTI_MEMORY_ERROR},
       {"stride INT64_MIN", DFTI_COMPLEX, 8, INT64_MIN, 0, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
       {"stride 2^62", DFTI_COMPLEX, 8, kHuge, 0, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},
       {"offset INT64_MIN", DFTI_COMPLEX, 8, 1, INT64_MIN, 1, 0, DFTI_INCONSISTENT_CONFIGURATION},

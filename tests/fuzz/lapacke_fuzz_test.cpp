@@ -152,6 +152,55 @@ bool fits(const fenv& e, const std::set<std::string>& unused, const std::set<std
   return true;
 }
 
+// Where a routine's documentation asks more of its arguments than the
+// row's shapes say, the drawn call is held to the documentation:
+//   - ?stegr and ?stemr use e as a workspace of n elements, and the
+//     routines on a factorisation with its off-diagonal in e (?sytri_3,
+//     ?hetri_3, ?sycon_3, ?hecon_3) read all n of them, the one outside
+//     the triangle too;
+//   - ?latms clears the whole of its (lda, n) array a before it sets the
+//     m rows of the matrix (the caller's own array in column order);
+//   - the pivots ?laswp reads are rows of the matrix (each names its own
+//     row), and so are the permutation indices ?gebak and ?ggbak read from
+//     their scale factors (all 1);
+//   - ?tgsja's blocks lie within the n columns (k + l <= n).
+void documented_extents(const frow& r, fenv& e) {
+  const std::string routine = r.name.substr(1);
+  static const std::set<std::string> whole_e = {"stegr", "stemr", "sytri_3", "hetri_3", "sycon_3", "hecon_3"};
+  if (whole_e.count(routine)) e.need("e", std::max<rvn_int>(0, e.ints["n"]));
+  if (routine == "latms" && e.layout == LAPACK_COL_MAJOR && e.ints["n"] > 0)
+    e.need("a", rect(LAPACK_COL_MAJOR, e.ints["lda"], e.ints["n"], e.ints["lda"]));
+}
+bool documented(const frow& r, fenv& e) {
+  const std::string routine = r.name.substr(1);
+  if (routine == "tgsja") return static_cast<__int128>(e.ints["k"]) + e.ints["l"] <= e.ints["n"];
+  return true;
+}
+void documented_values(const frow& r, fenv& e) {
+  const std::string routine = r.name.substr(1);
+  auto fill_real = [&](const std::string& name) {
+    auto it = e.cells.find(name);
+    if (it == e.cells.end()) return;
+    cell& c = it->second;
+    for (size_t k = 0; k < c.bytes / c.element; ++k) {
+      if (c.element == sizeof(float)) reinterpret_cast<float*>(c.at)[k] = 1;
+      else reinterpret_cast<double*>(c.at)[k] = 1;
+    }
+  };
+  if (routine == "gebak") fill_real("scale");
+  if (routine == "ggbak") fill_real("lscale"), fill_real("rscale");
+  if (routine == "laswp" && e.cells.count("ipiv")) {
+    cell& c = e.cells["ipiv"];
+    auto* ipiv = reinterpret_cast<rvn_int*>(c.at);
+    const rvn_int count = static_cast<rvn_int>(c.bytes / sizeof(rvn_int)), k1 = e.ints["k1"], k2 = e.ints["k2"];
+    const rvn_int incx = e.ints["incx"];
+    if (k1 < 1 || k2 < k1 || incx == 0 || k2 - k1 > kCellElements) return;
+    rvn_int ix = (k1 - 1) + (incx > 0 ? 0 : (k1 - k2) * incx);
+    for (rvn_int i = incx > 0 ? k1 : k2; i >= k1 && i <= k2; i += incx > 0 ? 1 : -1, ix += incx)
+      if (ix >= 0 && ix < count) ipiv[ix] = i;
+  }
+}
+
 // One call at one level: draws, measures, queries, calls; a finding is
 // written to out as one line.
 void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& memory, int out) {
@@ -186,6 +235,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   r.measure(e);
   g_armed = 0;
   unlimit();
+  documented_extents(r, e);
   const std::set<std::string> own_work = at == level::middle ? std::set<std::string>{} : r.work_arrays;
   std::set<std::string> queried_sizes;
   for (const auto& [array, size] : e.queried) queried_sizes.insert(size);
@@ -201,6 +251,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
     r.measure(e);
     g_armed = 0;
     unlimit();
+    documented_values(r, e);
     return true;
   };
   // The middle level's workspace: the sizes its own query answers.
@@ -210,7 +261,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
       if (size != "NOSIZE" && size != "NOSIZE_R") e.ints[size] = -1;
     }
     if (!allocate()) return;
-    const bool query_fits = fits(e, own_work, queried_sizes);
+    const bool query_fits = fits(e, own_work, queried_sizes) && documented(r, e);
     if (!query_fits && fitting_only()) return;
     if (const int sig = sigsetjmp(g_fault, 1); sig != 0) {
       unlimit();
@@ -236,7 +287,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
     }
   }
   if (!allocate()) return;
-  const bool fit = fits(e, own_work, queried_sizes);
+  const bool fit = fits(e, own_work, queried_sizes) && documented(r, e);
   if (!fit && fitting_only()) return;
   snapshot before;
   before.take(e);
@@ -251,15 +302,22 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   const rvn_int status = r.call(e, at);
   g_armed = 0;
   unlimit();
-  const bool refused = r.status && status < 0;
+  // A refusal names an argument's position or the layer's memory status
+  // (-1010, -1011); a status far below those is a count that did not fit
+  // (n + i of a huge order), not a refusal.
+  const bool refused = r.status && status < 0 && status >= -1011;
   std::set<std::string> free_on_refusal = r.outputs;
   for (const std::string& w : r.written)
     if (!e.read.count(w)) free_on_refusal.insert(w);
   if (at == level::middle) free_on_refusal.insert(r.work_arrays.begin(), r.work_arrays.end());
   if (refused)
     if (auto w = before.changed(e, free_on_refusal); !w.empty()) finding("refused with " + std::to_string(status) + " but " + w);
-  if (fit || refused)
-    if (auto w = before_cells(e); !w.empty()) finding(w);
+  // A call that describes more than its cells may reach memory before them
+  // through an offset that wraps (an order near 2^63), and may then end in
+  // a status that looks like a refusal (n + info wrapped): only calls that
+  // fit are held to their cells' starts.
+  if (fit)
+    if (auto w = before_cells(e); !w.empty()) finding(w + " (status " + std::to_string(status) + ")");
 }
 
 void run_row(const frow& r, int calls, uint64_t seed, int out) {
@@ -276,31 +334,10 @@ void run_row(const frow& r, int calls, uint64_t seed, int out) {
 // run leaves them out unless RVN_FUZZ_OPEN is set.
 const std::map<std::string, const char*>& open_findings() {
   static const std::map<std::string, const char*> rows = {
-      {"zlaswp", "faults in the engine for incx > 1 with pivots inside the matrix"},
-      {"clarfx", "an empty matrix reaches the engine, which reads C (untraced entry)"},
-      {"dlarfx", "an empty matrix reaches the engine, which reads C (untraced entry)"},
-      {"stgsja", "the engine copies from an empty block for k = 0"},
-      {"dtgsja", "the engine copies from an empty block for k = 0"},
-      {"spbstf", "the engine's vector scaling kernel reads past the band (kd above n)"},
-      {"cpbstf", "the engine's vector scaling kernel reads past the band (kd above n)"},
-      {"sgtsv", "the engine solves one column of b for nrhs = 0"},
-      {"sgelsd", "a refused call writes a (nrhs = 0)"},
-      {"cgelsd", "a refused call writes a (nrhs = 0)"},
-      {"cgelss", "faults for nrhs = 0"},
-      {"cggrqf", "faults with lwork answered by the query"},
-      {"cgerqf", "faults with lwork answered by the query"},
-      {"cgelq2", "the engine's matrix-vector kernel reads past the array"},
-      {"zgelq2", "the engine's matrix-vector kernel reads past the array"},
-      {"zgelqf", "the engine's matrix-vector kernel reads past the array"},
-      {"chetri_3", "faults in the engine"},
-      {"cuncsd", "faults in the engine with the queried workspace"},
-      {"dsbgvd", "faults in the engine with the queried workspace"},
-      {"dstemr", "faults in the engine for il above iu"},
-      {"cstegr", "faults in the engine for il above iu"},
-      {"zstegr", "faults in the engine for il below 1"},
-      {"dlatms", "faults in the engine"},
-      {"zlatms", "faults in the engine"},
-      {"dsbevx_2stage", "the engine's workspace query answers less than it uses"},
+      {"sgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
+      {"dgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
+      {"cgelsd", "a refused call writes a (nrhs = 0), in the C interface's layer"},
+      {"stfttp", "row-major n(n+1)/2 wraps for n near 2^63 and the copy writes past its buffer"},
   };
   return rows;
 }
@@ -318,11 +355,14 @@ std::vector<size_t> chosen_rows() {
   return rows;
 }
 
-// The CI count is a few calls per row and layout at each level; the
-// draws follow RVN_FUZZ_SEED (a fixed seed by default), and
-// RVN_FUZZ_CALLS raises the count for a full run.
+// The CI count is 12 calls per row and layout at each level, the draws of
+// a fixed seed (RVN_FUZZ_SEED changes it): with them every class of fault
+// the run has found is met (reads past x in the complex matrix-vector
+// kernel through the reflectors, edge sizes that read outside their
+// extents, workspace queries that allocate what they size, size products
+// that wrap, refused calls that write). RVN_FUZZ_CALLS changes the count.
 TEST(LapackeFuzz, CallsThatFitTheirCellsDoNotFaultAndRefusedCallsWriteNothing) {
-  const int calls = fuzz::calls_per_row(4);
+  const int calls = fuzz::calls_per_row(12);
   const char* seed_text = std::getenv("RVN_FUZZ_SEED");
   const uint64_t seed = seed_text && *seed_text ? std::strtoull(seed_text, nullptr, 0) : 20261227;
   const std::vector<size_t> rows = chosen_rows();
@@ -330,7 +370,13 @@ TEST(LapackeFuzz, CallsThatFitTheirCellsDoNotFaultAndRefusedCallsWriteNothing) {
   std::vector<std::string> found;
   rvt::run_rows_in_children(
       rows.size(), [&](size_t i) { return frows()[rows[i]].name; },
-      [&](size_t i, int fd) { run_row(frows()[rows[i]], calls, seed, fd); },
+      // Each row in a process of its own: a call left by a fault may leave
+      // what the engine held for it held, and heap damage is met by the row
+      // that made it, not a later one.
+      [&](size_t i, int fd) {
+        run_row(frows()[rows[i]], calls, seed, fd);
+        _exit(rvt::kStartAfresh);
+      },
       [&](const std::string& line) {
         if (line.rfind("finding ", 0) == 0) found.push_back(line.substr(8));
       },

@@ -479,6 +479,24 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
          dgemqr("X", "N", &four, &two, &one, a.data(), &four, a.data() + 32, &two, a.data() + 40, &four, c, &eight,
                 &info);
        }, -1, "DGEMQR"},
+      // Orders and counts too large to hold: a query sizes without
+      // allocating; a call that cannot hold its arrays reports the
+      // workspace it lacks.
+      {"rvn_dgetrinp query, n = 2^40", [&] {
+         double size = 0;
+         rvn_dgetrinp(&empty, a.data(), &empty, &size, &minus, &info);
+         EXPECT_GE(size, static_cast<double>(empty));
+       }, 0, ""},
+      {"rvn_dgetrinp n = 2^63 - 1: pivots no vector can count", [&] {
+         rvn_dgetrinp(&huge, a.data(), &huge, r, &huge, &info);
+       }, -5, "RVN_DGETRINP"},
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator ends the program on such a size
+      {"zgerfsx nrhs = 2^40", [&] {
+         const rvn_int nparams = 0, three = 3;
+         zgerfsx("N", "N", &one, &empty, z.data(), &one, z.data(), &one, ipiv.data(), r, c, z.data(), &one,
+                 z.data() + 8, &one, &rc, r, &three, r, c, &nparams, nullptr, z.data() + 16, r, &info);
+       }, -23, "ZGERFSX"},
+#endif
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -1090,3 +1108,167 @@ TEST(LapackCompute, BackwardErrorAndPivotGrowth) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------- edge extents
+// Calls at the edges of their sizes read and write only the arrays their
+// arguments describe: each array of exactly its documented extent ends
+// where an inaccessible page begins (an array of no elements is the page
+// itself), C of ?larfx starts right after one. Each row makes its calls
+// and checks what they compute.
+TEST(LapackCompute, EdgeSizesKeepToTheArraysTheyDescribe) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  constexpr int kCells = 8;
+  // Cell k: readable page 2k + 1 between inaccessible pages 2k and 2k + 2.
+  auto* base = static_cast<unsigned char*>(
+      mmap(nullptr, (2 * kCells + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(base, MAP_FAILED);
+  for (int k = 0; k <= kCells; ++k) ASSERT_EQ(mprotect(base + 2 * k * page, page, PROT_NONE), 0);
+  auto tail = [&](int k, size_t bytes) { return base + (2 * k + 2) * page - bytes; };
+  auto head = [&](int k) { return base + (2 * k + 1) * page; };
+  auto at_end = [&](int k, std::initializer_list<double> v) {
+    double* p = reinterpret_cast<double*>(tail(k, v.size() * sizeof(double)));
+    std::copy(v.begin(), v.end(), p);
+    return p;
+  };
+  const rvn_int zero = 0, one = 1, two = 2, three = 3, four = 4, six = 6;
+  rvn_int info = 99;
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"dgtsv, no right-hand sides, n = 2: the factors, b untouched", [&] {
+         double *dl = at_end(0, {1}), *d = at_end(1, {4, 3}), *du = at_end(2, {2});
+         auto* b = reinterpret_cast<double*>(tail(3, 0));
+         dgtsv(&two, &zero, dl, d, du, b, &two, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_DOUBLE_EQ(d[0], 4);
+         EXPECT_DOUBLE_EQ(d[1], 3 - 0.25 * 2);
+       }},
+      {"sgtsv, no right-hand sides, n = 1", [&] {
+         auto* d = reinterpret_cast<float*>(tail(1, sizeof(float)));
+         *d = 2;
+         sgtsv(&one, &zero, reinterpret_cast<float*>(tail(0, 0)), d, reinterpret_cast<float*>(tail(2, 0)),
+               reinterpret_cast<float*>(tail(3, 0)), &one, &info);
+         EXPECT_EQ(info, 0);
+       }},
+      {"sgelss and zgelss, no right-hand sides: the singular values", [&] {
+         auto* a = reinterpret_cast<float*>(tail(0, 6 * sizeof(float)));
+         const float a0[6] = {3, 0, 0, 0, 2, 0};
+         std::copy(a0, a0 + 6, a);
+         auto* s = reinterpret_cast<float*>(tail(1, 2 * sizeof(float)));
+         const float rcond = -1;
+         rvn_int rank = 0, query = -1;
+         float size = 0;
+         sgelss(&three, &two, &zero, a, &three, reinterpret_cast<float*>(tail(3, 0)), &three, s, &rcond, &rank,
+                &size, &query, &info);
+         ASSERT_EQ(info, 0);
+         const rvn_int lwork = static_cast<rvn_int>(size);
+         auto* work = reinterpret_cast<float*>(tail(2, static_cast<size_t>(lwork) * sizeof(float)));
+         sgelss(&three, &two, &zero, a, &three, reinterpret_cast<float*>(tail(3, 0)), &three, s, &rcond, &rank,
+                work, &lwork, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_EQ(rank, 2);
+         EXPECT_FLOAT_EQ(s[0], 3);
+         EXPECT_FLOAT_EQ(s[1], 2);
+         auto* za = reinterpret_cast<RVN_Complex16*>(tail(0, 6 * sizeof(RVN_Complex16)));
+         for (int k = 0; k < 6; ++k) za[k] = RVN_Complex16{a0[k], 0};
+         double* ds = at_end(1, {0, 0});
+         double* rwork = at_end(4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // 5 min(m, n)
+         const double drcond = -1;
+         RVN_Complex16 zsize{};
+         zgelss(&three, &two, &zero, za, &three, reinterpret_cast<RVN_Complex16*>(tail(3, 0)), &three, ds, &drcond,
+                &rank, &zsize, &query, rwork, &info);
+         ASSERT_EQ(info, 0);
+         const rvn_int zlwork = static_cast<rvn_int>(zsize.real);
+         auto* zwork = reinterpret_cast<RVN_Complex16*>(tail(2, static_cast<size_t>(zlwork) * sizeof(RVN_Complex16)));
+         zgelss(&three, &two, &zero, za, &three, reinterpret_cast<RVN_Complex16*>(tail(3, 0)), &three, ds, &drcond,
+                &rank, zwork, &zlwork, rwork, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_DOUBLE_EQ(ds[0], 3);
+         EXPECT_DOUBLE_EQ(ds[1], 2);
+       }},
+      {"dpbstf, a band wider than the matrix: the factor split at n", [&] {
+         double* ab = at_end(0, {0, 0, 0, 0, 9, 0});  // n = 1, kd = 4, ldab = 6
+         const rvn_int kd = 4;
+         dpbstf("U", &one, &kd, ab, &six, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_DOUBLE_EQ(ab[4], 3);
+         ab = at_end(0, {9, 0, 0, 0, 0, 0});
+         dpbstf("L", &one, &kd, ab, &six, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_DOUBLE_EQ(ab[0], 3);
+         // n = 2, kd = 3: A = [4 2; 2 5] = U^T U, U = [2 1; 0 2].
+         ab = at_end(0, {0, 0, 0, 4, 0, 0, 2, 5});
+         dpbstf("U", &two, &three, ab, &four, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_DOUBLE_EQ(ab[3], 2);
+         EXPECT_DOUBLE_EQ(ab[6], 1);
+         EXPECT_DOUBLE_EQ(ab[7], 2);
+         auto* cab = reinterpret_cast<RVN_Complex8*>(tail(1, 5 * sizeof(RVN_Complex8)));
+         for (int k = 0; k < 5; ++k) cab[k] = RVN_Complex8{k == 0 ? 16.0f : 0.0f, 0};
+         cpbstf("L", &one, &kd, cab, &four, &info);  // kd = 4 needs ldab 5: refused first
+         EXPECT_EQ(info, -5);
+         const rvn_int five = 5;
+         cpbstf("L", &one, &kd, cab, &five, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_FLOAT_EQ(cab[0].real, 4);
+       }},
+      {"dlarfx and slarfx, side R, no columns: C unread", [&] {
+         const double v = 1, tau = 1;
+         dlarfx("R", &two, &zero, &v, &tau, reinterpret_cast<double*>(head(0)), &two, reinterpret_cast<double*>(head(1)));
+         const float vs = 1, taus = 1;
+         slarfx("R", &two, &zero, &vs, &taus, reinterpret_cast<float*>(head(0)), &two, reinterpret_cast<float*>(head(1)));
+       }},
+      {"zlaswp at strides 2 and -1: the pivots the stride reaches", [&] {
+         auto* a = reinterpret_cast<RVN_Complex16*>(tail(0, 6 * sizeof(RVN_Complex16)));  // 3 by 2
+         for (int k = 0; k < 6; ++k) a[k] = RVN_Complex16{double(k), 0};
+         auto* ipiv = reinterpret_cast<rvn_int*>(tail(1, 3 * sizeof(rvn_int)));
+         ipiv[0] = 2, ipiv[1] = 77, ipiv[2] = 3;  // row 1 with 2, then row 2 with 3
+         zlaswp(&two, a, &three, &one, &two, ipiv, &two);
+         const double want[6] = {1, 2, 0, 4, 5, 3};
+         for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(a[k].real, want[k]) << k;
+         auto* back = reinterpret_cast<rvn_int*>(tail(1, 2 * sizeof(rvn_int)));
+         back[0] = 2, back[1] = 3;  // row 2 with 3 first: each row keeps its pivot, read from the far end
+         const rvn_int minus = -1;
+         zlaswp(&two, a, &three, &one, &two, back, &minus);
+         for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(a[k].real, double(k)) << k;
+       }},
+      {"dsbevx_2stage: the workspace its query answers is enough", [&] {
+         // n = 4, kd = 1: the tridiagonal 2, -1 band.
+         double* ab = at_end(0, {0, 2, -1, 2, -1, 2, -1, 2});
+         const double vl = 0, vu = 0, abstol = 1e-3;
+         rvn_int m = 0, query = -1;
+         double size = 0;
+         auto* iwork = reinterpret_cast<rvn_int*>(tail(4, 20 * sizeof(rvn_int)));
+         auto* ifail = reinterpret_cast<rvn_int*>(tail(5, 4 * sizeof(rvn_int)));
+         double* w = at_end(1, {0, 0, 0, 0});
+         dsbevx_2stage("N", "A", "U", &four, &one, ab, &two, reinterpret_cast<double*>(tail(6, 0)), &one, &vl, &vu,
+                       &one, &four, &abstol, &m, w, reinterpret_cast<double*>(tail(7, 0)), &one, &size, &query,
+                       iwork, ifail, &info);
+         ASSERT_EQ(info, 0);
+         const rvn_int lwork = static_cast<rvn_int>(size);
+         auto* work = reinterpret_cast<double*>(tail(2, static_cast<size_t>(lwork) * sizeof(double)));
+         dsbevx_2stage("N", "A", "U", &four, &one, ab, &two, reinterpret_cast<double*>(tail(6, 0)), &one, &vl, &vu,
+                       &one, &four, &abstol, &m, w, reinterpret_cast<double*>(tail(7, 0)), &one, work, &lwork, iwork,
+                       ifail, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_EQ(m, 4);
+         EXPECT_NEAR(w[0], 2 - 2 * std::cos(M_PI / 5), 1e-3);
+       }},
+      {"zgelq2 of two rows: the reflectors' products within A", [&] {
+         auto* a = reinterpret_cast<RVN_Complex16*>(tail(0, 8 * sizeof(RVN_Complex16)));  // 2 by 4, lda 2
+         for (int k = 0; k < 8; ++k) a[k] = RVN_Complex16{1.0 + k % 3, 0.5 * k};
+         auto* tau = reinterpret_cast<RVN_Complex16*>(tail(1, 2 * sizeof(RVN_Complex16)));
+         auto* work = reinterpret_cast<RVN_Complex16*>(tail(2, 2 * sizeof(RVN_Complex16)));
+         zgelq2(&two, &four, a, &two, tau, work, &info);
+         EXPECT_EQ(info, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    info = 99;
+    c.run();
+  }
+  munmap(base, (2 * kCells + 1) * page);
+}

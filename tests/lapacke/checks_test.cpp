@@ -141,6 +141,16 @@ TYPED_TEST(NanChecks, Bands) {
     EXPECT_EQ(lk::x::tb_nancheck(layout, 'u', 'n', 8, INT64_MAX, full.data(), 8), 0);
     EXPECT_EQ(lk::x::pb_nancheck(layout, 'l', 8, INT64_MAX, full.data(), 8), 0);
   }
+  // Packed and RFP orders whose n (n + 1) / 2 does not fit: nothing is
+  // read either.
+  for (int64_t n : {INT64_MAX - 1, INT64_MAX, int64_t{1} << 33}) {
+    EXPECT_EQ(lk::x::pp_nancheck(n, full.data()), 0) << n;
+    EXPECT_EQ(lk::x::pf_nancheck(n, full.data()), 0) << n;
+    for (int layout : lk::kLayouts) {
+      EXPECT_EQ(lk::x::tp_nancheck(layout, 'u', 'n', n, full.data()), 0) << n;
+      EXPECT_EQ(lk::x::tf_nancheck(layout, 'n', 'l', 'n', n, full.data()), 0) << n;
+    }
+  }
   // Row-major rows of ldab elements: 2^62 + 1 of them describe no array.
   EXPECT_EQ(lk::x::gb_nancheck(lk::kRow, 8, 8, 0, big, full.data(), 8), 0);
   EXPECT_EQ(lk::x::pb_nancheck(lk::kRow, 'u', 8, big, full.data(), 8), 0);

@@ -67,7 +67,7 @@ void run_rows_in_children(size_t count, Name name, Row row, Line line, Setup set
     }
     const std::string how = pid <= 0 ? std::string("no child")
                             : WIFSIGNALED(status) ? std::string("ended by signal ") + strsignal(WTERMSIG(status))
-                                                  : std::string("ended badly");
+                                                  : "ended badly (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
     failures.push_back("LAPACKE_" + name(current) + " " + how);
     first = current + 1;
   }

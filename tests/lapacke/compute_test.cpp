@@ -3,6 +3,8 @@
 // in both layouts, checked against plain results (residuals, known
 // spectra, the same call in the other layout).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,10 @@
 #include <vector>
 
 #include "lapacke.h"
+#include "rvn_service.h"
+
+// The core stand-in's test control: the nth allocation from now fails.
+extern "C" void rvn_standin_fail_allocation(int64_t nth);
 
 namespace {
 
@@ -25,39 +31,67 @@ double& at(double* a, int layout, int i, int j, int ld) { return layout == kRow 
 
 // Bad input that the computing routines would trust, through both
 // layouts and the real core: an empty matrix returns at once whatever its
-// other count, a row-major leading dimension below n is refused before
-// the core sees the transpose, row swaps with indices outside the matrix
-// or a letter other than U and L write nothing, and a work array too
-// large to count is a failed allocation.
+// other count (a row-major copy of it holds nothing), a row-major leading
+// dimension below n is refused before the core sees the transpose, row
+// swaps with indices outside the matrix are refused and with a letter
+// other than U and L write nothing, and a work array or copy too large to
+// count is a failed allocation.
 TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
   const int64_t empty = int64_t{1} << 40;
   std::vector<double> a(64, 7.0), b(64, 7.0);
   std::vector<float> s(64, 7.0f);
+  auto* const zb = reinterpret_cast<lapack_complex_double*>(b.data());
+  const int64_t perm[4] = {1, 2, 3, 4};
+  // Calls whose arrays are not there to examine: NaN checks off.
+  auto unchecked = [](std::function<int64_t()> call) {
+    return [call] {
+      LAPACKE_set_nancheck(0);
+      const int64_t status = call();
+      LAPACKE_set_nancheck(1);
+      return status;
+    };
+  };
+  // n (n + 1) / 2 for n = 2^63 - 2 is beyond the range.
+  const int64_t order = INT64_MAX - 1;
   struct Case { const char* what; std::function<int64_t()> call; int64_t status; };
   const std::vector<Case> cases = {
       {"slaset row-major m huge, n 0", [&] { return LAPACKE_slaset(kRow, 'A', empty, 0, 1.0f, 2.0f, s.data(), 1); }, 0},
       {"slaset column-major m 0, n huge", [&] { return LAPACKE_slaset(kCol, 'A', 0, empty, 1.0f, 2.0f, s.data(), 1); }, 0},
       {"dlacpy row-major m huge, n 0", [&] { return LAPACKE_dlacpy(kRow, 'A', empty, 0, a.data(), 1, b.data(), 1); }, 0},
+      {"zlacp2 row-major m huge, n 0",
+       [&] { return LAPACKE_zlacp2(kRow, 'A', empty, 0, a.data(), 1, zb, 1); }, 0},
+      {"slag2d row-major m 0, n huge",
+       [&] { return LAPACKE_slag2d(kRow, 0, empty, s.data(), empty, a.data(), empty); }, 0},
+      {"dlag2s row-major m 0, n huge",
+       [&] { return LAPACKE_dlag2s(kRow, 0, empty, a.data(), empty, s.data(), empty); }, 0},
+      {"dlascl row-major m 0, n huge",
+       [&] { return LAPACKE_dlascl(kRow, 'G', 0, 0, 1.0, 2.0, 0, empty, a.data(), empty); }, 0},
+      {"dlapmr row-major m 0, n huge",
+       [&] { return LAPACKE_dlapmr(kRow, 1, 0, empty, a.data(), empty, const_cast<int64_t*>(perm)); }, 0},
+      {"dtfttp row-major n (n + 1) / 2 beyond the range",
+       unchecked([&] { return LAPACKE_dtfttp(kRow, 'N', 'U', order, a.data(), b.data()); }), -1011},
+      {"ztpttf_work row-major n (n + 1) / 2 beyond the range",
+       [&] { return LAPACKE_ztpttf_work(kRow, 'N', 'L', order, zb, reinterpret_cast<lapack_complex_double*>(a.data())); },
+       -1011},
       {"dlacpy_work column-major m 0, n huge",
        [&] { return LAPACKE_dlacpy_work(kCol, 'U', 0, empty, a.data(), 1, b.data(), 1); }, 0},
       {"dlaset row-major lda below n", [&] { return LAPACKE_dlaset(kRow, 'A', 2, 8, 1.0, 2.0, a.data(), 1); }, -8},
       {"dlacpy row-major ldb below n", [&] { return LAPACKE_dlacpy(kRow, 'A', 2, 8, a.data(), 8, b.data(), 1); }, -8},
       {"dsyswapr uplo B", [&] { return LAPACKE_dsyswapr(kCol, 'B', 4, a.data(), 4, 1, 2); }, 0},
-      {"dsyswapr i1 = i2 = 0", [&] { return LAPACKE_dsyswapr(kCol, 'U', 4, a.data(), 4, 0, 0); }, 0},
-      {"dsyswapr_work row-major i2 above n", [&] { return LAPACKE_dsyswapr_work(kRow, 'L', 4, a.data(), 4, 1, 9); }, 0},
+      {"dsyswapr i1 = i2 = 0", [&] { return LAPACKE_dsyswapr(kCol, 'U', 4, a.data(), 4, 0, 0); }, -6},
+      {"dsyswapr_work row-major i2 above n", [&] { return LAPACKE_dsyswapr_work(kRow, 'L', 4, a.data(), 4, 1, 9); }, -7},
+      {"zheswapr_work i2 0", [&] { return LAPACKE_zheswapr_work(kCol, 'U', 4, zb, 4, 1, 0); }, -7},
+      {"ssyswapr row-major i1 above n", [&] { return LAPACKE_ssyswapr(kRow, 'U', 4, s.data(), 4, 5, 1); }, -6},
       {"dlaswp row-major k1 0", [&] {
          const int64_t piv[4] = {2, 1, 2, 1};
          return LAPACKE_dlaswp(kRow, 4, a.data(), 4, 0, 2, piv + 1, 1);
        }, 0},
       // A workspace whose size does not fit (2 n - 2 for n = 2^62 + 1)
       // is a failed allocation, never a short buffer the core runs on.
-      {"dstev work 2 n - 2 above the range", [&] {
+      {"dstev work 2 n - 2 above the range", unchecked([&] {
          const int64_t n = (int64_t{1} << 62) + 1;
-         LAPACKE_set_nancheck(0);
-         const int64_t status = LAPACKE_dstev(kCol, 'V', n, a.data(), b.data(), a.data() + 32, n);
-         LAPACKE_set_nancheck(1);
-         return status;
-       }, -1010},
+         return LAPACKE_dstev(kCol, 'V', n, a.data(), b.data(), a.data() + 32, n);
+       }), -1010},
   };
   for (const Case& k : cases) {
     testing::internal::CaptureStdout();
@@ -72,6 +106,81 @@ TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
   EXPECT_EQ(a[0], 2.0);
   EXPECT_EQ(a[1], 1.0);
   EXPECT_EQ(a[4], 2.0);
+}
+
+// Each allocation of a row-major expert driver fails in turn, in a child
+// of its own: the call answers the work or the transposition memory
+// status, releases every block it took and leaves the caller's arrays as
+// they were (every block is taken before the core runs). The sweep ends
+// at the first count the call no longer meets. A driver's call answers
+// its status and whether the arrays it reads are as they were.
+struct Sweep {
+  const char* what;
+  std::function<std::pair<rvn_int, bool>()> call;
+  int points;  // the work arrays and transposed copies it takes
+};
+
+const Sweep kSweeps[] = {
+    {"dgesvxx", [] {
+       const int n = 3, nrhs = 2, nerr = 3;
+       const std::vector<double> a0 = {4, 1, 0.5, 1, 3, -1, 0.5, -1, 5}, b0(n * nrhs, 1.0), x0(n * nrhs, 7.0);
+       std::vector<double> a = a0, af(9, 0), r(n), c(n), b = b0, x = x0, berr(nrhs), norm(nrhs * nerr, 7.0),
+                           comp(nrhs * nerr, 7.0), params(1, 0.0);
+       std::vector<rvn_int> ipiv(n);
+       char equed = 'N';
+       double rcond = 0, rpvgrw = 0;
+       const rvn_int status = LAPACKE_dgesvxx(kRow, 'E', 'N', n, nrhs, a.data(), n, af.data(), n, ipiv.data(), &equed,
+                                              r.data(), c.data(), b.data(), nrhs, x.data(), nrhs, &rcond, &rpvgrw,
+                                              berr.data(), nerr, norm.data(), comp.data(), 0, params.data());
+       return std::make_pair(status, a == a0 && b == b0 && x == x0);
+     }, 8},
+    {"zposvxx", [] {
+       const int n = 3, nrhs = 1, nerr = 3;
+       const std::vector<cplx> a0 = {4, cplx(1, 1), 0, cplx(1, -1), 5, cplx(0, 2), 0, cplx(0, -2), 6},
+                               b0(n * nrhs, 1.0), x0(n * nrhs, 7.0);
+       std::vector<cplx> a = a0, af(9), b = b0, x = x0;
+       std::vector<double> sc(n), berr(nrhs), norm(nrhs * nerr, 7.0), comp(nrhs * nerr, 7.0), params(1, 0.0);
+       char equed = 'N';
+       double rcond = 0, rpvgrw = 0;
+       const auto z = [](std::vector<cplx>& v) { return reinterpret_cast<lapack_complex_double*>(v.data()); };
+       const rvn_int status = LAPACKE_zposvxx(kRow, 'E', 'U', n, nrhs, z(a), n, z(af), n, &equed, sc.data(), z(b),
+                                              nrhs, z(x), nrhs, &rcond, &rpvgrw, berr.data(), nerr, norm.data(),
+                                              comp.data(), 0, params.data());
+       return std::make_pair(status, a == a0 && b == b0 && x == x0);
+     }, 6},
+};
+
+TEST(Compute, EveryAllocationPointOfAnExpertDriverFailsSoundly) {
+  for (const Sweep& d : kSweeps) {
+    int points = 0;
+    for (int nth = 1; nth <= 64; ++nth) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int32_t blocks0 = 0, blocks1 = 0;
+        RVN_Mem_Stat(&blocks0);
+        std::fclose(stdout);  // the printed status is not read
+        rvn_standin_fail_allocation(nth);
+        const auto [status, untouched] = d.call();
+        rvn_standin_fail_allocation(0);
+        RVN_Mem_Stat(&blocks1);
+        if (status == 0) _exit(10);  // no allocation left to fail
+        if (status != -1010 && status != -1011) _exit(1);
+        if (blocks1 != blocks0) _exit(2);
+        _exit(untouched ? 0 : 3);
+      }
+      int how = 0;
+      ASSERT_EQ(waitpid(child, &how, 0), child);
+      ASSERT_TRUE(WIFEXITED(how)) << d.what << " allocation " << nth << " ended the program";
+      if (WEXITSTATUS(how) == 10) break;
+      EXPECT_EQ(WEXITSTATUS(how), 0) << d.what << " allocation " << nth
+                                     << (WEXITSTATUS(how) == 1 ? ": not a memory status"
+                                         : WEXITSTATUS(how) == 2 ? ": a block left"
+                                                                 : ": an array written");
+      ++points;
+    }
+    EXPECT_EQ(points, d.points) << d.what;
+  }
 }
 
 // Solve drivers of every pivoting kind: |A x - b| small in either layout,
@@ -567,6 +676,49 @@ TEST(Compute, ComplexLeastSquaresByDivideAndConquer) {
     }
     if (first.empty()) first = x;
     for (size_t k = 0; k < x.size(); ++k) EXPECT_LT(std::abs(x[k] - first[k]), 1e-12);
+  }
+}
+
+// Divide-and-conquer least squares without right-hand sides (an empty
+// B) is a valid call: it answers 0 with the singular values and the rank
+// that the same A gives with one right-hand side, in both layouts, and B
+// is not written. E is the element, P the interface's pointer to it.
+template <class E, class P, class R, class F> void expect_gelsd_without_rhs(F gelsd, const char* what) {
+  const int m = 3, n = 2;
+  for (int layout : {kCol, kRow}) {
+    const int lda = layout == kRow ? n : m, ldb = layout == kRow ? 1 : m;
+    const std::vector<E> a0 = {E(4), E(1), E(-2), E(3), E(0.5), E(1)};
+    std::vector<E> a1 = a0, a = a0, b1(3, E(0)), b(3, E(7));
+    R s1[2] = {-1, -1}, s[2] = {-1, -1};
+    rvn_int rank1 = -1, rank = -1;
+    ASSERT_EQ(gelsd(layout, m, n, 1, reinterpret_cast<P*>(a1.data()), lda, reinterpret_cast<P*>(b1.data()), ldb, s1,
+                    R(-1), &rank1), 0) << what;
+    EXPECT_EQ(gelsd(layout, m, n, 0, reinterpret_cast<P*>(a.data()), lda, reinterpret_cast<P*>(b.data()), ldb, s, R(-1),
+                    &rank), 0) << what << " " << layout;
+    EXPECT_EQ(rank, rank1) << what << " " << layout;
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(s[k], s1[k], 1e-5 * s1[0]) << what << " " << layout;
+    EXPECT_EQ(b, std::vector<E>(3, E(7))) << what << " " << layout;
+  }
+}
+
+TEST(Compute, LeastSquaresByDivideAndConquerWithoutRightHandSides) {
+  expect_gelsd_without_rhs<float, float, float>(&LAPACKE_sgelsd, "sgelsd");
+  expect_gelsd_without_rhs<double, double, double>(&LAPACKE_dgelsd, "dgelsd");
+  expect_gelsd_without_rhs<std::complex<float>, lapack_complex_float, float>(&LAPACKE_cgelsd, "cgelsd");
+  expect_gelsd_without_rhs<cplx, lapack_complex_double, double>(&LAPACKE_zgelsd, "zgelsd");
+  // The middle level with the workspace its query answers.
+  for (int layout : {kCol, kRow}) {
+    const int lda = layout == kRow ? 2 : 3, ldb = layout == kRow ? 1 : 3;
+    double a[6] = {4, 1, -2, 3, 0.5, 1}, b[3] = {7, 7, 7}, s[2], q = 0;
+    rvn_int rank = -1, iq = 0;
+    ASSERT_EQ(LAPACKE_dgelsd_work(layout, 3, 2, 0, a, lda, b, ldb, s, -1.0, &rank, &q, -1, &iq), 0);
+    std::vector<double> work(static_cast<size_t>(q));
+    std::vector<rvn_int> iwork(static_cast<size_t>(std::max<rvn_int>(iq, 1)));
+    EXPECT_EQ(LAPACKE_dgelsd_work(layout, 3, 2, 0, a, lda, b, ldb, s, -1.0, &rank, work.data(),
+                                  static_cast<rvn_int>(q), iwork.data()), 0) << layout;
+    EXPECT_EQ(rank, 2);
+    EXPECT_GT(s[0], s[1]);
+    EXPECT_EQ(b[0], 7.0);
   }
 }
 

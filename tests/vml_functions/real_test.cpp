@@ -151,7 +151,7 @@ struct DRef {
 };
 
 const std::map<std::string, DRef>& double_references() {
-  static const Tolerance exact{0}, one{1}, two{2}, four{4, 1e-300};
+  static const Tolerance exact{0}, one{1};
   static const std::map<std::string, DRef> refs = {
       {"vdCeil", {[](L x) { return std::ceil(x); }, exact}},
       {"vdFloor", {[](L x) { return std::floor(x); }, exact}},
@@ -183,7 +183,7 @@ const std::map<std::string, DRef>& double_references() {
       {"vdSinh", {[](L x) { return std::sinh(x); }, one}},
       {"vdTanh", {[](L x) { return std::tanh(x); }, one}},
       {"vdErf", {[](L x) { return std::erf(x); }, one}},
-      {"vdErfc", {[](L x) { return std::erfc(x); }, two}},
+      {"vdErfc", {[](L x) { return std::erfc(x); }, one}},
       {"vdErfInv", {ref_erfinv, one}},
       {"vdSqr", {[](L x) { return x * x; }, exact}},
       {"vdExpm1", {[](L x) { return std::expm1(x); }, one}},
@@ -193,8 +193,8 @@ const std::map<std::string, DRef>& double_references() {
       {"vdErfcInv", {ref_erfcinv, one}},
       {"vdCdfNorm", {ref_cdfnorm, one}},
       {"vdCdfNormInv", {ref_cdfnorminv, one}},
-      {"vdLGamma", {[](L x) { return std::lgamma(x); }, four}},
-      {"vdTGamma", {[](L x) { return std::tgamma(x); }, four}},
+      {"vdLGamma", {[](L x) { return std::lgamma(x); }, one}},
+      {"vdTGamma", {[](L x) { return std::tgamma(x); }, one}},
       {"vdExpInt1", {ref_expint1, one}},
       {"vdSinpi", {ref_sinpi, one}},
       {"vdCospi", {ref_cospi, one}},
@@ -1469,6 +1469,182 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInFloatWithinAnUlpAtEveryHandOver)
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The error of got in ulps of the exact value want, the ulp of a subnormal
+// result the least one.
+template <class T>
+double ulps_from_exact(T got, L want) {
+  const int e = std::max(std::ilogb(static_cast<T>(want)), std::numeric_limits<T>::min_exponent - 1);
+  const L ulp = std::ldexp(1.0L, e - (std::numeric_limits<T>::digits - 1));
+  return static_cast<double>(std::fabs(got - want) / ulp);
+}
+
+// The bound of a mode in ulps of the exact value: 1 at high accuracy, 3.5
+// in the other modes.
+double mode_bound(int32_t mode) { return mode == RVN_VML_HA ? 1.0 : 3.5; }
+
+// f over x in both precisions and every mode: the worst error from the
+// exact value over the finite results, within the mode's bound, and the
+// result of each element alone the same as in the vector.
+void check_bound(const char* name, void (*vd)(rvn_int, const double*, double*),
+                 void (*vs)(rvn_int, const float*, float*), L (*ref)(L), const std::vector<double>& xd) {
+  std::vector<float> xf;
+  for (const double v : xd)
+    if (std::isfinite(static_cast<float>(v))) xf.push_back(static_cast<float>(v));
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    auto worst = [&](const auto& x, auto f) {
+      using T = std::decay_t<decltype(x[0])>;
+      std::vector<T> y(x.size());
+      f(static_cast<rvn_int>(x.size()), x.data(), y.data());
+      double most = 0;
+      T at = 0;
+      for (size_t i = 0; i < x.size(); ++i) {
+        const L want = ref(x[i]);
+        if (!std::isfinite(static_cast<T>(want))) continue;
+        const double e = ulps_from_exact(y[i], want);
+        if (!(e <= most)) most = e, at = x[i];
+      }
+      for (size_t i = 0; i < x.size(); i += 61) {
+        T one;
+        f(1, &x[i], &one);
+        EXPECT_TRUE(same(one, y[i])) << name << " mode " << mode << " alone at " << x[i];
+      }
+      return std::pair{most, at};
+    };
+    const auto [d, d_at] = worst(xd, vd);
+    const auto [f, f_at] = worst(xf, vs);
+    EXPECT_LE(d, mode_bound(mode)) << name << " mode " << mode << " at " << std::hexfloat << d_at;
+    EXPECT_LE(f, mode_bound(mode)) << name << " single, mode " << mode << " at " << std::hexfloat << f_at;
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// Points spread over offsets 2^-1 to 2^-52 from each centre, either side.
+std::vector<double> beside(const std::vector<double>& centres, int per_offset) {
+  std::vector<double> v;
+  uint64_t state = 0x9e3779b97f4a7c15ull;
+  for (const double c : centres)
+    for (int k = 1; k <= 52; ++k)
+      for (int j = 0; j < per_offset; ++j) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        v.push_back(c + std::ldexp(static_cast<double>(state >> 11) * 0x1p-52 - 1, -k));
+      }
+  return v;
+}
+
+// The gamma function and its logarithm next to every negative pole while
+// results are not all subnormal (to -184), spread over (-37, -33), where
+// single results near the least normal number were thousands of ulps off,
+// and over the whole negative axis, where the logarithm passes through its
+// zeros between the poles; both precisions, every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheGammaFunctionsWithinTheirBoundsNearThePoles) {
+  std::vector<double> poles;
+  for (int n = 1; n <= 184; ++n) poles.push_back(-n);
+  std::vector<double> x = beside(poles, 6);
+  uint64_t state = 0x2545f4914f6cdd1dull;
+  for (int i = 0; i < 40000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    const double u = static_cast<double>(state >> 11) * 0x1p-53;
+    x.push_back(i % 2 ? -37 + 4 * u : -184 * u);
+  }
+  check_bound("TGamma", vdTGamma, vsTGamma, [](L v) { return std::tgamma(v); }, x);
+  check_bound("LGamma", vdLGamma, vsLGamma, [](L v) { return std::lgamma(v); }, x);
+}
+
+// The error functions and the normal distribution at the ends of their
+// ranges, where results or their parts leave the normal numbers: erf from
+// the subnormals to 2^-990, erfc from 26.4 to 27.3 (9.1 to 10.1 in single),
+// Phi from -37.4 to -38.5 (-12.9 to -14.2), every result within its mode's
+// bound of the exact value, both precisions.
+// The inverses as exact values rather than roundings: a Newton step in
+// long double from the nearest double, on erf near 0 and erfc in the tail
+// (where each keeps its relative accuracy), on Phi for the normal quantile.
+constexpr L kTwoOverRootPiL = 1.128379167095512573896158903121545172L;
+L exact_erfcinv(L p) {
+  const L t = ref_erfcinv(p);
+  if (!std::isfinite(t)) return t;
+  const L slope = kTwoOverRootPiL * std::exp(-t * t);
+  if (p < 0.5L) return t + (std::erfc(t) - p) / slope;
+  if (p > 1.5L) return t - (std::erfc(-t) - (2 - p)) / slope;
+  return t - (std::erf(t) - (1 - p)) / slope;
+}
+L exact_erfinv(L x) {
+  if (std::fabs(x) > 0.5L) return std::fabs(x) >= 1 ? ref_erfinv(x) : std::copysign(exact_erfcinv(1 - std::fabs(x)), x);
+  const L t = ref_erfinv(x);
+  return t == 0 ? t : t - (std::erf(t) - x) / (kTwoOverRootPiL * std::exp(-t * t));
+}
+L exact_cdfnorminv(L p) {
+  const L v = ref_cdfnorminv(p);
+  if (!std::isfinite(v)) return v;
+  const L density = std::exp(-v * v / 2) / std::sqrt(2 * kPiL);
+  return p <= 0.5L ? v - (cdfnorm_exact(v) - p) / density : v + (cdfnorm_exact(-v) - (1 - p)) / density;
+}
+TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheirBoundsAtTheRangeEnds) {
+  std::vector<double> tiny;
+  for (int e = -1074; e <= -990; ++e)
+    for (const double m : {1.0, 1.1, 1.3, 1.47, 1.618, 1.75, 1.99}) tiny.push_back(std::ldexp(m, e)), tiny.push_back(-std::ldexp(m, e));
+  for (double v = 3.28e-308, k = 0; k < 4000; ++k) tiny.push_back(v = std::nextafter(v, 1.0));
+  for (int e = -149; e <= -110; ++e)
+    for (int k = 0; k < 200; ++k) tiny.push_back(std::ldexp(1 + k / 200.0, e));
+  std::vector<double> far_erfc, far_phi;
+  for (int k = 0; k <= 20000; ++k) {
+    far_erfc.push_back(26.4 + 0.9 * k / 20000), far_erfc.push_back(9.1 + 1.0 * k / 20000);
+    far_phi.push_back(-37.4 - 1.1 * k / 20000), far_phi.push_back(-12.9 - 1.3 * k / 20000);
+  }
+  check_bound("Erf", vdErf, vsErf, [](L v) { return std::erf(v); }, tiny);
+  check_bound("Erfc", vdErfc, vsErfc, [](L v) { return std::erfc(v); }, far_erfc);
+  check_bound("CdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact, far_phi);
+
+  // The inverses toward their poles and from the subnormals up.
+  std::vector<double> ends;
+  for (int k = 1; k <= 52; ++k)
+    for (const double u : {0.13, 0.5, 0.77, 1.0}) ends.push_back(1 - std::ldexp(u, -k)), ends.push_back(std::ldexp(u, -k));
+  for (int e = -1074; e <= -990; e += 3) ends.push_back(std::ldexp(1.3, e));
+  std::vector<double> signed_ends = ends, upper_ends = ends;
+  for (const double v : ends) signed_ends.push_back(-v), upper_ends.push_back(2 - v);
+  check_bound("ErfInv", vdErfInv, vsErfInv, exact_erfinv, signed_ends);
+  check_bound("ErfcInv", vdErfcInv, vsErfcInv, exact_erfcinv, upper_ends);
+  check_bound("CdfNormInv", vdCdfNormInv, vsCdfNormInv, exact_cdfnorminv, ends);
+}
+
+// The points first reported, against values of mpmath at 200 bits, within
+// an ulp of them in every mode.
+TEST_F(Vml2, OwnVectorFormsAtTheReportedPointsWithinAnUlp) {
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);  // or
+    void (*vs)(rvn_int, const float*, float*);
+    double x;
+    L want;
+  } const cases[] = {
+      {"vsTGamma", nullptr, vsTGamma, -36.000125885009766, -2.134490239491297391188959e-38L},
+      {"vdTGamma", vdTGamma, nullptr, -176.0000000000001, -4.444646172080074714106361e-308L},
+      {"vdLGamma", vdLGamma, nullptr, -4.039364918617338, -0.00008248151647040557197508001L},
+      {"vdErf", vdErf, nullptr, 3.28e-308, 3.701083668073281085187537e-308L},
+      {"vdErfc", vdErfc, nullptr, 26.55, 1.555202694113550649772974e-308L},
+      {"vdErfc", vdErfc, nullptr, 26.54598992210916, 1.924518446704569688528477e-308L},
+      {"vdCdfNormInv", vdCdfNormInv, nullptr, 0.8397399639870242, 0.9933897145527005363718877L},
+  };
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    for (const Case& c : cases) {
+      double e;
+      if (c.vs != nullptr) {
+        const float xf = static_cast<float>(c.x);
+        float yf;
+        c.vs(1, &xf, &yf);
+        e = ulps_from_exact(yf, c.want);
+      } else {
+        double y;
+        c.vd(1, &c.x, &y);
+        e = ulps_from_exact(y, c.want);
+      }
+      EXPECT_LE(e, 1.0) << c.name << " mode " << mode << " at " << c.x;
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // In the other rounding directions the forms stay within a few ulps (each
 // operation may be an ulp off, and the exponential's multiple of ln2 / 8
 // is rounded in the caller's direction).
@@ -1513,10 +1689,6 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInEveryRoundingDirection) {
 // (tan(pi/8) and its reciprocal, 1/2, 1, 2^-100, 2^-60, 2^60) and spread
 // over the binades; the two-operand ones over the dense pairs. Without the
 // rounding error of m - M carried, Atan is 1.2 ulps off beside tan(pi/8).
-double single_ulps_from_exact(float got, L want) {
-  const L ulp = std::ldexp(1.0L, std::ilogb(static_cast<float>(want)) - 23);
-  return static_cast<double>(std::fabs(got - want) / ulp);
-}
 TEST_F(Vml2, OwnArcFormsOfSinglePrecisionWithinAnUlpOfTheExactValue) {
   std::vector<float> x;
   for (const float c : {0.41421356f, 2.41421356f, 0.5f, 1.0f, 0x1p-100f, 0x1p-60f, 0x1p60f}) {
@@ -1568,7 +1740,7 @@ TEST_F(Vml2, OwnArcFormsOfSinglePrecisionWithinAnUlpOfTheExactValue) {
       for (size_t i = 0; i < x.size(); ++i) {
         const L want = r.ref(x[i]);
         if (!std::isnormal(static_cast<float>(want))) continue;
-        const double e = single_ulps_from_exact(y[i], want);
+        const double e = ulps_from_exact(y[i], want);
         if (!(e <= worst)) worst = e, at = x[i];
       }
       EXPECT_LE(worst, bound) << r.name << " mode " << mode << " at " << std::hexfloat << at;
@@ -1581,7 +1753,7 @@ TEST_F(Vml2, OwnArcFormsOfSinglePrecisionWithinAnUlpOfTheExactValue) {
       for (size_t i = 0; i < a.size(); ++i) {
         const L want = r.ref(a[i], b[i]);
         if (!std::isnormal(static_cast<float>(want))) continue;
-        const double e = single_ulps_from_exact(y2[i], want);
+        const double e = ulps_from_exact(y2[i], want);
         if (!(e <= worst)) worst = e, at = i;
       }
       EXPECT_LE(worst, bound) << r.name << " mode " << mode << " at " << std::hexfloat << a[at] << ", " << b[at];

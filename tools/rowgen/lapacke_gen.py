@@ -196,6 +196,13 @@ def parse(path):
             key = key.strip()
             if key == 'ws':
                 rec.ws = split_top(val, ' ')
+            elif key == 'refuse':
+                rec.refuse = entries(val.strip())
+            elif key == 'zero':
+                m = re.fullmatch(r'(\w+)@\((.*)\)\?\((.*)\)', val.strip())
+                if not m:
+                    raise rec.err('zero: array@(count)?(condition)')
+                rec.zero = m.groups()
             elif key in FACETS and key != 'args':
                 if key in rec.explicit:
                     raise rec.err(key + ' twice')
@@ -226,6 +233,8 @@ def parse(path):
             raise rec.err('variant ' + ' '.join(words))
         rec.units = [parse_unit(rec, t) for t in split_top(m.group(4), ' ')]
         rec.ws = []
+        rec.refuse = []
+        rec.zero = None
         records.append(rec)
     return records
 
@@ -322,6 +331,8 @@ class Emit:
         core = split_top(unparen(f['core']))
         self.core_kind, self.core_r, self.core_info, self.core_args = core[0], core[1], core[2], core[3:]
         self.query = f['query']
+        self.refuse = rec.refuse
+        self.zero = rec.zero
         var = rec.variant
         self.layout = var in ('STATUS', 'REAL', 'OWN')
         self.real = var in ('REAL', 'NOLAYOUT_REAL')
@@ -379,6 +390,27 @@ class Emit:
         out += [f'const auto {n} = rvn_sub_{n};' for n, e in self.subst] + [body, '}', '}']
         return out
 
+    def refusals(self):
+        """The tests of arguments that the core would take without a
+        status (the record's refuse: clause), in order: the first that
+        holds is reported and returned."""
+        return [x for cond, status in self.refuse
+                for x in [f'if ({cond}) {{', f'LAPACKE_xerbla(kName, {status});', f'return rvn_res::code({status});', '}']]
+
+    def zeroed(self):
+        """A zeroed block of an array's element type that the core receives
+        in place of an array the call does not have (the record's zero:
+        clause, which its subst: names as rvn_zero_<array>), taken in both
+        layouts when its condition holds; null otherwise."""
+        if not self.zero:
+            return []
+        a, count, cond = self.zero
+        t = f'::rvn::lapacke::pointee<decltype({a})>'
+        return ['::rvn::lapacke::blocks rvn_zeroed;', f'{t}* rvn_zero_{a} = nullptr;'] + guarded(cond, [
+            f'rvn_zero_{a} = rvn_zeroed.take<{t}>({count});', f'if (!rvn_zero_{a}) {{',
+            'LAPACKE_xerbla(kName, -1010);', 'return rvn_res::failed(-1010);', '}',
+            f'::rvn::lapacke::clear(rvn_zero_{a}, {count});'])
+
     def on_copies(self, copy):
         """The core call on the column-major copies: each copied array's
         leading dimension is its copy's where the call reads it."""
@@ -400,9 +432,9 @@ class Emit:
         L.append(f'extern "C" RVN_EXPORT {self.res()}::type {self.name(True)}({self.mparams()}) {{')
         L += [f'using rvn_res = {self.res()};',
               f'static constexpr const char kName[] = "{self.name(True)}";',
-              'rvn_int rvn_info = 0;', value,
+              'rvn_int rvn_info = 0;', value] + self.zeroed() + [
               'if (matrix_layout == ::rvn::lapacke::kColMajor) {']
-        L += self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
+        L += self.refusals() + self.call() + ['return rvn_res::done(rvn_info, rvn_value, true);', '}']
         L += ['if (matrix_layout != ::rvn::lapacke::kRowMajor) {', 'LAPACKE_xerbla(kName, -1);',
               'return rvn_res::mid_bad_layout();', '}']
         q = self.query.strip()
@@ -413,6 +445,7 @@ class Emit:
         for ld, cols, status, cond in self.lds:
             L += guarded(conj(cond, less(ld, cols)),
                          [f'LAPACKE_xerbla(kName, {status});', f'return rvn_res::code({status});'])
+        L += self.refusals()
         for c in self.copies:
             L.append(f'const rvn_int rvn_ldt_{c[0]} = {self.conv(c[2])}.ldt({c[3]});')
         qcond = f'::rvn::lapacke::early({early.group(1)})' if early else q
@@ -424,7 +457,7 @@ class Emit:
             L.append('::rvn::lapacke::blocks rvn_copies;')
         for a, ld, conv, rows, cols, take, cin, back in self.copies:
             t = f'::rvn::lapacke::pointee<decltype({a})>'
-            got = f'rvn_copies.take<{t}>({copy_count(a, cols)})'
+            got = f'rvn_copies.take<{t}>({copy_count(a, rows, cols)})'
             failed = [f'if (!rvn_t_{a}) {{', 'rvn_copies.release();', 'LAPACKE_xerbla(kName, -1011);',
                       'return rvn_res::failed(-1011);', '}']
             if take == '1':
@@ -446,7 +479,7 @@ class Emit:
                 into += (['rvn_scratch.release();'] if scratch else []) + [
                     'rvn_copies.release();', 'LAPACKE_xerbla(kName, rvn_refused);',
                     'return rvn_res::code(rvn_refused);', '}']
-            cleared = [f'::rvn::lapacke::clear(rvn_t_{a}, {copy_count(a, cols)});']
+            cleared = [f'::rvn::lapacke::clear(rvn_t_{a}, {copy_count(a, rows, cols)});']
             L += choose(conj(take, cin), into, conj(take, back), cleared)
         L.append('{')
         for c in self.copies:
@@ -648,12 +681,13 @@ def ld_value(ld):
     return '0' if ld.strip() in NO_LD else ld
 
 
-def copy_count(a, cols):
+def copy_count(a, rows, cols):
     """The element count of the copy of a: its leading dimension times
-    its columns (one column for packed storage)."""
+    its columns (one column for packed storage), none for an empty
+    matrix."""
     if cols.strip() == '1':
         return f'rvn_ldt_{a}'
-    return f'::rvn::lapacke::mul_count(rvn_ldt_{a}, ::rvn::lapacke::max1({cols}))'
+    return f'::rvn::lapacke::copy_count(rvn_ldt_{a}, {rows}, {cols})'
 
 
 def at(off):
@@ -719,6 +753,11 @@ def check_statuses(rec, f):
     names = ['matrix_layout' if layout else ''] + ([e[1] for e in entries(f['args'])] if f['args'] != '()' else [])
     pairs = [(nan_array(c), s) for s, _, c in (entries(f['nans']) if f['nans'] != '()' else [])]
     pairs += [(ld, s) for ld, _, s, _ in (entries(f['lds']) if f['lds'] != '()' else [])]
+    # a refusal names an argument of its condition by its status
+    for cond, status in rec.refuse:
+        if not any(-(names.index(w) + (1 if layout else 0)) == int(status)
+                   for w in re.findall(r'\w+', cond) if w in names):
+            raise rec.err(f'refusal {status} is not the position of an argument of {cond}')
     for name, status in pairs:
         if name is None or not re.fullmatch(r'\w+', name) or name not in names:
             continue

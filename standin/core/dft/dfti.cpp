@@ -1,9 +1,12 @@
 // The core's DFTI descriptors, computed through FFTW's guru planners.
 //
 // A descriptor is one node (the layer's fields) followed by the core's own
-// settings. Commit checks the settings and makes FFTW plans for both
-// directions on scratch arrays of the right alignment and extent; each
-// compute call executes them on the caller's arrays (through a second,
+// settings. Commit checks the settings and the layouts; each direction's
+// FFTW plan is made on scratch arrays of the right alignment and extent by
+// the first call that computes in that direction (once, however many
+// threads compute at the same time), so a descriptor that computes one way
+// never plans the other. Each compute call executes the plan on the
+// caller's arrays (through a second,
 // unaligned pair of plans when the arrays are not aligned as the scratch
 // ones were, by FFTW's own measure) and applies the direction's scale. A
 // split-storage plan also holds the distance from each real part to its
@@ -27,6 +30,7 @@
 
 #include "dft/fftw_memory.hpp"
 #include "export.hpp"
+#include "memory_limit.hpp"
 #include "rvn/core/dft.h"
 
 namespace {
@@ -208,8 +212,17 @@ struct Settings {
 };
 struct Desc : Node, Settings {
   // Committed state: plans by direction (0 forward, 1 backward), aligned
-  // and unaligned, and the layouts each direction reads and writes.
+  // and unaligned, and the layouts each direction reads and writes. A
+  // direction's plan, route and placing are made under the lock by its
+  // first computation and read by the others once ready says so; refused
+  // keeps the status of a planning that found no plan (a memory failure is
+  // not kept: the next call plans again). Writable is false for a
+  // direction whose values would overlap where it writes.
   void* plans[2][2] = {};
+  int plan_threads = 1;  // the thread limit at commit
+  bool writable[2] = {};
+  std::atomic<bool> ready[2] = {};
+  int32_t refused[2] = {};
   Layout in_layout[2] = {}, out_layout[2] = {};
   Route route[2] = {DIRECT, DIRECT};
   bool made_unaligned[2] = {};
@@ -221,7 +234,7 @@ struct Desc : Node, Settings {
   std::mutex lock;
 };
 
-bool threaded(const Desc* d) { return d->thread_limit > 1; }
+bool threaded(const Desc* d) { return d->plan_threads > 1; }
 Desc* of(rvn_dfti_node* d) { return static_cast<Desc*>(reinterpret_cast<Node*>(d)); }
 bool is_double(const Desc* d) { return d->node.precision == RVN_DFTI_DOUBLE; }
 bool is_real(const Desc* d) { return d->node.forward_domain == RVN_DFTI_REAL; }
@@ -331,6 +344,29 @@ bool distinct(const Desc* d, Side side, const Layout& l) {
   each_offset(d, side, l, [&](rvn_int off) { offsets.push_back(off); });
   std::sort(offsets.begin(), offsets.end());
   return std::adjacent_find(offsets.begin(), offsets.end()) == offsets.end();
+}
+
+void destroy_plan(const Desc* d, void*& p);
+
+// Runs plan(), which makes a direction's plans and answers a status, the
+// first time a direction computes; 0 once it has made them. Calls that
+// find the direction being planned wait for that planning.
+template <class P>
+int32_t ready(Desc* d, int direction, P plan) {
+  if (d->ready[direction].load(std::memory_order_acquire)) return 0;
+  if (!d->writable[direction]) return RVN_DFTI_INCONSISTENT;
+  std::lock_guard<std::mutex> hold(d->lock);
+  if (d->ready[direction].load(std::memory_order_relaxed)) return 0;
+  if (d->refused[direction] != 0) return d->refused[direction];
+  std::lock_guard<std::mutex> plan_hold(g_planner);
+  const int32_t st = plan();
+  if (st == 0) {
+    d->ready[direction].store(true, std::memory_order_release);
+    return 0;
+  }
+  destroy_plan(d, d->plans[direction][0]);
+  if (st != RVN_DFTI_MEMORY) d->refused[direction] = st;
+  return st;
 }
 
 template <class R>
@@ -534,7 +570,7 @@ struct Engine {
     void* p = nullptr;
     {
       std::lock_guard<std::mutex> plan_hold(g_planner);
-      F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
+      F::threads(d->plan_threads);
       *status = recoverable([&] { p = plan(d, direction, base, FFTW_ESTIMATE); }) ? RVN_DFTI_INCONSISTENT : RVN_DFTI_MEMORY;
     }
     if (p == nullptr) return nullptr;
@@ -547,9 +583,17 @@ struct Engine {
     return p;
   }
 
+  // The plan of a direction, made by its first computation.
+  static int32_t prepare(Desc* d, int direction) {
+    return ready(d, direction, [d, direction] {
+      F::threads(d->plan_threads);
+      return make(d, direction, FFTW_ESTIMATE, &d->plans[direction][0], &d->planned[direction], true);
+    });
+  }
+
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
-    if (d->plans[direction][0] == nullptr) return RVN_DFTI_INCONSISTENT;
+    if (const int32_t st = prepare(d, direction)) return st;
     void* base[4];
     bases(d, direction, a, b, c, e, base);
     void* const caller_out = base[2];
@@ -574,7 +618,7 @@ struct Engine {
       std::lock_guard<std::mutex> hold(d->lock);
       if (!d->made_unaligned[direction]) {
         std::lock_guard<std::mutex> plan_hold(g_planner);
-        F::threads(d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1);
+        F::threads(d->plan_threads);
         Placing ignored;
         make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], &ignored, false);
         d->made_unaligned[direction] = true;
@@ -712,27 +756,29 @@ struct Packed {
     return count;
   }
 
-  static int32_t make(Desc* d) {
+  // The r2c (forward) or c2r plan on contiguous scratch work arrays.
+  static int32_t make(Desc* d, int direction) {
     R* r = static_cast<R*>(F::alloc(sizeof(R) * values(d, false)));
     auto* c = static_cast<C*>(F::alloc(sizeof(C) * values(d, true)));
     typename F::dim dm[kMax];
     dims(d, dm);
     bool planned = r && c;
     if (planned) {
-      typename F::plan made[2] = {};
+      typename F::plan made = nullptr;
       planned = recoverable([&] {
-        made[0] = F::r2c(d->rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
-        for (int k = 0; k < d->rank; ++k) std::swap(dm[k].is, dm[k].os);
-        made[1] = F::c2r(d->rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
+        if (direction == 0) {
+          made = F::r2c(d->rank, dm, 0, nullptr, r, c, FFTW_ESTIMATE);
+        } else {
+          for (int k = 0; k < d->rank; ++k) std::swap(dm[k].is, dm[k].os);
+          made = F::c2r(d->rank, dm, 0, nullptr, c, r, FFTW_ESTIMATE);
+        }
       });
-      // Where the second failed, the first went with the call's blocks.
-      d->plans[0][0] = planned ? made[0] : nullptr;
-      d->plans[1][0] = planned ? made[1] : nullptr;
+      d->plans[direction][0] = made;
     }
     if (r) F::release(r);
     if (c) F::release(c);
     if (!planned) return RVN_DFTI_MEMORY;
-    return d->plans[0][0] && d->plans[1][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
+    return d->plans[direction][0] ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
 
   // Values k of a dimension of length n that are their own conjugates'
@@ -836,6 +882,11 @@ struct Packed {
 
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b) {
     Desc* d = of(node);
+    if (const int32_t st = ready(d, direction, [d, direction] {
+          F::threads(d->plan_threads);
+          return make(d, direction);
+        }))
+      return st;
     R* in = static_cast<R*>(a);
     R* out = static_cast<R*>(in_place(d) ? a : b);
     const Side is = side(d, true, direction), os = side(d, false, direction);
@@ -870,18 +921,22 @@ struct Packed {
   static int32_t backward(rvn_dfti_node* d, void* a, void* b, void*, void*) { return compute(d, 1, a, b); }
 };
 
+// Under the planner lock.
+void destroy_plan(const Desc* d, void*& p) {
+  if (p == nullptr) return;
+  if (is_double(d)) Fftw<double>::destroy(static_cast<fftw_plan>(p));
+  else Fftw<float>::destroy(static_cast<fftwf_plan>(p));
+  p = nullptr;
+}
+
 void drop_plans(Desc* d) {
-  auto destroy = [d](void*& p) {
-    if (p == nullptr) return;
-    if (is_double(d)) Fftw<double>::destroy(static_cast<fftw_plan>(p));
-    else Fftw<float>::destroy(static_cast<fftwf_plan>(p));
-    p = nullptr;
-  };
-  for (auto& dir : d->plans) for (void*& p : dir) destroy(p);
+  for (auto& dir : d->plans) for (void*& p : dir) destroy_plan(d, p);
   for (int dir = 0; dir < 2; ++dir) {
     const int count = d->split_count[dir].load(std::memory_order_relaxed);
-    for (int i = 0; i < count; ++i) destroy(d->split[dir][i].plan);
+    for (int i = 0; i < count; ++i) destroy_plan(d, d->split[dir][i].plan);
     d->split_count[dir].store(0, std::memory_order_relaxed);
+    d->ready[dir].store(false, std::memory_order_relaxed);
+    d->refused[dir] = 0;
   }
   d->made_unaligned[0] = d->made_unaligned[1] = false;
 }
@@ -902,8 +957,15 @@ int32_t commit(rvn_dfti_node* node) {
   // layouts reach must fit as well.
   rvn_int bytes = 2 * (is_double(d) ? 8 : 4);
   for (int k = 0; k < d->rank; ++k) if (__builtin_mul_overflow(bytes, d->lengths[k], &bytes)) return RVN_DFTI_MEMORY;
+  // Planning waits for the first computation, whose status the FFTW3
+  // interface's execute cannot pass on: a transform larger than the
+  // machine's memory, which no planning could serve, is refused here.
+  if (static_cast<double>(bytes) > rvn_standin::machine_bytes()) return RVN_DFTI_MEMORY;
   std::lock_guard<std::mutex> hold(d->lock);
-  drop_plans(d);
+  {
+    std::lock_guard<std::mutex> plan_hold(g_planner);
+    drop_plans(d);
+  }
   d->node.forward = d->node.backward = nullptr;
   for (int dir = 0; dir < 2; ++dir) {
     if (!layout_of(d, dir, true, &d->in_layout[dir]) || !layout_of(d, dir, false, &d->out_layout[dir]))
@@ -913,41 +975,19 @@ int32_t commit(rvn_dfti_node* node) {
   // A direction whose values would overlap where it writes is not planned
   // (its computations answer an inconsistent configuration): the strides
   // of one direction may leave the other's layout meaningless.
-  bool writable[2];
-  for (int dir = 0; dir < 2; ++dir) writable[dir] = is_packed(d) || distinct(d, side_of(d, dir, false), d->out_layout[dir]);
-  if (!writable[0] && !writable[1]) return RVN_DFTI_INCONSISTENT;
-  int32_t st = 0;
+  for (int dir = 0; dir < 2; ++dir) d->writable[dir] = is_packed(d) || distinct(d, side_of(d, dir, false), d->out_layout[dir]);
+  if (!d->writable[0] && !d->writable[1]) return RVN_DFTI_INCONSISTENT;
+  d->plan_threads = d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1;
+  // Nothing is planned here: each direction plans at its first
+  // computation, and a planning that fails answers there what it would
+  // have answered here.
   if (is_packed(d)) {
-    std::lock_guard<std::mutex> plan_hold(g_planner);
-    st = is_double(d) ? Packed<double>::make(d) : Packed<float>::make(d);
-    if (st != 0) {
-      drop_plans(d);
-      return st;
-    }
     d->node.buffers = in_place(d) ? 1 : 2;
     d->node.forward = is_double(d) ? &Packed<double>::forward : &Packed<float>::forward;
     d->node.backward = is_double(d) ? &Packed<double>::backward : &Packed<float>::backward;
     d->node.state |= 1u;
     d->node.commit_status = RVN_DFTI_COMMITTED;
     return 0;
-  }
-  {
-    std::lock_guard<std::mutex> plan_hold(g_planner);
-    const int threads = d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1;
-    for (int dir = 0; dir < 2 && st == 0; ++dir) {
-      if (!writable[dir]) continue;
-      if (is_double(d)) {
-        Fftw<double>::threads(threads);
-        st = Engine<double>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], &d->planned[dir], true);
-      } else {
-        Fftw<float>::threads(threads);
-        st = Engine<float>::make(d, dir, FFTW_ESTIMATE, &d->plans[dir][0], &d->planned[dir], true);
-      }
-    }
-  }
-  if (st != 0) {
-    drop_plans(d);
-    return st;
   }
   const int per_side = is_split(d) ? 2 : 1;
   d->node.buffers = in_place(d) ? per_side : 2 * per_side;

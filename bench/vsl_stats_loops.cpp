@@ -1,0 +1,63 @@
+// The plain loops of vsl_stats_bench.cpp, built for the processor running
+// the benchmark: each reads the matrix in its own storage's order.
+#include "bench/vsl_stats_loops.hpp"
+
+#include <vector>
+
+void plain_means(bool rows, std::ptrdiff_t p, std::ptrdiff_t n, const double* x, double* mean) {
+  if (rows) {
+    for (std::ptrdiff_t i = 0; i < p; ++i) {
+      double s = 0;
+      for (std::ptrdiff_t j = 0; j < n; ++j) s += x[i * n + j];
+      mean[i] = s / static_cast<double>(n);
+    }
+    return;
+  }
+  std::vector<double> s(static_cast<size_t>(p), 0.0);
+  for (std::ptrdiff_t j = 0; j < n; ++j)
+    for (std::ptrdiff_t i = 0; i < p; ++i) s[static_cast<size_t>(i)] += x[j * p + i];
+  for (std::ptrdiff_t i = 0; i < p; ++i) mean[i] = s[static_cast<size_t>(i)] / static_cast<double>(n);
+}
+
+void plain_variances(bool rows, std::ptrdiff_t p, std::ptrdiff_t n, const double* x, const double* mean, double* var) {
+  if (rows) {
+    for (std::ptrdiff_t i = 0; i < p; ++i) {
+      double s = 0;
+      for (std::ptrdiff_t j = 0; j < n; ++j) {
+        const double d = x[i * n + j] - mean[i];
+        s += d * d;
+      }
+      var[i] = s / static_cast<double>(n - 1);
+    }
+    return;
+  }
+  std::vector<double> s(static_cast<size_t>(p), 0.0);
+  for (std::ptrdiff_t j = 0; j < n; ++j)
+    for (std::ptrdiff_t i = 0; i < p; ++i) {
+      const double d = x[j * p + i] - mean[i];
+      s[static_cast<size_t>(i)] += d * d;
+    }
+  for (std::ptrdiff_t i = 0; i < p; ++i) var[i] = s[static_cast<size_t>(i)] / static_cast<double>(n - 1);
+}
+
+void plain_covariance(bool rows, std::ptrdiff_t p, std::ptrdiff_t n, const double* x, const double* mean, double* cov) {
+  if (rows) {
+    for (std::ptrdiff_t a = 0; a < p; ++a)
+      for (std::ptrdiff_t b = 0; b <= a; ++b) {
+        double s = 0;
+        for (std::ptrdiff_t j = 0; j < n; ++j) s += (x[a * n + j] - mean[a]) * (x[b * n + j] - mean[b]);
+        cov[a * p + b] = cov[b * p + a] = s / static_cast<double>(n - 1);
+      }
+    return;
+  }
+  std::vector<double> s(static_cast<size_t>(p * p), 0.0), d(static_cast<size_t>(p));
+  for (std::ptrdiff_t j = 0; j < n; ++j) {
+    for (std::ptrdiff_t i = 0; i < p; ++i) d[static_cast<size_t>(i)] = x[j * p + i] - mean[i];
+    for (std::ptrdiff_t a = 0; a < p; ++a)
+      for (std::ptrdiff_t b = 0; b <= a; ++b)
+        s[static_cast<size_t>(a * p + b)] += d[static_cast<size_t>(a)] * d[static_cast<size_t>(b)];
+  }
+  for (std::ptrdiff_t a = 0; a < p; ++a)
+    for (std::ptrdiff_t b = 0; b <= a; ++b)
+      cov[a * p + b] = cov[b * p + a] = s[static_cast<size_t>(a * p + b)] / static_cast<double>(n - 1);
+}
