@@ -4,11 +4,10 @@
 // solve, release) and a whole spherical Poisson solve (initialisation,
 // commit, solve, release). Each point must end in the family's memory
 // status (direct solver error -2, Poisson stat -1000) or in the right
-// answer, and leave no more memory in use than before the run. Threads
+// answer, and leave no more blocks in use than before the run. Threads
 // are held to one so that the calls come in the same order every run.
 #include <gtest/gtest.h>
 
-#include <malloc.h>  // malloc_usable_size
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "rvn/core/conv.h"
+#include "rvn_conv.h"
 #include "rvn_dfti.h"
 #include "rvn_solvers.h"
 
@@ -37,12 +38,12 @@ void __libc_free(void*);
 
 namespace {
 // Calls are counted, and one of them refused, only within the library
-// calls of a run (a Counted object's life); the bytes in use are kept
+// calls of a run (a Counted object's life); the blocks in use are kept
 // all the time.
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_calls{0};
 std::atomic<long> g_fail_at{0};  // 0: no call fails
-std::atomic<long> g_live{0};
+std::atomic<long> g_blocks{0};
 
 struct Counted {
   Counted() { g_counting = true; }
@@ -55,7 +56,7 @@ bool refused() {
   return call == g_fail_at.load(std::memory_order_relaxed);
 }
 void* kept(void* p) {
-  if (p) g_live += static_cast<long>(malloc_usable_size(p));
+  if (p) ++g_blocks;
   return p;
 }
 }  // namespace
@@ -64,14 +65,13 @@ extern "C" {
 void* malloc(size_t n) { return refused() ? nullptr : kept(__libc_malloc(n)); }
 void* calloc(size_t k, size_t n) { return refused() ? nullptr : kept(__libc_calloc(k, n)); }
 void free(void* p) {
-  if (p) g_live -= static_cast<long>(malloc_usable_size(p));
+  if (p) --g_blocks;
   __libc_free(p);
 }
 void* realloc(void* p, size_t n) {
   if (refused()) return nullptr;
-  const long old = p ? static_cast<long>(malloc_usable_size(p)) : 0;
   void* q = __libc_realloc(p, n);
-  if (q || n == 0) g_live -= old;
+  if ((q || n == 0) && p) --g_blocks;
   return kept(q);
 }
 void* memalign(size_t a, size_t n) { return refused() ? nullptr : kept(__libc_memalign(a, n)); }
@@ -87,7 +87,7 @@ int posix_memalign(void** out, size_t a, size_t n) {
 
 namespace {
 
-long in_use() { return g_live.load(); }
+long blocks_in_use() { return g_blocks.load(); }
 
 // What one run answered: its status, and its result.
 struct Run {
@@ -108,26 +108,87 @@ bool close(const std::vector<double>& got, const std::vector<double>& want) {
 }
 
 // Outcomes of a point, as the child's exit code.
-enum Outcome { kRight = 0, kMemoryStatus = 1, kOtherStatus = 2, kWrongResult = 3, kLeak = 4, kException = 5 };
+enum Outcome {
+  kRight = 0, kMemoryStatus = 1, kOtherStatus = 2, kWrongResult = 3, kLeak = 4, kException = 5, kWrongAgain = 6
+};
+
+// The run's answer, its count of calls and the blocks it left in use (what
+// it put in caches), from a child process: the process itself stays as
+// it was.
+Run run_apart(const std::function<Run()>& run, long* calls, long* grown_blocks) {
+  int fd[2];
+  if (pipe(fd) != 0) return Run{-1, {}};
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(fd[0]);
+    g_calls = 0;
+    const long blocks = blocks_in_use();
+    Run r;
+    {
+      const Run got = run();
+      r.status = got.status;
+      r.result = got.result;
+    }
+    const long mine = r.result.empty() ? 0 : 1;
+    const long head[4] = {g_calls.load(), static_cast<long>(r.status), static_cast<long>(r.result.size()),
+                          blocks_in_use() - blocks - mine};
+    bool sent = write(fd[1], head, sizeof head) == static_cast<ssize_t>(sizeof head);
+    const ssize_t bytes = static_cast<ssize_t>(r.result.size() * sizeof(double));
+    sent = sent && (bytes == 0 || write(fd[1], r.result.data(), static_cast<size_t>(bytes)) == bytes);
+    _exit(sent ? 0 : 1);
+  }
+  ::close(fd[1]);
+  long head[4] = {0, -1, 0, 0};
+  Run r;
+  if (read(fd[0], head, sizeof head) == static_cast<ssize_t>(sizeof head)) {
+    *calls = head[0];
+    *grown_blocks = head[3];
+    r.status = head[1];
+    r.result.resize(static_cast<size_t>(head[2]));
+    size_t got = 0;
+    while (got < r.result.size() * sizeof(double)) {
+      const ssize_t n = read(fd[0], reinterpret_cast<char*>(r.result.data()) + got, r.result.size() * sizeof(double) - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd[0]);
+  waitpid(child, nullptr, 0);
+  return r;
+}
 
 // Every allocation point of run, each failed in a child; memory_status is
 // the family's. Returns the description of every point that went wrong.
+// What is made once per process (thread pools, plan caches) is made
+// before the points are counted, by two runs; or, where those caches are
+// what the sweep is to reach, by warm alone (a run of another shape, say),
+// and the points are counted in a child. A run that answered the memory
+// status is done again and must then give the answer; after that no more
+// may be in use than a whole run leaves: nothing, or, with warm, the
+// blocks it puts in caches. Blocks are counted, not bytes: an aligned
+// block's usable bytes depend on where it lies.
 std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_status, long* points,
-                               long* memory_answers) {
-  // Twice first: what is made once per process (thread pools, plan
-  // caches) is made before the points are counted.
-  run();
-  const Run want = run();
-  g_calls = 0;
-  run();
-  *points = g_calls.load();
+                               long* memory_answers, const std::function<void()>& warm = nullptr) {
+  Run want;
+  long grown_blocks = 0;
+  if (warm) {
+    warm();
+    want = run_apart(run, points, &grown_blocks);
+  } else {
+    run();
+    want = run();
+    g_calls = 0;
+    run();
+    *points = g_calls.load();
+  }
   *memory_answers = 0;
   std::vector<std::string> wrong;
   for (long k = 1; k <= *points; ++k) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      const long before = in_use();
+      const long blocks = blocks_in_use();
       int outcome = kRight;
       {
         g_calls = 0;
@@ -143,7 +204,15 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
         else if (got.status != want.status) outcome = kOtherStatus;
         else if (!close(got.result, want.result)) outcome = kWrongResult;
       }  // the result released: what is left in use is the library's
-      if (in_use() > before) outcome = kLeak;
+      if (outcome == kMemoryStatus) {
+        bool right = false;
+        {
+          const Run again = run();
+          right = again.status == want.status && close(again.result, want.result);
+        }
+        if (!right) _exit(kWrongAgain);
+      }
+      if (blocks_in_use() - blocks > grown_blocks) outcome = kLeak;
       _exit(outcome);
     }
     int ws = 0;
@@ -151,10 +220,10 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
     if (WIFEXITED(ws) && WEXITSTATUS(ws) == kMemoryStatus) ++*memory_answers;
     if (WIFEXITED(ws) && (WEXITSTATUS(ws) == kRight || WEXITSTATUS(ws) == kMemoryStatus)) continue;
     static const char* const what[] = {"", "", "another status", "a wrong result", "memory left in use",
-                                       "an exception"};
+                                       "an exception", "a wrong answer when done again"};
     wrong.push_back("allocation " + std::to_string(k) + ": " +
                     (WIFSIGNALED(ws) ? "signal " + std::to_string(WTERMSIG(ws))
-                     : WEXITSTATUS(ws) <= kException ? std::string(what[WEXITSTATUS(ws)])
+                     : WEXITSTATUS(ws) <= kWrongAgain ? std::string(what[WEXITSTATUS(ws)])
                                                 : "exit " + std::to_string(WEXITSTATUS(ws))));
   }
   return wrong;
@@ -232,9 +301,9 @@ TEST(SolverMemory, DirectSolverAtEveryAllocationPoint) {
 
 // The Helmholtz problem on the whole sphere, both poles unknowns
 // (periodic), or on a lune held on its meridians.
-Run sphere(bool periodic) {
+Run sphere(bool periodic, rvn_int np = 16) {
   Run r;
-  rvn_int np = 16, nt = 8, ipar[128] = {}, stat = 0, ignored = 0;
+  rvn_int nt = 8, ipar[128] = {}, stat = 0, ignored = 0;
   double ap = 0, bp = periodic ? 2 * M_PI : 2.0, at = 0, bt = M_PI, q = 1;
   std::vector<double> f(static_cast<size_t>((np + 1) * (nt + 1))), par(static_cast<size_t>(5 * np / 2 + 32));
   for (size_t k = 0; k < f.size(); ++k) f[k] = std::cos(0.1 * static_cast<double>(k));
@@ -258,13 +327,225 @@ Run sphere(bool periodic) {
   return r;
 }
 
+// Each problem with its longitude plans kept from before, and made within
+// the points (a solve of another shape having loaded the entries).
 TEST(SolverMemory, SphericalPoissonAtEveryAllocationPoint) {
-  for (bool periodic : {true, false}) {
-    SCOPED_TRACE(periodic ? "sph_p" : "sph_np");
+  for (bool planned : {true, false}) {  // planned first: the others' warming fills the caches
+    for (bool periodic : {true, false}) {
+      const std::string what = std::string(periodic ? "sph_p" : "sph_np") + (planned ? ", planned" : "");
+      SCOPED_TRACE(what);
+      long points = 0, memory = 0;
+      const std::function<void()> warm = [&] { sphere(periodic, 12); };
+      const auto wrong = sweep([&] { return sphere(periodic); }, -1000, &points, &memory, planned ? warm : nullptr);
+      std::printf("%s: %ld allocation points, %ld answered stat -1000\n", what.c_str(), points, memory);
+      EXPECT_GT(points, planned ? 20 : 0);  // FFTW's planning among them
+      EXPECT_GT(memory, 0);
+      for (const std::string& w : wrong) ADD_FAILURE() << w;
+    }
+  }
+}
+
+// A Cartesian Helmholtz problem on the unit square, Dirichlet on the x
+// sides and Neumann on the y sides: its transforms are planned at every
+// solve, whose allocations are the points (the initialisation's own are
+// not).
+Run cartesian() {
+  rvn_int nx = 12, ny = 10, ipar[128] = {}, stat = 0, ignored = 0;
+  double ax = 0, bx = 1, ay = 0, by = 1, q = 1;
+  std::vector<double> f(static_cast<size_t>((nx + 1) * (ny + 1))), par(static_cast<size_t>(5 * (nx + ny) / 2 + 32));
+  std::vector<double> bax(static_cast<size_t>(ny + 1), 0.5), bbx(bax.size(), -0.5), bay(static_cast<size_t>(nx + 1), 0.25),
+      bby(bay.size(), 0.0);
+  for (size_t k = 0; k < f.size(); ++k) f[k] = std::sin(0.2 * static_cast<double>(k));
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  d_init_helmholtz_2d(&ax, &bx, &ay, &by, &nx, &ny, "DDNN", &q, ipar, par.data(), &stat);
+  if (stat == 0) d_commit_helmholtz_2d(f.data(), bax.data(), bbx.data(), bay.data(), bby.data(), &h, ipar, par.data(), &stat);
+  if (stat == 0) {
+    Counted c;
+    d_helmholtz_2d(f.data(), bax.data(), bbx.data(), bay.data(), bby.data(), &h, ipar, par.data(), &stat);
+  }
+  free_helmholtz_2d(&h, ipar, &ignored);
+  Run r;
+  r.status = stat;
+  if (stat == 0) r.result = f;
+  return r;
+}
+
+TEST(SolverMemory, CartesianPoissonAtEveryAllocationPoint) {
+  long points = 0, memory = 0;
+  const auto wrong = sweep(cartesian, -1000, &points, &memory);
+  std::printf("helmholtz_2d: %ld allocation points, %ld answered stat -1000\n", points, memory);
+  EXPECT_GT(points, 20);  // FFTW's planning among them
+  EXPECT_GT(memory, 0);
+  for (const std::string& w : wrong) ADD_FAILURE() << w;
+}
+
+// An FFT-mode convolution task of real or complex values R parts a
+// value: its creation, one execution and its deletion; z where each step
+// answered 0.
+template <class R, class E>
+struct ConvEntries {
+  int32_t (*make)(rvn_conv_task*, rvn_int, rvn_int, const rvn_int*, const rvn_int*, const rvn_int*);
+  int32_t (*exec)(rvn_conv_task, const E*, const rvn_int*, const E*, const rvn_int*, E*, const rvn_int*);
+};
+
+template <class R, class E>
+Run convolution(ConvEntries<R, E> f, const std::vector<rvn_int>& xs, const std::vector<rvn_int>& ys) {
+  constexpr size_t parts = sizeof(E) / sizeof(R);
+  const rvn_int dims = static_cast<rvn_int>(xs.size());
+  std::vector<rvn_int> zs(xs.size()), xst(xs.size()), yst(xs.size()), zst(xs.size());
+  size_t nx = 1, ny = 1, nz = 1;
+  for (size_t d = 0; d < xs.size(); ++d) {
+    zs[d] = xs[d] + ys[d] - 1;
+    xst[d] = static_cast<rvn_int>(nx);
+    yst[d] = static_cast<rvn_int>(ny);
+    zst[d] = static_cast<rvn_int>(nz);
+    nx *= static_cast<size_t>(xs[d]);
+    ny *= static_cast<size_t>(ys[d]);
+    nz *= static_cast<size_t>(zs[d]);
+  }
+  std::vector<R> x(parts * nx), y(parts * ny), z(parts * nz);
+  for (size_t k = 0; k < x.size(); ++k) x[k] = static_cast<R>(std::sin(0.3 * static_cast<double>(k)));
+  for (size_t k = 0; k < y.size(); ++k) y[k] = static_cast<R>(std::cos(0.7 * static_cast<double>(k)));
+  Run r;
+  int32_t st = 0;
+  {
+    Counted c;
+    rvn_conv_task task = nullptr;
+    st = f.make(&task, RVN_CONV_MODE_FFT, dims, xs.data(), ys.data(), zs.data());
+    if (st == 0)
+      st = f.exec(task, reinterpret_cast<const E*>(x.data()), xst.data(), reinterpret_cast<const E*>(y.data()),
+                  yst.data(), reinterpret_cast<E*>(z.data()), zst.data());
+    if (task != nullptr) {
+      const int32_t deleted = vslConvDeleteTask(&task);
+      if (st == 0) st = deleted;
+    }
+  }
+  r.status = st;
+  if (st == 0) r.result.assign(z.begin(), z.end());
+  return r;
+}
+
+TEST(FftMemory, ConvolutionAtEveryAllocationPoint) {
+  struct Case {
+    const char* what;
+    std::function<::Run()> run;
+  };
+  const std::vector<rvn_int> x1 = {40}, y1 = {25}, x2 = {9, 7}, y2 = {6, 5};
+  const std::vector<Case> cases = {
+      {"double 1-D", [&] { return convolution(ConvEntries<double, double>{vsldConvNewTask, vsldConvExec}, x1, y1); }},
+      {"single 2-D", [&] { return convolution(ConvEntries<float, float>{vslsConvNewTask, vslsConvExec}, x2, y2); }},
+      {"complex double 2-D",
+       [&] { return convolution(ConvEntries<double, RVN_Complex16>{vslzConvNewTask, vslzConvExec}, x2, y2); }},
+      {"complex single 1-D",
+       [&] { return convolution(ConvEntries<float, RVN_Complex8>{vslcConvNewTask, vslcConvExec}, x1, y1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     long points = 0, memory = 0;
-    const auto wrong = sweep([&] { return sphere(periodic); }, -1000, &points, &memory);
-    std::printf("%s: %ld allocation points, %ld answered stat -1000\n", periodic ? "sph_p" : "sph_np", points, memory);
-    EXPECT_GT(points, 0);
+    const auto wrong = sweep(c.run, RVN_CONV_ERROR_MEMORY, &points, &memory);
+    std::printf("convolution %s: %ld allocation points, %ld answered %d\n", c.what, points, memory,
+                RVN_CONV_ERROR_MEMORY);
+    EXPECT_GT(points, 10);  // FFTW's planning among them
+    EXPECT_GT(memory, 0);
+    for (const std::string& w : wrong) ADD_FAILURE() << w;
+  }
+}
+
+// A trigonometric transform of n points and type tt, forward and back:
+// initialisation, commit, both transforms and the release.
+template <class R>
+struct TrigEntries {
+  void (*init)(const rvn_int*, const rvn_int*, rvn_int*, R*, rvn_int*);
+  void (*commit)(R*, DFTI_DESCRIPTOR_HANDLE*, rvn_int*, R*, rvn_int*);
+  void (*forward)(R*, DFTI_DESCRIPTOR_HANDLE*, rvn_int*, R*, rvn_int*);
+  void (*backward)(R*, DFTI_DESCRIPTOR_HANDLE*, rvn_int*, R*, rvn_int*);
+};
+
+template <class R>
+Run trig(TrigEntries<R> f, rvn_int n, rvn_int tt) {
+  rvn_int ipar[128] = {}, stat = 0, ignored = 0;
+  std::vector<R> data(static_cast<size_t>(n + 1)), par(static_cast<size_t>(5 * n / 2 + 2));
+  for (size_t k = 0; k < data.size(); ++k) data[k] = static_cast<R>(std::cos(0.37 * static_cast<double>(k)));
+  if (tt == 0) data[0] = data[static_cast<size_t>(n)] = 0;  // the sine's zero ends
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  {
+    Counted c;
+    f.init(&n, &tt, ipar, par.data(), &stat);
+    if (stat == 0) f.commit(data.data(), &h, ipar, par.data(), &stat);
+    if (stat == 0) f.forward(data.data(), &h, ipar, par.data(), &stat);
+    if (stat == 0) f.backward(data.data(), &h, ipar, par.data(), &stat);
+    free_trig_transform(&h, ipar, &ignored);
+  }
+  Run r;
+  r.status = stat;
+  if (stat == 0) r.result.assign(data.begin(), data.end());
+  return r;
+}
+
+// The sine transform (FFTW's plan of it makes a buffer at each execution)
+// and the staggered cosine (two plans); the plans are made within the
+// points, a transform of another size having loaded the entries.
+TEST(FftMemory, TrigonometricTransformAtEveryAllocationPoint) {
+  const TrigEntries<double> d{d_init_trig_transform, d_commit_trig_transform, d_forward_trig_transform,
+                              d_backward_trig_transform};
+  const TrigEntries<float> s{s_init_trig_transform, s_commit_trig_transform, s_forward_trig_transform,
+                             s_backward_trig_transform};
+  struct Case {
+    const char* what;
+    std::function<::Run()> run;
+    std::function<void()> warm;
+  };
+  const std::vector<Case> cases = {
+      {"double sine", [&] { return trig(d, 18, 0); }, [&] { trig(d, 8, 0); }},
+      {"single staggered cosine", [&] { return trig(s, 20, 2); }, [&] { trig(s, 8, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long points = 0, memory = 0;
+    const auto wrong = sweep(c.run, -1000, &points, &memory, c.warm);
+    std::printf("trigonometric transform, %s: %ld allocation points, %ld answered stat -1000\n", c.what, points,
+                memory);
+    EXPECT_GT(points, 5);  // FFTW's planning among them
+    EXPECT_GT(memory, 0);
+    for (const std::string& w : wrong) ADD_FAILURE() << w;
+  }
+}
+
+// A DFTI descriptor's life: creation, commit, a forward and a backward
+// transform in place, release; the data where each step answered 0.
+Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n) {
+  std::vector<double> data(static_cast<size_t>(domain == DFTI_REAL ? n + 2 : 2 * n));
+  for (size_t k = 0; k < data.size(); ++k) data[k] = std::sin(0.9 * static_cast<double>(k));
+  rvn_int st = 0;
+  {
+    Counted c;
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    st = DftiCreateDescriptor(&h, DFTI_DOUBLE, domain, 1, n);
+    if (st == 0 && domain == DFTI_REAL) st = DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX);
+    if (st == 0) st = DftiCommitDescriptor(h);
+    if (st == 0) st = DftiComputeForward(h, data.data());
+    if (st == 0) st = DftiComputeBackward(h, data.data());
+    if (h != nullptr) {
+      const rvn_int freed = DftiFreeDescriptor(&h);
+      if (st == 0) st = freed;
+    }
+  }
+  Run r;
+  r.status = st;
+  if (st == 0) r.result = data;
+  return r;
+}
+
+// The descriptors' way back out of FFTW gives back what FFTW had made for
+// the call: a prime length (Rader's tables), a composite real one.
+TEST(FftMemory, DescriptorAtEveryAllocationPoint) {
+  for (const auto& [domain, n] : {std::pair{DFTI_COMPLEX, rvn_int{67}}, std::pair{DFTI_REAL, rvn_int{60}}}) {
+    SCOPED_TRACE(n);
+    long points = 0, memory = 0;
+    const auto wrong = sweep([&] { return descriptor(domain, n); }, DFTI_MEMORY_ERROR, &points, &memory);
+    std::printf("descriptor of length %lld: %ld allocation points, %ld answered DFTI_MEMORY_ERROR\n",
+                static_cast<long long>(n), points, memory);
+    EXPECT_GT(points, 10);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
   }

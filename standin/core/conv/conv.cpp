@@ -15,7 +15,9 @@
 // so that both give the whole result; the default decimation is 1. The
 // direct mode sums the products; the Fourier mode multiplies transforms of
 // zero-padded copies made by FFTW (its plans are made once per task and
-// precision and run on each call's own buffers).
+// precision and run on each call's own buffers). An allocation that fails
+// inside FFTW, planning or computing, answers the memory status: the
+// calls into FFTW are made recoverable (dft/fftw_memory.hpp).
 #include <fftw3.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "dft/fftw_memory.hpp"
 #include "export.hpp"
 #include "rvn/core/conv.h"
 
@@ -37,8 +40,8 @@ constexpr int kMax = RVN_CONV_MAX_DIMS;
 // Largest element count of any array a task handles.
 constexpr int64_t kMaxElements = int64_t{1} << 40;
 
-// FFTW's planner is not reentrant; its execution is.
-std::mutex g_planner;
+using rvn::dft::planning_lock;
+using rvn::dft::recoverable;
 
 struct Plans {
   void* forward = nullptr;   // r2c or complex forward
@@ -224,13 +227,14 @@ struct Fft;
     static void run_c2r(void* p, cpx* in, T* out) { P##execute_dft_c2r(static_cast<plan>(p), in, out); }     \
     static void run_dft(void* p, cpx* io) { P##execute_dft(static_cast<plan>(p), io, io); }                  \
     static void destroy(void* p) { P##destroy_plan(static_cast<plan>(p)); }                                  \
+    static void threads(int n) { P##plan_with_nthreads(n); }                                                 \
   };
 RVN_FFT_ENTRIES(double, fftw_)
 RVN_FFT_ENTRIES(float, fftwf_)
 #undef RVN_FFT_ENTRIES
 
 void destroy_plans(Task* t) {
-  std::lock_guard<std::mutex> lock(g_planner);
+  std::lock_guard<std::mutex> lock(planning_lock());
   for (int i = 0; i < 2; ++i) {
     Plans& p = t->plans[i];
     for (void* q : {p.forward, p.backward}) {
@@ -295,15 +299,26 @@ int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32
 
   Plans& plans = t->plans[which];
   {
-    std::lock_guard<std::mutex> lock(g_planner);
+    std::lock_guard<std::mutex> lock(planning_lock());
     if (!plans.made) {
-      if constexpr (cx) {
-        plans.forward = F::dft(n, fn, xc, FFTW_FORWARD);
-        plans.backward = F::dft(n, fn, xc, FFTW_BACKWARD);
-      } else {
-        plans.forward = F::r2c(n, fn, reinterpret_cast<T*>(xp), xc);
-        plans.backward = F::c2r(n, fn, xc, reinterpret_cast<T*>(xp));
-      }
+      // On one thread, so that a failed allocation in a computation comes
+      // back to its caller (FFTW's workers have no way back).
+      F::threads(1);
+      void* forward = nullptr;
+      void* backward = nullptr;
+      const bool planned = recoverable([&] {
+        if constexpr (cx) {
+          forward = F::dft(n, fn, xc, FFTW_FORWARD);
+          backward = F::dft(n, fn, xc, FFTW_BACKWARD);
+        } else {
+          forward = F::r2c(n, fn, reinterpret_cast<T*>(xp), xc);
+          backward = F::c2r(n, fn, xc, reinterpret_cast<T*>(xp));
+        }
+      });
+      // A forward plan made before the failure went with the call's blocks.
+      if (!planned) return RVN_CONV_ERROR_MEMORY;
+      plans.forward = forward;
+      plans.backward = backward;
       plans.made = true;
     }
   }
@@ -324,22 +339,25 @@ int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32
   Layout(t->yshape, ys, n).walk(pstep, 0, [&](int64_t from, int64_t to, const int32_t*) {
     yp[to] = convert<V>(y[from]);
   });
-  if constexpr (cx) {
-    F::run_dft(plans.forward, xc);
-    F::run_dft(plans.forward, yc);
-  } else {
-    F::run_r2c(plans.forward, reinterpret_cast<T*>(xp), xc);
-    F::run_r2c(plans.forward, reinterpret_cast<T*>(yp), yc);
-  }
   const T scale = T(1) / static_cast<T>(total);
-  C* a = reinterpret_cast<C*>(xc);
-  const C* b = reinterpret_cast<const C*>(yc);
-  for (int64_t k = 0; k < half; ++k) a[k] *= b[k] * scale;
-  if constexpr (cx) {
-    F::run_dft(plans.backward, xc);
-  } else {
-    F::run_c2r(plans.backward, xc, reinterpret_cast<T*>(xp));
-  }
+  const bool computed = recoverable([&] {
+    if constexpr (cx) {
+      F::run_dft(plans.forward, xc);
+      F::run_dft(plans.forward, yc);
+    } else {
+      F::run_r2c(plans.forward, reinterpret_cast<T*>(xp), xc);
+      F::run_r2c(plans.forward, reinterpret_cast<T*>(yp), yc);
+    }
+    C* a = reinterpret_cast<C*>(xc);
+    const C* b = reinterpret_cast<const C*>(yc);
+    for (int64_t k = 0; k < half; ++k) a[k] *= b[k] * scale;
+    if constexpr (cx) {
+      F::run_dft(plans.backward, xc);
+    } else {
+      F::run_c2r(plans.backward, xc, reinterpret_cast<T*>(xp));
+    }
+  });
+  if (!computed) return RVN_CONV_ERROR_MEMORY;  // z is not written
 
   // z[j] = w[start + j * decimation], held at index start + shift + j * decimation.
   int64_t zstep[kMax], zorigin = 0, first[kMax], last[kMax];

@@ -37,7 +37,7 @@ namespace {
 
 using rvn::dft::recoverable;
 
-std::mutex g_planner;  // FFTW's planner is not reentrant
+std::mutex& g_planner = rvn::dft::planning_lock();  // FFTW's planner is not reentrant
 
 // FFTW's threads and its planners' own tables, made once: when the core is
 // loaded (no plan exists then, so a failed allocation is undone by
@@ -47,6 +47,8 @@ bool ready_threads() {
   if (g_threads_ready.load(std::memory_order_acquire)) return true;
   std::lock_guard<std::mutex> plan_hold(g_planner);
   if (!g_threads_ready.load(std::memory_order_relaxed) && recoverable([] {
+        // What it makes is FFTW's planners' from the start: kept where it fails.
+        rvn::dft::recovery()->untracked = true;
         fftw_init_threads();
         fftwf_init_threads();
       }))
@@ -54,10 +56,9 @@ bool ready_threads() {
   return g_threads_ready.load(std::memory_order_relaxed);
 }
 
-// The users of FFTW in the core (descriptors, trigonometric transforms,
-// Poisson solvers, convolution) each plan under a lock of their own, so
-// FFTW's planner is made safe for concurrent callers when the core is
-// loaded.
+// FFTW's planner hooks are installed when the core is loaded: they guard
+// FFTW's planner, its releases of plans among them, and a jump out of
+// FFTW releases their lock on the way (dft/fftw_memory.hpp).
 const bool g_planner_thread_safe = [] {
   rvn::dft::install_planner_hooks();
   if (!ready_threads()) {

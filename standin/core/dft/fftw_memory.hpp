@@ -1,24 +1,48 @@
 // FFTW's allocations in the core. FFTW's archives are linked with their
-// memalign renamed rvn_dft_fftw_memalign, so every block FFTW allocates
-// (plans, twiddles, its planner's tables, buffers while it computes) comes
-// from there. FFTW ends the process when an allocation fails; a call made
-// through recoverable() instead returns false where one failed on its own
-// thread: the allocator jumps back to it from inside FFTW, whose planner
-// lock (the hooks installed here) is released on the way.
+// memalign and free renamed rvn_dft_fftw_memalign and rvn_dft_fftw_free,
+// so every block FFTW allocates (plans, twiddles, its planner's tables,
+// buffers while it computes) comes from there and goes back there. FFTW
+// ends the process when an allocation fails; a call made through
+// recoverable() instead returns false where one failed on its own thread:
+// the allocator jumps back to it from inside FFTW, whose planner lock (the
+// hooks installed here) is released on the way.
 //
-// What a jump leaves behind: the blocks the interrupted call had allocated
-// (they are lost) and, after a planning, tables of solutions that may be
-// empty, which are made again before FFTW plans next. A threaded execution
-// is not made recoverable: its workers' allocations have no way back.
+// What a jump leaves behind: nothing of the interrupted call. The blocks
+// it had made are released, the references it had taken to FFTW's shared
+// twiddle and Rader tables given back first (the core's wrappers of
+// FFTW's entries for them note each one), and the planners' tables of
+// solutions, which may be empty after a planning, are made again before
+// FFTW plans next. A threaded execution is not made recoverable: its
+// workers' allocations have no way back.
 #pragma once
 
 #include <csetjmp>
+#include <cstddef>
+#include <mutex>
 
 namespace rvn::dft {
+
+struct Block;
+
+// A reference the call took to an entry of FFTW's shared tables: a
+// twiddle record or a Rader table (with the list that holds it).
+struct SharedRef {
+  int precision;  // 0 single, 1 double
+  bool rader;
+  void* entry;
+  void* list;
+};
 
 struct Recovery {
   std::jmp_buf point;
   Recovery* previous;
+  Block* blocks = nullptr;  // FFTW's blocks made in the call and not yet released
+  static constexpr int kRefs = 256;
+  SharedRef refs[kRefs];
+  int ref_count = 0;
+  // A reference that could not be noted, or a call whose blocks are FFTW's
+  // however it ends: a jump releases nothing of it.
+  bool untracked = false;
 };
 
 // The calling thread's innermost recovery point.
@@ -26,11 +50,21 @@ Recovery*& recovery();
 // After a jump: the planner lock released if this thread held it, and the
 // planners' tables made whole (see planners_whole).
 void recovered();
+// The blocks and references of a call that returned, handed to the call
+// around it (or kept by FFTW, outermost); of one that was jumped out of,
+// given back.
+void kept(Recovery& r);
+void discarded(Recovery& r);
 // Whether FFTW's planners can plan: true unless a jump left their tables
 // broken and making them again fails for want of memory too.
 bool planners_whole();
 // Makes FFTW's planners of both precisions safe for concurrent callers.
 void install_planner_hooks();
+// The lock under which every user of FFTW in the core (descriptors,
+// convolution, trigonometric transforms, Poisson solvers) sets FFTW's
+// thread count and plans: the count is FFTW's one global setting, which
+// a plan takes when it is made.
+std::mutex& planning_lock();
 
 // Runs f, which calls FFTW and holds nothing that needs a destructor;
 // false when an allocation failed inside.
@@ -42,11 +76,13 @@ bool recoverable(F f) {
   if (setjmp(r.point) != 0) {
     recovery() = r.previous;
     recovered();
+    discarded(r);
     return false;
   }
   recovery() = &r;
   f();
   recovery() = r.previous;
+  kept(r);
   return true;
 }
 

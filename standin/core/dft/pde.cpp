@@ -13,7 +13,9 @@
 // used. The commit stores a real one-dimensional DFTI descriptor of length
 // N in the handle, which free_trig_transform (or DftiFreeDescriptor)
 // releases. Statuses: 0 success, -99 a size or type outside the table,
-// -100 a missing handle or a transform that was not committed.
+// -100 a missing handle or a transform that was not committed, -1000 (as
+// the Poisson solvers answer) memory that could not be had, in the commit
+// or in a transform (its data then as it was, or partly transformed).
 //
 // Poisson and Helmholtz problems on Cartesian 2-D and 3-D boxes: solve
 // -(u_xx + u_yy [+ u_zz]) + q u = f on the grid of (nx + 1) (ny + 1)
@@ -39,6 +41,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "dft/fftw_memory.hpp"
 #include "export.hpp"
 #include "memory_limit.hpp"
 #include "rvn/core/dft.h"
@@ -90,39 +93,47 @@ struct Cached {
   }
 };
 
+// FFTW's real-to-real entries of one precision.
 template <class R>
-void run(const Shape& s, R* data);
+struct R2r;
+#define RVN_R2R_ENTRIES(R, P)                                                                              \
+  template <>                                                                                              \
+  struct R2r<R> {                                                                                          \
+    using plan = P##plan;                                                                                  \
+    static plan make(const Shape& s, R* data) {                                                            \
+      return P##plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,                     \
+                            static_cast<P##r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);             \
+    }                                                                                                      \
+    static void execute(plan p, const Shape& s, R* data) { P##execute_r2r(p, data + s.first, data + s.first); } \
+    static void destroy(plan p) { P##destroy_plan(p); }                                                    \
+    static void threads(int n) { P##plan_with_nthreads(n); }                                               \
+  };
+RVN_R2R_ENTRIES(double, fftw_)
+RVN_R2R_ENTRIES(float, fftwf_)
+#undef RVN_R2R_ENTRIES
+
 // Plans made once per kind, count and precision, unaligned so that they
-// run on any array.
-template <>
-void run<double>(const Shape& s, double* data) {
-  static std::map<std::tuple<int, rvn_int>, Cached<fftw_plan, &fftw_destroy_plan>> cache;
-  fftw_plan p;
+// run on any array, on one thread. False when memory could not be had,
+// in FFTW too (its planning and its computation are recoverable: some of
+// its plans make a buffer at every execution).
+template <class R>
+bool run(const Shape& s, R* data) {
+  using F = R2r<R>;
+  static std::map<std::tuple<int, rvn_int>, Cached<typename F::plan, &F::destroy>> cache;
+  typename F::plan p;
   {
     std::lock_guard<std::mutex> hold(g_cache_lock);
-    fftw_plan& slot = cache[{s.kind, s.count}].plan;
+    typename F::plan& slot = cache[{s.kind, s.count}].plan;
     if (slot == nullptr) {
-      slot = fftw_plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,
-                              static_cast<fftw_r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);
+      std::lock_guard<std::mutex> plan_hold(rvn::dft::planning_lock());
+      F::threads(1);
+      typename F::plan made = nullptr;
+      if (!rvn::dft::recoverable([&] { made = F::make(s, data); }) || made == nullptr) return false;
+      slot = made;
     }
     p = slot;
   }
-  fftw_execute_r2r(p, data + s.first, data + s.first);
-}
-template <>
-void run<float>(const Shape& s, float* data) {
-  static std::map<std::tuple<int, rvn_int>, Cached<fftwf_plan, &fftwf_destroy_plan>> cache;
-  fftwf_plan p;
-  {
-    std::lock_guard<std::mutex> hold(g_cache_lock);
-    fftwf_plan& slot = cache[{s.kind, s.count}].plan;
-    if (slot == nullptr) {
-      slot = fftwf_plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,
-                               static_cast<fftwf_r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);
-    }
-    p = slot;
-  }
-  fftwf_execute_r2r(p, data + s.first, data + s.first);
+  return rvn::dft::recoverable([&] { F::execute(p, s, data); });
 }
 
 void init(const rvn_int* n, const rvn_int* type, rvn_int* ipar, rvn_int* stat) {
@@ -144,7 +155,7 @@ void commit(rvn_dfti_node** handle, rvn_int* ipar, rvn_int* stat) {
   }
   const int32_t st = rvn_dft_dfti_create_dr1d(handle, ipar[0]);
   if (st != 0) {
-    *stat = kNotReady;
+    *stat = st == RVN_DFTI_MEMORY ? kNoMemory : kNotReady;
     return;
   }
   ipar[6] = 1;
@@ -162,8 +173,12 @@ void transform(R* data, rvn_dfti_node** handle, rvn_int* ipar, rvn_int* stat, bo
     *stat = kBadSize;
     return;
   }
-  run(s, data);
-  *stat = 0;
+  bool done = false;
+  try {
+    done = run(s, data);
+  } catch (const std::bad_alloc&) {  // the plan cache's entry
+  }
+  *stat = done ? 0 : kNoMemory;
 }
 
 void release(rvn_dfti_node** handle, rvn_int* ipar, rvn_int* stat) {
@@ -504,15 +519,34 @@ void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par
     plane *= static_cast<int>(m[d]);
   }
   const int batch = line >= 0 ? static_cast<int>(m[line]) : 1;
-  fftw_plan fwd, inv;
+  // Planned and computed on one of FFTW's threads, through the way back
+  // out of FFTW where an allocation fails in it (f is written only after).
+  fftw_plan fwd = nullptr, inv = nullptr;
+  bool planned = false;
   {
-    std::lock_guard<std::mutex> hold(g_cache_lock);
-    fwd = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, fk,
-                             FFTW_ESTIMATE);
-    inv = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, ik,
-                             FFTW_ESTIMATE);
+    std::lock_guard<std::mutex> hold(rvn::dft::planning_lock());
+    fftw_plan_with_nthreads(1);
+    planned = rvn::dft::recoverable([&] {
+      fwd = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, fk,
+                               FFTW_ESTIMATE);
+      inv = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, ik,
+                               FFTW_ESTIMATE);
+    });
   }
-  fftw_execute(fwd);
+  if (!planned) {  // a plan made before the failure went with the call's blocks
+    *stat = kNoMemory;
+    return;
+  }
+  auto release = [&] {
+    std::lock_guard<std::mutex> hold(rvn::dft::planning_lock());
+    fftw_destroy_plan(fwd);
+    fftw_destroy_plan(inv);
+  };
+  if (!rvn::dft::recoverable([&] { fftw_execute(fwd); })) {
+    release();
+    *stat = kNoMemory;
+    return;
+  }
   double norm = 1;
   for (int d = 0; d < ranked; ++d) norm *= dir[d].norm;
   bool singular = false;
@@ -548,11 +582,11 @@ void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par
       for (rvn_int k = 0; k < batch; ++k) u[static_cast<size_t>(mode + k * plane)] = L.r[static_cast<size_t>(k)];
     }
   }
-  fftw_execute(inv);
-  {
-    std::lock_guard<std::mutex> hold(g_cache_lock);
-    fftw_destroy_plan(fwd);
-    fftw_destroy_plan(inv);
+  const bool back = rvn::dft::recoverable([&] { fftw_execute(inv); });
+  release();
+  if (!back) {
+    *stat = kNoMemory;
+    return;
   }
   // Back into f: the unknowns, the Dirichlet sides, the periodic copies.
   const rvn_int points = full[0] * full[1] * full[2];
@@ -753,9 +787,16 @@ fftw_plan lines_plan(fftw_r2r_kind kind, int len, int lines, double* data) {
   static std::map<std::tuple<int, int, int>, Cached<fftw_plan, &fftw_destroy_plan>> cache;
   std::lock_guard<std::mutex> hold(g_cache_lock);
   fftw_plan& slot = cache[{static_cast<int>(kind), len, lines}].plan;
-  if (slot == nullptr)
-    slot = fftw_plan_many_r2r(1, &len, lines, data, nullptr, 1, len, data, nullptr, 1, len, &kind,
-                              FFTW_ESTIMATE | FFTW_UNALIGNED);
+  if (slot == nullptr) {  // on one thread, null where an allocation failed in FFTW
+    std::lock_guard<std::mutex> plan_hold(rvn::dft::planning_lock());
+    fftw_plan_with_nthreads(1);
+    fftw_plan made = nullptr;
+    if (rvn::dft::recoverable([&] {
+          made = fftw_plan_many_r2r(1, &len, lines, data, nullptr, 1, len, data, nullptr, 1, len, &kind,
+                                    FFTW_ESTIMATE | FFTW_UNALIGNED);
+        }))
+      slot = made;
+  }
   return slot;
 }
 
@@ -828,6 +869,9 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
     *stat = kNoMemory;
     return;
   }
+  // A transform of the lines in place; false where an allocation failed
+  // in FFTW (f is written only after the last).
+  auto transformed = [](fftw_plan p, double* a) { return rvn::dft::recoverable([&] { fftw_execute_r2r(p, a, a); }); };
   // y_k = 2 sum_j x_j sin(pi (j + 1) (k + 1) / np) = -Im Z_{k+1}, Z the
   // transform of (0, x, 0, -reversed x), whose Im Z_m is at 2 np - m.
   auto sine = [&] {
@@ -840,14 +884,15 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
         z[wide - 1 - j] = -x[j];
       }
     }
-    fftw_execute_r2r(fwd, odd.data(), odd.data());
+    if (!transformed(fwd, odd.data())) return false;
     for (rvn_int l = 0; l < mt; ++l)
       for (rvn_int k = 0; k < mp; ++k) u[static_cast<size_t>(l * mp + k)] = -odd[static_cast<size_t>(l * wide + wide - 1 - k)];
+    return true;
   };
-  if (periodic)
-    fftw_execute_r2r(fwd, u.data(), u.data());
-  else
-    sine();
+  if (!(periodic ? transformed(fwd, u.data()) : sine())) {
+    *stat = kNoMemory;
+    return;
+  }
   bool singular = false;
   pl::Line L;
   for (rvn_int k = 0; k < mp; ++k) {
@@ -883,10 +928,10 @@ void solve(rvn_int kind, R* f, const rvn_int* ipar, const R* par, rvn_int* stat)
     pl::solve_line(L, zero_mode);
     for (rvn_int j = 0; j < mt; ++j) u[static_cast<size_t>(j * mp + k)] = L.r[static_cast<size_t>(j)];
   }
-  if (periodic)
-    fftw_execute_r2r(inv, u.data(), u.data());
-  else
-    sine();
+  if (!(periodic ? transformed(inv, u.data()) : sine())) {
+    *stat = kNoMemory;
+    return;
+  }
   // Back into f; the edges that hold u keep it, the periodic column is a copy.
   for (rvn_int j = jlo; j < jhi; ++j) {
     for (rvn_int i = ilo; i < ilo + mp; ++i) f[j * row + i] = static_cast<R>(u[static_cast<size_t>((j - jlo) * mp + (i - ilo))]);
