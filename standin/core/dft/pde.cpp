@@ -52,7 +52,7 @@ constexpr rvn_int kBadSize = -99;
 constexpr rvn_int kNotReady = -100;
 constexpr rvn_int kNoMemory = -1000;  // the work arrays could not be had
 
-// A solve whose work arrays cannot be had answers kNoMemory: no exception
+// A call whose work arrays cannot be had answers kNoMemory: no exception
 // leaves an entry.
 template <class Solve>
 void guarded(rvn_int* stat, Solve&& solve) {
@@ -637,12 +637,12 @@ void release(rvn_int* ipar, rvn_int* stat) {
                                                          char* bc, R* q, rvn_int* ipar, R* par, rvn_int* stat) {   \
     const R bounds[] = {*ax, *bx, *ay, *by};                                                                    \
     const rvn_int n[] = {*nx, *ny};                                                                             \
-    pl::init(2, bounds, n, bc, q, ipar, par, stat);                                                             \
+    guarded(stat, [&] { pl::init(2, bounds, n, bc, q, ipar, par, stat); });                                     \
   }                                                                                                             \
   RVN_CORE_EXPORT void rvn_pdepl_##P##_commit_helmholtz_2d(R*, R*, R*, R*, R*, rvn_dfti_node** xh, rvn_int* ipar,  \
                                                            R*, rvn_int* stat) {                                 \
     rvn_dfti_node** h[] = {xh};                                                                                 \
-    pl::commit<R>(h, 1, ipar, stat);                                                                            \
+    guarded(stat, [&] { pl::commit<R>(h, 1, ipar, stat); });                                                    \
   }                                                                                                             \
   RVN_CORE_EXPORT void rvn_pdepl_##P##_helmholtz_2d(R* f, R* bax, R* bbx, R* bay, R* bby, rvn_dfti_node**,         \
                                                     rvn_int* ipar, R* par, rvn_int* stat) {                     \
@@ -654,12 +654,12 @@ void release(rvn_int* ipar, rvn_int* stat) {
                                                          R* par, rvn_int* stat) {                               \
     const R bounds[] = {*ax, *bx, *ay, *by, *az, *bz};                                                          \
     const rvn_int n[] = {*nx, *ny, *nz};                                                                        \
-    pl::init(3, bounds, n, bc, q, ipar, par, stat);                                                             \
+    guarded(stat, [&] { pl::init(3, bounds, n, bc, q, ipar, par, stat); });                                     \
   }                                                                                                             \
   RVN_CORE_EXPORT void rvn_pdepl_##P##_commit_helmholtz_3d(R*, R*, R*, R*, R*, R*, R*, rvn_dfti_node** xh,         \
                                                            rvn_dfti_node** yh, rvn_int* ipar, R*, rvn_int* stat) { \
     rvn_dfti_node** h[] = {xh, yh};                                                                             \
-    pl::commit<R>(h, 2, ipar, stat);                                                                            \
+    guarded(stat, [&] { pl::commit<R>(h, 2, ipar, stat); });                                                    \
   }                                                                                                             \
   RVN_CORE_EXPORT void rvn_pdepl_##P##_helmholtz_3d(R* f, R* bax, R* bbx, R* bay, R* bby, R* baz, R* bbz,          \
                                                     rvn_dfti_node**, rvn_dfti_node**, rvn_int* ipar, R* par,    \
@@ -714,7 +714,7 @@ RVN_CORE_EXPORT void rvn_pdepl_s_init_helmholtz_nonuniform_3d(float* ax, float* 
                                                               rvn_int* stat) {
   const float bounds[] = {*ax, *bx, *ay, *by, *az, *bz};
   const rvn_int n[] = {*nx, *ny, *nz};
-  pl::init(3, bounds, n, bc, q, ipar, par, stat);
+  guarded(stat, [&] { pl::init(3, bounds, n, bc, q, ipar, par, stat); });
   if (*stat == 0) ipar[pl::kDims] = pl::kNonuniform;
 }
 RVN_CORE_EXPORT void rvn_pdepl_s_commit_helmholtz_nonuniform_3d(float*, float*, float*, float*, float*, float*,
