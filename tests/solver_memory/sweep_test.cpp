@@ -27,6 +27,7 @@
 #include "rvn_conv.h"
 #include "rvn_dfti.h"
 #include "rvn_solvers.h"
+#include "rvn_spblas.h"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -549,6 +550,60 @@ TEST(FftMemory, DescriptorAtEveryAllocationPoint) {
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A sparse handle's life: creation from one-based CSR arrays, a hinted and
+// optimised transposed product, the product with itself and its export,
+// destruction; the products' values where each step succeeded.
+Run sparse_handles() {
+  const Csr m = matrix(false);
+  std::vector<double> x(static_cast<size_t>(m.n)), y(x.size(), 0.0);
+  for (size_t k = 0; k < x.size(); ++k) x[k] = 1.0 + 0.5 * static_cast<double>(k % 3);
+  const rvn_matrix_descr general = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL,
+                                    RVN_SPARSE_DIAG_NON_UNIT};
+  Run r;
+  int64_t st = 0;
+  std::vector<double> product;
+  product.reserve(static_cast<size_t>(m.n * m.n));  // the test's own block, made before the count
+  {
+    Counted c;
+    rvn_sparse_matrix_t a = nullptr, p = nullptr;
+    st = rvn_sparse_d_create_csr(&a, RVN_SPARSE_INDEX_BASE_ONE, m.n, m.n, const_cast<int64_t*>(m.ia.data()),
+                                 const_cast<int64_t*>(m.ia.data()) + 1, const_cast<int64_t*>(m.ja.data()),
+                                 const_cast<double*>(m.a.data()));
+    if (st == 0) st = rvn_sparse_set_mv_hint(a, RVN_SPARSE_OP_TRANSPOSE, general, 10);
+    if (st == 0) st = rvn_sparse_optimize(a);
+    if (st == 0) st = rvn_sparse_d_mv(RVN_SPARSE_OP_TRANSPOSE, 1.0, a, general, x.data(), 0.0, y.data());
+    if (st == 0) st = rvn_sparse_spmm(RVN_SPARSE_OP_NON_TRANSPOSE, a, a, &p);
+    if (st == 0) {
+      int32_t base = 0;
+      int64_t rows = 0, cols = 0, *start = nullptr, *end = nullptr, *col = nullptr;
+      double* vals = nullptr;
+      st = rvn_sparse_d_export_csr(p, &base, &rows, &cols, &start, &end, &col, &vals);
+      if (st == 0) product.assign(vals, vals + (end[rows - 1] - base));
+    }
+    if (p != nullptr) rvn_sparse_destroy(p);
+    if (a != nullptr) rvn_sparse_destroy(a);
+  }
+  r.status = st;
+  if (st == 0) {
+    r.result = y;
+    r.result.insert(r.result.end(), product.begin(), product.end());
+  }
+  return r;
+}
+
+TEST(SparseMemory, HandlesAtEveryAllocationPoint) {
+  long points = 0, memory = 0;
+  const auto wrong = sweep(sparse_handles, RVN_SPARSE_STATUS_ALLOC_FAILED, &points, &memory);
+  std::printf("sparse handles: %ld allocation points, %ld answered RVN_SPARSE_STATUS_ALLOC_FAILED\n", points, memory);
+  EXPECT_GT(points, 5);
+  EXPECT_GT(memory, 0);
+  for (const std::string& w : wrong) ADD_FAILURE() << w;
 }
 
 }  // namespace
