@@ -147,8 +147,11 @@ rvn_int gb_nancheck(int layout, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, co
   // band rows, of ldab elements each in row-major order) describe no array
   // to scan, and the call is refused later (its copy cannot be taken, or
   // the core finds ldab short).
+  // Negative widths or sizes describe no band either: the call is refused.
   const __int128 band_rows = dim_sum(kl, ku, 1);
-  if (!ab || band_rows > INT64_MAX || (layout == kRowMajor && band_rows * ldab > INT64_MAX)) return 0;
+  if (!ab || kl < 0 || ku < 0 || m < 0 || n < 0 || band_rows > INT64_MAX ||
+      (layout == kRowMajor && band_rows * ldab > INT64_MAX))
+    return 0;
   const rvn_int klp = imin(kl, m - 1), kup = imin(ku, n - 1);
   auto r0 = [ku](rvn_int j) { return imax(ku - j, 0); };
   // m + ku - j in a wider integer: m may be as large as the type holds.

@@ -153,6 +153,14 @@ TYPED_TEST(NanChecks, Bands) {
   }
   // Row-major rows of ldab elements: 2^62 + 1 of them describe no array.
   EXPECT_EQ(lk::x::gb_nancheck(lk::kRow, 8, 8, 0, big, full.data(), 8), 0);
+  // Negative widths and sizes (refused calls) describe no band, and m at
+  // the range's end is counted without wrapping.
+  for (int layout : lk::kLayouts) {
+    EXPECT_EQ(lk::x::gb_nancheck(layout, 2, 4, -1, 3, full.data(), 4), 0);
+    EXPECT_EQ(lk::x::gb_nancheck(layout, 4, 4, 1, -1, full.data(), 4), 0);
+    EXPECT_EQ(lk::x::gb_nancheck(layout, -2, 4, 1, 1, full.data(), 4), 0);
+  }
+  EXPECT_EQ(lk::x::gb_nancheck(lk::kCol, INT64_MAX, 2, -2, 1, full.data(), INT64_MAX - 1), 0);
   EXPECT_EQ(lk::x::pb_nancheck(lk::kRow, 'u', 8, big, full.data(), 8), 0);
 }
 
