@@ -742,6 +742,10 @@ TEST(Compute, LeastSquaresByDivideAndConquerWithoutRightHandSides) {
     EXPECT_EQ(rank, 2);
     EXPECT_GT(s[0], s[1]);
     EXPECT_EQ(b[0], 7.0);
+    // A negative count stays a refused one: nothing is computed or written.
+    EXPECT_EQ(LAPACKE_dgelsd_work(layout, 3, 2, -1, a, lda, b, ldb, s, -1.0, &rank, work.data(),
+                                  static_cast<rvn_int>(q), iwork.data()), -4) << layout;
+    EXPECT_EQ(b[0], 7.0);
   }
 }
 
