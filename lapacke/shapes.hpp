@@ -180,9 +180,12 @@ inline rvn_int lascl_rows(char type, rvn_int kl, rvn_int ku, rvn_int m) {
 // as the band check would; nothing when the view's widths reach ldab.
 template <class T>
 inline bool band_view_nan(rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, const T* a, rvn_int base, rvn_int ldab) {
-  if (!a) return false;
+  // An empty view, or negative widths (a refused call), holds nothing;
+  // columns past m + ku hold no element of the band either.
+  if (!a || m <= 0 || n <= 0 || kl < 0 || ku < 0) return false;
   if (ldab < dim_sum(imin(kl, m - 1), ku, 1)) return false;
-  for (rvn_int j = 0; j < n; ++j)
+  const rvn_int columns = ku >= n - m ? n : m + ku;
+  for (rvn_int j = 0; j < columns; ++j)
     for (rvn_int i = imax(0, j - ku); i <= imin(m - 1, j + imin(kl, m)); ++i)
       if (is_nan(a[base + ku + i - j + j * ldab])) return true;
   return false;

@@ -87,6 +87,12 @@ TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
          double r[2], c[2], rowcnd, colcnd, amax;
          return LAPACKE_zgbequb(kCol, INT64_MAX, 2, -2, 1, zb, INT64_MAX - 1, r, c, &rowcnd, &colcnd, &amax);
        }, -4},
+      // Negative sizes are refused before a loop over the other one.
+      {"zlarcm m -2, n huge", unchecked([&] { return LAPACKE_zlarcm(kCol, -2, empty, a.data(), 1, zb, 1, zb, 1); }), -2},
+      {"clacrm n -1", unchecked([&] {
+         auto* cb = reinterpret_cast<lapack_complex_float*>(s.data());
+         return LAPACKE_clacrm(kCol, 2, -1, cb, 2, s.data(), 1, cb, 2);
+       }), -3},
       {"dlaswp row-major k1 0", [&] {
          const int64_t piv[4] = {2, 1, 2, 1};
          return LAPACKE_dlaswp(kRow, 4, a.data(), 4, 0, 2, piv + 1, 1);
