@@ -80,15 +80,22 @@ void tr_trans(int layout, char uplo, char diag, rvn_int n, const T* in, rvn_int 
 
 template <class T> void gb_trans(int layout, rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, const T* in, rvn_int ldin,
                                  T* out, rvn_int ldout) {
-  if (!in || !out) return;
+  // An empty band, or negative widths (a refused call), has nothing to
+  // copy; the band rows of column j end at m + ku - j, counted in a wider
+  // integer (m and ku may be as large or as small as the type holds).
+  if (!in || !out || m <= 0 || n <= 0 || kl < 0 || ku < 0) return;
+  const rvn_int rows = dim_count(kl, ku, 1);
+  auto end = [&](rvn_int j, rvn_int ld) {
+    const __int128 reach = static_cast<__int128>(m) + ku - j;
+    const rvn_int r1 = reach < rows ? static_cast<rvn_int>(reach) : rows;
+    return imin(r1, ld);
+  };
   if (layout == kColMajor) {
     for (rvn_int j = 0; j < imin(n, ldout); ++j)
-      for (rvn_int r = imax(ku - j, 0); r < imin(imin(m + ku - j, kl + ku + 1), ldin); ++r)
-        out[r * ldout + j] = in[r + j * ldin];
+      for (rvn_int r = imax(ku - j, 0); r < end(j, ldin); ++r) out[r * ldout + j] = in[r + j * ldin];
   } else if (layout == kRowMajor) {
     for (rvn_int j = 0; j < imin(n, ldin); ++j)
-      for (rvn_int r = imax(ku - j, 0); r < imin(imin(m + ku - j, kl + ku + 1), ldout); ++r)
-        out[r + j * ldout] = in[r * ldin + j];
+      for (rvn_int r = imax(ku - j, 0); r < end(j, ldout); ++r) out[r + j * ldout] = in[r * ldin + j];
   }
 }
 

@@ -333,10 +333,7 @@ void run_row(const frow& r, int calls, uint64_t seed, int out) {
 // Rows with findings not yet mended, each with what the run shows; the
 // run leaves them out unless RVN_FUZZ_OPEN is set.
 const std::map<std::string, const char*>& open_findings() {
-  static const std::map<std::string, const char*> rows = {
-      {"zgbequb", "under the heap checks and a loaded machine, a row-major middle-level call's release of its "
-                  "band copy meets a damaged block header (free(): invalid pointer); not met when the row runs alone"},
-  };
+  static const std::map<std::string, const char*> rows = {};
   return rows;
 }
 

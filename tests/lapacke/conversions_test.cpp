@@ -162,6 +162,14 @@ TYPED_TEST(Conversions, Bands) {
                               [&](const T* in, T* out) { lk::x::pb_trans(layout, uplo, n, kd, in, ldin, out, ldout); });
           }
   expect_moves<T>("pb bad letter", 8, 8, {}, [](const T* in, T* out) { lk::x::pb_trans(lk::kCol, 'x', 4, 1, in, 2, out, 4); });
+  // Sizes and widths of refused calls move nothing: m at the bottom of the
+  // range (where m + ku - j would wrap), an empty band, negative widths.
+  for (int layout : lk::kLayouts) {
+    expect_moves<T>("gb m INT64_MIN", 8, 8, {},
+                    [&](const T* in, T* out) { lk::x::gb_trans(layout, INT64_MIN, 4, 1, 1, in, 4, out, 4); });
+    expect_moves<T>("gb m 0", 8, 8, {}, [&](const T* in, T* out) { lk::x::gb_trans(layout, 0, 4, 1, 1, in, 4, out, 4); });
+    expect_moves<T>("gb kl -1", 8, 8, {}, [&](const T* in, T* out) { lk::x::gb_trans(layout, 2, 2, -1, 3, in, 2, out, 2); });
+  }
 }
 
 TYPED_TEST(Conversions, PackedAndRectangularFullPacked) {
