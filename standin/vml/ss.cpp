@@ -254,6 +254,9 @@ struct Blocks {
   std::vector<rvn_int> var;  // the used variables
   rvn_int width;             // observations in a full block, a multiple of the lanes
   explicit Blocks(const View<T>& view) : v(view) {
+    // A list of more variables than memory could hold fails before it is
+    // asked of the allocator.
+    rvn::standin::rng::require_memory(static_cast<size_t>(v.p), sizeof(rvn_int));
     for (rvn_int i = 0; i < v.p; ++i)
       if (v.used(i)) var.push_back(i);
     const rvn_int q = std::max<rvn_int>(static_cast<rvn_int>(var.size()), 1);
