@@ -829,9 +829,9 @@ rvn_int general_shape(bool band, rvn_int n, rvn_int kl, rvn_int ku, rvn_int nrhs
 // The refinement and its bounds keep arrays of the order and of the
 // right-hand sides' count: when those cannot be held, info is
 // RVN_STANDIN_NO_MEMORY, which the C interface answers as its memory
-// status (work_pos stays for the routines' argument reports).
+// status.
 template <class T>
-void rfsx(const char* name, rvn_int work_pos, const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs,
+void rfsx(const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs,
           const T* b, rvn_int ldb, T* x, rvn_int ldx, real_t<T>* rcond, real_t<T>* berr, rvn_int n_err_bnds,
           real_t<T>* err_n, real_t<T>* err_c, rvn_int nparams, real_t<T>* params, rvn_int* info) {
   try {
@@ -867,7 +867,7 @@ void general_rfsx(const char* name, Kind kind, const char* trans, const char* eq
   System<T> s{kind, t, true, n, kl, ku, a, lda, af, ldaf, ipiv};
   const bool notran = t == 'N';
   const bool scaled = notran ? colequ : rowequ;
-  rfsx(name, 23 + sh, s, scaled, notran ? c : r, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams,
+  rfsx(s, scaled, notran ? c : r, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams,
        params, info);
 }
 
@@ -890,7 +890,7 @@ void symmetric_rfsx(const char* name, Kind kind, const char* uplo, const char* e
   else if (ldx < max1(n)) pos = 13 + sh;
   if (rejected(name, pos, info)) return;
   System<T> s{kind, 'N', is(uplo, 'U'), n, 0, 0, a, lda, af, ldaf, ipiv};
-  rfsx(name, 21 + sh, s, rcequ, sc, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+  rfsx(s, rcequ, sc, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
 }
 
 // ?gesvxx and ?gbsvxx.
@@ -958,7 +958,7 @@ void general_svxx(const char* name, Kind kind, const char* fact, const char* tra
   System<T> s{kind, t, true, n, kl, ku, a, lda, af, ldaf, ipiv};
   for (rvn_int j = 0; j < nrhs; ++j) s.solve(false, x + j * ldx);
   const bool scaled = notran ? colequ : rowequ;
-  rfsx(name, 25 + sh, s, scaled, notran ? c : r, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams,
+  rfsx(s, scaled, notran ? c : r, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams,
        params, info);
   if (scaled) scale_rows(n, nrhs, notran ? c : r, x, ldx);
 }
@@ -1030,7 +1030,7 @@ void symmetric_svxx(const char* name, Kind kind, const char* fact, const char* u
   copy(n, nrhs, b, ldb, x, ldx);
   System<T> s{kind, 'N', upper, n, 0, 0, a, lda, af, ldaf, ipiv};
   for (rvn_int j = 0; j < nrhs; ++j) s.solve(false, x + j * ldx);
-  rfsx(name, 23 + sh, s, rcequ, sc, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+  rfsx(s, rcequ, sc, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
   if (rcequ) scale_rows(n, nrhs, sc, x, ldx);
 }
 
