@@ -17,7 +17,6 @@
 #define RVN_SPBLAS_H
 
 #include "rvn/kinds.h"
-#include "rvn/names.h"
 #include "rvn/sparse_types.h"
 
 #ifdef __cplusplus
@@ -25,12 +24,6 @@ extern "C" {
 #endif
 
 #include "sparse/declarations.h" /* written by the build from sparse/routines.rows */
-/* table: begin */
-#define RVN_SPIE(l, U, ...)                                          \
-  rvn_sparse_status_t rvn_sparse_##l(RVN_PARAMS(__VA_ARGS__));       \
-  rvn_sparse_status_t RVN_SPARSE_##U(RVN_BYADDR_PARAMS(__VA_ARGS__));
-#include "sparse/ie.def"
-/* table: end */
 
 #ifdef __cplusplus
 }

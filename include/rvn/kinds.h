@@ -101,8 +101,9 @@
 /* Inspector-executor sparse entries: the C-convention type, and a sixth
    facet, how the Fortran-convention entry (every parameter by address)
    hands the parameter on: READ the value at the address, or PASS the
-   address. The including file has the sparse types declared
-   (rvn/sparse_types.h). */
+   address; the generator reads it (tools/rowgen/sparse_gen.py), and the
+   kinds with it are those an inspector-executor record may name. The
+   including file has the sparse types declared (rvn/sparse_types.h). */
 #define RVN_KIND_SP32  (int32_t,                   'i', 0, VALUE, SAME, READ)  /* 32-bit value */
 #define RVN_KIND_SP64  (rvn_int,                   'i', 0, VALUE, SAME, READ)  /* 64-bit value */
 #define RVN_KIND_SPH   (rvn_sparse_matrix_t,       'p', 0, ADDR,  SAME, READ)  /* matrix handle */
@@ -177,7 +178,6 @@
 #define RVN_KHIDDEN(k) RVN_KFACET_(2, k)
 #define RVN_KTRACE(k) RVN_KFACET_(3, k)
 #define RVN_KCVAL(k) RVN_KFACET_(4, k)
-#define RVN_KBYADDR(k) RVN_KFACET_(5, k)
 #define RVN_PP_PICK_0(a, ...) a
 #define RVN_PP_PICK_1(a, b, ...) b
 #define RVN_PP_PICK_2(a, b, c, ...) c
@@ -219,12 +219,6 @@
 /* Parameter list of a row: "const rvn_int *n, const float *x, ..." */
 #define RVN_PARAM_(k, n) RVN_KTYPE(k) n
 #define RVN_PARAMS(...) RVN_PP_FOR_EACH(RVN_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
-/* Parameter list of a Fortran-convention entry of a by-value row: each
-   READ parameter by address, each PASS parameter as it is (facet 5). */
-#define RVN_BYADDR_TYPE_READ(t) const t *
-#define RVN_BYADDR_TYPE_PASS(t) t
-#define RVN_BYADDR_PARAM_(k, n) RVN_PP_CAT(RVN_BYADDR_TYPE_, RVN_KBYADDR(k))(RVN_KTYPE(k)) n
-#define RVN_BYADDR_PARAMS(...) RVN_PP_FOR_EACH(RVN_BYADDR_PARAM_, RVN_PP_COMMA, __VA_ARGS__)
 /* Parameter types only (for prototypes without names). */
 #define RVN_PTYPE_(k, n) RVN_KTYPE(k)
 #define RVN_PTYPES(...) RVN_PP_FOR_EACH(RVN_PTYPE_, RVN_PP_COMMA, __VA_ARGS__)

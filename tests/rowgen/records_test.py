@@ -798,6 +798,67 @@ class Sparse(unittest.TestCase):
         self.assertEqual(len(names), 20)
 
 
+class SparseIe(unittest.TestCase):
+    RECORDS = (
+        '[classic.def]\n'
+        '?csrgemv {d}: transa{N,T,C} m a:E ia:IA ja:IA x:E y!:E\n'
+        '  check: let transa; neg m\n'
+        '[ie.def]\n'
+        '/* Products. */\n'
+        '?_mv {s z}: operation:SP32 alpha:E A:SPH descr:SPREC x:SPAC beta:E y:SPA\n'
+        'copy {-}: source:SPH descr:SPREC dest:SPHA\n'
+        'convert_bsr {-}: source:SPH block_size block_layout:SP32\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'sparse')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_carry_the_derived_names_and_each_precision_its_scalar(self):
+        table = read(self.out, 'ie.def', 'sparse')
+        rows = [r for r in table.splitlines() if r.startswith('RVN_SPIE(')]
+        self.assertEqual(rows, [
+            'RVN_SPIE(s_mv, S_MV, (SP32, operation), (SPS, alpha), (SPH, A), (SPREC, descr), (SPAC, x), '
+            '(SPS, beta), (SPA, y))',
+            'RVN_SPIE(z_mv, Z_MV, (SP32, operation), (SPZ, alpha), (SPH, A), (SPREC, descr), (SPAC, x), '
+            '(SPZ, beta), (SPA, y))',
+            'RVN_SPIE(copy, COPY, (SPH, source), (SPREC, descr), (SPHA, dest))',
+            'RVN_SPIE(convert_bsr, CONVERT_BSR, (SPH, source), (SP64, block_size), (SP32, block_layout))'])
+        self.assertIn('/* Products. */\n#line 6 "sparse/routines.rows"\nRVN_SPIE(s_mv,', table)
+        self.assertIn('#line 7 "sparse/routines.rows"\nRVN_SPIE(copy,', table)
+        # the classic table is written as before, without the operations
+        self.assertNotIn('RVN_SPIE', read(self.out, 'classic.def', 'sparse'))
+
+    def test_both_names_are_plain_definitions_calling_the_core_entry(self):
+        src = read(self.out, 'ie.cpp', 'sparse')
+        self.assertIn('#line 6 "sparse/routines.rows"\n'
+                      'extern "C" RVN_EXPORT rvn_sparse_status_t rvn_sparse_z_mv(int32_t operation, RVN_Complex16 alpha, '
+                      'rvn_sparse_matrix_t A, struct rvn_matrix_descr descr, const void *x, RVN_Complex16 beta, '
+                      'void *y) {\n  return rvn_sparse_z_mv_i8(operation, alpha, A, descr, x, beta, y);\n}', src)
+        # the Fortran-convention name reads each value at its address and
+        # hands every address on as it came
+        self.assertIn('#line 6 "sparse/routines.rows"\n'
+                      'extern "C" RVN_EXPORT rvn_sparse_status_t RVN_SPARSE_Z_MV(const int32_t *operation, '
+                      'const RVN_Complex16 *alpha, const rvn_sparse_matrix_t *A, const struct rvn_matrix_descr *descr, '
+                      'const void *x, const RVN_Complex16 *beta, void *y) {\n'
+                      '  return rvn_sparse_z_mv_i8(*operation, *alpha, *A, *descr, x, *beta, y);\n}', src)
+        self.assertIn('RVN_SPARSE_COPY(const rvn_sparse_matrix_t *source, const struct rvn_matrix_descr *descr, '
+                      'rvn_sparse_matrix_t *dest) {\n  return rvn_sparse_copy_i8(*source, *descr, dest);', src)
+        self.assertIn('return rvn_sparse_convert_bsr_i8(*source, *block_size, *block_layout);', src)
+
+    def test_the_header_and_the_export_list_give_the_operations_after_the_classic_routines(self):
+        decls, names, declared = public(self.out, 'sparse')
+        self.assertEqual(names[4:], ['rvn_sparse_s_mv', 'RVN_SPARSE_S_MV', 'rvn_sparse_z_mv', 'RVN_SPARSE_Z_MV',
+                                     'rvn_sparse_copy', 'RVN_SPARSE_COPY', 'rvn_sparse_convert_bsr',
+                                     'RVN_SPARSE_CONVERT_BSR'])
+        self.assertEqual(declared[4:], names[4:])
+        self.assertEqual(decls[8], 'rvn_sparse_status_t rvn_sparse_copy(rvn_sparse_matrix_t source, '
+                                   'struct rvn_matrix_descr descr, rvn_sparse_matrix_t *dest);')
+        self.assertEqual(decls[7], 'rvn_sparse_status_t RVN_SPARSE_Z_MV(const int32_t *operation, '
+                                   'const RVN_Complex16 *alpha, const rvn_sparse_matrix_t *A, '
+                                   'const struct rvn_matrix_descr *descr, const void *x, const RVN_Complex16 *beta, '
+                                   'void *y);')
+
+
 class SparseRefused(unittest.TestCase):
     CASES = [
         ('[classic.def]\n?foo {s q}: m\n  check: neg m\n', 2, 'precision q'),
@@ -813,6 +874,17 @@ class SparseRefused(unittest.TestCase):
         ('[classic.def]\n?foo {s}: m\n', 2, 'a routine without check:'),
         ('[classic.def]\n?foo {s}: m\n  check: neg m\n?foo {s}: m\n  check: neg m\n', 4, 'sfoo twice'),
         ('?foo {s}: m\n', 1, 'record before the [table]'),
+        ('[level1.def]\n', 1, "the family's tables are classic.def, ie.def"),
+        ('[ie.def]\ncopy {-}: x\n[ie.def]\n', 3, 'ie.def twice'),
+        ('[ie.def]\n?_mv {s}: x:SPAC\n  check: neg x\n', 3, 'an inspector-executor entry checks nothing'),
+        ('[ie.def]\n?_mv {s}: x:IA\n', 2, 'kind IA is no inspector-executor kind'),
+        ('[ie.def]\n?_mv {s}: alpha:SPS\n', 2, 'an element scalar is E, of the precision'),
+        ('[ie.def]\ncopy {-}: alpha:E\n', 2, 'an element scalar needs precisions'),
+        ('[ie.def]\n?_mv {-}: x\n', 2, 'a template with ? names its precisions'),
+        ('[ie.def]\ncopy {s}: x\n', 2, 'a template without ? has no precisions'),
+        ('[ie.def]\n?_mv {s}: y!:SPA\n', 2, '! marks nothing here'),
+        ('[ie.def]\n?_mv {s}: op{N,T}\n', 2, 'lists no letters'),
+        ('[ie.def]\ncopy {-}: x\ncopy {-}: x\n', 3, 'copy twice'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):

@@ -99,7 +99,9 @@ FAMILY_CLAUSES = ('face', 'calls', 'core')
 # ----------------------------------------------------------- vocabularies
 
 def read_kinds(path):
-    """RVN_KIND_<name> (type, 'class', hidden, TRACE, ...) rows of kinds.h."""
+    """RVN_KIND_<name> (type, 'class', hidden, TRACE, CVAL[, BYADDR]) rows of
+    kinds.h; byaddr is the sixth facet of the inspector-executor kinds (READ
+    or PASS), None where a kind has none."""
     kinds = {}
     pat = re.compile(r"#define RVN_KIND_(\w+)\s+\((.*)\)")
     for line in open(path):
@@ -108,7 +110,7 @@ def read_kinds(path):
             continue
         parts = [p.strip() for p in m.group(2).split(',')]
         kinds[m.group(1)] = {'type': parts[0], 'class': parts[1].strip("'"), 'hidden': int(parts[2]),
-                             'trace': parts[3]}
+                             'trace': parts[3], 'byaddr': parts[5] if len(parts) > 5 else None}
     return kinds
 
 

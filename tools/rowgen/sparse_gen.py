@@ -1,8 +1,9 @@
-"""Classic sparse BLAS records (sparse/routines.rows) to the family's table
-and code.
+"""Sparse BLAS records (sparse/routines.rows) to the family's tables and
+code.
 
-Called by rowgen.py for the sparse family. One record states one routine
-for all its precisions:
+Called by rowgen.py for the sparse family. The records sit in two tables.
+[classic.def]: one record states one classic routine for all its
+precisions:
 
     ?coosv {s d c z}: transa{N,T,C} m alpha:E matdescra:MD val:E rowind:IA colind:IA nnz x:E y!:E
       check: let transa; neg m; tdesc matdescra; negzn nnz matdescra
@@ -11,18 +12,34 @@ and the generator derives everything else: each member's lower- and
 upper-case names, its three exported names (RVN_NAMES_SPBLAS,
 include/rvn/names.h), its checker and core entry, the name literal the
 checker reports under and its length, every position a test reports, the
-hidden lengths. It writes, under the output directory:
+hidden lengths. [ie.def]: one record states one inspector-executor
+operation, for its precisions or for none ({-}), its parameters by their
+kinds (include/rvn/kinds.h, the kinds with a by-address facet; E the
+element scalar of the precision):
 
-  sparse/classic.def      the row table (RVN_SPB rows, each after a #line
-                          naming its record) that the core declarations,
+    ?_mv {s d c z}: operation:SP32 alpha:E A:SPH descr:SPREC x:SPAC beta:E y:SPA
+
+and the generator derives its two names (RVN_NAMES_SPARSE_C and _F), its
+core entry, both parameter lists and what the Fortran-convention name
+reads. It writes, under the output directory:
+
+  sparse/classic.def      the classic row table (RVN_SPB rows, each after
+                          a #line naming its record) that the core
+                          declarations, the stand-in and the tests read;
+  sparse/classic.cpp      every classic member's checker and its three
+                          names as plain extern "C" definitions over the
+                          checks of sparse/checks.hpp, each after a #line
+                          back to its record;
+  sparse/ie.def           the inspector-executor row table (RVN_SPIE rows,
+                          each after a #line) that the core declarations,
                           the stand-in and the tests read;
-  sparse/classic.cpp      every member's checker and its three names as
-                          plain extern "C" definitions over the checks of
-                          sparse/checks.hpp, each after a #line back to its
-                          record;
+  sparse/ie.cpp           both names of every operation as plain extern "C"
+                          definitions calling its core entry, each after a
+                          #line back to its record;
   sparse/declarations.h, sparse/exports.list
                           the declarations of the public header and the
-                          exported names (rowgen.write_public).
+                          exported names, classic then inspector-executor
+                          (rowgen.write_public).
 
 The record format is described in docs/routine-records.md.
 """
@@ -43,6 +60,13 @@ KINDS = ('I', 'IA', 'C', 'MD', 'E')
 WRITTEN = {'I': 'IW', 'IA': 'IAW', 'E': None}
 # The skyline kinds a triangle test may name.
 SKY_KINDS = 'TSHDA'
+# The tables of the family: the classic routines, the inspector-executor
+# operations.
+TABLES = ('classic.def', 'ie.def')
+# The inspector-executor element scalar of each precision; a parameter
+# without a kind is a 64-bit value.
+IE_ELEMENT = {'s': 'SPS', 'd': 'SPD', 'c': 'SPC', 'z': 'SPZ'}
+IE_DEFAULT = 'SP64'
 
 # The tests, each with the words it takes after the argument it reports at
 # ('a' an argument of the routine, 'n' a number, '*' the rest as numbers,
@@ -77,8 +101,8 @@ LETTER_ARG = {'ldop': 0, 'negzn': 0}
 
 
 class Record:
-    def __init__(self, path, line, comment, err):
-        self.path, self.line, self.comment = path, line, comment
+    def __init__(self, path, line, comment, err, table):
+        self.path, self.line, self.comment, self.table = path, line, comment, table
         self.precisions, self.args, self.checks = [], [], []
         self.lower, self.muted = set(), set()
         self.at = line  # the line an error names: the clause being read
@@ -88,17 +112,21 @@ class Record:
         return self._err(f'{self.path}:{self.at}: {msg}')
 
 
-def parse(path, rowgen):
+def parse(path, rowgen, kinds):
     err = rowgen.RecordError
-    records, table = [], None
+    records, tables, table = [], [], None
     rec = None
     for no, line, comment in record_lines(path):
         s = line.strip()
         m = re.fullmatch(r'\[(\w+\.def)\]', s)
         if m:
-            if table is not None:
-                raise err(f'{path}:{no}: the family has one table')
             table = m.group(1)
+            if table not in TABLES:
+                raise err(f'{path}:{no}: the family\'s tables are ' + ', '.join(TABLES))
+            if table in tables:
+                raise err(f'{path}:{no}: {table} twice')
+            tables.append(table)
+            rec = None
             continue
         if line[0].isspace():
             if rec is None:
@@ -106,6 +134,10 @@ def parse(path, rowgen):
             rec.at = no
             key, _, val = s.partition(':')
             kw, val = key.split(), val.strip()
+            if rec.table == 'ie.def':
+                if kw[0] == 'check':
+                    raise rec.err('an inspector-executor entry checks nothing: its core does')
+                raise rec.err('unknown clause ' + key)
             precs = set(kw[1:]) or set(rec.precisions)
             if not precs <= set(rec.precisions):
                 raise rec.err(f'{key}: a precision the record does not give')
@@ -121,13 +153,22 @@ def parse(path, rowgen):
             continue
         if table is None:
             raise err(f'{path}:{no}: record before the [table]')
-        rec = Record(path, no, comment, err)
+        rec = Record(path, no, comment, err, table)
         head, sep, argtext = line.partition(':')
-        m = re.fullmatch(r'(\w*\?\w*)\s+\{([^}]*)\}', head.strip())
+        m = re.fullmatch(r'(\w*\?\w*|\w+)\s+\{([^}]*)\}', head.strip())
         if not sep or not m:
             raise rec.err('record head: template {precisions}: arguments')
         rec.template = m.group(1)
         rec.precisions = m.group(2).split()
+        if table == 'ie.def' and rec.precisions == ['-']:
+            rec.precisions = []
+            if '?' in rec.template:
+                raise rec.err('a template with ? names its precisions')
+        elif '?' not in rec.template or not rec.precisions:
+            if table == 'classic.def':
+                raise rec.err('record head: template {precisions}: arguments')
+            raise rec.err('a template with ? names its precisions' if '?' in rec.template
+                          else 'a template without ? has no precisions: {-}')
         for p in rec.precisions:
             if p not in PRECISIONS:
                 raise rec.err('precision ' + p)
@@ -136,14 +177,36 @@ def parse(path, rowgen):
         for a in rec.args:
             if a.form is not None:
                 raise rec.err(f'{a.name}: the family has no storage forms')
+            if names.count(a.name) > 1:
+                raise rec.err(a.name + ' twice')
+            if table == 'ie.def':
+                ie_arg(rec, a, kinds)
+                continue
             if a.kind not in KINDS:
                 raise rec.err(f'{a.name}: kind {a.kind}')
             if a.written and a.kind not in WRITTEN:
                 raise rec.err(f'{a.name}: a {a.kind} argument is only read')
-            if names.count(a.name) > 1:
-                raise rec.err(a.name + ' twice')
         records.append(rec)
-    return table, records
+    return tables, records
+
+
+def ie_arg(rec, a, kinds):
+    """An inspector-executor parameter: a kind with a by-address facet, or
+    E for the element scalar of a record with precisions; no letters, no
+    mark: what a kind reads or passes on, the kind says."""
+    if a.letters is not None:
+        raise rec.err(f'{a.name}: an inspector-executor parameter lists no letters')
+    if a.written:
+        raise rec.err(f'{a.name}: ! marks nothing here: SPA is an address the core writes through')
+    if a.kind == 'I':
+        a.kind = IE_DEFAULT
+    if a.kind == 'E':
+        if not rec.precisions:
+            raise rec.err(f'{a.name}: an element scalar needs precisions')
+    elif a.kind in IE_ELEMENT.values():
+        raise rec.err(f'{a.name}: an element scalar is E, of the precision')
+    elif a.kind not in kinds or kinds[a.kind]['byaddr'] is None:
+        raise rec.err(f'{a.name}: kind {a.kind} is no inspector-executor kind')
 
 
 def parse_check(rec, text):
@@ -324,40 +387,117 @@ def public_part(members, rowgen):
     return decls, exports
 
 
-def generate(root, out, rowgen):
-    rows_path = os.path.join(root, 'sparse', 'routines.rows')
-    table, records = parse(rows_path, rowgen)
-    # the #line directives name the records relative to the source tree
-    rows_path = os.path.join('sparse', 'routines.rows')
-    inc = os.path.join(root, 'include', 'rvn')
-    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
-    names = rowgen.read_name_set(os.path.join(inc, 'names.h'), 'SPBLAS')
-    members = [Member(rec, p, names, kinds) for rec in records for p in rec.precisions]
-    seen = set()
-    for m in members:
-        if m.l in seen:
-            raise m.rec.err(m.l + ' twice')
-        seen.add(m.l)
-        if not m.rec.checks:
-            raise m.rec.err('a routine without check:')
-        check_compares(m)
-    rowgen.write_public(out, 'sparse', *public_part(members, rowgen))
+# ------------------------------------------- the inspector-executor entries
 
-    gen = 'Generated by tools/rowgen/sparse_gen.py from sparse/routines.rows: edit the records there.'
-    body = [f'/* {gen} */', TABLE_HEAD]
-    src = [f'// {gen}', '#include "sparse/checks.hpp"', '']
-    last = None
+class IeMember:
+    def __init__(self, rec, p, names_c, names_f, kinds):
+        self.rec, self.p, self.kinds = rec, p, kinds
+        self.l = rec.template.replace('?', p) if p else rec.template
+        self.U = self.l.upper()
+        self.args = [(IE_ELEMENT[p] if a.kind == 'E' else a.kind, a.name) for a in rec.args]
+        self.c_names = [n(self.l, self.U) for n in names_c]
+        self.f_names = [n(self.l, self.U) for n in names_f]
+        self.core = f'rvn_sparse_{self.l}_i8'
+
+    def c_params(self, rowgen):
+        """The C-convention list, the core entry's: every parameter as its
+        kind's type."""
+        return [rowgen.c_param(self.kinds[k]['type'], n) for k, n in self.args]
+
+    def f_params(self, rowgen):
+        """The Fortran-convention list: a parameter the core takes by value
+        by its address, an address as it is."""
+        return [rowgen.c_param(f'const {self.kinds[k]["type"]} *' if self.kinds[k]['byaddr'] == 'READ'
+                               else self.kinds[k]['type'], n) for k, n in self.args]
+
+    def f_args(self):
+        """What the Fortran-convention name hands on: the value read at each
+        address of a value, every other address unchanged."""
+        return [('*' + n if self.kinds[k]['byaddr'] == 'READ' else n) for k, n in self.args]
+
+
+def ie_row(m):
+    return f'RVN_SPIE({m.l}, {m.U}' + ''.join(f', ({k}, {n})' for k, n in m.args) + ')'
+
+
+def ie_source(m, rowgen, line):
+    """Both names of an operation, each one call of its core entry; the
+    core's result comes back unchanged."""
+    out = []
+    c_args = ', '.join(n for _, n in m.args)
+    for name in m.c_names:
+        out += [line, f'extern "C" RVN_EXPORT rvn_sparse_status_t {name}({", ".join(m.c_params(rowgen))}) {{',
+                f'  return {m.core}({c_args});', '}']
+    for name in m.f_names:
+        out += [line, f'extern "C" RVN_EXPORT rvn_sparse_status_t {name}({", ".join(m.f_params(rowgen))}) {{',
+                f'  return {m.core}({", ".join(m.f_args())});', '}']
+    return '\n'.join(out)
+
+
+def ie_public(members, rowgen):
+    decls, exports = [], []
     for m in members:
-        line = rowgen.line_directive(m.rec, rows_path)
+        decls += [rowgen.declaration('rvn_sparse_status_t', n, m.c_params(rowgen)) for n in m.c_names]
+        decls += [rowgen.declaration('rvn_sparse_status_t', n, m.f_params(rowgen)) for n in m.f_names]
+        exports += m.c_names + m.f_names
+    return decls, exports
+
+
+def table_text(members, head, row, rows_path, tail, rowgen):
+    """A row table: its head, each record's comment above its rows, each row
+    after a #line naming its record line."""
+    body, last = [head], None
+    for m in members:
         if m.rec is not last:
             if m.rec.comment:
                 body += [''] + m.rec.comment
             last = m.rec
-        body += [line, table_row(m)]
-        src.append(member_source(m, rowgen, line))
-    body += ['', '#undef RVN_SPB']
-    write_if_changed(os.path.join(out, 'sparse', table), '\n'.join(body) + '\n')
-    write_if_changed(os.path.join(out, 'sparse', 'classic.cpp'), '\n'.join(src) + '\n')
+        body += [rowgen.line_directive(m.rec, rows_path), row(m)]
+    return '\n'.join(body + ['', tail]) + '\n'
+
+
+def generate(root, out, rowgen):
+    rows_path = os.path.join(root, 'sparse', 'routines.rows')
+    inc = os.path.join(root, 'include', 'rvn')
+    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
+    tables, records = parse(rows_path, rowgen, kinds)
+    # the #line directives name the records relative to the source tree
+    rows_path = os.path.join('sparse', 'routines.rows')
+    names_h = os.path.join(inc, 'names.h')
+    names = rowgen.read_name_set(names_h, 'SPBLAS')
+    members = [Member(rec, p, names, kinds) for rec in records if rec.table == 'classic.def' for p in rec.precisions]
+    names_c, names_f = rowgen.read_name_set(names_h, 'SPARSE_C'), rowgen.read_name_set(names_h, 'SPARSE_F')
+    ie = [IeMember(rec, p, names_c, names_f, kinds) for rec in records if rec.table == 'ie.def'
+          for p in (rec.precisions or [''])]
+    for group in (members, ie):
+        seen = set()
+        for m in group:
+            if m.l in seen:
+                raise m.rec.err(m.l + ' twice')
+            seen.add(m.l)
+    for m in members:
+        if not m.rec.checks:
+            raise m.rec.err('a routine without check:')
+        check_compares(m)
+    decls, exports = public_part(members, rowgen)
+    ie_decls, ie_exports = ie_public(ie, rowgen)
+    rowgen.write_public(out, 'sparse', decls + ie_decls, exports + ie_exports)
+
+    gen = 'Generated by tools/rowgen/sparse_gen.py from sparse/routines.rows: edit the records there.'
+    # each table and its source: (members, table head, row, table end,
+    # the source's includes, each member's definitions)
+    parts = {
+        'classic.def': (members, TABLE_HEAD, table_row, '#undef RVN_SPB', ['sparse/checks.hpp'], member_source),
+        'ie.def': (ie, IE_TABLE_HEAD, ie_row, '#undef RVN_SPIE', ['rvn/core/sparse_ie.h', 'rvn/export.h'],
+                   ie_source),
+    }
+    for t in tables:
+        ms, head, row, tail, includes, source = parts[t]
+        src = [f'// {gen}'] + [f'#include "{i}"' for i in includes] + ['']
+        src += [source(m, rowgen, rowgen.line_directive(m.rec, rows_path)) for m in ms]
+        write_if_changed(os.path.join(out, 'sparse', t),
+                         table_text(ms, f'/* {gen} */\n{head}', row, rows_path, tail, rowgen))
+        write_if_changed(os.path.join(out, 'sparse', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
 
 
 TABLE_HEAD = '''/* Classic sparse BLAS: one row per routine and precision.
@@ -375,3 +515,16 @@ TABLE_HEAD = '''/* Classic sparse BLAS: one row per routine and precision.
    tests       in the order they decide, each (test, position reported,
                argument, ...), as the record's check: clause states them
                (docs/routine-records.md) */'''
+
+
+IE_TABLE_HEAD = '''/* Inspector-executor sparse entries: one row per operation.
+
+     RVN_SPIE(op, OP, (kind, parameter)...)
+
+   The C-convention entry rvn_sparse_op and the Fortran-convention entry
+   RVN_SPARSE_OP both call rvn_sparse_op_i8, whose parameters are the row's.
+   Kinds (include/rvn/kinds.h): SP32 32-bit value, SP64 64-bit value, SPH
+   matrix handle, SPREC matrix description record, SPS/SPD/SPC/SPZ element
+   scalar, SPA/SPAC address, SPHA address of a handle. The Fortran entry
+   receives every parameter by address and reads the values before the
+   call; addresses pass unchanged. Every entry returns the core's status. */'''

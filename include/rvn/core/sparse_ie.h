@@ -1,5 +1,7 @@
 /* The core's inspector-executor entries rvn_sparse_<op>_i8, declared from
-   the table: the C-convention parameter list of each operation. */
+   the table the build generates from sparse/routines.rows: the
+   C-convention parameter list of each operation. The layer and the core's
+   stand-in both include this header. */
 #ifndef RVN_CORE_SPARSE_IE_H
 #define RVN_CORE_SPARSE_IE_H
 
