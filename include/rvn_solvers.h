@@ -17,6 +17,7 @@
 extern "C" {
 #endif
 
+#include "solvers/declarations.h" /* written by the build from solvers/routines.rows */
 /* table: begin */
 #define RVN_SOLVER_DECL_(name, ctx) RVN_SOLVER_DECL__(name, RVN_PP_UNPACK ctx)
 #define RVN_SOLVER_DECL__(...) RVN_SOLVER_DECL___(__VA_ARGS__)
@@ -26,7 +27,6 @@ extern "C" {
 #include "solvers/direct.def"
 #include "solvers/cluster.def"
 #include "solvers/trust_region.def"
-#include "solvers/iterative.def"
 #include "solvers/feast.def"
 #undef RVN_SOLVER
 #undef RVN_SOLVER_DECL_

@@ -833,16 +833,16 @@ class SparseIe(unittest.TestCase):
         self.assertIn('#line 6 "sparse/routines.rows"\n'
                       'extern "C" RVN_EXPORT rvn_sparse_status_t rvn_sparse_z_mv(int32_t operation, RVN_Complex16 alpha, '
                       'rvn_sparse_matrix_t A, struct rvn_matrix_descr descr, const void *x, RVN_Complex16 beta, '
-                      'void *y) {\n  return rvn_sparse_z_mv_i8(operation, alpha, A, descr, x, beta, y);\n}', src)
+                      'void *y) {\n#line 6 "sparse/routines.rows"\n  return rvn_sparse_z_mv_i8(operation, alpha, A, descr, x, beta, y);\n}', src)
         # the Fortran-convention name reads each value at its address and
         # hands every address on as it came
         self.assertIn('#line 6 "sparse/routines.rows"\n'
                       'extern "C" RVN_EXPORT rvn_sparse_status_t RVN_SPARSE_Z_MV(const int32_t *operation, '
                       'const RVN_Complex16 *alpha, const rvn_sparse_matrix_t *A, const struct rvn_matrix_descr *descr, '
-                      'const void *x, const RVN_Complex16 *beta, void *y) {\n'
+                      'const void *x, const RVN_Complex16 *beta, void *y) {\n#line 6 "sparse/routines.rows"\n'
                       '  return rvn_sparse_z_mv_i8(*operation, *alpha, *A, *descr, x, *beta, y);\n}', src)
         self.assertIn('RVN_SPARSE_COPY(const rvn_sparse_matrix_t *source, const struct rvn_matrix_descr *descr, '
-                      'rvn_sparse_matrix_t *dest) {\n  return rvn_sparse_copy_i8(*source, *descr, dest);', src)
+                      'rvn_sparse_matrix_t *dest) {\n#line 7 "sparse/routines.rows"\n  return rvn_sparse_copy_i8(*source, *descr, dest);', src)
         self.assertIn('return rvn_sparse_convert_bsr_i8(*source, *block_size, *block_layout);', src)
 
     def test_the_header_and_the_export_list_give_the_operations_after_the_classic_routines(self):
@@ -889,6 +889,64 @@ class SparseRefused(unittest.TestCase):
 
     def test_each_bad_record_is_refused_with_its_line(self):
         assert_refused(self, self.CASES, 'sparse')
+
+
+class Solvers(unittest.TestCase):
+    RECORDS = (
+        '[iterative.def]\n'
+        '/* Conjugate gradients. */\n'
+        '?cg_get {d} void NOHOOK: n x!:E b!:E rci_request! ipar!:IA dpar!:R tmp!:E itercount!\n'
+        '?csrilu0 {d} void NOHOOK: n a:E ia:IA ja:IA bilu0!:E ipar:IA dpar:R ierr!\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'solvers')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_carry_the_table_prefix_name_set_and_written_kinds(self):
+        table = read(self.out, 'iterative.def', 'solvers')
+        self.assertIn('/* Conjugate gradients. */\n#line 3 "solvers/routines.rows"\n'
+                      'RVN_SOLVER(dcg_get, DCG_GET, UP, SOLVER3, iss, NONE, NONE, void,\n'
+                      '  (I, n), (DW, x), (DW, b), (IW, rci_request), (IAW, ipar), (DW, dpar), (DW, tmp), '
+                      '(IW, itercount))', table)
+        self.assertIn('(I, n), (D, a), (IA, ia), (IA, ja), (DW, bilu0), (IA, ipar), (D, dpar), (IW, ierr))', table)
+
+    def test_every_name_is_a_plain_definition_entering_the_untraced_row(self):
+        src = read(self.out, 'iterative.cpp', 'solvers')
+        self.assertIn('#line 4 "solvers/routines.rows"\nnamespace {\nstruct rvn_solverrow_dcsrilu0 {', src)
+        self.assertIn('  static constexpr rvn::Hook hook = RVN_HOOK_NOHOOK;', src)
+        self.assertIn('    return rvn_iss_dcsrilu0(n, a, ia, ja, bilu0, ipar, dpar, ierr);', src)
+        for name in ('dcsrilu0', 'DCSRILU0', 'dcsrilu0_'):
+            self.assertIn(f'extern "C" RVN_EXPORT rvn_solverrow_dcsrilu0::result {name}(const rvn_int * n, '
+                          'const double * a,', src)
+        self.assertIn('  return rvn::enter<rvn_solverrow_dcsrilu0>(rvn::Untraced{}, n, a, ia, ja, bilu0, ipar, dpar, '
+                      'ierr);', src)
+
+    def test_the_header_declares_and_the_export_list_names_every_name(self):
+        decls, names, declared = public(self.out, 'solvers')
+        self.assertEqual(names, ['dcg_get', 'DCG_GET', 'dcg_get_', 'dcsrilu0', 'DCSRILU0', 'dcsrilu0_'])
+        self.assertEqual(declared, names)
+        self.assertEqual(decls[3], 'void dcsrilu0(const rvn_int *n, const double *a, const rvn_int *ia, '
+                                   'const rvn_int *ja, double *bilu0, const rvn_int *ipar, const double *dpar, '
+                                   'rvn_int *ierr);')
+
+
+class SolversRefused(unittest.TestCase):
+    CASES = [
+        ('?cg {d} void NOHOOK: n\n', 1, 'record before the [table]'),
+        ('[feast.def]\n', 1, "the family's tables are iterative.def"),
+        ('[iterative.def]\n?cg {d} void: n\n', 2, 'record head: template {precisions} result hooks'),
+        ('[iterative.def]\n?cg {d} void XERBLA: n\n', 2, 'hooks XERBLA: one of NOHOOK, PROGRESS_ONLY, PIVOT'),
+        ('[iterative.def]\n?cg {d} quad NOHOOK: n\n', 2, 'result quad is not in the kind vocabulary'),
+        ('[iterative.def]\n?cg {q} void NOHOOK: n\n', 2, 'precision q'),
+        ('[iterative.def]\ncg {-} void NOHOOK: x:E\n', 2, 'x: an element needs precisions'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: c!:MD\n', 2, 'c: kind MDW'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: t{N,T}\n', 2, 'no storage form and no letters'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  check: neg n\n', 3, 'a solver record has no clauses'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n?cg {d} void NOHOOK: n\n', 3, 'dcg twice'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'solvers')
 
 
 class Precisions(unittest.TestCase):

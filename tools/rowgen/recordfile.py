@@ -1,6 +1,9 @@
 """What every family's record file shares: its lines with the comments
-above them, and the outputs written only when they change."""
+above them, its table lines, the record that names its line in an error,
+the precisions of a template, and the outputs written only when they
+change."""
 import os
+import re
 
 
 def record_lines(path):
@@ -34,3 +37,63 @@ def write_if_changed(path, text):
     with open(path + '.tmp', 'w') as f:
         f.write(text)
     os.replace(path + '.tmp', path)
+
+
+class FamilyRecord:
+    """A record of a family module's file: where it is, the comment above it,
+    its table; err(msg) makes the error naming the line being read (at: the
+    record's line or the clause's)."""
+
+    def __init__(self, path, line, comment, err, table):
+        self.path, self.line, self.comment, self.table = path, line, comment, table
+        self.at = line
+        self._err = err
+
+    def err(self, msg):
+        return self._err(f'{self.path}:{self.at}: {msg}')
+
+
+def table_line(text, known, seen, where, err):
+    """The table a '[name.def]' line starts (None for any other line): one
+    of the family's known tables, given once; seen, the tables so far,
+    gets it."""
+    m = re.fullmatch(r'\[(\w+\.def)\]', text.strip())
+    if not m:
+        return None
+    table = m.group(1)
+    if table not in known:
+        raise err(f"{where}: the family's tables are " + ', '.join(known))
+    if table in seen:
+        raise err(f'{where}: {table} twice')
+    seen.append(table)
+    return table
+
+
+def template_precisions(rec, template, precisions, letters):
+    """The precisions of a record head: those in braces for a template with
+    ?, [''] for a plain name with {-}; each one of letters."""
+    precs = precisions.split()
+    if '?' in template and precs in ([], ['-']):
+        raise rec.err('a template with ? names its precisions')
+    if '?' not in template:
+        if precs != ['-']:
+            raise rec.err('a template without ? has no precisions: {-}')
+        return ['']
+    for p in precs:
+        if p not in letters:
+            raise rec.err('precision ' + p)
+    return precs
+
+
+def record_head(rec, line, columns, usage, letters):
+    """A record line 'template {precisions} column...: arguments': sets
+    rec.template and rec.precisions (template_precisions) and returns the
+    words of the columns (columns of them, after the braces) and the
+    arguments' text; usage names the head's form in the error."""
+    head, sep, argtext = line.partition(':')
+    m = re.fullmatch(r'(\w*\?\w*|\w+)\s+\{([^}]*)\}' + r'\s+(\w+)' * columns, head.strip())
+    if not sep or not m:
+        raise rec.err('record head: ' + usage)
+    rec.template = m.group(1)
+    rec.precisions = template_precisions(rec, rec.template, m.group(2), letters)
+    return m.groups()[2:], argtext

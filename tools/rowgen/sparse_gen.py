@@ -46,7 +46,7 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
-from recordfile import record_lines, write_if_changed
+from recordfile import FamilyRecord, record_head, record_lines, table_line, write_if_changed
 
 PRECISIONS = 'sdcz'
 # The element kind of each precision; E stands for it, E! for its written
@@ -100,16 +100,11 @@ COMPARES = {'let': 'Letter', 'mdesc': 'MatDesc', 'tdesc': 'TriDesc', 'skykind': 
 LETTER_ARG = {'ldop': 0, 'negzn': 0}
 
 
-class Record:
+class Record(FamilyRecord):
     def __init__(self, path, line, comment, err, table):
-        self.path, self.line, self.comment, self.table = path, line, comment, table
+        super().__init__(path, line, comment, err, table)
         self.precisions, self.args, self.checks = [], [], []
         self.lower, self.muted = set(), set()
-        self.at = line  # the line an error names: the clause being read
-        self._err = err
-
-    def err(self, msg):
-        return self._err(f'{self.path}:{self.at}: {msg}')
 
 
 def parse(path, rowgen, kinds):
@@ -118,15 +113,9 @@ def parse(path, rowgen, kinds):
     rec = None
     for no, line, comment in record_lines(path):
         s = line.strip()
-        m = re.fullmatch(r'\[(\w+\.def)\]', s)
-        if m:
-            table = m.group(1)
-            if table not in TABLES:
-                raise err(f'{path}:{no}: the family\'s tables are ' + ', '.join(TABLES))
-            if table in tables:
-                raise err(f'{path}:{no}: {table} twice')
-            tables.append(table)
-            rec = None
+        t = table_line(s, TABLES, tables, f'{path}:{no}', err)
+        if t:
+            table, rec = t, None
             continue
         if line[0].isspace():
             if rec is None:
@@ -154,24 +143,11 @@ def parse(path, rowgen, kinds):
         if table is None:
             raise err(f'{path}:{no}: record before the [table]')
         rec = Record(path, no, comment, err, table)
-        head, sep, argtext = line.partition(':')
-        m = re.fullmatch(r'(\w*\?\w*|\w+)\s+\{([^}]*)\}', head.strip())
-        if not sep or not m:
-            raise rec.err('record head: template {precisions}: arguments')
-        rec.template = m.group(1)
-        rec.precisions = m.group(2).split()
-        if table == 'ie.def' and rec.precisions == ['-']:
-            rec.precisions = []
-            if '?' in rec.template:
-                raise rec.err('a template with ? names its precisions')
-        elif '?' not in rec.template or not rec.precisions:
-            if table == 'classic.def':
-                raise rec.err('record head: template {precisions}: arguments')
-            raise rec.err('a template with ? names its precisions' if '?' in rec.template
-                          else 'a template without ? has no precisions: {-}')
-        for p in rec.precisions:
-            if p not in PRECISIONS:
-                raise rec.err('precision ' + p)
+        usage = 'template {precisions}: arguments'
+        if table == 'classic.def' and '?' not in line.partition(':')[0]:
+            raise rec.err('record head: ' + usage)
+        _, argtext = record_head(rec, line, 0, usage, PRECISIONS)
+        rec.precisions = [p for p in rec.precisions if p]
         rec.args = rowgen.parse_args(rec, argtext)
         names = [a.name for a in rec.args]
         for a in rec.args:
@@ -362,15 +338,8 @@ def member_source(m, rowgen, line):
         out += [f'    if ({condition(m, *c)}) {{', f'      pos = {m.position(c[0], c[1])};', '      break;', '    }']
     out += ['  } while (false);', '  if (pos == 0) return 0;',
             f'  cdecl_xerbla("{m.literal}", &pos, {len(m.literal)});', '  return 1;', '}']
-    row = 'rvn_spbrow_' + m.l
-    out += [line, 'namespace {', f'struct {row} {{', '  using result = RVN_RESULT(void);',
-            '  static constexpr rvn::Hook hook = RVN_HOOK_XERBLA;',
-            f'  [[gnu::always_inline]] static result core({params}) {{', f'    return {m.core}({args});', '  }',
-            f'  [[gnu::always_inline]] static bool accepted({params}) {{',
-            f'    return {m.checker}({args}) == 0;', '  }', '};', '}  // namespace']
-    for name in m.names:
-        out += [line, f'extern "C" RVN_EXPORT void {name}({params}) {{',
-                f'  return rvn::enter<{row}>(rvn::Untraced{{}}, {args});', '}']
+    out += rowgen.untraced_source(line, 'rvn_spbrow_' + m.l, 'void', 'XERBLA', m.core, m.checker, params, args,
+                                  m.names, 'void')
     return '\n'.join(out)
 
 
@@ -425,12 +394,13 @@ def ie_source(m, rowgen, line):
     core's result comes back unchanged."""
     out = []
     c_args = ', '.join(n for _, n in m.args)
+    # the head and the call both on the record's line
     for name in m.c_names:
         out += [line, f'extern "C" RVN_EXPORT rvn_sparse_status_t {name}({", ".join(m.c_params(rowgen))}) {{',
-                f'  return {m.core}({c_args});', '}']
+                line, f'  return {m.core}({c_args});', '}']
     for name in m.f_names:
         out += [line, f'extern "C" RVN_EXPORT rvn_sparse_status_t {name}({", ".join(m.f_params(rowgen))}) {{',
-                f'  return {m.core}({", ".join(m.f_args())});', '}']
+                line, f'  return {m.core}({", ".join(m.f_args())});', '}']
     return '\n'.join(out)
 
 

@@ -1,0 +1,172 @@
+"""Sparse solver records (solvers/routines.rows) to the family's tables and
+code.
+
+Called by rowgen.py for the solvers family. One record states one solver
+entry for its precisions, its result kind and its hooks (the one hook
+vocabulary of service/frame.hpp: NOHOOK, PROGRESS_ONLY, PIVOT), then its
+arguments in the common grammar:
+
+    [iterative.def]
+    ?cg {d} void NOHOOK: n x!:E b!:E rci_request! ipar!:IA dpar!:R tmp!:E
+
+and the generator derives the rest: the member's lower- and upper-case
+names, every name of the table's name set (include/rvn/names.h), its core
+entry rvn_<core>_<name> (the table gives the core's prefix), the written
+kinds. Every name enters the one step sequence untraced without a checker:
+it installs the hooks, calls the core entry with every argument as it came
+and returns its result. It writes, under the output directory:
+
+  solvers/<table>         the row table (RVN_SOLVER rows, each after a
+                          #line naming its record) that the core
+                          declarations, the stand-in and the tests read;
+  solvers/<table>.cpp     (the table's name without .def) each member's row
+                          type and its names as plain extern "C"
+                          definitions, each after a #line back to its
+                          record;
+  solvers/declarations.h, solvers/exports.list
+                          the declarations of the public header and the
+                          exported names (rowgen.write_public).
+
+The record format is described in docs/routine-records.md.
+"""
+import os
+
+from recordfile import FamilyRecord, record_head, record_lines, table_line, write_if_changed
+
+# The tables the records give, each with the prefix of its core entries and
+# the name set of its entries.
+TABLES = {
+    'iterative.def': ('iss', 'SOLVER3'),
+}
+# The hooks a record names, and the column the row table gives them.
+HOOKS = {'NOHOOK': 'NONE', 'PROGRESS_ONLY': 'P', 'PIVOT': 'XPP'}
+
+
+def parse(path, rowgen, kinds, results):
+    err = rowgen.RecordError
+    records, tables, table = [], [], None
+    for no, line, comment in record_lines(path):
+        t = table_line(line, TABLES, tables, f'{path}:{no}', err)
+        if t:
+            table = t
+            continue
+        if line[0].isspace():
+            raise err(f'{path}:{no}: a solver record has no clauses')
+        if table is None:
+            raise err(f'{path}:{no}: record before the [table]')
+        rec = FamilyRecord(path, no, comment, err, table)
+        (rec.result, rec.hooks), argtext = record_head(rec, line, 2, 'template {precisions} result hooks: arguments',
+                                                       rowgen.PRECISIONS)
+        if rec.result not in results:
+            raise rec.err(f'result {rec.result} is not in the kind vocabulary')
+        if rec.hooks not in HOOKS:
+            raise rec.err(f'hooks {rec.hooks}: one of ' + ', '.join(HOOKS))
+        rec.args = rowgen.parse_args(rec, argtext)
+        names = [a.name for a in rec.args]
+        for a in rec.args:
+            if a.form is not None or a.letters is not None:
+                raise rec.err(f'{a.name}: a solver argument has no storage form and no letters')
+            if names.count(a.name) > 1:
+                raise rec.err(a.name + ' twice')
+            if a.kind in ('E', 'R') and rec.precisions == ['']:
+                raise rec.err(f'{a.name}: an element needs precisions')
+            for p in rec.precisions:
+                k = kind_of(a, p, rowgen)
+                if k not in kinds:
+                    raise rec.err(f'{a.name}: kind {k}')
+        records.append(rec)
+    return tables, records
+
+
+def kind_of(a, p, rowgen):
+    """The kinds.h kind of an argument in precision p: E its element, R its
+    real part, ! the written form."""
+    k = rowgen.ELEMENT[p] if a.kind == 'E' else rowgen.REAL[p] if a.kind == 'R' else a.kind
+    return k + 'W' if a.written else k
+
+
+class Member:
+    def __init__(self, rec, p, names, kinds, rowgen):
+        self.rec, self.kinds = rec, kinds
+        self.l = rec.template.replace('?', p)
+        self.U = self.l.upper()
+        self.core_prefix, _ = TABLES[rec.table]
+        self.core = f'rvn_{self.core_prefix}_{self.l}'
+        self.args = [(kind_of(a, p, rowgen), a.name) for a in rec.args]
+        self.names = [n(self.l, self.U) for n in names]
+        self.row = 'rvn_solverrow_' + self.l
+
+
+def table_row(m):
+    _, names = TABLES[m.rec.table]
+    args = ', '.join(f'({k}, {n})' for k, n in m.args)
+    return (f'RVN_SOLVER({m.l}, {m.U}, UP, {names}, {m.core_prefix}, {HOOKS[m.rec.hooks]}, NONE, '
+            f'{m.rec.result},\n  {args})')
+
+
+def member_source(m, rowgen, line):
+    """The row type and every name of a member: each name installs the
+    hooks and calls the core entry with every argument as it came."""
+    return '\n'.join(rowgen.untraced_source(line, m.row, m.rec.result, m.rec.hooks, m.core, 'rvn::no_check',
+                                            rowgen.params(m), rowgen.arg_names(m), m.names))
+
+
+def public_part(members, rowgen, results):
+    decls, exports = [], []
+    for m in members:
+        params = [rowgen.c_param(m.kinds[k]['type'], n) for k, n in m.args]
+        decls += [rowgen.declaration(results[m.rec.result][0], name, params) for name in m.names]
+        exports += m.names
+    return decls, exports
+
+
+def table_text(members, head, rows_path, rowgen):
+    body, last = [head], None
+    for m in members:
+        if m.rec is not last:
+            body += m.rec.comment
+            last = m.rec
+        body += [rowgen.line_directive(m.rec, rows_path), table_row(m)]
+    return '\n'.join(body) + '\n'
+
+
+def generate(root, out, rowgen):
+    rows_path = os.path.join(root, 'solvers', 'routines.rows')
+    inc = os.path.join(root, 'include', 'rvn')
+    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
+    results = rowgen.read_results(os.path.join(inc, 'kinds.h'))
+    tables, records = parse(rows_path, rowgen, kinds, results)
+    # the #line directives name the records relative to the source tree
+    rows_path = os.path.join('solvers', 'routines.rows')
+    names_h = os.path.join(inc, 'names.h')
+    sets = {s: rowgen.read_name_set(names_h, s) for s in {TABLES[t][1] for t in tables}}
+    members = [Member(rec, p, sets[TABLES[rec.table][1]], kinds, rowgen) for rec in records for p in rec.precisions]
+    seen = set()
+    for m in members:
+        if m.l in seen:
+            raise m.rec.err(m.l + ' twice')
+        seen.add(m.l)
+    rowgen.write_public(out, 'solvers', *public_part(members, rowgen, results))
+    gen = 'Generated by tools/rowgen/solvers_gen.py from solvers/routines.rows: edit the records there.'
+    for t in tables:
+        ms = [m for m in members if m.rec.table == t]
+        write_if_changed(os.path.join(out, 'solvers', t), table_text(ms, f'/* {gen} */\n{TABLE_HEAD}', rows_path,
+                                                                     rowgen))
+        src = [f'// {gen}', '#include "solvers/frame.hpp"', '']
+        src += [member_source(m, rowgen, rowgen.line_directive(m.rec, rows_path)) for m in ms]
+        write_if_changed(os.path.join(out, 'solvers', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+
+
+TABLE_HEAD = '''/* Solver entries: one row per entry.
+
+     RVN_SOLVER(name, NAME, spelling, names, core, hooks, tail, result, (kind, argument)...)
+
+   spelling  UP: NAME is name upper-cased; KEEP: NAME keeps the letter group
+             in lower case
+   names     SOLVER6 or SOLVER3 (include/rvn/names.h)
+   core      the core entry is rvn_<core>_<name>
+   hooks     XPP: error-report, progress and pivot adapters; P: progress
+             adapter; NONE
+   tail      ONE: the 32-bit 1 follows the caller's arguments; NONE
+   result    void, rvn_int (64-bit) or S32 (32-bit), the core's unchanged
+   kinds     include/rvn/kinds.h */'''
