@@ -933,7 +933,7 @@ class Solvers(unittest.TestCase):
 class SolversRefused(unittest.TestCase):
     CASES = [
         ('?cg {d} void NOHOOK: n\n', 1, 'record before the [table]'),
-        ('[feast.def]\n', 1, "the family's tables are iterative.def"),
+        ('[feast.def]\n', 1, "the family's tables are iterative.def, trust_region.def"),
         ('[iterative.def]\n?cg {d} void: n\n', 2, 'record head: template {precisions} result hooks'),
         ('[iterative.def]\n?cg {d} void XERBLA: n\n', 2, 'hooks XERBLA: one of NOHOOK, PROGRESS_ONLY, PIVOT'),
         ('[iterative.def]\n?cg {d} quad NOHOOK: n\n', 2, 'result quad is not in the kind vocabulary'),

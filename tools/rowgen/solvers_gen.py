@@ -37,6 +37,7 @@ from recordfile import FamilyRecord, record_head, record_lines, table_line, writ
 # the name set of its entries.
 TABLES = {
     'iterative.def': ('iss', 'SOLVER3'),
+    'trust_region.def': ('trs', 'SOLVER3'),
 }
 # The hooks a record names, and the column the row table gives them.
 HOOKS = {'NOHOOK': 'NONE', 'PROGRESS_ONLY': 'P', 'PIVOT': 'XPP'}
