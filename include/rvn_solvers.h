@@ -26,7 +26,6 @@ extern "C" {
   RVN_NAMES_##names(RVN_SOLVER_DECL_, (R, __VA_ARGS__), l, U)
 #include "solvers/direct.def"
 #include "solvers/cluster.def"
-#include "solvers/feast.def"
 #undef RVN_SOLVER
 #undef RVN_SOLVER_DECL_
 #undef RVN_SOLVER_DECL__

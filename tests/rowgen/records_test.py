@@ -921,6 +921,17 @@ class Solvers(unittest.TestCase):
         self.assertIn('  return rvn::enter<rvn_solverrow_dcsrilu0>(rvn::Untraced{}, n, a, ia, ja, bilu0, ipar, dpar, '
                       'ierr);', src)
 
+    def test_a_tail_one_row_hands_the_core_the_one_after_the_arguments(self):
+        rc, err, out = run('[feast.def]\n?feast_syev {s} void NOHOOK: uplo:CH n a:E e!:R\n  tail: one\n'
+                           'feastinit {-} void NOHOOK: fpm!:IA\n', 'solvers')
+        self.assertEqual(rc, 0, err)
+        self.assertIn('RVN_SOLVER(sfeast_syev, SFEAST_SYEV, UP, SOLVER3, feast, NONE, ONE, void,\n'
+                      '  (CH, uplo), (I, n), (F, a), (FW, e))', read(out, 'feast.def', 'solvers'))
+        src = read(out, 'feast.cpp', 'solvers')
+        self.assertIn('    return rvn_feast_sfeast_syev(uplo, n, a, e, 1);', src)
+        self.assertIn('  return rvn::enter<rvn_solverrow_sfeast_syev>(rvn::Untraced{}, uplo, n, a, e);', src)
+        self.assertIn('    return rvn_feast_feastinit(fpm);', src)
+
     def test_the_header_declares_and_the_export_list_names_every_name(self):
         decls, names, declared = public(self.out, 'solvers')
         self.assertEqual(names, ['dcg_get', 'DCG_GET', 'dcg_get_', 'dcsrilu0', 'DCSRILU0', 'dcsrilu0_'])
@@ -933,7 +944,7 @@ class Solvers(unittest.TestCase):
 class SolversRefused(unittest.TestCase):
     CASES = [
         ('?cg {d} void NOHOOK: n\n', 1, 'record before the [table]'),
-        ('[feast.def]\n', 1, "the family's tables are iterative.def, trust_region.def"),
+        ('[direct.def]\n', 1, "the family's tables are iterative.def, trust_region.def, feast.def"),
         ('[iterative.def]\n?cg {d} void: n\n', 2, 'record head: template {precisions} result hooks'),
         ('[iterative.def]\n?cg {d} void XERBLA: n\n', 2, 'hooks XERBLA: one of NOHOOK, PROGRESS_ONLY, PIVOT'),
         ('[iterative.def]\n?cg {d} quad NOHOOK: n\n', 2, 'result quad is not in the kind vocabulary'),
@@ -941,7 +952,8 @@ class SolversRefused(unittest.TestCase):
         ('[iterative.def]\ncg {-} void NOHOOK: x:E\n', 2, 'x: an element needs precisions'),
         ('[iterative.def]\n?cg {d} void NOHOOK: c!:MD\n', 2, 'c: kind MDW'),
         ('[iterative.def]\n?cg {d} void NOHOOK: t{N,T}\n', 2, 'no storage form and no letters'),
-        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  check: neg n\n', 3, 'a solver record has no clauses'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  check: neg n\n', 3, 'unknown clause check: neg n'),
+        ('[iterative.def]\n  tail: one\n', 2, 'continuation without a record'),
         ('[iterative.def]\n?cg {d} void NOHOOK: n\n?cg {d} void NOHOOK: n\n', 3, 'dcg twice'),
     ]
 

@@ -631,18 +631,19 @@ def wrapper_source(m, rows_path):
     return '\n'.join(out)
 
 
-def untraced_source(line, row, result, hook, core, check, params, args, names, ret=None):
+def untraced_source(line, row, result, hook, core, check, params, args, names, ret=None, tail=''):
     """An untraced row type and its exported names, as plain code: each
     name enters rvn::enter<row> untraced with args, which the row hands to
-    its checker (check, or rvn::no_check) and its core entry; ret is the
-    names' spelled result type (the row's result by default)."""
+    its checker (check, or rvn::no_check) and its core entry, with tail
+    (', values') after them; ret is the names' spelled result type (the
+    row's result by default)."""
     ret = ret or f'{row}::result'
     # the calls, inlined into every name, are placed on the record's line too
     out = [line, 'namespace {', f'struct {row} {{', f'  using result = RVN_RESULT({result});',
            f'  static constexpr rvn::Hook hook = RVN_HOOK_{hook};',
-           f'  [[gnu::always_inline]] static result core({params}) {{', line, f'    return {core}({args});', '  }',
-           f'  [[gnu::always_inline]] static bool accepted({params}) {{', line,
-           f'    return {check}({args}) == 0;', '  }', '};', '}  // namespace']
+           f'  [[gnu::always_inline]] static result core({params}) {{', line, f'    return {core}({args}{tail});',
+           '  }', f'  [[gnu::always_inline]] static bool accepted({params}) {{', line,
+           f'    return {check}({args}{tail}) == 0;', '  }', '};', '}  // namespace']
     for name in names:
         out += [line, f'extern "C" RVN_EXPORT {ret} {name}({params}) {{',
                 f'  return rvn::enter<{row}>(rvn::Untraced{{}}, {args});', '}']

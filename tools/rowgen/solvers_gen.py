@@ -9,12 +9,14 @@ arguments in the common grammar:
     [iterative.def]
     ?cg {d} void NOHOOK: n x!:E b!:E rci_request! ipar!:IA dpar!:R tmp!:E
 
-and the generator derives the rest: the member's lower- and upper-case
+with, under a record whose core entry takes the 32-bit 1 after the
+caller's arguments, the clause tail: one; and the generator derives the
+rest: the member's lower- and upper-case
 names, every name of the table's name set (include/rvn/names.h), its core
 entry rvn_<core>_<name> (the table gives the core's prefix), the written
 kinds. Every name enters the one step sequence untraced without a checker:
 it installs the hooks, calls the core entry with every argument as it came
-and returns its result. It writes, under the output directory:
+(and the 1 of tail: one) and returns its result. It writes, under the output directory:
 
   solvers/<table>         the row table (RVN_SOLVER rows, each after a
                           #line naming its record) that the core
@@ -38,6 +40,7 @@ from recordfile import FamilyRecord, record_head, record_lines, table_line, writ
 TABLES = {
     'iterative.def': ('iss', 'SOLVER3'),
     'trust_region.def': ('trs', 'SOLVER3'),
+    'feast.def': ('feast', 'SOLVER3'),
 }
 # The hooks a record names, and the column the row table gives them.
 HOOKS = {'NOHOOK': 'NONE', 'PROGRESS_ONLY': 'P', 'PIVOT': 'XPP'}
@@ -45,17 +48,26 @@ HOOKS = {'NOHOOK': 'NONE', 'PROGRESS_ONLY': 'P', 'PIVOT': 'XPP'}
 
 def parse(path, rowgen, kinds, results):
     err = rowgen.RecordError
-    records, tables, table = [], [], None
+    records, tables, table, rec = [], [], None, None
     for no, line, comment in record_lines(path):
         t = table_line(line, TABLES, tables, f'{path}:{no}', err)
         if t:
-            table = t
+            table, rec = t, None
             continue
         if line[0].isspace():
-            raise err(f'{path}:{no}: a solver record has no clauses')
+            if rec is None:
+                raise err(f'{path}:{no}: continuation without a record')
+            rec.at = no
+            key, _, val = line.strip().partition(':')
+            if key.strip() != 'tail' or val.strip() != 'one':
+                raise rec.err('unknown clause ' + line.strip() + ' (a solver record has tail: one or none)')
+            rec.tail = 'ONE'
+            rec.at = rec.line
+            continue
         if table is None:
             raise err(f'{path}:{no}: record before the [table]')
         rec = FamilyRecord(path, no, comment, err, table)
+        rec.tail = 'NONE'
         (rec.result, rec.hooks), argtext = record_head(rec, line, 2, 'template {precisions} result hooks: arguments',
                                                        rowgen.PRECISIONS)
         if rec.result not in results:
@@ -101,7 +113,7 @@ class Member:
 def table_row(m):
     _, names = TABLES[m.rec.table]
     args = ', '.join(f'({k}, {n})' for k, n in m.args)
-    return (f'RVN_SOLVER({m.l}, {m.U}, UP, {names}, {m.core_prefix}, {HOOKS[m.rec.hooks]}, NONE, '
+    return (f'RVN_SOLVER({m.l}, {m.U}, UP, {names}, {m.core_prefix}, {HOOKS[m.rec.hooks]}, {m.rec.tail}, '
             f'{m.rec.result},\n  {args})')
 
 
@@ -109,7 +121,8 @@ def member_source(m, rowgen, line):
     """The row type and every name of a member: each name installs the
     hooks and calls the core entry with every argument as it came."""
     return '\n'.join(rowgen.untraced_source(line, m.row, m.rec.result, m.rec.hooks, m.core, 'rvn::no_check',
-                                            rowgen.params(m), rowgen.arg_names(m), m.names))
+                                            rowgen.params(m), rowgen.arg_names(m), m.names,
+                                            tail=', 1' if m.rec.tail == 'ONE' else ''))
 
 
 def public_part(members, rowgen, results):
