@@ -24,7 +24,6 @@ extern "C" {
 #define RVN_SOLVER_DECL___(name, R, ...) RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__));
 #define RVN_SOLVER(l, U, spelling, names, core, hooks, tail, R, ...) \
   RVN_NAMES_##names(RVN_SOLVER_DECL_, (R, __VA_ARGS__), l, U)
-#include "solvers/direct.def"
 #include "solvers/cluster.def"
 #undef RVN_SOLVER
 #undef RVN_SOLVER_DECL_

@@ -932,6 +932,19 @@ class Solvers(unittest.TestCase):
         self.assertIn('  return rvn::enter<rvn_solverrow_sfeast_syev>(rvn::Untraced{}, uplo, n, a, e);', src)
         self.assertIn('    return rvn_feast_feastinit(fpm);', src)
 
+    def test_a_direct_solver_row_installs_its_hooks_and_answers_to_six_names(self):
+        rc, err, out = run('[direct.def]\npardiso_getenv {-} S32 PIVOT: pt:HP what:IA value!:CH\n', 'solvers')
+        self.assertEqual(rc, 0, err)
+        self.assertIn('RVN_SOLVER(pardiso_getenv, PARDISO_GETENV, UP, SOLVER6, pds, XPP, NONE, S32,\n'
+                      '  (HP, pt), (IA, what), (CHW, value))', read(out, 'direct.def', 'solvers'))
+        src = read(out, 'direct.cpp', 'solvers')
+        self.assertIn('  using result = RVN_RESULT(S32);\n  static constexpr rvn::Hook hook = RVN_HOOK_PIVOT;', src)
+        _, names, declared = public(out, 'solvers')
+        self.assertEqual(names, ['pardiso_getenv', 'pardiso_getenv__', 'PARDISO_GETENV__', 'PARDISO_GETENV_',
+                                 'PARDISO_GETENV', 'pardiso_getenv_'])
+        self.assertEqual(declared, names)
+        self.assertTrue(read(out, 'declarations.h', 'solvers').startswith('int32_t pardiso_getenv(void **pt, '))
+
     def test_the_header_declares_and_the_export_list_names_every_name(self):
         decls, names, declared = public(self.out, 'solvers')
         self.assertEqual(names, ['dcg_get', 'DCG_GET', 'dcg_get_', 'dcsrilu0', 'DCSRILU0', 'dcsrilu0_'])
@@ -944,7 +957,7 @@ class Solvers(unittest.TestCase):
 class SolversRefused(unittest.TestCase):
     CASES = [
         ('?cg {d} void NOHOOK: n\n', 1, 'record before the [table]'),
-        ('[direct.def]\n', 1, "the family's tables are iterative.def, trust_region.def, feast.def"),
+        ('[cluster.def]\n', 1, "the family's tables are iterative.def, trust_region.def, feast.def, direct.def"),
         ('[iterative.def]\n?cg {d} void: n\n', 2, 'record head: template {precisions} result hooks'),
         ('[iterative.def]\n?cg {d} void XERBLA: n\n', 2, 'hooks XERBLA: one of NOHOOK, PROGRESS_ONLY, PIVOT'),
         ('[iterative.def]\n?cg {d} quad NOHOOK: n\n', 2, 'result quad is not in the kind vocabulary'),

@@ -41,6 +41,7 @@ TABLES = {
     'iterative.def': ('iss', 'SOLVER3'),
     'trust_region.def': ('trs', 'SOLVER3'),
     'feast.def': ('feast', 'SOLVER3'),
+    'direct.def': ('pds', 'SOLVER6'),
 }
 # The hooks a record names, and the column the row table gives them.
 HOOKS = {'NOHOOK': 'NONE', 'PROGRESS_ONLY': 'P', 'PIVOT': 'XPP'}
