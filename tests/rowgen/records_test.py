@@ -945,6 +945,16 @@ class Solvers(unittest.TestCase):
         self.assertEqual(declared, names)
         self.assertTrue(read(out, 'declarations.h', 'solvers').startswith('int32_t pardiso_getenv(void **pt, '))
 
+    def test_an_upper_case_name_keeping_a_group_in_lower_case_names_every_variant(self):
+        rc, err, out = run('[cluster.def]\nsolver_sc_2d {-} void PROGRESS_ONLY: pt:HP comm:S32\n'
+                           '  upper: SOLVER_sc_2D\n', 'solvers')
+        self.assertEqual(rc, 0, err)
+        self.assertIn('RVN_SOLVER(solver_sc_2d, SOLVER_sc_2D, KEEP, SOLVER6, pds, P, NONE, void,',
+                      read(out, 'cluster.def', 'solvers'))
+        _, names, _ = public(out, 'solvers')
+        self.assertEqual(names, ['solver_sc_2d', 'solver_sc_2d__', 'SOLVER_sc_2D__', 'SOLVER_sc_2D_', 'SOLVER_sc_2D',
+                                 'solver_sc_2d_'])
+
     def test_the_header_declares_and_the_export_list_names_every_name(self):
         decls, names, declared = public(self.out, 'solvers')
         self.assertEqual(names, ['dcg_get', 'DCG_GET', 'dcg_get_', 'dcsrilu0', 'DCSRILU0', 'dcsrilu0_'])
@@ -957,7 +967,9 @@ class Solvers(unittest.TestCase):
 class SolversRefused(unittest.TestCase):
     CASES = [
         ('?cg {d} void NOHOOK: n\n', 1, 'record before the [table]'),
-        ('[cluster.def]\n', 1, "the family's tables are iterative.def, trust_region.def, feast.def, direct.def"),
+        ('[pardiso.def]\n', 1, "the family's tables are iterative.def, trust_region.def, feast.def, direct.def"),
+        ('[cluster.def]\nsolver_sc {-} void NOHOOK: n\n  upper: SOLVER_SD\n', 3, 'upper: SOLVER_SD is not'),
+        ('[cluster.def]\nsolver_sc {-} void NOHOOK: n\n  upper: SOLVER_SC\n', 3, 'upper: SOLVER_SC is not'),
         ('[iterative.def]\n?cg {d} void: n\n', 2, 'record head: template {precisions} result hooks'),
         ('[iterative.def]\n?cg {d} void XERBLA: n\n', 2, 'hooks XERBLA: one of NOHOOK, PROGRESS_ONLY, PIVOT'),
         ('[iterative.def]\n?cg {d} quad NOHOOK: n\n', 2, 'result quad is not in the kind vocabulary'),

@@ -10,8 +10,9 @@ arguments in the common grammar:
     ?cg {d} void NOHOOK: n x!:E b!:E rci_request! ipar!:IA dpar!:R tmp!:E
 
 with, under a record whose core entry takes the 32-bit 1 after the
-caller's arguments, the clause tail: one; and the generator derives the
-rest: the member's lower- and upper-case
+caller's arguments, the clause tail: one, and under one whose upper-case
+name keeps a letter group in lower case, upper: NAME; and the generator
+derives the rest: the member's lower- and upper-case
 names, every name of the table's name set (include/rvn/names.h), its core
 entry rvn_<core>_<name> (the table gives the core's prefix), the written
 kinds. Every name enters the one step sequence untraced without a checker:
@@ -42,6 +43,7 @@ TABLES = {
     'trust_region.def': ('trs', 'SOLVER3'),
     'feast.def': ('feast', 'SOLVER3'),
     'direct.def': ('pds', 'SOLVER6'),
+    'cluster.def': ('pds', 'SOLVER6'),
 }
 # The hooks a record names, and the column the row table gives them.
 HOOKS = {'NOHOOK': 'NONE', 'PROGRESS_ONLY': 'P', 'PIVOT': 'XPP'}
@@ -60,15 +62,22 @@ def parse(path, rowgen, kinds, results):
                 raise err(f'{path}:{no}: continuation without a record')
             rec.at = no
             key, _, val = line.strip().partition(':')
-            if key.strip() != 'tail' or val.strip() != 'one':
-                raise rec.err('unknown clause ' + line.strip() + ' (a solver record has tail: one or none)')
-            rec.tail = 'ONE'
+            key, val = key.strip(), val.strip()
+            if key == 'tail' and val == 'one':
+                rec.tail = 'ONE'
+            elif key == 'upper':
+                # an upper-case name that keeps a letter group in lower case
+                if rec.precisions != [''] or val.upper() != rec.template.upper() or val == val.upper():
+                    raise rec.err(f'upper: {val} is not the name {rec.template} with a group kept in lower case')
+                rec.upper = val
+            else:
+                raise rec.err('unknown clause ' + line.strip() + ' (a solver record has tail: one, upper: NAME)')
             rec.at = rec.line
             continue
         if table is None:
             raise err(f'{path}:{no}: record before the [table]')
         rec = FamilyRecord(path, no, comment, err, table)
-        rec.tail = 'NONE'
+        rec.tail, rec.upper = 'NONE', None
         (rec.result, rec.hooks), argtext = record_head(rec, line, 2, 'template {precisions} result hooks: arguments',
                                                        rowgen.PRECISIONS)
         if rec.result not in results:
@@ -103,7 +112,7 @@ class Member:
     def __init__(self, rec, p, names, kinds, rowgen):
         self.rec, self.kinds = rec, kinds
         self.l = rec.template.replace('?', p)
-        self.U = self.l.upper()
+        self.U = rec.upper or self.l.upper()
         self.core_prefix, _ = TABLES[rec.table]
         self.core = f'rvn_{self.core_prefix}_{self.l}'
         self.args = [(kind_of(a, p, rowgen), a.name) for a in rec.args]
@@ -114,7 +123,7 @@ class Member:
 def table_row(m):
     _, names = TABLES[m.rec.table]
     args = ', '.join(f'({k}, {n})' for k, n in m.args)
-    return (f'RVN_SOLVER({m.l}, {m.U}, UP, {names}, {m.core_prefix}, {HOOKS[m.rec.hooks]}, {m.rec.tail}, '
+    return (f'RVN_SOLVER({m.l}, {m.U}, {"KEEP" if m.rec.upper else "UP"}, {names}, {m.core_prefix}, {HOOKS[m.rec.hooks]}, {m.rec.tail}, '
             f'{m.rec.result},\n  {args})')
 
 
@@ -167,7 +176,7 @@ def generate(root, out, rowgen):
         ms = [m for m in members if m.rec.table == t]
         write_if_changed(os.path.join(out, 'solvers', t), table_text(ms, f'/* {gen} */\n{TABLE_HEAD}', rows_path,
                                                                      rowgen))
-        src = [f'// {gen}', '#include "solvers/frame.hpp"', '']
+        src = [f'// {gen}', '#include "rvn/core/solvers.h"', '#include "rvn/export.h"', '#include "service/frame.hpp"', '']
         src += [member_source(m, rowgen, rowgen.line_directive(m.rec, rows_path)) for m in ms]
         write_if_changed(os.path.join(out, 'solvers', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
 
