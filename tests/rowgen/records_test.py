@@ -921,6 +921,18 @@ class Solvers(unittest.TestCase):
         self.assertIn('  return rvn::enter<rvn_solverrow_dcsrilu0>(rvn::Untraced{}, n, a, ia, ja, bilu0, ipar, dpar, '
                       'ierr);', src)
 
+    def test_a_table_lists_its_entries_precision_by_precision(self):
+        rc, err, out = run('[trust_region.def]\n/* Jacobians. */\n?jacobi_init {d s} rvn_int NOHOOK: handle:HP x!:E\n'
+                           '?jacobi_delete {d s} rvn_int NOHOOK: handle:HP\n'
+                           '[iterative.def]\n?cg {d} void NOHOOK: n\n', 'solvers')
+        self.assertEqual(rc, 0, err)
+        table = read(out, 'trust_region.def', 'solvers')
+        rows = re.findall(r'^RVN_SOLVER\((\w+),', table, re.M)
+        self.assertEqual(rows, ['djacobi_init', 'djacobi_delete', 'sjacobi_init', 'sjacobi_delete'])
+        self.assertEqual(table.count('/* Jacobians. */'), 1)
+        _, names, _ = public(out, 'solvers')
+        self.assertEqual(names[::3], ['djacobi_init', 'djacobi_delete', 'sjacobi_init', 'sjacobi_delete', 'dcg'])
+
     def test_a_tail_one_row_hands_the_core_the_one_after_the_arguments(self):
         rc, err, out = run('[feast.def]\n?feast_syev {s} void NOHOOK: uplo:CH n a:E e!:R\n  tail: one\n'
                            'feastinit {-} void NOHOOK: fpm!:IA\n', 'solvers')

@@ -110,7 +110,7 @@ def kind_of(a, p, rowgen):
 
 class Member:
     def __init__(self, rec, p, names, kinds, rowgen):
-        self.rec, self.kinds = rec, kinds
+        self.rec, self.kinds, self.p = rec, kinds, p
         self.l = rec.template.replace('?', p)
         self.U = rec.upper or self.l.upper()
         self.core_prefix, _ = TABLES[rec.table]
@@ -144,12 +144,29 @@ def public_part(members, rowgen, results):
     return decls, exports
 
 
+def in_table_order(members, tables):
+    """The members table by table, each table's precision by precision in
+    the order its records first give the precisions (an entry without
+    precisions where its record first stands), every record's members in
+    record order within a precision."""
+    out = []
+    for t in tables:
+        ms = [m for m in members if m.rec.table == t]
+        rank = {}
+        for m in ms:
+            rank.setdefault(m.p, len(rank))
+        out += sorted(ms, key=lambda m: rank[m.p])
+    return out
+
+
 def table_text(members, head, rows_path, rowgen):
-    body, last = [head], None
+    """The row table: each record's comment above its first row, each row
+    after a #line naming its record."""
+    body, seen = [head], set()
     for m in members:
-        if m.rec is not last:
+        if id(m.rec) not in seen:
             body += m.rec.comment
-            last = m.rec
+            seen.add(id(m.rec))
         body += [rowgen.line_directive(m.rec, rows_path), table_row(m)]
     return '\n'.join(body) + '\n'
 
@@ -164,7 +181,8 @@ def generate(root, out, rowgen):
     rows_path = os.path.join('solvers', 'routines.rows')
     names_h = os.path.join(inc, 'names.h')
     sets = {s: rowgen.read_name_set(names_h, s) for s in {TABLES[t][1] for t in tables}}
-    members = [Member(rec, p, sets[TABLES[rec.table][1]], kinds, rowgen) for rec in records for p in rec.precisions]
+    members = in_table_order([Member(rec, p, sets[TABLES[rec.table][1]], kinds, rowgen)
+                              for rec in records for p in rec.precisions], tables)
     seen = set()
     for m in members:
         if m.l in seen:
