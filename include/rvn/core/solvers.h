@@ -1,8 +1,8 @@
 /* The core's sparse solver and eigensolver entries, declared from the
-   solver tables: rvn_pds_* (direct solver, its auxiliaries, the sparse
-   matrix checker, DSS and the cluster solver), rvn_trs_* (trust-region
-   and Jacobian), rvn_iss_* (iterative solvers and preconditioners) and
-   rvn_feast_* (eigensolvers). A predefined eigensolver driver takes the
+   solver tables the build generates from solvers/routines.rows: rvn_pds_*
+   (direct solver, its auxiliaries, the sparse matrix checker, DSS and the
+   cluster solver), rvn_trs_* (trust-region and Jacobian), rvn_iss_*
+   (iterative solvers and preconditioners) and rvn_feast_* (eigensolvers). A predefined eigensolver driver takes the
    32-bit 1 that the layer passes after the caller's arguments. */
 #ifndef RVN_CORE_SOLVERS_H
 #define RVN_CORE_SOLVERS_H
