@@ -1,8 +1,9 @@
 // Vector-math service entries: the VML mode, error status and error
 // callback live in the kernel library. Each row is a row type entered by
 // its three names through the one step sequence (service/frame.hpp),
-// untraced and unchecked: its core loads the kernel library, resolves the
-// kernel entry once and hands the call on.
+// untraced and unchecked: its core loads the kernel library (a test of the
+// handle where the loader's services are this library's own), resolves
+// the kernel entry once and hands the call on.
 
 #include <atomic>
 
@@ -10,6 +11,7 @@
 #include "rvn/export.h"
 #include "rvn_vml.h"
 #include "service/frame.hpp"
+#include "vml/services.hpp"
 
 namespace {
 
@@ -17,7 +19,7 @@ namespace {
 // only when a registered exit handler returned from a failed lookup.
 template <class Fn>
 inline Fn entry(std::atomic<Fn>& cache, const char* name) {
-  rvn_vml_serv_load_vml_dll();
+  rvn::vml::load_kernel_library(rvn::vml::own_services());
   Fn fn = cache.load(std::memory_order_relaxed);
   if (fn == nullptr) [[unlikely]] {
     fn = reinterpret_cast<Fn>(rvn_vml_serv_load_vml_func(name));
