@@ -6,6 +6,7 @@
 namespace rvn::vml {
 
 constinit std::atomic<Services> services{Services::unknown};
+constinit std::atomic<Services> mode_setter{Services::unknown};
 
 namespace {
 // The address a name is bound to, as this library's calls through it go;
@@ -23,6 +24,12 @@ bool find_own_services() {
                    bound(&rvn_vml_serv_cpu_detect) == bound(&rvn_vml_own_cpu_detect) &&
                    bound(&rvn_vml_serv_get_dll_handle) == bound(&rvn_vml_own_get_dll_handle);
   services.store(own ? Services::own : Services::replaced, std::memory_order_relaxed);
+  return own;
+}
+
+bool find_own_mode_setter() {
+  const bool own = bound(&VMLSETMODE_) == bound(&rvn_vml_own_set_mode);
+  mode_setter.store(own ? Services::own : Services::replaced, std::memory_order_relaxed);
   return own;
 }
 

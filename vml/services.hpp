@@ -18,6 +18,7 @@
 
 #include "rvn/core/vml.h"
 #include "rvn/export.h"
+#include "rvn_vml.h"
 
 namespace rvn::vml {
 
@@ -26,11 +27,19 @@ extern std::atomic<void*> kernel_handle;
 // The CPU tier index (cpu_detect.cpp): -1 until it is worked out.
 extern std::atomic<int32_t> cpu_tier;
 
+// The kernel library's mode setter as VMLSETMODE_ resolved it
+// (service.cpp): null until then.
+using ModeEntry = int32_t (*)(int32_t);
+extern std::atomic<ModeEntry> vmlSetMode_cache;
+
 enum class Services : uint8_t { unknown, own, replaced };
+// The three loader services, and VMLSETMODE_ on its own.
 extern std::atomic<Services> services;
-// Works out whether the three names are this library's and keeps the
-// answer; racing first callers store the same answer.
+extern std::atomic<Services> mode_setter;
+// Work out whether the names are this library's and keep the answer;
+// racing first callers store the same answer.
 RVN_COLD bool find_own_services();
+RVN_COLD bool find_own_mode_setter();
 
 [[gnu::always_inline]] inline bool own_services() {
   const Services s = services.load(std::memory_order_relaxed);
@@ -62,6 +71,18 @@ RVN_COLD bool find_own_services();
   return rvn_vml_serv_get_dll_handle();
 }
 
+// VMLSETMODE_(mode) once the kernel library is loaded: where the name is
+// this library's and its entry resolved, VMLSETMODE_ would only hand the
+// value to that entry.
+[[gnu::always_inline]] inline int32_t set_mode(const int32_t* mode) {
+  const Services s = mode_setter.load(std::memory_order_relaxed);
+  if (s == Services::own || (s == Services::unknown && find_own_mode_setter())) [[likely]] {
+    if (const ModeEntry fn = vmlSetMode_cache.load(std::memory_order_relaxed)) [[likely]]
+      return fn(*mode);
+  }
+  return VMLSETMODE_(mode);
+}
+
 }  // namespace rvn::vml
 
 // This library's own definitions of the three names, by names that no
@@ -70,4 +91,5 @@ extern "C" {
 [[gnu::visibility("hidden")]] void rvn_vml_own_load_vml_dll(void);
 [[gnu::visibility("hidden")]] int32_t rvn_vml_own_cpu_detect(void);
 [[gnu::visibility("hidden")]] void* rvn_vml_own_get_dll_handle(void);
+[[gnu::visibility("hidden")]] int32_t rvn_vml_own_set_mode(const int32_t* mode);
 }
