@@ -128,13 +128,13 @@ template <IndexRule Rule, class Work>
   }
 
   int32_t previous = 0;
-  if (mode != nullptr) previous = set_mode(mode);
+  if (mode != nullptr) previous = set_mode(mode, own);
 
   IndexEntry index_of = c.func_adr1.load(std::memory_order_relaxed);
   if (index_of == nullptr) [[unlikely]] {
     index_of = resolve_index(c);
     if (index_of == nullptr) {
-      if (mode != nullptr) set_mode(&previous);
+      if (mode != nullptr) set_mode(&previous, own);
       return missing_kernel();
     }
   }
@@ -145,7 +145,7 @@ template <IndexRule Rule, class Work>
 
   work(static_cast<rvn_int>(index), own);
 
-  if (mode != nullptr) set_mode(&previous);
+  if (mode != nullptr) set_mode(&previous, own);
 }
 
 // A count of more than one chunk, out of the way of the usual call: run

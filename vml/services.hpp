@@ -72,11 +72,13 @@ RVN_COLD bool find_own_mode_setter();
 }
 
 // VMLSETMODE_(mode) once the kernel library is loaded: where the name is
-// this library's and its entry resolved, VMLSETMODE_ would only hand the
-// value to that entry.
-[[gnu::always_inline]] inline int32_t set_mode(const int32_t* mode) {
+// this library's and its entry resolved, and the loader's names are the
+// library's too (own, as own_services() gave it: VMLSETMODE_ tests the
+// library through them), VMLSETMODE_ would only hand the value to that
+// entry.
+[[gnu::always_inline]] inline int32_t set_mode(const int32_t* mode, bool own) {
   const Services s = mode_setter.load(std::memory_order_relaxed);
-  if (s == Services::own || (s == Services::unknown && find_own_mode_setter())) [[likely]] {
+  if (own && (s == Services::own || (s == Services::unknown && find_own_mode_setter()))) [[likely]] {
     if (const ModeEntry fn = vmlSetMode_cache.load(std::memory_order_relaxed)) [[likely]]
       return fn(*mode);
   }
