@@ -23,7 +23,8 @@
 //   Laplacian with a complex first-derivative term (Hermitian
 //   indefinite), likewise (type -4).
 // kernel_ns is the baseline's time, layer_ns the measured one. 10^5
-// unknowns by default; 10^6 with RVN_BENCH_LARGE set, 2000 with
+// unknowns by default; 10^6 with RVN_BENCH_LARGE set (one iteration, the
+// baseline first; RVN_BENCH_ITERATIONS sets the count), 2000 with
 // RVN_BENCH_SMALL set (the smoke run).
 #include <benchmark/benchmark.h>
 #include <suitesparse/cholmod.h>
@@ -331,7 +332,9 @@ BENCHMARK(BM_layer_vs_core)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTim
 struct Sizes {
   Sizes() {
     const int64_t n = std::getenv("RVN_BENCH_LARGE") ? 1000000 : std::getenv("RVN_BENCH_SMALL") ? 2000 : 100000;
-    const int64_t it = std::getenv("RVN_BENCH_LARGE") ? 1 : 0;  // 0: the library's choice
+    // 0: the library's choice; RVN_BENCH_ITERATIONS=2 runs each side first once
+    const char* iterations = std::getenv("RVN_BENCH_ITERATIONS");
+    const int64_t it = iterations ? std::atoll(iterations) : std::getenv("RVN_BENCH_LARGE") ? 1 : 0;
     auto set = [&](benchmark::internal::Benchmark* b) {
       b->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
       if (it) b->Iterations(it);

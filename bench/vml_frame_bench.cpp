@@ -14,9 +14,16 @@
 //                        four queries, the table index, the threader) for
 //                        vdAdd, against vdAdd itself, at n = 1, 100, 1000;
 //                        the same for vdExp, vdLn and vsSin
+//   vdAdd/layer_vs_kernel the kernel library's entry for the mode in force
+//                        called directly with the same arguments, against
+//                        vdAdd, at n = 1, 8, 100, 1000; the same for vdExp,
+//                        vsExp and vsSin, and for vmdExp (its mode set and
+//                        put back around each call) against the same entry
 //
 // added_ns of each calls/<step> is that call's cost; the floor's time is
-// what the wrapper cannot go below with its calls through exported names.
+// what the wrapper cannot go below with its calls through exported names,
+// the kernel's what no call of the function can go below: their added_ns
+// is the whole fixed cost of a call.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -163,6 +170,39 @@ void sin_vs_floor(benchmark::State& s) {
   one_vs_floor<float, OneKernel<float>, rvn_vml_serv_threader_s_1i_1o>(s, "sSin", vsSin, 0.75);
 }
 
+// The kernel-table entry at the table index of the mode in force.
+template <class K>
+K entry_of(const char* function) {
+  return tables<K>(function).ttab[kernel().index_of(rvn_vml_serv_cpu_detect())];
+}
+
+template <class T, class Layer>
+void one_vs_kernel(benchmark::State& state, const char* function, Layer layer, double value) {
+  const int64_t n = state.range(0);
+  std::vector<T> a(static_cast<size_t>(n), static_cast<T>(value)), out(a.size());
+  const OneKernel<T> entry = entry_of<OneKernel<T>>(function);
+  paired_batches(
+      state, "kernel", [&] { entry(static_cast<int32_t>(n), a.data(), out.data()); }, "layer",
+      [&] { layer(n, a.data(), out.data()); }, no_before);
+}
+
+void add_vs_kernel(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  std::vector<double> a(static_cast<size_t>(n), 0.25), b(a.size(), 2.5), out(a.size());
+  const rvn_vml_kernel_d_2i_1o entry = entry_of<rvn_vml_kernel_d_2i_1o>("dAdd");
+  paired_batches(
+      state, "kernel", [&] { entry(static_cast<int32_t>(n), a.data(), b.data(), out.data()); }, "layer",
+      [&] { vdAdd(n, a.data(), b.data(), out.data()); }, no_before);
+}
+void dexp_vs_kernel(benchmark::State& s) { one_vs_kernel<double>(s, "dExp", vdExp, 0.5); }
+void sexp_vs_kernel(benchmark::State& s) { one_vs_kernel<float>(s, "sExp", vsExp, 0.5); }
+void ssin_vs_kernel(benchmark::State& s) { one_vs_kernel<float>(s, "sSin", vsSin, 0.75); }
+void vm_dexp_vs_kernel(benchmark::State& s) {
+  const int64_t mode = vmlGetMode();
+  one_vs_kernel<double>(
+      s, "dExp", [mode](rvn_int n, const double* a, double* y) { vmdExp(n, a, y, mode); }, 0.5);
+}
+
 }  // namespace
 
 BENCHMARK(loader_test)->Name("calls/loader_test");
@@ -177,5 +217,10 @@ BENCHMARK(layer_vs_floor)->Name("vdAdd/layer_vs_floor")->ArgName("n")->Arg(1)->A
 BENCHMARK(exp_vs_floor)->Name("vdExp/layer_vs_floor")->ArgName("n")->Arg(1)->Arg(100)->Arg(1000);
 BENCHMARK(ln_vs_floor)->Name("vdLn/layer_vs_floor")->ArgName("n")->Arg(1)->Arg(100)->Arg(1000);
 BENCHMARK(sin_vs_floor)->Name("vsSin/layer_vs_floor")->ArgName("n")->Arg(1)->Arg(100)->Arg(1000);
+BENCHMARK(add_vs_kernel)->Name("vdAdd/layer_vs_kernel")->ArgName("n")->Arg(1)->Arg(8)->Arg(100)->Arg(1000);
+BENCHMARK(dexp_vs_kernel)->Name("vdExp/layer_vs_kernel")->ArgName("n")->Arg(1)->Arg(8)->Arg(100)->Arg(1000);
+BENCHMARK(sexp_vs_kernel)->Name("vsExp/layer_vs_kernel")->ArgName("n")->Arg(1)->Arg(8)->Arg(100)->Arg(1000);
+BENCHMARK(ssin_vs_kernel)->Name("vsSin/layer_vs_kernel")->ArgName("n")->Arg(1)->Arg(8)->Arg(100)->Arg(1000);
+BENCHMARK(vm_dexp_vs_kernel)->Name("vmdExp/layer_vs_kernel")->ArgName("n")->Arg(1)->Arg(8)->Arg(100)->Arg(1000);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,37 @@
-// The frame's out-of-line paths: argument reports, the table-index notice
-// and table lookups.
+// The frame's out-of-line paths: argument reports, the table-index notice,
+// table lookups, and whether the loader's services are this library's own.
 
 #include "frame.hpp"
 
 namespace rvn::vml {
+
+constinit std::atomic<Services> services{Services::unknown};
+constinit std::atomic<Services> mode_setter{Services::unknown};
+
+namespace {
+// The address a name is bound to, as this library's calls through it go;
+// read at run time, never folded by the compiler.
+template <class F>
+const void* bound(F* address) {
+  const void* p = reinterpret_cast<const void*>(address);
+  asm("" : "+r"(p));
+  return p;
+}
+}  // namespace
+
+bool find_own_services() {
+  const bool own = bound(&rvn_vml_serv_load_vml_dll) == bound(&rvn_vml_own_load_vml_dll) &&
+                   bound(&rvn_vml_serv_cpu_detect) == bound(&rvn_vml_own_cpu_detect) &&
+                   bound(&rvn_vml_serv_get_dll_handle) == bound(&rvn_vml_own_get_dll_handle);
+  services.store(own ? Services::own : Services::replaced, std::memory_order_relaxed);
+  return own;
+}
+
+bool find_own_mode_setter() {
+  const bool own = bound(&VMLSETMODE_) == bound(&rvn_vml_own_set_mode);
+  mode_setter.store(own ? Services::own : Services::replaced, std::memory_order_relaxed);
+  return own;
+}
 
 void report(const char* name, rvn_int position, int32_t status) {
   cdecl_xerbla(name, &position, static_cast<int32_t>(rvn_serv_strnlen_s(name, kNameBound)));

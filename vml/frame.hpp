@@ -10,7 +10,10 @@
 // lazy lookup, puts a vm variant's mode in force, asks the kernel library
 // for the table index on every call and hands the arrays to the core's
 // threader in chunks of at most 2,147,483,647 elements. The mode of a vm
-// variant is restored after the last chunk.
+// variant is restored after the last chunk. The loader's test, the tier
+// and the handle are read from this library's state where the names of
+// those services are bound to its own definitions, and asked for through
+// the names where a program defines any of them (services.hpp).
 //
 // Each function keeps its own caches, shared by its six name variants: the
 // kernel table, the constant table and its own copy of the table-index
@@ -36,6 +39,7 @@
 #include "rvn/export.h"
 #include "rvn_vml.h"
 #include "service/checks.hpp"
+#include "vml/services.hpp"
 
 namespace rvn::vml {
 
@@ -111,34 +115,37 @@ template <std::size_t K>
 
 // Everything between the tests and the kernel: the library, the tables, a
 // vm variant's mode (mode not null), the table index and the row's rule;
-// then work(index), then the previous mode again.
+// then work(index, own), then the previous mode again. own: the loader's
+// services are this library's, so that their values are read in place of
+// the calls (services.hpp).
 template <IndexRule Rule, class Work>
 [[gnu::always_inline]] inline void with_index(Caches& c, const Names& names, const int32_t* mode, Work&& work) {
-  rvn_vml_serv_load_vml_dll();
+  const bool own = own_services();
+  load_kernel_library(own);
   if (c.ttab.load(std::memory_order_relaxed) == nullptr || c.ctab.load(std::memory_order_relaxed) == nullptr)
       [[unlikely]] {
     if (!resolve_tables(c, names)) return missing_kernel();
   }
 
   int32_t previous = 0;
-  if (mode != nullptr) previous = VMLSETMODE_(mode);
+  if (mode != nullptr) previous = set_mode(mode, own);
 
   IndexEntry index_of = c.func_adr1.load(std::memory_order_relaxed);
   if (index_of == nullptr) [[unlikely]] {
     index_of = resolve_index(c);
     if (index_of == nullptr) {
-      if (mode != nullptr) VMLSETMODE_(&previous);
+      if (mode != nullptr) set_mode(&previous, own);
       return missing_kernel();
     }
   }
-  const int32_t index = index_of(rvn_vml_serv_cpu_detect());
+  const int32_t index = index_of(cpu_tier_index(own));
   if constexpr (Rule == IndexRule::notice) {
     if (index != kUsualIndex) notice();
   }
 
-  work(static_cast<rvn_int>(index));
+  work(static_cast<rvn_int>(index), own);
 
-  if (mode != nullptr) VMLSETMODE_(&previous);
+  if (mode != nullptr) set_mode(&previous, own);
 }
 
 // A count of more than one chunk, out of the way of the usual call: run
@@ -159,9 +166,9 @@ template <class Run>
 // as the last thing the wrapper does.
 template <IndexRule Rule, class Run>
 [[gnu::always_inline]] inline void chunked(Caches& c, const Names& names, rvn_int n, const int32_t* mode, Run&& run) {
-  with_index<Rule>(c, names, mode, [&](rvn_int index) __attribute__((always_inline)) {
+  with_index<Rule>(c, names, mode, [&](rvn_int index, bool own) __attribute__((always_inline)) {
     if (n <= kChunk) [[likely]] {
-      void* handle = rvn_vml_serv_get_dll_handle();
+      void* handle = kernel_library_handle(own);
       return run(c.ttab.load(std::memory_order_relaxed)[index], static_cast<int32_t>(n), rvn_int{0}, handle,
                  c.ctab.load(std::memory_order_relaxed)[index]);
     }
@@ -260,7 +267,7 @@ template <class T, class Third, class Fourth>
 [[gnu::always_inline]] inline void packed(Caches& c, const Names& names, rvn_int n, const T* a, Third third,
                                           Fourth fourth, const int32_t* mode) {
   if (!counted(names.name, n)) return;
-  with_index<IndexRule::plain>(c, names, mode, [&](rvn_int index) {
+  with_index<IndexRule::plain>(c, names, mode, [&](rvn_int index, bool) {
     using Kernel = void (*)(rvn_int, const T*, decltype(value_of(third)), decltype(value_of(fourth)), int32_t);
     reinterpret_cast<Kernel>(c.ttab.load(std::memory_order_relaxed)[index])(n, a, value_of(third), value_of(fourth),
                                                                             kPackKernelForm);

@@ -22,6 +22,11 @@
 #include "rvn/core/vml.h"
 #include "rvn/export.h"
 #include "rvn_vml.h"
+#include "services.hpp"
+
+// Written under the core's lock. The handle goes once from null to the
+// opened library, which is never closed.
+constinit std::atomic<void*> rvn::vml::kernel_handle{nullptr};
 
 namespace {
 
@@ -41,9 +46,6 @@ constexpr const char* dll_def_names_vml[10] = {
 constexpr char kFallback[] = "librvn_vml_t3.so";
 constexpr char kLoaderName[] = "<rvn-loader>";
 
-// Written under the core's lock. The handle goes once from null to the
-// opened library, which is never closed.
-constinit std::atomic<void*> vml_dll_handle{nullptr};
 char DispLibPath[kPath];  // this library's directory with a trailing '/'
 char EXEPath[kPath];      // the executable's directory with a trailing '/'
 int32_t vml_cpu = -1;
@@ -169,10 +171,10 @@ void* open_for_tier() {
 
 RVN_NOINLINE void load_under_lock() {
   rvn_serv_lock(&RVN_Detect_Cpu_Global_Lock);
-  void* h = vml_dll_handle.load(std::memory_order_relaxed);
+  void* h = rvn::vml::kernel_handle.load(std::memory_order_relaxed);
   if (h == nullptr) {
     h = open_for_tier();
-    vml_dll_handle.store(h, std::memory_order_release);
+    rvn::vml::kernel_handle.store(h, std::memory_order_release);
   }
   rvn_serv_unlock(&RVN_Detect_Cpu_Global_Lock);
 
@@ -196,24 +198,25 @@ RVN_NOINLINE void load_under_lock() {
 }  // namespace
 
 bool rvn::vml::kernel_library_failed() {
-  return vml_dll_handle.load(std::memory_order_acquire) == nullptr && vml_dll_failed.load(std::memory_order_acquire);
+  return rvn::vml::kernel_handle.load(std::memory_order_acquire) == nullptr &&
+         vml_dll_failed.load(std::memory_order_acquire);
 }
 
 extern "C" {
 
 RVN_EXPORT void rvn_vml_serv_load_vml_dll(void) {
-  if (vml_dll_handle.load(std::memory_order_acquire) != nullptr) [[likely]]
+  if (rvn::vml::kernel_handle.load(std::memory_order_acquire) != nullptr) [[likely]]
     return;
   if (rvn::vml::kernel_library_failed()) return;
   load_under_lock();
 }
 
 RVN_EXPORT void* rvn_vml_serv_load_vml_func(const char* name) {
-  void* h = vml_dll_handle.load(std::memory_order_acquire);
+  void* h = rvn::vml::kernel_handle.load(std::memory_order_acquire);
   if (h == nullptr) {
     if (rvn::vml::kernel_library_failed()) return nullptr;  // reported when it failed
     fail(kMsgNotLoaded, 2);
-    h = vml_dll_handle.load(std::memory_order_acquire);
+    h = rvn::vml::kernel_handle.load(std::memory_order_acquire);
     if (h == nullptr) return nullptr;
   }
   dlerror();
@@ -225,6 +228,9 @@ RVN_EXPORT void* rvn_vml_serv_load_vml_func(const char* name) {
   return address;
 }
 
-RVN_EXPORT void* rvn_vml_serv_get_dll_handle(void) { return vml_dll_handle.load(std::memory_order_relaxed); }
+RVN_EXPORT void* rvn_vml_serv_get_dll_handle(void) { return rvn::vml::kernel_handle.load(std::memory_order_relaxed); }
+
+void rvn_vml_own_load_vml_dll(void) __attribute__((alias("rvn_vml_serv_load_vml_dll")));
+void* rvn_vml_own_get_dll_handle(void) __attribute__((alias("rvn_vml_serv_get_dll_handle")));
 
 }  // extern "C"

@@ -1,15 +1,18 @@
 // Vector-math service entries: the VML mode, error status and error
 // callback live in the kernel library. Each row is a row type entered by
 // its three names through the one step sequence (service/frame.hpp),
-// untraced and unchecked: its core loads the kernel library, resolves the
-// kernel entry once and hands the call on.
+// untraced and unchecked: its core loads the kernel library (a test of the
+// handle where the loader's services are this library's own), resolves
+// the kernel entry once and hands the call on.
 
 #include <atomic>
+#include <type_traits>
 
 #include "rvn/core/vml.h"
 #include "rvn/export.h"
 #include "rvn_vml.h"
 #include "service/frame.hpp"
+#include "vml/services.hpp"
 
 namespace {
 
@@ -17,7 +20,7 @@ namespace {
 // only when a registered exit handler returned from a failed lookup.
 template <class Fn>
 inline Fn entry(std::atomic<Fn>& cache, const char* name) {
-  rvn_vml_serv_load_vml_dll();
+  rvn::vml::load_kernel_library(rvn::vml::own_services());
   Fn fn = cache.load(std::memory_order_relaxed);
   if (fn == nullptr) [[unlikely]] {
     fn = reinterpret_cast<Fn>(rvn_vml_serv_load_vml_func(name));
@@ -49,10 +52,23 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
 #define RVN_VML_SK_I32 int32_t
 #define RVN_VML_SK_CB rvn_vml_error_callback
 
-// The row type and the kernel cache the three names share.
+}  // namespace
+
+// The kernel caches the three names of each row share, the mode setter's
+// read by the vector functions' frame too (services.hpp).
 #define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                \
   using c##_entry = RVN_VML_SR_##R (*)(RVN_VML_SK_##A);                   \
-  constinit std::atomic<c##_entry> c##_cache{nullptr};                    \
+  constinit std::atomic<c##_entry> c##_cache{nullptr};
+namespace rvn::vml {
+#include "vml/tables/service.def"
+}  // namespace rvn::vml
+#undef RVN_VML_SERV
+static_assert(std::is_same_v<rvn::vml::vmlSetMode_entry, rvn::vml::ModeEntry>);
+
+namespace {
+
+// The row type of each.
+#define RVN_VML_SERV(c, U, l, ENTRY, R, A)                                \
   struct c##_row {                                                        \
     using result = RVN_VML_SR_##R;                                        \
     static constexpr rvn::Hook hook = rvn::Hook::none;                    \
@@ -62,7 +78,7 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
     }                                                                     \
     template <class... V>                                                 \
     [[gnu::always_inline]] static result core(V... v) {                   \
-      c##_entry fn = entry(c##_cache, #ENTRY);                            \
+      rvn::vml::c##_entry fn = entry(rvn::vml::c##_cache, #ENTRY);        \
       return fn != nullptr ? fn(v...) : result{RVN_VML_NOKERNEL_##R};     \
     }                                                                     \
   };
@@ -91,3 +107,5 @@ inline Fn entry(std::atomic<Fn>& cache, const char* name) {
   }
 #include "vml/tables/service.def"
 #undef RVN_VML_SERV
+
+extern "C" int32_t rvn_vml_own_set_mode(const int32_t* mode) __attribute__((alias("VMLSETMODE_")));
