@@ -819,6 +819,50 @@ class SparseRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'sparse')
 
 
+class Transpose(unittest.TestCase):
+    RECORDS = (
+        '[transpose.def]\n'
+        '/* B := alpha op(A). */\n'
+        '?omatcopy {s z}: ordering:C trans:C rows cols alpha:S a:E lda b!:E ldb\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'transpose')
+        self.assertEqual(rc, 0, err)
+
+    def test_both_conventions_hand_their_values_on(self):
+        src = read(self.out, 'entries.cpp', 'transpose')
+        self.assertIn('#line 3 "transpose/routines.rows"\nextern "C" RVN_EXPORT void RVN_Zomatcopy(char ordering, '
+                      'char trans, rvn_int rows, rvn_int cols, RVN_Complex16 alpha, const RVN_Complex16 *a, '
+                      'rvn_int lda, RVN_Complex16 *b, rvn_int ldb) {\n'
+                      '  rvn_trans_rvn_zomatcopy(ordering, trans, rows, cols, alpha, a, lda, b, ldb);', src)
+        self.assertIn('void rvn_somatcopy_(const char *ordering, const char *trans, const rvn_int *rows, '
+                      'const rvn_int *cols, const float *alpha, const float *a, const rvn_int *lda, float *b, '
+                      'const rvn_int *ldb, int32_t ordering_len, int32_t trans_len) {', src)
+        self.assertIn('(&rvn_trans_rvn_somatcopy)(*ordering, *trans, *rows, *cols, *alpha, a, *lda, b, *ldb, '
+                      'ordering_len, trans_len);', src)
+
+    def test_the_names_in_precision_order(self):
+        self.assertEqual(read(self.out, 'exports.list', 'transpose').split(),
+                         ['rvn_somatcopy;', 'rvn_somatcopy_;', 'RVN_SOMATCOPY;', 'RVN_Somatcopy;',
+                          'rvn_zomatcopy;', 'rvn_zomatcopy_;', 'RVN_ZOMATCOPY;', 'RVN_Zomatcopy;'])
+        self.assertIn('void rvn_trans_rvn_zomatcopy(char ordering,', read(self.out, 'core.h', 'transpose'))
+
+
+class TransposeRefused(unittest.TestCase):
+    CASES = [
+        ('[transpose.def]\n?foo {s q}: m\n', 2, 'precision q'),
+        ('[transpose.def]\n?foo {s}: m:X\n', 2, 'm: kind X'),
+        ('[transpose.def]\n?foo {s}: alpha!:S\n', 2, 'a S argument is only read'),
+        ('[transpose.def]\n?foo {s}: t{N,T}\n', 2, 'the family has no letter lists'),
+        ('[transpose.def]\n?foo {s}: m\n  check: neg m\n', 3, 'take no clauses'),
+        ('[transpose.def]\n?foo {s}: m\n?foo {s}: m\n', 3, 'sfoo twice'),
+        ('?foo {s}: m\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'transpose')
+
+
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the
     generator, each resolving a kind of a precision its own way: both must

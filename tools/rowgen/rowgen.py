@@ -219,6 +219,36 @@ def parse_args(rec, text):
     return args
 
 
+def generic_head(rec, line, precisions, kinds, written, letters=True):
+    """The head of a precision-generic record of a family with a generation
+    of its own, 'template {precisions}: arguments': sets rec.template,
+    rec.precisions and rec.args, refusing a precision or kind the family
+    does not have, a written argument of a kind only read, a storage form,
+    a letter list where the family has none, and an argument given twice."""
+    head, sep, argtext = line.partition(':')
+    m = re.fullmatch(r'(\w*\?\w*)\s+\{([^}]*)\}', head.strip())
+    if not sep or not m:
+        raise rec.err('record head: template {precisions}: arguments')
+    rec.template = m.group(1)
+    rec.precisions = m.group(2).split()
+    for p in rec.precisions:
+        if p not in precisions:
+            raise rec.err('precision ' + p)
+    rec.args = parse_args(rec, argtext)
+    names = [a.name for a in rec.args]
+    for a in rec.args:
+        if a.form is not None:
+            raise rec.err(f'{a.name}: the family has no storage forms')
+        if a.letters is not None and not letters:
+            raise rec.err(f'{a.name}: the family has no letter lists')
+        if a.kind not in kinds:
+            raise rec.err(f'{a.name}: kind {a.kind}')
+        if a.written and a.kind not in written:
+            raise rec.err(f'{a.name}: a {a.kind} argument is only read')
+        if names.count(a.name) > 1:
+            raise rec.err(a.name + ' twice')
+
+
 def parse(path):
     records, tables, includes = [], [], {}
     table = None

@@ -29,7 +29,7 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
-from recordfile import record_lines, write_if_changed
+from recordfile import GenericRecord, OneTable, write_if_changed
 
 PRECISIONS = 'sdcz'
 # The element kind of each precision; E stands for it, E! for its written
@@ -76,30 +76,19 @@ COMPARES = {'let': 'Letter', 'mdesc': 'MatDesc', 'tdesc': 'TriDesc', 'skykind': 
 LETTER_ARG = {'ldop': 0, 'negzn': 0}
 
 
-class Record:
+class Record(GenericRecord):
     def __init__(self, path, line, comment, err):
-        self.path, self.line, self.comment = path, line, comment
-        self.precisions, self.args, self.checks = [], [], []
+        super().__init__(path, line, comment, err)
+        self.checks = []
         self.lower, self.muted = set(), set()
-        self.at = line  # the line an error names: the clause being read
-        self._err = err
-
-    def err(self, msg):
-        return self._err(f'{self.path}:{self.at}: {msg}')
 
 
 def parse(path, rowgen):
     err = rowgen.RecordError
-    records, table = [], None
+    records, lines = [], OneTable(path, err)
     rec = None
-    for no, line, comment in record_lines(path):
+    for no, line, comment in lines:
         s = line.strip()
-        m = re.fullmatch(r'\[(\w+\.def)\]', s)
-        if m:
-            if table is not None:
-                raise err(f'{path}:{no}: the family has one table')
-            table = m.group(1)
-            continue
         if line[0].isspace():
             if rec is None:
                 raise err(f'{path}:{no}: continuation without a record')
@@ -119,31 +108,10 @@ def parse(path, rowgen):
                 raise rec.err('unknown clause ' + key)
             rec.at = rec.line
             continue
-        if table is None:
-            raise err(f'{path}:{no}: record before the [table]')
         rec = Record(path, no, comment, err)
-        head, sep, argtext = line.partition(':')
-        m = re.fullmatch(r'(\w*\?\w*)\s+\{([^}]*)\}', head.strip())
-        if not sep or not m:
-            raise rec.err('record head: template {precisions}: arguments')
-        rec.template = m.group(1)
-        rec.precisions = m.group(2).split()
-        for p in rec.precisions:
-            if p not in PRECISIONS:
-                raise rec.err('precision ' + p)
-        rec.args = rowgen.parse_args(rec, argtext)
-        names = [a.name for a in rec.args]
-        for a in rec.args:
-            if a.form is not None:
-                raise rec.err(f'{a.name}: the family has no storage forms')
-            if a.kind not in KINDS:
-                raise rec.err(f'{a.name}: kind {a.kind}')
-            if a.written and a.kind not in WRITTEN:
-                raise rec.err(f'{a.name}: a {a.kind} argument is only read')
-            if names.count(a.name) > 1:
-                raise rec.err(a.name + ' twice')
+        rowgen.generic_head(rec, line, PRECISIONS, KINDS, WRITTEN)
         records.append(rec)
-    return table, records
+    return lines.table, records
 
 
 def parse_check(rec, text):
