@@ -204,22 +204,7 @@ enum DFTI_DM_CONFIG_PARAM {
      ?_init_sph_p, ?_init_sph_np (ap, bp, at, bt, np, nt, q, ipar, par, stat)
      ?_commit_sph_p, ?_sph_p (f, h1, h2, ipar, par, stat); free_sph_p (h1, h2, ipar, stat)
      ?_commit_sph_np, ?_sph_np (f, h, ipar, par, stat); free_sph_np (h, ipar, stat) */
-/* table: begin */
-/* Trigonometric transforms and Poisson solvers: every argument an
-   address, of the type its role takes; three names per routine. */
-#define RVN_PDE_PARAM_(t, n) t n
-#define RVN_PDE_DECL_(l, U, ...)                                                  \
-  void l(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));              \
-  void U(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));              \
-  void l##_(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));
-#define RVN_PDETT(l, U, n, ...) RVN_PDE_DECL_(l, U, __VA_ARGS__)
-#include "pde/trig.def"
-#undef RVN_PDETT
-#define RVN_PDEPL(l, U, n, ...) RVN_PDE_DECL_(l, U, __VA_ARGS__)
-#include "pde/poisson.def"
-#undef RVN_PDEPL
-#undef RVN_PDE_PARAM_
-/* table: end */
+#include "pde/declarations.h" /* written by the build from pde/routines.rows */
 
 #ifdef __cplusplus
 }

@@ -863,6 +863,59 @@ class TransposeRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'transpose')
 
 
+class Pde(unittest.TestCase):
+    RECORDS = (
+        '[trig.def]\n'
+        '?_init_trig_transform {d s}: n tt ipar!:IA ?par!:E stat!\n'
+        '  prefixed: _\n'
+        'free_trig_transform {-}: handle!:H ipar!:IA stat!\n'
+        '[poisson.def]\n'
+        '?_init_sph_p {s}: ap:E np bc:CH par!:E stat!\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'pde')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_in_precision_order_then_prefixed(self):
+        rows = re.findall(r'^RVN_PDETT\((\w+), (\w+), (\d+),', read(self.out, 'trig.def', 'pde'), re.M)
+        self.assertEqual(rows, [('d_init_trig_transform', 'D_INIT_TRIG_TRANSFORM', '5'),
+                                ('s_init_trig_transform', 'S_INIT_TRIG_TRANSFORM', '5'),
+                                ('free_trig_transform', 'FREE_TRIG_TRANSFORM', '3'),
+                                ('_d_init_trig_transform', '_D_INIT_TRIG_TRANSFORM', '5'),
+                                ('_s_init_trig_transform', '_S_INIT_TRIG_TRANSFORM', '5')])
+        self.assertIn('(const rvn_int *, n), (const rvn_int *, tt), (rvn_int *, ipar), (float *, spar), '
+                      '(rvn_int *, stat))', read(self.out, 'trig.def', 'pde'))
+        self.assertIn('RVN_PDEPL(s_init_sph_p, S_INIT_SPH_P, 5,\n  (const float *, ap), (const rvn_int *, np), '
+                      '(const char *, bc), (float *, par), (rvn_int *, stat))', read(self.out, 'poisson.def', 'pde'))
+
+    def test_one_body_and_two_aliases_hand_every_address_on(self):
+        src = read(self.out, 'entries.cpp', 'pde')
+        self.assertIn('RVN_EXPORT void free_trig_transform(void *handle, void *ipar, void *stat) '
+                      '{ rvn_pdett_free_trig_transform(handle, ipar, stat); }\n'
+                      'RVN_EXPORT void FREE_TRIG_TRANSFORM(void *handle, void *ipar, void *stat) '
+                      '__attribute__((alias("free_trig_transform")));', src)
+        self.assertIn('{ rvn_pdepl_s_init_sph_p(ap, np, bc, par, stat); }', src)
+        self.assertIn('void _d_init_trig_transform(const rvn_int *n, const rvn_int *tt, rvn_int *ipar, '
+                      'double *dpar, rvn_int *stat);', read(self.out, 'declarations.h', 'pde'))
+
+
+class PdeRefused(unittest.TestCase):
+    CASES = [
+        ('[fft.def]\n', 1, 'table fft.def'),
+        ('[trig.def]\n?foo {d q}: m\n', 2, 'precision q'),
+        ('[trig.def]\nfoo {d}: m\n', 2, 'record head'),
+        ('[trig.def]\n?foo {-}: m\n', 2, 'record head'),
+        ('[trig.def]\n?foo {d}: h:X\n', 2, 'h: kind X'),
+        ('[trig.def]\n?foo {d}: b!:CH\n', 2, 'a CH argument is only read'),
+        ('[trig.def]\n?foo {d}: m\n  check: neg m\n', 3, 'unknown clause'),
+        ('[trig.def]\n?foo {d}: m\n  prefixed: _\n_?foo {d}: m\n', 2, '_dfoo twice'),
+        ('?foo {d}: m\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'pde')
+
+
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the
     generator, each resolving a kind of a precision its own way: both must

@@ -219,6 +219,18 @@ def parse_args(rec, text):
     return args
 
 
+def own_family(root, family, parse, *sets):
+    """What a family with a generation of its own reads: its records, as
+    parse(path, rowgen) reads them, the path its #line directives name
+    (relative to the source tree), the kinds of kinds.h and the name sets
+    of names.h named."""
+    records = parse(os.path.join(root, family, 'routines.rows'), sys.modules[__name__])
+    inc = os.path.join(root, 'include', 'rvn')
+    kinds = read_kinds(os.path.join(inc, 'kinds.h'))
+    names = [read_name_set(os.path.join(inc, 'names.h'), s) for s in sets]
+    return records, os.path.join(family, 'routines.rows'), kinds, names
+
+
 def generic_head(rec, line, precisions, kinds, written, letters=True):
     """The head of a precision-generic record of a family with a generation
     of its own, 'template {precisions}: arguments': sets rec.template,
@@ -226,8 +238,10 @@ def generic_head(rec, line, precisions, kinds, written, letters=True):
     does not have, a written argument of a kind only read, a storage form,
     a letter list where the family has none, and an argument given twice."""
     head, sep, argtext = line.partition(':')
-    m = re.fullmatch(r'(\w*\?\w*)\s+\{([^}]*)\}', head.strip())
-    if not sep or not m:
+    m = re.fullmatch(r'(\w*\??\w*)\s+\{([^}]*)\}', head.strip())
+    # a routine without precisions ({-}, where the family has them) has its
+    # name for its template
+    if not sep or not m or ('?' in m.group(1)) == (m.group(2).split() == ['-']):
         raise rec.err('record head: template {precisions}: arguments')
     rec.template = m.group(1)
     rec.precisions = m.group(2).split()

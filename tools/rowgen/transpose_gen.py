@@ -99,13 +99,7 @@ def member_source(m, rowgen, line):
 
 
 def generate(root, out, rowgen):
-    rows_path = os.path.join(root, 'transpose', 'routines.rows')
-    records = parse(rows_path, rowgen)
-    rows_path = os.path.join('transpose', 'routines.rows')
-    inc = os.path.join(root, 'include', 'rvn')
-    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
-    c_names = rowgen.read_name_set(os.path.join(inc, 'names.h'), 'TRANS_C')
-    f_names = rowgen.read_name_set(os.path.join(inc, 'names.h'), 'TRANS_F')
+    records, rows_path, kinds, (c_names, f_names) = rowgen.own_family(root, 'transpose', parse, 'TRANS_C', 'TRANS_F')
     # the table order of the records' members: precision by precision
     members = [Member(rec, p, rowgen.ELEMENT[p], c_names, f_names, kinds) for p in PRECISIONS for rec in records if p in rec.precisions]
     seen = set()
