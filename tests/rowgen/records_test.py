@@ -916,6 +916,46 @@ class PdeRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'pde')
 
 
+class Dnn(unittest.TestCase):
+    RECORDS = (
+        '[dnn.def]\n'
+        '/* layouts */\n'
+        'LayoutSerializationBufferSize {F32 F64} SIZE:\n'
+        'ScaleCreate {F32 F64} S32: pScale:DNNA dataLayout:DNNAC alpha:DNNRS\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'dnn')
+        self.assertEqual(rc, 0, err)
+
+    def test_one_row_per_operation_and_a_definition_per_precision(self):
+        table = read(self.out, 'dnn.def', 'dnn')
+        self.assertIn('/* layouts */\n#line 3 "dnn/routines.rows"\n'
+                      'RVN_DNN(LayoutSerializationBufferSize, SIZE, (DNNVOID, ))', table)
+        self.assertIn('RVN_DNN(ScaleCreate, S32, (DNNA, pScale), (DNNAC, dataLayout), (DNNRS, alpha))', table)
+        src = read(self.out, 'entries.cpp', 'dnn')
+        self.assertIn('extern "C" RVN_EXPORT size_t dnnLayoutSerializationBufferSize_F64(void) {\n'
+                      '  return rvn_dnn_LayoutSerializationBufferSize_F64();', src)
+        self.assertIn('int32_t dnnScaleCreate_F32(void *pScale, const void *dataLayout, float alpha) {\n'
+                      '  return rvn_dnn_ScaleCreate_F32(pScale, dataLayout, alpha);', src)
+        self.assertEqual(read(self.out, 'exports.list', 'dnn').split(),
+                         ['dnnLayoutSerializationBufferSize_F32;', 'dnnScaleCreate_F32;',
+                          'dnnLayoutSerializationBufferSize_F64;', 'dnnScaleCreate_F64;'])
+
+
+class DnnRefused(unittest.TestCase):
+    CASES = [
+        ('[dnn.def]\nFoo {F32 F16} S32:\n', 2, 'precision F16'),
+        ('[dnn.def]\nFoo {F32} S64:\n', 2, 'result S64'),
+        ('[dnn.def]\nFoo {F32} S32: p:DNNX\n', 2, 'p: kind DNNX'),
+        ('[dnn.def]\nFoo {F32} S32: p!:DNNA\n', 2, 'p: kind DNNA'),
+        ('[dnn.def]\nFoo S32: p:DNNA\n', 2, 'record head'),
+        ('[dnn.def]\nFoo {F32} S32:\nFoo {F32} S32:\n', 3, 'dnnFoo_F32 twice'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'dnn')
+
+
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the
     generator, each resolving a kind of a precision its own way: both must
