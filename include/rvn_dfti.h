@@ -88,18 +88,7 @@ char *rvn_dft_dftierrormessage(rvn_int);
 rvn_int rvn_dft_dftisetvalue(DFTI_DESCRIPTOR_HANDLE, enum DFTI_CONFIG_PARAM, ...);
 rvn_int rvn_dft_dftigetvalue(DFTI_DESCRIPTOR_HANDLE, enum DFTI_CONFIG_PARAM, ...);
 
-/* table: begin */
-/* The Fortran-convention routines (every argument by address) and their
-   entry names, which return the routine's low 32 bits. */
-#define RVN_DFTI_F(op, OP, R, body, ...)                                  \
-  RVN_RESULT(R) rvn_dft_dfti_##op(RVN_PARAMS(__VA_ARGS__));             \
-  uint64_t DFTI_##OP(RVN_PARAMS(__VA_ARGS__));                          \
-  uint64_t DFTI_##OP##_(RVN_PARAMS(__VA_ARGS__));                       \
-  uint64_t dfti_##op(RVN_PARAMS(__VA_ARGS__));                          \
-  uint64_t dfti_##op##_(RVN_PARAMS(__VA_ARGS__));
-#include "dft/fortran.def"
-#undef RVN_DFTI_F
-/* table: end */
+#include "dft/declarations.h" /* written by the build from dft/routines.rows */
 
 /* The distributed-memory entries (every one also under its upper-case
    and lower-case names, with and without a trailing underscore) and the

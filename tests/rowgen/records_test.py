@@ -1001,6 +1001,46 @@ class ServiceRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'service')
 
 
+class DftFortran(unittest.TestCase):
+    RECORDS = (
+        '[fortran.def]\n'
+        'compute_forward_cc S32 fwd: h:DFH a:VW b:VW\n'
+        'error_message_external CHARP own: buffer:DFCHW buffer_len:DFLEN status:I\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'dft')
+        self.assertEqual(rc, 0, err)
+
+    def test_compute_forms_and_entry_names(self):
+        self.assertIn('RVN_DFTI_F(compute_forward_cc, COMPUTE_FORWARD_CC, S32, FWD, (DFH, h), (VW, a), (VW, b))',
+                      read(self.out, 'fortran.def', 'dft'))
+        src = read(self.out, 'entries.cpp', 'dft')
+        self.assertIn('RVN_EXPORT int32_t rvn_dft_dfti_compute_forward_cc(struct rvn_dfti_node **h, void *a, void *b) {\n'
+                      '  return rvn::dft::compute_form(true, h, a, b);', src)
+        self.assertNotIn('char *rvn_dft_dfti_error_message_external(char *buffer', src)
+        self.assertIn('RVN_EXPORT uint64_t DFTI_ERROR_MESSAGE_EXTERNAL(char *buffer, rvn_int buffer_len, '
+                      'const rvn_int *status) {\n'
+                      '  return static_cast<uint32_t>((uint64_t)(rvn_dft_dfti_error_message_external(buffer, '
+                      'buffer_len, status)));', src)
+        self.assertIn('RVN_EXPORT uint64_t dfti_error_message_external_(char *buffer, rvn_int buffer_len, '
+                      'const rvn_int *status) __attribute__((alias("DFTI_ERROR_MESSAGE_EXTERNAL")));', src)
+        self.assertIn('char *rvn_dft_dfti_error_message_external(char *buffer, rvn_int buffer_len, '
+                      'const rvn_int *status);', read(self.out, 'declarations.h', 'dft'))
+
+
+class DftFortranRefused(unittest.TestCase):
+    CASES = [
+        ('[fortran.def]\nfoo S64 own: h:DFH\n', 2, 'result S64'),
+        ('[fortran.def]\nfoo S32 mine: h:DFH\n', 2, 'body mine'),
+        ('[fortran.def]\nfoo S32 own: h:DFX\n', 2, 'h: kind DFX'),
+        ('[fortran.def]\nfoo S32 fwd: h:DFH n:I\n', 2, 'a compute form takes the handle'),
+        ('[fortran.def]\nfoo S32 own: h:DFH\nfoo S32 own: h:DFH\n', 3, 'rvn_dft_dfti_foo twice'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'dft')
+
+
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the
     generator, each resolving a kind of a precision its own way: both must
