@@ -1027,6 +1027,20 @@ class DftFortran(unittest.TestCase):
         self.assertIn('char *rvn_dft_dfti_error_message_external(char *buffer, rvn_int buffer_len, '
                       'const rvn_int *status);', read(self.out, 'declarations.h', 'dft'))
 
+    def test_c_entries_call_their_bodies_with_the_fixed_parameters(self):
+        rc, err, out = run('[c.def]\n'
+                           'DftiSetValue setvalue set_value rvn_int va(parameter): d:DFD parameter:I4V\n'
+                           'DftiErrorMessage errormessage error_message CHARP nova: status:IV\n', 'dft')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'c_entries.inc', 'dft')
+        self.assertIn('extern "C" RVN_EXPORT rvn_int rvn_dft_dftisetvalue(struct rvn_dfti_node *d, int32_t parameter, '
+                      '...) {\n  va_list ap;\n  va_start(ap, parameter);\n'
+                      '  rvn_int r = rvn::dft::set_value(d, parameter, ap);', src)
+        self.assertIn('extern "C" RVN_EXPORT char *DftiErrorMessage(rvn_int status) {\n'
+                      '  return rvn::dft::error_message(status);', src)
+        self.assertEqual(read(out, 'exports.list', 'dft').split(),
+                         ['DftiSetValue;', 'rvn_dft_dftisetvalue;', 'DftiErrorMessage;', 'rvn_dft_dftierrormessage;'])
+
 
 class DftFortranRefused(unittest.TestCase):
     CASES = [
@@ -1035,6 +1049,10 @@ class DftFortranRefused(unittest.TestCase):
         ('[fortran.def]\nfoo S32 own: h:DFX\n', 2, 'h: kind DFX'),
         ('[fortran.def]\nfoo S32 fwd: h:DFH n:I\n', 2, 'a compute form takes the handle'),
         ('[fortran.def]\nfoo S32 own: h:DFH\nfoo S32 own: h:DFH\n', 3, 'rvn_dft_dfti_foo twice'),
+        ('[c.def]\nDftiFoo foo foo rvn_int va(n): d:DFD m:IV\n', 2, 'va(n): the last fixed parameter'),
+        ('[c.def]\nDftiFoo foo foo rvn_int nova: d:DFH\n[c.def]\n', 3, 'table c.def'),
+        ('[fft.def]\n', 1, 'table fft.def'),
+        ('DftiFoo foo foo rvn_int nova: d:DFH\n', 1, 'record before the [table]'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):
