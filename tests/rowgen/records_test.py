@@ -1027,6 +1027,14 @@ class DftFortran(unittest.TestCase):
         self.assertIn('char *rvn_dft_dfti_error_message_external(char *buffer, rvn_int buffer_len, '
                       'const rvn_int *status);', read(self.out, 'declarations.h', 'dft'))
 
+    def test_the_named_entries_give_their_names_sets(self):
+        rc, err, out = run('[fftw.def]\nfftw plan_dft\ndata fftw3_rvn\n[legacy.def]\nlegacy plan_dft\n'
+                           '[cluster.def]\ncdft DftiFooDM\nsymbol foo_symbol\n', 'dft')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(read(out, 'exports.list', 'dft').split(),
+                         ['fftw_plan_dft;', 'fftwf_plan_dft;', 'fftw3_rvn;', 'dfftw_plan_dft_;', 'sfftw_plan_dft_;',
+                          'DftiFooDM;', 'DFTIFOODM;', 'DFTIFOODM_;', 'dftifoodm;', 'dftifoodm_;', 'foo_symbol;'])
+
     def test_c_entries_call_their_bodies_with_the_fixed_parameters(self):
         rc, err, out = run('[c.def]\n'
                            'DftiSetValue setvalue set_value rvn_int va(parameter): d:DFD parameter:I4V\n'
@@ -1052,6 +1060,8 @@ class DftFortranRefused(unittest.TestCase):
         ('[c.def]\nDftiFoo foo foo rvn_int va(n): d:DFD m:IV\n', 2, 'va(n): the last fixed parameter'),
         ('[c.def]\nDftiFoo foo foo rvn_int nova: d:DFH\n[c.def]\n', 3, 'table c.def'),
         ('[fft.def]\n', 1, 'table fft.def'),
+        ('[fftw.def]\nlegacy plan_dft\n', 2, 'a record of fftw.def is one of fftw, data'),
+        ('[cluster.def]\ncdft DftiFooDM\nsymbol DftiFooDM\n', 3, 'DftiFooDM twice'),
         ('DftiFoo foo foo rvn_int nova: d:DFH\n', 1, 'record before the [table]'),
     ]
 

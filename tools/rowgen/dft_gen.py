@@ -24,6 +24,8 @@ kinds of include/rvn/kinds.h). It writes, under the output directory:
                      parameters and a va_list after them where the entry is
                      variadic, as plain code after a #line back to the
                      record; dft/c.cpp includes it after the bodies;
+  (the FFTW3, legacy and distributed-memory records name their entries,
+  whose bodies are in dft/: they give the export list its names);
   dft/declarations.h, dft/exports.list
                      the routines and their entry names, for rvn_dfti.h and
                      the export list (rowgen.write_public).
@@ -86,7 +88,22 @@ def c_head(rec, line, rowgen):
         raise rec.err(f'{va}: the last fixed parameter')
 
 
-HEADS = {'fortran.def': fortran_head, 'c.def': c_head}
+# The name-only tables: what each record word names, and the name set that
+# gives its exported names (None: the name itself).
+NAMED = {'fftw.def': {'fftw': 'FFTW', 'data': None}, 'legacy.def': {'legacy': 'FFTW_F'},
+         'cluster.def': {'cdft': 'CDFT', 'symbol': None}}
+
+
+def named_only(table):
+    def head(rec, line, rowgen):
+        m = re.fullmatch(r'(\w+) (\w+)', line.strip())
+        if not m or m.group(1) not in NAMED[table]:
+            raise rec.err(f'a record of {table} is one of {", ".join(NAMED[table])} and a name')
+        rec.what, rec.template = m.groups()
+    return head
+
+
+HEADS = {'fortran.def': fortran_head, 'c.def': c_head, **{t: named_only(t) for t in NAMED}}
 
 
 def c_entries(rec, names, kinds, results, rowgen, line):
@@ -108,7 +125,9 @@ def c_entries(rec, names, kinds, results, rowgen, line):
 
 
 def generate(root, out, rowgen):
-    records, rows_path, kinds, (entries, c_names) = rowgen.own_family(root, 'dft', parse, 'DFTI_F', 'DFTI_C')
+    records, rows_path, kinds, (entries, c_names, *sets) = rowgen.own_family(
+        root, 'dft', parse, 'DFTI_F', 'DFTI_C', 'FFTW', 'FFTW_F', 'CDFT')
+    name_sets = dict(zip(('FFTW', 'FFTW_F', 'CDFT'), sets))
     results = rowgen.read_results(os.path.join(root, 'include', 'rvn', 'kinds.h'))
     gen = rowgen.generated_by('dft')
     table = [f'/* {gen} */', TABLE_HEAD]
@@ -116,6 +135,16 @@ def generate(root, out, rowgen):
     decls, exports, seen = [], [], set()
     c_src = [f'// {gen}', '// The C DFTI entries, included at the end of dft/c.cpp, which holds their bodies.']
     for rec in records:
+        if rec.table in NAMED:
+            set_name = NAMED[rec.table][rec.what]
+            n = rec.template
+            names = [n] if set_name is None else [v(n, n.upper(), n.lower()) for v in name_sets[set_name]]
+            for x in names:
+                if x in seen:
+                    raise rec.err(x + ' twice')
+                seen.add(x)
+            exports += names
+            continue
         if rec.table == 'c.def':
             line = rowgen.line_directive(rec, rows_path)
             names = [v(rec.template, rec.second) for v in c_names]
