@@ -113,29 +113,5 @@ char* error_message(rvn_int status) {
 }  // namespace
 }  // namespace rvn::dft
 
-#define RVN_DFTI_C_TP_(t, n) t n
-#define RVN_DFTI_C_N_(t, n) n
-#define RVN_DFTI_C_NOVA(body, R, params, args) \
-  { return rvn::dft::body args; }
-#define RVN_DFTI_C_VA(last) RVN_DFTI_C_VA_, last
-#define RVN_DFTI_C_VA_(last, body, R, params, args) \
-  {                                                 \
-    va_list ap;                                     \
-    va_start(ap, last);                             \
-    R r = rvn::dft::body(RVN_PP_UNPACK args, ap);   \
-    va_end(ap);                                     \
-    return r;                                       \
-  }
-#define RVN_DFTI_C_BODY(v, ...) RVN_DFTI_C_BODY_(RVN_DFTI_C_##v, __VA_ARGS__)
-#define RVN_DFTI_C_BODY_(...) RVN_DFTI_C_PICK_(__VA_ARGS__)
-#define RVN_DFTI_C_PICK_(m, ...) RVN_DFTI_C_CALL_(m, __VA_ARGS__)
-#define RVN_DFTI_C_CALL_(m, ...) m(__VA_ARGS__)
-#define RVN_DFTI_C_ONE_(name, body, R, v, ...)                                              \
-  extern "C" RVN_EXPORT R name(RVN_PP_FOR_EACH(RVN_DFTI_C_TP_, RVN_PP_COMMA, __VA_ARGS__) \
-                                   RVN_DFTI_C_DOTS_##v)                                      \
-      RVN_DFTI_C_BODY(v, body, R, (), (RVN_PP_FOR_EACH(RVN_DFTI_C_N_, RVN_PP_COMMA, __VA_ARGS__)))
-#define RVN_DFTI_C_DOTS_NOVA
-#define RVN_DFTI_C_DOTS_VA(last) , ...
-#define RVN_DFTI_C(M, l, body, R, v, ...) \
-  RVN_DFTI_C_ONE_(M, body, R, v, __VA_ARGS__) RVN_DFTI_C_ONE_(rvn_dft_dfti##l, body, R, v, __VA_ARGS__)
-#include "dft/c.def"
+// The entries, each of its two names calling its body above.
+#include "dft/c_entries.inc"

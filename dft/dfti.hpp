@@ -84,4 +84,23 @@ inline int32_t copy_descriptor(rvn_dfti_node* const* source, rvn_dfti_node** cop
   return 0;
 }
 
+// A compute form with k data arrays: the compute function when the buffer
+// count is k and the function is set. The handle test comes first, so that
+// a stale or foreign pointer gets a status instead of a call through
+// whatever its fields hold.
+inline int32_t compute(rvn_dfti_node** h, bool forward, int k, void* a, void* b, void* c, void* e) {
+  if (h == nullptr || !valid(*h)) return RVN_DFTI_BAD_DESCRIPTOR;
+  rvn_dfti_node* d = *h;
+  if (d->buffers == k) {
+    if (rvn_dfti_compute_fn fn = forward ? d->forward : d->backward) return fn(d, a, b, c, e);
+  }
+  return d->buffers == k ? RVN_DFTI_INVALID_CONFIGURATION : RVN_DFTI_BAD_ARGUMENT;
+}
+
+template <class... A>
+inline int32_t compute_form(bool forward, rvn_dfti_node** h, A... data) {
+  void* v[4] = {static_cast<void*>(data)...};
+  return compute(h, forward, static_cast<int>(sizeof...(A)), v[0], v[1], v[2], v[3]);
+}
+
 }  // namespace rvn::dft

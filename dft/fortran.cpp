@@ -1,7 +1,7 @@
-// The Fortran-convention DFTI routines (every argument by address; lengths
-// and strides in the core's order) and the entry names DFTI_<OP>, four
-// names at one address, which hand their arguments to the routine of the
-// same operation by its exported name.
+// The Fortran-convention DFTI routines of their own (every argument by
+// address; lengths and strides in the core's order). The compute forms and
+// every routine's four entry names are written by the build from
+// dft/routines.rows.
 #include <cmath>
 #include <cstring>
 
@@ -12,25 +12,6 @@ namespace {
 
 using rvn::dft::blessed;
 using rvn::dft::valid;
-
-// A compute form with k data arrays: the compute function when the buffer
-// count is k and the function is set. The handle test comes first, so that
-// a stale or foreign pointer gets a status instead of a call through
-// whatever its fields hold.
-int32_t compute(rvn_dfti_node** h, bool forward, int k, void* a, void* b, void* c, void* e) {
-  if (h == nullptr || !valid(*h)) return RVN_DFTI_BAD_DESCRIPTOR;
-  rvn_dfti_node* d = *h;
-  if (d->buffers == k) {
-    if (rvn_dfti_compute_fn fn = forward ? d->forward : d->backward) return fn(d, a, b, c, e);
-  }
-  return d->buffers == k ? RVN_DFTI_INVALID_CONFIGURATION : RVN_DFTI_BAD_ARGUMENT;
-}
-
-template <class... A>
-int32_t compute_form(bool forward, rvn_dfti_node** h, A... data) {
-  void* v[4] = {static_cast<void*>(data)...};
-  return compute(h, forward, static_cast<int>(sizeof...(A)), v[0], v[1], v[2], v[3]);
-}
 
 // The creates' shared steps after the precision test: the dimension and
 // length tests of the one-length forms, the lengths copy of the others.
@@ -154,27 +135,5 @@ RVN_EXPORT int32_t rvn_dft_dfti_free_descriptor_external(rvn_dfti_node** h) {
   *h = nullptr;
   return 0;
 }
-
-// The compute forms, from their rows.
-#define RVN_DFTI_F_BODY_OWN(op, R, ...)
-#define RVN_DFTI_F_BODY_FWD(op, R, ...) \
-  RVN_EXPORT R rvn_dft_dfti_##op(RVN_PARAMS(__VA_ARGS__)) { return compute_form(true, RVN_ARGS(__VA_ARGS__)); }
-#define RVN_DFTI_F_BODY_BWD(op, R, ...) \
-  RVN_EXPORT R rvn_dft_dfti_##op(RVN_PARAMS(__VA_ARGS__)) { return compute_form(false, RVN_ARGS(__VA_ARGS__)); }
-#define RVN_DFTI_F(op, OP, R, body, ...) RVN_DFTI_F_BODY_##body(op, RVN_RESULT(R), __VA_ARGS__)
-#include "dft/fortran.def"
-#undef RVN_DFTI_F
-
-// The entry names: the first of the four is the body, the others aliases
-// of it. The result is the routine's low 32 bits, widened without sign.
-#define RVN_DFTI_F(op, OP, R, body, ...)                                                  \
-  RVN_EXPORT uint64_t DFTI_##OP(RVN_PARAMS(__VA_ARGS__)) {                               \
-    return static_cast<uint32_t>((uint64_t)(rvn_dft_dfti_##op(RVN_ARGS(__VA_ARGS__)))); \
-  }                                                                                      \
-  RVN_EXPORT uint64_t DFTI_##OP##_(RVN_PARAMS(__VA_ARGS__)) __attribute__((alias("DFTI_" #OP))); \
-  RVN_EXPORT uint64_t dfti_##op(RVN_PARAMS(__VA_ARGS__)) __attribute__((alias("DFTI_" #OP)));   \
-  RVN_EXPORT uint64_t dfti_##op##_(RVN_PARAMS(__VA_ARGS__)) __attribute__((alias("DFTI_" #OP)));
-#include "dft/fortran.def"
-#undef RVN_DFTI_F
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "rvn_types.h"
+#include "rvn/dfti_types.h"
 #include "rvn/kinds.h"
 #include "rvn/names.h"
 #include "rvn/pp.h"
@@ -16,46 +17,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-struct rvn_dfti_node;
-typedef struct rvn_dfti_node *DFTI_DESCRIPTOR_HANDLE;
-
-/* Parameters. */
-enum DFTI_CONFIG_PARAM {
-  DFTI_FORWARD_DOMAIN = 0, DFTI_DIMENSION = 1, DFTI_LENGTHS = 2, DFTI_PRECISION = 3,
-  DFTI_FORWARD_SCALE = 4, DFTI_BACKWARD_SCALE = 5, DFTI_NUMBER_OF_TRANSFORMS = 7,
-  DFTI_COMPLEX_STORAGE = 8, DFTI_REAL_STORAGE = 9, DFTI_CONJUGATE_EVEN_STORAGE = 10,
-  DFTI_PLACEMENT = 11, DFTI_INPUT_STRIDES = 12, DFTI_OUTPUT_STRIDES = 13,
-  DFTI_INPUT_DISTANCE = 14, DFTI_OUTPUT_DISTANCE = 15, DFTI_WORKSPACE = 17, DFTI_ORDERING = 18,
-  DFTI_TRANSPOSE = 19, DFTI_DESCRIPTOR_NAME = 20, DFTI_PACKED_FORMAT = 21, DFTI_COMMIT_STATUS = 22,
-  DFTI_VERSION = 23, DFTI_NUMBER_OF_USER_THREADS = 26, DFTI_THREAD_LIMIT = 27,
-  DFTI_DESTROY_INPUT = 28
-};
-
-/* Values. */
-enum DFTI_CONFIG_VALUE {
-  DFTI_COMMITTED = 30, DFTI_UNCOMMITTED = 31, DFTI_COMPLEX = 32, DFTI_REAL = 33,
-  DFTI_SINGLE = 35, DFTI_DOUBLE = 36, DFTI_COMPLEX_COMPLEX = 39, DFTI_COMPLEX_REAL = 40,
-  DFTI_REAL_COMPLEX = 41, DFTI_REAL_REAL = 42, DFTI_INPLACE = 43, DFTI_NOT_INPLACE = 44,
-  DFTI_ORDERED = 48, DFTI_BACKWARD_SCRAMBLED = 49, DFTI_FORWARD_SCRAMBLED = 50,
-  DFTI_ALLOW = 51, DFTI_AVOID = 52, DFTI_CCS_FORMAT = 54, DFTI_PACK_FORMAT = 55,
-  DFTI_PERM_FORMAT = 56, DFTI_CCE_FORMAT = 57
-};
-
-/* Statuses. */
-#define DFTI_NO_ERROR 0
-#define DFTI_MEMORY_ERROR 1
-#define DFTI_INVALID_CONFIGURATION 2
-#define DFTI_BAD_ARGUMENT 3
-#define DFTI_CORE_ERROR 4
-#define DFTI_BAD_DESCRIPTOR 5
-#define DFTI_UNIMPLEMENTED 6
-#define DFTI_INTERNAL_ERROR 7
-#define DFTI_INCONSISTENT_CONFIGURATION 8
-#define DFTI_TOO_MANY_TRANSFORMS 9
-/* Buffer sizes of the version and name values. */
-#define DFTI_VERSION_LENGTH 198
-#define DFTI_MAX_NAME_LENGTH 10
 
 /* The C interface; each entry also answers to rvn_dft_dfti<operation>. */
 rvn_int DftiCreateDescriptor(DFTI_DESCRIPTOR_HANDLE *handle, enum DFTI_CONFIG_VALUE precision,
@@ -88,18 +49,7 @@ char *rvn_dft_dftierrormessage(rvn_int);
 rvn_int rvn_dft_dftisetvalue(DFTI_DESCRIPTOR_HANDLE, enum DFTI_CONFIG_PARAM, ...);
 rvn_int rvn_dft_dftigetvalue(DFTI_DESCRIPTOR_HANDLE, enum DFTI_CONFIG_PARAM, ...);
 
-/* table: begin */
-/* The Fortran-convention routines (every argument by address) and their
-   entry names, which return the routine's low 32 bits. */
-#define RVN_DFTI_F(op, OP, R, body, ...)                                  \
-  RVN_RESULT(R) rvn_dft_dfti_##op(RVN_PARAMS(__VA_ARGS__));             \
-  uint64_t DFTI_##OP(RVN_PARAMS(__VA_ARGS__));                          \
-  uint64_t DFTI_##OP##_(RVN_PARAMS(__VA_ARGS__));                       \
-  uint64_t dfti_##op(RVN_PARAMS(__VA_ARGS__));                          \
-  uint64_t dfti_##op##_(RVN_PARAMS(__VA_ARGS__));
-#include "dft/fortran.def"
-#undef RVN_DFTI_F
-/* table: end */
+#include "dft/declarations.h" /* written by the build from dft/routines.rows */
 
 /* The distributed-memory entries (every one also under its upper-case
    and lower-case names, with and without a trailing underscore) and the
@@ -204,22 +154,7 @@ enum DFTI_DM_CONFIG_PARAM {
      ?_init_sph_p, ?_init_sph_np (ap, bp, at, bt, np, nt, q, ipar, par, stat)
      ?_commit_sph_p, ?_sph_p (f, h1, h2, ipar, par, stat); free_sph_p (h1, h2, ipar, stat)
      ?_commit_sph_np, ?_sph_np (f, h, ipar, par, stat); free_sph_np (h, ipar, stat) */
-/* table: begin */
-/* Trigonometric transforms and Poisson solvers: every argument an
-   address, of the type its role takes; three names per routine. */
-#define RVN_PDE_PARAM_(t, n) t n
-#define RVN_PDE_DECL_(l, U, ...)                                                  \
-  void l(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));              \
-  void U(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));              \
-  void l##_(RVN_PP_FOR_EACH(RVN_PDE_PARAM_, RVN_PP_COMMA, __VA_ARGS__));
-#define RVN_PDETT(l, U, n, ...) RVN_PDE_DECL_(l, U, __VA_ARGS__)
-#include "pde/trig.def"
-#undef RVN_PDETT
-#define RVN_PDEPL(l, U, n, ...) RVN_PDE_DECL_(l, U, __VA_ARGS__)
-#include "pde/poisson.def"
-#undef RVN_PDEPL
-#undef RVN_PDE_PARAM_
-/* table: end */
+#include "pde/declarations.h" /* written by the build from pde/routines.rows */
 
 #ifdef __cplusplus
 }

@@ -9,22 +9,13 @@
 #include <stdint.h>
 
 #include "rvn/dnn_types.h"
-#include "rvn/kinds.h"
+#include "rvn_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* table: begin */
-#define RVN_DNN_REAL float
-#define RVN_DNN(N, R, ...) RVN_RESULT(R) dnn##N##_F32(RVN_PARAMS(__VA_ARGS__));
-#include "dnn/dnn.def"
-#undef RVN_DNN_REAL
-#define RVN_DNN_REAL double
-#define RVN_DNN(N, R, ...) RVN_RESULT(R) dnn##N##_F64(RVN_PARAMS(__VA_ARGS__));
-#include "dnn/dnn.def"
-#undef RVN_DNN_REAL
-/* table: end */
+#include "dnn/declarations.h" /* written by the build from dnn/routines.rows */
 
 #ifdef __cplusplus
 }

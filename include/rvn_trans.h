@@ -18,24 +18,13 @@
 #ifndef RVN_TRANS_H
 #define RVN_TRANS_H
 
-#include "rvn/names.h"
-#include "rvn/trans_kinds.h"
+#include "rvn_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* table: begin */
-#define RVN_TRANS_DECL_C_(name, args) void name(RVN_TRK_CPARAMS args);
-#define RVN_TRANS_DECL_F_(name, args) void name(RVN_TRK_FPARAMS args RVN_TRK_HPARAMS args);
-#define RVN_TRANS(p, P, op, OP, ...)                                              \
-  RVN_NAMES_TRANS_C(RVN_TRANS_DECL_C_, (__VA_ARGS__), p, P, op, OP)              \
-  RVN_NAMES_TRANS_F(RVN_TRANS_DECL_F_, (__VA_ARGS__), p, P, op, OP)
-#include "transpose/transpose.def"
-#undef RVN_TRANS
-#undef RVN_TRANS_DECL_C_
-#undef RVN_TRANS_DECL_F_
-/* table: end */
+#include "transpose/declarations.h" /* written by the build from transpose/routines.rows */
 
 #ifdef __cplusplus
 }

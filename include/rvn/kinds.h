@@ -131,6 +131,7 @@
    arrays, characters and the 64-bit hidden length of a character
    argument. */
 #define RVN_KIND_DFH    (struct rvn_dfti_node **,  'p', 0, ADDR,  SAME)
+#define RVN_KIND_DFD    (struct rvn_dfti_node *,   'p', 0, ADDR,  SAME)  /* a descriptor */
 #define RVN_KIND_DFCH   (const char *,             'p', 0, ADDR,  SAME)
 #define RVN_KIND_DFCHW  (char *,                   'p', 0, ADDR,  SAME)
 #define RVN_KIND_DFLEN  (rvn_int,                  'i', 0, VALUE, SAME)

@@ -2,9 +2,12 @@
 //
 // It holds the vector-math state per thread (mode, error status, error
 // callback) and, for every vector function, its kernel table and constant
-// table indexed by the table index that the mode selects. The kernels
-// compute with the C++ math library; an element that meets a domain or
-// range error sets the error status of the calling thread.
+// table indexed by the table index that the mode selects. The kernels of
+// the functions sleef.def lists run over blocks of lanes, on SLEEF's vector
+// functions or the library's own lane forms (sleef_kernel.hpp); the others,
+// and the elements a block sends back (special values, domain and range
+// errors), run element by element on the C++ math library. An element that
+// meets a domain or range error sets the error status of the calling thread.
 
 #include <cfenv>
 #include <cmath>

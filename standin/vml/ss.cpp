@@ -1205,6 +1205,106 @@ bool conditional(const double* row, const std::vector<char>& missing, const std:
   return cholesky(c.factor, nm);
 }
 
+// The EM iterations of the model from the start mu, sigma, until the
+// largest change is within accuracy relative to the estimates' size. False
+// where an observation's conditional law cannot be formed.
+bool em_iterations(const std::vector<double>& x, const std::vector<char>& miss, size_t N, size_t Q, int iterations,
+                   double accuracy, std::vector<double>& mu, std::vector<double>& sigma) {
+  std::vector<double> row(Q);
+  std::vector<char> rmiss(Q);
+  Conditional cond;
+  for (int it = 0; it < iterations; ++it) {
+    std::vector<double> s1(Q, 0.0), s2(cells(Q, Q), 0.0);
+    for (size_t j = 0; j < N; ++j) {
+      std::copy(miss.begin() + static_cast<std::ptrdiff_t>(j * Q), miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
+      if (!conditional(&x[j * Q], rmiss, mu, sigma, Q, row.data(), cond)) return false;
+      for (size_t a = 0; a < Q; ++a) {
+        s1[a] += row[a];
+        for (size_t b = 0; b < Q; ++b) s2[a * Q + b] += row[a] * row[b];
+      }
+      const size_t nm = cond.mis.size();
+      for (size_t a = 0; a < nm; ++a)
+        for (size_t b = 0; b < nm; ++b) {
+          double c = 0;
+          for (size_t k = 0; k <= std::min(a, b); ++k) c += cond.factor[a * nm + k] * cond.factor[b * nm + k];
+          s2[cond.mis[a] * Q + cond.mis[b]] += c;
+        }
+    }
+    double change = 0, size = 0;
+    for (size_t a = 0; a < Q; ++a) {
+      const double nm = s1[a] / static_cast<double>(N);
+      change = std::max(change, std::fabs(nm - mu[a]));
+      size = std::max(size, std::fabs(nm));
+      mu[a] = nm;
+    }
+    for (size_t a = 0; a < Q; ++a)
+      for (size_t b = 0; b < Q; ++b) {
+        const double ns = s2[a * Q + b] / static_cast<double>(N) - mu[a] * mu[b];
+        change = std::max(change, std::fabs(ns - sigma[a * Q + b]));
+        size = std::max(size, std::fabs(ns));
+        sigma[a * Q + b] = ns;
+      }
+    if (change <= accuracy * (1 + size)) break;
+  }
+  return true;
+}
+
+// count standard normal numbers from the stream into z.
+void standard_normals(void* stream, double* z, size_t count) {
+  if (count > 0) _vsldRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, stream, static_cast<int32_t>(count), z, 0.0, 1.0);
+}
+
+// The P-step of data augmentation: Sigma from the inverse Wishart law of
+// n - 1 degrees and the completed data's scatter, then the mean given Sigma,
+// drawn from the stream. False where the scatter or the draw is not
+// positive definite.
+bool posterior_draw(void* stream, const std::vector<double>& completed, size_t N, size_t Q, std::vector<double>& z,
+                    std::vector<double>& mu_c, std::vector<double>& sigma_c) {
+  std::vector<double> mean(Q, 0.0), scatter(cells(Q, Q), 0.0);
+  for (size_t j = 0; j < N; ++j)
+    for (size_t a = 0; a < Q; ++a) mean[a] += completed[j * Q + a] / static_cast<double>(N);
+  for (size_t j = 0; j < N; ++j)
+    for (size_t a = 0; a < Q; ++a)
+      for (size_t b = 0; b < Q; ++b)
+        scatter[a * Q + b] += (completed[j * Q + a] - mean[a]) * (completed[j * Q + b] - mean[b]);
+  // W = (L A)(L A)' ~ Wishart(n - 1, scatter^-1), L L' = scatter^-1
+  // (from the factor U of the scatter, L = U^-T); Sigma = W^-1 =
+  // (U' A^-T)(A^-1 U) with A lower, A_ii^2 chi-square of n - 1 - i.
+  std::vector<double> u = scatter;
+  if (!cholesky(u, Q)) return false;
+  std::vector<double> a(cells(Q, Q), 0.0);
+  standard_normals(stream, z.data(), Q * (Q - 1) / 2);
+  for (size_t i = 0, at = 0; i < Q; ++i) {
+    double g = 0;
+    _vsldRngGamma(0, stream, 1, &g, (static_cast<double>(N) - 1 - static_cast<double>(i)) / 2, 0.0, 2.0);
+    a[i * Q + i] = std::sqrt(g);
+    for (size_t k = 0; k < i; ++k) a[i * Q + k] = z[at++];
+  }
+  // Sigma = G G' with G = U A^-T: solve G A' = U by columns.
+  std::vector<double> g(cells(Q, Q), 0.0);
+  for (size_t r = 0; r < Q; ++r)
+    for (size_t c = Q; c-- > 0;) {
+      double s = u[r * Q + c];
+      for (size_t k = c + 1; k < Q; ++k) s -= g[r * Q + k] * a[k * Q + c];
+      g[r * Q + c] = s / a[c * Q + c];
+    }
+  for (size_t r = 0; r < Q; ++r)
+    for (size_t c = 0; c < Q; ++c) {
+      double s = 0;
+      for (size_t k = 0; k < Q; ++k) s += g[r * Q + k] * g[c * Q + k];
+      sigma_c[r * Q + c] = s;
+    }
+  std::vector<double> f = sigma_c;
+  if (!cholesky(f, Q)) return false;
+  standard_normals(stream, z.data(), Q);
+  for (size_t r = 0; r < Q; ++r) {
+    double e = 0;
+    for (size_t k = 0; k <= r; ++k) e += f[r * Q + k] * z[k];
+    mu_c[r] = mean[r] + e / std::sqrt(static_cast<double>(N));
+  }
+  return true;
+}
+
 // Missing values of the multivariate normal model: the maximum-likelihood
 // mean and covariance by the EM algorithm, then m multiple imputations by
 // data augmentation (Schafer, 1997) from them: each copy alternates T
@@ -1269,43 +1369,7 @@ int32_t missing_values(const Task& t) {
       sigma[k * Q + k] = std::max(s2 / c - mu[k] * mu[k], 1e-12);
     }
   }
-  std::vector<double> row(Q);
-  std::vector<char> rmiss(Q);
-  Conditional cond;
-  // EM.
-  for (int it = 0; it < static_cast<int>(em_iter); ++it) {
-    std::vector<double> s1(Q, 0.0), s2(cells(Q, Q), 0.0);
-    for (size_t j = 0; j < N; ++j) {
-      std::copy(miss.begin() + static_cast<std::ptrdiff_t>(j * Q), miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
-      if (!conditional(&x[j * Q], rmiss, mu, sigma, Q, row.data(), cond)) return VSL_SS_ERROR_BAD_OBSERV_N;
-      for (size_t a = 0; a < Q; ++a) {
-        s1[a] += row[a];
-        for (size_t b = 0; b < Q; ++b) s2[a * Q + b] += row[a] * row[b];
-      }
-      const size_t nm = cond.mis.size();
-      for (size_t a = 0; a < nm; ++a)
-        for (size_t b = 0; b < nm; ++b) {
-          double c = 0;
-          for (size_t k = 0; k <= std::min(a, b); ++k) c += cond.factor[a * nm + k] * cond.factor[b * nm + k];
-          s2[cond.mis[a] * Q + cond.mis[b]] += c;
-        }
-    }
-    double change = 0, size = 0;
-    for (size_t a = 0; a < Q; ++a) {
-      const double nm = s1[a] / static_cast<double>(N);
-      change = std::max(change, std::fabs(nm - mu[a]));
-      size = std::max(size, std::fabs(nm));
-      mu[a] = nm;
-    }
-    for (size_t a = 0; a < Q; ++a)
-      for (size_t b = 0; b < Q; ++b) {
-        const double ns = s2[a * Q + b] / static_cast<double>(N) - mu[a] * mu[b];
-        change = std::max(change, std::fabs(ns - sigma[a * Q + b]));
-        size = std::max(size, std::fabs(ns));
-        sigma[a * Q + b] = ns;
-      }
-    if (change <= accuracy * (1 + size)) break;
-  }
+  if (!em_iterations(x, miss, N, Q, static_cast<int>(em_iter), accuracy, mu, sigma)) return VSL_SS_ERROR_BAD_OBSERV_N;
   const auto put_estimate = [&](size_t slot, const std::vector<double>& mean, const std::vector<double>& cov) {
     if (estimates == nullptr || static_cast<size_t>(nest) < (slot + 1) * P) return;
     T* e = estimates + slot * P;
@@ -1319,11 +1383,11 @@ int32_t missing_values(const Task& t) {
   void* stream = nullptr;
   const auto word = static_cast<uint32_t>(seed);
   if (__vslNewStreamEx(&stream, VSL_BRNG_MT19937, 1, &word) != 0) return VSL_SS_ERROR_ALLOCATION_FAILURE;
-  const auto normal = [&](double* z, size_t count) {
-    if (count > 0) _vsldRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, stream, static_cast<int32_t>(count), z, 0.0, 1.0);
-  };
+  const auto normal = [&](double* z, size_t count) { standard_normals(stream, z, count); };
   int32_t status = VSL_STATUS_OK;
   std::vector<double> completed(cells(N, Q)), z(cells(Q, Q + 1));
+  std::vector<char> rmiss(Q);
+  Conditional cond;
   for (size_t copy = 0; copy < m && status == 0; ++copy) {
     std::vector<double> mu_c = mu, sigma_c = sigma;
     for (int it = 0; it <= static_cast<int>(da_iter) && status == 0; ++it) {
@@ -1343,55 +1407,9 @@ int32_t missing_values(const Task& t) {
         }
       }
       if (it == static_cast<int>(da_iter) || status != 0) break;
-      // P-step: Sigma from the inverse Wishart law of n - 1 degrees and
-      // the completed data's scatter, then the mean given Sigma.
-      std::vector<double> mean(Q, 0.0), scatter(cells(Q, Q), 0.0);
-      for (size_t j = 0; j < N; ++j)
-        for (size_t a = 0; a < Q; ++a) mean[a] += completed[j * Q + a] / static_cast<double>(N);
-      for (size_t j = 0; j < N; ++j)
-        for (size_t a = 0; a < Q; ++a)
-          for (size_t b = 0; b < Q; ++b)
-            scatter[a * Q + b] += (completed[j * Q + a] - mean[a]) * (completed[j * Q + b] - mean[b]);
-      // W = (L A)(L A)' ~ Wishart(n - 1, scatter^-1), L L' = scatter^-1
-      // (from the factor U of the scatter, L = U^-T); Sigma = W^-1 =
-      // (U' A^-T)(A^-1 U) with A lower, A_ii^2 chi-square of n - 1 - i.
-      std::vector<double> u = scatter;
-      if (!cholesky(u, Q)) {
+      if (!posterior_draw(stream, completed, N, Q, z, mu_c, sigma_c)) {
         status = VSL_SS_ERROR_BAD_OBSERV_N;
         break;
-      }
-      std::vector<double> a(cells(Q, Q), 0.0);
-      normal(z.data(), Q * (Q - 1) / 2);
-      for (size_t i = 0, at = 0; i < Q; ++i) {
-        double g = 0;
-        _vsldRngGamma(0, stream, 1, &g, (static_cast<double>(N) - 1 - static_cast<double>(i)) / 2, 0.0, 2.0);
-        a[i * Q + i] = std::sqrt(g);
-        for (size_t k = 0; k < i; ++k) a[i * Q + k] = z[at++];
-      }
-      // Sigma = G G' with G = U A^-T: solve G A' = U by columns.
-      std::vector<double> g(cells(Q, Q), 0.0);
-      for (size_t r = 0; r < Q; ++r)
-        for (size_t c = Q; c-- > 0;) {
-          double s = u[r * Q + c];
-          for (size_t k = c + 1; k < Q; ++k) s -= g[r * Q + k] * a[k * Q + c];
-          g[r * Q + c] = s / a[c * Q + c];
-        }
-      for (size_t r = 0; r < Q; ++r)
-        for (size_t c = 0; c < Q; ++c) {
-          double s = 0;
-          for (size_t k = 0; k < Q; ++k) s += g[r * Q + k] * g[c * Q + k];
-          sigma_c[r * Q + c] = s;
-        }
-      std::vector<double> f = sigma_c;
-      if (!cholesky(f, Q)) {
-        status = VSL_SS_ERROR_BAD_OBSERV_N;
-        break;
-      }
-      normal(z.data(), Q);
-      for (size_t r = 0; r < Q; ++r) {
-        double e = 0;
-        for (size_t k = 0; k <= r; ++k) e += f[r * Q + k] * z[k];
-        mu_c[r] = mean[r] + e / std::sqrt(static_cast<double>(N));
       }
     }
     if (status != 0) break;

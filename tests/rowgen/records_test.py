@@ -997,6 +997,255 @@ class SolversRefused(unittest.TestCase):
     def test_each_bad_record_is_refused_with_its_line(self):
         assert_refused(self, self.CASES, 'solvers')
 
+class Transpose(unittest.TestCase):
+    RECORDS = (
+        '[transpose.def]\n'
+        '/* B := alpha op(A). */\n'
+        '?omatcopy {s z}: ordering:C trans:C rows cols alpha:S a:E lda b!:E ldb\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'transpose')
+        self.assertEqual(rc, 0, err)
+
+    def test_both_conventions_hand_their_values_on(self):
+        src = read(self.out, 'entries.cpp', 'transpose')
+        self.assertIn('#line 3 "transpose/routines.rows"\nextern "C" RVN_EXPORT void RVN_Zomatcopy(char ordering, '
+                      'char trans, rvn_int rows, rvn_int cols, RVN_Complex16 alpha, const RVN_Complex16 *a, '
+                      'rvn_int lda, RVN_Complex16 *b, rvn_int ldb) {\n'
+                      '  rvn_trans_rvn_zomatcopy(ordering, trans, rows, cols, alpha, a, lda, b, ldb);', src)
+        self.assertIn('void rvn_somatcopy_(const char *ordering, const char *trans, const rvn_int *rows, '
+                      'const rvn_int *cols, const float *alpha, const float *a, const rvn_int *lda, float *b, '
+                      'const rvn_int *ldb, int32_t ordering_len, int32_t trans_len) {', src)
+        self.assertIn('(&rvn_trans_rvn_somatcopy)(*ordering, *trans, *rows, *cols, *alpha, a, *lda, b, *ldb, '
+                      'ordering_len, trans_len);', src)
+
+    def test_the_names_in_precision_order(self):
+        self.assertEqual(read(self.out, 'exports.list', 'transpose').split(),
+                         ['rvn_somatcopy;', 'rvn_somatcopy_;', 'RVN_SOMATCOPY;', 'RVN_Somatcopy;',
+                          'rvn_zomatcopy;', 'rvn_zomatcopy_;', 'RVN_ZOMATCOPY;', 'RVN_Zomatcopy;'])
+        self.assertIn('void rvn_trans_rvn_zomatcopy(char ordering,', read(self.out, 'core.h', 'transpose'))
+
+
+class TransposeRefused(unittest.TestCase):
+    CASES = [
+        ('[transpose.def]\n?foo {s q}: m\n', 2, 'precision q'),
+        ('[transpose.def]\n?foo {s}: m:X\n', 2, 'm: kind X'),
+        ('[transpose.def]\n?foo {s}: alpha!:S\n', 2, 'a S argument is only read'),
+        ('[transpose.def]\n?foo {s}: t{N,T}\n', 2, 'the family has no letter lists'),
+        ('[transpose.def]\n?foo {s}: m\n  check: neg m\n', 3, 'take no clauses'),
+        ('[transpose.def]\n?foo {s}: m\n?foo {s}: m\n', 3, 'sfoo twice'),
+        ('?foo {s}: m\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'transpose')
+
+
+class Pde(unittest.TestCase):
+    RECORDS = (
+        '[trig.def]\n'
+        '?_init_trig_transform {d s}: n tt ipar!:IA ?par!:E stat!\n'
+        '  prefixed: _\n'
+        'free_trig_transform {-}: handle!:H ipar!:IA stat!\n'
+        '[poisson.def]\n'
+        '?_init_sph_p {s}: ap:E np bc:CH par!:E stat!\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'pde')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_in_precision_order_then_prefixed(self):
+        rows = re.findall(r'^RVN_PDETT\((\w+), (\w+), (\d+),', read(self.out, 'trig.def', 'pde'), re.M)
+        self.assertEqual(rows, [('d_init_trig_transform', 'D_INIT_TRIG_TRANSFORM', '5'),
+                                ('s_init_trig_transform', 'S_INIT_TRIG_TRANSFORM', '5'),
+                                ('free_trig_transform', 'FREE_TRIG_TRANSFORM', '3'),
+                                ('_d_init_trig_transform', '_D_INIT_TRIG_TRANSFORM', '5'),
+                                ('_s_init_trig_transform', '_S_INIT_TRIG_TRANSFORM', '5')])
+        self.assertIn('(const rvn_int *, n), (const rvn_int *, tt), (rvn_int *, ipar), (float *, spar), '
+                      '(rvn_int *, stat))', read(self.out, 'trig.def', 'pde'))
+        self.assertIn('RVN_PDEPL(s_init_sph_p, S_INIT_SPH_P, 5,\n  (const float *, ap), (const rvn_int *, np), '
+                      '(const char *, bc), (float *, par), (rvn_int *, stat))', read(self.out, 'poisson.def', 'pde'))
+
+    def test_one_body_and_two_aliases_hand_every_address_on(self):
+        src = read(self.out, 'entries.cpp', 'pde')
+        self.assertIn('RVN_EXPORT void free_trig_transform(void *handle, void *ipar, void *stat) '
+                      '{ rvn_pdett_free_trig_transform(handle, ipar, stat); }\n'
+                      'RVN_EXPORT void FREE_TRIG_TRANSFORM(void *handle, void *ipar, void *stat) '
+                      '__attribute__((alias("free_trig_transform")));', src)
+        self.assertIn('{ rvn_pdepl_s_init_sph_p(ap, np, bc, par, stat); }', src)
+        self.assertIn('void _d_init_trig_transform(const rvn_int *n, const rvn_int *tt, rvn_int *ipar, '
+                      'double *dpar, rvn_int *stat);', read(self.out, 'declarations.h', 'pde'))
+
+
+class PdeRefused(unittest.TestCase):
+    CASES = [
+        ('[fft.def]\n', 1, 'table fft.def'),
+        ('[trig.def]\n?foo {d q}: m\n', 2, 'precision q'),
+        ('[trig.def]\nfoo {d}: m\n', 2, 'record head'),
+        ('[trig.def]\n?foo {-}: m\n', 2, 'record head'),
+        ('[trig.def]\n?foo {d}: h:X\n', 2, 'h: kind X'),
+        ('[trig.def]\n?foo {d}: b!:CH\n', 2, 'a CH argument is only read'),
+        ('[trig.def]\n?foo {d}: m\n  check: neg m\n', 3, 'unknown clause'),
+        ('[trig.def]\n?foo {d}: m\n  prefixed: _\n_?foo {d}: m\n', 2, '_dfoo twice'),
+        ('?foo {d}: m\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'pde')
+
+
+class Dnn(unittest.TestCase):
+    RECORDS = (
+        '[dnn.def]\n'
+        '/* layouts */\n'
+        'LayoutSerializationBufferSize {F32 F64} SIZE:\n'
+        'ScaleCreate {F32 F64} S32: pScale:DNNA dataLayout:DNNAC alpha:DNNRS\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'dnn')
+        self.assertEqual(rc, 0, err)
+
+    def test_one_row_per_operation_and_a_definition_per_precision(self):
+        table = read(self.out, 'dnn.def', 'dnn')
+        self.assertIn('/* layouts */\n#line 3 "dnn/routines.rows"\n'
+                      'RVN_DNN(LayoutSerializationBufferSize, SIZE, (DNNVOID, ))', table)
+        self.assertIn('RVN_DNN(ScaleCreate, S32, (DNNA, pScale), (DNNAC, dataLayout), (DNNRS, alpha))', table)
+        src = read(self.out, 'entries.cpp', 'dnn')
+        self.assertIn('extern "C" RVN_EXPORT size_t dnnLayoutSerializationBufferSize_F64(void) {\n'
+                      '  return rvn_dnn_LayoutSerializationBufferSize_F64();', src)
+        self.assertIn('int32_t dnnScaleCreate_F32(void *pScale, const void *dataLayout, float alpha) {\n'
+                      '  return rvn_dnn_ScaleCreate_F32(pScale, dataLayout, alpha);', src)
+        self.assertEqual(read(self.out, 'exports.list', 'dnn').split(),
+                         ['dnnLayoutSerializationBufferSize_F32;', 'dnnScaleCreate_F32;',
+                          'dnnLayoutSerializationBufferSize_F64;', 'dnnScaleCreate_F64;'])
+
+
+class DnnRefused(unittest.TestCase):
+    CASES = [
+        ('[dnn.def]\nFoo {F32 F16} S32:\n', 2, 'precision F16'),
+        ('[dnn.def]\nFoo {F32} S64:\n', 2, 'result S64'),
+        ('[dnn.def]\nFoo {F32} S32: p:DNNX\n', 2, 'p: kind DNNX'),
+        ('[dnn.def]\nFoo {F32} S32: p!:DNNA\n', 2, 'p: kind DNNA'),
+        ('[dnn.def]\nFoo S32: p:DNNA\n', 2, 'record head'),
+        ('[dnn.def]\nFoo {F32} S32:\nFoo {F32} S32:\n', 3, 'dnnFoo_F32 twice'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'dnn')
+
+
+class Service(unittest.TestCase):
+    RECORDS = (
+        '[service.def]\n'
+        'serv calloc RVN_calloc -> rvn_serv_calloc: U64 U64 I32\n'
+        'serv get_version_string RVN_Get_Version_String -> rvn_serv_get_version_string rvn_serv_get_version_string_c\n'
+        '/* the chain */\n'
+        'forward xerbla -> xerbla_\n'
+        'hand rvn_set_exit_handler\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'service')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_and_plain_assembly(self):
+        table = read(self.out, 'service.def', 'service')
+        self.assertIn('RVN_SERV(calloc, CALLOC, RVN_calloc, rvn_serv_calloc, U64, U64, I32)', table)
+        self.assertIn('RVN_SERV_C(get_version_string, GET_VERSION_STRING, RVN_Get_Version_String, '
+                      'rvn_serv_get_version_string, rvn_serv_get_version_string_c)', table)
+        self.assertIn('/* the chain */\n#line 5 "service/routines.rows"\nRVN_FORWARD(xerbla, xerbla_)', table)
+        src = read(self.out, 'forwards.cpp', 'service')
+        self.assertIn('RVN_CALLOC:\\n"\n    "\\tmovq (%rdi), %rdi\\n"\n    "\\tmovq (%rsi), %rsi\\n"\n'
+                      '    "\\tmovl (%rdx), %edx\\n"\n    "\\tjmp rvn_serv_calloc@PLT\\n"', src)
+        self.assertIn('RVN_Get_Version_String:\\n"\n    "\\tjmp rvn_serv_get_version_string_c@PLT\\n"', src)
+        self.assertIn('xerbla:\\n"\n    "\\tjmp xerbla_@PLT\\n"', src)
+        self.assertNotIn('rvn_set_exit_handler', src)
+        self.assertEqual(read(self.out, 'exports.list', 'service').split(),
+                         ['rvn_calloc;', 'rvn_calloc_;', 'RVN_CALLOC;', 'RVN_calloc;', 'rvn_get_version_string;',
+                          'rvn_get_version_string_;', 'RVN_GET_VERSION_STRING;', 'RVN_Get_Version_String;',
+                          'xerbla;', 'rvn_set_exit_handler;'])
+
+
+class ServiceRefused(unittest.TestCase):
+    CASES = [
+        ('[service.def]\nserv foo RVN_Foo -> core: U16\n', 2, 'load U16'),
+        ('[service.def]\nforward foo -> bar: I32\n', 2, 'a record is serv'),
+        ('[service.def]\nalias foo\n', 2, 'a record is serv'),
+        ('[service.def]\nserv foo RVN_Foo -> core: I32 I32 I32 I32 I32 I32 I32\n', 2, 'more loads'),
+        ('[service.def]\nforward foo -> a\nhand foo\n', 3, 'foo twice'),
+        ('hand foo\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'service')
+
+
+class DftFortran(unittest.TestCase):
+    RECORDS = (
+        '[fortran.def]\n'
+        'compute_forward_cc S32 fwd: h:DFH a:VW b:VW\n'
+        'error_message_external CHARP own: buffer:DFCHW buffer_len:DFLEN status:I\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'dft')
+        self.assertEqual(rc, 0, err)
+
+    def test_compute_forms_and_entry_names(self):
+        self.assertIn('RVN_DFTI_F(compute_forward_cc, COMPUTE_FORWARD_CC, S32, FWD, (DFH, h), (VW, a), (VW, b))',
+                      read(self.out, 'fortran.def', 'dft'))
+        src = read(self.out, 'entries.cpp', 'dft')
+        self.assertIn('RVN_EXPORT int32_t rvn_dft_dfti_compute_forward_cc(struct rvn_dfti_node **h, void *a, void *b) {\n'
+                      '  return rvn::dft::compute_form(true, h, a, b);', src)
+        self.assertNotIn('char *rvn_dft_dfti_error_message_external(char *buffer', src)
+        self.assertIn('RVN_EXPORT uint64_t DFTI_ERROR_MESSAGE_EXTERNAL(char *buffer, rvn_int buffer_len, '
+                      'const rvn_int *status) {\n'
+                      '  return static_cast<uint32_t>((uint64_t)(rvn_dft_dfti_error_message_external(buffer, '
+                      'buffer_len, status)));', src)
+        self.assertIn('RVN_EXPORT uint64_t dfti_error_message_external_(char *buffer, rvn_int buffer_len, '
+                      'const rvn_int *status) __attribute__((alias("DFTI_ERROR_MESSAGE_EXTERNAL")));', src)
+        self.assertIn('char *rvn_dft_dfti_error_message_external(char *buffer, rvn_int buffer_len, '
+                      'const rvn_int *status);', read(self.out, 'declarations.h', 'dft'))
+
+    def test_the_named_entries_give_their_names_sets(self):
+        rc, err, out = run('[fftw.def]\nfftw plan_dft\ndata fftw3_rvn\n[legacy.def]\nlegacy plan_dft\n'
+                           '[cluster.def]\ncdft DftiFooDM\nsymbol foo_symbol\n', 'dft')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(read(out, 'exports.list', 'dft').split(),
+                         ['fftw_plan_dft;', 'fftwf_plan_dft;', 'fftw3_rvn;', 'dfftw_plan_dft_;', 'sfftw_plan_dft_;',
+                          'DftiFooDM;', 'DFTIFOODM;', 'DFTIFOODM_;', 'dftifoodm;', 'dftifoodm_;', 'foo_symbol;'])
+
+    def test_c_entries_call_their_bodies_with_the_fixed_parameters(self):
+        rc, err, out = run('[c.def]\n'
+                           'DftiSetValue setvalue set_value rvn_int va(parameter): d:DFD parameter:I4V\n'
+                           'DftiErrorMessage errormessage error_message CHARP nova: status:IV\n', 'dft')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'c_entries.inc', 'dft')
+        self.assertIn('extern "C" RVN_EXPORT rvn_int rvn_dft_dftisetvalue(struct rvn_dfti_node *d, int32_t parameter, '
+                      '...) {\n  va_list ap;\n  va_start(ap, parameter);\n'
+                      '  rvn_int r = rvn::dft::set_value(d, parameter, ap);', src)
+        self.assertIn('extern "C" RVN_EXPORT char *DftiErrorMessage(rvn_int status) {\n'
+                      '  return rvn::dft::error_message(status);', src)
+        self.assertEqual(read(out, 'exports.list', 'dft').split(),
+                         ['DftiSetValue;', 'rvn_dft_dftisetvalue;', 'DftiErrorMessage;', 'rvn_dft_dftierrormessage;'])
+
+
+class DftFortranRefused(unittest.TestCase):
+    CASES = [
+        ('[fortran.def]\nfoo S64 own: h:DFH\n', 2, 'result S64'),
+        ('[fortran.def]\nfoo S32 mine: h:DFH\n', 2, 'body mine'),
+        ('[fortran.def]\nfoo S32 own: h:DFX\n', 2, 'h: kind DFX'),
+        ('[fortran.def]\nfoo S32 fwd: h:DFH n:I\n', 2, 'a compute form takes the handle'),
+        ('[fortran.def]\nfoo S32 own: h:DFH\nfoo S32 own: h:DFH\n', 3, 'rvn_dft_dfti_foo twice'),
+        ('[c.def]\nDftiFoo foo foo rvn_int va(n): d:DFD m:IV\n', 2, 'va(n): the last fixed parameter'),
+        ('[c.def]\nDftiFoo foo foo rvn_int nova: d:DFH\n[c.def]\n', 3, 'table c.def'),
+        ('[fft.def]\n', 1, 'table fft.def'),
+        ('[fftw.def]\nlegacy plan_dft\n', 2, 'a record of fftw.def is one of fftw, data'),
+        ('[cluster.def]\ncdft DftiFooDM\nsymbol DftiFooDM\n', 3, 'DftiFooDM twice'),
+        ('DftiFoo foo foo rvn_int nova: d:DFH\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'dft')
+
 
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the

@@ -1,7 +1,7 @@
 """What every family's record file shares: its lines with the comments
 above them, its table lines, the record that names its line in an error,
-the precisions of a template, and the outputs written only when they
-change."""
+the precisions of a template, the one-table reading and the outputs
+written only when they change."""
 import os
 import re
 
@@ -97,3 +97,40 @@ def record_head(rec, line, columns, usage, letters):
     rec.template = m.group(1)
     rec.precisions = template_precisions(rec, rec.template, m.group(2), letters)
     return m.groups()[2:], argtext
+
+
+class GenericRecord:
+    """A precision-generic record of a family with a generation of its own:
+    where it is, the comment above it, and the line an error names (at: the
+    clause being read)."""
+
+    def __init__(self, path, line, comment, err):
+        self.path, self.line, self.comment = path, line, comment
+        self.precisions, self.args = [], []
+        self.at = line
+        self._err = err
+
+    def err(self, msg):
+        return self._err(f'{self.path}:{self.at}: {msg}')
+
+
+class OneTable:
+    """The lines of a family's record file that holds one table: iterating
+    yields (line number, line, comment) for each line after the
+    [name.def] line, whose name is then .table. err makes the error that a
+    record before that line or a second table raises."""
+
+    def __init__(self, path, err):
+        self.path, self.err, self.table = path, err, None
+
+    def __iter__(self):
+        for no, line, comment in record_lines(self.path):
+            m = re.fullmatch(r'\[(\w+\.def)\]', line.strip())
+            if m:
+                if self.table is not None:
+                    raise self.err(f'{self.path}:{no}: the family has one table')
+                self.table = m.group(1)
+                continue
+            if self.table is None and not line[0].isspace():
+                raise self.err(f'{self.path}:{no}: record before the [table]')
+            yield no, line, comment

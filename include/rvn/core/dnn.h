@@ -1,5 +1,5 @@
 /* The core's neural-network entries rvn_dnn_<Name>_F32 and _F64,
-   declared from the table. */
+   declared from the table the build writes from dnn/routines.rows. */
 #ifndef RVN_CORE_DNN_H
 #define RVN_CORE_DNN_H
 

@@ -1,6 +1,6 @@
 /* The core's trigonometric-transform (rvn_pdett_*) and Poisson-solver
-   (rvn_pdepl_*) entries, declared from the family tables: every argument
-   an address. */
+   (rvn_pdepl_*) entries, declared from the family tables the build writes
+   from pde/routines.rows: every argument an address. */
 #ifndef RVN_CORE_PDE_H
 #define RVN_CORE_PDE_H
 

@@ -99,6 +99,29 @@ void rvn_serv_iface_print_verbose_info(int32_t kind, const char *line, double se
 int32_t rvn_serv_iface_verbose_output_file_mode(int32_t mode);
 void rvn_serv_iface_exit(int32_t status);
 
+/* The core's lock object around the first load of the kernel library. */
+typedef struct rvn_serv_lock_object rvn_serv_lock_object;
+extern rvn_serv_lock_object RVN_Detect_Cpu_Global_Lock;
+void rvn_serv_lock(rvn_serv_lock_object *lock);
+void rvn_serv_unlock(rvn_serv_lock_object *lock);
+
+/* Numbered catalogue messages: print with up to two string arguments, or
+   the text itself (null for an unknown number). */
+void rvn_serv_print(int32_t kind, int32_t id, int32_t argc, ...);
+const char *rvn_serv_get_msg(int32_t id, int32_t zero);
+
+/* Bounded string copy and append; their results are not used. */
+int rvn_serv_strncpy_s(char *dst, size_t size, const char *src, size_t count);
+int rvn_serv_strncat_s(char *dst, size_t size, const char *src, size_t count);
+
+/* Reproducibility branch, permitted instruction levels, static C library. */
+int32_t rvn_serv_cbwr_get_nolock(int32_t what);
+int32_t rvn_serv_is_sse4_2_enabled(void);
+int32_t rvn_serv_is_avx_enabled(void);
+int32_t rvn_serv_is_avx2_enabled(void);
+int32_t rvn_serv_is_avx512_enabled(void);
+int32_t rvn_serv_libc_is_static(void);
+
 /* Adapters handed to the core by the hooks; cdecl_xerbla is also called
    by every argument checker of the layer. */
 void cdecl_xerbla(const char *name, const rvn_int *pos, int32_t len);

@@ -1,7 +1,10 @@
 // The direct solver: analysis, factorisation, solve and release phases of
 // real and complex, symmetric, Hermitian and unsymmetric matrices in CSR,
-// the state kept behind the caller's handle array (its first entry), on
-// the sparse LU factorisation.
+// the state kept behind the caller's handle array (its first entry). The
+// factorisations are the engines' of sparse_lu.hpp: CHOLMOD's Cholesky for
+// the positive definite types and its L D L^T for the real symmetric
+// indefinite one, UMFPACK's LU for the others and for the symmetric
+// indefinite matrices that need pivots.
 #include "solvers/direct.hpp"
 
 #include <algorithm>

@@ -355,6 +355,122 @@ void orthonormalize(rvn_int n, rvn_int m, std::vector<cd>& Q, bool complex, uint
   }
 }
 
+// One loop's reduced problem: Q^H A Q and Q^H B Q into aq and sq, B's
+// well-conditioned part kept, and the Ritz pairs of what remains into c.k,
+// c.lam and c.X. Answers 0, or the info value that ends the run.
+template <class E>
+rvn_int rayleigh_ritz(Contour& c, rvn_int n, rvn_int m0, const std::vector<cd>& BQ, E* aq, E* sq) {
+  std::vector<cd> A = project(n, m0, c.Q, m0, c.AQ), B = project(n, m0, c.Q, m0, BQ);
+  for (rvn_int k = 0; k < m0 * m0; ++k) {
+    aq[k] = from_cd<E>(A[k]);
+    sq[k] = from_cd<E>(B[k]);
+  }
+  // B = U S U^H; keep the well-conditioned part, T = U S^-1/2.
+  std::vector<double> s;
+  std::vector<cd> U = B;
+  if (!heev(m0, U, s)) return RVN_FEAST_REDUCED_PROBLEM_FAILED;
+  const double smax = s.empty() ? 0 : std::max(std::fabs(s.front()), std::fabs(s.back()));
+  std::vector<rvn_int> keep;
+  for (rvn_int i = 0; i < m0; ++i)
+    if (s[i] > 1e-13 * smax) keep.push_back(i);
+  const rvn_int k = static_cast<rvn_int>(keep.size());
+  if (k == 0 || !(smax > 0)) return kNotDefinite;
+  std::vector<cd> T(m0 * k);
+  for (rvn_int j = 0; j < k; ++j)
+    for (rvn_int i = 0; i < m0; ++i) T[j * m0 + i] = U[keep[j] * m0 + i] / std::sqrt(s[keep[j]]);
+  std::vector<cd> AT(m0 * k), Cm(k * k);
+  for (rvn_int j = 0; j < k; ++j)
+    for (rvn_int i = 0; i < m0; ++i) {
+      cd v = 0;
+      for (rvn_int r = 0; r < m0; ++r) v += A[r * m0 + i] * T[j * m0 + r];
+      AT[j * m0 + i] = v;
+    }
+  Cm = project(m0, k, T, k, AT);
+  std::vector<double> w;
+  if (!heev(k, Cm, w)) return RVN_FEAST_REDUCED_PROBLEM_FAILED;
+  c.k = k;
+  c.lam = w;
+  c.X.assign(n * k, 0.0);
+  for (rvn_int j = 0; j < k; ++j) {
+    std::vector<cd> v(m0, 0.0);
+    for (rvn_int i = 0; i < m0; ++i)
+      for (rvn_int r = 0; r < k; ++r) v[i] += T[r * m0 + i] * Cm[j * k + r];
+    for (rvn_int i = 0; i < m0; ++i)
+      for (rvn_int r = 0; r < n; ++r) c.X[j * n + r] += c.Q[i * n + r] * v[i];
+  }
+  return 0;
+}
+
+// The relative residual of each Ritz pair of the loop, and which pairs are
+// inside the interval (converged enough to count) and outside; worst is the
+// largest residual inside.
+std::vector<double> residuals(const Contour& c, rvn_int n, const std::vector<cd>& BX, std::vector<rvn_int>& inside,
+                              std::vector<rvn_int>& outside, double& worst) {
+  std::vector<double> r(c.k);
+  for (rvn_int j = 0; j < c.k; ++j) {
+    double num = 0, den = 0;
+    for (rvn_int i = 0; i < n; ++i) {
+      num += std::norm(c.AX[j * n + i] - c.lam[j] * BX[j * n + i]);
+      den += std::norm(BX[j * n + i]);
+    }
+    r[j] = den > 0 ? std::sqrt(num / den) / std::max({1.0, std::fabs(c.emin), std::fabs(c.emax)}) : 1;
+    // A Ritz value inside whose residual is still large is not yet an
+    // eigenvalue: it is counted out until it converges.
+    const bool in = c.lam[j] >= c.emin && c.lam[j] <= c.emax && r[j] < 1e-4;
+    (in ? inside : outside).push_back(j);
+    if (in) worst = std::max(worst, r[j]);
+  }
+  return r;
+}
+
+// The run's answer in the caller's arrays: the pairs inside first, then the
+// others, the rest of the m0 places zero.
+template <class R, class E>
+void hand_back(const Contour& c, rvn_int n, rvn_int m0, const std::vector<double>& r,
+               const std::vector<rvn_int>& inside, const std::vector<rvn_int>& outside, R* lambda, R* res, E* q) {
+  std::vector<rvn_int> order(inside);
+  order.insert(order.end(), outside.begin(), outside.end());
+  for (rvn_int j = 0; j < m0; ++j) {
+    lambda[j] = 0;
+    res[j] = 0;
+  }
+  for (rvn_int t = 0; t < static_cast<rvn_int>(order.size()); ++t) {
+    lambda[t] = static_cast<R>(c.lam[order[t]]);
+    res[t] = static_cast<R>(r[order[t]]);
+    for (rvn_int i = 0; i < n; ++i) q[t * n + i] = from_cd<E>(c.X[order[t] * n + i]);
+  }
+}
+
+// The run's arguments before anything is made.
+template <class R>
+rvn_int refuse_contour(rvn_int n, R emin, R emax, rvn_int m0, const rvn_int* fpm) {
+  if (n <= 0) return kBadN;
+  if (!(emin < emax)) return kBadInterval;
+  if (m0 <= 0 || m0 > n) return kBadM0;
+  if (fpm[1] < 1 || fpm[1] > 64) return RVN_FEAST_BAD_CONTOUR_POINTS;
+  return 0;
+}
+
+// A new run: the quadrature of the contour and the first subspace, the
+// caller's own (fpm[4] = 1) or random columns.
+template <class R, class E>
+Contour* new_contour(rvn_int n, rvn_int m0, bool complex, R emin, R emax, const rvn_int* fpm, const E* q) {
+  auto* c = new Contour;
+  c->n = n;
+  c->m0 = m0;
+  c->complex = complex;
+  c->emin = emin;
+  c->emax = emax;
+  gauss_legendre(fpm[1], c->nodes, c->weights);
+  c->points = complex ? 2 * fpm[1] : fpm[1];
+  c->Y.resize(n * m0);
+  std::mt19937_64 gen(12345);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (rvn_int k = 0; k < n * m0; ++k)
+    c->Y[k] = fpm[4] == 1 ? as_cd(q[k]) : cd(u(gen), complex ? u(gen) : 0.0);
+  return c;
+}
+
 template <class R, class E, class C>
 void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* sq, rvn_int* fpm, R* epsout,
                   rvn_int* loop, R emin, R emax, rvn_int m0, R* lambda, E* q, rvn_int* m, R* res, rvn_int* info,
@@ -377,26 +493,10 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
     delete c;
     fpm[127] = 0;
     if (!info) return;
-    if (n <= 0) { *info = kBadN; *ijob = 0; return; }
-    if (!(emin < emax)) { *info = kBadInterval; *ijob = 0; return; }
-    if (m0 <= 0 || m0 > n) { *info = kBadM0; *ijob = 0; return; }
-    if (fpm[1] < 1 || fpm[1] > 64) { *info = RVN_FEAST_BAD_CONTOUR_POINTS; *ijob = 0; return; }
-    c = new Contour;
+    if (const rvn_int refused = refuse_contour(n, emin, emax, m0, fpm)) { *info = refused; *ijob = 0; return; }
+    c = new_contour(n, m0, complex, emin, emax, fpm, q);
     fpm[127] = reinterpret_cast<rvn_int>(c);
-    c->n = n;
-    c->m0 = m0;
-    c->complex = complex;
-    c->emin = emin;
-    c->emax = emax;
-    gauss_legendre(fpm[1], c->nodes, c->weights);
-    c->points = complex ? 2 * fpm[1] : fpm[1];
-    c->Y.resize(n * m0);
-    std::mt19937_64 gen(12345);
-    std::uniform_real_distribution<double> u(-1, 1);
-    for (rvn_int k = 0; k < n * m0; ++k)
-      c->Y[k] = fpm[4] == 1 ? as_cd(q[k]) : cd(u(gen), complex ? u(gen) : 0.0);
     *loop = 0;
-    c->stage = Start;
   }
   if (!c) {
     if (info) *info = kInternal;
@@ -447,46 +547,13 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         give(c->Q, m0, 40, BqDone);
         return;
       case BqDone: {
-        std::vector<cd> BQ = take(m0);
-        std::vector<cd> A = project(n, m0, c->Q, m0, c->AQ), B = project(n, m0, c->Q, m0, BQ);
-        for (rvn_int k = 0; k < m0 * m0; ++k) {
-          aq[k] = from_cd<E>(A[k]);
-          sq[k] = from_cd<E>(B[k]);
+        const rvn_int failed = rayleigh_ritz(*c, n, m0, take(m0), aq, sq);
+        if (failed == kNotDefinite) {
+          delete c;
+          fpm[127] = 0;
         }
-        // B = U S U^H; keep the well-conditioned part, T = U S^-1/2.
-        std::vector<double> s;
-        std::vector<cd> U = B;
-        if (!heev(m0, U, s)) { *info = RVN_FEAST_REDUCED_PROBLEM_FAILED; *ijob = 0; return; }
-        const double smax = s.empty() ? 0 : std::max(std::fabs(s.front()), std::fabs(s.back()));
-        std::vector<rvn_int> keep;
-        for (rvn_int i = 0; i < m0; ++i)
-          if (s[i] > 1e-13 * smax) keep.push_back(i);
-        const rvn_int k = static_cast<rvn_int>(keep.size());
-        if (k == 0 || !(smax > 0)) { *info = kNotDefinite; *ijob = 0; delete c; fpm[127] = 0; return; }
-        std::vector<cd> T(m0 * k);
-        for (rvn_int j = 0; j < k; ++j)
-          for (rvn_int i = 0; i < m0; ++i) T[j * m0 + i] = U[keep[j] * m0 + i] / std::sqrt(s[keep[j]]);
-        std::vector<cd> AT(m0 * k), Cm(k * k);
-        for (rvn_int j = 0; j < k; ++j)
-          for (rvn_int i = 0; i < m0; ++i) {
-            cd v = 0;
-            for (rvn_int r = 0; r < m0; ++r) v += A[r * m0 + i] * T[j * m0 + r];
-            AT[j * m0 + i] = v;
-          }
-        Cm = project(m0, k, T, k, AT);
-        std::vector<double> w;
-        if (!heev(k, Cm, w)) { *info = RVN_FEAST_REDUCED_PROBLEM_FAILED; *ijob = 0; return; }
-        c->k = k;
-        c->lam = w;
-        c->X.assign(n * k, 0.0);
-        for (rvn_int j = 0; j < k; ++j) {
-          std::vector<cd> v(m0, 0.0);
-          for (rvn_int i = 0; i < m0; ++i)
-            for (rvn_int r = 0; r < k; ++r) v[i] += T[r * m0 + i] * Cm[j * k + r];
-          for (rvn_int i = 0; i < m0; ++i)
-            for (rvn_int r = 0; r < n; ++r) c->X[j * n + r] += c->Q[i * n + r] * v[i];
-        }
-        give(c->X, k, 30, AxDone);
+        if (failed) { *info = failed; *ijob = 0; return; }
+        give(c->X, c->k, 30, AxDone);
         return;
       }
       case AxDone:
@@ -495,23 +562,9 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         return;
       case BxDone: {
         const rvn_int k = c->k;
-        std::vector<cd> BX = take(k);
-        std::vector<double> r(k);
         std::vector<rvn_int> inside, outside;
         double worst = 0;
-        for (rvn_int j = 0; j < k; ++j) {
-          double num = 0, den = 0;
-          for (rvn_int i = 0; i < n; ++i) {
-            num += std::norm(c->AX[j * n + i] - c->lam[j] * BX[j * n + i]);
-            den += std::norm(BX[j * n + i]);
-          }
-          r[j] = den > 0 ? std::sqrt(num / den) / std::max({1.0, std::fabs(c->emin), std::fabs(c->emax)}) : 1;
-          // A Ritz value inside whose residual is still large is not yet an
-          // eigenvalue: it is counted out until it converges.
-          const bool in = c->lam[j] >= c->emin && c->lam[j] <= c->emax && r[j] < 1e-4;
-          (in ? inside : outside).push_back(j);
-          if (in) worst = std::max(worst, r[j]);
-        }
+        const std::vector<double> r = residuals(*c, n, take(k), inside, outside, worst);
         ++*loop;
         ++c->loop;
         *epsout = static_cast<R>(worst);
@@ -530,17 +583,7 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         c->last = worst;
         const bool empty = found == 0 && c->loop >= 2;
         if (converged || empty || last_loop) {
-          std::vector<rvn_int> order(inside);
-          order.insert(order.end(), outside.begin(), outside.end());
-          for (rvn_int j = 0; j < m0; ++j) {
-            lambda[j] = 0;
-            res[j] = 0;
-          }
-          for (rvn_int t = 0; t < static_cast<rvn_int>(order.size()); ++t) {
-            lambda[t] = static_cast<R>(c->lam[order[t]]);
-            res[t] = static_cast<R>(r[order[t]]);
-            for (rvn_int i = 0; i < n; ++i) q[t * n + i] = from_cd<E>(c->X[order[t] * n + i]);
-          }
+          hand_back(*c, n, m0, r, inside, outside, lambda, res, q);
           *m = found;
           *info = found == 0 ? kNoneFound : !converged ? kNoConvergence : (found == m0 ? kSubspaceTooSmall : kOk);
           *ijob = 0;

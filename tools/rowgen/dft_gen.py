@@ -1,0 +1,197 @@
+"""DFTI records (dft/routines.rows: the Fortran-convention routines and
+the C entries) to the family's table and code.
+
+Called by rowgen.py for the dft family. One record states one routine:
+
+    compute_forward_cc S32 fwd: h:DFH a:VW b:VW                    [fortran.def]
+    DftiCommitDescriptor commitdescriptor commit rvn_int nova: d:DFD    [c.def]
+
+and the generator derives its upper-case name, its four entry names (the
+name set DFTI_F of include/rvn/names.h) and the parameters' types (the
+kinds of include/rvn/kinds.h). It writes, under the output directory:
+
+  dft/fortran.def    the row table, RVN_DFTI_F(op, OP, result, body,
+                     (kind, name)...), one row per record after a #line
+                     naming it, from which dft/dfti.hpp declares the
+                     routines;
+  dft/entries.cpp    the compute forms' bodies (fwd, bwd: the descriptor's
+                     compute function over the data arrays given) and every
+                     routine's four entry names, as plain code after a
+                     #line back to the record; an own body is hand-written
+                     in dft/;
+  dft/c_entries.inc  the C entries' two names each (the name set DFTI_C),
+                     each calling its body in dft/c.cpp with the fixed
+                     parameters and a va_list after them where the entry is
+                     variadic, as plain code after a #line back to the
+                     record; dft/c.cpp includes it after the bodies;
+  (the FFTW3, legacy and distributed-memory records name their entries,
+  whose bodies are in dft/: they give the export list its names);
+  dft/declarations.h, dft/exports.list
+                     the routines and their entry names, for rvn_dfti.h and
+                     the export list (rowgen.write_public).
+"""
+import os
+import re
+
+from recordfile import GenericRecord, record_lines, write_if_changed
+
+BODIES = ('fwd', 'bwd', 'own')
+RESULTS = ('S32', 'rvn_int', 'CHARP')
+KINDS = ('DFH', 'I', 'IA', 'IAW', 'IW', 'D', 'F', 'DW', 'FW', 'VW', 'DFCH', 'DFCHW', 'DFLEN')
+# The C entries' results and kinds: by value, as C passes them.
+C_RESULTS = ('rvn_int', 'CHARP')
+C_KINDS = ('DFH', 'DFD', 'I4V', 'IV', 'VW')
+
+
+def parse(path, rowgen):
+    """The records of both tables, each in its table's form."""
+    err = rowgen.RecordError
+    records, table = [], None
+    for no, line, comment in record_lines(path):
+        m = re.fullmatch(r'\[(\w+\.def)\]', line.strip())
+        if m:
+            table = m.group(1)
+            if table not in HEADS or any(r.table == table for r in records):
+                raise err(f'{path}:{no}: table {table}: one of {", ".join(HEADS)}, once')
+            continue
+        if table is None:
+            raise err(f'{path}:{no}: record before the [table]')
+        if line[0].isspace():
+            raise err(f'{path}:{no}: the family\'s records take no clauses')
+        rec = GenericRecord(path, no, comment, err)
+        rec.table = table
+        HEADS[table](rec, line, rowgen)
+        records.append(rec)
+    return records
+
+
+def fortran_head(rec, line, rowgen):
+    rec.template, rec.result, rec.body = rowgen.named_head(
+        rec, line, r'(\w+)\s+(\w+)\s+(\w+)', 'op result body: parameters', KINDS)
+    if rec.result not in RESULTS:
+        raise rec.err('result ' + rec.result)
+    if rec.body not in BODIES:
+        raise rec.err(f'body {rec.body}: one of {", ".join(BODIES)}')
+    if rec.body != 'own' and ([a.kind for a in rec.args[:1]] != ['DFH'] or
+                              any(a.kind != 'VW' for a in rec.args[1:]) or not 2 <= len(rec.args) <= 5):
+        raise rec.err('a compute form takes the handle and one to four data arrays')
+
+
+def c_head(rec, line, rowgen):
+    rec.template, rec.second, rec.body, rec.result, va = rowgen.named_head(
+        rec, line, r'(\w+)\s+(\w+)\s+(\w+)\s+(\w+)\s+(va\(\w+\)|nova)',
+        'Name second body result va(last)|nova: parameters', C_KINDS)
+    if rec.result not in C_RESULTS:
+        raise rec.err('result ' + rec.result)
+    rec.last = va[3:-1] if va != 'nova' else None
+    if rec.last is not None and (not rec.args or rec.args[-1].name != rec.last):
+        raise rec.err(f'{va}: the last fixed parameter')
+
+
+# The name-only tables: what each record word names, and the name set that
+# gives its exported names (None: the name itself).
+NAMED = {'fftw.def': {'fftw': 'FFTW', 'data': None}, 'legacy.def': {'legacy': 'FFTW_F'},
+         'cluster.def': {'cdft': 'CDFT', 'symbol': None}}
+
+
+def named_only(table):
+    def head(rec, line, rowgen):
+        m = re.fullmatch(r'(\w+) (\w+)', line.strip())
+        if not m or m.group(1) not in NAMED[table]:
+            raise rec.err(f'a record of {table} is one of {", ".join(NAMED[table])} and a name')
+        rec.what, rec.template = m.groups()
+    return head
+
+
+HEADS = {'fortran.def': fortran_head, 'c.def': c_head, **{t: named_only(t) for t in NAMED}}
+
+
+def c_entries(rec, names, kinds, results, rowgen, line):
+    """The names of a C entry, each the body's call."""
+    result = results[rec.result][0]
+    params = ', '.join(rowgen.c_param(kinds[a.kind]['type'], a.name) for a in rec.args)
+    args = ', '.join(a.name for a in rec.args)
+    out = []
+    for name in names:
+        if rec.last is None:
+            out += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}) {{',
+                    f'  return rvn::dft::{rec.body}({args});', '}']
+        else:
+            out += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}, ...) {{',
+                    '  va_list ap;', f'  va_start(ap, {rec.last});',
+                    f'  {rowgen.c_param(result, "r")} = rvn::dft::{rec.body}({args}, ap);', '  va_end(ap);',
+                    '  return r;', '}']
+    return out
+
+
+def generate(root, out, rowgen):
+    records, rows_path, kinds, (entries, c_names, *sets) = rowgen.own_family(
+        root, 'dft', parse, 'DFTI_F', 'DFTI_C', 'FFTW', 'FFTW_F', 'CDFT')
+    name_sets = dict(zip(('FFTW', 'FFTW_F', 'CDFT'), sets))
+    results = rowgen.read_results(os.path.join(root, 'include', 'rvn', 'kinds.h'))
+    gen = rowgen.generated_by('dft')
+    table = [f'/* {gen} */', TABLE_HEAD]
+    src = [f'// {gen}', '#include "dft/dfti.hpp"', '', 'extern "C" {']
+    decls, exports, seen = [], [], set()
+    c_src = [f'// {gen}', '// The C DFTI entries, included at the end of dft/c.cpp, which holds their bodies.']
+    for rec in records:
+        if rec.table in NAMED:
+            set_name = NAMED[rec.table][rec.what]
+            n = rec.template
+            names = [n] if set_name is None else [v(n, n.upper(), n.lower()) for v in name_sets[set_name]]
+            for x in names:
+                if x in seen:
+                    raise rec.err(x + ' twice')
+                seen.add(x)
+            exports += names
+            continue
+        if rec.table == 'c.def':
+            line = rowgen.line_directive(rec, rows_path)
+            names = [v(rec.template, rec.second) for v in c_names]
+            for n in names:
+                if n in seen:
+                    raise rec.err(n + ' twice')
+                seen.add(n)
+            exports += names
+            c_src += c_entries(rec, names, kinds, results, rowgen, line)
+            continue
+        op, OP = rec.template, rec.template.upper()
+        line = rowgen.line_directive(rec, rows_path)
+        table += rec.comment + [line, f'RVN_DFTI_F({op}, {OP}, {rec.result}, {rec.body.upper()}, ' +
+                                ', '.join(f'({a.kind}, {a.name})' for a in rec.args) + ')']
+        params = [rowgen.c_param(kinds[a.kind]['type'], a.name) for a in rec.args]
+        args = ', '.join(a.name for a in rec.args)
+        routine = 'rvn_dft_dfti_' + op
+        names = [v(op, OP) for v in entries]
+        for n in [routine] + names:
+            if n in seen:
+                raise rec.err(n + ' twice')
+            seen.add(n)
+        result = results[rec.result][0]
+        decls.append(rowgen.declaration(result, routine, params))
+        decls += [rowgen.declaration('uint64_t', n, params) for n in names]
+        exports += [routine] + names
+        src.append(line)
+        if rec.body != 'own':
+            forward = 'true' if rec.body == 'fwd' else 'false'
+            src += [f'RVN_EXPORT {rowgen.declaration(result, routine, params)[:-1]} {{',
+                    f'  return rvn::dft::compute_form({forward}, {args});', '}']
+        first, *others = names
+        src += [f'RVN_EXPORT {rowgen.declaration("uint64_t", first, params)[:-1]} {{',
+                f'  return static_cast<uint32_t>((uint64_t)({routine}({args})));', '}']
+        src += [f'RVN_EXPORT {rowgen.declaration("uint64_t", n, params)[:-1]} __attribute__((alias("{first}")));'
+                for n in others]
+    src.append('}  // extern "C"')
+    write_if_changed(os.path.join(out, 'dft', 'fortran.def'), '\n'.join(table) + '\n')
+    write_if_changed(os.path.join(out, 'dft', 'c_entries.inc'), '\n'.join(c_src) + '\n')
+    write_if_changed(os.path.join(out, 'dft', 'entries.cpp'), '\n'.join(src) + '\n')
+    rowgen.write_public(out, 'dft', decls, exports)
+
+
+TABLE_HEAD = '''/* The Fortran-convention DFTI routines rvn_dft_dfti_<op>, one row each.
+
+     RVN_DFTI_F(op, OP, result, body, (kind, parameter)...)
+
+   body: FWD and BWD the compute forms, OWN a body of its own in dft/.
+   result and kinds: those of include/rvn/kinds.h. */'''
+

@@ -1,0 +1,92 @@
+"""Neural-network records (dnn/routines.rows) to the family's table and
+code.
+
+Called by rowgen.py for the dnn family. One record states one operation
+for its precisions:
+
+    LayoutCreate {F32 F64} S32: pLayout:DNNA dimension:DNNZ size:DNNAC strides:DNNAC
+
+and the generator derives each member's name (the name sets DNN_F32 and
+DNN_F64 of include/rvn/names.h), its core entry rvn_dnn_<Name>_<P>, and
+the parameters' types (the kinds of include/rvn/kinds.h; DNNRS the
+precision's real type). It writes, under the output directory:
+
+  dnn/dnn.def        the row table, RVN_DNN(Name, result, (kind, name)...),
+                     one row per record after a #line naming it, that the
+                     core declarations, the stand-in and the tests read;
+  dnn/entries.cpp    every member as a plain extern "C" definition after a
+                     #line back to its record, calling its core entry with
+                     every argument as received and returning its result;
+  dnn/declarations.h, dnn/exports.list
+                     the public header's declarations and the exported
+                     names (rowgen.write_public).
+"""
+import os
+
+from recordfile import write_if_changed
+
+PRECISIONS = ('F32', 'F64')
+REAL = {'F32': 'float', 'F64': 'double'}
+KINDS = ('DNNA', 'DNNAC', 'DNNZ', 'DNN32', 'DNNU32', 'DNNRS')
+RESULTS = ('S32', 'SIZE')
+
+
+def parse(path, rowgen):
+    def head(rec, line):
+        rec.template, precisions, rec.result = rowgen.named_head(
+            rec, line, r'(\w+)\s+\{([^}]*)\}\s+(\w+)', 'Name {precisions} result: parameters', KINDS)
+        rec.precisions = precisions.split()
+        for p in rec.precisions:
+            if p not in PRECISIONS:
+                raise rec.err('precision ' + p)
+        if rec.result not in RESULTS:
+            raise rec.err('result ' + rec.result)
+
+    return rowgen.clauseless_records(path, head, rowgen.RecordError)
+
+
+def generate(root, out, rowgen):
+    records, rows_path, kinds, sets = rowgen.own_family(root, 'dnn', parse, 'DNN_F32', 'DNN_F64')
+    names = dict(zip(PRECISIONS, sets))
+    results = rowgen.read_results(os.path.join(root, 'include', 'rvn', 'kinds.h'))
+    gen = rowgen.generated_by('dnn')
+    table = [f'/* {gen} */', TABLE_HEAD]
+    src = [f'// {gen}', '#include "rvn/core/dnn.h"', '#include "rvn/export.h"', '']
+    decls, exports, seen = [], [], set()
+    for rec in records:
+        line = rowgen.line_directive(rec, rows_path)
+        args = ', '.join(f'({a.kind}, {a.name})' for a in rec.args) or '(DNNVOID, )'
+        table += rec.comment + [line, f'RVN_DNN({rec.template}, {rec.result}, {args})']
+    for p in PRECISIONS:
+        for rec in records:
+            if p not in rec.precisions:
+                continue
+            name = names[p][0](rec.template)
+            if name in seen:
+                raise rec.err(name + ' twice')
+            seen.add(name)
+            params = [rowgen.c_param(REAL[p] if a.kind == 'DNNRS' else kinds[a.kind]['type'], a.name)
+                      for a in rec.args] or ['void']
+            result = results[rec.result][0]
+            core = f'rvn_dnn_{rec.template}_{p}'
+            decls.append(rowgen.declaration(result, name, params))
+            exports.append(name)
+            src += [rowgen.line_directive(rec, rows_path),
+                    f'extern "C" RVN_EXPORT {rowgen.declaration(result, name, params)[:-1]} {{',
+                    f'  return {core}({", ".join(a.name for a in rec.args)});', '}']
+    table.append('#undef RVN_DNN')
+    write_if_changed(os.path.join(out, 'dnn', 'dnn.def'), '\n'.join(table) + '\n')
+    write_if_changed(os.path.join(out, 'dnn', 'entries.cpp'), '\n'.join(src) + '\n')
+    rowgen.write_public(out, 'dnn', decls, exports)
+
+
+TABLE_HEAD = '''/* Neural-network entries: one row per operation, each exported as
+   dnn<Name>_F32 and dnn<Name>_F64 and forwarded unchanged to
+   rvn_dnn_<Name>_F32 and rvn_dnn_<Name>_F64.
+
+     RVN_DNN(Name, result, (kind, parameter)...)
+
+   result: S32 a status, SIZE a byte count. Kinds (include/rvn/kinds.h):
+   DNNA an address, DNNAC a read-only address, DNNZ a size_t value, DNN32
+   a 32-bit value, DNNU32 an unsigned 32-bit value, DNNRS a real scalar of
+   the entry's precision (RVN_DNN_REAL), DNNVOID no parameter. */'''

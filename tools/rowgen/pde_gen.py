@@ -1,0 +1,163 @@
+"""Trigonometric-transform and Poisson-solver records (pde/routines.rows)
+to the family's tables and code.
+
+Called by rowgen.py for the pde family. One record states one routine for
+its precisions ({d s}; {-} a routine without them, its name its
+template):
+
+    ?_init_trig_transform {d s}: n tt ipar!:IA ?par!:E stat!
+      prefixed: _
+
+and the generator derives each member's names (the name set PDE of
+include/rvn/names.h), the types of its arguments (the kinds of
+include/rvn/kinds.h), its core entry (the table's prefix and its name) and
+its argument count. It writes, under the output directory:
+
+  pde/trig.def, pde/poisson.def
+                     the row tables, RVN_PDETT / RVN_PDEPL(name, NAME,
+                     count, (type, name)...), each row after a #line naming
+                     its record, that the core declarations, the FFTW
+                     interface and the tests read;
+  pde/entries.cpp    every member's three names as plain extern "C" code,
+                     after a #line back to its record: the first name's
+                     body hands every argument on to the core entry, the
+                     other two are its aliases;
+  pde/declarations.h, pde/exports.list
+                     the public header's declarations and the exported
+                     names (rowgen.write_public).
+"""
+import os
+import re
+
+from recordfile import GenericRecord, record_lines, write_if_changed
+
+PRECISIONS = 'ds-'
+# Each table: its row macro and the prefix of its core entries.
+TABLES = {'trig.def': ('RVN_PDETT', 'rvn_pdett_'), 'poisson.def': ('RVN_PDEPL', 'rvn_pdepl_')}
+# The argument kinds: a kind of kinds.h (E the precision's element kind)
+# or a type of the family's own.
+KINDS = {'I': 'I', 'IA': 'IA', 'E': 'E', 'CH': 'CH', 'H': None}
+OWN_TYPES = {'H': 'DFTI_DESCRIPTOR_HANDLE *'}
+WRITTEN = {'I', 'IA', 'E', 'H'}
+# The precision mark an argument name may hold, as the common grammar
+# reads it.
+MARK = 'P__'
+
+
+class Record(GenericRecord):
+    def __init__(self, path, line, comment, err):
+        super().__init__(path, line, comment, err)
+        self.table = None
+        self.prefixed = None
+
+
+def parse(path, rowgen):
+    err = rowgen.RecordError
+    records, tables, rec, table = [], [], None, None
+    for no, line, comment in record_lines(path):
+        s = line.strip()
+        m = re.fullmatch(r'\[(\w+\.def)\]', s)
+        if m:
+            table = m.group(1)
+            if table not in TABLES or table in tables:
+                raise err(f'{path}:{no}: table {table}: one of {", ".join(TABLES)}, once')
+            tables.append(table)
+            rec = None
+            continue
+        if line[0].isspace():
+            if rec is None:
+                raise err(f'{path}:{no}: continuation without a record')
+            rec.at = no
+            key, _, val = s.partition(':')
+            if key != 'prefixed' or not re.fullmatch(r'\w+', val.strip()):
+                raise rec.err('unknown clause ' + s)
+            rec.prefixed = val.strip()
+            rec.at = rec.line
+            continue
+        if table is None:
+            raise err(f'{path}:{no}: record before the [table]')
+        rec = Record(path, no, comment, err)
+        rec.table = table
+        head, sep, argtext = line.partition(':')
+        rowgen.generic_head(rec, head + sep + argtext.replace('?', MARK), PRECISIONS, KINDS, WRITTEN,
+                            letters=False)
+        records.append(rec)
+    return records
+
+
+class Member:
+    def __init__(self, rec, p, prefix, names, kinds, rowgen):
+        self.rec = rec
+        self.l = prefix + rec.template.replace('?', p)
+        self.U = self.l.upper()
+        self.macro, core = TABLES[rec.table]
+        self.core = core + self.l
+        self.names = [n(self.l, self.U) for n in names]
+        self.args = []
+        for a in rec.args:
+            if a.kind in OWN_TYPES:
+                t = OWN_TYPES[a.kind]
+            else:
+                k = rowgen.ELEMENT[p] if a.kind == 'E' else a.kind
+                k += 'W' if a.written else ''
+                if k not in kinds:
+                    raise rec.err(f'{a.name}: no kind {k} in kinds.h')
+                t = kinds[k]['type']
+            self.args.append((t, a.name.replace(MARK, p)))
+
+
+def members_of(records, table, names, kinds, rowgen):
+    """A table's members in its order: the precisions in turn, then the
+    routines without them; then the same under their prefixed names."""
+    recs = [r for r in records if r.table == table]
+    order = [(r, p) for p in 'ds' for r in recs if p in r.precisions] + [(r, '') for r in recs if r.precisions == ['-']]
+    out = [Member(r, p, '', names, kinds, rowgen) for r, p in order]
+    out += [Member(r, p, r.prefixed, names, kinds, rowgen) for r, p in order if r.prefixed]
+    return out
+
+
+def generate(root, out, rowgen):
+    records, rows_path, kinds, (names,) = rowgen.own_family(root, 'pde', parse, 'PDE')
+    gen = rowgen.generated_by('pde')
+    decls, exports, seen = [], [], set()
+    src = [f'// {gen}', '#include "rvn/core/pde.h"', '#include "rvn/export.h"', '', 'extern "C" {']
+    for table, (macro, core) in TABLES.items():
+        body, last = [f'/* {gen} */', TABLE_HEAD[table]], None
+        for m in members_of(records, table, names, kinds, rowgen):
+            if m.l in seen:
+                raise m.rec.err(m.l + ' twice')
+            seen.add(m.l)
+            line = rowgen.line_directive(m.rec, rows_path)
+            if m.rec is not last:
+                if m.rec.comment:
+                    body += m.rec.comment
+                last = m.rec
+            args = ', '.join(f'({t.strip()}, {n})' for t, n in m.args)
+            body += [line, f'{macro}({m.l}, {m.U}, {len(m.args)},', f'  {args})']
+            params = [rowgen.c_param(t, n) for t, n in m.args]
+            decls += [rowgen.declaration('void', n, params) for n in m.names]
+            exports += m.names
+            first, *others = m.names
+            addresses = ', '.join(f'void *{n}' for _, n in m.args)
+            src += [line, f'RVN_EXPORT void {first}({addresses}) {{ {m.core}({", ".join(n for _, n in m.args)}); }}']
+            src += [f'RVN_EXPORT void {n}({addresses}) __attribute__((alias("{first}")));' for n in others]
+        write_if_changed(os.path.join(out, 'pde', table), '\n'.join(body) + '\n')
+    src.append('}')
+    rowgen.write_public(out, 'pde', decls, exports)
+    write_if_changed(os.path.join(out, 'pde', 'entries.cpp'), '\n'.join(src) + '\n')
+
+
+TABLE_HEAD = {
+    'trig.def': '''/* Trigonometric-transform entries: one row per routine and precision.
+
+     RVN_PDETT(name, NAME, argument count, (type, name) ...)
+
+   Each is exported under name, NAME and name_ (one body), handing its
+   arguments, every one an address, to the core entry rvn_pdett_<name>. */''',
+    'poisson.def': '''/* Poisson-solver entries: one row per routine and precision.
+
+     RVN_PDEPL(name, NAME, argument count, (type, name) ...)
+
+   Each is exported under name, NAME and name_ (one body), handing its
+   arguments, every one an address, to the core entry rvn_pdepl_<name>. */''',
+}

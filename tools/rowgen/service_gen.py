@@ -1,0 +1,132 @@
+"""Service records (service/routines.rows) to the family's table and code.
+
+Called by rowgen.py for the service family. The records (their grammar is
+in the head of service/routines.rows):
+
+    serv calloc RVN_calloc -> rvn_serv_calloc: U64 U64 I32
+    forward xerbla -> xerbla_
+    hand rvn_set_exit_handler
+
+It writes, under the output directory:
+
+  service/service.def  the row table (RVN_SERV, RVN_SERV_C, RVN_FORWARD
+                       rows, each after a #line naming its record) that the
+                       service tests read;
+  service/forwards.cpp every service entry and forward as plain assembly
+                       after a #line back to its record: the loads of the
+                       Fortran-convention names, then a tail jump through
+                       the procedure linkage table;
+  service/declarations.h, service/exports.list
+                       no declarations (rvn_service.h declares the service
+                       by hand) and every exported name.
+"""
+import os
+import re
+
+from recordfile import OneTable, write_if_changed
+
+# The argument registers in order, at each load width, and its move.
+REGISTERS = {'U64': ('%rdi', '%rsi', '%rdx', '%rcx', '%r8', '%r9'),
+             'I32': ('%edi', '%esi', '%edx', '%ecx', '%r8d', '%r9d')}
+MOVE = {'U64': 'movq', 'I32': 'movl'}
+
+
+class Record:
+    def __init__(self, path, line, comment, what, err):
+        self.path, self.line, self.comment, self.what = path, line, comment, what
+        self._err = err
+
+    def err(self, msg):
+        return self._err(f'{self.path}:{self.line}: {msg}')
+
+
+def parse(path, rowgen):
+    err = rowgen.RecordError
+    records = []
+    for no, line, comment in OneTable(path, err):
+        words = line.split()
+        rec = Record(path, no, comment, words[0] if words else '', err)
+        if line[0].isspace():
+            raise rec.err('the family\'s records take no clauses')
+        head, _, loads = line.partition(':')
+        m = (re.fullmatch(r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', head.strip()) if rec.what == 'serv' else
+             re.fullmatch(r'forward (\w+) -> (\w+)', head.strip()) if rec.what == 'forward' else
+             re.fullmatch(r'hand (\w+)', head.strip()) if rec.what == 'hand' else None)
+        if not m or (loads and rec.what != 'serv'):
+            raise rec.err('a record is serv name C-name -> core [C-core][: loads], forward name -> target '
+                          'or hand name')
+        rec.fields = m.groups()
+        rec.loads = loads.split()
+        for w in rec.loads:
+            if w not in REGISTERS:
+                raise rec.err(f'load {w}: U64 or I32')
+        if len(rec.loads) > len(REGISTERS['U64']):
+            raise rec.err('more loads than argument registers')
+        records.append(rec)
+    return records
+
+
+def table_row(rec):
+    if rec.what == 'forward':
+        return 'RVN_FORWARD({}, {})'.format(*rec.fields)
+    name, cname, core, ccore = rec.fields
+    loads = ''.join(', ' + w for w in rec.loads)
+    if ccore:
+        return f'RVN_SERV_C({name}, {name.upper()}, {cname}, {core}, {ccore}{loads})'
+    return f'RVN_SERV({name}, {name.upper()}, {cname}, {core}{loads})'
+
+
+def assembly(names, loads, target):
+    """One body under every name: the loads, then the tail jump."""
+    text = ['\\t.text\\n\\t.p2align 4\\n']
+    text += [f'.globl {n}\\n\\t.type {n}, @function\\n{n}:\\n' for n in names]
+    for k, w in enumerate(loads):
+        text.append(f'\\t{MOVE[w]} ({REGISTERS["U64"][k]}), {REGISTERS[w][k]}\\n')
+    text.append(f'\\tjmp {target}@PLT\\n')
+    text += [f'\\t.size {n}, .-{n}\\n' for n in names]
+    return 'asm(' + '\n    '.join(f'"{t}"' for t in text) + ');'
+
+
+def generate(root, out, rowgen):
+    records, rows_path, _, (fortran,) = rowgen.own_family(root, 'service', parse, 'SERV_F')
+    gen = rowgen.generated_by('service')
+    table = [f'/* {gen} */', TABLE_HEAD]
+    src = [f'// {gen}', '// Each entry is a tail jump to the next name through the procedure linkage',
+           '// table, so that any argument list and any result pass through untouched and',
+           '// every hop stays interposable.', '']
+    exports, seen = [], set()
+    for rec in records:
+        line = rowgen.line_directive(rec, rows_path)
+        if rec.what == 'hand':
+            names = [rec.fields[0]]
+        elif rec.what == 'forward':
+            names = [rec.fields[0]]
+            table += rec.comment + [line, table_row(rec)]
+            src += [line, assembly(names, [], rec.fields[1])]
+        else:
+            name, cname, core, ccore = rec.fields
+            f_names = [v(name, name.upper()) for v in fortran]
+            names = f_names + [cname]
+            table += rec.comment + [line, table_row(rec)]
+            src += [line, assembly(f_names, rec.loads, core), assembly([cname], [], ccore or core)]
+        for n in names:
+            if n in seen:
+                raise rec.err(n + ' twice')
+            seen.add(n)
+        exports += names
+    write_if_changed(os.path.join(out, 'service', 'service.def'), '\n'.join(table) + '\n')
+    write_if_changed(os.path.join(out, 'service', 'forwards.cpp'), '\n'.join(src) + '\n')
+    rowgen.write_public(out, 'service', [], exports)
+
+
+TABLE_HEAD = '''/* Service entry points.
+
+   RVN_SERV(name, NAME, C name, core entry, loads...)
+     Fortran-convention variants rvn_<name>, RVN_<NAME>, rvn_<name>_ load
+     the listed leading arguments through their addresses (U64: 64 bits,
+     I32: 32 bits) and pass every other argument as received; the
+     C-convention variant passes everything unchanged.
+   RVN_SERV_C(name, NAME, C name, Fortran core entry, C core entry, loads...)
+     as RVN_SERV, with a C-convention variant of its own core entry.
+   RVN_FORWARD(exported name, target)
+     an exported name whose only act is to continue at target. */'''

@@ -1,0 +1,126 @@
+"""Matrix transposition records (transpose/routines.rows) to the family's
+code.
+
+Called by rowgen.py for the transpose family. One record states one
+routine for all its precisions:
+
+    ?omatcopy {s d c z}: ordering:C trans:C rows cols alpha:S a:E lda b!:E ldb
+
+and the generator derives each member's four names (the name sets
+TRANS_C and TRANS_F of include/rvn/names.h), the types of both calling
+conventions (the kinds of include/rvn/kinds.h) and the core entry
+rvn_trans_rvn_<name>. It writes, under the output directory:
+
+  transpose/entries.cpp   the four names of every member as plain extern "C"
+                          definitions, each after a #line back to its
+                          record: the C-convention name passes its values
+                          on; a Fortran-convention name reads each letter,
+                          integer and scalar through its address and passes
+                          the values on with the arrays' addresses and its
+                          caller's hidden lengths, as received;
+  transpose/core.h        the core entries' declarations, which the core
+                          and the layer read (include/rvn/core/transpose.h);
+  transpose/declarations.h, transpose/exports.list
+                          the public header's declarations and the exported
+                          names (rowgen.write_public).
+"""
+import os
+
+from recordfile import write_if_changed
+
+PRECISIONS = 'sdcz'
+# Each argument kind of a record as the two conventions receive it: the
+# kind of include/rvn/kinds.h (E: the precision's element kind, W its
+# written form, S its by-value form), and how a Fortran-convention name
+# passes it on ('*' the value it addresses).
+KINDS = {
+    #      C convention  Fortran convention  passed on
+    'C': ('CV', 'C', '*'),
+    'I': ('IV', 'I', '*'),
+    'S': ('ES', 'E', '*'),
+    'E': ('E', 'E', ''),
+}
+WRITTEN = {'E'}
+
+
+def parse(path, rowgen):
+    return rowgen.clauseless_records(
+        path, lambda rec, line: rowgen.generic_head(rec, line, PRECISIONS, KINDS, WRITTEN, letters=False),
+        rowgen.RecordError)
+
+
+class Member:
+    def __init__(self, rec, p, element, c_names, f_names, kinds):
+        self.rec, self.p = rec, p
+        op = rec.template.replace('?', '')
+        self.l = rec.template.replace('?', p)
+        self.core = 'rvn_trans_rvn_' + self.l
+        self.c_names = [n(p, p.upper(), op, op.upper()) for n in c_names]
+        self.f_names = [n(p, p.upper(), op, op.upper()) for n in f_names]
+
+        def kind_type(k, a):
+            k = k.replace('E', element, 1) if k.startswith('E') else k
+            if a.written:
+                k += 'W'
+            if k not in kinds:
+                raise rec.err(f'{a.name}: no kind {k} in kinds.h')
+            return kinds[k]['type']
+
+        self.c_params = [(kind_type(KINDS[a.kind][0], a), a.name) for a in rec.args]
+        self.f_params = [(kind_type(KINDS[a.kind][1], a), a.name) for a in rec.args]
+        self.loads = [KINDS[a.kind][2] + a.name for a in rec.args]
+        self.lens = [a.name + '_len' for a in rec.args if a.kind == 'C']
+
+
+def param_list(rowgen, params):
+    return ', '.join(rowgen.c_param(t, n) for t, n in params)
+
+
+def member_source(m, rowgen, line):
+    c_params = param_list(rowgen, m.c_params)
+    lens = ''.join(f', int32_t {n}' for n in m.lens)
+    f_params = param_list(rowgen, m.f_params) + lens
+    c_types = ', '.join(t for t, _ in m.c_params) + ''.join(', int32_t' for _ in m.lens)
+    values = ', '.join(n for _, n in m.c_params)
+    loads = ', '.join(m.loads) + ''.join(f', {n}' for n in m.lens)
+    out = []
+    for name in m.c_names:
+        out += [line, f'extern "C" RVN_EXPORT void {name}({c_params}) {{', f'  {m.core}({values});', '}']
+    for name in m.f_names:
+        out += [line, f'extern "C" RVN_EXPORT void {name}({f_params}) {{',
+                f'  using with_lengths = void (*)({c_types});',
+                f'  rvn::entry_as<with_lengths>(&{m.core})({loads});', '}']
+    return '\n'.join(out)
+
+
+def generate(root, out, rowgen):
+    records, rows_path, kinds, (c_names, f_names) = rowgen.own_family(root, 'transpose', parse, 'TRANS_C', 'TRANS_F')
+    # the table order of the records' members: precision by precision
+    members = [Member(rec, p, rowgen.ELEMENT[p], c_names, f_names, kinds) for p in PRECISIONS for rec in records if p in rec.precisions]
+    seen = set()
+    for m in members:
+        if m.l in seen:
+            raise m.rec.err(m.l + ' twice')
+        seen.add(m.l)
+
+    decls, exports, core = [], [], []
+    for m in members:
+        c_params = [rowgen.c_param(t, n) for t, n in m.c_params]
+        f_params = [rowgen.c_param(t, n) for t, n in m.f_params] + [f'int32_t {n}' for n in m.lens]
+        decls += [rowgen.declaration('void', n, c_params) for n in m.c_names]
+        decls += [rowgen.declaration('void', n, f_params) for n in m.f_names]
+        exports += m.f_names + m.c_names
+        core.append(rowgen.declaration('void', m.core, c_params))
+    rowgen.write_public(out, 'transpose', decls, exports)
+
+    gen = rowgen.generated_by('transpose')
+    write_if_changed(os.path.join(out, 'transpose', 'core.h'),
+                     '\n'.join([f'/* {gen} */', '/* The core\'s matrix transposition entries, with their',
+                                '   C-convention arguments. */', '#pragma once', '', '#include "rvn_types.h"', '',
+                                '#ifdef __cplusplus', 'extern "C" {', '#endif'] + core +
+                               ['#ifdef __cplusplus', '}', '#endif']) + '\n')
+    src = [f'// {gen}', '#include "rvn/core/transpose.h"', '#include "rvn/entry_as.hpp"', '#include "rvn/export.h"',
+           '#include "rvn_trans.h"', '']
+    for m in members:
+        src.append(member_source(m, rowgen, rowgen.line_directive(m.rec, rows_path)))
+    write_if_changed(os.path.join(out, 'transpose', 'entries.cpp'), '\n'.join(src) + '\n')
