@@ -13,18 +13,10 @@
 #include <type_traits>
 
 #include "export.hpp"
-#include "lapack/frame.hpp"  // the checker tests of the layer's rows, for the queries
+#include "lapack/core_floors.hpp"  // the checkers' tests, for the queries
 #include "rvn/core/lapack.h"
 #include "rvn_standin.h"
 #include "workspace_query.hpp"
-// Only the tests' vocabulary of the layer's frame is wanted, not its rows.
-#undef RVN_LAPACK
-#undef RVN_LAPACK_CK
-#undef RVN_LAPACK_CHK
-#undef RVN_LAPACK_X
-#undef RVN_LAPACK_PS
-#undef RVN_LAPACK_PSCK
-#undef RVN_LAPACK_A32
 
 // Routines computed by the stand-in's own code (lapack_ext.cpp): those
 // OpenBLAS lacks and those whose strings need their lengths.
@@ -300,7 +292,8 @@ extern "C" {
 }
 
 // A routine with a workspace query settles the answers of a query that
-// succeeded (workspace_query.hpp) against its checker tests in the layer.
+// succeeded (workspace_query.hpp) against its checker's tests, generated
+// from its record (lapack/core_floors.hpp).
 #define RVN_SI_DEF_T(l, R, TESTS_FN, ...)                                                             \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     static constexpr const char* rvn_si_names[] = RVN_ARGNAMES(__VA_ARGS__);                          \
@@ -313,7 +306,7 @@ extern "C" {
     }                                                                                                 \
   }
 #define RVN_SI_DEF(l, R, ...) RVN_SI_DEF_T(l, R, RVN_SI_QUERY_TESTS(l, __VA_ARGS__), __VA_ARGS__)
-#define RVN_SI_DEF_CK(l, R, TESTS, ...) RVN_SI_DEF_T(l, R, RVN_SI_TESTS(TESTS, __VA_ARGS__), __VA_ARGS__)
+#define RVN_SI_DEF_CK(l, R, TESTS, ...) RVN_SI_DEF_T(l, R, (rvn_floor::l{RVN_ARGS(__VA_ARGS__)}), __VA_ARGS__)
 // The untraced rows' entries: the hidden lengths are not passed on either.
 #define RVN_SI_PSDEF(l, ...)                                                                      \
   RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \

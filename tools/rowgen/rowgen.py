@@ -636,14 +636,36 @@ def checker_source(m, rows_path):
     name."""
     rec = m.rec
     lapack = m.fam.name == 'lapack'
-    names = [a.name for a in rec.args]
     out = [line_directive(rec, rows_path),
            f'extern "C" RVN_EXPORT int32_t {m.fam.checker}{m.l}({params(m)}{hidden_params(m)}) {{',
            '  rvn_int pos = 0;']
     if lapack:
         out.append('  *info = 0;')
+    out += test_lines(rec, '  ')
+    n = len(m.xerbla) - 2
+    out.append('  if (pos != 0) {')
+    if lapack:
+        out.append('    *info = -pos;')
+    out += [f'    cdecl_xerbla({m.xerbla}, &pos, {n});',
+            '    return 1;',
+            '  }',
+            '  return 0;',
+            '}']
+    return '\n'.join(out)
+
+
+# The size arguments of a workspace query: each follows the array whose
+# first element answers it.
+SIZE_NAMES = ('lwork', 'liwork', 'lrwork', 'tsize')
+
+
+def test_lines(rec, indent):
+    """The checker's tests as plain statements: pos is set to the position
+    of the first that fails."""
+    names = [a.name for a in rec.args]
+    out = []
     if rec.pre:
-        out.append('  ' + rec.pre)
+        out.append(indent + rec.pre)
     for op, arg, expr in rec.checks:
         pos = names.index(arg) + 1
         a = rec.args[pos - 1]
@@ -655,17 +677,41 @@ def checker_source(m, rows_path):
                                   lambda: '!rvn::letter_in(' + arg + ', ' + ', '.join('"' + x + '"' for x in a.letters) + ')')
         else:
             raise rec.err('group tests belong to batched records')
-        out.append(f'  if (pos == 0 && ({cond})) pos = {pos};')
-    n = len(m.xerbla) - 2
-    out.append('  if (pos != 0) {')
-    if lapack:
-        out.append('    *info = -pos;')
-    out += [f'    cdecl_xerbla({m.xerbla}, &pos, {n});',
-            '    return 1;',
-            '  }',
-            '  return 0;',
-            '}']
-    return '\n'.join(out)
+        out.append(f'{indent}if (pos == 0 && ({cond})) pos = {pos};')
+    return out
+
+
+def floor_source(m, rows_path):
+    """The core's floor of a checked routine: the routine's arguments and
+    the checker's tests, called with sizes[i] in place of each size
+    argument i + 1, answering the position of the first that fails, 0 when
+    they accept."""
+    members, binds = [], []
+    for i, (k, n) in enumerate(m.args):
+        t = m.kinds[k]['type']
+        if n in SIZE_NAMES:
+            members.append(f'  {t} const& given_{n};')
+            binds.append(f'    [[maybe_unused]] const rvn_int* {n} = &sizes[{i}];')
+        else:
+            members.append(f'  {t} const& {n};')
+    return '\n'.join([line_directive(m.rec, rows_path), f'struct {m.l} {{', *members,
+                      '  rvn_int operator()(const rvn_int* sizes) const {', *binds,
+                      '    rvn_int pos = 0;', *test_lines(m.rec, '    '), '    return pos;', '  }', '};'])
+
+
+def floors_text(members, rows_path, head):
+    """lapack/core_floors.hpp: the floor of every checked routine, which
+    the core settles the answers of a workspace query against (the stand-in
+    includes nothing of the layer: the tests' terms are rvn/check_terms.hpp).
+    Those without a query have one too, as the core's generic entry names
+    it whether or not it asks."""
+    out = [head, '#pragma once', '', '#include "rvn/check_terms.hpp"', '#include "rvn/kinds.h"', '',
+           'namespace rvn_floor {']
+    for m in members:
+        if m.kind == 'CK':
+            out.append(floor_source(m, rows_path))
+    out.append('}  // namespace rvn_floor')
+    return '\n'.join(out) + '\n'
 
 
 # ------------------------------------- the public header's part, the export list
@@ -840,6 +886,9 @@ def generate(root, family, out):
         forwarded = [m for m in members if m.rec.extra.get('core') == 'openblas']
         write_if_changed(os.path.join(out, family, 'openblas.def'),
                          table_text(family, None, forwarded, [], rows_path, head, table_row))
+    if family == 'lapack':
+        chead_floors = chead.replace('\n', '') + '\n'
+        write_if_changed(os.path.join(out, family, 'core_floors.hpp'), floors_text(members, rows_path, chead_floors))
     # the traced routines and the checkers
     if family == 'blas':
         src = [chead, frame, '']
