@@ -17,6 +17,10 @@ and writes, under the output directory:
                          the family frame's row macros);
   blas/openblas.def      the rows of the BLAS records whose core: clause
                          says the stand-in forwards them to OpenBLAS;
+  lapack/core.def        the core stand-in's entry of every LAPACK routine,
+                         by who computes it (the records' core: clauses);
+  lapack/core_floors.hpp the checkers' tests as plain C++ for the core,
+                         which settles its workspace queries against them;
   <family>/declarations.h, <family>/exports.list
                          the family's part of the public header, one
                          declaration a line, and of the export list, one
@@ -373,6 +377,103 @@ def check_engines(records):
             raise rec.err('core: who computes the routine in the stand-in (' + ' or '.join(ENGINES) + ')')
         elif core not in ENGINES:
             raise rec.err(f'core: {core} is none of ' + ', '.join(ENGINES))
+
+
+# Who computes a LAPACK routine in the stand-in core (its core: clause,
+# core p q: for some precisions): the engine's routine of the same name
+# (OpenBLAS or the reference archives, the default), the renamed reference
+# copy rvn_ref_<name>_, the stand-in's own body (the default of an
+# extension), a guarded call (the test the core makes first, then the
+# engine's routine or, with reference, the reference copy), or nothing
+# (none, with the reason).
+LAPACK_CORES = ('engine', 'reference', 'own', 'guarded', 'none')
+
+
+def lapack_core(m):
+    """The core clause of a LAPACK member, checked: a precision's own
+    clause before the record's."""
+    rec = m.rec
+    general, own = None, None
+    for key, v in rec.extra.items():
+        kw = key.split()
+        if kw[0] != 'core':
+            continue
+        for p in kw[1:]:
+            if p not in [q for q, _ in rec.members]:
+                raise rec.err(f'core {p}: the record has no precision {p}')
+        if len(kw) == 1:
+            general = v
+        elif m.p in kw[1:]:
+            own = v
+    v = own if own is not None else general
+    if m.kind in ('CHK', 'A32'):
+        if v is not None:
+            raise rec.err(f'{m.l}: a {"checker" if m.kind == "CHK" else "32-bit adapter"} has no core entry')
+        return None
+    if v is None:
+        # an extension, the library's own routine, has no engine routine
+        return 'own' if m.kind == 'X' else 'engine'
+    w = v.split()
+    if w[0] not in LAPACK_CORES:
+        raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
+    if w[0] in ('engine', 'reference', 'own') and len(w) != 1:
+        raise rec.err(f'core: {w[0]} takes nothing more')
+    if w[0] == 'guarded' and not (len(w) == 2 or (len(w) == 3 and w[2] == 'reference')):
+        raise rec.err('core: guarded TEST [reference]')
+    if w[0] == 'none' and len(w) < 2:
+        raise rec.err('core: none, and the reason')
+    if m.kind == 'X' and w[0] not in ('own', 'none'):
+        raise rec.err(f'{m.l}: an extension is computed by the stand-in (core: own or none)')
+    if m.kind in ('PS', 'PSCK') and w[0] == 'none':
+        raise rec.err(f'{m.l}: an untraced routine is computed (core: none answers through a traced entry)')
+    return v
+
+
+def core_row(m, core):
+    """The member's row of lapack/core.def, by who computes it."""
+    args = ', '.join(f'({k}, {n})' for k, n in m.args)
+    w = core.split()
+    routine = f'rvn_ref_{m.l}_' if w[-1] == 'reference' else f'{m.l}_'
+    untraced = m.kind in ('PS', 'PSCK')
+    if w[0] in ('engine', 'reference'):
+        if untraced:
+            return f'RVN_CORE_PS({m.l}, {routine}, {args})'
+        floor = 'checker' if m.kind == 'CK' else 'none'
+        return f'RVN_CORE_ENGINE({m.l}, {m.result}, {floor}, {routine}, {args})'
+    if w[0] == 'guarded':
+        mac = 'RVN_CORE_PS_GUARDED' if untraced else 'RVN_CORE_GUARDED'
+        return f'{mac}({m.l}, {m.U}, {m.result}, {w[1]}, {routine}, {args})'
+    if w[0] == 'none':
+        return f'RVN_CORE_NONE({m.l}, "{m.trace_name}", {m.result}, {args})'
+    entry = ('rvn_lapack_ps_' if untraced else 'rvn_lapack_') + m.l
+    return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
+
+
+CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
+               'RVN_CORE_OWN')
+
+
+def core_text(members, rows_path, head):
+    """lapack/core.def: the stand-in core's entry of every member that has
+    one, as its core: clause says, in the family table's order."""
+    body = [head, '/* Who computes each routine in the core stand-in. The including file defines',
+            '   the row macros it needs; the others expand to nothing. */']
+    for mac in CORE_MACROS:
+        body += [f'#ifndef {mac}', f'#define {mac}(...)', '#endif']
+    last = None
+    for m in members:
+        core = lapack_core(m)
+        if core is None:
+            continue
+        if m.rec is not last:
+            if core.startswith('none '):
+                body.append(f'/* {m.rec.template}: not computed, {core[5:]}. */')
+            last = m.rec
+        body.append(line_directive(m.rec, rows_path))
+        body.append(core_row(m, core))
+    body.append('/* The row macros end with the table. */')
+    body += [f'#undef {mac}' for mac in CORE_MACROS]
+    return '\n'.join(body) + '\n'
 
 
 def read_lapack_rules(path):
@@ -889,6 +990,8 @@ def generate(root, family, out):
     if family == 'lapack':
         chead_floors = chead.replace('\n', '') + '\n'
         write_if_changed(os.path.join(out, family, 'core_floors.hpp'), floors_text(members, rows_path, chead_floors))
+        write_if_changed(os.path.join(out, family, 'core.def'),
+                         core_text(in_table_order(members, tables, includes), rows_path, head))
     # the traced routines and the checkers
     if family == 'blas':
         src = [chead, frame, '']
