@@ -223,100 +223,46 @@
 
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)
-#define RVN_SI_IS_OWN(l) RVN_PP_CAT(RVN_SI_OR_, RVN_PP_CAT(RVN_SI_SECOND(RVN_SI_OWN_##l, 0, ~), RVN_SI_IS_NC(l)))
-#define RVN_SI_OR_00 0
-#define RVN_SI_OR_01 1
-#define RVN_SI_OR_10 1
-#define RVN_SI_OR_11 1
-// RVN_SI_IF_OPENBLAS(l, m, (args)): m(args) unless the stand-in computes l.
-#define RVN_SI_IF_OPENBLAS_(flag, m, args) RVN_PP_CAT(RVN_SI_IF_OPENBLAS_, flag)(m, args)
-#define RVN_SI_IF_OPENBLAS_0(m, args) m args
-#define RVN_SI_IF_OPENBLAS_1(m, args)
-#define RVN_SI_IF_OPENBLAS(l, m, args) RVN_SI_IF_OPENBLAS_(RVN_SI_IS_OWN(l), m, args)
 #define RVN_SI_IS_NC(l) RVN_SI_SECOND(RVN_SI_NC_##l, 0, ~)
-#define RVN_SI_IF_NC_(flag, m, args) RVN_PP_CAT(RVN_SI_IF_OPENBLAS_, flag)(m, args)
+#define RVN_SI_IF_NC_(flag, m, args) RVN_PP_CAT(RVN_SI_IF_NC_, flag)(m, args)
+#define RVN_SI_IF_NC_0(m, args)
+#define RVN_SI_IF_NC_1(m, args) m args
 // RVN_SI_IF_NC(l, m, (args)): m(args) when the stand-in does not compute l.
-#define RVN_SI_IF_NC(l, m, args) RVN_SI_IF_NC_(RVN_PP_CAT(RVN_SI_FLIP_, RVN_SI_IS_NC(l)), m, args)
-#define RVN_SI_FLIP_0 1
-#define RVN_SI_FLIP_1 0
+#define RVN_SI_IF_NC(l, m, args) RVN_SI_IF_NC_(RVN_SI_IS_NC(l), m, args)
 
-
-// Routines whose entries call the renamed reference copy
-// rvn_ref_<routine>_ (standin/core/CMakeLists.txt tells why).
-#define RVN_SI_REF_ssyev_2stage ~, 1
-#define RVN_SI_REF_ssyevd_2stage ~, 1
-#define RVN_SI_REF_ssyevr_2stage ~, 1
-#define RVN_SI_REF_ssyevx_2stage ~, 1
-#define RVN_SI_REF_ssbev_2stage ~, 1
-#define RVN_SI_REF_ssbevd_2stage ~, 1
-#define RVN_SI_REF_ssbevx_2stage ~, 1
-#define RVN_SI_REF_ssygv_2stage ~, 1
-#define RVN_SI_REF_ssytrd_2stage ~, 1
-#define RVN_SI_REF_ssytrd_sy2sb ~, 1
-#define RVN_SI_REF_ssytrd_sb2st ~, 1
-#define RVN_SI_REF_ssb2st_kernels ~, 1
-#define RVN_SI_REF_cheev_2stage ~, 1
-#define RVN_SI_REF_cheevd_2stage ~, 1
-#define RVN_SI_REF_cheevr_2stage ~, 1
-#define RVN_SI_REF_cheevx_2stage ~, 1
-#define RVN_SI_REF_chbev_2stage ~, 1
-#define RVN_SI_REF_chbevd_2stage ~, 1
-#define RVN_SI_REF_chbevx_2stage ~, 1
-#define RVN_SI_REF_chegv_2stage ~, 1
-#define RVN_SI_REF_chetrd_2stage ~, 1
-#define RVN_SI_REF_chetrd_he2hb ~, 1
-#define RVN_SI_REF_chetrd_hb2st ~, 1
-#define RVN_SI_REF_chb2st_kernels ~, 1
-#define RVN_SI_REF_stpmlqt ~, 1
-#define RVN_SI_REF_dtpmlqt ~, 1
-#define RVN_SI_REF_ctpmlqt ~, 1
-#define RVN_SI_REF_ztpmlqt ~, 1
-#define RVN_SI_REF_cpotri ~, 1
-#define RVN_SI_REF_zpotri ~, 1
-#define RVN_SI_REF_cpftri ~, 1
-#define RVN_SI_REF_zpftri ~, 1
-// The Fortran routine an entry calls: <routine>_, or the reference copy.
-#define RVN_SI_FORTRAN_0(l) l##_
-#define RVN_SI_FORTRAN_1(l) rvn_ref_##l##_
-#define RVN_SI_FORTRAN(l) RVN_PP_CAT(RVN_SI_FORTRAN_, RVN_SI_SECOND(RVN_SI_REF_##l, 0, ~))(l)
-
+// The entries computed by the engine's routine of the same name, or by
+// the renamed reference copy rvn_ref_<routine>_ (standin/core/CMakeLists.txt
+// tells why), as the records say (lapack/core.def).
 extern "C" {
-#define RVN_SI_DECL(l, R, ...) RVN_CORE_RESULT(R) RVN_SI_FORTRAN(l)(RVN_PARAMS(__VA_ARGS__));
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, R, __VA_ARGS__))
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, R, __VA_ARGS__))
-#define RVN_LAPACK_CHK(...)
-#define RVN_LAPACK_X(...)
-#define RVN_LAPACK_PS(l, U, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, void, __VA_ARGS__))
-#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DECL, (l, void, __VA_ARGS__))
-#include "lapack/lapack.def"
+#define RVN_CORE_ENGINE(l, R, FLOOR, ROUTINE, ...) RVN_CORE_RESULT(R) ROUTINE(RVN_PARAMS(__VA_ARGS__));
+#define RVN_CORE_PS(l, ROUTINE, ...) void ROUTINE(RVN_PARAMS(__VA_ARGS__));
+#include "lapack/core.def"
 }
 
 // A routine with a workspace query settles the answers of a query that
 // succeeded (workspace_query.hpp) against its checker's tests, generated
-// from its record (lapack/core_floors.hpp).
-#define RVN_SI_DEF_T(l, R, TESTS_FN, ...)                                                             \
+// from its record (lapack/core_floors.hpp), or the floor of its own.
+#define RVN_SI_DEF_T(l, R, ROUTINE, TESTS_FN, ...)                                                    \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     static constexpr const char* rvn_si_names[] = RVN_ARGNAMES(__VA_ARGS__);                          \
     if constexpr (std::is_void_v<RVN_CORE_RESULT(R)> && rvn_si::has_query(rvn_si_names)) {           \
-      RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__));                                                       \
+      ROUTINE(RVN_ARGS(__VA_ARGS__));                                                                 \
       rvn_si::Slot rvn_si_slots[] = {RVN_PP_FOR_EACH(RVN_SI_SLOT_OF_, RVN_PP_COMMA, __VA_ARGS__)};     \
       rvn_si::settle(rvn_si_names, rvn_si_slots, TESTS_FN);                                           \
     } else {                                                                                          \
-      return static_cast<RVN_CORE_RESULT(R)>(RVN_SI_FORTRAN(l)(RVN_ARGS(__VA_ARGS__)));               \
+      return static_cast<RVN_CORE_RESULT(R)>(ROUTINE(RVN_ARGS(__VA_ARGS__)));                         \
     }                                                                                                 \
   }
-#define RVN_SI_DEF(l, R, ...) RVN_SI_DEF_T(l, R, RVN_SI_QUERY_TESTS(l, __VA_ARGS__), __VA_ARGS__)
-#define RVN_SI_DEF_CK(l, R, TESTS, ...) RVN_SI_DEF_T(l, R, (rvn_floor::l{RVN_ARGS(__VA_ARGS__)}), __VA_ARGS__)
+#define RVN_SI_FLOOR_checker(l, ...) (rvn_floor::l{RVN_ARGS(__VA_ARGS__)})
+#define RVN_SI_FLOOR_none(l, ...) RVN_SI_QUERY_TESTS(l)
+#define RVN_CORE_ENGINE(l, R, FLOOR, ROUTINE, ...) \
+  RVN_SI_DEF_T(l, R, ROUTINE, RVN_SI_FLOOR_##FLOOR(l, __VA_ARGS__), __VA_ARGS__)
 // The untraced rows' entries: the hidden lengths are not passed on either.
-#define RVN_SI_PSDEF(l, ...)                                                                      \
+#define RVN_CORE_PS(l, ROUTINE, ...)                                                              \
   RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
-    l##_(RVN_ARGS(__VA_ARGS__));                                                                  \
+    ROUTINE(RVN_ARGS(__VA_ARGS__));                                                               \
   }
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF, (l, R, __VA_ARGS__))
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_DEF_CK, (l, R, TESTS, __VA_ARGS__))
-#define RVN_LAPACK_PS(l, U, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_PSDEF, (l, __VA_ARGS__))
-#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) RVN_SI_IF_OPENBLAS(l, RVN_SI_PSDEF, (l, __VA_ARGS__))
-#include "lapack/lapack.def"
+#include "lapack/core.def"
 
 // The routines the stand-in does not compute.
 namespace {
