@@ -6,7 +6,7 @@
 // here; a guarded call (lapack_guards.cpp); the stand-in's own body
 // (lapack_ext.cpp, lapack_missing.cpp, lapack_own.cpp, lapack_refine.cpp,
 // lapack_syrdb.cpp, workspace_query.cpp); and those nothing here computes
-// (not_computed.def), which answer so below.
+// (core: none, with the reason), which answer so below.
 //
 // OpenBLAS's entries take no hidden lengths from us: every option letter of
 // these routines is a one-character argument whose length they never read.
@@ -21,18 +21,11 @@
 #include "rvn_standin.h"
 #include "workspace_query.hpp"
 
-#include "not_computed.def"
 // Routines whose entries test their arguments first (lapack_guards.cpp).
 #include "lapack_guarded.def"
 
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)
-#define RVN_SI_IS_NC(l) RVN_SI_SECOND(RVN_SI_NC_##l, 0, ~)
-#define RVN_SI_IF_NC_(flag, m, args) RVN_PP_CAT(RVN_SI_IF_NC_, flag)(m, args)
-#define RVN_SI_IF_NC_0(m, args)
-#define RVN_SI_IF_NC_1(m, args) m args
-// RVN_SI_IF_NC(l, m, (args)): m(args) when the stand-in does not compute l.
-#define RVN_SI_IF_NC(l, m, args) RVN_SI_IF_NC_(RVN_SI_IS_NC(l), m, args)
 
 // The entries computed by the engine's routine of the same name, or by
 // the renamed reference copy rvn_ref_<routine>_ (standin/core/CMakeLists.txt
@@ -68,7 +61,9 @@ extern "C" {
   }
 #include "lapack/core.def"
 
-// The routines the stand-in does not compute.
+// The routines the stand-in does not compute (core: none) answer visibly:
+// INFO = -1000 where the routine has an INFO, otherwise a report to the
+// error handler; a floating result is NaN, an integer one -1000.
 namespace {
 extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
 
@@ -95,7 +90,5 @@ R not_computed(const char* name, std::initializer_list<rvn_int*> slots) {
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     return not_computed<RVN_CORE_RESULT(R)>(U, {RVN_PP_FOR_EACH(RVN_SI_SLOT_, RVN_PP_COMMA, __VA_ARGS__)}); \
   }
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_IF_NC(l, RVN_SI_NCDEF, (l, #U, R, __VA_ARGS__))
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_IF_NC(l, RVN_SI_NCDEF, (l, #U, R, __VA_ARGS__))
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_SI_IF_NC(l, RVN_SI_NCDEF, (l, "RVN_" #U, R, __VA_ARGS__))
-#include "lapack/lapack.def"
+#define RVN_CORE_NONE(l, LITERAL, R, ...) RVN_SI_NCDEF(l, LITERAL, R, __VA_ARGS__)
+#include "lapack/core.def"
