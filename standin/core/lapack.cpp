@@ -21,9 +21,6 @@
 #include "rvn_standin.h"
 #include "workspace_query.hpp"
 
-// Routines whose entries test their arguments first (lapack_guards.cpp).
-#include "lapack_guarded.def"
-
 #define RVN_SI_SECOND_(a, b, ...) b
 #define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)
 
