@@ -21,9 +21,6 @@
 #include "rvn_standin.h"
 #include "workspace_query.hpp"
 
-#define RVN_SI_SECOND_(a, b, ...) b
-#define RVN_SI_SECOND(...) RVN_SI_SECOND_(__VA_ARGS__)
-
 // The entries computed by the engine's routine of the same name, or by
 // the renamed reference copy rvn_ref_<routine>_ (standin/core/CMakeLists.txt
 // tells why), as the records say (lapack/core.def).
@@ -35,7 +32,8 @@ extern "C" {
 
 // A routine with a workspace query settles the answers of a query that
 // succeeded (workspace_query.hpp) against its checker's tests, generated
-// from its record (lapack/core_floors.hpp), or the floor of its own.
+// and the routine's own demands, generated from its record
+// (lapack/core_floors.hpp).
 #define RVN_SI_DEF_T(l, R, ROUTINE, TESTS_FN, ...)                                                    \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     static constexpr const char* rvn_si_names[] = RVN_ARGNAMES(__VA_ARGS__);                          \
@@ -47,8 +45,8 @@ extern "C" {
       return static_cast<RVN_CORE_RESULT(R)>(ROUTINE(RVN_ARGS(__VA_ARGS__)));                         \
     }                                                                                                 \
   }
-#define RVN_SI_FLOOR_checker(l, ...) (rvn_floor::l{RVN_ARGS(__VA_ARGS__)})
-#define RVN_SI_FLOOR_none(l, ...) RVN_SI_QUERY_TESTS(l)
+#define RVN_SI_FLOOR_tests(l, ...) (rvn_floor::l{RVN_ARGS(__VA_ARGS__)})
+#define RVN_SI_FLOOR_none(l, ...) RVN_SI_FLOOR_NONE
 #define RVN_CORE_ENGINE(l, R, FLOOR, ROUTINE, ...) \
   RVN_SI_DEF_T(l, R, ROUTINE, RVN_SI_FLOOR_##FLOOR(l, __VA_ARGS__), __VA_ARGS__)
 // The untraced rows' entries: the hidden lengths are not passed on either.

@@ -147,29 +147,9 @@ void settle(const char* const (&names)[N], Slot (&slots)[N], Tests&& first_failu
 // The entry's arguments as answer slots.
 #define RVN_SI_SLOT_OF_(k, n) rvn_si::slot(n)
 
-// The floor that settle() calls, a function of the sizes, of a row without
-// checker tests: demands of the LAPACK routines themselves that their
-// queries do not answer, or none. With an empty side the query answers 1,
-// but ?geqp3 with fixed columns applies its reflectors to the other n
-// columns, and ?ormrz and ?unmrz test the other side's size, both needing
-// max(1, n) (the right-hand ?ormrz: max(1, m)). The entry's arguments are
-// in scope.
-#define RVN_SI_FLOOR_GEQP3 \
-  [&](const rvn_int* sizes) -> rvn_int { return sizes[7] < rvn::max1(*n) && sizes[7] != -1 ? 8 : 0; }
-#define RVN_SI_FLOOR_ORMRZ                                                                                   \
-  [&](const rvn_int* sizes) -> rvn_int {                                                                     \
-    return sizes[12] < rvn::max1(rvn::letter_is(side, "L") ? *n : *m) && sizes[12] != -1 ? 13 : 0;          \
-  }
+// The floor of a row without tests (no checker tests and no demands of
+// its own in its record): every size accepted.
 #define RVN_SI_FLOOR_NONE [](const rvn_int*) -> rvn_int { return 0; }
-#define RVN_SI_QTN_sgeqp3 ~, RVN_SI_FLOOR_GEQP3
-#define RVN_SI_QTN_dgeqp3 ~, RVN_SI_FLOOR_GEQP3
-#define RVN_SI_QTN_cgeqp3 ~, RVN_SI_FLOOR_GEQP3
-#define RVN_SI_QTN_zgeqp3 ~, RVN_SI_FLOOR_GEQP3
-#define RVN_SI_QTN_sormrz ~, RVN_SI_FLOOR_ORMRZ
-#define RVN_SI_QTN_dormrz ~, RVN_SI_FLOOR_ORMRZ
-#define RVN_SI_QTN_cunmrz ~, RVN_SI_FLOOR_ORMRZ
-#define RVN_SI_QTN_zunmrz ~, RVN_SI_FLOOR_ORMRZ
-#define RVN_SI_QUERY_TESTS(l, ...) RVN_SI_SECOND(RVN_SI_QTN_##l, RVN_SI_FLOOR_NONE, ~)
 
 namespace rvn_si {
 // A query answer of the stand-in's own code: at least `minimum` (and 1).

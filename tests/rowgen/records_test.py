@@ -306,6 +306,7 @@ class Lapack(unittest.TestCase):
         rc, err, out = run('[t.def]\n'
                            '?geqrf {s d} void XERBLA: m a!@ge(lda) work!@ws(lwork) info!\n'
                            '  check: neg m\n'
+                           '  floor: work lwork *m\n'
                            '  core d: reference\n'
                            '?gbtrs {s c} void XERBLA: n ab@ge(ldab) info!\n'
                            '  core: guarded gbtrs_refused\n'
@@ -321,8 +322,8 @@ class Lapack(unittest.TestCase):
         self.assertEqual(rc, 0, err)
         text = read(out, 'core.def', 'lapack')
         self.assertEqual([l for l in text.splitlines() if l.startswith('RVN_CORE')], [
-            'RVN_CORE_ENGINE(sgeqrf, void, checker, sgeqrf_, (I, m), (FW, a), (I, lda), (FW, work), (I, lwork), (IW, info))',
-            'RVN_CORE_ENGINE(dgeqrf, void, checker, rvn_ref_dgeqrf_, (I, m), (DW, a), (I, lda), (DW, work), (I, lwork), '
+            'RVN_CORE_ENGINE(sgeqrf, void, tests, sgeqrf_, (I, m), (FW, a), (I, lda), (FW, work), (I, lwork), (IW, info))',
+            'RVN_CORE_ENGINE(dgeqrf, void, tests, rvn_ref_dgeqrf_, (I, m), (DW, a), (I, lda), (DW, work), (I, lwork), '
             '(IW, info))',
             'RVN_CORE_GUARDED(sgbtrs, SGBTRS, void, gbtrs_refused, sgbtrs_, (I, n), (F, ab), (I, ldab), (IW, info))',
             'RVN_CORE_GUARDED(cgbtrs, CGBTRS, void, gbtrs_refused, rvn_ref_cgbtrs_, (I, n), (CX, ab), (I, ldab), '
@@ -339,7 +340,10 @@ class Lapack(unittest.TestCase):
         self.assertIn('struct sgeqrf {', floors)
         self.assertIn('const rvn_int * const& given_lwork;', floors)
         self.assertIn('const rvn_int* lwork = &sizes[4];', floors)
-        self.assertIn('if (pos == 0 && (*m < 0)) pos = 1;', floors)
+        self.assertIn('if (pos == 0 && (*m < 0)) pos = 1;\n'
+                      '    if (pos == 0 && (*lwork < (*m) && *lwork != -1)) pos = 5;', floors)
+        # the routine's own demand is not the checker's
+        self.assertNotIn('*lwork < (*m)', read(out, 't.cpp', 'lapack'))
 
     CASES = [
         ('?x {s} void XERBLA: n\n  core: elsewhere\n', 'core: elsewhere is none of engine, reference, own'),
@@ -351,6 +355,7 @@ class Lapack(unittest.TestCase):
          'sx: an extension is computed by the stand-in (core: own or none)'),
         ('?x {s} void untraced: n\n  core: none not here\n', 'sx: an untraced routine is computed'),
         ('?x {s} void adapter32: n\n  core: own\n', 'sx: a 32-bit adapter has no core entry'),
+        ('?x {s} void untraced: n lwork\n  floor: work lwork 1\n', 'sx: floor: the demands of a traced'),
     ]
 
     def test_each_bad_core_clause_is_refused_with_its_line(self):

@@ -177,6 +177,7 @@ class Record:
         self.timing_of = {}
         self.args = []
         self.checks = None         # list of (op, arg, expr)
+        self.floor = None          # LAPACK: the routine's own workspace demands, as checks
         self.pre = ''
         self.pad = 1
         self.groups = None
@@ -245,6 +246,8 @@ def parse(path):
             kw = key.split()
             if kw[0] == 'check':
                 rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
+            elif kw[0] == 'floor':
+                rec.floor = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
             elif kw[0] == 'pre':
                 rec.pre = val
             elif kw[0] == 'xerbla':
@@ -438,7 +441,7 @@ def core_row(m, core):
     if w[0] in ('engine', 'reference'):
         if untraced:
             return f'RVN_CORE_PS({m.l}, {routine}, {args})'
-        floor = 'checker' if m.kind == 'CK' else 'none'
+        floor = 'tests' if has_floor(m) else 'none'
         return f'RVN_CORE_ENGINE({m.l}, {m.result}, {floor}, {routine}, {args})'
     if w[0] == 'guarded':
         mac = 'RVN_CORE_PS_GUARDED' if untraced else 'RVN_CORE_GUARDED'
@@ -546,7 +549,7 @@ def check_record(rec):
     names = [a.name for a in rec.args]
     if len(set(names)) != len(names):
         raise rec.err('an argument named twice')
-    for op, arg, expr in rec.checks or []:
+    for op, arg, expr in (rec.checks or []) + (rec.floor or []):
         if arg not in names:
             raise rec.err(f'check {op} names no argument {arg}')
         a = rec.args[names.index(arg)]
@@ -760,14 +763,14 @@ def checker_source(m, rows_path):
 SIZE_NAMES = ('lwork', 'liwork', 'lrwork', 'tsize')
 
 
-def test_lines(rec, indent):
-    """The checker's tests as plain statements: pos is set to the position
-    of the first that fails."""
+def test_lines(rec, indent, tests=None):
+    """The checker's tests (or those given) as plain statements: pos is set
+    to the position of the first that fails."""
     names = [a.name for a in rec.args]
     out = []
-    if rec.pre:
+    if rec.pre and rec.checks:
         out.append(indent + rec.pre)
-    for op, arg, expr in rec.checks:
+    for op, arg, expr in rec.checks if tests is None else tests:
         pos = names.index(arg) + 1
         a = rec.args[pos - 1]
         if op == 'work':
@@ -797,19 +800,31 @@ def floor_source(m, rows_path):
             members.append(f'  {t} const& {n};')
     return '\n'.join([line_directive(m.rec, rows_path), f'struct {m.l} {{', *members,
                       '  rvn_int operator()(const rvn_int* sizes) const {', *binds,
-                      '    rvn_int pos = 0;', *test_lines(m.rec, '    '), '    return pos;', '  }', '};'])
+                      '    rvn_int pos = 0;', *test_lines(m.rec, '    ', floor_tests(m)), '    return pos;', '  }',
+                      '};'])
+
+
+def floor_tests(m):
+    """What the core's floor of a member tests: its checker's tests, then
+    the routine's own demands that its query does not answer (floor:)."""
+    return (m.rec.checks if m.kind == 'CK' else []) + (m.rec.floor or [])
+
+
+def has_floor(m):
+    return m.kind in ('CK', 'NC') and bool(floor_tests(m))
 
 
 def floors_text(members, rows_path, head):
-    """lapack/core_floors.hpp: the floor of every checked routine, which
-    the core settles the answers of a workspace query against (the stand-in
-    includes nothing of the layer: the tests' terms are rvn/check_terms.hpp).
-    Those without a query have one too, as the core's generic entry names
-    it whether or not it asks."""
+    """lapack/core_floors.hpp: the floor of every traced routine with
+    checker tests or demands of its own, which the core settles the
+    answers of a workspace query against (the stand-in includes nothing of
+    the layer: the tests' terms are rvn/check_terms.hpp). Those without a
+    query have one too, as the core's generic entry names it whether or not
+    it asks."""
     out = [head, '#pragma once', '', '#include "rvn/check_terms.hpp"', '#include "rvn/kinds.h"', '',
            'namespace rvn_floor {']
     for m in members:
-        if m.kind == 'CK':
+        if has_floor(m):
             out.append(floor_source(m, rows_path))
     out.append('}  // namespace rvn_floor')
     return '\n'.join(out) + '\n'
@@ -955,6 +970,8 @@ def generate(root, family, out):
             members.append(Member(fam, rec, p, spelled))
     seen = set()
     for m in members:
+        if m.rec.floor and (family != 'lapack' or m.kind not in ('CK', 'NC')):
+            raise m.rec.err(f'{m.l}: floor: the demands of a traced LAPACK routine on its queried workspace')
         # a 32-bit adapter exports <name>_4dfl beside its routine
         key = (m.l, m.kind == 'A32')
         if key in seen:
