@@ -9,28 +9,11 @@
 // rule.
 #pragma once
 
-#include <climits>
-
 #include "rvn/core/lapack.h"
 #include "service/frame.hpp"
 
-namespace rvn::lapack {
-
-// c0 + c1*n + c2*n*n for the minimum workspace sizes, saturating at the
-// largest API integer so that no workspace passes for a huge n. A linear
-// minimum (c2 = 0) never forms n*n, which may overflow where it fits.
-constexpr rvn_int work_poly(rvn_int n, rvn_int c0, rvn_int c1, rvn_int c2) {
-  rvn_int sq = 0, a = 0, b = 0, r = 0;
-  if ((c2 != 0 && (__builtin_mul_overflow(n, n, &sq) || __builtin_mul_overflow(c2, sq, &a))) ||
-      __builtin_mul_overflow(c1, n, &b) || __builtin_add_overflow(a, b, &r) || __builtin_add_overflow(r, c0, &r))
-    return LLONG_MAX;
-  return r;
-}
-
-constexpr rvn_int min2(rvn_int a, rvn_int b) { return a < b ? a : b; }
-constexpr rvn_int max2(rvn_int a, rvn_int b) { return a > b ? a : b; }
-
-}  // namespace rvn::lapack
+// The workspace minima of the records' tests (rvn::lapack::work_poly,
+// min2, max2) are in rvn/check_terms.hpp, which service/frame.hpp includes.
 
 // The checker: tests in row order, the first failure stores minus its
 // position in INFO and is reported once under the routine's upper-case

@@ -42,11 +42,11 @@ add_custom_command(
   OUTPUT ${RVN_ROUTINE_INDEX}
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_routine_index.py ${RVN_ROUTINE_NAMES}
           ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/docs/routine_purposes.tsv
-          ${PROJECT_SOURCE_DIR}/docs/routine_status.tsv ${PROJECT_SOURCE_DIR}/standin/core/not_computed.def
+          ${PROJECT_SOURCE_DIR}/docs/routine_status.tsv ${RVN_GEN_DIR}/lapack/core.def
           ${RVN_ROUTINE_INDEX}
   DEPENDS ${_stamp} rvn_public_headers ${RVN_HEADER_STEPS} ${PROJECT_SOURCE_DIR}/tools/make_routine_index.py
           ${PROJECT_SOURCE_DIR}/docs/routine_purposes.tsv ${PROJECT_SOURCE_DIR}/docs/routine_status.tsv
-          ${PROJECT_SOURCE_DIR}/standin/core/not_computed.def
+          ${RVN_GEN_DIR}/lapack/core.def
   COMMENT "Writing the routine index")
 add_custom_target(rvn_routine_index ALL DEPENDS ${RVN_ROUTINE_INDEX})
 if(RVN_BUILD_TESTING)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "rvn/check_terms.hpp"
 #include "rvn/core/service.h"
 #include "rvn/dims.hpp"
 
@@ -60,18 +61,8 @@ constexpr int arg_position(const char* const (&names)[N], const char* name) {
   return 0;
 }
 
-// Option-letter test: rvn_serv_lsame against every accepted letter, all
-// calls made before deciding.
-template <class... L>
-inline bool letter_in(const char* arg, L... letters) {
-  bool ok = false;
-  ((ok = (rvn_serv_lsame(arg, letters, 1, 1) != 0) || ok), ...);
-  return ok;
-}
-
-inline bool letter_is(const char* arg, const char* letter) { return rvn_serv_lsame(arg, letter, 1, 1) != 0; }
-
-constexpr rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
+// The option-letter comparisons and max1 are the records' terms
+// (rvn/check_terms.hpp).
 
 }  // namespace rvn
 

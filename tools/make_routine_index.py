@@ -64,7 +64,7 @@ def prototypes(headers_dir):
 
 
 def main():
-    names_tsv, headers_dir, purposes_tsv, status_tsv, not_computed_def, out = sys.argv[1:7]
+    names_tsv, headers_dir, purposes_tsv, status_tsv, core_def, out = sys.argv[1:7]
     exported = []
     with open(names_tsv) as f:
         for line in f:
@@ -72,7 +72,8 @@ def main():
             exported.append((name, family, table))
     purposes = dict(read_table(purposes_tsv))
     statuses = [(re.compile(p), s) for p, s in read_table(status_tsv)]
-    not_computed = set(re.findall(r'RVN_SI_NC_(\w+)', open(not_computed_def).read()))
+    # the LAPACK routines whose records say the core stand-in does not compute them
+    not_computed = set(re.findall(r'^RVN_CORE_NONE\((\w+),', open(core_def).read(), re.M))
     decl = prototypes(headers_dir)
 
     groups = collections.OrderedDict()

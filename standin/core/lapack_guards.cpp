@@ -1,6 +1,7 @@
 // LAPACK entries of the core stand-in that test their arguments before the
-// routine computes (the routines listed in lapack_guarded.def). Each test
-// covers what the computing routine leaves open:
+// routine computes (the routines whose records say core: guarded, naming
+// the test; with reference the routine is the renamed reference copy).
+// Each test covers what the computing routine leaves open:
 //   - band bounds (kl + ku + 1, 2 kl + ku + 1, kd + 1) are formed without
 //     wrapping:
 //     when a bound does not fit an API integer no leading dimension can
@@ -21,8 +22,6 @@
 #include "rvn/dims.hpp"
 #include "rvn/kinds.h"
 #include "rvn/pp.h"
-
-#include "lapack_guarded.def"
 
 extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
 extern "C" void rvn_si_clauum_(const char* uplo, const rvn_int* n, void* a, const rvn_int* lda, rvn_int* info,
@@ -362,43 +361,24 @@ bool zlauum_computed(const char*, const char* uplo, dims n, void* a, dims lda, r
 
 }  // namespace
 
-// The entries: the test, then the routine as lapack.cpp calls it.
-#define RVN_SI_G_SECOND_(a, b, ...) b
-#define RVN_SI_G_SECOND(...) RVN_SI_G_SECOND_(__VA_ARGS__)
-#define RVN_SI_G_THIRD_(a, b, c, ...) c
-#define RVN_SI_G_THIRD(...) RVN_SI_G_THIRD_(__VA_ARGS__)
-#define RVN_SI_G_IS(l) RVN_SI_G_SECOND(RVN_SI_OWN_##l, 0, ~)
-#define RVN_SI_G_TEST(l) RVN_SI_G_THIRD(RVN_SI_OWN_##l, 0, 0, ~)
-// A fourth field of 1 calls the renamed reference copy rvn_ref_<routine>_
-// (standin/core/CMakeLists.txt tells why), as lapack.cpp does.
-#define RVN_SI_G_FOURTH_(a, b, c, d, ...) d
-#define RVN_SI_G_FOURTH(...) RVN_SI_G_FOURTH_(__VA_ARGS__)
-#define RVN_SI_G_ROUTINE_0(l) l##_
-#define RVN_SI_G_ROUTINE_1(l) rvn_ref_##l##_
-#define RVN_SI_G_ROUTINE(l) RVN_PP_CAT(RVN_SI_G_ROUTINE_, RVN_SI_G_FOURTH(RVN_SI_OWN_##l, 0, 0, 0, ~))(l)
-#define RVN_SI_G_EMIT_0(l, U, R, ...)
-#define RVN_SI_G_EMIT_1(l, U, R, ...)                                                                  \
-  extern "C" RVN_CORE_RESULT(R) RVN_SI_G_ROUTINE(l)(RVN_PARAMS(__VA_ARGS__));                           \
+// The entries: the test, then the routine the record names, the engine's or
+// the reference copy rvn_ref_<routine>_ (standin/core/CMakeLists.txt tells
+// why), as lapack.cpp calls it.
+#define RVN_CORE_GUARDED(l, U, R, TEST, ROUTINE, ...)                                                \
+  extern "C" RVN_CORE_RESULT(R) ROUTINE(RVN_PARAMS(__VA_ARGS__));                                     \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    if (RVN_SI_G_TEST(l)(#U, RVN_ARGS(__VA_ARGS__))) return;                                            \
-    RVN_SI_G_ROUTINE(l)(RVN_ARGS(__VA_ARGS__));                                                         \
+    if (TEST(#U, RVN_ARGS(__VA_ARGS__))) return;                                                      \
+    ROUTINE(RVN_ARGS(__VA_ARGS__));                                                                   \
   }
-#define RVN_SI_G_EMIT(l, U, R, ...) RVN_PP_CAT(RVN_SI_G_EMIT_, RVN_SI_G_IS(l))(l, U, R, __VA_ARGS__)
 // The untraced members' entries (rvn_lapack_ps_<routine>), which pass no
 // hidden lengths on either.
-#define RVN_SI_G_PSEMIT_0(l, U, ...)
-#define RVN_SI_G_PSEMIT_1(l, U, ...)                                                              \
-  extern "C" void RVN_SI_G_ROUTINE(l)(RVN_PARAMS(__VA_ARGS__));                                   \
-  RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
-    if (RVN_SI_G_TEST(l)(#U, RVN_ARGS(__VA_ARGS__))) return;                                      \
-    RVN_SI_G_ROUTINE(l)(RVN_ARGS(__VA_ARGS__));                                                   \
+#define RVN_CORE_PS_GUARDED(l, U, R, TEST, ROUTINE, ...)                                      \
+  extern "C" void ROUTINE(RVN_PARAMS(__VA_ARGS__));                                           \
+  RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {  \
+    if (TEST(#U, RVN_ARGS(__VA_ARGS__))) return;                                              \
+    ROUTINE(RVN_ARGS(__VA_ARGS__));                                                           \
   }
-#define RVN_SI_G_PSEMIT(l, U, ...) RVN_PP_CAT(RVN_SI_G_PSEMIT_, RVN_SI_G_IS(l))(l, U, __VA_ARGS__)
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) RVN_SI_G_EMIT(l, U, R, __VA_ARGS__)
-#define RVN_LAPACK_PS(l, U, ...) RVN_SI_G_PSEMIT(l, U, __VA_ARGS__)
-#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) RVN_SI_G_PSEMIT(l, U, __VA_ARGS__)
-#include "lapack/lapack.def"
+#include "lapack/core.def"
 
 // The row swaps under the library's own names (lapack_own.cpp,
 // lapack_missing.cpp) make the same test under those names.

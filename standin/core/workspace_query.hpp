@@ -12,6 +12,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "rvn/check_terms.hpp"
 #include "rvn/core/lapack.h"
 
 namespace rvn_si {
@@ -143,43 +144,12 @@ void settle(const char* const (&names)[N], Slot (&slots)[N], Tests&& first_failu
 
 }  // namespace rvn_si
 
-// The entry's arguments as answer slots, and the layer's tests of a
-// checked row with the sizes in place of the size arguments.
+// The entry's arguments as answer slots.
 #define RVN_SI_SLOT_OF_(k, n) rvn_si::slot(n)
-#define RVN_SI_SIZE_lwork ~, 1
-#define RVN_SI_SIZE_liwork ~, 1
-#define RVN_SI_SIZE_lrwork ~, 1
-#define RVN_SI_SIZE_tsize ~, 1
-#define RVN_SI_SHADOW_0(i, n)
-#define RVN_SI_SHADOW_1(i, n) [[maybe_unused]] const rvn_int* n = &rvn_si_sizes[(i) - 1];
-#define RVN_SI_SHADOW_(i, k, n) RVN_PP_CAT(RVN_SI_SHADOW_, RVN_SI_SECOND(RVN_SI_SIZE_##n, 0, ~))(i, n)
-#define RVN_SI_TESTS(TESTS, ...)                                        \
-  [&](const rvn_int* rvn_si_sizes) -> rvn_int {                         \
-    RVN_PP_FOR_EACH_I(RVN_SI_SHADOW_, RVN_PP_NOTHING, __VA_ARGS__)      \
-    RVN_CHECKER_PROLOGUE(__VA_ARGS__)                                   \
-    RVN_PP_UNPACK TESTS                                                 \
-    return pos;                                                         \
-  }
 
-// Demands of the LAPACK routines themselves that their queries do not
-// answer: with an empty side the query answers 1, but ?geqp3 with fixed
-// columns applies its reflectors to the other n columns, and ?ormrz and
-// ?unmrz test the other side's size, both needing max(1, n) (the
-// right-hand ?ormrz: max(1, m)).
-#define RVN_SI_QT_GEQP3 (RVN_T_WORK(8, lwork, rvn::max1(*n)))
-#define RVN_SI_QT_ORMRZ (RVN_T_WORK(13, lwork, rvn::max1(rvn::letter_is(side, "L") ? *n : *m)))
-#define RVN_SI_QTN_sgeqp3 ~, RVN_SI_QT_GEQP3
-#define RVN_SI_QTN_dgeqp3 ~, RVN_SI_QT_GEQP3
-#define RVN_SI_QTN_cgeqp3 ~, RVN_SI_QT_GEQP3
-#define RVN_SI_QTN_zgeqp3 ~, RVN_SI_QT_GEQP3
-#define RVN_SI_QTN_sormrz ~, RVN_SI_QT_ORMRZ
-#define RVN_SI_QTN_dormrz ~, RVN_SI_QT_ORMRZ
-#define RVN_SI_QTN_cunmrz ~, RVN_SI_QT_ORMRZ
-#define RVN_SI_QTN_zunmrz ~, RVN_SI_QT_ORMRZ
-// The tests of a row without checker tests in the layer: its own above,
-// or none.
-#define RVN_SI_QUERY_TESTS(l, ...) RVN_SI_QUERY_TESTS_(RVN_SI_SECOND(RVN_SI_QTN_##l, (), ~), __VA_ARGS__)
-#define RVN_SI_QUERY_TESTS_(T, ...) RVN_SI_TESTS(T, __VA_ARGS__)
+// The floor of a row without tests (no checker tests and no demands of
+// its own in its record): every size accepted.
+#define RVN_SI_FLOOR_NONE [](const rvn_int*) -> rvn_int { return 0; }
 
 namespace rvn_si {
 // A query answer of the stand-in's own code: at least `minimum` (and 1).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <functional>
 #include <memory>
@@ -47,10 +48,14 @@ std::vector<qrow>& qrows() {
   return r;
 }
 
-// The routines the core stand-in does not compute: RVN_SI_NC_<p><routine>.
-#include "standin/core/not_computed.def"
-#define Q_SECOND_(a, b, ...) b
-#define Q_SECOND(...) Q_SECOND_(__VA_ARGS__)
+// The routines the core stand-in does not compute, as their records say.
+bool not_computed_by_core(const char* routine) {
+  static const std::set<std::string> names = {
+#define RVN_CORE_NONE(l, ...) #l,
+#include "lapack/core.def"
+  };
+  return names.count(routine) != 0;
+}
 
 #define Q_NAME_(kind, name) {#kind, #name},
 #define Q_PHASE_(array, phase, ...) #phase,
@@ -60,7 +65,7 @@ std::vector<qrow>& qrows() {
     qrow w;                                                                                         \
     w.name = #p #r;                                                                                 \
     w.queried = std::find(phases.begin(), phases.end(), "Q") != phases.end();                       \
-    w.not_computed = Q_SECOND(RVN_SI_NC_##p##r, false, ~);                                          \
+    w.not_computed = not_computed_by_core(#p #r);                                                   \
     w.layout = T_ISLAYOUT_##VAR;                                                                    \
     const std::vector<std::pair<std::string, std::string>> args = {T_EACH(Q_NAME_, ARGS)};          \
     for (const auto& [kind, name] : args)                                                           \

@@ -302,6 +302,65 @@ class Lapack(unittest.TestCase):
         self.assertEqual(rc, 1)
         self.assertIn('routines.rows:2: sx: rule XERBLA_Q is none of', err)
 
+    def test_the_core_table_says_who_computes_each_member(self):
+        rc, err, out = run('[t.def]\n'
+                           '?geqrf {s d} void XERBLA: m a!@ge(lda) work!@ws(lwork) info!\n'
+                           '  check: neg m\n'
+                           '  floor: work lwork *m\n'
+                           '  core d: reference\n'
+                           '?gbtrs {s c} void XERBLA: n ab@ge(ldab) info!\n'
+                           '  core: guarded gbtrs_refused\n'
+                           '  core c: guarded gbtrs_refused reference\n'
+                           '?laq5 {s} void XERBLA: n info!\n'
+                           '  core: none nothing says what it computes\n'
+                           '?lasr3 {d} void XERBLA: n\n'
+                           '  core: own\n'
+                           '?dtsvb {z} void untraced: n info!\n'
+                           '?getrfnpi {d} void XERBLA: m info!\n'
+                           '  names: extension\n'
+                           '?gesv {d} void adapter32: n info!\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        text = read(out, 'core.def', 'lapack')
+        self.assertEqual([l for l in text.splitlines() if l.startswith('RVN_CORE')], [
+            'RVN_CORE_ENGINE(sgeqrf, void, tests, sgeqrf_, (I, m), (FW, a), (I, lda), (FW, work), (I, lwork), (IW, info))',
+            'RVN_CORE_ENGINE(dgeqrf, void, tests, rvn_ref_dgeqrf_, (I, m), (DW, a), (I, lda), (DW, work), (I, lwork), '
+            '(IW, info))',
+            'RVN_CORE_GUARDED(sgbtrs, SGBTRS, void, gbtrs_refused, sgbtrs_, (I, n), (F, ab), (I, ldab), (IW, info))',
+            'RVN_CORE_GUARDED(cgbtrs, CGBTRS, void, gbtrs_refused, rvn_ref_cgbtrs_, (I, n), (CX, ab), (I, ldab), '
+            '(IW, info))',
+            'RVN_CORE_NONE(slaq5, "SLAQ5", void, (I, n), (IW, info))',
+            'RVN_CORE_OWN(dlasr3, rvn_lapack_dlasr3, void, (I, n))',
+            'RVN_CORE_PS(zdtsvb, zdtsvb_, (I, n), (IW, info))',
+            # an extension is the stand-in's own; an adapter has no core entry
+            'RVN_CORE_OWN(dgetrfnpi, rvn_lapack_dgetrfnpi, void, (I, m), (IW, info))'])
+        self.assertIn('/* ?laq5: not computed, nothing says what it computes. */', text)
+        # the floor of the checked routine, its size argument from the sizes
+        floors = read(out, 'core_floors.hpp', 'lapack')
+        self.assertNotIn('lapack/frame.hpp', floors)
+        self.assertIn('struct sgeqrf {', floors)
+        self.assertIn('const rvn_int * const& given_lwork;', floors)
+        self.assertIn('const rvn_int* lwork = &sizes[4];', floors)
+        self.assertIn('if (pos == 0 && (*m < 0)) pos = 1;\n'
+                      '    if (pos == 0 && (*lwork < (*m) && *lwork != -1)) pos = 5;', floors)
+        # the routine's own demand is not the checker's
+        self.assertNotIn('*lwork < (*m)', read(out, 't.cpp', 'lapack'))
+
+    CASES = [
+        ('?x {s} void XERBLA: n\n  core: elsewhere\n', 'core: elsewhere is none of engine, reference, own'),
+        ('?x {s} void XERBLA: n\n  core d: own\n', 'core d: the record has no precision d'),
+        ('?x {s} void XERBLA: n\n  core: own now\n', 'core: own takes nothing more'),
+        ('?x {s} void XERBLA: n\n  core: guarded\n', 'core: guarded TEST [reference]'),
+        ('?x {s} void XERBLA: n\n  core: none\n', 'core: none, and the reason'),
+        ('?x {s} void XERBLA: n\n  names: extension\n  core: engine\n',
+         'sx: an extension is computed by the stand-in (core: own or none)'),
+        ('?x {s} void untraced: n\n  core: none not here\n', 'sx: an untraced routine is computed'),
+        ('?x {s} void adapter32: n\n  core: own\n', 'sx: a 32-bit adapter has no core entry'),
+        ('?x {s} void untraced: n lwork\n  floor: work lwork 1\n', 'sx: floor: the demands of a traced'),
+    ]
+
+    def test_each_bad_core_clause_is_refused_with_its_line(self):
+        assert_refused(self, [('[t.def]\n' + body, 2, message) for body, message in self.CASES], 'lapack')
+
 
 class CFaces(unittest.TestCase):
     BLAS = (

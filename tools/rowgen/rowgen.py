@@ -17,6 +17,10 @@ and writes, under the output directory:
                          the family frame's row macros);
   blas/openblas.def      the rows of the BLAS records whose core: clause
                          says the stand-in forwards them to OpenBLAS;
+  lapack/core.def        the core stand-in's entry of every LAPACK routine,
+                         by who computes it (the records' core: clauses);
+  lapack/core_floors.hpp the checkers' tests as plain C++ for the core,
+                         which settles its workspace queries against them;
   <family>/declarations.h, <family>/exports.list
                          the family's part of the public header, one
                          declaration a line, and of the export list, one
@@ -175,6 +179,7 @@ class Record:
         self.timing_of = {}
         self.args = []
         self.checks = None         # list of (op, arg, expr)
+        self.floor = None          # LAPACK: the routine's own workspace demands, as checks
         self.pre = ''
         self.pad = 1
         self.groups = None
@@ -324,6 +329,8 @@ def parse(path):
             kw = key.split()
             if kw[0] == 'check':
                 rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
+            elif kw[0] == 'floor':
+                rec.floor = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
             elif kw[0] == 'pre':
                 rec.pre = val
             elif kw[0] == 'xerbla':
@@ -458,6 +465,103 @@ def check_engines(records):
             raise rec.err(f'core: {core} is none of ' + ', '.join(ENGINES))
 
 
+# Who computes a LAPACK routine in the stand-in core (its core: clause,
+# core p q: for some precisions): the engine's routine of the same name
+# (OpenBLAS or the reference archives, the default), the renamed reference
+# copy rvn_ref_<name>_, the stand-in's own body (the default of an
+# extension), a guarded call (the test the core makes first, then the
+# engine's routine or, with reference, the reference copy), or nothing
+# (none, with the reason).
+LAPACK_CORES = ('engine', 'reference', 'own', 'guarded', 'none')
+
+
+def lapack_core(m):
+    """The core clause of a LAPACK member, checked: a precision's own
+    clause before the record's."""
+    rec = m.rec
+    general, own = None, None
+    for key, v in rec.extra.items():
+        kw = key.split()
+        if kw[0] != 'core':
+            continue
+        for p in kw[1:]:
+            if p not in [q for q, _ in rec.members]:
+                raise rec.err(f'core {p}: the record has no precision {p}')
+        if len(kw) == 1:
+            general = v
+        elif m.p in kw[1:]:
+            own = v
+    v = own if own is not None else general
+    if m.kind in ('CHK', 'A32'):
+        if v is not None:
+            raise rec.err(f'{m.l}: a {"checker" if m.kind == "CHK" else "32-bit adapter"} has no core entry')
+        return None
+    if v is None:
+        # an extension, the library's own routine, has no engine routine
+        return 'own' if m.kind == 'X' else 'engine'
+    w = v.split()
+    if w[0] not in LAPACK_CORES:
+        raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
+    if w[0] in ('engine', 'reference', 'own') and len(w) != 1:
+        raise rec.err(f'core: {w[0]} takes nothing more')
+    if w[0] == 'guarded' and not (len(w) == 2 or (len(w) == 3 and w[2] == 'reference')):
+        raise rec.err('core: guarded TEST [reference]')
+    if w[0] == 'none' and len(w) < 2:
+        raise rec.err('core: none, and the reason')
+    if m.kind == 'X' and w[0] not in ('own', 'none'):
+        raise rec.err(f'{m.l}: an extension is computed by the stand-in (core: own or none)')
+    if m.kind in ('PS', 'PSCK') and w[0] == 'none':
+        raise rec.err(f'{m.l}: an untraced routine is computed (core: none answers through a traced entry)')
+    return v
+
+
+def core_row(m, core):
+    """The member's row of lapack/core.def, by who computes it."""
+    args = ', '.join(f'({k}, {n})' for k, n in m.args)
+    w = core.split()
+    routine = f'rvn_ref_{m.l}_' if w[-1] == 'reference' else f'{m.l}_'
+    untraced = m.kind in ('PS', 'PSCK')
+    if w[0] in ('engine', 'reference'):
+        if untraced:
+            return f'RVN_CORE_PS({m.l}, {routine}, {args})'
+        floor = 'tests' if has_floor(m) else 'none'
+        return f'RVN_CORE_ENGINE({m.l}, {m.result}, {floor}, {routine}, {args})'
+    if w[0] == 'guarded':
+        mac = 'RVN_CORE_PS_GUARDED' if untraced else 'RVN_CORE_GUARDED'
+        return f'{mac}({m.l}, {m.U}, {m.result}, {w[1]}, {routine}, {args})'
+    if w[0] == 'none':
+        return f'RVN_CORE_NONE({m.l}, "{m.trace_name}", {m.result}, {args})'
+    entry = ('rvn_lapack_ps_' if untraced else 'rvn_lapack_') + m.l
+    return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
+
+
+CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
+               'RVN_CORE_OWN')
+
+
+def core_text(members, rows_path, head):
+    """lapack/core.def: the stand-in core's entry of every member that has
+    one, as its core: clause says, in the family table's order."""
+    body = [head, '/* Who computes each routine in the core stand-in. The including file defines',
+            '   the row macros it needs; the others expand to nothing. */']
+    for mac in CORE_MACROS:
+        body += [f'#ifndef {mac}', f'#define {mac}(...)', '#endif']
+    last = None
+    for m in members:
+        core = lapack_core(m)
+        if core is None:
+            continue
+        if m.rec is not last:
+            if core.startswith('none '):
+                body.append(f'/* {m.rec.template}: not computed, {core[5:]}. */')
+            last = m.rec
+        body.append(line_directive(m.rec, rows_path))
+        body.append(core_row(m, core))
+    body.append('/* The row macros end with the table. */')
+    body += [f'#undef {mac}' for mac in CORE_MACROS]
+    return '\n'.join(body) + '\n'
+
+
 def read_lapack_rules(path):
     """The hooks column of the LAPACK rows: each value's hooks and timing
     rule, as the family frame maps them (RVN_LAPACK_HOOK_*, _TIMING_*)."""
@@ -528,7 +632,7 @@ def check_record(rec):
     names = [a.name for a in rec.args]
     if len(set(names)) != len(names):
         raise rec.err('an argument named twice')
-    for op, arg, expr in rec.checks or []:
+    for op, arg, expr in (rec.checks or []) + (rec.floor or []):
         if arg not in names:
             raise rec.err(f'check {op} names no argument {arg}')
         a = rec.args[names.index(arg)]
@@ -738,26 +842,12 @@ def checker_source(m, rows_path):
     name."""
     rec = m.rec
     lapack = m.fam.name == 'lapack'
-    names = [a.name for a in rec.args]
     out = [line_directive(rec, rows_path),
            f'extern "C" RVN_EXPORT int32_t {m.fam.checker}{m.l}({params(m)}{hidden_params(m)}) {{',
            '  rvn_int pos = 0;']
     if lapack:
         out.append('  *info = 0;')
-    if rec.pre:
-        out.append('  ' + rec.pre)
-    for op, arg, expr in rec.checks:
-        pos = names.index(arg) + 1
-        a = rec.args[pos - 1]
-        if op == 'work':
-            # -1 asks for the workspace size
-            cond = f'*{arg} < ({expr}) && *{arg} != -1'
-        elif op in ('let', 'neg', 'zero', 'ld', 'if'):
-            cond = test_condition(op, '*' + arg, check_expr(rec, expr) if op == 'ld' else expr, 'rvn::max1',
-                                  lambda: '!rvn::letter_in(' + arg + ', ' + ', '.join('"' + x + '"' for x in a.letters) + ')')
-        else:
-            raise rec.err('group tests belong to batched records')
-        out.append(f'  if (pos == 0 && ({cond})) pos = {pos};')
+    out += test_lines(rec, '  ')
     n = len(m.xerbla) - 2
     out.append('  if (pos != 0) {')
     if lapack:
@@ -768,6 +858,78 @@ def checker_source(m, rows_path):
             '  return 0;',
             '}']
     return '\n'.join(out)
+
+
+# The size arguments of a workspace query: each follows the array whose
+# first element answers it.
+SIZE_NAMES = ('lwork', 'liwork', 'lrwork', 'tsize')
+
+
+def test_lines(rec, indent, tests=None):
+    """The checker's tests (or those given) as plain statements: pos is set
+    to the position of the first that fails."""
+    names = [a.name for a in rec.args]
+    out = []
+    if rec.pre and rec.checks:
+        out.append(indent + rec.pre)
+    for op, arg, expr in rec.checks if tests is None else tests:
+        pos = names.index(arg) + 1
+        a = rec.args[pos - 1]
+        if op == 'work':
+            # -1 asks for the workspace size
+            cond = f'*{arg} < ({expr}) && *{arg} != -1'
+        elif op in ('let', 'neg', 'zero', 'ld', 'if'):
+            cond = test_condition(op, '*' + arg, check_expr(rec, expr) if op == 'ld' else expr, 'rvn::max1',
+                                  lambda: '!rvn::letter_in(' + arg + ', ' + ', '.join('"' + x + '"' for x in a.letters) + ')')
+        else:
+            raise rec.err('group tests belong to batched records')
+        out.append(f'{indent}if (pos == 0 && ({cond})) pos = {pos};')
+    return out
+
+
+def floor_source(m, rows_path):
+    """The core's floor of a checked routine: the routine's arguments and
+    the checker's tests, called with sizes[i] in place of each size
+    argument i + 1, answering the position of the first that fails, 0 when
+    they accept."""
+    members, binds = [], []
+    for i, (k, n) in enumerate(m.args):
+        t = m.kinds[k]['type']
+        if n in SIZE_NAMES:
+            members.append(f'  {t} const& given_{n};')
+            binds.append(f'    [[maybe_unused]] const rvn_int* {n} = &sizes[{i}];')
+        else:
+            members.append(f'  {t} const& {n};')
+    return '\n'.join([line_directive(m.rec, rows_path), f'struct {m.l} {{', *members,
+                      '  rvn_int operator()(const rvn_int* sizes) const {', *binds,
+                      '    rvn_int pos = 0;', *test_lines(m.rec, '    ', floor_tests(m)), '    return pos;', '  }',
+                      '};'])
+
+
+def floor_tests(m):
+    """What the core's floor of a member tests: its checker's tests, then
+    the routine's own demands that its query does not answer (floor:)."""
+    return (m.rec.checks if m.kind == 'CK' else []) + (m.rec.floor or [])
+
+
+def has_floor(m):
+    return m.kind in ('CK', 'NC') and bool(floor_tests(m))
+
+
+def floors_text(members, rows_path, head):
+    """lapack/core_floors.hpp: the floor of every traced routine with
+    checker tests or demands of its own, which the core settles the
+    answers of a workspace query against (the stand-in includes nothing of
+    the layer: the tests' terms are rvn/check_terms.hpp). Those without a
+    query have one too, as the core's generic entry names it whether or not
+    it asks."""
+    out = [head, '#pragma once', '', '#include "rvn/check_terms.hpp"', '#include "rvn/kinds.h"', '',
+           'namespace rvn_floor {']
+    for m in members:
+        if has_floor(m):
+            out.append(floor_source(m, rows_path))
+    out.append('}  // namespace rvn_floor')
+    return '\n'.join(out) + '\n'
 
 
 # ------------------------------------- the public header's part, the export list
@@ -910,6 +1072,8 @@ def generate(root, family, out):
             members.append(Member(fam, rec, p, spelled))
     seen = set()
     for m in members:
+        if m.rec.floor and (family != 'lapack' or m.kind not in ('CK', 'NC')):
+            raise m.rec.err(f'{m.l}: floor: the demands of a traced LAPACK routine on its queried workspace')
         # a 32-bit adapter exports <name>_4dfl beside its routine
         key = (m.l, m.kind == 'A32')
         if key in seen:
@@ -942,6 +1106,11 @@ def generate(root, family, out):
         forwarded = [m for m in members if m.rec.extra.get('core') == 'openblas']
         write_if_changed(os.path.join(out, family, 'openblas.def'),
                          table_text(family, None, forwarded, [], rows_path, head, table_row))
+    if family == 'lapack':
+        chead_floors = chead.replace('\n', '') + '\n'
+        write_if_changed(os.path.join(out, family, 'core_floors.hpp'), floors_text(members, rows_path, chead_floors))
+        write_if_changed(os.path.join(out, family, 'core.def'),
+                         core_text(in_table_order(members, tables, includes), rows_path, head))
     # the traced routines and the checkers
     if family == 'blas':
         src = [chead, frame, '']
