@@ -121,6 +121,219 @@ void pardiso_run(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, cons
 
 namespace {
 
+// What one call of the solver asks, read once from its arguments.
+struct Call {
+  int64_t mtype, n, maxfct, mnum;
+  bool defaults, single, cplx;
+  int base;
+  const void* a;
+  const int64_t *ia, *ja;
+  int64_t* iparm;
+};
+
+// Phase 11: the pattern, the placement of the values and the engine's
+// analysis, kept behind pt for every factorisation of this pattern; the
+// column ordering in perm when the caller asks for it (iparm(5) = 2).
+// Answers 0 or the error value.
+int64_t analyse(void** pt, State*& st, const Call& c, int64_t* perm, bool engine_analysis, std::string& why) {
+  const int64_t mtype = c.mtype, n = c.n, maxfct = c.maxfct;
+  const bool single = c.single, cplx = c.cplx, defaults = c.defaults;
+  const int base = c.base;
+  const void* a = c.a;
+  const int64_t *ia = c.ia, *ja = c.ja, *iparm = c.iparm;
+  if (!st) {
+    st = new (std::nothrow) State;
+    if (!st) {
+      return kNoMemory;
+    }
+    pt[0] = st;
+  }
+  st->mtype = mtype;
+  st->n = n;
+  st->maxfct = maxfct;
+  st->single = single;
+  st->base = base;
+  st->factors.clear();
+  st->factors.resize(maxfct);
+  st->reusable.assign(maxfct, 0);
+  st->matrices.clear();
+  st->matrices.resize(maxfct);
+  st->scaled.assign(maxfct, 0);
+  st->analysed = false;
+  st->analysis.reset();
+  st->given_ia.clear();
+  st->given_ja.clear();
+  if (!build_pattern(n, ia, ja, cplx, base, symmetry(mtype), st->pattern, st->place, &why)) {
+    return kInconsistent;
+  }
+  st->given_ia.assign(ia, ia + n + 1);
+  st->given_ja.assign(ja, ja + (ia[n] - base));
+  st->analysed = true;
+  auto f = engine_analysis ? make_factor(mtype) : nullptr;
+  if (f && (a || !f->analysis_reads_values())) {
+    // The ordering and symbolic factorisation, kept for every
+    // factorisation of this pattern; with the values where the engine
+    // reads them (else it waits for them, at the first factorisation).
+    if (a && f->analysis_reads_values()) place_values(st->place, ia[n] - base, a, single, st->pattern);
+    const bool analysed = f->analyze(st->pattern);
+    std::vector<double>().swap(st->pattern.val);
+    if (!analysed) {
+      return f->out_of_memory() ? kNoMemory : kReorder;
+    }
+    st->analysis = std::move(f);
+  }
+  if (!defaults && iparm[4] == 2 && perm) {
+    SparseLU lu;
+    if (!lu.analyze(st->pattern)) {
+      return lu.out_of_memory() ? kNoMemory : kReorder;
+    }
+    for (int64_t i = 0; i < n; ++i) perm[i] = lu.column_order()[i] + base;
+  }
+  return 0;
+}
+
+// Phase 22: matrix number mnum's values in the analysed pattern and its
+// factorisation, by the engine analysed at phase 11 where it can; the
+// factors' counts and the inertia into iparm. Answers 0 or the error value.
+int64_t factorise(State& st, const Call& c, std::string& why) {
+  const int64_t mtype = c.mtype, n = c.n, mnum = c.mnum;
+  const bool cplx = c.cplx, defaults = c.defaults;
+  const void* a = c.a;
+  const int64_t *ia = c.ia, *ja = c.ja;
+  int64_t* iparm = c.iparm;
+  auto& lu = st.factors[mnum - 1];
+  Csr& m = st.matrices[mnum - 1];
+  if (!a) {
+    why = "no matrix values";
+    return kInconsistent;
+  }
+  const int64_t nnz = st.given_ia.empty() || !ia || !ja ? -1 : st.given_ia[n] - st.base;
+  if (nnz >= 0 && std::equal(ia, ia + n + 1, st.given_ia.begin()) &&
+      std::equal(ja, ja + nnz, st.given_ja.begin())) {
+    // The arrays analysed: the values placed in the pattern kept.
+    if (m.ptr.size() != st.pattern.ptr.size()) {
+      m.ptr = st.pattern.ptr;
+      m.idx = st.pattern.idx;
+    }
+    m.n = n;
+    m.complex = cplx;
+    place_values(st.place, nnz, a, st.single, m);
+  } else {
+    Csr given;
+    if (!build_full(n, ia, ja, a, cplx, st.single, st.base, symmetry(mtype), given, &why) ||
+        given.ptr != st.pattern.ptr || given.idx != st.pattern.idx) {
+      if (why.empty()) why = "the structure differs from the one analysed";
+      return kInconsistent;
+    }
+    m = std::move(given);
+  }
+  if (rvn_standin_progress(0, "Factorization") != 0) {
+    return kInterrupted;
+  }
+  // The engine analysed at phase 11, or the one this matrix number
+  // factored with before on the same pattern; a new one otherwise.
+  if (!lu || !st.reusable[mnum - 1]) {
+    st.reusable[mnum - 1] = 0;
+    if (st.analysis) {
+      lu = std::move(st.analysis);
+    } else {
+      lu = make_factor(mtype);
+      if (!lu->analyze(m)) {
+        const int64_t failed = lu->out_of_memory() ? kNoMemory : kReorder;
+        lu.reset();
+        return failed;
+      }
+    }
+    st.reusable[mnum - 1] = 1;
+  }
+  int rc = lu->factor(m);
+  if (rc != 0 && mtype == -2 && !lu->out_of_memory()) {
+    // No L D L^T without pivoting: the pivoting LU instead, which gives
+    // the inertia only where its pivots stayed on the diagonal. The next
+    // factorisation tries L D L^T again.
+    st.reusable[mnum - 1] = 0;
+    lu = make_pivoting_factor();
+    rc = lu->analyze(m) ? lu->factor(m) : -1;
+  }
+  // Scaling as the caller asks (iparm(11), iparm(13)) or as the type's
+  // defaults have it.
+  st.scaled[mnum - 1] = defaults ? symmetry(mtype) == Sym::None : iparm[10] != 0 || iparm[12] != 0;
+  if (rc != 0) {
+    why = rc < 0 ? "" : mtype == 2 ? "the matrix is not positive definite" : "the matrix is singular";
+    return rc > 0 ? kZeroPivot : kNoMemory;
+  }
+  if (rvn_standin_progress(100, "Factorization") != 0) {
+    lu->release_factor();
+    return kInterrupted;
+  }
+  iparm[17] = lu->factor_nonzeros();
+  iparm[18] = static_cast<int64_t>(lu->flops() / 1e6);
+  iparm[13] = 0;  // no perturbed pivots
+  // Inertia: all positive for the definite types, counted from D for
+  // an L D L^T factorisation or from U of an LU with diagonal pivots,
+  // unknown (-1) where the pivots left the diagonal.
+  int64_t positive = 0, negative = 0;
+  if (mtype == 2 || mtype == 4) {
+    iparm[21] = n;
+    iparm[22] = 0;
+  } else if (lu->inertia(positive, negative)) {
+    iparm[21] = positive;
+    iparm[22] = negative;
+  } else if (mtype == -2 || mtype == -4) {
+    iparm[21] = iparm[22] = -1;
+  }
+  iparm[14] = iparm[15] = static_cast<int64_t>((st.pattern.idx.size() * 24 + n * 64) / 1024) + 1;
+  iparm[16] = static_cast<int64_t>(lu->factor_nonzeros() * (cplx ? 24 : 16) / 1024) + 1;
+  return 0;
+}
+
+// Phase 33 (or one of its parts, 331-333): the solve with matrix number
+// mnum's factors, in the precision analysed, into x or in place in b.
+// Answers 0 or the error value.
+int64_t solve_with(State& st, const Call& c, int part, const int64_t* nrhs_p, void* b, void* x, std::string& why) {
+  const int64_t mtype = c.mtype, n = c.n, mnum = c.mnum;
+  const bool cplx = c.cplx, defaults = c.defaults;
+  int64_t* iparm = c.iparm;
+  auto& lu = st.factors[mnum - 1];
+  if (!lu || !lu->factored()) {
+    why = "no factorisation of matrix " + std::to_string(mnum) + ": run phase 22 first";
+    return kInconsistent;
+  }
+  const int64_t nrhs = nrhs_p ? *nrhs_p : 1;
+  const bool in_place = !defaults && iparm[5] == 1;
+  if (nrhs < 1 || !b || (!in_place && !x)) {
+    why = nrhs < 1 ? "nrhs = " + std::to_string(nrhs) + " is below 1" : "no right-hand side or solution array";
+    return kInconsistent;
+  }
+  const int w = cplx ? 2 : 1;
+  const int64_t count = w * n * nrhs;
+  std::vector<double> work(count);
+  if (st.single)
+    for (int64_t i = 0; i < count; ++i) work[i] = static_cast<const float*>(b)[i];
+  else
+    std::memcpy(work.data(), b, count * sizeof(double));
+  int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
+  if (part && !lu->solve_part(part, op, nrhs, work.data(), n)) {
+    if (lu->out_of_memory()) {
+      return kNoMemory;
+    }
+    // An engine that keeps no separate parts of its solve.
+    why = std::string("the ") + lu->name() + " of matrix type " + std::to_string(mtype) +
+          " keeps no separate forward and backward solves";
+    return kNotComputed;
+  }
+  if (!part && !lu->solve(op, nrhs, work.data(), n)) {
+    return lu->out_of_memory() ? kNoMemory : kZeroPivot;
+  }
+  void* out = in_place ? b : x;
+  if (st.single)
+    for (int64_t i = 0; i < count; ++i) static_cast<float*>(out)[i] = static_cast<float>(work[i]);
+  else
+    std::memcpy(out, work.data(), count * sizeof(double));
+  iparm[6] = 0;  // no refinement steps were needed
+  return 0;
+}
+
 void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
                const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
                int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
@@ -170,199 +383,17 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
   const bool cplx = complex_type(mtype);
   auto started = std::chrono::steady_clock::now();
 
-  if (analysis) {
-    if (!st) {
-      st = new (std::nothrow) State;
-      if (!st) {
-        *error = kNoMemory;
-        return;
-      }
-      pt[0] = st;
-    }
-    st->mtype = mtype;
-    st->n = n;
-    st->maxfct = maxfct;
-    st->single = single;
-    st->base = base;
-    st->factors.clear();
-    st->factors.resize(maxfct);
-    st->reusable.assign(maxfct, 0);
-    st->matrices.clear();
-    st->matrices.resize(maxfct);
-    st->scaled.assign(maxfct, 0);
-    st->analysed = false;
-    st->analysis.reset();
-    st->given_ia.clear();
-    st->given_ja.clear();
-    if (!build_pattern(n, ia, ja, cplx, base, symmetry(mtype), st->pattern, st->place, &why)) {
-      *error = kInconsistent;
-      return;
-    }
-    st->given_ia.assign(ia, ia + n + 1);
-    st->given_ja.assign(ja, ja + (ia[n] - base));
-    st->analysed = true;
-    auto f = engine_analysis ? make_factor(mtype) : nullptr;
-    if (f && (a || !f->analysis_reads_values())) {
-      // The ordering and symbolic factorisation, kept for every
-      // factorisation of this pattern; with the values where the engine
-      // reads them (else it waits for them, at the first factorisation).
-      if (a && f->analysis_reads_values()) place_values(st->place, ia[n] - base, a, single, st->pattern);
-      const bool analysed = f->analyze(st->pattern);
-      std::vector<double>().swap(st->pattern.val);
-      if (!analysed) {
-        *error = f->out_of_memory() ? kNoMemory : kReorder;
-        return;
-      }
-      st->analysis = std::move(f);
-    }
-    if (!defaults && iparm[4] == 2 && perm) {
-      SparseLU lu;
-      if (!lu.analyze(st->pattern)) {
-        *error = lu.out_of_memory() ? kNoMemory : kReorder;
-        return;
-      }
-      for (int64_t i = 0; i < n; ++i) perm[i] = lu.column_order()[i] + base;
-    }
-  }
+  const Call call{mtype, n, maxfct, mnum, defaults, single, cplx, base, a, ia, ja, iparm};
+  if (analysis && (*error = analyse(pt, st, call, perm, engine_analysis, why)) != 0) return;
   if (!st || !st->analysed || st->n != n || st->mtype != mtype || mnum > st->maxfct) {
     why = !st || !st->analysed ? "no analysis: run phase 11 first"
                                : "n, the matrix type or maxfct differ from the analysis";
     *error = kInconsistent;
     return;
   }
-  auto& lu = st->factors[mnum - 1];
-  if (factor) {
-    Csr& m = st->matrices[mnum - 1];
-    if (!a) {
-      why = "no matrix values";
-      *error = kInconsistent;
-      return;
-    }
-    const int64_t nnz = st->given_ia.empty() || !ia || !ja ? -1 : st->given_ia[n] - st->base;
-    if (nnz >= 0 && std::equal(ia, ia + n + 1, st->given_ia.begin()) &&
-        std::equal(ja, ja + nnz, st->given_ja.begin())) {
-      // The arrays analysed: the values placed in the pattern kept.
-      if (m.ptr.size() != st->pattern.ptr.size()) {
-        m.ptr = st->pattern.ptr;
-        m.idx = st->pattern.idx;
-      }
-      m.n = n;
-      m.complex = cplx;
-      place_values(st->place, nnz, a, st->single, m);
-    } else {
-      Csr given;
-      if (!build_full(n, ia, ja, a, cplx, st->single, st->base, symmetry(mtype), given, &why) ||
-          given.ptr != st->pattern.ptr || given.idx != st->pattern.idx) {
-        if (why.empty()) why = "the structure differs from the one analysed";
-        *error = kInconsistent;
-        return;
-      }
-      m = std::move(given);
-    }
-    if (rvn_standin_progress(0, "Factorization") != 0) {
-      *error = kInterrupted;
-      return;
-    }
-    // The engine analysed at phase 11, or the one this matrix number
-    // factored with before on the same pattern; a new one otherwise.
-    if (!lu || !st->reusable[mnum - 1]) {
-      st->reusable[mnum - 1] = 0;
-      if (st->analysis) {
-        lu = std::move(st->analysis);
-      } else {
-        lu = make_factor(mtype);
-        if (!lu->analyze(m)) {
-          *error = lu->out_of_memory() ? kNoMemory : kReorder;
-          lu.reset();
-          return;
-        }
-      }
-      st->reusable[mnum - 1] = 1;
-    }
-    int rc = lu->factor(m);
-    if (rc != 0 && mtype == -2 && !lu->out_of_memory()) {
-      // No L D L^T without pivoting: the pivoting LU instead, which gives
-      // the inertia only where its pivots stayed on the diagonal. The next
-      // factorisation tries L D L^T again.
-      st->reusable[mnum - 1] = 0;
-      lu = make_pivoting_factor();
-      rc = lu->analyze(m) ? lu->factor(m) : -1;
-    }
-    // Scaling as the caller asks (iparm(11), iparm(13)) or as the type's
-    // defaults have it.
-    st->scaled[mnum - 1] = defaults ? symmetry(mtype) == Sym::None : iparm[10] != 0 || iparm[12] != 0;
-    if (rc != 0) {
-      why = rc < 0 ? "" : mtype == 2 ? "the matrix is not positive definite" : "the matrix is singular";
-      *error = rc > 0 ? kZeroPivot : kNoMemory;
-      return;
-    }
-    if (rvn_standin_progress(100, "Factorization") != 0) {
-      lu->release_factor();
-      *error = kInterrupted;
-      return;
-    }
-    iparm[17] = lu->factor_nonzeros();
-    iparm[18] = static_cast<int64_t>(lu->flops() / 1e6);
-    iparm[13] = 0;  // no perturbed pivots
-    // Inertia: all positive for the definite types, counted from D for
-    // an L D L^T factorisation or from U of an LU with diagonal pivots,
-    // unknown (-1) where the pivots left the diagonal.
-    int64_t positive = 0, negative = 0;
-    if (mtype == 2 || mtype == 4) {
-      iparm[21] = n;
-      iparm[22] = 0;
-    } else if (lu->inertia(positive, negative)) {
-      iparm[21] = positive;
-      iparm[22] = negative;
-    } else if (mtype == -2 || mtype == -4) {
-      iparm[21] = iparm[22] = -1;
-    }
-    iparm[14] = iparm[15] = static_cast<int64_t>((st->pattern.idx.size() * 24 + n * 64) / 1024) + 1;
-    iparm[16] = static_cast<int64_t>(lu->factor_nonzeros() * (cplx ? 24 : 16) / 1024) + 1;
-  }
-  if (solve) {
-    if (!lu || !lu->factored()) {
-      why = "no factorisation of matrix " + std::to_string(mnum) + ": run phase 22 first";
-      *error = kInconsistent;
-      return;
-    }
-    const int64_t nrhs = nrhs_p ? *nrhs_p : 1;
-    const bool in_place = !defaults && iparm[5] == 1;
-    if (nrhs < 1 || !b || (!in_place && !x)) {
-      why = nrhs < 1 ? "nrhs = " + std::to_string(nrhs) + " is below 1" : "no right-hand side or solution array";
-      *error = kInconsistent;
-      return;
-    }
-    const int w = cplx ? 2 : 1;
-    const int64_t count = w * n * nrhs;
-    std::vector<double> work(count);
-    if (st->single)
-      for (int64_t i = 0; i < count; ++i) work[i] = static_cast<const float*>(b)[i];
-    else
-      std::memcpy(work.data(), b, count * sizeof(double));
-    int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (cplx ? 2 : 1) : 0;
-    if (part && !lu->solve_part(part, op, nrhs, work.data(), n)) {
-      if (lu->out_of_memory()) {
-        *error = kNoMemory;
-        return;
-      }
-      // An engine that keeps no separate parts of its solve.
-      why = std::string("the ") + lu->name() + " of matrix type " + std::to_string(mtype) +
-            " keeps no separate forward and backward solves";
-      *error = kNotComputed;
-      return;
-    }
-    if (!part && !lu->solve(op, nrhs, work.data(), n)) {
-      *error = lu->out_of_memory() ? kNoMemory : kZeroPivot;
-      return;
-    }
-    void* out = in_place ? b : x;
-    if (st->single)
-      for (int64_t i = 0; i < count; ++i) static_cast<float*>(out)[i] = static_cast<float>(work[i]);
-    else
-      std::memcpy(out, work.data(), count * sizeof(double));
-    iparm[6] = 0;  // no refinement steps were needed
-  }
+  if (factor && (*error = factorise(*st, call, why)) != 0) return;
+  if (solve && (*error = solve_with(*st, call, part, nrhs_p, b, x, why)) != 0) return;
+  const auto& lu = st->factors[mnum - 1];
   if (msglvl && *msglvl == 1) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::printf("direct solver: phase %lld, n %lld, %s, %lld nonzeros in the factors, %.3f ms\n",
