@@ -693,6 +693,9 @@ inline bool any(vu m) {
 // ------------------------------ circular functions in half turns and degrees
 #include "lanes_trig.hpp"
 
+// ------------------------------ circular functions at the lower accuracy
+#include "lanes_circ.hpp"
+
 // ------------------------------------- inverses of the error functions
 // The normal distribution's quantile v0(P) to a relative error of 1.2e-9
 // (Acklam's rational forms): for q = P - 1/2 in the middle, and in the
