@@ -78,14 +78,37 @@ inline const vd sin_d_la(vd x) { return radians_short<double, false, RVN_LANES_S
 inline const vd cos_d_la(vd x) { return radians_short<double, true, RVN_LANES_SLEEF(cos, u35)>(x); }
 inline const vf sin_f_la(vf x) { return radians_short<float, false, RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
 inline const vf cos_f_la(vf x) { return radians_short<float, true, RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
-// Computed in registers: four blocks to one test.
-template <> inline constexpr bool in_registers<&sin_d_la> = true;
-template <> inline constexpr bool in_registers<&cos_d_la> = true;
-template <> inline constexpr bool in_registers<&sin_f_la> = true;
-template <> inline constexpr bool in_registers<&cos_f_la> = true;
 #else
 inline const vd sin_d_la(vd x) { return RVN_LANES_SLEEF(sin, u35)(x); }
 inline const vd cos_d_la(vd x) { return RVN_LANES_SLEEF(cos, u35)(x); }
 inline const vf sin_f_la(vf x) { return RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
 inline const vf cos_f_la(vf x) { return RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+#endif
+
+#if RVN_VML_TIER >= 7
+// The single-precision hypotenuse at the lower accuracy in float lanes:
+// the sum of the squares, one of them exact in the fused step, rounded
+// once and its root, within 1 ulp where the sum is above 2^-121 (a
+// smaller square lost to the subnormals then weighs below 2^-29 of it);
+// lower sums go to the element kernel, and so do the overflowing ones as
+// the infinities they give.
+inline vf hypot_f_la(vf a, vf b) {
+  const vf x = abs_f(a), y = abs_f(b);
+  const vf s = fused_mul_add(x, x, y * y);
+  return only(less(broadcast(0x1p-121f), s), sqrt_f(s));
+}
+
+// The lower accuracy's own forms, the circular functions above, the
+// inverse ones of single precision, the error functions, the hypotenuse
+// and the double cube root: stored as computed and classified from memory
+// a turn later, as the calls' results are, which costs them less than the
+// classes in registers.
+#define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
+RVN_LANES_BATCHED(sin_d_la) RVN_LANES_BATCHED(sin_f_la)
+RVN_LANES_BATCHED(cos_d_la) RVN_LANES_BATCHED(cos_f_la)
+RVN_LANES_BATCHED(atan_f_la) RVN_LANES_BATCHED(acos_f_la) RVN_LANES_BATCHED(atan2_f_la)
+RVN_LANES_BATCHED(erf_f_la) RVN_LANES_BATCHED(erfc_f_la)
+RVN_LANES_BATCHED(hypot_d_la) RVN_LANES_BATCHED(hypot_f_la)
+RVN_LANES_BATCHED(cbrt_d_la)
+#undef RVN_LANES_BATCHED
 #endif
