@@ -99,8 +99,8 @@ inline vf hypot_f_la(vf a, vf b) {
 }
 
 // The lower accuracy's own forms, the circular functions above, the
-// inverse ones of single precision, the error functions, the hypotenuse
-// and the double cube root: stored as computed and classified from memory
+// inverse ones, the error functions, the hypotenuse and the cube roots:
+// stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
 #define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
@@ -110,5 +110,9 @@ RVN_LANES_BATCHED(atan_f_la) RVN_LANES_BATCHED(acos_f_la) RVN_LANES_BATCHED(atan
 RVN_LANES_BATCHED(erf_f_la) RVN_LANES_BATCHED(erfc_f_la)
 RVN_LANES_BATCHED(hypot_d_la) RVN_LANES_BATCHED(hypot_f_la)
 RVN_LANES_BATCHED(cbrt_d_la)
+// And those that are SLEEF's 3.5-ulp calls in a row of the library's own
+// forms, as the calls of the other rows are.
+RVN_LANES_BATCHED(atan_d_la) RVN_LANES_BATCHED(acos_d_la) RVN_LANES_BATCHED(asin_d_la)
+RVN_LANES_BATCHED(atan2_d_la) RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
 #undef RVN_LANES_BATCHED
 #endif
