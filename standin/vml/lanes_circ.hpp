@@ -110,9 +110,13 @@ RVN_LANES_BATCHED(atan_f_la) RVN_LANES_BATCHED(acos_f_la) RVN_LANES_BATCHED(atan
 RVN_LANES_BATCHED(erf_f_la) RVN_LANES_BATCHED(erfc_f_la)
 RVN_LANES_BATCHED(hypot_d_la) RVN_LANES_BATCHED(hypot_f_la)
 RVN_LANES_BATCHED(cbrt_d_la)
-// And those that are SLEEF's 3.5-ulp calls in a row of the library's own
-// forms, as the calls of the other rows are.
+// At AVX2 those of one operand that are SLEEF's 3.5-ulp calls in a row of
+// the library's own forms too, as the calls of the other rows are (the
+// double arctangent of two operands measured no faster so; at AVX-512 the
+// block loop's classes in mask registers cost these calls less).
+#if RVN_VML_TIER < 9
 RVN_LANES_BATCHED(atan_d_la) RVN_LANES_BATCHED(acos_d_la) RVN_LANES_BATCHED(asin_d_la)
-RVN_LANES_BATCHED(atan2_d_la) RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
+RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
+#endif
 #undef RVN_LANES_BATCHED
 #endif
