@@ -9,10 +9,11 @@
 // double and 2^-22 in float, and r is within pi / 2; below, the two are
 // within a factor 2), the other two round relative to r, so that results
 // near the zeros keep their relative accuracy. Then sin r = r + r^3 P(r^2)
-// on |r| <= pi / 2, the sign from n's parity: double lanes within 1.9 ulps,
-// float lanes (the same in float arithmetic on a shorter polynomial)
-// within 2.3, the most measured over millions of arguments and next to
-// every zero below 2^22. A register with a lane beyond the reduction's
+// on |r| <= pi / 2, the sign from n's parity: double lanes within 2.1 ulps
+// (the most measured over millions of arguments from 2^-32 to 2^22 and
+// next to every zero below 2^22), float lanes (the same in float
+// arithmetic on a shorter polynomial) within 2.7 (every float of [2^-20,
+// 2^14]); the most where the result is just below 1, r near pi / 2. A register with a lane beyond the reduction's
 // range (a NaN and an infinity too) takes SLEEF's 3.5-ulp function whole;
 // its special results go to the element kernel as SLEEF's do. Below tier
 // 7, without the fused steps, the lower accuracy stays with SLEEF's
