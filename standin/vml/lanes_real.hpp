@@ -478,7 +478,11 @@ inline vd hypot_d_la(vd a, vd b) {
 }
 inline vd hypot_d_float(vd a, vd b) { return sqrt_d(a * a + b * b); }
 inline vf hypot_f(vf a, vf b) { return through_double<hypot_d_float>(a, b); }
+#if RVN_VML_TIER >= 7
+inline vf hypot_f_la(vf a, vf b);  // in float lanes (lanes_circ.hpp)
+#else
 inline vf hypot_f_la(vf a, vf b) { return hypot_f(a, b); }
+#endif
 
 // ---------------------------------------------- powers of two by sixteenths
 // The table of the exponentials of the error functions and the hyperbolic
@@ -692,6 +696,9 @@ inline bool any(vu m) {
 
 // ------------------------------ circular functions in half turns and degrees
 #include "lanes_trig.hpp"
+
+// ------------------------------ circular functions at the lower accuracy
+#include "lanes_circ.hpp"
 
 // ------------------------------------- inverses of the error functions
 // The normal distribution's quantile v0(P) to a relative error of 1.2e-9

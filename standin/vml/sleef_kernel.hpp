@@ -424,6 +424,10 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
 // results of a turn stay there (those of a call would go through memory,
 // which costs more than a test per block).
 template <auto Vec> inline constexpr bool in_registers = false;
+// Whether Vec, a form of the library's own, takes the calls' turns all the
+// same: stored as computed and classified from memory a turn later, which
+// costs a form of many instructions less than the classes in registers.
+template <auto Vec> inline constexpr bool batched = false;
 
 #if RVN_VML_TIER >= 7
 // The union of two blocks' bad lanes, in mask registers where they are.
@@ -494,7 +498,7 @@ inline void run(int32_t n, const T* a, T* y, B b) {
   }
 #endif
 #if RVN_VML_TIER >= 7
-  if constexpr (Calls && !Exact) {
+  if constexpr ((Calls || batched<Vec>) && !Exact) {
     bool whole = disjoint(a, y, n);
     if constexpr (std::is_pointer_v<B>) whole = whole && disjoint(b, y, n);
     else if constexpr (!std::is_same_v<B, None>) whole = whole && std::isnormal(b);

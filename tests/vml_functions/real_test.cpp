@@ -347,6 +347,7 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
       {"vdErf", vdErf, vsErf},             {"vdErfc", vdErfc, vsErfc},
       {"vdSinpi", vdSinpi, vsSinpi},       {"vdCospi", vdCospi, vsCospi},
       {"vdSinh", vdSinh, vsSinh},          {"vdCosh", vdCosh, vsCosh},          {"vdExpm1", vdExpm1, vsExpm1},
+      {"vdSin", vdSin, vsSin},             {"vdCos", vdCos, vsCos},             {"vdTan", vdTan, vsTan},
   };
   for (const Row& r : rows) {
     const DRef& ref = double_references().at(r.d);
@@ -386,6 +387,30 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
   for (const Case& c : {Case{"vdSind", vdSind, vsSind, sine_zeros}, Case{"vdCosd", vdCosd, vsCosd, cosine_zeros}}) {
     const DRef& ref = double_references().at(c.name);
     check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, around<double>(c.centres), around<float>(c.centres));
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The sine, cosine and tangent of radians next to their zeros and poles,
+// the multiples of pi / 2 (within 64 ulps of each, rounded to the
+// precision), where the lower accuracy's short reduction must keep the
+// relative accuracy: the first 40 either way, multiples up to 2^23 and
+// those at the ends of the reductions' ranges (2^14 in float, 2^22 in
+// double) and past them, both precisions, every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheCircularFunctionsKeepTheirAccuracyNearTheZeros) {
+  std::vector<double> centres;
+  for (int m = -40; m <= 40; ++m) centres.push_back(static_cast<double>(kPiL / 2 * m));
+  for (const double m : {1e3, 33333.0, 1e5, 3e6, 0x1p14 / 1.5707963267948966, 0x1p22 / 1.5707963267948966, 5.5e6})
+    for (const double d : {-1.0, 0.0, 1.0}) centres.push_back(static_cast<double>(kPiL / 2 * (std::round(m) + d)));
+  for (const double e : {0x1p14, 0x1p22}) centres.push_back(e), centres.push_back(-e);
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+  };
+  for (const Case& c : {Case{"vdSin", vdSin, vsSin}, Case{"vdCos", vdCos, vsCos}, Case{"vdTan", vdTan, vsTan}}) {
+    const DRef& ref = double_references().at(c.name);
+    check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, around<double>(centres), around<float>(centres));
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }

@@ -1,0 +1,123 @@
+// Short vector forms of the circular functions of radians for the lower
+// accuracy (included by lanes_real.hpp, within its namespace, after the
+// helpers they use).
+//
+// From tier 7: x = n pi + r, n the nearest integer to x / pi (the sine) or
+// the nearest integer and a half (the cosine), r by three fused steps with
+// pi held in three parts. The first step is exact (for |x| >= 2, x and n
+// times the first part are multiples of that part's last bit, 2^-51 in
+// double and 2^-22 in float, and r is within pi / 2; below, the two are
+// within a factor 2), the other two round relative to r, so that results
+// near the zeros keep their relative accuracy. Then sin r = r + r^3 P(r^2)
+// on |r| <= pi / 2, the sign from n's parity: double lanes within 2.1 ulps
+// (the most measured over millions of arguments from 2^-32 to 2^22 and
+// next to every zero below 2^22), float lanes (the same in float
+// arithmetic on a shorter polynomial) within 2.7 (every float of [2^-20,
+// 2^14]); the most where the result is just below 1, r near pi / 2. A register with a lane beyond the reduction's
+// range (a NaN and an infinity too) takes SLEEF's 3.5-ulp function whole;
+// its special results go to the element kernel as SLEEF's do. Below tier
+// 7, without the fused steps, the lower accuracy stays with SLEEF's
+// functions.
+
+#if RVN_VML_TIER >= 7
+// (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits,
+// coefficients rounded to double (relative error of the sine 2^-54.6) and
+// to float (2^-24.8).
+constexpr double kSinRadians[] = {-0x1.5555555555555p-3, 0x1.1111111111107p-7,  -0x1.a01a01a018aa6p-13,
+                                  0x1.71de3a54562a8p-19, -0x1.ae6455a1a9e7ep-26, 0x1.6124014cbe2fcp-33,
+                                  -0x1.ae513415aadccp-41, 0x1.89a3f16388edcp-49};
+constexpr float kSinRadiansF[] = {-0x1.555554p-3f, 0x1.11104cp-7f, -0x1.9fb672p-13f, 0x1.619feap-19f};
+
+// pi as three parts (each the rounding of what the ones before leave), 1/pi
+// and the largest magnitude the reduction takes, of each precision: n
+// below 2^21 in double, 2^13 in float, where the third part's product
+// still carries r's relative accuracy at the closest approaches to n pi;
+// the lanes' bits and the number whose sum with n holds n's parity in the
+// lowest bit.
+template <class E> struct PiInParts;
+template <> struct PiInParts<double> {
+  static constexpr double p1 = 0x1.921fb54442d18p1, p2 = 0x1.1a62633145c07p-53, p3 = -0x1.f1976b7ed8fbcp-109,
+                          inv_pi = 0x1.45f306dc9c883p-2, limit = 0x1p22, shifter = 0x1.8p52;
+  static constexpr const auto& poly = kSinRadians;
+  using bits = vu;
+};
+template <> struct PiInParts<float> {
+  static constexpr float p1 = 0x1.921fb6p1f, p2 = -0x1.777a5cp-24f, p3 = -0x1.ee59dap-49f, inv_pi = 0x1.45f306p-2f,
+                         limit = 0x1p14f, shifter = 0x1.8p23f;
+  static constexpr const auto& poly = kSinRadiansF;
+  using bits = vuf;
+};
+
+// Whether every lane's magnitude is within limit (a NaN's never is).
+template <class V, class E> inline bool all_within(V x, E limit) {
+  constexpr unsigned every = (1u << (sizeof(V) / sizeof(E))) - 1u;
+  return sign((V)(abs_of(x) <= limit)) == every;
+}
+
+// sin x (Cosine false) or cos x = (-1)^(k+1) sin(x - (k + 1/2) pi), k the
+// nearest integer to x / pi - 1/2, in lanes of E; Wide, SLEEF's function,
+// for a register with a lane the reduction does not take.
+template <class E, bool Cosine, auto Wide, class V> inline V radians_short(V x) {
+  using P = PiInParts<E>;
+  using U = typename P::bits;
+  if (!all_within(x, P::limit)) [[unlikely]] return Wide(x);
+  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv_pi), broadcast(E(0.5)))
+                                                         : x * P::inv_pi);
+  const V n = Cosine ? k + E(0.5) : k;
+  V r = fused_mul_add(-n, broadcast(P::p1), x);
+  r = fused_mul_add(-n, broadcast(P::p2), r);
+  r = fused_mul_add(-n, broadcast(P::p3), r);
+  const V z = r * r;
+  const V s = fused_mul_add(r * z, horner(z, P::poly), r);
+  U parity = (U)(k + P::shifter) << (8 * sizeof(E) - 1);  // the sum is exact: |k| is far below the shifter
+  if constexpr (Cosine) parity = parity ^ (U)(broadcast(E(-0.0)));
+  return (V)((U)(s) ^ parity);
+}
+// Declared as SLEEF declares its functions (the two kinds share a row of
+// sleef.def, whose entries' types must agree).
+inline const vd sin_d_la(vd x) { return radians_short<double, false, RVN_LANES_SLEEF(sin, u35)>(x); }
+inline const vd cos_d_la(vd x) { return radians_short<double, true, RVN_LANES_SLEEF(cos, u35)>(x); }
+inline const vf sin_f_la(vf x) { return radians_short<float, false, RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
+inline const vf cos_f_la(vf x) { return radians_short<float, true, RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
+#else
+inline const vd sin_d_la(vd x) { return RVN_LANES_SLEEF(sin, u35)(x); }
+inline const vd cos_d_la(vd x) { return RVN_LANES_SLEEF(cos, u35)(x); }
+inline const vf sin_f_la(vf x) { return RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline const vf cos_f_la(vf x) { return RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+#endif
+
+#if RVN_VML_TIER >= 7
+// The single-precision hypotenuse at the lower accuracy in float lanes:
+// the sum of the squares, one of them exact in the fused step, rounded
+// once and its root, within 1 ulp where the sum is above 2^-121 (a
+// smaller square lost to the subnormals then weighs below 2^-29 of it);
+// lower sums go to the element kernel, and so do the overflowing ones as
+// the infinities they give.
+inline vf hypot_f_la(vf a, vf b) {
+  const vf x = abs_f(a), y = abs_f(b);
+  const vf s = fused_mul_add(x, x, y * y);
+  return only(less(broadcast(0x1p-121f), s), sqrt_f(s));
+}
+
+// The lower accuracy's own forms, the circular functions above, the
+// inverse ones, the error functions, the hypotenuse and the cube roots:
+// stored as computed and classified from memory
+// a turn later, as the calls' results are, which costs them less than the
+// classes in registers.
+#define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
+RVN_LANES_BATCHED(sin_d_la) RVN_LANES_BATCHED(sin_f_la)
+RVN_LANES_BATCHED(cos_d_la) RVN_LANES_BATCHED(cos_f_la)
+RVN_LANES_BATCHED(atan_f_la) RVN_LANES_BATCHED(acos_f_la) RVN_LANES_BATCHED(atan2_f_la)
+RVN_LANES_BATCHED(erf_f_la) RVN_LANES_BATCHED(erfc_f_la)
+RVN_LANES_BATCHED(hypot_d_la) RVN_LANES_BATCHED(hypot_f_la)
+RVN_LANES_BATCHED(cbrt_d_la)
+// At AVX2 those of one operand that are SLEEF's 3.5-ulp calls in a row of
+// the library's own forms too, as the calls of the other rows are (the
+// double arctangent of two operands measured no faster so; at AVX-512 the
+// block loop's classes in mask registers cost these calls less).
+#if RVN_VML_TIER < 9
+RVN_LANES_BATCHED(atan_d_la) RVN_LANES_BATCHED(acos_d_la) RVN_LANES_BATCHED(asin_d_la)
+RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
+#endif
+#undef RVN_LANES_BATCHED
+#endif
