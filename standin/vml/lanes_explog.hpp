@@ -13,8 +13,8 @@
 // Logarithms: x = 2^e m, m in [sqrt(1/2), sqrt(2)), f = m - 1 exact; in
 // double ln(1 + f) = f - s (f - z P(z)), s = f / (2 + f), z = s^2, P of
 // degree 7 (within 2^-58.7 of (2 atanh(s) - 2 s) / s^3); in single ln(1 +
-// f) = f + f^2 Q(f), Q of degree 8 (within 2^-24.9 of (ln(1 + f) - f) /
-// f^2). ln(1 + x) takes 1 + x in two parts, the second scaled into f.
+// f) = f + f^2 Q(f), Q of degree 7 (within 2^-22.2 of (ln(1 + f) - f) /
+// f^2, which is 2^-23.4 of ln(1 + f)). ln(1 + x) takes 1 + x in two parts, the second scaled into f.
 //
 // The hyperbolic functions share the exponential's parts: e^a = 2^k p(r)
 // and e^-a = 2^-k p(-r) from the even and odd halves of one polynomial;
@@ -65,8 +65,9 @@ template <> struct Consts<double> {
                                       0x1.0470591de2ca8p+1, 0x1.2bd7609fd4076p+0, 0x1.1429ffd1d2e30p-1,
                                       0x1.a7ed70a4f751bp-3, 0x1.16e4dfceb4663p-4, 0x1.411659fc6e06ap-6,
                                       0x1.4897872c7de2ap-8, 0x1.2f78ee6dd2820p-10, 0x1.fbfbd92fc4c98p-13};
-  static constexpr double kExpEven[] = {kExp[0], kExp[2], kExp[4], kExp[6], kExp[8], kExp[10]};
-  static constexpr double kExpOdd[] = {kExp[1], kExp[3], kExp[5], kExp[7], kExp[9], kExp[11]};
+  // The even and odd halves of e^r's polynomial, halved (exactly).
+  static constexpr double kExpEven[] = {kExp[0] / 2, kExp[2] / 2, kExp[4] / 2, kExp[6] / 2, kExp[8] / 2, kExp[10] / 2};
+  static constexpr double kExpOdd[] = {kExp[1] / 2, kExp[3] / 2, kExp[5] / 2, kExp[7] / 2, kExp[9] / 2, kExp[11] / 2};
   static constexpr double kLogP[] = {0x1.5555555555555p-1, 0x1.9999999999a38p-2, 0x1.2492492476cccp-2,
                                      0x1.c71c720159177p-3, 0x1.745cf9048dd95p-3, 0x1.3b1c355a8f7a2p-3,
                                      0x1.0fbe95d716020p-3, 0x1.0c039c49989c6p-3};
@@ -92,14 +93,14 @@ template <> struct Consts<float> {
   static constexpr int kTop = 127, kBottom = -126;
   static constexpr float kExp[] = {0x1.0p+0f, 0x1.0p+0f, 0x1.0p-1f, 0x1.555404p-3f, 0x1.5554acp-5f, 0x1.126fa6p-7f,
                                    0x1.6d7532p-10f};
-  static constexpr float kExpEven[] = {kExp[0], kExp[2], kExp[4], kExp[6]};
-  static constexpr float kExpOdd[] = {kExp[1], kExp[3], kExp[5]};
+  static constexpr float kExpEven[] = {kExp[0] / 2, kExp[2] / 2, kExp[4] / 2, kExp[6] / 2};
+  static constexpr float kExpOdd[] = {kExp[1] / 2, kExp[3] / 2, kExp[5] / 2};
   static constexpr float kExp2[] = {0x1.0p+0f,      0x1.62e43p-1f,   0x1.ebfbep-3f,  0x1.c6aeccp-5f,
                                     0x1.3b2a1cp-7f, 0x1.5f48cp-10f, 0x1.444p-13f};
   static constexpr float kExp10[] = {0x1.0p+0f,      0x1.26bb1cp+1f, 0x1.53524cp+1f, 0x1.046f58p+1f,
                                      0x1.2bd6ccp+0f, 0x1.158c9p-1f,  0x1.a9857ap-3f};
-  static constexpr float kLogQ[] = {-0x1.fffffep-2f, 0x1.555554p-2f,  -0x1.00020cp-2f, 0x1.99a012p-3f, -0x1.548382p-3f,
-                                    0x1.22ea5ap-3f,  -0x1.0cda32p-3f, 0x1.048f72p-3f,  -0x1.3a4ff6p-4f};
+  static constexpr float kLogQ[] = {-0x1.fffffep-2f, 0x1.555638p-2f,  -0x1.000302p-2f, 0x1.99071p-3f,
+                                    -0x1.53bb74p-3f, 0x1.2fd102p-3f, -0x1.21fd54p-3f, 0x1.67ed28p-4f};
   // (sinh x - x) / x^3 in u = x^2 on [0, 1]: within 2^-32.2.
   static constexpr float kSinh[] = {0x1.555556p-3f, 0x1.11111ep-7f, 0x1.a009p-13f, 0x1.78a70ep-19f};
   // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-30.9.
@@ -154,20 +155,26 @@ template <class V> [[gnu::always_inline]] inline auto between(V x, E_of<V> lo, E
 // b^x where x log2 b lies within [kBottom + 1/2, kTop - 1/2] (results
 // below the least normal number show as subnormal ones and are computed
 // again).
-template <int Base, class V> [[gnu::always_inline]] inline V exp_base(V x) {
+template <int Base, class V> [[gnu::always_inline]] inline E_of<V> log2_of_base() {
+  using C = C_of<V>;
+  return Base == 2 ? 1 : Base == 10 ? C::kLog2_10 : C::kLog2e;
+}
+// For x within the range alone.
+template <int Base, class V> [[gnu::always_inline]] inline V exp_within(V x) {
   using C = C_of<V>;
   using E = E_of<V>;
   Scaled<V> s;
-  E log2b;
-  if constexpr (Base == 2) {
-    s = scaled<true>(x, E(1), E(1), E(0), C::kExp2), log2b = 1;
-  } else if constexpr (Base == 10) {
-    s = scaled<false>(x, C::kLog2_10, C::kLg2Hi, C::kLg2Lo, C::kExp10), log2b = C::kLog2_10;
-  } else {
-    s = scaled<false>(x, C::kLog2e, C::kLn2Hi, C::kLn2Lo, C::kExp), log2b = C::kLog2e;
-  }
+  if constexpr (Base == 2) s = scaled<true>(x, E(1), E(1), E(0), C::kExp2);
+  else if constexpr (Base == 10) s = scaled<false>(x, C::kLog2_10, C::kLg2Hi, C::kLg2Lo, C::kExp10);
+  else s = scaled<false>(x, C::kLog2e, C::kLn2Hi, C::kLn2Lo, C::kExp);
+  return s.p * power_of_two<V>(s.k);
+}
+template <int Base, class V> [[gnu::always_inline]] inline V exp_base(V x) {
+  using C = C_of<V>;
+  using E = E_of<V>;
+  const E log2b = log2_of_base<Base, V>();
   const E lo = (E(C::kBottom) + E(0.5)) / log2b, hi = (E(C::kTop) - E(0.5)) / log2b;
-  return hyp_forms::only_lanes(between(x, lo, hi), s.p * power_of_two<V>(s.k));
+  return hyp_forms::only_lanes(between(x, lo, hi), exp_within<Base>(x));
 }
 
 // x = 2^e (1 + f) for normal x > 0, f in [sqrt(1/2) - 1, sqrt(2) - 1)
@@ -232,10 +239,10 @@ template <class V> [[gnu::always_inline]] inline V log1p_lanes(V x) {
   return hyp_forms::only_lanes(between(x, std::nextafter(E(-1), E(0)), E(0x1p100)), log1p_of(x));
 }
 
-// e^a / 2 and e^-a / 2 for a = |x| within [0, kTop ln 2 - 1/2]: p(r)
-// split into its even and odd halves gives p(-r) as well; e^-a's power of
-// two held at 2^kBottom at least (its part is then far below e^a's last
-// bit).
+// e^a / 2 and e^-a / 2 for a = |x| within [0, kTop ln 2]: p(r) / 2 split
+// into its even and odd halves gives p(-r) / 2 as well, times 2^k and
+// 2^-k (2^-k is zero from k = -kBottom + 1 on, where e^-a is far below
+// e^a's last bit).
 template <class V> struct Pair {
   V up, down;
 };
@@ -250,9 +257,7 @@ template <class V> [[gnu::always_inline]] inline Pair<V> half_exponentials(V a) 
   const I k = (I)s - (I)shifter;
   const V u = r * r;
   const V pe = horner(u, C::kExpEven), po = r * horner(u, C::kExpOdd);
-  const I down = -k - 1;
-  const I held = down < I{} + C::kBottom ? I{} + C::kBottom : down;
-  return {(pe + po) * power_of_two<V>(k - 1), (pe - po) * power_of_two<V>(held)};
+  return {(pe + po) * power_of_two<V>(k), (pe - po) * power_of_two<V>(-k)};
 }
 
 // sinh and cosh from |x| = 1 on (sinh by its series below); the largest
@@ -270,14 +275,13 @@ template <class V> [[gnu::always_inline]] inline V sinh_lanes(V x) {
   using T = LanesOf<V>;
   using E = E_of<V>;
   const V a = abs_of(x);
-  const V r = hyp_forms::by_region<V>(
-      (typename T::U)(a < E(1)),
-      [&] { return odd_series(x, C_of<V>::kSinh); },
-      [&] {
-        const Pair<V> e = half_exponentials(a);
-        return T::sign_of(e.up - e.down, x);
-      });
-  return hyp_forms::only_lanes(hyp_forms::magnitude_up_to(x, hyp_largest<V>()), r);
+  // Both, and a choice: a branch on the region would be mispredicted in a
+  // spread of arguments.
+  // (Subnormal operands give subnormal results, which the kernel computes
+  // again.)
+  const Pair<V> e = half_exponentials(a);
+  const V r = (typename T::U)(a < E(1)) ? odd_series(a, C_of<V>::kSinh) : e.up - e.down;
+  return hyp_forms::only_lanes((typename T::U)(a <= hyp_largest<V>()), T::sign_of(r, x));
 }
 template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
   const V a = abs_of(x);
@@ -293,14 +297,10 @@ template <class V> [[gnu::always_inline]] inline V tanh_lanes(V x) {
   using E = E_of<V>;
   const V a = abs_of(x);
   const E held = sizeof(E) == sizeof(float) ? E(9.5) : E(20);
-  const V r = hyp_forms::by_region<V>(
-      (typename T::U)(a < E(0.5625)),
-      [&] { return odd_series(x, C_of<V>::kTanh); },
-      [&] {
-        const V w = E(2) * ((typename T::U)(a > held) ? broadcast(held) : a);
-        return T::sign_of(E(1) - E(2) / (exp_base<0>(w) + E(1)), x);
-      });
-  return hyp_forms::only_lanes(hyp_forms::magnitude_up_to(x, std::numeric_limits<E>::max()), r);
+  const V w = E(2) * ((typename T::U)(a > held) ? broadcast(held) : a);
+  const V outer = E(1) - E(2) / (exp_within<0>(w) + E(1));
+  const V r = (typename T::U)(a < E(0.5625)) ? odd_series(a, C_of<V>::kTanh) : outer;
+  return hyp_forms::only_lanes((typename T::U)(a <= std::numeric_limits<E>::max()), T::sign_of(r, x));
 }
 
 // asinh |x| = ln(1 + a + a^2 / (1 + sqrt(1 + a^2))), a = |x|, up to 2^26
