@@ -364,14 +364,14 @@ template <class V> [[gnu::always_inline]] inline V atanh_lanes(V x) {
 // precisions' lanes; with q const, of the type of SLEEF's entries, which
 // the high accuracy of those functions takes (the table picks one of the
 // two by its index).
+#define RVN_LANES_EXPLOG_F(q, name, form) \
+  inline q vf name##_f_la(vf x) { return explog_forms::form(x); }
 #define RVN_LANES_EXPLOG(q, name, form)                                 \
   inline q vd name##_d_la(vd x) { return explog_forms::form(x); }      \
-  inline q vf name##_f_la(vf x) { return explog_forms::form(x); }
+  RVN_LANES_EXPLOG_F(q, name, form)
 RVN_LANES_EXPLOG(const, exp, exp_base<0>)
 RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
 RVN_LANES_EXPLOG(const, exp10, exp_base<10>)
-RVN_LANES_EXPLOG(const, log, log_base<0>)
-RVN_LANES_EXPLOG(const, log2, log_base<2>)
 RVN_LANES_EXPLOG(const, log10, log_base<10>)
 RVN_LANES_EXPLOG(const, log1p, log1p_lanes)
 RVN_LANES_EXPLOG(const, asinh, asinh_lanes)
@@ -379,7 +379,21 @@ RVN_LANES_EXPLOG(const, acosh, acosh_lanes)
 RVN_LANES_EXPLOG(const, atanh, atanh_lanes)
 RVN_LANES_EXPLOG(, sinh, sinh_lanes)
 RVN_LANES_EXPLOG(, cosh, cosh_lanes)
+#if RVN_VML_TIER >= 9
+// At AVX-512 SLEEF's 3.5-ulp double logarithms and hyperbolic tangent
+// measured faster than these forms.
+RVN_LANES_EXPLOG_F(const, log, log_base<0>)
+RVN_LANES_EXPLOG_F(const, log2, log_base<2>)
+RVN_LANES_EXPLOG_F(, tanh, tanh_lanes)
+inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
+inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
+inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
+#else
+RVN_LANES_EXPLOG(const, log, log_base<0>)
+RVN_LANES_EXPLOG(const, log2, log_base<2>)
 RVN_LANES_EXPLOG(, tanh, tanh_lanes)
+#endif
 #undef RVN_LANES_EXPLOG
+#undef RVN_LANES_EXPLOG_F
 
 }  // namespace rvn::standin::vml::simd
