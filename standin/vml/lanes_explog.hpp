@@ -68,6 +68,11 @@ template <> struct Consts<double> {
   // The even and odd halves of e^r's polynomial, halved (exactly).
   static constexpr double kExpEven[] = {kExp[0] / 2, kExp[2] / 2, kExp[4] / 2, kExp[6] / 2, kExp[8] / 2, kExp[10] / 2};
   static constexpr double kExpOdd[] = {kExp[1] / 2, kExp[3] / 2, kExp[5] / 2, kExp[7] / 2, kExp[9] / 2, kExp[11] / 2};
+  // (e^r - 1 - r) / r^2 on |r| <= ln2 / 2: e^r - 1 within 2^-54.4.
+  static constexpr double kExpm1[] = {0x1.0000000000001p-1,  0x1.5555555555556p-3,  0x1.5555555553d68p-5,
+                                      0x1.11111111109b5p-7,  0x1.6c16c17889ef1p-10, 0x1.a01a01a7c2efep-13,
+                                      0x1.a019b9149a41cp-16, 0x1.71de0db2f6b19p-19, 0x1.28917c89a43a7p-22,
+                                      0x1.af389ecfc4b9cp-26};
   static constexpr double kLogP[] = {0x1.5555555555555p-1, 0x1.9999999999a38p-2, 0x1.2492492476cccp-2,
                                      0x1.c71c720159177p-3, 0x1.745cf9048dd95p-3, 0x1.3b1c355a8f7a2p-3,
                                      0x1.0fbe95d716020p-3, 0x1.0c039c49989c6p-3};
@@ -99,6 +104,8 @@ template <> struct Consts<float> {
                                     0x1.3b2a1cp-7f, 0x1.5f48cp-10f, 0x1.444p-13f};
   static constexpr float kExp10[] = {0x1.0p+0f,      0x1.26bb1cp+1f, 0x1.53524cp+1f, 0x1.046f58p+1f,
                                      0x1.2bd6ccp+0f, 0x1.158c9p-1f,  0x1.a9857ap-3f};
+  // e^r - 1 within 2^-25.4.
+  static constexpr float kExpm1[] = {0x1.0p-1f, 0x1.5554dep-3f, 0x1.55551ap-5f, 0x1.120b62p-7f, 0x1.6d10fcp-10f};
   static constexpr float kLogQ[] = {-0x1.fffffep-2f, 0x1.555638p-2f,  -0x1.000302p-2f, 0x1.99071p-3f,
                                     -0x1.53bb74p-3f, 0x1.2fd102p-3f, -0x1.21fd54p-3f, 0x1.67ed28p-4f};
   // (sinh x - x) / x^3 in u = x^2 on [0, 1]: within 2^-32.2.
@@ -175,6 +182,27 @@ template <int Base, class V> [[gnu::always_inline]] inline V exp_base(V x) {
   const E log2b = log2_of_base<Base, V>();
   const E lo = (E(C::kBottom) + E(0.5)) / log2b, hi = (E(C::kTop) - E(0.5)) / log2b;
   return hyp_forms::only_lanes(between(x, lo, hi), exp_within<Base>(x));
+}
+
+// e^x - 1 = 2^k (e^r - 1) + (2^k - 1), e^r - 1 = r + r^2 q(r) (the first
+// product rounded once with the sum; 2^k - 1 exact while k is within the
+// precision, else within half an ulp of a far larger or -1), x held at
+// -40 from below (the result is -1 once rounded from -37.5 on in double,
+// -17.4 in single), up to where 2^k stays normal.
+template <class V> [[gnu::always_inline]] inline V expm1_lanes(V x) {
+  using T = LanesOf<V>;
+  using C = C_of<V>;
+  using E = E_of<V>;
+  using I = typename T::I;
+  const V held = (typename T::U)(x < E(-40)) ? broadcast(E(-40)) : x;
+  const V shifter = broadcast(T::kShifter);
+  const V s = mul_add(held, broadcast(C::kLog2e), shifter);
+  const V n = s - shifter;
+  const V r = mul_add(-n, broadcast(C::kLn2Lo), mul_add(-n, broadcast(C::kLn2Hi), held));
+  const V em1 = mul_add(r * r, horner(r, C::kExpm1), r);
+  const V scale = power_of_two<V>((I)s - (I)shifter);
+  const V y = mul_add(scale, em1, scale - E(1));
+  return hyp_forms::only_lanes((typename T::U)(x <= (E(C::kTop) - E(0.5)) * C::kLn2), y);
 }
 
 // x = 2^e (1 + f) for normal x > 0, f in [sqrt(1/2) - 1, sqrt(2) - 1)
@@ -379,6 +407,7 @@ RVN_LANES_EXPLOG(const, acosh, acosh_lanes)
 RVN_LANES_EXPLOG(const, atanh, atanh_lanes)
 RVN_LANES_EXPLOG(, sinh, sinh_lanes)
 RVN_LANES_EXPLOG(, cosh, cosh_lanes)
+RVN_LANES_EXPLOG(, expm1, expm1_lanes)
 #if RVN_VML_TIER >= 9
 // At AVX-512 SLEEF's 3.5-ulp double logarithms and hyperbolic tangent
 // measured faster than these forms.

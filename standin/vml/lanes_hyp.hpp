@@ -264,8 +264,7 @@ template <class V> inline V tanh_lanes(V x) {
 }  // namespace hyp_forms
 
 // The full accuracy's forms, in each precision's lanes (the lower
-// accuracies' forms of sinh and cosh are in lanes_explog.hpp; e^x - 1 has
-// the full accuracy's in every mode).
+// accuracies' are in lanes_explog.hpp).
 #define RVN_LANES_HYP_ENTRIES(name)                                                 \
   inline vd name##_d(vd x) { return hyp_forms::name##_lanes(x); }                   \
   inline vf name##_f(vf x) { return hyp_forms::name##_lanes(x); }
@@ -273,8 +272,6 @@ RVN_LANES_HYP_ENTRIES(sinh)
 RVN_LANES_HYP_ENTRIES(cosh)
 RVN_LANES_HYP_ENTRIES(expm1)
 #undef RVN_LANES_HYP_ENTRIES
-inline vd expm1_d_la(vd x) { return expm1_d(x); }
-inline vf expm1_f_la(vf x) { return expm1_f(x); }
 // The hyperbolic tangent at full accuracy: float lanes of the library's
 // own in single precision, SLEEF's function in double.
 inline vd tanh_d(vd x) { return RVN_SL_ENTRY(tanh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x); }

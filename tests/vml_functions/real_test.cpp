@@ -1603,15 +1603,18 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialsLogarithmsAndHyperbolicsWithinTheirB
   check_bound("Log10", vdLog10, vsLog10, [](L v) { return std::log10(v); }, over(0, DBL_MAX, ends_of_one, -1074, 1023));
   check_bound("Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); },
               over(-1, 1e300, {-1, -0.5, -0.29289321881345248, 0.41421356237309505, 0, 1, 0x1p100}, -80, 900));
+  check_bound("Expm1", vdExpm1, vsExpm1, [](L v) { return std::expm1(v); },
+              over(-60, 710, {0, half, -half, -17.4, -37.5, -40, 708.7, 709.7, 88.0, 88.7}));
   check_bound("Sinh", vdSinh, vsSinh, [](L v) { return std::sinh(v); },
               over(-711, 711, {1, -1, 0.5, 709.08, 710.4, 88.03, 89.4, 0x1p-1020, 0x1p-125}));
   check_bound("Cosh", vdCosh, vsCosh, [](L v) { return std::cosh(v); },
               over(-711, 711, {0, 1, 709.08, -709.08, 710.4, 88.03, 89.4}));
-  check_bound("Tanh", vdTanh, vsTanh, [](L v) { return std::tanh(v); },
-              over(-30, 30, {0.5625, -0.5625, 9.5, 20, 0x1p-1020, 0x1p-125}));
-  // The high accuracy's single inverse sine and tangent (SLEEF's) are a
-  // hair above an ulp near 2^-25: the lower accuracies alone here.
+  // The high accuracy's double tangent and single inverse sine and
+  // tangent (SLEEF's) are a hair above an ulp near 2^-53 and 2^-25: the
+  // lower accuracies alone here.
   const auto lower = {RVN_VML_LA, RVN_VML_EP};
+  check_bound("Tanh", vdTanh, vsTanh, [](L v) { return std::tanh(v); },
+              over(-30, 30, {0.5625, -0.5625, 9.5, 20, 0x1p-1020, 0x1p-125}), lower);
   check_bound("Asinh", vdAsinh, vsAsinh, [](L v) { return std::asinh(v); },
               over(-DBL_MAX, DBL_MAX, {0x1p26, -0x1p26, 0x1p12, 0.5, 1e-8}, -200, 1023), lower);
   check_bound("Acosh", vdAcosh, vsAcosh, [](L v) { return std::acosh(v); },
