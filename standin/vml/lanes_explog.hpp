@@ -14,12 +14,14 @@
 // double ln(1 + f) = f - s (f - z P(z)), s = f / (2 + f), z = s^2, P of
 // degree 7 (within 2^-58.7 of (2 atanh(s) - 2 s) / s^3); in single ln(1 +
 // f) = f + f^2 Q(f), Q of degree 7 (within 2^-22.2 of (ln(1 + f) - f) /
-// f^2, which is 2^-23.4 of ln(1 + f)). ln(1 + x) takes 1 + x in two parts, the second scaled into f.
+// f^2, which is 2^-23.4 of ln(1 + f)). ln(1 + x) takes 1 + x in two
+// parts, the second scaled into f. e^x - 1 = 2^k (e^r - 1) + (2^k - 1),
+// e^r - 1 from its own polynomial.
 //
-// The hyperbolic functions share the exponential's parts: e^a = 2^k p(r)
-// and e^-a = 2^-k p(-r) from the even and odd halves of one polynomial;
-// near zero, where the sine and the tangent would cancel, their own
-// series. The inverses are logarithms of their closed forms.
+// The hyperbolic cosine from e^a = 2^k p(r) and e^-a = 2^-k p(-r), the
+// even and odd halves of one polynomial; the sine from e^a - 1, which
+// does not cancel; the tangent from its series near zero, e^2a beyond.
+// The inverses are logarithms of their closed forms.
 //
 // Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation).
 // Lanes a form does not cover give a NaN, which sends them to the element
@@ -76,10 +78,6 @@ template <> struct Consts<double> {
   static constexpr double kLogP[] = {0x1.5555555555555p-1, 0x1.9999999999a38p-2, 0x1.2492492476cccp-2,
                                      0x1.c71c720159177p-3, 0x1.745cf9048dd95p-3, 0x1.3b1c355a8f7a2p-3,
                                      0x1.0fbe95d716020p-3, 0x1.0c039c49989c6p-3};
-  // (sinh x - x) / x^3 in u = x^2 on [0, 1]: within 2^-61.3.
-  static constexpr double kSinh[] = {0x1.5555555555555p-3, 0x1.11111111110fdp-7, 0x1.a01a01a01ee70p-13,
-                                     0x1.71de3a4e14f40p-19, 0x1.ae6460fae3728p-26, 0x1.611cb330c1fe8p-33,
-                                     0x1.b41232cf9950fp-41};
   // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-61.2.
   static constexpr double kTanh[] = {-0x1.5555555555555p-2, 0x1.1111111111105p-3, -0x1.ba1ba1ba19d5dp-5,
                                      0x1.664f4881ec346p-6,  -0x1.226e352b6a427p-7, 0x1.d6d3c26abcbe7p-9,
@@ -108,8 +106,6 @@ template <> struct Consts<float> {
   static constexpr float kExpm1[] = {0x1.0p-1f, 0x1.5554dep-3f, 0x1.55551ap-5f, 0x1.120b62p-7f, 0x1.6d10fcp-10f};
   static constexpr float kLogQ[] = {-0x1.fffffep-2f, 0x1.555638p-2f,  -0x1.000302p-2f, 0x1.99071p-3f,
                                     -0x1.53bb74p-3f, 0x1.2fd102p-3f, -0x1.21fd54p-3f, 0x1.67ed28p-4f};
-  // (sinh x - x) / x^3 in u = x^2 on [0, 1]: within 2^-32.2.
-  static constexpr float kSinh[] = {0x1.555556p-3f, 0x1.11111ep-7f, 0x1.a009p-13f, 0x1.78a70ep-19f};
   // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-30.9.
   static constexpr float kTanh[] = {-0x1.555556p-2f, 0x1.111102p-3f, -0x1.ba12d8p-5f, 0x1.655dcp-6f, -0x1.1680dcp-7f,
                                     0x1.460e8p-9f};
@@ -288,8 +284,10 @@ template <class V> [[gnu::always_inline]] inline Pair<V> half_exponentials(V a) 
   return {(pe + po) * power_of_two<V>(k), (pe - po) * power_of_two<V>(-k)};
 }
 
-// sinh and cosh from |x| = 1 on (sinh by its series below); the largest
-// magnitude e^|x| / 2 stays finite at.
+// The largest magnitude e^|x| / 2 stays finite at, for sinh and cosh.
+// sinh a = (E + E / (E + 1)) / 2 for E = e^a - 1, without cancellation
+// (and without a branch on a region, which a spread of arguments would
+// mispredict); cosh from the two halves of e^a.
 template <class V> [[gnu::always_inline]] inline E_of<V> hyp_largest() {
   using E = E_of<V>;
   return E(C_of<V>::kTop) * C_of<V>::kLn2;
@@ -303,12 +301,10 @@ template <class V> [[gnu::always_inline]] inline V sinh_lanes(V x) {
   using T = LanesOf<V>;
   using E = E_of<V>;
   const V a = abs_of(x);
-  // Both, and a choice: a branch on the region would be mispredicted in a
-  // spread of arguments.
   // (Subnormal operands give subnormal results, which the kernel computes
   // again.)
-  const Pair<V> e = half_exponentials(a);
-  const V r = (typename T::U)(a < E(1)) ? odd_series(a, C_of<V>::kSinh) : e.up - e.down;
+  const V em1 = expm1_lanes(a);
+  const V r = E(0.5) * (em1 + em1 / (em1 + E(1)));
   return hyp_forms::only_lanes((typename T::U)(a <= hyp_largest<V>()), T::sign_of(r, x));
 }
 template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
