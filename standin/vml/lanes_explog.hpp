@@ -393,17 +393,32 @@ template <class V> [[gnu::always_inline]] inline V atanh_lanes(V x) {
 #define RVN_LANES_EXPLOG(q, name, form)                                 \
   inline q vd name##_d_la(vd x) { return explog_forms::form(x); }      \
   RVN_LANES_EXPLOG_F(q, name, form)
-RVN_LANES_EXPLOG(const, exp, exp_base<0>)
-RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
-RVN_LANES_EXPLOG(const, exp10, exp_base<10>)
 RVN_LANES_EXPLOG(const, log10, log_base<10>)
 RVN_LANES_EXPLOG(const, log1p, log1p_lanes)
 RVN_LANES_EXPLOG(const, asinh, asinh_lanes)
 RVN_LANES_EXPLOG(const, acosh, acosh_lanes)
 RVN_LANES_EXPLOG(const, atanh, atanh_lanes)
-RVN_LANES_EXPLOG(, sinh, sinh_lanes)
 RVN_LANES_EXPLOG(, cosh, cosh_lanes)
 RVN_LANES_EXPLOG(, expm1, expm1_lanes)
+// SLEEF's entries of accuracy acc in both precisions.
+#define RVN_LANES_EXPLOG_SLEEF(name, acc)                                              \
+  inline const vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, acc)(x); }         \
+  inline const vf name##_f_la(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)(x); }
+#if RVN_VML_TIER >= 7
+RVN_LANES_EXPLOG(const, exp, exp_base<0>)
+RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
+RVN_LANES_EXPLOG(const, exp10, exp_base<10>)
+RVN_LANES_EXPLOG(, sinh, sinh_lanes)
+#else
+// Below tier 7 (no fused operations; at AVX no integer lanes of the full
+// width) SLEEF's functions and the full accuracy's single sine measured
+// faster than these forms.
+RVN_LANES_EXPLOG_SLEEF(exp, u10)
+RVN_LANES_EXPLOG_SLEEF(exp2, u35)
+RVN_LANES_EXPLOG_SLEEF(exp10, u35)
+inline vd sinh_d_la(vd x) { return explog_forms::sinh_lanes(x); }
+inline vf sinh_f_la(vf x) { return hyp_forms::sinh_lanes(x); }
+#endif
 #if RVN_VML_TIER >= 9
 // At AVX-512 SLEEF's 3.5-ulp double logarithms and hyperbolic tangent
 // measured faster than these forms.
@@ -413,11 +428,18 @@ RVN_LANES_EXPLOG_F(, tanh, tanh_lanes)
 inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
 inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
 inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
-#else
+#elif RVN_VML_TIER >= 7
 RVN_LANES_EXPLOG(const, log, log_base<0>)
 RVN_LANES_EXPLOG(const, log2, log_base<2>)
 RVN_LANES_EXPLOG(, tanh, tanh_lanes)
+#else
+// Below tier 7 likewise, and the full accuracy's single tangent.
+RVN_LANES_EXPLOG_SLEEF(log, u35)
+RVN_LANES_EXPLOG_SLEEF(log2, u35)
+inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
+inline vf tanh_f_la(vf x) { return hyp_forms::tanh_lanes(x); }
 #endif
+#undef RVN_LANES_EXPLOG_SLEEF
 #undef RVN_LANES_EXPLOG
 #undef RVN_LANES_EXPLOG_F
 
