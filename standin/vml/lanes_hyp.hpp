@@ -263,21 +263,18 @@ template <class V> inline V tanh_lanes(V x) {
 
 }  // namespace hyp_forms
 
-// Every mode has the full accuracy's form, in each precision's lanes.
+// The full accuracy's forms, in each precision's lanes (the lower
+// accuracies' are in lanes_explog.hpp).
 #define RVN_LANES_HYP_ENTRIES(name)                                                 \
   inline vd name##_d(vd x) { return hyp_forms::name##_lanes(x); }                   \
-  inline vd name##_d_la(vd x) { return name##_d(x); }                               \
-  inline vf name##_f(vf x) { return hyp_forms::name##_lanes(x); }                   \
-  inline vf name##_f_la(vf x) { return name##_f(x); }
+  inline vf name##_f(vf x) { return hyp_forms::name##_lanes(x); }
 RVN_LANES_HYP_ENTRIES(sinh)
 RVN_LANES_HYP_ENTRIES(cosh)
 RVN_LANES_HYP_ENTRIES(expm1)
 #undef RVN_LANES_HYP_ENTRIES
-// The hyperbolic tangent: float lanes of the library's own in single
-// precision, SLEEF's functions of each mode's accuracy in double.
+// The hyperbolic tangent at full accuracy: float lanes of the library's
+// own in single precision, SLEEF's function in double.
 inline vd tanh_d(vd x) { return RVN_SL_ENTRY(tanh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x); }
-inline vd tanh_d_la(vd x) { return RVN_SL_ENTRY(tanh, d, RVN_SIMD_WD, u35, RVN_SIMD_ISA)(x); }
 inline vf tanh_f(vf x) { return hyp_forms::tanh_lanes(x); }
-inline vf tanh_f_la(vf x) { return tanh_f(x); }
 
 }  // namespace rvn::standin::vml::simd

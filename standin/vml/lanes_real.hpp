@@ -862,5 +862,9 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 // The hyperbolic sine and cosine and e^x - 1 (lanes_hyp.hpp).
 #include "lanes_hyp.hpp"
 
+// The exponentials, logarithms and hyperbolic functions within the lower
+// accuracies' bound (lanes_explog.hpp).
+#include "lanes_explog.hpp"
+
 // The gamma functions (lanes_gamma.hpp).
 #include "lanes_gamma.hpp"

@@ -549,6 +549,8 @@ void kernel(int32_t n, const T* a, T* y) {
 #define RVN_SL_BY_ RVN_SL_ENTRY_
 #define RVN_SL_BY_lanes(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter
 #define RVN_SL_BY_lanes_la(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter##_la
+// "lanes_turns": the same low-accuracy form, run in turns as the calls are.
+#define RVN_SL_BY_lanes_turns RVN_SL_BY_lanes_la
 #define RVN_SL_BY__(acc) RVN_SL_BY_##acc
 #define RVN_SL_BY(acc) RVN_SL_BY__(acc)
 #define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_BY(acc)(name, letter, w, acc, isa)
@@ -568,6 +570,7 @@ void kernel(int32_t n, const T* a, T* y) {
 #define RVN_SL_CALLS_ 1
 #define RVN_SL_CALLS_lanes 0
 #define RVN_SL_CALLS_lanes_la 0
+#define RVN_SL_CALLS_lanes_turns 1
 #define RVN_SL_CALLS__(acc) RVN_SL_CALLS_##acc
 #define RVN_SL_CALLS(acc) RVN_SL_CALLS__(acc)
 #define RVN_SL_CALLS_OF(t, ACC) RVN_SL_CALLS(ACC t)

@@ -544,10 +544,12 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialIntegralAcrossItsRanges) {
 // (-37.5, -40; -17.4 in single), at the forms' largest magnitude (709.75,
 // 88.7 in single) and on past the overflow, where the element kernel
 // computes them; spread over every range as well. Each within 1 ulp of the rounded reference and 0.75 ulp
-// of the exact value wherever it is normal, in both precisions and every
-// mode (the element kernel's results too: the C library's double sinh and
-// cosh are 1.8 ulps off next to the overflow); the double tangent, on
-// SLEEF's function, within the 1-ulp tolerance alone.
+// of the exact value wherever it is normal at high accuracy, within 3.5
+// ulps of it in the other modes, whose forms are shorter, in both
+// precisions (the element kernel's results too: the C library's double
+// sinh and cosh are 1.8 ulps off next to the overflow); the double
+// tangent at high accuracy, on SLEEF's function, within the 1-ulp
+// tolerance alone.
 TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicFunctionsAcrossTheirRanges) {
   std::vector<double> centres = {0.25, 0.5, 1.0, 9.1, 9.5, 17.4, 18.7, 37.5, 40.0, 88.7, 89.4, 100.0, 709.75, 710.0, 710.4};
   for (int k = 1; k <= 95; k += 2) centres.push_back(k * 0.021660849392498291);
@@ -603,8 +605,10 @@ TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicFunctionsAcrossTheirRanges) {
       c.vd(n, args.data(), y.data());
       c.vs(n, fargs.data(), yf.data());
       double at = 0;
-      if (c.own_double) EXPECT_LE(worst_error(args, y, 53, at), 0.75) << c.name << " mode " << mode << " at " << at;
-      EXPECT_LE(worst_error(fargs, yf, 24, at), 0.75) << c.name << " single, mode " << mode << " at " << at;
+      const double bound = mode == RVN_VML_HA ? 0.75 : 3.5;
+      if (c.own_double || mode != RVN_VML_HA)
+        EXPECT_LE(worst_error(args, y, 53, at), bound) << c.name << " mode " << mode << " at " << at;
+      EXPECT_LE(worst_error(fargs, yf, 24, at), bound) << c.name << " single, mode " << mode << " at " << at;
     }
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
@@ -1507,15 +1511,17 @@ double ulps_from_exact(T got, L want) {
 // in the other modes.
 double mode_bound(int32_t mode) { return mode == RVN_VML_HA ? 1.0 : 3.5; }
 
-// f over x in both precisions and every mode: the worst error from the
-// exact value over the finite results, within the mode's bound, and the
-// result of each element alone the same as in the vector.
+// f over x in both precisions and every mode (or the modes given): the
+// worst error from the exact value over the finite results, within the
+// mode's bound, and the result of each element alone the same as in the
+// vector.
 void check_bound(const char* name, void (*vd)(rvn_int, const double*, double*),
-                 void (*vs)(rvn_int, const float*, float*), L (*ref)(L), const std::vector<double>& xd) {
+                 void (*vs)(rvn_int, const float*, float*), L (*ref)(L), const std::vector<double>& xd,
+                 std::initializer_list<int32_t> modes = {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
   std::vector<float> xf;
   for (const double v : xd)
     if (std::isfinite(static_cast<float>(v))) xf.push_back(static_cast<float>(v));
-  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+  for (int32_t mode : modes) {
     vmlSetMode(mode);
     auto worst = [&](const auto& x, auto f) {
       using T = std::decay_t<decltype(x[0])>;
@@ -1574,6 +1580,72 @@ TEST_F(Vml2, OwnVectorFormsOfTheGammaFunctionsWithinTheirBoundsNearThePoles) {
   }
   check_bound("TGamma", vdTGamma, vsTGamma, [](L v) { return std::tgamma(v); }, x);
   check_bound("LGamma", vdLGamma, vsLGamma, [](L v) { return std::lgamma(v); }, x);
+}
+
+// The exponentials, logarithms and hyperbolic functions in every mode
+// against the exact value over their domains: spread uniformly and by
+// magnitude (2^-80 to 2^80 and, for the logarithms, every binade), and in
+// both precisions' ulp steps beside the points where the lower
+// accuracies' forms change region or stop (the series' ends, the largest
+// arguments whose power of two stays normal, the overflow and underflow
+// thresholds, the ends of the domains, the reduction's half steps).
+TEST_F(Vml2, OwnVectorFormsOfTheExponentialsLogarithmsAndHyperbolicsWithinTheirBounds) {
+  uint64_t state = 0x9fb21c651e98df25ull;
+  auto unit = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  // Points of [lo, hi]: uniform, by magnitude (both signs where lo < 0),
+  // and in ulp steps of both precisions beside each centre.
+  auto over = [&](double lo, double hi, std::vector<double> centres, int lowest = -80, int highest = 80) {
+    std::vector<double> v = beside(centres, 2);
+    for (const double c : centres) {
+      float up = static_cast<float>(c), down = up;
+      for (int k = 0; k < 48; ++k) {
+        v.push_back(up = std::nextafter(up, FLT_MAX)), v.push_back(down = std::nextafter(down, -FLT_MAX));
+      }
+    }
+    for (int i = 0; i < 20000; ++i) {
+      v.push_back(lo + (hi - lo) * unit());
+      const double m = std::ldexp(1 + unit(), lowest + static_cast<int>(unit() * (highest - lowest)));
+      v.push_back(i % 2 && lo < 0 ? -m : m);
+    }
+    std::vector<double> in;
+    for (const double x : v)
+      if (x >= lo && x <= hi) in.push_back(x);
+    return in;
+  };
+  const double half = 0.34657359027997264;  // ln2 / 2
+  check_bound("Exp", vdExp, vsExp, [](L v) { return std::exp(v); },
+              over(-746, 710, {0, half, -half, 3 * half, -708.05, -708.4, 708.7, 709.7, -86.7, -87.3, -103.9, 87.6, 88.7}));
+  check_bound("Exp2", vdExp2, vsExp2, [](L v) { return std::exp2(v); },
+              over(-1076, 1025, {0, 0.5, -0.5, 1.5, -1021.5, -1022, 1022.5, 1023.9, -125.5, -126, -149.5, 126.5, 127.9}));
+  check_bound("Exp10", vdExp10, vsExp10, [](L v) { return std::pow(10.0L, v); },
+              over(-324, 309, {0, 0.150515, -0.150515, -307.5, -307.8, 307.6, 308.2, -37.7, -38.1, -45, 38.1, 38.5}));
+  const std::vector<double> ends_of_one = {1, 0.70710678118654752, 1.4142135623730950, 0.5, 2, DBL_MIN, FLT_MIN};
+  check_bound("Ln", vdLn, vsLn, [](L v) { return std::log(v); }, over(0, DBL_MAX, ends_of_one, -1074, 1023));
+  check_bound("Log2", vdLog2, vsLog2, [](L v) { return std::log2(v); }, over(0, DBL_MAX, ends_of_one, -1074, 1023));
+  check_bound("Log10", vdLog10, vsLog10, [](L v) { return std::log10(v); }, over(0, DBL_MAX, ends_of_one, -1074, 1023));
+  check_bound("Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); },
+              over(-1, 1e300, {-1, -0.5, -0.29289321881345248, 0.41421356237309505, 0, 1, 0x1p100}, -80, 900));
+  check_bound("Expm1", vdExpm1, vsExpm1, [](L v) { return std::expm1(v); },
+              over(-60, 710, {0, half, -half, -17.4, -37.5, -40, 708.7, 709.7, 88.0, 88.7}));
+  check_bound("Sinh", vdSinh, vsSinh, [](L v) { return std::sinh(v); },
+              over(-711, 711, {1, -1, 0.5, 709.08, 710.4, 88.03, 89.4, 0x1p-1020, 0x1p-125}));
+  check_bound("Cosh", vdCosh, vsCosh, [](L v) { return std::cosh(v); },
+              over(-711, 711, {0, 1, 709.08, -709.08, 710.4, 88.03, 89.4}));
+  // The high accuracy's double tangent and single inverse sine and
+  // tangent (SLEEF's) are a hair above an ulp near 2^-53 and 2^-25: the
+  // lower accuracies alone here.
+  const auto lower = {RVN_VML_LA, RVN_VML_EP};
+  check_bound("Tanh", vdTanh, vsTanh, [](L v) { return std::tanh(v); },
+              over(-30, 30, {0.5625, -0.5625, 9.5, 20, 0x1p-1020, 0x1p-125}), lower);
+  check_bound("Asinh", vdAsinh, vsAsinh, [](L v) { return std::asinh(v); },
+              over(-DBL_MAX, DBL_MAX, {0x1p26, -0x1p26, 0x1p12, 0.5, 1e-8}, -200, 1023), lower);
+  check_bound("Acosh", vdAcosh, vsAcosh, [](L v) { return std::acosh(v); },
+              over(1, DBL_MAX, {1, 1.5, 2, 0x1p12, 0x1p26}, 0, 1023));
+  check_bound("Atanh", vdAtanh, vsAtanh, [](L v) { return std::atanh(v); },
+              over(-1, 1, {1, -1, 0.5, -0.5, 1e-8}, -80, 0), lower);
 }
 
 // The error functions and the normal distribution at the ends of their

@@ -1,0 +1,446 @@
+// Vector forms of the exponentials, the logarithms and the hyperbolic
+// functions within the lower accuracies' bound (3.5 ulps of the exact
+// value), a register at a time in either precision's own lanes, without
+// tables: short polynomials on a reduced argument, the rounding errors
+// that matter kept in two parts.
+//
+// Exponentials: b^x = 2^k b^r, k = rint(x log2 b), r = x - k log_b 2 (the
+// constant in two parts, the first short enough that its product with any
+// k the forms meet is exact), b^r a polynomial on |r log2 b| <= 1/2; the
+// power of two from k's bits. For e^x, 2^x, 10^x the polynomials are of
+// degree 11 in double and 6 in single (within 2^-58 and 2^-28.9 of b^r).
+//
+// Logarithms: x = 2^e m, m in [sqrt(1/2), sqrt(2)), f = m - 1 exact; in
+// double ln(1 + f) = f - s (f - z P(z)), s = f / (2 + f), z = s^2, P of
+// degree 7 (within 2^-58.7 of (2 atanh(s) - 2 s) / s^3); in single ln(1 +
+// f) = f + f^2 Q(f), Q of degree 7 (within 2^-22.2 of (ln(1 + f) - f) /
+// f^2, which is 2^-23.4 of ln(1 + f)). ln(1 + x) takes 1 + x in two
+// parts, the second scaled into f. e^x - 1 = 2^k (e^r - 1) + (2^k - 1),
+// e^r - 1 from its own polynomial.
+//
+// The hyperbolic cosine from e^a = 2^k p(r) and e^-a = 2^-k p(-r), the
+// even and odd halves of one polynomial; the sine from e^a - 1, which
+// does not cancel; the tangent from its series near zero, e^2a beyond.
+// The inverses are logarithms of their closed forms.
+//
+// Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation).
+// Lanes a form does not cover give a NaN, which sends them to the element
+// kernel (operands that are not normal finite numbers where the form needs
+// them so, and the ranges where a power of two would leave the normal
+// range).
+//
+// Included from lanes_real.hpp after lanes_hyp.hpp, whose helpers it uses.
+#pragma once
+
+#include <limits>
+
+#include <immintrin.h>
+
+namespace rvn::standin::vml::simd {
+
+namespace explog_forms {
+
+using hyp_forms::LanesOf;
+
+// The constants of each precision.
+template <class E> struct Consts;
+template <> struct Consts<double> {
+  static constexpr double kLn2Hi = 0x1.62e42fefa4000p-1, kLn2Lo = -0x1.8432a1b0e2634p-43;  // 40 bits, then the rest
+  static constexpr double kLg2Hi = 0x1.34413509f8000p-2, kLg2Lo = -0x1.80433b83b532ap-44;  // log10(2) likewise
+  static constexpr double kLog2e = 0x1.71547652b82fep+0, kLog2_10 = 0x1.a934f0979a371p+1;
+  static constexpr double kLog10e = 0x1.bcb7b1526e50ep-2, kLog10eLo = 0x1.95355baaafad3p-57;
+  static constexpr double kLog2eLo = 0x1.777d0ffda0d24p-56;
+  static constexpr double kLn2 = 0x1.62e42fefa39efp-1, kLn2Low = 0x1.abc9e3b39803fp-56;
+  static constexpr double kLg2 = 0x1.34413509f79ffp-2;
+  static constexpr unsigned long long kSqrtHalfBits = 0x3fe6a09e667f3bcdull, kMantissaMask = 0x000fffffffffffffull;
+  // The largest power of two whose scale stays normal, and its opposite.
+  static constexpr int kTop = 1023, kBottom = -1022;
+  static constexpr double kExp[] = {0x1.0000000000000p+0, 0x1.0000000000000p+0, 0x1.0000000000011p-1,
+                                    0x1.555555555555ap-3, 0x1.555555554f0cfp-5, 0x1.111111110f225p-7,
+                                    0x1.6c16c187fbe02p-10, 0x1.a01a01b14378fp-13, 0x1.a01991ac8730ap-16,
+                                    0x1.71ddf5749d126p-19, 0x1.28b4057f44145p-22, 0x1.af631d0059becp-26};
+  static constexpr double kExp2[] = {0x1.0000000000000p+0, 0x1.62e42fefa39efp-1, 0x1.ebfbdff82c5aep-3,
+                                     0x1.c6b08d704a0c6p-5, 0x1.3b2ab6fb9f1a5p-7, 0x1.5d87fe78a3f9cp-10,
+                                     0x1.430913112c61bp-13, 0x1.ffcbfc6da6ed1p-17, 0x1.62bfc2c86d700p-20,
+                                     0x1.b524ebd13a55fp-24, 0x1.e6228acd1c6e5p-28, 0x1.e9ec1fcb69a7fp-32};
+  static constexpr double kExp10[] = {0x1.0000000000000p+0, 0x1.26bb1bbb55516p+1, 0x1.53524c73cea7ep+1,
+                                      0x1.0470591de2ca8p+1, 0x1.2bd7609fd4076p+0, 0x1.1429ffd1d2e30p-1,
+                                      0x1.a7ed70a4f751bp-3, 0x1.16e4dfceb4663p-4, 0x1.411659fc6e06ap-6,
+                                      0x1.4897872c7de2ap-8, 0x1.2f78ee6dd2820p-10, 0x1.fbfbd92fc4c98p-13};
+  // The even and odd halves of e^r's polynomial, halved (exactly).
+  static constexpr double kExpEven[] = {kExp[0] / 2, kExp[2] / 2, kExp[4] / 2, kExp[6] / 2, kExp[8] / 2, kExp[10] / 2};
+  static constexpr double kExpOdd[] = {kExp[1] / 2, kExp[3] / 2, kExp[5] / 2, kExp[7] / 2, kExp[9] / 2, kExp[11] / 2};
+  // (e^r - 1 - r) / r^2 on |r| <= ln2 / 2: e^r - 1 within 2^-54.4.
+  static constexpr double kExpm1[] = {0x1.0000000000001p-1,  0x1.5555555555556p-3,  0x1.5555555553d68p-5,
+                                      0x1.11111111109b5p-7,  0x1.6c16c17889ef1p-10, 0x1.a01a01a7c2efep-13,
+                                      0x1.a019b9149a41cp-16, 0x1.71de0db2f6b19p-19, 0x1.28917c89a43a7p-22,
+                                      0x1.af389ecfc4b9cp-26};
+  static constexpr double kLogP[] = {0x1.5555555555555p-1, 0x1.9999999999a38p-2, 0x1.2492492476cccp-2,
+                                     0x1.c71c720159177p-3, 0x1.745cf9048dd95p-3, 0x1.3b1c355a8f7a2p-3,
+                                     0x1.0fbe95d716020p-3, 0x1.0c039c49989c6p-3};
+  // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-61.2.
+  static constexpr double kTanh[] = {-0x1.5555555555555p-2, 0x1.1111111111105p-3, -0x1.ba1ba1ba19d5dp-5,
+                                     0x1.664f4881ec346p-6,  -0x1.226e352b6a427p-7, 0x1.d6d3c26abcbe7p-9,
+                                     -0x1.7da216499f72dp-10, 0x1.354431e18ea6cp-11, -0x1.f3e303d937561p-13,
+                                     0x1.8b6e011d560bfp-14, -0x1.1798f633d339fp-15, 0x1.002b1e55e95d8p-17};
+};
+template <> struct Consts<float> {
+  static constexpr float kLn2Hi = 0x1.62e8p-1f, kLn2Lo = -0x1.e8082ep-16f;  // 14 bits, then the rest
+  static constexpr float kLg2Hi = 0x1.344p-2f, kLg2Lo = 0x1.3509f8p-18f;
+  static constexpr float kLog2e = 0x1.715476p+0f, kLog2_10 = 0x1.a934fp+1f;
+  static constexpr float kLog10e = 0x1.bcb7b2p-2f, kLog10eLo = -0x1.5b235ep-27f;
+  static constexpr float kLog2eLo = 0x1.4ae0cp-26f;
+  static constexpr float kLn2 = 0x1.62e43p-1f, kLn2Low = -0x1.05c61p-29f;
+  static constexpr float kLg2 = 0x1.344136p-2f;
+  static constexpr unsigned kSqrtHalfBits = 0x3f3504f3u, kMantissaMask = 0x007fffffu;
+  static constexpr int kTop = 127, kBottom = -126;
+  static constexpr float kExp[] = {0x1.0p+0f, 0x1.0p+0f, 0x1.0p-1f, 0x1.555404p-3f, 0x1.5554acp-5f, 0x1.126fa6p-7f,
+                                   0x1.6d7532p-10f};
+  static constexpr float kExpEven[] = {kExp[0] / 2, kExp[2] / 2, kExp[4] / 2, kExp[6] / 2};
+  static constexpr float kExpOdd[] = {kExp[1] / 2, kExp[3] / 2, kExp[5] / 2};
+  static constexpr float kExp2[] = {0x1.0p+0f,      0x1.62e43p-1f,   0x1.ebfbep-3f,  0x1.c6aeccp-5f,
+                                    0x1.3b2a1cp-7f, 0x1.5f48cp-10f, 0x1.444p-13f};
+  static constexpr float kExp10[] = {0x1.0p+0f,      0x1.26bb1cp+1f, 0x1.53524cp+1f, 0x1.046f58p+1f,
+                                     0x1.2bd6ccp+0f, 0x1.158c9p-1f,  0x1.a9857ap-3f};
+  // e^r - 1 within 2^-25.4.
+  static constexpr float kExpm1[] = {0x1.0p-1f, 0x1.5554dep-3f, 0x1.55551ap-5f, 0x1.120b62p-7f, 0x1.6d10fcp-10f};
+  static constexpr float kLogQ[] = {-0x1.fffffep-2f, 0x1.555638p-2f,  -0x1.000302p-2f, 0x1.99071p-3f,
+                                    -0x1.53bb74p-3f, 0x1.2fd102p-3f, -0x1.21fd54p-3f, 0x1.67ed28p-4f};
+  // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-30.9.
+  static constexpr float kTanh[] = {-0x1.555556p-2f, 0x1.111102p-3f, -0x1.ba12d8p-5f, 0x1.655dcp-6f, -0x1.1680dcp-7f,
+                                    0x1.460e8p-9f};
+};
+
+template <class V> using E_of = typename LanesOf<V>::E;
+template <class V> using C_of = Consts<E_of<V>>;
+
+// The integer n of a lane held as a floating-point number, |n| below the
+// shifter's half, from the bits of shifter + n.
+template <class V> [[gnu::always_inline]] inline V to_float(typename LanesOf<V>::I n) {
+  using T = LanesOf<V>;
+  const V shifter = broadcast(T::kShifter);
+  return (V)(n + (typename T::I)shifter) - shifter;
+}
+// 2^k for k within [kBottom, kTop].
+template <class V> [[gnu::always_inline]] inline V power_of_two(typename LanesOf<V>::I k) {
+  using T = LanesOf<V>;
+  return (V)((typename T::U)(k + T::kBias) << T::kMantissa);
+}
+
+// b^x = 2^k p: k = rint(x log2 b), r = x - k (hi + lo), p = b^r from its
+// polynomial. With Exact2 (b = 2), r = x - k exactly.
+template <class V> struct Scaled {
+  V p;
+  typename LanesOf<V>::I k;
+  V r;
+};
+template <bool Exact2, class V, std::size_t N>
+inline Scaled<V> scaled(V x, E_of<V> log2b, E_of<V> hi, E_of<V> lo, const E_of<V> (&c)[N]) {
+  using T = LanesOf<V>;
+  using I = typename T::I;
+  const V shifter = broadcast(T::kShifter);
+  const V s = Exact2 ? x + shifter : mul_add(x, broadcast(log2b), shifter);
+  const V n = s - shifter;
+  V r;
+  if constexpr (Exact2) r = x - n;
+  else r = mul_add(-n, broadcast(lo), mul_add(-n, broadcast(hi), x));
+  const I k = (I)s - (I)shifter;
+  return {horner(r, c), k, r};
+}
+
+// The lanes whose x lies within [lo, hi] (never a NaN's); r where covered,
+// else a NaN.
+template <class V> [[gnu::always_inline]] inline auto between(V x, E_of<V> lo, E_of<V> hi) {
+  using U = typename LanesOf<V>::U;
+  return (U)(x >= lo) & (U)(x <= hi);
+}
+
+// b^x where x log2 b lies within [kBottom + 1/2, kTop - 1/2] (results
+// below the least normal number show as subnormal ones and are computed
+// again).
+template <int Base, class V> [[gnu::always_inline]] inline E_of<V> log2_of_base() {
+  using C = C_of<V>;
+  return Base == 2 ? 1 : Base == 10 ? C::kLog2_10 : C::kLog2e;
+}
+// For x within the range alone.
+template <int Base, class V> [[gnu::always_inline]] inline V exp_within(V x) {
+  using C = C_of<V>;
+  using E = E_of<V>;
+  Scaled<V> s;
+  if constexpr (Base == 2) s = scaled<true>(x, E(1), E(1), E(0), C::kExp2);
+  else if constexpr (Base == 10) s = scaled<false>(x, C::kLog2_10, C::kLg2Hi, C::kLg2Lo, C::kExp10);
+  else s = scaled<false>(x, C::kLog2e, C::kLn2Hi, C::kLn2Lo, C::kExp);
+  return s.p * power_of_two<V>(s.k);
+}
+template <int Base, class V> [[gnu::always_inline]] inline V exp_base(V x) {
+  using C = C_of<V>;
+  using E = E_of<V>;
+  const E log2b = log2_of_base<Base, V>();
+  const E lo = (E(C::kBottom) + E(0.5)) / log2b, hi = (E(C::kTop) - E(0.5)) / log2b;
+  return hyp_forms::only_lanes(between(x, lo, hi), exp_within<Base>(x));
+}
+
+// e^x - 1 = 2^k (e^r - 1) + (2^k - 1), e^r - 1 = r + r^2 q(r) (the first
+// product rounded once with the sum; 2^k - 1 exact while k is within the
+// precision, else within half an ulp of a far larger or -1), x held at
+// -40 from below (the result is -1 once rounded from -37.5 on in double,
+// -17.4 in single), up to where 2^k stays normal.
+template <class V> [[gnu::always_inline]] inline V expm1_lanes(V x) {
+  using T = LanesOf<V>;
+  using C = C_of<V>;
+  using E = E_of<V>;
+  using I = typename T::I;
+  const V held = (typename T::U)(x < E(-40)) ? broadcast(E(-40)) : x;
+  const V shifter = broadcast(T::kShifter);
+  const V s = mul_add(held, broadcast(C::kLog2e), shifter);
+  const V n = s - shifter;
+  const V r = mul_add(-n, broadcast(C::kLn2Lo), mul_add(-n, broadcast(C::kLn2Hi), held));
+  const V em1 = mul_add(r * r, horner(r, C::kExpm1), r);
+  const V scale = power_of_two<V>((I)s - (I)shifter);
+  const V y = mul_add(scale, em1, scale - E(1));
+  return hyp_forms::only_lanes((typename T::U)(x <= (E(C::kTop) - E(0.5)) * C::kLn2), y);
+}
+
+// x = 2^e (1 + f) for normal x > 0, f in [sqrt(1/2) - 1, sqrt(2) - 1)
+// exact, e held as a floating-point number.
+template <class V> struct Reduced {
+  V f, e;
+  typename LanesOf<V>::I k;
+};
+template <class V> [[gnu::always_inline]] inline Reduced<V> reduce(V x) {
+  using T = LanesOf<V>;
+  using C = C_of<V>;
+  using U = typename T::U;
+  using I = typename T::I;
+  const U bits = (U)x;
+  const I k = (I)(bits - C::kSqrtHalfBits) >> T::kMantissa;
+  const V m = (V)(bits - ((U)k << T::kMantissa));
+  V e;
+  if constexpr (sizeof(E_of<V>) == sizeof(float)) e = __builtin_convertvector(k, V);
+  else e = to_float<V>(k);
+  return {m - E_of<V>(1), e, k};
+}
+
+// ln(1 + f) for f of the reduction (and slightly beyond, by a rounding).
+[[gnu::always_inline]] inline vd log1p_reduced(vd f) {
+  const vd s = f / (2.0 + f);
+  const vd z = s * s;
+  return f - s * (f - z * horner(z, Consts<double>::kLogP));
+}
+[[gnu::always_inline]] inline vf log1p_reduced(vf f) { return mul_add(f * f, horner(f, Consts<float>::kLogQ), f); }
+
+// The logarithm to base b (e, 2 or 10) of x = 2^e (1 + f): e times
+// log_b 2 in two parts plus ln(1 + f) times log_b e.
+template <int Base, class V> [[gnu::always_inline]] inline V log_of(V e, V f) {
+  using C = C_of<V>;
+  const V l = log1p_reduced(f);
+  if constexpr (Base == 2) return e + mul_add(l, broadcast(C::kLog2e), l * C::kLog2eLo);
+  if constexpr (Base == 10) return mul_add(e, broadcast(C::kLg2Hi), mul_add(l, broadcast(C::kLog10e), e * C::kLg2Lo));
+  return mul_add(e, broadcast(C::kLn2Hi), mul_add(e, broadcast(C::kLn2Lo), l));
+}
+
+// log_b x for normal finite x > 0.
+template <int Base, class V> [[gnu::always_inline]] inline V log_base(V x) {
+  using E = E_of<V>;
+  const Reduced<V> r = reduce(x);
+  return hyp_forms::only_lanes(between(x, std::numeric_limits<E>::min(), std::numeric_limits<E>::max()),
+                               log_of<Base>(r.e, r.f));
+}
+
+// ln(1 + y) for y >= 0 or y in (-1, 0], 1 + y = u + d exactly: the
+// reduction of u, its f moved by d 2^-e (d is within half an ulp of u,
+// so f stays within an ulp of its range). Used for y within (-1, 2^100).
+template <class V> [[gnu::always_inline]] inline V log1p_of(V y) {
+  using E = E_of<V>;
+  V d;
+  const V u = two_sum(broadcast(E(1)), y, d);
+  const Reduced<V> r = reduce(u);
+  const V f = mul_add(d, power_of_two<V>(-r.k), r.f);
+  return log_of<0>(r.e, f);
+}
+template <class V> [[gnu::always_inline]] inline V log1p_lanes(V x) {
+  using E = E_of<V>;
+  return hyp_forms::only_lanes(between(x, std::nextafter(E(-1), E(0)), E(0x1p100)), log1p_of(x));
+}
+
+// e^a / 2 and e^-a / 2 for a = |x| within [0, kTop ln 2]: p(r) / 2 split
+// into its even and odd halves gives p(-r) / 2 as well, times 2^k and
+// 2^-k (2^-k is zero from k = -kBottom + 1 on, where e^-a is far below
+// e^a's last bit).
+template <class V> struct Pair {
+  V up, down;
+};
+template <class V> [[gnu::always_inline]] inline Pair<V> half_exponentials(V a) {
+  using T = LanesOf<V>;
+  using C = C_of<V>;
+  using I = typename T::I;
+  const V shifter = broadcast(T::kShifter);
+  const V s = mul_add(a, broadcast(C::kLog2e), shifter);
+  const V n = s - shifter;
+  const V r = mul_add(-n, broadcast(C::kLn2Lo), mul_add(-n, broadcast(C::kLn2Hi), a));
+  const I k = (I)s - (I)shifter;
+  const V u = r * r;
+  const V pe = horner(u, C::kExpEven), po = r * horner(u, C::kExpOdd);
+  return {(pe + po) * power_of_two<V>(k), (pe - po) * power_of_two<V>(-k)};
+}
+
+// The largest magnitude e^|x| / 2 stays finite at, for sinh and cosh.
+// sinh a = (E + E / (E + 1)) / 2 for E = e^a - 1, without cancellation
+// (and without a branch on a region, which a spread of arguments would
+// mispredict); cosh from the two halves of e^a.
+template <class V> [[gnu::always_inline]] inline E_of<V> hyp_largest() {
+  using E = E_of<V>;
+  return E(C_of<V>::kTop) * C_of<V>::kLn2;
+}
+// x + x^3 P(x^2).
+template <class V, std::size_t N> [[gnu::always_inline]] inline V odd_series(V x, const E_of<V> (&c)[N]) {
+  const V u = x * x;
+  return mul_add(x * u, horner(u, c), x);
+}
+template <class V> [[gnu::always_inline]] inline V sinh_lanes(V x) {
+  using T = LanesOf<V>;
+  using E = E_of<V>;
+  const V a = abs_of(x);
+  // (Subnormal operands give subnormal results, which the kernel computes
+  // again.)
+  const V em1 = expm1_lanes(a);
+  const V r = E(0.5) * (em1 + em1 / (em1 + E(1)));
+  return hyp_forms::only_lanes((typename T::U)(a <= hyp_largest<V>()), T::sign_of(r, x));
+}
+template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
+  const V a = abs_of(x);
+  const Pair<V> e = half_exponentials(a);
+  return hyp_forms::only_lanes((typename LanesOf<V>::U)(a <= hyp_largest<V>()), e.up + e.down);
+}
+
+// tanh x: its series below 0.5625; beyond, 1 - 2 / (e^(2a) + 1) (|x|
+// held at 20 in double, 9.5 in single, where the result is 1 once
+// rounded); the sign of x on it.
+template <class V> [[gnu::always_inline]] inline V tanh_lanes(V x) {
+  using T = LanesOf<V>;
+  using E = E_of<V>;
+  const V a = abs_of(x);
+  const E held = sizeof(E) == sizeof(float) ? E(9.5) : E(20);
+  const V w = E(2) * ((typename T::U)(a > held) ? broadcast(held) : a);
+  const V outer = E(1) - E(2) / (exp_within<0>(w) + E(1));
+  const V r = (typename T::U)(a < E(0.5625)) ? odd_series(a, C_of<V>::kTanh) : outer;
+  return hyp_forms::only_lanes((typename T::U)(a <= std::numeric_limits<E>::max()), T::sign_of(r, x));
+}
+
+// asinh |x| = ln(1 + a + a^2 / (1 + sqrt(1 + a^2))), a = |x|, up to 2^26
+// in double and 2^12 in single; beyond, ln(2a) = ln a + ln 2 (the square
+// root's 1 is below a's last bit). The sign of x on it.
+template <class V> [[gnu::always_inline]] inline V sqrt_of(V x) {
+  if constexpr (sizeof(E_of<V>) == sizeof(float)) return sqrt_f(x);
+  else return sqrt_d(x);
+}
+template <class V> [[gnu::always_inline]] inline E_of<V> big_root() { return sizeof(E_of<V>) == sizeof(float) ? E_of<V>(0x1p12) : E_of<V>(0x1p26); }
+template <class V> [[gnu::always_inline]] inline V asinh_lanes(V x) {
+  using T = LanesOf<V>;
+  using E = E_of<V>;
+  using C = C_of<V>;
+  const V a = abs_of(x);
+  const V r = hyp_forms::by_region<V>(
+      (typename T::U)(a <= big_root<V>()),
+      [&] {
+        const V a2 = a * a;
+        return log1p_of(a + a2 / (E(1) + sqrt_of(E(1) + a2)));
+      },
+      [&] {
+        const Reduced<V> l = reduce(a);
+        return log_of<0>(l.e, l.f) + C::kLn2;
+      });
+  return hyp_forms::only_lanes(hyp_forms::magnitude_up_to(x, std::numeric_limits<E>::max()), T::sign_of(r, x));
+}
+
+// acosh x = ln(1 + t + sqrt(t (2 + t))), t = x - 1 (exact below 2), for x
+// in (1, 2^26] in double and 2^12 in single; beyond, ln x + ln 2.
+template <class V> [[gnu::always_inline]] inline V acosh_lanes(V x) {
+  using T = LanesOf<V>;
+  using E = E_of<V>;
+  using C = C_of<V>;
+  const V r = hyp_forms::by_region<V>(
+      (typename T::U)(x <= big_root<V>()),
+      [&] {
+        const V t = x - E(1);
+        return log1p_of(t + sqrt_of(t * (E(2) + t)));
+      },
+      [&] {
+        const Reduced<V> l = reduce(x);
+        return log_of<0>(l.e, l.f) + C::kLn2;
+      });
+  return hyp_forms::only_lanes(between(x, std::nextafter(E(1), E(2)), std::numeric_limits<E>::max()), r);
+}
+
+// atanh x = ln(1 + 2a / (1 - a)) / 2 for a = |x| below 1, the sign of x on
+// it.
+template <class V> [[gnu::always_inline]] inline V atanh_lanes(V x) {
+  using T = LanesOf<V>;
+  using E = E_of<V>;
+  const V a = abs_of(x);
+  const V r = E(0.5) * log1p_of((a + a) / (E(1) - a));
+  return hyp_forms::only_lanes(hyp_forms::magnitude_up_to(x, std::nextafter(E(1), E(0))), T::sign_of(r, x));
+}
+
+}  // namespace explog_forms
+
+// The lower accuracies' entries of sleef.def ("lanes_la") in both
+// precisions' lanes; with q const, of the type of SLEEF's entries, which
+// the high accuracy of those functions takes (the table picks one of the
+// two by its index).
+#define RVN_LANES_EXPLOG_F(q, name, form) \
+  inline q vf name##_f_la(vf x) { return explog_forms::form(x); }
+#define RVN_LANES_EXPLOG(q, name, form)                                 \
+  inline q vd name##_d_la(vd x) { return explog_forms::form(x); }      \
+  RVN_LANES_EXPLOG_F(q, name, form)
+RVN_LANES_EXPLOG(const, log10, log_base<10>)
+RVN_LANES_EXPLOG(const, log1p, log1p_lanes)
+RVN_LANES_EXPLOG(const, asinh, asinh_lanes)
+RVN_LANES_EXPLOG(const, acosh, acosh_lanes)
+RVN_LANES_EXPLOG(const, atanh, atanh_lanes)
+RVN_LANES_EXPLOG(, cosh, cosh_lanes)
+RVN_LANES_EXPLOG(, expm1, expm1_lanes)
+// SLEEF's entries of accuracy acc in both precisions.
+#define RVN_LANES_EXPLOG_SLEEF(name, acc)                                              \
+  inline const vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, acc)(x); }         \
+  inline const vf name##_f_la(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)(x); }
+#if RVN_VML_TIER >= 7
+RVN_LANES_EXPLOG(const, exp, exp_base<0>)
+RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
+RVN_LANES_EXPLOG(const, exp10, exp_base<10>)
+RVN_LANES_EXPLOG(, sinh, sinh_lanes)
+#else
+// Below tier 7 (no fused operations; at AVX no integer lanes of the full
+// width) SLEEF's functions and the full accuracy's single sine measured
+// faster than these forms.
+RVN_LANES_EXPLOG_SLEEF(exp, u10)
+RVN_LANES_EXPLOG_SLEEF(exp2, u35)
+RVN_LANES_EXPLOG_SLEEF(exp10, u35)
+inline vd sinh_d_la(vd x) { return explog_forms::sinh_lanes(x); }
+inline vf sinh_f_la(vf x) { return hyp_forms::sinh_lanes(x); }
+#endif
+#if RVN_VML_TIER >= 9
+// At AVX-512 SLEEF's 3.5-ulp double logarithms and hyperbolic tangent
+// measured faster than these forms.
+RVN_LANES_EXPLOG_F(const, log, log_base<0>)
+RVN_LANES_EXPLOG_F(const, log2, log_base<2>)
+RVN_LANES_EXPLOG_F(, tanh, tanh_lanes)
+inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
+inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
+inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
+#elif RVN_VML_TIER >= 7
+RVN_LANES_EXPLOG(const, log, log_base<0>)
+RVN_LANES_EXPLOG(const, log2, log_base<2>)
+RVN_LANES_EXPLOG(, tanh, tanh_lanes)
+#else
+// Below tier 7 likewise, and the full accuracy's single tangent.
+RVN_LANES_EXPLOG_SLEEF(log, u35)
+RVN_LANES_EXPLOG_SLEEF(log2, u35)
+inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
+inline vf tanh_f_la(vf x) { return hyp_forms::tanh_lanes(x); }
+#endif
+#undef RVN_LANES_EXPLOG_SLEEF
+#undef RVN_LANES_EXPLOG
+#undef RVN_LANES_EXPLOG_F
+
+}  // namespace rvn::standin::vml::simd
