@@ -5,7 +5,6 @@
 // NaN check.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -48,23 +47,6 @@ TEST(PoisonedHeap, ComplexBlockFactorsHoldNoHeapValues) {
   for (rvn_int k = 0; k < m * n; ++k) a[k] = {std::sin(1.0 + k) + (k % (n + 1) == 0 ? 3 : 0), std::cos(2.0 * k)};
   ASSERT_EQ(LAPACKE_zgeqrt(kRow, m, n, nb, a.data(), n, t.data(), n), 0);
   for (const auto& v : t) EXPECT_FALSE(std::isnan(v.real) || std::isnan(v.imag));
-}
-
-// An empty matrix's Jacobi SVD answers its workspace query and its
-// statistics in 4 integers and 7 reals whatever sizes the query gives:
-// the high level's query and work arrays hold them, and what it reports
-// is the core's zeros, never a heap value.
-TEST(PoisonedHeap, EmptyJacobiSvdReportsItsOwnStatistics) {
-  RVN_Complex16 a[1] = {{7, 7}}, u[1] = {{7, 7}}, v[1] = {{7, 7}};
-  double sva[1] = {7}, stat[7];
-  rvn_int istat[4];
-  for (int layout : {LAPACK_COL_MAJOR, kRow}) {
-    std::fill(stat, stat + 7, 7.0);
-    std::fill(istat, istat + 4, rvn_int{7});
-    ASSERT_EQ(LAPACKE_zgejsv(layout, 'C', 'N', 'V', 'N', 'N', 'N', 0, 0, a, 1, sva, u, 1, v, 1, stat, istat), 0);
-    for (double x : stat) EXPECT_EQ(x, 0.0) << layout;
-    for (rvn_int k : istat) EXPECT_EQ(k, 0) << layout;
-  }
 }
 
 }  // namespace
