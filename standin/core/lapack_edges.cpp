@@ -11,6 +11,19 @@
 //     its last column, and walks the band beyond it: with the split at n,
 //     as the routine means, its steps are those of the unblocked band
 //     Cholesky factorisation ?pbtf2, which is computed instead.
+//   - ?sbgst and ?hbgst split S at (n + kb) / 2 as ?pbstf does, and walk
+//     the bands beyond their last column when kb is above n + 1: with kb
+//     above n, the factor of ?pbstf is the one split at n (see above), and
+//     so is the reduction's with kb = n, the band of S then starting kb - n
+//     rows further down in upper storage; that is computed instead.
+//   - The real divide-and-conquer generalized band drivers ?sbgvd of order
+//     1 take the one element of work their documentation asks for (and
+//     their query answers) and use 2n of it in the reduction, n^2 more for
+//     the eigenvectors and one after them: such a call computes on work
+//     arrays of its own of the sizes the routine takes for larger orders.
+//   - ?laset walks every column of an empty matrix whose other count is
+//     huge, as the least-squares drivers meet it for no rows and a huge
+//     count of right-hand sides: an empty matrix returns at once.
 //   - The real two-stage band expert drivers ?sbevx_2stage answer a
 //     workspace query with 2n plus the two reduction stages' sizes, while
 //     the bisection after them takes 4n more than the second stage's part
@@ -91,6 +104,69 @@ RVN_PBSTF_WRAP(s, float)
 RVN_PBSTF_WRAP(d, double)
 RVN_PBSTF_WRAP(c, RVN_Complex8)
 RVN_PBSTF_WRAP(z, RVN_Complex16)
+
+#define RVN_LASET_WRAP(p, T)                                                                                   \
+  extern "C" void __real_##p##laset_(const char*, const rvn_int*, const rvn_int*, const T*, const T*, T*,       \
+                                     const rvn_int*, int64_t);                                                 \
+  extern "C" void __wrap_##p##laset_(const char* uplo, const rvn_int* m, const rvn_int* n, const T* alpha,     \
+                                     const T* beta, T* a, const rvn_int* lda, int64_t uplo_len) {              \
+    if (*m > 0 && *n > 0) __real_##p##laset_(uplo, m, n, alpha, beta, a, lda, uplo_len);                       \
+  }
+RVN_LASET_WRAP(s, float)
+RVN_LASET_WRAP(d, double)
+RVN_LASET_WRAP(c, RVN_Complex8)
+RVN_LASET_WRAP(z, RVN_Complex16)
+
+bool upper(const char* uplo) { return *uplo == 'U' || *uplo == 'u'; }
+
+// The reduction of the real forms takes 2n elements of work, the complex
+// forms' n and n real ones.
+#define RVN_SBGST_WRAP(l, p, T)                                                                    \
+  extern "C" void __real_##l##_(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, T*,   \
+                                const rvn_int*, const T*, const rvn_int*, T*, const rvn_int*, T* RVN_RWORK_PARAM_##p, \
+                                rvn_int*, int64_t, int64_t);                                                   \
+  extern "C" void __wrap_##l##_(const char* vect, const char* uplo, const rvn_int* n, const rvn_int* ka,       \
+                                const rvn_int* kb, T* ab, const rvn_int* ldab, const T* bb, const rvn_int* ldbb, \
+                                T* x, const rvn_int* ldx, T* work RVN_RWORK_PARAM_##p, rvn_int* info,          \
+                                int64_t vect_len, int64_t uplo_len) {                                          \
+    if (upper_or_lower(uplo) && *n > 0 && *kb > *n && *ka >= *kb && *ldab > *ka && *ldbb > *kb) {              \
+      const rvn_int split = *n;                                                                                \
+      const T* s = upper(uplo) ? bb + (*kb - *n) : bb;                                                         \
+      return __real_##l##_(vect, uplo, n, ka, &split, ab, ldab, s, ldbb, x, ldx, work RVN_RWORK_##p, info, vect_len, uplo_len); \
+    }                                                                                                          \
+    __real_##l##_(vect, uplo, n, ka, kb, ab, ldab, bb, ldbb, x, ldx, work RVN_RWORK_##p, info, vect_len, uplo_len); \
+  }
+RVN_SBGST_WRAP(ssbgst, s, float)
+RVN_SBGST_WRAP(dsbgst, d, double)
+RVN_SBGST_WRAP(chbgst, c, RVN_Complex8)
+RVN_SBGST_WRAP(zhbgst, z, RVN_Complex16)
+
+// Order 1: the reduction's 2 elements, the eigenvector's 1 and one more
+// for the tridiagonal solver, as 1 + 5n + 2n^2 and 3 + 5n of larger
+// orders give them; the caller's arrays hold what the routine answers.
+#define RVN_SBGVD_WRAP(p, T)                                                                                   \
+  extern "C" void __real_##p##sbgvd_(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, \
+                                     T*, const rvn_int*, T*, const rvn_int*, T*, T*, const rvn_int*, T*,       \
+                                     const rvn_int*, rvn_int*, const rvn_int*, rvn_int*, int64_t, int64_t);    \
+  extern "C" void __wrap_##p##sbgvd_(const char* jobz, const char* uplo, const rvn_int* n, const rvn_int* ka,  \
+                                     const rvn_int* kb, T* ab, const rvn_int* ldab, T* bb, const rvn_int* ldbb, \
+                                     T* w, T* z, const rvn_int* ldz, T* work, const rvn_int* lwork,            \
+                                     rvn_int* iwork, const rvn_int* liwork, rvn_int* info, int64_t jobz_len,   \
+                                     int64_t uplo_len) {                                                       \
+    if (*n == 1 && *lwork >= 1 && *liwork >= 1) {                                                             \
+      T own[8] = {};                                                                                           \
+      rvn_int iown[8] = {};                                                                                    \
+      const rvn_int lown = 8;                                                                                  \
+      __real_##p##sbgvd_(jobz, uplo, n, ka, kb, ab, ldab, bb, ldbb, w, z, ldz, own, &lown, iown, &lown, info,  \
+                         jobz_len, uplo_len);                                                                  \
+      if (*info >= 0) work[0] = 1, iwork[0] = 1;                                                               \
+      return;                                                                                                  \
+    }                                                                                                          \
+    __real_##p##sbgvd_(jobz, uplo, n, ka, kb, ab, ldab, bb, ldbb, w, z, ldz, work, lwork, iwork, liwork, info, \
+                       jobz_len, uplo_len);                                                                    \
+  }
+RVN_SBGVD_WRAP(s, float)
+RVN_SBGVD_WRAP(d, double)
 
 #define RVN_SBEVX_2STAGE_WRAP(l, T)                                                                            \
   extern "C" void __real_##l##_(const char*, const char*, const char*, const rvn_int*, const rvn_int*, T*,     \

@@ -826,21 +826,28 @@ rvn_int general_shape(bool band, rvn_int n, rvn_int kl, rvn_int ku, rvn_int nrhs
   return 0;
 }
 
-// The refinement and its bounds keep arrays of the order and of the
-// right-hand sides' count: when those cannot be held, info is
+// The drivers, the refinement and its bounds keep arrays of the order and
+// of the right-hand sides' count (the factorisation's workspace, the pivot
+// growth's column maxima): when those cannot be held, info is
 // RVN_STANDIN_NO_MEMORY, which the C interface answers as its memory
-// status.
-template <class T>
-void rfsx(const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs,
-          const T* b, rvn_int ldb, T* x, rvn_int ldx, real_t<T>* rcond, real_t<T>* berr, rvn_int n_err_bnds,
-          real_t<T>* err_n, real_t<T>* err_c, rvn_int nparams, real_t<T>* params, rvn_int* info) {
+// status, and no exception leaves the entry.
+template <class F>
+void within_memory(rvn_int* info, F&& compute) {
   try {
-    refine(s, scaled, scale, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+    compute();
   } catch (const std::bad_alloc&) {
     *info = RVN_STANDIN_NO_MEMORY;
   } catch (const std::length_error&) {  // more than a vector can count
     *info = RVN_STANDIN_NO_MEMORY;
   }
+}
+template <class T>
+void rfsx(const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs,
+          const T* b, rvn_int ldb, T* x, rvn_int ldx, real_t<T>* rcond, real_t<T>* berr, rvn_int n_err_bnds,
+          real_t<T>* err_n, real_t<T>* err_c, rvn_int nparams, real_t<T>* params, rvn_int* info) {
+  within_memory(info, [&] {
+    refine(s, scaled, scale, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
+  });
 }
 
 // ?gerfsx and ?gbrfsx: A (band when kind is gb) with its LU factors, the
@@ -1062,8 +1069,10 @@ void extended(Kind kind, char t, bool upper, rvn_int n, rvn_int kl, rvn_int ku, 
       T* x, const rvn_int* ldx, RVN_RF_R(T) * rcond, RVN_RF_R(T) * rpvgrw, RVN_RF_R(T) * berr,                         \
       const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n, RVN_RF_R(T) * err_c, const rvn_int* nparams,                     \
       RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t, int32_t) {                                      \
-    general_svxx(#P "GESVXX", Kind::ge, fact, trans, *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, equed, r, c, \
-                 el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);    \
+    within_memory(info, [&] {                                                                                          \
+      general_svxx(#P "GESVXX", Kind::ge, fact, trans, *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, equed, r, c, \
+                   el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);  \
+    });                                                                                                                \
   }                                                                                                                    \
   RVN_CORE_EXPORT void rvn_lapack_##p##gbsvxx(                                                                         \
       const char* fact, const char* trans, const rvn_int* n, const rvn_int* kl, const rvn_int* ku,                     \
@@ -1072,9 +1081,11 @@ void extended(Kind kind, char t, bool upper, rvn_int n, rvn_int kl, rvn_int ku, 
       RVN_RF_R(T) * rpvgrw, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n,                        \
       RVN_RF_R(T) * err_c, const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t,   \
       int32_t) {                                                                                                       \
-    general_svxx(#P "GBSVXX", Kind::gb, fact, trans, *n, *kl, *ku, *nrhs, el(ab), *ldab, el(afb), *ldafb, ipiv,      \
-                 equed, r, c, el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams,     \
-                 params, info);                                                                                        \
+    within_memory(info, [&] {                                                                                          \
+      general_svxx(#P "GBSVXX", Kind::gb, fact, trans, *n, *kl, *ku, *nrhs, el(ab), *ldab, el(afb), *ldafb, ipiv,      \
+                   equed, r, c, el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams,   \
+                   params, info);                                                                                      \
+    });                                                                                                                \
   }                                                                                                                    \
   RVN_CORE_EXPORT void rvn_lapack_##p##gerfsx(                                                                         \
       const char* trans, const char* equed, const rvn_int* n, const rvn_int* nrhs, const T* a, const rvn_int* lda,     \
@@ -1100,8 +1111,10 @@ void extended(Kind kind, char t, bool upper, rvn_int n, rvn_int kl, rvn_int ku, 
       RVN_RF_R(T) * rcond, RVN_RF_R(T) * rpvgrw, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n,   \
       RVN_RF_R(T) * err_c, const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t,   \
       int32_t) {                                                                                                       \
-    symmetric_svxx(#P "POSVXX", Kind::po, fact, uplo, *n, *nrhs, el(a), *lda, el(af), *ldaf, nullptr, equed, s,      \
-                   el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);  \
+    within_memory(info, [&] {                                                                                          \
+      symmetric_svxx(#P "POSVXX", Kind::po, fact, uplo, *n, *nrhs, el(a), *lda, el(af), *ldaf, nullptr, equed, s,      \
+                     el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info); \
+    });                                                                                                                \
   }                                                                                                                    \
   RVN_CORE_EXPORT void rvn_lapack_##p##porfsx(                                                                         \
       const char* uplo, const char* equed, const rvn_int* n, const rvn_int* nrhs, const T* a, const rvn_int* lda,      \
@@ -1120,8 +1133,10 @@ void extended(Kind kind, char t, bool upper, rvn_int n, rvn_int kl, rvn_int ku, 
       const rvn_int* ldx, RVN_RF_R(T) * rcond, RVN_RF_R(T) * rpvgrw, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds,    \
       RVN_RF_R(T) * err_n, RVN_RF_R(T) * err_c, const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*,               \
       rvn_int* info, int32_t, int32_t, int32_t) {                                                                      \
-    symmetric_svxx(PX "SVXX", kind, fact, uplo, *n, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, equed, s, el(b), *ldb,  \
-                   el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);               \
+    within_memory(info, [&] {                                                                                          \
+      symmetric_svxx(PX "SVXX", kind, fact, uplo, *n, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, equed, s, el(b), *ldb,  \
+                     el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);             \
+    });                                                                                                                \
   }                                                                                                                    \
   RVN_CORE_EXPORT void rvn_lapack_##px##rfsx(                                                                          \
       const char* uplo, const char* equed, const rvn_int* n, const rvn_int* nrhs, const T* a, const rvn_int* lda,      \

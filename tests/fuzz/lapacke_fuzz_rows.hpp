@@ -91,6 +91,7 @@ struct fenv {
   std::map<std::string, rvn_int> extent;  // by the shapes
   std::map<std::string, rvn_int> ld_min;  // the least leading dimension the shapes read with
   std::vector<std::pair<std::string, std::string>> queried;  // (array, size argument)
+  std::map<std::string, rvn_int> query_least;  // the elements a queried array holds however small the answer
   std::map<std::string, cell> cells;
   arenas* memory = nullptr;
 
@@ -189,8 +190,11 @@ struct fenv {
 #define F_WORK_PRE(array, count, size) tenv.need(#array, clamp(static_cast<__int128>(count)));
 #define F_WORK_POST F_WORK_PRE
 #define F_WORK_MID F_WORK_PRE
-#define F_WORK_Q(array, count, size) \
-  if (tenv.recording) tenv.queried.emplace_back(#array, #size);
+#define F_WORK_Q(array, count, size)            \
+  if (tenv.recording) {                         \
+    tenv.queried.emplace_back(#array, #size);   \
+    tenv.query_least[#array] = (count);         \
+  }
 #define F_WORK_LET(array, count, size) \
   if (tenv.recording) tenv.ints[#array] = (count);
 #define F_WORK_ENDQ(array, count, size)

@@ -43,6 +43,39 @@ std::vector<frow>& frows() {
 }
 }  // namespace lkfuzz
 
+// The layer's own blocks (transposed copies, work arrays) are mapped each
+// to end where an inaccessible page begins, as the arrays of a call are: a
+// call that describes more than its cells, and writes past a copy of them,
+// then faults in that call (the caller's, and skipped) instead of damaging
+// the heap under the calls after it, and a call that fits its cells is held
+// to the blocks the layer takes for it too.
+namespace {
+std::map<void*, std::pair<void*, size_t>>& mapped_blocks() {
+  static std::map<void*, std::pair<void*, size_t>> m;
+  return m;
+}
+}  // namespace
+extern "C" void* rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : 16;
+  if (bytes > (uint64_t{1} << 40) || align > page) return nullptr;
+  const size_t used = std::max<size_t>(align, (bytes + align - 1) / align * align);
+  const size_t span = (used + page - 1) / page * page;
+  void* base = mmap(nullptr, span + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return nullptr;
+  auto* at = static_cast<unsigned char*>(base);
+  mprotect(at + span, page, PROT_NONE);
+  void* block = at + span - used;
+  mapped_blocks()[block] = {base, span + page};
+  return block;
+}
+extern "C" void rvn_serv_iface_deallocate(void* block) {
+  auto it = mapped_blocks().find(block);
+  if (it == mapped_blocks().end()) return;
+  munmap(it->second.first, it->second.second);
+  mapped_blocks().erase(it);
+}
+
 namespace {
 
 using namespace lkfuzz;
@@ -158,22 +191,49 @@ bool fits(const fenv& e, const std::set<std::string>& unused, const std::set<std
 //     routines on a factorisation with its off-diagonal in e (?sytri_3,
 //     ?hetri_3, ?sycon_3, ?hecon_3) read all n of them, the one outside
 //     the triangle too;
+//   - z of ?stemr is (ldz, max(1, m)): its first element is there when
+//     n is 0, and a query of its columns (nzc = -1) answers in it;
 //   - ?latms clears the whole of its (lda, n) array a before it sets the
 //     m rows of the matrix (the caller's own array in column order);
+//   - the refinement's bounds hold nrhs elements (berr, ferr) and nrhs
+//     rows of n_err_bnds (err_bnds_norm, err_bnds_comp) in either layout;
 //   - the pivots ?laswp reads are rows of the matrix (each names its own
 //     row), and so are the permutation indices ?gebak and ?ggbak read from
 //     their scale factors (all 1);
-//   - ?tgsja's blocks lie within the n columns (k + l <= n).
+//   - ?tgsja's blocks lie within the matrices: k and l not negative,
+//     k + l <= n, k <= m and l <= p;
+//   - the reflectors of ?larfb and ?tpmqrt lie within the side they
+//     apply to: k (?larfb) and l (?tpmqrt) at most m from the left and n
+//     from the right.
 void documented_extents(const frow& r, fenv& e) {
   const std::string routine = r.name.substr(1);
   static const std::set<std::string> whole_e = {"stegr", "stemr", "sytri_3", "hetri_3", "sycon_3", "hecon_3"};
   if (whole_e.count(routine)) e.need("e", std::max<rvn_int>(0, e.ints["n"]));
+  if (routine == "stemr") e.need("z", 1);
   if (routine == "latms" && e.layout == LAPACK_COL_MAJOR && e.ints["n"] > 0)
     e.need("a", rect(LAPACK_COL_MAJOR, e.ints["lda"], e.ints["n"], e.ints["lda"]));
+  const auto has = [&](const std::string& name) { return std::count(r.sizes.begin(), r.sizes.end(), name) > 0; };
+  if (!has("nrhs")) return;
+  const rvn_int nrhs = std::max<rvn_int>(0, e.ints["nrhs"]);
+  for (const char* bound : {"berr", "ferr"})
+    if (e.extent.count(bound) == 0) e.need(bound, nrhs);
+  // The copies in the row-major level say (nrhs, n_err_bnds; n_err_bnds),
+  // which in column order would be n_err_bnds rows: the extent is the
+  // documented one in both.
+  if (has("n_err_bnds"))
+    for (const char* bounds : {"err_bnds_norm", "err_bnds_comp"})
+      e.extent[bounds] = clamp(static_cast<__int128>(nrhs) * std::max<rvn_int>(0, e.ints["n_err_bnds"]));
 }
 bool documented(const frow& r, fenv& e) {
   const std::string routine = r.name.substr(1);
-  if (routine == "tgsja") return static_cast<__int128>(e.ints["k"]) + e.ints["l"] <= e.ints["n"];
+  auto& n = e.ints;
+  if (routine == "tgsja")
+    return n["k"] >= 0 && n["l"] >= 0 && static_cast<__int128>(n["k"]) + n["l"] <= n["n"] && n["k"] <= n["m"] &&
+           n["l"] <= n["p"];
+  const auto side = e.letters.find("side");
+  const bool left = side != e.letters.end() && LAPACKE_lsame(side->second, 'l');
+  if (routine == "larfb") return n["k"] <= (left ? n["m"] : n["n"]);
+  if (routine == "tpmqrt") return n["l"] <= (left ? n["m"] : n["n"]);
   return true;
 }
 void documented_values(const frow& r, fenv& e) {
@@ -257,7 +317,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   // The middle level's workspace: the sizes its own query answers.
   if (at == level::middle && !e.queried.empty()) {
     for (const auto& [array, size] : e.queried) {
-      e.extent[array] = 1;
+      e.extent[array] = std::max<rvn_int>(1, e.query_least[array]);
       if (size != "NOSIZE" && size != "NOSIZE_R") e.ints[size] = -1;
     }
     if (!allocate()) return;
@@ -281,7 +341,8 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
       if (c.kind == 'i') v = static_cast<double>(*reinterpret_cast<const rvn_int*>(c.at));
       else if (c.kind == 'f') v = *reinterpret_cast<const float*>(c.at);
       else v = *reinterpret_cast<const double*>(c.at);
-      const rvn_int answer = v >= 1 && v <= kCellElements ? static_cast<rvn_int>(v) : v < 1 ? 1 : kNoFit;
+      const rvn_int least = std::max<rvn_int>(1, e.query_least[array]);
+      const rvn_int answer = v >= least && v <= kCellElements ? static_cast<rvn_int>(v) : v < least ? least : kNoFit;
       e.extent[array] = answer;
       if (size != "NOSIZE" && size != "NOSIZE_R") e.ints[size] = answer;
     }

@@ -496,7 +496,22 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
          zgerfsx("N", "N", &one, &empty, z.data(), &one, z.data(), &one, ipiv.data(), r, c, z.data(), &one,
                  z.data() + 8, &one, &rc, r, &three, r, c, &nparams, nullptr, z.data() + 16, r, &info);
        }, RVN_STANDIN_NO_MEMORY, ""},
+      {"ssysvxx factored, n = 2^40: the pivot growth's column maxima", [&] {
+         const rvn_int nparams = 0, three = 3, past = empty + 1;
+         float* f = reinterpret_cast<float*>(a.data());
+         char equed = 'N';
+         float rcond = 0, growth = 0;
+         ssysvxx("F", "U", &empty, &one, f, &past, f, &empty, ipiv.data(), &equed, f, f, &empty, f, &empty, &rcond,
+                 &growth, f, &three, f, f, &nparams, nullptr, f, ipiv.data(), &info);
+       }, RVN_STANDIN_NO_MEMORY, ""},
 #endif
+      // An empty system with a count of right-hand sides no loop can walk.
+      {"sgetsls no rows or columns, nrhs huge", [&] {
+         float* f = reinterpret_cast<float*>(a.data());
+         const rvn_int lwork = 8;
+         float work[8];
+         sgetsls("N", &zero, &zero, &huge, f, &one, f, &one, work, &lwork, &info);
+       }, 0, ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -1255,6 +1270,58 @@ TEST(LapackCompute, EdgeSizesKeepToTheArraysTheyDescribe) {
          EXPECT_EQ(info, 0);
          EXPECT_EQ(m, 4);
          EXPECT_NEAR(w[0], 2 - 2 * std::cos(M_PI / 5), 1e-3);
+       }},
+      {"dsbgv, zhbgv and dsbgst, bands of B two and more beyond the order: the pair's eigenvalues", [&] {
+         // A = [4 1; 1 3], B = [2 1; 1 2] in bands of ka = kb = 4 (ldab 5),
+         // upper and lower: det(A - w B) = 3 w^2 - 12 w + 11.
+         const double w0 = 2 - std::sqrt(3.0) / 3, w1 = 2 + std::sqrt(3.0) / 3;
+         const rvn_int n = 2, k = 4, ld = 5;
+         for (const char* uplo : {"U", "L"}) {
+           const bool up = *uplo == 'U';
+           auto band = [&](int cell, double d0, double off, double d1) {
+             double* p = at_end(cell, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+             p[up ? 4 : 0] = d0, p[up ? 9 : 5] = d1, p[up ? 8 : 1] = off;
+             return p;
+           };
+           double *ab = band(0, 4, 1, 3), *bb = band(1, 2, 1, 2);
+           double* w = at_end(2, {0, 0});
+           double* work = at_end(3, {0, 0, 0, 0, 0, 0});
+           dsbgv("N", uplo, &n, &k, &k, ab, &ld, bb, &ld, w, reinterpret_cast<double*>(tail(4, 0)), &one, work, &info);
+           EXPECT_EQ(info, 0) << uplo;
+           EXPECT_NEAR(w[0], w0, 1e-14) << uplo;
+           EXPECT_NEAR(w[1], w1, 1e-14) << uplo;
+           // The reduction alone, B factored as a band of order 2 first.
+           ab = band(0, 4, 1, 3), bb = band(1, 2, 1, 2);
+           dpbstf(uplo, &n, &k, bb, &ld, &info);
+           ASSERT_EQ(info, 0);
+           dsbgst("N", uplo, &n, &k, &k, ab, &ld, bb, &ld, reinterpret_cast<double*>(tail(4, 0)), &one, work, &info);
+           EXPECT_EQ(info, 0) << uplo;
+           const double c00 = ab[up ? 4 : 0], c11 = ab[up ? 9 : 5], c01 = ab[up ? 8 : 1];
+           const double mid = (c00 + c11) / 2, rad = std::sqrt((c00 - c11) * (c00 - c11) / 4 + c01 * c01);
+           EXPECT_NEAR(mid - rad, w0, 1e-14) << uplo;
+           EXPECT_NEAR(mid + rad, w1, 1e-14) << uplo;
+           auto* zab = reinterpret_cast<RVN_Complex16*>(tail(0, 10 * sizeof(RVN_Complex16)));
+           auto* zbb = reinterpret_cast<RVN_Complex16*>(tail(1, 10 * sizeof(RVN_Complex16)));
+           for (int i = 0; i < 10; ++i) zab[i] = zbb[i] = RVN_Complex16{0, 0};
+           zab[up ? 4 : 0].real = 4, zab[up ? 9 : 5].real = 3, zab[up ? 8 : 1].real = 1;
+           zbb[up ? 4 : 0].real = 2, zbb[up ? 9 : 5].real = 2, zbb[up ? 8 : 1].real = 1;
+           auto* zwork = reinterpret_cast<RVN_Complex16*>(tail(3, 2 * sizeof(RVN_Complex16)));
+           double* rwork = at_end(5, {0, 0, 0, 0, 0, 0});
+           zhbgv("N", uplo, &n, &k, &k, zab, &ld, zbb, &ld, w, reinterpret_cast<RVN_Complex16*>(tail(4, 0)), &one,
+                 zwork, rwork, &info);
+           EXPECT_EQ(info, 0) << uplo;
+           EXPECT_NEAR(w[0], w0, 1e-14) << uplo;
+           EXPECT_NEAR(w[1], w1, 1e-14) << uplo;
+         }
+       }},
+      {"dsbgvd of order 1 on the one element of work its documentation asks for", [&] {
+         double *ab = at_end(0, {6}), *bb = at_end(1, {2}), *w = at_end(2, {0}), *z = at_end(3, {0});
+         double* work = at_end(4, {0});
+         auto* iwork = reinterpret_cast<rvn_int*>(tail(5, sizeof(rvn_int)));
+         dsbgvd("V", "U", &one, &zero, &zero, ab, &one, bb, &one, w, z, &one, work, &one, iwork, &one, &info);
+         EXPECT_EQ(info, 0);
+         EXPECT_DOUBLE_EQ(w[0], 3);
+         EXPECT_NEAR(std::fabs(z[0]), 1 / std::sqrt(2.0), 1e-15);  // z^T B z = 1
        }},
       {"zgelq2 of two rows: the reflectors' products within A", [&] {
          auto* a = reinterpret_cast<RVN_Complex16*>(tail(0, 8 * sizeof(RVN_Complex16)));  // 2 by 4, lda 2

@@ -97,6 +97,16 @@ TEST(Compute, UntrustedArgumentsOfCopiesSetsAndSwaps) {
          const int64_t piv[4] = {2, 1, 2, 1};
          return LAPACKE_dlaswp(kRow, 4, a.data(), 4, 0, 2, piv + 1, 1);
        }, 0},
+      // A query of z's columns answers in z whatever jobz: the row-major
+      // middle level gives the core a copy of z for it.
+      {"dstemr row-major jobz N, nzc -1", [&] {
+         double z[1] = {7}, w[4];
+         int64_t isuppz[8], m = 0, tryrac = 1;
+         const int64_t status = LAPACKE_dstemr(kRow, 'N', 'A', 4, a.data(), b.data(), 0, 0, 0, 0, &m, w, z, 1, -1,
+                                               isuppz, &tryrac);
+         EXPECT_EQ(z[0], 0.0);  // the high level's query: no vectors wanted
+         return status;
+       }, 0},
       // A workspace whose size does not fit (2 n - 2 for n = 2^62 + 1)
       // is a failed allocation, never a short buffer the core runs on.
       {"dstev work 2 n - 2 above the range", unchecked([&] {

@@ -685,6 +685,37 @@ TEST(Frame, WorkspacesTheCoreStillWrites) {
   }
 }
 
+// The complex Jacobi SVD writes CWORK(1:2) in its query and RWORK(1:7),
+// IWORK(1:4) whatever the call: the high level queries into and takes at
+// least that many, however little the query answers.
+TEST(Frame, JacobiSvdWorkArraysHoldWhatTheRoutineWrites) {
+  RVN_Complex16 a[6] = {}, u[9] = {}, v[4] = {};
+  double sva[2], stat[7];
+  rvn_int istat[4];
+  reset();
+  S.query_answer = 1;
+  rvn_int lwork_seen = 0, lrwork_seen = 0;
+  S.on_core = [&] {
+    auto* cwork = static_cast<RVN_Complex16*>(S.arg["cwork"]);
+    auto* rwork = static_cast<double*>(S.arg["rwork"]);
+    auto* iwork = static_cast<rvn_int*>(S.arg["iwork"]);
+    cwork[1] = RVN_Complex16{1, 0};
+    rwork[6] = 0;
+    iwork[3] = 0;
+    if (*static_cast<rvn_int*>(S.arg["lwork"]) == -1) return;
+    lwork_seen = *static_cast<rvn_int*>(S.arg["lwork"]);
+    lrwork_seen = *static_cast<rvn_int*>(S.arg["lrwork"]);
+  };
+  EXPECT_EQ(LAPACKE_zgejsv(102, 'C', 'N', 'V', 'N', 'N', 'N', 3, 2, a, 3, sva, u, 3, v, 2, stat, istat), 0);
+  EXPECT_EQ(S.core_calls, 2);
+  EXPECT_EQ(lwork_seen, 2);
+  EXPECT_EQ(lrwork_seen, 7);
+  ASSERT_EQ(S.taken.size(), 3u);
+  EXPECT_EQ(S.taken[0].bytes, 4 * sizeof(rvn_int));
+  EXPECT_EQ(S.taken[1].bytes, 2 * sizeof(RVN_Complex16));
+  EXPECT_EQ(S.taken[2].bytes, 7 * sizeof(double));
+}
+
 // Forming P^T reads min(n, k) scalar factors, Q min(m, k): a NaN in the
 // fourth of them counts only when that many are read.
 TEST(Frame, BidiagonalFactorReadsTheFactorsItUses) {

@@ -534,8 +534,12 @@ class Emit:
         if allocs:
             inner.append('::rvn::lapacke::blocks rvn_work;')
         queried = [w for w in self.work if w[1] == 'Q']
+        # a queried array answers in one element, or, where the routine
+        # writes more of it whatever the call, in as many as its count
+        # says, and is then taken with at least that many
+        held = {a: count for a, phase, count, size, cond in queried if count not in ('0', '1')}
         for a, phase, count, size, cond in queried:
-            inner.append(f'::rvn::lapacke::pointee<decltype({a})> rvn_q_{a}{{}};')
+            inner.append(f'::rvn::lapacke::pointee<decltype({a})> rvn_q_{a}' + (f'[{held[a]}]{{}};' if a in held else '{};'))
         for a, phase, count, size, cond in self.work:
             if phase == 'PRE':
                 inner += alloc(a, count, cond) + ([] if no_size(size) else [f'{size} = ({count});'])
@@ -543,11 +547,13 @@ class Emit:
                 inner += guarded(cond, [f'{a} = ({count});'])
         if queried:
             for a, phase, count, size, cond in queried:
-                inner.append(f'{a} = &rvn_q_{a};' + ('' if no_size(size) else f' {size} = -1;'))
+                inner.append(f'{a} = {"" if a in held else "&"}rvn_q_{a};' + ('' if no_size(size) else f' {size} = -1;'))
             inner += [f'const rvn_int rvn_qstatus = {self.name(True)}({self.midargs()});',
                       'if (rvn_qstatus != 0) return rvn_qstatus;']
             for a, phase, count, size, cond in queried:
-                got = f'::rvn::lapacke::from_query(rvn_q_{a})'
+                got = f'::rvn::lapacke::from_query(rvn_q_{a}{"[0]" if a in held else ""})'
+                if a in held:
+                    got = f'::rvn::lapacke::imax({held[a]}, {got})'
                 inner.append(f'const rvn_int rvn_size_{a} = {got};' if no_size(size) else f'{size} = {got};')
                 if cond != '1':
                     inner.append(f'{a} = nullptr;')
