@@ -560,8 +560,23 @@ inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x8
 template <class V> inline V fmax_lanes(V a, V b) { return range_of<5>(a, b); }
 template <class V> inline V fmin_lanes(V a, V b) { return range_of<4>(a, b); }
 #else
-template <class V> inline V fmax_lanes(V a, V b) { return a < b ? b : a == b ? both_bits(a, b) : a; }
-template <class V> inline V fmin_lanes(V a, V b) { return a > b ? b : a == b ? either_bits(a, b) : a; }
+// The processor's maximum gives its second operand of two equal ones (and
+// of a NaN, raising invalid): taken both ways, the two agree on a larger
+// operand and are the two operands where they are equal, whose bits'
+// intersection is the larger (their union the smaller).
+#if RVN_VML_TIER >= 6
+inline vd max_of(vd a, vd b) { return _mm256_max_pd(a, b); }
+inline vf max_of(vf a, vf b) { return _mm256_max_ps(a, b); }
+inline vd min_of(vd a, vd b) { return _mm256_min_pd(a, b); }
+inline vf min_of(vf a, vf b) { return _mm256_min_ps(a, b); }
+#else
+inline vd max_of(vd a, vd b) { return _mm_max_pd(a, b); }
+inline vf max_of(vf a, vf b) { return _mm_max_ps(a, b); }
+inline vd min_of(vd a, vd b) { return _mm_min_pd(a, b); }
+inline vf min_of(vf a, vf b) { return _mm_min_ps(a, b); }
+#endif
+template <class V> inline V fmax_lanes(V a, V b) { return both_bits(max_of(a, b), max_of(b, a)); }
+template <class V> inline V fmin_lanes(V a, V b) { return either_bits(min_of(a, b), min_of(b, a)); }
 #endif
 inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
 inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
