@@ -340,18 +340,33 @@ template <class T, auto Scalar, bool Positive, class B>
 // them over the blocks tells whether any lane is such (the same tests in
 // mask registers cost more between the calls).
 template <class T> struct field_lanes {
-  using U = std::conditional_t<std::is_same_v<T, double>, uint64_t, uint32_t>;
+  // Below AVX-512 (which has no 64-bit minimum) a double's class is taken
+  // from its upper 32 bits alone, where its exponent field and its sign
+  // lie: the lower halves' classes are zero, and the test looks past them.
+#if RVN_VML_TIER >= 9
+  static constexpr bool kHalves = false;
+#else
+  static constexpr bool kHalves = std::is_same_v<T, double>;
+#endif
+  using U = std::conditional_t<std::is_same_v<T, double> && !kHalves, uint64_t, uint32_t>;
   using S = std::make_signed_t<U>;
   typedef U unsigned_lanes __attribute__((vector_size(sizeof(typename width<T>::vec))));
   typedef S lanes __attribute__((vector_size(sizeof(typename width<T>::vec))));
-  static constexpr int kField = std::is_same_v<T, double> ? 52 : 23;  // the exponent field's lowest bit
+  static constexpr int kField = std::is_same_v<T, double> ? 52 % (8 * sizeof(U)) : 23;  // the exponent field's lowest bit
   static constexpr U kUpper = (std::is_same_v<T, double> ? U{0x7ff} : U{0xff}) << kField & ~(U{1} << kField);
   static constexpr U kSign = U{1} << (8 * sizeof(U) - 1);
+  // v in the units that hold a field (every unit, or the upper halves),
+  // else zero.
+  static unsigned_lanes in_fields(U v) {
+    if constexpr (kHalves) return unsigned_lanes{0, v, 0, v, 0, v, 0, v};
+    else return unsigned_lanes{} + v;
+  }
 
   template <bool Sign> static lanes of(const T* p) {
     unsigned_lanes bits;
     std::memcpy(&bits, p, sizeof bits);
-    return reinterpret_cast<lanes>((bits + (U{1} << kField)) & (Sign ? kUpper | kSign : kUpper));
+    const unsigned_lanes step = in_fields(U{1} << kField), mask = in_fields(Sign ? kUpper | kSign : kUpper);
+    return reinterpret_cast<lanes>((bits + step) & mask);
   }
   // The least of least and the classes of blocks at p.
   template <bool Sign> static lanes least(lanes least, const T* p, int blocks) {
@@ -368,7 +383,8 @@ template <class T> struct field_lanes {
     if constexpr (std::is_same_v<T, double>) return _mm512_cmple_epi64_mask(m, _mm512_setzero_si512()) != 0;
     else return _mm512_cmple_epi32_mask(m, _mm512_setzero_si512()) != 0;
 #else
-    const __m256i m = reinterpret_cast<__m256i>(least <= 0);
+    const unsigned_lanes fields = in_fields(~U{0});
+    const __m256i m = reinterpret_cast<__m256i>((least <= 0) & reinterpret_cast<lanes>(fields));
     return !_mm256_testz_si256(m, m);
 #endif
   }
