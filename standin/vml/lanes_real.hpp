@@ -578,6 +578,11 @@ inline vf min_of(vf a, vf b) { return _mm_min_ps(a, b); }
 template <class V> inline V fmax_lanes(V a, V b) { return both_bits(max_of(a, b), max_of(b, a)); }
 template <class V> inline V fmin_lanes(V a, V b) { return either_bits(min_of(a, b), min_of(b, a)); }
 #endif
+// The positive difference: +0 where a is not above b, else a - b rounded
+// once, as the element kernel gives it (an overflow raises its flag).
+template <class V> inline V fdim_lanes(V a, V b) { return a <= b ? V{} : a - b; }
+inline vd fdim_d(vd a, vd b) { return fdim_lanes(a, b); }
+inline vf fdim_f(vf a, vf b) { return fdim_lanes(a, b); }
 inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
 inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
 inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }

@@ -151,6 +151,7 @@ template <auto Vec> inline constexpr bool watched = false;
 // Compares that signal on a NaN, and the roundings by one instruction
 // (a quiet NaN rounds to itself).
 RVN_WATCHED_BOTH(fmax)
+RVN_WATCHED_BOTH(fdim)
 RVN_WATCHED_BOTH(fmin)
 RVN_WATCHED_ALL(maxmag)
 RVN_WATCHED_ALL(minmag)
