@@ -607,6 +607,7 @@ namespace rvn::standin::vml::simd {
 #define RVN_IN_REGISTERS(f) template <> inline constexpr bool in_registers<&f> = true;
 RVN_IN_REGISTERS(sqr_d) RVN_IN_REGISTERS(sqr_f)
 RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
+RVN_IN_REGISTERS(nextafter_d) RVN_IN_REGISTERS(nextafter_f)
 #undef RVN_IN_REGISTERS
 }  // namespace rvn::standin::vml::simd
 #endif
