@@ -440,6 +440,9 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
 // results of a turn stay there (those of a call would go through memory,
 // which costs more than a test per block).
 template <auto Vec> inline constexpr bool in_registers = false;
+// Whether Vec, a form of this library's, is a call of SLEEF's alone: it
+// runs in the calls' turns.
+template <auto Vec> inline constexpr bool one_call = false;
 
 #if RVN_VML_TIER >= 7
 // The union of two blocks' bad lanes, in mask registers where they are.
@@ -510,7 +513,7 @@ inline void run(int32_t n, const T* a, T* y, B b) {
   }
 #endif
 #if RVN_VML_TIER >= 7
-  if constexpr (Calls && !Exact) {
+  if constexpr ((Calls || one_call<Vec>) && !Exact) {
     bool whole = disjoint(a, y, n);
     if constexpr (std::is_pointer_v<B>) whole = whole && disjoint(b, y, n);
     else if constexpr (!std::is_same_v<B, None>) whole = whole && std::isnormal(b);
@@ -609,5 +612,9 @@ RVN_IN_REGISTERS(sqr_d) RVN_IN_REGISTERS(sqr_f)
 RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
 RVN_IN_REGISTERS(nextafter_d) RVN_IN_REGISTERS(nextafter_f)
 #undef RVN_IN_REGISTERS
+#if RVN_VML_TIER < 9
+// The double arcsine in turns below AVX-512 (measured no faster there).
+template <> inline constexpr bool one_call<&asin_d> = true;
+#endif
 }  // namespace rvn::standin::vml::simd
 #endif
