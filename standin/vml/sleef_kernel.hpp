@@ -390,14 +390,23 @@ template <class T> struct field_lanes {
   }
 };
 
+// Whether Vec, a function of two operands, gives a result that is not a
+// normal finite number for every pair with an operand that is not one,
+// but for the pairs whose result it gives as the element kernel does: its
+// turns need the class of the results alone. The remainders: a zero,
+// subnormal, infinite or NaN operand gives a zero, subnormal or NaN
+// remainder, but a finite one over an infinity, which is that operand.
+template <auto Vec> inline constexpr bool results_tell = false;
+
 // Whether any lane of blocks of results at y, or of their operands, goes
 // to the element kernel as bad_lanes tells (it may say so of a turn with
-// none: then nothing is computed again).
-template <class T, bool Positive, class B>
+// none: then nothing is computed again); with Results the results alone
+// are read.
+template <class T, bool Positive, bool Results = false, class B>
 inline bool any_bad(const T* a, B b, const T* y, int blocks) {
   using F = field_lanes<T>;
   auto least = F::template least<false>(F::template of<false>(y), y, blocks);
-  if constexpr (!std::is_same_v<B, None>) {
+  if constexpr (!std::is_same_v<B, None> && !Results) {
     least = F::template least<Positive>(least, a, blocks);
     if constexpr (std::is_pointer_v<B>) least = F::template least<false>(least, b, blocks);
   }
@@ -420,7 +429,7 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
   constexpr int W = width<T>::value, turn = kCallTurn * W;
   int32_t i = 0;
   auto check = [&](int32_t j) {
-    if (any_bad<T, Positive>(a + j, at(b, j), y + j, kCallTurn)) [[unlikely]]
+    if (any_bad<T, Positive, results_tell<Vec>>(a + j, at(b, j), y + j, kCallTurn)) [[unlikely]]
       redo_stored<T, Scalar, Positive>(a + j, at(b, j), y + j, kCallTurn, redone);
   };
   for (; i + turn <= n; i += turn) {
@@ -612,6 +621,12 @@ RVN_IN_REGISTERS(sqr_d) RVN_IN_REGISTERS(sqr_f)
 RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
 RVN_IN_REGISTERS(nextafter_d) RVN_IN_REGISTERS(nextafter_f)
 #undef RVN_IN_REGISTERS
+#define RVN_RESULTS_TELL(name)                                                                              \
+  template <> inline constexpr bool results_tell<&RVN_SL_ENTRY(name, d, RVN_SIMD_WD, , RVN_SIMD_ISA)> = true; \
+  template <> inline constexpr bool results_tell<&RVN_SL_ENTRY(name, f, RVN_SIMD_WF, , RVN_SIMD_ISA)> = true;
+RVN_RESULTS_TELL(fmod)
+RVN_RESULTS_TELL(remainder)
+#undef RVN_RESULTS_TELL
 #if RVN_VML_TIER < 9
 // The double arcsine in turns below AVX-512 (measured no faster there).
 template <> inline constexpr bool one_call<&asin_d> = true;
