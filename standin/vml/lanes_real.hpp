@@ -564,9 +564,43 @@ inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x8
 template <class V> inline V fmax_lanes(V a, V b) { return range_of<5>(a, b); }
 template <class V> inline V fmin_lanes(V a, V b) { return range_of<4>(a, b); }
 #else
-template <class V> inline V fmax_lanes(V a, V b) { return a < b ? b : a == b ? both_bits(a, b) : a; }
-template <class V> inline V fmin_lanes(V a, V b) { return a > b ? b : a == b ? either_bits(a, b) : a; }
+// The processor's maximum gives its second operand of two equal ones (and
+// of a NaN, raising invalid): taken both ways, the two agree on a larger
+// operand and are the two operands where they are equal, whose bits'
+// intersection is the larger (their union the smaller).
+#if RVN_VML_TIER >= 6
+inline vd max_of(vd a, vd b) { return _mm256_max_pd(a, b); }
+inline vf max_of(vf a, vf b) { return _mm256_max_ps(a, b); }
+inline vd min_of(vd a, vd b) { return _mm256_min_pd(a, b); }
+inline vf min_of(vf a, vf b) { return _mm256_min_ps(a, b); }
+#else
+inline vd max_of(vd a, vd b) { return _mm_max_pd(a, b); }
+inline vf max_of(vf a, vf b) { return _mm_max_ps(a, b); }
+inline vd min_of(vd a, vd b) { return _mm_min_pd(a, b); }
+inline vf min_of(vf a, vf b) { return _mm_min_ps(a, b); }
 #endif
+template <class V> inline V fmax_lanes(V a, V b) { return both_bits(max_of(a, b), max_of(b, a)); }
+template <class V> inline V fmin_lanes(V a, V b) { return either_bits(min_of(a, b), min_of(b, a)); }
+#endif
+// The positive difference: +0 where a is not above b, else a - b rounded
+// once, as the element kernel gives it (an overflow raises its flag).
+template <class V> inline V fdim_lanes(V a, V b) { return a <= b ? V{} : a - b; }
+inline vd fdim_d(vd a, vd b) { return fdim_lanes(a, b); }
+inline vf fdim_f(vf a, vf b) { return fdim_lanes(a, b); }
+// The neighbour of a toward b for normal operands (the kernel sends every
+// other operand, and every result that is not normal, to the element
+// kernel): b where the two are equal, else a's bits one up (away from
+// zero) or one down.
+template <class I, class V> inline V nextafter_lanes(V a, V b) {
+  const I away = (a < b) == (a > 0);
+  const V r = (V)((I)(a) + (away ? I{} + 1 : I{} - 1));
+  return a == b ? b : r;
+}
+inline vd nextafter_d(vd a, vd b) { return nextafter_lanes<vi>(a, b); }
+inline vf nextafter_f(vf a, vf b) {
+  using vif = int __attribute__((vector_size(sizeof(vf))));
+  return nextafter_lanes<vif>(a, b);
+}
 inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
 inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
 inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }

@@ -159,6 +159,12 @@ struct LaneArithmetic {
   static void run(int32_t n, const T* a, const T* b, T* y) {
     constexpr int W = simd::width<T>::value;
     int32_t i = 0;
+    // Four vectors a step, so that the loop's counting is paid once for
+    // four and its speed depends less on where the loop's code falls.
+    for (; i + 4 * W <= n; i += 4 * W) {
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) simd::store(y + i + k * W, Lane::apply(simd::load(a + i + k * W), simd::load(b + i + k * W)));
+    }
     for (; i + W <= n; i += W) simd::store(y + i, Lane::apply(simd::load(a + i), simd::load(b + i)));
     if (i < n) {
       const int count = static_cast<int>(n - i);

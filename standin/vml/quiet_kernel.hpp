@@ -124,14 +124,96 @@ RVN_QUIET_ALL(frac, kNaN | kInfinite | kSubnormal)
 #undef RVN_QUIET_ALL
 #undef RVN_QUIET_BOTH
 #undef RVN_QUIET
+#elif RVN_VML_TIER >= 7
+#define RVN_QUIET_AVX2(f) template <> inline constexpr int quiet_rare<&f> = 0;
 #endif
 
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// The sign on a magnitude is bits alone, for every operand.
+RVN_QUIET_AVX2(copysign_d) RVN_QUIET_AVX2(copysign_f)
+#undef RVN_QUIET_AVX2
+#endif
+
+// Forms watched by their flags (from tier 7 below AVX-512, where a
+// classification of every block costs several times the form itself):
+// forms whose every result is the element kernel's wherever the vector
+// code raises none of the four error flags (invalid, divide by zero,
+// overflow, underflow). A quiet NaN gives itself, as the element kernel
+// gives it; a compare of a NaN, an infinity less itself, a signalling NaN
+// and every range error raise one of them. A denormal operand raises the
+// denormal flag alone, which is put back.
+template <auto Vec> inline constexpr bool watched = false;
+
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+#define RVN_WATCHED(f) template <> inline constexpr bool watched<&f> = true;
+#define RVN_WATCHED_BOTH(name) RVN_WATCHED(name##_d) RVN_WATCHED(name##_f)
+#define RVN_WATCHED_ALL(name) RVN_WATCHED_BOTH(name) RVN_WATCHED(name##_d_la) RVN_WATCHED(name##_f_la)
+// Compares that signal on a NaN, and the roundings by one instruction
+// (a quiet NaN rounds to itself).
+RVN_WATCHED_BOTH(fmax)
+RVN_WATCHED_BOTH(fdim)
+RVN_WATCHED_BOTH(fmin)
+RVN_WATCHED_ALL(maxmag)
+RVN_WATCHED_ALL(minmag)
+RVN_WATCHED_BOTH(floor)
+RVN_WATCHED_BOTH(ceil)
+RVN_WATCHED_BOTH(trunc)
+RVN_WATCHED_ALL(rint)
+RVN_WATCHED_ALL(nearbyint)
+// The fraction's compare of a half signals on a NaN; an infinity less its
+// integral part is invalid.
+RVN_WATCHED_BOTH(round)
+RVN_WATCHED_ALL(frac)
+// One correctly rounded operation each, in the element type's lanes.
+RVN_WATCHED_BOTH(sqrt)
+RVN_WATCHED_BOTH(sqr)
+RVN_WATCHED_BOTH(inv)
+#undef RVN_WATCHED_ALL
+#undef RVN_WATCHED_BOTH
+#undef RVN_WATCHED
+#endif
+
+// y = Vec(a) or Vec(a, b) over the whole vectors, without a test, into an
+// output apart from the operands, with MXCSR's error flags cleared where
+// the caller had any; true if the code raised none of them (then every
+// result stands), false if it raised one: then MXCSR is the caller's
+// again and the operands are as they were, for the block loop to compute
+// everything again. MXCSR is read twice, whatever n.
+template <class T, auto Vec, class B>
+inline bool watched_run(int32_t n, const T* a, T* y, B b) {
+  constexpr unsigned kFlags = 0x3f, kErrors = 0x1d;  // as with_error_status takes them
+  constexpr int W = width<T>::value;
+  const unsigned caller = _mm_getcsr();
+  if (caller & kErrors) [[unlikely]]
+    _mm_setcsr(caller & ~kFlags);
+  int32_t i = 0;
+#pragma GCC unroll 4
+  for (; i + W <= n; i += W) store(y + i, quiet_result<T, Vec>(load(a + i), second_lanes(at(b, i))));
+  if (i < n) {
+    const int count = static_cast<int>(n - i);
+    if constexpr (std::is_same_v<B, None>) store_part(y + i, Vec(load_part(a + i, count)), count);
+    else store_part(y + i, Vec(load_part(a + i, count), lanes<true>(at(b, i), count)), count);
+  }
+  const unsigned after = _mm_getcsr();
+  if (after != caller) _mm_setcsr(caller);
+  return (after & kErrors) == 0;
+}
+
 // The kernel of an exact function: the quiet one where Vec is a quiet
-// form, else the block loop.
+// form, the watched one where it is watched and the output is apart from
+// the operands, else the block loop.
 template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Calls = false, class B>
 inline void run_exact(int32_t n, const T* a, T* y, B b) {
-  if constexpr (quiet_rare<Vec> >= 0) quiet_run<T, Vec, Scalar>(n, a, y, b);
-  else run<T, Vec, Scalar, Positive, Exact, Calls>(n, a, y, b);
+  if constexpr (quiet_rare<Vec> >= 0) {
+    quiet_run<T, Vec, Scalar>(n, a, y, b);
+  } else {
+    if constexpr (watched<Vec>) {
+      bool apart = disjoint(a, y, n);
+      if constexpr (std::is_pointer_v<B>) apart = apart && disjoint(b, y, n);
+      if (apart && watched_run<T, Vec>(n, a, y, b)) return;
+    }
+    run<T, Vec, Scalar, Positive, Exact, Calls>(n, a, y, b);
+  }
 }
 template <class T, auto Vec, auto Scalar, bool Exact = false, bool Calls = false>
 void kernel_exact(int32_t n, const T* a, T* y) {

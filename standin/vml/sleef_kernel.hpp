@@ -340,18 +340,33 @@ template <class T, auto Scalar, bool Positive, class B>
 // them over the blocks tells whether any lane is such (the same tests in
 // mask registers cost more between the calls).
 template <class T> struct field_lanes {
-  using U = std::conditional_t<std::is_same_v<T, double>, uint64_t, uint32_t>;
+  // Below AVX-512 (which has no 64-bit minimum) a double's class is taken
+  // from its upper 32 bits alone, where its exponent field and its sign
+  // lie: the lower halves' classes are zero, and the test looks past them.
+#if RVN_VML_TIER >= 9
+  static constexpr bool kHalves = false;
+#else
+  static constexpr bool kHalves = std::is_same_v<T, double>;
+#endif
+  using U = std::conditional_t<std::is_same_v<T, double> && !kHalves, uint64_t, uint32_t>;
   using S = std::make_signed_t<U>;
   typedef U unsigned_lanes __attribute__((vector_size(sizeof(typename width<T>::vec))));
   typedef S lanes __attribute__((vector_size(sizeof(typename width<T>::vec))));
-  static constexpr int kField = std::is_same_v<T, double> ? 52 : 23;  // the exponent field's lowest bit
+  static constexpr int kField = std::is_same_v<T, double> ? 52 % (8 * sizeof(U)) : 23;  // the exponent field's lowest bit
   static constexpr U kUpper = (std::is_same_v<T, double> ? U{0x7ff} : U{0xff}) << kField & ~(U{1} << kField);
   static constexpr U kSign = U{1} << (8 * sizeof(U) - 1);
+  // v in the units that hold a field (every unit, or the upper halves),
+  // else zero.
+  static unsigned_lanes in_fields(U v) {
+    if constexpr (kHalves) return unsigned_lanes{0, v, 0, v, 0, v, 0, v};
+    else return unsigned_lanes{} + v;
+  }
 
   template <bool Sign> static lanes of(const T* p) {
     unsigned_lanes bits;
     std::memcpy(&bits, p, sizeof bits);
-    return reinterpret_cast<lanes>((bits + (U{1} << kField)) & (Sign ? kUpper | kSign : kUpper));
+    const unsigned_lanes step = in_fields(U{1} << kField), mask = in_fields(Sign ? kUpper | kSign : kUpper);
+    return reinterpret_cast<lanes>((bits + step) & mask);
   }
   // The least of least and the classes of blocks at p.
   template <bool Sign> static lanes least(lanes least, const T* p, int blocks) {
@@ -368,20 +383,30 @@ template <class T> struct field_lanes {
     if constexpr (std::is_same_v<T, double>) return _mm512_cmple_epi64_mask(m, _mm512_setzero_si512()) != 0;
     else return _mm512_cmple_epi32_mask(m, _mm512_setzero_si512()) != 0;
 #else
-    const __m256i m = reinterpret_cast<__m256i>(least <= 0);
+    const unsigned_lanes fields = in_fields(~U{0});
+    const __m256i m = reinterpret_cast<__m256i>((least <= 0) & reinterpret_cast<lanes>(fields));
     return !_mm256_testz_si256(m, m);
 #endif
   }
 };
 
+// Whether Vec, a function of two operands, gives a result that is not a
+// normal finite number for every pair with an operand that is not one,
+// but for the pairs whose result it gives as the element kernel does: its
+// turns need the class of the results alone. The remainders: a zero,
+// subnormal, infinite or NaN operand gives a zero, subnormal or NaN
+// remainder, but a finite one over an infinity, which is that operand.
+template <auto Vec> inline constexpr bool results_tell = false;
+
 // Whether any lane of blocks of results at y, or of their operands, goes
 // to the element kernel as bad_lanes tells (it may say so of a turn with
-// none: then nothing is computed again).
-template <class T, bool Positive, class B>
+// none: then nothing is computed again); with Results the results alone
+// are read.
+template <class T, bool Positive, bool Results = false, class B>
 inline bool any_bad(const T* a, B b, const T* y, int blocks) {
   using F = field_lanes<T>;
   auto least = F::template least<false>(F::template of<false>(y), y, blocks);
-  if constexpr (!std::is_same_v<B, None>) {
+  if constexpr (!std::is_same_v<B, None> && !Results) {
     least = F::template least<Positive>(least, a, blocks);
     if constexpr (std::is_pointer_v<B>) least = F::template least<false>(least, b, blocks);
   }
@@ -404,7 +429,7 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
   constexpr int W = width<T>::value, turn = kCallTurn * W;
   int32_t i = 0;
   auto check = [&](int32_t j) {
-    if (any_bad<T, Positive>(a + j, at(b, j), y + j, kCallTurn)) [[unlikely]]
+    if (any_bad<T, Positive, results_tell<Vec>>(a + j, at(b, j), y + j, kCallTurn)) [[unlikely]]
       redo_stored<T, Scalar, Positive>(a + j, at(b, j), y + j, kCallTurn, redone);
   };
   for (; i + turn <= n; i += turn) {
@@ -598,6 +623,17 @@ namespace rvn::standin::vml::simd {
 #define RVN_IN_REGISTERS(f) template <> inline constexpr bool in_registers<&f> = true;
 RVN_IN_REGISTERS(sqr_d) RVN_IN_REGISTERS(sqr_f)
 RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
+RVN_IN_REGISTERS(nextafter_d) RVN_IN_REGISTERS(nextafter_f)
 #undef RVN_IN_REGISTERS
+#define RVN_RESULTS_TELL(name)                                                                              \
+  template <> inline constexpr bool results_tell<&RVN_SL_ENTRY(name, d, RVN_SIMD_WD, , RVN_SIMD_ISA)> = true; \
+  template <> inline constexpr bool results_tell<&RVN_SL_ENTRY(name, f, RVN_SIMD_WF, , RVN_SIMD_ISA)> = true;
+RVN_RESULTS_TELL(fmod)
+RVN_RESULTS_TELL(remainder)
+#undef RVN_RESULTS_TELL
+#if RVN_VML_TIER < 9
+// The double arcsine in turns below AVX-512 (measured no faster there).
+template <> inline constexpr bool batched<&asin_d> = true;
+#endif
 }  // namespace rvn::standin::vml::simd
 #endif

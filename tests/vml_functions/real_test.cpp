@@ -1355,7 +1355,7 @@ template <class T> void check_dense_pairs() {
   dense_pairs(a, b);
   const rvn_int n = static_cast<rvn_int>(a.size());
   const std::string prefix = std::string("v") + letter<T>();
-  for (const char* f : {"Atan2", "Atan2pi", "Hypot"}) {
+  for (const char* f : {"Atan2", "Atan2pi", "Hypot", "NextAfter", "Fdim", "Fmax", "Fmin"}) {
     const TwoRef<T>& ref = two_references<T>().at(f);
     for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
       const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
