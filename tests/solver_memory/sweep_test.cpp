@@ -28,6 +28,7 @@
 #include "rvn_dfti.h"
 #include "rvn_solvers.h"
 #include "rvn_spblas.h"
+#include "rvn_vsl.h"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -51,10 +52,13 @@ struct Counted {
   ~Counted() { g_counting = false; }
 };
 
+// A refused call sets errno as the C library's allocator does.
 bool refused() {
   if (!g_counting.load(std::memory_order_relaxed)) return false;
   const long call = g_calls.fetch_add(1, std::memory_order_relaxed) + 1;
-  return call == g_fail_at.load(std::memory_order_relaxed);
+  if (call != g_fail_at.load(std::memory_order_relaxed)) return false;
+  errno = ENOMEM;
+  return true;
 }
 void* kept(void* p) {
   if (p) ++g_blocks;
@@ -189,6 +193,7 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+      alarm(60);  // a lock left held would hang the child
       const long blocks = blocks_in_use();
       int outcome = kRight;
       {
@@ -602,6 +607,118 @@ TEST(SparseMemory, HandlesAtEveryAllocationPoint) {
   const auto wrong = sweep(sparse_handles, RVN_SPARSE_STATUS_ALLOC_FAILED, &points, &memory);
   std::printf("sparse handles: %ld allocation points, %ld answered RVN_SPARSE_STATUS_ALLOC_FAILED\n", points, memory);
   EXPECT_GT(points, 5);
+  EXPECT_GT(memory, 0);
+  for (const std::string& w : wrong) ADD_FAILURE() << w;
+}
+
+}  // namespace
+
+namespace {
+
+// An abstract stream's call-back: the next values of a fixed sequence.
+double g_abstract_next = 0;
+int32_t abstract_refill(void*, rvn_int* n, double* buf, rvn_int*, rvn_int*, rvn_int*) {
+  for (rvn_int i = 0; i < *n; ++i) {
+    g_abstract_next += 0.125;
+    if (g_abstract_next >= 1) g_abstract_next -= 1;
+    buf[i] = g_abstract_next;
+  }
+  return static_cast<int32_t>(*n);
+}
+
+// Status of a creation that left the handle set where it answered a
+// failure.
+constexpr int64_t kHandleLeftSet = -77777;
+
+// The life of the stream family's handles: MT19937 from one seed and from
+// several (a seed sequence), MT2203 (not computed: refused each time), a
+// Sobol stream of the caller's direction numbers, Niederreiter's, Philox,
+// an abstract stream, a copy and a copied state, images in memory and in
+// a file loaded back, skip-ahead and leapfrog, Gaussian (inversion),
+// Poisson, binomial and multivariate Gaussian numbers, and every deletion.
+// The numbers drawn, where every step answered 0.
+Run stream_life(const std::string& file) {
+  constexpr int kDraws = 600, kDim = 3;
+  static std::vector<double> gauss(kDraws), mv(kDraws * kDim), uniform(kDraws), quasi(kDraws), image_draws(kDraws),
+      abstract(kDraws);
+  static std::vector<int32_t> poisson(kDraws), binomial(kDraws);
+  static std::vector<char> image(1 << 16);
+  static std::vector<uint32_t> sobol_words;
+  if (sobol_words.empty()) {  // three dimensions of degrees 0, 1, 2, by their direction numbers
+    sobol_words = {kDim, VSL_USER_QRNG_INITIAL_VALUES, VSL_USER_DIRECTION_NUMBERS};
+    std::vector<uint32_t> c(96);
+    for (int k = 0; k < 32; ++k) c[k] = 1u << (31 - k);
+    c[32] = 1u << 31;
+    for (int k = 1; k < 32; ++k) c[32 + k] = c[32 + k - 1] ^ (c[32 + k - 1] >> 1);
+    c[64] = 1u << 31, c[65] = 3u << 30;
+    for (int k = 2; k < 32; ++k) c[64 + k] = c[64 + k - 2] ^ (c[64 + k - 2] >> 2) ^ c[64 + k - 1];
+    sobol_words.insert(sobol_words.end(), c.begin(), c.end());
+  }
+  const uint32_t mt_seeds[3] = {11, 22, 33}, niederr_dim[1] = {4}, philox_key[2] = {7, 9};
+  const double mean[kDim] = {1, -2, 0.5}, factor[kDim * kDim] = {2, 0, 0, 0.5, 1, 0, -0.25, 0.75, 0.5};
+  double buffer[4] = {0.1, 0.3, 0.6, 0.9};
+  g_abstract_next = 0;
+  int64_t st = 0;
+  {
+    Counted c;
+    void *mt = nullptr, *mts = nullptr, *mt2203 = nullptr, *sobol = nullptr, *niederr = nullptr, *philox = nullptr,
+         *abs = nullptr, *copy = nullptr, *from_memory = nullptr, *from_file = nullptr;
+    // A creation that fails leaves its handle null.
+    const auto made = [&st](int64_t status, void* handle) {
+      st = status != 0 && handle != nullptr ? kHandleLeftSet : status;
+      return st == 0;
+    };
+    const auto ok = [&st](int64_t status) {
+      st = status;
+      return st == 0;
+    };
+    if (made(vslNewStream(&mt, VSL_BRNG_MT19937, 777), mt) &&
+        made(vslNewStreamEx(&mts, VSL_BRNG_MT19937, 3, mt_seeds), mts) &&
+        (vslNewStream(&mt2203, VSL_BRNG_MT2203, 1) == VSL_RNG_ERROR_BRNG_NOT_SUPPORTED && mt2203 == nullptr) &&
+        made(vslNewStreamEx(&sobol, VSL_BRNG_SOBOL, static_cast<rvn_int>(sobol_words.size()), sobol_words.data()),
+             sobol) &&
+        made(vslNewStreamEx(&niederr, VSL_BRNG_NIEDERR, 1, niederr_dim), niederr) &&
+        made(vslNewStreamEx(&philox, VSL_BRNG_PHILOX4X32X10, 2, philox_key), philox) &&
+        made(vsldNewAbstractStream(&abs, 4, buffer, 0.0, 1.0, reinterpret_cast<void*>(&abstract_refill)), abs) &&
+        made(vslCopyStream(&copy, mts), copy) && ok(vslCopyStreamState(copy, mt)) &&
+        ok(vslSkipAheadStream(philox, 1000)) && ok(vslLeapfrogStream(sobol, 1, kDim)) &&
+        ok(vslGetStreamSize(philox) <= static_cast<int32_t>(image.size()) ? vslSaveStreamM(philox, image.data())
+                                                                          : -1) &&
+        made(vslLoadStreamM(&from_memory, image.data()), from_memory) && ok(vslSaveStreamF(mts, file.c_str())) &&
+        made(vslLoadStreamF(&from_file, file.c_str()), from_file) &&
+        ok(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, from_file, kDraws, gauss.data(), 1.0, 2.0)) &&
+        ok(viRngPoisson(VSL_RNG_METHOD_POISSON_PTPE, copy, kDraws, poisson.data(), 3.5)) &&
+        ok(viRngBinomial(VSL_RNG_METHOD_BINOMIAL_BTPE, mt, kDraws, binomial.data(), 40, 0.3)) &&
+        ok(vdRngGaussianMV(VSL_RNG_METHOD_GAUSSIANMV_ICDF, philox, kDraws, mv.data(), kDim,
+                           VSL_MATRIX_STORAGE_FULL, mean, factor)) &&
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, from_memory, kDraws, image_draws.data(), 0.0, 1.0)) &&
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, sobol, kDraws, quasi.data(), 0.0, 1.0)) &&
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, niederr, kDraws, uniform.data(), 0.0, 1.0)) &&
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, abs, kDraws, abstract.data(), 0.0, 1.0))) {
+    } else if (st == 0) {
+      st = -1;  // MT2203 answered otherwise
+    }
+    for (void** s : {&mt, &mts, &mt2203, &sobol, &niederr, &philox, &abs, &copy, &from_memory, &from_file})
+      if (*s != nullptr && vslDeleteStream(s) != 0 && st == 0) st = -2;
+  }
+  Run r;
+  r.status = st;
+  if (st == 0) {
+    for (const auto* v : {&gauss, &mv, &uniform, &quasi, &image_draws, &abstract}) r.result.insert(r.result.end(), v->begin(), v->end());
+    for (const auto* v : {&poisson, &binomial}) r.result.insert(r.result.end(), v->begin(), v->end());
+  }
+  return r;
+}
+
+TEST(StreamMemory, StreamLifeAtEveryAllocationPoint) {
+  const char* dir = std::getenv("TMPDIR");
+  const std::string file = std::string(dir != nullptr ? dir : "/tmp") + "/solver_memory_stream_image." +
+                           std::to_string(getpid());
+  long points = 0, memory = 0;
+  const auto wrong = sweep([&] { return stream_life(file); }, VSL_ERROR_MEM_FAILURE, &points, &memory);
+  std::remove(file.c_str());
+  std::printf("streams: %ld allocation points, %ld answered VSL_ERROR_MEM_FAILURE\n", points, memory);
+  EXPECT_GT(points, 10);
   EXPECT_GT(memory, 0);
   for (const std::string& w : wrong) ADD_FAILURE() << w;
 }
