@@ -518,9 +518,12 @@ TEST(FftMemory, TrigonometricTransformAtEveryAllocationPoint) {
 }
 
 // A DFTI descriptor's life: creation, commit, a forward and a backward
-// transform in place, release; the data where each step answered 0.
-Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n) {
-  std::vector<double> data(static_cast<size_t>(domain == DFTI_REAL ? n + 2 : 2 * n));
+// transform in place, release; the data where each step answered 0. A
+// thread limit above 1 makes a batch of howmany transforms whose jobs run
+// on the core's loop driver.
+Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n, rvn_int threads = 1, rvn_int howmany = 1) {
+  const rvn_int each = domain == DFTI_REAL ? n + 2 : 2 * n;
+  std::vector<double> data(static_cast<size_t>(each * howmany));
   for (size_t k = 0; k < data.size(); ++k) data[k] = std::sin(0.9 * static_cast<double>(k));
   rvn_int st = 0;
   {
@@ -528,6 +531,10 @@ Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n) {
     DFTI_DESCRIPTOR_HANDLE h = nullptr;
     st = DftiCreateDescriptor(&h, DFTI_DOUBLE, domain, 1, n);
     if (st == 0 && domain == DFTI_REAL) st = DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX);
+    if (st == 0 && howmany > 1) st = DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, howmany);
+    if (st == 0 && howmany > 1) st = DftiSetValue(h, DFTI_INPUT_DISTANCE, each / 2);
+    if (st == 0 && howmany > 1) st = DftiSetValue(h, DFTI_OUTPUT_DISTANCE, each / 2);
+    if (st == 0 && threads > 1) st = DftiSetValue(h, DFTI_THREAD_LIMIT, threads);
     if (st == 0) st = DftiCommitDescriptor(h);
     if (st == 0) st = DftiComputeForward(h, data.data());
     if (st == 0) st = DftiComputeBackward(h, data.data());
@@ -544,13 +551,26 @@ Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n) {
 
 // The descriptors' way back out of FFTW gives back what FFTW had made for
 // the call: a prime length (Rader's tables), a composite real one.
+// Batches of a prime length on 2 and 4 threads: each job's Rader
+// transforms allocate as they compute, on the core's workers. A forked
+// child has none of its parent's workers: the threaded runs are counted
+// in a child, whose new workers (their thread records) stay in use.
 TEST(FftMemory, DescriptorAtEveryAllocationPoint) {
-  for (const auto& [domain, n] : {std::pair{DFTI_COMPLEX, rvn_int{67}}, std::pair{DFTI_REAL, rvn_int{60}}}) {
-    SCOPED_TRACE(n);
+  struct Case {
+    DFTI_CONFIG_VALUE domain;
+    rvn_int n, threads, howmany;
+  };
+  for (const Case& c : {Case{DFTI_COMPLEX, 67, 1, 1}, Case{DFTI_REAL, 60, 1, 1}, Case{DFTI_COMPLEX, 67, 2, 8},
+                        Case{DFTI_COMPLEX, 67, 4, 4}}) {
+    const std::string what = "length " + std::to_string(c.n) + ", " + std::to_string(c.howmany) + " on " +
+                             std::to_string(c.threads) + " threads";
+    SCOPED_TRACE(what);
     long points = 0, memory = 0;
-    const auto wrong = sweep([&] { return descriptor(domain, n); }, DFTI_MEMORY_ERROR, &points, &memory);
-    std::printf("descriptor of length %lld: %ld allocation points, %ld answered DFTI_MEMORY_ERROR\n",
-                static_cast<long long>(n), points, memory);
+    const std::function<void()> warm = [&] { descriptor(c.domain, c.n, c.threads, c.howmany); };
+    const auto wrong = sweep([&] { return descriptor(c.domain, c.n, c.threads, c.howmany); }, DFTI_MEMORY_ERROR,
+                             &points, &memory, c.threads > 1 ? warm : nullptr);
+    std::printf("descriptor, %s: %ld allocation points, %ld answered DFTI_MEMORY_ERROR\n", what.c_str(), points,
+                memory);
     EXPECT_GT(points, 10);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
