@@ -692,7 +692,8 @@ Run stream_life(const std::string& file) {
       st = status;
       return st == 0;
     };
-    if (made(vslNewStream(&mt, VSL_BRNG_MT19937, 777), mt) &&
+    const bool all =
+        made(vslNewStream(&mt, VSL_BRNG_MT19937, 777), mt) &&
         made(vslNewStreamEx(&mts, VSL_BRNG_MT19937, 3, mt_seeds), mts) &&
         (vslNewStream(&mt2203, VSL_BRNG_MT2203, 1) == VSL_RNG_ERROR_BRNG_NOT_SUPPORTED && mt2203 == nullptr) &&
         made(vslNewStreamEx(&sobol, VSL_BRNG_SOBOL, static_cast<rvn_int>(sobol_words.size()), sobol_words.data()),
@@ -714,17 +715,16 @@ Run stream_life(const std::string& file) {
         ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, from_memory, kDraws, image_draws.data(), 0.0, 1.0)) &&
         ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, sobol, kDraws, quasi.data(), 0.0, 1.0)) &&
         ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, niederr, kDraws, uniform.data(), 0.0, 1.0)) &&
-        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, abs, kDraws, abstract.data(), 0.0, 1.0))) {
-    } else if (st == 0) {
-      st = -1;  // MT2203 answered otherwise
-    }
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, abs, kDraws, abstract.data(), 0.0, 1.0));
+    if (!all && st == 0) st = -1;  // MT2203 answered otherwise
     for (void** s : {&mt, &mts, &mt2203, &sobol, &niederr, &philox, &abs, &copy, &from_memory, &from_file})
       if (*s != nullptr && vslDeleteStream(s) != 0 && st == 0) st = -2;
   }
   Run r;
   r.status = st;
   if (st == 0) {
-    for (const auto* v : {&gauss, &mv, &uniform, &quasi, &image_draws, &abstract}) r.result.insert(r.result.end(), v->begin(), v->end());
+    for (const auto* v : {&gauss, &mv, &uniform, &quasi, &image_draws, &abstract})
+      r.result.insert(r.result.end(), v->begin(), v->end());
     for (const auto* v : {&poisson, &binomial}) r.result.insert(r.result.end(), v->begin(), v->end());
   }
   return r;
