@@ -11,6 +11,10 @@
 // First computes (BM_first_compute_*): the same descriptor created,
 // committed, computed forward once and freed against Debian's FFTW
 // planning, executing and destroying the transform, same shapes.
+// Threaded executions (BM_dft_threads_*): the same pairs planned on 4
+// threads, this library's jobs on the core's loop driver and Debian's on
+// FFTW's own threads (libfftw3_threads.so.3 in the peer's namespace):
+// complex 2-D 64^2 and 1024^2 and 3-D 128^3.
 // Measured plans (BM_measured_plan_*), Debian's FFTW alone: the time of a
 // FFTW_MEASURE planning (measure_plan_ns) and the execution times of the
 // measured and the estimated plans of the same transform (measure_ns,
@@ -37,6 +41,7 @@ struct Peer {
   decltype(&fftw_free) release = nullptr;
   decltype(&fftw_plan_dft_r2c) plan_r2c = nullptr;
   void (*forget)(void) = nullptr;
+  decltype(&fftw_plan_with_nthreads) threads = nullptr;  // null without the threads library
   bool ok = false;
 };
 
@@ -53,6 +58,14 @@ const Peer& peer() {
     r.plan_r2c = reinterpret_cast<decltype(r.plan_r2c)>(dlsym(h, "fftw_plan_dft_r2c"));
     r.forget = reinterpret_cast<decltype(r.forget)>(dlsym(h, "fftw_forget_wisdom"));
     r.ok = r.plan && r.run && r.destroy && r.alloc && r.release && r.plan_r2c && r.forget;
+    Lmid_t space = 0;
+    if (dlinfo(h, RTLD_DI_LMID, &space) == 0) {
+      if (void* t = dlmopen(space, "libfftw3_threads.so.3", RTLD_NOW | RTLD_LOCAL)) {
+        auto init = reinterpret_cast<decltype(&fftw_init_threads)>(dlsym(t, "fftw_init_threads"));
+        r.threads = reinterpret_cast<decltype(r.threads)>(dlsym(t, "fftw_plan_with_nthreads"));
+        if (init == nullptr || init() == 0) r.threads = nullptr;
+      }
+    }
     return r;
   }();
   return p;
@@ -94,13 +107,26 @@ struct PeerArrays {
   }
 };
 
-void run_pair(benchmark::State& state, std::vector<int> n) {
+void run_pair(benchmark::State& state, std::vector<int> n, int threads = 1) {
   PeerArrays w(state, n);
   if (!w.ok) return;
   const Peer& f = w.f;
+  if (threads > 1 && f.threads == nullptr) {
+    state.SkipWithError("libfftw3_threads.so.3 not loadable");
+    return;
+  }
   fftw_complex *a = w.a, *b = w.b;
+  if (threads > 1) {
+    fftw_init_threads();
+    fftw_plan_with_nthreads(threads);
+    f.threads(threads);
+  }
   fftw_plan mine = fftw_plan_dft(w.rank, n.data(), a, b, FFTW_FORWARD, FFTW_ESTIMATE);
   fftw_plan theirs = f.plan(w.rank, n.data(), w.pa, w.pb, FFTW_FORWARD, FFTW_ESTIMATE);
+  if (threads > 1) {
+    fftw_plan_with_nthreads(1);
+    f.threads(1);
+  }
   using clock = std::chrono::steady_clock;
   double mine_ns = 0, theirs_ns = 0;
   int64_t count = 0;
@@ -125,6 +151,9 @@ void run_pair(benchmark::State& state, std::vector<int> n) {
 void BM_dft_1d_1024(benchmark::State& s) { run_pair(s, {1 << 10}); }
 void BM_dft_1d_1m(benchmark::State& s) { run_pair(s, {1 << 20}); }
 void BM_dft_3d_128(benchmark::State& s) { run_pair(s, {128, 128, 128}); }
+void BM_dft_threads_2d_64(benchmark::State& s) { run_pair(s, {64, 64}, 4); }
+void BM_dft_threads_2d_1024(benchmark::State& s) { run_pair(s, {1024, 1024}, 4); }
+void BM_dft_threads_3d_128(benchmark::State& s) { run_pair(s, {128, 128, 128}, 4); }
 
 // One commit of a fresh descriptor against one plan of Debian's FFTW, in
 // alternating order; with compute, the descriptor computes forward once
@@ -241,5 +270,8 @@ BENCHMARK(BM_measured_plan_3d_64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_dft_1d_1024);
 BENCHMARK(BM_dft_1d_1m)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_dft_3d_128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dft_threads_2d_64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_dft_threads_2d_1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dft_threads_3d_128)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

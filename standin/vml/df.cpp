@@ -110,13 +110,7 @@ DfTask& df(void* t) { return *static_cast<DfTask*>(t); }
 // memory status.
 template <class F>
 int32_t guarded(F&& f) {
-  try {
-    return f();
-  } catch (const std::bad_alloc&) {
-    return DF_ERROR_MEM_FAILURE;
-  } catch (const std::length_error&) {
-    return DF_ERROR_MEM_FAILURE;
-  }
+  return rvn::standin::rng::guarded<DF_ERROR_MEM_FAILURE>(f);
 }
 
 int32_t new_task(void** task, int precision, rvn_int nx, const void* x, rvn_int xhint, rvn_int ny, const void* y,

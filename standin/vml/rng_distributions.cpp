@@ -178,8 +178,11 @@ int32_t gaussian_mv(int32_t method, void* s, int32_t n, T* out, rvn_int dim, rvn
     return kBad;
   Record& r = record(s);
   r.failed = 0;
-  // The normals of a few vectors at a time, in one draw.
+  // The normals of a few vectors at a time, in one draw; their array is
+  // made before anything is drawn, so that a failure leaves the stream as
+  // it was.
   const int32_t per = static_cast<int32_t>(std::max<rvn_int>(1, 512 / dim));
+  require_memory(static_cast<size_t>(per) * static_cast<size_t>(dim), sizeof(double));
   std::vector<double> zs(static_cast<size_t>(per * dim));
   for (int32_t v = 0; v < n; ++v) {
     if (v % per == 0) normals(r, method, zs.data(), static_cast<int32_t>(std::min<rvn_int>(n - v, per) * dim));
@@ -304,11 +307,11 @@ RVN_RNG_REAL(RngBeta, beta, 4)
 
 RVN_RNG_EXPORT int32_t _vslsRngGaussianMV(int32_t m, void* s, int32_t n, float* r, rvn_int dim, rvn_int storage,
                                           const float* a, const float* t) {
-  return gaussian_mv<float>(m, s, n, r, dim, storage, a, t);
+  return guarded([&] { return gaussian_mv<float>(m, s, n, r, dim, storage, a, t); });
 }
 RVN_RNG_EXPORT int32_t _vsldRngGaussianMV(int32_t m, void* s, int32_t n, double* r, rvn_int dim, rvn_int storage,
                                           const double* a, const double* t) {
-  return gaussian_mv<double>(m, s, n, r, dim, storage, a, t);
+  return guarded([&] { return gaussian_mv<double>(m, s, n, r, dim, storage, a, t); });
 }
 
 RVN_RNG_EXPORT int32_t _vsliRngBernoulli(int32_t m, void* s, int32_t n, int32_t* out, double p) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <new>
 #include <random>
+#include <stdexcept>
 #include <type_traits>
 
 #include "rvn/core/vsl.h"
@@ -52,6 +53,21 @@ inline void require_memory(size_t count, size_t size) {
     return pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) : 1e15;
   }();
   if (static_cast<double>(count) * static_cast<double>(size) > machine) throw std::bad_alloc();
+}
+
+// No exception leaves a kernel: an allocation that fails (a seed
+// sequence, an image buffer, a work array, a task's arrays) is the
+// family's memory status (the streams' by default; the statistics and
+// data-fitting kernels name theirs).
+template <int32_t MemoryStatus = VSL_ERROR_MEM_FAILURE, class F>
+int32_t guarded(F&& f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    return MemoryStatus;
+  } catch (const std::length_error&) {
+    return MemoryStatus;
+  }
 }
 
 // The counter-based generators' position, a word index of 130 bits kept

@@ -22,9 +22,11 @@
 // whose checksum or record does not hold.
 #include <Random123/philox.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -602,13 +604,16 @@ RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, 
     if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
     r->brng = brng;
     r->kind = b->kind;
-    if (quasi_kind(b->kind)) {
-      if (const int32_t st = quasi::init(*r, b->kind, n, words); st != 0) {
-        release(r);
-        return st;
-      }
-    } else {
+    // A seed sequence (MT19937 from several words) and the built-in
+    // Niederreiter table allocate.
+    const int32_t st = guarded([&] {
+      if (quasi_kind(b->kind)) return quasi::init(*r, b->kind, n, words);
       seed(*r, *b, n, words);
+      return VSL_STATUS_OK;
+    });
+    if (st != 0) {
+      release(r);
+      return st;
     }
     *stream = r;
     return VSL_STATUS_OK;
@@ -775,36 +780,44 @@ RVN_RNG_EXPORT int32_t __vslLoadStreamM(void** stream, const char* memptr) {
   return load_from(stream, h, payload, static_cast<size_t>(bytes), bad);
 }
 
+// A file that cannot be opened for want of memory (the stream's buffer
+// or its record) answers the memory status.
+int32_t open_failure() { return errno == ENOMEM ? VSL_ERROR_MEM_FAILURE : VSL_RNG_ERROR_FILE_OPEN; }
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
 RVN_RNG_EXPORT int32_t __vslSaveStreamF(const void* stream, const char* fname, int32_t len) {
-  const Record& r = *static_cast<const Record*>(stream);
-  std::vector<unsigned char> image(static_cast<size_t>(image_size(r)));
-  if (const int32_t st = save_to(r, image.data()); st != 0) return st;
-  FILE* f = std::fopen(file_name(fname, len).c_str(), "wb");
-  if (f == nullptr) return VSL_RNG_ERROR_FILE_OPEN;
-  const bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-  if (std::fclose(f) != 0) return VSL_RNG_ERROR_FILE_CLOSE;
-  return written ? VSL_STATUS_OK : VSL_RNG_ERROR_FILE_WRITE;
+  return guarded([&] {
+    const Record& r = *static_cast<const Record*>(stream);
+    std::vector<unsigned char> image(static_cast<size_t>(image_size(r)));
+    if (const int32_t st = save_to(r, image.data()); st != 0) return st;
+    errno = 0;
+    FILE* f = std::fopen(file_name(fname, len).c_str(), "wb");
+    if (f == nullptr) return open_failure();
+    const bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    if (std::fclose(f) != 0) return VSL_RNG_ERROR_FILE_CLOSE;
+    return written ? VSL_STATUS_OK : VSL_RNG_ERROR_FILE_WRITE;
+  });
 }
 
 RVN_RNG_EXPORT int32_t __vslLoadStreamF(void** stream, const char* fname, int32_t len) {
   if (stream == nullptr) return VSL_ERROR_NULL_PTR;
-  FILE* f = std::fopen(file_name(fname, len).c_str(), "rb");
-  if (f == nullptr) return VSL_RNG_ERROR_FILE_OPEN;
-  ImageHeader h;
-  int32_t status;
-  if (std::fread(&h, 1, sizeof h, f) != sizeof h) {
-    status = VSL_RNG_ERROR_BAD_FILE_FORMAT;
-  } else if ((status = check_header(h, VSL_RNG_ERROR_BAD_FILE_FORMAT)) >= 0) {
-    std::vector<unsigned char> payload(static_cast<size_t>(status));
-    if (std::fread(payload.data(), 1, payload.size(), f) != payload.size() || std::fgetc(f) != EOF) {
-      status = VSL_RNG_ERROR_BAD_FILE_FORMAT;
-    } else {
-      Record head;
-      std::memcpy(&head, payload.data(), sizeof head);
-      status = check_record(head, payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
-      if (status == 0) status = load_from(stream, h, payload.data(), payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
-    }
-  }
-  std::fclose(f);
-  return status;
+  return guarded([&] {
+    errno = 0;
+    const std::unique_ptr<FILE, FileCloser> f(std::fopen(file_name(fname, len).c_str(), "rb"));
+    if (f == nullptr) return open_failure();
+    ImageHeader h;
+    if (std::fread(&h, 1, sizeof h, f.get()) != sizeof h) return VSL_RNG_ERROR_BAD_FILE_FORMAT;
+    const int32_t bytes = check_header(h, VSL_RNG_ERROR_BAD_FILE_FORMAT);
+    if (bytes < 0) return bytes;
+    std::vector<unsigned char> payload(static_cast<size_t>(bytes));
+    if (std::fread(payload.data(), 1, payload.size(), f.get()) != payload.size() || std::fgetc(f.get()) != EOF)
+      return VSL_RNG_ERROR_BAD_FILE_FORMAT;
+    Record head;
+    std::memcpy(&head, payload.data(), sizeof head);
+    if (const int32_t st = check_record(head, payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT); st != 0) return st;
+    return load_from(stream, h, payload.data(), payload.size(), VSL_RNG_ERROR_BAD_FILE_FORMAT);
+  });
 }

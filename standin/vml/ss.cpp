@@ -1438,13 +1438,7 @@ int32_t run(void* task, F&& f) {
       (__builtin_mul_overflow(static_cast<size_t>(v.p), static_cast<size_t>(v.n), &bytes) ||
        __builtin_mul_overflow(bytes, sizeof(T), &bytes) || bytes > static_cast<size_t>(PTRDIFF_MAX)))
     return VSL_SS_ERROR_BAD_OBSERV_N;
-  try {
-    return f(t);
-  } catch (const std::bad_alloc&) {
-    return VSL_SS_ERROR_ALLOCATION_FAILURE;
-  } catch (const std::length_error&) {
-    return VSL_SS_ERROR_ALLOCATION_FAILURE;
-  }
+  return rvn::standin::rng::guarded<VSL_SS_ERROR_ALLOCATION_FAILURE>([&] { return f(t); });
 }
 
 int32_t check_new_task(const void* dim, const void* n, const void* storage, int32_t width) {

@@ -168,6 +168,8 @@ struct DirectionCase {
   enum Kind { INTERLEAVED, SPLIT, REAL, CCS } kind;
   std::vector<rvn_int> n;
   bool in_place;
+  rvn_int threads = 1;  // the descriptor's thread limit
+  rvn_int howmany = 1;  // transforms of interleaved values, one after another
 };
 
 struct Directions {
@@ -182,9 +184,13 @@ void make_directions(const DirectionCase& c, Directions* w) {
   size_t total = 1;
   for (rvn_int v : c.n) total *= static_cast<size_t>(v);
   const bool real = c.kind == DirectionCase::REAL || c.kind == DirectionCase::CCS;
-  std::vector<cd> x = random_data(total, 29);
+  std::vector<cd> x = random_data(total * static_cast<size_t>(c.howmany), 29);
   if (real) for (cd& v : x) v = v.real();
-  const std::vector<cd> y = naive(x, c.n, -1);
+  std::vector<cd> y;
+  for (size_t b = 0; b < x.size(); b += total) {
+    const std::vector<cd> one = naive(std::vector<cd>(x.begin() + b, x.begin() + b + total), c.n, -1);
+    y.insert(y.end(), one.begin(), one.end());
+  }
   const rvn_int rank = static_cast<rvn_int>(c.n.size());
   const auto domain = real ? DFTI_REAL : DFTI_COMPLEX;
   ASSERT_EQ(rank == 1 ? DftiCreateDescriptor(&w->h, DFTI_DOUBLE, domain, 1, c.n[0])
@@ -192,12 +198,18 @@ void make_directions(const DirectionCase& c, Directions* w) {
             0);
   if (!c.in_place) ASSERT_EQ(DftiSetValue(w->h, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
   ASSERT_EQ(DftiSetValue(w->h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+  if (c.threads > 1) ASSERT_EQ(DftiSetValue(w->h, DFTI_THREAD_LIMIT, c.threads), 0);
+  if (c.howmany > 1) {
+    ASSERT_EQ(DftiSetValue(w->h, DFTI_NUMBER_OF_TRANSFORMS, c.howmany), 0);
+    ASSERT_EQ(DftiSetValue(w->h, DFTI_INPUT_DISTANCE, static_cast<rvn_int>(total)), 0);
+    ASSERT_EQ(DftiSetValue(w->h, DFTI_OUTPUT_DISTANCE, static_cast<rvn_int>(total)), 0);
+  }
   w->in.clear();
   w->out.clear();
   switch (c.kind) {
     case DirectionCase::INTERLEAVED:
-      for (size_t i = 0; i < total; ++i) w->in.insert(w->in.end(), {x[i].real(), x[i].imag()});
-      for (size_t i = 0; i < total; ++i) w->out.insert(w->out.end(), {y[i].real(), y[i].imag()});
+      for (size_t i = 0; i < x.size(); ++i) w->in.insert(w->in.end(), {x[i].real(), x[i].imag()});
+      for (size_t i = 0; i < y.size(); ++i) w->out.insert(w->out.end(), {y[i].real(), y[i].imag()});
       break;
     case DirectionCase::SPLIT:
       ASSERT_EQ(DftiSetValue(w->h, DFTI_COMPLEX_STORAGE, DFTI_REAL_REAL), 0);
@@ -254,6 +266,10 @@ const std::vector<DirectionCase>& direction_cases() {
       {"split 2-D out of place", DirectionCase::SPLIT, {3, 4}, false},
       {"real out of place", DirectionCase::REAL, {12}, false},
       {"CCS out of place", DirectionCase::CCS, {8}, false},
+      // Threaded plans whose jobs allocate as they compute (batches of a
+      // prime length FFTW has no fixed code for), on the core's loop driver.
+      {"batch of a prime length on 2 threads", DirectionCase::INTERLEAVED, {67}, false, 2, 8},
+      {"batch of a prime length on 4 threads", DirectionCase::INTERLEAVED, {67}, false, 4, 4},
   };
   return cases;
 }

@@ -28,6 +28,7 @@
 #include "rvn_dfti.h"
 #include "rvn_solvers.h"
 #include "rvn_spblas.h"
+#include "rvn_vsl.h"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -51,10 +52,13 @@ struct Counted {
   ~Counted() { g_counting = false; }
 };
 
+// A refused call sets errno as the C library's allocator does.
 bool refused() {
   if (!g_counting.load(std::memory_order_relaxed)) return false;
   const long call = g_calls.fetch_add(1, std::memory_order_relaxed) + 1;
-  return call == g_fail_at.load(std::memory_order_relaxed);
+  if (call != g_fail_at.load(std::memory_order_relaxed)) return false;
+  errno = ENOMEM;
+  return true;
 }
 void* kept(void* p) {
   if (p) ++g_blocks;
@@ -189,6 +193,7 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+      alarm(60);  // a lock left held would hang the child
       const long blocks = blocks_in_use();
       int outcome = kRight;
       {
@@ -513,9 +518,12 @@ TEST(FftMemory, TrigonometricTransformAtEveryAllocationPoint) {
 }
 
 // A DFTI descriptor's life: creation, commit, a forward and a backward
-// transform in place, release; the data where each step answered 0.
-Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n) {
-  std::vector<double> data(static_cast<size_t>(domain == DFTI_REAL ? n + 2 : 2 * n));
+// transform in place, release; the data where each step answered 0. A
+// thread limit above 1 makes a batch of howmany transforms whose jobs run
+// on the core's loop driver.
+Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n, rvn_int threads = 1, rvn_int howmany = 1) {
+  const rvn_int each = domain == DFTI_REAL ? n + 2 : 2 * n;
+  std::vector<double> data(static_cast<size_t>(each * howmany));
   for (size_t k = 0; k < data.size(); ++k) data[k] = std::sin(0.9 * static_cast<double>(k));
   rvn_int st = 0;
   {
@@ -523,6 +531,10 @@ Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n) {
     DFTI_DESCRIPTOR_HANDLE h = nullptr;
     st = DftiCreateDescriptor(&h, DFTI_DOUBLE, domain, 1, n);
     if (st == 0 && domain == DFTI_REAL) st = DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX);
+    if (st == 0 && howmany > 1) st = DftiSetValue(h, DFTI_NUMBER_OF_TRANSFORMS, howmany);
+    if (st == 0 && howmany > 1) st = DftiSetValue(h, DFTI_INPUT_DISTANCE, each / 2);
+    if (st == 0 && howmany > 1) st = DftiSetValue(h, DFTI_OUTPUT_DISTANCE, each / 2);
+    if (st == 0 && threads > 1) st = DftiSetValue(h, DFTI_THREAD_LIMIT, threads);
     if (st == 0) st = DftiCommitDescriptor(h);
     if (st == 0) st = DftiComputeForward(h, data.data());
     if (st == 0) st = DftiComputeBackward(h, data.data());
@@ -539,13 +551,26 @@ Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n) {
 
 // The descriptors' way back out of FFTW gives back what FFTW had made for
 // the call: a prime length (Rader's tables), a composite real one.
+// Batches of a prime length on 2 and 4 threads: each job's Rader
+// transforms allocate as they compute, on the core's workers. A forked
+// child has none of its parent's workers: the threaded runs are counted
+// in a child, whose new workers (their thread records) stay in use.
 TEST(FftMemory, DescriptorAtEveryAllocationPoint) {
-  for (const auto& [domain, n] : {std::pair{DFTI_COMPLEX, rvn_int{67}}, std::pair{DFTI_REAL, rvn_int{60}}}) {
-    SCOPED_TRACE(n);
+  struct Case {
+    DFTI_CONFIG_VALUE domain;
+    rvn_int n, threads, howmany;
+  };
+  for (const Case& c : {Case{DFTI_COMPLEX, 67, 1, 1}, Case{DFTI_REAL, 60, 1, 1}, Case{DFTI_COMPLEX, 67, 2, 8},
+                        Case{DFTI_COMPLEX, 67, 4, 4}}) {
+    const std::string what = "length " + std::to_string(c.n) + ", " + std::to_string(c.howmany) + " on " +
+                             std::to_string(c.threads) + " threads";
+    SCOPED_TRACE(what);
     long points = 0, memory = 0;
-    const auto wrong = sweep([&] { return descriptor(domain, n); }, DFTI_MEMORY_ERROR, &points, &memory);
-    std::printf("descriptor of length %lld: %ld allocation points, %ld answered DFTI_MEMORY_ERROR\n",
-                static_cast<long long>(n), points, memory);
+    const std::function<void()> warm = [&] { descriptor(c.domain, c.n, c.threads, c.howmany); };
+    const auto wrong = sweep([&] { return descriptor(c.domain, c.n, c.threads, c.howmany); }, DFTI_MEMORY_ERROR,
+                             &points, &memory, c.threads > 1 ? warm : nullptr);
+    std::printf("descriptor, %s: %ld allocation points, %ld answered DFTI_MEMORY_ERROR\n", what.c_str(), points,
+                memory);
     EXPECT_GT(points, 10);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
@@ -602,6 +627,118 @@ TEST(SparseMemory, HandlesAtEveryAllocationPoint) {
   const auto wrong = sweep(sparse_handles, RVN_SPARSE_STATUS_ALLOC_FAILED, &points, &memory);
   std::printf("sparse handles: %ld allocation points, %ld answered RVN_SPARSE_STATUS_ALLOC_FAILED\n", points, memory);
   EXPECT_GT(points, 5);
+  EXPECT_GT(memory, 0);
+  for (const std::string& w : wrong) ADD_FAILURE() << w;
+}
+
+}  // namespace
+
+namespace {
+
+// An abstract stream's call-back: the next values of a fixed sequence.
+double g_abstract_next = 0;
+int32_t abstract_refill(void*, rvn_int* n, double* buf, rvn_int*, rvn_int*, rvn_int*) {
+  for (rvn_int i = 0; i < *n; ++i) {
+    g_abstract_next += 0.125;
+    if (g_abstract_next >= 1) g_abstract_next -= 1;
+    buf[i] = g_abstract_next;
+  }
+  return static_cast<int32_t>(*n);
+}
+
+// Status of a creation that left the handle set where it answered a
+// failure.
+constexpr int64_t kHandleLeftSet = -77777;
+
+// The life of the stream family's handles: MT19937 from one seed and from
+// several (a seed sequence), MT2203 (not computed: refused each time), a
+// Sobol stream of the caller's direction numbers, Niederreiter's, Philox,
+// an abstract stream, a copy and a copied state, images in memory and in
+// a file loaded back, skip-ahead and leapfrog, Gaussian (inversion),
+// Poisson, binomial and multivariate Gaussian numbers, and every deletion.
+// The numbers drawn, where every step answered 0.
+Run stream_life(const std::string& file) {
+  constexpr int kDraws = 600, kDim = 3;
+  static std::vector<double> gauss(kDraws), mv(kDraws * kDim), uniform(kDraws), quasi(kDraws), image_draws(kDraws),
+      abstract(kDraws);
+  static std::vector<int32_t> poisson(kDraws), binomial(kDraws);
+  static std::vector<char> image(1 << 16);
+  static std::vector<uint32_t> sobol_words;
+  if (sobol_words.empty()) {  // three dimensions of degrees 0, 1, 2, by their direction numbers
+    sobol_words = {kDim, VSL_USER_QRNG_INITIAL_VALUES, VSL_USER_DIRECTION_NUMBERS};
+    std::vector<uint32_t> c(96);
+    for (int k = 0; k < 32; ++k) c[k] = 1u << (31 - k);
+    c[32] = 1u << 31;
+    for (int k = 1; k < 32; ++k) c[32 + k] = c[32 + k - 1] ^ (c[32 + k - 1] >> 1);
+    c[64] = 1u << 31, c[65] = 3u << 30;
+    for (int k = 2; k < 32; ++k) c[64 + k] = c[64 + k - 2] ^ (c[64 + k - 2] >> 2) ^ c[64 + k - 1];
+    sobol_words.insert(sobol_words.end(), c.begin(), c.end());
+  }
+  const uint32_t mt_seeds[3] = {11, 22, 33}, niederr_dim[1] = {4}, philox_key[2] = {7, 9};
+  const double mean[kDim] = {1, -2, 0.5}, factor[kDim * kDim] = {2, 0, 0, 0.5, 1, 0, -0.25, 0.75, 0.5};
+  double buffer[4] = {0.1, 0.3, 0.6, 0.9};
+  g_abstract_next = 0;
+  int64_t st = 0;
+  {
+    Counted c;
+    void *mt = nullptr, *mts = nullptr, *mt2203 = nullptr, *sobol = nullptr, *niederr = nullptr, *philox = nullptr,
+         *abs = nullptr, *copy = nullptr, *from_memory = nullptr, *from_file = nullptr;
+    // A creation that fails leaves its handle null.
+    const auto made = [&st](int64_t status, void* handle) {
+      st = status != 0 && handle != nullptr ? kHandleLeftSet : status;
+      return st == 0;
+    };
+    const auto ok = [&st](int64_t status) {
+      st = status;
+      return st == 0;
+    };
+    const bool all =
+        made(vslNewStream(&mt, VSL_BRNG_MT19937, 777), mt) &&
+        made(vslNewStreamEx(&mts, VSL_BRNG_MT19937, 3, mt_seeds), mts) &&
+        (vslNewStream(&mt2203, VSL_BRNG_MT2203, 1) == VSL_RNG_ERROR_BRNG_NOT_SUPPORTED && mt2203 == nullptr) &&
+        made(vslNewStreamEx(&sobol, VSL_BRNG_SOBOL, static_cast<rvn_int>(sobol_words.size()), sobol_words.data()),
+             sobol) &&
+        made(vslNewStreamEx(&niederr, VSL_BRNG_NIEDERR, 1, niederr_dim), niederr) &&
+        made(vslNewStreamEx(&philox, VSL_BRNG_PHILOX4X32X10, 2, philox_key), philox) &&
+        made(vsldNewAbstractStream(&abs, 4, buffer, 0.0, 1.0, reinterpret_cast<void*>(&abstract_refill)), abs) &&
+        made(vslCopyStream(&copy, mts), copy) && ok(vslCopyStreamState(copy, mt)) &&
+        ok(vslSkipAheadStream(philox, 1000)) && ok(vslLeapfrogStream(sobol, 1, kDim)) &&
+        ok(vslGetStreamSize(philox) <= static_cast<int32_t>(image.size()) ? vslSaveStreamM(philox, image.data())
+                                                                          : -1) &&
+        made(vslLoadStreamM(&from_memory, image.data()), from_memory) && ok(vslSaveStreamF(mts, file.c_str())) &&
+        made(vslLoadStreamF(&from_file, file.c_str()), from_file) &&
+        ok(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, from_file, kDraws, gauss.data(), 1.0, 2.0)) &&
+        ok(viRngPoisson(VSL_RNG_METHOD_POISSON_PTPE, copy, kDraws, poisson.data(), 3.5)) &&
+        ok(viRngBinomial(VSL_RNG_METHOD_BINOMIAL_BTPE, mt, kDraws, binomial.data(), 40, 0.3)) &&
+        ok(vdRngGaussianMV(VSL_RNG_METHOD_GAUSSIANMV_ICDF, philox, kDraws, mv.data(), kDim,
+                           VSL_MATRIX_STORAGE_FULL, mean, factor)) &&
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, from_memory, kDraws, image_draws.data(), 0.0, 1.0)) &&
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, sobol, kDraws, quasi.data(), 0.0, 1.0)) &&
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, niederr, kDraws, uniform.data(), 0.0, 1.0)) &&
+        ok(vdRngUniform(VSL_RNG_METHOD_UNIFORM_STD, abs, kDraws, abstract.data(), 0.0, 1.0));
+    if (!all && st == 0) st = -1;  // MT2203 answered otherwise
+    for (void** s : {&mt, &mts, &mt2203, &sobol, &niederr, &philox, &abs, &copy, &from_memory, &from_file})
+      if (*s != nullptr && vslDeleteStream(s) != 0 && st == 0) st = -2;
+  }
+  Run r;
+  r.status = st;
+  if (st == 0) {
+    for (const auto* v : {&gauss, &mv, &uniform, &quasi, &image_draws, &abstract})
+      r.result.insert(r.result.end(), v->begin(), v->end());
+    for (const auto* v : {&poisson, &binomial}) r.result.insert(r.result.end(), v->begin(), v->end());
+  }
+  return r;
+}
+
+TEST(StreamMemory, StreamLifeAtEveryAllocationPoint) {
+  const char* dir = std::getenv("TMPDIR");
+  const std::string file = std::string(dir != nullptr ? dir : "/tmp") + "/solver_memory_stream_image." +
+                           std::to_string(getpid());
+  long points = 0, memory = 0;
+  const auto wrong = sweep([&] { return stream_life(file); }, VSL_ERROR_MEM_FAILURE, &points, &memory);
+  std::remove(file.c_str());
+  std::printf("streams: %ld allocation points, %ld answered VSL_ERROR_MEM_FAILURE\n", points, memory);
+  EXPECT_GT(points, 10);
   EXPECT_GT(memory, 0);
   for (const std::string& w : wrong) ADD_FAILURE() << w;
 }

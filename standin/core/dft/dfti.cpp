@@ -61,6 +61,7 @@ bool ready_threads() {
 // FFTW releases their lock on the way (dft/fftw_memory.hpp).
 const bool g_planner_thread_safe = [] {
   rvn::dft::install_planner_hooks();
+  rvn::dft::install_loop_driver();
   if (!ready_threads()) {
     fftw_cleanup();
     fftwf_cleanup();
@@ -173,18 +174,6 @@ struct SplitPlan {
   Placing at;
 };
 
-struct Desc;
-bool threaded(const Desc* d);
-
-// Runs an execution of a descriptor's plan; false when an allocation
-// failed in it. An execution on FFTW's threads is not recoverable (its
-// workers allocate too) and runs as it is.
-template <class F>
-bool execute(const Desc* d, F f) {
-  if (!threaded(d)) return recoverable(f);
-  f();
-  return true;
-}
 
 // *acc += b * c, false when a step does not fit.
 bool add_product(rvn_int* acc, rvn_int b, rvn_int c) {
@@ -234,7 +223,6 @@ struct Desc : Node, Settings {
   std::mutex lock;
 };
 
-bool threaded(const Desc* d) { return d->plan_threads > 1; }
 Desc* of(rvn_dfti_node* d) { return static_cast<Desc*>(reinterpret_cast<Node*>(d)); }
 bool is_double(const Desc* d) { return d->node.precision == RVN_DFTI_DOUBLE; }
 bool is_real(const Desc* d) { return d->node.forward_domain == RVN_DFTI_REAL; }
@@ -627,7 +615,8 @@ struct Engine {
       if (p == nullptr) return RVN_DFTI_MEMORY;
     }
     auto plan = static_cast<typename F::plan>(p);
-    const bool done = execute(d, [&] {
+    // A threaded plan's jobs have their way back too (the core's loop driver).
+    const bool done = recoverable([&] {
       if (is_split(d)) {
         if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
         else F::exec_split(plan, base[1], base[0], base[3], base[2]);
@@ -905,11 +894,11 @@ struct Packed {
       R* dst = out + os.offset + t * os.distance;
       if (direction == 0) {
         for (rvn_int i = 0; i < reals; ++i) r[i] = src[real_element(d, is, i)];
-        done = execute(d, [&] { F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c); });
+        done = recoverable([&] { F::exec_r2c(static_cast<typename F::plan>(d->plans[0][0]), r, c); });
         if (done) pack(d, c, dst, os, scale);
       } else {
         unpack(d, src, c, is);
-        done = execute(d, [&] { F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r); });
+        done = recoverable([&] { F::exec_c2r(static_cast<typename F::plan>(d->plans[1][0]), c, r); });
         if (done) for (rvn_int i = 0; i < reals; ++i) dst[real_element(d, os, i)] = r[i] * scale;
       }
     }

@@ -2,11 +2,16 @@
 #include "dft/fftw_memory.hpp"
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <new>
+#include <thread>
 
 #include "export.hpp"
 
@@ -15,6 +20,10 @@ extern "C" void fftw_set_planner_hooks(void (*before)(void), void (*after)(void)
 extern "C" void fftwf_set_planner_hooks(void (*before)(void), void (*after)(void));
 extern "C" void fftw_forget_wisdom(void);
 extern "C" void fftwf_forget_wisdom(void);
+// FFTW's parallel loops handed to a driver of the caller's (3.3.9 on).
+using rvn_fftw_parallel_loop = void (*)(void* (*work)(char*), char* jobs, size_t size, int count, void* data);
+extern "C" void fftw_threads_set_callback(rvn_fftw_parallel_loop loop, void* data);
+extern "C" void fftwf_threads_set_callback(rvn_fftw_parallel_loop loop, void* data);
 // FFTW's internal entries that take and give back references to its shared
 // twiddle records and Rader tables, wrapped at link time (--wrap) so that
 // the core notes each reference a recoverable call takes.
@@ -246,6 +255,212 @@ void recovered() {
 void install_planner_hooks() {
   fftw_set_planner_hooks(&before_planner, &after_planner);
   fftwf_set_planner_hooks(&before_planner, &after_planner);
+}
+
+// ---------------------------------------------------------------- parallel loops
+//
+// FFTW's threaded plans run their jobs through the core's loop driver, so
+// that each job has a way back of its own. In a call with a way back (a
+// recoverable call), each job runs as one too: a job whose allocation
+// fails gives back what it made and marks the loop failed, the jobs not
+// yet begun are left, and the calling thread takes its own way back once
+// every job begun has ended; the blocks of the jobs that finished are the
+// call's. Without a
+// way back the jobs run as they are (FFTW ends the process where one of
+// them cannot allocate, as it always did).
+//
+// The caller runs jobs itself, as many as it takes, and asks the workers
+// for the rest: a worker between loops, or a new one where none is free.
+// A worker that cannot be made leaves its jobs to the caller, and after a
+// fork the child starts with no workers.
+namespace {
+
+// One parallel loop, on its caller's stack; only trivially destructible
+// members, since the caller may jump out of the frame that holds it.
+struct Loop {
+  void* (*work)(char*);
+  char* jobs;
+  size_t size;
+  int count;
+  Recovery* outer;  // the caller's way back, or null
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  // Under the pool's lock: the helpers still asked for, those at work
+  // (read without it by the caller waiting for them), and the next loop
+  // that asks for helpers.
+  int wanted = 0;
+  std::atomic<int> attached{0};
+  Loop* later = nullptr;
+};
+
+// Hands the blocks and references of a finished job to the call: jobs end
+// on several threads at once.
+std::mutex g_handing;
+
+void run_job(Loop& l, int i) {
+  char* const job = l.jobs + static_cast<size_t>(i) * l.size;
+  if (l.outer == nullptr) {
+    l.work(job);
+    return;
+  }
+  Recovery r;
+  r.previous = nullptr;
+  Recovery* const around = t_recovery;  // the caller's, or a nesting job's
+  if (setjmp(r.point) != 0) {
+    t_recovery = around;
+    discarded(r);
+    l.failed.store(true, std::memory_order_relaxed);
+    return;
+  }
+  t_recovery = &r;
+  l.work(job);
+  t_recovery = around;
+  std::lock_guard<std::mutex> hold(g_handing);
+  hand_over(r, l.outer);
+}
+
+// Takes the loop's jobs one after another until none is left; after a
+// failure the jobs left are not run.
+void run_jobs(Loop& l) {
+  for (int i; (i = l.next.fetch_add(1, std::memory_order_relaxed)) < l.count;)
+    if (!l.failed.load(std::memory_order_relaxed)) run_job(l, i);
+}
+
+struct Pool {
+  std::mutex lock;
+  std::condition_variable wake, released;
+  Loop* open = nullptr;  // loops asking for helpers
+  int workers = 0;       // made or being made
+  int busy = 0;          // at work on a loop
+  int sleeping = 0;      // waiting for a loop
+  int unclaimed = 0;     // helpers asked for and not yet come
+
+  Loop* claim() {
+    for (Loop* l = open; l != nullptr; l = l->later)
+      if (l->wanted > 0) {
+        --l->wanted;
+        --unclaimed;
+        ++l->attached;
+        return l;
+      }
+    return nullptr;
+  }
+
+  // A worker between loops looks out for the next one a little while
+  // before it sleeps (the loops of one transform follow each other
+  // closely); the caller waits for its helpers the same way.
+  std::atomic<unsigned> asked{0};  // loops asked for, ever
+  static constexpr auto kWatch = std::chrono::microseconds(50);
+
+  template <class Done>
+  static bool watch(Done done) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (int k = 1;; ++k) {
+      if (done()) return true;
+      __builtin_ia32_pause();
+      if (k % 64 == 0 && std::chrono::steady_clock::now() > until) return false;
+    }
+  }
+
+  [[noreturn]] void serve() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      if (Loop* l = claim()) {
+        ++busy;
+        hold.unlock();
+        run_jobs(*l);
+        hold.lock();
+        --busy;
+        if (l->attached.fetch_sub(1, std::memory_order_release) == 1) released.notify_all();
+        continue;
+      }
+      const unsigned seen = asked.load(std::memory_order_relaxed);
+      hold.unlock();
+      const bool more = watch([&] { return asked.load(std::memory_order_relaxed) != seen; });
+      hold.lock();
+      if (more || asked.load(std::memory_order_relaxed) != seen) continue;
+      ++sleeping;
+      wake.wait(hold);
+      --sleeping;
+    }
+  }
+
+  // Asks for n helpers of l; returns how many workers are to be made for
+  // them (counted already: a worker not yet started is free).
+  int ask(Loop& l, int n) {
+    std::lock_guard<std::mutex> hold(lock);
+    const int free = workers - busy - unclaimed;
+    l.wanted = n;
+    l.later = open;
+    open = &l;
+    unclaimed += n;
+    asked.fetch_add(1, std::memory_order_relaxed);
+    if (sleeping > 0) wake.notify_all();
+    const int more = free >= n ? 0 : n - (free > 0 ? free : 0);
+    workers += more;
+    return more;
+  }
+
+  void unmade() {
+    std::lock_guard<std::mutex> hold(lock);
+    --workers;
+  }
+
+  // No more helpers for l; returns once none is at work on it.
+  void close(Loop& l) {
+    std::unique_lock<std::mutex> hold(lock);
+    unclaimed -= l.wanted;
+    l.wanted = 0;
+    for (Loop** at = &open; *at != nullptr; at = &(*at)->later)
+      if (*at == &l) {
+        *at = l.later;
+        break;
+      }
+    const auto alone = [&] { return l.attached.load(std::memory_order_acquire) == 0; };
+    if (alone()) return;
+    hold.unlock();
+    const bool done = watch(alone);
+    hold.lock();
+    if (!done) released.wait(hold, alone);
+  }
+};
+
+alignas(Pool) unsigned char g_pool_storage[sizeof(Pool)];
+Pool* g_pool = nullptr;
+
+// A child of a fork has none of its parent's workers: a pool of its own.
+void fresh_pool() { g_pool = new (g_pool_storage) Pool; }
+
+void make_worker() {
+  try {
+    std::thread([] { g_pool->serve(); }).detach();
+  } catch (...) {  // no thread (or no memory for one): the caller runs its jobs
+    g_pool->unmade();
+  }
+}
+
+void parallel_loop(void* (*work)(char*), char* jobs, size_t size, int count, void*) {
+  Loop l;
+  l.work = work;
+  l.jobs = jobs;
+  l.size = size;
+  l.count = count;
+  l.outer = t_recovery;
+  const int helpers = count - 1;
+  if (helpers > 0)
+    for (int k = g_pool->ask(l, helpers); k > 0; --k) make_worker();
+  run_jobs(l);
+  if (helpers > 0) g_pool->close(l);
+  if (l.failed.load(std::memory_order_relaxed)) std::longjmp(l.outer->point, 1);
+}
+
+}  // namespace
+
+void install_loop_driver() {
+  fresh_pool();
+  pthread_atfork(nullptr, nullptr, &fresh_pool);
+  fftw_threads_set_callback(&parallel_loop, nullptr);
+  fftwf_threads_set_callback(&parallel_loop, nullptr);
 }
 
 }  // namespace rvn::dft

@@ -3,7 +3,8 @@
 // so every block FFTW allocates (plans, twiddles, its planner's tables,
 // buffers while it computes) comes from there and goes back there. FFTW
 // ends the process when an allocation fails; a call made through
-// recoverable() instead returns false where one failed on its own thread:
+// recoverable() instead returns false where one failed on its own thread
+// or in a job of a threaded plan it runs (see below):
 // the allocator jumps back to it from inside FFTW, whose planner lock (the
 // hooks installed here) is released on the way.
 //
@@ -12,8 +13,9 @@
 // twiddle and Rader tables given back first (the core's wrappers of
 // FFTW's entries for them note each one), and the planners' tables of
 // solutions, which may be empty after a planning, are made again before
-// FFTW plans next. A threaded execution is not made recoverable: its
-// workers' allocations have no way back.
+// FFTW plans next. A threaded plan's jobs run on the core's loop driver,
+// each with a way back of its own in a recoverable call: the call is
+// taken back once all its jobs have ended (install_loop_driver).
 #pragma once
 
 #include <csetjmp>
@@ -60,6 +62,9 @@ void discarded(Recovery& r);
 bool planners_whole();
 // Makes FFTW's planners of both precisions safe for concurrent callers.
 void install_planner_hooks();
+// Runs the parallel loops of FFTW's threaded plans of both precisions on
+// the core's own workers (before any threaded plan is made).
+void install_loop_driver();
 // The lock under which every user of FFTW in the core (descriptors,
 // convolution, trigonometric transforms, Poisson solvers) sets FFTW's
 // thread count and plans: the count is FFTW's one global setting, which
