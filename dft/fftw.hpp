@@ -81,6 +81,15 @@ inline std::nullptr_t refuse(Plan* p) {
 // class test for 0 accepts.
 inline bool accepted(rvn_int status) { return status == 0 || DftiErrorClass(status, 0) != 0; }
 
+// An execution has no status to answer with: one that cannot compute (the
+// memory for the buffers an algorithm makes as it runs, say) prints its
+// catalogue message and takes the exit path, as a failed load does; when
+// an exit handler returns, the output holds what it held.
+RVN_COLD void failed_execution(rvn_int status);
+inline void run(Plan* p) {
+  if (const rvn_int status = p->execute(p)) failed_execution(status);
+}
+
 // The planners' shared steps: the rank and batch limits, 32-bit triplets
 // widened, and the dimension lists of the basic and advanced planners.
 constexpr int kMaxRank = 7;

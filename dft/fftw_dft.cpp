@@ -58,8 +58,11 @@ struct Builder {
   void set(int32_t parameter, V value) {
     if (ok) step(DftiSetValue(p->descriptor, parameter, value));
   }
+  // The commit, and the plan of the direction the plan computes (0
+  // forward, 1 backward) made now: an FFTW3 execution has no status to
+  // answer a planning that fails with, the planner its null plan.
   template <class Dim>
-  Plan* finish(int hrank, const Dim* hdims) {
+  Plan* finish(int hrank, const Dim* hdims, int32_t direction) {
     if (hrank == 1) {
       set(RVN_DFTI_P_NUMBER_OF_TRANSFORMS, static_cast<rvn_int>(hdims[0].n));
       set(RVN_DFTI_P_INPUT_DISTANCE, static_cast<rvn_int>(hdims[0].is));
@@ -68,6 +71,7 @@ struct Builder {
     const int nthreads = fftw3_rvn.nthreads;
     if (nthreads >= 0) set(RVN_DFTI_P_THREAD_LIMIT, static_cast<rvn_int>(nthreads));
     if (ok) step(DftiCommitDescriptor(p->descriptor));
+    if (ok && p->descriptor->methods->prepare != nullptr) step(p->descriptor->methods->prepare(p->descriptor, direction));
     return ok ? p : refuse(p);
   }
 };
@@ -92,7 +96,7 @@ Plan* guru64_dft(int rank, const Dim* dims, int hrank, const Dim* hdims, void* i
     b.set(RVN_DFTI_P_PLACEMENT, RVN_DFTI_NOT_INPLACE);
     b.set(RVN_DFTI_P_OUTPUT_STRIDES, a.os);
   }
-  return b.finish(hrank, hdims);
+  return b.finish(hrank, hdims, sign == FFTW_FORWARD ? 0 : 1);
 }
 
 template <class R, class Dim>
@@ -113,7 +117,7 @@ Plan* guru64_real(bool r2c, int rank, const Dim* dims, int hrank, const Dim* hdi
     p->execute = r2c ? &execute_fo : &execute_bo;
     b.set(RVN_DFTI_P_PLACEMENT, RVN_DFTI_NOT_INPLACE);
   }
-  return b.finish(hrank, hdims);
+  return b.finish(hrank, hdims, r2c ? 0 : 1);
 }
 
 template <class R, class Dim>
@@ -139,7 +143,7 @@ Plan* guru64_split(int rank, const Dim* dims, int hrank, const Dim* hdims, R* ri
     b.set(RVN_DFTI_P_PLACEMENT, RVN_DFTI_NOT_INPLACE);
     b.set(RVN_DFTI_P_OUTPUT_STRIDES, a.os);
   }
-  return b.finish(hrank, hdims);
+  return b.finish(hrank, hdims, 0);
 }
 
 // The r2c and c2r lists: the real rows padded in place, the complex rows
@@ -168,7 +172,7 @@ void execute_copy(const void* plan, void* a, void* b, void* c, void* e, int coun
   for (int i = 0; i < count; ++i) if (fresh[i] == nullptr) return;
   Plan copy = *record(plan);
   for (int i = 0; i < count; ++i) copy.data[i] = fresh[i];
-  copy.execute(&copy);
+  run(&copy);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 using rvn::fftw::Plan;
 using rvn::fftw::record;
+using rvn::fftw::run;
 
 namespace {
 
@@ -46,6 +47,13 @@ RVN_EXPORT extern const char fftwf_codelet_optim[] = "";
 
 }  // extern "C"
 
+namespace rvn::fftw {
+RVN_COLD void failed_execution(rvn_int status) {
+  rvn_serv_print(1, rvn::dft::message_number(static_cast<uint64_t>(status)), 0);
+  rvn_serv_iface_exit(1);
+}
+}  // namespace rvn::fftw
+
 // Both precisions: X(name) the entry's name, R the real type, C the complex.
 #define RVN_FFTW_SERVICES(X, R, C)                                                                  \
   RVN_EXPORT void* X(malloc)(size_t n) { return RVN_malloc(n, fftw3_rvn.alignment); }               \
@@ -54,7 +62,7 @@ RVN_EXPORT extern const char fftwf_codelet_optim[] = "";
   RVN_EXPORT C* X(alloc_complex)(size_t n) { return static_cast<C*>(alloc_elements(n, sizeof(C))); } \
   RVN_EXPORT int X(alignment_of)(R* p) { return static_cast<int>(reinterpret_cast<uintptr_t>(p) & 63u); } \
   RVN_EXPORT void X(execute)(const X(plan) p) {                                                     \
-    if (p != nullptr && record(p)->execute != nullptr) record(p)->execute(record(p));               \
+    if (p != nullptr && record(p)->execute != nullptr) run(record(p));                              \
   }                                                                                                 \
   RVN_EXPORT void X(destroy_plan)(X(plan) p) {                                                      \
     if (p != nullptr && record(p)->destroy != nullptr) record(p)->destroy(record(p));               \

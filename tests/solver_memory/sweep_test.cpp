@@ -25,7 +25,9 @@
 
 #include "rvn/core/conv.h"
 #include "rvn_conv.h"
+#include "fftw3.h"
 #include "rvn_dfti.h"
+#include "rvn_service.h"
 #include "rvn_solvers.h"
 #include "rvn_spblas.h"
 #include "rvn_vsl.h"
@@ -571,6 +573,54 @@ TEST(FftMemory, DescriptorAtEveryAllocationPoint) {
                              &points, &memory, c.threads > 1 ? warm : nullptr);
     std::printf("descriptor, %s: %ld allocation points, %ld answered DFTI_MEMORY_ERROR\n", what.c_str(), points,
                 memory);
+    EXPECT_GT(points, 10);
+    EXPECT_GT(memory, 0);
+    for (const std::string& w : wrong) ADD_FAILURE() << w;
+  }
+}
+
+// A plan of the FFTW3 interface is made when a planner is asked for it: an
+// execution has no status to answer a failed planning with, so under
+// memory shortage the planner answers a null plan, and a plan it gives
+// computes, or, where the memory an algorithm makes as it runs is refused,
+// says so through the exit path (here a handler that returns). A prime
+// length, complex and real.
+std::atomic<int32_t> g_exit_status{0};
+void note_exit(int32_t status) { g_exit_status = status; }
+
+Run fftw3_plan(bool real) {
+  RVN_Set_Exit_Handler(&note_exit);
+  g_exit_status = 0;
+  const int n = 67;
+  std::vector<double> in(2 * n), out(2 * n + 2, 0.0);
+  for (size_t k = 0; k < in.size(); ++k) in[k] = std::sin(0.7 * static_cast<double>(k));
+  Run r;
+  {
+    Counted c;
+    auto* cin = reinterpret_cast<fftw_complex*>(in.data());
+    auto* cout = reinterpret_cast<fftw_complex*>(out.data());
+    fftw_plan p = real ? fftw_plan_dft_r2c_1d(n, in.data(), cout, FFTW_ESTIMATE)
+                       : fftw_plan_dft_1d(n, cin, cout, FFTW_FORWARD, FFTW_ESTIMATE);
+    if (p == nullptr) {
+      r.status = 1;
+    } else {
+      fftw_execute(p);
+      fftw_destroy_plan(p);
+      if (g_exit_status != 0) r.status = 1;
+    }
+  }
+  RVN_Set_Exit_Handler(nullptr);
+  if (r.status == 0) r.result = out;
+  return r;
+}
+
+TEST(FftMemory, Fftw3PlanAtEveryAllocationPoint) {
+  for (const bool real : {false, true}) {
+    SCOPED_TRACE(real ? "r2c" : "complex");
+    long points = 0, memory = 0;
+    const auto wrong = sweep([&] { return fftw3_plan(real); }, 1, &points, &memory);
+    std::printf("FFTW3 %s plan of length 67: %ld allocation points, %ld a null plan or a failed execution\n",
+                real ? "r2c" : "complex", points, memory);
     EXPECT_GT(points, 10);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;

@@ -94,6 +94,10 @@ typedef struct rvn_dfti_methods {
   int32_t (*set_number_of_transforms)(rvn_dfti_node *d, rvn_int value);     /* 17 */
   int32_t (*get_thread_limit)(rvn_dfti_node *d, rvn_int *value);            /* 18 */
   int32_t (*set_thread_limit)(rvn_dfti_node *d, rvn_int value);             /* 19 */
+  /* A committed descriptor's plan of one direction (0 forward, 1 backward)
+     made now, as its first computation in that direction would make it,
+     answering what that computation would of the planning. */
+  int32_t (*prepare)(rvn_dfti_node *d, int32_t direction);                  /* 20 */
 } rvn_dfti_methods;
 
 /* One node of a descriptor: the fields the layer uses, in record order. */

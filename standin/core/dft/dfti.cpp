@@ -1106,10 +1106,21 @@ int32_t set_thread_limit(rvn_dfti_node* n, rvn_int v) {
 }
 int32_t copy(rvn_dfti_node* n, rvn_dfti_node** out);
 
+// The plan of one direction of a committed descriptor, made now; the packed
+// real formats plan at their first computation still.
+int32_t prepare(rvn_dfti_node* n, int32_t direction) {
+  if (direction != 0 && direction != 1) return RVN_DFTI_BAD_ARGUMENT;
+  if (n->commit_status != RVN_DFTI_COMMITTED) return RVN_DFTI_INVALID_CONFIGURATION;
+  Desc* d = of(n);
+  if (n->forward == &Engine<double>::forward) return Engine<double>::prepare(d, direction);
+  if (n->forward == &Engine<float>::forward) return Engine<float>::prepare(d, direction);
+  return 0;
+}
+
 const rvn_dfti_methods kMethods = {
     &commit, &unused, &get_in_strides, &get_out_strides, &set_in_strides, &set_out_strides, &get_lengths,
     &get_name, &set_name, &get_scale, &set_scale, &copy, &get_in_distance, &get_out_distance, &get_howmany,
-    &set_in_distance, &set_out_distance, &set_howmany, &get_thread_limit, &set_thread_limit,
+    &set_in_distance, &set_out_distance, &set_howmany, &get_thread_limit, &set_thread_limit, &prepare,
 };
 
 Desc* fresh(int32_t precision, int32_t domain, int32_t rank, const rvn_int* lengths) {
