@@ -23,12 +23,6 @@ void LAPACKE_ilaver(rvn_int *vers_major, rvn_int *vers_minor, rvn_int *vers_patc
 void LAPACKE_set_nancheck(int flag);
 int LAPACKE_get_nancheck(void);
 
-/* table: begin */
-#define RVN_LKU_DECL_(p, suffix, R, ...) R RVN_LK_UNAME(p, suffix)(RVN_LK_PARAMS(p, __VA_ARGS__));
-#define RVN_LKU(suffix, SET, R, ...) SET(RVN_LKU_DECL_, suffix, R, __VA_ARGS__)
-#include "lapacke/utilities.def"
-#undef RVN_LKU_DECL_
-/* table: end */
 #include "lapacke/declarations.h" /* written by the build from lapacke/routines.rows */
 
 #ifdef __cplusplus

@@ -1,6 +1,7 @@
 // The exported entry points of the C LAPACK interface as the layer itself
 // calls them: the state and printing utilities, and every NaN check and
-// layout conversion from utilities.def, declared once and reached through
+// layout conversion from the utility table (utilities.def, written from
+// the records of lapacke/routines.rows), declared once and reached through
 // overloads by element type in rvn::lapacke::x, which call the exported
 // names (so an application's own definition replaces them for the layer).
 #pragma once

@@ -302,11 +302,5 @@ template <class T> rvn_int st_nancheck(rvn_int n, const T* d, const T* e) {
 
 }  // namespace rvn::lapacke::impl
 
-#define RVN_LKU_DEF_(p, suffix, R, ...)                                                       \
-  extern "C" RVN_EXPORT rvn_int RVN_LK_UNAME(p, suffix)(RVN_LK_PARAMS(p, __VA_ARGS__)) {      \
-    return rvn::lapacke::impl::suffix(RVN_LK_NAMES(__VA_ARGS__));                             \
-  }
-#define RVN_LKU_void(suffix, SET, ...)
-#define RVN_LKU_rvn_int(suffix, SET, ...) SET(RVN_LKU_DEF_, suffix, rvn_int, __VA_ARGS__)
-#define RVN_LKU(suffix, SET, R, ...) RVN_LKU_##R(suffix, SET, __VA_ARGS__)
-#include "lapacke/utilities.def"
+// The exported checks, written from their records (lapacke/routines.rows).
+#include "lapacke/checks_exports.inc"

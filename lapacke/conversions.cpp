@@ -197,11 +197,5 @@ template <class T> void pf_trans(int layout, char transr, char uplo, rvn_int n, 
 
 }  // namespace rvn::lapacke::impl
 
-#define RVN_LKU_DEF_(p, suffix, R, ...)                                                   \
-  extern "C" RVN_EXPORT void RVN_LK_UNAME(p, suffix)(RVN_LK_PARAMS(p, __VA_ARGS__)) {     \
-    rvn::lapacke::impl::suffix(RVN_LK_NAMES(__VA_ARGS__));                                \
-  }
-#define RVN_LKU_rvn_int(suffix, SET, ...)
-#define RVN_LKU_void(suffix, SET, ...) SET(RVN_LKU_DEF_, suffix, void, __VA_ARGS__)
-#define RVN_LKU(suffix, SET, R, ...) RVN_LKU_##R(suffix, SET, __VA_ARGS__)
-#include "lapacke/utilities.def"
+// The exported conversions, written from their records (lapacke/routines.rows).
+#include "lapacke/conversions_exports.inc"

@@ -798,6 +798,70 @@ class Lapacke(unittest.TestCase):
 
 
 
+class LapackeUtilities(unittest.TestCase):
+    """The exported utilities of the C interface, a table of their own after
+    the routines: each record gives the old row form its consumers read,
+    one plain definition per precision calling its template, and the
+    declarations and names ahead of the routines'."""
+    RECORDS = (
+        '[t]\n'
+        '?lacgv {c} NOLAYOUT noinfo: n x:WE@v(n) incx\n'
+        '[utilities.def]\n'
+        '/* Checks. */\n'
+        'pt_nancheck {c z} rvn_int: n d:CR e:CE\n'
+        'ge_trans {d c} void: matrix_layout:L m n in:CE ldin out:WE ldout\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'lapacke')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_definitions_declarations_and_names(self):
+        table = read(self.out, 'utilities.def', 'lapacke')
+        self.assertIn('/* Checks. */\n#line 5 "lapacke/routines.rows"\n'
+                      'RVN_LKU(pt_nancheck, RVN_LKP_CZ, rvn_int, (I, n), (CR, d), (CE, e))\n'
+                      '#line 6 "lapacke/routines.rows"\n'
+                      'RVN_LKU(ge_trans, RVN_LKP_DC, void, (L, matrix_layout), (I, m), (I, n), (CE, in), (I, ldin), '
+                      '(WE, out), (I, ldout))\n#undef RVN_LKU\n', table)
+        # the checks and the conversions each go to the source holding
+        # their templates; a real array of a complex check is real
+        checks = read(self.out, 'checks_exports.inc', 'lapacke')
+        self.assertIn('#line 5 "lapacke/routines.rows"\nextern "C" RVN_EXPORT rvn_int LAPACKE_cpt_nancheck(rvn_int n, '
+                      'const float * d, const RVN_Complex8 * e) {\n  return rvn::lapacke::impl::pt_nancheck(n, d, e);\n}\n',
+                      checks)
+        self.assertNotIn('ge_trans', checks)
+        conversions = read(self.out, 'conversions_exports.inc', 'lapacke')
+        self.assertIn('extern "C" RVN_EXPORT void LAPACKE_cge_trans(int matrix_layout, rvn_int m, rvn_int n, '
+                      'const RVN_Complex8 * in, rvn_int ldin, RVN_Complex8 * out, rvn_int ldout) {\n'
+                      '  rvn::lapacke::impl::ge_trans(matrix_layout, m, n, in, ldin, out, ldout);\n}\n', conversions)
+        self.assertNotIn('nancheck', conversions)
+        # the utility table is no routine group: no source of its own
+        self.assertFalse(os.path.exists(os.path.join(self.out, 'lapacke', 'utilities.cpp')))
+        decls, names, declared = public(self.out, 'lapacke')
+        self.assertEqual(declared, names)
+        self.assertEqual(names, ['LAPACKE_cpt_nancheck', 'LAPACKE_zpt_nancheck', 'LAPACKE_dge_trans',
+                                 'LAPACKE_cge_trans', 'LAPACKE_clacgv', 'LAPACKE_clacgv_work'])
+        self.assertEqual(decls[0], 'rvn_int LAPACKE_cpt_nancheck(rvn_int n, const float *d, const RVN_Complex8 *e);')
+        self.assertEqual(decls[2], 'void LAPACKE_dge_trans(int matrix_layout, rvn_int m, rvn_int n, const double *in, '
+                                   'rvn_int ldin, double *out, rvn_int ldout);')
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        for body, message in [
+            ('ge_nancheck {s} float: n a:CE\n', 'result float: rvn_int (a NaN check) or void (a conversion)'),
+            ('ge_nancheck {q} rvn_int: n a:CE\n', 'precision set q'),
+            ('ge_nancheck {s} rvn_int: n a:Q\n', 'argument a:Q'),
+            ('ge_nancheck {s} rvn_int:\n', 'no arguments'),
+            ('ge_nancheck rvn_int: n\n', 'utility record: suffix {precisions} result: arguments'),
+            ('ge_nancheck {s} rvn_int: n\nge_nancheck {s d} rvn_int: n\n', 'LAPACKE_sge_nancheck twice'),
+        ]:
+            with self.subTest(body=body):
+                rc, err, _ = run('[utilities.def]\n' + body, 'lapacke')
+                self.assertEqual(rc, 1)
+                line = 3 if 'twice' in message else 2
+                self.assertIn(f'routines.rows:{line}: ', err)
+                self.assertIn(message, err)
+
+
+
 class Sparse(unittest.TestCase):
     RECORDS = (
         '[classic.def]\n'
