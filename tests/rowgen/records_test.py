@@ -1179,6 +1179,67 @@ class ServiceRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'service')
 
 
+class DataFitting(unittest.TestCase):
+    RECORDS = (
+        '[datafitting.def]\n'
+        'task dfsNewTask1D: task:HP nx:N x:AC xhint:N0 + width\n'
+        'task dfiQueryVal: task:H attr:N val:A\n'
+        'order 2 LinearSpline1D\n'
+        'cubic 0 DefaultCubicSpline1D cond:2\n'
+        'cubic 4 BesselCubicSpline1D\n'
+        'hand dfsConstruct1D\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'datafitting')
+        self.assertEqual(rc, 0, err)
+
+    def test_each_name_variant_reads_its_values_and_keeps_its_cache(self):
+        src = read(self.out, 'entries.cpp', 'datafitting')
+        self.assertIn('return rvn::vsl::call(*cache_, "rvn_df_kernel_sNewTask1D", task, nx, x, xhint, int32_t{1});',
+                      src)
+        self.assertIn('return rvn::vsl::call(*cache_, "rvn_df_kernel_iQueryVal", task, attr, val);', src)
+        self.assertIn('#line 2 "datafitting/routines.rows"\nextern "C" RVN_EXPORT int32_t '
+                      'DFSNEWTASK1D_(void **task, const rvn_int *nx, const void *x, const rvn_int *xhint) {\n'
+                      '  static constinit rvn::vsl::Cache cache_{nullptr};\n'
+                      '  return rvn_df_body_dfsNewTask1D(cache_, task, *nx, x, (xhint ? *xhint : 0));', src)
+        self.assertIn('int32_t dfiqueryval_(void *const *task, const rvn_int *attr, void *val) {\n'
+                      '  static constinit rvn::vsl::Cache cache_{nullptr};\n'
+                      '  return rvn_df_body_dfiQueryVal(cache_, *task, *attr, val);', src)
+        self.assertEqual(src.count('static constinit rvn::vsl::Cache cache_{nullptr};'), 6)
+        self.assertNotIn('Construct', src)
+
+    def test_spline_rows_names_and_declarations(self):
+        table = read(self.out, 'splines.def', 'datafitting')
+        self.assertIn('#ifdef RVN_DF_ORDER\n#line 4 "datafitting/routines.rows"\n'
+                      'RVN_DF_ORDER(2, LinearSpline1D)\n#endif', table)
+        self.assertIn('RVN_DF_CUBIC(0, DefaultCubicSpline1D, COND(2))\n#line 6 "datafitting/routines.rows"\n'
+                      'RVN_DF_CUBIC(4, BesselCubicSpline1D, NONE)\n#endif', table)
+        decls, names, declared = public(self.out, 'datafitting')
+        self.assertEqual(names, ['dfsNewTask1D', 'dfsnewtask1d_', 'DFSNEWTASK1D_', 'dfiQueryVal', 'dfiqueryval_',
+                                 'DFIQUERYVAL_', 'dfsConstruct1D', 'dfsconstruct1d_', 'DFSCONSTRUCT1D_'])
+        self.assertEqual(declared, names[:6])
+        self.assertIn('int32_t dfsNewTask1D(void **task, rvn_int nx, const void *x, rvn_int xhint);', decls)
+
+
+class DataFittingRefused(unittest.TestCase):
+    CASES = [
+        ('[datafitting.def]\ntask dfsFoo: t:X\n', 2, 't: kind X'),
+        ('[datafitting.def]\ntask dfsFoo: p!:A\n', 2, 'p: kind A'),
+        ('[datafitting.def]\ntask dfsFoo: t:H t:N\n', 2, 't twice'),
+        ('[datafitting.def]\ntask vslFoo: t:H\n', 2, 'record head: task name'),
+        ('[datafitting.def]\ncubic 0 Kernel cond:x\n', 2, 'cubic type kernel [cond:T]'),
+        ('[datafitting.def]\norder two Kernel\n', 2, 'record: task name'),
+        ('[datafitting.def]\nspline 2 Kernel\n', 2, 'record: task name'),
+        ('[datafitting.def]\ntask dfsFoo: t:H\n  check: t\n', 3, 'take no clauses'),
+        ('[datafitting.def]\ntask dfsFoo: t:H\nhand dfsFoo\n', 3, 'dfsFoo twice'),
+        ('[datafitting.def]\ncubic 2 A\ncubic 2 B\n', 3, 'twice'),
+        ('hand dfsFoo\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'datafitting')
+
+
 class DftFortran(unittest.TestCase):
     RECORDS = (
         '[fortran.def]\n'
