@@ -1240,6 +1240,65 @@ class DataFittingRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'datafitting')
 
 
+class Conv(unittest.TestCase):
+    RECORDS = (
+        '[conv.def]\n'
+        'NewTask1D {s z} rvn_conv_newtask: task:TP =job =1 mode:M =dom =prec =1 xshape:S\n'
+        'NewTaskX {d} rvn_conv_newtaskx: task:TP dims:N xshape:A x:DA\n'
+        'Exec1D {s z} rvn_conv_exec: task:T1 z:DW zstride:S\n'
+        'SetStart {-} rvn_conv_edittask: task:TN =5 start:A\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vsl')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_job_by_job_and_operation_word_by_precision(self):
+        rows = re.findall(r'^RVN_CONV\((\w+), (\w+), (\w+), (\w+), (.*)\)$', read(self.out, 'conv.def', 'vsl'), re.M)
+        self.assertEqual([r[0] for r in rows],
+                         ['vslsConvNewTask1D', 'vslzConvNewTask1D', 'vsldConvNewTaskX', 'vslsConvExec1D',
+                          'vslzConvExec1D', 'vslConvSetStart', 'vslsCorrNewTask1D', 'vslzCorrNewTask1D',
+                          'vsldCorrNewTaskX', 'vslsCorrExec1D', 'vslzCorrExec1D', 'vslCorrSetStart'])
+        # the codes of the name: job, domain, precision
+        self.assertEqual(rows[7][1:], ('vslzcorrnewtask1d', 'VSLZCORRNEWTASK1D', 'rvn_conv_newtask',
+                                       '(TP, task), (K, 2), (K, 1), (M, mode), (K, 2), (K, 2), (K, 1), (S, xshape)'))
+        self.assertEqual(rows[2][4], '(TP, task), (N, dims), (A, xshape), (DA_d, x)')
+        self.assertEqual(read(self.out, 'exports.list', 'vsl').split()[:4],
+                         ['vslsConvNewTask1D;', 'vslsconvnewtask1d;', 'VSLSCONVNEWTASK1D_;', 'vslsconvnewtask1d_;'])
+
+    def test_each_name_makes_its_copies_in_order_then_enters_its_row(self):
+        src = read(self.out, 'conv_entries.cpp', 'vsl')
+        self.assertIn('extern "C" RVN_EXPORT int32_t vsldConvNewTaskX(rvn_conv_task *task, rvn_int dims, '
+                      'const rvn_int *xshape, const double *x) {\n  rvn::conv::Call call_;\n  auto a0 = task;\n'
+                      '  const int32_t a1 = call_.count(rvn::conv::low32(dims));\n'
+                      '  const int32_t* a2 = call_.narrow(xshape);\n  auto a3 = x;\n'
+                      '  return rvn::enter<rvn_convrow_vsldConvNewTaskX>(rvn::Untraced{}, &call_, a0, a1, a2, a3);',
+                      src)
+        self.assertIn('int32_t VSLZCONVEXEC1D_(const rvn_conv_task *task, RVN_Complex16 *z, const rvn_int *zstride) {'
+                      '\n  rvn::conv::Call call_;\n  void* a0 = call_.one_dim_task(rvn::conv::handle(task));\n'
+                      '  auto a1 = z;\n  const int32_t a2 = rvn::conv::low32(zstride);\n'
+                      '  return rvn::enter<rvn_convrow_vslzConvExec1D>(rvn::Untraced{}, &call_, a0, a1, &a2);', src)
+        self.assertIn('&call_, a0, 5, a2);', src)
+        self.assertIn('    return rvn_conv_edittask(a...);', src)
+
+
+class ConvRefused(unittest.TestCase):
+    CASES = [
+        ('[conv.def]\nExec {s q} rvn_conv_exec: task:TN\n', 2, 'precision q'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TX\n', 2, 'argument task:TX'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TN task:TN\n', 2, 'task twice'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TN =mode\n', 2, 'constant =mode'),
+        ('[conv.def]\nSetMode {-} rvn_conv_edittask: task:TV =dom\n', 2, 'the operation has no precisions'),
+        ('[conv.def]\nSetMode {-} rvn_conv_edittask: task:TV z:DW\n', 2, 'data of an operation without precisions'),
+        ('[conv.def]\nexec {s} rvn_conv_exec: task:TN\n', 2, 'record head'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TN\n  check: task\n', 3, 'take no clauses'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TN\nExec {s} rvn_conv_exec: task:TN\n', 3, 'vslsConvExec twice'),
+        ('Exec {s} rvn_conv_exec: task:TN\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vsl')
+
+
 class DftFortran(unittest.TestCase):
     RECORDS = (
         '[fortran.def]\n'
