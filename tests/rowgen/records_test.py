@@ -1299,6 +1299,64 @@ class ConvRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'vsl')
 
 
+class Streams(unittest.TestCase):
+    RECORDS = (
+        '[streams.def]\n'
+        'vslLoadStreamF -> __vslLoadStreamF dyn: stream:HP fname:FNAME\n'
+        '  check: if 2 -3 fname == nullptr\n'
+        '  kernel: stream, fname, fname_len\n'
+        'vslCopyStreamState -> __vslCopyStreamState: dest:H src:H\n'
+        '  check: stream 1 dest\n'
+        '  check: stream 2 src\n'
+        'vslLeapfrogStream -> __vslLeapfrogStream: stream:H k:NL seed:SEED\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vsl')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_in_the_row_form(self):
+        self.assertEqual(re.findall(r'^RVN_VSL\(.*\)$', read(self.out, 'streams.def', 'vsl'), re.M), [
+            'RVN_VSL(vslLoadStreamF, vslloadstreamf, VSLLOADSTREAMF, STREAM, __vslLoadStreamF, DYN, HIDDEN, '
+            '((IF, fname == nullptr, 2, -3)), (stream, fname, fname_len), (HP, stream), (FNAME, fname))',
+            'RVN_VSL(vslCopyStreamState, vslcopystreamstate, VSLCOPYSTREAMSTATE, STREAM, __vslCopyStreamState, '
+            'NONE, PLAIN, ((STREAM, dest, 1), (STREAM, src, 2)), (dest, src), (H, dest), (H, src))',
+            'RVN_VSL(vslLeapfrogStream, vslleapfrogstream, VSLLEAPFROGSTREAM, STREAM, __vslLeapfrogStream, NONE, '
+            'PLAIN, ((NONE)), (stream, k, seed), (H, stream), (NL, k), (SEED, seed))'])
+        self.assertEqual(read(self.out, 'exports.list', 'vsl').split()[:3],
+                         ['vslLoadStreamF;', 'vslloadstreamf_;', 'VSLLOADSTREAMF_;'])
+
+    def test_checks_in_order_then_the_kernel_through_one_cache(self):
+        src = read(self.out, 'stream_entries.cpp', 'vsl')
+        self.assertIn('static constexpr rvn::Hook hook = rvn::Hook::dynamic;', src)
+        self.assertIn('    if (fname == nullptr) return rvn::answer(status_, rvn::vsl::refuse(row_name_, 2, -3));', src)
+        self.assertLess(src.index('IsStreamValid(dest)'), src.index('IsStreamValid(src)'))
+        self.assertIn('return rvn::vsl::call(*cache_, "__vslLoadStreamF", stream, fname, fname_len);', src)
+        self.assertIn('int32_t vslloadstreamf_(void ** stream, const char * fname, int32_t rvn_hidden_len) {\n'
+                      '  return rvn_vsl_body_vslLoadStreamF(rvn_vsl_cache_vslLoadStreamF, stream, fname, '
+                      'rvn_hidden_len);', src)
+        self.assertIn('int32_t vslLoadStreamF(void ** stream, const char * fname) {\n'
+                      '  return rvn_vsl_body_vslLoadStreamF(rvn_vsl_cache_vslLoadStreamF, stream, fname, -1);', src)
+        self.assertIn('(rvn_vsl_cache_vslLeapfrogStream, *stream, rvn::vsl::read_low32(k), seed);', src)
+        self.assertIn('(rvn_vsl_cache_vslLeapfrogStream, stream, k, &seed);', src)
+
+
+class StreamsRefused(unittest.TestCase):
+    CASES = [
+        ('[streams.def]\nvslFoo -> k: s:X\n', 2, 's: kind X'),
+        ('[streams.def]\nvslFoo k: s:H\n', 2, 'record head: name -> kernel'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  check: stream s\n', 3, 'check: stream POSITION'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  check: if 1 3 s\n', 3, 'check: stream POSITION'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  kernel: s\n  kernel: s\n', 4, 'one kernel:'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  tests: s\n', 3, 'one kernel:'),
+        ('[streams.def]\nvslFoo -> k: s:H\nvslFoo -> k: s:H\n', 3, 'vslFoo twice'),
+        ('[streams.def]\n[streams.def]\n', 2, 'streams.def twice'),
+        ('[rng.def]\n', 1, "the family's tables are"),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vsl')
+
+
 class DftFortran(unittest.TestCase):
     RECORDS = (
         '[fortran.def]\n'

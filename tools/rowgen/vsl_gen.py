@@ -26,7 +26,7 @@ It writes, under the output directory:
 import os
 import re
 
-from recordfile import write_if_changed
+from recordfile import table_records, write_if_changed
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
@@ -90,8 +90,110 @@ def head(rec, line, rowgen):
         rec.args.append((kind, name))
 
 
+TABLES = ('conv.def', 'streams.def')
+# Each kind of a stream record: C-convention type, Fortran-convention type,
+# read rule, the body's value type (the vsl kinds of include/rvn/kinds.h).
+SKINDS = {
+    'H': ('void *', 'void *const *', 'VAL', 'void *'),
+    'HP': ('void **', 'void **', 'ADDR', 'void **'),
+    'N': ('rvn_int', 'const rvn_int *', 'VAL', 'rvn_int'),
+    'NL': ('rvn_int', 'const rvn_int *', 'LOW', 'rvn_int'),
+    'SEED': ('rvn_int', 'const rvn_int *', 'SEED', 'const rvn_int *'),
+    'R_s': ('float', 'const float *', 'VAL', 'float'),
+    'R_d': ('double', 'const double *', 'VAL', 'double'),
+    'IN_s': ('const float *', 'const float *', 'ADDR', 'const float *'),
+    'IN_d': ('const double *', 'const double *', 'ADDR', 'const double *'),
+    'IBUF': ('const uint32_t *', 'const uint32_t *', 'ADDR', 'const uint32_t *'),
+    'A': ('void *', 'void *', 'ADDR', 'void *'),
+    'AC': ('const void *', 'const void *', 'ADDR', 'const void *'),
+    'FN': ('void *', 'void *', 'ADDR', 'void *'),
+    'FNAME': ('const char *', 'const char *', 'FNAME', 'const char *'),
+}
+C_VALUE = {'VAL': '{}', 'LOW': '{}', 'ADDR': '{}', 'SEED': '&{}', 'FNAME': '{}, -1'}
+F_VALUE = {'VAL': '*{}', 'LOW': 'rvn::vsl::read_low32({})', 'ADDR': '{}', 'SEED': '{}', 'FNAME': '{}, rvn_hidden_len'}
+
+
+def stream_head(rec, line, rowgen):
+    rec.table = 'streams.def'
+    (rec.template, rec.kernel, dyn) = rowgen.named_head(rec, line, r'(vsl\w+) -> (\w+)( dyn)?',
+                                                        'name -> kernel [dyn]: arguments', SKINDS)
+    rec.dyn = bool(dyn)
+    rec.checks, rec.kargs = [], None
+
+
+def stream_clause(rec, text):
+    key, _, val = text.partition(':')
+    val = val.strip()
+    if key == 'check':
+        m = re.fullmatch(r'stream (\d+) (.+)', val) or re.fullmatch(r'if (\d+) (-\d+) (.+)', val)
+        if not m:
+            raise rec.err('check: stream POSITION HANDLE | if POSITION STATUS CONDITION')
+        rec.checks.append(('STREAM', m.group(2), m.group(1)) if val.startswith('stream') else
+                          ('IF', m.group(3), m.group(1), m.group(2)))
+    elif key == 'kernel' and val and rec.kargs is None:
+        rec.kargs = val
+    else:
+        raise rec.err('clause ' + text + ': check: or one kernel:')
+
+
 def parse(path, rowgen):
-    return rowgen.clauseless_records(path, lambda rec, line: head(rec, line, rowgen), rowgen.RecordError)
+    def record(rec, line):
+        if rec.table == 'conv.def':
+            head(rec, line, rowgen)
+        else:
+            stream_head(rec, line, rowgen)
+
+    def clause(rec, text):
+        if rec.table != 'streams.def':
+            raise rec.err('the conv records take no clauses')
+        stream_clause(rec, text)
+    return table_records(path, TABLES, rowgen.RecordError, record, clause)[1]
+
+
+def stream_source(rec, line, f_names):
+    M = rec.template
+    hidden = any(k == 'FNAME' for _, k in [(a.name, a.kind) for a in rec.args])
+    bp = ', '.join(f'{SKINDS[a.kind][3]} {a.name}' + (f', int32_t {a.name}_len' if a.kind == 'FNAME' else '')
+                   for a in rec.args)
+    ba = ', '.join(a.name + (f', {a.name}_len' if a.kind == 'FNAME' else '') for a in rec.args)
+    kargs = rec.kargs or ', '.join(a.name for a in rec.args)
+    out = [line, 'namespace {', f'[[maybe_unused]] constinit rvn::vsl::Cache rvn_vsl_cache_{M}{{nullptr}};',
+           f'struct rvn_vslrow_{M} {{', '  using result = int32_t;',
+           f'  static constexpr rvn::Hook hook = rvn::Hook::{"dynamic" if rec.dyn else "none"};',
+           f'  static constexpr char row_name_[] = "{M}";',
+           f'  [[gnu::always_inline]] static bool screen(int32_t& status_, rvn::vsl::Cache*, {bp}) {{']
+    for c in rec.checks:
+        out.append(line)
+        if c[0] == 'IF':
+            out.append(f'    if ({c[1]}) return rvn::answer(status_, rvn::vsl::refuse(row_name_, {c[2]}, {c[3]}));')
+        else:
+            out += [f'    if (const int32_t st_ = rvn_vml_service_IsStreamValid({c[1]}); st_ < 0) [[unlikely]]',
+                    f'      return rvn::answer(status_, rvn::vsl::refuse(row_name_, {c[2]}, st_));']
+    out += ['    return true;', '  }',
+            f'  [[gnu::always_inline]] static int32_t core(rvn::vsl::Cache* cache_, {bp}) {{', line,
+            f'    return rvn::vsl::call(*cache_, "{rec.kernel}", {kargs});', '  }', '};',
+            f'inline int32_t rvn_vsl_body_{M}(rvn::vsl::Cache& cache_, {bp}) {{',
+            f'  return rvn::enter<rvn_vslrow_{M}>(rvn::Untraced{{}}, &cache_, {ba});', '}', '}  // namespace']
+    c_params = ', '.join(f'{SKINDS[a.kind][0]} {a.name}' for a in rec.args)
+    f_params = ', '.join(f'{SKINDS[a.kind][1]} {a.name}' for a in rec.args) + (', int32_t rvn_hidden_len' if hidden else '')
+    cv = ', '.join(C_VALUE[SKINDS[a.kind][2]].format(a.name) for a in rec.args)
+    fv = ', '.join(F_VALUE[SKINDS[a.kind][2]].format(a.name) for a in rec.args)
+    out += [line, f'extern "C" RVN_EXPORT int32_t {M}({c_params}) {{',
+            f'  return rvn_vsl_body_{M}(rvn_vsl_cache_{M}, {cv});', '}']
+    for n in f_names:
+        out += [line, f'extern "C" RVN_EXPORT int32_t {n(M.lower(), M.upper())}({f_params}) {{',
+                f'  return rvn_vsl_body_{M}(rvn_vsl_cache_{M}, {fv});', '}']
+    return out
+
+
+def stream_row(rec):
+    M = rec.template
+    hidden = any(a.kind == 'FNAME' for a in rec.args)
+    checks = ', '.join('(' + ', '.join(c) + ')' for c in rec.checks) or '(NONE)'
+    kargs = rec.kargs or ', '.join(a.name for a in rec.args)
+    return (f'RVN_VSL({M}, {M.lower()}, {M.upper()}, STREAM, {rec.kernel}, {"DYN" if rec.dyn else "NONE"}, '
+            f'{"HIDDEN" if hidden else "PLAIN"}, ({checks}), ({kargs}), ' +
+            ', '.join(f'({a.kind}, {a.name})' for a in rec.args) + ')')
 
 
 class Member:
@@ -149,8 +251,10 @@ def entry_source(m, name, f, rowgen):
 
 
 def generate(root, out, rowgen):
-    records, rows_path, _, (c_names, f_names) = rowgen.own_family(root, 'vsl', parse, 'CONV_C', 'CONV_F')
-    members = members_of(records)
+    records, rows_path, _, (c_names, f_names, vsl_f) = rowgen.own_family(root, 'vsl', parse, 'CONV_C', 'CONV_F',
+                                                                         'VSL_F')
+    streams = [r for r in records if r.table == 'streams.def']
+    members = members_of([r for r in records if r.table == 'conv.def'])
     seen = set()
     for m in members:
         if m.M in seen:
@@ -177,6 +281,18 @@ def generate(root, out, rowgen):
             src += [line] + entry_source(m, name, False, rowgen)
         for name in fn:
             src += [line] + entry_source(m, name, True, rowgen)
+    seen = set()
+    stab, ssrc = [f'/* {gen} */'], [f'// {gen}', '#include "vsl/frame.hpp"', '']
+    for rec in streams:
+        if rec.template in seen:
+            raise rec.err(rec.template + ' twice')
+        seen.add(rec.template)
+        line = rowgen.line_directive(rec, rows_path)
+        exports += [rec.template] + [n(rec.template.lower(), rec.template.upper()) for n in vsl_f]
+        stab += [line, stream_row(rec)]
+        ssrc += stream_source(rec, line, vsl_f)
+    write_if_changed(os.path.join(out, 'vsl', 'streams.def'), '\n'.join(stab) + '\n')
+    write_if_changed(os.path.join(out, 'vsl', 'stream_entries.cpp'), '\n'.join(ssrc) + '\n')
     rowgen.write_public(out, 'vsl', [], exports)
     write_if_changed(os.path.join(out, 'vsl', 'conv.def'), '\n'.join(table + ['#undef RVN_CONV']) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'conv_entries.cpp'), '\n'.join(src) + '\n')
