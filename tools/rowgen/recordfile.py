@@ -69,9 +69,10 @@ def table_line(text, known, seen, where, err):
     return table
 
 
-def table_records(path, known, err, head, clause):
+def table_records(path, known, err, head, clause, record=None):
     """The records of a family's file of several tables (known): each
-    record line becomes a FamilyRecord of its table, read by head(rec,
+    record line becomes a record of its table (a FamilyRecord, or the
+    family's subclass given as record), read by head(rec,
     line); each indented line after it is a clause, read by clause(rec,
     text) with rec.at on the clause's line. Returns the tables and the
     records, each in file order."""
@@ -90,7 +91,7 @@ def table_records(path, known, err, head, clause):
             continue
         if table is None:
             raise err(f'{path}:{no}: record before the [table]')
-        rec = FamilyRecord(path, no, comment, err, table)
+        rec = (record or FamilyRecord)(path, no, comment, err, table)
         head(rec, line)
         records.append(rec)
     return tables, records
