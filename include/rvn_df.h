@@ -29,20 +29,9 @@ extern "C" {
 
 typedef void *DFTaskPtr;
 
-/* table: begin */
-#define RVN_VSL_DECL_F_(name, row) RVN_VSL_DECL_F__(name, RVN_PP_UNPACK row)
-#define RVN_VSL_DECL_F__(...) RVN_VSL_DECL_F___(__VA_ARGS__)
-#define RVN_VSL_DECL_F___(name, tail, ...) int32_t name(RVN_VSK_PARAMS_F(__VA_ARGS__));
-#define RVN_VSL(M, l, U, fam, sym, hook, tail, checks, kargs, ...) \
-  int32_t M(RVN_VSK_PARAMS_C(__VA_ARGS__));                        \
-  RVN_NAMES_VSL_F(RVN_VSL_DECL_F_, (tail, __VA_ARGS__), l, U)
-#include "rvn/names.h"
-#include "datafitting/tasks.def"
-#undef RVN_VSL_DECL_F_
-#undef RVN_VSL_DECL_F__
-#undef RVN_VSL_DECL_F___
-#undef RVN_VSL
+#include "datafitting/declarations.h" /* written by the build from datafitting/routines.rows */
 
+/* table: begin */
 /* The spline entries of each precision: the C names, then the
    Fortran-convention names, every argument by address. */
 #define RVN_DF_DECLS(p, P, T)                                                                                     \

@@ -1,6 +1,6 @@
 // The convolution and correlation entries: what they take of their
-// arguments, and the row type with which they enter the one step sequence
-// (service/frame.hpp), untraced.
+// arguments before they enter the one step sequence (service/frame.hpp),
+// untraced, with the row types tools/rowgen/vsl_gen.py writes.
 //
 // The layer computes and checks nothing of the task: it narrows the
 // caller's 64-bit integers for the core, which takes 32-bit ones, calls the
@@ -112,60 +112,3 @@ class Call {
 };
 
 }  // namespace rvn::conv
-
-// One step per argument: its local a<position>, then what the core gets.
-#define RVN_CONV_STEP_(pos, k, n) RVN_PP_CAT(RVN_CONV_TAKE_, RVN_CVK_STEP(k))(a##pos, n)
-#define RVN_CONV_TAKE_ADDR(a, n) auto a = n;
-#define RVN_CONV_TAKE_TASKN(a, n) void* a = call_.counted_task(rvn::conv::handle(n));
-#define RVN_CONV_TAKE_TASK1(a, n) void* a = call_.one_dim_task(rvn::conv::handle(n));
-#define RVN_CONV_TAKE_TASKV(a, n) void* a = rvn::conv::handle(n);
-#define RVN_CONV_TAKE_LOW(a, n) const int32_t a = rvn::conv::low32(n);
-#define RVN_CONV_TAKE_COUNT(a, n) const int32_t a = call_.count(rvn::conv::low32(n));
-#define RVN_CONV_TAKE_NARROW(a, n) const int32_t* a = call_.narrow(n);
-#define RVN_CONV_TAKE_ONE(a, n) const int32_t a = rvn::conv::low32(n);
-#define RVN_CONV_TAKE_CONST(a, n)
-#define RVN_CONV_ARG_(pos, k, n) RVN_PP_CAT(RVN_CONV_GIVE_, RVN_CVK_STEP(k))(a##pos, n)
-#define RVN_CONV_GIVE_ADDR(a, n) a
-#define RVN_CONV_GIVE_TASKN(a, n) a
-#define RVN_CONV_GIVE_TASK1(a, n) a
-#define RVN_CONV_GIVE_TASKV(a, n) a
-#define RVN_CONV_GIVE_LOW(a, n) a
-#define RVN_CONV_GIVE_COUNT(a, n) a
-#define RVN_CONV_GIVE_NARROW(a, n) a
-#define RVN_CONV_GIVE_ONE(a, n) &a
-#define RVN_CONV_GIVE_CONST(a, n) n
-
-// The row type of a row: entered untraced with the call's copies, it
-// answers the refusal they met or continues at the core entry CORE.
-#define RVN_CONV_ROW(M, CORE)                                                                    \
-  namespace {                                                                                    \
-  struct rvn_convrow_##M {                                                                       \
-    using result = int32_t;                                                                      \
-    static constexpr rvn::Hook hook = rvn::Hook::none;                                           \
-    template <class... A>                                                                        \
-    [[gnu::always_inline]] static bool screen(int32_t& status, const rvn::conv::Call* call, A...) { \
-      return !call->refused() || rvn::answer(status, call->refusal());                           \
-    }                                                                                            \
-    template <class... A>                                                                        \
-    [[gnu::always_inline]] static int32_t core(const rvn::conv::Call*, A... a) {                 \
-      return CORE(a...);                                                                         \
-    }                                                                                            \
-  };                                                                                             \
-  }
-
-// The exported entries of a row: the C-convention name and the three
-// Fortran-convention names of its set.
-#define RVN_CONV_ENTRY_C_(name, row) RVN_CONV_ENTRY_(name, C, RVN_PP_UNPACK row)
-#define RVN_CONV_ENTRY_F_(name, row) RVN_CONV_ENTRY_(name, F, RVN_PP_UNPACK row)
-#define RVN_CONV_ENTRY_(...) RVN_CONV_ENTRY__(__VA_ARGS__)
-#define RVN_CONV_ENTRY__(name, cv, M, ...)                                                  \
-  extern "C" RVN_EXPORT int32_t name(RVN_CVK_PARAMS_##cv(__VA_ARGS__)) {                   \
-    rvn::conv::Call call_;                                                                 \
-    RVN_PP_FOR_EACH_I(RVN_CONV_STEP_, RVN_PP_NOTHING, __VA_ARGS__)                         \
-    return rvn::enter<rvn_convrow_##M>(rvn::Untraced{}, &call_,                            \
-                                       RVN_PP_FOR_EACH_I(RVN_CONV_ARG_, RVN_PP_COMMA, __VA_ARGS__)); \
-  }
-#define RVN_CONV_ENTRIES(M, l, U, core, ...)                     \
-  RVN_CONV_ROW(M, core)                                          \
-  RVN_NAMES_CONV_C(RVN_CONV_ENTRY_C_, (M, __VA_ARGS__), M) \
-  RVN_NAMES_CONV_F(RVN_CONV_ENTRY_F_, (M, __VA_ARGS__), l, U)

@@ -1,6 +1,5 @@
-// Random streams, the generator registry and stream persistence: every row
-// of streams.def in its three name variants (frame.hpp), the stream check
-// and the error report.
+// Random streams: the stream check and the error report the generated
+// entries (vsl/routines.rows) use, and the one entry without arguments.
 #include "vsl/frame.hpp"
 
 int32_t rvn::vsl::refuse(const char* name, rvn_int position, int32_t status) {
@@ -14,10 +13,6 @@ extern "C" RVN_EXPORT int32_t rvn_vml_service_IsStreamValid(const void* stream) 
   if (static_cast<const rvn_vsl_stream_head*>(stream)->tag != RVN_VSL_STREAM_TAG) return -1006;
   return 0;
 }
-
-#define RVN_VSL RVN_VSL_ROW_ENTRIES
-#include "vsl/streams.def"
-#undef RVN_VSL
 
 // The number of registered generators: no arguments, nothing to check.
 namespace {

@@ -1302,6 +1302,184 @@ class ServiceRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'service')
 
 
+class DataFitting(unittest.TestCase):
+    RECORDS = (
+        '[datafitting.def]\n'
+        'task dfsNewTask1D: task:HP nx:N x:AC xhint:N0 + width\n'
+        'task dfiQueryVal: task:H attr:N val:A\n'
+        'order 2 LinearSpline1D\n'
+        'cubic 0 DefaultCubicSpline1D cond:2\n'
+        'cubic 4 BesselCubicSpline1D\n'
+        'hand dfsConstruct1D\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'datafitting')
+        self.assertEqual(rc, 0, err)
+
+    def test_each_name_variant_reads_its_values_and_keeps_its_cache(self):
+        src = read(self.out, 'entries.cpp', 'datafitting')
+        self.assertIn('return rvn::vsl::call(*cache_, "rvn_df_kernel_sNewTask1D", task, nx, x, xhint, int32_t{1});',
+                      src)
+        self.assertIn('return rvn::vsl::call(*cache_, "rvn_df_kernel_iQueryVal", task, attr, val);', src)
+        self.assertIn('#line 2 "datafitting/routines.rows"\nextern "C" RVN_EXPORT int32_t '
+                      'DFSNEWTASK1D_(void **task, const rvn_int *nx, const void *x, const rvn_int *xhint) {\n'
+                      '  static constinit rvn::vsl::Cache cache_{nullptr};\n'
+                      '  return rvn_df_body_dfsNewTask1D(cache_, task, *nx, x, (xhint ? *xhint : 0));', src)
+        self.assertIn('int32_t dfiqueryval_(void *const *task, const rvn_int *attr, void *val) {\n'
+                      '  static constinit rvn::vsl::Cache cache_{nullptr};\n'
+                      '  return rvn_df_body_dfiQueryVal(cache_, *task, *attr, val);', src)
+        self.assertEqual(src.count('static constinit rvn::vsl::Cache cache_{nullptr};'), 6)
+        self.assertNotIn('Construct', src)
+
+    def test_spline_rows_names_and_declarations(self):
+        table = read(self.out, 'splines.def', 'datafitting')
+        self.assertIn('#ifdef RVN_DF_ORDER\n#line 4 "datafitting/routines.rows"\n'
+                      'RVN_DF_ORDER(2, LinearSpline1D)\n#endif', table)
+        self.assertIn('RVN_DF_CUBIC(0, DefaultCubicSpline1D, COND(2))\n#line 6 "datafitting/routines.rows"\n'
+                      'RVN_DF_CUBIC(4, BesselCubicSpline1D, NONE)\n#endif', table)
+        decls, names, declared = public(self.out, 'datafitting')
+        self.assertEqual(names, ['dfsNewTask1D', 'dfsnewtask1d_', 'DFSNEWTASK1D_', 'dfiQueryVal', 'dfiqueryval_',
+                                 'DFIQUERYVAL_', 'dfsConstruct1D', 'dfsconstruct1d_', 'DFSCONSTRUCT1D_'])
+        self.assertEqual(declared, names[:6])
+        self.assertIn('int32_t dfsNewTask1D(void **task, rvn_int nx, const void *x, rvn_int xhint);', decls)
+
+
+class DataFittingRefused(unittest.TestCase):
+    CASES = [
+        ('[datafitting.def]\ntask dfsFoo: t:X\n', 2, 't: kind X'),
+        ('[datafitting.def]\ntask dfsFoo: p!:A\n', 2, 'p: kind A'),
+        ('[datafitting.def]\ntask dfsFoo: t:H t:N\n', 2, 't twice'),
+        ('[datafitting.def]\ntask vslFoo: t:H\n', 2, 'record head: task name'),
+        ('[datafitting.def]\ncubic 0 Kernel cond:x\n', 2, 'cubic type kernel [cond:T]'),
+        ('[datafitting.def]\norder two Kernel\n', 2, 'record: task name'),
+        ('[datafitting.def]\nspline 2 Kernel\n', 2, 'record: task name'),
+        ('[datafitting.def]\ntask dfsFoo: t:H\n  check: t\n', 3, 'take no clauses'),
+        ('[datafitting.def]\ntask dfsFoo: t:H\nhand dfsFoo\n', 3, 'dfsFoo twice'),
+        ('[datafitting.def]\ncubic 2 A\ncubic 2 B\n', 3, 'twice'),
+        ('hand dfsFoo\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'datafitting')
+
+
+class Conv(unittest.TestCase):
+    RECORDS = (
+        '[conv.def]\n'
+        'NewTask1D {s z} rvn_conv_newtask: task:TP =job =1 mode:M =dom =prec =1 xshape:S\n'
+        'NewTaskX {d} rvn_conv_newtaskx: task:TP dims:N xshape:A x:DA\n'
+        'Exec1D {s z} rvn_conv_exec: task:T1 z:DW zstride:S\n'
+        'SetStart {-} rvn_conv_edittask: task:TN =5 start:A\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vsl')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_job_by_job_and_operation_word_by_precision(self):
+        rows = re.findall(r'^RVN_CONV\((\w+), (\w+), (\w+), (\w+), (.*)\)$', read(self.out, 'conv.def', 'vsl'), re.M)
+        self.assertEqual([r[0] for r in rows],
+                         ['vslsConvNewTask1D', 'vslzConvNewTask1D', 'vsldConvNewTaskX', 'vslsConvExec1D',
+                          'vslzConvExec1D', 'vslConvSetStart', 'vslsCorrNewTask1D', 'vslzCorrNewTask1D',
+                          'vsldCorrNewTaskX', 'vslsCorrExec1D', 'vslzCorrExec1D', 'vslCorrSetStart'])
+        # the codes of the name: job, domain, precision
+        self.assertEqual(rows[7][1:], ('vslzcorrnewtask1d', 'VSLZCORRNEWTASK1D', 'rvn_conv_newtask',
+                                       '(TP, task), (K, 2), (K, 1), (M, mode), (K, 2), (K, 2), (K, 1), (S, xshape)'))
+        self.assertEqual(rows[2][4], '(TP, task), (N, dims), (A, xshape), (DA_d, x)')
+        self.assertEqual(read(self.out, 'exports.list', 'vsl').split()[:4],
+                         ['vslsConvNewTask1D;', 'vslsconvnewtask1d;', 'VSLSCONVNEWTASK1D_;', 'vslsconvnewtask1d_;'])
+
+    def test_each_name_makes_its_copies_in_order_then_enters_its_row(self):
+        src = read(self.out, 'conv_entries.cpp', 'vsl')
+        self.assertIn('extern "C" RVN_EXPORT int32_t vsldConvNewTaskX(rvn_conv_task *task, rvn_int dims, '
+                      'const rvn_int *xshape, const double *x) {\n  rvn::conv::Call call_;\n  auto a0 = task;\n'
+                      '  const int32_t a1 = call_.count(rvn::conv::low32(dims));\n'
+                      '  const int32_t* a2 = call_.narrow(xshape);\n  auto a3 = x;\n'
+                      '  return rvn::enter<rvn_convrow_vsldConvNewTaskX>(rvn::Untraced{}, &call_, a0, a1, a2, a3);',
+                      src)
+        self.assertIn('int32_t VSLZCONVEXEC1D_(const rvn_conv_task *task, RVN_Complex16 *z, const rvn_int *zstride) {'
+                      '\n  rvn::conv::Call call_;\n  void* a0 = call_.one_dim_task(rvn::conv::handle(task));\n'
+                      '  auto a1 = z;\n  const int32_t a2 = rvn::conv::low32(zstride);\n'
+                      '  return rvn::enter<rvn_convrow_vslzConvExec1D>(rvn::Untraced{}, &call_, a0, a1, &a2);', src)
+        self.assertIn('&call_, a0, 5, a2);', src)
+        self.assertIn('    return rvn_conv_edittask(a...);', src)
+
+
+class ConvRefused(unittest.TestCase):
+    CASES = [
+        ('[conv.def]\nExec {s q} rvn_conv_exec: task:TN\n', 2, 'precision q'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TX\n', 2, 'argument task:TX'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TN task:TN\n', 2, 'task twice'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TN =mode\n', 2, 'constant =mode'),
+        ('[conv.def]\nSetMode {-} rvn_conv_edittask: task:TV =dom\n', 2, 'the operation has no precisions'),
+        ('[conv.def]\nSetMode {-} rvn_conv_edittask: task:TV z:DW\n', 2, 'data of an operation without precisions'),
+        ('[conv.def]\nexec {s} rvn_conv_exec: task:TN\n', 2, 'record head'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TN\n  check: task\n', 3, 'take no clauses'),
+        ('[conv.def]\nExec {s} rvn_conv_exec: task:TN\nExec {s} rvn_conv_exec: task:TN\n', 3, 'vslsConvExec twice'),
+        ('Exec {s} rvn_conv_exec: task:TN\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vsl')
+
+
+class Streams(unittest.TestCase):
+    RECORDS = (
+        '[streams.def]\n'
+        'vslLoadStreamF -> __vslLoadStreamF dyn: stream:HP fname:FNAME\n'
+        '  check: if 2 -3 fname == nullptr\n'
+        '  kernel: stream, fname, fname_len\n'
+        'vslCopyStreamState -> __vslCopyStreamState: dest:H src:H\n'
+        '  check: stream 1 dest\n'
+        '  check: stream 2 src\n'
+        'vslLeapfrogStream -> __vslLeapfrogStream: stream:H k:NL seed:SEED\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vsl')
+        self.assertEqual(rc, 0, err)
+
+    def test_rows_in_the_row_form(self):
+        self.assertEqual(re.findall(r'^RVN_VSL\(.*\)$', read(self.out, 'streams.def', 'vsl'), re.M), [
+            'RVN_VSL(vslLoadStreamF, vslloadstreamf, VSLLOADSTREAMF, STREAM, __vslLoadStreamF, DYN, HIDDEN, '
+            '((IF, fname == nullptr, 2, -3)), (stream, fname, fname_len), (HP, stream), (FNAME, fname))',
+            'RVN_VSL(vslCopyStreamState, vslcopystreamstate, VSLCOPYSTREAMSTATE, STREAM, __vslCopyStreamState, '
+            'NONE, PLAIN, ((STREAM, dest, 1), (STREAM, src, 2)), (dest, src), (H, dest), (H, src))',
+            'RVN_VSL(vslLeapfrogStream, vslleapfrogstream, VSLLEAPFROGSTREAM, STREAM, __vslLeapfrogStream, NONE, '
+            'PLAIN, ((NONE)), (stream, k, seed), (H, stream), (NL, k), (SEED, seed))'])
+        self.assertEqual(read(self.out, 'exports.list', 'vsl').split()[:3],
+                         ['vslLoadStreamF;', 'vslloadstreamf_;', 'VSLLOADSTREAMF_;'])
+
+    def test_checks_in_order_then_the_kernel_through_one_cache(self):
+        src = read(self.out, 'stream_entries.cpp', 'vsl')
+        self.assertIn('static constexpr rvn::Hook hook = rvn::Hook::dynamic;', src)
+        self.assertIn('    if (fname == nullptr) return rvn::answer(status_, rvn::vsl::refuse(row_name_, 2, -3));', src)
+        self.assertLess(src.index('IsStreamValid(dest)'), src.index('IsStreamValid(src)'))
+        self.assertIn('return rvn::vsl::call(*cache_, "__vslLoadStreamF", stream, fname, fname_len);', src)
+        self.assertIn('int32_t vslloadstreamf_(void ** stream, const char * fname, int32_t rvn_hidden_len) {\n'
+                      '  return rvn_vsl_body_vslLoadStreamF(rvn_vsl_cache_vslLoadStreamF, stream, fname, '
+                      'rvn_hidden_len);', src)
+        self.assertIn('int32_t vslLoadStreamF(void ** stream, const char * fname) {\n'
+                      '  return rvn_vsl_body_vslLoadStreamF(rvn_vsl_cache_vslLoadStreamF, stream, fname, -1);', src)
+        self.assertIn('(rvn_vsl_cache_vslLeapfrogStream, *stream, rvn::vsl::read_low32(k), seed);', src)
+        self.assertIn('(rvn_vsl_cache_vslLeapfrogStream, stream, k, &seed);', src)
+
+
+class StreamsRefused(unittest.TestCase):
+    CASES = [
+        ('[streams.def]\nvslFoo -> k: s:X\n', 2, 's: kind X'),
+        ('[streams.def]\nvslFoo k: s:H\n', 2, 'record head: name -> kernel'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  check: stream s\n', 3, 'check: stream POSITION'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  check: if 1 3 s\n', 3, 'check: stream POSITION'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  kernel: s\n  kernel: s\n', 4, 'one kernel:'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  tests: s\n', 3, 'one kernel:'),
+        ('[streams.def]\nvslFoo -> k: s:H\nvslFoo -> k: s:H\n', 3, 'vslFoo twice'),
+        ('[streams.def]\n[streams.def]\n', 2, 'streams.def twice'),
+        ('[rng.def]\n', 1, "the family's tables are"),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vsl')
+
+
 class DftFortran(unittest.TestCase):
     RECORDS = (
         '[fortran.def]\n'

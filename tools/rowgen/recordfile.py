@@ -69,6 +69,34 @@ def table_line(text, known, seen, where, err):
     return table
 
 
+def table_records(path, known, err, head, clause, record=None):
+    """The records of a family's file of several tables (known): each
+    record line becomes a record of its table (a FamilyRecord, or the
+    family's subclass given as record), read by head(rec,
+    line); each indented line after it is a clause, read by clause(rec,
+    text) with rec.at on the clause's line. Returns the tables and the
+    records, each in file order."""
+    records, tables, table, rec = [], [], None, None
+    for no, line, comment in record_lines(path):
+        t = table_line(line, known, tables, f'{path}:{no}', err)
+        if t:
+            table, rec = t, None
+            continue
+        if line[0].isspace():
+            if rec is None:
+                raise err(f'{path}:{no}: continuation without a record')
+            rec.at = no
+            clause(rec, line.strip())
+            rec.at = rec.line
+            continue
+        if table is None:
+            raise err(f'{path}:{no}: record before the [table]')
+        rec = (record or FamilyRecord)(path, no, comment, err, table)
+        head(rec, line)
+        records.append(rec)
+    return tables, records
+
+
 def template_precisions(rec, template, precisions, letters):
     """The precisions of a record head: those in braces for a template with
     ?, [''] for a plain name with {-}; each one of letters."""

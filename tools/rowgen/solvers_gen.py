@@ -34,7 +34,7 @@ The record format is described in docs/routine-records.md.
 """
 import os
 
-from recordfile import FamilyRecord, record_head, record_lines, table_line, write_if_changed
+from recordfile import record_head, table_records, write_if_changed
 
 # The tables the records give, each with the prefix of its core entries and
 # the name set of its entries.
@@ -50,33 +50,20 @@ HOOKS = {'NOHOOK': 'NONE', 'PROGRESS_ONLY': 'P', 'PIVOT': 'XPP'}
 
 
 def parse(path, rowgen, kinds, results):
-    err = rowgen.RecordError
-    records, tables, table, rec = [], [], None, None
-    for no, line, comment in record_lines(path):
-        t = table_line(line, TABLES, tables, f'{path}:{no}', err)
-        if t:
-            table, rec = t, None
-            continue
-        if line[0].isspace():
-            if rec is None:
-                raise err(f'{path}:{no}: continuation without a record')
-            rec.at = no
-            key, _, val = line.strip().partition(':')
-            key, val = key.strip(), val.strip()
-            if key == 'tail' and val == 'one':
-                rec.tail = 'ONE'
-            elif key == 'upper':
-                # an upper-case name that keeps a letter group in lower case
-                if rec.precisions != [''] or val.upper() != rec.template.upper() or val == val.upper():
-                    raise rec.err(f'upper: {val} is not the name {rec.template} with a group kept in lower case')
-                rec.upper = val
-            else:
-                raise rec.err('unknown clause ' + line.strip() + ' (a solver record has tail: one, upper: NAME)')
-            rec.at = rec.line
-            continue
-        if table is None:
-            raise err(f'{path}:{no}: record before the [table]')
-        rec = FamilyRecord(path, no, comment, err, table)
+    def clause(rec, text):
+        key, _, val = text.partition(':')
+        key, val = key.strip(), val.strip()
+        if key == 'tail' and val == 'one':
+            rec.tail = 'ONE'
+        elif key == 'upper':
+            # an upper-case name that keeps a letter group in lower case
+            if rec.precisions != [''] or val.upper() != rec.template.upper() or val == val.upper():
+                raise rec.err(f'upper: {val} is not the name {rec.template} with a group kept in lower case')
+            rec.upper = val
+        else:
+            raise rec.err('unknown clause ' + text + ' (a solver record has tail: one, upper: NAME)')
+
+    def head(rec, line):
         rec.tail, rec.upper = 'NONE', None
         (rec.result, rec.hooks), argtext = record_head(rec, line, 2, 'template {precisions} result hooks: arguments',
                                                        rowgen.PRECISIONS)
@@ -97,8 +84,8 @@ def parse(path, rowgen, kinds, results):
                 k = kind_of(a, p, rowgen)
                 if k not in kinds:
                     raise rec.err(f'{a.name}: kind {k}')
-        records.append(rec)
-    return tables, records
+
+    return table_records(path, TABLES, rowgen.RecordError, head, clause)
 
 
 def kind_of(a, p, rowgen):

@@ -46,7 +46,7 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
-from recordfile import FamilyRecord, record_head, record_lines, table_line, write_if_changed
+from recordfile import FamilyRecord, record_head, table_records, write_if_changed
 
 PRECISIONS = 'sdcz'
 # The element kind of each precision; E stands for it, E! for its written
@@ -108,41 +108,27 @@ class Record(FamilyRecord):
 
 
 def parse(path, rowgen, kinds):
-    err = rowgen.RecordError
-    records, tables, table = [], [], None
-    rec = None
-    for no, line, comment in record_lines(path):
-        s = line.strip()
-        t = table_line(s, TABLES, tables, f'{path}:{no}', err)
-        if t:
-            table, rec = t, None
-            continue
-        if line[0].isspace():
-            if rec is None:
-                raise err(f'{path}:{no}: continuation without a record')
-            rec.at = no
-            key, _, val = s.partition(':')
-            kw, val = key.split(), val.strip()
-            if rec.table == 'ie.def':
-                if kw[0] == 'check':
-                    raise rec.err('an inspector-executor entry checks nothing: its core does')
-                raise rec.err('unknown clause ' + key)
-            precs = set(kw[1:]) or set(rec.precisions)
-            if not precs <= set(rec.precisions):
-                raise rec.err(f'{key}: a precision the record does not give')
+    def clause(rec, s):
+        key, _, val = s.partition(':')
+        kw, val = key.split(), val.strip()
+        if rec.table == 'ie.def':
             if kw[0] == 'check':
-                rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
-            elif kw[0] == 'literal' and val == 'lower':
-                rec.lower |= precs
-            elif kw[0] == 'report' and val == 'muted':
-                rec.muted |= precs
-            else:
-                raise rec.err('unknown clause ' + key)
-            rec.at = rec.line
-            continue
-        if table is None:
-            raise err(f'{path}:{no}: record before the [table]')
-        rec = Record(path, no, comment, err, table)
+                raise rec.err('an inspector-executor entry checks nothing: its core does')
+            raise rec.err('unknown clause ' + key)
+        precs = set(kw[1:]) or set(rec.precisions)
+        if not precs <= set(rec.precisions):
+            raise rec.err(f'{key}: a precision the record does not give')
+        if kw[0] == 'check':
+            rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
+        elif kw[0] == 'literal' and val == 'lower':
+            rec.lower |= precs
+        elif kw[0] == 'report' and val == 'muted':
+            rec.muted |= precs
+        else:
+            raise rec.err('unknown clause ' + key)
+
+    def head(rec, line):
+        table = rec.table
         usage = 'template {precisions}: arguments'
         if table == 'classic.def' and '?' not in line.partition(':')[0]:
             raise rec.err('record head: ' + usage)
@@ -162,8 +148,8 @@ def parse(path, rowgen, kinds):
                 raise rec.err(f'{a.name}: kind {a.kind}')
             if a.written and a.kind not in WRITTEN:
                 raise rec.err(f'{a.name}: a {a.kind} argument is only read')
-        records.append(rec)
-    return tables, records
+
+    return table_records(path, TABLES, rowgen.RecordError, head, clause, Record)
 
 
 def ie_arg(rec, a, kinds):

@@ -1,0 +1,152 @@
+"""Data-fitting records (datafitting/routines.rows) to the family's code.
+
+Called by rowgen.py for the datafitting family. The records:
+
+    task dfdNewTask1D: task:HP nx:N x:AC xhint:N0 ny:N0 y:AC yhint:N0 + width
+    order 2 LinearSpline1D
+    cubic 0 DefaultCubicSpline1D cond:2
+    hand dfdConstruct1D
+
+It writes, under the output directory:
+
+  datafitting/entries.cpp   every task entry in its three names (the C
+                            name, then the name set VSL_F of
+                            include/rvn/names.h) as plain extern "C"
+                            definitions, each after a #line back to its
+                            record: one untraced row type per routine
+                            (service/frame.hpp) whose core calls the kernel
+                            through the name variant's own cache
+                            (vsl/frame.hpp);
+  datafitting/splines.def   the spline kernels' rows (RVN_DF_ORDER,
+                            RVN_DF_CUBIC), which datafitting/compute.cpp
+                            reads;
+  datafitting/declarations.h, datafitting/exports.list
+                            the task entries' declarations, which
+                            include/rvn_df.h includes (the evaluation
+                            entries it declares by hand), and every
+                            exported name (rowgen.write_public).
+"""
+import os
+import re
+
+from recordfile import write_if_changed
+
+# Each argument kind: its C-convention type, its Fortran-convention type
+# and how a Fortran-convention name reads its value.
+KINDS = {
+    'H': ('void *', 'void *const *', '*{}'),
+    'HP': ('void **', 'void **', '{}'),
+    'N': ('rvn_int', 'const rvn_int *', '*{}'),
+    'N0': ('rvn_int', 'const rvn_int *', '({0} ? *{0} : 0)'),
+    'A': ('void *', 'void *', '{}'),
+    'AC': ('const void *', 'const void *', '{}'),
+}
+KERNEL_PREFIX = 'rvn_df_kernel_'
+
+
+def task_head(rec, line, rowgen):
+    body = line[len('task'):]
+    width = body.rstrip().endswith('+ width')
+    if width:
+        body = body.rstrip()[:-len('+ width')]
+    (rec.template,) = rowgen.named_head(rec, body, r'(df\w+)', 'task name: arguments [+ width]', KINDS)
+    rec.width = width
+
+
+def head(rec, line, rowgen):
+    word = line.split(None, 1)[0]
+    rec.shape = word
+    if word == 'task':
+        task_head(rec, line, rowgen)
+        return
+    words = line.split()
+    if word == 'order' and len(words) == 3 and words[1].isdigit():
+        rec.order, rec.kernel = words[1], words[2]
+    elif word == 'cubic' and len(words) in (3, 4) and words[1].isdigit():
+        rec.type, rec.kernel = words[1], words[2]
+        rec.cond = None
+        if len(words) == 4:
+            m = re.fullmatch(r'cond:(\d+)', words[3])
+            if not m:
+                raise rec.err('cubic type kernel [cond:T]')
+            rec.cond = m.group(1)
+    elif word == 'hand' and len(words) == 2 and re.fullmatch(r'df\w+', words[1]):
+        rec.template = words[1]
+    else:
+        raise rec.err('record: task name: arguments [+ width] | order N kernel | cubic type kernel [cond:T] | hand name')
+
+
+def parse(path, rowgen):
+    return rowgen.clauseless_records(path, lambda rec, line: head(rec, line, rowgen), rowgen.RecordError)
+
+
+def names(rec, f_names):
+    M = rec.template
+    return [M] + [n(M.lower(), M.upper()) for n in f_names]
+
+
+def task_source(rec, line, f_names, rowgen):
+    M = rec.template
+    row = 'rvn_dfrow_' + M
+    body = 'rvn_df_body_' + M
+    kernel = KERNEL_PREFIX + M[2:]
+    params = ', '.join(rowgen.c_param(KINDS[a.kind][0], a.name) for a in rec.args)
+    args = ', '.join(a.name for a in rec.args)
+    kargs = args + (', int32_t{1}' if rec.width else '')
+    f_params = ', '.join(rowgen.c_param(KINDS[a.kind][1], a.name) for a in rec.args)
+    f_values = ', '.join(KINDS[a.kind][2].format(a.name) for a in rec.args)
+    cache = '  static constinit rvn::vsl::Cache cache_{nullptr};'
+    out = [line, 'namespace {', f'struct {row} {{', '  using result = int32_t;',
+           '  static constexpr rvn::Hook hook = rvn::Hook::none;',
+           f'  [[gnu::always_inline]] static bool screen(int32_t&, rvn::vsl::Cache*, {params}) {{ return true; }}',
+           f'  [[gnu::always_inline]] static int32_t core(rvn::vsl::Cache* cache_, {params}) {{', line,
+           f'    return rvn::vsl::call(*cache_, "{kernel}", {kargs});', '  }', '};',
+           f'inline int32_t {body}(rvn::vsl::Cache& cache_, {params}) {{',
+           f'  return rvn::enter<{row}>(rvn::Untraced{{}}, &cache_, {args});', '}', '}  // namespace',
+           line, f'extern "C" RVN_EXPORT int32_t {M}({params}) {{', cache, f'  return {body}(cache_, {args});', '}']
+    for name in names(rec, f_names)[1:]:
+        out += [line, f'extern "C" RVN_EXPORT int32_t {name}({f_params}) {{', cache,
+                f'  return {body}(cache_, {f_values});', '}']
+    return out
+
+
+def generate(root, out, rowgen):
+    records, rows_path, _, (f_names,) = rowgen.own_family(root, 'datafitting', parse, 'VSL_F')
+    seen = set()
+    for rec in records:
+        key = getattr(rec, 'template', None) or (rec.shape, getattr(rec, 'order', None) or rec.type)
+        if key in seen:
+            raise rec.err(f'{key} twice')
+        seen.add(key)
+    tasks = [r for r in records if r.shape == 'task']
+    gen = rowgen.generated_by('datafitting')
+
+    exports = [n for r in records if r.shape in ('task', 'hand') for n in names(r, f_names)]
+    decls = []
+    for rec in tasks:
+        c_name, *f = names(rec, f_names)
+        decls.append(rowgen.declaration('int32_t', c_name, [rowgen.c_param(KINDS[a.kind][0], a.name) for a in rec.args]))
+        decls += [rowgen.declaration('int32_t', n, [rowgen.c_param(KINDS[a.kind][1], a.name) for a in rec.args]) for n in f]
+    rowgen.write_public(out, 'datafitting', decls, exports)
+
+    src = [f'// {gen}', '#include "vsl/frame.hpp"', '']
+    for rec in tasks:
+        src += task_source(rec, rowgen.line_directive(rec, rows_path), f_names, rowgen)
+    write_if_changed(os.path.join(out, 'datafitting', 'entries.cpp'), '\n'.join(src) + '\n')
+
+    tab = [f'/* {gen} */', '/* Spline construction kernels by order and type.',
+           '     RVN_DF_ORDER(order, kernel suffix): orders 2 and 3 (order 3 only for',
+           '       types 0 and 1).',
+           '     RVN_DF_CUBIC(type, kernel suffix, condition check): the cubic types; the',
+           '       check NONE, or COND(type) for the types that need condition values',
+           '       and the condition type given. */', '#ifdef RVN_DF_ORDER']
+    for rec in records:
+        if rec.shape == 'order':
+            tab += [rowgen.line_directive(rec, rows_path), f'RVN_DF_ORDER({rec.order}, {rec.kernel})']
+    tab += ['#endif', '#ifdef RVN_DF_CUBIC']
+    for rec in records:
+        if rec.shape == 'cubic':
+            check = f'COND({rec.cond})' if rec.cond else 'NONE'
+            tab += [rowgen.line_directive(rec, rows_path), f'RVN_DF_CUBIC({rec.type}, {rec.kernel}, {check})']
+    tab.append('#endif')
+    write_if_changed(os.path.join(out, 'datafitting', 'splines.def'), '\n'.join(tab) + '\n')
