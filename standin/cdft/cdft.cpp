@@ -51,6 +51,7 @@
 #include <new>
 #include <vector>
 
+#include "dft/fftw_traits.hpp"
 #include "rvn/core/dft.h"
 
 extern "C" {
@@ -72,63 +73,15 @@ constexpr rvn_int kChunk = rvn_int{1} << 28;
 
 std::mutex g_planner;  // FFTW's planner is not reentrant
 
+using rvn::standin::Fftw;
+
+// The MPI type of a precision's complex values.
 template <class R>
-struct Fftw;
+MPI_Datatype complex_type();
 template <>
-struct Fftw<double> {
-  using plan = fftw_plan;
-  using dim = fftw_iodim64;
-  static plan dft(int r, const dim* d, int h, const dim* hd, void* in, void* out, int sign) {
-    return fftw_plan_guru64_dft(r, d, h, hd, static_cast<fftw_complex*>(in), static_cast<fftw_complex*>(out), sign, kFlags);
-  }
-  static plan r2c(int r, const dim* d, int h, const dim* hd, void* in, void* out) {
-    return fftw_plan_guru64_dft_r2c(r, d, h, hd, static_cast<double*>(in), static_cast<fftw_complex*>(out), kFlags);
-  }
-  static plan c2r(int r, const dim* d, int h, const dim* hd, void* in, void* out) {
-    return fftw_plan_guru64_dft_c2r(r, d, h, hd, static_cast<fftw_complex*>(in), static_cast<double*>(out), kFlags);
-  }
-  static void run_dft(void* p, void* in, void* out) {
-    fftw_execute_dft(static_cast<plan>(p), static_cast<fftw_complex*>(in), static_cast<fftw_complex*>(out));
-  }
-  static void run_r2c(void* p, void* in, void* out) {
-    fftw_execute_dft_r2c(static_cast<plan>(p), static_cast<double*>(in), static_cast<fftw_complex*>(out));
-  }
-  static void run_c2r(void* p, void* in, void* out) {
-    fftw_execute_dft_c2r(static_cast<plan>(p), static_cast<fftw_complex*>(in), static_cast<double*>(out));
-  }
-  static void destroy(void* p) { fftw_destroy_plan(static_cast<plan>(p)); }
-  static void* alloc(size_t n) { return fftw_malloc(n); }
-  static void release(void* p) { fftw_free(p); }
-  static MPI_Datatype type() { return MPI_C_DOUBLE_COMPLEX; }
-};
+MPI_Datatype complex_type<double>() { return MPI_C_DOUBLE_COMPLEX; }
 template <>
-struct Fftw<float> {
-  using plan = fftwf_plan;
-  using dim = fftwf_iodim64;
-  static plan dft(int r, const dim* d, int h, const dim* hd, void* in, void* out, int sign) {
-    return fftwf_plan_guru64_dft(r, d, h, hd, static_cast<fftwf_complex*>(in), static_cast<fftwf_complex*>(out), sign,
-                                 kFlags);
-  }
-  static plan r2c(int r, const dim* d, int h, const dim* hd, void* in, void* out) {
-    return fftwf_plan_guru64_dft_r2c(r, d, h, hd, static_cast<float*>(in), static_cast<fftwf_complex*>(out), kFlags);
-  }
-  static plan c2r(int r, const dim* d, int h, const dim* hd, void* in, void* out) {
-    return fftwf_plan_guru64_dft_c2r(r, d, h, hd, static_cast<fftwf_complex*>(in), static_cast<float*>(out), kFlags);
-  }
-  static void run_dft(void* p, void* in, void* out) {
-    fftwf_execute_dft(static_cast<plan>(p), static_cast<fftwf_complex*>(in), static_cast<fftwf_complex*>(out));
-  }
-  static void run_r2c(void* p, void* in, void* out) {
-    fftwf_execute_dft_r2c(static_cast<plan>(p), static_cast<float*>(in), static_cast<fftwf_complex*>(out));
-  }
-  static void run_c2r(void* p, void* in, void* out) {
-    fftwf_execute_dft_c2r(static_cast<plan>(p), static_cast<fftwf_complex*>(in), static_cast<float*>(out));
-  }
-  static void destroy(void* p) { fftwf_destroy_plan(static_cast<plan>(p)); }
-  static void* alloc(size_t n) { return fftwf_malloc(n); }
-  static void release(void* p) { fftwf_free(p); }
-  static MPI_Datatype type() { return MPI_C_FLOAT_COMPLEX; }
-};
+MPI_Datatype complex_type<float>() { return MPI_C_FLOAT_COMPLEX; }
 
 // Items 0 .. count - 1 dealt to processes in blocks of ceil(count / P).
 struct Blocks {
@@ -252,8 +205,8 @@ struct Engine {
       for (rvn_int done = 0, part = 0; done < count; done += kChunk, ++part) {
         const int n = static_cast<int>(std::min(kChunk, count - done));
         requests.emplace_back();
-        if (receive) MPI_Irecv(at + done, n, F::type(), peer, static_cast<int>(part), d->comm, &requests.back());
-        else MPI_Isend(at + done, n, F::type(), peer, static_cast<int>(part), d->comm, &requests.back());
+        if (receive) MPI_Irecv(at + done, n, complex_type<R>(), peer, static_cast<int>(part), d->comm, &requests.back());
+        else MPI_Isend(at + done, n, complex_type<R>(), peer, static_cast<int>(part), d->comm, &requests.back());
       }
     };
     for (int p = 0; p < P; ++p) if (p != me) post(recv + recv_at[p], recv_at[p + 1] - recv_at[p], p, true);
@@ -355,10 +308,10 @@ struct Engine {
         const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
         const rvn_int on_b = Blocks(second, P).length(me), on_a = Blocks(first, P).length(me);
         dim one = {static_cast<ptrdiff_t>(first), 1, 1}, many = {static_cast<ptrdiff_t>(on_b), first, first};
-        if (on_b > 0 && !(d->along_cols[dir] = F::dft(1, &one, 1, &many, b, b, sign))) return RVN_DFTI_INVALID_CONFIGURATION;
+        if (on_b > 0 && !(d->along_cols[dir] = F::dft(1, &one, 1, &many, b, b, sign, kFlags))) return RVN_DFTI_INVALID_CONFIGURATION;
         one = {static_cast<ptrdiff_t>(second), 1, 1};
         many = {static_cast<ptrdiff_t>(on_a), second, second};
-        if (on_a > 0 && !(d->along_rows[dir] = F::dft(1, &one, 1, &many, a, a, sign))) return RVN_DFTI_INVALID_CONFIGURATION;
+        if (on_a > 0 && !(d->along_rows[dir] = F::dft(1, &one, 1, &many, a, a, sign, kFlags))) return RVN_DFTI_INVALID_CONFIGURATION;
       }
       return 0;
     }
@@ -368,7 +321,7 @@ struct Engine {
     dim along = {static_cast<ptrdiff_t>(d->rows), in, in};
     dim batch[2] = {{static_cast<ptrdiff_t>(my_cols), d->rows * in, d->rows * in}, {in, 1, 1}};
     for (int dir = 0; dir < 2 && my_cols > 0; ++dir)
-      if (!(d->along_cols[dir] = F::dft(1, &along, 2, batch, b, b, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD)))
+      if (!(d->along_cols[dir] = F::dft(1, &along, 2, batch, b, b, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD, kFlags)))
         return RVN_DFTI_INVALID_CONFIGURATION;
     if (my_rows == 0) return 0;
     // Along the other dimensions: the rows of the caller's slab into A
@@ -390,14 +343,14 @@ struct Engine {
     dim rowsb = {static_cast<ptrdiff_t>(my_rows), real(d) ? rs : cs, cs};
     if (!real(d)) {
       for (int dir = 0; dir < 2; ++dir)
-        if (!(d->along_rows[dir] = F::dft(r, dims, 1, &rowsb, b, a, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD)))
+        if (!(d->along_rows[dir] = F::dft(r, dims, 1, &rowsb, b, a, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD, kFlags)))
           return RVN_DFTI_INVALID_CONFIGURATION;
       return 0;
     }
-    if (!(d->along_rows[0] = F::r2c(r, dims, 1, &rowsb, b, a))) return RVN_DFTI_INVALID_CONFIGURATION;
+    if (!(d->along_rows[0] = F::r2c(r, dims, 1, &rowsb, b, a, kFlags))) return RVN_DFTI_INVALID_CONFIGURATION;
     for (int k = 0; k < r; ++k) std::swap(dims[k].is, dims[k].os);
     std::swap(rowsb.is, rowsb.os);
-    if (!(d->along_rows[1] = F::c2r(r, dims, 1, &rowsb, a, b))) return RVN_DFTI_INVALID_CONFIGURATION;
+    if (!(d->along_rows[1] = F::c2r(r, dims, 1, &rowsb, a, b, kFlags))) return RVN_DFTI_INVALID_CONFIGURATION;
     return 0;
   }
 
@@ -409,12 +362,12 @@ struct Engine {
     C* b = static_cast<C*>(d->buffer[1]);
     const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
     transpose(d, in, b, first, second, 1, R(1));
-    if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
+    if (d->along_cols[dir]) F::exec_dft(d->along_cols[dir], b, b);
     const C* w = static_cast<const C*>(d->twiddle[dir]);
     const rvn_int count = Blocks(second, d->procs).length(d->me) * first;
     for (rvn_int i = 0; i < count; ++i) b[i] *= w[i];
     transpose(d, b, a, second, first, 1, R(1));
-    if (d->along_rows[dir]) F::run_dft(d->along_rows[dir], a, a);
+    if (d->along_rows[dir]) F::exec_dft(d->along_rows[dir], a, a);
     transpose(d, a, out, first, second, 1, s);
   }
 
@@ -444,16 +397,16 @@ struct Engine {
       return;
     }
     if (!real(d) || dir == 0) {
-      if (d->along_rows[dir]) (real(d) ? F::run_r2c : F::run_dft)(d->along_rows[dir], in, a);
+      if (d->along_rows[dir]) (real(d) ? F::exec_r2c : F::exec_dft)(d->along_rows[dir], in, a);
       transpose(d, a, b, d->rows, d->cols, d->inner, R(1));
-      if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
+      if (d->along_cols[dir]) F::exec_dft(d->along_cols[dir], b, b);
       transpose(d, b, static_cast<C*>(out), d->cols, d->rows, d->inner, s);
       return;
     }
     transpose(d, static_cast<const C*>(in), b, d->rows, d->cols, d->inner, R(1));
-    if (d->along_cols[dir]) F::run_dft(d->along_cols[dir], b, b);
+    if (d->along_cols[dir]) F::exec_dft(d->along_cols[dir], b, b);
     transpose(d, b, a, d->cols, d->rows, d->inner, R(1));
-    if (d->along_rows[dir]) F::run_c2r(d->along_rows[dir], a, out);
+    if (d->along_rows[dir]) F::exec_c2r(d->along_rows[dir], a, out);
     if (s == R(1)) return;
     R* v = static_cast<R*>(out);
     const rvn_int last = d->n[d->rank - 1], lines = d->in_count * (d->cols * d->inner / (last / 2 + 1));

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "dft/fftw_memory.hpp"
+#include "dft/fftw_traits.hpp"
 #include "export.hpp"
 #include "memory_limit.hpp"
 #include "rvn/core/dft.h"
@@ -72,68 +73,7 @@ const bool g_planner_thread_safe = [] {
 constexpr int kNameCapacity = 64;
 const char kVersion[] = "RVN Quarn stand-in core, Fourier transforms 1.0";
 
-template <class R>
-struct Fftw;
-template <>
-struct Fftw<double> {
-  using plan = fftw_plan;
-  using cpx = fftw_complex;
-  using dim = fftw_iodim64;
-  static plan dft(int r, const dim* d, int h, const dim* hd, cpx* in, cpx* out, int sign, unsigned f) {
-    return fftw_plan_guru64_dft(r, d, h, hd, in, out, sign, f);
-  }
-  static plan split(int r, const dim* d, int h, const dim* hd, double* ri, double* ii, double* ro, double* io, unsigned f) {
-    return fftw_plan_guru64_split_dft(r, d, h, hd, ri, ii, ro, io, f);
-  }
-  static plan r2c(int r, const dim* d, int h, const dim* hd, double* in, cpx* out, unsigned f) {
-    return fftw_plan_guru64_dft_r2c(r, d, h, hd, in, out, f);
-  }
-  static plan c2r(int r, const dim* d, int h, const dim* hd, cpx* in, double* out, unsigned f) {
-    return fftw_plan_guru64_dft_c2r(r, d, h, hd, in, out, f);
-  }
-  static void exec_dft(plan p, void* in, void* out) { fftw_execute_dft(p, static_cast<cpx*>(in), static_cast<cpx*>(out)); }
-  static void exec_split(plan p, void* ri, void* ii, void* ro, void* io) {
-    fftw_execute_split_dft(p, static_cast<double*>(ri), static_cast<double*>(ii), static_cast<double*>(ro),
-                           static_cast<double*>(io));
-  }
-  static void exec_r2c(plan p, void* in, void* out) { fftw_execute_dft_r2c(p, static_cast<double*>(in), static_cast<cpx*>(out)); }
-  static void exec_c2r(plan p, void* in, void* out) { fftw_execute_dft_c2r(p, static_cast<cpx*>(in), static_cast<double*>(out)); }
-  static void destroy(plan p) { if (p) fftw_destroy_plan(p); }
-  static void* alloc(size_t n) { return fftw_malloc(n); }
-  static void release(void* p) { fftw_free(p); }
-  static void threads(int n) { fftw_plan_with_nthreads(n); }
-  static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftw_alignment_of(static_cast<double*>(p))); }
-};
-template <>
-struct Fftw<float> {
-  using plan = fftwf_plan;
-  using cpx = fftwf_complex;
-  using dim = fftwf_iodim64;
-  static plan dft(int r, const dim* d, int h, const dim* hd, cpx* in, cpx* out, int sign, unsigned f) {
-    return fftwf_plan_guru64_dft(r, d, h, hd, in, out, sign, f);
-  }
-  static plan split(int r, const dim* d, int h, const dim* hd, float* ri, float* ii, float* ro, float* io, unsigned f) {
-    return fftwf_plan_guru64_split_dft(r, d, h, hd, ri, ii, ro, io, f);
-  }
-  static plan r2c(int r, const dim* d, int h, const dim* hd, float* in, cpx* out, unsigned f) {
-    return fftwf_plan_guru64_dft_r2c(r, d, h, hd, in, out, f);
-  }
-  static plan c2r(int r, const dim* d, int h, const dim* hd, cpx* in, float* out, unsigned f) {
-    return fftwf_plan_guru64_dft_c2r(r, d, h, hd, in, out, f);
-  }
-  static void exec_dft(plan p, void* in, void* out) { fftwf_execute_dft(p, static_cast<cpx*>(in), static_cast<cpx*>(out)); }
-  static void exec_split(plan p, void* ri, void* ii, void* ro, void* io) {
-    fftwf_execute_split_dft(p, static_cast<float*>(ri), static_cast<float*>(ii), static_cast<float*>(ro),
-                            static_cast<float*>(io));
-  }
-  static void exec_r2c(plan p, void* in, void* out) { fftwf_execute_dft_r2c(p, static_cast<float*>(in), static_cast<cpx*>(out)); }
-  static void exec_c2r(plan p, void* in, void* out) { fftwf_execute_dft_c2r(p, static_cast<cpx*>(in), static_cast<float*>(out)); }
-  static void destroy(plan p) { if (p) fftwf_destroy_plan(p); }
-  static void* alloc(size_t n) { return fftwf_malloc(n); }
-  static void release(void* p) { fftwf_free(p); }
-  static void threads(int n) { fftwf_plan_with_nthreads(n); }
-  static uintptr_t align(void* p) { return static_cast<uintptr_t>(fftwf_alignment_of(static_cast<float*>(p))); }
-};
+using rvn::standin::Fftw;
 
 // Which layout a direction has on each side.
 enum Side { COMPLEX_SIDE, REAL_SIDE };

@@ -1,0 +1,62 @@
+// FFTW's guru64 planners and new-array executions of each precision under
+// one set of names, for the core's descriptors and the cluster DFT: data
+// and plans pass as addresses, each call casts them to its precision's
+// types.
+#pragma once
+
+#include <fftw3.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace rvn::standin {
+
+template <class R>
+struct Fftw;
+
+#define RVN_FFTW_TRAITS(R, P)                                                                                      \
+  template <>                                                                                                      \
+  struct Fftw<R> {                                                                                                 \
+    using plan = P##plan;                                                                                          \
+    using cpx = P##complex;                                                                                        \
+    using dim = P##iodim64;                                                                                        \
+    static plan dft(int r, const dim* d, int h, const dim* hd, void* in, void* out, int sign, unsigned f) {       \
+      return P##plan_guru64_dft(r, d, h, hd, static_cast<cpx*>(in), static_cast<cpx*>(out), sign, f);            \
+    }                                                                                                              \
+    static plan split(int r, const dim* d, int h, const dim* hd, void* ri, void* ii, void* ro, void* io,          \
+                      unsigned f) {                                                                                \
+      return P##plan_guru64_split_dft(r, d, h, hd, static_cast<R*>(ri), static_cast<R*>(ii), static_cast<R*>(ro), \
+                                      static_cast<R*>(io), f);                                                     \
+    }                                                                                                              \
+    static plan r2c(int r, const dim* d, int h, const dim* hd, void* in, void* out, unsigned f) {                 \
+      return P##plan_guru64_dft_r2c(r, d, h, hd, static_cast<R*>(in), static_cast<cpx*>(out), f);                \
+    }                                                                                                              \
+    static plan c2r(int r, const dim* d, int h, const dim* hd, void* in, void* out, unsigned f) {                 \
+      return P##plan_guru64_dft_c2r(r, d, h, hd, static_cast<cpx*>(in), static_cast<R*>(out), f);                \
+    }                                                                                                              \
+    static void exec_dft(void* p, void* in, void* out) {                                                          \
+      P##execute_dft(static_cast<plan>(p), static_cast<cpx*>(in), static_cast<cpx*>(out));                       \
+    }                                                                                                              \
+    static void exec_split(void* p, void* ri, void* ii, void* ro, void* io) {                                     \
+      P##execute_split_dft(static_cast<plan>(p), static_cast<R*>(ri), static_cast<R*>(ii), static_cast<R*>(ro),  \
+                           static_cast<R*>(io));                                                                   \
+    }                                                                                                              \
+    static void exec_r2c(void* p, void* in, void* out) {                                                          \
+      P##execute_dft_r2c(static_cast<plan>(p), static_cast<R*>(in), static_cast<cpx*>(out));                     \
+    }                                                                                                              \
+    static void exec_c2r(void* p, void* in, void* out) {                                                          \
+      P##execute_dft_c2r(static_cast<plan>(p), static_cast<cpx*>(in), static_cast<R*>(out));                     \
+    }                                                                                                              \
+    static void destroy(void* p) {                                                                                 \
+      if (p) P##destroy_plan(static_cast<plan>(p));                                                                \
+    }                                                                                                              \
+    static void* alloc(size_t n) { return P##malloc(n); }                                                          \
+    static void release(void* p) { P##free(p); }                                                                   \
+    static void threads(int n) { P##plan_with_nthreads(n); }                                                       \
+    static uintptr_t align(void* p) { return static_cast<uintptr_t>(P##alignment_of(static_cast<R*>(p))); }        \
+  };
+RVN_FFTW_TRAITS(double, fftw_)
+RVN_FFTW_TRAITS(float, fftwf_)
+#undef RVN_FFTW_TRAITS
+
+}  // namespace rvn::standin
