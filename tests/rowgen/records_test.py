@@ -265,9 +265,49 @@ class Lapack(unittest.TestCase):
         self.assertIn('*info = -pos;\n    cdecl_xerbla("CGEQRF", &pos, 6);', src)
         for name in ('rvn_dgetrfnpi', 'rvn_dgetrfnpi_', 'RVN_DGETRFNPI', 'rvn_lapack__rvn_dgetrfnpi_'):
             self.assertIn(f'rvn_row_dgetrfnpi::result {name}(', src)
-        # the untraced row is left to the frame's macros
-        self.assertNotIn('zdtsvb(', src)
-        self.assertIn('#include "lapack/t.def"', src)
+        # the untraced rows are plain code too
+        self.assertNotIn('#include "lapack/t.def"', src)
+
+    def test_the_untraced_shapes_are_plain_definitions(self):
+        rc, err, out = run('[t.def]\n'
+                           '?dtsvb {z} void untraced: n b!@ge(ldb) info!\n'
+                           '  adapter32: yes\n'
+                           '  check: neg n\n'
+                           '?larfx {d} void untraced: side:C n c!@ge(ldc)\n'
+                           '?dttrsb {s} void adapter32: trans:C n:S32 b!:E ldb:S32 info!:S32\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 't.cpp', 'lapack')
+        self.assertNotIn('#include', src.split('\n', 3)[3])
+        # a checked untraced routine: its checker, the xerbla hook, the core
+        # with the hidden lengths of 1, every name declaring none
+        self.assertIn('extern "C" RVN_EXPORT int32_t rvn_lapack_ps_errchk_zdtsvb(', src)
+        self.assertIn('*info = -pos;\n    cdecl_xerbla("ZDTSVB", &pos, 6);', src)
+        self.assertIn('static constexpr rvn::Hook hook = RVN_HOOK_XERBLA;', src)
+        self.assertIn('return rvn_lapack_ps_errchk_zdtsvb(n, b, ldb, info) == 0;', src)
+        for name in ('zdtsvb', 'zdtsvb_', 'ZDTSVB', 'rvn_lapack__zdtsvb_'):
+            self.assertIn(f'rvn_psrow_zdtsvb::result {name}(const rvn_int * n, RVN_Complex16 * b, '
+                          'const rvn_int * ldb, rvn_int * info) {\n'
+                          '  return rvn::enter<rvn_psrow_zdtsvb>(rvn::Untraced{}, n, b, ldb, info);', src)
+        # its 32-bit adapter widens the integers and narrows the written ones
+        self.assertIn('int32_t zdtsvb_4dfl(const int32_t* n, RVN_Complex16 * b, const int32_t* ldb, int32_t* info) {\n'
+                      '  const rvn_int n_wide = *n;\n  const rvn_int ldb_wide = *ldb;\n  rvn_int info_wide = 0;\n'
+                      '  rvn::enter<rvn_psrow_zdtsvb>(rvn::Untraced{}, &n_wide, b, &ldb_wide, &info_wide);\n'
+                      '  *info = static_cast<int32_t>(info_wide);\n  return *info;\n}', src)
+        # a forwarder: no hook, no check, the caller's lengths handed on
+        self.assertIn('return rvn_lapack_ps_dlarfx(side, n, c, ldc, side_len);', src)
+        self.assertIn('rvn_psrow_dlarfx::result DLARFX(const char * side, const rvn_int * n, double * c, '
+                      'const rvn_int * ldc, int32_t side_len) {', src)
+        self.assertIn('static constexpr rvn::Hook hook = RVN_HOOK_NOHOOK;', src)
+        # an adapter of a traced routine reaches its core entry under a name
+        # bound to the entry's symbol, with the hidden length of its letter
+        self.assertIn('extern "C" void rvn_a32_core_sdttrsb(const char *, const rvn_int*, float *, const rvn_int*, '
+                      'rvn_int*, int32_t) __asm__("rvn_lapack_sdttrsb");', src)
+        self.assertIn('return rvn_a32_core_sdttrsb(trans, n, b, ldb, info, 1);', src)
+        self.assertIn('rvn::enter<rvn_a32row_sdttrsb>(rvn::Untraced{}, trans, &n_wide, b, &ldb_wide, &info_wide);',
+                      src)
+        # every definition sits on its record's line
+        for line in (2, 5, 6):
+            self.assertIn(f'#line {line} "lapack/routines.rows"', src)
 
     def test_the_header_declares_and_the_export_list_names_every_shape(self):
         decls, names, declared = public(self.out, 'lapack')
