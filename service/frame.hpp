@@ -1,6 +1,6 @@
 // The wrapper frame of every family, told once.
 //
-// A family's row becomes a row type (RVN_FRAME_ROW, or a generated one) that
+// A family's row becomes a row type, generated from its record, that
 // says what differs: the result kind, the hooks, the checker, the core
 // entry and, for a traced row, the timing rule and the trace line. Each
 // name variant of the row is an exported function that enters the one step
@@ -166,7 +166,8 @@ constexpr int32_t no_check(A...) {
   return 0;
 }
 
-// The step sequence. Row is a row type of RVN_FRAME_ROW.
+// The step sequence. Row is a row type: its result, hooks, checker and
+// core entry and, for a traced row, its timing rule and trace line.
 template <class Row, class... A>
 RVN_NOINLINE typename Row::result traced(ModeAddr& cache, int32_t first, A... a) {
   using R = typename Row::result;
@@ -224,9 +225,6 @@ template <class Row, class Mode, class... A>
 // count in rvn_groups.
 #define RVN_TVAL_GLETTER(n) rvn::trace_group_letter(n, rvn_groups)
 #define RVN_TVAL_GINT(n) rvn::trace_group_int(n, rvn_groups)
-#define RVN_TV_(k, n) RVN_PP_CAT(RVN_TVAL_, RVN_KTRACE(k))(n)
-// The trace values of a row, in argument order.
-#define RVN_TVALS(...) RVN_PP_FOR_EACH(RVN_TV_, RVN_PP_COMMA, __VA_ARGS__)
 
 // Per-variant statics: the read-only -1 and the cached mode address.
 #define RVN_MODE_CACHE(var)                       \
@@ -242,47 +240,3 @@ template <class Row, class Mode, class... A>
 #define RVN_HOOK_PROGRESS_ONLY rvn::Hook::progress_only
 #define RVN_HOOK_PIVOT rvn::Hook::pivot
 #define RVN_HOOK_DYNAMIC rvn::Hook::dynamic
-
-// The row type of a traced row.
-//   ID       the type's name
-//   R, TM, H the result kind, timing rule (NZ, M1, NZM1) and hooks (NOHOOK,
-//            XERBLA, PROGRESS)
-//   CHECK    the checker entry, or rvn::no_check
-//   CORE     the core entry
-//   EXTRA    (, arguments...) the checker and the core take after the
-//            declared ones and before the hidden lengths, or ()
-//   PRELUDE  (statements) that the trace formatting needs first, or ()
-//   FMT      the trace format literal
-#define RVN_FRAME_ROW(ID, R, TM, H, CHECK, CORE, EXTRA, PRELUDE, FMT, ...)                              \
-  namespace {                                                                                          \
-  struct ID {                                                                                          \
-    using result = RVN_RESULT(R);                                                                      \
-    static constexpr rvn::Timing timing = RVN_TIMING_##TM;                                             \
-    static constexpr rvn::Hook hook = RVN_HOOK_##H;                                                    \
-    [[gnu::always_inline]] static result core(RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                     \
-      return CORE(RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__)); \
-    }                                                                                                  \
-    [[gnu::always_inline]] static bool accepted(RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                    \
-      return CHECK(RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__)) == 0;             \
-    }                                                                                                  \
-    static void format(char* line, RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                                 \
-      RVN_PP_UNPACK PRELUDE rvn_serv_snprintf_s(line, rvn::kTraceBuffer, rvn::kTraceBuffer - 1, FMT,   \
-                                                RVN_TVALS(__VA_ARGS__));                                \
-    }                                                                                                  \
-  };                                                                                                   \
-  }
-
-// What a name variant of a row receives and hands to the frame: a result
-// buffer first (character functions), the declared arguments, the
-// caller's lengths of the strings last.
-#define RVN_FRAME_PARAMS(R, ...) RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_LPARAMS(__VA_ARGS__)
-#define RVN_FRAME_ARGS(R, ...) RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_LARGS(__VA_ARGS__)
-
-// One exported name variant of a row: ctx is (ID, R, (kind, argument)...).
-#define RVN_FRAME_VARIANT(name, ctx) RVN_FRAME_VARIANT_(name, RVN_PP_UNPACK ctx)
-#define RVN_FRAME_VARIANT_(name, ...) RVN_FRAME_VARIANT__(name, __VA_ARGS__)
-#define RVN_FRAME_VARIANT__(name, ID, R, ...)                                 \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_FRAME_PARAMS(R, __VA_ARGS__)) { \
-    RVN_MODE_CACHE(cache);                                                    \
-    return rvn::enter<ID>(cache, RVN_FRAME_ARGS(R, __VA_ARGS__));             \
-  }

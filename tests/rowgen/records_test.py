@@ -176,6 +176,56 @@ class Derived(unittest.TestCase):
         self.assertEqual(decls[3], 'double dnrm2(const rvn_int *n, const double *x, const rvn_int *incx);')
 
 
+    def test_batched_routines_and_dispatchers_are_plain_definitions(self):
+        rc, err, out = run(
+            '[t.def]\n'
+            '?gemm_batch {d} void NZ: transa_array:CG{N,T} m_array:IG lda_array:IG group_count group_size:IG\n'
+            '  groups: group_count\n'
+            '  check: glet transa_array; gneg m_array; gld lda_array m_array[i]; gneg group_size\n'
+            '  core: own\n'
+            '?axpy_direct {s} void: n x@vec(incx) flag\n'
+            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
+            '  direct3: (*m < 9)\n')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'wrappers.cpp')
+        self.assertNotIn('#include "blas/', src.split('\n', 3)[3])
+        # a batched routine: checker and core get a 64-bit 0 after the
+        # declared arguments, the trace reads the group count first
+        self.assertIn('extern "C" rvn_int rvn_blas_errchk_dgemm_batch(const char * transa_array, const rvn_int * m_array, '
+                      'const rvn_int * lda_array, const rvn_int * group_count, const rvn_int * group_size, int64_t, '
+                      'int32_t);', src)
+        self.assertIn('return rvn_blas_dgemm_batch(transa_array, m_array, lda_array, group_count, group_size, '
+                      'int64_t{0}, 1);', src)
+        self.assertIn('const rvn_int rvn_groups = rvn::trace_int(group_count); rvn_serv_snprintf_s(', src)
+        for name in ('dgemm_batch', 'dgemm_batch_', 'DGEMM_BATCH', 'rvn_blas__dgemm_batch'):
+            self.assertIn(f'rvn_row_dgemm_batch::result {name}(', src)
+        # its checker: the group count first, then each test over every group
+        chk = read(out, 'checkers.cpp')
+        self.assertIn('  const rvn_int groups = *group_count;\n  if (groups < 0) {\n    pos = 4;\n'
+                      '  } else if (groups == 0) {\n    return 0;\n  } else {\n'
+                      '    for (rvn_int i = 0; pos == 0 && i < groups; ++i)\n'
+                      '      if (!rvn::letter_in(&transa_array[i], "N", "T")) pos = 1;\n', chk)
+        self.assertIn('      if (lda_array[i] < rvn::max1(m_array[i])) pos = 3;\n', chk)
+        self.assertIn('      if (group_size[i] < 0) pos = 5;\n  }\n  if (pos != 0) {\n'
+                      '    cdecl_xerbla("DGEMM_BATCH ", &pos, 12);', chk)
+        # a dispatcher chooses the x-kernel or the regular entry under each
+        # name of its set; a level 3 one keeps the flag apart and hands on
+        # the hidden lengths
+        for name in ('saxpy_direct', 'saxpy_direct_', 'SAXPY_DIRECT'):
+            self.assertIn(f'extern "C" RVN_EXPORT RVN_RESULT(void) {name}(const rvn_int * n, const float * x, '
+                          'const rvn_int * incx, const rvn_int * flag) {\n'
+                          '  using entry = RVN_RESULT(void) (*)(const rvn_int *, const float *, const rvn_int *, '
+                          'const rvn_int *);\n'
+                          '  const entry chosen = (RVN_DIRECT_FLAG(flag) || *n <= 8) ? &rvn_blas_xsaxpy : '
+                          'rvn::entry_as<entry>(&rvn_blas_saxpy);\n  return chosen(n, x, incx, flag);\n}', src)
+        self.assertIn('ZGEMM_DIRECT(const char * transa, const rvn_int * m, const RVN_Complex16 * a, const rvn_int * lda, '
+                      'const void* flag) {\n  const decltype(&rvn_blas_xzgemm) chosen = (*m < 9) ? &rvn_blas_xzgemm : '
+                      '&rvn_blas_zgemm;\n  return chosen(transa, m, a, lda, 1);\n}', src)
+        for line in (2, 6, 8):
+            self.assertIn(f'#line {line} "blas/routines.rows"', src)
+
+
 @unittest.skipUnless(shutil.which('cmake') and shutil.which('cc'), 'needs cmake and a C compiler')
 class Published(unittest.TestCase):
     """The header users include and the version script, from a family's

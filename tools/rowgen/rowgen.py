@@ -12,7 +12,8 @@ and writes, under the output directory:
   <family>/*.cpp         the traced routines as plain definitions on
                          rvn::enter<Row>, one per name of the family's set,
                          and their argument checkers (BLAS: wrappers.cpp and
-                         checkers.cpp; LAPACK: one source per table, with
+                         checkers.cpp, with the batched routines and the
+                         direct dispatchers; LAPACK: one source per table, with
                          the table's untraced shapes, forwarders, checked
                          untraced routines and 32-bit adapters, as plain
                          code too);
@@ -962,6 +963,63 @@ def untraced_lapack_source(m, rows_path):
     return out + adapter32_source(m, rows_path, row)
 
 
+def batch_checker_source(m, rows_path):
+    """A batched checker: a negative group count is reported before
+    anything else and a count of 0 is accepted without reading any array;
+    each group test runs over every group (index i) before the next test
+    starts, and the first group that fails decides. The first failure is
+    reported under the padded xerbla name and the checker returns 1."""
+    rec = m.rec
+    names = [a.name for a in rec.args]
+    out = [line_directive(rec, rows_path),
+           f'extern "C" RVN_EXPORT rvn_int {m.fam.checker}{m.l}({params(m)}, int64_t{hidden_params(m)}) {{',
+           '  rvn_int pos = 0;', f'  const rvn_int groups = *{rec.groups};', '  if (groups < 0) {',
+           f'    pos = {names.index(rec.groups) + 1};', '  } else if (groups == 0) {', '    return 0;', '  } else {']
+    if rec.pre:
+        out.append('    ' + rec.pre)
+    for op, arg, expr in rec.checks:
+        if op[0] != 'g':
+            out += test_lines(rec, '    ', [(op, arg, expr)])[1 if rec.pre else 0:]
+            continue
+        pos = names.index(arg) + 1
+        a = rec.args[pos - 1]
+        cond = test_condition(op, f'{arg}[i]', expr, 'rvn::max1',
+                              lambda: f'!rvn::letter_in(&{arg}[i], ' + ', '.join(f'"{x}"' for x in a.letters) + ')')
+        out.append(f'    for (rvn_int i = 0; pos == 0 && i < groups; ++i)')
+        out.append(f'      if ({cond}) pos = {pos};')
+    out += ['  }', '  if (pos != 0) {', f'    cdecl_xerbla({m.xerbla}, &pos, {len(m.xerbla) - 2});', '    return 1;',
+            '  }', '  return 0;', '}']
+    return '\n'.join(out)
+
+
+def direct_source(m, rows_path):
+    """A direct dispatcher: no hook, check or trace; each name chooses the
+    core's x-kernel or its regular entry and continues there with its whole
+    argument list. A level 3 dispatcher (DIRECT3) keeps the flag apart:
+    the chosen entry gets the arguments before it and one hidden length per
+    option letter."""
+    rec = m.rec
+    base = m.l[:-len('_direct')]
+    reg, xk = m.fam.core + base, m.fam.core + 'x' + base
+    cond = rec.direct_of.get(m.p, rec.direct[1])
+    R = f'RVN_RESULT({m.result})'
+    line = line_directive(rec, rows_path)
+    out = []
+    for name in m.fam.direct_names:
+        out.append(line)
+        if m.kind == 'DIRECT':
+            types = ', '.join(m.kinds[k]['type'] for k, _ in m.args)
+            out += [f'extern "C" RVN_EXPORT {R} {name(m.l, m.U)}({params(m)}) {{',
+                    f'  using entry = {R} (*)({types});',
+                    f'  const entry chosen = {cond} ? &{xk} : rvn::entry_as<entry>(&{reg});',
+                    f'  return chosen({arg_names(m)});', '}']
+        else:
+            out += [f'extern "C" RVN_EXPORT {R} {name(m.l, m.U)}({params(m)}, const void* flag) {{',
+                    f'  const decltype(&{xk}) chosen = {cond} ? &{xk} : &{reg};',
+                    f'  return chosen({arg_names(m)}{hidden_args(m)});', '}']
+    return '\n'.join(out)
+
+
 # The size arguments of a workspace query: each follows the array whose
 # first element answers it.
 SIZE_NAMES = ('lwork', 'liwork', 'lrwork', 'tsize')
@@ -1218,10 +1276,14 @@ def generate(root, family, out):
         src = [chead, frame, '']
         chk = [chead, frame, '']
         for m in members:
-            if fam.traced(m.kind):
+            if fam.traced(m.kind) or m.kind == 'BATCH':
                 src.append(wrapper_source(m, rows_path))
+            elif m.kind in ('DIRECT', 'DIRECT3'):
+                src.append(direct_source(m, rows_path))
             if m.kind == 'CK':
                 chk.append(checker_source(m, rows_path))
+            elif m.kind == 'BATCH':
+                chk.append(batch_checker_source(m, rows_path))
         write_if_changed(os.path.join(out, family, 'wrappers.cpp'), '\n'.join(src) + '\n')
         write_if_changed(os.path.join(out, family, 'checkers.cpp'), '\n'.join(chk) + '\n')
         return
