@@ -1,6 +1,6 @@
 // The wrapper frame of every family, told once.
 //
-// A family's row becomes a row type (RVN_FRAME_ROW, RVN_UNTRACED_ROW) that
+// A family's row becomes a row type, generated from its record, that
 // says what differs: the result kind, the hooks, the checker, the core
 // entry and, for a traced row, the timing rule and the trace line. Each
 // name variant of the row is an exported function that enters the one step
@@ -166,7 +166,8 @@ constexpr int32_t no_check(A...) {
   return 0;
 }
 
-// The step sequence. Row is a row type of RVN_FRAME_ROW.
+// The step sequence. Row is a row type: its result, hooks, checker and
+// core entry and, for a traced row, its timing rule and trace line.
 template <class Row, class... A>
 RVN_NOINLINE typename Row::result traced(ModeAddr& cache, int32_t first, A... a) {
   using R = typename Row::result;
@@ -224,9 +225,6 @@ template <class Row, class Mode, class... A>
 // count in rvn_groups.
 #define RVN_TVAL_GLETTER(n) rvn::trace_group_letter(n, rvn_groups)
 #define RVN_TVAL_GINT(n) rvn::trace_group_int(n, rvn_groups)
-#define RVN_TV_(k, n) RVN_PP_CAT(RVN_TVAL_, RVN_KTRACE(k))(n)
-// The trace values of a row, in argument order.
-#define RVN_TVALS(...) RVN_PP_FOR_EACH(RVN_TV_, RVN_PP_COMMA, __VA_ARGS__)
 
 // Per-variant statics: the read-only -1 and the cached mode address.
 #define RVN_MODE_CACHE(var)                       \
@@ -242,137 +240,3 @@ template <class Row, class Mode, class... A>
 #define RVN_HOOK_PROGRESS_ONLY rvn::Hook::progress_only
 #define RVN_HOOK_PIVOT rvn::Hook::pivot
 #define RVN_HOOK_DYNAMIC rvn::Hook::dynamic
-
-// The row type of a traced row.
-//   ID       the type's name
-//   R, TM, H the result kind, timing rule (NZ, M1, NZM1) and hooks (NOHOOK,
-//            XERBLA, PROGRESS)
-//   CHECK    the checker entry, or rvn::no_check
-//   CORE     the core entry
-//   EXTRA    (, arguments...) the checker and the core take after the
-//            declared ones and before the hidden lengths, or ()
-//   PRELUDE  (statements) that the trace formatting needs first, or ()
-//   FMT      the trace format literal
-#define RVN_FRAME_ROW(ID, R, TM, H, CHECK, CORE, EXTRA, PRELUDE, FMT, ...)                              \
-  namespace {                                                                                          \
-  struct ID {                                                                                          \
-    using result = RVN_RESULT(R);                                                                      \
-    static constexpr rvn::Timing timing = RVN_TIMING_##TM;                                             \
-    static constexpr rvn::Hook hook = RVN_HOOK_##H;                                                    \
-    [[gnu::always_inline]] static result core(RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                     \
-      return CORE(RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__)); \
-    }                                                                                                  \
-    [[gnu::always_inline]] static bool accepted(RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                    \
-      return CHECK(RVN_ARGS(__VA_ARGS__) RVN_PP_UNPACK EXTRA RVN_HARGS(__VA_ARGS__)) == 0;             \
-    }                                                                                                  \
-    static void format(char* line, RVN_FRAME_PARAMS(R, __VA_ARGS__)) {                                 \
-      RVN_PP_UNPACK PRELUDE rvn_serv_snprintf_s(line, rvn::kTraceBuffer, rvn::kTraceBuffer - 1, FMT,   \
-                                                RVN_TVALS(__VA_ARGS__));                                \
-    }                                                                                                  \
-  };                                                                                                   \
-  }
-
-// What a name variant of a row receives and hands to the frame: a result
-// buffer first (character functions), the declared arguments, the
-// caller's lengths of the strings last.
-#define RVN_FRAME_PARAMS(R, ...) RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_LPARAMS(__VA_ARGS__)
-#define RVN_FRAME_ARGS(R, ...) RVN_RESULT_ARGS(R) RVN_ARGS(__VA_ARGS__) RVN_LARGS(__VA_ARGS__)
-
-// One exported name variant of a row: ctx is (ID, R, (kind, argument)...).
-#define RVN_FRAME_VARIANT(name, ctx) RVN_FRAME_VARIANT_(name, RVN_PP_UNPACK ctx)
-#define RVN_FRAME_VARIANT_(name, ...) RVN_FRAME_VARIANT__(name, __VA_ARGS__)
-#define RVN_FRAME_VARIANT__(name, ID, R, ...)                                 \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_FRAME_PARAMS(R, __VA_ARGS__)) { \
-    RVN_MODE_CACHE(cache);                                                    \
-    return rvn::enter<ID>(cache, RVN_FRAME_ARGS(R, __VA_ARGS__));             \
-  }
-
-// The row type of an untraced row: the checker (or rvn::no_check) and the
-// core entry receive what the name variant hands on, then TAIL: (, values)
-// such as the hidden lengths of 1, or ().
-#define RVN_UNTRACED_ROW(ID, R, H, CHECK, CORE, TAIL)                                      \
-  namespace {                                                                             \
-  struct ID {                                                                             \
-    using result = RVN_RESULT(R);                                                         \
-    static constexpr rvn::Hook hook = RVN_HOOK_##H;                                       \
-    template <class... A>                                                                 \
-    [[gnu::always_inline]] static result core(A... a) {                                   \
-      return CORE(a... RVN_PP_UNPACK TAIL);                                               \
-    }                                                                                     \
-    template <class... A>                                                                 \
-    [[gnu::always_inline]] static bool accepted(A... a) {                                 \
-      return CHECK(a... RVN_PP_UNPACK TAIL) == 0;                                         \
-    }                                                                                     \
-  };                                                                                      \
-  }
-
-// The hidden lengths a name variant of an untraced row receives and hands
-// on as they came (LENS = PASSED): one 32-bit length per option letter or
-// string. A caller that passes none (a C caller) leaves their values
-// unspecified, as for any Fortran routine called without them. LENS = NONE:
-// the variant declares none.
-#define RVN_PASSED_LEN_PARAM_0(n)
-#define RVN_PASSED_LEN_PARAM_1(n) , int32_t n##_len
-#define RVN_PASSED_LEN_PARAM_2(n) , int32_t n##_len
-#define RVN_PASSED_LEN_ARG_0(n)
-#define RVN_PASSED_LEN_ARG_1(n) , n##_len
-#define RVN_PASSED_LEN_ARG_2(n) , n##_len
-#define RVN_PASSED_LP_(k, n) RVN_PP_CAT(RVN_PASSED_LEN_PARAM_, RVN_KHIDDEN(k))(n)
-#define RVN_PASSED_LA_(k, n) RVN_PP_CAT(RVN_PASSED_LEN_ARG_, RVN_KHIDDEN(k))(n)
-#define RVN_LENS_PARAMS_PASSED(...) RVN_PP_FOR_EACH(RVN_PASSED_LP_, RVN_PP_NOTHING, __VA_ARGS__)
-#define RVN_LENS_ARGS_PASSED(...) RVN_PP_FOR_EACH(RVN_PASSED_LA_, RVN_PP_NOTHING, __VA_ARGS__)
-#define RVN_LENS_PARAMS_NONE(...)
-#define RVN_LENS_ARGS_NONE(...)
-
-// One exported name variant of an untraced row: ctx is
-// (ID, R, LENS, (kind, argument)...).
-#define RVN_UNTRACED_VARIANT(name, ctx) RVN_UNTRACED_VARIANT_(name, RVN_PP_UNPACK ctx)
-#define RVN_UNTRACED_VARIANT_(name, ...) RVN_UNTRACED_VARIANT__(name, __VA_ARGS__)
-#define RVN_UNTRACED_VARIANT__(name, ID, R, LENS, ...)                                                \
-  extern "C" RVN_EXPORT RVN_RESULT(R) name(RVN_PARAMS(__VA_ARGS__) RVN_LENS_PARAMS_##LENS(__VA_ARGS__)) { \
-    return rvn::enter<ID>(rvn::Untraced{}, RVN_ARGS(__VA_ARGS__) RVN_LENS_ARGS_##LENS(__VA_ARGS__));      \
-  }
-
-// A 32-bit integer adapter of a row, exported as <name>_4dfl: its 32-bit
-// integers (kinds S32 and I read, S32W and IW written) are widened into
-// API-integer temporaries, the row is entered untraced with the
-// temporaries in their places, and the written ones are narrowed back; it
-// returns the narrowed INFO. A written temporary starts at 0, so a core
-// that stores nothing reports success rather than whatever the stack held.
-#define RVN_A32_ISS32_S32 ~, 1
-#define RVN_A32_ISS32_I ~, 1
-#define RVN_A32_ISS32_S32W ~, 2
-#define RVN_A32_ISS32_IW ~, 2
-#define RVN_A32_SECOND_(a, b, ...) b
-#define RVN_A32_SECOND(...) RVN_A32_SECOND_(__VA_ARGS__)
-#define RVN_A32_CLASS(k) RVN_PP_CAT(RVN_A32_C, RVN_A32_SECOND(RVN_A32_ISS32_##k, 0, ~))
-// Per class (0 passed through, 1 read, 2 written): the adapter's parameter
-// type, the type the row receives, the temporary, the argument handed on
-// and the store back.
-#define RVN_A32_C0_PARAM(k) RVN_KTYPE(k)
-#define RVN_A32_C1_PARAM(k) const int32_t*
-#define RVN_A32_C2_PARAM(k) int32_t*
-#define RVN_A32_C0_PT(k) RVN_KTYPE(k)
-#define RVN_A32_C1_PT(k) const rvn_int*
-#define RVN_A32_C2_PT(k) rvn_int*
-#define RVN_A32_C0_TMP(n)
-#define RVN_A32_C1_TMP(n) const rvn_int n##_wide = *n;
-#define RVN_A32_C2_TMP(n) rvn_int n##_wide = 0;
-#define RVN_A32_C0_ARG(n) n
-#define RVN_A32_C1_ARG(n) &n##_wide
-#define RVN_A32_C2_ARG(n) &n##_wide
-#define RVN_A32_C0_BACK(n)
-#define RVN_A32_C1_BACK(n)
-#define RVN_A32_C2_BACK(n) *n = static_cast<int32_t>(n##_wide);
-#define RVN_A32_PARAM_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _PARAM)(k) n
-#define RVN_A32_PT_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _PT)(k)
-#define RVN_A32_TMP_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _TMP)(n)
-#define RVN_A32_ARG_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _ARG)(n)
-#define RVN_A32_BACK_(k, n) RVN_PP_CAT(RVN_A32_CLASS(k), _BACK)(n)
-#define RVN_ADAPTER32(l, ID, ...)                                                                  \
-  extern "C" RVN_EXPORT int32_t l##_4dfl(RVN_PP_FOR_EACH(RVN_A32_PARAM_, RVN_PP_COMMA, __VA_ARGS__)) { \
-    RVN_PP_FOR_EACH(RVN_A32_TMP_, RVN_PP_NOTHING, __VA_ARGS__)                                     \
-    rvn::enter<ID>(rvn::Untraced{}, RVN_PP_FOR_EACH(RVN_A32_ARG_, RVN_PP_COMMA, __VA_ARGS__));      \
-    RVN_PP_FOR_EACH(RVN_A32_BACK_, RVN_PP_NOTHING, __VA_ARGS__)                                    \
-    return *info;                                                                                  \
-  }

@@ -176,6 +176,56 @@ class Derived(unittest.TestCase):
         self.assertEqual(decls[3], 'double dnrm2(const rvn_int *n, const double *x, const rvn_int *incx);')
 
 
+    def test_batched_routines_and_dispatchers_are_plain_definitions(self):
+        rc, err, out = run(
+            '[t.def]\n'
+            '?gemm_batch {d} void NZ: transa_array:CG{N,T} m_array:IG lda_array:IG group_count group_size:IG\n'
+            '  groups: group_count\n'
+            '  check: glet transa_array; gneg m_array; gld lda_array m_array[i]; gneg group_size\n'
+            '  core: own\n'
+            '?axpy_direct {s} void: n x@vec(incx) flag\n'
+            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
+            '  direct3: (*m < 9)\n')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'wrappers.cpp')
+        self.assertNotIn('#include "blas/', src.split('\n', 3)[3])
+        # a batched routine: checker and core get a 64-bit 0 after the
+        # declared arguments, the trace reads the group count first
+        self.assertIn('extern "C" rvn_int rvn_blas_errchk_dgemm_batch(const char * transa_array, const rvn_int * m_array, '
+                      'const rvn_int * lda_array, const rvn_int * group_count, const rvn_int * group_size, int64_t, '
+                      'int32_t);', src)
+        self.assertIn('return rvn_blas_dgemm_batch(transa_array, m_array, lda_array, group_count, group_size, '
+                      'int64_t{0}, 1);', src)
+        self.assertIn('const rvn_int rvn_groups = rvn::trace_int(group_count); rvn_serv_snprintf_s(', src)
+        for name in ('dgemm_batch', 'dgemm_batch_', 'DGEMM_BATCH', 'rvn_blas__dgemm_batch'):
+            self.assertIn(f'rvn_row_dgemm_batch::result {name}(', src)
+        # its checker: the group count first, then each test over every group
+        chk = read(out, 'checkers.cpp')
+        self.assertIn('  const rvn_int groups = *group_count;\n  if (groups < 0) {\n    pos = 4;\n'
+                      '  } else if (groups == 0) {\n    return 0;\n  } else {\n'
+                      '    for (rvn_int i = 0; pos == 0 && i < groups; ++i)\n'
+                      '      if (!rvn::letter_in(&transa_array[i], "N", "T")) pos = 1;\n', chk)
+        self.assertIn('      if (lda_array[i] < rvn::max1(m_array[i])) pos = 3;\n', chk)
+        self.assertIn('      if (group_size[i] < 0) pos = 5;\n  }\n  if (pos != 0) {\n'
+                      '    cdecl_xerbla("DGEMM_BATCH ", &pos, 12);', chk)
+        # a dispatcher chooses the x-kernel or the regular entry under each
+        # name of its set; a level 3 one keeps the flag apart and hands on
+        # the hidden lengths
+        for name in ('saxpy_direct', 'saxpy_direct_', 'SAXPY_DIRECT'):
+            self.assertIn(f'extern "C" RVN_EXPORT RVN_RESULT(void) {name}(const rvn_int * n, const float * x, '
+                          'const rvn_int * incx, const rvn_int * flag) {\n'
+                          '  using entry = RVN_RESULT(void) (*)(const rvn_int *, const float *, const rvn_int *, '
+                          'const rvn_int *);\n'
+                          '  const entry chosen = (RVN_DIRECT_FLAG(flag) || *n <= 8) ? &rvn_blas_xsaxpy : '
+                          'rvn::entry_as<entry>(&rvn_blas_saxpy);\n  return chosen(n, x, incx, flag);\n}', src)
+        self.assertIn('ZGEMM_DIRECT(const char * transa, const rvn_int * m, const RVN_Complex16 * a, const rvn_int * lda, '
+                      'const void* flag) {\n  const decltype(&rvn_blas_xzgemm) chosen = (*m < 9) ? &rvn_blas_xzgemm : '
+                      '&rvn_blas_zgemm;\n  return chosen(transa, m, a, lda, 1);\n}', src)
+        for line in (2, 6, 8):
+            self.assertIn(f'#line {line} "blas/routines.rows"', src)
+
+
 @unittest.skipUnless(shutil.which('cmake') and shutil.which('cc'), 'needs cmake and a C compiler')
 class Published(unittest.TestCase):
     """The header users include and the version script, from a family's
@@ -265,9 +315,49 @@ class Lapack(unittest.TestCase):
         self.assertIn('*info = -pos;\n    cdecl_xerbla("CGEQRF", &pos, 6);', src)
         for name in ('rvn_dgetrfnpi', 'rvn_dgetrfnpi_', 'RVN_DGETRFNPI', 'rvn_lapack__rvn_dgetrfnpi_'):
             self.assertIn(f'rvn_row_dgetrfnpi::result {name}(', src)
-        # the untraced row is left to the frame's macros
-        self.assertNotIn('zdtsvb(', src)
-        self.assertIn('#include "lapack/t.def"', src)
+        # the untraced rows are plain code too
+        self.assertNotIn('#include "lapack/t.def"', src)
+
+    def test_the_untraced_shapes_are_plain_definitions(self):
+        rc, err, out = run('[t.def]\n'
+                           '?dtsvb {z} void untraced: n b!@ge(ldb) info!\n'
+                           '  adapter32: yes\n'
+                           '  check: neg n\n'
+                           '?larfx {d} void untraced: side:C n c!@ge(ldc)\n'
+                           '?dttrsb {s} void adapter32: trans:C n:S32 b!:E ldb:S32 info!:S32\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 't.cpp', 'lapack')
+        self.assertNotIn('#include', src.split('\n', 3)[3])
+        # a checked untraced routine: its checker, the xerbla hook, the core
+        # with the hidden lengths of 1, every name declaring none
+        self.assertIn('extern "C" RVN_EXPORT int32_t rvn_lapack_ps_errchk_zdtsvb(', src)
+        self.assertIn('*info = -pos;\n    cdecl_xerbla("ZDTSVB", &pos, 6);', src)
+        self.assertIn('static constexpr rvn::Hook hook = RVN_HOOK_XERBLA;', src)
+        self.assertIn('return rvn_lapack_ps_errchk_zdtsvb(n, b, ldb, info) == 0;', src)
+        for name in ('zdtsvb', 'zdtsvb_', 'ZDTSVB', 'rvn_lapack__zdtsvb_'):
+            self.assertIn(f'rvn_psrow_zdtsvb::result {name}(const rvn_int * n, RVN_Complex16 * b, '
+                          'const rvn_int * ldb, rvn_int * info) {\n'
+                          '  return rvn::enter<rvn_psrow_zdtsvb>(rvn::Untraced{}, n, b, ldb, info);', src)
+        # its 32-bit adapter widens the integers and narrows the written ones
+        self.assertIn('int32_t zdtsvb_4dfl(const int32_t* n, RVN_Complex16 * b, const int32_t* ldb, int32_t* info) {\n'
+                      '  const rvn_int n_wide = *n;\n  const rvn_int ldb_wide = *ldb;\n  rvn_int info_wide = 0;\n'
+                      '  rvn::enter<rvn_psrow_zdtsvb>(rvn::Untraced{}, &n_wide, b, &ldb_wide, &info_wide);\n'
+                      '  *info = static_cast<int32_t>(info_wide);\n  return *info;\n}', src)
+        # a forwarder: no hook, no check, the caller's lengths handed on
+        self.assertIn('return rvn_lapack_ps_dlarfx(side, n, c, ldc, side_len);', src)
+        self.assertIn('rvn_psrow_dlarfx::result DLARFX(const char * side, const rvn_int * n, double * c, '
+                      'const rvn_int * ldc, int32_t side_len) {', src)
+        self.assertIn('static constexpr rvn::Hook hook = RVN_HOOK_NOHOOK;', src)
+        # an adapter of a traced routine reaches its core entry under a name
+        # bound to the entry's symbol, with the hidden length of its letter
+        self.assertIn('extern "C" void rvn_a32_core_sdttrsb(const char *, const rvn_int*, float *, const rvn_int*, '
+                      'rvn_int*, int32_t) __asm__("rvn_lapack_sdttrsb");', src)
+        self.assertIn('return rvn_a32_core_sdttrsb(trans, n, b, ldb, info, 1);', src)
+        self.assertIn('rvn::enter<rvn_a32row_sdttrsb>(rvn::Untraced{}, trans, &n_wide, b, &ldb_wide, &info_wide);',
+                      src)
+        # every definition sits on its record's line
+        for line in (2, 5, 6):
+            self.assertIn(f'#line {line} "lapack/routines.rows"', src)
 
     def test_the_header_declares_and_the_export_list_names_every_shape(self):
         decls, names, declared = public(self.out, 'lapack')

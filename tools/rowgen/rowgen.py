@@ -12,9 +12,11 @@ and writes, under the output directory:
   <family>/*.cpp         the traced routines as plain definitions on
                          rvn::enter<Row>, one per name of the family's set,
                          and their argument checkers (BLAS: wrappers.cpp and
-                         checkers.cpp; LAPACK: one source per table, which
-                         also expands the table's untraced shapes through
-                         the family frame's row macros);
+                         checkers.cpp, with the batched routines and the
+                         direct dispatchers; LAPACK: one source per table, with
+                         the table's untraced shapes, forwarders, checked
+                         untraced routines and 32-bit adapters, as plain
+                         code too);
   blas/openblas.def      the rows of the BLAS records whose core: clause
                          says the stand-in forwards them to OpenBLAS;
   lapack/core.def        the core stand-in's entry of every LAPACK routine,
@@ -766,8 +768,14 @@ def line_directive(rec, path):
 
 
 def wrapper_source(m, rows_path):
+    """A traced routine's row type and its names. A batched routine's
+    checker and core take a 64-bit 0 after the declared arguments; its trace
+    line reads the group count before the per-group fields."""
     rec = m.rec
-    checked = m.kind == 'CK'
+    batch = m.kind == 'BATCH'
+    checked = m.kind in ('CK', 'BATCH')
+    extra = ', int64_t{0}' if batch else ''
+    prelude = f'const rvn_int rvn_groups = rvn::trace_int({rec.groups}); ' if batch else ''
     P = params(m)
     A = arg_names(m)
     R = m.result
@@ -786,7 +794,8 @@ def wrapper_source(m, rows_path):
     out = [line_directive(rec, rows_path)]
     if checked and m.fam.name == 'blas':
         # the BLAS checkers are defined in checkers.cpp
-        out.append(f'extern "C" int32_t {check}({P}{hidden_params(m)});')
+        ret, xp = ('rvn_int', ', int64_t') if batch else ('int32_t', '')
+        out.append(f'extern "C" {ret} {check}({P}{xp}{hidden_params(m)});')
     out += [
         'namespace {',
         f'struct {row} {{',
@@ -794,13 +803,13 @@ def wrapper_source(m, rows_path):
         f'  static constexpr rvn::Timing timing = RVN_TIMING_{timing};',
         f'  static constexpr rvn::Hook hook = RVN_HOOK_{hook};',
         f'  [[gnu::always_inline]] static result core({frame_params}) {{',
-        f'    return {m.fam.core}{m.l}({lead_a}{A}{hidden_args(m)});',
+        f'    return {m.fam.core}{m.l}({lead_a}{A}{extra}{hidden_args(m)});',
         '  }',
         f'  [[gnu::always_inline]] static bool accepted({frame_params}) {{',
-        f'    return {check}({A}{hidden_args(m)}) == 0;',
+        f'    return {check}({A}{extra}{hidden_args(m)}) == 0;',
         '  }',
         f'  static void format(char* line, {frame_params}) {{',
-        f'    rvn_serv_snprintf_s(line, rvn::kTraceBuffer, rvn::kTraceBuffer - 1, {m.fmt()}, {tv});',
+        f'    {prelude}rvn_serv_snprintf_s(line, rvn::kTraceBuffer, rvn::kTraceBuffer - 1, {m.fmt()}, {tv});',
         '  }',
         '};',
         '}  // namespace',
@@ -835,15 +844,17 @@ def untraced_source(line, row, result, hook, core, check, params, args, names, r
     return out
 
 
-def checker_source(m, rows_path):
+def checker_source(m, rows_path, name=None):
     """BLAS: the first failure is reported under the padded xerbla name and
     the checker returns 1. LAPACK: INFO starts at 0; the first failure
     stores minus its position in INFO and is reported under the upper-case
-    name."""
+    name. The checker is named name (rvn_<family>_errchk_<name> by
+    default)."""
     rec = m.rec
     lapack = m.fam.name == 'lapack'
+    name = name or m.fam.checker + m.l
     out = [line_directive(rec, rows_path),
-           f'extern "C" RVN_EXPORT int32_t {m.fam.checker}{m.l}({params(m)}{hidden_params(m)}) {{',
+           f'extern "C" RVN_EXPORT int32_t {name}({params(m)}{hidden_params(m)}) {{',
            '  rvn_int pos = 0;']
     if lapack:
         out.append('  *info = 0;')
@@ -857,6 +868,155 @@ def checker_source(m, rows_path):
             '  }',
             '  return 0;',
             '}']
+    return '\n'.join(out)
+
+
+# The LAPACK untraced shapes. Their core entry is rvn_lapack_ps_<name>,
+# reached under the LAPACK name set; a 32-bit adapter's is the routine's
+# own core entry.
+
+def passed_len_params(m):
+    """A forwarder's names receive one 32-bit length per option letter or
+    string and hand it on as it came; a caller that passes none (a C
+    caller) leaves its value unspecified, as for any Fortran routine."""
+    return ''.join(f', int32_t {n}_len' for k, n in m.args if m.kinds[k]['hidden'])
+
+
+def passed_len_args(m):
+    return ''.join(f', {n}_len' for k, n in m.args if m.kinds[k]['hidden'])
+
+
+# The 32-bit integers of an adapter, read (S32, I) or written (S32W, IW).
+A32_READ = ('S32', 'I')
+A32_WRITTEN = ('S32W', 'IW')
+
+
+def a32_row_type(m, k):
+    """The type an adapter hands to the row in place of a 32-bit integer."""
+    if k in A32_READ:
+        return 'const rvn_int*'
+    if k in A32_WRITTEN:
+        return 'rvn_int*'
+    return m.kinds[k]['type']
+
+
+def adapter32_source(m, rows_path, row):
+    """<name>_4dfl: its 32-bit integers are widened into API-integer
+    temporaries, the row is entered untraced with the temporaries in their
+    places, and the written ones are narrowed back; it returns the narrowed
+    INFO. A written temporary starts at 0, so that a core that stores
+    nothing reports success rather than whatever the stack held."""
+    ps, tmps, args, back = [], [], [], []
+    for k, n in m.args:
+        if k in A32_READ:
+            ps.append(f'const int32_t* {n}')
+            tmps.append(f'  const rvn_int {n}_wide = *{n};')
+            args.append(f'&{n}_wide')
+        elif k in A32_WRITTEN:
+            ps.append(f'int32_t* {n}')
+            tmps.append(f'  rvn_int {n}_wide = 0;')
+            args.append(f'&{n}_wide')
+            back.append(f'  *{n} = static_cast<int32_t>({n}_wide);')
+        else:
+            ps.append(f'{m.kinds[k]["type"]} {n}')
+            args.append(n)
+    line = line_directive(m.rec, rows_path)
+    return [line, f'extern "C" RVN_EXPORT int32_t {m.l}_4dfl({", ".join(ps)}) {{', *tmps,
+            f'  rvn::enter<{row}>(rvn::Untraced{{}}, {", ".join(args)});', *back, '  return *info;', '}']
+
+
+def untraced_lapack_source(m, rows_path):
+    """A forwarder (PS: no hook, no check, the caller's hidden lengths
+    handed on), a checked untraced routine (PSCK: the xerbla hook, then the
+    checker rvn_lapack_ps_errchk_<name>, then the core, both with the
+    hidden lengths of 1, and with adapter32 its 32-bit adapter), a 32-bit
+    adapter of a traced routine (A32: the core entry with the widened
+    integers, no hook, no checker, no trace), or a checker whose routine's
+    wrappers come with another row (CHK)."""
+    line = line_directive(m.rec, rows_path)
+    if m.kind == 'CHK':
+        return [checker_source(m, rows_path)]
+    names = [name(m.l, m.U) for name in m.fam.names]
+    if m.kind == 'PS':
+        row = 'rvn_psrow_' + m.l
+        return untraced_source(line, row, 'void', 'NOHOOK', 'rvn_lapack_ps_' + m.l, 'rvn::no_check',
+                               params(m) + passed_len_params(m), arg_names(m) + passed_len_args(m), names)
+    if m.kind == 'PSCK':
+        row = 'rvn_psrow_' + m.l
+        check = 'rvn_lapack_ps_errchk_' + m.l
+        out = [checker_source(m, rows_path, check)]
+        out += untraced_source(line, row, 'void', 'XERBLA', 'rvn_lapack_ps_' + m.l, check, params(m),
+                               arg_names(m), names, tail=hidden_args(m))
+        if m.rec.adapter32:
+            out += adapter32_source(m, rows_path, row)
+        return out
+    # the core entry is reached under a name of the adapter's own, bound to
+    # the entry's symbol, so that the adapter needs no row of the routine in
+    # the same table; the call stays an interposable call by name
+    row = 'rvn_a32row_' + m.l
+    core = 'rvn_a32_core_' + m.l
+    row_params = ', '.join(f'{a32_row_type(m, k)} {n}' for k, n in m.args)
+    out = [line, f'extern "C" void {core}({", ".join(a32_row_type(m, k) for k, _ in m.args)}{hidden_params(m)}) '
+           f'__asm__("{m.fam.core}{m.l}");']
+    out += untraced_source(line, row, 'void', 'NOHOOK', core, 'rvn::no_check', row_params, arg_names(m), [],
+                           tail=hidden_args(m))
+    return out + adapter32_source(m, rows_path, row)
+
+
+def batch_checker_source(m, rows_path):
+    """A batched checker: a negative group count is reported before
+    anything else and a count of 0 is accepted without reading any array;
+    each group test runs over every group (index i) before the next test
+    starts, and the first group that fails decides. The first failure is
+    reported under the padded xerbla name and the checker returns 1."""
+    rec = m.rec
+    names = [a.name for a in rec.args]
+    out = [line_directive(rec, rows_path),
+           f'extern "C" RVN_EXPORT rvn_int {m.fam.checker}{m.l}({params(m)}, int64_t{hidden_params(m)}) {{',
+           '  rvn_int pos = 0;', f'  const rvn_int groups = *{rec.groups};', '  if (groups < 0) {',
+           f'    pos = {names.index(rec.groups) + 1};', '  } else if (groups == 0) {', '    return 0;', '  } else {']
+    if rec.pre:
+        out.append('    ' + rec.pre)
+    for op, arg, expr in rec.checks:
+        if op[0] != 'g':
+            out += test_lines(rec, '    ', [(op, arg, expr)])[1 if rec.pre else 0:]
+            continue
+        pos = names.index(arg) + 1
+        a = rec.args[pos - 1]
+        cond = test_condition(op, f'{arg}[i]', expr, 'rvn::max1',
+                              lambda: f'!rvn::letter_in(&{arg}[i], ' + ', '.join(f'"{x}"' for x in a.letters) + ')')
+        out.append(f'    for (rvn_int i = 0; pos == 0 && i < groups; ++i)')
+        out.append(f'      if ({cond}) pos = {pos};')
+    out += ['  }', '  if (pos != 0) {', f'    cdecl_xerbla({m.xerbla}, &pos, {len(m.xerbla) - 2});', '    return 1;',
+            '  }', '  return 0;', '}']
+    return '\n'.join(out)
+
+
+def direct_source(m, rows_path):
+    """A direct dispatcher: no hook, check or trace; each name chooses the
+    core's x-kernel or its regular entry and continues there with its whole
+    argument list. A level 3 dispatcher (DIRECT3) keeps the flag apart:
+    the chosen entry gets the arguments before it and one hidden length per
+    option letter."""
+    rec = m.rec
+    base = m.l[:-len('_direct')]
+    reg, xk = m.fam.core + base, m.fam.core + 'x' + base
+    cond = rec.direct_of.get(m.p, rec.direct[1])
+    R = f'RVN_RESULT({m.result})'
+    line = line_directive(rec, rows_path)
+    out = []
+    for name in m.fam.direct_names:
+        out.append(line)
+        if m.kind == 'DIRECT':
+            types = ', '.join(m.kinds[k]['type'] for k, _ in m.args)
+            out += [f'extern "C" RVN_EXPORT {R} {name(m.l, m.U)}({params(m)}) {{',
+                    f'  using entry = {R} (*)({types});',
+                    f'  const entry chosen = {cond} ? &{xk} : rvn::entry_as<entry>(&{reg});',
+                    f'  return chosen({arg_names(m)});', '}']
+        else:
+            out += [f'extern "C" RVN_EXPORT {R} {name(m.l, m.U)}({params(m)}, const void* flag) {{',
+                    f'  const decltype(&{xk}) chosen = {cond} ? &{xk} : &{reg};',
+                    f'  return chosen({arg_names(m)}{hidden_args(m)});', '}']
     return '\n'.join(out)
 
 
@@ -1116,18 +1276,21 @@ def generate(root, family, out):
         src = [chead, frame, '']
         chk = [chead, frame, '']
         for m in members:
-            if fam.traced(m.kind):
+            if fam.traced(m.kind) or m.kind == 'BATCH':
                 src.append(wrapper_source(m, rows_path))
+            elif m.kind in ('DIRECT', 'DIRECT3'):
+                src.append(direct_source(m, rows_path))
             if m.kind == 'CK':
                 chk.append(checker_source(m, rows_path))
+            elif m.kind == 'BATCH':
+                chk.append(batch_checker_source(m, rows_path))
         write_if_changed(os.path.join(out, family, 'wrappers.cpp'), '\n'.join(src) + '\n')
         write_if_changed(os.path.join(out, family, 'checkers.cpp'), '\n'.join(chk) + '\n')
         return
-    # one source per table: the traced routines and their checkers as plain
-    # code, then the table's other shapes through the frame's row macros
+    # one source per table: every routine and checker of the table as plain
+    # code, in record order
     for t in tables:
         src = [chead, frame, '']
-        others = False
         for m in members:
             if m.rec.table != t:
                 continue
@@ -1136,13 +1299,7 @@ def generate(root, family, out):
             if fam.traced(m.kind):
                 src.append(wrapper_source(m, rows_path))
             else:
-                others = True
-        if others:
-            src.append('')
-            src.append('// The untraced shapes of the table, by the row macros of the frame.')
-            for mac in ('RVN_LAPACK', 'RVN_LAPACK_CK', 'RVN_LAPACK_X'):
-                src.append(f'#define {mac}(...)')
-            src.append(f'#include "{family}/{t}"')
+                src += untraced_lapack_source(m, rows_path)
         write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
 
 
