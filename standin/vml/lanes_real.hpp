@@ -590,16 +590,20 @@ inline vf fdim_f(vf a, vf b) { return fdim_lanes(a, b); }
 // The neighbour of a toward b for normal operands (the kernel sends every
 // other operand, and every result that is not normal, to the element
 // kernel): b where the two are equal, else a's bits one up (away from
-// zero) or one down.
-template <class I, class V> inline V nextafter_lanes(V a, V b) {
-  const I away = (a < b) == (a > 0);
-  const V r = (V)((I)(a) + (away ? I{} + 1 : I{} - 1));
+// zero) or one down, counted in unsigned lanes, whose wrap (the lanes
+// the element kernel redoes) is defined.
+template <class U, class V> inline V nextafter_lanes(V a, V b) {
+  const auto away = (a < b) == (a > 0);
+  const V r = (V)((U)(a) + (away ? U{} + 1 : ~U{}));
   return a == b ? b : r;
 }
-inline vd nextafter_d(vd a, vd b) { return nextafter_lanes<vi>(a, b); }
+inline vd nextafter_d(vd a, vd b) {
+  using vud = unsigned long long __attribute__((vector_size(sizeof(vd))));
+  return nextafter_lanes<vud>(a, b);
+}
 inline vf nextafter_f(vf a, vf b) {
-  using vif = int __attribute__((vector_size(sizeof(vf))));
-  return nextafter_lanes<vif>(a, b);
+  using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
+  return nextafter_lanes<vuf>(a, b);
 }
 inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
 inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
