@@ -127,19 +127,13 @@ def record_head(rec, line, columns, usage, letters):
     return m.groups()[2:], argtext
 
 
-class GenericRecord:
-    """A precision-generic record of a family with a generation of its own:
-    where it is, the comment above it, and the line an error names (at: the
-    clause being read)."""
+class GenericRecord(FamilyRecord):
+    """A precision-generic record of a family with a generation of its own,
+    its precisions and arguments still to be read."""
 
-    def __init__(self, path, line, comment, err):
-        self.path, self.line, self.comment = path, line, comment
+    def __init__(self, path, line, comment, err, table=None):
+        super().__init__(path, line, comment, err, table)
         self.precisions, self.args = [], []
-        self.at = line
-        self._err = err
-
-    def err(self, msg):
-        return self._err(f'{self.path}:{self.at}: {msg}')
 
 
 class OneTable:
