@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -42,6 +43,32 @@ class Guarded {
   size_t count_;
   unsigned char* base_;
 };
+
+// A mapping of at least `bytes` bytes, whole pages, with an inaccessible
+// page on each side: what walks off either end faults at once. A call that
+// describes more than its cells (an order and a leading dimension near
+// 2^63) may step backwards from its array through offsets that wrap, and
+// would otherwise write into whatever mapping lies before it. Null when
+// nothing can be mapped; `mapped` is what munmap takes, from `base`.
+struct Fenced {
+  unsigned char* base = nullptr;
+  size_t mapped = 0;
+  unsigned char* start = nullptr;  // the first accessible byte
+  size_t bytes = 0;                // accessible bytes, whole pages
+};
+inline Fenced fenced(size_t bytes) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  Fenced f;
+  f.bytes = (std::max<size_t>(bytes, 1) + page - 1) / page * page;
+  f.mapped = f.bytes + 2 * page;
+  void* at = mmap(nullptr, f.mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED) return Fenced{};
+  f.base = static_cast<unsigned char*>(at);
+  mprotect(f.base, page, PROT_NONE);
+  mprotect(f.base + page + f.bytes, page, PROT_NONE);
+  f.start = f.base + page;
+  return f;
+}
 
 // Integers at and around the edges that checkers compare against.
 inline rvn_int draw_int(std::mt19937_64& g) {

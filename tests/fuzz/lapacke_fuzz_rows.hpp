@@ -21,6 +21,7 @@
 #undef RVN_LAPACKE  // the frame's own row expansion; the fuzz rows read the tables themselves
 #include "lapacke/shapes.hpp"
 #include "rvn/pp.h"
+#include "guarded.hpp"
 #include "row_arguments.hpp"
 
 namespace lkfuzz {
@@ -55,19 +56,15 @@ struct cell {
 };
 
 // Guarded arenas, one per argument name: kCellElements of the widest
-// element, then an inaccessible page.
+// element between two inaccessible pages.
 class arenas {
  public:
   unsigned char* cell_end(const std::string& name) {
     auto& a = map_[name];
     if (!a) {
-      const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-      const size_t bytes = (kCellElements * 16 + page - 1) / page * page;
-      a = static_cast<unsigned char*>(
-          mmap(nullptr, bytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-      mprotect(a + bytes, page, PROT_NONE);
-      a += bytes;
-      starts_[name] = a - bytes;
+      const fuzz::Fenced f = fuzz::fenced(kCellElements * 16);
+      starts_[name] = f.start;
+      a = f.start + f.bytes;
     }
     return a;
   }

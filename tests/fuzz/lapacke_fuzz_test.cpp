@@ -44,7 +44,8 @@ std::vector<frow>& frows() {
 }  // namespace lkfuzz
 
 // The layer's own blocks (transposed copies, work arrays) are mapped each
-// to end where an inaccessible page begins, as the arrays of a call are: a
+// to end where an inaccessible page begins, and fenced before too, as the
+// arrays of a call are: a
 // call that describes more than its cells, and writes past a copy of them,
 // then faults in that call (the caller's, and skipped) instead of damaging
 // the heap under the calls after it, and a call that fits its cells is held
@@ -60,13 +61,10 @@ extern "C" void* rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment) {
   const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : 16;
   if (bytes > (uint64_t{1} << 40) || align > page) return nullptr;
   const size_t used = std::max<size_t>(align, (bytes + align - 1) / align * align);
-  const size_t span = (used + page - 1) / page * page;
-  void* base = mmap(nullptr, span + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) return nullptr;
-  auto* at = static_cast<unsigned char*>(base);
-  mprotect(at + span, page, PROT_NONE);
-  void* block = at + span - used;
-  mapped_blocks()[block] = {base, span + page};
+  const fuzz::Fenced f = fuzz::fenced(used);
+  if (!f.base) return nullptr;
+  void* block = f.start + f.bytes - used;
+  mapped_blocks()[block] = {f.base, f.mapped};
   return block;
 }
 extern "C" void rvn_serv_iface_deallocate(void* block) {
@@ -127,6 +125,38 @@ void unlimit() {
 void abandoned(int sig) {
   if (sig == SIGALRM) _exit(rvt::kStartAfresh);
 }
+
+// A call that describes more than its cells may write wherever the offsets
+// it forms lead: an order and a leading dimension near 2^63 wrap to
+// addresses before its arrays, and pivots read from past a cell are any
+// rows at all. Whatever of the process it damages would be met by the
+// calls after it, so from the first call of a draw that does not fit, the
+// rest of the draw runs in a child of its own, which ends with it; the
+// draw's process waits and goes on with the next draw. Findings reach the
+// same pipe from either.
+class apart {
+ public:
+  // True in the draw's process once the child has ended (the draw is
+  // done there); false where the draw goes on.
+  bool done_elsewhere() {
+    if (child_) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return true;  // no child: the call is not made
+    if (pid == 0) {
+      child_ = true;
+      return false;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return true;
+  }
+  ~apart() {
+    if (child_) _exit(0);
+  }
+
+ private:
+  bool child_ = false;
+};
 
 rvn_int draw_size(std::mt19937_64& g) {
   static const rvn_int odd[] = {-1, -2, INT64_MIN, rvn_int{1} << 40, INT64_MAX, INT64_MAX - 1};
@@ -267,6 +297,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   fenv e;
   e.layout = layout;
   e.memory = &memory;
+  apart isolated;
   env defaults;
   defaults.routine = r.name.substr(1);
   for (const auto& l : r.letters)
@@ -323,6 +354,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
     if (!allocate()) return;
     const bool query_fits = fits(e, own_work, queried_sizes) && documented(r, e);
     if (!query_fits && fitting_only()) return;
+    if (!query_fits && isolated.done_elsewhere()) return;
     if (const int sig = sigsetjmp(g_fault, 1); sig != 0) {
       unlimit();
       if (query_fits) finding(std::string("fault (") + strsignal(sig) + ") in a workspace query that fits its cells");
@@ -350,6 +382,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   if (!allocate()) return;
   const bool fit = fits(e, own_work, queried_sizes) && documented(r, e);
   if (!fit && fitting_only()) return;
+  if (!fit && isolated.done_elsewhere()) return;
   snapshot before;
   before.take(e);
   if (const int sig = sigsetjmp(g_fault, 1); sig != 0) {
