@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "dft/fftw_memory.hpp"
+#include "dft/fftw_traits.hpp"
 #include "export.hpp"
 #include "rvn/core/conv.h"
 
@@ -208,30 +209,7 @@ struct Direct {
 };
 
 // ---------------------------------------------------------------- FFT
-// FFTW's entries of one precision: T the real type, P the name prefix.
-template <class T>
-struct Fft;
-#define RVN_FFT_ENTRIES(T, P)                                                                                  \
-  template <>                                                                                                \
-  struct Fft<T> {                                                                                            \
-    using cpx = P##complex;                                                                                  \
-    using plan = P##plan;                                                                                    \
-    static void* malloc(size_t b) { return P##malloc(b); }                                                   \
-    static void free(void* p) { P##free(p); }                                                                \
-    static void* r2c(int r, const int* n, T* in, cpx* out) { return P##plan_dft_r2c(r, n, in, out, FFTW_ESTIMATE); } \
-    static void* c2r(int r, const int* n, cpx* in, T* out) { return P##plan_dft_c2r(r, n, in, out, FFTW_ESTIMATE); } \
-    static void* dft(int r, const int* n, cpx* io, int sign) {                                               \
-      return P##plan_dft(r, n, io, io, sign, FFTW_ESTIMATE);                                                 \
-    }                                                                                                        \
-    static void run_r2c(void* p, T* in, cpx* out) { P##execute_dft_r2c(static_cast<plan>(p), in, out); }     \
-    static void run_c2r(void* p, cpx* in, T* out) { P##execute_dft_c2r(static_cast<plan>(p), in, out); }     \
-    static void run_dft(void* p, cpx* io) { P##execute_dft(static_cast<plan>(p), io, io); }                  \
-    static void destroy(void* p) { P##destroy_plan(static_cast<plan>(p)); }                                  \
-    static void threads(int n) { P##plan_with_nthreads(n); }                                                 \
-  };
-RVN_FFT_ENTRIES(double, fftw_)
-RVN_FFT_ENTRIES(float, fftwf_)
-#undef RVN_FFT_ENTRIES
+using ::rvn::standin::Fftw;
 
 void destroy_plans(Task* t) {
   std::lock_guard<std::mutex> lock(planning_lock());
@@ -239,12 +217,12 @@ void destroy_plans(Task* t) {
     Plans& p = t->plans[i];
     for (void* q : {p.forward, p.backward}) {
       if (!q) continue;
-      if (i == 0) Fft<float>::destroy(q); else Fft<double>::destroy(q);
+      if (i == 0) Fftw<float>::destroy(q); else Fftw<double>::destroy(q);
     }
     p = Plans{};
     for (void*& b : t->work[i]) {
       if (b) {
-        if (i == 0) Fft<float>::free(b); else Fft<double>::free(b);
+        if (i == 0) Fftw<float>::release(b); else Fftw<double>::release(b);
       }
       b = nullptr;
     }
@@ -258,7 +236,7 @@ void destroy_plans(Task* t) {
 template <class T, class D>
 int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32_t* ys, D* z, const int32_t* zs,
                  const int32_t* pad, const int32_t* shift) {
-  using F = Fft<T>;
+  using F = Fftw<T>;
   using C = std::complex<T>;
   constexpr bool cx = IsComplex<D>::value;
   using V = std::conditional_t<cx, C, T>;
@@ -285,11 +263,11 @@ int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32
     void** p;
     ~Release() {
       for (int i = 0; i < 4; ++i)
-        if (p[i]) F::free(p[i]);
+        if (p[i]) F::release(p[i]);
     }
   } release{mine};
   for (int i = 0; i < 4; ++i) {
-    if (!buf[i] && sizes[i]) buf[i] = F::malloc(sizes[i]);
+    if (!buf[i] && sizes[i]) buf[i] = F::alloc(sizes[i]);
     if (!buf[i] && sizes[i]) return RVN_CONV_ERROR_MEMORY;
   }
   V* xp = static_cast<V*>(buf[0]);
@@ -308,11 +286,11 @@ int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32
       void* backward = nullptr;
       const bool planned = recoverable([&] {
         if constexpr (cx) {
-          forward = F::dft(n, fn, xc, FFTW_FORWARD);
-          backward = F::dft(n, fn, xc, FFTW_BACKWARD);
+          forward = F::basic_dft(n, fn, xc, xc, FFTW_FORWARD, FFTW_ESTIMATE);
+          backward = F::basic_dft(n, fn, xc, xc, FFTW_BACKWARD, FFTW_ESTIMATE);
         } else {
-          forward = F::r2c(n, fn, reinterpret_cast<T*>(xp), xc);
-          backward = F::c2r(n, fn, xc, reinterpret_cast<T*>(xp));
+          forward = F::basic_r2c(n, fn, xp, xc, FFTW_ESTIMATE);
+          backward = F::basic_c2r(n, fn, xc, xp, FFTW_ESTIMATE);
         }
       });
       // A forward plan made before the failure went with the call's blocks.
@@ -342,19 +320,19 @@ int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32
   const T scale = T(1) / static_cast<T>(total);
   const bool computed = recoverable([&] {
     if constexpr (cx) {
-      F::run_dft(plans.forward, xc);
-      F::run_dft(plans.forward, yc);
+      F::exec_dft(plans.forward, xc, xc);
+      F::exec_dft(plans.forward, yc, yc);
     } else {
-      F::run_r2c(plans.forward, reinterpret_cast<T*>(xp), xc);
-      F::run_r2c(plans.forward, reinterpret_cast<T*>(yp), yc);
+      F::exec_r2c(plans.forward, xp, xc);
+      F::exec_r2c(plans.forward, yp, yc);
     }
     C* a = reinterpret_cast<C*>(xc);
     const C* b = reinterpret_cast<const C*>(yc);
     for (int64_t k = 0; k < half; ++k) a[k] *= b[k] * scale;
     if constexpr (cx) {
-      F::run_dft(plans.backward, xc);
+      F::exec_dft(plans.backward, xc, xc);
     } else {
-      F::run_c2r(plans.backward, xc, reinterpret_cast<T*>(xp));
+      F::exec_c2r(plans.backward, xc, xp);
     }
   });
   if (!computed) return RVN_CONV_ERROR_MEMORY;  // z is not written

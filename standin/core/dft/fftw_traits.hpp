@@ -1,7 +1,9 @@
-// FFTW's guru64 planners and new-array executions of each precision under
-// one set of names, for the core's descriptors and the cluster DFT: data
-// and plans pass as addresses, each call casts them to its precision's
-// types.
+// FFTW's planners and new-array executions of each precision under one set
+// of names, for the core's descriptors, the cluster DFT and the FFT mode of
+// convolution: data and plans pass as addresses, each call casts them to
+// its precision's types. The guru64 planners take any layout; the basic
+// ones (contiguous in-order data, int lengths, last index fastest) are
+// what the convolution's padded buffers need.
 #pragma once
 
 #include <fftw3.h>
@@ -33,6 +35,15 @@ struct Fftw;
     }                                                                                                              \
     static plan c2r(int r, const dim* d, int h, const dim* hd, void* in, void* out, unsigned f) {                 \
       return P##plan_guru64_dft_c2r(r, d, h, hd, static_cast<cpx*>(in), static_cast<R*>(out), f);                \
+    }                                                                                                              \
+    static plan basic_dft(int r, const int* n, void* in, void* out, int sign, unsigned f) {                      \
+      return P##plan_dft(r, n, static_cast<cpx*>(in), static_cast<cpx*>(out), sign, f);                            \
+    }                                                                                                              \
+    static plan basic_r2c(int r, const int* n, void* in, void* out, unsigned f) {                                 \
+      return P##plan_dft_r2c(r, n, static_cast<R*>(in), static_cast<cpx*>(out), f);                               \
+    }                                                                                                              \
+    static plan basic_c2r(int r, const int* n, void* in, void* out, unsigned f) {                                 \
+      return P##plan_dft_c2r(r, n, static_cast<cpx*>(in), static_cast<R*>(out), f);                               \
     }                                                                                                              \
     static void exec_dft(void* p, void* in, void* out) {                                                          \
       P##execute_dft(static_cast<plan>(p), static_cast<cpx*>(in), static_cast<cpx*>(out));                       \
