@@ -1,5 +1,5 @@
-"""Convolution and correlation records (vsl/routines.rows) to the family's
-code.
+"""Convolution and correlation, stream and distribution records
+(vsl/routines.rows) to the family's code.
 
 Called by rowgen.py for the vsl family. One record states one operation
 for both jobs and its precisions:
@@ -20,13 +20,20 @@ It writes, under the output directory:
                         order, and enters the row's untraced row type
                         rvn_convrow_<M>, whose screen answers a refusal the
                         copies met and whose core calls the core entry;
-  vsl/declarations.h    (empty: rvn_conv.h declares from the rows);
-  vsl/exports.list      the four names of every row.
+  vsl/declarations.h    the stream and distribution names, which rvn_vsl.h
+                        includes (rvn_conv.h declares from the rows);
+  vsl/exports.list      the four names of every row, then the stream and
+                        distribution names;
+  vsl/streams.def, vsl/stream_entries.cpp
+                        the stream records' rows and entries;
+  vsl/rng_entries.cpp   the distributions (the [rng.def] records): per
+                        name and precision its row type, out-of-line body
+                        and three names, as plain code.
 """
 import os
 import re
 
-from recordfile import table_records, write_if_changed
+from recordfile import table_records, template_precisions, write_if_changed
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
@@ -90,7 +97,7 @@ def head(rec, line, rowgen):
         rec.args.append((kind, name))
 
 
-TABLES = ('conv.def', 'streams.def')
+TABLES = ('conv.def', 'streams.def', 'rng.def')
 # Each kind of a stream record: C-convention type, Fortran-convention type,
 # read rule, the body's value type (the vsl kinds of include/rvn/kinds.h).
 SKINDS = {
@@ -108,6 +115,14 @@ SKINDS = {
     'AC': ('const void *', 'const void *', 'ADDR', 'const void *'),
     'FN': ('void *', 'void *', 'ADDR', 'void *'),
     'FNAME': ('const char *', 'const char *', 'FNAME', 'const char *'),
+    'R_i': ('double', 'const double *', 'VAL', 'double'),
+    'I32': ('int32_t', 'const int32_t *', 'VAL', 'int32_t'),
+    'IN_i': ('const double *', 'const double *', 'ADDR', 'const double *'),
+    'OUT_s': ('float *', 'float *', 'ADDR', 'float *'),
+    'OUT_d': ('double *', 'double *', 'ADDR', 'double *'),
+    'OUT_i': ('int32_t *', 'int32_t *', 'ADDR', 'int32_t *'),
+    'OUT_u': ('uint32_t *', 'uint32_t *', 'ADDR', 'uint32_t *'),
+    'OUT_u64': ('uint64_t *', 'uint64_t *', 'ADDR', 'uint64_t *'),
 }
 C_VALUE = {'VAL': '{}', 'LOW': '{}', 'ADDR': '{}', 'SEED': '&{}', 'FNAME': '{}, -1'}
 F_VALUE = {'VAL': '*{}', 'LOW': 'rvn::vsl::read_low32({})', 'ADDR': '{}', 'SEED': '{}', 'FNAME': '{}, rvn_hidden_len'}
@@ -136,14 +151,68 @@ def stream_clause(rec, text):
         raise rec.err('clause ' + text + ': check: or one kernel:')
 
 
+# A distribution's parameters: the kinds of a record, R and IN standing for
+# the precision's real parameter and input array.
+RNG_KINDS = ('R', 'IN', 'N', 'I32')
+RNG_PRECISIONS = 'sdi'
+# Every distribution takes these first; the generator writes their checks.
+RNG_LEAD = (('method', 'N'), ('stream', 'H'), ('n', 'N'), ('r', None))
+RNG_TESTS = ('neg', 'if')
+
+
+def rng_head(rec, line, rowgen):
+    head, sep, argtext = line.partition(':')
+    m = re.fullmatch(r'(v\?Rng\w+)\s+\{([^}]*)\}\s+(\d+)(\s+accurate)?', head.strip())
+    if not sep or not m:
+        raise rec.err('record head: v?RngName {precisions} METHODS [accurate]: arguments')
+    rec.template, precs, methods, accurate = m.groups()
+    rec.precisions = template_precisions(rec, rec.template, precs, RNG_PRECISIONS)
+    rec.methods, rec.accurate = int(methods), bool(accurate)
+    rec.params = rowgen.parse_args(rec, argtext)
+    names = [n for n, _ in RNG_LEAD]
+    for a in rec.params:
+        if a.kind not in RNG_KINDS or a.written or a.letters or a.form:
+            raise rec.err(f'{a.name}: kind {a.kind}: one of {", ".join(RNG_KINDS)}, as it is')
+        if a.name in names:
+            raise rec.err(a.name + ' twice')
+        names.append(a.name)
+    rec.names = names
+    rec.checks, rec.kargs, rec.width, rec.output, rec.alias = [], None, None, None, None
+
+
+def rng_clause(rec, text, rowgen):
+    key, _, val = text.partition(':')
+    val = val.strip()
+    if key == 'check' and val:
+        for c in val.split(';'):
+            op, arg, expr = rowgen.parse_check(rec, c.strip())
+            if op not in RNG_TESTS:
+                raise rec.err(f'check {op}: a distribution tests ' + ', '.join(RNG_TESTS))
+            if arg not in rec.names[len(RNG_LEAD):]:
+                raise rec.err(f'check {op} names no parameter {arg}')
+            if op == 'if' and not expr:
+                raise rec.err(f'check if {arg} needs a condition')
+            rec.checks.append((rowgen.test_condition(op, arg, expr, None, None), rec.names.index(arg) + 1, rec.at))
+    elif key in ('kernel', 'width', 'output', 'alias') and val and getattr(rec, key if key != 'kernel' else 'kargs') is None:
+        if key == 'output' and val not in ('OUT_u', 'OUT_u64'):
+            raise rec.err('output: OUT_u or OUT_u64')
+        setattr(rec, key if key != 'kernel' else 'kargs', val)
+    else:
+        raise rec.err('clause ' + text + ': check:, or one kernel:, width:, output:, alias:')
+
+
 def parse(path, rowgen):
     def record(rec, line):
         if rec.table == 'conv.def':
             head(rec, line, rowgen)
+        elif rec.table == 'rng.def':
+            rng_head(rec, line, rowgen)
         else:
             stream_head(rec, line, rowgen)
 
     def clause(rec, text):
+        if rec.table == 'rng.def':
+            return rng_clause(rec, text, rowgen)
         if rec.table != 'streams.def':
             raise rec.err('the conv records take no clauses')
         stream_clause(rec, text)
@@ -194,6 +263,85 @@ def stream_row(rec):
     return (f'RVN_VSL({M}, {M.lower()}, {M.upper()}, STREAM, {rec.kernel}, {"DYN" if rec.dyn else "NONE"}, '
             f'{"HIDDEN" if hidden else "PLAIN"}, ({checks}), ({kargs}), ' +
             ', '.join(f'({a.kind}, {a.name})' for a in rec.args) + ')')
+
+
+class RngMember:
+    """A distribution of one precision: its name, kernel, the (argument,
+    kind) list, the first four included."""
+
+    def __init__(self, rec, p):
+        self.rec = rec
+        self.M = rec.template.replace('?', p)
+        self.kernel = '_vsl' + self.M[1:]
+        lead = [(n, k or rec.output or 'OUT_' + p) for n, k in RNG_LEAD]
+        self.args = lead + [(a.name, a.kind + '_' + p if a.kind in ('R', 'IN') else a.kind) for a in rec.params]
+
+
+def rng_members(records):
+    """Precision by precision, as the records first give them."""
+    order = []
+    for rec in records:
+        order += [p for p in rec.precisions if p not in order]
+    return [RngMember(rec, p) for p in order for rec in records if p in rec.precisions]
+
+
+def typed(args, facet):
+    return ', '.join(f'{SKINDS[k][facet]} {n}' for n, k in args)
+
+
+def rng_source(m, line, rows_path, f_names):
+    """A distribution's row type, its out-of-line body and its names: the
+    checks every distribution makes, in order (a count of 0 answers 0 after
+    the first three), then its own; the kernel drawn in chunks of a 32-bit
+    count, the output advancing by the values drawn (done_) times the
+    width."""
+    rec, M = m.rec, m.M
+    bp = typed(m.args, 3)
+
+    def refuse(cond, pos, at=line):
+        return [at, f'    if ({cond}) return rvn::answer(status_, rvn::vsl::refuse(row_name_, {pos}, -3));']
+    out = [line, 'namespace {', f'constinit rvn::vsl::Cache rvn_vsl_cache_{M}{{nullptr}};',
+           f'struct rvn_vslrow_{M} {{', '  using result = int32_t;', '  static constexpr rvn::Hook hook = rvn::Hook::none;',
+           f'  static constexpr char row_name_[] = "{M}";',
+           f'  [[gnu::always_inline]] static bool screen(int32_t& status_, rvn::vsl::Cache*, {bp}) {{']
+    out += refuse('method < 0', 1)
+    out += [line, '    if (const int32_t st_ = rvn_vml_service_IsStreamValid(stream); st_ < 0) [[unlikely]]',
+            '      return rvn::answer(status_, rvn::vsl::refuse(row_name_, 2, st_));']
+    out += refuse('n < 0', 3) + [line, '    if (n == 0) return rvn::answer(status_, 0);'] + refuse('r == nullptr', 4)
+    out += refuse(f'!rvn::vsl::method_known(method, {rec.methods}, {"true" if rec.accurate else "false"})', 1)
+    for cond, pos, no in rec.checks:
+        out += refuse(cond, pos, f'#line {no} "{rows_path}"')
+    kargs = rec.kargs if rec.kargs is not None else ', '.join(n for n, _ in m.args[len(RNG_LEAD):])
+    at = 'r + done_' + (f' * {rec.width}' if rec.width else '')
+    out += ['    return true;', '  }',
+            f'  [[gnu::always_inline]] static int32_t core(rvn::vsl::Cache* cache_, {bp}) {{', line,
+            f'    void* k_ = rvn::vsl::kernel(*cache_, "{m.kernel}");', '    if (k_ == nullptr) return RVN_VSL_NO_KERNEL;',
+            '    return rvn::vsl::in_chunks(n, [&](rvn_int done_, int32_t count_) {',
+            f'      return rvn::vsl::invoke(k_, rvn::vsl::low32(method), stream, count_, {at}' +
+            (f', {kargs}' if kargs else '') + ');', '    });', '  }', '};',
+            '// out of line: the names only read their arguments and jump',
+            f'RVN_NOINLINE inline int32_t rvn_vsl_body_{M}(rvn::vsl::Cache& cache_, {bp}) {{',
+            f'  return rvn::enter<rvn_vslrow_{M}>(rvn::Untraced{{}}, &cache_, {", ".join(n for n, _ in m.args)});',
+            '}', '}  // namespace']
+    cv = ', '.join(C_VALUE[SKINDS[k][2]].format(n) for n, k in m.args)
+    fv = ', '.join(F_VALUE[SKINDS[k][2]].format(n) for n, k in m.args)
+    for name, params, values in [(M, typed(m.args, 0), cv)] + [(f(M.lower(), M.upper()), typed(m.args, 1), fv)
+                                                              for f in f_names]:
+        out += [line, f'extern "C" RVN_EXPORT int32_t {name}({params}) {{',
+                f'  return rvn_vsl_body_{M}(rvn_vsl_cache_{M}, {values});', '}']
+    if rec.alias:
+        out += [line, f'extern "C" RVN_EXPORT int32_t {rec.alias}({typed(m.args, 0)}) {{',
+                f'  return rvn_vsl_body_{M}(rvn_vsl_cache_{M}, {", ".join(n for n, _ in m.args)});', '}']
+    return out
+
+
+def declarations(name, args, f_names, rowgen):
+    """The C-convention name and the Fortran-convention names of an entry
+    taking args (an FNAME argument's hidden length last)."""
+    c = [rowgen.c_param(SKINDS[k][0], n) for n, k in args]
+    f = [rowgen.c_param(SKINDS[k][1], n) for n, k in args] + (['int32_t'] if any(k == 'FNAME' for _, k in args) else [])
+    return [rowgen.declaration('int32_t', name, c)] + [rowgen.declaration('int32_t', n(name.lower(), name.upper()), f)
+                                                       for n in f_names]
 
 
 class Member:
@@ -282,6 +430,7 @@ def generate(root, out, rowgen):
         for name in fn:
             src += [line] + entry_source(m, name, True, rowgen)
     seen = set()
+    decls = []
     stab, ssrc = [f'/* {gen} */'], [f'// {gen}', '#include "vsl/frame.hpp"', '']
     for rec in streams:
         if rec.template in seen:
@@ -289,10 +438,27 @@ def generate(root, out, rowgen):
         seen.add(rec.template)
         line = rowgen.line_directive(rec, rows_path)
         exports += [rec.template] + [n(rec.template.lower(), rec.template.upper()) for n in vsl_f]
+        decls += declarations(rec.template, [(a.name, a.kind) for a in rec.args], vsl_f, rowgen)
         stab += [line, stream_row(rec)]
         ssrc += stream_source(rec, line, vsl_f)
+    rsrc, aliases = [f'// {gen}', '#include "vsl/frame.hpp"', ''], []
+    for m in rng_members([r for r in records if r.table == 'rng.def']):
+        for name in [m.M] + ([m.rec.alias] if m.rec.alias else []):
+            if name in seen:
+                raise m.rec.err(name + ' twice')
+            seen.add(name)
+        line = rowgen.line_directive(m.rec, rows_path)
+        exports += [m.M] + [n(m.M.lower(), m.M.upper()) for n in vsl_f]
+        decls += declarations(m.M, m.args, vsl_f, rowgen)
+        rsrc += rng_source(m, line, rows_path, vsl_f)
+        if m.rec.alias:
+            aliases.append((m.rec.alias, m.args))
+    # a second C-convention name comes after every distribution's names
+    exports += [a for a, _ in aliases]
+    decls += [declarations(a, args, [], rowgen)[0] for a, args in aliases]
     write_if_changed(os.path.join(out, 'vsl', 'streams.def'), '\n'.join(stab) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'stream_entries.cpp'), '\n'.join(ssrc) + '\n')
-    rowgen.write_public(out, 'vsl', [], exports)
+    write_if_changed(os.path.join(out, 'vsl', 'rng_entries.cpp'), '\n'.join(rsrc) + '\n')
+    rowgen.write_public(out, 'vsl', decls, exports)
     write_if_changed(os.path.join(out, 'vsl', 'conv.def'), '\n'.join(table + ['#undef RVN_CONV']) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'conv_entries.cpp'), '\n'.join(src) + '\n')
