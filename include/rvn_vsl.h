@@ -48,24 +48,6 @@ typedef void *VSLStreamStatePtr;
 typedef void *VSLSSTaskPtr;
 
 #include "vsl/declarations.h" /* written by the build from vsl/routines.rows */
-/* table: begin */
-#define RVN_VSL_TAIL_PLAIN
-#define RVN_VSL_TAIL_HIDDEN , int32_t
-#define RVN_VSL_DECL_F_(name, row) RVN_VSL_DECL_F__(name, RVN_PP_UNPACK row)
-#define RVN_VSL_DECL_F__(...) RVN_VSL_DECL_F___(__VA_ARGS__)
-#define RVN_VSL_DECL_F___(name, tail, ...) int32_t name(RVN_VSK_PARAMS_F(__VA_ARGS__) RVN_VSL_TAIL_##tail);
-#define RVN_VSL(M, l, U, fam, sym, hook, tail, checks, kargs, ...) \
-  int32_t M(RVN_VSK_PARAMS_C(__VA_ARGS__));                        \
-  RVN_NAMES_VSL_F(RVN_VSL_DECL_F_, (tail, __VA_ARGS__), l, U)
-#include "rvn/names.h"
-#include "vsl/ss.def"
-#undef RVN_VSL_TAIL_PLAIN
-#undef RVN_VSL_TAIL_HIDDEN
-#undef RVN_VSL_DECL_F_
-#undef RVN_VSL_DECL_F__
-#undef RVN_VSL_DECL_F___
-#undef RVN_VSL
-/* table: end */
 
 int32_t vslGetNumRegBrngs(void);
 int32_t vslgetnumregbrngs_(void);

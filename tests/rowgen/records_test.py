@@ -1642,6 +1642,65 @@ class RngRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'vsl')
 
 
+class Statistics(unittest.TestCase):
+    RECORDS = (
+        '[ss.def]\n'
+        'vsl?SSNewTask {d s} + width: task:HP p:INI x:IN\n'
+        'vsl?SSEditTask {d i}: task:H parameter:N address:AC\n'
+        'vsl?SSEditRobustCovariance {s} -> EditRCov: task:H rcov:OUT\n'
+        'vslSSDeleteTask {-}: task:HP\n'
+        '[compute.def]\n'
+        'Minmax 0xc00\n'
+        'Basic 0x1fe0033ff\n'
+        'MissingValues 0x400000 alone\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vsl')
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 'ss_entries.cpp', 'vsl')
+
+    def test_names_precision_by_precision(self):
+        decls, _, names = public(self.out, 'vsl')
+        self.assertEqual(names[::3], ['vsldSSNewTask', 'vsldSSEditTask', 'vslsSSNewTask', 'vslsSSEditRobustCovariance',
+                                      'vsliSSEditTask', 'vslSSDeleteTask'])
+        self.assertIn('int32_t VSLSSSEDITROBUSTCOVARIANCE_(void *const *task, float *rcov);', decls)
+
+    def test_each_name_its_own_cache_and_the_kernel_with_the_arguments(self):
+        self.assertIn('int32_t vsldssnewtask_(void ** task, const rvn_int * p, const double * x) {\n'
+                      '  static constinit rvn::vsl::Cache cache_{nullptr};\n'
+                      '  return rvn_vsl_body_vsldSSNewTask(cache_, task, p, x);', self.src)
+        self.assertIn('rvn::vsl::call(*cache_, "__vsldSSNewTask", task, p, x, int32_t{1});', self.src)
+        self.assertIn('rvn::vsl::call(*cache_, "__vslsSSEditRCov", task, rcov);', self.src)
+        self.assertIn('rvn::vsl::call(*cache_, "__vsliSSEditTask", task, parameter, address);', self.src)
+        self.assertIn('rvn::vsl::call(*cache_, "__vslSSDeleteTask", task);', self.src)
+        self.assertNotIn('refuse', self.src)
+
+    def test_the_compute_groups_in_order_the_alone_group_last(self):
+        groups = read(self.out, 'ss_groups.hpp', 'vsl')
+        self.assertIn('constexpr int kGroups = 2;', groups)
+        self.assertEqual(re.findall(r'^    (0x\w+),$', groups, re.M), ['0xc00', '0x1fe0033ff', '0x400000'])
+        self.assertIn('constexpr uint64_t kAlone = 0x400000;', groups)
+        self.assertIn('{"_vslsSSMinmax", "_vslsSSBasic", "_vslsSSMissingValues"}', groups)
+
+
+class StatisticsRefused(unittest.TestCase):
+    CASES = [
+        ('[ss.def]\nvsl?SSFoo {d}: t:R_d\n', 2, 't: kind R_d'),
+        ('[ss.def]\nvsl?SSFoo {d q}: t:H\n', 2, 'precision q'),
+        ('[ss.def]\nvsl?SSFoo {i}: t:H x:IN\n', 2, 'x: data of a task without a data precision'),
+        ('[ss.def]\nvsl?SSFoo {d} -> : t:H\n', 2, 'record head: vsl?SSName'),
+        ('[ss.def]\nvsl?SSFoo {d}: t:H t:H\n', 2, 't twice'),
+        ('[ss.def]\nvsl?SSFoo {d}: t:H\n  check: neg t\n', 3, 'the ss records take no clauses'),
+        ('[ss.def]\nvsl?SSFoo {d}: t:H\nvsl?SSFoo {d s}: t:H\n', 3, 'vsldSSFoo twice'),
+        ('[compute.def]\nMinmax 12\n', 2, 'KERNEL MASK [alone]'),
+        ('[compute.def]\nMinmax 0xc00 alone\nBasic 0x1\n', 3, 'one alone group, the last record'),
+        ('[compute.def]\nBasic 0xc00\nBasic 0x1\nMissingValues 0x2 alone\n', 2, 'Basic twice'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vsl')
+
+
 class DftFortran(unittest.TestCase):
     RECORDS = (
         '[fortran.def]\n'
