@@ -47,35 +47,7 @@ extern "C" {
 typedef void *VSLStreamStatePtr;
 typedef void *VSLSSTaskPtr;
 
-/* table: begin */
-#define RVN_VSL_TAIL_PLAIN
-#define RVN_VSL_TAIL_HIDDEN , int32_t
-#define RVN_VSL_DECL_F_(name, row) RVN_VSL_DECL_F__(name, RVN_PP_UNPACK row)
-#define RVN_VSL_DECL_F__(...) RVN_VSL_DECL_F___(__VA_ARGS__)
-#define RVN_VSL_DECL_F___(name, tail, ...) int32_t name(RVN_VSK_PARAMS_F(__VA_ARGS__) RVN_VSL_TAIL_##tail);
-#define RVN_VSL(M, l, U, fam, sym, hook, tail, checks, kargs, ...) \
-  int32_t M(RVN_VSK_PARAMS_C(__VA_ARGS__));                        \
-  RVN_NAMES_VSL_F(RVN_VSL_DECL_F_, (tail, __VA_ARGS__), l, U)
-#define RVN_VSL_RNG_ARGS_(out, ...) (N, method), (H, stream), (N, n), (out, r) __VA_OPT__(, __VA_ARGS__)
-#define RVN_VSL_RNG_(...) RVN_VSL(__VA_ARGS__)
-#define RVN_VSL_RNG(M, l, U, sym, out, methods, accurate, width, tests, kparams, ...) \
-  RVN_VSL_RNG_(M, l, U, STREAM, sym, NONE, PLAIN, (NONE), (), RVN_VSL_RNG_ARGS_(out, __VA_ARGS__))
-#define RVN_VSL_RNG_ALIAS(M2, M) int32_t M2(rvn_int method, void *stream, rvn_int n, int32_t *r, double a, double p);
-#include "rvn/names.h"
-#include "vsl/streams.def"
-#include "vsl/rng.def"
-#include "vsl/ss.def"
-#undef RVN_VSL_TAIL_PLAIN
-#undef RVN_VSL_TAIL_HIDDEN
-#undef RVN_VSL_DECL_F_
-#undef RVN_VSL_DECL_F__
-#undef RVN_VSL_DECL_F___
-#undef RVN_VSL
-#undef RVN_VSL_RNG_ARGS_
-#undef RVN_VSL_RNG_
-#undef RVN_VSL_RNG
-#undef RVN_VSL_RNG_ALIAS
-/* table: end */
+#include "vsl/declarations.h" /* written by the build from vsl/routines.rows */
 
 int32_t vslGetNumRegBrngs(void);
 int32_t vslgetnumregbrngs_(void);

@@ -1,12 +1,10 @@
-// Summary statistics: the task rows of ss.def in their three name
-// variants (frame.hpp), and the compute routines, which check the task's
-// basic inputs and then run the compute kernels of the estimate mask's
-// groups in their fixed order.
+// Summary statistics: the compute routines, which check the task's basic
+// inputs and then run the compute kernels of the estimate mask's groups in
+// their fixed order (the groups and kernels: the [compute.def] records of
+// vsl/routines.rows). The task routines are generated from the [ss.def]
+// records.
 #include "vsl/frame.hpp"
-
-#define RVN_VSL RVN_VSL_ROW_ENTRIES
-#include "vsl/ss.def"
-#undef RVN_VSL
+#include "vsl/ss_groups.hpp"
 
 namespace {
 
@@ -19,7 +17,6 @@ enum : int32_t {
   kBadStorage = -4003,
 };
 constexpr uint64_t kExempt = 0x1b00000;
-constexpr uint64_t kMissingValues = 0x400000;
 constexpr rvn_int kRows = 0x10000, kColumns = 0x20000;
 
 // An integer of the task, 64-bit or 32-bit by the task's width flag.
@@ -43,31 +40,10 @@ int32_t validate(const void* task, uint64_t mask) {
   return 0;
 }
 
-constexpr int kGroups = 11;
-constexpr uint64_t kGroupMask[kGroups + 1] = {
-#define RVN_VSL_SS_GROUP(order, mask, K) mask,
-#include "vsl/ss.def"
-#undef RVN_VSL_SS_GROUP
-    kMissingValues};
-
-template <char P>
-struct Kernels;
-template <>
-struct Kernels<'d'> {
-  static constexpr const char* name[kGroups + 1] = {
-#define RVN_VSL_SS_GROUP(order, mask, K) "_vsldSS" #K,
-#include "vsl/ss.def"
-#undef RVN_VSL_SS_GROUP
-      "_vsldSSMissingValues"};
-};
-template <>
-struct Kernels<'s'> {
-  static constexpr const char* name[kGroups + 1] = {
-#define RVN_VSL_SS_GROUP(order, mask, K) "_vslsSS" #K,
-#include "vsl/ss.def"
-#undef RVN_VSL_SS_GROUP
-      "_vslsSSMissingValues"};
-};
+using rvn::vsl::ss::kAlone;
+using rvn::vsl::ss::kGroupMask;
+using rvn::vsl::ss::kGroups;
+using rvn::vsl::ss::Kernels;
 
 // The caches of one name variant, and its own threading table.
 struct Variant {
@@ -81,7 +57,7 @@ int32_t compute(Variant& v, void* task, uint64_t mask, rvn_int method) {
   const auto run = [&](int g) {
     return rvn::vsl::call(v.cache[g], Kernels<P>::name[g], task, mask, method, v.threading);
   };
-  if (mask & kMissingValues) return run(kGroups);
+  if (mask & kAlone) return run(kGroups);
   int32_t status = 0;
   for (int g = 0; g < kGroups; ++g) {
     if ((mask & kGroupMask[g]) == 0) continue;

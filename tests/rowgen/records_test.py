@@ -1563,7 +1563,138 @@ class StreamsRefused(unittest.TestCase):
         ('[streams.def]\nvslFoo -> k: s:H\n  tests: s\n', 3, 'one kernel:'),
         ('[streams.def]\nvslFoo -> k: s:H\nvslFoo -> k: s:H\n', 3, 'vslFoo twice'),
         ('[streams.def]\n[streams.def]\n', 2, 'streams.def twice'),
-        ('[rng.def]\n', 1, "the family's tables are"),
+        ('[dist.def]\n', 1, "the family's tables are"),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vsl')
+
+
+class Rng(unittest.TestCase):
+    RECORDS = (
+        '[rng.def]\n'
+        'v?RngGaussianMV {s d} 3 accurate: dimen:N a:IN\n'
+        '  check: if dimen dimen <= 0\n'
+        '  width: dimen\n'
+        'v?RngHypergeometric {i} 1: l:I32 s:I32\n'
+        '  check: neg s; if l l < s\n'
+        '  alias: viRngHyperGeometric\n'
+        'v?RngUniformBits64 {i} 1:\n'
+        '  output: OUT_u64\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vsl')
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 'rng_entries.cpp', 'vsl')
+
+    def test_names_precision_by_precision_the_alias_last(self):
+        names = [n.rstrip(';') for n in read(self.out, 'exports.list', 'vsl').split()]
+        self.assertEqual(names[::3][:4] + names[-1:], ['vsRngGaussianMV', 'vdRngGaussianMV', 'viRngHypergeometric',
+                                                       'viRngUniformBits64', 'viRngHyperGeometric'])
+        self.assertEqual(names[1:3], ['vsrnggaussianmv_', 'VSRNGGAUSSIANMV_'])
+        decls = public(self.out, 'vsl')[0]
+        self.assertIn('int32_t vdRngGaussianMV(rvn_int method, void *stream, rvn_int n, double *r, rvn_int dimen, '
+                      'const double *a);', decls)
+        self.assertIn('int32_t VIRNGUNIFORMBITS64_(const rvn_int *method, void *const *stream, const rvn_int *n, '
+                      'uint64_t *r);', decls)
+
+    def test_the_common_checks_then_the_records_at_their_positions(self):
+        body = self.src[self.src.index('struct rvn_vslrow_viRngHypergeometric'):]
+        tests = re.findall(r'    if \((.*)\) return rvn::answer\(status_, (?:rvn::vsl::refuse\(row_name_, (\d+), -3\)|0)', body)
+        self.assertEqual(tests[:7], [('method < 0', '1'), ('n < 0', '3'), ('n == 0', ''), ('r == nullptr', '4'),
+                                     ('!rvn::vsl::method_known(method, 1, false)', '1'), ('s < 0', '6'),
+                                     ('l < s', '5')])
+        self.assertLess(body.index('IsStreamValid(stream)'), body.index('n < 0'))
+        self.assertIn('rvn::vsl::method_known(method, 3, true)', self.src)
+        self.assertIn('#line 3 "vsl/routines.rows"\n    if (dimen <= 0)', self.src)
+
+    def test_the_kernel_in_chunks_and_every_name_on_one_body(self):
+        self.assertIn('rvn::vsl::kernel(*cache_, "_vsldRngGaussianMV");', self.src)
+        self.assertIn('rvn::vsl::invoke(k_, rvn::vsl::low32(method), stream, count_, r + done_ * dimen, dimen, a);',
+                      self.src)
+        self.assertIn('invoke(k_, rvn::vsl::low32(method), stream, count_, r + done_);', self.src)
+        self.assertIn('RVN_NOINLINE inline int32_t rvn_vsl_body_viRngHypergeometric(', self.src)
+        self.assertIn('int32_t virnghypergeometric_(const rvn_int * method, void *const * stream, const rvn_int * n, '
+                      'int32_t * r, const int32_t * l, const int32_t * s) {\n'
+                      '  return rvn_vsl_body_viRngHypergeometric(rvn_vsl_cache_viRngHypergeometric, *method, *stream, '
+                      '*n, r, *l, *s);', self.src)
+        self.assertIn('int32_t viRngHyperGeometric(rvn_int method, void * stream, rvn_int n, int32_t * r, int32_t l, '
+                      'int32_t s) {\n  return rvn_vsl_body_viRngHypergeometric(rvn_vsl_cache_viRngHypergeometric, '
+                      'method, stream, n, r, l, s);', self.src)
+
+
+class RngRefused(unittest.TestCase):
+    CASES = [
+        ('[rng.def]\nv?RngFoo {s} 1: a:X\n', 2, 'a: kind X'),
+        ('[rng.def]\nv?RngFoo {s}: a:R\n', 2, 'record head: v?RngName'),
+        ('[rng.def]\nv?RngFoo {s q} 1: a:R\n', 2, 'precision q'),
+        ('[rng.def]\nv?RngFoo {s} 1: n:N\n', 2, 'n twice'),
+        ('[rng.def]\nv?RngFoo {s} 1: a:R\n  check: zero a\n', 3, 'a distribution tests neg, if'),
+        ('[rng.def]\nv?RngFoo {s} 1: a:R\n  check: neg n\n', 3, 'names no parameter n'),
+        ('[rng.def]\nv?RngFoo {s} 1: a:R\n  check: if a\n', 3, 'needs a condition'),
+        ('[rng.def]\nv?RngFoo {s} 1: a:R\n  output: OUT_d\n', 3, 'output: OUT_u or OUT_u64'),
+        ('[rng.def]\nv?RngFoo {s} 1: a:R\n  width: a\n  width: a\n', 4, 'one kernel:, width:'),
+        ('[rng.def]\nv?RngFoo {s d} 1: a:R\nvsRngBar {s} 1: a:R\n', 3, 'record head'),
+        ('[rng.def]\nv?RngFoo {s d} 1: a:R\nv?RngFoo {d} 1: a:R\n', 3, 'vdRngFoo twice'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vsl')
+
+
+class Statistics(unittest.TestCase):
+    RECORDS = (
+        '[ss.def]\n'
+        'vsl?SSNewTask {d s} + width: task:HP p:INI x:IN\n'
+        'vsl?SSEditTask {d i}: task:H parameter:N address:AC\n'
+        'vsl?SSEditRobustCovariance {s} -> EditRCov: task:H rcov:OUT\n'
+        'vslSSDeleteTask {-}: task:HP\n'
+        '[compute.def]\n'
+        'Minmax 0xc00\n'
+        'Basic 0x1fe0033ff\n'
+        'MissingValues 0x400000 alone\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vsl')
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 'ss_entries.cpp', 'vsl')
+
+    def test_names_precision_by_precision(self):
+        decls, _, names = public(self.out, 'vsl')
+        self.assertEqual(names[::3], ['vsldSSNewTask', 'vsldSSEditTask', 'vslsSSNewTask', 'vslsSSEditRobustCovariance',
+                                      'vsliSSEditTask', 'vslSSDeleteTask'])
+        self.assertIn('int32_t VSLSSSEDITROBUSTCOVARIANCE_(void *const *task, float *rcov);', decls)
+
+    def test_each_name_its_own_cache_and_the_kernel_with_the_arguments(self):
+        self.assertIn('int32_t vsldssnewtask_(void ** task, const rvn_int * p, const double * x) {\n'
+                      '  static constinit rvn::vsl::Cache cache_{nullptr};\n'
+                      '  return rvn_vsl_body_vsldSSNewTask(cache_, task, p, x);', self.src)
+        self.assertIn('rvn::vsl::call(*cache_, "__vsldSSNewTask", task, p, x, int32_t{1});', self.src)
+        self.assertIn('rvn::vsl::call(*cache_, "__vslsSSEditRCov", task, rcov);', self.src)
+        self.assertIn('rvn::vsl::call(*cache_, "__vsliSSEditTask", task, parameter, address);', self.src)
+        self.assertIn('rvn::vsl::call(*cache_, "__vslSSDeleteTask", task);', self.src)
+        self.assertNotIn('refuse', self.src)
+
+    def test_the_compute_groups_in_order_the_alone_group_last(self):
+        groups = read(self.out, 'ss_groups.hpp', 'vsl')
+        self.assertIn('constexpr int kGroups = 2;', groups)
+        self.assertEqual(re.findall(r'^    (0x\w+),$', groups, re.M), ['0xc00', '0x1fe0033ff', '0x400000'])
+        self.assertIn('constexpr uint64_t kAlone = 0x400000;', groups)
+        self.assertIn('{"_vslsSSMinmax", "_vslsSSBasic", "_vslsSSMissingValues"}', groups)
+
+
+class StatisticsRefused(unittest.TestCase):
+    CASES = [
+        ('[ss.def]\nvsl?SSFoo {d}: t:R_d\n', 2, 't: kind R_d'),
+        ('[ss.def]\nvsl?SSFoo {d q}: t:H\n', 2, 'precision q'),
+        ('[ss.def]\nvsl?SSFoo {i}: t:H x:IN\n', 2, 'x: data of a task without a data precision'),
+        ('[ss.def]\nvsl?SSFoo {d} -> : t:H\n', 2, 'record head: vsl?SSName'),
+        ('[ss.def]\nvsl?SSFoo {d}: t:H t:H\n', 2, 't twice'),
+        ('[ss.def]\nvsl?SSFoo {d}: t:H\n  check: neg t\n', 3, 'the ss records take no clauses'),
+        ('[ss.def]\nvsl?SSFoo {d}: t:H\nvsl?SSFoo {d s}: t:H\n', 3, 'vsldSSFoo twice'),
+        ('[compute.def]\nMinmax 12\n', 2, 'KERNEL MASK [alone]'),
+        ('[compute.def]\nMinmax 0xc00 alone\nBasic 0x1\n', 3, 'one alone group, the last record'),
+        ('[compute.def]\nBasic 0xc00\nBasic 0x1\nMissingValues 0x2 alone\n', 2, 'Basic twice'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):

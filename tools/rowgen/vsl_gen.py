@@ -1,5 +1,5 @@
-"""Convolution and correlation records (vsl/routines.rows) to the family's
-code.
+"""Convolution and correlation, stream, distribution and statistics
+records (vsl/routines.rows) to the family's code.
 
 Called by rowgen.py for the vsl family. One record states one operation
 for both jobs and its precisions:
@@ -20,13 +20,25 @@ It writes, under the output directory:
                         order, and enters the row's untraced row type
                         rvn_convrow_<M>, whose screen answers a refusal the
                         copies met and whose core calls the core entry;
-  vsl/declarations.h    (empty: rvn_conv.h declares from the rows);
-  vsl/exports.list      the four names of every row.
+  vsl/declarations.h    the stream and distribution names, which rvn_vsl.h
+                        includes (rvn_conv.h declares from the rows);
+  vsl/exports.list      the four names of every row, then the stream and
+                        distribution names;
+  vsl/streams.def, vsl/stream_entries.cpp
+                        the stream records' rows and entries;
+  vsl/rng_entries.cpp   the distributions (the [rng.def] records): per
+                        name and precision its row type, out-of-line body
+                        and three names, as plain code;
+  vsl/ss_entries.cpp    the statistics tasks ([ss.def]), the same way,
+                        each name with a kernel cache of its own;
+  vsl/ss_groups.hpp     the compute groups ([compute.def]) that
+                        vsl/ss.cpp reads: their estimate bits in order and
+                        each precision's kernel names.
 """
 import os
 import re
 
-from recordfile import table_records, write_if_changed
+from recordfile import table_records, template_precisions, write_if_changed
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
@@ -90,7 +102,7 @@ def head(rec, line, rowgen):
         rec.args.append((kind, name))
 
 
-TABLES = ('conv.def', 'streams.def')
+TABLES = ('conv.def', 'streams.def', 'rng.def', 'ss.def', 'compute.def')
 # Each kind of a stream record: C-convention type, Fortran-convention type,
 # read rule, the body's value type (the vsl kinds of include/rvn/kinds.h).
 SKINDS = {
@@ -108,6 +120,15 @@ SKINDS = {
     'AC': ('const void *', 'const void *', 'ADDR', 'const void *'),
     'FN': ('void *', 'void *', 'ADDR', 'void *'),
     'FNAME': ('const char *', 'const char *', 'FNAME', 'const char *'),
+    'INI': ('const rvn_int *', 'const rvn_int *', 'ADDR', 'const rvn_int *'),
+    'R_i': ('double', 'const double *', 'VAL', 'double'),
+    'I32': ('int32_t', 'const int32_t *', 'VAL', 'int32_t'),
+    'IN_i': ('const double *', 'const double *', 'ADDR', 'const double *'),
+    'OUT_s': ('float *', 'float *', 'ADDR', 'float *'),
+    'OUT_d': ('double *', 'double *', 'ADDR', 'double *'),
+    'OUT_i': ('int32_t *', 'int32_t *', 'ADDR', 'int32_t *'),
+    'OUT_u': ('uint32_t *', 'uint32_t *', 'ADDR', 'uint32_t *'),
+    'OUT_u64': ('uint64_t *', 'uint64_t *', 'ADDR', 'uint64_t *'),
 }
 C_VALUE = {'VAL': '{}', 'LOW': '{}', 'ADDR': '{}', 'SEED': '&{}', 'FNAME': '{}, -1'}
 F_VALUE = {'VAL': '*{}', 'LOW': 'rvn::vsl::read_low32({})', 'ADDR': '{}', 'SEED': '{}', 'FNAME': '{}, rvn_hidden_len'}
@@ -136,29 +157,107 @@ def stream_clause(rec, text):
         raise rec.err('clause ' + text + ': check: or one kernel:')
 
 
+# A distribution's parameters: the kinds of a record, R and IN standing for
+# the precision's real parameter and input array.
+RNG_KINDS = ('R', 'IN', 'N', 'I32')
+RNG_PRECISIONS = 'sdi'
+# Every distribution takes these first; the generator writes their checks.
+RNG_LEAD = (('method', 'N'), ('stream', 'H'), ('n', 'N'), ('r', None))
+RNG_TESTS = ('neg', 'if')
+
+
+def rng_head(rec, line, rowgen):
+    rec.template, precs, methods, accurate = rowgen.named_head(
+        rec, line, r'(v\?Rng\w+)\s+\{([^}]*)\}\s+(\d+)(\s+accurate)?',
+        'v?RngName {precisions} METHODS [accurate]: arguments', RNG_KINDS)
+    rec.precisions = template_precisions(rec, rec.template, precs, RNG_PRECISIONS)
+    rec.methods, rec.accurate = int(methods), bool(accurate)
+    rec.params, rec.names = rec.args, [n for n, _ in RNG_LEAD] + [a.name for a in rec.args]
+    for a in rec.params:
+        if a.name in rec.names[:len(RNG_LEAD)]:
+            raise rec.err(a.name + ' twice')
+    rec.checks, rec.kargs, rec.width, rec.output, rec.alias = [], None, None, None, None
+
+
+def rng_clause(rec, text, rowgen):
+    key, _, val = text.partition(':')
+    val = val.strip()
+    if key == 'check' and val:
+        for c in val.split(';'):
+            op, arg, expr = rowgen.parse_check(rec, c.strip())
+            if op not in RNG_TESTS:
+                raise rec.err(f'check {op}: a distribution tests ' + ', '.join(RNG_TESTS))
+            if arg not in rec.names[len(RNG_LEAD):]:
+                raise rec.err(f'check {op} names no parameter {arg}')
+            if op == 'if' and not expr:
+                raise rec.err(f'check if {arg} needs a condition')
+            rec.checks.append((rowgen.test_condition(op, arg, expr, None, None), rec.names.index(arg) + 1, rec.at))
+    elif key in ('kernel', 'width', 'output', 'alias') and val and getattr(rec, key if key != 'kernel' else 'kargs') is None:
+        if key == 'output' and val not in ('OUT_u', 'OUT_u64'):
+            raise rec.err('output: OUT_u or OUT_u64')
+        setattr(rec, key if key != 'kernel' else 'kargs', val)
+    else:
+        raise rec.err('clause ' + text + ': check:, or one kernel:, width:, output:, alias:')
+
+
+# A statistics task's arguments: IN and OUT stand for the precision's input
+# and output arrays.
+SS_KINDS = ('H', 'HP', 'N', 'INI', 'AC', 'IN', 'OUT')
+
+
+def ss_head(rec, line, rowgen):
+    rec.template, precs, rec.op, width = rowgen.named_head(
+        rec, line, r'(vsl\??SS\w+)\s+\{([^}]*)\}(?:\s+->\s+(\w+))?(\s+\+ width)?',
+        'vsl?SSName {precisions} [-> kernel name] [+ width]: arguments', SS_KINDS)
+    rec.precisions = template_precisions(rec, rec.template, precs, 'dsi')
+    rec.width = bool(width)
+    for a in rec.args:
+        if a.kind in ('IN', 'OUT') and not set(rec.precisions) <= set('ds'):
+            raise rec.err(f'{a.name}: data of a task without a data precision')
+
+
+def compute_head(rec, line):
+    m = re.fullmatch(r'(\w+) (0x[0-9a-f]+)( alone)?', line.strip())
+    if not m:
+        raise rec.err('record: KERNEL MASK [alone]')
+    rec.template, rec.mask, alone = m.groups()
+    rec.alone = bool(alone)
+
+
 def parse(path, rowgen):
     def record(rec, line):
         if rec.table == 'conv.def':
             head(rec, line, rowgen)
+        elif rec.table == 'rng.def':
+            rng_head(rec, line, rowgen)
+        elif rec.table == 'ss.def':
+            ss_head(rec, line, rowgen)
+        elif rec.table == 'compute.def':
+            compute_head(rec, line)
         else:
             stream_head(rec, line, rowgen)
 
     def clause(rec, text):
+        if rec.table == 'rng.def':
+            return rng_clause(rec, text, rowgen)
         if rec.table != 'streams.def':
-            raise rec.err('the conv records take no clauses')
+            raise rec.err(f'the {rec.table[:-4]} records take no clauses')
         stream_clause(rec, text)
     return table_records(path, TABLES, rowgen.RecordError, record, clause)[1]
 
 
-def stream_source(rec, line, f_names):
+def stream_source(rec, line, f_names, per_name=False):
+    """A stream or task entry: its row type, body and three names. A
+    stream entry's names share one kernel cache; per_name (the statistics
+    tasks) gives each name a cache of its own."""
     M = rec.template
     hidden = any(k == 'FNAME' for _, k in [(a.name, a.kind) for a in rec.args])
     bp = ', '.join(f'{SKINDS[a.kind][3]} {a.name}' + (f', int32_t {a.name}_len' if a.kind == 'FNAME' else '')
                    for a in rec.args)
     ba = ', '.join(a.name + (f', {a.name}_len' if a.kind == 'FNAME' else '') for a in rec.args)
     kargs = rec.kargs or ', '.join(a.name for a in rec.args)
-    out = [line, 'namespace {', f'[[maybe_unused]] constinit rvn::vsl::Cache rvn_vsl_cache_{M}{{nullptr}};',
-           f'struct rvn_vslrow_{M} {{', '  using result = int32_t;',
+    out = [line, 'namespace {'] + ([] if per_name else [f'[[maybe_unused]] constinit rvn::vsl::Cache rvn_vsl_cache_{M}{{nullptr}};'])
+    out += [f'struct rvn_vslrow_{M} {{', '  using result = int32_t;',
            f'  static constexpr rvn::Hook hook = rvn::Hook::{"dynamic" if rec.dyn else "none"};',
            f'  static constexpr char row_name_[] = "{M}";',
            f'  [[gnu::always_inline]] static bool screen(int32_t& status_, rvn::vsl::Cache*, {bp}) {{']
@@ -178,11 +277,11 @@ def stream_source(rec, line, f_names):
     f_params = ', '.join(f'{SKINDS[a.kind][1]} {a.name}' for a in rec.args) + (', int32_t rvn_hidden_len' if hidden else '')
     cv = ', '.join(C_VALUE[SKINDS[a.kind][2]].format(a.name) for a in rec.args)
     fv = ', '.join(F_VALUE[SKINDS[a.kind][2]].format(a.name) for a in rec.args)
-    out += [line, f'extern "C" RVN_EXPORT int32_t {M}({c_params}) {{',
-            f'  return rvn_vsl_body_{M}(rvn_vsl_cache_{M}, {cv});', '}']
-    for n in f_names:
-        out += [line, f'extern "C" RVN_EXPORT int32_t {n(M.lower(), M.upper())}({f_params}) {{',
-                f'  return rvn_vsl_body_{M}(rvn_vsl_cache_{M}, {fv});', '}']
+    own = ['  static constinit rvn::vsl::Cache cache_{nullptr};'] if per_name else []
+    cache = 'cache_' if per_name else f'rvn_vsl_cache_{M}'
+    for name, params, values in [(M, c_params, cv)] + [(n(M.lower(), M.upper()), f_params, fv) for n in f_names]:
+        out += [line, f'extern "C" RVN_EXPORT int32_t {name}({params}) {{'] + own
+        out += [f'  return rvn_vsl_body_{M}({cache}, {values});', '}']
     return out
 
 
@@ -194,6 +293,126 @@ def stream_row(rec):
     return (f'RVN_VSL({M}, {M.lower()}, {M.upper()}, STREAM, {rec.kernel}, {"DYN" if rec.dyn else "NONE"}, '
             f'{"HIDDEN" if hidden else "PLAIN"}, ({checks}), ({kargs}), ' +
             ', '.join(f'({a.kind}, {a.name})' for a in rec.args) + ')')
+
+
+class RngMember:
+    """A distribution of one precision: its name, kernel, the (argument,
+    kind) list, the first four included."""
+
+    def __init__(self, rec, p):
+        self.rec = rec
+        self.M = rec.template.replace('?', p)
+        self.kernel = '_vsl' + self.M[1:]
+        lead = [(n, k or rec.output or 'OUT_' + p) for n, k in RNG_LEAD]
+        self.args = lead + [(a.name, a.kind + '_' + p if a.kind in ('R', 'IN') else a.kind) for a in rec.params]
+
+
+def typed(args, facet):
+    return ', '.join(f'{SKINDS[k][facet]} {n}' for n, k in args)
+
+
+def rng_source(m, line, rows_path, f_names):
+    """A distribution's row type, its out-of-line body and its names: the
+    checks every distribution makes, in order (a count of 0 answers 0 after
+    the first three), then its own; the kernel drawn in chunks of a 32-bit
+    count, the output advancing by the values drawn (done_) times the
+    width."""
+    rec, M = m.rec, m.M
+    bp = typed(m.args, 3)
+
+    def refuse(cond, pos, at=line):
+        return [at, f'    if ({cond}) return rvn::answer(status_, rvn::vsl::refuse(row_name_, {pos}, -3));']
+    out = [line, 'namespace {', f'constinit rvn::vsl::Cache rvn_vsl_cache_{M}{{nullptr}};',
+           f'struct rvn_vslrow_{M} {{', '  using result = int32_t;', '  static constexpr rvn::Hook hook = rvn::Hook::none;',
+           f'  static constexpr char row_name_[] = "{M}";',
+           f'  [[gnu::always_inline]] static bool screen(int32_t& status_, rvn::vsl::Cache*, {bp}) {{']
+    out += refuse('method < 0', 1)
+    out += [line, '    if (const int32_t st_ = rvn_vml_service_IsStreamValid(stream); st_ < 0) [[unlikely]]',
+            '      return rvn::answer(status_, rvn::vsl::refuse(row_name_, 2, st_));']
+    out += refuse('n < 0', 3) + [line, '    if (n == 0) return rvn::answer(status_, 0);'] + refuse('r == nullptr', 4)
+    out += refuse(f'!rvn::vsl::method_known(method, {rec.methods}, {"true" if rec.accurate else "false"})', 1)
+    for cond, pos, no in rec.checks:
+        out += refuse(cond, pos, f'#line {no} "{rows_path}"')
+    kargs = rec.kargs if rec.kargs is not None else ', '.join(n for n, _ in m.args[len(RNG_LEAD):])
+    at = 'r + done_' + (f' * {rec.width}' if rec.width else '')
+    out += ['    return true;', '  }',
+            f'  [[gnu::always_inline]] static int32_t core(rvn::vsl::Cache* cache_, {bp}) {{', line,
+            f'    void* k_ = rvn::vsl::kernel(*cache_, "{m.kernel}");', '    if (k_ == nullptr) return RVN_VSL_NO_KERNEL;',
+            '    return rvn::vsl::in_chunks(n, [&](rvn_int done_, int32_t count_) {',
+            f'      return rvn::vsl::invoke(k_, rvn::vsl::low32(method), stream, count_, {at}' +
+            (f', {kargs}' if kargs else '') + ');', '    });', '  }', '};',
+            '// out of line: the names only read their arguments and jump',
+            f'RVN_NOINLINE inline int32_t rvn_vsl_body_{M}(rvn::vsl::Cache& cache_, {bp}) {{',
+            f'  return rvn::enter<rvn_vslrow_{M}>(rvn::Untraced{{}}, &cache_, {", ".join(n for n, _ in m.args)});',
+            '}', '}  // namespace']
+    cv = ', '.join(C_VALUE[SKINDS[k][2]].format(n) for n, k in m.args)
+    fv = ', '.join(F_VALUE[SKINDS[k][2]].format(n) for n, k in m.args)
+    for name, params, values in [(M, typed(m.args, 0), cv)] + [(f(M.lower(), M.upper()), typed(m.args, 1), fv)
+                                                              for f in f_names]:
+        out += [line, f'extern "C" RVN_EXPORT int32_t {name}({params}) {{',
+                f'  return rvn_vsl_body_{M}(rvn_vsl_cache_{M}, {values});', '}']
+    if rec.alias:
+        out += [line, f'extern "C" RVN_EXPORT int32_t {rec.alias}({typed(m.args, 0)}) {{',
+                f'  return rvn_vsl_body_{M}(rvn_vsl_cache_{M}, {", ".join(n for n, _ in m.args)});', '}']
+    return out
+
+
+def declarations(name, args, f_names, rowgen):
+    """The C-convention name and the Fortran-convention names of an entry
+    taking args (an FNAME argument's hidden length last)."""
+    c = [rowgen.c_param(SKINDS[k][0], n) for n, k in args]
+    f = [rowgen.c_param(SKINDS[k][1], n) for n, k in args] + (['int32_t'] if any(k == 'FNAME' for _, k in args) else [])
+    return [rowgen.declaration('int32_t', name, c)] + [rowgen.declaration('int32_t', n(name.lower(), name.upper()), f)
+                                                       for n in f_names]
+
+
+class SsMember:
+    """A statistics task routine of one precision, as a stream entry
+    without checks: its name, kernel, arguments and what the kernel gets."""
+
+    def __init__(self, rec, p, rowgen):
+        self.rec = rec
+        self.template = rec.template.replace('?', p)
+        op = rec.op or self.template[len('vsl') + len(p) + len('SS'):]
+        self.kernel = f'__vsl{p}SS{op}'
+        self.args = [rowgen.Arg(a.name, a.kind + '_' + p if a.kind in ('IN', 'OUT') else a.kind, False)
+                     for a in rec.args]
+        self.dyn, self.checks = False, []
+        # creation hands the kernel the integer-width flag 1 last
+        self.kargs = ', '.join([a.name for a in rec.args] + ['int32_t{1}']) if rec.width else None
+
+
+def in_precision_order(records, member):
+    """Precision by precision, as the records first give them."""
+    order = []
+    for rec in records:
+        order += [p for p in rec.precisions if p not in order]
+    return [member(rec, p) for p in order for rec in records if p in rec.precisions]
+
+
+def compute_groups(records, rows_path, gen):
+    """The compute kernels' groups, in dispatch order, the group computed
+    alone last: their estimate bits and each precision's kernel names."""
+    groups = [r for r in records if not r.alone]
+    alone = [r for r in records if r.alone]
+    names = [r.template for r in records]
+    for r in records:
+        if names.count(r.template) > 1:
+            raise r.err(r.template + ' twice')
+    if len(alone) != 1 or records[-1] is not alone[0]:
+        raise (records[-1] if records else alone[0]).err('one alone group, the last record')
+    out = [f'// {gen}', '#pragma once', '', '#include <cstdint>', '', 'namespace rvn::vsl::ss {', '',
+           f'constexpr int kGroups = {len(groups)};', '// The estimate bits of each group; those of the group computed '
+           'alone last.', 'constexpr uint64_t kGroupMask[kGroups + 1] = {']
+    for r in records:
+        out += [f'#line {r.line} "{rows_path}"', f'    {r.mask},']
+    out += ['};', f'constexpr uint64_t kAlone = {alone[0].mask};', '', "// Each group's kernel, by precision.",
+            'template <char P>', 'struct Kernels;']
+    for p in 'ds':
+        out += ['template <>', f"struct Kernels<'{p}'> {{",
+                '  static constexpr const char* name[kGroups + 1] = {' +
+                ', '.join(f'"_vsl{p}SS{r.template}"' for r in records) + '};', '};']
+    return out + ['', '}  // namespace rvn::vsl::ss']
 
 
 class Member:
@@ -282,6 +501,7 @@ def generate(root, out, rowgen):
         for name in fn:
             src += [line] + entry_source(m, name, True, rowgen)
     seen = set()
+    decls = []
     stab, ssrc = [f'/* {gen} */'], [f'// {gen}', '#include "vsl/frame.hpp"', '']
     for rec in streams:
         if rec.template in seen:
@@ -289,10 +509,40 @@ def generate(root, out, rowgen):
         seen.add(rec.template)
         line = rowgen.line_directive(rec, rows_path)
         exports += [rec.template] + [n(rec.template.lower(), rec.template.upper()) for n in vsl_f]
+        decls += declarations(rec.template, [(a.name, a.kind) for a in rec.args], vsl_f, rowgen)
         stab += [line, stream_row(rec)]
         ssrc += stream_source(rec, line, vsl_f)
+    rsrc, aliases = [f'// {gen}', '#include "vsl/frame.hpp"', ''], []
+    for m in in_precision_order([r for r in records if r.table == 'rng.def'], RngMember):
+        for name in [m.M] + ([m.rec.alias] if m.rec.alias else []):
+            if name in seen:
+                raise m.rec.err(name + ' twice')
+            seen.add(name)
+        line = rowgen.line_directive(m.rec, rows_path)
+        exports += [m.M] + [n(m.M.lower(), m.M.upper()) for n in vsl_f]
+        decls += declarations(m.M, m.args, vsl_f, rowgen)
+        rsrc += rng_source(m, line, rows_path, vsl_f)
+        if m.rec.alias:
+            aliases.append((m.rec.alias, m.args))
+    # a second C-convention name comes after every distribution's names
+    exports += [a for a, _ in aliases]
+    decls += [declarations(a, args, [], rowgen)[0] for a, args in aliases]
+    tsrc = [f'// {gen}', '#include "vsl/frame.hpp"', '']
+    for m in in_precision_order([r for r in records if r.table == 'ss.def'], lambda r, p: SsMember(r, p, rowgen)):
+        if m.template in seen:
+            raise m.rec.err(m.template + ' twice')
+        seen.add(m.template)
+        line = rowgen.line_directive(m.rec, rows_path)
+        exports += [m.template] + [n(m.template.lower(), m.template.upper()) for n in vsl_f]
+        decls += declarations(m.template, [(a.name, a.kind) for a in m.args], vsl_f, rowgen)
+        tsrc += stream_source(m, line, vsl_f, per_name=True)
+    groups = [r for r in records if r.table == 'compute.def']
+    if groups:
+        write_if_changed(os.path.join(out, 'vsl', 'ss_groups.hpp'), '\n'.join(compute_groups(groups, rows_path, gen)) + '\n')
+    write_if_changed(os.path.join(out, 'vsl', 'ss_entries.cpp'), '\n'.join(tsrc) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'streams.def'), '\n'.join(stab) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'stream_entries.cpp'), '\n'.join(ssrc) + '\n')
-    rowgen.write_public(out, 'vsl', [], exports)
+    write_if_changed(os.path.join(out, 'vsl', 'rng_entries.cpp'), '\n'.join(rsrc) + '\n')
+    rowgen.write_public(out, 'vsl', decls, exports)
     write_if_changed(os.path.join(out, 'vsl', 'conv.def'), '\n'.join(table + ['#undef RVN_CONV']) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'conv_entries.cpp'), '\n'.join(src) + '\n')
