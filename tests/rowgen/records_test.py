@@ -623,6 +623,10 @@ class CDerivedChecks(unittest.TestCase):
         '?gemm_compute {d} void NZ: transa{N,C,P,T} transb{N,C,P,T} m n k a@ge(lda) b@ge(ldb) beta:E c!@ge(ldc)\n'
         '  pre: const rvn_int nrowa = rvn::letter_is(transa, "N") ? *m : *k; const rvn_int nrowb = rvn::letter_is(transb, "N") ? *k : *n;\n'
         '  check: let transa; let transb; neg m; neg n; neg k; if lda !rvn::letter_is(transa, "P") && *lda < rvn::max1(nrowa); if ldb !rvn::letter_is(transb, "P") && *ldb < rvn::max1(nrowb); ld ldc m\n'
+        '?gemm_pack {d} void NZ: identifier{A,B} trans{N,C,T} m n k alpha:E src@ge(ld) buffer!:E\n'
+        '  pre: const rvn_int nrows = (rvn::letter_is(identifier, "A") ? (rvn::letter_is(trans, "N") ? *m : *k) : '
+        '(rvn::letter_is(trans, "N") ? *k : *n));\n'
+        '  check: let identifier; let trans; neg m; neg n; neg k; ld ld nrows\n'
         '?odd {d} void NZ: n a@ge(lda)\n'
         '  check: if lda bigger(*lda)\n')
     RECORDS = (
@@ -638,7 +642,9 @@ class CDerivedChecks(unittest.TestCase):
         'cblas_?gemm {z} void gemm: layout:CBLAYOUT\n'
         '  face: ?gemm transa{N,T}\n'
         'cblas_?gemm_compute {d} void gemm_compute: layout:CBLAYOUT\n'
-        '  face: ?gemm_compute\n')
+        '  face: ?gemm_compute\n'
+        'cblas_?gemm_pack {d} void gemm_pack: layout:CBLAYOUT\n'
+        '  face: ?gemm_pack buffer=dest\n')
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS, 'cblas', self.BLAS)
@@ -674,6 +680,13 @@ class CDerivedChecks(unittest.TestCase):
                                     '(transb != RVN_CBLAS_PACKED && '
                                     'ldb < rvn::cblas::max1(rvn::cblas::stored_ld(row, transb, k, n)), 10)'
                                     '(ldc < rvn::cblas::max1(row ? n : m), 13).pos; }'),
+            # the other operand and the dimensions exchanged, inside a
+            # choice both paths make alike; the buffer under its C name
+            ('cblas_dgemm_pack', '[&](bool row) { return rvn::cblas::First{}(ld < rvn::cblas::max1('
+                                 'identifier == RVN_CBLAS_A_MATRIX ? rvn::cblas::stored_ld(row, trans, m, k) : '
+                                 'rvn::cblas::stored_ld(row, trans, k, n)), 9).pos; }, static_cast<int32_t>(layout), '
+                                 'static_cast<int32_t>(identifier), static_cast<int32_t>(trans), m, n, k, alpha, src, '
+                                 'ld, dest);'),
         ]
         for name, chain in cases:
             with self.subTest(name=name):
@@ -692,9 +705,11 @@ class CDerivedChecks(unittest.TestCase):
          ':2: cblas_zx: the face narrows m, which is not tested there'),
         ('cblas_?x {z} void gemm: layout:CBLAYOUT\n  face: ?gemm transa{N,T}\n  check: neg m\n',
          ':2: face: a record that states its tests narrows the letters in them'),
+        ('cblas_?x {d} void gemm_pack: layout:CBLAYOUT\n  face: ?gemm_pack ld=lead\n',
+         ':2: face: ld=lead: the BLAS routine has no untested argument ld'),
         ('cblas_?x {d} void gemv: layout:CBLAYOUT\n  face: ?odd\n',
          # the BLAS record's line
-         ':18: a C-convention face cannot read the test \'bigger(*lda)\''),
+         ':21: a C-convention face cannot read the test \'bigger(*lda)\''),
     ]
 
     def test_a_face_whose_tests_cannot_be_derived_is_refused(self):

@@ -75,6 +75,32 @@ def read_c_values(path):
     return values
 
 
+def face_options(rec, brec, toks):
+    """What a face clause says after the BLAS routine: the options the C
+    routine accepts fewer letters of (trans{N,T}) and the arguments the C
+    routine names otherwise (buffer=dest), which the BLAS tests must not
+    read."""
+    narrow, rename = {}, {}
+    names = {a.name for a in brec.args}
+    read = set()
+    for op, arg, expr in brec.checks or []:
+        read |= {arg} | set(re.findall(r'\w+', expr or ''))
+    read |= set(re.findall(r'\w+', brec.pre))
+    for tok in toks:
+        nm = re.fullmatch(r'(\w+)\{([^}]*)\}', tok)
+        rm = re.fullmatch(r'(\w+)=(\w+)', tok)
+        if nm:
+            narrow[nm.group(1)] = [x.strip() for x in nm.group(2).split(',')]
+        elif rm and rm.group(1) in names and rm.group(1) not in read:
+            rename[rm.group(1)] = rm.group(2)
+        elif rm:
+            raise rec.err(f'face: {tok}: the BLAS routine has no untested argument {rm.group(1)}')
+        else:
+            raise rec.err(f'face: {tok}: an option and the letters the C routine accepts, '
+                          'or a BLAS argument and its C name')
+    return narrow, rename
+
+
 def letter_kind(rg, rec, a):
     letters = set(a.letters)
     if 'N' in letters and letters <= {'N', 'T', 'C'}:
@@ -138,7 +164,8 @@ class Member:
                 raise rec.err(f'{self.name}: face {bname} is no BLAS routine')
             brec, bp = blas[bname]
             self.face = bname
-            self.args += [(face_kind(rg, brec, a, bp, kinds), a.name) for a in brec.args]
+            narrow, rename = face_options(rec, brec, face[1:])
+            self.args += [(face_kind(rg, brec, a, bp, kinds), rename.get(a.name, a.name)) for a in brec.args]
             self.letters.update({a.name: a.letters for a in brec.args if a.letters})
         names = [n for _, n in self.args]
         self.kinds = dict((n, k) for k, n in self.args)
@@ -148,16 +175,9 @@ class Member:
         if not self.shape:
             raise rec.err('a C-convention record names its shape')
         if self.face and self.checks is None:
-            # what the BLAS routine tests, by the layout rule; the face may
-            # name options the C routine accepts fewer letters of
-            narrow = {}
-            for tok in face[1:]:
-                nm = re.fullmatch(r'(\w+)\{([^}]*)\}', tok)
-                if not nm:
-                    raise rec.err(f'face: {tok}: an option and the letters the C routine accepts')
-                narrow[nm.group(1)] = [x.strip() for x in nm.group(2).split(',')]
+            # what the BLAS routine tests, by the layout rule
             self.checks = derived_checks(rec, self, brec, narrow)
-        elif len(face) > 1:
+        elif face and narrow:
             raise rec.err('face: a record that states its tests narrows the letters in them (let a{...})')
         calls = rec.extra.get('calls ' + p, rec.extra.get('calls'))
         if calls is not None:
