@@ -573,7 +573,7 @@ class CLayoutChecks(unittest.TestCase):
     def test_the_layout_splits_the_list_into_the_tests_before_and_after_it(self):
         # the letters become the enumeration's values; the layout is the
         # shape's to test between the two chains
-        self.assertIn('rvn::cblas::gemm<rvn_blas__dgemm>("cblas_dgemm", [&]() { return rvn::cblas::First{}'
+        self.assertIn('rvn::cblas::exchanged("cblas_dgemm", [&]() { return rvn::cblas::First{}'
                       '(!(rvn::cblas::in_range(static_cast<int32_t>(transa), 111, 113)), 2)(m < 0, 4).pos; }, '
                       '[&](bool row) { return rvn::cblas::First{}'
                       '(lda < rvn::cblas::max1(rvn::cblas::stored_ld(row, transa, m, k)), 9)'
@@ -693,6 +693,23 @@ class CDerivedChecks(unittest.TestCase):
                 self.assertIn(f'("{name}", ', self.src)
                 line = next(l for l in self.src.splitlines() if f'("{name}", ' in l)
                 self.assertIn(chain, line)
+
+    def test_an_exchanging_shape_has_both_calls_written_out(self):
+        # the factors, their transposes and dimensions exchanged on the
+        # row-major path; a symmetric update's transpose through kTransR
+        self.assertIn('rvn_blas__zgemm(row ? rvn::cblas::kTrans[static_cast<int32_t>(transb) - 111] : '
+                      'rvn::cblas::kTrans[static_cast<int32_t>(transa) - 111], '
+                      'row ? rvn::cblas::kTrans[static_cast<int32_t>(transa) - 111] : '
+                      'rvn::cblas::kTrans[static_cast<int32_t>(transb) - 111], row ? &n : &m, row ? &m : &n, &k, '
+                      'rvn::cblas::pass(static_cast<const RVN_Complex16*>(alpha)), '
+                      'row ? static_cast<const RVN_Complex16*>(b) : static_cast<const RVN_Complex16*>(a), '
+                      'row ? &ldb : &lda, ', self.src)
+        self.assertIn('return rvn::cblas::exchanged("cblas_dsyrk", [&]() {', self.src)
+        self.assertIn('rvn_blas__dsyrk(row ? rvn::cblas::kUplo[1 - (static_cast<int32_t>(uplo) - 121)] : '
+                      'rvn::cblas::kUplo[static_cast<int32_t>(uplo) - 121], '
+                      'row ? rvn::cblas::kTransR[static_cast<int32_t>(trans) - 111] : '
+                      'rvn::cblas::kTrans[static_cast<int32_t>(trans) - 111], &n, &k, rvn::cblas::pass(alpha), a, &lda, '
+                      'rvn::cblas::pass(beta), c, &ldc);', self.src)
 
     CASES = [
         ('cblas_?x {d} void adapt: layout:CBLAYOUT\n  face: ?ger\n',

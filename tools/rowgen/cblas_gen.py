@@ -164,7 +164,9 @@ class Member:
                 raise rec.err(f'{self.name}: face {bname} is no BLAS routine')
             brec, bp = blas[bname]
             self.face = bname
+            self.brec = brec
             narrow, rename = face_options(rec, brec, face[1:])
+            self.rename = rename
             self.args += [(face_kind(rg, brec, a, bp, kinds), rename.get(a.name, a.name)) for a in brec.args]
             self.letters.update({a.name: a.letters for a in brec.args if a.letters})
         names = [n for _, n in self.args]
@@ -582,6 +584,56 @@ def c_text(t, kinds):
 
 ORDER_OWN = {'neg': 0, 'ld': 1, 'if': 1, 'zero': 2}
 
+# The shapes whose row-major call differs from the column-major one only by
+# ROW_MAJOR's exchanges and letter maps: the generator writes both calls
+# (rvn::cblas::exchanged, cblas/level3.hpp, runs the list's tests first).
+EXCHANGED = ('gemm', 'gemmt', 'symm', 'syrk', 'herk', 'syr2k', 'trmm')
+# The option-letter table of each enumeration and its first value
+# (cblas/cblas_frame.hpp); on the row-major path a two-letter option takes
+# the other letter, a transpose the table of its map.
+LETTER_TABLES = {'CBTRANS': ('kTrans', 111), 'CBUPLO': ('kUplo', 121), 'CBDIAG': ('kDiag', 131),
+                 'CBSIDE': ('kSide', 141), 'CBIDENT': ('kIdent', 161)}
+MAP_TABLES = {id(TRANSPOSE): 'kTransR', id(HERMITIAN): 'kTransC'}
+
+
+def exchanged_call(m, values):
+    """The callee's arguments on both paths, each chosen by row where the
+    paths differ."""
+    return ', '.join(c if c == r else f'row ? {r} : {c}'
+                     for r, c in zip(exchanged_args(m, values, True), exchanged_args(m, values, False)))
+
+
+def exchanged_args(m, values, row):
+    """The callee's arguments of member m on one path: each BLAS argument
+    from the C argument the exchange gives it, letters from their tables,
+    integers and scalars by address, data as typed."""
+    _, pairs, maps = ROW_MAJOR[m.shape]
+    swap = {}
+    for pair in pairs.split():
+        a, b = pair.split('=')
+        swap[a], swap[b] = b, a
+    out = []
+    for a in m.brec.args:
+        c = m.rename.get(a.name, a.name)
+        if row:
+            c = swap.get(c, c)
+        kind, v = m.kinds[c], values[c]
+        if kind in LETTER_TABLES:
+            table, base = LETTER_TABLES[kind]
+            if row and c in maps and id(maps[c]) in MAP_TABLES:
+                out.append(f'rvn::cblas::{MAP_TABLES[id(maps[c])]}[{v} - {base}]')
+            elif row and c in maps:
+                out.append(f'rvn::cblas::{table}[1 - ({v} - {base})]')
+            else:
+                out.append(f'rvn::cblas::{table}[{v} - {base}]')
+        elif a.kind == 'I':
+            out.append('&' + c)
+        elif a.kind in ('E', 'R') and not a.form and not a.written:
+            out.append(f'rvn::cblas::pass({v})')
+        else:
+            out.append(v)
+    return out
+
 
 def derived_checks(rec, m, brec, narrow):
     """The C tests of member m, the face of the BLAS record brec, by the
@@ -683,6 +735,18 @@ def generate(root, out, rg):
             if m.checks:
                 typed[0:0] = check_lambdas(rg, m.rec, m, {n: t for (_, n), t in zip(m.args, typed)})
             tmpl = '<' + ', '.join(m.callees) + '>' if m.callees else ''
+            if m.shape in EXCHANGED and m.face and m.checks:
+                # the shape is only the exchanges of its row-major call:
+                # both calls written here, after the list's tests
+                values_of = {n: v for (_, n), v in zip(m.args, typed[2:])}
+                src += [line,
+                        f'extern "C" RVN_EXPORT RVN_RESULT({m.result}) {m.name}({params}) {{',
+                        f'  return rvn::cblas::exchanged("{m.name}", {typed[0]}, {typed[1]}, {values_of["layout"]}, '
+                        '[&](bool row) {',
+                        f'    {m.callees[0]}({exchanged_call(m, values_of)});',
+                        '  });',
+                        '}']
+                continue
             src += [line,
                     f'extern "C" RVN_EXPORT RVN_RESULT({m.result}) {m.name}({params}) {{',
                     f'  return rvn::cblas::{m.shape}{tmpl}(' + ', '.join([f'"{m.name}"'] + typed) + ');',
