@@ -8,9 +8,11 @@
 // side take the other letter, the rank-k updates map their transpose
 // through kTransR or kTransC. Where that is all (the products, the
 // symmetric and Hermitian multiplies and updates but her2k, the
-// triangular multiply and solve), the generator writes the call itself
-// from the shape's exchanges and the routine enters exchanged; the
-// templates here carry the rest.
+// triangular multiply and solve, the packing), the generator writes the
+// call itself from the shape's exchanges and the routine enters exchanged
+// (cblas_frame.hpp); the templates here carry the rest. A row-major pack
+// stores the operand under the other identifier with m and n exchanged:
+// the row-major compute hands its factors to the core in exchanged places.
 #pragma once
 
 #include <tuple>
@@ -28,15 +30,6 @@ template <auto F, size_t I>
 using param_t = std::tuple_element_t<I, decltype(params_of(F))>;
 
 }  // namespace
-
-// The routines whose row-major call only exchanges arguments and maps
-// letters (the generator writes both calls, call(row)): the list's tests,
-// then the call on the layout's path.
-template <class Pre, class Post, class Call>
-void exchanged(const char* name, Pre pre, Post post, int32_t layout, Call call) {
-  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  call(layout == kRowMajor);
-}
 
 // The row-major Hermitian rank-2k update passes the conjugate of alpha.
 template <auto F, class Pre, class Post, class T, class R>
@@ -58,20 +51,6 @@ void* gemm_alloc(const char* name, Tests tests, int32_t identifier, rvn_int m, r
     return nullptr;
   }
   return F(kIdent[identifier - 161], &m, &n, &k);
-}
-
-// A row-major pack stores the operand under the other identifier with m
-// and n exchanged: the row-major compute hands its factors to the core in
-// exchanged places.
-template <auto F, class Pre, class Post, class T>
-void gemm_pack(const char* name, Pre pre, Post post, int32_t layout, int32_t identifier, int32_t trans, rvn_int m,
-               rvn_int n, rvn_int k, T alpha, const T* src, rvn_int ld, T* dest) {
-  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  const bool row = layout == kRowMajor;
-  const int i = identifier - 161;
-  const char* t = kTrans[trans - 111];
-  if (row) F(kIdent[1 - i], t, &n, &m, &k, &alpha, src, &ld, dest);
-  else F(kIdent[i], t, &m, &n, &k, &alpha, src, &ld, dest);
 }
 
 // The transpose arguments are API integers holding a transpose value or

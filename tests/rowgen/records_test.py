@@ -684,9 +684,7 @@ class CDerivedChecks(unittest.TestCase):
             # choice both paths make alike; the buffer under its C name
             ('cblas_dgemm_pack', '[&](bool row) { return rvn::cblas::First{}(ld < rvn::cblas::max1('
                                  'identifier == RVN_CBLAS_A_MATRIX ? rvn::cblas::stored_ld(row, trans, m, k) : '
-                                 'rvn::cblas::stored_ld(row, trans, k, n)), 9).pos; }, static_cast<int32_t>(layout), '
-                                 'static_cast<int32_t>(identifier), static_cast<int32_t>(trans), m, n, k, alpha, src, '
-                                 'ld, dest);'),
+                                 'rvn::cblas::stored_ld(row, trans, k, n)), 9).pos; }'),
         ]
         for name, chain in cases:
             with self.subTest(name=name):
@@ -705,6 +703,10 @@ class CDerivedChecks(unittest.TestCase):
                       'row ? static_cast<const RVN_Complex16*>(b) : static_cast<const RVN_Complex16*>(a), '
                       'row ? &ldb : &lda, ', self.src)
         self.assertIn('return rvn::cblas::exchanged("cblas_dsyrk", [&]() {', self.src)
+        # the other operand on the row-major path; the buffer under its C name
+        self.assertIn('rvn_blas__dgemm_pack(row ? rvn::cblas::kIdent[1 - (static_cast<int32_t>(identifier) - 161)] : '
+                      'rvn::cblas::kIdent[static_cast<int32_t>(identifier) - 161], ', self.src)
+        self.assertIn('rvn::cblas::pass(alpha), src, &ld, dest);', self.src)
         self.assertIn('rvn_blas__dsyrk(row ? rvn::cblas::kUplo[1 - (static_cast<int32_t>(uplo) - 121)] : '
                       'rvn::cblas::kUplo[static_cast<int32_t>(uplo) - 121], '
                       'row ? rvn::cblas::kTransR[static_cast<int32_t>(trans) - 111] : '

@@ -586,8 +586,8 @@ ORDER_OWN = {'neg': 0, 'ld': 1, 'if': 1, 'zero': 2}
 
 # The shapes whose row-major call differs from the column-major one only by
 # ROW_MAJOR's exchanges and letter maps: the generator writes both calls
-# (rvn::cblas::exchanged, cblas/level3.hpp, runs the list's tests first).
-EXCHANGED = ('gemm', 'gemmt', 'symm', 'syrk', 'herk', 'syr2k', 'trmm')
+# (rvn::cblas::exchanged, cblas/cblas_frame.hpp, runs the tests first).
+EXCHANGED = ('ger', 'gemm', 'gemmt', 'symm', 'syrk', 'herk', 'syr2k', 'trmm', 'gemm_pack')
 # The option-letter table of each enumeration and its first value
 # (cblas/cblas_frame.hpp); on the row-major path a two-letter option takes
 # the other letter, a transpose the table of its map.
@@ -738,10 +738,11 @@ def generate(root, out, rg):
             if m.shape in EXCHANGED and m.face and m.checks:
                 # the shape is only the exchanges of its row-major call:
                 # both calls written here, after the list's tests
-                values_of = {n: v for (_, n), v in zip(m.args, typed[2:])}
+                chains = 1 if ROW_MAJOR[m.shape][0] == 'own' else 2
+                values_of = {n: v for (_, n), v in zip(m.args, typed[chains:])}
                 src += [line,
                         f'extern "C" RVN_EXPORT RVN_RESULT({m.result}) {m.name}({params}) {{',
-                        f'  return rvn::cblas::exchanged("{m.name}", {typed[0]}, {typed[1]}, {values_of["layout"]}, '
+                        f'  return rvn::cblas::exchanged("{m.name}", {", ".join(typed[:chains])}, {values_of["layout"]}, '
                         '[&](bool row) {',
                         f'    {m.callees[0]}({exchanged_call(m, values_of)});',
                         '  });',
