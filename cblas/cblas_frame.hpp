@@ -96,6 +96,24 @@ int32_t first_failure(Pre pre, Post post, int32_t layout) {
   return !layout_ok(layout) ? 1 : post(layout == kRowMajor);
 }
 
+// The routines whose row-major call only exchanges arguments and maps
+// letters: the generator writes the call, call(row), with each argument
+// the paths pass differently chosen by row. The tests first: pre(), the
+// layout, post(row) where the list tests the layout; otherwise the layout,
+// then tests(row), as the Level 2 shapes test.
+template <class Pre, class Post, class Call>
+void exchanged(const char* name, Pre pre, Post post, int32_t layout, Call call) {
+  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
+  call(layout == kRowMajor);
+}
+template <class Tests, class Call>
+void exchanged(const char* name, Tests tests, int32_t layout, Call call) {
+  if (!layout_ok(layout)) return report(name, 1);
+  const bool row = layout == kRowMajor;
+  if (const int32_t pos = tests(row)) return report(name, pos);
+  call(row);
+}
+
 // The Fortran-convention callee takes every argument by address: a value
 // the routine received is passed as the address of its copy, an address
 // as it came.

@@ -244,18 +244,6 @@ void gbmv(const char* name, Tests tests, int32_t layout, int32_t trans, rvn_int 
                      });
 }
 
-// Real ger and complex geru: a row-major call exchanges m and n and the
-// two vectors.
-template <auto F, class T, class S, class Tests>
-void ger(const char* name, Tests tests, int32_t layout, rvn_int m, rvn_int n, S alpha, const T* x, rvn_int incx,
-         const T* y, rvn_int incy, T* a, rvn_int lda) {
-  const bool row = layout == kRowMajor;
-  if (!layout_ok(layout)) return report(name, 1);
-  if (const int32_t pos = tests(row)) return report(name, pos);
-  if (row) F(&n, &m, pass(alpha), y, &incy, x, &incx, a, &lda);
-  else F(&m, &n, pass(alpha), x, &incx, y, &incy, a, &lda);
-}
-
 // A := alpha x y^H + A. Row-major: the unconjugated update G of the
 // column-major view with conj(y) in the place of x, copied once every
 // test has passed.

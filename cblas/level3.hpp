@@ -1,12 +1,18 @@
 // CBLAS Level 3, packed and integer matrix multiply. Each routine's
-// argument tests are the check: list of its record (cblas/routines.rows):
-// the options and dimensions, then the layout, then the leading dimensions
+// argument tests are those of its record (cblas/routines.rows): the
+// options and dimensions, then the layout, then the leading dimensions
 // against the row length of each operand as stored, handed to its shape as
 // pre() and post(row). The shape calls the Fortran-convention routine
 // once. A row-major call is the column-major call on the transposed
 // problem: the factors of a product change places, the triangle and the
 // side take the other letter, the rank-k updates map their transpose
-// through kTransR or kTransC.
+// through kTransR or kTransC. Where that is all (the products, the
+// symmetric and Hermitian multiplies and updates but her2k, the
+// triangular multiply and solve, the packing), the generator writes the
+// call itself from the shape's exchanges and the routine enters exchanged
+// (cblas_frame.hpp); the templates here carry the rest. A row-major pack
+// stores the operand under the other identifier with m and n exchanged:
+// the row-major compute hands its factors to the core in exchanged places.
 #pragma once
 
 #include <tuple>
@@ -25,102 +31,15 @@ using param_t = std::tuple_element_t<I, decltype(params_of(F))>;
 
 }  // namespace
 
-template <auto F, class Pre, class Post, class T, class S>
-void gemm(const char* name, Pre pre, Post post, int32_t layout, int32_t transa, int32_t transb, rvn_int m, rvn_int n,
-          rvn_int k, S alpha, const T* a, rvn_int lda, const T* b, rvn_int ldb, S beta, T* c, rvn_int ldc) {
-  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  const bool row = layout == kRowMajor;
-  const char* la = kTrans[transa - 111];
-  const char* lb = kTrans[transb - 111];
-  if (row) F(lb, la, &n, &m, &k, pass(alpha), b, &ldb, a, &lda, pass(beta), c, &ldc);
-  else F(la, lb, &m, &n, &k, pass(alpha), a, &lda, b, &ldb, pass(beta), c, &ldc);
-}
-
-template <auto F, class Pre, class Post, class T, class S>
-void gemmt(const char* name, Pre pre, Post post, int32_t layout, int32_t uplo, int32_t transa, int32_t transb,
-           rvn_int n, rvn_int k, S alpha, const T* a, rvn_int lda, const T* b, rvn_int ldb, S beta, T* c,
-           rvn_int ldc) {
-  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  const bool row = layout == kRowMajor;
-  const char* la = kTrans[transa - 111];
-  const char* lb = kTrans[transb - 111];
-  if (row) F(kUplo[1 - (uplo - 121)], lb, la, &n, &k, pass(alpha), b, &ldb, a, &lda, pass(beta), c, &ldc);
-  else F(kUplo[uplo - 121], la, lb, &n, &k, pass(alpha), a, &lda, b, &ldb, pass(beta), c, &ldc);
-}
-
-template <auto F, class Pre, class Post, class T, class S>
-void symm(const char* name, Pre pre, Post post, int32_t layout, int32_t side, int32_t uplo, rvn_int m, rvn_int n,
-          S alpha, const T* a, rvn_int lda, const T* b, rvn_int ldb, S beta, T* c, rvn_int ldc) {
-  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  const bool row = layout == kRowMajor;
-  const int s = side - 141, u = uplo - 121;
-  if (row) F(kSide[1 - s], kUplo[1 - u], &n, &m, pass(alpha), a, &lda, b, &ldb, pass(beta), c, &ldc);
-  else F(kSide[s], kUplo[u], &m, &n, pass(alpha), a, &lda, b, &ldb, pass(beta), c, &ldc);
-}
-
-// Symmetric (Herm false) and Hermitian (Herm true) rank-k updates.
-template <bool Herm, auto F, class Pre, class Post, class T, class S>
-void rank_k(const char* name, Pre pre, Post post, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k,
-            S alpha, const T* a, rvn_int lda, S beta, T* c, rvn_int ldc) {
-  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  const bool row = layout == kRowMajor;
-  const int u = uplo - 121, t = trans - 111;
-  if (row) F(kUplo[1 - u], Herm ? kTransC[t] : kTransR[t], &n, &k, pass(alpha), a, &lda, pass(beta), c, &ldc);
-  else F(kUplo[u], kTrans[t], &n, &k, pass(alpha), a, &lda, pass(beta), c, &ldc);
-}
-
-template <auto F, class Pre, class Post, class T, class S>
-void syrk(const char* name, Pre pre, Post post, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k,
-          S alpha, const T* a, rvn_int lda, S beta, T* c, rvn_int ldc) {
-  rank_k<false, F>(name, pre, post, layout, uplo, trans, n, k, alpha, a, lda, beta, c, ldc);
-}
-
-template <auto F, class Pre, class Post, class T, class R>
-void herk(const char* name, Pre pre, Post post, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k,
-          R alpha, const T* a, rvn_int lda, R beta, T* c, rvn_int ldc) {
-  rank_k<true, F>(name, pre, post, layout, uplo, trans, n, k, alpha, a, lda, beta, c, ldc);
-}
-
-// Symmetric and Hermitian rank-2k updates; the row-major Hermitian update
-// passes the conjugate of alpha.
-template <bool Herm, auto F, class Pre, class Post, class T, class S, class B>
-void rank_2k(const char* name, Pre pre, Post post, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k,
-             S alpha, const T* a, rvn_int lda, const T* b, rvn_int ldb, B beta, T* c, rvn_int ldc) {
-  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  const bool row = layout == kRowMajor;
-  const int u = uplo - 121, t = trans - 111;
-  if (!row) return F(kUplo[u], kTrans[t], &n, &k, pass(alpha), a, &lda, b, &ldb, pass(beta), c, &ldc);
-  if constexpr (Herm) {
-    const T conj_alpha = conj(*alpha);
-    F(kUplo[1 - u], kTransC[t], &n, &k, &conj_alpha, a, &lda, b, &ldb, pass(beta), c, &ldc);
-  } else {
-    F(kUplo[1 - u], kTransR[t], &n, &k, pass(alpha), a, &lda, b, &ldb, pass(beta), c, &ldc);
-  }
-}
-
-template <auto F, class Pre, class Post, class T, class S>
-void syr2k(const char* name, Pre pre, Post post, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k,
-           S alpha, const T* a, rvn_int lda, const T* b, rvn_int ldb, S beta, T* c, rvn_int ldc) {
-  rank_2k<false, F>(name, pre, post, layout, uplo, trans, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
-}
-
+// The row-major Hermitian rank-2k update passes the conjugate of alpha.
 template <auto F, class Pre, class Post, class T, class R>
 void her2k(const char* name, Pre pre, Post post, int32_t layout, int32_t uplo, int32_t trans, rvn_int n, rvn_int k,
            const T* alpha, const T* a, rvn_int lda, const T* b, rvn_int ldb, R beta, T* c, rvn_int ldc) {
-  rank_2k<true, F>(name, pre, post, layout, uplo, trans, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
-}
-
-// Triangular multiply and solve.
-template <auto F, class Pre, class Post, class T, class S>
-void trmm(const char* name, Pre pre, Post post, int32_t layout, int32_t side, int32_t uplo, int32_t transa,
-          int32_t diag, rvn_int m, rvn_int n, S alpha, const T* a, rvn_int lda, T* b, rvn_int ldb) {
   if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  const bool row = layout == kRowMajor;
-  const int s = side - 141, u = uplo - 121;
-  const char* t = kTrans[transa - 111];
-  const char* d = kDiag[diag - 131];
-  if (row) F(kSide[1 - s], kUplo[1 - u], t, d, &n, &m, pass(alpha), a, &lda, b, &ldb);
-  else F(kSide[s], kUplo[u], t, d, &m, &n, pass(alpha), a, &lda, b, &ldb);
+  const int u = uplo - 121, t = trans - 111;
+  if (layout != kRowMajor) return F(kUplo[u], kTrans[t], &n, &k, alpha, a, &lda, b, &ldb, &beta, c, &ldc);
+  const T conj_alpha = conj(*alpha);
+  F(kUplo[1 - u], kTransC[t], &n, &k, &conj_alpha, a, &lda, b, &ldb, &beta, c, &ldc);
 }
 
 // ------------------------------------------------------- packed operands
@@ -132,20 +51,6 @@ void* gemm_alloc(const char* name, Tests tests, int32_t identifier, rvn_int m, r
     return nullptr;
   }
   return F(kIdent[identifier - 161], &m, &n, &k);
-}
-
-// A row-major pack stores the operand under the other identifier with m
-// and n exchanged: the row-major compute hands its factors to the core in
-// exchanged places.
-template <auto F, class Pre, class Post, class T>
-void gemm_pack(const char* name, Pre pre, Post post, int32_t layout, int32_t identifier, int32_t trans, rvn_int m,
-               rvn_int n, rvn_int k, T alpha, const T* src, rvn_int ld, T* dest) {
-  if (const int32_t pos = first_failure(pre, post, layout)) return report(name, pos);
-  const bool row = layout == kRowMajor;
-  const int i = identifier - 161;
-  const char* t = kTrans[trans - 111];
-  if (row) F(kIdent[1 - i], t, &n, &m, &k, &alpha, src, &ld, dest);
-  else F(kIdent[i], t, &m, &n, &k, &alpha, src, &ld, dest);
 }
 
 // The transpose arguments are API integers holding a transpose value or

@@ -573,7 +573,7 @@ class CLayoutChecks(unittest.TestCase):
     def test_the_layout_splits_the_list_into_the_tests_before_and_after_it(self):
         # the letters become the enumeration's values; the layout is the
         # shape's to test between the two chains
-        self.assertIn('rvn::cblas::gemm<rvn_blas__dgemm>("cblas_dgemm", [&]() { return rvn::cblas::First{}'
+        self.assertIn('rvn::cblas::exchanged("cblas_dgemm", [&]() { return rvn::cblas::First{}'
                       '(!(rvn::cblas::in_range(static_cast<int32_t>(transa), 111, 113)), 2)(m < 0, 4).pos; }, '
                       '[&](bool row) { return rvn::cblas::First{}'
                       '(lda < rvn::cblas::max1(rvn::cblas::stored_ld(row, transa, m, k)), 9)'
@@ -599,6 +599,144 @@ class CLayoutChecks(unittest.TestCase):
                       '(m, 3, [&](rvn_int i) { return m[i] < 0; })'
                       '(lda, 4, [&](rvn_int i) { return lda[i] < rvn::cblas::max1(row ? 1 : m[i]); })'
                       '.sizes(sizes, 6).pos; }', self.src)
+
+
+class CDerivedChecks(unittest.TestCase):
+    """A face without a check: list tests what its BLAS routine tests, by
+    the layout rule; the expected chains are the lists these routines were
+    written with by hand."""
+    BLAS = (
+        '[t.def]\n'
+        '?ger {d} void NZ: m n alpha:E x@vec(incx) y@vec(incy) a!@ge(lda)\n'
+        '  check: neg m; neg n; zero incx; zero incy; ld lda m\n'
+        '?gbmv {d} void M1: trans{N,T,C} m n kl ku alpha:E a@gb(lda) x@vec(incx) beta:E y!@vec(incy)\n'
+        '  check: let trans; neg m; neg n; neg kl; neg ku; if lda *lda < rvn::dim_sum(*kl, *ku, 1); zero incx; zero incy\n'
+        '?symm {d} void M1: side{L,R} uplo{U,L} m n alpha:E a@sy(lda) b@ge(ldb) beta:E c!@ge(ldc)\n'
+        '  pre: const rvn_int rows = rvn::letter_is(side, "L") ? *m : *n;\n'
+        '  check: let side; let uplo; neg m; neg n; ld lda rows; ld ldb m; ld ldc m\n'
+        '?syrk {d} void M1: uplo{U,L} trans{N,T,C} n k alpha:E a@sy(lda) beta:E c!@ge(ldc)\n'
+        '  pre: const rvn_int rows = rvn::letter_is(trans, "N") ? *n : *k;\n'
+        '  check: let uplo; let trans; neg n; neg k; ld lda rows; ld ldc n\n'
+        '?gemm {z} void NZ: transa{N,C,T} transb{N,C,T} m n k alpha:E a@ge(lda) b@ge(ldb) beta:E c!@ge(ldc)\n'
+        '  pre: const rvn_int nrowa = rvn::letter_is(transa, "N") ? *m : *k; const rvn_int nrowb = rvn::letter_is(transb, "N") ? *k : *n;\n'
+        '  check: let transa; let transb; neg m; neg n; neg k; ld lda nrowa; ld ldb nrowb; ld ldc m\n'
+        '?gemm_compute {d} void NZ: transa{N,C,P,T} transb{N,C,P,T} m n k a@ge(lda) b@ge(ldb) beta:E c!@ge(ldc)\n'
+        '  pre: const rvn_int nrowa = rvn::letter_is(transa, "N") ? *m : *k; const rvn_int nrowb = rvn::letter_is(transb, "N") ? *k : *n;\n'
+        '  check: let transa; let transb; neg m; neg n; neg k; if lda !rvn::letter_is(transa, "P") && *lda < rvn::max1(nrowa); if ldb !rvn::letter_is(transb, "P") && *ldb < rvn::max1(nrowb); ld ldc m\n'
+        '?gemm_pack {d} void NZ: identifier{A,B} trans{N,C,T} m n k alpha:E src@ge(ld) buffer!:E\n'
+        '  pre: const rvn_int nrows = (rvn::letter_is(identifier, "A") ? (rvn::letter_is(trans, "N") ? *m : *k) : '
+        '(rvn::letter_is(trans, "N") ? *k : *n));\n'
+        '  check: let identifier; let trans; neg m; neg n; neg k; ld ld nrows\n'
+        '?odd {d} void NZ: n a@ge(lda)\n'
+        '  check: if lda bigger(*lda)\n')
+    RECORDS = (
+        '[t.def]\n'
+        'cblas_?ger {d} void ger: layout:CBLAYOUT\n'
+        '  face: ?ger\n'
+        'cblas_?gbmv {d} void gbmv: layout:CBLAYOUT\n'
+        '  face: ?gbmv\n'
+        'cblas_?symm {d} void symm: layout:CBLAYOUT\n'
+        '  face: ?symm\n'
+        'cblas_?syrk {d} void syrk: layout:CBLAYOUT\n'
+        '  face: ?syrk\n'
+        'cblas_?gemm {z} void gemm: layout:CBLAYOUT\n'
+        '  face: ?gemm transa{N,T}\n'
+        'cblas_?gemm_compute {d} void gemm_compute: layout:CBLAYOUT\n'
+        '  face: ?gemm_compute\n'
+        'cblas_?gemm_pack {d} void gemm_pack: layout:CBLAYOUT\n'
+        '  face: ?gemm_pack buffer=dest\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'cblas', self.BLAS)
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 't.cpp', 'cblas')
+
+    def test_each_face_tests_what_its_blas_routine_tests_on_both_paths(self):
+        cases = [
+            # Level 2: the dimensions, the leading dimension (m and n
+            # exchanged on the row-major path), the increments, the BLAS
+            # order notwithstanding; a sum in either order is one bound
+            ('cblas_dger', '[&](bool row) { return rvn::cblas::First{}(m < 0, 2)(n < 0, 3)'
+                           '(lda < rvn::cblas::max1(row ? n : m), 10)(incx == 0, 6)(incy == 0, 8).pos; }'),
+            ('cblas_dgbmv', '[&](bool row) { return rvn::cblas::First{}(m < 0, 3)(n < 0, 4)(kl < 0, 5)(ku < 0, 6)'
+                            '(lda < rvn::dim_sum(kl, ku, 1), 9)(incx == 0, 11)(incy == 0, 14).pos; }'),
+            # the other side and the other dimension: one reading
+            ('cblas_dsymm', '[&](bool row) { return rvn::cblas::First{}(lda < rvn::cblas::max1(side == CblasLeft ? m : n), 8)'
+                            '(ldb < rvn::cblas::max1(row ? n : m), 10)(ldc < rvn::cblas::max1(row ? n : m), 13).pos; }'),
+            # the transpose turned into its opposite: the operand as stored
+            ('cblas_dsyrk', '[&](bool row) { return rvn::cblas::First{}'
+                            '(lda < rvn::cblas::max1(rvn::cblas::stored_ld(row, trans, n, k)), 8)'
+                            '(ldc < rvn::cblas::max1(n), 11).pos; }'),
+            # the factors exchanged, fewer letters named by the face
+            ('cblas_zgemm', '[&]() { return rvn::cblas::First{}'
+                            '(!(rvn::cblas::in_range(static_cast<int32_t>(transa), 111, 112)), 2)'
+                            '(!(rvn::cblas::in_range(static_cast<int32_t>(transb), 111, 113)), 3)'
+                            '(m < 0, 4)(n < 0, 5)(k < 0, 6).pos; }, [&](bool row) { return rvn::cblas::First{}'
+                            '(lda < rvn::cblas::max1(rvn::cblas::stored_ld(row, transa, m, k)), 9)'
+                            '(ldb < rvn::cblas::max1(rvn::cblas::stored_ld(row, transb, k, n)), 11)'
+                            '(ldc < rvn::cblas::max1(row ? n : m), 14).pos; }'),
+            ('cblas_dgemm_compute', '[&](bool row) { return rvn::cblas::First{}(transa != RVN_CBLAS_PACKED && '
+                                    'lda < rvn::cblas::max1(rvn::cblas::stored_ld(row, transa, m, k)), 8)'
+                                    '(transb != RVN_CBLAS_PACKED && '
+                                    'ldb < rvn::cblas::max1(rvn::cblas::stored_ld(row, transb, k, n)), 10)'
+                                    '(ldc < rvn::cblas::max1(row ? n : m), 13).pos; }'),
+            # the other operand and the dimensions exchanged, inside a
+            # choice both paths make alike; the buffer under its C name
+            ('cblas_dgemm_pack', '[&](bool row) { return rvn::cblas::First{}(ld < rvn::cblas::max1('
+                                 'identifier == RVN_CBLAS_A_MATRIX ? rvn::cblas::stored_ld(row, trans, m, k) : '
+                                 'rvn::cblas::stored_ld(row, trans, k, n)), 9).pos; }'),
+        ]
+        for name, chain in cases:
+            with self.subTest(name=name):
+                self.assertIn(f'("{name}", ', self.src)
+                line = next(l for l in self.src.splitlines() if f'("{name}", ' in l)
+                self.assertIn(chain, line)
+
+    def test_an_exchanging_shape_has_both_calls_written_out(self):
+        # the factors, their transposes and dimensions exchanged on the
+        # row-major path; a symmetric update's transpose through kTransR
+        self.assertIn('rvn_blas__zgemm(row ? rvn::cblas::kTrans[static_cast<int32_t>(transb) - 111] : '
+                      'rvn::cblas::kTrans[static_cast<int32_t>(transa) - 111], '
+                      'row ? rvn::cblas::kTrans[static_cast<int32_t>(transa) - 111] : '
+                      'rvn::cblas::kTrans[static_cast<int32_t>(transb) - 111], row ? &n : &m, row ? &m : &n, &k, '
+                      'rvn::cblas::pass(static_cast<const RVN_Complex16*>(alpha)), '
+                      'row ? static_cast<const RVN_Complex16*>(b) : static_cast<const RVN_Complex16*>(a), '
+                      'row ? &ldb : &lda, ', self.src)
+        self.assertIn('return rvn::cblas::exchanged("cblas_dsyrk", [&]() {', self.src)
+        # the other operand on the row-major path; the buffer under its C name
+        self.assertIn('rvn_blas__dgemm_pack(row ? rvn::cblas::kIdent[1 - (static_cast<int32_t>(identifier) - 161)] : '
+                      'rvn::cblas::kIdent[static_cast<int32_t>(identifier) - 161], ', self.src)
+        self.assertIn('rvn::cblas::pass(alpha), src, &ld, dest);', self.src)
+        self.assertIn('rvn_blas__dsyrk(row ? rvn::cblas::kUplo[1 - (static_cast<int32_t>(uplo) - 121)] : '
+                      'rvn::cblas::kUplo[static_cast<int32_t>(uplo) - 121], '
+                      'row ? rvn::cblas::kTransR[static_cast<int32_t>(trans) - 111] : '
+                      'rvn::cblas::kTrans[static_cast<int32_t>(trans) - 111], &n, &k, rvn::cblas::pass(alpha), a, &lda, '
+                      'rvn::cblas::pass(beta), c, &ldc);', self.src)
+
+    CASES = [
+        ('cblas_?x {d} void adapt: layout:CBLAYOUT\n  face: ?ger\n',
+         ':2: cblas_dx: the shape adapt has no row-major rule to derive its tests by'),
+        ('cblas_?x {z} void gemm: layout:CBLAYOUT\n  face: ?gemm transa{N,P}\n',
+         ':2: check let transa: transa does not list P'),
+        ('cblas_?x {z} void gemm: layout:CBLAYOUT\n  face: ?gemm transa\n',
+         ':2: face: transa: an option and the letters the C routine accepts'),
+        ('cblas_?x {z} void gemm: layout:CBLAYOUT\n  face: ?gemm m{N}\n',
+         ':2: cblas_zx: the face narrows m, which is not tested there'),
+        ('cblas_?x {z} void gemm: layout:CBLAYOUT\n  face: ?gemm transa{N,T}\n  check: neg m\n',
+         ':2: face: a record that states its tests narrows the letters in them'),
+        ('cblas_?x {d} void gemm_pack: layout:CBLAYOUT\n  face: ?gemm_pack ld=lead\n',
+         ':2: face: ld=lead: the BLAS routine has no untested argument ld'),
+        ('cblas_?x {d} void gemv: layout:CBLAYOUT\n  face: ?odd\n',
+         # the BLAS record's line
+         ':21: a C-convention face cannot read the test \'bigger(*lda)\''),
+    ]
+
+    def test_a_face_whose_tests_cannot_be_derived_is_refused(self):
+        for body, message in self.CASES:
+            with self.subTest(body=body):
+                rc, err, _ = run('[t.def]\n' + body, 'cblas', self.BLAS)
+                self.assertEqual(rc, 1)
+                self.assertIn('routines.rows' + message, err)
 
 
 class Refused(unittest.TestCase):
