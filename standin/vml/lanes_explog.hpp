@@ -162,6 +162,22 @@ template <class V> [[gnu::always_inline]] inline auto between(V x, E_of<V> lo, E
   return (U)(x >= lo) & (U)(x <= hi);
 }
 
+// yes where a lane of m is set (all ones), else no; r where covered, else
+// a NaN. At AVX and AVX2 one blend on the mask as the comparison gave it
+// (the vector conditional tests the mask against zero first and blends
+// the other way round).
+template <class V, class M> [[gnu::always_inline]] inline V pick(M m, V yes, V no) {
+#if RVN_VML_TIER >= 6 && RVN_VML_TIER < 9
+  if constexpr (sizeof(E_of<V>) == sizeof(float)) return _mm256_blendv_ps(no, yes, (V)m);
+  else return _mm256_blendv_pd(no, yes, (V)m);
+#else
+  return m ? yes : no;
+#endif
+}
+template <class V, class M> [[gnu::always_inline]] inline V covered_or_nan(M covered, V r) {
+  return pick(covered, r, LanesOf<V>::nan());
+}
+
 // b^x where x log2 b lies within [kBottom + 1/2, kTop - 1/2] (results
 // below the least normal number show as subnormal ones and are computed
 // again).
@@ -250,7 +266,7 @@ template <int Base, class V> [[gnu::always_inline]] inline V log_of(V e, V f) {
 template <int Base, class V> [[gnu::always_inline]] inline V log_base(V x) {
   using E = E_of<V>;
   const Reduced<V> r = reduce(x);
-  return hyp_forms::only_lanes(between(x, std::numeric_limits<E>::min(), std::numeric_limits<E>::max()),
+  return covered_or_nan(between(x, std::numeric_limits<E>::min(), std::numeric_limits<E>::max()),
                                log_of<Base>(r.e, r.f));
 }
 
@@ -267,7 +283,7 @@ template <class V> [[gnu::always_inline]] inline V log1p_of(V y) {
 }
 template <class V> [[gnu::always_inline]] inline V log1p_lanes(V x) {
   using E = E_of<V>;
-  return hyp_forms::only_lanes(between(x, std::nextafter(E(-1), E(0)), E(0x1p100)), log1p_of(x));
+  return covered_or_nan(between(x, std::nextafter(E(-1), E(0)), E(0x1p100)), log1p_of(x));
 }
 
 // e^a / 2 and e^-a / 2 for a = |x| within [0, kTop ln 2]: p(r) / 2 split
@@ -322,13 +338,13 @@ template <class V> [[gnu::always_inline]] inline V sinh_halves(V x) {
   using E = E_of<V>;
   const V a = abs_of(x);
   const Pair<V> e = half_exponentials(a);
-  const V r = (typename T::U)(a < E(1)) ? odd_series(a, C_of<V>::kSinh) : e.up - e.down;
-  return hyp_forms::only_lanes((typename T::U)(a <= hyp_largest<V>()), T::sign_of(r, x));
+  const V r = pick(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
+  return covered_or_nan(a <= hyp_largest<V>(), T::sign_of(r, x));
 }
 template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
   const V a = abs_of(x);
   const Pair<V> e = half_exponentials(a);
-  return hyp_forms::only_lanes((typename LanesOf<V>::U)(a <= hyp_largest<V>()), e.up + e.down);
+  return covered_or_nan(a <= hyp_largest<V>(), e.up + e.down);
 }
 
 // tanh x: its series below 0.5625; beyond, 1 - 2 / (e^(2a) + 1) (|x|
