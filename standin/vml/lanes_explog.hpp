@@ -19,8 +19,9 @@
 // e^r - 1 from its own polynomial.
 //
 // The hyperbolic cosine from e^a = 2^k p(r) and e^-a = 2^-k p(-r), the
-// even and odd halves of one polynomial; the sine from e^a - 1, which
-// does not cancel; the tangent from its series near zero, e^2a beyond.
+// even and odd halves of one polynomial; the sine from the same halves
+// from 1 on and Taylor's series below (from tier 7), or from e^a - 1,
+// which does not cancel; the tangent from its series near zero, e^2a beyond.
 // The inverses are logarithms of their closed forms.
 //
 // Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation).
@@ -83,6 +84,10 @@ template <> struct Consts<double> {
                                      0x1.664f4881ec346p-6,  -0x1.226e352b6a427p-7, 0x1.d6d3c26abcbe7p-9,
                                      -0x1.7da216499f72dp-10, 0x1.354431e18ea6cp-11, -0x1.f3e303d937561p-13,
                                      0x1.8b6e011d560bfp-14, -0x1.1798f633d339fp-15, 0x1.002b1e55e95d8p-17};
+  // (sinh x - x) / x^3 in u = x^2 on [0, 1]: Taylor's series to x^17 / 17!
+  // (the first term left out, x^19 / 19!, is below 2^-57 of the result).
+  static constexpr double kSinh[] = {1.0 / 6, 1.0 / 120, 1.0 / 5040, 1.0 / 362880, 1.0 / 39916800, 1.0 / 6227020800,
+                                     1.0 / 1307674368000, 1.0 / 355687428096000};
 };
 template <> struct Consts<float> {
   static constexpr float kLn2Hi = 0x1.62e8p-1f, kLn2Lo = -0x1.e8082ep-16f;  // 14 bits, then the rest
@@ -109,6 +114,8 @@ template <> struct Consts<float> {
   // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-30.9.
   static constexpr float kTanh[] = {-0x1.555556p-2f, 0x1.111102p-3f, -0x1.ba12d8p-5f, 0x1.655dcp-6f, -0x1.1680dcp-7f,
                                     0x1.460e8p-9f};
+  // Taylor's series to x^9 / 9! (x^11 / 11! is below 2^-25.2 of the result).
+  static constexpr float kSinh[] = {1.0f / 6, 1.0f / 120, 1.0f / 5040, 1.0f / 362880};
 };
 
 template <class V> using E_of = typename LanesOf<V>::E;
@@ -153,6 +160,22 @@ inline Scaled<V> scaled(V x, E_of<V> log2b, E_of<V> hi, E_of<V> lo, const E_of<V
 template <class V> [[gnu::always_inline]] inline auto between(V x, E_of<V> lo, E_of<V> hi) {
   using U = typename LanesOf<V>::U;
   return (U)(x >= lo) & (U)(x <= hi);
+}
+
+// yes where a lane of m is set (all ones), else no; r where covered, else
+// a NaN. At AVX and AVX2 one blend on the mask as the comparison gave it
+// (the vector conditional tests the mask against zero first and blends
+// the other way round).
+template <class V, class M> [[gnu::always_inline]] inline V pick(M m, V yes, V no) {
+#if RVN_VML_TIER >= 6 && RVN_VML_TIER < 9
+  if constexpr (sizeof(E_of<V>) == sizeof(float)) return _mm256_blendv_ps(no, yes, (V)m);
+  else return _mm256_blendv_pd(no, yes, (V)m);
+#else
+  return m ? yes : no;
+#endif
+}
+template <class V, class M> [[gnu::always_inline]] inline V covered_or_nan(M covered, V r) {
+  return pick(covered, r, LanesOf<V>::nan());
 }
 
 // b^x where x log2 b lies within [kBottom + 1/2, kTop - 1/2] (results
@@ -243,7 +266,7 @@ template <int Base, class V> [[gnu::always_inline]] inline V log_of(V e, V f) {
 template <int Base, class V> [[gnu::always_inline]] inline V log_base(V x) {
   using E = E_of<V>;
   const Reduced<V> r = reduce(x);
-  return hyp_forms::only_lanes(between(x, std::numeric_limits<E>::min(), std::numeric_limits<E>::max()),
+  return covered_or_nan(between(x, std::numeric_limits<E>::min(), std::numeric_limits<E>::max()),
                                log_of<Base>(r.e, r.f));
 }
 
@@ -260,7 +283,7 @@ template <class V> [[gnu::always_inline]] inline V log1p_of(V y) {
 }
 template <class V> [[gnu::always_inline]] inline V log1p_lanes(V x) {
   using E = E_of<V>;
-  return hyp_forms::only_lanes(between(x, std::nextafter(E(-1), E(0)), E(0x1p100)), log1p_of(x));
+  return covered_or_nan(between(x, std::nextafter(E(-1), E(0)), E(0x1p100)), log1p_of(x));
 }
 
 // e^a / 2 and e^-a / 2 for a = |x| within [0, kTop ln 2]: p(r) / 2 split
@@ -307,10 +330,21 @@ template <class V> [[gnu::always_inline]] inline V sinh_lanes(V x) {
   const V r = E(0.5) * (em1 + em1 / (em1 + E(1)));
   return hyp_forms::only_lanes((typename T::U)(a <= hyp_largest<V>()), T::sign_of(r, x));
 }
+// The same without a quotient: below 1 Taylor's odd series, from 1 on e^a
+// / 2 - e^-a / 2 from the halves of one polynomial (which lose less than
+// half a bit to the difference there); both computed, one chosen per lane.
+template <class V> [[gnu::always_inline]] inline V sinh_halves(V x) {
+  using T = LanesOf<V>;
+  using E = E_of<V>;
+  const V a = abs_of(x);
+  const Pair<V> e = half_exponentials(a);
+  const V r = pick(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
+  return covered_or_nan(a <= hyp_largest<V>(), T::sign_of(r, x));
+}
 template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
   const V a = abs_of(x);
   const Pair<V> e = half_exponentials(a);
-  return hyp_forms::only_lanes((typename LanesOf<V>::U)(a <= hyp_largest<V>()), e.up + e.down);
+  return covered_or_nan(a <= hyp_largest<V>(), e.up + e.down);
 }
 
 // tanh x: its series below 0.5625; beyond, 1 - 2 / (e^(2a) + 1) (|x|
@@ -408,7 +442,7 @@ RVN_LANES_EXPLOG(, expm1, expm1_lanes)
 RVN_LANES_EXPLOG(const, exp, exp_base<0>)
 RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
 RVN_LANES_EXPLOG(const, exp10, exp_base<10>)
-RVN_LANES_EXPLOG(, sinh, sinh_lanes)
+RVN_LANES_EXPLOG(, sinh, sinh_halves)
 #else
 // Below tier 7 (no fused operations; at AVX no integer lanes of the full
 // width) SLEEF's functions and the full accuracy's single sine measured
