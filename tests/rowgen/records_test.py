@@ -880,6 +880,8 @@ class Lapacke(unittest.TestCase):
             ('?x {s}: n\n  when: 1\n', 'unknown line when'),
             ('?x {s}: n a@ge(n,n;lda)\n  nans: ((-2, 1, ge(n, n, a, lda)))\n', 'status -2 is not the position of a'),
             ('?x {s}: n\n?x {s d}: n\n', 'sx twice'),
+            ('?x {s}: n a@ge(n,n;lda)\n  nans: a b\n', "nans: a b are not the derived entries' names (a)"),
+            ('?x {s}: n a@ge(n,n;lda)\n  copies: b\n', "copies: b are not the derived entries' names (a)"),
         ]:
             with self.subTest(body=body):
                 rc, err, _ = run('[t]\n' + body, 'lapacke')
@@ -902,7 +904,8 @@ class LapackePointed(unittest.TestCase):
         '?geev {c z} void XERBLA: jobvl{V,N} n a!@ge(lda) w!:E rwork!:R\n'
         'dlag2s {-} void NOHOOK: m n a:D@ge(lda) sa!:F@ge(ldsa) info!\n'
         '?sytrd {s d} void XERBLA: uplo{U,L} n a!@sy(lda) d!:E e!:E tau!:E work!@ws(lwork) info!\n'
-        'xk {-} void XERBLA: name:S n\n')
+        'xk {-} void XERBLA: name:S n\n'
+        '?potrs {s d c z} void XERBLA: uplo{U,L} n nrhs a@ge(lda) b!@ge(ldb) info!\n')
     # each record stated in full, then pointing to its LAPACK record
     PAIRS = [
         ('?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n',
@@ -916,6 +919,11 @@ class LapackePointed(unittest.TestCase):
         ('?lag2s {d}: m n a@ge(m,n;lda) sa>:WLE@ge(m,n;ldsa)\n', '?lag2s {d} lapack(dlag2s): a@ge(m,n) sa>@ge(m,n)\n'),
         ('?sytrd {s}: uplo:C n a!@sy(uplo,n;lda) d:WE e:WE tau:WE\n  ws: work@q(lwork)\n',
          '?sytrd {s} lapack: a!@sy(uplo,n)\n  ws: work@q(lwork)\n'),
+        # checks in another order, by the names of their arrays
+        ('?potrs {d}: uplo:C n nrhs a@po(uplo,n;lda) b!@ge(n,nrhs;ldb)\n'
+         '  nans: ((-7, 1, ge(n, nrhs, b, ldb)), (-5, 1, po(uplo, n, a, lda)))\n'
+         '  lds: ((ldb, nrhs, -8, 1), (lda, n, -6, 1))\n',
+         '?potrs {d} lapack: a@po(uplo,n) b!@ge(n,nrhs)\n  nans: b a\n  lds: ldb lda\n'),
     ]
 
     def generated(self, records):

@@ -562,8 +562,35 @@ def derive(rec):
         q = [w[3] for w in work if w[1] == 'Q']
         f['query'] = ' || '.join(f'{s} == -1' for s in q)
     for k, v in rec.explicit.items():
-        f[k] = v
+        f[k] = reordered(rec, k, v, f[k]) if k in ORDERED and not v.startswith('(') else v
     return f
+
+
+# The facets a record may state as the names of their derived entries, in
+# the order it wants them (`nans: c d e u vt`: the NaN checks of those
+# arrays, in that order), and the name that keys each entry.
+ORDERED = {
+    'nans': lambda e: nan_array(e[2]),
+    'lds': lambda e: e[0],
+    'copies': lambda e: e[0],
+    'work': lambda e: e[0],
+}
+
+
+def reordered(rec, key, names, derived):
+    """The derived entries of a facet in the order of the names given: each
+    derived entry named once, no other name."""
+    have = entries(derived) if derived != '()' else []
+    by = {}
+    for e in have:
+        n = ORDERED[key](e)
+        if n in by:
+            raise rec.err(f'{key}: two derived entries of {n}; the facet is stated in full')
+        by[n] = e
+    order = names.split()
+    if sorted(order) != sorted(by):
+        raise rec.err(f'{key}: {" ".join(order)} are not the derived entries\' names ({" ".join(by)})')
+    return facet([by[n] for n in order])
 
 
 def table_row(rec, f):
