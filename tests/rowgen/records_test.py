@@ -905,7 +905,9 @@ class LapackePointed(unittest.TestCase):
         'dlag2s {-} void NOHOOK: m n a:D@ge(lda) sa!:F@ge(ldsa) info!\n'
         '?sytrd {s d} void XERBLA: uplo{U,L} n a!@sy(lda) d!:E e!:E tau!:E work!@ws(lwork) info!\n'
         'xk {-} void XERBLA: name:S n\n'
-        '?potrs {s d c z} void XERBLA: uplo{U,L} n nrhs a@ge(lda) b!@ge(ldb) info!\n')
+        '?potrs {s d c z} void XERBLA: uplo{U,L} n nrhs a@ge(lda) b!@ge(ldb) info!\n'
+        '?tgx {s d c z} void XERBLA: n a!@ge(lda) work!:E ncycle!:IA nb info!\n'
+        '?tgy {s d c z} void XERBLA: n work!:E b!:E info!\n')
     # each record stated in full, then pointing to its LAPACK record
     PAIRS = [
         ('?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n',
@@ -924,6 +926,11 @@ class LapackePointed(unittest.TestCase):
          '  nans: ((-7, 1, ge(n, nrhs, b, ldb)), (-5, 1, po(uplo, n, a, lda)))\n'
          '  lds: ((ldb, nrhs, -8, 1), (lda, n, -6, 1))\n',
          '?potrs {d} lapack: a@po(uplo,n) b!@ge(n,nrhs)\n  nans: b a\n  lds: ldb lda\n'),
+        # what the LAPACK routine takes after its workspace the high level
+        # takes, and the middle level after its work arrays
+        ('?tgx {c}: n a!@ge(n,n;lda) ncycle:HIA nb:HI\n  wargs: ((WE, work), (PIA, ncycle), (PI, nb))\n'
+         '  work: ((work, PRE, n, NOSIZE, 1))\n  core: (LAPACK, tgx, INFO, n, a, lda, work, ncycle, nb)\n',
+         '?tgx {c} lapack: a!@ge(n,n)\n  ws: work@pre(n)\n'),
     ]
 
     def generated(self, records):
@@ -937,15 +944,19 @@ class LapackePointed(unittest.TestCase):
         self.assertEqual(full, pointing)
         self.assertIn('(LAPACK, lacgv, NOINFO, n, x, incx)', pointing[0])
         self.assertIn('((WE, work), (IA, iwork))', pointing[0])
+        self.assertIn('(LAPACK, tgx, INFO, n, a, lda, work, ncycle, nb)', pointing[0])
+        self.assertIn('rvn_int LAPACKE_ctgx_work(int matrix_layout, rvn_int n, RVN_Complex8 *a, rvn_int lda, '
+                      'RVN_Complex8 *work, rvn_int *ncycle, rvn_int nb);', pointing[2])
 
     def test_the_core_takes_the_lapack_order(self):
-        # the middle level puts the high level's arguments first; the core
-        # gets them where the LAPACK routine has them
-        lapack = '[t.def]\n?gtx {s} void XERBLA: n iwork!:IA a!:E info!\n'
-        rc, err, out = run('[t]\n?gtx {s} lapack: a@v(n)\n  ws: iwork@pre(n)\n', 'lapacke', lapack=lapack)
+        # the middle level takes its work arrays in the record's order; the
+        # core gets them where the LAPACK routine has them
+        lapack = '[t.def]\n?gtx {s} void XERBLA: n a:E work!:E iwork!:IA info!\n'
+        rc, err, out = run('[t]\n?gtx {s} lapack: a@v(n)\n  ws: iwork@pre(n) work@pre(n)\n', 'lapacke', lapack=lapack)
         self.assertEqual(rc, 0, err)
-        self.assertIn('((I, n), (CE, a)), ((IA, iwork)), ((-3, 1, v(n, a)))', read(out, 'routines.def', 'lapacke'))
-        self.assertIn('(LAPACK, gtx, INFO, n, iwork, a)', read(out, 'routines.def', 'lapacke'))
+        self.assertIn('((I, n), (CE, a)), ((IA, iwork), (WE, work)), ((-3, 1, v(n, a)))',
+                      read(out, 'routines.def', 'lapacke'))
+        self.assertIn('(LAPACK, gtx, INFO, n, a, work, iwork)', read(out, 'routines.def', 'lapacke'))
 
     def test_each_bad_pointer_is_refused_with_its_line(self):
         for body, message in [
@@ -959,6 +970,7 @@ class LapackePointed(unittest.TestCase):
             ('?gesv {s} lapack: a!@ge(n,n) ipiv:HIA b!@ge(n,nrhs)\n',
              'the LAPACK routine takes ipiv, which the middle level does not'),
             ('?k {s} lapack(xk):\n', "name: the LAPACK record's kind has no C kind"),
+            ('?tgy {s} lapack:\n  ws: work@pre(n)\n', 'b: a WE argument after the workspace of ?tgy'),
         ]:
             with self.subTest(body=body):
                 rc, err, _ = run('[t]\n' + body, 'lapacke', lapack=self.LAPACK)

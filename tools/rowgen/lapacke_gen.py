@@ -298,6 +298,20 @@ def resolve(rec, lapack):
             raise rec.err(f'the LAPACK records of {rec.lapack} give the precisions other arguments')
         found = (key, args, lrec)
     key, args, lrec = found
+    # the arguments the LAPACK routine takes after a workspace array that
+    # are no workspace themselves: the high level's, which the middle level
+    # takes after its work arrays (HI/PI, HIA/PIA)
+    arrays = [n for tok in rec.ws for m in [WS_RE.match(tok)] if m for n in [m.group('name')]]
+    after = next((i for i, a in enumerate(lrec.args) if a.name in arrays), None)
+    late = [a.name for a in lrec.args[after:] if not a.derived and a.name != 'info' and a.name not in ws] \
+        if after is not None else []
+    rec.late = []
+    for a in args:
+        if a.name in late:
+            if a.kind not in ('I', 'IA'):
+                raise rec.err(f'{a.name}: a {a.kind} argument after the workspace of {rec.lapack}')
+            a.kind = 'H' + a.kind
+            rec.late.append(('PI' if a.kind == 'HI' else 'PIA', a.name))
     names = [a.name for a in args]
     for n in own:
         if n not in names:
@@ -377,7 +391,7 @@ def parse(path):
         rec.noinfo = 'noinfo' in words
         if rec.noinfo:
             words.remove('noinfo')
-        rec.lapack, rec.core_order, rec.ws_kinds = None, None, {}
+        rec.lapack, rec.core_order, rec.ws_kinds, rec.late = None, None, {}, []
         for w in list(words):
             lm = re.fullmatch(r'lapack(?:\((\??\w+)\))?', w)
             if lm:
@@ -545,6 +559,7 @@ def derive(rec):
         else:
             work.append([name, phase.upper(), p.strip(), 'NOSIZE', '1'])
     work.reverse()
+    wargs += [list(x) for x in rec.late]
     f = {
         'args': facet(args), 'wargs': facet(wargs), 'nans': facet(nans), 'work': facet(work),
         'lds': facet(lds), 'copies': facet(copies), 'subst': '()', 'query': '0', 'post': '()',
