@@ -13,17 +13,18 @@ ROOT = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 GEN = os.path.join(ROOT or '.', 'tools', 'rowgen', 'rowgen.py')
 
 
-def run(records, family='blas', blas=None):
+def run(records, family='blas', blas=None, lapack=None):
     """Generate a family from the records in a scratch root holding the
     project's kinds, name sets and LAPACK frame, and the BLAS records the
-    C-convention faces read; returns (exit status, stderr, output
-    directory)."""
+    C-convention faces read (the LAPACK records the C LAPACK records point
+    to); returns (exit status, stderr, output directory)."""
     tmp = tempfile.mkdtemp()
     os.makedirs(os.path.join(tmp, family))
-    if blas is not None:
-        os.makedirs(os.path.join(tmp, 'blas'), exist_ok=True)
-        with open(os.path.join(tmp, 'blas', 'routines.rows'), 'w') as f:
-            f.write(blas)
+    for other, text in (('blas', blas), ('lapack', lapack)):
+        if text is not None:
+            os.makedirs(os.path.join(tmp, other), exist_ok=True)
+            with open(os.path.join(tmp, other, 'routines.rows'), 'w') as f:
+                f.write(text)
     os.symlink(os.path.join(ROOT, 'include'), os.path.join(tmp, 'include'))
     if family in ('lapack', 'lapacke'):
         os.symlink(os.path.join(ROOT, family, 'frame.hpp'), os.path.join(tmp, family, 'frame.hpp'))
@@ -1017,6 +1018,8 @@ class Lapacke(unittest.TestCase):
             ('?x {s}: n\n  when: 1\n', 'unknown line when'),
             ('?x {s}: n a@ge(n,n;lda)\n  nans: ((-2, 1, ge(n, n, a, lda)))\n', 'status -2 is not the position of a'),
             ('?x {s}: n\n?x {s d}: n\n', 'sx twice'),
+            ('?x {s}: n a@ge(n,n;lda)\n  nans: a b\n', "nans: a b are not the derived entries' names (a)"),
+            ('?x {s}: n a@ge(n,n;lda)\n  copies: b\n', "copies: b are not the derived entries' names (a)"),
         ]:
             with self.subTest(body=body):
                 rc, err, _ = run('[t]\n' + body, 'lapacke')
@@ -1024,6 +1027,94 @@ class Lapacke(unittest.TestCase):
                 self.assertIn('routines.rows:2: ', err.replace('routines.rows:3: sx', 'routines.rows:2: sx'))
                 self.assertIn(message, err)
 
+
+
+class LapackePointed(unittest.TestCase):
+    """A C LAPACK record that points to its LAPACK record takes the
+    arguments' order and kinds, the leading dimensions, info and the core's
+    argument order from it, and states only what the C interface adds."""
+    LAPACK = (
+        '[t.def]\n'
+        '?gesv {s d c z} void XERBLA: n nrhs a!@ge(lda) ipiv!:IA b!@ge(ldb) info!\n'
+        '?gecon {s d} void XERBLA: norm{1,O,I} n a@ge(lda) anorm:E rcond!:E work!:E iwork!:IA info!\n'
+        '?lacgv {c z} void XERBLA: n x!:E@vec(incx)\n'
+        '?geev {s d} void XERBLA: jobvl{V,N} n a!@ge(lda) wr!:E\n'
+        '?geev {c z} void XERBLA: jobvl{V,N} n a!@ge(lda) w!:E rwork!:R\n'
+        'dlag2s {-} void NOHOOK: m n a:D@ge(lda) sa!:F@ge(ldsa) info!\n'
+        '?sytrd {s d} void XERBLA: uplo{U,L} n a!@sy(lda) d!:E e!:E tau!:E work!@ws(lwork) info!\n'
+        'xk {-} void XERBLA: name:S n\n'
+        '?potrs {s d c z} void XERBLA: uplo{U,L} n nrhs a@ge(lda) b!@ge(ldb) info!\n'
+        '?tgx {s d c z} void XERBLA: n a!@ge(lda) work!:E ncycle!:IA nb info!\n'
+        '?tgy {s d c z} void XERBLA: n work!:E b!:E info!\n')
+    # each record stated in full, then pointing to its LAPACK record
+    PAIRS = [
+        ('?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n',
+         '?gesv {s z} lapack: a!@ge(n,n) b!@ge(n,nrhs)\n'),
+        # the workspace's kinds from the LAPACK record too
+        ('?gecon {s}: norm:C n a@ge(n,n;lda) anorm:RS@s rcond:WE\n  ws: work@pre(max1(4*n)) iwork:IA@pre(max1(n))\n',
+         '?gecon {s} lapack: a@ge(n,n) anorm:RS@s\n  ws: work@pre(max1(4*n)) iwork@pre(max1(n))\n'),
+        # without info the core is called without one
+        ('?lacgv {c} NOLAYOUT noinfo: n x:WE@v(n) incx\n', '?lacgv {c} NOLAYOUT lapack: x!@v(n)\n'),
+        # a LAPACK record of another name; its kinds by precision
+        ('?lag2s {d}: m n a@ge(m,n;lda) sa>:WLE@ge(m,n;ldsa)\n', '?lag2s {d} lapack(dlag2s): a@ge(m,n) sa>@ge(m,n)\n'),
+        ('?sytrd {s}: uplo:C n a!@sy(uplo,n;lda) d:WE e:WE tau:WE\n  ws: work@q(lwork)\n',
+         '?sytrd {s} lapack: a!@sy(uplo,n)\n  ws: work@q(lwork)\n'),
+        # checks in another order, by the names of their arrays
+        ('?potrs {d}: uplo:C n nrhs a@po(uplo,n;lda) b!@ge(n,nrhs;ldb)\n'
+         '  nans: ((-7, 1, ge(n, nrhs, b, ldb)), (-5, 1, po(uplo, n, a, lda)))\n'
+         '  lds: ((ldb, nrhs, -8, 1), (lda, n, -6, 1))\n',
+         '?potrs {d} lapack: a@po(uplo,n) b!@ge(n,nrhs)\n  nans: b a\n  lds: ldb lda\n'),
+        # what the LAPACK routine takes after its workspace the high level
+        # takes, and the middle level after its work arrays
+        ('?tgx {c}: n a!@ge(n,n;lda) ncycle:HIA nb:HI\n  wargs: ((WE, work), (PIA, ncycle), (PI, nb))\n'
+         '  work: ((work, PRE, n, NOSIZE, 1))\n  core: (LAPACK, tgx, INFO, n, a, lda, work, ncycle, nb)\n',
+         '?tgx {c} lapack: a!@ge(n,n)\n  ws: work@pre(n)\n'),
+    ]
+
+    def generated(self, records):
+        rc, err, out = run('[t]\n' + records, 'lapacke', lapack=self.LAPACK)
+        self.assertEqual(rc, 0, err)
+        return [re.sub(r'#line \d+', '#line', read(out, f, 'lapacke')) for f in ('routines.def', 't.cpp', 'declarations.h')]
+
+    def test_a_pointing_record_writes_what_the_full_record_writes(self):
+        full = self.generated(''.join(a for a, b in self.PAIRS))
+        pointing = self.generated(''.join(b for a, b in self.PAIRS))
+        self.assertEqual(full, pointing)
+        self.assertIn('(LAPACK, lacgv, NOINFO, n, x, incx)', pointing[0])
+        self.assertIn('((WE, work), (IA, iwork))', pointing[0])
+        self.assertIn('(LAPACK, tgx, INFO, n, a, lda, work, ncycle, nb)', pointing[0])
+        self.assertIn('rvn_int LAPACKE_ctgx_work(int matrix_layout, rvn_int n, RVN_Complex8 *a, rvn_int lda, '
+                      'RVN_Complex8 *work, rvn_int *ncycle, rvn_int nb);', pointing[2])
+
+    def test_the_core_takes_the_lapack_order(self):
+        # the middle level takes its work arrays in the record's order; the
+        # core gets them where the LAPACK routine has them
+        lapack = '[t.def]\n?gtx {s} void XERBLA: n a:E work!:E iwork!:IA info!\n'
+        rc, err, out = run('[t]\n?gtx {s} lapack: a@v(n)\n  ws: iwork@pre(n) work@pre(n)\n', 'lapacke', lapack=lapack)
+        self.assertEqual(rc, 0, err)
+        self.assertIn('((I, n), (CE, a)), ((IA, iwork), (WE, work)), ((-3, 1, v(n, a)))',
+                      read(out, 'routines.def', 'lapacke'))
+        self.assertIn('(LAPACK, gtx, INFO, n, a, work, iwork)', read(out, 'routines.def', 'lapacke'))
+
+    def test_each_bad_pointer_is_refused_with_its_line(self):
+        for body, message in [
+            ('?x {s} lapack: n\n', 'no LAPACK record ?x of precision s'),
+            ('?gesv {s} lapack(dgesv2): n\n', 'no LAPACK record dgesv2 of precision s'),
+            ('?gesv {s} lapack: q@ge(n,n)\n', 'q is no argument of the LAPACK record ?gesv'),
+            ('?gesv {s} lapack: a!@ge(n,n;ldq)\n', 'its LAPACK record gives it the leading dimension lda'),
+            ('?gesv {s} noinfo lapack: a!@ge(n,n)\n', 'noinfo, but the LAPACK record ?gesv has info'),
+            ('?gesv {s} lapack: a!@ge(n,n) a@ge(n,n)\n', 'a twice'),
+            ('?geev {s z} lapack:\n', 'the LAPACK records of ?geev give the precisions other arguments'),
+            ('?gesv {s} lapack: a!@ge(n,n) ipiv:HIA b!@ge(n,nrhs)\n',
+             'the LAPACK routine takes ipiv, which the middle level does not'),
+            ('?k {s} lapack(xk):\n', "name: the LAPACK record's kind has no C kind"),
+            ('?tgy {s} lapack:\n  ws: work@pre(n)\n', 'b: a WE argument after the workspace of ?tgy'),
+        ]:
+            with self.subTest(body=body):
+                rc, err, _ = run('[t]\n' + body, 'lapacke', lapack=self.LAPACK)
+                self.assertEqual(rc, 1)
+                self.assertIn('routines.rows:2: ', err)
+                self.assertIn(message, err)
 
 
 class LapackeUtilities(unittest.TestCase):

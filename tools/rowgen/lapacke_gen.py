@@ -6,7 +6,10 @@ a matrix with its storage form, its dimensions and its leading dimension
 the units the generator derives the NaN checks, the row-major
 leading-dimension tests, the transposed copies, the work arrays and the
 core call; a record states a facet itself only where it is not the
-derived one. It writes, under <out>/lapacke/:
+derived one. A record that points to the routine's LAPACK record
+(lapack/routines.rows) takes from it the arguments, their kinds and order,
+the leading dimensions, info and the core call's argument order, and states
+only the units the C interface adds. It writes, under <out>/lapacke/:
 
   routines.def   the row table the tests read (RVN_LAPACKE_ROW, one row per
                  record, each after a #line naming its record);
@@ -152,13 +155,20 @@ class Record:
         return LapackeError(f'{self.path}:{self.line}: {msg}')
 
 
-def parse_unit(rec, tok):
+def parse_unit(rec, tok, lapack=None):
+    """An argument unit; lapack, the unit its LAPACK record gives the
+    argument, where the record points to one: its kind and leading
+    dimension where the token states none."""
     m = UNIT_RE.match(tok)
     if not m:
         raise rec.err('argument ' + tok)
     name, mode, kind, form, p, cond = m.group('name', 'mode', 'kind', 'form', 'p', 'cond')
     mode = mode or ''
     params, extent = [], None
+    if lapack and not kind:
+        # a matrix is read or written as its unit says, of the element
+        # its LAPACK record gives it
+        kind = data_kind(lapack.cls, mode) if form and lapack.cls else lapack.kind
     if form:
         if form not in FORMS:
             raise rec.err('storage form ' + form)
@@ -166,6 +176,10 @@ def parse_unit(rec, tok):
             head, _, extent = p.partition(';')
             params = split_top(head)
             extent = extent.strip() or None
+        if lapack and lapack.extent and FORMS[form][2]:
+            if extent and extent != lapack.extent:
+                raise rec.err(f'{name}: its LAPACK record gives it the leading dimension {lapack.extent}')
+            extent = lapack.extent
         want = FORMS[form][0].split()
         if len(params) != len(want):
             raise rec.err(f'{name}: a {form} unit takes ({", ".join(want)}{"; ld" if FORMS[form][2] else ""})')
@@ -179,6 +193,149 @@ def parse_unit(rec, tok):
     if kind not in TYPES:
         raise rec.err('argument kind ' + kind)
     return Unit(name, kind, mode, form, params, extent, cond)
+
+
+# ------------------------------------------------------ the LAPACK record
+# A record whose head says `lapack` (or `lapack(name)` for a LAPACK record
+# of another name, `lapack(dsgesv)`) takes its arguments from that record of
+# lapack/routines.rows: their order, their kinds, the leading dimension
+# after each matrix, and the core call, the LAPACK routine's arguments in
+# its order. Its own argument list then holds only the units the C
+# interface adds (a matrix's storage form and dimensions, the condition of
+# its presence) or a kind the C interface gives otherwise (a scalar by
+# value); info, and the workspace the record's ws: lists with the size
+# arguments of its queries, are the middle level's own.
+
+# The element a LAPACK kind is of, for precision p: the precision's element
+# (E) or real (R), or the element one precision lower (LE) or higher (HE).
+def element_class(kind, p, rowgen):
+    if kind in ('E', 'R'):
+        return kind
+    row = rowgen.PRECISION[p]
+    for cls, q in (('E', p), ('R', rowgen.REAL_LETTER[p]), ('LE', row['lower']), ('HE', row['higher'])):
+        if q and kind == rowgen.PRECISION[q]['E']:
+            return cls
+    return None
+
+
+def data_kind(cls, written):
+    return ('W' if written else 'C') + cls
+
+
+class LapackArg:
+    """An argument as the LAPACK record gives it: the C interface's kind and
+    the element it is of (None for integers and letters), its leading
+    dimension or increment."""
+    def __init__(self, name, kind, cls, extent):
+        self.name, self.kind, self.cls, self.extent = name, kind, cls, extent
+
+
+def lapack_args(a_list, p, rowgen):
+    """The arguments of a LAPACK record in precision p, in its order, info
+    and the leading dimensions (they follow their matrix) left out."""
+    out = []
+    for a in a_list:
+        if a.derived or a.name == 'info':
+            continue
+        cls = element_class(a.kind, p, rowgen)
+        if a.letters is not None or a.kind == 'C':
+            kind = 'C'
+        elif a.kind == 'I':
+            kind = 'IA' if a.written else 'I'
+        elif a.kind == 'IA':
+            kind = 'IA' if a.written else 'CIA'
+        elif cls:
+            kind = data_kind(cls, a.written)
+        else:
+            kind = None   # the C interface states it
+        out.append(LapackArg(a.name, kind, cls, a.extent))
+    return out
+
+
+class LapackRecords:
+    """The LAPACK records by name, read when a record first points to one."""
+    def __init__(self, root, rowgen):
+        self.path, self.rowgen, self.records = os.path.join(root, 'lapack', 'routines.rows'), rowgen, None
+
+    def find(self, rec, name, p):
+        if self.records is None:
+            self.records = self.rowgen.parse(self.path)[0] if os.path.exists(self.path) else []
+        for r in self.records:
+            if r.template != name:
+                continue
+            if any(q == p for q, _ in r.members) or r.members == [('-', '')]:
+                return r
+        raise rec.err(f'no LAPACK record {name} of precision {p}')
+
+
+def resolve(rec, lapack):
+    """The units of a record that points to its LAPACK record: the LAPACK
+    record's arguments in its order, each as the record's own unit states
+    it, else as the LAPACK record gives it; the same in every precision."""
+    if rec.lapack is None:
+        return
+    ws = set()
+    for tok in rec.ws:
+        m = WS_RE.match(tok)
+        if m:
+            ws.add(m.group('name'))
+            if m.group('phase') == 'q':
+                ws.add(m.group('p').strip())
+    own = {}
+    for tok in rec.tokens:
+        m = UNIT_RE.match(tok)
+        if not m:
+            raise rec.err('argument ' + tok)
+        if m.group('name') in own:
+            raise rec.err(m.group('name') + ' twice')
+        own[m.group('name')] = tok
+    found = None
+    for p in rec.precisions:
+        lrec = lapack.find(rec, rec.lapack, p)
+        args = [a for a in lapack_args(lrec.args, p, lapack.rowgen) if a.name not in ws]
+        key = [(a.name, a.kind, a.cls, a.extent) for a in args]
+        if found is not None and key != found[0]:
+            raise rec.err(f'the LAPACK records of {rec.lapack} give the precisions other arguments')
+        found = (key, args, lrec)
+    key, args, lrec = found
+    # the arguments the LAPACK routine takes after a workspace array that
+    # are no workspace themselves: the high level's, which the middle level
+    # takes after its work arrays (HI/PI, HIA/PIA)
+    arrays = [n for tok in rec.ws for m in [WS_RE.match(tok)] if m for n in [m.group('name')]]
+    after = next((i for i, a in enumerate(lrec.args) if a.name in arrays), None)
+    late = [a.name for a in lrec.args[after:] if not a.derived and a.name != 'info' and a.name not in ws] \
+        if after is not None else []
+    rec.late = []
+    for a in args:
+        if a.name in late:
+            if a.kind not in ('I', 'IA'):
+                raise rec.err(f'{a.name}: a {a.kind} argument after the workspace of {rec.lapack}')
+            a.kind = 'H' + a.kind
+            rec.late.append(('PI' if a.kind == 'HI' else 'PIA', a.name))
+    names = [a.name for a in args]
+    for n in own:
+        if n not in names:
+            raise rec.err(f'{n} is no argument of the LAPACK record {rec.lapack}')
+    units = []
+    for a in args:
+        if a.name in own:
+            units.append(parse_unit(rec, own[a.name], a))
+            if a.extent and not units[-1].extent:
+                # a vector's increment, which its unit does not carry
+                units.append(Unit(a.extent, 'I', '', None, [], None, None))
+        elif a.kind is None:
+            raise rec.err(f'{a.name}: the LAPACK record\'s kind has no C kind: the record states it')
+        else:
+            units.append(Unit(a.name, a.kind, '', None, [], a.extent, None))
+    rec.units = units
+    noinfo = not any(a.name == 'info' for a in lrec.args)
+    if rec.noinfo and not noinfo:
+        raise rec.err(f'noinfo, but the LAPACK record {rec.lapack} has info')
+    rec.noinfo = noinfo
+    # the core takes the LAPACK routine's arguments in its order
+    rec.core_order = [a.name for a in lrec.args if a.name != 'info']
+    # the workspace's kinds where the record's ws: gives none
+    rec.ws_kinds = {a.name: a.kind for a in lapack_args(lrec.args, rec.precisions[0], lapack.rowgen) if a.kind}
 
 
 def parse(path):
@@ -220,9 +377,9 @@ def parse(path):
             raise LapackeError(f'{path}:{no}: a record before its group')
         rec = Record(path, no, group)
         rec.comment = comment
-        m = re.match(r'^\?(\w+)\s+\{([^}]*)\}((?:\s+\w+)*)\s*:(.*)$', s)
+        m = re.match(r'^\?(\w+)\s+\{([^}]*)\}((?:\s+\w+(?:\(\??\w+\))?)*)\s*:(.*)$', s)
         if not m:
-            raise rec.err('record head: ?name {precisions} [variant] [noinfo]: arguments')
+            raise rec.err('record head: ?name {precisions} [variant] [noinfo] [lapack[(name)]]: arguments')
         rec.name = m.group(1)
         precs = m.group(2).split()
         rec.ext = precs == [EXT]
@@ -234,10 +391,18 @@ def parse(path):
         rec.noinfo = 'noinfo' in words
         if rec.noinfo:
             words.remove('noinfo')
+        rec.lapack, rec.core_order, rec.ws_kinds, rec.late = None, None, {}, []
+        for w in list(words):
+            lm = re.fullmatch(r'lapack(?:\((\??\w+)\))?', w)
+            if lm:
+                rec.lapack = lm.group(1) or '?' + rec.name
+                words.remove(w)
         rec.variant = words[0] if words else 'STATUS'
         if len(words) > 1 or rec.variant not in VARIANTS:
             raise rec.err('variant ' + ' '.join(words))
-        rec.units = [parse_unit(rec, t) for t in split_top(m.group(4), ' ')]
+        rec.tokens = split_top(m.group(4), ' ')
+        # a record pointing to its LAPACK record gets its units from it (resolve)
+        rec.units = [] if rec.lapack else [parse_unit(rec, t) for t in rec.tokens]
         rec.ws = []
         rec.refuse = []
         rec.zero = None
@@ -386,7 +551,7 @@ def derive(rec):
         if not m:
             raise rec.err('workspace ' + tok)
         name, kind, phase, p = m.group('name', 'kind', 'phase', 'p')
-        kind = kind or 'WE'
+        kind = kind or rec.ws_kinds.get(name, 'WE')
         wargs.append([kind, name])
         if phase == 'q':
             wargs.append(['I', p.strip()])
@@ -394,19 +559,53 @@ def derive(rec):
         else:
             work.append([name, phase.upper(), p.strip(), 'NOSIZE', '1'])
     work.reverse()
+    wargs += [list(x) for x in rec.late]
     f = {
         'args': facet(args), 'wargs': facet(wargs), 'nans': facet(nans), 'work': facet(work),
         'lds': facet(lds), 'copies': facet(copies), 'subst': '()', 'query': '0', 'post': '()',
     }
     core_kind = 'EXT' if rec.ext else 'LAPACK'
     mid = [a[1] for a in args if a[0] not in HIGH_ONLY] + [w[1] for w in wargs]
+    if rec.core_order is not None:
+        # the LAPACK routine's arguments in its order, each the middle level's
+        missing = [n for n in rec.core_order if n not in mid]
+        if missing and 'core' not in rec.explicit:
+            raise rec.err(f'the LAPACK routine takes {", ".join(missing)}, which the middle level does not')
+        mid = rec.core_order
     f['core'] = '(' + ', '.join([core_kind, rec.name, 'NOINFO' if rec.noinfo else 'INFO'] + mid) + ')'
     if any(w[1] == 'Q' for w in work):
         q = [w[3] for w in work if w[1] == 'Q']
         f['query'] = ' || '.join(f'{s} == -1' for s in q)
     for k, v in rec.explicit.items():
-        f[k] = v
+        f[k] = reordered(rec, k, v, f[k]) if k in ORDERED and not v.startswith('(') else v
     return f
+
+
+# The facets a record may state as the names of their derived entries, in
+# the order it wants them (`nans: c d e u vt`: the NaN checks of those
+# arrays, in that order), and the name that keys each entry.
+ORDERED = {
+    'nans': lambda e: nan_array(e[2]),
+    'lds': lambda e: e[0],
+    'copies': lambda e: e[0],
+    'work': lambda e: e[0],
+}
+
+
+def reordered(rec, key, names, derived):
+    """The derived entries of a facet in the order of the names given: each
+    derived entry named once, no other name."""
+    have = entries(derived) if derived != '()' else []
+    by = {}
+    for e in have:
+        n = ORDERED[key](e)
+        if n in by:
+            raise rec.err(f'{key}: two derived entries of {n}; the facet is stated in full')
+        by[n] = e
+    order = names.split()
+    if sorted(order) != sorted(by):
+        raise rec.err(f'{key}: {" ".join(order)} are not the derived entries\' names ({" ".join(by)})')
+    return facet([by[n] for n in order])
 
 
 def table_row(rec, f):
@@ -884,6 +1083,9 @@ def generate(root, out, rowgen):
     inc = os.path.join(root, 'include', 'rvn')
     read_kinds(os.path.join(inc, 'lapacke_kinds.h'), rowgen, rowgen.read_kinds(os.path.join(inc, 'kinds.h')))
     records = parse(os.path.join(root, 'lapacke', 'routines.rows'))
+    lapack = LapackRecords(root, rowgen)
+    for rec in records:
+        resolve(rec, lapack)
     REFUSING.update(read_refusing(os.path.join(root, 'lapacke', 'frame.hpp')))
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('lapacke', 'routines.rows')
