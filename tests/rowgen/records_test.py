@@ -1638,6 +1638,34 @@ class DftFortranRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'dft')
 
 
+class Vocabulary(unittest.TestCase):
+    """rvn/kinds.h and rvn/names.h are written from the generator's
+    vocabulary: the headers in the tree are what its records give, and the
+    name sets the C side expands are those the generator derives."""
+
+    def test_the_headers_are_those_the_records_give(self):
+        sys.path.insert(0, os.path.dirname(GEN))
+        import vocabulary
+        for name in vocabulary.HEADERS:
+            with self.subTest(header=name), open(os.path.join(ROOT, 'include', 'rvn', name)) as f:
+                self.assertEqual(f.read(), vocabulary.header(name))
+
+    def test_a_name_set_expands_as_the_generator_names_it(self):
+        cc = shutil.which('cc') or shutil.which('gcc')
+        if cc is None:
+            self.skipTest('no C compiler')
+        sys.path.insert(0, os.path.dirname(GEN))
+        import rowgen
+        src = ('#include "rvn/names.h"\n#define SHOW(n, ctx) @n@\n'
+               'RVN_NAMES_LAPACK_X(SHOW, x, getrf, GETRF)\nRVN_NAMES_TRANS_F(SHOW, x, d, D, imatcopy, IMATCOPY)\n')
+        out = subprocess.run([cc, '-E', '-P', '-I', os.path.join(ROOT, 'include'), '-x', 'c', '-'], input=src,
+                             capture_output=True, text=True, check=True).stdout
+        want = ([v('getrf', 'GETRF') for v in rowgen.read_name_set('LAPACK_X')] +
+                [v('d', 'D', 'imatcopy', 'IMATCOPY') for v in rowgen.read_name_set('TRANS_F')])
+        self.assertEqual(re.findall(r'@\s*(\w+)\s*@', out), want)
+        self.assertEqual(want[:2], ['rvn_getrf', 'rvn_getrf_'])
+
+
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the
     generator, each resolving a kind of a precision its own way: both must
@@ -1651,7 +1679,7 @@ class Precisions(unittest.TestCase):
         import lapacke_gen
         import rowgen
         inc = os.path.join(ROOT, 'include')
-        kinds = rowgen.read_kinds(os.path.join(inc, 'rvn', 'kinds.h'))
+        kinds = rowgen.read_kinds()
         lapacke_gen.read_kinds(os.path.join(inc, 'rvn', 'lapacke_kinds.h'), rowgen, kinds)
         lines, expected = [], {}
         for kind in sorted(lapacke_gen.TYPES):

@@ -128,7 +128,7 @@ def generate(root, out, rowgen):
     records, rows_path, kinds, (entries, c_names, *sets) = rowgen.own_family(
         root, 'dft', parse, 'DFTI_F', 'DFTI_C', 'FFTW', 'FFTW_F', 'CDFT')
     name_sets = dict(zip(('FFTW', 'FFTW_F', 'CDFT'), sets))
-    results = rowgen.read_results(os.path.join(root, 'include', 'rvn', 'kinds.h'))
+    results = rowgen.read_results()
     gen = rowgen.generated_by('dft')
     table = [f'/* {gen} */', TABLE_HEAD]
     src = [f'// {gen}', '#include "dft/dfti.hpp"', '', 'extern "C" {']

@@ -160,14 +160,12 @@ def table_text(members, head, rows_path, rowgen):
 
 def generate(root, out, rowgen):
     rows_path = os.path.join(root, 'solvers', 'routines.rows')
-    inc = os.path.join(root, 'include', 'rvn')
-    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
-    results = rowgen.read_results(os.path.join(inc, 'kinds.h'))
+    kinds = rowgen.read_kinds()
+    results = rowgen.read_results()
     tables, records = parse(rows_path, rowgen, kinds, results)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('solvers', 'routines.rows')
-    names_h = os.path.join(inc, 'names.h')
-    sets = {s: rowgen.read_name_set(names_h, s) for s in {TABLES[t][1] for t in tables}}
+    sets = {s: rowgen.read_name_set(s) for s in {TABLES[t][1] for t in tables}}
     members = in_table_order([Member(rec, p, sets[TABLES[rec.table][1]], kinds, rowgen)
                               for rec in records for p in rec.precisions], tables)
     seen = set()

@@ -414,15 +414,13 @@ def table_text(members, head, row, rows_path, tail, rowgen):
 
 def generate(root, out, rowgen):
     rows_path = os.path.join(root, 'sparse', 'routines.rows')
-    inc = os.path.join(root, 'include', 'rvn')
-    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
+    kinds = rowgen.read_kinds()
     tables, records = parse(rows_path, rowgen, kinds)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('sparse', 'routines.rows')
-    names_h = os.path.join(inc, 'names.h')
-    names = rowgen.read_name_set(names_h, 'SPBLAS')
+    names = rowgen.read_name_set('SPBLAS')
     members = [Member(rec, p, names, kinds) for rec in records if rec.table == 'classic.def' for p in rec.precisions]
-    names_c, names_f = rowgen.read_name_set(names_h, 'SPARSE_C'), rowgen.read_name_set(names_h, 'SPARSE_F')
+    names_c, names_f = rowgen.read_name_set('SPARSE_C'), rowgen.read_name_set('SPARSE_F')
     ie = [IeMember(rec, p, names_c, names_f, kinds) for rec in records if rec.table == 'ie.def'
           for p in (rec.precisions or [''])]
     for group in (members, ie):

@@ -481,7 +481,7 @@ def generate(root, out, rowgen):
     funcs, services, loaders = parse(rows_path, err)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('vml', 'routines.rows')
-    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
+    kinds = rowgen.read_kinds()
     members = [Member(rec, p, err, shapes, kinds, rowgen) for rec in funcs for p in rec.precisions]
     seen = set()
     for m in members:
