@@ -46,7 +46,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lapacke_gen  # noqa: E402
 import vocabulary  # noqa: E402
-from recordfile import GenericRecord, OneTable, record_lines, write_if_changed  # noqa: E402
+from recordfile import GenericRecord, read_records, split_head, write_if_changed  # noqa: E402
 
 PRECISIONS = 'sdcz'
 
@@ -209,24 +209,14 @@ def own_family(root, family, parse, *sets):
 def clauseless_records(path, head, err):
     """The records of a family's one table that take no clauses, each read
     by head(rec, line) into a recordfile.GenericRecord."""
-    records = []
-    for no, line, comment in OneTable(path, err):
-        if line[0].isspace():
-            raise err(f'{path}:{no}: the family\'s records take no clauses')
-        rec = GenericRecord(path, no, comment, err)
-        head(rec, line)
-        records.append(rec)
-    return records
+    return read_records(path, err, head, one=True, record=GenericRecord)[1]
 
 
 def named_head(rec, line, pattern, usage, kinds):
     """A head 'words: parameters' whose words match pattern (their groups,
     returned) and whose parameters are each a kind of kinds taken as it is
     (no '!', letter list or form), given once; sets rec.args."""
-    head, sep, argtext = line.partition(':')
-    m = re.fullmatch(pattern, head.strip())
-    if not sep or not m:
-        raise rec.err('record head: ' + usage)
+    groups, argtext = split_head(rec, line, pattern, usage)
     rec.args = parse_args(rec, argtext)
     names = [a.name for a in rec.args]
     for a in rec.args:
@@ -234,7 +224,7 @@ def named_head(rec, line, pattern, usage, kinds):
             raise rec.err(f'{a.name}: kind {a.kind}: one of {", ".join(kinds)}, as it is')
         if names.count(a.name) > 1:
             raise rec.err(a.name + ' twice')
-    return m.groups()
+    return groups
 
 
 def generic_head(rec, line, precisions, kinds, written, letters=True):
@@ -243,14 +233,13 @@ def generic_head(rec, line, precisions, kinds, written, letters=True):
     rec.precisions and rec.args, refusing a precision or kind the family
     does not have, a written argument of a kind only read, a storage form,
     a letter list where the family has none, and an argument given twice."""
-    head, sep, argtext = line.partition(':')
-    m = re.fullmatch(r'(\w*\??\w*)\s+\{([^}]*)\}', head.strip())
+    usage = 'template {precisions}: arguments'
+    (rec.template, precs), argtext = split_head(rec, line, r'(\w*\??\w*)\s+\{([^}]*)\}', usage)
+    rec.precisions = precs.split()
     # a routine without precisions ({-}, where the family has them) has its
     # name for its template
-    if not sep or not m or ('?' in m.group(1)) == (m.group(2).split() == ['-']):
-        raise rec.err('record head: template {precisions}: arguments')
-    rec.template = m.group(1)
-    rec.precisions = m.group(2).split()
+    if ('?' in rec.template) == (rec.precisions == ['-']):
+        raise rec.err('record head: ' + usage)
     for p in rec.precisions:
         if p not in precisions:
             raise rec.err('precision ' + p)
@@ -269,77 +258,71 @@ def generic_head(rec, line, precisions, kinds, written, letters=True):
             raise rec.err(a.name + ' twice')
 
 
+def record_clause(rec, s):
+    """A clause of a BLAS or LAPACK record."""
+    key, _, val = s.partition(':')
+    val = val.strip()
+    kw = key.split()
+    if kw[0] == 'check':
+        rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
+    elif kw[0] == 'floor':
+        rec.floor = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
+    elif kw[0] == 'pre':
+        rec.pre = val
+    elif kw[0] == 'xerbla':
+        pm = re.fullmatch(r'pad (\d+)', val)
+        if not pm:
+            raise rec.err('xerbla: pad N')
+        rec.pad = int(pm.group(1))
+    elif kw[0] == 'groups':
+        rec.groups = val
+    elif kw[0] == 'names' and val == 'extension':
+        rec.extension = True
+    elif kw[0] == 'adapter32' and val == 'yes':
+        rec.adapter32 = True
+    elif kw[0] in ('timing', 'hooks') and len(kw) == 2:
+        rec.timing_of[kw[1]] = val
+    elif kw[0] in ('direct', 'direct3'):
+        if len(kw) == 1:
+            rec.direct = (kw[0], val)
+        else:
+            rec.direct_of[kw[1]] = val
+    elif kw[0] in FAMILY_CLAUSES:
+        rec.extra[' '.join(kw)] = val
+    else:
+        raise rec.err('unknown clause ' + key)
+
+
+def record_head_line(rec, line):
+    """The head of a BLAS or LAPACK record: template {precisions} result
+    [timing]: arguments."""
+    (rec.template, precs, rec.result, rec.timing), argtext = split_head(
+        rec, line, r'(\S+)\s+\{([^}]*)\}\s+(\w+)(?:\s+(\w+))?', 'template {precisions} result [timing]: arguments')
+    for t in precs.split():
+        if t == '-':
+            rec.members.append(('-', ''))
+            continue
+        p, _, spelled = t.partition('=')
+        if p not in PRECISIONS:
+            raise rec.err('precision ' + t)
+        rec.members.append((p, spelled or p))
+    if rec.members and rec.members[0][0] == '-' and '?' in rec.template:
+        raise rec.err('a template with ? names its precisions')
+    rec.args = parse_args(rec, argtext)
+
+
 def parse(path):
-    records, tables, includes = [], [], {}
-    table = None
-    rec = None
-    rel = path
-    for no, line, comment in record_lines(path):
-        s = line.strip()
-        m = re.match(r'^\[(\w+\.def)(?::\s*(.*))?\]$', s)
-        if m:
-            table = m.group(1)
-            tables.append(table)
-            includes[table] = (m.group(2) or '').split()
-            rec = None
-            continue
-        if line[0].isspace():
-            if rec is None:
-                raise RecordError(f'{path}:{no}: continuation without a record')
-            key, _, val = s.partition(':')
-            val = val.strip()
-            kw = key.split()
-            if kw[0] == 'check':
-                rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
-            elif kw[0] == 'floor':
-                rec.floor = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
-            elif kw[0] == 'pre':
-                rec.pre = val
-            elif kw[0] == 'xerbla':
-                pm = re.fullmatch(r'pad (\d+)', val)
-                if not pm:
-                    raise rec.err('xerbla: pad N')
-                rec.pad = int(pm.group(1))
-            elif kw[0] == 'groups':
-                rec.groups = val
-            elif kw[0] == 'names' and val == 'extension':
-                rec.extension = True
-            elif kw[0] == 'adapter32' and val == 'yes':
-                rec.adapter32 = True
-            elif kw[0] in ('timing', 'hooks') and len(kw) == 2:
-                rec.timing_of[kw[1]] = val
-            elif kw[0] in ('direct', 'direct3'):
-                if len(kw) == 1:
-                    rec.direct = (kw[0], val)
-                else:
-                    rec.direct_of[kw[1]] = val
-            elif kw[0] in FAMILY_CLAUSES:
-                rec.extra[' '.join(kw)] = val
-            else:
-                raise rec.err('unknown clause ' + key)
-            continue
-        if table is None:
-            raise RecordError(f'{path}:{no}: record before any [table]')
-        rec = Record(rel, no)
-        rec.table = table
-        rec.comment = comment
-        head, sep, argtext = line.partition(':')
-        m = re.match(r'^(\S+)\s+\{([^}]*)\}\s+(\w+)(?:\s+(\w+))?$', head.strip())
-        if not sep or not m:
-            raise rec.err('record head: template {precisions} result [timing]: arguments')
-        rec.template, precs, rec.result, rec.timing = m.groups()
-        for t in precs.split():
-            if t == '-':
-                rec.members.append(('-', ''))
-                continue
-            p, _, spelled = t.partition('=')
-            if p not in PRECISIONS:
-                raise rec.err('precision ' + t)
-            rec.members.append((p, spelled or p))
-        if rec.members and rec.members[0][0] == '-' and '?' in rec.template:
-            raise rec.err('a template with ? names its precisions')
-        rec.args = parse_args(rec, argtext)
-        records.append(rec)
+    """The records of a BLAS or LAPACK record file, its tables and what
+    each table includes."""
+    includes = {}
+
+    def record(path, no, comment, err, table):
+        rec = Record(path, no)
+        rec.table, rec.comment = table, comment
+        return rec
+
+    tables, records = read_records(path, RecordError, record_head_line, record_clause, record=record,
+                                   includes=includes)
     return records, tables, includes
 
 

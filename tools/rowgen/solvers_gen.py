@@ -34,7 +34,7 @@ The record format is described in docs/routine-records.md.
 """
 import os
 
-from recordfile import record_head, table_records, write_if_changed
+from recordfile import record_head, read_records, write_if_changed
 
 # The tables the records give, each with the prefix of its core entries and
 # the name set of its entries.
@@ -85,7 +85,7 @@ def parse(path, rowgen, kinds, results):
                 if k not in kinds:
                     raise rec.err(f'{a.name}: kind {k}')
 
-    return table_records(path, TABLES, rowgen.RecordError, head, clause)
+    return read_records(path, rowgen.RecordError, head, clause, tables=TABLES)
 
 
 def kind_of(a, p, rowgen):

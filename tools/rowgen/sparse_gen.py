@@ -46,7 +46,7 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
-from recordfile import FamilyRecord, record_head, table_records, write_if_changed
+from recordfile import FamilyRecord, record_head, read_records, write_if_changed
 
 PRECISIONS = 'sdcz'
 # The element kind of each precision; E stands for it, E! for its written
@@ -149,7 +149,7 @@ def parse(path, rowgen, kinds):
             if a.written and a.kind not in WRITTEN:
                 raise rec.err(f'{a.name}: a {a.kind} argument is only read')
 
-    return table_records(path, TABLES, rowgen.RecordError, head, clause, Record)
+    return read_records(path, rowgen.RecordError, head, clause, tables=TABLES, record=Record)
 
 
 def ie_arg(rec, a, kinds):

@@ -17,7 +17,7 @@ import os
 import re
 import sys
 
-from recordfile import record_lines, write_if_changed
+from recordfile import read_records, split_head, write_if_changed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VOCABULARY = os.path.join(HERE, 'vocabulary.rows')
@@ -29,41 +29,25 @@ class VocabularyError(Exception):
     pass
 
 
-class Row:
-    """A record of the vocabulary: its name, the words after the colon, the
-    note after them, the comment above it and its line."""
-
-    def __init__(self, no, name, text, note, comment):
-        self.no, self.name, self.text, self.note, self.comment = no, name, text, note, comment
-
-
-def _err(no, msg):
-    return VocabularyError(f'{VOCABULARY}:{no}: {msg}')
-
-
 _TABLES = {}
 
 
 def tables():
-    """The vocabulary's tables, {name: [Row]} in file order (read once)."""
+    """The vocabulary's tables, {name: [record]} in file order (read once):
+    each record its name (the words before the colon), its text (the words
+    after it), its note (a comment after them, or None), the comment above
+    it and its line (a recordfile.FamilyRecord)."""
     if _TABLES:
         return _TABLES
-    table = None
-    for no, line, comment in record_lines(VOCABULARY):
-        m = re.fullmatch(r'\[([\w.]+)\]', line.strip())
-        if m:
-            table = m.group(1)
-            if table in _TABLES:
-                raise _err(no, f'{table} twice')
-            _TABLES[table] = []
-            continue
-        if table is None:
-            raise _err(no, 'record before the [table]')
-        m = re.fullmatch(r'(\w+)((?:\s+\w+)*):(.*?)(?:\s+(/\*.*\*/))?', line.strip())
-        if not m or line[0].isspace():
-            raise _err(no, 'record: NAME: facets')
-        name = m.group(1) + m.group(2)
-        _TABLES[table].append(Row(no, name, m.group(3).strip(), m.group(4), comment))
+
+    def head(rec, line):
+        (name,), rest = split_head(rec, line, r'(\w+(?:\s+\w+)*)', 'NAME: facets')
+        m = re.fullmatch(r'(.*?)(?:\s+(/\*.*\*/))?', rest.strip())
+        rec.name, rec.text, rec.note = name, m.group(1), m.group(2)
+
+    names, records = read_records(VOCABULARY, VocabularyError, head, name=r'\w+(?:\.kinds)?')
+    for t in names:
+        _TABLES[t] = [r for r in records if r.table == t]
     return _TABLES
 
 
@@ -79,9 +63,9 @@ def kinds():
     for r in _kind_rows():
         parts = [p.strip() for p in r.text.split(',')]
         if len(parts) not in (5, 6) or parts[1] not in ('i', 'c', 'p') or parts[2] not in ('0', '1', '2'):
-            raise _err(r.no, f'kind {r.name}: type, class (i c p), hidden (0 1 2), trace, c value[, by address]')
+            raise r.err(f'kind {r.name}: type, class (i c p), hidden (0 1 2), trace, c value[, by address]')
         if r.name in out:
-            raise _err(r.no, f'kind {r.name} twice')
+            raise r.err(f'kind {r.name} twice')
         out[r.name] = {'type': parts[0], 'class': parts[1], 'hidden': int(parts[2]), 'trace': parts[3],
                        'cvalue': parts[4], 'byaddr': parts[5] if len(parts) > 5 else None}
     return out
@@ -94,7 +78,7 @@ def precisions():
     for r in tables()['precisions']:
         parts = r.text.split()
         if len(parts) != len(PRECISION_PARTS):
-            raise _err(r.no, 'precision: ' + ' '.join(PRECISION_PARTS))
+            raise r.err('precision: ' + ' '.join(PRECISION_PARTS))
         out[r.name] = {k: (None if v == 'none' else v) for k, v in zip(PRECISION_PARTS, parts)}
     return out
 
@@ -112,7 +96,7 @@ def results():
     for r in tables()['results']:
         parts = [p.strip() for p in r.text.split(',')]
         if len(parts) != 3 or parts[2] not in lead:
-            raise _err(r.no, 'result: entry type, core type, lead (' + ', '.join(lead) + ')')
+            raise r.err('result: entry type, core type, lead (' + ', '.join(lead) + ')')
         out[r.name] = (parts[0], lead[parts[2]] + ',' if lead[parts[2]] else '')
     return out
 
@@ -130,7 +114,7 @@ def rules(family):
         words = r.name.split()
         parts = r.text.split()
         if len(words) != 2 or len(parts) != 2:
-            raise _err(r.no, 'rule: family VALUE: timing hook')
+            raise r.err('rule: family VALUE: timing hook')
         if words[0] == family:
             out[words[1]] = tuple(parts)
     return out
