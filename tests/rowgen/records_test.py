@@ -1664,9 +1664,10 @@ class OneReader(unittest.TestCase):
 
 
 class Vocabulary(unittest.TestCase):
-    """rvn/kinds.h and rvn/names.h are written from the generator's
-    vocabulary: the headers in the tree are what its records give, and the
-    name sets the C side expands are those the generator derives."""
+    """rvn/kinds.h, rvn/names.h and rvn/vml_variants.h are written from the
+    generator's vocabulary: the headers in the tree are what its records
+    give, and the name sets the C side expands are those the generator
+    derives."""
 
     def test_the_headers_are_those_the_records_give(self):
         sys.path.insert(0, os.path.dirname(GEN))

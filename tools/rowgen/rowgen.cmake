@@ -9,15 +9,16 @@ endif()
 set(RVN_GEN_DIR ${PROJECT_BINARY_DIR}/gen)
 
 # The generator's vocabulary (kinds, precisions, result kinds, name sets)
-# is tools/rowgen/vocabulary.rows; rvn/kinds.h and rvn/names.h are written
-# from it, in the source tree, where the C side and the tests find them.
+# is tools/rowgen/vocabulary.rows; rvn/kinds.h, rvn/names.h and
+# rvn/vml_variants.h are written from it, in the source tree, where the C
+# side and the tests find them.
 set(RVN_VOCABULARY ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.rows ${PROJECT_SOURCE_DIR}/tools/rowgen/kinds.h.in
-    ${PROJECT_SOURCE_DIR}/tools/rowgen/names.h.in)
+    ${PROJECT_SOURCE_DIR}/tools/rowgen/names.h.in ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_variants.h.in)
 execute_process(
   COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.py --include ${PROJECT_SOURCE_DIR}/include
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "writing rvn/kinds.h and rvn/names.h from tools/rowgen/vocabulary.rows failed")
+  message(FATAL_ERROR "writing the rvn/ headers from tools/rowgen/vocabulary.rows failed")
 endif()
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RVN_VOCABULARY})
 

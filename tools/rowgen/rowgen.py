@@ -212,6 +212,15 @@ def clauseless_records(path, head, err):
     return read_records(path, err, head, one=True, record=GenericRecord)[1]
 
 
+def read_variants(name):
+    """The names of the vocabulary's variant set <name>, each with the call
+    it makes: (the pieces its macro pastes, the call)."""
+    try:
+        return vocabulary.variants(name)
+    except vocabulary.VocabularyError as e:
+        raise RecordError(str(e))
+
+
 def named_head(rec, line, pattern, usage, kinds):
     """A head 'words: parameters' whose words match pattern (their groups,
     returned) and whose parameters are each a kind of kinds taken as it is

@@ -174,19 +174,6 @@ PUBLISHED_SERVICE_HEAD = ('/* The service entries, by the columns of the layer\'
 
 # ------------------------------------------------------------ vocabulary
 
-def read_variants(path, err):
-    """The six names of RVN_VML_VARIANTS: each a list of pieces pasted with
-    ## (p, P, F, UF, lf or literal text) and the call it makes."""
-    text = open(path).read().replace('\\\n', ' ')
-    m = re.search(r'#define RVN_VML_VARIANTS\(X, p, P, F, UF, lf, \.\.\.\)(.*)', text)
-    if not m:
-        raise err('no RVN_VML_VARIANTS in ' + path)
-    out = []
-    for name, call in re.findall(r'X\(([^,]+), (\w+), __VA_ARGS__\)', m.group(1)):
-        out.append(([p.strip() for p in name.split('##')], call))
-    return out
-
-
 def read_shapes(inc):
     """The threader shapes: those of rvn/vml_shapes.h and the threaders that
     rvn/core/vml.h declares by name."""
@@ -468,7 +455,7 @@ def generate(root, out, rowgen):
     err = rowgen.RecordError
     rows_path = os.path.join(root, 'vml', 'routines.rows')
     inc = os.path.join(root, 'include', 'rvn')
-    variants = read_variants(os.path.join(inc, 'vml_variants.h'), err)
+    variants = rowgen.read_variants('VML_VARIANTS')
     shapes = read_shapes(inc)
     funcs, services, loaders = parse(rows_path, err)
     # the #line directives name the records relative to the source tree

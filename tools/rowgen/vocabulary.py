@@ -1,7 +1,7 @@
 """The generator's vocabulary (vocabulary.rows, beside this module): the
-kinds of arguments, the precisions, the result kinds and the name sets,
-read for the generator, and include/rvn/kinds.h and include/rvn/names.h
-written from them over their templates (kinds.h.in, names.h.in).
+kinds of arguments, the precisions, the result kinds, the rules and the
+name sets, read for the generator, and include/rvn/kinds.h, names.h and
+vml_variants.h written from them over their templates (<header>.in).
 
 A template is the header's text with one line for each run of rows:
   @<table> <column>...@   the rows of a table of kinds or of the
@@ -10,7 +10,9 @@ A template is the header's text with one line for each run of rows:
   @results@, @leads@      the result kinds, the leading parameters;
   @names SET [wrap]...@   the name sets given, in that order, each after
                           its comment; wrap puts its names on a line of
-                          their own.
+                          their own;
+  @variants SET column@   a set of [variants] as its macro, each line
+                          continued at column.
 """
 import argparse
 import os
@@ -21,7 +23,7 @@ from recordfile import read_records, split_head, write_if_changed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VOCABULARY = os.path.join(HERE, 'vocabulary.rows')
-HEADERS = ('kinds.h', 'names.h')
+HEADERS = ('kinds.h', 'names.h', 'vml_variants.h')
 PRECISION_PARTS = ('E', 'R', 'lower', 'higher', 'SEL', 'GSEL')
 
 
@@ -142,6 +144,22 @@ def name_set(name):
     return [pattern(v) for v in names]
 
 
+def variants(name):
+    """The names of a set of [variants], each with the call it makes: (the
+    pieces its macro pastes, formal parameters or literal text; the
+    call)."""
+    for r in tables()['variants']:
+        if r.name.split()[0] == name:
+            out = []
+            for v in r.text.split():
+                pattern, eq, call = v.partition('=')
+                if not eq or not call:
+                    raise r.err(f'variant {v}: name=call')
+                out.append(([p.strip('{}') for p in re.split(r'(\{\w+\})', pattern) if p], call))
+            return out
+    raise VocabularyError(f'no variants {name} in {VOCABULARY}')
+
+
 # ------------------------------------------------------------------ the headers
 
 def _columns(pieces, stops):
@@ -184,6 +202,16 @@ def _names_rows(words):
     return out
 
 
+def _variants_rows(name, column):
+    """A [variants] set as its macro: X(name, call, ...) per name, each line
+    continued at column."""
+    r = next(r for r in tables()['variants'] if r.name.split()[0] == name)
+    formal = r.name.split()[1:]
+    lines = [f'#define RVN_{name}(X, ' + ', '.join(formal) + ', ...)']
+    lines += [f'  X({"##".join(pieces)}, {call}, __VA_ARGS__)' for pieces, call in variants(name)]
+    return [_columns([x, '\\'], [column]) for x in lines[:-1]] + lines[-1:]
+
+
 def header(name):
     """The text of include/rvn/<name> from its template and the records."""
     out = []
@@ -195,6 +223,8 @@ def header(name):
         what, words = m.group(1), m.group(2).split()
         if what == 'names':
             out += _names_rows(words)
+        elif what == 'variants':
+            out += _variants_rows(words[0], int(words[1]))
         elif what == 'results':
             out += [f'#define RVN_RESULT_{r.name} ({r.text})' for r in tables()['results']]
         elif what == 'leads':
@@ -212,13 +242,14 @@ def header(name):
 
 
 def write_headers(include):
-    """Writes include/rvn/kinds.h and names.h where their text changed."""
+    """Writes the headers (HEADERS, under include/rvn) where their text
+    changed."""
     for name in HEADERS:
         write_if_changed(os.path.join(include, 'rvn', name), header(name))
 
 
 def main():
-    ap = argparse.ArgumentParser(description='Writes rvn/kinds.h and rvn/names.h from the vocabulary.')
+    ap = argparse.ArgumentParser(description='Writes the rvn/ headers of the vocabulary from its records.')
     ap.add_argument('--include', required=True, help='the include directory the headers go to')
     try:
         write_headers(ap.parse_args().include)
