@@ -1,5 +1,5 @@
 /* Argument and result kinds of the interface tables.
-
+   (Written from tools/rowgen/vocabulary.rows by the build: edit the records there.)
    Each table row lists its arguments as (KIND, name) pairs. A kind is one
    row below holding all its facets:
 

@@ -1,7 +1,7 @@
 /* The name-variant sets of the traced families, each told once: the
    frames stamp one exported function per name, the export lists and the
    tests expand the same sets.
-
+   (Written from tools/rowgen/vocabulary.rows by the build: edit the records there.)
    RVN_NAMES_<SET>(V, ctx, name, NAME) expands V(variant, ctx) for each
    name of the set; ctx is passed through unchanged. */
 #ifndef RVN_NAMES_H

@@ -15,7 +15,7 @@
      vm<p><lf>_     FORTRAN_MODE
    Every list of names the library has (its definitions, declarations,
    export list and tests) comes from this one.
-
+   (Written from tools/rowgen/vocabulary.rows by the build: edit the records there.)
    A call's parameters: RVN_VML_PARAMS(call, form, p, shape) is the whole
    list: the count, the arrays and scalars of the form, the mode where the
    call has one.

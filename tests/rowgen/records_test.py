@@ -1998,6 +1998,60 @@ class DftFortranRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'dft')
 
 
+class OneReader(unittest.TestCase):
+    """Every family's record file is read the one way: the same refusals of
+    a misplaced line, in every dialect, each naming its line."""
+    CASES = [
+        ('blas', '?x {s} void NZ: n\n', 1, 'record before the [table]'),
+        ('lapack', '[t.def]\n  check: neg n\n', 2, 'continuation without a record'),
+        ('blas', '[t.def]\n?x {s} void NZ: n\n  core: own\n[t.def]\n', 4, 'table t.def twice'),
+        ('blas', '[t.def: u.def]\n?x {s} void NZ: n\n  core: own\n', 1, 'table t.def includes u.def, no table of the file'),
+        ('dnn', '[dnn.def: x.def]\n', 1, "the family's tables include no others"),
+        ('dnn', '[dnn.def]\nFoo {F32} S32:\n[more.def]\n', 3, 'the family has one table'),
+        ('dnn', '  x: y\n', 1, "the family's records take no clauses"),
+        ('pde', '[trig.def]\n  prefixed: x\n', 2, 'continuation without a record'),
+        ('solvers', '[iterative.def]\n?cg {d} void NOHOOK: n\n[iterative.def]\n', 3, 'table iterative.def twice'),
+        ('vml', '[functions]\n  index: plain\n', 2, 'continuation without a record'),
+        ('vml', '[other]\n', 1, "table other: the family's tables are functions, service"),
+    ]
+
+    def test_a_misplaced_line_is_refused_alike_in_every_family(self):
+        for family, body, line, message in self.CASES:
+            with self.subTest(family=family, body=body):
+                rc, err, _ = run(body, family)
+                self.assertEqual(rc, 1)
+                self.assertIn(f'routines.rows:{line}: {message}', err)
+
+
+class Vocabulary(unittest.TestCase):
+    """rvn/kinds.h, rvn/names.h and rvn/vml_variants.h are written from the
+    generator's vocabulary: the headers in the tree are what its records
+    give, and the name sets the C side expands are those the generator
+    derives."""
+
+    def test_the_headers_are_those_the_records_give(self):
+        sys.path.insert(0, os.path.dirname(GEN))
+        import vocabulary
+        for name in vocabulary.HEADERS:
+            with self.subTest(header=name), open(os.path.join(ROOT, 'include', 'rvn', name)) as f:
+                self.assertEqual(f.read(), vocabulary.header(name))
+
+    def test_a_name_set_expands_as_the_generator_names_it(self):
+        cc = shutil.which('cc') or shutil.which('gcc')
+        if cc is None:
+            self.skipTest('no C compiler')
+        sys.path.insert(0, os.path.dirname(GEN))
+        import rowgen
+        src = ('#include "rvn/names.h"\n#define SHOW(n, ctx) @n@\n'
+               'RVN_NAMES_LAPACK_X(SHOW, x, getrf, GETRF)\nRVN_NAMES_TRANS_F(SHOW, x, d, D, imatcopy, IMATCOPY)\n')
+        out = subprocess.run([cc, '-E', '-P', '-I', os.path.join(ROOT, 'include'), '-x', 'c', '-'], input=src,
+                             capture_output=True, text=True, check=True).stdout
+        want = ([v('getrf', 'GETRF') for v in rowgen.read_name_set('LAPACK_X')] +
+                [v('d', 'D', 'imatcopy', 'IMATCOPY') for v in rowgen.read_name_set('TRANS_F')])
+        self.assertEqual(re.findall(r'@\s*(\w+)\s*@', out), want)
+        self.assertEqual(want[:2], ['rvn_getrf', 'rvn_getrf_'])
+
+
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the
     generator, each resolving a kind of a precision its own way: both must
@@ -2011,7 +2065,7 @@ class Precisions(unittest.TestCase):
         import lapacke_gen
         import rowgen
         inc = os.path.join(ROOT, 'include')
-        kinds = rowgen.read_kinds(os.path.join(inc, 'rvn', 'kinds.h'))
+        kinds = rowgen.read_kinds()
         lapacke_gen.read_kinds(os.path.join(inc, 'rvn', 'lapacke_kinds.h'), rowgen, kinds)
         lines, expected = [], {}
         for kind in sorted(lapacke_gen.TYPES):

@@ -65,16 +65,6 @@ C_VALUE = {
 }
 
 
-def read_c_values(path):
-    """The C-value facet (the fifth) of each kind of kinds.h."""
-    values = {}
-    for line in open(path):
-        m = re.match(r'#define RVN_KIND_(\w+)\s+\((.*)\)', line)
-        if m:
-            values[m.group(1)] = [p.strip() for p in m.group(2).split(',')][4]
-    return values
-
-
 def face_options(rec, brec, toks):
     """What a face clause says after the BLAS routine: the options the C
     routine accepts fewer letters of (trans{N,T}) and the arguments the C
@@ -699,9 +689,8 @@ def table_row(m):
 
 def generate(root, out, rg):
     family = 'cblas'
-    inc = os.path.join(root, 'include', 'rvn', 'kinds.h')
-    kinds = rg.read_kinds(inc)
-    values = read_c_values(inc)
+    kinds = rg.read_kinds()
+    values = {k: f['cvalue'] for k, f in kinds.items()}
     brecs, _, _ = rg.parse(os.path.join(root, 'blas', 'routines.rows'))
     blas = {}
     for brec in brecs:
@@ -753,7 +742,7 @@ def generate(root, out, rg):
                     f'  return rvn::cblas::{m.shape}{tmpl}(' + ', '.join([f'"{m.name}"'] + typed) + ');',
                     '}']
         rg.write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
-    results = rg.read_results(inc)
+    results = rg.read_results()
     ordered = [m for t in tables for m in members if m.rec.table == t]
     rg.write_public(out, family, [rg.declaration(results[m.result][0], m.name,
                                                  [rg.c_param(kinds[k]['type'], n) for k, n in m.args])

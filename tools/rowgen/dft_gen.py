@@ -33,7 +33,7 @@ kinds of include/rvn/kinds.h). It writes, under the output directory:
 import os
 import re
 
-from recordfile import GenericRecord, record_lines, write_if_changed
+from recordfile import GenericRecord, read_records, write_if_changed
 
 BODIES = ('fwd', 'bwd', 'own')
 RESULTS = ('S32', 'rvn_int', 'CHARP')
@@ -44,25 +44,9 @@ C_KINDS = ('DFH', 'DFD', 'I4V', 'IV', 'VW')
 
 
 def parse(path, rowgen):
-    """The records of both tables, each in its table's form."""
-    err = rowgen.RecordError
-    records, table = [], None
-    for no, line, comment in record_lines(path):
-        m = re.fullmatch(r'\[(\w+\.def)\]', line.strip())
-        if m:
-            table = m.group(1)
-            if table not in HEADS or any(r.table == table for r in records):
-                raise err(f'{path}:{no}: table {table}: one of {", ".join(HEADS)}, once')
-            continue
-        if table is None:
-            raise err(f'{path}:{no}: record before the [table]')
-        if line[0].isspace():
-            raise err(f'{path}:{no}: the family\'s records take no clauses')
-        rec = GenericRecord(path, no, comment, err)
-        rec.table = table
-        HEADS[table](rec, line, rowgen)
-        records.append(rec)
-    return records
+    """The records of every table, each in its table's form."""
+    return read_records(path, rowgen.RecordError, lambda rec, line: HEADS[rec.table](rec, line, rowgen),
+                        tables=list(HEADS), record=GenericRecord)[1]
 
 
 def fortran_head(rec, line, rowgen):
@@ -128,7 +112,7 @@ def generate(root, out, rowgen):
     records, rows_path, kinds, (entries, c_names, *sets) = rowgen.own_family(
         root, 'dft', parse, 'DFTI_F', 'DFTI_C', 'FFTW', 'FFTW_F', 'CDFT')
     name_sets = dict(zip(('FFTW', 'FFTW_F', 'CDFT'), sets))
-    results = rowgen.read_results(os.path.join(root, 'include', 'rvn', 'kinds.h'))
+    results = rowgen.read_results()
     gen = rowgen.generated_by('dft')
     table = [f'/* {gen} */', TABLE_HEAD]
     src = [f'// {gen}', '#include "dft/dfti.hpp"', '', 'extern "C" {']

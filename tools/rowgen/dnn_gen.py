@@ -48,7 +48,7 @@ def parse(path, rowgen):
 def generate(root, out, rowgen):
     records, rows_path, kinds, sets = rowgen.own_family(root, 'dnn', parse, 'DNN_F32', 'DNN_F64')
     names = dict(zip(PRECISIONS, sets))
-    results = rowgen.read_results(os.path.join(root, 'include', 'rvn', 'kinds.h'))
+    results = rowgen.read_results()
     gen = rowgen.generated_by('dnn')
     table = [f'/* {gen} */', TABLE_HEAD]
     src = [f'// {gen}', '#include "rvn/core/dnn.h"', '#include "rvn/export.h"', '']

@@ -1081,7 +1081,7 @@ SHARDS = 8
 
 def generate(root, out, rowgen):
     inc = os.path.join(root, 'include', 'rvn')
-    read_kinds(os.path.join(inc, 'lapacke_kinds.h'), rowgen, rowgen.read_kinds(os.path.join(inc, 'kinds.h')))
+    read_kinds(os.path.join(inc, 'lapacke_kinds.h'), rowgen, rowgen.read_kinds())
     records = parse(os.path.join(root, 'lapacke', 'routines.rows'))
     lapack = LapackRecords(root, rowgen)
     for rec in records:
@@ -1094,7 +1094,7 @@ def generate(root, out, rowgen):
     table, groups, own = [head], {}, [head.replace('/*', '//', 1).replace(' */', ''), '#pragma once',
                                       '#include "lapacke/frame.hpp"']
     # the two levels' names (rvn/names.h) and declarations, row by row
-    name_set = rowgen.read_name_set(os.path.join(root, 'include', 'rvn', 'names.h'), 'LAPACKE')
+    name_set = rowgen.read_name_set('LAPACKE')
     decls, names = write_utilities(parse_utilities(os.path.join(root, rows_path)), rows_path,
                                    os.path.join(out, 'lapacke'), rowgen)
     for rec in records:

@@ -29,7 +29,7 @@ its argument count. It writes, under the output directory:
 import os
 import re
 
-from recordfile import GenericRecord, record_lines, write_if_changed
+from recordfile import GenericRecord, read_records, write_if_changed
 
 PRECISIONS = 'ds-'
 # Each table: its row macro and the prefix of its core entries.
@@ -45,44 +45,24 @@ MARK = 'P__'
 
 
 class Record(GenericRecord):
-    def __init__(self, path, line, comment, err):
-        super().__init__(path, line, comment, err)
-        self.table = None
+    def __init__(self, path, line, comment, err, table):
+        super().__init__(path, line, comment, err, table)
         self.prefixed = None
 
 
 def parse(path, rowgen):
-    err = rowgen.RecordError
-    records, tables, rec, table = [], [], None, None
-    for no, line, comment in record_lines(path):
-        s = line.strip()
-        m = re.fullmatch(r'\[(\w+\.def)\]', s)
-        if m:
-            table = m.group(1)
-            if table not in TABLES or table in tables:
-                raise err(f'{path}:{no}: table {table}: one of {", ".join(TABLES)}, once')
-            tables.append(table)
-            rec = None
-            continue
-        if line[0].isspace():
-            if rec is None:
-                raise err(f'{path}:{no}: continuation without a record')
-            rec.at = no
-            key, _, val = s.partition(':')
-            if key != 'prefixed' or not re.fullmatch(r'\w+', val.strip()):
-                raise rec.err('unknown clause ' + s)
-            rec.prefixed = val.strip()
-            rec.at = rec.line
-            continue
-        if table is None:
-            raise err(f'{path}:{no}: record before the [table]')
-        rec = Record(path, no, comment, err)
-        rec.table = table
-        head, sep, argtext = line.partition(':')
-        rowgen.generic_head(rec, head + sep + argtext.replace('?', MARK), PRECISIONS, KINDS, WRITTEN,
+    def clause(rec, text):
+        key, _, val = text.partition(':')
+        if key != 'prefixed' or not re.fullmatch(r'\w+', val.strip()):
+            raise rec.err('unknown clause ' + text)
+        rec.prefixed = val.strip()
+
+    def head(rec, line):
+        words, sep, argtext = line.partition(':')
+        rowgen.generic_head(rec, words + sep + argtext.replace('?', MARK), PRECISIONS, KINDS, WRITTEN,
                             letters=False)
-        records.append(rec)
-    return records
+
+    return read_records(path, rowgen.RecordError, head, clause, tables=list(TABLES), record=Record)[1]
 
 
 class Member:

@@ -1,6 +1,7 @@
 """What every family's record file shares: its lines with the comments
-above them, its table lines, the record that names its line in an error,
-the precisions of a template, the one-table reading and the outputs
+above them, the one reading of its tables, records and clauses
+(read_records) and of a record's head (split_head), the record that names
+its line in an error, the precisions of a template and the outputs
 written only when they change."""
 import os
 import re
@@ -53,48 +54,75 @@ class FamilyRecord:
         return self._err(f'{self.path}:{self.at}: {msg}')
 
 
-def table_line(text, known, seen, where, err):
-    """The table a '[name.def]' line starts (None for any other line): one
-    of the family's known tables, given once; seen, the tables so far,
-    gets it."""
-    m = re.fullmatch(r'\[(\w+\.def)\]', text.strip())
-    if not m:
-        return None
-    table = m.group(1)
-    if table not in known:
-        raise err(f"{where}: the family's tables are " + ', '.join(known))
-    if table in seen:
-        raise err(f'{where}: {table} twice')
-    seen.append(table)
-    return table
+TABLE_LINE = re.compile(r'\[(\w+(?:\.\w+)?)(?::\s*(.*))?\]')
 
 
-def table_records(path, known, err, head, clause, record=None):
-    """The records of a family's file of several tables (known): each
-    record line becomes a record of its table (a FamilyRecord, or the
-    family's subclass given as record), read by head(rec,
-    line); each indented line after it is a clause, read by clause(rec,
-    text) with rec.at on the clause's line. Returns the tables and the
-    records, each in file order."""
-    records, tables, table, rec = [], [], None, None
+def read_records(path, err, head, clause=None, tables=None, one=False, record=None, includes=None,
+                 name=r'\w+\.def', before='record before the [table]'):
+    """The records of a family's record file, read the one way every
+    dialect shares. A '[name]' line starts a table: one of tables where
+    the family names them (else any name matching name), each given once
+    (with one, a single table); with includes (a dict, filled), a table
+    may name the tables it includes, '[name: other...]'. Each record line
+    of a table becomes a record (record(path, line, comment, err, table),
+    a FamilyRecord by default), read by head(rec, line); each indented line
+    after it is a clause, read by clause(rec, text) with rec.at on the
+    clause's line, or refused where the family has no clauses (clause
+    None); a record before the first table is refused with before.
+    Returns the tables and the records, each in file order."""
+    records, seen, table, rec, lines = [], [], None, None, {}
     for no, line, comment in record_lines(path):
-        t = table_line(line, known, tables, f'{path}:{no}', err)
-        if t:
+        where = f'{path}:{no}'
+        m = TABLE_LINE.fullmatch(line.strip())
+        if m and not line[0].isspace():
+            t, inc = m.groups()
+            if tables is not None and t not in tables:
+                raise err(f"{where}: table {t}: the family's tables are " + ', '.join(tables))
+            if tables is None and not re.fullmatch(name, t):
+                raise err(f'{where}: table {t}: a table is named {name}')
+            if one and seen:
+                raise err(f'{where}: the family has one table')
+            if t in seen:
+                raise err(f'{where}: table {t} twice')
+            if inc is not None and includes is None:
+                raise err(f"{where}: the family's tables include no others")
+            seen.append(t)
+            if includes is not None:
+                includes[t] = (inc or '').split()
+                lines[t] = where
             table, rec = t, None
             continue
         if line[0].isspace():
+            if clause is None:
+                raise err(f"{where}: the family's records take no clauses")
             if rec is None:
-                raise err(f'{path}:{no}: continuation without a record')
+                raise err(f'{where}: continuation without a record')
             rec.at = no
             clause(rec, line.strip())
             rec.at = rec.line
             continue
         if table is None:
-            raise err(f'{path}:{no}: record before the [table]')
+            raise err(f'{where}: {before}')
         rec = (record or FamilyRecord)(path, no, comment, err, table)
         head(rec, line)
         records.append(rec)
-    return tables, records
+    for t in seen:
+        for i in (includes or {}).get(t, []):
+            if i not in seen:
+                raise err(f'{lines[t]}: table {t} includes {i}, no table of the file')
+    return seen, records
+
+
+def split_head(rec, line, pattern, usage):
+    """The head of a record line, the words before its first ':', matched
+    against the family's pattern: its groups and the text after the ':'
+    (the arguments); refused, naming the form usage, when it does not
+    match."""
+    words, sep, rest = line.partition(':')
+    m = re.fullmatch(pattern, words.strip())
+    if not sep or not m:
+        raise rec.err('record head: ' + usage)
+    return m.groups(), rest
 
 
 def template_precisions(rec, template, precisions, letters):
@@ -118,13 +146,10 @@ def record_head(rec, line, columns, usage, letters):
     rec.template and rec.precisions (template_precisions) and returns the
     words of the columns (columns of them, after the braces) and the
     arguments' text; usage names the head's form in the error."""
-    head, sep, argtext = line.partition(':')
-    m = re.fullmatch(r'(\w*\?\w*|\w+)\s+\{([^}]*)\}' + r'\s+(\w+)' * columns, head.strip())
-    if not sep or not m:
-        raise rec.err('record head: ' + usage)
-    rec.template = m.group(1)
-    rec.precisions = template_precisions(rec, rec.template, m.group(2), letters)
-    return m.groups()[2:], argtext
+    groups, argtext = split_head(rec, line, r'(\w*\?\w*|\w+)\s+\{([^}]*)\}' + r'\s+(\w+)' * columns, usage)
+    rec.template = groups[0]
+    rec.precisions = template_precisions(rec, rec.template, groups[1], letters)
+    return groups[2:], argtext
 
 
 class GenericRecord(FamilyRecord):
@@ -134,25 +159,3 @@ class GenericRecord(FamilyRecord):
     def __init__(self, path, line, comment, err, table=None):
         super().__init__(path, line, comment, err, table)
         self.precisions, self.args = [], []
-
-
-class OneTable:
-    """The lines of a family's record file that holds one table: iterating
-    yields (line number, line, comment) for each line after the
-    [name.def] line, whose name is then .table. err makes the error that a
-    record before that line or a second table raises."""
-
-    def __init__(self, path, err):
-        self.path, self.err, self.table = path, err, None
-
-    def __iter__(self):
-        for no, line, comment in record_lines(self.path):
-            m = re.fullmatch(r'\[(\w+\.def)\]', line.strip())
-            if m:
-                if self.table is not None:
-                    raise self.err(f'{self.path}:{no}: the family has one table')
-                self.table = m.group(1)
-                continue
-            if self.table is None and not line[0].isspace():
-                raise self.err(f'{self.path}:{no}: record before the [table]')
-            yield no, line, comment

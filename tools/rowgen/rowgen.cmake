@@ -1,13 +1,26 @@
 # The routine-record generator, run at configure time for every family
 # folder that holds routine records (routines.rows): it writes the family's
 # tables and its generated sources under ${RVN_GEN_DIR}/<family>. A change
-# of the records, the kinds, the name sets or the generator configures
-# again.
+# of the records, the vocabulary or the generator configures again.
 find_program(RVN_PYTHON3 NAMES python3 PATHS /usr/bin /bin NO_DEFAULT_PATH)
 if(NOT RVN_PYTHON3)
   find_program(RVN_PYTHON3 NAMES python3 REQUIRED)
 endif()
 set(RVN_GEN_DIR ${PROJECT_BINARY_DIR}/gen)
+
+# The generator's vocabulary (kinds, precisions, result kinds, name sets)
+# is tools/rowgen/vocabulary.rows; rvn/kinds.h, rvn/names.h and
+# rvn/vml_variants.h are written from it, in the source tree, where the C
+# side and the tests find them.
+set(RVN_VOCABULARY ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.rows ${PROJECT_SOURCE_DIR}/tools/rowgen/kinds.h.in
+    ${PROJECT_SOURCE_DIR}/tools/rowgen/names.h.in ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_variants.h.in)
+execute_process(
+  COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.py --include ${PROJECT_SOURCE_DIR}/include
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "writing the rvn/ headers from tools/rowgen/vocabulary.rows failed")
+endif()
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RVN_VOCABULARY})
 
 function(rvn_generate_family dir)
   get_filename_component(family ${dir} NAME)
@@ -28,7 +41,6 @@ function(rvn_generate_family dir)
   file(GLOB _rowgen ${PROJECT_SOURCE_DIR}/tools/rowgen/*.py)
   file(GLOB _frame ${dir}/frame.hpp)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${dir}/routines.rows ${_rowgen} ${CMAKE_CURRENT_FUNCTION_LIST_FILE} ${_frame}
-               ${PROJECT_SOURCE_DIR}/include/rvn/kinds.h ${PROJECT_SOURCE_DIR}/include/rvn/lapacke_kinds.h
-               ${PROJECT_SOURCE_DIR}/include/rvn/names.h)
+               ${dir}/routines.rows ${_rowgen} ${CMAKE_CURRENT_FUNCTION_LIST_FILE} ${_frame} ${RVN_VOCABULARY}
+               ${PROJECT_SOURCE_DIR}/include/rvn/lapacke_kinds.h)
 endfunction()

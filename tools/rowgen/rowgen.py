@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Routine-record generator.
 
-Reads a family's routine records (<family>/routines.rows), the kind
-vocabulary (include/rvn/kinds.h) and the name sets (include/rvn/names.h),
-and writes, under the output directory:
+Reads a family's routine records (<family>/routines.rows) and the
+generator's vocabulary (tools/rowgen/vocabulary.rows: the kinds, the
+precisions, the result kinds and the name sets, from which
+include/rvn/kinds.h and include/rvn/names.h are written), and writes,
+under the output directory:
 
   <family>/<table>.def   the row tables the stand-ins, the tests, the public
                          headers and the export list read, each row preceded
@@ -43,28 +45,15 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lapacke_gen  # noqa: E402
-from recordfile import GenericRecord, OneTable, record_lines, write_if_changed  # noqa: E402
+import vocabulary  # noqa: E402
+from recordfile import GenericRecord, read_records, split_head, write_if_changed  # noqa: E402
 
 PRECISIONS = 'sdcz'
-KINDS_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'include', 'rvn', 'kinds.h')
-PRECISION_PARTS = ('E', 'R', 'lower', 'higher', 'SEL', 'GSEL')
 
 
-def read_precisions(path):
-    """RVN_PREC_<p> (element, real, lower, higher, select, gselect) rows of
-    kinds.h: the kinds of each precision's data, the neighbouring letters."""
-    rows = {}
-    for line in open(path):
-        m = re.match(r'#define RVN_PREC_([a-z])\s+\((.*)\)', line)
-        if m:
-            parts = [x.strip() for x in m.group(2).split(',')]
-            rows[m.group(1)] = {k: (None if v == 'none' else v) for k, v in zip(PRECISION_PARTS, parts)}
-    return rows
-
-
-# The one table of precisions (rvn/kinds.h) and the element and real kinds
-# it gives each letter.
-PRECISION = read_precisions(KINDS_H)
+# The one table of precisions (the vocabulary's, which rvn/kinds.h is
+# written from) and the element and real kinds it gives each letter.
+PRECISION = vocabulary.precisions()
 ELEMENT = {p: PRECISION[p]['E'] for p in PRECISIONS}
 REAL = {p: PRECISION[p]['R'] for p in PRECISIONS}
 # The letter of the real part of each precision.
@@ -104,61 +93,33 @@ FAMILY_CLAUSES = ('face', 'calls', 'core')
 
 # ----------------------------------------------------------- vocabularies
 
-def read_kinds(path):
-    """RVN_KIND_<name> (type, 'class', hidden, TRACE, CVAL[, BYADDR]) rows of
-    kinds.h; byaddr is the sixth facet of the inspector-executor kinds (READ
-    or PASS), None where a kind has none."""
-    kinds = {}
-    pat = re.compile(r"#define RVN_KIND_(\w+)\s+\((.*)\)")
-    for line in open(path):
-        m = pat.match(line)
-        if not m:
-            continue
-        parts = [p.strip() for p in m.group(2).split(',')]
-        kinds[m.group(1)] = {'type': parts[0], 'class': parts[1].strip("'"), 'hidden': int(parts[2]),
-                             'trace': parts[3], 'byaddr': parts[5] if len(parts) > 5 else None}
-    return kinds
+def read_kinds():
+    """The kinds of the vocabulary (vocabulary.rows), by name: type, class,
+    hidden, trace, cvalue and byaddr (the sixth facet of the
+    inspector-executor kinds, READ or PASS, None where a kind has none)."""
+    return vocabulary.kinds()
 
 
-def read_result_leads(path):
-    """Result kinds of kinds.h whose entries take leading parameters."""
-    leads = set()
-    for line in open(path):
-        m = re.match(r'#define RVN_RESULT_(\w+) \((.*)\)$', line.strip())
-        if m and m.group(2).split(',')[-1].strip() != 'NONE':
-            leads.add(m.group(1))
-    return leads
+def read_result_leads():
+    """Result kinds of the vocabulary whose entries take leading
+    parameters."""
+    return vocabulary.result_leads()
 
 
-def read_results(path):
-    """The C type each result kind of kinds.h returns (RVN_RESULT_<R>, its
-    first facet) and the parameters it puts first (RVN_LEAD_PARAMS_<lead>,
-    each followed by a comma, or '')."""
-    text = open(path).read()
-    leads = dict(re.findall(r'^#define RVN_LEAD_PARAMS_(\w+)[ \t]*(.*)$', text, re.M))
-    results = {}
-    for name, facets in re.findall(r'^#define RVN_RESULT_(\w+) \((.*)\)$', text, re.M):
-        parts = [x.strip() for x in facets.split(',')]
-        if parts[-1] in leads:
-            results[name] = (parts[0], leads[parts[-1]].strip())
-    return results
+def read_results():
+    """The C type each result kind of the vocabulary returns and the
+    parameters it puts first (each followed by a comma, or '')."""
+    return vocabulary.results()
 
 
-def read_name_set(path, name):
-    """The names of RVN_NAMES_<name>(V, ctx, ...), each a function of the
-    macro's own parameters (l and U for most sets: the routine's lower- and
-    upper-case names): the macro pastes its pieces with ##."""
-    text = open(path).read().replace('\\\n', ' ')
-    m = re.search(r'#define RVN_NAMES_' + name + r'\(V, ctx, ([\w, ]+)\)(.*)', text)
-    if not m:
-        raise RecordError('no name set ' + name + ' in ' + path)
-    formal = [x.strip() for x in m.group(1).split(',')]
-    return [_name_pattern(v, formal) for v in re.findall(r'V\(([^,]+), ctx\)', m.group(2))]
-
-
-def _name_pattern(v, formal):
-    pieces = [p.strip() for p in v.split('##')]
-    return lambda *actual: ''.join(dict(zip(formal, actual)).get(p, p) for p in pieces)
+def read_name_set(name):
+    """The names of the vocabulary's name set <name>, each a function of the
+    set's own parameters (l and U for most sets: the routine's lower- and
+    upper-case names)."""
+    try:
+        return vocabulary.name_set(name)
+    except vocabulary.VocabularyError as e:
+        raise RecordError(str(e))
 
 
 # ---------------------------------------------------------------- records
@@ -237,36 +198,34 @@ def generated_by(family):
 def own_family(root, family, parse, *sets):
     """What a family with a generation of its own reads: its records, as
     parse(path, rowgen) reads them, the path its #line directives name
-    (relative to the source tree), the kinds of kinds.h and the name sets
-    of names.h named."""
+    (relative to the source tree), the kinds and the name sets named of the
+    vocabulary."""
     records = parse(os.path.join(root, family, 'routines.rows'), sys.modules[__name__])
-    inc = os.path.join(root, 'include', 'rvn')
-    kinds = read_kinds(os.path.join(inc, 'kinds.h'))
-    names = [read_name_set(os.path.join(inc, 'names.h'), s) for s in sets]
+    kinds = read_kinds()
+    names = [read_name_set(s) for s in sets]
     return records, os.path.join(family, 'routines.rows'), kinds, names
 
 
 def clauseless_records(path, head, err):
     """The records of a family's one table that take no clauses, each read
     by head(rec, line) into a recordfile.GenericRecord."""
-    records = []
-    for no, line, comment in OneTable(path, err):
-        if line[0].isspace():
-            raise err(f'{path}:{no}: the family\'s records take no clauses')
-        rec = GenericRecord(path, no, comment, err)
-        head(rec, line)
-        records.append(rec)
-    return records
+    return read_records(path, err, head, one=True, record=GenericRecord)[1]
+
+
+def read_variants(name):
+    """The names of the vocabulary's variant set <name>, each with the call
+    it makes: (the pieces its macro pastes, the call)."""
+    try:
+        return vocabulary.variants(name)
+    except vocabulary.VocabularyError as e:
+        raise RecordError(str(e))
 
 
 def named_head(rec, line, pattern, usage, kinds):
     """A head 'words: parameters' whose words match pattern (their groups,
     returned) and whose parameters are each a kind of kinds taken as it is
     (no '!', letter list or form), given once; sets rec.args."""
-    head, sep, argtext = line.partition(':')
-    m = re.fullmatch(pattern, head.strip())
-    if not sep or not m:
-        raise rec.err('record head: ' + usage)
+    groups, argtext = split_head(rec, line, pattern, usage)
     rec.args = parse_args(rec, argtext)
     names = [a.name for a in rec.args]
     for a in rec.args:
@@ -274,7 +233,7 @@ def named_head(rec, line, pattern, usage, kinds):
             raise rec.err(f'{a.name}: kind {a.kind}: one of {", ".join(kinds)}, as it is')
         if names.count(a.name) > 1:
             raise rec.err(a.name + ' twice')
-    return m.groups()
+    return groups
 
 
 def generic_head(rec, line, precisions, kinds, written, letters=True):
@@ -283,14 +242,13 @@ def generic_head(rec, line, precisions, kinds, written, letters=True):
     rec.precisions and rec.args, refusing a precision or kind the family
     does not have, a written argument of a kind only read, a storage form,
     a letter list where the family has none, and an argument given twice."""
-    head, sep, argtext = line.partition(':')
-    m = re.fullmatch(r'(\w*\??\w*)\s+\{([^}]*)\}', head.strip())
+    usage = 'template {precisions}: arguments'
+    (rec.template, precs), argtext = split_head(rec, line, r'(\w*\??\w*)\s+\{([^}]*)\}', usage)
+    rec.precisions = precs.split()
     # a routine without precisions ({-}, where the family has them) has its
     # name for its template
-    if not sep or not m or ('?' in m.group(1)) == (m.group(2).split() == ['-']):
-        raise rec.err('record head: template {precisions}: arguments')
-    rec.template = m.group(1)
-    rec.precisions = m.group(2).split()
+    if ('?' in rec.template) == (rec.precisions == ['-']):
+        raise rec.err('record head: ' + usage)
     for p in rec.precisions:
         if p not in precisions:
             raise rec.err('precision ' + p)
@@ -309,77 +267,71 @@ def generic_head(rec, line, precisions, kinds, written, letters=True):
             raise rec.err(a.name + ' twice')
 
 
+def record_clause(rec, s):
+    """A clause of a BLAS or LAPACK record."""
+    key, _, val = s.partition(':')
+    val = val.strip()
+    kw = key.split()
+    if kw[0] == 'check':
+        rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
+    elif kw[0] == 'floor':
+        rec.floor = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
+    elif kw[0] == 'pre':
+        rec.pre = val
+    elif kw[0] == 'xerbla':
+        pm = re.fullmatch(r'pad (\d+)', val)
+        if not pm:
+            raise rec.err('xerbla: pad N')
+        rec.pad = int(pm.group(1))
+    elif kw[0] == 'groups':
+        rec.groups = val
+    elif kw[0] == 'names' and val == 'extension':
+        rec.extension = True
+    elif kw[0] == 'adapter32' and val == 'yes':
+        rec.adapter32 = True
+    elif kw[0] in ('timing', 'hooks') and len(kw) == 2:
+        rec.timing_of[kw[1]] = val
+    elif kw[0] in ('direct', 'direct3'):
+        if len(kw) == 1:
+            rec.direct = (kw[0], val)
+        else:
+            rec.direct_of[kw[1]] = val
+    elif kw[0] in FAMILY_CLAUSES:
+        rec.extra[' '.join(kw)] = val
+    else:
+        raise rec.err('unknown clause ' + key)
+
+
+def record_head_line(rec, line):
+    """The head of a BLAS or LAPACK record: template {precisions} result
+    [timing]: arguments."""
+    (rec.template, precs, rec.result, rec.timing), argtext = split_head(
+        rec, line, r'(\S+)\s+\{([^}]*)\}\s+(\w+)(?:\s+(\w+))?', 'template {precisions} result [timing]: arguments')
+    for t in precs.split():
+        if t == '-':
+            rec.members.append(('-', ''))
+            continue
+        p, _, spelled = t.partition('=')
+        if p not in PRECISIONS:
+            raise rec.err('precision ' + t)
+        rec.members.append((p, spelled or p))
+    if rec.members and rec.members[0][0] == '-' and '?' in rec.template:
+        raise rec.err('a template with ? names its precisions')
+    rec.args = parse_args(rec, argtext)
+
+
 def parse(path):
-    records, tables, includes = [], [], {}
-    table = None
-    rec = None
-    rel = path
-    for no, line, comment in record_lines(path):
-        s = line.strip()
-        m = re.match(r'^\[(\w+\.def)(?::\s*(.*))?\]$', s)
-        if m:
-            table = m.group(1)
-            tables.append(table)
-            includes[table] = (m.group(2) or '').split()
-            rec = None
-            continue
-        if line[0].isspace():
-            if rec is None:
-                raise RecordError(f'{path}:{no}: continuation without a record')
-            key, _, val = s.partition(':')
-            val = val.strip()
-            kw = key.split()
-            if kw[0] == 'check':
-                rec.checks = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
-            elif kw[0] == 'floor':
-                rec.floor = [parse_check(rec, c.strip()) for c in val.split(';') if c.strip()]
-            elif kw[0] == 'pre':
-                rec.pre = val
-            elif kw[0] == 'xerbla':
-                pm = re.fullmatch(r'pad (\d+)', val)
-                if not pm:
-                    raise rec.err('xerbla: pad N')
-                rec.pad = int(pm.group(1))
-            elif kw[0] == 'groups':
-                rec.groups = val
-            elif kw[0] == 'names' and val == 'extension':
-                rec.extension = True
-            elif kw[0] == 'adapter32' and val == 'yes':
-                rec.adapter32 = True
-            elif kw[0] in ('timing', 'hooks') and len(kw) == 2:
-                rec.timing_of[kw[1]] = val
-            elif kw[0] in ('direct', 'direct3'):
-                if len(kw) == 1:
-                    rec.direct = (kw[0], val)
-                else:
-                    rec.direct_of[kw[1]] = val
-            elif kw[0] in FAMILY_CLAUSES:
-                rec.extra[' '.join(kw)] = val
-            else:
-                raise rec.err('unknown clause ' + key)
-            continue
-        if table is None:
-            raise RecordError(f'{path}:{no}: record before any [table]')
-        rec = Record(rel, no)
-        rec.table = table
-        rec.comment = comment
-        head, sep, argtext = line.partition(':')
-        m = re.match(r'^(\S+)\s+\{([^}]*)\}\s+(\w+)(?:\s+(\w+))?$', head.strip())
-        if not sep or not m:
-            raise rec.err('record head: template {precisions} result [timing]: arguments')
-        rec.template, precs, rec.result, rec.timing = m.groups()
-        for t in precs.split():
-            if t == '-':
-                rec.members.append(('-', ''))
-                continue
-            p, _, spelled = t.partition('=')
-            if p not in PRECISIONS:
-                raise rec.err('precision ' + t)
-            rec.members.append((p, spelled or p))
-        if rec.members and rec.members[0][0] == '-' and '?' in rec.template:
-            raise rec.err('a template with ? names its precisions')
-        rec.args = parse_args(rec, argtext)
-        records.append(rec)
+    """The records of a BLAS or LAPACK record file, its tables and what
+    each table includes."""
+    includes = {}
+
+    def record(path, no, comment, err, table):
+        rec = Record(path, no)
+        rec.table, rec.comment = table, comment
+        return rec
+
+    tables, records = read_records(path, RecordError, record_head_line, record_clause, record=record,
+                                   includes=includes)
     return records, tables, includes
 
 
@@ -404,22 +356,20 @@ class Family:
 
     def __init__(self, root, name):
         self.name = name
-        inc = os.path.join(root, 'include', 'rvn')
-        self.kinds = read_kinds(os.path.join(inc, 'kinds.h'))
-        self.leads = read_result_leads(os.path.join(inc, 'kinds.h'))
-        names_h = os.path.join(inc, 'names.h')
-        self.names = read_name_set(names_h, name.upper())
+        self.kinds = read_kinds()
+        self.leads = read_result_leads()
+        self.names = read_name_set(name.upper())
         if name == 'blas':
-            self.direct_names = read_name_set(names_h, 'BLAS_DIRECT')
+            self.direct_names = read_name_set('BLAS_DIRECT')
             self.macros = ('RVN_BLAS_NC', 'RVN_BLAS_CK', 'RVN_BLAS_DIRECT', 'RVN_BLAS_BATCH', 'RVN_BLAS_DIRECT3')
-            self.rules = {'NZ': ('NZ', 'NOHOOK'), 'M1': ('M1', 'NOHOOK'), 'NZM1': ('NZM1', 'NOHOOK')}
         elif name == 'lapack':
             self.macros = ('RVN_LAPACK', 'RVN_LAPACK_CK', 'RVN_LAPACK_CHK', 'RVN_LAPACK_X', 'RVN_LAPACK_PS',
                            'RVN_LAPACK_PSCK', 'RVN_LAPACK_A32')
-            self.ext_names = read_name_set(names_h, 'LAPACK_X')
-            self.rules = read_lapack_rules(os.path.join(root, 'lapack', 'frame.hpp'))
+            self.ext_names = read_name_set('LAPACK_X')
         else:
             raise RecordError('no generator rules for the family ' + name)
+        # the rules column: each value's timing rule and hooks
+        self.rules = vocabulary.rules(name)
         self.core = 'rvn_' + name + '_'
         self.checker = 'rvn_' + name + '_errchk_'
 
@@ -562,17 +512,6 @@ def core_text(members, rows_path, head):
     body.append('/* The row macros end with the table. */')
     body += [f'#undef {mac}' for mac in CORE_MACROS]
     return '\n'.join(body) + '\n'
-
-
-def read_lapack_rules(path):
-    """The hooks column of the LAPACK rows: each value's hooks and timing
-    rule, as the family frame maps them (RVN_LAPACK_HOOK_*, _TIMING_*)."""
-    hooks, timing = {}, {}
-    for line in open(path):
-        m = re.match(r'#define RVN_LAPACK_(HOOK|TIMING)_(\w+) (\w+)$', line.strip())
-        if m:
-            (hooks if m.group(1) == 'HOOK' else timing)[m.group(2)] = m.group(3)
-    return {h: (timing[h], hooks[h]) for h in hooks}
 
 
 # ------------------------------------------------------------- expansion
@@ -1241,8 +1180,7 @@ def generate(root, family, out):
         seen.add(key)
     if family == 'blas':
         check_engines(records)
-    inc = os.path.join(root, 'include', 'rvn', 'kinds.h')
-    write_public(out, family, *public_part(fam, in_table_order(members, tables, includes), read_results(inc)))
+    write_public(out, family, *public_part(fam, in_table_order(members, tables, includes), read_results()))
     head = f'/* Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there. */\n'
     chead = f'// Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there.\n'
     frame = f'#include "{family}/frame.hpp"'

@@ -23,7 +23,7 @@ It writes, under the output directory:
 import os
 import re
 
-from recordfile import OneTable, write_if_changed
+from recordfile import read_records, write_if_changed
 
 # The argument registers in order, at each load width, and its move.
 REGISTERS = {'U64': ('%rdi', '%rsi', '%rdx', '%rcx', '%r8', '%r9'),
@@ -31,27 +31,14 @@ REGISTERS = {'U64': ('%rdi', '%rsi', '%rdx', '%rcx', '%r8', '%r9'),
 MOVE = {'U64': 'movq', 'I32': 'movl'}
 
 
-class Record:
-    def __init__(self, path, line, comment, what, err):
-        self.path, self.line, self.comment, self.what = path, line, comment, what
-        self._err = err
-
-    def err(self, msg):
-        return self._err(f'{self.path}:{self.line}: {msg}')
-
-
 def parse(path, rowgen):
-    err = rowgen.RecordError
-    records = []
-    for no, line, comment in OneTable(path, err):
+    def head(rec, line):
         words = line.split()
-        rec = Record(path, no, comment, words[0] if words else '', err)
-        if line[0].isspace():
-            raise rec.err('the family\'s records take no clauses')
-        head, _, loads = line.partition(':')
-        m = (re.fullmatch(r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', head.strip()) if rec.what == 'serv' else
-             re.fullmatch(r'forward (\w+) -> (\w+)', head.strip()) if rec.what == 'forward' else
-             re.fullmatch(r'hand (\w+)', head.strip()) if rec.what == 'hand' else None)
+        rec.what = words[0] if words else ''
+        form, _, loads = line.partition(':')
+        m = (re.fullmatch(r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', form.strip()) if rec.what == 'serv' else
+             re.fullmatch(r'forward (\w+) -> (\w+)', form.strip()) if rec.what == 'forward' else
+             re.fullmatch(r'hand (\w+)', form.strip()) if rec.what == 'hand' else None)
         if not m or (loads and rec.what != 'serv'):
             raise rec.err('a record is serv name C-name -> core [C-core][: loads], forward name -> target '
                           'or hand name')
@@ -62,8 +49,8 @@ def parse(path, rowgen):
                 raise rec.err(f'load {w}: U64 or I32')
         if len(rec.loads) > len(REGISTERS['U64']):
             raise rec.err('more loads than argument registers')
-        records.append(rec)
-    return records
+
+    return read_records(path, rowgen.RecordError, head, one=True)[1]
 
 
 def table_row(rec):

@@ -34,7 +34,7 @@ The record format is described in docs/routine-records.md.
 """
 import os
 
-from recordfile import record_head, table_records, write_if_changed
+from recordfile import record_head, read_records, write_if_changed
 
 # The tables the records give, each with the prefix of its core entries and
 # the name set of its entries.
@@ -85,7 +85,7 @@ def parse(path, rowgen, kinds, results):
                 if k not in kinds:
                     raise rec.err(f'{a.name}: kind {k}')
 
-    return table_records(path, TABLES, rowgen.RecordError, head, clause)
+    return read_records(path, rowgen.RecordError, head, clause, tables=TABLES)
 
 
 def kind_of(a, p, rowgen):
@@ -160,14 +160,12 @@ def table_text(members, head, rows_path, rowgen):
 
 def generate(root, out, rowgen):
     rows_path = os.path.join(root, 'solvers', 'routines.rows')
-    inc = os.path.join(root, 'include', 'rvn')
-    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
-    results = rowgen.read_results(os.path.join(inc, 'kinds.h'))
+    kinds = rowgen.read_kinds()
+    results = rowgen.read_results()
     tables, records = parse(rows_path, rowgen, kinds, results)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('solvers', 'routines.rows')
-    names_h = os.path.join(inc, 'names.h')
-    sets = {s: rowgen.read_name_set(names_h, s) for s in {TABLES[t][1] for t in tables}}
+    sets = {s: rowgen.read_name_set(s) for s in {TABLES[t][1] for t in tables}}
     members = in_table_order([Member(rec, p, sets[TABLES[rec.table][1]], kinds, rowgen)
                               for rec in records for p in rec.precisions], tables)
     seen = set()

@@ -46,7 +46,7 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
-from recordfile import FamilyRecord, record_head, table_records, write_if_changed
+from recordfile import FamilyRecord, record_head, read_records, write_if_changed
 
 PRECISIONS = 'sdcz'
 # The element kind of each precision; E stands for it, E! for its written
@@ -149,7 +149,7 @@ def parse(path, rowgen, kinds):
             if a.written and a.kind not in WRITTEN:
                 raise rec.err(f'{a.name}: a {a.kind} argument is only read')
 
-    return table_records(path, TABLES, rowgen.RecordError, head, clause, Record)
+    return read_records(path, rowgen.RecordError, head, clause, tables=TABLES, record=Record)
 
 
 def ie_arg(rec, a, kinds):
@@ -414,15 +414,13 @@ def table_text(members, head, row, rows_path, tail, rowgen):
 
 def generate(root, out, rowgen):
     rows_path = os.path.join(root, 'sparse', 'routines.rows')
-    inc = os.path.join(root, 'include', 'rvn')
-    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
+    kinds = rowgen.read_kinds()
     tables, records = parse(rows_path, rowgen, kinds)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('sparse', 'routines.rows')
-    names_h = os.path.join(inc, 'names.h')
-    names = rowgen.read_name_set(names_h, 'SPBLAS')
+    names = rowgen.read_name_set('SPBLAS')
     members = [Member(rec, p, names, kinds) for rec in records if rec.table == 'classic.def' for p in rec.precisions]
-    names_c, names_f = rowgen.read_name_set(names_h, 'SPARSE_C'), rowgen.read_name_set(names_h, 'SPARSE_F')
+    names_c, names_f = rowgen.read_name_set('SPARSE_C'), rowgen.read_name_set('SPARSE_F')
     ie = [IeMember(rec, p, names_c, names_f, kinds) for rec in records if rec.table == 'ie.def'
           for p in (rec.precisions or [''])]
     for group in (members, ie):

@@ -33,6 +33,8 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
+from recordfile import read_records
+
 PRECISIONS = 'sdcz'
 
 # The tables by form; a one-input function's table follows its precision.
@@ -172,19 +174,6 @@ PUBLISHED_SERVICE_HEAD = ('/* The service entries, by the columns of the layer\'
 
 # ------------------------------------------------------------ vocabulary
 
-def read_variants(path, err):
-    """The six names of RVN_VML_VARIANTS: each a list of pieces pasted with
-    ## (p, P, F, UF, lf or literal text) and the call it makes."""
-    text = open(path).read().replace('\\\n', ' ')
-    m = re.search(r'#define RVN_VML_VARIANTS\(X, p, P, F, UF, lf, \.\.\.\)(.*)', text)
-    if not m:
-        raise err('no RVN_VML_VARIANTS in ' + path)
-    out = []
-    for name, call in re.findall(r'X\(([^,]+), (\w+), __VA_ARGS__\)', m.group(1)):
-        out.append(([p.strip() for p in name.split('##')], call))
-    return out
-
-
 def read_shapes(inc):
     """The threader shapes: those of rvn/vml_shapes.h and the threaders that
     rvn/core/vml.h declares by name."""
@@ -220,74 +209,64 @@ ARG_RE = re.compile(r'^(\w+)(!)?(?::(\w+))?$')
 
 def parse(path, err):
     funcs, services, loaders = [], [], []
-    part = None
-    comment, section = [], 0
-    rec = None
-    in_comment = False
-    for no, raw in enumerate(open(path), 1):
-        line = raw.rstrip('\n')
+    # a record under a comment starts a section; the records after it
+    # without one are in the same section, under the same comment
+    section = {'number': 0, 'comment': []}
+
+    def head(rec, line):
         s = line.strip()
-        where = f'{path}:{no}'
-        if in_comment:
-            comment.append(line)
-            in_comment = '*/' not in s
-            continue
-        if not s or s.startswith('#'):
-            continue
-        if s.startswith('/*'):
-            comment = [line]
-            section += 1
-            in_comment = '*/' not in s
-            continue
-        m = re.fullmatch(r'\[(functions|service)\]', s)
-        if m:
-            part, rec, comment = m.group(1), None, []
-            continue
-        if line[0].isspace():
-            if not isinstance(rec, Function):
-                raise err(f'{where}: a clause without a function record')
-            m = re.fullmatch(r'index(?:\s+([sdcz]))?\s*:\s*(\w+)', s)
-            if not m or m.group(2) not in RULES:
-                raise err(f'{where}: clause {s} (index [p]: plain|notice)')
-            if m.group(1):
-                rec.rule_of[m.group(1)] = m.group(2)
-            else:
-                rec.rule = m.group(2)
-            continue
-        if part is None:
-            raise err(f'{where}: a record before [functions] or [service]')
-        if part == 'service':
-            rec = None
+        where = f'{path}:{rec.line}'
+        rec.function = None
+        if rec.table == 'service':
             m = re.fullmatch(r'loader\s+(\w+)', s)
             if m:
-                loaders.append((m.group(1), no))
-                continue
+                loaders.append((m.group(1), rec.line))
+                return
             m = re.fullmatch(r'(vml\w+)\s+(\w+)\s*:\s*(\w+)', s)
             if not m or m.group(2) not in SERVICE_RESULTS or m.group(3) not in SERVICE_ARGS:
                 raise err(f'{where}: service record vml<Name> {"|".join(SERVICE_RESULTS)}: '
                           f'{"|".join(SERVICE_ARGS)}')
-            services.append(Service(path, no, *m.groups()))
-            continue
+            services.append(Service(path, rec.line, *m.groups()))
+            return
+        if rec.comment:
+            section['number'] += 1
+            section['comment'] = rec.comment
         m = re.fullmatch(r'(\w+)\s+\{([^}]*)\}\s*:(.*)', s)
         if not m:
             raise err(f'{where}: function record Name {{precisions}}: arguments')
-        rec = Function(path, no)
-        rec.name = m.group(1)
-        rec.precisions = m.group(2).split()
-        rec.comment, rec.section = comment, section
-        for p in rec.precisions:
+        f = rec.function = Function(path, rec.line)
+        f.name = m.group(1)
+        f.precisions = m.group(2).split()
+        f.comment, f.section = section['comment'], section['number']
+        for p in f.precisions:
             if p not in PRECISIONS:
                 raise err(f'{where}: precision {p}')
-        if len(set(rec.precisions)) != len(rec.precisions) or not rec.precisions:
-            raise err(f'{where}: the precisions of {rec.name}')
+        if len(set(f.precisions)) != len(f.precisions) or not f.precisions:
+            raise err(f'{where}: the precisions of {f.name}')
         for tok in m.group(3).split():
             am = ARG_RE.match(tok)
             if not am or am.group(3) not in UNITS:
                 raise err(f'{where}: argument {tok} (name[!][:R|E|I|IA])')
-            rec.args.append((am.group(1), am.group(3), bool(am.group(2))))
-        if len({a[0] for a in rec.args}) != len(rec.args):
+            f.args.append((am.group(1), am.group(3), bool(am.group(2))))
+        if len({a[0] for a in f.args}) != len(f.args):
             raise err(f'{where}: an argument named twice')
-        funcs.append(rec)
+        funcs.append(f)
+
+    def clause(rec, s):
+        where = f'{path}:{rec.at}'
+        f = rec.function
+        if f is None:
+            raise err(f'{where}: a clause without a function record')
+        m = re.fullmatch(r'index(?:\s+([sdcz]))?\s*:\s*(\w+)', s)
+        if not m or m.group(2) not in RULES:
+            raise err(f'{where}: clause {s} (index [p]: plain|notice)')
+        if m.group(1):
+            f.rule_of[m.group(1)] = m.group(2)
+        else:
+            f.rule = m.group(2)
+
+    read_records(path, err, head, clause, tables=('functions', 'service'),
+                 before='a record before [functions] or [service]')
     return funcs, services, loaders
 
 
@@ -476,12 +455,12 @@ def generate(root, out, rowgen):
     err = rowgen.RecordError
     rows_path = os.path.join(root, 'vml', 'routines.rows')
     inc = os.path.join(root, 'include', 'rvn')
-    variants = read_variants(os.path.join(inc, 'vml_variants.h'), err)
+    variants = rowgen.read_variants('VML_VARIANTS')
     shapes = read_shapes(inc)
     funcs, services, loaders = parse(rows_path, err)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('vml', 'routines.rows')
-    kinds = rowgen.read_kinds(os.path.join(inc, 'kinds.h'))
+    kinds = rowgen.read_kinds()
     members = [Member(rec, p, err, shapes, kinds, rowgen) for rec in funcs for p in rec.precisions]
     seen = set()
     for m in members:

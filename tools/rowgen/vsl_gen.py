@@ -38,7 +38,7 @@ It writes, under the output directory:
 import os
 import re
 
-from recordfile import table_records, template_precisions, write_if_changed
+from recordfile import read_records, template_precisions, write_if_changed
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
@@ -243,7 +243,7 @@ def parse(path, rowgen):
         if rec.table != 'streams.def':
             raise rec.err(f'the {rec.table[:-4]} records take no clauses')
         stream_clause(rec, text)
-    return table_records(path, TABLES, rowgen.RecordError, record, clause)[1]
+    return read_records(path, rowgen.RecordError, record, clause, tables=TABLES)[1]
 
 
 def stream_source(rec, line, f_names, per_name=False):

@@ -1,0 +1,262 @@
+"""The generator's vocabulary (vocabulary.rows, beside this module): the
+kinds of arguments, the precisions, the result kinds, the rules and the
+name sets, read for the generator, and include/rvn/kinds.h, names.h and
+vml_variants.h written from them over their templates (<header>.in).
+
+A template is the header's text with one line for each run of rows:
+  @<table> <column>...@   the rows of a table of kinds or of the
+                          precisions, each field starting at its column
+                          (at least one space after the field before);
+  @results@, @leads@      the result kinds, the leading parameters;
+  @names SET [wrap]...@   the name sets given, in that order, each after
+                          its comment; wrap puts its names on a line of
+                          their own;
+  @variants SET column@   a set of [variants] as its macro, each line
+                          continued at column.
+"""
+import argparse
+import os
+import re
+import sys
+
+from recordfile import read_records, split_head, write_if_changed
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+VOCABULARY = os.path.join(HERE, 'vocabulary.rows')
+HEADERS = ('kinds.h', 'names.h', 'vml_variants.h')
+PRECISION_PARTS = ('E', 'R', 'lower', 'higher', 'SEL', 'GSEL')
+
+
+class VocabularyError(Exception):
+    pass
+
+
+_TABLES = {}
+
+
+def tables():
+    """The vocabulary's tables, {name: [record]} in file order (read once):
+    each record its name (the words before the colon), its text (the words
+    after it), its note (a comment after them, or None), the comment above
+    it and its line (a recordfile.FamilyRecord)."""
+    if _TABLES:
+        return _TABLES
+
+    def head(rec, line):
+        (name,), rest = split_head(rec, line, r'(\w+(?:\s+\w+)*)', 'NAME: facets')
+        m = re.fullmatch(r'(.*?)(?:\s+(/\*.*\*/))?', rest.strip())
+        rec.name, rec.text, rec.note = name, m.group(1), m.group(2)
+
+    names, records = read_records(VOCABULARY, VocabularyError, head, name=r'\w+(?:\.kinds)?')
+    for t in names:
+        _TABLES[t] = [r for r in records if r.table == t]
+    return _TABLES
+
+
+def _kind_rows():
+    return [r for t, rows in tables().items() if t.endswith('.kinds') for r in rows]
+
+
+def kinds():
+    """Each kind's facets: type, class, hidden, trace, cvalue and byaddr
+    (the sixth facet of the inspector-executor kinds, READ or PASS; None
+    where a kind has none)."""
+    out = {}
+    for r in _kind_rows():
+        parts = [p.strip() for p in r.text.split(',')]
+        if len(parts) not in (5, 6) or parts[1] not in ('i', 'c', 'p') or parts[2] not in ('0', '1', '2'):
+            raise r.err(f'kind {r.name}: type, class (i c p), hidden (0 1 2), trace, c value[, by address]')
+        if r.name in out:
+            raise r.err(f'kind {r.name} twice')
+        out[r.name] = {'type': parts[0], 'class': parts[1], 'hidden': int(parts[2]), 'trace': parts[3],
+                       'cvalue': parts[4], 'byaddr': parts[5] if len(parts) > 5 else None}
+    return out
+
+
+def precisions():
+    """Each precision letter's row: the kinds of its data (E, R), the
+    letters one lower and one higher (None for none), its select kinds."""
+    out = {}
+    for r in tables()['precisions']:
+        parts = r.text.split()
+        if len(parts) != len(PRECISION_PARTS):
+            raise r.err('precision: ' + ' '.join(PRECISION_PARTS))
+        out[r.name] = {k: (None if v == 'none' else v) for k, v in zip(PRECISION_PARTS, parts)}
+    return out
+
+
+def leads():
+    """The leading parameters of each lead ('' for none)."""
+    return {r.name: r.text for r in tables()['leads']}
+
+
+def results():
+    """The C type each result kind returns and the parameters it puts first
+    (each followed by a comma, or '')."""
+    lead = leads()
+    out = {}
+    for r in tables()['results']:
+        parts = [p.strip() for p in r.text.split(',')]
+        if len(parts) != 3 or parts[2] not in lead:
+            raise r.err('result: entry type, core type, lead (' + ', '.join(lead) + ')')
+        out[r.name] = (parts[0], lead[parts[2]] + ',' if lead[parts[2]] else '')
+    return out
+
+
+def result_leads():
+    """The result kinds whose entries take leading parameters."""
+    return {r.name for r in tables()['results'] if r.text.split(',')[-1].strip() != 'NONE'}
+
+
+def rules(family):
+    """The rules column of a family's records: each value's timing rule and
+    hook, {value: (timing, hook)}."""
+    out = {}
+    for r in tables()['rules']:
+        words = r.name.split()
+        parts = r.text.split()
+        if len(words) != 2 or len(parts) != 2:
+            raise r.err('rule: family VALUE: timing hook')
+        if words[0] == family:
+            out[words[1]] = tuple(parts)
+    return out
+
+
+def _name_rows():
+    rows = {}
+    for r in tables()['names']:
+        words = r.name.split()
+        rows[words[0]] = (r, words[1:], r.text.split())
+    return rows
+
+
+def name_set(name):
+    """The names of a set, each a function of the set's formal parameters
+    (l and U for most sets: the routine's lower- and upper-case names)."""
+    rows = _name_rows()
+    if name not in rows:
+        raise VocabularyError(f'no name set {name} in {VOCABULARY}')
+    _, formal, names = rows[name]
+
+    def pattern(v):
+        return lambda *actual: re.sub(r'\{(\w+)\}', lambda m: dict(zip(formal, actual))[m.group(1)], v)
+
+    return [pattern(v) for v in names]
+
+
+def variants(name):
+    """The names of a set of [variants], each with the call it makes: (the
+    pieces its macro pastes, formal parameters or literal text; the
+    call)."""
+    for r in tables()['variants']:
+        if r.name.split()[0] == name:
+            out = []
+            for v in r.text.split():
+                pattern, eq, call = v.partition('=')
+                if not eq or not call:
+                    raise r.err(f'variant {v}: name=call')
+                out.append(([p.strip('{}') for p in re.split(r'(\{\w+\})', pattern) if p], call))
+            return out
+    raise VocabularyError(f'no variants {name} in {VOCABULARY}')
+
+
+# ------------------------------------------------------------------ the headers
+
+def _columns(pieces, stops):
+    """pieces after the first each at its stop, at least one space after
+    the piece before."""
+    out = pieces[0]
+    for piece, stop in zip(pieces[1:], stops):
+        out += ' ' * max(1, stop - len(out)) + piece
+    return out
+
+
+def _facet_rows(prefix, rows, stops, quote_class):
+    out = []
+    for r in rows:
+        facets = [p.strip() for p in r.text.split(',')] if quote_class else r.text.split()
+        if quote_class:
+            facets[1] = f"'{facets[1]}'"
+        pieces = [prefix + r.name, '(' + facets[0] + ','] + [f + ',' for f in facets[1:-1]] + [facets[-1] + ')']
+        if r.note:
+            pieces.append(r.note)
+        out += r.comment + [_columns(pieces, stops)]
+    return out
+
+
+def _pasted(v, formal):
+    """A name pattern as the macro pastes it: 'rvn_{l}_' -> 'rvn_##l##_'."""
+    return '##'.join(p.strip('{}') for p in re.split(r'(\{\w+\})', v) if p)
+
+
+def _names_rows(words):
+    rows, out = _name_rows(), []
+    for i, w in enumerate(words):
+        if w == 'wrap':
+            continue
+        r, formal, names = rows[w]
+        head = f'#define RVN_NAMES_{w}(V, ' + ', '.join(['ctx'] + formal) + ')'
+        body = ' '.join(f'V({_pasted(v, formal)}, ctx)' for v in names)
+        wrap = i + 1 < len(words) and words[i + 1] == 'wrap'
+        out += r.comment + ([head + ' \\', '  ' + body] if wrap else [head + ' ' + body])
+    return out
+
+
+def _variants_rows(name, column):
+    """A [variants] set as its macro: X(name, call, ...) per name, each line
+    continued at column."""
+    r = next(r for r in tables()['variants'] if r.name.split()[0] == name)
+    formal = r.name.split()[1:]
+    lines = [f'#define RVN_{name}(X, ' + ', '.join(formal) + ', ...)']
+    lines += [f'  X({"##".join(pieces)}, {call}, __VA_ARGS__)' for pieces, call in variants(name)]
+    return [_columns([x, '\\'], [column]) for x in lines[:-1]] + lines[-1:]
+
+
+def header(name):
+    """The text of include/rvn/<name> from its template and the records."""
+    out = []
+    for line in open(os.path.join(HERE, name + '.in')).read().split('\n'):
+        m = re.fullmatch(r'@(\S+)((?: \S+)*)@', line)
+        if not m:
+            out.append(line)
+            continue
+        what, words = m.group(1), m.group(2).split()
+        if what == 'names':
+            out += _names_rows(words)
+        elif what == 'variants':
+            out += _variants_rows(words[0], int(words[1]))
+        elif what == 'results':
+            out += [f'#define RVN_RESULT_{r.name} ({r.text})' for r in tables()['results']]
+        elif what == 'leads':
+            out += [f'#define RVN_LEAD_PARAMS_{r.name}' + (f' {r.text},' if r.text else '') for r in tables()['leads']]
+            out += [f'#define RVN_LEAD_ARGS_{r.name}' +
+                    (' ' + ' '.join(re.sub(r'.*?(\w+)$', r'\1', p.strip()) + ',' for p in r.text.split(','))
+                     if r.text else '') for r in tables()['leads']]
+        elif what == 'precisions':
+            out += _facet_rows('#define RVN_PREC_', tables()[what], [int(w) for w in words], False)
+        elif what in tables():
+            out += _facet_rows('#define RVN_KIND_', tables()[what], [int(w) for w in words], True)
+        else:
+            raise VocabularyError(f'{name}.in: no table {what} in {VOCABULARY}')
+    return '\n'.join(out)
+
+
+def write_headers(include):
+    """Writes the headers (HEADERS, under include/rvn) where their text
+    changed."""
+    for name in HEADERS:
+        write_if_changed(os.path.join(include, 'rvn', name), header(name))
+
+
+def main():
+    ap = argparse.ArgumentParser(description='Writes the rvn/ headers of the vocabulary from its records.')
+    ap.add_argument('--include', required=True, help='the include directory the headers go to')
+    try:
+        write_headers(ap.parse_args().include)
+    except VocabularyError as e:
+        print('rowgen: ' + str(e), file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == '__main__':
+    main()
