@@ -318,6 +318,19 @@ class Lapack(unittest.TestCase):
         # the untraced rows are plain code too
         self.assertNotIn('#include "lapack/t.def"', src)
 
+    def test_a_table_renamed_leaves_no_old_table_or_source(self):
+        # the build compiles every source of the folder: a table moved under
+        # another name must not leave its old source defining the same names
+        root = os.path.dirname(self.out)
+        with open(os.path.join(root, 'lapack', 'routines.rows'), 'w') as f:
+            f.write(self.RECORDS.replace('[t.def]', '[general.def]'))
+        p = subprocess.run([sys.executable, GEN, '--root', root, '--out', self.out, 'lapack'],
+                           capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        files = set(os.listdir(os.path.join(self.out, 'lapack')))
+        self.assertTrue({'general.def', 'general.cpp', 'lapack.def', 'core.def'} <= files, files)
+        self.assertFalse({'t.def', 't.cpp'} & files, files)
+
     def test_the_untraced_shapes_are_plain_definitions(self):
         rc, err, out = run('[t.def]\n'
                            '?dtsvb {z} void untraced: n b!@ge(ldb) info!\n'

@@ -1301,6 +1301,12 @@ def generate(root, family, out):
             else:
                 src += untraced_lapack_source(m, rows_path)
         write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+    # a table no longer in the records leaves no table or source behind,
+    # which the build would still read or compile
+    kept = set(tables) | {t[:-4] + '.cpp' for t in tables} | {family + '.def', 'core.def'}
+    for f in os.listdir(os.path.join(out, family)):
+        if f.endswith(('.def', '.cpp')) and f not in kept:
+            os.remove(os.path.join(out, family, f))
 
 
 def main():
