@@ -727,20 +727,6 @@ RVN_CORE_EXPORT void rvn_lapack_zla_wwaddw(const rvn_int* n, RVN_Complex16* x, R
   }
 }
 
-RVN_CORE_EXPORT void rvn_lapack_zlascl2(const rvn_int* m, const rvn_int* n, const double* d, RVN_Complex16* x,
-                                        const rvn_int* ldx) {
-  zcomplex* xs = el(x);
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) xs[i + j * *ldx] *= d[i];
-}
-
-RVN_CORE_EXPORT void rvn_lapack_zlarscl2(const rvn_int* m, const rvn_int* n, const double* d, RVN_Complex16* x,
-                                         const rvn_int* ldx) {
-  zcomplex* xs = el(x);
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) xs[i + j * *ldx] /= d[i];
-}
-
 // The rest of that family is computed in lapack_refine.cpp.
 
 // ------------------------------------------------------------------------

@@ -69,18 +69,6 @@ RVN_CORE_EXPORT void rvn_lapack_sla_wwaddw(const rvn_int* n, float* x, float* y,
   }
 }
 
-// Row scaling of an M-by-N matrix by the vector D, and its inverse.
-RVN_CORE_EXPORT void rvn_lapack_slascl2(const rvn_int* m, const rvn_int* n, const float* d, float* x,
-                                        const rvn_int* ldx) {
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) x[i + j * *ldx] *= d[i];
-}
-RVN_CORE_EXPORT void rvn_lapack_slarscl2(const rvn_int* m, const rvn_int* n, const float* d, float* x,
-                                         const rvn_int* ldx) {
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) x[i + j * *ldx] /= d[i];
-}
-
 // y := alpha |A| |x| + beta |y| for symmetric A, the triangle chosen by
 // UPLO (121 upper, 122 lower). An element that is not exactly zero in
 // exact arithmetic is moved away from zero by (N+1) times the safe minimum.
@@ -255,24 +243,12 @@ RVN_CORE_EXPORT void rvn_lapack_ps_zdtsvb(const rvn_int* n, const rvn_int* nrhs,
   dtsvb(*n, *nrhs, cx(dl), cx(d), cx(du), cx(b), *ldb, info);
 }
 
-// The single complex twins of the scaling and accumulation helpers.
+// The single complex twins of the reflector and accumulation helpers.
 extern "C" void clarfgp_(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
                          RVN_Complex8* tau);
 RVN_CORE_EXPORT void rvn_lapack_clarfp(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
                                        RVN_Complex8* tau) {
   clarfgp_(n, alpha, x, incx, tau);
-}
-RVN_CORE_EXPORT void rvn_lapack_clascl2(const rvn_int* m, const rvn_int* n, const float* d, RVN_Complex8* x,
-                                        const rvn_int* ldx) {
-  auto* c = cx(x);
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) c[i + j * *ldx] *= d[i];
-}
-RVN_CORE_EXPORT void rvn_lapack_clarscl2(const rvn_int* m, const rvn_int* n, const float* d, RVN_Complex8* x,
-                                         const rvn_int* ldx) {
-  auto* c = cx(x);
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) c[i + j * *ldx] /= d[i];
 }
 RVN_CORE_EXPORT void rvn_lapack_cla_wwaddw(const rvn_int* n, RVN_Complex8* x, RVN_Complex8* y,
                                            const RVN_Complex8* w) {

@@ -90,15 +90,6 @@ void getrfnp(const char* name, const rvn_int* m, const rvn_int* n, T* a, const r
   factor(m, n, &mn, a, lda, info);
 }
 
-template <bool Divide>
-void diagonal_rows(const rvn_int* m, const rvn_int* n, const double* d, double* x, const rvn_int* ldx) {
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) {
-      double& e = x[i + j * *ldx];
-      e = Divide ? e / d[i] : e * d[i];
-    }
-}
-
 }  // namespace
 
 // A routine the stand-in cannot compute: INFO, where there is one, holds
@@ -150,15 +141,6 @@ RVN_CORE_EXPORT void rvn_lapack_dsyswapr1(const char* uplo, const rvn_int* n, do
 RVN_CORE_EXPORT void rvn_lapack_dlarfp(const rvn_int* n, double* alpha, double* x, const rvn_int* incx,
                                        double* tau) {
   dlarfgp_(n, alpha, x, incx, tau);
-}
-
-RVN_CORE_EXPORT void rvn_lapack_dlascl2(const rvn_int* m, const rvn_int* n, const double* d, double* x,
-                                        const rvn_int* ldx) {
-  diagonal_rows<false>(m, n, d, x, ldx);
-}
-RVN_CORE_EXPORT void rvn_lapack_dlarscl2(const rvn_int* m, const rvn_int* n, const double* d, double* x,
-                                         const rvn_int* ldx) {
-  diagonal_rows<true>(m, n, d, x, ldx);
 }
 
 RVN_CORE_EXPORT void rvn_lapack_sgetrfnp(const rvn_int* m, const rvn_int* n, float* a, const rvn_int* lda,
