@@ -4,6 +4,7 @@
 // arguments to rvn_own::<routine>, instantiated for its precision. The
 // bodies are filed by what they compute (bodies/*.hpp).
 
+#include "bodies/doubled_sums.hpp"
 #include "bodies/row_scaling.hpp"
 #include "export.hpp"
 #include "rvn/core/lapack.h"

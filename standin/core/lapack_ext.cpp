@@ -710,23 +710,6 @@ RVN_CORE_EXPORT void rvn_lapack_zlarfp(const rvn_int* n, RVN_Complex16* alpha, R
 // Short auxiliaries of the extra-precise refinement family, which neither
 // OpenBLAS nor the reference archive carries.
 
-namespace {
-using zcomplex = std::complex<double>;
-}  // namespace
-
-RVN_CORE_EXPORT void rvn_lapack_zla_wwaddw(const rvn_int* n, RVN_Complex16* x, RVN_Complex16* y, RVN_Complex16* w) {
-  zcomplex* xs = el(x);
-  zcomplex* ys = el(y);
-  const zcomplex* ws = el(w);
-  for (rvn_int i = 0; i < *n; ++i) {
-    // Two-term sum: x + w rounded, the rounding error added into y.
-    zcomplex s = xs[i] + ws[i];
-    s = (s + s) - s;
-    ys[i] = ((xs[i] - s) + ws[i]) + ys[i];
-    xs[i] = s;
-  }
-}
-
 // The rest of that family is computed in lapack_refine.cpp.
 
 // ------------------------------------------------------------------------

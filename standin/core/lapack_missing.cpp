@@ -58,17 +58,6 @@ RVN_CORE_EXPORT void rvn_lapack_cheswapr1(const char* uplo, const rvn_int* n, RV
   cheswapr_(uplo, n, a, lda, i1, i2, 1);
 }
 
-// Doubled-single accumulation: (X, W) + Y, with X the leading part and Y
-// the trailing one afterwards.
-RVN_CORE_EXPORT void rvn_lapack_sla_wwaddw(const rvn_int* n, float* x, float* y, const float* w) {
-  for (rvn_int i = 0; i < *n; ++i) {
-    volatile float s = x[i] + w[i];
-    s = (s + s) - s;
-    y[i] = ((x[i] - s) + w[i]) + y[i];
-    x[i] = s;
-  }
-}
-
 // y := alpha |A| |x| + beta |y| for symmetric A, the triangle chosen by
 // UPLO (121 upper, 122 lower). An element that is not exactly zero in
 // exact arithmetic is moved away from zero by (N+1) times the safe minimum.
@@ -243,24 +232,10 @@ RVN_CORE_EXPORT void rvn_lapack_ps_zdtsvb(const rvn_int* n, const rvn_int* nrhs,
   dtsvb(*n, *nrhs, cx(dl), cx(d), cx(du), cx(b), *ldb, info);
 }
 
-// The single complex twins of the reflector and accumulation helpers.
+// The single complex reflector with a non-negative beta, under its earlier name.
 extern "C" void clarfgp_(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
                          RVN_Complex8* tau);
 RVN_CORE_EXPORT void rvn_lapack_clarfp(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
                                        RVN_Complex8* tau) {
   clarfgp_(n, alpha, x, incx, tau);
-}
-RVN_CORE_EXPORT void rvn_lapack_cla_wwaddw(const rvn_int* n, RVN_Complex8* x, RVN_Complex8* y,
-                                           const RVN_Complex8* w) {
-  auto* xs = cx(x);
-  auto* ys = cx(y);
-  const auto* ws = reinterpret_cast<const std::complex<float>*>(w);
-  for (rvn_int i = 0; i < *n; ++i) {
-    volatile float sr = xs[i].real() + ws[i].real(), si = xs[i].imag() + ws[i].imag();
-    sr = (sr + sr) - sr;
-    si = (si + si) - si;
-    const std::complex<float> s(sr, si);
-    ys[i] = ((xs[i] - s) + ws[i]) + ys[i];
-    xs[i] = s;
-  }
 }

@@ -186,17 +186,6 @@ extern "C" __attribute__((weak, visibility("default"))) void rvn_lapack_ddttrsb(
   }
 }
 
-// Adds W into the doubled-single vector (X, Y): X takes the rounded sum,
-// Y gathers what the rounding lost.
-RVN_CORE_EXPORT void rvn_lapack_dla_wwaddw(const rvn_int* n, double* x, double* y, const double* w) {
-  for (rvn_int i = 0; i < *n; ++i) {
-    volatile double s = x[i] + w[i];
-    s = (s + s) - s;
-    y[i] = ((x[i] - s) + w[i]) + y[i];
-    x[i] = s;
-  }
-}
-
 RVN_CORE_EXPORT void rvn_lapack_zsyswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
   if (rvn_si_swapr_refused("ZSYSWAPR1", uplo, n, lda, i1, i2)) return;
