@@ -5,7 +5,9 @@
 // bodies are filed by what they compute (bodies/*.hpp).
 
 #include "bodies/doubled_sums.hpp"
+#include "bodies/packed_blocks.hpp"
 #include "bodies/row_scaling.hpp"
+#include "bodies/unpivoted_lu.hpp"
 #include "export.hpp"
 #include "rvn/core/lapack.h"
 
