@@ -7,6 +7,7 @@
 #include "bodies/doubled_sums.hpp"
 #include "bodies/packed_blocks.hpp"
 #include "bodies/row_scaling.hpp"
+#include "bodies/tridiagonal_lu.hpp"
 #include "bodies/unpivoted_lu.hpp"
 #include "export.hpp"
 #include "rvn/core/lapack.h"

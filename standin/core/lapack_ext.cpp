@@ -46,45 +46,9 @@ bool report(const char* name, rvn_int pos, rvn_int* info) {
   return true;
 }
 
-// Solve with the tridiagonal factors that ?dttrfb leaves: A = L U with L
-// unit lower bidiagonal (multipliers in DL) and U upper bidiagonal
-// (diagonal D, superdiagonal DU).
-template <class T>
-void dttrsb(const char* name, const char* trans, const rvn_int* n, const rvn_int* nrhs, const T* dl, const T* d,
-            const T* du, T* b, const rvn_int* ldb, rvn_int* info) {
-  *info = 0;
-  const bool plain = is(trans, 'N');
-  const bool conj = is(trans, 'C');
-  rvn_int pos = (!plain && !is(trans, 'T') && !conj) ? 1 : *n < 0 ? 2 : *nrhs < 0 ? 3 : *ldb < max1(*n) ? 8 : 0;
-  if (report(name, pos, info) || *n == 0) return;
-  const rvn_int nn = *n;
-  for (rvn_int col = 0; col < *nrhs; ++col) {
-    T* x = b + col * *ldb;
-    if (plain) {
-      for (rvn_int k = 1; k < nn; ++k) x[k] -= dl[k - 1] * x[k - 1];
-      x[nn - 1] /= d[nn - 1];
-      for (rvn_int k = nn - 2; k >= 0; --k) x[k] = (x[k] - du[k] * x[k + 1]) / d[k];
-    } else {
-      x[0] /= conj_if(d[0], conj);
-      for (rvn_int k = 1; k < nn; ++k) x[k] = (x[k] - conj_if(du[k - 1], conj) * x[k - 1]) / conj_if(d[k], conj);
-      for (rvn_int k = nn - 2; k >= 0; --k) x[k] -= conj_if(dl[k], conj) * x[k + 1];
-    }
-  }
-}
-
 }  // namespace
 
 
-RVN_CORE_EXPORT void rvn_lapack_sdttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs, const float* dl,
-                                        const float* d, const float* du, float* b, const rvn_int* ldb, rvn_int* info,
-                                        int32_t) {
-  dttrsb("SDTTRSB", trans, n, nrhs, dl, d, du, b, ldb, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_cdttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs,
-                                        const RVN_Complex8* dl, const RVN_Complex8* d, const RVN_Complex8* du,
-                                        RVN_Complex8* b, const rvn_int* ldb, rvn_int* info, int32_t) {
-  dttrsb("CDTTRSB", trans, n, nrhs, el(dl), el(d), el(du), el(b), ldb, info);
-}
 
 // Routines whose computation the stand-in does not have: their status
 // argument, or their result, says so.
@@ -321,16 +285,6 @@ namespace {
 using cdouble = std::complex<double>;
 }  // namespace
 
-RVN_CORE_EXPORT void rvn_lapack_ddttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs, const double* dl,
-                                        const double* d, const double* du, double* b, const rvn_int* ldb,
-                                        rvn_int* info, int32_t) {
-  dttrsb("DDTTRSB", trans, n, nrhs, dl, d, du, b, ldb, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_zdttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs,
-                                        const RVN_Complex16* dl, const RVN_Complex16* d, const RVN_Complex16* du,
-                                        RVN_Complex16* b, const rvn_int* ldb, rvn_int* info, int32_t) {
-  dttrsb("ZDTTRSB", trans, n, nrhs, el(dl), el(d), el(du), el(b), ldb, info);
-}
 RVN_CORE_EXPORT void rvn_lapack_dlasr3(const char*, const char*, const char*, const rvn_int*, const rvn_int*,
                                        const rvn_int*, double*, const rvn_int*, double*, const rvn_int*, double*,
                                        const rvn_int*, rvn_int* last, int32_t, int32_t, int32_t) {

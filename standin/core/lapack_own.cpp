@@ -160,32 +160,6 @@ RVN_CORE_EXPORT void rvn_lapack_cgetrinp(const rvn_int* n, RVN_Complex8* a, cons
   getrinp("RVN_CGETRINP", n, a, lda, work, lwork, info, cgetri_);
 }
 
-// The double real tridiagonal solve with the factors of ddttrfb, which the
-// 32-bit adapter ddttrsb_4dfl reaches. Weak: the entry generated with the
-// routine's own row, where the stand-in has one, takes its place.
-extern "C" __attribute__((weak, visibility("default"))) void rvn_lapack_ddttrsb(
-    const char* trans, const rvn_int* n, const rvn_int* nrhs, const double* dl, const double* d, const double* du,
-    double* b, const rvn_int* ldb, rvn_int* info, int32_t) {
-  *info = 0;
-  const bool plain = (*trans & ~0x20) == 'N';
-  const bool other = (*trans & ~0x20) == 'T' || (*trans & ~0x20) == 'C';
-  const rvn_int pos = (!plain && !other) ? 1 : *n < 0 ? 2 : *nrhs < 0 ? 3 : *ldb < max1(*n) ? 8 : 0;
-  if (report("DDTTRSB", pos, info) || *n == 0) return;
-  const rvn_int nn = *n;
-  for (rvn_int col = 0; col < *nrhs; ++col) {
-    double* x = b + col * *ldb;
-    if (plain) {
-      for (rvn_int k = 1; k < nn; ++k) x[k] -= dl[k - 1] * x[k - 1];
-      x[nn - 1] /= d[nn - 1];
-      for (rvn_int k = nn - 2; k >= 0; --k) x[k] = (x[k] - du[k] * x[k + 1]) / d[k];
-    } else {
-      x[0] /= d[0];
-      for (rvn_int k = 1; k < nn; ++k) x[k] = (x[k] - du[k - 1] * x[k - 1]) / d[k];
-      for (rvn_int k = nn - 2; k >= 0; --k) x[k] -= dl[k] * x[k + 1];
-    }
-  }
-}
-
 RVN_CORE_EXPORT void rvn_lapack_zsyswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
                                           const rvn_int* i1, const rvn_int* i2, int32_t) {
   if (rvn_si_swapr_refused("ZSYSWAPR1", uplo, n, lda, i1, i2)) return;
