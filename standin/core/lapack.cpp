@@ -3,9 +3,11 @@
 // writes the entries' rows from them (lapack/core.def): the engine's
 // routine of the same name (the private 64-bit-integer OpenBLAS archive or
 // the reference archives) or its renamed reference copy, whose entries are
-// here; a guarded call (lapack_guards.cpp); the stand-in's own body
-// (lapack_ext.cpp, lapack_missing.cpp, lapack_own.cpp, lapack_refine.cpp,
-// lapack_syrdb.cpp, workspace_query.cpp); and those nothing here computes
+// here; a guarded call (lapack_guards.cpp); the stand-in's one template
+// body of the routine (bodies/, entries in lapack_bodies.cpp); an entry of
+// the stand-in's own written by hand (lapack_ext.cpp, lapack_missing.cpp,
+// lapack_own.cpp, lapack_refine.cpp, lapack_syrdb.cpp, workspace_query.cpp);
+// and those nothing here computes
 // (core: none, with the reason), which answer so below.
 //
 // OpenBLAS's entries take no hidden lengths from us: every option letter of

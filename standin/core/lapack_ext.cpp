@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bodies/unpivoted_lu.hpp"
 #include "compact.hpp"
 #include "elem.hpp"
 #include "export.hpp"
@@ -45,141 +46,9 @@ bool report(const char* name, rvn_int pos, rvn_int* info) {
   return true;
 }
 
-// LU factorisation without pivoting of the leading nfact columns; the
-// trailing part is left as the Schur complement of the eliminated block.
-// A zero pivot ends the elimination with INFO at its position.
-template <class T>
-void getrfnpi(const char* name, const rvn_int* m, const rvn_int* n, const rvn_int* nfact, T* a, const rvn_int* lda,
-              rvn_int* info) {
-  *info = 0;
-  const rvn_int mn = *m < *n ? *m : *n;
-  rvn_int pos = *m < 0 ? 1 : *n < 0 ? 2 : (*nfact < 0 || *nfact > mn) ? 3 : *lda < max1(*m) ? 5 : 0;
-  if (report(name, pos, info)) return;
-  const rvn_int ld = *lda;
-  for (rvn_int k = 0; k < *nfact; ++k) {
-    const T pivot = a[k + k * ld];
-    if (pivot == T(0)) {
-      *info = k + 1;
-      return;
-    }
-    for (rvn_int i = k + 1; i < *m; ++i) a[i + k * ld] /= pivot;
-    for (rvn_int j = k + 1; j < *n; ++j)
-      for (rvn_int i = k + 1; i < *m; ++i) a[i + j * ld] -= a[i + k * ld] * a[k + j * ld];
-  }
-}
-
-// Position of element (r, c), 0-based, of an n-by-n triangle in packed
-// storage, or -1 outside the stored triangle.
-rvn_int packed_index(bool upper, rvn_int n, rvn_int r, rvn_int c) {
-  if (upper) return r <= c ? r + c * (c + 1) / 2 : -1;
-  return r >= c ? r - c + c * (2 * n - c + 1) / 2 : -1;
-}
-
-// A rows-by-cols block at row i, column j (1-based) of a packed triangle
-// moves to or from a full matrix that holds it as it is (trans "N") or
-// transposed ("T"; "C" conjugates too). Block elements outside the stored
-// triangle are not moved.
-template <bool Pack, class T, class AP, class A>
-void tpcopy(const char* name, const char* uplo, const char* trans, const rvn_int* n, AP* ap, const rvn_int* i,
-            const rvn_int* j, const rvn_int* rows, const rvn_int* cols, A* a, const rvn_int* lda, rvn_int* info) {
-  *info = 0;
-  const bool upper = is(uplo, 'U');
-  const bool plain = is(trans, 'N');
-  const bool conj = is(trans, 'C');
-  rvn_int pos = 0;
-  if (!upper && !is(uplo, 'L')) pos = 1;
-  else if (!plain && !is(trans, 'T') && !conj) pos = 2;
-  else if (*n < 0) pos = 3;
-  else if (*i < 1) pos = 5;
-  else if (*j < 1) pos = 6;
-  else if (*rows < 0 || *rows > *n - (*i - 1)) pos = 7;
-  else if (*cols < 0 || *cols > *n - (*j - 1)) pos = 8;
-  else if (*lda < max1(plain ? *rows : *cols)) pos = 10;
-  if (report(name, pos, info)) return;
-  T* packed = reinterpret_cast<T*>(ap);
-  T* full = reinterpret_cast<T*>(a);
-  for (rvn_int c = 0; c < *cols; ++c) {
-    for (rvn_int r = 0; r < *rows; ++r) {
-      const rvn_int k = packed_index(upper, *n, *i - 1 + r, *j - 1 + c);
-      if (k < 0) continue;
-      T& e = plain ? full[r + c * *lda] : full[c + r * *lda];
-      if constexpr (Pack) packed[k] = conj_if(e, conj);
-      else e = conj_if(packed[k], conj);
-    }
-  }
-}
-
-// Solve with the tridiagonal factors that ?dttrfb leaves: A = L U with L
-// unit lower bidiagonal (multipliers in DL) and U upper bidiagonal
-// (diagonal D, superdiagonal DU).
-template <class T>
-void dttrsb(const char* name, const char* trans, const rvn_int* n, const rvn_int* nrhs, const T* dl, const T* d,
-            const T* du, T* b, const rvn_int* ldb, rvn_int* info) {
-  *info = 0;
-  const bool plain = is(trans, 'N');
-  const bool conj = is(trans, 'C');
-  rvn_int pos = (!plain && !is(trans, 'T') && !conj) ? 1 : *n < 0 ? 2 : *nrhs < 0 ? 3 : *ldb < max1(*n) ? 8 : 0;
-  if (report(name, pos, info) || *n == 0) return;
-  const rvn_int nn = *n;
-  for (rvn_int col = 0; col < *nrhs; ++col) {
-    T* x = b + col * *ldb;
-    if (plain) {
-      for (rvn_int k = 1; k < nn; ++k) x[k] -= dl[k - 1] * x[k - 1];
-      x[nn - 1] /= d[nn - 1];
-      for (rvn_int k = nn - 2; k >= 0; --k) x[k] = (x[k] - du[k] * x[k + 1]) / d[k];
-    } else {
-      x[0] /= conj_if(d[0], conj);
-      for (rvn_int k = 1; k < nn; ++k) x[k] = (x[k] - conj_if(du[k - 1], conj) * x[k - 1]) / conj_if(d[k], conj);
-      for (rvn_int k = nn - 2; k >= 0; --k) x[k] -= conj_if(dl[k], conj) * x[k + 1];
-    }
-  }
-}
-
 }  // namespace
 
-RVN_CORE_EXPORT void rvn_lapack_sgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, float* a,
-                                          const rvn_int* lda, rvn_int* info) {
-  getrfnpi("RVN_SGETRFNPI", m, n, nfact, a, lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, RVN_Complex8* a,
-                                          const rvn_int* lda, rvn_int* info) {
-  getrfnpi("RVN_CGETRFNPI", m, n, nfact, el(a), lda, info);
-}
 
-RVN_CORE_EXPORT void rvn_lapack_stppack(const char* uplo, const char* trans, const rvn_int* n, float* ap,
-                                        const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
-                                        const float* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
-  tpcopy<true, float>("RVN_STPPACK", uplo, trans, n, ap, i, j, rows, cols, const_cast<float*>(a), lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_stpunpack(const char* uplo, const char* trans, const rvn_int* n, const float* ap,
-                                          const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
-                                          float* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
-  tpcopy<false, float>("RVN_STPUNPACK", uplo, trans, n, const_cast<float*>(ap), i, j, rows, cols, a, lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ctppack(const char* uplo, const char* trans, const rvn_int* n, RVN_Complex8* ap,
-                                        const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
-                                        const RVN_Complex8* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
-  tpcopy<true, cfloat>("RVN_CTPPACK", uplo, trans, n, ap, i, j, rows, cols, const_cast<RVN_Complex8*>(a), lda,
-                       info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ctpunpack(const char* uplo, const char* trans, const rvn_int* n,
-                                          const RVN_Complex8* ap, const rvn_int* i, const rvn_int* j,
-                                          const rvn_int* rows, const rvn_int* cols, RVN_Complex8* a,
-                                          const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
-  tpcopy<false, cfloat>("RVN_CTPUNPACK", uplo, trans, n, const_cast<RVN_Complex8*>(ap), i, j, rows, cols, a, lda,
-                        info);
-}
-
-RVN_CORE_EXPORT void rvn_lapack_sdttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs, const float* dl,
-                                        const float* d, const float* du, float* b, const rvn_int* ldb, rvn_int* info,
-                                        int32_t) {
-  dttrsb("SDTTRSB", trans, n, nrhs, dl, d, du, b, ldb, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_cdttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs,
-                                        const RVN_Complex8* dl, const RVN_Complex8* d, const RVN_Complex8* du,
-                                        RVN_Complex8* b, const rvn_int* ldb, rvn_int* info, int32_t) {
-  dttrsb("CDTTRSB", trans, n, nrhs, el(dl), el(d), el(du), el(b), ldb, info);
-}
 
 // Routines whose computation the stand-in does not have: their status
 // argument, or their result, says so.
@@ -416,47 +285,6 @@ namespace {
 using cdouble = std::complex<double>;
 }  // namespace
 
-RVN_CORE_EXPORT void rvn_lapack_dgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, double* a,
-                                          const rvn_int* lda, rvn_int* info) {
-  getrfnpi("RVN_DGETRFNPI", m, n, nfact, a, lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_zgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, RVN_Complex16* a,
-                                          const rvn_int* lda, rvn_int* info) {
-  getrfnpi("RVN_ZGETRFNPI", m, n, nfact, el(a), lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_dtppack(const char* uplo, const char* trans, const rvn_int* n, double* ap,
-                                        const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
-                                        const double* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
-  tpcopy<true, double>("RVN_DTPPACK", uplo, trans, n, ap, i, j, rows, cols, const_cast<double*>(a), lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_dtpunpack(const char* uplo, const char* trans, const rvn_int* n, const double* ap,
-                                          const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
-                                          double* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
-  tpcopy<false, double>("RVN_DTPUNPACK", uplo, trans, n, const_cast<double*>(ap), i, j, rows, cols, a, lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ztppack(const char* uplo, const char* trans, const rvn_int* n, RVN_Complex16* ap,
-                                        const rvn_int* i, const rvn_int* j, const rvn_int* rows, const rvn_int* cols,
-                                        const RVN_Complex16* a, const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
-  tpcopy<true, cdouble>("RVN_ZTPPACK", uplo, trans, n, ap, i, j, rows, cols, const_cast<RVN_Complex16*>(a), lda,
-                        info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ztpunpack(const char* uplo, const char* trans, const rvn_int* n,
-                                          const RVN_Complex16* ap, const rvn_int* i, const rvn_int* j,
-                                          const rvn_int* rows, const rvn_int* cols, RVN_Complex16* a,
-                                          const rvn_int* lda, rvn_int* info, int32_t, int32_t) {
-  tpcopy<false, cdouble>("RVN_ZTPUNPACK", uplo, trans, n, const_cast<RVN_Complex16*>(ap), i, j, rows, cols, a, lda,
-                         info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ddttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs, const double* dl,
-                                        const double* d, const double* du, double* b, const rvn_int* ldb,
-                                        rvn_int* info, int32_t) {
-  dttrsb("DDTTRSB", trans, n, nrhs, dl, d, du, b, ldb, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_zdttrsb(const char* trans, const rvn_int* n, const rvn_int* nrhs,
-                                        const RVN_Complex16* dl, const RVN_Complex16* d, const RVN_Complex16* du,
-                                        RVN_Complex16* b, const rvn_int* ldb, rvn_int* info, int32_t) {
-  dttrsb("ZDTTRSB", trans, n, nrhs, el(dl), el(d), el(du), el(b), ldb, info);
-}
 RVN_CORE_EXPORT void rvn_lapack_dlasr3(const char*, const char*, const char*, const rvn_int*, const rvn_int*,
                                        const rvn_int*, double*, const rvn_int*, double*, const rvn_int*, double*,
                                        const rvn_int*, rvn_int* last, int32_t, int32_t, int32_t) {
@@ -710,37 +538,6 @@ RVN_CORE_EXPORT void rvn_lapack_zlarfp(const rvn_int* n, RVN_Complex16* alpha, R
 // Short auxiliaries of the extra-precise refinement family, which neither
 // OpenBLAS nor the reference archive carries.
 
-namespace {
-using zcomplex = std::complex<double>;
-}  // namespace
-
-RVN_CORE_EXPORT void rvn_lapack_zla_wwaddw(const rvn_int* n, RVN_Complex16* x, RVN_Complex16* y, RVN_Complex16* w) {
-  zcomplex* xs = el(x);
-  zcomplex* ys = el(y);
-  const zcomplex* ws = el(w);
-  for (rvn_int i = 0; i < *n; ++i) {
-    // Two-term sum: x + w rounded, the rounding error added into y.
-    zcomplex s = xs[i] + ws[i];
-    s = (s + s) - s;
-    ys[i] = ((xs[i] - s) + ws[i]) + ys[i];
-    xs[i] = s;
-  }
-}
-
-RVN_CORE_EXPORT void rvn_lapack_zlascl2(const rvn_int* m, const rvn_int* n, const double* d, RVN_Complex16* x,
-                                        const rvn_int* ldx) {
-  zcomplex* xs = el(x);
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) xs[i + j * *ldx] *= d[i];
-}
-
-RVN_CORE_EXPORT void rvn_lapack_zlarscl2(const rvn_int* m, const rvn_int* n, const double* d, RVN_Complex16* x,
-                                         const rvn_int* ldx) {
-  zcomplex* xs = el(x);
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) xs[i + j * *ldx] /= d[i];
-}
-
 // The rest of that family is computed in lapack_refine.cpp.
 
 // ------------------------------------------------------------------------
@@ -762,7 +559,7 @@ void getrfnp(const char* name, const rvn_int* m, const rvn_int* n, T* a, const r
   const rvn_int pos = *m < 0 ? 1 : *n < 0 ? 2 : *lda < max1(*m) ? 4 : 0;
   if (report(name, pos, info)) return;
   const rvn_int mn = *m < *n ? *m : *n;
-  getrfnpi(name, m, n, &mn, a, lda, info);
+  rvn_own::getrfnpi(name, m, n, &mn, a, lda, info);
 }
 
 template <class T, class F>

@@ -58,29 +58,6 @@ RVN_CORE_EXPORT void rvn_lapack_cheswapr1(const char* uplo, const rvn_int* n, RV
   cheswapr_(uplo, n, a, lda, i1, i2, 1);
 }
 
-// Doubled-single accumulation: (X, W) + Y, with X the leading part and Y
-// the trailing one afterwards.
-RVN_CORE_EXPORT void rvn_lapack_sla_wwaddw(const rvn_int* n, float* x, float* y, const float* w) {
-  for (rvn_int i = 0; i < *n; ++i) {
-    volatile float s = x[i] + w[i];
-    s = (s + s) - s;
-    y[i] = ((x[i] - s) + w[i]) + y[i];
-    x[i] = s;
-  }
-}
-
-// Row scaling of an M-by-N matrix by the vector D, and its inverse.
-RVN_CORE_EXPORT void rvn_lapack_slascl2(const rvn_int* m, const rvn_int* n, const float* d, float* x,
-                                        const rvn_int* ldx) {
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) x[i + j * *ldx] *= d[i];
-}
-RVN_CORE_EXPORT void rvn_lapack_slarscl2(const rvn_int* m, const rvn_int* n, const float* d, float* x,
-                                         const rvn_int* ldx) {
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) x[i + j * *ldx] /= d[i];
-}
-
 // y := alpha |A| |x| + beta |y| for symmetric A, the triangle chosen by
 // UPLO (121 upper, 122 lower). An element that is not exactly zero in
 // exact arithmetic is moved away from zero by (N+1) times the safe minimum.
@@ -182,38 +159,7 @@ RVN_CORE_EXPORT void rvn_lapack_ps_zapply_2hv(void*, void*, void*, void*, void*,
   report("ZAPPLY_2HV", RVN_STANDIN_NOT_COMPUTED);
 }
 
-// Tridiagonal LU factorisation without pivoting, A = L U: L unit lower
-// bidiagonal with the multipliers in DL, U upper bidiagonal with diagonal
-// D and superdiagonal DU (left as it is). A zero pivot ends the
-// elimination with INFO at its position; a zero last pivot completes the
-// factors with INFO = N. The solve with these factors is ?dttrsb's.
 namespace {
-
-template <class T>
-void dttrfb(rvn_int n, T* dl, T* d, const T* du, rvn_int* info) {
-  *info = 0;
-  for (rvn_int k = 0; k + 1 < n; ++k) {
-    if (d[k] == T(0)) {
-      *info = k + 1;
-      return;
-    }
-    dl[k] /= d[k];
-    d[k + 1] -= dl[k] * du[k];
-  }
-  if (n > 0 && d[n - 1] == T(0)) *info = n;
-}
-
-template <class T>
-void dtsvb(rvn_int n, rvn_int nrhs, T* dl, T* d, T* du, T* b, rvn_int ldb, rvn_int* info) {
-  dttrfb(n, dl, d, du, info);
-  if (*info != 0) return;
-  for (rvn_int col = 0; col < nrhs; ++col) {
-    T* x = b + col * ldb;
-    for (rvn_int k = 1; k < n; ++k) x[k] -= dl[k - 1] * x[k - 1];
-    if (n > 0) x[n - 1] /= d[n - 1];
-    for (rvn_int k = n - 2; k >= 0; --k) x[k] = (x[k] - du[k] * x[k + 1]) / d[k];
-  }
-}
 
 template <class T>
 auto* cx(T* p) {
@@ -223,68 +169,11 @@ auto* cx(T* p) {
 
 }  // namespace
 
-RVN_CORE_EXPORT void rvn_lapack_ps_sdttrfb(const rvn_int* n, float* dl, float* d, float* du, rvn_int* info) {
-  dttrfb(*n, dl, d, du, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ps_ddttrfb(const rvn_int* n, double* dl, double* d, double* du, rvn_int* info) {
-  dttrfb(*n, dl, d, du, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ps_cdttrfb(const rvn_int* n, RVN_Complex8* dl, RVN_Complex8* d, RVN_Complex8* du,
-                                           rvn_int* info) {
-  dttrfb(*n, cx(dl), cx(d), cx(du), info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ps_zdttrfb(const rvn_int* n, RVN_Complex16* dl, RVN_Complex16* d,
-                                           RVN_Complex16* du, rvn_int* info) {
-  dttrfb(*n, cx(dl), cx(d), cx(du), info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ps_sdtsvb(const rvn_int* n, const rvn_int* nrhs, float* dl, float* d, float* du,
-                                          float* b, const rvn_int* ldb, rvn_int* info) {
-  dtsvb(*n, *nrhs, dl, d, du, b, *ldb, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ps_ddtsvb(const rvn_int* n, const rvn_int* nrhs, double* dl, double* d, double* du,
-                                          double* b, const rvn_int* ldb, rvn_int* info) {
-  dtsvb(*n, *nrhs, dl, d, du, b, *ldb, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ps_cdtsvb(const rvn_int* n, const rvn_int* nrhs, RVN_Complex8* dl, RVN_Complex8* d,
-                                          RVN_Complex8* du, RVN_Complex8* b, const rvn_int* ldb, rvn_int* info) {
-  dtsvb(*n, *nrhs, cx(dl), cx(d), cx(du), cx(b), *ldb, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_ps_zdtsvb(const rvn_int* n, const rvn_int* nrhs, RVN_Complex16* dl,
-                                          RVN_Complex16* d, RVN_Complex16* du, RVN_Complex16* b, const rvn_int* ldb,
-                                          rvn_int* info) {
-  dtsvb(*n, *nrhs, cx(dl), cx(d), cx(du), cx(b), *ldb, info);
-}
 
-// The single complex twins of the scaling and accumulation helpers.
+// The single complex reflector with a non-negative beta, under its earlier name.
 extern "C" void clarfgp_(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
                          RVN_Complex8* tau);
 RVN_CORE_EXPORT void rvn_lapack_clarfp(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
                                        RVN_Complex8* tau) {
   clarfgp_(n, alpha, x, incx, tau);
-}
-RVN_CORE_EXPORT void rvn_lapack_clascl2(const rvn_int* m, const rvn_int* n, const float* d, RVN_Complex8* x,
-                                        const rvn_int* ldx) {
-  auto* c = cx(x);
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) c[i + j * *ldx] *= d[i];
-}
-RVN_CORE_EXPORT void rvn_lapack_clarscl2(const rvn_int* m, const rvn_int* n, const float* d, RVN_Complex8* x,
-                                         const rvn_int* ldx) {
-  auto* c = cx(x);
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) c[i + j * *ldx] /= d[i];
-}
-RVN_CORE_EXPORT void rvn_lapack_cla_wwaddw(const rvn_int* n, RVN_Complex8* x, RVN_Complex8* y,
-                                           const RVN_Complex8* w) {
-  auto* xs = cx(x);
-  auto* ys = cx(y);
-  const auto* ws = reinterpret_cast<const std::complex<float>*>(w);
-  for (rvn_int i = 0; i < *n; ++i) {
-    volatile float sr = xs[i].real() + ws[i].real(), si = xs[i].imag() + ws[i].imag();
-    sr = (sr + sr) - sr;
-    si = (si + si) - si;
-    const std::complex<float> s(sr, si);
-    ys[i] = ((xs[i] - s) + ws[i]) + ys[i];
-    xs[i] = s;
-  }
 }

@@ -90,15 +90,6 @@ void getrfnp(const char* name, const rvn_int* m, const rvn_int* n, T* a, const r
   factor(m, n, &mn, a, lda, info);
 }
 
-template <bool Divide>
-void diagonal_rows(const rvn_int* m, const rvn_int* n, const double* d, double* x, const rvn_int* ldx) {
-  for (rvn_int j = 0; j < *n; ++j)
-    for (rvn_int i = 0; i < *m; ++i) {
-      double& e = x[i + j * *ldx];
-      e = Divide ? e / d[i] : e * d[i];
-    }
-}
-
 }  // namespace
 
 // A routine the stand-in cannot compute: INFO, where there is one, holds
@@ -152,15 +143,6 @@ RVN_CORE_EXPORT void rvn_lapack_dlarfp(const rvn_int* n, double* alpha, double* 
   dlarfgp_(n, alpha, x, incx, tau);
 }
 
-RVN_CORE_EXPORT void rvn_lapack_dlascl2(const rvn_int* m, const rvn_int* n, const double* d, double* x,
-                                        const rvn_int* ldx) {
-  diagonal_rows<false>(m, n, d, x, ldx);
-}
-RVN_CORE_EXPORT void rvn_lapack_dlarscl2(const rvn_int* m, const rvn_int* n, const double* d, double* x,
-                                         const rvn_int* ldx) {
-  diagonal_rows<true>(m, n, d, x, ldx);
-}
-
 RVN_CORE_EXPORT void rvn_lapack_sgetrfnp(const rvn_int* m, const rvn_int* n, float* a, const rvn_int* lda,
                                          rvn_int* info) {
   getrfnp("RVN_SGETRFNP", m, n, a, lda, info, rvn_lapack_sgetrfnpi);
@@ -176,43 +158,6 @@ RVN_CORE_EXPORT void rvn_lapack_sgetrinp(const rvn_int* n, float* a, const rvn_i
 RVN_CORE_EXPORT void rvn_lapack_cgetrinp(const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, RVN_Complex8* work,
                                          const rvn_int* lwork, rvn_int* info) {
   getrinp("RVN_CGETRINP", n, a, lda, work, lwork, info, cgetri_);
-}
-
-// The double real tridiagonal solve with the factors of ddttrfb, which the
-// 32-bit adapter ddttrsb_4dfl reaches. Weak: the entry generated with the
-// routine's own row, where the stand-in has one, takes its place.
-extern "C" __attribute__((weak, visibility("default"))) void rvn_lapack_ddttrsb(
-    const char* trans, const rvn_int* n, const rvn_int* nrhs, const double* dl, const double* d, const double* du,
-    double* b, const rvn_int* ldb, rvn_int* info, int32_t) {
-  *info = 0;
-  const bool plain = (*trans & ~0x20) == 'N';
-  const bool other = (*trans & ~0x20) == 'T' || (*trans & ~0x20) == 'C';
-  const rvn_int pos = (!plain && !other) ? 1 : *n < 0 ? 2 : *nrhs < 0 ? 3 : *ldb < max1(*n) ? 8 : 0;
-  if (report("DDTTRSB", pos, info) || *n == 0) return;
-  const rvn_int nn = *n;
-  for (rvn_int col = 0; col < *nrhs; ++col) {
-    double* x = b + col * *ldb;
-    if (plain) {
-      for (rvn_int k = 1; k < nn; ++k) x[k] -= dl[k - 1] * x[k - 1];
-      x[nn - 1] /= d[nn - 1];
-      for (rvn_int k = nn - 2; k >= 0; --k) x[k] = (x[k] - du[k] * x[k + 1]) / d[k];
-    } else {
-      x[0] /= d[0];
-      for (rvn_int k = 1; k < nn; ++k) x[k] = (x[k] - du[k - 1] * x[k - 1]) / d[k];
-      for (rvn_int k = nn - 2; k >= 0; --k) x[k] -= dl[k] * x[k + 1];
-    }
-  }
-}
-
-// Adds W into the doubled-single vector (X, Y): X takes the rounded sum,
-// Y gathers what the rounding lost.
-RVN_CORE_EXPORT void rvn_lapack_dla_wwaddw(const rvn_int* n, double* x, double* y, const double* w) {
-  for (rvn_int i = 0; i < *n; ++i) {
-    volatile double s = x[i] + w[i];
-    s = (s + s) - s;
-    y[i] = ((x[i] - s) + w[i]) + y[i];
-    x[i] = s;
-  }
 }
 
 RVN_CORE_EXPORT void rvn_lapack_zsyswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,

@@ -319,6 +319,19 @@ class Lapack(unittest.TestCase):
         # the untraced rows are plain code too
         self.assertNotIn('#include "lapack/t.def"', src)
 
+    def test_a_table_renamed_leaves_no_old_table_or_source(self):
+        # the build compiles every source of the folder: a table moved under
+        # another name must not leave its old source defining the same names
+        root = os.path.dirname(self.out)
+        with open(os.path.join(root, 'lapack', 'routines.rows'), 'w') as f:
+            f.write(self.RECORDS.replace('[t.def]', '[general.def]'))
+        p = subprocess.run([sys.executable, GEN, '--root', root, '--out', self.out, 'lapack'],
+                           capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        files = set(os.listdir(os.path.join(self.out, 'lapack')))
+        self.assertTrue({'general.def', 'general.cpp', 'lapack.def', 'core.def'} <= files, files)
+        self.assertFalse({'t.def', 't.cpp'} & files, files)
+
     def test_the_untraced_shapes_are_plain_definitions(self):
         rc, err, out = run('[t.def]\n'
                            '?dtsvb {z} void untraced: n b!@ge(ldb) info!\n'
@@ -436,10 +449,25 @@ class Lapack(unittest.TestCase):
         # the routine's own demand is not the checker's
         self.assertNotIn('*lwork < (*m)', read(out, 't.cpp', 'lapack'))
 
+    def test_a_body_entry_hands_its_arguments_to_the_routines_one_body(self):
+        rc, err, out = run('[t.def]\n'
+                           '?lascl2 {s z} void XERBLA: m d:R x!@ge(ldx)\n'
+                           '  core: body\n'
+                           '?getrfnpi {d} void XERBLA: m info!\n'
+                           '  names: extension\n'
+                           '  core: body\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        rows = [l for l in read(out, 'core.def', 'lapack').splitlines() if l.startswith('RVN_CORE')]
+        self.assertEqual(rows, [
+            'RVN_CORE_BODY(slascl2, rvn_lapack_slascl2, void, lascl2, "SLASCL2", (I, m), (F, d), (FW, x), (I, ldx))',
+            'RVN_CORE_BODY(zlascl2, rvn_lapack_zlascl2, void, lascl2, "ZLASCL2", (I, m), (D, d), (ZW, x), (I, ldx))',
+            'RVN_CORE_BODY(dgetrfnpi, rvn_lapack_dgetrfnpi, void, getrfnpi, "RVN_DGETRFNPI", (I, m), (IW, info))'])
+
     CASES = [
         ('?x {s} void XERBLA: n\n  core: elsewhere\n', 'core: elsewhere is none of engine, reference, own'),
         ('?x {s} void XERBLA: n\n  core d: own\n', 'core d: the record has no precision d'),
         ('?x {s} void XERBLA: n\n  core: own now\n', 'core: own takes nothing more'),
+        ('?x {s} void XERBLA: n\n  core: body lascl2\n', 'core: body takes nothing more'),
         ('?x {s} void XERBLA: n\n  core: guarded\n', 'core: guarded TEST [reference]'),
         ('?x {s} void XERBLA: n\n  core: none\n', 'core: none, and the reason'),
         ('?x {s} void XERBLA: n\n  names: extension\n  core: engine\n',

@@ -424,7 +424,7 @@ def check_engines(records):
 # extension), a guarded call (the test the core makes first, then the
 # engine's routine or, with reference, the reference copy), or nothing
 # (none, with the reason).
-LAPACK_CORES = ('engine', 'reference', 'own', 'guarded', 'none')
+LAPACK_CORES = ('engine', 'reference', 'own', 'guarded', 'none', 'body')
 
 
 def lapack_core(m):
@@ -454,13 +454,13 @@ def lapack_core(m):
     w = v.split()
     if w[0] not in LAPACK_CORES:
         raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
-    if w[0] in ('engine', 'reference', 'own') and len(w) != 1:
+    if w[0] in ('engine', 'reference', 'own', 'body') and len(w) != 1:
         raise rec.err(f'core: {w[0]} takes nothing more')
     if w[0] == 'guarded' and not (len(w) == 2 or (len(w) == 3 and w[2] == 'reference')):
         raise rec.err('core: guarded TEST [reference]')
     if w[0] == 'none' and len(w) < 2:
         raise rec.err('core: none, and the reason')
-    if m.kind == 'X' and w[0] not in ('own', 'none'):
+    if m.kind == 'X' and w[0] not in ('own', 'body', 'none'):
         raise rec.err(f'{m.l}: an extension is computed by the stand-in (core: own or none)')
     if m.kind in ('PS', 'PSCK') and w[0] == 'none':
         raise rec.err(f'{m.l}: an untraced routine is computed (core: none answers through a traced entry)')
@@ -484,11 +484,16 @@ def core_row(m, core):
     if w[0] == 'none':
         return f'RVN_CORE_NONE({m.l}, "{m.trace_name}", {m.result}, {args})'
     entry = ('rvn_lapack_ps_' if untraced else 'rvn_lapack_') + m.l
+    if w[0] == 'body':
+        # the stand-in's one template body of the routine, its name the
+        # routine's without the precision; it reports under the member's name
+        body = m.rec.template.replace('?', '')
+        return f'RVN_CORE_BODY({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {args})'
     return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
 
 
 CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
-               'RVN_CORE_OWN')
+               'RVN_CORE_OWN', 'RVN_CORE_BODY')
 
 
 def core_text(members, rows_path, head):
@@ -1239,6 +1244,12 @@ def generate(root, family, out):
             else:
                 src += untraced_lapack_source(m, rows_path)
         write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+    # a table no longer in the records leaves no table or source behind,
+    # which the build would still read or compile
+    kept = set(tables) | {t[:-4] + '.cpp' for t in tables} | {family + '.def', 'core.def'}
+    for f in os.listdir(os.path.join(out, family)):
+        if f.endswith(('.def', '.cpp')) and f not in kept:
+            os.remove(os.path.join(out, family, f))
 
 
 def main():
