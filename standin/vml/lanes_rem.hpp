@@ -19,27 +19,24 @@
 namespace rvn::standin::vml::simd {
 
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline bool every_lane(decltype(vd{} < vd{}) m) { return _mm256_movemask_pd((__m256d)m) == 0xf; }
+inline bool every_lane(decltype(vf{} < vf{}) m) { return _mm256_movemask_ps((__m256)m) == 0xff; }
+inline vd magnitude_with_sign_of(vd m, vd s) { return copysign_d(m, s); }
+inline vf magnitude_with_sign_of(vf m, vf s) { return copysign_f(m, s); }
+// Limit: 2^51 or 2^22; Whole: SLEEF's function of the register.
+template <class V, class E, auto Whole> inline V fmod_lanes(V a, V b, E limit) {
+  const V q = a / b;
+  if (!every_lane(abs_of(q) < limit)) [[unlikely]]
+    return Whole(a, b);
+  const V r = fused_mul_add(-round_by<_MM_FROUND_TO_ZERO>(q), b, a);
+  const auto beyond = a > E(0) ? r < E(0) : r > E(0);
+  return beyond ? r + magnitude_with_sign_of(b, a) : r;
+}
 inline vd fmod_d(vd a, vd b) {
-  const vd q = a / b;
-  const vu near = (vu)(abs_d(q) < 0x1p51);
-  if (_mm256_movemask_pd((__m256d)near) != 0xf) [[unlikely]]
-    return RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(a, b);
-  const vd t = _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-  const vd r = fused_mul_add(-t, b, a);
-  const vu beyond = (vu)(a > 0.0 ? r < 0.0 : r > 0.0);
-  return beyond ? r + with_sign_of(abs_d(b), a) : r;
+  return fmod_lanes<vd, double, RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)>(a, b, 0x1p51);
 }
 inline vf fmod_f(vf a, vf b) {
-  using vif = int __attribute__((vector_size(sizeof(vf))));
-  const vf q = a / b;
-  const vif near = (vif)(abs_f(q) < 0x1p22f);
-  if (_mm256_movemask_ps((__m256)near) != 0xff) [[unlikely]]
-    return RVN_SL_ENTRY(fmod, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(a, b);
-  const vf t = _mm256_round_ps(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-  const vf r = fused_mul_add(-t, b, a);
-  const vif beyond = (vif)(a > 0.0f ? r < 0.0f : r > 0.0f);
-  const vf step = (vf)((vuf)(abs_f(b)) | ((vuf)(a) & 0x80000000u));
-  return beyond ? r + step : r;
+  return fmod_lanes<vf, float, RVN_SL_ENTRY(fmod, f, RVN_SIMD_WF, , RVN_SIMD_ISA)>(a, b, 0x1p22f);
 }
 #else
 inline vd fmod_d(vd a, vd b) { return RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(a, b); }
