@@ -907,5 +907,5 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 // The gamma functions (lanes_gamma.hpp).
 #include "lanes_gamma.hpp"
 
-// The remainder of truncated division (lanes_rem.hpp).
+// The remainders of division (lanes_rem.hpp).
 #include "lanes_rem.hpp"

@@ -1,4 +1,4 @@
-// The remainder of truncated division (fmod) in the library's own lanes
+// The remainders of division (fmod, remainder) in the library's own lanes
 // below AVX-512 from tier 7, SLEEF's exact function elsewhere and for a
 // register it does not cover.
 //
@@ -32,15 +32,39 @@ template <class V, class E, auto Whole> inline V fmod_lanes(V a, V b, E limit) {
   const auto beyond = a > E(0) ? r < E(0) : r > E(0);
   return beyond ? r + magnitude_with_sign_of(b, a) : r;
 }
+// The remainder of the division to the nearest (halfway cases to the even
+// quotient): t the rounded quotient's nearest integer, the true one's or
+// one off (the true quotient within one of t), so that a - t b is exact
+// as above, at most |b| in magnitude; where it is beyond |b|/2, one more
+// b toward zero (exact again) gives the remainder. A true quotient halfway
+// is the rounded one itself (below 2^51 it has the bits), so t is the
+// even one there already. |b|/2 is exact but for a subnormal half, whose
+// remainder is subnormal and computed again.
+template <class V, class E, auto Whole> inline V remainder_lanes(V a, V b, E limit) {
+  const V q = a / b;
+  if (!every_lane(abs_of(q) < limit)) [[unlikely]]
+    return Whole(a, b);
+  const V r = fused_mul_add(-round_by<_MM_FROUND_TO_NEAREST_INT>(q), b, a);
+  const auto beyond = abs_of(r) > abs_of(b) * E(0.5);
+  return beyond ? r - magnitude_with_sign_of(b, r) : r;
+}
 inline vd fmod_d(vd a, vd b) {
   return fmod_lanes<vd, double, RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)>(a, b, 0x1p51);
 }
 inline vf fmod_f(vf a, vf b) {
   return fmod_lanes<vf, float, RVN_SL_ENTRY(fmod, f, RVN_SIMD_WF, , RVN_SIMD_ISA)>(a, b, 0x1p22f);
 }
+inline vd remainder_d(vd a, vd b) {
+  return remainder_lanes<vd, double, RVN_SL_ENTRY(remainder, d, RVN_SIMD_WD, , RVN_SIMD_ISA)>(a, b, 0x1p51);
+}
+inline vf remainder_f(vf a, vf b) {
+  return remainder_lanes<vf, float, RVN_SL_ENTRY(remainder, f, RVN_SIMD_WF, , RVN_SIMD_ISA)>(a, b, 0x1p22f);
+}
 #else
 inline vd fmod_d(vd a, vd b) { return RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(a, b); }
 inline vf fmod_f(vf a, vf b) { return RVN_SL_ENTRY(fmod, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(a, b); }
+inline vd remainder_d(vd a, vd b) { return RVN_SL_ENTRY(remainder, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(a, b); }
+inline vf remainder_f(vf a, vf b) { return RVN_SL_ENTRY(remainder, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(a, b); }
 #endif
 
 #if RVN_VML_TIER >= 7
@@ -50,6 +74,10 @@ template <> inline constexpr bool batched<&fmod_d> = true;
 template <> inline constexpr bool batched<&fmod_f> = true;
 template <> inline constexpr bool results_tell<&fmod_d> = true;
 template <> inline constexpr bool results_tell<&fmod_f> = true;
+template <> inline constexpr bool batched<&remainder_d> = true;
+template <> inline constexpr bool batched<&remainder_f> = true;
+template <> inline constexpr bool results_tell<&remainder_d> = true;
+template <> inline constexpr bool results_tell<&remainder_f> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd
