@@ -9,7 +9,9 @@
 // alternating order (paired_timing.hpp); ratio = library / loop.
 // Beside each, <vdF|vsF>/library_vs_floor where SLEEF has a function of
 // the accuracy the mode needs: the same against SLEEF's function called
-// directly over the vector (vml_sweep_floor.cpp). With RVN_BENCH_VML_MODE
+// directly over the vector (vml_sweep_floor.cpp); for the reciprocal and
+// the quotient against the plain loop built without -ffast-math, which
+// rounds each quotient once as the library must (vml_sweep_rounded.cpp). With RVN_BENCH_VML_MODE
 // set to la or ep the library runs in that mode, against the user's loops
 // alone (the floors are SLEEF's high-accuracy functions).
 #include <benchmark/benchmark.h>
@@ -40,14 +42,20 @@ template <class T> const SweepLoops<T>& loops_of(const SweepRow& r) {
   else return r.s;
 }
 
-// SLEEF's loops for a function of the tables, none where it has no row.
-template <class T> SweepLoops<T> floor_of(const char* name) {
-  for (int i = 0; i < kSweepFloorCount; ++i) {
-    if (std::strcmp(kSweepFloors[i].name, name) != 0) continue;
-    if constexpr (std::is_same_v<T, double>) return kSweepFloors[i].d;
-    else return kSweepFloors[i].s;
+// SLEEF's loops for a function of the tables, or the correctly rounded
+// plain loop's, none where neither has a row.
+template <class T> SweepLoops<T> floor_in(const char* name, const SweepFloor* rows, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(rows[i].name, name) != 0) continue;
+    if constexpr (std::is_same_v<T, double>) return rows[i].d;
+    else return rows[i].s;
   }
   return {};
+}
+template <class T> SweepLoops<T> floor_of(const char* name) {
+  const SweepLoops<T> sleef = floor_in<T>(name, kSweepFloors, kSweepFloorCount);
+  if (sleef.one != nullptr || sleef.two != nullptr) return sleef;
+  return floor_in<T>(name, kSweepRoundedFloors, kSweepRoundedFloorCount);
 }
 
 // The mode the library runs in: the default (high accuracy), or the one
@@ -110,6 +118,7 @@ template <class T, class F> void add_two(const char* lib_name, const char* f, F 
 
 void register_all() {
   for (int i = 0; i < kSweepFloorCount; ++i) row_of(kSweepFloors[i].name);  // a floor of a function of the tables
+  for (int i = 0; i < kSweepRoundedFloorCount; ++i) row_of(kSweepRoundedFloors[i].name);
 #define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) add_one<float>(NAME, #F, v##p##F);
 #include "vml/tables/real_single.def"
 #undef RVN_VML_1

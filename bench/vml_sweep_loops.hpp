@@ -40,3 +40,9 @@ struct SweepFloor {
 
 extern const SweepFloor kSweepFloors[];
 extern const int kSweepFloorCount;
+
+// The floors of the correctly rounded functions SLEEF has no row for (the
+// reciprocal, the quotient): the plain loop built without -ffast-math
+// (vml_sweep_rounded.cpp), in the same form as kSweepFloors.
+extern const SweepFloor kSweepRoundedFloors[];
+extern const int kSweepRoundedFloorCount;

@@ -906,3 +906,6 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 
 // The gamma functions (lanes_gamma.hpp).
 #include "lanes_gamma.hpp"
+
+// The remainders of division (lanes_rem.hpp).
+#include "lanes_rem.hpp"

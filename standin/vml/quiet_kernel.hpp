@@ -134,7 +134,7 @@ RVN_QUIET_AVX2(copysign_d) RVN_QUIET_AVX2(copysign_f)
 #undef RVN_QUIET_AVX2
 #endif
 
-// Forms watched by their flags (from tier 7 below AVX-512, where a
+// Forms watched by their flags (on every tier below AVX-512, where a
 // classification of every block costs several times the form itself):
 // forms whose every result is the element kernel's wherever the vector
 // code raises none of the four error flags (invalid, divide by zero,
@@ -144,7 +144,7 @@ RVN_QUIET_AVX2(copysign_d) RVN_QUIET_AVX2(copysign_f)
 // denormal flag alone, which is put back.
 template <auto Vec> inline constexpr bool watched = false;
 
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+#if RVN_VML_TIER < 9
 #define RVN_WATCHED(f) template <> inline constexpr bool watched<&f> = true;
 #define RVN_WATCHED_BOTH(name) RVN_WATCHED(name##_d) RVN_WATCHED(name##_f)
 #define RVN_WATCHED_ALL(name) RVN_WATCHED_BOTH(name) RVN_WATCHED(name##_d_la) RVN_WATCHED(name##_f_la)
@@ -173,6 +173,16 @@ RVN_WATCHED_BOTH(inv)
 #undef RVN_WATCHED
 #endif
 
+// Watched forms that are watched in place too (the operands kept aside a
+// piece at a time): all but the root and the reciprocal, whose division
+// unit bounds the block loop as much as the watched one, so that the
+// copy of the operands is a loss.
+template <auto Vec> inline constexpr bool watched_in_place_pays = watched<Vec>;
+template <> inline constexpr bool watched_in_place_pays<&sqrt_d> = false;
+template <> inline constexpr bool watched_in_place_pays<&sqrt_f> = false;
+template <> inline constexpr bool watched_in_place_pays<&inv_d> = false;
+template <> inline constexpr bool watched_in_place_pays<&inv_f> = false;
+
 // y = Vec(a) or Vec(a, b) over the whole vectors, without a test, into an
 // output apart from the operands, with MXCSR's error flags cleared where
 // the caller had any; true if the code raised none of them (then every
@@ -199,18 +209,72 @@ inline bool watched_run(int32_t n, const T* a, T* y, B b) {
   return (after & kErrors) == 0;
 }
 
+// The same with the output one of the operands (y == a, or y == b): a
+// chunk at a time, the chunk's old contents kept aside as they are read
+// and MXCSR read after each chunk. The count of elements whose results
+// stand: n, or the start of the first chunk that raised an error flag,
+// whose operands are then back in y and MXCSR the caller's, for the block
+// loop to compute that chunk and the rest.
+template <class T, auto Vec, class B>
+inline int32_t watched_in_place(int32_t n, const T* a, T* y, B b) {
+  constexpr unsigned kFlags = 0x3f, kErrors = 0x1d;
+  constexpr int W = width<T>::value;
+  constexpr int32_t kChunk = 8192 / sizeof(T);
+  alignas(64) T kept[kChunk];
+  const unsigned caller = _mm_getcsr();
+  if (caller & kErrors) [[unlikely]]
+    _mm_setcsr(caller & ~kFlags);
+  unsigned after = caller;
+  for (int32_t c = 0; c < n; c += kChunk) {
+    const int32_t m = n - c < kChunk ? n - c : kChunk;
+    int32_t i = 0;
+#pragma GCC unroll 4
+    for (; i + W <= m; i += W) {
+      const int32_t j = c + i;
+      store(kept + i, load(y + j));
+      store(y + j, quiet_result<T, Vec>(load(a + j), second_lanes(at(b, j))));
+    }
+    if (i < m) {
+      const int32_t j = c + i;
+      const int count = static_cast<int>(m - i);
+      store_part(kept + i, load_part(y + j, count), count);
+      if constexpr (std::is_same_v<B, None>) store_part(y + j, Vec(load_part(a + j, count)), count);
+      else store_part(y + j, Vec(load_part(a + j, count), lanes<true>(at(b, j), count)), count);
+    }
+    after = _mm_getcsr();
+    if (after & kErrors) [[unlikely]] {
+      for (int32_t k = 0; k < m; ++k) y[c + k] = kept[k];
+      _mm_setcsr(caller);
+      return c;
+    }
+  }
+  if (after != caller) _mm_setcsr(caller);
+  return n;
+}
+
 // The kernel of an exact function: the quiet one where Vec is a quiet
 // form, the watched one where it is watched and the output is apart from
-// the operands, else the block loop.
+// the operands or one of them, else the block loop.
 template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Calls = false, class B>
 inline void run_exact(int32_t n, const T* a, T* y, B b) {
   if constexpr (quiet_rare<Vec> >= 0) {
     quiet_run<T, Vec, Scalar>(n, a, y, b);
   } else {
     if constexpr (watched<Vec>) {
-      bool apart = disjoint(a, y, n);
-      if constexpr (std::is_pointer_v<B>) apart = apart && disjoint(b, y, n);
-      if (apart && watched_run<T, Vec>(n, a, y, b)) return;
+      bool apart = disjoint(a, y, n), same = a == y;
+      if constexpr (std::is_pointer_v<B>) {
+        const bool b_apart = disjoint(b, y, n);
+        same = (same && (b_apart || b == y)) || (apart && b == y);
+        apart = apart && b_apart;
+      }
+      if (apart) {
+        if (watched_run<T, Vec>(n, a, y, b)) return;
+      } else if (watched_in_place_pays<Vec> && same) {
+        const int32_t done = watched_in_place<T, Vec>(n, a, y, b);
+        if (done == n) return;
+        run<T, Vec, Scalar, Positive, Exact, Calls>(n - done, a + done, y + done, at(b, done));
+        return;
+      }
     }
     run<T, Vec, Scalar, Positive, Exact, Calls>(n, a, y, b);
   }

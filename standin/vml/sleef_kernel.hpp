@@ -311,13 +311,14 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Part =
   else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
 }
 
-#if RVN_VML_TIER >= 7
 // Whether n elements at x and at y share none: the output of a kernel
 // whose operands stay to be read again after its results are stored.
 template <class T>
 inline bool disjoint(const T* x, const T* y, int32_t n) {
   return x != y && same_or_apart(x, y, n);
 }
+
+#if RVN_VML_TIER >= 7
 
 // The elements of stored blocks that the element kernel computes again:
 // each block's bad lanes found again from its stored results and its

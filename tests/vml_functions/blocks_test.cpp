@@ -604,6 +604,61 @@ void check_one_special_among_ordinary() {
   }
 }
 
+// A special operand far into a long vector (past what a kernel may compute
+// in place before it looks at the flags), of one operand, and of two with
+// the output over the first or the second: in place the same results and
+// the same status as into another vector.
+template <class T>
+void check_in_place_past_the_first_pieces() {
+  using lim = std::numeric_limits<T>;
+  const T odd[] = {lim::quiet_NaN(), -lim::infinity(), T(0), lim::denorm_min()};
+  const size_t n = 4096 + 37;
+  std::vector<T> ordinary(n);
+  for (size_t i = 0; i < n; ++i) ordinary[i] = T(1.125) + T(i % 61) / 256;
+  // The status of f(in_place) after 55, and the results, against f into y.
+  const auto check = [](const std::string& at, std::vector<T>& in_place, auto&& into, auto&& over) {
+    std::vector<T> y(in_place.size(), T(12345));
+    vmlSetErrStatus(55);
+    into(y.data());
+    const int32_t want = vmlGetErrStatus();
+    vmlSetErrStatus(55);
+    over(in_place.data());
+    EXPECT_EQ(vmlGetErrStatus(), want) << at;
+    for (size_t i = 0; i < y.size(); ++i)
+      if (!same(in_place[i], y[i])) {
+        ADD_FAILURE() << at << " in place, element " << i << ": " << in_place[i] << ", into another " << y[i];
+        break;
+      }
+  };
+  vmlSetMode(RVN_VML_HA);
+  for (const size_t at : {size_t{1030}, size_t{2050}, n - 1}) {
+    for (const T v : odd) {
+      std::vector<T> a = ordinary;
+      a[at] = v;
+      const std::string where = std::to_string(v) + " at " + std::to_string(at);
+      for (const auto& [name, f] : one_functions<T>()) {
+        std::vector<T> in_place = a;
+        check(std::string(name) + " " + where, in_place, [&](T* y) { f(static_cast<rvn_int>(n), a.data(), y); },
+              [&](T* p) { f(static_cast<rvn_int>(n), p, p); });
+      }
+      for (const auto& [name, f] : two_functions<T>()) {
+        std::vector<T> first = a, second = ordinary;
+        check(std::string(name) + " " + where + ", over the first", first,
+              [&](T* y) { f(static_cast<rvn_int>(n), a.data(), ordinary.data(), y); },
+              [&](T* p) { f(static_cast<rvn_int>(n), p, ordinary.data(), p); });
+        check(std::string(name) + " " + where + ", over the second", second,
+              [&](T* y) { f(static_cast<rvn_int>(n), a.data(), ordinary.data(), y); },
+              [&](T* p) { f(static_cast<rvn_int>(n), a.data(), p, p); });
+      }
+    }
+  }
+}
+
+TEST_F(Vml2, InPlaceOverLongVectorsAsIntoAnotherVector) {
+  check_in_place_past_the_first_pieces<float>();
+  check_in_place_past_the_first_pieces<double>();
+}
+
 TEST_F(Vml2, EveryRealFunctionLeavesTheCallersFlagsAsTheyWere) {
   check_the_callers_flags<float>();
   check_the_callers_flags<double>();

@@ -1355,7 +1355,7 @@ template <class T> void check_dense_pairs() {
   dense_pairs(a, b);
   const rvn_int n = static_cast<rvn_int>(a.size());
   const std::string prefix = std::string("v") + letter<T>();
-  for (const char* f : {"Atan2", "Atan2pi", "Hypot", "NextAfter", "Fdim", "Fmax", "Fmin"}) {
+  for (const char* f : {"Atan2", "Atan2pi", "Hypot", "NextAfter", "Fdim", "Fmax", "Fmin", "Fmod", "Remainder"}) {
     const TwoRef<T>& ref = two_references<T>().at(f);
     for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
       const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
@@ -1372,6 +1372,66 @@ template <class T> void check_dense_pairs() {
     }
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The remainders of division, exact: pairs whose quotient is a whole
+// number or a half, or its neighbour an ulp or three of the dividend away
+// (where the rounded quotient reaches the next whole number), at
+// quotients around where the vector form hands over to SLEEF's (2^22 in
+// float, 2^51 in double) and small ones, every sign, divisors from tiny to
+// huge: bit for bit the C library's fmod and remainder (exact), zero
+// signs included;
+// in every rounding direction for the quotients below 2^21 (SLEEF's
+// function, which takes the larger ones, is exact in the nearest rounding
+// only).
+template <class T> void check_fmod_near_whole_quotients() {
+  std::vector<T> a, b;
+  std::vector<bool> any_direction;
+  const double quotients[] = {1, 2, 3, 7, 1000, 0.5, 2.5, 3.5, 1000.5, 0x1p20 + 0.5, 0x1p21 - 1, 0x1p22 - 1, 0x1p22, 0x1p22 + 2, 0x1p23, 0x1p24 + 2,
+                              0x1p50, 0x1p51 - 1, 0x1p51, 0x1p51 + 2, 0x1p52, 0x1p53 + 2};
+  const double divisors[] = {1, 0.1, 3.3e-5, 1.7e30, 0x1.8p-120, 0x1p-1000, 0x1.3p900, 5e-310};
+  for (const double q : quotients)
+    for (const double d : divisors) {
+      const T bt = static_cast<T>(d), at = static_cast<T>(q * d);
+      if (!std::isfinite(at) || !std::isfinite(bt) || bt == 0) continue;
+      T x = at;
+      for (int k = 0; k < 3; ++k) x = std::nextafter(x, T(0));
+      for (int k = 0; k < 7; ++k, x = std::nextafter(x, std::numeric_limits<T>::infinity()))
+        for (const T sa : {T(1), T(-1)})
+          for (const T sb : {T(1), T(-1)})
+            a.push_back(sa * x), b.push_back(sb * bt), any_direction.push_back(q < 0x1p21);
+    }
+  const rvn_int n = static_cast<rvn_int>(a.size());
+  const int caller = std::fegetround();
+  using Ref = T (*)(T, T);
+  for (const auto& [name, ref] : {std::pair{"Fmod", Ref{std::fmod}}, std::pair{"Remainder", Ref{std::remainder}}})
+  for (const int dir : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO})
+    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA}) {
+      const auto f = two<T>(std::string("v") + letter<T>() + name);
+      vmlSetMode(mode);
+      ASSERT_EQ(std::fesetround(dir), 0);
+      std::vector<T> y(a.size(), T(12345));
+      f(n, a.data(), b.data(), y.data());
+      std::fesetround(caller);
+      int bad = 0;
+      for (size_t i = 0; i < a.size() && bad < 5; ++i) {
+        if (dir != FE_TONEAREST && !any_direction[i]) continue;
+        const T want = ref(a[i], b[i]);
+        // A zero remainder is the element kernel's, the C library's, whose
+        // zero rounding downward has the sign of the rounding.
+        if (dir != FE_TONEAREST && want == 0) continue;
+        EXPECT_TRUE(same(y[i], want)) << name << " mode " << mode << " direction " << dir << " (" << a[i] << ", "
+                                      << b[i] << "): got " << y[i] << ", want " << want;
+        bad += !same(y[i], want);
+      }
+    }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+TEST_F(Vml2, OwnTwoOperandFormsOfTheRemainderExactNearWholeQuotients) {
+  check_fmod_near_whole_quotients<float>();
+  check_fmod_near_whole_quotients<double>();
+  EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(Vml2, OwnTwoOperandFormsAgreeWithTheMathLibraryOverManyPairs) {

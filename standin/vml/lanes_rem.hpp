@@ -1,0 +1,83 @@
+// The remainders of division (fmod, remainder) in the library's own lanes
+// below AVX-512 from tier 7, SLEEF's exact function elsewhere and for a
+// register it does not cover.
+//
+// q = a / b rounded, t its integral part. Where |q| < 2^51 (double) or
+// 2^22 (float), t is the true quotient's integral part or one beyond it
+// (the rounding moves q by less than a half, in any rounding direction,
+// and never below an integer the true quotient reaches). a - t b is then
+// a multiple of b's ulp below 2|b| in magnitude with at most a float's
+// (double's) bits, so one fused multiply-add gives it exactly; where t
+// was one beyond, it has the sign opposite to a, and adding b with a's
+// sign (exact: the sum is the remainder) mends it. A register with a lane
+// beyond (an infinite or NaN quotient too) takes SLEEF's function whole.
+// A zero operand, a subnormal one and an infinite divisor give a zero,
+// subnormal or NaN result here, which the kernel computes again with the
+// element kernel, as it does SLEEF's (results_tell).
+#pragma once
+
+namespace rvn::standin::vml::simd {
+
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline bool every_lane(decltype(vd{} < vd{}) m) { return _mm256_movemask_pd((__m256d)m) == 0xf; }
+inline bool every_lane(decltype(vf{} < vf{}) m) { return _mm256_movemask_ps((__m256)m) == 0xff; }
+inline vd magnitude_with_sign_of(vd m, vd s) { return copysign_d(m, s); }
+inline vf magnitude_with_sign_of(vf m, vf s) { return copysign_f(m, s); }
+// Limit: 2^51 or 2^22; Whole: SLEEF's function of the register.
+template <class V, class E, auto Whole> inline V fmod_lanes(V a, V b, E limit) {
+  const V q = a / b;
+  if (!every_lane(abs_of(q) < limit)) [[unlikely]]
+    return Whole(a, b);
+  const V r = fused_mul_add(-round_by<_MM_FROUND_TO_ZERO>(q), b, a);
+  const auto beyond = a > E(0) ? r < E(0) : r > E(0);
+  return beyond ? r + magnitude_with_sign_of(b, a) : r;
+}
+// The remainder of the division to the nearest (halfway cases to the even
+// quotient): t the rounded quotient's nearest integer, the true one's or
+// one off (the true quotient within one of t), so that a - t b is exact
+// as above, at most |b| in magnitude; where it is beyond |b|/2, one more
+// b toward zero (exact again) gives the remainder. A true quotient halfway
+// is the rounded one itself (below 2^51 it has the bits), so t is the
+// even one there already. |b|/2 is exact but for a subnormal half, whose
+// remainder is subnormal and computed again.
+template <class V, class E, auto Whole> inline V remainder_lanes(V a, V b, E limit) {
+  const V q = a / b;
+  if (!every_lane(abs_of(q) < limit)) [[unlikely]]
+    return Whole(a, b);
+  const V r = fused_mul_add(-round_by<_MM_FROUND_TO_NEAREST_INT>(q), b, a);
+  const auto beyond = abs_of(r) > abs_of(b) * E(0.5);
+  return beyond ? r - magnitude_with_sign_of(b, r) : r;
+}
+inline vd fmod_d(vd a, vd b) {
+  return fmod_lanes<vd, double, RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)>(a, b, 0x1p51);
+}
+inline vf fmod_f(vf a, vf b) {
+  return fmod_lanes<vf, float, RVN_SL_ENTRY(fmod, f, RVN_SIMD_WF, , RVN_SIMD_ISA)>(a, b, 0x1p22f);
+}
+inline vd remainder_d(vd a, vd b) {
+  return remainder_lanes<vd, double, RVN_SL_ENTRY(remainder, d, RVN_SIMD_WD, , RVN_SIMD_ISA)>(a, b, 0x1p51);
+}
+inline vf remainder_f(vf a, vf b) {
+  return remainder_lanes<vf, float, RVN_SL_ENTRY(remainder, f, RVN_SIMD_WF, , RVN_SIMD_ISA)>(a, b, 0x1p22f);
+}
+#else
+inline vd fmod_d(vd a, vd b) { return RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(a, b); }
+inline vf fmod_f(vf a, vf b) { return RVN_SL_ENTRY(fmod, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(a, b); }
+inline vd remainder_d(vd a, vd b) { return RVN_SL_ENTRY(remainder, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(a, b); }
+inline vf remainder_f(vf a, vf b) { return RVN_SL_ENTRY(remainder, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(a, b); }
+#endif
+
+#if RVN_VML_TIER >= 7
+// Run in the calls' turns and classified by the results alone, as SLEEF's
+// call was.
+template <> inline constexpr bool batched<&fmod_d> = true;
+template <> inline constexpr bool batched<&fmod_f> = true;
+template <> inline constexpr bool results_tell<&fmod_d> = true;
+template <> inline constexpr bool results_tell<&fmod_f> = true;
+template <> inline constexpr bool batched<&remainder_d> = true;
+template <> inline constexpr bool batched<&remainder_f> = true;
+template <> inline constexpr bool results_tell<&remainder_d> = true;
+template <> inline constexpr bool results_tell<&remainder_f> = true;
+#endif
+
+}  // namespace rvn::standin::vml::simd
