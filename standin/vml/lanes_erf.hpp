@@ -279,8 +279,9 @@ inline vd tail_float(vd a) {
 // 6.5 at most (the result is +-1 once rounded from 5.93 on). Below 2^-1000
 // the central form's lower part falls among the subnormals, whose spacing
 // costs up to half an ulp more: those lanes go to the element kernel.
+// beyond(a) gives erf(a) for the magnitudes from 3/4 on.
 constexpr double kErfLeast = 0x1p-1000;
-inline vd erf_d(vd x) {
+template <class Beyond> inline vd erf_pieced(vd x, Beyond beyond) {
   using namespace erf_forms;
   const vd a = abs_d(x);
   const vd r = pieced(
@@ -289,8 +290,11 @@ inline vd erf_d(vd x) {
         const Central c = central(x);
         return c.p + c.pl;
       },
-      [&] { return with_sign_of(1.0 - plain_tail(min_d(a, 6.5)), x); });
+      [&] { return with_sign_of(beyond(a), x); });
   return only(within(x, kErfLeast, 0x1.fffffffffffffp1023), r);
+}
+inline vd erf_d(vd x) {
+  return erf_pieced(x, [](vd a) { return 1.0 - erf_forms::plain_tail(erf_forms::min_d(a, 6.5)); });
 }
 
 // erfc: below 1/2 in magnitude 1 - erf(x) with the leading difference
@@ -356,7 +360,7 @@ inline vd cdfnorm_d_float(vd x) {
   return only(up_to(-x, 15.5), r);
 }
 
-// Every mode has the full accuracy's form; single precision runs in float
+// Every other entry has the full accuracy's form; single precision runs in float
 // lanes where the tier fuses (the forms further on), else on the double
 // forms above.
 #if RVN_VML_TIER >= 7
@@ -367,8 +371,20 @@ inline vf cdfnorm_float_lanes(vf x);
 #else
 #define RVN_LANES_ERF_SINGLE(name) through_double<name##_d_float>(x)
 #endif
+// The lower accuracies of double erf and erfc take their short forms
+// (lanes_erf_la.hpp) at AVX2 with FMA (AVX-512 keeps the full forms).
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vd erf_d_short(vd x);
+inline vd erfc_d_short(vd x);
+#define RVN_LANES_ERF_LA(name) name##_d_short(x)
+#else
+#define RVN_LANES_ERF_LA(name) name##_d(x)
+#endif
+inline vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf); }
+inline vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc); }
+inline vd cdfnorm_d_la(vd x) { return cdfnorm_d(x); }
+#undef RVN_LANES_ERF_LA
 #define RVN_LANES_ERF_ENTRIES(name)                                  \
-  inline vd name##_d_la(vd x) { return name##_d(x); }                \
   inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }    \
   inline vf name##_f_la(vf x) { return name##_f(x); }
 RVN_LANES_ERF_ENTRIES(erf)
@@ -630,3 +646,5 @@ inline vf cdfnorm_float_lanes(vf x) {
 #endif
 
 }  // namespace rvn::standin::vml::simd
+
+#include "lanes_erf_la.hpp"

@@ -1,0 +1,52 @@
+// The worst error of vdErf and vdErfc in ulps of the exact value (long
+// double erfl/erfcl, whose 64-bit significand leaves them far within an
+// ulp of a double), in each mode, over a dense sweep of [-9, 9], the
+// half steps between the points i/128 of the lower accuracies' tables and
+// the ends of their forms. Not part of the build: compile against a build
+// tree and run with RVN_VML_CPU_TIER_FORCE set to the tier to check,
+//   g++ -O2 -Iinclude -Ibuild/gen tools/check_erf_la.cpp build/librvn_quarn_ilp64.so \
+//       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_erf_la
+//   RVN_VML_CPU_TIER_FORCE=7 /tmp/check_erf_la
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "rvn_vml.h"
+
+static double ulps(double got, long double want) {
+  const long double w = std::fabs(want);
+  const int e = std::max(std::ilogb(static_cast<double>(w)), DBL_MIN_EXP - 1);
+  return static_cast<double>(std::fabs(static_cast<long double>(got) - want) / std::ldexp(1.0L, e - 52));
+}
+
+int main() {
+  std::vector<double> x;
+  for (long i = -1800000; i <= 1800000; ++i) x.push_back(i * 5e-6);
+  for (int i = 64; i <= 1088; ++i)
+    for (const double s : {1.0, -1.0}) {
+      double v = s * (i + 0.5) / 128, u = v;
+      for (int k = 0; k < 64; ++k) x.push_back(v = std::nextafter(v, 0.0)), x.push_back(u = std::nextafter(u, 100.0 * s));
+    }
+  for (const double c : {0.5, 0.75, 6.0, 8.5}) {
+    double v = c, u = c;
+    for (int k = 0; k < 4096; ++k) x.push_back(v = std::nextafter(v, 0.0)), x.push_back(u = std::nextafter(u, 100.0));
+  }
+  std::vector<double> y(x.size());
+  struct F {
+    const char* name;
+    void (*f)(rvn_int, const double*, double*);
+    long double (*ref)(long double);
+  } fs[] = {{"vdErf", vdErf, erfl}, {"vdErfc", vdErfc, erfcl}};
+  for (const auto& f : fs)
+    for (const unsigned mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+      vmlSetMode(mode);
+      f.f(static_cast<rvn_int>(x.size()), x.data(), y.data());
+      double worst = 0, at = 0;
+      for (size_t i = 0; i < x.size(); ++i) {
+        const double e = ulps(y[i], f.ref(x[i]));
+        if (e > worst) worst = e, at = x[i];
+      }
+      std::printf("%s mode %u: worst %.3f ulps at %a (%zu points)\n", f.name, mode, worst, at, x.size());
+    }
+}
