@@ -1312,10 +1312,16 @@ TEST_F(Vml2, OwnArcFormsAgreeWithTheMathLibraryOverManyArguments) {
 }
 
 // The cube root of the library's own over every binade, subnormals and the
-// ends of the range (scaled into the estimate's range) included.
+// ends of the range (scaled into the estimate's range) included, and in
+// ulp steps beside 2^900 and 2^-900, where the forms scale or send lanes
+// to the element kernel.
 TEST_F(Vml2, OwnCubeRootAgreesWithTheMathLibraryOverManyArguments) {
   std::vector<double> args = many_arguments();
   for (int e = -1074; e <= 1023; e += 7) args.push_back(std::ldexp(e % 2 ? -1.3 : 1.7, e));
+  for (const double c : {0x1p900, 0x1p-900}) {
+    double up = c, down = c;
+    for (int k = 0; k < 16; ++k) args.push_back(up = std::nextafter(up, INFINITY)), args.push_back(-(down = std::nextafter(down, 0.0)));
+  }
   args.push_back(std::numeric_limits<double>::max());
   args.push_back(-std::numeric_limits<double>::denorm_min());
   check_dense("Cbrt", vdCbrt, vsCbrt, [](L x) { return std::cbrt(x); }, Tolerance{1}, args);

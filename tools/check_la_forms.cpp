@@ -1,12 +1,14 @@
-// The worst error of vdErf and vdErfc in ulps of the exact value (long
-// double erfl/erfcl, whose 64-bit significand leaves them far within an
-// ulp of a double), in each mode, over a dense sweep of [-9, 9], the
-// half steps between the points i/128 of the lower accuracies' tables and
-// the ends of their forms. Not part of the build: compile against a build
+// The worst error of the lower accuracies' own double forms in ulps of the
+// exact value (the long double functions, whose 64-bit significand leaves
+// them far within an ulp of a double), in each mode: vdErf and vdErfc over
+// a dense sweep of [-9, 9], the half steps between the points i/128 of
+// their tables and the ends of their forms; vdCbrt over every binade from
+// 2^-1074 to 2^1023, both signs, and the powers of two and their
+// neighbours. Not part of the build: compile against a build
 // tree and run with RVN_VML_CPU_TIER_FORCE set to the tier to check,
-//   g++ -O2 -Iinclude -Ibuild/gen tools/check_erf_la.cpp build/librvn_quarn_ilp64.so \
-//       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_erf_la
-//   RVN_VML_CPU_TIER_FORCE=7 /tmp/check_erf_la
+//   g++ -O2 -Iinclude -Ibuild/gen tools/check_la_forms.cpp build/librvn_quarn_ilp64.so \
+//       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_la_forms
+//   RVN_VML_CPU_TIER_FORCE=7 /tmp/check_la_forms
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -32,14 +34,27 @@ int main() {
     double v = c, u = c;
     for (int k = 0; k < 4096; ++k) x.push_back(v = std::nextafter(v, 0.0)), x.push_back(u = std::nextafter(u, 100.0));
   }
-  std::vector<double> y(x.size());
+  std::vector<double> roots;
+  unsigned long long state = 0x9e3779b97f4a7c15ull;
+  for (int e = -1074; e <= 1023; ++e) {
+    for (int k = 0; k < 400; ++k) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      const double v = std::ldexp(1 + static_cast<double>(state >> 12) * 0x1p-52, e);
+      roots.push_back(k % 2 ? v : -v);
+    }
+    const double p = std::ldexp(1.0, e);
+    roots.push_back(p), roots.push_back(std::nextafter(p, 0.0)), roots.push_back(std::nextafter(p, INFINITY));
+  }
   struct F {
     const char* name;
     void (*f)(rvn_int, const double*, double*);
     long double (*ref)(long double);
-  } fs[] = {{"vdErf", vdErf, erfl}, {"vdErfc", vdErfc, erfcl}};
-  for (const auto& f : fs)
+    const std::vector<double>& x;
+  } fs[] = {{"vdErf", vdErf, erfl, x}, {"vdErfc", vdErfc, erfcl, x}, {"vdCbrt", vdCbrt, cbrtl, roots}};
+  for (const auto& [name, fn, ref, x] : fs)
     for (const unsigned mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+      std::vector<double> y(x.size());
+      const F f{name, fn, ref, x};
       vmlSetMode(mode);
       f.f(static_cast<rvn_int>(x.size()), x.data(), y.data());
       double worst = 0, at = 0;
