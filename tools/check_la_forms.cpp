@@ -4,7 +4,7 @@
 // a dense sweep of [-9, 9], the half steps between the points i/128 of
 // their tables and the ends of their forms; vdCbrt over every binade from
 // 2^-1074 to 2^1023, both signs, and the powers of two and their
-// neighbours. Not part of the build: compile against a build
+// neighbours; vsErf over every float from 2^-30 to 4.5, both signs. Not part of the build: compile against a build
 // tree and run with RVN_VML_CPU_TIER_FORCE set to the tier to check,
 //   g++ -O2 -Iinclude -Ibuild/gen tools/check_la_forms.cpp build/librvn_quarn_ilp64.so \
 //       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_la_forms
@@ -64,4 +64,19 @@ int main() {
       }
       std::printf("%s mode %u: worst %.3f ulps at %a (%zu points)\n", f.name, mode, worst, at, x.size());
     }
+  std::vector<float> xf, yf;
+  for (float v = 0x1p-30f; v <= 4.5f; v = std::nextafter(v, 5.0f)) xf.push_back(v), xf.push_back(-v);
+  yf.resize(xf.size());
+  for (const unsigned mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    vsErf(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
+    double worst = 0, at = 0;
+    for (size_t i = 0; i < xf.size(); ++i) {
+      const long double want = erfl(xf[i]);
+      const int e = std::ilogb(static_cast<float>(std::fabs(want)));
+      const double u = static_cast<double>(std::fabs(yf[i] - want) / std::ldexp(1.0L, e - 23));
+      if (u > worst) worst = u, at = xf[i];
+    }
+    std::printf("vsErf mode %u: worst %.3f ulps at %a (%zu points)\n", mode, worst, at, xf.size());
+  }
 }

@@ -5,6 +5,7 @@ Taylor series, in 60-digit arithmetic (mpmath).
 
   python3 tools/fit_erf_la.py table standin/vml/lanes_erf_la_table.inc
   python3 tools/fit_erf_la.py series
+  python3 tools/fit_erf_la.py single <degree>
 
 At x0 = i/128 the tables hold f(x0) for f = erf (i = 96..768, 3/4 to 6) or
 erfc (i = 64..1088, 1/2 to 8.5) and the slope 2/sqrt(pi) e^(-x0^2), each
@@ -14,6 +15,7 @@ rounded once to the nearest double. The forms compute f(x0 + d), |d| <=
 series' truncation leaves, absolute for erf to d^6, relative to erfc for
 erfc to d^8.
 """
+import struct
 import sys
 
 import mpmath as mp
@@ -61,8 +63,40 @@ def series():
         print('%s to d^%d: 2^%.1f (at x0 = %s)' % (name, degree, float(mp.log(worst, 2)), mp.nstr(where, 8)))
 
 
+def to_float(v):
+    return struct.unpack('f', struct.pack('f', float(v)))[0]
+
+
+def single(degree):
+    """The single erf's form: erf on eight intervals of [3/4, 4), each a
+    polynomial in t = a - m about its middle m, interpolated at Chebyshev
+    nodes, coefficients rounded to float; prints each interval's largest
+    absolute error and the rows (m, then the coefficients from t^0 up)."""
+    lo, width = mp.mpf(3) / 4, mp.mpf(13) / 32
+    rows = []
+    for j in range(8):
+        a, b = lo + j * width, lo + (j + 1) * width
+        mid, half = (a + b) / 2, (b - a) / 2
+        nodes = [mid + half * mp.cos(mp.pi * (k + mp.mpf(1) / 2) / (degree + 1)) for k in range(degree + 1)]
+        A = mp.matrix([[(x - mid) ** i for i in range(degree + 1)] for x in nodes])
+        c = [to_float(v) for v in mp.lu_solve(A, mp.matrix([mp.erf(x) for x in nodes]))]
+        worst = 0
+        for k in range(601):
+            x = a + (b - a) * k / 600
+            p = mp.mpf(0)
+            for v in reversed(c):
+                p = p * (x - mid) + v
+            worst = max(worst, abs(p - mp.erf(x)))
+        print('// [%s, %s): 2^%.1f' % (mp.nstr(a, 8), mp.nstr(b, 8), float(mp.log(worst, 2))))
+        rows.append([to_float(mid)] + c)
+    for i in range(degree + 2):
+        print('{' + ', '.join(float(r[i]).hex().replace('0000000p', 'p') + 'f' for r in rows) + '},')
+
+
 if __name__ == '__main__':
-    if len(sys.argv) > 2 and sys.argv[1] == 'table':
+    if len(sys.argv) > 2 and sys.argv[1] == 'single':
+        single(int(sys.argv[2]))
+    elif len(sys.argv) > 2 and sys.argv[1] == 'table':
         table(sys.argv[2])
     elif len(sys.argv) > 1 and sys.argv[1] == 'series':
         series()

@@ -376,21 +376,24 @@ inline vf cdfnorm_float_lanes(vf x);
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 inline vd erf_d_short(vd x);
 inline vd erfc_d_short(vd x);
-#define RVN_LANES_ERF_LA(name) name##_d_short(x)
+inline vf erf_f_short(vf x);
+#define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
 #else
-#define RVN_LANES_ERF_LA(name) name##_d(x)
+#define RVN_LANES_ERF_LA(name, p) name##_##p(x)
 #endif
-inline vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf); }
-inline vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc); }
+inline vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
+inline vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
 inline vd cdfnorm_d_la(vd x) { return cdfnorm_d(x); }
-#undef RVN_LANES_ERF_LA
-#define RVN_LANES_ERF_ENTRIES(name)                                  \
-  inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }    \
-  inline vf name##_f_la(vf x) { return name##_f(x); }
+#define RVN_LANES_ERF_ENTRIES(name) \
+  inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }
 RVN_LANES_ERF_ENTRIES(erf)
 RVN_LANES_ERF_ENTRIES(erfc)
 RVN_LANES_ERF_ENTRIES(cdfnorm)
 #undef RVN_LANES_ERF_ENTRIES
+inline vf erf_f_la(vf x) { return RVN_LANES_ERF_LA(erf, f); }
+inline vf erfc_f_la(vf x) { return erfc_f(x); }
+inline vf cdfnorm_f_la(vf x) { return cdfnorm_f(x); }
+#undef RVN_LANES_ERF_LA
 #undef RVN_LANES_ERF_SINGLE
 
 #if RVN_VML_TIER >= 7
@@ -593,9 +596,9 @@ inline vf pieced(vf x, mask inner, Inner in, Outer out) {
 
 }  // namespace erf_floats
 
-// erf: the central form below 3/4, else 1 - erfc(|x|) with |x| held at 4
-// (1 once rounded from 3.92 on).
-inline vf erf_float_lanes(vf x) {
+// erf: the central form below 3/4, else beyond(|x|) (erf of it), here 1 -
+// erfc(|x|) with |x| held at 4 (1 once rounded from 3.92 on).
+template <class Beyond> inline vf erf_float_pieced(vf x, Beyond beyond) {
   using namespace erf_floats;
   const vf a = magnitude(x);
   return pieced(
@@ -604,7 +607,11 @@ inline vf erf_float_lanes(vf x) {
         const Pair c = central(x);
         return c.hi + c.lo;
       },
-      [&] { return flip(less(1.0f, parts(plain_tail(least(a, 4.0f)))), sign_of(x)); });
+      [&] { return flip(beyond(a), sign_of(x)); });
+}
+inline vf erf_float_lanes(vf x) {
+  using namespace erf_floats;
+  return erf_float_pieced(x, [](vf a) { return less(1.0f, parts(plain_tail(least(a, 4.0f)))); });
 }
 // erfc: below 1/2 in magnitude 1 - erf(x), else the tail (2 less it below
 // zero); |x| held at 9.3, where the result is subnormal.

@@ -1,5 +1,5 @@
 // Short vector forms of erf and erfc for the lower accuracies (within 3.5
-// ulps of the exact value) at AVX2 with FMA, in double lanes: erf near
+// ulps of the exact value) at AVX2 with FMA; in double lanes: erf near
 // zero and erfc below 1/2 as the full accuracy's central form; elsewhere
 // from the nearest of a table's points x0 = i/128 (erf from 3/4 to 6,
 // erfc from 1/2 to 8.5), f(x0) plus the slope at x0 times a short Taylor
@@ -7,7 +7,8 @@
 // No exponential and no gathers (four plain loads of a point's pair: the
 // gathers cost more at AVX2). The tables come from tools/fit_erf_la.py
 // (60-digit values rounded once). erfc at or beyond 8.5 takes the full
-// accuracy's form for its register.
+// accuracy's form, lane by lane. The single erf from 3/4 on is a
+// polynomial on one of eight intervals whose coefficients a permute picks.
 //
 // Included from lanes_erf.hpp, whose helpers it uses.
 #pragma once
@@ -85,6 +86,41 @@ inline vd erfc_d_short(vd x) {
       },
       [&] { return erfc_d(x); });
 }
+// The single erf from 3/4 to 4 in float lanes: a polynomial of degree 7 in
+// t = a - m about the middle m of one of eight equal intervals (one
+// permute a coefficient), interpolated at Chebyshev nodes, the
+// coefficients rounded to float (tools/fit_erf_la.py single 7): within
+// 2^-25.2 of erf, most of it the constant coefficient's rounding.
+namespace erf_la_floats {
+alignas(32) constexpr float kErf[9][8] = {
+    {0x1.e80000p-1f, 0x1.5c0000p+0f, 0x1.c40000p+0f, 0x1.160000p+1f, 0x1.4a0000p+1f, 0x1.7e0000p+1f, 0x1.b20000p+1f, 0x1.e60000p+1f},  // m
+    {0x1.a506b0p-1f, 0x1.e41214p-1f, 0x1.f99634p-1f, 0x1.fee8d4p-1f, 0x1.ffdd18p-1f, 0x1.fffccep-1f, 0x1.ffffcap-1f, 0x1.fffffep-1f},  // c0
+    {0x1.d1d2d0p-2f, 0x1.6c2056p-3f, 0x1.99397ap-5f, 0x1.4a9cf6p-7f, 0x1.8005f0p-10f, 0x1.40a8c2p-13f, 0x1.80f438p-17f, 0x1.4c37bcp-21f},  // c1
+    {-0x1.bbfcf2p-2f, -0x1.eefc00p-3f, -0x1.6944bap-4f, -0x1.67065cp-6f, -0x1.ef0798p-9f, -0x1.de7c74p-12f, -0x1.4650fep-15f, -0x1.3b5e56p-19f},  // c2
+    {0x1.fb5f12p-4f, 0x1.47343ep-3f, 0x1.650a04p-4f, 0x1.d0bc7ep-6f, 0x1.896a08p-8f, 0x1.c14522p-11f, 0x1.60c230p-14f, 0x1.814668p-18f},  // c3
+    {0x1.5e3902p-4f, -0x1.cb0f06p-6f, -0x1.8590d0p-5f, -0x1.810b02p-6f, -0x1.a8a57cp-8f, -0x1.273f98p-10f, -0x1.0f9754p-13f, -0x1.52c92ep-17f},  // c4
+    {-0x1.1db33cp-4f, -0x1.0bd278p-5f, 0x1.e7101ap-8f, 0x1.861e34p-7f, 0x1.3fe708p-8f, 0x1.1d2582p-10f, 0x1.3ba81cp-13f, 0x1.c95a60p-17f},  // c5
+    {-0x1.f21bd6p-11f, 0x1.671eeap-6f, 0x1.12648ap-7f, -0x1.26d6d6p-9f, -0x1.421e2cp-9f, -0x1.9fb160p-11f, -0x1.256736p-13f, -0x1.00bdaep-16f},  // c6
+    {0x1.0faa78p-6f, -0x1.88836cp-11f, -0x1.821edep-8f, -0x1.6f902ep-10f, 0x1.4f2e64p-11f, 0x1.ac40f6p-12f, 0x1.97b7fap-14f, 0x1.b328f8p-17f},  // c7
+};
+constexpr float kFirst = 0.75f, kPerWidth = 32.0f / 13.0f;
+inline vf beyond(vf a) {
+  const __m256i idx = _mm256_cvttps_epi32((a - kFirst) * kPerWidth);
+  auto pick = [&](int row) { return _mm256_permutevar8x32_ps(_mm256_load_ps(kErf[row]), idx); };
+  const vf t = a - pick(0);
+  vf p = pick(8);
+#pragma GCC unroll 7
+  for (int k = 7; k >= 1; --k) p = fused_mul_add(p, t, pick(k));
+  return p;
+}
+}  // namespace erf_la_floats
+
+// erf: the full accuracy's central form below 3/4, else the intervals'
+// form with |x| held at 3.96 (1 once rounded from 3.92 on).
+inline vf erf_f_short(vf x) {
+  return erf_float_pieced(x, [](vf a) { return erf_la_floats::beyond(erf_floats::least(a, 3.96f)); });
+}
+
 // Stored as computed and classified from memory a turn later, as the
 // other own forms of the lower accuracy are.
 template <> inline constexpr bool batched<&erf_d_la> = true;

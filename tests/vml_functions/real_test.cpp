@@ -1701,10 +1701,12 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheirBoundsAtTheRangeEnds) {
 
   // Beside every half step between the points i/128 of the lower
   // accuracies' double forms (where the nearest point changes), from 1/2
-  // to 8.5, beside those forms' ends, and uniformly over [-9, 9].
+  // to 8.5, beside those forms' ends and the single erf's intervals' ends
+  // (3/4 + 13 j / 32), and uniformly over [-9, 9].
   std::vector<double> steps, ends_of_forms;
   for (int i = 64; i <= 1088; ++i) steps.push_back((i + 0.5) / 128), steps.push_back(-(i + 0.5) / 128);
-  for (const double c : {0.5, 0.75, 6.0, 8.5}) ends_of_forms.push_back(c), ends_of_forms.push_back(-c);
+  for (const double c : {0.5, 0.75, 6.0, 8.5, 3.96, 4.0}) ends_of_forms.push_back(c), ends_of_forms.push_back(-c);
+  for (int j = 1; j < 8; ++j) ends_of_forms.push_back(0.75 + 13.0 * j / 32);
   std::vector<double> points = beside(steps, 1), near_ends = beside(ends_of_forms, 8);
   points.insert(points.end(), near_ends.begin(), near_ends.end());
   uint64_t state = 0x5851f42d4c957f2dull;
