@@ -33,8 +33,10 @@ constexpr int kErfFirst = 96, kErfcFirst = 64;
 // x0 and c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials,
 // computed from x0 here. Degree 6 leaves erf within 2^-61, degree 8 erfc
 // within 2^-53.9 of its value at 8.5 (far less below).
-template <int Degree>
-inline vd near_point(vd a, const double (*table)[2], int first, double s) {
+// Lanes the caller does not use (below the table's first point, where
+// the caller takes another form) read within the table.
+template <int Degree, int N>
+inline vd near_point(vd a, const double (&table)[N][2], int first, double s) {
   const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
   const vd d = mul_add(kd, broadcast(-1.0 / 128), a);
   const vd x0 = kd * (1.0 / 128), u = x0 * x0;
@@ -50,7 +52,8 @@ inline vd near_point(vd a, const double (*table)[2], int first, double s) {
   p = mul_add(p, d, -x0);
   p = mul_add(p, d, broadcast(1.0)) * (d * s);
   // The four lanes' pairs by plain loads (gathers cost more at AVX2).
-  const __m128i i = _mm_sub_epi32(_mm256_cvttpd_epi32(kd), _mm_set1_epi32(first));
+  const __m128i k = _mm_sub_epi32(_mm256_cvttpd_epi32(kd), _mm_set1_epi32(first));
+  const __m128i i = _mm_min_epi32(_mm_max_epi32(k, _mm_setzero_si128()), _mm_set1_epi32(N - 1));
   const __m128d p0 = _mm_load_pd(table[_mm_cvtsi128_si32(i)]), p1 = _mm_load_pd(table[_mm_extract_epi32(i, 1)]);
   const __m128d p2 = _mm_load_pd(table[_mm_extract_epi32(i, 2)]), p3 = _mm_load_pd(table[_mm_extract_epi32(i, 3)]);
   const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
