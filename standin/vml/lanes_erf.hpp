@@ -279,8 +279,9 @@ inline vd tail_float(vd a) {
 // 6.5 at most (the result is +-1 once rounded from 5.93 on). Below 2^-1000
 // the central form's lower part falls among the subnormals, whose spacing
 // costs up to half an ulp more: those lanes go to the element kernel.
+// beyond(a) gives erf(a) for the magnitudes from 3/4 on.
 constexpr double kErfLeast = 0x1p-1000;
-inline vd erf_d(vd x) {
+template <class Beyond> inline vd erf_pieced(vd x, Beyond beyond) {
   using namespace erf_forms;
   const vd a = abs_d(x);
   const vd r = pieced(
@@ -289,8 +290,11 @@ inline vd erf_d(vd x) {
         const Central c = central(x);
         return c.p + c.pl;
       },
-      [&] { return with_sign_of(1.0 - plain_tail(min_d(a, 6.5)), x); });
+      [&] { return with_sign_of(beyond(a), x); });
   return only(within(x, kErfLeast, 0x1.fffffffffffffp1023), r);
+}
+inline vd erf_d(vd x) {
+  return erf_pieced(x, [](vd a) { return 1.0 - erf_forms::plain_tail(erf_forms::min_d(a, 6.5)); });
 }
 
 // erfc: below 1/2 in magnitude 1 - erf(x) with the leading difference
@@ -356,7 +360,7 @@ inline vd cdfnorm_d_float(vd x) {
   return only(up_to(-x, 15.5), r);
 }
 
-// Every mode has the full accuracy's form; single precision runs in float
+// Every other entry has the full accuracy's form; single precision runs in float
 // lanes where the tier fuses (the forms further on), else on the double
 // forms above.
 #if RVN_VML_TIER >= 7
@@ -367,14 +371,29 @@ inline vf cdfnorm_float_lanes(vf x);
 #else
 #define RVN_LANES_ERF_SINGLE(name) through_double<name##_d_float>(x)
 #endif
-#define RVN_LANES_ERF_ENTRIES(name)                                  \
-  inline vd name##_d_la(vd x) { return name##_d(x); }                \
-  inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }    \
-  inline vf name##_f_la(vf x) { return name##_f(x); }
+// The lower accuracies of double erf and erfc take their short forms
+// (lanes_erf_la.hpp) at AVX2 with FMA (AVX-512 keeps the full forms).
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vd erf_d_short(vd x);
+inline vd erfc_d_short(vd x);
+inline vf erf_f_short(vf x);
+#define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
+#else
+#define RVN_LANES_ERF_LA(name, p) name##_##p(x)
+#endif
+inline vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
+inline vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
+inline vd cdfnorm_d_la(vd x) { return cdfnorm_d(x); }
+#define RVN_LANES_ERF_ENTRIES(name) \
+  inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }
 RVN_LANES_ERF_ENTRIES(erf)
 RVN_LANES_ERF_ENTRIES(erfc)
 RVN_LANES_ERF_ENTRIES(cdfnorm)
 #undef RVN_LANES_ERF_ENTRIES
+inline vf erf_f_la(vf x) { return RVN_LANES_ERF_LA(erf, f); }
+inline vf erfc_f_la(vf x) { return erfc_f(x); }
+inline vf cdfnorm_f_la(vf x) { return cdfnorm_f(x); }
+#undef RVN_LANES_ERF_LA
 #undef RVN_LANES_ERF_SINGLE
 
 #if RVN_VML_TIER >= 7
@@ -577,9 +596,9 @@ inline vf pieced(vf x, mask inner, Inner in, Outer out) {
 
 }  // namespace erf_floats
 
-// erf: the central form below 3/4, else 1 - erfc(|x|) with |x| held at 4
-// (1 once rounded from 3.92 on).
-inline vf erf_float_lanes(vf x) {
+// erf: the central form below 3/4, else beyond(|x|) (erf of it), here 1 -
+// erfc(|x|) with |x| held at 4 (1 once rounded from 3.92 on).
+template <class Beyond> inline vf erf_float_pieced(vf x, Beyond beyond) {
   using namespace erf_floats;
   const vf a = magnitude(x);
   return pieced(
@@ -588,7 +607,11 @@ inline vf erf_float_lanes(vf x) {
         const Pair c = central(x);
         return c.hi + c.lo;
       },
-      [&] { return flip(less(1.0f, parts(plain_tail(least(a, 4.0f)))), sign_of(x)); });
+      [&] { return flip(beyond(a), sign_of(x)); });
+}
+inline vf erf_float_lanes(vf x) {
+  using namespace erf_floats;
+  return erf_float_pieced(x, [](vf a) { return less(1.0f, parts(plain_tail(least(a, 4.0f)))); });
 }
 // erfc: below 1/2 in magnitude 1 - erf(x), else the tail (2 less it below
 // zero); |x| held at 9.3, where the result is subnormal.
@@ -630,3 +653,5 @@ inline vf cdfnorm_float_lanes(vf x) {
 #endif
 
 }  // namespace rvn::standin::vml::simd
+
+#include "lanes_erf_la.hpp"

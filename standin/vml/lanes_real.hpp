@@ -409,7 +409,23 @@ inline vd cbrt_d(vd x) {
   const vd r = p + (product_error(m, y2, p) + m * (e2 + 2.0 * (t.y * t.dy)));
   return with_sign_of(r * (high ? broadcast(0x1p200) : low ? broadcast(0x1p-200) : one), x);
 }
+#if RVN_VML_TIER < 9
+// The lower accuracies at AVX2: c = |x| y^2 from the estimate y of
+// |x|^(-1/3) (two third-order steps), then one Newton step on c^3 = |x|
+// with the residual c^3 - |x| from exact products (c^2 in two parts,
+// c^2 c - |x| fused) and 1/(3 c^2) as y^2 / 3: within about 0.5 ulp but
+// the last subtraction's rounding. Magnitudes beyond [2^-900, 2^900], and
+// zeros, infinities and NaNs, go to the element kernel.
+inline vd cbrt_d_la(vd x) {
+  const vd m = abs_d(x);
+  const vd y = inverse_cube_root_estimate(m);
+  const vd y2 = y * y, c = m * y2, c2 = c * c;
+  const vd residual = mul_add(product_error(c, c, c2), c, fused_mul_sub(c2, c, m));
+  return only(within(x, 0x1p-900, 0x1p900), with_sign_of(mul_add(-residual, y2 * (1.0 / 3.0), c), x));
+}
+#else
 inline vd cbrt_d_la(vd x) { return cbrt_d(x); }
+#endif
 // The double forms of the single-precision roots: the estimate (two
 // third-order steps, within 2^-50) without the exact step, and for the
 // square roots the processor's estimate of 1/sqrt within 2^-14 and one

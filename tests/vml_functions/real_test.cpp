@@ -1312,10 +1312,16 @@ TEST_F(Vml2, OwnArcFormsAgreeWithTheMathLibraryOverManyArguments) {
 }
 
 // The cube root of the library's own over every binade, subnormals and the
-// ends of the range (scaled into the estimate's range) included.
+// ends of the range (scaled into the estimate's range) included, and in
+// ulp steps beside 2^900 and 2^-900, where the forms scale or send lanes
+// to the element kernel.
 TEST_F(Vml2, OwnCubeRootAgreesWithTheMathLibraryOverManyArguments) {
   std::vector<double> args = many_arguments();
   for (int e = -1074; e <= 1023; e += 7) args.push_back(std::ldexp(e % 2 ? -1.3 : 1.7, e));
+  for (const double c : {0x1p900, 0x1p-900}) {
+    double up = c, down = c;
+    for (int k = 0; k < 16; ++k) args.push_back(up = std::nextafter(up, INFINITY)), args.push_back(-(down = std::nextafter(down, 0.0)));
+  }
   args.push_back(std::numeric_limits<double>::max());
   args.push_back(-std::numeric_limits<double>::denorm_min());
   check_dense("Cbrt", vdCbrt, vsCbrt, [](L x) { return std::cbrt(x); }, Tolerance{1}, args);
@@ -1711,8 +1717,9 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialsLogarithmsAndHyperbolicsWithinTheirB
 // The error functions and the normal distribution at the ends of their
 // ranges, where results or their parts leave the normal numbers: erf from
 // the subnormals to 2^-990, erfc from 26.4 to 27.3 (9.1 to 10.1 in single),
-// Phi from -37.4 to -38.5 (-12.9 to -14.2), every result within its mode's
-// bound of the exact value, both precisions.
+// Phi from -37.4 to -38.5 (-12.9 to -14.2), and erf and erfc where the
+// lower accuracies' forms change their point or form; every result
+// within its mode's bound of the exact value, both precisions.
 // The inverses as exact values rather than roundings: a Newton step in
 // long double from the nearest double, on erf near 0 and erfc in the tail
 // (where each keeps its relative accuracy), on Phi for the normal quantile.
@@ -1751,6 +1758,24 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheirBoundsAtTheRangeEnds) {
   check_bound("Erf", vdErf, vsErf, [](L v) { return std::erf(v); }, tiny);
   check_bound("Erfc", vdErfc, vsErfc, [](L v) { return std::erfc(v); }, far_erfc);
   check_bound("CdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact, far_phi);
+
+  // Beside every half step between the points i/128 of the lower
+  // accuracies' double forms (where the nearest point changes), from 1/2
+  // to 8.5, beside those forms' ends and the single erf's intervals' ends
+  // (3/4 + 13 j / 32), and uniformly over [-9, 9].
+  std::vector<double> steps, ends_of_forms;
+  for (int i = 64; i <= 1088; ++i) steps.push_back((i + 0.5) / 128), steps.push_back(-(i + 0.5) / 128);
+  for (const double c : {0.5, 0.75, 6.0, 8.5, 3.96, 4.0}) ends_of_forms.push_back(c), ends_of_forms.push_back(-c);
+  for (int j = 1; j < 8; ++j) ends_of_forms.push_back(0.75 + 13.0 * j / 32);
+  std::vector<double> points = beside(steps, 1), near_ends = beside(ends_of_forms, 8);
+  points.insert(points.end(), near_ends.begin(), near_ends.end());
+  uint64_t state = 0x5851f42d4c957f2dull;
+  for (int i = 0; i < 40000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    points.push_back(-9 + 18 * (static_cast<double>(state >> 11) * 0x1p-53));
+  }
+  check_bound("Erf", vdErf, vsErf, [](L v) { return std::erf(v); }, points);
+  check_bound("Erfc", vdErfc, vsErfc, [](L v) { return std::erfc(v); }, points);
 
   // The inverses toward their poles and from the subnormals up.
   std::vector<double> ends;
