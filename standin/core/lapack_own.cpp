@@ -11,6 +11,7 @@
 
 #include "elem.hpp"
 #include "export.hpp"
+#include "rvn_standin.h"
 #include "rvn/core/lapack.h"
 #include "workspace_query.hpp"
 
@@ -77,7 +78,7 @@ void getrinp(const char* name, const rvn_int* n, T* a, const rvn_int* lda, T* wo
   *info = 0;
   const rvn_int pos = *n < 0 ? 1 : *lda < max1(*n) ? 3 : (*lwork < max1(*n) && *lwork != -1) ? 5 : 0;
   if (report(name, pos, info)) return;
-  if (!rvn_si::inverse_without_interchanges(getri, n, a, lda, work, lwork, info)) report(name, 5, info);
+  if (!rvn_si::inverse_without_interchanges(getri, n, a, lda, work, lwork, info)) *info = RVN_STANDIN_NO_MEMORY;
 }
 
 template <class T, class F>

@@ -490,6 +490,13 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
       {"rvn_dgetrinp n = 2^63 - 1: pivots no vector can count", [&] {
          rvn_dgetrinp(&huge, a.data(), &huge, r, &huge, &info);
        }, RVN_STANDIN_NO_MEMORY, ""},
+      {"rvn_sgetrinp n = 2^63 - 1: the memory status, not a bad workspace size", [&] {
+         rvn_sgetrinp(&huge, reinterpret_cast<float*>(a.data()), &huge, reinterpret_cast<float*>(r), &huge, &info);
+       }, RVN_STANDIN_NO_MEMORY, ""},
+      {"rvn_cgetrinp n = 2^63 - 1", [&] {
+         rvn_cgetrinp(&huge, reinterpret_cast<RVN_Complex8*>(z.data()), &huge, reinterpret_cast<RVN_Complex8*>(r),
+                      &huge, &info);
+       }, RVN_STANDIN_NO_MEMORY, ""},
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator ends the program on such a size
       {"zgerfsx nrhs = 2^40", [&] {
          const rvn_int nparams = 0, three = 3;
