@@ -103,8 +103,18 @@ def head(rec, line, rowgen):
 
 
 TABLES = ('conv.def', 'streams.def', 'rng.def', 'ss.def', 'compute.def')
-# Each kind of a stream record: C-convention type, Fortran-convention type,
-# read rule, the body's value type (the vsl kinds of include/rvn/kinds.h).
+# Each kind of a stream, distribution or statistics record: C-convention
+# type, Fortran-convention type, read rule, the body's value type. The read
+# rule says what the entry's body receives:
+#   VAL    C the argument; Fortran the value at its address
+#   VAL0   the same, but a null Fortran address reads 0
+#   LOW    C the argument; Fortran the 32-bit integer at the address (the
+#          low half of the caller's variable), widened
+#   ADDR   the address itself in both conventions
+#   SEED   the address of the 64-bit seed: C the argument's own, Fortran the
+#          caller's
+#   FNAME  a file name with its length: C -1 (NUL-terminated), Fortran the
+#          hidden length after the last declared argument
 SKINDS = {
     'H': ('void *', 'void *const *', 'VAL', 'void *'),
     'HP': ('void **', 'void **', 'ADDR', 'void **'),
