@@ -1034,27 +1034,34 @@ class Lapacke(unittest.TestCase):
         self.assertIn('if (LAPACKE_get_nancheck()) {', lacgv)
 
     def test_each_bad_record_is_refused_with_its_line(self):
-        for body, message in [
-            ('?x {s}: n a@ge(n,n)\n', 'names its leading dimension'),
-            ('?x {s}: n a@ge(n;lda)\n', 'a ge unit takes (m, n; ld)'),
-            ('?x {s}: n ap@sp(uplo,n;ld)\n', 'a sp unit has no leading dimension'),
-            ('?x {s}: n a@zz(n)\n', 'storage form zz'),
-            ('?x {s}: n a:Q\n', 'argument kind Q'),
-            ('?x {q}: n\n', 'precision set q'),
-            ('?x {s} FANCY: n\n', 'variant FANCY'),
-            ('?x {s} NOLAYOUT REAL: n\n', 'variant NOLAYOUT REAL'),
-            ('?x {s}: n\n  when: 1\n', 'unknown line when'),
-            ('?x {s}: n a@ge(n,n;lda)\n  nans: ((-2, 1, ge(n, n, a, lda)))\n', 'status -2 is not the position of a'),
-            ('?x {s}: n\n?x {s d}: n\n', 'sx twice'),
-            ('?x {s}: n a@ge(n,n;lda)\n  nans: a b\n', "nans: a b are not the derived entries' names (a)"),
-            ('?x {s}: n a@ge(n,n;lda)\n  copies: b\n', "copies: b are not the derived entries' names (a)"),
-        ]:
-            with self.subTest(body=body):
-                rc, err, _ = run('[t]\n' + body, 'lapacke')
-                self.assertEqual(rc, 1)
-                self.assertIn('routines.rows:2: ', err.replace('routines.rows:3: sx', 'routines.rows:2: sx'))
-                self.assertIn(message, err)
-
+        # a record's own faults name its line, a clause's its clause's line
+        cases = [
+            ('[t]\n?x {s}: n a@ge(n,n)\n', 2, 'names its leading dimension'),
+            ('[t]\n?x {s}: n a@ge(n;lda)\n', 2, 'a ge unit takes (m, n; ld)'),
+            ('[t]\n?x {s}: n ap@sp(uplo,n;ld)\n', 2, 'a sp unit has no leading dimension'),
+            ('[t]\n?x {s}: n a@zz(n)\n', 2, 'storage form zz'),
+            ('[t]\n?x {s}: n a:Q\n', 2, 'argument kind Q'),
+            ('[t]\n?x {q}: n\n', 2, 'precision set q'),
+            ('[t]\n?x {s} FANCY: n\n', 2, 'variant FANCY'),
+            ('[t]\n?x {s} NOLAYOUT REAL: n\n', 2, 'variant NOLAYOUT REAL'),
+            ('[t]\nx {s}: n\n', 2, 'record head: ?name {precisions}'),
+            ('[t]\n?x {s}: n\n  ws: work@q(lwork)\n  when: 1\n', 4, 'unknown line when'),
+            ('[t]\n?x {s}: n\n  nans: ()\n  nans: ()\n', 4, 'nans twice'),
+            ('[t]\n?x {s}: n\n  zero: w\n', 3, 'zero: array@(count)?(condition)'),
+            ('[t]\n?x {s}: n a@ge(n,n;lda)\n  nans: ((-2, 1, ge(n, n, a, lda)))\n', 2,
+             'status -2 is not the position of a'),
+            ('[t]\n?x {s}: n\n?x {s d}: n\n', 3, 'sx twice'),
+            ('[t]\n?x {s}: n a@ge(n,n;lda)\n  nans: a b\n', 2, "nans: a b are not the derived entries' names (a)"),
+            ('[t]\n?x {s}: n a@ge(n,n;lda)\n  copies: b\n', 2, "copies: b are not the derived entries' names (a)"),
+            # the file's shape, as every family's reader refuses it
+            ('?x {s}: n\n', 1, 'a record before its group'),
+            ('[t]\n  ws: work@q(lwork)\n', 2, 'continuation without a record'),
+            ('[t]\n?x {s}: n\n[t]\n?y {s}: n\n', 3, 'table t twice'),
+            ('[t.cpp]\n?x {s}: n\n', 1, 'table t.cpp'),
+            ('[utilities.def]\nge_nancheck {s} rvn_int: n a:CE\n  nans: ()\n', 3,
+             'a utility record takes no clauses'),
+        ]
+        assert_refused(self, cases, 'lapacke')
 
 
 class LapackePointed(unittest.TestCase):

@@ -25,7 +25,7 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
-from recordfile import record_lines, write_if_changed
+from recordfile import FamilyRecord, read_records, split_head, write_if_changed
 
 # Precision sets: the letters of a record and the set macro of
 # rvn/lapacke_kinds.h that the table row names.
@@ -145,14 +145,13 @@ UNIT_RE = re.compile(r'^(?P<name>\w+)(?P<mode>[!>])?(?::(?P<kind>\w+))?(?:@(?P<f
 WS_RE = re.compile(r'^(?P<name>\w+)(?::(?P<kind>\w+))?@(?P<phase>q|pre|post)\((?P<p>.*)\)$')
 
 
-class Record:
-    def __init__(self, path, line, group):
-        self.path, self.line, self.group = path, line, group
-        self.comment = []
+class Record(FamilyRecord):
+    """A routine record: its group is its table."""
+    def __init__(self, path, line, comment, err, table):
+        super().__init__(path, line, comment, err, table)
+        self.group = table
         self.explicit = {}
-
-    def err(self, msg):
-        return LapackeError(f'{self.path}:{self.line}: {msg}')
+        self.ws, self.refuse, self.zero = [], [], None
 
 
 def parse_unit(rec, tok, lapack=None):
@@ -338,76 +337,77 @@ def resolve(rec, lapack):
     rec.ws_kinds = {a.name: a.kind for a in lapack_args(lrec.args, rec.precisions[0], lapack.rowgen) if a.kind}
 
 
-def parse(path):
-    records, group, rec = [], None, None
-    for no, line, comment in record_lines(path):
-        s = line.strip()
-        m = re.match(r'^\[(\w+)\]$', s)
-        if m:
-            group, rec = m.group(1), None
-            continue
-        if s == UTILITY_TABLE:
-            # the utilities' records, read by parse_utilities
-            group, rec = s, None
-            continue
-        if group == UTILITY_TABLE:
-            continue
-        if line[0].isspace():
-            if rec is None:
-                raise LapackeError(f'{path}:{no}: continuation without a record')
-            key, _, val = s.partition(':')
-            key = key.strip()
-            if key == 'ws':
-                rec.ws = split_top(val, ' ')
-            elif key == 'refuse':
-                rec.refuse = entries(val.strip())
-            elif key == 'zero':
-                m = re.fullmatch(r'(\w+)@\((.*)\)\?\((.*)\)', val.strip())
-                if not m:
-                    raise rec.err('zero: array@(count)?(condition)')
-                rec.zero = m.groups()
-            elif key in FACETS and key != 'args':
-                if key in rec.explicit:
-                    raise rec.err(key + ' twice')
-                rec.explicit[key] = val.strip()
-            else:
-                raise rec.err('unknown line ' + key)
-            continue
-        if group is None:
-            raise LapackeError(f'{path}:{no}: a record before its group')
-        rec = Record(path, no, group)
-        rec.comment = comment
-        m = re.match(r'^\?(\w+)\s+\{([^}]*)\}((?:\s+\w+(?:\(\??\w+\))?)*)\s*:(.*)$', s)
+# The head of a routine record and of a utility record (the utilities'
+# table, below).
+HEAD = r'\?(\w+)\s+\{([^}]*)\}((?:\s+\w+(?:\(\??\w+\))?)*)'
+HEAD_USAGE = '?name {precisions} [variant] [noinfo] [lapack[(name)]]: arguments'
+
+
+def routine_head(rec, line):
+    (rec.name, precisions, words), argtext = split_head(rec, line, HEAD, HEAD_USAGE)
+    precs = precisions.split()
+    rec.ext = precs == [EXT]
+    if not rec.ext and (''.join(precs) not in SETS or any(len(x) != 1 for x in precs)):
+        raise rec.err('precision set ' + precisions)
+    rec.precisions = ['rvn_' + x for x in 'sdcz'] if rec.ext else precs
+    rec.set = 'RVN_LKP_EXT_SDCZ' if rec.ext else 'RVN_LKP_' + ''.join(precs).upper()
+    words = words.split()
+    rec.noinfo = 'noinfo' in words
+    if rec.noinfo:
+        words.remove('noinfo')
+    rec.lapack, rec.core_order, rec.ws_kinds, rec.late = None, None, {}, []
+    for w in list(words):
+        lm = re.fullmatch(r'lapack(?:\((\??\w+)\))?', w)
+        if lm:
+            rec.lapack = lm.group(1) or '?' + rec.name
+            words.remove(w)
+    rec.variant = words[0] if words else 'STATUS'
+    if len(words) > 1 or rec.variant not in VARIANTS:
+        raise rec.err('variant ' + ' '.join(words))
+    rec.tokens = split_top(argtext, ' ')
+    # a record pointing to its LAPACK record gets its units from it (resolve)
+    rec.units = [] if rec.lapack else [parse_unit(rec, t) for t in rec.tokens]
+
+
+def routine_clause(rec, text):
+    key, _, val = text.partition(':')
+    key = key.strip()
+    if key == 'ws':
+        rec.ws = split_top(val, ' ')
+    elif key == 'refuse':
+        rec.refuse = entries(val.strip())
+    elif key == 'zero':
+        m = re.fullmatch(r'(\w+)@\((.*)\)\?\((.*)\)', val.strip())
         if not m:
-            raise rec.err('record head: ?name {precisions} [variant] [noinfo] [lapack[(name)]]: arguments')
-        rec.name = m.group(1)
-        precs = m.group(2).split()
-        rec.ext = precs == [EXT]
-        if not rec.ext and (''.join(precs) not in SETS or any(len(x) != 1 for x in precs)):
-            raise rec.err('precision set ' + m.group(2))
-        rec.precisions = ['rvn_' + x for x in 'sdcz'] if rec.ext else precs
-        rec.set = 'RVN_LKP_EXT_SDCZ' if rec.ext else 'RVN_LKP_' + ''.join(precs).upper()
-        words = m.group(3).split()
-        rec.noinfo = 'noinfo' in words
-        if rec.noinfo:
-            words.remove('noinfo')
-        rec.lapack, rec.core_order, rec.ws_kinds, rec.late = None, None, {}, []
-        for w in list(words):
-            lm = re.fullmatch(r'lapack(?:\((\??\w+)\))?', w)
-            if lm:
-                rec.lapack = lm.group(1) or '?' + rec.name
-                words.remove(w)
-        rec.variant = words[0] if words else 'STATUS'
-        if len(words) > 1 or rec.variant not in VARIANTS:
-            raise rec.err('variant ' + ' '.join(words))
-        rec.tokens = split_top(m.group(4), ' ')
-        # a record pointing to its LAPACK record gets its units from it (resolve)
-        rec.units = [] if rec.lapack else [parse_unit(rec, t) for t in rec.tokens]
-        rec.ws = []
-        rec.refuse = []
-        rec.zero = None
-        records.append(rec)
-    return records
+            raise rec.err('zero: array@(count)?(condition)')
+        rec.zero = m.groups()
+    elif key in FACETS and key != 'args':
+        if key in rec.explicit:
+            raise rec.err(key + ' twice')
+        rec.explicit[key] = val.strip()
+    else:
+        raise rec.err('unknown line ' + key)
+
+
+def read(path):
+    """The routine records and the utility records of the record file,
+    each in file order, read by the one reader of recordfile: a routine
+    group is a table of any name, the utilities the table utilities.def
+    (their records take no clauses)."""
+    def head(rec, line):
+        (utility_head if rec.table == UTILITY_TABLE else routine_head)(rec, line)
+
+    def clause(rec, text):
+        if rec.table == UTILITY_TABLE:
+            raise rec.err('a utility record takes no clauses')
+        routine_clause(rec, text)
+
+    def record(path, line, comment, err, table):
+        return (Utility if table == UTILITY_TABLE else Record)(path, line, comment, err, table)
+
+    _, records = read_records(path, LapackeError, head, clause, record=record,
+                              name=r'\w+|' + re.escape(UTILITY_TABLE), before='a record before its group')
+    return ([r for r in records if r.table != UTILITY_TABLE], [r for r in records if r.table == UTILITY_TABLE])
 
 
 # ------------------------------------------------------------- utilities
@@ -419,52 +419,37 @@ def parse(path):
 # template rvn::lapacke::impl::<suffix> over the element type; an argument
 # without a kind is an API integer (I). The result is rvn_int (a NaN check,
 # defined in lapacke/checks.cpp) or void (a conversion, lapacke/conversions.cpp).
-UTILITY_TABLE = '[utilities.def]'
+UTILITY_TABLE = 'utilities.def'
 UTILITY_RESULTS = {'rvn_int': 'checks', 'void': 'conversions'}
-UTILITY_RE = re.compile(r'^(?P<suffix>\w+)\s+\{(?P<p>[^}]*)\}\s+(?P<result>\w+)\s*:(?P<args>.*)$')
+UTILITY_HEAD = r'(\w+)\s+\{([^}]*)\}\s+(\w+)'
 
 
-class Utility:
-    def __init__(self, path, line, comment, suffix, precisions, result, args):
-        self.path, self.line, self.comment = path, line, comment
-        self.suffix, self.precisions, self.result, self.args = suffix, precisions, result, args
+class Utility(FamilyRecord):
+    def __init__(self, path, line, comment, err, table):
+        super().__init__(path, line, comment, err, table)
+        self.suffix, self.precisions, self.result, self.args = None, [], None, []
 
     @property
     def set(self):
         return 'RVN_LKP_' + ''.join(self.precisions).upper()
 
-    def err(self, msg):
-        return LapackeError(f'{self.path}:{self.line}: {msg}')
 
-
-def parse_utilities(path):
-    utilities, inside = [], False
-    for no, line, comment in record_lines(path):
-        s = line.strip()
-        if s.startswith('['):
-            inside = s == UTILITY_TABLE
-            continue
-        if not inside:
-            continue
-        m = UTILITY_RE.match(s)
-        if not m:
-            raise LapackeError(f'{path}:{no}: utility record: suffix {{precisions}} result: arguments')
-        precs = m.group('p').split()
-        u = Utility(path, no, comment, m.group('suffix'), precs, m.group('result'), [])
-        if ''.join(precs) not in SETS or any(len(x) != 1 for x in precs):
-            raise u.err('precision set ' + m.group('p'))
-        if u.result not in UTILITY_RESULTS:
-            raise u.err('result ' + u.result + ': rvn_int (a NaN check) or void (a conversion)')
-        for tok in m.group('args').split():
-            name, _, kind = tok.partition(':')
-            kind = kind or 'I'
-            if not re.fullmatch(r'\w+', name) or kind not in TYPES:
-                raise u.err('argument ' + tok)
-            u.args.append((kind, name))
-        if not u.args:
-            raise u.err('no arguments')
-        utilities.append(u)
-    return utilities
+def utility_head(u, line):
+    (u.suffix, precisions, u.result), argtext = split_head(u, line, UTILITY_HEAD,
+                                                           'utility record: suffix {precisions} result: arguments')
+    u.precisions = precisions.split()
+    if ''.join(u.precisions) not in SETS or any(len(x) != 1 for x in u.precisions):
+        raise u.err('precision set ' + precisions)
+    if u.result not in UTILITY_RESULTS:
+        raise u.err('result ' + u.result + ': rvn_int (a NaN check) or void (a conversion)')
+    for tok in argtext.split():
+        name, _, kind = tok.partition(':')
+        kind = kind or 'I'
+        if not re.fullmatch(r'\w+', name) or kind not in TYPES:
+            raise u.err('argument ' + tok)
+        u.args.append((kind, name))
+    if not u.args:
+        raise u.err('no arguments')
 
 
 def utility_row(u):
@@ -1082,7 +1067,7 @@ SHARDS = 8
 def generate(root, out, rowgen):
     inc = os.path.join(root, 'include', 'rvn')
     read_kinds(os.path.join(inc, 'lapacke_kinds.h'), rowgen, rowgen.read_kinds())
-    records = parse(os.path.join(root, 'lapacke', 'routines.rows'))
+    records, utilities = read(os.path.join(root, 'lapacke', 'routines.rows'))
     lapack = LapackRecords(root, rowgen)
     for rec in records:
         resolve(rec, lapack)
@@ -1095,7 +1080,7 @@ def generate(root, out, rowgen):
                                       '#include "lapacke/frame.hpp"']
     # the two levels' names (rvn/names.h) and declarations, row by row
     name_set = rowgen.read_name_set('LAPACKE')
-    decls, names = write_utilities(parse_utilities(os.path.join(root, rows_path)), rows_path,
+    decls, names = write_utilities(utilities, rows_path,
                                    os.path.join(out, 'lapacke'), rowgen)
     for rec in records:
         f = derive(rec)
