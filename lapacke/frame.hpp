@@ -143,8 +143,10 @@ template <class P> using pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
 
 // Layout conversions named in the copies, each with its option letters.
 // A conversion whose call returns an rvn_int may refuse its block (a
-// nonzero status to report); the others always succeed. The generator
-// reads which is which from the return types here.
+// nonzero status to report); the others always succeed. Each has a
+// record in tools/rowgen/vocabulary.rows ([lapacke_conversions]) that
+// says which, and how a copy's call builds it; the build checks the
+// records against the return types here.
 // A copy's leading dimension is max(1, rows) but for band storage, whose
 // copy has one row per band row.
 struct conv_full {
@@ -359,29 +361,6 @@ struct conv_larfb_v : conv_full {
 
 // ------------------------------------------------------------ conversions
 // The conversions by name, as the row table writes them (the tests read
-// them through the table too).
-#define RVN_LK_CONV_ge ::rvn::lapacke::conv_ge{}
-#define RVN_LK_CONV_gec ::rvn::lapacke::conv_gec{}
-#define RVN_LK_CONV_tr(uplo, diag) ::rvn::lapacke::conv_tr{{}, uplo, diag}
-#define RVN_LK_CONV_sy(uplo) ::rvn::lapacke::conv_sy{{}, uplo}
-#define RVN_LK_CONV_he(uplo) ::rvn::lapacke::conv_he{{}, uplo}
-#define RVN_LK_CONV_po(uplo) ::rvn::lapacke::conv_po{{}, uplo}
-#define RVN_LK_CONV_gb(kl, ku) ::rvn::lapacke::conv_gb{kl, ku}
-#define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}
-#define RVN_LK_CONV_pp(uplo, n) ::rvn::lapacke::conv_pp{{}, uplo, n}
-#define RVN_LK_CONV_pf(transr, uplo, n) ::rvn::lapacke::conv_pf{{}, transr, uplo, n}
-#define RVN_LK_CONV_pb(uplo, kd) ::rvn::lapacke::conv_pb{uplo, kd}
-#define RVN_LK_CONV_eb(ld) ::rvn::lapacke::conv_eb{ld}
-#ifndef RVN_LK_CONV_sb
-#define RVN_LK_CONV_sb(uplo, kd) ::rvn::lapacke::conv_sb{uplo, kd}
-#define RVN_LK_CONV_hb(uplo, kd) ::rvn::lapacke::conv_hb{{uplo, kd}}
-#endif
-#define RVN_LK_CONV_sp(uplo, n) ::rvn::lapacke::conv_sp{uplo, n}
-#define RVN_LK_CONV_hp(uplo, n) ::rvn::lapacke::conv_hp{{uplo, n}}
-#define RVN_LK_CONV_gewide(ld) ::rvn::lapacke::conv_gewide{ld}
-#define RVN_LK_CONV_gecomputed(m) ::rvn::lapacke::conv_gecomputed{{}, m}
-#define RVN_LK_CONV_tb(uplo, diag, kd) ::rvn::lapacke::conv_tb{{}, uplo, diag, kd}
-#define RVN_LK_CONV_tp(uplo, diag, n) ::rvn::lapacke::conv_tp{{}, uplo, diag, n}
-#define RVN_LK_CONV_tf(transr, uplo, diag, n) ::rvn::lapacke::conv_tf{{}, transr, uplo, diag, n}
-#define RVN_LK_CONV_tz(uplo, diag, n) ::rvn::lapacke::conv_tz{{}, uplo, diag, n}
-#define RVN_LK_CONV_larfb_v(storev, direct, k) ::rvn::lapacke::conv_larfb_v{{}, storev, direct, k}
+// them through the table too), written from their records in
+// tools/rowgen/vocabulary.rows with the check of what each call returns.
+#include "lapacke/conversions.hpp"

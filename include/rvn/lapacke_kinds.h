@@ -1,4 +1,5 @@
 /* Precision sets and argument kinds of the C LAPACK interface tables.
+   (Written from tools/rowgen/vocabulary.rows by the build: edit the records there.)
    Plain C: the public header and the export list expand the same rows.
 
    RVN_LKP_<SET>(M, ...) expands M(p, ...) for each precision letter p of

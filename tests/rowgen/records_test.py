@@ -1033,6 +1033,26 @@ class Lapacke(unittest.TestCase):
         self.assertNotIn('kName', body('LAPACKE_clacgv_work'))
         self.assertIn('if (LAPACKE_get_nancheck()) {', lacgv)
 
+    def test_a_refusing_conversion_reports_its_status(self):
+        # the vocabulary says which conversions may refuse their block: the
+        # middle level reports such a refusal and returns it; the others'
+        # calls are plain statements
+        rc, err, out = run('[t]\n?larfb {d}: storev:C direct:C k v@ge(m,n;ldv) c!@ge(m,n;ldc)\n'
+                           '  copies: ((v, ldv, larfb_v(storev, direct, k), m, n, 1, 1, 0), (c, ldc, ge, m, n, 1, 1, 1))\n',
+                           'lapacke')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 't.cpp', 'lapacke')
+        self.assertIn('if (const rvn_int rvn_refused = ::rvn::lapacke::conv_larfb_v{{}, storev, direct, k}'
+                      '(::rvn::lapacke::kRowMajor, m, n, v, ldv, rvn_t_v, rvn_ldt_v)) {', src)
+        self.assertIn('LAPACKE_xerbla(kName, rvn_refused);\n    return rvn_res::code(rvn_refused);', src)
+        self.assertIn('\n  ::rvn::lapacke::conv_ge{}(::rvn::lapacke::kRowMajor, m, n, c, ldc, rvn_t_c, rvn_ldt_c);', src)
+        # the C spelling of each and the check of what its call returns
+        conv = read(out, 'conversions.hpp', 'lapacke')
+        self.assertIn('#define RVN_LK_CONV_hb(uplo, kd) ::rvn::lapacke::conv_hb{{uplo, kd}}\n', conv)
+        self.assertIn('#define RVN_LK_CONV_hs ::rvn::lapacke::conv_hs{}\n', conv)
+        self.assertRegex(conv, r'static_assert\(std::is_same_v<decltype\(std::declval<const ::rvn::lapacke::conv_larfb_v&>'
+                               r'\(\)\([^;]*\)\), rvn_int>')
+
     def test_each_bad_record_is_refused_with_its_line(self):
         # a record's own faults name its line, a clause's its clause's line
         cases = [
@@ -1053,6 +1073,13 @@ class Lapacke(unittest.TestCase):
             ('[t]\n?x {s}: n\n?x {s d}: n\n', 3, 'sx twice'),
             ('[t]\n?x {s}: n a@ge(n,n;lda)\n  nans: a b\n', 2, "nans: a b are not the derived entries' names (a)"),
             ('[t]\n?x {s}: n a@ge(n,n;lda)\n  copies: b\n', 2, "copies: b are not the derived entries' names (a)"),
+            # a copy's conversion is one of the vocabulary's, with its parameters
+            ('[t]\n?x {s}: n a@ge(n,n;lda)\n  copies: ((a, lda, zz(n), n, n, 1, 1, 1))\n', 2,
+             'conversion zz: the conversions are ge, gec'),
+            ('[t]\n?x {s}: n a@ge(n,n;lda)\n  copies: ((a, lda, sy, n, n, 1, 1, 1))\n', 2,
+             'conversion sy takes (uplo)'),
+            ('[t]\n?x {s}: n a@ge(n,n;lda)\n  copies: ((a, lda, ge(n), n, n, 1, 1, 1))\n', 2,
+             'conversion ge takes no parameters'),
             # the file's shape, as every family's reader refuses it
             ('?x {s}: n\n', 1, 'a record before its group'),
             ('[t]\n  ws: work@q(lwork)\n', 2, 'continuation without a record'),
@@ -2059,10 +2086,10 @@ class OneReader(unittest.TestCase):
 
 
 class Vocabulary(unittest.TestCase):
-    """rvn/kinds.h, rvn/names.h and rvn/vml_variants.h are written from the
-    generator's vocabulary: the headers in the tree are what its records
-    give, and the name sets the C side expands are those the generator
-    derives."""
+    """rvn/kinds.h, rvn/names.h, rvn/vml_variants.h and rvn/lapacke_kinds.h
+    are written from the generator's vocabulary: the headers in the tree
+    are what its records give, and the name sets the C side expands are
+    those the generator derives."""
 
     def test_the_headers_are_those_the_records_give(self):
         sys.path.insert(0, os.path.dirname(GEN))
@@ -2101,7 +2128,7 @@ class Precisions(unittest.TestCase):
         import rowgen
         inc = os.path.join(ROOT, 'include')
         kinds = rowgen.read_kinds()
-        lapacke_gen.read_kinds(os.path.join(inc, 'rvn', 'lapacke_kinds.h'), rowgen, kinds)
+        lapacke_gen.read_kinds(rowgen, kinds)
         lines, expected = [], {}
         for kind in sorted(lapacke_gen.TYPES):
             for p in rowgen.PRECISIONS:

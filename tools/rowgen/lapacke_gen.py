@@ -16,6 +16,9 @@ only the units the C interface adds. It writes, under <out>/lapacke/:
   <group>.cpp    both levels of every routine of a group as plain C++
                  definitions, with #line directives back to the records;
   own.hpp        the core declarations of the routines written by hand;
+  conversions.hpp  the copies' layout conversions by name and the check
+                 that each call returns what its vocabulary record says
+                 (frame.hpp includes it);
   declarations.h, exports.list  both levels' declarations and names, the
                  family's part of the public header and of the export
                  list (rowgen.write_public).
@@ -27,33 +30,33 @@ import re
 
 from recordfile import FamilyRecord, read_records, split_head, write_if_changed
 
+import vocabulary
+
 # Precision sets: the letters of a record and the set macro of
-# rvn/lapacke_kinds.h that the table row names.
+# rvn/lapacke_kinds.h that the table row names (the vocabulary's
+# [lapacke_sets]; the extensions' set, {ext}, is the header's own).
 EXT = 'ext'
-SETS = {'sdcz', 'sd', 'cz', 'c', 's', 'd', 'z', 'sdc', 'sz', 'dc'}
+SETS = vocabulary.lapacke_sets()
 VARIANTS = ('STATUS', 'REAL', 'NOLAYOUT', 'NOLAYOUT_REAL', 'OWN')
 CORE_KINDS = ('LAPACK', 'X', 'EXT')
 FACETS = ('args', 'wargs', 'nans', 'work', 'lds', 'copies', 'subst', 'core', 'query', 'post')
 
-# The argument kinds of rvn/lapacke_kinds.h, read by generate(): the C type
-# of each in a precision (a kind of rvn/kinds.h, itself or the precision's
-# own), and the kinds the middle level does not take (the high level fills
-# them from its work arrays).
+# The argument kinds (the vocabulary's [lapacke_kinds], from which
+# rvn/lapacke_kinds.h is written), read by generate(): the C type of each
+# in a precision (a kind of rvn/kinds.h, itself or the precision's own),
+# and the kinds the middle level does not take (the high level fills them
+# from its work arrays).
 TYPES = {}
 HIGH_ONLY = set()
 
 
-def read_kinds(path, rowgen, kinds):
-    for line in open(path):
-        m = re.match(r'#define RVN_LKK_(\w+)\s+\((P|K),\s*(\w+),\s*([01])\)', line)
-        if not m:
-            continue
-        name, by, kind, mid = m.groups()
+def read_kinds(rowgen, kinds):
+    for name, (by, kind, mid) in vocabulary.lapacke_kinds().items():
         if by == 'P':
             TYPES[name] = lambda p, part=kind: kinds[rowgen.precision_kind(part, p)]['type']
         else:
             TYPES[name] = lambda p, kind=kind: kinds[kind]['type']
-        if mid == '0':
+        if not mid:
             HIGH_ONLY.add(name)
 
 
@@ -431,7 +434,7 @@ class Utility(FamilyRecord):
 
     @property
     def set(self):
-        return 'RVN_LKP_' + ''.join(self.precisions).upper()
+        return 'RVN_LKP_' + SETS[''.join(self.precisions)]
 
 
 def utility_head(u, line):
@@ -785,17 +788,7 @@ class Emit:
 
     @staticmethod
     def conv(c):
-        m = re.fullmatch(r'(\w+)(?:\((.*)\))?', c.strip())
-        name, params = m.group(1), m.group(2)
-        ps = split_top(params) if params else []
-        base = {'tr', 'sy', 'he', 'po', 'tb', 'tp', 'tf', 'pp', 'pf', 'tz', 'larfb_v', 'gecomputed'}
-        wrap2 = {'hb', 'hp'}
-        t = f'::rvn::lapacke::conv_{name}'
-        if name in base:
-            return t + '{' + ', '.join(['{}'] + ps) + '}'
-        if name in wrap2:
-            return t + '{{' + ', '.join(ps) + '}}'
-        return t + '{' + ', '.join(ps) + '}'
+        return conv_build(*conv_parts(c))
 
     # the high level
     def high(self):
@@ -995,19 +988,63 @@ def copy_ld(c):
     return None if ld.startswith('(') or ld in NO_LD else ld
 
 
-# The conversions that may refuse their block: those whose call returns a
-# status (lapacke/frame.hpp), read by generate().
-REFUSING = set()
+# The layout conversions of the copies (the vocabulary's
+# [lapacke_conversions]): how a copy's call builds each, what its call
+# returns (rvn_int: it may refuse its block with a status) and its
+# parameters.
+CONVERSIONS = vocabulary.lapacke_conversions()
 
 
-def read_refusing(path):
-    text = open(path).read()
-    return {m.group(1) for m in re.finditer(r'\nstruct conv_(\w+)\b[^{]*\{(.*?)\n\};', text, re.S)
-            if re.search(r'\brvn_int operator\(\)', m.group(2))}
+def conv_parts(conv):
+    """A copy's conversion, 'sy(uplo)': its name and its parameters."""
+    m = re.fullmatch(r'(\w+)(?:\((.*)\))?', conv.strip(), re.S)
+    if not m:
+        raise LapackeError('conversion ' + conv)
+    return m.group(1), split_top(m.group(2)) if m.group(2) else []
+
+
+def check_conversion(rec, conv):
+    """A conversion of the vocabulary with as many parameters as it takes."""
+    name, ps = conv_parts(conv)
+    if name not in CONVERSIONS:
+        raise rec.err(f'conversion {name}: the conversions are ' + ', '.join(CONVERSIONS))
+    want = CONVERSIONS[name][2]
+    if len(ps) != len(want):
+        raise rec.err(f'conversion {name} takes ' + (f'({", ".join(want)})' if want else 'no parameters'))
 
 
 def conv_refuses(conv):
-    return re.match(r'\w+', conv.strip()).group(0) in REFUSING
+    return CONVERSIONS[conv_parts(conv)[0]][1] == 'rvn_int'
+
+
+def conv_build(name, ps):
+    """The conversion object of a copy's call, its parameters as given."""
+    build = CONVERSIONS[name][0]
+    t = f'::rvn::lapacke::conv_{name}'
+    if build == 'base':
+        return t + '{' + ', '.join(['{}'] + ps) + '}'
+    if build == 'nested':
+        return t + '{{' + ', '.join(ps) + '}}'
+    return t + '{' + ', '.join(ps) + '}'
+
+
+def conversions_header(head):
+    """lapacke/conversions.hpp: each conversion by name as the copies'
+    rows write it (RVN_LK_CONV_<name>, which the tests read through the
+    table), and the check that its call returns what its record says,
+    on which the middle level's reading of a refusal rests."""
+    out = [head, '// Included by lapacke/frame.hpp after the conversions.', '#pragma once', '#include <type_traits>',
+           '#include <utility>', '']
+    for name, (build, result, ps) in CONVERSIONS.items():
+        params = f'({", ".join(ps)})' if ps else ''
+        out.append(f'#define RVN_LK_CONV_{name}{params} {conv_build(name, ps)}')
+    out.append('')
+    for name, (build, result, ps) in CONVERSIONS.items():
+        call = (f'std::declval<const ::rvn::lapacke::conv_{name}&>()(0, 0, 0, std::declval<const double*>(), 0, '
+                f'std::declval<double*>(), 0)')
+        out.append(f'static_assert(std::is_same_v<decltype({call}), {result}>, '
+                   f'"conv_{name}: its call returns {result}, as its record in tools/rowgen/vocabulary.rows says");')
+    return '\n'.join(out) + '\n'
 
 
 # The NaN checks of the table and the exported checks they call ({all}:
@@ -1065,13 +1102,11 @@ SHARDS = 8
 
 
 def generate(root, out, rowgen):
-    inc = os.path.join(root, 'include', 'rvn')
-    read_kinds(os.path.join(inc, 'lapacke_kinds.h'), rowgen, rowgen.read_kinds())
+    read_kinds(rowgen, rowgen.read_kinds())
     records, utilities = read(os.path.join(root, 'lapacke', 'routines.rows'))
     lapack = LapackRecords(root, rowgen)
     for rec in records:
         resolve(rec, lapack)
-    REFUSING.update(read_refusing(os.path.join(root, 'lapacke', 'frame.hpp')))
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('lapacke', 'routines.rows')
     seen = set()
@@ -1085,6 +1120,8 @@ def generate(root, out, rowgen):
     for rec in records:
         f = derive(rec)
         check_statuses(rec, f)
+        for c in (entries(f['copies']) if f['copies'] != '()' else []):
+            check_conversion(rec, c[2])
         for p in rec.precisions:
             key = (p, rec.name)
             if key in seen:
@@ -1114,6 +1151,9 @@ def generate(root, out, rowgen):
         part = [head] + [x for line_, row in rows[k::SHARDS] for x in (line_, row)]
         write_if_changed(os.path.join(d, f'rows_{k + 1}.def'), '\n'.join(part) + '\n')
     write_if_changed(os.path.join(d, 'own.hpp'), '\n'.join(own) + '\n')
+    write_if_changed(os.path.join(d, 'conversions.hpp'), conversions_header(
+        '// Generated by tools/rowgen/lapacke_gen.py from the [lapacke_conversions] records of '
+        'tools/rowgen/vocabulary.rows: edit the records there.'))
     chead = '// Generated by tools/rowgen/lapacke_gen.py from lapacke/routines.rows: edit the records there.'
     groups = {g: indent(src) for g, src in groups.items()}
     for g, src in groups.items():

@@ -8,12 +8,14 @@ if(NOT RVN_PYTHON3)
 endif()
 set(RVN_GEN_DIR ${PROJECT_BINARY_DIR}/gen)
 
-# The generator's vocabulary (kinds, precisions, result kinds, name sets)
-# is tools/rowgen/vocabulary.rows; rvn/kinds.h, rvn/names.h and
-# rvn/vml_variants.h are written from it, in the source tree, where the C
-# side and the tests find them.
+# The generator's vocabulary (kinds, precisions, result kinds, name sets,
+# the C LAPACK sets, kinds and conversions) is tools/rowgen/vocabulary.rows;
+# rvn/kinds.h, rvn/names.h, rvn/vml_variants.h and rvn/lapacke_kinds.h are
+# written from it, in the source tree, where the C side and the tests find
+# them.
 set(RVN_VOCABULARY ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.rows ${PROJECT_SOURCE_DIR}/tools/rowgen/kinds.h.in
-    ${PROJECT_SOURCE_DIR}/tools/rowgen/names.h.in ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_variants.h.in)
+    ${PROJECT_SOURCE_DIR}/tools/rowgen/names.h.in ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_variants.h.in
+    ${PROJECT_SOURCE_DIR}/tools/rowgen/lapacke_kinds.h.in)
 execute_process(
   COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.py --include ${PROJECT_SOURCE_DIR}/include
   RESULT_VARIABLE rc)
@@ -36,11 +38,8 @@ function(rvn_generate_family dir)
   # leads back to this tree's file.
   file(GLOB gen ${RVN_GEN_DIR}/${family}/*.cpp)
   set_property(SOURCE ${gen} APPEND PROPERTY COMPILE_OPTIONS -fdebug-prefix-map=${family}=${dir})
-  # the generator and its family modules; the family frame, whose
-  # vocabulary the generation reads
+  # the generator and its family modules
   file(GLOB _rowgen ${PROJECT_SOURCE_DIR}/tools/rowgen/*.py)
-  file(GLOB _frame ${dir}/frame.hpp)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${dir}/routines.rows ${_rowgen} ${CMAKE_CURRENT_FUNCTION_LIST_FILE} ${_frame} ${RVN_VOCABULARY}
-               ${PROJECT_SOURCE_DIR}/include/rvn/lapacke_kinds.h)
+               ${dir}/routines.rows ${_rowgen} ${CMAKE_CURRENT_FUNCTION_LIST_FILE} ${RVN_VOCABULARY})
 endfunction()

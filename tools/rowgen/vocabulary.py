@@ -1,7 +1,8 @@
 """The generator's vocabulary (vocabulary.rows, beside this module): the
-kinds of arguments, the precisions, the result kinds, the rules and the
-name sets, read for the generator, and include/rvn/kinds.h, names.h and
-vml_variants.h written from them over their templates (<header>.in).
+kinds of arguments, the precisions, the result kinds, the rules, the
+name sets and the C LAPACK interface's sets, kinds and conversions, read
+for the generator, and include/rvn/kinds.h, names.h, vml_variants.h and
+lapacke_kinds.h written from them over their templates (<header>.in).
 
 A template is the header's text with one line for each run of rows:
   @<table> <column>...@   the rows of a table of kinds or of the
@@ -12,7 +13,10 @@ A template is the header's text with one line for each run of rows:
                           its comment; wrap puts its names on a line of
                           their own;
   @variants SET column@   a set of [variants] as its macro, each line
-                          continued at column.
+                          continued at column;
+  @lapacke_sets@          the C LAPACK precision sets as their macros;
+  @lapacke_kinds <column>...@  the C LAPACK argument kinds, each field at
+                          its column.
 """
 import argparse
 import os
@@ -23,7 +27,7 @@ from recordfile import read_records, split_head, write_if_changed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VOCABULARY = os.path.join(HERE, 'vocabulary.rows')
-HEADERS = ('kinds.h', 'names.h', 'vml_variants.h')
+HEADERS = ('kinds.h', 'names.h', 'vml_variants.h', 'lapacke_kinds.h')
 PRECISION_PARTS = ('E', 'R', 'lower', 'higher', 'SEL', 'GSEL')
 
 
@@ -160,6 +164,51 @@ def variants(name):
     raise VocabularyError(f'no variants {name} in {VOCABULARY}')
 
 
+def lapacke_sets():
+    """The C LAPACK precision sets, {letters: SET} (the letters joined in
+    their order, 'sd': 'SD')."""
+    out = {}
+    for r in tables()['lapacke_sets']:
+        letters = r.text.split()
+        if not letters or any(p not in precisions() for p in letters) or r.name != ''.join(letters).upper():
+            raise r.err('precision set: SET: its precision letters, SET their letters in upper case')
+        out[''.join(letters)] = r.name
+    return out
+
+
+def lapacke_kinds():
+    """The C LAPACK argument kinds, {KIND: (by, what, middle)}: by P a part
+    of the precision's row, by K a kind of the vocabulary; middle whether
+    the middle level takes it."""
+    out, known = {}, kinds()
+    for r in tables()['lapacke_kinds']:
+        parts = r.text.split()
+        if len(parts) != 3 or parts[0] not in ('P', 'K') or parts[2] not in ('0', '1') or \
+                (parts[0] == 'K' and parts[1] not in known):
+            raise r.err('C LAPACK kind: P part or K kind, then 1 (the middle level takes it) or 0')
+        if r.name in out:
+            raise r.err(f'kind {r.name} twice')
+        out[r.name] = (parts[0], parts[1], parts[2] == '1')
+    return out
+
+
+CONVERSION_BUILDS = ('plain', 'base', 'nested')
+
+
+def lapacke_conversions():
+    """The C LAPACK layout conversions, {NAME: (build, result,
+    [parameter])}."""
+    out = {}
+    for r in tables()['lapacke_conversions']:
+        parts = r.text.split()
+        if len(parts) < 2 or parts[0] not in CONVERSION_BUILDS or parts[1] not in ('void', 'rvn_int'):
+            raise r.err('conversion: ' + ' | '.join(CONVERSION_BUILDS) + ', void or rvn_int, its parameters')
+        if r.name in out:
+            raise r.err(f'conversion {r.name} twice')
+        out[r.name] = (parts[0], parts[1], parts[2:])
+    return out
+
+
 # ------------------------------------------------------------------ the headers
 
 def _columns(pieces, stops):
@@ -232,6 +281,11 @@ def header(name):
             out += [f'#define RVN_LEAD_ARGS_{r.name}' +
                     (' ' + ' '.join(re.sub(r'.*?(\w+)$', r'\1', p.strip()) + ',' for p in r.text.split(','))
                      if r.text else '') for r in tables()['leads']]
+        elif what == 'lapacke_sets':
+            out += [f'#define RVN_LKP_{r.name}(M, ...) ' + ' '.join(f'M({p}, __VA_ARGS__)' for p in r.text.split())
+                    for r in tables()[what]]
+        elif what == 'lapacke_kinds':
+            out += _facet_rows('#define RVN_LKK_', tables()[what], [int(w) for w in words], False)
         elif what == 'precisions':
             out += _facet_rows('#define RVN_PREC_', tables()[what], [int(w) for w in words], False)
         elif what in tables():
