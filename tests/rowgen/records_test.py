@@ -1091,6 +1091,63 @@ class Lapacke(unittest.TestCase):
         assert_refused(self, cases, 'lapacke')
 
 
+class LapackeNamedFacets(unittest.TestCase):
+    """A facet stated as the names of its entries may state an entry as a
+    unit, whose status, leading dimension and literals the generator
+    derives: it writes what the facet stated in full writes."""
+    RECORD = '?bx {s}: uplo:C n ncc d:WR@v(n) c!@ge(n,ncc;ldc)?(ncc!=0) a:CE lda\n  ws: work@q(lwork) iwork@pre(n)\n'
+    # each facet in full, then named; the arguments' places: uplo 2, n 3,
+    # ncc 4, d 5, c 6, ldc 7, a 8, lda 9
+    PAIRS = [
+        ('  nans: ((-6, ncc != 0, ge(n, ncc, c, ldc)), (-5, 1, v(n, d)), (-8, 1, sy(uplo, n, a, lda)))\n'
+         '  lds: ((ldc, ncc, -7, ncc != 0), (lda, n, -9, 1))\n'
+         "  copies: ((c, ldc, ge, n, ncc, ncc != 0, LAPACKE_lsame(uplo, 'u'), 1), (a, lda, sy(uplo), n, n, 1, 1, 0))\n"
+         "  work: ((iwork, PRE, n, NOSIZE, LAPACKE_lsame(uplo, 'u')), (work, Q, 0, lwork, 1))\n",
+         # a check of an argument without a unit names its leading dimension
+         '  nans: c@ge(n,ncc)?(ncc != 0) d a@sy(uplo,n;lda)\n'
+         '  lds: ldc@(ncc)?(ncc != 0) lda@(n)\n'
+         "  copies: c!@ge(n,ncc)?(ncc != 0)+in(LAPACKE_lsame(uplo, 'u')) a@sy(uplo,n;lda)\n"
+         "  work: iwork@pre(n)?(LAPACKE_lsame(uplo, 'u')) work\n"),
+    ]
+    # a derived entry left out
+    LEFT_OUT = ('?cp {s}: m n a@ge(m,n;lda) b!@ge(m,n;ldb)\n  nans: ((-4, 1, ge(m, n, a, lda)))\n',
+                '?cp {s}: m n a@ge(m,n;lda) b!@ge(m,n;ldb)\n  nans: a -b\n')
+
+    def generated(self, records):
+        rc, err, out = run('[t]\n' + records, 'lapacke')
+        self.assertEqual(rc, 0, err)
+        return [re.sub(r'#line \d+', '#line', read(out, f, 'lapacke')) for f in ('routines.def', 't.cpp', 'declarations.h')]
+
+    def test_a_named_facet_writes_what_the_full_facet_writes(self):
+        for full, named in self.PAIRS + [self.LEFT_OUT]:
+            head = '' if full.startswith('?') else self.RECORD
+            with self.subTest(named=named):
+                self.assertEqual(self.generated(head + full), self.generated(head + named))
+        table = self.generated(self.RECORD + self.PAIRS[0][1])[0]
+        self.assertIn("((c, ldc, ge, n, ncc, ncc != 0, LAPACKE_lsame(uplo, 'u'), 1), (a, lda, sy(uplo), n, n, 1, 1, 0))",
+                      table)
+        self.assertIn('((-4, 1, ge(m, n, a, lda))), ', self.generated(self.LEFT_OUT[1])[0])
+
+    def test_each_bad_named_entry_is_refused(self):
+        record = '[t]\n?bx {s}: n ncc d:WR@v(n) c!@ge(n,ncc;ldc)\n'
+        cases = [
+            ('  nans: d c@ge(n,ncc)+in(1)\n', 'only a copy is converted in or back on conditions of its own'),
+            ('  copies: c@ge(n,ncc)+out(1)\n', "a copy's conditions are +in(condition) and +back(condition), each once"),
+            ('  copies: c@ge(n,ncc)+in(1)+in(0)\n', "a copy's conditions are +in(condition) and +back(condition)"),
+            ('  lds: ldc@ncc\n', 'lds: ldc@ncc: a leading dimension and its columns'),
+            ('  work: work@pre\n', 'work: work@pre: an array and its count'),
+            ('  nans: d c:WE@ge(n,ncc)\n', 'an array and its storage form'),
+            ('  nans: q@ge(n,n;ldq) d c\n', 'q is no argument of the routine'),
+            ('  lds: ldq@(n) ldc\n', 'ldq is no argument of the routine'),
+            ('  copies: d@v(n) c\n', 'copies: d@v(n) gives no such entry'),
+            ('  nans: d@ge(n,n)\n', 'a ge matrix names its leading dimension'),
+            # every derived entry is named, by a unit or left out, once
+            ('  nans: d c -c\n', "nans: d c c are not the derived entries' names (d c)"),
+            ('  nans: d@v(n) c d\n', "nans: d c d are not the derived entries' names (d c)"),
+        ]
+        assert_refused(self, [(record + clause, 2, message) for clause, message in cases], 'lapacke')
+
+
 class LapackePointed(unittest.TestCase):
     """A C LAPACK record that points to its LAPACK record takes the
     arguments' order and kinds, the leading dimensions, info and the core's
@@ -1107,7 +1164,8 @@ class LapackePointed(unittest.TestCase):
         'xk {-} void XERBLA: name:S n\n'
         '?potrs {s d c z} void XERBLA: uplo{U,L} n nrhs a@ge(lda) b!@ge(ldb) info!\n'
         '?tgx {s d c z} void XERBLA: n a!@ge(lda) work!:E ncycle!:IA nb info!\n'
-        '?tgy {s d c z} void XERBLA: n work!:E b!:E info!\n')
+        '?tgy {s d c z} void XERBLA: n work!:E b!:E info!\n'
+        '?getrfnp {s d c z} void XERBLA: m n a!@ge(lda) info!\n')
     # each record stated in full, then pointing to its LAPACK record
     PAIRS = [
         ('?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n',
@@ -1128,6 +1186,8 @@ class LapackePointed(unittest.TestCase):
          '?potrs {d} lapack: a@po(uplo,n) b!@ge(n,nrhs)\n  nans: b a\n  lds: ldb lda\n'),
         # what the LAPACK routine takes after its workspace the high level
         # takes, and the middle level after its work arrays
+        # a library extension's precisions are its LAPACK record's letters
+        ('?getrfnp {ext}: m n a!@ge(m,n;lda)\n', '?getrfnp {ext} lapack: a!@ge(m,n)\n'),
         ('?tgx {c}: n a!@ge(n,n;lda) ncycle:HIA nb:HI\n  wargs: ((WE, work), (PIA, ncycle), (PI, nb))\n'
          '  work: ((work, PRE, n, NOSIZE, 1))\n  core: (LAPACK, tgx, INFO, n, a, lda, work, ncycle, nb)\n',
          '?tgx {c} lapack: a!@ge(n,n)\n  ws: work@pre(n)\n'),

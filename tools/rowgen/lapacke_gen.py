@@ -293,6 +293,8 @@ def resolve(rec, lapack):
         own[m.group('name')] = tok
     found = None
     for p in rec.precisions:
+        # an extension's precisions (rvn_s...) are its LAPACK record's letters
+        p = p[-1] if rec.ext else p
         lrec = lapack.find(rec, rec.lapack, p)
         args = [a for a in lapack_args(lrec.args, p, lapack.rowgen) if a.name not in ws]
         key = [(a.name, a.kind, a.cls, a.extent) for a in args]
@@ -337,7 +339,7 @@ def resolve(rec, lapack):
     # the core takes the LAPACK routine's arguments in its order
     rec.core_order = [a.name for a in lrec.args if a.name != 'info']
     # the workspace's kinds where the record's ws: gives none
-    rec.ws_kinds = {a.name: a.kind for a in lapack_args(lrec.args, rec.precisions[0], lapack.rowgen) if a.kind}
+    rec.ws_kinds = {a.name: a.kind for a in lapack_args(lrec.args, rec.precisions[0][-1], lapack.rowgen) if a.kind}
 
 
 # The head of a routine record and of a utility record (the utilities'
@@ -514,23 +516,10 @@ def derive(rec):
         return -(names.index(name) + (1 if layout else 0))
 
     for u in rec.units:
-        if not u.form:
-            continue
-        params, nan, cols, copy = FORMS[u.form]
-        sub = dict(zip(params.split(), u.params))
-        sub['A'], sub['LD'] = u.name, u.extent or ''
-
-        def fill(t):
-            return re.sub(r'\b(' + '|'.join(map(re.escape, sub)) + r')\b', lambda m: sub[m.group(1)], t) if sub else t
-
-        if u.mode != '>':
-            nans.append([str(pos(u.name)), u.cond, fill(nan)])
-        if cols and copy:
-            lds.append([u.extent, fill(cols), str(pos(u.extent)), '1'])
-        if copy:
-            conv, rows, ccols = (fill(x) for x in copy)
-            ld = u.extent or PACKED_LD
-            copies.append([u.name, ld, conv, rows, ccols, u.cond, '0' if u.mode == '>' else '1', '1' if u.mode else '0'])
+        got = unit_entries(u, pos)
+        nans += got['nans']
+        lds += got['lds']
+        copies += got['copies']
     # the high level takes its work arrays, and the middle level tests their
     # queries, last argument first
     wargs, work = [], []
@@ -564,9 +553,101 @@ def derive(rec):
     if any(w[1] == 'Q' for w in work):
         q = [w[3] for w in work if w[1] == 'Q']
         f['query'] = ' || '.join(f'{s} == -1' for s in q)
+    extents = {u.name: u.extent for u in rec.units if u.extent}
     for k, v in rec.explicit.items():
-        f[k] = reordered(rec, k, v, f[k]) if k in ORDERED and not v.startswith('(') else v
+        f[k] = reordered(rec, k, v, f[k], lambda key, tok: item_entry(rec, key, tok, pos, extents)) \
+            if k in ORDERED and not v.startswith('(') else v
     return f
+
+
+def unit_entries(u, pos, ld_cond='1'):
+    """The NaN check, leading-dimension test and copy a matrix unit gives
+    (each a list, empty where it gives none): the check unless the matrix
+    is only written, the test and the copy by its storage form."""
+    out = {'nans': [], 'lds': [], 'copies': []}
+    if not u.form:
+        return out
+    params, nan, cols, copy = FORMS[u.form]
+    sub = dict(zip(params.split(), u.params))
+    sub['A'], sub['LD'] = u.name, u.extent or ''
+
+    def fill(t):
+        return re.sub(r'\b(' + '|'.join(map(re.escape, sub)) + r')\b', lambda m: sub[m.group(1)], t) if sub else t
+
+    if u.mode != '>':
+        out['nans'].append([str(pos(u.name)), u.cond, fill(nan)])
+    if cols and copy:
+        out['lds'].append([u.extent, fill(cols), str(pos(u.extent)), ld_cond])
+    if copy:
+        conv, rows, ccols = (fill(x) for x in copy)
+        ld = u.extent or PACKED_LD
+        out['copies'].append([u.name, ld, conv, rows, ccols, u.cond, '0' if u.mode == '>' else '1', '1' if u.mode else '0'])
+    return out
+
+
+# A facet's entry named as a unit: a NaN check or a copy as an argument
+# unit (`a@po(uplo,n)`, `z!@ge(n,n)?(wantz)`), a copy converted in or back
+# on conditions of its own after it (`+in(...)`, `+back(...)`), a
+# leading-dimension test `ldb@(nrhs)`, a work array `work@pre(count)`,
+# `rwork@q(lrwork)`, each with its condition `?(...)` where it has one.
+LD_ITEM_RE = re.compile(r'^(?P<name>\w+)@\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
+WORK_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<phase>q|pre|post)\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
+
+
+def item_entry(rec, key, tok, pos, extents):
+    """The entry of facet key that a unit of its named form states, its
+    status the position of the argument it names: a NaN check or a copy
+    as the argument unit of that name and form would give it (its
+    leading dimension the argument's where the unit names none), a
+    leading-dimension test, a work array; the condition the entry's."""
+    def at(name):
+        try:
+            return pos(name)
+        except ValueError:
+            raise rec.err(f'{key}: {tok}: {name} is no argument of the routine') from None
+
+    if key == 'lds':
+        m = LD_ITEM_RE.match(tok)
+        if not m:
+            raise rec.err(f'lds: {tok}: a leading dimension and its columns, ld@(columns)[?(condition)]')
+        return [m.group('name'), m.group('p').strip(), str(at(m.group('name'))), (m.group('cond') or '1').strip()]
+    if key == 'work':
+        m = WORK_ITEM_RE.match(tok)
+        if not m:
+            raise rec.err(f'work: {tok}: an array and its count, name@pre(count), @post(count) or @q(size)'
+                          '[?(condition)]')
+        name, phase, p, cond = m.group('name'), m.group('phase'), m.group('p').strip(), (m.group('cond') or '1').strip()
+        return [name, 'Q', '0', p, cond] if phase == 'q' else [name, phase.upper(), p, 'NOSIZE', cond]
+    unit, *when = split_top(tok, '+')
+    if when and key != 'copies':
+        raise rec.err(f'{key}: {tok}: only a copy is converted in or back on conditions of its own')
+    overrides = {}
+    for w in when:
+        wm = re.fullmatch(r'(in|back)\((.*)\)', w, re.S)
+        if not wm or wm.group(1) in overrides:
+            raise rec.err(f'copies: {tok}: a copy\'s conditions are +in(condition) and +back(condition), each once')
+        overrides[wm.group(1)] = wm.group(2).strip()
+    tok = unit
+    m = UNIT_RE.match(tok)
+    if not m or not m.group('form') or m.group('kind'):
+        raise rec.err(f'{key}: {tok}: an array and its storage form, name[!|>]@form(parameters[;ld])[?(condition)]')
+    u = parse_unit(rec, tok if ';' in (m.group('p') or '') or not FORMS.get(m.group('form'), ('', '', None))[2]
+                   else _with_ld(tok, m, extents.get(m.group('name'))))
+    got = unit_entries(u, at)[key]
+    if not got:
+        raise rec.err(f'{key}: {tok} gives no such entry')
+    e = got[0]
+    if key == 'copies':
+        e[6], e[7] = overrides.get('in', e[6]), overrides.get('back', e[7])
+    return e
+
+
+def _with_ld(tok, m, ld):
+    """A unit token with the leading dimension of its argument put in."""
+    if not ld:
+        return tok
+    end = m.end('p')
+    return tok[:end] + ';' + ld + tok[end:]
 
 
 # The facets a record may state as the names of their derived entries, in
@@ -580,9 +661,12 @@ ORDERED = {
 }
 
 
-def reordered(rec, key, names, derived):
-    """The derived entries of a facet in the order of the names given: each
-    derived entry named once, no other name."""
+def reordered(rec, key, names, derived, item):
+    """The entries of a facet in the order of its named form: a name the
+    derived entry of that name; a unit (item(key, unit)) the entry it
+    states, in place of the derived entry of its name where there is one;
+    -name a derived entry left out. Each derived entry is named once, no
+    other name."""
     have = entries(derived) if derived != '()' else []
     by = {}
     for e in have:
@@ -590,10 +674,21 @@ def reordered(rec, key, names, derived):
         if n in by:
             raise rec.err(f'{key}: two derived entries of {n}; the facet is stated in full')
         by[n] = e
-    order = names.split()
-    if sorted(order) != sorted(by):
-        raise rec.err(f'{key}: {" ".join(order)} are not the derived entries\' names ({" ".join(by)})')
-    return facet([by[n] for n in order])
+    out, named = [], []
+    for tok in split_top(names, ' '):
+        if tok.startswith('-') and re.fullmatch(r'-\w+', tok):
+            named.append(tok[1:])
+        elif '@' in tok:
+            e = item(key, tok)
+            if ORDERED[key](e) in by:
+                named.append(ORDERED[key](e))
+            out.append(e)
+        else:
+            named.append(tok)
+            out.append(by.get(tok))
+    if sorted(named) != sorted(by):
+        raise rec.err(f'{key}: {" ".join(named)} are not the derived entries\' names ({" ".join(by)})')
+    return facet(out)
 
 
 def table_row(rec, f):
