@@ -1165,7 +1165,8 @@ class LapackePointed(unittest.TestCase):
         '?potrs {s d c z} void XERBLA: uplo{U,L} n nrhs a@ge(lda) b!@ge(ldb) info!\n'
         '?tgx {s d c z} void XERBLA: n a!@ge(lda) work!:E ncycle!:IA nb info!\n'
         '?tgy {s d c z} void XERBLA: n work!:E b!:E info!\n'
-        '?getrfnp {s d c z} void XERBLA: m n a!@ge(lda) info!\n')
+        '?getrfnp {s d c z} void XERBLA: m n a!@ge(lda) info!\n'
+        '?gsx {s d c z} void XERBLA: m n a!@ge(lda) s!:R work!@ws(lwork) iwork!:IA info!\n')
     # each record stated in full, then pointing to its LAPACK record
     PAIRS = [
         ('?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n',
@@ -1186,6 +1187,14 @@ class LapackePointed(unittest.TestCase):
          '?potrs {d} lapack: a@po(uplo,n) b!@ge(n,nrhs)\n  nans: b a\n  lds: ldb lda\n'),
         # what the LAPACK routine takes after its workspace the high level
         # takes, and the middle level after its work arrays
+        # an argument only the C interface's high level has follows the
+        # LAPACK record's; a queried array without a size argument, @q()
+        ('?gsx {d}: m n a!@ge(m,n;lda) s:WR superb:HWR\n  wargs: ((WE, work), (I, lwork), (IA, iwork))\n'
+         '  work: ((iwork, Q, 0, NOSIZE, 1), (work, Q, 0, lwork, 1))\n'
+         '  core: (LAPACK, gsx, INFO, m, n, a, lda, s, work, lwork, iwork)\n  query: lwork == -1\n'
+         '  post: ((superb, work, 1, imin(m, n) - 1))\n',
+         '?gsx {d} lapack: a!@ge(m,n) superb:HWR\n  ws: work@q(lwork) iwork@q()\n'
+         '  post: ((superb, work, 1, imin(m, n) - 1))\n'),
         # a library extension's precisions are its LAPACK record's letters
         ('?getrfnp {ext}: m n a!@ge(m,n;lda)\n', '?getrfnp {ext} lapack: a!@ge(m,n)\n'),
         ('?tgx {c}: n a!@ge(n,n;lda) ncycle:HIA nb:HI\n  wargs: ((WE, work), (PIA, ncycle), (PI, nb))\n'
@@ -1223,6 +1232,8 @@ class LapackePointed(unittest.TestCase):
             ('?x {s} lapack: n\n', 'no LAPACK record ?x of precision s'),
             ('?gesv {s} lapack(dgesv2): n\n', 'no LAPACK record dgesv2 of precision s'),
             ('?gesv {s} lapack: q@ge(n,n)\n', 'q is no argument of the LAPACK record ?gesv'),
+            # only a high-level argument may be one the LAPACK record lacks
+            ('?gesv {s} lapack: a!@ge(n,n) b!@ge(n,nrhs) extra:WR\n', 'extra is no argument of the LAPACK record ?gesv'),
             ('?gesv {s} lapack: a!@ge(n,n;ldq)\n', 'its LAPACK record gives it the leading dimension lda'),
             ('?gesv {s} noinfo lapack: a!@ge(n,n)\n', 'noinfo, but the LAPACK record ?gesv has info'),
             ('?gesv {s} lapack: a!@ge(n,n) a@ge(n,n)\n', 'a twice'),

@@ -281,7 +281,7 @@ def resolve(rec, lapack):
         m = WS_RE.match(tok)
         if m:
             ws.add(m.group('name'))
-            if m.group('phase') == 'q':
+            if m.group('phase') == 'q' and m.group('p').strip():
                 ws.add(m.group('p').strip())
     own = {}
     for tok in rec.tokens:
@@ -317,9 +317,16 @@ def resolve(rec, lapack):
             a.kind = 'H' + a.kind
             rec.late.append(('PI' if a.kind == 'HI' else 'PIA', a.name))
     names = [a.name for a in args]
-    for n in own:
+    # an argument only the C interface's high level has (a kind the middle
+    # level does not take, filled from the work arrays by post:) follows
+    # the LAPACK routine's arguments, in the record's order
+    added = []
+    for n, tok in own.items():
         if n not in names:
-            raise rec.err(f'{n} is no argument of the LAPACK record {rec.lapack}')
+            kind = UNIT_RE.match(tok).group('kind')
+            if kind not in HIGH_ONLY:
+                raise rec.err(f'{n} is no argument of the LAPACK record {rec.lapack}')
+            added.append(parse_unit(rec, tok))
     units = []
     for a in args:
         if a.name in own:
@@ -331,7 +338,7 @@ def resolve(rec, lapack):
             raise rec.err(f'{a.name}: the LAPACK record\'s kind has no C kind: the record states it')
         else:
             units.append(Unit(a.name, a.kind, '', None, [], a.extent, None))
-    rec.units = units
+    rec.units = units + added
     noinfo = not any(a.name == 'info' for a in lrec.args)
     if rec.noinfo and not noinfo:
         raise rec.err(f'noinfo, but the LAPACK record {rec.lapack} has info')
@@ -530,9 +537,12 @@ def derive(rec):
         name, kind, phase, p = m.group('name', 'kind', 'phase', 'p')
         kind = kind or rec.ws_kinds.get(name, 'WE')
         wargs.append([kind, name])
-        if phase == 'q':
+        if phase == 'q' and p.strip():
             wargs.append(['I', p.strip()])
             work.append([name, 'Q', '0', p.strip(), '1'])
+        elif phase == 'q':
+            # a queried array whose size no argument carries, @q()
+            work.append([name, 'Q', '0', 'NOSIZE', '1'])
         else:
             work.append([name, phase.upper(), p.strip(), 'NOSIZE', '1'])
     work.reverse()
@@ -550,8 +560,8 @@ def derive(rec):
             raise rec.err(f'the LAPACK routine takes {", ".join(missing)}, which the middle level does not')
         mid = rec.core_order
     f['core'] = '(' + ', '.join([core_kind, rec.name, 'NOINFO' if rec.noinfo else 'INFO'] + mid) + ')'
-    if any(w[1] == 'Q' for w in work):
-        q = [w[3] for w in work if w[1] == 'Q']
+    q = [w[3] for w in work if w[1] == 'Q' and not no_size(w[3])]
+    if q:
         f['query'] = ' || '.join(f'{s} == -1' for s in q)
     extents = {u.name: u.extent for u in rec.units if u.extent}
     for k, v in rec.explicit.items():
