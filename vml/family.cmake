@@ -4,9 +4,7 @@
 set(RVN_VML_PUBLISHED ${RVN_GEN_DIR})
 file(GLOB _rvn_vml_tables ${RVN_GEN_DIR}/vml/tables/*.def ${RVN_GEN_DIR}/rvn/vml/*.def)
 list(APPEND RVN_TABLES ${_rvn_vml_tables})
-# The generation reads its module, the threader shapes and the core's
-# threaders besides what every family's generation reads (the vocabulary,
-# with the name variants).
+# The generation reads its module besides what every family's generation
+# reads (the vocabulary, with the name variants and the threader shapes).
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_gen.py
-             ${PROJECT_SOURCE_DIR}/include/rvn/vml_shapes.h ${PROJECT_SOURCE_DIR}/include/rvn/core/vml.h)
+             ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_gen.py)

@@ -5,7 +5,8 @@
    that runs its kernels:
      RVN_VML_IN_<shape>, RVN_VML_OUT_<shape>   element types
      rvn_vml_serv_threader_<shape>             the core's threader
-   RVN_VML_SHAPES(X) applies X to every shape. */
+   RVN_VML_SHAPES(X) applies X to every shape.
+   (Written from tools/rowgen/vocabulary.rows by the build: edit the records there.) */
 #ifndef RVN_VML_SHAPES_H
 #define RVN_VML_SHAPES_H
 

@@ -2157,8 +2157,8 @@ class OneReader(unittest.TestCase):
 
 
 class Vocabulary(unittest.TestCase):
-    """rvn/kinds.h, rvn/names.h, rvn/vml_variants.h and rvn/lapacke_kinds.h
-    are written from the generator's vocabulary: the headers in the tree
+    """rvn/kinds.h, rvn/names.h, rvn/vml_variants.h, rvn/vml_shapes.h and
+    rvn/lapacke_kinds.h are written from the generator's vocabulary: the headers in the tree
     are what its records give, and the name sets the C side expands are
     those the generator derives."""
 
@@ -2183,6 +2183,36 @@ class Vocabulary(unittest.TestCase):
                 [v('d', 'D', 'imatcopy', 'IMATCOPY') for v in rowgen.read_name_set('TRANS_F')])
         self.assertEqual(re.findall(r'@\s*(\w+)\s*@', out), want)
         self.assertEqual(want[:2], ['rvn_getrf', 'rvn_getrf_'])
+
+
+class VmlShapes(unittest.TestCase):
+    """The vocabulary's threader shapes are what the generated sources call:
+    each must be a threader rvn/core/vml.h declares, reading the input's
+    and writing the output's element type the row states."""
+
+    # the parameter (from 0) holding the first output array, by form
+    OUTPUT_AT = {'1': 3, 'POWX': 3, '1_2': 3, '2': 4, 'LINFRAC': 4}
+
+    def test_every_shape_is_a_declared_threader_of_its_element_types(self):
+        cxx = shutil.which('c++') or shutil.which('g++')
+        if cxx is None:
+            self.skipTest('no C++ compiler')
+        sys.path.insert(0, os.path.dirname(GEN))
+        import vocabulary
+        shapes = vocabulary.vml_shapes()
+        self.assertEqual(shapes['c_1i_s_1o'], ('1', 'c', 's'))
+        lines = ['#include <tuple>', '#include <type_traits>', '#include "rvn/core/vml.h"',
+                 'template <class F> struct params;',
+                 'template <class... A> struct params<void (*)(A...)> { using type = std::tuple<A...>; };',
+                 'template <class F, int i> using param = std::tuple_element_t<i, typename params<F>::type>;']
+        for shape, (form, src, dst) in shapes.items():
+            f = f'decltype(&rvn_vml_serv_threader_{shape})'
+            lines += [f'static_assert(std::is_same_v<param<{f}, 2>, const RVN_ELEM({src}) *>, "{shape} input");',
+                      f'static_assert(std::is_same_v<param<{f}, {self.OUTPUT_AT[form]}>, RVN_ELEM({dst}) *>, '
+                      f'"{shape} output");']
+        p = subprocess.run([cxx, '-std=c++17', '-fsyntax-only', '-I', os.path.join(ROOT, 'include'), '-x', 'c++', '-'],
+                           input='\n'.join(lines) + '\n', capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
 
 
 class Precisions(unittest.TestCase):

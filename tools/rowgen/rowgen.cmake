@@ -9,13 +9,13 @@ endif()
 set(RVN_GEN_DIR ${PROJECT_BINARY_DIR}/gen)
 
 # The generator's vocabulary (kinds, precisions, result kinds, name sets,
-# the C LAPACK sets, kinds and conversions) is tools/rowgen/vocabulary.rows;
-# rvn/kinds.h, rvn/names.h, rvn/vml_variants.h and rvn/lapacke_kinds.h are
-# written from it, in the source tree, where the C side and the tests find
-# them.
+# the vector functions' threader shapes, the C LAPACK sets, kinds and
+# conversions) is tools/rowgen/vocabulary.rows; rvn/kinds.h, rvn/names.h,
+# rvn/vml_variants.h, rvn/vml_shapes.h and rvn/lapacke_kinds.h are written
+# from it, in the source tree, where the C side and the tests find them.
 set(RVN_VOCABULARY ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.rows ${PROJECT_SOURCE_DIR}/tools/rowgen/kinds.h.in
     ${PROJECT_SOURCE_DIR}/tools/rowgen/names.h.in ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_variants.h.in
-    ${PROJECT_SOURCE_DIR}/tools/rowgen/lapacke_kinds.h.in)
+    ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_shapes.h.in ${PROJECT_SOURCE_DIR}/tools/rowgen/lapacke_kinds.h.in)
 execute_process(
   COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.py --include ${PROJECT_SOURCE_DIR}/include
   RESULT_VARIABLE rc)

@@ -33,6 +33,7 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
+import vocabulary
 from recordfile import read_records
 
 PRECISIONS = 'sdcz'
@@ -172,18 +173,6 @@ PUBLISHED_SERVICE_HEAD = ('/* The service entries, by the columns of the layer\'
                           '   name, kernel entry, result, argument). */')
 
 
-# ------------------------------------------------------------ vocabulary
-
-def read_shapes(inc):
-    """The threader shapes: those of rvn/vml_shapes.h and the threaders that
-    rvn/core/vml.h declares by name."""
-    shapes = set(re.findall(r'#define RVN_VML_IN_(\w+) ', open(os.path.join(inc, 'vml_shapes.h')).read()))
-    core = open(os.path.join(inc, 'core', 'vml.h')).read()
-    shapes |= set(re.findall(r'rvn_vml_serv_threader_(\w+)\(', core)) - {'_'}
-    shapes |= set(re.findall(r'RVN_VML_THREADER_2I_1O\((\w+),', core))
-    return shapes
-
-
 # --------------------------------------------------------------- records
 
 class Function:
@@ -304,7 +293,7 @@ class Member:
                 shape = shape.format(p=p)
                 self.table = FORM_TABLE[self.form]
             self.shape = shape
-            if shape not in shapes:
+            if shapes.get(shape, (None,))[0] != self.form:
                 raise err(f'{where}: no threader for the shape {shape}')
         else:
             raise err(f'{where}: no form takes the arguments ' + ' '.join(a[0] for a in rec.args))
@@ -454,9 +443,12 @@ def ordered(members):
 def generate(root, out, rowgen):
     err = rowgen.RecordError
     rows_path = os.path.join(root, 'vml', 'routines.rows')
-    inc = os.path.join(root, 'include', 'rvn')
     variants = rowgen.read_variants('VML_VARIANTS')
-    shapes = read_shapes(inc)
+    # the threader shapes of the vocabulary's [vml_shapes], {shape: (form, input, output)}
+    try:
+        shapes = vocabulary.vml_shapes()
+    except vocabulary.VocabularyError as e:
+        raise err(str(e))
     funcs, services, loaders = parse(rows_path, err)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('vml', 'routines.rows')

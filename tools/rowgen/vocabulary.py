@@ -1,8 +1,9 @@
 """The generator's vocabulary (vocabulary.rows, beside this module): the
 kinds of arguments, the precisions, the result kinds, the rules, the
 name sets and the C LAPACK interface's sets, kinds and conversions, read
-for the generator, and include/rvn/kinds.h, names.h, vml_variants.h and
-lapacke_kinds.h written from them over their templates (<header>.in).
+for the generator, and include/rvn/kinds.h, names.h, vml_variants.h,
+vml_shapes.h and lapacke_kinds.h written from them over their templates
+(<header>.in).
 
 A template is the header's text with one line for each run of rows:
   @<table> <column>...@   the rows of a table of kinds or of the
@@ -14,6 +15,10 @@ A template is the header's text with one line for each run of rows:
                           their own;
   @variants SET column@   a set of [variants] as its macro, each line
                           continued at column;
+  @vml_shapes FORM@       the threader shapes of the form as their element
+                          types (RVN_VML_IN_, RVN_VML_OUT_), each after its
+                          comment, then RVN_VML_SHAPES, a line for each
+                          run of rows under one comment;
   @lapacke_sets@          the C LAPACK precision sets as their macros;
   @lapacke_kinds <column>...@  the C LAPACK argument kinds, each field at
                           its column.
@@ -27,7 +32,7 @@ from recordfile import read_records, split_head, write_if_changed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VOCABULARY = os.path.join(HERE, 'vocabulary.rows')
-HEADERS = ('kinds.h', 'names.h', 'vml_variants.h', 'lapacke_kinds.h')
+HEADERS = ('kinds.h', 'names.h', 'vml_variants.h', 'vml_shapes.h', 'lapacke_kinds.h')
 PRECISION_PARTS = ('E', 'R', 'lower', 'higher', 'SEL', 'GSEL')
 
 
@@ -164,6 +169,42 @@ def variants(name):
     raise VocabularyError(f'no variants {name} in {VOCABULARY}')
 
 
+def vml_shapes():
+    """The vector functions' threader shapes, {shape: (form, input,
+    output)}: the form of the functions it runs and the precision letters
+    of its input and output arrays."""
+    out = {}
+    for r in tables()['vml_shapes']:
+        parts = r.text.split()
+        if len(parts) != 3 or any(p not in precisions() for p in parts[1:]):
+            raise r.err('threader shape: SHAPE: form, then the precision letters of its input and output')
+        if r.name in out:
+            raise r.err(f'threader shape {r.name} twice')
+        out[r.name] = tuple(parts)
+    return out
+
+
+def _shape_rows(form):
+    """The shapes of a form as their element types, a run of rows under a
+    comment after a blank line, then RVN_VML_SHAPES over them, a line for
+    each run."""
+    shapes, out, runs = vml_shapes(), [], []
+    for r in tables()['vml_shapes']:
+        if shapes[r.name][0] != form:
+            continue
+        _, src, dst = shapes[r.name]
+        out += ([''] if r.comment and out else []) + r.comment
+        out += [f'#define RVN_VML_IN_{r.name} RVN_ELEM({src})', f'#define RVN_VML_OUT_{r.name} RVN_ELEM({dst})']
+        if r.comment or not runs:
+            runs.append([])
+        runs[-1].append(f'X({r.name})')
+    if not runs:
+        raise VocabularyError(f'vml_shapes.h.in: no threader shape of the form {form} in {VOCABULARY}')
+    lines = ['#define RVN_VML_SHAPES(X)'] + ['  ' + ' '.join(run) for run in runs]
+    lines[:2] = [lines[0] + lines[1][1:]]
+    return out + [''] + [x + ' \\' for x in lines[:-1]] + lines[-1:]
+
+
 def lapacke_sets():
     """The C LAPACK precision sets, {letters: SET} (the letters joined in
     their order, 'sd': 'SD')."""
@@ -281,6 +322,8 @@ def header(name):
             out += [f'#define RVN_LEAD_ARGS_{r.name}' +
                     (' ' + ' '.join(re.sub(r'.*?(\w+)$', r'\1', p.strip()) + ',' for p in r.text.split(','))
                      if r.text else '') for r in tables()['leads']]
+        elif what == 'vml_shapes':
+            out += _shape_rows(words[0])
         elif what == 'lapacke_sets':
             out += [f'#define RVN_LKP_{r.name}(M, ...) ' + ' '.join(f'M({p}, __VA_ARGS__)' for p in r.text.split())
                     for r in tables()[what]]
