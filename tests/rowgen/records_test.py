@@ -48,6 +48,19 @@ def public(out, family):
     return decls, names, [re.match(r'^[^(]*?(\w+)\(', d).group(1) for d in decls]
 
 
+def assert_compiles(test, src, lang='c'):
+    """The source (C or C++) compiles against the tree's include/; skips
+    the test without a compiler."""
+    names = ('c++', 'g++') if lang == 'c++' else ('cc', 'gcc')
+    compiler = shutil.which(names[0]) or shutil.which(names[1])
+    if compiler is None:
+        test.skipTest('no compiler')
+    std = '-std=c++17' if lang == 'c++' else '-std=c11'
+    p = subprocess.run([compiler, std, '-fsyntax-only', '-I', os.path.join(ROOT, 'include'), '-x', lang, '-'],
+                       input=src, capture_output=True, text=True)
+    test.assertEqual(p.returncode, 0, p.stderr)
+
+
 def assert_refused(test, cases, family='blas'):
     """Each (records, line, message): the generator exits 1 naming the line."""
     for body, line, message in cases:
@@ -1878,12 +1891,20 @@ class Streams(unittest.TestCase):
     RECORDS = (
         '[streams.def]\n'
         'vslLoadStreamF -> __vslLoadStreamF dyn: stream:HP fname:FNAME\n'
-        '  check: if 2 -3 fname == nullptr\n'
+        '  check: if fname VSL_ERROR_BADARGS fname == nullptr\n'
         '  kernel: stream, fname, fname_len\n'
         'vslCopyStreamState -> __vslCopyStreamState: dest:H src:H\n'
-        '  check: stream 1 dest\n'
-        '  check: stream 2 src\n'
-        'vslLeapfrogStream -> __vslLeapfrogStream: stream:H k:NL seed:SEED\n')
+        '  check: stream dest\n'
+        '  check: stream src\n'
+        'vslLeapfrogStream -> __vslLeapfrogStream: stream:H k:NL seed:SEED\n'
+        'vslDeleteStream -> __vslDeleteStream: stream:HP\n'
+        '  check: stream stream\n'
+        # positions that cannot be derived: a condition of two arguments,
+        # a handle of none; a status without a name stays a number
+        'vslSpelled -> __vslSpelled: a:N b:N\n'
+        '  check: if 2 -1234 a < b\n'
+        '  check: stream 1 nullptr\n'
+        '  check: if b VSL_RNG_ERROR_INVALID_BRNG_INDEX b > 7\n')
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS, 'vsl')
@@ -1896,7 +1917,11 @@ class Streams(unittest.TestCase):
             'RVN_VSL(vslCopyStreamState, vslcopystreamstate, VSLCOPYSTREAMSTATE, STREAM, __vslCopyStreamState, '
             'NONE, PLAIN, ((STREAM, dest, 1), (STREAM, src, 2)), (dest, src), (H, dest), (H, src))',
             'RVN_VSL(vslLeapfrogStream, vslleapfrogstream, VSLLEAPFROGSTREAM, STREAM, __vslLeapfrogStream, NONE, '
-            'PLAIN, ((NONE)), (stream, k, seed), (H, stream), (NL, k), (SEED, seed))'])
+            'PLAIN, ((NONE)), (stream, k, seed), (H, stream), (NL, k), (SEED, seed))',
+            'RVN_VSL(vslDeleteStream, vsldeletestream, VSLDELETESTREAM, STREAM, __vslDeleteStream, NONE, PLAIN, '
+            '((STREAM, stream ? *stream : nullptr, 1)), (stream), (HP, stream))',
+            'RVN_VSL(vslSpelled, vslspelled, VSLSPELLED, STREAM, __vslSpelled, NONE, PLAIN, '
+            '((IF, a < b, 2, -1234), (STREAM, nullptr, 1), (IF, b > 7, 2, -1000)), (a, b), (N, a), (N, b))'])
         self.assertEqual(read(self.out, 'exports.list', 'vsl').split()[:3],
                          ['vslLoadStreamF;', 'vslloadstreamf_;', 'VSLLOADSTREAMF_;'])
 
@@ -1919,8 +1944,25 @@ class StreamsRefused(unittest.TestCase):
     CASES = [
         ('[streams.def]\nvslFoo -> k: s:X\n', 2, 's: kind X'),
         ('[streams.def]\nvslFoo k: s:H\n', 2, 'record head: name -> kernel'),
-        ('[streams.def]\nvslFoo -> k: s:H\n  check: stream s\n', 3, 'check: stream POSITION'),
-        ('[streams.def]\nvslFoo -> k: s:H\n  check: if 1 3 s\n', 3, 'check: stream POSITION'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  check: stream\n', 3, 'check: stream ARG | stream POSITION'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  check: if s\n', 3, 'check: stream ARG | stream POSITION'),
+        # a check names an argument of the record, a stream check a stream
+        ('[streams.def]\nvslFoo -> k: s:H n:N\n  check: stream n\n', 3, 'check: stream n: no stream argument'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  check: stream t\n', 3, 'check: stream t: no stream argument'),
+        ('[streams.def]\nvslFoo -> k: s:H\n  check: if t VSL_ERROR_BADARGS t < 0\n', 3, 'check: no argument t'),
+        # a spelled position where the expression names one argument is its place
+        ('[streams.def]\nvslFoo -> k: s:H n:N\n  check: if 1 VSL_ERROR_BADARGS n < 0\n', 3,
+         'check: position 1, but n is argument 2'),
+        ('[streams.def]\nvslFoo -> k: s:H n:N\n  check: stream 2 s\n', 3, 'check: position 2, but s is argument 1'),
+        # (a member or a qualified name is no argument)
+        ('[streams.def]\nvslFoo -> k: s:H n:N\n  check: if 2 -1234 rvn::n::low32(s->n) < s.n\n', 3,
+         'check: position 2, but s is argument 1'),
+        ('[streams.def]\nvslFoo -> k: s:H n:N\n  check: if 3 -1234 s == n\n', 3, 'check: position 3 of 2 arguments'),
+        # a status the family names is written by its name, and only those
+        ('[streams.def]\nvslFoo -> k: s:H n:N\n  check: if n -3 n < 0\n', 3, 'status -3: write VSL_ERROR_BADARGS'),
+        ('[streams.def]\nvslFoo -> k: s:H n:N\n  check: if 2 -1000 n < 0\n', 3,
+         'status -1000: write VSL_RNG_ERROR_INVALID_BRNG_INDEX'),
+        ('[streams.def]\nvslFoo -> k: s:H n:N\n  check: if n BADARGS n < 0\n', 3, 'status BADARGS is not one of'),
         ('[streams.def]\nvslFoo -> k: s:H\n  kernel: s\n  kernel: s\n', 4, 'one kernel:'),
         ('[streams.def]\nvslFoo -> k: s:H\n  tests: s\n', 3, 'one kernel:'),
         ('[streams.def]\nvslFoo -> k: s:H\nvslFoo -> k: s:H\n', 3, 'vslFoo twice'),
@@ -1930,6 +1972,19 @@ class StreamsRefused(unittest.TestCase):
 
     def test_each_bad_record_is_refused_with_its_line(self):
         assert_refused(self, self.CASES, 'vsl')
+
+
+class Statuses(unittest.TestCase):
+    """The statuses the records name are written as their values: each
+    must be the value the family's public header gives the name."""
+
+    def test_each_status_is_the_public_headers(self):
+        sys.path.insert(0, os.path.dirname(GEN))
+        import vocabulary
+        statuses = vocabulary.statuses('vsl')
+        self.assertEqual(statuses['VSL_ERROR_BADARGS'], -3)
+        assert_compiles(self, '#include "rvn_vsl_defs.h"\n' + ''.join(
+            f'_Static_assert({name} == {value}, "{name}");\n' for name, value in statuses.items()))
 
 
 class Rng(unittest.TestCase):
@@ -2194,9 +2249,6 @@ class VmlShapes(unittest.TestCase):
     OUTPUT_AT = {'1': 3, 'POWX': 3, '1_2': 3, '2': 4, 'LINFRAC': 4}
 
     def test_every_shape_is_a_declared_threader_of_its_element_types(self):
-        cxx = shutil.which('c++') or shutil.which('g++')
-        if cxx is None:
-            self.skipTest('no C++ compiler')
         sys.path.insert(0, os.path.dirname(GEN))
         import vocabulary
         shapes = vocabulary.vml_shapes()
@@ -2210,9 +2262,7 @@ class VmlShapes(unittest.TestCase):
             lines += [f'static_assert(std::is_same_v<param<{f}, 2>, const RVN_ELEM({src}) *>, "{shape} input");',
                       f'static_assert(std::is_same_v<param<{f}, {self.OUTPUT_AT[form]}>, RVN_ELEM({dst}) *>, '
                       f'"{shape} output");']
-        p = subprocess.run([cxx, '-std=c++17', '-fsyntax-only', '-I', os.path.join(ROOT, 'include'), '-x', 'c++', '-'],
-                           input='\n'.join(lines) + '\n', capture_output=True, text=True)
-        self.assertEqual(p.returncode, 0, p.stderr)
+        assert_compiles(self, '\n'.join(lines) + '\n', 'c++')
 
 
 class Precisions(unittest.TestCase):

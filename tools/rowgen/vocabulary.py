@@ -1,7 +1,8 @@
 """The generator's vocabulary (vocabulary.rows, beside this module): the
 kinds of arguments, the precisions, the result kinds, the rules, the
-name sets and the C LAPACK interface's sets, kinds and conversions, read
-for the generator, and include/rvn/kinds.h, names.h, vml_variants.h,
+statuses, the name sets, the vector functions' threader shapes and the C
+LAPACK interface's sets, kinds and conversions, read for the generator,
+and include/rvn/kinds.h, names.h, vml_variants.h,
 vml_shapes.h and lapacke_kinds.h written from them over their templates
 (<header>.in).
 
@@ -128,6 +129,21 @@ def rules(family):
             raise r.err('rule: family VALUE: timing hook')
         if words[0] == family:
             out[words[1]] = tuple(parts)
+    return out
+
+
+def statuses(family):
+    """The statuses a family's records name, {NAME: value}: each the name
+    and value of the family's public header."""
+    out = {}
+    for r in tables()['statuses']:
+        words = r.name.split()
+        if len(words) != 2 or not re.fullmatch(r'-?\d+', r.text):
+            raise r.err('status: family NAME: value')
+        if words[0] == family:
+            if words[1] in out or int(r.text) in out.values():
+                raise r.err(f'status {words[1]}: a name or value twice')
+            out[words[1]] = int(r.text)
     return out
 
 

@@ -38,6 +38,7 @@ It writes, under the output directory:
 import os
 import re
 
+import vocabulary
 from recordfile import read_records, template_precisions, write_if_changed
 
 PRECISIONS = 'sdcz'
@@ -152,15 +153,62 @@ def stream_head(rec, line, rowgen):
     rec.checks, rec.kargs = [], None
 
 
+# The handle a stream check of an argument reads, by the argument's kind.
+STREAM_HANDLE = {'H': '{}', 'HP': '{0} ? *{0} : nullptr'}
+STREAM_CHECKS = 'check: stream ARG | stream POSITION HANDLE | if ARG STATUS CONDITION | if POSITION STATUS CONDITION'
+
+
+def check_position(rec, at, expr):
+    """The argument place of a check (from 1): at is the argument's name,
+    or a position spelled where it cannot be derived, which must agree
+    with the place of the one argument expr names, if it names one."""
+    names = [a.name for a in rec.args]
+    if not at.isdigit():
+        if at not in names:
+            raise rec.err(f'check: no argument {at}')
+        return names.index(at) + 1
+    named = [n for n in dict.fromkeys(re.findall(r'(?<![\w:.>])[A-Za-z_]\w*', expr)) if n in names]
+    if len(named) == 1 and names.index(named[0]) + 1 != int(at):
+        raise rec.err(f'check: position {at}, but {named[0]} is argument {names.index(named[0]) + 1}: '
+                      f'name the argument')
+    if not 1 <= int(at) <= len(names):
+        raise rec.err(f'check: position {at} of {len(names)} arguments')
+    return int(at)
+
+
+def check_status(rec, status):
+    """A check's status: a name of the family's statuses ([statuses] of the
+    vocabulary), or a number none of them names."""
+    try:
+        statuses = vocabulary.statuses('vsl')
+    except vocabulary.VocabularyError as e:
+        raise rec.err(str(e))
+    if re.fullmatch(r'-?\d+', status):
+        named = [n for n, v in statuses.items() if v == int(status)]
+        if named:
+            raise rec.err(f'check: status {status}: write {named[0]}')
+        return status
+    if status not in statuses:
+        raise rec.err(f'check: status {status} is not one of ' + ', '.join(statuses))
+    return str(statuses[status])
+
+
 def stream_clause(rec, text):
     key, _, val = text.partition(':')
     val = val.strip()
     if key == 'check':
-        m = re.fullmatch(r'stream (\d+) (.+)', val) or re.fullmatch(r'if (\d+) (-\d+) (.+)', val)
+        m = (re.fullmatch(r'(stream) (\w+)()()', val) or re.fullmatch(r'(stream) (\d+)() (.+)', val) or
+             re.fullmatch(r'(if) (\w+) (-?\w+) (.+)', val))
         if not m:
-            raise rec.err('check: stream POSITION HANDLE | if POSITION STATUS CONDITION')
-        rec.checks.append(('STREAM', m.group(2), m.group(1)) if val.startswith('stream') else
-                          ('IF', m.group(3), m.group(1), m.group(2)))
+            raise rec.err(STREAM_CHECKS)
+        op, at, status, expr = m.groups()
+        if op == 'stream' and not expr:
+            kind = next((a.kind for a in rec.args if a.name == at), None)
+            if kind not in STREAM_HANDLE:
+                raise rec.err(f'check: stream {at}: no stream argument (' + ', '.join(STREAM_HANDLE) + ')')
+            expr = STREAM_HANDLE[kind].format(at)
+        pos = str(check_position(rec, at, expr))
+        rec.checks.append(('STREAM', expr, pos) if op == 'stream' else ('IF', expr, pos, check_status(rec, status)))
     elif key == 'kernel' and val and rec.kargs is None:
         rec.kargs = val
     else:
