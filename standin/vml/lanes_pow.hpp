@@ -156,9 +156,11 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
 }  // namespace pow_forms
 
 // The lower accuracies' entry of sleef.def ("lanes_turns"), of the type
-// of SLEEF's entries, which the high accuracy takes.
-inline const vd pow_d_la(vd x, vd y) { return pow_forms::power(x, y); }
-inline const vf pow_f_la(vf x, vf y) { return pow_forms::power(x, y); }
+// of SLEEF's entries, which the high accuracy takes; always inlined into
+// the turns (a call each block cost the double form a fifth of its time,
+// its constants set up again on every call).
+[[gnu::always_inline]] inline const vd pow_d_la(vd x, vd y) { return pow_forms::power(x, y); }
+[[gnu::always_inline]] inline const vf pow_f_la(vf x, vf y) { return pow_forms::power(x, y); }
 #endif
 
 }  // namespace rvn::standin::vml::simd
