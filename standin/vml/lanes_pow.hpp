@@ -49,7 +49,8 @@ using hyp_forms::LanesOf;
 template <class E> struct Consts;
 template <> struct Consts<double> {
   // (3 atanh(s) / s - 3 - z) / z^2 on z in [0, 0.0102062]: within 2^-52.7.
-  static constexpr double kLogR[] = {0x1.3333333333332p-1, 0x1.b6db6db6de88cp-2, 0x1.5555554779bffp-2, 0x1.1745e80db423dp-2, 0x1.d87c4350d30a2p-3, 0x1.a4dba81401c32p-3};
+  static constexpr double kLogR[] = {0x1.3333333333332p-1, 0x1.b6db6db6de88cp-2, 0x1.5555554779bffp-2,
+                                     0x1.1745e80db423dp-2, 0x1.d87c4350d30a2p-3, 0x1.a4dba81401c32p-3};
   // cp = 2 / (3 ln 2) in two parts; log2(3/2) in two parts, the first with
   // no bits below 2^-40 (its sum with any exponent is exact).
   static constexpr double kCpHi = 0x1.ec709dc3a03fdp-1, kCpLo = 0x1.d27f05548af0cp-55;

@@ -1587,10 +1587,15 @@ template <class T> void check_power_edges() {
         const std::string at = prefix + f + " mode " + std::to_string(mode) + " (" + std::to_string(x) + ", " +
                                std::to_string(e) + ")";
         EXPECT_EQ(vmlGetErrStatus(), status) << at;
-        if (!std::isnormal(want)) EXPECT_TRUE(same(y[kAt], want)) << at << ": got " << y[kAt] << ", expected " << want;
-        else EXPECT_TRUE(mismatch(y[kAt], std::pow(L(x), L(e)), low_accuracy({})).empty()) << at << ": got " << y[kAt];
-        for (size_t i = 0; i < kN; ++i)
-          if (i != kAt) EXPECT_TRUE(mismatch(y[i], std::pow(L(a[i]), L(b[i])), low_accuracy({})).empty()) << at << " at " << i;
+        if (!std::isnormal(want)) {
+          EXPECT_TRUE(same(y[kAt], want)) << at << ": got " << y[kAt] << ", expected " << want;
+        } else {
+          EXPECT_TRUE(mismatch(y[kAt], std::pow(L(x), L(e)), low_accuracy({})).empty()) << at << ": got " << y[kAt];
+        }
+        for (size_t i = 0; i < kN; ++i) {
+          if (i == kAt) continue;
+          EXPECT_TRUE(mismatch(y[i], std::pow(L(a[i]), L(b[i])), low_accuracy({})).empty()) << at << " at " << i;
+        }
       }
     }
   }
