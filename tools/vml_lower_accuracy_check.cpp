@@ -6,6 +6,7 @@
 //       build/librvn_quarn_ilp64.so.1 build/standin/core/librvn_core.so.1 \
 //       -Wl,-rpath,$PWD/build:$PWD/build/standin/core -o /tmp/la_check
 //   RVN_VML_CPU_TIER_FORCE=7 /tmp/la_check Sinh
+// (a second argument "ep" runs the powers in that mode).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -60,8 +61,76 @@ template <class T, class F> void worst(const char* name, F f, L (*ref)(L), const
               static_cast<double>(at));
 }
 
+// The powers: bases spread by magnitude over the whole range, near 1 and
+// below zero (with integer exponents there), exponents that put y log2 x
+// anywhere up to past the ends of the range; Powx with a few exponents.
+struct Power {
+  const char* name;
+  void (*vd)(rvn_int, const double*, const double*, double*);
+  void (*vs)(rvn_int, const float*, const float*, float*);
+};
+const Power kPowers[] = {{"Pow", vdPow, vsPow}, {"Powr", vdPowr, vsPowr}};
+
+template <class T> void power_pairs(std::vector<T>& x, std::vector<T>& y, bool negative) {
+  uint64_t s = 0x2545f4914f6cdd1dull;
+  auto unit = [&] {
+    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+    return static_cast<double>(s >> 11) * 0x1p-53;
+  };
+  constexpr int kTop = std::numeric_limits<T>::max_exponent;
+  for (int i = 0; i < (1 << 23); ++i) {
+    double a = std::ldexp(1 + unit(), static_cast<int>(unit() * 2 * kTop) - kTop);
+    if (i % 4 == 1) a = 1 + std::ldexp(unit() - 0.5, -static_cast<int>(unit() * 30));
+    if (i % 4 == 2) a = 0.5 + 1.5 * unit();
+    const double z = (unit() - 0.5) * 2.2 * kTop;
+    double b = z / std::log2(a);
+    if (negative && i % 8 == 7) a = -a, b = std::nearbyint(b);
+    if (!std::isfinite(b) || static_cast<T>(a) == 0) continue;
+    x.push_back(static_cast<T>(a)), y.push_back(static_cast<T>(b));
+  }
+}
+
+template <class T, class F> void worst_of_pairs(const char* name, F f, const std::vector<T>& x, const std::vector<T>& y) {
+  std::vector<T> r(x.size());
+  f(static_cast<rvn_int>(x.size()), x.data(), y.data(), r.data());
+  double most = 0;
+  T at = 0, with = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const L want = std::pow(static_cast<L>(x[i]), static_cast<L>(y[i]));
+    if (!std::isfinite(static_cast<T>(want)) || std::isnan(want)) continue;
+    const double e = ulps_from_exact(r[i], want);
+    if (e > most) most = e, at = x[i], with = y[i];
+  }
+  std::printf("%s %s: %zu pairs, worst %.3f ulps at (%a, %a)\n", name, sizeof(T) == 4 ? "single" : "double",
+              x.size(), most, static_cast<double>(at), static_cast<double>(with));
+}
+
+template <class T> void powers(const Power& p) {
+  std::vector<T> x, y;
+  power_pairs(x, y, std::strcmp(p.name, "Pow") == 0);
+  if constexpr (sizeof(T) == 4) worst_of_pairs(p.name, p.vs, x, y);
+  else worst_of_pairs(p.name, p.vd, x, y);
+}
+
 int main(int argc, char** argv) {
-  vmlSetMode(RVN_VML_LA);
+  vmlSetMode(argc > 2 && std::strcmp(argv[2], "ep") == 0 ? RVN_VML_EP : RVN_VML_LA);
+  for (const Power& p : kPowers) {
+    if (argc > 1 && std::strcmp(argv[1], p.name) != 0) continue;
+    powers<float>(p);
+    powers<double>(p);
+  }
+  if (argc > 1 && std::strcmp(argv[1], "Powx") == 0) {
+    for (const double b : {1.7, -3.25, 0.5, 1000.0 / 3, -2000.5, 7.0}) {
+      std::vector<double> x, y;
+      power_pairs(x, y, false);
+      std::vector<float> xf(x.begin(), x.end());
+      const float bf = static_cast<float>(b);
+      worst_of_pairs("Powx", [&](rvn_int n, const float* a, const float*, float* r) { vsPowx(n, a, bf, r); }, xf,
+                     std::vector<float>(xf.size(), bf));
+      worst_of_pairs("Powx", [&](rvn_int n, const double* a, const double*, double* r) { vdPowx(n, a, b, r); }, x,
+                     std::vector<double>(x.size(), b));
+    }
+  }
   for (const Function& fn : kFunctions) {
     if (argc > 1 && std::strcmp(argv[1], fn.name) != 0) continue;
     // Every 7th float of the range (both signs where the range has them).

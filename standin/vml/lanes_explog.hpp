@@ -230,18 +230,27 @@ template <class V> struct Reduced {
   V f, e;
   typename LanesOf<V>::I k;
 };
-template <class V> [[gnu::always_inline]] inline Reduced<V> reduce(V x) {
+// x = 2^e m for normal x > 0, m in [c, 2c) for the c whose bits are
+// Bits, e also as a floating-point number.
+template <class V> struct Split {
+  V m, e;
+  typename LanesOf<V>::I k;
+};
+template <auto Bits, class V> [[gnu::always_inline]] inline Split<V> split_at(V x) {
   using T = LanesOf<V>;
-  using C = C_of<V>;
   using U = typename T::U;
   using I = typename T::I;
   const U bits = (U)x;
-  const I k = (I)(bits - C::kSqrtHalfBits) >> T::kMantissa;
+  const I k = (I)(bits - Bits) >> T::kMantissa;
   const V m = (V)(bits - ((U)k << T::kMantissa));
   V e;
   if constexpr (sizeof(E_of<V>) == sizeof(float)) e = __builtin_convertvector(k, V);
   else e = to_float<V>(k);
-  return {m - E_of<V>(1), e, k};
+  return {m, e, k};
+}
+template <class V> [[gnu::always_inline]] inline Reduced<V> reduce(V x) {
+  const Split<V> s = split_at<C_of<V>::kSqrtHalfBits>(x);
+  return {s.m - E_of<V>(1), s.e, s.k};
 }
 
 // ln(1 + f) for f of the reduction (and slightly beyond, by a rounding).

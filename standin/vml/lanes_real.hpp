@@ -920,6 +920,9 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 // accuracies' bound (lanes_explog.hpp).
 #include "lanes_explog.hpp"
 
+// The power within the lower accuracies' bound (lanes_pow.hpp).
+#include "lanes_pow.hpp"
+
 // The gamma functions (lanes_gamma.hpp).
 #include "lanes_gamma.hpp"
 

@@ -1069,14 +1069,17 @@ TEST_F(Vml2, RealPowerWithAScalarExponent) {
     float yf[6], yf2[6];
     double yd[6], yd2[6];
     const float bf = static_cast<float>(b);
-    vsPowx(6, af, bf, yf);
+    // The entries with a mode agree in that mode (the lower accuracies'
+    // form differs from the full accuracy's in the last bits).
+    vmsPowx(6, af, bf, yf, RVN_VML_EP);
     const rvn_int n = 6;
     const int32_t mode = RVN_VML_EP;
     VMSPOWX_(&n, af, &bf, yf2, &mode);
     vdPowx(6, ad, b, yd);
     vdpowx_(&n, ad, &b, yd2);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_TRUE(mismatch(yf[i], std::pow(L(af[i]), L(bf))).empty()) << af[i] << "^" << b << " = " << yf[i];
+      EXPECT_TRUE(mismatch(yf[i], std::pow(L(af[i]), L(bf)), low_accuracy({})).empty())
+          << af[i] << "^" << b << " = " << yf[i];
       EXPECT_TRUE(mismatch(yd[i], std::pow(L(ad[i]), L(b))).empty()) << ad[i] << "^" << b << " = " << yd[i];
       EXPECT_TRUE(same(yf[i], yf2[i]));
       EXPECT_TRUE(same(yd[i], yd2[i]));
@@ -1467,6 +1470,141 @@ TEST_F(Vml2, HypotAtHighAccuracyWithinHalfAnUlp) {
     EXPECT_LE(err, 0.501L) << "vdHypot(" << a[i] << ", " << b[i] << ") = " << y[i];
     bad += err > 0.501L;
   }
+}
+
+// The powers over many pairs, in every mode (the lower accuracies' own
+// form at tier 7): bases spread by magnitude over the whole range, near 1
+// (where y log2 x is small but y large) and below zero with integer
+// exponents, y log2 x anywhere within the range; Powx with exponents of
+// every kind. Each result within the mode's bound of the long double
+// reference.
+template <class T> void power_pairs(std::vector<T>& a, std::vector<T>& b) {
+  uint64_t state = 0x2545f4914f6cdd1dull;
+  auto unit = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  constexpr int kTop = std::numeric_limits<T>::max_exponent;
+  for (int i = 0; i < 40000; ++i) {
+    double x = std::ldexp(1 + unit(), static_cast<int>(unit() * 2 * kTop) - kTop);
+    if (i % 4 == 1) x = 1 + std::ldexp(unit() - 0.5, -static_cast<int>(unit() * 30));
+    if (i % 4 == 2) x = 0.5 + 1.5 * unit();
+    double y = (unit() - 0.5) * 2 * (kTop - 2) / std::log2(x);
+    if (i % 8 == 7) x = -x, y = std::nearbyint(y);
+    if (!std::isfinite(y) || static_cast<T>(x) == 0 || static_cast<T>(y) == 0) continue;
+    a.push_back(static_cast<T>(x)), b.push_back(static_cast<T>(y));
+  }
+}
+
+template <class T> void check_power_pairs() {
+  std::vector<T> a, b;
+  power_pairs(a, b);
+  const rvn_int n = static_cast<rvn_int>(a.size());
+  const std::string prefix = std::string("v") + letter<T>();
+  const TwoRef<T>& ref = two_references<T>().at("Pow");
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    const Tolerance tol = mode == RVN_VML_HA ? ref.tol : low_accuracy(ref.tol);
+    vmlSetMode(mode);
+    for (const char* f : {"Pow", "Powr"}) {
+      std::vector<T> y(a.size(), T(12345));
+      two<T>(prefix + f)(n, a.data(), b.data(), y.data());
+      int bad = 0;
+      for (size_t i = 0; i < a.size() && bad < 5; ++i) {
+        // Powr takes no base below zero.
+        const L want = std::string(f) == "Powr" && a[i] < 0 ? kNaNL : ref.f(a[i], b[i]);
+        const std::string d = mismatch(y[i], want, tol);
+        EXPECT_TRUE(d.empty()) << prefix << f << " mode " << mode << " (" << a[i] << ", " << b[i] << "): got " << y[i]
+                               << ", " << d;
+        bad += !d.empty();
+      }
+    }
+    for (const T e : {T(1.7), T(-3.25), T(0.5), T(7), T(-2), T(1000.0 / 3), T(-100.5)}) {
+      std::vector<T> y(a.size(), T(12345));
+      if constexpr (std::is_same_v<T, float>) vsPowx(n, a.data(), e, y.data());
+      else vdPowx(n, a.data(), e, y.data());
+      int bad = 0;
+      for (size_t i = 0; i < a.size() && bad < 5; ++i) {
+        const std::string d = mismatch(y[i], std::pow(L(a[i]), L(e)), tol);
+        EXPECT_TRUE(d.empty()) << prefix << "Powx mode " << mode << " (" << a[i] << ", " << e << "): got " << y[i]
+                               << ", " << d;
+        bad += !d.empty();
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+TEST_F(Vml2, OwnTwoOperandFormsOfThePowerWithinTheirBoundOverManyPairs) {
+  check_power_pairs<float>();
+  check_power_pairs<double>();
+}
+
+// The powers whose results leave the normal range or come near its ends,
+// or whose base is below zero, among ordinary pairs inside the whole
+// turns of a vector: the element kernel's result (bit for bit where it is
+// not a normal number) and its status, in every mode. Each case as a base
+// and y log2 |x| (the exponent from it), or a base and an integer
+// exponent.
+template <class T> void check_power_edges() {
+  constexpr int kTop = std::numeric_limits<T>::max_exponent, kLeast = std::numeric_limits<T>::min_exponent - 1,
+                kDigits = std::numeric_limits<T>::digits;
+  struct Case {
+    double base, z;
+    bool integer;  // z is the exponent itself
+  };
+  const Case cases[] = {
+      {2, kTop - 0.01, false},       {2, kTop + 0.01, false},     {2, kTop - 0.5, false},      {0.5, kTop + 0.3, false},
+      {1 + 0x1p-20, kTop - 0.02, false}, {1 - 0x1p-20, kTop + 0.02, false}, {3, kLeast + 0.01, false},
+      {3, kLeast - 0.01, false},     {3, kLeast + 1.5, false},    {0.7, kLeast - kDigits + 0.5, false},
+      {0.7, kLeast - kDigits - 2.0, false}, {1 - 0x1p-20, kLeast - 3.0, false},
+      {-2, kTop - 1.0, true},        {-2, kTop + 1.0, true},      {-2, kTop - 2.0, true},      {-0.5, kTop + 1.0, true},
+      {-3, 3, true},                 {-3, 4, true},               {-8, 1.0 / 3, true},         {-1.5, -2.5, true},
+      {-2, kLeast - 3.0, true},
+  };
+  constexpr size_t kN = 150, kAt = 77;
+  const std::string prefix = std::string("v") + letter<T>();
+  for (const Case& c : cases) {
+    const T x = static_cast<T>(c.base), e = static_cast<T>(c.integer ? c.z : c.z / std::log2(std::fabs(c.base)));
+    for (const char* f : {"Pow", "Powr"}) {
+      const bool powr = std::string(f) == "Powr";
+      // What the element kernel gives, and its status.
+      std::feclearexcept(FE_ALL_EXCEPT);
+      const double wide = powr && x < 0 ? std::numeric_limits<double>::quiet_NaN() : std::pow(double(x), double(e));
+      const T want = static_cast<T>(wide);
+      const int32_t status = powr && x < 0                 ? RVN_VML_STATUS_DOMAIN
+                             : std::fetestexcept(FE_INVALID)   ? RVN_VML_STATUS_DOMAIN
+                             : std::fetestexcept(FE_OVERFLOW)  ? RVN_VML_STATUS_OVERFLOW
+                             : std::fetestexcept(FE_UNDERFLOW) ? RVN_VML_STATUS_UNDERFLOW
+                                                               : 0;
+      std::vector<T> a(kN), b(kN);
+      for (size_t i = 0; i < kN; ++i) a[i] = T(0.5) + T(0.01) * T(i), b[i] = T(2.5) - T(0.03) * T(i);
+      a[kAt] = x, b[kAt] = e;
+      for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+        std::vector<T> y(kN, T(12345));
+        vmlSetMode(mode);
+        vmlSetErrStatus(0);
+        two<T>(prefix + f)(static_cast<rvn_int>(kN), a.data(), b.data(), y.data());
+        const std::string at = prefix + f + " mode " + std::to_string(mode) + " (" + std::to_string(x) + ", " +
+                               std::to_string(e) + ")";
+        EXPECT_EQ(vmlGetErrStatus(), status) << at;
+        if (!std::isnormal(want)) {
+          EXPECT_TRUE(same(y[kAt], want)) << at << ": got " << y[kAt] << ", expected " << want;
+        } else {
+          EXPECT_TRUE(mismatch(y[kAt], std::pow(L(x), L(e)), low_accuracy({})).empty()) << at << ": got " << y[kAt];
+        }
+        for (size_t i = 0; i < kN; ++i) {
+          if (i == kAt) continue;
+          EXPECT_TRUE(mismatch(y[i], std::pow(L(a[i]), L(b[i])), low_accuracy({})).empty()) << at << " at " << i;
+        }
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+TEST_F(Vml2, OwnTwoOperandFormsOfThePowerGiveTheElementKernelsSpecialResultsAndStatus) {
+  check_power_edges<float>();
+  check_power_edges<double>();
 }
 
 // The error functions and the normal distribution over the intervals their
