@@ -319,4 +319,5 @@ template <> inline constexpr bool batched<&cosd_d_la> = true;
 template <> inline constexpr bool batched<&cosd_f_la> = true;
 template <> inline constexpr bool batched<&tand_d_la> = true;
 template <> inline constexpr bool batched<&tand_f_la> = true;
+template <> inline constexpr bool batched<&tand_d> = true;
 #endif
