@@ -17,7 +17,10 @@
 // range (a NaN and an infinity too) takes SLEEF's 3.5-ulp function whole;
 // its special results go to the element kernel as SLEEF's do. Below tier
 // 7, without the fused steps, the lower accuracy stays with SLEEF's
-// functions.
+// functions. The sine and cosine of degrees (lanes_trig.hpp) take the same
+// forms on the exact reduction by 180 degrees: within 2.0 ulps in double
+// and 2.7 in float at most measured (every 31st float of [-2^20, 2^20],
+// 2^26 doubles of that range).
 
 #if RVN_VML_TIER >= 7
 // (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits,
