@@ -136,6 +136,8 @@ inline vf hypot_f_la(vf a, vf b) {
 // stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
+// (Left defined for the degree functions of lanes_trig.hpp, included
+// next, which undefines it.)
 #define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
 RVN_LANES_BATCHED(sin_d_la) RVN_LANES_BATCHED(sin_f_la)
 RVN_LANES_BATCHED(cos_d_la) RVN_LANES_BATCHED(cos_f_la)
@@ -151,5 +153,4 @@ RVN_LANES_BATCHED(cbrt_d_la)
 RVN_LANES_BATCHED(atan_d_la) RVN_LANES_BATCHED(acos_d_la) RVN_LANES_BATCHED(asin_d_la)
 RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
 #endif
-#undef RVN_LANES_BATCHED
 #endif

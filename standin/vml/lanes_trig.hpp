@@ -312,12 +312,9 @@ RVN_LANES_TRIG_FLOAT(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, fal
 #undef RVN_LANES_TRIG_FLOAT
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // Stored as computed and classified from memory a turn later, as the
-// radian functions' short forms are.
-template <> inline constexpr bool batched<&sind_d_la> = true;
-template <> inline constexpr bool batched<&sind_f_la> = true;
-template <> inline constexpr bool batched<&cosd_d_la> = true;
-template <> inline constexpr bool batched<&cosd_f_la> = true;
-template <> inline constexpr bool batched<&tand_d_la> = true;
-template <> inline constexpr bool batched<&tand_f_la> = true;
-template <> inline constexpr bool batched<&tand_d> = true;
+// radian functions' short forms are (RVN_LANES_BATCHED of lanes_circ.hpp).
+RVN_LANES_BATCHED(sind_d_la) RVN_LANES_BATCHED(sind_f_la)
+RVN_LANES_BATCHED(cosd_d_la) RVN_LANES_BATCHED(cosd_f_la)
+RVN_LANES_BATCHED(tand_d_la) RVN_LANES_BATCHED(tand_f_la) RVN_LANES_BATCHED(tand_d)
 #endif
+#undef RVN_LANES_BATCHED
