@@ -5,11 +5,12 @@
 //   g++ -O2 -std=c++17 -Iinclude -Ibuild/gen tools/vml_lower_accuracy_check.cpp \
 //       build/librvn_quarn_ilp64.so.1 build/standin/core/librvn_core.so.1 \
 //       -Wl,-rpath,$PWD/build:$PWD/build/standin/core -o /tmp/la_check
-//   RVN_VML_CPU_TIER_FORCE=7 /tmp/la_check Sinh
-// (a second argument "ep" runs the powers in that mode).
+//   RVN_VML_CPU_TIER_FORCE=7 /tmp/la_check Sinh [float step]
+// (for the powers, a second argument "ep" runs them in that mode).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -32,7 +33,23 @@ struct Function {
   double lo, hi;
 };
 
+// The sine of x degrees: x = 180 q + r exactly (|r| <= 90), then the
+// long double sine of r in radians, its sign from q's parity; the cosine
+// the sine 90 degrees on (exact in long double where the result is small).
+L sind_exact(L x) {
+  const L r = std::remainder(x, 180.0L), q = (x - r) / 180;
+  const L s = std::sin(r * (3.14159265358979323846264338327950288L / 180));
+  return std::fmod(q, 2.0L) != 0 ? -s : s;
+}
+L cosd_exact(L x) { return sind_exact(x + 90); }
+
 const Function kFunctions[] = {
+    {"Sin", vdSin, vsSin, [](L v) { return std::sin(v); }, -0x1p23, 0x1p23},
+    {"Cos", vdCos, vsCos, [](L v) { return std::cos(v); }, -0x1p23, 0x1p23},
+    {"Tan", vdTan, vsTan, [](L v) { return std::tan(v); }, -0x1p23, 0x1p23},
+    {"Sind", vdSind, vsSind, sind_exact, -0x1p20, 0x1p20},
+    {"Cosd", vdCosd, vsCosd, cosd_exact, -0x1p20, 0x1p20},
+    {"Tand", vdTand, vsTand, [](L v) { return sind_exact(v) / cosd_exact(v); }, -0x1p20, 0x1p20},
     {"Sinh", vdSinh, vsSinh, [](L v) { return std::sinh(v); }, -711, 711},
     {"Cosh", vdCosh, vsCosh, [](L v) { return std::cosh(v); }, -711, 711},
     {"Ln", vdLn, vsLn, [](L v) { return std::log(v); }, 0, 1e300},
@@ -113,7 +130,8 @@ template <class T> void powers(const Power& p) {
 }
 
 int main(int argc, char** argv) {
-  vmlSetMode(argc > 2 && std::strcmp(argv[2], "ep") == 0 ? RVN_VML_EP : RVN_VML_LA);
+  const bool ep = argc > 2 && std::strcmp(argv[2], "ep") == 0;
+  vmlSetMode(ep ? RVN_VML_EP : RVN_VML_LA);
   for (const Power& p : kPowers) {
     if (argc > 1 && std::strcmp(argv[1], p.name) != 0) continue;
     powers<float>(p);
@@ -133,9 +151,11 @@ int main(int argc, char** argv) {
   }
   for (const Function& fn : kFunctions) {
     if (argc > 1 && std::strcmp(argv[1], fn.name) != 0) continue;
-    // Every 7th float of the range (both signs where the range has them).
+    // Every 7th float of the range (or every step-th, the second argument),
+    // both signs where the range has them.
+    const uint32_t step = argc > 2 && !ep ? static_cast<uint32_t>(std::atoi(argv[2])) : 7;
     std::vector<float> xf;
-    for (uint32_t b = 0; b < 0x7f800000u; b += 7) {
+    for (uint32_t b = 0; b < 0x7f800000u; b += step) {
       float v;
       std::memcpy(&v, &b, sizeof v);
       if (v >= fn.lo && v <= fn.hi) xf.push_back(v);

@@ -37,6 +37,18 @@ struct SinCosBlock {
                                 : RVN_SL_ENTRY(sincos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x);
       s = r.x, c = r.y;
     }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+    // First the least of the three blocks' classes in integer lanes, as the
+    // turns take them from memory (fewer operations than the three
+    // classifications); only a block with a lane that is not a normal
+    // finite number has its lanes told apart.
+    using F = simd::field_lanes<T>;
+    const auto cx = F::template of<false>(reinterpret_cast<const T*>(&x)),
+               cs = F::template of<false>(reinterpret_cast<const T*>(&s)),
+               cc = F::template of<false>(reinterpret_cast<const T*>(&c));
+    const auto least = cs < cc ? cs : cc;
+    if (!F::any_bad(cx < least ? cx : least)) [[likely]] return 0;
+#endif
     return simd::special(x) | simd::special(s) | simd::special(c);
   }
 };

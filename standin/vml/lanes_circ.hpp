@@ -17,7 +17,10 @@
 // range (a NaN and an infinity too) takes SLEEF's 3.5-ulp function whole;
 // its special results go to the element kernel as SLEEF's do. Below tier
 // 7, without the fused steps, the lower accuracy stays with SLEEF's
-// functions.
+// functions. The sine and cosine of degrees (lanes_trig.hpp) take the same
+// forms on the exact reduction by 180 degrees: within 2.0 ulps in double
+// and 2.7 in float at most measured (every 31st float of [-2^20, 2^20],
+// 2^26 doubles of that range).
 
 #if RVN_VML_TIER >= 7
 // (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits,
@@ -28,25 +31,55 @@ constexpr double kSinRadians[] = {-0x1.5555555555555p-3, 0x1.1111111111107p-7,  
                                   -0x1.ae513415aadccp-41, 0x1.89a3f16388edcp-49};
 constexpr float kSinRadiansF[] = {-0x1.555554p-3f, 0x1.11104cp-7f, -0x1.9fb672p-13f, 0x1.619feap-19f};
 
-// pi as three parts (each the rounding of what the ones before leave), 1/pi
-// and the largest magnitude the reduction takes, of each precision: n
-// below 2^21 in double, 2^13 in float, where the third part's product
-// still carries r's relative accuracy at the closest approaches to n pi;
-// the lanes' bits and the number whose sum with n holds n's parity in the
+// The half periods the short forms reduce by, of each precision: pi in
+// radians as three parts (each the rounding of what the ones before leave),
+// or 180 in degrees, whose x - 180 n is exact (x and 180 n are multiples
+// of the coarser of x's last bit and 4, and the difference is within 91 of
+// zero) and is then taken to radians by one rounded product (its error
+// and the constant's, within an ulp of r together, are no more than a
+// relative error of r's, so that results near the zeros keep their
+// relative accuracy). The reciprocal, the largest magnitude the reduction
+// takes (in radians n below 2^21 in double, 2^13 in float, where the third
+// part's product still carries r's relative accuracy at the closest
+// approaches to n pi; in degrees where x / 180 picks n within 2^-13 of
+// the nearest, so that |r| stays within the polynomial's range), the
+// lanes' bits and the number whose sum with n holds n's parity in the
 // lowest bit.
 template <class E> struct PiInParts;
 template <> struct PiInParts<double> {
   static constexpr double p1 = 0x1.921fb54442d18p1, p2 = 0x1.1a62633145c07p-53, p3 = -0x1.f1976b7ed8fbcp-109,
-                          inv_pi = 0x1.45f306dc9c883p-2, limit = 0x1p22, shifter = 0x1.8p52;
+                          inv = 0x1.45f306dc9c883p-2, limit = 0x1p22, shifter = 0x1.8p52;
   static constexpr const auto& poly = kSinRadians;
   using bits = vu;
 };
 template <> struct PiInParts<float> {
-  static constexpr float p1 = 0x1.921fb6p1f, p2 = -0x1.777a5cp-24f, p3 = -0x1.ee59dap-49f, inv_pi = 0x1.45f306p-2f,
+  static constexpr float p1 = 0x1.921fb6p1f, p2 = -0x1.777a5cp-24f, p3 = -0x1.ee59dap-49f, inv = 0x1.45f306p-2f,
                          limit = 0x1p14f, shifter = 0x1.8p23f;
   static constexpr const auto& poly = kSinRadiansF;
   using bits = vuf;
 };
+template <class E> struct HalfTurnInDegrees;
+template <> struct HalfTurnInDegrees<double> {
+  static constexpr double radians = 0x1.1df46a2529d39p-6, inv = 1.0 / 180.0, limit = 0x1p45, shifter = 0x1.8p52;
+  static constexpr const auto& poly = kSinRadians;
+  using bits = vu;
+};
+template <> struct HalfTurnInDegrees<float> {
+  static constexpr float radians = 0x1.1df46ap-6f, inv = 1.0f / 180.0f, limit = 0x1p16f, shifter = 0x1.8p23f;
+  static constexpr const auto& poly = kSinRadiansF;
+  using bits = vuf;
+};
+// x - n h in radians, h the half period of P.
+template <class P, class V> inline V half_periods_off(V x, V n) {
+  using E = decltype(x[0] + 0);
+  if constexpr (requires { P::radians; }) {
+    return fused_mul_add(-n, broadcast(E(180)), x) * P::radians;
+  } else {
+    V r = fused_mul_add(-n, broadcast(P::p1), x);
+    r = fused_mul_add(-n, broadcast(P::p2), r);
+    return fused_mul_add(-n, broadcast(P::p3), r);
+  }
+}
 
 // Whether every lane's magnitude is within limit (a NaN's never is).
 template <class V, class E> inline bool all_within(V x, E limit) {
@@ -54,19 +87,18 @@ template <class V, class E> inline bool all_within(V x, E limit) {
   return sign((V)(abs_of(x) <= limit)) == every;
 }
 
-// sin x (Cosine false) or cos x = (-1)^(k+1) sin(x - (k + 1/2) pi), k the
-// nearest integer to x / pi - 1/2, in lanes of E; Wide, SLEEF's function,
-// for a register with a lane the reduction does not take.
-template <class E, bool Cosine, auto Wide, class V> inline V radians_short(V x) {
-  using P = PiInParts<E>;
+// sin x (Cosine false) or cos x = (-1)^(k+1) sin(x - (k + 1/2) h), k the
+// nearest integer to x / h - 1/2, h the half period of P, in lanes of P's
+// precision; Wide, a form of the whole range, for a register with a lane
+// the reduction does not take.
+template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V x) {
+  using E = decltype(x[0] + 0);
   using U = typename P::bits;
   if (!all_within(x, P::limit)) [[unlikely]] return Wide(x);
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv_pi), broadcast(E(0.5)))
-                                                         : x * P::inv_pi);
+  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
+                                                         : x * P::inv);
   const V n = Cosine ? k + E(0.5) : k;
-  V r = fused_mul_add(-n, broadcast(P::p1), x);
-  r = fused_mul_add(-n, broadcast(P::p2), r);
-  r = fused_mul_add(-n, broadcast(P::p3), r);
+  const V r = half_periods_off<P>(x, n);
   const V z = r * r;
   const V s = fused_mul_add(r * z, horner(z, P::poly), r);
   U parity = (U)(k + P::shifter) << (8 * sizeof(E) - 1);  // the sum is exact: |k| is far below the shifter
@@ -75,10 +107,10 @@ template <class E, bool Cosine, auto Wide, class V> inline V radians_short(V x) 
 }
 // Declared as SLEEF declares its functions (the two kinds share a row of
 // sleef.def, whose entries' types must agree).
-inline const vd sin_d_la(vd x) { return radians_short<double, false, RVN_LANES_SLEEF(sin, u35)>(x); }
-inline const vd cos_d_la(vd x) { return radians_short<double, true, RVN_LANES_SLEEF(cos, u35)>(x); }
-inline const vf sin_f_la(vf x) { return radians_short<float, false, RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
-inline const vf cos_f_la(vf x) { return radians_short<float, true, RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
+inline const vd sin_d_la(vd x) { return half_period_short<PiInParts<double>, false, RVN_LANES_SLEEF(sin, u35)>(x); }
+inline const vd cos_d_la(vd x) { return half_period_short<PiInParts<double>, true, RVN_LANES_SLEEF(cos, u35)>(x); }
+inline const vf sin_f_la(vf x) { return half_period_short<PiInParts<float>, false, RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
+inline const vf cos_f_la(vf x) { return half_period_short<PiInParts<float>, true, RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
 #else
 inline const vd sin_d_la(vd x) { return RVN_LANES_SLEEF(sin, u35)(x); }
 inline const vd cos_d_la(vd x) { return RVN_LANES_SLEEF(cos, u35)(x); }
@@ -104,6 +136,8 @@ inline vf hypot_f_la(vf a, vf b) {
 // stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
+// (Left defined for the degree functions of lanes_trig.hpp, included
+// next, which undefines it.)
 #define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
 RVN_LANES_BATCHED(sin_d_la) RVN_LANES_BATCHED(sin_f_la)
 RVN_LANES_BATCHED(cos_d_la) RVN_LANES_BATCHED(cos_f_la)
@@ -119,5 +153,4 @@ RVN_LANES_BATCHED(cbrt_d_la)
 RVN_LANES_BATCHED(atan_d_la) RVN_LANES_BATCHED(acos_d_la) RVN_LANES_BATCHED(asin_d_la)
 RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
 #endif
-#undef RVN_LANES_BATCHED
 #endif

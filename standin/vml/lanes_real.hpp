@@ -748,11 +748,11 @@ inline bool any(vu m) {
 #endif
 }
 
-// ------------------------------ circular functions in half turns and degrees
-#include "lanes_trig.hpp"
-
 // ------------------------------ circular functions at the lower accuracy
 #include "lanes_circ.hpp"
+
+// ------------------------------ circular functions in half turns and degrees
+#include "lanes_trig.hpp"
 
 // ------------------------------------- inverses of the error functions
 // The normal distribution's quantile v0(P) to a relative error of 1.2e-9

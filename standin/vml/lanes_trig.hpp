@@ -242,14 +242,16 @@ inline vf sine_float(vf x) {
 // The tangent in float lanes: sin / cos, or -cos / sin for odd k, the
 // quotient q0 of the sums through the reciprocal and the remainder of the
 // parts added once (exact but for the tails' product), as the double
-// form of full accuracy does, in every mode.
-template <class U, vd (*Double)(vd)>
+// form of full accuracy does; with Full false the quotient of the sums
+// (within 2 ulps, as in double).
+template <class U, vd (*Double)(vd), bool Full = true>
 inline vf tan_float(vf x) {
   if (!float_reducible(x)) return through_double<Double>(x);
   const FloatQuadrant a = float_quadrant<U>(x);
   const FloatParts s = float_sin(a), c = float_cos(a);
   const vuf odd = quadrant_bits(a.k) & 1u;
   const FloatParts n = {odd ? c.hi : s.hi, odd ? c.lo : s.lo}, d = {odd ? s.hi : c.hi, odd ? s.lo : c.lo};
+  if constexpr (!Full) return (vf)((vuf)((n.hi + n.lo) / (d.hi + d.lo)) ^ (odd << 31));
   const vf nh = n.hi + n.lo, nl = (n.hi - nh) + n.lo;
   const vf dh = d.hi + d.lo, dl = (d.hi - dh) + d.lo;
 #if RVN_VML_TIER >= 9
@@ -265,25 +267,54 @@ inline vf tan_float(vf x) {
   const vf t = q0 + (((nh - p) - product_error(q0, dh, p)) + (nl - q0 * dl)) * y;
   return (vf)((vuf)(t) ^ (odd << 31));
 }
+// The lower accuracy of the degree functions from tier 7 to AVX2: the sine
+// and cosine on the short forms of the radian functions (lanes_circ.hpp)
+// on the exact reduction by 180 degrees, taken to radians by one product
+// (Wide, the form of the whole range, for a register with a lane beyond
+// theirs), the single tangent the quotient of the sums. Elsewhere the
+// forms above serve.
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline constexpr bool kDegreesShort = true;
+#else
+inline constexpr bool kDegreesShort = false;
+#endif
+template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) {
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+  return half_period_short<HalfTurnInDegrees<E>, Cosine, Wide>(x);
+#else
+  return Wide(x);
+#endif
+}
+
 // The entries that sleef.def names: full accuracy, the low one, the double
 // form of single precision (for the lanes the float forms do not take),
-// and single precision in float lanes (both modes).
-#define RVN_LANES_TRIG_FLOAT(name, full, la, single, lanes)      \
-  inline vd name##_d(vd x) { return full(x); }                   \
-  inline vd name##_d_la(vd x) { return la(x); }                  \
-  inline vd name##_d_float(vd x) { return single(x); }           \
-  inline vf name##_f(vf x) { return lanes(x); }                  \
-  inline vf name##_f_la(vf x) { return lanes(x); }
+// and single precision in float lanes (full accuracy, the low one).
+#define RVN_LANES_TRIG_FLOAT(name, full, la, single, lanes, lanes_la) \
+  inline vd name##_d(vd x) { return full(x); }                       \
+  inline vd name##_d_la(vd x) { return la(x); }                      \
+  inline vd name##_d_float(vd x) { return single(x); }               \
+  inline vf name##_f(vf x) { return lanes(x); }                      \
+  inline vf name##_f_la(vf x) { return lanes_la(x); }
 RVN_LANES_TRIG_FLOAT(sinpi, (sine_form<HalfTurns, true, 0>), (sine_form<HalfTurns, false, 0>), (sine_short<HalfTurns, 0>),
-                     (sine_float<HalfTurns, 0, sinpi_d_float>))
+                     (sine_float<HalfTurns, 0, sinpi_d_float>), (sine_float<HalfTurns, 0, sinpi_d_float>))
 RVN_LANES_TRIG_FLOAT(cospi, (sine_form<HalfTurns, true, 1>), (sine_form<HalfTurns, false, 1>), (sine_short<HalfTurns, 1>),
-                     (sine_float<HalfTurns, 1, cospi_d_float>))
-RVN_LANES_TRIG_FLOAT(sind, (sine_form<InDegrees, true, 0>), (sine_form<InDegrees, false, 0>), (sine_short<InDegrees, 0>),
-                     (sine_float<InDegrees, 0, sind_d_float>))
-RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (sine_form<InDegrees, false, 1>), (sine_short<InDegrees, 1>),
-                     (sine_float<InDegrees, 1, cosd_d_float>))
+                     (sine_float<HalfTurns, 1, cospi_d_float>), (sine_float<HalfTurns, 1, cospi_d_float>))
+RVN_LANES_TRIG_FLOAT(sind, (sine_form<InDegrees, true, 0>), (degrees_short<double, false, sine_form<InDegrees, false, 0>>),
+                     (sine_short<InDegrees, 0>), (sine_float<InDegrees, 0, sind_d_float>),
+                     (degrees_short<float, false, sine_float<InDegrees, 0, sind_d_float>>))
+RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (degrees_short<double, true, sine_form<InDegrees, false, 1>>),
+                     (sine_short<InDegrees, 1>), (sine_float<InDegrees, 1, cosd_d_float>),
+                     (degrees_short<float, true, sine_float<InDegrees, 1, cosd_d_float>>))
 RVN_LANES_TRIG_FLOAT(tanpi, (tan_form<HalfTurns, true>), (tan_form<HalfTurns, false>), tan_short<HalfTurns>,
-                     (tan_float<HalfTurns, tanpi_d_float>))
+                     (tan_float<HalfTurns, tanpi_d_float>), (tan_float<HalfTurns, tanpi_d_float>))
 RVN_LANES_TRIG_FLOAT(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>,
-                     (tan_float<InDegrees, tand_d_float>))
+                     (tan_float<InDegrees, tand_d_float>), (tan_float<InDegrees, tand_d_float, !kDegreesShort>))
 #undef RVN_LANES_TRIG_FLOAT
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// Stored as computed and classified from memory a turn later, as the
+// radian functions' short forms are (RVN_LANES_BATCHED of lanes_circ.hpp).
+RVN_LANES_BATCHED(sind_d_la) RVN_LANES_BATCHED(sind_f_la)
+RVN_LANES_BATCHED(cosd_d_la) RVN_LANES_BATCHED(cosd_f_la)
+RVN_LANES_BATCHED(tand_d_la) RVN_LANES_BATCHED(tand_f_la) RVN_LANES_BATCHED(tand_d)
+#endif
+#undef RVN_LANES_BATCHED

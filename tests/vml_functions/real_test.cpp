@@ -359,7 +359,9 @@ TEST_F(Vml2, OwnVectorFormsAgreeWithTheMathLibraryOverManyArguments) {
 // The degree functions next to their zeros, where a result keeps its
 // relative accuracy only if the argument's reduction and scaling lose
 // nothing: the sine within 64 ulps of multiples of 180, the cosine of odd
-// multiples of 90, up to 10 turns either way and at 2^30 and more, in
+// multiples of 90, up to 10 turns either way, next to the ends of the
+// lower accuracy's short reduction (2^16 in float, 2^45 in double, where a
+// register takes the form of the whole range) and at 2^30 and more, in
 // both precisions and every mode.
 template <class T>
 std::vector<T> around(const std::vector<double>& centres) {
@@ -378,6 +380,14 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
   std::vector<double> sine_zeros, cosine_zeros;
   for (int m = -20; m <= 20; ++m) sine_zeros.push_back(180.0 * m), cosine_zeros.push_back(90.0 + 180.0 * m);
   sine_zeros.push_back(0x1p30 * 180), cosine_zeros.push_back(0x1p30 * 180 + 90);
+  for (const double end : {0x1p16, 0x1p45}) {
+    const double m = std::round(end / 180);
+    for (const double s : {1.0, -1.0}) {
+      sine_zeros.push_back(s * end), cosine_zeros.push_back(s * end);
+      sine_zeros.push_back(s * 180 * m), sine_zeros.push_back(s * 180 * (m + 1));
+      cosine_zeros.push_back(s * (180 * m + 90)), cosine_zeros.push_back(s * (180 * m - 90));
+    }
+  }
   struct Case {
     const char* name;
     void (*vd)(rvn_int, const double*, double*);
