@@ -481,7 +481,7 @@ template <class V> [[gnu::always_inline]] inline Hyperbolic<V> hyperbolic(V a) {
   const V shifter = broadcast(T::kShifter);
   const V s = mul_add(a, broadcast(C::kLog2e), shifter);
   const V n = s - shifter;
-  const V r = mul_add(-n, broadcast(C::kLn2Lo), mul_add(-n, broadcast(C::kLn2Hi), a));
+  const V r = mul_add(n, broadcast(-C::kLn2Lo), mul_add(n, broadcast(-C::kLn2Hi), a));  // (no negation of n)
   const V u = r * r;
   const V c = u * horner(u, C::kCoshR);
   const V sr = mul_add(r * u, horner(u, C::kSinhR), r);
