@@ -20,8 +20,10 @@
 //
 // The hyperbolic cosine from e^a = 2^k p(r) and e^-a = 2^-k p(-r), the
 // even and odd halves of one polynomial; the sine from the same halves
-// from 1 on and Taylor's series below (from tier 7), or from e^a - 1,
-// which does not cancel; the tangent from its series near zero, e^2a beyond.
+// from 1 on and Taylor's series below (at tier 9), or from e^a - 1,
+// which does not cancel; at tier 7 both from cosh r and sinh r and the
+// cosine and sine of k ln2 (hyperbolic below); the tangent from its series
+// near zero, e^2a beyond.
 // The inverses are logarithms of their closed forms.
 //
 // Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation).
