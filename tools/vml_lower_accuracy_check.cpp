@@ -57,6 +57,7 @@ const Function kFunctions[] = {
     {"Log10", vdLog10, vsLog10, [](L v) { return std::log10(v); }, 0, 1e300},
     {"Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); }, -1, 1e300},
     {"Exp2", vdExp2, vsExp2, [](L v) { return std::exp2(v); }, -1076, 1025},
+    {"Tanh", vdTanh, vsTanh, [](L v) { return std::tanh(v); }, -30, 30},
 };
 
 template <class T, class F> void worst(const char* name, F f, L (*ref)(L), const std::vector<T>& x) {

@@ -20,8 +20,10 @@
 //
 // The hyperbolic cosine from e^a = 2^k p(r) and e^-a = 2^-k p(-r), the
 // even and odd halves of one polynomial; the sine from the same halves
-// from 1 on and Taylor's series below (from tier 7), or from e^a - 1,
-// which does not cancel; the tangent from its series near zero, e^2a beyond.
+// from 1 on and Taylor's series below (at tier 9), or from e^a - 1,
+// which does not cancel; at tier 7 both from cosh r and sinh r and the
+// cosine and sine of k ln2 (hyperbolic below); the tangent from its series
+// near zero, e^2a beyond.
 // The inverses are logarithms of their closed forms.
 //
 // Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation).
@@ -33,7 +35,10 @@
 // Included from lanes_real.hpp after lanes_hyp.hpp, whose helpers it uses.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include <immintrin.h>
 
@@ -88,6 +93,12 @@ template <> struct Consts<double> {
   // (the first term left out, x^19 / 19!, is below 2^-57 of the result).
   static constexpr double kSinh[] = {1.0 / 6, 1.0 / 120, 1.0 / 5040, 1.0 / 362880, 1.0 / 39916800, 1.0 / 6227020800,
                                      1.0 / 1307674368000, 1.0 / 355687428096000};
+  // cosh r = 1 + u C(u) and sinh r = r + r u S(u), u = r^2, |r| <= ln2 / 2
+  // (tools/fit_hyp_la.py): within 2^-56.3 and 2^-58.8.
+  static constexpr double kCoshR[] = {0x1.0000000000001p-1, 0x1.5555555553d38p-5, 0x1.6c16c1789caa1p-10,
+                                      0x1.a019b8cbe6585p-16, 0x1.2891d2ecb3ed9p-22};
+  static constexpr double kSinhR[] = {0x1.5555555555556p-3, 0x1.11111111109a6p-7, 0x1.a01a01a7ce75dp-13,
+                                      0x1.71de0d863c737p-19, 0x1.af39091a8441ap-26};
 };
 template <> struct Consts<float> {
   static constexpr float kLn2Hi = 0x1.62e8p-1f, kLn2Lo = -0x1.e8082ep-16f;  // 14 bits, then the rest
@@ -116,6 +127,9 @@ template <> struct Consts<float> {
                                     0x1.460e8p-9f};
   // Taylor's series to x^9 / 9! (x^11 / 11! is below 2^-25.2 of the result).
   static constexpr float kSinh[] = {1.0f / 6, 1.0f / 120, 1.0f / 5040, 1.0f / 362880};
+  // The same as double's kCoshR and kSinhR: within 2^-31.5 and 2^-24.5.
+  static constexpr float kCoshR[] = {0x1p-1f, 0x1.5554e8p-5f, 0x1.6d43acp-10f};
+  static constexpr float kSinhR[] = {0x1.555526p-3f, 0x1.11d9aap-7f};
 };
 
 template <class V> using E_of = typename LanesOf<V>::E;
@@ -425,6 +439,129 @@ template <class V> [[gnu::always_inline]] inline V atanh_lanes(V x) {
   return hyp_forms::only_lanes(hyp_forms::magnitude_up_to(x, std::nextafter(E(1), E(0))), T::sign_of(r, x));
 }
 
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// Tier 7's shorter forms: every lane a form does not cover made a NaN by
+// an OR of all ones onto its bits (no blend), the hyperbolic sine and
+// cosine from one reduction without a branch's second form, the
+// single logarithms' scaling by one product.
+
+// r with the lanes of bad (all ones or none) a NaN.
+template <class V, class M> [[gnu::always_inline]] inline V nan_where(M bad, V r) {
+  using U = typename LanesOf<V>::U;
+  return (V)((U)r | (U)bad);
+}
+// The lanes of a above end or a NaN: one compare.
+[[gnu::always_inline]] inline vu beyond(vd a, double end) { return (vu)_mm256_cmp_pd(a, broadcast(end), _CMP_NLE_UQ); }
+[[gnu::always_inline]] inline vuf beyond(vf a, float end) { return (vuf)_mm256_cmp_ps(a, broadcast(end), _CMP_NLE_UQ); }
+[[gnu::always_inline]] inline vd least(vd a, vd b) { return _mm256_min_pd(a, b); }
+[[gnu::always_inline]] inline vf least(vf a, vf b) { return _mm256_min_ps(a, b); }
+// The lanes of x that are not normal finite numbers above zero: x's bits
+// less the least normal's, compared unsigned with the normal numbers'
+// span, as one signed compare of the bits plus the infinity's (the same
+// move with the sign bit flipped).
+template <class V> [[gnu::always_inline]] inline auto not_normal_positive(V x) {
+  using T = LanesOf<V>;
+  using E = E_of<V>;
+  using Bits = std::conditional_t<sizeof(E) == sizeof(float), uint32_t, uint64_t>;
+  using S = std::make_signed_t<Bits>;
+  constexpr Bits kInf = std::bit_cast<Bits>(std::numeric_limits<E>::infinity());
+  constexpr Bits kLeast = std::bit_cast<Bits>(std::numeric_limits<E>::min());
+  constexpr S kEnd = std::bit_cast<S>(Bits((kInf - kLeast) + (kInf + kLeast)));  // sign bit + span
+  return (typename T::I)((typename T::U)x + kInf) > kEnd - 1;  // (greater: the one compare there is)
+}
+
+// cosh r - 1, sinh r and ch, sh = 2^(k-1) +- 2^(-k-1) (cosh and sinh of k
+// ln2) for a = k ln2 + r within [0, kTop ln2], |r| <= ln2 / 2: cosh r = 1
+// + u C(u), sinh r = r + r u S(u), u = r^2. Then cosh a = ch + (ch (cosh r
+// - 1) + sh sinh r) and sinh a = sh + (sh (cosh r - 1) + ch sinh r): at
+// k = 0, ch = 1 and sh = 0, so that sinh a is sinh r with its relative
+// error (no cancellation); from k = 1 on, sh >= 3/4, and the leading
+// term, exact up to k = 11 in single precision, takes no rounding of the
+// polynomial's 1 (which would cost up to 1.5 ulps where sinh r < 0 takes
+// half of sh off). The
+// powers of two from the bits of the rounding's sum; 2^(-k-1) held at the
+// least normal number from k = -kBottom - 1 on (below e^a's last bit).
+template <class V> struct Hyperbolic {
+  V c, s, ch, sh;
+};
+template <class V> [[gnu::always_inline]] inline Hyperbolic<V> hyperbolic(V a) {
+  using T = LanesOf<V>;
+  using C = C_of<V>;
+  using U = typename T::U;
+  using E = E_of<V>;
+  const V shifter = broadcast(T::kShifter);
+  const V s = mul_add(a, broadcast(C::kLog2e), shifter);
+  const V n = s - shifter;
+  const V r = mul_add(n, broadcast(-C::kLn2Lo), mul_add(n, broadcast(-C::kLn2Hi), a));  // (no negation of n)
+  const V u = r * r;
+  const V c = u * horner(u, C::kCoshR);
+  const V sr = mul_add(r * u, horner(u, C::kSinhR), r);
+  // s's bits hold k in their lowest, the shifter's own bits above them
+  // shifted out.
+  using Bits = decltype(U{}[0] + 0);
+  constexpr Bits kHalf = Bits(T::kBias - 1) << T::kMantissa;
+  const V up = (V)(((U)s << T::kMantissa) + kHalf);
+  const V held = least(s, shifter + E(-C::kBottom - 1));
+  const V down = (V)(kHalf - ((U)held << T::kMantissa));
+  return {c, sr, up + down, up - down};
+}
+template <class V> [[gnu::always_inline]] inline V sinh_pair(V x) {
+  const V a = abs_of(x);
+  const Hyperbolic<V> h = hyperbolic(a);
+  const V r = h.sh + mul_add(h.sh, h.c, h.ch * h.s);
+  return nan_where(beyond(a, hyp_largest<V>()), LanesOf<V>::sign_of(r, x));
+}
+template <class V> [[gnu::always_inline]] inline V cosh_pair(V x) {
+  const V a = abs_of(x);
+  const Hyperbolic<V> h = hyperbolic(a);
+  return nan_where(beyond(a, hyp_largest<V>()), h.ch + mul_add(h.ch, h.c, h.sh * h.s));
+}
+
+// log_b x for normal finite x > 0; in single precision e log_b 2 by one
+// constant (ln 2's float is within 2^-28.4 of it, log2 e's within 2^-26.2
+// of its own; log10 2 keeps its two parts).
+template <int Base, class V> [[gnu::always_inline]] inline V log_short(V x) {
+  using C = C_of<V>;
+  const Reduced<V> r = reduce(x);
+  V y;
+  if constexpr (sizeof(E_of<V>) == sizeof(float) && Base == 0) y = mul_add(r.e, broadcast(C::kLn2), log1p_reduced(r.f));
+  else if constexpr (sizeof(E_of<V>) == sizeof(float) && Base == 2) y = mul_add(log1p_reduced(r.f), broadcast(C::kLog2e), r.e);
+  else y = log_of<Base>(r.e, r.f);
+  return nan_where(not_normal_positive(x), y);
+}
+// ln(1 + y) as log1p_of, its lanes taken where 1 + y rounds to a normal
+// finite number above zero (y in (-1, the largest], no NaN; where 2^-k
+// leaves the normal range, from 1 + y = 2^(kTop - 1/2) on, the result is
+// a NaN, which the kernel computes again).
+template <class V> [[gnu::always_inline]] inline V log1p_short(V y) {
+  using C = C_of<V>;
+  using E = E_of<V>;
+  V d;
+  const V u = two_sum(broadcast(E(1)), y, d);
+  const Reduced<V> r = reduce(u);
+  const V f = mul_add(d, power_of_two<V>(-r.k), r.f);
+  V l;
+  if constexpr (sizeof(E) == sizeof(float)) l = mul_add(r.e, broadcast(C::kLn2), log1p_reduced(f));
+  else l = log_of<0>(r.e, f);
+  return nan_where(not_normal_positive(u), l);
+}
+
+// tanh x as tanh_lanes, the held magnitude by a minimum, the choice by
+// one blend and the lanes not covered (infinities and NaNs) made NaNs by
+// the OR (zeros and subnormals give themselves, which the turns' test of
+// the results sends to the element kernel).
+template <class V> [[gnu::always_inline]] inline V tanh_short(V x) {
+  using T = LanesOf<V>;
+  using E = E_of<V>;
+  const V a = abs_of(x);
+  const E held = sizeof(E) == sizeof(float) ? E(9.5) : E(20);
+  const V w = E(2) * least(a, broadcast(held));
+  const V outer = E(1) - E(2) / (exp_within<0>(w) + E(1));
+  const V r = pick(a < E(0.5625), odd_series(a, C_of<V>::kTanh), outer);
+  return nan_where(beyond(a, std::numeric_limits<E>::max()), T::sign_of(r, x));
+}
+#endif
+
 }  // namespace explog_forms
 
 // The lower accuracies' entries of sleef.def ("lanes_la") in both
@@ -436,12 +573,25 @@ template <class V> [[gnu::always_inline]] inline V atanh_lanes(V x) {
 #define RVN_LANES_EXPLOG(q, name, form)                                 \
   inline q vd name##_d_la(vd x) { return explog_forms::form(x); }      \
   RVN_LANES_EXPLOG_F(q, name, form)
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// (The double forms keep their two compares: the integer compare of 64-bit
+// lanes measured slower there.)
+inline const vd log10_d_la(vd x) { return explog_forms::log_base<10>(x); }
+inline const vd log1p_d_la(vd x) { return explog_forms::log1p_lanes(x); }
+RVN_LANES_EXPLOG_F(const, log10, log_short<10>)
+RVN_LANES_EXPLOG_F(const, log1p, log1p_short)
+#else
 RVN_LANES_EXPLOG(const, log10, log_base<10>)
 RVN_LANES_EXPLOG(const, log1p, log1p_lanes)
+#endif
 RVN_LANES_EXPLOG(const, asinh, asinh_lanes)
 RVN_LANES_EXPLOG(const, acosh, acosh_lanes)
 RVN_LANES_EXPLOG(const, atanh, atanh_lanes)
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+RVN_LANES_EXPLOG(, cosh, cosh_pair)
+#else
 RVN_LANES_EXPLOG(, cosh, cosh_lanes)
+#endif
 RVN_LANES_EXPLOG(, expm1, expm1_lanes)
 // SLEEF's entries of accuracy acc in both precisions.
 #define RVN_LANES_EXPLOG_SLEEF(name, acc)                                              \
@@ -451,7 +601,11 @@ RVN_LANES_EXPLOG(, expm1, expm1_lanes)
 RVN_LANES_EXPLOG(const, exp, exp_base<0>)
 RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
 RVN_LANES_EXPLOG(const, exp10, exp_base<10>)
+#if RVN_VML_TIER >= 9
 RVN_LANES_EXPLOG(, sinh, sinh_halves)
+#else
+RVN_LANES_EXPLOG(, sinh, sinh_pair)
+#endif
 #else
 // Below tier 7 (no fused operations; at AVX no integer lanes of the full
 // width) SLEEF's functions and the full accuracy's single sine measured
@@ -472,9 +626,11 @@ inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
 inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
 inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
 #elif RVN_VML_TIER >= 7
-RVN_LANES_EXPLOG(const, log, log_base<0>)
-RVN_LANES_EXPLOG(const, log2, log_base<2>)
-RVN_LANES_EXPLOG(, tanh, tanh_lanes)
+inline const vd log_d_la(vd x) { return explog_forms::log_base<0>(x); }
+inline const vd log2_d_la(vd x) { return explog_forms::log_base<2>(x); }
+RVN_LANES_EXPLOG_F(const, log, log_short<0>)
+RVN_LANES_EXPLOG_F(const, log2, log_short<2>)
+RVN_LANES_EXPLOG(, tanh, tanh_short)
 #else
 // Below tier 7 likewise, and the full accuracy's single tangent.
 RVN_LANES_EXPLOG_SLEEF(log, u35)

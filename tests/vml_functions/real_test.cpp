@@ -1844,10 +1844,14 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialsLogarithmsAndHyperbolicsWithinTheirB
               over(-1, 1e300, {-1, -0.5, -0.29289321881345248, 0.41421356237309505, 0, 1, 0x1p100}, -80, 900));
   check_bound("Expm1", vdExpm1, vsExpm1, [](L v) { return std::expm1(v); },
               over(-60, 710, {0, half, -half, -17.4, -37.5, -40, 708.7, 709.7, 88.0, 88.7}));
+  // (The hyperbolic forms' reduction steps at odd multiples of ln2 / 2,
+  // where sinh r turns negative first at 3 ln2 / 2; e^-a's power is held
+  // from 1021 ln2 and 125 ln2 on.)
   check_bound("Sinh", vdSinh, vsSinh, [](L v) { return std::sinh(v); },
-              over(-711, 711, {1, -1, 0.5, 709.08, 710.4, 88.03, 89.4, 0x1p-1020, 0x1p-125}));
+              over(-711, 711, {1, -1, 0.5, half, 3 * half, 5 * half, 709.08, 710.4, 707.703, 88.03, 89.4, 86.643,
+                               0x1p-1020, 0x1p-125}));
   check_bound("Cosh", vdCosh, vsCosh, [](L v) { return std::cosh(v); },
-              over(-711, 711, {0, 1, 709.08, -709.08, 710.4, 88.03, 89.4}));
+              over(-711, 711, {0, 1, half, 3 * half, 709.08, -709.08, 710.4, 707.703, 88.03, 89.4, 86.643}));
   // The high accuracy's double tangent and single inverse sine and
   // tangent (SLEEF's) are a hair above an ulp near 2^-53 and 2^-25: the
   // lower accuracies alone here.
@@ -1860,6 +1864,65 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialsLogarithmsAndHyperbolicsWithinTheirB
               over(1, DBL_MAX, {1, 1.5, 2, 0x1p12, 0x1p26}, 0, 1023));
   check_bound("Atanh", vdAtanh, vsAtanh, [](L v) { return std::atanh(v); },
               over(-1, 1, {1, -1, 0.5, -0.5, 1e-8}, -80, 0), lower);
+}
+
+// The logarithms' own forms take a lane only where the operand (of ln(1 +
+// y), 1 + y rounded) is a normal finite number above zero, by one compare
+// of its bits: each operand at or beside the ends of that range (zeros of
+// both signs, the subnormals, the least and largest normal numbers, the
+// infinities, NaNs, the negative numbers, whose bits lie past the positive
+// ones', -1 and the number above it) among normal operands in a vector
+// long enough for the turns, in the lower accuracies in both precisions:
+// the normal results within the bound, the others (zeros, subnormals,
+// infinities, NaNs) within an ulp of the math library's, the error status
+// the one the high accuracy leaves.
+template <class T>
+void check_log_edges(const char* name, void (*f)(rvn_int, const T*, T*), L (*ref)(L)) {
+  using Lim = std::numeric_limits<T>;
+  const std::vector<T> edges = {T(0), -T(0), Lim::denorm_min(), Lim::min() / 2, std::nextafter(Lim::min(), T(0)),
+                          Lim::min(), std::nextafter(Lim::min(), T(1)), Lim::max(), Lim::infinity(),
+                          -Lim::infinity(), Lim::quiet_NaN(), -Lim::quiet_NaN(), -Lim::denorm_min(), -Lim::min(),
+                          -Lim::max(), T(-1), std::nextafter(T(-1), T(0)), T(-2), T(1), T(2)};
+  std::vector<T> x;
+  for (const T e : edges)
+    for (int k = 0; k < 70; ++k) x.push_back(k == 37 ? e : T(1.5) + T(k) / 64);
+  const rvn_int n = static_cast<rvn_int>(x.size());
+  for (const int32_t mode : {RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    vmlClearErrStatus();
+    std::vector<T> y(x.size());
+    f(n, x.data(), y.data());
+    const int32_t status = vmlGetErrStatus();
+    vmlSetMode(RVN_VML_HA);
+    vmlClearErrStatus();
+    std::vector<T> full(x.size());
+    f(n, x.data(), full.data());  // (for its status)
+    EXPECT_EQ(status, vmlGetErrStatus()) << name << " mode " << mode;
+    for (size_t i = 0; i < x.size(); ++i) {
+      const L want = ref(x[i]);
+      if (std::isnormal(static_cast<T>(want)))
+        EXPECT_LE(ulps_from_exact(y[i], want), mode_bound(mode)) << name << " mode " << mode << " at " << x[i];
+      else
+        EXPECT_EQ(mismatch(y[i], want), "") << name << " mode " << mode << " at " << x[i] << ": got " << y[i];
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+TEST_F(Vml2, OwnVectorFormsOfTheLogarithmsAtTheEndsOfTheirDomain) {
+  struct Row {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    L (*ref)(L);
+  };
+  const Row rows[] = {{"Ln", vdLn, vsLn, [](L v) { return std::log(v); }},
+                      {"Log2", vdLog2, vsLog2, [](L v) { return std::log2(v); }},
+                      {"Log10", vdLog10, vsLog10, [](L v) { return std::log10(v); }},
+                      {"Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); }}};
+  for (const Row& r : rows) {
+    check_log_edges<double>(r.name, r.vd, r.ref);
+    check_log_edges<float>(r.name, r.vs, r.ref);
+  }
 }
 
 // The error functions and the normal distribution at the ends of their
