@@ -40,24 +40,50 @@ constexpr double kAsinPiPolyShort[] = {0x1.b2995e851ad45p-5, 0x1.8723855089464p-
                                        0x1.3ba7d907f0f04p-7, 0x1.ed88eb4b3557ap-8, 0x1.b23aa7e24d221p-9,
                                        0x1.45663e57262f8p-7};
 
+// The lower accuracies' fits of the double forms (tools/fit_arc_la.py):
+// the arctangent to 2^-54.6 in ten terms, the arcsine to 2^-55.8 in
+// twelve (2^-55.7 over pi), relative to the function.
+constexpr double kAtanPolyLower[] = {-0x1.5555555555324p-2, 0x1.999999994ad86p-3, -0x1.24924905ed3c8p-3, 0x1.c71c65f2403a0p-4,
+    -0x1.745bc637b0d9ep-4, 0x1.3afc5e4bc311ap-4, -0x1.1006836ce402dp-4, 0x1.d2624f6a09d73p-5,
+    -0x1.653d1c286d559p-5, 0x1.5ca75200aec34p-6};
+constexpr double kAtanPiPolyLower[] = {-0x1.b2995e7b7b339p-4, 0x1.04c26be37e49fp-4, -0x1.74837567651fbp-5, 0x1.21bb8cca16c7ap-5,
+    -0x1.da19ffbce3931p-6, 0x1.910d69b50c3fbp-6, -0x1.5a5a825290d63p-6, 0x1.28e8c7519bd52p-6,
+    -0x1.c6d9b75456c9dp-7, 0x1.bbeb67461569ap-8};
+constexpr double kAsinPolyLower[] = {0x1.5555555555387p-3, 0x1.333333336f8cfp-4, 0x1.6db6db41d1a55p-5, 0x1.f1c72c6de1a07p-6,
+    0x1.6e89ef6e77313p-6, 0x1.1c6c284f22363p-6, 0x1.c6f8743086e05p-7, 0x1.8ee4dcbcd8143p-7,
+    0x1.aab212eeb3104p-8, 0x1.40b2d822a9554p-6, -0x1.0af62d1ab9902p-6, 0x1.05cec36b16f26p-5};
+constexpr double kAsinPiPolyLower[] = {0x1.b2995e7b7b3b7p-5, 0x1.8723a1d5d57aap-6, 0x1.d1a452ba2086dp-7, 0x1.3ce5346727286p-7,
+    0x1.d2b113b89d71fp-8, 0x1.6a2351765d59fp-8, 0x1.21a4aac4e5dcap-8, 0x1.fbe33a2a63548p-9,
+    0x1.0fa4924072248p-9, 0x1.98537ebfb8ba1p-8, -0x1.53e7f61791cb9p-8, 0x1.4d58085ee9223p-7};
+
 constexpr double kInvPiHi = 0x1.45f306dc9c883p-2, kInvPiLo = -0x1.6b01ec5417056p-56;
 constexpr double kQuarterPiHi = 0x1.921fb54442d18p-1, kQuarterPiLo = 0x1.1a62633145c07p-55;
 constexpr double kTanEighthPi = 0x1.a827999fcef32p-2;
 
-// The series of each function and precision of the lanes, full and short,
-// in radians and over pi; and the one for the unit and the accuracy.
+// What a form carries: kFull the rounding errors that matter (the high
+// accuracy); kLower one rounding each but pi/4's second part, on the
+// lower accuracies' fits (the double forms of those modes); kShort one
+// rounding each on the short fits (the double forms of the
+// single-precision functions, and the float forms of the lower
+// accuracies).
+enum ArcFit { kShort, kLower, kFull };
+
+// The series of each function and precision of the lanes, full, lower
+// (double only) and short, in radians and over pi; and the one for the
+// unit and the fit.
 template <class E, bool Asin> struct Series;
 template <> struct Series<double, false> {
   static constexpr const auto &rad = kAtanPoly, &pi = kAtanPiPoly, &rad_short = kAtanPolyShort,
-                             &pi_short = kAtanPiPolyShort;
+                             &pi_short = kAtanPiPolyShort, &rad_lower = kAtanPolyLower, &pi_lower = kAtanPiPolyLower;
 };
 template <> struct Series<double, true> {
   static constexpr const auto &rad = kAsinPoly, &pi = kAsinPiPoly, &rad_short = kAsinPolyShort,
-                             &pi_short = kAsinPiPolyShort;
+                             &pi_short = kAsinPiPolyShort, &rad_lower = kAsinPolyLower, &pi_lower = kAsinPiPolyLower;
 };
-template <bool Pi, bool Full, bool Asin, class E = double> constexpr const auto& series() {
+template <bool Pi, ArcFit A, bool Asin, class E = double> constexpr const auto& series() {
   using S = Series<E, Asin>;
-  if constexpr (Full) return Pi ? S::pi : S::rad;
+  if constexpr (A == kFull) return Pi ? S::pi : S::rad;
+  else if constexpr (A == kLower) return Pi ? S::pi_lower : S::rad_lower;
   else return Pi ? S::pi_short : S::rad_short;
 }
 
@@ -65,14 +91,24 @@ template <bool Pi, bool Full, bool Asin, class E = double> constexpr const auto&
 // series P in z = u^2, in half turns (Pi) or radians; n a whole number
 // from 0 to 4, k 1 or 2 (f odd: the caller gives u the sign the angle
 // asks), and k f(u) no larger than n quarter turns where n is not 0, so
-// that their sum's error is exact. Full keeps du, 1/pi and pi/4 in two
-// parts, and the sum's error; else one rounding each, for the double forms
-// of the single-precision functions.
-template <bool Pi, bool Full, std::size_t N>
+// that their sum's error is exact. kFull keeps du, 1/pi and pi/4 in two
+// parts, and the sum's error; kLower pi/4's second part alone (u / pi
+// and its tail fused); kShort one rounding each.
+// The lower forms take z = u^2 from the caller (the arcsine's is exact
+// before the root, so that the series need not wait for it), their series
+// by Estrin's scheme (the chain of steps is what loops over them wait
+// for).
+template <bool Pi, std::size_t N> inline vd lower_angle(vd n, vd k, vd u, vd z, const double (&poly)[N]) {
+  const vd tail = (u * z) * estrin(z, poly);
+  if constexpr (Pi) return mul_add(n, broadcast(0.25), k * mul_add(u, broadcast(kInvPiHi), tail));
+  return mul_add(n, broadcast(kQuarterPiHi), mul_add(n, broadcast(kQuarterPiLo), k * (u + tail)));
+}
+template <bool Pi, ArcFit A, std::size_t N>
 inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
+  if constexpr (A == kLower) return lower_angle<Pi>(n, k, u, u * u, poly);
   const vd z = u * u;
   const vd tail = (u * z) * horner(z, poly);
-  if constexpr (!Full) {
+  if constexpr (A == kShort) {
     const vd quarter = broadcast(Pi ? 0.25 : kQuarterPiHi);
     return mul_add(n, quarter, k * ((Pi ? u * kInvPiHi : u) + tail));
   } else {
@@ -97,6 +133,17 @@ inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
 }
 
 inline vd flip_sign(vd x, vu flip) { return (vd)((vu)(x) ^ flip); }
+// yes where a lane of the comparison's mask m is set, else no: at AVX2
+// one blend on the mask as it is (the vector conditional compares it with
+// zero first and blends the other way round).
+inline vd choice(vu m, vd yes, vd no) {
+#if RVN_VML_TIER == 7
+  return _mm256_blendv_pd(no, yes, (vd)m);
+#else
+  return m ? yes : no;
+#endif
+}
+inline vd choice(vu m, double yes, double no) { return choice(m, broadcast(yes), broadcast(no)); }
 constexpr unsigned long long kSignBit = 0x8000000000000000ull;
 
 // atan2(y, x) for normal finite y, x of magnitudes within [2^-960, 2^960]
@@ -106,17 +153,20 @@ constexpr unsigned long long kSignBit = 0x8000000000000000ull;
 // supplement where x < 0 (an odd number of both turns u's sign), and y's
 // sign. Full: u rounded and its error du from the exact residual of the
 // quotient, numerator and denominator with their rounding errors (sums
-// whose larger part comes first).
-template <bool Pi, bool Full, bool XIsOne = false>
+// whose larger part comes first). kLower covers every pair whose larger
+// magnitude is below 2^1022 (m + M stays finite; tiny quotients give
+// subnormal results or none that count).
+template <bool Pi, ArcFit A, bool XIsOne = false>
 inline vd atan2_form(vd y, vd x) {
+  constexpr bool Full = A == kFull;
   const vd ay = abs_d(y), ax = abs_d(x);
   const vu swap = (vu)(ay > ax);
-  const vd m = swap ? ax : ay, big = swap ? ay : ax;
+  const vd m = choice(swap, ax, ay), big = choice(swap, ay, ax);
   const vu mid = (vu)(m > kTanEighthPi * big);
   const vd zero = broadcast(0.0);
   vd nl, dl;
-  const vd nh = fast_two_sum(mid ? -big : zero, m, nl);
-  const vd dh = fast_two_sum(big, mid ? m : zero, dl);
+  const vd nh = fast_two_sum(choice(mid, -big, zero), m, nl);
+  const vd dh = fast_two_sum(big, choice(mid, m, zero), dl);
   const vd q = nh / dh;
   vd dq = zero;
   if constexpr (Full) {
@@ -127,11 +177,13 @@ inline vd atan2_form(vd y, vd x) {
   if constexpr (!XIsOne) left = (vu)(x < 0.0);
   const vu flip = (swap ^ left) & kSignBit;
   const vd one = broadcast(1.0);
-  const vd n = (swap ? broadcast(2.0) : left ? broadcast(4.0) : zero) + flip_sign(mid ? one : zero, flip);
-  const vd r = angle<Pi, Full>(n, one, flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false>());
+  const vd n = (XIsOne ? choice(swap, 2.0, 0.0) : choice(swap, broadcast(2.0), choice(left, 4.0, 0.0))) +
+                 flip_sign(choice(mid, 1.0, 0.0), flip);
+  const vd r = angle<Pi, A>(n, one, flip_sign(q, flip), flip_sign(dq, flip), series<Pi, A, false>());
   // Floats widened need no bounds: their quotients and products stay
   // normal in double.
-  if constexpr (!Full) return with_sign_of(r, y);
+  if constexpr (A == kShort || (A == kLower && XIsOne)) return with_sign_of(r, y);
+  if constexpr (A == kLower) return only((vu)(big < 0x1p1022), with_sign_of(r, y));
   auto covered = within(y, 0x1p-960, 0x1p960);
   if constexpr (!XIsOne) covered = covered & within(x, 0x1p-960, 0x1p960);
   return only(covered, with_sign_of(r, y));
@@ -142,18 +194,19 @@ inline vd atan2_form(vd y, vd x) {
 // directly, beyond on s = sqrt((1 - |x|) / 2) (exact before the root),
 // asin |x| = pi/2 - 2 asin s; Full keeps the root's error (s^2 - (1 -
 // |x|) / 2 exactly) as ds.
-template <bool Pi, bool Full, bool Cos>
+template <bool Pi, ArcFit A, bool Cos>
 inline vd asin_form(vd x) {
+  constexpr bool Full = A == kFull;
   const vd m = abs_d(x);
   const vu far = (vu)(m > 0.5);
   const vd h = 0.5 - 0.5 * m;
-  const vd s = sqrt_d(far ? h : broadcast(0.25));
+  const vd s = sqrt_d(choice(far, h, broadcast(0.25)));
   const vd zero = broadcast(0.0), one = broadcast(1.0), two = broadcast(2.0);
-  const vd u = far ? s : m;
+  const vd u = choice(far, s, m);
   vd du = zero;
 #if RVN_VML_TIER >= 7
   // s^2 - h is a double for the rounded root s of h: one fused operation.
-  if constexpr (Full) du = far ? (-0.5 * fused_mul_sub(s, s, h)) * rough_reciprocal(s) : zero;
+  if constexpr (Full) du = choice(far, (-0.5 * fused_mul_sub(s, s, h)) * rough_reciprocal(s), zero);
 #else
   if constexpr (Full) du = far ? (-0.5 * square_excess(s, h)) * rough_reciprocal(s) : zero;
 #endif
@@ -162,13 +215,15 @@ inline vd asin_form(vd x) {
   vu flip;
   if constexpr (Cos) {
     // acos x = pi/2 - asin x, = 2 asin s for x > 1/2, pi - 2 asin s below -1/2.
-    n = far ? (negative ? broadcast(4.0) : zero) : two;
+    n = choice(far, choice(negative, 4.0, 0.0), two);
     flip = ~(far ^ negative) & kSignBit;
   } else {
-    n = far ? two : zero;
+    n = choice(far, 2.0, 0.0);
     flip = far & kSignBit;
   }
-  const vd r = angle<Pi, Full>(n, far ? two : one, flip_sign(u, flip), flip_sign(du, flip), series<Pi, Full, true>());
+  vd r;
+  if constexpr (A == kLower) r = lower_angle<Pi>(n, choice(far, two, one), flip_sign(u, flip), choice(far, h, m * m), series<Pi, A, true>());
+  else r = angle<Pi, A>(n, choice(far, two, one), flip_sign(u, flip), flip_sign(du, flip), series<Pi, A, true>());
   const vd signed_r = Cos ? r : with_sign_of(r, x);
   // A float of magnitude 1 gives its exact result or a zero, and one
   // beyond it the root's NaN. In double a magnitude of 1 gives a NaN too
@@ -182,20 +237,20 @@ inline vd asin_form(vd x) {
 
 // ------------------------------------------------ the entries
 // atan(x) = atan2(x, 1).
-template <bool Pi, bool Full> inline vd atan_form(vd x) { return atan2_form<Pi, Full, true>(x, broadcast(1.0)); }
+template <bool Pi, ArcFit A> inline vd atan_form(vd x) { return atan2_form<Pi, A, true>(x, broadcast(1.0)); }
 
-inline vd atanpi_d(vd x) { return atan_form<true, true>(x); }
-inline vd atan2pi_d(vd a, vd b) { return atan2_form<true, true>(a, b); }
-inline vd asinpi_d(vd x) { return asin_form<true, true, false>(x); }
-inline vd acospi_d(vd x) { return asin_form<true, true, true>(x); }
-inline vd atan_d(vd x) { return atan_form<false, true>(x); }
-inline vd atan2_d(vd a, vd b) { return atan2_form<false, true>(a, b); }
-inline vd acos_d(vd x) { return asin_form<false, true, true>(x); }
+inline vd atanpi_d(vd x) { return atan_form<true, kFull>(x); }
+inline vd atan2pi_d(vd a, vd b) { return atan2_form<true, kFull>(a, b); }
+inline vd asinpi_d(vd x) { return asin_form<true, kFull, false>(x); }
+inline vd acospi_d(vd x) { return asin_form<true, kFull, true>(x); }
+inline vd atan_d(vd x) { return atan_form<false, kFull>(x); }
+inline vd atan2_d(vd a, vd b) { return atan2_form<false, kFull>(a, b); }
+inline vd acos_d(vd x) { return asin_form<false, kFull, true>(x); }
 // The double forms of the single-precision functions in half turns.
-inline vd atanpi_d_float(vd x) { return atan_form<true, false>(x); }
-inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, false>(a, b); }
-inline vd asinpi_d_float(vd x) { return asin_form<true, false, false>(x); }
-inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
+inline vd atanpi_d_float(vd x) { return atan_form<true, kShort>(x); }
+inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, kShort>(a, b); }
+inline vd asinpi_d_float(vd x) { return asin_form<true, kShort, false>(x); }
+inline vd acospi_d_float(vd x) { return asin_form<true, kShort, true>(x); }
 
 #if RVN_VML_TIER >= 7
 // ------------------------------------------- single precision in float lanes
@@ -312,7 +367,7 @@ inline vf atan2_float(vf y, vf x) {
   if constexpr (!XIsOne) left = less(x, broadcast(0.0f));
   const float_lanes flip = swap ^ left;
   const vf n = choose(swap, 2.0f, 0.0f) + choose(left & ~swap, 4.0f, 0.0f) + flip_sign(choose(mid, 1.0f, 0.0f), flip);
-  const vf r = angle<Pi, Full>(n, broadcast(1.0f), flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false, float>());
+  const vf r = angle<Pi, Full>(n, broadcast(1.0f), flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full ? kFull : kShort, false, float>());
   float_lanes covered = within(y, 0x1p-60f, 0x1p60f);
   if constexpr (!XIsOne) covered &= within(x, 0x1p-60f, 0x1p60f);
   return only(covered, with_sign_of(r, y));
@@ -341,7 +396,7 @@ inline vf asin_float(vf x) {
     flip = far;
   }
   const vf r = angle<Pi, Full>(n, choose(far, 2.0f, 1.0f), flip_sign(u, flip), flip_sign(du, flip),
-                               series<Pi, Full, true, float>());
+                               series<Pi, Full ? kFull : kShort, true, float>());
   return only(within(x, Cos ? 0.0f : 0x1p-100f, 0x1.fffffep-1f), Cos ? r : with_sign_of(r, x));
 }
 
@@ -394,16 +449,37 @@ inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
 #undef RVN_LANES_SLEEF_F
 #endif
 
-// In half turns the full forms serve every mode of the double functions.
+// The double arcsine on SLEEF's functions alone (its 1-ulp one as fast as
+// a form of the library's own).
+inline vd asin_d(vd x) { return RVN_LANES_SLEEF(asin, u10)(x); }
+inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
+#if RVN_VML_TIER == 7
+// At AVX2 the lower forms in the other modes of the double functions, in
+// half turns and radians alike (the full ones and SLEEF's 3.5-ulp calls
+// measured slower).
+inline vd atanpi_d_la(vd x) { return atan_form<true, kLower>(x); }
+inline vd asinpi_d_la(vd x) { return asin_form<true, kLower, false>(x); }
+inline vd acospi_d_la(vd x) { return asin_form<true, kLower, true>(x); }
+inline vd atan2pi_d_la(vd a, vd b) { return atan2_form<true, kLower>(a, b); }
+inline vd atan_d_la(vd x) { return atan_form<false, kLower>(x); }
+inline vd acos_d_la(vd x) { return asin_form<false, kLower, true>(x); }
+inline vd atan2_d_la(vd a, vd b) { return atan2_form<false, kLower>(a, b); }
+// Stored as computed and classified from memory a turn later, as the
+// radians' forms of one operand are (lanes_circ.hpp).
+template <> inline constexpr bool batched<&atanpi_d_la> = true;
+template <> inline constexpr bool batched<&asinpi_d_la> = true;
+template <> inline constexpr bool batched<&acospi_d_la> = true;
+template <> inline constexpr bool batched<&atan2pi_d_la> = true;
+template <> inline constexpr bool batched<&atan2_d_la> = true;
+#else
+// In half turns the full forms serve every mode of the double functions;
+// in radians the full form at high accuracy, SLEEF's 3.5-ulp functions in
+// the other modes.
 inline vd atanpi_d_la(vd x) { return atanpi_d(x); }
 inline vd asinpi_d_la(vd x) { return asinpi_d(x); }
 inline vd acospi_d_la(vd x) { return acospi_d(x); }
 inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
-// In radians the full form at high accuracy, SLEEF's 3.5-ulp functions in
-// the other modes; the double arcsine on SLEEF's functions alone (its
-// 1-ulp one as fast as a form of the library's own).
-inline vd asin_d(vd x) { return RVN_LANES_SLEEF(asin, u10)(x); }
-inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
 inline vd atan_d_la(vd x) { return RVN_LANES_SLEEF(atan, u35)(x); }
 inline vd acos_d_la(vd x) { return RVN_LANES_SLEEF(acos, u35)(x); }
 inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
+#endif
