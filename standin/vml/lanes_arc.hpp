@@ -316,15 +316,27 @@ inline vf rough_reciprocal(vf x) { return _mm256_rcp_ps(x); }
 inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
 inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
 
+// At AVX2 the short forms take no bounds: every lane they get wrong gives
+// a NaN, a zero or a subnormal, which the element kernel computes again,
+// but those of two operands whose sum of magnitudes would overflow; and
+// the arcsine's series runs on z = h, exact before the root.
+constexpr bool kShortUnbounded = RVN_VML_TIER < 9;
+
+// n quarter turns + k f(u) in float lanes, one rounding each, z = u^2.
+template <bool Pi, std::size_t N> inline vf short_angle(vf n, vf k, vf u, vf z, const float (&poly)[N]) {
+  const vf tail = (u * z) * horner(z, poly);
+  if constexpr (Pi) return mul_add(n, broadcast(0.25f), k * mul_add(u, broadcast(kInvPiHiF), tail));
+  else return mul_add(n, broadcast(kQuarterPiHiF), k * (u + tail));
+}
+
 // n quarter turns + k f(u + du) in float lanes, on the terms of angle().
 template <bool Pi, bool Full, std::size_t N>
 inline vf angle(vf n, vf k, vf u, vf du, const float (&poly)[N]) {
-  const vf z = u * u;
-  const vf tail = (u * z) * horner(z, poly);
   if constexpr (!Full) {
-    if constexpr (Pi) return mul_add(n, broadcast(0.25f), k * mul_add(u, broadcast(kInvPiHiF), tail));
-    else return mul_add(n, broadcast(kQuarterPiHiF), k * (u + tail));
+    return short_angle<Pi>(n, k, u, u * u, poly);
   } else {
+    const vf z = u * u;
+    const vf tail = (u * z) * horner(z, poly);
     vf h = u, l = du;
     if constexpr (Pi) {
       const vf c = broadcast(kInvPiHiF);
@@ -368,6 +380,10 @@ inline vf atan2_float(vf y, vf x) {
   const float_lanes flip = swap ^ left;
   const vf n = choose(swap, 2.0f, 0.0f) + choose(left & ~swap, 4.0f, 0.0f) + flip_sign(choose(mid, 1.0f, 0.0f), flip);
   const vf r = angle<Pi, Full>(n, broadcast(1.0f), flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full ? kFull : kShort, false, float>());
+  if constexpr (!Full && kShortUnbounded) {
+    if constexpr (XIsOne) return with_sign_of(r, y);
+    else return only(less(big, broadcast(0x1p126f)), with_sign_of(r, y));
+  }
   float_lanes covered = within(y, 0x1p-60f, 0x1p60f);
   if constexpr (!XIsOne) covered &= within(x, 0x1p-60f, 0x1p60f);
   return only(covered, with_sign_of(r, y));
@@ -394,6 +410,11 @@ inline vf asin_float(vf x) {
   } else {
     n = choose(far, 2.0f, 0.0f);
     flip = far;
+  }
+  if constexpr (!Full && kShortUnbounded) {
+    const vf r = short_angle<Pi>(n, choose(far, 2.0f, 1.0f), flip_sign(u, flip), choose(far, h, m * m),
+                                 series<Pi, kShort, true, float>());
+    return Cos ? r : with_sign_of(r, x);
   }
   const vf r = angle<Pi, Full>(n, choose(far, 2.0f, 1.0f), flip_sign(u, flip), flip_sign(du, flip),
                                series<Pi, Full ? kFull : kShort, true, float>());
@@ -465,12 +486,17 @@ inline vd atan_d_la(vd x) { return atan_form<false, kLower>(x); }
 inline vd acos_d_la(vd x) { return asin_form<false, kLower, true>(x); }
 inline vd atan2_d_la(vd a, vd b) { return atan2_form<false, kLower>(a, b); }
 // Stored as computed and classified from memory a turn later, as the
-// radians' forms of one operand are (lanes_circ.hpp).
+// radians' forms of one operand are (lanes_circ.hpp), and so the single
+// ones in half turns.
 template <> inline constexpr bool batched<&atanpi_d_la> = true;
 template <> inline constexpr bool batched<&asinpi_d_la> = true;
 template <> inline constexpr bool batched<&acospi_d_la> = true;
 template <> inline constexpr bool batched<&atan2pi_d_la> = true;
 template <> inline constexpr bool batched<&atan2_d_la> = true;
+template <> inline constexpr bool batched<&atanpi_f_la> = true;
+template <> inline constexpr bool batched<&asinpi_f_la> = true;
+template <> inline constexpr bool batched<&acospi_f_la> = true;
+template <> inline constexpr bool batched<&atan2pi_f_la> = true;
 #else
 // In half turns the full forms serve every mode of the double functions;
 // in radians the full form at high accuracy, SLEEF's 3.5-ulp functions in
