@@ -239,6 +239,39 @@ inline vd asin_form(vd x) {
 // atan(x) = atan2(x, 1).
 template <bool Pi, ArcFit A> inline vd atan_form(vd x) { return atan2_form<Pi, A, true>(x, broadcast(1.0)); }
 
+// atan(x) for the lower forms without the swap of operands: a = |x| up to
+// tan(pi/8) directly, up to tan(3 pi/8) as pi/4 + atan((a - 1) / (a + 1)),
+// beyond as pi/2 + atan(-1 / a); both regions from comparisons of a
+// alone. x's sign on it (NaNs, zeros and subnormals give themselves or
+// NaNs, an infinity pi/2).
+constexpr double kTanThreeEighthsPi = 0x1.3504f333f9de6p+1;
+template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
+  const vd a = abs_d(x), one = broadcast(1.0);
+  const vu mid = (vu)(a > kTanEighthPi), far = (vu)(a > kTanThreeEighthsPi);
+  const vd num = choice(far, broadcast(-1.0), choice(mid, a - one, a));
+  const vd den = choice(far, a, choice(mid, a + one, one));
+  const vd n = choice(far, broadcast(2.0), choice(mid, 1.0, 0.0));
+  const vd u = num / den;
+  return with_sign_of(lower_angle<Pi>(n, one, u, u * u, series<Pi, kLower, false>()), x);
+}
+
+// atan2(y, x) the same way, on the magnitudes b = |y| and c = |x|: b / c,
+// (b - c) / (b + c) or -c / b by where b lies against c tan(pi/8) and c
+// tan(3 pi/8); pi less that where x < 0 (n quarter turns 4 - n, the
+// quotient's sign turned), y's sign on it. For larger magnitudes below
+// 2^1022 (b + c stays finite).
+template <bool Pi> [[gnu::always_inline]] inline vd atan2_lower(vd y, vd x) {
+  const vd b = abs_d(y), c = abs_d(x);
+  const vu mid = (vu)(b > kTanEighthPi * c), far = (vu)(b > kTanThreeEighthsPi * c);
+  const vd num = choice(far, -c, choice(mid, b - c, b));
+  const vd den = choice(far, b, choice(mid, b + c, c));
+  const vd n = choice(far, broadcast(2.0), choice(mid, 1.0, 0.0));
+  const vu left = (vu)(x < 0.0);
+  const vd u = flip_sign(num / den, left & kSignBit);
+  const vd r = lower_angle<Pi>(choice(left, 4.0 - n, n), broadcast(1.0), u, u * u, series<Pi, kLower, false>());
+  return only((vu)(choice(far, b, c) < 0x1p1022), with_sign_of(r, y));
+}
+
 inline vd atanpi_d(vd x) { return atan_form<true, kFull>(x); }
 inline vd atan2pi_d(vd a, vd b) { return atan2_form<true, kFull>(a, b); }
 inline vd asinpi_d(vd x) { return asin_form<true, kFull, false>(x); }
@@ -388,7 +421,33 @@ inline vf atan2_float(vf y, vf x) {
   if constexpr (!XIsOne) covered &= within(x, 0x1p-60f, 0x1p60f);
   return only(covered, with_sign_of(r, y));
 }
-template <bool Pi, bool Full> inline vf atan_float(vf x) { return atan2_float<Pi, Full, true>(x, broadcast(1.0f)); }
+// atan(x) as atan_lower() computes it, for the short forms at AVX2.
+constexpr float kTanThreeEighthsPiF = 0x1.3504f3p+1f;
+template <bool Pi> [[gnu::always_inline]] inline vf atan_short(vf x) {
+  const vf a = magnitude(x), one = broadcast(1.0f);
+  const float_lanes mid = less(broadcast(kTanEighthPiF), a), far = less(broadcast(kTanThreeEighthsPiF), a);
+  const vf num = choose(far, broadcast(-1.0f), choose(mid, a - one, a));
+  const vf den = choose(far, a, choose(mid, a + one, one));
+  const vf n = choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f));
+  const vf u = num / den;
+  return with_sign_of(short_angle<Pi>(n, one, u, u * u, series<Pi, kShort, false, float>()), x);
+}
+// atan2(y, x) as atan2_lower() computes it, for the short forms at AVX2.
+template <bool Pi> [[gnu::always_inline]] inline vf atan2_short(vf y, vf x) {
+  const vf b = magnitude(y), c = magnitude(x);
+  const float_lanes mid = less(kTanEighthPiF * c, b), far = less(kTanThreeEighthsPiF * c, b);
+  const vf num = choose(far, -c, choose(mid, b - c, b));
+  const vf den = choose(far, b, choose(mid, b + c, c));
+  const vf n = choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f));
+  const float_lanes left = less(x, broadcast(0.0f));
+  const vf u = flip_sign(num / den, left);
+  const vf r = short_angle<Pi>(choose(left, 4.0f - n, n), broadcast(1.0f), u, u * u, series<Pi, kShort, false, float>());
+  return only(less(choose(far, b, c), broadcast(0x1p126f)), with_sign_of(r, y));
+}
+template <bool Pi, bool Full> inline vf atan_float(vf x) {
+  if constexpr (!Full && kShortUnbounded) return atan_short<Pi>(x);
+  else return atan2_float<Pi, Full, true>(x, broadcast(1.0f));
+}
 
 // asin(x) (or acos(x), Cos) as asin_form() computes it, for 2^-100 <= |x|
 // < 1 (acos from 0 on); h = (1 - |x|) / 2 is exact beyond 1/2.
@@ -440,9 +499,14 @@ RVN_LANES_ARC_FLOAT(acos, asin_float, false, true)
 RVN_LANES_ARC_FLOAT(acospi, asin_float, true, true)
 #undef RVN_LANES_ARC_FLOAT
 inline vf atan2_f(vf a, vf b) { return atan2_float<false, true>(a, b); }
+#if RVN_VML_TIER >= 9
 inline vf atan2_f_la(vf a, vf b) { return atan2_float<false, false>(a, b); }
-inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return atan2_float<true, false>(a, b); }
+#else
+inline vf atan2_f_la(vf a, vf b) { return atan2_short<false>(a, b); }
+inline vf atan2pi_f_la(vf a, vf b) { return atan2_short<true>(a, b); }
+#endif
+inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
 #else
 // Below tier 7 (no fused multiply-add) the single-precision functions in
 // half turns run the short double forms and round once to float, those in
@@ -478,13 +542,13 @@ inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
 // At AVX2 the lower forms in the other modes of the double functions, in
 // half turns and radians alike (the full ones and SLEEF's 3.5-ulp calls
 // measured slower).
-inline vd atanpi_d_la(vd x) { return atan_form<true, kLower>(x); }
+inline vd atanpi_d_la(vd x) { return atan_lower<true>(x); }
 inline vd asinpi_d_la(vd x) { return asin_form<true, kLower, false>(x); }
 inline vd acospi_d_la(vd x) { return asin_form<true, kLower, true>(x); }
-inline vd atan2pi_d_la(vd a, vd b) { return atan2_form<true, kLower>(a, b); }
-inline vd atan_d_la(vd x) { return atan_form<false, kLower>(x); }
+[[gnu::always_inline]] inline vd atan2pi_d_la(vd a, vd b) { return atan2_lower<true>(a, b); }
+inline vd atan_d_la(vd x) { return atan_lower<false>(x); }
 inline vd acos_d_la(vd x) { return asin_form<false, kLower, true>(x); }
-inline vd atan2_d_la(vd a, vd b) { return atan2_form<false, kLower>(a, b); }
+[[gnu::always_inline]] inline vd atan2_d_la(vd a, vd b) { return atan2_lower<false>(a, b); }
 // Stored as computed and classified from memory a turn later, as the
 // radians' forms of one operand are (lanes_circ.hpp), and so the single
 // ones in half turns.
