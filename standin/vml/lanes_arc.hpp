@@ -60,30 +60,20 @@ constexpr double kInvPiHi = 0x1.45f306dc9c883p-2, kInvPiLo = -0x1.6b01ec5417056p
 constexpr double kQuarterPiHi = 0x1.921fb54442d18p-1, kQuarterPiLo = 0x1.1a62633145c07p-55;
 constexpr double kTanEighthPi = 0x1.a827999fcef32p-2;
 
-// What a form carries: kFull the rounding errors that matter (the high
-// accuracy); kLower one rounding each but pi/4's second part, on the
-// lower accuracies' fits (the double forms of those modes); kShort one
-// rounding each on the short fits (the double forms of the
-// single-precision functions, and the float forms of the lower
-// accuracies).
-enum ArcFit { kShort, kLower, kFull };
-
-// The series of each function and precision of the lanes, full, lower
-// (double only) and short, in radians and over pi; and the one for the
-// unit and the fit.
+// The series of each function and precision of the lanes, full and short,
+// in radians and over pi; and the one for the unit and the accuracy.
 template <class E, bool Asin> struct Series;
 template <> struct Series<double, false> {
   static constexpr const auto &rad = kAtanPoly, &pi = kAtanPiPoly, &rad_short = kAtanPolyShort,
-                             &pi_short = kAtanPiPolyShort, &rad_lower = kAtanPolyLower, &pi_lower = kAtanPiPolyLower;
+                             &pi_short = kAtanPiPolyShort;
 };
 template <> struct Series<double, true> {
   static constexpr const auto &rad = kAsinPoly, &pi = kAsinPiPoly, &rad_short = kAsinPolyShort,
-                             &pi_short = kAsinPiPolyShort, &rad_lower = kAsinPolyLower, &pi_lower = kAsinPiPolyLower;
+                             &pi_short = kAsinPiPolyShort;
 };
-template <bool Pi, ArcFit A, bool Asin, class E = double> constexpr const auto& series() {
+template <bool Pi, bool Full, bool Asin, class E = double> constexpr const auto& series() {
   using S = Series<E, Asin>;
-  if constexpr (A == kFull) return Pi ? S::pi : S::rad;
-  else if constexpr (A == kLower) return Pi ? S::pi_lower : S::rad_lower;
+  if constexpr (Full) return Pi ? S::pi : S::rad;
   else return Pi ? S::pi_short : S::rad_short;
 }
 
@@ -91,24 +81,14 @@ template <bool Pi, ArcFit A, bool Asin, class E = double> constexpr const auto& 
 // series P in z = u^2, in half turns (Pi) or radians; n a whole number
 // from 0 to 4, k 1 or 2 (f odd: the caller gives u the sign the angle
 // asks), and k f(u) no larger than n quarter turns where n is not 0, so
-// that their sum's error is exact. kFull keeps du, 1/pi and pi/4 in two
-// parts, and the sum's error; kLower pi/4's second part alone (u / pi
-// and its tail fused); kShort one rounding each.
-// The lower forms take z = u^2 from the caller (the arcsine's is exact
-// before the root, so that the series need not wait for it), their series
-// by Estrin's scheme (the chain of steps is what loops over them wait
-// for).
-template <bool Pi, std::size_t N> inline vd lower_angle(vd n, vd k, vd u, vd z, const double (&poly)[N]) {
-  const vd tail = (u * z) * estrin(z, poly);
-  if constexpr (Pi) return mul_add(n, broadcast(0.25), k * mul_add(u, broadcast(kInvPiHi), tail));
-  return mul_add(n, broadcast(kQuarterPiHi), mul_add(n, broadcast(kQuarterPiLo), k * (u + tail)));
-}
-template <bool Pi, ArcFit A, std::size_t N>
+// that their sum's error is exact. Full keeps du, 1/pi and pi/4 in two
+// parts, and the sum's error; else one rounding each, for the double forms
+// of the single-precision functions.
+template <bool Pi, bool Full, std::size_t N>
 inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
-  if constexpr (A == kLower) return lower_angle<Pi>(n, k, u, u * u, poly);
   const vd z = u * u;
   const vd tail = (u * z) * horner(z, poly);
-  if constexpr (A == kShort) {
+  if constexpr (!Full) {
     const vd quarter = broadcast(Pi ? 0.25 : kQuarterPiHi);
     return mul_add(n, quarter, k * ((Pi ? u * kInvPiHi : u) + tail));
   } else {
@@ -133,17 +113,6 @@ inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
 }
 
 inline vd flip_sign(vd x, vu flip) { return (vd)((vu)(x) ^ flip); }
-// yes where a lane of the comparison's mask m is set, else no: at AVX2
-// one blend on the mask as it is (the vector conditional compares it with
-// zero first and blends the other way round).
-inline vd choice(vu m, vd yes, vd no) {
-#if RVN_VML_TIER == 7
-  return _mm256_blendv_pd(no, yes, (vd)m);
-#else
-  return m ? yes : no;
-#endif
-}
-inline vd choice(vu m, double yes, double no) { return choice(m, broadcast(yes), broadcast(no)); }
 constexpr unsigned long long kSignBit = 0x8000000000000000ull;
 
 // atan2(y, x) for normal finite y, x of magnitudes within [2^-960, 2^960]
@@ -153,20 +122,17 @@ constexpr unsigned long long kSignBit = 0x8000000000000000ull;
 // supplement where x < 0 (an odd number of both turns u's sign), and y's
 // sign. Full: u rounded and its error du from the exact residual of the
 // quotient, numerator and denominator with their rounding errors (sums
-// whose larger part comes first). kLower covers every pair whose larger
-// magnitude is below 2^1022 (m + M stays finite; tiny quotients give
-// subnormal results or none that count).
-template <bool Pi, ArcFit A, bool XIsOne = false>
+// whose larger part comes first).
+template <bool Pi, bool Full, bool XIsOne = false>
 inline vd atan2_form(vd y, vd x) {
-  constexpr bool Full = A == kFull;
   const vd ay = abs_d(y), ax = abs_d(x);
   const vu swap = (vu)(ay > ax);
-  const vd m = choice(swap, ax, ay), big = choice(swap, ay, ax);
+  const vd m = swap ? ax : ay, big = swap ? ay : ax;
   const vu mid = (vu)(m > kTanEighthPi * big);
   const vd zero = broadcast(0.0);
   vd nl, dl;
-  const vd nh = fast_two_sum(choice(mid, -big, zero), m, nl);
-  const vd dh = fast_two_sum(big, choice(mid, m, zero), dl);
+  const vd nh = fast_two_sum(mid ? -big : zero, m, nl);
+  const vd dh = fast_two_sum(big, mid ? m : zero, dl);
   const vd q = nh / dh;
   vd dq = zero;
   if constexpr (Full) {
@@ -177,13 +143,11 @@ inline vd atan2_form(vd y, vd x) {
   if constexpr (!XIsOne) left = (vu)(x < 0.0);
   const vu flip = (swap ^ left) & kSignBit;
   const vd one = broadcast(1.0);
-  const vd n = (XIsOne ? choice(swap, 2.0, 0.0) : choice(swap, broadcast(2.0), choice(left, 4.0, 0.0))) +
-                 flip_sign(choice(mid, 1.0, 0.0), flip);
-  const vd r = angle<Pi, A>(n, one, flip_sign(q, flip), flip_sign(dq, flip), series<Pi, A, false>());
+  const vd n = (swap ? broadcast(2.0) : left ? broadcast(4.0) : zero) + flip_sign(mid ? one : zero, flip);
+  const vd r = angle<Pi, Full>(n, one, flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false>());
   // Floats widened need no bounds: their quotients and products stay
   // normal in double.
-  if constexpr (A == kShort || (A == kLower && XIsOne)) return with_sign_of(r, y);
-  if constexpr (A == kLower) return only((vu)(big < 0x1p1022), with_sign_of(r, y));
+  if constexpr (!Full) return with_sign_of(r, y);
   auto covered = within(y, 0x1p-960, 0x1p960);
   if constexpr (!XIsOne) covered = covered & within(x, 0x1p-960, 0x1p960);
   return only(covered, with_sign_of(r, y));
@@ -194,19 +158,18 @@ inline vd atan2_form(vd y, vd x) {
 // directly, beyond on s = sqrt((1 - |x|) / 2) (exact before the root),
 // asin |x| = pi/2 - 2 asin s; Full keeps the root's error (s^2 - (1 -
 // |x|) / 2 exactly) as ds.
-template <bool Pi, ArcFit A, bool Cos>
+template <bool Pi, bool Full, bool Cos>
 inline vd asin_form(vd x) {
-  constexpr bool Full = A == kFull;
   const vd m = abs_d(x);
   const vu far = (vu)(m > 0.5);
   const vd h = 0.5 - 0.5 * m;
-  const vd s = sqrt_d(choice(far, h, broadcast(0.25)));
+  const vd s = sqrt_d(far ? h : broadcast(0.25));
   const vd zero = broadcast(0.0), one = broadcast(1.0), two = broadcast(2.0);
-  const vd u = choice(far, s, m);
+  const vd u = far ? s : m;
   vd du = zero;
 #if RVN_VML_TIER >= 7
   // s^2 - h is a double for the rounded root s of h: one fused operation.
-  if constexpr (Full) du = choice(far, (-0.5 * fused_mul_sub(s, s, h)) * rough_reciprocal(s), zero);
+  if constexpr (Full) du = far ? (-0.5 * fused_mul_sub(s, s, h)) * rough_reciprocal(s) : zero;
 #else
   if constexpr (Full) du = far ? (-0.5 * square_excess(s, h)) * rough_reciprocal(s) : zero;
 #endif
@@ -215,15 +178,13 @@ inline vd asin_form(vd x) {
   vu flip;
   if constexpr (Cos) {
     // acos x = pi/2 - asin x, = 2 asin s for x > 1/2, pi - 2 asin s below -1/2.
-    n = choice(far, choice(negative, 4.0, 0.0), two);
+    n = far ? (negative ? broadcast(4.0) : zero) : two;
     flip = ~(far ^ negative) & kSignBit;
   } else {
-    n = choice(far, 2.0, 0.0);
+    n = far ? two : zero;
     flip = far & kSignBit;
   }
-  vd r;
-  if constexpr (A == kLower) r = lower_angle<Pi>(n, choice(far, two, one), flip_sign(u, flip), choice(far, h, m * m), series<Pi, A, true>());
-  else r = angle<Pi, A>(n, choice(far, two, one), flip_sign(u, flip), flip_sign(du, flip), series<Pi, A, true>());
+  const vd r = angle<Pi, Full>(n, far ? two : one, flip_sign(u, flip), flip_sign(du, flip), series<Pi, Full, true>());
   const vd signed_r = Cos ? r : with_sign_of(r, x);
   // A float of magnitude 1 gives its exact result or a zero, and one
   // beyond it the root's NaN. In double a magnitude of 1 gives a NaN too
@@ -235,31 +196,52 @@ inline vd asin_form(vd x) {
   return only((vu)(m >= 0x1p-960), signed_r);
 }
 
-// ------------------------------------------------ the entries
-// atan(x) = atan2(x, 1).
-template <bool Pi, ArcFit A> inline vd atan_form(vd x) { return atan2_form<Pi, A, true>(x, broadcast(1.0)); }
+// ------------------------------------------------ the lower forms
+// The double forms of the lower accuracies at AVX2: one rounding each but
+// pi/4's second part (u / pi and its tail fused), the lower fits by
+// Estrin's scheme (the chain of dependent steps is what loops over them
+// wait for), one blend per choice, and the regions of the arctangents from
+// comparisons of the magnitudes alone.
+#if RVN_VML_TIER == 7
+// yes where a lane of the comparison's mask m is set, else no: one blend
+// on the mask as it is (the vector conditional compares it with zero
+// first and blends the other way round).
+inline vd choice(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
+inline vd choice(vu m, double yes, double no) { return choice(m, broadcast(yes), broadcast(no)); }
 
-// atan(x) for the lower forms without the swap of operands: a = |x| up to
-// tan(pi/8) directly, up to tan(3 pi/8) as pi/4 + atan((a - 1) / (a + 1)),
-// beyond as pi/2 + atan(-1 / a); both regions from comparisons of a
-// alone. x's sign on it (NaNs, zeros and subnormals give themselves or
-// NaNs, an infinity pi/2).
+template <bool Pi, bool Asin> constexpr const auto& lower_series() {
+  if constexpr (Asin) return Pi ? kAsinPiPolyLower : kAsinPolyLower;
+  else return Pi ? kAtanPiPolyLower : kAtanPolyLower;
+}
+
+// n quarter turns + k f(u) as angle() computes it, z = u^2 given (the
+// arcsine's is exact before the root, so that the series need not wait
+// for it).
+template <bool Pi, bool Asin>
+[[gnu::always_inline]] inline vd lower_angle(vd n, vd k, vd u, vd z) {
+  const vd tail = (u * z) * estrin(z, lower_series<Pi, Asin>());
+  if constexpr (Pi) return mul_add(n, broadcast(0.25), k * mul_add(u, broadcast(kInvPiHi), tail));
+  return mul_add(n, broadcast(kQuarterPiHi), mul_add(n, broadcast(kQuarterPiLo), k * (u + tail)));
+}
+
+// atan(x): a = |x| up to tan(pi/8) directly, up to tan(3 pi/8) as pi/4 +
+// atan((a - 1) / (a + 1)), beyond as pi/2 + atan(-1 / a); x's sign on it
+// (NaNs, zeros and subnormals give themselves or NaNs, an infinity pi/2).
 constexpr double kTanThreeEighthsPi = 0x1.3504f333f9de6p+1;
 template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
   const vd a = abs_d(x), one = broadcast(1.0);
   const vu mid = (vu)(a > kTanEighthPi), far = (vu)(a > kTanThreeEighthsPi);
   const vd num = choice(far, broadcast(-1.0), choice(mid, a - one, a));
   const vd den = choice(far, a, choice(mid, a + one, one));
-  const vd n = choice(far, broadcast(2.0), choice(mid, 1.0, 0.0));
   const vd u = num / den;
-  return with_sign_of(lower_angle<Pi>(n, one, u, u * u, series<Pi, kLower, false>()), x);
+  return with_sign_of(lower_angle<Pi, false>(choice(far, broadcast(2.0), choice(mid, 1.0, 0.0)), one, u, u * u), x);
 }
 
-// atan2(y, x) the same way, on the magnitudes b = |y| and c = |x|: b / c,
-// (b - c) / (b + c) or -c / b by where b lies against c tan(pi/8) and c
-// tan(3 pi/8); pi less that where x < 0 (n quarter turns 4 - n, the
-// quotient's sign turned), y's sign on it. For larger magnitudes below
-// 2^1022 (b + c stays finite).
+// atan2(y, x) the same way on b = |y| and c = |x|: b / c, (b - c) / (b +
+// c) or -c / b by where b lies against c tan(pi/8) and c tan(3 pi/8); pi
+// less that where x < 0 (4 - n quarter turns, the quotient's sign turned),
+// y's sign on it. For larger magnitudes below 2^1022 (b + c stays
+// finite; else a NaN).
 template <bool Pi> [[gnu::always_inline]] inline vd atan2_lower(vd y, vd x) {
   const vd b = abs_d(y), c = abs_d(x);
   const vu mid = (vu)(b > kTanEighthPi * c), far = (vu)(b > kTanThreeEighthsPi * c);
@@ -268,22 +250,47 @@ template <bool Pi> [[gnu::always_inline]] inline vd atan2_lower(vd y, vd x) {
   const vd n = choice(far, broadcast(2.0), choice(mid, 1.0, 0.0));
   const vu left = (vu)(x < 0.0);
   const vd u = flip_sign(num / den, left & kSignBit);
-  const vd r = lower_angle<Pi>(choice(left, 4.0 - n, n), broadcast(1.0), u, u * u, series<Pi, kLower, false>());
+  const vd r = lower_angle<Pi, false>(choice(left, 4.0 - n, n), broadcast(1.0), u, u * u);
   return only((vu)(choice(far, b, c) < 0x1p1022), with_sign_of(r, y));
 }
 
-inline vd atanpi_d(vd x) { return atan_form<true, kFull>(x); }
-inline vd atan2pi_d(vd a, vd b) { return atan2_form<true, kFull>(a, b); }
-inline vd asinpi_d(vd x) { return asin_form<true, kFull, false>(x); }
-inline vd acospi_d(vd x) { return asin_form<true, kFull, true>(x); }
-inline vd atan_d(vd x) { return atan_form<false, kFull>(x); }
-inline vd atan2_d(vd a, vd b) { return atan2_form<false, kFull>(a, b); }
-inline vd acos_d(vd x) { return asin_form<false, kFull, true>(x); }
+// asin(x) (or acos(x), Cos) on the reduction of asin_form(). A magnitude
+// of 1 gives its exact angle or a zero, one beyond 1 the root's NaN.
+template <bool Pi, bool Cos> [[gnu::always_inline]] inline vd asin_lower(vd x) {
+  const vd m = abs_d(x);
+  const vu far = (vu)(m > 0.5), negative = (vu)(x < 0.0);
+  const vd h = 0.5 - 0.5 * m;
+  const vd s = sqrt_d(choice(far, h, broadcast(0.25)));
+  vd n;
+  vu flip;
+  if constexpr (Cos) {
+    n = choice(far, choice(negative, 4.0, 0.0), broadcast(2.0));
+    flip = ~(far ^ negative) & kSignBit;
+  } else {
+    n = choice(far, 2.0, 0.0);
+    flip = far & kSignBit;
+  }
+  const vd r = lower_angle<Pi, true>(n, choice(far, 2.0, 1.0), flip_sign(choice(far, s, m), flip), choice(far, h, m * m));
+  return Cos ? r : with_sign_of(r, x);
+}
+#endif
+
+// ------------------------------------------------ the entries
+// atan(x) = atan2(x, 1).
+template <bool Pi, bool Full> inline vd atan_form(vd x) { return atan2_form<Pi, Full, true>(x, broadcast(1.0)); }
+
+inline vd atanpi_d(vd x) { return atan_form<true, true>(x); }
+inline vd atan2pi_d(vd a, vd b) { return atan2_form<true, true>(a, b); }
+inline vd asinpi_d(vd x) { return asin_form<true, true, false>(x); }
+inline vd acospi_d(vd x) { return asin_form<true, true, true>(x); }
+inline vd atan_d(vd x) { return atan_form<false, true>(x); }
+inline vd atan2_d(vd a, vd b) { return atan2_form<false, true>(a, b); }
+inline vd acos_d(vd x) { return asin_form<false, true, true>(x); }
 // The double forms of the single-precision functions in half turns.
-inline vd atanpi_d_float(vd x) { return atan_form<true, kShort>(x); }
-inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, kShort>(a, b); }
-inline vd asinpi_d_float(vd x) { return asin_form<true, kShort, false>(x); }
-inline vd acospi_d_float(vd x) { return asin_form<true, kShort, true>(x); }
+inline vd atanpi_d_float(vd x) { return atan_form<true, false>(x); }
+inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, false>(a, b); }
+inline vd asinpi_d_float(vd x) { return asin_form<true, false, false>(x); }
+inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
 
 #if RVN_VML_TIER >= 7
 // ------------------------------------------- single precision in float lanes
@@ -349,12 +356,6 @@ inline vf rough_reciprocal(vf x) { return _mm256_rcp_ps(x); }
 inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
 inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
 
-// At AVX2 the short forms take no bounds: every lane they get wrong gives
-// a NaN, a zero or a subnormal, which the element kernel computes again,
-// but those of two operands whose sum of magnitudes would overflow; and
-// the arcsine's series runs on z = h, exact before the root.
-constexpr bool kShortUnbounded = RVN_VML_TIER < 9;
-
 // n quarter turns + k f(u) in float lanes, one rounding each, z = u^2.
 template <bool Pi, std::size_t N> inline vf short_angle(vf n, vf k, vf u, vf z, const float (&poly)[N]) {
   const vf tail = (u * z) * horner(z, poly);
@@ -365,10 +366,10 @@ template <bool Pi, std::size_t N> inline vf short_angle(vf n, vf k, vf u, vf z, 
 // n quarter turns + k f(u + du) in float lanes, on the terms of angle().
 template <bool Pi, bool Full, std::size_t N>
 inline vf angle(vf n, vf k, vf u, vf du, const float (&poly)[N]) {
+  const vf z = u * u;
   if constexpr (!Full) {
-    return short_angle<Pi>(n, k, u, u * u, poly);
+    return short_angle<Pi>(n, k, u, z, poly);
   } else {
-    const vf z = u * u;
     const vf tail = (u * z) * horner(z, poly);
     vf h = u, l = du;
     if constexpr (Pi) {
@@ -412,42 +413,12 @@ inline vf atan2_float(vf y, vf x) {
   if constexpr (!XIsOne) left = less(x, broadcast(0.0f));
   const float_lanes flip = swap ^ left;
   const vf n = choose(swap, 2.0f, 0.0f) + choose(left & ~swap, 4.0f, 0.0f) + flip_sign(choose(mid, 1.0f, 0.0f), flip);
-  const vf r = angle<Pi, Full>(n, broadcast(1.0f), flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full ? kFull : kShort, false, float>());
-  if constexpr (!Full && kShortUnbounded) {
-    if constexpr (XIsOne) return with_sign_of(r, y);
-    else return only(less(big, broadcast(0x1p126f)), with_sign_of(r, y));
-  }
+  const vf r = angle<Pi, Full>(n, broadcast(1.0f), flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false, float>());
   float_lanes covered = within(y, 0x1p-60f, 0x1p60f);
   if constexpr (!XIsOne) covered &= within(x, 0x1p-60f, 0x1p60f);
   return only(covered, with_sign_of(r, y));
 }
-// atan(x) as atan_lower() computes it, for the short forms at AVX2.
-constexpr float kTanThreeEighthsPiF = 0x1.3504f3p+1f;
-template <bool Pi> [[gnu::always_inline]] inline vf atan_short(vf x) {
-  const vf a = magnitude(x), one = broadcast(1.0f);
-  const float_lanes mid = less(broadcast(kTanEighthPiF), a), far = less(broadcast(kTanThreeEighthsPiF), a);
-  const vf num = choose(far, broadcast(-1.0f), choose(mid, a - one, a));
-  const vf den = choose(far, a, choose(mid, a + one, one));
-  const vf n = choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f));
-  const vf u = num / den;
-  return with_sign_of(short_angle<Pi>(n, one, u, u * u, series<Pi, kShort, false, float>()), x);
-}
-// atan2(y, x) as atan2_lower() computes it, for the short forms at AVX2.
-template <bool Pi> [[gnu::always_inline]] inline vf atan2_short(vf y, vf x) {
-  const vf b = magnitude(y), c = magnitude(x);
-  const float_lanes mid = less(kTanEighthPiF * c, b), far = less(kTanThreeEighthsPiF * c, b);
-  const vf num = choose(far, -c, choose(mid, b - c, b));
-  const vf den = choose(far, b, choose(mid, b + c, c));
-  const vf n = choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f));
-  const float_lanes left = less(x, broadcast(0.0f));
-  const vf u = flip_sign(num / den, left);
-  const vf r = short_angle<Pi>(choose(left, 4.0f - n, n), broadcast(1.0f), u, u * u, series<Pi, kShort, false, float>());
-  return only(less(choose(far, b, c), broadcast(0x1p126f)), with_sign_of(r, y));
-}
-template <bool Pi, bool Full> inline vf atan_float(vf x) {
-  if constexpr (!Full && kShortUnbounded) return atan_short<Pi>(x);
-  else return atan2_float<Pi, Full, true>(x, broadcast(1.0f));
-}
+template <bool Pi, bool Full> inline vf atan_float(vf x) { return atan2_float<Pi, Full, true>(x, broadcast(1.0f)); }
 
 // asin(x) (or acos(x), Cos) as asin_form() computes it, for 2^-100 <= |x|
 // < 1 (acos from 0 on); h = (1 - |x|) / 2 is exact beyond 1/2.
@@ -470,42 +441,91 @@ inline vf asin_float(vf x) {
     n = choose(far, 2.0f, 0.0f);
     flip = far;
   }
-  if constexpr (!Full && kShortUnbounded) {
-    const vf r = short_angle<Pi>(n, choose(far, 2.0f, 1.0f), flip_sign(u, flip), choose(far, h, m * m),
-                                 series<Pi, kShort, true, float>());
-    return Cos ? r : with_sign_of(r, x);
-  }
   const vf r = angle<Pi, Full>(n, choose(far, 2.0f, 1.0f), flip_sign(u, flip), flip_sign(du, flip),
-                               series<Pi, Full ? kFull : kShort, true, float>());
+                               series<Pi, Full, true, float>());
   return only(within(x, Cos ? 0.0f : 0x1p-100f, 0x1.fffffep-1f), Cos ? r : with_sign_of(r, x));
 }
 
+#if RVN_VML_TIER < 9
+// The short forms at AVX2 as the double lower forms go: the arctangents'
+// regions from comparisons of the magnitudes alone, the arcsine's series
+// on z = h, exact before the root; no bounds, as every lane they get wrong
+// gives a NaN, a zero or a subnormal, which the element kernel computes
+// again (but the pairs whose sum of magnitudes would overflow).
+constexpr float kTanThreeEighthsPiF = 0x1.3504f3p+1f;
+template <bool Pi> [[gnu::always_inline]] inline vf atan_short(vf x) {
+  const vf a = magnitude(x), one = broadcast(1.0f);
+  const float_lanes mid = less(broadcast(kTanEighthPiF), a), far = less(broadcast(kTanThreeEighthsPiF), a);
+  const vf num = choose(far, broadcast(-1.0f), choose(mid, a - one, a));
+  const vf den = choose(far, a, choose(mid, a + one, one));
+  const vf u = num / den;
+  return with_sign_of(short_angle<Pi>(choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f)), one, u, u * u,
+                                      series<Pi, false, false, float>()),
+                      x);
+}
+template <bool Pi> [[gnu::always_inline]] inline vf atan2_short(vf y, vf x) {
+  const vf b = magnitude(y), c = magnitude(x);
+  const float_lanes mid = less(kTanEighthPiF * c, b), far = less(kTanThreeEighthsPiF * c, b);
+  const vf num = choose(far, -c, choose(mid, b - c, b));
+  const vf den = choose(far, b, choose(mid, b + c, c));
+  const vf n = choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f));
+  const float_lanes left = less(x, broadcast(0.0f));
+  const vf u = flip_sign(num / den, left);
+  const vf r = short_angle<Pi>(choose(left, 4.0f - n, n), broadcast(1.0f), u, u * u, series<Pi, false, false, float>());
+  return only(less(choose(far, b, c), broadcast(0x1p126f)), with_sign_of(r, y));
+}
+template <bool Pi, bool Cos> [[gnu::always_inline]] inline vf asin_short(vf x) {
+  const vf m = magnitude(x);
+  const float_lanes far = less(broadcast(0.5f), m), negative = less(x, broadcast(0.0f));
+  const vf h = 0.5f - 0.5f * m;
+  const vf s = sqrt_f(choose(far, h, broadcast(0.25f)));
+  vf n;
+  float_lanes flip;
+  if constexpr (Cos) {
+    n = choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f));
+    flip = ~(far ^ negative);
+  } else {
+    n = choose(far, 2.0f, 0.0f);
+    flip = far;
+  }
+  const vf r = short_angle<Pi>(n, choose(far, 2.0f, 1.0f), flip_sign(choose(far, s, m), flip), choose(far, h, m * m),
+                               series<Pi, false, true, float>());
+  return Cos ? r : with_sign_of(r, x);
+}
+#endif
+
 // The single-precision functions: the full forms at high accuracy, the
-// short ones in the other modes.
+// short ones in the other modes (at AVX2 those above).
+#if RVN_VML_TIER >= 9
 #define RVN_LANES_ARC_FLOAT(name, form, pi, ...)                                        \
   inline vf name##_f(vf x) { return form<pi, true __VA_OPT__(, ) __VA_ARGS__>(x); }     \
   inline vf name##_f_la(vf x) { return form<pi, false __VA_OPT__(, ) __VA_ARGS__>(x); }
 RVN_LANES_ARC_FLOAT(atan, atan_float, false)
 RVN_LANES_ARC_FLOAT(atanpi, atan_float, true)
-#if RVN_VML_TIER >= 9
 RVN_LANES_ARC_FLOAT(asin, asin_float, false, false)
-#else
-// At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
-inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
-inline vf asin_f_la(vf x) { return RVN_SL_ENTRY(asin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
-#endif
 RVN_LANES_ARC_FLOAT(asinpi, asin_float, true, false)
 RVN_LANES_ARC_FLOAT(acos, asin_float, false, true)
 RVN_LANES_ARC_FLOAT(acospi, asin_float, true, true)
 #undef RVN_LANES_ARC_FLOAT
-inline vf atan2_f(vf a, vf b) { return atan2_float<false, true>(a, b); }
-#if RVN_VML_TIER >= 9
 inline vf atan2_f_la(vf a, vf b) { return atan2_float<false, false>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return atan2_float<true, false>(a, b); }
 #else
+#define RVN_LANES_ARC_FLOAT(name, form, short_form, pi, ...)                            \
+  inline vf name##_f(vf x) { return form<pi, true __VA_OPT__(, ) __VA_ARGS__>(x); }     \
+  inline vf name##_f_la(vf x) { return short_form<pi __VA_OPT__(, ) __VA_ARGS__>(x); }
+RVN_LANES_ARC_FLOAT(atan, atan_float, atan_short, false)
+RVN_LANES_ARC_FLOAT(atanpi, atan_float, atan_short, true)
+RVN_LANES_ARC_FLOAT(asinpi, asin_float, asin_short, true, false)
+RVN_LANES_ARC_FLOAT(acos, asin_float, asin_short, false, true)
+RVN_LANES_ARC_FLOAT(acospi, asin_float, asin_short, true, true)
+#undef RVN_LANES_ARC_FLOAT
+// At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
+inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
+inline vf asin_f_la(vf x) { return RVN_SL_ENTRY(asin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
 inline vf atan2_f_la(vf a, vf b) { return atan2_short<false>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return atan2_short<true>(a, b); }
 #endif
+inline vf atan2_f(vf a, vf b) { return atan2_float<false, true>(a, b); }
 inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
 #else
 // Below tier 7 (no fused multiply-add) the single-precision functions in
@@ -539,15 +559,15 @@ inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
 inline vd asin_d(vd x) { return RVN_LANES_SLEEF(asin, u10)(x); }
 inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
 #if RVN_VML_TIER == 7
-// At AVX2 the lower forms in the other modes of the double functions, in
-// half turns and radians alike (the full ones and SLEEF's 3.5-ulp calls
-// measured slower).
+// At AVX2 the lower forms in the other modes of the double functions (the
+// full ones and SLEEF's 3.5-ulp functions measured slower); the two
+// operands' inlined, which the compiler does not do of itself.
 inline vd atanpi_d_la(vd x) { return atan_lower<true>(x); }
-inline vd asinpi_d_la(vd x) { return asin_form<true, kLower, false>(x); }
-inline vd acospi_d_la(vd x) { return asin_form<true, kLower, true>(x); }
+inline vd asinpi_d_la(vd x) { return asin_lower<true, false>(x); }
+inline vd acospi_d_la(vd x) { return asin_lower<true, true>(x); }
 [[gnu::always_inline]] inline vd atan2pi_d_la(vd a, vd b) { return atan2_lower<true>(a, b); }
 inline vd atan_d_la(vd x) { return atan_lower<false>(x); }
-inline vd acos_d_la(vd x) { return asin_form<false, kLower, true>(x); }
+inline vd acos_d_la(vd x) { return asin_lower<false, true>(x); }
 [[gnu::always_inline]] inline vd atan2_d_la(vd a, vd b) { return atan2_lower<false>(a, b); }
 // Stored as computed and classified from memory a turn later, as the
 // radians' forms of one operand are (lanes_circ.hpp), and so the single
