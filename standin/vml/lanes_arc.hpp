@@ -420,6 +420,17 @@ inline vf atan2_float(vf y, vf x) {
 }
 template <bool Pi, bool Full> inline vf atan_float(vf x) { return atan2_float<Pi, Full, true>(x, broadcast(1.0f)); }
 
+// The quarter turns of the arcsine's angle (or the arccosine's, Cos) and
+// the lanes whose u turns its sign, by the lanes beyond 1/2 and below 0.
+struct ArcTurns {
+  vf n;
+  float_lanes flip;
+};
+template <bool Cos> inline ArcTurns arcsine_turns(float_lanes far, float_lanes negative) {
+  if constexpr (Cos) return {choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f)), ~(far ^ negative)};
+  else return {choose(far, 2.0f, 0.0f), far};
+}
+
 // asin(x) (or acos(x), Cos) as asin_form() computes it, for 2^-100 <= |x|
 // < 1 (acos from 0 on); h = (1 - |x|) / 2 is exact beyond 1/2.
 template <bool Pi, bool Full, bool Cos>
@@ -432,15 +443,7 @@ inline vf asin_float(vf x) {
   vf du = broadcast(0.0f);
   if constexpr (Full) du = choose(far, -0.5f * fused_mul_sub(s, s, h) * rough_reciprocal(s), broadcast(0.0f));
   const float_lanes negative = less(x, broadcast(0.0f));
-  vf n;
-  float_lanes flip;
-  if constexpr (Cos) {
-    n = choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f));
-    flip = ~(far ^ negative);
-  } else {
-    n = choose(far, 2.0f, 0.0f);
-    flip = far;
-  }
+  const auto [n, flip] = arcsine_turns<Cos>(far, negative);
   const vf r = angle<Pi, Full>(n, choose(far, 2.0f, 1.0f), flip_sign(u, flip), flip_sign(du, flip),
                                series<Pi, Full, true, float>());
   return only(within(x, Cos ? 0.0f : 0x1p-100f, 0x1.fffffep-1f), Cos ? r : with_sign_of(r, x));
@@ -479,15 +482,7 @@ template <bool Pi, bool Cos> [[gnu::always_inline]] inline vf asin_short(vf x) {
   const float_lanes far = less(broadcast(0.5f), m), negative = less(x, broadcast(0.0f));
   const vf h = 0.5f - 0.5f * m;
   const vf s = sqrt_f(choose(far, h, broadcast(0.25f)));
-  vf n;
-  float_lanes flip;
-  if constexpr (Cos) {
-    n = choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f));
-    flip = ~(far ^ negative);
-  } else {
-    n = choose(far, 2.0f, 0.0f);
-    flip = far;
-  }
+  const auto [n, flip] = arcsine_turns<Cos>(far, negative);
   const vf r = short_angle<Pi>(n, choose(far, 2.0f, 1.0f), flip_sign(choose(far, s, m), flip), choose(far, h, m * m),
                                series<Pi, false, true, float>());
   return Cos ? r : with_sign_of(r, x);
