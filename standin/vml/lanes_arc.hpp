@@ -2,7 +2,8 @@
 // core of this library's own: the argument reduced to u with |u| <=
 // tan(pi/8) (arctangents) or |u| <= 1/2 (arcsines), the odd series of the
 // function fitted as u + u^3 P(u^2), and the angle put together as
-// n quarter turns + sigma * f(u), the sum of the large parts exact.
+// n quarter turns + sigma * f(u), the sum of the large parts exact (in
+// the lower accuracies at AVX2, one rounding each on shorter fits).
 // Included from lanes_real.hpp inside its namespace, whose lane helpers
 // it uses.
 #pragma once
@@ -240,8 +241,8 @@ template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
 // atan2(y, x) the same way on b = |y| and c = |x|: b / c, (b - c) / (b +
 // c) or -c / b by where b lies against c tan(pi/8) and c tan(3 pi/8); pi
 // less that where x < 0 (4 - n quarter turns, the quotient's sign turned),
-// y's sign on it. For larger magnitudes below 2^1022 (b + c stays
-// finite; else a NaN).
+// y's sign on it. For b (beyond c tan(3 pi/8)) or c (elsewhere) below
+// 2^1022, where b + c stays finite; else a NaN.
 template <bool Pi> [[gnu::always_inline]] inline vd atan2_lower(vd y, vd x) {
   const vd b = abs_d(y), c = abs_d(x);
   const vu mid = (vu)(b > kTanEighthPi * c), far = (vu)(b > kTanThreeEighthsPi * c);
