@@ -2,7 +2,8 @@
 // core of this library's own: the argument reduced to u with |u| <=
 // tan(pi/8) (arctangents) or |u| <= 1/2 (arcsines), the odd series of the
 // function fitted as u + u^3 P(u^2), and the angle put together as
-// n quarter turns + sigma * f(u), the sum of the large parts exact.
+// n quarter turns + sigma * f(u), the sum of the large parts exact (in
+// the lower accuracies at AVX2, one rounding each on shorter fits).
 // Included from lanes_real.hpp inside its namespace, whose lane helpers
 // it uses.
 #pragma once
@@ -39,6 +40,22 @@ constexpr double kAsinPolyShort[] = {0x1.5555555ce4201p-3, 0x1.33331ccd028cdp-4,
 constexpr double kAsinPiPolyShort[] = {0x1.b2995e851ad45p-5, 0x1.8723855089464p-6, 0x1.d1b21910fdb12p-7,
                                        0x1.3ba7d907f0f04p-7, 0x1.ed88eb4b3557ap-8, 0x1.b23aa7e24d221p-9,
                                        0x1.45663e57262f8p-7};
+
+// The lower accuracies' fits of the double forms (tools/fit_arc_la.py):
+// the arctangent to 2^-54.6 in ten terms, the arcsine to 2^-55.8 in
+// twelve (2^-55.7 over pi), relative to the function.
+constexpr double kAtanPolyLower[] = {-0x1.5555555555324p-2, 0x1.999999994ad86p-3, -0x1.24924905ed3c8p-3, 0x1.c71c65f2403a0p-4,
+    -0x1.745bc637b0d9ep-4, 0x1.3afc5e4bc311ap-4, -0x1.1006836ce402dp-4, 0x1.d2624f6a09d73p-5,
+    -0x1.653d1c286d559p-5, 0x1.5ca75200aec34p-6};
+constexpr double kAtanPiPolyLower[] = {-0x1.b2995e7b7b339p-4, 0x1.04c26be37e49fp-4, -0x1.74837567651fbp-5, 0x1.21bb8cca16c7ap-5,
+    -0x1.da19ffbce3931p-6, 0x1.910d69b50c3fbp-6, -0x1.5a5a825290d63p-6, 0x1.28e8c7519bd52p-6,
+    -0x1.c6d9b75456c9dp-7, 0x1.bbeb67461569ap-8};
+constexpr double kAsinPolyLower[] = {0x1.5555555555387p-3, 0x1.333333336f8cfp-4, 0x1.6db6db41d1a55p-5, 0x1.f1c72c6de1a07p-6,
+    0x1.6e89ef6e77313p-6, 0x1.1c6c284f22363p-6, 0x1.c6f8743086e05p-7, 0x1.8ee4dcbcd8143p-7,
+    0x1.aab212eeb3104p-8, 0x1.40b2d822a9554p-6, -0x1.0af62d1ab9902p-6, 0x1.05cec36b16f26p-5};
+constexpr double kAsinPiPolyLower[] = {0x1.b2995e7b7b3b7p-5, 0x1.8723a1d5d57aap-6, 0x1.d1a452ba2086dp-7, 0x1.3ce5346727286p-7,
+    0x1.d2b113b89d71fp-8, 0x1.6a2351765d59fp-8, 0x1.21a4aac4e5dcap-8, 0x1.fbe33a2a63548p-9,
+    0x1.0fa4924072248p-9, 0x1.98537ebfb8ba1p-8, -0x1.53e7f61791cb9p-8, 0x1.4d58085ee9223p-7};
 
 constexpr double kInvPiHi = 0x1.45f306dc9c883p-2, kInvPiLo = -0x1.6b01ec5417056p-56;
 constexpr double kQuarterPiHi = 0x1.921fb54442d18p-1, kQuarterPiLo = 0x1.1a62633145c07p-55;
@@ -180,6 +197,85 @@ inline vd asin_form(vd x) {
   return only((vu)(m >= 0x1p-960), signed_r);
 }
 
+// ------------------------------------------------ the lower forms
+// The double forms of the lower accuracies at AVX2: one rounding each but
+// pi/4's second part (u / pi and its tail fused), the lower fits by
+// Estrin's scheme (the chain of dependent steps is what loops over them
+// wait for), one blend per choice, and the regions of the arctangents from
+// comparisons of the magnitudes alone.
+#if RVN_VML_TIER == 7
+// yes where a lane of the comparison's mask m is set, else no: one blend
+// on the mask as it is (the vector conditional compares it with zero
+// first and blends the other way round).
+inline vd choice(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
+inline vd choice(vu m, double yes, double no) { return choice(m, broadcast(yes), broadcast(no)); }
+
+template <bool Pi, bool Asin> constexpr const auto& lower_series() {
+  if constexpr (Asin) return Pi ? kAsinPiPolyLower : kAsinPolyLower;
+  else return Pi ? kAtanPiPolyLower : kAtanPolyLower;
+}
+
+// n quarter turns + k f(u) as angle() computes it, z = u^2 given (the
+// arcsine's is exact before the root, so that the series need not wait
+// for it).
+template <bool Pi, bool Asin>
+[[gnu::always_inline]] inline vd lower_angle(vd n, vd k, vd u, vd z) {
+  const vd tail = (u * z) * estrin(z, lower_series<Pi, Asin>());
+  if constexpr (Pi) return mul_add(n, broadcast(0.25), k * mul_add(u, broadcast(kInvPiHi), tail));
+  return mul_add(n, broadcast(kQuarterPiHi), mul_add(n, broadcast(kQuarterPiLo), k * (u + tail)));
+}
+
+// atan(x): a = |x| up to tan(pi/8) directly, up to tan(3 pi/8) as pi/4 +
+// atan((a - 1) / (a + 1)), beyond as pi/2 + atan(-1 / a); x's sign on it
+// (NaNs, zeros and subnormals give themselves or NaNs, an infinity pi/2).
+constexpr double kTanThreeEighthsPi = 0x1.3504f333f9de6p+1;
+template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
+  const vd a = abs_d(x), one = broadcast(1.0);
+  const vu mid = (vu)(a > kTanEighthPi), far = (vu)(a > kTanThreeEighthsPi);
+  const vd num = choice(far, broadcast(-1.0), choice(mid, a - one, a));
+  const vd den = choice(far, a, choice(mid, a + one, one));
+  const vd u = num / den;
+  return with_sign_of(lower_angle<Pi, false>(choice(far, broadcast(2.0), choice(mid, 1.0, 0.0)), one, u, u * u), x);
+}
+
+// atan2(y, x) the same way on b = |y| and c = |x|: b / c, (b - c) / (b +
+// c) or -c / b by where b lies against c tan(pi/8) and c tan(3 pi/8); pi
+// less that where x < 0 (4 - n quarter turns, the quotient's sign turned),
+// y's sign on it. For b (beyond c tan(3 pi/8)) or c (elsewhere) below
+// 2^1022, where b + c stays finite; else a NaN.
+template <bool Pi> [[gnu::always_inline]] inline vd atan2_lower(vd y, vd x) {
+  const vd b = abs_d(y), c = abs_d(x);
+  const vu mid = (vu)(b > kTanEighthPi * c), far = (vu)(b > kTanThreeEighthsPi * c);
+  const vd num = choice(far, -c, choice(mid, b - c, b));
+  const vd den = choice(far, b, choice(mid, b + c, c));
+  const vd n = choice(far, broadcast(2.0), choice(mid, 1.0, 0.0));
+  const vu left = (vu)(x < 0.0);
+  const vd u = flip_sign(num / den, left & kSignBit);
+  const vd r = lower_angle<Pi, false>(choice(left, 4.0 - n, n), broadcast(1.0), u, u * u);
+  return only((vu)(choice(far, b, c) < 0x1p1022), with_sign_of(r, y));
+}
+
+// asin(x) (or acos(x), Cos) on the reduction of asin_form(). A magnitude
+// of 1 gives its exact angle or a zero, one beyond 1 the root's NaN.
+template <bool Pi, bool Cos> [[gnu::always_inline]] inline vd asin_lower(vd x) {
+  const vd m = abs_d(x);
+  const vu far = (vu)(m > 0.5), negative = (vu)(x < 0.0);
+  const vd h = 0.5 - 0.5 * m;
+  const vd s = sqrt_d(choice(far, h, broadcast(0.25)));
+  vd n;
+  vu flip;
+  if constexpr (Cos) {
+    n = choice(far, choice(negative, 4.0, 0.0), broadcast(2.0));
+    flip = ~(far ^ negative) & kSignBit;
+  } else {
+    n = choice(far, 2.0, 0.0);
+    flip = far & kSignBit;
+  }
+  const vd r = lower_angle<Pi, true>(n, choice(far, 2.0, 1.0), flip_sign(choice(far, s, m), flip), choice(far, h, m * m));
+  return Cos ? r : with_sign_of(r, x);
+}
+#endif
+
 // ------------------------------------------------ the entries
 // atan(x) = atan2(x, 1).
 template <bool Pi, bool Full> inline vd atan_form(vd x) { return atan2_form<Pi, Full, true>(x, broadcast(1.0)); }
@@ -261,15 +357,21 @@ inline vf rough_reciprocal(vf x) { return _mm256_rcp_ps(x); }
 inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
 inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
 
+// n quarter turns + k f(u) in float lanes, one rounding each, z = u^2.
+template <bool Pi, std::size_t N> inline vf short_angle(vf n, vf k, vf u, vf z, const float (&poly)[N]) {
+  const vf tail = (u * z) * horner(z, poly);
+  if constexpr (Pi) return mul_add(n, broadcast(0.25f), k * mul_add(u, broadcast(kInvPiHiF), tail));
+  else return mul_add(n, broadcast(kQuarterPiHiF), k * (u + tail));
+}
+
 // n quarter turns + k f(u + du) in float lanes, on the terms of angle().
 template <bool Pi, bool Full, std::size_t N>
 inline vf angle(vf n, vf k, vf u, vf du, const float (&poly)[N]) {
   const vf z = u * u;
-  const vf tail = (u * z) * horner(z, poly);
   if constexpr (!Full) {
-    if constexpr (Pi) return mul_add(n, broadcast(0.25f), k * mul_add(u, broadcast(kInvPiHiF), tail));
-    else return mul_add(n, broadcast(kQuarterPiHiF), k * (u + tail));
+    return short_angle<Pi>(n, k, u, z, poly);
   } else {
+    const vf tail = (u * z) * horner(z, poly);
     vf h = u, l = du;
     if constexpr (Pi) {
       const vf c = broadcast(kInvPiHiF);
@@ -319,6 +421,17 @@ inline vf atan2_float(vf y, vf x) {
 }
 template <bool Pi, bool Full> inline vf atan_float(vf x) { return atan2_float<Pi, Full, true>(x, broadcast(1.0f)); }
 
+// The quarter turns of the arcsine's angle (or the arccosine's, Cos) and
+// the lanes whose u turns its sign, by the lanes beyond 1/2 and below 0.
+struct ArcTurns {
+  vf n;
+  float_lanes flip;
+};
+template <bool Cos> inline ArcTurns arcsine_turns(float_lanes far, float_lanes negative) {
+  if constexpr (Cos) return {choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f)), ~(far ^ negative)};
+  else return {choose(far, 2.0f, 0.0f), far};
+}
+
 // asin(x) (or acos(x), Cos) as asin_form() computes it, for 2^-100 <= |x|
 // < 1 (acos from 0 on); h = (1 - |x|) / 2 is exact beyond 1/2.
 template <bool Pi, bool Full, bool Cos>
@@ -331,42 +444,85 @@ inline vf asin_float(vf x) {
   vf du = broadcast(0.0f);
   if constexpr (Full) du = choose(far, -0.5f * fused_mul_sub(s, s, h) * rough_reciprocal(s), broadcast(0.0f));
   const float_lanes negative = less(x, broadcast(0.0f));
-  vf n;
-  float_lanes flip;
-  if constexpr (Cos) {
-    n = choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f));
-    flip = ~(far ^ negative);
-  } else {
-    n = choose(far, 2.0f, 0.0f);
-    flip = far;
-  }
+  const auto [n, flip] = arcsine_turns<Cos>(far, negative);
   const vf r = angle<Pi, Full>(n, choose(far, 2.0f, 1.0f), flip_sign(u, flip), flip_sign(du, flip),
                                series<Pi, Full, true, float>());
   return only(within(x, Cos ? 0.0f : 0x1p-100f, 0x1.fffffep-1f), Cos ? r : with_sign_of(r, x));
 }
 
+#if RVN_VML_TIER < 9
+// The short forms at AVX2 as the double lower forms go: the arctangents'
+// regions from comparisons of the magnitudes alone, the arcsine's series
+// on z = h, exact before the root; no bounds, as every lane they get wrong
+// gives a NaN, a zero or a subnormal, which the element kernel computes
+// again (but the pairs whose sum of magnitudes would overflow).
+constexpr float kTanThreeEighthsPiF = 0x1.3504f3p+1f;
+template <bool Pi> [[gnu::always_inline]] inline vf atan_short(vf x) {
+  const vf a = magnitude(x), one = broadcast(1.0f);
+  const float_lanes mid = less(broadcast(kTanEighthPiF), a), far = less(broadcast(kTanThreeEighthsPiF), a);
+  const vf num = choose(far, broadcast(-1.0f), choose(mid, a - one, a));
+  const vf den = choose(far, a, choose(mid, a + one, one));
+  const vf u = num / den;
+  return with_sign_of(short_angle<Pi>(choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f)), one, u, u * u,
+                                      series<Pi, false, false, float>()),
+                      x);
+}
+template <bool Pi> [[gnu::always_inline]] inline vf atan2_short(vf y, vf x) {
+  const vf b = magnitude(y), c = magnitude(x);
+  const float_lanes mid = less(kTanEighthPiF * c, b), far = less(kTanThreeEighthsPiF * c, b);
+  const vf num = choose(far, -c, choose(mid, b - c, b));
+  const vf den = choose(far, b, choose(mid, b + c, c));
+  const vf n = choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f));
+  const float_lanes left = less(x, broadcast(0.0f));
+  const vf u = flip_sign(num / den, left);
+  const vf r = short_angle<Pi>(choose(left, 4.0f - n, n), broadcast(1.0f), u, u * u, series<Pi, false, false, float>());
+  return only(less(choose(far, b, c), broadcast(0x1p126f)), with_sign_of(r, y));
+}
+template <bool Pi, bool Cos> [[gnu::always_inline]] inline vf asin_short(vf x) {
+  const vf m = magnitude(x);
+  const float_lanes far = less(broadcast(0.5f), m), negative = less(x, broadcast(0.0f));
+  const vf h = 0.5f - 0.5f * m;
+  const vf s = sqrt_f(choose(far, h, broadcast(0.25f)));
+  const auto [n, flip] = arcsine_turns<Cos>(far, negative);
+  const vf r = short_angle<Pi>(n, choose(far, 2.0f, 1.0f), flip_sign(choose(far, s, m), flip), choose(far, h, m * m),
+                               series<Pi, false, true, float>());
+  return Cos ? r : with_sign_of(r, x);
+}
+#endif
+
 // The single-precision functions: the full forms at high accuracy, the
-// short ones in the other modes.
+// short ones in the other modes (at AVX2 those above).
+#if RVN_VML_TIER >= 9
 #define RVN_LANES_ARC_FLOAT(name, form, pi, ...)                                        \
   inline vf name##_f(vf x) { return form<pi, true __VA_OPT__(, ) __VA_ARGS__>(x); }     \
   inline vf name##_f_la(vf x) { return form<pi, false __VA_OPT__(, ) __VA_ARGS__>(x); }
 RVN_LANES_ARC_FLOAT(atan, atan_float, false)
 RVN_LANES_ARC_FLOAT(atanpi, atan_float, true)
-#if RVN_VML_TIER >= 9
 RVN_LANES_ARC_FLOAT(asin, asin_float, false, false)
-#else
-// At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
-inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
-inline vf asin_f_la(vf x) { return RVN_SL_ENTRY(asin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
-#endif
 RVN_LANES_ARC_FLOAT(asinpi, asin_float, true, false)
 RVN_LANES_ARC_FLOAT(acos, asin_float, false, true)
 RVN_LANES_ARC_FLOAT(acospi, asin_float, true, true)
 #undef RVN_LANES_ARC_FLOAT
-inline vf atan2_f(vf a, vf b) { return atan2_float<false, true>(a, b); }
 inline vf atan2_f_la(vf a, vf b) { return atan2_float<false, false>(a, b); }
-inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return atan2_float<true, false>(a, b); }
+#else
+#define RVN_LANES_ARC_FLOAT(name, form, short_form, pi, ...)                            \
+  inline vf name##_f(vf x) { return form<pi, true __VA_OPT__(, ) __VA_ARGS__>(x); }     \
+  inline vf name##_f_la(vf x) { return short_form<pi __VA_OPT__(, ) __VA_ARGS__>(x); }
+RVN_LANES_ARC_FLOAT(atan, atan_float, atan_short, false)
+RVN_LANES_ARC_FLOAT(atanpi, atan_float, atan_short, true)
+RVN_LANES_ARC_FLOAT(asinpi, asin_float, asin_short, true, false)
+RVN_LANES_ARC_FLOAT(acos, asin_float, asin_short, false, true)
+RVN_LANES_ARC_FLOAT(acospi, asin_float, asin_short, true, true)
+#undef RVN_LANES_ARC_FLOAT
+// At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
+inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
+inline vf asin_f_la(vf x) { return RVN_SL_ENTRY(asin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline vf atan2_f_la(vf a, vf b) { return atan2_short<false>(a, b); }
+inline vf atan2pi_f_la(vf a, vf b) { return atan2_short<true>(a, b); }
+#endif
+inline vf atan2_f(vf a, vf b) { return atan2_float<false, true>(a, b); }
+inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
 #else
 // Below tier 7 (no fused multiply-add) the single-precision functions in
 // half turns run the short double forms and round once to float, those in
@@ -394,16 +550,42 @@ inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
 #undef RVN_LANES_SLEEF_F
 #endif
 
-// In half turns the full forms serve every mode of the double functions.
+// The double arcsine on SLEEF's functions alone (its 1-ulp one as fast as
+// a form of the library's own).
+inline vd asin_d(vd x) { return RVN_LANES_SLEEF(asin, u10)(x); }
+inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
+#if RVN_VML_TIER == 7
+// At AVX2 the lower forms in the other modes of the double functions (the
+// full ones and SLEEF's 3.5-ulp functions measured slower); the two
+// operands' inlined, which the compiler does not do of itself.
+inline vd atanpi_d_la(vd x) { return atan_lower<true>(x); }
+inline vd asinpi_d_la(vd x) { return asin_lower<true, false>(x); }
+inline vd acospi_d_la(vd x) { return asin_lower<true, true>(x); }
+[[gnu::always_inline]] inline vd atan2pi_d_la(vd a, vd b) { return atan2_lower<true>(a, b); }
+inline vd atan_d_la(vd x) { return atan_lower<false>(x); }
+inline vd acos_d_la(vd x) { return asin_lower<false, true>(x); }
+[[gnu::always_inline]] inline vd atan2_d_la(vd a, vd b) { return atan2_lower<false>(a, b); }
+// Stored as computed and classified from memory a turn later, as the
+// radians' forms of one operand are (lanes_circ.hpp), and so the single
+// ones in half turns.
+template <> inline constexpr bool batched<&atanpi_d_la> = true;
+template <> inline constexpr bool batched<&asinpi_d_la> = true;
+template <> inline constexpr bool batched<&acospi_d_la> = true;
+template <> inline constexpr bool batched<&atan2pi_d_la> = true;
+template <> inline constexpr bool batched<&atan2_d_la> = true;
+template <> inline constexpr bool batched<&atanpi_f_la> = true;
+template <> inline constexpr bool batched<&asinpi_f_la> = true;
+template <> inline constexpr bool batched<&acospi_f_la> = true;
+template <> inline constexpr bool batched<&atan2pi_f_la> = true;
+#else
+// In half turns the full forms serve every mode of the double functions;
+// in radians the full form at high accuracy, SLEEF's 3.5-ulp functions in
+// the other modes.
 inline vd atanpi_d_la(vd x) { return atanpi_d(x); }
 inline vd asinpi_d_la(vd x) { return asinpi_d(x); }
 inline vd acospi_d_la(vd x) { return acospi_d(x); }
 inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
-// In radians the full form at high accuracy, SLEEF's 3.5-ulp functions in
-// the other modes; the double arcsine on SLEEF's functions alone (its
-// 1-ulp one as fast as a form of the library's own).
-inline vd asin_d(vd x) { return RVN_LANES_SLEEF(asin, u10)(x); }
-inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
 inline vd atan_d_la(vd x) { return RVN_LANES_SLEEF(atan, u35)(x); }
 inline vd acos_d_la(vd x) { return RVN_LANES_SLEEF(acos, u35)(x); }
 inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
+#endif

@@ -206,6 +206,26 @@ template <bool Fused = true, class V, class E, std::size_t N> inline V horner(V 
   }
   return p;
 }
+// The same polynomial by Estrin's scheme: pairs of terms c[2i] + c[2i+1] z,
+// then pairs of those in z^2, z^4 and on, each step fused; about log2 N
+// steps in a row instead of N, for the forms whose chain of dependent
+// steps is what they wait for.
+template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N]) {
+  constexpr std::size_t H = (N + 1) / 2;
+  V p[H];
+#pragma GCC unroll 32
+  for (std::size_t i = 0; i < H; ++i)
+    p[i] = 2 * i + 1 < N ? mul_add(broadcast(c[2 * i + 1]), z, broadcast(c[2 * i])) : broadcast(c[2 * i]);
+  V w = z * z;
+#pragma GCC unroll 8
+  for (std::size_t len = H; len > 1; len = (len + 1) / 2) {
+#pragma GCC unroll 32
+    for (std::size_t i = 0; i < len / 2; ++i) p[i] = mul_add(p[2 * i + 1], w, p[2 * i]);
+    if (len % 2) p[len / 2] = p[len - 1];
+    w = w * w;
+  }
+  return p[0];
+}
 // Lane k of row[idx[k]], for a table row of 16 (padded) entries and
 // indices below 16.
 inline vd pick(const double (&row)[16], vu idx) {

@@ -2155,5 +2155,65 @@ TEST_F(Vml2, OwnArcFormsOfSinglePrecisionWithinAnUlpOfTheExactValue) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The arc forms where their regions and ranges end, in every mode, over
+// vectors long enough for whole turns of blocks: the exact angles of the
+// infinities and of magnitudes of 1 (which the lower forms compute
+// themselves), and two-operand angles whose magnitudes near the largest
+// finite number would overflow the sum of the two (a reduction that
+// overflowed gives pi/4 for every ratio).
+template <class T> void check_arc_edges() {
+  constexpr T inf = std::numeric_limits<T>::infinity(), huge = std::numeric_limits<T>::max();
+  const T half_pi = static_cast<T>(kPiL / 2), pi = static_cast<T>(kPiL);
+  using One = void (*)(rvn_int, const T*, T*);
+  auto pick = [](auto d, auto s) {
+    if constexpr (std::is_same_v<T, double>) return d;
+    else return s;
+  };
+  struct Exact {
+    const char* name;
+    One f;
+    T x, want;
+  } const exact[] = {
+      {"Atan", pick(vdAtan, vsAtan), inf, half_pi},        {"Atan", pick(vdAtan, vsAtan), -inf, -half_pi},
+      {"Atanpi", pick(vdAtanpi, vsAtanpi), -inf, T(-0.5)}, {"Asinpi", pick(vdAsinpi, vsAsinpi), 1, T(0.5)},
+      {"Asinpi", pick(vdAsinpi, vsAsinpi), -1, T(-0.5)},   {"Acospi", pick(vdAcospi, vsAcospi), -1, 1},
+      {"Acospi", pick(vdAcospi, vsAcospi), 1, 0},          {"Acos", pick(vdAcos, vsAcos), -1, pi},
+      {"Acos", pick(vdAcos, vsAcos), 1, 0},
+  };
+  struct Pair {
+    T a, b;
+  } const pairs[] = {{huge, huge * T(0.75)}, {-huge * T(0.6), -huge}, {huge * T(0.9), -huge},
+                     {-huge, huge * T(0.45)}, {huge / 2, huge / 2}};
+  const Two<T> atan2 = two<T>(std::string("v") + letter<T>() + "Atan2");
+  constexpr int kCopies = 100;
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    for (const Exact& e : exact) {
+      const std::vector<T> x(kCopies, e.x);
+      std::vector<T> y(kCopies, T(12345));
+      vmlSetErrStatus(0);
+      e.f(kCopies, x.data(), y.data());
+      for (int i = 0; i < kCopies; ++i)
+        EXPECT_TRUE(same(y[i], e.want)) << e.name << " mode " << mode << " at " << e.x << ": " << y[i];
+      EXPECT_EQ(vmlGetErrStatus(), 0) << e.name << " mode " << mode << " at " << e.x;
+    }
+    std::vector<T> a, b;
+    for (int i = 0; i < kCopies; ++i) a.push_back(pairs[i % 5].a), b.push_back(pairs[i % 5].b);
+    std::vector<T> y(a.size());
+    atan2(kCopies, a.data(), b.data(), y.data());
+    const Tolerance tol = mode == RVN_VML_HA ? Tolerance{1} : low_accuracy(Tolerance{1});
+    for (int i = 0; i < kCopies; ++i) {
+      const std::string m = mismatch(y[i], std::atan2(L(a[i]), L(b[i])), tol);
+      EXPECT_TRUE(m.empty()) << "Atan2 mode " << mode << " at " << a[i] << ", " << b[i] << ": " << y[i] << ", " << m;
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+TEST_F(Vml2, OwnArcFormsAtTheEndsOfTheirRegions) {
+  check_arc_edges<double>();
+  check_arc_edges<float>();
+}
+
 }  // namespace
 }  // namespace vml_functions

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""The polynomials of the lower accuracies' double arctangent and arcsine
+forms (standin/vml/lanes_arc.hpp, kAtanPolyLower and its kin), fitted by
+Remez's exchange in 40-digit arithmetic (mpmath), coefficients rounded
+once to the nearest double.
+
+  python3 tools/fit_arc_la.py            every table at its degree
+  python3 tools/fit_arc_la.py atan 9     one series with that many terms
+
+Each series is P in z = u^2 of f(u) = u + u^3 P(z) (radians) or u / pi +
+u^3 P(z) (half turns), on z in [0, tan(pi/8)^2] for the arctangent and
+[0, 1/4] for the arcsine; the error minimised is that of u^3 P relative
+to the function's leading term, z (P - exact P), and the one printed is
+the largest of the rounded table relative to f itself over a dense grid.
+"""
+import sys
+
+import mpmath as mp
+
+mp.mp.dps = 40
+
+TAN_EIGHTH = mp.tan(mp.pi / 8)
+
+
+def exact_series(name):
+    """P(z) exactly, its interval and f(u)."""
+    atan, over_pi = name.startswith('atan'), name.endswith('pi')
+    f = mp.atan if atan else mp.asin
+    scale = 1 / mp.pi if over_pi else mp.mpf(1)
+    top = TAN_EIGHTH ** 2 if atan else mp.mpf(1) / 4
+
+    def p(z):
+        u = mp.sqrt(z)
+        if z < mp.mpf(10) ** -12:
+            # The series' first terms, where the difference cancels.
+            c = [-mp.mpf(1) / 3, mp.mpf(1) / 5] if atan else [mp.mpf(1) / 6, mp.mpf(3) / 40]
+            return scale * (c[0] + c[1] * z)
+        return (scale * f(u) - scale * u) / (u * z)
+
+    return p, top, lambda u: scale * f(u)
+
+
+def horner(c, z):
+    r = mp.mpf(0)
+    for v in reversed(c):
+        r = r * z + v
+    return r
+
+
+def remez(p, top, terms, grid=1500, rounds=40):
+    """Minimax P of the given number of terms for the weight z on (0, top]."""
+    xs = [top * (1 - mp.cos(mp.pi * (k + 1) / (grid + 1))) / 2 for k in range(grid)] + [top]
+    ps = [p(x) for x in xs]
+    n = terms + 1
+    pts = [top * (1 - mp.cos(mp.pi * (k + 1) / (n + 1))) / 2 for k in range(n - 1)] + [top]
+    best = None
+    for _ in range(rounds):
+        A = mp.matrix(n, n)
+        rhs = mp.matrix(n, 1)
+        for k, x in enumerate(pts):
+            for i in range(terms):
+                A[k, i] = x ** i
+            A[k, terms] = (-1) ** k / x
+            rhs[k] = p(x)
+        sol = mp.lu_solve(A, rhs)
+        c = [sol[i] for i in range(terms)]
+        err = [x * (horner(c, x) - v) for x, v in zip(xs, ps)]
+        # The largest error of each run of one sign, n of them kept.
+        runs, start = [], 0
+        for k in range(1, len(err) + 1):
+            if k == len(err) or (err[k] > 0) != (err[start] > 0):
+                j = max(range(start, k), key=lambda i: abs(err[i]))
+                runs.append(j)
+                start = k
+        while len(runs) > n:
+            drop = 0 if abs(err[runs[0]]) < abs(err[runs[-1]]) else len(runs) - 1
+            runs.pop(drop)
+        worst = max(abs(e) for e in err)
+        if best is None or worst < best[0]:
+            best = (worst, c)
+        if len(runs) < n:
+            break
+        new = [xs[j] for j in runs]
+        if new == pts:
+            break
+        pts = new
+    return best[1]
+
+
+def measured(name, c):
+    """The largest error of u + u^3 P(z) (or u / pi + ...) with the table
+    c, relative to f(u), over a dense grid of u."""
+    _, top, f = exact_series(name)
+    scale = 1 / mp.pi if name.endswith('pi') else mp.mpf(1)
+    worst = mp.mpf(0)
+    for k in range(1, 3001):
+        u = mp.sqrt(top) * k / 3000
+        z = u * u
+        worst = max(worst, abs(scale * u + u * z * horner(c, z) - f(u)) / f(u))
+    return worst
+
+
+TABLES = (('atan', 'kAtanPolyLower', 10), ('atanpi', 'kAtanPiPolyLower', 10), ('asin', 'kAsinPolyLower', 12),
+          ('asinpi', 'kAsinPiPolyLower', 12))
+
+
+def fit(name, terms, cname=None):
+    p, top, _ = exact_series(name)
+    c = [mp.mpf(float(v)) for v in remez(p, top, terms)]
+    e = measured(name, c)
+    print('// %s, %d terms: 2^%.1f' % (name, terms, float(mp.log(e, 2))))
+    rows = ', '.join(float(v).hex() for v in c)
+    print('constexpr double %s[] = {%s};' % (cname or 'k', rows))
+
+
+if __name__ == '__main__':
+    if len(sys.argv) == 3:
+        fit(sys.argv[1], int(sys.argv[2]))
+    elif len(sys.argv) == 1:
+        for name, cname, terms in TABLES:
+            fit(name, terms, cname)
+    else:
+        sys.exit(__doc__)
