@@ -1,10 +1,10 @@
 // The floors of the correctly rounded functions whose user loop does not
 // compute the library's result: the plain loop built -O3 -mavx2 -mfma
-// -fno-math-errno without -ffast-math, whose quotients and roots the
-// compiler must round once each (the user loops' -ffast-math lets it take
-// a reciprocal or root estimate and a Newton step instead, which the
-// library may not), and the round to nearest written out as the integral
-// part and a step from it, exact in every rounding direction (the
+// -fno-math-errno -fno-trapping-math without -ffast-math, whose quotients
+// and roots the compiler must round once each (the user loops' -ffast-math
+// lets it take a reciprocal or root estimate and a Newton step instead,
+// which the library may not), and the round to nearest written out as the
+// integral part and a step from it, exact in every rounding direction (the
 // compiler's expansion of std::round adds a half less an ulp, which rounds
 // in the directed ones; without -ffast-math it calls the C library).
 #include "bench/vml_sweep_loops.hpp"

@@ -267,10 +267,10 @@ inline int32_t watched_in_place(int32_t n, const T* a, T* y, B b) {
 // kernel's (the element kernel keeps a NaN's sign and quiets a signalling
 // one, raising invalid). Four blocks' operands are screened together in
 // integer lanes before they are stored, which reads no status word and
-// raises nothing: each lane's magnitude bits (of a double its upper
-// half's, where its exponent field lies), their unsigned maximum over the
-// four blocks, one compare with the largest that is no NaN (for a double's
-// upper half, no NaN and no infinity). Four blocks with a lane beyond it
+// raises nothing: each lane's magnitude bits, their unsigned maximum over
+// the four blocks in 32-bit lanes, one compare with the largest that is no
+// NaN (of a double, of its upper half, where its exponent field lies: no
+// NaN and no infinity). Four blocks with a lane beyond it
 // go block by block, a block with one whole to the element kernel, as the
 // quiet kernel does; every other result is the vector form's. The block
 // loop tests each block's results instead, and reads MXCSR twice, each
@@ -285,13 +285,15 @@ template <auto Vec> inline constexpr bool screened = false;
 RVN_SCREENED(fabs_d) RVN_SCREENED(fabs_f)
 #undef RVN_SCREENED
 
-// The bits a lane is screened by, and the largest of them that passes.
-inline __m256i screen_bits(vf x) { return _mm256_and_si256(_mm256_castps_si256(x), _mm256_set1_epi32(0x7fffffff)); }
-inline __m256i screen_bits(vd x) {
-  return _mm256_and_si256(_mm256_castpd_si256(x), _mm256_set1_epi64x(0x7fffffff00000000ll));
-}
+// The bits a lane is screened by (its magnitude's, the form's own result),
+// and whether the maximum of them over blocks has a lane beyond the
+// largest that passes: of a double, the upper half's alone, whose maximum
+// is the upper halves' (the lower halves' are left out after it).
+inline __m256i screen_bits(vf x) { return _mm256_castps_si256(abs_f(x)); }
+inline __m256i screen_bits(vd x) { return _mm256_castpd_si256(abs_d(x)); }
 template <class T> inline constexpr int kScreenPasses = std::is_same_v<T, float> ? 0x7f800000 : 0x7fefffff;
 template <class T> inline bool screen_fails(__m256i bits) {
+  if constexpr (std::is_same_v<T, double>) bits = _mm256_and_si256(bits, _mm256_set1_epi64x(0x7fffffff00000000ll));
   const __m256i beyond = _mm256_cmpgt_epi32(bits, _mm256_set1_epi32(kScreenPasses<T>));
   return !_mm256_testz_si256(beyond, beyond);
 }
