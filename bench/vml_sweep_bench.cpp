@@ -9,9 +9,11 @@
 // alternating order (paired_timing.hpp); ratio = library / loop.
 // Beside each, <vdF|vsF>/library_vs_floor where SLEEF has a function of
 // the accuracy the mode needs: the same against SLEEF's function called
-// directly over the vector (vml_sweep_floor.cpp); for the reciprocal and
-// the quotient against the plain loop built without -ffast-math, which
-// rounds each quotient once as the library must (vml_sweep_rounded.cpp). With RVN_BENCH_VML_MODE
+// directly over the vector (vml_sweep_floor.cpp); for the reciprocal, the
+// quotient, the root and its reciprocal against the plain loop built
+// without -ffast-math, which rounds each quotient and root once as the
+// library must, and for the round to nearest against the plain loop of a
+// form exact in every rounding direction (vml_sweep_rounded.cpp). With RVN_BENCH_VML_MODE
 // set to la or ep the library runs in that mode, against the user's loops
 // alone (the floors are SLEEF's high-accuracy functions).
 #include <benchmark/benchmark.h>

@@ -41,8 +41,9 @@ struct SweepFloor {
 extern const SweepFloor kSweepFloors[];
 extern const int kSweepFloorCount;
 
-// The floors of the correctly rounded functions SLEEF has no row for (the
-// reciprocal, the quotient): the plain loop built without -ffast-math
+// The floors of the correctly rounded functions whose floor is no SLEEF
+// function (the reciprocal, the quotient, the root, its reciprocal, the
+// round to nearest): the plain loop built without -ffast-math
 // (vml_sweep_rounded.cpp), in the same form as kSweepFloors.
 extern const SweepFloor kSweepRoundedFloors[];
 extern const int kSweepRoundedFloorCount;

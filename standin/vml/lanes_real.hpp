@@ -163,6 +163,21 @@ inline vd frac_d(vd x) { return fraction_d(x, trunc_d(x)); }
 inline vd round_d(vd x) {
   return trunc_d(_mm512_maskz_add_round_pd(0xff, x, with_sign_of(broadcast(0.5), x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
 }
+#elif RVN_VML_TIER >= 4
+// From tier 4: the integral part t less the integral part of 2 (t - x).
+// t - x is exact (t and x share their binade, or t is zero) and lies in
+// (-1, 1), so that the integral part of its double is one against x's
+// sign where x lies at least half beyond t, else a zero: every step is
+// exact in every rounding direction. A zero result keeps x's sign: below
+// a half, t is a zero of x's sign and the zero taken from it one of the
+// other sign; for x a zero, t - (t - t) is t in each direction. A quiet
+// NaN goes through as itself, raising nothing; an infinity less itself is
+// invalid.
+inline vd round_d(vd x) {
+  const vd t = trunc_d(x);
+  const vd d = t - x;
+  return t - trunc_d(d + d);
+}
 #else
 inline vd round_d(vd x) {
   const vd t = trunc_d(x);
@@ -729,6 +744,13 @@ inline vf frac_f_la(vf x) { return frac_f(x); }
 inline vf round_f(vf x) {
   const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
   return trunc_f(_mm512_maskz_add_round_ps(0xffff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+#elif RVN_VML_TIER >= 4
+// As round_d from tier 4.
+inline vf round_f(vf x) {
+  const vf t = trunc_f(x);
+  const vf d = t - x;
+  return t - trunc_f(d + d);
 }
 #else
 inline vf round_f(vf x) {

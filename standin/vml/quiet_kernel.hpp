@@ -160,8 +160,8 @@ RVN_WATCHED_BOTH(ceil)
 RVN_WATCHED_BOTH(trunc)
 RVN_WATCHED_ALL(rint)
 RVN_WATCHED_ALL(nearbyint)
-// The fraction's compare of a half signals on a NaN; an infinity less its
-// integral part is invalid.
+// The round's and the fraction's subtractions: an infinity less its
+// integral part is invalid, a quiet NaN goes through as itself.
 RVN_WATCHED_BOTH(round)
 RVN_WATCHED_ALL(frac)
 // One correctly rounded operation each, in the element type's lanes.
@@ -197,6 +197,16 @@ inline bool watched_run(int32_t n, const T* a, T* y, B b) {
   if (caller & kErrors) [[unlikely]]
     _mm_setcsr(caller & ~kFlags);
   int32_t i = 0;
+  // A first block where the output does not start on a vector boundary,
+  // then the blocks from its first element that does: the stores never
+  // straddle two lines of the cache (which costs the stores of a short
+  // vector more than the block computed twice; the elements both give are
+  // the same, and the output is apart from the operands).
+  constexpr uintptr_t kBytes = sizeof(typename width<T>::vec);
+  if (const uintptr_t skew = reinterpret_cast<uintptr_t>(y) % kBytes; skew != 0 && n > W) {
+    store(y, quiet_result<T, Vec>(load(a), second_lanes(b)));
+    i = static_cast<int32_t>((kBytes - skew) / sizeof(T));
+  }
 #pragma GCC unroll 4
   for (; i + W <= n; i += W) store(y + i, quiet_result<T, Vec>(load(a + i), second_lanes(at(b, i))));
   if (i < n) {
@@ -252,11 +262,97 @@ inline int32_t watched_in_place(int32_t n, const T* a, T* y, B b) {
   return n;
 }
 
-// The kernel of an exact function: the quiet one where Vec is a quiet
-// form, the watched one where it is watched and the output is apart from
-// the operands or one of them, else the block loop.
+// Forms screened by their operands' bits (tier 7): the magnitude, which
+// raises nothing on any operand but whose NaN results are not the element
+// kernel's (the element kernel keeps a NaN's sign and quiets a signalling
+// one, raising invalid). Four blocks' operands are screened together in
+// integer lanes before they are stored, which reads no status word and
+// raises nothing: each lane's magnitude bits, their unsigned maximum over
+// the four blocks in 32-bit lanes, one compare with the largest that is no
+// NaN (of a double, of its upper half, where its exponent field lies: no
+// NaN and no infinity). Four blocks with a lane beyond it
+// go block by block, a block with one whole to the element kernel, as the
+// quiet kernel does; every other result is the vector form's. The block
+// loop tests each block's results instead, and reads MXCSR twice, each
+// read costing about a tenth of the magnitude of a thousand floats.
+// (The roundings by one instruction take the same screen at two integer
+// operations a block, which costs them more than the watched kernel's two
+// reads at n = 1000: they stay watched.)
+template <auto Vec> inline constexpr bool screened = false;
+
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+#define RVN_SCREENED(f) template <> inline constexpr bool screened<&f> = true;
+RVN_SCREENED(fabs_d) RVN_SCREENED(fabs_f)
+#undef RVN_SCREENED
+
+// The bits a lane is screened by (its magnitude's, the form's own result),
+// and whether the maximum of them over blocks has a lane beyond the
+// largest that passes: of a double, the upper half's alone, whose maximum
+// is the upper halves' (the lower halves' are left out after it).
+inline __m256i screen_bits(vf x) { return _mm256_castps_si256(abs_f(x)); }
+inline __m256i screen_bits(vd x) { return _mm256_castpd_si256(abs_d(x)); }
+template <class T> inline constexpr int kScreenPasses = std::is_same_v<T, float> ? 0x7f800000 : 0x7fefffff;
+template <class T> inline bool screen_fails(__m256i bits) {
+  if constexpr (std::is_same_v<T, double>) bits = _mm256_and_si256(bits, _mm256_set1_epi64x(0x7fffffff00000000ll));
+  const __m256i beyond = _mm256_cmpgt_epi32(bits, _mm256_set1_epi32(kScreenPasses<T>));
+  return !_mm256_testz_si256(beyond, beyond);
+}
+
+// One block of count lanes (all of them unless Part).
+template <class T, auto Vec, auto Scalar, bool Part = false>
+[[gnu::always_inline]] inline void screened_block(const T* in, T* out, int count, Redone& redone) {
+  const auto x = load_block<Part>(in, count);  // the padding is ones
+  if (screen_fails<T>(screen_bits(x))) [[unlikely]] {
+    redone.run([&] { Scalar(count, in, out); });
+    return;
+  }
+  store_block<Part>(out, Vec(x), count);
+}
+
+// y = Vec(a) in the block order of run(): four whole blocks a step where
+// the output is the operands or apart from them, then single blocks, then
+// the short rest.
+template <class T, auto Vec, auto Scalar>
+inline void screened_run(int32_t n, const T* a, T* y) {
+  constexpr int W = width<T>::value;
+  using V = typename width<T>::vec;
+  Redone redone;
+  int32_t i = 0;
+  if (same_or_apart(a, y, n)) {
+    for (; i + 4 * W <= n; i += 4 * W) {
+      V x[4];
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) x[k] = load(a + i + k * W);
+      const __m256i bits = _mm256_max_epu32(_mm256_max_epu32(screen_bits(x[0]), screen_bits(x[1])),
+                                            _mm256_max_epu32(screen_bits(x[2]), screen_bits(x[3])));
+      if (screen_fails<T>(bits)) [[unlikely]] {
+#pragma GCC unroll 1
+        for (int k = 0; k < 4; ++k) screened_block<T, Vec, Scalar>(a + i + k * W, y + i + k * W, W, redone);
+        continue;
+      }
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) store(y + i + k * W, Vec(x[k]));
+    }
+  }
+  for (; i + W <= n; i += W) screened_block<T, Vec, Scalar>(a + i, y + i, W, redone);
+  if (i < n) screened_block<T, Vec, Scalar, true>(a + i, y + i, static_cast<int>(n - i), redone);
+  redone.finish();
+}
+#endif
+
+// The kernel of an exact function: the screened one where Vec is
+// screened, the quiet one where it is a quiet form, the watched one where
+// it is watched and the output is apart from the operands or one of them,
+// else the block loop.
 template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Calls = false, class B>
 inline void run_exact(int32_t n, const T* a, T* y, B b) {
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+  if constexpr (screened<Vec>) {
+    static_assert(std::is_same_v<B, None>, "the screened forms take one operand");
+    screened_run<T, Vec, Scalar>(n, a, y);
+    return;
+  }
+#endif
   if constexpr (quiet_rare<Vec> >= 0) {
     quiet_run<T, Vec, Scalar>(n, a, y, b);
   } else {

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <type_traits>
 
 #include "support.hpp"
 
@@ -692,6 +693,7 @@ template <class T> void check_exact_functions(bool subnormals = true) {
   const T big = T(1) / std::numeric_limits<T>::epsilon();  // 2^52 or 2^23: no fraction bits left
   std::vector<T> s = {T(0), T(-0.0), T(1), T(7), T(1e6), T(-3e5), T(0.5), T(1.5), T(2.5), T(0.3), T(0.75),
                       std::nextafter(T(0.5), T(0)), std::nextafter(T(2.5), T(3)), big, big + T(1), big / 2 + T(0.5),
+                      T(3.5), std::nextafter(T(1.5), T(1)), big / 2 - T(0.5), big - T(0.5),
                       std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::min() / 4, T(1e30)};
   if (!subnormals) std::erase_if(s, [](T v) { return std::fpclassify(v) == FP_SUBNORMAL; });
   const size_t k = s.size();
@@ -773,6 +775,133 @@ TEST_F(Vml2, ExactFunctionsGiveTheMathLibrarysResultsBitForBit) {
 TEST_F(Vml2, ExactFunctionsOnTheirVectorFormsGiveTheMathLibrarysResultsBitForBit) {
   check_exact_functions<double>(false);
   check_exact_functions<float>(false);
+}
+
+// The magnitude of a NaN is the element kernel's quiet NaN of its sign,
+// and a signalling one is a domain error, wherever the NaN falls among the
+// blocks the operands are screened by (each place of four whole blocks,
+// the single blocks, the short rest), apart and in place; every other
+// element is its magnitude, and the caller's exception flags stay as they
+// were, none or some.
+template <class T> void check_magnitude_of_nans() {
+  using lim = std::numeric_limits<T>;
+  using Bits = std::conditional_t<std::is_same_v<T, double>, uint64_t, uint32_t>;
+  const auto bits = [](T v) {
+    Bits b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  const auto f = pick<T>(vdAbs, vsAbs);
+  constexpr size_t kN = 5 * 32 / sizeof(T) + 3;  // four whole blocks, one more, a short rest
+  struct Special {
+    const char* name;
+    T value;
+    int32_t status;
+  } const specials[] = {{"quiet NaN", lim::quiet_NaN(), 0},
+                        {"negative quiet NaN", -lim::quiet_NaN(), 0},
+                        {"signalling NaN", lim::signaling_NaN(), RVN_VML_STATUS_DOMAIN},
+                        {"negative signalling NaN", -lim::signaling_NaN(), RVN_VML_STATUS_DOMAIN},
+                        {"negative infinity", -lim::infinity(), 0}};
+  for (const Special& sp : specials) {
+    volatile T v = sp.value;
+    const T quieted = v + v;  // the element kernel's result
+    for (size_t at = 0; at < kN; at += (at % 8 == 0 ? 1 : 3)) {
+      std::vector<T> a(kN);
+      for (size_t i = 0; i < kN; ++i) a[i] = T(0.5) * T(i) - T(7.25);
+      a[at] = sp.value;
+      for (const int caller : {0, FE_INEXACT | FE_OVERFLOW}) {
+        for (const bool in_place : {false, true}) {
+          const std::string where = std::string(sp.name) + " at " + std::to_string(at) +
+                                    (in_place ? " in place" : "") + (caller ? ", caller's flags" : "");
+          std::vector<T> y = in_place ? a : std::vector<T>(kN, T(12345));
+          std::feclearexcept(FE_ALL_EXCEPT);
+          std::feraiseexcept(caller);
+          vmlSetErrStatus(55);
+          f(static_cast<rvn_int>(kN), in_place ? y.data() : a.data(), y.data());
+          EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), caller) << where;
+          EXPECT_EQ(vmlGetErrStatus(), sp.status == 0 ? 55 : sp.status) << where;
+          for (size_t i = 0; i < kN; ++i) {
+            const T want = i == at && std::isnan(sp.value) ? quieted : std::fabs(a[i]);
+            EXPECT_EQ(bits(y[i]), bits(want)) << where << ", element " << i << ": " << y[i];
+          }
+        }
+      }
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST_F(Vml2, TheMagnitudeOfANaNIsTheElementKernelsWhereverItFalls) {
+  check_magnitude_of_nans<double>();
+  check_magnitude_of_nans<float>();
+}
+
+// The exact functions and the correctly rounded ones of the kernel that
+// watches the flags, into an output that starts anywhere within a vector
+// (the kernel stores a first block there and goes on from the first
+// element on a vector boundary, computing some elements twice), with
+// counts around one and two blocks: every element as the function alone
+// gives it, the status of a call with a domain error where one element has
+// one (the second pass from the operands, which the first must have left
+// as they were).
+template <class T> void check_watched_at_every_alignment() {
+  using One = void (*)(rvn_int, const T*, T*);
+  using Two = void (*)(rvn_int, const T*, const T*, T*);
+  constexpr size_t W = 32 / sizeof(T);
+  struct OneRow {
+    const char* name;
+    One f;
+  } const ones[] = {{"Floor", pick<T>(vdFloor, vsFloor)}, {"Round", pick<T>(vdRound, vsRound)},
+                    {"Frac", pick<T>(vdFrac, vsFrac)},    {"Sqr", pick<T>(vdSqr, vsSqr)},
+                    {"Sqrt", pick<T>(vdSqrt, vsSqrt)},    {"Rint", pick<T>(vdRint, vsRint)}};
+  struct TwoRow {
+    const char* name;
+    Two f;
+  } const twos[] = {{"MaxMag", pick<T>(vdMaxMag, vsMaxMag)}, {"Fmin", pick<T>(vdFmin, vsFmin)}};
+  alignas(64) static T out[4 * 64], first[4 * 64], second[4 * 64];
+  for (size_t n : {W - 1, W, W + 1, 2 * W - 1, 2 * W + 3, 4 * W + 5}) {
+    for (size_t skew = 0; skew < W; ++skew) {
+      for (const bool domain : {false, true}) {
+        T* y = out + skew;
+        const T* a = first + 3;  // the operands on no boundary of their own
+        const T* b = second + 1;
+        for (size_t i = 0; i < n + 3; ++i) first[i] = T(1.25) * T(i) + T(0.5), second[i] = T(7) - T(0.75) * T(i);
+        if (domain) first[3 + n / 2] = -T(2);  // a root of a negative number
+        const std::string where = "n " + std::to_string(n) + ", output skew " + std::to_string(skew) +
+                                  (domain ? ", a domain error" : "");
+        for (const OneRow& r : ones) {
+          std::fill(out, out + 4 * 64, T(12345));
+          vmlSetErrStatus(55);
+          r.f(static_cast<rvn_int>(n), a, y);
+          const int32_t status = vmlGetErrStatus();
+          EXPECT_EQ(status, domain && std::string(r.name) == "Sqrt" ? RVN_VML_STATUS_DOMAIN : 55)
+              << r.name << " " << where;
+          for (size_t i = 0; i < n; ++i) {
+            T one;
+            r.f(1, a + i, &one);
+            EXPECT_TRUE(same(y[i], one)) << r.name << " " << where << ", element " << i << ": " << y[i];
+          }
+          EXPECT_EQ(out[skew + n], T(12345)) << r.name << " " << where << ": past the end";
+          if (skew > 0) EXPECT_EQ(out[skew - 1], T(12345)) << r.name << " " << where << ": before the start";
+        }
+        for (const TwoRow& r : twos) {
+          std::fill(out, out + 4 * 64, T(12345));
+          r.f(static_cast<rvn_int>(n), a, b, y);
+          for (size_t i = 0; i < n; ++i) {
+            T one;
+            r.f(1, a + i, b + i, &one);
+            EXPECT_TRUE(same(y[i], one)) << r.name << " " << where << ", element " << i << ": " << y[i];
+          }
+          EXPECT_EQ(out[skew + n], T(12345)) << r.name << " " << where << ": past the end";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Vml2, WatchedKernelsIntoAnOutputAtEveryPlaceInAVector) {
+  check_watched_at_every_alignment<double>();
+  check_watched_at_every_alignment<float>();
 }
 
 // An element with a domain or range error sets the error status (the most
