@@ -4,8 +4,12 @@
 // arguments to rvn_own::<routine>, instantiated for its precision. The
 // bodies are filed by what they compute (bodies/*.hpp).
 
+#include "bodies/compact_factorisations.hpp"
 #include "bodies/doubled_sums.hpp"
+#include "bodies/extra_precise_refinement.hpp"
 #include "bodies/packed_blocks.hpp"
+#include "bodies/packed_frontal.hpp"
+#include "bodies/rotation_sequences.hpp"
 #include "bodies/row_scaling.hpp"
 #include "bodies/tridiagonal_lu.hpp"
 #include "bodies/unpivoted_lu.hpp"
