@@ -175,7 +175,6 @@ RVN_Complex16 zlatm3_(const rvn_int* m, const rvn_int* n, const rvn_int* i, cons
 // The Fortran hidden lengths of the strings, as the compiler passes them.
 rvn_int ilaenv_(const rvn_int* ispec, const char* name, const char* opts, const rvn_int* n1, const rvn_int* n2,
                 const rvn_int* n3, const rvn_int* n4, size_t name_len, size_t opts_len);
-void zlarfgp_(const rvn_int* n, RVN_Complex16* alpha, RVN_Complex16* x, const rvn_int* incx, RVN_Complex16* tau);
 }
 
 // Complex function results go to the caller's element.
@@ -277,11 +276,6 @@ RVN_CORE_EXPORT rvn_int rvn_lapack_iparam2stage(const rvn_int* ispec, const char
   return lwork > 0 ? lwork : -1;
 }
 
-// The older name of the reflector with a non-negative beta.
-RVN_CORE_EXPORT void rvn_lapack_zlarfp(const rvn_int* n, RVN_Complex16* alpha, RVN_Complex16* x, const rvn_int* incx,
-                                       RVN_Complex16* tau) {
-  zlarfgp_(n, alpha, x, incx, tau);
-}
 
 // ------------------------------------------------------------------------
 // Short auxiliaries of the extra-precise refinement family, which neither

@@ -1,8 +1,8 @@
-// LAPACK entries of the core stand-in for published routines that neither
-// the OpenBLAS archive nor the reference archives define: older names of
-// routines that were renamed since and a few short helpers of the expert
-// drivers. The routines the stand-in cannot compute are listed in
-// not_computed.def and answered in lapack.cpp.
+// LAPACK entries of the core stand-in that the engine's routines cannot
+// serve as they are: the single complex function results, which the
+// entries store through the hidden result pointer, and the routines whose
+// questions or argument roles are the core's own. The routines the
+// stand-in cannot compute are answered in lapack.cpp (core: none).
 
 #include <cmath>
 #include <complex>
@@ -14,17 +14,7 @@
 #include "rvn_standin.h"
 
 extern "C" {
-void slarfgp_(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau);
-void ssyswapr_(const char* uplo, const rvn_int* n, float* a, const rvn_int* lda, const rvn_int* i1, const rvn_int* i2,
-               size_t uplo_len);
-void csyswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2, size_t uplo_len);
-void cheswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2, size_t uplo_len);
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
-// Indices and triangle letter of a row swap (lapack_guards.cpp).
-bool rvn_si_swapr_refused(const char* name, const char* uplo, const rvn_int* n, const rvn_int* lda,
-                          const rvn_int* i1, const rvn_int* i2);
 }
 
 namespace {
@@ -38,24 +28,6 @@ void report(const char* name, rvn_int pos) {
 }  // namespace
 
 
-// Older names of renamed routines: the same computation under the new name.
-RVN_CORE_EXPORT void rvn_lapack_slarfp(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau) {
-  slarfgp_(n, alpha, x, incx, tau);
-}
-RVN_CORE_EXPORT void rvn_lapack_ssyswapr1(const char* uplo, const rvn_int* n, float* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  ssyswapr_(uplo, n, a, lda, i1, i2, 1);
-}
-RVN_CORE_EXPORT void rvn_lapack_csyswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("CSYSWAPR1", uplo, n, lda, i1, i2)) return;
-  csyswapr_(uplo, n, a, lda, i1, i2, 1);
-}
-RVN_CORE_EXPORT void rvn_lapack_cheswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("CHESWAPR1", uplo, n, lda, i1, i2)) return;
-  cheswapr_(uplo, n, a, lda, i1, i2, 1);
-}
 
 // Complex functions: the Fortran routines return their single complex
 // value in registers; the entries store it through the hidden result
@@ -122,11 +94,3 @@ auto* cx(T* p) {
 
 }  // namespace
 
-
-// The single complex reflector with a non-negative beta, under its earlier name.
-extern "C" void clarfgp_(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
-                         RVN_Complex8* tau);
-RVN_CORE_EXPORT void rvn_lapack_clarfp(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
-                                       RVN_Complex8* tau) {
-  clarfgp_(n, alpha, x, incx, tau);
-}

@@ -1,8 +1,8 @@
 // LAPACK entries of the core stand-in computed by its own short code: the
 // legacy machine-parameter routines (from the C floating-point model), the
-// LU-without-pivoting extensions, renamed or companion routines that reach
-// the Fortran routine doing the same work, the diagonal row scalings, and
-// the failure answer of the routines the stand-in cannot compute.
+// LU-without-pivoting extensions, the double real error-bound products, the
+// triangular-pentagonal block reflector, and the failure answer of the
+// routines the stand-in cannot compute.
 
 #include <cfloat>
 #include <cmath>
@@ -17,16 +17,6 @@
 
 extern "C" {
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
-// Indices and triangle letter of a row swap (lapack_guards.cpp).
-bool rvn_si_swapr_refused(const char* name, const char* uplo, const rvn_int* n, const rvn_int* lda,
-                          const rvn_int* i1, const rvn_int* i2);
-void dsyswapr_(const char* uplo, const rvn_int* n, double* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2);
-void zsyswapr_(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2);
-void zheswapr_(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2);
-void dlarfgp_(const rvn_int* n, double* alpha, double* x, const rvn_int* incx, double* tau);
 void sgetri_(const rvn_int* n, float* a, const rvn_int* lda, const rvn_int* ipiv, float* work, const rvn_int* lwork,
              rvn_int* info);
 void cgetri_(const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* ipiv, RVN_Complex8* work,
@@ -132,17 +122,7 @@ RVN_CORE_EXPORT void rvn_lapack_dlamc5(const rvn_int* beta, const rvn_int* p, co
   *rmax = DBL_MAX;
 }
 
-RVN_CORE_EXPORT void rvn_lapack_dsyswapr1(const char* uplo, const rvn_int* n, double* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("DSYSWAPR1", uplo, n, lda, i1, i2)) return;
-  dsyswapr_(uplo, n, a, lda, i1, i2);
-}
 
-// The reflector with a non-negative beta, under its earlier name.
-RVN_CORE_EXPORT void rvn_lapack_dlarfp(const rvn_int* n, double* alpha, double* x, const rvn_int* incx,
-                                       double* tau) {
-  dlarfgp_(n, alpha, x, incx, tau);
-}
 
 RVN_CORE_EXPORT void rvn_lapack_sgetrfnp(const rvn_int* m, const rvn_int* n, float* a, const rvn_int* lda,
                                          rvn_int* info) {
@@ -161,16 +141,6 @@ RVN_CORE_EXPORT void rvn_lapack_cgetrinp(const rvn_int* n, RVN_Complex8* a, cons
   getrinp("RVN_CGETRINP", n, a, lda, work, lwork, info, cgetri_);
 }
 
-RVN_CORE_EXPORT void rvn_lapack_zsyswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("ZSYSWAPR1", uplo, n, lda, i1, i2)) return;
-  zsyswapr_(uplo, n, a, lda, i1, i2);
-}
-RVN_CORE_EXPORT void rvn_lapack_zheswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("ZHESWAPR1", uplo, n, lda, i1, i2)) return;
-  zheswapr_(uplo, n, a, lda, i1, i2);
-}
 
 // The error-bound helpers of the extra-precise refinement that need no
 // extra precision: y := alpha |op(A)| |x| + beta |y| in general, band and

@@ -449,26 +449,47 @@ class Lapack(unittest.TestCase):
         # the routine's own demand is not the checker's
         self.assertNotIn('*lwork < (*m)', read(out, 't.cpp', 'lapack'))
 
-    def test_a_body_entry_hands_its_arguments_to_the_routines_one_body(self):
-        rc, err, out = run('[t.def]\n'
-                           '?lascl2 {s z} void XERBLA: m d:R x!@ge(ldx)\n'
-                           '  core: body\n'
-                           '?getrfnpi {d} void XERBLA: m info!\n'
-                           '  names: extension\n'
-                           '  core: body\n', 'lapack')
+    def core_rows(self, records):
+        """The rows of lapack/core.def that the records give."""
+        rc, err, out = run(records, 'lapack')
         self.assertEqual(rc, 0, err)
-        rows = [l for l in read(out, 'core.def', 'lapack').splitlines() if l.startswith('RVN_CORE')]
+        return [l for l in read(out, 'core.def', 'lapack').splitlines() if l.startswith('RVN_CORE')]
+
+    def test_a_body_entry_hands_its_arguments_to_the_routines_one_body(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?lascl2 {s z} void XERBLA: m d:R x!@ge(ldx)\n'
+                              '  core: body\n'
+                              '?getrfnpi {d} void XERBLA: m info!\n'
+                              '  names: extension\n'
+                              '  core: body\n')
         self.assertEqual(rows, [
             'RVN_CORE_BODY(slascl2, rvn_lapack_slascl2, void, lascl2, "SLASCL2", (I, m), (F, d), (FW, x), (I, ldx))',
             'RVN_CORE_BODY(zlascl2, rvn_lapack_zlascl2, void, lascl2, "ZLASCL2", (I, m), (D, d), (ZW, x), (I, ldx))',
             'RVN_CORE_BODY(dgetrfnpi, rvn_lapack_dgetrfnpi, void, getrfnpi, "RVN_DGETRFNPI", (I, m), (IW, info))'])
+
+    def test_an_older_name_reaches_the_engines_routine_under_its_new_name(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?larfgp {s z} void XERBLA: n x!@vec(incx)\n'
+                              '?larfp {s z} void XERBLA: n x!@vec(incx)\n'
+                              '  core: engine ?larfgp\n'
+                              '?syswapr {s} void XERBLA: uplo:C n a!@sy(lda)\n'
+                              '  core: guarded syswapr_refused\n'
+                              '?syswapr1 {s} void XERBLA: uplo:C n a!@sy(lda)\n'
+                              '  core: guarded syswapr_refused ?syswapr\n')
+        self.assertEqual(rows[2:4], [
+            'RVN_CORE_ENGINE(slarfp, void, none, slarfgp_, (I, n), (FW, x), (I, incx))',
+            'RVN_CORE_ENGINE(zlarfp, void, none, zlarfgp_, (I, n), (ZW, x), (I, incx))'])
+        # the test reports under the routine's own name
+        self.assertEqual(rows[5], 'RVN_CORE_GUARDED(ssyswapr1, SSYSWAPR1, void, syswapr_refused, ssyswapr_, '
+                                  '(C, uplo), (I, n), (FW, a), (I, lda))')
 
     CASES = [
         ('?x {s} void XERBLA: n\n  core: elsewhere\n', 'core: elsewhere is none of engine, reference, own'),
         ('?x {s} void XERBLA: n\n  core d: own\n', 'core d: the record has no precision d'),
         ('?x {s} void XERBLA: n\n  core: own now\n', 'core: own takes nothing more'),
         ('?x {s} void XERBLA: n\n  core: body lascl2\n', 'core: body takes nothing more'),
-        ('?x {s} void XERBLA: n\n  core: guarded\n', 'core: guarded TEST [reference]'),
+        ('?x {s} void XERBLA: n\n  core: guarded\n', 'core: guarded TEST [reference | ?ROUTINE]'),
+        ('?x {s} void XERBLA: n\n  core: engine ?y\n', 'core: ?y has no member sy'),
         ('?x {s} void XERBLA: n\n  core: none\n', 'core: none, and the reason'),
         ('?x {s} void XERBLA: n\n  names: extension\n  core: engine\n',
          'sx: an extension is computed by the stand-in (core: own or none)'),
@@ -479,6 +500,14 @@ class Lapack(unittest.TestCase):
 
     def test_each_bad_core_clause_is_refused_with_its_line(self):
         assert_refused(self, [('[t.def]\n' + body, 2, message) for body, message in self.CASES], 'lapack')
+        # the engine's routine another record names must take the same
+        # arguments and be the engine's
+        assert_refused(self, [
+            ('[t.def]\n?y {s} void XERBLA: n m\n?x {s} void XERBLA: n\n  core: engine ?y\n', 3,
+             'core: sy takes other arguments than sx'),
+            ('[t.def]\n?y {s} void XERBLA: n\n  core: own\n?x {s} void XERBLA: n\n  core: engine ?y\n', 4,
+             'core: sy is not a routine of the engine'),
+        ], 'lapack')
 
 
 class CFaces(unittest.TestCase):
