@@ -20,4 +20,11 @@
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     return rvn_own::BODY(NAME, RVN_ARGS(__VA_ARGS__));                                              \
   }
+// A body that computes with an engine's routine of another record takes it
+// after the name; the row before it declares the routine.
+#define RVN_CORE_CALLEE(ROUTINE, R, ...) extern "C" RVN_CORE_RESULT(R) ROUTINE(RVN_PARAMS(__VA_ARGS__));
+#define RVN_CORE_BODY_OVER(l, ENTRY, R, BODY, NAME, ROUTINE, ...)                                   \
+  RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    return rvn_own::BODY(NAME, ROUTINE, RVN_ARGS(__VA_ARGS__));                                     \
+  }
 #include "lapack/core.def"

@@ -1,7 +1,8 @@
-// LAPACK entries of the core stand-in that OpenBLAS has no routine for:
-// the library's extensions, computed by plain code of the stand-in's own
-// where the computation is short, and answered with a visible failure
-// where the stand-in cannot compute it.
+// LAPACK entries of the core stand-in that reach the engine's routines in a
+// way the generated rows do not: the routines that read strings (with the
+// hidden lengths as the engine takes them), the single real legacy
+// machine-parameter routines, the double complex function results and the
+// tuning parameters of the two-stage reductions.
 
 #include <dlfcn.h>
 
@@ -15,34 +16,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "bodies/unpivoted_lu.hpp"
-#include "elem.hpp"
 #include "export.hpp"
 #include "rvn/core/lapack.h"
-#include "workspace_query.hpp"
 #include "rvn_standin.h"
 
-// Argument errors go where OpenBLAS's go: to the adapter the layer
-// installed (services.cpp).
-extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
-
-namespace {
-
-using rvn_standin::el;
-
-inline rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
-
-// Stores minus the position in INFO and reports it; returns true when
-// there was a bad argument.
-bool report(const char* name, rvn_int pos, rvn_int* info) {
-  if (pos == 0) return false;
-  *info = -pos;
-  rvn_int p = pos;
-  xerbla_(name, &p, static_cast<int64_t>(__builtin_strlen(name)));
-  return true;
-}
-
-}  // namespace
 
 // ------------------------------------------- routines that read strings
 // OpenBLAS's entries take the Fortran hidden lengths as size_t.
@@ -274,60 +251,4 @@ RVN_CORE_EXPORT rvn_int rvn_lapack_iparam2stage(const rvn_int* ispec, const char
   }
   lwork = std::max<rvn_int>(1, lwork);
   return lwork > 0 ? lwork : -1;
-}
-
-
-// ------------------------------------------------------------------------
-// Short auxiliaries of the extra-precise refinement family, which neither
-// OpenBLAS nor the reference archive carries.
-
-// The rest of that family is computed in bodies/extra_precise_refinement.hpp.
-
-// ------------------------------------------------------------------------
-// LU without pivoting and the inverse from its factors, double real and
-// double complex. The inverse is the pivoted inverse with the identity
-// permutation, so its workspace rules (query included) are those of ?getri.
-
-extern "C" {
-void dgetri_(const rvn_int* n, double* a, const rvn_int* lda, const rvn_int* ipiv, double* work, const rvn_int* lwork,
-             rvn_int* info);
-void zgetri_(const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* ipiv, RVN_Complex16* work,
-             const rvn_int* lwork, rvn_int* info);
-}
-
-namespace {
-template <class T>
-void getrfnp(const char* name, const rvn_int* m, const rvn_int* n, T* a, const rvn_int* lda, rvn_int* info) {
-  *info = 0;
-  const rvn_int pos = *m < 0 ? 1 : *n < 0 ? 2 : *lda < max1(*m) ? 4 : 0;
-  if (report(name, pos, info)) return;
-  const rvn_int mn = *m < *n ? *m : *n;
-  rvn_own::getrfnpi(name, m, n, &mn, a, lda, info);
-}
-
-template <class T, class F>
-void getrinp(const char* name, F getri, const rvn_int* n, T* a, const rvn_int* lda, T* work, const rvn_int* lwork,
-             rvn_int* info) {
-  *info = 0;
-  const rvn_int pos = *n < 0 ? 1 : *lda < max1(*n) ? 3 : (*lwork < max1(*n) && *lwork != -1) ? 5 : 0;
-  if (report(name, pos, info)) return;
-  if (!rvn_si::inverse_without_interchanges(getri, n, a, lda, work, lwork, info)) *info = RVN_STANDIN_NO_MEMORY;
-}
-}  // namespace
-
-RVN_CORE_EXPORT void rvn_lapack_dgetrfnp(const rvn_int* m, const rvn_int* n, double* a, const rvn_int* lda,
-                                         rvn_int* info) {
-  getrfnp("RVN_DGETRFNP", m, n, a, lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_zgetrfnp(const rvn_int* m, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
-                                         rvn_int* info) {
-  getrfnp("RVN_ZGETRFNP", m, n, el(a), lda, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_dgetrinp(const rvn_int* n, double* a, const rvn_int* lda, double* work,
-                                         const rvn_int* lwork, rvn_int* info) {
-  getrinp("RVN_DGETRINP", dgetri_, n, a, lda, work, lwork, info);
-}
-RVN_CORE_EXPORT void rvn_lapack_zgetrinp(const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, RVN_Complex16* work,
-                                         const rvn_int* lwork, rvn_int* info) {
-  getrinp("RVN_ZGETRINP", zgetri_, n, a, lda, work, lwork, info);
 }

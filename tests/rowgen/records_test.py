@@ -461,11 +461,21 @@ class Lapack(unittest.TestCase):
                               '  core: body\n'
                               '?getrfnpi {d} void XERBLA: m info!\n'
                               '  names: extension\n'
-                              '  core: body\n')
+                              '  core: body\n'
+                              '?getri {d} void XERBLA: n a!@ge(lda) ipiv:IA info!\n'
+                              '?getrinp {d} void XERBLA: n a!@ge(lda) info!\n'
+                              '  names: extension\n'
+                              '  core: body ?getri\n')
         self.assertEqual(rows, [
             'RVN_CORE_BODY(slascl2, rvn_lapack_slascl2, void, lascl2, "SLASCL2", (I, m), (F, d), (FW, x), (I, ldx))',
             'RVN_CORE_BODY(zlascl2, rvn_lapack_zlascl2, void, lascl2, "ZLASCL2", (I, m), (D, d), (ZW, x), (I, ldx))',
-            'RVN_CORE_BODY(dgetrfnpi, rvn_lapack_dgetrfnpi, void, getrfnpi, "RVN_DGETRFNPI", (I, m), (IW, info))'])
+            'RVN_CORE_BODY(dgetrfnpi, rvn_lapack_dgetrfnpi, void, getrfnpi, "RVN_DGETRFNPI", (I, m), (IW, info))',
+            'RVN_CORE_ENGINE(dgetri, void, none, dgetri_, (I, n), (DW, a), (I, lda), (IA, ipiv), (IW, info))',
+            # a body that computes with another record's engine routine: the
+            # routine's declaration, then the entry handing it to the body
+            'RVN_CORE_CALLEE(dgetri_, void, (I, n), (DW, a), (I, lda), (IA, ipiv), (IW, info))',
+            'RVN_CORE_BODY_OVER(dgetrinp, rvn_lapack_dgetrinp, void, getrinp, "RVN_DGETRINP", dgetri_, (I, n), '
+            '(DW, a), (I, lda), (IW, info))'])
 
     def test_an_older_name_reaches_the_engines_routine_under_its_new_name(self):
         rows = self.core_rows('[t.def]\n'

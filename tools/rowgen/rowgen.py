@@ -456,10 +456,10 @@ def lapack_core(m):
     w = v.split()
     if w[0] not in LAPACK_CORES:
         raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
-    if w[0] in ('engine', 'guarded') and w[-1].startswith('?'):
+    if w[0] in ('engine', 'guarded', 'body') and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routine of another record (core_callee)
     if w[0] in ('engine', 'reference', 'own', 'body') and len(w) != 1:
-        raise rec.err(f'core: {w[0]} takes nothing more' + (' than ?ROUTINE' if w[0] == 'engine' else ''))
+        raise rec.err(f'core: {w[0]} takes nothing more' + (' than ?ROUTINE' if w[0] in ('engine', 'body') else ''))
     if w[0] == 'guarded' and not (len(w) == 2 or (len(w) == 3 and w[2] == 'reference')):
         raise rec.err('core: guarded TEST [reference | ?ROUTINE]')
     if w[0] == 'none' and len(w) < 2:
@@ -471,20 +471,21 @@ def lapack_core(m):
     return v
 
 
-def core_callee(m, template, by_name):
+def core_callee(m, template, by_name, same=True):
     """The engine's routine that a member's core: engine ?ROUTINE or
     guarded TEST ?ROUTINE names: the member of that record of the same
-    precision, which must take the same arguments."""
+    precision, which must take the same arguments (same); the body that
+    core: body ?ROUTINE names calls it with arguments of its own."""
     spelled = dict(m.rec.members)[m.p]
     other = by_name.get(template.replace('?', spelled))
     if other is None or other.rec.template != template:
         raise m.rec.err(f'core: {template} has no member {template.replace("?", spelled)}')
-    if [k for k, _ in other.args] != [k for k, _ in m.args] or other.result != m.result:
+    if same and ([k for k, _ in other.args] != [k for k, _ in m.args] or other.result != m.result):
         raise m.rec.err(f'core: {other.l} takes other arguments than {m.l}')
     oc = (lapack_core(other) or 'none').split()
     if oc[0] not in ('engine', 'guarded') or oc[-1] == 'reference' or oc[-1].startswith('?'):
         raise m.rec.err(f'core: {other.l} is not a routine of the engine')
-    return other.l + '_'
+    return other
 
 
 def core_row(m, core, by_name):
@@ -492,8 +493,10 @@ def core_row(m, core, by_name):
     args = ', '.join(f'({k}, {n})' for k, n in m.args)
     w = core.split()
     routine = f'rvn_ref_{m.l}_' if w[-1] == 'reference' else f'{m.l}_'
-    if w[0] in ('engine', 'guarded') and w[-1].startswith('?'):
-        routine = core_callee(m, w[-1], by_name)
+    callee = None
+    if w[-1].startswith('?'):
+        callee = core_callee(m, w[-1], by_name, same=w[0] != 'body')
+        routine = callee.l + '_'
         w = w[:-1]
     untraced = m.kind in ('PS', 'PSCK')
     if w[0] in ('engine', 'reference'):
@@ -511,12 +514,18 @@ def core_row(m, core, by_name):
         # the stand-in's one template body of the routine, its name the
         # routine's without the precision; it reports under the member's name
         body = m.rec.template.replace('?', '')
+        if callee is not None:
+            # the body computes with the engine's routine the row declares,
+            # handed to it after the name
+            cargs = ', '.join(f'({k}, {n})' for k, n in callee.args)
+            return (f'RVN_CORE_CALLEE({routine}, {callee.result}, {cargs})\n'
+                    f'RVN_CORE_BODY_OVER({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {routine}, {args})')
         return f'RVN_CORE_BODY({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {args})'
     return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
 
 
 CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
-               'RVN_CORE_OWN', 'RVN_CORE_BODY')
+               'RVN_CORE_OWN', 'RVN_CORE_BODY', 'RVN_CORE_CALLEE', 'RVN_CORE_BODY_OVER')
 
 
 def core_text(members, rows_path, head):
