@@ -11,6 +11,7 @@
 #include "bodies/packed_frontal.hpp"
 #include "bodies/rotation_sequences.hpp"
 #include "bodies/row_scaling.hpp"
+#include "bodies/schur_condition.hpp"
 #include "bodies/tridiagonal_lu.hpp"
 #include "bodies/unpivoted_lu.hpp"
 #include "export.hpp"

@@ -482,8 +482,9 @@ def core_callee(m, template, by_name, same=True):
         raise m.rec.err(f'core: {template} has no member {template.replace("?", spelled)}')
     if same and ([k for k, _ in other.args] != [k for k, _ in m.args] or other.result != m.result):
         raise m.rec.err(f'core: {other.l} takes other arguments than {m.l}')
+    # a body may wrap the engine's routine of its own name
     oc = (lapack_core(other) or 'none').split()
-    if oc[0] not in ('engine', 'guarded') or oc[-1] == 'reference' or oc[-1].startswith('?'):
+    if other is not m and (oc[0] not in ('engine', 'guarded') or oc[-1] == 'reference' or oc[-1].startswith('?')):
         raise m.rec.err(f'core: {other.l} is not a routine of the engine')
     return other
 
