@@ -6,7 +6,7 @@
 // here; a guarded call (lapack_guards.cpp); the stand-in's one template
 // body of the routine (bodies/, entries in lapack_bodies.cpp); an entry of
 // the stand-in's own written by hand (lapack_ext.cpp, lapack_missing.cpp,
-// lapack_own.cpp, lapack_syrdb.cpp); and those nothing here computes
+// lapack_own.cpp); and those nothing here computes
 // (core: none, with the reason), which answer so below.
 //
 // OpenBLAS's entries take no hidden lengths from us: every option letter of

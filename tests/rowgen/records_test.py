@@ -474,8 +474,25 @@ class Lapack(unittest.TestCase):
             # a body that computes with another record's engine routine: the
             # routine's declaration, then the entry handing it to the body
             'RVN_CORE_CALLEE(dgetri_, void, (I, n), (DW, a), (I, lda), (IA, ipiv), (IW, info))',
-            'RVN_CORE_BODY_OVER(dgetrinp, rvn_lapack_dgetrinp, void, getrinp, "RVN_DGETRINP", dgetri_, (I, n), '
+            'RVN_CORE_BODY_OVER(dgetrinp, rvn_lapack_dgetrinp, void, getrinp, "RVN_DGETRINP", (dgetri_), (I, n), '
             '(DW, a), (I, lda), (IW, info))'])
+
+    def test_a_body_takes_its_routines_in_the_order_the_record_names_them(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?sytrd_sy2sb {s d} void XERBLA: n a!@sy(lda)\n'
+                              '  core s: reference\n'
+                              '?lacpy {s d} void XERBLA: uplo:C n a@ge(lda) b!@ge(ldb)\n'
+                              '  core: guarded lacpy_refused\n'
+                              '?syrdb {s d} void XERBLA: n a!@sy(lda) info!\n'
+                              '  core: body ?lacpy ?sytrd_sy2sb\n')
+        # the renamed reference copy where the named record says so; the
+        # engine's routine, not the guarded entry, of a guarded one
+        self.assertEqual([r for r in rows if 'syrdb' in r], [
+            'RVN_CORE_BODY_OVER(ssyrdb, rvn_lapack_ssyrdb, void, syrdb, "SSYRDB", (slacpy_, rvn_ref_ssytrd_sy2sb_), '
+            '(I, n), (FW, a), (I, lda), (IW, info))',
+            'RVN_CORE_BODY_OVER(dsyrdb, rvn_lapack_dsyrdb, void, syrdb, "DSYRDB", (dlacpy_, dsytrd_sy2sb_), '
+            '(I, n), (DW, a), (I, lda), (IW, info))'])
+        self.assertIn('RVN_CORE_CALLEE(rvn_ref_ssytrd_sy2sb_, void, (I, n), (FW, a), (I, lda))', rows)
 
     def test_an_older_name_reaches_the_engines_routine_under_its_new_name(self):
         rows = self.core_rows('[t.def]\n'

@@ -456,8 +456,10 @@ def lapack_core(m):
     w = v.split()
     if w[0] not in LAPACK_CORES:
         raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
-    if w[0] in ('engine', 'guarded', 'body') and w[-1].startswith('?'):
+    if w[0] in ('engine', 'guarded') and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routine of another record (core_callee)
+    while w[0] == 'body' and w[-1].startswith('?'):
+        w = w[:-1]  # the engine's routines the body computes with
     if w[0] in ('engine', 'reference', 'own', 'body') and len(w) != 1:
         raise rec.err(f'core: {w[0]} takes nothing more' + (' than ?ROUTINE' if w[0] in ('engine', 'body') else ''))
     if w[0] == 'guarded' and not (len(w) == 2 or (len(w) == 3 and w[2] == 'reference')):
@@ -482,11 +484,14 @@ def core_callee(m, template, by_name, same=True):
         raise m.rec.err(f'core: {template} has no member {template.replace("?", spelled)}')
     if same and ([k for k, _ in other.args] != [k for k, _ in m.args] or other.result != m.result):
         raise m.rec.err(f'core: {other.l} takes other arguments than {m.l}')
-    # a body may wrap the engine's routine of its own name
+    # a body may wrap the engine's routine of its own name; it reaches
+    # another record's as the core entry of that record would, through
+    # the renamed reference copy where that record says reference
     oc = (lapack_core(other) or 'none').split()
-    if other is not m and (oc[0] not in ('engine', 'guarded') or oc[-1] == 'reference' or oc[-1].startswith('?')):
+    if other is not m and (oc[0] not in ('engine', 'reference', 'guarded') or oc[-1].startswith('?')
+                           or (same and oc[-1] == 'reference')):
         raise m.rec.err(f'core: {other.l} is not a routine of the engine')
-    return other
+    return other, (f'rvn_ref_{other.l}_' if other is not m and oc[-1] == 'reference' else other.l + '_')
 
 
 def core_row(m, core, by_name):
@@ -494,11 +499,12 @@ def core_row(m, core, by_name):
     args = ', '.join(f'({k}, {n})' for k, n in m.args)
     w = core.split()
     routine = f'rvn_ref_{m.l}_' if w[-1] == 'reference' else f'{m.l}_'
-    callee = None
-    if w[-1].startswith('?'):
-        callee = core_callee(m, w[-1], by_name, same=w[0] != 'body')
-        routine = callee.l + '_'
+    callees = []
+    while w[-1].startswith('?'):
+        callees.insert(0, core_callee(m, w[-1], by_name, same=w[0] != 'body'))
         w = w[:-1]
+    if callees and w[0] != 'body':
+        routine = callees[0][1]
     untraced = m.kind in ('PS', 'PSCK')
     if w[0] in ('engine', 'reference'):
         if untraced:
@@ -515,12 +521,14 @@ def core_row(m, core, by_name):
         # the stand-in's one template body of the routine, its name the
         # routine's without the precision; it reports under the member's name
         body = m.rec.template.replace('?', '')
-        if callee is not None:
-            # the body computes with the engine's routine the row declares,
-            # handed to it after the name
-            cargs = ', '.join(f'({k}, {n})' for k, n in callee.args)
-            return (f'RVN_CORE_CALLEE({routine}, {callee.result}, {cargs})\n'
-                    f'RVN_CORE_BODY_OVER({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {routine}, {args})')
+        if callees:
+            # the body computes with the engine's routines the rows declare,
+            # handed to it after the name in the clause's order
+            rows = [f'RVN_CORE_CALLEE({r}, {c.result}, ' + ', '.join(f'({k}, {n})' for k, n in c.args) + ')'
+                    for c, r in callees]
+            routines = ', '.join(r for _, r in callees)
+            return '\n'.join(rows + [f'RVN_CORE_BODY_OVER({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", '
+                                      f'({routines}), {args})'])
         return f'RVN_CORE_BODY({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {args})'
     return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
 

@@ -16,6 +16,10 @@
 //
 // The factorisations, their solves, the equilibration scalings and the
 // one-norm estimator come from the LAPACK archives.
+//
+// The computation is internal to lapack_bodies.cpp, the one file that
+// includes this; the routines' bodies (rvn_own, at the end) are what its
+// entries call.
 
 #pragma once
 
