@@ -6,8 +6,7 @@
 // here; a guarded call (lapack_guards.cpp); the stand-in's one template
 // body of the routine (bodies/, entries in lapack_bodies.cpp); an entry of
 // the stand-in's own written by hand (lapack_ext.cpp, lapack_missing.cpp,
-// lapack_own.cpp, lapack_refine.cpp, lapack_syrdb.cpp, workspace_query.cpp);
-// and those nothing here computes
+// lapack_own.cpp); and those nothing here computes
 // (core: none, with the reason), which answer so below.
 //
 // OpenBLAS's entries take no hidden lengths from us: every option letter of
@@ -36,21 +35,19 @@ extern "C" {
 // succeeded (workspace_query.hpp) against its checker's tests, generated
 // and the routine's own demands, generated from its record
 // (lapack/core_floors.hpp).
-#define RVN_SI_DEF_T(l, R, ROUTINE, TESTS_FN, ...)                                                    \
+#define RVN_SI_FLOOR_tests(l, ...) (rvn_floor::l{RVN_ARGS(__VA_ARGS__)})
+#define RVN_SI_FLOOR_none(l, ...) RVN_SI_FLOOR_NONE
+#define RVN_CORE_ENGINE(l, R, FLOOR, ROUTINE, ...)                                                    \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     static constexpr const char* rvn_si_names[] = RVN_ARGNAMES(__VA_ARGS__);                          \
     if constexpr (std::is_void_v<RVN_CORE_RESULT(R)> && rvn_si::has_query(rvn_si_names)) {           \
       ROUTINE(RVN_ARGS(__VA_ARGS__));                                                                 \
       rvn_si::Slot rvn_si_slots[] = {RVN_PP_FOR_EACH(RVN_SI_SLOT_OF_, RVN_PP_COMMA, __VA_ARGS__)};     \
-      rvn_si::settle(rvn_si_names, rvn_si_slots, TESTS_FN);                                           \
+      rvn_si::settle(rvn_si_names, rvn_si_slots, RVN_SI_FLOOR_##FLOOR(l, __VA_ARGS__));              \
     } else {                                                                                          \
       return static_cast<RVN_CORE_RESULT(R)>(ROUTINE(RVN_ARGS(__VA_ARGS__)));                         \
     }                                                                                                 \
   }
-#define RVN_SI_FLOOR_tests(l, ...) (rvn_floor::l{RVN_ARGS(__VA_ARGS__)})
-#define RVN_SI_FLOOR_none(l, ...) RVN_SI_FLOOR_NONE
-#define RVN_CORE_ENGINE(l, R, FLOOR, ROUTINE, ...) \
-  RVN_SI_DEF_T(l, R, ROUTINE, RVN_SI_FLOOR_##FLOOR(l, __VA_ARGS__), __VA_ARGS__)
 // The untraced rows' entries: the hidden lengths are not passed on either.
 #define RVN_CORE_PS(l, ROUTINE, ...)                                                              \
   RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
@@ -83,9 +80,8 @@ R not_computed(const char* name, std::initializer_list<rvn_int*> slots) {
 }  // namespace
 
 #define RVN_SI_SLOT_(k, n) info_slot(#n, n)
-#define RVN_SI_NCDEF(l, U, R, ...)                                                               \
+#define RVN_CORE_NONE(l, LITERAL, R, ...)                                                        \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    return not_computed<RVN_CORE_RESULT(R)>(U, {RVN_PP_FOR_EACH(RVN_SI_SLOT_, RVN_PP_COMMA, __VA_ARGS__)}); \
+    return not_computed<RVN_CORE_RESULT(R)>(LITERAL, {RVN_PP_FOR_EACH(RVN_SI_SLOT_, RVN_PP_COMMA, __VA_ARGS__)}); \
   }
-#define RVN_CORE_NONE(l, LITERAL, R, ...) RVN_SI_NCDEF(l, LITERAL, R, __VA_ARGS__)
 #include "lapack/core.def"

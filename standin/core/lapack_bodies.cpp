@@ -2,11 +2,19 @@
 // element type (core: body in lapack/routines.rows): each entry, written
 // from its row of lapack/core.def, hands the name it reports under and its
 // arguments to rvn_own::<routine>, instantiated for its precision. The
-// bodies are filed by what they compute (bodies/*.hpp).
+// bodies are filed by what they compute (bodies/*.hpp); this is the one
+// file that includes them, so that what they compute may stay internal to
+// it.
 
+#include "bodies/band_tridiagonal_reduction.hpp"
+#include "bodies/compact_factorisations.hpp"
 #include "bodies/doubled_sums.hpp"
+#include "bodies/extra_precise_refinement.hpp"
 #include "bodies/packed_blocks.hpp"
+#include "bodies/packed_frontal.hpp"
+#include "bodies/rotation_sequences.hpp"
 #include "bodies/row_scaling.hpp"
+#include "bodies/schur_condition.hpp"
 #include "bodies/tridiagonal_lu.hpp"
 #include "bodies/unpivoted_lu.hpp"
 #include "export.hpp"
@@ -15,5 +23,14 @@
 #define RVN_CORE_BODY(l, ENTRY, R, BODY, NAME, ...)                                                 \
   RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
     return rvn_own::BODY(NAME, RVN_ARGS(__VA_ARGS__));                                              \
+  }
+// A body that computes with engine routines of other records takes them
+// after the name, in the order the record names them; the rows before it
+// declare the routines.
+#define RVN_CORE_CALLEE(ROUTINE, R, ...) extern "C" RVN_CORE_RESULT(R) ROUTINE(RVN_PARAMS(__VA_ARGS__));
+#define RVN_CORE_ROUTINES_(...) __VA_ARGS__
+#define RVN_CORE_BODY_OVER(l, ENTRY, R, BODY, NAME, ROUTINES, ...)                                  \
+  RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    return rvn_own::BODY(NAME, RVN_CORE_ROUTINES_ ROUTINES, RVN_ARGS(__VA_ARGS__));                 \
   }
 #include "lapack/core.def"

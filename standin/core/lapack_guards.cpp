@@ -379,10 +379,3 @@ bool zlauum_computed(const char*, const char* uplo, dims n, void* a, dims lda, r
     ROUTINE(RVN_ARGS(__VA_ARGS__));                                                           \
   }
 #include "lapack/core.def"
-
-// The row swaps under the library's own names (lapack_own.cpp,
-// lapack_missing.cpp) make the same test under those names.
-extern "C" bool rvn_si_swapr_refused(const char* name, const char* uplo, const rvn_int* n, const rvn_int* lda,
-                                     const rvn_int* i1, const rvn_int* i2) {
-  return syswapr_refused(name, uplo, n, nullptr, lda, i1, i2);
-}

@@ -1,8 +1,8 @@
-// LAPACK entries of the core stand-in for published routines that neither
-// the OpenBLAS archive nor the reference archives define: older names of
-// routines that were renamed since and a few short helpers of the expert
-// drivers. The routines the stand-in cannot compute are listed in
-// not_computed.def and answered in lapack.cpp.
+// LAPACK entries of the core stand-in that the engine's routines cannot
+// serve as they are: the single complex function results, which the
+// entries store through the hidden result pointer, and the routines whose
+// questions or argument roles are the core's own. The routines the
+// stand-in cannot compute are answered in lapack.cpp (core: none).
 
 #include <cmath>
 #include <complex>
@@ -14,23 +14,12 @@
 #include "rvn_standin.h"
 
 extern "C" {
-void slarfgp_(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau);
-void ssyswapr_(const char* uplo, const rvn_int* n, float* a, const rvn_int* lda, const rvn_int* i1, const rvn_int* i2,
-               size_t uplo_len);
-void csyswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2, size_t uplo_len);
-void cheswapr_(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2, size_t uplo_len);
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
-// Indices and triangle letter of a row swap (lapack_guards.cpp).
-bool rvn_si_swapr_refused(const char* name, const char* uplo, const rvn_int* n, const rvn_int* lda,
-                          const rvn_int* i1, const rvn_int* i2);
 }
 
 namespace {
 
 
-inline rvn_int max1(rvn_int v) { return v > 1 ? v : 1; }
 
 void report(const char* name, rvn_int pos) {
   xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
@@ -39,70 +28,6 @@ void report(const char* name, rvn_int pos) {
 }  // namespace
 
 
-// Older names of renamed routines: the same computation under the new name.
-RVN_CORE_EXPORT void rvn_lapack_slarfp(const rvn_int* n, float* alpha, float* x, const rvn_int* incx, float* tau) {
-  slarfgp_(n, alpha, x, incx, tau);
-}
-RVN_CORE_EXPORT void rvn_lapack_ssyswapr1(const char* uplo, const rvn_int* n, float* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  ssyswapr_(uplo, n, a, lda, i1, i2, 1);
-}
-RVN_CORE_EXPORT void rvn_lapack_csyswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("CSYSWAPR1", uplo, n, lda, i1, i2)) return;
-  csyswapr_(uplo, n, a, lda, i1, i2, 1);
-}
-RVN_CORE_EXPORT void rvn_lapack_cheswapr1(const char* uplo, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("CHESWAPR1", uplo, n, lda, i1, i2)) return;
-  cheswapr_(uplo, n, a, lda, i1, i2, 1);
-}
-
-// y := alpha |A| |x| + beta |y| for symmetric A, the triangle chosen by
-// UPLO (121 upper, 122 lower). An element that is not exactly zero in
-// exact arithmetic is moved away from zero by (N+1) times the safe minimum.
-RVN_CORE_EXPORT void rvn_lapack_sla_syamv(const rvn_int* uplo, const rvn_int* n, const float* alpha, const float* a,
-                                          const rvn_int* lda, const float* x, const rvn_int* incx,
-                                          const float* beta, float* y, const rvn_int* incy) {
-  const rvn_int nn = *n;
-  rvn_int pos = (*uplo != 121 && *uplo != 122) ? 1 : nn < 0 ? 2 : *lda < max1(nn) ? 5 : *incx == 0 ? 7
-              : *incy == 0 ? 10 : 0;
-  if (pos != 0) {
-    report("SLA_SYAMV", pos);
-    return;
-  }
-  if (nn == 0 || (*alpha == 0.0f && *beta == 1.0f)) return;
-  const bool upper = *uplo == 121;
-  const float safe1 = static_cast<float>(nn + 1) * std::numeric_limits<float>::min();
-  const rvn_int kx = *incx > 0 ? 0 : -(nn - 1) * *incx;
-  const rvn_int ky = *incy > 0 ? 0 : -(nn - 1) * *incy;
-  auto elem = [&](rvn_int i, rvn_int j) {
-    const bool stored = upper ? i <= j : i >= j;
-    return std::fabs(stored ? a[i + j * *lda] : a[j + i * *lda]);
-  };
-  for (rvn_int i = 0; i < nn; ++i) {
-    float& yi = y[ky + i * *incy];
-    bool symb_zero;
-    if (*beta == 0.0f) {
-      symb_zero = true;
-      yi = 0.0f;
-    } else if (yi == 0.0f) {
-      symb_zero = true;
-    } else {
-      symb_zero = false;
-      yi = *beta * std::fabs(yi);
-    }
-    if (*alpha != 0.0f) {
-      for (rvn_int j = 0; j < nn; ++j) {
-        const float xj = x[kx + j * *incx];
-        const float t = elem(i, j);
-        symb_zero = symb_zero && (xj == 0.0f || t == 0.0f);
-        yi += *alpha * std::fabs(xj) * t;
-      }
-    }
-    if (!symb_zero) yi += std::copysign(safe1, yi);
-  }
-}
 
 // Complex functions: the Fortran routines return their single complex
 // value in registers; the entries store it through the hidden result
@@ -169,11 +94,3 @@ auto* cx(T* p) {
 
 }  // namespace
 
-
-// The single complex reflector with a non-negative beta, under its earlier name.
-extern "C" void clarfgp_(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
-                         RVN_Complex8* tau);
-RVN_CORE_EXPORT void rvn_lapack_clarfp(const rvn_int* n, RVN_Complex8* alpha, RVN_Complex8* x, const rvn_int* incx,
-                                       RVN_Complex8* tau) {
-  clarfgp_(n, alpha, x, incx, tau);
-}

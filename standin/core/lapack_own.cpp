@@ -1,8 +1,8 @@
 // LAPACK entries of the core stand-in computed by its own short code: the
 // legacy machine-parameter routines (from the C floating-point model), the
-// LU-without-pivoting extensions, renamed or companion routines that reach
-// the Fortran routine doing the same work, the diagonal row scalings, and
-// the failure answer of the routines the stand-in cannot compute.
+// the double real error-bound products, the
+// triangular-pentagonal block reflector, and the failure answer of the
+// routines the stand-in cannot compute.
 
 #include <cfloat>
 #include <cmath>
@@ -17,20 +17,6 @@
 
 extern "C" {
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
-// Indices and triangle letter of a row swap (lapack_guards.cpp).
-bool rvn_si_swapr_refused(const char* name, const char* uplo, const rvn_int* n, const rvn_int* lda,
-                          const rvn_int* i1, const rvn_int* i2);
-void dsyswapr_(const char* uplo, const rvn_int* n, double* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2);
-void zsyswapr_(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2);
-void zheswapr_(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda, const rvn_int* i1,
-               const rvn_int* i2);
-void dlarfgp_(const rvn_int* n, double* alpha, double* x, const rvn_int* incx, double* tau);
-void sgetri_(const rvn_int* n, float* a, const rvn_int* lda, const rvn_int* ipiv, float* work, const rvn_int* lwork,
-             rvn_int* info);
-void cgetri_(const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, const rvn_int* ipiv, RVN_Complex8* work,
-             const rvn_int* lwork, rvn_int* info);
 #define RVN_SI_TPRFB_DECL(p, T)                                                                                    \
   void p##tprfb_(const char* side, const char* trans, const char* direct, const char* storev, const rvn_int* m,     \
                  const rvn_int* n, const rvn_int* k, const rvn_int* l, const T* v, const rvn_int* ldv, const T* t, \
@@ -44,10 +30,6 @@ RVN_SI_TPRFB_DECL(s, float)
 RVN_SI_TPRFB_DECL(d, double)
 RVN_SI_TPRFB_DECL(c, RVN_Complex8)
 RVN_SI_TPRFB_DECL(z, RVN_Complex16)
-void rvn_lapack_sgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, float* a, const rvn_int* lda,
-                          rvn_int* info);
-void rvn_lapack_cgetrfnpi(const rvn_int* m, const rvn_int* n, const rvn_int* nfact, RVN_Complex8* a,
-                          const rvn_int* lda, rvn_int* info);
 }
 
 namespace {
@@ -69,26 +51,6 @@ void machine(rvn_int* beta, rvn_int* t, rvn_int* rnd) {
   *beta = FLT_RADIX;
   *t = DBL_MANT_DIG;
   *rnd = FLT_ROUNDS == 1 ? kTrue : 0;
-}
-
-template <class T>
-void getrinp(const char* name, const rvn_int* n, T* a, const rvn_int* lda, T* work, const rvn_int* lwork,
-             rvn_int* info, void (*getri)(const rvn_int*, T*, const rvn_int*, const rvn_int*, T*, const rvn_int*,
-                                          rvn_int*)) {
-  *info = 0;
-  const rvn_int pos = *n < 0 ? 1 : *lda < max1(*n) ? 3 : (*lwork < max1(*n) && *lwork != -1) ? 5 : 0;
-  if (report(name, pos, info)) return;
-  if (!rvn_si::inverse_without_interchanges(getri, n, a, lda, work, lwork, info)) *info = RVN_STANDIN_NO_MEMORY;
-}
-
-template <class T, class F>
-void getrfnp(const char* name, const rvn_int* m, const rvn_int* n, T* a, const rvn_int* lda, rvn_int* info,
-             F factor) {
-  *info = 0;
-  const rvn_int pos = *m < 0 ? 1 : *n < 0 ? 2 : *lda < max1(*m) ? 4 : 0;
-  if (report(name, pos, info)) return;
-  const rvn_int mn = *m < *n ? *m : *n;
-  factor(m, n, &mn, a, lda, info);
 }
 
 }  // namespace
@@ -132,45 +94,9 @@ RVN_CORE_EXPORT void rvn_lapack_dlamc5(const rvn_int* beta, const rvn_int* p, co
   *rmax = DBL_MAX;
 }
 
-RVN_CORE_EXPORT void rvn_lapack_dsyswapr1(const char* uplo, const rvn_int* n, double* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("DSYSWAPR1", uplo, n, lda, i1, i2)) return;
-  dsyswapr_(uplo, n, a, lda, i1, i2);
-}
 
-// The reflector with a non-negative beta, under its earlier name.
-RVN_CORE_EXPORT void rvn_lapack_dlarfp(const rvn_int* n, double* alpha, double* x, const rvn_int* incx,
-                                       double* tau) {
-  dlarfgp_(n, alpha, x, incx, tau);
-}
 
-RVN_CORE_EXPORT void rvn_lapack_sgetrfnp(const rvn_int* m, const rvn_int* n, float* a, const rvn_int* lda,
-                                         rvn_int* info) {
-  getrfnp("RVN_SGETRFNP", m, n, a, lda, info, rvn_lapack_sgetrfnpi);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgetrfnp(const rvn_int* m, const rvn_int* n, RVN_Complex8* a, const rvn_int* lda,
-                                         rvn_int* info) {
-  getrfnp("RVN_CGETRFNP", m, n, a, lda, info, rvn_lapack_cgetrfnpi);
-}
-RVN_CORE_EXPORT void rvn_lapack_sgetrinp(const rvn_int* n, float* a, const rvn_int* lda, float* work,
-                                         const rvn_int* lwork, rvn_int* info) {
-  getrinp("RVN_SGETRINP", n, a, lda, work, lwork, info, sgetri_);
-}
-RVN_CORE_EXPORT void rvn_lapack_cgetrinp(const rvn_int* n, RVN_Complex8* a, const rvn_int* lda, RVN_Complex8* work,
-                                         const rvn_int* lwork, rvn_int* info) {
-  getrinp("RVN_CGETRINP", n, a, lda, work, lwork, info, cgetri_);
-}
 
-RVN_CORE_EXPORT void rvn_lapack_zsyswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("ZSYSWAPR1", uplo, n, lda, i1, i2)) return;
-  zsyswapr_(uplo, n, a, lda, i1, i2);
-}
-RVN_CORE_EXPORT void rvn_lapack_zheswapr1(const char* uplo, const rvn_int* n, RVN_Complex16* a, const rvn_int* lda,
-                                          const rvn_int* i1, const rvn_int* i2, int32_t) {
-  if (rvn_si_swapr_refused("ZHESWAPR1", uplo, n, lda, i1, i2)) return;
-  zheswapr_(uplo, n, a, lda, i1, i2);
-}
 
 // The error-bound helpers of the extra-precise refinement that need no
 // extra precision: y := alpha |op(A)| |x| + beta |y| in general, band and

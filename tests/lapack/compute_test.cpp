@@ -439,6 +439,9 @@ TEST(LapackCompute, ArgumentsTheRoutinesTrustAreRefusedOrReturnAtOnce) {
       {"zsyswapr lda short", [&] { zsyswapr("L", &four, z.data(), &two, &one, &two); }, kNoInfo, "ZSYSWAPR"},
       {"dsyswapr1 i1 above n", [&] { dsyswapr1("U", &four, a.data(), &four, &eight, &one); }, kNoInfo, "DSYSWAPR1"},
       {"zheswapr1 i1 = 0", [&] { zheswapr1("U", &four, z.data(), &four, &zero, &one); }, kNoInfo, "ZHESWAPR1"},
+      {"ssyswapr1 i2 above n", [&] {
+         ssyswapr1("U", &four, reinterpret_cast<float*>(a.data()), &four, &one, &eight);
+       }, kNoInfo, "SSYSWAPR1"},
       // Blocked inverses: block sizes below 1.
       {"dsytri2x nb 0", [&] { dsytri2x("U", &four, a.data(), &four, ipiv.data(), a.data() + 32, &nb0, &info); },
        -7, "DSYTRI2X"},

@@ -462,26 +462,74 @@ class Lapack(unittest.TestCase):
         # the routine's own demand is not the checker's
         self.assertNotIn('*lwork < (*m)', read(out, 't.cpp', 'lapack'))
 
-    def test_a_body_entry_hands_its_arguments_to_the_routines_one_body(self):
-        rc, err, out = run('[t.def]\n'
-                           '?lascl2 {s z} void XERBLA: m d:R x!@ge(ldx)\n'
-                           '  core: body\n'
-                           '?getrfnpi {d} void XERBLA: m info!\n'
-                           '  names: extension\n'
-                           '  core: body\n', 'lapack')
+    def core_rows(self, records):
+        """The rows of lapack/core.def that the records give."""
+        rc, err, out = run(records, 'lapack')
         self.assertEqual(rc, 0, err)
-        rows = [l for l in read(out, 'core.def', 'lapack').splitlines() if l.startswith('RVN_CORE')]
+        return [l for l in read(out, 'core.def', 'lapack').splitlines() if l.startswith('RVN_CORE')]
+
+    def test_a_body_entry_hands_its_arguments_to_the_routines_one_body(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?lascl2 {s z} void XERBLA: m d:R x!@ge(ldx)\n'
+                              '  core: body\n'
+                              '?getrfnpi {d} void XERBLA: m info!\n'
+                              '  names: extension\n'
+                              '  core: body\n'
+                              '?getri {d} void XERBLA: n a!@ge(lda) ipiv:IA info!\n'
+                              '?getrinp {d} void XERBLA: n a!@ge(lda) info!\n'
+                              '  names: extension\n'
+                              '  core: body ?getri\n')
         self.assertEqual(rows, [
             'RVN_CORE_BODY(slascl2, rvn_lapack_slascl2, void, lascl2, "SLASCL2", (I, m), (F, d), (FW, x), (I, ldx))',
             'RVN_CORE_BODY(zlascl2, rvn_lapack_zlascl2, void, lascl2, "ZLASCL2", (I, m), (D, d), (ZW, x), (I, ldx))',
-            'RVN_CORE_BODY(dgetrfnpi, rvn_lapack_dgetrfnpi, void, getrfnpi, "RVN_DGETRFNPI", (I, m), (IW, info))'])
+            'RVN_CORE_BODY(dgetrfnpi, rvn_lapack_dgetrfnpi, void, getrfnpi, "RVN_DGETRFNPI", (I, m), (IW, info))',
+            'RVN_CORE_ENGINE(dgetri, void, none, dgetri_, (I, n), (DW, a), (I, lda), (IA, ipiv), (IW, info))',
+            # a body that computes with another record's engine routine: the
+            # routine's declaration, then the entry handing it to the body
+            'RVN_CORE_CALLEE(dgetri_, void, (I, n), (DW, a), (I, lda), (IA, ipiv), (IW, info))',
+            'RVN_CORE_BODY_OVER(dgetrinp, rvn_lapack_dgetrinp, void, getrinp, "RVN_DGETRINP", (dgetri_), (I, n), '
+            '(DW, a), (I, lda), (IW, info))'])
+
+    def test_a_body_takes_its_routines_in_the_order_the_record_names_them(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?sytrd_sy2sb {s d} void XERBLA: n a!@sy(lda)\n'
+                              '  core s: reference\n'
+                              '?lacpy {s d} void XERBLA: uplo:C n a@ge(lda) b!@ge(ldb)\n'
+                              '  core: guarded lacpy_refused\n'
+                              '?syrdb {s d} void XERBLA: n a!@sy(lda) info!\n'
+                              '  core: body ?lacpy ?sytrd_sy2sb\n')
+        # the renamed reference copy where the named record says so; the
+        # engine's routine, not the guarded entry, of a guarded one
+        self.assertEqual([r for r in rows if 'syrdb' in r], [
+            'RVN_CORE_BODY_OVER(ssyrdb, rvn_lapack_ssyrdb, void, syrdb, "SSYRDB", (slacpy_, rvn_ref_ssytrd_sy2sb_), '
+            '(I, n), (FW, a), (I, lda), (IW, info))',
+            'RVN_CORE_BODY_OVER(dsyrdb, rvn_lapack_dsyrdb, void, syrdb, "DSYRDB", (dlacpy_, dsytrd_sy2sb_), '
+            '(I, n), (DW, a), (I, lda), (IW, info))'])
+        self.assertIn('RVN_CORE_CALLEE(rvn_ref_ssytrd_sy2sb_, void, (I, n), (FW, a), (I, lda))', rows)
+
+    def test_an_older_name_reaches_the_engines_routine_under_its_new_name(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?larfgp {s z} void XERBLA: n x!@vec(incx)\n'
+                              '?larfp {s z} void XERBLA: n x!@vec(incx)\n'
+                              '  core: engine ?larfgp\n'
+                              '?syswapr {s} void XERBLA: uplo:C n a!@sy(lda)\n'
+                              '  core: guarded syswapr_refused\n'
+                              '?syswapr1 {s} void XERBLA: uplo:C n a!@sy(lda)\n'
+                              '  core: guarded syswapr_refused ?syswapr\n')
+        self.assertEqual(rows[2:4], [
+            'RVN_CORE_ENGINE(slarfp, void, none, slarfgp_, (I, n), (FW, x), (I, incx))',
+            'RVN_CORE_ENGINE(zlarfp, void, none, zlarfgp_, (I, n), (ZW, x), (I, incx))'])
+        # the test reports under the routine's own name
+        self.assertEqual(rows[5], 'RVN_CORE_GUARDED(ssyswapr1, SSYSWAPR1, void, syswapr_refused, ssyswapr_, '
+                                  '(C, uplo), (I, n), (FW, a), (I, lda))')
 
     CASES = [
         ('?x {s} void XERBLA: n\n  core: elsewhere\n', 'core: elsewhere is none of engine, reference, own'),
         ('?x {s} void XERBLA: n\n  core d: own\n', 'core d: the record has no precision d'),
         ('?x {s} void XERBLA: n\n  core: own now\n', 'core: own takes nothing more'),
         ('?x {s} void XERBLA: n\n  core: body lascl2\n', 'core: body takes nothing more'),
-        ('?x {s} void XERBLA: n\n  core: guarded\n', 'core: guarded TEST [reference]'),
+        ('?x {s} void XERBLA: n\n  core: guarded\n', 'core: guarded TEST [reference | ?ROUTINE]'),
+        ('?x {s} void XERBLA: n\n  core: engine ?y\n', 'core: ?y has no member sy'),
         ('?x {s} void XERBLA: n\n  core: none\n', 'core: none, and the reason'),
         ('?x {s} void XERBLA: n\n  names: extension\n  core: engine\n',
          'sx: an extension is computed by the stand-in (core: own or none)'),
@@ -492,6 +540,14 @@ class Lapack(unittest.TestCase):
 
     def test_each_bad_core_clause_is_refused_with_its_line(self):
         assert_refused(self, [('[t.def]\n' + body, 2, message) for body, message in self.CASES], 'lapack')
+        # the engine's routine another record names must take the same
+        # arguments and be the engine's
+        assert_refused(self, [
+            ('[t.def]\n?y {s} void XERBLA: n m\n?x {s} void XERBLA: n\n  core: engine ?y\n', 3,
+             'core: sy takes other arguments than sx'),
+            ('[t.def]\n?y {s} void XERBLA: n\n  core: own\n?x {s} void XERBLA: n\n  core: engine ?y\n', 4,
+             'core: sy is not a routine of the engine'),
+        ], 'lapack')
 
 
 class CFaces(unittest.TestCase):

@@ -423,7 +423,9 @@ def check_engines(records):
 # copy rvn_ref_<name>_, the stand-in's own body (the default of an
 # extension), a guarded call (the test the core makes first, then the
 # engine's routine or, with reference, the reference copy), or nothing
-# (none, with the reason).
+# (none, with the reason). The engine's routine, plain or guarded, may be
+# another record's of the same arguments (engine ?larfgp: the older name of
+# a routine renamed since reaches the routine under its new name).
 LAPACK_CORES = ('engine', 'reference', 'own', 'guarded', 'none', 'body')
 
 
@@ -454,10 +456,14 @@ def lapack_core(m):
     w = v.split()
     if w[0] not in LAPACK_CORES:
         raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
+    if w[0] in ('engine', 'guarded') and w[-1].startswith('?'):
+        w = w[:-1]  # the engine's routine of another record (core_callee)
+    while w[0] == 'body' and w[-1].startswith('?'):
+        w = w[:-1]  # the engine's routines the body computes with
     if w[0] in ('engine', 'reference', 'own', 'body') and len(w) != 1:
-        raise rec.err(f'core: {w[0]} takes nothing more')
+        raise rec.err(f'core: {w[0]} takes nothing more' + (' than ?ROUTINE' if w[0] in ('engine', 'body') else ''))
     if w[0] == 'guarded' and not (len(w) == 2 or (len(w) == 3 and w[2] == 'reference')):
-        raise rec.err('core: guarded TEST [reference]')
+        raise rec.err('core: guarded TEST [reference | ?ROUTINE]')
     if w[0] == 'none' and len(w) < 2:
         raise rec.err('core: none, and the reason')
     if m.kind == 'X' and w[0] not in ('own', 'body', 'none'):
@@ -467,11 +473,38 @@ def lapack_core(m):
     return v
 
 
-def core_row(m, core):
+def core_callee(m, template, by_name, same=True):
+    """The engine's routine that a member's core: engine ?ROUTINE or
+    guarded TEST ?ROUTINE names: the member of that record of the same
+    precision, which must take the same arguments (same); the body that
+    core: body ?ROUTINE names calls it with arguments of its own."""
+    spelled = dict(m.rec.members)[m.p]
+    other = by_name.get(template.replace('?', spelled))
+    if other is None or other.rec.template != template:
+        raise m.rec.err(f'core: {template} has no member {template.replace("?", spelled)}')
+    if same and ([k for k, _ in other.args] != [k for k, _ in m.args] or other.result != m.result):
+        raise m.rec.err(f'core: {other.l} takes other arguments than {m.l}')
+    # a body may wrap the engine's routine of its own name; it reaches
+    # another record's as the core entry of that record would, through
+    # the renamed reference copy where that record says reference
+    oc = (lapack_core(other) or 'none').split()
+    if other is not m and (oc[0] not in ('engine', 'reference', 'guarded') or oc[-1].startswith('?')
+                           or (same and oc[-1] == 'reference')):
+        raise m.rec.err(f'core: {other.l} is not a routine of the engine')
+    return other, (f'rvn_ref_{other.l}_' if other is not m and oc[-1] == 'reference' else other.l + '_')
+
+
+def core_row(m, core, by_name):
     """The member's row of lapack/core.def, by who computes it."""
     args = ', '.join(f'({k}, {n})' for k, n in m.args)
     w = core.split()
     routine = f'rvn_ref_{m.l}_' if w[-1] == 'reference' else f'{m.l}_'
+    callees = []
+    while w[-1].startswith('?'):
+        callees.insert(0, core_callee(m, w[-1], by_name, same=w[0] != 'body'))
+        w = w[:-1]
+    if callees and w[0] != 'body':
+        routine = callees[0][1]
     untraced = m.kind in ('PS', 'PSCK')
     if w[0] in ('engine', 'reference'):
         if untraced:
@@ -488,12 +521,20 @@ def core_row(m, core):
         # the stand-in's one template body of the routine, its name the
         # routine's without the precision; it reports under the member's name
         body = m.rec.template.replace('?', '')
+        if callees:
+            # the body computes with the engine's routines the rows declare,
+            # handed to it after the name in the clause's order
+            rows = [f'RVN_CORE_CALLEE({r}, {c.result}, ' + ', '.join(f'({k}, {n})' for k, n in c.args) + ')'
+                    for c, r in callees]
+            routines = ', '.join(r for _, r in callees)
+            return '\n'.join(rows + [f'RVN_CORE_BODY_OVER({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", '
+                                      f'({routines}), {args})'])
         return f'RVN_CORE_BODY({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {args})'
     return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
 
 
 CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
-               'RVN_CORE_OWN', 'RVN_CORE_BODY')
+               'RVN_CORE_OWN', 'RVN_CORE_BODY', 'RVN_CORE_CALLEE', 'RVN_CORE_BODY_OVER')
 
 
 def core_text(members, rows_path, head):
@@ -504,6 +545,7 @@ def core_text(members, rows_path, head):
     for mac in CORE_MACROS:
         body += [f'#ifndef {mac}', f'#define {mac}(...)', '#endif']
     last = None
+    by_name = {m.l: m for m in members}
     for m in members:
         core = lapack_core(m)
         if core is None:
@@ -513,7 +555,7 @@ def core_text(members, rows_path, head):
                 body.append(f'/* {m.rec.template}: not computed, {core[5:]}. */')
             last = m.rec
         body.append(line_directive(m.rec, rows_path))
-        body.append(core_row(m, core))
+        body.append(core_row(m, core, by_name))
     body.append('/* The row macros end with the table. */')
     body += [f'#undef {mac}' for mac in CORE_MACROS]
     return '\n'.join(body) + '\n'

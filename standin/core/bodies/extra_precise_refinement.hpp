@@ -16,6 +16,12 @@
 //
 // The factorisations, their solves, the equilibration scalings and the
 // one-norm estimator come from the LAPACK archives.
+//
+// The computation is internal to lapack_bodies.cpp, the one file that
+// includes this; the routines' bodies (rvn_own, at the end) are what its
+// entries call.
+
+#pragma once
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +34,6 @@
 #include <vector>
 
 #include "elem.hpp"
-#include "export.hpp"
 #include "rvn_standin.h"
 #include "rvn_types.h"
 
@@ -845,7 +850,7 @@ template <class T>
 void rfsx(const System<T>& s, bool scaled, const real_t<T>* scale, rvn_int nrhs,
           const T* b, rvn_int ldb, T* x, rvn_int ldx, real_t<T>* rcond, real_t<T>* berr, rvn_int n_err_bnds,
           real_t<T>* err_n, real_t<T>* err_c, rvn_int nparams, real_t<T>* params, rvn_int* info) {
-  within_memory(info, [&] {
+  within_memory(info, [&]() __attribute__((always_inline)) {
     refine(s, scaled, scale, nrhs, b, ldb, x, ldx, rcond, berr, n_err_bnds, err_n, err_c, nparams, params, info);
   });
 }
@@ -1058,169 +1063,6 @@ void extended(Kind kind, char t, bool upper, rvn_int n, rvn_int kl, rvn_int ku, 
 
 }  // namespace
 
-// ================================================================== entries
-// Every precision's entries, the element types as the interface has them
-// (T) and as the code computes on them (el(p)).
-#define RVN_RF_R(T) real_t<rvn_standin::elem_t<T>>
-#define RVN_RF_DRIVERS(p, P, T, W1, W2)                                                                                \
-  RVN_CORE_EXPORT void rvn_lapack_##p##gesvxx(                                                                         \
-      const char* fact, const char* trans, const rvn_int* n, const rvn_int* nrhs, T* a, const rvn_int* lda, T* af,     \
-      const rvn_int* ldaf, rvn_int* ipiv, char* equed, RVN_RF_R(T) * r, RVN_RF_R(T) * c, T* b, const rvn_int* ldb,     \
-      T* x, const rvn_int* ldx, RVN_RF_R(T) * rcond, RVN_RF_R(T) * rpvgrw, RVN_RF_R(T) * berr,                         \
-      const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n, RVN_RF_R(T) * err_c, const rvn_int* nparams,                     \
-      RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t, int32_t) {                                      \
-    within_memory(info, [&] {                                                                                          \
-      general_svxx(#P "GESVXX", Kind::ge, fact, trans, *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, equed, r, c, \
-                   el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);  \
-    });                                                                                                                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##gbsvxx(                                                                         \
-      const char* fact, const char* trans, const rvn_int* n, const rvn_int* kl, const rvn_int* ku,                     \
-      const rvn_int* nrhs, T* ab, const rvn_int* ldab, T* afb, const rvn_int* ldafb, rvn_int* ipiv, char* equed,       \
-      RVN_RF_R(T) * r, RVN_RF_R(T) * c, T* b, const rvn_int* ldb, T* x, const rvn_int* ldx, RVN_RF_R(T) * rcond,       \
-      RVN_RF_R(T) * rpvgrw, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n,                        \
-      RVN_RF_R(T) * err_c, const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t,   \
-      int32_t) {                                                                                                       \
-    within_memory(info, [&] {                                                                                          \
-      general_svxx(#P "GBSVXX", Kind::gb, fact, trans, *n, *kl, *ku, *nrhs, el(ab), *ldab, el(afb), *ldafb, ipiv,      \
-                   equed, r, c, el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams,   \
-                   params, info);                                                                                      \
-    });                                                                                                                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##gerfsx(                                                                         \
-      const char* trans, const char* equed, const rvn_int* n, const rvn_int* nrhs, const T* a, const rvn_int* lda,     \
-      const T* af, const rvn_int* ldaf, const rvn_int* ipiv, const RVN_RF_R(T) * r, const RVN_RF_R(T) * c,             \
-      const T* b, const rvn_int* ldb, T* x, const rvn_int* ldx, RVN_RF_R(T) * rcond, RVN_RF_R(T) * berr,               \
-      const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n, RVN_RF_R(T) * err_c, const rvn_int* nparams,                     \
-      RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t) {                                               \
-    general_rfsx(#P "GERFSX", Kind::ge, trans, equed, *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, r, c,       \
-                 el(b), *ldb, el(x), *ldx, rcond, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);            \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##gbrfsx(                                                                         \
-      const char* trans, const char* equed, const rvn_int* n, const rvn_int* kl, const rvn_int* ku,                    \
-      const rvn_int* nrhs, const T* ab, const rvn_int* ldab, const T* afb, const rvn_int* ldafb, const rvn_int* ipiv,  \
-      const RVN_RF_R(T) * r, const RVN_RF_R(T) * c, const T* b, const rvn_int* ldb, T* x, const rvn_int* ldx,          \
-      RVN_RF_R(T) * rcond, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n, RVN_RF_R(T) * err_c,    \
-      const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t) {                       \
-    general_rfsx(#P "GBRFSX", Kind::gb, trans, equed, *n, *kl, *ku, *nrhs, el(ab), *ldab, el(afb), *ldafb, ipiv, r,  \
-                 c, el(b), *ldb, el(x), *ldx, rcond, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);         \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##posvxx(                                                                         \
-      const char* fact, const char* uplo, const rvn_int* n, const rvn_int* nrhs, T* a, const rvn_int* lda, T* af,      \
-      const rvn_int* ldaf, char* equed, RVN_RF_R(T) * s, T* b, const rvn_int* ldb, T* x, const rvn_int* ldx,           \
-      RVN_RF_R(T) * rcond, RVN_RF_R(T) * rpvgrw, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n,   \
-      RVN_RF_R(T) * err_c, const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t,   \
-      int32_t) {                                                                                                       \
-    within_memory(info, [&] {                                                                                          \
-      symmetric_svxx(#P "POSVXX", Kind::po, fact, uplo, *n, *nrhs, el(a), *lda, el(af), *ldaf, nullptr, equed, s,      \
-                     el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info); \
-    });                                                                                                                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##porfsx(                                                                         \
-      const char* uplo, const char* equed, const rvn_int* n, const rvn_int* nrhs, const T* a, const rvn_int* lda,      \
-      const T* af, const rvn_int* ldaf, const RVN_RF_R(T) * s, const T* b, const rvn_int* ldb, T* x,                   \
-      const rvn_int* ldx, RVN_RF_R(T) * rcond, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds, RVN_RF_R(T) * err_n,     \
-      RVN_RF_R(T) * err_c, const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*, rvn_int* info, int32_t, int32_t) { \
-    symmetric_rfsx(#P "PORFSX", Kind::po, uplo, equed, *n, *nrhs, el(a), *lda, el(af), *ldaf, nullptr, s, el(b),     \
-                   *ldb, el(x), *ldx, rcond, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);                 \
-  }                                                                                                                    \
-  RVN_RF_SYMMETRIC_DRIVERS(p##sy, #P "SY", Kind::sy, T, W1, W2)
-
-#define RVN_RF_SYMMETRIC_DRIVERS(px, PX, kind, T, W1, W2)                                                              \
-  RVN_CORE_EXPORT void rvn_lapack_##px##svxx(                                                                          \
-      const char* fact, const char* uplo, const rvn_int* n, const rvn_int* nrhs, T* a, const rvn_int* lda, T* af,      \
-      const rvn_int* ldaf, rvn_int* ipiv, char* equed, RVN_RF_R(T) * s, T* b, const rvn_int* ldb, T* x,                \
-      const rvn_int* ldx, RVN_RF_R(T) * rcond, RVN_RF_R(T) * rpvgrw, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds,    \
-      RVN_RF_R(T) * err_n, RVN_RF_R(T) * err_c, const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*,               \
-      rvn_int* info, int32_t, int32_t, int32_t) {                                                                      \
-    within_memory(info, [&] {                                                                                          \
-      symmetric_svxx(PX "SVXX", kind, fact, uplo, *n, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, equed, s, el(b), *ldb,  \
-                     el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);             \
-    });                                                                                                                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##px##rfsx(                                                                          \
-      const char* uplo, const char* equed, const rvn_int* n, const rvn_int* nrhs, const T* a, const rvn_int* lda,      \
-      const T* af, const rvn_int* ldaf, const rvn_int* ipiv, const RVN_RF_R(T) * s, const T* b, const rvn_int* ldb,    \
-      T* x, const rvn_int* ldx, RVN_RF_R(T) * rcond, RVN_RF_R(T) * berr, const rvn_int* n_err_bnds,                    \
-      RVN_RF_R(T) * err_n, RVN_RF_R(T) * err_c, const rvn_int* nparams, RVN_RF_R(T) * params, W1*, W2*,               \
-      rvn_int* info, int32_t, int32_t) {                                                                               \
-    symmetric_rfsx(PX "RFSX", kind, uplo, equed, *n, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, s, el(b), *ldb, el(x), \
-                   *ldx, rcond, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);                              \
-  }
-
-// The refinement loops.
-#define RVN_RF_EXTENDED(p, T)                                                                                          \
-  RVN_CORE_EXPORT void rvn_lapack_##p##la_gerfsx_extended(                                                             \
-      const rvn_int*, const rvn_int* trans_type, const rvn_int* n, const rvn_int* nrhs, const T* a,                    \
-      const rvn_int* lda, const T* af, const rvn_int* ldaf, const rvn_int* ipiv, const rvn_int* colequ,                \
-      const RVN_RF_R(T) * c, const T* b, const rvn_int* ldb, T* y, const rvn_int* ldy, RVN_RF_R(T) * berr_out,         \
-      const rvn_int* n_norms, RVN_RF_R(T) * errs_n, RVN_RF_R(T) * errs_c, void*, void*, void*, void*,                  \
-      const RVN_RF_R(T) * rcond, const rvn_int* ithresh, const RVN_RF_R(T) * rthresh, const RVN_RF_R(T) * dz_ub,       \
-      const rvn_int* ignore_cwise, rvn_int* info) {                                                                    \
-    extended(Kind::ge, trans_letter(*trans_type), true, *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, *colequ,  \
-             c, el(b), *ldb, el(y), *ldy, berr_out, *n_norms, errs_n, errs_c, *rcond, *ithresh, *rthresh, *dz_ub,     \
-             *ignore_cwise, info);                                                                                     \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##la_gbrfsx_extended(                                                             \
-      const rvn_int*, const rvn_int* trans_type, const rvn_int* n, const rvn_int* kl, const rvn_int* ku,               \
-      const rvn_int* nrhs, const T* ab, const rvn_int* ldab, const T* afb, const rvn_int* ldafb, const rvn_int* ipiv,  \
-      const rvn_int* colequ, const RVN_RF_R(T) * c, const T* b, const rvn_int* ldb, T* y, const rvn_int* ldy,          \
-      RVN_RF_R(T) * berr_out, const rvn_int* n_norms, RVN_RF_R(T) * errs_n, RVN_RF_R(T) * errs_c, void*, void*,        \
-      void*, void*, const RVN_RF_R(T) * rcond, const rvn_int* ithresh, const RVN_RF_R(T) * rthresh,                    \
-      const RVN_RF_R(T) * dz_ub, const rvn_int* ignore_cwise, rvn_int* info) {                                         \
-    extended(Kind::gb, trans_letter(*trans_type), true, *n, *kl, *ku, *nrhs, el(ab), *ldab, el(afb), *ldafb, ipiv,   \
-             *colequ, c, el(b), *ldb, el(y), *ldy, berr_out, *n_norms, errs_n, errs_c, *rcond, *ithresh, *rthresh,    \
-             *dz_ub, *ignore_cwise, info);                                                                             \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##la_porfsx_extended(                                                             \
-      const rvn_int*, const char* uplo, const rvn_int* n, const rvn_int* nrhs, const T* a, const rvn_int* lda,         \
-      const T* af, const rvn_int* ldaf, const rvn_int* colequ, const RVN_RF_R(T) * c, const T* b, const rvn_int* ldb,  \
-      T* y, const rvn_int* ldy, RVN_RF_R(T) * berr_out, const rvn_int* n_norms, RVN_RF_R(T) * errs_n,                  \
-      RVN_RF_R(T) * errs_c, void*, void*, void*, void*, const RVN_RF_R(T) * rcond, const rvn_int* ithresh,             \
-      const RVN_RF_R(T) * rthresh, const RVN_RF_R(T) * dz_ub, const rvn_int* ignore_cwise, rvn_int* info, int32_t) {   \
-    extended(Kind::po, 'N', is(uplo, 'U'), *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, nullptr, *colequ, c, el(b),  \
-             *ldb, el(y), *ldy, berr_out, *n_norms, errs_n, errs_c, *rcond, *ithresh, *rthresh, *dz_ub,               \
-             *ignore_cwise, info);                                                                                     \
-  }                                                                                                                    \
-  RVN_RF_SYMMETRIC_EXTENDED(p##la_syrfsx_extended, Kind::sy, T)
-
-#define RVN_RF_SYMMETRIC_EXTENDED(name, kind, T)                                                                       \
-  RVN_CORE_EXPORT void rvn_lapack_##name(                                                                              \
-      const rvn_int*, const char* uplo, const rvn_int* n, const rvn_int* nrhs, const T* a, const rvn_int* lda,         \
-      const T* af, const rvn_int* ldaf, const rvn_int* ipiv, const rvn_int* colequ, const RVN_RF_R(T) * c,             \
-      const T* b, const rvn_int* ldb, T* y, const rvn_int* ldy, RVN_RF_R(T) * berr_out, const rvn_int* n_norms,        \
-      RVN_RF_R(T) * errs_n, RVN_RF_R(T) * errs_c, void*, void*, void*, void*, const RVN_RF_R(T) * rcond,               \
-      const rvn_int* ithresh, const RVN_RF_R(T) * rthresh, const RVN_RF_R(T) * dz_ub, const rvn_int* ignore_cwise,     \
-      rvn_int* info, int32_t) {                                                                                        \
-    extended(kind, 'N', is(uplo, 'U'), *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, *colequ, c, el(b), *ldb,   \
-             el(y), *ldy, berr_out, *n_norms, errs_n, errs_c, *rcond, *ithresh, *rthresh, *dz_ub, *ignore_cwise,      \
-             info);                                                                                                    \
-  }
-
-// Pivot growth and the |A| |x| products.
-#define RVN_RF_GROWTH(p, T)                                                                                            \
-  RVN_CORE_EXPORT RVN_RF_R(T) rvn_lapack_##p##la_gerpvgrw(const rvn_int* n, const rvn_int* ncols, const T* a,          \
-                                                          const rvn_int* lda, const T* af, const rvn_int* ldaf) {      \
-    return ge_growth(*n, *ncols, el(a), *lda, el(af), *ldaf);                                                         \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT RVN_RF_R(T) rvn_lapack_##p##la_gbrpvgrw(const rvn_int* n, const rvn_int* kl, const rvn_int* ku,      \
-                                                          const rvn_int* ncols, const T* ab, const rvn_int* ldab,      \
-                                                          const T* afb, const rvn_int* ldafb) {                        \
-    return gb_growth(*n, *kl, *ku, *ncols, el(ab), *ldab, el(afb), *ldafb);                                           \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT RVN_RF_R(T) rvn_lapack_##p##la_porpvgrw(const char* uplo, const rvn_int* ncols, const T* a,          \
-                                                          const rvn_int* lda, const T* af, const rvn_int* ldaf, void*, \
-                                                          int32_t) {                                                   \
-    return po_growth(is(uplo, 'U'), *ncols, el(a), *lda, el(af), *ldaf);                                              \
-  }                                                                                                                    \
-  RVN_RF_SY_GROWTH(p##la_syrpvgrw, T)
-#define RVN_RF_SY_GROWTH(name, T)                                                                                      \
-  RVN_CORE_EXPORT RVN_RF_R(T) rvn_lapack_##name(const char* uplo, const rvn_int* n, const rvn_int* info, const T* a,   \
-                                                const rvn_int* lda, const T* af, const rvn_int* ldaf,                  \
-                                                const rvn_int* ipiv, void*, int32_t) {                                 \
-    return sy_growth(is(uplo, 'U'), *n, *info, el(a), *lda, el(af), *ldaf, ipiv);                                     \
-  }
-
 namespace {
 // The system of a condition function after its checks; false on a bad
 // argument (reported, INFO negative).
@@ -1273,137 +1115,6 @@ bool amv_args(const char* name, bool sym, rvn_int code, rvn_int m, rvn_int n, bo
 }
 }  // namespace
 
-#define RVN_RF_COND_REAL(p, P, T)                                                                                      \
-  RVN_CORE_EXPORT T rvn_lapack_##p##la_gercond(const char* trans, const rvn_int* n, const T* a, const rvn_int* lda,    \
-                                               const T* af, const rvn_int* ldaf, const rvn_int* ipiv,                  \
-                                               const rvn_int* cmode, const T* c, rvn_int* info, void*, void*,          \
-                                               int32_t) {                                                              \
-    return cond_cmode(#P "LA_GERCOND", Kind::ge, trans, *n, 0, 0, a, *lda, af, *ldaf, ipiv, *cmode, c, info);        \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT T rvn_lapack_##p##la_gbrcond(const char* trans, const rvn_int* n, const rvn_int* kl,                 \
-                                               const rvn_int* ku, const T* ab, const rvn_int* ldab, const T* afb,      \
-                                               const rvn_int* ldafb, const rvn_int* ipiv, const rvn_int* cmode,        \
-                                               const T* c, rvn_int* info, void*, void*, int32_t) {                     \
-    return cond_cmode(#P "LA_GBRCOND", Kind::gb, trans, *n, *kl, *ku, ab, *ldab, afb, *ldafb, ipiv, *cmode, c,       \
-                      info);                                                                                           \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT T rvn_lapack_##p##la_porcond(const char* uplo, const rvn_int* n, const T* a, const rvn_int* lda,     \
-                                               const T* af, const rvn_int* ldaf, const rvn_int* cmode, const T* c,     \
-                                               rvn_int* info, void*, void*, int32_t) {                                 \
-    return cond_cmode(#P "LA_PORCOND", Kind::po, uplo, *n, 0, 0, a, *lda, af, *ldaf, nullptr, *cmode, c, info);      \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT T rvn_lapack_##p##la_syrcond(const char* uplo, const rvn_int* n, const T* a, const rvn_int* lda,     \
-                                               const T* af, const rvn_int* ldaf, const rvn_int* ipiv,                  \
-                                               const rvn_int* cmode, const T* c, rvn_int* info, void*, void*,          \
-                                               int32_t) {                                                              \
-    return cond_cmode(#P "LA_SYRCOND", Kind::sy, uplo, *n, 0, 0, a, *lda, af, *ldaf, ipiv, *cmode, c, info);         \
-  }
-
-// The complex condition functions of one kind: _c (C applied as its
-// inverse when CAPPLY) and _x.
-#define RVN_RF_COND_CPLX(name, NAME, kind, T, IPIV_PARAM, IPIV)                                                        \
-  RVN_CORE_EXPORT RVN_RF_R(T) rvn_lapack_##name##_c(const char* letter, const rvn_int* n, const T* a,                  \
-                                                    const rvn_int* lda, const T* af, const rvn_int* ldaf IPIV_PARAM,   \
-                                                    const RVN_RF_R(T) * c, const rvn_int* capply, rvn_int* info,       \
-                                                    void*, void*, int32_t) {                                           \
-    return cond_cmode(NAME "_C", kind, letter, *n, 0, 0, el(a), *lda, el(af), *ldaf, IPIV, *capply ? -1 : 0, c,      \
-                      info);                                                                                           \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT RVN_RF_R(T) rvn_lapack_##name##_x(const char* letter, const rvn_int* n, const T* a,                  \
-                                                    const rvn_int* lda, const T* af, const rvn_int* ldaf IPIV_PARAM,   \
-                                                    const T* x, rvn_int* info, void*, void*, int32_t) {                \
-    return cond_x(NAME "_X", kind, letter, *n, 0, 0, el(a), *lda, el(af), *ldaf, IPIV, el(x), info);                 \
-  }
-#define RVN_RF_IPIV , const rvn_int* ipiv
-#define RVN_RF_CONDS_CPLX(p, P, T)                                                                                     \
-  RVN_RF_COND_CPLX(p##la_gercond, #P "LA_GERCOND", Kind::ge, T, RVN_RF_IPIV, ipiv)                                     \
-  RVN_RF_COND_CPLX(p##la_porcond, #P "LA_PORCOND", Kind::po, T, , nullptr)                                             \
-  RVN_RF_COND_CPLX(p##la_syrcond, #P "LA_SYRCOND", Kind::sy, T, RVN_RF_IPIV, ipiv)                                     \
-  RVN_RF_COND_CPLX(p##la_hercond, #P "LA_HERCOND", Kind::he, T, RVN_RF_IPIV, ipiv)                                     \
-  RVN_CORE_EXPORT RVN_RF_R(T) rvn_lapack_##p##la_gbrcond_c(                                                            \
-      const char* trans, const rvn_int* n, const rvn_int* kl, const rvn_int* ku, const T* ab, const rvn_int* ldab,     \
-      const T* afb, const rvn_int* ldafb, const rvn_int* ipiv, const RVN_RF_R(T) * c, const rvn_int* capply,           \
-      rvn_int* info, void*, void*, int32_t) {                                                                          \
-    return cond_cmode(#P "LA_GBRCOND_C", Kind::gb, trans, *n, *kl, *ku, el(ab), *ldab, el(afb), *ldafb, ipiv,        \
-                      *capply ? -1 : 0, c, info);                                                                      \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT RVN_RF_R(T) rvn_lapack_##p##la_gbrcond_x(                                                            \
-      const char* trans, const rvn_int* n, const rvn_int* kl, const rvn_int* ku, const T* ab, const rvn_int* ldab,     \
-      const T* afb, const rvn_int* ldafb, const rvn_int* ipiv, const T* x, rvn_int* info, void*, void*, int32_t) {     \
-    return cond_x(#P "LA_GBRCOND_X", Kind::gb, trans, *n, *kl, *ku, el(ab), *ldab, el(afb), *ldafb, ipiv, el(x),     \
-                  info);                                                                                               \
-  }                                                                                                                    \
-  RVN_RF_SYMMETRIC_DRIVERS(p##he, #P "HE", Kind::he, T, T, RVN_RF_R(T))                                                \
-  RVN_RF_SYMMETRIC_EXTENDED(p##la_herfsx_extended, Kind::he, T)                                                        \
-  RVN_RF_SY_GROWTH(p##la_herpvgrw, T)
-
-// Instances. Double real and double complex have some of the short
-// helpers elsewhere (lapack_own.cpp, lapack_ext.cpp); the single ones
-// here are those not written before.
-RVN_RF_DRIVERS(s, S, float, float, rvn_int)
-RVN_RF_DRIVERS(d, D, double, double, rvn_int)
-RVN_RF_DRIVERS(c, C, RVN_Complex8, RVN_Complex8, float)
-RVN_RF_DRIVERS(z, Z, RVN_Complex16, RVN_Complex16, double)
-RVN_RF_EXTENDED(s, float)
-RVN_RF_EXTENDED(d, double)
-RVN_RF_EXTENDED(c, RVN_Complex8)
-RVN_RF_EXTENDED(z, RVN_Complex16)
-RVN_RF_GROWTH(s, float)
-RVN_RF_GROWTH(d, double)
-RVN_RF_GROWTH(c, RVN_Complex8)
-RVN_RF_GROWTH(z, RVN_Complex16)
-RVN_RF_COND_REAL(s, S, float)
-RVN_RF_COND_REAL(d, D, double)
-RVN_RF_CONDS_CPLX(c, C, RVN_Complex8)
-RVN_RF_CONDS_CPLX(z, Z, RVN_Complex16)
-
-
-// The products |op(A)| |x| not written elsewhere.
-#define RVN_RF_GEAMV(p, P, T)                                                                                          \
-  RVN_CORE_EXPORT void rvn_lapack_##p##la_geamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,              \
-                                                const RVN_RF_R(T) * alpha, const T* a, const rvn_int* lda,             \
-                                                const T* x, const rvn_int* incx, const RVN_RF_R(T) * beta,             \
-                                                RVN_RF_R(T) * y, const rvn_int* incy) {                                \
-    if (!amv_args(#P "LA_GEAMV", false, *trans, *m, *n, false, 0, 0, *lda, *incx, *incy) || *m == 0 || *n == 0 ||    \
-        (*alpha == 0 && *beta == 1))                                                                                   \
-      return;                                                                                                          \
-    const bool plain = *trans == kNoTrans;                                                                             \
-    const auto* as = el(a);                                                                                            \
-    const rvn_int ld = *lda;                                                                                           \
-    abs_product(plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,                          \
-                [&](rvn_int i, rvn_int j) { return plain ? as[i + j * ld] : as[j + i * ld]; },                         \
-                [](rvn_int, rvn_int&, rvn_int&) {});                                                                   \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##la_gbamv(const rvn_int* trans, const rvn_int* m, const rvn_int* n,              \
-                                                const rvn_int* kl, const rvn_int* ku, const RVN_RF_R(T) * alpha,       \
-                                                const T* ab, const rvn_int* ldab, const T* x, const rvn_int* incx,     \
-                                                const RVN_RF_R(T) * beta, RVN_RF_R(T) * y, const rvn_int* incy) {      \
-    if (!amv_args(#P "LA_GBAMV", false, *trans, *m, *n, true, *kl, *ku, *ldab, *incx, *incy) || *m == 0 ||           \
-        *n == 0 || (*alpha == 0 && *beta == 1))                                                                        \
-      return;                                                                                                          \
-    const bool plain = *trans == kNoTrans;                                                                             \
-    const auto* as = el(ab);                                                                                           \
-    const rvn_int ld = *ldab, lo = *kl, up = *ku;                                                                      \
-    /* Row i of op(A): the columns within the band. */                                                                 \
-    abs_product(                                                                                                       \
-        plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,                                   \
-        [&](rvn_int i, rvn_int j) {                                                                                    \
-          const rvn_int r = plain ? i : j, c = plain ? j : i;                                                          \
-          return as[up + r - c + c * ld];                                                                              \
-        },                                                                                                             \
-        [&](rvn_int i, rvn_int& first, rvn_int& last) {                                                                \
-          first = std::max<rvn_int>(0, i - (plain ? lo : up));                                                         \
-          last = std::min<rvn_int>(last, i + (plain ? up : lo) + 1);                                                   \
-        });                                                                                                            \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##la_lin_berr(const rvn_int* n, const rvn_int* nz, const rvn_int* nrhs,           \
-                                                   const T* res, const RVN_RF_R(T) * ayb, RVN_RF_R(T) * berr) {       \
-    for (rvn_int j = 0; j < *nrhs; ++j) berr[j] = backward_error(*n, *nz, el(res) + j * *n, ayb + j * *n);            \
-  }
-RVN_RF_GEAMV(s, S, float)
-RVN_RF_GEAMV(c, C, RVN_Complex8)
-RVN_RF_GEAMV(z, Z, RVN_Complex16)
-
 namespace {
 template <class T>
 void symmetric_amv(const char* name, const rvn_int* uplo, const rvn_int* n, const real_t<T>* alpha, const T* a,
@@ -1420,16 +1131,379 @@ void symmetric_amv(const char* name, const rvn_int* uplo, const rvn_int* n, cons
 }
 }  // namespace
 
-#define RVN_RF_SYAMV(p, P, T)                                                                                          \
-  RVN_CORE_EXPORT void rvn_lapack_##p##la_heamv(const rvn_int* uplo, const rvn_int* n, const RVN_RF_R(T) * alpha,      \
-                                                const T* a, const rvn_int* lda, const T* x, const rvn_int* incx,       \
-                                                const RVN_RF_R(T) * beta, RVN_RF_R(T) * y, const rvn_int* incy) {      \
-    symmetric_amv(#P "LA_HEAMV", uplo, n, alpha, el(a), lda, el(x), incx, beta, y, incy);                             \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_lapack_##p##la_syamv(const rvn_int* uplo, const rvn_int* n, const RVN_RF_R(T) * alpha,      \
-                                                const T* a, const rvn_int* lda, const T* x, const rvn_int* incx,       \
-                                                const RVN_RF_R(T) * beta, RVN_RF_R(T) * y, const rvn_int* incy) {      \
-    symmetric_amv(#P "LA_SYAMV", uplo, n, alpha, el(a), lda, el(x), incx, beta, y, incy);                             \
-  }
-RVN_RF_SYAMV(c, C, RVN_Complex8)
-RVN_RF_SYAMV(z, Z, RVN_Complex16)
+// The routines' bodies, over the element types as the entries have them
+// (el() gives the ones the code computes on). NAME is the name each
+// reports under; the workspace arguments are not needed.
+namespace rvn_own {
+
+// The expert drivers, which factor and equilibrate as FACT asks. EQUED is
+// written when FACT = 'E'.
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline void gesvxx(const char* name, const char* fact, const char* trans, const rvn_int* n,
+                                          const rvn_int* nrhs, T* a, const rvn_int* lda, T* af, const rvn_int* ldaf,
+                                          rvn_int* ipiv, const char* equed, R* r, R* c, T* b, const rvn_int* ldb, T* x,
+                                          const rvn_int* ldx, R* rcond, R* rpvgrw, R* berr, const rvn_int* n_err_bnds,
+                                          R* err_n, R* err_c, const rvn_int* nparams, R* params, W1*, W2*,
+                                          rvn_int* info) {
+  within_memory(
+      info, [&]() __attribute__((always_inline)) {
+        general_svxx(name, Kind::ge, fact, trans, *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv,
+                     const_cast<char*>(equed), r, c, el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n,
+                     err_c, *nparams, params, info);
+      });
+}
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline void gbsvxx(const char* name, const char* fact, const char* trans, const rvn_int* n,
+                                          const rvn_int* kl, const rvn_int* ku, const rvn_int* nrhs, T* ab,
+                                          const rvn_int* ldab, T* afb, const rvn_int* ldafb, rvn_int* ipiv,
+                                          const char* equed, R* r, R* c, T* b, const rvn_int* ldb, T* x,
+                                          const rvn_int* ldx, R* rcond, R* rpvgrw, R* berr, const rvn_int* n_err_bnds,
+                                          R* err_n, R* err_c, const rvn_int* nparams, R* params, W1*, W2*,
+                                          rvn_int* info) {
+  within_memory(
+      info, [&]() __attribute__((always_inline)) {
+        general_svxx(name, Kind::gb, fact, trans, *n, *kl, *ku, *nrhs, el(ab), *ldab, el(afb), *ldafb, ipiv,
+                     const_cast<char*>(equed), r, c, el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n,
+                     err_c, *nparams, params, info);
+      });
+}
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline void posvxx(const char* name, const char* fact, const char* uplo, const rvn_int* n,
+                                          const rvn_int* nrhs, T* a, const rvn_int* lda, T* af, const rvn_int* ldaf,
+                                          const char* equed, R* s, T* b, const rvn_int* ldb, T* x, const rvn_int* ldx,
+                                          R* rcond, R* rpvgrw, R* berr, const rvn_int* n_err_bnds, R* err_n, R* err_c,
+                                          const rvn_int* nparams, R* params, W1*, W2*, rvn_int* info) {
+  within_memory(
+      info, [&]() __attribute__((always_inline)) {
+        symmetric_svxx(name, Kind::po, fact, uplo, *n, *nrhs, el(a), *lda, el(af), *ldaf, nullptr,
+                       const_cast<char*>(equed), s, el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n,
+                       err_c, *nparams, params, info);
+      });
+}
+// ?sysvxx and ?hesvxx.
+template <Kind K, class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline void pivoted_svxx(const char* name, const char* fact, const char* uplo, const rvn_int* n,
+                                                const rvn_int* nrhs, T* a, const rvn_int* lda, T* af,
+                                                const rvn_int* ldaf, rvn_int* ipiv, const char* equed, R* s, T* b,
+                                                const rvn_int* ldb, T* x, const rvn_int* ldx, R* rcond, R* rpvgrw,
+                                                R* berr, const rvn_int* n_err_bnds, R* err_n, R* err_c,
+                                                const rvn_int* nparams, R* params, W1*, W2*, rvn_int* info) {
+  within_memory(
+      info, [&]() __attribute__((always_inline)) {
+        symmetric_svxx(name, K, fact, uplo, *n, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, const_cast<char*>(equed), s,
+                       el(b), *ldb, el(x), *ldx, rcond, rpvgrw, berr, *n_err_bnds, err_n, err_c, *nparams, params,
+                       info);
+      });
+}
+template <class... A>
+[[gnu::always_inline]] inline void sysvxx(const char* name, A*... args) {
+  pivoted_svxx<Kind::sy>(name, args...);
+}
+template <class... A>
+[[gnu::always_inline]] inline void hesvxx(const char* name, A*... args) {
+  pivoted_svxx<Kind::he>(name, args...);
+}
+
+// The refinement drivers, on factors the caller has.
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline void gerfsx(const char* name, const char* trans, const char* equed, const rvn_int* n,
+                                          const rvn_int* nrhs, const T* a, const rvn_int* lda, const T* af,
+                                          const rvn_int* ldaf, const rvn_int* ipiv, const R* r, const R* c, const T* b,
+                                          const rvn_int* ldb, T* x, const rvn_int* ldx, R* rcond, R* berr,
+                                          const rvn_int* n_err_bnds, R* err_n, R* err_c, const rvn_int* nparams,
+                                          R* params, W1*, W2*, rvn_int* info) {
+  general_rfsx(name, Kind::ge, trans, equed, *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, r, c, el(b), *ldb,
+               el(x), *ldx, rcond, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);
+}
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline void gbrfsx(const char* name, const char* trans, const char* equed, const rvn_int* n,
+                                          const rvn_int* kl, const rvn_int* ku, const rvn_int* nrhs, const T* ab,
+                                          const rvn_int* ldab, const T* afb, const rvn_int* ldafb, const rvn_int* ipiv,
+                                          const R* r, const R* c, const T* b, const rvn_int* ldb, T* x,
+                                          const rvn_int* ldx, R* rcond, R* berr, const rvn_int* n_err_bnds, R* err_n,
+                                          R* err_c, const rvn_int* nparams, R* params, W1*, W2*, rvn_int* info) {
+  general_rfsx(name, Kind::gb, trans, equed, *n, *kl, *ku, *nrhs, el(ab), *ldab, el(afb), *ldafb, ipiv, r, c, el(b),
+               *ldb, el(x), *ldx, rcond, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);
+}
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline void porfsx(const char* name, const char* uplo, const char* equed, const rvn_int* n,
+                                          const rvn_int* nrhs, const T* a, const rvn_int* lda, const T* af,
+                                          const rvn_int* ldaf, const R* s, const T* b, const rvn_int* ldb, T* x,
+                                          const rvn_int* ldx, R* rcond, R* berr, const rvn_int* n_err_bnds, R* err_n,
+                                          R* err_c, const rvn_int* nparams, R* params, W1*, W2*, rvn_int* info) {
+  symmetric_rfsx(name, Kind::po, uplo, equed, *n, *nrhs, el(a), *lda, el(af), *ldaf, nullptr, s, el(b), *ldb, el(x),
+                 *ldx, rcond, berr, *n_err_bnds, err_n, err_c, *nparams, params, info);
+}
+// ?syrfsx and ?herfsx.
+template <Kind K, class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline void pivoted_rfsx(const char* name, const char* uplo, const char* equed, const rvn_int* n,
+                                                const rvn_int* nrhs, const T* a, const rvn_int* lda, const T* af,
+                                                const rvn_int* ldaf, const rvn_int* ipiv, const R* s, const T* b,
+                                                const rvn_int* ldb, T* x, const rvn_int* ldx, R* rcond, R* berr,
+                                                const rvn_int* n_err_bnds, R* err_n, R* err_c, const rvn_int* nparams,
+                                                R* params, W1*, W2*, rvn_int* info) {
+  symmetric_rfsx(name, K, uplo, equed, *n, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, s, el(b), *ldb, el(x), *ldx, rcond,
+                 berr, *n_err_bnds, err_n, err_c, *nparams, params, info);
+}
+template <class... A>
+[[gnu::always_inline]] inline void syrfsx(const char* name, A*... args) {
+  pivoted_rfsx<Kind::sy>(name, args...);
+}
+template <class... A>
+[[gnu::always_inline]] inline void herfsx(const char* name, A*... args) {
+  pivoted_rfsx<Kind::he>(name, args...);
+}
+
+// The refinement loops; PREC_TYPE and the residual's workspaces are not
+// needed.
+template <class T, class R, class W>
+[[gnu::always_inline]] inline void la_gerfsx_extended(
+    const char*, const rvn_int*, const rvn_int* trans_type, const rvn_int* n, const rvn_int* nrhs, const T* a,
+    const rvn_int* lda, const T* af, const rvn_int* ldaf, const rvn_int* ipiv, const rvn_int* colequ, const R* c,
+    const T* b, const rvn_int* ldb, T* y, const rvn_int* ldy, R* berr_out, const rvn_int* n_norms, R* errs_n, R* errs_c,
+    W*, const R*, W*, W*, const R* rcond, const rvn_int* ithresh, const R* rthresh, const R* dz_ub,
+    const rvn_int* ignore_cwise, rvn_int* info) {
+  extended(Kind::ge, trans_letter(*trans_type), true, *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, *colequ, c,
+           el(b), *ldb, el(y), *ldy, berr_out, *n_norms, errs_n, errs_c, *rcond, *ithresh, *rthresh, *dz_ub,
+           *ignore_cwise, info);
+}
+template <class T, class R, class W>
+[[gnu::always_inline]] inline void la_gbrfsx_extended(
+    const char*, const rvn_int*, const rvn_int* trans_type, const rvn_int* n, const rvn_int* kl, const rvn_int* ku,
+    const rvn_int* nrhs, const T* ab, const rvn_int* ldab, const T* afb, const rvn_int* ldafb, const rvn_int* ipiv,
+    const rvn_int* colequ, const R* c, const T* b, const rvn_int* ldb, T* y, const rvn_int* ldy, R* berr_out,
+    const rvn_int* n_norms, R* errs_n, R* errs_c, W*, const R*, W*, W*, const R* rcond, const rvn_int* ithresh,
+    const R* rthresh, const R* dz_ub, const rvn_int* ignore_cwise, rvn_int* info) {
+  extended(Kind::gb, trans_letter(*trans_type), true, *n, *kl, *ku, *nrhs, el(ab), *ldab, el(afb), *ldafb, ipiv,
+           *colequ, c, el(b), *ldb, el(y), *ldy, berr_out, *n_norms, errs_n, errs_c, *rcond, *ithresh, *rthresh, *dz_ub,
+           *ignore_cwise, info);
+}
+// ?la_porfsx_extended (no pivots), ?la_syrfsx_extended, ?la_herfsx_extended.
+template <Kind K, class T, class R, class W>
+[[gnu::always_inline]] inline void triangle_extended(const char* uplo, const rvn_int* n, const rvn_int* nrhs,
+                                                     const T* a, const rvn_int* lda, const T* af, const rvn_int* ldaf,
+                                                     const rvn_int* ipiv, const rvn_int* colequ, const R* c, const T* b,
+                                                     const rvn_int* ldb, T* y, const rvn_int* ldy, R* berr_out,
+                                                     const rvn_int* n_norms, R* errs_n, R* errs_c, W*, const R*, W*, W*,
+                                                     const R* rcond, const rvn_int* ithresh, const R* rthresh,
+                                                     const R* dz_ub, const rvn_int* ignore_cwise, rvn_int* info) {
+  extended(K, 'N', is(uplo, 'U'), *n, 0, 0, *nrhs, el(a), *lda, el(af), *ldaf, ipiv, *colequ, c, el(b), *ldb, el(y),
+           *ldy, berr_out, *n_norms, errs_n, errs_c, *rcond, *ithresh, *rthresh, *dz_ub, *ignore_cwise, info);
+}
+template <class T, class... A>
+[[gnu::always_inline]] inline void la_porfsx_extended(const char*, const rvn_int*, const char* uplo, const rvn_int* n,
+                                                      const rvn_int* nrhs, const T* a, const rvn_int* lda, const T* af,
+                                                      const rvn_int* ldaf, A*... rest) {
+  triangle_extended<Kind::po>(uplo, n, nrhs, a, lda, af, ldaf, static_cast<const rvn_int*>(nullptr), rest...);
+}
+template <class... A>
+[[gnu::always_inline]] inline void la_syrfsx_extended(const char*, const rvn_int*, A*... args) {
+  triangle_extended<Kind::sy>(args...);
+}
+template <class... A>
+[[gnu::always_inline]] inline void la_herfsx_extended(const char*, const rvn_int*, A*... args) {
+  triangle_extended<Kind::he>(args...);
+}
+
+// The reciprocal pivot growth.
+template <class T>
+[[gnu::always_inline]] inline auto la_gerpvgrw(const char*, const rvn_int* n, const rvn_int* ncols, const T* a,
+                                               const rvn_int* lda, const T* af, const rvn_int* ldaf) {
+  return ge_growth(*n, *ncols, el(a), *lda, el(af), *ldaf);
+}
+template <class T>
+[[gnu::always_inline]] inline auto la_gbrpvgrw(const char*, const rvn_int* n, const rvn_int* kl, const rvn_int* ku,
+                                               const rvn_int* ncols, const T* ab, const rvn_int* ldab, const T* afb,
+                                               const rvn_int* ldafb) {
+  return gb_growth(*n, *kl, *ku, *ncols, el(ab), *ldab, el(afb), *ldafb);
+}
+template <class T, class W>
+[[gnu::always_inline]] inline auto la_porpvgrw(const char*, const char* uplo, const rvn_int* ncols, const T* a,
+                                               const rvn_int* lda, const T* af, const rvn_int* ldaf, W*) {
+  return po_growth(is(uplo, 'U'), *ncols, el(a), *lda, el(af), *ldaf);
+}
+template <class T, class W>
+[[gnu::always_inline]] inline auto la_syrpvgrw(const char*, const char* uplo, const rvn_int* n, const rvn_int* info,
+                                               const T* a, const rvn_int* lda, const T* af, const rvn_int* ldaf,
+                                               const rvn_int* ipiv, W*) {
+  return sy_growth(is(uplo, 'U'), *n, *info, el(a), *lda, el(af), *ldaf, ipiv);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_herpvgrw(const char* name, A*... args) {
+  return la_syrpvgrw(name, args...);
+}
+
+// The Skeel condition estimates: of the real precisions with CMODE, of
+// the complex ones with C applied as its inverse when CAPPLY (_c), or with
+// the diagonal scaling X (_x).
+template <Kind K, class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline auto cmode_rcond(const char* name, const char* letter, const rvn_int* n, rvn_int kl,
+                                               rvn_int ku, const T* a, const rvn_int* lda, const T* af,
+                                               const rvn_int* ldaf, const rvn_int* ipiv, rvn_int cmode, const R* c,
+                                               rvn_int* info, W1*, W2*) {
+  return cond_cmode(name, K, letter, *n, kl, ku, el(a), *lda, el(af), *ldaf, ipiv, cmode, c, info);
+}
+template <Kind K, class T, class W1, class W2>
+[[gnu::always_inline]] inline auto x_rcond(const char* name, const char* letter, const rvn_int* n, rvn_int kl,
+                                           rvn_int ku, const T* a, const rvn_int* lda, const T* af, const rvn_int* ldaf,
+                                           const rvn_int* ipiv, const T* x, rvn_int* info, W1*, W2*) {
+  return cond_x(name, K, letter, *n, kl, ku, el(a), *lda, el(af), *ldaf, ipiv, el(x), info);
+}
+constexpr rvn_int kNoBand = 0;  // the band widths of a full matrix
+constexpr const rvn_int* kNoPivots = nullptr;
+
+// The full-matrix estimates with pivots (ge, sy; he for the complex forms).
+template <Kind K, class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline auto pivoted_cond(const char* name, const char* letter, const rvn_int* n, const T* a,
+                                                const rvn_int* lda, const T* af, const rvn_int* ldaf,
+                                                const rvn_int* ipiv, const rvn_int* cmode, const R* c, rvn_int* info,
+                                                W1* w1, W2* w2) {
+  return cmode_rcond<K>(name, letter, n, kNoBand, kNoBand, a, lda, af, ldaf, ipiv, *cmode, c, info, w1, w2);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_gercond(const char* name, A*... args) {
+  return pivoted_cond<Kind::ge>(name, args...);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_syrcond(const char* name, A*... args) {
+  return pivoted_cond<Kind::sy>(name, args...);
+}
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline auto la_gbrcond(const char* name, const char* trans, const rvn_int* n, const rvn_int* kl,
+                                              const rvn_int* ku, const T* ab, const rvn_int* ldab, const T* afb,
+                                              const rvn_int* ldafb, const rvn_int* ipiv, const rvn_int* cmode,
+                                              const R* c, rvn_int* info, W1* w1, W2* w2) {
+  return cmode_rcond<Kind::gb>(name, trans, n, *kl, *ku, ab, ldab, afb, ldafb, ipiv, *cmode, c, info, w1, w2);
+}
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline auto la_porcond(const char* name, const char* uplo, const rvn_int* n, const T* a,
+                                              const rvn_int* lda, const T* af, const rvn_int* ldaf,
+                                              const rvn_int* cmode, const R* c, rvn_int* info, W1* w1, W2* w2) {
+  return cmode_rcond<Kind::po>(name, uplo, n, kNoBand, kNoBand, a, lda, af, ldaf, kNoPivots, *cmode, c, info, w1, w2);
+}
+// CAPPLY asks for C applied as its inverse (the real CMODE -1).
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline auto la_gbrcond_c(const char* name, const char* trans, const rvn_int* n,
+                                                const rvn_int* kl, const rvn_int* ku, const T* ab, const rvn_int* ldab,
+                                                const T* afb, const rvn_int* ldafb, const rvn_int* ipiv, const R* c,
+                                                const rvn_int* capply, rvn_int* info, W1* w1, W2* w2) {
+  return cmode_rcond<Kind::gb>(name, trans, n, *kl, *ku, ab, ldab, afb, ldafb, ipiv, *capply ? -1 : 0, c, info, w1, w2);
+}
+template <class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline auto la_porcond_c(const char* name, const char* uplo, const rvn_int* n, const T* a,
+                                                const rvn_int* lda, const T* af, const rvn_int* ldaf, const R* c,
+                                                const rvn_int* capply, rvn_int* info, W1* w1, W2* w2) {
+  return cmode_rcond<Kind::po>(name, uplo, n, kNoBand, kNoBand, a, lda, af, ldaf, kNoPivots, *capply ? -1 : 0, c, info,
+                               w1, w2);
+}
+template <Kind K, class T, class R, class W1, class W2>
+[[gnu::always_inline]] inline auto pivoted_cond_c(const char* name, const char* letter, const rvn_int* n, const T* a,
+                                                  const rvn_int* lda, const T* af, const rvn_int* ldaf,
+                                                  const rvn_int* ipiv, const R* c, const rvn_int* capply, rvn_int* info,
+                                                  W1* w1, W2* w2) {
+  return cmode_rcond<K>(name, letter, n, kNoBand, kNoBand, a, lda, af, ldaf, ipiv, *capply ? -1 : 0, c, info, w1, w2);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_gercond_c(const char* name, A*... args) {
+  return pivoted_cond_c<Kind::ge>(name, args...);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_syrcond_c(const char* name, A*... args) {
+  return pivoted_cond_c<Kind::sy>(name, args...);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_hercond_c(const char* name, A*... args) {
+  return pivoted_cond_c<Kind::he>(name, args...);
+}
+template <class T, class W1, class W2>
+[[gnu::always_inline]] inline auto la_gbrcond_x(const char* name, const char* trans, const rvn_int* n,
+                                                const rvn_int* kl, const rvn_int* ku, const T* ab, const rvn_int* ldab,
+                                                const T* afb, const rvn_int* ldafb, const rvn_int* ipiv, const T* x,
+                                                rvn_int* info, W1* w1, W2* w2) {
+  return x_rcond<Kind::gb>(name, trans, n, *kl, *ku, ab, ldab, afb, ldafb, ipiv, x, info, w1, w2);
+}
+template <class T, class W1, class W2>
+[[gnu::always_inline]] inline auto la_porcond_x(const char* name, const char* uplo, const rvn_int* n, const T* a,
+                                                const rvn_int* lda, const T* af, const rvn_int* ldaf, const T* x,
+                                                rvn_int* info, W1* w1, W2* w2) {
+  return x_rcond<Kind::po>(name, uplo, n, kNoBand, kNoBand, a, lda, af, ldaf, kNoPivots, x, info, w1, w2);
+}
+template <Kind K, class T, class W1, class W2>
+[[gnu::always_inline]] inline auto pivoted_cond_x(const char* name, const char* letter, const rvn_int* n, const T* a,
+                                                  const rvn_int* lda, const T* af, const rvn_int* ldaf,
+                                                  const rvn_int* ipiv, const T* x, rvn_int* info, W1* w1, W2* w2) {
+  return x_rcond<K>(name, letter, n, kNoBand, kNoBand, a, lda, af, ldaf, ipiv, x, info, w1, w2);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_gercond_x(const char* name, A*... args) {
+  return pivoted_cond_x<Kind::ge>(name, args...);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_syrcond_x(const char* name, A*... args) {
+  return pivoted_cond_x<Kind::sy>(name, args...);
+}
+template <class... A>
+[[gnu::always_inline]] inline auto la_hercond_x(const char* name, A*... args) {
+  return pivoted_cond_x<Kind::he>(name, args...);
+}
+
+// The products y := alpha |op(A)| |x| + beta |y| and the componentwise
+// backward error.
+template <class T, class R>
+[[gnu::always_inline]] inline void la_geamv(const char* name, const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                            const R* alpha, const T* a, const rvn_int* lda, const T* x,
+                                            const rvn_int* incx, const R* beta, R* y, const rvn_int* incy) {
+  if (!amv_args(name, false, *trans, *m, *n, false, 0, 0, *lda, *incx, *incy) || *m == 0 || *n == 0 ||
+      (*alpha == 0 && *beta == 1))
+    return;
+  const bool plain = *trans == kNoTrans;
+  const auto* as = el(a);
+  const rvn_int ld = *lda;
+  abs_product(
+      plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,
+      [&](rvn_int i, rvn_int j) { return plain ? as[i + j * ld] : as[j + i * ld]; },
+      [](rvn_int, rvn_int&, rvn_int&) {});
+}
+template <class T, class R>
+[[gnu::always_inline]] inline void la_gbamv(const char* name, const rvn_int* trans, const rvn_int* m, const rvn_int* n,
+                                            const rvn_int* kl, const rvn_int* ku, const R* alpha, const T* ab,
+                                            const rvn_int* ldab, const T* x, const rvn_int* incx, const R* beta, R* y,
+                                            const rvn_int* incy) {
+  if (!amv_args(name, false, *trans, *m, *n, true, *kl, *ku, *ldab, *incx, *incy) || *m == 0 || *n == 0 ||
+      (*alpha == 0 && *beta == 1))
+    return;
+  const bool plain = *trans == kNoTrans;
+  const auto* as = el(ab);
+  const rvn_int ld = *ldab, lo = *kl, up = *ku;
+  // Row i of op(A): the columns within the band.
+  abs_product(
+      plain ? *m : *n, plain ? *n : *m, *n, *alpha, el(x), *incx, *beta, y, *incy,
+      [&](rvn_int i, rvn_int j) {
+        const rvn_int r = plain ? i : j, c = plain ? j : i;
+        return as[up + r - c + c * ld];
+      },
+      [&](rvn_int i, rvn_int& first, rvn_int& last) {
+        first = std::max<rvn_int>(0, i - (plain ? lo : up));
+        last = std::min<rvn_int>(last, i + (plain ? up : lo) + 1);
+      });
+}
+template <class T, class R>
+[[gnu::always_inline]] inline void la_syamv(const char* name, const rvn_int* uplo, const rvn_int* n, const R* alpha,
+                                            const T* a, const rvn_int* lda, const T* x, const rvn_int* incx,
+                                            const R* beta, R* y, const rvn_int* incy) {
+  symmetric_amv(name, uplo, n, alpha, el(a), lda, el(x), incx, beta, y, incy);
+}
+// |A| of a Hermitian matrix is symmetric.
+template <class... A>
+[[gnu::always_inline]] inline void la_heamv(const char* name, A*... args) {
+  la_syamv(name, args...);
+}
+// BERR is written, whichever way the single real record declares it.
+template <class T, class R, class B>
+[[gnu::always_inline]] inline void la_lin_berr(const char*, const rvn_int* n, const rvn_int* nz, const rvn_int* nrhs,
+                                               const T* res, const R* ayb, B* berr) {
+  R* out = const_cast<R*>(berr);
+  for (rvn_int j = 0; j < *nrhs; ++j) out[j] = backward_error(*n, *nz, el(res) + j * *n, ayb + j * *n);
+}
+
+}  // namespace rvn_own
