@@ -4,7 +4,8 @@
 // a dense sweep of [-9, 9], the half steps between the points i/128 of
 // their tables and the ends of their forms; vdCbrt over every binade from
 // 2^-1074 to 2^1023, both signs, and the powers of two and their
-// neighbours; vsErf over every float from 2^-30 to 4.5, both signs. Not part of the build: compile against a build
+// neighbours; vdCdfNorm over the same points in -x / sqrt 2 and on to
+// -13 sqrt 2; vsErf over every float from 2^-30 to 4.5, both signs. Not part of the build: compile against a build
 // tree and run with RVN_VML_CPU_TIER_FORCE set to the tier to check,
 //   g++ -O2 -Iinclude -Ibuild/gen tools/check_la_forms.cpp build/librvn_quarn_ilp64.so \
 //       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_la_forms
@@ -22,6 +23,14 @@ static double ulps(double got, long double want) {
   return static_cast<double>(std::fabs(static_cast<long double>(got) - want) / std::ldexp(1.0L, e - 52));
 }
 
+// Phi(x) = erfc(t) / 2 at t = -x / sqrt 2, t with its rounding error (which
+// would cost long double up to 2 t^2 of its ulps in the tail).
+static long double cdfnorm(long double x) {
+  constexpr long double hi = 0.7071067811865475244008443621048490393L, lo = 1.89503255889325707966e-20L;
+  const long double t = -x * hi, tl = -std::fma(x, hi, -(x * hi)) - x * lo;
+  return 0.5L * (erfcl(t) - 2 / std::sqrt(3.14159265358979323846264338327950288L) * std::exp(-t * t) * tl);
+}
+
 int main() {
   std::vector<double> x;
   for (long i = -1800000; i <= 1800000; ++i) x.push_back(i * 5e-6);
@@ -34,6 +43,10 @@ int main() {
     double v = c, u = c;
     for (int k = 0; k < 4096; ++k) x.push_back(v = std::nextafter(v, 0.0)), x.push_back(u = std::nextafter(u, 100.0));
   }
+  // Phi's argument over the same points in t = -x / sqrt 2, to 13 in t.
+  std::vector<double> phi;
+  for (const double v : x) phi.push_back(v * -1.4142135623730951);
+  for (long i = 1800000; i <= 2600000; ++i) phi.push_back(i * 5e-6 * 1.4142135623730951), phi.push_back(i * -5e-6 * 1.4142135623730951);
   std::vector<double> roots;
   unsigned long long state = 0x9e3779b97f4a7c15ull;
   for (int e = -1074; e <= 1023; ++e) {
@@ -50,7 +63,7 @@ int main() {
     void (*f)(rvn_int, const double*, double*);
     long double (*ref)(long double);
     const std::vector<double>& x;
-  } fs[] = {{"vdErf", vdErf, erfl, x}, {"vdErfc", vdErfc, erfcl, x}, {"vdCbrt", vdCbrt, cbrtl, roots}};
+  } fs[] = {{"vdErf", vdErf, erfl, x}, {"vdErfc", vdErfc, erfcl, x}, {"vdCdfNorm", vdCdfNorm, cdfnorm, phi}, {"vdCbrt", vdCbrt, cbrtl, roots}};
   for (const auto& [name, fn, ref, x] : fs)
     for (const unsigned mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
       std::vector<double> y(x.size());

@@ -371,11 +371,12 @@ inline vf cdfnorm_float_lanes(vf x);
 #else
 #define RVN_LANES_ERF_SINGLE(name) through_double<name##_d_float>(x)
 #endif
-// The lower accuracies of double erf and erfc take their short forms
+// The lower accuracies of double erf, erfc and Phi take their short forms
 // (lanes_erf_la.hpp) at AVX2 with FMA (AVX-512 keeps the full forms).
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 inline vd erf_d_short(vd x);
 inline vd erfc_d_short(vd x);
+inline vd cdfnorm_d_short(vd x);
 inline vf erf_f_short(vf x);
 #define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
 #else
@@ -383,7 +384,7 @@ inline vf erf_f_short(vf x);
 #endif
 inline vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
 inline vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
-inline vd cdfnorm_d_la(vd x) { return cdfnorm_d(x); }
+inline vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
 #define RVN_LANES_ERF_ENTRIES(name) \
   inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }
 RVN_LANES_ERF_ENTRIES(erf)

@@ -1,14 +1,17 @@
-// Short vector forms of erf and erfc for the lower accuracies (within 3.5
-// ulps of the exact value) at AVX2 with FMA; in double lanes: erf near
-// zero and erfc below 1/2 as the full accuracy's central form; elsewhere
-// from the nearest of a table's points x0 = i/128 (erf from 3/4 to 6,
-// erfc from 1/2 to 8.5), f(x0) plus the slope at x0 times a short Taylor
-// series in the offset, whose coefficients are Hermite polynomials of x0.
-// No exponential and no gathers (four plain loads of a point's pair: the
-// gathers cost more at AVX2). The tables come from tools/fit_erf_la.py
-// (60-digit values rounded once). erfc at or beyond 8.5 takes the full
-// accuracy's form, lane by lane. The single erf from 3/4 on is a
-// polynomial on one of eight intervals whose coefficients a permute picks.
+// Short vector forms of erf, erfc and the normal distribution for the
+// lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA;
+// in double lanes: from 0 on, one form, from the nearest of a table's
+// points x0 = i/128 (erf to 6, erfc to 8.5), f(x0) plus the slope at x0
+// times a short Taylor series in the offset, whose coefficients are
+// Hermite polynomials of x0. No exponential, no choice between forms and
+// no gathers (four plain loads of a point's pair: the gathers cost more at
+// AVX2). The tables come from tools/fit_erf_la.py (60-digit values rounded
+// once). erfc at or beyond 8.5 takes the full accuracy's form, lane by
+// lane, and so does the normal distribution below -8.5 sqrt 2. The single
+// erf from 3/4 on is a polynomial on one of eight intervals whose
+// coefficients a permute picks; the single erfc and normal distribution
+// are e^(-a^2) erfcx(a), erfcx a polynomial on one of seven intervals
+// picked the same way.
 //
 // Included from lanes_erf.hpp, whose helpers it uses.
 #pragma once
@@ -23,71 +26,92 @@ namespace erf_la_forms {
 constexpr double kEnd = 8.5;
 
 // erf(x0), erfc(x0) and the slope 2/sqrt(pi) e^(-x0^2) at x0 = i/128,
-// erf's from 3/4 to 6, erfc's from 1/2 to 8.5.
+// erf's from 0 to 6, erfc's from 0 to 8.5.
 #include "lanes_erf_la_table.inc"
-constexpr int kErfFirst = 96, kErfcFirst = 64;
 
-// f(a) = f(x0) + s e'(x0) sum c_k d^k for f = erf (s = 1) or erfc (s =
-// -1): a = x0 + d with x0 the nearest point of the table, |d| <= 1/256
-// exact, the sum erf's Taylor series at x0 to d^Degree, e' the slope at
-// x0 and c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials,
-// computed from x0 here. Degree 6 leaves erf within 2^-61, degree 8 erfc
-// within 2^-53.9 of its value at 8.5 (far less below).
-// Lanes the caller does not use (below the table's first point, where
-// the caller takes another form) read within the table.
-template <int Degree, int N>
-inline vd near_point(vd a, const double (&table)[N][2], int first, double s) {
+// f(a + e) = f(x0) + s e'(x0) sum c_k d^k for f = erf (s = 1) or erfc (s
+// = -1), a in [0, the table's last point]: x0 the nearest point of the
+// table to a, d = a - x0 + e (a - x0 exact, |d| <= 1/256 and a little),
+// the sum erf's Taylor series at x0 to d^Degree, e' the slope at x0 and
+// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials, computed
+// from x0 here. Degree 6 leaves erf within 2^-61, degree 8 erfc within
+// 2^-53.9 of its value at 8.5 (far less below). Near zero, where erf(x0)
+// and the series' part may differ in sign, their sum loses at most a bit
+// of erf(x0)'s rounding. e (Shifted) is a correction of the argument far
+// below its ulp.
+template <int Degree, bool Shifted = false, int N>
+inline vd near_point(vd a, const double (&table)[N][2], double s, vd e = vd{}) {
   const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
-  const vd d = mul_add(kd, broadcast(-1.0 / 128), a);
+  vd d = mul_add(kd, broadcast(-1.0 / 128), a);
+  if constexpr (Shifted) d = d + e;
   const vd x0 = kd * (1.0 / 128), u = x0 * x0;
-  vd p = x0 * mul_add(u, mul_add(u, broadcast(-4.0 / 90), 20.0 / 90), -15.0 / 90);  // c6
+  const vd c3 = mul_add(u, broadcast(2.0 / 3), -1.0 / 3);
+  const vd c4 = x0 * mul_add(u, broadcast(-1.0 / 3), 0.5);
+  const vd c5 = mul_add(u, mul_add(u, broadcast(4.0 / 30), -12.0 / 30), 3.0 / 30);
+  const vd c6 = x0 * mul_add(u, mul_add(u, broadcast(-4.0 / 90), 20.0 / 90), -15.0 / 90);
+  // 1 + d (c2 + c3 d + ...), the inner sum by pairs of terms (Estrin's
+  // scheme: the chain costs the form more than its operations), so that
+  // only its last step rounds near 1.
+  const vd d2 = d * d;
+  vd high = c6;
   if constexpr (Degree == 8) {
-    const vd c8 = x0 * mul_add(u, mul_add(u, mul_add(u, broadcast(-8.0 / 2520), 84.0 / 2520), -210.0 / 2520), 105.0 / 2520);
     const vd c7 = mul_add(u, mul_add(u, mul_add(u, broadcast(8.0 / 630), -60.0 / 630), 90.0 / 630), -15.0 / 630);
-    p = mul_add(mul_add(c8, d, c7), d, p);
+    const vd c8 = x0 * mul_add(u, mul_add(u, mul_add(u, broadcast(-8.0 / 2520), 84.0 / 2520), -210.0 / 2520), 105.0 / 2520);
+    high = mul_add(d2, c8, mul_add(c7, d, c6));
   }
-  p = mul_add(p, d, mul_add(u, mul_add(u, broadcast(4.0 / 30), -12.0 / 30), 3.0 / 30));  // c5
-  p = mul_add(p, d, x0 * mul_add(u, broadcast(-1.0 / 3), 0.5));                         // c4
-  p = mul_add(p, d, mul_add(u, broadcast(2.0 / 3), -1.0 / 3));                          // c3
-  p = mul_add(p, d, -x0);
-  p = mul_add(p, d, broadcast(1.0)) * (d * s);
-  // The four lanes' pairs by plain loads (gathers cost more at AVX2).
-  const __m128i k = _mm_sub_epi32(_mm256_cvttpd_epi32(kd), _mm_set1_epi32(first));
-  const __m128i i = _mm_min_epi32(_mm_max_epi32(k, _mm_setzero_si128()), _mm_set1_epi32(N - 1));
+  const vd t = mul_add(d2 * d2, high, mul_add(d2, mul_add(c5, d, c4), mul_add(c3, d, -x0)));
+  const vd p = mul_add(t, d, broadcast(1.0)) * (d * s);
+  // The four lanes' pairs by plain loads (gathers cost more at AVX2). The
+  // callers hold a within the table (a NaN at its last point), so that
+  // every index is one of its rows.
+  const __m128i i = _mm256_cvttpd_epi32(kd);
   const __m128d p0 = _mm_load_pd(table[_mm_cvtsi128_si32(i)]), p1 = _mm_load_pd(table[_mm_extract_epi32(i, 1)]);
   const __m128d p2 = _mm_load_pd(table[_mm_extract_epi32(i, 2)]), p3 = _mm_load_pd(table[_mm_extract_epi32(i, 3)]);
   const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
   const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
   return mul_add(vd(_mm256_unpackhi_pd(even, odd)), p, vd(_mm256_unpacklo_pd(even, odd)));
 }
+// |x| held at most at b, a NaN taken to b.
+inline vd held(vd x, double b) { return erf_forms::min_d(abs_d(x), b); }
 
 }  // namespace erf_la_forms
 
-// erf: the central form below 3/4, else the point form with |x| held at 6
-// (+-1 once rounded from 5.93 on).
+// erf: the point form with |x| held at 6 (+-1 once rounded from 5.93 on);
+// the lanes below 2^-1000 go to the element kernel, as the full form's.
 inline vd erf_d_short(vd x) {
   using namespace erf_la_forms;
-  return erf_pieced(x, [](vd a) { return near_point<6>(erf_forms::min_d(a, 6.0), kErfAt, kErfFirst, 1.0); });
+  return only(within(x, kErfLeast, 0x1.fffffffffffffp1023), with_sign_of(near_point<6>(held(x, 6.0), kErfAt, 1.0), x));
 }
-// erfc: below 1/2 in magnitude 1 - erf(x), else the point form (2 less
-// it below zero, |x| held at 8.5 there); lanes at or beyond 8.5 (an
-// infinity or NaN among them) take the full accuracy's form.
+// erfc: the point form (2 less it below zero, |x| held at 8.5 there);
+// lanes at or beyond 8.5 (an infinity or NaN among them) take the full
+// accuracy's form.
 inline vd erfc_d_short(vd x) {
-  using namespace erf_forms;
-  const vd a = abs_d(x);
-  const lanes_mask near = below(x, erf_la_forms::kEnd);
-  return pieced(
-      near,
-      [&] {
-        const vd r = pieced(
-            below(a, 0.5), [&] { return one_less(central(x), broadcast(0.0)); },
-            [&] {
-              return erfc_by_sign(x, erf_la_forms::near_point<8>(min_d(a, erf_la_forms::kEnd), erf_la_forms::kErfcAt,
-                                                                 erf_la_forms::kErfcFirst, -1.0));
-            });
-        return only(up_to(x, 26.6), r);
-      },
+  using namespace erf_la_forms;
+  using erf_forms::below;
+  return erf_forms::pieced(
+      below(x, kEnd),
+      [&] { return only(erf_forms::up_to(x, 26.6), erf_forms::erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0))); },
       [&] { return erfc_d(x); });
+}
+// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl: the point form at
+// |th|, its offset moved by tl (with th's sign taken off), which would
+// otherwise cost up to 2 t^2 2^-53 of the result. Lanes below -8.5 sqrt 2
+// take the full accuracy's form; above, |th| is held at 8.5 (Phi is 1
+// once rounded from 8.3 on).
+inline vd cdfnorm_d_short(vd x) {
+  using namespace erf_la_forms;
+  const vd h = broadcast(-0x1.6a09e667f3bcdp-1);
+  const vd th = x * h;
+  using erf_forms::below;
+  return erf_forms::pieced(
+      below(th, kEnd),
+      [&] {
+        const vd tl = product_error(x, h, th) + x * 0x1.bdd3413b26456p-55;
+        const vd al = (vd)((vu)tl ^ ((vu)th & 0x8000000000000000ull));
+        const vd e = 0.5 * near_point<8, true>(held(th, kEnd), kErfcAt, -1.0, al);
+        return only(erf_forms::up_to(-x, 37.6), erf_forms::cdfnorm_by_sign(x, e));
+      },
+      [&] { return cdfnorm_d(x); });
 }
 // The single erf from 3/4 to 4 in float lanes: a polynomial of degree 7 in
 // t = a - m about the middle m of one of eight equal intervals (one
@@ -128,6 +152,7 @@ inline vf erf_f_short(vf x) {
 // other own forms of the lower accuracy are.
 template <> inline constexpr bool batched<&erf_d_la> = true;
 template <> inline constexpr bool batched<&erfc_d_la> = true;
+template <> inline constexpr bool batched<&cdfnorm_d_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd
