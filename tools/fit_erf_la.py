@@ -6,6 +6,7 @@ Taylor series, in 60-digit arithmetic (mpmath).
   python3 tools/fit_erf_la.py table standin/vml/lanes_erf_la_table.inc
   python3 tools/fit_erf_la.py series
   python3 tools/fit_erf_la.py single <degree>
+  python3 tools/fit_erf_la.py single_erfc <degree>
 
 At x0 = i/128 the tables hold f(x0) for f = erf (i = 0..768, 0 to 6) or
 erfc (i = 0..1088, 0 to 8.5) and the slope 2/sqrt(pi) e^(-x0^2), each
@@ -93,9 +94,58 @@ def single(degree):
         print('{' + ', '.join(float(r[i]).hex().replace('0000000p', 'p') + 'f' for r in rows) + '},')
 
 
+def erfcx(x):
+    return mp.exp(x * x) * mp.erfc(x)
+
+
+# The single erfc's intervals in a = |x|: those of a + 1 by its exponent
+# and first fraction bit, from [1, 1.5) to [8, 12), the last cut at 9.3.
+ERFC_INTERVALS = [(0, 0.5), (0.5, 1), (1, 2), (2, 3), (3, 5), (5, 7), (7, 9.3)]
+
+
+def single_erfc(degree):
+    """The single erfc's form: erfcx(a) on the seven intervals of [0, 9.3],
+    each a polynomial in t = a - m about its middle m, fitted for the
+    relative error by least squares at 60 Chebyshev points of the interval
+    widened by 2^-16 either side (a + 1 rounded may pick the next
+    interval), erfcx(m) in two floats c0 + c0l, the other coefficients
+    rounded to float one at a time from t^1 up and the higher ones fitted
+    again to what rounding left; prints each interval's largest relative
+    error and the rows (m, c0, c0l, then the coefficients from t^1 up), an
+    eighth column of zeros."""
+    rows = []
+    for lo, hi in ERFC_INTERVALS:
+        a, b = mp.mpf(lo) - mp.mpf(2) ** -16, mp.mpf(hi) + mp.mpf(2) ** -16
+        if lo == 0:
+            a = mp.mpf(0)
+        mid = mp.mpf(to_float((mp.mpf(lo) + mp.mpf(hi)) / 2))
+        xs = [(a + b) / 2 + (b - a) / 2 * mp.cos(mp.pi * (k + mp.mpf(1) / 2) / 60) for k in range(60)]
+        fs = [erfcx(x) for x in xs]
+        c0 = to_float(erfcx(mid))
+        c = [mp.mpf(c0) + to_float(erfcx(mid) - c0)]
+        for i in range(1, degree + 1):
+            A = mp.matrix([[(x - mid) ** j / f for j in range(i, degree + 1)] for x, f in zip(xs, fs)])
+            rhs = mp.matrix([(f - sum(v * (x - mid) ** j for j, v in enumerate(c))) / f for x, f in zip(xs, fs)])
+            c.append(to_float(mp.qr_solve(A, rhs)[0][0]))
+        worst = 0
+        for k in range(801):
+            x = a + (b - a) * k / 800
+            p = mp.mpf(0)
+            for v in reversed(c):
+                p = p * (x - mid) + v
+            worst = max(worst, abs(p / erfcx(x) - 1))
+        print('// [%s, %s): 2^%.1f' % (mp.nstr(lo, 8), mp.nstr(hi, 8), float(mp.log(worst, 2))))
+        rows.append([to_float(mid), c0, to_float(c[0] - c0)] + c[1:])
+    rows.append([0.0] * (degree + 3))
+    for i in range(degree + 3):
+        print('{' + ', '.join(float(r[i]).hex().replace('0000000p', 'p') + 'f' for r in rows) + '},')
+
+
 if __name__ == '__main__':
     if len(sys.argv) > 2 and sys.argv[1] == 'single':
         single(int(sys.argv[2]))
+    elif len(sys.argv) > 2 and sys.argv[1] == 'single_erfc':
+        single_erfc(int(sys.argv[2]))
     elif len(sys.argv) > 2 and sys.argv[1] == 'table':
         table(sys.argv[2])
     elif len(sys.argv) > 1 and sys.argv[1] == 'series':

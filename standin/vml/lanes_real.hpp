@@ -920,6 +920,10 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 // accuracies' bound (lanes_explog.hpp).
 #include "lanes_explog.hpp"
 
+// The lower accuracies' single erfc and normal distribution at AVX2
+// (lanes_erf_la_float.hpp), on the exponential above.
+#include "lanes_erf_la_float.hpp"
+
 // The gamma functions (lanes_gamma.hpp).
 #include "lanes_gamma.hpp"
 
