@@ -52,4 +52,18 @@ inline vf tgamma_f_la(vf x) { return tgamma_f(x); }
 inline vd lgamma_d_la(vd x) { return lgamma_d(x); }
 inline vf lgamma_f_la(vf x) { return lgamma_f(x); }
 
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// At AVX2 in the calls' turns: stored as computed and classified from
+// memory a turn later, as SLEEF's other functions are (the classes in
+// registers a block at a time cost them a few percent).
+template <> inline constexpr bool batched<&tgamma_d> = true;
+template <> inline constexpr bool batched<&tgamma_f> = true;
+template <> inline constexpr bool batched<&lgamma_d> = true;
+template <> inline constexpr bool batched<&lgamma_f> = true;
+template <> inline constexpr bool batched<&tgamma_d_la> = true;
+template <> inline constexpr bool batched<&tgamma_f_la> = true;
+template <> inline constexpr bool batched<&lgamma_d_la> = true;
+template <> inline constexpr bool batched<&lgamma_f_la> = true;
+#endif
+
 }  // namespace rvn::standin::vml::simd
