@@ -68,6 +68,19 @@ def to_float(v):
     return struct.unpack('f', struct.pack('f', float(v)))[0]
 
 
+def worst_error(c, mid, a, b, f, relative):
+    """The largest error of the polynomial c in x - mid from f over 800
+    steps of [a, b], absolute or relative to f."""
+    worst = 0
+    for k in range(801):
+        x = a + (b - a) * k / 800
+        p = mp.mpf(0)
+        for v in reversed(c):
+            p = p * (x - mid) + v
+        worst = max(worst, abs(p / f(x) - 1) if relative else abs(p - f(x)))
+    return worst
+
+
 def single(degree):
     """The single erf's form: erf on eight intervals of [3/4, 4), each a
     polynomial in t = a - m about its middle m, interpolated at Chebyshev
@@ -81,13 +94,7 @@ def single(degree):
         nodes = [mid + half * mp.cos(mp.pi * (k + mp.mpf(1) / 2) / (degree + 1)) for k in range(degree + 1)]
         A = mp.matrix([[(x - mid) ** i for i in range(degree + 1)] for x in nodes])
         c = [to_float(v) for v in mp.lu_solve(A, mp.matrix([mp.erf(x) for x in nodes]))]
-        worst = 0
-        for k in range(601):
-            x = a + (b - a) * k / 600
-            p = mp.mpf(0)
-            for v in reversed(c):
-                p = p * (x - mid) + v
-            worst = max(worst, abs(p - mp.erf(x)))
+        worst = worst_error(c, mid, a, b, mp.erf, False)
         print('// [%s, %s): 2^%.1f' % (mp.nstr(a, 8), mp.nstr(b, 8), float(mp.log(worst, 2))))
         rows.append([to_float(mid)] + c)
     for i in range(degree + 2):
@@ -127,13 +134,7 @@ def single_erfc(degree):
             A = mp.matrix([[(x - mid) ** j / f for j in range(i, degree + 1)] for x, f in zip(xs, fs)])
             rhs = mp.matrix([(f - sum(v * (x - mid) ** j for j, v in enumerate(c))) / f for x, f in zip(xs, fs)])
             c.append(to_float(mp.qr_solve(A, rhs)[0][0]))
-        worst = 0
-        for k in range(801):
-            x = a + (b - a) * k / 800
-            p = mp.mpf(0)
-            for v in reversed(c):
-                p = p * (x - mid) + v
-            worst = max(worst, abs(p / erfcx(x) - 1))
+        worst = worst_error(c, mid, a, b, erfcx, True)
         print('// [%s, %s): 2^%.1f' % (mp.nstr(lo, 8), mp.nstr(hi, 8), float(mp.log(worst, 2))))
         rows.append([to_float(mid), c0, to_float(c[0] - c0)] + c[1:])
     rows.append([0.0] * (degree + 3))
