@@ -9,9 +9,8 @@
 // once). erfc at or beyond 8.5 takes the full accuracy's form, lane by
 // lane, and so does the normal distribution below -8.5 sqrt 2. The single
 // erf from 3/4 on is a polynomial on one of eight intervals whose
-// coefficients a permute picks; the single erfc and normal distribution
-// are e^(-a^2) erfcx(a), erfcx a polynomial on one of seven intervals
-// picked the same way.
+// coefficients a permute picks (the single erfc and normal distribution
+// are in lanes_erf_la_float.hpp).
 //
 // Included from lanes_erf.hpp, whose helpers it uses.
 #pragma once
