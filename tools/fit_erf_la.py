@@ -81,20 +81,37 @@ def worst_error(c, mid, a, b, f, relative):
     return worst
 
 
+def fit_relative(f, a, b, mid, degree, c):
+    """Coefficients of a polynomial of the degree in x - mid for f on [a, b],
+    by least squares on the relative error at 60 Chebyshev points, the
+    first ones c given, the others rounded to float one at a time from
+    the lowest up, the higher ones fitted again to what rounding left."""
+    c = list(c)
+    xs = [(a + b) / 2 + (b - a) / 2 * mp.cos(mp.pi * (k + mp.mpf(1) / 2) / 60) for k in range(60)]
+    fs = [f(x) for x in xs]
+    for i in range(len(c), degree + 1):
+        A = mp.matrix([[(x - mid) ** j / v for j in range(i, degree + 1)] for x, v in zip(xs, fs)])
+        rhs = mp.matrix([(v - sum(w * (x - mid) ** j for j, w in enumerate(c))) / v for x, v in zip(xs, fs)])
+        c.append(to_float(mp.qr_solve(A, rhs)[0][0]))
+    return c
+
+
 def single(degree):
-    """The single erf's form: erf on eight intervals of [3/4, 4), each a
-    polynomial in t = a - m about its middle m, interpolated at Chebyshev
-    nodes, coefficients rounded to float; prints each interval's largest
-    absolute error and the rows (m, then the coefficients from t^0 up)."""
-    lo, width = mp.mpf(3) / 4, mp.mpf(13) / 32
+    """The single erf's form at AVX2: erf on the eight halves of [0, 4),
+    each a polynomial in t = a - m about its middle m (m = 0 on the first,
+    whose constant is 0, so that the result keeps its relative accuracy
+    near zero), fitted by fit_relative; prints each interval's largest
+    relative error and the rows (m, then the coefficients from t^0 up)."""
     rows = []
     for j in range(8):
-        a, b = lo + j * width, lo + (j + 1) * width
-        mid, half = (a + b) / 2, (b - a) / 2
-        nodes = [mid + half * mp.cos(mp.pi * (k + mp.mpf(1) / 2) / (degree + 1)) for k in range(degree + 1)]
-        A = mp.matrix([[(x - mid) ** i for i in range(degree + 1)] for x in nodes])
-        c = [to_float(v) for v in mp.lu_solve(A, mp.matrix([mp.erf(x) for x in nodes]))]
-        worst = worst_error(c, mid, a, b, mp.erf, False)
+        a, b = mp.mpf(j) / 2, mp.mpf(j + 1) / 2
+        mid = (a + b) / 2 if j else mp.mpf(0)
+        if j:
+            c = fit_relative(mp.erf, a, b, mid, degree, [])
+        else:
+            c = fit_relative(lambda x: mp.erf(x) / x, a + mp.mpf(2) ** -40, b, mid, degree - 1, [])
+            c = [mp.mpf(0)] + c
+        worst = worst_error(c, mid, max(a, mp.mpf(2) ** -30), b, mp.erf, True)
         print('// [%s, %s): 2^%.1f' % (mp.nstr(a, 8), mp.nstr(b, 8), float(mp.log(worst, 2))))
         rows.append([to_float(mid)] + c)
     for i in range(degree + 2):
@@ -126,14 +143,8 @@ def single_erfc(degree):
         if lo == 0:
             a = mp.mpf(0)
         mid = mp.mpf(to_float((mp.mpf(lo) + mp.mpf(hi)) / 2))
-        xs = [(a + b) / 2 + (b - a) / 2 * mp.cos(mp.pi * (k + mp.mpf(1) / 2) / 60) for k in range(60)]
-        fs = [erfcx(x) for x in xs]
         c0 = to_float(erfcx(mid))
-        c = [mp.mpf(c0) + to_float(erfcx(mid) - c0)]
-        for i in range(1, degree + 1):
-            A = mp.matrix([[(x - mid) ** j / f for j in range(i, degree + 1)] for x, f in zip(xs, fs)])
-            rhs = mp.matrix([(f - sum(v * (x - mid) ** j for j, v in enumerate(c))) / f for x, f in zip(xs, fs)])
-            c.append(to_float(mp.qr_solve(A, rhs)[0][0]))
+        c = fit_relative(erfcx, a, b, mid, degree, [mp.mpf(c0) + to_float(erfcx(mid) - c0)])
         worst = worst_error(c, mid, a, b, erfcx, True)
         print('// [%s, %s): 2^%.1f' % (mp.nstr(lo, 8), mp.nstr(hi, 8), float(mp.log(worst, 2))))
         rows.append([to_float(mid), c0, to_float(c[0] - c0)] + c[1:])

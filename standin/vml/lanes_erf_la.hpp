@@ -8,7 +8,7 @@
 // AVX2). The tables come from tools/fit_erf_la.py (60-digit values rounded
 // once). erfc at or beyond 8.5 takes the full accuracy's form, lane by
 // lane, and so does the normal distribution below -8.5 sqrt 2. The single
-// erf from 3/4 on is a polynomial on one of eight intervals whose
+// erf is a polynomial on one of the eight halves of [0, 4), whose
 // coefficients a permute picks (the single erfc and normal distribution
 // are in lanes_erf_la_float.hpp).
 //
@@ -95,43 +95,46 @@ inline vd erfc_d_short(vd x) {
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl: the point form at
 // |th|, its offset moved by tl (with th's sign taken off), which would
 // otherwise cost up to 2 t^2 2^-53 of the result. Lanes below -8.5 sqrt 2
-// take the full accuracy's form; above, |th| is held at 8.5 (Phi is 1
-// once rounded from 8.3 on).
+// take the full accuracy's form; above the mean x is held at 9 (Phi is 1
+// once rounded from 8.3 on), so that th and tl stay small.
 inline vd cdfnorm_d_short(vd x) {
   using namespace erf_la_forms;
+  const vd xc = erf_forms::min_d(x, 9.0);
   const vd h = broadcast(-0x1.6a09e667f3bcdp-1);
-  const vd th = x * h;
+  const vd th = xc * h;
   using erf_forms::below;
   return erf_forms::pieced(
       below(th, kEnd),
       [&] {
-        const vd tl = product_error(x, h, th) + x * 0x1.bdd3413b26456p-55;
+        const vd tl = product_error(xc, h, th) + xc * 0x1.bdd3413b26456p-55;
         const vd al = (vd)((vu)tl ^ ((vu)th & 0x8000000000000000ull));
         const vd e = 0.5 * near_point<8, true>(held(th, kEnd), kErfcAt, -1.0, al);
         return only(erf_forms::up_to(-x, 37.6), erf_forms::cdfnorm_by_sign(x, e));
       },
       [&] { return cdfnorm_d(x); });
 }
-// The single erf from 3/4 to 4 in float lanes: a polynomial of degree 7 in
-// t = a - m about the middle m of one of eight equal intervals (one
-// permute a coefficient), interpolated at Chebyshev nodes, the
-// coefficients rounded to float (tools/fit_erf_la.py single 7): within
-// 2^-25.2 of erf, most of it the constant coefficient's rounding.
+// The single erf in float lanes, one form from 0 to 4: a polynomial of
+// degree 7 in t = a - m about the middle m of one of the eight halves of
+// [0, 4) (one permute a coefficient); on the first m = 0 and the constant
+// 0, so that the result keeps its relative accuracy near zero. Fitted
+// for the relative error, the coefficients rounded to float one at a
+// time (tools/fit_erf_la.py single 7): within 2^-24.2 of erf on [0, 1/2),
+// 2^-25.1 or less beyond, most of it the rounding of the lowest
+// coefficients.
 namespace erf_la_floats {
 alignas(32) constexpr float kErf[9][8] = {
-    {0x1.e80000p-1f, 0x1.5c0000p+0f, 0x1.c40000p+0f, 0x1.160000p+1f, 0x1.4a0000p+1f, 0x1.7e0000p+1f, 0x1.b20000p+1f, 0x1.e60000p+1f},  // m
-    {0x1.a506b0p-1f, 0x1.e41214p-1f, 0x1.f99634p-1f, 0x1.fee8d4p-1f, 0x1.ffdd18p-1f, 0x1.fffccep-1f, 0x1.ffffcap-1f, 0x1.fffffep-1f},  // c0
-    {0x1.d1d2d0p-2f, 0x1.6c2056p-3f, 0x1.99397ap-5f, 0x1.4a9cf6p-7f, 0x1.8005f0p-10f, 0x1.40a8c2p-13f, 0x1.80f438p-17f, 0x1.4c37bcp-21f},  // c1
-    {-0x1.bbfcf2p-2f, -0x1.eefc00p-3f, -0x1.6944bap-4f, -0x1.67065cp-6f, -0x1.ef0798p-9f, -0x1.de7c74p-12f, -0x1.4650fep-15f, -0x1.3b5e56p-19f},  // c2
-    {0x1.fb5f12p-4f, 0x1.47343ep-3f, 0x1.650a04p-4f, 0x1.d0bc7ep-6f, 0x1.896a08p-8f, 0x1.c14522p-11f, 0x1.60c230p-14f, 0x1.814668p-18f},  // c3
-    {0x1.5e3902p-4f, -0x1.cb0f06p-6f, -0x1.8590d0p-5f, -0x1.810b02p-6f, -0x1.a8a57cp-8f, -0x1.273f98p-10f, -0x1.0f9754p-13f, -0x1.52c92ep-17f},  // c4
-    {-0x1.1db33cp-4f, -0x1.0bd278p-5f, 0x1.e7101ap-8f, 0x1.861e34p-7f, 0x1.3fe708p-8f, 0x1.1d2582p-10f, 0x1.3ba81cp-13f, 0x1.c95a60p-17f},  // c5
-    {-0x1.f21bd6p-11f, 0x1.671eeap-6f, 0x1.12648ap-7f, -0x1.26d6d6p-9f, -0x1.421e2cp-9f, -0x1.9fb160p-11f, -0x1.256736p-13f, -0x1.00bdaep-16f},  // c6
-    {0x1.0faa78p-6f, -0x1.88836cp-11f, -0x1.821edep-8f, -0x1.6f902ep-10f, 0x1.4f2e64p-11f, 0x1.ac40f6p-12f, 0x1.97b7fap-14f, 0x1.b328f8p-17f},  // c7
+    {0x0.0p+0f, 0x1.800000p-1f, 0x1.400000p+0f, 0x1.c00000p+0f, 0x1.200000p+1f, 0x1.600000p+1f, 0x1.a00000p+1f, 0x1.e00000p+1f},  // m
+    {0x0.0p+0f, 0x1.6c1c98p-1f, 0x1.d8865ep-1f, 0x1.f92d08p-1f, 0x1.ff4048p-1f, 0x1.fff2d0p-1f, 0x1.ffff70p-1f, 0x1.fffffcp-1f},  // c0
+    {0x1.20dd76p+0f, 0x1.492e44p-1f, 0x1.e46530p-3f, 0x1.b05530p-5f, 0x1.d4143cp-8f, 0x1.3360cep-11f, 0x1.e9b5dap-16f, 0x1.d936a8p-21f},  // c1
+    {-0x1.25a7fap-18f, -0x1.edc602p-2f, -0x1.2ebfb6p-2f, -0x1.7a4c84p-4f, -0x1.07552cp-6f, -0x1.a6f514p-10f, -0x1.93f156p-14f, -0x1.5d8778p-19f},  // c2
+    {-0x1.810ec6p-2f, 0x1.b6d48cp-6f, 0x1.571cd6p-3f, 0x1.7148cep-4f, 0x1.63ef1ep-6f, 0x1.69cefep-9f, 0x1.9aa614p-13f, 0x1.0b709ep-17f},  // c3
+    {-0x1.c755fep-11f, 0x1.34bf14p-3f, -0x1.8ed598p-8f, -0x1.899360p-5f, -0x1.377c74p-6f, -0x1.a6045cp-9f, -0x1.f7a166p-13f, -0x1.300c78p-15f},  // c4
+    {0x1.dec4eep-4f, -0x1.b2d1e6p-5f, -0x1.826f66p-5f, 0x1.b1ede2p-8f, 0x1.5d55a6p-7f, 0x1.69461ep-9f, 0x1.48dda2p-12f, 0x1.3386a2p-16f},  // c5
+    {-0x1.3b167ap-7f, -0x1.bf6808p-6f, 0x1.4a8b8ep-6f, 0x1.1612f6p-7f, -0x1.c82b60p-9f, -0x1.081e10p-9f, -0x1.6c1f90p-11f, 0x1.83409ep-13f},  // c6
+    {-0x1.1656bap-6f, 0x1.10296cp-6f, 0x1.d933fap-9f, -0x1.86b988p-8f, -0x1.7e4650p-11f, 0x1.4d470ap-11f, 0x1.6c043cp-13f, 0x1.1fa778p-16f},  // c7
 };
-constexpr float kFirst = 0.75f, kPerWidth = 32.0f / 13.0f;
-inline vf beyond(vf a) {
-  const __m256i idx = _mm256_cvttps_epi32((a - kFirst) * kPerWidth);
+inline vf form(vf a) {
+  const __m256i idx = _mm256_cvttps_epi32(a + a);
   auto pick = [&](int row) { return _mm256_permutevar8x32_ps(_mm256_load_ps(kErf[row]), idx); };
   const vf t = a - pick(0);
   vf p = pick(8);
@@ -141,10 +144,12 @@ inline vf beyond(vf a) {
 }
 }  // namespace erf_la_floats
 
-// erf: the full accuracy's central form below 3/4, else the intervals'
-// form with |x| held at 3.96 (1 once rounded from 3.92 on).
+// erf: the form at |x| held at 3.96 (1 once rounded from 3.92 on); lanes
+// that are not normal finite numbers go to the element kernel.
 inline vf erf_f_short(vf x) {
-  return erf_float_pieced(x, [](vf a) { return erf_la_floats::beyond(erf_floats::least(a, 3.96f)); });
+  using namespace erf_floats;
+  const vf r = flip(erf_la_floats::form(least(erf_floats::magnitude(x), 3.96f)), sign_of(x));
+  return blend(not_normal(x), r, broadcast(__builtin_nanf("")));
 }
 
 // Stored as computed and classified from memory a turn later, as the
