@@ -371,19 +371,23 @@ inline vf cdfnorm_float_lanes(vf x);
 #else
 #define RVN_LANES_ERF_SINGLE(name) through_double<name##_d_float>(x)
 #endif
-// The lower accuracies of double erf and erfc take their short forms
-// (lanes_erf_la.hpp) at AVX2 with FMA (AVX-512 keeps the full forms).
+// The lower accuracies of erf, erfc and Phi take their short forms
+// (lanes_erf_la.hpp, lanes_erf_la_float.hpp) at AVX2 with FMA (AVX-512
+// keeps the full forms).
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 inline vd erf_d_short(vd x);
 inline vd erfc_d_short(vd x);
+inline vd cdfnorm_d_short(vd x);
 inline vf erf_f_short(vf x);
+inline vf erfc_f_short(vf x);
+inline vf cdfnorm_f_short(vf x);
 #define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
 #else
 #define RVN_LANES_ERF_LA(name, p) name##_##p(x)
 #endif
 inline vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
 inline vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
-inline vd cdfnorm_d_la(vd x) { return cdfnorm_d(x); }
+inline vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
 #define RVN_LANES_ERF_ENTRIES(name) \
   inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }
 RVN_LANES_ERF_ENTRIES(erf)
@@ -391,8 +395,8 @@ RVN_LANES_ERF_ENTRIES(erfc)
 RVN_LANES_ERF_ENTRIES(cdfnorm)
 #undef RVN_LANES_ERF_ENTRIES
 inline vf erf_f_la(vf x) { return RVN_LANES_ERF_LA(erf, f); }
-inline vf erfc_f_la(vf x) { return erfc_f(x); }
-inline vf cdfnorm_f_la(vf x) { return cdfnorm_f(x); }
+inline vf erfc_f_la(vf x) { return RVN_LANES_ERF_LA(erfc, f); }
+inline vf cdfnorm_f_la(vf x) { return RVN_LANES_ERF_LA(cdfnorm, f); }
 #undef RVN_LANES_ERF_LA
 #undef RVN_LANES_ERF_SINGLE
 

@@ -1,14 +1,16 @@
-// Short vector forms of erf and erfc for the lower accuracies (within 3.5
-// ulps of the exact value) at AVX2 with FMA; in double lanes: erf near
-// zero and erfc below 1/2 as the full accuracy's central form; elsewhere
-// from the nearest of a table's points x0 = i/128 (erf from 3/4 to 6,
-// erfc from 1/2 to 8.5), f(x0) plus the slope at x0 times a short Taylor
-// series in the offset, whose coefficients are Hermite polynomials of x0.
-// No exponential and no gathers (four plain loads of a point's pair: the
-// gathers cost more at AVX2). The tables come from tools/fit_erf_la.py
-// (60-digit values rounded once). erfc at or beyond 8.5 takes the full
-// accuracy's form, lane by lane. The single erf from 3/4 on is a
-// polynomial on one of eight intervals whose coefficients a permute picks.
+// Short vector forms of erf, erfc and the normal distribution for the
+// lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA;
+// in double lanes: from 0 on, one form, from the nearest of a table's
+// points x0 = i/128 (erf to 6, erfc to 8.5), f(x0) plus the slope at x0
+// times a short Taylor series in the offset, whose coefficients are
+// Hermite polynomials of x0. No exponential, no choice between forms and
+// no gathers (four plain loads of a point's pair: the gathers cost more at
+// AVX2). The tables come from tools/fit_erf_la.py (60-digit values rounded
+// once). erfc at or beyond 8.5 takes the full accuracy's form, lane by
+// lane, and so does the normal distribution below -8.5 sqrt 2. The single
+// erf is a polynomial on one of the eight halves of [0, 4), whose
+// coefficients a permute picks (the single erfc and normal distribution
+// are in lanes_erf_la_float.hpp).
 //
 // Included from lanes_erf.hpp, whose helpers it uses.
 #pragma once
@@ -23,92 +25,116 @@ namespace erf_la_forms {
 constexpr double kEnd = 8.5;
 
 // erf(x0), erfc(x0) and the slope 2/sqrt(pi) e^(-x0^2) at x0 = i/128,
-// erf's from 3/4 to 6, erfc's from 1/2 to 8.5.
+// erf's from 0 to 6, erfc's from 0 to 8.5.
 #include "lanes_erf_la_table.inc"
-constexpr int kErfFirst = 96, kErfcFirst = 64;
 
-// f(a) = f(x0) + s e'(x0) sum c_k d^k for f = erf (s = 1) or erfc (s =
-// -1): a = x0 + d with x0 the nearest point of the table, |d| <= 1/256
-// exact, the sum erf's Taylor series at x0 to d^Degree, e' the slope at
-// x0 and c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials,
-// computed from x0 here. Degree 6 leaves erf within 2^-61, degree 8 erfc
-// within 2^-53.9 of its value at 8.5 (far less below).
-// Lanes the caller does not use (below the table's first point, where
-// the caller takes another form) read within the table.
-template <int Degree, int N>
-inline vd near_point(vd a, const double (&table)[N][2], int first, double s) {
+// f(a + e) = f(x0) + s e'(x0) sum c_k d^k for f = erf (s = 1) or erfc (s
+// = -1), a in [0, the table's last point]: x0 the nearest point of the
+// table to a, d = a - x0 + e (a - x0 exact, |d| <= 1/256 and a little),
+// the sum erf's Taylor series at x0 to d^Degree, e' the slope at x0 and
+// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials, computed
+// from x0 here. Degree 6 leaves erf within 2^-61, degree 8 erfc within
+// 2^-53.9 of its value at 8.5 (far less below). Near zero, where erf(x0)
+// and the series' part may differ in sign, their sum loses at most a bit
+// of erf(x0)'s rounding. e (Shifted) is a correction of the argument far
+// below its ulp.
+template <int Degree, bool Shifted = false, int N>
+inline vd near_point(vd a, const double (&table)[N][2], double s, vd e = vd{}) {
   const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
-  const vd d = mul_add(kd, broadcast(-1.0 / 128), a);
+  vd d = mul_add(kd, broadcast(-1.0 / 128), a);
+  if constexpr (Shifted) d = d + e;
   const vd x0 = kd * (1.0 / 128), u = x0 * x0;
-  vd p = x0 * mul_add(u, mul_add(u, broadcast(-4.0 / 90), 20.0 / 90), -15.0 / 90);  // c6
+  const vd c3 = mul_add(u, broadcast(2.0 / 3), -1.0 / 3);
+  const vd c4 = x0 * mul_add(u, broadcast(-1.0 / 3), 0.5);
+  const vd c5 = mul_add(u, mul_add(u, broadcast(4.0 / 30), -12.0 / 30), 3.0 / 30);
+  const vd c6 = x0 * mul_add(u, mul_add(u, broadcast(-4.0 / 90), 20.0 / 90), -15.0 / 90);
+  // 1 + d (c2 + c3 d + ...), the inner sum by pairs of terms (Estrin's
+  // scheme: the chain costs the form more than its operations), so that
+  // only its last step rounds near 1.
+  const vd d2 = d * d;
+  vd high = c6;
   if constexpr (Degree == 8) {
-    const vd c8 = x0 * mul_add(u, mul_add(u, mul_add(u, broadcast(-8.0 / 2520), 84.0 / 2520), -210.0 / 2520), 105.0 / 2520);
     const vd c7 = mul_add(u, mul_add(u, mul_add(u, broadcast(8.0 / 630), -60.0 / 630), 90.0 / 630), -15.0 / 630);
-    p = mul_add(mul_add(c8, d, c7), d, p);
+    const vd c8 = x0 * mul_add(u, mul_add(u, mul_add(u, broadcast(-8.0 / 2520), 84.0 / 2520), -210.0 / 2520), 105.0 / 2520);
+    high = mul_add(d2, c8, mul_add(c7, d, c6));
   }
-  p = mul_add(p, d, mul_add(u, mul_add(u, broadcast(4.0 / 30), -12.0 / 30), 3.0 / 30));  // c5
-  p = mul_add(p, d, x0 * mul_add(u, broadcast(-1.0 / 3), 0.5));                         // c4
-  p = mul_add(p, d, mul_add(u, broadcast(2.0 / 3), -1.0 / 3));                          // c3
-  p = mul_add(p, d, -x0);
-  p = mul_add(p, d, broadcast(1.0)) * (d * s);
-  // The four lanes' pairs by plain loads (gathers cost more at AVX2).
-  const __m128i k = _mm_sub_epi32(_mm256_cvttpd_epi32(kd), _mm_set1_epi32(first));
-  const __m128i i = _mm_min_epi32(_mm_max_epi32(k, _mm_setzero_si128()), _mm_set1_epi32(N - 1));
+  const vd t = mul_add(d2 * d2, high, mul_add(d2, mul_add(c5, d, c4), mul_add(c3, d, -x0)));
+  const vd p = mul_add(t, d, broadcast(1.0)) * (d * s);
+  // The four lanes' pairs by plain loads (gathers cost more at AVX2). The
+  // callers hold a within the table (a NaN at its last point), so that
+  // every index is one of its rows.
+  const __m128i i = _mm256_cvttpd_epi32(kd);
   const __m128d p0 = _mm_load_pd(table[_mm_cvtsi128_si32(i)]), p1 = _mm_load_pd(table[_mm_extract_epi32(i, 1)]);
   const __m128d p2 = _mm_load_pd(table[_mm_extract_epi32(i, 2)]), p3 = _mm_load_pd(table[_mm_extract_epi32(i, 3)]);
   const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
   const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
   return mul_add(vd(_mm256_unpackhi_pd(even, odd)), p, vd(_mm256_unpacklo_pd(even, odd)));
 }
+// |x| held at most at b, a NaN taken to b.
+inline vd held(vd x, double b) { return erf_forms::min_d(abs_d(x), b); }
 
 }  // namespace erf_la_forms
 
-// erf: the central form below 3/4, else the point form with |x| held at 6
-// (+-1 once rounded from 5.93 on).
+// erf: the point form with |x| held at 6 (+-1 once rounded from 5.93 on);
+// the lanes below 2^-1000 go to the element kernel, as the full form's.
 inline vd erf_d_short(vd x) {
   using namespace erf_la_forms;
-  return erf_pieced(x, [](vd a) { return near_point<6>(erf_forms::min_d(a, 6.0), kErfAt, kErfFirst, 1.0); });
+  return only(within(x, kErfLeast, 0x1.fffffffffffffp1023), with_sign_of(near_point<6>(held(x, 6.0), kErfAt, 1.0), x));
 }
-// erfc: below 1/2 in magnitude 1 - erf(x), else the point form (2 less
-// it below zero, |x| held at 8.5 there); lanes at or beyond 8.5 (an
-// infinity or NaN among them) take the full accuracy's form.
+// erfc: the point form (2 less it below zero, |x| held at 8.5 there);
+// lanes at or beyond 8.5 (an infinity or NaN among them) take the full
+// accuracy's form.
 inline vd erfc_d_short(vd x) {
-  using namespace erf_forms;
-  const vd a = abs_d(x);
-  const lanes_mask near = below(x, erf_la_forms::kEnd);
-  return pieced(
-      near,
-      [&] {
-        const vd r = pieced(
-            below(a, 0.5), [&] { return one_less(central(x), broadcast(0.0)); },
-            [&] {
-              return erfc_by_sign(x, erf_la_forms::near_point<8>(min_d(a, erf_la_forms::kEnd), erf_la_forms::kErfcAt,
-                                                                 erf_la_forms::kErfcFirst, -1.0));
-            });
-        return only(up_to(x, 26.6), r);
-      },
+  using namespace erf_la_forms;
+  using erf_forms::below;
+  return erf_forms::pieced(
+      below(x, kEnd),
+      [&] { return only(erf_forms::up_to(x, 26.6), erf_forms::erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0))); },
       [&] { return erfc_d(x); });
 }
-// The single erf from 3/4 to 4 in float lanes: a polynomial of degree 7 in
-// t = a - m about the middle m of one of eight equal intervals (one
-// permute a coefficient), interpolated at Chebyshev nodes, the
-// coefficients rounded to float (tools/fit_erf_la.py single 7): within
-// 2^-25.2 of erf, most of it the constant coefficient's rounding.
+// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl: the point form at
+// |th|, its offset moved by tl (with th's sign taken off), which would
+// otherwise cost up to 2 t^2 2^-53 of the result. Lanes below -8.5 sqrt 2
+// take the full accuracy's form; above the mean x is held at 9 (Phi is 1
+// once rounded from 8.3 on), so that th and tl stay small.
+inline vd cdfnorm_d_short(vd x) {
+  using namespace erf_la_forms;
+  const vd xc = erf_forms::min_d(x, 9.0);
+  const vd h = broadcast(-0x1.6a09e667f3bcdp-1);
+  const vd th = xc * h;
+  using erf_forms::below;
+  return erf_forms::pieced(
+      below(th, kEnd),
+      [&] {
+        const vd tl = product_error(xc, h, th) + xc * 0x1.bdd3413b26456p-55;
+        const vd al = (vd)((vu)tl ^ ((vu)th & 0x8000000000000000ull));
+        const vd e = 0.5 * near_point<8, true>(held(th, kEnd), kErfcAt, -1.0, al);
+        return only(erf_forms::up_to(-x, 37.6), erf_forms::cdfnorm_by_sign(x, e));
+      },
+      [&] { return cdfnorm_d(x); });
+}
+// The single erf in float lanes, one form from 0 to 4: a polynomial of
+// degree 7 in t = a - m about the middle m of one of the eight halves of
+// [0, 4) (one permute a coefficient); on the first m = 0 and the constant
+// 0, so that the result keeps its relative accuracy near zero. Fitted
+// for the relative error, the coefficients rounded to float one at a
+// time (tools/fit_erf_la.py single 7): within 2^-24.2 of erf on [0, 1/2),
+// 2^-25.1 or less beyond, most of it the rounding of the lowest
+// coefficients.
 namespace erf_la_floats {
 alignas(32) constexpr float kErf[9][8] = {
-    {0x1.e80000p-1f, 0x1.5c0000p+0f, 0x1.c40000p+0f, 0x1.160000p+1f, 0x1.4a0000p+1f, 0x1.7e0000p+1f, 0x1.b20000p+1f, 0x1.e60000p+1f},  // m
-    {0x1.a506b0p-1f, 0x1.e41214p-1f, 0x1.f99634p-1f, 0x1.fee8d4p-1f, 0x1.ffdd18p-1f, 0x1.fffccep-1f, 0x1.ffffcap-1f, 0x1.fffffep-1f},  // c0
-    {0x1.d1d2d0p-2f, 0x1.6c2056p-3f, 0x1.99397ap-5f, 0x1.4a9cf6p-7f, 0x1.8005f0p-10f, 0x1.40a8c2p-13f, 0x1.80f438p-17f, 0x1.4c37bcp-21f},  // c1
-    {-0x1.bbfcf2p-2f, -0x1.eefc00p-3f, -0x1.6944bap-4f, -0x1.67065cp-6f, -0x1.ef0798p-9f, -0x1.de7c74p-12f, -0x1.4650fep-15f, -0x1.3b5e56p-19f},  // c2
-    {0x1.fb5f12p-4f, 0x1.47343ep-3f, 0x1.650a04p-4f, 0x1.d0bc7ep-6f, 0x1.896a08p-8f, 0x1.c14522p-11f, 0x1.60c230p-14f, 0x1.814668p-18f},  // c3
-    {0x1.5e3902p-4f, -0x1.cb0f06p-6f, -0x1.8590d0p-5f, -0x1.810b02p-6f, -0x1.a8a57cp-8f, -0x1.273f98p-10f, -0x1.0f9754p-13f, -0x1.52c92ep-17f},  // c4
-    {-0x1.1db33cp-4f, -0x1.0bd278p-5f, 0x1.e7101ap-8f, 0x1.861e34p-7f, 0x1.3fe708p-8f, 0x1.1d2582p-10f, 0x1.3ba81cp-13f, 0x1.c95a60p-17f},  // c5
-    {-0x1.f21bd6p-11f, 0x1.671eeap-6f, 0x1.12648ap-7f, -0x1.26d6d6p-9f, -0x1.421e2cp-9f, -0x1.9fb160p-11f, -0x1.256736p-13f, -0x1.00bdaep-16f},  // c6
-    {0x1.0faa78p-6f, -0x1.88836cp-11f, -0x1.821edep-8f, -0x1.6f902ep-10f, 0x1.4f2e64p-11f, 0x1.ac40f6p-12f, 0x1.97b7fap-14f, 0x1.b328f8p-17f},  // c7
+    {0x0.0p+0f, 0x1.800000p-1f, 0x1.400000p+0f, 0x1.c00000p+0f, 0x1.200000p+1f, 0x1.600000p+1f, 0x1.a00000p+1f, 0x1.e00000p+1f},  // m
+    {0x0.0p+0f, 0x1.6c1c98p-1f, 0x1.d8865ep-1f, 0x1.f92d08p-1f, 0x1.ff4048p-1f, 0x1.fff2d0p-1f, 0x1.ffff70p-1f, 0x1.fffffcp-1f},  // c0
+    {0x1.20dd76p+0f, 0x1.492e44p-1f, 0x1.e46530p-3f, 0x1.b05530p-5f, 0x1.d4143cp-8f, 0x1.3360cep-11f, 0x1.e9b5dap-16f, 0x1.d936a8p-21f},  // c1
+    {-0x1.25a7fap-18f, -0x1.edc602p-2f, -0x1.2ebfb6p-2f, -0x1.7a4c84p-4f, -0x1.07552cp-6f, -0x1.a6f514p-10f, -0x1.93f156p-14f, -0x1.5d8778p-19f},  // c2
+    {-0x1.810ec6p-2f, 0x1.b6d48cp-6f, 0x1.571cd6p-3f, 0x1.7148cep-4f, 0x1.63ef1ep-6f, 0x1.69cefep-9f, 0x1.9aa614p-13f, 0x1.0b709ep-17f},  // c3
+    {-0x1.c755fep-11f, 0x1.34bf14p-3f, -0x1.8ed598p-8f, -0x1.899360p-5f, -0x1.377c74p-6f, -0x1.a6045cp-9f, -0x1.f7a166p-13f, -0x1.300c78p-15f},  // c4
+    {0x1.dec4eep-4f, -0x1.b2d1e6p-5f, -0x1.826f66p-5f, 0x1.b1ede2p-8f, 0x1.5d55a6p-7f, 0x1.69461ep-9f, 0x1.48dda2p-12f, 0x1.3386a2p-16f},  // c5
+    {-0x1.3b167ap-7f, -0x1.bf6808p-6f, 0x1.4a8b8ep-6f, 0x1.1612f6p-7f, -0x1.c82b60p-9f, -0x1.081e10p-9f, -0x1.6c1f90p-11f, 0x1.83409ep-13f},  // c6
+    {-0x1.1656bap-6f, 0x1.10296cp-6f, 0x1.d933fap-9f, -0x1.86b988p-8f, -0x1.7e4650p-11f, 0x1.4d470ap-11f, 0x1.6c043cp-13f, 0x1.1fa778p-16f},  // c7
 };
-constexpr float kFirst = 0.75f, kPerWidth = 32.0f / 13.0f;
-inline vf beyond(vf a) {
-  const __m256i idx = _mm256_cvttps_epi32((a - kFirst) * kPerWidth);
+inline vf form(vf a) {
+  const __m256i idx = _mm256_cvttps_epi32(a + a);
   auto pick = [&](int row) { return _mm256_permutevar8x32_ps(_mm256_load_ps(kErf[row]), idx); };
   const vf t = a - pick(0);
   vf p = pick(8);
@@ -118,16 +144,19 @@ inline vf beyond(vf a) {
 }
 }  // namespace erf_la_floats
 
-// erf: the full accuracy's central form below 3/4, else the intervals'
-// form with |x| held at 3.96 (1 once rounded from 3.92 on).
+// erf: the form at |x| held at 3.96 (1 once rounded from 3.92 on); lanes
+// that are not normal finite numbers go to the element kernel.
 inline vf erf_f_short(vf x) {
-  return erf_float_pieced(x, [](vf a) { return erf_la_floats::beyond(erf_floats::least(a, 3.96f)); });
+  using namespace erf_floats;
+  const vf r = flip(erf_la_floats::form(least(erf_floats::magnitude(x), 3.96f)), sign_of(x));
+  return blend(not_normal(x), r, broadcast(__builtin_nanf("")));
 }
 
 // Stored as computed and classified from memory a turn later, as the
 // other own forms of the lower accuracy are.
 template <> inline constexpr bool batched<&erf_d_la> = true;
 template <> inline constexpr bool batched<&erfc_d_la> = true;
+template <> inline constexpr bool batched<&cdfnorm_d_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -52,4 +52,15 @@ inline vf tgamma_f_la(vf x) { return tgamma_f(x); }
 inline vd lgamma_d_la(vd x) { return lgamma_d(x); }
 inline vf lgamma_f_la(vf x) { return lgamma_f(x); }
 
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// At AVX2 in the calls' turns: stored as computed and classified from
+// memory a turn later, as SLEEF's other functions are (the classes in
+// registers a block at a time cost them a few percent).
+#define RVN_GAMMA_BATCHED(f) \
+  template <> inline constexpr bool batched<&f> = true; \
+  template <> inline constexpr bool batched<&f##_la> = true;
+RVN_GAMMA_BATCHED(tgamma_d) RVN_GAMMA_BATCHED(tgamma_f) RVN_GAMMA_BATCHED(lgamma_d) RVN_GAMMA_BATCHED(lgamma_f)
+#undef RVN_GAMMA_BATCHED
+#endif
+
 }  // namespace rvn::standin::vml::simd

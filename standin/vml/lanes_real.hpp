@@ -965,6 +965,10 @@ RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
 // The power within the lower accuracies' bound (lanes_pow.hpp).
 #include "lanes_pow.hpp"
 
+// The lower accuracies' single erfc and normal distribution at AVX2
+// (lanes_erf_la_float.hpp), on the exponential above.
+#include "lanes_erf_la_float.hpp"
+
 // The gamma functions (lanes_gamma.hpp).
 #include "lanes_gamma.hpp"
 

@@ -1751,7 +1751,9 @@ TEST_F(Vml2, OwnTwoOperandFormsOfThePowerGiveTheElementKernelsSpecialResultsAndS
 // either side of every end (where a lane picks the next piece), the points
 // where the forms hold their argument (6.5, 9) or leave the lanes to the
 // element kernel (26.6, -37.6), and many points inside; each result within
-// 1 ulp of the rounded exact value, both precisions, every mode. Phi's
+// 1 ulp of the rounded exact value at high accuracy and within the lower
+// accuracies' 4 in the other modes (whose short forms at AVX2 come within
+// about 2 ulps of the exact value), both precisions. Phi's
 // reference takes -x / sqrt 2 with its rounding error, which alone would
 // cost long double up to 2 t^2 of its ulps in the tail.
 L cdfnorm_exact(L x) {
@@ -1761,6 +1763,26 @@ L cdfnorm_exact(L x) {
   const L tl = -std::fma(x, kHi, -(x * kHi)) - x * kLo;  // -x/sqrt 2 - t
   return 0.5L * (std::erfc(t) - 2 / std::sqrt(kPiL) * std::exp(-t * t) * tl);
 }
+// erf, erfc and Phi with their references, and the scale of a point t
+// (in erf's and erfc's argument) to theirs.
+struct ErfCase {
+  const char* name;
+  void (*vd)(rvn_int, const double*, double*);
+  void (*vs)(rvn_int, const float*, float*);
+  L (*ref)(L);
+  double scale;
+  // The arguments of the points t, both signs.
+  std::vector<double> arguments(const std::vector<double>& t) const {
+    std::vector<double> x;
+    for (const double v : t) x.push_back(v * scale), x.push_back(-v * scale);
+    return x;
+  }
+};
+const ErfCase kErfCases[] = {
+    {"vdErf", vdErf, vsErf, [](L x) { return std::erf(x); }, 1},
+    {"vdErfc", vdErfc, vsErfc, [](L x) { return std::erfc(x); }, 1},
+    {"vdCdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact, -1.4142135623730951},
+};
 TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinAnUlpOverEveryPiece) {
   const double ends[] = {0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 6.5, 8, 9, 12, 16, 24, 26.5, 26.6};
   std::vector<double> t;  // in erf's and erfc's argument
@@ -1776,24 +1798,10 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinAnUlpOverEveryPiece) {
   }
   for (int i = 1; i < 400; ++i) t.push_back(0.5 * i / 400);
   for (int e = 1; e < 60; ++e) t.push_back(std::ldexp(0.7, -e));
-  struct Case {
-    const char* name;
-    void (*vd)(rvn_int, const double*, double*);
-    void (*vs)(rvn_int, const float*, float*);
-    L (*ref)(L);
-    double scale;  // of t to the argument, both signs taken
-  };
-  const Case cases[] = {
-      {"vdErf", vdErf, vsErf, [](L x) { return std::erf(x); }, 1},
-      {"vdErfc", vdErfc, vsErfc, [](L x) { return std::erfc(x); }, 1},
-      {"vdCdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact, -1.4142135623730951},
-  };
-  for (const Case& c : cases) {
-    std::vector<double> x;
-    for (const double v : t) x.push_back(v * c.scale), x.push_back(-v * c.scale);
+  for (const ErfCase& c : kErfCases) {
+    std::vector<double> x = c.arguments(t);
     for (const double v : {-37.6, -37.599999999999994, 9.0, 8.999999999999998}) x.push_back(v);
-    // 1 ulp in every mode.
-    check_dense(c.name, c.vd, c.vs, c.ref, Tolerance{}, x, std::vector<float>(x.begin(), x.end()), Tolerance{});
+    check_dense(c.name, c.vd, c.vs, c.ref, Tolerance{}, x, std::vector<float>(x.begin(), x.end()));
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
@@ -1803,7 +1811,8 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinAnUlpOverEveryPiece) {
 // 9.3 (erfc) and within [-13.1, 6] (the normal distribution), and the
 // results leaving the normal range near erfc(9.19) and Phi(-13.0): every
 // end within 64 floats either way and 300 floats inside each interval,
-// both signs, within 1 ulp in every mode.
+// both signs, within 1 ulp at high accuracy and the lower accuracies' 4
+// in the other modes.
 TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInFloatWithinAnUlpAtEveryHandOver) {
   std::vector<float> ends = {0.75f, 3.92f, 4.0f, 9.19f, 9.3f};
   for (int e = -1; e < 4; ++e)
@@ -1836,7 +1845,7 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInFloatWithinAnUlpAtEveryHandOver)
       float up = m, down = m;
       for (int k = 0; k < 64; ++k) xf.push_back(up = std::nextafter(up, 99.0f)), xf.push_back(down = std::nextafter(down, -99.0f));
     }
-    check_dense(c.name, c.vd, c.vs, c.ref, Tolerance{}, std::vector<double>(xf.begin(), xf.end()), xf, Tolerance{});
+    check_dense(c.name, c.vd, c.vs, c.ref, Tolerance{}, std::vector<double>(xf.begin(), xf.end()), xf);
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
@@ -1904,6 +1913,39 @@ std::vector<double> beside(const std::vector<double>& centres, int per_offset) {
         v.push_back(c + std::ldexp(static_cast<double>(state >> 11) * 0x1p-52 - 1, -k));
       }
   return v;
+}
+
+// The lower accuracies' short forms of the error functions and the normal
+// distribution, in ulps of the exact value: the double forms read the
+// nearest of the points i/128 (erf to 6, erfc and Phi's -x / sqrt 2 to
+// 8.5) and sum a series in the offset, so each half step, where the point
+// changes, a few ulps either side; near zero, where erf(x0) and the
+// series' part may differ in sign (x0 = 1/128 and just below 1/256); the
+// float forms' intervals of |x| from 0 to 9.3 and Phi's argument held at
+// -13.1 and 6; and points spread over [0, 13] in t. A Phi whose tail left
+// out the argument's rounding would be 2 t^2 ulps off (about 128 at t =
+// 8), one whose erf lost more near zero than a bit would show there.
+// Within the bound of the lower accuracies, both precisions.
+TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheLowerBoundAtEveryTablePoint) {
+  std::vector<double> t;
+  for (int i = 0; i <= 1100; ++i) {
+    double up = (i + 0.5) / 128, down = up;
+    for (int k = 0; k < 3; ++k) t.push_back(up = std::nextafter(up, 99.0)), t.push_back(down = std::nextafter(down, 0.0));
+  }
+  for (int i = 1; i < 3000; ++i) t.push_back(i * 0x1p-18);
+  for (const double end : {0.5, 1.0, 2.0, 3.0, 5.0, 7.0, 9.3, 13.1 / 1.4142135623730951, 6 / 1.4142135623730951}) {
+    float up = static_cast<float>(end), down = up;
+    for (int k = 0; k < 16; ++k) t.push_back(up = std::nextafter(up, 99.0f)), t.push_back(down = std::nextafter(down, 0.0f));
+  }
+  uint64_t state = 0x3c6ef372fe94f82aull;
+  for (int i = 0; i < 20000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    t.push_back(13 * (static_cast<double>(state >> 11) * 0x1p-53));
+  }
+  for (const ErfCase& c : kErfCases) {
+    const std::vector<double> x = c.arguments(t);
+    check_bound(c.name, c.vd, c.vs, c.ref, x, {RVN_VML_LA, RVN_VML_EP});
+  }
 }
 
 // The gamma function and its logarithm next to every negative pole while
