@@ -720,8 +720,10 @@ RVN_LANES_SINGLE(rint, rint_d)
 RVN_LANES_SINGLE(nearbyint, nearbyint_d)
 #endif
 RVN_LANES_SINGLE(logb, logb_d)
+#if RVN_VML_TIER != 7
 RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)
+#endif
 RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_float)
 // The operands themselves: exact in float lanes.
 #define RVN_LANES_BY_MAGNITUDE(name)                                  \
@@ -792,6 +794,10 @@ inline bool any(vu m) {
 
 // ------------------------------ circular functions at the lower accuracy
 #include "lanes_circ.hpp"
+
+// ---------------- fractional powers at the lower accuracy, AVX2 alone
+// (the other tiers' forms are those above)
+#include "lanes_frac.hpp"
 
 // ------------------------------ circular functions in half turns and degrees
 #include "lanes_trig.hpp"

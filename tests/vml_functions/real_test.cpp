@@ -1470,6 +1470,30 @@ TEST_F(Vml2, OwnCubeRootAgreesWithTheMathLibraryOverManyArguments) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The fractional powers over every binade of both precisions (each of the
+// two signs), runs of neighbours across the ends of the forms' ranges
+// (2^-900 and 2^900 of x^(2/3) in double, 2^-600 and 2^600 of x^(3/2),
+// 2^-83 and 2^84 of x^(3/2) in float) and across the arguments whose
+// powers overflow or leave the normal range: the special results there
+// come from the element kernel, the rest within each mode's bound.
+TEST_F(Vml2, OwnVectorFormsOfTheFractionalPowersWithinTheirBoundsAcrossTheRange) {
+  std::vector<double> xd = many_arguments();
+  std::vector<float> xf(xd.begin(), xd.end());
+  for (int e = -1074; e <= 1023; e += 3) xd.push_back(std::ldexp(e % 2 ? -1.3 : 1.7, e));
+  for (int e = -149; e <= 127; ++e) xf.push_back(std::ldexp(e % 2 ? -1.3f : 1.7f, e));
+  auto around = [](auto c, auto& to) {
+    auto x = c;
+    for (int k = 0; k < 24; ++k) x = std::nextafter(x, decltype(c)(0));
+    for (int k = 0; k < 48; ++k, x = std::nextafter(x, decltype(c)(INFINITY))) to.push_back(x), to.push_back(-x);
+  };
+  for (const double c : {0x1p900, 0x1p-900, 0x1p600, 0x1p-600, std::exp2(2048.0 / 3), std::exp2(-2044.0 / 3)})
+    around(c, xd);
+  for (const float c : {0x1p84f, 0x1p-83f, static_cast<float>(std::exp2(256.0 / 3)), 0x1p-84f}) around(c, xf);
+  check_dense("Pow2o3", vdPow2o3, vsPow2o3, [](L x) { return std::cbrt(x * x); }, Tolerance{1}, xd, xf);
+  check_dense("Pow3o2", vdPow3o2, vsPow3o2, [](L x) { return x < 0 ? NAN : x * std::sqrt(x); }, Tolerance{1}, xd, xf);
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // Pairs for the two-operand forms: every octant (each sign of each
 // operand, either the larger), ratios spread over (0, 1] and crowded
 // around tan(pi/8) and 1, scales from the least to the largest normal

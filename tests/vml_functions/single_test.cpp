@@ -350,6 +350,54 @@ TEST_F(VmlFunctions, KernelsSetTheErrorStatusOnDomainAndRangeErrors) {
   }
 }
 
+// The lower accuracy's short power forms run whole vectors in turns and
+// leave the special operands and the ends of float's range to the element
+// kernel: an operand placed among ordinary ones in a long vector gets the
+// result and the status that the high accuracy gives it alone, for the
+// powers' special operands and for dense runs of floats across the
+// arguments whose powers overflow or leave the normal range (where a
+// float form's rounding could land on a normal number the element kernel
+// does not give).
+TEST_F(VmlFunctions, FractionalPowersKeepSpecialResultsInLongVectors) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> specials = {-1.0f, -0.0f, 0.0f, inf, -inf, std::nanf(""), 1e-45f, 1e-38f, 1e30f, -1e30f};
+  // Around the overflow of x^(3/2) (2^(256/3)) and of x^(2/3) (none), and
+  // the ends of the normal range of x^(3/2) (2^-84) and x^(2/3) (2^-189,
+  // below float's: subnormal operands).
+  for (float centre : {static_cast<float>(std::exp2(256.0 / 3)), 0x1p-84f, 0x1p-83f, 0x1p84f, 0x1p-126f}) {
+    float x = centre;
+    for (int k = 0; k < 40; ++k) x = std::nextafter(x, 0.0f);
+    for (int k = 0; k < 80; ++k, x = std::nextafter(x, inf)) specials.push_back(x);
+  }
+  std::map<std::string, const Row*> by_name;
+  for (const Row& r : rows()) by_name[r.name] = &r;
+  constexpr int kLength = 200, kAt = 133;  // past two turns of the longest blocks
+  for (const char* name : {"vsPow3o2", "vsPow2o3"}) {
+    const Row& row = *by_name.at(name);
+    const Reference& ref = references().at(name);
+    for (float x : specials) {
+      vmlSetMode(RVN_VML_HA);
+      vmlClearErrStatus();
+      float want = 0;
+      row.c(1, &x, &want);
+      const int32_t want_status = vmlGetErrStatus();
+      vmlSetMode(RVN_VML_LA);
+      vmlClearErrStatus();
+      std::vector<float> a(kLength, 1.5f), y(kLength, 0.0f);
+      a[kAt] = x;
+      row.c(kLength, a.data(), y.data());
+      const bool same = std::isnan(want) ? std::isnan(y[kAt]) : (y[kAt] == want && std::signbit(y[kAt]) == std::signbit(want));
+      const bool special = !std::isnormal(want) || !std::isnormal(y[kAt]);
+      EXPECT_TRUE(special ? same : mismatch(y[kAt], ref.f(x), Reference{nullptr, 4, 0}).empty())
+          << name << '(' << x << ") gave " << y[kAt] << ", alone at the high accuracy " << want;
+      EXPECT_EQ(vmlGetErrStatus(), want_status) << name << '(' << x << ')';
+      for (int i = 0; i < kLength; ++i)
+        if (i != kAt) ASSERT_EQ(y[i], y[0]) << name << " at " << i;
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // Kernels that work on blocks of elements find an error wherever it sits
 // in a vector, at any count, in place or not, and leave the other elements
 // as a call on each alone gives them.
