@@ -120,14 +120,18 @@ template <class V> [[gnu::always_inline]] inline Extended<V> log2_extended(V x) 
 
 // 2^(zh + zl) for zh within the range, zl below an ulp of it: 2^n exact,
 // 2^(f + zl) by lanes_explog.hpp's polynomial.
+// The exponent's bits are formed in unsigned lanes: a lane beyond the range
+// (which the caller's result check sends to the element kernel) wraps
+// there instead of overflowing.
 template <class V> [[gnu::always_inline]] inline V exp2_extended(V zh, V zl) {
   using T = LanesOf<V>;
-  using I = typename T::I;
+  using U = typename T::U;
   const V shifter = broadcast(T::kShifter);
   const V sft = zh + shifter;
   const V n = sft - shifter;
   const V p = horner((zh - n) + zl, C_of<V>::kExp2);
-  return p * power_of_two<V>((I)sft - (I)shifter);
+  const U k = (U)sft - (U)shifter;
+  return p * (V)((k + T::kBias) << T::kMantissa);
 }
 
 // The sign a base below zero gives: (-1)^y for an integer y, a NaN for
