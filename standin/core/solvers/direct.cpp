@@ -5,6 +5,20 @@
 // the positive definite types and its L D L^T for the real symmetric
 // indefinite one, UMFPACK's LU for the others and for the symmetric
 // indefinite matrices that need pivots.
+//
+// Phase 11 builds the full pattern and where each of the caller's values
+// goes in it, and keeps the engine's ordering and symbolic factorisation
+// of that pattern (made with the values where the engine's analysis reads
+// them and the call gives them). Phase 22 is numeric only: it places the
+// values in the kept pattern (without building it again when the arrays
+// are the analysed ones) and factors with the kept analysis, or with the
+// engine this matrix number factored with before; a real symmetric
+// indefinite matrix that has no L D L^T without pivots is factored again
+// by the pivoting LU. Phase 33 solves (331 to 333 its forward, diagonal
+// and backward parts, where the engine keeps them apart), phase 0 releases
+// one matrix number's factors and -1 the whole state. The handle's state
+// can be stored in a file and restored, which factors again. With message
+// level 1 each phase prints one line, a failed one why it failed.
 #include "solvers/direct.hpp"
 
 #include <algorithm>
