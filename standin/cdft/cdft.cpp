@@ -51,8 +51,8 @@
 #include <new>
 #include <vector>
 
-#include "dft/fftw_traits.hpp"
 #include "rvn/core/dft.h"
+#include "standin/fftw_traits.hpp"
 
 extern "C" {
 extern rvn_cdft_create_fn rvn_cdft_DftiCreateDescriptorDM_symbol;

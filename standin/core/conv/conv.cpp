@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "dft/fftw_memory.hpp"
-#include "dft/fftw_traits.hpp"
 #include "export.hpp"
 #include "rvn/core/conv.h"
+#include "standin/fftw_traits.hpp"
 
 namespace {
 

@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "dft/fftw_memory.hpp"
-#include "dft/fftw_traits.hpp"
 #include "export.hpp"
 #include "memory_limit.hpp"
 #include "rvn/core/dft.h"
+#include "standin/fftw_traits.hpp"
 
 namespace {
 
