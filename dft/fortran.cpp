@@ -35,10 +35,11 @@ int32_t create_many(rvn_dfti_node** h, rvn_int precision, const rvn_int* domain,
   return blessed(h, make(h, static_cast<int32_t>(dim), copy));
 }
 
-// The REAL precision forms accept exactly the expected value.
+// The REAL precision forms accept exactly the expected value (DFTI_DOUBLE
+// or DFTI_SINGLE as a real number).
 template <class Real>
-bool exact(const Real* precision, Real expected) {
-  return *precision == expected;
+bool exact(const Real* precision, int32_t expected) {
+  return *precision == static_cast<Real>(expected);
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ RVN_EXPORT int32_t rvn_dft_dfti_create_descriptor_d_1d(rvn_dfti_node** h, const 
                                                        const rvn_int* length) {
   if (h == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   *h = nullptr;
-  if (!exact(precision, 36.0)) return RVN_DFTI_INVALID_CONFIGURATION;
+  if (!exact(precision, RVN_DFTI_DOUBLE)) return RVN_DFTI_INVALID_CONFIGURATION;
   return create_one(h, RVN_DFTI_DOUBLE, domain, dimension, length);
 }
 
@@ -90,7 +91,7 @@ RVN_EXPORT int32_t rvn_dft_dfti_create_descriptor_s_1d(rvn_dfti_node** h, const 
                                                        const rvn_int* length) {
   if (h == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   *h = nullptr;
-  if (!exact(precision, 35.0f)) return RVN_DFTI_INVALID_CONFIGURATION;
+  if (!exact(precision, RVN_DFTI_SINGLE)) return RVN_DFTI_INVALID_CONFIGURATION;
   return create_one(h, RVN_DFTI_SINGLE, domain, dimension, length);
 }
 
@@ -99,7 +100,7 @@ RVN_EXPORT int32_t rvn_dft_dfti_create_descriptor_d_md(rvn_dfti_node** h, const 
                                                        const rvn_int* lengths) {
   if (h == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   *h = nullptr;
-  if (!exact(precision, 36.0)) return RVN_DFTI_INVALID_CONFIGURATION;
+  if (!exact(precision, RVN_DFTI_DOUBLE)) return RVN_DFTI_INVALID_CONFIGURATION;
   return create_many(h, RVN_DFTI_DOUBLE, domain, dimension, lengths);
 }
 
@@ -108,7 +109,7 @@ RVN_EXPORT int32_t rvn_dft_dfti_create_descriptor_s_md(rvn_dfti_node** h, const 
                                                        const rvn_int* lengths) {
   if (h == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   *h = nullptr;
-  if (!exact(precision, 35.0f)) return RVN_DFTI_INVALID_CONFIGURATION;
+  if (!exact(precision, RVN_DFTI_SINGLE)) return RVN_DFTI_INVALID_CONFIGURATION;
   return create_many(h, RVN_DFTI_SINGLE, domain, dimension, lengths);
 }
 

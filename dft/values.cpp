@@ -12,8 +12,9 @@ namespace rvn::dft {
 namespace {
 
 constexpr uint64_t kLastParameter = RVN_DFTI_P_LAST;
-constexpr int kVersionSize = 198;
-constexpr int kNameSize = 10;
+// The buffers of the version and name values, as the published header sizes them.
+constexpr int kVersionSize = DFTI_VERSION_LENGTH;
+constexpr int kNameSize = DFTI_MAX_NAME_LENGTH;
 constexpr size_t kLongestName = 4096;
 
 template <class F>
