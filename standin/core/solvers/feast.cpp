@@ -471,6 +471,63 @@ Contour* new_contour(rvn_int n, rvn_int m0, bool complex, R emin, R emax, const 
   return c;
 }
 
+// Whether the loops counted reach the limit of fpm[3] (at least one).
+bool at_loop_limit(const Contour& c, const rvn_int* fpm) { return c.loop >= std::max<rvn_int>(1, fpm[3]); }
+
+// Whether the run has converged after this loop (worst the largest
+// residual of the found pairs inside): below the tolerance, or stalled
+// within a hundred times of it (rounding keeps the residual there). Below
+// the tolerance the loops go on while a loop still gains a digit, up to the
+// rounding level, as long as the loop limit allows. The loop's residual is
+// kept for the next loop's test.
+template <class R>
+bool loop_converged(Contour& c, double worst, rvn_int found, const rvn_int* fpm) {
+  const double tol = tolerance<R>(fpm);
+  const bool below = found > 0 && worst < tol;
+  const bool last_loop = at_loop_limit(c, fpm);
+  const bool settled = worst < 64 * std::numeric_limits<double>::epsilon() || (c.loop > 1 && worst > 0.1 * c.last);
+  const bool converged =
+      (below && (settled || last_loop)) ||
+      (found > 0 && c.loop > 1 && worst < 100 * tol && worst > 0.5 * c.last);
+  c.last = worst;
+  return converged;
+}
+
+// The next loop's subspace: B X, filled up with random columns.
+void next_subspace(Contour& c, rvn_int n, rvn_int m0, bool complex) {
+  std::mt19937_64 gen(777 + c.loop);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (rvn_int j = 0; j < m0; ++j)
+    for (rvn_int i = 0; i < n; ++i)
+      c.Y[j * n + i] = j < c.k ? c.X[j * n + i] : cd(u(gen), complex ? u(gen) : 0.0);
+}
+
+// The end of a loop, given B X: the residuals and the loop counted; a run
+// that ends hands its pairs back with its info and answers true, any other
+// makes the next loop's subspace.
+template <class R, class E>
+bool end_loop(Contour& c, rvn_int n, rvn_int m0, const std::vector<cd>& bx, const rvn_int* fpm, R* epsout,
+              rvn_int* loop, R* lambda, E* q, rvn_int* m, R* res, rvn_int* info, bool complex) {
+  std::vector<rvn_int> inside, outside;
+  double worst = 0;
+  const std::vector<double> r = residuals(c, n, bx, inside, outside, worst);
+  ++*loop;
+  ++c.loop;
+  *epsout = static_cast<R>(worst);
+  const rvn_int found = static_cast<rvn_int>(inside.size());
+  const bool last_loop = at_loop_limit(c, fpm);
+  const bool converged = loop_converged<R>(c, worst, found, fpm);
+  const bool empty = found == 0 && c.loop >= 2;
+  if (converged || empty || last_loop) {
+    hand_back(c, n, m0, r, inside, outside, lambda, res, q);
+    *m = found;
+    *info = found == 0 ? kNoneFound : !converged ? kNoConvergence : (found == m0 ? kSubspaceTooSmall : kOk);
+    return true;
+  }
+  next_subspace(c, n, m0, complex);
+  return false;
+}
+
 template <class R, class E, class C>
 void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* sq, rvn_int* fpm, R* epsout,
                   rvn_int* loop, R emin, R emax, rvn_int m0, R* lambda, E* q, rvn_int* m, R* res, rvn_int* info,
@@ -560,46 +617,15 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         c->AX = take(c->k);
         give(c->X, c->k, 40, BxDone);
         return;
-      case BxDone: {
-        const rvn_int k = c->k;
-        std::vector<rvn_int> inside, outside;
-        double worst = 0;
-        const std::vector<double> r = residuals(*c, n, take(k), inside, outside, worst);
-        ++*loop;
-        ++c->loop;
-        *epsout = static_cast<R>(worst);
-        const rvn_int found = static_cast<rvn_int>(inside.size());
-        // Converged below the tolerance, or stalled within a hundred times
-        // of it (rounding keeps the residual there). Below the tolerance
-        // the loops go on while a loop still gains a digit, up to the
-        // rounding level, as long as the loop limit allows.
-        const double tol = tolerance<R>(fpm);
-        const bool below = found > 0 && worst < tol;
-        const bool last_loop = c->loop >= std::max<rvn_int>(1, fpm[3]);
-        const bool settled = worst < 64 * std::numeric_limits<double>::epsilon() || (c->loop > 1 && worst > 0.1 * c->last);
-        const bool converged =
-            (below && (settled || last_loop)) ||
-            (found > 0 && c->loop > 1 && worst < 100 * tol && worst > 0.5 * c->last);
-        c->last = worst;
-        const bool empty = found == 0 && c->loop >= 2;
-        if (converged || empty || last_loop) {
-          hand_back(*c, n, m0, r, inside, outside, lambda, res, q);
-          *m = found;
-          *info = found == 0 ? kNoneFound : !converged ? kNoConvergence : (found == m0 ? kSubspaceTooSmall : kOk);
+      case BxDone:
+        if (end_loop(*c, n, m0, take(c->k), fpm, epsout, loop, lambda, q, m, res, info, complex)) {
           *ijob = 0;
           delete c;
           fpm[127] = 0;
           return;
         }
-        // The next subspace: B X, filled up with random columns.
-        std::mt19937_64 gen(777 + c->loop);
-        std::uniform_real_distribution<double> u(-1, 1);
-        for (rvn_int j = 0; j < m0; ++j)
-          for (rvn_int i = 0; i < n; ++i)
-            c->Y[j * n + i] = j < k ? c->X[j * n + i] : cd(u(gen), complex ? u(gen) : 0.0);
         c->stage = Start;
         break;
-      }
       default:
         *info = kInternal;
         *ijob = 0;
