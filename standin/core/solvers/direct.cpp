@@ -348,6 +348,59 @@ int64_t solve_with(State& st, const Call& c, int part, const int64_t* nrhs_p, vo
   return 0;
 }
 
+// A phase's request tested before anything is made: the phase, the matrix
+// type, the order, the matrix number, and the type's field against the
+// entry's. Answers 0 or the error value.
+int64_t refuse_request(int64_t phase, int part, int64_t mtype, int64_t n, int64_t maxfct, int64_t mnum, Field field,
+                       std::string& why) {
+  if (!steps_of(phase).any() && !part) {
+    why = "phase " + std::to_string(phase) + " is not a phase of the solver";
+    return kInconsistent;
+  }
+  if (!known_type(mtype) || n <= 0 || maxfct < 1 || mnum < 1 || mnum > maxfct) {
+    why = !known_type(mtype) ? "matrix type " + std::to_string(mtype) + " is not a type of the solver"
+          : n <= 0           ? "the order n = " + std::to_string(n) + " is not positive"
+                             : "matrix number " + std::to_string(mnum) + " is outside 1.." + std::to_string(maxfct);
+    return kInconsistent;
+  }
+  if ((field == Field::Real && complex_type(mtype)) || (field == Field::Complex && !complex_type(mtype))) {
+    why = "matrix type " + std::to_string(mtype) + (complex_type(mtype) ? " is complex, this entry real"
+                                                                          : " is real, this entry complex");
+    return kInconsistent;
+  }
+  return 0;
+}
+
+// What the call asks, with the settings iparm gives (or the defaults):
+// the precision, the index base.
+Call read_call(int64_t mtype, int64_t n, int64_t maxfct, int64_t mnum, Prec prec, const void* a, const int64_t* ia,
+               const int64_t* ja, int64_t* iparm) {
+  const bool defaults = iparm[0] == 0;
+  const bool single = prec == Prec::Single || (prec == Prec::FromIparm && !defaults && iparm[27] == 1);
+  const int base = (!defaults && iparm[34] != 0) ? 0 : 1;
+  const bool cplx = complex_type(mtype);
+  return Call{mtype, n, maxfct, mnum, defaults, single, cplx, base, a, ia, ja, iparm};
+}
+
+// A factorisation or solve needs the analysis of this order, type and
+// number of matrices. Answers 0 or the error value.
+int64_t refuse_unanalysed(const State* st, const Call& c, std::string& why) {
+  if (!st || !st->analysed || st->n != c.n || st->mtype != c.mtype || c.mnum > st->maxfct) {
+    why = !st || !st->analysed ? "no analysis: run phase 11 first"
+                               : "n, the matrix type or maxfct differ from the analysis";
+    return kInconsistent;
+  }
+  return 0;
+}
+
+// The line a phase prints at message level 1.
+void print_phase(int64_t phase, int64_t n, const Factor* lu, std::chrono::steady_clock::time_point started) {
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  std::printf("direct solver: phase %lld, n %lld, %s, %lld nonzeros in the factors, %.3f ms\n",
+              static_cast<long long>(phase), static_cast<long long>(n), lu ? lu->name() : "not factored",
+              static_cast<long long>(lu ? lu->factor_nonzeros() : 0), ms);
+}
+
 void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const int64_t* mtype_p,
                const int64_t* phase_p, const int64_t* n_p, const void* a, const int64_t* ia, const int64_t* ja,
                int64_t* perm, const int64_t* nrhs_p, int64_t* iparm, const int64_t* msglvl, void* b, void* x,
@@ -373,47 +426,14 @@ void run_phase(void** pt, const int64_t* maxfct_p, const int64_t* mnum_p, const 
   // The separate forward (331), diagonal (332) and backward (333) steps.
   const int part = phase >= 331 && phase <= 333 ? static_cast<int>(phase - 330) : 0;
   if (part) solve = true;
-  if (!steps_of(phase).any() && !part) {
-    why = "phase " + std::to_string(phase) + " is not a phase of the solver";
-    *error = kInconsistent;
-    return;
-  }
-  if (!known_type(mtype) || n <= 0 || maxfct < 1 || mnum < 1 || mnum > maxfct) {
-    why = !known_type(mtype) ? "matrix type " + std::to_string(mtype) + " is not a type of the solver"
-          : n <= 0           ? "the order n = " + std::to_string(n) + " is not positive"
-                             : "matrix number " + std::to_string(mnum) + " is outside 1.." + std::to_string(maxfct);
-    *error = kInconsistent;
-    return;
-  }
-  if ((field == Field::Real && complex_type(mtype)) || (field == Field::Complex && !complex_type(mtype))) {
-    why = "matrix type " + std::to_string(mtype) + (complex_type(mtype) ? " is complex, this entry real"
-                                                                          : " is real, this entry complex");
-    *error = kInconsistent;
-    return;
-  }
-  const bool defaults = iparm[0] == 0;
-  const bool single = prec == Prec::Single || (prec == Prec::FromIparm && !defaults && iparm[27] == 1);
-  const int base = (!defaults && iparm[34] != 0) ? 0 : 1;
-  const bool cplx = complex_type(mtype);
-  auto started = std::chrono::steady_clock::now();
-
-  const Call call{mtype, n, maxfct, mnum, defaults, single, cplx, base, a, ia, ja, iparm};
+  if ((*error = refuse_request(phase, part, mtype, n, maxfct, mnum, field, why)) != 0) return;
+  const auto started = std::chrono::steady_clock::now();
+  const Call call = read_call(mtype, n, maxfct, mnum, prec, a, ia, ja, iparm);
   if (analysis && (*error = analyse(pt, st, call, perm, engine_analysis, why)) != 0) return;
-  if (!st || !st->analysed || st->n != n || st->mtype != mtype || mnum > st->maxfct) {
-    why = !st || !st->analysed ? "no analysis: run phase 11 first"
-                               : "n, the matrix type or maxfct differ from the analysis";
-    *error = kInconsistent;
-    return;
-  }
+  if ((*error = refuse_unanalysed(st, call, why)) != 0) return;
   if (factor && (*error = factorise(*st, call, why)) != 0) return;
   if (solve && (*error = solve_with(*st, call, part, nrhs_p, b, x, why)) != 0) return;
-  const auto& lu = st->factors[mnum - 1];
-  if (msglvl && *msglvl == 1) {
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    std::printf("direct solver: phase %lld, n %lld, %s, %lld nonzeros in the factors, %.3f ms\n",
-                static_cast<long long>(phase), static_cast<long long>(n), lu ? lu->name() : "not factored",
-                static_cast<long long>(lu ? lu->factor_nonzeros() : 0), ms);
-  }
+  if (msglvl && *msglvl == 1) print_phase(phase, n, st->factors[mnum - 1].get(), started);
 }
 
 }  // namespace
