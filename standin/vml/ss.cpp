@@ -1305,6 +1305,155 @@ bool posterior_draw(void* stream, const std::vector<double>& completed, size_t N
   return true;
 }
 
+// The estimator's parameters (VSL_SS_MI_PARAMS_N of them, in this order).
+struct Imputation {
+  double em_iter, da_iter, accuracy, copies, marker, seed;
+};
+
+// The parameters read and tested; no prior is taken. Answers the status.
+template <class T>
+int32_t read_imputation(const Task& t, Imputation& s) {
+  const rvn_int np = int_at(t, t.field[fMvN], 0);
+  const T* params = static_cast<const T*>(t.field[fMvParams]);
+  if (np < VSL_SS_MI_PARAMS_N || params == nullptr) return VSL_SS_ERROR_BAD_PARAMETER;
+  s = Imputation{params[0], params[1], params[2], params[3], params[4], params[5]};
+  if (!(s.em_iter >= 1 && s.em_iter <= 1e6) || !(s.da_iter >= 0 && s.da_iter <= 1e6) || !(s.accuracy > 0) ||
+      !(s.copies >= 0 && s.copies <= 1e6) || !(s.seed >= 0 && s.seed < 4294967296.0) ||
+      int_at(t, t.field[fMvPriorN], 0) != 0)
+    return VSL_SS_ERROR_BAD_PARAMETER;
+  return VSL_STATUS_OK;
+}
+
+// The observations, observation after observation: x the values (zero
+// where missing), miss which are missing (equal to the marker, or NaN where
+// the marker is NaN), missing how many are.
+struct Observed {
+  size_t n, q;
+  std::vector<double> x;
+  std::vector<char> miss;
+  size_t missing = 0;
+};
+
+template <class T>
+Observed read_observed(const View<T>& v, double marker) {
+  const bool nan_marks = std::isnan(marker);
+  Observed o{static_cast<size_t>(v.n), static_cast<size_t>(v.p), {}, {}};
+  const size_t N = o.n, Q = o.q;
+  o.x.resize(cells(N, Q));
+  o.miss.resize(cells(N, Q));
+  for (size_t j = 0; j < N; ++j)
+    for (size_t k = 0; k < Q; ++k) {
+      const double e = v.at(static_cast<rvn_int>(k), static_cast<rvn_int>(j));
+      o.miss[j * Q + k] = nan_marks ? std::isnan(e) : e == marker;
+      o.missing += o.miss[j * Q + k];
+      o.x[j * Q + k] = o.miss[j * Q + k] ? 0.0 : e;
+    }
+  return o;
+}
+
+// The start of the EM iterations: the caller's initial estimates (the mean,
+// then the covariance's lower triangle by rows) where all P are given, or
+// each variable's observed mean and variance. False where a variable has
+// fewer than two observed values.
+template <class T>
+bool start_estimates(const Task& t, const Observed& o, size_t P, std::vector<double>& mu, std::vector<double>& sigma) {
+  const size_t N = o.n, Q = o.q;
+  const T* init = static_cast<const T*>(t.field[fMvInit]);
+  if (init != nullptr && int_at(t, t.field[fMvInitN], 0) >= static_cast<rvn_int>(P)) {
+    for (size_t k = 0; k < Q; ++k) mu[k] = init[k];
+    for (size_t a = 0, at = Q; a < Q; ++a)
+      for (size_t b = 0; b <= a; ++b, ++at) sigma[a * Q + b] = sigma[b * Q + a] = init[at];
+    return true;
+  }
+  for (size_t k = 0; k < Q; ++k) {
+    double s = 0, s2 = 0, c = 0;
+    for (size_t j = 0; j < N; ++j)
+      if (!o.miss[j * Q + k]) s += o.x[j * Q + k], s2 += o.x[j * Q + k] * o.x[j * Q + k], c += 1;
+    if (c < 2) return false;
+    mu[k] = s / c;
+    sigma[k * Q + k] = std::max(s2 / c - mu[k] * mu[k], 1e-12);
+  }
+  return true;
+}
+
+// The caller's estimates array: slot after slot of P values, the mean and
+// the covariance's lower triangle by rows; a slot it has no room for is
+// not stored.
+template <class T>
+struct EstimateSlots {
+  T* out;
+  rvn_int room;
+  size_t q, per_slot;
+  void put(size_t slot, const std::vector<double>& mean, const std::vector<double>& cov) const {
+    if (out == nullptr || static_cast<size_t>(room) < (slot + 1) * per_slot) return;
+    T* e = out + slot * per_slot;
+    for (size_t k = 0; k < q; ++k) e[k] = static_cast<T>(mean[k]);
+    for (size_t a = 0, at = q; a < q; ++a)
+      for (size_t b = 0; b <= a; ++b, ++at) e[at] = static_cast<T>(cov[a * q + b]);
+  }
+};
+
+// The I-step of data augmentation: every observation completed with its
+// missing values drawn from their conditional law under mu, sigma. False
+// where a conditional law cannot be formed.
+bool impute_step(void* stream, const Observed& o, const std::vector<double>& mu, const std::vector<double>& sigma,
+                 std::vector<double>& completed, std::vector<double>& z, std::vector<char>& rmiss, Conditional& cond) {
+  const size_t N = o.n, Q = o.q;
+  for (size_t j = 0; j < N; ++j) {
+    std::copy(o.miss.begin() + static_cast<std::ptrdiff_t>(j * Q), o.miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
+    if (!conditional(&o.x[j * Q], rmiss, mu, sigma, Q, &completed[j * Q], cond)) return false;
+    const size_t nm = cond.mis.size();
+    standard_normals(stream, z.data(), nm);
+    for (size_t a = 0; a < nm; ++a) {
+      double e = 0;
+      for (size_t k = 0; k <= a; ++k) e += cond.factor[a * nm + k] * z[k];
+      completed[j * Q + cond.mis[a]] += e;
+    }
+  }
+  return true;
+}
+
+// Data augmentation, copy after copy, on one MT19937 stream of the seed:
+// each copy starts from the EM estimates mu, sigma and alternates T times
+// the I-step and the P-step, then keeps a last I-step's missing values (in
+// simulated, in storage order) and its last mean and covariance draw (in
+// the estimates' slot after the EM one). Answers the status.
+template <class T>
+int32_t augment(const Imputation& s, const Observed& o, const std::vector<double>& mu,
+                const std::vector<double>& sigma, T* simulated, const EstimateSlots<T>& estimates) {
+  const size_t N = o.n, Q = o.q, m = static_cast<size_t>(s.copies);
+  const int iterations = static_cast<int>(s.da_iter);
+  void* stream = nullptr;
+  const auto word = static_cast<uint32_t>(s.seed);
+  if (__vslNewStreamEx(&stream, VSL_BRNG_MT19937, 1, &word) != 0) return VSL_SS_ERROR_ALLOCATION_FAILURE;
+  int32_t status = VSL_STATUS_OK;
+  std::vector<double> completed(cells(N, Q)), z(cells(Q, Q + 1));
+  std::vector<char> rmiss(Q);
+  Conditional cond;
+  for (size_t copy = 0; copy < m && status == 0; ++copy) {
+    std::vector<double> mu_c = mu, sigma_c = sigma;
+    for (int it = 0; it <= iterations; ++it) {
+      if (!impute_step(stream, o, mu_c, sigma_c, completed, z, rmiss, cond)) {
+        status = VSL_SS_ERROR_BAD_OBSERV_N;
+        break;
+      }
+      if (it == iterations) break;
+      if (!posterior_draw(stream, completed, N, Q, z, mu_c, sigma_c)) {
+        status = VSL_SS_ERROR_BAD_OBSERV_N;
+        break;
+      }
+    }
+    if (status != 0) break;
+    size_t at = copy * o.missing;
+    for (size_t j = 0; j < N; ++j)
+      for (size_t k = 0; k < Q; ++k)
+        if (o.miss[j * Q + k]) simulated[at++] = static_cast<T>(completed[j * Q + k]);
+    estimates.put(1 + copy, mu_c, sigma_c);
+  }
+  __vslDeleteStream(&stream);
+  return status;
+}
+
 // Missing values of the multivariate normal model: the maximum-likelihood
 // mean and covariance by the EM algorithm, then m multiple imputations by
 // data augmentation (Schafer, 1997) from them: each copy alternates T
@@ -1324,103 +1473,23 @@ bool posterior_draw(void* stream, const std::vector<double>& completed, size_t N
 template <class T>
 int32_t missing_values(const Task& t) {
   const View<T> v(t);
-  const rvn_int np = int_at(t, t.field[fMvN], 0);
-  const T* params = static_cast<const T*>(t.field[fMvParams]);
-  if (np < VSL_SS_MI_PARAMS_N || params == nullptr) return VSL_SS_ERROR_BAD_PARAMETER;
-  const double em_iter = params[0], da_iter = params[1], accuracy = params[2], copies = params[3];
-  const double marker = params[4], seed = params[5];
-  if (!(em_iter >= 1 && em_iter <= 1e6) || !(da_iter >= 0 && da_iter <= 1e6) || !(accuracy > 0) ||
-      !(copies >= 0 && copies <= 1e6) || !(seed >= 0 && seed < 4294967296.0) || int_at(t, t.field[fMvPriorN], 0) != 0)
-    return VSL_SS_ERROR_BAD_PARAMETER;
-  const bool nan_marks = std::isnan(marker);
-  const auto Q = static_cast<size_t>(v.p), N = static_cast<size_t>(v.n), P = Q + cells(Q, Q + 1) / 2;
-  const auto m = static_cast<size_t>(copies);
-  std::vector<double> x(cells(N, Q));
-  std::vector<char> miss(cells(N, Q));
-  size_t nmiss = 0;
-  for (size_t j = 0; j < N; ++j)
-    for (size_t k = 0; k < Q; ++k) {
-      const double e = v.at(static_cast<rvn_int>(k), static_cast<rvn_int>(j));
-      miss[j * Q + k] = nan_marks ? std::isnan(e) : e == marker;
-      nmiss += miss[j * Q + k];
-      x[j * Q + k] = miss[j * Q + k] ? 0.0 : e;
-    }
+  Imputation s{};
+  if (const int32_t st = read_imputation<T>(t, s); st != VSL_STATUS_OK) return st;
+  const Observed o = read_observed(v, s.marker);
+  const size_t Q = o.q, P = Q + cells(Q, Q + 1) / 2, m = static_cast<size_t>(s.copies);
   T* simulated = v.out(fMvSimul);
-  T* estimates = v.out(fMvEst);
-  const rvn_int nsim = int_at(t, t.field[fMvSimulN], 0), nest = int_at(t, t.field[fMvEstN], 0);
-  if ((m > 0 && nmiss > 0 && (simulated == nullptr || static_cast<size_t>(nsim) < m * nmiss)) ||
-      (estimates != nullptr && static_cast<size_t>(nest) < P) || (estimates == nullptr && nest > 0))
+  const EstimateSlots<T> estimates{v.out(fMvEst), int_at(t, t.field[fMvEstN], 0), Q, P};
+  const rvn_int nsim = int_at(t, t.field[fMvSimulN], 0), nest = estimates.room;
+  if ((m > 0 && o.missing > 0 && (simulated == nullptr || static_cast<size_t>(nsim) < m * o.missing)) ||
+      (estimates.out != nullptr && static_cast<size_t>(nest) < P) || (estimates.out == nullptr && nest > 0))
     return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
-  // The start: the initial estimates, or each variable's observed mean and
-  // variance.
   std::vector<double> mu(Q, 0.0), sigma(cells(Q, Q), 0.0);
-  const T* init = static_cast<const T*>(t.field[fMvInit]);
-  if (init != nullptr && int_at(t, t.field[fMvInitN], 0) >= static_cast<rvn_int>(P)) {
-    for (size_t k = 0; k < Q; ++k) mu[k] = init[k];
-    for (size_t a = 0, at = Q; a < Q; ++a)
-      for (size_t b = 0; b <= a; ++b, ++at) sigma[a * Q + b] = sigma[b * Q + a] = init[at];
-  } else {
-    for (size_t k = 0; k < Q; ++k) {
-      double s = 0, s2 = 0, c = 0;
-      for (size_t j = 0; j < N; ++j)
-        if (!miss[j * Q + k]) s += x[j * Q + k], s2 += x[j * Q + k] * x[j * Q + k], c += 1;
-      if (c < 2) return VSL_SS_ERROR_BAD_OBSERV_N;
-      mu[k] = s / c;
-      sigma[k * Q + k] = std::max(s2 / c - mu[k] * mu[k], 1e-12);
-    }
-  }
-  if (!em_iterations(x, miss, N, Q, static_cast<int>(em_iter), accuracy, mu, sigma)) return VSL_SS_ERROR_BAD_OBSERV_N;
-  const auto put_estimate = [&](size_t slot, const std::vector<double>& mean, const std::vector<double>& cov) {
-    if (estimates == nullptr || static_cast<size_t>(nest) < (slot + 1) * P) return;
-    T* e = estimates + slot * P;
-    for (size_t k = 0; k < Q; ++k) e[k] = static_cast<T>(mean[k]);
-    for (size_t a = 0, at = Q; a < Q; ++a)
-      for (size_t b = 0; b <= a; ++b, ++at) e[at] = static_cast<T>(cov[a * Q + b]);
-  };
-  put_estimate(0, mu, sigma);
-  if (m == 0 || nmiss == 0) return VSL_STATUS_OK;
-  // Data augmentation, copy after copy, on one stream.
-  void* stream = nullptr;
-  const auto word = static_cast<uint32_t>(seed);
-  if (__vslNewStreamEx(&stream, VSL_BRNG_MT19937, 1, &word) != 0) return VSL_SS_ERROR_ALLOCATION_FAILURE;
-  const auto normal = [&](double* z, size_t count) { standard_normals(stream, z, count); };
-  int32_t status = VSL_STATUS_OK;
-  std::vector<double> completed(cells(N, Q)), z(cells(Q, Q + 1));
-  std::vector<char> rmiss(Q);
-  Conditional cond;
-  for (size_t copy = 0; copy < m && status == 0; ++copy) {
-    std::vector<double> mu_c = mu, sigma_c = sigma;
-    for (int it = 0; it <= static_cast<int>(da_iter) && status == 0; ++it) {
-      // I-step: the missing values from their conditional laws.
-      for (size_t j = 0; j < N; ++j) {
-        std::copy(miss.begin() + static_cast<std::ptrdiff_t>(j * Q), miss.begin() + static_cast<std::ptrdiff_t>((j + 1) * Q), rmiss.begin());
-        if (!conditional(&x[j * Q], rmiss, mu_c, sigma_c, Q, &completed[j * Q], cond)) {
-          status = VSL_SS_ERROR_BAD_OBSERV_N;
-          break;
-        }
-        const size_t nm = cond.mis.size();
-        normal(z.data(), nm);
-        for (size_t a = 0; a < nm; ++a) {
-          double e = 0;
-          for (size_t k = 0; k <= a; ++k) e += cond.factor[a * nm + k] * z[k];
-          completed[j * Q + cond.mis[a]] += e;
-        }
-      }
-      if (it == static_cast<int>(da_iter) || status != 0) break;
-      if (!posterior_draw(stream, completed, N, Q, z, mu_c, sigma_c)) {
-        status = VSL_SS_ERROR_BAD_OBSERV_N;
-        break;
-      }
-    }
-    if (status != 0) break;
-    size_t at = copy * nmiss;
-    for (size_t j = 0; j < N; ++j)
-      for (size_t k = 0; k < Q; ++k)
-        if (miss[j * Q + k]) simulated[at++] = static_cast<T>(completed[j * Q + k]);
-    put_estimate(1 + copy, mu_c, sigma_c);
-  }
-  __vslDeleteStream(&stream);
-  return status;
+  if (!start_estimates<T>(t, o, P, mu, sigma)) return VSL_SS_ERROR_BAD_OBSERV_N;
+  if (!em_iterations(o.x, o.miss, o.n, Q, static_cast<int>(s.em_iter), s.accuracy, mu, sigma))
+    return VSL_SS_ERROR_BAD_OBSERV_N;
+  estimates.put(0, mu, sigma);
+  if (m == 0 || o.missing == 0) return VSL_STATUS_OK;
+  return augment(s, o, mu, sigma, simulated, estimates);
 }
 
 // What creation checks: the dimension, and the observation count and
