@@ -471,6 +471,20 @@ Contour* new_contour(rvn_int n, rvn_int m0, bool complex, R emin, R emax, const 
   return c;
 }
 
+// The quadrature's term of the current point, its weight times the solve's
+// result there (workc), added into Q (the real part alone for a real
+// problem); then the next point.
+template <class C>
+void accumulate_point(Contour& c, rvn_int n, rvn_int m0, const C* workc, bool complex) {
+  cd z, f;
+  point(c, c.e, z, f);
+  for (rvn_int k = 0; k < n * m0; ++k) {
+    cd v = f * as_cd(workc[k]);
+    c.Q[k] += complex ? v : cd(v.real(), 0.0);
+  }
+  ++c.e;
+}
+
 // Whether the loops counted reach the limit of fpm[3] (at least one).
 bool at_loop_limit(const Contour& c, const rvn_int* fpm) { return c.loop >= std::max<rvn_int>(1, fpm[3]); }
 
@@ -584,17 +598,10 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
         *ijob = 11;
         c->stage = Accumulate;
         return;
-      case Accumulate: {
-        cd z, f;
-        point(*c, c->e, z, f);
-        for (rvn_int k = 0; k < n * m0; ++k) {
-          cd v = f * as_cd(workc[k]);
-          c->Q[k] += complex ? v : cd(v.real(), 0.0);
-        }
-        ++c->e;
+      case Accumulate:
+        accumulate_point(*c, n, m0, workc, complex);
         c->stage = Point;
         break;
-      }
       case RayleighRitz:
         orthonormalize(n, m0, c->Q, complex, 4242 + c->loop);
         give(c->Q, m0, 30, AqDone);
