@@ -341,7 +341,7 @@ inline void screened_run(int32_t n, const T* a, T* y) {
 #endif
 
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// Forms of one correctly rounded operation, in the division or root unit,
+// Forms of one correctly rounded operation in the division or root unit
 // that raise the inexact flag alone on every operand within a range of
 // bits (tier 7): there MXCSR is read once, before the loop, and not after
 // it, where the caller's inexact flag is raised already (as it is in
@@ -369,10 +369,8 @@ template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_d_la>{fal
 // whose reciprocals are normal.
 template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_f>{true, 0x00800000u, 0x7e000000u};
 template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_d>{true, 0x00100000u, 0x7fc00000u};
-// The square: magnitudes in [2^-63, 2^63) ([2^-511, 2^511)), whose
-// squares are normal.
-template <> inline constexpr OperandRange kRaisesInexactAlone<&sqr_f>{true, 0x20000000u, 0x3f000000u};
-template <> inline constexpr OperandRange kRaisesInexactAlone<&sqr_d>{true, 0x20000000u, 0x3fe00000u};
+// (The square, a multiplication, pays more for the screen than for the
+// second read: it stays watched.)
 template <auto Vec> inline constexpr bool inexact_alone = kRaisesInexactAlone<Vec>.span != 0;
 
 // A block's bits less the range's low end, in the units that screen it.
@@ -402,7 +400,7 @@ template <class T, OperandRange R> inline bool out_of_range(__m256i most) {
 // form's range: four blocks a step, then single blocks, then the short
 // rest (its padding, ones, is within every range). Returns the elements
 // done: n, or the start of the first step with an operand beyond the
-// range, with MXCSR then the caller's again and nothing computed from
+// range (0 where that is the first block), with MXCSR then the caller's again and nothing computed from
 // that step on, for the usual kernel to do the rest. y may be a or apart
 // from it: each step's operands are read before its results are stored.
 template <class T, auto Vec>
@@ -417,6 +415,17 @@ inline int32_t inexact_alone_run(int32_t n, const T* a, T* y) {
     if (!(caller & kInexact)) _mm_setcsr(caller);
     return i;
   };
+  // Into an output apart from the operands, a first block where the
+  // output does not start on a vector boundary, then the blocks from its
+  // first element that does, as watched_run stores them.
+  constexpr uintptr_t kBytes = sizeof(V);
+  if (const uintptr_t skew = reinterpret_cast<uintptr_t>(y) % kBytes; skew != 0 && n > W && disjoint(a, y, n)) {
+    const V x = load(a);
+    if (out_of_range<T, R>(range_offset<T, R>(x))) [[unlikely]]
+      return stop();
+    store(y, Vec(x));
+    i = static_cast<int32_t>((kBytes - skew) / sizeof(T));
+  }
   for (; i + 4 * W <= n; i += 4 * W) {
     V x[4];
 #pragma GCC unroll 4
