@@ -340,6 +340,124 @@ inline void screened_run(int32_t n, const T* a, T* y) {
 }
 #endif
 
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// Forms of one correctly rounded operation in the division or root unit
+// that raise the inexact flag alone on every operand within a range of
+// bits (tier 7): there MXCSR is read once, before the loop, and not after
+// it, where the caller's inexact flag is raised already (as it is in
+// nearly every program once it has rounded anything), for the loop then
+// leaves MXCSR as it found it. The operands are screened a turn of four
+// blocks at a time before anything is computed from them, in integer
+// lanes beside the unit the form waits on: their bits (with Magnitude
+// the sign bit cleared) less Low, as an unsigned number, below Span.
+// Of a double the upper half alone is screened, where its exponent field
+// and sign lie, so that a range is whole binades.
+struct OperandRange {
+  bool magnitude;
+  uint32_t low, span;
+};
+template <auto Vec> inline constexpr OperandRange kRaisesInexactAlone{false, 0, 0};
+// The root and its reciprocal: positive normal finite numbers, whose root
+// lies in [2^-63, 2^64) for a float (2^-511, 2^512) for a double.
+template <> inline constexpr OperandRange kRaisesInexactAlone<&sqrt_f>{false, 0x00800000u, 0x7f000000u};
+template <> inline constexpr OperandRange kRaisesInexactAlone<&sqrt_d>{false, 0x00100000u, 0x7fe00000u};
+template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_f>{false, 0x00800000u, 0x7f000000u};
+template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_d>{false, 0x00100000u, 0x7fe00000u};
+template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_f_la>{false, 0x00800000u, 0x7f000000u};
+template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_d_la>{false, 0x00100000u, 0x7fe00000u};
+// The reciprocal: magnitudes in [2^-126, 2^126) ([2^-1022, 2^1022)),
+// whose reciprocals are normal.
+template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_f>{true, 0x00800000u, 0x7e000000u};
+template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_d>{true, 0x00100000u, 0x7fc00000u};
+// (The square, a multiplication, pays more for the screen than for the
+// second read: it stays watched.)
+template <auto Vec> inline constexpr bool inexact_alone = kRaisesInexactAlone<Vec>.span != 0;
+
+// A block's bits less the range's low end, in the units that screen it.
+template <class T, OperandRange R> inline __m256i range_offset(typename width<T>::vec x) {
+  if constexpr (std::is_same_v<T, float>) {
+    __m256i bits = _mm256_castps_si256(x);
+    if constexpr (R.magnitude) bits = _mm256_and_si256(bits, _mm256_set1_epi32(0x7fffffff));
+    return _mm256_sub_epi32(bits, _mm256_set1_epi32(static_cast<int>(R.low)));
+  } else {
+    __m256i bits = _mm256_castpd_si256(x);
+    if constexpr (R.magnitude) bits = _mm256_and_si256(bits, _mm256_set1_epi64x(0x7fffffffffffffffll));
+    // A 64-bit difference with a zero lower half: the upper half is the
+    // upper half's difference.
+    return _mm256_sub_epi64(bits, _mm256_set1_epi64x(static_cast<long long>(uint64_t{R.low} << 32)));
+  }
+}
+// Whether the unsigned maximum of offsets has a screened unit at or
+// beyond the span.
+template <class T, OperandRange R> inline bool out_of_range(__m256i most) {
+  const __m256i last = _mm256_set1_epi32(static_cast<int>(R.span - 1u));
+  __m256i beyond = _mm256_xor_si256(_mm256_max_epu32(most, last), last);
+  if constexpr (std::is_same_v<T, double>) beyond = _mm256_and_si256(beyond, _mm256_set1_epi64x(static_cast<long long>(0xffffffff00000000ull)));
+  return !_mm256_testz_si256(beyond, beyond);
+}
+
+// y = Vec(a) from the start for as long as the operands are within the
+// form's range: four blocks a step, then single blocks, then the short
+// rest (its padding, ones, is within every range). Returns the elements
+// done: n, or the start of the first step with an operand beyond the
+// range (0 where that is the first block), with MXCSR then the caller's again and nothing computed from
+// that step on, for the usual kernel to do the rest. y may be a or apart
+// from it: each step's operands are read before its results are stored.
+template <class T, auto Vec>
+inline int32_t inexact_alone_run(int32_t n, const T* a, T* y) {
+  constexpr OperandRange R = kRaisesInexactAlone<Vec>;
+  constexpr unsigned kInexact = 0x20;
+  constexpr int W = width<T>::value;
+  using V = typename width<T>::vec;
+  const unsigned caller = _mm_getcsr();
+  int32_t i = 0;
+  auto stop = [&] {
+    if (!(caller & kInexact)) _mm_setcsr(caller);
+    return i;
+  };
+  // Into an output apart from the operands, a first block where the
+  // output does not start on a vector boundary, then the blocks from its
+  // first element that does, as watched_run stores them.
+  constexpr uintptr_t kBytes = sizeof(V);
+  if (const uintptr_t skew = reinterpret_cast<uintptr_t>(y) % kBytes; skew != 0 && n > W && disjoint(a, y, n)) {
+    const V x = load(a);
+    if (out_of_range<T, R>(range_offset<T, R>(x))) [[unlikely]]
+      return stop();
+    store(y, Vec(x));
+    i = static_cast<int32_t>((kBytes - skew) / sizeof(T));
+  }
+  for (; i + 4 * W <= n; i += 4 * W) {
+    V x[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) x[k] = load(a + i + k * W);
+    const __m256i most = _mm256_max_epu32(_mm256_max_epu32(range_offset<T, R>(x[0]), range_offset<T, R>(x[1])),
+                                          _mm256_max_epu32(range_offset<T, R>(x[2]), range_offset<T, R>(x[3])));
+    if (out_of_range<T, R>(most)) [[unlikely]]
+      return stop();
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) store(y + i + k * W, Vec(x[k]));
+  }
+  for (; i + W <= n; i += W) {
+    const V x = load(a + i);
+    if (out_of_range<T, R>(range_offset<T, R>(x))) [[unlikely]]
+      return stop();
+    store(y + i, Vec(x));
+  }
+  if (i < n) {
+    const int count = static_cast<int>(n - i);
+    const V x = load_part(a + i, count);
+    if (out_of_range<T, R>(range_offset<T, R>(x))) [[unlikely]]
+      return stop();
+    store_part(y + i, Vec(x), count);
+  }
+  // A caller without the inexact flag gets MXCSR back as it was.
+  if (!(caller & kInexact)) [[unlikely]] {
+    if (_mm_getcsr() != caller) _mm_setcsr(caller);
+  }
+  return n;
+}
+#endif
+
 // The kernel of an exact function: the screened one where Vec is
 // screened, the quiet one where it is a quiet form, the watched one where
 // it is watched and the output is apart from the operands or one of them,
@@ -347,6 +465,14 @@ inline void screened_run(int32_t n, const T* a, T* y) {
 template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Calls = false, class B>
 inline void run_exact(int32_t n, const T* a, T* y, B b) {
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+  if constexpr (inexact_alone<Vec>) {
+    static_assert(std::is_same_v<B, None>, "the forms of one range take one operand");
+    if (same_or_apart(a, y, n)) {
+      const int32_t done = inexact_alone_run<T, Vec>(n, a, y);
+      if (done == n) return;
+      n -= done, a += done, y += done;
+    }
+  }
   if constexpr (screened<Vec>) {
     static_assert(std::is_same_v<B, None>, "the screened forms take one operand");
     screened_run<T, Vec, Scalar>(n, a, y);

@@ -635,6 +635,9 @@ RVN_RESULTS_TELL(remainder)
 #if RVN_VML_TIER < 9
 // The double arcsine in turns below AVX-512 (measured no faster there).
 template <> inline constexpr bool batched<&asin_d> = true;
+// The double hyperbolic tangent, SLEEF's function under the library's
+// name, in turns as SLEEF's calls are (below AVX-512).
+template <> inline constexpr bool batched<&tanh_d> = true;
 #endif
 }  // namespace rvn::standin::vml::simd
 #endif

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cfloat>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -654,6 +655,57 @@ void check_in_place_past_the_first_pieces() {
   }
 }
 
+// Operands on either side of the binades where a square, a reciprocal, a
+// root or its reciprocal stops being a normal number (or an operand stops
+// being one), each once in a four-block turn, a single block and the short
+// rest of a long vector of ordinary values, in place and into another
+// vector: MXCSR after the call is the caller's, whether it held no flag,
+// the inexact flag alone or every flag, and the results and status are
+// each element's.
+template <class T>
+void check_the_edges_of_normal_results() {
+  using lim = std::numeric_limits<T>;
+  constexpr int kMaxExp = lim::max_exponent;  // 128 or 1024
+  const T half = std::ldexp(T(1), kMaxExp / 2 - 1), big = std::ldexp(T(1), kMaxExp - 2);
+  const T edges[] = {half,         std::nextafter(half, T(0)), 2 * half,       std::ldexp(T(1), 1 - kMaxExp / 2),
+                     1 / (2 * half), big,                      2 * big,        lim::max(),
+                     lim::min(),   -lim::min(),                lim::denorm_min(), T(-0.0),
+                     lim::infinity(), T(-1)};
+  const size_t n = 4 * 64 + 13;
+  std::vector<T> ordinary(n);
+  for (size_t i = 0; i < n; ++i) ordinary[i] = T(0.75) + T(i % 29) / 16;
+  const unsigned caller = _mm_getcsr();
+  for (const Mode& m : {kModes[0], kModes[1]}) {
+    vmlSetMode(m.mode);
+    for (const unsigned held : {0u, 0x20u, 0x3fu}) {
+      for (const size_t at : {size_t{5}, size_t{4 * 64 + 3}, n - 2}) {
+        for (const T v : edges) {
+          std::vector<T> a = ordinary;
+          a[at] = v;
+          const std::string where = std::string(m.name) + ", " + std::to_string(v) + " at " + std::to_string(at) +
+                                    " with the flags " + std::to_string(held);
+          for (const auto& [name, f] : one_functions<T>()) {
+            const auto flagged = [&](auto call) {
+              std::feclearexcept(FE_ALL_EXCEPT);
+              _mm_setcsr((caller & ~0x3fu) | held);
+              call();
+              const unsigned after = _mm_getcsr();
+              _mm_setcsr(caller);
+              EXPECT_EQ(after, (caller & ~0x3fu) | held) << name << " " << where;
+            };
+            std::vector<T> in_place = a;
+            flagged([&] { f(static_cast<rvn_int>(n), in_place.data(), in_place.data()); });
+            check_against_elements<T>(
+                std::string(name) + " " + where, m.ulps, n, in_place.data(),
+                [&](T* y) { flagged([&] { f(static_cast<rvn_int>(n), a.data(), y); }); },
+                [&](size_t i, T* y) { f(1, &a[i], y); });
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Vml2, InPlaceOverLongVectorsAsIntoAnotherVector) {
   check_in_place_past_the_first_pieces<float>();
   check_in_place_past_the_first_pieces<double>();
@@ -662,6 +714,11 @@ TEST_F(Vml2, InPlaceOverLongVectorsAsIntoAnotherVector) {
 TEST_F(Vml2, EveryRealFunctionLeavesTheCallersFlagsAsTheyWere) {
   check_the_callers_flags<float>();
   check_the_callers_flags<double>();
+}
+
+TEST_F(Vml2, EveryRealFunctionAtTheEdgesOfNormalResultsLeavesTheCallersFlagsAsTheyWere) {
+  check_the_edges_of_normal_results<float>();
+  check_the_edges_of_normal_results<double>();
 }
 
 TEST_F(Vml2, OneSpecialOperandAmongOrdinaryOnesOverVectorsAsElementByElement) {
