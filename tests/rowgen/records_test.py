@@ -837,6 +837,56 @@ class CDerivedChecks(unittest.TestCase):
                 self.assertIn('routines.rows' + message, err)
 
 
+class BlasCore(unittest.TestCase):
+    """blas/core.def: who computes each BLAS routine in the stand-in."""
+
+    def core_rows(self, records):
+        rc, err, out = run(records)
+        self.assertEqual(rc, 0, err)
+        return [l for l in read(out, 'core.def').splitlines() if l.startswith('RVN_CORE')]
+
+    def test_each_member_gets_the_entry_its_clause_names(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?dotc {c} HRP NZ: res!:E n x@vec(incx)\n  core: openblas\n'
+                              '?gemm {s} void NZ: transa{N,T} m alpha:E a@ge(lda)\n  core: openblas\n'
+                              '?mt {s z} void NZ: uplo{U,L} n alpha:E a@ge(lda)\n  core: body\n'
+                              '?mb {s} void NZ: transa:CG{N,T} m:IG alpha:E a:V lda:IG group_count group_size:IG\n'
+                              '  groups: group_count\n  check: gneg m\n  core: body ?gemm padded\n'
+                              '?alloc {s d} ADDR NZ: n\n  core: body\n'
+                              'scm {-} void NZ: n a:F c!:CX\n  core: body mixed\n'
+                              '?free {s} void NZ: buffer!:E\n  core: own\n')
+        self.assertEqual(rows, [
+            # a complex result OpenBLAS returns, stored by the entry
+            'RVN_CORE_OPENBLAS_HRP(cdotc, rvn_blas_cdotc, c, cdotc_, (CXW, res), (I, n), (CX, x), (I, incx))',
+            'RVN_CORE_OPENBLAS(sgemm, rvn_blas_sgemm, void, sgemm_, (C, transa), (I, m), (F, alpha), (F, a), '
+            '(I, lda))',
+            'RVN_CORE_BODY(smt, rvn_blas_smt, void, mt, "SMT", (C, uplo), (I, n), (F, alpha), (F, a), (I, lda))',
+            'RVN_CORE_BODY(zmt, rvn_blas_zmt, void, mt, "ZMT", (C, uplo), (I, n), (Z, alpha), (Z, a), (I, lda))',
+            # the OpenBLAS routine the body computes with, declared first;
+            # the padded xerbla name; the batch's own row
+            'RVN_CORE_CALLEE(sgemm_, void, (C, transa), (I, m), (F, alpha), (F, a), (I, lda))',
+            'RVN_CORE_BATCH_BODY_OVER(smb, rvn_blas_smb, void, mb, "SMB ", (sgemm_), (CG, transa), (IG, m), '
+            '(F, alpha), (V, a), (IG, lda), (I, group_count), (IG, group_size))',
+            # no argument of the precision's elements: the body is named with them
+            'RVN_CORE_BODY(salloc, rvn_blas_salloc, ADDR, alloc<RVN_ELEM(s)>, "SALLOC", (I, n))',
+            'RVN_CORE_BODY(dalloc, rvn_blas_dalloc, ADDR, alloc<RVN_ELEM(d)>, "DALLOC", (I, n))',
+            # a body named in the clause, shared by records of one computation
+            'RVN_CORE_BODY(scm, rvn_blas_scm, void, mixed, "SCM", (I, n), (F, a), (CXW, c))'])
+
+    def test_each_bad_body_clause_is_refused_with_its_line(self):
+        own = '[t.def]\n?y {s} void NZ: n\n  core: own\n'
+        assert_refused(self, [
+            ('[t.def]\n?x {s} void NZ: n\n  core: body ?y\n', 2, 'core: ?y has no member sy'),
+            (own + '?x {s} void NZ: n\n  core: body ?y\n', 4, 'core: sy is not a routine of OpenBLAS'),
+            ('[t.def]\n?x {s} void NZ: n\n  core: openblas padded\n', 2,
+             'core: openblas, own, or body [NAME] [?ROUTINE...] [padded]'),
+            ('[t.def]\n?x {s} void NZ: n\n  core: body one two\n', 2,
+             'core: openblas, own, or body [NAME] [?ROUTINE...] [padded]'),
+            ('[t.def]\n?x {s} void NZ: n\n  core: body Mixed-Up\n', 2,
+             'core: body Mixed-Up: a body is named as a C++ function is'),
+        ])
+
+
 class Refused(unittest.TestCase):
     CASES = [
         ('?x {s} void NZ: n\n  check: neg m\n', 'check neg names no argument m'),
