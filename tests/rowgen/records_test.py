@@ -1719,6 +1719,30 @@ class Transpose(unittest.TestCase):
                           'rvn_zomatcopy;', 'rvn_zomatcopy_;', 'RVN_ZOMATCOPY;', 'RVN_Zomatcopy;'])
         self.assertIn('void rvn_trans_rvn_zomatcopy(char ordering,', read(self.out, 'core.h', 'transpose'))
 
+    def test_each_core_entry_hands_its_values_to_the_routines_one_body(self):
+        rc, err, out = run(self.RECORDS.replace('b!:E ldb\n', 'b!:E ldb\n  core: body ?omatcopy\n') +
+                           '?imatcopy {z}: ordering:C trans:C rows cols alpha:S ab!:E lda ldb\n'
+                           '  core: body ?omatcopy\n'
+                           '?omatadd {s}: ordering:C rows alpha:S a:E c!:E\n', 'transpose')
+        self.assertEqual(rc, 0, err)
+        rows = [l for l in read(out, 'core.def', 'transpose').splitlines() if l.startswith('RVN_CORE')]
+        # OpenBLAS's routine takes the Fortran convention's arguments; the
+        # body the entry's values
+        somatcopy = ('RVN_CORE_CALLEE(somatcopy_, void, (C, ordering), (C, trans), (I, rows), (I, cols), (F, alpha), '
+                     '(F, a), (I, lda), (FW, b), (I, ldb))')
+        self.assertEqual(rows, [
+            somatcopy,
+            'RVN_CORE_BODY_OVER(somatcopy, rvn_trans_rvn_somatcopy, void, omatcopy, "SOMATCOPY", (somatcopy_), '
+            '(CV, ordering), (CV, trans), (IV, rows), (IV, cols), (FS, alpha), (F, a), (IV, lda), (FW, b), (IV, ldb))',
+            'RVN_CORE_BODY(somatadd, rvn_trans_rvn_somatadd, void, omatadd, "SOMATADD", (CV, ordering), (IV, rows), '
+            '(FS, alpha), (F, a), (FW, c))',
+            somatcopy.replace('somatcopy_', 'zomatcopy_').replace('(F,', '(Z,').replace('FW', 'ZW'),
+            'RVN_CORE_BODY_OVER(zomatcopy, rvn_trans_rvn_zomatcopy, void, omatcopy, "ZOMATCOPY", (zomatcopy_), '
+            '(CV, ordering), (CV, trans), (IV, rows), (IV, cols), (ZS, alpha), (Z, a), (IV, lda), (ZW, b), (IV, ldb))',
+            somatcopy.replace('somatcopy_', 'zomatcopy_').replace('(F,', '(Z,').replace('FW', 'ZW'),
+            'RVN_CORE_BODY_OVER(zimatcopy, rvn_trans_rvn_zimatcopy, void, imatcopy, "ZIMATCOPY", (zomatcopy_), '
+            '(CV, ordering), (CV, trans), (IV, rows), (IV, cols), (ZS, alpha), (ZW, ab), (IV, lda), (IV, ldb))'])
+
 
 class TransposeRefused(unittest.TestCase):
     CASES = [
@@ -1728,6 +1752,8 @@ class TransposeRefused(unittest.TestCase):
         ('[transpose.def]\n?foo {s}: t{N,T}\n', 2, 'the family has no letter lists'),
         ('[transpose.def]\n?foo {s}: m\n  check: neg m\n', 3, 'take no clauses'),
         ('[transpose.def]\n?foo {s}: m\n?foo {s}: m\n', 3, 'sfoo twice'),
+        ('[transpose.def]\n?foo {s}: m\n  core: engine\n', 3, 'core: body [?ROUTINE...]'),
+        ('[transpose.def]\n?foo {s}: m\n  core: body ?bar\n', 2, 'core: ?bar has no member sbar'),
         ('?foo {s}: m\n', 1, 'record before the [table]'),
     ]
 
