@@ -28,6 +28,8 @@
 extern "C" {
 #define RVN_CORE_ENGINE(l, R, FLOOR, ROUTINE, ...) RVN_CORE_RESULT(R) ROUTINE(RVN_PARAMS(__VA_ARGS__));
 #define RVN_CORE_PS(l, ROUTINE, ...) void ROUTINE(RVN_PARAMS(__VA_ARGS__));
+// A complex function of the engine returns its value in registers.
+#define RVN_CORE_ENGINE_HRP(l, P, ROUTINE, RES, ...) RVN_ELEM(P) ROUTINE(RVN_PARAMS(__VA_ARGS__));
 #include "lapack/core.def"
 }
 
@@ -52,6 +54,12 @@ extern "C" {
 #define RVN_CORE_PS(l, ROUTINE, ...)                                                              \
   RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
     ROUTINE(RVN_ARGS(__VA_ARGS__));                                                               \
+  }
+// The entry of a complex function stores the value through its hidden
+// first argument.
+#define RVN_CORE_ENGINE_HRP(l, P, ROUTINE, RES, ...)                                                          \
+  RVN_CORE_EXPORT void rvn_lapack_##l(RVN_PARAM_ RES, RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    *RVN_ARG_ RES = ROUTINE(RVN_ARGS(__VA_ARGS__));                                                       \
   }
 #include "lapack/core.def"
 

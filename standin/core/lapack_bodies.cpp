@@ -7,6 +7,7 @@
 // it.
 
 #include "bodies/band_tridiagonal_reduction.hpp"
+#include "bodies/block_reflectors.hpp"
 #include "bodies/compact_factorisations.hpp"
 #include "bodies/doubled_sums.hpp"
 #include "bodies/extra_precise_refinement.hpp"
@@ -21,4 +22,14 @@
 
 #include "body_entries.hpp"
 
+// A body the renamed reference copies reach in place of the engine's
+// routine (core: body ?ROUTINE redirect): rvn_si_<name>_, of the engine
+// routine's arguments, computes; the entry reaches the body through it.
+#define RVN_CORE_BODY_REDIRECT(l, ENTRY, R, BODY, NAME, REDIRECT, ROUTINES, ...)                    \
+  extern "C" RVN_CORE_EXPORT RVN_CORE_RESULT(R) REDIRECT(RVN_PARAMS(__VA_ARGS__)) {                  \
+    return rvn_own::BODY(NAME, RVN_CORE_ROUTINES_ ROUTINES, RVN_ARGS(__VA_ARGS__));                 \
+  }                                                                                                 \
+  RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    return REDIRECT(RVN_ARGS(__VA_ARGS__));                                                         \
+  }
 #include "lapack/core.def"

@@ -1,8 +1,8 @@
 // LAPACK entries of the core stand-in that reach the engine's routines in a
 // way the generated rows do not: the routines that read strings (with the
 // hidden lengths as the engine takes them), the single real legacy
-// machine-parameter routines, the double complex function results and the
-// tuning parameters of the two-stage reductions.
+// machine-parameter routines and the tuning parameters of the two-stage
+// reductions.
 
 #include <dlfcn.h>
 
@@ -136,44 +136,10 @@ RVN_CORE_EXPORT void rvn_lapack_slamc2(rvn_int* beta, rvn_int* t, rvn_int* rnd, 
 }
 
 // ------------------------------------------------------------------------
-// Double complex routines the generated forwarders cannot reach as they are.
-
 extern "C" {
-RVN_Complex16 zladiv_(const RVN_Complex16* x, const RVN_Complex16* y);
-RVN_Complex16 zlarnd_(const rvn_int* idist, rvn_int* iseed);
-RVN_Complex16 zlatm2_(const rvn_int* m, const rvn_int* n, const rvn_int* i, const rvn_int* j, const rvn_int* kl,
-                      const rvn_int* ku, const rvn_int* idist, rvn_int* iseed, const RVN_Complex16* d,
-                      const rvn_int* igrade, const RVN_Complex16* dl, const RVN_Complex16* dr, const rvn_int* ipvtng,
-                      const rvn_int* iwork, const double* sparse);
-RVN_Complex16 zlatm3_(const rvn_int* m, const rvn_int* n, const rvn_int* i, const rvn_int* j, rvn_int* isub,
-                      rvn_int* jsub, const rvn_int* kl, const rvn_int* ku, const rvn_int* idist, rvn_int* iseed,
-                      const RVN_Complex16* d, const rvn_int* igrade, const RVN_Complex16* dl, const RVN_Complex16* dr,
-                      const rvn_int* ipvtng, const rvn_int* iwork, const double* sparse);
 // The Fortran hidden lengths of the strings, as the compiler passes them.
 rvn_int ilaenv_(const rvn_int* ispec, const char* name, const char* opts, const rvn_int* n1, const rvn_int* n2,
                 const rvn_int* n3, const rvn_int* n4, size_t name_len, size_t opts_len);
-}
-
-// Complex function results go to the caller's element.
-RVN_CORE_EXPORT void rvn_lapack_zladiv(RVN_Complex16* res, const RVN_Complex16* x, const RVN_Complex16* y) {
-  *res = zladiv_(x, y);
-}
-RVN_CORE_EXPORT void rvn_lapack_zlarnd(RVN_Complex16* res, const rvn_int* idist, rvn_int* iseed) {
-  *res = zlarnd_(idist, iseed);
-}
-RVN_CORE_EXPORT void rvn_lapack_zlatm2(RVN_Complex16* res, const rvn_int* m, const rvn_int* n, const rvn_int* i,
-                                       const rvn_int* j, const rvn_int* kl, const rvn_int* ku, const rvn_int* idist,
-                                       rvn_int* iseed, const RVN_Complex16* d, const rvn_int* igrade,
-                                       const RVN_Complex16* dl, const RVN_Complex16* dr, const rvn_int* ipvtng,
-                                       const rvn_int* iwork, const double* sparse) {
-  *res = zlatm2_(m, n, i, j, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
-}
-RVN_CORE_EXPORT void rvn_lapack_zlatm3(RVN_Complex16* res, const rvn_int* m, const rvn_int* n, const rvn_int* i,
-                                       const rvn_int* j, rvn_int* isub, rvn_int* jsub, const rvn_int* kl,
-                                       const rvn_int* ku, const rvn_int* idist, rvn_int* iseed, const RVN_Complex16* d,
-                                       const rvn_int* igrade, const RVN_Complex16* dl, const RVN_Complex16* dr,
-                                       const rvn_int* ipvtng, const rvn_int* iwork, const double* sparse) {
-  *res = zlatm3_(m, n, i, j, isub, jsub, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
 }
 
 // The tuning parameters of the two-stage reductions. The block sizes of

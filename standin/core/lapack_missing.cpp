@@ -1,7 +1,6 @@
 // LAPACK entries of the core stand-in that the engine's routines cannot
-// serve as they are: the single complex function results, which the
-// entries store through the hidden result pointer, and the routines whose
-// questions or argument roles are the core's own. The routines the
+// serve as they are: the routines whose questions or argument roles are
+// the core's own. The routines the
 // stand-in cannot compute are answered in lapack.cpp (core: none).
 
 #include <cmath>
@@ -28,44 +27,6 @@ void report(const char* name, rvn_int pos) {
 }  // namespace
 
 
-
-// Complex functions: the Fortran routines return their single complex
-// value in registers; the entries store it through the hidden result
-// pointer.
-extern "C" {
-RVN_Complex8 cladiv_(const RVN_Complex8* x, const RVN_Complex8* y);
-RVN_Complex8 clarnd_(const rvn_int* idist, rvn_int* iseed);
-RVN_Complex8 clatm2_(const rvn_int* m, const rvn_int* n, const rvn_int* i, const rvn_int* j, const rvn_int* kl,
-                     const rvn_int* ku, const rvn_int* idist, rvn_int* iseed, const RVN_Complex8* d,
-                     const rvn_int* igrade, const RVN_Complex8* dl, const RVN_Complex8* dr, const rvn_int* ipvtng,
-                     const rvn_int* iwork, const float* sparse);
-RVN_Complex8 clatm3_(const rvn_int* m, const rvn_int* n, const rvn_int* i, const rvn_int* j, rvn_int* isub,
-                     rvn_int* jsub, const rvn_int* kl, const rvn_int* ku, const rvn_int* idist, rvn_int* iseed,
-                     const RVN_Complex8* d, const rvn_int* igrade, const RVN_Complex8* dl, const RVN_Complex8* dr,
-                     const rvn_int* ipvtng, const rvn_int* iwork, const float* sparse);
-}
-
-RVN_CORE_EXPORT void rvn_lapack_cladiv(RVN_Complex8* res, const RVN_Complex8* x, const RVN_Complex8* y) {
-  *res = cladiv_(x, y);
-}
-RVN_CORE_EXPORT void rvn_lapack_clarnd(RVN_Complex8* res, const rvn_int* idist, rvn_int* iseed) {
-  *res = clarnd_(idist, iseed);
-}
-RVN_CORE_EXPORT void rvn_lapack_clatm2(RVN_Complex8* res, const rvn_int* m, const rvn_int* n, const rvn_int* i,
-                                       const rvn_int* j, const rvn_int* kl, const rvn_int* ku, const rvn_int* idist,
-                                       rvn_int* iseed, const RVN_Complex8* d, const rvn_int* igrade,
-                                       const RVN_Complex8* dl, const RVN_Complex8* dr, const rvn_int* ipvtng,
-                                       rvn_int* iwork, const float* sparse) {
-  *res = clatm2_(m, n, i, j, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
-}
-RVN_CORE_EXPORT void rvn_lapack_clatm3(RVN_Complex8* res, const rvn_int* m, const rvn_int* n, const rvn_int* i,
-                                       const rvn_int* j, rvn_int* isub, rvn_int* jsub, const rvn_int* kl,
-                                       const rvn_int* ku, const rvn_int* idist, rvn_int* iseed,
-                                       const RVN_Complex8* d, const rvn_int* igrade, const RVN_Complex8* dl,
-                                       const RVN_Complex8* dr, const rvn_int* ipvtng, const rvn_int* iwork,
-                                       const float* sparse) {
-  *res = clatm3_(m, n, i, j, isub, jsub, kl, ku, idist, iseed, d, igrade, dl, dr, ipvtng, iwork, sparse);
-}
 
 // The inquiry routine's questions are the core's own; this stand-in knows
 // none of them.

@@ -507,6 +507,27 @@ class Lapack(unittest.TestCase):
             '(I, n), (DW, a), (I, lda), (IW, info))'])
         self.assertIn('RVN_CORE_CALLEE(rvn_ref_ssytrd_sy2sb_, void, (I, n), (FW, a), (I, lda))', rows)
 
+    def test_a_redirected_body_is_what_the_reference_copies_reach_too(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?tprfb {d} void XERBLA: side:C m v@ge(ldv)\n'
+                              '  core: body ?tprfb redirect\n')
+        self.assertEqual(rows, [
+            'RVN_CORE_CALLEE(dtprfb_, void, (C, side), (I, m), (D, v), (I, ldv))',
+            'RVN_CORE_BODY_REDIRECT(dtprfb, rvn_lapack_dtprfb, void, tprfb, "DTPRFB", rvn_si_dtprfb_, (dtprfb_), '
+            '(C, side), (I, m), (D, v), (I, ldv))'])
+        assert_refused(self, [('[t.def]\n?x {s} void XERBLA: n\n  core: body redirect\n', 2,
+                               'core: body ?ROUTINE... redirect: the body is over engine routines')], 'lapack')
+
+    def test_a_complex_function_of_the_engine_is_stored_through_res(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?ladiv {c z} HRP XERBLA: res!:E x:E y:E\n'
+                              '?larnd {z} HRP XERBLA: res!:E idist iseed!:IA\n'
+                              '  core: reference\n')
+        self.assertEqual(rows, [
+            'RVN_CORE_ENGINE_HRP(cladiv, c, cladiv_, (CXW, res), (CX, x), (CX, y))',
+            'RVN_CORE_ENGINE_HRP(zladiv, z, zladiv_, (ZW, res), (Z, x), (Z, y))',
+            'RVN_CORE_ENGINE_HRP(zlarnd, z, rvn_ref_zlarnd_, (ZW, res), (I, idist), (IAW, iseed))'])
+
     def test_an_older_name_reaches_the_engines_routine_under_its_new_name(self):
         rows = self.core_rows('[t.def]\n'
                               '?larfgp {s z} void XERBLA: n x!@vec(incx)\n'

@@ -547,6 +547,10 @@ def lapack_core(m):
         raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
     if w[0] in ('engine', 'guarded') and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routine of another record (core_callee)
+    if w[0] == 'body' and w[-1] == 'redirect':
+        if not (len(w) > 1 and w[-2].startswith('?')):
+            raise rec.err('core: body ?ROUTINE... redirect: the body is over engine routines')
+        w = w[:-1]  # the reference copies' calls of the routine reach the body
     while w[0] == 'body' and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routines the body computes with
     if w[0] in ('engine', 'reference', 'own', 'body') and len(w) != 1:
@@ -587,6 +591,9 @@ def core_row(m, core, by_name):
     """The member's row of lapack/core.def, by who computes it."""
     args = ', '.join(f'({k}, {n})' for k, n in m.args)
     w = core.split()
+    redirect = w[0] == 'body' and w[-1] == 'redirect'
+    if redirect:
+        w = w[:-1]
     routine = f'rvn_ref_{m.l}_' if w[-1] == 'reference' else f'{m.l}_'
     callees = []
     while w[-1].startswith('?'):
@@ -598,6 +605,13 @@ def core_row(m, core, by_name):
     if w[0] in ('engine', 'reference'):
         if untraced:
             return f'RVN_CORE_PS({m.l}, {routine}, {args})'
+        if m.result == 'HRP':
+            # the engine returns the complex value, which the entry stores
+            # through its hidden first argument
+            if has_floor(m):
+                raise m.rec.err(f'{m.l}: a complex function result has no workspace to settle')
+            (k, n), rest = m.args[0], ', '.join(f'({k}, {n})' for k, n in m.args[1:])
+            return f'RVN_CORE_ENGINE_HRP({m.l}, {m.p}, {routine}, ({k}, {n}), {rest})'
         floor = 'tests' if has_floor(m) else 'none'
         return f'RVN_CORE_ENGINE({m.l}, {m.result}, {floor}, {routine}, {args})'
     if w[0] == 'guarded':
@@ -616,14 +630,21 @@ def core_row(m, core, by_name):
             rows = [f'RVN_CORE_CALLEE({r}, {c.result}, ' + ', '.join(f'({k}, {n})' for k, n in c.args) + ')'
                     for c, r in callees]
             routines = ', '.join(r for _, r in callees)
+            if redirect:
+                # the body is also rvn_si_<name>_, which the reference
+                # copies call in place of the engine's routine (the
+                # stand-in's RVN_REFERENCE_REDIRECTS); the entry reaches
+                # the body through it
+                return '\n'.join(rows + [f'RVN_CORE_BODY_REDIRECT({m.l}, {entry}, {m.result}, {body}, '
+                                          f'"{m.trace_name}", rvn_si_{m.l}_, ({routines}), {args})'])
             return '\n'.join(rows + [f'RVN_CORE_BODY_OVER({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", '
                                       f'({routines}), {args})'])
         return f'RVN_CORE_BODY({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {args})'
     return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
 
 
-CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
-               'RVN_CORE_OWN', 'RVN_CORE_BODY', 'RVN_CORE_CALLEE', 'RVN_CORE_BODY_OVER')
+CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_ENGINE_HRP', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
+               'RVN_CORE_OWN', 'RVN_CORE_BODY', 'RVN_CORE_CALLEE', 'RVN_CORE_BODY_OVER', 'RVN_CORE_BODY_REDIRECT')
 
 
 def core_text(members, rows_path, head):
