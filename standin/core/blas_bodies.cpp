@@ -9,7 +9,9 @@
 #include "bodies/compact_products.hpp"
 #include "bodies/matrix_products.hpp"
 #include "bodies/packed_products.hpp"
+#include "bodies/sparse_vectors.hpp"
 #include "bodies/triangular_forms.hpp"
+#include "bodies/vector_products.hpp"
 #include "rvn/core/blas.h"
 
 #include "body_entries.hpp"
