@@ -5,8 +5,9 @@
 // the reference archives) or its renamed reference copy, whose entries are
 // here; a guarded call (lapack_guards.cpp); the stand-in's one template
 // body of the routine (bodies/, entries in lapack_bodies.cpp); an entry of
-// the stand-in's own written by hand (lapack_ext.cpp, lapack_missing.cpp,
-// lapack_own.cpp); and those nothing here computes
+// the stand-in's own written by hand (lapack_own.cpp,
+// lapack_string_arguments.cpp, lapack_machine_parameters.cpp,
+// lapack_reflector_pairs.cpp); and those nothing here computes
 // (core: none, with the reason), which answer so below.
 //
 // OpenBLAS's entries take no hidden lengths from us: every option letter of
@@ -28,6 +29,8 @@
 extern "C" {
 #define RVN_CORE_ENGINE(l, R, FLOOR, ROUTINE, ...) RVN_CORE_RESULT(R) ROUTINE(RVN_PARAMS(__VA_ARGS__));
 #define RVN_CORE_PS(l, ROUTINE, ...) void ROUTINE(RVN_PARAMS(__VA_ARGS__));
+// A complex function of the engine returns its value in registers.
+#define RVN_CORE_ENGINE_HRP(l, P, ROUTINE, RES, ...) RVN_ELEM(P) ROUTINE(RVN_PARAMS(__VA_ARGS__));
 #include "lapack/core.def"
 }
 
@@ -52,6 +55,12 @@ extern "C" {
 #define RVN_CORE_PS(l, ROUTINE, ...)                                                              \
   RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {      \
     ROUTINE(RVN_ARGS(__VA_ARGS__));                                                               \
+  }
+// The entry of a complex function stores the value through its hidden
+// first argument.
+#define RVN_CORE_ENGINE_HRP(l, P, ROUTINE, RES, ...)                                                          \
+  RVN_CORE_EXPORT void rvn_lapack_##l(RVN_PARAM_ RES, RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    *RVN_ARG_ RES = ROUTINE(RVN_ARGS(__VA_ARGS__));                                                       \
   }
 #include "lapack/core.def"
 

@@ -7,6 +7,7 @@
 // it.
 
 #include "bodies/band_tridiagonal_reduction.hpp"
+#include "bodies/block_reflectors.hpp"
 #include "bodies/compact_factorisations.hpp"
 #include "bodies/doubled_sums.hpp"
 #include "bodies/extra_precise_refinement.hpp"
@@ -17,20 +18,18 @@
 #include "bodies/schur_condition.hpp"
 #include "bodies/tridiagonal_lu.hpp"
 #include "bodies/unpivoted_lu.hpp"
-#include "export.hpp"
 #include "rvn/core/lapack.h"
 
-#define RVN_CORE_BODY(l, ENTRY, R, BODY, NAME, ...)                                                 \
-  RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    return rvn_own::BODY(NAME, RVN_ARGS(__VA_ARGS__));                                              \
-  }
-// A body that computes with engine routines of other records takes them
-// after the name, in the order the record names them; the rows before it
-// declare the routines.
-#define RVN_CORE_CALLEE(ROUTINE, R, ...) extern "C" RVN_CORE_RESULT(R) ROUTINE(RVN_PARAMS(__VA_ARGS__));
-#define RVN_CORE_ROUTINES_(...) __VA_ARGS__
-#define RVN_CORE_BODY_OVER(l, ENTRY, R, BODY, NAME, ROUTINES, ...)                                  \
-  RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+#include "body_entries.hpp"
+
+// A body the renamed reference copies reach in place of the engine's
+// routine (core: body ?ROUTINE redirect): rvn_si_<name>_, of the engine
+// routine's arguments, computes; the entry reaches the body through it.
+#define RVN_CORE_BODY_REDIRECT(l, ENTRY, R, BODY, NAME, REDIRECT, ROUTINES, ...)                    \
+  extern "C" RVN_CORE_EXPORT RVN_CORE_RESULT(R) REDIRECT(RVN_PARAMS(__VA_ARGS__)) {                  \
     return rvn_own::BODY(NAME, RVN_CORE_ROUTINES_ ROUTINES, RVN_ARGS(__VA_ARGS__));                 \
+  }                                                                                                 \
+  RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
+    return REDIRECT(RVN_ARGS(__VA_ARGS__));                                                         \
   }
 #include "lapack/core.def"

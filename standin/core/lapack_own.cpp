@@ -1,13 +1,11 @@
 // LAPACK entries of the core stand-in computed by its own short code: the
 // legacy machine-parameter routines (from the C floating-point model), the
-// the double real error-bound products, the
-// triangular-pentagonal block reflector, and the failure answer of the
-// routines the stand-in cannot compute.
+// double real error-bound products, and the failure answer of the routines
+// the stand-in cannot compute.
 
 #include <cfloat>
 #include <cmath>
 #include <complex>
-#include <vector>
 
 #include "elem.hpp"
 #include "export.hpp"
@@ -17,19 +15,6 @@
 
 extern "C" {
 void xerbla_(const char* name, const rvn_int* info, int64_t len);
-#define RVN_SI_TPRFB_DECL(p, T)                                                                                    \
-  void p##tprfb_(const char* side, const char* trans, const char* direct, const char* storev, const rvn_int* m,     \
-                 const rvn_int* n, const rvn_int* k, const rvn_int* l, const T* v, const rvn_int* ldv, const T* t, \
-                 const rvn_int* ldt, T* a, const rvn_int* lda, T* b, const rvn_int* ldb, T* work,                  \
-                 const rvn_int* ldwork);                                                                            \
-  void rvn_si_##p##tprfb_(const char* side, const char* trans, const char* direct, const char* storev,              \
-                          const rvn_int* m, const rvn_int* n, const rvn_int* k, const rvn_int* l, const T* v,       \
-                          const rvn_int* ldv, const T* t, const rvn_int* ldt, T* a, const rvn_int* lda, T* b,       \
-                          const rvn_int* ldb, T* work, const rvn_int* ldwork);
-RVN_SI_TPRFB_DECL(s, float)
-RVN_SI_TPRFB_DECL(d, double)
-RVN_SI_TPRFB_DECL(c, RVN_Complex8)
-RVN_SI_TPRFB_DECL(z, RVN_Complex16)
 }
 
 namespace {
@@ -209,74 +194,3 @@ RVN_CORE_EXPORT void rvn_lapack_dla_lin_berr(const rvn_int* n, const rvn_int* nz
     berr[j] = worst;
   }
 }
-
-// The triangular-pentagonal block reflector. The Fortran routine's left,
-// forward, row-wise branch addresses its workspace with ldb instead of
-// ldwork in one of its products: it writes past a workspace of the size
-// its documentation asks for and mixes rows of two layouts, so its result
-// depends on ldb. That branch runs here on a workspace and a copy of B
-// that share one leading dimension (at least k and m), so that every
-// access agrees; the caller's workspace is left alone. The other branches
-// use ldwork throughout and go straight through.
-namespace {
-
-template <class T, class F>
-void sound_tprfb(F fortran, const char* name, const char* side, const char* trans, const char* direct,
-                 const char* storev, const rvn_int* m, const rvn_int* n, const rvn_int* k, const rvn_int* l,
-                 const T* v, const rvn_int* ldv, const T* t, const rvn_int* ldt, T* a, const rvn_int* lda, T* b,
-                 const rvn_int* ldb, T* work, const rvn_int* ldwork) {
-  auto is = [](const char* c, char upper) { return (*c & ~0x20) == upper; };
-  if (!(is(side, 'L') && is(direct, 'F') && is(storev, 'R')) || *m <= 0 || *n <= 0 || *k <= 0) {
-    fortran(side, trans, direct, storev, m, n, k, l, v, ldv, t, ldt, a, lda, b, ldb, work, ldwork);
-    return;
-  }
-  rvn_int ld = *ldb > *k ? *ldb : *k;
-  const bool copy_b = ld != *ldb;
-  const size_t cells = static_cast<size_t>(ld) * static_cast<size_t>(*n);
-  std::vector<T> space;
-  try {
-    space.resize(copy_b ? 2 * cells : cells);
-  } catch (const std::bad_alloc&) {
-    // No info argument: the workspace the routine needs is reported.
-    const rvn_int pos = 17;
-    xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
-    return;
-  }
-  T* own_work = space.data();
-  T* bb = b;
-  if (copy_b) {
-    bb = own_work + cells;
-    for (rvn_int j = 0; j < *n; ++j)
-      for (rvn_int i = 0; i < *m; ++i) bb[i + j * ld] = b[i + j * *ldb];
-  }
-  fortran(side, trans, direct, storev, m, n, k, l, v, ldv, t, ldt, a, lda, bb, &ld, own_work, &ld);
-  if (copy_b)
-    for (rvn_int j = 0; j < *n; ++j)
-      for (rvn_int i = 0; i < *m; ++i) b[i + j * *ldb] = bb[i + j * ld];
-}
-
-}  // namespace
-
-// Reached by the core entries below and by the reference copies of ?tpmlqt,
-// which apply their blocks through it.
-#define RVN_SI_TPRFB_DEF(p, P, T)                                                                                   \
-  RVN_CORE_EXPORT void rvn_si_##p##tprfb_(const char* side, const char* trans, const char* direct,                  \
-                                          const char* storev, const rvn_int* m, const rvn_int* n, const rvn_int* k, \
-                                          const rvn_int* l, const T* v, const rvn_int* ldv, const T* t,             \
-                                          const rvn_int* ldt, T* a, const rvn_int* lda, T* b, const rvn_int* ldb,   \
-                                          T* work, const rvn_int* ldwork) {                                         \
-    sound_tprfb(p##tprfb_, #P "TPRFB", side, trans, direct, storev, m, n, k, l, v, ldv, t, ldt, a, lda, b, ldb,    \
-                work, ldwork);                                                                                      \
-  }                                                                                                                 \
-  RVN_CORE_EXPORT void rvn_lapack_##p##tprfb(const char* side, const char* trans, const char* direct,               \
-                                             const char* storev, const rvn_int* m, const rvn_int* n,                \
-                                             const rvn_int* k, const rvn_int* l, const T* v, const rvn_int* ldv,    \
-                                             const T* t, const rvn_int* ldt, T* a, const rvn_int* lda, T* b,        \
-                                             const rvn_int* ldb, T* work, const rvn_int* ldwork, int32_t, int32_t,  \
-                                             int32_t, int32_t) {                                                    \
-    rvn_si_##p##tprfb_(side, trans, direct, storev, m, n, k, l, v, ldv, t, ldt, a, lda, b, ldb, work, ldwork);      \
-  }
-RVN_SI_TPRFB_DEF(s, S, float)
-RVN_SI_TPRFB_DEF(d, D, double)
-RVN_SI_TPRFB_DEF(c, C, RVN_Complex8)
-RVN_SI_TPRFB_DEF(z, Z, RVN_Complex16)

@@ -507,6 +507,27 @@ class Lapack(unittest.TestCase):
             '(I, n), (DW, a), (I, lda), (IW, info))'])
         self.assertIn('RVN_CORE_CALLEE(rvn_ref_ssytrd_sy2sb_, void, (I, n), (FW, a), (I, lda))', rows)
 
+    def test_a_redirected_body_is_what_the_reference_copies_reach_too(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?tprfb {d} void XERBLA: side:C m v@ge(ldv)\n'
+                              '  core: body ?tprfb redirect\n')
+        self.assertEqual(rows, [
+            'RVN_CORE_CALLEE(dtprfb_, void, (C, side), (I, m), (D, v), (I, ldv))',
+            'RVN_CORE_BODY_REDIRECT(dtprfb, rvn_lapack_dtprfb, void, tprfb, "DTPRFB", rvn_si_dtprfb_, (dtprfb_), '
+            '(C, side), (I, m), (D, v), (I, ldv))'])
+        assert_refused(self, [('[t.def]\n?x {s} void XERBLA: n\n  core: body redirect\n', 2,
+                               'core: body ?ROUTINE... redirect: the body is over engine routines')], 'lapack')
+
+    def test_a_complex_function_of_the_engine_is_stored_through_res(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?ladiv {c z} HRP XERBLA: res!:E x:E y:E\n'
+                              '?larnd {z} HRP XERBLA: res!:E idist iseed!:IA\n'
+                              '  core: reference\n')
+        self.assertEqual(rows, [
+            'RVN_CORE_ENGINE_HRP(cladiv, c, cladiv_, (CXW, res), (CX, x), (CX, y))',
+            'RVN_CORE_ENGINE_HRP(zladiv, z, zladiv_, (ZW, res), (Z, x), (Z, y))',
+            'RVN_CORE_ENGINE_HRP(zlarnd, z, rvn_ref_zlarnd_, (ZW, res), (I, idist), (IAW, iseed))'])
+
     def test_an_older_name_reaches_the_engines_routine_under_its_new_name(self):
         rows = self.core_rows('[t.def]\n'
                               '?larfgp {s z} void XERBLA: n x!@vec(incx)\n'
@@ -835,6 +856,56 @@ class CDerivedChecks(unittest.TestCase):
                 rc, err, _ = run('[t.def]\n' + body, 'cblas', self.BLAS)
                 self.assertEqual(rc, 1)
                 self.assertIn('routines.rows' + message, err)
+
+
+class BlasCore(unittest.TestCase):
+    """blas/core.def: who computes each BLAS routine in the stand-in."""
+
+    def core_rows(self, records):
+        rc, err, out = run(records)
+        self.assertEqual(rc, 0, err)
+        return [l for l in read(out, 'core.def').splitlines() if l.startswith('RVN_CORE')]
+
+    def test_each_member_gets_the_entry_its_clause_names(self):
+        rows = self.core_rows('[t.def]\n'
+                              '?dotc {c} HRP NZ: res!:E n x@vec(incx)\n  core: openblas\n'
+                              '?gemm {s} void NZ: transa{N,T} m alpha:E a@ge(lda)\n  core: openblas\n'
+                              '?mt {s z} void NZ: uplo{U,L} n alpha:E a@ge(lda)\n  core: body\n'
+                              '?mb {s} void NZ: transa:CG{N,T} m:IG alpha:E a:V lda:IG group_count group_size:IG\n'
+                              '  groups: group_count\n  check: gneg m\n  core: body ?gemm padded\n'
+                              '?alloc {s d} ADDR NZ: n\n  core: body\n'
+                              'scm {-} void NZ: n a:F c!:CX\n  core: body mixed\n'
+                              '?free {s} void NZ: buffer!:E\n  core: own\n')
+        self.assertEqual(rows, [
+            # a complex result OpenBLAS returns, stored by the entry
+            'RVN_CORE_OPENBLAS_HRP(cdotc, rvn_blas_cdotc, c, cdotc_, (CXW, res), (I, n), (CX, x), (I, incx))',
+            'RVN_CORE_OPENBLAS(sgemm, rvn_blas_sgemm, void, sgemm_, (C, transa), (I, m), (F, alpha), (F, a), '
+            '(I, lda))',
+            'RVN_CORE_BODY(smt, rvn_blas_smt, void, mt, "SMT", (C, uplo), (I, n), (F, alpha), (F, a), (I, lda))',
+            'RVN_CORE_BODY(zmt, rvn_blas_zmt, void, mt, "ZMT", (C, uplo), (I, n), (Z, alpha), (Z, a), (I, lda))',
+            # the OpenBLAS routine the body computes with, declared first;
+            # the padded xerbla name; the batch's own row
+            'RVN_CORE_CALLEE(sgemm_, void, (C, transa), (I, m), (F, alpha), (F, a), (I, lda))',
+            'RVN_CORE_BATCH_BODY_OVER(smb, rvn_blas_smb, void, mb, "SMB ", (sgemm_), (CG, transa), (IG, m), '
+            '(F, alpha), (V, a), (IG, lda), (I, group_count), (IG, group_size))',
+            # no argument of the precision's elements: the body is named with them
+            'RVN_CORE_BODY(salloc, rvn_blas_salloc, ADDR, alloc<RVN_ELEM(s)>, "SALLOC", (I, n))',
+            'RVN_CORE_BODY(dalloc, rvn_blas_dalloc, ADDR, alloc<RVN_ELEM(d)>, "DALLOC", (I, n))',
+            # a body named in the clause, shared by records of one computation
+            'RVN_CORE_BODY(scm, rvn_blas_scm, void, mixed, "SCM", (I, n), (F, a), (CXW, c))'])
+
+    def test_each_bad_body_clause_is_refused_with_its_line(self):
+        own = '[t.def]\n?y {s} void NZ: n\n  core: own\n'
+        assert_refused(self, [
+            ('[t.def]\n?x {s} void NZ: n\n  core: body ?y\n', 2, 'core: ?y has no member sy'),
+            (own + '?x {s} void NZ: n\n  core: body ?y\n', 4, 'core: sy is not a routine of OpenBLAS'),
+            ('[t.def]\n?x {s} void NZ: n\n  core: openblas padded\n', 2,
+             'core: openblas, own, or body [NAME] [?ROUTINE...] [padded]'),
+            ('[t.def]\n?x {s} void NZ: n\n  core: body one two\n', 2,
+             'core: openblas, own, or body [NAME] [?ROUTINE...] [padded]'),
+            ('[t.def]\n?x {s} void NZ: n\n  core: body Mixed-Up\n', 2,
+             'core: body Mixed-Up: a body is named as a C++ function is'),
+        ])
 
 
 class Refused(unittest.TestCase):
@@ -1669,6 +1740,30 @@ class Transpose(unittest.TestCase):
                           'rvn_zomatcopy;', 'rvn_zomatcopy_;', 'RVN_ZOMATCOPY;', 'RVN_Zomatcopy;'])
         self.assertIn('void rvn_trans_rvn_zomatcopy(char ordering,', read(self.out, 'core.h', 'transpose'))
 
+    def test_each_core_entry_hands_its_values_to_the_routines_one_body(self):
+        rc, err, out = run(self.RECORDS.replace('b!:E ldb\n', 'b!:E ldb\n  core: body ?omatcopy\n') +
+                           '?imatcopy {z}: ordering:C trans:C rows cols alpha:S ab!:E lda ldb\n'
+                           '  core: body ?omatcopy\n'
+                           '?omatadd {s}: ordering:C rows alpha:S a:E c!:E\n', 'transpose')
+        self.assertEqual(rc, 0, err)
+        rows = [l for l in read(out, 'core.def', 'transpose').splitlines() if l.startswith('RVN_CORE')]
+        # OpenBLAS's routine takes the Fortran convention's arguments; the
+        # body the entry's values
+        somatcopy = ('RVN_CORE_CALLEE(somatcopy_, void, (C, ordering), (C, trans), (I, rows), (I, cols), (F, alpha), '
+                     '(F, a), (I, lda), (FW, b), (I, ldb))')
+        self.assertEqual(rows, [
+            somatcopy,
+            'RVN_CORE_BODY_OVER(somatcopy, rvn_trans_rvn_somatcopy, void, omatcopy, "SOMATCOPY", (somatcopy_), '
+            '(CV, ordering), (CV, trans), (IV, rows), (IV, cols), (FS, alpha), (F, a), (IV, lda), (FW, b), (IV, ldb))',
+            'RVN_CORE_BODY(somatadd, rvn_trans_rvn_somatadd, void, omatadd, "SOMATADD", (CV, ordering), (IV, rows), '
+            '(FS, alpha), (F, a), (FW, c))',
+            somatcopy.replace('somatcopy_', 'zomatcopy_').replace('(F,', '(Z,').replace('FW', 'ZW'),
+            'RVN_CORE_BODY_OVER(zomatcopy, rvn_trans_rvn_zomatcopy, void, omatcopy, "ZOMATCOPY", (zomatcopy_), '
+            '(CV, ordering), (CV, trans), (IV, rows), (IV, cols), (ZS, alpha), (Z, a), (IV, lda), (ZW, b), (IV, ldb))',
+            somatcopy.replace('somatcopy_', 'zomatcopy_').replace('(F,', '(Z,').replace('FW', 'ZW'),
+            'RVN_CORE_BODY_OVER(zimatcopy, rvn_trans_rvn_zimatcopy, void, imatcopy, "ZIMATCOPY", (zomatcopy_), '
+            '(CV, ordering), (CV, trans), (IV, rows), (IV, cols), (ZS, alpha), (ZW, ab), (IV, lda), (IV, ldb))'])
+
 
 class TransposeRefused(unittest.TestCase):
     CASES = [
@@ -1678,6 +1773,8 @@ class TransposeRefused(unittest.TestCase):
         ('[transpose.def]\n?foo {s}: t{N,T}\n', 2, 'the family has no letter lists'),
         ('[transpose.def]\n?foo {s}: m\n  check: neg m\n', 3, 'take no clauses'),
         ('[transpose.def]\n?foo {s}: m\n?foo {s}: m\n', 3, 'sfoo twice'),
+        ('[transpose.def]\n?foo {s}: m\n  core: engine\n', 3, 'core: body [?ROUTINE...]'),
+        ('[transpose.def]\n?foo {s}: m\n  core: body ?bar\n', 2, 'core: ?bar has no member sbar'),
         ('?foo {s}: m\n', 1, 'record before the [table]'),
     ]
 

@@ -21,6 +21,9 @@ under the output directory:
                          code too);
   blas/openblas.def      the rows of the BLAS records whose core: clause
                          says the stand-in forwards them to OpenBLAS;
+  blas/core.def          the core stand-in's entry of every BLAS routine that
+                         OpenBLAS or a body of the stand-in computes (the
+                         records' core: clauses);
   lapack/core.def        the core stand-in's entry of every LAPACK routine,
                          by who computes it (the records' core: clauses);
   lapack/core_floors.hpp the checkers' tests as plain C++ for the core,
@@ -398,8 +401,31 @@ UNTRACED_RULES = ('untraced', 'adapter32', 'checker')
 
 
 # Who computes a BLAS routine in the stand-in: OpenBLAS's routine of the
-# same name, or the stand-in's own code.
+# same name, the stand-in's one body of the routine (body), or code of the
+# stand-in's own written by hand (own).
 ENGINES = ('openblas', 'own')
+
+
+def blas_core(rec):
+    """A BLAS record's core clause split into who computes it, the body's
+    name, the OpenBLAS routines of other records the body computes with
+    (their templates, in order) and whether the body reports under the
+    padded xerbla name: core: body [NAME] [?ROUTINE...] [padded]."""
+    w = rec.extra['core'].split()
+    padded = w[-1] == 'padded' and w[0] == 'body'
+    if padded:
+        w = w[:-1]
+    callees = []
+    while w[0] == 'body' and len(w) > 1 and w[-1].startswith('?'):
+        callees.insert(0, w.pop())
+    name = rec.template.replace('?', '')
+    if w[0] == 'body' and len(w) == 2:
+        name = w.pop()
+    if len(w) != 1 or (w[0] != 'body' and (callees or padded)):
+        raise rec.err('core: openblas, own, or body [NAME] [?ROUTINE...] [padded]')
+    if not re.fullmatch(r'[a-z][a-z0-9_]*', name):
+        raise rec.err(f'core: body {name}: a body is named as a C++ function is')
+    return w[0], name, callees, padded
 
 
 def check_engines(records):
@@ -412,9 +438,72 @@ def check_engines(records):
             if core is not None:
                 raise rec.err('a dispatcher has no core entry of its own to compute')
         elif core is None:
-            raise rec.err('core: who computes the routine in the stand-in (' + ' or '.join(ENGINES) + ')')
-        elif core not in ENGINES:
-            raise rec.err(f'core: {core} is none of ' + ', '.join(ENGINES))
+            raise rec.err('core: who computes the routine in the stand-in (' + ' or '.join(ENGINES) +
+                          ') or the body of it that the stand-in has (body)')
+        elif core.split()[0] not in ENGINES + ('body',):
+            raise rec.err(f'core: {core} is none of ' + ', '.join(ENGINES + ('body',)))
+        else:
+            blas_core(rec)
+
+
+BLAS_CORE_MACROS = ('RVN_CORE_OPENBLAS', 'RVN_CORE_OPENBLAS_HRP', 'RVN_CORE_CALLEE', 'RVN_CORE_BODY',
+                    'RVN_CORE_BODY_OVER', 'RVN_CORE_BATCH_BODY', 'RVN_CORE_BATCH_BODY_OVER')
+
+
+def blas_core_text(members, rows_path, head):
+    """blas/core.def: the stand-in core's entry of every BLAS routine that
+    OpenBLAS or a body of the stand-in computes, in the family table's
+    order. OpenBLAS's routine takes the entry's arguments without the
+    hidden lengths (a complex result it returns, where the entry stores it
+    through the hidden first argument: RVN_CORE_OPENBLAS_HRP, the member's
+    precision for its type); a body rvn_own::<NAME> takes the name it
+    reports under, the OpenBLAS routines it computes with, then the
+    arguments, and is instantiated for the element type of its arguments,
+    or of the member's precision where no argument has it."""
+    body = [head, '/* Who computes each BLAS routine in the core stand-in. The including file',
+            '   defines the row macros it needs; the others expand to nothing. */']
+    for mac in BLAS_CORE_MACROS:
+        body += [f'#ifndef {mac}', f'#define {mac}(...)', '#endif']
+    by_name = {m.l: m for m in members}
+    for m in members:
+        if m.rec.direct:
+            continue
+        who, name, templates, padded = blas_core(m.rec)
+        if who == 'own':
+            continue
+        args = ', '.join(f'({k}, {n})' for k, n in m.args)
+        entry = m.fam.core + m.l
+        body.append(line_directive(m.rec, rows_path))
+        if who == 'openblas':
+            if m.result == 'HRP':
+                body.append(f'RVN_CORE_OPENBLAS_HRP({m.l}, {entry}, {m.p}, {m.l}_, {args})')
+            else:
+                body.append(f'RVN_CORE_OPENBLAS({m.l}, {entry}, {m.result}, {m.l}_, {args})')
+            continue
+        spelled = dict(m.rec.members)[m.p]
+        routines = []
+        for t in templates:
+            other = by_name.get(t.replace('?', spelled))
+            if other is None or other.rec.template != t:
+                raise m.rec.err(f'core: {t} has no member {t.replace("?", spelled)}')
+            if other.rec.direct or blas_core(other.rec)[0] != 'openblas':
+                raise m.rec.err(f'core: {other.l} is not a routine of OpenBLAS')
+            routines.append(other.l + '_')
+            body.append(f'RVN_CORE_CALLEE({other.l}_, {other.result}, ' +
+                        ', '.join(f'({k}, {n})' for k, n in other.args) + ')')
+        said = m.xerbla if padded else f'"{m.U}"'
+        if m.p != '-' and not any(k in (ELEMENT[m.p], ELEMENT[m.p] + 'W') for k, _ in m.args):
+            # no argument is of the precision's elements (?gemm_alloc): the
+            # body is named with them
+            name = f'{name}<RVN_ELEM({m.p})>'
+        mac = 'RVN_CORE_BATCH_BODY' if m.kind == 'BATCH' else 'RVN_CORE_BODY'
+        if routines:
+            body.append(f'{mac}_OVER({m.l}, {entry}, {m.result}, {name}, {said}, ({", ".join(routines)}), {args})')
+        else:
+            body.append(f'{mac}({m.l}, {entry}, {m.result}, {name}, {said}, {args})')
+    body.append('/* The row macros end with the table. */')
+    body += [f'#undef {mac}' for mac in BLAS_CORE_MACROS]
+    return '\n'.join(body) + '\n'
 
 
 # Who computes a LAPACK routine in the stand-in core (its core: clause,
@@ -458,6 +547,10 @@ def lapack_core(m):
         raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
     if w[0] in ('engine', 'guarded') and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routine of another record (core_callee)
+    if w[0] == 'body' and w[-1] == 'redirect':
+        if not (len(w) > 1 and w[-2].startswith('?')):
+            raise rec.err('core: body ?ROUTINE... redirect: the body is over engine routines')
+        w = w[:-1]  # the reference copies' calls of the routine reach the body
     while w[0] == 'body' and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routines the body computes with
     if w[0] in ('engine', 'reference', 'own', 'body') and len(w) != 1:
@@ -498,6 +591,9 @@ def core_row(m, core, by_name):
     """The member's row of lapack/core.def, by who computes it."""
     args = ', '.join(f'({k}, {n})' for k, n in m.args)
     w = core.split()
+    redirect = w[0] == 'body' and w[-1] == 'redirect'
+    if redirect:
+        w = w[:-1]
     routine = f'rvn_ref_{m.l}_' if w[-1] == 'reference' else f'{m.l}_'
     callees = []
     while w[-1].startswith('?'):
@@ -509,6 +605,13 @@ def core_row(m, core, by_name):
     if w[0] in ('engine', 'reference'):
         if untraced:
             return f'RVN_CORE_PS({m.l}, {routine}, {args})'
+        if m.result == 'HRP':
+            # the engine returns the complex value, which the entry stores
+            # through its hidden first argument
+            if has_floor(m):
+                raise m.rec.err(f'{m.l}: a complex function result has no workspace to settle')
+            (k, n), rest = m.args[0], ', '.join(f'({k}, {n})' for k, n in m.args[1:])
+            return f'RVN_CORE_ENGINE_HRP({m.l}, {m.p}, {routine}, ({k}, {n}), {rest})'
         floor = 'tests' if has_floor(m) else 'none'
         return f'RVN_CORE_ENGINE({m.l}, {m.result}, {floor}, {routine}, {args})'
     if w[0] == 'guarded':
@@ -527,14 +630,21 @@ def core_row(m, core, by_name):
             rows = [f'RVN_CORE_CALLEE({r}, {c.result}, ' + ', '.join(f'({k}, {n})' for k, n in c.args) + ')'
                     for c, r in callees]
             routines = ', '.join(r for _, r in callees)
+            if redirect:
+                # the body is also rvn_si_<name>_, which the reference
+                # copies call in place of the engine's routine (the
+                # stand-in's RVN_REFERENCE_REDIRECTS); the entry reaches
+                # the body through it
+                return '\n'.join(rows + [f'RVN_CORE_BODY_REDIRECT({m.l}, {entry}, {m.result}, {body}, '
+                                          f'"{m.trace_name}", rvn_si_{m.l}_, ({routines}), {args})'])
             return '\n'.join(rows + [f'RVN_CORE_BODY_OVER({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", '
                                       f'({routines}), {args})'])
         return f'RVN_CORE_BODY({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {args})'
     return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
 
 
-CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
-               'RVN_CORE_OWN', 'RVN_CORE_BODY', 'RVN_CORE_CALLEE', 'RVN_CORE_BODY_OVER')
+CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_ENGINE_HRP', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
+               'RVN_CORE_OWN', 'RVN_CORE_BODY', 'RVN_CORE_CALLEE', 'RVN_CORE_BODY_OVER', 'RVN_CORE_BODY_REDIRECT')
 
 
 def core_text(members, rows_path, head):
@@ -1251,6 +1361,8 @@ def generate(root, family, out):
         forwarded = [m for m in members if m.rec.extra.get('core') == 'openblas']
         write_if_changed(os.path.join(out, family, 'openblas.def'),
                          table_text(family, None, forwarded, [], rows_path, head, table_row))
+        write_if_changed(os.path.join(out, family, 'core.def'),
+                         blas_core_text(in_table_order(members, tables, includes), rows_path, head))
     if family == 'lapack':
         chead_floors = chead.replace('\n', '') + '\n'
         write_if_changed(os.path.join(out, family, 'core_floors.hpp'), floors_text(members, rows_path, chead_floors))

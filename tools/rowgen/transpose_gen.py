@@ -20,9 +20,19 @@ rvn_trans_rvn_<name>. It writes, under the output directory:
                           caller's hidden lengths, as received;
   transpose/core.h        the core entries' declarations, which the core
                           and the layer read (include/rvn/core/transpose.h);
+  transpose/core.def      the core stand-in's entry of every member, which
+                          hands its values to the stand-in's one body of the
+                          routine (the record's core: clause, below);
   transpose/declarations.h, transpose/exports.list
                           the public header's declarations and the exported
                           names (rowgen.write_public).
+
+The one clause a record takes says who computes it in the stand-in:
+core: body (the default), the stand-in's one body rvn_own::<routine> of
+all precisions; core: body ?ROUTINE..., the body computing with OpenBLAS's
+routines of those records' names in the member's precision, which take the
+Fortran convention's arguments without hidden lengths (?imatcopy: core:
+body ?omatcopy).
 """
 import os
 
@@ -44,9 +54,20 @@ WRITTEN = {'E'}
 
 
 def parse(path, rowgen):
-    return rowgen.clauseless_records(
-        path, lambda rec, line: rowgen.generic_head(rec, line, PRECISIONS, KINDS, WRITTEN, letters=False),
-        rowgen.RecordError)
+    def clause(rec, text):
+        key, _, val = text.partition(':')
+        w = val.split()
+        if key.strip() != 'core':
+            raise rec.err("the family's records take no clauses but core: (who computes the routine)")
+        if not w or w[0] != 'body' or not all(t.startswith('?') for t in w[1:]):
+            raise rec.err('core: body [?ROUTINE...]')
+        rec.callees = w[1:]
+
+    def head(rec, line):
+        rec.callees = []
+        rowgen.generic_head(rec, line, PRECISIONS, KINDS, WRITTEN, letters=False)
+
+    return rowgen.read_records(path, rowgen.RecordError, head, clause, one=True, record=rowgen.GenericRecord)[1]
 
 
 class Member:
@@ -58,16 +79,19 @@ class Member:
         self.c_names = [n(p, p.upper(), op, op.upper()) for n in c_names]
         self.f_names = [n(p, p.upper(), op, op.upper()) for n in f_names]
 
-        def kind_type(k, a):
+        def kind_of(k, a):
             k = k.replace('E', element, 1) if k.startswith('E') else k
             if a.written:
                 k += 'W'
             if k not in kinds:
                 raise rec.err(f'{a.name}: no kind {k} in kinds.h')
-            return kinds[k]['type']
+            return k
 
-        self.c_params = [(kind_type(KINDS[a.kind][0], a), a.name) for a in rec.args]
-        self.f_params = [(kind_type(KINDS[a.kind][1], a), a.name) for a in rec.args]
+        # the kinds of both conventions, as the core table's rows name them
+        self.c_kinds = [(kind_of(KINDS[a.kind][0], a), a.name) for a in rec.args]
+        self.f_kinds = [(kind_of(KINDS[a.kind][1], a), a.name) for a in rec.args]
+        self.c_params = [(kinds[k]['type'], n) for k, n in self.c_kinds]
+        self.f_params = [(kinds[k]['type'], n) for k, n in self.f_kinds]
         self.loads = [KINDS[a.kind][2] + a.name for a in rec.args]
         self.lens = [a.name + '_len' for a in rec.args if a.kind == 'C']
 
@@ -91,6 +115,35 @@ def member_source(m, rowgen, line):
                 f'  using with_lengths = void (*)({c_types});',
                 f'  rvn::entry_as<with_lengths>(&{m.core})({loads});', '}']
     return '\n'.join(out)
+
+
+def core_text(members, rows_path, rowgen):
+    """transpose/core.def: each member's core entry handing its values to
+    the routine's one body, after the declarations of the OpenBLAS routines
+    the body computes with (the rows of the stand-in's body_entries.hpp)."""
+    by_name = {m.l: m for m in members}
+    body = [f'/* {rowgen.generated_by("transpose")} */',
+            '/* Who computes each routine in the core stand-in: the routine\'s one body. */']
+    for m in members:
+        args = ', '.join(f'({k}, {n})' for k, n in m.c_kinds)
+        name = m.rec.template.replace('?', '')
+        routines = []
+        body.append(rowgen.line_directive(m.rec, rows_path))
+        for t in m.rec.callees:
+            other = by_name.get(t.replace('?', m.p))
+            if other is None:
+                raise m.rec.err(f'core: {t} has no member {t.replace("?", m.p)}')
+            routines.append(other.l + '_')
+            body.append(f'RVN_CORE_CALLEE({other.l}_, void, ' + ', '.join(f'({k}, {n})' for k, n in other.f_kinds) +
+                        ')')
+        if routines:
+            body.append(f'RVN_CORE_BODY_OVER({m.l}, {m.core}, void, {name}, "{m.l.upper()}", '
+                        f'({", ".join(routines)}), {args})')
+        else:
+            body.append(f'RVN_CORE_BODY({m.l}, {m.core}, void, {name}, "{m.l.upper()}", {args})')
+    body.append('/* The row macros end with the table. */')
+    body += [f'#undef {mac}' for mac in ('RVN_CORE_CALLEE', 'RVN_CORE_BODY', 'RVN_CORE_BODY_OVER')]
+    return '\n'.join(body) + '\n'
 
 
 def generate(root, out, rowgen):
@@ -124,3 +177,4 @@ def generate(root, out, rowgen):
     for m in members:
         src.append(member_source(m, rowgen, rowgen.line_directive(m.rec, rows_path)))
     write_if_changed(os.path.join(out, 'transpose', 'entries.cpp'), '\n'.join(src) + '\n')
+    write_if_changed(os.path.join(out, 'transpose', 'core.def'), core_text(members, rows_path, rowgen))

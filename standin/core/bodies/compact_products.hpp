@@ -1,16 +1,18 @@
-// The stand-in's compact copies and compact matrix product, on the compact
+// The stand-in's compact copies and compact matrix product (?gepack_compact,
+// ?geunpack_compact, ?gemm_compact), on the compact
 // layout of compact.hpp. The ordinary matrices of the copies are given as
 // nmat addresses, each matrix stored with leading dimension lda in the
 // call's layout. Nothing reaches here checked: letters, sizes, leading
 // dimensions, format and count are tested in order and the first bad one
 // is reported instead of computing.
+#pragma once
 
-#include "rvn/core/blas.h"
 #include "compact.hpp"
 #include "elem.hpp"
-#include "export.hpp"
 #include "gemm_common.hpp"
+#include "rvn/core/blas.h"
 
+// The computations; internal to the one file that includes this.
 namespace {
 
 using namespace rvn_standin;
@@ -106,30 +108,34 @@ rvn_int gemm_compact(const char* layout_letter, const char* transa, const char* 
 
 }  // namespace
 
-#define RVN_SI_COMPACT(p, P, T)                                                                                    \
-  RVN_CORE_EXPORT void rvn_blas_##p##gemm_compact(                                                              \
-      const char* layout, const char* transa, const char* transb, const rvn_int* m, const rvn_int* n,            \
-      const rvn_int* k, const T* alpha, const T* a, const rvn_int* lda, const T* b, const rvn_int* ldb,          \
-      const T* beta, T* c, const rvn_int* ldc, const rvn_int* format, const rvn_int* nmat, int32_t, int32_t,     \
-      int32_t) {                                                                                                  \
-    if (rvn_int bad = gemm_compact(layout, transa, transb, *m, *n, *k, alpha, a, *lda, b, *ldb, beta, c, *ldc,   \
-                                   *format, *nmat))                                                              \
-      report(#P "GEMM_COMPACT", bad);                                                                            \
-  }                                                                                                               \
-  RVN_CORE_EXPORT void rvn_blas_##p##gepack_compact(const char* layout, const rvn_int* m, const rvn_int* n,       \
-                                                    const void* a, const rvn_int* lda, T* ca, const rvn_int* ldca, \
-                                                    const rvn_int* format, const rvn_int* nmat, int32_t) {        \
-    if (rvn_int bad = copy_compact(true, layout, *m, *n, a, *lda, ca, *ldca, *format, *nmat))                    \
-      report(#P "GEPACK_COMPACT", bad);                                                                          \
-  }                                                                                                               \
-  RVN_CORE_EXPORT void rvn_blas_##p##geunpack_compact(const char* layout, const rvn_int* m, const rvn_int* n,     \
-                                                      const void* a, const rvn_int* lda, const T* ca,             \
-                                                      const rvn_int* ldca, const rvn_int* format,                 \
-                                                      const rvn_int* nmat, int32_t) {                             \
-    if (rvn_int bad = copy_compact(false, layout, *m, *n, a, *lda, const_cast<T*>(ca), *ldca, *format, *nmat))    \
-      report(#P "GEUNPACK_COMPACT", bad);                                                                        \
-  }
-RVN_SI_COMPACT(s, S, float)
-RVN_SI_COMPACT(d, D, double)
-RVN_SI_COMPACT(c, C, RVN_Complex8)
-RVN_SI_COMPACT(z, Z, RVN_Complex16)
+namespace rvn_own {
+
+template <class T>
+[[gnu::always_inline]] inline void gemm_compact(const char* name, const char* layout, const char* transa,
+                                                const char* transb, const rvn_int* m, const rvn_int* n,
+                                                const rvn_int* k, const T* alpha, const T* a, const rvn_int* lda,
+                                                const T* b, const rvn_int* ldb, const T* beta, T* c,
+                                                const rvn_int* ldc, const rvn_int* format, const rvn_int* nmat) {
+  if (rvn_int bad = ::gemm_compact(layout, transa, transb, *m, *n, *k, alpha, a, *lda, b, *ldb, beta, c, *ldc,
+                                   *format, *nmat))
+    rvn_standin::report(name, bad);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void gepack_compact(const char* name, const char* layout, const rvn_int* m,
+                                                  const rvn_int* n, const void* a, const rvn_int* lda, T* ca,
+                                                  const rvn_int* ldca, const rvn_int* format, const rvn_int* nmat) {
+  if (rvn_int bad = copy_compact(true, layout, *m, *n, a, *lda, ca, *ldca, *format, *nmat))
+    rvn_standin::report(name, bad);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void geunpack_compact(const char* name, const char* layout, const rvn_int* m,
+                                                    const rvn_int* n, const void* a, const rvn_int* lda, const T* ca,
+                                                    const rvn_int* ldca, const rvn_int* format,
+                                                    const rvn_int* nmat) {
+  if (rvn_int bad = copy_compact(false, layout, *m, *n, a, *lda, const_cast<T*>(ca), *ldca, *format, *nmat))
+    rvn_standin::report(name, bad);
+}
+
+}  // namespace rvn_own

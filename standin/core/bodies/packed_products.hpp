@@ -1,25 +1,20 @@
-// The stand-in's packed matrix products. A packed buffer is an aligned
+// The stand-in's packed matrix products (?gemm_alloc, ?gemm_pack,
+// ?gemm_compute, ?gemm_free). A packed buffer is an aligned
 // block from the core's allocator: a header naming the precision, the
 // operand and the product's m, n and k, then alpha op(src) stored by
 // columns (m by k for A, k by n for B). compute hands a packed operand to
 // OpenBLAS untransposed, with alpha already applied. A buffer that does
 // not fit the call (another precision or operand, other sizes, never
 // packed, or not a buffer at all) is reported as a bad argument.
+#pragma once
 
 #include <cstdint>
 
-#include "rvn/core/blas.h"
-#include "export.hpp"
 #include "gemm_common.hpp"
+#include "rvn/core/blas.h"
 #include "rvn/core/service.h"
 
-extern "C" {
-void sgemm_(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, const float*, const float*,
-            const rvn_int*, const float*, const rvn_int*, const float*, float*, const rvn_int*);
-void dgemm_(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, const double*,
-            const double*, const rvn_int*, const double*, const rvn_int*, const double*, double*, const rvn_int*);
-}
-
+// The computations; internal to the one file that includes this.
 namespace {
 
 using namespace rvn_standin;
@@ -138,22 +133,33 @@ void release(T* buffer) {
 
 }  // namespace
 
-#define RVN_SI_PACKED(p, P, T)                                                                                   \
-  RVN_CORE_EXPORT void* rvn_blas_##p##gemm_alloc(const char* identifier, const rvn_int* m, const rvn_int* n,   \
-                                                 const rvn_int* k, int32_t) {                                 \
-    return alloc<T>(#P "GEMM_ALLOC", identifier, *m, *n, *k);                                                   \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_blas_##p##gemm_pack(const char* identifier, const char* trans, const rvn_int* m,     \
-                                               const rvn_int* n, const rvn_int* k, const T* alpha, const T* src, \
-                                               const rvn_int* ld, T* buffer, int32_t, int32_t) {                \
-    pack<T>(#P "GEMM_PACK", identifier, trans, *m, *n, *k, *alpha, src, *ld, buffer);                           \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_blas_##p##gemm_compute(const char* transa, const char* transb, const rvn_int* m,     \
-                                                  const rvn_int* n, const rvn_int* k, const T* a,               \
-                                                  const rvn_int* lda, const T* b, const rvn_int* ldb,           \
-                                                  const T* beta, T* c, const rvn_int* ldc, int32_t, int32_t) {  \
-    compute<T>(#P "GEMM_COMPUTE", p##gemm_, transa, transb, m, n, k, a, lda, b, ldb, beta, c, ldc);             \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_blas_##p##gemm_free(T* buffer) { release(buffer); }
-RVN_SI_PACKED(s, S, float)
-RVN_SI_PACKED(d, D, double)
+namespace rvn_own {
+
+template <class T>
+[[gnu::always_inline]] inline void* gemm_alloc(const char* name, const char* identifier, const rvn_int* m,
+                                               const rvn_int* n, const rvn_int* k) {
+  return alloc<T>(name, identifier, *m, *n, *k);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void gemm_pack(const char* name, const char* identifier, const char* trans,
+                                             const rvn_int* m, const rvn_int* n, const rvn_int* k, const T* alpha,
+                                             const T* src, const rvn_int* ld, T* buffer) {
+  pack<T>(name, identifier, trans, *m, *n, *k, *alpha, src, *ld, buffer);
+}
+
+// The product through gemm, OpenBLAS's plain product of the precision.
+template <class T, class F>
+[[gnu::always_inline]] inline void gemm_compute(const char* name, F gemm, const char* transa, const char* transb,
+                                                const rvn_int* m, const rvn_int* n, const rvn_int* k, const T* a,
+                                                const rvn_int* lda, const T* b, const rvn_int* ldb, const T* beta,
+                                                T* c, const rvn_int* ldc) {
+  compute<T>(name, gemm, transa, transb, m, n, k, a, lda, b, ldb, beta, c, ldc);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void gemm_free(const char*, T* buffer) {
+  release(buffer);
+}
+
+}  // namespace rvn_own

@@ -1,0 +1,257 @@
+// The matrix transpositions of the core stand-in. ?omatcopy computes
+// through OpenBLAS's routine of the same name (plain transpositions in
+// tiles of its own) and ?imatcopy through it and
+// a scratch copy (OpenBLAS's own in-place routine writes past its scratch
+// block for a non-square matrix that is not transposed); the two-distance
+// copy ?omatcopy2 and the sum ?omatadd are computed here.
+//
+// ordering 'C' or 'R' (column- or row-major), op letters 'N' (X), 'T'
+// (transpose), 'C' (conjugate transpose), 'R' (conjugate), upper or lower
+// case. rows and cols are the sizes of A for the copies and of C for the
+// sum. An argument error goes, like OpenBLAS's own, to the xerbla adapter
+// the layer installed (or the default handler) with the 1-based position
+// of the argument, and nothing is computed. Empty matrices are no work.
+// The caller's hidden lengths, when a Fortran-convention variant passes
+// them, are not read.
+#pragma once
+
+#include <cctype>
+#include <cstdint>
+#include <emmintrin.h>
+#include <cstdlib>
+
+#include "elem.hpp"
+#include "rvn_types.h"
+
+extern "C" {
+// The stand-in's error path (services.cpp).
+__attribute__((visibility("hidden"))) void xerbla_(const char* name, const rvn_int* info, int64_t len);
+}
+
+// The computations; internal to the one file that includes this.
+namespace {
+
+using namespace rvn_standin;
+
+enum class Op { N, T, C, R };
+
+bool parse_ordering(char c, bool* row) {
+  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  *row = c == 'R';
+  return c == 'R' || c == 'C';
+}
+
+bool parse_op(char c, Op* op) {
+  switch (std::toupper(static_cast<unsigned char>(c))) {
+    case 'N': *op = Op::N; return true;
+    case 'T': *op = Op::T; return true;
+    case 'C': *op = Op::C; return true;
+    case 'R': *op = Op::R; return true;
+    default: return false;
+  }
+}
+
+bool transposes(Op op) { return op == Op::T || op == Op::C; }
+bool conjugates(Op op) { return op == Op::C || op == Op::R; }
+
+void report(const char* name, rvn_int pos) {
+  xerbla_(name, &pos, static_cast<int64_t>(__builtin_strlen(name)));
+}
+
+// Element (i, j) of a matrix with leading dimension ld and element
+// distance stride.
+template <class E>
+struct View {
+  E* base;
+  bool row;
+  rvn_int ld, stride;
+  E& operator()(rvn_int i, rvn_int j) const { return row ? base[i * ld + j * stride] : base[i * stride + j * ld]; }
+};
+
+// op(X)(i, j) for op(X) with element (i, j) at position (i, j) of C.
+template <class E>
+E op_at(const View<const E>& x, Op op, rvn_int i, rvn_int j) {
+  const E v = transposes(op) ? x(j, i) : x(i, j);
+  return conj_if(v, conjugates(op));
+}
+
+// The leading dimension a stored r by c matrix needs.
+rvn_int need_ld(bool row, rvn_int r, rvn_int c) {
+  const rvn_int n = row ? c : r;
+  return n > 1 ? n : 1;
+}
+
+
+
+
+// Rows i0 .. i1 - 1 and columns j0 .. j1 - 1 of B = A^T, both
+// column-major, for 8-byte elements moved as bits: 2 x 2 blocks held in
+// two registers, two rows of A in, two rows of B out, each pair of rows
+// of B written from left to right; the odd row and column one element
+// at a time. Stream: the pairs bypass the caches (B 16-byte aligned, ldb
+// even), for a B too large to stay in them.
+template <bool Stream>
+void transpose8(const uint64_t* a, rvn_int lda, uint64_t* b, rvn_int ldb, rvn_int i0, rvn_int i1, rvn_int j0,
+                rvn_int j1) {
+  typedef uint64_t pair __attribute__((vector_size(16)));
+  const rvn_int ie = i0 + (i1 - i0) / 2 * 2, je = j0 + (j1 - j0) / 2 * 2;
+  const auto put = [](uint64_t* to, pair v) {
+    if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(to), reinterpret_cast<__m128i>(v));
+    else __builtin_memcpy(to, &v, sizeof v);
+  };
+  for (rvn_int i = i0; i < ie; i += 2)
+    for (rvn_int j = j0; j < je; j += 2) {
+      pair c0, c1;  // columns j and j + 1 of A, rows i and i + 1
+      __builtin_memcpy(&c0, a + i + j * lda, sizeof c0);
+      __builtin_memcpy(&c1, a + i + (j + 1) * lda, sizeof c1);
+      put(b + j + i * ldb, __builtin_shuffle(c0, c1, pair{0, 2}));
+      put(b + j + (i + 1) * ldb, __builtin_shuffle(c0, c1, pair{1, 3}));
+    }
+  for (rvn_int j = j0; j < j1; ++j)
+    for (rvn_int i = j < je ? ie : i0; i < i1; ++i) b[j + i * ldb] = a[i + j * lda];
+}
+
+// The plain transposition (alpha 1, conjugating for 'C') of a valid
+// request, done here in square tiles that stay in the first-level cache
+// while both their rows and their columns are touched; OpenBLAS's kernel
+// walks whole columns of the destination and runs far from memory speed
+// on large matrices. Anything else (another alpha, a copy without
+// transposition, an argument OpenBLAS would refuse) returns false and is
+// left to OpenBLAS.
+template <class T>
+bool tiled_transpose(char ordering, char trans, rvn_int rows, rvn_int cols, const T& alpha, const T* a, rvn_int lda,
+                     T* b, rvn_int ldb) {
+  using E = typename Elem<T>::type;
+  bool row;
+  Op op;
+  if (!parse_ordering(ordering, &row) || !parse_op(trans, &op) || !transposes(op)) return false;
+  if (rows <= 0 || cols <= 0 || lda < need_ld(row, rows, cols) || ldb < need_ld(row, cols, rows)) return false;
+  if (!(reinterpret_cast<const E&>(alpha) == E(1))) return false;
+  // Row-major storage of an r x c matrix is column-major storage of its
+  // c x r transpose.
+  const rvn_int m = row ? cols : rows, n = row ? rows : cols;
+  const E* src = reinterpret_cast<const E*>(a);
+  E* dst = reinterpret_cast<E*>(b);
+  const bool conj = conjugates(op);
+  constexpr rvn_int kTile = 32;
+  // Past 8 MiB the destination would only push the source out of the
+  // caches: it is streamed to memory.
+  const bool stream = static_cast<double>(m) * static_cast<double>(n) * sizeof(E) > 8.0 * (1 << 20) &&
+                      reinterpret_cast<uintptr_t>(dst) % 16 == 0 && ldb % 2 == 0;
+  for (rvn_int j0 = 0; j0 < n; j0 += kTile) {
+    const rvn_int j1 = j0 + kTile < n ? j0 + kTile : n;
+    for (rvn_int i0 = 0; i0 < m; i0 += kTile) {
+      const rvn_int i1 = i0 + kTile < m ? i0 + kTile : m;
+      if constexpr (sizeof(E) == sizeof(uint64_t)) {
+        if (!conj) {
+          const auto* from = reinterpret_cast<const uint64_t*>(src);
+          auto* to = reinterpret_cast<uint64_t*>(dst);
+          if (stream) transpose8<true>(from, lda, to, ldb, i0, i1, j0, j1);
+          else transpose8<false>(from, lda, to, ldb, i0, i1, j0, j1);
+          continue;
+        }
+      }
+      for (rvn_int i = i0; i < i1; ++i)
+        for (rvn_int j = j0; j < j1; ++j) dst[j + i * ldb] = conj_if(src[i + j * lda], conj);
+    }
+  }
+  if (stream) _mm_sfence();
+  return true;
+}
+
+}  // namespace
+
+namespace rvn_own {
+
+// The bodies, over the element type of the entry's arguments; internal
+// to the one file that includes this, as the computations are.
+
+template <class T>
+static void omatcopy2(const char* name, char ordering, char trans, rvn_int rows, rvn_int cols, T alpha, const T* a,
+                      rvn_int lda, rvn_int stridea, T* b, rvn_int ldb, rvn_int strideb) {
+  bool row = false;
+  Op op = Op::N;
+  rvn_int pos = 0;
+  if (!parse_ordering(ordering, &row)) pos = 1;
+  else if (!parse_op(trans, &op)) pos = 2;
+  else if (rows < 0) pos = 3;
+  else if (cols < 0) pos = 4;
+  else if (lda < 1) pos = 7;
+  else if (stridea < 1) pos = 8;
+  else if (ldb < 1) pos = 10;
+  else if (strideb < 1) pos = 11;
+  if (pos) return report(name, pos);
+  using E = elem_t<T>;
+  const View<const E> va{el(a), row, lda, stridea};
+  const View<E> vb{el(b), row, ldb, strideb};
+  const E s = *el(&alpha);
+  // B is rows by cols, or cols by rows when op transposes.
+  const rvn_int br = transposes(op) ? cols : rows, bc = transposes(op) ? rows : cols;
+  for (rvn_int i = 0; i < br; ++i)
+    for (rvn_int j = 0; j < bc; ++j) vb(i, j) = s * op_at(va, op, i, j);
+}
+
+// AB := alpha op(AB): op(AB) into a scratch copy through omatcopy,
+// OpenBLAS's out-of-place copy, then into AB with ldb.
+template <class T, class F>
+static void imatcopy(const char* name, F omatcopy, char ordering, char trans, rvn_int rows, rvn_int cols, T alpha,
+                     T* ab, rvn_int lda, rvn_int ldb) {
+  bool row = false;
+  Op op = Op::N;
+  rvn_int pos = 0;
+  if (!parse_ordering(ordering, &row)) pos = 1;
+  else if (!parse_op(trans, &op)) pos = 2;
+  else if (rows < 0) pos = 3;
+  else if (cols < 0) pos = 4;
+  else if (lda < need_ld(row, rows, cols)) pos = 7;
+  else if (ldb < (transposes(op) ? need_ld(row, cols, rows) : need_ld(row, rows, cols))) pos = 8;
+  if (pos) return report(name, pos);
+  if (rows == 0 || cols == 0) return;
+  const rvn_int br = transposes(op) ? cols : rows, bc = transposes(op) ? rows : cols;
+  const rvn_int ldt = row ? bc : br;
+  if (static_cast<uint64_t>(rows) > SIZE_MAX / sizeof(T) / static_cast<uint64_t>(cols)) return report(name, 1000);
+  T* t = static_cast<T*>(std::malloc(static_cast<size_t>(rows * cols) * sizeof(T)));
+  if (!t) return report(name, 1000);  // no scratch copy: nothing computed
+  omatcopy(&ordering, &trans, &rows, &cols, &alpha, ab, &lda, t, &ldt);
+  for (rvn_int i = 0; i < br; ++i)
+    for (rvn_int j = 0; j < bc; ++j) ab[row ? i * ldb + j : i + j * ldb] = t[row ? i * ldt + j : i + j * ldt];
+  std::free(t);
+}
+
+// B := alpha op(A): the plain transpositions in tiles of the stand-in's
+// own, the rest through OpenBLAS's routine. It takes the entry's values by
+// reference, so that the addresses it hands on are the entry's own
+// parameters.
+template <class T, class F>
+[[gnu::always_inline]] inline void omatcopy(const char*, F omatcopy, const char& ordering, const char& trans,
+                                            const rvn_int& rows, const rvn_int& cols, const T& alpha, const T* a,
+                                            const rvn_int& lda, T* b, const rvn_int& ldb) {
+  if (rows == 0 || cols == 0) return;
+  if (tiled_transpose(ordering, trans, rows, cols, alpha, a, lda, b, ldb)) return;
+  omatcopy(&ordering, &trans, &rows, &cols, &alpha, a, &lda, b, &ldb);
+}
+
+template <class T>
+static void omatadd(const char* name, char ordering, char transa, char transb, rvn_int rows, rvn_int cols, T alpha,
+                    const T* a, rvn_int lda, T beta, const T* b, rvn_int ldb, T* c, rvn_int ldc) {
+  bool row = false;
+  Op opa = Op::N, opb = Op::N;
+  rvn_int pos = 0;
+  if (!parse_ordering(ordering, &row)) pos = 1;
+  else if (!parse_op(transa, &opa)) pos = 2;
+  else if (!parse_op(transb, &opb)) pos = 3;
+  else if (rows < 0) pos = 4;
+  else if (cols < 0) pos = 5;
+  else if (lda < (transposes(opa) ? need_ld(row, cols, rows) : need_ld(row, rows, cols))) pos = 8;
+  else if (ldb < (transposes(opb) ? need_ld(row, cols, rows) : need_ld(row, rows, cols))) pos = 11;
+  else if (ldc < need_ld(row, rows, cols)) pos = 13;
+  if (pos) return report(name, pos);
+  using E = elem_t<T>;
+  const View<const E> va{el(a), row, lda, 1}, vb{el(b), row, ldb, 1};
+  const View<E> vc{el(c), row, ldc, 1};
+  const E sa = *el(&alpha), sb = *el(&beta);
+  for (rvn_int i = 0; i < rows; ++i)
+    for (rvn_int j = 0; j < cols; ++j) vc(i, j) = sa * op_at(va, opa, i, j) + sb * op_at(vb, opb, i, j);
+}
+
+}  // namespace rvn_own
