@@ -837,6 +837,61 @@ class CDerivedChecks(unittest.TestCase):
                 self.assertIn('routines.rows' + message, err)
 
 
+class CDerivedBatchAndKindChecks(unittest.TestCase):
+    """A batch face tests the layout and the group count, then its BLAS
+    routine's tests of every group by the layout rule, then the group
+    sizes; a face clause gives the C kind the BLAS record cannot tell."""
+    BLAS = (
+        '[t.def]\n'
+        '?trsm_batch {d} void M1: side:CG{L,R} uplo:CG{U,L} transa:CG{N,T,C} diag:CG{U,N} m:IG n:IG alpha:E '
+        'a:V lda:IG b!:V ldb:IG group_count group_size:IG\n'
+        '  groups: group_count\n'
+        '  check: glet side; glet uplo; glet transa; glet diag; gneg m; gneg n; '
+        'gld lda rvn::letter_is(&side[i], "L") ? m[i] : n[i]; gld ldb m[i]\n'
+        'gemm_s8u8s32 {-} void NZ: transa{N,T} transb{N,T} offsetc{F,C,R} m n k alpha:F a:S8 lda ao:S8 '
+        'b:U8 ldb bo:S8 beta:F c!:S32 ldc co:S32\n'
+        '  check: let transa; let transb; let offsetc; neg m; neg n; neg k; '
+        'ld lda rvn::letter_is(transa, "N") ? *m : *k; ld ldb rvn::letter_is(transb, "N") ? *k : *n; ld ldc m\n')
+    RECORDS = (
+        '[t.def]\n'
+        'cblas_?trsm_batch {d} void trsm_batch: layout:CBLAYOUT\n'
+        '  face: ?trsm_batch a:PA b!:PA\n'
+        'cblas_gemm_s8u8s32 {-} void gemm_int: layout:CBLAYOUT\n'
+        '  face: gemm_s8u8s32 a:V ao:CBS8V b:V bo:CBS8V\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'cblas', self.BLAS)
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 't.cpp', 'cblas')
+
+    def test_a_batch_tests_layout_count_groups_then_sizes_under_its_c_names(self):
+        self.assertIn(
+            '("cblas_dtrsm_batch", [&]() { return rvn::cblas::Groups{group_count}.pos; }, '
+            '[&](bool row) { return rvn::cblas::Groups{group_count}(group_count < 0, 13)'
+            '(side_array, 2, [&](rvn_int i) { return !(rvn::cblas::in_range('
+            'reinterpret_cast<const int32_t*>(side_array)[i], 141, 142)); })', self.src)
+        # the side and the dimensions both change on the row-major path:
+        # one reading; the size test the C routine's own
+        self.assertIn('(lda_array, 10, [&](rvn_int i) { return lda_array[i] < rvn::cblas::max1('
+                      'side_array[i] == CblasLeft ? m_array[i] : n_array[i]); })'
+                      '(ldb_array, 12, [&](rvn_int i) { return ldb_array[i] < rvn::cblas::max1('
+                      'row ? n_array[i] : m_array[i]); }).sizes(group_size, 14).pos; }', self.src)
+        decls, _, _ = public(self.out, 'cblas')
+        self.assertIn('const double **a_array, const rvn_int *lda_array, double **b_array, ', decls[0])
+
+    def test_an_integer_product_takes_the_kinds_its_face_clause_gives(self):
+        decls, _, _ = public(self.out, 'cblas')
+        self.assertIn('float alpha, const void *a, rvn_int lda, int8_t ao, const void *b, rvn_int ldb, '
+                      'int8_t bo, float beta, int32_t *c, rvn_int ldc, const int32_t *co)', decls[1])
+        self.assertIn('(ldc < rvn::cblas::max1(row ? n : m), 17)', self.src)
+
+    def test_a_kind_for_no_argument_is_refused(self):
+        rc, err, _ = run('[t.def]\ncblas_?x {d} void trsm_batch: layout:CBLAYOUT\n  face: ?trsm_batch q:PA\n',
+                         'cblas', self.BLAS)
+        self.assertEqual(rc, 1)
+        self.assertIn('routines.rows:2: face: q:PA: the BLAS routine has no argument q', err)
+
+
 class Refused(unittest.TestCase):
     CASES = [
         ('?x {s} void NZ: n\n  check: neg m\n', 'check neg names no argument m'),
