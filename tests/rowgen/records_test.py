@@ -297,6 +297,46 @@ class Published(unittest.TestCase):
                              '\n  local: *;\n};\n')
 
 
+class CoreEntries(unittest.TestCase):
+    """The core's entries, declared as plain text: the hidden lengths, a
+    batch's 64-bit 0, the x-kernels, a character result's buffer first,
+    the forwarders' own entries; no entry for a 32-bit adapter."""
+
+    def test_each_shape_declares_its_entry(self):
+        rc, err, out = run(
+            '[t.def]\n'
+            '?gemm_batch {d} void NZ: transa_array:CG{N,T} m_array:IG group_count group_size:IG\n'
+            '  groups: group_count\n'
+            '  check: glet transa_array; gneg m_array; gneg group_size\n'
+            '  core: own\n'
+            '?trmv {s} void M1: uplo{U,L} n a@tr(lda)\n  core: own\n'
+            '?axpy_direct {s} void: n x@vec(incx) flag\n'
+            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
+            '  direct3: (*m < 9)\n')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(read(out, 'core_entries.h').splitlines()[2:], [
+            'void rvn_blas_dgemm_batch(const char * transa_array, const rvn_int * m_array, '
+            'const rvn_int * group_count, const rvn_int * group_size, int64_t, int32_t);',
+            'void rvn_blas_strmv(const char * uplo, const rvn_int * n, const float * a, const rvn_int * lda, int32_t);',
+            'void rvn_blas_xsaxpy(const rvn_int * n, const float * x, const rvn_int * incx, const rvn_int * flag);',
+            'void rvn_blas_xzgemm(const char * transa, const rvn_int * m, const RVN_Complex16 * a, '
+            'const rvn_int * lda, int32_t);'])
+        rc, err, out = run(
+            '[t.def]\n'
+            '?hla_transtype {c} CHR XERBLA: trans\n'
+            '?dtsvb {z} void untraced: n b!@ge(ldb) info!\n'
+            '  adapter32: yes\n'
+            '  check: neg n\n'
+            '?getrfnpi {d} void XERBLA: m a!@ge(lda) info!\n'
+            '  names: extension\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(read(out, 'core_entries.h', 'lapack').splitlines()[2:], [
+            'void rvn_lapack_chla_transtype(char *rvn_result, int32_t rvn_result_len, const rvn_int * trans);',
+            'void rvn_lapack_ps_zdtsvb(const rvn_int * n, RVN_Complex16 * b, const rvn_int * ldb, rvn_int * info);',
+            'void rvn_lapack_dgetrfnpi(const rvn_int * m, double * a, const rvn_int * lda, rvn_int * info);'])
+
+
 class Lapack(unittest.TestCase):
     RECORDS = (
         '[t.def]\n'
