@@ -720,10 +720,29 @@ def table_row(m):
 
 
 # ------------------------------------------------------------ C++ output
-# Trace values, timing rules, hooks, result types and the leading result
-# parameters come from the frame's own vocabulary (RVN_TVAL_*, RVN_TIMING_*,
-# RVN_HOOK_* in service/frame.hpp; RVN_RESULT, RVN_RESULT_PARAMS and
-# RVN_RESULT_ARGS in include/rvn/kinds.h).
+# Timing rules, hooks, result types and the leading result parameters come
+# from the frame's own vocabulary (RVN_TIMING_*, RVN_HOOK_* in
+# service/frame.hpp; RVN_RESULT, RVN_RESULT_PARAMS and RVN_RESULT_ARGS in
+# include/rvn/kinds.h); the trace values and the per-variant mode cache
+# are written out here.
+
+# The trace value of an argument n, by its kind's trace facet (service/
+# frame.hpp's trace_* helpers); a batch's per-group arrays read the group
+# count the format prelude holds in rvn_groups.
+TRACE_VALUE = {
+    'INT': 'rvn::trace_int({})',
+    'LETTER': 'rvn::trace_letter({})',
+    'ADDR': 'rvn::trace_addr({})',
+    'VALUE': 'static_cast<long long>({})',
+    'ZVALUE': 'static_cast<long long>(static_cast<uint32_t>({}))',
+    'FNADDR': 'rvn::trace_addr(reinterpret_cast<const void*>({}))',
+    'GLETTER': 'rvn::trace_group_letter({}, rvn_groups)',
+    'GINT': 'rvn::trace_group_int({}, rvn_groups)',
+}
+# A name variant's statics: a read-only -1 of its own and the mode
+# address cached from it.
+MODE_CACHE = ['  static constexpr int32_t cache_unresolved = -1;',
+              '  constinit static rvn::ModeAddr cache{&cache_unresolved};']
 
 # Per hidden facet of a kind: the checker's and core's hidden parameter,
 # the wrapper's hidden argument, and the caller's length it declares.
@@ -785,7 +804,7 @@ def wrapper_source(m, rows_path):
         hook = 'XERBLA'  # a BLAS checker runs after the xerbla hook
     if checked and hook == 'NOHOOK':
         raise rec.err(f'{m.l}: a checked routine installs the xerbla hook')
-    tv = ', '.join(f'RVN_TVAL_{m.kinds[k]["trace"]}({n})' for k, n in m.args)
+    tv = ', '.join(TRACE_VALUE[m.kinds[k]['trace']].format(n) for k, n in m.args)
     out = [line_directive(rec, rows_path)]
     if checked and m.fam.name == 'blas':
         # the BLAS checkers are defined in checkers.cpp
@@ -813,7 +832,7 @@ def wrapper_source(m, rows_path):
         out += [
             line_directive(rec, rows_path),
             f'extern "C" RVN_EXPORT {row}::result {name(m.l, m.U)}({frame_params}) {{',
-            '  RVN_MODE_CACHE(cache);',
+            *MODE_CACHE,
             f'  return rvn::enter<{row}>(cache, {frame_args});',
             '}',
         ]
