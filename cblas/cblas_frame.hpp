@@ -1,6 +1,7 @@
-// What every C-convention BLAS routine shares: the Fortran-convention
-// routines it calls, declared from the BLAS tables; the option-letter
-// tables; error reporting; the by-value to by-address rule.
+// What every C-convention BLAS routine shares: the option-letter tables;
+// error reporting; the by-value to by-address rule. The Fortran-convention
+// routines it calls, the internal name variants rvn_blas__<routine> (every
+// argument by address, no hidden length), are declared by rvn_blas.h.
 //
 // The routines themselves are generated from cblas/routines.rows, one
 // ordinary definition each:
@@ -23,17 +24,8 @@
 #include "rvn/core/service.h"
 #include "rvn/dims.hpp"
 #include "rvn/export.h"
-#include "rvn_blas.h"
+#include "rvn_blas.h"  // rvn_blas__<routine>
 #include "rvn_cblas.h"
-
-// The internal name variants rvn_blas__<routine> of the Fortran-convention
-// wrappers: every argument by address, no hidden length.
-extern "C" {
-#define RVN_BLAS_NC(l, U, R, TM, FMT, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_BLAS_CK(l, U, R, TM, FMT, XN, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
-#define RVN_BLAS_BATCH(l, U, R, TM, FMT, XN, COUNT, TESTS, ...) RVN_RESULT(R) rvn_blas__##l(RVN_PARAMS(__VA_ARGS__));
-#include "blas/blas.def"
-}
 
 namespace rvn::cblas {
 

@@ -214,23 +214,9 @@ template <class Row, class Mode, class... A>
 
 // ------------------------------------------------------------ row expansion
 
-// Trace values by the kind's trace facet.
-#define RVN_TVAL_INT(n) rvn::trace_int(n)
-#define RVN_TVAL_LETTER(n) rvn::trace_letter(n)
-#define RVN_TVAL_ADDR(n) rvn::trace_addr(n)
-#define RVN_TVAL_VALUE(n) static_cast<long long>(n)
-#define RVN_TVAL_ZVALUE(n) static_cast<long long>(static_cast<uint32_t>(n))
-#define RVN_TVAL_FNADDR(n) rvn::trace_addr(reinterpret_cast<const void*>(n))
-// Per-group arrays of batched rows: the format prelude holds the group
-// count in rvn_groups.
-#define RVN_TVAL_GLETTER(n) rvn::trace_group_letter(n, rvn_groups)
-#define RVN_TVAL_GINT(n) rvn::trace_group_int(n, rvn_groups)
-
-// Per-variant statics: the read-only -1 and the cached mode address.
-#define RVN_MODE_CACHE(var)                       \
-  static constexpr int32_t var##_unresolved = -1; \
-  constinit static rvn::ModeAddr var{&var##_unresolved}
-
+// The generator writes each argument's trace value (the trace_* helpers
+// above, by the kind's trace facet) and each name variant's mode cache as
+// plain code; the rows name their timing rule and hooks by these values.
 #define RVN_TIMING_NZ rvn::Timing::WhileNonzero
 #define RVN_TIMING_M1 rvn::Timing::WhenModeOne
 #define RVN_TIMING_NZM1 rvn::Timing::WhileNonzeroRejectedModeOne

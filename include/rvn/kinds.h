@@ -10,7 +10,7 @@
               argument: 0 none, 1 a length of 1 (option letters), 2 the
               caller's own length, which the wrapper declares as a 32-bit
               integer and hands on widened with its sign (strings)
-     trace    how the trace line shows it (RVN_TVAL_<trace>)
+     trace    how the trace line shows it (TRACE_VALUE in tools/rowgen/rowgen.py)
      c value  how a C-convention entry hands it on (RVN_CVAL_<c value>)
 
    Fortran-convention kinds take everything by address; the by-value kinds

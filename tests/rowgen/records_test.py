@@ -297,6 +297,46 @@ class Published(unittest.TestCase):
                              '\n  local: *;\n};\n')
 
 
+class CoreEntries(unittest.TestCase):
+    """The core's entries, declared as plain text: the hidden lengths, a
+    batch's 64-bit 0, the x-kernels, a character result's buffer first,
+    the forwarders' own entries; no entry for a 32-bit adapter."""
+
+    def test_each_shape_declares_its_entry(self):
+        rc, err, out = run(
+            '[t.def]\n'
+            '?gemm_batch {d} void NZ: transa_array:CG{N,T} m_array:IG group_count group_size:IG\n'
+            '  groups: group_count\n'
+            '  check: glet transa_array; gneg m_array; gneg group_size\n'
+            '  core: own\n'
+            '?trmv {s} void M1: uplo{U,L} n a@tr(lda)\n  core: own\n'
+            '?axpy_direct {s} void: n x@vec(incx) flag\n'
+            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
+            '  direct3: (*m < 9)\n')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(read(out, 'core_entries.h').splitlines()[2:], [
+            'void rvn_blas_dgemm_batch(const char * transa_array, const rvn_int * m_array, '
+            'const rvn_int * group_count, const rvn_int * group_size, int64_t, int32_t);',
+            'void rvn_blas_strmv(const char * uplo, const rvn_int * n, const float * a, const rvn_int * lda, int32_t);',
+            'void rvn_blas_xsaxpy(const rvn_int * n, const float * x, const rvn_int * incx, const rvn_int * flag);',
+            'void rvn_blas_xzgemm(const char * transa, const rvn_int * m, const RVN_Complex16 * a, '
+            'const rvn_int * lda, int32_t);'])
+        rc, err, out = run(
+            '[t.def]\n'
+            '?hla_transtype {c} CHR XERBLA: trans\n'
+            '?dtsvb {z} void untraced: n b!@ge(ldb) info!\n'
+            '  adapter32: yes\n'
+            '  check: neg n\n'
+            '?getrfnpi {d} void XERBLA: m a!@ge(lda) info!\n'
+            '  names: extension\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(read(out, 'core_entries.h', 'lapack').splitlines()[2:], [
+            'void rvn_lapack_chla_transtype(char *rvn_result, int32_t rvn_result_len, const rvn_int * trans);',
+            'void rvn_lapack_ps_zdtsvb(const rvn_int * n, RVN_Complex16 * b, const rvn_int * ldb, rvn_int * info);',
+            'void rvn_lapack_dgetrfnpi(const rvn_int * m, double * a, const rvn_int * lda, rvn_int * info);'])
+
+
 class Lapack(unittest.TestCase):
     RECORDS = (
         '[t.def]\n'
@@ -906,6 +946,61 @@ class BlasCore(unittest.TestCase):
             ('[t.def]\n?x {s} void NZ: n\n  core: body Mixed-Up\n', 2,
              'core: body Mixed-Up: a body is named as a C++ function is'),
         ])
+
+
+class CDerivedBatchAndKindChecks(unittest.TestCase):
+    """A batch face tests the layout and the group count, then its BLAS
+    routine's tests of every group by the layout rule, then the group
+    sizes; a face clause gives the C kind the BLAS record cannot tell."""
+    BLAS = (
+        '[t.def]\n'
+        '?trsm_batch {d} void M1: side:CG{L,R} uplo:CG{U,L} transa:CG{N,T,C} diag:CG{U,N} m:IG n:IG alpha:E '
+        'a:V lda:IG b!:V ldb:IG group_count group_size:IG\n'
+        '  groups: group_count\n'
+        '  check: glet side; glet uplo; glet transa; glet diag; gneg m; gneg n; '
+        'gld lda rvn::letter_is(&side[i], "L") ? m[i] : n[i]; gld ldb m[i]\n'
+        'gemm_s8u8s32 {-} void NZ: transa{N,T} transb{N,T} offsetc{F,C,R} m n k alpha:F a:S8 lda ao:S8 '
+        'b:U8 ldb bo:S8 beta:F c!:S32 ldc co:S32\n'
+        '  check: let transa; let transb; let offsetc; neg m; neg n; neg k; '
+        'ld lda rvn::letter_is(transa, "N") ? *m : *k; ld ldb rvn::letter_is(transb, "N") ? *k : *n; ld ldc m\n')
+    RECORDS = (
+        '[t.def]\n'
+        'cblas_?trsm_batch {d} void trsm_batch: layout:CBLAYOUT\n'
+        '  face: ?trsm_batch a:PA b!:PA\n'
+        'cblas_gemm_s8u8s32 {-} void gemm_int: layout:CBLAYOUT\n'
+        '  face: gemm_s8u8s32 a:V ao:CBS8V b:V bo:CBS8V\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'cblas', self.BLAS)
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 't.cpp', 'cblas')
+
+    def test_a_batch_tests_layout_count_groups_then_sizes_under_its_c_names(self):
+        self.assertIn(
+            '("cblas_dtrsm_batch", [&]() { return rvn::cblas::Groups{group_count}.pos; }, '
+            '[&](bool row) { return rvn::cblas::Groups{group_count}(group_count < 0, 13)'
+            '(side_array, 2, [&](rvn_int i) { return !(rvn::cblas::in_range('
+            'reinterpret_cast<const int32_t*>(side_array)[i], 141, 142)); })', self.src)
+        # the side and the dimensions both change on the row-major path:
+        # one reading; the size test the C routine's own
+        self.assertIn('(lda_array, 10, [&](rvn_int i) { return lda_array[i] < rvn::cblas::max1('
+                      'side_array[i] == CblasLeft ? m_array[i] : n_array[i]); })'
+                      '(ldb_array, 12, [&](rvn_int i) { return ldb_array[i] < rvn::cblas::max1('
+                      'row ? n_array[i] : m_array[i]); }).sizes(group_size, 14).pos; }', self.src)
+        decls, _, _ = public(self.out, 'cblas')
+        self.assertIn('const double **a_array, const rvn_int *lda_array, double **b_array, ', decls[0])
+
+    def test_an_integer_product_takes_the_kinds_its_face_clause_gives(self):
+        decls, _, _ = public(self.out, 'cblas')
+        self.assertIn('float alpha, const void *a, rvn_int lda, int8_t ao, const void *b, rvn_int ldb, '
+                      'int8_t bo, float beta, int32_t *c, rvn_int ldc, const int32_t *co)', decls[1])
+        self.assertIn('(ldc < rvn::cblas::max1(row ? n : m), 17)', self.src)
+
+    def test_a_kind_for_no_argument_is_refused(self):
+        rc, err, _ = run('[t.def]\ncblas_?x {d} void trsm_batch: layout:CBLAYOUT\n  face: ?trsm_batch q:PA\n',
+                         'cblas', self.BLAS)
+        self.assertEqual(rc, 1)
+        self.assertIn('routines.rows:2: face: q:PA: the BLAS routine has no argument q', err)
 
 
 class Refused(unittest.TestCase):

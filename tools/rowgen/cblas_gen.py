@@ -67,10 +67,12 @@ C_VALUE = {
 
 def face_options(rec, brec, toks):
     """What a face clause says after the BLAS routine: the options the C
-    routine accepts fewer letters of (trans{N,T}) and the arguments the C
+    routine accepts fewer letters of (trans{N,T}), the arguments the C
     routine names otherwise (buffer=dest), which the BLAS tests must not
-    read."""
-    narrow, rename = {}, {}
+    read, and those it passes as another C kind than the BLAS record
+    gives (ao:CBS16V, c_array!:PA: a generic kind in the record's
+    precision, ! for written), by their BLAS names."""
+    narrow, rename, kind = {}, {}, {}
     names = {a.name for a in brec.args}
     read = set()
     for op, arg, expr in brec.checks or []:
@@ -79,16 +81,21 @@ def face_options(rec, brec, toks):
     for tok in toks:
         nm = re.fullmatch(r'(\w+)\{([^}]*)\}', tok)
         rm = re.fullmatch(r'(\w+)=(\w+)', tok)
+        km = re.fullmatch(r'(\w+)(!?):(\w+)', tok)
         if nm:
             narrow[nm.group(1)] = [x.strip() for x in nm.group(2).split(',')]
         elif rm and rm.group(1) in names and rm.group(1) not in read:
             rename[rm.group(1)] = rm.group(2)
         elif rm:
             raise rec.err(f'face: {tok}: the BLAS routine has no untested argument {rm.group(1)}')
+        elif km and km.group(1) not in names:
+            raise rec.err(f'face: {tok}: the BLAS routine has no argument {km.group(1)}')
+        elif km:
+            kind[km.group(1)] = (km.group(3), bool(km.group(2)))
         else:
             raise rec.err(f'face: {tok}: an option and the letters the C routine accepts, '
-                          'or a BLAS argument and its C name')
-    return narrow, rename
+                          'a BLAS argument and its C name, or a BLAS argument and its C kind')
+    return narrow, rename, kind
 
 
 def letter_kind(rg, rec, a):
@@ -117,22 +124,38 @@ def c_kind(rg, rec, a, p, kinds):
     return k
 
 
-def face_kind(rg, brec, a, p, kinds):
+# The C kind of a real scalar by value, by the BLAS record's real kind.
+REAL_SCALARS = {'F': 'CBFV', 'D': 'CBDV'}
+
+
+def face_kind(rg, brec, a, p, kinds, own=None):
     """The C kind of an argument of a BLAS record: integers by value,
     letters as their enumeration, an element or real argument without a
     storage form that the routine only reads as a scalar by value, any
-    other as data."""
+    other as data. In a batch record (groups:) every argument but the
+    group count is one per group: integers and letters as arrays, element
+    arguments as data. own: the kind the face clause gives instead, and
+    whether the C routine writes the argument."""
     k = a.kind
-    if k == 'I':
+    written = a.written
+    if own:
+        k, written = own
+        if k in C_GENERIC:
+            k = c_precision_kind(rg, k, p)
+    elif k == 'I':
         k = 'IV'
-    elif k == 'C':
-        k = letter_kind(rg, brec, a)
+    elif k == 'IG':
+        k = 'IA'
+    elif k in ('C', 'CG'):
+        k = letter_kind(rg, brec, a) + ('A' if k == 'CG' else '')
     elif k in ('E', 'R'):
         if p == '-':
             raise brec.err(f'{a.name}: kind {k} in a record without precisions')
-        scalar = not a.form and not a.written
+        scalar = not a.form and not a.written and not brec.groups
         k = c_precision_kind(rg, ('S' if k == 'E' else 'RS') if scalar else k, p)
-    if a.written and not k.endswith('W'):
+    elif k in REAL_SCALARS and not a.form and not a.written:
+        k = REAL_SCALARS[k]
+    if written and not k.endswith('W'):
         k += 'W'
     if k not in kinds:
         raise brec.err(f'kind {k} of {a.name} has no C form')
@@ -147,6 +170,7 @@ class Member:
         self.letters = {a.name: a.letters for a in rec.args if a.letters}
         face = (rec.extra.get('face') or '').split()
         self.face = None
+        self.rename = {}
         self.checks = rec.checks
         if face:
             bname = face[0].replace('?', spelled)
@@ -155,14 +179,22 @@ class Member:
             brec, bp = blas[bname]
             self.face = bname
             self.brec = brec
-            narrow, rename = face_options(rec, brec, face[1:])
+            narrow, rename, own = face_options(rec, brec, face[1:])
+            if brec.groups:
+                # a C batch names every argument of a group x_array
+                size = brec.args[[a.name for a in brec.args].index(brec.groups) + 1].name
+                rename.update({a.name: a.name + '_array' for a in brec.args
+                               if a.name not in (brec.groups, size) and not a.name.endswith('_array')})
             self.rename = rename
-            self.args += [(face_kind(rg, brec, a, bp, kinds), rename.get(a.name, a.name)) for a in brec.args]
-            self.letters.update({a.name: a.letters for a in brec.args if a.letters})
+            self.args += [(face_kind(rg, brec, a, bp, kinds, own.get(a.name)), rename.get(a.name, a.name))
+                          for a in brec.args]
+            self.letters.update({rename.get(a.name, a.name): a.letters for a in brec.args if a.letters})
         names = [n for _, n in self.args]
         self.kinds = dict((n, k) for k, n in self.args)
         if len(set(names)) != len(names):
             raise rec.err(f'{self.name}: an argument named twice')
+        # a batch counts its groups as its face does
+        self.groups = rec.groups or (self.face and brec.groups and self.rename.get(brec.groups, brec.groups))
         self.shape = rec.timing
         if not self.shape:
             raise rec.err('a C-convention record names its shape')
@@ -248,7 +280,7 @@ def check_test(rg, rec, m, values, op, arg, expr, pos, own=None):
         return f'.sizes({arg}, {pos})'
     if op not in GROUP_OPS + SCALAR_OPS:
         raise rec.err(f'check {op}: no such C-convention test')
-    if op in GROUP_OPS and not rec.groups:
+    if op in GROUP_OPS and not m.groups:
         raise rec.err(f'check {op}: a record without groups')
     v = values[arg] + '[i]' if op in GROUP_OPS else values[arg] if op in ('let', 'glet') else arg
     cond = rg.test_condition(op, v, expr, 'rvn::cblas::max1', lambda: letter_test(rec, m, arg, v, own))
@@ -286,7 +318,7 @@ def check_lambdas(rg, rec, m, values):
             continue
         chains[-1].append(check_test(rg, rec, m, values, op, arg, expr, pos, own))
     grouped = any(op in GROUP_OPS for op, _, _ in m.checks)
-    head = f'rvn::cblas::Groups{{{rec.groups}}}' if grouped else 'rvn::cblas::First{}'
+    head = f'rvn::cblas::Groups{{{m.groups}}}' if grouped else 'rvn::cblas::First{}'
     params = ['()'] if not has_layout else ['()', '(bool row)'] if len(chains) > 1 else ['(bool row)']
     return [f'[&]{p} {{ return {head}{"".join(c)}.pos; }}'
             for p, c in zip(params, chains)]
@@ -342,6 +374,8 @@ ROW_MAJOR = {
     'her2k': ('list', '', {'uplo': UPLO, 'trans': HERMITIAN}),
     'gemm_pack': ('list', 'm=n', {'identifier': IDENT}),
     'gemm_alloc': ('list', '', {}),
+    'gemm_batch': ('groups', 'transa_array=transb_array m_array=n_array a_array=b_array lda_array=ldb_array', {}),
+    'trsm_batch': ('groups', 'm=n', {'side': SIDE, 'uplo': UPLO}),
 }
 
 # The C name of each option letter's enumeration value, by C kind.
@@ -548,28 +582,40 @@ def merged(col, row, letters):
     return ('row', row, col)
 
 
-def c_text(t, kinds):
-    """The C++ of a term over the C values."""
+def c_text(t, kinds, rename=None, index=''):
+    """The C++ of a term over the C values: each BLAS name by its C name
+    (rename), an argument read at index (a group's, [i])."""
+    rename = rename or {}
+
+    def name(n):
+        return rename.get(n, n) + index
+
+    def text(x):
+        return c_text(x, kinds, rename, index)
+
+    def letter_name(arg, x):
+        return LETTER_NAMES[kinds[rename.get(arg, arg)].removesuffix('A')][x]
     kind = t[0]
-    if kind in ('var', 'num'):
+    if kind == 'num':
         return t[1]
+    if kind == 'var':
+        return name(t[1])
     if kind == 'stored':
-        return f'rvn::cblas::stored_ld(row, {t[1]}, {c_text(t[2], kinds)}, {c_text(t[3], kinds)})'
+        return f'rvn::cblas::stored_ld(row, {name(t[1])}, {text(t[2])}, {text(t[3])})'
     if kind == 'letter':
-        names = LETTER_NAMES[kinds[t[1]]]
-        return ' || '.join(f'{t[1]} == {names[x]}' for x in sorted(t[2]))
+        return ' || '.join(f'{name(t[1])} == {letter_name(t[1], x)}' for x in sorted(t[2]))
     if kind == 'not':
         if t[1][0] == 'letter' and len(t[1][2]) == 1:
-            return f'{t[1][1]} != {LETTER_NAMES[kinds[t[1][1]]][next(iter(t[1][2]))]}'
-        return f'!({c_text(t[1], kinds)})'
+            return f'{name(t[1][1])} != {letter_name(t[1][1], next(iter(t[1][2])))}'
+        return f'!({text(t[1])})'
     if kind in ('cond', 'row'):
-        test = 'row' if kind == 'row' else c_text(t[1], kinds)
-        branch = [c_text(x, kinds) for x in t[-2:]]
+        test = 'row' if kind == 'row' else text(t[1])
+        branch = [text(x) for x in t[-2:]]
         branch = [f'({b})' if x[0] in ('cond', 'row') else b for b, x in zip(branch, t[-2:])]
         return f'{test} ? {branch[0]} : {branch[1]}'
     if kind == 'op':
-        return f'{c_text(t[2], kinds)} {t[1]} {c_text(t[3], kinds)}'
-    return f'{FUNCTIONS[t[1]]}(' + ', '.join(c_text(x, kinds) for x in t[2]) + ')'
+        return f'{text(t[2])} {t[1]} {text(t[3])}'
+    return f'{FUNCTIONS[t[1]]}(' + ', '.join(text(x) for x in t[2]) + ')'
 
 
 ORDER_OWN = {'neg': 0, 'ld': 1, 'if': 1, 'zero': 2}
@@ -644,25 +690,36 @@ def derived_checks(rec, m, brec, narrow):
     letters = letters_of(brec)
     pre = pre_terms(brec, names)
     has_layout = any(k == 'CBLAYOUT' for k, _ in m.args)
+    if form == 'groups':
+        # the C routine tests the group sizes itself (gsize), after the
+        # face's tests of each group
+        size = names[names.index(brec.groups) + 1]
+        tests = [t for t in tests if t[1] != size]
     by_arg = {}
     for op, arg, expr in tests:
-        if op not in SCALAR_OPS:
+        if op not in SCALAR_OPS + (GROUP_OPS if form == 'groups' else ()):
             raise rec.err(f'{m.name}: the face\'s test {op} has no C form: state the tests')
         by_arg.setdefault(arg, []).append((op, expr))
 
     def bound(op, arg, expr):
-        text = ('*' + expr if expr in names else expr) if op == 'ld' else expr
+        if op in GROUP_OPS:
+            # a group's argument, read as the argument itself
+            expr = re.sub(r'&?(\w+)\[i\]', r'\1', expr)
+        text = ('*' + expr if expr in names else expr) if op in ('ld', 'gld') else expr
         return normal(Terms(brec, text, names, pre).whole(), letters)
+
+    def c_name(arg):
+        return m.rename.get(arg, arg)
 
     out = []
     for op, arg, expr in tests:
-        if op == 'let':
+        if op in ('let', 'glet'):
             if form == 'own':
                 continue
-            out.append(('let', f'{arg}{{{",".join(narrow[arg])}}}' if arg in narrow else arg, None))
+            out.append((op, f'{c_name(arg)}{{{",".join(narrow[arg])}}}' if arg in narrow else c_name(arg), None))
             continue
-        if op in ('neg', 'zero'):
-            out.append((op, arg, None))
+        if op in ('neg', 'zero', 'gneg'):
+            out.append((op, c_name(arg), None))
             continue
         col = bound(op, arg, expr)
         # the BLAS test that reads X on the row-major path
@@ -670,12 +727,16 @@ def derived_checks(rec, m, brec, narrow):
         if len(row_src) != 1:
             raise rec.err(f'{m.name}: no one test of {swap.get(arg, arg)} for {arg} on the row-major path')
         row = normal(through(bound(op, swap.get(arg, arg), row_src[0][1]), swap, maps, letters), letters)
-        out.append((op, arg, c_text(merged(col, row, letters), m.kinds)))
+        index = '[i]' if op in GROUP_OPS else ''
+        out.append((op, c_name(arg), c_text(merged(col, row, letters), m.kinds, m.rename, index)))
     for arg in narrow:
         if not any(op == 'let' and t.split('{')[0] == arg for op, t, _ in out):
             raise rec.err(f'{m.name}: the face narrows {arg}, which is not tested there')
     if form == 'own':
         out.sort(key=lambda t: ORDER_OWN[t[0]])
+    elif form == 'groups':
+        # the layout and the group count before any group is read
+        out = [('let', 'layout', None), ('neg', c_name(brec.groups), None)] + out + [('gsize', c_name(size), None)]
     elif has_layout:
         at = next((i for i, t in enumerate(out) if t[0] in ('ld', 'if')), len(out))
         out.insert(at, ('let', 'layout', None))

@@ -13,10 +13,12 @@ precision's real type). It writes, under the output directory:
 
   dnn/dnn.def        the row table, RVN_DNN(Name, result, (kind, name)...),
                      one row per record after a #line naming it, that the
-                     core declarations, the stand-in and the tests read;
+                     stand-in and the tests read;
   dnn/entries.cpp    every member as a plain extern "C" definition after a
                      #line back to its record, calling its core entry with
                      every argument as received and returning its result;
+  dnn/core_entries.h the core's entries as plain declarations, which
+                     include/rvn/core/dnn.h includes;
   dnn/declarations.h, dnn/exports.list
                      the public header's declarations and the exported
                      names (rowgen.write_public).
@@ -53,6 +55,8 @@ def generate(root, out, rowgen):
     table = [f'/* {gen} */', TABLE_HEAD]
     src = [f'// {gen}', '#include "rvn/core/dnn.h"', '#include "rvn/export.h"', '']
     decls, exports, seen = [], [], set()
+    # the core's entries as plain declarations (rvn/core/dnn.h includes them)
+    core_decls = [f'/* {gen} */']
     for rec in records:
         line = rowgen.line_directive(rec, rows_path)
         args = ', '.join(f'({a.kind}, {a.name})' for a in rec.args) or '(DNNVOID, )'
@@ -70,6 +74,7 @@ def generate(root, out, rowgen):
             result = results[rec.result][0]
             core = f'rvn_dnn_{rec.template}_{p}'
             decls.append(rowgen.declaration(result, name, params))
+            core_decls.append(rowgen.declaration(result, core, params))
             exports.append(name)
             src += [rowgen.line_directive(rec, rows_path),
                     f'extern "C" RVN_EXPORT {rowgen.declaration(result, name, params)[:-1]} {{',
@@ -77,6 +82,7 @@ def generate(root, out, rowgen):
     table.append('#undef RVN_DNN')
     write_if_changed(os.path.join(out, 'dnn', 'dnn.def'), '\n'.join(table) + '\n')
     write_if_changed(os.path.join(out, 'dnn', 'entries.cpp'), '\n'.join(src) + '\n')
+    write_if_changed(os.path.join(out, 'dnn', 'core_entries.h'), '\n'.join(core_decls) + '\n')
     rowgen.write_public(out, 'dnn', decls, exports)
 
 

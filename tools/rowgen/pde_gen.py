@@ -16,12 +16,14 @@ its argument count. It writes, under the output directory:
   pde/trig.def, pde/poisson.def
                      the row tables, RVN_PDETT / RVN_PDEPL(name, NAME,
                      count, (type, name)...), each row after a #line naming
-                     its record, that the core declarations, the FFTW
-                     interface and the tests read;
+                     its record, that the FFTW interface and the tests
+                     read;
   pde/entries.cpp    every member's three names as plain extern "C" code,
                      after a #line back to its record: the first name's
                      body hands every argument on to the core entry, the
                      other two are its aliases;
+  pde/core_entries.h the core entries as plain declarations, which
+                     include/rvn/core/pde.h includes;
   pde/declarations.h, pde/exports.list
                      the public header's declarations and the exported
                      names (rowgen.write_public).
@@ -100,6 +102,9 @@ def generate(root, out, rowgen):
     records, rows_path, kinds, (names,) = rowgen.own_family(root, 'pde', parse, 'PDE')
     gen = rowgen.generated_by('pde')
     decls, exports, seen = [], [], set()
+    # the core's entries as plain declarations (rvn/core/pde.h includes
+    # them): every argument an address
+    core_decls = [f'/* {gen} */']
     src = [f'// {gen}', '#include "rvn/core/pde.h"', '#include "rvn/export.h"', '', 'extern "C" {']
     for table, (macro, core) in TABLES.items():
         body, last = [f'/* {gen} */', TABLE_HEAD[table]], None
@@ -119,12 +124,15 @@ def generate(root, out, rowgen):
             exports += m.names
             first, *others = m.names
             addresses = ', '.join(f'void *{n}' for _, n in m.args)
+            core_decls.append(rowgen.declaration('void', m.core,
+                                                 ', '.join(f'void *a{i}' for i in range(1, len(m.args) + 1))))
             src += [line, f'RVN_EXPORT void {first}({addresses}) {{ {m.core}({", ".join(n for _, n in m.args)}); }}']
             src += [f'RVN_EXPORT void {n}({addresses}) __attribute__((alias("{first}")));' for n in others]
         write_if_changed(os.path.join(out, 'pde', table), '\n'.join(body) + '\n')
     src.append('}')
     rowgen.write_public(out, 'pde', decls, exports)
     write_if_changed(os.path.join(out, 'pde', 'entries.cpp'), '\n'.join(src) + '\n')
+    write_if_changed(os.path.join(out, 'pde', 'core_entries.h'), '\n'.join(core_decls) + '\n')
 
 
 TABLE_HEAD = {

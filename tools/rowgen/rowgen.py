@@ -28,6 +28,9 @@ under the output directory:
                          by who computes it (the records' core: clauses);
   lapack/core_floors.hpp the checkers' tests as plain C++ for the core,
                          which settles its workspace queries against them;
+  blas/core_entries.h, lapack/core_entries.h
+                         the core's entries as plain declarations, which
+                         include/rvn/core/blas.h and lapack.h include;
   <family>/declarations.h, <family>/exports.list
                          the family's part of the public header, one
                          declaration a line, and of the export list, one
@@ -113,6 +116,12 @@ def read_results():
     """The C type each result kind of the vocabulary returns and the
     parameters it puts first (each followed by a comma, or '')."""
     return vocabulary.results()
+
+
+def read_core_results():
+    """The C type each result kind of the vocabulary's core entry returns
+    (RVN_CORE_RESULT)."""
+    return {r.name: r.text.split(',')[1].strip() for r in vocabulary.tables()['results']}
 
 
 def read_name_set(name):
@@ -821,10 +830,29 @@ def table_row(m):
 
 
 # ------------------------------------------------------------ C++ output
-# Trace values, timing rules, hooks, result types and the leading result
-# parameters come from the frame's own vocabulary (RVN_TVAL_*, RVN_TIMING_*,
-# RVN_HOOK_* in service/frame.hpp; RVN_RESULT, RVN_RESULT_PARAMS and
-# RVN_RESULT_ARGS in include/rvn/kinds.h).
+# Timing rules, hooks, result types and the leading result parameters come
+# from the frame's own vocabulary (RVN_TIMING_*, RVN_HOOK_* in
+# service/frame.hpp; RVN_RESULT, RVN_RESULT_PARAMS and RVN_RESULT_ARGS in
+# include/rvn/kinds.h); the trace values and the per-variant mode cache
+# are written out here.
+
+# The trace value of an argument n, by its kind's trace facet (service/
+# frame.hpp's trace_* helpers); a batch's per-group arrays read the group
+# count the format prelude holds in rvn_groups.
+TRACE_VALUE = {
+    'INT': 'rvn::trace_int({})',
+    'LETTER': 'rvn::trace_letter({})',
+    'ADDR': 'rvn::trace_addr({})',
+    'VALUE': 'static_cast<long long>({})',
+    'ZVALUE': 'static_cast<long long>(static_cast<uint32_t>({}))',
+    'FNADDR': 'rvn::trace_addr(reinterpret_cast<const void*>({}))',
+    'GLETTER': 'rvn::trace_group_letter({}, rvn_groups)',
+    'GINT': 'rvn::trace_group_int({}, rvn_groups)',
+}
+# A name variant's statics: a read-only -1 of its own and the mode
+# address cached from it.
+MODE_CACHE = ['  static constexpr int32_t cache_unresolved = -1;',
+              '  constinit static rvn::ModeAddr cache{&cache_unresolved};']
 
 # Per hidden facet of a kind: the checker's and core's hidden parameter,
 # the wrapper's hidden argument, and the caller's length it declares.
@@ -886,7 +914,7 @@ def wrapper_source(m, rows_path):
         hook = 'XERBLA'  # a BLAS checker runs after the xerbla hook
     if checked and hook == 'NOHOOK':
         raise rec.err(f'{m.l}: a checked routine installs the xerbla hook')
-    tv = ', '.join(f'RVN_TVAL_{m.kinds[k]["trace"]}({n})' for k, n in m.args)
+    tv = ', '.join(TRACE_VALUE[m.kinds[k]['trace']].format(n) for k, n in m.args)
     out = [line_directive(rec, rows_path)]
     if checked and m.fam.name == 'blas':
         # the BLAS checkers are defined in checkers.cpp
@@ -914,7 +942,7 @@ def wrapper_source(m, rows_path):
         out += [
             line_directive(rec, rows_path),
             f'extern "C" RVN_EXPORT {row}::result {name(m.l, m.U)}({frame_params}) {{',
-            '  RVN_MODE_CACHE(cache);',
+            *MODE_CACHE,
             f'  return rvn::enter<{row}>(cache, {frame_args});',
             '}',
         ]
@@ -1086,6 +1114,32 @@ def batch_checker_source(m, rows_path):
     out += ['  }', '  if (pos != 0) {', f'    cdecl_xerbla({m.xerbla}, &pos, {len(m.xerbla) - 2});', '    return 1;',
             '  }', '  return 0;', '}']
     return '\n'.join(out)
+
+
+def core_entries_text(members, head):
+    """blas/core_entries.h, lapack/core_entries.h: the core's entry of
+    every member, one declaration a line. A regular entry takes the
+    wrapper's arguments (after a character result's buffer and length) and
+    one hidden length per option letter, a batched one a 64-bit 0 between
+    the two; an untraced forwarder's entry is rvn_lapack_ps_<name>; a
+    BLAS x-kernel takes its dispatcher's arguments, a level 3 one the
+    hidden lengths too. 32-bit adapters and checkers have no entry of
+    their own."""
+    core_type = read_core_results()
+    results = read_results()
+    out = [head.rstrip('\n'), '/* The core\'s entries. Included by rvn/core/<family>.h inside its extern "C". */']
+    for m in members:
+        P, H = params(m), hidden_params(m)
+        if m.kind in ('DIRECT', 'DIRECT3'):
+            xk = m.fam.core + 'x' + m.l[:-len('_direct')]
+            out.append(declaration(results[m.result][0], xk, P + (H if m.kind == 'DIRECT3' else '')))
+        elif m.kind in ('PS', 'PSCK'):
+            out.append(declaration('void', 'rvn_lapack_ps_' + m.l, P + H))
+        elif m.kind in ('NC', 'CK', 'X', 'BATCH'):
+            lead = results[m.result][1]
+            extra = ', int64_t' if m.kind == 'BATCH' else ''
+            out.append(declaration(core_type[m.result], m.fam.core + m.l, (lead + ' ' if lead else '') + P + extra + H))
+    return '\n'.join(out) + '\n'
 
 
 def direct_source(m, rows_path):
@@ -1339,6 +1393,9 @@ def generate(root, family, out):
         check_engines(records)
     write_public(out, family, *public_part(fam, in_table_order(members, tables, includes), read_results()))
     head = f'/* Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there. */\n'
+    if family in ('blas', 'lapack'):
+        write_if_changed(os.path.join(out, family, 'core_entries.h'),
+                         core_entries_text(in_table_order(members, tables, includes), head))
     chead = f'// Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there.\n'
     frame = f'#include "{family}/frame.hpp"'
     # the tables

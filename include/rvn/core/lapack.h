@@ -1,4 +1,5 @@
-/* The core's LAPACK entries, declared from the tables: each takes the
+/* The core's LAPACK entries, declared by the generator
+   (tools/rowgen/rowgen.py, one plain declaration each): each takes the
    wrapper's arguments and one hidden length per option letter; an
    extension's entry drops the extension's own prefix. The layer and the
    core's stand-in both include this header. */
@@ -10,13 +11,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define RVN_LAPACK(l, U, R, H, FMT, ...) RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
-#define RVN_LAPACK_CK(l, U, R, H, FMT, TESTS, ...) \
-  RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
-#define RVN_LAPACK_X(l, U, R, H, FMT, ...) RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_RESULT_PARAMS(R) RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
-#define RVN_LAPACK_PS(l, U, ...) void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
-#define RVN_LAPACK_PSCK(l, U, A32, TESTS, ...) void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
-#include "lapack/lapack.def"
+#include "lapack/core_entries.h" /* written by the build from lapack/routines.rows */
 #ifdef __cplusplus
 }
 #endif

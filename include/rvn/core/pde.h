@@ -1,6 +1,7 @@
 /* The core's trigonometric-transform (rvn_pdett_*) and Poisson-solver
-   (rvn_pdepl_*) entries, declared from the family tables the build writes
-   from pde/routines.rows: every argument an address. */
+   (rvn_pdepl_*) entries, declared by the declarations the build writes
+   from pde/routines.rows: every argument an address. The list macros
+   below serve the family's other users (dft/fftw.hpp, the spy test). */
 #ifndef RVN_CORE_PDE_H
 #define RVN_CORE_PDE_H
 
@@ -27,12 +28,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define RVN_PDETT(l, U, n, ...) void rvn_pdett_##l(RVN_PDE_PARAMS(n));
-#include "pde/trig.def"
-#undef RVN_PDETT
-#define RVN_PDEPL(l, U, n, ...) void rvn_pdepl_##l(RVN_PDE_PARAMS(n));
-#include "pde/poisson.def"
-#undef RVN_PDEPL
+#include "pde/core_entries.h" /* written by the build from pde/routines.rows */
 #ifdef __cplusplus
 }
 #endif

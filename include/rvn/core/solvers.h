@@ -1,5 +1,5 @@
-/* The core's sparse solver and eigensolver entries, declared from the
-   solver tables the build generates from solvers/routines.rows: rvn_pds_*
+/* The core's sparse solver and eigensolver entries, declared by the
+   declarations the build generates from solvers/routines.rows: rvn_pds_*
    (direct solver, its auxiliaries, the sparse matrix checker, DSS and the
    cluster solver), rvn_trs_* (trust-region and Jacobian), rvn_iss_*
    (iterative solvers and preconditioners) and rvn_feast_* (eigensolvers). A predefined eigensolver driver takes the
@@ -10,6 +10,7 @@
 #include <stdint.h>
 #include "rvn/kinds.h"
 
+/* The tail of a row's core entry, for code that expands the solver tables. */
 #define RVN_SOLVER_TAIL_PARAM_ONE , int32_t one
 #define RVN_SOLVER_TAIL_PARAM_NONE
 #define RVN_SOLVER_TAIL_ARG_ONE , 1
@@ -18,14 +19,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define RVN_SOLVER(l, U, spelling, names, core, hooks, tail, R, ...) \
-  RVN_CORE_RESULT(R) rvn_##core##_##l(RVN_PARAMS(__VA_ARGS__) RVN_SOLVER_TAIL_PARAM_##tail);
-#include "solvers/direct.def"
-#include "solvers/cluster.def"
-#include "solvers/trust_region.def"
-#include "solvers/iterative.def"
-#include "solvers/feast.def"
-#undef RVN_SOLVER
+#include "solvers/core_entries.h" /* written by the build from solvers/routines.rows */
 #ifdef __cplusplus
 }
 #endif

@@ -1,5 +1,5 @@
-/* The core's classic sparse BLAS entries, declared from the table the
-   build generates from sparse/routines.rows: each takes the wrapper's
+/* The core's classic sparse BLAS entries, declared by the declarations
+   the build generates from sparse/routines.rows: each takes the wrapper's
    arguments, every one an address, then one 32-bit hidden length per
    option letter and matrix descriptor. The layer and the core's stand-in
    both include this header. */
@@ -11,8 +11,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define RVN_SPB(l, U, REP, XN, TESTS, ...) void rvn_spblas_rvn_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__));
-#include "sparse/classic.def"
+#include "sparse/core_classic.h" /* written by the build from sparse/routines.rows */
 #ifdef __cplusplus
 }
 #endif

@@ -11,8 +11,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define RVN_SPIE(l, U, ...) rvn_sparse_status_t rvn_sparse_##l##_i8(RVN_PARAMS(__VA_ARGS__));
-#include "sparse/ie.def"
+#include "sparse/core_ie.h" /* written by the build from sparse/routines.rows */
 #ifdef __cplusplus
 }
 #endif
