@@ -1177,6 +1177,29 @@ class LapackeNamedFacets(unittest.TestCase):
          '  lds: ldc@(ncc)?(ncc != 0) lda@(n)\n'
          "  copies: c!@ge(n,ncc)?(ncc != 0)+in(LAPACKE_lsame(uplo, 'u')) a@sy(uplo,n;lda)\n"
          "  work: iwork@pre(n)?(LAPACKE_lsame(uplo, 'u')) work\n"),
+        # a copy by a conversion other than its form's, a packed copy's
+        # stand-in for the leading dimension, a copy's leading dimension of
+        # its own
+        ('?cb {s}: uplo:C n m z!@ge(n,n;ldz) ap@sp(uplo,n) bp@sp(uplo,n) ferr:WR\n'
+         '  copies: ((z, ldz, gecomputed(m), n, n, 1, 1, 1), '
+         '(ap, NOLD, sp(uplo, n), ::rvn::lapacke::packed_count(n), 1, 1, 1, 0), '
+         '(bp, NOLD2, sp(uplo, n), ::rvn::lapacke::packed_count(n), 1, 1, 1, 0), (ferr, (m), ge, n, m, 1, 0, 1))\n',
+         '?cb {s}: uplo:C n m z!@ge(n,n;ldz) ap@sp(uplo,n) bp@sp(uplo,n) ferr:WR\n'
+         '  copies: z!@ge(n,n)+by(gecomputed(m)) ap bp@sp(uplo,n;NOLD2) ferr>@ge(n,m;(m))\n'),
+        # checks of a vector by its increment, from an offset, of a matrix
+        # in the layout given
+        ('?nv {s}: trans:C n x:CE incx e:CE a:CE lda\n'
+         '  nans: ((-4, 1, vi(n, x, incx)), (-6, 1, vo(n - 1, e, 1)), '
+         '(-7, 1, gel(::rvn::lapacke::csd_storage(matrix_layout, trans), n, n, a, lda)))\n',
+         '?nv {s}: trans:C n x:CE incx e:CE a:CE lda\n'
+         '  nans: x@vi(n,incx) e@vo(n - 1,1) a@gel(::rvn::lapacke::csd_storage(matrix_layout, trans),n,n;lda)\n'),
+        # a fixed array's size argument, a query's answer of several elements
+        ('?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
+         '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
+         '  work: ((work, PRE, imax(6, n), lwork, 1), (rwork, Q, 7, lrwork, 1))\n',
+         '?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
+         '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
+         '  work: work@pre(imax(6, n);lwork) rwork@q(lrwork;7)\n'),
     ]
     # a derived entry left out
     LEFT_OUT = ('?cp {s}: m n a@ge(m,n;lda) b!@ge(m,n;ldb)\n  nans: ((-4, 1, ge(m, n, a, lda)))\n',
@@ -1210,6 +1233,9 @@ class LapackeNamedFacets(unittest.TestCase):
             ('  lds: ldq@(n) ldc\n', 'ldq is no argument of the routine'),
             ('  copies: d@v(n) c\n', 'copies: d@v(n) gives no such entry'),
             ('  nans: d@ge(n,n)\n', 'a ge matrix names its leading dimension'),
+            ('  nans: d c@sp(n,n;NOLD2)\n', 'only a packed copy names a leading dimension'),
+            ('  nans: d@vo(n) c\n', 'a vo unit takes (n, off)'),
+            ('  work: ldc@let(n;m)\n', 'a leading dimension set has no size'),
             # every derived entry is named, by a unit or left out, once
             ('  nans: d c -c\n', "nans: d c c are not the derived entries' names (d c)"),
             ('  nans: d@v(n) c d\n', "nans: d c d are not the derived entries' names (d c)"),

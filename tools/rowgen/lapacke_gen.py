@@ -88,9 +88,14 @@ FORMS = {
     'pf': ('transr uplo n', 'pf(n, A)', None, ('pf(transr, uplo, n)', '::rvn::lapacke::packed_block(n)', '1')),
     'tf': ('transr uplo diag n', 'tf(transr, uplo, diag, n, A)', None,
            ('tf(transr, uplo, diag, n)', '::rvn::lapacke::packed_block(n)', '1')),
-    # vectors and scalars: a NaN check only
+    # vectors and scalars: a NaN check only (of a vector by its increment,
+    # from an offset; of a matrix read in the layout given, which the CS
+    # routines take from their trans letter)
     'v': ('n', 'v(n, A)', None, None),
+    'vi': ('n inc', 'vi(n, A, inc)', None, None),
+    'vo': ('n off', 'vo(n, A, off)', None, None),
     's': ('', 's(A)', None, None),
+    'gel': ('layout m n', 'gel(layout, m, n, A, LD)', 'n', None),
 }
 # Packed copies name a leading dimension no routine has.
 PACKED_LD = 'NOLD'
@@ -641,10 +646,11 @@ def derive(rec):
     return f
 
 
-def unit_entries(u, pos, ld_cond='1'):
+def unit_entries(u, pos, ld_cond='1', keys=('nans', 'lds', 'copies')):
     """The NaN check, leading-dimension test and copy a matrix unit gives
-    (each a list, empty where it gives none): the check unless the matrix
-    is only written, the test and the copy by its storage form."""
+    (each a list, empty where it gives none, or not asked for in keys): the
+    check unless the matrix is only written, the test and the copy by its
+    storage form."""
     out = {'nans': [], 'lds': [], 'copies': []}
     if not u.form:
         return out
@@ -655,11 +661,11 @@ def unit_entries(u, pos, ld_cond='1'):
     def fill(t):
         return re.sub(r'\b(' + '|'.join(map(re.escape, sub)) + r')\b', lambda m: sub[m.group(1)], t) if sub else t
 
-    if u.mode != '>':
+    if u.mode != '>' and 'nans' in keys:
         out['nans'].append([str(pos(u.name)), u.cond, fill(nan)])
-    if cols and copy:
+    if cols and copy and 'lds' in keys:
         out['lds'].append([u.extent, fill(cols), str(pos(u.extent)), ld_cond])
-    if copy:
+    if copy and 'copies' in keys:
         conv, rows, ccols = (fill(x) for x in copy)
         ld = u.extent or PACKED_LD
         out['copies'].append([u.name, ld, conv, rows, ccols, u.cond, '0' if u.mode == '>' else '1', '1' if u.mode else '0'])
@@ -695,31 +701,51 @@ def item_entry(rec, key, tok, pos, extents):
     if key == 'work':
         m = WORK_ITEM_RE.match(tok)
         if not m:
-            raise rec.err(f'work: {tok}: an array and its count, name@pre(count), @post(count) or @q(size), '
-                          'a leading dimension and its value, name@let(value)[?(condition)]')
+            raise rec.err(f'work: {tok}: an array and its count, name@pre(count[;size]), @post(count[;size]) or '
+                          '@q(size[;count]), a leading dimension and its value, name@let(value)[?(condition)]')
         name, phase, p, cond = m.group('name'), m.group('phase'), m.group('p').strip(), (m.group('cond') or '1').strip()
-        return [name, 'Q', '0', p, cond] if phase == 'q' else [name, phase.upper(), p, 'NOSIZE', cond]
+        # after ';' a queried array's count of elements the query writes, a
+        # fixed array's size argument, which the high level sets to its count
+        p, _, more = (x.strip() for x in p.partition(';'))
+        if phase == 'q':
+            return [name, 'Q', more or '0', p, cond]
+        if more and phase == 'let':
+            raise rec.err(f'work: {tok}: a leading dimension set has no size')
+        return [name, phase.upper(), p, more or 'NOSIZE', cond]
     unit, *when = split_top(tok, '+')
     if when and key != 'copies':
         raise rec.err(f'{key}: {tok}: only a copy is converted in or back on conditions of its own')
     overrides = {}
     for w in when:
-        wm = re.fullmatch(r'(in|back)\((.*)\)', w, re.S)
+        wm = re.fullmatch(r'(in|back|by)\((.*)\)', w, re.S)
         if not wm or wm.group(1) in overrides:
-            raise rec.err(f'copies: {tok}: a copy\'s conditions are +in(condition) and +back(condition), each once')
+            raise rec.err(f'copies: {tok}: a copy\'s conditions are +in(condition) and +back(condition), each once, '
+                          'and its conversion +by(conversion)')
         overrides[wm.group(1)] = wm.group(2).strip()
     tok = unit
     m = UNIT_RE.match(tok)
     if not m or not m.group('form') or m.group('kind'):
         raise rec.err(f'{key}: {tok}: an array and its storage form, name[!|>]@form(parameters[;ld])[?(condition)]')
+    # a packed copy may name the leading dimension its conversion is given
+    # (NOLD2, the stand-in for none, for a second packed array)
+    packed_ld = None
+    if m.group('form') in FORMS and not FORMS[m.group('form')][2] and ';' in (m.group('p') or ''):
+        if key != 'copies':
+            raise rec.err(f'{key}: {tok}: only a packed copy names a leading dimension')
+        head, _, packed_ld = m.group('p').partition(';')
+        packed_ld = packed_ld.strip()
+        tok = tok[:m.start('p')] + head + tok[m.end('p'):]
+        m = UNIT_RE.match(tok)
     u = parse_unit(rec, tok if ';' in (m.group('p') or '') or not FORMS.get(m.group('form'), ('', '', None))[2]
                    else _with_ld(tok, m, extents.get(m.group('name'))))
-    got = unit_entries(u, at)[key]
+    got = unit_entries(u, at, keys=(key,))[key]
     if not got:
         raise rec.err(f'{key}: {tok} gives no such entry')
     e = got[0]
     if key == 'copies':
         e[6], e[7] = overrides.get('in', e[6]), overrides.get('back', e[7])
+        e[2] = overrides.get('by', e[2])
+        e[1] = packed_ld or e[1]
     return e
 
 
