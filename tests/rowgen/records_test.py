@@ -1193,6 +1193,10 @@ class LapackeNamedFacets(unittest.TestCase):
          '(-7, 1, gel(::rvn::lapacke::csd_storage(matrix_layout, trans), n, n, a, lda)))\n',
          '?nv {s}: trans:C n x:CE incx e:CE a:CE lda\n'
          '  nans: x@vi(n,incx) e@vo(n - 1,1) a@gel(::rvn::lapacke::csd_storage(matrix_layout, trans),n,n;lda)\n'),
+        # the arguments the core receives otherwise in a row-major call
+        ('?sb {s}: uplo:C m n\n  subst: ((uplo, ::rvn::lapacke::row_major(matrix_layout) ? ::rvn::lapacke::flip(uplo) : '
+         'uplo), (m, ::rvn::lapacke::row_major(matrix_layout) ? n : m))\n',
+         '?sb {s}: uplo:C m n\n  subst: uplo@flip m@flip(n)\n'),
         # a fixed array's size argument, a query's answer of several elements
         ('?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
          '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
@@ -1236,6 +1240,8 @@ class LapackeNamedFacets(unittest.TestCase):
             ('  nans: d c@sp(n,n;NOLD2)\n', 'only a packed copy names a leading dimension'),
             ('  nans: d@vo(n) c\n', 'a vo unit takes (n, off)'),
             ('  work: ldc@let(n;m)\n', 'a leading dimension set has no size'),
+            ('  subst: n@swap(ncc)\n', 'subst: n@swap(ncc): an argument the core receives otherwise'),
+            ('  subst: q@flip\n', 'q is no argument of the routine'),
             # every derived entry is named, by a unit or left out, once
             ('  nans: d c -c\n', "nans: d c c are not the derived entries' names (d c)"),
             ('  nans: d@v(n) c d\n', "nans: d c d are not the derived entries' names (d c)"),

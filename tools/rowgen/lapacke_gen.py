@@ -674,10 +674,14 @@ def unit_entries(u, pos, ld_cond='1', keys=('nans', 'lds', 'copies')):
 
 # A facet's entry named as a unit: a NaN check or a copy as an argument
 # unit (`a@po(uplo,n)`, `z!@ge(n,n)?(wantz)`), a copy converted in or back
-# on conditions of its own after it (`+in(...)`, `+back(...)`), a
-# leading-dimension test `ldb@(nrhs)`, a work array `work@pre(count)`,
-# `rwork@q(lrwork)`, each with its condition `?(...)` where it has one.
+# on conditions of its own after it (`+in(...)`, `+back(...)`) or by a
+# conversion of its own (`+by(...)`), a leading-dimension test
+# `ldb@(nrhs)`, a work array `work@pre(count)`, `rwork@q(lrwork)`, each
+# with its condition `?(...)` where it has one, a substitution `uplo@flip`.
 LD_ITEM_RE = re.compile(r'^(?P<name>\w+)@\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
+# a substitution: an argument the core receives otherwise in a row-major
+# call, a letter flipped (`uplo@flip`) or another value (`m@flip(n)`)
+SUBST_ITEM_RE = re.compile(r'^(?P<name>\w+)@flip(?:\((?P<value>.*)\))?$')
 WORK_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<phase>q|pre|post|let)\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
 
 
@@ -698,6 +702,15 @@ def item_entry(rec, key, tok, pos, extents):
         if not m:
             raise rec.err(f'lds: {tok}: a leading dimension and its columns, ld@(columns)[?(condition)]')
         return [m.group('name'), m.group('p').strip(), str(at(m.group('name'))), (m.group('cond') or '1').strip()]
+    if key == 'subst':
+        m = SUBST_ITEM_RE.match(tok)
+        if not m:
+            raise rec.err(f'subst: {tok}: an argument the core receives otherwise in a row-major call, '
+                          'name@flip[(value)]')
+        name = m.group('name')
+        at(name)
+        value = (m.group('value') or '').strip() or f'::rvn::lapacke::flip({name})'
+        return [name, f'::rvn::lapacke::row_major(matrix_layout) ? {value} : {name}']
     if key == 'work':
         m = WORK_ITEM_RE.match(tok)
         if not m:
@@ -765,6 +778,7 @@ ORDERED = {
     'lds': lambda e: e[0],
     'copies': lambda e: e[0],
     'work': lambda e: e[0],
+    'subst': lambda e: e[0],
 }
 
 
