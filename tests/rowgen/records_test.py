@@ -1343,6 +1343,33 @@ class LapackeNamedFacets(unittest.TestCase):
          '  lds: ldc@(ncc)?(ncc != 0) lda@(n)\n'
          "  copies: c!@ge(n,ncc)?(ncc != 0)+in(LAPACKE_lsame(uplo, 'u')) a@sy(uplo,n;lda)\n"
          "  work: iwork@pre(n)?(LAPACKE_lsame(uplo, 'u')) work\n"),
+        # a copy by a conversion other than its form's, a packed copy's
+        # stand-in for the leading dimension, a copy's leading dimension of
+        # its own
+        ('?cb {s}: uplo:C n m z!@ge(n,n;ldz) ap@sp(uplo,n) bp@sp(uplo,n) ferr:WR\n'
+         '  copies: ((z, ldz, gecomputed(m), n, n, 1, 1, 1), '
+         '(ap, NOLD, sp(uplo, n), ::rvn::lapacke::packed_count(n), 1, 1, 1, 0), '
+         '(bp, NOLD2, sp(uplo, n), ::rvn::lapacke::packed_count(n), 1, 1, 1, 0), (ferr, (m), ge, n, m, 1, 0, 1))\n',
+         '?cb {s}: uplo:C n m z!@ge(n,n;ldz) ap@sp(uplo,n) bp@sp(uplo,n) ferr:WR\n'
+         '  copies: z!@ge(n,n)+by(gecomputed(m)) ap bp@sp(uplo,n;NOLD2) ferr>@ge(n,m;(m))\n'),
+        # checks of a vector by its increment, from an offset, of a matrix
+        # in the layout given
+        ('?nv {s}: trans:C n x:CE incx e:CE a:CE lda\n'
+         '  nans: ((-4, 1, vi(n, x, incx)), (-6, 1, vo(n - 1, e, 1)), '
+         '(-7, 1, gel(::rvn::lapacke::csd_storage(matrix_layout, trans), n, n, a, lda)))\n',
+         '?nv {s}: trans:C n x:CE incx e:CE a:CE lda\n'
+         '  nans: x@vi(n,incx) e@vo(n - 1,1) a@gel(::rvn::lapacke::csd_storage(matrix_layout, trans),n,n;lda)\n'),
+        # the arguments the core receives otherwise in a row-major call
+        ('?sb {s}: uplo:C m n\n  subst: ((uplo, ::rvn::lapacke::row_major(matrix_layout) ? ::rvn::lapacke::flip(uplo) : '
+         'uplo), (m, ::rvn::lapacke::row_major(matrix_layout) ? n : m))\n',
+         '?sb {s}: uplo:C m n\n  subst: uplo@flip m@flip(n)\n'),
+        # a fixed array's size argument, a query's answer of several elements
+        ('?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
+         '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
+         '  work: ((work, PRE, imax(6, n), lwork, 1), (rwork, Q, 7, lrwork, 1))\n',
+         '?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
+         '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
+         '  work: work@pre(imax(6, n);lwork) rwork@q(lrwork;7)\n'),
     ]
     # a derived entry left out
     LEFT_OUT = ('?cp {s}: m n a@ge(m,n;lda) b!@ge(m,n;ldb)\n  nans: ((-4, 1, ge(m, n, a, lda)))\n',
@@ -1376,6 +1403,11 @@ class LapackeNamedFacets(unittest.TestCase):
             ('  lds: ldq@(n) ldc\n', 'ldq is no argument of the routine'),
             ('  copies: d@v(n) c\n', 'copies: d@v(n) gives no such entry'),
             ('  nans: d@ge(n,n)\n', 'a ge matrix names its leading dimension'),
+            ('  nans: d c@sp(n,n;NOLD2)\n', 'only a packed copy names a leading dimension'),
+            ('  nans: d@vo(n) c\n', 'a vo unit takes (n, off)'),
+            ('  work: ldc@let(n;m)\n', 'a leading dimension set has no size'),
+            ('  subst: n@swap(ncc)\n', 'subst: n@swap(ncc): an argument the core receives otherwise'),
+            ('  subst: q@flip\n', 'q is no argument of the routine'),
             # every derived entry is named, by a unit or left out, once
             ('  nans: d c -c\n', "nans: d c c are not the derived entries' names (d c)"),
             ('  nans: d@v(n) c d\n', "nans: d c d are not the derived entries' names (d c)"),
@@ -1401,7 +1433,12 @@ class LapackePointed(unittest.TestCase):
         '?tgx {s d c z} void XERBLA: n a!@ge(lda) work!:E ncycle!:IA nb info!\n'
         '?tgy {s d c z} void XERBLA: n work!:E b!:E info!\n'
         '?getrfnp {s d c z} void XERBLA: m n a!@ge(lda) info!\n'
-        '?gsx {s d c z} void XERBLA: m n a!@ge(lda) s!:R work!@ws(lwork) iwork!:IA info!\n')
+        '?gsx {s d c z} void XERBLA: m n a!@ge(lda) s!:R work!@ws(lwork) iwork!:IA info!\n'
+        '?tgz {s d c z} void XERBLA: n dif!:R scale!:R info!\n'
+        '?ptx {s d} void XERBLA: n d:E work!:E ifail!:IA info!\n'
+        '?ptx {c z} void XERBLA: n d:R rwork!:R ifail!:IA info!\n'
+        '?rfx {s d c z} void XERBLA: side{L,R} m n c!@ge(ldc) work!@ge(ldwork)\n'
+        '?qpx {s d c z} void XERBLA: m! n a!:E lda! tau!:E info!\n')
     # each record stated in full, then pointing to its LAPACK record
     PAIRS = [
         ('?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n',
@@ -1435,6 +1472,27 @@ class LapackePointed(unittest.TestCase):
         ('?tgx {c}: n a!@ge(n,n;lda) ncycle:HIA nb:HI\n  wargs: ((WE, work), (PIA, ncycle), (PI, nb))\n'
          '  work: ((work, PRE, n, NOSIZE, 1))\n  core: (LAPACK, tgx, INFO, n, a, lda, work, ncycle, nb)\n',
          '?tgx {c} lapack: a!@ge(n,n)\n  ws: work@pre(n)\n'),
+        # the C interface's names for LAPACK arguments, here two swapped;
+        # a name only some precisions' LAPACK records have (rwork), and an
+        # array of a real precision's element where the others have a real
+        ('?tgz {d}: n scale:WR dif:WR\n', '?tgz {d} lapack:\n  rename: dif->scale scale->dif\n'),
+        ('?ptx {s z} NOLAYOUT: n d:CR@v(n) ifailv:HIA\n  wargs: ((WR, work), (PIA, ifailv))\n'
+         '  work: ((work, PRE, n, NOSIZE, 1))\n  core: (LAPACK, ptx, INFO, n, d, work, ifailv)\n',
+         '?ptx {s z} NOLAYOUT lapack: d@v(n)\n  rename: rwork->work ifail->ifailv\n  ws: work:WR@pre(n)\n'),
+        # a work array's leading dimension, the middle level's argument
+        # after it, set by the high level before the array is taken
+        ('?rfx {s} noinfo: side:C m n c!@ge(m,n;ldc)\n  wargs: ((WE, work), (I, ldwork))\n'
+         '  work: ((ldwork, LET, m, NOSIZE, 1), (work, PRE, ldwork * n, NOSIZE, 1))\n'
+         '  core: (LAPACK, rfx, NOINFO, side, m, n, c, ldc, work, ldwork)\n',
+         '?rfx {s} lapack: c!@ge(m,n)\n  ws: work@pre(ldwork * n) ldwork@let(m)\n'),
+        ('?rfx {c} noinfo: side:C m n c!@ge(m,n;ldc)\n  wargs: ((WE, work), (I, ldwork))\n'
+         '  work: ((ldwork, LET, m, NOSIZE, 1), (work, PRE, ldwork * n, NOSIZE, m > 0))\n'
+         '  core: (LAPACK, rfx, NOINFO, side, m, n, c, ldc, work, ldwork)\n',
+         '?rfx {c} lapack: c!@ge(m,n)\n  ws: work@pre(ldwork * n) ldwork@let(m)\n'
+         '  work: ldwork work@pre(ldwork * n)?(m > 0)\n'),
+        # a leading dimension the LAPACK record lists as an argument of its
+        # own; a kind the C interface gives otherwise
+        ('?qpx {d}: m n a!@ge(m,n;lda) tau:WE\n', '?qpx {d} lapack: m:I a!@ge(m,n;lda)\n'),
     ]
 
     def generated(self, records):
@@ -1451,6 +1509,11 @@ class LapackePointed(unittest.TestCase):
         self.assertIn('(LAPACK, tgx, INFO, n, a, lda, work, ncycle, nb)', pointing[0])
         self.assertIn('rvn_int LAPACKE_ctgx_work(int matrix_layout, rvn_int n, RVN_Complex8 *a, rvn_int lda, '
                       'RVN_Complex8 *work, rvn_int *ncycle, rvn_int nb);', pointing[2])
+        self.assertIn('rvn_int LAPACKE_dtgz(int matrix_layout, rvn_int n, double *scale, double *dif);', pointing[2])
+        self.assertIn('(LAPACK, ptx, INFO, n, d, work, ifailv)', pointing[0])
+        self.assertIn('(LAPACK, rfx, NOINFO, side, m, n, c, ldc, work, ldwork)', pointing[0])
+        self.assertIn('rvn_int LAPACKE_dqpx(int matrix_layout, rvn_int m, rvn_int n, double *a, rvn_int lda, '
+                      'double *tau);', pointing[2])
 
     def test_the_core_takes_the_lapack_order(self):
         # the middle level takes its work arrays in the record's order; the
@@ -1477,6 +1540,14 @@ class LapackePointed(unittest.TestCase):
              'the LAPACK routine takes ipiv, which the middle level does not'),
             ('?k {s} lapack(xk):\n', "name: the LAPACK record's kind has no C kind"),
             ('?tgy {s} lapack:\n  ws: work@pre(n)\n', 'b: a WE argument after the workspace of ?tgy'),
+            ('?gesv {s} lapack: a!@ge(n,n) b!@ge(n,nrhs)\n  rename: q->r\n',
+             'rename: q is no argument of the LAPACK record ?gesv'),
+            ('?gesv {s} lapack: a!@ge(n,n) b!@ge(n,nrhs)\n  rename: n->nrhs\n',
+             'rename: the LAPACK record ?gesv then has nrhs twice'),
+            ('?gesv {s}: n\n  rename: n->m\n', 'rename: names the arguments of a LAPACK record'),
+            ('?gecon {s} lapack: a@ge(n,n) anorm:RS@s\n  ws: work@pre(n) iwork@pre(n) lwork@let(n)\n',
+             'ws: lwork@let(n): only the leading dimension of a work array is set'),
+            ('?qpx {s} lapack: m:I a!@ge(m,n;ldq)\n', 'a: its leading dimension ldq is not the integer after it'),
         ]:
             with self.subTest(body=body):
                 rc, err, _ = run('[t]\n' + body, 'lapacke', lapack=self.LAPACK)

@@ -25,6 +25,7 @@ only the units the C interface adds. It writes, under <out>/lapacke/:
 
 The record format is described in docs/routine-records.md.
 """
+import copy
 import os
 import re
 
@@ -87,9 +88,14 @@ FORMS = {
     'pf': ('transr uplo n', 'pf(n, A)', None, ('pf(transr, uplo, n)', '::rvn::lapacke::packed_block(n)', '1')),
     'tf': ('transr uplo diag n', 'tf(transr, uplo, diag, n, A)', None,
            ('tf(transr, uplo, diag, n)', '::rvn::lapacke::packed_block(n)', '1')),
-    # vectors and scalars: a NaN check only
+    # vectors and scalars: a NaN check only (of a vector by its increment,
+    # from an offset; of a matrix read in the layout given, which the CS
+    # routines take from their trans letter)
     'v': ('n', 'v(n, A)', None, None),
+    'vi': ('n inc', 'vi(n, A, inc)', None, None),
+    'vo': ('n off', 'vo(n, A, off)', None, None),
     's': ('', 's(A)', None, None),
+    'gel': ('layout m n', 'gel(layout, m, n, A, LD)', 'n', None),
 }
 # Packed copies name a leading dimension no routine has.
 PACKED_LD = 'NOLD'
@@ -145,7 +151,7 @@ class Unit:
 
 UNIT_RE = re.compile(r'^(?P<name>\w+)(?P<mode>[!>])?(?::(?P<kind>\w+))?(?:@(?P<form>\w+)(?:\((?P<p>.*?)\))?'
                      r'(?:\?\((?P<cond>.*)\))?)?$')
-WS_RE = re.compile(r'^(?P<name>\w+)(?::(?P<kind>\w+))?@(?P<phase>q|pre|post)\((?P<p>.*)\)$')
+WS_RE = re.compile(r'^(?P<name>\w+)(?::(?P<kind>\w+))?@(?P<phase>q|pre|post|let)\((?P<p>.*)\)$')
 
 
 class Record(FamilyRecord):
@@ -155,6 +161,7 @@ class Record(FamilyRecord):
         self.group = table
         self.explicit = {}
         self.ws, self.refuse, self.zero = [], [], None
+        self.rename, self.ws_ld = {}, {}
 
 
 def parse_unit(rec, tok, lapack=None):
@@ -206,7 +213,8 @@ def parse_unit(rec, tok, lapack=None):
 # interface adds (a matrix's storage form and dimensions, the condition of
 # its presence) or a kind the C interface gives otherwise (a scalar by
 # value); info, and the workspace the record's ws: lists with the size
-# arguments of its queries, are the middle level's own.
+# arguments of its queries, are the middle level's own. Its rename: clause
+# gives LAPACK arguments the names the C interface has for them.
 
 # The element a LAPACK kind is of, for precision p: the precision's element
 # (E) or real (R), or the element one precision lower (LE) or higher (HE).
@@ -275,6 +283,8 @@ def resolve(rec, lapack):
     record's arguments in its order, each as the record's own unit states
     it, else as the LAPACK record gives it; the same in every precision."""
     if rec.lapack is None:
+        if rec.rename:
+            raise rec.err('rename: names the arguments of a LAPACK record; the record points to none')
         return
     ws = set()
     for tok in rec.ws:
@@ -291,23 +301,31 @@ def resolve(rec, lapack):
         if m.group('name') in own:
             raise rec.err(m.group('name') + ' twice')
         own[m.group('name')] = tok
-    found = None
+    found, renamed = [], set()
     for p in rec.precisions:
         # an extension's precisions (rvn_s...) are its LAPACK record's letters
         p = p[-1] if rec.ext else p
         lrec = lapack.find(rec, rec.lapack, p)
-        args = [a for a in lapack_args(lrec.args, p, lapack.rowgen) if a.name not in ws]
-        key = [(a.name, a.kind, a.cls, a.extent) for a in args]
-        if found is not None and key != found[0]:
+        largs = c_names(rec, lrec.args, renamed)
+        args = [a for a in lapack_args(largs, p, lapack.rowgen) if a.name not in ws]
+        found.append((p, [(a.name, a.kind, a.cls, a.extent) for a in args], args, largs))
+    unused = [old for old in rec.rename if old not in renamed]
+    if unused:
+        raise rec.err(f'rename: {", ".join(unused)} is no argument of the LAPACK record {rec.lapack}')
+    # the arguments as a complex precision gives them, where the record has
+    # one: in a real precision the element and its real are one type, which
+    # its LAPACK record may name either way
+    real = lapack.rowgen.REAL_LETTER
+    _, key, args, largs = ([f for f in found if real[f[0]] != f[0]] or found)[-1]
+    for p, other, _, _ in found:
+        if not same_arguments(key, other, real[p] == p):
             raise rec.err(f'the LAPACK records of {rec.lapack} give the precisions other arguments')
-        found = (key, args, lrec)
-    key, args, lrec = found
     # the arguments the LAPACK routine takes after a workspace array that
     # are no workspace themselves: the high level's, which the middle level
     # takes after its work arrays (HI/PI, HIA/PIA)
-    arrays = [n for tok in rec.ws for m in [WS_RE.match(tok)] if m for n in [m.group('name')]]
-    after = next((i for i, a in enumerate(lrec.args) if a.name in arrays), None)
-    late = [a.name for a in lrec.args[after:] if not a.derived and a.name != 'info' and a.name not in ws] \
+    arrays = [m.group('name') for tok in rec.ws for m in [WS_RE.match(tok)] if m and m.group('phase') != 'let']
+    after = next((i for i, a in enumerate(largs) if a.name in arrays), None)
+    late = [a.name for a in largs[after:] if not a.derived and a.name != 'info' and a.name not in ws] \
         if after is not None else []
     rec.late = []
     for a in args:
@@ -327,26 +345,70 @@ def resolve(rec, lapack):
             if kind not in HIGH_ONLY:
                 raise rec.err(f'{n} is no argument of the LAPACK record {rec.lapack}')
             added.append(parse_unit(rec, tok))
-    units = []
-    for a in args:
+    units, listed = [], set()
+    for i, a in enumerate(args):
+        if a.name in listed:
+            continue
         if a.name in own:
             units.append(parse_unit(rec, own[a.name], a))
             if a.extent and not units[-1].extent:
                 # a vector's increment, which its unit does not carry
                 units.append(Unit(a.extent, 'I', '', None, [], None, None))
+            elif units[-1].extent and not a.extent:
+                # a leading dimension the LAPACK record lists as an argument
+                # of its own, giving its matrix none: the integer after it
+                ld = units[-1].extent
+                if i + 1 == len(args) or args[i + 1].name != ld or args[i + 1].kind not in ('I', 'IA'):
+                    raise rec.err(f'{a.name}: its leading dimension {ld} is not the integer after it in '
+                                  f'the LAPACK record {rec.lapack}')
+                listed.add(ld)
         elif a.kind is None:
             raise rec.err(f'{a.name}: the LAPACK record\'s kind has no C kind: the record states it')
         else:
             units.append(Unit(a.name, a.kind, '', None, [], a.extent, None))
     rec.units = units + added
-    noinfo = not any(a.name == 'info' for a in lrec.args)
+    noinfo = not any(a.name == 'info' for a in largs)
     if rec.noinfo and not noinfo:
         raise rec.err(f'noinfo, but the LAPACK record {rec.lapack} has info')
     rec.noinfo = noinfo
     # the core takes the LAPACK routine's arguments in its order
-    rec.core_order = [a.name for a in lrec.args if a.name != 'info']
+    rec.core_order = [a.name for a in largs if a.name != 'info']
     # the workspace's kinds where the record's ws: gives none
-    rec.ws_kinds = {a.name: a.kind for a in lapack_args(lrec.args, rec.precisions[0][-1], lapack.rowgen) if a.kind}
+    rec.ws_kinds = {a.name: a.kind for a in lapack_args(largs, rec.precisions[0][-1], lapack.rowgen) if a.kind}
+    # a work array's leading dimension, which the middle level takes after
+    # it and the high level sets (a queried array's size is its query's)
+    rec.ws_ld = {a.name: a.extent for a in largs if a.name in arrays and a.extent and a.form != 'ws'}
+
+
+def c_names(rec, largs, renamed):
+    """The LAPACK record's arguments under the names the C interface gives
+    them (the record's rename: clause, applied where the LAPACK record of a
+    precision has the name); renamed collects the names applied."""
+    out = []
+    for a in largs:
+        if a.name in rec.rename or a.extent in rec.rename:
+            renamed.update(n for n in (a.name, a.extent) if n in rec.rename)
+            a = copy.copy(a)
+            a.name, a.extent = rec.rename.get(a.name, a.name), rec.rename.get(a.extent, a.extent)
+        out.append(a)
+    names = [a.name for a in out]
+    twice = sorted({n for n in names if names.count(n) > 1})
+    if twice:
+        raise rec.err(f'rename: the LAPACK record {rec.lapack} then has {", ".join(twice)} twice')
+    return out
+
+
+def same_arguments(key, other, real):
+    """Whether a precision's arguments (other) are the record's (key): the
+    same, but that a real precision may name an array of its element where
+    the record has one of its real or the other way round."""
+    def fits(a, b):
+        if a == b:
+            return True
+        if not real or a[0] != b[0] or a[3] != b[3] or {a[2], b[2]} - {'E', 'R'}:
+            return False
+        return a[1] is not None and b[1] is not None and a[1][:-1] == b[1][:-1]
+    return len(key) == len(other) and all(fits(a, b) for a, b in zip(key, other))
 
 
 # The head of a routine record and of a utility record (the utilities'
@@ -388,6 +450,12 @@ def routine_clause(rec, text):
         rec.ws = split_top(val, ' ')
     elif key == 'refuse':
         rec.refuse = entries(val.strip())
+    elif key == 'rename':
+        for tok in split_top(val, ' '):
+            m = re.fullmatch(r'(\w+)->(\w+)', tok)
+            if not m or m.group(1) in rec.rename:
+                raise rec.err(f'rename: {tok}: a LAPACK argument and its C name, lapack_name->c_name, each once')
+            rec.rename[m.group(1)] = m.group(2)
     elif key == 'zero':
         m = re.fullmatch(r'(\w+)@\((.*)\)\?\((.*)\)', val.strip())
         if not m:
@@ -535,8 +603,16 @@ def derive(rec):
         if not m:
             raise rec.err('workspace ' + tok)
         name, kind, phase, p = m.group('name', 'kind', 'phase', 'p')
+        if phase == 'let':
+            # a work array's leading dimension, set before the array is taken
+            if kind or name not in rec.ws_ld.values():
+                raise rec.err(f'ws: {tok}: only the leading dimension of a work array is set, name@let(value)')
+            work.append([name, 'LET', p.strip(), 'NOSIZE', '1'])
+            continue
         kind = kind or rec.ws_kinds.get(name, 'WE')
         wargs.append([kind, name])
+        if name in rec.ws_ld:
+            wargs.append(['I', rec.ws_ld[name]])
         if phase == 'q' and p.strip():
             wargs.append(['I', p.strip()])
             work.append([name, 'Q', '0', p.strip(), '1'])
@@ -570,10 +646,11 @@ def derive(rec):
     return f
 
 
-def unit_entries(u, pos, ld_cond='1'):
+def unit_entries(u, pos, ld_cond='1', keys=('nans', 'lds', 'copies')):
     """The NaN check, leading-dimension test and copy a matrix unit gives
-    (each a list, empty where it gives none): the check unless the matrix
-    is only written, the test and the copy by its storage form."""
+    (each a list, empty where it gives none, or not asked for in keys): the
+    check unless the matrix is only written, the test and the copy by its
+    storage form."""
     out = {'nans': [], 'lds': [], 'copies': []}
     if not u.form:
         return out
@@ -584,11 +661,11 @@ def unit_entries(u, pos, ld_cond='1'):
     def fill(t):
         return re.sub(r'\b(' + '|'.join(map(re.escape, sub)) + r')\b', lambda m: sub[m.group(1)], t) if sub else t
 
-    if u.mode != '>':
+    if u.mode != '>' and 'nans' in keys:
         out['nans'].append([str(pos(u.name)), u.cond, fill(nan)])
-    if cols and copy:
+    if cols and copy and 'lds' in keys:
         out['lds'].append([u.extent, fill(cols), str(pos(u.extent)), ld_cond])
-    if copy:
+    if copy and 'copies' in keys:
         conv, rows, ccols = (fill(x) for x in copy)
         ld = u.extent or PACKED_LD
         out['copies'].append([u.name, ld, conv, rows, ccols, u.cond, '0' if u.mode == '>' else '1', '1' if u.mode else '0'])
@@ -597,11 +674,15 @@ def unit_entries(u, pos, ld_cond='1'):
 
 # A facet's entry named as a unit: a NaN check or a copy as an argument
 # unit (`a@po(uplo,n)`, `z!@ge(n,n)?(wantz)`), a copy converted in or back
-# on conditions of its own after it (`+in(...)`, `+back(...)`), a
-# leading-dimension test `ldb@(nrhs)`, a work array `work@pre(count)`,
-# `rwork@q(lrwork)`, each with its condition `?(...)` where it has one.
+# on conditions of its own after it (`+in(...)`, `+back(...)`) or by a
+# conversion of its own (`+by(...)`), a leading-dimension test
+# `ldb@(nrhs)`, a work array `work@pre(count)`, `rwork@q(lrwork)`, each
+# with its condition `?(...)` where it has one, a substitution `uplo@flip`.
 LD_ITEM_RE = re.compile(r'^(?P<name>\w+)@\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
-WORK_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<phase>q|pre|post)\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
+# a substitution: an argument the core receives otherwise in a row-major
+# call, a letter flipped (`uplo@flip`) or another value (`m@flip(n)`)
+SUBST_ITEM_RE = re.compile(r'^(?P<name>\w+)@flip(?:\((?P<value>.*)\))?$')
+WORK_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<phase>q|pre|post|let)\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
 
 
 def item_entry(rec, key, tok, pos, extents):
@@ -621,34 +702,63 @@ def item_entry(rec, key, tok, pos, extents):
         if not m:
             raise rec.err(f'lds: {tok}: a leading dimension and its columns, ld@(columns)[?(condition)]')
         return [m.group('name'), m.group('p').strip(), str(at(m.group('name'))), (m.group('cond') or '1').strip()]
+    if key == 'subst':
+        m = SUBST_ITEM_RE.match(tok)
+        if not m:
+            raise rec.err(f'subst: {tok}: an argument the core receives otherwise in a row-major call, '
+                          'name@flip[(value)]')
+        name = m.group('name')
+        at(name)
+        value = (m.group('value') or '').strip() or f'::rvn::lapacke::flip({name})'
+        return [name, f'::rvn::lapacke::row_major(matrix_layout) ? {value} : {name}']
     if key == 'work':
         m = WORK_ITEM_RE.match(tok)
         if not m:
-            raise rec.err(f'work: {tok}: an array and its count, name@pre(count), @post(count) or @q(size)'
-                          '[?(condition)]')
+            raise rec.err(f'work: {tok}: an array and its count, name@pre(count[;size]), @post(count[;size]) or '
+                          '@q(size[;count]), a leading dimension and its value, name@let(value)[?(condition)]')
         name, phase, p, cond = m.group('name'), m.group('phase'), m.group('p').strip(), (m.group('cond') or '1').strip()
-        return [name, 'Q', '0', p, cond] if phase == 'q' else [name, phase.upper(), p, 'NOSIZE', cond]
+        # after ';' a queried array's count of elements the query writes, a
+        # fixed array's size argument, which the high level sets to its count
+        p, _, more = (x.strip() for x in p.partition(';'))
+        if phase == 'q':
+            return [name, 'Q', more or '0', p, cond]
+        if more and phase == 'let':
+            raise rec.err(f'work: {tok}: a leading dimension set has no size')
+        return [name, phase.upper(), p, more or 'NOSIZE', cond]
     unit, *when = split_top(tok, '+')
     if when and key != 'copies':
         raise rec.err(f'{key}: {tok}: only a copy is converted in or back on conditions of its own')
     overrides = {}
     for w in when:
-        wm = re.fullmatch(r'(in|back)\((.*)\)', w, re.S)
+        wm = re.fullmatch(r'(in|back|by)\((.*)\)', w, re.S)
         if not wm or wm.group(1) in overrides:
-            raise rec.err(f'copies: {tok}: a copy\'s conditions are +in(condition) and +back(condition), each once')
+            raise rec.err(f'copies: {tok}: a copy\'s conditions are +in(condition) and +back(condition), each once, '
+                          'and its conversion +by(conversion)')
         overrides[wm.group(1)] = wm.group(2).strip()
     tok = unit
     m = UNIT_RE.match(tok)
     if not m or not m.group('form') or m.group('kind'):
         raise rec.err(f'{key}: {tok}: an array and its storage form, name[!|>]@form(parameters[;ld])[?(condition)]')
+    # a packed copy may name the leading dimension its conversion is given
+    # (NOLD2, the stand-in for none, for a second packed array)
+    packed_ld = None
+    if m.group('form') in FORMS and not FORMS[m.group('form')][2] and ';' in (m.group('p') or ''):
+        if key != 'copies':
+            raise rec.err(f'{key}: {tok}: only a packed copy names a leading dimension')
+        head, _, packed_ld = m.group('p').partition(';')
+        packed_ld = packed_ld.strip()
+        tok = tok[:m.start('p')] + head + tok[m.end('p'):]
+        m = UNIT_RE.match(tok)
     u = parse_unit(rec, tok if ';' in (m.group('p') or '') or not FORMS.get(m.group('form'), ('', '', None))[2]
                    else _with_ld(tok, m, extents.get(m.group('name'))))
-    got = unit_entries(u, at)[key]
+    got = unit_entries(u, at, keys=(key,))[key]
     if not got:
         raise rec.err(f'{key}: {tok} gives no such entry')
     e = got[0]
     if key == 'copies':
         e[6], e[7] = overrides.get('in', e[6]), overrides.get('back', e[7])
+        e[2] = overrides.get('by', e[2])
+        e[1] = packed_ld or e[1]
     return e
 
 
@@ -668,6 +778,7 @@ ORDERED = {
     'lds': lambda e: e[0],
     'copies': lambda e: e[0],
     'work': lambda e: e[0],
+    'subst': lambda e: e[0],
 }
 
 
