@@ -304,7 +304,11 @@ template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) 
 // gives +-1. The most measured (tools/vml_lower_accuracy_check.cpp, every
 // 31st float and 2^26 doubles of [-2^20, 2^20]): the sine 2.15 ulps in
 // double and 2.57 in float, the cosine 2.22 and 2.57, the tangent 2.78
-// and 2.39; the most where the result is just below a power of 2.
+// and 2.39; the most where the result is just below a power of 2. The
+// tangent in degrees takes the same quotient on x = 90 k + r (the fits in
+// degrees), its lanes beyond 2^45 (double) or 2^16 (float) a NaN for the
+// element kernel: within 2.45 ulps in double and 2.16 in float at most
+// measured.
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 constexpr double kSinpiD[] = {0x1.921fb54442d18p+1,  -0x1.4abbce625be52p+2, 0x1.466bc6775aa7dp+1,
                               -0x1.32d2cce627c86p-1, 0x1.5078348551854p-4,  -0x1.e3074dfaf87afp-8,
@@ -318,14 +322,44 @@ constexpr double kTanpiCosD[] = {-0x1.3bd3cc9be45dep+2, 0x1.03c1f081b5ac0p+2,  -
                                  -0x1.b2f3eb054afcdp-14};
 constexpr float kTanpiSinF[] = {0x1.921fb6p+1f, -0x1.4abbbap+2f, 0x1.465ec4p+1f, -0x1.2d9b4p-1f};
 constexpr float kTanpiCosF[] = {-0x1.3bd3ccp+2f, 0x1.03c1eap+2f, -0x1.55cb98p+0f, 0x1.db6492p-3f};
+constexpr double kTandSinD[] = {0x1.1df46a2529d39p-6,  -0x1.dbb820d942f5fp-21, 0x1.dad94eae0da27p-37,
+                                -0x1.c368d9f5ba44dp-54, 0x1.f4a5fdcab7178p-72,  -0x1.6b6beb2a30b20p-90,
+                                0x1.7043b77f7348fp-109};
+constexpr double kTandCosD[] = {-0x1.3f6a1db141fbap-13, 0x1.09b116a83dc8ap-28,  -0x1.619b85bbc9eb6p-45,
+                                0x1.f83ab5c3f63e1p-63,  -0x1.bf623d0329226p-81, 0x1.0ea26047dd50bp-99,
+                                -0x1.d6ba12e42e0fdp-119};
+constexpr float kTandSinF[] = {0x1.1df46ap-6f, -0x1.dbb802p-21f, 0x1.dac64ep-37f, -0x1.bbb822p-54f};
+constexpr float kTandCosF[] = {-0x1.3f6a1ep-13f, 0x1.09b11p-28f, -0x1.619304p-45f, 0x1.f1592ep-63f};
+// The fits of each precision, and the tangents' quarter periods: in half
+// turns 1/2 (x - k / 2 exact for every x), in degrees 90 (x - 90 k exact
+// below the limit, where x / 90 picks k within 2^-13 of the nearest, so
+// that |r| stays within the fits' range).
 template <class E> struct TurnsShort;
 template <> struct TurnsShort<double> {
-  static constexpr const auto &sin = kSinpiD, &tan_sin = kTanpiSinD, &tan_cos = kTanpiCosD;
+  static constexpr const auto& sin = kSinpiD;
   using bits = vu;
 };
 template <> struct TurnsShort<float> {
-  static constexpr const auto &sin = kSinpiF, &tan_sin = kTanpiSinF, &tan_cos = kTanpiCosF;
+  static constexpr const auto& sin = kSinpiF;
   using bits = vuf;
+};
+template <class E> struct TanHalfTurns;
+template <> struct TanHalfTurns<double> {
+  static constexpr double quarter = 0.5, inv = 2.0;
+  static constexpr const auto &sin = kTanpiSinD, &cos = kTanpiCosD;
+};
+template <> struct TanHalfTurns<float> {
+  static constexpr float quarter = 0.5f, inv = 2.0f;
+  static constexpr const auto &sin = kTanpiSinF, &cos = kTanpiCosF;
+};
+template <class E> struct TanDegrees;
+template <> struct TanDegrees<double> {
+  static constexpr double quarter = 90.0, inv = 1.0 / 90.0, limit = 0x1p45;
+  static constexpr const auto &sin = kTandSinD, &cos = kTandCosD;
+};
+template <> struct TanDegrees<float> {
+  static constexpr float quarter = 90.0f, inv = 1.0f / 90.0f, limit = 0x1p16f;
+  static constexpr const auto &sin = kTandSinF, &cos = kTandCosF;
 };
 // (-1)^k at each lane's sign bit, k a whole number: of a double the low
 // bit of |k| + 2^52 (exact up to 2^52; beyond, r = 0), of a float that of
@@ -361,17 +395,23 @@ template <class V> inline V cospi_short(V x) {
   const V u = E(0.5) - abs_of(fused_mul_add(m, broadcast(E(-2)), x));
   return odd_series(u, u * u, TurnsShort<E>::sin);
 }
-template <class V> inline V tanpi_short(V x) {
+// The tangent of x = k u + r, u the quarter period of P; with Limited r
+// is a NaN in the lanes beyond P's limit (one blend costs less than a
+// branch on the register's lanes).
+template <template <class> class P, bool Limited, class V> inline V tan_quarters(V x) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x + x);
-  const V r = fused_mul_add(k, broadcast(E(-0.5)), x);
+  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P<E>::inv);
+  V r = fused_mul_add(k, broadcast(-P<E>::quarter), x);
+  if constexpr (Limited) r = by_sign_bit((U)(abs_of(x) <= P<E>::limit), r, broadcast(E(__builtin_nan(""))));
   const V z = r * r;
-  const V s = odd_series(r, z, TurnsShort<E>::tan_sin);
-  const V c = fused_mul_add(z, horner(z, TurnsShort<E>::tan_cos), broadcast(E(1)));
+  const V s = odd_series(r, z, P<E>::sin);
+  const V c = fused_mul_add(z, horner(z, P<E>::cos), broadcast(E(1)));
   const U odd = parity_bit(k);
   return (V)((U)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
+template <class V> inline V tanpi_short(V x) { return tan_quarters<TanHalfTurns, false>(x); }
+template <class V> inline V tand_short(V x) { return tan_quarters<TanDegrees, true>(x); }
 #define RVN_TURNS_LA(short_form, wide) short_form
 #else
 #define RVN_TURNS_LA(short_form, wide) wide
@@ -401,8 +441,9 @@ RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (degrees_short<doubl
 RVN_LANES_TRIG_FLOAT(tanpi, (tan_form<HalfTurns, true>), RVN_TURNS_LA(tanpi_short, (tan_form<HalfTurns, false>)),
                      tan_short<HalfTurns>, (tan_float<HalfTurns, tanpi_d_float>),
                      RVN_TURNS_LA(tanpi_short, (tan_float<HalfTurns, tanpi_d_float>)))
-RVN_LANES_TRIG_FLOAT(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>,
-                     (tan_float<InDegrees, tand_d_float>), (tan_float<InDegrees, tand_d_float, !kDegreesShort>))
+RVN_LANES_TRIG_FLOAT(tand, (tan_form<InDegrees, true>), RVN_TURNS_LA(tand_short, (tan_form<InDegrees, false>)),
+                     tan_short<InDegrees>, (tan_float<InDegrees, tand_d_float>),
+                     RVN_TURNS_LA(tand_short, (tan_float<InDegrees, tand_d_float, !kDegreesShort>)))
 #undef RVN_LANES_TRIG_FLOAT
 #undef RVN_TURNS_LA
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9

@@ -527,6 +527,23 @@ TEST_F(Vml2, OwnVectorFormsOfTheHalfTurnFunctionsAtIntegersAndHalves) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The tangent in degrees next to its zeros and poles at the ends of the
+// lower accuracy's short reduction (2^16 in float, 2^45 in double, past
+// which a lane goes to the element kernel) and beyond them, where that
+// reduction would no longer be exact; each result within the mode's
+// accuracy, in blocks that mix the lanes either side.
+TEST_F(Vml2, OwnVectorFormsOfTheDegreeTangentAtTheEndsOfItsReduction) {
+  std::vector<double> centres;
+  for (const double end : {0x1p16, 0x1p20, 0x1p24, 0x1p45, 0x1p50, 0x1p53}) {
+    const double m = std::round(end / 90);
+    for (const double s : {1.0, -1.0})
+      for (const double c : {end, 90 * (m - 1), 90 * m, 90 * (m + 1), end + 45, end - 45}) centres.push_back(s * c);
+  }
+  const DRef& ref = double_references().at("vdTand");
+  check_dense("vdTand", vdTand, vsTand, ref.f, ref.tol, around<double>(centres), around<float>(centres));
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The reciprocal square root where a root rounded to nearest and then
 // inverted comes closest to an ulp: every float of [1, 4) (each binade
 // pair of the floats scales to it exactly), and the doubles just above 1
