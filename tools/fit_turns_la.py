@@ -2,7 +2,9 @@
 """The lower accuracy's polynomials of the functions in half turns
 and of the tangent in degrees (standin/vml/lanes_trig.hpp: kSinpiD,
 kSinpiF, kTanpiSinD, kTanpiCosD, kTanpiSinF, kTanpiCosF, kTandSinD,
-kTandCosD, kTandSinF, kTandCosF), in 50-digit arithmetic (mpmath).
+kTandCosD, kTandSinF, kTandCosF; lanes_circ.hpp: kTanSinD, kTanCosD,
+kTanSinF, kTanCosF, the tangent of radians), in 50-digit arithmetic
+(mpmath).
 
   python3 tools/fit_turns_la.py
 
@@ -11,7 +13,8 @@ r Q(z), z = r^2, for the sine and the cosine (whose argument is 1/2 - |r|,
 also within [0, 1/2]). For the tangent x = k / 2 + r, |r| <= 1/4, and
 tan(pi r) the quotient of sin(pi r) = r S(z) and cos(pi r) = 1 + z C(z);
 in degrees x = 90 k + r, |r| <= 45 (and the rounding of x / 90), the
-same with pi / 180 for pi.
+same with pi / 180 for pi; in radians x = k pi / 2 + r, |r| <= pi / 4,
+the same with 1.
 Q, S and C are Chebyshev fits in z (mpmath's chebyfit), the
 coefficients rounded once to the precision's nearest number; the helpers
 are those of tools/fit_hyp_la.py. Prints each row (from z^0
@@ -81,6 +84,9 @@ def main():
         tangent(name, ('Tanpi', suffix), mp.pi, quarter, rnd, hexed, ds, dc)
         # Degrees: r within 45 and the rounding of x / 90's error.
         tangent(name, ('Tand', suffix), mp.pi / 180, 45 * (1 + mp.mpf(2) ** -10), rnd, hexed, ds, dc)
+        # Radians (standin/vml/lanes_circ.hpp): r within pi / 4 and the
+        # rounding of x / (pi / 2)'s error.
+        tangent(name, ('Tan', suffix), mp.mpf(1), mp.pi / 4 * (1 + mp.mpf(2) ** -10), rnd, hexed, ds, dc)
 
 
 if __name__ == '__main__':

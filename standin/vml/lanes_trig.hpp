@@ -395,6 +395,29 @@ template <class V> inline V cospi_short(V x) {
   const V u = E(0.5) - abs_of(fused_mul_add(m, broadcast(E(-2)), x));
   return odd_series(u, u * u, TurnsShort<E>::sin);
 }
+// Radians (lanes_circ.hpp's tangent): pi / 2 in three parts, halves of
+// PiInParts', and the same limits.
+constexpr double kTanSinD[] = {0x1.0000000000000p+0,  -0x1.5555555555543p-3, 0x1.111111110f393p-7,
+                               -0x1.a01a019ba0720p-13, 0x1.71de3528f2d8ep-19, -0x1.ae5e31cc74acap-26,
+                               0x1.5d859d245a38bp-33};
+constexpr double kTanCosD[] = {-0x1.0000000000000p-1, 0x1.5555555555551p-5,  -0x1.6c16c16c15d54p-10,
+                               0x1.a01a019ddcbe5p-16,  -0x1.27e4f8e0c63d1p-22, 0x1.1eea7c16d762cp-29,
+                               -0x1.8ff80740b819dp-37};
+constexpr float kTanSinF[] = {0x1p+0f, -0x1.55554p-3f, 0x1.110624p-7f, -0x1.990346p-13f};
+constexpr float kTanCosF[] = {-0x1p-1f, 0x1.55554cp-5f, -0x1.6c0ep-10f, 0x1.9a6c5ap-16f};
+template <class E> struct TanRadians;
+template <> struct TanRadians<double> {
+  static constexpr double p1 = PiInParts<double>::p1 / 2, p2 = PiInParts<double>::p2 / 2,
+                          p3 = PiInParts<double>::p3 / 2, inv = PiInParts<double>::inv * 2,
+                          limit = PiInParts<double>::limit;
+  static constexpr const auto &sin = kTanSinD, &cos = kTanCosD;
+};
+template <> struct TanRadians<float> {
+  static constexpr float p1 = PiInParts<float>::p1 / 2, p2 = PiInParts<float>::p2 / 2, p3 = PiInParts<float>::p3 / 2,
+                         inv = PiInParts<float>::inv * 2, limit = PiInParts<float>::limit;
+  static constexpr const auto &sin = kTanSinF, &cos = kTanCosF;
+};
+
 // The tangent of x = k u + r, u the quarter period of P; with Limited r
 // is a NaN in the lanes beyond P's limit (one blend costs less than a
 // branch on the register's lanes).
@@ -402,7 +425,9 @@ template <template <class> class P, bool Limited, class V> inline V tan_quarters
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
   const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P<E>::inv);
-  V r = fused_mul_add(k, broadcast(-P<E>::quarter), x);
+  V r;
+  if constexpr (requires { P<E>::p1; }) r = half_periods_off<P<E>>(x, k);
+  else r = fused_mul_add(k, broadcast(-P<E>::quarter), x);
   if constexpr (Limited) r = by_sign_bit((U)(abs_of(x) <= P<E>::limit), r, broadcast(E(__builtin_nan(""))));
   const V z = r * r;
   const V s = odd_series(r, z, P<E>::sin);
@@ -412,6 +437,20 @@ template <template <class> class P, bool Limited, class V> inline V tan_quarters
 }
 template <class V> inline V tanpi_short(V x) { return tan_quarters<TanHalfTurns, false>(x); }
 template <class V> inline V tand_short(V x) { return tan_quarters<TanDegrees, true>(x); }
+// Declared as SLEEF declares its functions (sleef.def's row of the tangent
+// names them at this tier); a lane beyond the limit (a NaN and an
+// infinity too) is a NaN for the element kernel (a branch to SLEEF's
+// function for such a register measured 1.32 to 1.41 of the user's loop,
+// the blend 1.17). Within 3.18 ulps in double and 3.14 in float at most
+// measured (every 31st float of [-2^23, 2^23], 2^26 doubles): r carries
+// the reduction's rounding, which the tangent's slope near pi / 4 takes
+// up to pi / 2 times.
+inline const vd tan_d_la(vd x) {
+  return tan_quarters<TanRadians, true>(x);
+}
+inline const vf tan_f_la(vf x) {
+  return tan_quarters<TanRadians, true>(x);
+}
 #define RVN_TURNS_LA(short_form, wide) short_form
 #else
 #define RVN_TURNS_LA(short_form, wide) wide
