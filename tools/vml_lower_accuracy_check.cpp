@@ -42,6 +42,16 @@ L sind_exact(L x) {
   return std::fmod(q, 2.0L) != 0 ? -s : s;
 }
 L cosd_exact(L x) { return sind_exact(x + 90); }
+// The same in half turns: x = 2 q + r exactly (|r| <= 1), taken within
+// 1/2 of zero by sin(pi r) = sin(pi (+-1 - r)); the cosine the sine of 1/2
+// - |r| (each step exact in long double).
+L sinpi_exact(L x) {
+  L r = std::remainder(x, 2.0L);
+  if (r > 0.5L) r = 1 - r;
+  if (r < -0.5L) r = -1 - r;
+  return std::sin(r * 3.14159265358979323846264338327950288L);
+}
+L cospi_exact(L x) { return sinpi_exact(0.5L - std::fabs(std::remainder(x, 2.0L))); }
 
 const Function kFunctions[] = {
     {"Sin", vdSin, vsSin, [](L v) { return std::sin(v); }, -0x1p23, 0x1p23},
@@ -50,6 +60,9 @@ const Function kFunctions[] = {
     {"Sind", vdSind, vsSind, sind_exact, -0x1p20, 0x1p20},
     {"Cosd", vdCosd, vsCosd, cosd_exact, -0x1p20, 0x1p20},
     {"Tand", vdTand, vsTand, [](L v) { return sind_exact(v) / cosd_exact(v); }, -0x1p20, 0x1p20},
+    {"Sinpi", vdSinpi, vsSinpi, sinpi_exact, -0x1p20, 0x1p20},
+    {"Cospi", vdCospi, vsCospi, cospi_exact, -0x1p20, 0x1p20},
+    {"Tanpi", vdTanpi, vsTanpi, [](L v) { return sinpi_exact(v) / cospi_exact(v); }, -0x1p20, 0x1p20},
     {"Sinh", vdSinh, vsSinh, [](L v) { return std::sinh(v); }, -711, 711},
     {"Cosh", vdCosh, vsCosh, [](L v) { return std::cosh(v); }, -711, 711},
     {"Ln", vdLn, vsLn, [](L v) { return std::log(v); }, 0, 1e300},

@@ -286,6 +286,176 @@ template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) 
 #endif
 }
 
+// The lower accuracy of the functions in half turns from tier 7 to AVX2,
+// without a range to keep to: x = k + r with k the nearest integer (exact
+// for every x), sin(pi x) = (-1)^k sin(pi r), |r| <= 1/2, by r Q(r^2);
+// cos(pi x) = sin(pi (1/2 - |x - 2 m|)), m the nearest integer to x / 2
+// (x - 2 m within [-1, 1] is exact, and so is 1/2 less its magnitude
+// where that magnitude is above 1/4, next to the zeros; below, the result
+// is above 0.7 and the subtraction's rounding weighs no more than half an
+// ulp of it); tan(pi x) = sin / cos or -cos / sin of pi r for odd k, x = k
+// / 2 + r exactly, |r| <= 1/4, the quotient of r S(r^2) and 1 + r^2
+// C(r^2). Fits of tools/fit_turns_la.py (relative errors with the rounded
+// coefficients: Q 2^-54.5 in double, 2^-24.7 in float; S and C 2^-54.5 and
+// 2^-55.1, 2^-24.8 and 2^-26.2). The exact zeros (r = 0), the poles (an
+// infinity), the non-finite arguments (a NaN) and every result below the
+// normal range go to the element kernel, with their signs and statuses;
+// huge arguments are integers, r = 0 there, and the cosine's 1/2 less 0
+// gives +-1. The most measured (tools/vml_lower_accuracy_check.cpp, every
+// 31st float and 2^26 doubles of [-2^20, 2^20]): the sine 2.15 ulps in
+// double and 2.57 in float, the cosine 2.22 and 2.57, the tangent 2.78
+// and 2.39; the most where the result is just below a power of 2. The
+// tangent in degrees takes the same quotient on x = 90 k + r (the fits in
+// degrees), its lanes beyond 2^45 (double) or 2^16 (float) a NaN for the
+// element kernel: within 2.45 ulps in double and 2.16 in float at most
+// measured.
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+constexpr double kSinpiD[] = {0x1.921fb54442d18p+1,  -0x1.4abbce625be52p+2, 0x1.466bc6775aa7dp+1,
+                              -0x1.32d2cce627c86p-1, 0x1.5078348551854p-4,  -0x1.e3074dfaf87afp-8,
+                              0x1.e8f3675ee37ddp-12, -0x1.6f7acdb8f6580p-16, 0x1.9d462020fcc78p-21};
+constexpr float kSinpiF[] = {0x1.921fb6p+1f, -0x1.4abbc4p+2f, 0x1.4668fp+1f, -0x1.32531ep-1f, 0x1.3e142p-4f};
+constexpr double kTanpiSinD[] = {0x1.921fb54442d18p+1,  -0x1.4abbce625be41p+2, 0x1.466bc677587f8p+1,
+                                 -0x1.32d2cce2e5b19p-1, 0x1.50782fda12d96p-4,  -0x1.e30071afc3e59p-8,
+                                 0x1.e3f38399551bfp-12};
+constexpr double kTanpiCosD[] = {-0x1.3bd3cc9be45dep+2, 0x1.03c1f081b5ac0p+2,  -0x1.55d3c7e3cb241p+0,
+                                 0x1.e1f5068688d5bp-3,  -0x1.a6d1eef479be1p-6, 0x1.f9ce245cada0bp-10,
+                                 -0x1.b2f3eb054afcdp-14};
+constexpr float kTanpiSinF[] = {0x1.921fb6p+1f, -0x1.4abbbap+2f, 0x1.465ec4p+1f, -0x1.2d9b4p-1f};
+constexpr float kTanpiCosF[] = {-0x1.3bd3ccp+2f, 0x1.03c1eap+2f, -0x1.55cb98p+0f, 0x1.db6492p-3f};
+constexpr double kTandSinD[] = {0x1.1df46a2529d39p-6,  -0x1.dbb820d942f5fp-21, 0x1.dad94eae0da27p-37,
+                                -0x1.c368d9f5ba44dp-54, 0x1.f4a5fdcab7178p-72,  -0x1.6b6beb2a30b20p-90,
+                                0x1.7043b77f7348fp-109};
+constexpr double kTandCosD[] = {-0x1.3f6a1db141fbap-13, 0x1.09b116a83dc8ap-28,  -0x1.619b85bbc9eb6p-45,
+                                0x1.f83ab5c3f63e1p-63,  -0x1.bf623d0329226p-81, 0x1.0ea26047dd50bp-99,
+                                -0x1.d6ba12e42e0fdp-119};
+constexpr float kTandSinF[] = {0x1.1df46ap-6f, -0x1.dbb802p-21f, 0x1.dac64ep-37f, -0x1.bbb822p-54f};
+constexpr float kTandCosF[] = {-0x1.3f6a1ep-13f, 0x1.09b11p-28f, -0x1.619304p-45f, 0x1.f1592ep-63f};
+// The fits of each precision, and the tangents' quarter periods: in half
+// turns 1/2 (x - k / 2 exact for every x), in degrees 90 (x - 90 k exact
+// below the limit, where x / 90 picks k within 2^-13 of the nearest, so
+// that |r| stays within the fits' range).
+template <class E> struct TurnsShort;
+template <> struct TurnsShort<double> {
+  static constexpr const auto& sin = kSinpiD;
+  using bits = vu;
+};
+template <> struct TurnsShort<float> {
+  static constexpr const auto& sin = kSinpiF;
+  using bits = vuf;
+};
+template <class E> struct TanHalfTurns;
+template <> struct TanHalfTurns<double> {
+  static constexpr double quarter = 0.5, inv = 2.0;
+  static constexpr const auto &sin = kTanpiSinD, &cos = kTanpiCosD;
+};
+template <> struct TanHalfTurns<float> {
+  static constexpr float quarter = 0.5f, inv = 2.0f;
+  static constexpr const auto &sin = kTanpiSinF, &cos = kTanpiCosF;
+};
+template <class E> struct TanDegrees;
+template <> struct TanDegrees<double> {
+  static constexpr double quarter = 90.0, inv = 1.0 / 90.0, limit = 0x1p45;
+  static constexpr const auto &sin = kTandSinD, &cos = kTandCosD;
+};
+template <> struct TanDegrees<float> {
+  static constexpr float quarter = 90.0f, inv = 1.0f / 90.0f, limit = 0x1p16f;
+  static constexpr const auto &sin = kTandSinF, &cos = kTandCosF;
+};
+// (-1)^k at each lane's sign bit, k a whole number: of a double the low
+// bit of |k| + 2^52 (exact up to 2^52; beyond, r = 0), of a float that of
+// its integer (exact below 2^31; beyond, every float is even, and the
+// conversion's 0x80000000 leaves 0 there).
+inline vu parity_bit(vd k) { return (vu)(abs_d(k) + 0x1p52) << 63; }
+inline vuf parity_bit(vf k) { return (vuf)(_mm256_cvtps_epi32(k)) << 31; }
+// yes where the sign bit of m is set, else no.
+inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
+
+// r c(z), z = r^2, its leading term r c0 added last in the fused step:
+// one rounding of the sum, and the tail's own roundings, which weigh
+// 0.36 of it at most (at r = 1/2 in the sine).
+template <class V, class E, std::size_t N> inline V odd_series(V r, V z, const E (&c)[N]) {
+  V p = broadcast(c[N - 1]);
+#pragma GCC unroll 16
+  for (int k = static_cast<int>(N) - 2; k >= 1; --k) p = fused_mul_add(p, z, broadcast(c[k]));
+  return fused_mul_add(r, broadcast(c[0]), (r * z) * p);
+}
+
+template <class V> inline V sinpi_short(V x) {
+  using E = decltype(x[0] + 0);
+  using U = typename TurnsShort<E>::bits;
+  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x);
+  const V r = x - k;
+  const V s = odd_series(r, r * r, TurnsShort<E>::sin);
+  return (V)((U)(s) ^ parity_bit(k));
+}
+template <class V> inline V cospi_short(V x) {
+  using E = decltype(x[0] + 0);
+  const V m = round_by<_MM_FROUND_TO_NEAREST_INT>(x * E(0.5));
+  const V u = E(0.5) - abs_of(fused_mul_add(m, broadcast(E(-2)), x));
+  return odd_series(u, u * u, TurnsShort<E>::sin);
+}
+// Radians (lanes_circ.hpp's tangent): pi / 2 in three parts, halves of
+// PiInParts', and the same limits.
+constexpr double kTanSinD[] = {0x1.0000000000000p+0,  -0x1.5555555555543p-3, 0x1.111111110f393p-7,
+                               -0x1.a01a019ba0720p-13, 0x1.71de3528f2d8ep-19, -0x1.ae5e31cc74acap-26,
+                               0x1.5d859d245a38bp-33};
+constexpr double kTanCosD[] = {-0x1.0000000000000p-1, 0x1.5555555555551p-5,  -0x1.6c16c16c15d54p-10,
+                               0x1.a01a019ddcbe5p-16,  -0x1.27e4f8e0c63d1p-22, 0x1.1eea7c16d762cp-29,
+                               -0x1.8ff80740b819dp-37};
+constexpr float kTanSinF[] = {0x1p+0f, -0x1.55554p-3f, 0x1.110624p-7f, -0x1.990346p-13f};
+constexpr float kTanCosF[] = {-0x1p-1f, 0x1.55554cp-5f, -0x1.6c0ep-10f, 0x1.9a6c5ap-16f};
+template <class E> struct TanRadians;
+template <> struct TanRadians<double> {
+  static constexpr double p1 = PiInParts<double>::p1 / 2, p2 = PiInParts<double>::p2 / 2,
+                          p3 = PiInParts<double>::p3 / 2, inv = PiInParts<double>::inv * 2,
+                          limit = PiInParts<double>::limit;
+  static constexpr const auto &sin = kTanSinD, &cos = kTanCosD;
+};
+template <> struct TanRadians<float> {
+  static constexpr float p1 = PiInParts<float>::p1 / 2, p2 = PiInParts<float>::p2 / 2, p3 = PiInParts<float>::p3 / 2,
+                         inv = PiInParts<float>::inv * 2, limit = PiInParts<float>::limit;
+  static constexpr const auto &sin = kTanSinF, &cos = kTanCosF;
+};
+
+// The tangent of x = k u + r, u the quarter period of P; with Limited r
+// is a NaN in the lanes beyond P's limit (one blend costs less than a
+// branch on the register's lanes).
+template <template <class> class P, bool Limited, class V> inline V tan_quarters(V x) {
+  using E = decltype(x[0] + 0);
+  using U = typename TurnsShort<E>::bits;
+  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P<E>::inv);
+  V r;
+  if constexpr (requires { P<E>::p1; }) r = half_periods_off<P<E>>(x, k);
+  else r = fused_mul_add(k, broadcast(-P<E>::quarter), x);
+  if constexpr (Limited) r = by_sign_bit((U)(abs_of(x) <= P<E>::limit), r, broadcast(E(__builtin_nan(""))));
+  const V z = r * r;
+  const V s = odd_series(r, z, P<E>::sin);
+  const V c = fused_mul_add(z, horner(z, P<E>::cos), broadcast(E(1)));
+  const U odd = parity_bit(k);
+  return (V)((U)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
+}
+template <class V> inline V tanpi_short(V x) { return tan_quarters<TanHalfTurns, false>(x); }
+template <class V> inline V tand_short(V x) { return tan_quarters<TanDegrees, true>(x); }
+// Declared as SLEEF declares its functions (sleef.def's row of the tangent
+// names them at this tier); a lane beyond the limit (a NaN and an
+// infinity too) is a NaN for the element kernel (a branch to SLEEF's
+// function for such a register measured 1.32 to 1.41 of the user's loop,
+// the blend 1.17). Within 3.18 ulps in double and 3.14 in float at most
+// measured (every 31st float of [-2^23, 2^23], 2^26 doubles): r carries
+// the reduction's rounding, which the tangent's slope near pi / 4 takes
+// up to pi / 2 times.
+inline const vd tan_d_la(vd x) {
+  return tan_quarters<TanRadians, true>(x);
+}
+inline const vf tan_f_la(vf x) {
+  return tan_quarters<TanRadians, true>(x);
+}
+#define RVN_TURNS_LA(short_form, wide) short_form
+#else
+#define RVN_TURNS_LA(short_form, wide) wide
+#endif
+
 // The entries that sleef.def names: full accuracy, the low one, the double
 // form of single precision (for the lanes the float forms do not take),
 // and single precision in float lanes (full accuracy, the low one).
@@ -295,26 +465,34 @@ template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) 
   inline vd name##_d_float(vd x) { return single(x); }               \
   inline vf name##_f(vf x) { return lanes(x); }                      \
   inline vf name##_f_la(vf x) { return lanes_la(x); }
-RVN_LANES_TRIG_FLOAT(sinpi, (sine_form<HalfTurns, true, 0>), (sine_form<HalfTurns, false, 0>), (sine_short<HalfTurns, 0>),
-                     (sine_float<HalfTurns, 0, sinpi_d_float>), (sine_float<HalfTurns, 0, sinpi_d_float>))
-RVN_LANES_TRIG_FLOAT(cospi, (sine_form<HalfTurns, true, 1>), (sine_form<HalfTurns, false, 1>), (sine_short<HalfTurns, 1>),
-                     (sine_float<HalfTurns, 1, cospi_d_float>), (sine_float<HalfTurns, 1, cospi_d_float>))
+RVN_LANES_TRIG_FLOAT(sinpi, (sine_form<HalfTurns, true, 0>), RVN_TURNS_LA(sinpi_short, (sine_form<HalfTurns, false, 0>)),
+                     (sine_short<HalfTurns, 0>), (sine_float<HalfTurns, 0, sinpi_d_float>),
+                     RVN_TURNS_LA(sinpi_short, (sine_float<HalfTurns, 0, sinpi_d_float>)))
+RVN_LANES_TRIG_FLOAT(cospi, (sine_form<HalfTurns, true, 1>), RVN_TURNS_LA(cospi_short, (sine_form<HalfTurns, false, 1>)),
+                     (sine_short<HalfTurns, 1>), (sine_float<HalfTurns, 1, cospi_d_float>),
+                     RVN_TURNS_LA(cospi_short, (sine_float<HalfTurns, 1, cospi_d_float>)))
 RVN_LANES_TRIG_FLOAT(sind, (sine_form<InDegrees, true, 0>), (degrees_short<double, false, sine_form<InDegrees, false, 0>>),
                      (sine_short<InDegrees, 0>), (sine_float<InDegrees, 0, sind_d_float>),
                      (degrees_short<float, false, sine_float<InDegrees, 0, sind_d_float>>))
 RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (degrees_short<double, true, sine_form<InDegrees, false, 1>>),
                      (sine_short<InDegrees, 1>), (sine_float<InDegrees, 1, cosd_d_float>),
                      (degrees_short<float, true, sine_float<InDegrees, 1, cosd_d_float>>))
-RVN_LANES_TRIG_FLOAT(tanpi, (tan_form<HalfTurns, true>), (tan_form<HalfTurns, false>), tan_short<HalfTurns>,
-                     (tan_float<HalfTurns, tanpi_d_float>), (tan_float<HalfTurns, tanpi_d_float>))
-RVN_LANES_TRIG_FLOAT(tand, (tan_form<InDegrees, true>), (tan_form<InDegrees, false>), tan_short<InDegrees>,
-                     (tan_float<InDegrees, tand_d_float>), (tan_float<InDegrees, tand_d_float, !kDegreesShort>))
+RVN_LANES_TRIG_FLOAT(tanpi, (tan_form<HalfTurns, true>), RVN_TURNS_LA(tanpi_short, (tan_form<HalfTurns, false>)),
+                     tan_short<HalfTurns>, (tan_float<HalfTurns, tanpi_d_float>),
+                     RVN_TURNS_LA(tanpi_short, (tan_float<HalfTurns, tanpi_d_float>)))
+RVN_LANES_TRIG_FLOAT(tand, (tan_form<InDegrees, true>), RVN_TURNS_LA(tand_short, (tan_form<InDegrees, false>)),
+                     tan_short<InDegrees>, (tan_float<InDegrees, tand_d_float>),
+                     RVN_TURNS_LA(tand_short, (tan_float<InDegrees, tand_d_float, !kDegreesShort>)))
 #undef RVN_LANES_TRIG_FLOAT
+#undef RVN_TURNS_LA
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // Stored as computed and classified from memory a turn later, as the
 // radian functions' short forms are (RVN_LANES_BATCHED of lanes_circ.hpp).
 RVN_LANES_BATCHED(sind_d_la) RVN_LANES_BATCHED(sind_f_la)
 RVN_LANES_BATCHED(cosd_d_la) RVN_LANES_BATCHED(cosd_f_la)
 RVN_LANES_BATCHED(tand_d_la) RVN_LANES_BATCHED(tand_f_la) RVN_LANES_BATCHED(tand_d)
+RVN_LANES_BATCHED(sinpi_d_la) RVN_LANES_BATCHED(sinpi_f_la)
+RVN_LANES_BATCHED(cospi_d_la) RVN_LANES_BATCHED(cospi_f_la)
+RVN_LANES_BATCHED(tanpi_d_la) RVN_LANES_BATCHED(tanpi_f_la)
 #endif
 #undef RVN_LANES_BATCHED

@@ -447,6 +447,103 @@ TEST_F(Vml2, OwnVectorFormsOfTheTangentsInFloatWithinAnUlpNearTheirWorstPoints) 
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The functions in half turns at the integers and the halves between them,
+// from 0 to past the magnitudes where every number is an integer (2^24 in
+// float, 2^53 in double) and where the lanes' parities and conversions to
+// integers change (2^22, 2^31, 2^51, 2^52): the exact values there, the
+// zeros with their signs (the sine's and the tangent's that of x, the
+// cosine's +0), the poles of the tangent (the sign of remainder(x, 1)) and
+// its pole status, every mode, in one vector long enough for whole turns
+// of blocks; then within 64 ulps of the zeros and poles at those
+// magnitudes, each result within the mode's accuracy.
+template <class T>
+void check_half_turns_at_whole_and_half(void (*vsin)(rvn_int, const T*, T*), void (*vcos)(rvn_int, const T*, T*),
+                                        void (*vtan)(rvn_int, const T*, T*)) {
+  constexpr int kDigits = std::numeric_limits<T>::digits;
+  std::vector<T> x;
+  for (int m = -40; m <= 40; ++m) x.push_back(static_cast<T>(m)), x.push_back(static_cast<T>(m + 0.5));
+  for (int e = 1; e <= kDigits + 12; ++e) {
+    const T p = std::ldexp(T(1), e);
+    for (const T v : {p, p + 1, p - 1, p + T(0.5), p - T(0.5), p + 2, p + 3}) {
+      // Only the values that are integers or halves exactly.
+      if (std::floor(2 * v) == 2 * v) x.push_back(v), x.push_back(-v);
+    }
+  }
+  const T zero = 0, inf = std::numeric_limits<T>::infinity();
+  auto parity_sign = [](T k) { return std::fmod(k, T(2)) == 0 ? T(1) : T(-1); };
+  std::vector<T> ws(x.size()), wc(x.size()), wt(x.size());
+  bool pole = false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const T v = x[i], f = std::floor(v);
+    if (v == f) {
+      ws[i] = std::copysign(zero, v), wc[i] = parity_sign(v), wt[i] = std::copysign(zero, v);
+    } else {
+      ws[i] = parity_sign(f), wc[i] = zero, wt[i] = std::copysign(inf, std::remainder(v, T(1)));
+      pole = true;
+    }
+  }
+  ASSERT_TRUE(pole);
+  const char* letter = sizeof(T) == 4 ? "vs" : "vd";
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    struct Fn {
+      const char* name;
+      void (*f)(rvn_int, const T*, T*);
+      const std::vector<T>& want;
+      int32_t status;
+    };
+    for (const Fn& fn : {Fn{"Sinpi", vsin, ws, 0}, Fn{"Cospi", vcos, wc, 0}, Fn{"Tanpi", vtan, wt, RVN_VML_STATUS_SING}}) {
+      std::vector<T> y(x.size());
+      vmlClearErrStatus();
+      fn.f(static_cast<rvn_int>(x.size()), x.data(), y.data());
+      EXPECT_EQ(vmlGetErrStatus(), fn.status) << letter << fn.name << " mode " << mode;
+      int bad = 0;
+      for (size_t i = 0; i < x.size() && bad < 5; ++i) {
+        const bool same = ordered(y[i]) == ordered(fn.want[i]);
+        EXPECT_TRUE(same) << letter << fn.name << " mode " << mode << " at " << std::hexfloat << x[i] << ": " << y[i]
+                          << ", not " << fn.want[i] << std::defaultfloat;
+        bad += !same;
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+TEST_F(Vml2, OwnVectorFormsOfTheHalfTurnFunctionsAtIntegersAndHalves) {
+  check_half_turns_at_whole_and_half<double>(vdSinpi, vdCospi, vdTanpi);
+  check_half_turns_at_whole_and_half<float>(vsSinpi, vsCospi, vsTanpi);
+  std::vector<double> centres;
+  for (int m = -20; m <= 20; ++m) centres.push_back(0.5 * m);
+  for (const double e : {0x1p22, 0x1p23, 0x1p31, 0x1p50, 0x1p51, 0x1p52})
+    for (const double d : {-1.0, -0.5, 0.0, 0.5, 1.0}) centres.push_back(e + d), centres.push_back(-e - d);
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+  };
+  for (const Case& c : {Case{"vdSinpi", vdSinpi, vsSinpi}, Case{"vdCospi", vdCospi, vsCospi}, Case{"vdTanpi", vdTanpi, vsTanpi}}) {
+    const DRef& ref = double_references().at(c.name);
+    check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, around<double>(centres), around<float>(centres));
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The tangent in degrees next to its zeros and poles at the ends of the
+// lower accuracy's short reduction (2^16 in float, 2^45 in double, past
+// which a lane goes to the element kernel) and beyond them, where that
+// reduction would no longer be exact; each result within the mode's
+// accuracy, in blocks that mix the lanes either side.
+TEST_F(Vml2, OwnVectorFormsOfTheDegreeTangentAtTheEndsOfItsReduction) {
+  std::vector<double> centres;
+  for (const double end : {0x1p16, 0x1p20, 0x1p24, 0x1p45, 0x1p50, 0x1p53}) {
+    const double m = std::round(end / 90);
+    for (const double s : {1.0, -1.0})
+      for (const double c : {end, 90 * (m - 1), 90 * m, 90 * (m + 1), end + 45, end - 45}) centres.push_back(s * c);
+  }
+  const DRef& ref = double_references().at("vdTand");
+  check_dense("vdTand", vdTand, vsTand, ref.f, ref.tol, around<double>(centres), around<float>(centres));
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The reciprocal square root where a root rounded to nearest and then
 // inverted comes closest to an ulp: every float of [1, 4) (each binade
 // pair of the floats scales to it exactly), and the doubles just above 1
