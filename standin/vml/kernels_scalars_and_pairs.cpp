@@ -338,23 +338,26 @@ void linear_frac_lanes(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4
 }
 #endif
 
-// The lower accuracies' lanes where the tier has them, else the double
-// form above; an output that overlaps an operand in part goes element by
-// element, as the element kernel does.
+#if RVN_VML_TIER == 7
+// The lower accuracies' lanes, the full accuracy's double form above; an
+// output that overlaps an operand in part goes element by element, as the
+// element kernel does.
 template <int Index, class T, auto Op>
 void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
-#if RVN_VML_TIER == 7
   if constexpr (Index != 2) {
     if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
       linear_frac_lanes<T, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
     } else {
       four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
     }
-    return;
+  } else {
+    vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
   }
-#endif
-  vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
 }
+#define RVN_STANDIN_REAL_BODY_LINFRAC linear_frac
+#else
+#define RVN_STANDIN_REAL_BODY_LINFRAC vector_four_scalars_in
+#endif
 
 // The kernel body of each form, and of each real form.
 #define RVN_STANDIN_BODY_POWX scalar_in
@@ -364,7 +367,6 @@ void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_BODY_##form, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
 #define RVN_STANDIN_REAL_BODY_POWX scalar_in
 #define RVN_STANDIN_REAL_BODY_1_2 vector_two_out
-#define RVN_STANDIN_REAL_BODY_LINFRAC linear_frac
 #define RVN_PAIRS_REAL_0(p, F, S, form) \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_REAL_BODY_##form, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
 #define RVN_PAIRS_REAL_1(p, F, S, form)                                            \
