@@ -54,8 +54,9 @@ inline vf pow3o2_f(vf x) { return through_double<pow3o2_d_float>(x); }
 // r = 1 - m y^3 taken as 1 - (m y) y^2 in one fused operation, from the
 // rounded product p = m y, so that the step corrects p's rounding too:
 // the rounding of y^2 moves r by at most 2^-53, the result by a third of
-// that, and with the last rounding it lies within about 0.7 ulp (0.501
-// measured over 2^26 arguments by tools/vml_lower_accuracy_check.cpp).
+// that, and with the last rounding it lies within about 1.2 ulps (1.160
+// measured over 2^26 arguments by tools/vml_lower_accuracy_check.cpp, just
+// below 1, where the result's ulp halves).
 // |x| within [2^-900, 2^900] (the estimate needs a normal m, and y^3 a
 // normal result), the rest to the element kernel.
 inline vd pow2o3_d_la(vd x) {

@@ -1595,6 +1595,33 @@ TEST_F(Vml2, OwnVectorFormsOfTheFractionalPowersWithinTheirBoundsAcrossTheRange)
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The inverse cube root over every binade of both precisions (each sign),
+// zeros, subnormals and the largest numbers, runs of neighbours across the
+// ends of the forms' ranges (2^-900 and 2^900 in double, the least normal
+// float and its negative in single): the special results come from the
+// element kernel (a zero's infinity of its sign), the rest within each
+// mode's bound.
+TEST_F(Vml2, OwnVectorFormsOfTheInverseCubeRootWithinTheirBoundsAcrossTheRange) {
+  std::vector<double> xd = many_arguments();
+  std::vector<float> xf(xd.begin(), xd.end());
+  for (int e = -1074; e <= 1023; ++e) xd.push_back(std::ldexp(e % 2 ? -1.3 : 1.7, e));
+  for (int e = -149; e <= 127; ++e) xf.push_back(std::ldexp(e % 2 ? -1.3f : 1.7f, e));
+  for (const double v : {0.0, -0.0, std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min()})
+    xd.push_back(v);
+  for (const float v : {0.0f, -0.0f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::denorm_min()})
+    xf.push_back(v);
+  auto around = [](auto c, auto& to) {
+    auto x = c;
+    for (int k = 0; k < 24; ++k) x = std::nextafter(x, decltype(c)(0));
+    for (int k = 0; k < 48; ++k, x = std::nextafter(x, decltype(c)(INFINITY))) to.push_back(x), to.push_back(-x);
+  };
+  for (const double c : {0x1p900, 0x1p-900}) around(c, xd);
+  for (const float c : {0x1p-126f, 0x1p127f}) around(c, xf);
+  check_dense("InvCbrt", vdInvCbrt, vsInvCbrt, [](L x) { return 1 / std::cbrt(x); }, Tolerance{1}, xd, xf);
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // Pairs for the two-operand forms: every octant (each sign of each
 // operand, either the larger), ratios spread over (0, 1] and crowded
 // around tan(pi/8) and 1, scales from the least to the largest normal
