@@ -1,6 +1,9 @@
 // The stand-in kernels and tables of power with a scalar exponent, the
 // functions of one input and two outputs, and the linear fraction.
 
+#include <limits>
+#include <type_traits>
+
 #include "complex_lanes.hpp"
 #include "kernel_common.hpp"
 #include "ops_complex.hpp"
@@ -147,6 +150,215 @@ void vector_four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3,
   });
 }
 
+#if RVN_VML_TIER == 7
+// At the lower accuracies (table indices 0 and 1) on AVX2, the fraction in
+// the element type's own lanes: num = k1 a + k2 and den = k3 b + k4 each
+// rounded once by a fused operation (each within half an ulp, whatever
+// the cancellation), their quotient rounded once more: within 2.5 ulps of
+// the exact value. The lanes it covers are those whose num and den are
+// normal finite numbers and whose quotient lies in [2^-125, 2^127] for
+// float, [2^-1021, 2^1023] for double, a step inside the normal range, so
+// that the element kernel's result there is normal too and raises
+// nothing; every other lane (a NaN or an infinite operand, a zero
+// denominator, a zero, subnormal or infinite num or den, a quotient that
+// overflows, underflows or is zero) goes to the element kernel, which
+// gives its result and status. The flags the lanes raise are dropped,
+// MXCSR given back as the caller left it.
+template <class T>
+struct LinearFracLanes {
+  using V = typename simd::width<T>::vec;
+  static constexpr int W = simd::width<T>::value;
+  static constexpr T kLow = std::is_same_v<T, double> ? 0x1p-1021 : 0x1p-125f;
+  static constexpr T kHigh = std::is_same_v<T, double> ? 0x1p1023 : 0x1p127f;
+  V c1, c2, c3, c4;
+  LinearFracLanes(T k1, T k2, T k3, T k4)
+      : c1(simd::broadcast(k1)), c2(simd::broadcast(k2)), c3(simd::broadcast(k3)), c4(simd::broadcast(k4)) {}
+
+  static V fused(V a, V b, V c) {
+    if constexpr (std::is_same_v<T, double>) return _mm256_fmadd_pd(a, b, c);
+    else return _mm256_fmadd_ps(a, b, c);
+  }
+  static V magnitude(V x) {
+    if constexpr (std::is_same_v<T, double>) return _mm256_andnot_pd(simd::broadcast(-0.0), x);
+    else return _mm256_andnot_ps(simd::broadcast(-0.0f), x);
+  }
+  // The lesser and the greater; with a NaN, the second operand.
+  static V lesser(V x, V y) {
+    if constexpr (std::is_same_v<T, double>) return _mm256_min_pd(x, y);
+    else return _mm256_min_ps(x, y);
+  }
+  static V greater(V x, V y) {
+    if constexpr (std::is_same_v<T, double>) return _mm256_max_pd(x, y);
+    else return _mm256_max_ps(x, y);
+  }
+  // Lanes of all ones where x < y, or x >= y, or (Unordered) either is a NaN.
+  template <int Predicate> static V compare(V x, V y) {
+    if constexpr (std::is_same_v<T, double>) return _mm256_cmp_pd(x, y, Predicate);
+    else return _mm256_cmp_ps(x, y, Predicate);
+  }
+  static V either(V x, V y) {
+    if constexpr (std::is_same_v<T, double>) return _mm256_or_pd(x, y);
+    else return _mm256_or_ps(x, y);
+  }
+  static unsigned lanes_of(V m) {
+    if constexpr (std::is_same_v<T, double>) return static_cast<unsigned>(_mm256_movemask_pd(m));
+    else return static_cast<unsigned>(_mm256_movemask_ps(m));
+  }
+
+  // x in the first count lanes, ones past them.
+  static V first_or_one(V x, int count) {
+    if constexpr (std::is_same_v<T, double>)
+      return _mm256_blendv_pd(simd::broadcast(1.0), x, _mm256_castsi256_pd(simd::first_lanes(2 * count)));
+    else return _mm256_blendv_ps(simd::broadcast(1.0f), x, _mm256_castsi256_ps(simd::first_lanes(count)));
+  }
+
+  V apply(V a, V b) const { return fused(c1, a, c2) / fused(c3, b, c4); }
+  // The same, with the lanes it does not cover as lanes of all ones: the
+  // least of the three magnitudes below kLow (a NaN among them makes the
+  // least a NaN, the quotient being the last), or the quotient's above
+  // kHigh.
+  V apply(V a, V b, V& uncovered) const {
+    const V num = fused(c1, a, c2), den = fused(c3, b, c4), y = num / den;
+    const V m = magnitude(y), least = lesser(lesser(magnitude(num), magnitude(den)), m);
+    uncovered = either(compare<_CMP_NGE_UQ>(least, simd::broadcast(kLow)), compare<_CMP_GT_OQ>(m, simd::broadcast(kHigh)));
+    return y;
+  }
+};
+
+// The lanes of a block (bad set) that the element kernel computes again,
+// the others r's: each element is read before it is written.
+template <class T, auto Scalar>
+[[gnu::cold, gnu::noinline]] void linear_frac_redo(typename LinearFracLanes<T>::V r, unsigned bad, int count,
+                                                   const T* a, const T* b, const T (&k)[4], T* y,
+                                                   simd::Redone& redone) {
+  T v[LinearFracLanes<T>::W];
+  simd::store(v, r);
+  for (int j = 0; j < count; ++j) {
+    if (bad >> j & 1u) redone.run([&] { Scalar(1, a + j, b + j, k[0], k[1], k[2], k[3], y + j); });
+    else y[j] = v[j];
+  }
+}
+
+// A block of count lanes (all of them unless Part).
+template <class T, auto Scalar, bool Part>
+[[gnu::always_inline]] inline void linear_frac_block(const LinearFracLanes<T>& form, const T* a, const T* b,
+                                                     const T (&k)[4], T* y, int count, simd::Redone& redone) {
+  typename LinearFracLanes<T>::V uncovered;
+  const auto r = form.apply(simd::load_block<Part>(a, count), simd::load_block<Part>(b, count), uncovered);
+  unsigned bad = LinearFracLanes<T>::lanes_of(uncovered);
+  if constexpr (Part) bad &= (1u << count) - 1u;  // the padding's results are never stored
+  if (bad == 0) [[likely]] simd::store_block<Part>(y, r, count);
+  else linear_frac_redo<T, Scalar>(r, bad, count, a, b, k, y, redone);
+}
+
+// The fraction over an output apart from both operands, without a test of
+// any lane: the quotients' least and greatest magnitudes are kept, and
+// MXCSR's error flags (cleared first where the caller had any) read once
+// at the end. True where no flag was raised and every magnitude lay
+// within [kLow, kHigh] (a NaN that raised nothing is a quiet NaN
+// operand's, which the element kernel gives as a NaN too): then every
+// result stands. False otherwise, the operands being as they were, for
+// the block loop to compute everything again. MXCSR is the caller's again
+// either way. The short last block's padding (ones in both operands)
+// counts for none of the magnitudes, but where its quotient raises a flag
+// the block loop runs.
+template <class T>
+bool linear_frac_watched(int32_t n, const T* a, const T* b, const T (&k)[4], T* y, unsigned caller) {
+  using L = LinearFracLanes<T>;
+  using V = typename L::V;
+  constexpr int W = L::W;
+  constexpr unsigned kFlags = 0x3f, kErrors = 0x1d;  // as with_error_status takes them
+  const L form(k[0], k[1], k[2], k[3]);  // in registers: the stores may not touch it
+  if (caller & kErrors) [[unlikely]]
+    _mm_setcsr(caller & ~kFlags);
+  const V one = simd::broadcast(T(1));
+  V low[2] = {one, one}, high[2] = {one, one};
+  int32_t i = 0;
+  for (; i + 4 * W <= n; i += 4 * W) {
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      const V r = form.apply(simd::load(a + i + j * W), simd::load(b + i + j * W));
+      simd::store(y + i + j * W, r);
+      const V m = L::magnitude(r);
+      low[j & 1] = L::lesser(low[j & 1], m), high[j & 1] = L::greater(high[j & 1], m);
+    }
+  }
+  for (; i + W <= n; i += W) {
+    const V r = form.apply(simd::load(a + i), simd::load(b + i));
+    simd::store(y + i, r);
+    const V m = L::magnitude(r);
+    low[0] = L::lesser(low[0], m), high[0] = L::greater(high[0], m);
+  }
+  if (i < n) {
+    const int count = static_cast<int>(n - i);
+    const V r = form.apply(simd::load_part(a + i, count), simd::load_part(b + i, count));
+    simd::store_part(y + i, r, count);
+    // The padding's magnitudes as ones.
+    const V m = L::first_or_one(L::magnitude(r), count);
+    low[1] = L::lesser(low[1], m), high[1] = L::greater(high[1], m);
+  }
+  const unsigned after = _mm_getcsr();
+  if (after != caller) _mm_setcsr(caller);
+  const V outside = L::either(L::template compare<_CMP_LT_OQ>(L::lesser(low[0], low[1]), simd::broadcast(L::kLow)),
+                              L::template compare<_CMP_GT_OQ>(L::greater(high[0], high[1]), simd::broadcast(L::kHigh)));
+  return (after & kErrors) == 0 && L::lanes_of(outside) == 0;
+}
+
+template <class T, auto Scalar>
+void linear_frac_lanes(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
+  using L = LinearFracLanes<T>;
+  using V = typename L::V;
+  constexpr int W = L::W;
+  const T k[4] = {k1, k2, k3, k4};
+  const unsigned caller = _mm_getcsr();
+  if (simd::disjoint(a, y, n) && simd::disjoint(b, y, n) && linear_frac_watched(n, a, b, k, y, caller)) return;
+  const L form(k1, k2, k3, k4);
+  simd::Redone redone;
+  int32_t i = 0;
+  // Four blocks with one test, all read before any is stored (the output
+  // may be an operand): a turn with a lane not covered goes block by block.
+  for (; i + 4 * W <= n; i += 4 * W) {
+    V r[4], uncovered[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) r[j] = form.apply(simd::load(a + i + j * W), simd::load(b + i + j * W), uncovered[j]);
+    if (L::lanes_of(L::either(L::either(uncovered[0], uncovered[1]), L::either(uncovered[2], uncovered[3]))) == 0)
+        [[likely]] {
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) simd::store(y + i + j * W, r[j]);
+      continue;
+    }
+#pragma GCC unroll 1
+    for (int j = 0; j < 4; ++j)
+      linear_frac_block<T, Scalar, false>(form, a + i + j * W, b + i + j * W, k, y + i + j * W, W, redone);
+  }
+  for (; i + W <= n; i += W) linear_frac_block<T, Scalar, false>(form, a + i, b + i, k, y + i, W, redone);
+  if (i < n) linear_frac_block<T, Scalar, true>(form, a + i, b + i, k, y + i, static_cast<int>(n - i), redone);
+  if (_mm_getcsr() != caller) _mm_setcsr(caller);
+  redone.finish();
+}
+#endif
+
+#if RVN_VML_TIER == 7
+// The lower accuracies' lanes, the full accuracy's double form above; an
+// output that overlaps an operand in part goes element by element, as the
+// element kernel does.
+template <int Index, class T, auto Op>
+void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
+  if constexpr (Index != 2) {
+    if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+      linear_frac_lanes<T, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
+    } else {
+      four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
+    }
+  } else {
+    vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
+  }
+}
+#define RVN_STANDIN_REAL_BODY_LINFRAC linear_frac
+#else
+#define RVN_STANDIN_REAL_BODY_LINFRAC vector_four_scalars_in
+#endif
+
 // The kernel body of each form, and of each real form.
 #define RVN_STANDIN_BODY_POWX scalar_in
 #define RVN_STANDIN_BODY_1_2 two_out
@@ -155,7 +367,6 @@ void vector_four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3,
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_BODY_##form, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
 #define RVN_STANDIN_REAL_BODY_POWX scalar_in
 #define RVN_STANDIN_REAL_BODY_1_2 vector_two_out
-#define RVN_STANDIN_REAL_BODY_LINFRAC vector_four_scalars_in
 #define RVN_PAIRS_REAL_0(p, F, S, form) \
   RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_REAL_BODY_##form, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
 #define RVN_PAIRS_REAL_1(p, F, S, form)                                            \

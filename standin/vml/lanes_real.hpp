@@ -364,8 +364,11 @@ inline vd pow3o2_d_la(vd x) { return x * sqrt_d(x); }
 // second-order term.
 #if RVN_VML_TIER >= 9
 // y from an estimate of the exponent's third taken from the bits of |x|
-// (within 6%), then two steps of third order without exact products
-// (within 2^-24, then 2^-70 but for their roundings).
+// (within 3.5%), then two steps of third order without exact products:
+// the first leaves it within 2^-12.3 (some 1650 float ulps), the second
+// within 2^-34.7, both measured (the same at tier 7) over 2^24 arguments
+// spread over [1/2, 4), every exponent modulo 3; the step after it (its
+// residual of second order) takes it to the result's accuracy.
 inline vd inverse_cube_root_estimate(vd m) {
   const __m512i third = _mm512_cvttpd_epi64(_mm512_cvtepi64_pd(_mm512_castpd_si512(m)) * (1.0 / 3.0));
   vd y = _mm512_castsi512_pd(_mm512_sub_epi64(_mm512_set1_epi64(0x553ef0ff289dd796ll), third));
@@ -412,8 +415,21 @@ inline vd invcbrt_d(vd x) {
   const InverseCubeRoot t(abs_d(x));
   return only(within(x, 0x1p-900, 0x1p900), with_sign_of(t.y + t.dy, x));
 }
-#if RVN_VML_TIER >= 7
+#if RVN_VML_TIER >= 9
 inline vd invcbrt_d_la(vd x) { return invcbrt_d(x); }
+#elif RVN_VML_TIER >= 7
+// The lower accuracies at AVX2: the estimate y of |x|^(-1/3) (two
+// third-order steps, within 2^-34.7), then one Newton step y + y r / 3 on
+// r = 1 - (|x| y) y^2, its two products rounded (r within 2^-52 of the
+// exact residual, y + y r / 3 within 2^-53.5 before its rounding):
+// within 2 ulps (0.993 measured over 2^26 arguments), without the exact
+// products of the full accuracy's step. The same range as there.
+inline vd invcbrt_d_la(vd x) {
+  const vd m = abs_d(x);
+  const vd y = inverse_cube_root_estimate(m);
+  const vd r = fused_mul_add(-(m * y), y * y, broadcast(1.0));
+  return only(within(x, 0x1p-900, 0x1p900), with_sign_of(fused_mul_add(y * r, broadcast(1.0 / 3.0), y), x));
+}
 #else
 inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
 #endif
@@ -462,7 +478,7 @@ inline vd cbrt_d_la(vd x) {
 inline vd cbrt_d_la(vd x) { return cbrt_d(x); }
 #endif
 // The double forms of the single-precision roots: the estimate (two
-// third-order steps, within 2^-50) without the exact step, and for the
+// third-order steps, within 2^-34.7) without the exact step, and for the
 // square roots the processor's estimate of 1/sqrt within 2^-14 and one
 // Newton step (2^-27.4; x^2 is exact for a float x), far within the float
 // results' half ulp once rounded.
@@ -724,7 +740,9 @@ RVN_LANES_SINGLE(logb, logb_d)
 RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
 RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)
 #endif
+#if RVN_VML_TIER != 7
 RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_float)
+#endif
 // The operands themselves: exact in float lanes.
 #define RVN_LANES_BY_MAGNITUDE(name)                                  \
   inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \

@@ -1428,6 +1428,107 @@ TEST_F(Vml2, SingleLinearFractionIsTheDoubleQuotientRoundedOnce) {
   }
 }
 
+// The linear fraction of either precision.
+template <class T> void linear_frac(size_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y);
+template <> void linear_frac<float>(size_t n, const float* a, const float* b, float k1, float k2, float k3, float k4,
+                                    float* y) {
+  vsLinearFrac(static_cast<rvn_int>(n), a, b, k1, k2, k3, k4, y);
+}
+template <> void linear_frac<double>(size_t n, const double* a, const double* b, double k1, double k2, double k3,
+                                     double k4, double* y) {
+  vdLinearFrac(static_cast<rvn_int>(n), a, b, k1, k2, k3, k4, y);
+}
+
+// The linear fraction at the lower accuracies, with one special element
+// among ordinary ones at each position of a vector long enough for four
+// whole blocks, single blocks and a short rest: a zero denominator under
+// a nonzero and under a zero numerator, a zero numerator over either sign
+// (signed zeros), a numerator beyond the range whose quotient is within
+// it, a quotient that overflows, one that underflows, an exact subnormal
+// quotient, NaN and infinite operands; then coefficients that make every
+// element special. Each element's result and the call's status (the
+// table-index notice apart) are those the high accuracy gives, apart and
+// in place over either operand; in the lower accuracy the ordinary
+// elements lie within its ulps of the exact fraction.
+template <class T>
+void check_linear_frac_special_lanes() {
+  using lim = std::numeric_limits<T>;
+  const T nan = lim::quiet_NaN(), inf = lim::infinity();
+  struct Case {
+    const char* what;
+    T a, b;  // the special element's operands
+    T k1, k2, k3, k4;
+  };
+  // (2 a - 1) / (b / 2 + 3) unless said otherwise; a / b for the last two
+  // of the first group.
+  const Case cases[] = {
+      {"zero denominator", T(1), T(-6), 2, -1, T(0.5), 3},
+      {"zero over zero", T(0.5), T(-6), 2, -1, T(0.5), 3},
+      {"+0 numerator", T(0.5), T(2), 2, -1, T(0.5), 3},
+      {"+0 over a negative", T(0.5), T(-8), 2, -1, T(0.5), 3},
+      {"numerator beyond the range", lim::max(), T(2), 2, -1, T(0.5), 3},
+      {"quotient overflows", lim::max(), T(-5.875), 2, -1, T(0.5), 3},
+      {"quotient underflows", T(1), lim::max(), 2, -1, T(0.5), 3},
+      {"NaN a", nan, T(2), 2, -1, T(0.5), 3},
+      {"NaN b", T(1), nan, 2, -1, T(0.5), 3},
+      {"infinite a", -inf, T(2), 2, -1, T(0.5), 3},
+      {"infinite b", T(1), inf, 2, -1, T(0.5), 3},
+      {"infinite a and b", inf, inf, 2, -1, T(0.5), 3},
+      {"exact subnormal quotient", lim::denorm_min() * 6, T(2), 1, 0, 1, 0},
+      {"inexact subnormal quotient", lim::denorm_min() * 3, T(2), 1, 0, 1, 0},
+      {"-0 over ordinary", T(-0.0), T(2), 1, 0, 1, 0},
+      // Every element: a zero denominator, a NaN or infinite coefficient.
+      {"k3 = k4 = 0", T(1), T(2), 2, -1, 0, 0},
+      {"NaN k1", T(1), T(2), nan, -1, T(0.5), 3},
+      {"infinite k2", T(1), T(2), 2, -inf, T(0.5), 3},
+      {"-0 numerators", T(1), T(2), 0, T(-0.0), T(0.5), 3},
+  };
+  const size_t n = 37;
+  auto status = [] {
+    const int32_t s = vmlGetErrStatus();
+    return s == RVN_VML_STATUS_INDEX_NOTICE ? 0 : s;
+  };
+  for (const Case& c : cases) {
+    for (size_t p = 0; p < n; ++p) {
+      std::vector<T> a(n), b(n);
+      for (size_t i = 0; i < n; ++i) a[i] = T(1) + T(i) / 64, b[i] = T(2) + T(i) / 32;
+      a[p] = c.a, b[p] = c.b;
+      std::vector<T> want(n);
+      vmlSetMode(RVN_VML_HA);
+      vmlClearErrStatus();
+      linear_frac<T>(n, a.data(), b.data(), c.k1, c.k2, c.k3, c.k4, want.data());
+      const int32_t want_status = status();
+      for (const int32_t mode : {RVN_VML_LA, RVN_VML_EP}) {
+        vmlSetMode(mode);
+        for (int place = 0; place < 3; ++place) {
+          std::vector<T> y(n, T(12345)), a_in = a, b_in = b;
+          T* out = place == 0 ? y.data() : place == 1 ? a_in.data() : b_in.data();
+          vmlClearErrStatus();
+          linear_frac<T>(n, a_in.data(), b_in.data(), c.k1, c.k2, c.k3, c.k4, out);
+          const std::string at = std::string(c.what) + (mode == RVN_VML_LA ? ", LA" : ", EP") +
+                                 (place == 0 ? ", apart" : place == 1 ? ", over a" : ", over b") + ", at " +
+                                 std::to_string(p);
+          EXPECT_EQ(status(), want_status) << at;
+          for (size_t i = 0; i < n; ++i) {
+            const bool special = !std::isnormal(want[i]) || i == p;
+            if (special) {
+              EXPECT_TRUE(same(out[i], want[i])) << at << ", element " << i << ": " << out[i] << ", expected " << want[i];
+            } else if (mode == RVN_VML_LA) {
+              const L exact = std::fmal(c.k1, a[i], c.k2) / std::fmal(c.k3, b[i], c.k4);
+              EXPECT_EQ(mismatch<T>(out[i], exact, low_accuracy({})), "") << at << ", element " << i;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Vml2, LinearFractionsSpecialElementsAtTheLowerAccuraciesAsAtTheHighOne) {
+  check_linear_frac_special_lanes<float>();
+  check_linear_frac_special_lanes<double>();
+}
+
 // ---------------------------------------------------------- table-index notice
 // Status 1000 is set by the four functions that carry the notice when the
 // table index is not 2 (the stand-in's high-accuracy mode gives 2), and the
@@ -1588,6 +1689,33 @@ TEST_F(Vml2, OwnVectorFormsOfTheFractionalPowersWithinTheirBoundsAcrossTheRange)
   for (const float c : {0x1p84f, 0x1p-83f, static_cast<float>(std::exp2(256.0 / 3)), 0x1p-84f}) around(c, xf);
   check_dense("Pow2o3", vdPow2o3, vsPow2o3, [](L x) { return std::cbrt(x * x); }, Tolerance{1}, xd, xf);
   check_dense("Pow3o2", vdPow3o2, vsPow3o2, [](L x) { return x < 0 ? NAN : x * std::sqrt(x); }, Tolerance{1}, xd, xf);
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The inverse cube root over every binade of both precisions (each sign),
+// zeros, subnormals and the largest numbers, runs of neighbours across the
+// ends of the forms' ranges (2^-900 and 2^900 in double, the least normal
+// float and its negative in single): the special results come from the
+// element kernel (a zero's infinity of its sign), the rest within each
+// mode's bound.
+TEST_F(Vml2, OwnVectorFormsOfTheInverseCubeRootWithinTheirBoundsAcrossTheRange) {
+  std::vector<double> xd = many_arguments();
+  std::vector<float> xf(xd.begin(), xd.end());
+  for (int e = -1074; e <= 1023; ++e) xd.push_back(std::ldexp(e % 2 ? -1.3 : 1.7, e));
+  for (int e = -149; e <= 127; ++e) xf.push_back(std::ldexp(e % 2 ? -1.3f : 1.7f, e));
+  for (const double v : {0.0, -0.0, std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min()})
+    xd.push_back(v);
+  for (const float v : {0.0f, -0.0f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::denorm_min()})
+    xf.push_back(v);
+  auto around = [](auto c, auto& to) {
+    auto x = c;
+    for (int k = 0; k < 24; ++k) x = std::nextafter(x, decltype(c)(0));
+    for (int k = 0; k < 48; ++k, x = std::nextafter(x, decltype(c)(INFINITY))) to.push_back(x), to.push_back(-x);
+  };
+  for (const double c : {0x1p900, 0x1p-900}) around(c, xd);
+  for (const float c : {0x1p-126f, 0x1p127f}) around(c, xf);
+  check_dense("InvCbrt", vdInvCbrt, vsInvCbrt, [](L x) { return 1 / std::cbrt(x); }, Tolerance{1}, xd, xf);
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
