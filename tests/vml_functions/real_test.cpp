@@ -1991,6 +1991,28 @@ TEST_F(Vml2, OwnVectorFormsOfTheGammaFunctionsWithinTheirBoundsNearThePoles) {
   check_bound("LGamma", vdLGamma, vsLGamma, [](L v) { return std::lgamma(v); }, x);
 }
 
+// The logarithm of the gamma function over the positive axis where the
+// lower accuracies' double form is pieced: 64 ulps either side of each
+// integer from 2 to 9 (where the shift's product gains a factor, at the
+// zero x = 2 and where Stirling's form takes over at 8) and of 2^1000
+// (where the form stops), spread over [2, 8), over [8, 10^6] and by
+// magnitude to 2^1020; both precisions, every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheLogGammaWithinTheirBoundsOverThePositiveAxis) {
+  std::vector<double> x;
+  for (const double end : {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 0x1p1000}) {
+    double up = end, down = end;
+    x.push_back(end);
+    for (int k = 0; k < 64; ++k) x.push_back(up = std::nextafter(up, kInf)), x.push_back(down = std::nextafter(down, 0.0));
+  }
+  uint64_t state = 0x9e3779b97f4a7c15ull;
+  for (int i = 0; i < 60000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    const double u = static_cast<double>(state >> 11) * 0x1p-53;
+    x.push_back(i % 3 == 0 ? 2 + 6 * u : i % 3 == 1 ? 8 + 1e6 * u : std::exp2(3 + 1017 * u));
+  }
+  check_bound("LGamma", vdLGamma, vsLGamma, [](L v) { return std::lgamma(v); }, x);
+}
+
 // The exponentials, logarithms and hyperbolic functions in every mode
 // against the exact value over their domains: spread uniformly and by
 // magnitude (2^-80 to 2^80 and, for the logarithms, every binade), and in
