@@ -1972,6 +1972,25 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheLowerBoundAtEveryTablePoi
   }
 }
 
+// The same in float steps: 4 floats either side of every half step
+// (i + 1/2)/128 of erfc's and Phi's argument t from 0 to 9.3, where a
+// form reading the nearest of the points i/128 changes point, both signs;
+// in the modes of the lower accuracies.
+TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInFloatWithinTheLowerBoundAtEveryHalfStep) {
+  std::vector<double> t;
+  for (int i = 0; i < 1191; ++i) {
+    float up = (i + 0.5f) / 128, down = up;
+    t.push_back(up);
+    for (int k = 0; k < 4; ++k) t.push_back(up = std::nextafter(up, 99.0f)), t.push_back(down = std::nextafter(down, 0.0f));
+  }
+  for (const ErfCase& c : kErfCases) {
+    std::vector<double> x;
+    // The float's own steps in x, not those of t scaled.
+    for (const double v : c.arguments(t)) x.push_back(static_cast<float>(v));
+    check_bound(c.name, c.vd, c.vs, c.ref, x, {RVN_VML_LA, RVN_VML_EP});
+  }
+}
+
 // The gamma function and its logarithm next to every negative pole while
 // results are not all subnormal (to -184), spread over (-37, -33), where
 // single results near the least normal number were thousands of ulps off,
