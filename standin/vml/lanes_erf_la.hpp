@@ -92,23 +92,23 @@ inline vd erfc_d_short(vd x) {
       [&] { return only(erf_forms::up_to(x, 26.6), erf_forms::erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0))); },
       [&] { return erfc_d(x); });
 }
-// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl: the point form at
-// |th|, its offset moved by tl (with th's sign taken off), which would
-// otherwise cost up to 2 t^2 2^-53 of the result. Lanes below -8.5 sqrt 2
-// take the full accuracy's form; above the mean x is held at 9 (Phi is 1
-// once rounded from 8.3 on), so that th and tl stay small.
+// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2: the point form at |t| = th +
+// tl from |x| (the same product, so no sign to take off the parts), its
+// offset moved by tl, which would otherwise cost up to 2 t^2 2^-53 of the
+// result. Lanes below -8.5 sqrt 2 take the full accuracy's form; above
+// the mean x is held at 9 (Phi is 1 once rounded from 8.3 on), so that th
+// and tl stay small.
 inline vd cdfnorm_d_short(vd x) {
   using namespace erf_la_forms;
-  const vd xc = erf_forms::min_d(x, 9.0);
-  const vd h = broadcast(-0x1.6a09e667f3bcdp-1);
-  const vd th = xc * h;
+  const vd a = abs_d(erf_forms::min_d(x, 9.0));
+  const vd h = broadcast(0x1.6a09e667f3bcdp-1);
+  const vd th = a * h;
   using erf_forms::below;
   return erf_forms::pieced(
       below(th, kEnd),
       [&] {
-        const vd tl = product_error(xc, h, th) + xc * 0x1.bdd3413b26456p-55;
-        const vd al = (vd)((vu)tl ^ ((vu)th & 0x8000000000000000ull));
-        const vd e = 0.5 * near_point<8, true>(held(th, kEnd), kErfcAt, -1.0, al);
+        const vd tl = mul_add(a, broadcast(-0x1.bdd3413b26456p-55), product_error(a, h, th));
+        const vd e = 0.5 * near_point<8, true>(erf_forms::min_d(th, kEnd), kErfcAt, -1.0, tl);
         return only(erf_forms::up_to(-x, 37.6), erf_forms::cdfnorm_by_sign(x, e));
       },
       [&] { return cdfnorm_d(x); });
