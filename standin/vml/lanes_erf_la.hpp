@@ -3,7 +3,8 @@
 // in double lanes: from 0 on, one form, from the nearest of a table's
 // points x0 = i/128 (erf to 6, erfc to 8.5), f(x0) plus the slope at x0
 // times a short Taylor series in the offset, whose coefficients are
-// Hermite polynomials of x0. No exponential, no choice between forms and
+// Hermite polynomials of x0 (summed as fixed polynomials in 2 x0 d and
+// d^2, d the offset). No exponential, no choice between forms and
 // no gathers (four plain loads of a point's pair: the gathers cost more at
 // AVX2). The tables come from tools/fit_erf_la.py (60-digit values rounded
 // once). erfc at or beyond 8.5 takes the full accuracy's form, lane by
@@ -32,34 +33,44 @@ constexpr double kEnd = 8.5;
 // = -1), a in [0, the table's last point]: x0 the nearest point of the
 // table to a, d = a - x0 + e (a - x0 exact, |d| <= 1/256 and a little),
 // the sum erf's Taylor series at x0 to d^Degree, e' the slope at x0 and
-// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials, computed
-// from x0 here. Degree 6 leaves erf within 2^-61, degree 8 erfc within
-// 2^-53.9 of its value at 8.5 (far less below). Near zero, where erf(x0)
-// and the series' part may differ in sign, their sum loses at most a bit
-// of erf(x0)'s rounding. e (Shifted) is a correction of the argument far
-// below its ulp.
+// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials. Degree 6
+// leaves erf within 2^-61, degree 8 erfc within 2^-53.9 of its value at
+// 8.5 (far less below). Near zero, where erf(x0) and the series' part may
+// differ in sign, their sum loses at most a bit of erf(x0)'s rounding. e
+// (Shifted) is a correction of the argument far below its ulp.
+//
+// The sum is taken by the powers of H's terms rather than by c_k: with w
+// = 2 x0 d and q = d^2, sum c_k d^k = d sum a_jm w^j q^m, a_jm = (-1)^(j +
+// m) / ((j + 2m + 1) m! j!), j + 2m < Degree: d (A(w) + q B(w) + q^2
+// C(w)), three polynomials of fixed coefficients (q^3's terms, below
+// 2^-57 of the result, left out), instead of each c_k a polynomial in x0.
+// A(w) = 1 + w A1(w), so that only the last step rounds near 1.
+// The coefficients of A1, B and C for each degree.
+template <int Degree> struct Series;
+template <> struct Series<6> {
+  static constexpr double kA1[] = {-0x1.0000000000000p-1, 0x1.5555555555555p-3, -0x1.5555555555555p-5, 0x1.1111111111111p-7, -0x1.6c16c16c16c17p-10};
+  static constexpr double kB[] = {-0x1.5555555555555p-2, 0x1.0000000000000p-2, -0x1.999999999999ap-4, 0x1.c71c71c71c71cp-6};
+  static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4};
+};
+template <> struct Series<8> {
+  static constexpr double kA1[] = {-0x1.0000000000000p-1, 0x1.5555555555555p-3, -0x1.5555555555555p-5, 0x1.1111111111111p-7, -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-13, -0x1.a01a01a01a01ap-16};
+  static constexpr double kB[] = {-0x1.5555555555555p-2, 0x1.0000000000000p-2, -0x1.999999999999ap-4, 0x1.c71c71c71c71cp-6, -0x1.8618618618618p-8, 0x1.1111111111111p-10};
+  static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4, 0x1.2492492492492p-5, -0x1.5555555555555p-7};
+};
 template <int Degree, bool Shifted = false, int N>
 inline vd near_point(vd a, const double (&table)[N][2], double s, vd e = vd{}) {
   const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
   vd d = mul_add(kd, broadcast(-1.0 / 128), a);
   if constexpr (Shifted) d = d + e;
-  const vd x0 = kd * (1.0 / 128), u = x0 * x0;
-  const vd c3 = mul_add(u, broadcast(2.0 / 3), -1.0 / 3);
-  const vd c4 = x0 * mul_add(u, broadcast(-1.0 / 3), 0.5);
-  const vd c5 = mul_add(u, mul_add(u, broadcast(4.0 / 30), -12.0 / 30), 3.0 / 30);
-  const vd c6 = x0 * mul_add(u, mul_add(u, broadcast(-4.0 / 90), 20.0 / 90), -15.0 / 90);
-  // 1 + d (c2 + c3 d + ...), the inner sum by pairs of terms (Estrin's
-  // scheme: the chain costs the form more than its operations), so that
-  // only its last step rounds near 1.
-  const vd d2 = d * d;
-  vd high = c6;
-  if constexpr (Degree == 8) {
-    const vd c7 = mul_add(u, mul_add(u, mul_add(u, broadcast(8.0 / 630), -60.0 / 630), 90.0 / 630), -15.0 / 630);
-    const vd c8 = x0 * mul_add(u, mul_add(u, mul_add(u, broadcast(-8.0 / 2520), 84.0 / 2520), -210.0 / 2520), 105.0 / 2520);
-    high = mul_add(d2, c8, mul_add(c7, d, c6));
-  }
-  const vd t = mul_add(d2 * d2, high, mul_add(d2, mul_add(c5, d, c4), mul_add(c3, d, -x0)));
-  const vd p = mul_add(t, d, broadcast(1.0)) * (d * s);
+  const vd w = (kd * (1.0 / 64)) * d, q = d * d;
+  // Erfc's by Estrin's scheme (its chain costs the form more than its
+  // operations), erf's shorter ones by Horner's rule (which measures
+  // faster there).
+  using S = Series<Degree>;
+  auto sum = [&](const auto& c) { return Degree == 8 ? estrin(w, c) : horner(w, c); };
+  const vd r = mul_add(q, mul_add(q, sum(S::kC), sum(S::kB)), w * sum(S::kA1));
+  const vd ds = d * s;
+  const vd p = mul_add(ds, r, ds);
   // The four lanes' pairs by plain loads (gathers cost more at AVX2). The
   // callers hold a within the table (a NaN at its last point), so that
   // every index is one of its rows.
@@ -92,23 +103,23 @@ inline vd erfc_d_short(vd x) {
       [&] { return only(erf_forms::up_to(x, 26.6), erf_forms::erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0))); },
       [&] { return erfc_d(x); });
 }
-// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl: the point form at
-// |th|, its offset moved by tl (with th's sign taken off), which would
-// otherwise cost up to 2 t^2 2^-53 of the result. Lanes below -8.5 sqrt 2
-// take the full accuracy's form; above the mean x is held at 9 (Phi is 1
-// once rounded from 8.3 on), so that th and tl stay small.
+// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2: the point form at |t| = th +
+// tl from |x| (the same product, so no sign to take off the parts), its
+// offset moved by tl, which would otherwise cost up to 2 t^2 2^-53 of the
+// result. Lanes below -8.5 sqrt 2 take the full accuracy's form; above
+// the mean x is held at 9 (Phi is 1 once rounded from 8.3 on), so that th
+// and tl stay small.
 inline vd cdfnorm_d_short(vd x) {
   using namespace erf_la_forms;
-  const vd xc = erf_forms::min_d(x, 9.0);
-  const vd h = broadcast(-0x1.6a09e667f3bcdp-1);
-  const vd th = xc * h;
+  const vd a = abs_d(erf_forms::min_d(x, 9.0));
+  const vd h = broadcast(0x1.6a09e667f3bcdp-1);
+  const vd th = a * h;
   using erf_forms::below;
   return erf_forms::pieced(
       below(th, kEnd),
       [&] {
-        const vd tl = product_error(xc, h, th) + xc * 0x1.bdd3413b26456p-55;
-        const vd al = (vd)((vu)tl ^ ((vu)th & 0x8000000000000000ull));
-        const vd e = 0.5 * near_point<8, true>(held(th, kEnd), kErfcAt, -1.0, al);
+        const vd tl = mul_add(a, broadcast(-0x1.bdd3413b26456p-55), product_error(a, h, th));
+        const vd e = 0.5 * near_point<8, true>(erf_forms::min_d(th, kEnd), kErfcAt, -1.0, tl);
         return only(erf_forms::up_to(-x, 37.6), erf_forms::cdfnorm_by_sign(x, e));
       },
       [&] { return cdfnorm_d(x); });

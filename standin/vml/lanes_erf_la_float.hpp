@@ -1,14 +1,13 @@
 // Short vector forms of the single erfc and normal distribution for the
 // lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA,
-// in float lanes, one form from 0 on: erfc(a) = e^(-a^2) erfcx(a), erfcx a
-// polynomial of degree 8 about the middle of one of seven intervals of
-// [0, 9.3] (those of a + 1 by its exponent and first fraction bit, one
-// permute a coefficient), e^(-a^2) from the lower accuracies' own
-// exponential (lanes_explog.hpp) with a^2 in two parts. Against the full
-// form: no central piece and no choice between forms, one permute a
-// coefficient instead of three and two blends, and no table of sixteenths.
+// in float lanes, one form from 0 on, as the double ones are
+// (lanes_erf_la.hpp): from the nearest of the points x0 = i/128 to 9.3,
+// erfc(x0) less the slope at x0 times a short Taylor series in the
+// offset, whose coefficients are Hermite polynomials of x0. No
+// exponential, no choice between forms; the table's pairs by plain loads
+// (the gathers cost more than the rest of the form at AVX2).
 //
-// Included from lanes_real.hpp after lanes_explog.hpp, whose helpers it
+// Included from lanes_real.hpp, after lanes_erf.hpp, whose helpers it
 // uses.
 #pragma once
 
@@ -19,49 +18,41 @@ namespace rvn::standin::vml::simd {
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 namespace erfc_la_floats {
 
-// Rows: m, c0 + c0l erfcx(m) in two floats, then the coefficients from t^1
-// up (tools/fit_erf_la.py single_erfc 8: erfcx within 2^-27.5 over each
-// interval); the eighth column unused.
-constexpr int kDegree = 8;
-alignas(32) constexpr float kErfcx[kDegree + 3][8] = {
-    {0x1.000000p-2f, 0x1.800000p-1f, 0x1.800000p+0f, 0x1.400000p+1f, 0x1.000000p+2f, 0x1.800000p+2f, 0x1.04ccccp+3f, 0x0.0p+0f},  // m
-    {0x1.8a6adcp-1f, 0x1.038d54p-1f, 0x1.494db0p-2f, 0x1.afbb40p-3f, 0x1.18932cp-3f, 0x1.7c0348p-4f, 0x1.1975eap-4f, 0x0.0p+0f},  // c0
-    {0x1.b45d52p-26f, 0x1.d47b06p-26f, -0x1.754a5ep-32f, -0x1.891978p-28f, -0x1.ee3d58p-32f, 0x1.2275c8p-30f, -0x1.88b052p-29f, 0x0.0p+0f},  // c0l
-    {-0x1.7c857cp-1f, -0x1.78cdd6p-2f, -0x1.4f1986p-3f, -0x1.3086d8p-4f, -0x1.094920p-5f, -0x1.ed7f66p-7f, -0x1.1044f2p-7f, 0x0.0p+0f},  // c1
-    {0x1.2b4980p-1f, 0x1.d90096p-3f, 0x1.37ea26p-4f, 0x1.98958cp-6f, 0x1.e94134p-8f, 0x1.3c7764p-9f, 0x1.0584ecp-10f, 0x0.0p+0f},  // c2
-    {-0x1.97994ap-2f, -0x1.09e702p-3f, -0x1.0dc69cp-5f, -0x1.063220p-7f, -0x1.b8babcp-10f, -0x1.9107a4p-12f, -0x1.f2e998p-14f, 0x0.0p+0f},  // c3
-    {0x1.f0a9d2p-3f, 0x1.119144p-4f, 0x1.b65adap-7f, 0x1.435b1ap-9f, 0x1.84583ap-12f, 0x1.f64e38p-15f, 0x1.d8aa5cp-17f, 0x0.0p+0f},  // c4
-    {-0x1.146808p-3f, -0x1.057b8ep-5f, -0x1.50a684p-8f, -0x1.807282p-11f, -0x1.4e1bf2p-14f, -0x1.36b12ep-17f, -0x1.bcbc08p-20f, 0x0.0p+0f},  // c5
-    {0x1.1d95aep-4f, 0x1.d5a182p-7f, 0x1.edc326p-10f, 0x1.bac9a2p-13f, 0x1.1b20a6p-16f, 0x1.7c9746p-20f, 0x1.a06ebap-23f, 0x0.0p+0f},  // c6
-    {-0x1.18108ap-5f, -0x1.85ed22p-8f, -0x1.7264f6p-11f, -0x1.ffb0c8p-15f, -0x1.02304ep-18f, -0x1.e8504cp-23f, -0x1.8e71fep-26f, 0x0.0p+0f},  // c7
-    {0x1.da5934p-7f, 0x1.151c7cp-9f, 0x1.f06770p-13f, 0x1.0e4088p-16f, 0x1.9ea386p-21f, 0x1.2545f4p-25f, 0x1.60e7f6p-29f, 0x0.0p+0f},  // c8
-};
 constexpr float kEnd = 9.3f;  // erfc subnormal as a float from 9.19 on
 
-// erfc(a + al) for a in [0, 9.3] (with Shifted, al far below a's ulp):
-// erfcx(a + al) E, E = e^-(hi + lo + 2 a al), a^2 = hi + lo exactly (al^2
-// left out), erfcx at t = a - m + al. erfcx = c0 + u, u = c0l + t S(t), and E = 2^k (1 + q), q = e^(r - lo') -
-// 1 from the exponential's reduction r and its polynomial less the
-// constant: c0 + (u + (c0 + u) q) rounds at full weight only in the last
-// addition.
-template <bool Shifted = false> inline vf magnitude_form(vf a, vf al = vf{}) {
-  const __m256i idx = _mm256_sub_epi32(_mm256_srli_epi32(_mm256_castps_si256(a + 1.0f), 22), _mm256_set1_epi32(254));
-  auto pick = [&](int row) { return _mm256_permutevar8x32_ps(_mm256_load_ps(kErfcx[row]), idx); };
-  vf t = a - pick(0);
-  if constexpr (Shifted) t = t + al;
-  vf s = pick(kDegree + 2);
-#pragma GCC unroll 8
-  for (int k = kDegree + 1; k >= 3; --k) s = fused_mul_add(s, t, pick(k));
-  const vf c0 = pick(1), u = fused_mul_add(s, t, pick(2));
-  using C = explog_forms::Consts<float>;
-  const vf hi = a * a;
-  vf lo = fused_mul_sub(a, a, hi);
-  if constexpr (Shifted) lo = fused_mul_add(a + a, al, lo);
-  const auto e = explog_forms::scaled<false>(-hi, C::kLog2e, C::kLn2Hi, C::kLn2Lo, C::kExp);
-  constexpr float rest[] = {C::kExp[1], C::kExp[2], C::kExp[3], C::kExp[4], C::kExp[5], C::kExp[6]};
-  const vf em1 = e.r * horner(e.r, rest);                                  // e^r - 1
-  const vf q = fused_mul_add(-lo, em1, em1 - lo);                          // e^r e^-lo - 1, lo^2 / 2 left out
-  return (c0 + fused_mul_add(c0 + u, q, u)) * explog_forms::power_of_two<vf>(e.k);
+// The tables of the point form: erfc(x0) and the slope at x0 = i/128 to
+// 9.3, times 2^64 (tools/fit_erf_la.py table_float).
+#include "lanes_erf_la_float_table.inc"
+constexpr float kUnscale = 0x1p-64f;
+
+// 2^64 erfc(a + al) for a in [0, 9.3] (with Shifted, al far below a's
+// ulp), from the nearest point x0 = i/128: erfc(x0) less the slope at x0
+// times d (1 + d (c2 + c3 d + c4 d^2)), d = a - x0 + al (a - x0 exact),
+// c_k = (-1)^(k-1) H_(k-1)(x0) / k! from x0 (c2 = -x0). The series to
+// d^4 leaves erfc within 2^-25.8 of its value at 9.3 (tools/fit_erf_la.py
+// series_float 4), far less below; the table's roundings add an ulp at
+// most, and the scale keeps erfc(x0) normal to the end.
+template <bool Shifted = false> inline vf scaled_point_form(vf a, vf al = vf{}) {
+  const vf kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0f);
+  vf d = fused_mul_add(kd, broadcast(-1.0f / 128), a);
+  if constexpr (Shifted) d = d + al;
+  const vf x0 = kd * (1.0f / 128), u = x0 * x0;
+  const vf c3 = fused_mul_add(u, broadcast(2.0f / 3), broadcast(-1.0f / 3));
+  const vf c4 = x0 * fused_mul_add(u, broadcast(-1.0f / 3), broadcast(0.5f));
+  const vf t = fused_mul_add(fused_mul_add(c4, d, c3), d, -x0);
+  const vf p = fused_mul_add(t, d, broadcast(1.0f)) * -d;
+  // The eight lanes' pairs by plain loads of 64 bits, two to a quarter
+  // (the gathers cost far more at AVX2), then parted by two shuffles.
+  alignas(32) int i[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(i), _mm256_cvttps_epi32(kd));
+  auto two = [&](int k) {
+    const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(kErfcPointF[i[k]])));
+    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(kErfcPointF[i[k + 1]]));
+  };
+  const __m256 even = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
+  const __m256 odd = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
+  const vf f0 = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)), s0 = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1));
+  return fused_mul_add(s0, p, f0);
 }
 
 }  // namespace erfc_la_floats
@@ -70,7 +61,7 @@ template <bool Shifted = false> inline vf magnitude_form(vf a, vf al = vf{}) {
 // not normal finite numbers go to the element kernel.
 inline vf erfc_f_short(vf x) {
   using namespace erf_floats;
-  const vf e = erfc_la_floats::magnitude_form(least(erf_floats::magnitude(x), erfc_la_floats::kEnd));
+  const vf e = erfc_la_floats::kUnscale * erfc_la_floats::scaled_point_form(least(erf_floats::magnitude(x), erfc_la_floats::kEnd));
   return blend(not_normal(x), blend(below(x, 0.0f), e, 2.0f - e), broadcast(__builtin_nanf("")));
 }
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl, x held within [-13.1,
@@ -83,7 +74,7 @@ inline vf cdfnorm_f_short(vf x) {
   const vf h = broadcast(-kRootHalf);
   const vf th = xc * h;
   const vf tl = fused(xc, broadcast(-kRootHalfLo), erf_floats::product_error(xc, h, th));
-  const vf e = 0.5f * erfc_la_floats::magnitude_form<true>(erf_floats::magnitude(th), flip(tl, sign_of(th)));
+  const vf e = (0.5f * erfc_la_floats::kUnscale) * erfc_la_floats::scaled_point_form<true>(erf_floats::magnitude(th), flip(tl, sign_of(th)));
   return blend(not_normal(x), blend(above(x, 0.0f), e, 1.0f - e), broadcast(__builtin_nanf("")));
 }
 

@@ -2197,6 +2197,25 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheLowerBoundAtEveryTablePoi
   }
 }
 
+// The same in float steps: 4 floats either side of every half step
+// (i + 1/2)/128 of erfc's and Phi's argument t from 0 to 9.3, where a
+// form reading the nearest of the points i/128 changes point, both signs;
+// in the modes of the lower accuracies.
+TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsInFloatWithinTheLowerBoundAtEveryHalfStep) {
+  std::vector<double> t;
+  for (int i = 0; i < 1191; ++i) {
+    float up = (i + 0.5f) / 128, down = up;
+    t.push_back(up);
+    for (int k = 0; k < 4; ++k) t.push_back(up = std::nextafter(up, 99.0f)), t.push_back(down = std::nextafter(down, 0.0f));
+  }
+  for (const ErfCase& c : kErfCases) {
+    std::vector<double> x;
+    // The float's own steps in x, not those of t scaled.
+    for (const double v : c.arguments(t)) x.push_back(static_cast<float>(v));
+    check_bound(c.name, c.vd, c.vs, c.ref, x, {RVN_VML_LA, RVN_VML_EP});
+  }
+}
+
 // The gamma function and its logarithm next to every negative pole while
 // results are not all subnormal (to -184), spread over (-37, -33), where
 // single results near the least normal number were thousands of ulps off,
@@ -2213,6 +2232,28 @@ TEST_F(Vml2, OwnVectorFormsOfTheGammaFunctionsWithinTheirBoundsNearThePoles) {
     x.push_back(i % 2 ? -37 + 4 * u : -184 * u);
   }
   check_bound("TGamma", vdTGamma, vsTGamma, [](L v) { return std::tgamma(v); }, x);
+  check_bound("LGamma", vdLGamma, vsLGamma, [](L v) { return std::lgamma(v); }, x);
+}
+
+// The logarithm of the gamma function over the positive axis where the
+// lower accuracies' double form is pieced: 64 ulps either side of each
+// integer from 2 to 9 (where the shift's product gains a factor, at the
+// zero x = 2 and where Stirling's form takes over at 8) and of 2^1000
+// (where the form stops), spread over [2, 8), over [8, 10^6] and by
+// magnitude to 2^1020; both precisions, every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheLogGammaWithinTheirBoundsOverThePositiveAxis) {
+  std::vector<double> x;
+  for (const double end : {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 0x1p1000}) {
+    double up = end, down = end;
+    x.push_back(end);
+    for (int k = 0; k < 64; ++k) x.push_back(up = std::nextafter(up, kInf)), x.push_back(down = std::nextafter(down, 0.0));
+  }
+  uint64_t state = 0x9e3779b97f4a7c15ull;
+  for (int i = 0; i < 60000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    const double u = static_cast<double>(state >> 11) * 0x1p-53;
+    x.push_back(i % 3 == 0 ? 2 + 6 * u : i % 3 == 1 ? 8 + 1e6 * u : std::exp2(3 + 1017 * u));
+  }
   check_bound("LGamma", vdLGamma, vsLGamma, [](L v) { return std::lgamma(v); }, x);
 }
 
