@@ -667,12 +667,15 @@ template <int Base, class V> [[gnu::always_inline]] inline V exp_ha(V x) {
   const vd half = 0.5 * f, h = half * f;
   const vd low = mul_add(s, h + z * horner(z, C::kLogP), mul_add(r.e, broadcast(C::kLn2Lo), c));
   // k ln2's first part and f summed exactly (Fast2Sum: |k ln2| is the
-  // larger but where k = 0, and then the sum is f), the rest added to the
-  // sum's error, so that the one rounding that counts is the last sum's
-  // (where the result is about ln(1/2) + ln(1 + f) it cancels).
+  // larger but where k = 0, and then the sum is f), h taken off the sum
+  // exactly (h's own error by the fused form; the sum is the larger), the
+  // rest added to the errors, so that the one rounding that counts is the
+  // last sum's (where the result is about ln(1/2) + ln(1 + f) it cancels).
   const vd a = r.e * C::kLn2Hi;
   const vd t = a + f;
-  const vd l = t + mul_add(-half, f, low + ((a - t) + f));  // (h itself unrounded)
+  const vd hl = mul_add(half, f, -h);
+  const vd t2 = t - h;
+  const vd l = t2 + (((t - t2) - h) + (((a - t) + f) + (low - hl)));
   return nan_where(not_normal_positive(u), l);
 }
 #endif
