@@ -32,6 +32,10 @@
 // them so, and the ranges where a power of two would leave the normal
 // range).
 //
+// At tier 7 also the high accuracy's exponentials and double ln(1 + x)
+// (within 1 ulp: the reduction's errors carried, one rounding that
+// counts), further down.
+//
 // Included from lanes_real.hpp after lanes_hyp.hpp, whose helpers it uses.
 #pragma once
 
