@@ -32,6 +32,10 @@
 // them so, and the ranges where a power of two would leave the normal
 // range).
 //
+// At tier 7 also the high accuracy's exponentials and double ln(1 + x)
+// (within 1 ulp: the reduction's errors carried, one rounding that
+// counts), further down.
+//
 // Included from lanes_real.hpp after lanes_hyp.hpp, whose helpers it uses.
 #pragma once
 
@@ -560,6 +564,124 @@ template <class V> [[gnu::always_inline]] inline V tanh_short(V x) {
   const V r = pick(a < E(0.5625), odd_series(a, C_of<V>::kTanh), outer);
   return nan_where(beyond(a, std::numeric_limits<E>::max()), T::sign_of(r, x));
 }
+
+// ------------------------------------------ the high accuracy's exponentials
+// b^x within 1 ulp (the last rounding's half and a small part of one):
+// n = rint(x log2 b), and e^(h + l) = b^(x - n) with h + l in two parts
+// (r = x - n log_b 2 rounded once, its rounding error and the product's
+// by ln b carried in l, far below h's last bit), |h| <= ln2 / 2; e^(h + l)
+// = 1 + h + (l (1 + h) + h^2 P(h)), the sum 1 + h split exactly into its
+// rounded value and its error, so that the one rounding that counts is the
+// last sum's (l, up to 2^-54, needs its factor e^h where the result is
+// near 1/sqrt 2: a fifth of an ulp). P (tools/fit_exp_ha.py) of degree 10 in double, 5 in single:
+// e^h within 2^-61.5 and 2^-30.3. The power of two goes onto the result's
+// exponent field by an integer sum (exact while the result is normal);
+// lanes beyond the range where every result is normal, and NaNs, are made
+// NaNs, which the turns send to the element kernel with their statuses.
+template <class E> struct ConstsHA;
+template <> struct ConstsHA<double> {
+  static constexpr double kP[] = {0x1.0000000000000p-1, 0x1.5555555555557p-3, 0x1.5555555555556p-5,
+                                  0x1.11111111100bep-7, 0x1.6c16c16c162c3p-10, 0x1.a01a01abf7ed6p-13,
+                                  0x1.a01a01a6e1a43p-16, 0x1.71de01ff19a6bp-19, 0x1.27e4db47938d1p-22,
+                                  0x1.af4e5274a366cp-26, 0x1.1f733f411b727p-29};
+  static constexpr double kLn10 = 0x1.26bb1bbb55516p+1, kLn10Lo = -0x1.f48ad494ea3e9p-53;
+  // The magnitudes of x up to which e^x, 2^x, 10^x are normal and finite
+  // (ln, log2 and log10 of the least normal number, rounded towards zero).
+  static constexpr double kEndE = 708.39, kEnd2 = 1022, kEnd10 = 307.6;
+};
+template <> struct ConstsHA<float> {
+  static constexpr float kP[] = {0x1p-1f, 0x1.555556p-3f, 0x1.5554e8p-5f, 0x1.1110ep-7f, 0x1.6d43acp-10f, 0x1.a1256ap-13f};
+  static constexpr float kLn10 = 0x1.26bb1cp+1f, kLn10Lo = -0x1.12aabap-25f;
+  static constexpr float kEndE = 87.33f, kEnd2 = 126, kEnd10 = 37.92f;
+};
+
+// e^(h + l) as above (with Low false, l is zero).
+template <bool Low, class V> [[gnu::always_inline]] inline V exp_near_zero(V h, V l) {
+  using E = E_of<V>;
+  const V one = broadcast(E(1));
+  const V s = one + h;
+  V e = (one - s) + h;
+  if constexpr (Low) e = e + mul_add(l, h, l);  // l e^h to l h^2 / 2
+  return s + mul_add(h * h, horner(h, ConstsHA<E>::kP), e);
+}
+// y 2^n for s = the shifter + n (n in s's lowest bits, the shifter's own
+// shifted out), for y 2^n normal.
+template <class V> [[gnu::always_inline]] inline V times_power_of_two(V y, V s) {
+  using T = LanesOf<V>;
+  using U = typename T::U;
+  return (V)((U)y + ((U)s << T::kMantissa));
+}
+// b^x for b = e (Base 0), 2 or 10.
+template <int Base, class V> [[gnu::always_inline]] inline V exp_ha(V x) {
+  using T = LanesOf<V>;
+  using C = C_of<V>;
+  using H = ConstsHA<E_of<V>>;
+  const V shifter = broadcast(T::kShifter);
+  V s, y;
+  if constexpr (Base == 2) {
+    // r = x - n exact; h + l = r ln2, the product's error by the fused form.
+    s = x + shifter;
+    const V r = x - (s - shifter);
+    const V h = r * C::kLn2;
+    const V l = mul_add(r, broadcast(C::kLn2Low), mul_add(r, broadcast(C::kLn2), -h));
+    y = exp_near_zero<true>(h, l);
+  } else {
+    // t = x - n hi exact (n hi is, and Sterbenz's lemma holds), r = t - n
+    // lo rounded and its error (t - r is exact but where t is so small
+    // that its own error does not count).
+    constexpr auto log2b = Base == 10 ? C::kLog2_10 : C::kLog2e;
+    constexpr auto hi = Base == 10 ? C::kLg2Hi : C::kLn2Hi;
+    constexpr auto lo = Base == 10 ? C::kLg2Lo : C::kLn2Lo;
+    s = mul_add(x, broadcast(log2b), shifter);
+    const V n = s - shifter;
+    const V t = mul_add(n, broadcast(-hi), x);
+    const V r = mul_add(n, broadcast(-lo), t);
+    const V rl = mul_add(n, broadcast(-lo), t - r);
+    if constexpr (Base == 10) {
+      const V h = r * H::kLn10;
+      const V l = mul_add(rl, broadcast(H::kLn10), mul_add(r, broadcast(H::kLn10Lo), mul_add(r, broadcast(H::kLn10), -h)));
+      y = exp_near_zero<true>(h, l);
+    } else {
+      y = exp_near_zero<true>(r, rl);
+    }
+  }
+  constexpr auto end = Base == 2 ? H::kEnd2 : Base == 10 ? H::kEnd10 : H::kEndE;
+  return nan_where(beyond(abs_of(x), end), times_power_of_two(y, s));
+}
+
+// ln(1 + y) within 1 ulp in double: 1 + y = u + d exactly, u = 2^k (1 +
+// f), f exact; ln(1 + y) = k ln2 + ln(1 + f) + c, c = d 2^-k / (1 + f)
+// (its quotient as c (1 - f + f^2), within 0.07 c). ln(1 + f) = f - h +
+// s (h + R), h = f^2 / 2, s = f / (2 + f), R = s^2 P(s^2) (the lower
+// accuracies' P, within 2^-58.7), so that what the last sums round is
+// all but f and k ln2's first part a few bits of a correction. Lanes where u is not a normal
+// number above zero (y at or below -1, a NaN, an infinity) are NaNs.
+[[gnu::always_inline]] inline vd log1p_ha(vd y) {
+  using C = Consts<double>;
+  vd d;
+  const vd u = two_sum(broadcast(1.0), y, d);
+  const Reduced<vd> r = reduce(u);
+  const vd f = r.f;
+  // (c + c f (f - 1): the factor 1 - f + f^2 itself rounded would lose f
+  // where f is below 2^-53.)
+  const vd cu = d * power_of_two<vd>(-r.k);
+  const vd c = mul_add(cu, f * (f - 1.0), cu);
+  const vd s = f / (2.0 + f);
+  const vd z = s * s;
+  const vd half = 0.5 * f, h = half * f;
+  const vd low = mul_add(s, h + z * horner(z, C::kLogP), mul_add(r.e, broadcast(C::kLn2Lo), c));
+  // k ln2's first part and f summed exactly (Fast2Sum: |k ln2| is the
+  // larger but where k = 0, and then the sum is f), h taken off the sum
+  // exactly (h's own error by the fused form; the sum is the larger), the
+  // rest added to the errors, so that the one rounding that counts is the
+  // last sum's (where the result is about ln(1/2) + ln(1 + f) it cancels).
+  const vd a = r.e * C::kLn2Hi;
+  const vd t = a + f;
+  const vd hl = mul_add(half, f, -h);
+  const vd t2 = t - h;
+  const vd l = t2 + (((t - t2) - h) + (((a - t) + f) + (low - hl)));
+  return nan_where(not_normal_positive(u), l);
+}
 #endif
 
 }  // namespace explog_forms
@@ -593,6 +715,13 @@ RVN_LANES_EXPLOG(, cosh, cosh_pair)
 RVN_LANES_EXPLOG(, cosh, cosh_lanes)
 #endif
 RVN_LANES_EXPLOG(, expm1, expm1_lanes)
+// The high accuracy's own forms in both precisions, stored as computed and
+// classified a turn later.
+#define RVN_LANES_EXPLOG_HA(name, form)                                  \
+  inline const vd name##_d(vd x) { return explog_forms::form(x); }      \
+  inline const vf name##_f(vf x) { return explog_forms::form(x); }      \
+  template <> inline constexpr bool batched<&name##_d> = true;          \
+  template <> inline constexpr bool batched<&name##_f> = true;
 // SLEEF's entries of accuracy acc in both precisions.
 #define RVN_LANES_EXPLOG_SLEEF(name, acc)                                              \
   inline const vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, acc)(x); }         \
@@ -638,7 +767,21 @@ RVN_LANES_EXPLOG_SLEEF(log2, u35)
 inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
 inline vf tanh_f_la(vf x) { return hyp_forms::tanh_lanes(x); }
 #endif
+#if RVN_VML_TIER == 7
+// The high accuracy's exponentials ("lanes" in sleef.def at tier 7), run in
+// the calls' turns.
+RVN_LANES_EXPLOG_HA(exp, exp_ha<0>)
+RVN_LANES_EXPLOG_HA(exp2, exp_ha<2>)
+RVN_LANES_EXPLOG_HA(exp10, exp_ha<10>)
+// ln(1 + x): the double form of the library's own, the single one SLEEF's
+// (the double form through double lanes measured slower than it).
+inline const vd log1p_d(vd x) { return explog_forms::log1p_ha(x); }
+inline const vf log1p_f(vf x) { return RVN_SL_ENTRY(log1p, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }
+template <> inline constexpr bool batched<&log1p_d> = true;
+template <> inline constexpr bool batched<&log1p_f> = true;
+#endif
 #undef RVN_LANES_EXPLOG_SLEEF
+#undef RVN_LANES_EXPLOG_HA
 #undef RVN_LANES_EXPLOG
 #undef RVN_LANES_EXPLOG_F
 

@@ -2257,6 +2257,52 @@ TEST_F(Vml2, OwnVectorFormsOfTheLogGammaWithinTheirBoundsOverThePositiveAxis) {
   check_bound("LGamma", vdLGamma, vsLGamma, [](L v) { return std::lgamma(v); }, x);
 }
 
+// The exponentials in every mode at each step of their reduction, x log2 b
+// = n + 1/2 for every n whose power of two is normal, a few ulps of both
+// precisions either side (where the rounding of n changes and r is at
+// its largest), and beside the magnitudes up to which a form may keep
+// every result normal (ln, log2 and log10 of the least normal number in
+// both precisions) and the overflow thresholds, where lanes go over to
+// the element kernel within a block; ln(1 + x) likewise at each step of
+// its reduction, 1 + x = 2^k sqrt 2.
+TEST_F(Vml2, ExponentialsWithinTheirBoundsAtEveryReductionStepAndAtTheirRangesEnds) {
+  auto ulp_steps = [](const std::vector<double>& centres) {
+    std::vector<double> x;
+    for (const double m : centres) {
+      double up = m, down = m;
+      float fup = static_cast<float>(m), fdown = fup;
+      for (int k = 0; k < 6; ++k) {
+        x.push_back(up = std::nextafter(up, INFINITY)), x.push_back(down = std::nextafter(down, -INFINITY));
+        x.push_back(fup = std::nextafter(fup, FLT_MAX)), x.push_back(fdown = std::nextafter(fdown, -FLT_MAX));
+      }
+    }
+    return x;
+  };
+  struct Case {
+    const char* name;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+    L (*ref)(L);
+    double log2b;
+    std::vector<double> ends;
+  } cases[] = {
+      {"Exp", vdExp, vsExp, [](L v) { return std::exp(v); }, 1.4426950408889634,
+       {708.39, 708.3964185322641, 709.782712893384, 87.33, 87.33654475, 88.72283935546875}},
+      {"Exp2", vdExp2, vsExp2, [](L v) { return std::exp2(v); }, 1, {1022, 1024, 126, 128}},
+      {"Exp10", vdExp10, vsExp10, [](L v) { return std::pow(10.0L, v); }, 3.3219280948873623,
+       {307.6, 307.6526555685888, 308.25471555991675, 37.92, 37.92977945, 38.53183944}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> centres;
+    for (int n = -1022; n <= 1023; ++n) centres.push_back((n + 0.5) / c.log2b);
+    for (const double e : c.ends) centres.push_back(e), centres.push_back(-e);
+    check_bound(c.name, c.vd, c.vs, c.ref, ulp_steps(centres));
+  }
+  std::vector<double> steps;
+  for (int k = -60; k <= 1022; ++k) steps.push_back(std::ldexp(1.4142135623730951, k) - 1);
+  check_bound("Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); }, ulp_steps(steps));
+}
+
 // The exponentials, logarithms and hyperbolic functions in every mode
 // against the exact value over their domains: spread uniformly and by
 // magnitude (2^-80 to 2^80 and, for the logarithms, every binade), and in

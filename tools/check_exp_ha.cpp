@@ -1,0 +1,147 @@
+// The worst error of the high accuracy's exponentials (and the other
+// modes' on the same points) in ulps of the exact value: vdExp, vdExp2 and
+// vdExp10 over RVN_CHECK_POINTS (30 million unless set) points spread
+// evenly over each one's whole range, from where the result is below the
+// least subnormal to where it overflows, the points about the ends of the
+// reduction's steps (x log2 b = n + 1/2) and the ends of the range where
+// the vector form gives its lanes to the element kernel; vsExp, vsExp2
+// and vsExp10 over every float of the same ranges (a stride of
+// RVN_CHECK_STRIDE floats, 1 unless set). The double references are the
+// long double functions, the single ones the double functions. vdLog1p
+// likewise over as many points: a third spread evenly over (-1, 1), a third
+// by magnitude from 2^-60 to 2^1000, a third below zero by magnitude from
+// 2^-60 to 1, and the ends of its reduction (1 + x = 2^k sqrt 2). Not part of
+// the build: compile against a build tree and run with
+// RVN_VML_CPU_TIER_FORCE set to the tier to check,
+//   g++ -O2 -Iinclude -Ibuild/gen tools/check_exp_ha.cpp build/librvn_quarn_ilp64.so \
+//       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_exp_ha
+//   RVN_VML_CPU_TIER_FORCE=7 /tmp/check_exp_ha
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "rvn_vml.h"
+
+template <class T> static double ulps(T got, long double want) {
+  constexpr int digits = std::numeric_limits<T>::digits - 1, least = std::numeric_limits<T>::min_exponent - 1;
+  // (Beyond the largest finite number's rounding the result is infinite.)
+  if (std::isinf(static_cast<T>(want)) || std::isinf(got)) return got == static_cast<T>(want) ? 0 : INFINITY;
+  const int e = std::max(std::ilogb(static_cast<T>(std::fabs(want))), least);
+  return static_cast<double>(std::fabs(static_cast<long double>(got) - want) / std::ldexp(1.0L, e - digits));
+}
+
+struct Worst {
+  double worst = 0, at = 0;
+  long points = 0;
+  template <class T> void add(const std::vector<T>& x, const std::vector<T>& y, long double (*ref)(long double)) {
+    for (size_t i = 0; i < x.size(); ++i) {
+      const double e = ulps(y[i], ref(x[i]));
+      if (e > worst) worst = e, at = x[i];
+    }
+    points += static_cast<long>(x.size());
+  }
+};
+
+static long double exp_l(long double x) { return expl(x); }
+static long double exp2_l(long double x) { return exp2l(x); }
+static long double exp10_l(long double x) { return exp10l(x); }
+static long double log1p_l(long double x) { return log1pl(x); }
+static long double exp_s(long double x) { return std::exp(static_cast<double>(x)); }
+static long double exp2_s(long double x) { return std::exp2(static_cast<double>(x)); }
+static long double exp10_s(long double x) { return exp10(static_cast<double>(x)); }
+
+int main() {
+  const char* points_env = std::getenv("RVN_CHECK_POINTS");
+  const long points = points_env ? std::atol(points_env) : 30000000;
+  const char* stride_env = std::getenv("RVN_CHECK_STRIDE");
+  const int stride = stride_env ? std::atoi(stride_env) : 1;
+  const unsigned modes[] = {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP};
+  struct F {
+    const char* name;
+    void (*f)(rvn_int, const double*, double*);
+    void (*g)(rvn_int, const float*, float*);
+    long double (*ref)(long double);
+    long double (*ref_s)(long double);
+    double log2b, lo, hi, end, end_s;  // the range, the form's ends
+  } fs[] = {{"Exp", vdExp, vsExp, exp_l, exp_s, 1.4426950408889634, -746, 710, 708.39, 87.33},
+            {"Exp2", vdExp2, vsExp2, exp2_l, exp2_s, 1, -1076, 1025, 1022, 126},
+            {"Exp10", vdExp10, vsExp10, exp10_l, exp10_s, 3.3219280948873623, -324, 309, 307.6, 37.92}};
+  for (const auto& f : fs) {
+    // The boundaries of the reduction, (n + 1/2) / log2 b, and the form's
+    // ends, with their neighbours.
+    std::vector<double> edges;
+    for (int n = -1080; n <= 1030; ++n)
+      for (const double c : {(n + 0.5) / f.log2b}) {
+        double v = c, u = c;
+        for (int k = 0; k < 32; ++k) edges.push_back(v = std::nextafter(v, -INFINITY)), edges.push_back(u = std::nextafter(u, INFINITY));
+      }
+    for (const double c : {f.end, -f.end, f.lo, f.hi, 0.0}) {
+      double v = c, u = c;
+      for (int k = 0; k < 4096; ++k) edges.push_back(v = std::nextafter(v, -INFINITY)), edges.push_back(u = std::nextafter(u, INFINITY));
+    }
+    for (const unsigned mode : modes) {
+      vmlSetMode(mode);
+      Worst w;
+      std::vector<double> y(edges.size());
+      f.f(static_cast<rvn_int>(edges.size()), edges.data(), y.data());
+      w.add(edges, y, f.ref);
+      constexpr long chunk = 1 << 20;
+      std::vector<double> x(chunk);
+      y.resize(chunk);
+      for (long i = 0; i < points; i += chunk) {
+        for (long k = 0; k < chunk; ++k) x[k] = f.lo + (f.hi - f.lo) * (static_cast<double>(i + k) + 0.5) / points;
+        f.f(chunk, x.data(), y.data());
+        w.add(x, y, f.ref);
+      }
+      std::printf("vd%s mode %u: worst %.3f ulps at %a (%ld points)\n", f.name, mode, w.worst, w.at, w.points);
+    }
+    // Every float (or every stride-th) from the least subnormal result to
+    // overflow, both signs.
+    const float top = static_cast<float>(f.hi * (f.end_s / f.end)) * 1.01f;
+    for (const unsigned mode : modes) {
+      vmlSetMode(mode);
+      Worst w;
+      std::vector<float> xf, yf;
+      // In chunks of about a million, so that the sweep's memory stays small.
+      for (float v = 0x1p-40f; v <= top;) {
+        xf.clear();
+        for (; v <= top && xf.size() < (1u << 20);) {
+          xf.push_back(v), xf.push_back(-v);
+          for (int k = 0; k < stride; ++k) v = std::nextafter(v, INFINITY);
+        }
+        yf.resize(xf.size());
+        f.g(static_cast<rvn_int>(xf.size()), xf.data(), yf.data());
+        w.add(xf, yf, f.ref_s);
+      }
+      std::printf("vs%s mode %u: worst %.3f ulps at %a (%ld points)\n", f.name, mode, w.worst, w.at, w.points);
+    }
+  }
+  std::vector<double> edges;
+  for (int k = -60; k <= 1022; ++k) {
+    double v = std::ldexp(1.4142135623730951, k) - 1, u = v;
+    for (int j = 0; j < 32; ++j) edges.push_back(v = std::nextafter(v, -INFINITY)), edges.push_back(u = std::nextafter(u, INFINITY));
+  }
+  for (const unsigned mode : modes) {
+    vmlSetMode(mode);
+    Worst w;
+    std::vector<double> y(edges.size());
+    vdLog1p(static_cast<rvn_int>(edges.size()), edges.data(), y.data());
+    w.add(edges, y, log1p_l);
+    constexpr long chunk = 1 << 20;
+    std::vector<double> x(chunk);
+    y.resize(chunk);
+    for (long i = 0; i < points; i += chunk) {
+      for (long k = 0; k < chunk; ++k) {
+        const double t = (static_cast<double>(i + k) + 0.5) / points;
+        const double third = std::fmod(3 * t, 1.0);
+        x[k] = 3 * t < 1 ? 2 * third - 1 : 3 * t < 2 ? std::exp2(-60 + 1060 * third) : -std::exp2(-60 * third);
+      }
+      vdLog1p(chunk, x.data(), y.data());
+      w.add(x, y, log1p_l);
+    }
+    std::printf("vdLog1p mode %u: worst %.3f ulps at %a (%ld points)\n", mode, w.worst, w.at, w.points);
+  }
+}
