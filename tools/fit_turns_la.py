@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The lower accuracy's polynomials of the functions in half turns
-and of the tangent in degrees (standin/vml/lanes_trig.hpp: kSinpiD,
-kSinpiF, kTanpiSinD, kTanpiCosD, kTanpiSinF, kTanpiCosF, kTandSinD,
+and of the degree functions (standin/vml/lanes_trig.hpp: kSinpiD,
+kSinpiF, kSindD, kSindF, kTanpiSinD, kTanpiCosD, kTanpiSinF, kTanpiCosF, kTandSinD,
 kTandCosD, kTandSinF, kTandCosF; lanes_circ.hpp: kTanSinD, kTanCosD,
 kTanSinF, kTanCosF, the tangent of radians), in 50-digit arithmetic
 (mpmath).
@@ -10,7 +10,9 @@ kTanSinF, kTanCosF, the tangent of radians), in 50-digit arithmetic
 
 With x = k + r exactly (k the nearest integer, |r| <= 1/2), sin(pi r) =
 r Q(z), z = r^2, for the sine and the cosine (whose argument is 1/2 - |r|,
-also within [0, 1/2]). For the tangent x = k / 2 + r, |r| <= 1/4, and
+also within [0, 1/2]). In degrees x = 180 n + r, |r| <= 90 (and the
+rounding of x / 180), n an integer (the sine) or one and a half (the
+cosine), sin(pi r / 180) = r D(z). For the tangent x = k / 2 + r, |r| <= 1/4, and
 tan(pi r) the quotient of sin(pi r) = r S(z) and cos(pi r) = 1 + z C(z);
 in degrees x = 90 k + r, |r| <= 45 (and the rounding of x / 90), the
 same with pi / 180 for pi; in radians x = k pi / 2 + r, |r| <= pi / 4,
@@ -76,6 +78,11 @@ def main():
     precisions = (('float', lambda v: mp.mpf(to_float(v)), float_hex, 'F', (4, 3, 3)),
                   ('double', lambda v: mp.mpf(float(v)), lambda v: float(v).hex(), 'D', (8, 6, 6)))
     for name, rnd, hexed, suffix, (dq, ds, dc) in precisions:
+        top = 90 * (1 + mp.mpf(2) ** -10)
+        d = fit(sin_over(mp.pi / 180), dq, top * top, rnd)
+        e = worst(lambda r: r * horner(d, r * r), lambda r: mp.sin(mp.pi / 180 * r), top)
+        print('%s: sin(pi r / 180) on |r| <= %s within 2^%.1f' % (name, mp.nstr(top, 8), e))
+        print('  kSind%s[] = {%s};' % (suffix, ', '.join(hexed(v) for v in d)))
         half, quarter = mp.mpf(1) / 2, mp.mpf(1) / 4
         q = fit(sin_over(mp.pi), dq, half * half, rnd)
         e = worst(lambda r: r * horner(q, r * r), lambda r: mp.sin(mp.pi * r), half)

@@ -13,14 +13,17 @@
 // (the most measured over millions of arguments from 2^-32 to 2^22 and
 // next to every zero below 2^22), float lanes (the same in float
 // arithmetic on a shorter polynomial) within 2.7 (every float of [2^-20,
-// 2^14]); the most where the result is just below 1, r near pi / 2. A register with a lane beyond the reduction's
-// range (a NaN and an infinity too) takes SLEEF's 3.5-ulp function whole;
-// its special results go to the element kernel as SLEEF's do. Below tier
-// 7, without the fused steps, the lower accuracy stays with SLEEF's
-// functions. The sine and cosine of degrees (lanes_trig.hpp) take the same
-// forms on the exact reduction by 180 degrees: within 2.0 ulps in double
-// and 2.7 in float at most measured (every 31st float of [-2^20, 2^20],
-// 2^26 doubles of that range).
+// 2^14]); the most where the result is just below 1, r near pi / 2. At
+// AVX-512 a register with a lane beyond the reduction's range (a NaN and
+// an infinity too) takes SLEEF's 3.5-ulp function whole; its special
+// results go to the element kernel as SLEEF's do. From tier 7 to AVX2
+// such lanes are a NaN for the element kernel (half_period_la): within
+// 1.91 ulps in double and 2.62 in float at most measured (the sine; the
+// cosine 1.99 and 2.65; tools/vml_lower_accuracy_check.cpp, every 7th
+// float and 2^26 doubles of [-2^23, 2^23]). Below tier 7, without the
+// fused steps, the lower accuracy stays with SLEEF's functions. The sine
+// and cosine of degrees (lanes_trig.hpp) take the same reduction on the
+// exact one by 180 degrees and fits in degrees.
 
 #if RVN_VML_TIER >= 7
 // (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits,
@@ -31,20 +34,12 @@ constexpr double kSinRadians[] = {-0x1.5555555555555p-3, 0x1.1111111111107p-7,  
                                   -0x1.ae513415aadccp-41, 0x1.89a3f16388edcp-49};
 constexpr float kSinRadiansF[] = {-0x1.555554p-3f, 0x1.11104cp-7f, -0x1.9fb672p-13f, 0x1.619feap-19f};
 
-// The half periods the short forms reduce by, of each precision: pi in
-// radians as three parts (each the rounding of what the ones before leave),
-// or 180 in degrees, whose x - 180 n is exact (x and 180 n are multiples
-// of the coarser of x's last bit and 4, and the difference is within 91 of
-// zero) and is then taken to radians by one rounded product (its error
-// and the constant's, within an ulp of r together, are no more than a
-// relative error of r's, so that results near the zeros keep their
-// relative accuracy). The reciprocal, the largest magnitude the reduction
-// takes (in radians n below 2^21 in double, 2^13 in float, where the third
-// part's product still carries r's relative accuracy at the closest
-// approaches to n pi; in degrees where x / 180 picks n within 2^-13 of
-// the nearest, so that |r| stays within the polynomial's range), the
-// lanes' bits and the number whose sum with n holds n's parity in the
-// lowest bit.
+// The half period the short forms reduce by, pi, of each precision as
+// three parts (each the rounding of what the ones before leave), the
+// reciprocal, the largest magnitude the reduction takes (n below 2^21 in
+// double, 2^13 in float, where the third part's product still carries r's
+// relative accuracy at the closest approaches to n pi), the lanes' bits
+// and the number whose sum with n holds n's parity in the lowest bit.
 template <class E> struct PiInParts;
 template <> struct PiInParts<double> {
   static constexpr double p1 = 0x1.921fb54442d18p1, p2 = 0x1.1a62633145c07p-53, p3 = -0x1.f1976b7ed8fbcp-109,
@@ -58,27 +53,11 @@ template <> struct PiInParts<float> {
   static constexpr const auto& poly = kSinRadiansF;
   using bits = vuf;
 };
-template <class E> struct HalfTurnInDegrees;
-template <> struct HalfTurnInDegrees<double> {
-  static constexpr double radians = 0x1.1df46a2529d39p-6, inv = 1.0 / 180.0, limit = 0x1p45, shifter = 0x1.8p52;
-  static constexpr const auto& poly = kSinRadians;
-  using bits = vu;
-};
-template <> struct HalfTurnInDegrees<float> {
-  static constexpr float radians = 0x1.1df46ap-6f, inv = 1.0f / 180.0f, limit = 0x1p16f, shifter = 0x1.8p23f;
-  static constexpr const auto& poly = kSinRadiansF;
-  using bits = vuf;
-};
 // x - n h in radians, h the half period of P.
 template <class P, class V> inline V half_periods_off(V x, V n) {
-  using E = decltype(x[0] + 0);
-  if constexpr (requires { P::radians; }) {
-    return fused_mul_add(-n, broadcast(E(180)), x) * P::radians;
-  } else {
-    V r = fused_mul_add(-n, broadcast(P::p1), x);
-    r = fused_mul_add(-n, broadcast(P::p2), r);
-    return fused_mul_add(-n, broadcast(P::p3), r);
-  }
+  V r = fused_mul_add(-n, broadcast(P::p1), x);
+  r = fused_mul_add(-n, broadcast(P::p2), r);
+  return fused_mul_add(-n, broadcast(P::p3), r);
 }
 
 // Whether every lane's magnitude is within limit (a NaN's never is).
@@ -105,12 +84,49 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
   if constexpr (Cosine) parity = parity ^ (U)(broadcast(E(-0.0)));
   return (V)((U)(s) ^ parity);
 }
+#if RVN_VML_TIER < 9
+// yes where the sign bit of m is set, else no.
+inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
+
+// To AVX2 the same reduction without the branch to a form of the whole
+// range: r is a NaN in the lanes beyond the limit (a NaN and an infinity
+// too), whose results the element kernel computes again, as it does the
+// zeros and the results below the normal range (one blend costs less
+// than the test of the register and the call the loop would keep room
+// for). With P::sine (the degrees of lanes_trig.hpp) x - n h stays in
+// P's unit, exact, and P's own fit takes it; else r in radians by
+// half_periods_off.
+template <class P, bool Cosine, class V> inline V half_period_la(V x) {
+  using E = decltype(x[0] + 0);
+  using U = typename P::bits;
+  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
+                                                         : x * P::inv);
+  const V n = Cosine ? k + E(0.5) : k;
+  V r;
+  if constexpr (requires { P::sine; }) r = fused_mul_add(-n, broadcast(P::half), x);
+  else r = half_periods_off<P>(x, n);
+  r = by_sign_bit((U)(abs_of(x) <= P::limit), r, broadcast(E(__builtin_nan(""))));
+  const V z = r * r;
+  V s;
+  if constexpr (requires { P::sine; }) s = P::sine(r, z);
+  else s = fused_mul_add(r * z, horner(z, P::poly), r);
+  U parity = (U)(k + P::shifter) << (8 * sizeof(E) - 1);  // exact: |k| is far below the shifter
+  if constexpr (Cosine) parity = parity ^ (U)(broadcast(E(-0.0)));
+  return (V)((U)(s) ^ parity);
+}
+inline const vd sin_d_la(vd x) { return half_period_la<PiInParts<double>, false>(x); }
+inline const vd cos_d_la(vd x) { return half_period_la<PiInParts<double>, true>(x); }
+inline const vf sin_f_la(vf x) { return half_period_la<PiInParts<float>, false>(x); }
+inline const vf cos_f_la(vf x) { return half_period_la<PiInParts<float>, true>(x); }
+#else
 // Declared as SLEEF declares its functions (the two kinds share a row of
 // sleef.def, whose entries' types must agree).
 inline const vd sin_d_la(vd x) { return half_period_short<PiInParts<double>, false, RVN_LANES_SLEEF(sin, u35)>(x); }
 inline const vd cos_d_la(vd x) { return half_period_short<PiInParts<double>, true, RVN_LANES_SLEEF(cos, u35)>(x); }
 inline const vf sin_f_la(vf x) { return half_period_short<PiInParts<float>, false, RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
 inline const vf cos_f_la(vf x) { return half_period_short<PiInParts<float>, true, RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
+#endif
 #else
 inline const vd sin_d_la(vd x) { return RVN_LANES_SLEEF(sin, u35)(x); }
 inline const vd cos_d_la(vd x) { return RVN_LANES_SLEEF(cos, u35)(x); }

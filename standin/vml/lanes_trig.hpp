@@ -268,19 +268,19 @@ inline vf tan_float(vf x) {
   return (vf)((vuf)(t) ^ (odd << 31));
 }
 // The lower accuracy of the degree functions from tier 7 to AVX2: the sine
-// and cosine on the short forms of the radian functions (lanes_circ.hpp)
-// on the exact reduction by 180 degrees, taken to radians by one product
-// (Wide, the form of the whole range, for a register with a lane beyond
-// theirs), the single tangent the quotient of the sums. Elsewhere the
-// forms above serve.
+// and cosine by the radian functions' reduction without a branch
+// (half_period_la of lanes_circ.hpp) on the exact reduction by 180
+// degrees and direct fits in degrees (SineDegrees below), the single
+// tangent the quotient of the sums. Elsewhere the forms above serve (Wide).
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 inline constexpr bool kDegreesShort = true;
+template <class E> struct SineDegrees;
 #else
 inline constexpr bool kDegreesShort = false;
 #endif
 template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) {
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-  return half_period_short<HalfTurnInDegrees<E>, Cosine, Wide>(x);
+  return half_period_la<SineDegrees<E>, Cosine>(x);
 #else
   return Wide(x);
 #endif
@@ -367,9 +367,6 @@ template <> struct TanDegrees<float> {
 // conversion's 0x80000000 leaves 0 there).
 inline vu parity_bit(vd k) { return (vu)(abs_d(k) + 0x1p52) << 63; }
 inline vuf parity_bit(vf k) { return (vuf)(_mm256_cvtps_epi32(k)) << 31; }
-// yes where the sign bit of m is set, else no.
-inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
-inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
 
 // r c(z), z = r^2, its leading term r c0 added last in the fused step:
 // one rounding of the sum, and the tail's own roundings, which weigh
@@ -380,6 +377,29 @@ template <class V, class E, std::size_t N> inline V odd_series(V r, V z, const E
   for (int k = static_cast<int>(N) - 2; k >= 1; --k) p = fused_mul_add(p, z, broadcast(c[k]));
   return fused_mul_add(r, broadcast(c[0]), (r * z) * p);
 }
+
+// The sine and cosine of degrees: x = 180 n + r exactly (n an integer, or
+// one and a half for the cosine; exact below the limit, where x / 180
+// picks n within 2^-13 of the nearest), sin(pi r / 180) = r D(r^2) on |r|
+// <= 90 (1 + 2^-10), fitted in degrees (tools/fit_turns_la.py: 2^-54.3
+// in double, 2^-26.3 in float), the sign from n's parity; lanes beyond
+// the limit a NaN for the element kernel (half_period_la of
+// lanes_circ.hpp).
+constexpr double kSindD[] = {0x1.1df46a2529d39p-6,   -0x1.dbb820d942f78p-21, 0x1.dad94eae10cdbp-37,
+                             -0x1.c368d9fa8efd1p-54, 0x1.f4a604c794b5ap-72,  -0x1.6b7119c9c785ep-90,
+                             0x1.741390a02d0a9p-109, -0x1.1ad0f6bfdb159p-128, 0x1.41a71ad9d5b8dp-148};
+constexpr float kSindF[] = {0x1.1df46ap-6f, -0x1.dbb81p-21f, 0x1.dad528p-37f, -0x1.c2ac48p-54f, 0x1.d93b5p-72f};
+template <class E> struct SineDegrees;
+template <> struct SineDegrees<double> {
+  static constexpr double half = 180.0, inv = 1.0 / 180.0, limit = 0x1p45, shifter = 0x1.8p52;
+  static vd sine(vd r, vd z) { return odd_series(r, z, kSindD); }
+  using bits = vu;
+};
+template <> struct SineDegrees<float> {
+  static constexpr float half = 180.0f, inv = 1.0f / 180.0f, limit = 0x1p16f, shifter = 0x1.8p23f;
+  static vf sine(vf r, vf z) { return odd_series(r, z, kSindF); }
+  using bits = vuf;
+};
 
 template <class V> inline V sinpi_short(V x) {
   using E = decltype(x[0] + 0);
