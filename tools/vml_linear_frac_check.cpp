@@ -2,8 +2,10 @@
 // mode, measured by hand against long double: num and den each by one
 // fused long double operation (within 2^-64 of the exact value whatever
 // the cancellation), their quotient in long double. Random operands and
-// coefficients over many binades, with cancellation in num and den; the
-// lanes the kernel sends to the element kernel count as the others do.
+// coefficients over many binades, with cancellation in num and den (down
+// to the last bits: an operand a few ulps from the root), and over most of
+// the exponent range; the lanes the kernel sends to the element kernel
+// count as the others do.
 // Not part of the build; run at each tier through RVN_VML_CPU_TIER_FORCE:
 //   g++ -O2 -std=c++17 -Iinclude -Ibuild/gen tools/vml_linear_frac_check.cpp \
 //       build/librvn_quarn_ilp64.so.1 build/standin/core/librvn_core.so.1 \
@@ -20,6 +22,7 @@
 #include "rvn_vml.h"
 
 using L = long double;
+template <class T> T lim_inf() { return std::numeric_limits<T>::infinity(); }
 
 template <class T> double ulps_from_exact(T got, L want) {
   if (std::isnan(want) || std::isinf(want)) return std::isnan(got) || got == want ? 0 : 1e30;
@@ -53,14 +56,43 @@ void check(long millions, std::mt19937_64& gen) {
     const int ea = static_cast<int>(unit(gen) * 40) - 20, eb = static_cast<int>(unit(gen) * 40) - 20;
     T k[4] = {spread(static_cast<int>(unit(gen) * 20) - 10), spread(static_cast<int>(unit(gen) * 20) - 10),
               spread(static_cast<int>(unit(gen) * 20) - 10), spread(static_cast<int>(unit(gen) * 20) - 10)};
-    const int kind = static_cast<int>(round % 4);
+    const int kind = static_cast<int>(round % 8);
     if (kind == 1) k[1] = static_cast<T>(-k[0] * std::ldexp(1.5, ea));
     if (kind == 2) k[3] = static_cast<T>(-k[2] * std::ldexp(1.5, eb));
     for (size_t i = 0; i < n; ++i) a[i] = std::fabs(spread(ea)), b[i] = std::fabs(spread(eb));
+    // Cancellation to the last bits: the operand within 64 of its ulps of
+    // -k2 / k1 (kinds 3, 5) or -k4 / k3 (4, 5), so that k1 a + k2 keeps
+    // only the bits the product's rounding would lose.
+    auto near_root = [&](std::vector<T>& x, T slope, T offset) {
+      const T root = -offset / slope;
+      for (size_t i = 0; i < n; ++i) {
+        T v = root;
+        const int steps = static_cast<int>(unit(gen) * 129) - 64;
+        for (int s = 0; s < std::abs(steps); ++s) v = std::nextafter(v, steps < 0 ? -lim_inf<T>() : lim_inf<T>());
+        x[i] = v;
+      }
+    };
+    if (kind == 3 || kind == 5) near_root(a, k[0], k[1]);
+    if (kind == 4 || kind == 5) near_root(b, k[2], k[3]);
+    // Wide ranges: operands and coefficients over most of the exponent
+    // range (an exact quotient beyond the normal range is left out).
+    if (kind >= 6) {
+      const int top = sizeof(T) == 4 ? 60 : 500;
+      for (T& c : k) c = spread(static_cast<int>(unit(gen) * 2 * top) - top);
+      if (kind == 7) k[1] = static_cast<T>(-k[0] * std::ldexp(1.5, ea)), k[3] = static_cast<T>(-k[2] * std::ldexp(1.5, eb));
+      for (size_t i = 0; i < n; ++i) {
+        a[i] = kind == 7 ? std::fabs(spread(ea)) : spread(static_cast<int>(unit(gen) * 2 * top) - top);
+        b[i] = kind == 7 ? std::fabs(spread(eb)) : spread(static_cast<int>(unit(gen) * 2 * top) - top);
+      }
+    }
     call(static_cast<rvn_int>(n), a.data(), b.data(), k[0], k[1], k[2], k[3], y.data());
     for (size_t i = 0; i < n; ++i) {
       const L num = std::fmal(k[0], a[i], k[1]), den = std::fmal(k[2], b[i], k[3]);
-      const double u = ulps_from_exact<T>(y[i], num / den);
+      const L want = num / den;
+      if (std::isfinite(want) && want != 0 &&
+          (std::fabs(want) > std::numeric_limits<T>::max() || std::fabs(want) < std::numeric_limits<T>::min()))
+        continue;
+      const double u = ulps_from_exact<T>(y[i], want);
       if (u > worst) worst = u, wa = a[i], wb = b[i], std::memcpy(wk, k, sizeof k);
     }
   }

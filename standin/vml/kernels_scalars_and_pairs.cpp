@@ -132,14 +132,15 @@ void vector_two_out(int32_t n, const T* a, T* y1, T* y2) {
   pair_blocks<T, typename PairOf<T, Op>::template at<Index>, &two_out<Index, T, Op>>(n, a, y1, y2);
 }
 
-// (k1 a + k2) / (k3 b + k4) in double, a vector at a time: each lane
-// rounds as the element does and raises the same flags, so that no
-// element is computed again.
+// (k1 a + k2) / (k3 b + k4): single precision in double, a vector at a
+// time: each lane rounds as the element does and raises the same flags,
+// so that no element is computed again. Double by the element kernel,
+// whose num and den are exact sums (a lane of doubles would round k1 a).
 template <int Index, class T, auto Op>
 void vector_four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
   with_error_status<false>([&] {
     int32_t i = 0;
-    if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+    if (std::is_same_v<T, float> && same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
       const double c1 = k1, c2 = k2, c3 = k3, c4 = k4;
       for (; i + kLanes <= n; i += kLanes) {
         const lane_doubles num = c1 * widen(a + i) + c2, den = c3 * widen(b + i) + c4;

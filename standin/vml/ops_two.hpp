@@ -9,7 +9,10 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "kernel_common.hpp"
 #include "sleef_kernel.hpp"
@@ -137,12 +140,117 @@ struct R2 {
     y2 = std::modf(x, &y1);
   }
 
-  // (k1 a + k2) / (k3 b + k4).
+  // (k1 a + k2) / (k3 b + k4). Single precision in double: the products
+  // are exact there, num and den each rounded once, the quotient rounded
+  // once more and then to float. Double as exact sums (LinearFracDouble).
   template <class T>
   static T LinearFrac(T a, T b, T k1, T k2, T k3, T k4) {
-    const double num = static_cast<double>(k1) * a + k2;
-    const double den = static_cast<double>(k3) * b + k4;
-    return static_cast<T>(num / den);
+    if constexpr (std::is_same_v<T, double>) {
+      return linear_frac_double(a, b, k1, k2, k3, k4);
+    } else {
+      const double num = static_cast<double>(k1) * a + k2;
+      const double den = static_cast<double>(k3) * b + k4;
+      return static_cast<T>(num / den);
+    }
+  }
+
+  // The double linear fraction, whatever the cancellation in num or den.
+  //
+  // k x + c as hi + lo: the product p = k x with its error from a fused
+  // operation (exact), p + c by a two-sum (exact), the two errors added
+  // (one rounding), then hi, lo renormalised by a fast two-sum. Where
+  // p + c cancelled (|c| within [|p|/2, 2|p|] and of the other sign) the
+  // sum and so hi + lo are exact; otherwise |p + c| >= |p|/2 and the one
+  // rounding is below 2^-104 of the sum. So hi is num or den rounded
+  // (within 0.5 ulp and a trifle), |lo| <= ulp(hi)/2 and a trifle, and
+  // hi + lo within 2^-103 of the exact value.
+  //
+  // This form runs where the exponents of k and x say it raises no flag
+  // (both normal, |p| within [2^-958, 2^1019], |c| below 2^1019): the
+  // product is normal and its error a multiple of 2^-1062, so every sum is
+  // exact or normal, and no sum overflows. Elsewhere (a zero, subnormal,
+  // infinite or NaN k or x, a product near the ends of the range, an
+  // infinite or NaN c, or a huge c) the side is fma(k, x, c) rounded once,
+  // lo zero: exact for a zero k or x; for an infinite or NaN operand the
+  // special result with the flags the operation raises; and where k x
+  // alone would overflow but k x + c does not, the finite sum without an
+  // overflow.
+  static void linear_frac_side(double k, double x, double c, double& hi, double& lo) {
+    const auto biased = [](double v) {
+      uint64_t u;
+      std::memcpy(&u, &v, sizeof u);
+      return static_cast<int>(u >> 52 & 0x7ff);
+    };
+    const int ek = biased(k), ex = biased(x), ep = ek + ex - 2046;
+    const bool normal = ek != 0 && ek != 0x7ff && ex != 0 && ex != 0x7ff;
+    if (!normal || ep < -958 || ep > 1017 || biased(c) > 1023 + 1018) {
+      hi = std::fma(k, x, c), lo = 0;
+      return;
+    }
+    const double p = k * x, pe = std::fma(k, x, -p);
+    const double s = p + c, v = s - p;
+    const double t = ((p - (s - v)) + (c - v)) + pe;
+    // s + t as s - (0 - t), without a branch: where t is a zero this is
+    // s - (+0), which keeps s and the sign of its zero (s + (+0) would make
+    // -0 into +0).
+    hi = s - (0.0 - t);
+    lo = t - (hi - s);
+  }
+
+  // (nh + nl) / (dh + dl) for nh, dh within [2^-250, 2^250] in magnitude:
+  // q = nh / dh, corrected once by the remainder r = nh + nl - q (dh + dl),
+  // fma(-q, dh, nh) being exact. q is within 2.5 ulp(q) of the exact y
+  // (half an ulp from the division, 2^-53 from each of the his), so r is
+  // a few ulp(q) dh; its two roundings, the reciprocal's and dl left out
+  // of r / dh are each about 2^-53 of the correction, below 2^-50 ulp(q)
+  // together, and y = q + r / dh is rounded once: within 0.5 ulp and
+  // 2^-50 ulp of the exact quotient. A dl below 2^-450 (at most 2^-200 of
+  // dh) is left out, so that q dl has no bits below 2^-1074: then r, if
+  // tiny, is exact, and the last fused operation rounds only the result,
+  // which is normal; no step raises a flag the result does not.
+  static double linear_frac_corrected(double nh, double nl, double dh, double dl) {
+    const double q = nh / dh;
+    const double dk = dl * static_cast<double>(std::fabs(dl) >= 0x1p-450);  // without a branch
+    const double r = std::fma(-q, dk, std::fma(-q, dh, nh) + nl);
+    return std::fma(r, 1 / dh, q);
+  }
+
+  static double linear_frac_double(double a, double b, double k1, double k2, double k3, double k4) {
+    double nh, nl, dh, dl;
+    linear_frac_side(k1, a, k2, nh, nl);
+    linear_frac_side(k3, b, k4, dh, dl);
+    const double mn = std::fabs(nh), md = std::fabs(dh);
+    if (mn >= 0x1p-250 && mn <= 0x1p250 && md >= 0x1p-250 && md <= 0x1p250) [[likely]]
+      return linear_frac_corrected(nh, nl, dh, dl);
+    return linear_frac_scaled(nh, nl, dh, dl);
+  }
+
+  // num and den beyond [2^-250, 2^250], or a zero, infinite or NaN one.
+  // Finite nonzero ones are scaled by powers of two to [1, 2) (a lo below
+  // 2^-200 of its hi left out first, so that scaling it is exact), the
+  // scaled quotient corrected as above and scaled back: exact where the
+  // result is normal; an overflow gives the infinity and its flag; a
+  // subnormal result is rounded twice (within 0.5 ulp and 2^-50 ulp of the
+  // scaled quotient, then to the subnormal's ulp: below 1 ulp together),
+  // and the flags are those of nh / dh, the quotient of the his, so that
+  // an inexact tiny result raises underflow as the division would. A zero,
+  // infinite or NaN num or den gives nh / dh, with the special result and
+  // flags its division gives (a zero numerator's sign, a zero
+  // denominator's division by zero, 0/0, infinities and NaNs).
+  [[gnu::noinline]] static double linear_frac_scaled(double nh, double nl, double dh, double dl) {
+    if (!(std::isfinite(nh) && std::isfinite(dh) && nh != 0 && dh != 0)) return nh / dh;
+    const int en = std::ilogb(nh), ed = std::ilogb(dh);
+    // By exponents: a product by 2^200 could overflow, one by 2^-200 underflow.
+    if (nl != 0 && std::ilogb(nl) < en - 200) nl = 0;
+    if (dl != 0 && std::ilogb(dl) < ed - 200) dl = 0;
+    const double scaled = linear_frac_corrected(std::scalbn(nh, -en), std::scalbn(nl, -en), std::scalbn(dh, -ed),
+                                                std::scalbn(dl, -ed));
+    const double y = std::scalbn(scaled, en - ed);
+    if (std::fabs(y) < std::numeric_limits<double>::min()) [[unlikely]] {
+      volatile double plain = nh / dh;
+      static_cast<void>(plain);
+    }
+    return y;
   }
 };
 

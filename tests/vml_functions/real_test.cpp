@@ -1529,6 +1529,65 @@ TEST_F(Vml2, LinearFractionsSpecialElementsAtTheLowerAccuraciesAsAtTheHighOne) {
   check_linear_frac_special_lanes<double>();
 }
 
+// The double linear fraction in the high accuracy where k1 a nearly
+// cancels k2 or k3 b nearly cancels k4: k2 (k4) the negated rounded
+// product, so that num (den) is the product's rounding error alone, or a
+// few ulps from it; the operand swept over 13 ulps around the case's. A
+// product rounded before the sum gives a zero or a few ulps of the
+// product there, and a zero denominator gives division by zero. Also a
+// product beyond the range whose sum is within it. Each element within 1
+// ulp of the exact fraction (long double fused num and den, within 2^-64
+// of it), and no status.
+TEST_F(Vml2, DoubleLinearFractionUnderCancellationWithinAnUlp) {
+  const double big = std::numeric_limits<double>::max();
+  struct Case {
+    const char* what;
+    double a, b, k1, k2, k3, k4;
+    bool sweep_a, sweep_b;
+  };
+  // -k x rounded, and that moved by ulps of it.
+  const auto negated_product = [](double k, double x, int ulps = 0) {
+    double v = -(k * x);
+    for (int i = 0; i < std::abs(ulps); ++i) v = std::nextafter(v, ulps < 0 ? -kInf : kInf);
+    return v;
+  };
+  const double third = 1.0 / 3, seventh = 1.0 / 7;
+  const Case cases[] = {
+      {"num: 3 a - 1 at a = 1/3", third, 2, 3, negated_product(3, third), 1, 0.5, true, false},
+      {"num: the rounded product an ulp off", 0.1, 2, 0.7, negated_product(0.7, 0.1, 1), 1, 0.5, true, false},
+      {"num: three ulps off, negative k1", seventh, 3, -1.3, negated_product(-1.3, seventh, -3), 2, -1, true, false},
+      {"num: products near 2^1000", 1.1e150, 2, 3.3e150, negated_product(3.3e150, 1.1e150), 1, 0.5, true, false},
+      {"num: products near 2^-930", 1.7e-140, 2, 2.9e-140, negated_product(2.9e-140, 1.7e-140), 1, 0.5, true, false},
+      {"den: b / 10 - its rounding", 1, 7.0 / 3, 1, 1, 0.1, negated_product(0.1, 7.0 / 3), false, true},
+      {"den: two ulps off", 2, 0.3, -1, 4, 0.9, negated_product(0.9, 0.3, 2), false, true},
+      {"den: large operands", 3, 1.9e200, 1, 1, 2.3e-10, negated_product(2.3e-10, 1.9e200), false, true},
+      {"both cancelled", third, 0.1, 3, negated_product(3, third), 0.7, negated_product(0.7, 0.1), true, true},
+      {"both, one ulp off each", seventh, 7.0 / 3, -1.3, negated_product(-1.3, seventh, 1), 0.1,
+       negated_product(0.1, 7.0 / 3, -1), true, true},
+      // 2 a beyond the range, 2 a - max within it.
+      {"num: a product beyond the range", 0.75 * big, 1, 2, -big, 0, 4, true, false},
+      {"den: a product beyond the range", 0.5 * big, 0.75 * big, 1, 0, 2, -big, false, true},
+  };
+  vmlSetMode(RVN_VML_HA);
+  const int n = 13;
+  for (const Case& c : cases) {
+    std::vector<double> a(n, c.a), b(n, c.b), y(n);
+    for (int i = 0; i < n; ++i) {
+      for (int s = 0; s < std::abs(i - 6); ++s) {
+        if (c.sweep_a) a[i] = std::nextafter(a[i], i < 6 ? -kInf : kInf);
+        if (c.sweep_b) b[i] = std::nextafter(b[i], i < 6 ? -kInf : kInf);
+      }
+    }
+    vmlClearErrStatus();
+    vdLinearFrac(n, a.data(), b.data(), c.k1, c.k2, c.k3, c.k4, y.data());
+    EXPECT_EQ(vmlGetErrStatus(), 0) << c.what;
+    for (int i = 0; i < n; ++i) {
+      const L exact = std::fmal(c.k1, a[i], c.k2) / std::fmal(c.k3, b[i], c.k4);
+      EXPECT_EQ(mismatch(y[i], exact), "") << c.what << ", element " << i << ": " << y[i];
+    }
+  }
+}
+
 // ---------------------------------------------------------- table-index notice
 // Status 1000 is set by the four functions that carry the notice when the
 // table index is not 2 (the stand-in's high-accuracy mode gives 2), and the
