@@ -1,6 +1,9 @@
 // The stand-in kernels and tables of power with a scalar exponent, the
 // functions of one input and two outputs, and the linear fraction.
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -240,10 +243,11 @@ template <class T, auto Scalar>
   }
 }
 
-// A block of count lanes (all of them unless Part).
-template <class T, auto Scalar, bool Part>
-[[gnu::always_inline]] inline void linear_frac_block(const LinearFracLanes<T>& form, const T* a, const T* b,
-                                                     const T (&k)[4], T* y, int count, simd::Redone& redone) {
+// A block of count lanes (all of them unless Part), by a form with
+// LinearFracLanes' apply(a, b, uncovered).
+template <class T, auto Scalar, bool Part, class Form>
+[[gnu::always_inline]] inline void linear_frac_block(const Form& form, const T* a, const T* b, const T (&k)[4], T* y,
+                                                     int count, simd::Redone& redone) {
   typename LinearFracLanes<T>::V uncovered;
   const auto r = form.apply(simd::load_block<Part>(a, count), simd::load_block<Part>(b, count), uncovered);
   unsigned bad = LinearFracLanes<T>::lanes_of(uncovered);
@@ -340,9 +344,100 @@ void linear_frac_lanes(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4
 #endif
 
 #if RVN_VML_TIER == 7
-// The lower accuracies' lanes, the full accuracy's double form above; an
-// output that overlaps an operand in part goes element by element, as the
-// element kernel does.
+// The full accuracy's double fraction on AVX2, four lanes at a time, by
+// R2::linear_frac_double's arithmetic operation for operation, so that a
+// lane it covers is the element kernel's result bit for bit:
+//   - each side k x + c: where the biased exponent of x lies within the
+//     range the side's constants allow (x normal, the product's exponent
+//     within [-958, 1017]; none where k is not normal or |c| >= 2^1019),
+//     hi + lo as the exact sum (product and its error, two-sum,
+//     renormalised); elsewhere fma(k, x, c) with lo zero, as the element
+//     kernel's fallback;
+//   - the quotient corrected once, where |nh| and |dh| both lie within
+//     [2^-250, 2^250] (linear_frac_corrected).
+// Lanes outside that window (a NaN among them too) go to the element
+// kernel, which takes them by its scaled form and gives their status.
+// The lanes it covers raise nothing but inexact there; the flags the
+// others raise in the lanes are dropped, MXCSR given back as the caller
+// left it.
+struct LinearFracExact {
+  using V = __m256d;
+  using I = __m256i;
+  V k1, k2, k3, k4;
+  // For each side, the biased exponents of x below and above those of the
+  // exact sum (each bound outside the range).
+  I below_a, above_a, below_b, above_b;
+
+  static int biased(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return static_cast<int>(u >> 52 & 0x7ff);
+  }
+  // x's biased exponent ex within [1, 2046] and ek + ex - 2046 within
+  // [-958, 1017], for a normal k and |c| below 2^1019; an empty range
+  // otherwise.
+  static void exact_range(double k, double c, I& below, I& above) {
+    const int ek = biased(k);
+    int low = std::max(1, 1088 - ek), high = std::min(2046, 3063 - ek);
+    if (ek == 0 || ek == 0x7ff || biased(c) > 1023 + 1018) low = 1, high = 0;
+    below = _mm256_set1_epi64x(low - 1), above = _mm256_set1_epi64x(high + 1);
+  }
+  LinearFracExact(double c1, double c2, double c3, double c4)
+      : k1(_mm256_set1_pd(c1)), k2(_mm256_set1_pd(c2)), k3(_mm256_set1_pd(c3)), k4(_mm256_set1_pd(c4)) {
+    exact_range(c1, c2, below_a, above_a);
+    exact_range(c3, c4, below_b, above_b);
+  }
+
+  static V magnitude(V x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
+
+  // k x + c as hi (returned) + lo, as R2::linear_frac_side.
+  static V side(V k, V x, V c, I below, I above, V& lo) {
+    const I ex = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(x), 52), _mm256_set1_epi64x(0x7ff));
+    const V exact =
+        _mm256_castsi256_pd(_mm256_and_si256(_mm256_cmpgt_epi64(ex, below), _mm256_cmpgt_epi64(above, ex)));
+    const V p = _mm256_mul_pd(k, x), pe = _mm256_fmsub_pd(k, x, p);
+    const V s = _mm256_add_pd(p, c), v = _mm256_sub_pd(s, p);
+    const V t = _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(p, _mm256_sub_pd(s, v)), _mm256_sub_pd(c, v)), pe);
+    const V hi = _mm256_sub_pd(s, _mm256_sub_pd(_mm256_setzero_pd(), t));
+    lo = _mm256_and_pd(exact, _mm256_sub_pd(t, _mm256_sub_pd(hi, s)));
+    return _mm256_blendv_pd(_mm256_fmadd_pd(k, x, c), hi, exact);
+  }
+
+  V apply(V a, V b, V& uncovered) const {
+    V nl, dl;
+    const V nh = side(k1, a, k2, below_a, above_a, nl), dh = side(k3, b, k4, below_b, above_b, dl);
+    const V mn = magnitude(nh), md = magnitude(dh), low = _mm256_set1_pd(0x1p-250), high = _mm256_set1_pd(0x1p250);
+    uncovered = _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(mn, low, _CMP_NGE_UQ), _mm256_cmp_pd(mn, high, _CMP_NLE_UQ)),
+                             _mm256_or_pd(_mm256_cmp_pd(md, low, _CMP_NGE_UQ), _mm256_cmp_pd(md, high, _CMP_NLE_UQ)));
+    // linear_frac_corrected: dl below 2^-450 as a zero of its sign (dl
+    // times 0 there).
+    const V q = _mm256_div_pd(nh, dh);
+    const V kept = _mm256_or_pd(_mm256_cmp_pd(magnitude(dl), _mm256_set1_pd(0x1p-450), _CMP_GE_OQ), _mm256_set1_pd(-0.0));
+    const V dk = _mm256_and_pd(dl, kept);
+    const V r = _mm256_fnmadd_pd(q, dk, _mm256_add_pd(_mm256_fnmadd_pd(q, dh, nh), nl));
+    return _mm256_fmadd_pd(r, _mm256_div_pd(_mm256_set1_pd(1.0), dh), q);
+  }
+};
+
+template <auto Scalar>
+void linear_frac_exact(int32_t n, const double* a, const double* b, double k1, double k2, double k3, double k4,
+                       double* y) {
+  constexpr int W = 4;
+  const double k[4] = {k1, k2, k3, k4};
+  const unsigned caller = _mm_getcsr();
+  const LinearFracExact form(k1, k2, k3, k4);
+  simd::Redone redone;
+  int32_t i = 0;
+  for (; i + W <= n; i += W) linear_frac_block<double, Scalar, false>(form, a + i, b + i, k, y + i, W, redone);
+  if (i < n) linear_frac_block<double, Scalar, true>(form, a + i, b + i, k, y + i, static_cast<int>(n - i), redone);
+  if (_mm_getcsr() != caller) _mm_setcsr(caller);
+  redone.finish();
+}
+
+// The lower accuracies' lanes, the full accuracy's double lanes above and
+// its single precision form (vector_four_scalars_in); an output that
+// overlaps an operand in part goes element by element, as the element
+// kernel does.
 template <int Index, class T, auto Op>
 void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
   if constexpr (Index != 2) {
@@ -350,6 +445,12 @@ void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y
       linear_frac_lanes<T, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
     } else {
       four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
+    }
+  } else if constexpr (std::is_same_v<T, double>) {
+    if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+      linear_frac_exact<&four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
+    } else {
+      vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
     }
   } else {
     vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
