@@ -12,10 +12,7 @@
 #include "rvn/kinds.h"
 
 extern "C" {
-// The Fortran-convention routines, from their rows.
-#define RVN_DFTI_F(op, OP, R, body, ...) RVN_EXPORT RVN_RESULT(R) rvn_dft_dfti_##op(RVN_PARAMS(__VA_ARGS__));
-#include "dft/fortran.def"
-#undef RVN_DFTI_F
+#include "dft/routines.h" /* the Fortran-convention routines, written by the build from dft/routines.rows */
 
 // The C entries the layer itself calls.
 RVN_EXPORT rvn_int DftiCreateDescriptor_d_1d(rvn_dfti_node** h, int32_t domain, ...);

@@ -12,8 +12,10 @@ kinds of include/rvn/kinds.h). It writes, under the output directory:
 
   dft/fortran.def    the row table, RVN_DFTI_F(op, OP, result, body,
                      (kind, name)...), one row per record after a #line
-                     naming it, from which dft/dfti.hpp declares the
-                     routines;
+                     naming it;
+  dft/routines.h     the routines rvn_dft_dfti_<op> as plain exported
+                     declarations, which dft/dfti.hpp includes for the
+                     sources that call one another by them;
   dft/entries.cpp    the compute forms' bodies (fwd, bwd: the descriptor's
                      compute function over the data arrays given) and every
                      routine's four entry names, as plain code after a
@@ -117,6 +119,7 @@ def generate(root, out, rowgen):
     table = [f'/* {gen} */', TABLE_HEAD]
     src = [f'// {gen}', '#include "dft/dfti.hpp"', '', 'extern "C" {']
     decls, exports, seen = [], [], set()
+    routines = [f'// {gen}', '// The Fortran-convention routines. Included by dft/dfti.hpp inside its extern "C".']
     c_src = [f'// {gen}', '// The C DFTI entries, included at the end of dft/c.cpp, which holds their bodies.']
     for rec in records:
         if rec.table in NAMED:
@@ -153,6 +156,7 @@ def generate(root, out, rowgen):
             seen.add(n)
         result = results[rec.result][0]
         decls.append(rowgen.declaration(result, routine, params))
+        routines += [line, 'RVN_EXPORT ' + decls[-1]]
         decls += [rowgen.declaration('uint64_t', n, params) for n in names]
         exports += [routine] + names
         src.append(line)
@@ -167,6 +171,7 @@ def generate(root, out, rowgen):
                 for n in others]
     src.append('}  // extern "C"')
     write_if_changed(os.path.join(out, 'dft', 'fortran.def'), '\n'.join(table) + '\n')
+    write_if_changed(os.path.join(out, 'dft', 'routines.h'), '\n'.join(routines) + '\n')
     write_if_changed(os.path.join(out, 'dft', 'c_entries.inc'), '\n'.join(c_src) + '\n')
     write_if_changed(os.path.join(out, 'dft', 'entries.cpp'), '\n'.join(src) + '\n')
     rowgen.write_public(out, 'dft', decls, exports)
