@@ -8,13 +8,10 @@
 #include <cstdint>
 
 #include "dft/dfti.hpp"
-#include "rvn/core/pde.h"
 #include "rvn_service.h"
 
 extern "C" {
-#define RVN_PDETT(l, U, n, ...) RVN_EXPORT void l(RVN_PDE_PARAMS(n));
-#include "pde/trig.def"
-#undef RVN_PDETT
+#include "pde/trig_entries.h" /* written by the build from pde/routines.rows */
 }
 
 namespace rvn::fftw {

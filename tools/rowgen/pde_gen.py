@@ -24,6 +24,9 @@ its argument count. It writes, under the output directory:
                      other two are its aliases;
   pde/core_entries.h the core entries as plain declarations, which
                      include/rvn/core/pde.h includes;
+  pde/trig_entries.h the trigonometric transforms' first names as plain
+                     exported declarations, every argument an address as
+                     entries.cpp defines them, which dft/fftw.hpp includes;
   pde/declarations.h, pde/exports.list
                      the public header's declarations and the exported
                      names (rowgen.write_public).
@@ -105,6 +108,7 @@ def generate(root, out, rowgen):
     # the core's entries as plain declarations (rvn/core/pde.h includes
     # them): every argument an address
     core_decls = [f'/* {gen} */']
+    trig_decls = [f'// {gen}', '// The trigonometric transforms. Included by dft/fftw.hpp inside its extern "C".']
     src = [f'// {gen}', '#include "rvn/core/pde.h"', '#include "rvn/export.h"', '', 'extern "C" {']
     for table, (macro, core) in TABLES.items():
         body, last = [f'/* {gen} */', TABLE_HEAD[table]], None
@@ -126,6 +130,8 @@ def generate(root, out, rowgen):
             addresses = ', '.join(f'void *{n}' for _, n in m.args)
             core_decls.append(rowgen.declaration('void', m.core,
                                                  ', '.join(f'void *a{i}' for i in range(1, len(m.args) + 1))))
+            if table == 'trig.def':
+                trig_decls += [line, f'RVN_EXPORT void {first}({addresses});']
             src += [line, f'RVN_EXPORT void {first}({addresses}) {{ {m.core}({", ".join(n for _, n in m.args)}); }}']
             src += [f'RVN_EXPORT void {n}({addresses}) __attribute__((alias("{first}")));' for n in others]
         write_if_changed(os.path.join(out, 'pde', table), '\n'.join(body) + '\n')
@@ -133,6 +139,7 @@ def generate(root, out, rowgen):
     rowgen.write_public(out, 'pde', decls, exports)
     write_if_changed(os.path.join(out, 'pde', 'entries.cpp'), '\n'.join(src) + '\n')
     write_if_changed(os.path.join(out, 'pde', 'core_entries.h'), '\n'.join(core_decls) + '\n')
+    write_if_changed(os.path.join(out, 'pde', 'trig_entries.h'), '\n'.join(trig_decls) + '\n')
 
 
 TABLE_HEAD = {
