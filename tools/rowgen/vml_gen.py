@@ -18,6 +18,11 @@ output directory:
                           tests read, and vml/tables/functions.def
                           including them all;
   vml/tables/service.def  the service and loader rows;
+  vml/service_entries.inc every service entry as plain code: the kernel
+                          entry's cache its three names share, its row type
+                          over vml/service.cpp's kernel lookup and its three
+                          names through the one step sequence, with #line
+                          back to the record; vml/service.cpp includes it;
   rvn/vml/<table>.def     the rows the kernel library reads
                           (RVN_VML_FUNCTION), and the service rows
                           (RVN_VML_SERVICE);
@@ -354,6 +359,45 @@ SERVICE_PARAMS = {'NONE': ('void', 'void'), 'I32': ('int64_t value', 'const int3
                   'CB': ('rvn_vml_error_callback callback', 'rvn_vml_error_callback callback')}
 
 
+# What a service entry answers once the kernel library could not be loaded,
+# by its result; the kernel entry's parameter, by its argument; and the
+# arguments each convention hands on (its 64-bit value's low half in C, the
+# 32-bit integer at the address in Fortran).
+SERVICE_NOKERNEL = {'int32_t': '0', 'STATUS': 'RVN_VML_STATUS_NOKERNEL', 'CB': 'nullptr'}
+SERVICE_KERNEL_PARAM = {'NONE': 'void', 'I32': 'int32_t', 'CB': 'rvn_vml_error_callback'}
+SERVICE_ARGS_C = {'NONE': '', 'I32': ', static_cast<int32_t>(value)', 'CB': ', callback'}
+SERVICE_ARGS_F = {'NONE': '', 'I32': ', *value', 'CB': ', callback'}
+
+
+def service_source(rowgen, s, line):
+    """A service entry's cache (in rvn::vml, where the vector functions'
+    frame reads the mode setter's), its row type and its three names."""
+    c, U, l = service_names(s)
+    r = SERVICE_TYPES[s.result]
+    cp, fp = SERVICE_PARAMS[s.arg]
+    out = [line, 'namespace rvn::vml {',
+           f'using {c}_entry = {r} (*)({SERVICE_KERNEL_PARAM[s.arg]});',
+           f'constinit std::atomic<{c}_entry> {c}_cache{{nullptr}};',
+           '}  // namespace rvn::vml',
+           'namespace {',
+           f'struct {c}_row {{',
+           f'  using result = {r};',
+           '  static constexpr rvn::Hook hook = rvn::Hook::none;',
+           '  template <class... V>',
+           '  [[gnu::always_inline]] static bool accepted(V...) { return true; }',
+           '  template <class... V>',
+           '  [[gnu::always_inline]] static result core(V... v) {',
+           f'    rvn::vml::{c}_entry fn = entry(rvn::vml::{c}_cache, "rvn_vml_kernel_{s.name[3:]}");',
+           f'    return fn != nullptr ? fn(v...) : result{{{SERVICE_NOKERNEL[s.result]}}};',
+           '  }',
+           '};',
+           '}  // namespace']
+    for name, params, args in ((c, cp, SERVICE_ARGS_C), (U, fp, SERVICE_ARGS_F), (l, fp, SERVICE_ARGS_F)):
+        out += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(r, name)}({params}) {{',
+                f'  return rvn::enter<{c}_row>(rvn::Untraced{{}}{args[s.arg]});', '}']
+    return out
+
+
 def service_names(s):
     """A service entry's C name and its Fortran names, upper and lower case."""
     return s.name, s.name.upper() + '_', s.name.lower() + '_'
@@ -503,9 +547,11 @@ def generate(root, out, rowgen):
         svc += [f'#ifndef RVN_VML_{mac}', f'#define RVN_VML_{mac}(...)', f'#define RVN_VML_{mac}_DEFAULTED',
                 '#endif']
     svc.append('')
+    entries = [chead, '// The service entries, included at the end of vml/service.cpp, which holds their kernel lookup.']
     for s in services:
         cols = ', '.join(service_names(s)) + f', rvn_vml_kernel_{s.name[3:]}, {s.result}, {s.arg}'
         svc += [line(s, rows_path), f'RVN_VML_SERV({cols})']
+        entries += service_source(rowgen, s, line(s, rows_path))
         pub += [line(s, rows_path), f'RVN_VML_SERVICE({cols})']
     svc.append('')
     for name, no in loaders:
@@ -515,4 +561,5 @@ def generate(root, out, rowgen):
         svc += [f'#ifdef RVN_VML_{mac}_DEFAULTED', f'#undef RVN_VML_{mac}', f'#undef RVN_VML_{mac}_DEFAULTED',
                 '#endif']
     rowgen.write_if_changed(os.path.join(layer, 'service.def'), '\n'.join(svc) + '\n')
+    rowgen.write_if_changed(os.path.join(out, 'vml', 'service_entries.inc'), '\n'.join(entries) + '\n')
     rowgen.write_if_changed(os.path.join(published, 'service.def'), '\n'.join(pub) + '\n')
