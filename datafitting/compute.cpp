@@ -56,39 +56,13 @@ struct Names<'s'> {
 };
 
 // The construction kernels: [0] linear, [1] quadratic, [2 + i] the i-th
-// cubic type of splines.def.
-constexpr rvn_int kOrders[] = {
-#undef RVN_DF_CUBIC
-#undef RVN_DF_ORDER
-#define RVN_DF_ORDER(order, K) order,
-#include "datafitting/splines.def"
-#undef RVN_DF_ORDER
-};
-constexpr const char* kOrderKernel[2][2] = {
-#define RVN_DF_ORDER(order, K) "rvn_df_kernel_dDF" #K,
-    {
-#include "datafitting/splines.def"
-    },
-#undef RVN_DF_ORDER
-#define RVN_DF_ORDER(order, K) "rvn_df_kernel_sDF" #K,
-    {
-#include "datafitting/splines.def"
-    },
-#undef RVN_DF_ORDER
-};
+// cubic type of the records (datafitting/routines.rows).
 struct Cubic {
   rvn_int type;
   rvn_int condition;  // the condition type the spline needs, or -1 for none
   const char* kernel[2];
 };
-#define RVN_DF_COND_NONE -1
-#define RVN_DF_COND_COND(t) t
-#define RVN_DF_CUBIC(type, K, check) \
-  {type, RVN_DF_COND_##check, {"rvn_df_kernel_dDF" #K, "rvn_df_kernel_sDF" #K}},
-constexpr Cubic kCubic[] = {
-#include "datafitting/splines.def"
-};
-#undef RVN_DF_CUBIC
+#include "datafitting/splines.inc" /* written by the build from datafitting/routines.rows */
 constexpr int kCubicCount = sizeof kCubic / sizeof kCubic[0];
 constexpr int kConstructKernels = 2 + kCubicCount;
 

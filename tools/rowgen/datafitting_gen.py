@@ -18,8 +18,12 @@ It writes, under the output directory:
                             through the name variant's own cache
                             (vsl/frame.hpp);
   datafitting/splines.def   the spline kernels' rows (RVN_DF_ORDER,
-                            RVN_DF_CUBIC), which datafitting/compute.cpp
-                            reads;
+                            RVN_DF_CUBIC);
+  datafitting/splines.inc   the same kernels as plain constant tables
+                            (kOrders, kOrderKernel, kCubic), each entry
+                            after a #line back to its record, which
+                            datafitting/compute.cpp includes after its
+                            Cubic type;
   datafitting/declarations.h, datafitting/exports.list
                             the task entries' declarations, which
                             include/rvn_df.h includes (the evaluation
@@ -150,3 +154,23 @@ def generate(root, out, rowgen):
             tab += [rowgen.line_directive(rec, rows_path), f'RVN_DF_CUBIC({rec.type}, {rec.kernel}, {check})']
     tab.append('#endif')
     write_if_changed(os.path.join(out, 'datafitting', 'splines.def'), '\n'.join(tab) + '\n')
+
+    orders = [r for r in records if r.shape == 'order']
+    cubics = [r for r in records if r.shape == 'cubic']
+    line = lambda rec: rowgen.line_directive(rec, rows_path)
+    kernel = lambda p, rec: f'"{KERNEL_PREFIX}{p}DF{rec.kernel}"'
+    inc = [f'// {gen}', '// The spline construction kernels. Included by datafitting/compute.cpp after its Cubic type.',
+           'constexpr rvn_int kOrders[] = {']
+    for rec in orders:
+        inc += [line(rec), f'    {rec.order},']
+    inc += ['};', 'constexpr const char* kOrderKernel[2][2] = {']
+    for p in 'ds':
+        inc.append('    {')
+        for rec in orders:
+            inc += [line(rec), f'        {kernel(p, rec)},']
+        inc.append('    },')
+    inc += ['};', 'constexpr Cubic kCubic[] = {']
+    for rec in cubics:
+        inc += [line(rec), f'    {{{rec.type}, {rec.cond or -1}, {{{kernel("d", rec)}, {kernel("s", rec)}}}}},']
+    inc.append('};')
+    write_if_changed(os.path.join(out, 'datafitting', 'splines.inc'), '\n'.join(inc) + '\n')
