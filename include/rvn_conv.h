@@ -43,17 +43,7 @@
 extern "C" {
 #endif
 
-/* table: begin */
-#define RVN_CONV_DECL_C_(name, row) RVN_CONV_DECL_(name, C, RVN_PP_UNPACK row)
-#define RVN_CONV_DECL_F_(name, row) RVN_CONV_DECL_(name, F, RVN_PP_UNPACK row)
-#define RVN_CONV_DECL_(...) RVN_CONV_DECL__(__VA_ARGS__)
-#define RVN_CONV_DECL__(name, cv, core, ...) int32_t name(RVN_CVK_PARAMS_##cv(__VA_ARGS__));
-#define RVN_CONV(M, l, U, core, ...)                        \
-  RVN_NAMES_CONV_C(RVN_CONV_DECL_C_, (core, __VA_ARGS__), M) \
-  RVN_NAMES_CONV_F(RVN_CONV_DECL_F_, (core, __VA_ARGS__), l, U)
-#include "rvn/names.h"
-#include "vsl/conv.def"
-/* table: end */
+#include "vsl/conv_declarations.h" /* written by the build from vsl/routines.rows */
 
 #ifdef __cplusplus
 }

@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.20)
 # Writes a public header for users of the installed library: the header's
 # text as it is, but each include of a family's generated declarations
-# (#include "<family>/declarations.h", which the routine-record generator
-# writes) replaced by the file's lines, and every table block (the lines
+# (#include "<family>/declarations.h" or "<family>/<part>_declarations.h",
+# which the routine-record generator writes) replaced by the file's lines, and every table block (the lines
 # between "/* table: begin */" and "/* table: end */") replaced by the
 # declarations that the C preprocessor expands from it, so that the header
 # needs none of the family tables. The includes of the tables' vocabulary (every rvn/
@@ -15,9 +15,9 @@ cmake_minimum_required(VERSION 3.20)
 #       table blocks read, as the preprocessor lists them, in make's form
 file(READ ${IN} text)
 # The generated declarations, the whole include line replaced.
-string(REGEX MATCHALL "#include \"[a-z_0-9]+/declarations\\.h\"[^\n]*\n" generated "${text}")
+string(REGEX MATCHALL "#include \"[a-z_0-9]+/[a-z_0-9]*declarations\\.h\"[^\n]*\n" generated "${text}")
 foreach(line ${generated})
-  string(REGEX REPLACE "#include \"([a-z_0-9]+/declarations\\.h)\".*" "\\1" decl "${line}")
+  string(REGEX REPLACE "#include \"([a-z_0-9]+/[a-z_0-9]*declarations\\.h)\".*" "\\1" decl "${line}")
   string(STRIP "${decl}" decl)
   if(NOT EXISTS ${GEN}/${decl})
     message(FATAL_ERROR "${IN}: ${GEN}/${decl} was not generated")

@@ -10,8 +10,12 @@ It writes, under the output directory:
 
   vsl/conv.def          the rows (RVN_CONV(M, l, U, core, (kind, argument)
                         ...), each after a #line naming its record), which
-                        the public header rvn_conv.h and the tests read
-                        (the table ends with #undef RVN_CONV);
+                        the tests read (the table ends with #undef
+                        RVN_CONV);
+  vsl/conv_declarations.h
+                        every row's four names as plain declarations, in
+                        the rows' order, which the public header rvn_conv.h
+                        includes;
   vsl/conv_entries.cpp  every row's four names (the name sets CONV_C and
                         CONV_F of include/rvn/names.h) as plain extern "C"
                         definitions after a #line back to the record: each
@@ -21,7 +25,7 @@ It writes, under the output directory:
                         rvn_convrow_<M>, whose screen answers a refusal the
                         copies met and whose core calls the core entry;
   vsl/declarations.h    the stream and distribution names, which rvn_vsl.h
-                        includes (rvn_conv.h declares from the rows);
+                        includes;
   vsl/exports.list      the four names of every row, then the stream and
                         distribution names;
   vsl/streams.def, vsl/stream_entries.cpp
@@ -512,9 +516,14 @@ def members_of(records):
     return out
 
 
+def conv_params(m, f, rowgen):
+    """The parameters of a name in the C (f false) or the Fortran convention,
+    the constants left out."""
+    return ', '.join(rowgen.c_param(a[3] if f else a[2], a[1]) for a in m.args if a[0] != 'K')
+
+
 def entry_source(m, name, f, rowgen):
-    params = ', '.join(rowgen.c_param(a[3] if f else a[2], a[1]) for a in m.args if a[0] != 'K')
-    out = [f'extern "C" RVN_EXPORT int32_t {name}({params}) {{', '  rvn::conv::Call call_;']
+    out = [f'extern "C" RVN_EXPORT int32_t {name}({conv_params(m, f, rowgen)}) {{', '  rvn::conv::Call call_;']
     gives = []
     for i, (kind, n, _, _, step) in enumerate(m.args):
         if step == 'CONST':
@@ -539,6 +548,7 @@ def generate(root, out, rowgen):
         seen.add(m.M)
     gen = rowgen.generated_by('vsl')
     exports, table = [], [f'/* {gen} */']
+    conv_decls = []
     src = [f'// {gen}', '#include "vsl/conv_frame.hpp"', '']
     for m in members:
         line = rowgen.line_directive(m.rec, rows_path)
@@ -554,6 +564,8 @@ def generate(root, out, rowgen):
                 '  template <class... A>',
                 '  [[gnu::always_inline]] static int32_t core(const rvn::conv::Call*, A... a) {', line,
                 f'    return {m.rec.core}(a...);', '  }', '};', '}  // namespace']
+        conv_decls += [rowgen.declaration('int32_t', name, conv_params(m, f, rowgen))
+                       for names, f in ((cn, False), (fn, True)) for name in names]
         for name in cn:
             src += [line] + entry_source(m, name, False, rowgen)
         for name in fn:
@@ -604,3 +616,4 @@ def generate(root, out, rowgen):
     rowgen.write_public(out, 'vsl', decls, exports)
     write_if_changed(os.path.join(out, 'vsl', 'conv.def'), '\n'.join(table + ['#undef RVN_CONV']) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'conv_entries.cpp'), '\n'.join(src) + '\n')
+    write_if_changed(os.path.join(out, 'vsl', 'conv_declarations.h'), '\n'.join(conv_decls) + '\n')
