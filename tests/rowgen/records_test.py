@@ -1127,6 +1127,35 @@ class Vml(unittest.TestCase):
             self.assertIn(d, decls)
 
 
+    def test_service_entries_hand_on_their_values_and_answer_without_a_kernel(self):
+        rc, err, out = run('[service]\nvmlSetMode int32_t: I32\nvmlGetErrStatus STATUS: NONE\n'
+                           'vmlSetErrorCallBack CB: CB\n', 'vml')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'service_entries.inc', 'vml')
+        # one cache per entry, shared by its three names; the mode setter's
+        # in rvn::vml, where the vector functions' frame reads it
+        self.assertIn('namespace rvn::vml {\nusing vmlSetMode_entry = int32_t (*)(int32_t);\n'
+                      'constinit std::atomic<vmlSetMode_entry> vmlSetMode_cache{nullptr};', src)
+        self.assertEqual(src.count('entry(rvn::vml::vmlSetMode_cache, "rvn_vml_kernel_SetMode")'), 1)
+        self.assertEqual(src.count('rvn::enter<vmlSetMode_row>'), 3)
+        # what each result answers without the kernel library
+        for row, answer in (('vmlSetMode', 'result{0}'), ('vmlGetErrStatus', 'result{RVN_VML_STATUS_NOKERNEL}'),
+                            ('vmlSetErrorCallBack', 'result{nullptr}')):
+            with self.subTest(row=row):
+                body = src[src.index(f'struct {row}_row'):]
+                self.assertIn(f'return fn != nullptr ? fn(v...) : {answer};', body[:body.index('\n};')])
+        # the C name hands on the low half, the Fortran names the 32-bit
+        # value at the address, every name the callback itself
+        for entry in ('int32_t vmlSetMode(int64_t value) {\n'
+                      '  return rvn::enter<vmlSetMode_row>(rvn::Untraced{}, static_cast<int32_t>(value));',
+                      'int32_t vmlsetmode_(const int32_t *value) {\n'
+                      '  return rvn::enter<vmlSetMode_row>(rvn::Untraced{}, *value);',
+                      'int32_t VMLGETERRSTATUS_(void) {\n  return rvn::enter<vmlGetErrStatus_row>(rvn::Untraced{});',
+                      'rvn_vml_error_callback VMLSETERRORCALLBACK_(rvn_vml_error_callback callback) {\n'
+                      '  return rvn::enter<vmlSetErrorCallBack_row>(rvn::Untraced{}, callback);'):
+            self.assertIn('extern "C" RVN_EXPORT ' + entry, src)
+
+
 class VmlRefused(unittest.TestCase):
     CASES = [
         ('[functions]\nExp {s q}: a y!\n', 2, 'precision q'),
@@ -1602,6 +1631,21 @@ class LapackeUtilities(unittest.TestCase):
         self.assertEqual(decls[2], 'void LAPACKE_dge_trans(int matrix_layout, rvn_int m, rvn_int n, const double *in, '
                                    'rvn_int ldin, double *out, rvn_int ldout);')
 
+    def test_the_layer_declares_each_utility_and_overloads_it_by_element_type(self):
+        src = read(self.out, 'utilities.hpp', 'lapacke')
+        self.assertIn('extern "C" {\n#line 5 "lapacke/routines.rows"\n'
+                      'RVN_EXPORT rvn_int LAPACKE_cpt_nancheck(rvn_int n, const float * d, const RVN_Complex8 * e);', src)
+        # each overload calls the exported name, which an application may replace
+        self.assertIn('namespace rvn::lapacke::x {\n#line 5 "lapacke/routines.rows"\n'
+                      'inline rvn_int pt_nancheck(rvn_int n, const float * d, const RVN_Complex8 * e) '
+                      '{ return LAPACKE_cpt_nancheck(n, d, e); }\n#line 5 "lapacke/routines.rows"\n'
+                      'inline rvn_int pt_nancheck(rvn_int n, const double * d, const RVN_Complex16 * e) '
+                      '{ return LAPACKE_zpt_nancheck(n, d, e); }', src)
+        self.assertIn('inline void ge_trans(int matrix_layout, rvn_int m, rvn_int n, const RVN_Complex8 * in, '
+                      'rvn_int ldin, RVN_Complex8 * out, rvn_int ldout) '
+                      '{ return LAPACKE_cge_trans(matrix_layout, m, n, in, ldin, out, ldout); }', src)
+        self.assertEqual(re.findall(r'RVN_EXPORT \w+ (\w+)\(', src), public(self.out, 'lapacke')[1][:4])
+
     def test_each_bad_record_is_refused_with_its_line(self):
         for body, message in [
             ('ge_nancheck {s} float: n a:CE\n', 'result float: rvn_int (a NaN check) or void (a conversion)'),
@@ -1984,6 +2028,17 @@ class Pde(unittest.TestCase):
                       'double *dpar, rvn_int *stat);', read(self.out, 'declarations.h', 'pde'))
 
 
+    def test_the_transforms_first_names_declared_by_address(self):
+        # the trigonometric transforms only, every argument an address as
+        # the bodies take them, the prefixed rows after the others
+        self.assertEqual(re.findall(r'^RVN_EXPORT void (\w+)\((.*)\);$', read(self.out, 'trig_entries.h', 'pde'), re.M), [
+            ('d_init_trig_transform', 'void *n, void *tt, void *ipar, void *dpar, void *stat'),
+            ('s_init_trig_transform', 'void *n, void *tt, void *ipar, void *spar, void *stat'),
+            ('free_trig_transform', 'void *handle, void *ipar, void *stat'),
+            ('_d_init_trig_transform', 'void *n, void *tt, void *ipar, void *dpar, void *stat'),
+            ('_s_init_trig_transform', 'void *n, void *tt, void *ipar, void *spar, void *stat')])
+
+
 class PdeRefused(unittest.TestCase):
     CASES = [
         ('[fft.def]\n', 1, 'table fft.def'),
@@ -2128,6 +2183,20 @@ class DataFitting(unittest.TestCase):
         self.assertIn('int32_t dfsNewTask1D(void **task, rvn_int nx, const void *x, rvn_int xhint);', decls)
 
 
+    def test_spline_kernels_as_plain_tables(self):
+        inc = read(self.out, 'splines.inc', 'datafitting')
+        self.assertIn('constexpr rvn_int kOrders[] = {\n#line 4 "datafitting/routines.rows"\n    2,\n};', inc)
+        self.assertIn('constexpr const char* kOrderKernel[2][1] = {\n    {\n#line 4 "datafitting/routines.rows"\n'
+                      '        "rvn_df_kernel_dDFLinearSpline1D",\n    },\n    {\n#line 4 "datafitting/routines.rows"\n'
+                      '        "rvn_df_kernel_sDFLinearSpline1D",\n    },\n};', inc)
+        # a type without condition values checks none (-1)
+        self.assertIn('constexpr Cubic kCubic[] = {\n#line 5 "datafitting/routines.rows"\n'
+                      '    {0, 2, {"rvn_df_kernel_dDFDefaultCubicSpline1D", "rvn_df_kernel_sDFDefaultCubicSpline1D"}},\n'
+                      '#line 6 "datafitting/routines.rows"\n'
+                      '    {4, -1, {"rvn_df_kernel_dDFBesselCubicSpline1D", "rvn_df_kernel_sDFBesselCubicSpline1D"}},\n};',
+                      inc)
+
+
 class DataFittingRefused(unittest.TestCase):
     CASES = [
         ('[datafitting.def]\ntask dfsFoo: t:X\n', 2, 't: kind X'),
@@ -2186,6 +2255,17 @@ class Conv(unittest.TestCase):
                       '  return rvn::enter<rvn_convrow_vslzConvExec1D>(rvn::Untraced{}, &call_, a0, a1, &a2);', src)
         self.assertIn('&call_, a0, 5, a2);', src)
         self.assertIn('    return rvn_conv_edittask(a...);', src)
+
+
+    def test_the_header_declares_every_name_in_the_export_order_without_constants(self):
+        decls = read(self.out, 'conv_declarations.h', 'vsl').splitlines()
+        names = [re.match(r'int32_t (\w+)\(', d).group(1) for d in decls]
+        self.assertEqual(names, [n.rstrip(';') for n in read(self.out, 'exports.list', 'vsl').split()][:len(names)])
+        self.assertEqual(len(names), 48)
+        self.assertIn('int32_t vslzCorrNewTask1D(rvn_conv_task *task, rvn_int mode, rvn_int xshape);', decls)
+        self.assertIn('int32_t VSLDCONVNEWTASKX_(rvn_conv_task *task, const rvn_int *dims, const rvn_int *xshape, '
+                      'const double *x);', decls)
+        self.assertIn('int32_t vslcorrsetstart(const rvn_conv_task *task, const rvn_int *start);', decls)
 
 
 class ConvRefused(unittest.TestCase):
@@ -2484,6 +2564,15 @@ class DftFortran(unittest.TestCase):
                       '  return rvn::dft::error_message(status);', src)
         self.assertEqual(read(out, 'exports.list', 'dft').split(),
                          ['DftiSetValue;', 'rvn_dft_dftisetvalue;', 'DftiErrorMessage;', 'rvn_dft_dftierrormessage;'])
+
+
+    def test_every_routine_declared_exported_for_the_layer_own_or_not(self):
+        self.assertEqual(read(self.out, 'routines.h', 'dft').splitlines()[2:], [
+            '#line 2 "dft/routines.rows"',
+            'RVN_EXPORT int32_t rvn_dft_dfti_compute_forward_cc(struct rvn_dfti_node **h, void *a, void *b);',
+            '#line 3 "dft/routines.rows"',
+            'RVN_EXPORT char *rvn_dft_dfti_error_message_external(char *buffer, rvn_int buffer_len, '
+            'const rvn_int *status);'])
 
 
 class DftFortranRefused(unittest.TestCase):

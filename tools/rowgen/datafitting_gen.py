@@ -163,7 +163,7 @@ def generate(root, out, rowgen):
            'constexpr rvn_int kOrders[] = {']
     for rec in orders:
         inc += [line(rec), f'    {rec.order},']
-    inc += ['};', 'constexpr const char* kOrderKernel[2][2] = {']
+    inc += ['};', f'constexpr const char* kOrderKernel[2][{len(orders)}] = {{']
     for p in 'ds':
         inc.append('    {')
         for rec in orders:
