@@ -334,23 +334,8 @@
 #define RVN_CVK_TYPE_C(k) RVN_KAPPLY_(RVN_PP_PICK_0, RVN_CVKIND_##k)
 #define RVN_CVK_TYPE_F(k) RVN_KAPPLY_(RVN_PP_PICK_1, RVN_CVKIND_##k)
 #define RVN_CVK_STEP(k) RVN_KAPPLY_(RVN_PP_PICK_2, RVN_CVKIND_##k)
-/* Parameters of a task row in convention cv (C or F): each pair gives
-   ", type name", constants nothing, and the list drops its first comma. */
-#define RVN_CVK_P_(cv, k, n) RVN_PP_CAT(RVN_CVK_PM_, RVN_CVK_STEP(k))(RVN_CVK_TYPE_##cv(k), n)
-#define RVN_CVK_PM_CONST(t, n)
-#define RVN_CVK_PM_ADDR(t, n) , t n
-#define RVN_CVK_PM_TASKN(t, n) , t n
-#define RVN_CVK_PM_TASK1(t, n) , t n
-#define RVN_CVK_PM_TASKV(t, n) , t n
-#define RVN_CVK_PM_LOW(t, n) , t n
-#define RVN_CVK_PM_COUNT(t, n) , t n
-#define RVN_CVK_PM_NARROW(t, n) , t n
-#define RVN_CVK_PM_ONE(t, n) , t n
-#define RVN_CVK_PC_(k, n) RVN_CVK_P_(C, k, n)
-#define RVN_CVK_PF_(k, n) RVN_CVK_P_(F, k, n)
+/* A list that drops its first comma. */
 #define RVN_CVK_DROP_(x, ...) __VA_ARGS__
 #define RVN_CVK_DROP(...) RVN_CVK_DROP_(__VA_ARGS__)
-#define RVN_CVK_PARAMS_C(...) RVN_CVK_DROP(RVN_PP_FOR_EACH(RVN_CVK_PC_, RVN_PP_NOTHING, __VA_ARGS__))
-#define RVN_CVK_PARAMS_F(...) RVN_CVK_DROP(RVN_PP_FOR_EACH(RVN_CVK_PF_, RVN_PP_NOTHING, __VA_ARGS__))
 
 #endif

@@ -78,12 +78,6 @@
 #define RVN_LK_PICK_KIND_(by, k, mid) k
 #define RVN_LK_PICK_MID_(by, k, mid) mid
 
-/* Parameter and argument lists of a utility row. */
-#define RVN_LK_PARAM_(p, kind, name) RVN_LK_T(p, kind) name
-#define RVN_LK_PARAMS(p, ...) RVN_PP_FOR_EACH_C(RVN_LK_PARAM_, p, RVN_PP_COMMA, __VA_ARGS__)
-#define RVN_LK_NAME_(kind, name) name
-#define RVN_LK_NAMES(...) RVN_PP_FOR_EACH(RVN_LK_NAME_, RVN_PP_COMMA, __VA_ARGS__)
-
 /* Routine rows (the lapacke tables): the high-level and the middle-level
    parameter lists. ARGS and WARGS are parenthesised lists of
    (kind, argument), either possibly empty; a routine with a layout takes
@@ -116,9 +110,6 @@
 #define RVN_LKR_RESULT_REAL(p) RVN_REAL(p)
 #define RVN_LKR_RESULT_NOLAYOUT_REAL(p) RVN_REAL(p)
 #define RVN_LKR_RESULT(p, VAR) RVN_LKR_RESULT_##VAR(p)
-
-/* The exported name of a utility row in precision p. */
-#define RVN_LK_UNAME(p, suffix) LAPACKE_##p##suffix
 
 /* The library's own extensions, exported as LAPACKE_rvn_<p><routine>: their
    precision sets hand each row the token rvn_<p> in place of the letter,
