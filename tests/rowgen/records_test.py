@@ -558,6 +558,39 @@ class Lapack(unittest.TestCase):
         assert_refused(self, [('[t.def]\n?x {s} void XERBLA: n\n  core: body redirect\n', 2,
                                'core: body ?ROUTINE... redirect: the body is over engine routines')], 'lapack')
 
+    def test_the_reference_copies_and_their_redirects_come_from_the_records(self):
+        records = ('[t.def]\n'
+                   '?tpmlqt {s c} void XERBLA: n a!@ge(lda) info!\n'
+                   '  core c: reference\n'
+                   '?hbev {c z} void XERBLA: n ab!@ge(ldab) info!\n'
+                   '  core z: guarded hbev_refused reference\n'
+                   '?lauum {c z} void XERBLA: n a!@ge(lda) info!\n'
+                   '  core z: guarded zlauum_computed redirect\n'
+                   '?tprfb {d} void XERBLA: m v@ge(ldv)\n'
+                   '  core: body ?tprfb redirect\n'
+                   'ilaenv {-} rvn_int XERBLA: ispec n1\n'
+                   '  core: own redirect\n'
+                   'iparam2stage {-} rvn_int XERBLA: ispec ni\n'
+                   '  core: own\n'
+                   '  reference: ilaenv2stage redirect\n')
+        rc, err, out = run(records, 'lapack')
+        self.assertEqual(rc, 0, err)
+        lists = dict(re.findall(r'^set\((\w+) ?(.*)\)$', read(out, 'reference.cmake', 'lapack'), re.M))
+        self.assertEqual(lists, {'RVN_REFERENCE_OVERRIDE_ROUTINES': 'ctpmlqt zhbev ilaenv2stage',
+                                 'RVN_REFERENCE_REDIRECTS': 'zlauum dtprfb ilaenv ilaenv2stage'})
+        # an entry the stand-in's own code defines keeps its row: only the
+        # reference copies' calls change
+        plain = self.core_rows(records.replace(' redirect\n', '\n').replace('  reference: ilaenv2stage\n', ''))
+        self.assertEqual([r for r in self.core_rows(records) if 'tprfb' not in r],
+                         [r for r in plain if 'tprfb' not in r])
+        assert_refused(self, [('[t.def]\n?x {s} void XERBLA: n\n  core: ' + clause + '\n', 2,
+                               'core: redirect follows body ?ROUTINE..., own or guarded TEST')
+                              for clause in ('engine redirect', 'reference redirect', 'guarded t reference redirect')]
+                       + [('[t.def]\n?x {s} void XERBLA: n\n  core: own\n  reference: ' + clause + '\n', 2, message)
+                          for clause, message in (('redirect', 'reference: NAME... [redirect]'),
+                                                  ('sx', 'reference: sx has a record'),
+                                                  ('y y', 'reference: y twice'))], 'lapack')
+
     def test_a_complex_function_of_the_engine_is_stored_through_res(self):
         rows = self.core_rows('[t.def]\n'
                               '?ladiv {c z} HRP XERBLA: res!:E x:E y:E\n'
