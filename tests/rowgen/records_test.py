@@ -1396,6 +1396,11 @@ class LapackeNamedFacets(unittest.TestCase):
         ('?sb {s}: uplo:C m n\n  subst: ((uplo, ::rvn::lapacke::row_major(matrix_layout) ? ::rvn::lapacke::flip(uplo) : '
          'uplo), (m, ::rvn::lapacke::row_major(matrix_layout) ? n : m))\n',
          '?sb {s}: uplo:C m n\n  subst: uplo@flip m@flip(n)\n'),
+        # and in either layout
+        ('?sl {s}: trans:C m n\n  subst: ((trans, ::rvn::lapacke::bbcsd_trans(matrix_layout, trans)), '
+         '(n, n == 0 ? rvn_int{1} : n))\n',
+         '?sl {s}: trans:C m n\n  subst: trans@let(::rvn::lapacke::bbcsd_trans(matrix_layout, trans)) '
+         'n@let(n == 0 ? rvn_int{1} : n)\n'),
         # a fixed array's size argument, a query's answer of several elements
         ('?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
          '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
@@ -1403,6 +1408,19 @@ class LapackeNamedFacets(unittest.TestCase):
          '?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
          '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
          '  work: work@pre(imax(6, n);lwork) rwork@q(lrwork;7)\n'),
+        # a packed copy of other counts than its form's: one row of the
+        # packed elements
+        ('?pk {s}: uplo:C n q!@ge(n,n;ldq) ap@sp(uplo,n)\n'
+         '  copies: ((q, ldq, ge, n, n, 1, 1, 1), (ap, rvn_no_ld, sp(uplo, n), 1, ::rvn::lapacke::packed_count(n), 1, 1, 0))\n',
+         '?pk {s}: uplo:C n q!@ge(n,n;ldq) ap@sp(uplo,n)\n'
+         '  copies: q ap@sp(uplo,n;rvn_no_ld)+dims(1, ::rvn::lapacke::packed_count(n))\n'),
+        # an array whose own size query ends the call's query
+        ('?tq {s}: n\n  wargs: ((WE, t), (I, tsize), (WE, work), (I, lwork))\n'
+         '  core: (LAPACK, tq, INFO, n, t, tsize, work, lwork)\n  query: tsize == -1 || lwork == -1\n'
+         '  work: ((t, ENDQ, 0, NOSIZE, tsize == -1), (work, Q, 0, lwork, 1))\n',
+         '?tq {s}: n\n  wargs: ((WE, t), (I, tsize), (WE, work), (I, lwork))\n'
+         '  core: (LAPACK, tq, INFO, n, t, tsize, work, lwork)\n  query: tsize == -1 || lwork == -1\n'
+         '  work: t@endq?(tsize == -1) work@q(lwork)\n'),
     ]
     # a derived entry left out
     LEFT_OUT = ('?cp {s}: m n a@ge(m,n;lda) b!@ge(m,n;ldb)\n  nans: ((-4, 1, ge(m, n, a, lda)))\n',
@@ -1441,6 +1459,11 @@ class LapackeNamedFacets(unittest.TestCase):
             ('  work: ldc@let(n;m)\n', 'a leading dimension set has no size'),
             ('  subst: n@swap(ncc)\n', 'subst: n@swap(ncc): an argument the core receives otherwise'),
             ('  subst: q@flip\n', 'q is no argument of the routine'),
+            ('  subst: n@let\n', 'or in either layout, name@let(value)'),
+            ('  copies: c@ge(n,ncc)+dims(n)\n', 'its rows and columns +dims(rows, columns)'),
+            ('  copies: c@ge(n,ncc)+dims(n,1)+dims(1,n)\n', 'its rows and columns +dims(rows, columns)'),
+            ('  work: work@endq(0)\n', "an array whose own query ends the call's, name@endq?(condition)"),
+            ('  subst: q@let(n)\n', 'q is no argument of the routine'),
             # every derived entry is named, by a unit or left out, once
             ('  nans: d c -c\n', "nans: d c c are not the derived entries' names (d c)"),
             ('  nans: d@v(n) c d\n', "nans: d c d are not the derived entries' names (d c)"),
