@@ -141,7 +141,8 @@ template <class R> void lauum(const char* uplo, const rvn_int* n_, void* a_, con
 
 // The entries of the core (lapack_guards.cpp) and of the reference
 // inverses from the factors, ?potri and ?pftri, whose calls of ?lauum_
-// are redirected here (standin/core/CMakeLists.txt).
+// are redirected here (the records' core c: and core z: guarded ...
+// redirect).
 extern "C" void rvn_si_clauum_(const char* uplo, const rvn_int* n, void* a, const rvn_int* lda, rvn_int* info,
                                int64_t) {
   lauum<float>(uplo, n, a, lda, info, "CLAUUM");

@@ -558,6 +558,39 @@ class Lapack(unittest.TestCase):
         assert_refused(self, [('[t.def]\n?x {s} void XERBLA: n\n  core: body redirect\n', 2,
                                'core: body ?ROUTINE... redirect: the body is over engine routines')], 'lapack')
 
+    def test_the_reference_copies_and_their_redirects_come_from_the_records(self):
+        records = ('[t.def]\n'
+                   '?tpmlqt {s c} void XERBLA: n a!@ge(lda) info!\n'
+                   '  core c: reference\n'
+                   '?hbev {c z} void XERBLA: n ab!@ge(ldab) info!\n'
+                   '  core z: guarded hbev_refused reference\n'
+                   '?lauum {c z} void XERBLA: n a!@ge(lda) info!\n'
+                   '  core z: guarded zlauum_computed redirect\n'
+                   '?tprfb {d} void XERBLA: m v@ge(ldv)\n'
+                   '  core: body ?tprfb redirect\n'
+                   'ilaenv {-} rvn_int XERBLA: ispec n1\n'
+                   '  core: own redirect\n'
+                   'iparam2stage {-} rvn_int XERBLA: ispec ni\n'
+                   '  core: own\n'
+                   '  reference: ilaenv2stage redirect\n')
+        rc, err, out = run(records, 'lapack')
+        self.assertEqual(rc, 0, err)
+        lists = dict(re.findall(r'^set\((\w+) ?(.*)\)$', read(out, 'reference.cmake', 'lapack'), re.M))
+        self.assertEqual(lists, {'RVN_REFERENCE_OVERRIDE_ROUTINES': 'ctpmlqt zhbev ilaenv2stage',
+                                 'RVN_REFERENCE_REDIRECTS': 'zlauum dtprfb ilaenv ilaenv2stage'})
+        # an entry the stand-in's own code defines keeps its row: only the
+        # reference copies' calls change
+        plain = self.core_rows(records.replace(' redirect\n', '\n').replace('  reference: ilaenv2stage\n', ''))
+        self.assertEqual([r for r in self.core_rows(records) if 'tprfb' not in r],
+                         [r for r in plain if 'tprfb' not in r])
+        assert_refused(self, [('[t.def]\n?x {s} void XERBLA: n\n  core: ' + clause + '\n', 2,
+                               'core: redirect follows body ?ROUTINE..., own or guarded TEST')
+                              for clause in ('engine redirect', 'reference redirect', 'guarded t reference redirect')]
+                       + [('[t.def]\n?x {s} void XERBLA: n\n  core: own\n  reference: ' + clause + '\n', 2, message)
+                          for clause, message in (('redirect', 'reference: NAME... [redirect]'),
+                                                  ('sx', 'reference: sx has a record'),
+                                                  ('y y', 'reference: y twice'))], 'lapack')
+
     def test_a_complex_function_of_the_engine_is_stored_through_res(self):
         rows = self.core_rows('[t.def]\n'
                               '?ladiv {c z} HRP XERBLA: res!:E x:E y:E\n'
@@ -1392,6 +1425,11 @@ class LapackeNamedFacets(unittest.TestCase):
         ('?sb {s}: uplo:C m n\n  subst: ((uplo, ::rvn::lapacke::row_major(matrix_layout) ? ::rvn::lapacke::flip(uplo) : '
          'uplo), (m, ::rvn::lapacke::row_major(matrix_layout) ? n : m))\n',
          '?sb {s}: uplo:C m n\n  subst: uplo@flip m@flip(n)\n'),
+        # and in either layout
+        ('?sl {s}: trans:C m n\n  subst: ((trans, ::rvn::lapacke::bbcsd_trans(matrix_layout, trans)), '
+         '(n, n == 0 ? rvn_int{1} : n))\n',
+         '?sl {s}: trans:C m n\n  subst: trans@let(::rvn::lapacke::bbcsd_trans(matrix_layout, trans)) '
+         'n@let(n == 0 ? rvn_int{1} : n)\n'),
         # a fixed array's size argument, a query's answer of several elements
         ('?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
          '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
@@ -1399,6 +1437,19 @@ class LapackeNamedFacets(unittest.TestCase):
          '?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
          '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
          '  work: work@pre(imax(6, n);lwork) rwork@q(lrwork;7)\n'),
+        # a packed copy of other counts than its form's: one row of the
+        # packed elements
+        ('?pk {s}: uplo:C n q!@ge(n,n;ldq) ap@sp(uplo,n)\n'
+         '  copies: ((q, ldq, ge, n, n, 1, 1, 1), (ap, rvn_no_ld, sp(uplo, n), 1, ::rvn::lapacke::packed_count(n), 1, 1, 0))\n',
+         '?pk {s}: uplo:C n q!@ge(n,n;ldq) ap@sp(uplo,n)\n'
+         '  copies: q ap@sp(uplo,n;rvn_no_ld)+dims(1, ::rvn::lapacke::packed_count(n))\n'),
+        # an array whose own size query ends the call's query
+        ('?tq {s}: n\n  wargs: ((WE, t), (I, tsize), (WE, work), (I, lwork))\n'
+         '  core: (LAPACK, tq, INFO, n, t, tsize, work, lwork)\n  query: tsize == -1 || lwork == -1\n'
+         '  work: ((t, ENDQ, 0, NOSIZE, tsize == -1), (work, Q, 0, lwork, 1))\n',
+         '?tq {s}: n\n  wargs: ((WE, t), (I, tsize), (WE, work), (I, lwork))\n'
+         '  core: (LAPACK, tq, INFO, n, t, tsize, work, lwork)\n  query: tsize == -1 || lwork == -1\n'
+         '  work: t@endq?(tsize == -1) work@q(lwork)\n'),
     ]
     # a derived entry left out
     LEFT_OUT = ('?cp {s}: m n a@ge(m,n;lda) b!@ge(m,n;ldb)\n  nans: ((-4, 1, ge(m, n, a, lda)))\n',
@@ -1437,6 +1488,11 @@ class LapackeNamedFacets(unittest.TestCase):
             ('  work: ldc@let(n;m)\n', 'a leading dimension set has no size'),
             ('  subst: n@swap(ncc)\n', 'subst: n@swap(ncc): an argument the core receives otherwise'),
             ('  subst: q@flip\n', 'q is no argument of the routine'),
+            ('  subst: n@let\n', 'or in either layout, name@let(value)'),
+            ('  copies: c@ge(n,ncc)+dims(n)\n', 'its rows and columns +dims(rows, columns)'),
+            ('  copies: c@ge(n,ncc)+dims(n,1)+dims(1,n)\n', 'its rows and columns +dims(rows, columns)'),
+            ('  work: work@endq(0)\n', "an array whose own query ends the call's, name@endq?(condition)"),
+            ('  subst: q@let(n)\n', 'q is no argument of the routine'),
             # every derived entry is named, by a unit or left out, once
             ('  nans: d c -c\n', "nans: d c c are not the derived entries' names (d c)"),
             ('  nans: d@v(n) c d\n', "nans: d c d are not the derived entries' names (d c)"),

@@ -697,9 +697,11 @@ def unit_entries(u, pos, ld_cond='1', keys=('nans', 'lds', 'copies')):
 # with its condition `?(...)` where it has one, a substitution `uplo@flip`.
 LD_ITEM_RE = re.compile(r'^(?P<name>\w+)@\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
 # a substitution: an argument the core receives otherwise in a row-major
-# call, a letter flipped (`uplo@flip`) or another value (`m@flip(n)`)
-SUBST_ITEM_RE = re.compile(r'^(?P<name>\w+)@flip(?:\((?P<value>.*)\))?$')
-WORK_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<phase>q|pre|post|let)\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
+# call, a letter flipped (`uplo@flip`) or another value (`m@flip(n)`), or
+# in either layout (`trans@let(value)`)
+SUBST_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<when>flip|let)(?:\((?P<value>.*)\))?$')
+WORK_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?:(?P<phase>q|pre|post|let)\((?P<p>.*?)\)|(?P<endq>endq))'
+                          r'(?:\?\((?P<cond>.*)\))?$')
 
 
 def item_entry(rec, key, tok, pos, extents):
@@ -721,19 +723,28 @@ def item_entry(rec, key, tok, pos, extents):
         return [m.group('name'), m.group('p').strip(), str(at(m.group('name'))), (m.group('cond') or '1').strip()]
     if key == 'subst':
         m = SUBST_ITEM_RE.match(tok)
-        if not m:
+        value = m and (m.group('value') or '').strip()
+        if not m or (m.group('when') == 'let' and not value):
             raise rec.err(f'subst: {tok}: an argument the core receives otherwise in a row-major call, '
-                          'name@flip[(value)]')
+                          'name@flip[(value)], or in either layout, name@let(value)')
         name = m.group('name')
         at(name)
-        value = (m.group('value') or '').strip() or f'::rvn::lapacke::flip({name})'
+        if m.group('when') == 'let':
+            return [name, value]
+        value = value or f'::rvn::lapacke::flip({name})'
         return [name, f'::rvn::lapacke::row_major(matrix_layout) ? {value} : {name}']
     if key == 'work':
         m = WORK_ITEM_RE.match(tok)
         if not m:
             raise rec.err(f'work: {tok}: an array and its count, name@pre(count[;size]), @post(count[;size]) or '
-                          '@q(size[;count]), a leading dimension and its value, name@let(value)[?(condition)]')
-        name, phase, p, cond = m.group('name'), m.group('phase'), m.group('p').strip(), (m.group('cond') or '1').strip()
+                          '@q(size[;count]), a leading dimension and its value, name@let(value)[?(condition)], '
+                          'an array whose own query ends the call\'s, name@endq?(condition)')
+        name, cond = m.group('name'), (m.group('cond') or '1').strip()
+        if m.group('endq'):
+            # the array's size query (its size argument -1 or -2) answers
+            # the call's query alone: the query returns after it
+            return [name, 'ENDQ', '0', 'NOSIZE', cond]
+        phase, p = m.group('phase'), m.group('p').strip()
         # after ';' a queried array's count of elements the query writes, a
         # fixed array's size argument, which the high level sets to its count
         p, _, more = (x.strip() for x in p.partition(';'))
@@ -747,10 +758,10 @@ def item_entry(rec, key, tok, pos, extents):
         raise rec.err(f'{key}: {tok}: only a copy is converted in or back on conditions of its own')
     overrides = {}
     for w in when:
-        wm = re.fullmatch(r'(in|back|by)\((.*)\)', w, re.S)
-        if not wm or wm.group(1) in overrides:
+        wm = re.fullmatch(r'(in|back|by|dims)\((.*)\)', w, re.S)
+        if not wm or wm.group(1) in overrides or (wm.group(1) == 'dims' and len(split_top(wm.group(2))) != 2):
             raise rec.err(f'copies: {tok}: a copy\'s conditions are +in(condition) and +back(condition), each once, '
-                          'and its conversion +by(conversion)')
+                          'its conversion +by(conversion) and its rows and columns +dims(rows, columns)')
         overrides[wm.group(1)] = wm.group(2).strip()
     tok = unit
     m = UNIT_RE.match(tok)
@@ -776,6 +787,10 @@ def item_entry(rec, key, tok, pos, extents):
         e[6], e[7] = overrides.get('in', e[6]), overrides.get('back', e[7])
         e[2] = overrides.get('by', e[2])
         e[1] = packed_ld or e[1]
+        if 'dims' in overrides:
+            # counts other than the form's (a packed array copied as one
+            # row, or with the count the conversion is given)
+            e[3], e[4] = split_top(overrides['dims'])
     return e
 
 

@@ -93,8 +93,10 @@ class RecordError(Exception):
 
 # Clauses that a family's own module reads (Record.extra, by the clause's
 # words): the C face of a BLAS routine and its callees (cblas_gen), the
-# engine that computes a BLAS routine in the stand-in.
-FAMILY_CLAUSES = ('face', 'calls', 'core')
+# engine that computes a BLAS routine in the stand-in, and who computes a
+# LAPACK routine there and the reference routines without a record of
+# their own that it stands behind.
+FAMILY_CLAUSES = ('face', 'calls', 'core', 'reference')
 
 
 # ----------------------------------------------------------- vocabularies
@@ -556,10 +558,14 @@ def lapack_core(m):
         raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
     if w[0] in ('engine', 'guarded') and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routine of another record (core_callee)
-    if w[0] == 'body' and w[-1] == 'redirect':
-        if not (len(w) > 1 and w[-2].startswith('?')):
+    if w[-1] == 'redirect':
+        # the reference copies' calls of the routine reach the stand-in's
+        # rvn_si_<name>_: the body's, or the stand-in's own code's
+        if w[0] == 'body' and not (len(w) > 1 and w[-2].startswith('?')):
             raise rec.err('core: body ?ROUTINE... redirect: the body is over engine routines')
-        w = w[:-1]  # the reference copies' calls of the routine reach the body
+        if w[0] not in ('body', 'own', 'guarded') or (w[0] == 'guarded' and len(w) != 3):
+            raise rec.err('core: redirect follows body ?ROUTINE..., own or guarded TEST')
+        w = w[:-1]
     while w[0] == 'body' and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routines the body computes with
     if w[0] in ('engine', 'reference', 'own', 'body') and len(w) != 1:
@@ -600,7 +606,7 @@ def core_row(m, core, by_name):
     """The member's row of lapack/core.def, by who computes it."""
     args = ', '.join(f'({k}, {n})' for k, n in m.args)
     w = core.split()
-    redirect = w[0] == 'body' and w[-1] == 'redirect'
+    redirect = w[-1] == 'redirect'
     if redirect:
         w = w[:-1]
     routine = f'rvn_ref_{m.l}_' if w[-1] == 'reference' else f'{m.l}_'
@@ -650,6 +656,53 @@ def core_row(m, core, by_name):
                                       f'({routines}), {args})'])
         return f'RVN_CORE_BODY({m.l}, {entry}, {m.result}, {body}, "{m.trace_name}", {args})'
     return f'RVN_CORE_OWN({m.l}, {entry}, {m.result}, {args})'
+
+
+def reference_text(members, head):
+    """lapack/reference.cmake: the reference routines the stand-in core
+    calls as renamed copies rvn_ref_<name>_ (core: reference, guarded TEST
+    reference, and a record's reference: routines, which the layer does not
+    export), and those whose calls in the copies go to the stand-in's
+    rvn_si_<name>_ instead (core: ... redirect, reference: NAME... redirect),
+    in the family table's order; standin/core reads them to build the
+    archive of the copies (reference_overrides.cmake)."""
+    copies, redirects = [], []
+    named = {m.l for m in members}
+    last = None
+    for m in members:
+        core = lapack_core(m)
+        if core is not None:
+            w = core.split()
+            if w[-1] == 'redirect':
+                redirects.append(m.l)
+            elif w[-1] == 'reference':
+                copies.append(m.l)
+        if m.rec is last:
+            continue
+        last = m.rec
+        v = m.rec.extra.get('reference')
+        if v is None:
+            continue
+        if m.kind in ('CHK', 'A32') or m.fam.name != 'lapack':
+            raise m.rec.err('reference: a LAPACK routine with a core entry stands behind the routines named')
+        w = v.split()
+        redirect = w[-1] == 'redirect'
+        names = w[:-1] if redirect else w
+        if not names:
+            raise m.rec.err('reference: NAME... [redirect]')
+        for n in names:
+            if n in named:
+                raise m.rec.err(f'reference: {n} has a record, whose core: clause says who computes it')
+            if n in copies:
+                raise m.rec.err(f'reference: {n} twice')
+            copies.append(n)
+            if redirect:
+                redirects.append(n)
+    head = head.replace('/*', '#').replace(' */', '')
+    return (head + '# The renamed reference copies the stand-in core calls, and the routines whose\n'
+            '# calls in those copies reach the stand-in\'s rvn_si_<name>_ instead.\n'
+            'set(RVN_REFERENCE_OVERRIDE_ROUTINES ' + ' '.join(copies) + ')\n'
+            'set(RVN_REFERENCE_REDIRECTS ' + ' '.join(redirects) + ')\n')
 
 
 CORE_MACROS = ('RVN_CORE_ENGINE', 'RVN_CORE_ENGINE_HRP', 'RVN_CORE_PS', 'RVN_CORE_GUARDED', 'RVN_CORE_PS_GUARDED', 'RVN_CORE_NONE',
@@ -1425,6 +1478,8 @@ def generate(root, family, out):
         write_if_changed(os.path.join(out, family, 'core_floors.hpp'), floors_text(members, rows_path, chead_floors))
         write_if_changed(os.path.join(out, family, 'core.def'),
                          core_text(in_table_order(members, tables, includes), rows_path, head))
+        write_if_changed(os.path.join(out, family, 'reference.cmake'),
+                         reference_text(in_table_order(members, tables, includes), head))
     # the traced routines and the checkers
     if family == 'blas':
         src = [chead, frame, '']
