@@ -522,7 +522,7 @@ struct LinearFracSplit {
   }
 
   // k x + c as hi (returned) + lo, and the lanes it covers.
-  static V side(V k, V x, V c, double low, double high, U zero_k, V& lo, U& covered) {
+  [[gnu::always_inline]] static V side(V k, V x, V c, double low, double high, U zero_k, V& lo, U& covered) {
     const U exact = simd::within(x, low, high);
     const V p = k * x, pe = simd::product_error(k, x, p);
     const V s = p + c, v = s - p;
@@ -530,10 +530,10 @@ struct LinearFracSplit {
     const V hi = s - (0.0 - t);
     lo = (V)(exact & (U)(t - (hi - s)));
     covered = exact | (U)(x == 0.0) | zero_k;
-    return exact ? hi : s;
+    return (V)((exact & (U)hi) | (~exact & (U)s));  // by bits: SSSE3 has no compare of 64-bit lanes
   }
 
-  V apply(V a, V b, V& uncovered) const {
+  [[gnu::always_inline]] V apply(V a, V b, V& uncovered) const {
     V nl, dl;
     U side_a, side_b;
     const V nh = side(k1, a, k2, low_a, high_a, zero1, nl, side_a);
