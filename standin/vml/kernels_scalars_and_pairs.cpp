@@ -2,6 +2,7 @@
 // functions of one input and two outputs, and the linear fraction.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -154,6 +155,37 @@ void vector_four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3,
   });
 }
 
+#if RVN_VML_TIER < 9
+// The lanes of a block (bad set) that the element kernel computes again,
+// the others r's: each element is read before it is written.
+template <class T, auto Scalar>
+[[gnu::cold, gnu::noinline]] void linear_frac_redo(typename simd::width<T>::vec r, unsigned bad, int count,
+                                                   const T* a, const T* b, const T (&k)[4], T* y,
+                                                   simd::Redone& redone) {
+  T v[simd::width<T>::value];
+  simd::store(v, r);
+  for (int j = 0; j < count; ++j) {
+    if (bad >> j & 1u) redone.run([&] { Scalar(1, a + j, b + j, k[0], k[1], k[2], k[3], y + j); });
+    else y[j] = v[j];
+  }
+}
+
+// A block of count lanes (all of them unless Part), by a form whose
+// apply(a, b, uncovered) gives the block's results and, as lanes of all
+// ones, those the element kernel computes again.
+template <class T, auto Scalar, bool Part, class Form>
+[[gnu::always_inline]] inline void linear_frac_block(const Form& form, const T* a, const T* b, const T (&k)[4], T* y,
+                                                     int count, simd::Redone& redone) {
+  typename simd::width<T>::vec uncovered;
+  const auto r = form.apply(simd::load_block<Part>(a, count), simd::load_block<Part>(b, count), uncovered);
+  unsigned bad = simd::sign(uncovered);
+  if constexpr (Part) bad &= (1u << count) - 1u;  // the padding's results are never stored
+  if (bad == 0) [[likely]] simd::store_block<Part>(y, r, count);
+  else linear_frac_redo<T, Scalar>(r, bad, count, a, b, k, y, redone);
+}
+
+#endif
+
 #if RVN_VML_TIER == 7
 // At the lower accuracies (table indices 0 and 1) on AVX2, the fraction in
 // the element type's own lanes: num = k1 a + k2 and den = k3 b + k4 each
@@ -228,33 +260,6 @@ struct LinearFracLanes {
     return y;
   }
 };
-
-// The lanes of a block (bad set) that the element kernel computes again,
-// the others r's: each element is read before it is written.
-template <class T, auto Scalar>
-[[gnu::cold, gnu::noinline]] void linear_frac_redo(typename LinearFracLanes<T>::V r, unsigned bad, int count,
-                                                   const T* a, const T* b, const T (&k)[4], T* y,
-                                                   simd::Redone& redone) {
-  T v[LinearFracLanes<T>::W];
-  simd::store(v, r);
-  for (int j = 0; j < count; ++j) {
-    if (bad >> j & 1u) redone.run([&] { Scalar(1, a + j, b + j, k[0], k[1], k[2], k[3], y + j); });
-    else y[j] = v[j];
-  }
-}
-
-// A block of count lanes (all of them unless Part), by a form with
-// LinearFracLanes' apply(a, b, uncovered).
-template <class T, auto Scalar, bool Part, class Form>
-[[gnu::always_inline]] inline void linear_frac_block(const Form& form, const T* a, const T* b, const T (&k)[4], T* y,
-                                                     int count, simd::Redone& redone) {
-  typename LinearFracLanes<T>::V uncovered;
-  const auto r = form.apply(simd::load_block<Part>(a, count), simd::load_block<Part>(b, count), uncovered);
-  unsigned bad = LinearFracLanes<T>::lanes_of(uncovered);
-  if constexpr (Part) bad &= (1u << count) - 1u;  // the padding's results are never stored
-  if (bad == 0) [[likely]] simd::store_block<Part>(y, r, count);
-  else linear_frac_redo<T, Scalar>(r, bad, count, a, b, k, y, redone);
-}
 
 // The fraction over an output apart from both operands, without a test of
 // any lane: the quotients' least and greatest magnitudes are kept, and
@@ -343,6 +348,41 @@ void linear_frac_lanes(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4
 }
 #endif
 
+#if RVN_VML_TIER < 9
+// The biased exponents [low, high] of x for which R2::linear_frac_side
+// takes k x + c as the exact sum: x normal and the product's exponent
+// within [-958, 1017], for a normal k (its biased exponent at most top,
+// as x's) and |c| below 2^1019; an empty range (high < low) otherwise.
+inline void linear_frac_exact_exponents(double k, double c, int top, int& low, int& high) {
+  const auto biased = [](double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return static_cast<int>(u >> 52 & 0x7ff);
+  };
+  const int ek = biased(k);
+  low = std::max(1, 1088 - ek), high = std::min(top, 3063 - ek);
+  if (ek == 0 || ek > top || biased(c) > 1023 + 1018) low = 1, high = 0;
+}
+
+// The full accuracy's double fraction by a lane form (Form), a block at a
+// time; the lanes it does not cover by the element kernel (Scalar). MXCSR
+// is given back as the caller left it.
+template <class Form, auto Scalar>
+void linear_frac_exact(int32_t n, const double* a, const double* b, double k1, double k2, double k3, double k4,
+                       double* y) {
+  constexpr int W = simd::width<double>::value;
+  const double k[4] = {k1, k2, k3, k4};
+  const unsigned caller = _mm_getcsr();
+  const Form form(k1, k2, k3, k4);
+  simd::Redone redone;
+  int32_t i = 0;
+  for (; i + W <= n; i += W) linear_frac_block<double, Scalar, false>(form, a + i, b + i, k, y + i, W, redone);
+  if (i < n) linear_frac_block<double, Scalar, true>(form, a + i, b + i, k, y + i, static_cast<int>(n - i), redone);
+  if (_mm_getcsr() != caller) _mm_setcsr(caller);
+  redone.finish();
+}
+#endif
+
 #if RVN_VML_TIER == 7
 // The full accuracy's double fraction on AVX2, four lanes at a time, by
 // R2::linear_frac_double's arithmetic operation for operation, so that a
@@ -368,18 +408,9 @@ struct LinearFracExact {
   // exact sum (each bound outside the range).
   I below_a, above_a, below_b, above_b;
 
-  static int biased(double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return static_cast<int>(u >> 52 & 0x7ff);
-  }
-  // x's biased exponent ex within [1, 2046] and ek + ex - 2046 within
-  // [-958, 1017], for a normal k and |c| below 2^1019; an empty range
-  // otherwise.
   static void exact_range(double k, double c, I& below, I& above) {
-    const int ek = biased(k);
-    int low = std::max(1, 1088 - ek), high = std::min(2046, 3063 - ek);
-    if (ek == 0 || ek == 0x7ff || biased(c) > 1023 + 1018) low = 1, high = 0;
+    int low, high;
+    linear_frac_exact_exponents(k, c, 2046, low, high);
     below = _mm256_set1_epi64x(low - 1), above = _mm256_set1_epi64x(high + 1);
   }
   LinearFracExact(double c1, double c2, double c3, double c4)
@@ -419,21 +450,6 @@ struct LinearFracExact {
   }
 };
 
-template <auto Scalar>
-void linear_frac_exact(int32_t n, const double* a, const double* b, double k1, double k2, double k3, double k4,
-                       double* y) {
-  constexpr int W = 4;
-  const double k[4] = {k1, k2, k3, k4};
-  const unsigned caller = _mm_getcsr();
-  const LinearFracExact form(k1, k2, k3, k4);
-  simd::Redone redone;
-  int32_t i = 0;
-  for (; i + W <= n; i += W) linear_frac_block<double, Scalar, false>(form, a + i, b + i, k, y + i, W, redone);
-  if (i < n) linear_frac_block<double, Scalar, true>(form, a + i, b + i, k, y + i, static_cast<int>(n - i), redone);
-  if (_mm_getcsr() != caller) _mm_setcsr(caller);
-  redone.finish();
-}
-
 // The lower accuracies' lanes, the full accuracy's double lanes above and
 // its single precision form (vector_four_scalars_in); an output that
 // overlaps an operand in part goes element by element, as the element
@@ -448,13 +464,101 @@ void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y
     }
   } else if constexpr (std::is_same_v<T, double>) {
     if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
-      linear_frac_exact<&four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
+      linear_frac_exact<LinearFracExact, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
     } else {
       vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
     }
   } else {
     vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
   }
+}
+#define RVN_STANDIN_REAL_BODY_LINFRAC linear_frac
+#elif RVN_VML_TIER < 7
+// The full accuracy's double fraction without fused operations (SSE and
+// AVX), a vector at a time, by R2::linear_frac_double's steps with the
+// error of each product the element kernel takes from a fused operation
+// found by Dekker's product (simd::product_error), exact where neither
+// the product nor its parts leave the normal range:
+//   - each side k x + c: where x's magnitude lies within the exact sum's
+//     range (as the element kernel's, x and k below 2^996 too, so that
+//     splitting them cannot overflow), hi + lo as the element kernel
+//     computes them, bit for bit; where x is a zero or k is, the product
+//     is an exact zero and k x + c is fma(k, x, c), lo zero; every other
+//     lane (a subnormal, infinite or NaN operand, a product near the ends
+//     of the range, a huge c) goes to the element kernel;
+//   - where |nh| and |dh| both lie within [2^-250, 2^250] (else the lane
+//     goes to the element kernel), the quotient q = nh / dh corrected
+//     once: the remainder nh - q dh exact, as the fused operation gives
+//     it (nh - p by Sterbenz's lemma, p the rounded q dh, then its error,
+//     the remainder being a double); then r = (rem + nl) - q dl and
+//     q + r (1 / dh), each product rounded before its sum where the
+//     element kernel fuses them. r is a few ulp(q) dh, q dl within 2^-52
+//     of it, so that the two roundings added are below 2^-51 ulp(q): the
+//     result within half an ulp and 2^-49 ulp of the exact quotient, as
+//     the element kernel's (the last bit may differ where the exact value
+//     lies that close to a midpoint).
+// Dekker's product is exact in the nearest rounding alone: in any other
+// direction every element goes to the element kernel.
+struct LinearFracSplit {
+  using V = simd::vd;
+  using U = simd::vu;
+  V k1, k2, k3, k4;
+  U zero1, zero3;  // all ones where k1 (k3) is a zero
+  // For each side, the least and greatest |x| of the exact sum.
+  double low_a, high_a, low_b, high_b;
+
+  static void exact_range(double k, double c, double& low, double& high) {
+    int first, last;
+    linear_frac_exact_exponents(k, c, 1023 + 995, first, last);
+    low = last < first ? std::numeric_limits<double>::infinity() : std::ldexp(1.0, first - 1023);
+    high = last < first ? 0.0 : std::ldexp(0x1.fffffffffffffp0, last - 1023);
+  }
+  static U all_if(bool v) { return U{} - static_cast<unsigned long long>(v); }
+  LinearFracSplit(double c1, double c2, double c3, double c4)
+      : k1(simd::broadcast(c1)), k2(simd::broadcast(c2)), k3(simd::broadcast(c3)), k4(simd::broadcast(c4)),
+        zero1(all_if(c1 == 0)), zero3(all_if(c3 == 0)) {
+    exact_range(c1, c2, low_a, high_a);
+    exact_range(c3, c4, low_b, high_b);
+  }
+
+  // k x + c as hi (returned) + lo, and the lanes it covers.
+  [[gnu::always_inline]] static V side(V k, V x, V c, double low, double high, U zero_k, V& lo, U& covered) {
+    const U exact = simd::within(x, low, high);
+    const V p = k * x, pe = simd::product_error(k, x, p);
+    const V s = p + c, v = s - p;
+    const V t = ((p - (s - v)) + (c - v)) + pe;
+    const V hi = s - (0.0 - t);
+    lo = (V)(exact & (U)(t - (hi - s)));
+    covered = exact | (U)(x == 0.0) | zero_k;
+    return (V)((exact & (U)hi) | (~exact & (U)s));  // by bits: SSSE3 has no compare of 64-bit lanes
+  }
+
+  [[gnu::always_inline]] V apply(V a, V b, V& uncovered) const {
+    V nl, dl;
+    U side_a, side_b;
+    const V nh = side(k1, a, k2, low_a, high_a, zero1, nl, side_a);
+    const V dh = side(k3, b, k4, low_b, high_b, zero3, dl, side_b);
+    uncovered = (V)~(side_a & side_b & simd::within(nh, 0x1p-250, 0x1p250) & simd::within(dh, 0x1p-250, 0x1p250));
+    const V q = nh / dh, p = q * dh;
+    const V rem = (nh - p) - simd::product_error(q, dh, p);
+    // dl below 2^-450 as a zero of its sign, as the element kernel leaves it out.
+    const V dk = (V)((U)dl & ((U)(simd::abs_d(dl) >= 0x1p-450) | 0x8000000000000000ull));
+    const V r = (rem + nl) - q * dk;
+    return q + r * (1.0 / dh);
+  }
+};
+
+// The full accuracy's double lanes above where the output is an operand
+// or apart from both and the rounding is to nearest; the rest as before.
+template <int Index, class T, auto Op>
+void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
+  if constexpr (Index == 2 && std::is_same_v<T, double>) {
+    if ((_mm_getcsr() & _MM_ROUND_MASK) == _MM_ROUND_NEAREST && same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+      linear_frac_exact<LinearFracSplit, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
+      return;
+    }
+  }
+  vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
 }
 #define RVN_STANDIN_REAL_BODY_LINFRAC linear_frac
 #else

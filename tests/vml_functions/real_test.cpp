@@ -1529,6 +1529,38 @@ TEST_F(Vml2, LinearFractionsSpecialElementsAtTheLowerAccuraciesAsAtTheHighOne) {
   check_linear_frac_special_lanes<double>();
 }
 
+// Cases of the double linear fraction in the high accuracy: a, b and the
+// coefficients, the operands marked swept moved by ulps over 13 elements
+// (-6 to 6 from the case's; full blocks and a short rest at every width).
+// Each element within tol of the exact fraction (long double fused num and
+// den, within 2^-64 of it), and no status.
+struct DoubleLinearFrac {
+  const char* what;
+  double a, b, k1, k2, k3, k4;
+  bool sweep_a, sweep_b;
+};
+template <size_t N>
+void check_double_linear_fracs(const DoubleLinearFrac (&cases)[N], Tolerance tol = {}) {
+  vmlSetMode(RVN_VML_HA);
+  const int n = 13;
+  for (const DoubleLinearFrac& c : cases) {
+    std::vector<double> a(n, c.a), b(n, c.b), y(n);
+    for (int i = 0; i < n; ++i) {
+      for (int s = 0; s < std::abs(i - 6); ++s) {
+        if (c.sweep_a) a[i] = std::nextafter(a[i], i < 6 ? -kInf : kInf);
+        if (c.sweep_b) b[i] = std::nextafter(b[i], i < 6 ? -kInf : kInf);
+      }
+    }
+    vmlClearErrStatus();
+    vdLinearFrac(n, a.data(), b.data(), c.k1, c.k2, c.k3, c.k4, y.data());
+    EXPECT_EQ(vmlGetErrStatus(), 0) << c.what;
+    for (int i = 0; i < n; ++i) {
+      const L exact = std::fmal(c.k1, a[i], c.k2) / std::fmal(c.k3, b[i], c.k4);
+      EXPECT_EQ(mismatch(y[i], exact, tol), "") << c.what << ", element " << i << ": " << y[i];
+    }
+  }
+}
+
 // The double linear fraction in the high accuracy where k1 a nearly
 // cancels k2 or k3 b nearly cancels k4: k2 (k4) the negated rounded
 // product, so that num (den) is the product's rounding error alone, or a
@@ -1540,11 +1572,6 @@ TEST_F(Vml2, LinearFractionsSpecialElementsAtTheLowerAccuraciesAsAtTheHighOne) {
 // of it), and no status.
 TEST_F(Vml2, DoubleLinearFractionUnderCancellationWithinAnUlp) {
   const double big = std::numeric_limits<double>::max();
-  struct Case {
-    const char* what;
-    double a, b, k1, k2, k3, k4;
-    bool sweep_a, sweep_b;
-  };
   // -k x rounded, and that moved by ulps of it.
   const auto negated_product = [](double k, double x, int ulps = 0) {
     double v = -(k * x);
@@ -1552,7 +1579,7 @@ TEST_F(Vml2, DoubleLinearFractionUnderCancellationWithinAnUlp) {
     return v;
   };
   const double third = 1.0 / 3, seventh = 1.0 / 7;
-  const Case cases[] = {
+  const DoubleLinearFrac cases[] = {
       {"num: 3 a - 1 at a = 1/3", third, 2, 3, negated_product(3, third), 1, 0.5, true, false},
       {"num: the rounded product an ulp off", 0.1, 2, 0.7, negated_product(0.7, 0.1, 1), 1, 0.5, true, false},
       {"num: three ulps off, negative k1", seventh, 3, -1.3, negated_product(-1.3, seventh, -3), 2, -1, true, false},
@@ -1568,24 +1595,41 @@ TEST_F(Vml2, DoubleLinearFractionUnderCancellationWithinAnUlp) {
       {"num: a product beyond the range", 0.75 * big, 1, 2, -big, 0, 4, true, false},
       {"den: a product beyond the range", 0.5 * big, 0.75 * big, 1, 0, 2, -big, false, true},
   };
-  vmlSetMode(RVN_VML_HA);
-  const int n = 13;
-  for (const Case& c : cases) {
-    std::vector<double> a(n, c.a), b(n, c.b), y(n);
-    for (int i = 0; i < n; ++i) {
-      for (int s = 0; s < std::abs(i - 6); ++s) {
-        if (c.sweep_a) a[i] = std::nextafter(a[i], i < 6 ? -kInf : kInf);
-        if (c.sweep_b) b[i] = std::nextafter(b[i], i < 6 ? -kInf : kInf);
-      }
-    }
-    vmlClearErrStatus();
-    vdLinearFrac(n, a.data(), b.data(), c.k1, c.k2, c.k3, c.k4, y.data());
-    EXPECT_EQ(vmlGetErrStatus(), 0) << c.what;
-    for (int i = 0; i < n; ++i) {
-      const L exact = std::fmal(c.k1, a[i], c.k2) / std::fmal(c.k3, b[i], c.k4);
-      EXPECT_EQ(mismatch(y[i], exact), "") << c.what << ", element " << i << ": " << y[i];
-    }
-  }
+  check_double_linear_fracs(cases);
+}
+
+// The double linear fraction in the high accuracy at the ends of the
+// range where its vector forms take num and den as exact sums, and where
+// a product is an exact zero: a zero coefficient or operand (num or den is
+// the constant alone), subnormal operands, operands and coefficients on
+// either side of 2^996 (splitting them in halves, as a processor without
+// fused operations must, would overflow above it), and products cancelled
+// by their constant to the last bits at magnitudes from 2^-200 to 2^200.
+// The operand of each case moved by ulps over 13 elements (full blocks
+// and a short rest at every width); each element the exact fraction
+// correctly rounded (long double fused num and den), and no status.
+TEST_F(Vml2, DoubleLinearFractionCorrectlyRoundedAtTheEndsOfTheExactSums) {
+  const auto cancel = [](double k, double x) { return -(k * x); };
+  const double third = 1.0 / 3, seventh = 1.0 / 7, tiny = 0x1.8p-1060;
+  const DoubleLinearFrac cases[] = {
+      {"k1 zero: num is k2", 5, 0.7, 0, 0.3, 1.7, -0.2, false, true},
+      {"k3 zero: den is k4", third, 5, 1.3, -0.7, 0, 3, true, false},
+      {"both coefficients zero", 2, 3, 0, -0.3, 0, 7, true, true},
+      {"zero operands", 0, 0, 2, third, 5, 7, false, false},
+      {"subnormal operands", tiny, tiny, 3, 1, -5, third, true, true},
+      {"a below 2^996, cancelled", 0x1.fffffffffff8p995, 2, 0x1.5p-990, cancel(0x1.5p-990, 0x1.fffffffffff8p995), 1,
+       0.5, true, false},
+      {"a above 2^996, cancelled", 0x1.0000000000008p996, 2, 0x1.5p-990, cancel(0x1.5p-990, 0x1.0000000000008p996), 1,
+       0.5, true, false},
+      {"k3 on either side of 2^996", 3, 0x1.3p-991, 1, 1, 0x1.fffffffffffffp995, -0x1.3p5, false, true},
+      {"k3 above 2^996", 3, 0x1.3p-991, 1, 1, 0x1.0000000000001p996, -0x1.3p5, false, true},
+      {"num cancelled near 2^-190", 0.1 * 0x1p-92, 2, third * 0x1p-95, cancel(third * 0x1p-95, 0.1 * 0x1p-92), 1, 0.5,
+       true, false},
+      {"den cancelled near 2^200", 1, 0.7 * 0x1p100, 1, third, seventh * 0x1p103, cancel(seventh * 0x1p103, 0.7 * 0x1p100),
+       false, true},
+      {"num and den cancelled near 1", third, 0.1, 3, cancel(3, third), 0.7, cancel(0.7, 0.1), true, true},
+  };
+  check_double_linear_fracs(cases, {0});
 }
 
 // ---------------------------------------------------------- table-index notice
