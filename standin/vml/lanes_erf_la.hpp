@@ -33,44 +33,61 @@ constexpr double kEnd = 8.5;
 // = -1), a in [0, the table's last point]: x0 the nearest point of the
 // table to a, d = a - x0 + e (a - x0 exact, |d| <= 1/256 and a little),
 // the sum erf's Taylor series at x0 to d^Degree, e' the slope at x0 and
-// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials. Degree 6
-// leaves erf within 2^-61, degree 8 erfc within 2^-53.9 of its value at
-// 8.5 (far less below). Near zero, where erf(x0) and the series' part may
-// differ in sign, their sum loses at most a bit of erf(x0)'s rounding. e
-// (Shifted) is a correction of the argument far below its ulp.
+// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials, to about
+// d^6 for erf and d^8 for erfc (below). Near zero, where erf(x0) and the
+// series' part may differ in sign, their sum loses at most a bit of
+// erf(x0)'s rounding. e (Shifted) is a correction of the argument far
+// below its ulp.
 //
 // The sum is taken by the powers of H's terms rather than by c_k: with w
 // = 2 x0 d and q = d^2, sum c_k d^k = d sum a_jm w^j q^m, a_jm = (-1)^(j +
-// m) / ((j + 2m + 1) m! j!), j + 2m < Degree: d (A(w) + q B(w) + q^2
-// C(w)), three polynomials of fixed coefficients (q^3's terms, below
-// 2^-57 of the result, left out), instead of each c_k a polynomial in x0.
-// A(w) = 1 + w A1(w), so that only the last step rounds near 1.
-// The coefficients of A1, B and C for each degree.
+// m) / ((j + 2m + 1) m! j!): d (A(w) + q B(w) + q^2 C(w)), three
+// polynomials of fixed coefficients (q^3's terms left out), instead of
+// each c_k a polynomial in x0. A(w) = 1 + w A1(w), so that only the last
+// step rounds near 1. The coefficients of A1, B and C for each form: erf's
+// to w^4, w^3 and w (the terms left out within 2^-52.6 of erf, most near
+// 1.55), erfc's to w^7, w^5 and w^2 (within 2^-53.3 of erfc, at 8.5; far
+// less below), as tools/fit_erf_la.py series measures them.
 template <int Degree> struct Series;
 template <> struct Series<6> {
-  static constexpr double kA1[] = {-0x1.0000000000000p-1, 0x1.5555555555555p-3, -0x1.5555555555555p-5, 0x1.1111111111111p-7, -0x1.6c16c16c16c17p-10};
+  static constexpr double kA1[] = {-0x1.0000000000000p-1, 0x1.5555555555555p-3, -0x1.5555555555555p-5, 0x1.1111111111111p-7};
   static constexpr double kB[] = {-0x1.5555555555555p-2, 0x1.0000000000000p-2, -0x1.999999999999ap-4, 0x1.c71c71c71c71cp-6};
   static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4};
 };
 template <> struct Series<8> {
   static constexpr double kA1[] = {-0x1.0000000000000p-1, 0x1.5555555555555p-3, -0x1.5555555555555p-5, 0x1.1111111111111p-7, -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-13, -0x1.a01a01a01a01ap-16};
   static constexpr double kB[] = {-0x1.5555555555555p-2, 0x1.0000000000000p-2, -0x1.999999999999ap-4, 0x1.c71c71c71c71cp-6, -0x1.8618618618618p-8, 0x1.1111111111111p-10};
-  static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4, 0x1.2492492492492p-5, -0x1.5555555555555p-7};
+  static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4, 0x1.2492492492492p-5};
 };
+// The coefficients c of a polynomial in w as those of one in w' = 64 w,
+// times w^first (each scaled by a power of two, exactly).
+template <std::size_t N> struct InSixtyFourths {
+  double c[N];
+};
+template <std::size_t N> constexpr InSixtyFourths<N> in_sixty_fourths(const double (&c)[N], int first) {
+  InSixtyFourths<N> r{};
+  double u = 1;
+  for (int k = 0; k < first; ++k) u /= 64;
+  for (std::size_t j = 0; j < N; ++j, u /= 64) r.c[j] = c[j] * u;
+  return r;
+}
 template <int Degree, bool Shifted = false, int N>
 [[gnu::always_inline]] inline vd near_point(vd a, const double (&table)[N][2], double s, vd e = vd{}) {
   const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
   vd d = mul_add(kd, broadcast(-1.0 / 128), a);
   if constexpr (Shifted) d = d + e;
-  const vd w = (kd * (1.0 / 64)) * d, q = d * d;
+  // w' = 128 x0 d = 64 w, the series' coefficients scaled to match (the
+  // same sums, each step scaled by a power of two).
+  const vd w = kd * d, q = d * d;
+  using S = Series<Degree>;
+  static constexpr auto kA1 = in_sixty_fourths(S::kA1, 1), kB = in_sixty_fourths(S::kB, 0), kC = in_sixty_fourths(S::kC, 0);
   // Erfc's by Estrin's scheme (its chain costs the form more than its
   // operations), erf's shorter ones by Horner's rule (which measures
   // faster there).
-  using S = Series<Degree>;
   auto sum = [&](const auto& c) { return Degree == 8 ? estrin(w, c) : horner(w, c); };
-  const vd r = mul_add(q, mul_add(q, sum(S::kC), sum(S::kB)), w * sum(S::kA1));
-  const vd ds = d * s;
-  const vd p = mul_add(ds, r, ds);
+  const vd r = mul_add(q, mul_add(q, sum(kC.c), sum(kB.c)), w * sum(kA1.c));
+  // d (1 + r), the slope's factor, with erfc's sign taken at the end.
+  const vd p = mul_add(d, r, d);
   // The four lanes' pairs by plain loads (gathers cost more at AVX2). The
   // callers hold a within the table (a NaN at its last point), so that
   // every index is one of its rows. Each row's byte offset, 16 kd, is the
@@ -83,20 +100,21 @@ template <int Degree, bool Shifted = false, int N>
   const __m128d p0 = row(0), p1 = row(1), p2 = row(2), p3 = row(3);
   const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
   const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
-  return mul_add(vd(_mm256_unpackhi_pd(even, odd)), p, vd(_mm256_unpacklo_pd(even, odd)));
+  const vd slope = _mm256_unpackhi_pd(even, odd), at_x0 = _mm256_unpacklo_pd(even, odd);
+  return s < 0 ? vd(_mm256_fnmadd_pd(slope, p, at_x0)) : mul_add(slope, p, at_x0);
 }
 // |x| held at most at b, a NaN taken to b.
 [[gnu::always_inline]] inline vd held(vd x, double b) { return _mm256_min_pd(abs_d(x), broadcast(b)); }
 // Those of the lanes a point form computes (held within the table) that
-// go to the element kernel all the same: the magnitudes below least or
-// above the largest double, infinities and NaNs. Their bits less those
-// of least, taken as signed numbers offset by 2^63, exceed the offset
-// largest's by one compare.
+// go to the element kernel all the same, as a NaN: the magnitudes below
+// least or above the largest double, infinities and NaNs. Their bits less
+// those of least, taken as signed numbers offset by 2^63, exceed the
+// offset largest's: the difference's sign picks them.
 [[gnu::always_inline]] inline vd unless_outside(vd r, vd x, double least) {
   const unsigned long long lo = __builtin_bit_cast(unsigned long long, least), offset = (1ull << 63) - lo;
   const __m256i shifted = _mm256_add_epi64(_mm256_castpd_si256(abs_d(x)), _mm256_set1_epi64x(static_cast<long long>(offset)));
-  const long long largest = static_cast<long long>(0x7fefffffffffffffull + offset);
-  return _mm256_or_pd(r, _mm256_castsi256_pd(_mm256_cmpgt_epi64(shifted, _mm256_set1_epi64x(largest))));
+  const __m256i beyond = _mm256_sub_epi64(_mm256_set1_epi64x(static_cast<long long>(0x7fefffffffffffffull + offset)), shifted);
+  return _mm256_blendv_pd(r, nan_d(), _mm256_castsi256_pd(beyond));
 }
 // erfc(x) from e = erfc(|x|), and Phi(x) from e = Phi(-|x|), by the sign
 // bit of x (-0 as +0: 2 - 1 and 1 - 1/2 are 1 and 1/2 exactly).
