@@ -14,9 +14,9 @@ At x0 = i/128 the tables hold f(x0) for f = erf (i = 0..768, 0 to 6) or
 erfc (i = 0..1088, 0 to 8.5) and the slope 2/sqrt(pi) e^(-x0^2), each
 rounded once to the nearest double. The forms compute f(x0 + d), |d| <=
 1/256, as f(x0) +- slope * sum_k c_k d^k, c_k = (-1)^(k-1) H_(k-1)(x0) / k!
-(H the Hermite polynomials): "series" prints the largest error the
-series' truncation leaves, absolute for erf to d^6, relative to erfc for
-erfc to d^8. The single form takes erfc's series to 9.3 in float lanes:
+(H the Hermite polynomials), summed as d sum a_jm (2 x0 d)^j d^(2m):
+"series" prints the largest error, relative to f, that the terms the
+forms leave out (KEPT) leave. The single form takes erfc's series to 9.3 in float lanes:
 "table_float" writes erfc(x0) and the slope times 2^64 (so that neither
 is subnormal as a float by 9.3), each rounded once to float, and
 "series_float" prints the truncation's error relative to erfc there.
@@ -52,21 +52,34 @@ def table(path):
         f.write(point_table(mp.erfc, 'kErfcAt', 0, 1088, 'erfc'))
 
 
+# The terms the double forms keep of d sum a_jm w^j q^m (w = 2 x0 d, q =
+# d^2): for m = 0, 1, 2 the powers of w below these counts (A, B, C of
+# lanes_erf_la.hpp), none of q^3 on.
+KEPT = {'erf': (5, 4, 2), 'erfc': (8, 6, 3)}
+
+
+def a_jm(j, m):
+    return mp.mpf(-1) ** (j + m) / ((j + 2 * m + 1) * mp.factorial(m) * mp.factorial(j))
+
+
 def series():
+    """The largest error that the terms left out leave, relative to f(x0 +
+    d) at |d| = 1/256 (the ends of each point's half steps), for each
+    form's kept terms."""
     h = mp.mpf(1) / 256
-    for name, first, last, degree, relative in (('erf', 0, 768, 6, False), ('erfc', 0, 1088, 8, True)):
+    for name, f, last in (('erf', mp.erf, 768), ('erfc', mp.erfc, 1088)):
+        kept = KEPT[name]
         worst, where = 0, 0
-        for i in range(first, last + 1, 2):
+        for i in range(0, last + 1):
             x0 = mp.mpf(i) / 128
             for d in (h, -h):
-                rest = sum((-1) ** (k - 1) * mp.hermite(k - 1, x0) / mp.factorial(k) * d ** k
-                           for k in range(degree + 1, degree + 8))
-                e = abs(slope(x0) * rest)
-                if relative:
-                    e /= mp.erfc(x0 + d)
+                w, q = 2 * x0 * d, d * d
+                rest = sum(a_jm(j, m) * w ** j * q ** m for m in range(5)
+                           for j in range(kept[m] if m < len(kept) else 0, 16))
+                e = abs(slope(x0) * d * rest) / f(x0 + d)
                 if e > worst:
                     worst, where = e, x0
-        print('%s to d^%d: 2^%.1f (at x0 = %s)' % (name, degree, float(mp.log(worst, 2)), mp.nstr(where, 8)))
+        print('%s, terms %s: 2^%.1f (at x0 = %s)' % (name, kept, float(mp.log(worst, 2)), mp.nstr(where, 8)))
 
 
 def float_hex(v):

@@ -382,12 +382,17 @@ inline vf erf_f_short(vf x);
 inline vf erfc_f_short(vf x);
 inline vf cdfnorm_f_short(vf x);
 #define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
+// The short double forms go whole into the kernels' turns (a call a
+// register costs them more than their code).
+#define RVN_LANES_ERF_LA_D [[gnu::always_inline]] inline
 #else
 #define RVN_LANES_ERF_LA(name, p) name##_##p(x)
+#define RVN_LANES_ERF_LA_D inline
 #endif
-inline vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
-inline vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
-inline vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
+RVN_LANES_ERF_LA_D vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
+RVN_LANES_ERF_LA_D vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
+RVN_LANES_ERF_LA_D vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
+#undef RVN_LANES_ERF_LA_D
 #define RVN_LANES_ERF_ENTRIES(name) \
   inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }
 RVN_LANES_ERF_ENTRIES(erf)

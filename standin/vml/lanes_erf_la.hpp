@@ -33,96 +33,147 @@ constexpr double kEnd = 8.5;
 // = -1), a in [0, the table's last point]: x0 the nearest point of the
 // table to a, d = a - x0 + e (a - x0 exact, |d| <= 1/256 and a little),
 // the sum erf's Taylor series at x0 to d^Degree, e' the slope at x0 and
-// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials. Degree 6
-// leaves erf within 2^-61, degree 8 erfc within 2^-53.9 of its value at
-// 8.5 (far less below). Near zero, where erf(x0) and the series' part may
-// differ in sign, their sum loses at most a bit of erf(x0)'s rounding. e
-// (Shifted) is a correction of the argument far below its ulp.
+// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials, to about
+// d^6 for erf and d^8 for erfc (below). Near zero, where erf(x0) and the
+// series' part may differ in sign, their sum loses at most a bit of
+// erf(x0)'s rounding. e (Shifted) is a correction of the argument far
+// below its ulp.
 //
 // The sum is taken by the powers of H's terms rather than by c_k: with w
 // = 2 x0 d and q = d^2, sum c_k d^k = d sum a_jm w^j q^m, a_jm = (-1)^(j +
-// m) / ((j + 2m + 1) m! j!), j + 2m < Degree: d (A(w) + q B(w) + q^2
-// C(w)), three polynomials of fixed coefficients (q^3's terms, below
-// 2^-57 of the result, left out), instead of each c_k a polynomial in x0.
-// A(w) = 1 + w A1(w), so that only the last step rounds near 1.
-// The coefficients of A1, B and C for each degree.
+// m) / ((j + 2m + 1) m! j!): d (A(w) + q B(w) + q^2 C(w)), three
+// polynomials of fixed coefficients (q^3's terms left out), instead of
+// each c_k a polynomial in x0. A(w) = 1 + w A1(w), so that only the last
+// step rounds near 1. The coefficients of A1, B and C for each form: erf's
+// to w^4, w^3 and w (the terms left out within 2^-52.6 of erf, most near
+// 1.55), erfc's to w^7, w^5 and w^2 (within 2^-53.3 of erfc, at 8.5; far
+// less below), as tools/fit_erf_la.py series measures them.
 template <int Degree> struct Series;
 template <> struct Series<6> {
-  static constexpr double kA1[] = {-0x1.0000000000000p-1, 0x1.5555555555555p-3, -0x1.5555555555555p-5, 0x1.1111111111111p-7, -0x1.6c16c16c16c17p-10};
+  static constexpr double kA1[] = {-0x1.0000000000000p-1, 0x1.5555555555555p-3, -0x1.5555555555555p-5, 0x1.1111111111111p-7};
   static constexpr double kB[] = {-0x1.5555555555555p-2, 0x1.0000000000000p-2, -0x1.999999999999ap-4, 0x1.c71c71c71c71cp-6};
   static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4};
 };
 template <> struct Series<8> {
   static constexpr double kA1[] = {-0x1.0000000000000p-1, 0x1.5555555555555p-3, -0x1.5555555555555p-5, 0x1.1111111111111p-7, -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-13, -0x1.a01a01a01a01ap-16};
   static constexpr double kB[] = {-0x1.5555555555555p-2, 0x1.0000000000000p-2, -0x1.999999999999ap-4, 0x1.c71c71c71c71cp-6, -0x1.8618618618618p-8, 0x1.1111111111111p-10};
-  static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4, 0x1.2492492492492p-5, -0x1.5555555555555p-7};
+  static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4, 0x1.2492492492492p-5};
 };
+// The coefficients c of a polynomial in w as those of one in w' = 64 w,
+// times w^first (each scaled by a power of two, exactly).
+template <std::size_t N> struct InSixtyFourths {
+  double c[N];
+};
+template <std::size_t N> constexpr InSixtyFourths<N> in_sixty_fourths(const double (&c)[N], int first) {
+  InSixtyFourths<N> r{};
+  double u = 1;
+  for (int k = 0; k < first; ++k) u /= 64;
+  for (std::size_t j = 0; j < N; ++j, u /= 64) r.c[j] = c[j] * u;
+  return r;
+}
 template <int Degree, bool Shifted = false, int N>
-inline vd near_point(vd a, const double (&table)[N][2], double s, vd e = vd{}) {
+[[gnu::always_inline]] inline vd near_point(vd a, const double (&table)[N][2], double s, vd e = vd{}) {
   const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
   vd d = mul_add(kd, broadcast(-1.0 / 128), a);
   if constexpr (Shifted) d = d + e;
-  const vd w = (kd * (1.0 / 64)) * d, q = d * d;
+  // w' = 128 x0 d = 64 w, the series' coefficients scaled to match (the
+  // same sums, each step scaled by a power of two).
+  const vd w = kd * d, q = d * d;
+  using S = Series<Degree>;
+  static constexpr auto kA1 = in_sixty_fourths(S::kA1, 1), kB = in_sixty_fourths(S::kB, 0), kC = in_sixty_fourths(S::kC, 0);
   // Erfc's by Estrin's scheme (its chain costs the form more than its
   // operations), erf's shorter ones by Horner's rule (which measures
   // faster there).
-  using S = Series<Degree>;
   auto sum = [&](const auto& c) { return Degree == 8 ? estrin(w, c) : horner(w, c); };
-  const vd r = mul_add(q, mul_add(q, sum(S::kC), sum(S::kB)), w * sum(S::kA1));
-  const vd ds = d * s;
-  const vd p = mul_add(ds, r, ds);
+  const vd r = mul_add(q, mul_add(q, sum(kC.c), sum(kB.c)), w * sum(kA1.c));
+  // d (1 + r), the slope's factor, with erfc's sign taken at the end.
+  const vd p = mul_add(d, r, d);
   // The four lanes' pairs by plain loads (gathers cost more at AVX2). The
   // callers hold a within the table (a NaN at its last point), so that
-  // every index is one of its rows.
-  const __m128i i = _mm256_cvttpd_epi32(kd);
-  const __m128d p0 = _mm_load_pd(table[_mm_cvtsi128_si32(i)]), p1 = _mm_load_pd(table[_mm_extract_epi32(i, 1)]);
-  const __m128d p2 = _mm_load_pd(table[_mm_extract_epi32(i, 2)]), p3 = _mm_load_pd(table[_mm_extract_epi32(i, 3)]);
+  // every index is one of its rows. Each row's byte offset, 16 kd, is the
+  // low half of the bits of 16 kd + 1.5 2^52 (exact): no conversion, and
+  // no scaling of the index at each load.
+  alignas(32) unsigned at[8];
+  _mm256_store_pd(reinterpret_cast<double*>(at), mul_add(kd, broadcast(16.0), 0x1.8p52));
+  const char* rows = reinterpret_cast<const char*>(table);
+  auto row = [&](int k) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[2 * k])); };
+  const __m128d p0 = row(0), p1 = row(1), p2 = row(2), p3 = row(3);
   const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
   const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
-  return mul_add(vd(_mm256_unpackhi_pd(even, odd)), p, vd(_mm256_unpacklo_pd(even, odd)));
+  const vd slope = _mm256_unpackhi_pd(even, odd), at_x0 = _mm256_unpacklo_pd(even, odd);
+  return s < 0 ? vd(_mm256_fnmadd_pd(slope, p, at_x0)) : mul_add(slope, p, at_x0);
 }
 // |x| held at most at b, a NaN taken to b.
-inline vd held(vd x, double b) { return erf_forms::min_d(abs_d(x), b); }
+[[gnu::always_inline]] inline vd held(vd x, double b) { return _mm256_min_pd(abs_d(x), broadcast(b)); }
+// Those of the lanes a point form computes (held within the table) that
+// go to the element kernel all the same, as a NaN: the magnitudes below
+// least or above the largest double, infinities and NaNs. Their bits less
+// those of least, taken as signed numbers offset by 2^63, exceed the
+// offset largest's: the difference's sign picks them.
+[[gnu::always_inline]] inline vd unless_outside(vd r, vd x, double least) {
+  const unsigned long long lo = __builtin_bit_cast(unsigned long long, least), offset = (1ull << 63) - lo;
+  const __m256i shifted = _mm256_add_epi64(_mm256_castpd_si256(abs_d(x)), _mm256_set1_epi64x(static_cast<long long>(offset)));
+  const __m256i beyond = _mm256_sub_epi64(_mm256_set1_epi64x(static_cast<long long>(0x7fefffffffffffffull + offset)), shifted);
+  return _mm256_blendv_pd(r, nan_d(), _mm256_castsi256_pd(beyond));
+}
+// erfc(x) from e = erfc(|x|), and Phi(x) from e = Phi(-|x|), by the sign
+// bit of x (-0 as +0: 2 - 1 and 1 - 1/2 are 1 and 1/2 exactly).
+[[gnu::always_inline]] inline vd erfc_by_sign(vd x, vd e) { return _mm256_blendv_pd(e, 2.0 - e, x); }
+[[gnu::always_inline]] inline vd cdfnorm_by_sign(vd x, vd e) { return _mm256_blendv_pd(1.0 - e, e, x); }
 
 }  // namespace erf_la_forms
 
 // erf: the point form with |x| held at 6 (+-1 once rounded from 5.93 on);
 // the lanes below 2^-1000 go to the element kernel, as the full form's.
-inline vd erf_d_short(vd x) {
+[[gnu::always_inline]] inline vd erf_d_short(vd x) {
   using namespace erf_la_forms;
-  return only(within(x, kErfLeast, 0x1.fffffffffffffp1023), with_sign_of(near_point<6>(held(x, 6.0), kErfAt, 1.0), x));
+  return unless_outside(with_sign_of(near_point<6>(held(x, 6.0), kErfAt, 1.0), x), x, kErfLeast);
 }
-// erfc: the point form (2 less it below zero, |x| held at 8.5 there);
-// lanes at or beyond 8.5 (an infinity or NaN among them) take the full
-// accuracy's form.
-inline vd erfc_d_short(vd x) {
-  using namespace erf_la_forms;
-  using erf_forms::below;
-  return erf_forms::pieced(
-      below(x, kEnd),
-      [&] { return only(erf_forms::up_to(x, 26.6), erf_forms::erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0))); },
-      [&] { return erfc_d(x); });
+namespace erf_la_forms {
+// erfc: the point form (2 less it below zero, |x| held at 8.5 there).
+[[gnu::always_inline]] inline vd erfc_point(vd x) {
+  return unless_outside(erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0)), x, 0x1p-1022);
 }
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2: the point form at |t| = th +
 // tl from |x| (the same product, so no sign to take off the parts), its
 // offset moved by tl, which would otherwise cost up to 2 t^2 2^-53 of the
-// result. Lanes below -8.5 sqrt 2 take the full accuracy's form; above
-// the mean x is held at 9 (Phi is 1 once rounded from 8.3 on), so that th
-// and tl stay small.
-inline vd cdfnorm_d_short(vd x) {
+// result. Above the mean x is held at 9 (Phi is 1 once rounded from 8.3
+// on), so that th and tl stay small; th is held at the table's end.
+struct PhiArgument {
+  vd a, th;
+};
+[[gnu::always_inline]] inline PhiArgument phi_argument(vd x) {
+  const vd a = abs_d(_mm256_min_pd(x, broadcast(9.0)));
+  return {a, a * 0x1.6a09e667f3bcdp-1};
+}
+[[gnu::always_inline]] inline vd cdfnorm_point(vd x) {
+  const auto [a, th] = phi_argument(x);
+  const vd tl = mul_add(a, broadcast(-0x1.bdd3413b26456p-55), product_error(a, broadcast(0x1.6a09e667f3bcdp-1), th));
+  const vd e = 0.5 * near_point<8, true>(_mm256_min_pd(th, broadcast(kEnd)), kErfcAt, -1.0, tl);
+  return unless_outside(cdfnorm_by_sign(x, e), x, 0x1p-1022);
+}
+// A register with a lane beyond the table: the full accuracy's form
+// there, lane by lane (kept apart, so that the point form's path stays
+// straight).
+template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd x, lanes_mask in) {
+  return erf_forms::choose(in, Point(x), Full(x));
+}
+}  // namespace erf_la_forms
+
+// erfc and Phi: the point forms; lanes at or beyond the table's end in
+// the argument of erfc (an infinity or NaN among them), below -8.5 sqrt 2
+// for Phi, take the full accuracy's form.
+[[gnu::always_inline]] inline vd erfc_d_short(vd x) {
   using namespace erf_la_forms;
-  const vd a = abs_d(erf_forms::min_d(x, 9.0));
-  const vd h = broadcast(0x1.6a09e667f3bcdp-1);
-  const vd th = a * h;
-  using erf_forms::below;
-  return erf_forms::pieced(
-      below(th, kEnd),
-      [&] {
-        const vd tl = mul_add(a, broadcast(-0x1.bdd3413b26456p-55), product_error(a, h, th));
-        const vd e = 0.5 * near_point<8, true>(erf_forms::min_d(th, kEnd), kErfcAt, -1.0, tl);
-        return only(erf_forms::up_to(-x, 37.6), erf_forms::cdfnorm_by_sign(x, e));
-      },
-      [&] { return cdfnorm_d(x); });
+  const lanes_mask in = erf_forms::below(x, kEnd);
+  if (erf_forms::all_of(in)) [[likely]] return erfc_point(x);
+  return beyond_table<erfc_point, erfc_d>(x, in);
+}
+[[gnu::always_inline]] inline vd cdfnorm_d_short(vd x) {
+  using namespace erf_la_forms;
+  const lanes_mask in = erf_forms::below(phi_argument(x).th, kEnd);
+  if (erf_forms::all_of(in)) [[likely]] return cdfnorm_point(x);
+  return beyond_table<cdfnorm_point, cdfnorm_d>(x, in);
 }
 // The single erf in float lanes, one form from 0 to 4: a polynomial of
 // degree 7 in t = a - m about the middle m of one of the eight halves of

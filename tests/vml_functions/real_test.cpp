@@ -1561,6 +1561,65 @@ void check_double_linear_fracs(const DoubleLinearFrac (&cases)[N], Tolerance tol
   }
 }
 
+// The double error functions at the lower accuracies at the edges of what
+// their short forms compute (zeros, subnormals and the least normal
+// numbers, the least argument of erf's form, the ends of the tables and
+// of the ranges of normal results, the largest finite numbers,
+// infinities, NaN): each operand at every position of a vector of four
+// whole registers' turns and a short rest, among ordinary ones. Each
+// special or non-normal result and the call's status (the table-index
+// notice apart) are those of the high accuracy, which sends such elements
+// to the element kernel; the ordinary results of the lower accuracy lie
+// within its ulps of the high accuracy's.
+TEST_F(Vml2, ErrorFunctionsEdgesAtTheLowerAccuraciesAsAtTheHighOne) {
+  using lim = std::numeric_limits<double>;
+  const double nan = lim::quiet_NaN(), inf = lim::infinity(), least = lim::min();
+  const double edges[] = {0.0, lim::denorm_min(), std::nextafter(least, 0.0), least, std::nextafter(0x1p-1000, 0.0),
+                          0x1p-1000, std::nextafter(6.0, 0.0), 6.0, std::nextafter(8.5, 0.0), 8.5, 8.5 * 1.4142135623730951,
+                          std::nextafter(8.5 * 1.4142135623730951, 0.0), 9.0, 26.6, 27.0, 37.6, 38.0, lim::max(), inf};
+  const struct {
+    const char* name;
+    void (*f)(rvn_int, const double*, double*);
+  } fs[] = {{"vdErf", vdErf}, {"vdErfc", vdErfc}, {"vdCdfNorm", vdCdfNorm}};
+  auto status = [] {
+    const int32_t s = vmlGetErrStatus();
+    return s == RVN_VML_STATUS_INDEX_NOTICE ? 0 : s;
+  };
+  const size_t n = 37;
+  std::vector<double> operands = {nan};
+  for (const double e : edges) operands.push_back(e), operands.push_back(-e);
+  for (const auto& [name, f] : fs) {
+    for (const double v : operands) {
+      for (size_t p = 0; p < n; ++p) {
+        std::vector<double> a(n), want(n);
+        for (size_t i = 0; i < n; ++i) a[i] = -2.75 + static_cast<double>(i) / 8;
+        a[p] = v;
+        vmlSetMode(RVN_VML_HA);
+        vmlClearErrStatus();
+        f(static_cast<rvn_int>(n), a.data(), want.data());
+        const int32_t want_status = status();
+        for (const int32_t mode : {RVN_VML_LA, RVN_VML_EP}) {
+          vmlSetMode(mode);
+          std::vector<double> y(n, 12345.0);
+          vmlClearErrStatus();
+          f(static_cast<rvn_int>(n), a.data(), y.data());
+          const std::string at = std::string(name) + (mode == RVN_VML_LA ? " LA" : " EP") + " of " +
+                                 std::to_string(v) + " at " + std::to_string(p);
+          EXPECT_EQ(status(), want_status) << at;
+          for (size_t i = 0; i < n; ++i) {
+            if (!std::isnormal(want[i]) || std::isnan(a[i]) || std::isinf(a[i]) || !std::isnormal(a[i])) {
+              EXPECT_TRUE(same(y[i], want[i])) << at << ", element " << i << ": " << y[i] << ", expected " << want[i];
+            } else if (mode == RVN_VML_LA) {
+              EXPECT_EQ(mismatch<double>(y[i], want[i], low_accuracy({})), "") << at << ", element " << i;
+            }
+          }
+        }
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The double linear fraction in the high accuracy where k1 a nearly
 // cancels k2 or k3 b nearly cancels k4: k2 (k4) the negated rounded
 // product, so that num (den) is the product's rounding error alone, or a
