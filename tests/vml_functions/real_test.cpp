@@ -2432,6 +2432,23 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialsLogarithmsAndHyperbolicsWithinTheirB
               over(-1, 1, {1, -1, 0.5, -0.5, 1e-8}, -80, 0), lower);
 }
 
+// The tangent in degrees against the exact value: in ulp steps beside
+// every multiple of 22.5 degrees of ten periods either way and of some far
+// ones (the zeros, the poles, and the results of magnitude 1, where the
+// quotient's last rounding and the parts' errors weigh most, in both
+// quadrant parities of a block), and spread uniformly over the ten
+// periods; each mode within its bound, both precisions.
+TEST_F(Vml2, OwnVectorFormsOfTheDegreeTangentWithinTheirBoundsOfTheExactValue) {
+  std::vector<double> centres;
+  for (int m = -160; m <= 160; ++m) centres.push_back(22.5 * m);
+  for (const double far : {1e5, 0x1p30, 0x1p44})
+    for (int m = -4; m <= 4; ++m) centres.push_back(90 * std::round(far / 90) + 22.5 * m);
+  std::vector<double> x = beside(centres, 4);
+  for (int i = 0; i < 40000; ++i) x.push_back(-1800 + 3600 * (i + 0.5) / 40000);
+  std::erase_if(x, [](double v) { return std::fmod(v, 90.0) == 0; });  // (the poles and zeros exactly: their own tests)
+  check_bound("Tand", vdTand, vsTand, ref_tand, x);
+}
+
 // The logarithms' own forms take a lane only where the operand (of ln(1 +
 // y), 1 + y rounded) is a normal finite number above zero, by one compare
 // of its bits: each operand at or beside the ends of that range (zeros of
