@@ -16,12 +16,19 @@
 // lanes to the element kernel), a third over [-2^20, 2^20], and the
 // neighbours of the multiples of 45 degrees up to 10^5 (the zeros, the
 // poles and the steepest points of the reduction); the reference reduces
-// by 90 degrees exactly and takes the long double tangent. Not part of
+// by 90 degrees exactly and takes the long double tangent. vsPow and vsPowr
+// over RVN_CHECK_POINTS pairs (the double power the reference): every
+// float x of [1/2, 2) (a stride of RVN_CHECK_STRIDE) with y spread so that
+// y log2 x covers [-126, 128]; pairs of x spread by magnitude over the
+// normal floats, either sign, and y by the same rule (an integer y for
+// half the bases below zero); and the pairs at the ends of the reduction's
+// steps, y log2 x = n + 1/2, and of the form's range (-125.5, 127.5),
+// the neighbours of y there. Not part of
 // the build: compile against a build tree and run with
 // RVN_VML_CPU_TIER_FORCE set to the tier to check,
 //   g++ -O2 -Iinclude -Ibuild/gen tools/check_exp_ha.cpp build/librvn_quarn_ilp64.so \
 //       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_exp_ha
-//   RVN_VML_CPU_TIER_FORCE=7 /tmp/check_exp_ha [Exp Exp2 Exp10 Log1p Tand]
+//   RVN_VML_CPU_TIER_FORCE=7 /tmp/check_exp_ha [Exp Exp2 Exp10 Log1p Tand Pow]
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +73,7 @@ static long double exp2_s(long double x) { return std::exp2(static_cast<double>(
 static long double exp10_s(long double x) { return exp10(static_cast<double>(x)); }
 
 // With arguments, only the functions they name (Exp, Exp2, Exp10, Log1p,
-// Tand).
+// Tand, Pow).
 static int g_argc;
 static char** g_argv;
 static bool wanted(const char* name) {
@@ -192,5 +199,55 @@ int main(int argc, char** argv) {
              : 3 * t < 2 ? std::copysign(std::exp2(-960 + 1006 * sixth), third - 0.5)
                          : 0x1p21 * third - 0x1p20;
     });
+  }
+  if (wanted("Pow")) {
+    // y for x such that y log2 x = t, rounded to float.
+    auto exponent_for = [](float x, double t) { return static_cast<float>(t / std::log2(std::fabs(static_cast<double>(x)))); };
+    std::vector<float> x, y;
+    uint64_t state = 0x2545f4914f6cdd1dull;
+    auto unit = [&] {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    long k = 0;
+    for (float v = 0.5f; v < 2.0f; ++k) {
+      if (v != 1.0f) x.push_back(v), y.push_back(exponent_for(v, -126 + 254 * unit()));
+      for (int j = 0; j < stride; ++j) v = std::nextafter(v, 4.0f);
+    }
+    for (long i = 0; i < points; ++i) {
+      float v = static_cast<float>(std::exp2(-126 + 254 * unit()));
+      if (v == 1.0f) continue;
+      float w = exponent_for(v, -126 + 254 * unit());
+      if (i % 4 == 3) v = -v, w = i % 8 == 3 ? std::nearbyint(w) : w;
+      x.push_back(v), y.push_back(w);
+    }
+    for (int n = -126; n <= 128; ++n)
+      for (const double t : {n + 0.5, -125.5, 127.5}) {
+        const float v = static_cast<float>(std::exp2(-8 + 16 * unit()));
+        if (v == 1.0f) continue;
+        float u = exponent_for(v, t), d = u;
+        for (int j = 0; j < 16; ++j) {
+          x.push_back(v), y.push_back(u = std::nextafter(u, INFINITY));
+          x.push_back(v), y.push_back(d = std::nextafter(d, -INFINITY));
+        }
+      }
+    struct P {
+      const char* name;
+      void (*f)(rvn_int, const float*, const float*, float*);
+    } ps[] = {{"Pow", vsPow}, {"Powr", vsPowr}};
+    for (const P& p : ps)
+      for (const unsigned mode : modes) {
+        vmlSetMode(mode);
+        std::vector<float> r(x.size());
+        p.f(static_cast<rvn_int>(x.size()), x.data(), y.data(), r.data());
+        double worst = 0;
+        float wx = 0, wy = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+          const double e = ulps(r[i], static_cast<long double>(std::pow(static_cast<double>(x[i]), static_cast<double>(y[i]))));
+          if (std::isnan(r[i]) && x[i] < 0) continue;  // (Powr's bases below zero, and fractional powers of them)
+          if (e > worst) worst = e, wx = x[i], wy = y[i];
+        }
+        std::printf("vs%s mode %u: worst %.3f ulps at %a ^ %a (%zu pairs)\n", p.name, mode, worst, wx, wy, x.size());
+      }
   }
 }

@@ -2449,6 +2449,48 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeTangentWithinTheirBoundsOfTheExactValue) {
   check_bound("Tand", vdTand, vsTand, ref_tand, x);
 }
 
+// The single power against the exact value: the pairs of the power tests
+// above, and those at the ends of the reduction's steps (y log2 x = n +
+// 1/2, where 2^n and the polynomial's argument change, 16 floats of y
+// either side) over the whole normal range; within the mode's bound, Pow
+// and Powr alike, and each pair alone as in the vector.
+TEST_F(Vml2, OwnFormsOfTheSinglePowerWithinTheirBoundsOfTheExactValue) {
+  std::vector<float> a, b;
+  power_pairs(a, b);
+  for (int n = -126; n <= 127; ++n)
+    for (const float x : {1.3f, 0.77f, 97.0f, 0x1.8p-70f}) {
+      float up = static_cast<float>((n + 0.5) / std::log2(static_cast<double>(x))), down = up;
+      for (int k = 0; k < 16; ++k) {
+        a.push_back(x), b.push_back(up = std::nextafter(up, INFINITY));
+        a.push_back(x), b.push_back(down = std::nextafter(down, -INFINITY));
+      }
+    }
+  const rvn_int n = static_cast<rvn_int>(a.size());
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    for (auto f : {vsPow, vsPowr}) {
+      std::vector<float> y(a.size());
+      f(n, a.data(), b.data(), y.data());
+      double most = 0;
+      size_t at = 0;
+      for (size_t i = 0; i < a.size(); ++i) {
+        const L want = std::pow(L(a[i]), L(b[i]));
+        if (!std::isnormal(static_cast<float>(want)) || (f == vsPowr && a[i] < 0)) continue;
+        const double e = ulps_from_exact(y[i], want);
+        if (!(e <= most)) most = e, at = i;
+      }
+      EXPECT_LE(most, mode_bound(mode)) << (f == vsPow ? "vsPow" : "vsPowr") << " mode " << mode << " at "
+                                        << std::hexfloat << a[at] << " ^ " << b[at];
+      for (size_t i = 0; i < a.size(); i += 97) {
+        float one;
+        f(1, &a[i], &b[i], &one);
+        EXPECT_TRUE(same(one, y[i])) << "mode " << mode << " alone at " << a[i] << " ^ " << b[i];
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The logarithms' own forms take a lane only where the operand (of ln(1 +
 // y), 1 + y rounded) is a normal finite number above zero, by one compare
 // of its bits: each operand at or beside the ends of that range (zeros of
