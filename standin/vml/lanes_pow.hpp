@@ -158,6 +158,32 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
   return signed_by_base(x, y, r);
 }
 
+// The high accuracy's power in single precision (within 1 ulp): y log2 x
+// = zh + zl as above (within 2^-33 of it where |zh| <= 127.5), zh = n + f
+// exactly, f + zl = g + g_lo (Fast2Sum: f is zero or of at least zl's
+// exponent), and 2^(g + g_lo) = e^(h + l), h = g ln2 rounded and l its
+// error with the rest, by the high accuracy's exponential near zero
+// (lanes_explog.hpp: the sum 1 + h split exactly, one rounding that
+// counts), 2^n onto the result's exponent field. The same lanes as the
+// lower accuracies' go to the element kernel.
+[[gnu::always_inline]] inline vf power_ha(vf x, vf y) {
+  using C = C_of<vf>;
+  using X = explog_forms::Consts<float>;
+  const Extended<vf> l = log2_extended(abs_of(x));
+  const vf zh = y * l.hi;
+  const vf zl = mul_add(y, l.lo, product_error(y, l.hi, zh));
+  const vf shifter = broadcast(LanesOf<vf>::kShifter);
+  const vf s = zh + shifter;
+  const vf f = zh - (s - shifter);
+  vf g_lo;
+  const vf g = fast_two_sum(f, zl, g_lo);
+  const vf h = g * X::kLn2;
+  const vf lo = mul_add(g_lo, broadcast(X::kLn2), mul_add(g, broadcast(X::kLn2Low), product_error(g, broadcast(X::kLn2), h)));
+  const vf p = explog_forms::times_power_of_two(explog_forms::exp_near_zero<true>(h, lo), s);
+  const vf r = explog_forms::covered_or_nan(explog_forms::between(zh, C::kLowest, C::kHighest), p);
+  return signed_by_base(x, y, r);
+}
+
 }  // namespace pow_forms
 
 // The lower accuracies' entry of sleef.def ("lanes_turns"), of the type
@@ -166,6 +192,12 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
 // its constants set up again on every call).
 [[gnu::always_inline]] inline const vd pow_d_la(vd x, vd y) { return pow_forms::power(x, y); }
 [[gnu::always_inline]] inline const vf pow_f_la(vf x, vf y) { return pow_forms::power(x, y); }
+// The high accuracy's entries ("lanes" in sleef.def): the single form of
+// the library's own, the double one SLEEF's; both run in the calls' turns.
+[[gnu::always_inline]] inline const vf pow_f(vf x, vf y) { return pow_forms::power_ha(x, y); }
+[[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x, y); }
+template <> inline constexpr bool batched<&pow_f> = true;
+template <> inline constexpr bool batched<&pow_d> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

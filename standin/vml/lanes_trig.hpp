@@ -92,16 +92,27 @@ template <class U, bool Split, int Quarters = 1> inline Quadrant quadrant(vd x) 
 struct Parts {
   vd hi, lo;
 };
-inline Parts sin_parts(const Quadrant& a, vd z) {
-  const vd tail = mul_add(a.h * z, horner(z, kSinPoly), a.l * (1.0 - 0.5 * z));
+// With Estrin, the polynomials by Estrin's scheme (a shorter chain of
+// dependent steps): the sine's terms after the first, which a last fused
+// step adds as Horner's rule does (its tail weighs up to 0.11 of the
+// sine, and a rounding of the first pair would cost 0.05 ulp of the
+// result), the cosine's all (its tail, z^2 C, weighs 0.02 of it).
+template <bool Estrin, const double (&C)[7]> inline vd trig_series(vd z) {
+  static constexpr double upper[] = {C[1], C[2], C[3], C[4], C[5], C[6]};
+  if constexpr (!Estrin) return horner(z, C);
+  else if constexpr (&C == &kSinPoly) return mul_add(estrin(z, upper), z, C[0]);
+  else return estrin(z, C);
+}
+template <bool Estrin = false> inline Parts sin_parts(const Quadrant& a, vd z) {
+  const vd tail = mul_add(a.h * z, trig_series<Estrin, kSinPoly>(z), a.l * (1.0 - 0.5 * z));
   return {a.h, tail};
 }
-template <bool Full> inline Parts cos_parts(const Quadrant& a, vd z) {
+template <bool Full, bool Estrin = false> inline Parts cos_parts(const Quadrant& a, vd z) {
   const vd w = 0.5 * z;
   const vd hi = 1.0 - w;
   vd lo = (1.0 - hi) - w;  // exact: w <= 0.31
   if constexpr (Full) lo = lo - 0.5 * product_error(a.h, a.h, z);
-  return {hi, lo + ((z * z) * horner(z, kCosPoly) - a.h * a.l)};
+  return {hi, lo + ((z * z) * trig_series<Estrin, kCosPoly>(z) - a.h * a.l)};
 }
 
 // The lanes whose k is odd (cosine for sine), and the sign of k's second
@@ -145,6 +156,32 @@ inline vd tan_form(vd x) {
   }
   return only(within(x, 0x1p-960, U::limit), (vd)((vu)(t) ^ (odd << 63)));
 }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// The full accuracy's tangent from tier 7 to AVX2, the same parts as
+// tan_form's, on a shorter chain: the form waits on its steps in a row
+// more than on their count. The polynomials by Estrin's scheme, the
+// parts picked by k's parity at the sign bit, and the correction of the
+// quotient q0 = nh (1 / dh) by the remainder (nh - q0 dh) + (nl - q0 dl),
+// each product's difference rounded once by the fused form (q0 is within
+// 2^-52 of nh / dh, so that the first difference is below 2^-51 nh and
+// its rounding far below the last bit), added to q0 in one fused step.
+// Inlined into the turns, which then hold the constants across blocks.
+template <class U> [[gnu::always_inline]] inline vd tan_form_fused(vd x) {
+  const Quadrant a = quadrant<U, true>(x);
+  const vd z = a.h * a.h;
+  const Parts s = sin_parts<true>(a, z), c = cos_parts<true, true>(a, z);
+  const vu odd = a.q << 63;
+  const vd nh0 = by_sign_bit(odd, c.hi, s.hi), nl0 = by_sign_bit(odd, c.lo, s.lo);
+  const vd dh0 = by_sign_bit(odd, s.hi, c.hi), dl0 = by_sign_bit(odd, s.lo, c.lo);
+  const vd nh = nh0 + nl0, nl = (nh0 - nh) + nl0;
+  const vd dh = dh0 + dl0, dl = (dh0 - dh) + dl0;
+  const vd y = 1.0 / dh;
+  const vd q0 = nh * y;
+  const vd rem = fused_mul_add(-q0, dh, nh) + fused_mul_add(-q0, dl, nl);
+  const vd t = fused_mul_add(rem, y, q0);
+  return only(within(x, 0x1p-960, U::limit), (vd)((vu)(t) ^ odd));
+}
+#endif
 
 // Single precision: h alone and the short polynomials. The sine reduced by
 // half periods, the sign from k's parity, and the cosine as the sine a
@@ -500,7 +537,7 @@ RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (degrees_short<doubl
 RVN_LANES_TRIG_FLOAT(tanpi, (tan_form<HalfTurns, true>), RVN_TURNS_LA(tanpi_short, (tan_form<HalfTurns, false>)),
                      tan_short<HalfTurns>, (tan_float<HalfTurns, tanpi_d_float>),
                      RVN_TURNS_LA(tanpi_short, (tan_float<HalfTurns, tanpi_d_float>)))
-RVN_LANES_TRIG_FLOAT(tand, (tan_form<InDegrees, true>), RVN_TURNS_LA(tand_short, (tan_form<InDegrees, false>)),
+RVN_LANES_TRIG_FLOAT(tand, RVN_TURNS_LA(tan_form_fused<InDegrees>, (tan_form<InDegrees, true>)), RVN_TURNS_LA(tand_short, (tan_form<InDegrees, false>)),
                      tan_short<InDegrees>, (tan_float<InDegrees, tand_d_float>),
                      RVN_TURNS_LA(tand_short, (tan_float<InDegrees, tand_d_float, !kDegreesShort>)))
 #undef RVN_LANES_TRIG_FLOAT

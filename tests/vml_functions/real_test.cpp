@@ -2535,6 +2535,65 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialsLogarithmsAndHyperbolicsWithinTheirB
               over(-1, 1, {1, -1, 0.5, -0.5, 1e-8}, -80, 0), lower);
 }
 
+// The tangent in degrees against the exact value: in ulp steps beside
+// every multiple of 22.5 degrees of ten periods either way and of some far
+// ones (the zeros, the poles, and the results of magnitude 1, where the
+// quotient's last rounding and the parts' errors weigh most, in both
+// quadrant parities of a block), and spread uniformly over the ten
+// periods; each mode within its bound, both precisions.
+TEST_F(Vml2, OwnVectorFormsOfTheDegreeTangentWithinTheirBoundsOfTheExactValue) {
+  std::vector<double> centres;
+  for (int m = -160; m <= 160; ++m) centres.push_back(22.5 * m);
+  for (const double far : {1e5, 0x1p30, 0x1p44})
+    for (int m = -4; m <= 4; ++m) centres.push_back(90 * std::round(far / 90) + 22.5 * m);
+  std::vector<double> x = beside(centres, 4);
+  for (int i = 0; i < 40000; ++i) x.push_back(-1800 + 3600 * (i + 0.5) / 40000);
+  std::erase_if(x, [](double v) { return std::fmod(v, 90.0) == 0; });  // (the poles and zeros exactly: their own tests)
+  check_bound("Tand", vdTand, vsTand, ref_tand, x);
+}
+
+// The single power against the exact value: the pairs of the power tests
+// above, and those at the ends of the reduction's steps (y log2 x = n +
+// 1/2, where 2^n and the polynomial's argument change, 16 floats of y
+// either side) over the whole normal range; within the mode's bound, Pow
+// and Powr alike, and each pair alone as in the vector.
+TEST_F(Vml2, OwnFormsOfTheSinglePowerWithinTheirBoundsOfTheExactValue) {
+  std::vector<float> a, b;
+  power_pairs(a, b);
+  for (int n = -126; n <= 127; ++n)
+    for (const float x : {1.3f, 0.77f, 97.0f, 0x1.8p-70f}) {
+      float up = static_cast<float>((n + 0.5) / std::log2(static_cast<double>(x))), down = up;
+      for (int k = 0; k < 16; ++k) {
+        a.push_back(x), b.push_back(up = std::nextafter(up, INFINITY));
+        a.push_back(x), b.push_back(down = std::nextafter(down, -INFINITY));
+      }
+    }
+  const rvn_int n = static_cast<rvn_int>(a.size());
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    for (auto f : {vsPow, vsPowr}) {
+      std::vector<float> y(a.size());
+      f(n, a.data(), b.data(), y.data());
+      double most = 0;
+      size_t at = 0;
+      for (size_t i = 0; i < a.size(); ++i) {
+        const L want = std::pow(L(a[i]), L(b[i]));
+        if (!std::isnormal(static_cast<float>(want)) || (f == vsPowr && a[i] < 0)) continue;
+        const double e = ulps_from_exact(y[i], want);
+        if (!(e <= most)) most = e, at = i;
+      }
+      EXPECT_LE(most, mode_bound(mode)) << (f == vsPow ? "vsPow" : "vsPowr") << " mode " << mode << " at "
+                                        << std::hexfloat << a[at] << " ^ " << b[at];
+      for (size_t i = 0; i < a.size(); i += 97) {
+        float one;
+        f(1, &a[i], &b[i], &one);
+        EXPECT_TRUE(same(one, y[i])) << "mode " << mode << " alone at " << a[i] << " ^ " << b[i];
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The logarithms' own forms take a lane only where the operand (of ln(1 +
 // y), 1 + y rounded) is a normal finite number above zero, by one compare
 // of its bits: each operand at or beside the ends of that range (zeros of
