@@ -1641,6 +1641,39 @@ class LapackePointed(unittest.TestCase):
                 self.assertIn(message, err)
 
 
+class LapackeOwn(unittest.TestCase):
+    """A routine whose levels' steps are written by hand (variant OWN): both
+    levels' definitions call its templates, the core only declared."""
+    LAPACK = '[t.def]\n?tpx {s d c z} void XERBLA: uplo{U,L} n ap!:E a@ge(lda) info!\n'
+
+    def setUp(self):
+        rc, err, self.out = run('[t]\n?tpx {ext} OWN lapack:\n  nans: a@ge(n,n;lda)\n', 'lapacke', lapack=self.LAPACK)
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 'own_entries.inc', 'lapacke')
+
+    def test_both_levels_call_the_templates_with_both_names(self):
+        params = 'int matrix_layout, char uplo, rvn_int n, RVN_Complex16 * ap, const RVN_Complex16 * a, rvn_int lda'
+        args = 'matrix_layout, uplo, n, ap, a, lda'
+        self.assertIn('#line 2 "lapacke/routines.rows"\n'
+                      f'extern "C" RVN_EXPORT ::rvn::lapacke::status_result::type LAPACKE_rvn_ztpx_work({params}) {{\n'
+                      '  return ::rvn::lapacke::own::tpx_work("LAPACKE_rvn_ztpx_work", "LAPACKE_ztpx_work", '
+                      f'::rvn::lapacke::core::rvn_ztpx, {args});\n}}\n'
+                      '#line 2 "lapacke/routines.rows"\n'
+                      f'extern "C" RVN_EXPORT ::rvn::lapacke::status_result::type LAPACKE_rvn_ztpx({params}) {{\n'
+                      f'  return ::rvn::lapacke::own::tpx<LAPACKE_rvn_ztpx_work>("LAPACKE_ztpx", {args});\n}}',
+                      self.src)
+        self.assertEqual(self.src.count('RVN_EXPORT'), 8)
+        self.assertIn('float * ap, const float * a', self.src)
+
+    def test_the_core_declared_and_no_generated_levels(self):
+        own = read(self.out, 'own.hpp', 'lapacke')
+        self.assertIn('namespace rvn::lapacke::core { void rvn_stpx() __asm__("rvn_stpx_") __attribute__((weak)); }',
+                      own)
+        self.assertFalse(os.path.exists(os.path.join(self.out, 'lapacke', 't.cpp')))
+        _, names, _ = public(self.out, 'lapacke')
+        self.assertIn('LAPACKE_rvn_ctpx_work', names)
+
+
 class LapackeUtilities(unittest.TestCase):
     """The exported utilities of the C interface, a table of their own after
     the routines: each record gives the old row form its consumers read,
