@@ -1,5 +1,6 @@
 // Moving a block between an ordinary matrix and a packed triangle: both
-// levels by hand (see the table). Row-major storage of the packed
+// levels' steps by hand, their exported definitions written from the
+// records. Row-major storage of the packed
 // triangle is the column-major packed storage of the transposed matrix
 // with the other triangle, so the row-major path hands the caller's
 // arrays to the column-major core with the letter flipped and the block's
@@ -96,54 +97,56 @@ bool bad_layout(const char* name, int layout) {
   return true;
 }
 
+// Both levels of each routine, for the definitions written from the
+// records (own_entries.inc): `exported` is the middle level's exported
+// name, `plain` a level's name without the library prefix, `work` the
+// middle level the high level calls.
+namespace own {
+
+// Pack: A is the input, checked as a general matrix of A's own extent.
+template <class E>
+[[gnu::always_inline]] inline rvn_int tppack_work(const char*, const char* plain, entry core, int layout, char uplo,
+                                                  char trans, rvn_int n, E* ap, rvn_int i, rvn_int j, rvn_int rows,
+                                                  rvn_int cols, const E* a, rvn_int lda) {
+  return exchanged(plain, plain, core, layout, uplo, trans, n, ap, i, j, rows, cols, a, lda);
+}
+template <auto work, class E>
+[[gnu::always_inline]] inline rvn_int tppack(const char* plain, int layout, char uplo, char trans, rvn_int n, E* ap,
+                                             rvn_int i, rvn_int j, rvn_int rows, rvn_int cols, const E* a,
+                                             rvn_int lda) {
+  if (bad_layout(plain, layout)) return -1;
+  if (LAPACKE_get_nancheck()) {
+    const auto e = extent_in_a(trans, rows, cols);
+    if (x::ge_nancheck(layout, e.rows, e.cols, a, lda)) return -10;
+  }
+  return work(layout, uplo, trans, n, ap, i, j, rows, cols, a, lda);
+}
+
+// Unpack: AP is the input, its diagonal included. The single-precision
+// middle level prints its layout and leading-dimension statuses under its
+// exported name, its letter status under the plain one; the double
+// complex one goes through transposed copies.
+template <class E>
+[[gnu::always_inline]] inline rvn_int tpunpack_work(const char* exported, const char* plain, entry core, int layout,
+                                                    char uplo, char trans, rvn_int n, const E* ap, rvn_int i,
+                                                    rvn_int j, rvn_int rows, rvn_int cols, E* a, rvn_int lda) {
+  if constexpr (std::is_same_v<E, RVN_Complex16>)
+    return transposed_unpack(plain, core, layout, uplo, trans, n, ap, i, j, rows, cols, a, lda);
+  else
+    return exchanged(std::is_same_v<E, float> ? exported : plain, plain, core, layout, uplo, trans, n, ap, i, j, rows,
+                     cols, a, lda);
+}
+template <auto work, class E>
+[[gnu::always_inline]] inline rvn_int tpunpack(const char* plain, int layout, char uplo, char trans, rvn_int n,
+                                               const E* ap, rvn_int i, rvn_int j, rvn_int rows, rvn_int cols, E* a,
+                                               rvn_int lda) {
+  if (bad_layout(plain, layout)) return -1;
+  if (LAPACKE_get_nancheck() && x::tp_nancheck(layout, uplo, 'N', n, ap)) return -5;
+  return work(layout, uplo, trans, n, ap, i, j, rows, cols, a, lda);
+}
+
+}  // namespace own
 }  // namespace
 }  // namespace rvn::lapacke
 
-#define RVN_LK_BLOCK_PARAMS(AP_T, A_T) \
-  int matrix_layout, char uplo, char trans, rvn_int n, AP_T* ap, rvn_int i, rvn_int j, rvn_int rows, rvn_int cols, A_T* a, rvn_int lda
-#define RVN_LK_BLOCK_ARGS matrix_layout, uplo, trans, n, ap, i, j, rows, cols, a, lda
-
-// Pack: A is the input, checked as a general matrix of A's own extent.
-#define RVN_LK_PACK_(p)                                                                                               \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tppack_work(RVN_LK_BLOCK_PARAMS(RVN_ELEM(p), const RVN_ELEM(p))) { \
-    return ::rvn::lapacke::exchanged("LAPACKE_" #p "tppack_work", "LAPACKE_" #p "tppack_work",                       \
-                                     ::rvn::lapacke::core::rvn_##p##tppack, RVN_LK_BLOCK_ARGS);                      \
-  }                                                                                                                  \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tppack(RVN_LK_BLOCK_PARAMS(RVN_ELEM(p), const RVN_ELEM(p))) {      \
-    if (::rvn::lapacke::bad_layout("LAPACKE_" #p "tppack", matrix_layout)) return -1;                               \
-    if (LAPACKE_get_nancheck()) {                                                                                    \
-      const auto e = ::rvn::lapacke::extent_in_a(trans, rows, cols);                                                 \
-      if (::rvn::lapacke::x::ge_nancheck(matrix_layout, e.rows, e.cols, a, lda)) return -10;                        \
-    }                                                                                                                \
-    return LAPACKE_rvn_##p##tppack_work(RVN_LK_BLOCK_ARGS);                                                          \
-  }
-// Unpack: AP is the input, its diagonal included.
-#define RVN_LK_UNPACK_HIGH_(p)                                                                                       \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tpunpack(RVN_LK_BLOCK_PARAMS(const RVN_ELEM(p), RVN_ELEM(p))) {    \
-    if (::rvn::lapacke::bad_layout("LAPACKE_" #p "tpunpack", matrix_layout)) return -1;                             \
-    if (LAPACKE_get_nancheck() && ::rvn::lapacke::x::tp_nancheck(matrix_layout, uplo, 'N', n, ap)) return -5;        \
-    return LAPACKE_rvn_##p##tpunpack_work(RVN_LK_BLOCK_ARGS);                                                        \
-  }
-// The single-precision unpack prints its layout and leading-dimension
-// statuses under its own exported name, its letter status under the
-// name without the prefix.
-#define RVN_LK_UNPACK_(p, name)                                                                                      \
-  extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_##p##tpunpack_work(RVN_LK_BLOCK_PARAMS(const RVN_ELEM(p), RVN_ELEM(p))) { \
-    return ::rvn::lapacke::exchanged(name, "LAPACKE_" #p "tpunpack_work", ::rvn::lapacke::core::rvn_##p##tpunpack,  \
-                                     RVN_LK_BLOCK_ARGS);                                                             \
-  }                                                                                                                  \
-  RVN_LK_UNPACK_HIGH_(p)
-
-RVN_LK_PACK_(s)
-RVN_LK_PACK_(d)
-RVN_LK_PACK_(c)
-RVN_LK_PACK_(z)
-RVN_LK_UNPACK_(s, "LAPACKE_rvn_stpunpack_work")
-RVN_LK_UNPACK_(d, "LAPACKE_dtpunpack_work")
-RVN_LK_UNPACK_(c, "LAPACKE_ctpunpack_work")
-
-extern "C" RVN_EXPORT rvn_int LAPACKE_rvn_ztpunpack_work(RVN_LK_BLOCK_PARAMS(const RVN_Complex16, RVN_Complex16)) {
-  return ::rvn::lapacke::transposed_unpack("LAPACKE_ztpunpack_work", ::rvn::lapacke::core::rvn_ztpunpack,
-                                           RVN_LK_BLOCK_ARGS);
-}
-RVN_LK_UNPACK_HIGH_(z)
+#include "lapacke/own_entries.inc" /* written by the build from lapacke/routines.rows */

@@ -1641,6 +1641,39 @@ class LapackePointed(unittest.TestCase):
                 self.assertIn(message, err)
 
 
+class LapackeOwn(unittest.TestCase):
+    """A routine whose levels' steps are written by hand (variant OWN): both
+    levels' definitions call its templates, the core only declared."""
+    LAPACK = '[t.def]\n?tpx {s d c z} void XERBLA: uplo{U,L} n ap!:E a@ge(lda) info!\n'
+
+    def setUp(self):
+        rc, err, self.out = run('[t]\n?tpx {ext} OWN lapack:\n  nans: a@ge(n,n;lda)\n', 'lapacke', lapack=self.LAPACK)
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 'own_entries.inc', 'lapacke')
+
+    def test_both_levels_call_the_templates_with_both_names(self):
+        params = 'int matrix_layout, char uplo, rvn_int n, RVN_Complex16 * ap, const RVN_Complex16 * a, rvn_int lda'
+        args = 'matrix_layout, uplo, n, ap, a, lda'
+        self.assertIn('#line 2 "lapacke/routines.rows"\n'
+                      f'extern "C" RVN_EXPORT ::rvn::lapacke::status_result::type LAPACKE_rvn_ztpx_work({params}) {{\n'
+                      '  return ::rvn::lapacke::own::tpx_work("LAPACKE_rvn_ztpx_work", "LAPACKE_ztpx_work", '
+                      f'::rvn::lapacke::core::rvn_ztpx, {args});\n}}\n'
+                      '#line 2 "lapacke/routines.rows"\n'
+                      f'extern "C" RVN_EXPORT ::rvn::lapacke::status_result::type LAPACKE_rvn_ztpx({params}) {{\n'
+                      f'  return ::rvn::lapacke::own::tpx<LAPACKE_rvn_ztpx_work>("LAPACKE_ztpx", {args});\n}}',
+                      self.src)
+        self.assertEqual(self.src.count('RVN_EXPORT'), 8)
+        self.assertIn('float * ap, const float * a', self.src)
+
+    def test_the_core_declared_and_no_generated_levels(self):
+        own = read(self.out, 'own.hpp', 'lapacke')
+        self.assertIn('namespace rvn::lapacke::core { void rvn_stpx() __asm__("rvn_stpx_") __attribute__((weak)); }',
+                      own)
+        self.assertFalse(os.path.exists(os.path.join(self.out, 'lapacke', 't.cpp')))
+        _, names, _ = public(self.out, 'lapacke')
+        self.assertIn('LAPACKE_rvn_ctpx_work', names)
+
+
 class LapackeUtilities(unittest.TestCase):
     """The exported utilities of the C interface, a table of their own after
     the routines: each record gives the old row form its consumers read,
@@ -2266,6 +2299,77 @@ class DataFittingRefused(unittest.TestCase):
         ('[datafitting.def]\ntask dfsFoo: t:H\nhand dfsFoo\n', 3, 'dfsFoo twice'),
         ('[datafitting.def]\ncubic 2 A\ncubic 2 B\n', 3, 'twice'),
         ('hand dfsFoo\n', 1, 'record before the [table]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'datafitting')
+
+
+class DataFittingEntries(unittest.TestCase):
+    RECORDS = (
+        '[datafitting.def]\n'
+        'construct dfsConstruct1D: task:H format:N method:N\n'
+        'eval dfdInterpolate1D interpolate callbacks: task:H nsite:N site:RC sitehint:N0 dorder:IC r:R cell:I\n'
+        'eval dfsIntegrateEx1D integrate callbacks+: task:H llim:RC rhint:N0\n'
+        'eval dfdSearchCells1D search_cells search: task:H site:RC cell:I\n'
+        'eval dfsSearchCellsEx1D search_cells search+: task:H site:RC cell:I\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'datafitting')
+        self.assertEqual(rc, 0, err)
+        self.src = read(self.out, 'evaluation.inc', 'datafitting')
+
+    def test_each_name_passes_or_reads_its_values_with_its_own_caches(self):
+        self.assertIn('#line 2 "datafitting/routines.rows"\n'
+                      'extern "C" RVN_EXPORT int32_t dfsConstruct1D(void *task, rvn_int format, rvn_int method) {\n'
+                      '  static constinit ConstructVariant v_;\n#line 2 "datafitting/routines.rows"\n'
+                      "  return construct<'s'>(v_, task, format, method);\n}", self.src)
+        self.assertIn('int32_t DFSCONSTRUCT1D_(void *const *task, const rvn_int *format, const rvn_int *method) {\n'
+                      '  static constinit ConstructVariant v_;\n#line 2 "datafitting/routines.rows"\n'
+                      "  return construct<'s'>(v_, *task, *format, *method);", self.src)
+        # the arrays take the name's precision and pass on as they are; an
+        # N0 reads 0 through a null address
+        self.assertIn('int32_t dfdInterpolate1D(void *task, rvn_int nsite, const double *site, rvn_int sitehint, '
+                      'const rvn_int *dorder, double *r, rvn_int *cell) {', self.src)
+        self.assertIn('int32_t dfdinterpolate1d_(void *const *task, const rvn_int *nsite, const double *site, '
+                      'const rvn_int *sitehint, const rvn_int *dorder, double *r, rvn_int *cell) {\n'
+                      '  static constinit EvalVariant v_;\n#line 3 "datafitting/routines.rows"\n'
+                      "  return interpolate<'d', double>(v_, false, *task, *nsite, site, (sitehint ? *sitehint : 0), "
+                      'dorder, r, cell, Callbacks{});', self.src)
+        self.assertEqual(self.src.count('static constinit ConstructVariant v_;'), 3)
+        self.assertEqual(self.src.count('static constinit EvalVariant v_;'), 12)
+
+    def test_a_call_back_set_taken_or_handed_on_empty(self):
+        cbs = 'le, le_params, re, re_params, fn, fn_params, search, search_params'
+        params = ', '.join('void *' + n for n in cbs.split(', '))
+        self.assertIn(f'int32_t dfsIntegrateEx1D(void *task, const float *llim, rvn_int rhint, {params}) {{', self.src)
+        self.assertIn(f"  return integrate<'s', float>(v_, true, task, llim, rhint, Callbacks{{{cbs}}});", self.src)
+        self.assertIn(f'int32_t dfsintegrateex1d_(void *const *task, const float *llim, const rvn_int *rhint, '
+                      f'{params}) {{', self.src)
+        self.assertIn("  return search_cells<'d', double>(v_, false, task, site, cell, nullptr, nullptr);", self.src)
+        self.assertIn('int32_t DFSSEARCHCELLSEX1D_(void *const *task, const float *site, rvn_int *cell, void *search, '
+                      'void *search_params) {', self.src)
+        self.assertIn("  return search_cells<'s', float>(v_, true, *task, site, cell, search, search_params);",
+                      self.src)
+
+    def test_entries_exported_in_three_names_and_declared_by_hand(self):
+        decls, names, declared = public(self.out, 'datafitting')
+        self.assertEqual(names[:6], ['dfsConstruct1D', 'dfsconstruct1d_', 'DFSCONSTRUCT1D_', 'dfdInterpolate1D',
+                                     'dfdinterpolate1d_', 'DFDINTERPOLATE1D_'])
+        self.assertEqual(len(names), 15)
+        self.assertEqual(declared, [])
+        self.assertNotIn('Construct', read(self.out, 'entries.cpp', 'datafitting'))
+
+
+class DataFittingEntriesRefused(unittest.TestCase):
+    CASES = [
+        ('[datafitting.def]\neval dfsFoo interpolate hooks: t:H\n', 2, 'call-backs hooks: one of callbacks, search'),
+        ('[datafitting.def]\neval dfsFoo interpolate: t:H\n', 2, 'record head: construct name'),
+        ('[datafitting.def]\nconstruct dfiFoo: t:H\n', 2, 'record head: construct name'),
+        ('[datafitting.def]\nconstruct dfsFoo: t:HP\n', 2, 't: kind HP'),
+        ('[datafitting.def]\neval dfdFoo integrate search: r:A\n', 2, 'r: kind A'),
+        ('[datafitting.def]\ntask dfsFoo: r:R\n', 2, 'r: kind R'),
+        ('[datafitting.def]\nconstruct dfsFoo: t:H\neval dfsFoo integrate callbacks: t:H\n', 3, 'dfsFoo twice'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):

@@ -5,6 +5,8 @@ Called by rowgen.py for the datafitting family. The records:
     task dfdNewTask1D: task:HP nx:N x:AC xhint:N0 ny:N0 y:AC yhint:N0 + width
     order 2 LinearSpline1D
     cubic 0 DefaultCubicSpline1D cond:2
+    construct dfdConstruct1D: task:H format:N method:N
+    eval dfdSearchCellsEx1D search_cells search+: task:H method:N nsite:N site:RC sitehint:N0 datahint:RC cell:I
     hand dfdConstruct1D
 
 It writes, under the output directory:
@@ -24,6 +26,14 @@ It writes, under the output directory:
                             after a #line back to its record, which
                             datafitting/compute.cpp includes after its
                             Cubic type;
+  datafitting/evaluation.inc
+                            the construction and evaluation entries in
+                            their three names as plain extern "C"
+                            definitions, each after a #line back to its
+                            record, calling the checking templates of
+                            datafitting/compute.cpp (which includes the
+                            file at its end) with the name variant's own
+                            kernel caches;
   datafitting/declarations.h, datafitting/exports.list
                             the task entries' declarations, which
                             include/rvn_df.h includes (the evaluation
@@ -46,6 +56,21 @@ KINDS = {
     'AC': ('const void *', 'const void *', '{}'),
 }
 KERNEL_PREFIX = 'rvn_df_kernel_'
+# The construction and evaluation entries' kinds: those of the tasks that
+# they use, the precision's real arrays (R written, RC read) and integer
+# arrays (I written, IC read), each passed on as it is.
+ENTRY_KINDS = {k: KINDS[k] for k in ('H', 'N', 'N0')}
+ENTRY_KINDS.update({'R': ('{T} *',) * 2 + ('{}',), 'RC': ('const {T} *',) * 2 + ('{}',),
+                    'I': ('rvn_int *',) * 2 + ('{}',), 'IC': ('const rvn_int *',) * 2 + ('{}',)})
+REALS = {'d': 'double', 's': 'float'}
+# The call-back sets an evaluation template takes after its arguments: the
+# parameters an entry taking them declares, what it hands on, and what an
+# entry without them hands on.
+CALLBACK_SETS = {
+    'callbacks': (['le', 'le_params', 're', 're_params', 'fn', 'fn_params', 'search', 'search_params'],
+                  'Callbacks{{{}}}', 'Callbacks{}'),
+    'search': (['search', 'search_params'], '{}', 'nullptr, nullptr'),
+}
 
 
 def task_head(rec, line, rowgen):
@@ -57,11 +82,28 @@ def task_head(rec, line, rowgen):
     rec.width = width
 
 
+def entry_head(rec, line, rowgen):
+    usage = 'construct name: arguments | eval name template call-backs[+]: arguments'
+    if rec.shape == 'construct':
+        (rec.template,) = rowgen.named_head(rec, line[len('construct'):], r'(df[ds]\w+)', usage, ENTRY_KINDS)
+        rec.op, rec.callbacks = 'construct', None
+    else:
+        rec.template, rec.op, rec.callbacks, plus = rowgen.named_head(
+            rec, line[len('eval'):], r'(df[ds]\w+)\s+(\w+)\s+(\w+)(\+?)', usage, ENTRY_KINDS)
+        if rec.callbacks not in CALLBACK_SETS:
+            raise rec.err(f'call-backs {rec.callbacks}: one of {", ".join(CALLBACK_SETS)}')
+        rec.ex = plus == '+'
+    rec.precision = rec.template[2]
+
+
 def head(rec, line, rowgen):
     word = line.split(None, 1)[0]
     rec.shape = word
     if word == 'task':
         task_head(rec, line, rowgen)
+        return
+    if word in ('construct', 'eval'):
+        entry_head(rec, line, rowgen)
         return
     words = line.split()
     if word == 'order' and len(words) == 3 and words[1].isdigit():
@@ -77,7 +119,8 @@ def head(rec, line, rowgen):
     elif word == 'hand' and len(words) == 2 and re.fullmatch(r'df\w+', words[1]):
         rec.template = words[1]
     else:
-        raise rec.err('record: task name: arguments [+ width] | order N kernel | cubic type kernel [cond:T] | hand name')
+        raise rec.err('record: task name: arguments [+ width] | order N kernel | cubic type kernel [cond:T] | '
+                      'construct name: arguments | eval name template call-backs[+]: arguments | hand name')
 
 
 def parse(path, rowgen):
@@ -114,6 +157,35 @@ def task_source(rec, line, f_names, rowgen):
     return out
 
 
+def entry_source(rec, line, f_names, rowgen):
+    """A construction or evaluation entry in its three names: the C
+    convention by value, the Fortran convention by address (an N0 reading 0
+    through a null address), each with its own kernel caches."""
+    p = rec.precision
+    T = REALS[p]
+    kind = lambda a, i: ENTRY_KINDS[a.kind][i].replace('{T}', T)
+    params = [rowgen.c_param(kind(a, 0), a.name) for a in rec.args]
+    f_params = [rowgen.c_param(kind(a, 1), a.name) for a in rec.args]
+    values = [a.name for a in rec.args]
+    f_values = [kind(a, 2).format(a.name) for a in rec.args]
+    if rec.op == 'construct':
+        variant, call, lead, tail = 'ConstructVariant', f"construct<'{p}'>", [], []
+    else:
+        names_, taken, empty = CALLBACK_SETS[rec.callbacks]
+        variant, call, lead = 'EvalVariant', f"{rec.op}<'{p}', {T}>", ['true' if rec.ex else 'false']
+        tail = [taken.format(', '.join(names_)) if rec.ex else empty]
+        if rec.ex:
+            params += ['void *' + n for n in names_]
+            f_params += ['void *' + n for n in names_]
+    out = []
+    for i, name in enumerate(names(rec, f_names)):
+        ps, vs = (params, values) if i == 0 else (f_params, f_values)
+        out += [line, f'extern "C" RVN_EXPORT int32_t {name}({", ".join(ps)}) {{',
+                f'  static constinit {variant} v_;', line,
+                f'  return {call}({", ".join(["v_"] + lead + vs + tail)});', '}']
+    return out
+
+
 def generate(root, out, rowgen):
     records, rows_path, _, (f_names,) = rowgen.own_family(root, 'datafitting', parse, 'VSL_F')
     seen = set()
@@ -125,7 +197,7 @@ def generate(root, out, rowgen):
     tasks = [r for r in records if r.shape == 'task']
     gen = rowgen.generated_by('datafitting')
 
-    exports = [n for r in records if r.shape in ('task', 'hand') for n in names(r, f_names)]
+    exports = [n for r in records if r.shape in ('task', 'construct', 'eval', 'hand') for n in names(r, f_names)]
     decls = []
     for rec in tasks:
         c_name, *f = names(rec, f_names)
@@ -154,6 +226,12 @@ def generate(root, out, rowgen):
             tab += [rowgen.line_directive(rec, rows_path), f'RVN_DF_CUBIC({rec.type}, {rec.kernel}, {check})']
     tab.append('#endif')
     write_if_changed(os.path.join(out, 'datafitting', 'splines.def'), '\n'.join(tab) + '\n')
+
+    ev = [f'// {gen}', '// The construction and evaluation entries. Included by datafitting/compute.cpp at its end.']
+    for rec in records:
+        if rec.shape in ('construct', 'eval'):
+            ev += entry_source(rec, rowgen.line_directive(rec, rows_path), f_names, rowgen)
+    write_if_changed(os.path.join(out, 'datafitting', 'evaluation.inc'), '\n'.join(ev) + '\n')
 
     orders = [r for r in records if r.shape == 'order']
     cubics = [r for r in records if r.shape == 'cubic']
