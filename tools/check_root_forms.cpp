@@ -1,10 +1,10 @@
 // The lower accuracies' single-precision reciprocal, root, reciprocal root
 // and x^(3/2) over every float, both signs: the worst error in ulps of the
-// exact value (in double, within 2^-51 of it, far within a float's ulp), and for every operand whose
-// result is no normal number, or that is no normal number itself, the
-// result's bits against the full accuracy's (whose special values are the
-// element kernel's); each chunk's error status against the full
-// accuracy's of the same chunk, and the chunk again with the output the
+// exact value (in double, within 2^-51 of it, far within a float's ulp)
+// wherever that is a normal number, elsewhere the result's bits against
+// the full accuracy's (whose special values are the element kernel's);
+// each chunk's error status against the full accuracy's of the same
+// chunk, and the chunk again with the output the
 // operands. Not part of the build; run at each tier through
 // RVN_VML_CPU_TIER_FORCE:
 //   g++ -O2 -std=c++17 -Iinclude -Ibuild/gen tools/check_root_forms.cpp \
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       for (uint32_t k = 0; k < kChunk; ++k) {
         if (bits(low[k]) != bits(in_place[k])) ++mismatched;
         const L want = f.exact(x[k]);
-        const bool normal = std::isnormal(x[k]) && std::isnormal(static_cast<float>(want));
+        const bool normal = std::isnormal(static_cast<float>(want));
         if (!normal) {
           ++specials;
           if (bits(low[k]) != bits(high[k])) ++mismatched;
