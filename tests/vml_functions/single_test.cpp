@@ -398,6 +398,69 @@ TEST_F(VmlFunctions, FractionalPowersKeepSpecialResultsInLongVectors) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The lower accuracies' reciprocal, roots and x^(3/2): every fifth float
+// of [1, 4) (the mantissas of a result and of a root's operand over both
+// exponent parities), and dense runs of floats across the ends of the
+// normal range, the ends of the float range, and the binades where the
+// kernels' vector forms hand their operands on (2^-83, 2^-78, 2^85, 2^125,
+// 2^126), in vectors of both signs: each result within 4 ulps where the
+// exact one is a normal number, else the high accuracy's; each vector's
+// status the high accuracy's of the same vector, in place or not, and the
+// caller's floating-point flags as they were.
+TEST_F(VmlFunctions, LowerAccuracyRootsAndReciprocalAcrossTheirRanges) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> x;
+  for (float v = 1.0f; v < 4.0f; v += 5 * (v < 2 ? 0x1p-23f : 0x1p-22f)) x.push_back(v);
+  for (float centre : {0x1p-149f, 0x1p-126f, 0x1p-83f, 0x1p-78f, 0x1p85f, 0x1p125f, 0x1p126f, FLT_MAX}) {
+    float v = centre;
+    for (int k = 0; k < 300 && v > 0; ++k) v = std::nextafter(v, 0.0f);
+    for (int k = 0; k < 600 && v < inf; ++k, v = std::nextafter(v, inf)) x.push_back(v);
+  }
+  for (float v : {0.0f, inf, std::nanf("")}) x.push_back(v);
+  const size_t n = x.size();
+  for (size_t i = 0; i < n; i += 2) x.push_back(-x[i]);  // negatives among the positives
+  std::map<std::string, const Row*> by_name;
+  for (const Row& r : rows()) by_name[r.name] = &r;
+  for (const char* name : {"vsInv", "vsSqrt", "vsInvSqrt", "vsPow3o2"}) {
+    const Row& row = *by_name.at(name);
+    const Reference& ref = references().at(name);
+    vmlSetMode(RVN_VML_HA);
+    vmlClearErrStatus();
+    std::vector<float> high(x.size());
+    row.c(static_cast<rvn_int>(x.size()), x.data(), high.data());
+    const int32_t high_status = vmlGetErrStatus();
+    for (int32_t mode : {RVN_VML_LA, RVN_VML_EP}) {
+      for (bool in_place : {false, true}) {
+        vmlSetMode(mode);
+        std::vector<float> y = in_place ? x : std::vector<float>(x.size(), 12345.0f);
+        vmlClearErrStatus();
+        // A caller with the inexact flag alone keeps it, one without any
+        // gets none: no step raises another flag where it stays unread.
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (in_place) std::feraiseexcept(FE_INEXACT);
+        row.c(static_cast<rvn_int>(x.size()), in_place ? y.data() : x.data(), y.data());
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), in_place ? FE_INEXACT : 0) << name << " mode " << mode;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(vmlGetErrStatus(), high_status) << name << " mode " << mode << (in_place ? " in place" : "");
+        int bad = 0;
+        for (size_t i = 0; i < x.size() && bad < 5; ++i) {
+          const double want = ref.f(x[i]);
+          std::string m;
+          if (std::isnormal(static_cast<float>(want))) {
+            m = mismatch(y[i], want, Reference{nullptr, 4, 0});
+          } else if (std::memcmp(&y[i], &high[i], sizeof y[i]) != 0 && !(std::isnan(y[i]) && std::isnan(high[i]))) {
+            m = "not the high accuracy's " + std::to_string(high[i]);
+          }
+          EXPECT_TRUE(m.empty()) << name << " mode " << mode << (in_place ? " in place" : "") << " at " << x[i] << ": "
+                                 << y[i] << ", " << m;
+          bad += !m.empty();
+        }
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // Kernels that work on blocks of elements find an error wherever it sits
 // in a vector, at any count, in place or not, and leave the other elements
 // as a call on each alone gives them.
