@@ -438,10 +438,11 @@ template <> struct TanRadians<float> {
   static constexpr const auto &sin = kTanSinF, &cos = kTanCosF;
 };
 
-// The tangent of x = k u + r, u the quarter period of P; with Limited r
-// is a NaN in the lanes beyond P's limit (one blend costs less than a
-// branch on the register's lanes).
-template <template <class> class P, bool Limited, class V> inline V tan_quarters(V x) {
+// x = k u + r, u the quarter period of P: k, and the sine s and cosine c
+// of r (in P's unit) by P's fits; with Limited r is a NaN in the lanes
+// beyond P's limit (one blend costs less than a branch on the register's
+// lanes).
+template <template <class> class P, bool Limited, class V> inline V quarters(V x, V& s, V& c) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
   const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P<E>::inv);
@@ -450,9 +451,15 @@ template <template <class> class P, bool Limited, class V> inline V tan_quarters
   else r = fused_mul_add(k, broadcast(-P<E>::quarter), x);
   if constexpr (Limited) r = by_sign_bit((U)(abs_of(x) <= P<E>::limit), r, broadcast(E(__builtin_nan(""))));
   const V z = r * r;
-  const V s = odd_series(r, z, P<E>::sin);
-  const V c = fused_mul_add(z, horner(z, P<E>::cos), broadcast(E(1)));
-  const U odd = parity_bit(k);
+  s = odd_series(r, z, P<E>::sin);
+  c = fused_mul_add(z, horner(z, P<E>::cos), broadcast(E(1)));
+  return k;
+}
+// The tangent of x = k u + r: s / c, or -c / s for odd k.
+template <template <class> class P, bool Limited, class V> inline V tan_quarters(V x) {
+  using U = typename TurnsShort<decltype(x[0] + 0)>::bits;
+  V s, c;
+  const U odd = parity_bit(quarters<P, Limited>(x, s, c));
   return (V)((U)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
 template <class V> inline V tanpi_short(V x) { return tan_quarters<TanHalfTurns, false>(x); }
@@ -470,6 +477,29 @@ inline const vd tan_d_la(vd x) {
 }
 inline const vf tan_f_la(vf x) {
   return tan_quarters<TanRadians, true>(x);
+}
+// The sine and cosine of x at once, on the tangent's reduction and fits:
+// x = k pi / 2 + r, |r| <= pi / 4, sin x = s, c, -s, -c and cos x = c,
+// -s, -c, s as k mod 4 is 0, 1, 2, 3 (the low bits of k plus the shifter,
+// which holds k's two's complement there). Returns s, whose lanes that are
+// not a normal finite number are those the element kernel computes again:
+// a zero or a subnormal argument (whose r is the argument itself), one
+// beyond the limit, an infinity or a NaN (a NaN r); every other lane has
+// both results normal, as r then keeps well above the normal range's end
+// and c is above 0.7. Within 1.54 ulps in double and 1.57 in float at
+// most measured, the cosine 1.53 and 1.55 (tools/vml_lower_accuracy_check.cpp
+// SinCos: every 7th float of [-2^23, 2^23], 2^26 doubles and 2^22 next to
+// multiples of pi / 2).
+template <class V> inline V sincos_la(V x, V& sin, V& cos) {
+  using E = decltype(x[0] + 0);
+  using U = typename TurnsShort<E>::bits;
+  constexpr int top = 8 * sizeof(E) - 1;
+  V s, c;
+  const U m = (U)(quarters<TanRadians, true>(x, s, c) + PiInParts<E>::shifter);  // exact: |k| < 2^22
+  const U odd = m << top, sign = (U)broadcast(E(-0.0));
+  sin = (V)((U)by_sign_bit(odd, c, s) ^ ((m << (top - 1)) & sign));
+  cos = (V)((U)by_sign_bit(odd, s, c) ^ (((m + 1) << (top - 1)) & sign));
+  return s;
 }
 #define RVN_TURNS_LA(short_form, wide) short_form
 #else
