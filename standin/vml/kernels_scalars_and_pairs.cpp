@@ -26,9 +26,10 @@ void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
 // Sine and cosine, and the integral and fractional parts, a block at a
 // time: Pair<T>::block(x, first, second) computes both results of a block
 // and gives the lanes the element kernel computes again (an argument or a
-// result that is not a normal finite number for the sine and cosine, a
-// NaN or an infinity for the parts, whose zeros carry the argument's sign
-// here already).
+// result that is not a normal finite number for the sine and cosine, and
+// at the lower accuracies on AVX2 an argument beyond the pair's reduction,
+// 2^22 in double and 2^14 in float; a NaN or an infinity for the parts,
+// whose zeros carry the argument's sign here already).
 template <class T, int Index>
 struct SinCosBlock {
   using V = typename simd::width<T>::vec;
