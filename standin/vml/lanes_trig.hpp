@@ -415,8 +415,9 @@ template <class V> inline V cospi_short(V x) {
   const V u = E(0.5) - abs_of(fused_mul_add(m, broadcast(E(-2)), x));
   return odd_series(u, u * u, TurnsShort<E>::sin);
 }
-// Radians (lanes_circ.hpp's tangent): pi / 2 in three parts, halves of
-// PiInParts', and the same limits.
+// Radians: pi / 2 in three parts, halves of PiInParts', and the same
+// limits; the fits those of the sine and cosine pair (sincos_la below),
+// the tangent's own quotient TanRational's.
 constexpr double kTanSinD[] = {0x1.0000000000000p+0,  -0x1.5555555555543p-3, 0x1.111111110f393p-7,
                                -0x1.a01a019ba0720p-13, 0x1.71de3528f2d8ep-19, -0x1.ae5e31cc74acap-26,
                                0x1.5d859d245a38bp-33};
@@ -436,6 +437,25 @@ template <> struct TanRadians<float> {
   static constexpr float p1 = PiInParts<float>::p1 / 2, p2 = PiInParts<float>::p2 / 2, p3 = PiInParts<float>::p3 / 2,
                          inv = PiInParts<float>::inv * 2, limit = PiInParts<float>::limit;
   static constexpr const auto &sin = kTanSinF, &cos = kTanCosF;
+};
+
+// The tangent of radians at the lower accuracy on the same reduction, in
+// one quotient of shorter series: tan r = r N(z) / D(z), N = 1 + z n(z)
+// and D = 1 + z d(z) (tools/fit_tan_la.py: relative errors of the
+// quotient with the rounded coefficients 2^-54.3 in double, 2^-25.6 in
+// float), taken as the sine and cosine fits above are, so that the same
+// quotient and swap for odd k serve.
+constexpr double kTanNumD[] = {0x1.0000000000000p+0, -0x1.06b90a87fd2eap-3, 0x1.6fc3d551ac0c9p-9,
+                               -0x1.f6282eb7258f4p-18};
+constexpr double kTanDenD[] = {-0x1.d8b1da9953ea6p-2, 0x1.7e79d553685aep-6, -0x1.b51e6e5f62113p-13};
+constexpr float kTanNumF[] = {0x1p+0f, -0x1.8851dcp-4f};
+constexpr float kTanDenF[] = {-0x1.b769eep-2f, 0x1.3e28c4p-7f};
+template <class E> struct TanRational;
+template <> struct TanRational<double> : TanRadians<double> {
+  static constexpr const auto &sin = kTanNumD, &cos = kTanDenD;
+};
+template <> struct TanRational<float> : TanRadians<float> {
+  static constexpr const auto &sin = kTanNumF, &cos = kTanDenF;
 };
 
 // x = k u + r, u the quarter period of P: k, and the sine s and cosine c
@@ -468,15 +488,19 @@ template <class V> inline V tand_short(V x) { return tan_quarters<TanDegrees, tr
 // names them at this tier); a lane beyond the limit (a NaN and an
 // infinity too) is a NaN for the element kernel (a branch to SLEEF's
 // function for such a register measured 1.32 to 1.41 of the user's loop,
-// the blend 1.17). Within 3.18 ulps in double and 3.14 in float at most
-// measured (every 31st float of [-2^23, 2^23], 2^26 doubles): r carries
-// the reduction's rounding, which the tangent's slope near pi / 4 takes
-// up to pi / 2 times.
+// the blend 1.17). The rational series (TanRational) in place of the
+// sine's and cosine's (TanRadians, 14 terms to its 8) measured 0.83 of
+// the user's loop in double and 0.89 to 0.94 in float, from 1.16 to 1.29
+// and 0.91 to 1.11. Within 3.15 ulps in double and 3.01 in float at most
+// measured (tools/vml_lower_accuracy_check.cpp: every 31st float of
+// [-2^23, 2^23], 2^26 doubles and 2^22 next to multiples of pi / 2): r
+// carries the reduction's rounding, which the tangent's slope near pi / 4
+// takes up to pi / 2 times.
 inline const vd tan_d_la(vd x) {
-  return tan_quarters<TanRadians, true>(x);
+  return tan_quarters<TanRational, true>(x);
 }
 inline const vf tan_f_la(vf x) {
-  return tan_quarters<TanRadians, true>(x);
+  return tan_quarters<TanRational, true>(x);
 }
 // The sine and cosine of x at once, on the tangent's reduction and fits:
 // x = k pi / 2 + r, |r| <= pi / 4, sin x = s, c, -s, -c and cos x = c,
