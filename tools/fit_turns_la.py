@@ -2,8 +2,8 @@
 """The lower accuracy's polynomials of the functions in half turns
 and of the degree functions (standin/vml/lanes_trig.hpp: kSinpiD,
 kSinpiF, kSindD, kSindF, kTanpiSinD, kTanpiCosD, kTanpiSinF, kTanpiCosF, kTandSinD,
-kTandCosD, kTandSinF, kTandCosF; lanes_circ.hpp: kTanSinD, kTanCosD,
-kTanSinF, kTanCosF, the tangent of radians), in 50-digit arithmetic
+kTandCosD, kTandSinF, kTandCosF; kTanSinD, kTanCosD, kTanSinF, kTanCosF,
+the sine and cosine pair of radians), in 50-digit arithmetic
 (mpmath).
 
   python3 tools/fit_turns_la.py
@@ -91,7 +91,7 @@ def main():
         tangent(name, ('Tanpi', suffix), mp.pi, quarter, rnd, hexed, ds, dc)
         # Degrees: r within 45 and the rounding of x / 90's error.
         tangent(name, ('Tand', suffix), mp.pi / 180, 45 * (1 + mp.mpf(2) ** -10), rnd, hexed, ds, dc)
-        # Radians (standin/vml/lanes_circ.hpp): r within pi / 4 and the
+        # Radians (the sine and cosine pair): r within pi / 4 and the
         # rounding of x / (pi / 2)'s error.
         tangent(name, ('Tan', suffix), mp.mpf(1), mp.pi / 4 * (1 + mp.mpf(2) ** -10), rnd, hexed, ds, dc)
 

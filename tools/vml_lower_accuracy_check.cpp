@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "rvn_vml.h"
@@ -31,6 +32,7 @@ struct Function {
   void (*vs)(rvn_int, const float*, float*);
   L (*ref)(L);
   double lo, hi;
+  const char* part = "";  // which result of a pair
 };
 
 // The sine of x degrees: x = 180 q + r exactly (|r| <= 90), then the
@@ -53,10 +55,22 @@ L sinpi_exact(L x) {
 }
 L cospi_exact(L x) { return sinpi_exact(0.5L - std::fabs(std::remainder(x, 2.0L))); }
 
+// Each result of a pair of outputs as a function of one.
+template <class T, void (*Pair)(rvn_int, const T*, T*, T*), bool Second>
+void one_of_pair(rvn_int n, const T* a, T* y) {
+  std::vector<T> other(static_cast<size_t>(n));
+  if (Second) Pair(n, a, other.data(), y);
+  else Pair(n, a, y, other.data());
+}
+
 const Function kFunctions[] = {
     {"Sin", vdSin, vsSin, [](L v) { return std::sin(v); }, -0x1p23, 0x1p23},
     {"Cos", vdCos, vsCos, [](L v) { return std::cos(v); }, -0x1p23, 0x1p23},
     {"Tan", vdTan, vsTan, [](L v) { return std::tan(v); }, -0x1p23, 0x1p23},
+    {"SinCos", one_of_pair<double, vdSinCos, false>, one_of_pair<float, vsSinCos, false>,
+     [](L v) { return std::sin(v); }, -0x1p23, 0x1p23, "the sine"},
+    {"SinCos", one_of_pair<double, vdSinCos, true>, one_of_pair<float, vsSinCos, true>,
+     [](L v) { return std::cos(v); }, -0x1p23, 0x1p23, "the cosine"},
     {"Sind", vdSind, vsSind, sind_exact, -0x1p20, 0x1p20},
     {"Cosd", vdCosd, vsCosd, cosd_exact, -0x1p20, 0x1p20},
     {"Tand", vdTand, vsTand, [](L v) { return sind_exact(v) / cosd_exact(v); }, -0x1p20, 0x1p20},
@@ -76,7 +90,7 @@ const Function kFunctions[] = {
     {"Pow3o2", vdPow3o2, vsPow3o2, [](L v) { return v < 0 ? NAN : v * std::sqrt(v); }, 0, 1e300},
 };
 
-template <class T, class F> void worst(const char* name, F f, L (*ref)(L), const std::vector<T>& x) {
+template <class T, class F> void worst(const char* name, F f, L (*ref)(L), const std::vector<T>& x, const char* part = "") {
   std::vector<T> y(x.size());
   const size_t chunk = 1 << 20;
   double most = 0;
@@ -91,8 +105,8 @@ template <class T, class F> void worst(const char* name, F f, L (*ref)(L), const
     const double e = ulps_from_exact(y[i], want);
     if (e > most) most = e, at = x[i];
   }
-  std::printf("%s %s: %zu points, worst %.3f ulps at %a\n", name, sizeof(T) == 4 ? "single" : "double", x.size(), most,
-              static_cast<double>(at));
+  std::printf("%s%s%s %s: %zu points, worst %.3f ulps at %a\n", name, *part ? ", " : "", part,
+              sizeof(T) == 4 ? "single" : "double", x.size(), most, static_cast<double>(at));
 }
 
 // The powers: bases spread by magnitude over the whole range, near 1 and
@@ -178,7 +192,7 @@ int main(int argc, char** argv) {
       if (v >= fn.lo && v <= fn.hi) xf.push_back(v);
       if (-v >= fn.lo && -v <= fn.hi && v != 0) xf.push_back(-v);
     }
-    worst(fn.name, fn.vs, fn.ref, xf);
+    worst(fn.name, fn.vs, fn.ref, xf, fn.part);
     // Doubles: 2^24 uniform over the range and as many spread by magnitude.
     std::vector<double> xd;
     uint64_t s = 0x9e3779b97f4a7c15ull;
@@ -196,6 +210,17 @@ int main(int argc, char** argv) {
       const double near = 1 + std::ldexp(unit() - 0.5, -static_cast<int>(unit() * 40));
       if (near >= fn.lo && near <= fn.hi) xd.push_back(near);
     }
-    worst(fn.name, fn.vd, fn.ref, xd);
+    // The circular functions within 2^-20 of a multiple of pi / 2 (their
+    // zeros, poles and extremes), where the reduction is felt most.
+    const std::string name = fn.name;
+    if (name == "Sin" || name == "Cos" || name == "Tan" || name == "SinCos") {
+      const L quarter = 3.14159265358979323846264338327950288L / 2;
+      for (int i = 0; i < (1 << 22); ++i) {
+        const L k = std::nearbyint((unit() - 0.5) * 2 * fn.hi / quarter);
+        const double v = static_cast<double>(k * quarter) + std::ldexp(unit() - 0.5, -20 - static_cast<int>(unit() * 32));
+        if (v >= fn.lo && v <= fn.hi) xd.push_back(v);
+      }
+    }
+    worst(fn.name, fn.vd, fn.ref, xd, fn.part);
   }
 }

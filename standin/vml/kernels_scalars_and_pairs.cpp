@@ -27,14 +27,25 @@ void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
 // Sine and cosine, and the integral and fractional parts, a block at a
 // time: Pair<T>::block(x, first, second) computes both results of a block
 // and gives the lanes the element kernel computes again (an argument or a
-// result that is not a normal finite number for the sine and cosine, a
-// NaN or an infinity for the parts, whose zeros carry the argument's sign
-// here already).
+// result that is not a normal finite number for the sine and cosine, and
+// at the lower accuracies on AVX2 an argument beyond the pair's reduction,
+// 2^22 in double and 2^14 in float; a NaN or an infinity for the parts,
+// whose zeros carry the argument's sign here already).
 template <class T, int Index>
 struct SinCosBlock {
   using V = typename simd::width<T>::vec;
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+  // At the lower accuracies from tier 7 to AVX2 the library's own pair
+  // (sincos_la of lanes_trig.hpp), in registers: four blocks a test. Its
+  // sine of the reduced argument tells the lanes for the element kernel.
+  static constexpr bool by_turns = Index != 2;
+#else
   static constexpr bool by_turns = false;  // a call a block: its results would go through memory
+#endif
   static unsigned block(V x, V& s, V& c) {
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+    if constexpr (Index != 2) return simd::special(simd::sincos_la(x, s, c));
+#endif
     if constexpr (std::is_same_v<T, double>) {
       const auto r = Index == 2 ? RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x)
                                 : RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u35, RVN_SIMD_ISA)(x);

@@ -452,8 +452,9 @@ template <class V> inline V cospi_short(V x) {
   const V u = E(0.5) - abs_of(fused_mul_add(m, broadcast(E(-2)), x));
   return odd_series(u, u * u, TurnsShort<E>::sin);
 }
-// Radians (lanes_circ.hpp's tangent): pi / 2 in three parts, halves of
-// PiInParts', and the same limits.
+// Radians: pi / 2 in three parts, halves of PiInParts', and the same
+// limits; the fits those of the sine and cosine pair (sincos_la below),
+// the tangent's own quotient TanRational's.
 constexpr double kTanSinD[] = {0x1.0000000000000p+0,  -0x1.5555555555543p-3, 0x1.111111110f393p-7,
                                -0x1.a01a019ba0720p-13, 0x1.71de3528f2d8ep-19, -0x1.ae5e31cc74acap-26,
                                0x1.5d859d245a38bp-33};
@@ -475,10 +476,30 @@ template <> struct TanRadians<float> {
   static constexpr const auto &sin = kTanSinF, &cos = kTanCosF;
 };
 
-// The tangent of x = k u + r, u the quarter period of P; with Limited r
-// is a NaN in the lanes beyond P's limit (one blend costs less than a
-// branch on the register's lanes).
-template <template <class> class P, bool Limited, class V> inline V tan_quarters(V x) {
+// The tangent of radians at the lower accuracy on the same reduction, in
+// one quotient of shorter series: tan r = r N(z) / D(z), N = 1 + z n(z)
+// and D = 1 + z d(z) (tools/fit_tan_la.py: relative errors of the
+// quotient with the rounded coefficients 2^-54.3 in double, 2^-25.6 in
+// float), taken as the sine and cosine fits above are, so that the same
+// quotient and swap for odd k serve.
+constexpr double kTanNumD[] = {0x1.0000000000000p+0, -0x1.06b90a87fd2eap-3, 0x1.6fc3d551ac0c9p-9,
+                               -0x1.f6282eb7258f4p-18};
+constexpr double kTanDenD[] = {-0x1.d8b1da9953ea6p-2, 0x1.7e79d553685aep-6, -0x1.b51e6e5f62113p-13};
+constexpr float kTanNumF[] = {0x1p+0f, -0x1.8851dcp-4f};
+constexpr float kTanDenF[] = {-0x1.b769eep-2f, 0x1.3e28c4p-7f};
+template <class E> struct TanRational;
+template <> struct TanRational<double> : TanRadians<double> {
+  static constexpr const auto &sin = kTanNumD, &cos = kTanDenD;
+};
+template <> struct TanRational<float> : TanRadians<float> {
+  static constexpr const auto &sin = kTanNumF, &cos = kTanDenF;
+};
+
+// x = k u + r, u the quarter period of P: k, and the sine s and cosine c
+// of r (in P's unit) by P's fits; with Limited r is a NaN in the lanes
+// beyond P's limit (one blend costs less than a branch on the register's
+// lanes).
+template <template <class> class P, bool Limited, class V> inline V quarters(V x, V& s, V& c) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
   const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P<E>::inv);
@@ -487,9 +508,15 @@ template <template <class> class P, bool Limited, class V> inline V tan_quarters
   else r = fused_mul_add(k, broadcast(-P<E>::quarter), x);
   if constexpr (Limited) r = by_sign_bit((U)(abs_of(x) <= P<E>::limit), r, broadcast(E(__builtin_nan(""))));
   const V z = r * r;
-  const V s = odd_series(r, z, P<E>::sin);
-  const V c = fused_mul_add(z, horner(z, P<E>::cos), broadcast(E(1)));
-  const U odd = parity_bit(k);
+  s = odd_series(r, z, P<E>::sin);
+  c = fused_mul_add(z, horner(z, P<E>::cos), broadcast(E(1)));
+  return k;
+}
+// The tangent of x = k u + r: s / c, or -c / s for odd k.
+template <template <class> class P, bool Limited, class V> inline V tan_quarters(V x) {
+  using U = typename TurnsShort<decltype(x[0] + 0)>::bits;
+  V s, c;
+  const U odd = parity_bit(quarters<P, Limited>(x, s, c));
   return (V)((U)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
 template <class V> inline V tanpi_short(V x) { return tan_quarters<TanHalfTurns, false>(x); }
@@ -498,15 +525,42 @@ template <class V> inline V tand_short(V x) { return tan_quarters<TanDegrees, tr
 // names them at this tier); a lane beyond the limit (a NaN and an
 // infinity too) is a NaN for the element kernel (a branch to SLEEF's
 // function for such a register measured 1.32 to 1.41 of the user's loop,
-// the blend 1.17). Within 3.18 ulps in double and 3.14 in float at most
-// measured (every 31st float of [-2^23, 2^23], 2^26 doubles): r carries
-// the reduction's rounding, which the tangent's slope near pi / 4 takes
-// up to pi / 2 times.
+// the blend 1.17). The rational series (TanRational) in place of the
+// sine's and cosine's (TanRadians, 14 terms to its 8) measured 0.83 of
+// the user's loop in double and 0.89 to 0.94 in float, from 1.16 to 1.29
+// and 0.91 to 1.11. Within 3.15 ulps in double and 3.01 in float at most
+// measured (tools/vml_lower_accuracy_check.cpp: every 31st float of
+// [-2^23, 2^23], 2^26 doubles and 2^22 next to multiples of pi / 2): r
+// carries the reduction's rounding, which the tangent's slope near pi / 4
+// takes up to pi / 2 times.
 inline const vd tan_d_la(vd x) {
-  return tan_quarters<TanRadians, true>(x);
+  return tan_quarters<TanRational, true>(x);
 }
 inline const vf tan_f_la(vf x) {
-  return tan_quarters<TanRadians, true>(x);
+  return tan_quarters<TanRational, true>(x);
+}
+// The sine and cosine of x at once, on the tangent's reduction and fits:
+// x = k pi / 2 + r, |r| <= pi / 4, sin x = s, c, -s, -c and cos x = c,
+// -s, -c, s as k mod 4 is 0, 1, 2, 3 (the low bits of k plus the shifter,
+// which holds k's two's complement there). Returns s, whose lanes that are
+// not a normal finite number are those the element kernel computes again:
+// a zero or a subnormal argument (whose r is the argument itself), one
+// beyond the limit, an infinity or a NaN (a NaN r); every other lane has
+// both results normal, as r then keeps well above the normal range's end
+// and c is above 0.7. Within 1.54 ulps in double and 1.57 in float at
+// most measured, the cosine 1.53 and 1.55 (tools/vml_lower_accuracy_check.cpp
+// SinCos: every 7th float of [-2^23, 2^23], 2^26 doubles and 2^22 next to
+// multiples of pi / 2).
+template <class V> inline V sincos_la(V x, V& sin, V& cos) {
+  using E = decltype(x[0] + 0);
+  using U = typename TurnsShort<E>::bits;
+  constexpr int top = 8 * sizeof(E) - 1;
+  V s, c;
+  const U m = (U)(quarters<TanRadians, true>(x, s, c) + PiInParts<E>::shifter);  // exact: |k| < 2^22
+  const U odd = m << top, sign = (U)broadcast(E(-0.0));
+  sin = (V)((U)by_sign_bit(odd, c, s) ^ ((m << (top - 1)) & sign));
+  cos = (V)((U)by_sign_bit(odd, s, c) ^ (((m + 1) << (top - 1)) & sign));
+  return s;
 }
 #define RVN_TURNS_LA(short_form, wide) short_form
 #else

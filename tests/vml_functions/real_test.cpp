@@ -408,12 +408,16 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
 // relative accuracy: the first 40 either way, multiples up to 2^23 and
 // those at the ends of the reductions' ranges (2^14 in float, 2^22 in
 // double) and past them, both precisions, every mode.
-TEST_F(Vml2, OwnVectorFormsOfTheCircularFunctionsKeepTheirAccuracyNearTheZeros) {
+std::vector<double> quarter_period_centres() {
   std::vector<double> centres;
   for (int m = -40; m <= 40; ++m) centres.push_back(static_cast<double>(kPiL / 2 * m));
   for (const double m : {1e3, 33333.0, 1e5, 3e6, 0x1p14 / 1.5707963267948966, 0x1p22 / 1.5707963267948966, 5.5e6})
     for (const double d : {-1.0, 0.0, 1.0}) centres.push_back(static_cast<double>(kPiL / 2 * (std::round(m) + d)));
   for (const double e : {0x1p14, 0x1p22}) centres.push_back(e), centres.push_back(-e);
+  return centres;
+}
+TEST_F(Vml2, OwnVectorFormsOfTheCircularFunctionsKeepTheirAccuracyNearTheZeros) {
+  const std::vector<double> centres = quarter_period_centres();
   struct Case {
     const char* name;
     void (*vd)(rvn_int, const double*, double*);
@@ -422,6 +426,38 @@ TEST_F(Vml2, OwnVectorFormsOfTheCircularFunctionsKeepTheirAccuracyNearTheZeros) 
   for (const Case& c : {Case{"vdSin", vdSin, vsSin}, Case{"vdCos", vdCos, vsCos}, Case{"vdTan", vdTan, vsTan}}) {
     const DRef& ref = double_references().at(c.name);
     check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, around<double>(centres), around<float>(centres));
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The sine and cosine pair, each of its results as the sine's and the
+// cosine's bounds require, over the many arguments and next to every
+// multiple of pi / 2 as above (where one result is near a zero and the
+// other near 1, and the quadrant decides which fit gives which): both
+// precisions, every mode.
+template <class T, void (*Pair)(rvn_int, const T*, T*, T*), bool Second>
+void result_of_pair(rvn_int n, const T* a, T* y) {
+  std::vector<T> other(static_cast<size_t>(n));
+  if (Second) Pair(n, a, other.data(), y);
+  else Pair(n, a, y, other.data());
+}
+TEST_F(Vml2, OwnVectorFormsOfTheSineAndCosinePairWithinTheirBoundsAcrossTheQuadrants) {
+  const std::vector<double> centres = quarter_period_centres();
+  const std::vector<double> near_d = around<double>(centres);
+  const std::vector<float> near_f = around<float>(centres);
+  struct Case {
+    const char* name;
+    const char* ref;
+    void (*vd)(rvn_int, const double*, double*);
+    void (*vs)(rvn_int, const float*, float*);
+  };
+  for (const Case& c : {Case{"vdSinCos, the sine", "vdSin", result_of_pair<double, vdSinCos, false>,
+                             result_of_pair<float, vsSinCos, false>},
+                        Case{"vdSinCos, the cosine", "vdCos", result_of_pair<double, vdSinCos, true>,
+                             result_of_pair<float, vsSinCos, true>}}) {
+    const DRef& ref = double_references().at(c.ref);
+    check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, many_arguments());
+    check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, near_d, near_f);
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
