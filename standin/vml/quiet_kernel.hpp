@@ -216,9 +216,11 @@ template <class T, auto Vec, class B> [[gnu::always_inline]] inline auto held_re
 // the caller had any; true if the code raised none of them (then every
 // result stands), false if it raised one: then MXCSR is the caller's
 // again and the operands are as they were, for the block loop to compute
-// everything again. MXCSR is read twice, whatever n.
+// everything again. MXCSR is read twice, whatever n. Its loops start on
+// a line of the cache: a loop of a few blocks' work otherwise runs up to
+// half as fast again wherever its code happens to straddle one.
 template <class T, auto Vec, class B>
-inline bool watched_run(int32_t n, const T* a, T* y, B b) {
+[[gnu::optimize("align-loops=64")]] inline bool watched_run(int32_t n, const T* a, T* y, B b) {
   constexpr unsigned kFlags = 0x3f, kErrors = 0x1d;  // as with_error_status takes them
   constexpr int W = width<T>::value;
   constexpr auto F = toward_zero_form<Vec>;
