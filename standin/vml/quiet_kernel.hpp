@@ -216,11 +216,9 @@ template <class T, auto Vec, class B> [[gnu::always_inline]] inline auto held_re
 // the caller had any; true if the code raised none of them (then every
 // result stands), false if it raised one: then MXCSR is the caller's
 // again and the operands are as they were, for the block loop to compute
-// everything again. MXCSR is read twice, whatever n. Its loops start on
-// a line of the cache: a loop of a few blocks' work otherwise runs up to
-// half as fast again wherever its code happens to straddle one.
+// everything again. MXCSR is read twice, whatever n.
 template <class T, auto Vec, class B>
-[[gnu::optimize("align-loops=64")]] inline bool watched_run(int32_t n, const T* a, T* y, B b) {
+[[gnu::always_inline]] inline bool watched_loop(int32_t n, const T* a, T* y, B b) {
   constexpr unsigned kFlags = 0x3f, kErrors = 0x1d;  // as with_error_status takes them
   constexpr int W = width<T>::value;
   constexpr auto F = toward_zero_form<Vec>;
@@ -255,6 +253,23 @@ template <class T, auto Vec, class B>
   const unsigned after = _mm_getcsr();
   if (after != caller) _mm_setcsr(caller);
   return (after & kErrors) == 0;
+}
+// Where the loop's code goes, as measured at AVX2 (n = 1000), where
+// either placement runs some of these loops up to half as fast again as
+// another: of a form of two operands in a function of its own, of one run
+// in the direction toward zero in one whose loops start on a line of the
+// cache, of any other form of one operand in its kernel's function.
+template <class T, auto Vec, class B> [[gnu::noinline]] bool watched_run_apart(int32_t n, const T* a, T* y, B b) {
+  return watched_loop<T, Vec>(n, a, y, b);
+}
+template <class T, auto Vec>
+[[gnu::noinline, gnu::optimize("align-loops=64")]] bool watched_run_aligned(int32_t n, const T* a, T* y, None b) {
+  return watched_loop<T, Vec>(n, a, y, b);
+}
+template <class T, auto Vec, class B> [[gnu::always_inline]] inline bool watched_run(int32_t n, const T* a, T* y, B b) {
+  if constexpr (!std::is_same_v<B, None>) return watched_run_apart<T, Vec>(n, a, y, b);
+  else if constexpr (toward_zero_form<Vec> != Vec) return watched_run_aligned<T, Vec>(n, a, y, b);
+  else return watched_loop<T, Vec>(n, a, y, b);
 }
 
 // The same with the output one of the operands (y == a, or y == b): a
