@@ -216,7 +216,9 @@ template <class T, auto Vec, class B> [[gnu::always_inline]] inline auto held_re
 // the caller had any; true if the code raised none of them (then every
 // result stands), false if it raised one: then MXCSR is the caller's
 // again and the operands are as they were, for the block loop to compute
-// everything again. MXCSR is read twice, whatever n.
+// everything again. MXCSR is read twice, whatever n; for a form with one
+// of the direction toward zero it is also written twice, that form
+// computing the loop in that direction and the caller's given back.
 template <class T, auto Vec, class B>
 [[gnu::always_inline]] inline bool watched_loop(int32_t n, const T* a, T* y, B b) {
   constexpr unsigned kFlags = 0x3f, kErrors = 0x1d;  // as with_error_status takes them
