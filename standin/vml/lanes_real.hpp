@@ -184,6 +184,12 @@ inline vd round_d(vd x) {
   return t + with_sign_of((vu)(abs_d(x - t) >= 0.5) ? broadcast(1.0) : broadcast(0.0), x);
 }
 #endif
+#if RVN_VML_TIER == 7
+// The same with the sum rounded toward zero by MXCSR's direction (which
+// the watched kernel sets for the loop alone): the integral part of
+// x + 1/2 with x's sign, as at AVX-512. Right in that direction only.
+inline vd round_d_toward_zero(vd x) { return trunc_d(x + with_sign_of(broadcast(0.5), x)); }
+#endif
 
 // The binary exponent of a normal x.
 inline vd logb_d(vd x) {
@@ -762,6 +768,13 @@ inline vd frac_d_la(vd x) { return frac_d(x); }
 inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
 inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
+#if RVN_VML_TIER == 7
+// The fraction where a difference of equal numbers is +0 (MXCSR's
+// direction toward zero, as the watched kernel sets it for the loop):
+// x - t with x's sign bit put on, which only a zero lacks.
+inline vd frac_d_toward_zero(vd x) { return with_sign_of(x - trunc_d(x), x); }
+inline vf frac_f_toward_zero(vf x) { return (vf)((vuf)(x - trunc_f(x)) | ((vuf)(x) & 0x80000000u)); }
+#endif
 #if RVN_VML_TIER >= 9
 inline vf round_f(vf x) {
   const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
@@ -780,6 +793,9 @@ inline vf round_f(vf x) {
   const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
   return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
 }
+#endif
+#if RVN_VML_TIER == 7
+inline vf round_f_toward_zero(vf x) { return trunc_f(x + (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u))); }
 #endif
 #if RVN_VML_TIER < 4
 // One step from the integral part where x lies beyond it, toward +infinity

@@ -183,18 +183,51 @@ template <> inline constexpr bool watched_in_place_pays<&sqrt_f> = false;
 template <> inline constexpr bool watched_in_place_pays<&inv_d> = false;
 template <> inline constexpr bool watched_in_place_pays<&inv_f> = false;
 
+// The form the watched kernel runs with MXCSR's direction toward zero,
+// where one is shorter than Vec: Vec itself where none is (the loop then
+// runs in the caller's direction).
+template <auto Vec> inline constexpr auto toward_zero_form = Vec;
+#if RVN_VML_TIER == 7
+// The round to nearest by one sum and one rounding instruction.
+template <> inline constexpr auto toward_zero_form<&round_d> = &round_d_toward_zero;
+template <> inline constexpr auto toward_zero_form<&round_f> = &round_f_toward_zero;
+// The fraction by one difference and its sign, in every mode.
+template <> inline constexpr auto toward_zero_form<&frac_d> = &frac_d_toward_zero;
+template <> inline constexpr auto toward_zero_form<&frac_f> = &frac_f_toward_zero;
+template <> inline constexpr auto toward_zero_form<&frac_d_la> = &frac_d_toward_zero;
+template <> inline constexpr auto toward_zero_form<&frac_f_la> = &frac_f_toward_zero;
+#endif
+
+// A block's operand as a register of its own: the compiler would else
+// read it from memory again for each operation of a form that takes it
+// twice (the extrema take both operands both ways), which costs a form
+// bound by its loads and stores a third more.
+template <class V> [[gnu::always_inline]] inline V held(V v) {
+  asm("" : "+x"(v));
+  return v;
+}
+inline None held(None) { return {}; }
+template <class T, auto Vec, class B> [[gnu::always_inline]] inline auto held_result(const T* a, B b, int32_t i) {
+  return quiet_result<T, Vec>(held(load(a + i)), held(second_lanes(at(b, i))));
+}
+
 // y = Vec(a) or Vec(a, b) over the whole vectors, without a test, into an
 // output apart from the operands, with MXCSR's error flags cleared where
 // the caller had any; true if the code raised none of them (then every
 // result stands), false if it raised one: then MXCSR is the caller's
 // again and the operands are as they were, for the block loop to compute
-// everything again. MXCSR is read twice, whatever n.
+// everything again. MXCSR is read twice, whatever n; for a form with one
+// of the direction toward zero it is also written twice, that form
+// computing the loop in that direction and the caller's given back.
 template <class T, auto Vec, class B>
-inline bool watched_run(int32_t n, const T* a, T* y, B b) {
+[[gnu::always_inline]] inline bool watched_loop(int32_t n, const T* a, T* y, B b) {
   constexpr unsigned kFlags = 0x3f, kErrors = 0x1d;  // as with_error_status takes them
   constexpr int W = width<T>::value;
+  constexpr auto F = toward_zero_form<Vec>;
+  constexpr unsigned kTowardZero = F != Vec ? 0x6000 : 0;  // MXCSR's direction bits
   const unsigned caller = _mm_getcsr();
-  if (caller & kErrors) [[unlikely]]
+  if (kTowardZero != 0) _mm_setcsr((caller & kErrors ? caller & ~kFlags : caller) | kTowardZero);
+  else if (caller & kErrors) [[unlikely]]
     _mm_setcsr(caller & ~kFlags);
   int32_t i = 0;
   // A first block where the output does not start on a vector boundary,
@@ -204,19 +237,41 @@ inline bool watched_run(int32_t n, const T* a, T* y, B b) {
   // the same, and the output is apart from the operands).
   constexpr uintptr_t kBytes = sizeof(typename width<T>::vec);
   if (const uintptr_t skew = reinterpret_cast<uintptr_t>(y) % kBytes; skew != 0 && n > W) {
-    store(y, quiet_result<T, Vec>(load(a), second_lanes(b)));
+    store(y, held_result<T, F>(a, b, 0));
     i = static_cast<int32_t>((kBytes - skew) / sizeof(T));
   }
+  // Four blocks a step, so that the loop's counting is paid once for four
+  // and its speed depends less on where its code falls.
+  for (; i + 4 * W <= n; i += 4 * W) {
 #pragma GCC unroll 4
-  for (; i + W <= n; i += W) store(y + i, quiet_result<T, Vec>(load(a + i), second_lanes(at(b, i))));
+    for (int k = 0; k < 4; ++k) store(y + i + k * W, held_result<T, F>(a, b, i + k * W));
+  }
+  for (; i + W <= n; i += W) store(y + i, held_result<T, F>(a, b, i));
   if (i < n) {
     const int count = static_cast<int>(n - i);
-    if constexpr (std::is_same_v<B, None>) store_part(y + i, Vec(load_part(a + i, count)), count);
-    else store_part(y + i, Vec(load_part(a + i, count), lanes<true>(at(b, i), count)), count);
+    if constexpr (std::is_same_v<B, None>) store_part(y + i, F(load_part(a + i, count)), count);
+    else store_part(y + i, F(load_part(a + i, count), lanes<true>(at(b, i), count)), count);
   }
   const unsigned after = _mm_getcsr();
   if (after != caller) _mm_setcsr(caller);
   return (after & kErrors) == 0;
+}
+// Where the loop's code goes, as measured at AVX2 (n = 1000), where
+// either placement runs some of these loops up to half as fast again as
+// another: of a form of two operands in a function of its own, of one run
+// in the direction toward zero in one whose loops start on a line of the
+// cache, of any other form of one operand in its kernel's function.
+template <class T, auto Vec, class B> [[gnu::noinline]] bool watched_run_apart(int32_t n, const T* a, T* y, B b) {
+  return watched_loop<T, Vec>(n, a, y, b);
+}
+template <class T, auto Vec>
+[[gnu::noinline, gnu::optimize("align-loops=64")]] bool watched_run_aligned(int32_t n, const T* a, T* y, None b) {
+  return watched_loop<T, Vec>(n, a, y, b);
+}
+template <class T, auto Vec, class B> [[gnu::always_inline]] inline bool watched_run(int32_t n, const T* a, T* y, B b) {
+  if constexpr (!std::is_same_v<B, None>) return watched_run_apart<T, Vec>(n, a, y, b);
+  else if constexpr (toward_zero_form<Vec> != Vec) return watched_run_aligned<T, Vec>(n, a, y, b);
+  else return watched_loop<T, Vec>(n, a, y, b);
 }
 
 // The same with the output one of the operands (y == a, or y == b): a

@@ -12,7 +12,10 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
 #include <type_traits>
+
+#include <xmmintrin.h>
 
 #include "support.hpp"
 
@@ -908,6 +911,79 @@ TEST_F(Vml2, ExactFunctionsGiveTheMathLibrarysResultsBitForBit) {
 TEST_F(Vml2, ExactFunctionsOnTheirVectorFormsGiveTheMathLibrarysResultsBitForBit) {
   check_exact_functions<double>(false);
   check_exact_functions<float>(false);
+}
+
+// The round to nearest and the fraction in each rounding direction, with
+// the caller's exception flags none or some: every result bit for bit,
+// the caller's direction and flags as they were afterwards (MXCSR as a
+// whole, and as the C library reads them), no status,
+// into an output that starts on a vector boundary and one that does not;
+// then the same with a signalling NaN among the operands, which is a
+// domain error and leaves every other result as it was. The round's
+// operands take in the infinities too, which are their own results.
+template <class T> void check_rounding_keeps_the_callers_state() {
+  using lim = std::numeric_limits<T>;
+  const T big = T(1) / lim::epsilon();
+  const std::vector<T> finite = {T(0.5), T(1.5), T(2.5), T(0.3), T(-0.0), T(0), std::nextafter(T(0.5), T(0)),
+                                 std::nextafter(T(0.5), T(1)), big / 2 + T(0.5), big / 2 - T(0.5), big - T(0.5),
+                                 big + T(1), T(1e6) + T(0.5), lim::max(), lim::min(), T(7), T(-2.5), T(-0.49)};
+  struct Row {
+    const char* name;
+    void (*f)(rvn_int, const T*, T*);
+    T (*ref)(T);
+    bool infinities;
+  };
+  const Row rows[] = {{"Round", pick<T>(vdRound, vsRound), [](T v) { return std::round(v); }, true},
+                      {"Frac", pick<T>(vdFrac, vsFrac), frac_ref<T>, false}};
+  const int caller = std::fegetround();
+  for (const Row& r : rows) {
+    std::vector<T> base = finite;
+    if (r.infinities) base.push_back(lim::infinity());
+    std::vector<T> a;
+    for (size_t i = 0; i < 4 * 32 / sizeof(T) * 3 + 5; ++i) a.push_back(base[i % base.size()] * (i % 2 ? T(-1) : T(1)));
+    for (int dir : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+      for (int raised : {0, FE_INEXACT | FE_OVERFLOW}) {
+        for (bool nan : {false, true}) {
+          std::vector<T> x = a;
+          if (nan) x[x.size() / 2] = lim::signaling_NaN();
+          for (size_t skew : {0, 1}) {
+            std::vector<T> room(x.size() + 64 / sizeof(T) + 1);
+            const size_t lead = (64 - reinterpret_cast<uintptr_t>(room.data()) % 64) % 64 / sizeof(T);
+            T* const y = room.data() + lead + skew;  // skew elements past a 64-byte boundary
+            std::feclearexcept(FE_ALL_EXCEPT);
+            if (raised != 0) std::feraiseexcept(raised);
+            ASSERT_EQ(std::fesetround(dir), 0);
+            vmlSetErrStatus(0);
+            const unsigned before = _mm_getcsr();
+            r.f(static_cast<rvn_int>(x.size()), x.data(), y);
+            const unsigned after = _mm_getcsr();  // the direction and flags of the unit the kernels compute in
+            const int direction = std::fegetround();
+            const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+            std::fesetround(FE_TONEAREST);
+            const auto where = [&] {
+              return std::string(r.name) + " direction " + std::to_string(dir) + ", flags " + std::to_string(raised) +
+                     ", skew " + std::to_string(skew) + ", NaN " + std::to_string(nan);
+            };
+            EXPECT_EQ(after, before) << where();
+            EXPECT_EQ(direction, dir) << where();
+            EXPECT_EQ(flags, raised) << where();
+            EXPECT_EQ(vmlGetErrStatus(), nan ? RVN_VML_STATUS_DOMAIN : 0) << where();
+            for (size_t i = 0; i < x.size(); ++i) {
+              if (std::isnan(x[i])) EXPECT_TRUE(std::isnan(y[i])) << where();
+              else EXPECT_TRUE(same(y[i], r.ref(x[i]))) << where() << " at " << x[i] << ": " << y[i];
+            }
+          }
+        }
+      }
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::fesetround(caller);
+}
+
+TEST_F(Vml2, RoundAndFracKeepTheCallersDirectionAndFlags) {
+  check_rounding_keeps_the_callers_state<double>();
+  check_rounding_keeps_the_callers_state<float>();
 }
 
 // The magnitude of a NaN is the element kernel's quiet NaN of its sign,
