@@ -39,9 +39,14 @@ inline vf invcbrt_f_la(vf x) {
 }
 
 // x^(3/2) in double is pow3o2_d_la of lanes_real.hpp (x sqrt(x), whose
-// special results all show as such); in float lanes it is pow3o2_f_la of
-// lanes_roots.hpp, from the processor's estimate of the reciprocal root
-// within a range of operands screened before the call.
+// special results all show as such). In float lanes the same, x sqrt(x)
+// rounded twice: within 1 ulp of float. Every positive float was run
+// through it against the element kernel's double power rounded to float:
+// wherever that is not a normal number (an overflow, an underflow, a
+// zero), the float form's is not either, so the results' classes send
+// every such lane, and every NaN of an x below zero, to the element kernel
+// without a test of the operands.
+inline vf pow3o2_f_la(vf x) { return x * sqrt_f(x); }
 inline vf pow3o2_f(vf x) { return through_double<pow3o2_d_float>(x); }
 
 // x^(2/3) = m y (1 + r / 3) for m = |x| and y the estimate of m^(-1/3)
@@ -79,5 +84,6 @@ inline vf invcbrt_f(vf x) { return through_double<invcbrt_d_float>(x); }
 
 RVN_LANES_BATCHED(invcbrt_d_la) RVN_LANES_BATCHED(invcbrt_f_la)
 RVN_LANES_BATCHED(pow3o2_d_la)
+RVN_LANES_BATCHED(pow3o2_f_la)
 RVN_LANES_BATCHED(pow2o3_d_la) RVN_LANES_BATCHED(pow2o3_f_la)
 #endif

@@ -760,9 +760,7 @@ RVN_LANES_BY_MAGNITUDE(minmag)
 // The reciprocal of the root in float, rounded twice: within 1 ulp as in
 // double.
 inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
-#if RVN_VML_TIER != 7
 inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
-#endif
 // The fraction is exact in float.
 inline vd frac_d_la(vd x) { return frac_d(x); }
 inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
@@ -830,9 +828,6 @@ inline bool any(vu m) {
 
 // ------------------------------ circular functions at the lower accuracy
 #include "lanes_circ.hpp"
-
-// ------ reciprocals and roots from estimates at the lower accuracy, AVX2 alone
-#include "lanes_roots.hpp"
 
 // ---------------- fractional powers at the lower accuracy, AVX2 alone
 // (the other tiers' forms are those above)

@@ -424,18 +424,9 @@ template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_d_la>{fal
 // whose reciprocals are normal.
 template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_f>{true, 0x00800000u, 0x7e000000u};
 template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_d>{true, 0x00100000u, 0x7fc00000u};
-// The lower accuracies' float forms from estimates (lanes_roots.hpp): the
-// reciprocal's magnitudes in [2^-126, 2^125), whose estimates are never
-// tiny; the root's x in [2^-78, 2^128), whose residuals are normal;
-// x^(3/2) for x in [2^-83, 2^85), whose results are normal. Beyond the
-// range, each form's operands go to the form kBeyondRange names.
-template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_f_la>{true, 0x00800000u, 0x7d800000u};
-template <> inline constexpr OperandRange kRaisesInexactAlone<&sqrt_f_la>{false, 0x18800000u, 0x67000000u};
-template <> inline constexpr OperandRange kRaisesInexactAlone<&pow3o2_f_la>{false, 0x16000000u, 0x54000000u};
 // (The square, a multiplication, pays more for the screen than for the
 // second read: it stays watched.)
 template <auto Vec> inline constexpr bool inexact_alone = kRaisesInexactAlone<Vec>.span != 0;
-
 
 // A block's bits less the range's low end, in the units that screen it.
 template <class T, OperandRange R> inline __m256i range_offset(typename width<T>::vec x) {
@@ -459,28 +450,6 @@ template <class T, OperandRange R> inline bool out_of_range(__m256i most) {
   if constexpr (std::is_same_v<T, double>) beyond = _mm256_and_si256(beyond, _mm256_set1_epi64x(static_cast<long long>(0xffffffff00000000ull)));
   return !_mm256_testz_si256(beyond, beyond);
 }
-
-// A float form whose results are sound within its range alone (from an
-// estimate of the processor's), as the block loop takes it: its own result
-// on the lanes within the range, a NaN on the others, which sends them to
-// the element kernel. Each operand so gets the same result wherever it
-// lies in a vector.
-template <auto Vec> inline vf within_range_alone(vf x) {
-  constexpr OperandRange R = kRaisesInexactAlone<Vec>;
-  const __m256i last = _mm256_set1_epi32(static_cast<int>(R.span - 1u));
-  const __m256i within = _mm256_cmpeq_epi32(_mm256_max_epu32(range_offset<float, R>(x), last), last);
-  return _mm256_blendv_ps(broadcast(__builtin_nanf("")), Vec(x), _mm256_castsi256_ps(within));
-}
-// The form that computes the operands from the first step beyond the
-// range on: the form itself, or for a form of an estimate the same within
-// the range alone.
-template <auto Vec> inline constexpr auto kBeyondRange = Vec;
-#define RVN_WITHIN_RANGE_ALONE(f) template <> inline constexpr auto kBeyondRange<&f> = &within_range_alone<&f>;
-RVN_WITHIN_RANGE_ALONE(inv_f_la)
-RVN_WITHIN_RANGE_ALONE(sqrt_f_la)
-RVN_WITHIN_RANGE_ALONE(invsqrt_f_la)
-RVN_WITHIN_RANGE_ALONE(pow3o2_f_la)
-#undef RVN_WITHIN_RANGE_ALONE
 
 // y = Vec(a) from the start for as long as the operands are within the
 // form's range: four blocks a step, then single blocks, then the short
@@ -557,10 +526,6 @@ inline void run_exact(int32_t n, const T* a, T* y, B b) {
       const int32_t done = inexact_alone_run<T, Vec>(n, a, y);
       if (done == n) return;
       n -= done, a += done, y += done;
-    }
-    if constexpr (kBeyondRange<Vec> != Vec) {
-      run_exact<T, kBeyondRange<Vec>, Scalar, Positive, Exact, Calls>(n, a, y, b);
-      return;
     }
   }
   if constexpr (screened<Vec>) {
