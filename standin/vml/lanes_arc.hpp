@@ -351,8 +351,10 @@ inline float_lanes within(vf x, float lo, float hi) {
   return (float_lanes)(m >= lo) & (float_lanes)(m <= hi);
 }
 inline float_lanes less(vf a, vf b) { return (float_lanes)(a < b); }
-// 1/x within 1.5 2^-12, for the corrections that need no more.
-inline vf rough_reciprocal(vf x) { return _mm256_rcp_ps(x); }
+// 1/x for the corrections, by the division: the estimate instruction's
+// bits differ between processors' makers, and would carry into the
+// rounded result where it lies near a half-way point.
+inline vf rough_reciprocal(vf x) { return 1.0f / x; }
 #endif
 inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
 inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
