@@ -186,17 +186,28 @@ template <> inline constexpr bool watched_in_place_pays<&inv_f> = false;
 // The form the watched kernel runs with MXCSR's direction toward zero,
 // where one is shorter than Vec: Vec itself where none is (the loop then
 // runs in the caller's direction).
-template <auto Vec> inline constexpr auto toward_zero_form = Vec;
+template <auto Vec> struct TowardZeroForm {
+  static constexpr auto form = Vec;
+  static constexpr bool own = false;
+};
+template <auto Own> struct OwnTowardZeroForm {
+  static constexpr auto form = Own;
+  static constexpr bool own = true;
+};
 #if RVN_VML_TIER == 7
 // The round to nearest by one sum and one rounding instruction.
-template <> inline constexpr auto toward_zero_form<&round_d> = &round_d_toward_zero;
-template <> inline constexpr auto toward_zero_form<&round_f> = &round_f_toward_zero;
+template <> struct TowardZeroForm<&round_d> : OwnTowardZeroForm<&round_d_toward_zero> {};
+template <> struct TowardZeroForm<&round_f> : OwnTowardZeroForm<&round_f_toward_zero> {};
 // The fraction by one difference and its sign, in every mode.
-template <> inline constexpr auto toward_zero_form<&frac_d> = &frac_d_toward_zero;
-template <> inline constexpr auto toward_zero_form<&frac_f> = &frac_f_toward_zero;
-template <> inline constexpr auto toward_zero_form<&frac_d_la> = &frac_d_toward_zero;
-template <> inline constexpr auto toward_zero_form<&frac_f_la> = &frac_f_toward_zero;
+template <> struct TowardZeroForm<&frac_d> : OwnTowardZeroForm<&frac_d_toward_zero> {};
+template <> struct TowardZeroForm<&frac_f> : OwnTowardZeroForm<&frac_f_toward_zero> {};
+template <> struct TowardZeroForm<&frac_d_la> : OwnTowardZeroForm<&frac_d_toward_zero> {};
+template <> struct TowardZeroForm<&frac_f_la> : OwnTowardZeroForm<&frac_f_toward_zero> {};
 #endif
+// Told by a flag: two functions' addresses compared are not a constant
+// expression in every build (the unoptimised, instrumented one).
+template <auto Vec> inline constexpr auto toward_zero_form = TowardZeroForm<Vec>::form;
+template <auto Vec> inline constexpr bool runs_toward_zero = TowardZeroForm<Vec>::own;
 
 // A block's operand as a register of its own: the compiler would else
 // read it from memory again for each operation of a form that takes it
@@ -224,7 +235,7 @@ template <class T, auto Vec, class B>
   constexpr unsigned kFlags = 0x3f, kErrors = 0x1d;  // as with_error_status takes them
   constexpr int W = width<T>::value;
   constexpr auto F = toward_zero_form<Vec>;
-  constexpr unsigned kTowardZero = F != Vec ? 0x6000 : 0;  // MXCSR's direction bits
+  constexpr unsigned kTowardZero = runs_toward_zero<Vec> ? 0x6000 : 0;  // MXCSR's direction bits
   const unsigned caller = _mm_getcsr();
   if (kTowardZero != 0) _mm_setcsr((caller & kErrors ? caller & ~kFlags : caller) | kTowardZero);
   else if (caller & kErrors) [[unlikely]]
@@ -270,7 +281,7 @@ template <class T, auto Vec>
 }
 template <class T, auto Vec, class B> [[gnu::always_inline]] inline bool watched_run(int32_t n, const T* a, T* y, B b) {
   if constexpr (!std::is_same_v<B, None>) return watched_run_apart<T, Vec>(n, a, y, b);
-  else if constexpr (toward_zero_form<Vec> != Vec) return watched_run_aligned<T, Vec>(n, a, y, b);
+  else if constexpr (runs_toward_zero<Vec>) return watched_run_aligned<T, Vec>(n, a, y, b);
   else return watched_loop<T, Vec>(n, a, y, b);
 }
 
