@@ -365,14 +365,9 @@ void linear_frac_lanes(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4
 // within [-958, 1017], for a normal k (its biased exponent at most top,
 // as x's) and |c| below 2^1019; an empty range (high < low) otherwise.
 inline void linear_frac_exact_exponents(double k, double c, int top, int& low, int& high) {
-  const auto biased = [](double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return static_cast<int>(u >> 52 & 0x7ff);
-  };
-  const int ek = biased(k);
+  const int ek = R2::biased_exponent(k);
   low = std::max(1, 1088 - ek), high = std::min(top, 3063 - ek);
-  if (ek == 0 || ek > top || biased(c) > 1023 + 1018) low = 1, high = 0;
+  if (ek == 0 || ek > top || R2::biased_exponent(c) > 1023 + 1018) low = 1, high = 0;
 }
 
 // The full accuracy's double fraction by a lane form (Form), a block at a

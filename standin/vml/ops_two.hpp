@@ -154,6 +154,13 @@ struct R2 {
     }
   }
 
+  // The biased exponent field of v.
+  static int biased_exponent(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return static_cast<int>(u >> 52 & 0x7ff);
+  }
+
   // The double linear fraction, whatever the cancellation in num or den.
   //
   // k x + c as hi + lo: the product p = k x with its error from a fused
@@ -176,14 +183,9 @@ struct R2 {
   // alone would overflow but k x + c does not, the finite sum without an
   // overflow.
   static void linear_frac_side(double k, double x, double c, double& hi, double& lo) {
-    const auto biased = [](double v) {
-      uint64_t u;
-      std::memcpy(&u, &v, sizeof u);
-      return static_cast<int>(u >> 52 & 0x7ff);
-    };
-    const int ek = biased(k), ex = biased(x), ep = ek + ex - 2046;
+    const int ek = biased_exponent(k), ex = biased_exponent(x), ep = ek + ex - 2046;
     const bool normal = ek != 0 && ek != 0x7ff && ex != 0 && ex != 0x7ff;
-    if (!normal || ep < -958 || ep > 1017 || biased(c) > 1023 + 1018) {
+    if (!normal || ep < -958 || ep > 1017 || biased_exponent(c) > 1023 + 1018) {
       hi = std::fma(k, x, c), lo = 0;
       return;
     }
