@@ -36,6 +36,57 @@
 #include "rvn/kinds.h"
 #include "rvn_types.h"
 
+// The engine's routines, in the four precisions (the real ones for the
+// drivers that have no complex form), and the unblocked band factorisation.
+template <class T>
+using gtsv_fn = void(const rvn_int*, const rvn_int*, T*, T*, T*, T*, const rvn_int*, rvn_int*);
+template <class T, class R, class... Rwork>
+using gelss_fn = void(const rvn_int*, const rvn_int*, const rvn_int*, T*, const rvn_int*, T*, const rvn_int*, R*,
+                      const R*, rvn_int*, T*, const rvn_int*, Rwork*..., rvn_int*);
+template <class T>
+using pbstf_fn = void(const char*, const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*);
+template <class T>
+using laset_fn = void(const char*, const rvn_int*, const rvn_int*, const T*, const T*, T*, const rvn_int*, int64_t);
+template <class T, class... Rwork>
+using sbgst_fn = void(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, T*, const rvn_int*,
+                      const T*, const rvn_int*, T*, const rvn_int*, T*, Rwork*..., rvn_int*, int64_t, int64_t);
+template <class T>
+using sbgvd_fn = void(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, T*, const rvn_int*,
+                      T*, const rvn_int*, T*, T*, const rvn_int*, T*, const rvn_int*, rvn_int*, const rvn_int*,
+                      rvn_int*, int64_t, int64_t);
+template <class T>
+using sbevx_2stage_fn = void(const char*, const char*, const char*, const rvn_int*, const rvn_int*, T*,
+                             const rvn_int*, T*, const rvn_int*, const T*, const T*, const rvn_int*, const rvn_int*,
+                             const T*, rvn_int*, T*, T*, const rvn_int*, T*, const rvn_int*, rvn_int*, rvn_int*,
+                             rvn_int*);
+
+extern "C" {
+gtsv_fn<float> __real_sgtsv_;
+gtsv_fn<double> __real_dgtsv_;
+gtsv_fn<RVN_Complex8> __real_cgtsv_;
+gtsv_fn<RVN_Complex16> __real_zgtsv_;
+gelss_fn<float, float> __real_sgelss_;
+gelss_fn<double, double> __real_dgelss_;
+gelss_fn<RVN_Complex8, float, float> __real_cgelss_;
+gelss_fn<RVN_Complex16, double, double> __real_zgelss_;
+pbstf_fn<float> __real_spbstf_, spbtf2_;
+pbstf_fn<double> __real_dpbstf_, dpbtf2_;
+pbstf_fn<RVN_Complex8> __real_cpbstf_, cpbtf2_;
+pbstf_fn<RVN_Complex16> __real_zpbstf_, zpbtf2_;
+laset_fn<float> __real_slaset_;
+laset_fn<double> __real_dlaset_;
+laset_fn<RVN_Complex8> __real_claset_;
+laset_fn<RVN_Complex16> __real_zlaset_;
+sbgst_fn<float> __real_ssbgst_;
+sbgst_fn<double> __real_dsbgst_;
+sbgst_fn<RVN_Complex8, float> __real_chbgst_;
+sbgst_fn<RVN_Complex16, double> __real_zhbgst_;
+sbgvd_fn<float> __real_ssbgvd_;
+sbgvd_fn<double> __real_dsbgvd_;
+sbevx_2stage_fn<float> __real_rvn_ref_ssbevx_2stage_;
+sbevx_2stage_fn<double> __real_dsbevx_2stage_;
+}
+
 namespace {
 
 // A zeroed column of n elements for the routine to use as b, or null.
@@ -45,142 +96,208 @@ template <class T> T* column(rvn_int n) {
 
 bool upper_or_lower(const char* uplo) { return *uplo == 'U' || *uplo == 'u' || *uplo == 'L' || *uplo == 'l'; }
 
+template <auto real, class T>
+void gtsv(const rvn_int* n, const rvn_int* nrhs, T* dl, T* d, T* du, T* b, const rvn_int* ldb, rvn_int* info) {
+  if (*nrhs == 0 && *n > 0 && *ldb >= *n)
+    if (T* own = column<T>(*n)) {
+      real(n, nrhs, dl, d, du, own, n, info);
+      return std::free(own);
+    }
+  real(n, nrhs, dl, d, du, b, ldb, info);
+}
+
+// The real and the complex forms differ by the complex ones' rwork, which
+// passes through (Rwork is empty for the real ones).
+template <auto real, class T, class R, class... Rwork>
+void gelss(const rvn_int* m, const rvn_int* n, const rvn_int* nrhs, T* a, const rvn_int* lda, T* b,
+           const rvn_int* ldb, R* s, const R* rcond, rvn_int* rank, T* work, const rvn_int* lwork, rvn_int* info,
+           Rwork*... rwork) {
+  const rvn_int rows = std::max<rvn_int>({1, *m, *n});
+  if (*nrhs == 0 && *m >= 0 && *n >= 0 && *ldb >= rows)
+    if (T* own = column<T>(rows)) {
+      real(m, n, nrhs, a, lda, own, &rows, s, rcond, rank, work, lwork, rwork..., info);
+      return std::free(own);
+    }
+  real(m, n, nrhs, a, lda, b, ldb, s, rcond, rank, work, lwork, rwork..., info);
+}
+
+template <auto real, auto pbtf2, class T>
+void pbstf(const char* uplo, const rvn_int* n, const rvn_int* kd, T* ab, const rvn_int* ldab, rvn_int* info) {
+  if (upper_or_lower(uplo) && *n > 0 && *kd >= *n && *ldab > *kd) return pbtf2(uplo, n, kd, ab, ldab, info);
+  real(uplo, n, kd, ab, ldab, info);
+}
+
+template <auto real, class T>
+void laset(const char* uplo, const rvn_int* m, const rvn_int* n, const T* alpha, const T* beta, T* a,
+           const rvn_int* lda, int64_t uplo_len) {
+  if (*m > 0 && *n > 0) real(uplo, m, n, alpha, beta, a, lda, uplo_len);
+}
+
 }  // namespace
-
-#define RVN_GTSV_WRAP(p, T)                                                                                     \
-  extern "C" void __real_##p##gtsv_(const rvn_int*, const rvn_int*, T*, T*, T*, T*, const rvn_int*, rvn_int*); \
-  extern "C" void __wrap_##p##gtsv_(const rvn_int* n, const rvn_int* nrhs, T* dl, T* d, T* du, T* b,            \
-                                    const rvn_int* ldb, rvn_int* info) {                                        \
-    if (*nrhs == 0 && *n > 0 && *ldb >= *n)                                                                     \
-      if (T* own = column<T>(*n)) {                                                                             \
-        __real_##p##gtsv_(n, nrhs, dl, d, du, own, n, info);                                                    \
-        return std::free(own);                                                                                  \
-      }                                                                                                         \
-    __real_##p##gtsv_(n, nrhs, dl, d, du, b, ldb, info);                                                        \
-  }
-RVN_GTSV_WRAP(s, float)
-RVN_GTSV_WRAP(d, double)
-RVN_GTSV_WRAP(c, RVN_Complex8)
-RVN_GTSV_WRAP(z, RVN_Complex16)
-
-// The real and the complex forms differ by the complex ones' rwork.
-#define RVN_GELSS_WRAP(p, T, R)                                                             \
-  extern "C" void __real_##p##gelss_(const rvn_int*, const rvn_int*, const rvn_int*, T*, const rvn_int*, T*,   \
-                                     const rvn_int*, R*, const R*, rvn_int*, T*, const rvn_int* RVN_RWORK_PARAM_##p, \
-                                     rvn_int*);                                                                \
-  extern "C" void __wrap_##p##gelss_(const rvn_int* m, const rvn_int* n, const rvn_int* nrhs, T* a,            \
-                                     const rvn_int* lda, T* b, const rvn_int* ldb, R* s, const R* rcond,       \
-                                     rvn_int* rank, T* work, const rvn_int* lwork RVN_RWORK_PARAM_##p, rvn_int* info) { \
-    const rvn_int rows = std::max<rvn_int>({1, *m, *n});                                                       \
-    if (*nrhs == 0 && *m >= 0 && *n >= 0 && *ldb >= rows)                                                      \
-      if (T* own = column<T>(rows)) {                                                                          \
-        __real_##p##gelss_(m, n, nrhs, a, lda, own, &rows, s, rcond, rank, work, lwork RVN_RWORK_##p, info);           \
-        return std::free(own);                                                                                 \
-      }                                                                                                        \
-    __real_##p##gelss_(m, n, nrhs, a, lda, b, ldb, s, rcond, rank, work, lwork RVN_RWORK_##p, info);                   \
-  }
-#define RVN_RWORK_PARAM_s
-#define RVN_RWORK_PARAM_d
-#define RVN_RWORK_PARAM_c , float* rwork
-#define RVN_RWORK_PARAM_z , double* rwork
-#define RVN_RWORK_s
-#define RVN_RWORK_d
-#define RVN_RWORK_c , rwork
-#define RVN_RWORK_z , rwork
-RVN_GELSS_WRAP(s, float, float)
-RVN_GELSS_WRAP(d, double, double)
-RVN_GELSS_WRAP(c, RVN_Complex8, float)
-RVN_GELSS_WRAP(z, RVN_Complex16, double)
-
-#define RVN_PBSTF_WRAP(p, T)                                                                                   \
-  extern "C" void __real_##p##pbstf_(const char*, const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*); \
-  extern "C" void p##pbtf2_(const char*, const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*);        \
-  extern "C" void __wrap_##p##pbstf_(const char* uplo, const rvn_int* n, const rvn_int* kd, T* ab,             \
-                                     const rvn_int* ldab, rvn_int* info) {                                     \
-    if (upper_or_lower(uplo) && *n > 0 && *kd >= *n && *ldab > *kd) return p##pbtf2_(uplo, n, kd, ab, ldab, info); \
-    __real_##p##pbstf_(uplo, n, kd, ab, ldab, info);                                                           \
-  }
-RVN_PBSTF_WRAP(s, float)
-RVN_PBSTF_WRAP(d, double)
-RVN_PBSTF_WRAP(c, RVN_Complex8)
-RVN_PBSTF_WRAP(z, RVN_Complex16)
-
-#define RVN_LASET_WRAP(p, T)                                                                                   \
-  extern "C" void __real_##p##laset_(const char*, const rvn_int*, const rvn_int*, const T*, const T*, T*,       \
-                                     const rvn_int*, int64_t);                                                 \
-  extern "C" void __wrap_##p##laset_(const char* uplo, const rvn_int* m, const rvn_int* n, const T* alpha,     \
-                                     const T* beta, T* a, const rvn_int* lda, int64_t uplo_len) {              \
-    if (*m > 0 && *n > 0) __real_##p##laset_(uplo, m, n, alpha, beta, a, lda, uplo_len);                       \
-  }
-RVN_LASET_WRAP(s, float)
-RVN_LASET_WRAP(d, double)
-RVN_LASET_WRAP(c, RVN_Complex8)
-RVN_LASET_WRAP(z, RVN_Complex16)
 
 bool upper(const char* uplo) { return *uplo == 'U' || *uplo == 'u'; }
 
+namespace {
+
 // The reduction of the real forms takes 2n elements of work, the complex
-// forms' n and n real ones.
-#define RVN_SBGST_WRAP(l, p, T)                                                                    \
-  extern "C" void __real_##l##_(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, T*,   \
-                                const rvn_int*, const T*, const rvn_int*, T*, const rvn_int*, T* RVN_RWORK_PARAM_##p, \
-                                rvn_int*, int64_t, int64_t);                                                   \
-  extern "C" void __wrap_##l##_(const char* vect, const char* uplo, const rvn_int* n, const rvn_int* ka,       \
-                                const rvn_int* kb, T* ab, const rvn_int* ldab, const T* bb, const rvn_int* ldbb, \
-                                T* x, const rvn_int* ldx, T* work RVN_RWORK_PARAM_##p, rvn_int* info,          \
-                                int64_t vect_len, int64_t uplo_len) {                                          \
-    if (upper_or_lower(uplo) && *n > 0 && *kb > *n && *ka >= *kb && *ldab > *ka && *ldbb > *kb) {              \
-      const rvn_int split = *n;                                                                                \
-      const T* s = upper(uplo) ? bb + (*kb - *n) : bb;                                                         \
-      return __real_##l##_(vect, uplo, n, ka, &split, ab, ldab, s, ldbb, x, ldx, work RVN_RWORK_##p, info, vect_len, uplo_len); \
-    }                                                                                                          \
-    __real_##l##_(vect, uplo, n, ka, kb, ab, ldab, bb, ldbb, x, ldx, work RVN_RWORK_##p, info, vect_len, uplo_len); \
+// forms' n and n real ones (rwork, empty for the real forms).
+template <auto real, class T, class... Rwork>
+void sbgst(const char* vect, const char* uplo, const rvn_int* n, const rvn_int* ka, const rvn_int* kb, T* ab,
+           const rvn_int* ldab, const T* bb, const rvn_int* ldbb, T* x, const rvn_int* ldx, T* work, rvn_int* info,
+           int64_t vect_len, int64_t uplo_len, Rwork*... rwork) {
+  if (upper_or_lower(uplo) && *n > 0 && *kb > *n && *ka >= *kb && *ldab > *ka && *ldbb > *kb) {
+    const rvn_int split = *n;
+    const T* s = upper(uplo) ? bb + (*kb - *n) : bb;
+    return real(vect, uplo, n, ka, &split, ab, ldab, s, ldbb, x, ldx, work, rwork..., info, vect_len, uplo_len);
   }
-RVN_SBGST_WRAP(ssbgst, s, float)
-RVN_SBGST_WRAP(dsbgst, d, double)
-RVN_SBGST_WRAP(chbgst, c, RVN_Complex8)
-RVN_SBGST_WRAP(zhbgst, z, RVN_Complex16)
+  real(vect, uplo, n, ka, kb, ab, ldab, bb, ldbb, x, ldx, work, rwork..., info, vect_len, uplo_len);
+}
 
 // Order 1: the reduction's 2 elements, the eigenvector's 1 and one more
 // for the tridiagonal solver, as 1 + 5n + 2n^2 and 3 + 5n of larger
 // orders give them; the caller's arrays hold what the routine answers.
-#define RVN_SBGVD_WRAP(p, T)                                                                                   \
-  extern "C" void __real_##p##sbgvd_(const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*, \
-                                     T*, const rvn_int*, T*, const rvn_int*, T*, T*, const rvn_int*, T*,       \
-                                     const rvn_int*, rvn_int*, const rvn_int*, rvn_int*, int64_t, int64_t);    \
-  extern "C" void __wrap_##p##sbgvd_(const char* jobz, const char* uplo, const rvn_int* n, const rvn_int* ka,  \
-                                     const rvn_int* kb, T* ab, const rvn_int* ldab, T* bb, const rvn_int* ldbb, \
-                                     T* w, T* z, const rvn_int* ldz, T* work, const rvn_int* lwork,            \
-                                     rvn_int* iwork, const rvn_int* liwork, rvn_int* info, int64_t jobz_len,   \
-                                     int64_t uplo_len) {                                                       \
-    if (*n == 1 && *lwork >= 1 && *liwork >= 1) {                                                             \
-      T own[8] = {};                                                                                           \
-      rvn_int iown[8] = {};                                                                                    \
-      const rvn_int lown = 8;                                                                                  \
-      __real_##p##sbgvd_(jobz, uplo, n, ka, kb, ab, ldab, bb, ldbb, w, z, ldz, own, &lown, iown, &lown, info,  \
-                         jobz_len, uplo_len);                                                                  \
-      if (*info >= 0) work[0] = 1, iwork[0] = 1;                                                               \
-      return;                                                                                                  \
-    }                                                                                                          \
-    __real_##p##sbgvd_(jobz, uplo, n, ka, kb, ab, ldab, bb, ldbb, w, z, ldz, work, lwork, iwork, liwork, info, \
-                       jobz_len, uplo_len);                                                                    \
+template <auto real, class T>
+void sbgvd(const char* jobz, const char* uplo, const rvn_int* n, const rvn_int* ka, const rvn_int* kb, T* ab,
+           const rvn_int* ldab, T* bb, const rvn_int* ldbb, T* w, T* z, const rvn_int* ldz, T* work,
+           const rvn_int* lwork, rvn_int* iwork, const rvn_int* liwork, rvn_int* info, int64_t jobz_len,
+           int64_t uplo_len) {
+  if (*n == 1 && *lwork >= 1 && *liwork >= 1) {
+    T own[8] = {};
+    rvn_int iown[8] = {};
+    const rvn_int lown = 8;
+    real(jobz, uplo, n, ka, kb, ab, ldab, bb, ldbb, w, z, ldz, own, &lown, iown, &lown, info, jobz_len, uplo_len);
+    if (*info >= 0) work[0] = 1, iwork[0] = 1;
+    return;
   }
-RVN_SBGVD_WRAP(s, float)
-RVN_SBGVD_WRAP(d, double)
+  real(jobz, uplo, n, ka, kb, ab, ldab, bb, ldbb, w, z, ldz, work, lwork, iwork, liwork, info, jobz_len, uplo_len);
+}
 
-#define RVN_SBEVX_2STAGE_WRAP(l, T)                                                                            \
-  extern "C" void __real_##l##_(const char*, const char*, const char*, const rvn_int*, const rvn_int*, T*,     \
-                                const rvn_int*, T*, const rvn_int*, const T*, const T*, const rvn_int*,         \
-                                const rvn_int*, const T*, rvn_int*, T*, T*, const rvn_int*, T*, const rvn_int*, \
-                                rvn_int*, rvn_int*, rvn_int*);                                                 \
-  extern "C" void __wrap_##l##_(const char* jobz, const char* range, const char* uplo, const rvn_int* n,       \
-                                const rvn_int* kd, T* ab, const rvn_int* ldab, T* q, const rvn_int* ldq,       \
-                                const T* vl, const T* vu, const rvn_int* il, const rvn_int* iu, const T* abstol, \
-                                rvn_int* m, T* w, T* z, const rvn_int* ldz, T* work, const rvn_int* lwork,     \
-                                rvn_int* iwork, rvn_int* ifail, rvn_int* info) {                               \
-    __real_##l##_(jobz, range, uplo, n, kd, ab, ldab, q, ldq, vl, vu, il, iu, abstol, m, w, z, ldz, work, lwork, \
-                  iwork, ifail, info);                                                                         \
-    if (*lwork == -1 && *info == 0 && *n > 1) work[0] += static_cast<T>(4 * *n);                               \
-  }
-RVN_SBEVX_2STAGE_WRAP(rvn_ref_ssbevx_2stage, float)
-RVN_SBEVX_2STAGE_WRAP(dsbevx_2stage, double)
+template <auto real, class T>
+void sbevx_2stage(const char* jobz, const char* range, const char* uplo, const rvn_int* n, const rvn_int* kd, T* ab,
+                  const rvn_int* ldab, T* q, const rvn_int* ldq, const T* vl, const T* vu, const rvn_int* il,
+                  const rvn_int* iu, const T* abstol, rvn_int* m, T* w, T* z, const rvn_int* ldz, T* work,
+                  const rvn_int* lwork, rvn_int* iwork, rvn_int* ifail, rvn_int* info) {
+  real(jobz, range, uplo, n, kd, ab, ldab, q, ldq, vl, vu, il, iu, abstol, m, w, z, ldz, work, lwork, iwork, ifail,
+       info);
+  if (*lwork == -1 && *info == 0 && *n > 1) work[0] += static_cast<T>(4 * *n);
+}
+
+}  // namespace
+
+// The wrapped names, one per routine and precision.
+extern "C" {
+using C8 = RVN_Complex8;
+using C16 = RVN_Complex16;
+using I = rvn_int;
+
+void __wrap_sgtsv_(const I* n, const I* nrhs, float* dl, float* d, float* du, float* b, const I* ldb, I* info) {
+  gtsv<__real_sgtsv_>(n, nrhs, dl, d, du, b, ldb, info);
+}
+void __wrap_dgtsv_(const I* n, const I* nrhs, double* dl, double* d, double* du, double* b, const I* ldb, I* info) {
+  gtsv<__real_dgtsv_>(n, nrhs, dl, d, du, b, ldb, info);
+}
+void __wrap_cgtsv_(const I* n, const I* nrhs, C8* dl, C8* d, C8* du, C8* b, const I* ldb, I* info) {
+  gtsv<__real_cgtsv_>(n, nrhs, dl, d, du, b, ldb, info);
+}
+void __wrap_zgtsv_(const I* n, const I* nrhs, C16* dl, C16* d, C16* du, C16* b, const I* ldb, I* info) {
+  gtsv<__real_zgtsv_>(n, nrhs, dl, d, du, b, ldb, info);
+}
+
+void __wrap_sgelss_(const I* m, const I* n, const I* nrhs, float* a, const I* lda, float* b, const I* ldb, float* s,
+                    const float* rcond, I* rank, float* work, const I* lwork, I* info) {
+  gelss<__real_sgelss_>(m, n, nrhs, a, lda, b, ldb, s, rcond, rank, work, lwork, info);
+}
+void __wrap_dgelss_(const I* m, const I* n, const I* nrhs, double* a, const I* lda, double* b, const I* ldb, double* s,
+                    const double* rcond, I* rank, double* work, const I* lwork, I* info) {
+  gelss<__real_dgelss_>(m, n, nrhs, a, lda, b, ldb, s, rcond, rank, work, lwork, info);
+}
+void __wrap_cgelss_(const I* m, const I* n, const I* nrhs, C8* a, const I* lda, C8* b, const I* ldb, float* s,
+                    const float* rcond, I* rank, C8* work, const I* lwork, float* rwork, I* info) {
+  gelss<__real_cgelss_>(m, n, nrhs, a, lda, b, ldb, s, rcond, rank, work, lwork, info, rwork);
+}
+void __wrap_zgelss_(const I* m, const I* n, const I* nrhs, C16* a, const I* lda, C16* b, const I* ldb, double* s,
+                    const double* rcond, I* rank, C16* work, const I* lwork, double* rwork, I* info) {
+  gelss<__real_zgelss_>(m, n, nrhs, a, lda, b, ldb, s, rcond, rank, work, lwork, info, rwork);
+}
+
+void __wrap_spbstf_(const char* uplo, const I* n, const I* kd, float* ab, const I* ldab, I* info) {
+  pbstf<__real_spbstf_, spbtf2_>(uplo, n, kd, ab, ldab, info);
+}
+void __wrap_dpbstf_(const char* uplo, const I* n, const I* kd, double* ab, const I* ldab, I* info) {
+  pbstf<__real_dpbstf_, dpbtf2_>(uplo, n, kd, ab, ldab, info);
+}
+void __wrap_cpbstf_(const char* uplo, const I* n, const I* kd, C8* ab, const I* ldab, I* info) {
+  pbstf<__real_cpbstf_, cpbtf2_>(uplo, n, kd, ab, ldab, info);
+}
+void __wrap_zpbstf_(const char* uplo, const I* n, const I* kd, C16* ab, const I* ldab, I* info) {
+  pbstf<__real_zpbstf_, zpbtf2_>(uplo, n, kd, ab, ldab, info);
+}
+
+void __wrap_slaset_(const char* uplo, const I* m, const I* n, const float* alpha, const float* beta, float* a,
+                    const I* lda, int64_t uplo_len) {
+  laset<__real_slaset_>(uplo, m, n, alpha, beta, a, lda, uplo_len);
+}
+void __wrap_dlaset_(const char* uplo, const I* m, const I* n, const double* alpha, const double* beta, double* a,
+                    const I* lda, int64_t uplo_len) {
+  laset<__real_dlaset_>(uplo, m, n, alpha, beta, a, lda, uplo_len);
+}
+void __wrap_claset_(const char* uplo, const I* m, const I* n, const C8* alpha, const C8* beta, C8* a, const I* lda,
+                    int64_t uplo_len) {
+  laset<__real_claset_>(uplo, m, n, alpha, beta, a, lda, uplo_len);
+}
+void __wrap_zlaset_(const char* uplo, const I* m, const I* n, const C16* alpha, const C16* beta, C16* a, const I* lda,
+                    int64_t uplo_len) {
+  laset<__real_zlaset_>(uplo, m, n, alpha, beta, a, lda, uplo_len);
+}
+
+void __wrap_ssbgst_(const char* vect, const char* uplo, const I* n, const I* ka, const I* kb, float* ab, const I* ldab,
+                    const float* bb, const I* ldbb, float* x, const I* ldx, float* work, I* info, int64_t vect_len,
+                    int64_t uplo_len) {
+  sbgst<__real_ssbgst_>(vect, uplo, n, ka, kb, ab, ldab, bb, ldbb, x, ldx, work, info, vect_len, uplo_len);
+}
+void __wrap_dsbgst_(const char* vect, const char* uplo, const I* n, const I* ka, const I* kb, double* ab,
+                    const I* ldab, const double* bb, const I* ldbb, double* x, const I* ldx, double* work, I* info,
+                    int64_t vect_len, int64_t uplo_len) {
+  sbgst<__real_dsbgst_>(vect, uplo, n, ka, kb, ab, ldab, bb, ldbb, x, ldx, work, info, vect_len, uplo_len);
+}
+void __wrap_chbgst_(const char* vect, const char* uplo, const I* n, const I* ka, const I* kb, C8* ab, const I* ldab,
+                    const C8* bb, const I* ldbb, C8* x, const I* ldx, C8* work, float* rwork, I* info,
+                    int64_t vect_len, int64_t uplo_len) {
+  sbgst<__real_chbgst_>(vect, uplo, n, ka, kb, ab, ldab, bb, ldbb, x, ldx, work, info, vect_len, uplo_len,
+                                   rwork);
+}
+void __wrap_zhbgst_(const char* vect, const char* uplo, const I* n, const I* ka, const I* kb, C16* ab, const I* ldab,
+                    const C16* bb, const I* ldbb, C16* x, const I* ldx, C16* work, double* rwork, I* info,
+                    int64_t vect_len, int64_t uplo_len) {
+  sbgst<__real_zhbgst_>(vect, uplo, n, ka, kb, ab, ldab, bb, ldbb, x, ldx, work, info, vect_len,
+                                     uplo_len, rwork);
+}
+
+void __wrap_ssbgvd_(const char* jobz, const char* uplo, const I* n, const I* ka, const I* kb, float* ab, const I* ldab,
+                    float* bb, const I* ldbb, float* w, float* z, const I* ldz, float* work, const I* lwork, I* iwork,
+                    const I* liwork, I* info, int64_t jobz_len, int64_t uplo_len) {
+  sbgvd<__real_ssbgvd_>(jobz, uplo, n, ka, kb, ab, ldab, bb, ldbb, w, z, ldz, work, lwork, iwork, liwork, info,
+                               jobz_len, uplo_len);
+}
+void __wrap_dsbgvd_(const char* jobz, const char* uplo, const I* n, const I* ka, const I* kb, double* ab,
+                    const I* ldab, double* bb, const I* ldbb, double* w, double* z, const I* ldz, double* work,
+                    const I* lwork, I* iwork, const I* liwork, I* info, int64_t jobz_len, int64_t uplo_len) {
+  sbgvd<__real_dsbgvd_>(jobz, uplo, n, ka, kb, ab, ldab, bb, ldbb, w, z, ldz, work, lwork, iwork, liwork, info,
+                                jobz_len, uplo_len);
+}
+
+void __wrap_rvn_ref_ssbevx_2stage_(const char* jobz, const char* range, const char* uplo, const I* n, const I* kd,
+                                   float* ab, const I* ldab, float* q, const I* ldq, const float* vl, const float* vu,
+                                   const I* il, const I* iu, const float* abstol, I* m, float* w, float* z,
+                                   const I* ldz, float* work, const I* lwork, I* iwork, I* ifail, I* info) {
+  sbevx_2stage<__real_rvn_ref_ssbevx_2stage_>(jobz, range, uplo, n, kd, ab, ldab, q, ldq, vl, vu, il, iu, abstol,
+                                                     m, w, z, ldz, work, lwork, iwork, ifail, info);
+}
+void __wrap_dsbevx_2stage_(const char* jobz, const char* range, const char* uplo, const I* n, const I* kd, double* ab,
+                           const I* ldab, double* q, const I* ldq, const double* vl, const double* vu, const I* il,
+                           const I* iu, const double* abstol, I* m, double* w, double* z, const I* ldz, double* work,
+                           const I* lwork, I* iwork, I* ifail, I* info) {
+  sbevx_2stage<__real_dsbevx_2stage_>(jobz, range, uplo, n, kd, ab, ldab, q, ldq, vl, vu, il, iu, abstol, m, w,
+                                              z, ldz, work, lwork, iwork, ifail, info);
+}
+}
