@@ -40,71 +40,85 @@ void ztrsv_(const char*, const char*, const char*, const I*, const double*, cons
 }
 
 namespace {
-inline I w(const int* v) { return *v; }
+// A count widened to 64 bits, held for the length of the call it is
+// passed to.
+struct Wide {
+  I value;
+  operator const I*() const { return &value; }
+};
+inline Wide wide(const int* v) { return {*v}; }
 }  // namespace
 
 // The widened forms of each call, for real (d) and complex (z) elements
 // (complex elements travel as pairs of doubles).
-#define RVN_BLAS32_GEMM(p)                                                                                        \
-  extern "C" void rvn_blas32_##p##gemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, \
-                                        const double* al, const double* a, const int* lda, const double* b,      \
-                                        const int* ldb, const double* be, double* c, const int* ldc) {           \
-    const I M = w(m), N = w(n), K = w(k), LA = w(lda), LB = w(ldb), LC = w(ldc);                                 \
-    p##gemm_(ta, tb, &M, &N, &K, al, a, &LA, b, &LB, be, c, &LC);                                                \
-  }
-#define RVN_BLAS32_GEMV(p)                                                                                       \
-  extern "C" void rvn_blas32_##p##gemv_(const char* t, const int* m, const int* n, const double* al,            \
-                                        const double* a, const int* lda, const double* x, const int* incx,      \
-                                        const double* be, double* y, const int* incy) {                         \
-    const I M = w(m), N = w(n), LA = w(lda), IX = w(incx), IY = w(incy);                                        \
-    p##gemv_(t, &M, &N, al, a, &LA, x, &IX, be, y, &IY);                                                        \
-  }
-#define RVN_BLAS32_GER(name, target)                                                                              \
-  extern "C" void rvn_blas32_##name##_(const int* m, const int* n, const double* al, const double* x,           \
-                                       const int* incx, const double* y, const int* incy, double* a,            \
-                                       const int* lda) {                                                        \
-    const I M = w(m), N = w(n), IX = w(incx), IY = w(incy), LA = w(lda);                                        \
-    target##_(&M, &N, al, x, &IX, y, &IY, a, &LA);                                                              \
-  }
-#define RVN_BLAS32_POTRF(p)                                                                                      \
-  extern "C" void rvn_blas32_##p##potrf_(const char* u, const int* n, double* a, const int* lda, int* info) {   \
-    const I N = w(n), LA = w(lda);                                                                              \
-    I inf = 0;                                                                                                  \
-    p##potrf_(u, &N, a, &LA, &inf);                                                                             \
-    *info = static_cast<int>(inf);                                                                              \
-  }
-#define RVN_BLAS32_RK(name)                                                                                      \
-  extern "C" void rvn_blas32_##name##_(const char* u, const char* t, const int* n, const int* k, const double* al, \
-                                       const double* a, const int* lda, const double* be, double* c,            \
-                                       const int* ldc) {                                                        \
-    const I N = w(n), K = w(k), LA = w(lda), LC = w(ldc);                                                       \
-    name##_(u, t, &N, &K, al, a, &LA, be, c, &LC);                                                              \
-  }
-#define RVN_BLAS32_TRSM(p)                                                                                       \
-  extern "C" void rvn_blas32_##p##trsm_(const char* s, const char* u, const char* t, const char* d, const int* m, \
-                                        const int* n, const double* al, const double* a, const int* lda,        \
-                                        double* b, const int* ldb) {                                            \
-    const I M = w(m), N = w(n), LA = w(lda), LB = w(ldb);                                                       \
-    p##trsm_(s, u, t, d, &M, &N, al, a, &LA, b, &LB);                                                           \
-  }
-#define RVN_BLAS32_TRSV(p)                                                                                       \
-  extern "C" void rvn_blas32_##p##trsv_(const char* u, const char* t, const char* d, const int* n,              \
-                                        const double* a, const int* lda, double* x, const int* incx) {          \
-    const I N = w(n), LA = w(lda), IX = w(incx);                                                                \
-    p##trsv_(u, t, d, &N, a, &LA, x, &IX);                                                                      \
-  }
+extern "C" {
+void rvn_blas32_dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* al,
+                       const double* a, const int* lda, const double* b, const int* ldb, const double* be, double* c,
+                       const int* ldc) {
+  dgemm_(ta, tb, wide(m), wide(n), wide(k), al, a, wide(lda), b, wide(ldb), be, c, wide(ldc));
+}
+void rvn_blas32_zgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* al,
+                       const double* a, const int* lda, const double* b, const int* ldb, const double* be, double* c,
+                       const int* ldc) {
+  zgemm_(ta, tb, wide(m), wide(n), wide(k), al, a, wide(lda), b, wide(ldb), be, c, wide(ldc));
+}
+void rvn_blas32_dgemv_(const char* t, const int* m, const int* n, const double* al, const double* a, const int* lda,
+                       const double* x, const int* incx, const double* be, double* y, const int* incy) {
+  dgemv_(t, wide(m), wide(n), al, a, wide(lda), x, wide(incx), be, y, wide(incy));
+}
+void rvn_blas32_zgemv_(const char* t, const int* m, const int* n, const double* al, const double* a, const int* lda,
+                       const double* x, const int* incx, const double* be, double* y, const int* incy) {
+  zgemv_(t, wide(m), wide(n), al, a, wide(lda), x, wide(incx), be, y, wide(incy));
+}
+void rvn_blas32_dger_(const int* m, const int* n, const double* al, const double* x, const int* incx, const double* y,
+                      const int* incy, double* a, const int* lda) {
+  dger_(wide(m), wide(n), al, x, wide(incx), y, wide(incy), a, wide(lda));
+}
+void rvn_blas32_zgeru_(const int* m, const int* n, const double* al, const double* x, const int* incx,
+                       const double* y, const int* incy, double* a, const int* lda) {
+  zgeru_(wide(m), wide(n), al, x, wide(incx), y, wide(incy), a, wide(lda));
+}
+void rvn_blas32_dsyrk_(const char* u, const char* t, const int* n, const int* k, const double* al, const double* a,
+                       const int* lda, const double* be, double* c, const int* ldc) {
+  dsyrk_(u, t, wide(n), wide(k), al, a, wide(lda), be, c, wide(ldc));
+}
+void rvn_blas32_zherk_(const char* u, const char* t, const int* n, const int* k, const double* al, const double* a,
+                       const int* lda, const double* be, double* c, const int* ldc) {
+  zherk_(u, t, wide(n), wide(k), al, a, wide(lda), be, c, wide(ldc));
+}
+void rvn_blas32_dtrsm_(const char* s, const char* u, const char* t, const char* d, const int* m, const int* n,
+                       const double* al, const double* a, const int* lda, double* b, const int* ldb) {
+  dtrsm_(s, u, t, d, wide(m), wide(n), al, a, wide(lda), b, wide(ldb));
+}
+void rvn_blas32_ztrsm_(const char* s, const char* u, const char* t, const char* d, const int* m, const int* n,
+                       const double* al, const double* a, const int* lda, double* b, const int* ldb) {
+  ztrsm_(s, u, t, d, wide(m), wide(n), al, a, wide(lda), b, wide(ldb));
+}
+void rvn_blas32_dtrsv_(const char* u, const char* t, const char* d, const int* n, const double* a, const int* lda,
+                       double* x, const int* incx) {
+  dtrsv_(u, t, d, wide(n), a, wide(lda), x, wide(incx));
+}
+void rvn_blas32_ztrsv_(const char* u, const char* t, const char* d, const int* n, const double* a, const int* lda,
+                       double* x, const int* incx) {
+  ztrsv_(u, t, d, wide(n), a, wide(lda), x, wide(incx));
+}
+}
 
-RVN_BLAS32_GEMM(d)
-RVN_BLAS32_GEMM(z)
-RVN_BLAS32_GEMV(d)
-RVN_BLAS32_GEMV(z)
-RVN_BLAS32_GER(dger, dger)
-RVN_BLAS32_GER(zgeru, zgeru)
-RVN_BLAS32_POTRF(d)
-RVN_BLAS32_POTRF(z)
-RVN_BLAS32_RK(dsyrk)
-RVN_BLAS32_RK(zherk)
-RVN_BLAS32_TRSM(d)
-RVN_BLAS32_TRSM(z)
-RVN_BLAS32_TRSV(d)
-RVN_BLAS32_TRSV(z)
+namespace {
+// The factorisation's info narrowed back to the caller's 32 bits.
+template <auto potrf>
+void narrowed_potrf(const char* u, const int* n, double* a, const int* lda, int* info) {
+  I inf = 0;
+  potrf(u, wide(n), a, wide(lda), &inf);
+  *info = static_cast<int>(inf);
+}
+}  // namespace
+
+extern "C" {
+void rvn_blas32_dpotrf_(const char* u, const int* n, double* a, const int* lda, int* info) {
+  narrowed_potrf<dpotrf_>(u, n, a, lda, info);
+}
+void rvn_blas32_zpotrf_(const char* u, const int* n, double* a, const int* lda, int* info) {
+  narrowed_potrf<zpotrf_>(u, n, a, lda, info);
+}
+}
