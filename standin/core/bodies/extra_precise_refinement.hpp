@@ -39,45 +39,97 @@
 
 extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
 
-// The archives' routines, every option letter with its hidden length.
-#define RVN_RF_FORTRAN(p, T, R)                                                                                        \
-  void p##getrs_(const char*, const rvn_int*, const rvn_int*, const T*, const rvn_int*, const rvn_int*, T*,          \
-                 const rvn_int*, rvn_int*, size_t);                                                                    \
-  void p##gbtrs_(const char*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const T*,              \
-                 const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*, size_t);                                \
-  void p##potrs_(const char*, const rvn_int*, const rvn_int*, const T*, const rvn_int*, T*, const rvn_int*, rvn_int*, \
-                 size_t);                                                                                              \
-  void p##sytrs_(const char*, const rvn_int*, const rvn_int*, const T*, const rvn_int*, const rvn_int*, T*,          \
-                 const rvn_int*, rvn_int*, size_t);                                                                    \
-  void p##getrf_(const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*, rvn_int*);                            \
-  void p##gbtrf_(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*,       \
-                 rvn_int*);                                                                                            \
-  void p##potrf_(const char*, const rvn_int*, T*, const rvn_int*, rvn_int*, size_t);                                 \
-  void p##sytrf_(const char*, const rvn_int*, T*, const rvn_int*, rvn_int*, T*, const rvn_int*, rvn_int*, size_t);   \
-  void p##geequb_(const rvn_int*, const rvn_int*, const T*, const rvn_int*, R*, R*, R*, R*, R*, rvn_int*);           \
-  void p##gbequb_(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const T*, const rvn_int*, R*, R*,  \
-                  R*, R*, R*, rvn_int*);                                                                               \
-  void p##poequb_(const rvn_int*, const T*, const rvn_int*, R*, R*, R*, rvn_int*);                                   \
-  void p##syequb_(const char*, const rvn_int*, const T*, const rvn_int*, R*, R*, R*, T*, rvn_int*, size_t);          \
-  void p##laqge_(const rvn_int*, const rvn_int*, T*, const rvn_int*, const R*, const R*, const R*, const R*,         \
-                 const R*, char*, size_t);                                                                             \
-  void p##laqgb_(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, T*, const rvn_int*, const R*,       \
-                 const R*, const R*, const R*, const R*, char*, size_t);                                               \
-  void p##laqsy_(const char*, const rvn_int*, T*, const rvn_int*, const R*, const R*, const R*, char*, size_t, size_t);
-#define RVN_RF_FORTRAN_HE(p, T, R)                                                                                     \
-  void p##hetrs_(const char*, const rvn_int*, const rvn_int*, const T*, const rvn_int*, const rvn_int*, T*,          \
-                 const rvn_int*, rvn_int*, size_t);                                                                    \
-  void p##hetrf_(const char*, const rvn_int*, T*, const rvn_int*, rvn_int*, T*, const rvn_int*, rvn_int*, size_t);   \
-  void p##heequb_(const char*, const rvn_int*, const T*, const rvn_int*, R*, R*, R*, T*, rvn_int*, size_t);          \
-  void p##laqhe_(const char*, const rvn_int*, T*, const rvn_int*, const R*, const R*, const R*, char*, size_t, size_t);
+// The archives' routines, every option letter with its hidden length, for
+// elements T of real type R.
+namespace rvn_rf {
+template <class T, class R>
+struct Fortran {
+  using trs = void(const char*, const rvn_int*, const rvn_int*, const T*, const rvn_int*, const rvn_int*, T*,
+                   const rvn_int*, rvn_int*, size_t);
+  using gbtrs = void(const char*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const T*,
+                     const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*, size_t);
+  using potrs = void(const char*, const rvn_int*, const rvn_int*, const T*, const rvn_int*, T*, const rvn_int*,
+                     rvn_int*, size_t);
+  using getrf = void(const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*, rvn_int*);
+  using gbtrf = void(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, T*, const rvn_int*, rvn_int*,
+                     rvn_int*);
+  using potrf = void(const char*, const rvn_int*, T*, const rvn_int*, rvn_int*, size_t);
+  using sytrf = void(const char*, const rvn_int*, T*, const rvn_int*, rvn_int*, T*, const rvn_int*, rvn_int*, size_t);
+  using geequb = void(const rvn_int*, const rvn_int*, const T*, const rvn_int*, R*, R*, R*, R*, R*, rvn_int*);
+  using gbequb = void(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const T*, const rvn_int*, R*, R*,
+                      R*, R*, R*, rvn_int*);
+  using poequb = void(const rvn_int*, const T*, const rvn_int*, R*, R*, R*, rvn_int*);
+  using syequb = void(const char*, const rvn_int*, const T*, const rvn_int*, R*, R*, R*, T*, rvn_int*, size_t);
+  using laqge = void(const rvn_int*, const rvn_int*, T*, const rvn_int*, const R*, const R*, const R*, const R*,
+                     const R*, char*, size_t);
+  using laqgb = void(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, T*, const rvn_int*, const R*,
+                     const R*, const R*, const R*, const R*, char*, size_t);
+  using laqsy = void(const char*, const rvn_int*, T*, const rvn_int*, const R*, const R*, const R*, char*, size_t,
+                     size_t);
+};
+using S = Fortran<float, float>;
+using D = Fortran<double, double>;
+using C = Fortran<std::complex<float>, float>;
+using Z = Fortran<std::complex<double>, double>;
+}  // namespace rvn_rf
 
 extern "C" {
-RVN_RF_FORTRAN(s, float, float)
-RVN_RF_FORTRAN(d, double, double)
-RVN_RF_FORTRAN(c, std::complex<float>, float)
-RVN_RF_FORTRAN(z, std::complex<double>, double)
-RVN_RF_FORTRAN_HE(c, std::complex<float>, float)
-RVN_RF_FORTRAN_HE(z, std::complex<double>, double)
+rvn_rf::S::trs sgetrs_, ssytrs_;
+rvn_rf::S::gbtrs sgbtrs_;
+rvn_rf::S::potrs spotrs_;
+rvn_rf::S::getrf sgetrf_;
+rvn_rf::S::gbtrf sgbtrf_;
+rvn_rf::S::potrf spotrf_;
+rvn_rf::S::sytrf ssytrf_;
+rvn_rf::S::geequb sgeequb_;
+rvn_rf::S::gbequb sgbequb_;
+rvn_rf::S::poequb spoequb_;
+rvn_rf::S::syequb ssyequb_;
+rvn_rf::S::laqge slaqge_;
+rvn_rf::S::laqgb slaqgb_;
+rvn_rf::S::laqsy slaqsy_;
+rvn_rf::D::trs dgetrs_, dsytrs_;
+rvn_rf::D::gbtrs dgbtrs_;
+rvn_rf::D::potrs dpotrs_;
+rvn_rf::D::getrf dgetrf_;
+rvn_rf::D::gbtrf dgbtrf_;
+rvn_rf::D::potrf dpotrf_;
+rvn_rf::D::sytrf dsytrf_;
+rvn_rf::D::geequb dgeequb_;
+rvn_rf::D::gbequb dgbequb_;
+rvn_rf::D::poequb dpoequb_;
+rvn_rf::D::syequb dsyequb_;
+rvn_rf::D::laqge dlaqge_;
+rvn_rf::D::laqgb dlaqgb_;
+rvn_rf::D::laqsy dlaqsy_;
+rvn_rf::C::trs cgetrs_, csytrs_, chetrs_;
+rvn_rf::C::gbtrs cgbtrs_;
+rvn_rf::C::potrs cpotrs_;
+rvn_rf::C::getrf cgetrf_;
+rvn_rf::C::gbtrf cgbtrf_;
+rvn_rf::C::potrf cpotrf_;
+rvn_rf::C::sytrf csytrf_, chetrf_;
+rvn_rf::C::geequb cgeequb_;
+rvn_rf::C::gbequb cgbequb_;
+rvn_rf::C::poequb cpoequb_;
+rvn_rf::C::syequb csyequb_, cheequb_;
+rvn_rf::C::laqge claqge_;
+rvn_rf::C::laqgb claqgb_;
+rvn_rf::C::laqsy claqsy_, claqhe_;
+rvn_rf::Z::trs zgetrs_, zsytrs_, zhetrs_;
+rvn_rf::Z::gbtrs zgbtrs_;
+rvn_rf::Z::potrs zpotrs_;
+rvn_rf::Z::getrf zgetrf_;
+rvn_rf::Z::gbtrf zgbtrf_;
+rvn_rf::Z::potrf zpotrf_;
+rvn_rf::Z::sytrf zsytrf_, zhetrf_;
+rvn_rf::Z::geequb zgeequb_;
+rvn_rf::Z::gbequb zgbequb_;
+rvn_rf::Z::poequb zpoequb_;
+rvn_rf::Z::syequb zsyequb_, zheequb_;
+rvn_rf::Z::laqge zlaqge_;
+rvn_rf::Z::laqgb zlaqgb_;
+rvn_rf::Z::laqsy zlaqsy_, zlaqhe_;
 void slacn2_(const rvn_int*, float*, float*, rvn_int*, float*, rvn_int*, rvn_int*);
 void dlacn2_(const rvn_int*, double*, double*, rvn_int*, double*, rvn_int*, rvn_int*);
 void clacn2_(const rvn_int*, std::complex<float>*, std::complex<float>*, float*, rvn_int*, rvn_int*);
@@ -93,37 +145,50 @@ using real_t = decltype(std::real(T{}));
 template <class T>
 constexpr bool is_complex_v = !std::is_floating_point_v<T>;
 
-// The archives' routines of one element type.
+// The archives' routines of one element type. The real types have no
+// Hermitian routines: theirs are the symmetric ones.
 template <class T>
 struct Lapack;
-#define RVN_RF_BIND(p, T)                                                                                \
-  template <>                                                                                            \
-  struct Lapack<T> {                                                                                     \
-    static constexpr auto getrs = p##getrs_, gbtrs = p##gbtrs_, potrs = p##potrs_, sytrs = p##sytrs_;    \
-    static constexpr auto getrf = p##getrf_, gbtrf = p##gbtrf_, potrf = p##potrf_, sytrf = p##sytrf_;    \
-    static constexpr auto geequb = p##geequb_, gbequb = p##gbequb_, poequb = p##poequb_;                 \
-    static constexpr auto syequb = p##syequb_, laqge = p##laqge_, laqgb = p##laqgb_, laqsy = p##laqsy_;  \
-    static constexpr auto lacn2 = p##lacn2_;                                                             \
-    static constexpr auto hetrs = p##HE(trs), hetrf = p##HE(trf), heequb = p##HE(equb);                  \
-    static constexpr auto laqhe = p##HE(laqhe);                                                          \
-  };
-// The real types have no Hermitian routines: theirs are the symmetric ones.
-#define sHE(x) RVN_RF_REAL_##x(s)
-#define dHE(x) RVN_RF_REAL_##x(d)
-#define cHE(x) RVN_RF_CPLX_##x(c)
-#define zHE(x) RVN_RF_CPLX_##x(z)
-#define RVN_RF_REAL_trs(p) p##sytrs_
-#define RVN_RF_REAL_trf(p) p##sytrf_
-#define RVN_RF_REAL_equb(p) p##syequb_
-#define RVN_RF_REAL_laqhe(p) p##laqsy_
-#define RVN_RF_CPLX_trs(p) p##hetrs_
-#define RVN_RF_CPLX_trf(p) p##hetrf_
-#define RVN_RF_CPLX_equb(p) p##heequb_
-#define RVN_RF_CPLX_laqhe(p) p##laqhe_
-RVN_RF_BIND(s, float)
-RVN_RF_BIND(d, double)
-RVN_RF_BIND(c, std::complex<float>)
-RVN_RF_BIND(z, std::complex<double>)
+template <>
+struct Lapack<float> {
+  static constexpr auto getrs = sgetrs_, gbtrs = sgbtrs_, potrs = spotrs_, sytrs = ssytrs_;
+  static constexpr auto getrf = sgetrf_, gbtrf = sgbtrf_, potrf = spotrf_, sytrf = ssytrf_;
+  static constexpr auto geequb = sgeequb_, gbequb = sgbequb_, poequb = spoequb_;
+  static constexpr auto syequb = ssyequb_, laqge = slaqge_, laqgb = slaqgb_, laqsy = slaqsy_;
+  static constexpr auto lacn2 = slacn2_;
+  static constexpr auto hetrs = ssytrs_, hetrf = ssytrf_, heequb = ssyequb_;
+  static constexpr auto laqhe = slaqsy_;
+};
+template <>
+struct Lapack<double> {
+  static constexpr auto getrs = dgetrs_, gbtrs = dgbtrs_, potrs = dpotrs_, sytrs = dsytrs_;
+  static constexpr auto getrf = dgetrf_, gbtrf = dgbtrf_, potrf = dpotrf_, sytrf = dsytrf_;
+  static constexpr auto geequb = dgeequb_, gbequb = dgbequb_, poequb = dpoequb_;
+  static constexpr auto syequb = dsyequb_, laqge = dlaqge_, laqgb = dlaqgb_, laqsy = dlaqsy_;
+  static constexpr auto lacn2 = dlacn2_;
+  static constexpr auto hetrs = dsytrs_, hetrf = dsytrf_, heequb = dsyequb_;
+  static constexpr auto laqhe = dlaqsy_;
+};
+template <>
+struct Lapack<std::complex<float>> {
+  static constexpr auto getrs = cgetrs_, gbtrs = cgbtrs_, potrs = cpotrs_, sytrs = csytrs_;
+  static constexpr auto getrf = cgetrf_, gbtrf = cgbtrf_, potrf = cpotrf_, sytrf = csytrf_;
+  static constexpr auto geequb = cgeequb_, gbequb = cgbequb_, poequb = cpoequb_;
+  static constexpr auto syequb = csyequb_, laqge = claqge_, laqgb = claqgb_, laqsy = claqsy_;
+  static constexpr auto lacn2 = clacn2_;
+  static constexpr auto hetrs = chetrs_, hetrf = chetrf_, heequb = cheequb_;
+  static constexpr auto laqhe = claqhe_;
+};
+template <>
+struct Lapack<std::complex<double>> {
+  static constexpr auto getrs = zgetrs_, gbtrs = zgbtrs_, potrs = zpotrs_, sytrs = zsytrs_;
+  static constexpr auto getrf = zgetrf_, gbtrf = zgbtrf_, potrf = zpotrf_, sytrf = zsytrf_;
+  static constexpr auto geequb = zgeequb_, gbequb = zgbequb_, poequb = zpoequb_;
+  static constexpr auto syequb = zsyequb_, laqge = zlaqge_, laqgb = zlaqgb_, laqsy = zlaqsy_;
+  static constexpr auto lacn2 = zlacn2_;
+  static constexpr auto hetrs = zhetrs_, hetrf = zhetrf_, heequb = zheequb_;
+  static constexpr auto laqhe = zlaqhe_;
+};
 
 template <class T>
 real_t<T> abs1(T v) {
