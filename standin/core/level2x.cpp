@@ -88,29 +88,60 @@ void complex_gemv(E engine, const char* trans, const rvn_int* m, const rvn_int* 
 }  // namespace
 
 // The engine's entries and the core's wrapped names for them.
-#define RVN_GEMV_WRAP(l, T)                                                                                      \
-  extern "C" void __real_##l##_(const char*, const rvn_int*, const rvn_int*, const T*, const T*, const rvn_int*, \
-                                const T*, const rvn_int*, const T*, T*, const rvn_int*);                         \
-  extern "C" void __wrap_##l##_(const char* trans, const rvn_int* m, const rvn_int* n, const T* alpha,          \
-                                const T* a, const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, \
-                                T* y, const rvn_int* incy) {                                                   \
-    if (reads_past_x(trans, *m, *n, *lda, *incx, *incy))                                                       \
-      complex_gemv(__real_##l##_, trans, m, n, alpha, a, lda, x, incx, beta, y, incy);                         \
-    else                                                                                                       \
-      __real_##l##_(trans, m, n, alpha, a, lda, x, incx, beta, y, incy);                                       \
-  }
-RVN_GEMV_WRAP(cgemv, RVN_Complex8)
-RVN_GEMV_WRAP(zgemv, RVN_Complex16)
-#define RVN_HEMV_WRAP(l, T)                                                                                  \
-  extern "C" void __real_##l##_(const char*, const rvn_int*, const T*, const T*, const rvn_int*, const T*,  \
-                                const rvn_int*, const T*, T*, const rvn_int*);                               \
-  extern "C" void __wrap_##l##_(const char* uplo, const rvn_int* n, const T* alpha, const T* a,             \
-                                const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, T* y,   \
-                                const rvn_int* incy) {                                                     \
-    if (hemv_reads_past<T>(uplo, *n, *lda, *incx, *incy))                                                  \
-      complex_hemv(__real_##l##_, uplo, n, alpha, a, lda, x, incx, beta, y, incy);                         \
-    else                                                                                                   \
-      __real_##l##_(uplo, n, alpha, a, lda, x, incx, beta, y, incy);                                       \
-  }
-RVN_HEMV_WRAP(chemv, RVN_Complex8)
-RVN_HEMV_WRAP(zhemv, RVN_Complex16)
+template <class T>
+using gemv_fn = void(const char*, const rvn_int*, const rvn_int*, const T*, const T*, const rvn_int*, const T*,
+                     const rvn_int*, const T*, T*, const rvn_int*);
+template <class T>
+using hemv_fn = void(const char*, const rvn_int*, const T*, const T*, const rvn_int*, const T*, const rvn_int*,
+                     const T*, T*, const rvn_int*);
+extern "C" {
+gemv_fn<RVN_Complex8> __real_cgemv_;
+gemv_fn<RVN_Complex16> __real_zgemv_;
+hemv_fn<RVN_Complex8> __real_chemv_;
+hemv_fn<RVN_Complex16> __real_zhemv_;
+}
+
+namespace {
+
+// The engine's product, or the split one where the engine reads past x.
+template <class T>
+void gemv_entry(gemv_fn<T>* real, const char* trans, const rvn_int* m, const rvn_int* n, const T* alpha, const T* a,
+                const rvn_int* lda, const T* x, const rvn_int* incx, const T* beta, T* y, const rvn_int* incy) {
+  if (reads_past_x(trans, *m, *n, *lda, *incx, *incy))
+    complex_gemv(real, trans, m, n, alpha, a, lda, x, incx, beta, y, incy);
+  else
+    real(trans, m, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+template <class T>
+void hemv_entry(hemv_fn<T>* real, const char* uplo, const rvn_int* n, const T* alpha, const T* a, const rvn_int* lda,
+                const T* x, const rvn_int* incx, const T* beta, T* y, const rvn_int* incy) {
+  if (hemv_reads_past<T>(uplo, *n, *lda, *incx, *incy))
+    complex_hemv(real, uplo, n, alpha, a, lda, x, incx, beta, y, incy);
+  else
+    real(uplo, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+
+}  // namespace
+
+extern "C" {
+void __wrap_cgemv_(const char* trans, const rvn_int* m, const rvn_int* n, const RVN_Complex8* alpha,
+                   const RVN_Complex8* a, const rvn_int* lda, const RVN_Complex8* x, const rvn_int* incx,
+                   const RVN_Complex8* beta, RVN_Complex8* y, const rvn_int* incy) {
+  gemv_entry(__real_cgemv_, trans, m, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+void __wrap_zgemv_(const char* trans, const rvn_int* m, const rvn_int* n, const RVN_Complex16* alpha,
+                   const RVN_Complex16* a, const rvn_int* lda, const RVN_Complex16* x, const rvn_int* incx,
+                   const RVN_Complex16* beta, RVN_Complex16* y, const rvn_int* incy) {
+  gemv_entry(__real_zgemv_, trans, m, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+void __wrap_chemv_(const char* uplo, const rvn_int* n, const RVN_Complex8* alpha, const RVN_Complex8* a,
+                   const rvn_int* lda, const RVN_Complex8* x, const rvn_int* incx, const RVN_Complex8* beta,
+                   RVN_Complex8* y, const rvn_int* incy) {
+  hemv_entry(__real_chemv_, uplo, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+void __wrap_zhemv_(const char* uplo, const rvn_int* n, const RVN_Complex16* alpha, const RVN_Complex16* a,
+                   const rvn_int* lda, const RVN_Complex16* x, const rvn_int* incx, const RVN_Complex16* beta,
+                   RVN_Complex16* y, const rvn_int* incy) {
+  hemv_entry(__real_zhemv_, uplo, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+}
