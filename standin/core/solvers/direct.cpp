@@ -16,9 +16,11 @@
 // indefinite matrix that has no L D L^T without pivots is factored again
 // by the pivoting LU. Phase 33 solves (331 to 333 its forward, diagonal
 // and backward parts, where the engine keeps them apart), phase 0 releases
-// one matrix number's factors and -1 the whole state. The handle's state
-// can be stored in a file and restored, which factors again. With message
-// level 1 each phase prints one line, a failed one why it failed.
+// one matrix number's factors and -1 the whole state. Where iparm[4] is 2,
+// phase 11 also returns in perm the fill-reducing order of KLU's analysis
+// of the pattern. The handle's state can be stored in a file and restored,
+// which factors again, and the file deleted. With message level 1 each
+// phase prints one line, a failed one why it failed.
 #include "solvers/direct.hpp"
 
 #include <algorithm>
@@ -556,41 +558,63 @@ using rvn::standin::solvers::Field;
 using rvn::standin::solvers::Prec;
 
 // The solver entries: the letter group fixes precision and element kind;
-// the 64-bit forms are the plain ones in this 64-bit interface.
-#define RVT_PDS(l, prec, field)                                                                        \
-  RVN_CORE_EXPORT void rvn_pds_##l(void** pt, const rvn_int* maxfct, const rvn_int* mnum, const rvn_int* mtype, \
-                                   const rvn_int* phase, const rvn_int* n, const void* a, const rvn_int* ia,   \
-                                   const rvn_int* ja, rvn_int* perm, const rvn_int* nrhs, rvn_int* iparm,      \
-                                   const rvn_int* msglvl, void* b, void* x, rvn_int* error) {                 \
-    rvn::standin::solvers::pardiso_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm,       \
-                                       msglvl, b, x, error, Prec::prec, Field::field);                        \
-  }
-RVT_PDS(pardiso, FromIparm, FromType)
-RVT_PDS(pardiso_64, FromIparm, FromType)
-RVT_PDS(pardiso_d, Double, Real)
-RVT_PDS(pardiso_d_64, Double, Real)
-RVT_PDS(pardiso_dc, Double, Complex)
-RVT_PDS(pardiso_dc_64, Double, Complex)
-RVT_PDS(pardiso_s, Single, Real)
-RVT_PDS(pardiso_s_64, Single, Real)
-RVT_PDS(pardiso_sc, Single, Complex)
-RVT_PDS(pardiso_sc_64, Single, Complex)
+// the 64-bit forms are the plain ones in this 64-bit interface, the same
+// functions under a second name.
+RVN_CORE_EXPORT void rvn_pds_pardiso(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                     const rvn_int* mtype, const rvn_int* phase, const rvn_int* n, const void* a,
+                                     const rvn_int* ia, const rvn_int* ja, rvn_int* perm, const rvn_int* nrhs,
+                                     rvn_int* iparm, const rvn_int* msglvl, void* b, void* x, rvn_int* error) {
+  rvn::standin::solvers::pardiso_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x,
+                                     error, Prec::FromIparm, Field::FromType);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso) rvn_pds_pardiso_64 [[gnu::alias("rvn_pds_pardiso")]];
+RVN_CORE_EXPORT void rvn_pds_pardiso_d(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                       const rvn_int* mtype, const rvn_int* phase, const rvn_int* n, const void* a,
+                                       const rvn_int* ia, const rvn_int* ja, rvn_int* perm, const rvn_int* nrhs,
+                                       rvn_int* iparm, const rvn_int* msglvl, void* b, void* x, rvn_int* error) {
+  rvn::standin::solvers::pardiso_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x,
+                                     error, Prec::Double, Field::Real);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_d) rvn_pds_pardiso_d_64 [[gnu::alias("rvn_pds_pardiso_d")]];
+RVN_CORE_EXPORT void rvn_pds_pardiso_dc(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                        const rvn_int* mtype, const rvn_int* phase, const rvn_int* n, const void* a,
+                                        const rvn_int* ia, const rvn_int* ja, rvn_int* perm, const rvn_int* nrhs,
+                                        rvn_int* iparm, const rvn_int* msglvl, void* b, void* x, rvn_int* error) {
+  rvn::standin::solvers::pardiso_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x,
+                                     error, Prec::Double, Field::Complex);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_dc) rvn_pds_pardiso_dc_64 [[gnu::alias("rvn_pds_pardiso_dc")]];
+RVN_CORE_EXPORT void rvn_pds_pardiso_s(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                       const rvn_int* mtype, const rvn_int* phase, const rvn_int* n, const void* a,
+                                       const rvn_int* ia, const rvn_int* ja, rvn_int* perm, const rvn_int* nrhs,
+                                       rvn_int* iparm, const rvn_int* msglvl, void* b, void* x, rvn_int* error) {
+  rvn::standin::solvers::pardiso_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x,
+                                     error, Prec::Single, Field::Real);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_s) rvn_pds_pardiso_s_64 [[gnu::alias("rvn_pds_pardiso_s")]];
+RVN_CORE_EXPORT void rvn_pds_pardiso_sc(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                        const rvn_int* mtype, const rvn_int* phase, const rvn_int* n, const void* a,
+                                        const rvn_int* ia, const rvn_int* ja, rvn_int* perm, const rvn_int* nrhs,
+                                        rvn_int* iparm, const rvn_int* msglvl, void* b, void* x, rvn_int* error) {
+  rvn::standin::solvers::pardiso_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x,
+                                     error, Prec::Single, Field::Complex);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_sc) rvn_pds_pardiso_sc_64 [[gnu::alias("rvn_pds_pardiso_sc")]];
 
-// The two-dimensional forms are not computed by this core.
-#define RVT_PDS_2D(l)                                                                                  \
-  RVN_CORE_EXPORT void rvn_pds_##l(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, \
-                                   const rvn_int*, const void*, const rvn_int*, const rvn_int*, rvn_int*,      \
-                                   const rvn_int*, rvn_int*, const rvn_int*, void*, void*, rvn_int* error) {  \
-    if (error) *error = rvn::standin::solvers::kNotComputed;                                           \
-  }
-RVT_PDS_2D(pardiso_d_2d)
-RVT_PDS_2D(pardiso_d_64_2d)
-RVT_PDS_2D(pardiso_dc_2d)
-RVT_PDS_2D(pardiso_dc_64_2d)
-RVT_PDS_2D(pardiso_s_2d)
-RVT_PDS_2D(pardiso_s_64_2d)
-RVT_PDS_2D(pardiso_sc_2d)
-RVT_PDS_2D(pardiso_sc_64_2d)
+// The two-dimensional forms are not computed by this core: one function
+// under every name.
+RVN_CORE_EXPORT void rvn_pds_pardiso_d_2d(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*,
+                                          const rvn_int*, const void*, const rvn_int*, const rvn_int*, rvn_int*,
+                                          const rvn_int*, rvn_int*, const rvn_int*, void*, void*, rvn_int* error) {
+  if (error) *error = rvn::standin::solvers::kNotComputed;
+}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_d_2d) rvn_pds_pardiso_d_64_2d [[gnu::alias("rvn_pds_pardiso_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_d_2d) rvn_pds_pardiso_dc_2d [[gnu::alias("rvn_pds_pardiso_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_d_2d) rvn_pds_pardiso_dc_64_2d [[gnu::alias("rvn_pds_pardiso_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_d_2d) rvn_pds_pardiso_s_2d [[gnu::alias("rvn_pds_pardiso_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_d_2d) rvn_pds_pardiso_s_64_2d [[gnu::alias("rvn_pds_pardiso_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_d_2d) rvn_pds_pardiso_sc_2d [[gnu::alias("rvn_pds_pardiso_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_d_2d) rvn_pds_pardiso_sc_64_2d [[gnu::alias("rvn_pds_pardiso_d_2d")]];
 
 RVN_CORE_EXPORT void rvn_pds_pardisoinit(void** pt, const rvn_int* mtype, rvn_int* iparm) {
   if (pt) std::memset(pt, 0, 64 * sizeof(void*));
@@ -600,18 +624,15 @@ RVN_CORE_EXPORT void rvn_pds_pardisoinit(void** pt, const rvn_int* mtype, rvn_in
 RVN_CORE_EXPORT void rvn_pds_pardiso_handle_store(void** pt, const char* dir, rvn_int* error) {
   rvn::standin::solvers::handle_store(pt, dir, error);
 }
-RVN_CORE_EXPORT void rvn_pds_pardiso_handle_store_64(void** pt, const char* dir, rvn_int* error) {
-  rvn::standin::solvers::handle_store(pt, dir, error);
-}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_handle_store) rvn_pds_pardiso_handle_store_64
+    [[gnu::alias("rvn_pds_pardiso_handle_store")]];
 RVN_CORE_EXPORT void rvn_pds_pardiso_handle_restore(void** pt, const char* dir, rvn_int* error) {
   rvn::standin::solvers::handle_restore(pt, dir, error);
 }
-RVN_CORE_EXPORT void rvn_pds_pardiso_handle_restore_64(void** pt, const char* dir, rvn_int* error) {
-  rvn::standin::solvers::handle_restore(pt, dir, error);
-}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_handle_restore) rvn_pds_pardiso_handle_restore_64
+    [[gnu::alias("rvn_pds_pardiso_handle_restore")]];
 RVN_CORE_EXPORT void rvn_pds_pardiso_handle_delete(const char* dir, rvn_int* error) {
   rvn::standin::solvers::handle_delete(dir, error);
 }
-RVN_CORE_EXPORT void rvn_pds_pardiso_handle_delete_64(const char* dir, rvn_int* error) {
-  rvn::standin::solvers::handle_delete(dir, error);
-}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_handle_delete) rvn_pds_pardiso_handle_delete_64
+    [[gnu::alias("rvn_pds_pardiso_handle_delete")]];
