@@ -340,38 +340,75 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
 
 }  // namespace
 
-#define RVT_CLUSTER(l, prec, field)                                                                              \
-  RVN_CORE_EXPORT void rvn_pds_##l(void** pt, const rvn_int* maxfct, const rvn_int* mnum, const rvn_int* mtype,   \
-                                   const rvn_int* phase, const rvn_int* n, const void* a, const rvn_int* ia,     \
-                                   const rvn_int* ja, rvn_int* perm, const rvn_int* nrhs, rvn_int* iparm,        \
-                                   const rvn_int* msglvl, void* b, void* x, const int32_t* comm, rvn_int* error) { \
-    cluster_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x, comm, error, prec, \
-                field);                                                                                          \
-  }
-RVT_CLUSTER(cluster_sparse_solver, 0, 0)
-RVT_CLUSTER(cluster_sparse_solver_64, 0, 0)
-RVT_CLUSTER(cluster_sparse_solver_d, 1, 1)
-RVT_CLUSTER(cluster_sparse_solver_d_64, 1, 1)
-RVT_CLUSTER(cluster_sparse_solver_dc, 1, 2)
-RVT_CLUSTER(cluster_sparse_solver_dc_64, 1, 2)
-RVT_CLUSTER(cluster_sparse_solver_s, 2, 1)
-RVT_CLUSTER(cluster_sparse_solver_s_64, 2, 1)
-RVT_CLUSTER(cluster_sparse_solver_sc, 2, 2)
-RVT_CLUSTER(cluster_sparse_solver_sc_64, 2, 2)
+// The 64-bit forms are the plain ones in this 64-bit interface, the same
+// functions under a second name.
+RVN_CORE_EXPORT void rvn_pds_cluster_sparse_solver(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                                   const rvn_int* mtype, const rvn_int* phase, const rvn_int* n,
+                                                   const void* a, const rvn_int* ia, const rvn_int* ja, rvn_int* perm,
+                                                   const rvn_int* nrhs, rvn_int* iparm, const rvn_int* msglvl, void* b,
+                                                   void* x, const int32_t* comm, rvn_int* error) {
+  cluster_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x, comm, error, 0, 0);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver) rvn_pds_cluster_sparse_solver_64
+    [[gnu::alias("rvn_pds_cluster_sparse_solver")]];
+RVN_CORE_EXPORT void rvn_pds_cluster_sparse_solver_d(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                                     const rvn_int* mtype, const rvn_int* phase, const rvn_int* n,
+                                                     const void* a, const rvn_int* ia, const rvn_int* ja, rvn_int* perm,
+                                                     const rvn_int* nrhs, rvn_int* iparm, const rvn_int* msglvl,
+                                                     void* b, void* x, const int32_t* comm, rvn_int* error) {
+  cluster_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x, comm, error, 1, 1);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_d) rvn_pds_cluster_sparse_solver_d_64
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_d")]];
+RVN_CORE_EXPORT void rvn_pds_cluster_sparse_solver_dc(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                                      const rvn_int* mtype, const rvn_int* phase, const rvn_int* n,
+                                                      const void* a, const rvn_int* ia, const rvn_int* ja,
+                                                      rvn_int* perm, const rvn_int* nrhs, rvn_int* iparm,
+                                                      const rvn_int* msglvl, void* b, void* x, const int32_t* comm,
+                                                      rvn_int* error) {
+  cluster_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x, comm, error, 1, 2);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_dc) rvn_pds_cluster_sparse_solver_dc_64
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_dc")]];
+RVN_CORE_EXPORT void rvn_pds_cluster_sparse_solver_s(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                                     const rvn_int* mtype, const rvn_int* phase, const rvn_int* n,
+                                                     const void* a, const rvn_int* ia, const rvn_int* ja, rvn_int* perm,
+                                                     const rvn_int* nrhs, rvn_int* iparm, const rvn_int* msglvl,
+                                                     void* b, void* x, const int32_t* comm, rvn_int* error) {
+  cluster_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x, comm, error, 2, 1);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_s) rvn_pds_cluster_sparse_solver_s_64
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_s")]];
+RVN_CORE_EXPORT void rvn_pds_cluster_sparse_solver_sc(void** pt, const rvn_int* maxfct, const rvn_int* mnum,
+                                                      const rvn_int* mtype, const rvn_int* phase, const rvn_int* n,
+                                                      const void* a, const rvn_int* ia, const rvn_int* ja,
+                                                      rvn_int* perm, const rvn_int* nrhs, rvn_int* iparm,
+                                                      const rvn_int* msglvl, void* b, void* x, const int32_t* comm,
+                                                      rvn_int* error) {
+  cluster_run(pt, maxfct, mnum, mtype, phase, n, a, ia, ja, perm, nrhs, iparm, msglvl, b, x, comm, error, 2, 2);
+}
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_sc) rvn_pds_cluster_sparse_solver_sc_64
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_sc")]];
 
-// The two-dimensional forms are not computed by this core.
-#define RVT_CLUSTER_2D(l)                                                                                 \
-  RVN_CORE_EXPORT void rvn_pds_##l(void**, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, \
-                                   const rvn_int*, const void*, const rvn_int*, const rvn_int*, rvn_int*,  \
-                                   const rvn_int*, rvn_int*, const rvn_int*, void*, void*, const int32_t*, \
-                                   rvn_int* error) {                                                     \
-    if (error) *error = kNotComputed;                                                                      \
-  }
-RVT_CLUSTER_2D(cluster_sparse_solver_d_2d)
-RVT_CLUSTER_2D(cluster_sparse_solver_d_64_2d)
-RVT_CLUSTER_2D(cluster_sparse_solver_dc_2d)
-RVT_CLUSTER_2D(cluster_sparse_solver_dc_64_2d)
-RVT_CLUSTER_2D(cluster_sparse_solver_s_2d)
-RVT_CLUSTER_2D(cluster_sparse_solver_s_64_2d)
-RVT_CLUSTER_2D(cluster_sparse_solver_sc_2d)
-RVT_CLUSTER_2D(cluster_sparse_solver_sc_64_2d)
+// The two-dimensional forms are not computed by this core: one function
+// under every name.
+RVN_CORE_EXPORT void rvn_pds_cluster_sparse_solver_d_2d(void**, const rvn_int*, const rvn_int*, const rvn_int*,
+                                                        const rvn_int*, const rvn_int*, const void*, const rvn_int*,
+                                                        const rvn_int*, rvn_int*, const rvn_int*, rvn_int*,
+                                                        const rvn_int*, void*, void*, const int32_t*, rvn_int* error) {
+  if (error) *error = kNotComputed;
+}
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_d_2d) rvn_pds_cluster_sparse_solver_d_64_2d
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_d_2d) rvn_pds_cluster_sparse_solver_dc_2d
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_d_2d) rvn_pds_cluster_sparse_solver_dc_64_2d
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_d_2d) rvn_pds_cluster_sparse_solver_s_2d
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_d_2d) rvn_pds_cluster_sparse_solver_s_64_2d
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_d_2d) rvn_pds_cluster_sparse_solver_sc_2d
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_d_2d")]];
+RVN_CORE_EXPORT decltype(rvn_pds_cluster_sparse_solver_d_2d) rvn_pds_cluster_sparse_solver_sc_64_2d
+    [[gnu::alias("rvn_pds_cluster_sparse_solver_d_2d")]];
