@@ -11,22 +11,21 @@
 
 using rvn::standin::solvers::kNotComputed;
 
-#define RVT_EXPORT7(l)                                                                                             \
-  RVN_CORE_EXPORT void rvn_pds_##l(void**, void*, rvn_int*, rvn_int*, const rvn_int*, const rvn_int*, rvn_int* e) { \
-    if (e) *e = kNotComputed;                                                                                      \
-  }
-RVT_EXPORT7(pardiso_export)
-RVT_EXPORT7(pardiso_export_c)
-RVT_EXPORT7(pardiso_export_d)
-RVT_EXPORT7(pardiso_export_s)
-RVT_EXPORT7(pardiso_export_z)
+// One function under every name.
+RVN_CORE_EXPORT void rvn_pds_pardiso_export(void**, void*, rvn_int*, rvn_int*, const rvn_int*, const rvn_int*,
+                                            rvn_int* e) {
+  if (e) *e = kNotComputed;
+}
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_export) rvn_pds_pardiso_export_c [[gnu::alias("rvn_pds_pardiso_export")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_export) rvn_pds_pardiso_export_d [[gnu::alias("rvn_pds_pardiso_export")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_export) rvn_pds_pardiso_export_s [[gnu::alias("rvn_pds_pardiso_export")]];
+RVN_CORE_EXPORT decltype(rvn_pds_pardiso_export) rvn_pds_pardiso_export_z [[gnu::alias("rvn_pds_pardiso_export")]];
 
 namespace {
 // df: the pivots of matrix number mnum's factorisation in elimination
-// order, of the rows as given unless the caller asked for scaling; da: the diagonal of the matrix it was made from, by row. Both n
-// values, pairs of doubles when complex. Error -1 when there is no
-// factorisation or the element kind does not match, -5 when its engine
-// keeps no pivots. Single precision handles get floats.
+// order, of the rows as given unless the caller asked for scaling; da: the diagonal of the matrix it was made from, by
+// row. Both n values, pairs of doubles when complex. Error -1 when there is no factorisation or the element kind does
+// not match, -5 when its engine keeps no pivots. Single precision handles get floats.
 int32_t getdiag(void** pt, void* df, void* da, const rvn_int* mnum, rvn_int* error, int want_complex) {
   using namespace rvn::standin::solvers;
   rvn_int e = 0;
