@@ -175,35 +175,55 @@ RVN_CORE_EXPORT rvn_int rvn_pds_dss_reorder(void** handle, const rvn_int* opt, r
   return kSuccess;
 }
 
-#define RVT_DSS_FACTOR(l, cplx, prec)                                                          \
-  RVN_CORE_EXPORT rvn_int rvn_pds_##l(void** handle, const rvn_int* opt, const void* values) { \
-    return factor(handle, opt, values, cplx, Prec::prec);                                      \
-  }
-RVT_DSS_FACTOR(dss_factor_real, false, FromIparm)
-RVT_DSS_FACTOR(dss_factor_real_d, false, Double)
-RVT_DSS_FACTOR(dss_factor_real_s, false, Single)
-RVT_DSS_FACTOR(dss_factor_complex, true, FromIparm)
-RVT_DSS_FACTOR(dss_factor_complex_d, true, Double)
-RVT_DSS_FACTOR(dss_factor_complex_s, true, Single)
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_factor_real(void** handle, const rvn_int* opt, const void* values) {
+  return factor(handle, opt, values, false, Prec::FromIparm);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_factor_real_d(void** handle, const rvn_int* opt, const void* values) {
+  return factor(handle, opt, values, false, Prec::Double);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_factor_real_s(void** handle, const rvn_int* opt, const void* values) {
+  return factor(handle, opt, values, false, Prec::Single);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_factor_complex(void** handle, const rvn_int* opt, const void* values) {
+  return factor(handle, opt, values, true, Prec::FromIparm);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_factor_complex_d(void** handle, const rvn_int* opt, const void* values) {
+  return factor(handle, opt, values, true, Prec::Double);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_factor_complex_s(void** handle, const rvn_int* opt, const void* values) {
+  return factor(handle, opt, values, true, Prec::Single);
+}
 
-#define RVT_DSS_SOLVE(l, cplx, prec)                                                                 \
-  RVN_CORE_EXPORT rvn_int rvn_pds_##l(void** handle, const rvn_int* opt, const void* rhs,              \
-                                      const rvn_int* nrhs, void* sol) {                                \
-    return solve(handle, opt, rhs, nrhs, sol, cplx, Prec::prec);                                       \
-  }
-RVT_DSS_SOLVE(dss_solve_real, false, FromIparm)
-RVT_DSS_SOLVE(dss_solve_real_d, false, Double)
-RVT_DSS_SOLVE(dss_solve_real_s, false, Single)
-RVT_DSS_SOLVE(dss_solve_complex, true, FromIparm)
-RVT_DSS_SOLVE(dss_solve_complex_d, true, Double)
-RVT_DSS_SOLVE(dss_solve_complex_s, true, Single)
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_solve_real(void** handle, const rvn_int* opt, const void* rhs, const rvn_int* nrhs,
+                                               void* sol) {
+  return solve(handle, opt, rhs, nrhs, sol, false, Prec::FromIparm);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_solve_real_d(void** handle, const rvn_int* opt, const void* rhs,
+                                                 const rvn_int* nrhs, void* sol) {
+  return solve(handle, opt, rhs, nrhs, sol, false, Prec::Double);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_solve_real_s(void** handle, const rvn_int* opt, const void* rhs,
+                                                 const rvn_int* nrhs, void* sol) {
+  return solve(handle, opt, rhs, nrhs, sol, false, Prec::Single);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_solve_complex(void** handle, const rvn_int* opt, const void* rhs,
+                                                  const rvn_int* nrhs, void* sol) {
+  return solve(handle, opt, rhs, nrhs, sol, true, Prec::FromIparm);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_solve_complex_d(void** handle, const rvn_int* opt, const void* rhs,
+                                                    const rvn_int* nrhs, void* sol) {
+  return solve(handle, opt, rhs, nrhs, sol, true, Prec::Double);
+}
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_solve_complex_s(void** handle, const rvn_int* opt, const void* rhs,
+                                                    const rvn_int* nrhs, void* sol) {
+  return solve(handle, opt, rhs, nrhs, sol, true, Prec::Single);
+}
 
 // Statistics by comma-separated name. The determinant comes from the
 // factorisation (UMFPACK's, or the product of the Cholesky pivots); the
 // inertia of a definite matrix is all positive and of an indefinite one
 // is counted from D; where the engine gives neither, a failure.
-RVN_CORE_EXPORT rvn_int rvn_pds_dss_statistics(void** handle, const rvn_int* opt, const char* names,
-                                               double* values) {
+RVN_CORE_EXPORT rvn_int rvn_pds_dss_statistics(void** handle, const rvn_int* opt, const char* names, double* values) {
   if (!handle || !*handle || !names || !values) return kStateErr;
   auto* d = static_cast<Dss*>(*handle);
   std::string all(names, strnlen(names, 512));
