@@ -760,82 +760,302 @@ RVN_CORE_EXPORT void rvn_feast_feastinit(rvn_int* fpm) {
   if (fpm) defaults(fpm);
 }
 
-// The full, band and sparse drivers of one precision: R the real type, E
+namespace {
+
+// The full, band and sparse drivers over the precision: R the real type, E
 // the element type, C whether the problem is complex.
-#define RVT_FEAST_DRIVERS(p, full, band, csr, R, E, C)                                                              \
-  RVN_CORE_EXPORT void rvn_feast_##p##feast_##full##ev(const char* uplo, const rvn_int* n, const E* a,              \
-                                                       const rvn_int* lda, rvn_int* fpm, R* epsout, rvn_int* loop,  \
-                                                       const R* emin, const R* emax, const rvn_int* m0, R* e, E* x,  \
-                                                       rvn_int* m, R* res, rvn_int* info, int32_t) {                 \
-    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;                                            \
-    if (*lda < *n) { *info = -104; return; }                                                                        \
-    Dense A = from_full(*n, a, *lda, up(uplo)), B = identity(*n);                                                   \
-    deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);                   \
-  }                                                                                                                 \
-  RVN_CORE_EXPORT void rvn_feast_##p##feast_##full##gv(                                                             \
-      const char* uplo, const rvn_int* n, const E* a, const rvn_int* lda, const E* b, const rvn_int* ldb,           \
-      rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x,          \
-      rvn_int* m, R* res, rvn_int* info, int32_t) {                                                                 \
-    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;                                            \
-    if (*lda < *n) { *info = -104; return; }                                                                        \
-    if (*ldb < *n) { *info = -106; return; }                                                                        \
-    Dense A = from_full(*n, a, *lda, up(uplo)), B = from_full(*n, b, *ldb, up(uplo));                               \
-    deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);                   \
-  }                                                                                                                 \
-  RVN_CORE_EXPORT void rvn_feast_##p##feast_##band##ev(const char* uplo, const rvn_int* n, const rvn_int* kla,       \
-                                                       const E* a, const rvn_int* lda, rvn_int* fpm, R* epsout,     \
-                                                       rvn_int* loop, const R* emin, const R* emax,                 \
-                                                       const rvn_int* m0, R* e, E* x, rvn_int* m, R* res,           \
-                                                       rvn_int* info, int32_t) {                                    \
-    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;                                            \
-    if (*kla < 0 || *kla >= *n) { *info = -103; return; }                                                           \
-    if (*lda < (up(uplo) == 'F' ? 2 * *kla + 1 : *kla + 1)) { *info = -105; return; }                              \
-    Dense A = from_band(*n, *kla, a, *lda, up(uplo)), B = identity(*n);                                             \
-    deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);                   \
-  }                                                                                                                 \
-  RVN_CORE_EXPORT void rvn_feast_##p##feast_##band##gv(                                                             \
-      const char* uplo, const rvn_int* n, const rvn_int* kla, const E* a, const rvn_int* lda, const rvn_int* klb,   \
-      const E* b, const rvn_int* ldb, rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax,         \
-      const rvn_int* m0, R* e, E* x, rvn_int* m, R* res, rvn_int* info, int32_t) {                                  \
-    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;                                            \
-    if (*kla < 0 || *kla >= *n) { *info = -103; return; }                                                           \
-    if (*lda < (up(uplo) == 'F' ? 2 * *kla + 1 : *kla + 1)) { *info = -105; return; }                              \
-    if (*klb < 0 || *klb >= *n) { *info = -106; return; }                                                           \
-    if (*ldb < (up(uplo) == 'F' ? 2 * *klb + 1 : *klb + 1)) { *info = -108; return; }                              \
-    Dense A = from_band(*n, *kla, a, *lda, up(uplo)), B = from_band(*n, *klb, b, *ldb, up(uplo));                   \
-    deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);                   \
-  }                                                                                                                 \
-  RVN_CORE_EXPORT void rvn_feast_##p##feast_##csr##ev(const char* uplo, const rvn_int* n, const E* a,               \
-                                                      const rvn_int* ia, const rvn_int* ja, rvn_int* fpm,          \
-                                                      R* epsout, rvn_int* loop, const R* emin, const R* emax,      \
-                                                      const rvn_int* m0, R* e, E* x, rvn_int* m, R* res,           \
-                                                      rvn_int* info, int32_t) {                                    \
-    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;                                            \
-    sparse_driver<R, E>(up(uplo), *n, a, ia, ja, nullptr, nullptr, nullptr, fpm, epsout, loop, *emin, *emax, *m0,  \
-                        e, x, m, res, info, C);                                                                     \
-  }                                                                                                                 \
-  RVN_CORE_EXPORT void rvn_feast_##p##feast_##csr##gv(                                                              \
-      const char* uplo, const rvn_int* n, const E* a, const rvn_int* ia, const rvn_int* ja, const E* b,             \
-      const rvn_int* ib, const rvn_int* jb, rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax,   \
-      const rvn_int* m0, R* e, E* x, rvn_int* m, R* res, rvn_int* info, int32_t) {                                  \
-    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;                                            \
-    sparse_driver<R, E>(up(uplo), *n, a, ia, ja, b, ib, jb, fpm, epsout, loop, *emin, *emax, *m0, e, x, m, res,    \
-                        info, C);                                                                                   \
+template <class R, class E, bool C>
+inline void full_ev(const char* uplo, const rvn_int* n, const E* a, const rvn_int* lda, rvn_int* fpm, R* epsout,
+                    rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x, rvn_int* m, R* res,
+                    rvn_int* info) {
+  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+  if (*lda < *n) {
+    *info = -104;
+    return;
   }
-
-RVT_FEAST_DRIVERS(s, sy, sb, scsr, float, float, false)
-RVT_FEAST_DRIVERS(d, sy, sb, scsr, double, double, false)
-RVT_FEAST_DRIVERS(c, he, hb, hcsr, float, RVN_Complex8, true)
-RVT_FEAST_DRIVERS(z, he, hb, hcsr, double, RVN_Complex16, true)
-
-#define RVT_FEAST_RCI(l, R, E, C, cplx)                                                                           \
-  RVN_CORE_EXPORT void rvn_feast_##l(rvn_int* ijob, const rvn_int* n, C* ze, E* work, C* workc, E* aq, E* sq,     \
-                                     rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax,        \
-                                     const rvn_int* m0, R* lambda, E* q, rvn_int* m, R* res, rvn_int* info) {     \
-    contour_step<R, E, C>(ijob, *n, ze, work, workc, aq, sq, fpm, epsout, loop, *emin, *emax, *m0, lambda, q, m, \
-                          res, info, cplx);                                                                       \
+  Dense A = from_full(*n, a, *lda, up(uplo)), B = identity(*n);
+  deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+}
+template <class R, class E, bool C>
+inline void full_gv(const char* uplo, const rvn_int* n, const E* a, const rvn_int* lda, const E* b, const rvn_int* ldb,
+                    rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x,
+                    rvn_int* m, R* res, rvn_int* info) {
+  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+  if (*lda < *n) {
+    *info = -104;
+    return;
   }
-RVT_FEAST_RCI(sfeast_srci, float, float, RVN_Complex8, false)
-RVT_FEAST_RCI(dfeast_srci, double, double, RVN_Complex16, false)
-RVT_FEAST_RCI(cfeast_hrci, float, RVN_Complex8, RVN_Complex8, true)
-RVT_FEAST_RCI(zfeast_hrci, double, RVN_Complex16, RVN_Complex16, true)
+  if (*ldb < *n) {
+    *info = -106;
+    return;
+  }
+  Dense A = from_full(*n, a, *lda, up(uplo)), B = from_full(*n, b, *ldb, up(uplo));
+  deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+}
+template <class R, class E, bool C>
+inline void band_ev(const char* uplo, const rvn_int* n, const rvn_int* kla, const E* a, const rvn_int* lda,
+                    rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x,
+                    rvn_int* m, R* res, rvn_int* info) {
+  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+  if (*kla < 0 || *kla >= *n) {
+    *info = -103;
+    return;
+  }
+  if (*lda < (up(uplo) == 'F' ? 2 * *kla + 1 : *kla + 1)) {
+    *info = -105;
+    return;
+  }
+  Dense A = from_band(*n, *kla, a, *lda, up(uplo)), B = identity(*n);
+  deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+}
+template <class R, class E, bool C>
+inline void band_gv(const char* uplo, const rvn_int* n, const rvn_int* kla, const E* a, const rvn_int* lda,
+                    const rvn_int* klb, const E* b, const rvn_int* ldb, rvn_int* fpm, R* epsout, rvn_int* loop,
+                    const R* emin, const R* emax, const rvn_int* m0, R* e, E* x, rvn_int* m, R* res, rvn_int* info) {
+  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+  if (*kla < 0 || *kla >= *n) {
+    *info = -103;
+    return;
+  }
+  if (*lda < (up(uplo) == 'F' ? 2 * *kla + 1 : *kla + 1)) {
+    *info = -105;
+    return;
+  }
+  if (*klb < 0 || *klb >= *n) {
+    *info = -106;
+    return;
+  }
+  if (*ldb < (up(uplo) == 'F' ? 2 * *klb + 1 : *klb + 1)) {
+    *info = -108;
+    return;
+  }
+  Dense A = from_band(*n, *kla, a, *lda, up(uplo)), B = from_band(*n, *klb, b, *ldb, up(uplo));
+  deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+}
+template <class R, class E, bool C>
+inline void csr_ev(const char* uplo, const rvn_int* n, const E* a, const rvn_int* ia, const rvn_int* ja, rvn_int* fpm,
+                   R* epsout, rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x, rvn_int* m,
+                   R* res, rvn_int* info) {
+  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+  sparse_driver<R, E>(up(uplo), *n, a, ia, ja, nullptr, nullptr, nullptr, fpm, epsout, loop, *emin, *emax, *m0, e, x, m,
+                      res, info, C);
+}
+template <class R, class E, bool C>
+inline void csr_gv(const char* uplo, const rvn_int* n, const E* a, const rvn_int* ia, const rvn_int* ja, const E* b,
+            const rvn_int* ib, const rvn_int* jb, rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax,
+            const rvn_int* m0, R* e, E* x, rvn_int* m, R* res, rvn_int* info) {
+  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+  sparse_driver<R, E>(up(uplo), *n, a, ia, ja, b, ib, jb, fpm, epsout, loop, *emin, *emax, *m0, e, x, m, res, info, C);
+}
+
+// The RCI form: C the complex type of the contour points.
+template <class R, class E, class C, bool cplx>
+inline void rci(rvn_int* ijob, const rvn_int* n, C* ze, E* work, C* workc, E* aq, E* sq, rvn_int* fpm, R* epsout,
+         rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* lambda, E* q, rvn_int* m, R* res,
+         rvn_int* info) {
+  contour_step<R, E, C>(ijob, *n, ze, work, workc, aq, sq, fpm, epsout, loop, *emin, *emax, *m0, lambda, q, m, res,
+                        info, cplx);
+}
+
+}  // namespace
+
+RVN_CORE_EXPORT void rvn_feast_sfeast_syev(const char* uplo, const rvn_int* n, const float* a, const rvn_int* lda,
+                                           rvn_int* fpm, float* epsout, rvn_int* loop, const float* emin,
+                                           const float* emax, const rvn_int* m0, float* e, float* x, rvn_int* m,
+                                           float* res, rvn_int* info, int32_t) {
+  full_ev<float, float, false>(uplo, n, a, lda, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_sfeast_sygv(const char* uplo, const rvn_int* n, const float* a, const rvn_int* lda,
+                                           const float* b, const rvn_int* ldb, rvn_int* fpm, float* epsout,
+                                           rvn_int* loop, const float* emin, const float* emax, const rvn_int* m0,
+                                           float* e, float* x, rvn_int* m, float* res, rvn_int* info, int32_t) {
+  full_gv<float, float, false>(uplo, n, a, lda, b, ldb, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_sfeast_sbev(const char* uplo, const rvn_int* n, const rvn_int* kla, const float* a,
+                                           const rvn_int* lda, rvn_int* fpm, float* epsout, rvn_int* loop,
+                                           const float* emin, const float* emax, const rvn_int* m0, float* e, float* x,
+                                           rvn_int* m, float* res, rvn_int* info, int32_t) {
+  band_ev<float, float, false>(uplo, n, kla, a, lda, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_sfeast_sbgv(const char* uplo, const rvn_int* n, const rvn_int* kla, const float* a,
+                                           const rvn_int* lda, const rvn_int* klb, const float* b, const rvn_int* ldb,
+                                           rvn_int* fpm, float* epsout, rvn_int* loop, const float* emin,
+                                           const float* emax, const rvn_int* m0, float* e, float* x, rvn_int* m,
+                                           float* res, rvn_int* info, int32_t) {
+  band_gv<float, float, false>(uplo, n, kla, a, lda, klb, b, ldb, fpm, epsout, loop, emin, emax, m0, e, x, m, res,
+                               info);
+}
+RVN_CORE_EXPORT void rvn_feast_sfeast_scsrev(const char* uplo, const rvn_int* n, const float* a, const rvn_int* ia,
+                                             const rvn_int* ja, rvn_int* fpm, float* epsout, rvn_int* loop,
+                                             const float* emin, const float* emax, const rvn_int* m0, float* e,
+                                             float* x, rvn_int* m, float* res, rvn_int* info, int32_t) {
+  csr_ev<float, float, false>(uplo, n, a, ia, ja, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_sfeast_scsrgv(const char* uplo, const rvn_int* n, const float* a, const rvn_int* ia,
+                                             const rvn_int* ja, const float* b, const rvn_int* ib, const rvn_int* jb,
+                                             rvn_int* fpm, float* epsout, rvn_int* loop, const float* emin,
+                                             const float* emax, const rvn_int* m0, float* e, float* x, rvn_int* m,
+                                             float* res, rvn_int* info, int32_t) {
+  csr_gv<float, float, false>(uplo, n, a, ia, ja, b, ib, jb, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+
+RVN_CORE_EXPORT void rvn_feast_dfeast_syev(const char* uplo, const rvn_int* n, const double* a, const rvn_int* lda,
+                                           rvn_int* fpm, double* epsout, rvn_int* loop, const double* emin,
+                                           const double* emax, const rvn_int* m0, double* e, double* x, rvn_int* m,
+                                           double* res, rvn_int* info, int32_t) {
+  full_ev<double, double, false>(uplo, n, a, lda, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_dfeast_sygv(const char* uplo, const rvn_int* n, const double* a, const rvn_int* lda,
+                                           const double* b, const rvn_int* ldb, rvn_int* fpm, double* epsout,
+                                           rvn_int* loop, const double* emin, const double* emax, const rvn_int* m0,
+                                           double* e, double* x, rvn_int* m, double* res, rvn_int* info, int32_t) {
+  full_gv<double, double, false>(uplo, n, a, lda, b, ldb, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_dfeast_sbev(const char* uplo, const rvn_int* n, const rvn_int* kla, const double* a,
+                                           const rvn_int* lda, rvn_int* fpm, double* epsout, rvn_int* loop,
+                                           const double* emin, const double* emax, const rvn_int* m0, double* e,
+                                           double* x, rvn_int* m, double* res, rvn_int* info, int32_t) {
+  band_ev<double, double, false>(uplo, n, kla, a, lda, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_dfeast_sbgv(const char* uplo, const rvn_int* n, const rvn_int* kla, const double* a,
+                                           const rvn_int* lda, const rvn_int* klb, const double* b, const rvn_int* ldb,
+                                           rvn_int* fpm, double* epsout, rvn_int* loop, const double* emin,
+                                           const double* emax, const rvn_int* m0, double* e, double* x, rvn_int* m,
+                                           double* res, rvn_int* info, int32_t) {
+  band_gv<double, double, false>(uplo, n, kla, a, lda, klb, b, ldb, fpm, epsout, loop, emin, emax, m0, e, x, m, res,
+                                 info);
+}
+RVN_CORE_EXPORT void rvn_feast_dfeast_scsrev(const char* uplo, const rvn_int* n, const double* a, const rvn_int* ia,
+                                             const rvn_int* ja, rvn_int* fpm, double* epsout, rvn_int* loop,
+                                             const double* emin, const double* emax, const rvn_int* m0, double* e,
+                                             double* x, rvn_int* m, double* res, rvn_int* info, int32_t) {
+  csr_ev<double, double, false>(uplo, n, a, ia, ja, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_dfeast_scsrgv(const char* uplo, const rvn_int* n, const double* a, const rvn_int* ia,
+                                             const rvn_int* ja, const double* b, const rvn_int* ib, const rvn_int* jb,
+                                             rvn_int* fpm, double* epsout, rvn_int* loop, const double* emin,
+                                             const double* emax, const rvn_int* m0, double* e, double* x, rvn_int* m,
+                                             double* res, rvn_int* info, int32_t) {
+  csr_gv<double, double, false>(uplo, n, a, ia, ja, b, ib, jb, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+
+RVN_CORE_EXPORT void rvn_feast_cfeast_heev(const char* uplo, const rvn_int* n, const RVN_Complex8* a,
+                                           const rvn_int* lda, rvn_int* fpm, float* epsout, rvn_int* loop,
+                                           const float* emin, const float* emax, const rvn_int* m0, float* e,
+                                           RVN_Complex8* x, rvn_int* m, float* res, rvn_int* info, int32_t) {
+  full_ev<float, RVN_Complex8, true>(uplo, n, a, lda, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_cfeast_hegv(const char* uplo, const rvn_int* n, const RVN_Complex8* a,
+                                           const rvn_int* lda, const RVN_Complex8* b, const rvn_int* ldb, rvn_int* fpm,
+                                           float* epsout, rvn_int* loop, const float* emin, const float* emax,
+                                           const rvn_int* m0, float* e, RVN_Complex8* x, rvn_int* m, float* res,
+                                           rvn_int* info, int32_t) {
+  full_gv<float, RVN_Complex8, true>(uplo, n, a, lda, b, ldb, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_cfeast_hbev(const char* uplo, const rvn_int* n, const rvn_int* kla,
+                                           const RVN_Complex8* a, const rvn_int* lda, rvn_int* fpm, float* epsout,
+                                           rvn_int* loop, const float* emin, const float* emax, const rvn_int* m0,
+                                           float* e, RVN_Complex8* x, rvn_int* m, float* res, rvn_int* info, int32_t) {
+  band_ev<float, RVN_Complex8, true>(uplo, n, kla, a, lda, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_cfeast_hbgv(const char* uplo, const rvn_int* n, const rvn_int* kla,
+                                           const RVN_Complex8* a, const rvn_int* lda, const rvn_int* klb,
+                                           const RVN_Complex8* b, const rvn_int* ldb, rvn_int* fpm, float* epsout,
+                                           rvn_int* loop, const float* emin, const float* emax, const rvn_int* m0,
+                                           float* e, RVN_Complex8* x, rvn_int* m, float* res, rvn_int* info, int32_t) {
+  band_gv<float, RVN_Complex8, true>(uplo, n, kla, a, lda, klb, b, ldb, fpm, epsout, loop, emin, emax, m0, e, x, m, res,
+                                     info);
+}
+RVN_CORE_EXPORT void rvn_feast_cfeast_hcsrev(const char* uplo, const rvn_int* n, const RVN_Complex8* a,
+                                             const rvn_int* ia, const rvn_int* ja, rvn_int* fpm, float* epsout,
+                                             rvn_int* loop, const float* emin, const float* emax, const rvn_int* m0,
+                                             float* e, RVN_Complex8* x, rvn_int* m, float* res, rvn_int* info,
+                                             int32_t) {
+  csr_ev<float, RVN_Complex8, true>(uplo, n, a, ia, ja, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_cfeast_hcsrgv(const char* uplo, const rvn_int* n, const RVN_Complex8* a,
+                                             const rvn_int* ia, const rvn_int* ja, const RVN_Complex8* b,
+                                             const rvn_int* ib, const rvn_int* jb, rvn_int* fpm, float* epsout,
+                                             rvn_int* loop, const float* emin, const float* emax, const rvn_int* m0,
+                                             float* e, RVN_Complex8* x, rvn_int* m, float* res, rvn_int* info,
+                                             int32_t) {
+  csr_gv<float, RVN_Complex8, true>(uplo, n, a, ia, ja, b, ib, jb, fpm, epsout, loop, emin, emax, m0, e, x, m, res,
+                                    info);
+}
+
+RVN_CORE_EXPORT void rvn_feast_zfeast_heev(const char* uplo, const rvn_int* n, const RVN_Complex16* a,
+                                           const rvn_int* lda, rvn_int* fpm, double* epsout, rvn_int* loop,
+                                           const double* emin, const double* emax, const rvn_int* m0, double* e,
+                                           RVN_Complex16* x, rvn_int* m, double* res, rvn_int* info, int32_t) {
+  full_ev<double, RVN_Complex16, true>(uplo, n, a, lda, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_zfeast_hegv(const char* uplo, const rvn_int* n, const RVN_Complex16* a,
+                                           const rvn_int* lda, const RVN_Complex16* b, const rvn_int* ldb, rvn_int* fpm,
+                                           double* epsout, rvn_int* loop, const double* emin, const double* emax,
+                                           const rvn_int* m0, double* e, RVN_Complex16* x, rvn_int* m, double* res,
+                                           rvn_int* info, int32_t) {
+  full_gv<double, RVN_Complex16, true>(uplo, n, a, lda, b, ldb, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_zfeast_hbev(const char* uplo, const rvn_int* n, const rvn_int* kla,
+                                           const RVN_Complex16* a, const rvn_int* lda, rvn_int* fpm, double* epsout,
+                                           rvn_int* loop, const double* emin, const double* emax, const rvn_int* m0,
+                                           double* e, RVN_Complex16* x, rvn_int* m, double* res, rvn_int* info,
+                                           int32_t) {
+  band_ev<double, RVN_Complex16, true>(uplo, n, kla, a, lda, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_zfeast_hbgv(const char* uplo, const rvn_int* n, const rvn_int* kla,
+                                           const RVN_Complex16* a, const rvn_int* lda, const rvn_int* klb,
+                                           const RVN_Complex16* b, const rvn_int* ldb, rvn_int* fpm, double* epsout,
+                                           rvn_int* loop, const double* emin, const double* emax, const rvn_int* m0,
+                                           double* e, RVN_Complex16* x, rvn_int* m, double* res, rvn_int* info,
+                                           int32_t) {
+  band_gv<double, RVN_Complex16, true>(uplo, n, kla, a, lda, klb, b, ldb, fpm, epsout, loop, emin, emax, m0, e, x, m,
+                                       res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_zfeast_hcsrev(const char* uplo, const rvn_int* n, const RVN_Complex16* a,
+                                             const rvn_int* ia, const rvn_int* ja, rvn_int* fpm, double* epsout,
+                                             rvn_int* loop, const double* emin, const double* emax, const rvn_int* m0,
+                                             double* e, RVN_Complex16* x, rvn_int* m, double* res, rvn_int* info,
+                                             int32_t) {
+  csr_ev<double, RVN_Complex16, true>(uplo, n, a, ia, ja, fpm, epsout, loop, emin, emax, m0, e, x, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_zfeast_hcsrgv(const char* uplo, const rvn_int* n, const RVN_Complex16* a,
+                                             const rvn_int* ia, const rvn_int* ja, const RVN_Complex16* b,
+                                             const rvn_int* ib, const rvn_int* jb, rvn_int* fpm, double* epsout,
+                                             rvn_int* loop, const double* emin, const double* emax, const rvn_int* m0,
+                                             double* e, RVN_Complex16* x, rvn_int* m, double* res, rvn_int* info,
+                                             int32_t) {
+  csr_gv<double, RVN_Complex16, true>(uplo, n, a, ia, ja, b, ib, jb, fpm, epsout, loop, emin, emax, m0, e, x, m, res,
+                                      info);
+}
+
+RVN_CORE_EXPORT void rvn_feast_sfeast_srci(rvn_int* ijob, const rvn_int* n, RVN_Complex8* ze, float* work,
+                                           RVN_Complex8* workc, float* aq, float* sq, rvn_int* fpm, float* epsout,
+                                           rvn_int* loop, const float* emin, const float* emax, const rvn_int* m0,
+                                           float* lambda, float* q, rvn_int* m, float* res, rvn_int* info) {
+  rci<float, float, RVN_Complex8, false>(ijob, n, ze, work, workc, aq, sq, fpm, epsout, loop, emin, emax, m0, lambda, q,
+                                         m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_dfeast_srci(rvn_int* ijob, const rvn_int* n, RVN_Complex16* ze, double* work,
+                                           RVN_Complex16* workc, double* aq, double* sq, rvn_int* fpm, double* epsout,
+                                           rvn_int* loop, const double* emin, const double* emax, const rvn_int* m0,
+                                           double* lambda, double* q, rvn_int* m, double* res, rvn_int* info) {
+  rci<double, double, RVN_Complex16, false>(ijob, n, ze, work, workc, aq, sq, fpm, epsout, loop, emin, emax, m0, lambda,
+                                            q, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_cfeast_hrci(rvn_int* ijob, const rvn_int* n, RVN_Complex8* ze, RVN_Complex8* work,
+                                           RVN_Complex8* workc, RVN_Complex8* aq, RVN_Complex8* sq, rvn_int* fpm,
+                                           float* epsout, rvn_int* loop, const float* emin, const float* emax,
+                                           const rvn_int* m0, float* lambda, RVN_Complex8* q, rvn_int* m, float* res,
+                                           rvn_int* info) {
+  rci<float, RVN_Complex8, RVN_Complex8, true>(ijob, n, ze, work, workc, aq, sq, fpm, epsout, loop, emin, emax, m0,
+                                               lambda, q, m, res, info);
+}
+RVN_CORE_EXPORT void rvn_feast_zfeast_hrci(rvn_int* ijob, const rvn_int* n, RVN_Complex16* ze, RVN_Complex16* work,
+                                           RVN_Complex16* workc, RVN_Complex16* aq, RVN_Complex16* sq, rvn_int* fpm,
+                                           double* epsout, rvn_int* loop, const double* emin, const double* emax,
+                                           const rvn_int* m0, double* lambda, RVN_Complex16* q, rvn_int* m, double* res,
+                                           rvn_int* info) {
+  rci<double, RVN_Complex16, RVN_Complex16, true>(ijob, n, ze, work, workc, aq, sq, fpm, epsout, loop, emin, emax, m0,
+                                                  lambda, q, m, res, info);
+}
