@@ -416,60 +416,117 @@ rvn_int jac_direct(const rvn_int* n, const rvn_int* m, T* fjac, T* x, const T* e
   return kSuccess;
 }
 
+// The Jacobian of the caller's function, called without and with the
+// caller's data.
+template <class T>
+inline rvn_int jacobi_call(void* fcn, const rvn_int* n, const rvn_int* m, T* fjac, T* x, const T* eps) {
+  if (!fcn) return kInvalidOption;
+  auto f = reinterpret_cast<void (*)(const rvn_int*, const rvn_int*, T*, T*)>(fcn);
+  return jac_direct<T>(n, m, fjac, x, eps, [&](T* out) { f(m, n, x, out); });
+}
+template <class T>
+inline rvn_int jacobix_call(void* fcn, const rvn_int* n, const rvn_int* m, T* fjac, T* x, const T* eps, void* data) {
+  if (!fcn) return kInvalidOption;
+  auto f = reinterpret_cast<void (*)(const rvn_int*, const rvn_int*, T*, T*, void*)>(fcn);
+  return jac_direct<T>(n, m, fjac, x, eps, [&](T* out) { f(m, n, x, out, data); });
+}
+
 }  // namespace
 
-#define RVT_TR(p, T)                                                                                              \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_init(void** h, const rvn_int* n, const rvn_int* m, T* x, const T* eps, \
-                                                   const rvn_int* i1, const rvn_int* i2, const T* rs) {            \
-    return tr_init<T>(h, n, m, x, nullptr, nullptr, eps, i1, i2, rs, false);                                    \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_init(void** h, const rvn_int* n, const rvn_int* m, T* x,           \
-                                                     const T* lw, const T* up, const T* eps, const rvn_int* i1,    \
-                                                     const rvn_int* i2, const T* rs) {                             \
-    return tr_init<T>(h, n, m, x, lw, up, eps, i1, i2, rs, true);                                               \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_check(void** h, const rvn_int* n, const rvn_int* m, const T* fjac,   \
-                                                    const T* fvec, const T* eps, rvn_int* info) {                  \
-    return tr_check<T>(h, n, m, fjac, fvec, nullptr, nullptr, eps, info, false);                                 \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_check(void** h, const rvn_int* n, const rvn_int* m, const T* fjac, \
-                                                      const T* fvec, const T* lw, const T* up, const T* eps,       \
-                                                      rvn_int* info) {                                             \
-    return tr_check<T>(h, n, m, fjac, fvec, lw, up, eps, info, true);                                            \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_solve(void** h, T* fvec, T* fjac, rvn_int* rci) {                  \
-    return tr_solve<T>(h, fvec, fjac, rci);                                                                      \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_solve(void** h, T* fvec, T* fjac, rvn_int* rci) {                \
-    return tr_solve<T>(h, fvec, fjac, rci);                                                                      \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_get(void** h, rvn_int* it, rvn_int* st, T* r1, T* r2) {             \
-    return tr_get<T>(h, it, st, r1, r2);                                                                         \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_get(void** h, rvn_int* it, rvn_int* st, T* r1, T* r2) {           \
-    return tr_get<T>(h, it, st, r1, r2);                                                                         \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlsp_delete(void** h) { return tr_delete<T>(h); }                       \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##trnlspbc_delete(void** h) { return tr_delete<T>(h); }                     \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobi_init(void** h, const rvn_int* n, const rvn_int* m, T* x, T* fjac,    \
-                                                   const T* eps) {                                                 \
-    return jac_init<T>(h, n, m, x, fjac, eps);                                                                   \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobi_solve(void** h, T* f1, T* f2, rvn_int* rci) {                      \
-    return jac_solve<T>(h, f1, f2, rci);                                                                         \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobi_delete(void** h) { return jac_delete<T>(h); }                      \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobi(void* fcn, const rvn_int* n, const rvn_int* m, T* fjac, T* x,       \
-                                              const T* eps) {                                                      \
-    if (!fcn) return kInvalidOption;                                                                              \
-    auto f = reinterpret_cast<void (*)(const rvn_int*, const rvn_int*, T*, T*)>(fcn);                            \
-    return jac_direct<T>(n, m, fjac, x, eps, [&](T* out) { f(m, n, x, out); });                                  \
-  }                                                                                                               \
-  RVN_CORE_EXPORT rvn_int rvn_trs_##p##jacobix(void* fcn, const rvn_int* n, const rvn_int* m, T* fjac, T* x,      \
-                                               const T* eps, void* data) {                                         \
-    if (!fcn) return kInvalidOption;                                                                              \
-    auto f = reinterpret_cast<void (*)(const rvn_int*, const rvn_int*, T*, T*, void*)>(fcn);                     \
-    return jac_direct<T>(n, m, fjac, x, eps, [&](T* out) { f(m, n, x, out, data); });                            \
-  }
-RVT_TR(d, double)
-RVT_TR(s, float)
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlsp_init(void** h, const rvn_int* n, const rvn_int* m, double* x, const double* eps,
+                                             const rvn_int* i1, const rvn_int* i2, const double* rs) {
+  return tr_init<double>(h, n, m, x, nullptr, nullptr, eps, i1, i2, rs, false);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlspbc_init(void** h, const rvn_int* n, const rvn_int* m, double* x,
+                                               const double* lw, const double* up, const double* eps, const rvn_int* i1,
+                                               const rvn_int* i2, const double* rs) {
+  return tr_init<double>(h, n, m, x, lw, up, eps, i1, i2, rs, true);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlsp_check(void** h, const rvn_int* n, const rvn_int* m, const double* fjac,
+                                              const double* fvec, const double* eps, rvn_int* info) {
+  return tr_check<double>(h, n, m, fjac, fvec, nullptr, nullptr, eps, info, false);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlspbc_check(void** h, const rvn_int* n, const rvn_int* m, const double* fjac,
+                                                const double* fvec, const double* lw, const double* up,
+                                                const double* eps, rvn_int* info) {
+  return tr_check<double>(h, n, m, fjac, fvec, lw, up, eps, info, true);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlsp_solve(void** h, double* fvec, double* fjac, rvn_int* rci) {
+  return tr_solve<double>(h, fvec, fjac, rci);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlspbc_solve(void** h, double* fvec, double* fjac, rvn_int* rci) {
+  return tr_solve<double>(h, fvec, fjac, rci);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlsp_get(void** h, rvn_int* it, rvn_int* st, double* r1, double* r2) {
+  return tr_get<double>(h, it, st, r1, r2);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlspbc_get(void** h, rvn_int* it, rvn_int* st, double* r1, double* r2) {
+  return tr_get<double>(h, it, st, r1, r2);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlsp_delete(void** h) { return tr_delete<double>(h); }
+RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlspbc_delete(void** h) { return tr_delete<double>(h); }
+RVN_CORE_EXPORT rvn_int rvn_trs_djacobi_init(void** h, const rvn_int* n, const rvn_int* m, double* x, double* fjac,
+                                             const double* eps) {
+  return jac_init<double>(h, n, m, x, fjac, eps);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_djacobi_solve(void** h, double* f1, double* f2, rvn_int* rci) {
+  return jac_solve<double>(h, f1, f2, rci);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_djacobi_delete(void** h) { return jac_delete<double>(h); }
+RVN_CORE_EXPORT rvn_int rvn_trs_djacobi(void* fcn, const rvn_int* n, const rvn_int* m, double* fjac, double* x,
+                                        const double* eps) {
+  return jacobi_call<double>(fcn, n, m, fjac, x, eps);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_djacobix(void* fcn, const rvn_int* n, const rvn_int* m, double* fjac, double* x,
+                                         const double* eps, void* data) {
+  return jacobix_call<double>(fcn, n, m, fjac, x, eps, data);
+}
+
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlsp_init(void** h, const rvn_int* n, const rvn_int* m, float* x, const float* eps,
+                                             const rvn_int* i1, const rvn_int* i2, const float* rs) {
+  return tr_init<float>(h, n, m, x, nullptr, nullptr, eps, i1, i2, rs, false);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlspbc_init(void** h, const rvn_int* n, const rvn_int* m, float* x, const float* lw,
+                                               const float* up, const float* eps, const rvn_int* i1, const rvn_int* i2,
+                                               const float* rs) {
+  return tr_init<float>(h, n, m, x, lw, up, eps, i1, i2, rs, true);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlsp_check(void** h, const rvn_int* n, const rvn_int* m, const float* fjac,
+                                              const float* fvec, const float* eps, rvn_int* info) {
+  return tr_check<float>(h, n, m, fjac, fvec, nullptr, nullptr, eps, info, false);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlspbc_check(void** h, const rvn_int* n, const rvn_int* m, const float* fjac,
+                                                const float* fvec, const float* lw, const float* up, const float* eps,
+                                                rvn_int* info) {
+  return tr_check<float>(h, n, m, fjac, fvec, lw, up, eps, info, true);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlsp_solve(void** h, float* fvec, float* fjac, rvn_int* rci) {
+  return tr_solve<float>(h, fvec, fjac, rci);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlspbc_solve(void** h, float* fvec, float* fjac, rvn_int* rci) {
+  return tr_solve<float>(h, fvec, fjac, rci);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlsp_get(void** h, rvn_int* it, rvn_int* st, float* r1, float* r2) {
+  return tr_get<float>(h, it, st, r1, r2);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlspbc_get(void** h, rvn_int* it, rvn_int* st, float* r1, float* r2) {
+  return tr_get<float>(h, it, st, r1, r2);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlsp_delete(void** h) { return tr_delete<float>(h); }
+RVN_CORE_EXPORT rvn_int rvn_trs_strnlspbc_delete(void** h) { return tr_delete<float>(h); }
+RVN_CORE_EXPORT rvn_int rvn_trs_sjacobi_init(void** h, const rvn_int* n, const rvn_int* m, float* x, float* fjac,
+                                             const float* eps) {
+  return jac_init<float>(h, n, m, x, fjac, eps);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_sjacobi_solve(void** h, float* f1, float* f2, rvn_int* rci) {
+  return jac_solve<float>(h, f1, f2, rci);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_sjacobi_delete(void** h) { return jac_delete<float>(h); }
+RVN_CORE_EXPORT rvn_int rvn_trs_sjacobi(void* fcn, const rvn_int* n, const rvn_int* m, float* fjac, float* x,
+                                        const float* eps) {
+  return jacobi_call<float>(fcn, n, m, fjac, x, eps);
+}
+RVN_CORE_EXPORT rvn_int rvn_trs_sjacobix(void* fcn, const rvn_int* n, const rvn_int* m, float* fjac, float* x,
+                                         const float* eps, void* data) {
+  return jacobix_call<float>(fcn, n, m, fjac, x, eps, data);
+}
