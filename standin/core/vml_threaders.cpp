@@ -8,28 +8,53 @@
 #include "rvn/core/vml.h"
 #include "standin/vml/kernel_types.h"
 
-#define RVN_STANDIN_THREADER_1I_1O(S)                                                                     \
-  RVN_CORE_EXPORT void rvn_vml_serv_threader_##S(const void* kernel, int32_t n, const RVN_VML_IN_##S* a,   \
-                                                 RVN_VML_OUT_##S* y, void* handle, float constant) {       \
-    reinterpret_cast<rvn_vml_kernel_##S>(kernel)(n, a, y);                                                \
-  }
-RVN_STANDIN_THREADER_1I_1O(d_1i_1o)
-RVN_STANDIN_THREADER_1I_1O(c_1i_1o)
-RVN_STANDIN_THREADER_1I_1O(z_1i_1o)
-RVN_STANDIN_THREADER_1I_1O(s_1i_c_1o)
-RVN_STANDIN_THREADER_1I_1O(d_1i_z_1o)
-RVN_STANDIN_THREADER_1I_1O(c_1i_s_1o)
-RVN_STANDIN_THREADER_1I_1O(z_1i_d_1o)
+RVN_CORE_EXPORT void rvn_vml_serv_threader_d_1i_1o(const void* kernel, int32_t n, const double* a, double* y,
+                                                   void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_d_1i_1o>(kernel)(n, a, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_c_1i_1o(const void* kernel, int32_t n, const RVN_Complex8* a,
+                                                   RVN_Complex8* y, void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_c_1i_1o>(kernel)(n, a, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_z_1i_1o(const void* kernel, int32_t n, const RVN_Complex16* a,
+                                                   RVN_Complex16* y, void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_z_1i_1o>(kernel)(n, a, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_s_1i_c_1o(const void* kernel, int32_t n, const float* a, RVN_Complex8* y,
+                                                     void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_s_1i_c_1o>(kernel)(n, a, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_d_1i_z_1o(const void* kernel, int32_t n, const double* a, RVN_Complex16* y,
+                                                     void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_d_1i_z_1o>(kernel)(n, a, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_c_1i_s_1o(const void* kernel, int32_t n, const RVN_Complex8* a, float* y,
+                                                     void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_c_1i_s_1o>(kernel)(n, a, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_z_1i_d_1o(const void* kernel, int32_t n, const RVN_Complex16* a, double* y,
+                                                     void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_z_1i_d_1o>(kernel)(n, a, y);
+}
 
-#define RVN_STANDIN_THREADER_2I_1O(S, T)                                                                 \
-  RVN_CORE_EXPORT void rvn_vml_serv_threader_##S(const void* kernel, int32_t n, const T* a, const T* b, T* y, \
-                                                 void* handle, float constant) {                          \
-    reinterpret_cast<rvn_vml_kernel_##S>(kernel)(n, a, b, y);                                             \
-  }
-RVN_STANDIN_THREADER_2I_1O(s_2i_1o, float)
-RVN_STANDIN_THREADER_2I_1O(d_2i_1o, double)
-RVN_STANDIN_THREADER_2I_1O(c_2i_1o, RVN_Complex8)
-RVN_STANDIN_THREADER_2I_1O(z_2i_1o, RVN_Complex16)
+RVN_CORE_EXPORT void rvn_vml_serv_threader_s_2i_1o(const void* kernel, int32_t n, const float* a, const float* b,
+                                                   float* y, void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_s_2i_1o>(kernel)(n, a, b, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_d_2i_1o(const void* kernel, int32_t n, const double* a, const double* b,
+                                                   double* y, void* handle, float constant) {
+  reinterpret_cast<rvn_vml_kernel_d_2i_1o>(kernel)(n, a, b, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_c_2i_1o(const void* kernel, int32_t n, const RVN_Complex8* a,
+                                                   const RVN_Complex8* b, RVN_Complex8* y, void* handle,
+                                                   float constant) {
+  reinterpret_cast<rvn_vml_kernel_c_2i_1o>(kernel)(n, a, b, y);
+}
+RVN_CORE_EXPORT void rvn_vml_serv_threader_z_2i_1o(const void* kernel, int32_t n, const RVN_Complex16* a,
+                                                   const RVN_Complex16* b, RVN_Complex16* y, void* handle,
+                                                   float constant) {
+  reinterpret_cast<rvn_vml_kernel_z_2i_1o>(kernel)(n, a, b, y);
+}
 
 RVN_CORE_EXPORT void rvn_vml_serv_threader_s_cs_2i_s_1o(const void* kernel, int32_t n, const float* a, float* y,
                                                         void* handle, float b, float constant) {
