@@ -507,28 +507,58 @@ extern "C" void rvn_dft_fftw_free(void* p) {
 // The wrapped entries of FFTW's shared tables (see above). A Rader table
 // found is noted with the address of the list that holds it, which the
 // insertions into that list have shown.
-#define RVN_FFTW_SHARED_WRAPPERS(P, precision)                                                                 \
-  extern "C" void __wrap_##P##twiddle_awake(int w, void** twid, const void* instr, ptrdiff_t n, ptrdiff_t r,   \
-                                            ptrdiff_t m) {                                                     \
-    if (w == rvn::dft::kSleepy) rvn::dft::drop_ref(precision, false, *twid);                                   \
-    __real_##P##twiddle_awake(w, twid, instr, n, r, m);                                                        \
-    if (w != rvn::dft::kSleepy) rvn::dft::note_ref(precision, false, *twid, nullptr);                          \
-  }                                                                                                            \
-  extern "C" void __wrap_##P##rader_tl_insert(ptrdiff_t k1, ptrdiff_t k2, ptrdiff_t k3, void* omega,           \
-                                              void** list) {                                                   \
-    rvn::dft::known_list(list);                                                                                \
-    __real_##P##rader_tl_insert(k1, k2, k3, omega, list);                                                      \
-    rvn::dft::note_ref(precision, true, omega, list);                                                          \
-  }                                                                                                            \
-  extern "C" void* __wrap_##P##rader_tl_find(ptrdiff_t k1, ptrdiff_t k2, ptrdiff_t k3, void* list) {           \
-    void* omega = __real_##P##rader_tl_find(k1, k2, k3, list);                                                 \
-    if (omega != nullptr) rvn::dft::note_ref(precision, true, omega, rvn::dft::list_holding(list));            \
-    return omega;                                                                                              \
-  }                                                                                                            \
-  extern "C" void __wrap_##P##rader_tl_delete(void* omega, void** list) {                                      \
-    rvn::dft::drop_ref(precision, true, omega);                                                                \
-    __real_##P##rader_tl_delete(omega, list);                                                                  \
-  }
-RVN_FFTW_SHARED_WRAPPERS(fftw_, 1)
-RVN_FFTW_SHARED_WRAPPERS(fftwf_, 0)
-#undef RVN_FFTW_SHARED_WRAPPERS
+// precision is 1 for double, 0 for single; real the wrapped routine.
+namespace rvn::dft {
+namespace {
+template <int precision, auto real>
+void twiddle_awake(int w, void** twid, const void* instr, ptrdiff_t n, ptrdiff_t r, ptrdiff_t m) {
+  if (w == kSleepy) drop_ref(precision, false, *twid);
+  real(w, twid, instr, n, r, m);
+  if (w != kSleepy) note_ref(precision, false, *twid, nullptr);
+}
+template <int precision, auto real>
+void rader_tl_insert(ptrdiff_t k1, ptrdiff_t k2, ptrdiff_t k3, void* omega, void** list) {
+  known_list(list);
+  real(k1, k2, k3, omega, list);
+  note_ref(precision, true, omega, list);
+}
+template <int precision, auto real>
+void* rader_tl_find(ptrdiff_t k1, ptrdiff_t k2, ptrdiff_t k3, void* list) {
+  void* omega = real(k1, k2, k3, list);
+  if (omega != nullptr) note_ref(precision, true, omega, list_holding(list));
+  return omega;
+}
+template <int precision, auto real>
+void rader_tl_delete(void* omega, void** list) {
+  drop_ref(precision, true, omega);
+  real(omega, list);
+}
+}  // namespace
+}  // namespace rvn::dft
+
+extern "C" {
+void __wrap_fftw_twiddle_awake(int w, void** twid, const void* instr, ptrdiff_t n, ptrdiff_t r, ptrdiff_t m) {
+  rvn::dft::twiddle_awake<1, __real_fftw_twiddle_awake>(w, twid, instr, n, r, m);
+}
+void __wrap_fftw_rader_tl_insert(ptrdiff_t k1, ptrdiff_t k2, ptrdiff_t k3, void* omega, void** list) {
+  rvn::dft::rader_tl_insert<1, __real_fftw_rader_tl_insert>(k1, k2, k3, omega, list);
+}
+void* __wrap_fftw_rader_tl_find(ptrdiff_t k1, ptrdiff_t k2, ptrdiff_t k3, void* list) {
+  return rvn::dft::rader_tl_find<1, __real_fftw_rader_tl_find>(k1, k2, k3, list);
+}
+void __wrap_fftw_rader_tl_delete(void* omega, void** list) {
+  rvn::dft::rader_tl_delete<1, __real_fftw_rader_tl_delete>(omega, list);
+}
+void __wrap_fftwf_twiddle_awake(int w, void** twid, const void* instr, ptrdiff_t n, ptrdiff_t r, ptrdiff_t m) {
+  rvn::dft::twiddle_awake<0, __real_fftwf_twiddle_awake>(w, twid, instr, n, r, m);
+}
+void __wrap_fftwf_rader_tl_insert(ptrdiff_t k1, ptrdiff_t k2, ptrdiff_t k3, void* omega, void** list) {
+  rvn::dft::rader_tl_insert<0, __real_fftwf_rader_tl_insert>(k1, k2, k3, omega, list);
+}
+void* __wrap_fftwf_rader_tl_find(ptrdiff_t k1, ptrdiff_t k2, ptrdiff_t k3, void* list) {
+  return rvn::dft::rader_tl_find<0, __real_fftwf_rader_tl_find>(k1, k2, k3, list);
+}
+void __wrap_fftwf_rader_tl_delete(void* omega, void** list) {
+  rvn::dft::rader_tl_delete<0, __real_fftwf_rader_tl_delete>(omega, list);
+}
+}
