@@ -9,28 +9,31 @@
 
 namespace rvn::standin::solvers {
 
-#define COMMON static_cast<cholmod_common*>(common_)
-#define FACTOR static_cast<cholmod_factor*>(factor_)
+namespace {
+// CHOLMOD's records behind the class's untyped members.
+cholmod_common* as_common(void* p) { return static_cast<cholmod_common*>(p); }
+cholmod_factor* as_factor(void* p) { return static_cast<cholmod_factor*>(p); }
+}  // namespace
 
 Cholesky::Cholesky(bool ldl) : common_(new cholmod_common), ldl_(ldl) {
-  cholmod_l_start(COMMON);
-  COMMON->print = 0;
-  COMMON->error_handler = nullptr;
+  cholmod_l_start(as_common(common_));
+  as_common(common_)->print = 0;
+  as_common(common_)->error_handler = nullptr;
   if (ldl_) {
-    COMMON->supernodal = CHOLMOD_SIMPLICIAL;
-    COMMON->final_ll = false;
+    as_common(common_)->supernodal = CHOLMOD_SIMPLICIAL;
+    as_common(common_)->final_ll = false;
   } else {
-    COMMON->supernodal = CHOLMOD_SUPERNODAL;
+    as_common(common_)->supernodal = CHOLMOD_SUPERNODAL;
   }
 }
 
 Cholesky::~Cholesky() {
   if (factor_) {
-    auto* f = FACTOR;
-    cholmod_l_free_factor(&f, COMMON);
+    auto* f = as_factor(factor_);
+    cholmod_l_free_factor(&f, as_common(common_));
   }
-  cholmod_l_finish(COMMON);
-  delete COMMON;
+  cholmod_l_finish(as_common(common_));
+  delete as_common(common_);
 }
 
 // The full CSR read as compressed columns is the same matrix when
@@ -59,8 +62,8 @@ cholmod_sparse Cholesky::view_of(const Csr& m) const {
 bool Cholesky::analyze(const Csr& m) {
   if (m.complex && ldl_) return false;
   if (factor_) {
-    auto* f = FACTOR;
-    cholmod_l_free_factor(&f, COMMON);
+    auto* f = as_factor(factor_);
+    cholmod_l_free_factor(&f, as_common(common_));
     factor_ = nullptr;
   }
   factored_ = false;
@@ -73,7 +76,7 @@ bool Cholesky::analyze(const Csr& m) {
   }
   start_[m.n] = m.ptr[m.n];
   cholmod_sparse a = view_of(m);
-  factor_ = cholmod_l_analyze(&a, COMMON);
+  factor_ = cholmod_l_analyze(&a, as_common(common_));
   n_ = m.n;
   complex_ = m.complex;
   return factor_ != nullptr;
@@ -83,9 +86,9 @@ int Cholesky::factor(const Csr& m) {
   if (!factor_ || m.n != n_ || m.complex != complex_) return -1;
   cholmod_sparse a = view_of(m);
   factored_ = false;
-  if (!cholmod_l_factorize(&a, FACTOR, COMMON)) return -1;
-  if (COMMON->status == CHOLMOD_NOT_POSDEF) return 1;
-  if (COMMON->status < CHOLMOD_OK) return -1;
+  if (!cholmod_l_factorize(&a, as_factor(factor_), as_common(common_))) return -1;
+  if (as_common(common_)->status == CHOLMOD_NOT_POSDEF) return 1;
+  if (as_common(common_)->status < CHOLMOD_OK) return -1;
   factored_ = true;
   return 0;
 }
@@ -116,21 +119,21 @@ bool Cholesky::run(int system, int64_t nrhs, double* b, int64_t ldb, bool of_a) 
   cholmod_dense* e = nullptr;
   cholmod_dense* out = nullptr;
   bool ok = true;
-  if (FACTOR->is_super) {
-    const size_t rows = static_cast<size_t>(nrhs) * FACTOR->maxesize;
+  if (as_factor(factor_)->is_super) {
+    const size_t rows = static_cast<size_t>(nrhs) * as_factor(factor_)->maxesize;
     ok = cholmod_l_ensure_dense(&y, static_cast<size_t>(n_), static_cast<size_t>(nrhs), static_cast<size_t>(n_),
-                                FACTOR->xtype, COMMON) &&
-         cholmod_l_ensure_dense(&e, rows, 1, rows, FACTOR->xtype, COMMON);
+                                as_factor(factor_)->xtype, as_common(common_)) &&
+         cholmod_l_ensure_dense(&e, rows, 1, rows, as_factor(factor_)->xtype, as_common(common_));
   }
-  ok = ok && cholmod_l_solve2(system, FACTOR, &in, nullptr, &out, nullptr, &y, &e, COMMON);
+  ok = ok && cholmod_l_solve2(system, as_factor(factor_), &in, nullptr, &out, nullptr, &y, &e, as_common(common_));
   if (ok)
     for (int64_t k = 0; k < nrhs; ++k)
       std::memcpy(b + w * k * ldb, static_cast<double*>(out->x) + w * k * static_cast<int64_t>(out->d),
                   static_cast<size_t>(w * n_) * sizeof(double));
   conjugate();
-  cholmod_l_free_dense(&out, COMMON);
-  cholmod_l_free_dense(&y, COMMON);
-  cholmod_l_free_dense(&e, COMMON);
+  cholmod_l_free_dense(&out, as_common(common_));
+  cholmod_l_free_dense(&y, as_common(common_));
+  cholmod_l_free_dense(&e, as_common(common_));
   return ok;
 }
 
@@ -155,12 +158,12 @@ bool Cholesky::solve_part(int part, int op, int64_t nrhs, double* b, int64_t ldb
   }
 }
 
-int64_t Cholesky::factor_nonzeros() const { return factored_ ? static_cast<int64_t>(COMMON->lnz) : 0; }
-double Cholesky::flops() const { return factored_ ? COMMON->fl : 0; }
+int64_t Cholesky::factor_nonzeros() const { return factored_ ? static_cast<int64_t>(as_common(common_)->lnz) : 0; }
+double Cholesky::flops() const { return factored_ ? as_common(common_)->fl : 0; }
 
 bool Cholesky::pivots(std::vector<double>& d, bool) const {
   if (!factored_) return false;
-  const cholmod_factor* f = FACTOR;
+  const cholmod_factor* f = as_factor(factor_);
   d.assign(static_cast<size_t>(complex_ ? 2 * n_ : n_), 0.0);
   if (f->is_super) {
     // L L^T: the diagonal of L in each supernode's dense block, squared
@@ -221,7 +224,7 @@ bool Cholesky::determinant(double mantissa[2], double& exponent) const {
   return true;
 }
 
-bool Cholesky::out_of_memory() const { return COMMON->status == CHOLMOD_OUT_OF_MEMORY; }
+bool Cholesky::out_of_memory() const { return as_common(common_)->status == CHOLMOD_OUT_OF_MEMORY; }
 
 std::unique_ptr<Factor> make_factor(int64_t mtype) {
   if (mtype == 2 || mtype == 4) return std::make_unique<Cholesky>(false);
