@@ -146,30 +146,33 @@ void place_values(const Placement& place, int64_t nnz, const void* a, bool singl
   }
 }
 
-#define COMMON static_cast<klu_l_common*>(common_)
-#define SYMBOLIC static_cast<klu_l_symbolic*>(symbolic_)
-#define NUMERIC static_cast<klu_l_numeric*>(numeric_)
+namespace {
+// KLU's records behind the class's untyped members.
+klu_l_common* as_common(void* p) { return static_cast<klu_l_common*>(p); }
+klu_l_symbolic* as_symbolic(void* p) { return static_cast<klu_l_symbolic*>(p); }
+klu_l_numeric* as_numeric(void* p) { return static_cast<klu_l_numeric*>(p); }
+}  // namespace
 
-SparseLU::SparseLU() : common_(new klu_l_common) { klu_l_defaults(COMMON); }
+SparseLU::SparseLU() : common_(new klu_l_common) { klu_l_defaults(as_common(common_)); }
 
 SparseLU::~SparseLU() {
   release_analysis();
-  delete COMMON;
+  delete as_common(common_);
 }
 
 void SparseLU::release_analysis() {
   release_factor();
   if (symbolic_) {
-    auto s = SYMBOLIC;
-    klu_l_free_symbolic(&s, COMMON);
+    auto s = as_symbolic(symbolic_);
+    klu_l_free_symbolic(&s, as_common(common_));
     symbolic_ = nullptr;
   }
 }
 
 void SparseLU::release_factor() {
   if (numeric_) {
-    auto p = NUMERIC;
-    klu_l_free_numeric(&p, COMMON);
+    auto p = as_numeric(numeric_);
+    klu_l_free_numeric(&p, as_common(common_));
     numeric_ = nullptr;
   }
 }
@@ -178,7 +181,7 @@ bool SparseLU::analyze(const Csr& m) {
   release_analysis();
   auto* p = const_cast<SuiteSparse_long*>(reinterpret_cast<const SuiteSparse_long*>(m.ptr.data()));
   auto* i = const_cast<SuiteSparse_long*>(reinterpret_cast<const SuiteSparse_long*>(m.idx.data()));
-  symbolic_ = klu_l_analyze(m.n, p, i, COMMON);
+  symbolic_ = klu_l_analyze(m.n, p, i, as_common(common_));
   complex_ = m.complex;
   n_ = m.n;
   return symbolic_ != nullptr;
@@ -190,36 +193,40 @@ int SparseLU::factor(const Csr& m) {
   auto* p = const_cast<SuiteSparse_long*>(reinterpret_cast<const SuiteSparse_long*>(m.ptr.data()));
   auto* i = const_cast<SuiteSparse_long*>(reinterpret_cast<const SuiteSparse_long*>(m.idx.data()));
   auto* x = const_cast<double*>(m.val.data());
-  numeric_ = complex_ ? klu_zl_factor(p, i, x, SYMBOLIC, COMMON) : klu_l_factor(p, i, x, SYMBOLIC, COMMON);
-  if (!numeric_) return COMMON->status == KLU_SINGULAR ? 1 : -1;
+  numeric_ = complex_ ? klu_zl_factor(p, i, x, as_symbolic(symbolic_), as_common(common_))
+                      : klu_l_factor(p, i, x, as_symbolic(symbolic_), as_common(common_));
+  if (!numeric_) return as_common(common_)->status == KLU_SINGULAR ? 1 : -1;
   return 0;
 }
 
 bool SparseLU::solve(int op, int64_t nrhs, double* b, int64_t ldb) {
   if (!numeric_) return false;
   // The factored matrix is M = A^T.
-  if (!complex_) return op == 0 ? klu_l_tsolve(SYMBOLIC, NUMERIC, ldb, nrhs, b, COMMON)
-                                : klu_l_solve(SYMBOLIC, NUMERIC, ldb, nrhs, b, COMMON);
-  if (op == 0) return klu_zl_tsolve(SYMBOLIC, NUMERIC, ldb, nrhs, b, 0, COMMON);
-  if (op == 1) return klu_zl_solve(SYMBOLIC, NUMERIC, ldb, nrhs, b, COMMON);
+  if (!complex_)
+    return op == 0 ? klu_l_tsolve(as_symbolic(symbolic_), as_numeric(numeric_), ldb, nrhs, b, as_common(common_))
+                   : klu_l_solve(as_symbolic(symbolic_), as_numeric(numeric_), ldb, nrhs, b, as_common(common_));
+  if (op == 0) return klu_zl_tsolve(as_symbolic(symbolic_), as_numeric(numeric_), ldb, nrhs, b, 0, as_common(common_));
+  if (op == 1) return klu_zl_solve(as_symbolic(symbolic_), as_numeric(numeric_), ldb, nrhs, b, as_common(common_));
   // A^H = conj(M): solve M conj(x) = conj(b).
   for (int64_t k = 0; k < nrhs; ++k)
     for (int64_t r = 0; r < n_; ++r) b[2 * (k * ldb + r) + 1] = -b[2 * (k * ldb + r) + 1];
-  bool ok = klu_zl_solve(SYMBOLIC, NUMERIC, ldb, nrhs, b, COMMON);
+  bool ok = klu_zl_solve(as_symbolic(symbolic_), as_numeric(numeric_), ldb, nrhs, b, as_common(common_));
   for (int64_t k = 0; k < nrhs; ++k)
     for (int64_t r = 0; r < n_; ++r) b[2 * (k * ldb + r) + 1] = -b[2 * (k * ldb + r) + 1];
   return ok;
 }
 
-bool SparseLU::out_of_memory() const { return COMMON->status == KLU_OUT_OF_MEMORY; }
+bool SparseLU::out_of_memory() const { return as_common(common_)->status == KLU_OUT_OF_MEMORY; }
 
-int64_t SparseLU::factor_nonzeros() const { return numeric_ ? NUMERIC->lnz + NUMERIC->unz : 0; }
+int64_t SparseLU::factor_nonzeros() const {
+  return numeric_ ? as_numeric(numeric_)->lnz + as_numeric(numeric_)->unz : 0;
+}
 const int64_t* SparseLU::column_order() const {
-  return symbolic_ ? reinterpret_cast<const int64_t*>(SYMBOLIC->Q) : nullptr;
+  return symbolic_ ? reinterpret_cast<const int64_t*>(as_symbolic(symbolic_)->Q) : nullptr;
 }
 double SparseLU::flops() const {
   // The analysis's estimate.
-  return symbolic_ ? SYMBOLIC->est_flops : 0;
+  return symbolic_ ? as_symbolic(symbolic_)->est_flops : 0;
 }
 
 }  // namespace rvn::standin::solvers
