@@ -302,20 +302,6 @@ template <> inline constexpr auto two<double, "MaxMag"> = Row{own(&maxmag_d), ow
 template <> inline constexpr auto two<float, "MaxMag"> = Row{own(&maxmag_f), own_lower(&maxmag_f_la), Results::exact};
 template <> inline constexpr auto two<double, "MinMag"> = Row{own(&minmag_d), own_lower(&minmag_d_la), Results::exact};
 template <> inline constexpr auto two<float, "MinMag"> = Row{own(&minmag_f), own_lower(&minmag_f_la), Results::exact};
-#define RVN_SLEEF_EXACT_Abs ()
-#define RVN_SLEEF_EXACT_Floor ()
-#define RVN_SLEEF_EXACT_Ceil ()
-#define RVN_SLEEF_EXACT_Trunc ()
-#define RVN_SLEEF_EXACT_Round ()
-#define RVN_SLEEF_EXACT_Rint ()
-#define RVN_SLEEF_EXACT_NearbyInt ()
-#define RVN_SLEEF_EXACT_Frac ()
-#define RVN_SLEEF_EXACT_Fmax ()
-#define RVN_SLEEF_EXACT_Fmin ()
-#define RVN_SLEEF_EXACT_Fdim ()
-#define RVN_SLEEF_EXACT_CopySign ()
-#define RVN_SLEEF_EXACT_MaxMag ()
-#define RVN_SLEEF_EXACT_MinMag ()
 
 // The complex functions with a vector form, by how it is computed: exact
 // (cx::Exact's form), sleef (cx::Ops's, on SLEEF's functions and the
