@@ -572,12 +572,6 @@ void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y
 #define RVN_STANDIN_REAL_BODY_LINFRAC vector_four_scalars_in
 #endif
 
-// The kernel body of each form.
-#define RVN_STANDIN_BODY_POWX scalar_in
-#define RVN_STANDIN_BODY_1_2 two_out
-#define RVN_STANDIN_BODY_LINFRAC four_scalars_in
-#define RVN_PAIRS_ELEMENT(p, F, S, form) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_BODY_##form, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
 // Power with a scalar exponent takes the table of forms' vector form (the
 // table lists it at every tier), the other real forms their vector bodies.
 #define RVN_PAIRS_REAL_POWX(p, F, S)                                            \
