@@ -26,6 +26,7 @@ extern "C" __attribute__((visibility("hidden"))) int32_t rvn_vml_kernel_SetErrSt
 namespace {
 
 namespace v = rvn::standin::vml;
+namespace forms = rvn::standin::vml::simd::forms;
 constexpr int kHigh = 2;  // the high-accuracy table index
 
 template <auto Vec, auto Op>
@@ -81,9 +82,10 @@ RVN_CX_VECTOR(z, Pow)
 }  // namespace rvn::standin::vml
 
 #define RVN_VE_ONE(F, lo, hi) \
-  {"vd" #F, lo, hi, 0, 0, one_vector<RVN_SLEEF_VEC(d, F, kHigh), &v::D::F>, one_element<&v::D::F>},
-#define RVN_VE_TWO(F, lo, hi, lo2, hi2)                                                                     \
-  {"vd" #F, lo, hi, lo2, hi2, two_vector<RVN_SLEEF2_VEC(d, F, kHigh), &v::R2::F<double>, RVN_SLEEF2_POSITIVE(F)>, \
+  {"vd" #F, lo, hi, 0, 0, one_vector<forms::one<double, #F>.at(kHigh), &v::D::F>, one_element<&v::D::F>},
+#define RVN_VE_TWO(F, lo, hi, lo2, hi2)                                                                  \
+  {"vd" #F, lo, hi, lo2, hi2,                                                                            \
+   two_vector<forms::two<double, #F>.at(kHigh), &v::R2::F<double>, forms::two<double, #F>.positive()>, \
    two_element<&v::R2::F<double>>},
 #define RVN_VE_Z1(F, lo, hi) {"vz" #F, lo, hi, 0, 0, z_one_vector<v::vector_z##F, &v::Z::F>, z_one_element<&v::Z::F>, 2},
 #define RVN_VE_Z2(F, lo, hi, lo2, hi2) \

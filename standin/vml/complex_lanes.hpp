@@ -547,51 +547,19 @@ void complex_scalar(int32_t n, const T* a, T b, T* y) {
 
 }  // namespace rvn::standin::vml
 
-// The complex functions with a vector form, by how it is computed (exact,
-// sleef, or quotient: a block form that screens its own operands); every
-// other one keeps its element-by-element kernel.
-#define RVN_CX_Add (exact)
-#define RVN_CX_Sub (exact)
-#define RVN_CX_Mul (exact)
-#define RVN_CX_MulByConj (exact)
-#define RVN_CX_Conj (exact)
-#define RVN_CX_Exp (sleef)
-#define RVN_CX_Ln (sleef)
-#define RVN_CX_Log10 (sleef)
-#define RVN_CX_Sqrt (sleef)
-#define RVN_CX_Sin (sleef)
-#define RVN_CX_Cos (sleef)
-#define RVN_CX_Tan (sleef)
-#define RVN_CX_Sinh (sleef)
-#define RVN_CX_Cosh (sleef)
-#define RVN_CX_Tanh (sleef)
-#define RVN_CX_Atan (sleef)
-#define RVN_CX_Atanh (sleef)
-#define RVN_CX_Asin (sleef)
-#define RVN_CX_Acos (sleef)
-#define RVN_CX_Asinh (sleef)
-#define RVN_CX_Acosh (sleef)
-#define RVN_CX_Abs (sleef)
-#define RVN_CX_Arg (sleef)
-#define RVN_CX_CIS (sleef)
-#define RVN_CX_Pow (sleef)
-#define RVN_CX_Powx (sleef)
-#define RVN_CX_Div (quotient)
-#define RVN_CX_HAS(F) RVN_SL_IS_TUPLE(RVN_CX_##F)
-#define RVN_CX_AT_exact(F) &cx::Exact::F
-#define RVN_CX_AT_sleef(F) &cx::Ops::template F<I>
-#define RVN_CX_AT_quotient RVN_CX_AT_sleef
-#define RVN_CX_IS_exact true
-#define RVN_CX_IS_sleef false
-#define RVN_CX_IS_quotient false
-#define RVN_CX_SCREENS_exact false
-#define RVN_CX_SCREENS_sleef false
-#define RVN_CX_SCREENS_quotient true
-#define RVN_CX_KIND(F) RVN_SL_NAME(RVN_CX_##F)
-// The block form of function F in precision p, named vector_<p><F>.
-#define RVN_CX_VECTOR(p, F)                                                         \
-  struct vector_##p##F {                                                            \
-    static constexpr bool exact = RVN_SL_CAT(RVN_CX_IS_, RVN_CX_KIND(F));           \
-    static constexpr bool screens = RVN_SL_CAT(RVN_CX_SCREENS_, RVN_CX_KIND(F));    \
-    template <int I> static constexpr auto at = RVN_SL_CAT(RVN_CX_AT_, RVN_CX_KIND(F))(F); \
+// The block form of function F in precision p, named vector_<p><F>, as the
+// table of forms (forms.hpp) gives its kind: cx::Exact's form, or cx::Ops's
+// at table index I; an element kernel's function has none.
+#define RVN_CX_VECTOR(p, F)                                                   \
+  struct vector_##p##F {                                                      \
+    static constexpr auto kind = simd::forms::complex<#F>;                    \
+    static constexpr bool listed = kind != simd::forms::Complex::element;     \
+    static constexpr bool exact = kind == simd::forms::Complex::exact;        \
+    static constexpr bool screens = kind == simd::forms::Complex::quotient;   \
+    template <int I, class Exact = cx::Exact, class Ops = cx::Ops>            \
+    static consteval auto entry() {                                           \
+      if constexpr (exact) return &Exact::F;                                  \
+      else return &Ops::template F<I>;                                        \
+    }                                                                         \
+    template <int I> static constexpr auto at = entry<I>();                   \
   };

@@ -3,11 +3,12 @@
 // It holds the vector-math state per thread (mode, error status, error
 // callback) and, for every vector function, its kernel table and constant
 // table indexed by the table index that the mode selects. The kernels of
-// the functions sleef.def lists run over blocks of lanes, on SLEEF's vector
-// functions or the library's own lane forms (sleef_kernel.hpp); the others,
-// and the elements a block sends back (special values, domain and range
-// errors), run element by element on the C++ math library. An element that
-// meets a domain or range error sets the error status of the calling thread.
+// the functions the table of forms lists (forms.hpp) run over blocks of
+// lanes, on SLEEF's vector functions or the library's own lane forms
+// (sleef_kernel.hpp); the others, and the elements a block sends back
+// (special values, domain and range errors), run element by element on
+// the C++ math library. An element that meets a domain or range error sets
+// the error status of the calling thread.
 
 #include <cfenv>
 #include <cmath>
@@ -61,6 +62,16 @@ void kernel_s_1i_1o(int32_t n, const float* a, float* y) {
   });
 }
 
+// The kernel of a function at table index I: for the functions the table
+// of forms lists (forms.hpp), its vector form of the index's accuracy with
+// the element kernel for the special values, else the element kernel.
+template <const auto& Row, auto Element, int I>
+consteval auto single_kernel() {
+  if constexpr (rvn::standin::vml::simd::forms::listed<Row>)
+    return &rvn::standin::vml::simd::kernel_exact<float, Row.at(I), Element, Row.exact(), Row.calls(I)>;
+  else return Element;
+}
+
 }  // namespace
 
 extern "C" {
@@ -88,14 +99,8 @@ RVN_KERNEL_EXPORT int32_t rvn_vml_kernel_ClearErrorCallBack(void) {
 // Tables of every function. The constant table holds a relative cost per
 // element, by table index, that a threader may use to split a chunk.
 #define RVN_KERNEL_P_s rvn::standin::vml::S
-// The element kernel of a function at table index I, or, for the
-// functions of sleef.def, SLEEF's vector function of the index's accuracy
-// with the element kernel for the special values.
-#define RVN_SKERNEL_0(p, F, S, I) kernel_##S<RVN_KERNEL_P_##p::F, I>
-#define RVN_SKERNEL_1(p, F, S, I) \
-  rvn::standin::vml::simd::kernel_exact<float, RVN_SLEEF_VEC(s, F, I), &kernel_##S<RVN_KERNEL_P_##p::F, I>, \
-                                        RVN_SLEEF_EXACT(F), RVN_SLEEF_CALLS(F, I)>
-#define RVN_SKERNEL(p, F, S, I) RVN_SL_CAT(RVN_SKERNEL_, RVN_SLEEF_HAS(F))(p, F, S, I)
+#define RVN_SKERNEL(p, F, S, I) \
+  single_kernel<rvn::standin::vml::simd::forms::one<float, #F>, &kernel_##S<RVN_KERNEL_P_##p::F, I>, I>()
 #define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S)                                                   \
   extern RVN_KERNEL_EXPORT const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE];  \
   const rvn_vml_kernel_##S rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE] = {                        \

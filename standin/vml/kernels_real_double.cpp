@@ -8,24 +8,27 @@
 
 namespace rvn::standin::vml {
 
-// The functions of sleef.def run SLEEF's vector functions, each table
-// index its accuracy; their element kernels stay for the special values.
-template <int Index, class Vec, auto Op>
+// The functions the table of forms lists (forms.hpp) run its vector form
+// of each table index's accuracy; their element kernels stay for the
+// special values.
+template <int Index, const auto& Row, auto Op>
 void vector_one_in(int32_t n, const double* a, double* y) {
-  simd::kernel_exact<double, Vec::template at<Index>, &one_in<Index, double, double, Op>, Vec::exact,
-                     Vec::template calls<Index>>(n, a, y);
+  constexpr auto element = &one_in<Index, double, double, Op>;
+  simd::kernel_exact<double, Row.at(Index), element, Row.exact(), Row.calls(Index)>(n, a, y);
 }
 
-#define RVN_DKERNEL_0(p, F, S) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, one_in, RVN_VML_IN_##S, RVN_VML_OUT_##S, &D::F)
-#define RVN_DKERNEL_1(p, F, S)                                          \
-  struct vector_##p##F {                                                \
-    template <int I> static constexpr auto at = RVN_SLEEF_VEC(d, F, I); \
-    static constexpr bool exact = RVN_SLEEF_EXACT(F);                   \
-    template <int I> static constexpr bool calls = RVN_SLEEF_CALLS(F, I); \
-  };                                                                    \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_one_in, vector_##p##F, &D::F)
-#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) RVN_SL_CAT(RVN_DKERNEL_, RVN_SLEEF_HAS(F))(p, F, S)
+// The kernel at table index Index: the vector one, or the element kernel.
+template <int Index, class In, class Out, const auto& Row, auto Op>
+consteval auto one_kernel() {
+  if constexpr (simd::forms::listed<Row>) return &vector_one_in<Index, Row, Op>;
+  else return &one_in<Index, In, Out, Op>;
+}
+template <int Index, class In, class Out, const auto& Row, auto Op>
+inline constexpr auto double_kernel = one_kernel<Index, In, Out, Row, Op>();
+
+#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S)                                            \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, double_kernel, RVN_VML_IN_##S, RVN_VML_OUT_##S, \
+                     simd::forms::one<double, #F>, &D::F)
 #include "rvn/vml/real_double.def"
 #undef RVN_VML_FUNCTION
 

@@ -16,12 +16,13 @@
 
 namespace rvn::standin::vml {
 
-// Real power with a scalar exponent runs SLEEF's vector power, each table
-// index its accuracy; its element kernel stays for the special values.
-template <int Index, class T, class Vec, auto Op>
+// Real power with a scalar exponent runs the vector form of the table of
+// forms (forms.hpp) of each table index's accuracy; its element kernel
+// stays for the special values.
+template <int Index, class T, const auto& Row, auto Op>
 void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
-  simd::run<T, Vec::template at<Index>, &scalar_in<Index, T, Op>, Vec::positive, false, Vec::template calls<Index>>(
-      n, a, y, b);
+  static_assert(simd::forms::listed<Row>);
+  simd::run<T, Row.at(Index), &scalar_in<Index, T, Op>, Row.positive(), false, Row.calls(Index)>(n, a, y, b);
 }
 
 // Sine and cosine, and the integral and fractional parts, a block at a
@@ -571,24 +572,16 @@ void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y
 #define RVN_STANDIN_REAL_BODY_LINFRAC vector_four_scalars_in
 #endif
 
-// The kernel body of each form, and of each real form.
-#define RVN_STANDIN_BODY_POWX scalar_in
-#define RVN_STANDIN_BODY_1_2 two_out
-#define RVN_STANDIN_BODY_LINFRAC four_scalars_in
-#define RVN_PAIRS_ELEMENT(p, F, S, form) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_BODY_##form, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
-#define RVN_STANDIN_REAL_BODY_POWX scalar_in
-#define RVN_STANDIN_REAL_BODY_1_2 vector_two_out
-#define RVN_PAIRS_REAL_0(p, F, S, form) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_REAL_BODY_##form, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
-#define RVN_PAIRS_REAL_1(p, F, S, form)                                            \
-  struct vector_##p##F {                                                           \
-    template <int I> static constexpr auto at = RVN_SLEEF2_VEC(p, F, I);           \
-    static constexpr bool positive = RVN_SLEEF2_POSITIVE(F);                       \
-    template <int I> static constexpr bool calls = RVN_SLEEF2_CALLS(F, I);         \
-  };                                                                               \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_scalar_in, RVN_ELEM(p), vector_##p##F, RVN_STANDIN_OP_##p(F))
-#define RVN_PAIRS_KERNEL_s(p, F, S, form) RVN_SL_CAT(RVN_PAIRS_REAL_, RVN_SLEEF2_HAS(F))(p, F, S, form)
+// Power with a scalar exponent takes the table of forms' vector form (the
+// table lists it at every tier), the other real forms their vector bodies.
+#define RVN_PAIRS_REAL_POWX(p, F, S)                                            \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_scalar_in, RVN_ELEM(p), \
+                     simd::forms::two<RVN_ELEM(p), #F>, RVN_STANDIN_OP_##p(F))
+#define RVN_PAIRS_REAL_1_2(p, F, S) \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_two_out, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
+#define RVN_PAIRS_REAL_LINFRAC(p, F, S) \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_REAL_BODY_LINFRAC, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
+#define RVN_PAIRS_KERNEL_s(p, F, S, form) RVN_PAIRS_REAL_##form(p, F, S)
 #define RVN_PAIRS_KERNEL_d RVN_PAIRS_KERNEL_s
 #define RVN_PAIRS_KERNEL_c(p, F, S, form) \
   RVN_CX_VECTOR(p, F)                     \

@@ -10,32 +10,40 @@
 
 namespace rvn::standin::vml {
 
-// The real functions of sleef.def run SLEEF's vector functions, each table
-// index its accuracy; their element kernels stay for the special values.
-template <int Index, class T, class Vec, auto Op>
+// The real functions the table of forms lists (forms.hpp) run its vector
+// form of each table index's accuracy; their element kernels stay for the
+// special values.
+template <int Index, class T, const auto& Row, auto Op>
 void vector_two_in(int32_t n, const T* a, const T* b, T* y) {
-  simd::run_exact<T, Vec::template at<Index>, &two_in<Index, T, Op>, Vec::positive, Vec::exact,
-                  Vec::template calls<Index>>(n, a, y, b);
+  simd::run_exact<T, Row.at(Index), &two_in<Index, T, Op>, Row.positive(), Row.exact(), Row.calls(Index)>(n, a, y, b);
 }
 
-#define RVN_TWO_ELEMENT(p, F, S) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, two_in, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
-#define RVN_TWO_REAL_0 RVN_TWO_ELEMENT
-#define RVN_TWO_REAL_1(p, F, S)                                                    \
-  struct vector_##p##F {                                                           \
-    template <int I> static constexpr auto at = RVN_SLEEF2_VEC(p, F, I);           \
-    static constexpr bool positive = RVN_SLEEF2_POSITIVE(F);                       \
-    static constexpr bool exact = RVN_SLEEF_EXACT(F);                              \
-    template <int I> static constexpr bool calls = RVN_SLEEF2_CALLS(F, I);         \
-  };                                                                               \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_two_in, RVN_ELEM(p), vector_##p##F, RVN_STANDIN_OP_##p(F))
-#define RVN_TWO_KERNEL_s(p, F, S) RVN_SL_CAT(RVN_TWO_REAL_, RVN_SLEEF2_HAS(F))(p, F, S)
+// The kernel at table index Index: the vector one, or the element kernel.
+template <int Index, class T, const auto& Row, auto Op>
+consteval auto real_two_kernel() {
+  if constexpr (simd::forms::listed<Row>) return &vector_two_in<Index, T, Row, Op>;
+  else return &two_in<Index, T, Op>;
+}
+template <int Index, class T, const auto& Row, auto Op>
+inline constexpr auto real_two = real_two_kernel<Index, T, Row, Op>();
+
+// The same for the complex functions, by the block form of the table's kind.
+template <int Index, class T, class Vec, auto Op>
+consteval auto complex_two_kernel() {
+  if constexpr (Vec::listed) return &complex_two<Index, T, Vec, Op>;
+  else return &two_in<Index, T, Op>;
+}
+template <int Index, class T, class Vec, auto Op>
+inline constexpr auto complex_two_or_element = complex_two_kernel<Index, T, Vec, Op>();
+
+#define RVN_TWO_KERNEL_s(p, F, S)                                                                        \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, real_two, RVN_ELEM(p), simd::forms::two<RVN_ELEM(p), #F>, \
+                     RVN_STANDIN_OP_##p(F))
 #define RVN_TWO_KERNEL_d RVN_TWO_KERNEL_s
-#define RVN_TWO_COMPLEX_0 RVN_TWO_ELEMENT
-#define RVN_TWO_COMPLEX_1(p, F, S) \
-  RVN_CX_VECTOR(p, F)              \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, complex_two, RVN_ELEM(p), vector_##p##F, RVN_STANDIN_OP_##p(F))
-#define RVN_TWO_KERNEL_c(p, F, S) RVN_SL_CAT(RVN_TWO_COMPLEX_, RVN_CX_HAS(F))(p, F, S)
+#define RVN_TWO_KERNEL_c(p, F, S)                                                                  \
+  RVN_CX_VECTOR(p, F)                                                                              \
+  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, complex_two_or_element, RVN_ELEM(p), vector_##p##F, \
+                     RVN_STANDIN_OP_##p(F))
 #define RVN_TWO_KERNEL_z RVN_TWO_KERNEL_c
 #define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) RVN_TWO_KERNEL_##p(p, F, S)
 #include "rvn/vml/two_inputs.def"

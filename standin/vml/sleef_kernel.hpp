@@ -1,5 +1,5 @@
-// Vector kernels on SLEEF for the functions listed in sleef.def, at the
-// width of this library's tier.
+// Vector kernels on SLEEF for the functions listed in the table of forms
+// (forms.hpp), at the width of this library's tier.
 //
 // A block of elements is computed with SLEEF's vector function and
 // classified while still in registers (from tier 7, into an output apart
@@ -23,7 +23,6 @@
 #include <sleef.h>
 
 #include "kernel_common.hpp"
-#include "sleef.def"
 
 #ifndef RVN_VML_TIER
 #error "RVN_VML_TIER names the lowest CPU tier this library runs on"
@@ -550,72 +549,16 @@ void kernel(int32_t n, const T* a, T* y) {
 }  // namespace rvn::standin::vml::simd
 
 // ------------------------------------------------- choosing the kernel
-// Whether sleef.def lists F: its entry expands to a parenthesised triple.
-#define RVN_SL_SECOND_(a, b, ...) b
-#define RVN_SL_SECOND(...) RVN_SL_SECOND_(__VA_ARGS__)
-#define RVN_SL_PROBE_(...) ~, 1
-#define RVN_SL_IS_TUPLE_(x) RVN_SL_SECOND(RVN_SL_PROBE_ x, 0, ~)
-#define RVN_SL_IS_TUPLE(x) RVN_SL_IS_TUPLE_(x)
-#define RVN_SLEEF_HAS(F) RVN_SL_IS_TUPLE(RVN_SLEEF_##F)
-
-#define RVN_SL_CAT_(a, b) a##b
-#define RVN_SL_CAT(a, b) RVN_SL_CAT_(a, b)
-#define RVN_SL_FIRST_(a, ...) a
-#define RVN_SL_NAME(t) RVN_SL_FIRST_ t
-#define RVN_SL_HA_(a, b, ...) b
-#define RVN_SL_LA_(a, b, c, ...) c
-#define RVN_SL_POSITIVE_(a, b, c, d) d
-// SLEEF's entry: Sleef_<name><d|f><width>_<accuracy><isa>; for the
-// accuracy "lanes", this file's own vector form <name>_<d|f>.
+// SLEEF's entry Sleef_<name><d|f><width>_<accuracy><isa>, the width and the
+// ISA this tier's (RVN_SIMD_WD or RVN_SIMD_WF, RVN_SIMD_ISA), the accuracy
+// u10, u35 or none for the exact functions.
+#define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_ENTRY_(name, letter, w, acc, isa)
 #define RVN_SL_ENTRY_(name, letter, w, acc, isa) Sleef_##name##letter##w##_##acc##isa
-#define RVN_SL_BY_u05 RVN_SL_ENTRY_
-#define RVN_SL_BY_u10 RVN_SL_ENTRY_
-#define RVN_SL_BY_u15 RVN_SL_ENTRY_
-#define RVN_SL_BY_u35 RVN_SL_ENTRY_
-#define RVN_SL_BY_ RVN_SL_ENTRY_
-#define RVN_SL_BY_lanes(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter
-#define RVN_SL_BY_lanes_la(name, letter, w, acc, isa) rvn::standin::vml::simd::name##_##letter##_la
-// "lanes_turns": the same low-accuracy form, run in turns as the calls are.
-#define RVN_SL_BY_lanes_turns RVN_SL_BY_lanes_la
-#define RVN_SL_BY__(acc) RVN_SL_BY_##acc
-#define RVN_SL_BY(acc) RVN_SL_BY__(acc)
-#define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_BY(acc)(name, letter, w, acc, isa)
-#define RVN_SL_VEC_d(t, ACC) RVN_SL_ENTRY(RVN_SL_NAME(t), d, RVN_SIMD_WD, ACC t, RVN_SIMD_ISA)
-#define RVN_SL_VEC_s(t, ACC) RVN_SL_ENTRY(RVN_SL_NAME(t), f, RVN_SIMD_WF, ACC t, RVN_SIMD_ISA)
-// The vector entry of function F in precision p (d or s) for table index
-// I: index 2 is the high-accuracy one.
-#define RVN_SLEEF_VEC(p, F, I)                                                                   \
-  ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF_##F, RVN_SL_LA_))
 
-// Whether that entry is a call of SLEEF's (any accuracy but the
-// library's own forms): Calls of run.
-#define RVN_SL_CALLS_u05 1
-#define RVN_SL_CALLS_u10 1
-#define RVN_SL_CALLS_u15 1
-#define RVN_SL_CALLS_u35 1
-#define RVN_SL_CALLS_ 1
-#define RVN_SL_CALLS_lanes 0
-#define RVN_SL_CALLS_lanes_la 0
-#define RVN_SL_CALLS_lanes_turns 1
-#define RVN_SL_CALLS__(acc) RVN_SL_CALLS_##acc
-#define RVN_SL_CALLS(acc) RVN_SL_CALLS__(acc)
-#define RVN_SL_CALLS_OF(t, ACC) RVN_SL_CALLS(ACC t)
-#define RVN_SLEEF_CALLS(F, I) \
-  ((I) == 2 ? RVN_SL_CALLS_OF(RVN_SLEEF_##F, RVN_SL_HA_) : RVN_SL_CALLS_OF(RVN_SLEEF_##F, RVN_SL_LA_))
-
-// The same for the functions of two operands of sleef.def.
-#define RVN_SLEEF2_HAS(F) RVN_SL_IS_TUPLE(RVN_SLEEF2_##F)
-#define RVN_SLEEF2_VEC(p, F, I)                                                                   \
-  ((I) == 2 ? RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_HA_) : RVN_SL_CAT(RVN_SL_VEC_, p)(RVN_SLEEF2_##F, RVN_SL_LA_))
-#define RVN_SLEEF2_CALLS(F, I) \
-  ((I) == 2 ? RVN_SL_CALLS_OF(RVN_SLEEF2_##F, RVN_SL_HA_) : RVN_SL_CALLS_OF(RVN_SLEEF2_##F, RVN_SL_LA_))
-#define RVN_SL_APPLY(m, t) m t
-#define RVN_SLEEF2_POSITIVE(F) RVN_SL_APPLY(RVN_SL_POSITIVE_, RVN_SLEEF2_##F)
-// Whether sleef.def lists F among the exact functions.
-#define RVN_SLEEF_EXACT(F) RVN_SL_IS_TUPLE(RVN_SLEEF_EXACT_##F)
-
-// The vector forms of this library's own ("lanes" in sleef.def).
+// The vector forms of this library's own, and the table of forms that
+// says which form computes each function at each accuracy.
 #include "lanes_real.hpp"
+#include "forms.hpp"
 
 #if RVN_VML_TIER >= 7
 namespace rvn::standin::vml::simd {

@@ -1,0 +1,340 @@
+// The table of forms: for each real function that runs over blocks of
+// lanes, in each precision, the vector form at the high accuracy (table
+// index 2) and at the lower ones (indices 0 and 1), whether run takes it as
+// a call, whether the function's results are exact and whether its first
+// operand must be positive; and the kind of each complex function's block
+// form. A function the table leaves out keeps its element-by-element
+// kernel. The forms are
+//   sleef_1ulp    SLEEF's function within 1.0 ulp (u10 in its name),
+//   sleef_3_5ulp  SLEEF's function within 3.5 ulp (u35),
+//                 calls, whose results are classified from memory in
+//                 turns of stored blocks;
+//   own           the library's own form at full accuracy (<name>_d,
+//                 <name>_f of lanes_*.hpp), classified in registers;
+//   own_lower     its own form within the lower accuracies' bound
+//                 (<name>_d_la, <name>_f_la), the same;
+//   in_turns      that lower form run in turns as SLEEF's calls are.
+// A row that differs by tier is chosen by RVN_VML_TIER where the forms it
+// names are built at those tiers only. Included by sleef_kernel.hpp after
+// the library's own forms.
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+
+namespace rvn::standin::vml::simd::forms {
+
+// A function's name as the rows of the vector functions spell it ("Exp").
+template <std::size_t N>
+struct Name {
+  char text[N];
+  consteval Name(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+};
+
+// A vector form: its entry, and whether run takes it as a call (Calls).
+template <class Fn>
+struct Form {
+  Fn* entry;
+  bool calls;
+};
+template <class Fn> consteval Form<Fn> sleef_1ulp(Fn* f) { return {f, true}; }
+template <class Fn> consteval Form<Fn> sleef_3_5ulp(Fn* f) { return {f, true}; }
+template <class Fn> consteval Form<Fn> own(Fn* f) { return {f, false}; }
+template <class Fn> consteval Form<Fn> own_lower(Fn* f) { return {f, false}; }
+template <class Fn> consteval Form<Fn> in_turns(Fn* f) { return {f, true}; }
+
+// Exact: the vector form gives every finite result exactly as the element
+// kernel does, the sign of a zero included, and raises no error on finite
+// operands, so that its zero and subnormal results stand.
+enum class Results : bool { rounded, exact };
+// Positive: a first operand below zero goes to the element kernel (the
+// power defined for positive bases only).
+enum class Bases : bool { any, positive };
+
+// A row of the table: the high accuracy's form and the lower accuracies'.
+template <class Fn>
+struct Row {
+  Form<Fn> high;
+  Form<Fn> lower;
+  Results results = Results::rounded;
+  Bases bases = Bases::any;
+  // The entry and the Calls of run at table index i.
+  consteval Fn* at(int i) const { return i == 2 ? high.entry : lower.entry; }
+  consteval bool calls(int i) const { return i == 2 ? high.calls : lower.calls; }
+  consteval bool exact() const { return results == Results::exact; }
+  consteval bool positive() const { return bases == Bases::positive; }
+};
+
+// The functions of one operand (one) and of two (two, power with a scalar
+// exponent among them) by element type and name; the others are Unlisted.
+struct Unlisted {};
+template <class T, Name F> inline constexpr Unlisted one{};
+template <class T, Name F> inline constexpr Unlisted two{};
+template <const auto& R> inline constexpr bool listed = !std::is_same_v<std::remove_cvref_t<decltype(R)>, Unlisted>;
+
+// The exponentials and logarithms: the lower accuracies the library's own,
+// in turns. At tier 7 the high accuracy's exponentials of the library's own
+// too (lanes_explog.hpp), which need the fused operations; at AVX-512 not
+// measured.
+#if RVN_VML_TIER == 7
+template <> inline constexpr auto one<double, "Exp"> = Row{own(&exp_d), in_turns(&exp_d_la)};
+template <> inline constexpr auto one<float, "Exp"> = Row{own(&exp_f), in_turns(&exp_f_la)};
+template <> inline constexpr auto one<double, "Exp2"> = Row{own(&exp2_d), in_turns(&exp2_d_la)};
+template <> inline constexpr auto one<float, "Exp2"> = Row{own(&exp2_f), in_turns(&exp2_f_la)};
+template <> inline constexpr auto one<double, "Exp10"> = Row{own(&exp10_d), in_turns(&exp10_d_la)};
+template <> inline constexpr auto one<float, "Exp10"> = Row{own(&exp10_f), in_turns(&exp10_f_la)};
+#else
+template <> inline constexpr auto one<double, "Exp"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(exp, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&exp_d_la)};
+template <> inline constexpr auto one<float, "Exp"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(exp, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&exp_f_la)};
+template <> inline constexpr auto one<double, "Exp2"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(exp2, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&exp2_d_la)};
+template <> inline constexpr auto one<float, "Exp2"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(exp2, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&exp2_f_la)};
+template <> inline constexpr auto one<double, "Exp10"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(exp10, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&exp10_d_la)};
+template <> inline constexpr auto one<float, "Exp10"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(exp10, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&exp10_f_la)};
+#endif
+template <> inline constexpr auto one<double, "Expm1"> = Row{own(&expm1_d), in_turns(&expm1_d_la)};
+template <> inline constexpr auto one<float, "Expm1"> = Row{own(&expm1_f), in_turns(&expm1_f_la)};
+template <> inline constexpr auto one<double, "Ln"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(log, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&log_d_la)};
+template <> inline constexpr auto one<float, "Ln"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(log, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&log_f_la)};
+template <> inline constexpr auto one<double, "Log10"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(log10, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&log10_d_la)};
+template <> inline constexpr auto one<float, "Log10"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(log10, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&log10_f_la)};
+template <> inline constexpr auto one<double, "Log2"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(log2, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&log2_d_la)};
+template <> inline constexpr auto one<float, "Log2"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(log2, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&log2_f_la)};
+// At tier 7 the high accuracy's ln(1 + x) of the library's own.
+#if RVN_VML_TIER == 7
+template <> inline constexpr auto one<double, "Log1p"> = Row{own(&log1p_d), in_turns(&log1p_d_la)};
+template <> inline constexpr auto one<float, "Log1p"> = Row{own(&log1p_f), in_turns(&log1p_f_la)};
+#else
+template <> inline constexpr auto one<double, "Log1p"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(log1p, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&log1p_d_la)};
+template <> inline constexpr auto one<float, "Log1p"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(log1p, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&log1p_f_la)};
+#endif
+// The circular functions.
+template <> inline constexpr auto one<double, "Sin"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(sin, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), own_lower(&sin_d_la)};
+template <> inline constexpr auto one<float, "Sin"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), own_lower(&sin_f_la)};
+template <> inline constexpr auto one<double, "Cos"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(cos, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), own_lower(&cos_d_la)};
+template <> inline constexpr auto one<float, "Cos"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), own_lower(&cos_f_la)};
+// From tier 7 to AVX2 the lower accuracy's tangent of the library's own
+// (lanes_trig.hpp).
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <> inline constexpr auto one<double, "Tan"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(tan, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&tan_d_la)};
+template <> inline constexpr auto one<float, "Tan"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(tan, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&tan_f_la)};
+#else
+template <> inline constexpr auto one<double, "Tan"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(tan, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)),
+        sleef_3_5ulp(&RVN_SL_ENTRY(tan, d, RVN_SIMD_WD, u35, RVN_SIMD_ISA))};
+template <> inline constexpr auto one<float, "Tan"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(tan, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)),
+        sleef_3_5ulp(&RVN_SL_ENTRY(tan, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA))};
+#endif
+// The arcs and the hyperbolic functions.
+template <> inline constexpr auto one<double, "Asin"> = Row{own(&asin_d), own_lower(&asin_d_la)};
+template <> inline constexpr auto one<float, "Asin"> = Row{own(&asin_f), own_lower(&asin_f_la)};
+template <> inline constexpr auto one<double, "Acos"> = Row{own(&acos_d), own_lower(&acos_d_la)};
+template <> inline constexpr auto one<float, "Acos"> = Row{own(&acos_f), own_lower(&acos_f_la)};
+template <> inline constexpr auto one<double, "Atan"> = Row{own(&atan_d), own_lower(&atan_d_la)};
+template <> inline constexpr auto one<float, "Atan"> = Row{own(&atan_f), own_lower(&atan_f_la)};
+template <> inline constexpr auto one<double, "Sinh"> = Row{own(&sinh_d), in_turns(&sinh_d_la)};
+template <> inline constexpr auto one<float, "Sinh"> = Row{own(&sinh_f), in_turns(&sinh_f_la)};
+template <> inline constexpr auto one<double, "Cosh"> = Row{own(&cosh_d), in_turns(&cosh_d_la)};
+template <> inline constexpr auto one<float, "Cosh"> = Row{own(&cosh_f), in_turns(&cosh_f_la)};
+template <> inline constexpr auto one<double, "Tanh"> = Row{own(&tanh_d), in_turns(&tanh_d_la)};
+template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turns(&tanh_f_la)};
+template <> inline constexpr auto one<double, "Asinh"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(asinh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&asinh_d_la)};
+template <> inline constexpr auto one<float, "Asinh"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(asinh, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&asinh_f_la)};
+template <> inline constexpr auto one<double, "Acosh"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(acosh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&acosh_d_la)};
+template <> inline constexpr auto one<float, "Acosh"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(acosh, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&acosh_f_la)};
+template <> inline constexpr auto one<double, "Atanh"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(atanh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&atanh_d_la)};
+template <> inline constexpr auto one<float, "Atanh"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(atanh, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&atanh_f_la)};
+// Roots, the special functions, the functions in turns of pi and in degrees,
+// and the exact ones.
+template <> inline constexpr auto one<double, "Cbrt"> = Row{own(&cbrt_d), own_lower(&cbrt_d_la)};
+template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f), own_lower(&cbrt_f_la)};
+template <> inline constexpr auto one<double, "Sqrt"> = Row{own(&sqrt_d), own(&sqrt_d)};
+template <> inline constexpr auto one<float, "Sqrt"> = Row{own(&sqrt_f), own(&sqrt_f)};
+template <> inline constexpr auto one<double, "Erf"> = Row{own(&erf_d), own_lower(&erf_d_la)};
+template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), own_lower(&erf_f_la)};
+template <> inline constexpr auto one<double, "Erfc"> = Row{own(&erfc_d), own_lower(&erfc_d_la)};
+template <> inline constexpr auto one<float, "Erfc"> = Row{own(&erfc_f), own_lower(&erfc_f_la)};
+template <> inline constexpr auto one<double, "TGamma"> = Row{own(&tgamma_d), own_lower(&tgamma_d_la)};
+template <> inline constexpr auto one<float, "TGamma"> = Row{own(&tgamma_f), own_lower(&tgamma_f_la)};
+template <> inline constexpr auto one<double, "LGamma"> = Row{own(&lgamma_d), own_lower(&lgamma_d_la)};
+template <> inline constexpr auto one<float, "LGamma"> = Row{own(&lgamma_f), own_lower(&lgamma_f_la)};
+template <> inline constexpr auto one<double, "Sinpi"> = Row{own(&sinpi_d), own_lower(&sinpi_d_la)};
+template <> inline constexpr auto one<float, "Sinpi"> = Row{own(&sinpi_f), own_lower(&sinpi_f_la)};
+template <> inline constexpr auto one<double, "Cospi"> = Row{own(&cospi_d), own_lower(&cospi_d_la)};
+template <> inline constexpr auto one<float, "Cospi"> = Row{own(&cospi_f), own_lower(&cospi_f_la)};
+template <> inline constexpr auto one<double, "Abs"> = Row{own(&fabs_d), own(&fabs_d), Results::exact};
+template <> inline constexpr auto one<float, "Abs"> = Row{own(&fabs_f), own(&fabs_f), Results::exact};
+template <> inline constexpr auto one<double, "Floor"> = Row{own(&floor_d), own(&floor_d), Results::exact};
+template <> inline constexpr auto one<float, "Floor"> = Row{own(&floor_f), own(&floor_f), Results::exact};
+template <> inline constexpr auto one<double, "Ceil"> = Row{own(&ceil_d), own(&ceil_d), Results::exact};
+template <> inline constexpr auto one<float, "Ceil"> = Row{own(&ceil_f), own(&ceil_f), Results::exact};
+template <> inline constexpr auto one<double, "Trunc"> = Row{own(&trunc_d), own(&trunc_d), Results::exact};
+template <> inline constexpr auto one<float, "Trunc"> = Row{own(&trunc_f), own(&trunc_f), Results::exact};
+template <> inline constexpr auto one<double, "Round"> = Row{own(&round_d), own(&round_d), Results::exact};
+template <> inline constexpr auto one<float, "Round"> = Row{own(&round_f), own(&round_f), Results::exact};
+template <> inline constexpr auto one<double, "Inv"> = Row{own(&inv_d), own(&inv_d)};
+template <> inline constexpr auto one<float, "Inv"> = Row{own(&inv_f), own(&inv_f)};
+template <> inline constexpr auto one<double, "Sqr"> = Row{own(&sqr_d), own(&sqr_d)};
+template <> inline constexpr auto one<float, "Sqr"> = Row{own(&sqr_f), own(&sqr_f)};
+template <> inline constexpr auto one<double, "Rint"> = Row{own(&rint_d), own_lower(&rint_d_la), Results::exact};
+template <> inline constexpr auto one<float, "Rint"> = Row{own(&rint_f), own_lower(&rint_f_la), Results::exact};
+template <> inline constexpr auto one<double, "NearbyInt"> =
+    Row{own(&nearbyint_d), own_lower(&nearbyint_d_la), Results::exact};
+template <> inline constexpr auto one<float, "NearbyInt"> =
+    Row{own(&nearbyint_f), own_lower(&nearbyint_f_la), Results::exact};
+template <> inline constexpr auto one<double, "Frac"> = Row{own(&frac_d), own_lower(&frac_d_la), Results::exact};
+template <> inline constexpr auto one<float, "Frac"> = Row{own(&frac_f), own_lower(&frac_f_la), Results::exact};
+template <> inline constexpr auto one<double, "Logb"> = Row{own(&logb_d), own_lower(&logb_d_la)};
+template <> inline constexpr auto one<float, "Logb"> = Row{own(&logb_f), own_lower(&logb_f_la)};
+template <> inline constexpr auto one<double, "InvSqrt"> = Row{own(&invsqrt_d), own_lower(&invsqrt_d_la)};
+template <> inline constexpr auto one<float, "InvSqrt"> = Row{own(&invsqrt_f), own_lower(&invsqrt_f_la)};
+template <> inline constexpr auto one<double, "InvCbrt"> = Row{own(&invcbrt_d), own_lower(&invcbrt_d_la)};
+template <> inline constexpr auto one<float, "InvCbrt"> = Row{own(&invcbrt_f), own_lower(&invcbrt_f_la)};
+template <> inline constexpr auto one<double, "Pow2o3"> = Row{own(&pow2o3_d), own_lower(&pow2o3_d_la)};
+template <> inline constexpr auto one<float, "Pow2o3"> = Row{own(&pow2o3_f), own_lower(&pow2o3_f_la)};
+template <> inline constexpr auto one<double, "Pow3o2"> = Row{own(&pow3o2_d), own_lower(&pow3o2_d_la)};
+template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own_lower(&pow3o2_f_la)};
+template <> inline constexpr auto one<double, "CdfNorm"> = Row{own(&cdfnorm_d), own_lower(&cdfnorm_d_la)};
+template <> inline constexpr auto one<float, "CdfNorm"> = Row{own(&cdfnorm_f), own_lower(&cdfnorm_f_la)};
+template <> inline constexpr auto one<double, "Asinpi"> = Row{own(&asinpi_d), own_lower(&asinpi_d_la)};
+template <> inline constexpr auto one<float, "Asinpi"> = Row{own(&asinpi_f), own_lower(&asinpi_f_la)};
+template <> inline constexpr auto one<double, "Acospi"> = Row{own(&acospi_d), own_lower(&acospi_d_la)};
+template <> inline constexpr auto one<float, "Acospi"> = Row{own(&acospi_f), own_lower(&acospi_f_la)};
+template <> inline constexpr auto one<double, "Atanpi"> = Row{own(&atanpi_d), own_lower(&atanpi_d_la)};
+template <> inline constexpr auto one<float, "Atanpi"> = Row{own(&atanpi_f), own_lower(&atanpi_f_la)};
+template <> inline constexpr auto one<double, "Sind"> = Row{own(&sind_d), own_lower(&sind_d_la)};
+template <> inline constexpr auto one<float, "Sind"> = Row{own(&sind_f), own_lower(&sind_f_la)};
+template <> inline constexpr auto one<double, "Cosd"> = Row{own(&cosd_d), own_lower(&cosd_d_la)};
+template <> inline constexpr auto one<float, "Cosd"> = Row{own(&cosd_f), own_lower(&cosd_f_la)};
+template <> inline constexpr auto one<double, "Tanpi"> = Row{own(&tanpi_d), own_lower(&tanpi_d_la)};
+template <> inline constexpr auto one<float, "Tanpi"> = Row{own(&tanpi_f), own_lower(&tanpi_f_la)};
+template <> inline constexpr auto one<double, "Tand"> = Row{own(&tand_d), own_lower(&tand_d_la)};
+template <> inline constexpr auto one<float, "Tand"> = Row{own(&tand_f), own_lower(&tand_f_la)};
+template <> inline constexpr auto one<double, "ErfInv"> = Row{own(&erfinv_d), own_lower(&erfinv_d_la)};
+template <> inline constexpr auto one<float, "ErfInv"> = Row{own(&erfinv_f), own_lower(&erfinv_f_la)};
+template <> inline constexpr auto one<double, "ErfcInv"> = Row{own(&erfcinv_d), own_lower(&erfcinv_d_la)};
+template <> inline constexpr auto one<float, "ErfcInv"> = Row{own(&erfcinv_f), own_lower(&erfcinv_f_la)};
+template <> inline constexpr auto one<double, "CdfNormInv"> = Row{own(&cdfnorminv_d), own_lower(&cdfnorminv_d_la)};
+template <> inline constexpr auto one<float, "CdfNormInv"> = Row{own(&cdfnorminv_f), own_lower(&cdfnorminv_f_la)};
+template <> inline constexpr auto one<double, "ExpInt1"> = Row{own(&expint1_d), own_lower(&expint1_d_la)};
+template <> inline constexpr auto one<float, "ExpInt1"> = Row{own(&expint1_f), own_lower(&expint1_f_la)};
+// The functions of two operands. At tier 7 the lower accuracies' power of
+// the library's own (lanes_pow.hpp), which needs the fused operations, and
+// the single high accuracy's; at AVX-512 not measured.
+#if RVN_VML_TIER == 7
+template <> inline constexpr auto two<double, "Pow"> = Row{own(&pow_d), in_turns(&pow_d_la)};
+template <> inline constexpr auto two<float, "Pow"> = Row{own(&pow_f), in_turns(&pow_f_la)};
+template <> inline constexpr auto two<double, "Powx"> = Row{own(&pow_d), in_turns(&pow_d_la)};
+template <> inline constexpr auto two<float, "Powx"> = Row{own(&pow_f), in_turns(&pow_f_la)};
+template <> inline constexpr auto two<double, "Powr"> =
+    Row{own(&pow_d), in_turns(&pow_d_la), Results::rounded, Bases::positive};
+template <> inline constexpr auto two<float, "Powr"> =
+    Row{own(&pow_f), in_turns(&pow_f_la), Results::rounded, Bases::positive};
+#else
+template <> inline constexpr auto two<double, "Pow"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)),
+        sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA))};
+template <> inline constexpr auto two<float, "Pow"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)),
+        sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA))};
+template <> inline constexpr auto two<double, "Powx"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)),
+        sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA))};
+template <> inline constexpr auto two<float, "Powx"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)),
+        sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA))};
+template <> inline constexpr auto two<double, "Powr"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)),
+        sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), Results::rounded, Bases::positive};
+template <> inline constexpr auto two<float, "Powr"> =
+    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)),
+        sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), Results::rounded, Bases::positive};
+#endif
+template <> inline constexpr auto two<double, "Atan2"> = Row{own(&atan2_d), own_lower(&atan2_d_la)};
+template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f), own_lower(&atan2_f_la)};
+template <> inline constexpr auto two<double, "Hypot"> = Row{own(&hypot_d), own_lower(&hypot_d_la)};
+template <> inline constexpr auto two<float, "Hypot"> = Row{own(&hypot_f), own_lower(&hypot_f_la)};
+template <> inline constexpr auto two<double, "Fmax"> = Row{own(&fmax_d), own(&fmax_d), Results::exact};
+template <> inline constexpr auto two<float, "Fmax"> = Row{own(&fmax_f), own(&fmax_f), Results::exact};
+template <> inline constexpr auto two<double, "Fmin"> = Row{own(&fmin_d), own(&fmin_d), Results::exact};
+template <> inline constexpr auto two<float, "Fmin"> = Row{own(&fmin_f), own(&fmin_f), Results::exact};
+template <> inline constexpr auto two<double, "Fdim"> = Row{own(&fdim_d), own(&fdim_d), Results::exact};
+template <> inline constexpr auto two<float, "Fdim"> = Row{own(&fdim_f), own(&fdim_f), Results::exact};
+template <> inline constexpr auto two<double, "CopySign"> = Row{own(&copysign_d), own(&copysign_d), Results::exact};
+template <> inline constexpr auto two<float, "CopySign"> = Row{own(&copysign_f), own(&copysign_f), Results::exact};
+template <> inline constexpr auto two<double, "NextAfter"> = Row{own(&nextafter_d), own(&nextafter_d)};
+template <> inline constexpr auto two<float, "NextAfter"> = Row{own(&nextafter_f), own(&nextafter_f)};
+template <> inline constexpr auto two<double, "Fmod"> = Row{own(&fmod_d), own(&fmod_d)};
+template <> inline constexpr auto two<float, "Fmod"> = Row{own(&fmod_f), own(&fmod_f)};
+template <> inline constexpr auto two<double, "Remainder"> = Row{own(&remainder_d), own(&remainder_d)};
+template <> inline constexpr auto two<float, "Remainder"> = Row{own(&remainder_f), own(&remainder_f)};
+template <> inline constexpr auto two<double, "Atan2pi"> = Row{own(&atan2pi_d), own_lower(&atan2pi_d_la)};
+template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f), own_lower(&atan2pi_f_la)};
+template <> inline constexpr auto two<double, "MaxMag"> = Row{own(&maxmag_d), own_lower(&maxmag_d_la), Results::exact};
+template <> inline constexpr auto two<float, "MaxMag"> = Row{own(&maxmag_f), own_lower(&maxmag_f_la), Results::exact};
+template <> inline constexpr auto two<double, "MinMag"> = Row{own(&minmag_d), own_lower(&minmag_d_la), Results::exact};
+template <> inline constexpr auto two<float, "MinMag"> = Row{own(&minmag_f), own_lower(&minmag_f_la), Results::exact};
+
+// The complex functions with a vector form, by how it is computed: exact
+// (cx::Exact's form), sleef (cx::Ops's, on SLEEF's functions and the
+// library's own) or quotient (cx::Ops's, a block form that screens its own
+// operands); every other one keeps its element-by-element kernel.
+enum class Complex { element, exact, sleef, quotient };
+template <Name F> inline constexpr Complex complex = Complex::element;
+template <> inline constexpr Complex complex<"Add"> = Complex::exact;
+template <> inline constexpr Complex complex<"Sub"> = Complex::exact;
+template <> inline constexpr Complex complex<"Mul"> = Complex::exact;
+template <> inline constexpr Complex complex<"MulByConj"> = Complex::exact;
+template <> inline constexpr Complex complex<"Conj"> = Complex::exact;
+template <> inline constexpr Complex complex<"Exp"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Ln"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Log10"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Sqrt"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Sin"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Cos"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Tan"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Sinh"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Cosh"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Tanh"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Atan"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Atanh"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Asin"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Acos"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Asinh"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Acosh"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Abs"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Arg"> = Complex::sleef;
+template <> inline constexpr Complex complex<"CIS"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Pow"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Powx"> = Complex::sleef;
+template <> inline constexpr Complex complex<"Div"> = Complex::quotient;
+
+}  // namespace rvn::standin::vml::simd::forms
