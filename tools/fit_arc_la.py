@@ -6,6 +6,7 @@ once to the nearest double.
 
   python3 tools/fit_arc_la.py            every table at its degree
   python3 tools/fit_arc_la.py atan 9     one series with that many terms
+  python3 tools/fit_arc_la.py --check    compared with the header's tables
 
 Each series is P in z = u^2 of f(u) = u + u^3 P(z) (radians) or u / pi +
 u^3 P(z) (half turns), on z in [0, tan(pi/8)^2] for the arctangent and
@@ -16,6 +17,8 @@ the largest of the rounded table relative to f itself over a dense grid.
 import sys
 
 import mpmath as mp
+
+from fitlib import Table, check_mode, double_hex, horner
 
 mp.mp.dps = 40
 
@@ -38,13 +41,6 @@ def exact_series(name):
         return (scale * f(u) - scale * u) / (u * z)
 
     return p, top, lambda u: scale * f(u)
-
-
-def horner(c, z):
-    r = mp.mpf(0)
-    for v in reversed(c):
-        r = r * z + v
-    return r
 
 
 def remez(p, top, terms, grid=1500, rounds=40):
@@ -104,9 +100,18 @@ TABLES = (('atan', 'kAtanPolyLower', 10), ('atanpi', 'kAtanPiPolyLower', 10), ('
           ('asinpi', 'kAsinPiPolyLower', 12))
 
 
-def fit(name, terms, cname=None):
+def rounded(name, terms):
     p, top, _ = exact_series(name)
-    c = [mp.mpf(float(v)) for v in remez(p, top, terms)]
+    return [mp.mpf(float(v)) for v in remez(p, top, terms)]
+
+
+def tables():
+    return [Table('lanes_arc.hpp', cname, None, lambda n=name, t=terms: rounded(n, t), double_hex)
+            for name, cname, terms in TABLES]
+
+
+def fit(name, terms, cname=None):
+    c = rounded(name, terms)
     e = measured(name, c)
     print('// %s, %d terms: 2^%.1f' % (name, terms, float(mp.log(e, 2))))
     rows = ', '.join(float(v).hex() for v in c)
@@ -114,6 +119,7 @@ def fit(name, terms, cname=None):
 
 
 if __name__ == '__main__':
+    check_mode(tables)
     if len(sys.argv) == 3:
         fit(sys.argv[1], int(sys.argv[2]))
     elif len(sys.argv) == 1:

@@ -1,0 +1,179 @@
+"""What the fitting scripts of tools/ share: the roundings and the digits
+of each precision, Horner's rule, Chebyshev nodes, the reading of a table
+from the kernels' headers by its identifier, and the check mode.
+
+A script lists its tables as rows of Table (file, identifier, the scope
+they sit in, the function that computes them) and hands them to main():
+
+  python3 tools/fit_x.py            prints every table as the header has it
+  python3 tools/fit_x.py --check    computes every table and compares it,
+                                    bit for bit, with the header's; exits 1
+                                    on any difference
+"""
+import os
+import re
+import struct
+import sys
+from collections import namedtuple
+
+import mpmath as mp
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+VML = os.path.join(ROOT, 'standin', 'vml')
+
+
+def to_float(v):
+    """v rounded once to the nearest float (through the double: exact for
+    every value these scripts round, whose double is not a tie of floats)."""
+    return struct.unpack('f', struct.pack('f', float(v)))[0]
+
+
+def to_float_exact(v):
+    """v rounded once to the nearest float from its full precision."""
+    v = mp.mpf(v)
+    if not v:
+        return 0.0
+    m, e = mp.frexp(v)
+    q = mp.nint(mp.ldexp(m, 24))
+    return float(mp.ldexp(q, e - 24))
+
+
+def float_hex(v):
+    """A float's digits: its double's, the trailing zeros of the 52-bit
+    fraction left out."""
+    m, e = float(v).hex().split('p')
+    return m.rstrip('0').rstrip('.') + 'p' + e + 'f'
+
+
+def double_hex(v):
+    return float(v).hex()
+
+
+def horner(c, x):
+    s = mp.mpf(0)
+    for v in reversed(c):
+        s = s * x + v
+    return s
+
+
+def chebyshev_nodes(a, b, n):
+    """The n zeros of the Chebyshev polynomial of degree n mapped to [a, b]."""
+    return [(a + b) / 2 + (b - a) / 2 * mp.cos(mp.pi * (k + mp.mpf(1) / 2) / n) for k in range(n)]
+
+
+def interpolate(f, nodes):
+    """The coefficients (from x^0 up) of the polynomial through f at the nodes."""
+    n = len(nodes)
+    A = mp.matrix([[x ** j for j in range(n)] for x in nodes])
+    c = mp.lu_solve(A, mp.matrix([f(x) for x in nodes]))
+    return [c[j] for j in range(n)]
+
+
+def two_parts(v, rnd=float):
+    """v as hi + lo, hi the rounding of v, lo that of the rest."""
+    hi = rnd(v)
+    return hi, rnd(v - mp.mpf(hi))
+
+
+def cut(v, bits):
+    """v with its fraction cut to `bits` significant bits (towards zero)."""
+    m, e = mp.frexp(mp.mpf(v))
+    return float(mp.ldexp(mp.floor(mp.ldexp(abs(m), bits)) * mp.sign(m), e - bits))
+
+
+# ------------------------------------------------------ reading the headers
+_NUMBER = re.compile(r'[-+]?(?:0[xX][0-9a-fA-F]*\.?[0-9a-fA-F]*[pP][-+]?\d+|\d+\.\d*(?:[eE][-+]?\d+)?|\d+[eE][-+]?\d+)[fF]?')
+
+
+def _literal(text):
+    t = text.rstrip('fF')
+    return float.fromhex(t) if 'x' in t or 'X' in t else float(t)
+
+
+def read_table(path, ident, scope=None):
+    """The numbers of `ident`'s initialiser in the file (a list, rows
+    flattened), searched from the first line holding `scope` on."""
+    with open(os.path.join(VML, path) if not os.path.isabs(path) else path) as f:
+        text = f.read()
+    start = 0
+    if scope:
+        start = text.find(scope)
+        if start < 0:
+            raise KeyError('%s: no %r' % (path, scope))
+    m = re.compile(r'\b%s\b\s*(?:\[[^\]]*\]\s*)*=\s*' % re.escape(ident)).search(text, start)
+    if not m:
+        raise KeyError('%s: no %s' % (path, ident))
+    i = m.end()
+    if text[i] == '{':
+        depth, j = 0, i
+        while True:
+            depth += {'{': 1, '}': -1}.get(text[j], 0)
+            if depth == 0:
+                break
+            j += 1
+        body = text[i:j + 1]
+    else:
+        j = i
+        while text[j] not in ',;':
+            j += 1
+        body = text[i:j]
+    body = re.sub(r'//[^\n]*', '', body)
+    return [_literal(t) for t in _NUMBER.findall(body)]
+
+
+def same(a, b):
+    """Bit for bit, the sign of a zero too."""
+    return len(a) == len(b) and all(struct.pack('d', x) == struct.pack('d', y) for x, y in zip(a, b))
+
+
+# --------------------------------------------------------- the check mode
+# file, identifier, the text the search starts from (a struct or a
+# namespace, or None), the function of no arguments that computes the
+# table (a list of numbers, rows flattened), the digits to print it in.
+Table = namedtuple('Table', 'path ident scope compute hexed')
+
+
+def check(tables):
+    """Every table computed and compared; the number that differ."""
+    bad = 0
+    for t in tables:
+        got = [float(v) for v in t.compute()]
+        want = read_table(t.path, t.ident, t.scope)
+        where = '%s %s%s' % (t.path, (t.scope + ' ') if t.scope else '', t.ident)
+        if same(got, want):
+            print('ok   %s (%d)' % (where, len(want)))
+            continue
+        bad += 1
+        print('DIFF %s' % where)
+        if len(got) != len(want):
+            print('     %d values computed, %d in the header' % (len(got), len(want)))
+        for k, (x, y) in enumerate(zip(got, want)):
+            if not same([x], [y]):
+                print('     [%d] computed %s, header %s' % (k, t.hexed(x), t.hexed(y)))
+    return bad
+
+
+def show(tables):
+    for t in tables:
+        print('%s %s%s[] = {%s};' % (t.path, (t.scope + ' ') if t.scope else '', t.ident,
+                                     ', '.join(t.hexed(v) for v in t.compute())))
+
+
+def check_mode(tables):
+    """With --check alone on the command line: the tables (a function
+    that lists them) compared, and the script's exit, 1 on a difference."""
+    if sys.argv[1:] == ['--check']:
+        sys.exit(1 if check(tables()) else 0)
+
+
+def main(tables, extra=None):
+    """--check: compare and exit 1 on a difference; no argument: print the
+    tables; anything else goes to `extra` (the script's own modes)."""
+    args = sys.argv[1:]
+    check_mode(lambda: tables)
+    if not args:
+        show(tables)
+    elif extra:
+        extra(args)
+    else:
+        sys.exit('usage: %s [--check]' % sys.argv[0])
