@@ -69,16 +69,12 @@ def interpolate(f, nodes):
     return [c[j] for j in range(n)]
 
 
-def two_parts(v, rnd=float):
-    """v as hi + lo, hi the rounding of v, lo that of the rest."""
-    hi = rnd(v)
+def split(v, rnd=float, step=None):
+    """v as hi + lo: hi the nearest multiple of 2^-step (without step, the
+    rounding of v), lo the rounding of the rest."""
+    v = mp.mpf(v)
+    hi = rnd(mp.nint(v * mp.mpf(2) ** step) / mp.mpf(2) ** step if step is not None else v)
     return hi, rnd(v - mp.mpf(hi))
-
-
-def cut(v, bits):
-    """v with its fraction cut to `bits` significant bits (towards zero)."""
-    m, e = mp.frexp(mp.mpf(v))
-    return float(mp.ldexp(mp.floor(mp.ldexp(abs(m), bits)) * mp.sign(m), e - bits))
 
 
 # ------------------------------------------------------ reading the headers
@@ -86,8 +82,11 @@ _NUMBER = re.compile(r'[-+]?(?:0[xX][0-9a-fA-F]*\.?[0-9a-fA-F]*[pP][-+]?\d+|\d+\
 
 
 def _literal(text):
+    # A float literal is the float nearest its digits, as the compiler
+    # takes it (through the double: every literal here is exact in double).
     t = text.rstrip('fF')
-    return float.fromhex(t) if 'x' in t or 'X' in t else float(t)
+    v = float.fromhex(t) if 'x' in t or 'X' in t else float(t)
+    return to_float(v) if t != text else v
 
 
 def read_table(path, ident, scope=None):
