@@ -176,3 +176,45 @@ def main(tables, extra=None):
         extra(args)
     else:
         sys.exit('usage: %s [--check]' % sys.argv[0])
+
+
+# ------------------------------------------------------------- the fits
+def remez(f, a, b, terms, weight=lambda x: 1, grid=1500, rounds=40):
+    """The polynomial of `terms` coefficients (from x^0 up) of least
+    largest weight(x) |P(x) - f(x)| on [a, b], by Remez's exchange on a
+    Chebyshev grid of the interval."""
+    xs = [a + (b - a) * (1 - mp.cos(mp.pi * k / grid)) / 2 for k in range(grid + 1)]
+    fs = [f(x) for x in xs]
+    ws = [weight(x) for x in xs]
+    n = terms + 1
+    pts = [a + (b - a) * (1 - mp.cos(mp.pi * k / (n - 1))) / 2 for k in range(n)]
+    best = None
+    for _ in range(rounds):
+        A = mp.matrix(n, n)
+        rhs = mp.matrix(n, 1)
+        for k, x in enumerate(pts):
+            for i in range(terms):
+                A[k, i] = x ** i
+            A[k, terms] = (-1) ** k / weight(x)
+            rhs[k] = f(x)
+        sol = mp.lu_solve(A, rhs)
+        c = [sol[i] for i in range(terms)]
+        err = [w * (horner(c, x) - v) for x, v, w in zip(xs, fs, ws)]
+        # The largest error of each run of one sign, n of them kept.
+        runs, start = [], 0
+        for k in range(1, len(err) + 1):
+            if k == len(err) or (err[k] > 0) != (err[start] > 0):
+                runs.append(max(range(start, k), key=lambda i: abs(err[i])))
+                start = k
+        while len(runs) > n:
+            runs.pop(0 if abs(err[runs[0]]) < abs(err[runs[-1]]) else len(runs) - 1)
+        worst = max(abs(e) for e in err)
+        if best is None or worst < best[0]:
+            best = (worst, c)
+        if len(runs) < n:
+            break
+        new = [xs[j] for j in runs]
+        if new == pts:
+            break
+        pts = new
+    return best[1]
