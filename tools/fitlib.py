@@ -129,7 +129,11 @@ def same(a, b):
 # file, identifier, the text the search starts from (a struct or a
 # namespace, or None), the function of no arguments that computes the
 # table (a list of numbers, rows flattened), the digits to print it in.
-Table = namedtuple('Table', 'path ident scope compute hexed')
+# A table whose fit the script does not reproduce bit for bit names
+# `measure`, the largest error of a table (a function of its values), and
+# `bound`, the log2 of the error the header states for it: the check then
+# holds the header's table to the bound and shows both tables' errors.
+Table = namedtuple('Table', 'path ident scope compute hexed measure bound', defaults=(None, None))
 
 
 def check(tables):
@@ -141,6 +145,15 @@ def check(tables):
         where = '%s %s%s' % (t.path, (t.scope + ' ') if t.scope else '', t.ident)
         if same(got, want):
             print('ok   %s (%d)' % (where, len(want)))
+            continue
+        if t.measure:
+            mine, theirs = (float(mp.log(t.measure(v), 2)) for v in (got, want))
+            within = theirs <= t.bound
+            bad += not within
+            print('%s %s: not reproduced (%d of %d values differ); the header\'s within 2^%.2f (bound 2^%.1f), '
+                  'the refit\'s 2^%.2f' % ('near' if within else 'OVER', where, sum(not same([x], [y]) for x, y in
+                                                                                  zip(got, want)), len(want), theirs,
+                                          t.bound, mine))
             continue
         bad += 1
         print('DIFF %s' % where)
@@ -218,3 +231,19 @@ def remez(f, a, b, terms, weight=lambda x: 1, grid=1500, rounds=40):
             break
         pts = new
     return best[1]
+
+
+def rounded_in_turn(f, a, b, degree, points, relative=False, rnd=to_float):
+    """Least squares at `points` Chebyshev points of [a, b] (of the
+    relative error, or the absolute), the coefficients rounded (rnd) from
+    the lowest up, each time the higher
+    ones fitted again to what the rounded ones leave."""
+    xs = chebyshev_nodes(a, b, points)
+    fs = [f(x) for x in xs]
+    ws = [1 / abs(v) if relative else mp.mpf(1) for v in fs]
+    c = []
+    for i in range(degree + 1):
+        A = mp.matrix([[w * x ** j for j in range(i, degree + 1)] for x, w in zip(xs, ws)])
+        rhs = mp.matrix([w * (v - sum(cv * x ** j for j, cv in enumerate(c))) for x, v, w in zip(xs, fs, ws)])
+        c.append(rnd(mp.qr_solve(A, rhs)[0][0]))
+    return c
