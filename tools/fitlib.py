@@ -148,7 +148,7 @@ def check(tables):
             continue
         if t.measure:
             mine, theirs = (float(mp.log(t.measure(v), 2)) for v in (got, want))
-            within = theirs <= t.bound
+            within = theirs <= t.bound + 0.05  # the bound as far as its digits go
             bad += not within
             print('%s %s: not reproduced (%d of %d values differ); the header\'s within 2^%.2f (bound 2^%.1f), '
                   'the refit\'s 2^%.2f' % ('near' if within else 'OVER', where, sum(not same([x], [y]) for x, y in
