@@ -3,24 +3,27 @@
 accuracy and of their float forms (standin/vml/lanes_arc.hpp: kAtanPoly,
 kAtanPiPoly, kAsinPoly, kAsinPiPoly, the Short ones of the double forms of
 single precision, and the Float and FloatShort ones of the float lanes),
-by Remez's exchange in 40-digit arithmetic (mpmath), as
-tools/fit_arc_la.py fits the lower accuracies' series (its exchange and
-series are those used here).
+by Remez's exchange in 40-digit arithmetic (mpmath) on the series of
+tools/fit_arc_la.py: the double tables for the least largest absolute
+error of P on [0, top] (fitlib's minimax, extrema found to the working
+precision), the float ones as tools/fit_arc_la.py fits the lower
+accuracies' (its exchange, the error of u^3 P relative to u).
 
   python3 tools/fit_arc.py            every table, with its error
   python3 tools/fit_arc.py --check    held to the header's stated errors
 
-None of these is reproduced bit for bit: the exchange's minimax
-coefficients, rounded once, differ from the header's in most places (an
-ulp or a few of a float in the float fits; the double fits further, their
-exact settings lost). The check holds each table of the header to the
+None of these but kAsinFloatShort is reproduced bit for bit: the
+exchange's coefficients, rounded once, differ from the header's in one or
+two places by an ulp or a few in the float fits, and by a few ulps in
+most places in the double ones (a grid-bound exchange of 5000 to 8000
+points comes as close; the exact settings are lost). The check holds each table of the header to the
 error its comment states, that of u^3 P relative to the leading term u
 (u / pi over pi), over a grid of z in (0, top], and shows the refit's.
 """
 import mpmath as mp
 
 import fit_arc_la
-from fitlib import Table, double_hex, float_hex, horner, main, to_float
+from fitlib import Table, double_hex, float_hex, horner, main, minimax, to_float
 
 mp.mp.dps = 40
 
@@ -52,9 +55,11 @@ def tables():
     for ident, name, terms, prec, bound in ROWS:
         rnd, hexed = (float, double_hex) if prec == 'd' else (to_float, float_hex)
         p, top, _ = fit_arc_la.exact_series(name)
-        out.append(Table('lanes_arc.hpp', ident, None,
-                         lambda p=p, top=top, n=terms, rnd=rnd: [rnd(v) for v in fit_arc_la.remez(p, top, n)],
-                         hexed, error(name), bound))
+        if prec == 'd':
+            fit = lambda p=p, top=top, n=terms: [float(v) for v in minimax(p, mp.mpf(0), top, n)]
+        else:
+            fit = lambda p=p, top=top, n=terms: [to_float(v) for v in fit_arc_la.remez(p, top, n)]
+        out.append(Table('lanes_arc.hpp', ident, None, fit, hexed, error(name), bound))
     return out
 
 

@@ -18,7 +18,7 @@ import sys
 
 import mpmath as mp
 
-from fitlib import Table, check_mode, double_hex, horner
+from fitlib import Table, check_mode, double_hex, exchange, horner
 
 mp.mp.dps = 40
 
@@ -46,41 +46,8 @@ def exact_series(name):
 def remez(p, top, terms, grid=1500, rounds=40):
     """Minimax P of the given number of terms for the weight z on (0, top]."""
     xs = [top * (1 - mp.cos(mp.pi * (k + 1) / (grid + 1))) / 2 for k in range(grid)] + [top]
-    ps = [p(x) for x in xs]
-    n = terms + 1
-    pts = [top * (1 - mp.cos(mp.pi * (k + 1) / (n + 1))) / 2 for k in range(n - 1)] + [top]
-    best = None
-    for _ in range(rounds):
-        A = mp.matrix(n, n)
-        rhs = mp.matrix(n, 1)
-        for k, x in enumerate(pts):
-            for i in range(terms):
-                A[k, i] = x ** i
-            A[k, terms] = (-1) ** k / x
-            rhs[k] = p(x)
-        sol = mp.lu_solve(A, rhs)
-        c = [sol[i] for i in range(terms)]
-        err = [x * (horner(c, x) - v) for x, v in zip(xs, ps)]
-        # The largest error of each run of one sign, n of them kept.
-        runs, start = [], 0
-        for k in range(1, len(err) + 1):
-            if k == len(err) or (err[k] > 0) != (err[start] > 0):
-                j = max(range(start, k), key=lambda i: abs(err[i]))
-                runs.append(j)
-                start = k
-        while len(runs) > n:
-            drop = 0 if abs(err[runs[0]]) < abs(err[runs[-1]]) else len(runs) - 1
-            runs.pop(drop)
-        worst = max(abs(e) for e in err)
-        if best is None or worst < best[0]:
-            best = (worst, c)
-        if len(runs) < n:
-            break
-        new = [xs[j] for j in runs]
-        if new == pts:
-            break
-        pts = new
-    return best[1]
+    pts = [top * (1 - mp.cos(mp.pi * (k + 1) / (terms + 2))) / 2 for k in range(terms)] + [top]
+    return exchange(p, xs, pts, terms, lambda x: x, rounds)
 
 
 def measured(name, c):

@@ -192,35 +192,46 @@ def main(tables, extra=None):
 
 
 # ------------------------------------------------------------- the fits
-def remez(f, a, b, terms, weight=lambda x: 1, grid=1500, rounds=40):
-    """The polynomial of `terms` coefficients (from x^0 up) of least
-    largest weight(x) |P(x) - f(x)| on [a, b], by Remez's exchange on a
-    Chebyshev grid of the interval."""
-    xs = [a + (b - a) * (1 - mp.cos(mp.pi * k / grid)) / 2 for k in range(grid + 1)]
+def reference_solve(f, pts, terms, weight):
+    """The polynomial (from x^0 up) whose weighted error alternates with
+    one magnitude at the reference points pts (len(pts) = terms + 1)."""
+    n = terms + 1
+    A = mp.matrix(n, n)
+    rhs = mp.matrix(n, 1)
+    for k, x in enumerate(pts):
+        for i in range(terms):
+            A[k, i] = x ** i
+        A[k, terms] = (-1) ** k / weight(x)
+        rhs[k] = f(x)
+    sol = mp.lu_solve(A, rhs)
+    return [sol[i] for i in range(terms)]
+
+
+def extrema_runs(err, n):
+    """The index of the largest error of each run of one sign, n of them
+    kept (the smaller end dropped while there are more)."""
+    runs, start = [], 0
+    for k in range(1, len(err) + 1):
+        if k == len(err) or (err[k] > 0) != (err[start] > 0):
+            runs.append(max(range(start, k), key=lambda i: abs(err[i])))
+            start = k
+    while len(runs) > n:
+        runs.pop(0 if abs(err[runs[0]]) < abs(err[runs[-1]]) else len(runs) - 1)
+    return runs
+
+
+def exchange(f, xs, pts, terms, weight, rounds=40):
+    """Remez's exchange from the reference pts over the grid xs: the
+    polynomial of `terms` coefficients of least largest weighted error on
+    the grid met in the rounds."""
     fs = [f(x) for x in xs]
     ws = [weight(x) for x in xs]
     n = terms + 1
-    pts = [a + (b - a) * (1 - mp.cos(mp.pi * k / (n - 1))) / 2 for k in range(n)]
     best = None
     for _ in range(rounds):
-        A = mp.matrix(n, n)
-        rhs = mp.matrix(n, 1)
-        for k, x in enumerate(pts):
-            for i in range(terms):
-                A[k, i] = x ** i
-            A[k, terms] = (-1) ** k / weight(x)
-            rhs[k] = f(x)
-        sol = mp.lu_solve(A, rhs)
-        c = [sol[i] for i in range(terms)]
+        c = reference_solve(f, pts, terms, weight)
         err = [w * (horner(c, x) - v) for x, v, w in zip(xs, fs, ws)]
-        # The largest error of each run of one sign, n of them kept.
-        runs, start = [], 0
-        for k in range(1, len(err) + 1):
-            if k == len(err) or (err[k] > 0) != (err[start] > 0):
-                runs.append(max(range(start, k), key=lambda i: abs(err[i])))
-                start = k
-        while len(runs) > n:
-            runs.pop(0 if abs(err[runs[0]]) < abs(err[runs[-1]]) else len(runs) - 1)
+        runs = extrema_runs(err, n)
         worst = max(abs(e) for e in err)
         if best is None or worst < best[0]:
             best = (worst, c)
@@ -231,6 +242,15 @@ def remez(f, a, b, terms, weight=lambda x: 1, grid=1500, rounds=40):
             break
         pts = new
     return best[1]
+
+
+def remez(f, a, b, terms, weight=lambda x: 1, grid=1500, rounds=40):
+    """The polynomial of `terms` coefficients (from x^0 up) of least
+    largest weight(x) |P(x) - f(x)| on [a, b], by Remez's exchange on a
+    Chebyshev grid of the interval."""
+    xs = [a + (b - a) * (1 - mp.cos(mp.pi * k / grid)) / 2 for k in range(grid + 1)]
+    pts = [a + (b - a) * (1 - mp.cos(mp.pi * k / terms)) / 2 for k in range(terms + 1)]
+    return exchange(f, xs, pts, terms, weight, rounds)
 
 
 def rounded_in_turn(f, a, b, degree, points, relative=False, rnd=to_float):
@@ -246,4 +266,48 @@ def rounded_in_turn(f, a, b, degree, points, relative=False, rnd=to_float):
         A = mp.matrix([[w * x ** j for j in range(i, degree + 1)] for x, w in zip(xs, ws)])
         rhs = mp.matrix([w * (v - sum(cv * x ** j for j, cv in enumerate(c))) for x, v, w in zip(xs, fs, ws)])
         c.append(rnd(mp.qr_solve(A, rhs)[0][0]))
+    return c
+
+
+def minimax(f, a, b, terms, weight=lambda x: 1, grid=200, rounds=30, steps=60):
+    """Remez's exchange as remez() has it, each extremum of the weighted
+    error found to the working precision (golden-section search about the
+    grid's largest of each run), not only to the grid: the polynomial of
+    least largest error on the interval itself."""
+    xs = [a + (b - a) * (1 - mp.cos(mp.pi * k / grid)) / 2 for k in range(grid + 1)]
+    n = terms + 1
+    pts = [a + (b - a) * (1 - mp.cos(mp.pi * k / (n - 1))) / 2 for k in range(n)]
+    golden = (mp.sqrt(5) - 1) / 2
+    c = None
+    for _ in range(rounds):
+        c = reference_solve(f, pts, terms, weight)
+
+        def err(x):
+            return weight(x) * (horner(c, x) - f(x))
+        es = [err(x) for x in xs]
+        runs = extrema_runs(es, n)
+        if len(runs) < n:
+            break
+        new = []
+        for j in runs:
+            lo, hi = xs[max(j - 1, 0)], xs[min(j + 1, grid)]
+            s = 1 if es[j] > 0 else -1
+            # The largest of s err on [lo, hi] (an end of the interval
+            # stays where it is the largest).
+            x1, x2 = hi - golden * (hi - lo), lo + golden * (hi - lo)
+            f1, f2 = s * err(x1), s * err(x2)
+            for _ in range(steps):
+                if f1 < f2:
+                    lo, x1, f1 = x1, x2, f2
+                    x2 = lo + golden * (hi - lo)
+                    f2 = s * err(x2)
+                else:
+                    hi, x2, f2 = x2, x1, f1
+                    x1 = hi - golden * (hi - lo)
+                    f1 = s * err(x1)
+            best = max([(s * es[j], xs[j]), (f1, x1)], key=lambda t: t[0])
+            new.append(best[1])
+        if all(abs(u - v) <= (b - a) * mp.mpf(10) ** (-mp.mp.dps // 2) for u, v in zip(new, pts)):
+            break
+        pts = new
     return c
