@@ -9,14 +9,17 @@ error of P on [0, top] (fitlib's minimax, extrema found to the working
 precision), the float ones as tools/fit_arc_la.py fits the lower
 accuracies' (its exchange, the error of u^3 P relative to u).
 
-  python3 tools/fit_arc.py            every table, with its error
+  python3 tools/fit_arc.py            every table
   python3 tools/fit_arc.py --check    held to the header's stated errors
 
-None of these but kAsinFloatShort is reproduced bit for bit: the
-exchange's coefficients, rounded once, differ from the header's in one or
-two places by an ulp or a few in the float fits, and by a few ulps in
-most places in the double ones (a grid-bound exchange of 5000 to 8000
-points comes as close; the exact settings are lost). The check holds each table of the header to the
+None of these but kAsinFloatShort is reproduced bit for bit. In the
+float fits the exchange's coefficients, rounded once, differ from the
+header's in one or two places by 1 to 6 ulps. In the double ones the
+lowest two or three agree and the higher ones drift apart, to a relative
+2^-22 in the highest (the higher coefficients of such a fit are ill
+determined: the refit's largest error is the header's to 0.02 of a bit);
+a grid-bound exchange of 5000 to 8000 points comes as close, and the
+exact settings are lost. The check holds each table of the header to the
 error its comment states, that of u^3 P relative to the leading term u
 (u / pi over pi), over a grid of z in (0, top], and shows the refit's.
 """

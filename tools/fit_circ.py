@@ -16,9 +16,12 @@ for the sine of half periods (5 terms for single precision in double
 lanes, 8 at the lower accuracy, 4 in float).
 
 kSinRadiansF is not reproduced: the interpolation's coefficients differ
-from the header's in three of four (by an ulp or two of a float); the
-check holds the header's to its stated error, that of the sine relative
-to itself on |r| <= 1.0001 pi/2, 2^-24.8.
+from the header's in three of four (by 1, 5 and 104 ulps of a float from
+z^1 up; neither a minimax fit of the absolute, the relative or the
+z-weighted error nor a nearby interval gives the header's), and its error,
+2^-24.50, is above the header's 2^-24.83; the check holds the header's to
+its stated error, that of the sine relative to itself on |r| <= 1.0001
+pi/2, 2^-24.8.
 """
 import mpmath as mp
 
