@@ -31,7 +31,7 @@ from fitlib import Table, double_hex, float_hex, horner, main, minimax, to_float
 mp.mp.dps = 40
 
 # identifier, series (fit_arc_la.exact_series), terms, precision, the
-# stated error's log2.
+# stated error's log2 (None: the refit is the header's, bit for bit).
 ROWS = (('kAtanPoly', 'atan', 11, 'd', -57.0), ('kAtanPiPoly', 'atanpi', 11, 'd', -57.1),
         ('kAsinPoly', 'asin', 13, 'd', -57.7), ('kAsinPiPoly', 'asinpi', 13, 'd', -57.8),
         ('kAtanPolyShort', 'atan', 6, 'd', -33.4), ('kAtanPiPolyShort', 'atanpi', 6, 'd', -33.4),
@@ -39,7 +39,7 @@ ROWS = (('kAtanPoly', 'atan', 11, 'd', -57.0), ('kAtanPiPoly', 'atanpi', 11, 'd'
         ('kAtanFloat', 'atan', 5, 'f', -28.7), ('kAtanPiFloat', 'atanpi', 5, 'f', -29.0),
         ('kAsinFloat', 'asin', 6, 'f', -30.2), ('kAsinPiFloat', 'asinpi', 6, 'f', -29.2),
         ('kAtanFloatShort', 'atan', 4, 'f', -25.5), ('kAtanPiFloatShort', 'atanpi', 4, 'f', -25.5),
-        ('kAsinFloatShort', 'asin', 5, 'f', -27.3), ('kAsinPiFloatShort', 'asinpi', 5, 'f', -27.3))
+        ('kAsinFloatShort', 'asin', 5, 'f', None), ('kAsinPiFloatShort', 'asinpi', 5, 'f', -27.3))
 
 
 def error(name, points=300):
@@ -62,7 +62,7 @@ def tables():
             fit = lambda p=p, top=top, n=terms: [float(v) for v in minimax(p, mp.mpf(0), top, n)]
         else:
             fit = lambda p=p, top=top, n=terms: [to_float(v) for v in fit_arc_la.remez(p, top, n)]
-        out.append(Table('lanes_arc.hpp', ident, None, fit, hexed, error(name), bound))
+        out.append(Table('lanes_arc.hpp', ident, None, fit, hexed, error(name) if bound else None, bound))
     return out
 
 
