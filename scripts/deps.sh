@@ -15,8 +15,9 @@ PKGS="$PKGS libopenmpi-dev openmpi-bin libfftw3-mpi-dev"
 # shared) and the cluster solver (MUMPS).
 PKGS="$PKGS libsuitesparse-dev libmetis5 libmumps-dev"
 # The routine-record generator (tools/rowgen) and the routine index run on
-# Debian's Python 3.
-PKGS="$PKGS python3"
+# Debian's Python 3; the vector kernels' coefficient tables are checked
+# against their fitting scripts in mpmath's arithmetic.
+PKGS="$PKGS python3 python3-mpmath"
 # Philox counter-based generators (header-only).
 PKGS="$PKGS librandom123-dev"
 missing=""

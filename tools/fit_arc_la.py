@@ -6,6 +6,7 @@ once to the nearest double.
 
   python3 tools/fit_arc_la.py            every table at its degree
   python3 tools/fit_arc_la.py atan 9     one series with that many terms
+  python3 tools/fit_arc_la.py --check    compared with the header's tables
 
 Each series is P in z = u^2 of f(u) = u + u^3 P(z) (radians) or u / pi +
 u^3 P(z) (half turns), on z in [0, tan(pi/8)^2] for the arctangent and
@@ -16,6 +17,8 @@ the largest of the rounded table relative to f itself over a dense grid.
 import sys
 
 import mpmath as mp
+
+from fitlib import Table, check_mode, double_hex, exchange, horner
 
 mp.mp.dps = 40
 
@@ -40,51 +43,11 @@ def exact_series(name):
     return p, top, lambda u: scale * f(u)
 
 
-def horner(c, z):
-    r = mp.mpf(0)
-    for v in reversed(c):
-        r = r * z + v
-    return r
-
-
 def remez(p, top, terms, grid=1500, rounds=40):
     """Minimax P of the given number of terms for the weight z on (0, top]."""
     xs = [top * (1 - mp.cos(mp.pi * (k + 1) / (grid + 1))) / 2 for k in range(grid)] + [top]
-    ps = [p(x) for x in xs]
-    n = terms + 1
-    pts = [top * (1 - mp.cos(mp.pi * (k + 1) / (n + 1))) / 2 for k in range(n - 1)] + [top]
-    best = None
-    for _ in range(rounds):
-        A = mp.matrix(n, n)
-        rhs = mp.matrix(n, 1)
-        for k, x in enumerate(pts):
-            for i in range(terms):
-                A[k, i] = x ** i
-            A[k, terms] = (-1) ** k / x
-            rhs[k] = p(x)
-        sol = mp.lu_solve(A, rhs)
-        c = [sol[i] for i in range(terms)]
-        err = [x * (horner(c, x) - v) for x, v in zip(xs, ps)]
-        # The largest error of each run of one sign, n of them kept.
-        runs, start = [], 0
-        for k in range(1, len(err) + 1):
-            if k == len(err) or (err[k] > 0) != (err[start] > 0):
-                j = max(range(start, k), key=lambda i: abs(err[i]))
-                runs.append(j)
-                start = k
-        while len(runs) > n:
-            drop = 0 if abs(err[runs[0]]) < abs(err[runs[-1]]) else len(runs) - 1
-            runs.pop(drop)
-        worst = max(abs(e) for e in err)
-        if best is None or worst < best[0]:
-            best = (worst, c)
-        if len(runs) < n:
-            break
-        new = [xs[j] for j in runs]
-        if new == pts:
-            break
-        pts = new
-    return best[1]
+    pts = [top * (1 - mp.cos(mp.pi * (k + 1) / (terms + 2))) / 2 for k in range(terms)] + [top]
+    return exchange(p, xs, pts, terms, lambda x: x, rounds)
 
 
 def measured(name, c):
@@ -104,9 +67,18 @@ TABLES = (('atan', 'kAtanPolyLower', 10), ('atanpi', 'kAtanPiPolyLower', 10), ('
           ('asinpi', 'kAsinPiPolyLower', 12))
 
 
-def fit(name, terms, cname=None):
+def rounded(name, terms):
     p, top, _ = exact_series(name)
-    c = [mp.mpf(float(v)) for v in remez(p, top, terms)]
+    return [mp.mpf(float(v)) for v in remez(p, top, terms)]
+
+
+def tables():
+    return [Table('lanes_arc.hpp', cname, None, lambda n=name, t=terms: rounded(n, t), double_hex)
+            for name, cname, terms in TABLES]
+
+
+def fit(name, terms, cname=None):
+    c = rounded(name, terms)
     e = measured(name, c)
     print('// %s, %d terms: 2^%.1f' % (name, terms, float(mp.log(e, 2))))
     rows = ', '.join(float(v).hex() for v in c)
@@ -114,6 +86,7 @@ def fit(name, terms, cname=None):
 
 
 if __name__ == '__main__':
+    check_mode(tables)
     if len(sys.argv) == 3:
         fit(sys.argv[1], int(sys.argv[2]))
     elif len(sys.argv) == 1:

@@ -3,6 +3,7 @@
 (standin/vml/lanes_explog.hpp, ConstsHA::kP), in 50-digit arithmetic (mpmath).
 
   python3 tools/fit_exp_ha.py
+  python3 tools/fit_exp_ha.py --check    compared with the header's tables
 
 e^r = 1 + r + r^2 P(r) on |r| <= ln2 / 2 (and a little beyond, for the
 rounding of r): P, (e^r - 1 - r) / r^2, is fitted by Chebyshev's series in
@@ -13,8 +14,7 @@ relative to e^r with the rounded coefficients over a dense sweep of r.
 """
 import mpmath as mp
 
-# The single precision's rounding and digits as the hyperbolic fit has them.
-from fit_hyp_la import float_hex, to_float
+from fitlib import Table, check_mode, double_hex, float_hex, to_float
 
 mp.mp.dps = 50
 
@@ -40,13 +40,22 @@ def worst(c):
     return float(mp.log(w, 2))
 
 
+PRECISIONS = (('float', lambda v: mp.mpf(to_float(v)), float_hex, 5),
+              ('double', lambda v: mp.mpf(float(v)), double_hex, 10))
+
+
+def tables():
+    return [Table('lanes_explog.hpp', 'kP', 'struct ConstsHA<%s>' % name, lambda d=degree, r=rnd: fit(d, r), hexed)
+            for name, rnd, hexed, degree in PRECISIONS]
+
+
 def main():
-    for name, rnd, hexed, degree in (('float', lambda v: mp.mpf(to_float(v)), float_hex, 5),
-                                     ('double', lambda v: mp.mpf(float(v)), lambda v: float(v).hex(), 10)):
+    for name, rnd, hexed, degree in PRECISIONS:
         c = fit(degree, rnd)
         print('%s: e^r within 2^%.1f' % (name, worst(c)))
         print('  kP[] = {%s};' % ', '.join(hexed(v) for v in c))
 
 
 if __name__ == '__main__':
+    check_mode(tables)
     main()

@@ -4,6 +4,7 @@
 
   python3 tools/fit_gamma_la.py shifted <degree>
   python3 tools/fit_gamma_la.py stirling <degree>
+  python3 tools/fit_gamma_la.py --check    kShifted (15) and kStirling (5) compared
 
 "shifted": lgamma(2 + f) = f P(u), u = f - 1/2, f in [0, 1]: P on [-1/2,
 1/2], fitted at Chebyshev points for the relative error of P.
@@ -17,6 +18,8 @@ interval.
 import sys
 
 import mpmath as mp
+
+from fitlib import Table, check_mode, double_hex
 
 mp.mp.dps = 60
 
@@ -62,12 +65,17 @@ def worst(f, a, b, coeffs, points=2000):
     return most, at
 
 
+FORMS = {'shifted': (shifted_f, mp.mpf(-1) / 2, mp.mpf(1) / 2), 'stirling': (stirling_f, mp.mpf(0), mp.mpf(1) / 64)}
+
+
+def tables():
+    return [Table('lanes_gamma.hpp', ident, 'namespace lgamma_la_forms', lambda w=what, d=degree: fit(*FORMS[w], d),
+                  double_hex) for ident, what, degree in (('kStirling', 'stirling', 5), ('kShifted', 'shifted', 15))]
+
+
 def main():
     what, degree = sys.argv[1], int(sys.argv[2])
-    if what == 'shifted':
-        f, a, b = shifted_f, mp.mpf(-1) / 2, mp.mpf(1) / 2
-    else:
-        f, a, b = stirling_f, mp.mpf(0), mp.mpf(1) / 64
+    f, a, b = FORMS[what]
     c = fit(f, a, b, degree)
     for v in c:
         print('%s,' % float(v).hex())
@@ -76,4 +84,5 @@ def main():
 
 
 if __name__ == '__main__':
+    check_mode(tables)
     main()

@@ -4,6 +4,7 @@
 (mpmath).
 
   python3 tools/fit_hyp_la.py
+  python3 tools/fit_hyp_la.py --check    compared with the header's tables
 
 With a = k ln2 + r, |r| <= ln2 / 2 (and a little beyond, for the rounding
 of r), cosh r = 1 + u C(u) and sinh r = r + r u S(u), u = r^2: C and S are
@@ -12,26 +13,15 @@ precision's nearest number. Prints each row (from u^0 up) and the largest
 relative error of cosh r and sinh r with the rounded coefficients over a
 dense sweep of r.
 """
-import struct
-
 import mpmath as mp
+
+from fitlib import Table, check_mode, double_hex, float_hex, horner, to_float
 
 mp.mp.dps = 50
 
 # ln2 / 2 with room for r's own rounding.
 R = mp.log(2) / 2 * (1 + mp.mpf(2) ** -10)
 U = R * R
-
-
-def to_float(v):
-    return struct.unpack('f', struct.pack('f', float(v)))[0]
-
-
-def float_hex(v):
-    # A float's digits: its double's, the trailing zeros of the 52-bit
-    # fraction left out.
-    m, e = float(v).hex().split('p')
-    return m.rstrip('0').rstrip('.') + 'p' + e + 'f'
 
 
 def C(u):
@@ -54,13 +44,6 @@ def interpolate(f, degree, rnd):
     return [rnd(c[j]) for j in range(degree + 1)]
 
 
-def horner(c, u):
-    s = mp.mpf(0)
-    for v in reversed(c):
-        s = s * u + v
-    return s
-
-
 def worst(cc, sc):
     wc = ws = 0
     for i in range(1, 4001):
@@ -72,10 +55,22 @@ def worst(cc, sc):
     return float(mp.log(wc, 2)), float(mp.log(ws, 2))
 
 
+# The degrees of C and S in u.
+PRECISIONS = (('float', lambda v: mp.mpf(to_float(v)), float_hex, 2, 1),
+              ('double', lambda v: mp.mpf(float(v)), double_hex, 4, 4))
+
+
+def tables():
+    out = []
+    for name, rnd, hexed, dc, ds in PRECISIONS:
+        scope = 'struct Consts<%s>' % name
+        out.append(Table('lanes_explog.hpp', 'kCoshR', scope, lambda rnd=rnd, dc=dc: interpolate(C, dc, rnd), hexed))
+        out.append(Table('lanes_explog.hpp', 'kSinhR', scope, lambda rnd=rnd, ds=ds: interpolate(S, ds, rnd), hexed))
+    return out
+
+
 def main():
-    # The degrees of C and S in u.
-    for name, rnd, hexed, dc, ds in (('float', lambda v: mp.mpf(to_float(v)), float_hex, 2, 1),
-                                     ('double', lambda v: mp.mpf(float(v)), lambda v: float(v).hex(), 4, 4)):
+    for name, rnd, hexed, dc, ds in PRECISIONS:
         cc = interpolate(C, dc, rnd)
         sc = interpolate(S, ds, rnd)
         ec, es = worst(cc, sc)
@@ -85,4 +80,5 @@ def main():
 
 
 if __name__ == '__main__':
+    check_mode(tables)
     main()

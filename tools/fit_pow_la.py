@@ -6,6 +6,7 @@ constants in two parts, printed as the rows of Consts<double> and
 Consts<float>.
 
   python3 tools/fit_pow_la.py
+  python3 tools/fit_pow_la.py --check    compared with the header's constants
 
 The logarithm reduces x = 2^e m, m in [sqrt(3)/2, sqrt(3)), to m / b for b
 = 1 below sqrt(3/2) and b = 3/2 from there on, and takes ln(m / b) = 2
@@ -16,6 +17,8 @@ With z = s^2, 3 atanh(s) = s (3 + z + z^2 R(z)), R(z) = sum over k >= 0 of
 import struct
 
 import mpmath as mp
+
+from fitlib import Table, check_mode
 
 mp.mp.dps = 60
 
@@ -94,6 +97,22 @@ def rows(single):
     return '\n'.join(out)
 
 
+def tables():
+    out = []
+    for single in (False, True):
+        scope, hexed = 'struct Consts<%s>' % ('float' if single else 'double'), lambda v, s=single: literal(v, s)
+        rnd = lambda v, s=single: rounded(v, s)
+        step = 15 if single else 40
+        cp, d = (lambda s=single: two_parts(2 / (3 * mp.log(2)), s)), (lambda s=single, k=step: two_parts(mp.log(mp.mpf(3) / 2, 2), s, k))
+        for ident, f in (('kLogR', lambda s=single: fit_r(2 if s else 5, s)[0]),
+                         ('kCpHi', lambda cp=cp: cp()[:1]), ('kCpLo', lambda cp=cp: cp()[1:]),
+                         ('kLog2ThreeHalvesHi', lambda d=d: d()[:1]), ('kLog2ThreeHalvesLo', lambda d=d: d()[1:]),
+                         ('kRootThreeHalves', lambda: [mp.sqrt(mp.mpf(3) / 2)])):
+            out.append(Table('lanes_pow.hpp', ident, scope, lambda f=f, r=rnd: [r(v) for v in f()], hexed))
+    return out
+
+
 if __name__ == '__main__':
+    check_mode(tables)
     print(rows(False))
     print(rows(True))

@@ -4,6 +4,7 @@
 40-digit arithmetic (mpmath).
 
   python3 tools/fit_tan_la.py
+  python3 tools/fit_tan_la.py --check    compared with the header's tables
 
 With x = k pi / 2 + r, |r| <= pi / 4 (and the rounding of x / (pi / 2)'s
 error), tan r = r N(z) / D(z), z = r^2, N(z) = 1 + z n(z) and D(z) = 1 +
@@ -19,7 +20,7 @@ a dense sweep of r.
 """
 import mpmath as mp
 
-from fit_hyp_la import float_hex, horner, to_float
+from fitlib import Table, check_mode, double_hex, float_hex, horner, to_float
 
 mp.mp.dps = 40
 
@@ -54,11 +55,28 @@ def worst(n, d, top, points=4000):
     return float(mp.log(w, 2))
 
 
+TOP = mp.pi / 4 * (1 + mp.mpf(2) ** -10)
+PRECISIONS = (('float', lambda v: mp.mpf(to_float(v)), float_hex, 'F', (1, 2)),
+              ('double', lambda v: mp.mpf(float(v)), double_hex, 'D', (3, 3)))
+
+
+def tables():
+    out = []
+    for name, rnd, hexed, suffix, (dn, dd) in PRECISIONS:
+        nd = {}
+
+        def pair(dn=dn, dd=dd, rnd=rnd, nd=nd):
+            if not nd:
+                nd['n'], nd['d'] = fit(dn, dd, TOP * TOP, rnd)
+            return nd
+        out.append(Table('lanes_trig.hpp', 'kTanNum' + suffix, None, lambda p=pair: [1] + p()['n'], hexed))
+        out.append(Table('lanes_trig.hpp', 'kTanDen' + suffix, None, lambda p=pair: p()['d'], hexed))
+    return out
+
+
 def main():
-    top = mp.pi / 4 * (1 + mp.mpf(2) ** -10)
-    for name, rnd, hexed, suffix, (dn, dd) in (('float', lambda v: mp.mpf(to_float(v)), float_hex, 'F', (1, 2)),
-                                               ('double', lambda v: mp.mpf(float(v)), lambda v: float(v).hex(), 'D',
-                                                (3, 3))):
+    top = TOP
+    for name, rnd, hexed, suffix, (dn, dd) in PRECISIONS:
         n, d = fit(dn, dd, top * top, rnd)
         print('%s: tan r on |r| <= %s within 2^%.1f' % (name, mp.nstr(top, 8), worst(n, d, top)))
         print('  kTanNum%s[] = {%s};' % (suffix, ', '.join(hexed(v) for v in [mp.mpf(1)] + n)))
@@ -66,4 +84,5 @@ def main():
 
 
 if __name__ == '__main__':
+    check_mode(tables)
     main()

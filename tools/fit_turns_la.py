@@ -7,6 +7,7 @@ the sine and cosine pair of radians), in 50-digit arithmetic
 (mpmath).
 
   python3 tools/fit_turns_la.py
+  python3 tools/fit_turns_la.py --check    compared with the header's tables
 
 With x = k + r exactly (k the nearest integer, |r| <= 1/2), sin(pi r) =
 r Q(z), z = r^2, for the sine and the cosine (whose argument is 1/2 - |r|,
@@ -25,7 +26,7 @@ coefficients over a dense sweep of r.
 """
 import mpmath as mp
 
-from fit_hyp_la import float_hex, horner, to_float
+from fitlib import Table, check_mode, double_hex, float_hex, horner, to_float
 
 mp.mp.dps = 50
 
@@ -74,10 +75,31 @@ def tangent(name, suffix, w, top, rnd, hexed, ds, dc):
     print('  k%sCos%s[] = {%s};' % (suffix[0], suffix[1], ', '.join(hexed(v) for v in c)))
 
 
+PRECISIONS = (('float', lambda v: mp.mpf(to_float(v)), float_hex, 'F', (4, 3, 3)),
+               ('double', lambda v: mp.mpf(float(v)), double_hex, 'D', (8, 6, 6)))
+HALF, QUARTER = mp.mpf(1) / 2, mp.mpf(1) / 4
+# The tangents' units and reach: half turns, degrees, radians.
+TANGENTS = (('Tanpi', mp.pi, QUARTER), ('Tand', mp.pi / 180, 45 * (1 + mp.mpf(2) ** -10)),
+            ('Tan', mp.mpf(1), mp.pi / 4 * (1 + mp.mpf(2) ** -10)))
+
+
+def tables():
+    out = []
+    for name, rnd, hexed, suffix, (dq, ds, dc) in PRECISIONS:
+        top = 90 * (1 + mp.mpf(2) ** -10)
+
+        def row(ident, f, degree, top, rnd=rnd, hexed=hexed, suffix=suffix):
+            out.append(Table('lanes_trig.hpp', ident + suffix, None, lambda: fit(f, degree, top * top, rnd), hexed))
+        row('kSind', sin_over(mp.pi / 180), dq, top)
+        row('kSinpi', sin_over(mp.pi), dq, HALF)
+        for unit, w, reach in TANGENTS:
+            row('k%sSin' % unit, sin_over(w), ds, reach)
+            row('k%sCos' % unit, cos_less_one(w), dc, reach)
+    return out
+
+
 def main():
-    precisions = (('float', lambda v: mp.mpf(to_float(v)), float_hex, 'F', (4, 3, 3)),
-                  ('double', lambda v: mp.mpf(float(v)), lambda v: float(v).hex(), 'D', (8, 6, 6)))
-    for name, rnd, hexed, suffix, (dq, ds, dc) in precisions:
+    for name, rnd, hexed, suffix, (dq, ds, dc) in PRECISIONS:
         top = 90 * (1 + mp.mpf(2) ** -10)
         d = fit(sin_over(mp.pi / 180), dq, top * top, rnd)
         e = worst(lambda r: r * horner(d, r * r), lambda r: mp.sin(mp.pi / 180 * r), top)
@@ -97,4 +119,5 @@ def main():
 
 
 if __name__ == '__main__':
+    check_mode(tables)
     main()

@@ -10,7 +10,8 @@
 
 // (atan(u) / u - 1) / u^2 as a polynomial in z = u^2 on [0, tan(pi/8)^2],
 // in radians and over pi; fitted by Remez, the error of u^3 P relative to
-// the leading term u 2^-57.0 (2^-57.1 over pi), coefficients rounded.
+// the leading term u 2^-57.0 (2^-57.1 over pi), coefficients rounded
+// (tools/fit_arc.py).
 constexpr double kAtanPoly[] = {
     -0x1.5555555555555p-2, 0x1.99999999993a8p-3,  -0x1.249249243a720p-3, 0x1.c71c7187c0787p-4,
     -0x1.745d0b879bfcfp-4, 0x1.3b126b14c8afbp-4,  -0x1.10fae2404e745p-4, 0x1.dfed1a5485a57p-5,
@@ -29,7 +30,7 @@ constexpr double kAsinPiPoly[] = {
     0x1.69fbc8e1e5ffdp-8, 0x1.23751a34b33f9p-8, 0x1.dec9e54d40699p-9, 0x1.af9265271e841p-9, 0x1.bff1ed37d8cf3p-10,
     0x1.6ff0fbe61e858p-8, -0x1.3d5e8cd1e5973p-8, 0x1.2e79809a64214p-7};
 // Shorter fits for the double forms of the single-precision functions:
-// 2^-33.4 (arctangent) and 2^-34.1 (arcsine), over pi alike.
+// 2^-33.4 (arctangent) and 2^-34.1 (arcsine), over pi alike (tools/fit_arc.py).
 constexpr double kAtanPolyShort[] = {-0x1.5555554ca8fedp-2, 0x1.99997c792bf11p-3, -0x1.248a580288727p-3,
                                      0x1.c583ea0faa230p-4,  -0x1.617b078fc6b9dp-4, 0x1.9e89f1a92978dp-5};
 constexpr double kAtanPiPolyShort[] = {-0x1.b2995e70705a9p-4, 0x1.04c25958c7898p-4, -0x1.747958e419746p-5,
@@ -296,7 +297,7 @@ inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
 #if RVN_VML_TIER >= 7
 // ------------------------------------------- single precision in float lanes
 // The same reductions and angles in float arithmetic, a float a lane, on
-// float fits of P (Remez, the error of u^3 P relative to u,
+// float fits of P (Remez, tools/fit_arc.py; the error of u^3 P relative to u,
 // coefficients rounded to float): the arctangent on [0, tan(pi/8)^2] 2^-28.7
 // (2^-29.0 over pi), the arcsine on [0, 1/4] 2^-30.2 (2^-29.2); the shorter
 // ones of the low accuracy 2^-25.5 and 2^-27.3. The full forms carry the

@@ -27,7 +27,7 @@ namespace erf_forms {
 // erfcx(x) on [1/2, 32) by intervals [2^e, 1.5 2^e) and [1.5 2^e, 2^(e+1)):
 // about the interval's middle m, erfcx(m + t) = c0 + c0l + t S(t), c0 + c0l
 // erfcx(m) in two parts, S of degree 17 interpolated at Chebyshev nodes
-// (mpmath, 50 digits) with its coefficients rounded, S's constant one
+// (tools/fit_erf.py, 50 digits) with its coefficients rounded, S's constant one
 // in two parts: within 2^-58.1 of erfcx over every interval. Rows: m, c0,
 // c0l, then S's coefficients from the constant one up.
 constexpr int kTailDegree = 17;
@@ -59,7 +59,7 @@ alignas(64) constexpr double kTailS0Lo[16] = {0x1.6fb8452342798p-56, -0x1.c2f23e
 
 // erf(x) = x (k + kl + u Q(u)) for u = x^2, |x| < 3/4: k + kl = 2/sqrt(pi)
 // in two parts, Q of degree 10 interpolated at Chebyshev nodes of [0, 9/16]
-// with its coefficients rounded, within 2^-57.1 of erf.
+// with its coefficients rounded, within 2^-57.1 of erf (tools/fit_erf.py).
 constexpr double kTwoOverRootPi = 0x1.20dd750429b6dp+0, kTwoOverRootPiLo = 0x1.1ae3a914fed80p-56;
 constexpr double kCentral[] = {-0x1.812746b0379e7p-2, 0x1.ce2f21a042be0p-4, -0x1.b82ce31288918p-6, 0x1.565bcd0e5ae8dp-8, -0x1.c02db3f962162p-11, 0x1.f9a325301e95cp-14, -0x1.f4d211e538ae3p-17, 0x1.b9df03093bec8p-20, -0x1.5eedd5a30f966p-23, 0x1.f16a3eff084cdp-27, -0x1.0aeb7f8019892p-30};
 constexpr double kCentralEnd = 0.75;
@@ -219,7 +219,8 @@ inline lanes_mask up_to(vd x, double end) {
 // 2^-32 before rounding to float: erfcx(m + t) on the same intervals from a
 // degree-9 polynomial in t (interpolated as above, within 2^-32.2 over
 // [1/2, 32)), e^r - 1 to r^5 (2^-36), erf(x) / x near zero from a degree-6
-// polynomial in x^2 (2^-35.1 on |x| < 3/4); nothing is kept in two parts.
+// polynomial in x^2 (2^-35.1 on |x| < 3/4); nothing is kept in two parts
+// (tools/fit_erf.py).
 alignas(64) constexpr double kTailFloat[10][16] = {
     {0x1.1d16b5809eb00p-1, 0x1.db747ee409accp-2, 0x1.78a6921387dacp-2, 0x1.23cfc2f1dc937p-2, 0x1.afbb3f3b86312p-3, 0x1.3e0a99a0f00ddp-3, 0x1.c57239e9d3df7p-4, 0x1.46dc6bf9068eap-4, 0x1.cbe831fad55d7p-5, 0x1.494bb2ce31e24p-5, 0x1.cd9bc89d07374p-6, 0x1.49ebde7881f7ap-6, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
     {-0x1.babd0e4f1a253p-2, -0x1.4369f60195edfp-2, -0x1.abaacdbfa8fa4p-3, -0x1.0c3d53844650ep-3, -0x1.3086d7f02449cp-4, -0x1.5285d2eb2037ep-5, -0x1.5d84349834feap-6, -0x1.6e4b452475544p-7, -0x1.6c55c82c3c3e2p-8, -0x1.76711f8b76a78p-9, -0x1.705e8c07c65a0p-10, -0x1.7892d60538ddap-11, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0},
@@ -423,7 +424,7 @@ namespace erf_floats {
 
 // erfcx on [2^e (1 + q/4), 2^e (1 + (q + 1)/4)), e = -1..3, q = 0..3, the
 // last interval cut at 9.3: S of degree 5 by least squares at Chebyshev
-// points (mpmath, 50 digits), each coefficient rounded to float and the
+// points (tools/fit_erf.py, 50 digits), each coefficient rounded to float and the
 // higher ones fitted again to what rounding left: with c0 + c0l erfcx(m)
 // in two floats, within 2^-28.3 of erfcx on every interval (2^-30 or less
 // on most). Rows: m, c0, c0l, then S's coefficients from the constant one
@@ -442,7 +443,7 @@ alignas(64) constexpr float kTail[kDegree + 4][32] = {
 };
 // erf(x) = x (k + kl + u Q(u)), u = x^2 and |x| < 3/4: k + kl = 2/sqrt(pi)
 // in two floats, Q of degree 5 fitted as above on u in [0, 9/16], within
-// 2^-31.1 of erf.
+// 2^-31.1 of erf (tools/fit_erf.py).
 constexpr float kRootPi = 0x1.20dd76p+0f, kRootPiLo = -0x1.f7ac92p-25f;
 constexpr float kCentral[] = {-0x1.812746p-2f, 0x1.ce2ebap-4f, -0x1.b81b96p-6f,
                               0x1.552330p-8f,  -0x1.ab450cp-11f, 0x1.544506p-14f};

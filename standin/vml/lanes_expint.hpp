@@ -18,7 +18,7 @@
 // to cancellation near 1, where -gamma + x - x^2/4 is 0.17 and x^3 Q3(x)
 // a quarter of the result.)
 //
-// Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation,
+// Coefficients fitted in 50-digit arithmetic (tools/fit_expint.py: Chebyshev interpolation,
 // the error measured with the coefficients as stored):
 //   h on each binade, t = x / 2^e - 1.5 in [-1/2, 1/2]: within 2^-57.5 of h
 //     (2^-57.5, -59.7, -61.2, -59.1, -59.7, -60.9, -61.5, -62.3, -63.6,

@@ -26,7 +26,8 @@
 // near zero, e^2a beyond.
 // The inverses are logarithms of their closed forms.
 //
-// Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation).
+// Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation,
+// tools/fit_explog.py; the constants tools/fit_constants.py).
 // Lanes a form does not cover give a NaN, which sends them to the element
 // kernel (operands that are not normal finite numbers where the form needs
 // them so, and the ranges where a power of two would leave the normal
@@ -80,7 +81,7 @@ template <> struct Consts<double> {
   // The even and odd halves of e^r's polynomial, halved (exactly).
   static constexpr double kExpEven[] = {kExp[0] / 2, kExp[2] / 2, kExp[4] / 2, kExp[6] / 2, kExp[8] / 2, kExp[10] / 2};
   static constexpr double kExpOdd[] = {kExp[1] / 2, kExp[3] / 2, kExp[5] / 2, kExp[7] / 2, kExp[9] / 2, kExp[11] / 2};
-  // (e^r - 1 - r) / r^2 on |r| <= ln2 / 2: e^r - 1 within 2^-54.4.
+  // (e^r - 1 - r) / r^2 on |r| <= ln2 / 2: e^r - 1 within 2^-54.4 (tools/fit_explog.py).
   static constexpr double kExpm1[] = {0x1.0000000000001p-1,  0x1.5555555555556p-3,  0x1.5555555553d68p-5,
                                       0x1.11111111109b5p-7,  0x1.6c16c17889ef1p-10, 0x1.a01a01a7c2efep-13,
                                       0x1.a019b9149a41cp-16, 0x1.71de0db2f6b19p-19, 0x1.28917c89a43a7p-22,
@@ -88,7 +89,7 @@ template <> struct Consts<double> {
   static constexpr double kLogP[] = {0x1.5555555555555p-1, 0x1.9999999999a38p-2, 0x1.2492492476cccp-2,
                                      0x1.c71c720159177p-3, 0x1.745cf9048dd95p-3, 0x1.3b1c355a8f7a2p-3,
                                      0x1.0fbe95d716020p-3, 0x1.0c039c49989c6p-3};
-  // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-61.2.
+  // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-61.2 (tools/fit_explog.py).
   static constexpr double kTanh[] = {-0x1.5555555555555p-2, 0x1.1111111111105p-3, -0x1.ba1ba1ba19d5dp-5,
                                      0x1.664f4881ec346p-6,  -0x1.226e352b6a427p-7, 0x1.d6d3c26abcbe7p-9,
                                      -0x1.7da216499f72dp-10, 0x1.354431e18ea6cp-11, -0x1.f3e303d937561p-13,
@@ -122,11 +123,11 @@ template <> struct Consts<float> {
                                     0x1.3b2a1cp-7f, 0x1.5f48cp-10f, 0x1.444p-13f};
   static constexpr float kExp10[] = {0x1.0p+0f,      0x1.26bb1cp+1f, 0x1.53524cp+1f, 0x1.046f58p+1f,
                                      0x1.2bd6ccp+0f, 0x1.158c9p-1f,  0x1.a9857ap-3f};
-  // e^r - 1 within 2^-25.4.
+  // e^r - 1 within 2^-25.4 (tools/fit_explog.py).
   static constexpr float kExpm1[] = {0x1.0p-1f, 0x1.5554dep-3f, 0x1.55551ap-5f, 0x1.120b62p-7f, 0x1.6d10fcp-10f};
   static constexpr float kLogQ[] = {-0x1.fffffep-2f, 0x1.555638p-2f,  -0x1.000302p-2f, 0x1.99071p-3f,
                                     -0x1.53bb74p-3f, 0x1.2fd102p-3f, -0x1.21fd54p-3f, 0x1.67ed28p-4f};
-  // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-30.9.
+  // (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2]: within 2^-30.9 (tools/fit_explog.py).
   static constexpr float kTanh[] = {-0x1.555556p-2f, 0x1.111102p-3f, -0x1.ba12d8p-5f, 0x1.655dcp-6f, -0x1.1680dcp-7f,
                                     0x1.460e8p-9f};
   // Taylor's series to x^9 / 9! (x^11 / 11! is below 2^-25.2 of the result).

@@ -560,7 +560,7 @@ inline vf hypot_f_la(vf a, vf b) { return hypot_f(a, b); }
 // ---------------------------------------------- powers of two by sixteenths
 // The table of the exponentials of the error functions and the hyperbolic
 // functions: 2^(j/16) = hi + lo, j = 0 ... 15, lo the rounding of hi,
-// within 2^-105 of the power in double, 2^-47 in single.
+// within 2^-105 of the power in double, 2^-47 in single (tools/fit_constants.py).
 alignas(64) constexpr double kTwoToSixteenthsHi[16] = {
     0x1.0000000000000p+0, 0x1.0b5586cf9890fp+0, 0x1.172b83c7d517bp+0, 0x1.2387a6e756238p+0,
     0x1.306fe0a31b715p+0, 0x1.3dea64c123422p+0, 0x1.4bfdad5362a27p+0, 0x1.5ab07dd485429p+0,

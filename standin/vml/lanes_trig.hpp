@@ -24,7 +24,7 @@
 // double; relative errors with those coefficients 2^-57.1 (sine) and
 // 2^-59.5 (cosine); the short ones, for single precision's tangent,
 // 2^-35.6 and 2^-39.5. kSinHalf: the sine on |h| <= 1.0001 pi/2 for single
-// precision, 2^-33.1.
+// precision, 2^-33.1 (tools/fit_circ.py).
 constexpr double kSinPoly[] = {-0x1.5555555555555p-3, 0x1.1111111111110p-7,  -0x1.a01a01a01992fp-13,
                                0x1.71de3a545f835p-19, -0x1.ae645410e9193p-26, 0x1.61217d923a998p-33,
                                -0x1.ab16f5bc68a29p-41};
@@ -454,7 +454,7 @@ template <class V> inline V cospi_short(V x) {
 }
 // Radians: pi / 2 in three parts, halves of PiInParts', and the same
 // limits; the fits those of the sine and cosine pair (sincos_la below),
-// the tangent's own quotient TanRational's.
+// the tangent's own quotient TanRational's (fits of tools/fit_turns_la.py).
 constexpr double kTanSinD[] = {0x1.0000000000000p+0,  -0x1.5555555555543p-3, 0x1.111111110f393p-7,
                                -0x1.a01a019ba0720p-13, 0x1.71de3528f2d8ep-19, -0x1.ae5e31cc74acap-26,
                                0x1.5d859d245a38bp-33};
