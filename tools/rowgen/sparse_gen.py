@@ -509,11 +509,10 @@ def core_products(members, rowgen, rows_path):
 
 def core_ie(ie, rowgen, rows_path):
     """The core entries of the inspector-executor operations with
-    precisions, each returning Ie<element>::<op> of its arguments."""
+    precisions, each returning Ie<element>::<op> of its arguments; one
+    precision's after another."""
     out = []
-    for m in ie:
-        if not m.p:
-            continue
+    for m in sorted((m for m in ie if m.p), key=lambda m: PRECISIONS.index(m.p)):
         out += [rowgen.line_directive(m.rec, rows_path),
                 f'RVN_CORE_EXPORT {rowgen.declaration("rvn_sparse_status_t", m.core, m.c_params(rowgen))[:-1]} {{',
                 f'  return Ie<{ELEMENT_TYPE[m.p]}>::{m.rec.template.replace("?_", "")}'
