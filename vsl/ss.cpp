@@ -51,6 +51,16 @@ struct Variant {
   const rvn_vsl_threading* threading;
 };
 
+// The variant of name N of precision P, one for each of the six names.
+template <char P, int N>
+Variant& variant() {
+  static constexpr rvn_vsl_threading threading = {
+      rvn_vsl_serv_threader_for, rvn_vsl_serv_threader_for_ordered, rvn_vsl_serv_threader_sections,
+      rvn_vsl_serv_threader_ordered, rvn_vsl_serv_threader_get_num_threads_limit};
+  static constinit Variant v{{}, &threading};
+  return v;
+}
+
 template <char P>
 int32_t compute(Variant& v, void* task, uint64_t mask, rvn_int method) {
   if (const int32_t st = validate(task, mask); st != 0) return st;
@@ -69,20 +79,21 @@ int32_t compute(Variant& v, void* task, uint64_t mask, rvn_int method) {
 
 }  // namespace
 
-#define RVN_VSL_SS_THREADING                                                                       \
-  static constexpr rvn_vsl_threading threading_ = {                                                \
-      rvn_vsl_serv_threader_for, rvn_vsl_serv_threader_for_ordered, rvn_vsl_serv_threader_sections, \
-      rvn_vsl_serv_threader_ordered, rvn_vsl_serv_threader_get_num_threads_limit};                 \
-  static constinit Variant v_{{}, &threading_};
-#define RVN_VSL_SS_COMPUTE_C_(name, p)                                                 \
-  extern "C" RVN_EXPORT int32_t name(void* task, uint64_t mask, rvn_int method) {      \
-    RVN_VSL_SS_THREADING return compute<p>(v_, task, mask, method);                    \
-  }
-#define RVN_VSL_SS_COMPUTE_F_(name, p)                                                              \
-  extern "C" RVN_EXPORT int32_t name(void* const* task, const uint64_t* mask, const rvn_int* method) { \
-    RVN_VSL_SS_THREADING return compute<p>(v_, *task, *mask, *method);                              \
-  }
-RVN_NAMES_VSL_C(RVN_VSL_SS_COMPUTE_C_, 'd', vsldSSCompute)
-RVN_NAMES_VSL_F(RVN_VSL_SS_COMPUTE_F_, 'd', vsldsscompute, VSLDSSCOMPUTE)
-RVN_NAMES_VSL_C(RVN_VSL_SS_COMPUTE_C_, 's', vslsSSCompute)
-RVN_NAMES_VSL_F(RVN_VSL_SS_COMPUTE_F_, 's', vslssscompute, VSLSSSCOMPUTE)
+extern "C" RVN_EXPORT int32_t vsldSSCompute(void* task, uint64_t mask, rvn_int method) {
+  return compute<'d'>(variant<'d', 0>(), task, mask, method);
+}
+extern "C" RVN_EXPORT int32_t vsldsscompute_(void* const* task, const uint64_t* mask, const rvn_int* method) {
+  return compute<'d'>(variant<'d', 1>(), *task, *mask, *method);
+}
+extern "C" RVN_EXPORT int32_t VSLDSSCOMPUTE_(void* const* task, const uint64_t* mask, const rvn_int* method) {
+  return compute<'d'>(variant<'d', 2>(), *task, *mask, *method);
+}
+extern "C" RVN_EXPORT int32_t vslsSSCompute(void* task, uint64_t mask, rvn_int method) {
+  return compute<'s'>(variant<'s', 0>(), task, mask, method);
+}
+extern "C" RVN_EXPORT int32_t vslssscompute_(void* const* task, const uint64_t* mask, const rvn_int* method) {
+  return compute<'s'>(variant<'s', 1>(), *task, *mask, *method);
+}
+extern "C" RVN_EXPORT int32_t VSLSSSCOMPUTE_(void* const* task, const uint64_t* mask, const rvn_int* method) {
+  return compute<'s'>(variant<'s', 2>(), *task, *mask, *method);
+}

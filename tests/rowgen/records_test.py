@@ -1812,6 +1812,23 @@ class Sparse(unittest.TestCase):
         self.assertEqual(len(names), 20)
 
 
+    def test_the_products_core_entries_hand_their_storage_body_the_arguments(self):
+        # a product or solve of each base: every argument, the hidden
+        # lengths taken but not handed on; the converter has no entry here
+        src = read(self.out, 'core_products.inc', 'sparse')
+        self.assertIn('#line 3 "sparse/routines.rows"\n'
+                      'RVN_CORE_EXPORT void rvn_spblas_rvn_zcoosv(const char *transa, const rvn_int *m, '
+                      'const RVN_Complex16 *alpha, const char *matdescra, const RVN_Complex16 *val, '
+                      'const rvn_int *rowind, const rvn_int *colind, const rvn_int *nnz, const RVN_Complex16 *x, '
+                      'RVN_Complex16 *y, int32_t, int32_t) {\n'
+                      '  coo::sv(transa, m, alpha, matdescra, val, rowind, colind, nnz, x, y);\n}', src)
+        self.assertIn('RVN_CORE_EXPORT void rvn_spblas_rvn_cspblas_dbsrsymv(const char *uplo, const rvn_int *mb, '
+                      'const rvn_int *lb, const double *a, const rvn_int *ia, const rvn_int *ja, const double *x, '
+                      'double *y, int32_t) {\n  cspblas_bsr::symv(uplo, mb, lb, a, ia, ja, x, y);\n}', src)
+        self.assertEqual(re.findall(r'rvn_spblas_rvn_(\w+)\(', src),
+                         ['scoosv', 'zcoosv', 'cspblas_sbsrsymv', 'cspblas_dbsrsymv'])
+
+
 class SparseIe(unittest.TestCase):
     RECORDS = (
         '[classic.def]\n'
@@ -1858,6 +1875,15 @@ class SparseIe(unittest.TestCase):
         self.assertIn('RVN_SPARSE_COPY(const rvn_sparse_matrix_t *source, const struct rvn_matrix_descr *descr, '
                       'rvn_sparse_matrix_t *dest) {\n#line 7 "sparse/routines.rows"\n  return rvn_sparse_copy_i8(*source, *descr, dest);', src)
         self.assertIn('return rvn_sparse_convert_bsr_i8(*source, *block_size, *block_layout);', src)
+
+    def test_the_core_entries_with_precisions_return_their_body_one_precision_after_another(self):
+        src = read(self.out, 'core_ie.inc', 'sparse')
+        self.assertIn('#line 6 "sparse/routines.rows"\n'
+                      'RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_z_mv_i8(int32_t operation, RVN_Complex16 alpha, '
+                      'rvn_sparse_matrix_t A, struct rvn_matrix_descr descr, const void *x, RVN_Complex16 beta, '
+                      'void *y) {\n  return Ie<RVN_Complex16>::mv(operation, alpha, A, descr, x, beta, y);\n}', src)
+        # the operations without precisions are the stand-in's own
+        self.assertEqual(re.findall(r'(rvn_sparse_\w+_i8)\(', src), ['rvn_sparse_s_mv_i8', 'rvn_sparse_z_mv_i8'])
 
     def test_the_header_and_the_export_list_give_the_operations_after_the_classic_routines(self):
         decls, names, declared = public(self.out, 'sparse')
@@ -2128,6 +2154,21 @@ class Pde(unittest.TestCase):
             ('_s_init_trig_transform', 'void *n, void *tt, void *ipar, void *spar, void *stat')])
 
 
+    def test_the_core_entries_hand_their_arguments_to_the_routines_one_body(self):
+        # typed as the records state, a handle as the core names it; the
+        # prefixed names share the routine's body
+        src = read(self.out, 'core_bodies.inc', 'pde')
+        self.assertIn('#line 2 "pde/routines.rows"\n'
+                      'RVN_CORE_EXPORT void rvn_pdett__s_init_trig_transform(const rvn_int *n, const rvn_int *tt, '
+                      'rvn_int *ipar, float *spar, rvn_int *stat) {\n'
+                      '  body::init_trig_transform<float>(n, tt, ipar, spar, stat);\n}', src)
+        self.assertIn('RVN_CORE_EXPORT void rvn_pdett_free_trig_transform(rvn_dfti_node **handle, rvn_int *ipar, '
+                      'rvn_int *stat) {\n  body::free_trig_transform(handle, ipar, stat);\n}', src)
+        self.assertIn('RVN_CORE_EXPORT void rvn_pdepl_s_init_sph_p(const float *ap, const rvn_int *np, const char *bc, '
+                      'float *par, rvn_int *stat) {\n  body::init_sph_p<float>(ap, np, bc, par, stat);', src)
+        self.assertEqual(len(re.findall(r'^RVN_CORE_EXPORT', src, re.M)), 6)
+
+
 class PdeRefused(unittest.TestCase):
     CASES = [
         ('[fft.def]\n', 1, 'table fft.def'),
@@ -2169,6 +2210,16 @@ class Dnn(unittest.TestCase):
         self.assertEqual(read(self.out, 'exports.list', 'dnn').split(),
                          ['dnnLayoutSerializationBufferSize_F32;', 'dnnScaleCreate_F32;',
                           'dnnLayoutSerializationBufferSize_F64;', 'dnnScaleCreate_F64;'])
+
+
+    def test_the_core_entries_answer_unimplemented_with_their_result(self):
+        src = read(self.out, 'unimplemented.inc', 'dnn')
+        self.assertIn('#line 3 "dnn/routines.rows"\n'
+                      'RVN_CORE_EXPORT size_t rvn_dnn_LayoutSerializationBufferSize_F32(void) {\n'
+                      '  return unimplemented<size_t>();\n}', src)
+        self.assertIn('RVN_CORE_EXPORT int32_t rvn_dnn_ScaleCreate_F64(void *pScale, const void *dataLayout, '
+                      'double alpha) {\n  return unimplemented<int32_t>();\n}', src)
+        self.assertEqual(len(re.findall(r'^RVN_CORE_EXPORT', src, re.M)), 4)
 
 
 class DnnRefused(unittest.TestCase):

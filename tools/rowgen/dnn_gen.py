@@ -19,6 +19,11 @@ precision's real type). It writes, under the output directory:
                      every argument as received and returning its result;
   dnn/core_entries.h the core's entries as plain declarations, which
                      include/rvn/core/dnn.h includes;
+  dnn/unimplemented.inc
+                     the core's entries as plain extern "C" definitions,
+                     each after a #line back to its record and answering
+                     unimplemented<result>(), which the stand-in that
+                     includes it defines;
   dnn/declarations.h, dnn/exports.list
                      the public header's declarations and the exported
                      names (rowgen.write_public).
@@ -57,6 +62,7 @@ def generate(root, out, rowgen):
     decls, exports, seen = [], [], set()
     # the core's entries as plain declarations (rvn/core/dnn.h includes them)
     core_decls = [f'/* {gen} */']
+    core_defs = [f'// {gen}']
     for rec in records:
         line = rowgen.line_directive(rec, rows_path)
         args = ', '.join(f'({a.kind}, {a.name})' for a in rec.args) or '(DNNVOID, )'
@@ -75,6 +81,9 @@ def generate(root, out, rowgen):
             core = f'rvn_dnn_{rec.template}_{p}'
             decls.append(rowgen.declaration(result, name, params))
             core_decls.append(rowgen.declaration(result, core, params))
+            core_defs += [rowgen.line_directive(rec, rows_path),
+                          f'RVN_CORE_EXPORT {rowgen.declaration(result, core, params)[:-1]} {{',
+                          f'  return unimplemented<{result}>();', '}']
             exports.append(name)
             src += [rowgen.line_directive(rec, rows_path),
                     f'extern "C" RVN_EXPORT {rowgen.declaration(result, name, params)[:-1]} {{',
@@ -83,6 +92,7 @@ def generate(root, out, rowgen):
     write_if_changed(os.path.join(out, 'dnn', 'dnn.def'), '\n'.join(table) + '\n')
     write_if_changed(os.path.join(out, 'dnn', 'entries.cpp'), '\n'.join(src) + '\n')
     write_if_changed(os.path.join(out, 'dnn', 'core_entries.h'), '\n'.join(core_decls) + '\n')
+    write_if_changed(os.path.join(out, 'dnn', 'unimplemented.inc'), '\n'.join(core_defs) + '\n')
     rowgen.write_public(out, 'dnn', decls, exports)
 
 

@@ -24,6 +24,14 @@ its argument count. It writes, under the output directory:
                      other two are its aliases;
   pde/core_entries.h the core entries as plain declarations, which
                      include/rvn/core/pde.h includes;
+  pde/core_bodies.inc
+                     the core entries as plain definitions for the
+                     stand-in, after a #line back to their record, each
+                     handing its arguments (typed as the record states,
+                     a handle rvn_dfti_node **) to body::<routine><R> (R
+                     its precision's real type; body::<routine> for a
+                     routine without precisions), which the stand-in that
+                     includes it defines;
   pde/trig_entries.h the trigonometric transforms' first names as plain
                      exported declarations, every argument an address as
                      entries.cpp defines them, which dft/fftw.hpp includes;
@@ -43,6 +51,9 @@ TABLES = {'trig.def': ('RVN_PDETT', 'rvn_pdett_'), 'poisson.def': ('RVN_PDEPL', 
 # or a type of the family's own.
 KINDS = {'I': 'I', 'IA': 'IA', 'E': 'E', 'CH': 'CH', 'H': None}
 OWN_TYPES = {'H': 'DFTI_DESCRIPTOR_HANDLE *'}
+# The same types as the core stand-in spells them.
+CORE_TYPES = {'H': 'rvn_dfti_node **'}
+REAL = {'d': 'double', 's': 'float'}
 WRITTEN = {'I', 'IA', 'E', 'H'}
 # The precision mark an argument name may hold, as the common grammar
 # reads it.
@@ -78,7 +89,9 @@ class Member:
         self.macro, core = TABLES[rec.table]
         self.core = core + self.l
         self.names = [n(self.l, self.U) for n in names]
-        self.args = []
+        # the stand-in's body of the routine, of every prefix
+        self.body = f'body::{rec.template[2:]}<{REAL[p]}>' if p else f'body::{rec.template}'
+        self.args, self.core_types = [], []
         for a in rec.args:
             if a.kind in OWN_TYPES:
                 t = OWN_TYPES[a.kind]
@@ -89,6 +102,7 @@ class Member:
                     raise rec.err(f'{a.name}: no kind {k} in kinds.h')
                 t = kinds[k]['type']
             self.args.append((t, a.name.replace(MARK, p)))
+            self.core_types.append(CORE_TYPES.get(a.kind, t))
 
 
 def members_of(records, table, names, kinds, rowgen):
@@ -108,6 +122,7 @@ def generate(root, out, rowgen):
     # the core's entries as plain declarations (rvn/core/pde.h includes
     # them): every argument an address
     core_decls = [f'/* {gen} */']
+    core_defs = [f'// {gen}']
     trig_decls = [f'// {gen}', '// The trigonometric transforms. Included by dft/fftw.hpp inside its extern "C".']
     src = [f'// {gen}', '#include "rvn/core/pde.h"', '#include "rvn/export.h"', '', 'extern "C" {']
     for table, (macro, core) in TABLES.items():
@@ -130,6 +145,9 @@ def generate(root, out, rowgen):
             addresses = ', '.join(f'void *{n}' for _, n in m.args)
             core_decls.append(rowgen.declaration('void', m.core,
                                                  ', '.join(f'void *a{i}' for i in range(1, len(m.args) + 1))))
+            core_params = [rowgen.c_param(t, n) for t, (_, n) in zip(m.core_types, m.args)]
+            core_defs += [line, f'RVN_CORE_EXPORT {rowgen.declaration("void", m.core, core_params)[:-1]} {{',
+                          f'  {m.body}({", ".join(n for _, n in m.args)});', '}']
             if table == 'trig.def':
                 trig_decls += [line, f'RVN_EXPORT void {first}({addresses});']
             src += [line, f'RVN_EXPORT void {first}({addresses}) {{ {m.core}({", ".join(n for _, n in m.args)}); }}']
@@ -140,6 +158,7 @@ def generate(root, out, rowgen):
     write_if_changed(os.path.join(out, 'pde', 'entries.cpp'), '\n'.join(src) + '\n')
     write_if_changed(os.path.join(out, 'pde', 'core_entries.h'), '\n'.join(core_decls) + '\n')
     write_if_changed(os.path.join(out, 'pde', 'trig_entries.h'), '\n'.join(trig_decls) + '\n')
+    write_if_changed(os.path.join(out, 'pde', 'core_bodies.inc'), '\n'.join(core_defs) + '\n')
 
 
 TABLE_HEAD = {

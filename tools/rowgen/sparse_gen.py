@@ -40,6 +40,17 @@ reads. It writes, under the output directory:
                           the core's entries of each table as plain
                           declarations, which include/rvn/core/sparse.h
                           and sparse_ie.h include;
+  sparse/core_products.inc
+                          the core's entries of the classic products and
+                          solves (PRODUCT) as plain definitions, each after
+                          a #line back to its record, handing its arguments
+                          to its storage's body, <storage>::<op>, which the
+                          stand-in that includes it defines;
+  sparse/core_ie.inc      the core's entries of the inspector-executor
+                          operations with precisions as plain definitions,
+                          each after a #line back to its record, returning
+                          Ie<element>::<op> of its arguments, which the
+                          stand-in that includes it defines;
   sparse/declarations.h, sparse/exports.list
                           the declarations of the public header and the
                           exported names, classic then inspector-executor
@@ -71,6 +82,12 @@ TABLES = ('classic.def', 'ie.def')
 # without a kind is a 64-bit value.
 IE_ELEMENT = {'s': 'SPS', 'd': 'SPD', 'c': 'SPC', 'z': 'SPZ'}
 IE_DEFAULT = 'SP64'
+# A classic product or solve: its storage (one-based or, with the cspblas_
+# prefix, zero-based) and its operation, the core body the stand-in gives
+# (the converters and the CSR sparse-matrix operations have their own).
+PRODUCT = re.compile(r'((?:cspblas_)?\?(?:csr|csc|coo|bsr|dia|sky))(mv|sv|mm|sm|gemv|symv|trsv)')
+# The element type of each precision, the stand-in bodies' parameter.
+ELEMENT_TYPE = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
 
 # The tests, each with the words it takes after the argument it reports at
 # ('a' an argument of the routine, 'n' a number, '*' the rest as numbers,
@@ -454,6 +471,10 @@ def generate(root, out, rowgen):
     }
     for f, decls in core.items():
         write_if_changed(os.path.join(out, 'sparse', f), ''.join(d + '\n' for d in [f'/* {gen} */'] + decls))
+    write_if_changed(os.path.join(out, 'sparse', 'core_products.inc'),
+                     '\n'.join([f'// {gen}'] + core_products(members, rowgen, rows_path)) + '\n')
+    write_if_changed(os.path.join(out, 'sparse', 'core_ie.inc'),
+                     '\n'.join([f'// {gen}'] + core_ie(ie, rowgen, rows_path)) + '\n')
     # each table and its source: (members, table head, row, table end,
     # the source's includes, each member's definitions)
     parts = {
@@ -468,6 +489,35 @@ def generate(root, out, rowgen):
         write_if_changed(os.path.join(out, 'sparse', t),
                          table_text(ms, f'/* {gen} */\n{head}', row, rows_path, tail, rowgen))
         write_if_changed(os.path.join(out, 'sparse', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+
+
+def core_products(members, rowgen, rows_path):
+    """The core entries of the classic products and solves, each handing
+    its arguments, without the hidden lengths, to <storage>::<op>, whose
+    element type the arguments give."""
+    out = []
+    for m in members:
+        form = PRODUCT.fullmatch(m.rec.template)
+        if not form:
+            continue
+        params = ', '.join(rowgen.c_param(m.kinds[k]['type'], n) for k, n in m.args) + rowgen.hidden_params(m)
+        out += [rowgen.line_directive(m.rec, rows_path),
+                f'RVN_CORE_EXPORT {rowgen.declaration("void", m.core, params)[:-1]} {{',
+                f'  {form[1].replace("?", "")}::{form[2]}({", ".join(n for _, n in m.args)});', '}']
+    return out
+
+
+def core_ie(ie, rowgen, rows_path):
+    """The core entries of the inspector-executor operations with
+    precisions, each returning Ie<element>::<op> of its arguments; one
+    precision's after another."""
+    out = []
+    for m in sorted((m for m in ie if m.p), key=lambda m: PRECISIONS.index(m.p)):
+        out += [rowgen.line_directive(m.rec, rows_path),
+                f'RVN_CORE_EXPORT {rowgen.declaration("rvn_sparse_status_t", m.core, m.c_params(rowgen))[:-1]} {{',
+                f'  return Ie<{ELEMENT_TYPE[m.p]}>::{m.rec.template.replace("?_", "")}'
+                f'({", ".join(n for _, n in m.args)});', '}']
+    return out
 
 
 TABLE_HEAD = '''/* Classic sparse BLAS: one row per routine and precision.

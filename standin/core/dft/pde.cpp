@@ -96,21 +96,28 @@ struct Cached {
 // FFTW's real-to-real entries of one precision.
 template <class R>
 struct R2r;
-#define RVN_R2R_ENTRIES(R, P)                                                                              \
-  template <>                                                                                              \
-  struct R2r<R> {                                                                                          \
-    using plan = P##plan;                                                                                  \
-    static plan make(const Shape& s, R* data) {                                                            \
-      return P##plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,                     \
-                            static_cast<P##r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);             \
-    }                                                                                                      \
-    static void execute(plan p, const Shape& s, R* data) { P##execute_r2r(p, data + s.first, data + s.first); } \
-    static void destroy(plan p) { P##destroy_plan(p); }                                                    \
-    static void threads(int n) { P##plan_with_nthreads(n); }                                               \
-  };
-RVN_R2R_ENTRIES(double, fftw_)
-RVN_R2R_ENTRIES(float, fftwf_)
-#undef RVN_R2R_ENTRIES
+template <>
+struct R2r<double> {
+  using plan = fftw_plan;
+  static plan make(const Shape& s, double* data) {
+    return fftw_plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,
+                          static_cast<fftw_r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);
+  }
+  static void execute(plan p, const Shape& s, double* data) { fftw_execute_r2r(p, data + s.first, data + s.first); }
+  static void destroy(plan p) { fftw_destroy_plan(p); }
+  static void threads(int n) { fftw_plan_with_nthreads(n); }
+};
+template <>
+struct R2r<float> {
+  using plan = fftwf_plan;
+  static plan make(const Shape& s, float* data) {
+    return fftwf_plan_r2r_1d(static_cast<int>(s.count), data + s.first, data + s.first,
+                          static_cast<fftwf_r2r_kind>(s.kind), FFTW_ESTIMATE | FFTW_UNALIGNED);
+  }
+  static void execute(plan p, const Shape& s, float* data) { fftwf_execute_r2r(p, data + s.first, data + s.first); }
+  static void destroy(plan p) { fftwf_destroy_plan(p); }
+  static void threads(int n) { fftwf_plan_with_nthreads(n); }
+};
 
 // Plans made once per kind, count and precision, unaligned so that they
 // run on any array, on one thread. False when memory could not be had,
@@ -190,43 +197,6 @@ void release(rvn_dfti_node** handle, rvn_int* ipar, rvn_int* stat) {
 
 }  // namespace
 
-#define RVN_STANDIN_TT(prefix)                                                                                \
-  RVN_CORE_EXPORT void prefix##d_init_trig_transform(rvn_int* n, rvn_int* t, rvn_int* ipar, double*, rvn_int* s) { \
-    init(n, t, ipar, s);                                                                                      \
-  }                                                                                                           \
-  RVN_CORE_EXPORT void prefix##s_init_trig_transform(rvn_int* n, rvn_int* t, rvn_int* ipar, float*, rvn_int* s) { \
-    init(n, t, ipar, s);                                                                                      \
-  }                                                                                                           \
-  RVN_CORE_EXPORT void prefix##d_commit_trig_transform(double*, rvn_dfti_node** h, rvn_int* ipar, double*,   \
-                                                       rvn_int* s) {                                          \
-    commit(h, ipar, s);                                                                                       \
-  }                                                                                                           \
-  RVN_CORE_EXPORT void prefix##s_commit_trig_transform(float*, rvn_dfti_node** h, rvn_int* ipar, float*,     \
-                                                       rvn_int* s) {                                          \
-    commit(h, ipar, s);                                                                                       \
-  }                                                                                                           \
-  RVN_CORE_EXPORT void prefix##d_forward_trig_transform(double* f, rvn_dfti_node** h, rvn_int* ipar, double*, \
-                                                        rvn_int* s) {                                         \
-    transform(f, h, ipar, s, true);                                                                           \
-  }                                                                                                           \
-  RVN_CORE_EXPORT void prefix##s_forward_trig_transform(float* f, rvn_dfti_node** h, rvn_int* ipar, float*,  \
-                                                        rvn_int* s) {                                         \
-    transform(f, h, ipar, s, true);                                                                           \
-  }                                                                                                           \
-  RVN_CORE_EXPORT void prefix##d_backward_trig_transform(double* f, rvn_dfti_node** h, rvn_int* ipar,        \
-                                                         double*, rvn_int* s) {                               \
-    transform(f, h, ipar, s, false);                                                                          \
-  }                                                                                                           \
-  RVN_CORE_EXPORT void prefix##s_backward_trig_transform(float* f, rvn_dfti_node** h, rvn_int* ipar, float*, \
-                                                         rvn_int* s) {                                        \
-    transform(f, h, ipar, s, false);                                                                          \
-  }                                                                                                           \
-  RVN_CORE_EXPORT void prefix##free_trig_transform(rvn_dfti_node** h, rvn_int* ipar, rvn_int* s) {           \
-    release(h, ipar, s);                                                                                      \
-  }
-
-RVN_STANDIN_TT(rvn_pdett_)
-RVN_STANDIN_TT(rvn_pdett__)
 
 
 namespace pl {
@@ -632,54 +602,6 @@ void release(rvn_int* ipar, rvn_int* stat) {
 
 }  // namespace pl
 
-#define RVN_STANDIN_PL(P, R)                                                                                    \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_init_helmholtz_2d(R* ax, R* bx, R* ay, R* by, rvn_int* nx, rvn_int* ny,     \
-                                                         char* bc, R* q, rvn_int* ipar, R* par, rvn_int* stat) {   \
-    const R bounds[] = {*ax, *bx, *ay, *by};                                                                    \
-    const rvn_int n[] = {*nx, *ny};                                                                             \
-    guarded(stat, [&] { pl::init(2, bounds, n, bc, q, ipar, par, stat); });                                     \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_commit_helmholtz_2d(R*, R*, R*, R*, R*, rvn_dfti_node** xh, rvn_int* ipar,  \
-                                                           R*, rvn_int* stat) {                                 \
-    rvn_dfti_node** h[] = {xh};                                                                                 \
-    guarded(stat, [&] { pl::commit<R>(h, 1, ipar, stat); });                                                    \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_helmholtz_2d(R* f, R* bax, R* bbx, R* bay, R* bby, rvn_dfti_node**,         \
-                                                    rvn_int* ipar, R* par, rvn_int* stat) {                     \
-    const R* const bd[] = {bax, bbx, bay, bby};                                                                 \
-    guarded(stat, [&] { pl::solve(2, f, bd, ipar, par, stat); });                                               \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_init_helmholtz_3d(R* ax, R* bx, R* ay, R* by, R* az, R* bz, rvn_int* nx,    \
-                                                         rvn_int* ny, rvn_int* nz, char* bc, R* q, rvn_int* ipar,  \
-                                                         R* par, rvn_int* stat) {                               \
-    const R bounds[] = {*ax, *bx, *ay, *by, *az, *bz};                                                          \
-    const rvn_int n[] = {*nx, *ny, *nz};                                                                        \
-    guarded(stat, [&] { pl::init(3, bounds, n, bc, q, ipar, par, stat); });                                     \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_commit_helmholtz_3d(R*, R*, R*, R*, R*, R*, R*, rvn_dfti_node** xh,         \
-                                                           rvn_dfti_node** yh, rvn_int* ipar, R*, rvn_int* stat) { \
-    rvn_dfti_node** h[] = {xh, yh};                                                                             \
-    guarded(stat, [&] { pl::commit<R>(h, 2, ipar, stat); });                                                    \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_helmholtz_3d(R* f, R* bax, R* bbx, R* bay, R* bby, R* baz, R* bbz,          \
-                                                    rvn_dfti_node**, rvn_dfti_node**, rvn_int* ipar, R* par,    \
-                                                    rvn_int* stat) {                                            \
-    const R* const bd[] = {bax, bbx, bay, bby, baz, bbz};                                                       \
-    guarded(stat, [&] { pl::solve(3, f, bd, ipar, par, stat); });                                               \
-  }
-RVN_STANDIN_PL(d, double)
-RVN_STANDIN_PL(s, float)
-
-RVN_CORE_EXPORT void rvn_pdepl_free_helmholtz_2d(rvn_dfti_node** xh, rvn_int* ipar, rvn_int* stat) {
-  if (xh) *xh = nullptr;
-  pl::release(ipar, stat);
-}
-RVN_CORE_EXPORT void rvn_pdepl_free_helmholtz_3d(rvn_dfti_node** xh, rvn_dfti_node** yh, rvn_int* ipar, rvn_int* stat) {
-  if (xh) *xh = nullptr;
-  if (yh) *yh = nullptr;
-  pl::release(ipar, stat);
-}
-
 // The nonuniform problem: the Cartesian 3-D problem whose third direction
 // is on the nodes the commit takes (nz + 1 of them, increasing from az to
 // bz), kept in the real parameters after the box bounds and q.
@@ -707,30 +629,6 @@ void commit_nodes(const R* nodes, rvn_int* ipar, R* par, rvn_int* stat) {
 }
 
 }  // namespace pl
-
-RVN_CORE_EXPORT void rvn_pdepl_s_init_helmholtz_nonuniform_3d(float* ax, float* bx, float* ay, float* by, float* az,
-                                                              float* bz, rvn_int* nx, rvn_int* ny, rvn_int* nz,
-                                                              char* bc, float* q, rvn_int* ipar, float* par,
-                                                              rvn_int* stat) {
-  const float bounds[] = {*ax, *bx, *ay, *by, *az, *bz};
-  const rvn_int n[] = {*nx, *ny, *nz};
-  guarded(stat, [&] { pl::init(3, bounds, n, bc, q, ipar, par, stat); });
-  if (*stat == 0) ipar[pl::kDims] = pl::kNonuniform;
-}
-RVN_CORE_EXPORT void rvn_pdepl_s_commit_helmholtz_nonuniform_3d(float*, float*, float*, float*, float*, float*,
-                                                                float*, rvn_dfti_node** xh, rvn_dfti_node** yh,
-                                                                float* nodes, rvn_int* ipar, float* par,
-                                                                rvn_int* stat) {
-  if (xh) *xh = nullptr;
-  if (yh) *yh = nullptr;
-  pl::commit_nodes(nodes, ipar, par, stat);
-}
-RVN_CORE_EXPORT void rvn_pdepl_s_helmholtz_nonuniform_3d(float* f, float* bax, float* bbx, float* bay, float* bby,
-                                                         float* baz, float* bbz, rvn_dfti_node**, rvn_dfti_node**,
-                                                         rvn_int* ipar, float* par, rvn_int* stat) {
-  const float* const bd[] = {bax, bbx, bay, bby, baz, bbz};
-  guarded(stat, [&] { pl::solve(3, f, bd, ipar, par, stat, true); });
-}
 
 // The Helmholtz problem on the unit sphere,
 //   -(1/sin t) (sin t u_t)_t - u_pp / sin^2 t + q u = f,
@@ -947,38 +845,156 @@ void release(rvn_int* ipar, rvn_int* stat) {
 
 }  // namespace sph
 
-#define RVN_STANDIN_SPH(P, R)                                                                                   \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_init_sph_p(R* ap, R* bp, R* at, R* bt, rvn_int* np, rvn_int* nt, R* q,      \
-                                                  rvn_int* ipar, R* par, rvn_int* stat) {                       \
-    sph::init(sph::kPeriodic, ap, bp, at, bt, np, nt, q, ipar, par, stat);                                      \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_commit_sph_p(R*, rvn_dfti_node** h1, rvn_dfti_node** h2, rvn_int* ipar,    \
-                                                    R*, rvn_int* stat) {                                        \
-    sph::commit(sph::kPeriodic, h1, h2, ipar, stat);                                                            \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_sph_p(R* f, rvn_dfti_node**, rvn_dfti_node**, rvn_int* ipar, R* par,        \
-                                             rvn_int* stat) {                                                   \
-    guarded(stat, [&] { sph::solve(sph::kPeriodic, f, ipar, par, stat); });                                     \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_init_sph_np(R* ap, R* bp, R* at, R* bt, rvn_int* np, rvn_int* nt, R* q,     \
-                                                   rvn_int* ipar, R* par, rvn_int* stat) {                      \
-    sph::init(sph::kOpen, ap, bp, at, bt, np, nt, q, ipar, par, stat);                                          \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_commit_sph_np(R*, rvn_dfti_node** h, rvn_int* ipar, R*, rvn_int* stat) {   \
-    sph::commit(sph::kOpen, h, nullptr, ipar, stat);                                                            \
-  }                                                                                                             \
-  RVN_CORE_EXPORT void rvn_pdepl_##P##_sph_np(R* f, rvn_dfti_node**, rvn_int* ipar, R* par, rvn_int* stat) {      \
-    guarded(stat, [&] { sph::solve(sph::kOpen, f, ipar, par, stat); });                                         \
-  }
-RVN_STANDIN_SPH(d, double)
-RVN_STANDIN_SPH(s, float)
+// The core entries' bodies, one per routine, over the real type R of its
+// precision; the entries, written from the records (pde/core_bodies.inc),
+// hand them their arguments. Forced inline, so that each entry stays the
+// one function it computes in.
+namespace body {
 
-RVN_CORE_EXPORT void rvn_pdepl_free_sph_p(rvn_dfti_node** h1, rvn_dfti_node** h2, rvn_int* ipar, rvn_int* stat) {
+// The trigonometric transforms, under both prefixes.
+template <class R>
+[[gnu::always_inline]] inline void init_trig_transform(const rvn_int* n, const rvn_int* tt, rvn_int* ipar, R*,
+                                                       rvn_int* stat) {
+  init(n, tt, ipar, stat);
+}
+template <class R>
+[[gnu::always_inline]] inline void commit_trig_transform(R*, rvn_dfti_node** h, rvn_int* ipar, R*, rvn_int* stat) {
+  commit(h, ipar, stat);
+}
+template <class R>
+[[gnu::always_inline]] inline void forward_trig_transform(R* f, rvn_dfti_node** h, rvn_int* ipar, R*,
+                                                          rvn_int* stat) {
+  transform(f, h, ipar, stat, true);
+}
+template <class R>
+[[gnu::always_inline]] inline void backward_trig_transform(R* f, rvn_dfti_node** h, rvn_int* ipar, R*,
+                                                           rvn_int* stat) {
+  transform(f, h, ipar, stat, false);
+}
+[[gnu::always_inline]] inline void free_trig_transform(rvn_dfti_node** h, rvn_int* ipar, rvn_int* stat) {
+  release(h, ipar, stat);
+}
+
+// The Cartesian problems.
+template <class R>
+[[gnu::always_inline]] inline void init_helmholtz_2d(const R* ax, const R* bx, const R* ay, const R* by,
+                                                     const rvn_int* nx, const rvn_int* ny, const char* bc, const R* q,
+                                                     rvn_int* ipar, R* par, rvn_int* stat) {
+  const R bounds[] = {*ax, *bx, *ay, *by};
+  const rvn_int n[] = {*nx, *ny};
+  guarded(stat, [&] { pl::init(2, bounds, n, bc, q, ipar, par, stat); });
+}
+template <class R>
+[[gnu::always_inline]] inline void commit_helmholtz_2d(R*, const R*, const R*, const R*, const R*, rvn_dfti_node** xh,
+                                                       rvn_int* ipar, R*, rvn_int* stat) {
+  rvn_dfti_node** h[] = {xh};
+  guarded(stat, [&] { pl::commit<R>(h, 1, ipar, stat); });
+}
+template <class R>
+[[gnu::always_inline]] inline void helmholtz_2d(R* f, const R* bax, const R* bbx, const R* bay, const R* bby,
+                                                rvn_dfti_node**, rvn_int* ipar, R* par, rvn_int* stat) {
+  const R* const bd[] = {bax, bbx, bay, bby};
+  guarded(stat, [&] { pl::solve(2, f, bd, ipar, par, stat); });
+}
+template <class R>
+[[gnu::always_inline]] inline void init_helmholtz_3d(const R* ax, const R* bx, const R* ay, const R* by, const R* az,
+                                                     const R* bz, const rvn_int* nx, const rvn_int* ny,
+                                                     const rvn_int* nz, const char* bc, const R* q, rvn_int* ipar,
+                                                     R* par, rvn_int* stat) {
+  const R bounds[] = {*ax, *bx, *ay, *by, *az, *bz};
+  const rvn_int n[] = {*nx, *ny, *nz};
+  guarded(stat, [&] { pl::init(3, bounds, n, bc, q, ipar, par, stat); });
+}
+template <class R>
+[[gnu::always_inline]] inline void commit_helmholtz_3d(R*, const R*, const R*, const R*, const R*, const R*, const R*,
+                                                       rvn_dfti_node** xh, rvn_dfti_node** yh, rvn_int* ipar, R*,
+                                                       rvn_int* stat) {
+  rvn_dfti_node** h[] = {xh, yh};
+  guarded(stat, [&] { pl::commit<R>(h, 2, ipar, stat); });
+}
+template <class R>
+[[gnu::always_inline]] inline void helmholtz_3d(R* f, const R* bax, const R* bbx, const R* bay, const R* bby,
+                                                const R* baz, const R* bbz, rvn_dfti_node**, rvn_dfti_node**,
+                                                rvn_int* ipar, R* par, rvn_int* stat) {
+  const R* const bd[] = {bax, bbx, bay, bby, baz, bbz};
+  guarded(stat, [&] { pl::solve(3, f, bd, ipar, par, stat); });
+}
+template <class R>
+[[gnu::always_inline]] inline void init_helmholtz_nonuniform_3d(const R* ax, const R* bx, const R* ay, const R* by,
+                                                                const R* az, const R* bz, const rvn_int* nx,
+                                                                const rvn_int* ny, const rvn_int* nz, const char* bc,
+                                                                const R* q, rvn_int* ipar, R* par, rvn_int* stat) {
+  const R bounds[] = {*ax, *bx, *ay, *by, *az, *bz};
+  const rvn_int n[] = {*nx, *ny, *nz};
+  guarded(stat, [&] { pl::init(3, bounds, n, bc, q, ipar, par, stat); });
+  if (*stat == 0) ipar[pl::kDims] = pl::kNonuniform;
+}
+template <class R>
+[[gnu::always_inline]] inline void commit_helmholtz_nonuniform_3d(R*, const R*, const R*, const R*, const R*,
+                                                                  const R*, const R*, rvn_dfti_node** xh,
+                                                                  rvn_dfti_node** yh, const R* nodes, rvn_int* ipar,
+                                                                  R* par, rvn_int* stat) {
+  if (xh) *xh = nullptr;
+  if (yh) *yh = nullptr;
+  pl::commit_nodes(nodes, ipar, par, stat);
+}
+template <class R>
+[[gnu::always_inline]] inline void helmholtz_nonuniform_3d(R* f, const R* bax, const R* bbx, const R* bay,
+                                                           const R* bby, const R* baz, const R* bbz, rvn_dfti_node**,
+                                                           rvn_dfti_node**, rvn_int* ipar, R* par, rvn_int* stat) {
+  const R* const bd[] = {bax, bbx, bay, bby, baz, bbz};
+  guarded(stat, [&] { pl::solve(3, f, bd, ipar, par, stat, true); });
+}
+[[gnu::always_inline]] inline void free_helmholtz_2d(rvn_dfti_node** xh, rvn_int* ipar, rvn_int* stat) {
+  if (xh) *xh = nullptr;
+  pl::release(ipar, stat);
+}
+[[gnu::always_inline]] inline void free_helmholtz_3d(rvn_dfti_node** xh, rvn_dfti_node** yh, rvn_int* ipar,
+                                                     rvn_int* stat) {
+  if (xh) *xh = nullptr;
+  if (yh) *yh = nullptr;
+  pl::release(ipar, stat);
+}
+
+// The sphere, periodic (p) and not (np).
+template <class R>
+[[gnu::always_inline]] inline void init_sph_p(const R* ap, const R* bp, const R* at, const R* bt, const rvn_int* np,
+                                              const rvn_int* nt, const R* q, rvn_int* ipar, R* par, rvn_int* stat) {
+  sph::init(sph::kPeriodic, ap, bp, at, bt, np, nt, q, ipar, par, stat);
+}
+template <class R>
+[[gnu::always_inline]] inline void commit_sph_p(R*, rvn_dfti_node** h1, rvn_dfti_node** h2, rvn_int* ipar, R*,
+                                                rvn_int* stat) {
+  sph::commit(sph::kPeriodic, h1, h2, ipar, stat);
+}
+template <class R>
+[[gnu::always_inline]] inline void sph_p(R* f, rvn_dfti_node**, rvn_dfti_node**, rvn_int* ipar, R* par,
+                                         rvn_int* stat) {
+  guarded(stat, [&] { sph::solve(sph::kPeriodic, f, ipar, par, stat); });
+}
+template <class R>
+[[gnu::always_inline]] inline void init_sph_np(const R* ap, const R* bp, const R* at, const R* bt, const rvn_int* np,
+                                               const rvn_int* nt, const R* q, rvn_int* ipar, R* par, rvn_int* stat) {
+  sph::init(sph::kOpen, ap, bp, at, bt, np, nt, q, ipar, par, stat);
+}
+template <class R>
+[[gnu::always_inline]] inline void commit_sph_np(R*, rvn_dfti_node** h, rvn_int* ipar, R*, rvn_int* stat) {
+  sph::commit(sph::kOpen, h, nullptr, ipar, stat);
+}
+template <class R>
+[[gnu::always_inline]] inline void sph_np(R* f, rvn_dfti_node**, rvn_int* ipar, R* par, rvn_int* stat) {
+  guarded(stat, [&] { sph::solve(sph::kOpen, f, ipar, par, stat); });
+}
+[[gnu::always_inline]] inline void free_sph_p(rvn_dfti_node** h1, rvn_dfti_node** h2, rvn_int* ipar, rvn_int* stat) {
   if (h1) *h1 = nullptr;
   if (h2) *h2 = nullptr;
   sph::release(ipar, stat);
 }
-RVN_CORE_EXPORT void rvn_pdepl_free_sph_np(rvn_dfti_node** h, rvn_int* ipar, rvn_int* stat) {
+[[gnu::always_inline]] inline void free_sph_np(rvn_dfti_node** h, rvn_int* ipar, rvn_int* stat) {
   if (h) *h = nullptr;
   sph::release(ipar, stat);
 }
+
+}  // namespace body
+
+#include "pde/core_bodies.inc"

@@ -1,7 +1,10 @@
-// Classic sparse BLAS entries of the core stand-in: products, triangular
-// solves and the CSR sparse-matrix operations in every storage format and
-// precision, computed by the generic engine (the converters are in
-// convert.cpp).
+// Classic sparse BLAS entries of the core stand-in: the products and
+// triangular solves in every storage format and precision, computed by the
+// generic engine (the converters and the CSR sparse-matrix operations are
+// in convert.cpp). Each entry, written from its record (sparse/
+// core_products.inc), hands its arguments to its storage's body below,
+// <storage>::<op>, over the element type they give; a body reads the
+// storage into the engine's entries and runs the operation's step.
 #include "engine.hpp"
 #include "export.hpp"
 #include "rvn/core/sparse.h"
@@ -21,6 +24,8 @@ template <class U>
 Dense<U> vec(U* p) {
   return {p, 1, false};
 }
+
+namespace step {
 
 // mv/mm: C = alpha op(A) B + beta C with A rows x cols as the descriptor says.
 template <class T, class Raw>
@@ -85,6 +90,8 @@ void trsv(const char* uplo, const char* op, const char* diag, rvn_int m, Raw&& r
   solve<U>(*op, effective(raw(), s, m, m), s, m, U(1), vec(el(x)), vec(el(y)), 1);
 }
 
+}  // namespace step
+
 // The plain CSR product without a descriptor change, the common case.
 template <class T>
 bool csr_fast(const char* op, const char* descr, rvn_int m, const T* alpha, const T* val, const rvn_int* col,
@@ -107,209 +114,275 @@ bool csr_fast(const char* op, const char* descr, rvn_int m, const T* alpha, cons
   return true;
 }
 
+
+// The storages' bodies, one per operation, forced inline so that each entry
+// stays the one function it computes in. rows and cols are A's order as the
+// operation reads it, base the index base the descriptor gives.
+
+// CSR and CSC: values, indices and the rows' (columns') begins and ends.
+template <bool Csc>
+struct compressed {
+  template <class T>
+  static Entries<elem_t<T>> raw(rvn_int rows, rvn_int cols, const T* val, const rvn_int* indx, const rvn_int* pb,
+                                const rvn_int* pe, rvn_int base) {
+    if constexpr (Csc)
+      return from_csc<elem_t<T>>(cols, el(val), indx, pb, pe, base);
+    else
+      return from_csr<elem_t<T>>(rows, el(val), indx, pb, pe, base);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void mv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* indx, const rvn_int* pb,
+                                        const rvn_int* pe, const T* x, const T* beta, T* y) {
+    if (!Csc && csr_fast(op, d, *m, alpha, val, indx, pb, pe, x, beta, y)) return;
+    step::mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return raw(*m, *k, val, indx, pb, pe, b); }, x, beta, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void mm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k,
+                                        const T* alpha, const char* d, const T* val, const rvn_int* indx,
+                                        const rvn_int* pb, const rvn_int* pe, const T* bm, const rvn_int* ldb,
+                                        const T* beta, T* c, const rvn_int* ldc) {
+    step::mm<T>(op, d, *m, *k, *n, alpha, [&](rvn_int b) { return raw(*m, *k, val, indx, pb, pe, b); }, bm, *ldb,
+                beta, c, *ldc);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sv(const char* op, const rvn_int* m, const T* alpha, const char* d,
+                                        const T* val, const rvn_int* indx, const rvn_int* pb, const rvn_int* pe,
+                                        const T* x, T* y) {
+    step::sv<T>(op, d, *m, alpha, [&](rvn_int b) { return raw(*m, *m, val, indx, pb, pe, b); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* indx, const rvn_int* pb,
+                                        const rvn_int* pe, const T* bm, const rvn_int* ldb, T* c, const rvn_int* ldc) {
+    step::sm<T>(op, d, *m, *n, alpha, [&](rvn_int b) { return raw(*m, *m, val, indx, pb, pe, b); }, bm, *ldb, c,
+                *ldc);
+  }
+};
+
+// CSR of the simplified interface, three arrays at base B: values, the
+// rows' begins (one more than the rows) and the columns.
+template <int B>
+struct csr3 {
+  template <class T>
+  [[gnu::always_inline]] static void gemv(const char* op, const rvn_int* m, const T* a, const rvn_int* ia,
+                                          const rvn_int* ja, const T* x, T* y) {
+    step::gemv<T>(op, *m, [&] { return from_csr<elem_t<T>>(*m, el(a), ja, ia, ia + 1, B); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void symv(const char* uplo, const rvn_int* m, const T* a, const rvn_int* ia,
+                                          const rvn_int* ja, const T* x, T* y) {
+    step::symv<T>(uplo, *m, [&] { return from_csr<elem_t<T>>(*m, el(a), ja, ia, ia + 1, B); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void trsv(const char* uplo, const char* op, const char* diag, const rvn_int* m,
+                                          const T* a, const rvn_int* ia, const rvn_int* ja, const T* x, T* y) {
+    step::trsv<T>(uplo, op, diag, *m, [&] { return from_csr<elem_t<T>>(*m, el(a), ja, ia, ia + 1, B); }, x, y);
+  }
+};
+
+struct csr : compressed<false>, csr3<1> {};
+using csc = compressed<true>;
+using cspblas_csr = csr3<0>;
+
+// COO: values, row and column indices, nnz entries; the simplified
+// interface's at base B.
+template <int B>
+struct coo3 {
+  template <class T>
+  [[gnu::always_inline]] static void gemv(const char* op, const rvn_int* m, const T* val, const rvn_int* ri,
+                                          const rvn_int* ci, const rvn_int* nnz, const T* x, T* y) {
+    step::gemv<T>(op, *m, [&] { return from_coo<elem_t<T>>(*nnz, el(val), ri, ci, B); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void symv(const char* uplo, const rvn_int* m, const T* val, const rvn_int* ri,
+                                          const rvn_int* ci, const rvn_int* nnz, const T* x, T* y) {
+    step::symv<T>(uplo, *m, [&] { return from_coo<elem_t<T>>(*nnz, el(val), ri, ci, B); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void trsv(const char* uplo, const char* op, const char* diag, const rvn_int* m,
+                                          const T* val, const rvn_int* ri, const rvn_int* ci, const rvn_int* nnz,
+                                          const T* x, T* y) {
+    step::trsv<T>(uplo, op, diag, *m, [&] { return from_coo<elem_t<T>>(*nnz, el(val), ri, ci, B); }, x, y);
+  }
+};
+
+struct coo : coo3<1> {
+  template <class T>
+  [[gnu::always_inline]] static void mv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* ri, const rvn_int* ci,
+                                        const rvn_int* nnz, const T* x, const T* beta, T* y) {
+    step::mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return from_coo<elem_t<T>>(*nnz, el(val), ri, ci, b); }, x,
+                beta, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void mm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k,
+                                        const T* alpha, const char* d, const T* val, const rvn_int* ri,
+                                        const rvn_int* ci, const rvn_int* nnz, const T* bm, const rvn_int* ldb,
+                                        const T* beta, T* c, const rvn_int* ldc) {
+    step::mm<T>(op, d, *m, *k, *n, alpha, [&](rvn_int b) { return from_coo<elem_t<T>>(*nnz, el(val), ri, ci, b); },
+                bm, *ldb, beta, c, *ldc);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sv(const char* op, const rvn_int* m, const T* alpha, const char* d,
+                                        const T* val, const rvn_int* ri, const rvn_int* ci, const rvn_int* nnz,
+                                        const T* x, T* y) {
+    step::sv<T>(op, d, *m, alpha, [&](rvn_int b) { return from_coo<elem_t<T>>(*nnz, el(val), ri, ci, b); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* ri, const rvn_int* ci,
+                                        const rvn_int* nnz, const T* bm, const rvn_int* ldb, T* c,
+                                        const rvn_int* ldc) {
+    step::sm<T>(op, d, *m, *n, alpha, [&](rvn_int b) { return from_coo<elem_t<T>>(*nnz, el(val), ri, ci, b); }, bm,
+                *ldb, c, *ldc);
+  }
+};
+using cspblas_coo = coo3<0>;
+
+// BSR: m block rows of lb by lb blocks, the blocks' columns and the block
+// rows' begins and ends; the simplified interface's at base B.
+template <int B>
+struct bsr3 {
+  template <class T>
+  [[gnu::always_inline]] static void gemv(const char* op, const rvn_int* mb, const rvn_int* lb, const T* a,
+                                          const rvn_int* ia, const rvn_int* ja, const T* x, T* y) {
+    step::gemv<T>(op, *mb * *lb, [&] { return from_bsr<elem_t<T>>(*mb, *lb, el(a), ja, ia, ia + 1, B); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void symv(const char* uplo, const rvn_int* mb, const rvn_int* lb, const T* a,
+                                          const rvn_int* ia, const rvn_int* ja, const T* x, T* y) {
+    step::symv<T>(uplo, *mb * *lb, [&] { return from_bsr<elem_t<T>>(*mb, *lb, el(a), ja, ia, ia + 1, B); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void trsv(const char* uplo, const char* op, const char* diag, const rvn_int* mb,
+                                          const rvn_int* lb, const T* a, const rvn_int* ia, const rvn_int* ja,
+                                          const T* x, T* y) {
+    step::trsv<T>(uplo, op, diag, *mb * *lb,
+                  [&] { return from_bsr<elem_t<T>>(*mb, *lb, el(a), ja, ia, ia + 1, B); }, x, y);
+  }
+};
+
+struct bsr : bsr3<1> {
+  template <class T>
+  [[gnu::always_inline]] static void mv(const char* op, const rvn_int* m, const rvn_int* k, const rvn_int* lb,
+                                        const T* alpha, const char* d, const T* val, const rvn_int* indx,
+                                        const rvn_int* pb, const rvn_int* pe, const T* x, const T* beta, T* y) {
+    step::mv<T>(op, d, *m * *lb, *k * *lb, alpha,
+                [&](rvn_int b) { return from_bsr<elem_t<T>>(*m, *lb, el(val), indx, pb, pe, b); }, x, beta, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void mm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k,
+                                        const rvn_int* lb, const T* alpha, const char* d, const T* val,
+                                        const rvn_int* indx, const rvn_int* pb, const rvn_int* pe, const T* bm,
+                                        const rvn_int* ldb, const T* beta, T* c, const rvn_int* ldc) {
+    step::mm<T>(op, d, *m * *lb, *k * *lb, *n, alpha,
+                [&](rvn_int b) { return from_bsr<elem_t<T>>(*m, *lb, el(val), indx, pb, pe, b); }, bm, *ldb, beta, c,
+                *ldc);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sv(const char* op, const rvn_int* m, const rvn_int* lb, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* indx, const rvn_int* pb,
+                                        const rvn_int* pe, const T* x, T* y) {
+    step::sv<T>(op, d, *m * *lb, alpha,
+                [&](rvn_int b) { return from_bsr<elem_t<T>>(*m, *lb, el(val), indx, pb, pe, b); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* lb,
+                                        const T* alpha, const char* d, const T* val, const rvn_int* indx,
+                                        const rvn_int* pb, const rvn_int* pe, const T* bm, const rvn_int* ldb, T* c,
+                                        const rvn_int* ldc) {
+    step::sm<T>(op, d, *m * *lb, *n, alpha,
+                [&](rvn_int b) { return from_bsr<elem_t<T>>(*m, *lb, el(val), indx, pb, pe, b); }, bm, *ldb, c, *ldc);
+  }
+};
+using cspblas_bsr = bsr3<0>;
+
+// DIA: ndiag diagonals of lval values each, their distances from the main
+// one in idiag; no index base.
+struct dia {
+  template <class T>
+  static Entries<elem_t<T>> raw(rvn_int rows, rvn_int cols, const T* val, const rvn_int* lval, const rvn_int* idiag,
+                                const rvn_int* ndiag) {
+    return from_dia<elem_t<T>>(rows, cols, el(val), *lval, idiag, *ndiag);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void mv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* lval, const rvn_int* idiag,
+                                        const rvn_int* ndiag, const T* x, const T* beta, T* y) {
+    step::mv<T>(op, d, *m, *k, alpha, [&](rvn_int) { return raw(*m, *k, val, lval, idiag, ndiag); }, x, beta, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void mm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k,
+                                        const T* alpha, const char* d, const T* val, const rvn_int* lval,
+                                        const rvn_int* idiag, const rvn_int* ndiag, const T* bm, const rvn_int* ldb,
+                                        const T* beta, T* c, const rvn_int* ldc) {
+    step::mm<T>(op, d, *m, *k, *n, alpha, [&](rvn_int) { return raw(*m, *k, val, lval, idiag, ndiag); }, bm, *ldb,
+                beta, c, *ldc);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sv(const char* op, const rvn_int* m, const T* alpha, const char* d,
+                                        const T* val, const rvn_int* lval, const rvn_int* idiag,
+                                        const rvn_int* ndiag, const T* x, T* y) {
+    step::sv<T>(op, d, *m, alpha, [&](rvn_int) { return raw(*m, *m, val, lval, idiag, ndiag); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* lval, const rvn_int* idiag,
+                                        const rvn_int* ndiag, const T* bm, const rvn_int* ldb, T* c,
+                                        const rvn_int* ldc) {
+    step::sm<T>(op, d, *m, *n, alpha, [&](rvn_int) { return raw(*m, *m, val, lval, idiag, ndiag); }, bm, *ldb, c,
+                *ldc);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void gemv(const char* op, const rvn_int* m, const T* val, const rvn_int* lval,
+                                          const rvn_int* idiag, const rvn_int* ndiag, const T* x, T* y) {
+    step::gemv<T>(op, *m, [&] { return raw(*m, *m, val, lval, idiag, ndiag); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void symv(const char* uplo, const rvn_int* m, const T* val, const rvn_int* lval,
+                                          const rvn_int* idiag, const rvn_int* ndiag, const T* x, T* y) {
+    step::symv<T>(uplo, *m, [&] { return raw(*m, *m, val, lval, idiag, ndiag); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void trsv(const char* uplo, const char* op, const char* diag, const rvn_int* m,
+                                          const T* val, const rvn_int* lval, const rvn_int* idiag,
+                                          const rvn_int* ndiag, const T* x, T* y) {
+    step::trsv<T>(uplo, op, diag, *m, [&] { return raw(*m, *m, val, lval, idiag, ndiag); }, x, y);
+  }
+};
+
+// Skyline: one triangle's values by rows (lower) or columns (upper) as the
+// descriptor's second letter says, each one's start in pntr.
+struct sky {
+  template <class T>
+  [[gnu::always_inline]] static void mv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* pntr, const T* x, const T* beta,
+                                        T* y) {
+    step::mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return from_sky<elem_t<T>>(*m, el(val), pntr, d[1], b); }, x,
+                beta, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void mm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k,
+                                        const T* alpha, const char* d, const T* val, const rvn_int* pntr,
+                                        const T* bm, const rvn_int* ldb, const T* beta, T* c, const rvn_int* ldc) {
+    step::mm<T>(op, d, *m, *k, *n, alpha,
+                [&](rvn_int b) { return from_sky<elem_t<T>>(*m, el(val), pntr, d[1], b); }, bm, *ldb, beta, c, *ldc);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sv(const char* op, const rvn_int* m, const T* alpha, const char* d,
+                                        const T* val, const rvn_int* pntr, const T* x, T* y) {
+    step::sv<T>(op, d, *m, alpha, [&](rvn_int b) { return from_sky<elem_t<T>>(*m, el(val), pntr, d[1], b); }, x, y);
+  }
+  template <class T>
+  [[gnu::always_inline]] static void sm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha,
+                                        const char* d, const T* val, const rvn_int* pntr, const T* bm,
+                                        const rvn_int* ldb, T* c, const rvn_int* ldc) {
+    step::sm<T>(op, d, *m, *n, alpha, [&](rvn_int b) { return from_sky<elem_t<T>>(*m, el(val), pntr, d[1], b); },
+                bm, *ldb, c, *ldc);
+  }
+};
+
 }  // namespace
 
-#define RVN_SP_PRECISIONS(X) X(s, float) X(d, double) X(c, RVN_Complex8) X(z, RVN_Complex16)
-#define E(T) elem_t<T>
-
-// ------------------------------------------------------------------ CSR, CSC
-#define RVN_SP_CSX(p, T, F, RAW)                                                                                       \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##F##mv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha,   \
-                                                 const char* d, const T* val, const rvn_int* indx,                     \
-                                                 const rvn_int* pb, const rvn_int* pe, const T* x, const T* beta,      \
-                                                 T* y, int32_t, int32_t) {                                             \
-    if (#F[2] == 'r' && csr_fast(op, d, *m, alpha, val, indx, pb, pe, x, beta, y)) return;                             \
-    mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return RAW(T, *m, *k); }, x, beta, y);                                   \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##F##mm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k, \
-                                                 const T* alpha, const char* d, const T* val, const rvn_int* indx,     \
-                                                 const rvn_int* pb, const rvn_int* pe, const T* bm, const rvn_int* ldb, \
-                                                 const T* beta, T* c, const rvn_int* ldc, int32_t, int32_t) {          \
-    mm<T>(op, d, *m, *k, *n, alpha, [&](rvn_int b) { return RAW(T, *m, *k); }, bm, *ldb, beta, c, *ldc);                  \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##F##sv(const char* op, const rvn_int* m, const T* alpha, const char* d,      \
-                                                 const T* val, const rvn_int* indx, const rvn_int* pb,                 \
-                                                 const rvn_int* pe, const T* x, T* y, int32_t, int32_t) {              \
-    sv<T>(op, d, *m, alpha, [&](rvn_int b) { return RAW(T, *m, *m); }, x, y);                                             \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##F##sm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha,   \
-                                                 const char* d, const T* val, const rvn_int* indx,                     \
-                                                 const rvn_int* pb, const rvn_int* pe, const T* bm, const rvn_int* ldb, \
-                                                 T* c, const rvn_int* ldc, int32_t, int32_t) {                         \
-    sm<T>(op, d, *m, *n, alpha, [&](rvn_int b) { return RAW(T, *m, *m); }, bm, *ldb, c, *ldc);                            \
-  }
-#define RVN_SP_CSR_RAW(T, rows, cols) from_csr<E(T)>(rows, el(val), indx, pb, pe, b)
-#define RVN_SP_CSC_RAW(T, rows, cols) from_csc<E(T)>(cols, el(val), indx, pb, pe, b)
-#define RVN_SP_CSR(p, T) RVN_SP_CSX(p, T, csr, RVN_SP_CSR_RAW)
-#define RVN_SP_CSC(p, T) RVN_SP_CSX(p, T, csc, RVN_SP_CSC_RAW)
-RVN_SP_PRECISIONS(RVN_SP_CSR)
-RVN_SP_PRECISIONS(RVN_SP_CSC)
-
-// ---------------------------------------------------------------------- COO
-#define RVN_SP_COO(p, T)                                                                                             \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##coomv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha, \
-                                                 const char* d, const T* val, const rvn_int* ri, const rvn_int* ci,  \
-                                                 const rvn_int* nnz, const T* x, const T* beta, T* y, int32_t,       \
-                                                 int32_t) {                                                          \
-    mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return from_coo<E(T)>(*nnz, el(val), ri, ci, b); }, x, beta, y);    \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##coomm(                                                                    \
-      const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k, const T* alpha, const char* d,           \
-      const T* val, const rvn_int* ri, const rvn_int* ci, const rvn_int* nnz, const T* bm, const rvn_int* ldb,       \
-      const T* beta, T* c, const rvn_int* ldc, int32_t, int32_t) {                                                   \
-    mm<T>(op, d, *m, *k, *n, alpha, [&](rvn_int b) { return from_coo<E(T)>(*nnz, el(val), ri, ci, b); }, bm, *ldb,  \
-          beta, c, *ldc);                                                                                            \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##coosv(const char* op, const rvn_int* m, const T* alpha, const char* d,    \
-                                                 const T* val, const rvn_int* ri, const rvn_int* ci,                 \
-                                                 const rvn_int* nnz, const T* x, T* y, int32_t, int32_t) {           \
-    sv<T>(op, d, *m, alpha, [&](rvn_int b) { return from_coo<E(T)>(*nnz, el(val), ri, ci, b); }, x, y);              \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##coosm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha, \
-                                                 const char* d, const T* val, const rvn_int* ri, const rvn_int* ci,  \
-                                                 const rvn_int* nnz, const T* bm, const rvn_int* ldb, T* c,          \
-                                                 const rvn_int* ldc, int32_t, int32_t) {                             \
-    sm<T>(op, d, *m, *n, alpha, [&](rvn_int b) { return from_coo<E(T)>(*nnz, el(val), ri, ci, b); }, bm, *ldb, c,   \
-          *ldc);                                                                                                     \
-  }
-RVN_SP_PRECISIONS(RVN_SP_COO)
-
-// ---------------------------------------------------------------------- BSR
-#define RVN_SP_BSR(p, T)                                                                                             \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##bsrmv(const char* op, const rvn_int* m, const rvn_int* k,                 \
-                                                 const rvn_int* lb, const T* alpha, const char* d, const T* val,     \
-                                                 const rvn_int* indx, const rvn_int* pb, const rvn_int* pe,          \
-                                                 const T* x, const T* beta, T* y, int32_t, int32_t) {                \
-    mv<T>(op, d, *m * *lb, *k * *lb, alpha,                                                                          \
-          [&](rvn_int b) { return from_bsr<E(T)>(*m, *lb, el(val), indx, pb, pe, b); }, x, beta, y);                 \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##bsrmm(                                                                    \
-      const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k, const rvn_int* lb, const T* alpha,       \
-      const char* d, const T* val, const rvn_int* indx, const rvn_int* pb, const rvn_int* pe, const T* bm,           \
-      const rvn_int* ldb, const T* beta, T* c, const rvn_int* ldc, int32_t, int32_t) {                               \
-    mm<T>(op, d, *m * *lb, *k * *lb, *n, alpha,                                                                      \
-          [&](rvn_int b) { return from_bsr<E(T)>(*m, *lb, el(val), indx, pb, pe, b); }, bm, *ldb, beta, c, *ldc);    \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##bsrsv(const char* op, const rvn_int* m, const rvn_int* lb,                \
-                                                 const T* alpha, const char* d, const T* val, const rvn_int* indx,   \
-                                                 const rvn_int* pb, const rvn_int* pe, const T* x, T* y, int32_t,    \
-                                                 int32_t) {                                                          \
-    sv<T>(op, d, *m * *lb, alpha, [&](rvn_int b) { return from_bsr<E(T)>(*m, *lb, el(val), indx, pb, pe, b); }, x,  \
-          y);                                                                                                        \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##bsrsm(                                                                    \
-      const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* lb, const T* alpha, const char* d,          \
-      const T* val, const rvn_int* indx, const rvn_int* pb, const rvn_int* pe, const T* bm, const rvn_int* ldb,      \
-      T* c, const rvn_int* ldc, int32_t, int32_t) {                                                                  \
-    sm<T>(op, d, *m * *lb, *n, alpha,                                                                                \
-          [&](rvn_int b) { return from_bsr<E(T)>(*m, *lb, el(val), indx, pb, pe, b); }, bm, *ldb, c, *ldc);          \
-  }
-RVN_SP_PRECISIONS(RVN_SP_BSR)
-
-// ---------------------------------------------------------------------- DIA
-#define RVN_SP_DIA(p, T)                                                                                             \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##diamv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha, \
-                                                 const char* d, const T* val, const rvn_int* lval,                   \
-                                                 const rvn_int* idiag, const rvn_int* ndiag, const T* x,             \
-                                                 const T* beta, T* y, int32_t, int32_t) {                            \
-    mv<T>(op, d, *m, *k, alpha, [&](rvn_int) { return from_dia<E(T)>(*m, *k, el(val), *lval, idiag, *ndiag); }, x,  \
-          beta, y);                                                                                                  \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##diamm(                                                                    \
-      const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k, const T* alpha, const char* d,           \
-      const T* val, const rvn_int* lval, const rvn_int* idiag, const rvn_int* ndiag, const T* bm,                    \
-      const rvn_int* ldb, const T* beta, T* c, const rvn_int* ldc, int32_t, int32_t) {                               \
-    mm<T>(op, d, *m, *k, *n, alpha,                                                                                  \
-          [&](rvn_int) { return from_dia<E(T)>(*m, *k, el(val), *lval, idiag, *ndiag); }, bm, *ldb, beta, c, *ldc);  \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##diasv(const char* op, const rvn_int* m, const T* alpha, const char* d,    \
-                                                 const T* val, const rvn_int* lval, const rvn_int* idiag,            \
-                                                 const rvn_int* ndiag, const T* x, T* y, int32_t, int32_t) {         \
-    sv<T>(op, d, *m, alpha, [&](rvn_int) { return from_dia<E(T)>(*m, *m, el(val), *lval, idiag, *ndiag); }, x, y);   \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##diasm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha, \
-                                                 const char* d, const T* val, const rvn_int* lval,                   \
-                                                 const rvn_int* idiag, const rvn_int* ndiag, const T* bm,            \
-                                                 const rvn_int* ldb, T* c, const rvn_int* ldc, int32_t, int32_t) {   \
-    sm<T>(op, d, *m, *n, alpha, [&](rvn_int) { return from_dia<E(T)>(*m, *m, el(val), *lval, idiag, *ndiag); }, bm, \
-          *ldb, c, *ldc);                                                                                            \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##diagemv(const char* op, const rvn_int* m, const T* val,                   \
-                                                   const rvn_int* lval, const rvn_int* idiag, const rvn_int* ndiag,  \
-                                                   const T* x, T* y, int32_t) {                                      \
-    gemv<T>(op, *m, [&] { return from_dia<E(T)>(*m, *m, el(val), *lval, idiag, *ndiag); }, x, y);                    \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##diasymv(const char* uplo, const rvn_int* m, const T* val,                 \
-                                                   const rvn_int* lval, const rvn_int* idiag, const rvn_int* ndiag,  \
-                                                   const T* x, T* y, int32_t) {                                      \
-    symv<T>(uplo, *m, [&] { return from_dia<E(T)>(*m, *m, el(val), *lval, idiag, *ndiag); }, x, y);                  \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##diatrsv(const char* uplo, const char* op, const char* diag,               \
-                                                   const rvn_int* m, const T* val, const rvn_int* lval,              \
-                                                   const rvn_int* idiag, const rvn_int* ndiag, const T* x, T* y,     \
-                                                   int32_t, int32_t, int32_t) {                                      \
-    trsv<T>(uplo, op, diag, *m, [&] { return from_dia<E(T)>(*m, *m, el(val), *lval, idiag, *ndiag); }, x, y);        \
-  }
-RVN_SP_PRECISIONS(RVN_SP_DIA)
-
-// ------------------------------------------------------------------ skyline
-#define RVN_SP_SKY(p, T)                                                                                             \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##skymv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha, \
-                                                 const char* d, const T* val, const rvn_int* pntr, const T* x,       \
-                                                 const T* beta, T* y, int32_t, int32_t) {                            \
-    mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return from_sky<E(T)>(*m, el(val), pntr, d[1], b); }, x, beta, y); \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##skymm(const char* op, const rvn_int* m, const rvn_int* n,                 \
-                                                 const rvn_int* k, const T* alpha, const char* d, const T* val,      \
-                                                 const rvn_int* pntr, const T* bm, const rvn_int* ldb,               \
-                                                 const T* beta, T* c, const rvn_int* ldc, int32_t, int32_t) {        \
-    mm<T>(op, d, *m, *k, *n, alpha, [&](rvn_int b) { return from_sky<E(T)>(*m, el(val), pntr, d[1], b); }, bm, *ldb, \
-          beta, c, *ldc);                                                                                            \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##skysv(const char* op, const rvn_int* m, const T* alpha, const char* d,    \
-                                                 const T* val, const rvn_int* pntr, const T* x, T* y, int32_t,       \
-                                                 int32_t) {                                                          \
-    sv<T>(op, d, *m, alpha, [&](rvn_int b) { return from_sky<E(T)>(*m, el(val), pntr, d[1], b); }, x, y);            \
-  }                                                                                                                  \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##p##skysm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha, \
-                                                 const char* d, const T* val, const rvn_int* pntr, const T* bm,      \
-                                                 const rvn_int* ldb, T* c, const rvn_int* ldc, int32_t, int32_t) {   \
-    sm<T>(op, d, *m, *n, alpha, [&](rvn_int b) { return from_sky<E(T)>(*m, el(val), pntr, d[1], b); }, bm, *ldb, c,  \
-          *ldc);                                                                                                     \
-  }
-RVN_SP_PRECISIONS(RVN_SP_SKY)
-
-// ------------------------------------- gemv, symv, trsv, one- and zero-based
-#define RVN_SP_SIMPLE(p, T, NAME, B, PARAMS, RAW)                                                                     \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##NAME##gemv(const char* op, PARAMS(T), const T* x, T* y, int32_t) {                \
-    gemv<T>(op, m_, [&] { return RAW; }, x, y);                                                                        \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##NAME##symv(const char* uplo, PARAMS(T), const T* x, T* y, int32_t) {              \
-    symv<T>(uplo, m_, [&] { return RAW; }, x, y);                                                                      \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT void rvn_spblas_rvn_##NAME##trsv(const char* uplo, const char* op, const char* diag, PARAMS(T),         \
-                                                   const T* x, T* y, int32_t, int32_t, int32_t) {                      \
-    trsv<T>(uplo, op, diag, m_, [&] { return RAW; }, x, y);                                                            \
-  }
-#define RVN_SP_CSR3_PARAMS(T) const rvn_int *m, const T *a, const rvn_int *ia, const rvn_int *ja
-#define RVN_SP_COO3_PARAMS(T) \
-  const rvn_int *m, const T *val, const rvn_int *ri, const rvn_int *ci, const rvn_int *nnz
-#define RVN_SP_BSR3_PARAMS(T) const rvn_int *mb, const rvn_int *lb, const T *a, const rvn_int *ia, const rvn_int *ja
-#define m_ (*m)
-#define RVN_SP_CSR3(p, T, NAME, B) \
-  RVN_SP_SIMPLE(p, T, NAME, B, RVN_SP_CSR3_PARAMS, (from_csr<E(T)>(*m, el(a), ja, ia, ia + 1, B)))
-#define RVN_SP_COO3(p, T, NAME, B) \
-  RVN_SP_SIMPLE(p, T, NAME, B, RVN_SP_COO3_PARAMS, (from_coo<E(T)>(*nnz, el(val), ri, ci, B)))
-#define RVN_SP_ONE(p, T) RVN_SP_CSR3(p, T, p##csr, 1) RVN_SP_COO3(p, T, p##coo, 1)
-#define RVN_SP_ZERO(p, T) RVN_SP_CSR3(p, T, cspblas_##p##csr, 0) RVN_SP_COO3(p, T, cspblas_##p##coo, 0)
-RVN_SP_PRECISIONS(RVN_SP_ONE)
-RVN_SP_PRECISIONS(RVN_SP_ZERO)
-#undef m_
-#define m_ (*mb * *lb)
-#define RVN_SP_BSR3(p, T, NAME, B) \
-  RVN_SP_SIMPLE(p, T, NAME, B, RVN_SP_BSR3_PARAMS, (from_bsr<E(T)>(*mb, *lb, el(a), ja, ia, ia + 1, B)))
-#define RVN_SP_BSR_ONE(p, T) RVN_SP_BSR3(p, T, p##bsr, 1)
-#define RVN_SP_BSR_ZERO(p, T) RVN_SP_BSR3(p, T, cspblas_##p##bsr, 0)
-RVN_SP_PRECISIONS(RVN_SP_BSR_ONE)
-RVN_SP_PRECISIONS(RVN_SP_BSR_ZERO)
-#undef m_
+#include "sparse/core_products.inc"

@@ -805,116 +805,132 @@ rvn_sparse_status_t staged(int32_t request, Handle* C) {
   return request == RVN_SPARSE_STAGE_FULL_MULT || request == RVN_SPARSE_STAGE_NNZ_COUNT ? kOk : kBad;
 }
 
+// The product entry of each precision, which its dotmv calls.
+constexpr auto mv_entry(float) { return rvn_sparse_s_mv_i8; }
+constexpr auto mv_entry(double) { return rvn_sparse_d_mv_i8; }
+constexpr auto mv_entry(RVN_Complex8) { return rvn_sparse_c_mv_i8; }
+constexpr auto mv_entry(RVN_Complex16) { return rvn_sparse_z_mv_i8; }
+
+// The operations with precisions over element type T, each entry's body:
+// the entries, written from the records (sparse/core_ie.inc), return
+// Ie<T>::<op> of their arguments. The steps they run, at namespace scope,
+// are named as the operations, hence ::. The values come by reference, so
+// that the work captures the entry's own arguments.
+template <class T>
+struct Ie {
+  [[gnu::always_inline]] static rvn_sparse_status_t create_coo(Handle* A, int32_t b, rvn_int r, rvn_int c, rvn_int nnz,
+                                                               const void* ri, const void* ci, const void* v) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::create_coo<T>(A, b, r, c, nnz, ri, ci, v); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t create_csr(Handle* A, int32_t b, rvn_int r, rvn_int c,
+                                                               const void* s, const void* e, const void* ci,
+                                                               const void* v) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::create_csr<T>(A, b, r, c, s, e, ci, v, false); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t create_csc(Handle* A, int32_t b, rvn_int r, rvn_int c,
+                                                               const void* s, const void* e, const void* ri,
+                                                               const void* v) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::create_csr<T>(A, b, r, c, s, e, ri, v, true); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t create_bsr(Handle* A, int32_t b, int32_t l, rvn_int r, rvn_int c,
+                                                               rvn_int bs, const void* s, const void* e, const void* ci,
+                                                               const void* v) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::create_bsr<T>(A, b, l, r, c, bs, s, e, ci, v); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t export_csr(Handle h, void* b, void* r, void* c, void* s, void* e,
+                                                               void* ci, void* v) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::export_cs<T>(h, b, r, c, s, e, ci, v, false); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t export_csc(Handle h, void* b, void* r, void* c, void* s, void* e,
+                                                               void* ri, void* v) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::export_cs<T>(h, b, r, c, s, e, ri, v, true); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t export_bsr(Handle h, void* b, void* l, void* r, void* c, void* bs,
+                                                               void* s, void* e, void* ci, void* v) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::export_bsr<T>(h, b, l, r, c, bs, s, e, ci, v); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t set_value(Handle h, rvn_int r, rvn_int c, const T& v) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::set_value<T>(h, r, c, v); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t mv(int32_t op, const T& alpha, Handle h, const rvn_matrix_descr& d,
+                                                       const void* x, const T& beta, void* y) {
+    return guarded([&]() -> rvn_sparse_status_t {
+      return ::mm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->cols, 1) : 1, beta,
+                     y, h ? std::max<rvn_int>(h->rows, 1) : 1);
+    });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t dotmv(int32_t op, const T& alpha, Handle h,
+                                                          const rvn_matrix_descr& d, const void* x, const T& beta,
+                                                          void* y, void* dot) {
+    return guarded([&]() -> rvn_sparse_status_t {
+      using U = elem_t<T>;
+      const rvn_sparse_status_t st = mv_entry(alpha)(op, alpha, h, d, x, beta, y);
+      if (st != kOk) return st;
+      const rvn_int n = op == RVN_SPARSE_OP_NON_TRANSPOSE ? h->rows : h->cols;
+      U sum(0);
+      for (rvn_int i = 0; i < n; ++i) sum += static_cast<const U*>(x)[i] * static_cast<const U*>(y)[i];
+      *static_cast<U*>(dot) = sum;
+      return kOk;
+    });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t mm(int32_t op, const T& alpha, Handle h, const rvn_matrix_descr& d,
+                                                       int32_t layout, const void* b, rvn_int columns, rvn_int ldb,
+                                                       const T& beta, void* c, rvn_int ldc) {
+    return guarded(
+        [&]() -> rvn_sparse_status_t { return ::mm<T>(op, alpha, h, d, layout, b, columns, ldb, beta, c, ldc); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t trsv(int32_t op, const T& alpha, Handle h,
+                                                         const rvn_matrix_descr& d, const void* x, void* y) {
+    return guarded([&]() -> rvn_sparse_status_t {
+      return ::trsm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->rows, 1) : 1, y,
+                       h ? std::max<rvn_int>(h->rows, 1) : 1);
+    });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t trsm(int32_t op, const T& alpha, Handle h,
+                                                         const rvn_matrix_descr& d, int32_t layout, const void* x,
+                                                         rvn_int columns, rvn_int ldx, void* y, rvn_int ldy) {
+    return guarded(
+        [&]() -> rvn_sparse_status_t { return ::trsm<T>(op, alpha, h, d, layout, x, columns, ldx, y, ldy); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t symgs(int32_t op, Handle h, const rvn_matrix_descr& d,
+                                                          const T& alpha, const void* b, void* x) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::symgs<T>(op, h, d, alpha, b, x, nullptr); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t symgs_mv(int32_t op, Handle h, const rvn_matrix_descr& d,
+                                                             const T& alpha, const void* b, void* x, void* y) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::symgs<T>(op, h, d, alpha, b, x, y); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t add(int32_t op, Handle a, const T& alpha, Handle b, Handle* c) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::add<T>(op, a, alpha, b, c); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t spmmd(int32_t op, Handle a, Handle b, int32_t layout, void* c,
+                                                          rvn_int ldc) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::spmmd<T>(op, a, b, layout, c, ldc, unit<T>(), T{}); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t sp2md(int32_t opa, const rvn_matrix_descr&, Handle a, int32_t opb,
+                                                          const rvn_matrix_descr&, Handle b, const T& alpha,
+                                                          const T& beta, void* c, int32_t layout, rvn_int ldc) {
+    return guarded([&]() -> rvn_sparse_status_t {
+      OpB ob;
+      Handle bb = nullptr;
+      if (const rvn_sparse_status_t st = ob.of(b, opb, bb); st != kOk) return st;
+      return ::spmmd<T>(opa, a, bb, layout, c, ldc, alpha, beta);
+    });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t syrkd(int32_t op, Handle h, const T& alpha, const T& beta, void* c,
+                                                          int32_t layout, rvn_int ldc) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::syrkd<T>(op, h, alpha, beta, c, layout, ldc); });
+  }
+  [[gnu::always_inline]] static rvn_sparse_status_t syprd(int32_t op, Handle h, const void* b, int32_t lb, rvn_int ldb,
+                                                          const T& alpha, const T& beta, void* c, int32_t lc,
+                                                          rvn_int ldc) {
+    return guarded([&]() -> rvn_sparse_status_t { return ::syprd<T>(op, h, b, lb, ldb, alpha, beta, c, lc, ldc); });
+  }
+};
+
 }  // namespace
 
-#define RVN_SP_PRECISIONS(X) X(s, float) X(d, double) X(c, RVN_Complex8) X(z, RVN_Complex16)
-#define RVN_SP_IE(p, T)                                                                                                \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_coo_i8(                                                  \
-      Handle* A, int32_t b, rvn_int r, rvn_int c, rvn_int nnz, const void* ri, const void* ci, const void* v) {        \
-    return guarded([&]() -> rvn_sparse_status_t { return create_coo<T>(A, b, r, c, nnz, ri, ci, v); });                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_csr_i8(                                                  \
-      Handle* A, int32_t b, rvn_int r, rvn_int c, const void* s, const void* e, const void* ci, const void* v) {       \
-    return guarded([&]() -> rvn_sparse_status_t { return create_csr<T>(A, b, r, c, s, e, ci, v, false); });            \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_csc_i8(                                                  \
-      Handle* A, int32_t b, rvn_int r, rvn_int c, const void* s, const void* e, const void* ri, const void* v) {       \
-    return guarded([&]() -> rvn_sparse_status_t { return create_csr<T>(A, b, r, c, s, e, ri, v, true); });             \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_create_bsr_i8(Handle* A, int32_t b, int32_t l, rvn_int r,       \
-                                                                     rvn_int c, rvn_int bs, const void* s,             \
-                                                                     const void* e, const void* ci, const void* v) {   \
-    return guarded([&]() -> rvn_sparse_status_t { return create_bsr<T>(A, b, l, r, c, bs, s, e, ci, v); });            \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_csr_i8(Handle h, void* b, void* r, void* c, void* s,     \
-                                                                     void* e, void* ci, void* v) {                     \
-    return guarded([&]() -> rvn_sparse_status_t { return export_cs<T>(h, b, r, c, s, e, ci, v, false); });             \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_csc_i8(Handle h, void* b, void* r, void* c, void* s,     \
-                                                                     void* e, void* ri, void* v) {                     \
-    return guarded([&]() -> rvn_sparse_status_t { return export_cs<T>(h, b, r, c, s, e, ri, v, true); });              \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_export_bsr_i8(Handle h, void* b, void* l, void* r, void* c,     \
-                                                                     void* bs, void* s, void* e, void* ci, void* v) {  \
-    return guarded([&]() -> rvn_sparse_status_t { return export_bsr<T>(h, b, l, r, c, bs, s, e, ci, v); });            \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_set_value_i8(Handle h, rvn_int r, rvn_int c, T v) {             \
-    return guarded([&]() -> rvn_sparse_status_t { return set_value<T>(h, r, c, v); });                                 \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_mv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,        \
-                                                             const void* x, T beta, void* y) {                         \
-    return guarded([&]() -> rvn_sparse_status_t {                                                                      \
-      return mm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->cols, 1) : 1, beta, \
-                   y, h ? std::max<rvn_int>(h->rows, 1) : 1);                                                          \
-    });                                                                                                                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_dotmv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,     \
-                                                                const void* x, T beta, void* y, void* dot) {           \
-    return guarded([&]() -> rvn_sparse_status_t {                                                                      \
-      using U = elem_t<T>;                                                                                             \
-      const rvn_sparse_status_t st = rvn_sparse_##p##_mv_i8(op, alpha, h, d, x, beta, y);                              \
-      if (st != kOk) return st;                                                                                        \
-      const rvn_int n = op == RVN_SPARSE_OP_NON_TRANSPOSE ? h->rows : h->cols;                                         \
-      U sum(0);                                                                                                        \
-      for (rvn_int i = 0; i < n; ++i) sum += static_cast<const U*>(x)[i] * static_cast<const U*>(y)[i];                \
-      *static_cast<U*>(dot) = sum;                                                                                     \
-      return kOk;                                                                                                      \
-    });                                                                                                                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_mm_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,        \
-                                                             int32_t layout, const void* b, rvn_int columns,           \
-                                                             rvn_int ldb, T beta, void* c, rvn_int ldc) {              \
-    return guarded(                                                                                                    \
-        [&]() -> rvn_sparse_status_t { return mm<T>(op, alpha, h, d, layout, b, columns, ldb, beta, c, ldc); });       \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_trsv_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,      \
-                                                               const void* x, void* y) {                               \
-    return guarded([&]() -> rvn_sparse_status_t {                                                                      \
-      return trsm<T>(op, alpha, h, d, RVN_SPARSE_LAYOUT_COLUMN_MAJOR, x, 1, h ? std::max<rvn_int>(h->rows, 1) : 1, y,  \
-                     h ? std::max<rvn_int>(h->rows, 1) : 1);                                                           \
-    });                                                                                                                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_trsm_i8(int32_t op, T alpha, Handle h, rvn_matrix_descr d,      \
-                                                               int32_t layout, const void* x, rvn_int columns,         \
-                                                               rvn_int ldx, void* y, rvn_int ldy) {                    \
-    return guarded(                                                                                                    \
-        [&]() -> rvn_sparse_status_t { return trsm<T>(op, alpha, h, d, layout, x, columns, ldx, y, ldy); });           \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_symgs_i8(int32_t op, Handle h, rvn_matrix_descr d, T alpha,     \
-                                                                const void* b, void* x) {                              \
-    return guarded([&]() -> rvn_sparse_status_t { return symgs<T>(op, h, d, alpha, b, x, nullptr); });                 \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_symgs_mv_i8(int32_t op, Handle h, rvn_matrix_descr d, T alpha,  \
-                                                                   const void* b, void* x, void* y) {                  \
-    return guarded([&]() -> rvn_sparse_status_t { return symgs<T>(op, h, d, alpha, b, x, y); });                       \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_add_i8(int32_t op, Handle a, T alpha, Handle b, Handle* c) {    \
-    return guarded([&]() -> rvn_sparse_status_t { return add<T>(op, a, alpha, b, c); });                               \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_spmmd_i8(int32_t op, Handle a, Handle b, int32_t layout,        \
-                                                                void* c, rvn_int ldc) {                                \
-    return guarded([&]() -> rvn_sparse_status_t { return spmmd<T>(op, a, b, layout, c, ldc, unit<T>(), T{}); });       \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_sp2md_i8(int32_t opa, rvn_matrix_descr, Handle a, int32_t opb,  \
-                                                                rvn_matrix_descr, Handle b, T alpha, T beta, void* c,  \
-                                                                int32_t layout, rvn_int ldc) {                         \
-    return guarded([&]() -> rvn_sparse_status_t {                                                                      \
-      OpB ob;                                                                                                          \
-      Handle bb = nullptr;                                                                                             \
-      if (const rvn_sparse_status_t st = ob.of(b, opb, bb); st != kOk) return st;                                      \
-      return spmmd<T>(opa, a, bb, layout, c, ldc, alpha, beta);                                                        \
-    });                                                                                                                \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syrkd_i8(int32_t op, Handle h, T alpha, T beta, void* c,        \
-                                                                int32_t layout, rvn_int ldc) {                         \
-    return guarded([&]() -> rvn_sparse_status_t { return syrkd<T>(op, h, alpha, beta, c, layout, ldc); });             \
-  }                                                                                                                    \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##p##_syprd_i8(int32_t op, Handle h, const void* b, int32_t lb,       \
-                                                                rvn_int ldb, T alpha, T beta, void* c, int32_t lc,     \
-                                                                rvn_int ldc) {                                         \
-    return guarded([&]() -> rvn_sparse_status_t { return syprd<T>(op, h, b, lb, ldb, alpha, beta, c, lc, ldc); });     \
-  }
-RVN_SP_PRECISIONS(RVN_SP_IE)
+#include "sparse/core_ie.inc"
 
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_copy_i8(Handle src, rvn_matrix_descr, Handle* dest) {
   return guarded([&]() -> rvn_sparse_status_t { return copy_any(src, RVN_SPARSE_OP_NON_TRANSPOSE, dest); });
@@ -960,12 +976,12 @@ rvn_sparse_status_t hint(Handle A, int32_t op, const rvn_matrix_descr& d, rvn_in
   return kOk;
 }
 }  // namespace
-#define RVN_SP_HINT(op)                                                                                           \
-  RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_##op##_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int n) { \
-    return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n); });                                   \
-  }
-RVN_SP_HINT(set_mv_hint)
-RVN_SP_HINT(set_dotmv_hint)
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_mv_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int n) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n); });
+}
+RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_dotmv_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int n) {
+  return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n); });
+}
 RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_set_sv_hint_i8(Handle A, int32_t o, rvn_matrix_descr d, rvn_int n) {
   return guarded([&]() -> rvn_sparse_status_t { return hint(A, o, d, n, true); });
 }
