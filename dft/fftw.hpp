@@ -1,6 +1,6 @@
 // What the FFTW3 sources share: the plan record, the precision traits
-// that name each precision's exported entries (every call between entries
-// goes through these names), and the settings record.
+// that name each precision's types and exported entries (every call
+// between entries goes through these names), and the settings record.
 #pragma once
 
 #include <fftw3.h>
@@ -13,6 +13,7 @@
 extern "C" {
 #include "pde/trig_entries.h" /* written by the build from pde/routines.rows */
 }
+#include "dft/fftw_names.h" /* written by the build from dft/routines.rows */
 
 namespace rvn::fftw {
 
@@ -29,40 +30,34 @@ struct Plan {
 };
 static_assert(sizeof(Plan) == 11 * sizeof(void*), "eleven slots");
 
+// A precision's FFTW3 types and entries (Api<R>, from the records), and the
+// DFTI and trigonometric-transform entries and parameter array the
+// FFTW3 entries of that precision work with.
 template <class R>
 struct Prec;
 
-#define RVN_FFTW_PREC(R, P, C, L, TT, PAR)                                                                      \
-  template <>                                                                                           \
-  struct Prec<R> {                                                                                      \
-    using plan = P##plan;                                                                               \
-    using cpx = C;                                                                                      \
-    using iodim = P##iodim;                                                                             \
-    using iodim64 = P##iodim64;                                                                         \
-    using kind = P##r2r_kind;                                                                           \
-    static constexpr auto create_1d = &DftiCreateDescriptor_##L##_1d;                                   \
-    static constexpr auto create_md = &DftiCreateDescriptor_##L##_md;                                   \
-    static constexpr auto malloc = &P##malloc;                                                          \
-    static constexpr auto guru64_dft = &P##plan_guru64_dft;                                             \
-    static constexpr auto guru64_r2c = &P##plan_guru64_dft_r2c;                                         \
-    static constexpr auto guru64_c2r = &P##plan_guru64_dft_c2r;                                         \
-    static constexpr auto guru64_split = &P##plan_guru64_split_dft;                                     \
-    static constexpr auto guru64_split_r2c = &P##plan_guru64_split_dft_r2c;                             \
-    static constexpr auto guru64_split_c2r = &P##plan_guru64_split_dft_c2r;                             \
-    static constexpr auto guru64_r2r = &P##plan_guru64_r2r;                                             \
-    static constexpr auto plan_dft = &P##plan_dft;                                                      \
-    static constexpr auto plan_r2c = &P##plan_dft_r2c;                                                  \
-    static constexpr auto plan_c2r = &P##plan_dft_c2r;                                                  \
-    static constexpr auto plan_r2r = &P##plan_r2r;                                                      \
-    static constexpr auto tt_init = &TT##_init_trig_transform;                                          \
-    static constexpr auto tt_commit = &TT##_commit_trig_transform;                                      \
-    static constexpr auto tt_forward = &TT##_forward_trig_transform;                                    \
-    static constexpr auto tt_backward = &TT##_backward_trig_transform;                                  \
-    static R*& par(Plan* p) { return p->PAR; }                                                          \
-  };
-RVN_FFTW_PREC(double, fftw_, fftw_complex, d, d, dpar)
-RVN_FFTW_PREC(float, fftwf_, fftwf_complex, s, s, spar)
-#undef RVN_FFTW_PREC
+template <>
+struct Prec<double> : Api<double> {
+  static constexpr auto create_1d = &DftiCreateDescriptor_d_1d;
+  static constexpr auto create_md = &DftiCreateDescriptor_d_md;
+  static constexpr auto tt_init = &d_init_trig_transform;
+  static constexpr auto tt_commit = &d_commit_trig_transform;
+  static constexpr auto tt_forward = &d_forward_trig_transform;
+  static constexpr auto tt_backward = &d_backward_trig_transform;
+  static double*& par(Plan* p) { return p->dpar; }
+};
+
+template <>
+struct Prec<float> : Api<float> {
+  static constexpr auto create_1d = &DftiCreateDescriptor_s_1d;
+  static constexpr auto create_md = &DftiCreateDescriptor_s_md;
+  static constexpr auto tt_init = &s_init_trig_transform;
+  static constexpr auto tt_commit = &s_commit_trig_transform;
+  static constexpr auto tt_forward = &s_forward_trig_transform;
+  static constexpr auto tt_backward = &s_backward_trig_transform;
+  static float*& par(Plan* p) { return p->spar; }
+};
+
 inline Plan* record(const void* p) { return reinterpret_cast<Plan*>(const_cast<void*>(p)); }
 
 // A fresh record from the settings' constructor.
