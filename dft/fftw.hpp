@@ -100,6 +100,15 @@ bool widen(int rank, const D32* dims, int hrank, const D32* hdims, D64* out, D64
   return true;
 }
 
+// The 32-bit guru planners: the triplets widened, then the 64-bit planner
+// guru64 on them and what follows them.
+template <class R, auto guru64, class Dim, class... A>
+typename Prec<R>::plan widened(int rank, const Dim* dims, int hr, const Dim* hd, A... rest) {
+  typename Prec<R>::iodim64 d[kMaxRank], h[1];
+  if (!widen(rank, dims, hr, hd, d, h)) return nullptr;
+  return guru64(rank, d, hr, h, rest...);
+}
+
 // The contiguous dimension list of the basic planners.
 template <class D64>
 bool contiguous(int rank, const int* n, D64* dims) {

@@ -175,9 +175,12 @@ void execute_copy(const void* plan, void* a, void* b, void* c, void* e, int coun
   run(&copy);
 }
 
-// The entries' bodies, one template each over the precision; the
-// definitions of both precisions (build/gen/dft/fftw_dft.inc) call them.
+// The entries' bodies, templates over the precision: each entry's own,
+// or a form several records name (build/gen/dft/fftw_dft.inc, whose
+// definitions of both precisions call them).
 namespace entry {
+
+using rvn::fftw::widened;
 
 template <class R>
 using P = typename Prec<R>::plan;
@@ -187,41 +190,14 @@ P<R> plan_guru64_dft(int rank, const auto* dims, int hr, const auto* hd, auto* i
                      unsigned flags) {
   return reinterpret_cast<P<R>>(guru64_dft<R>(rank, dims, hr, hd, in, out, sign, flags));
 }
-template <class R>
-P<R> plan_guru64_dft_r2c(int rank, const auto* dims, int hr, const auto* hd, auto* in, auto* out, unsigned) {
-  return reinterpret_cast<P<R>>(guru64_real<R>(true, rank, dims, hr, hd, in, out));
-}
-template <class R>
-P<R> plan_guru64_dft_c2r(int rank, const auto* dims, int hr, const auto* hd, auto* in, auto* out, unsigned) {
-  return reinterpret_cast<P<R>>(guru64_real<R>(false, rank, dims, hr, hd, in, out));
+// The 64-bit r2c (r2c true) and c2r guru planners.
+template <class R, bool r2c>
+P<R> real64(int rank, const auto* dims, int hr, const auto* hd, auto* in, auto* out, unsigned) {
+  return reinterpret_cast<P<R>>(guru64_real<R>(r2c, rank, dims, hr, hd, in, out));
 }
 template <class R>
 P<R> plan_guru64_split_dft(int rank, const auto* dims, int hr, const auto* hd, R* ri, R* ii, R* ro, R* io, unsigned) {
   return reinterpret_cast<P<R>>(guru64_split<R>(rank, dims, hr, hd, ri, ii, ro, io));
-}
-
-// The 32-bit guru planners: the triplets widened, then the 64-bit planner.
-template <class R, auto guru64, class Dim, class... A>
-P<R> widened(int rank, const Dim* dims, int hr, const Dim* hd, A... rest) {
-  typename Prec<R>::iodim64 d[kMaxRank], h[1];
-  if (!widen(rank, dims, hr, hd, d, h)) return nullptr;
-  return guru64(rank, d, hr, h, rest...);
-}
-template <class R>
-P<R> plan_guru_dft(auto... a) {
-  return widened<R, Prec<R>::plan_guru64_dft>(a...);
-}
-template <class R>
-P<R> plan_guru_dft_r2c(auto... a) {
-  return widened<R, Prec<R>::plan_guru64_dft_r2c>(a...);
-}
-template <class R>
-P<R> plan_guru_dft_c2r(auto... a) {
-  return widened<R, Prec<R>::plan_guru64_dft_c2r>(a...);
-}
-template <class R>
-P<R> plan_guru_split_dft(auto... a) {
-  return widened<R, Prec<R>::plan_guru64_split_dft>(a...);
 }
 
 // The basic planners: the contiguous list (padded for the real forms).
@@ -245,50 +221,20 @@ P<R> plan_dft_c2r(int rank, const int* n, auto* in, R* out, unsigned flags) {
 }
 
 // The 1-D to 3-D forms: their sizes the list of the basic planner.
-template <class R>
-P<R> plan_dft_1d(int n0, auto... a) {
+template <class R, auto basic>
+P<R> sized1(int n0, auto... rest) {
   const int n[] = {n0};
-  return Prec<R>::plan_dft(1, n, a...);
+  return basic(1, n, rest...);
 }
-template <class R>
-P<R> plan_dft_2d(int n0, int n1, auto... a) {
+template <class R, auto basic>
+P<R> sized2(int n0, int n1, auto... rest) {
   const int n[] = {n0, n1};
-  return Prec<R>::plan_dft(2, n, a...);
+  return basic(2, n, rest...);
 }
-template <class R>
-P<R> plan_dft_3d(int n0, int n1, int n2, auto... a) {
+template <class R, auto basic>
+P<R> sized3(int n0, int n1, int n2, auto... rest) {
   const int n[] = {n0, n1, n2};
-  return Prec<R>::plan_dft(3, n, a...);
-}
-template <class R>
-P<R> plan_dft_r2c_1d(int n0, auto... a) {
-  const int n[] = {n0};
-  return Prec<R>::plan_dft_r2c(1, n, a...);
-}
-template <class R>
-P<R> plan_dft_r2c_2d(int n0, int n1, auto... a) {
-  const int n[] = {n0, n1};
-  return Prec<R>::plan_dft_r2c(2, n, a...);
-}
-template <class R>
-P<R> plan_dft_r2c_3d(int n0, int n1, int n2, auto... a) {
-  const int n[] = {n0, n1, n2};
-  return Prec<R>::plan_dft_r2c(3, n, a...);
-}
-template <class R>
-P<R> plan_dft_c2r_1d(int n0, auto... a) {
-  const int n[] = {n0};
-  return Prec<R>::plan_dft_c2r(1, n, a...);
-}
-template <class R>
-P<R> plan_dft_c2r_2d(int n0, int n1, auto... a) {
-  const int n[] = {n0, n1};
-  return Prec<R>::plan_dft_c2r(2, n, a...);
-}
-template <class R>
-P<R> plan_dft_c2r_3d(int n0, int n1, int n2, auto... a) {
-  const int n[] = {n0, n1, n2};
-  return Prec<R>::plan_dft_c2r(3, n, a...);
+  return basic(3, n, rest...);
 }
 
 // The advanced planners: the embedded list and the batch triplet. kind 0
@@ -302,34 +248,10 @@ P<R> many(int rank, const int* n, int howmany, auto* in, const int* inembed, int
   const typename Prec<R>::iodim64 h[1] = {{howmany, idist, odist}};
   return guru64(rank, d, 1, h, in, out, rest...);
 }
-template <class R>
-P<R> plan_many_dft(auto... a) {
-  return many<R, 0, Prec<R>::plan_guru64_dft>(a...);
-}
-template <class R>
-P<R> plan_many_dft_r2c(auto... a) {
-  return many<R, 1, Prec<R>::plan_guru64_dft_r2c>(a...);
-}
-template <class R>
-P<R> plan_many_dft_c2r(auto... a) {
-  return many<R, 2, Prec<R>::plan_guru64_dft_c2r>(a...);
-}
 
-// The new-array executes.
+// The new-array executes: the plan's copy on the arrays given.
 template <class R>
-void execute_dft(P<R> p, auto* in, auto* out) {
-  execute_copy<R>(p, in, out, 0, 0, 2);
-}
-template <class R>
-void execute_dft_r2c(P<R> p, auto* in, auto* out) {
-  execute_copy<R>(p, in, out, 0, 0, 2);
-}
-template <class R>
-void execute_dft_c2r(P<R> p, auto* in, auto* out) {
-  execute_copy<R>(p, in, out, 0, 0, 2);
-}
-template <class R>
-void execute_r2r(P<R> p, auto* in, auto* out) {
+void fresh_pair(P<R> p, auto* in, auto* out) {
   execute_copy<R>(p, in, out, 0, 0, 2);
 }
 template <class R>

@@ -93,8 +93,9 @@ Plan* guru64_r2r(int rank, const Dim* dims, int hrank, const Dim*, R* in, R* out
   return p;
 }
 
-// The entries' bodies, one template each over the precision; the
-// definitions of both precisions (build/gen/dft/fftw_r2r.inc) call them.
+// The entries' bodies, templates over the precision: each entry's own,
+// or a form several records name (build/gen/dft/fftw_r2r.inc, whose
+// definitions of both precisions call them).
 namespace entry {
 
 template <class R>
@@ -104,13 +105,7 @@ template <class R>
 P<R> plan_guru64_r2r(int rank, const auto* dims, int hr, const auto* hd, R* in, R* out, const auto* kind, unsigned) {
   return reinterpret_cast<P<R>>(guru64_r2r<R>(rank, dims, hr, hd, in, out, kind));
 }
-template <class R>
-P<R> plan_guru_r2r(int rank, const auto* dims, int hr, const auto* hd, R* in, R* out, const auto* kind,
-                   unsigned flags) {
-  typename Prec<R>::iodim64 d[kMaxRank], h[1];
-  if (!widen(rank, dims, hr, hd, d, h)) return nullptr;
-  return Prec<R>::plan_guru64_r2r(rank, d, hr, h, in, out, kind, flags);
-}
+using rvn::fftw::widened;
 template <class R>
 P<R> plan_r2r(int rank, const int* n, R* in, R* out, const auto* kind, unsigned flags) {
   typename Prec<R>::iodim64 d[kMaxRank];

@@ -4,7 +4,6 @@
 // Signs, flags, thread counts and kinds are the low 32 bits at their
 // address; every other integer a whole API integer.
 #include <cstring>
-#include <type_traits>
 
 #include "dft/fftw.hpp"
 
@@ -48,19 +47,6 @@ bool guru_head(Var* p, I rank, I n, I flags, I is, I os, I hrank, I hn, I his, I
 }
 
 template <class R>
-void guru_real(bool r2c, Var* p, I rank, I n, I is, I os, I hrank, I hn, I his, I hos, V in, V out, I flags) {
-  if (!guru_head(p, rank, n, flags, is, os, hrank, hn, his, hos, flags)) return;
-  Lists<typename Prec<R>::iodim64> l(*rank, n, is, os, *hrank, hn, his, hos);
-  const int r = static_cast<int>(*rank), h = static_cast<int>(*hrank);
-  const unsigned f = static_cast<unsigned>(low32(flags));
-  using C = typename Prec<R>::complex;
-  *p = r2c ? reinterpret_cast<Var>(
-                 Prec<R>::plan_guru64_dft_r2c(r, l.dims, h, l.batch, static_cast<R*>(in), static_cast<C*>(out), f))
-           : reinterpret_cast<Var>(
-                 Prec<R>::plan_guru64_dft_c2r(r, l.dims, h, l.batch, static_cast<C*>(in), static_cast<R*>(out), f));
-}
-
-template <class R>
 void guru_split(int form, Var* p, I rank, I n, I is, I os, I hrank, I hn, I his, I hos, V a, V b, V c, V d, I flags) {
   if (!guru_head(p, rank, n, flags, is, os, hrank, hn, his, hos, flags)) return;
   Lists<typename Prec<R>::iodim64> l(*rank, n, is, os, *hrank, hn, his, hos);
@@ -72,6 +58,19 @@ void guru_split(int form, Var* p, I rank, I n, I is, I os, I hrank, I hn, I his,
                : form == 1 ? static_cast<void*>(T::plan_guru64_split_dft_r2c(r, l.dims, h, l.batch, ra, rb, rc, f))
                            : static_cast<void*>(T::plan_guru64_split_dft_c2r(r, l.dims, h, l.batch, ra, rb, rc, f));
   *p = reinterpret_cast<Var>(made);
+}
+
+template <class R>
+void guru_real(bool r2c, Var* p, I rank, I n, I is, I os, I hrank, I hn, I his, I hos, V in, V out, I flags) {
+  if (!guru_head(p, rank, n, flags, is, os, hrank, hn, his, hos, flags)) return;
+  Lists<typename Prec<R>::iodim64> l(*rank, n, is, os, *hrank, hn, his, hos);
+  const int r = static_cast<int>(*rank), h = static_cast<int>(*hrank);
+  const unsigned f = static_cast<unsigned>(low32(flags));
+  using C = typename Prec<R>::complex;
+  *p = r2c ? reinterpret_cast<Var>(
+                 Prec<R>::plan_guru64_dft_r2c(r, l.dims, h, l.batch, static_cast<R*>(in), static_cast<C*>(out), f))
+           : reinterpret_cast<Var>(
+                 Prec<R>::plan_guru64_dft_c2r(r, l.dims, h, l.batch, static_cast<C*>(in), static_cast<R*>(out), f));
 }
 
 // The real-side and complex-side column-major strides of a real
@@ -119,8 +118,9 @@ bool advanced(Var* p, I rank, I istride, I ostride, I inembed, I onembed, rvn_in
   return true;
 }
 
-// The entries' bodies, one template each over the precision; the
-// definitions of both precisions (build/gen/dft/legacy.inc) call them.
+// The entries' bodies, templates over the precision: each entry's own,
+// or a form several records name (build/gen/dft/legacy.inc, whose
+// definitions of both precisions call them).
 namespace entry {
 
 template <class R>
@@ -180,14 +180,17 @@ void plan_r2r(Var* p, I rank, I n, V in, V out, I kind, I flags) {
   Legacy<R>::plan_guru_r2r(p, rank, n, s, s, &zero, nullptr, nullptr, nullptr, in, out, kind, flags);
 }
 
-template <class R>
-void plan_guru_dft_r2c(Var* p, I rank, I n, I is, I os, I hr, I hn, I his, I hos, V in, V out, I flags) {
-  guru_real<R>(true, p, rank, n, is, os, hr, hn, his, hos, in, out, flags);
+// The r2c (r2c true) and c2r guru and basic planners, over the one body of
+// both.
+template <class R, bool r2c>
+void real_guru(Var* p, I rank, I n, I is, I os, I hr, I hn, I his, I hos, V in, V out, I flags) {
+  guru_real<R>(r2c, p, rank, n, is, os, hr, hn, his, hos, in, out, flags);
 }
-template <class R>
-void plan_guru_dft_c2r(Var* p, I rank, I n, I is, I os, I hr, I hn, I his, I hos, V in, V out, I flags) {
-  guru_real<R>(false, p, rank, n, is, os, hr, hn, his, hos, in, out, flags);
+template <class R, bool r2c>
+void real_basic(Var* p, I rank, I n, V in, V out, I flags) {
+  plan_real<R>(r2c, p, rank, n, in, out, flags);
 }
+
 template <class R>
 void plan_guru_split_dft(Var* p, I rank, I n, I is, I os, I hr, I hn, I his, I hos, V ri, V ii, V ro, V io, I flags) {
   guru_split<R>(0, p, rank, n, is, os, hr, hn, his, hos, ri, ii, ro, io, flags);
@@ -200,20 +203,10 @@ template <class R>
 void plan_guru_split_dft_c2r(Var* p, I rank, I n, I is, I os, I hr, I hn, I his, I hos, V ri, V ii, V out, I flags) {
   guru_split<R>(2, p, rank, n, is, os, hr, hn, his, hos, ri, ii, out, nullptr, flags);
 }
-template <class R>
-void plan_dft_r2c(Var* p, I rank, I n, V in, V out, I flags) {
-  plan_real<R>(true, p, rank, n, in, out, flags);
-}
-template <class R>
-void plan_dft_c2r(Var* p, I rank, I n, V in, V out, I flags) {
-  plan_real<R>(false, p, rank, n, in, out, flags);
-}
+
 // The 1-D to 3-D forms: a 1-D form hands its size's address on as the
-// list, the others their sizes gathered. The single-precision real 2-D
-// and 3-D planners test their sizes first, the real-to-real 2-D and 3-D
-// planners of both precisions their sizes and kinds.
-template <class R>
-constexpr bool kRealSizesTested = std::is_same_v<R, float>;
+// list, the others their sizes gathered; where tested, the plan variable
+// is 0 and a missing size does nothing (the records say which).
 
 // The plan variable 0, then whether every address is there.
 bool present(Var* p, auto... addresses) {
@@ -222,71 +215,28 @@ bool present(Var* p, auto... addresses) {
   return (addresses && ...);
 }
 
-template <class R>
-void plan_dft_1d(Var* p, I n, V in, V out, I sign, I flags) {
-  const rvn_int one = 1;
-  Legacy<R>::plan_dft(p, &one, n, in, out, sign, flags);
-}
-template <class R>
-void plan_dft_2d(Var* p, I nx, I ny, V in, V out, I sign, I flags) {
-  const rvn_int two = 2, n[] = {*nx, *ny};
-  Legacy<R>::plan_dft(p, &two, n, in, out, sign, flags);
-}
-template <class R>
-void plan_dft_3d(Var* p, I nx, I ny, I nz, V in, V out, I sign, I flags) {
-  const rvn_int three = 3, n[] = {*nx, *ny, *nz};
-  Legacy<R>::plan_dft(p, &three, n, in, out, sign, flags);
-}
 template <class R, auto rank_entry>
-void real_1d(Var* p, I n, V in, V out, I flags) {
+void sized1(Var* p, I n, auto... rest) {
   const rvn_int one = 1;
-  rank_entry(p, &one, n, in, out, flags);
+  rank_entry(p, &one, n, rest...);
 }
-template <class R, auto rank_entry>
-void real_2d(Var* p, I nx, I ny, V in, V out, I flags) {
-  if constexpr (kRealSizesTested<R>) {
+template <class R, auto rank_entry, bool tested>
+void sized2(Var* p, I nx, I ny, auto... rest) {
+  if constexpr (tested) {
     if (!present(p, nx, ny)) return;
   }
   const rvn_int two = 2, n[] = {*nx, *ny};
-  rank_entry(p, &two, n, in, out, flags);
+  rank_entry(p, &two, n, rest...);
 }
-template <class R, auto rank_entry>
-void real_3d(Var* p, I nx, I ny, I nz, V in, V out, I flags) {
-  if constexpr (kRealSizesTested<R>) {
+template <class R, auto rank_entry, bool tested>
+void sized3(Var* p, I nx, I ny, I nz, auto... rest) {
+  if constexpr (tested) {
     if (!present(p, nx, ny, nz)) return;
   }
   const rvn_int three = 3, n[] = {*nx, *ny, *nz};
-  rank_entry(p, &three, n, in, out, flags);
+  rank_entry(p, &three, n, rest...);
 }
-template <class R>
-void plan_dft_r2c_1d(auto... a) {
-  real_1d<R, Legacy<R>::plan_dft_r2c>(a...);
-}
-template <class R>
-void plan_dft_c2r_1d(auto... a) {
-  real_1d<R, Legacy<R>::plan_dft_c2r>(a...);
-}
-template <class R>
-void plan_dft_r2c_2d(auto... a) {
-  real_2d<R, Legacy<R>::plan_dft_r2c>(a...);
-}
-template <class R>
-void plan_dft_c2r_2d(auto... a) {
-  real_2d<R, Legacy<R>::plan_dft_c2r>(a...);
-}
-template <class R>
-void plan_dft_r2c_3d(auto... a) {
-  real_3d<R, Legacy<R>::plan_dft_r2c>(a...);
-}
-template <class R>
-void plan_dft_c2r_3d(auto... a) {
-  real_3d<R, Legacy<R>::plan_dft_c2r>(a...);
-}
-template <class R>
-void plan_r2r_1d(Var* p, I n, V in, V out, I kind, I flags) {
-  const rvn_int one = 1;
-  Legacy<R>::plan_r2r(p, &one, n, in, out, kind, flags);
-}
+// The real-to-real 2-D and 3-D planners test their sizes and kinds.
 template <class R>
 void plan_r2r_2d(Var* p, I nx, I ny, V in, V out, I kx, I ky, I flags) {
   if (!present(p, nx, ny, kx, ky)) return;
@@ -302,29 +252,13 @@ void plan_r2r_3d(Var* p, I nx, I ny, I nz, V in, V out, I kx, I ky, I kz, I flag
 
 // The advanced planners: the strides scaled by the embedding sizes and
 // one batch triplet, handed to the guru planner with what follows them.
-template <auto guru>
+template <class R, auto guru>
 void many(Var* p, I rank, I n, I howmany, V in, I inembed, I istride, I idist, V out, I onembed, I ostride, I odist,
           auto... rest) {
   rvn_int is[kMaxRank] = {}, os[kMaxRank] = {};
   if (!advanced(p, rank, istride, ostride, inembed, onembed, is, os)) return;
   const rvn_int one = 1;
   guru(p, rank, n, is, os, &one, howmany, idist, odist, in, out, rest...);
-}
-template <class R>
-void plan_many_dft(auto... a) {
-  many<Legacy<R>::plan_guru_dft>(a...);
-}
-template <class R>
-void plan_many_dft_r2c(auto... a) {
-  many<Legacy<R>::plan_guru_dft_r2c>(a...);
-}
-template <class R>
-void plan_many_dft_c2r(auto... a) {
-  many<Legacy<R>::plan_guru_dft_c2r>(a...);
-}
-template <class R>
-void plan_many_r2r(auto... a) {
-  many<Legacy<R>::plan_guru_r2r>(a...);
 }
 
 // The entries over a C entry's plan: the plan variable read, nothing done
@@ -343,51 +277,6 @@ template <class R, auto c_entry>
 void on_plan(const Var* p, auto... a) {
   if (p) c_entry(reinterpret_cast<typename Prec<R>::plan>(*p), data(a)...);
 }
-template <class R>
-void execute(const Var* p) {
-  on_plan<R, Prec<R>::execute>(p);
-}
-template <class R>
-void execute_dft(const Var* p, V in, V out) {
-  on_plan<R, Prec<R>::execute_dft>(p, in, out);
-}
-template <class R>
-void execute_dft_r2c(const Var* p, V in, V out) {
-  on_plan<R, Prec<R>::execute_dft_r2c>(p, in, out);
-}
-template <class R>
-void execute_dft_c2r(const Var* p, V in, V out) {
-  on_plan<R, Prec<R>::execute_dft_c2r>(p, in, out);
-}
-template <class R>
-void execute_r2r(const Var* p, V in, V out) {
-  on_plan<R, Prec<R>::execute_r2r>(p, in, out);
-}
-template <class R>
-void execute_split_dft(const Var* p, V ri, V ii, V ro, V io) {
-  on_plan<R, Prec<R>::execute_split_dft>(p, ri, ii, ro, io);
-}
-template <class R>
-void execute_split_dft_r2c(const Var* p, V in, V ro, V io) {
-  on_plan<R, Prec<R>::execute_split_dft_r2c>(p, in, ro, io);
-}
-template <class R>
-void execute_split_dft_c2r(const Var* p, V ri, V ii, V out) {
-  on_plan<R, Prec<R>::execute_split_dft_c2r>(p, ri, ii, out);
-}
-template <class R>
-void destroy_plan(const Var* p) {
-  on_plan<R, Prec<R>::destroy_plan>(p);
-}
-template <class R>
-void print_plan(const Var* p) {
-  on_plan<R, Prec<R>::print_plan>(p);
-}
-template <class R>
-void flops(const Var* p, double* add, double* mul, double* fmas) {
-  on_plan<R, Prec<R>::flops>(p, add, mul, fmas);
-}
-
 // The thread and wisdom entries: a result through its address where one
 // is given.
 template <class R>
@@ -398,33 +287,10 @@ template <class R, auto c_entry>
 void answered(rvn_int* result, auto... a) {
   if (result) *result = c_entry(a...);
 }
-template <class R>
-void init_threads(rvn_int* result) {
-  answered<R, Prec<R>::init_threads>(result);
-}
-template <class R>
-void import_wisdom(rvn_int* result, auto reader, void* data) {
-  answered<R, Prec<R>::import_wisdom>(result, reader, data);
-}
-template <class R>
-void import_system_wisdom(rvn_int* result) {
-  answered<R, Prec<R>::import_system_wisdom>(result);
-}
-template <class R>
-void export_wisdom(auto writer, void* data) {
-  Prec<R>::export_wisdom(writer, data);
-}
-template <class R>
-void forget_wisdom() {
-  Prec<R>::forget_wisdom();
-}
-template <class R>
-void cleanup() {
-  Prec<R>::cleanup();
-}
-template <class R>
-void cleanup_threads() {
-  Prec<R>::cleanup_threads();
+// The C entry's call with the arguments as they are.
+template <class R, auto c_entry>
+void passed(auto... a) {
+  c_entry(a...);
 }
 
 }  // namespace entry

@@ -2824,6 +2824,22 @@ class DftTypedFftw(unittest.TestCase):
             'fftw3_rvn;', 'dfftw_import_wisdom_;', 'sfftw_import_wisdom_;', 'dfftw_execute_;', 'sfftw_execute_;',
             'DftiFooDM;', 'DFTIFOODM;', 'DFTIFOODM_;', 'dftifoodm;', 'dftifoodm_;', 'foo_symbol;'])
 
+    def test_a_named_form_takes_its_entries_in_each_precision(self):
+        rc, err, out = run('[fftw.def]\n'
+                           'fftw plan_dft PLAN dft: rank:INT n:N in:CA out:CA sign:INT flags:U\n'
+                           'fftw execute_dft void dft fresh_pair: p:PLAN in:CA out:CA\n'
+                           '[legacy.def]\n'
+                           'legacy plan_dft_r2c: p:PV rank:I n:I in:V out:V flags:I\n'
+                           'legacy plan_dft_r2c_2d sized2<plan_dft_r2c, single>: p:PV nx:I ny:I in:V out:V flags:I\n'
+                           'legacy plan_many_dft many<3, fftw.plan_dft, true>: p:PV\n', 'dft')
+        self.assertEqual(rc, 0, err)
+        self.assertIn('  return entry::fresh_pair<double>(p, in, out);', read(out, 'fftw_dft.inc', 'dft'))
+        src = read(out, 'legacy.inc', 'dft')
+        # single: true in single precision only
+        self.assertIn('  return entry::sized2<double, &dfftw_plan_dft_r2c_, false>(p, nx, ny, in, out, flags);', src)
+        self.assertIn('  return entry::sized2<float, &sfftw_plan_dft_r2c_, true>(p, nx, ny, in, out, flags);', src)
+        self.assertIn('  return entry::many<float, 3, &fftwf_plan_dft, true>(p);', src)
+
     def test_cluster_entries_aliased_to_their_first_name(self):
         src = read(self.out, 'cluster.inc', 'dft')
         self.assertIn('#line 12 "dft/routines.rows"\n'
@@ -2842,9 +2858,17 @@ class DftTypedFftwRefused(unittest.TestCase):
         ('[fftw.def]\nfftw plan_dft PLAN dft: n:INT n:INT\n', 2, 'n twice'),
         ('[fftw.def]\nfftw cost\nfftw cost DBL none: p:PLAN\n', 3, 'fftw_cost twice'),
         ('[legacy.def]\nlegacy execute: p:PLAN\n', 2, 'p: kind PLAN'),
-        ('[legacy.def]\nlegacy execute void: p:CPV\n', 2, 'record head: legacy name'),
+        ('[legacy.def]\nlegacy execute void on_plan: p:CPV\n', 2, 'record head: legacy name'),
         ('[legacy.def]\nfftw execute: p:CPV\n', 2, 'a record of legacy.def is one of legacy'),
         ('[cluster.def]\ncdft DftiFooDM: h:I\n', 2, 'a record of cluster.def is one of cdft, symbol'),
+        ('[legacy.def]\nlegacy plan_dft_1d sized1<plan_dft>: p:PV\n', 2, 'sized1<plan_dft>: no typed legacy record'),
+        ('[legacy.def]\nlegacy plan_dft: p:PV\nlegacy plan_dft_1d sized1<fftw.plan_dft>: p:PV\n', 3,
+         'sized1<fftw.plan_dft>: no typed fftw record plan_dft'),
+        ('[fftw.def]\nfftw plan_dft\nfftw plan_dft_1d PLAN dft sized1<plan_dft>: n0:INT\n', 3,
+         'sized1<plan_dft>: no typed fftw record plan_dft'),
+        ('[legacy.def]\nlegacy plan_dft many<-1>: p:PV\n', 2, 'arguments are entries, numbers, true, false'),
+        ('[fftw.def]\nfftw cost DBL none fresh_pair: p:PLAN\n', 2, 'an entry of no body has no form'),
+        ('[legacy.def]\nlegacy plan_dft many<plan_dft: p:PV\n', 2, 'record head: legacy name [form<...>]'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):

@@ -120,18 +120,57 @@ LEGACY_KINDS = {
     'DBLW': 'double *', 'ADDR': 'void *', 'RCF': '{read_char_func}', 'WCF': '{write_char_func}'}
 
 
+# A typed record's body: entry::<name><R> unless the record names a shared
+# form, form<argument, ...>, called as entry::<form><R, argument...>. An
+# argument: an entry of the record's table (its address in the precision),
+# fftw.<name> a C entry (from a legacy record), a number, true, false, or
+# single (true in single precision only: which checks apply).
+FORM = r'(?:\s+(\w+)(?:<([^<>]*)>)?)?'
+FORM_ARG = re.compile(r'(?:fftw\.)?[A-Za-z_]\w*|\d+')
+
+
+def read_form(rec, form, args):
+    rec.form = form
+    rec.form_args = [] if args is None else [a.strip() for a in args.split(',')]
+    if args is not None and not all(FORM_ARG.fullmatch(a) for a in rec.form_args):
+        raise rec.err(f'form {form}<{args}>: arguments are entries, numbers, true, false or single')
+    if form is not None and rec.source == 'none':
+        raise rec.err('an entry of no body has no form')
+
+
 def fftw_head(rec, line, rowgen):
-    rec.template, rec.result, rec.source = rowgen.named_head(
-        rec, line, r'fftw\s+(\w+)\s+(\w+)\s+(\w+)', 'fftw name result source: parameters', FFTW_KINDS)
+    rec.template, rec.result, rec.source, form, args = rowgen.named_head(
+        rec, line, r'fftw\s+(\w+)\s+(\w+)\s+(\w+)' + FORM, 'fftw name result source [form<...>]: parameters',
+        FFTW_KINDS)
     if rec.result not in FFTW_RESULTS:
         raise rec.err(f'result {rec.result}: one of {", ".join(FFTW_RESULTS)}')
     if rec.source not in FFTW_SOURCES:
         raise rec.err(f'source {rec.source}: one of {", ".join(FFTW_SOURCES)}')
+    read_form(rec, form, args)
 
 
 def legacy_head(rec, line, rowgen):
-    rec.template, = rowgen.named_head(rec, line, r'legacy\s+(\w+)', 'legacy name: parameters', LEGACY_KINDS)
+    rec.template, form, args = rowgen.named_head(rec, line, r'legacy\s+(\w+)' + FORM,
+                                                 'legacy name [form<...>]: parameters', LEGACY_KINDS)
     rec.result, rec.source = 'void', 'legacy'
+    read_form(rec, form, args)
+
+
+def form_call(rec, i, entries, name_sets):
+    """The body a typed record's definition of precision i calls."""
+    own = 'FFTW' if rec.what == 'fftw' else 'FFTW_F'
+    targs = [PRECISIONS[i]]
+    for a in rec.form_args:
+        table, name = ('fftw', a[5:]) if a.startswith('fftw.') else (rec.what, a)
+        if a in ('true', 'false') or a.isdigit():
+            targs.append(a)
+        elif a == 'single':
+            targs.append('true' if PRECISIONS[i] == 'float' else 'false')
+        elif name not in entries[table]:
+            raise rec.err(f'{rec.form}<{a}>: no typed {table} record {name}')
+        else:
+            targs.append('&' + name_sets['FFTW' if table == 'fftw' else own][i](name))
+    return f'entry::{rec.form or rec.template}<{", ".join(targs)}>'
 
 
 TYPED = {'fftw.def': ('fftw', fftw_head), 'legacy.def': ('legacy', legacy_head)}
@@ -184,7 +223,7 @@ class PrecisionTypes(dict):
         return self.fftw_name(key)
 
 
-def fftw_definitions(rec, kinds, line, name_sets, prec_names, rowgen):
+def fftw_definitions(rec, kinds, line, name_sets, prec_names, rowgen, entries):
     """A typed FFTW3 or legacy record's two definitions, each calling its
     body (or doing nothing), and its lines of the names header: the
     legacy entries' declarations, and every entry's member of its
@@ -207,7 +246,7 @@ def fftw_definitions(rec, kinds, line, name_sets, prec_names, rowgen):
         if rec.what == 'legacy':
             decls += [line, f'RVN_EXPORT {rowgen.declaration(result, name, params)}']
         defs += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}) {{',
-                 f'  return entry::{rec.template}<{real}>({args});', '}']
+                 f'  return {form_call(rec, i, entries, name_sets)}({args});', '}']
     return defs, decls, members
 
 
@@ -246,6 +285,8 @@ def generate(root, out, rowgen):
     prec_names = name_sets['FFTW']
     fftw_src = {s: [f'// {gen}'] for s in ('dft', 'r2r', 'services', 'legacy')}
     fftw_decls, fftw_members = [], {'fftw': [[], []], 'legacy': [[], []]}
+    typed_entries = {w: {r.template for r in records if r.table in TYPED and r.typed and r.what == w}
+                     for w in ('fftw', 'legacy')}
     cluster_src = [f'// {gen}', '// The distributed-memory entries\' other names, included at the end of dft/cluster.cpp.']
     for rec in records:
         if rec.table in NAMED:
@@ -260,7 +301,7 @@ def generate(root, out, rowgen):
             if rec.typed:
                 kinds_of = FFTW_KINDS if rec.what == 'fftw' else LEGACY_KINDS
                 defs, d, m = fftw_definitions(rec, kinds_of, rowgen.line_directive(rec, rows_path), name_sets,
-                                              prec_names, rowgen)
+                                              prec_names, rowgen, typed_entries)
                 fftw_src['services' if rec.source == 'none' else rec.source] += defs
                 fftw_decls += d
                 for i in range(2):
