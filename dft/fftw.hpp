@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "dft/dfti.hpp"
 #include "rvn_service.h"
@@ -34,30 +35,19 @@ static_assert(sizeof(Plan) == 11 * sizeof(void*), "eleven slots");
 // DFTI and trigonometric-transform entries and parameter array the
 // FFTW3 entries of that precision work with.
 template <class R>
-struct Prec;
-
-template <>
-struct Prec<double> : Api<double> {
-  static constexpr auto create_1d = &DftiCreateDescriptor_d_1d;
-  static constexpr auto create_md = &DftiCreateDescriptor_d_md;
-  static constexpr auto tt_init = &d_init_trig_transform;
-  static constexpr auto tt_commit = &d_commit_trig_transform;
-  static constexpr auto tt_forward = &d_forward_trig_transform;
-  static constexpr auto tt_backward = &d_backward_trig_transform;
-  static double*& par(Plan* p) { return p->dpar; }
+struct Prec : Api<R> {
+  static constexpr bool single = std::is_same_v<R, float>;
+  static constexpr auto create_1d = single ? &DftiCreateDescriptor_s_1d : &DftiCreateDescriptor_d_1d;
+  static constexpr auto create_md = single ? &DftiCreateDescriptor_s_md : &DftiCreateDescriptor_d_md;
+  static constexpr auto tt_init = single ? &s_init_trig_transform : &d_init_trig_transform;
+  static constexpr auto tt_commit = single ? &s_commit_trig_transform : &d_commit_trig_transform;
+  static constexpr auto tt_forward = single ? &s_forward_trig_transform : &d_forward_trig_transform;
+  static constexpr auto tt_backward = single ? &s_backward_trig_transform : &d_backward_trig_transform;
+  static R*& par(Plan* p) {
+    if constexpr (single) return p->spar;
+    else return p->dpar;
+  }
 };
-
-template <>
-struct Prec<float> : Api<float> {
-  static constexpr auto create_1d = &DftiCreateDescriptor_s_1d;
-  static constexpr auto create_md = &DftiCreateDescriptor_s_md;
-  static constexpr auto tt_init = &s_init_trig_transform;
-  static constexpr auto tt_commit = &s_commit_trig_transform;
-  static constexpr auto tt_forward = &s_forward_trig_transform;
-  static constexpr auto tt_backward = &s_backward_trig_transform;
-  static float*& par(Plan* p) { return p->spar; }
-};
-
 inline Plan* record(const void* p) { return reinterpret_cast<Plan*>(const_cast<void*>(p)); }
 
 // A fresh record from the settings' constructor.

@@ -1,10 +1,13 @@
-"""DFTI records (dft/routines.rows: the Fortran-convention routines and
-the C entries) to the family's table and code.
+"""DFTI records (dft/routines.rows: the Fortran-convention routines, the
+C entries, the FFTW3, legacy FFTW3 and distributed-memory entries) to the
+family's table and code.
 
 Called by rowgen.py for the dft family. One record states one routine:
 
     compute_forward_cc S32 fwd: h:DFH a:VW b:VW                    [fortran.def]
     DftiCommitDescriptor commitdescriptor commit rvn_int nova: d:DFD    [c.def]
+    fftw plan_dft_2d PLAN dft sized2<plan_dft>: n0:INT n1:INT ...      [fftw.def]
+    legacy execute on_plan<fftw.execute>: p:CPV                        [legacy.def]
 
 and the generator derives its upper-case name, its four entry names (the
 name set DFTI_F of include/rvn/names.h) and the parameters' types (the
@@ -34,11 +37,13 @@ kinds of include/rvn/kinds.h). It writes, under the output directory:
   dft/fftw_dft.inc, dft/fftw_r2r.inc, dft/fftw_services.inc, dft/legacy.inc
                      a typed record's two definitions, fftw_<name> and
                      fftwf_<name> (dfftw_<name>_ and sfftw_<name>_), each
-                     calling the body entry::<name><R> of the source the
-                     record names (dft/fftw_<source>.cpp, dft/legacy.cpp,
-                     which includes the file after the bodies), or doing
-                     nothing (none, in fftw_services.inc), as plain code
-                     after a #line back to the record;
+                     calling the body entry::<name><R>, or the form the
+                     record names, entry::<form><R, arguments...>, of the
+                     source the record names (dft/fftw_<source>.cpp,
+                     dft/legacy.cpp, which includes the file after the
+                     bodies), or doing nothing (none, in
+                     fftw_services.inc), as plain code after a #line back
+                     to the record;
   dft/cluster.inc    the four other names of each distributed-memory entry,
                      aliases of the first, which dft/cluster.cpp defines and
                      includes the file after;
