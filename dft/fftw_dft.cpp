@@ -180,7 +180,7 @@ void execute_copy(const void* plan, void* a, void* b, void* c, void* e, int coun
 // definitions of both precisions call them).
 namespace entry {
 
-using rvn::fftw::widened;
+using rvn::fftw::widened;  // the 32-bit guru planners' form
 
 template <class R>
 using P = typename Prec<R>::plan;

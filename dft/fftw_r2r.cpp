@@ -98,6 +98,8 @@ Plan* guru64_r2r(int rank, const Dim* dims, int hrank, const Dim*, R* in, R* out
 // definitions of both precisions call them).
 namespace entry {
 
+using rvn::fftw::widened;  // the 32-bit guru planner's form
+
 template <class R>
 using P = typename Prec<R>::plan;
 
@@ -105,7 +107,6 @@ template <class R>
 P<R> plan_guru64_r2r(int rank, const auto* dims, int hr, const auto* hd, R* in, R* out, const auto* kind, unsigned) {
   return reinterpret_cast<P<R>>(guru64_r2r<R>(rank, dims, hr, hd, in, out, kind));
 }
-using rvn::fftw::widened;
 template <class R>
 P<R> plan_r2r(int rank, const int* n, R* in, R* out, const auto* kind, unsigned flags) {
   typename Prec<R>::iodim64 d[kMaxRank];

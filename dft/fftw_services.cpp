@@ -1,6 +1,7 @@
 // The FFTW3 settings record, version strings, memory entries, the generic
 // execute and destroy, the thread and time-limit settings, and the wisdom,
-// printing and cost entries, which are accepted and do nothing.
+// printing and cost entries, which are accepted and do nothing (their
+// records say none: the definitions of fftw_services.inc).
 #include "dft/fftw.hpp"
 
 using rvn::fftw::Plan;
