@@ -170,76 +170,77 @@ int64_t get_internal(const Handle* h, I parameter, void* value) {
 
 }  // namespace
 
-// Each entry is its first name; the other four are aliases of it.
-#define RVN_CDFT_ENTRY(M, U, l, R, params, body)                   \
-  RVN_EXPORT R M params body                                       \
-  RVN_EXPORT R U params __attribute__((alias(#M)));                \
-  RVN_EXPORT R U##_ params __attribute__((alias(#M)));             \
-  RVN_EXPORT R l params __attribute__((alias(#M)));                \
-  RVN_EXPORT R l##_ params __attribute__((alias(#M)));
-
+// Each entry is its first name, defined here; its other four names are
+// aliases of it (build/gen/dft/cluster.inc, from the records).
 extern "C" {
-RVN_CDFT_ENTRY(DftiCreateDescriptorDM, DFTICREATEDESCRIPTORDM, dfticreatedescriptordm, int64_t,
-               (void* comm, void* handle, int32_t precision, int32_t domain, rvn_int dimension, ...), {
-                 va_list ap;
-                 va_start(ap, dimension);
-                 const int64_t st = create_dm(comm, handle, precision, domain, dimension, ap);
-                 va_end(ap);
-                 return st;
-               })
-RVN_CDFT_ENTRY(DftiCommitDescriptorDM, DFTICOMMITDESCRIPTORDM, dfticommitdescriptordm, int64_t, (Handle h), {
+RVN_EXPORT int64_t DftiCreateDescriptorDM(void* comm, void* handle, int32_t precision, int32_t domain,
+                                          rvn_int dimension, ...) {
+  va_list ap;
+  va_start(ap, dimension);
+  const int64_t st = create_dm(comm, handle, precision, domain, dimension, ap);
+  va_end(ap);
+  return st;
+}
+RVN_EXPORT int64_t DftiCommitDescriptorDM(Handle h) {
   if (h == nullptr) return kBadArgument;
   rvn_cdft_handle_fn commit = rvn_cdft_DftiCommitDescriptorDM_symbol;
   return commit ? commit(h) : kAbsent;
-})
-RVN_CDFT_ENTRY(DftiGetValueDM, DFTIGETVALUEDM, dftigetvaluedm, int64_t, (Handle h, int32_t parameter, ...), {
+}
+RVN_EXPORT int64_t DftiGetValueDM(Handle h, int32_t parameter, ...) {
   va_list ap;
   va_start(ap, parameter);
   void* out = va_arg(ap, void*);
   va_end(ap);
   return get_dm(h, parameter, out);
-})
-RVN_CDFT_ENTRY(DftiFreeDescriptorDM, DFTIFREEDESCRIPTORDM, dftifreedescriptordm, int64_t, (Handle * h), {
+}
+RVN_EXPORT int64_t DftiFreeDescriptorDM(Handle* h) {
   rvn_cdft_handle_fn release = rvn_cdft_DftiFreeDescriptorDM_symbol;
   return release ? release(h) : kAbsent;
-})
-RVN_CDFT_ENTRY(DftiCreateDescriptorDM1_internal, DFTICREATEDESCRIPTORDM1_INTERNAL, dfticreatedescriptordm1_internal,
-               int64_t, (const void* comm, void* handle, I precision, I domain, I dimension, I length),
-               { return create_internal(comm, handle, precision, domain, dimension, length, false); })
-RVN_CDFT_ENTRY(DftiCreateDescriptorDMn_internal, DFTICREATEDESCRIPTORDMN_INTERNAL, dfticreatedescriptordmn_internal,
-               int64_t, (const void* comm, void* handle, I precision, I domain, I dimension, I lengths),
-               { return create_internal(comm, handle, precision, domain, dimension, lengths, true); })
-RVN_CDFT_ENTRY(DftiCommitDescriptorDM_internal, DFTICOMMITDESCRIPTORDM_INTERNAL, dfticommitdescriptordm_internal,
-               int64_t, (const Handle* h), {
-                 if (h == nullptr) return kBadArgument;
-                 rvn_cdft_handle_fn commit = rvn_cdft_DftiCommitDescriptorDM_symbol;
-                 return commit ? commit(*h) : kAbsent;
-               })
-RVN_CDFT_ENTRY(DftiComputeForwardDMi_internal, DFTICOMPUTEFORWARDDMI_INTERNAL, dfticomputeforwarddmi_internal,
-               int64_t, (const Handle* h, void* data),
-               { return compute(DftiComputeForwardDM_symbol, h, data, nullptr, false); })
-RVN_CDFT_ENTRY(DftiComputeBackwardDMi_internal, DFTICOMPUTEBACKWARDDMI_INTERNAL, dfticomputebackwarddmi_internal,
-               int64_t, (const Handle* h, void* data),
-               { return compute(DftiComputeBackwardDM_symbol, h, data, nullptr, false); })
-RVN_CDFT_ENTRY(DftiComputeForwardDMo_internal, DFTICOMPUTEFORWARDDMO_INTERNAL, dfticomputeforwarddmo_internal,
-               int64_t, (const Handle* h, void* in, void* out),
-               { return compute(DftiComputeForwardDM_symbol, h, in, out, true); })
-RVN_CDFT_ENTRY(DftiComputeBackwardDMo_internal, DFTICOMPUTEBACKWARDDMO_INTERNAL, dfticomputebackwarddmo_internal,
-               int64_t, (const Handle* h, void* in, void* out),
-               { return compute(DftiComputeBackwardDM_symbol, h, in, out, true); })
-RVN_CDFT_ENTRY(DftiSetValueDMd_internal, DFTISETVALUEDMD_INTERNAL, dftisetvaluedmd_internal, int64_t,
-               (const Handle* h, I parameter, const double* value), { return set_internal(h, parameter, value, Kind::DOUBLE); })
-RVN_CDFT_ENTRY(DftiSetValueDMf_internal, DFTISETVALUEDMF_INTERNAL, dftisetvaluedmf_internal, int64_t,
-               (const Handle* h, I parameter, const float* value), { return set_internal(h, parameter, value, Kind::FLOAT); })
-RVN_CDFT_ENTRY(DftiSetValueDMi_internal, DFTISETVALUEDMI_INTERNAL, dftisetvaluedmi_internal, int64_t,
-               (const Handle* h, I parameter, I value), { return set_internal(h, parameter, value, Kind::INTEGER); })
-RVN_CDFT_ENTRY(DftiSetValueDMp_internal, DFTISETVALUEDMP_INTERNAL, dftisetvaluedmp_internal, int64_t,
-               (const Handle* h, I parameter, void* value), { return set_internal(h, parameter, value, Kind::ADDRESS); })
-RVN_CDFT_ENTRY(DftiGetValueDM_internal, DFTIGETVALUEDM_INTERNAL, dftigetvaluedm_internal, int64_t,
-               (const Handle* h, I parameter, void* value), { return get_internal(h, parameter, value); })
-RVN_CDFT_ENTRY(DftiFreeDescriptorDM_internal, DFTIFREEDESCRIPTORDM_INTERNAL, dftifreedescriptordm_internal, int64_t,
-               (Handle * h), {
-                 rvn_cdft_handle_fn release = rvn_cdft_DftiFreeDescriptorDM_symbol;
-                 return release ? release(h) : kAbsent;
-               })
 }
+RVN_EXPORT int64_t DftiCreateDescriptorDM1_internal(const void* comm, void* handle, I precision, I domain, I dimension,
+                                                    I length) {
+  return create_internal(comm, handle, precision, domain, dimension, length, false);
+}
+RVN_EXPORT int64_t DftiCreateDescriptorDMn_internal(const void* comm, void* handle, I precision, I domain, I dimension,
+                                                    I lengths) {
+  return create_internal(comm, handle, precision, domain, dimension, lengths, true);
+}
+RVN_EXPORT int64_t DftiCommitDescriptorDM_internal(const Handle* h) {
+  if (h == nullptr) return kBadArgument;
+  rvn_cdft_handle_fn commit = rvn_cdft_DftiCommitDescriptorDM_symbol;
+  return commit ? commit(*h) : kAbsent;
+}
+RVN_EXPORT int64_t DftiComputeForwardDMi_internal(const Handle* h, void* data) {
+  return compute(DftiComputeForwardDM_symbol, h, data, nullptr, false);
+}
+RVN_EXPORT int64_t DftiComputeBackwardDMi_internal(const Handle* h, void* data) {
+  return compute(DftiComputeBackwardDM_symbol, h, data, nullptr, false);
+}
+RVN_EXPORT int64_t DftiComputeForwardDMo_internal(const Handle* h, void* in, void* out) {
+  return compute(DftiComputeForwardDM_symbol, h, in, out, true);
+}
+RVN_EXPORT int64_t DftiComputeBackwardDMo_internal(const Handle* h, void* in, void* out) {
+  return compute(DftiComputeBackwardDM_symbol, h, in, out, true);
+}
+RVN_EXPORT int64_t DftiSetValueDMd_internal(const Handle* h, I parameter, const double* value) {
+  return set_internal(h, parameter, value, Kind::DOUBLE);
+}
+RVN_EXPORT int64_t DftiSetValueDMf_internal(const Handle* h, I parameter, const float* value) {
+  return set_internal(h, parameter, value, Kind::FLOAT);
+}
+RVN_EXPORT int64_t DftiSetValueDMi_internal(const Handle* h, I parameter, I value) {
+  return set_internal(h, parameter, value, Kind::INTEGER);
+}
+RVN_EXPORT int64_t DftiSetValueDMp_internal(const Handle* h, I parameter, void* value) {
+  return set_internal(h, parameter, value, Kind::ADDRESS);
+}
+RVN_EXPORT int64_t DftiGetValueDM_internal(const Handle* h, I parameter, void* value) {
+  return get_internal(h, parameter, value);
+}
+RVN_EXPORT int64_t DftiFreeDescriptorDM_internal(Handle* h) {
+  rvn_cdft_handle_fn release = rvn_cdft_DftiFreeDescriptorDM_symbol;
+  return release ? release(h) : kAbsent;
+}
+}  // extern "C"
+
+#include "dft/cluster.inc" /* written by the build from dft/routines.rows */

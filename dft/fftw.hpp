@@ -1,11 +1,12 @@
 // What the FFTW3 sources share: the plan record, the precision traits
-// that name each precision's exported entries (every call between entries
-// goes through these names), and the settings record.
+// that name each precision's types and exported entries (every call
+// between entries goes through these names), and the settings record.
 #pragma once
 
 #include <fftw3.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "dft/dfti.hpp"
 #include "rvn_service.h"
@@ -13,6 +14,7 @@
 extern "C" {
 #include "pde/trig_entries.h" /* written by the build from pde/routines.rows */
 }
+#include "dft/fftw_names.h" /* written by the build from dft/routines.rows */
 
 namespace rvn::fftw {
 
@@ -29,40 +31,23 @@ struct Plan {
 };
 static_assert(sizeof(Plan) == 11 * sizeof(void*), "eleven slots");
 
+// A precision's FFTW3 types and entries (Api<R>, from the records), and the
+// DFTI and trigonometric-transform entries and parameter array the
+// FFTW3 entries of that precision work with.
 template <class R>
-struct Prec;
-
-#define RVN_FFTW_PREC(R, P, C, L, TT, PAR)                                                                      \
-  template <>                                                                                           \
-  struct Prec<R> {                                                                                      \
-    using plan = P##plan;                                                                               \
-    using cpx = C;                                                                                      \
-    using iodim = P##iodim;                                                                             \
-    using iodim64 = P##iodim64;                                                                         \
-    using kind = P##r2r_kind;                                                                           \
-    static constexpr auto create_1d = &DftiCreateDescriptor_##L##_1d;                                   \
-    static constexpr auto create_md = &DftiCreateDescriptor_##L##_md;                                   \
-    static constexpr auto malloc = &P##malloc;                                                          \
-    static constexpr auto guru64_dft = &P##plan_guru64_dft;                                             \
-    static constexpr auto guru64_r2c = &P##plan_guru64_dft_r2c;                                         \
-    static constexpr auto guru64_c2r = &P##plan_guru64_dft_c2r;                                         \
-    static constexpr auto guru64_split = &P##plan_guru64_split_dft;                                     \
-    static constexpr auto guru64_split_r2c = &P##plan_guru64_split_dft_r2c;                             \
-    static constexpr auto guru64_split_c2r = &P##plan_guru64_split_dft_c2r;                             \
-    static constexpr auto guru64_r2r = &P##plan_guru64_r2r;                                             \
-    static constexpr auto plan_dft = &P##plan_dft;                                                      \
-    static constexpr auto plan_r2c = &P##plan_dft_r2c;                                                  \
-    static constexpr auto plan_c2r = &P##plan_dft_c2r;                                                  \
-    static constexpr auto plan_r2r = &P##plan_r2r;                                                      \
-    static constexpr auto tt_init = &TT##_init_trig_transform;                                          \
-    static constexpr auto tt_commit = &TT##_commit_trig_transform;                                      \
-    static constexpr auto tt_forward = &TT##_forward_trig_transform;                                    \
-    static constexpr auto tt_backward = &TT##_backward_trig_transform;                                  \
-    static R*& par(Plan* p) { return p->PAR; }                                                          \
-  };
-RVN_FFTW_PREC(double, fftw_, fftw_complex, d, d, dpar)
-RVN_FFTW_PREC(float, fftwf_, fftwf_complex, s, s, spar)
-#undef RVN_FFTW_PREC
+struct Prec : Api<R> {
+  static constexpr bool single = std::is_same_v<R, float>;
+  static constexpr auto create_1d = single ? &DftiCreateDescriptor_s_1d : &DftiCreateDescriptor_d_1d;
+  static constexpr auto create_md = single ? &DftiCreateDescriptor_s_md : &DftiCreateDescriptor_d_md;
+  static constexpr auto tt_init = single ? &s_init_trig_transform : &d_init_trig_transform;
+  static constexpr auto tt_commit = single ? &s_commit_trig_transform : &d_commit_trig_transform;
+  static constexpr auto tt_forward = single ? &s_forward_trig_transform : &d_forward_trig_transform;
+  static constexpr auto tt_backward = single ? &s_backward_trig_transform : &d_backward_trig_transform;
+  static R*& par(Plan* p) {
+    if constexpr (single) return p->spar;
+    else return p->dpar;
+  }
+};
 inline Plan* record(const void* p) { return reinterpret_cast<Plan*>(const_cast<void*>(p)); }
 
 // A fresh record from the settings' constructor.
@@ -103,6 +88,15 @@ bool widen(int rank, const D32* dims, int hrank, const D32* hdims, D64* out, D64
   for (int k = 0; k < rank; ++k) out[k] = D64{dims[k].n, dims[k].is, dims[k].os};
   if (hrank > 0) hout[0] = D64{hdims[0].n, hdims[0].is, hdims[0].os};
   return true;
+}
+
+// The 32-bit guru planners: the triplets widened, then the 64-bit planner
+// guru64 on them and what follows them.
+template <class R, auto guru64, class Dim, class... A>
+typename Prec<R>::plan widened(int rank, const Dim* dims, int hr, const Dim* hd, A... rest) {
+  typename Prec<R>::iodim64 d[kMaxRank], h[1];
+  if (!widen(rank, dims, hr, hd, d, h)) return nullptr;
+  return guru64(rank, d, hr, h, rest...);
 }
 
 // The contiguous dimension list of the basic planners.

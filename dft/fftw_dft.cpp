@@ -175,159 +175,92 @@ void execute_copy(const void* plan, void* a, void* b, void* c, void* e, int coun
   run(&copy);
 }
 
+// The entries' bodies, templates over the precision: each entry's own,
+// or a form several records name (build/gen/dft/fftw_dft.inc, whose
+// definitions of both precisions call them).
+namespace entry {
+
+using rvn::fftw::widened;  // the 32-bit guru planners' form
+
+template <class R>
+using P = typename Prec<R>::plan;
+
+template <class R>
+P<R> plan_guru64_dft(int rank, const auto* dims, int hr, const auto* hd, auto* in, auto* out, int sign,
+                     unsigned flags) {
+  return reinterpret_cast<P<R>>(guru64_dft<R>(rank, dims, hr, hd, in, out, sign, flags));
+}
+// The 64-bit r2c (r2c true) and c2r guru planners.
+template <class R, bool r2c>
+P<R> real64(int rank, const auto* dims, int hr, const auto* hd, auto* in, auto* out, unsigned) {
+  return reinterpret_cast<P<R>>(guru64_real<R>(r2c, rank, dims, hr, hd, in, out));
+}
+template <class R>
+P<R> plan_guru64_split_dft(int rank, const auto* dims, int hr, const auto* hd, R* ri, R* ii, R* ro, R* io, unsigned) {
+  return reinterpret_cast<P<R>>(guru64_split<R>(rank, dims, hr, hd, ri, ii, ro, io));
+}
+
+// The basic planners: the contiguous list (padded for the real forms).
+template <class R>
+P<R> plan_dft(int rank, const int* n, auto* in, auto* out, int sign, unsigned flags) {
+  typename Prec<R>::iodim64 d[kMaxRank];
+  if (!contiguous(rank, n, d)) return nullptr;
+  return Prec<R>::plan_guru64_dft(rank, d, 0, nullptr, in, out, sign, flags);
+}
+template <class R>
+P<R> plan_dft_r2c(int rank, const int* n, R* in, auto* out, unsigned flags) {
+  typename Prec<R>::iodim64 d[kMaxRank];
+  if (!real_list(true, rank, n, static_cast<void*>(in) == static_cast<void*>(out), d)) return nullptr;
+  return Prec<R>::plan_guru64_dft_r2c(rank, d, 0, nullptr, in, out, flags);
+}
+template <class R>
+P<R> plan_dft_c2r(int rank, const int* n, auto* in, R* out, unsigned flags) {
+  typename Prec<R>::iodim64 d[kMaxRank];
+  if (!real_list(false, rank, n, static_cast<void*>(in) == static_cast<void*>(out), d)) return nullptr;
+  return Prec<R>::plan_guru64_dft_c2r(rank, d, 0, nullptr, in, out, flags);
+}
+
+// The 1-D to 3-D forms: their sizes the list of the basic planner.
+template <class R, auto basic>
+P<R> sized1(int n0, auto... rest) {
+  const int n[] = {n0};
+  return basic(1, n, rest...);
+}
+template <class R, auto basic>
+P<R> sized2(int n0, int n1, auto... rest) {
+  const int n[] = {n0, n1};
+  return basic(2, n, rest...);
+}
+template <class R, auto basic>
+P<R> sized3(int n0, int n1, int n2, auto... rest) {
+  const int n[] = {n0, n1, n2};
+  return basic(3, n, rest...);
+}
+
+// The advanced planners: the embedded list and the batch triplet. kind 0
+// complex, 1 r2c, 2 c2r.
+template <class R, int kind, auto guru64>
+P<R> many(int rank, const int* n, int howmany, auto* in, const int* inembed, int istride, int idist, auto* out,
+          const int* onembed, int ostride, int odist, auto... rest) {
+  typename Prec<R>::iodim64 d[kMaxRank];
+  const bool same = static_cast<void*>(in) == static_cast<void*>(out);
+  if (!embedded(kind, rank, n, inembed, istride, onembed, ostride, same, d)) return nullptr;
+  const typename Prec<R>::iodim64 h[1] = {{howmany, idist, odist}};
+  return guru64(rank, d, 1, h, in, out, rest...);
+}
+
+// The new-array executes: the plan's copy on the arrays given.
+template <class R>
+void fresh_pair(P<R> p, auto* in, auto* out) {
+  execute_copy<R>(p, in, out, 0, 0, 2);
+}
+template <class R>
+void execute_split_dft(P<R> p, R* ri, R* ii, R* ro, R* io) {
+  execute_copy<R>(p, ri, ii, ro, io, 4);
+}
+
+}  // namespace entry
+
 }  // namespace
 
-#define RVN_FFTW_DFT(X, R, C)                                                                              \
-  RVN_EXPORT X(plan) X(plan_guru64_dft)(int rank, const X(iodim64) * dims, int hr, const X(iodim64) * hd,    \
-                                        C* in, C* out, int sign, unsigned flags) {                          \
-    return reinterpret_cast<X(plan)>(guru64_dft<R>(rank, dims, hr, hd, in, out, sign, flags));              \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru64_dft_r2c)(int rank, const X(iodim64) * dims, int hr,                      \
-                                            const X(iodim64) * hd, R* in, C* out, unsigned) {               \
-    return reinterpret_cast<X(plan)>(guru64_real<R>(true, rank, dims, hr, hd, in, out));                    \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru64_dft_c2r)(int rank, const X(iodim64) * dims, int hr,                      \
-                                            const X(iodim64) * hd, C* in, R* out, unsigned) {               \
-    return reinterpret_cast<X(plan)>(guru64_real<R>(false, rank, dims, hr, hd, in, out));                   \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru64_split_dft)(int rank, const X(iodim64) * dims, int hr,                    \
-                                              const X(iodim64) * hd, R* ri, R* ii, R* ro, R* io, unsigned) { \
-    return reinterpret_cast<X(plan)>(guru64_split<R>(rank, dims, hr, hd, ri, ii, ro, io));                  \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru64_split_dft_r2c)(int, const X(iodim64)*, int, const X(iodim64)*, R*, R*,   \
-                                                  R*, unsigned) {                                           \
-    return nullptr;                                                                                         \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru64_split_dft_c2r)(int, const X(iodim64)*, int, const X(iodim64)*, R*, R*,   \
-                                                  R*, unsigned) {                                           \
-    return nullptr;                                                                                         \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru_dft)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd, C* in,  \
-                                      C* out, int sign, unsigned flags) {                                   \
-    X(iodim64) d[kMaxRank], h[1];                                                                           \
-    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
-    return X(plan_guru64_dft)(rank, d, hr, h, in, out, sign, flags);                                        \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru_dft_r2c)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd,     \
-                                          R* in, C* out, unsigned flags) {                                  \
-    X(iodim64) d[kMaxRank], h[1];                                                                           \
-    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
-    return X(plan_guru64_dft_r2c)(rank, d, hr, h, in, out, flags);                                          \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru_dft_c2r)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd,     \
-                                          C* in, R* out, unsigned flags) {                                  \
-    X(iodim64) d[kMaxRank], h[1];                                                                           \
-    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
-    return X(plan_guru64_dft_c2r)(rank, d, hr, h, in, out, flags);                                          \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru_split_dft)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd,   \
-                                            R* ri, R* ii, R* ro, R* io, unsigned flags) {                   \
-    X(iodim64) d[kMaxRank], h[1];                                                                           \
-    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
-    return X(plan_guru64_split_dft)(rank, d, hr, h, ri, ii, ro, io, flags);                                 \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru_split_dft_r2c)(int, const X(iodim)*, int, const X(iodim)*, R*, R*, R*,     \
-                                                unsigned) {                                                 \
-    return nullptr;                                                                                         \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru_split_dft_c2r)(int, const X(iodim)*, int, const X(iodim)*, R*, R*, R*,     \
-                                                unsigned) {                                                 \
-    return nullptr;                                                                                         \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft)(int rank, const int* n, C* in, C* out, int sign, unsigned flags) {         \
-    X(iodim64) d[kMaxRank];                                                                                 \
-    if (!contiguous(rank, n, d)) return nullptr;                                                            \
-    return X(plan_guru64_dft)(rank, d, 0, nullptr, in, out, sign, flags);                                   \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_1d)(int n0, C* in, C* out, int sign, unsigned flags) {                      \
-    const int n[] = {n0};                                                                                   \
-    return X(plan_dft)(1, n, in, out, sign, flags);                                                         \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_2d)(int n0, int n1, C* in, C* out, int sign, unsigned flags) {              \
-    const int n[] = {n0, n1};                                                                               \
-    return X(plan_dft)(2, n, in, out, sign, flags);                                                         \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_3d)(int n0, int n1, int n2, C* in, C* out, int sign, unsigned flags) {      \
-    const int n[] = {n0, n1, n2};                                                                           \
-    return X(plan_dft)(3, n, in, out, sign, flags);                                                         \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_r2c)(int rank, const int* n, R* in, C* out, unsigned flags) {               \
-    X(iodim64) d[kMaxRank];                                                                                 \
-    if (!real_list(true, rank, n, static_cast<void*>(in) == static_cast<void*>(out), d)) return nullptr;    \
-    return X(plan_guru64_dft_r2c)(rank, d, 0, nullptr, in, out, flags);                                     \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_r2c_1d)(int n0, R* in, C* out, unsigned flags) {                            \
-    const int n[] = {n0};                                                                                   \
-    return X(plan_dft_r2c)(1, n, in, out, flags);                                                           \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_r2c_2d)(int n0, int n1, R* in, C* out, unsigned flags) {                    \
-    const int n[] = {n0, n1};                                                                               \
-    return X(plan_dft_r2c)(2, n, in, out, flags);                                                           \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_r2c_3d)(int n0, int n1, int n2, R* in, C* out, unsigned flags) {            \
-    const int n[] = {n0, n1, n2};                                                                           \
-    return X(plan_dft_r2c)(3, n, in, out, flags);                                                           \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_c2r)(int rank, const int* n, C* in, R* out, unsigned flags) {               \
-    X(iodim64) d[kMaxRank];                                                                                 \
-    if (!real_list(false, rank, n, static_cast<void*>(in) == static_cast<void*>(out), d)) return nullptr;   \
-    return X(plan_guru64_dft_c2r)(rank, d, 0, nullptr, in, out, flags);                                     \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_c2r_1d)(int n0, C* in, R* out, unsigned flags) {                            \
-    const int n[] = {n0};                                                                                   \
-    return X(plan_dft_c2r)(1, n, in, out, flags);                                                           \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_c2r_2d)(int n0, int n1, C* in, R* out, unsigned flags) {                    \
-    const int n[] = {n0, n1};                                                                               \
-    return X(plan_dft_c2r)(2, n, in, out, flags);                                                           \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_dft_c2r_3d)(int n0, int n1, int n2, C* in, R* out, unsigned flags) {            \
-    const int n[] = {n0, n1, n2};                                                                           \
-    return X(plan_dft_c2r)(3, n, in, out, flags);                                                           \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_many_dft)(int rank, const int* n, int howmany, C* in, const int* inembed,       \
-                                      int istride, int idist, C* out, const int* onembed, int ostride,      \
-                                      int odist, int sign, unsigned flags) {                                \
-    X(iodim64) d[kMaxRank];                                                                                 \
-    if (!embedded(0, rank, n, inembed, istride, onembed, ostride, in == out, d)) return nullptr;            \
-    const X(iodim64) h[1] = {{howmany, idist, odist}};                                                      \
-    return X(plan_guru64_dft)(rank, d, 1, h, in, out, sign, flags);                                         \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_many_dft_r2c)(int rank, const int* n, int howmany, R* in, const int* inembed,   \
-                                          int istride, int idist, C* out, const int* onembed, int ostride,  \
-                                          int odist, unsigned flags) {                                      \
-    X(iodim64) d[kMaxRank];                                                                                 \
-    const bool same = static_cast<void*>(in) == static_cast<void*>(out);                                    \
-    if (!embedded(1, rank, n, inembed, istride, onembed, ostride, same, d)) return nullptr;                 \
-    const X(iodim64) h[1] = {{howmany, idist, odist}};                                                      \
-    return X(plan_guru64_dft_r2c)(rank, d, 1, h, in, out, flags);                                           \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_many_dft_c2r)(int rank, const int* n, int howmany, C* in, const int* inembed,   \
-                                          int istride, int idist, R* out, const int* onembed, int ostride,  \
-                                          int odist, unsigned flags) {                                      \
-    X(iodim64) d[kMaxRank];                                                                                 \
-    const bool same = static_cast<void*>(in) == static_cast<void*>(out);                                    \
-    if (!embedded(2, rank, n, inembed, istride, onembed, ostride, same, d)) return nullptr;                 \
-    const X(iodim64) h[1] = {{howmany, idist, odist}};                                                      \
-    return X(plan_guru64_dft_c2r)(rank, d, 1, h, in, out, flags);                                           \
-  }                                                                                                         \
-  RVN_EXPORT void X(execute_dft)(const X(plan) p, C* in, C* out) { execute_copy<R>(p, in, out, 0, 0, 2); } \
-  RVN_EXPORT void X(execute_dft_r2c)(const X(plan) p, R* in, C* out) {                                      \
-    execute_copy<R>(p, in, out, 0, 0, 2);                                                                   \
-  }                                                                                                         \
-  RVN_EXPORT void X(execute_dft_c2r)(const X(plan) p, C* in, R* out) {                                      \
-    execute_copy<R>(p, in, out, 0, 0, 2);                                                                   \
-  }                                                                                                         \
-  RVN_EXPORT void X(execute_r2r)(const X(plan) p, R* in, R* out) { execute_copy<R>(p, in, out, 0, 0, 2); }  \
-  RVN_EXPORT void X(execute_split_dft)(const X(plan) p, R* ri, R* ii, R* ro, R* io) {                       \
-    execute_copy<R>(p, ri, ii, ro, io, 4);                                                                  \
-  }                                                                                                         \
-  RVN_EXPORT void X(execute_split_dft_r2c)(const X(plan), R*, R*, R*) {}                                    \
-  RVN_EXPORT void X(execute_split_dft_c2r)(const X(plan), R*, R*, R*) {}
-
-#define RVN_FFTW_D(name) fftw_##name
-#define RVN_FFTW_S(name) fftwf_##name
-extern "C" {
-RVN_FFTW_DFT(RVN_FFTW_D, double, fftw_complex)
-RVN_FFTW_DFT(RVN_FFTW_S, float, fftwf_complex)
-}
+#include "dft/fftw_dft.inc" /* written by the build from dft/routines.rows */

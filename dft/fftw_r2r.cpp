@@ -93,54 +93,59 @@ Plan* guru64_r2r(int rank, const Dim* dims, int hrank, const Dim*, R* in, R* out
   return p;
 }
 
+// The entries' bodies, templates over the precision: each entry's own,
+// or a form several records name (build/gen/dft/fftw_r2r.inc, whose
+// definitions of both precisions call them).
+namespace entry {
+
+using rvn::fftw::widened;  // the 32-bit guru planner's form
+
+template <class R>
+using P = typename Prec<R>::plan;
+
+template <class R>
+P<R> plan_guru64_r2r(int rank, const auto* dims, int hr, const auto* hd, R* in, R* out, const auto* kind, unsigned) {
+  return reinterpret_cast<P<R>>(guru64_r2r<R>(rank, dims, hr, hd, in, out, kind));
+}
+template <class R>
+P<R> plan_r2r(int rank, const int* n, R* in, R* out, const auto* kind, unsigned flags) {
+  typename Prec<R>::iodim64 d[kMaxRank];
+  if (!contiguous(rank, n, d)) return nullptr;
+  return Prec<R>::plan_guru64_r2r(rank, d, 0, nullptr, in, out, kind, flags);
+}
+
+// The 1-D to 3-D forms: their sizes and kinds the lists of the basic
+// planner.
+template <class R, class K>
+P<R> plan_r2r_1d(int n0, R* in, R* out, K kind, unsigned flags) {
+  const int n[] = {n0};
+  const K k[] = {kind};
+  return Prec<R>::plan_r2r(1, n, in, out, k, flags);
+}
+template <class R, class K>
+P<R> plan_r2r_2d(int n0, int n1, R* in, R* out, K k0, K k1, unsigned flags) {
+  const int n[] = {n0, n1};
+  const K k[] = {k0, k1};
+  return Prec<R>::plan_r2r(2, n, in, out, k, flags);
+}
+template <class R, class K>
+P<R> plan_r2r_3d(int n0, int n1, int n2, R* in, R* out, K k0, K k1, K k2, unsigned flags) {
+  const int n[] = {n0, n1, n2};
+  const K k[] = {k0, k1, k2};
+  return Prec<R>::plan_r2r(3, n, in, out, k, flags);
+}
+
+template <class R>
+P<R> plan_many_r2r(int rank, const int* n, int howmany, R* in, const int* inembed, int istride, int idist, R* out,
+                   const int* onembed, int ostride, int odist, const auto* kind, unsigned flags) {
+  typename Prec<R>::iodim64 d[kMaxRank];
+  if (!embedded(0, rank, n, inembed, istride, onembed, ostride, false, d)) return nullptr;
+  const typename Prec<R>::iodim64 h[1] = {{howmany, idist, odist}};
+  return Prec<R>::plan_guru64_r2r(rank, d, 1, h, in, out, kind, flags);
+}
+
+}  // namespace entry
+
 }  // namespace
 
-#define RVN_FFTW_R2R(X, R)                                                                                 \
-  RVN_EXPORT X(plan) X(plan_guru64_r2r)(int rank, const X(iodim64) * dims, int hr, const X(iodim64) * hd,   \
-                                        R* in, R* out, const X(r2r_kind) * kind, unsigned) {                \
-    return reinterpret_cast<X(plan)>(guru64_r2r<R>(rank, dims, hr, hd, in, out, kind));                     \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_guru_r2r)(int rank, const X(iodim) * dims, int hr, const X(iodim) * hd, R* in,  \
-                                      R* out, const X(r2r_kind) * kind, unsigned flags) {                   \
-    X(iodim64) d[kMaxRank], h[1];                                                                           \
-    if (!widen(rank, dims, hr, hd, d, h)) return nullptr;                                                   \
-    return X(plan_guru64_r2r)(rank, d, hr, h, in, out, kind, flags);                                        \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_r2r)(int rank, const int* n, R* in, R* out, const X(r2r_kind) * kind,           \
-                                 unsigned flags) {                                                          \
-    X(iodim64) d[kMaxRank];                                                                                 \
-    if (!contiguous(rank, n, d)) return nullptr;                                                            \
-    return X(plan_guru64_r2r)(rank, d, 0, nullptr, in, out, kind, flags);                                   \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_r2r_1d)(int n0, R* in, R* out, X(r2r_kind) kind, unsigned flags) {              \
-    const int n[] = {n0};                                                                                   \
-    const X(r2r_kind) k[] = {kind};                                                                         \
-    return X(plan_r2r)(1, n, in, out, k, flags);                                                            \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_r2r_2d)(int n0, int n1, R* in, R* out, X(r2r_kind) k0, X(r2r_kind) k1,          \
-                                    unsigned flags) {                                                       \
-    const int n[] = {n0, n1};                                                                               \
-    const X(r2r_kind) k[] = {k0, k1};                                                                       \
-    return X(plan_r2r)(2, n, in, out, k, flags);                                                            \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_r2r_3d)(int n0, int n1, int n2, R* in, R* out, X(r2r_kind) k0, X(r2r_kind) k1,  \
-                                    X(r2r_kind) k2, unsigned flags) {                                       \
-    const int n[] = {n0, n1, n2};                                                                           \
-    const X(r2r_kind) k[] = {k0, k1, k2};                                                                   \
-    return X(plan_r2r)(3, n, in, out, k, flags);                                                            \
-  }                                                                                                         \
-  RVN_EXPORT X(plan) X(plan_many_r2r)(int rank, const int* n, int howmany, R* in, const int* inembed,       \
-                                      int istride, int idist, R* out, const int* onembed, int ostride,      \
-                                      int odist, const X(r2r_kind) * kind, unsigned flags) {                \
-    X(iodim64) d[kMaxRank];                                                                                 \
-    if (!embedded(0, rank, n, inembed, istride, onembed, ostride, false, d)) return nullptr;                          \
-    const X(iodim64) h[1] = {{howmany, idist, odist}};                                                      \
-    return X(plan_guru64_r2r)(rank, d, 1, h, in, out, kind, flags);                                         \
-  }
-
-#define RVN_FFTW_D(name) fftw_##name
-#define RVN_FFTW_S(name) fftwf_##name
-extern "C" {
-RVN_FFTW_R2R(RVN_FFTW_D, double)
-RVN_FFTW_R2R(RVN_FFTW_S, float)
-}
+#include "dft/fftw_r2r.inc" /* written by the build from dft/routines.rows */

@@ -1,9 +1,11 @@
 // The FFTW3 settings record, version strings, memory entries, the generic
 // execute and destroy, the thread and time-limit settings, and the wisdom,
-// printing and cost entries, which are accepted and do nothing.
+// printing and cost entries, which are accepted and do nothing (their
+// records say none: the definitions of fftw_services.inc).
 #include "dft/fftw.hpp"
 
 using rvn::fftw::Plan;
+using rvn::fftw::Prec;
 using rvn::fftw::record;
 using rvn::fftw::run;
 
@@ -54,47 +56,65 @@ RVN_COLD void failed_execution(rvn_int status) {
 }
 }  // namespace rvn::fftw
 
-// Both precisions: X(name) the entry's name, R the real type, C the complex.
-#define RVN_FFTW_SERVICES(X, R, C)                                                                  \
-  RVN_EXPORT void* X(malloc)(size_t n) { return RVN_malloc(n, fftw3_rvn.alignment); }               \
-  RVN_EXPORT void X(free)(void* p) { RVN_free(p); }                                                 \
-  RVN_EXPORT R* X(alloc_real)(size_t n) { return static_cast<R*>(alloc_elements(n, sizeof(R))); }   \
-  RVN_EXPORT C* X(alloc_complex)(size_t n) { return static_cast<C*>(alloc_elements(n, sizeof(C))); } \
-  RVN_EXPORT int X(alignment_of)(R* p) { return static_cast<int>(reinterpret_cast<uintptr_t>(p) & 63u); } \
-  RVN_EXPORT void X(execute)(const X(plan) p) {                                                     \
-    if (p != nullptr && record(p)->execute != nullptr) run(record(p));                              \
-  }                                                                                                 \
-  RVN_EXPORT void X(destroy_plan)(X(plan) p) {                                                      \
-    if (p != nullptr && record(p)->destroy != nullptr) record(p)->destroy(record(p));               \
-  }                                                                                                 \
-  RVN_EXPORT int X(init_threads)(void) {                                                            \
-    fftw3_rvn.nthreads = RVN_Domain_Get_Max_Threads(2);                                             \
-    return 1;                                                                                       \
-  }                                                                                                 \
-  RVN_EXPORT void X(plan_with_nthreads)(int n) { fftw3_rvn.nthreads = n; }                          \
-  RVN_EXPORT void X(cleanup_threads)(void) { fftw3_rvn.nthreads = 1; }                              \
-  RVN_EXPORT void X(set_timelimit)(double t) { fftw3_rvn.timelimit = t; }                           \
-  RVN_EXPORT void X(cleanup)(void) {}                                                               \
-  RVN_EXPORT void X(export_wisdom)(X(write_char_func), void*) {}                                    \
-  RVN_EXPORT void X(export_wisdom_to_file)(FILE*) {}                                                \
-  RVN_EXPORT void X(forget_wisdom)(void) {}                                                         \
-  RVN_EXPORT int X(export_wisdom_to_filename)(const char*) { return 0; }                            \
-  RVN_EXPORT char* X(export_wisdom_to_string)(void) { return nullptr; }                             \
-  RVN_EXPORT int X(import_wisdom)(X(read_char_func), void*) { return 0; }                           \
-  RVN_EXPORT int X(import_wisdom_from_file)(FILE*) { return 0; }                                    \
-  RVN_EXPORT int X(import_wisdom_from_filename)(const char*) { return 0; }                          \
-  RVN_EXPORT int X(import_wisdom_from_string)(const char*) { return 0; }                            \
-  RVN_EXPORT int X(import_system_wisdom)(void) { return 0; }                                        \
-  RVN_EXPORT void X(print_plan)(const X(plan)) {}                                                   \
-  RVN_EXPORT void X(fprint_plan)(const X(plan), FILE*) {}                                           \
-  RVN_EXPORT char* X(sprint_plan)(const X(plan)) { return nullptr; }                                \
-  RVN_EXPORT double X(cost)(const X(plan)) { return 0.0; }                                          \
-  RVN_EXPORT double X(estimate_cost)(const X(plan)) { return 0.0; }                                 \
-  RVN_EXPORT void X(flops)(const X(plan), double*, double*, double*) {}
+namespace {
 
-#define RVN_FFTW_D(name) fftw_##name
-#define RVN_FFTW_S(name) fftwf_##name
-extern "C" {
-RVN_FFTW_SERVICES(RVN_FFTW_D, double, fftw_complex)
-RVN_FFTW_SERVICES(RVN_FFTW_S, float, fftwf_complex)
+// The entries' bodies, one template each over the precision; the
+// definitions of both precisions (build/gen/dft/fftw_services.inc) call
+// them, and define the entries accepted that do nothing.
+namespace entry {
+
+template <class R>
+using P = typename Prec<R>::plan;
+
+template <class R>
+void* malloc(size_t n) {
+  return RVN_malloc(n, fftw3_rvn.alignment);
 }
+template <class R>
+void free(void* p) {
+  RVN_free(p);
+}
+template <class R>
+R* alloc_real(size_t n) {
+  return static_cast<R*>(alloc_elements(n, sizeof(R)));
+}
+template <class R>
+auto* alloc_complex(size_t n) {
+  using C = typename Prec<R>::complex;
+  return static_cast<C*>(alloc_elements(n, sizeof(C)));
+}
+template <class R>
+int alignment_of(R* p) {
+  return static_cast<int>(reinterpret_cast<uintptr_t>(p) & 63u);
+}
+template <class R>
+void execute(const P<R> p) {
+  if (p != nullptr && record(p)->execute != nullptr) run(record(p));
+}
+template <class R>
+void destroy_plan(P<R> p) {
+  if (p != nullptr && record(p)->destroy != nullptr) record(p)->destroy(record(p));
+}
+template <class R>
+int init_threads() {
+  fftw3_rvn.nthreads = RVN_Domain_Get_Max_Threads(2);
+  return 1;
+}
+template <class R>
+void plan_with_nthreads(int n) {
+  fftw3_rvn.nthreads = n;
+}
+template <class R>
+void cleanup_threads() {
+  fftw3_rvn.nthreads = 1;
+}
+template <class R>
+void set_timelimit(double t) {
+  fftw3_rvn.timelimit = t;
+}
+
+}  // namespace entry
+
+}  // namespace
+
+#include "dft/fftw_services.inc" /* written by the build from dft/routines.rows */

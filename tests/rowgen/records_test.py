@@ -2805,6 +2805,127 @@ class DftFortranRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'dft')
 
 
+class DftTypedFftw(unittest.TestCase):
+    """A typed FFTW3 or legacy record: both precisions' definitions, each
+    calling the one body template (or doing nothing), the traits naming
+    them, and the distributed-memory entries' aliases."""
+    RECORDS = (
+        '[fftw.def]\n'
+        'fftw plan_dft_1d PLAN dft: n0:INT in:CA out:CA sign:INT flags:U\n'
+        'fftw alloc_real RA services: n:SZ\n'
+        'fftw cost DBL none: p:PLAN\n'
+        'fftw forget_wisdom void none:\n'
+        'fftw malloc\n'
+        'data fftw3_rvn\n'
+        '[legacy.def]\n'
+        'legacy import_wisdom: result:IW reader:RCF data:ADDR\n'
+        'legacy execute\n'
+        '[cluster.def]\n'
+        'cdft DftiFooDM\n'
+        'symbol foo_symbol\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'dft')
+        self.assertEqual(rc, 0, err)
+
+    def test_each_precision_defined_over_the_one_body(self):
+        src = read(self.out, 'fftw_dft.inc', 'dft')
+        self.assertIn('#line 2 "dft/routines.rows"\n'
+                      'extern "C" RVN_EXPORT fftw_plan fftw_plan_dft_1d(int n0, fftw_complex *in, fftw_complex *out, '
+                      'int sign, unsigned flags) {\n  return entry::plan_dft_1d<double>(n0, in, out, sign, flags);\n}',
+                      src)
+        self.assertIn('extern "C" RVN_EXPORT fftwf_plan fftwf_plan_dft_1d(int n0, fftwf_complex *in, '
+                      'fftwf_complex *out, int sign, unsigned flags) {\n'
+                      '  return entry::plan_dft_1d<float>(n0, in, out, sign, flags);\n}', src)
+        services = read(self.out, 'fftw_services.inc', 'dft')
+        self.assertIn('extern "C" RVN_EXPORT float *fftwf_alloc_real(size_t n) {\n'
+                      '  return entry::alloc_real<float>(n);', services)
+
+    def test_none_does_nothing_with_unnamed_parameters(self):
+        services = read(self.out, 'fftw_services.inc', 'dft')
+        self.assertIn('#line 4 "dft/routines.rows"\n'
+                      'extern "C" RVN_EXPORT double fftw_cost(fftw_plan) { return {}; }', services)
+        self.assertIn('extern "C" RVN_EXPORT void fftwf_forget_wisdom() {}', services)
+        self.assertNotIn('entry::cost', services)
+
+    def test_legacy_entries_declared_and_defined_in_each_precision(self):
+        names = read(self.out, 'fftw_names.h', 'dft')
+        self.assertIn('#line 9 "dft/routines.rows"\n'
+                      'RVN_EXPORT void sfftw_import_wisdom_(rvn_int *result, fftwf_read_char_func reader, '
+                      'void *data);', names)
+        src = read(self.out, 'legacy.inc', 'dft')
+        self.assertIn('extern "C" RVN_EXPORT void dfftw_import_wisdom_(rvn_int *result, fftw_read_char_func reader, '
+                      'void *data) {\n  return entry::import_wisdom<double>(result, reader, data);\n}', src)
+        # a name-only record is written by hand
+        self.assertNotIn('execute', src)
+
+    def test_traits_name_the_typed_entries_of_each_precision(self):
+        names = read(self.out, 'fftw_names.h', 'dft')
+        double = names[names.index('struct Api<double> {'):names.index('struct Legacy<double>')]
+        self.assertIn('  using real = double;\n  using plan = fftw_plan;\n  using complex = fftw_complex;', double)
+        self.assertIn('  static constexpr auto cost = &fftw_cost;', double)
+        self.assertNotIn('malloc', double)
+        single = names[names.index('struct Legacy<float> {'):]
+        self.assertIn('  static constexpr auto import_wisdom = &sfftw_import_wisdom_;', single)
+
+    def test_typed_and_name_only_records_export_alike(self):
+        self.assertEqual(read(self.out, 'exports.list', 'dft').split(), [
+            'fftw_plan_dft_1d;', 'fftwf_plan_dft_1d;', 'fftw_alloc_real;', 'fftwf_alloc_real;', 'fftw_cost;',
+            'fftwf_cost;', 'fftw_forget_wisdom;', 'fftwf_forget_wisdom;', 'fftw_malloc;', 'fftwf_malloc;',
+            'fftw3_rvn;', 'dfftw_import_wisdom_;', 'sfftw_import_wisdom_;', 'dfftw_execute_;', 'sfftw_execute_;',
+            'DftiFooDM;', 'DFTIFOODM;', 'DFTIFOODM_;', 'dftifoodm;', 'dftifoodm_;', 'foo_symbol;'])
+
+    def test_a_named_form_takes_its_entries_in_each_precision(self):
+        rc, err, out = run('[fftw.def]\n'
+                           'fftw plan_dft PLAN dft: rank:INT n:N in:CA out:CA sign:INT flags:U\n'
+                           'fftw execute_dft void dft fresh_pair: p:PLAN in:CA out:CA\n'
+                           '[legacy.def]\n'
+                           'legacy plan_dft_r2c: p:PV rank:I n:I in:V out:V flags:I\n'
+                           'legacy plan_dft_r2c_2d sized2<plan_dft_r2c, single>: p:PV nx:I ny:I in:V out:V flags:I\n'
+                           'legacy plan_many_dft many<3, fftw.plan_dft, true>: p:PV\n', 'dft')
+        self.assertEqual(rc, 0, err)
+        self.assertIn('  return entry::fresh_pair<double>(p, in, out);', read(out, 'fftw_dft.inc', 'dft'))
+        src = read(out, 'legacy.inc', 'dft')
+        # single: true in single precision only
+        self.assertIn('  return entry::sized2<double, &dfftw_plan_dft_r2c_, false>(p, nx, ny, in, out, flags);', src)
+        self.assertIn('  return entry::sized2<float, &sfftw_plan_dft_r2c_, true>(p, nx, ny, in, out, flags);', src)
+        self.assertIn('  return entry::many<float, 3, &fftwf_plan_dft, true>(p);', src)
+
+    def test_cluster_entries_aliased_to_their_first_name(self):
+        src = read(self.out, 'cluster.inc', 'dft')
+        self.assertIn('#line 12 "dft/routines.rows"\n'
+                      'extern "C" RVN_EXPORT decltype(DftiFooDM) DFTIFOODM __attribute__((alias("DftiFooDM")));', src)
+        self.assertIn('decltype(DftiFooDM) dftifoodm_ __attribute__((alias("DftiFooDM")));', src)
+        self.assertNotIn('foo_symbol', src)
+
+
+class DftTypedFftwRefused(unittest.TestCase):
+    CASES = [
+        ('[fftw.def]\nfftw plan_dft PLAN dft: n:I\n', 2, 'n: kind I'),
+        ('[fftw.def]\nfftw plan_dft PLAN dft: p:PV\n', 2, 'p: kind PV'),
+        ('[fftw.def]\nfftw plan_dft S32 dft: n:INT\n', 2, 'result S32'),
+        ('[fftw.def]\nfftw plan_dft PLAN legacy: n:INT\n', 2, 'source legacy'),
+        ('[fftw.def]\nfftw plan_dft PLAN: n:INT\n', 2, 'record head: fftw name result source'),
+        ('[fftw.def]\nfftw plan_dft PLAN dft: n:INT n:INT\n', 2, 'n twice'),
+        ('[fftw.def]\nfftw cost\nfftw cost DBL none: p:PLAN\n', 3, 'fftw_cost twice'),
+        ('[legacy.def]\nlegacy execute: p:PLAN\n', 2, 'p: kind PLAN'),
+        ('[legacy.def]\nlegacy execute void on_plan: p:CPV\n', 2, 'record head: legacy name'),
+        ('[legacy.def]\nfftw execute: p:CPV\n', 2, 'a record of legacy.def is one of legacy'),
+        ('[cluster.def]\ncdft DftiFooDM: h:I\n', 2, 'a record of cluster.def is one of cdft, symbol'),
+        ('[legacy.def]\nlegacy plan_dft_1d sized1<plan_dft>: p:PV\n', 2, 'sized1<plan_dft>: no typed legacy record'),
+        ('[legacy.def]\nlegacy plan_dft: p:PV\nlegacy plan_dft_1d sized1<fftw.plan_dft>: p:PV\n', 3,
+         'sized1<fftw.plan_dft>: no typed fftw record plan_dft'),
+        ('[fftw.def]\nfftw plan_dft\nfftw plan_dft_1d PLAN dft sized1<plan_dft>: n0:INT\n', 3,
+         'sized1<plan_dft>: no typed fftw record plan_dft'),
+        ('[legacy.def]\nlegacy plan_dft many<-1>: p:PV\n', 2, 'arguments are entries, numbers, true, false'),
+        ('[fftw.def]\nfftw cost DBL none fresh_pair: p:PLAN\n', 2, 'an entry of no body has no form'),
+        ('[legacy.def]\nlegacy plan_dft many<plan_dft: p:PV\n', 2, 'record head: legacy name [form<...>]'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'dft')
+
+
 class OneReader(unittest.TestCase):
     """Every family's record file is read the one way: the same refusals of
     a misplaced line, in every dialect, each naming its line."""

@@ -1,10 +1,13 @@
-"""DFTI records (dft/routines.rows: the Fortran-convention routines and
-the C entries) to the family's table and code.
+"""DFTI records (dft/routines.rows: the Fortran-convention routines, the
+C entries, the FFTW3, legacy FFTW3 and distributed-memory entries) to the
+family's table and code.
 
 Called by rowgen.py for the dft family. One record states one routine:
 
     compute_forward_cc S32 fwd: h:DFH a:VW b:VW                    [fortran.def]
     DftiCommitDescriptor commitdescriptor commit rvn_int nova: d:DFD    [c.def]
+    fftw plan_dft_2d PLAN dft sized2<plan_dft>: n0:INT n1:INT ...      [fftw.def]
+    legacy execute on_plan<fftw.execute>: p:CPV                        [legacy.def]
 
 and the generator derives its upper-case name, its four entry names (the
 name set DFTI_F of include/rvn/names.h) and the parameters' types (the
@@ -26,8 +29,27 @@ kinds of include/rvn/kinds.h). It writes, under the output directory:
                      parameters and a va_list after them where the entry is
                      variadic, as plain code after a #line back to the
                      record; dft/c.cpp includes it after the bodies;
-  (the FFTW3, legacy and distributed-memory records name their entries,
-  whose bodies are in dft/: they give the export list its names);
+  dft/fftw_names.h   the typed FFTW3 and legacy records' entries of each
+                     precision under one name (rvn::fftw::Api<R>, with the
+                     precision's FFTW3 types, and rvn::fftw::Legacy<R>),
+                     and the legacy entries' declarations; dft/fftw.hpp
+                     includes it;
+  dft/fftw_dft.inc, dft/fftw_r2r.inc, dft/fftw_services.inc, dft/legacy.inc
+                     a typed record's two definitions, fftw_<name> and
+                     fftwf_<name> (dfftw_<name>_ and sfftw_<name>_), each
+                     calling the body entry::<name><R>, or the form the
+                     record names, entry::<form><R, arguments...>, of the
+                     source the record names (dft/fftw_<source>.cpp,
+                     dft/legacy.cpp, which includes the file after the
+                     bodies), or doing nothing (none, in
+                     fftw_services.inc), as plain code after a #line back
+                     to the record;
+  dft/cluster.inc    the four other names of each distributed-memory entry,
+                     aliases of the first, which dft/cluster.cpp defines and
+                     includes the file after;
+  (a name-only FFTW3 or legacy record names an entry written by hand in
+  dft/, the data and pointer-variable records exported objects: they give
+  the export list its names);
   dft/declarations.h, dft/exports.list
                      the routines and their entry names, for rvn_dfti.h and
                      the export list (rowgen.write_public).
@@ -79,9 +101,93 @@ def c_head(rec, line, rowgen):
 NAMED = {'fftw.def': {'fftw': 'FFTW', 'data': None}, 'legacy.def': {'legacy': 'FFTW_F'},
          'cluster.def': {'cdft': 'CDFT', 'symbol': None}}
 
+# The typed FFTW3 and legacy records: each kind's C type in a precision,
+# {R} its real type and {plan}, {complex}, ... the precision's FFTW3 type
+# of that name (FFTW_TYPES, through the FFTW name set: fftw_plan,
+# fftwf_plan). The precisions in the order of the FFTW and FFTW_F name sets.
+PRECISIONS = ('double', 'float')
+FFTW_TYPES = ('plan', 'complex', 'iodim', 'iodim64', 'r2r_kind', 'read_char_func', 'write_char_func')
+FFTW_KINDS = {
+    'INT': 'int', 'U': 'unsigned', 'SZ': 'size_t', 'DBL': 'double', 'DBLW': 'double *', 'ADDR': 'void *',
+    'FILE': 'FILE *', 'STR': 'const char *', 'PLAN': '{plan}', 'RA': '{R} *', 'CA': '{complex} *',
+    'DIM': 'const {iodim} *', 'DIM64': 'const {iodim64} *', 'N': 'const int *', 'KINDS': 'const {r2r_kind} *',
+    'KIND': '{r2r_kind}', 'RCF': '{read_char_func}', 'WCF': '{write_char_func}'}
+FFTW_RESULTS = {'void': 'void', 'INT': 'int', 'DBL': 'double', 'ADDR': 'void *', 'CHARP': 'char *', 'RA': '{R} *',
+                'CA': '{complex} *', 'PLAN': '{plan}'}
+# Where a typed FFTW3 record's body is: entry::<name><R> of dft/fftw_<source>.cpp,
+# or none (nothing done, a zero result).
+FFTW_SOURCES = ('dft', 'r2r', 'services', 'none')
+# The legacy entries take every argument by address: PV the plan variable,
+# CPV one read, I an API integer, V a data array, IW an integer result,
+# DBLW a double result, RCF and WCF the caller's character functions.
+LEGACY_KINDS = {
+    'PV': 'int64_t *', 'CPV': 'const int64_t *', 'I': 'const rvn_int *', 'V': 'void *', 'IW': 'rvn_int *',
+    'DBLW': 'double *', 'ADDR': 'void *', 'RCF': '{read_char_func}', 'WCF': '{write_char_func}'}
+
+
+# A typed record's body: entry::<name><R> unless the record names a shared
+# form, form<argument, ...>, called as entry::<form><R, argument...>. An
+# argument: an entry of the record's table (its address in the precision),
+# fftw.<name> a C entry (from a legacy record), a number, true, false, or
+# single (true in single precision only: which checks apply).
+FORM = r'(?:\s+(\w+)(?:<([^<>]*)>)?)?'
+FORM_ARG = re.compile(r'(?:fftw\.)?[A-Za-z_]\w*|\d+')
+
+
+def read_form(rec, form, args):
+    rec.form = form
+    rec.form_args = [] if args is None else [a.strip() for a in args.split(',')]
+    if args is not None and not all(FORM_ARG.fullmatch(a) for a in rec.form_args):
+        raise rec.err(f'form {form}<{args}>: arguments are entries, numbers, true, false or single')
+    if form is not None and rec.source == 'none':
+        raise rec.err('an entry of no body has no form')
+
+
+def fftw_head(rec, line, rowgen):
+    rec.template, rec.result, rec.source, form, args = rowgen.named_head(
+        rec, line, r'fftw\s+(\w+)\s+(\w+)\s+(\w+)' + FORM, 'fftw name result source [form<...>]: parameters',
+        FFTW_KINDS)
+    if rec.result not in FFTW_RESULTS:
+        raise rec.err(f'result {rec.result}: one of {", ".join(FFTW_RESULTS)}')
+    if rec.source not in FFTW_SOURCES:
+        raise rec.err(f'source {rec.source}: one of {", ".join(FFTW_SOURCES)}')
+    read_form(rec, form, args)
+
+
+def legacy_head(rec, line, rowgen):
+    rec.template, form, args = rowgen.named_head(rec, line, r'legacy\s+(\w+)' + FORM,
+                                                 'legacy name [form<...>]: parameters', LEGACY_KINDS)
+    rec.result, rec.source = 'void', 'legacy'
+    read_form(rec, form, args)
+
+
+def form_call(rec, i, entries, name_sets):
+    """The body a typed record's definition of precision i calls."""
+    own = 'FFTW' if rec.what == 'fftw' else 'FFTW_F'
+    targs = [PRECISIONS[i]]
+    for a in rec.form_args:
+        table, name = ('fftw', a[5:]) if a.startswith('fftw.') else (rec.what, a)
+        if a in ('true', 'false') or a.isdigit():
+            targs.append(a)
+        elif a == 'single':
+            targs.append('true' if PRECISIONS[i] == 'float' else 'false')
+        elif name not in entries[table]:
+            raise rec.err(f'{rec.form}<{a}>: no typed {table} record {name}')
+        else:
+            targs.append('&' + name_sets['FFTW' if table == 'fftw' else own][i](name))
+    return f'entry::{rec.form or rec.template}<{", ".join(targs)}>'
+
+
+TYPED = {'fftw.def': ('fftw', fftw_head), 'legacy.def': ('legacy', legacy_head)}
+
 
 def named_only(table):
     def head(rec, line, rowgen):
+        rec.typed = table in TYPED and ':' in line and line.split()[0] == TYPED[table][0]
+        if rec.typed:
+            rec.what = TYPED[table][0]
+            TYPED[table][1](rec, line, rowgen)
+            return
         m = re.fullmatch(r'(\w+) (\w+)', line.strip())
         if not m or m.group(1) not in NAMED[table]:
             raise rec.err(f'a record of {table} is one of {", ".join(NAMED[table])} and a name')
@@ -110,6 +216,66 @@ def c_entries(rec, names, kinds, results, rowgen, line):
     return out
 
 
+class PrecisionTypes(dict):
+    """A precision's types for a kind's pattern: {R} the real type, any
+    other {name} the precision's FFTW3 type of that name."""
+
+    def __init__(self, real, fftw_name):
+        super().__init__(R=real)
+        self.fftw_name = fftw_name
+
+    def __missing__(self, key):
+        return self.fftw_name(key)
+
+
+def fftw_definitions(rec, kinds, line, name_sets, prec_names, rowgen, entries):
+    """A typed FFTW3 or legacy record's two definitions, each calling its
+    body (or doing nothing), and its lines of the names header: the
+    legacy entries' declarations, and every entry's member of its
+    precision's traits."""
+    defs, decls, members = [], [], [[], []]
+    names = [v(rec.template) for v in name_sets['FFTW' if rec.what == 'fftw' else 'FFTW_F']]
+    result_kinds = FFTW_RESULTS if rec.what == 'fftw' else {'void': 'void'}
+    for i, (real, name) in enumerate(zip(PRECISIONS, names)):
+        types = PrecisionTypes(real, prec_names[i])
+        result = result_kinds[rec.result].format_map(types)
+        ctypes = [kinds[a.kind].format_map(types) for a in rec.args]
+        members[i].append(f'  static constexpr auto {rec.template} = &{name};')
+        if rec.source == 'none':
+            params = ', '.join(t.rstrip() for t in ctypes)
+            body = '{}' if result == 'void' else '{ return {}; }'
+            defs += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}) {body}']
+            continue
+        params = ', '.join(rowgen.c_param(t, a.name) for t, a in zip(ctypes, rec.args))
+        args = ', '.join(a.name for a in rec.args)
+        if rec.what == 'legacy':
+            decls += [line, f'RVN_EXPORT {rowgen.declaration(result, name, params)}']
+        defs += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}) {{',
+                 f'  return {form_call(rec, i, entries, name_sets)}({args});', '}']
+    return defs, decls, members
+
+
+def names_header(gen, decls, members, prec_names):
+    """dft/fftw_names.h: the legacy declarations and the two traits."""
+    out = [f'// {gen}', '// The typed FFTW3 and legacy entries of each precision under one name, for the',
+           '// templates of dft/ that call one another by these names. Included by dft/fftw.hpp.', '#pragma once',
+           '', 'extern "C" {', *decls, '}', '', 'namespace rvn::fftw {', '',
+           'template <class R>', 'struct Api;', 'template <class R>', 'struct Legacy;']
+    for i, real in enumerate(PRECISIONS):
+        out += ['', 'template <>', f'struct Api<{real}> {{', f'  using real = {real};',
+                *[f'  using {t} = {prec_names[i](t)};' for t in FFTW_TYPES], *members['fftw'][i], '};']
+        out += ['', 'template <>', f'struct Legacy<{real}> {{', *members['legacy'][i], '};']
+    return out + ['', '}  // namespace rvn::fftw']
+
+
+def cluster_aliases(rec, names, line):
+    """A distributed-memory entry's other names, aliases of the first, which
+    dft/cluster.cpp defines."""
+    first, *others = names
+    return [line] + [f'extern "C" RVN_EXPORT decltype({first}) {n} __attribute__((alias("{first}")));'
+                     for n in others]
+
+
 def generate(root, out, rowgen):
     records, rows_path, kinds, (entries, c_names, *sets) = rowgen.own_family(
         root, 'dft', parse, 'DFTI_F', 'DFTI_C', 'FFTW', 'FFTW_F', 'CDFT')
@@ -121,6 +287,12 @@ def generate(root, out, rowgen):
     decls, exports, seen = [], [], set()
     routines = [f'// {gen}', '// The Fortran-convention routines. Included by dft/dfti.hpp inside its extern "C".']
     c_src = [f'// {gen}', '// The C DFTI entries, included at the end of dft/c.cpp, which holds their bodies.']
+    prec_names = name_sets['FFTW']
+    fftw_src = {s: [f'// {gen}'] for s in ('dft', 'r2r', 'services', 'legacy')}
+    fftw_decls, fftw_members = [], {'fftw': [[], []], 'legacy': [[], []]}
+    typed_entries = {w: {r.template for r in records if r.table in TYPED and r.typed and r.what == w}
+                     for w in ('fftw', 'legacy')}
+    cluster_src = [f'// {gen}', '// The distributed-memory entries\' other names, included at the end of dft/cluster.cpp.']
     for rec in records:
         if rec.table in NAMED:
             set_name = NAMED[rec.table][rec.what]
@@ -131,6 +303,16 @@ def generate(root, out, rowgen):
                     raise rec.err(x + ' twice')
                 seen.add(x)
             exports += names
+            if rec.typed:
+                kinds_of = FFTW_KINDS if rec.what == 'fftw' else LEGACY_KINDS
+                defs, d, m = fftw_definitions(rec, kinds_of, rowgen.line_directive(rec, rows_path), name_sets,
+                                              prec_names, rowgen, typed_entries)
+                fftw_src['services' if rec.source == 'none' else rec.source] += defs
+                fftw_decls += d
+                for i in range(2):
+                    fftw_members[rec.what][i] += m[i]
+            elif rec.what == 'cdft':
+                cluster_src += cluster_aliases(rec, names, rowgen.line_directive(rec, rows_path))
             continue
         if rec.table == 'c.def':
             line = rowgen.line_directive(rec, rows_path)
@@ -174,6 +356,12 @@ def generate(root, out, rowgen):
     write_if_changed(os.path.join(out, 'dft', 'routines.h'), '\n'.join(routines) + '\n')
     write_if_changed(os.path.join(out, 'dft', 'c_entries.inc'), '\n'.join(c_src) + '\n')
     write_if_changed(os.path.join(out, 'dft', 'entries.cpp'), '\n'.join(src) + '\n')
+    for source, lines in fftw_src.items():
+        name = 'legacy.inc' if source == 'legacy' else f'fftw_{source}.inc'
+        write_if_changed(os.path.join(out, 'dft', name), '\n'.join(lines) + '\n')
+    write_if_changed(os.path.join(out, 'dft', 'fftw_names.h'),
+                     '\n'.join(names_header(gen, fftw_decls, fftw_members, prec_names)) + '\n')
+    write_if_changed(os.path.join(out, 'dft', 'cluster.inc'), '\n'.join(cluster_src) + '\n')
     rowgen.write_public(out, 'dft', decls, exports)
 
 
