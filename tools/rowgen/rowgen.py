@@ -21,7 +21,7 @@ under the output directory:
                          code too);
   blas/openblas.def      the rows of the BLAS records whose core: clause
                          says the stand-in forwards them to OpenBLAS;
-  blas/core_openblas.inc, blas/core_bodies.inc
+  blas/core_openblas.inc, core_bodies.inc, core_level3.inc
                          the core stand-in's entry of every BLAS routine that
                          OpenBLAS or a body of the stand-in computes (the
                          records' core: clauses), and the dispatchers'
@@ -528,7 +528,7 @@ def blas_core_sources(members, rows_path, head):
             # no argument is of the precision's elements (?gemm_alloc): the
             # body is named with them
             name = f'{name}<{element_type(m)}>'
-        bodies += callee_declarations(m, line, callees, core_type)
+        bodies += callee_declarations(line, callees, core_type)
         bodies += core_definition(line, R, entry, PH, body_call(name, said, [r for _, r in callees], A))
     return {'core_openblas.inc': '\n'.join(forwarded) + '\n', 'core_bodies.inc': '\n'.join(bodies) + '\n',
             'core_level3.inc': '\n'.join(level3) + '\n'}
@@ -776,7 +776,7 @@ def core_definition(line, result, entry, ps, statement):
     return [line, f'RVN_CORE_EXPORT {c_param(result, entry)}({ps}) {{', f'  {statement}', '}']
 
 
-def callee_declarations(m, line, callees, core_type):
+def callee_declarations(line, callees, core_type):
     """The engine's routines a body computes with, (member, routine)."""
     out = []
     for c, r in callees:
@@ -847,7 +847,7 @@ def core_sources(members, rows_path, head):
             text = out['core_bodies.inc']
             body = m.rec.template.replace('?', '')
             routines = [r for _, r in callees]
-            text += callee_declarations(m, line, callees, core_type)
+            text += callee_declarations(line, callees, core_type)
             call = body_call(body, f'"{m.trace_name}"', routines, A)
             if redirect:
                 # the body is also rvn_si_<name>_, which the reference
