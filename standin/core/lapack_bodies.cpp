@@ -1,6 +1,6 @@
 // The LAPACK entries the stand-in computes with a body of its own over the
 // element type (core: body in lapack/routines.rows): each entry, written
-// from its row of lapack/core.def, hands the name it reports under and its
+// from its record, hands the name it reports under and its
 // arguments to rvn_own::<routine>, instantiated for its precision. The
 // bodies are filed by what they compute (bodies/*.hpp); this is the one
 // file that includes them, so that what they compute may stay internal to
@@ -20,16 +20,12 @@
 #include "bodies/unpivoted_lu.hpp"
 #include "rvn/core/lapack.h"
 
-#include "body_entries.hpp"
+#include "export.hpp"
 
-// A body the renamed reference copies reach in place of the engine's
-// routine (core: body ?ROUTINE redirect): rvn_si_<name>_, of the engine
-// routine's arguments, computes; the entry reaches the body through it.
-#define RVN_CORE_BODY_REDIRECT(l, ENTRY, R, BODY, NAME, REDIRECT, ROUTINES, ...)                    \
-  extern "C" RVN_CORE_EXPORT RVN_CORE_RESULT(R) REDIRECT(RVN_PARAMS(__VA_ARGS__)) {                  \
-    return rvn_own::BODY(NAME, RVN_CORE_ROUTINES_ ROUTINES, RVN_ARGS(__VA_ARGS__));                 \
-  }                                                                                                 \
-  RVN_CORE_EXPORT RVN_CORE_RESULT(R) ENTRY(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    return REDIRECT(RVN_ARGS(__VA_ARGS__));                                                         \
-  }
-#include "lapack/core.def"
+// The entries (lapack/core_bodies.inc): each calls rvn_own::<body> with
+// the name it reports under first, then the engine routines the record
+// names, in its order, then its arguments. A body the renamed reference
+// copies reach in place of the engine's routine (core: body ?ROUTINE
+// redirect) is rvn_si_<name>_, of the engine routine's arguments; the
+// entry reaches the body through it.
+#include "lapack/core_bodies.inc"

@@ -361,21 +361,17 @@ bool zlauum_computed(const char*, const char* uplo, dims n, void* a, dims lda, r
 
 }  // namespace
 
-// The entries: the test, then the routine the record names, the engine's or
-// the reference copy rvn_ref_<routine>_ (standin/core/CMakeLists.txt tells
-// why), as lapack.cpp calls it.
-#define RVN_CORE_GUARDED(l, U, R, TEST, ROUTINE, ...)                                                \
-  extern "C" RVN_CORE_RESULT(R) ROUTINE(RVN_PARAMS(__VA_ARGS__));                                     \
-  RVN_CORE_EXPORT RVN_CORE_RESULT(R) rvn_lapack_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) { \
-    if (TEST(#U, RVN_ARGS(__VA_ARGS__))) return;                                                      \
-    ROUTINE(RVN_ARGS(__VA_ARGS__));                                                                   \
-  }
-// The untraced members' entries (rvn_lapack_ps_<routine>), which pass no
-// hidden lengths on either.
-#define RVN_CORE_PS_GUARDED(l, U, R, TEST, ROUTINE, ...)                                      \
-  extern "C" void ROUTINE(RVN_PARAMS(__VA_ARGS__));                                           \
-  RVN_CORE_EXPORT void rvn_lapack_ps_##l(RVN_PARAMS(__VA_ARGS__) RVN_HPARAMS(__VA_ARGS__)) {  \
-    if (TEST(#U, RVN_ARGS(__VA_ARGS__))) return;                                              \
-    ROUTINE(RVN_ARGS(__VA_ARGS__));                                                           \
-  }
-#include "lapack/core.def"
+// The entries (lapack/core_guarded.inc, as the records say): the test, then
+// the routine the record names, the engine's or the reference copy
+// rvn_ref_<routine>_ (standin/core/CMakeLists.txt tells why), as lapack.cpp
+// calls it; the untraced members' entries (rvn_lapack_ps_<routine>) pass
+// no hidden lengths on either. The test has run when the entry comes here.
+namespace rvn_si {
+template <auto Routine, class... A>
+[[gnu::always_inline]] inline void guarded(bool refused, A... a) {
+  if (refused) return;
+  Routine(a...);
+}
+}  // namespace rvn_si
+
+#include "lapack/core_guarded.inc"

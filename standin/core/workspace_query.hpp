@@ -144,12 +144,32 @@ void settle(const char* const (&names)[N], Slot (&slots)[N], Tests&& first_failu
 
 }  // namespace rvn_si
 
-// The entry's arguments as answer slots.
-#define RVN_SI_SLOT_OF_(k, n) rvn_si::slot(n)
-
-// The floor of a row without tests (no checker tests and no demands of
+namespace rvn_si {
+// The floor of a routine without tests (no checker tests and no demands of
 // its own in its record): every size accepted.
-#define RVN_SI_FLOOR_NONE [](const rvn_int*) -> rvn_int { return 0; }
+struct no_floor {
+  template <class... A>
+  constexpr explicit no_floor(A...) {}
+  constexpr rvn_int operator()(const rvn_int*) const { return 0; }
+};
+
+// The entry of a routine the engine computes. A routine with a workspace
+// query (Names, its arguments' names, has an info and a size argument)
+// settles the answers of a query that succeeded against its floor: the
+// checker's tests and the routine's own demands, generated from its record
+// (lapack/core_floors.hpp), or no_floor. The floor reads the entry's own
+// arguments.
+template <auto Routine, const auto& Names, class Floor, class... A>
+[[gnu::always_inline]] inline auto engine_entry(A&... a) {
+  if constexpr (std::is_void_v<decltype(Routine(a...))> && has_query(Names)) {
+    Routine(a...);
+    Slot slots[] = {slot(a)...};
+    settle(Names, slots, Floor{a...});
+  } else {
+    return Routine(a...);
+  }
+}
+}  // namespace rvn_si
 
 namespace rvn_si {
 // A query answer of the stand-in's own code: at least `minimum` (and 1).

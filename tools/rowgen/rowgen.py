@@ -21,11 +21,17 @@ under the output directory:
                          code too);
   blas/openblas.def      the rows of the BLAS records whose core: clause
                          says the stand-in forwards them to OpenBLAS;
-  blas/core.def          the core stand-in's entry of every BLAS routine that
+  blas/core_openblas.inc, core_bodies.inc, core_level3.inc
+                         the core stand-in's entry of every BLAS routine that
                          OpenBLAS or a body of the stand-in computes (the
-                         records' core: clauses);
+                         records' core: clauses), and the dispatchers'
+                         x-kernels, as plain C++ the stand-in includes;
   lapack/core.def        the core stand-in's entry of every LAPACK routine,
-                         by who computes it (the records' core: clauses);
+                         by who computes it (the records' core: clauses), as
+                         rows (the routine index and the tests read them);
+  lapack/core_engine.inc, core_guarded.inc, core_bodies.inc
+                         the same entries as plain C++ the stand-in
+                         includes, by who computes them;
   lapack/core_floors.hpp the checkers' tests as plain C++ for the core,
                          which settles its workspace queries against them;
   blas/core_entries.h, lapack/core_entries.h
@@ -457,64 +463,75 @@ def check_engines(records):
             blas_core(rec)
 
 
-BLAS_CORE_MACROS = ('RVN_CORE_OPENBLAS', 'RVN_CORE_OPENBLAS_HRP', 'RVN_CORE_CALLEE', 'RVN_CORE_BODY',
-                    'RVN_CORE_BODY_OVER', 'RVN_CORE_BATCH_BODY', 'RVN_CORE_BATCH_BODY_OVER')
-
-
-def blas_core_text(members, rows_path, head):
-    """blas/core.def: the stand-in core's entry of every BLAS routine that
-    OpenBLAS or a body of the stand-in computes, in the family table's
-    order. OpenBLAS's routine takes the entry's arguments without the
-    hidden lengths (a complex result it returns, where the entry stores it
-    through the hidden first argument: RVN_CORE_OPENBLAS_HRP, the member's
-    precision for its type); a body rvn_own::<NAME> takes the name it
-    reports under, the OpenBLAS routines it computes with, then the
+def blas_core_sources(members, rows_path, head):
+    """blas/core_openblas.inc, core_bodies.inc: the stand-in core's entry
+    of every BLAS routine that OpenBLAS or a body of the stand-in computes,
+    in the family table's order (blas.cpp and blas_bodies.cpp include
+    them; the core's own are written by hand beside them). OpenBLAS's
+    routine takes the entry's arguments without the hidden lengths (a
+    complex result it returns, which the entry stores through the hidden
+    first argument: rvn_si::stored); a body rvn_own::<NAME> takes the name
+    it reports under, the OpenBLAS routines it computes with, then the
     arguments, and is instantiated for the element type of its arguments,
-    or of the member's precision where no argument has it."""
-    body = [head, '/* Who computes each BLAS routine in the core stand-in. The including file',
-            '   defines the row macros it needs; the others expand to nothing. */']
-    for mac in BLAS_CORE_MACROS:
-        body += [f'#ifndef {mac}', f'#define {mac}(...)', '#endif']
+    or of the member's precision where no argument has it. A dispatcher's
+    x-kernel is its regular entry's computation (rvn_si::as_regular, in
+    core_openblas.inc); a Level 3 one calls the regular entry with its
+    hidden lengths (core_level3.inc, which level3.cpp includes)."""
+    core_type = read_core_results()
+    results = read_results()
+    comment = head.replace('/* ', '// ').replace(' */', '').rstrip('\n')
+    forwarded, bodies, level3 = [comment], [comment], [comment]
     by_name = {m.l: m for m in members}
     for m in members:
+        line = line_directive(m.rec, rows_path)
+        P, A = params(m), arg_names(m)
+        if m.kind == 'DIRECT':
+            base = m.l[:-len('_direct')]
+            R = results[m.result][0]
+            forwarded += core_definition(line, R, m.fam.core + 'x' + base, P,
+                                         f'return rvn_si::as_regular<{R}>(&{m.fam.core + base}, {A});')
+            continue
+        if m.kind == 'DIRECT3':
+            base = m.l[:-len('_direct')]
+            level3 += core_definition(line, results[m.result][0], m.fam.core + 'x' + base, P + hidden_params(m),
+                                      f'return {m.fam.core + base}({A}{hidden_args(m)});')
+            continue
         if m.rec.direct:
             continue
         who, name, templates, padded = blas_core(m.rec)
         if who == 'own':
             continue
-        args = ', '.join(f'({k}, {n})' for k, n in m.args)
         entry = m.fam.core + m.l
-        body.append(line_directive(m.rec, rows_path))
+        R = core_type[m.result]
+        batch = ', int64_t' if m.kind == 'BATCH' else ''
+        PH = P + batch + hidden_params(m)
         if who == 'openblas':
             if m.result == 'HRP':
-                body.append(f'RVN_CORE_OPENBLAS_HRP({m.l}, {entry}, {m.p}, {m.l}_, {args})')
+                rest = ', '.join(f'{m.kinds[k]["type"]} {n}' for k, n in m.args[1:])
+                forwarded += engine_declaration(line, element_type(m), m.l + '_', rest)
+                forwarded += core_definition(line, 'void', entry, PH, f'rvn_si::stored<{m.l}_>({A});')
             else:
-                body.append(f'RVN_CORE_OPENBLAS({m.l}, {entry}, {m.result}, {m.l}_, {args})')
+                forwarded += engine_declaration(line, R, m.l + '_', P)
+                forwarded += core_definition(line, R, entry, PH, f'return {m.l}_({A});')
             continue
         spelled = dict(m.rec.members)[m.p]
-        routines = []
+        callees = []
         for t in templates:
             other = by_name.get(t.replace('?', spelled))
             if other is None or other.rec.template != t:
                 raise m.rec.err(f'core: {t} has no member {t.replace("?", spelled)}')
             if other.rec.direct or blas_core(other.rec)[0] != 'openblas':
                 raise m.rec.err(f'core: {other.l} is not a routine of OpenBLAS')
-            routines.append(other.l + '_')
-            body.append(f'RVN_CORE_CALLEE({other.l}_, {other.result}, ' +
-                        ', '.join(f'({k}, {n})' for k, n in other.args) + ')')
+            callees.append((other, other.l + '_'))
         said = m.xerbla if padded else f'"{m.U}"'
         if m.p != '-' and not any(k in (ELEMENT[m.p], ELEMENT[m.p] + 'W') for k, _ in m.args):
             # no argument is of the precision's elements (?gemm_alloc): the
             # body is named with them
-            name = f'{name}<RVN_ELEM({m.p})>'
-        mac = 'RVN_CORE_BATCH_BODY' if m.kind == 'BATCH' else 'RVN_CORE_BODY'
-        if routines:
-            body.append(f'{mac}_OVER({m.l}, {entry}, {m.result}, {name}, {said}, ({", ".join(routines)}), {args})')
-        else:
-            body.append(f'{mac}({m.l}, {entry}, {m.result}, {name}, {said}, {args})')
-    body.append('/* The row macros end with the table. */')
-    body += [f'#undef {mac}' for mac in BLAS_CORE_MACROS]
-    return '\n'.join(body) + '\n'
+            name = f'{name}<{element_type(m)}>'
+        bodies += callee_declarations(line, callees, core_type)
+        bodies += core_definition(line, R, entry, PH, body_call(name, said, [r for _, r in callees], A))
+    return {'core_openblas.inc': '\n'.join(forwarded) + '\n', 'core_bodies.inc': '\n'.join(bodies) + '\n',
+            'core_level3.inc': '\n'.join(level3) + '\n'}
 
 
 # Who computes a LAPACK routine in the stand-in core (its core: clause,
@@ -602,9 +619,11 @@ def core_callee(m, template, by_name, same=True):
     return other, (f'rvn_ref_{other.l}_' if other is not m and oc[-1] == 'reference' else other.l + '_')
 
 
-def core_row(m, core, by_name):
-    """The member's row of lapack/core.def, by who computes it."""
-    args = ', '.join(f'({k}, {n})' for k, n in m.args)
+def core_parts(m, core, by_name):
+    """Who computes the member, from its core: clause: the clause's word
+    (engine, reference, guarded, none, body, own), the routine called, the
+    engine's routines a body computes with (member, routine), whether the
+    body is redirected, and the entry's name."""
     w = core.split()
     redirect = w[-1] == 'redirect'
     if redirect:
@@ -617,14 +636,22 @@ def core_row(m, core, by_name):
     if callees and w[0] != 'body':
         routine = callees[0][1]
     untraced = m.kind in ('PS', 'PSCK')
+    if w[0] in ('engine', 'reference') and not untraced and m.result == 'HRP' and has_floor(m):
+        raise m.rec.err(f'{m.l}: a complex function result has no workspace to settle')
+    entry = ('rvn_lapack_ps_' if untraced else 'rvn_lapack_') + m.l
+    return w, routine, callees, redirect, untraced, entry
+
+
+def core_row(m, core, by_name):
+    """The member's row of lapack/core.def, by who computes it."""
+    args = ', '.join(f'({k}, {n})' for k, n in m.args)
+    w, routine, callees, redirect, untraced, entry = core_parts(m, core, by_name)
     if w[0] in ('engine', 'reference'):
         if untraced:
             return f'RVN_CORE_PS({m.l}, {routine}, {args})'
         if m.result == 'HRP':
             # the engine returns the complex value, which the entry stores
             # through its hidden first argument
-            if has_floor(m):
-                raise m.rec.err(f'{m.l}: a complex function result has no workspace to settle')
             (k, n), rest = m.args[0], ', '.join(f'({k}, {n})' for k, n in m.args[1:])
             return f'RVN_CORE_ENGINE_HRP({m.l}, {m.p}, {routine}, ({k}, {n}), {rest})'
         floor = 'tests' if has_floor(m) else 'none'
@@ -634,7 +661,6 @@ def core_row(m, core, by_name):
         return f'{mac}({m.l}, {m.U}, {m.result}, {w[1]}, {routine}, {args})'
     if w[0] == 'none':
         return f'RVN_CORE_NONE({m.l}, "{m.trace_name}", {m.result}, {args})'
-    entry = ('rvn_lapack_ps_' if untraced else 'rvn_lapack_') + m.l
     if w[0] == 'body':
         # the stand-in's one template body of the routine, its name the
         # routine's without the precision; it reports under the member's name
@@ -731,6 +757,107 @@ def core_text(members, rows_path, head):
     body.append('/* The row macros end with the table. */')
     body += [f'#undef {mac}' for mac in CORE_MACROS]
     return '\n'.join(body) + '\n'
+
+
+# ------------------------------------------- the stand-in core's entries
+# The core's entries as plain C++, each declaration and definition after a
+# #line naming its record. The stand-in's files include them where they
+# tell the steps (standin/core: lapack.cpp, lapack_guards.cpp,
+# lapack_bodies.cpp, blas.cpp, blas_bodies.cpp, transpose.cpp): the text
+# names the routines, types the arguments and calls the engine's routine,
+# a body of the stand-in or one of the stand-in's templates.
+
+def engine_declaration(line, result, routine, ps):
+    """The engine's routine, which takes no hidden lengths."""
+    return [line, f'extern "C" {declaration(result, routine, ps)}']
+
+
+def core_definition(line, result, entry, ps, statement):
+    return [line, f'RVN_CORE_EXPORT {c_param(result, entry)}({ps}) {{', f'  {statement}', '}']
+
+
+def callee_declarations(line, callees, core_type):
+    """The engine's routines a body computes with, (member, routine)."""
+    out = []
+    for c, r in callees:
+        out += engine_declaration(line, core_type[c.result], r, params(c))
+    return out
+
+
+def body_call(body, said, routines, names):
+    return f'return rvn_own::{body}({", ".join([said] + routines + ([names] if names else []))});'
+
+
+def element_type(m):
+    """The value type of the member's precision's elements."""
+    return m.kinds[precision_kind('ES', m.p)]['type']
+
+
+LAPACK_CORE_SOURCES = ('core_engine.inc', 'core_guarded.inc', 'core_bodies.inc')
+
+
+def core_sources(members, rows_path, head):
+    """lapack/core_engine.inc, core_guarded.inc, core_bodies.inc: the
+    stand-in core's LAPACK entries, by who computes them, in the family
+    table's order (lapack.cpp, lapack_guards.cpp and lapack_bodies.cpp
+    include them). A traced entry of the engine's routine settles a
+    workspace query against its floor (rvn_si::engine_entry, with the
+    floor of lapack/core_floors.hpp or rvn_si::no_floor); an untraced one
+    calls the routine; a complex function's entry stores the value through
+    its hidden first argument (rvn_si::stored); a guarded one calls the
+    routine unless the test refuses (rvn_si::guarded); one not computed
+    answers so (not_computed); a body's entry calls rvn_own::<body>."""
+    core_type = read_core_results()
+    by_name = {m.l: m for m in members}
+    out = {f: [head.replace('/* ', '// ').replace(' */', '').rstrip('\n')] for f in LAPACK_CORE_SOURCES}
+    for m in members:
+        core = lapack_core(m)
+        if core is None:
+            continue
+        w, routine, callees, redirect, untraced, entry = core_parts(m, core, by_name)
+        line = line_directive(m.rec, rows_path)
+        R = 'void' if untraced else core_type[m.result]
+        P, PH, A = params(m), params(m) + hidden_params(m), arg_names(m)
+        if w[0] in ('engine', 'reference'):
+            text = out['core_engine.inc']
+            if untraced:
+                text += engine_declaration(line, 'void', routine, P)
+                text += core_definition(line, 'void', entry, PH, f'{routine}({A});')
+            elif m.result == 'HRP':
+                rest = m.args[1:]
+                text += engine_declaration(line, element_type(m), routine,
+                                           ', '.join(f'{m.kinds[k]["type"]} {n}' for k, n in rest))
+                text += core_definition(line, 'void', entry, PH, f'rvn_si::stored<{routine}>({A});')
+            else:
+                floor = f'rvn_floor::{m.l}' if has_floor(m) else 'rvn_si::no_floor'
+                text += engine_declaration(line, R, routine, P)
+                text += [line, f'RVN_CORE_EXPORT {c_param(R, entry)}({PH}) {{',
+                         '  static constexpr const char* rvn_si_names[] = {' +
+                         ', '.join(f'"{n}"' for _, n in m.args) + '};',
+                         f'  return rvn_si::engine_entry<{routine}, rvn_si_names, {floor}>({A});', '}']
+        elif w[0] == 'guarded':
+            text = out['core_guarded.inc']
+            text += engine_declaration(line, R, routine, P)
+            text += core_definition(line, R, entry, PH, f'rvn_si::guarded<{routine}>({w[1]}("{m.U}", {A}), {A});')
+        elif w[0] == 'none':
+            slots = ', '.join(f'info_slot("{n}", {n})' for _, n in m.args)
+            out['core_engine.inc'].extend(core_definition(line, R, entry, PH,
+                                                          f'return not_computed<{R}>("{m.trace_name}", {{{slots}}});'))
+        elif w[0] == 'body':
+            text = out['core_bodies.inc']
+            body = m.rec.template.replace('?', '')
+            routines = [r for _, r in callees]
+            text += callee_declarations(line, callees, core_type)
+            call = body_call(body, f'"{m.trace_name}"', routines, A)
+            if redirect:
+                # the body is also rvn_si_<name>_, which the reference
+                # copies call in place of the engine's routine; the entry
+                # reaches the body through it
+                text += core_definition(line, R, f'rvn_si_{m.l}_', P, call)
+                text += core_definition(line, R, entry, PH, f'return rvn_si_{m.l}_({A});')
+            else:
+                text += core_definition(line, R, entry, PH, call)
+    return {f: '\n'.join(t) + '\n' for f, t in out.items()}
 
 
 # ------------------------------------------------------------- expansion
@@ -1471,13 +1598,17 @@ def generate(root, family, out):
         forwarded = [m for m in members if m.rec.extra.get('core') == 'openblas']
         write_if_changed(os.path.join(out, family, 'openblas.def'),
                          table_text(family, None, forwarded, [], rows_path, head, table_row))
-        write_if_changed(os.path.join(out, family, 'core.def'),
-                         blas_core_text(in_table_order(members, tables, includes), rows_path, head))
+        for f, text in blas_core_sources(in_table_order(members, tables, includes), rows_path, head).items():
+            write_if_changed(os.path.join(out, family, f), text)
+        if os.path.exists(os.path.join(out, family, 'core.def')):
+            os.remove(os.path.join(out, family, 'core.def'))  # the entries' former table
     if family == 'lapack':
         chead_floors = chead.replace('\n', '') + '\n'
         write_if_changed(os.path.join(out, family, 'core_floors.hpp'), floors_text(members, rows_path, chead_floors))
         write_if_changed(os.path.join(out, family, 'core.def'),
                          core_text(in_table_order(members, tables, includes), rows_path, head))
+        for f, text in core_sources(in_table_order(members, tables, includes), rows_path, head).items():
+            write_if_changed(os.path.join(out, family, f), text)
         write_if_changed(os.path.join(out, family, 'reference.cmake'),
                          reference_text(in_table_order(members, tables, includes), head))
     # the traced routines and the checkers

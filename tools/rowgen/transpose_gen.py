@@ -20,9 +20,11 @@ rvn_trans_rvn_<name>. It writes, under the output directory:
                           caller's hidden lengths, as received;
   transpose/core.h        the core entries' declarations, which the core
                           and the layer read (include/rvn/core/transpose.h);
-  transpose/core.def      the core stand-in's entry of every member, which
-                          hands its values to the stand-in's one body of the
-                          routine (the record's core: clause, below);
+  transpose/core_bodies.inc
+                          the core stand-in's entry of every member as plain
+                          C++, which hands its values to the stand-in's one
+                          body of the routine (the record's core: clause,
+                          below);
   transpose/declarations.h, transpose/exports.list
                           the public header's declarations and the exported
                           names (rowgen.write_public).
@@ -117,32 +119,29 @@ def member_source(m, rowgen, line):
     return '\n'.join(out)
 
 
-def core_text(members, rows_path, rowgen):
-    """transpose/core.def: each member's core entry handing its values to
-    the routine's one body, after the declarations of the OpenBLAS routines
-    the body computes with (the rows of the stand-in's body_entries.hpp)."""
+def core_text(members, rows_path, rowgen, kinds):
+    """transpose/core_bodies.inc: each member's core entry, as plain C++,
+    calling the routine's one body with the name it reports under, the
+    OpenBLAS routines it computes with (declared before it) and its values
+    (standin/core/transpose.cpp includes it)."""
     by_name = {m.l: m for m in members}
-    body = [f'/* {rowgen.generated_by("transpose")} */',
-            '/* Who computes each routine in the core stand-in: the routine\'s one body. */']
+    body = [f'// {rowgen.generated_by("transpose")}']
     for m in members:
-        args = ', '.join(f'({k}, {n})' for k, n in m.c_kinds)
+        line = rowgen.line_directive(m.rec, rows_path)
         name = m.rec.template.replace('?', '')
         routines = []
-        body.append(rowgen.line_directive(m.rec, rows_path))
         for t in m.rec.callees:
             other = by_name.get(t.replace('?', m.p))
             if other is None:
                 raise m.rec.err(f'core: {t} has no member {t.replace("?", m.p)}')
             routines.append(other.l + '_')
-            body.append(f'RVN_CORE_CALLEE({other.l}_, void, ' + ', '.join(f'({k}, {n})' for k, n in other.f_kinds) +
-                        ')')
-        if routines:
-            body.append(f'RVN_CORE_BODY_OVER({m.l}, {m.core}, void, {name}, "{m.l.upper()}", '
-                        f'({", ".join(routines)}), {args})')
-        else:
-            body.append(f'RVN_CORE_BODY({m.l}, {m.core}, void, {name}, "{m.l.upper()}", {args})')
-    body.append('/* The row macros end with the table. */')
-    body += [f'#undef {mac}' for mac in ('RVN_CORE_CALLEE', 'RVN_CORE_BODY', 'RVN_CORE_BODY_OVER')]
+            body += rowgen.engine_declaration(line, 'void', other.l + '_',
+                                              ', '.join(f'{kinds[k]["type"]} {n}' for k, n in other.f_kinds))
+        ps = ', '.join(f'{kinds[k]["type"]} {n}' for k, n in m.c_kinds)
+        ps += ''.join(rowgen.HIDDEN_PARAM[kinds[k]['hidden']] for k, _ in m.c_kinds)
+        body += rowgen.core_definition(line, 'void', m.core, ps,
+                                       rowgen.body_call(name, f'"{m.l.upper()}"', routines,
+                                                        ', '.join(n for _, n in m.c_kinds)))
     return '\n'.join(body) + '\n'
 
 
@@ -177,4 +176,7 @@ def generate(root, out, rowgen):
     for m in members:
         src.append(member_source(m, rowgen, rowgen.line_directive(m.rec, rows_path)))
     write_if_changed(os.path.join(out, 'transpose', 'entries.cpp'), '\n'.join(src) + '\n')
-    write_if_changed(os.path.join(out, 'transpose', 'core.def'), core_text(members, rows_path, rowgen))
+    write_if_changed(os.path.join(out, 'transpose', 'core_bodies.inc'), core_text(members, rows_path, rowgen, kinds))
+    stale = os.path.join(out, 'transpose', 'core.def')  # the entries' former table
+    if os.path.exists(stale):
+        os.remove(stale)
