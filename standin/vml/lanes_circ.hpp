@@ -85,10 +85,6 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
   return (V)((U)(s) ^ parity);
 }
 #if RVN_VML_TIER < 9
-// yes where the sign bit of m is set, else no.
-inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
-inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
-
 // To AVX2 the same reduction without the branch to a form of the whole
 // range: r is a NaN in the lanes beyond the limit (a NaN and an infinity
 // too), whose results the element kernel computes again, as it does the
@@ -124,14 +120,14 @@ inline const vf cos_f_la(vf x) { return half_period_la<PiInParts<float>, true>(x
 // sleef.def, whose entries' types must agree).
 inline const vd sin_d_la(vd x) { return half_period_short<PiInParts<double>, false, RVN_LANES_SLEEF(sin, u35)>(x); }
 inline const vd cos_d_la(vd x) { return half_period_short<PiInParts<double>, true, RVN_LANES_SLEEF(cos, u35)>(x); }
-inline const vf sin_f_la(vf x) { return half_period_short<PiInParts<float>, false, RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
-inline const vf cos_f_la(vf x) { return half_period_short<PiInParts<float>, true, RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
+inline const vf sin_f_la(vf x) { return half_period_short<PiInParts<float>, false, RVN_LANES_SLEEF_F(sin, u35)>(x); }
+inline const vf cos_f_la(vf x) { return half_period_short<PiInParts<float>, true, RVN_LANES_SLEEF_F(cos, u35)>(x); }
 #endif
 #else
 inline const vd sin_d_la(vd x) { return RVN_LANES_SLEEF(sin, u35)(x); }
 inline const vd cos_d_la(vd x) { return RVN_LANES_SLEEF(cos, u35)(x); }
-inline const vf sin_f_la(vf x) { return RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
-inline const vf cos_f_la(vf x) { return RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline const vf sin_f_la(vf x) { return RVN_LANES_SLEEF_F(sin, u35)(x); }
+inline const vf cos_f_la(vf x) { return RVN_LANES_SLEEF_F(cos, u35)(x); }
 #endif
 
 #if RVN_VML_TIER >= 7

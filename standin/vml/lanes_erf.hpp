@@ -19,9 +19,6 @@
 
 namespace rvn::standin::vml::simd {
 
-inline bool any(vu m);
-template <vd (*F)(vd)> inline vf through_double(vf x);
-
 namespace erf_forms {
 
 // erfcx(x) on [1/2, 32) by intervals [2^e, 1.5 2^e) and [1.5 2^e, 2^(e+1)):
@@ -178,17 +175,6 @@ inline vd tail_less(vd a, vd e) {
   return mul_add(t.rest, t.scale, mul_add(t.p, t.scale, -e));
 }
 
-#if RVN_VML_TIER >= 9
-inline lanes_mask below(vd m, double b) { return _mm512_cmp_pd_mask(m, broadcast(b), _CMP_LT_OQ); }
-inline vd choose(lanes_mask m, vd yes, vd no) { return _mm512_mask_blend_pd(m, no, yes); }
-inline bool any_of(lanes_mask m) { return m != 0; }
-inline bool all_of(lanes_mask m) { return m == 0xff; }
-#else
-inline vu below(vd m, double b) { return (vu)(m < b); }
-inline vd choose(vu m, vd yes, vd no) { return m ? yes : no; }
-inline bool any_of(vu m) { return any(m); }
-inline bool all_of(vu m) { return !any(~m); }
-#endif
 inline vd min_d(vd a, double b) { return (vu)(a < b) ? a : broadcast(b); }
 
 // The inner form where every lane is inner, the outer one where none is,
@@ -452,7 +438,6 @@ constexpr float kLn2By16 = 0x1.62e430p-5f, kLn2By16Lo = -0x1.05c610p-33f, kSixte
 constexpr float kRootHalf = 0x1.6a09e6p-1f, kRootHalfLo = 0x1.9fcef4p-27f;
 
 inline vf fused(vf a, vf b, vf c) { return fused_mul_add(a, b, c); }
-inline vf product_error(vf a, vf b, vf p) { return fused_mul_sub(a, b, p); }
 #if RVN_VML_TIER >= 9
 using mask = __mmask16;
 // The interval of each lane, as pick reads it.
@@ -464,7 +449,6 @@ inline vf pick(const float (&row)[32], interval idx) {
   return _mm512_permutex2var_ps(_mm512_load_ps(row), idx, _mm512_load_ps(row + 16));
 }
 inline __m512i integers(vf k) { return _mm512_maskz_cvtps_epi32(0xffff, k); }
-inline vf magnitude(vf x) { return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MAX))); }
 inline vf least(vf a, float b) { return _mm512_maskz_min_ps(0xffff, a, broadcast(b)); }
 inline vf most(vf a, float b) { return _mm512_maskz_max_ps(0xffff, a, broadcast(b)); }
 inline mask below(vf a, float b) { return _mm512_cmp_ps_mask(a, broadcast(b), _CMP_LT_OQ); }
@@ -498,7 +482,6 @@ inline vf pick(const float (&row)[32], const interval& j) {
   return _mm256_blendv_ps(_mm256_blendv_ps(middle, low, j.first), high, j.last);
 }
 inline __m256i integers(vf k) { return _mm256_cvtps_epi32(k); }
-inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
 inline vf least(vf a, float b) { return _mm256_min_ps(a, broadcast(b)); }
 inline vf most(vf a, float b) { return _mm256_max_ps(a, broadcast(b)); }
 inline mask below(vf a, float b) { return _mm256_cmp_ps(a, broadcast(b), _CMP_LT_OQ); }

@@ -156,7 +156,7 @@ struct PhiArgument {
 // there, lane by lane (kept apart, so that the point form's path stays
 // straight).
 template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd x, lanes_mask in) {
-  return erf_forms::choose(in, Point(x), Full(x));
+  return choose(in, Point(x), Full(x));
 }
 }  // namespace erf_la_forms
 
@@ -165,14 +165,14 @@ template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd 
 // for Phi, take the full accuracy's form.
 [[gnu::always_inline]] inline vd erfc_d_short(vd x) {
   using namespace erf_la_forms;
-  const lanes_mask in = erf_forms::below(x, kEnd);
-  if (erf_forms::all_of(in)) [[likely]] return erfc_point(x);
+  const lanes_mask in = below(x, kEnd);
+  if (all_of(in)) [[likely]] return erfc_point(x);
   return beyond_table<erfc_point, erfc_d>(x, in);
 }
 [[gnu::always_inline]] inline vd cdfnorm_d_short(vd x) {
   using namespace erf_la_forms;
-  const lanes_mask in = erf_forms::below(phi_argument(x).th, kEnd);
-  if (erf_forms::all_of(in)) [[likely]] return cdfnorm_point(x);
+  const lanes_mask in = below(phi_argument(x).th, kEnd);
+  if (all_of(in)) [[likely]] return cdfnorm_point(x);
   return beyond_table<cdfnorm_point, cdfnorm_d>(x, in);
 }
 // The single erf in float lanes, one form from 0 to 4: a polynomial of
@@ -210,7 +210,7 @@ inline vf form(vf a) {
 // that are not normal finite numbers go to the element kernel.
 inline vf erf_f_short(vf x) {
   using namespace erf_floats;
-  const vf r = flip(erf_la_floats::form(least(erf_floats::magnitude(x), 3.96f)), sign_of(x));
+  const vf r = flip(erf_la_floats::form(least(magnitude(x), 3.96f)), sign_of(x));
   return blend(not_normal(x), r, broadcast(__builtin_nanf("")));
 }
 

@@ -61,7 +61,7 @@ template <bool Shifted = false> inline vf scaled_point_form(vf a, vf al = vf{}) 
 // not normal finite numbers go to the element kernel.
 inline vf erfc_f_short(vf x) {
   using namespace erf_floats;
-  const vf e = erfc_la_floats::kUnscale * erfc_la_floats::scaled_point_form(least(erf_floats::magnitude(x), erfc_la_floats::kEnd));
+  const vf e = erfc_la_floats::kUnscale * erfc_la_floats::scaled_point_form(least(magnitude(x), erfc_la_floats::kEnd));
   return blend(not_normal(x), blend(below(x, 0.0f), e, 2.0f - e), broadcast(__builtin_nanf("")));
 }
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl, x held within [-13.1,
@@ -73,8 +73,8 @@ inline vf cdfnorm_f_short(vf x) {
   const vf xc = most(least(x, 6.0f), -13.1f);
   const vf h = broadcast(-kRootHalf);
   const vf th = xc * h;
-  const vf tl = fused(xc, broadcast(-kRootHalfLo), erf_floats::product_error(xc, h, th));
-  const vf e = (0.5f * erfc_la_floats::kUnscale) * erfc_la_floats::scaled_point_form<true>(erf_floats::magnitude(th), flip(tl, sign_of(th)));
+  const vf tl = fused(xc, broadcast(-kRootHalfLo), product_error(xc, h, th));
+  const vf e = (0.5f * erfc_la_floats::kUnscale) * erfc_la_floats::scaled_point_form<true>(magnitude(th), flip(tl, sign_of(th)));
   return blend(not_normal(x), blend(above(x, 0.0f), e, 1.0f - e), broadcast(__builtin_nanf("")));
 }
 

@@ -725,7 +725,7 @@ RVN_LANES_EXPLOG(, expm1, expm1_lanes)
 // SLEEF's entries of accuracy acc in both precisions.
 #define RVN_LANES_EXPLOG_SLEEF(name, acc)                                              \
   inline const vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, acc)(x); }         \
-  inline const vf name##_f_la(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)(x); }
+  inline const vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, acc)(x); }
 #if RVN_VML_TIER >= 7
 RVN_LANES_EXPLOG(const, exp, exp_base<0>)
 RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
@@ -776,7 +776,7 @@ RVN_LANES_EXPLOG_HA(exp10, exp_ha<10>)
 // ln(1 + x): the double form of the library's own, the single one SLEEF's
 // (the double form through double lanes measured slower than it).
 inline const vd log1p_d(vd x) { return explog_forms::log1p_ha(x); }
-inline const vf log1p_f(vf x) { return RVN_SL_ENTRY(log1p, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }
+inline const vf log1p_f(vf x) { return RVN_LANES_SLEEF_F(log1p, u10)(x); }
 template <> inline constexpr bool batched<&log1p_d> = true;
 template <> inline constexpr bool batched<&log1p_f> = true;
 #endif

@@ -195,7 +195,7 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
 // The high accuracy's entries ("lanes" in sleef.def): the single form of
 // the library's own, the double one SLEEF's; both run in the calls' turns.
 [[gnu::always_inline]] inline const vf pow_f(vf x, vf y) { return pow_forms::power_ha(x, y); }
-[[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x, y); }
+[[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_LANES_SLEEF(pow, u10)(x, y); }
 template <> inline constexpr bool batched<&pow_f> = true;
 template <> inline constexpr bool batched<&pow_d> = true;
 #endif

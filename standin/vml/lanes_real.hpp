@@ -22,72 +22,6 @@
 
 namespace rvn::standin::vml::simd {
 
-using vu = unsigned long long __attribute__((vector_size(sizeof(vd))));  // a lane mask or bits of vd
-using vi = long long __attribute__((vector_size(sizeof(vd))));            // signed bits of vd
-
-// SLEEF's double entry of this tier for name and accuracy.
-#define RVN_LANES_SLEEF(name, acc) RVN_SL_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
-
-inline vd nan_d() { return broadcast(__builtin_nan("")); }
-inline vd abs_d(vd x) { return (vd)((vu)(x) & 0x7fffffffffffffffull); }
-inline vd with_sign_of(vd m, vd s) {
-  return (vd)((vu)(m) | ((vu)(s) & 0x8000000000000000ull));
-}
-// r where covered, else a NaN.
-inline vd only(vu covered, vd r) { return covered ? r : nan_d(); }
-#if RVN_VML_TIER >= 9
-// Lanes as a bit each, as AVX-512 compares give them.
-using lanes_mask = __mmask8;
-inline vd only(lanes_mask covered, vd r) { return _mm512_mask_blend_pd(covered, nan_d(), r); }
-// The lanes whose magnitude lies in [lo, hi] (never a NaN's), and those
-// above zero.
-inline lanes_mask within(vd x, double lo, double hi) {
-  const vd m = abs_d(x);
-  return _mm512_cmp_pd_mask(m, broadcast(lo), _CMP_GE_OQ) & _mm512_cmp_pd_mask(m, broadcast(hi), _CMP_LE_OQ);
-}
-inline lanes_mask positive(vd x) { return _mm512_cmp_pd_mask(x, broadcast(0.0), _CMP_GT_OQ); }
-#else
-using lanes_mask = vu;
-inline vu within(vd x, double lo, double hi) {
-  const vd m = abs_d(x);
-  return (vu)(m >= lo) & (vu)(m <= hi);
-}
-inline vu positive(vd x) { return (vu)(x > 0.0); }
-#endif
-
-#if RVN_VML_TIER >= 7
-// a * b + c and a * b - c rounded once, in either precision's lanes:
-// AVX-512's fused operations, or from tier 7 the FMA instructions that
-// every AVX2 processor has.
-template <class V> inline V fused_mul_add(V a, V b, V c) {
-#if RVN_VML_TIER >= 9
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
-  else return _mm512_fmadd_pd(a, b, c);
-#else
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm256_fmadd_ps(a, b, c);
-  else return _mm256_fmadd_pd(a, b, c);
-#endif
-}
-template <class V> inline V fused_mul_sub(V a, V b, V c) { return fused_mul_add(a, b, -c); }
-#endif
-
-// a * b - p exactly, for p the rounded product of a and b, when neither
-// the product nor its error leaves the normal range: the fused form where
-// the tier has it, else Dekker's splitting (at 2^27 + 1 in double, 2^12 + 1
-// in single); in either precision's lanes.
-template <class V> inline V product_error(V a, V b, V p) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_sub(a, b, p);
-#else
-  using E = decltype(a[0] + 0);
-  const E split = sizeof(E) == sizeof(float) ? E(4097) : E(134217729);
-  const V ca = split * a, cb = split * b;
-  const V ah = ca - (ca - a), al = a - ah;
-  const V bh = cb - (cb - b), bl = b - bh;
-  return (((ah * bh - p) + ah * bl) + al * bh) + al * bl;
-#endif
-}
-
 // x multiplied by a constant held as hi + lo, rounded once.
 inline vd times(vd x, double hi, double lo) {
   const vd h = broadcast(hi);
@@ -97,26 +31,6 @@ inline vd times(vd x, double hi, double lo) {
 
 // --------------------------------------------------------------- rounding
 #if RVN_VML_TIER >= 4
-// Rounding by one instruction, in the direction that Imm names, raising
-// no inexact flag (only a signalling NaN raises anything).
-template <int Imm> inline vd round_by(vd x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_pd(0xff, x, Imm | _MM_FROUND_NO_EXC);
-#elif RVN_VML_TIER >= 6
-  return _mm256_round_pd(x, Imm | _MM_FROUND_NO_EXC);
-#else
-  return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC);
-#endif
-}
-template <int Imm> inline vf round_by(vf x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_ps(0xffff, x, Imm | _MM_FROUND_NO_EXC);
-#elif RVN_VML_TIER >= 6
-  return _mm256_round_ps(x, Imm | _MM_FROUND_NO_EXC);
-#else
-  return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC);
-#endif
-}
 // To an integer in the current rounding direction, and toward zero.
 inline vd rint_d(vd x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
 inline vd trunc_d(vd x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
@@ -131,7 +45,7 @@ inline vd rint_d(vd x) {
   return (vu)(abs_d(x) < 0x1p52) ? r : x;
 }
 inline vd trunc_d(vd x) { return RVN_LANES_SLEEF(trunc, )(x); }
-inline vf trunc_f(vf x) { return RVN_SL_ENTRY(trunc, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
+inline vf trunc_f(vf x) { return RVN_LANES_SLEEF_F(trunc, )(x); }
 #endif
 // Toward +infinity and -infinity, as the processor rounds, or SLEEF's at
 // tier 3.
@@ -201,122 +115,6 @@ inline vd logb_d(vd x) {
 }
 
 // ------------------------------------------------------------ roots, powers
-// Defined with the single-precision helpers further on.
-template <vd (*F)(vd)> inline vf through_double(vf x);
-template <vd (*F)(vd, vd)> inline vf through_double(vf a, vf b);
-
-// a * b + c, fused where the tier has it.
-// In either precision's lanes.
-template <class V> inline V mul_add(V a, V b, V c) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_add(a, b, c);
-#else
-  return a * b + c;
-#endif
-}
-inline vd mul_add(vd a, vd b, double c) { return mul_add(a, b, broadcast(c)); }
-// The polynomial with coefficients c (lowest first) at z, by Horner's
-// rule: each step fused where the tier has it, or with Fused false each
-// product and sum rounded on every tier.
-template <bool Fused = true, class V, class E, std::size_t N> inline V horner(V z, const E (&c)[N]) {
-  V p = broadcast(c[N - 1]);
-#pragma GCC unroll 32
-  for (int k = static_cast<int>(N) - 2; k >= 0; --k) {
-    if constexpr (Fused) p = mul_add(p, z, broadcast(c[k]));
-    else p = p * z + broadcast(c[k]);
-  }
-  return p;
-}
-// The same polynomial by Estrin's scheme: pairs of terms c[2i] + c[2i+1] z,
-// then pairs of those in z^2, z^4 and on, each step fused; about log2 N
-// steps in a row instead of N, for the forms whose chain of dependent
-// steps is what they wait for.
-template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N]) {
-  constexpr std::size_t H = (N + 1) / 2;
-  V p[H];
-#pragma GCC unroll 32
-  for (std::size_t i = 0; i < H; ++i)
-    p[i] = 2 * i + 1 < N ? mul_add(broadcast(c[2 * i + 1]), z, broadcast(c[2 * i])) : broadcast(c[2 * i]);
-  V w = z * z;
-#pragma GCC unroll 8
-  for (std::size_t len = H; len > 1; len = (len + 1) / 2) {
-#pragma GCC unroll 32
-    for (std::size_t i = 0; i < len / 2; ++i) p[i] = mul_add(p[2 * i + 1], w, p[2 * i]);
-    if (len % 2) p[len / 2] = p[len - 1];
-    w = w * w;
-  }
-  return p[0];
-}
-// Lane k of row[idx[k]], for a table row of 16 (padded) entries and
-// indices below 16.
-inline vd pick(const double (&row)[16], vu idx) {
-#if RVN_VML_TIER >= 9
-  return _mm512_permutex2var_pd(_mm512_loadu_pd(row), (__m512i)idx, _mm512_loadu_pd(row + 8));
-#else
-  vd r;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[idx[k]];
-  return r;
-#endif
-}
-#if RVN_VML_TIER >= 7
-// Lane k of row[j[k] mod 16] in float lanes, j the lanes' 32-bit integers:
-// one permute, or at AVX2 one of each half and a choice by bit 3.
-#if RVN_VML_TIER >= 9
-using float_ints = __m512i;
-inline vf sixteenth(const float (&row)[16], float_ints j) { return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_load_ps(row)); }
-#else
-using float_ints = __m256i;
-inline vf sixteenth(const float (&row)[16], float_ints j) {
-  const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j), high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j);
-  return _mm256_blendv_ps(low, high, _mm256_castsi256_ps(_mm256_slli_epi32(j, 28)));
-}
-#endif
-#endif
-// s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
-// zero, and (Knuth's form) for any a and b; in either precision's lanes.
-template <class V> inline V fast_two_sum(V a, V b, V& e) {
-  const V s = a + b;
-  e = b - (s - a);
-  return s;
-}
-template <class V> inline V two_sum(V a, V b, V& e) {
-  const V s = a + b;
-  const V bb = s - a;
-  e = (a - (s - bb)) + (b - bb);
-  return s;
-}
-
-// 1/x to 14 bits or better, for the corrections that need no more.
-inline vd rough_reciprocal(vd x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_rcp14_pd(0xff, x);
-#else
-  return 1.0 / x;
-#endif
-}
-
-// The square root correctly rounded, by the processor's instruction (the
-// AVX-512 forms zero-masked: the unmasked ones start from an undefined
-// register that the compiler warns of).
-inline vd sqrt_d(vd x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_sqrt_pd(0xff, x);
-#elif RVN_VML_TIER >= 6
-  return _mm256_sqrt_pd(x);
-#else
-  return _mm_sqrt_pd(x);
-#endif
-}
-inline vf sqrt_f(vf x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_sqrt_ps(0xffff, x);
-#elif RVN_VML_TIER >= 6
-  return _mm256_sqrt_ps(x);
-#else
-  return _mm_sqrt_ps(x);
-#endif
-}
-
 // The root s of x correctly rounded, and s^2 - x exactly (x within
 // [2^-1000, 2^1000]).
 inline vd square_excess(vd s, vd x) {
@@ -512,7 +310,7 @@ inline vf cbrt_f(vf x) { return through_double<cbrt_d_float>(x); }
 inline vf cbrt_f_la(vf x) { return cbrt_f(x); }
 #else
 // At AVX2 SLEEF's 3.5-ulp float cube root measured faster than the double form.
-inline vf cbrt_f_la(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline vf cbrt_f_la(vf x) { return RVN_LANES_SLEEF_F(cbrt, u35)(x); }
 #endif
 #else
 // Below tier 7 the single-precision roots keep the double forms, and the
@@ -522,8 +320,8 @@ inline vd pow2o3_d_float(vd x) { return pow2o3_d(x); }
 inline vd pow3o2_d_float(vd x) { return pow3o2_d_la(x); }
 inline vd cbrt_d(vd x) { return RVN_LANES_SLEEF(cbrt, u10)(x); }
 inline vd cbrt_d_la(vd x) { return RVN_LANES_SLEEF(cbrt, u35)(x); }
-inline vf cbrt_f(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }
-inline vf cbrt_f_la(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline vf cbrt_f(vf x) { return RVN_LANES_SLEEF_F(cbrt, u10)(x); }
+inline vf cbrt_f_la(vf x) { return RVN_LANES_SLEEF_F(cbrt, u35)(x); }
 #endif
 
 // sqrt(a^2 + b^2) from the squares and their sum in two parts each, the
@@ -595,20 +393,7 @@ namespace rvn::standin::vml::simd {
 // +0 included) and the smaller their union. Exact for every pair without
 // a NaN, zeros, subnormals and infinities included; a lane with a NaN
 // operand gives the first operand, and the kernel computes it again.
-using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
-inline vf abs_f(vf x) { return (vf)((vuf)(x) & 0x7fffffffu); }
-inline vd abs_of(vd x) { return abs_d(x); }
-inline vf abs_of(vf x) { return abs_f(x); }
-inline vd both_bits(vd a, vd b) { return (vd)((vu)(a) & (vu)(b)); }
-inline vf both_bits(vf a, vf b) { return (vf)((vuf)(a) & (vuf)(b)); }
-inline vd either_bits(vd a, vd b) { return (vd)((vu)(a) | (vu)(b)); }
-inline vf either_bits(vf a, vf b) { return (vf)((vuf)(a) | (vuf)(b)); }
 #if RVN_VML_TIER >= 9
-// One range instruction each (the sign of the operand it picks; -0 below
-// +0): Imm 4 the smaller, 5 the larger, 6 the one of the smaller
-// magnitude, 7 of the larger, equal magnitudes taken as above.
-template <int Imm> inline vd range_of(vd a, vd b) { return _mm512_range_pd(a, b, Imm); }
-template <int Imm> inline vf range_of(vf a, vf b) { return _mm512_range_ps(a, b, Imm); }
 template <class V> inline V maxmag_lanes(V a, V b) { return range_of<7>(a, b); }
 template <class V> inline V minmag_lanes(V a, V b) { return range_of<6>(a, b); }
 #else
@@ -641,17 +426,6 @@ template <class V> inline V fmin_lanes(V a, V b) { return range_of<4>(a, b); }
 // of a NaN, raising invalid): taken both ways, the two agree on a larger
 // operand and are the two operands where they are equal, whose bits'
 // intersection is the larger (their union the smaller).
-#if RVN_VML_TIER >= 6
-inline vd max_of(vd a, vd b) { return _mm256_max_pd(a, b); }
-inline vf max_of(vf a, vf b) { return _mm256_max_ps(a, b); }
-inline vd min_of(vd a, vd b) { return _mm256_min_pd(a, b); }
-inline vf min_of(vf a, vf b) { return _mm256_min_ps(a, b); }
-#else
-inline vd max_of(vd a, vd b) { return _mm_max_pd(a, b); }
-inline vf max_of(vf a, vf b) { return _mm_max_ps(a, b); }
-inline vd min_of(vd a, vd b) { return _mm_min_pd(a, b); }
-inline vf min_of(vf a, vf b) { return _mm_min_ps(a, b); }
-#endif
 template <class V> inline V fmax_lanes(V a, V b) { return both_bits(max_of(a, b), max_of(b, a)); }
 template <class V> inline V fmin_lanes(V a, V b) { return either_bits(min_of(a, b), min_of(b, a)); }
 #endif
@@ -682,39 +456,6 @@ inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
 inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
 inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }
 inline vf fmin_f(vf a, vf b) { return fmin_lanes(a, b); }
-
-// ------------------------------------------------ single through double
-// The two halves of a register of floats widened to doubles, and two
-// registers of doubles rounded to floats and joined, by shuffles in
-// registers (a round trip through memory would stall on every block).
-typedef float half_floats __attribute__((vector_size(sizeof(vd) / 2)));
-#if RVN_VML_TIER >= 9
-#define RVN_LANES_LO 0, 1, 2, 3, 4, 5, 6, 7
-#define RVN_LANES_HI 8, 9, 10, 11, 12, 13, 14, 15
-#elif RVN_VML_TIER >= 6
-#define RVN_LANES_LO 0, 1, 2, 3
-#define RVN_LANES_HI 4, 5, 6, 7
-#else
-#define RVN_LANES_LO 0, 1
-#define RVN_LANES_HI 2, 3
-#endif
-inline vd widen_lo(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_LANES_LO), vd); }
-inline vd widen_hi(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_LANES_HI), vd); }
-inline vf join(vd lo, vd hi) {
-  return __builtin_shufflevector(__builtin_convertvector(lo, half_floats), __builtin_convertvector(hi, half_floats),
-                                 RVN_LANES_LO, RVN_LANES_HI);
-}
-#undef RVN_LANES_LO
-#undef RVN_LANES_HI
-
-template <vd (*F)(vd)>
-inline vf through_double(vf x) {
-  return join(F(widen_lo(x)), F(widen_hi(x)));
-}
-template <vd (*F)(vd, vd)>
-inline vf through_double(vf a, vf b) {
-  return join(F(widen_lo(a), widen_lo(b)), F(widen_hi(a), widen_hi(b)));
-}
 
 // The entries that sleef.def names with the accuracies "lanes" and
 // "lanes_la": the low-accuracy entry is the form of full accuracy where
@@ -814,17 +555,6 @@ inline vf floor_f(vf x) { return step_from_whole<false>(x); }
 #undef RVN_LANES_SINGLE_FROM
 #undef RVN_LANES_SINGLE
 
-
-// Whether any lane of a mask is set.
-inline bool any(vu m) {
-#if RVN_VML_TIER >= 9
-  return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0;
-#elif RVN_VML_TIER >= 6
-  return !_mm256_testz_si256((__m256i)m, (__m256i)m);
-#else
-  return _mm_movemask_pd((__m128d)m) != 0;
-#endif
-}
 
 // ------------------------------ circular functions at the lower accuracy
 #include "lanes_circ.hpp"

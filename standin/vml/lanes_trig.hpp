@@ -210,15 +210,6 @@ inline vd tan_short(vd x) {
 // with a lane outside [2^-100, 2^17] (where the products with the
 // constant keep their exact errors and x / 90 picks k right) takes the
 // double form on its two halves.
-using vif = int __attribute__((vector_size(sizeof(vf))));
-inline vf product_error(vf a, vf b, vf p) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_sub(a, b, p);
-#else
-  // a b is exact in double, and so is its difference from p.
-  return join(widen_lo(a) * widen_lo(b) - widen_lo(p), widen_hi(a) * widen_hi(b) - widen_hi(p));
-#endif
-}
 constexpr float kSinFloat[] = {-0x1.555556p-3f, 0x1.11110ep-7f, -0x1.a013a4p-13f, 0x1.6dbcfcp-19f};
 constexpr float kCosFloat[] = {0x1.555556p-5f, -0x1.6c16c0p-10f, 0x1.a015c2p-16f, -0x1.25239ap-22f};
 
