@@ -229,6 +229,8 @@ template <auto Vec> inline constexpr bool in_registers = false;
 // same: stored as computed and classified from memory a turn later, which
 // costs a form of many instructions less than the classes in registers.
 template <auto Vec> inline constexpr bool batched = false;
+// A form's answer yes, as its header gives it.
+#define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
 // Whether Vec, a function of two operands, gives a result that is not a
 // normal finite number for every pair with an operand that is not one,
 // but for the pairs whose result it gives as the element kernel does: its

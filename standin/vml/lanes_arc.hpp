@@ -4,9 +4,14 @@
 // function fitted as u + u^3 P(u^2), and the angle put together as
 // n quarter turns + sigma * f(u), the sum of the large parts exact (in
 // the lower accuracies at AVX2, one rounding each on shorter fits).
-// Included from lanes_real.hpp inside its namespace, whose lane helpers
-// it uses.
 #pragma once
+
+#include <cstdint>
+
+#include "lanes.hpp"
+#include "lanes_real.hpp"
+
+namespace rvn::standin::vml::simd {
 
 // (atan(u) / u - 1) / u^2 as a polynomial in z = u^2 on [0, tan(pi/8)^2],
 // in radians and over pi; fitted by Remez, the error of u^3 P relative to
@@ -550,3 +555,5 @@ inline vd atan_d_la(vd x) { return RVN_LANES_SLEEF(atan, u35)(x); }
 inline vd acos_d_la(vd x) { return RVN_LANES_SLEEF(acos, u35)(x); }
 inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
 #endif
+
+}  // namespace rvn::standin::vml::simd

@@ -1,6 +1,6 @@
 // Short vector forms of the circular functions of radians for the lower
-// accuracy (included by lanes_real.hpp, within its namespace, after the
-// helpers they use).
+// accuracy, and from tier 7 the single hypotenuse's in float lanes; the
+// kernel's turns for the lower accuracy's own forms (batched).
 //
 // From tier 7: x = n pi + r, n the nearest integer to x / pi (the sine) or
 // the nearest integer and a half (the cosine), r by three fused steps with
@@ -24,6 +24,15 @@
 // fused steps, the lower accuracy stays with SLEEF's functions. The sine
 // and cosine of degrees (lanes_trig.hpp) take the same reduction on the
 // exact one by 180 degrees and fits in degrees.
+
+#pragma once
+
+#include "lanes.hpp"
+#include "lanes_arc.hpp"
+#include "lanes_erf_la.hpp"
+#include "lanes_real.hpp"
+
+namespace rvn::standin::vml::simd {
 
 #if RVN_VML_TIER >= 7
 // (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits,
@@ -148,9 +157,6 @@ inline vf hypot_f_la(vf a, vf b) {
 // stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
-// (Left defined for the degree functions of lanes_trig.hpp, included
-// next, which undefines it.)
-#define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
 RVN_LANES_BATCHED(sin_d_la) RVN_LANES_BATCHED(sin_f_la)
 RVN_LANES_BATCHED(cos_d_la) RVN_LANES_BATCHED(cos_f_la)
 RVN_LANES_BATCHED(atan_f_la) RVN_LANES_BATCHED(acos_f_la) RVN_LANES_BATCHED(atan2_f_la)
@@ -166,3 +172,5 @@ RVN_LANES_BATCHED(atan_d_la) RVN_LANES_BATCHED(acos_d_la) RVN_LANES_BATCHED(asin
 RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
 #endif
 #endif
+
+}  // namespace rvn::standin::vml::simd

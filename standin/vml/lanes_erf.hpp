@@ -11,11 +11,16 @@
 // subnormals, infinities, NaNs, erfc beyond 26.6 and the normal
 // distribution below -37.6, where the results leave the normal
 // range) give a NaN, which sends them to the element kernel.
-//
-// Included from lanes_real.hpp, whose helpers it uses.
+// The lower accuracies' entries are in lanes_erf_la.hpp.
 #pragma once
 
+#include <cfloat>
+#include <cstdint>
+
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_real.hpp"
 
 namespace rvn::standin::vml::simd {
 
@@ -346,9 +351,9 @@ inline vd cdfnorm_d_float(vd x) {
   return only(up_to(-x, 15.5), r);
 }
 
-// Every other entry has the full accuracy's form; single precision runs in float
-// lanes where the tier fuses (the forms further on), else on the double
-// forms above.
+// The full accuracy's single entries run in float lanes where the tier
+// fuses (the forms further on), else on the double forms above; the lower
+// accuracies' entries are in lanes_erf_la.hpp.
 #if RVN_VML_TIER >= 7
 inline vf erf_float_lanes(vf x);
 inline vf erfc_float_lanes(vf x);
@@ -357,38 +362,12 @@ inline vf cdfnorm_float_lanes(vf x);
 #else
 #define RVN_LANES_ERF_SINGLE(name) through_double<name##_d_float>(x)
 #endif
-// The lower accuracies of erf, erfc and Phi take their short forms
-// (lanes_erf_la.hpp, lanes_erf_la_float.hpp) at AVX2 with FMA (AVX-512
-// keeps the full forms).
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd erf_d_short(vd x);
-inline vd erfc_d_short(vd x);
-inline vd cdfnorm_d_short(vd x);
-inline vf erf_f_short(vf x);
-inline vf erfc_f_short(vf x);
-inline vf cdfnorm_f_short(vf x);
-#define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
-// The short double forms go whole into the kernels' turns (a call a
-// register costs them more than their code).
-#define RVN_LANES_ERF_LA_D [[gnu::always_inline]] inline
-#else
-#define RVN_LANES_ERF_LA(name, p) name##_##p(x)
-#define RVN_LANES_ERF_LA_D inline
-#endif
-RVN_LANES_ERF_LA_D vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
-RVN_LANES_ERF_LA_D vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
-RVN_LANES_ERF_LA_D vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
-#undef RVN_LANES_ERF_LA_D
 #define RVN_LANES_ERF_ENTRIES(name) \
   inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }
 RVN_LANES_ERF_ENTRIES(erf)
 RVN_LANES_ERF_ENTRIES(erfc)
 RVN_LANES_ERF_ENTRIES(cdfnorm)
 #undef RVN_LANES_ERF_ENTRIES
-inline vf erf_f_la(vf x) { return RVN_LANES_ERF_LA(erf, f); }
-inline vf erfc_f_la(vf x) { return RVN_LANES_ERF_LA(erfc, f); }
-inline vf cdfnorm_f_la(vf x) { return RVN_LANES_ERF_LA(cdfnorm, f); }
-#undef RVN_LANES_ERF_LA
 #undef RVN_LANES_ERF_SINGLE
 
 #if RVN_VML_TIER >= 7
@@ -646,4 +625,3 @@ inline vf cdfnorm_float_lanes(vf x) {
 
 }  // namespace rvn::standin::vml::simd
 
-#include "lanes_erf_la.hpp"

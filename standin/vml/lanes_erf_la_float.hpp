@@ -6,12 +6,13 @@
 // offset, whose coefficients are Hermite polynomials of x0. No
 // exponential, no choice between forms; the table's pairs by plain loads
 // (the gathers cost more than the rest of the form at AVX2).
-//
-// Included from lanes_real.hpp, after lanes_erf.hpp, whose helpers it
-// uses.
+// Their entries are in lanes_erf_la.hpp.
 #pragma once
 
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_erf.hpp"
 
 namespace rvn::standin::vml::simd {
 
@@ -77,10 +78,6 @@ inline vf cdfnorm_f_short(vf x) {
   const vf e = (0.5f * erfc_la_floats::kUnscale) * erfc_la_floats::scaled_point_form<true>(magnitude(th), flip(tl, sign_of(th)));
   return blend(not_normal(x), blend(above(x, 0.0f), e, 1.0f - e), broadcast(__builtin_nanf("")));
 }
-
-// Stored as computed and classified from memory a turn later, as erf's
-// and erfc's own forms are (lanes_circ.hpp).
-template <> inline constexpr bool batched<&cdfnorm_f_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

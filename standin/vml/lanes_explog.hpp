@@ -36,7 +36,6 @@
 // (within 1 ulp: the reduction's errors carried, one rounding that
 // counts), further down.
 //
-// Included from lanes_real.hpp after lanes_hyp.hpp, whose helpers it uses.
 #pragma once
 
 #include <bit>
@@ -45,6 +44,9 @@
 #include <type_traits>
 
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_hyp.hpp"
 
 namespace rvn::standin::vml::simd {
 

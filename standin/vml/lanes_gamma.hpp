@@ -9,8 +9,12 @@
 //   costs SLEEF's up to 170 ulps (elsewhere below zero within 0.56).
 // Every mode takes the 1-ulp forms.
 //
-// Included from lanes_real.hpp, whose helpers it uses.
 #pragma once
+
+#include "lanes.hpp"
+#include "lanes_erf.hpp"
+#include "lanes_explog.hpp"
+#include "lanes_pow.hpp"
 
 namespace rvn::standin::vml::simd {
 

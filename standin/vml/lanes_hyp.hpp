@@ -14,12 +14,14 @@
 // magnitudes from 709.75 on in double, 88.7 in single, where e^|x| nears
 // the overflow) give a NaN, which sends them to the element kernel.
 //
-// Included from lanes_real.hpp, whose helpers it uses.
 #pragma once
 
 #include <limits>
 
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_real.hpp"
 
 namespace rvn::standin::vml::simd {
 

@@ -28,12 +28,14 @@
 // that is not a normal finite number there as well. Constants from
 // tools/fit_pow_la.py.
 //
-// Included from lanes_real.hpp after lanes_explog.hpp, whose helpers it
-// uses. Built at tier 7 alone (it needs the fused operations; sleef.def
+// Built at tier 7 alone (it needs the fused operations; sleef.def
 // gives the other tiers SLEEF's function).
 #pragma once
 
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_explog.hpp"
 
 namespace rvn::standin::vml::simd {
 

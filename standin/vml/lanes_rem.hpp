@@ -16,6 +16,9 @@
 // element kernel, as it does SLEEF's (results_tell).
 #pragma once
 
+#include "lanes.hpp"
+#include "lanes_real.hpp"
+
 namespace rvn::standin::vml::simd {
 
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9

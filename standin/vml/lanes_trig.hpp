@@ -1,6 +1,4 @@
-// Vector forms of the circular functions in half turns and in degrees
-// (included by lanes_real.hpp, within its namespace, after the helpers
-// they use).
+// Vector forms of the circular functions in half turns and in degrees.
 //
 // x = k u + r exactly, u the quarter period (1/2 half turn, 90 degrees),
 // k the nearest integer to x / u and |r| <= u / 2; then r in radians, held
@@ -18,6 +16,13 @@
 // element kernel computes again with its signs and statuses. So do the
 // lanes outside the reduction's exact range, and the tiniest arguments,
 // whose products with the constant would lose their exact errors.
+#pragma once
+
+#include "lanes.hpp"
+#include "lanes_circ.hpp"
+#include "lanes_real.hpp"
+
+namespace rvn::standin::vml::simd {
 
 // sin(h) = h + h^3 S(h^2), cos(h) = 1 - h^2 / 2 + h^4 C(h^2) on |h| <=
 // 1.0005 pi/4: Chebyshev fits of S and C in h^2, coefficients rounded to
@@ -589,7 +594,7 @@ RVN_LANES_TRIG_FLOAT(tand, RVN_TURNS_LA(tan_form_fused<InDegrees>, (tan_form<InD
 #undef RVN_TURNS_LA
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // Stored as computed and classified from memory a turn later, as the
-// radian functions' short forms are (RVN_LANES_BATCHED of lanes_circ.hpp).
+// radian functions' short forms are (lanes_circ.hpp).
 RVN_LANES_BATCHED(sind_d_la) RVN_LANES_BATCHED(sind_f_la)
 RVN_LANES_BATCHED(cosd_d_la) RVN_LANES_BATCHED(cosd_f_la)
 RVN_LANES_BATCHED(tand_d_la) RVN_LANES_BATCHED(tand_f_la) RVN_LANES_BATCHED(tand_d)
@@ -597,4 +602,5 @@ RVN_LANES_BATCHED(sinpi_d_la) RVN_LANES_BATCHED(sinpi_f_la)
 RVN_LANES_BATCHED(cospi_d_la) RVN_LANES_BATCHED(cospi_f_la)
 RVN_LANES_BATCHED(tanpi_d_la) RVN_LANES_BATCHED(tanpi_f_la)
 #endif
-#undef RVN_LANES_BATCHED
+
+}  // namespace rvn::standin::vml::simd

@@ -24,6 +24,21 @@
 
 #include "kernel_common.hpp"
 #include "lanes.hpp"
+// The vector forms of this library's own ("lanes" in sleef.def).
+#include "lanes_real.hpp"
+#include "lanes_erf.hpp"
+#include "lanes_erf_la.hpp"
+#include "lanes_arc.hpp"
+#include "lanes_circ.hpp"
+#include "lanes_frac.hpp"
+#include "lanes_trig.hpp"
+#include "lanes_erfinv.hpp"
+#include "lanes_expint.hpp"
+#include "lanes_hyp.hpp"
+#include "lanes_explog.hpp"
+#include "lanes_pow.hpp"
+#include "lanes_gamma.hpp"
+#include "lanes_rem.hpp"
 #include "sleef.def"
 
 namespace rvn::standin::vml::simd {
@@ -422,9 +437,6 @@ void kernel(int32_t n, const T* a, T* y) {
 #define RVN_SLEEF2_POSITIVE(F) RVN_SL_APPLY(RVN_SL_POSITIVE_, RVN_SLEEF2_##F)
 // Whether sleef.def lists F among the exact functions.
 #define RVN_SLEEF_EXACT(F) RVN_SL_IS_TUPLE(RVN_SLEEF_EXACT_##F)
-
-// The vector forms of this library's own ("lanes" in sleef.def).
-#include "lanes_real.hpp"
 
 #if RVN_VML_TIER >= 7
 namespace rvn::standin::vml::simd {
