@@ -220,6 +220,21 @@ template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N])
   return p[0];
 }
 
+// ------------------------------------------------------ a form's entries
+// The entries that sleef.def names with the accuracies "lanes" and
+// "lanes_la": the low-accuracy entry is the form of full accuracy where
+// there is no cheaper one within its bound; single precision runs the
+// cheapest double form, whose error rounding to float hides.
+#define RVN_LANES_SINGLE_FROM(name, from)                                  \
+  inline vf name##_f(vf x) { return through_double<from>(x); }             \
+  inline vf name##_f_la(vf x) { return through_double<from>(x); }
+// The forms of full accuracy whose low-accuracy entry is the same, their
+// single precision on the double form named (for some a cheaper one than
+// the full accuracy's, without the correction the double result needs).
+#define RVN_LANES_SINGLE(name, from)                  \
+  inline vd name##_d_la(vd x) { return name##_d(x); } \
+  RVN_LANES_SINGLE_FROM(name, from)
+
 // ------------------------------------------- what the kernel asks a form
 // Whether Vec is a form computed in registers, without a call: its four
 // results of a turn stay there (those of a call would go through memory,

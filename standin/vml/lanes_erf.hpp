@@ -501,7 +501,7 @@ inline Pair central(vf x) {
 }
 // c - (v.hi + v.lo) for c = 1 or 2 above v.hi, the leading difference with
 // its error.
-inline vf less(float c, const Pair& v) {
+inline vf minus(float c, const Pair& v) {
   const vf d = broadcast(c) - v.hi;
   return d + (((broadcast(c) - d) - v.hi) - v.lo);
 }
@@ -547,7 +547,7 @@ inline Pair parts(const Scaled& e) { return {scaled(e.v.hi, e.m), scaled(e.v.lo,
 // every lane or none takes it.
 inline vf by_sign(mask less_in, const Scaled& e, float c) {
   if (no_lane(less_in)) return value(e);
-  const vf d = less(c, parts(e));
+  const vf d = minus(c, parts(e));
   return every_lane(less_in) ? d : blend(less_in, value(e), d);
 }
 
@@ -582,7 +582,7 @@ template <class Beyond> inline vf erf_float_pieced(vf x, Beyond beyond) {
 }
 inline vf erf_float_lanes(vf x) {
   using namespace erf_floats;
-  return erf_float_pieced(x, [](vf a) { return less(1.0f, parts(plain_tail(least(a, 4.0f)))); });
+  return erf_float_pieced(x, [](vf a) { return minus(1.0f, parts(plain_tail(least(a, 4.0f)))); });
 }
 // erfc: below 1/2 in magnitude 1 - erf(x), else the tail (2 less it below
 // zero); |x| held at 9.3, where the result is subnormal.
@@ -590,7 +590,7 @@ inline vf erfc_float_lanes(vf x) {
   using namespace erf_floats;
   const vf a = magnitude(x);
   return pieced(
-      x, below(a, 0.5f), [&] { return less(1.0f, central(x)); },
+      x, below(a, 0.5f), [&] { return minus(1.0f, central(x)); },
       [&] {
         return by_sign(below(x, 0.0f), plain_tail(least(a, 9.3f)), 2.0f);
       });
@@ -611,7 +611,7 @@ inline vf cdfnorm_float_lanes(vf x) {
       [&] {
         Pair c = central(th);
         c.lo = c.lo + kRootPi * (tl - tl * (th * th));
-        return 0.5f * less(1.0f, c);
+        return 0.5f * minus(1.0f, c);
       },
       [&] {
         const vf half = 0.5f * xc, sq = xc * half;  // x^2 / 2 and its error

@@ -152,16 +152,8 @@ inline vd erfcinv_guess_d(vd p) {
 }
 inline vd cdfnorminv_guess_d(vd p) { return only(cdfnorminv_covered(p), quantile(cdfnorminv_terms(p))); }
 
-#define RVN_LANES_OWN_SINGLE(name, single)                       \
-  inline vf name##_f(vf x) { return through_double<single>(x); } \
-  inline vf name##_f_la(vf x) { return through_double<single>(x); }
-#define RVN_LANES_OWN(name, single)                  \
-  inline vd name##_d_la(vd x) { return name##_d(x); } \
-  RVN_LANES_OWN_SINGLE(name, single)
-RVN_LANES_OWN(erfinv, erfinv_guess_d)
-RVN_LANES_OWN(erfcinv, erfcinv_guess_d)
-RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
-#undef RVN_LANES_OWN
-#undef RVN_LANES_OWN_SINGLE
+RVN_LANES_SINGLE(erfinv, erfinv_guess_d)
+RVN_LANES_SINGLE(erfcinv, erfcinv_guess_d)
+RVN_LANES_SINGLE(cdfnorminv, cdfnorminv_guess_d)
 
 }  // namespace rvn::standin::vml::simd

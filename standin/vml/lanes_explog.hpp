@@ -186,7 +186,7 @@ template <class V> [[gnu::always_inline]] inline auto between(V x, E_of<V> lo, E
 // a NaN. At AVX and AVX2 one blend on the mask as the comparison gave it
 // (the vector conditional tests the mask against zero first and blends
 // the other way round).
-template <class V, class M> [[gnu::always_inline]] inline V pick(M m, V yes, V no) {
+template <class V, class M> [[gnu::always_inline]] inline V select_lanes(M m, V yes, V no) {
 #if RVN_VML_TIER >= 6 && RVN_VML_TIER < 9
   if constexpr (sizeof(E_of<V>) == sizeof(float)) return _mm256_blendv_ps(no, yes, (V)m);
   else return _mm256_blendv_pd(no, yes, (V)m);
@@ -195,7 +195,7 @@ template <class V, class M> [[gnu::always_inline]] inline V pick(M m, V yes, V n
 #endif
 }
 template <class V, class M> [[gnu::always_inline]] inline V covered_or_nan(M covered, V r) {
-  return pick(covered, r, LanesOf<V>::nan());
+  return select_lanes(covered, r, LanesOf<V>::nan());
 }
 
 // b^x where x log2 b lies within [kBottom + 1/2, kTop - 1/2] (results
@@ -367,7 +367,7 @@ template <class V> [[gnu::always_inline]] inline V sinh_halves(V x) {
   using E = E_of<V>;
   const V a = abs_of(x);
   const Pair<V> e = half_exponentials(a);
-  const V r = pick(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
+  const V r = select_lanes(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
   return covered_or_nan(a <= hyp_largest<V>(), T::sign_of(r, x));
 }
 template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
@@ -563,7 +563,7 @@ template <class V> [[gnu::always_inline]] inline V tanh_short(V x) {
   const E held = sizeof(E) == sizeof(float) ? E(9.5) : E(20);
   const V w = E(2) * least(a, broadcast(held));
   const V outer = E(1) - E(2) / (exp_within<0>(w) + E(1));
-  const V r = pick(a < E(0.5625), odd_series(a, C_of<V>::kTanh), outer);
+  const V r = select_lanes(a < E(0.5625), odd_series(a, C_of<V>::kTanh), outer);
   return nan_where(beyond(a, std::numeric_limits<E>::max()), T::sign_of(r, x));
 }
 

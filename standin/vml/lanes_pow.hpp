@@ -43,7 +43,7 @@ namespace rvn::standin::vml::simd {
 namespace pow_forms {
 
 using explog_forms::E_of;
-using explog_forms::pick;
+using explog_forms::select_lanes;
 using explog_forms::power_of_two;
 using hyp_forms::LanesOf;
 
@@ -95,7 +95,7 @@ template <class V> [[gnu::always_inline]] inline Extended<V> log2_extended(V x) 
   const explog_forms::Split<V> split = explog_forms::split_at<C::kRootThreeHalfBits>(x);
   const V m = split.m;
   const U upper = (U)(m >= C::kRootThreeHalves);
-  const V b = pick(upper, broadcast(E(1.5)), broadcast(E(1)));
+  const V b = select_lanes(upper, broadcast(E(1.5)), broadcast(E(1)));
   const V u = m - b;  // exact: m and b lie within a factor of two
   V d_lo;
   const V d = fast_two_sum(b, m, d_lo);
@@ -148,7 +148,7 @@ template <class V> [[gnu::always_inline]] inline V signed_by_base(V x, V y, V r)
   const U whole = (U)(round_by<_MM_FROUND_CUR_DIRECTION>(y) == y);
   const U odd = whole & (U)(round_by<_MM_FROUND_CUR_DIRECTION>(half) != half);
   const V signed_r = (V)((U)r ^ (negative & odd & (U)broadcast(E(-0.0))));
-  return pick(negative & ~whole, T::nan(), signed_r);
+  return select_lanes(negative & ~whole, T::nan(), signed_r);
 }
 
 template <class V> [[gnu::always_inline]] inline V power(V x, V y) {

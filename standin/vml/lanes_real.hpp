@@ -450,19 +450,7 @@ inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
 inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }
 inline vf fmin_f(vf a, vf b) { return fmin_lanes(a, b); }
 
-// The entries that sleef.def names with the accuracies "lanes" and
-// "lanes_la": the low-accuracy entry is the form of full accuracy where
-// there is no cheaper one within its bound; single precision runs the
-// cheapest double form, whose error rounding to float hides.
-#define RVN_LANES_SINGLE_FROM(name, from)                                  \
-  inline vf name##_f(vf x) { return through_double<from>(x); }             \
-  inline vf name##_f_la(vf x) { return through_double<from>(x); }
-// The forms of full accuracy whose low-accuracy entry is the same, their
-// single precision on the double form named (for some a cheaper one than
-// the full accuracy's, without the correction the double result needs).
-#define RVN_LANES_SINGLE(name, from)                  \
-  inline vd name##_d_la(vd x) { return name##_d(x); } \
-  RVN_LANES_SINGLE_FROM(name, from)
+// The entries of the forms above (RVN_LANES_SINGLE of lanes.hpp).
 #if RVN_VML_TIER >= 4
 // Rounding to an integer is exact in float lanes.
 inline vd rint_d_la(vd x) { return rint_d(x); }
@@ -545,7 +533,5 @@ inline vf ceil_f(vf x) { return step_from_whole<true>(x); }
 inline vd floor_d(vd x) { return step_from_whole<false>(x); }
 inline vf floor_f(vf x) { return step_from_whole<false>(x); }
 #endif
-#undef RVN_LANES_SINGLE_FROM
-#undef RVN_LANES_SINGLE
 
 }  // namespace rvn::standin::vml::simd
