@@ -11,12 +11,15 @@
 // finite number, or one outside the range where the form's intermediate
 // products stay normal) gives a NaN: the kernel then computes that element
 // again with the element kernel, as it does for every special result.
+//
+// The functions by magnitude and sign are in lanes_magnitude.hpp; the
+// entries of the lower accuracies and of single precision that are not
+// here, in lanes_real_entries.hpp.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include <immintrin.h>
 #include <sleef.h>
@@ -378,160 +381,5 @@ alignas(64) constexpr float kTwoToSixteenthsLoF[16] = {
     0x0.0p+0f,       0x1.9f3122p-25f,  -0x1.c15742p-27f, 0x1.ceac48p-25f,  0x1.4636e2p-25f,  0x1.824684p-25f,
     -0x1.593abcp-25f, -0x1.5bd5ecp-27f, 0x1.9fcef4p-26f,  -0x1.829fdp-25f,  0x1.15506ep-27f,  0x1.51f848p-27f,
     -0x1.a94b14p-26f, -0x1.3d56b2p-27f, -0x1.822dbcp-27f, 0x1.52486cp-27f};
-
-// --------------------------------------------------------- by magnitude
-// The operand of the larger magnitude, of equal magnitudes the larger; in
-// either precision's own lanes. Two operands of one magnitude differ in
-// their signs alone, so the larger is their bits' intersection (-0 below
-// +0 included) and the smaller their union. Exact for every pair without
-// a NaN, zeros, subnormals and infinities included; a lane with a NaN
-// operand gives the first operand, and the kernel computes it again.
-#if RVN_VML_TIER >= 9
-template <class V> inline V maxmag_lanes(V a, V b) { return range_of<7>(a, b); }
-template <class V> inline V minmag_lanes(V a, V b) { return range_of<6>(a, b); }
-#else
-template <class V> inline V maxmag_lanes(V a, V b) {
-  const V x = abs_of(a), y = abs_of(b);
-  return x < y ? b : x == y ? both_bits(a, b) : a;
-}
-template <class V> inline V minmag_lanes(V a, V b) {
-  const V x = abs_of(a), y = abs_of(b);
-  return x > y ? b : x == y ? either_bits(a, b) : a;
-}
-#endif
-inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
-inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
-// The magnitude, the sign of one on the magnitude of the other, and the
-// larger and the smaller: exact in either precision's lanes, for operands
-// that are numbers (the kernel sends a NaN or infinite result, and a zero,
-// NaN or infinite operand of two, to the element kernel).
-inline vd fabs_d(vd x) { return abs_d(x); }
-inline vf fabs_f(vf x) { return abs_f(x); }
-inline vd copysign_d(vd a, vd b) { return with_sign_of(abs_d(a), b); }
-inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x80000000u)); }
-// Two equal operands are the same but for the sign of a zero: +0 is the
-// larger, as the element kernel takes it.
-#if RVN_VML_TIER >= 9
-template <class V> inline V fmax_lanes(V a, V b) { return range_of<5>(a, b); }
-template <class V> inline V fmin_lanes(V a, V b) { return range_of<4>(a, b); }
-#else
-// The processor's maximum gives its second operand of two equal ones (and
-// of a NaN, raising invalid): taken both ways, the two agree on a larger
-// operand and are the two operands where they are equal, whose bits'
-// intersection is the larger (their union the smaller).
-template <class V> inline V fmax_lanes(V a, V b) { return both_bits(max_of(a, b), max_of(b, a)); }
-template <class V> inline V fmin_lanes(V a, V b) { return either_bits(min_of(a, b), min_of(b, a)); }
-#endif
-// The positive difference: +0 where a is not above b, else a - b rounded
-// once, as the element kernel gives it (an overflow raises its flag).
-template <class V> inline V fdim_lanes(V a, V b) { return a <= b ? V{} : a - b; }
-inline vd fdim_d(vd a, vd b) { return fdim_lanes(a, b); }
-inline vf fdim_f(vf a, vf b) { return fdim_lanes(a, b); }
-// The neighbour of a toward b for normal operands (the kernel sends every
-// other operand, and every result that is not normal, to the element
-// kernel): b where the two are equal, else a's bits one up (away from
-// zero) or one down, counted in unsigned lanes, whose wrap (the lanes
-// the element kernel redoes) is defined.
-template <class U, class V> inline V nextafter_lanes(V a, V b) {
-  const auto away = (a < b) == (a > 0);
-  const V r = (V)((U)(a) + (away ? U{} + 1 : ~U{}));
-  return a == b ? b : r;
-}
-inline vd nextafter_d(vd a, vd b) {
-  using vud = unsigned long long __attribute__((vector_size(sizeof(vd))));
-  return nextafter_lanes<vud>(a, b);
-}
-inline vf nextafter_f(vf a, vf b) {
-  using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
-  return nextafter_lanes<vuf>(a, b);
-}
-inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
-inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
-inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }
-inline vf fmin_f(vf a, vf b) { return fmin_lanes(a, b); }
-
-// The entries of the forms above (RVN_LANES_SINGLE of lanes.hpp).
-#if RVN_VML_TIER >= 4
-// Rounding to an integer is exact in float lanes.
-inline vd rint_d_la(vd x) { return rint_d(x); }
-inline vf rint_f(vf x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
-inline vf rint_f_la(vf x) { return rint_f(x); }
-inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
-inline vf nearbyint_f(vf x) { return rint_f(x); }
-inline vf nearbyint_f_la(vf x) { return rint_f(x); }
-#else
-RVN_LANES_SINGLE(rint, rint_d)
-RVN_LANES_SINGLE(nearbyint, nearbyint_d)
-#endif
-RVN_LANES_SINGLE(logb, logb_d)
-#if RVN_VML_TIER != 7
-RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
-RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)
-#endif
-#if RVN_VML_TIER != 7
-RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_float)
-#endif
-// The operands themselves: exact in float lanes.
-#define RVN_LANES_BY_MAGNITUDE(name)                                  \
-  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \
-  inline vf name##_f(vf a, vf b) { return name##_lanes(a, b); }       \
-  inline vf name##_f_la(vf a, vf b) { return name##_lanes(a, b); }
-RVN_LANES_BY_MAGNITUDE(maxmag)
-RVN_LANES_BY_MAGNITUDE(minmag)
-#undef RVN_LANES_BY_MAGNITUDE
-// The reciprocal of the root in float, rounded twice: within 1 ulp as in
-// double.
-inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
-inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
-// The fraction is exact in float.
-inline vd frac_d_la(vd x) { return frac_d(x); }
-inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
-inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
-inline vf frac_f_la(vf x) { return frac_f(x); }
-#if RVN_VML_TIER == 7
-// The fraction where a difference of equal numbers is +0 (MXCSR's
-// direction toward zero, as the watched kernel sets it for the loop):
-// x - t with x's sign bit put on, which only a zero lacks.
-inline vd frac_d_toward_zero(vd x) { return with_sign_of(x - trunc_d(x), x); }
-inline vf frac_f_toward_zero(vf x) { return (vf)((vuf)(x - trunc_f(x)) | ((vuf)(x) & 0x80000000u)); }
-#endif
-#if RVN_VML_TIER >= 9
-inline vf round_f(vf x) {
-  const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
-  return trunc_f(_mm512_maskz_add_round_ps(0xffff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-}
-#elif RVN_VML_TIER >= 4
-// As round_d from tier 4.
-inline vf round_f(vf x) {
-  const vf t = trunc_f(x);
-  const vf d = t - x;
-  return t - trunc_f(d + d);
-}
-#else
-inline vf round_f(vf x) {
-  const vf t = trunc_f(x);
-  const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
-  return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
-}
-#endif
-#if RVN_VML_TIER == 7
-inline vf round_f_toward_zero(vf x) { return trunc_f(x + (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u))); }
-#endif
-#if RVN_VML_TIER < 4
-// One step from the integral part where x lies beyond it, toward +infinity
-// (Up) or -infinity: exact, whatever the rounding direction (SLEEF's own
-// forms round by the direction and go wrong in the directed ones).
-inline vd trunc_of(vd x) { return trunc_d(x); }
-inline vf trunc_of(vf x) { return trunc_f(x); }
-template <bool Up, class V> inline V step_from_whole(V x) {
-  using E = std::remove_reference_t<decltype(x[0])>;
-  const V t = trunc_of(x);
-  return (Up ? x > t : x < t) ? t + broadcast(E(Up ? 1 : -1)) : t;
-}
-inline vd ceil_d(vd x) { return step_from_whole<true>(x); }
-inline vf ceil_f(vf x) { return step_from_whole<true>(x); }
-inline vd floor_d(vd x) { return step_from_whole<false>(x); }
-inline vf floor_f(vf x) { return step_from_whole<false>(x); }
-#endif
 
 }  // namespace rvn::standin::vml::simd

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "lanes.hpp"
-#include "lanes_real.hpp"
+#include "lanes_magnitude.hpp"
 
 namespace rvn::standin::vml::simd {
 

@@ -29,6 +29,8 @@
 #include "lanes_erf.hpp"
 #include "lanes_erf_la.hpp"
 #include "lanes_arc.hpp"
+#include "lanes_magnitude.hpp"
+#include "lanes_real_entries.hpp"
 #include "lanes_circ.hpp"
 #include "lanes_frac.hpp"
 #include "lanes_trig.hpp"
