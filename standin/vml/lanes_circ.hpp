@@ -29,7 +29,6 @@
 
 #include "lanes.hpp"
 #include "lanes_arc.hpp"
-#include "lanes_erf_la.hpp"
 #include "lanes_real.hpp"
 
 namespace rvn::standin::vml::simd {
@@ -153,14 +152,14 @@ inline vf hypot_f_la(vf a, vf b) {
 }
 
 // The lower accuracy's own forms, the circular functions above, the
-// inverse ones, the error functions, the hypotenuse and the cube roots:
+// inverse ones, the hypotenuse and the cube roots (the error functions'
+// in lanes_erf_la_float.hpp):
 // stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
 RVN_LANES_BATCHED(sin_d_la) RVN_LANES_BATCHED(sin_f_la)
 RVN_LANES_BATCHED(cos_d_la) RVN_LANES_BATCHED(cos_f_la)
 RVN_LANES_BATCHED(atan_f_la) RVN_LANES_BATCHED(acos_f_la) RVN_LANES_BATCHED(atan2_f_la)
-RVN_LANES_BATCHED(erf_f_la) RVN_LANES_BATCHED(erfc_f_la)
 RVN_LANES_BATCHED(hypot_d_la) RVN_LANES_BATCHED(hypot_f_la)
 RVN_LANES_BATCHED(cbrt_d_la)
 // At AVX2 those of one operand that are SLEEF's 3.5-ulp calls in a row of

@@ -11,7 +11,7 @@
 // subnormals, infinities, NaNs, erfc beyond 26.6 and the normal
 // distribution below -37.6, where the results leave the normal
 // range) give a NaN, which sends them to the element kernel.
-// The lower accuracies' entries are in lanes_erf_la.hpp.
+// The lower accuracies' entries are in lanes_erf_la_float.hpp.
 #pragma once
 
 #include <cfloat>
@@ -353,7 +353,7 @@ inline vd cdfnorm_d_float(vd x) {
 
 // The full accuracy's single entries run in float lanes where the tier
 // fuses (the forms further on), else on the double forms above; the lower
-// accuracies' entries are in lanes_erf_la.hpp.
+// accuracies' entries are in lanes_erf_la_float.hpp.
 #if RVN_VML_TIER >= 7
 inline vf erf_float_lanes(vf x);
 inline vf erfc_float_lanes(vf x);

@@ -11,15 +11,14 @@
 // lane, and so does the normal distribution below -8.5 sqrt 2. The single
 // erf is a polynomial on one of the eight halves of [0, 4), whose
 // coefficients a permute picks (the single erfc and normal distribution
-// are in lanes_erf_la_float.hpp). Below AVX2 and at AVX-512 the lower
-// accuracies' entries, at the end, are the full forms of lanes_erf.hpp.
+// are in lanes_erf_la_float.hpp, with the lower accuracies' entries of
+// all three).
 #pragma once
 
 #include <immintrin.h>
 
 #include "lanes.hpp"
 #include "lanes_erf.hpp"
-#include "lanes_erf_la_float.hpp"
 
 namespace rvn::standin::vml::simd {
 
@@ -216,36 +215,6 @@ inline vf erf_f_short(vf x) {
   const vf r = flip(erf_la_floats::form(least(magnitude(x), 3.96f)), sign_of(x));
   return blend(not_normal(x), r, broadcast(__builtin_nanf("")));
 }
-#endif
-
-// The entries of the lower accuracies: the short forms at AVX2 with FMA
-// (these and lanes_erf_la_float.hpp's), the full forms elsewhere.
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-#define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
-// The short double forms go whole into the kernels' turns (a call a
-// register costs them more than their code).
-#define RVN_LANES_ERF_LA_D [[gnu::always_inline]] inline
-#else
-#define RVN_LANES_ERF_LA(name, p) name##_##p(x)
-#define RVN_LANES_ERF_LA_D inline
-#endif
-RVN_LANES_ERF_LA_D vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
-RVN_LANES_ERF_LA_D vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
-RVN_LANES_ERF_LA_D vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
-#undef RVN_LANES_ERF_LA_D
-inline vf erf_f_la(vf x) { return RVN_LANES_ERF_LA(erf, f); }
-inline vf erfc_f_la(vf x) { return RVN_LANES_ERF_LA(erfc, f); }
-inline vf cdfnorm_f_la(vf x) { return RVN_LANES_ERF_LA(cdfnorm, f); }
-#undef RVN_LANES_ERF_LA
-
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// Stored as computed and classified from memory a turn later, as the
-// other own forms of the lower accuracy are (the single normal
-// distribution's as erf's and erfc's own forms are, lanes_circ.hpp).
-template <> inline constexpr bool batched<&erf_d_la> = true;
-template <> inline constexpr bool batched<&erfc_d_la> = true;
-template <> inline constexpr bool batched<&cdfnorm_d_la> = true;
-template <> inline constexpr bool batched<&cdfnorm_f_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -39,6 +39,7 @@
 #include "lanes_hyp.hpp"
 #include "lanes_explog.hpp"
 #include "lanes_pow.hpp"
+#include "lanes_erf_la_float.hpp"
 #include "lanes_gamma.hpp"
 #include "lanes_rem.hpp"
 #include "sleef.def"
