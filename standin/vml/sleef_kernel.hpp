@@ -24,7 +24,10 @@
 
 #include "kernel_common.hpp"
 #include "lanes.hpp"
-// The vector forms of this library's own ("lanes" in sleef.def).
+// The vector forms of this library's own ("lanes" in sleef.def). Each
+// header includes the ones it builds on, so that any order compiles; this
+// one is the order the compiler has always met them in, on which its
+// inlining choices across the kernels depend.
 #include "lanes_real.hpp"
 #include "lanes_erf.hpp"
 #include "lanes_erf_la.hpp"
