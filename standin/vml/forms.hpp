@@ -87,65 +87,65 @@ template <> inline constexpr auto one<double, "Exp10"> = Row{own(&exp10_d), in_t
 template <> inline constexpr auto one<float, "Exp10"> = Row{own(&exp10_f), in_turns(&exp10_f_la)};
 #else
 template <> inline constexpr auto one<double, "Exp"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(exp, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&exp_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp, u10)), in_turns(&exp_d_la)};
 template <> inline constexpr auto one<float, "Exp"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(exp, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&exp_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp, u10)), in_turns(&exp_f_la)};
 template <> inline constexpr auto one<double, "Exp2"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(exp2, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&exp2_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp2, u10)), in_turns(&exp2_d_la)};
 template <> inline constexpr auto one<float, "Exp2"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(exp2, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&exp2_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp2, u10)), in_turns(&exp2_f_la)};
 template <> inline constexpr auto one<double, "Exp10"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(exp10, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&exp10_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp10, u10)), in_turns(&exp10_d_la)};
 template <> inline constexpr auto one<float, "Exp10"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(exp10, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&exp10_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp10, u10)), in_turns(&exp10_f_la)};
 #endif
 template <> inline constexpr auto one<double, "Expm1"> = Row{own(&expm1_d), in_turns(&expm1_d_la)};
 template <> inline constexpr auto one<float, "Expm1"> = Row{own(&expm1_f), in_turns(&expm1_f_la)};
 template <> inline constexpr auto one<double, "Ln"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(log, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&log_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(log, u10)), in_turns(&log_d_la)};
 template <> inline constexpr auto one<float, "Ln"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(log, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&log_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log, u10)), in_turns(&log_f_la)};
 template <> inline constexpr auto one<double, "Log10"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(log10, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&log10_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(log10, u10)), in_turns(&log10_d_la)};
 template <> inline constexpr auto one<float, "Log10"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(log10, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&log10_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log10, u10)), in_turns(&log10_f_la)};
 template <> inline constexpr auto one<double, "Log2"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(log2, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&log2_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(log2, u10)), in_turns(&log2_d_la)};
 template <> inline constexpr auto one<float, "Log2"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(log2, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&log2_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log2, u10)), in_turns(&log2_f_la)};
 // At tier 7 the high accuracy's ln(1 + x) of the library's own.
 #if RVN_VML_TIER == 7
 template <> inline constexpr auto one<double, "Log1p"> = Row{own(&log1p_d), in_turns(&log1p_d_la)};
 template <> inline constexpr auto one<float, "Log1p"> = Row{own(&log1p_f), in_turns(&log1p_f_la)};
 #else
 template <> inline constexpr auto one<double, "Log1p"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(log1p, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&log1p_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(log1p, u10)), in_turns(&log1p_d_la)};
 template <> inline constexpr auto one<float, "Log1p"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(log1p, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&log1p_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log1p, u10)), in_turns(&log1p_f_la)};
 #endif
 // The circular functions.
 template <> inline constexpr auto one<double, "Sin"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(sin, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), own_lower(&sin_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_la)};
 template <> inline constexpr auto one<float, "Sin"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), own_lower(&sin_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(sin, u10)), own_lower(&sin_f_la)};
 template <> inline constexpr auto one<double, "Cos"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(cos, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), own_lower(&cos_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(cos, u10)), own_lower(&cos_d_la)};
 template <> inline constexpr auto one<float, "Cos"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), own_lower(&cos_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(cos, u10)), own_lower(&cos_f_la)};
 // From tier 7 to AVX2 the lower accuracy's tangent of the library's own
 // (lanes_trig.hpp).
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 template <> inline constexpr auto one<double, "Tan"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(tan, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&tan_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(tan, u10)), in_turns(&tan_d_la)};
 template <> inline constexpr auto one<float, "Tan"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(tan, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&tan_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(tan, u10)), in_turns(&tan_f_la)};
 #else
 template <> inline constexpr auto one<double, "Tan"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(tan, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)),
-        sleef_3_5ulp(&RVN_SL_ENTRY(tan, d, RVN_SIMD_WD, u35, RVN_SIMD_ISA))};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(tan, u10)),
+        sleef_3_5ulp(&RVN_LANES_SLEEF(tan, u35))};
 template <> inline constexpr auto one<float, "Tan"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(tan, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)),
-        sleef_3_5ulp(&RVN_SL_ENTRY(tan, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA))};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(tan, u10)),
+        sleef_3_5ulp(&RVN_LANES_SLEEF_F(tan, u35))};
 #endif
 // The arcs and the hyperbolic functions.
 template <> inline constexpr auto one<double, "Asin"> = Row{own(&asin_d), own_lower(&asin_d_la)};
@@ -161,17 +161,17 @@ template <> inline constexpr auto one<float, "Cosh"> = Row{own(&cosh_f), in_turn
 template <> inline constexpr auto one<double, "Tanh"> = Row{own(&tanh_d), in_turns(&tanh_d_la)};
 template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turns(&tanh_f_la)};
 template <> inline constexpr auto one<double, "Asinh"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(asinh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&asinh_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(asinh, u10)), in_turns(&asinh_d_la)};
 template <> inline constexpr auto one<float, "Asinh"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(asinh, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&asinh_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(asinh, u10)), in_turns(&asinh_f_la)};
 template <> inline constexpr auto one<double, "Acosh"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(acosh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&acosh_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(acosh, u10)), in_turns(&acosh_d_la)};
 template <> inline constexpr auto one<float, "Acosh"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(acosh, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&acosh_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(acosh, u10)), in_turns(&acosh_f_la)};
 template <> inline constexpr auto one<double, "Atanh"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(atanh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), in_turns(&atanh_d_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(atanh, u10)), in_turns(&atanh_d_la)};
 template <> inline constexpr auto one<float, "Atanh"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(atanh, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), in_turns(&atanh_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(atanh, u10)), in_turns(&atanh_f_la)};
 // Roots, the special functions, the functions in turns of pi and in degrees,
 // and the exact ones.
 template <> inline constexpr auto one<double, "Cbrt"> = Row{own(&cbrt_d), own_lower(&cbrt_d_la)};
@@ -260,23 +260,23 @@ template <> inline constexpr auto two<float, "Powr"> =
     Row{own(&pow_f), in_turns(&pow_f_la), Results::rounded, Bases::positive};
 #else
 template <> inline constexpr auto two<double, "Pow"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)),
-        sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA))};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)),
+        sleef_1ulp(&RVN_LANES_SLEEF(pow, u10))};
 template <> inline constexpr auto two<float, "Pow"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)),
-        sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA))};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)),
+        sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10))};
 template <> inline constexpr auto two<double, "Powx"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)),
-        sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA))};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)),
+        sleef_1ulp(&RVN_LANES_SLEEF(pow, u10))};
 template <> inline constexpr auto two<float, "Powx"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)),
-        sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA))};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)),
+        sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10))};
 template <> inline constexpr auto two<double, "Powr"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)),
-        sleef_1ulp(&RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)), Results::rounded, Bases::positive};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)),
+        sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), Results::rounded, Bases::positive};
 template <> inline constexpr auto two<float, "Powr"> =
-    Row{sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)),
-        sleef_1ulp(&RVN_SL_ENTRY(pow, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)), Results::rounded, Bases::positive};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)),
+        sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), Results::rounded, Bases::positive};
 #endif
 template <> inline constexpr auto two<double, "Atan2"> = Row{own(&atan2_d), own_lower(&atan2_d_la)};
 template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f), own_lower(&atan2_f_la)};

@@ -48,12 +48,12 @@ struct SinCosBlock {
     if constexpr (Index != 2) return simd::special(simd::sincos_la(x, s, c));
 #endif
     if constexpr (std::is_same_v<T, double>) {
-      const auto r = Index == 2 ? RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x)
-                                : RVN_SL_ENTRY(sincos, d, RVN_SIMD_WD, u35, RVN_SIMD_ISA)(x);
+      const auto r = Index == 2 ? RVN_LANES_SLEEF(sincos, u10)(x)
+                                : RVN_LANES_SLEEF(sincos, u35)(x);
       s = r.x, c = r.y;
     } else {
-      const auto r = Index == 2 ? RVN_SL_ENTRY(sincos, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x)
-                                : RVN_SL_ENTRY(sincos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x);
+      const auto r = Index == 2 ? RVN_LANES_SLEEF_F(sincos, u10)(x)
+                                : RVN_LANES_SLEEF_F(sincos, u35)(x);
       s = r.x, c = r.y;
     }
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9

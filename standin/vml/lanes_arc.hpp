@@ -4,9 +4,14 @@
 // function fitted as u + u^3 P(u^2), and the angle put together as
 // n quarter turns + sigma * f(u), the sum of the large parts exact (in
 // the lower accuracies at AVX2, one rounding each on shorter fits).
-// Included from lanes_real.hpp inside its namespace, whose lane helpers
-// it uses.
 #pragma once
+
+#include <cstdint>
+
+#include "lanes.hpp"
+#include "lanes_real.hpp"
+
+namespace rvn::standin::vml::simd {
 
 // (atan(u) / u - 1) / u^2 as a polynomial in z = u^2 on [0, tan(pi/8)^2],
 // in radians and over pi; fitted by Remez, the error of u^3 P relative to
@@ -114,7 +119,8 @@ inline vd angle(vd n, vd k, vd u, vd du, const double (&poly)[N]) {
   }
 }
 
-inline vd flip_sign(vd x, vu flip) { return (vd)((vu)(x) ^ flip); }
+// x with the bits set in flip flipped (the sign bits, as the callers mask them).
+inline vd flip_bits(vd x, vu flip) { return (vd)((vu)(x) ^ flip); }
 constexpr unsigned long long kSignBit = 0x8000000000000000ull;
 
 // atan2(y, x) for normal finite y, x of magnitudes within [2^-960, 2^960]
@@ -145,8 +151,8 @@ inline vd atan2_form(vd y, vd x) {
   if constexpr (!XIsOne) left = (vu)(x < 0.0);
   const vu flip = (swap ^ left) & kSignBit;
   const vd one = broadcast(1.0);
-  const vd n = (swap ? broadcast(2.0) : left ? broadcast(4.0) : zero) + flip_sign(mid ? one : zero, flip);
-  const vd r = angle<Pi, Full>(n, one, flip_sign(q, flip), flip_sign(dq, flip), series<Pi, Full, false>());
+  const vd n = (swap ? broadcast(2.0) : left ? broadcast(4.0) : zero) + flip_bits(mid ? one : zero, flip);
+  const vd r = angle<Pi, Full>(n, one, flip_bits(q, flip), flip_bits(dq, flip), series<Pi, Full, false>());
   // Floats widened need no bounds: their quotients and products stay
   // normal in double.
   if constexpr (!Full) return with_sign_of(r, y);
@@ -186,7 +192,7 @@ inline vd asin_form(vd x) {
     n = far ? two : zero;
     flip = far & kSignBit;
   }
-  const vd r = angle<Pi, Full>(n, far ? two : one, flip_sign(u, flip), flip_sign(du, flip), series<Pi, Full, true>());
+  const vd r = angle<Pi, Full>(n, far ? two : one, flip_bits(u, flip), flip_bits(du, flip), series<Pi, Full, true>());
   const vd signed_r = Cos ? r : with_sign_of(r, x);
   // A float of magnitude 1 gives its exact result or a zero, and one
   // beyond it the root's NaN. In double a magnitude of 1 gives a NaN too
@@ -205,12 +211,6 @@ inline vd asin_form(vd x) {
 // wait for), one blend per choice, and the regions of the arctangents from
 // comparisons of the magnitudes alone.
 #if RVN_VML_TIER == 7
-// yes where a lane of the comparison's mask m is set, else no: one blend
-// on the mask as it is (the vector conditional compares it with zero
-// first and blends the other way round).
-inline vd choice(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
-inline vd choice(vu m, double yes, double no) { return choice(m, broadcast(yes), broadcast(no)); }
-
 template <bool Pi, bool Asin> constexpr const auto& lower_series() {
   if constexpr (Asin) return Pi ? kAsinPiPolyLower : kAsinPolyLower;
   else return Pi ? kAtanPiPolyLower : kAtanPolyLower;
@@ -233,10 +233,10 @@ constexpr double kTanThreeEighthsPi = 0x1.3504f333f9de6p+1;
 template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
   const vd a = abs_d(x), one = broadcast(1.0);
   const vu mid = (vu)(a > kTanEighthPi), far = (vu)(a > kTanThreeEighthsPi);
-  const vd num = choice(far, broadcast(-1.0), choice(mid, a - one, a));
-  const vd den = choice(far, a, choice(mid, a + one, one));
+  const vd num = by_sign_bit(far, broadcast(-1.0), by_sign_bit(mid, a - one, a));
+  const vd den = by_sign_bit(far, a, by_sign_bit(mid, a + one, one));
   const vd u = num / den;
-  return with_sign_of(lower_angle<Pi, false>(choice(far, broadcast(2.0), choice(mid, 1.0, 0.0)), one, u, u * u), x);
+  return with_sign_of(lower_angle<Pi, false>(by_sign_bit(far, broadcast(2.0), by_sign_bit(mid, 1.0, 0.0)), one, u, u * u), x);
 }
 
 // atan2(y, x) the same way on b = |y| and c = |x|: b / c, (b - c) / (b +
@@ -247,13 +247,13 @@ template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
 template <bool Pi> [[gnu::always_inline]] inline vd atan2_lower(vd y, vd x) {
   const vd b = abs_d(y), c = abs_d(x);
   const vu mid = (vu)(b > kTanEighthPi * c), far = (vu)(b > kTanThreeEighthsPi * c);
-  const vd num = choice(far, -c, choice(mid, b - c, b));
-  const vd den = choice(far, b, choice(mid, b + c, c));
-  const vd n = choice(far, broadcast(2.0), choice(mid, 1.0, 0.0));
+  const vd num = by_sign_bit(far, -c, by_sign_bit(mid, b - c, b));
+  const vd den = by_sign_bit(far, b, by_sign_bit(mid, b + c, c));
+  const vd n = by_sign_bit(far, broadcast(2.0), by_sign_bit(mid, 1.0, 0.0));
   const vu left = (vu)(x < 0.0);
-  const vd u = flip_sign(num / den, left & kSignBit);
-  const vd r = lower_angle<Pi, false>(choice(left, 4.0 - n, n), broadcast(1.0), u, u * u);
-  return only((vu)(choice(far, b, c) < 0x1p1022), with_sign_of(r, y));
+  const vd u = flip_bits(num / den, left & kSignBit);
+  const vd r = lower_angle<Pi, false>(by_sign_bit(left, 4.0 - n, n), broadcast(1.0), u, u * u);
+  return only((vu)(by_sign_bit(far, b, c) < 0x1p1022), with_sign_of(r, y));
 }
 
 // asin(x) (or acos(x), Cos) on the reduction of asin_form(). A magnitude
@@ -262,17 +262,17 @@ template <bool Pi, bool Cos> [[gnu::always_inline]] inline vd asin_lower(vd x) {
   const vd m = abs_d(x);
   const vu far = (vu)(m > 0.5), negative = (vu)(x < 0.0);
   const vd h = 0.5 - 0.5 * m;
-  const vd s = sqrt_d(choice(far, h, broadcast(0.25)));
+  const vd s = sqrt_d(by_sign_bit(far, h, broadcast(0.25)));
   vd n;
   vu flip;
   if constexpr (Cos) {
-    n = choice(far, choice(negative, 4.0, 0.0), broadcast(2.0));
+    n = by_sign_bit(far, by_sign_bit(negative, 4.0, 0.0), broadcast(2.0));
     flip = ~(far ^ negative) & kSignBit;
   } else {
-    n = choice(far, 2.0, 0.0);
+    n = by_sign_bit(far, 2.0, 0.0);
     flip = far & kSignBit;
   }
-  const vd r = lower_angle<Pi, true>(n, choice(far, 2.0, 1.0), flip_sign(choice(far, s, m), flip), choice(far, h, m * m));
+  const vd r = lower_angle<Pi, true>(n, by_sign_bit(far, 2.0, 1.0), flip_bits(by_sign_bit(far, s, m), flip), by_sign_bit(far, h, m * m));
   return Cos ? r : with_sign_of(r, x);
 }
 #endif
@@ -325,40 +325,6 @@ template <> struct Series<float, true> {
   static constexpr const auto &rad = kAsinFloat, &pi = kAsinPiFloat, &rad_short = kAsinFloatShort,
                              &pi_short = kAsinPiFloatShort;
 };
-
-// Lanes as a bit each (at AVX2 as lanes of ones): a choice by them, a sign
-// turned on them, and the lanes whose magnitude lies in [lo, hi] (never a
-// NaN's).
-#if RVN_VML_TIER >= 9
-using float_lanes = __mmask16;
-inline vf choose(float_lanes m, vf yes, vf no) { return _mm512_mask_blend_ps(m, no, yes); }
-inline vf flip_sign(vf x, float_lanes m) { return _mm512_mask_xor_ps(x, m, x, broadcast(-0.0f)); }
-inline vf with_sign_of(vf m, vf s) { return _mm512_or_ps(m, _mm512_and_ps(s, broadcast(-0.0f))); }
-inline vf magnitude(vf x) { return _mm512_abs_ps(x); }
-inline float_lanes within(vf x, float lo, float hi) {
-  const vf m = magnitude(x);
-  return _mm512_cmp_ps_mask(m, broadcast(lo), _CMP_GE_OQ) & _mm512_cmp_ps_mask(m, broadcast(hi), _CMP_LE_OQ);
-}
-inline float_lanes less(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
-inline vf rough_reciprocal(vf x) { return _mm512_maskz_rcp14_ps(0xffff, x); }
-#else
-using float_lanes = int __attribute__((vector_size(sizeof(vf))));
-inline vf choose(float_lanes m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
-inline vf flip_sign(vf x, float_lanes m) { return (vf)((float_lanes)x ^ (m & INT32_MIN)); }
-inline vf with_sign_of(vf m, vf s) { return _mm256_or_ps(m, _mm256_and_ps(s, broadcast(-0.0f))); }
-inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
-inline float_lanes within(vf x, float lo, float hi) {
-  const vf m = magnitude(x);
-  return (float_lanes)(m >= lo) & (float_lanes)(m <= hi);
-}
-inline float_lanes less(vf a, vf b) { return (float_lanes)(a < b); }
-// 1/x for the corrections, by the division: the estimate instruction's
-// bits differ between processors' makers, and would carry into the
-// rounded result where it lies near a half-way point.
-inline vf rough_reciprocal(vf x) { return 1.0f / x; }
-#endif
-inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
-inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
 
 // n quarter turns + k f(u) in float lanes, one rounding each, z = u^2.
 template <bool Pi, std::size_t N> inline vf short_angle(vf n, vf k, vf u, vf z, const float (&poly)[N]) {
@@ -520,7 +486,7 @@ RVN_LANES_ARC_FLOAT(acospi, asin_float, asin_short, true, true)
 #undef RVN_LANES_ARC_FLOAT
 // At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
 inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
-inline vf asin_f_la(vf x) { return RVN_SL_ENTRY(asin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline vf asin_f_la(vf x) { return RVN_LANES_SLEEF_F(asin, u35)(x); }
 inline vf atan2_f_la(vf a, vf b) { return atan2_short<false>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return atan2_short<true>(a, b); }
 #endif
@@ -540,7 +506,6 @@ RVN_LANES_ARC(acospi)
 inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
 #undef RVN_LANES_ARC
-#define RVN_LANES_SLEEF_F(name, acc) RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)
 #define RVN_LANES_ARC(name)                                            \
   inline vf name##_f(vf x) { return RVN_LANES_SLEEF_F(name, u10)(x); }  \
   inline vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, u35)(x); }
@@ -550,7 +515,6 @@ RVN_LANES_ARC(acos)
 inline vf atan2_f(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u10)(a, b); }
 inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
 #undef RVN_LANES_ARC
-#undef RVN_LANES_SLEEF_F
 #endif
 
 // The double arcsine on SLEEF's functions alone (its 1-ulp one as fast as
@@ -592,3 +556,5 @@ inline vd atan_d_la(vd x) { return RVN_LANES_SLEEF(atan, u35)(x); }
 inline vd acos_d_la(vd x) { return RVN_LANES_SLEEF(acos, u35)(x); }
 inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
 #endif
+
+}  // namespace rvn::standin::vml::simd

@@ -1,6 +1,6 @@
 // Short vector forms of the circular functions of radians for the lower
-// accuracy (included by lanes_real.hpp, within its namespace, after the
-// helpers they use).
+// accuracy, and from tier 7 the single hypotenuse's in float lanes; the
+// kernel's turns for the lower accuracy's own forms (batched).
 //
 // From tier 7: x = n pi + r, n the nearest integer to x / pi (the sine) or
 // the nearest integer and a half (the cosine), r by three fused steps with
@@ -24,6 +24,14 @@
 // fused steps, the lower accuracy stays with SLEEF's functions. The sine
 // and cosine of degrees (lanes_trig.hpp) take the same reduction on the
 // exact one by 180 degrees and fits in degrees.
+
+#pragma once
+
+#include "lanes.hpp"
+#include "lanes_arc.hpp"
+#include "lanes_real.hpp"
+
+namespace rvn::standin::vml::simd {
 
 #if RVN_VML_TIER >= 7
 // (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits,
@@ -85,10 +93,6 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
   return (V)((U)(s) ^ parity);
 }
 #if RVN_VML_TIER < 9
-// yes where the sign bit of m is set, else no.
-inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
-inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
-
 // To AVX2 the same reduction without the branch to a form of the whole
 // range: r is a NaN in the lanes beyond the limit (a NaN and an infinity
 // too), whose results the element kernel computes again, as it does the
@@ -121,17 +125,17 @@ inline const vf sin_f_la(vf x) { return half_period_la<PiInParts<float>, false>(
 inline const vf cos_f_la(vf x) { return half_period_la<PiInParts<float>, true>(x); }
 #else
 // Declared as SLEEF declares its functions (the two kinds share a row of
-// sleef.def, whose entries' types must agree).
+// the table of forms, whose entries' types must agree).
 inline const vd sin_d_la(vd x) { return half_period_short<PiInParts<double>, false, RVN_LANES_SLEEF(sin, u35)>(x); }
 inline const vd cos_d_la(vd x) { return half_period_short<PiInParts<double>, true, RVN_LANES_SLEEF(cos, u35)>(x); }
-inline const vf sin_f_la(vf x) { return half_period_short<PiInParts<float>, false, RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
-inline const vf cos_f_la(vf x) { return half_period_short<PiInParts<float>, true, RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)>(x); }
+inline const vf sin_f_la(vf x) { return half_period_short<PiInParts<float>, false, RVN_LANES_SLEEF_F(sin, u35)>(x); }
+inline const vf cos_f_la(vf x) { return half_period_short<PiInParts<float>, true, RVN_LANES_SLEEF_F(cos, u35)>(x); }
 #endif
 #else
 inline const vd sin_d_la(vd x) { return RVN_LANES_SLEEF(sin, u35)(x); }
 inline const vd cos_d_la(vd x) { return RVN_LANES_SLEEF(cos, u35)(x); }
-inline const vf sin_f_la(vf x) { return RVN_SL_ENTRY(sin, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
-inline const vf cos_f_la(vf x) { return RVN_SL_ENTRY(cos, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline const vf sin_f_la(vf x) { return RVN_LANES_SLEEF_F(sin, u35)(x); }
+inline const vf cos_f_la(vf x) { return RVN_LANES_SLEEF_F(cos, u35)(x); }
 #endif
 
 #if RVN_VML_TIER >= 7
@@ -148,17 +152,14 @@ inline vf hypot_f_la(vf a, vf b) {
 }
 
 // The lower accuracy's own forms, the circular functions above, the
-// inverse ones, the error functions, the hypotenuse and the cube roots:
+// inverse ones, the hypotenuse and the cube roots (the error functions'
+// in lanes_erf_la_float.hpp):
 // stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
-// (Left defined for the degree functions of lanes_trig.hpp, included
-// next, which undefines it.)
-#define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
 RVN_LANES_BATCHED(sin_d_la) RVN_LANES_BATCHED(sin_f_la)
 RVN_LANES_BATCHED(cos_d_la) RVN_LANES_BATCHED(cos_f_la)
 RVN_LANES_BATCHED(atan_f_la) RVN_LANES_BATCHED(acos_f_la) RVN_LANES_BATCHED(atan2_f_la)
-RVN_LANES_BATCHED(erf_f_la) RVN_LANES_BATCHED(erfc_f_la)
 RVN_LANES_BATCHED(hypot_d_la) RVN_LANES_BATCHED(hypot_f_la)
 RVN_LANES_BATCHED(cbrt_d_la)
 // At AVX2 those of one operand that are SLEEF's 3.5-ulp calls in a row of
@@ -170,3 +171,5 @@ RVN_LANES_BATCHED(atan_d_la) RVN_LANES_BATCHED(acos_d_la) RVN_LANES_BATCHED(asin
 RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
 #endif
 #endif
+
+}  // namespace rvn::standin::vml::simd

@@ -11,16 +11,18 @@
 // subnormals, infinities, NaNs, erfc beyond 26.6 and the normal
 // distribution below -37.6, where the results leave the normal
 // range) give a NaN, which sends them to the element kernel.
-//
-// Included from lanes_real.hpp, whose helpers it uses.
+// The lower accuracies' entries are in lanes_erf_la_float.hpp.
 #pragma once
+
+#include <cfloat>
+#include <cstdint>
 
 #include <immintrin.h>
 
-namespace rvn::standin::vml::simd {
+#include "lanes.hpp"
+#include "lanes_real.hpp"
 
-inline bool any(vu m);
-template <vd (*F)(vd)> inline vf through_double(vf x);
+namespace rvn::standin::vml::simd {
 
 namespace erf_forms {
 
@@ -178,17 +180,6 @@ inline vd tail_less(vd a, vd e) {
   return mul_add(t.rest, t.scale, mul_add(t.p, t.scale, -e));
 }
 
-#if RVN_VML_TIER >= 9
-inline lanes_mask below(vd m, double b) { return _mm512_cmp_pd_mask(m, broadcast(b), _CMP_LT_OQ); }
-inline vd choose(lanes_mask m, vd yes, vd no) { return _mm512_mask_blend_pd(m, no, yes); }
-inline bool any_of(lanes_mask m) { return m != 0; }
-inline bool all_of(lanes_mask m) { return m == 0xff; }
-#else
-inline vu below(vd m, double b) { return (vu)(m < b); }
-inline vd choose(vu m, vd yes, vd no) { return m ? yes : no; }
-inline bool any_of(vu m) { return any(m); }
-inline bool all_of(vu m) { return !any(~m); }
-#endif
 inline vd min_d(vd a, double b) { return (vu)(a < b) ? a : broadcast(b); }
 
 // The inner form where every lane is inner, the outer one where none is,
@@ -361,9 +352,9 @@ inline vd cdfnorm_d_float(vd x) {
   return only(up_to(-x, 15.5), r);
 }
 
-// Every other entry has the full accuracy's form; single precision runs in float
-// lanes where the tier fuses (the forms further on), else on the double
-// forms above.
+// The full accuracy's single entries run in float lanes where the tier
+// fuses (the forms further on), else on the double forms above; the lower
+// accuracies' entries are in lanes_erf_la_float.hpp.
 #if RVN_VML_TIER >= 7
 inline vf erf_float_lanes(vf x);
 inline vf erfc_float_lanes(vf x);
@@ -372,38 +363,12 @@ inline vf cdfnorm_float_lanes(vf x);
 #else
 #define RVN_LANES_ERF_SINGLE(name) through_double<name##_d_float>(x)
 #endif
-// The lower accuracies of erf, erfc and Phi take their short forms
-// (lanes_erf_la.hpp, lanes_erf_la_float.hpp) at AVX2 with FMA (AVX-512
-// keeps the full forms).
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd erf_d_short(vd x);
-inline vd erfc_d_short(vd x);
-inline vd cdfnorm_d_short(vd x);
-inline vf erf_f_short(vf x);
-inline vf erfc_f_short(vf x);
-inline vf cdfnorm_f_short(vf x);
-#define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
-// The short double forms go whole into the kernels' turns (a call a
-// register costs them more than their code).
-#define RVN_LANES_ERF_LA_D [[gnu::always_inline]] inline
-#else
-#define RVN_LANES_ERF_LA(name, p) name##_##p(x)
-#define RVN_LANES_ERF_LA_D inline
-#endif
-RVN_LANES_ERF_LA_D vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
-RVN_LANES_ERF_LA_D vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
-RVN_LANES_ERF_LA_D vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
-#undef RVN_LANES_ERF_LA_D
 #define RVN_LANES_ERF_ENTRIES(name) \
   inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }
 RVN_LANES_ERF_ENTRIES(erf)
 RVN_LANES_ERF_ENTRIES(erfc)
 RVN_LANES_ERF_ENTRIES(cdfnorm)
 #undef RVN_LANES_ERF_ENTRIES
-inline vf erf_f_la(vf x) { return RVN_LANES_ERF_LA(erf, f); }
-inline vf erfc_f_la(vf x) { return RVN_LANES_ERF_LA(erfc, f); }
-inline vf cdfnorm_f_la(vf x) { return RVN_LANES_ERF_LA(cdfnorm, f); }
-#undef RVN_LANES_ERF_LA
 #undef RVN_LANES_ERF_SINGLE
 
 #if RVN_VML_TIER >= 7
@@ -453,7 +418,6 @@ constexpr float kLn2By16 = 0x1.62e430p-5f, kLn2By16Lo = -0x1.05c610p-33f, kSixte
 constexpr float kRootHalf = 0x1.6a09e6p-1f, kRootHalfLo = 0x1.9fcef4p-27f;
 
 inline vf fused(vf a, vf b, vf c) { return fused_mul_add(a, b, c); }
-inline vf product_error(vf a, vf b, vf p) { return fused_mul_sub(a, b, p); }
 #if RVN_VML_TIER >= 9
 using mask = __mmask16;
 // The interval of each lane, as pick reads it.
@@ -465,7 +429,6 @@ inline vf pick(const float (&row)[32], interval idx) {
   return _mm512_permutex2var_ps(_mm512_load_ps(row), idx, _mm512_load_ps(row + 16));
 }
 inline __m512i integers(vf k) { return _mm512_maskz_cvtps_epi32(0xffff, k); }
-inline vf magnitude(vf x) { return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MAX))); }
 inline vf least(vf a, float b) { return _mm512_maskz_min_ps(0xffff, a, broadcast(b)); }
 inline vf most(vf a, float b) { return _mm512_maskz_max_ps(0xffff, a, broadcast(b)); }
 inline mask below(vf a, float b) { return _mm512_cmp_ps_mask(a, broadcast(b), _CMP_LT_OQ); }
@@ -499,7 +462,6 @@ inline vf pick(const float (&row)[32], const interval& j) {
   return _mm256_blendv_ps(_mm256_blendv_ps(middle, low, j.first), high, j.last);
 }
 inline __m256i integers(vf k) { return _mm256_cvtps_epi32(k); }
-inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
 inline vf least(vf a, float b) { return _mm256_min_ps(a, broadcast(b)); }
 inline vf most(vf a, float b) { return _mm256_max_ps(a, broadcast(b)); }
 inline mask below(vf a, float b) { return _mm256_cmp_ps(a, broadcast(b), _CMP_LT_OQ); }
@@ -540,7 +502,7 @@ inline Pair central(vf x) {
 }
 // c - (v.hi + v.lo) for c = 1 or 2 above v.hi, the leading difference with
 // its error.
-inline vf less(float c, const Pair& v) {
+inline vf minus(float c, const Pair& v) {
   const vf d = broadcast(c) - v.hi;
   return d + (((broadcast(c) - d) - v.hi) - v.lo);
 }
@@ -586,7 +548,7 @@ inline Pair parts(const Scaled& e) { return {scaled(e.v.hi, e.m), scaled(e.v.lo,
 // every lane or none takes it.
 inline vf by_sign(mask less_in, const Scaled& e, float c) {
   if (no_lane(less_in)) return value(e);
-  const vf d = less(c, parts(e));
+  const vf d = minus(c, parts(e));
   return every_lane(less_in) ? d : blend(less_in, value(e), d);
 }
 
@@ -621,7 +583,7 @@ template <class Beyond> inline vf erf_float_pieced(vf x, Beyond beyond) {
 }
 inline vf erf_float_lanes(vf x) {
   using namespace erf_floats;
-  return erf_float_pieced(x, [](vf a) { return less(1.0f, parts(plain_tail(least(a, 4.0f)))); });
+  return erf_float_pieced(x, [](vf a) { return minus(1.0f, parts(plain_tail(least(a, 4.0f)))); });
 }
 // erfc: below 1/2 in magnitude 1 - erf(x), else the tail (2 less it below
 // zero); |x| held at 9.3, where the result is subnormal.
@@ -629,7 +591,7 @@ inline vf erfc_float_lanes(vf x) {
   using namespace erf_floats;
   const vf a = magnitude(x);
   return pieced(
-      x, below(a, 0.5f), [&] { return less(1.0f, central(x)); },
+      x, below(a, 0.5f), [&] { return minus(1.0f, central(x)); },
       [&] {
         return by_sign(below(x, 0.0f), plain_tail(least(a, 9.3f)), 2.0f);
       });
@@ -650,7 +612,7 @@ inline vf cdfnorm_float_lanes(vf x) {
       [&] {
         Pair c = central(th);
         c.lo = c.lo + kRootPi * (tl - tl * (th * th));
-        return 0.5f * less(1.0f, c);
+        return 0.5f * minus(1.0f, c);
       },
       [&] {
         const vf half = 0.5f * xc, sq = xc * half;  // x^2 / 2 and its error
@@ -664,4 +626,3 @@ inline vf cdfnorm_float_lanes(vf x) {
 
 }  // namespace rvn::standin::vml::simd
 
-#include "lanes_erf_la.hpp"

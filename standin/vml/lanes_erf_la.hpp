@@ -11,12 +11,14 @@
 // lane, and so does the normal distribution below -8.5 sqrt 2. The single
 // erf is a polynomial on one of the eight halves of [0, 4), whose
 // coefficients a permute picks (the single erfc and normal distribution
-// are in lanes_erf_la_float.hpp).
-//
-// Included from lanes_erf.hpp, whose helpers it uses.
+// are in lanes_erf_la_float.hpp, with the lower accuracies' entries of
+// all three).
 #pragma once
 
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_erf.hpp"
 
 namespace rvn::standin::vml::simd {
 
@@ -156,7 +158,7 @@ struct PhiArgument {
 // there, lane by lane (kept apart, so that the point form's path stays
 // straight).
 template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd x, lanes_mask in) {
-  return erf_forms::choose(in, Point(x), Full(x));
+  return choose(in, Point(x), Full(x));
 }
 }  // namespace erf_la_forms
 
@@ -165,14 +167,14 @@ template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd 
 // for Phi, take the full accuracy's form.
 [[gnu::always_inline]] inline vd erfc_d_short(vd x) {
   using namespace erf_la_forms;
-  const lanes_mask in = erf_forms::below(x, kEnd);
-  if (erf_forms::all_of(in)) [[likely]] return erfc_point(x);
+  const lanes_mask in = below(x, kEnd);
+  if (all_of(in)) [[likely]] return erfc_point(x);
   return beyond_table<erfc_point, erfc_d>(x, in);
 }
 [[gnu::always_inline]] inline vd cdfnorm_d_short(vd x) {
   using namespace erf_la_forms;
-  const lanes_mask in = erf_forms::below(phi_argument(x).th, kEnd);
-  if (erf_forms::all_of(in)) [[likely]] return cdfnorm_point(x);
+  const lanes_mask in = below(phi_argument(x).th, kEnd);
+  if (all_of(in)) [[likely]] return cdfnorm_point(x);
   return beyond_table<cdfnorm_point, cdfnorm_d>(x, in);
 }
 // The single erf in float lanes, one form from 0 to 4: a polynomial of
@@ -210,15 +212,9 @@ inline vf form(vf a) {
 // that are not normal finite numbers go to the element kernel.
 inline vf erf_f_short(vf x) {
   using namespace erf_floats;
-  const vf r = flip(erf_la_floats::form(least(erf_floats::magnitude(x), 3.96f)), sign_of(x));
+  const vf r = flip(erf_la_floats::form(least(magnitude(x), 3.96f)), sign_of(x));
   return blend(not_normal(x), r, broadcast(__builtin_nanf("")));
 }
-
-// Stored as computed and classified from memory a turn later, as the
-// other own forms of the lower accuracy are.
-template <> inline constexpr bool batched<&erf_d_la> = true;
-template <> inline constexpr bool batched<&erfc_d_la> = true;
-template <> inline constexpr bool batched<&cdfnorm_d_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -7,11 +7,17 @@
 // exponential, no choice between forms; the table's pairs by plain loads
 // (the gathers cost more than the rest of the form at AVX2).
 //
-// Included from lanes_real.hpp, after lanes_erf.hpp, whose helpers it
-// uses.
+// At the end, the entries of the lower accuracies of erf, erfc and the
+// normal distribution in both precisions: these forms and those of
+// lanes_erf_la.hpp at AVX2 with FMA, the full forms of lanes_erf.hpp on
+// the other tiers.
 #pragma once
 
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_erf.hpp"
+#include "lanes_erf_la.hpp"
 
 namespace rvn::standin::vml::simd {
 
@@ -61,7 +67,7 @@ template <bool Shifted = false> inline vf scaled_point_form(vf a, vf al = vf{}) 
 // not normal finite numbers go to the element kernel.
 inline vf erfc_f_short(vf x) {
   using namespace erf_floats;
-  const vf e = erfc_la_floats::kUnscale * erfc_la_floats::scaled_point_form(least(erf_floats::magnitude(x), erfc_la_floats::kEnd));
+  const vf e = erfc_la_floats::kUnscale * erfc_la_floats::scaled_point_form(least(magnitude(x), erfc_la_floats::kEnd));
   return blend(not_normal(x), blend(below(x, 0.0f), e, 2.0f - e), broadcast(__builtin_nanf("")));
 }
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl, x held within [-13.1,
@@ -73,14 +79,45 @@ inline vf cdfnorm_f_short(vf x) {
   const vf xc = most(least(x, 6.0f), -13.1f);
   const vf h = broadcast(-kRootHalf);
   const vf th = xc * h;
-  const vf tl = fused(xc, broadcast(-kRootHalfLo), erf_floats::product_error(xc, h, th));
-  const vf e = (0.5f * erfc_la_floats::kUnscale) * erfc_la_floats::scaled_point_form<true>(erf_floats::magnitude(th), flip(tl, sign_of(th)));
+  const vf tl = fused(xc, broadcast(-kRootHalfLo), product_error(xc, h, th));
+  const vf e = (0.5f * erfc_la_floats::kUnscale) * erfc_la_floats::scaled_point_form<true>(magnitude(th), flip(tl, sign_of(th)));
   return blend(not_normal(x), blend(above(x, 0.0f), e, 1.0f - e), broadcast(__builtin_nanf("")));
 }
+#endif
 
-// Stored as computed and classified from memory a turn later, as erf's
-// and erfc's own forms are (lanes_circ.hpp).
+// The entries of the lower accuracies: the short forms at AVX2 with FMA
+// (these and lanes_erf_la.hpp's), the full forms elsewhere.
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+#define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
+// The short double forms go whole into the kernels' turns (a call a
+// register costs them more than their code).
+#define RVN_LANES_ERF_LA_D [[gnu::always_inline]] inline
+#else
+#define RVN_LANES_ERF_LA(name, p) name##_##p(x)
+#define RVN_LANES_ERF_LA_D inline
+#endif
+RVN_LANES_ERF_LA_D vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
+RVN_LANES_ERF_LA_D vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
+RVN_LANES_ERF_LA_D vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
+#undef RVN_LANES_ERF_LA_D
+inline vf erf_f_la(vf x) { return RVN_LANES_ERF_LA(erf, f); }
+inline vf erfc_f_la(vf x) { return RVN_LANES_ERF_LA(erfc, f); }
+inline vf cdfnorm_f_la(vf x) { return RVN_LANES_ERF_LA(cdfnorm, f); }
+#undef RVN_LANES_ERF_LA
+
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// Stored as computed and classified from memory a turn later, as the
+// other own forms of the lower accuracy are (the single normal
+// distribution's as erf's and erfc's own forms are, lanes_circ.hpp).
+template <> inline constexpr bool batched<&erf_d_la> = true;
+template <> inline constexpr bool batched<&erfc_d_la> = true;
+template <> inline constexpr bool batched<&cdfnorm_d_la> = true;
 template <> inline constexpr bool batched<&cdfnorm_f_la> = true;
+#endif
+#if RVN_VML_TIER >= 7
+// The single erf and erfc from tier 7, as the other own forms of the
+// lower accuracy (lanes_circ.hpp).
+RVN_LANES_BATCHED(erf_f_la) RVN_LANES_BATCHED(erfc_f_la)
 #endif
 
 }  // namespace rvn::standin::vml::simd

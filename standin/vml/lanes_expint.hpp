@@ -35,6 +35,8 @@
 // two-part terms, rounded once to float) within 0.5 ulp.
 #pragma once
 
+#include "lanes.hpp"
+
 namespace rvn::standin::vml::simd {
 
 namespace expint1 {

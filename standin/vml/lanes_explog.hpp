@@ -37,7 +37,6 @@
 // (within 1 ulp: the reduction's errors carried, one rounding that
 // counts), further down.
 //
-// Included from lanes_real.hpp after lanes_hyp.hpp, whose helpers it uses.
 #pragma once
 
 #include <bit>
@@ -46,6 +45,9 @@
 #include <type_traits>
 
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_hyp.hpp"
 
 namespace rvn::standin::vml::simd {
 
@@ -185,7 +187,7 @@ template <class V> [[gnu::always_inline]] inline auto between(V x, E_of<V> lo, E
 // a NaN. At AVX and AVX2 one blend on the mask as the comparison gave it
 // (the vector conditional tests the mask against zero first and blends
 // the other way round).
-template <class V, class M> [[gnu::always_inline]] inline V pick(M m, V yes, V no) {
+template <class V, class M> [[gnu::always_inline]] inline V select_lanes(M m, V yes, V no) {
 #if RVN_VML_TIER >= 6 && RVN_VML_TIER < 9
   if constexpr (sizeof(E_of<V>) == sizeof(float)) return _mm256_blendv_ps(no, yes, (V)m);
   else return _mm256_blendv_pd(no, yes, (V)m);
@@ -194,7 +196,7 @@ template <class V, class M> [[gnu::always_inline]] inline V pick(M m, V yes, V n
 #endif
 }
 template <class V, class M> [[gnu::always_inline]] inline V covered_or_nan(M covered, V r) {
-  return pick(covered, r, LanesOf<V>::nan());
+  return select_lanes(covered, r, LanesOf<V>::nan());
 }
 
 // b^x where x log2 b lies within [kBottom + 1/2, kTop - 1/2] (results
@@ -366,7 +368,7 @@ template <class V> [[gnu::always_inline]] inline V sinh_halves(V x) {
   using E = E_of<V>;
   const V a = abs_of(x);
   const Pair<V> e = half_exponentials(a);
-  const V r = pick(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
+  const V r = select_lanes(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
   return covered_or_nan(a <= hyp_largest<V>(), T::sign_of(r, x));
 }
 template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
@@ -562,7 +564,7 @@ template <class V> [[gnu::always_inline]] inline V tanh_short(V x) {
   const E held = sizeof(E) == sizeof(float) ? E(9.5) : E(20);
   const V w = E(2) * least(a, broadcast(held));
   const V outer = E(1) - E(2) / (exp_within<0>(w) + E(1));
-  const V r = pick(a < E(0.5625), odd_series(a, C_of<V>::kTanh), outer);
+  const V r = select_lanes(a < E(0.5625), odd_series(a, C_of<V>::kTanh), outer);
   return nan_where(beyond(a, std::numeric_limits<E>::max()), T::sign_of(r, x));
 }
 
@@ -687,7 +689,7 @@ template <int Base, class V> [[gnu::always_inline]] inline V exp_ha(V x) {
 
 }  // namespace explog_forms
 
-// The lower accuracies' entries of sleef.def ("lanes_la") in both
+// The lower accuracies' entries (own_lower in forms.hpp) in both
 // precisions' lanes; with q const, of the type of SLEEF's entries, which
 // the high accuracy of those functions takes (the table picks one of the
 // two by its index).
@@ -726,7 +728,7 @@ RVN_LANES_EXPLOG(, expm1, expm1_lanes)
 // SLEEF's entries of accuracy acc in both precisions.
 #define RVN_LANES_EXPLOG_SLEEF(name, acc)                                              \
   inline const vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, acc)(x); }         \
-  inline const vf name##_f_la(vf x) { return RVN_SL_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)(x); }
+  inline const vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, acc)(x); }
 #if RVN_VML_TIER >= 7
 RVN_LANES_EXPLOG(const, exp, exp_base<0>)
 RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
@@ -769,7 +771,7 @@ inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
 inline vf tanh_f_la(vf x) { return hyp_forms::tanh_lanes(x); }
 #endif
 #if RVN_VML_TIER == 7
-// The high accuracy's exponentials ("lanes" in sleef.def at tier 7), run in
+// The high accuracy's exponentials (own in forms.hpp at tier 7), run in
 // the calls' turns.
 RVN_LANES_EXPLOG_HA(exp, exp_ha<0>)
 RVN_LANES_EXPLOG_HA(exp2, exp_ha<2>)
@@ -777,7 +779,7 @@ RVN_LANES_EXPLOG_HA(exp10, exp_ha<10>)
 // ln(1 + x): the double form of the library's own, the single one SLEEF's
 // (the double form through double lanes measured slower than it).
 inline const vd log1p_d(vd x) { return explog_forms::log1p_ha(x); }
-inline const vf log1p_f(vf x) { return RVN_SL_ENTRY(log1p, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }
+inline const vf log1p_f(vf x) { return RVN_LANES_SLEEF_F(log1p, u10)(x); }
 template <> inline constexpr bool batched<&log1p_d> = true;
 template <> inline constexpr bool batched<&log1p_f> = true;
 #endif

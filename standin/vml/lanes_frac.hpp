@@ -2,9 +2,13 @@
 // accuracy at AVX2 (tier 7 alone: the forms of the other tiers stay those
 // of lanes_real.hpp). Each is a few operations, so the turns that store
 // the results and classify them from memory a turn later (batched) carry
-// them, as they do the cube root. Included by lanes_real.hpp within its
-// namespace.
+// them, as they do the cube root.
 #pragma once
+
+#include "lanes.hpp"
+#include "lanes_real.hpp"
+
+namespace rvn::standin::vml::simd {
 
 #if RVN_VML_TIER == 7
 // m^(-1/3) in float lanes for a normal float m: an estimate from the bits
@@ -87,3 +91,5 @@ RVN_LANES_BATCHED(pow3o2_d_la)
 RVN_LANES_BATCHED(pow3o2_f_la)
 RVN_LANES_BATCHED(pow2o3_d_la) RVN_LANES_BATCHED(pow2o3_f_la)
 #endif
+
+}  // namespace rvn::standin::vml::simd

@@ -9,8 +9,12 @@
 //   costs SLEEF's up to 170 ulps (elsewhere below zero within 0.56).
 // Every mode takes the 1-ulp forms.
 //
-// Included from lanes_real.hpp, whose helpers it uses.
 #pragma once
+
+#include "lanes.hpp"
+#include "lanes_erf.hpp"
+#include "lanes_explog.hpp"
+#include "lanes_pow.hpp"
 
 namespace rvn::standin::vml::simd {
 
@@ -22,7 +26,6 @@ constexpr double kLGammaNegativeLeast = 0.5;
 
 // Lanes below least (their sign set once least is taken off) are rare:
 // the test of the block comes first.
-#define RVN_LANES_SLEEF_F(name) RVN_SL_ENTRY(name, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)
 inline vd tgamma_d(vd x) {
   using gamma_forms::kTGammaLeastD;
   const vd r = RVN_LANES_SLEEF(tgamma, u10)(x);
@@ -31,7 +34,7 @@ inline vd tgamma_d(vd x) {
 }
 inline vf tgamma_f(vf x) {
   using gamma_forms::kTGammaLeastF;
-  const vf r = RVN_LANES_SLEEF_F(tgamma)(x);
+  const vf r = RVN_LANES_SLEEF_F(tgamma, u10)(x);
   if (sign(x - kTGammaLeastF) == 0) [[likely]] return r;
   return (vuf)(x < kTGammaLeastF) ? broadcast(__builtin_nanf("")) : r;
 }
@@ -41,12 +44,11 @@ inline vd lgamma_d(vd x) {
   return (vu)(x < 0.0) & (vu)(abs_d(r) < gamma_forms::kLGammaNegativeLeast) ? nan_d() : r;
 }
 inline vf lgamma_f(vf x) {
-  const vf r = RVN_LANES_SLEEF_F(lgamma)(x);
+  const vf r = RVN_LANES_SLEEF_F(lgamma, u10)(x);
   if (sign(x) == 0) [[likely]] return r;
   return (vuf)(x < 0.0f) & (vuf)(abs_f(r) < float(gamma_forms::kLGammaNegativeLeast)) ? broadcast(__builtin_nanf(""))
                                                                                         : r;
 }
-#undef RVN_LANES_SLEEF_F
 inline vd tgamma_d_la(vd x) { return tgamma_d(x); }
 inline vf tgamma_f_la(vf x) { return tgamma_f(x); }
 #if RVN_VML_TIER == 7
@@ -85,9 +87,8 @@ constexpr double kHalfLog2Pi = 0x1.d67f1c864beb5p-1;
 using C = explog_forms::Consts<double>;
 
 inline vd form(vd x) {
-  using erf_forms::choose;
   const vu stirling = (vu)(x >= kStirlingFrom);
-  const bool all_stirling = erf_forms::all_of(stirling);
+  const bool all_stirling = all_of(stirling);
   // The logarithm's argument: x for Stirling's lanes, the product of the
   // shift for the others.
   vd arg = x;
@@ -112,7 +113,7 @@ inline vd form(vd x) {
   if (all_stirling) return by_stirling();
   const vd f = x - floor_d(x);
   const vd shifted = mul_add(f, horner(f - 0.5, kShifted), lh) + ll;
-  return erf_forms::any_of(stirling) ? choose(stirling, by_stirling(), shifted) : shifted;
+  return any_of(stirling) ? choose(stirling, by_stirling(), shifted) : shifted;
 }
 }  // namespace lgamma_la_forms
 

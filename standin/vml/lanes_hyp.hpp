@@ -14,18 +14,18 @@
 // magnitudes from 709.75 on in double, 88.7 in single, where e^|x| nears
 // the overflow) give a NaN, which sends them to the element kernel.
 //
-// Included from lanes_real.hpp, whose helpers it uses.
 #pragma once
 
 #include <limits>
 
 #include <immintrin.h>
 
+#include "lanes.hpp"
+#include "lanes_real.hpp"
+
 namespace rvn::standin::vml::simd {
 
 namespace hyp_forms {
-
-using vif = int __attribute__((vector_size(sizeof(vf))));  // signed bits of vf
 
 // 1 / n!, rounded once (n! itself is exact up to 18!).
 constexpr double inverse_factorial(int n) {
@@ -274,7 +274,7 @@ RVN_LANES_HYP_ENTRIES(expm1)
 #undef RVN_LANES_HYP_ENTRIES
 // The hyperbolic tangent at full accuracy: float lanes of the library's
 // own in single precision, SLEEF's function in double.
-inline vd tanh_d(vd x) { return RVN_SL_ENTRY(tanh, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x); }
+inline vd tanh_d(vd x) { return RVN_LANES_SLEEF(tanh, u10)(x); }
 inline vf tanh_f(vf x) { return hyp_forms::tanh_lanes(x); }
 
 }  // namespace rvn::standin::vml::simd

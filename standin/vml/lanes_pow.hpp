@@ -28,12 +28,14 @@
 // that is not a normal finite number there as well. Constants from
 // tools/fit_pow_la.py.
 //
-// Included from lanes_real.hpp after lanes_explog.hpp, whose helpers it
-// uses. Built at tier 7 alone (it needs the fused operations; sleef.def
+// Built at tier 7 alone (it needs the fused operations; the table of forms
 // gives the other tiers SLEEF's function).
 #pragma once
 
 #include <immintrin.h>
+
+#include "lanes.hpp"
+#include "lanes_explog.hpp"
 
 namespace rvn::standin::vml::simd {
 
@@ -41,7 +43,7 @@ namespace rvn::standin::vml::simd {
 namespace pow_forms {
 
 using explog_forms::E_of;
-using explog_forms::pick;
+using explog_forms::select_lanes;
 using explog_forms::power_of_two;
 using hyp_forms::LanesOf;
 
@@ -93,7 +95,7 @@ template <class V> [[gnu::always_inline]] inline Extended<V> log2_extended(V x) 
   const explog_forms::Split<V> split = explog_forms::split_at<C::kRootThreeHalfBits>(x);
   const V m = split.m;
   const U upper = (U)(m >= C::kRootThreeHalves);
-  const V b = pick(upper, broadcast(E(1.5)), broadcast(E(1)));
+  const V b = select_lanes(upper, broadcast(E(1.5)), broadcast(E(1)));
   const V u = m - b;  // exact: m and b lie within a factor of two
   V d_lo;
   const V d = fast_two_sum(b, m, d_lo);
@@ -146,7 +148,7 @@ template <class V> [[gnu::always_inline]] inline V signed_by_base(V x, V y, V r)
   const U whole = (U)(round_by<_MM_FROUND_CUR_DIRECTION>(y) == y);
   const U odd = whole & (U)(round_by<_MM_FROUND_CUR_DIRECTION>(half) != half);
   const V signed_r = (V)((U)r ^ (negative & odd & (U)broadcast(E(-0.0))));
-  return pick(negative & ~whole, T::nan(), signed_r);
+  return select_lanes(negative & ~whole, T::nan(), signed_r);
 }
 
 template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
@@ -186,16 +188,16 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
 
 }  // namespace pow_forms
 
-// The lower accuracies' entry of sleef.def ("lanes_turns"), of the type
+// The lower accuracies' entry (in_turns in forms.hpp), of the type
 // of SLEEF's entries, which the high accuracy takes; always inlined into
 // the turns (a call each block cost the double form a fifth of its time,
 // its constants set up again on every call).
 [[gnu::always_inline]] inline const vd pow_d_la(vd x, vd y) { return pow_forms::power(x, y); }
 [[gnu::always_inline]] inline const vf pow_f_la(vf x, vf y) { return pow_forms::power(x, y); }
-// The high accuracy's entries ("lanes" in sleef.def): the single form of
+// The high accuracy's entries (own in forms.hpp): the single form of
 // the library's own, the double one SLEEF's; both run in the calls' turns.
 [[gnu::always_inline]] inline const vf pow_f(vf x, vf y) { return pow_forms::power_ha(x, y); }
-[[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_SL_ENTRY(pow, d, RVN_SIMD_WD, u10, RVN_SIMD_ISA)(x, y); }
+[[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_LANES_SLEEF(pow, u10)(x, y); }
 template <> inline constexpr bool batched<&pow_f> = true;
 template <> inline constexpr bool batched<&pow_d> = true;
 #endif

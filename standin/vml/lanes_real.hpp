@@ -11,6 +11,10 @@
 // finite number, or one outside the range where the form's intermediate
 // products stay normal) gives a NaN: the kernel then computes that element
 // again with the element kernel, as it does for every special result.
+//
+// The functions by magnitude and sign are in lanes_magnitude.hpp; the
+// entries of the lower accuracies and of single precision that are not
+// here, in lanes_real_entries.hpp.
 #pragma once
 
 #include <cmath>
@@ -20,73 +24,9 @@
 #include <immintrin.h>
 #include <sleef.h>
 
+#include "lanes.hpp"
+
 namespace rvn::standin::vml::simd {
-
-using vu = unsigned long long __attribute__((vector_size(sizeof(vd))));  // a lane mask or bits of vd
-using vi = long long __attribute__((vector_size(sizeof(vd))));            // signed bits of vd
-
-// SLEEF's double entry of this tier for name and accuracy.
-#define RVN_LANES_SLEEF(name, acc) RVN_SL_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
-
-inline vd nan_d() { return broadcast(__builtin_nan("")); }
-inline vd abs_d(vd x) { return (vd)((vu)(x) & 0x7fffffffffffffffull); }
-inline vd with_sign_of(vd m, vd s) {
-  return (vd)((vu)(m) | ((vu)(s) & 0x8000000000000000ull));
-}
-// r where covered, else a NaN.
-inline vd only(vu covered, vd r) { return covered ? r : nan_d(); }
-#if RVN_VML_TIER >= 9
-// Lanes as a bit each, as AVX-512 compares give them.
-using lanes_mask = __mmask8;
-inline vd only(lanes_mask covered, vd r) { return _mm512_mask_blend_pd(covered, nan_d(), r); }
-// The lanes whose magnitude lies in [lo, hi] (never a NaN's), and those
-// above zero.
-inline lanes_mask within(vd x, double lo, double hi) {
-  const vd m = abs_d(x);
-  return _mm512_cmp_pd_mask(m, broadcast(lo), _CMP_GE_OQ) & _mm512_cmp_pd_mask(m, broadcast(hi), _CMP_LE_OQ);
-}
-inline lanes_mask positive(vd x) { return _mm512_cmp_pd_mask(x, broadcast(0.0), _CMP_GT_OQ); }
-#else
-using lanes_mask = vu;
-inline vu within(vd x, double lo, double hi) {
-  const vd m = abs_d(x);
-  return (vu)(m >= lo) & (vu)(m <= hi);
-}
-inline vu positive(vd x) { return (vu)(x > 0.0); }
-#endif
-
-#if RVN_VML_TIER >= 7
-// a * b + c and a * b - c rounded once, in either precision's lanes:
-// AVX-512's fused operations, or from tier 7 the FMA instructions that
-// every AVX2 processor has.
-template <class V> inline V fused_mul_add(V a, V b, V c) {
-#if RVN_VML_TIER >= 9
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
-  else return _mm512_fmadd_pd(a, b, c);
-#else
-  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm256_fmadd_ps(a, b, c);
-  else return _mm256_fmadd_pd(a, b, c);
-#endif
-}
-template <class V> inline V fused_mul_sub(V a, V b, V c) { return fused_mul_add(a, b, -c); }
-#endif
-
-// a * b - p exactly, for p the rounded product of a and b, when neither
-// the product nor its error leaves the normal range: the fused form where
-// the tier has it, else Dekker's splitting (at 2^27 + 1 in double, 2^12 + 1
-// in single); in either precision's lanes.
-template <class V> inline V product_error(V a, V b, V p) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_sub(a, b, p);
-#else
-  using E = decltype(a[0] + 0);
-  const E split = sizeof(E) == sizeof(float) ? E(4097) : E(134217729);
-  const V ca = split * a, cb = split * b;
-  const V ah = ca - (ca - a), al = a - ah;
-  const V bh = cb - (cb - b), bl = b - bh;
-  return (((ah * bh - p) + ah * bl) + al * bh) + al * bl;
-#endif
-}
 
 // x multiplied by a constant held as hi + lo, rounded once.
 inline vd times(vd x, double hi, double lo) {
@@ -97,26 +37,6 @@ inline vd times(vd x, double hi, double lo) {
 
 // --------------------------------------------------------------- rounding
 #if RVN_VML_TIER >= 4
-// Rounding by one instruction, in the direction that Imm names, raising
-// no inexact flag (only a signalling NaN raises anything).
-template <int Imm> inline vd round_by(vd x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_pd(0xff, x, Imm | _MM_FROUND_NO_EXC);
-#elif RVN_VML_TIER >= 6
-  return _mm256_round_pd(x, Imm | _MM_FROUND_NO_EXC);
-#else
-  return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC);
-#endif
-}
-template <int Imm> inline vf round_by(vf x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_roundscale_ps(0xffff, x, Imm | _MM_FROUND_NO_EXC);
-#elif RVN_VML_TIER >= 6
-  return _mm256_round_ps(x, Imm | _MM_FROUND_NO_EXC);
-#else
-  return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC);
-#endif
-}
 // To an integer in the current rounding direction, and toward zero.
 inline vd rint_d(vd x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
 inline vd trunc_d(vd x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
@@ -131,7 +51,7 @@ inline vd rint_d(vd x) {
   return (vu)(abs_d(x) < 0x1p52) ? r : x;
 }
 inline vd trunc_d(vd x) { return RVN_LANES_SLEEF(trunc, )(x); }
-inline vf trunc_f(vf x) { return RVN_SL_ENTRY(trunc, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(x); }
+inline vf trunc_f(vf x) { return RVN_LANES_SLEEF_F(trunc, )(x); }
 #endif
 // Toward +infinity and -infinity, as the processor rounds, or SLEEF's at
 // tier 3.
@@ -201,122 +121,6 @@ inline vd logb_d(vd x) {
 }
 
 // ------------------------------------------------------------ roots, powers
-// Defined with the single-precision helpers further on.
-template <vd (*F)(vd)> inline vf through_double(vf x);
-template <vd (*F)(vd, vd)> inline vf through_double(vf a, vf b);
-
-// a * b + c, fused where the tier has it.
-// In either precision's lanes.
-template <class V> inline V mul_add(V a, V b, V c) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_add(a, b, c);
-#else
-  return a * b + c;
-#endif
-}
-inline vd mul_add(vd a, vd b, double c) { return mul_add(a, b, broadcast(c)); }
-// The polynomial with coefficients c (lowest first) at z, by Horner's
-// rule: each step fused where the tier has it, or with Fused false each
-// product and sum rounded on every tier.
-template <bool Fused = true, class V, class E, std::size_t N> inline V horner(V z, const E (&c)[N]) {
-  V p = broadcast(c[N - 1]);
-#pragma GCC unroll 32
-  for (int k = static_cast<int>(N) - 2; k >= 0; --k) {
-    if constexpr (Fused) p = mul_add(p, z, broadcast(c[k]));
-    else p = p * z + broadcast(c[k]);
-  }
-  return p;
-}
-// The same polynomial by Estrin's scheme: pairs of terms c[2i] + c[2i+1] z,
-// then pairs of those in z^2, z^4 and on, each step fused; about log2 N
-// steps in a row instead of N, for the forms whose chain of dependent
-// steps is what they wait for.
-template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N]) {
-  constexpr std::size_t H = (N + 1) / 2;
-  V p[H];
-#pragma GCC unroll 32
-  for (std::size_t i = 0; i < H; ++i)
-    p[i] = 2 * i + 1 < N ? mul_add(broadcast(c[2 * i + 1]), z, broadcast(c[2 * i])) : broadcast(c[2 * i]);
-  V w = z * z;
-#pragma GCC unroll 8
-  for (std::size_t len = H; len > 1; len = (len + 1) / 2) {
-#pragma GCC unroll 32
-    for (std::size_t i = 0; i < len / 2; ++i) p[i] = mul_add(p[2 * i + 1], w, p[2 * i]);
-    if (len % 2) p[len / 2] = p[len - 1];
-    w = w * w;
-  }
-  return p[0];
-}
-// Lane k of row[idx[k]], for a table row of 16 (padded) entries and
-// indices below 16.
-inline vd pick(const double (&row)[16], vu idx) {
-#if RVN_VML_TIER >= 9
-  return _mm512_permutex2var_pd(_mm512_loadu_pd(row), (__m512i)idx, _mm512_loadu_pd(row + 8));
-#else
-  vd r;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[idx[k]];
-  return r;
-#endif
-}
-#if RVN_VML_TIER >= 7
-// Lane k of row[j[k] mod 16] in float lanes, j the lanes' 32-bit integers:
-// one permute, or at AVX2 one of each half and a choice by bit 3.
-#if RVN_VML_TIER >= 9
-using float_ints = __m512i;
-inline vf sixteenth(const float (&row)[16], float_ints j) { return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_load_ps(row)); }
-#else
-using float_ints = __m256i;
-inline vf sixteenth(const float (&row)[16], float_ints j) {
-  const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j), high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j);
-  return _mm256_blendv_ps(low, high, _mm256_castsi256_ps(_mm256_slli_epi32(j, 28)));
-}
-#endif
-#endif
-// s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
-// zero, and (Knuth's form) for any a and b; in either precision's lanes.
-template <class V> inline V fast_two_sum(V a, V b, V& e) {
-  const V s = a + b;
-  e = b - (s - a);
-  return s;
-}
-template <class V> inline V two_sum(V a, V b, V& e) {
-  const V s = a + b;
-  const V bb = s - a;
-  e = (a - (s - bb)) + (b - bb);
-  return s;
-}
-
-// 1/x to 14 bits or better, for the corrections that need no more.
-inline vd rough_reciprocal(vd x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_rcp14_pd(0xff, x);
-#else
-  return 1.0 / x;
-#endif
-}
-
-// The square root correctly rounded, by the processor's instruction (the
-// AVX-512 forms zero-masked: the unmasked ones start from an undefined
-// register that the compiler warns of).
-inline vd sqrt_d(vd x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_sqrt_pd(0xff, x);
-#elif RVN_VML_TIER >= 6
-  return _mm256_sqrt_pd(x);
-#else
-  return _mm_sqrt_pd(x);
-#endif
-}
-inline vf sqrt_f(vf x) {
-#if RVN_VML_TIER >= 9
-  return _mm512_maskz_sqrt_ps(0xffff, x);
-#elif RVN_VML_TIER >= 6
-  return _mm256_sqrt_ps(x);
-#else
-  return _mm_sqrt_ps(x);
-#endif
-}
-
 // The root s of x correctly rounded, and s^2 - x exactly (x within
 // [2^-1000, 2^1000]).
 inline vd square_excess(vd s, vd x) {
@@ -512,7 +316,7 @@ inline vf cbrt_f(vf x) { return through_double<cbrt_d_float>(x); }
 inline vf cbrt_f_la(vf x) { return cbrt_f(x); }
 #else
 // At AVX2 SLEEF's 3.5-ulp float cube root measured faster than the double form.
-inline vf cbrt_f_la(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline vf cbrt_f_la(vf x) { return RVN_LANES_SLEEF_F(cbrt, u35)(x); }
 #endif
 #else
 // Below tier 7 the single-precision roots keep the double forms, and the
@@ -522,8 +326,8 @@ inline vd pow2o3_d_float(vd x) { return pow2o3_d(x); }
 inline vd pow3o2_d_float(vd x) { return pow3o2_d_la(x); }
 inline vd cbrt_d(vd x) { return RVN_LANES_SLEEF(cbrt, u10)(x); }
 inline vd cbrt_d_la(vd x) { return RVN_LANES_SLEEF(cbrt, u35)(x); }
-inline vf cbrt_f(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u10, RVN_SIMD_ISA)(x); }
-inline vf cbrt_f_la(vf x) { return RVN_SL_ENTRY(cbrt, f, RVN_SIMD_WF, u35, RVN_SIMD_ISA)(x); }
+inline vf cbrt_f(vf x) { return RVN_LANES_SLEEF_F(cbrt, u10)(x); }
+inline vf cbrt_f_la(vf x) { return RVN_LANES_SLEEF_F(cbrt, u35)(x); }
 #endif
 
 // sqrt(a^2 + b^2) from the squares and their sum in two parts each, the
@@ -551,10 +355,8 @@ inline vd hypot_d_la(vd a, vd b) {
 }
 inline vd hypot_d_float(vd a, vd b) { return sqrt_d(a * a + b * b); }
 inline vf hypot_f(vf a, vf b) { return through_double<hypot_d_float>(a, b); }
-#if RVN_VML_TIER >= 7
-inline vf hypot_f_la(vf a, vf b);  // in float lanes (lanes_circ.hpp)
-#else
-inline vf hypot_f_la(vf a, vf b) { return hypot_f(a, b); }
+#if RVN_VML_TIER < 7
+inline vf hypot_f_la(vf a, vf b) { return hypot_f(a, b); }  // from tier 7 in float lanes (lanes_circ.hpp)
 #endif
 
 // ---------------------------------------------- powers of two by sixteenths
@@ -580,437 +382,4 @@ alignas(64) constexpr float kTwoToSixteenthsLoF[16] = {
     -0x1.593abcp-25f, -0x1.5bd5ecp-27f, 0x1.9fcef4p-26f,  -0x1.829fdp-25f,  0x1.15506ep-27f,  0x1.51f848p-27f,
     -0x1.a94b14p-26f, -0x1.3d56b2p-27f, -0x1.822dbcp-27f, 0x1.52486cp-27f};
 
-// ------------------------------------------------- normal distribution
 }  // namespace rvn::standin::vml::simd
-#include "lanes_erf.hpp"
-namespace rvn::standin::vml::simd {
-
-// --------------------------------------------------- inverses over pi
-#include "lanes_arc.hpp"
-
-// --------------------------------------------------------- by magnitude
-// The operand of the larger magnitude, of equal magnitudes the larger; in
-// either precision's own lanes. Two operands of one magnitude differ in
-// their signs alone, so the larger is their bits' intersection (-0 below
-// +0 included) and the smaller their union. Exact for every pair without
-// a NaN, zeros, subnormals and infinities included; a lane with a NaN
-// operand gives the first operand, and the kernel computes it again.
-using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
-inline vf abs_f(vf x) { return (vf)((vuf)(x) & 0x7fffffffu); }
-inline vd abs_of(vd x) { return abs_d(x); }
-inline vf abs_of(vf x) { return abs_f(x); }
-inline vd both_bits(vd a, vd b) { return (vd)((vu)(a) & (vu)(b)); }
-inline vf both_bits(vf a, vf b) { return (vf)((vuf)(a) & (vuf)(b)); }
-inline vd either_bits(vd a, vd b) { return (vd)((vu)(a) | (vu)(b)); }
-inline vf either_bits(vf a, vf b) { return (vf)((vuf)(a) | (vuf)(b)); }
-#if RVN_VML_TIER >= 9
-// One range instruction each (the sign of the operand it picks; -0 below
-// +0): Imm 4 the smaller, 5 the larger, 6 the one of the smaller
-// magnitude, 7 of the larger, equal magnitudes taken as above.
-template <int Imm> inline vd range_of(vd a, vd b) { return _mm512_range_pd(a, b, Imm); }
-template <int Imm> inline vf range_of(vf a, vf b) { return _mm512_range_ps(a, b, Imm); }
-template <class V> inline V maxmag_lanes(V a, V b) { return range_of<7>(a, b); }
-template <class V> inline V minmag_lanes(V a, V b) { return range_of<6>(a, b); }
-#else
-template <class V> inline V maxmag_lanes(V a, V b) {
-  const V x = abs_of(a), y = abs_of(b);
-  return x < y ? b : x == y ? both_bits(a, b) : a;
-}
-template <class V> inline V minmag_lanes(V a, V b) {
-  const V x = abs_of(a), y = abs_of(b);
-  return x > y ? b : x == y ? either_bits(a, b) : a;
-}
-#endif
-inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
-inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
-// The magnitude, the sign of one on the magnitude of the other, and the
-// larger and the smaller: exact in either precision's lanes, for operands
-// that are numbers (the kernel sends a NaN or infinite result, and a zero,
-// NaN or infinite operand of two, to the element kernel).
-inline vd fabs_d(vd x) { return abs_d(x); }
-inline vf fabs_f(vf x) { return abs_f(x); }
-inline vd copysign_d(vd a, vd b) { return with_sign_of(abs_d(a), b); }
-inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x80000000u)); }
-// Two equal operands are the same but for the sign of a zero: +0 is the
-// larger, as the element kernel takes it.
-#if RVN_VML_TIER >= 9
-template <class V> inline V fmax_lanes(V a, V b) { return range_of<5>(a, b); }
-template <class V> inline V fmin_lanes(V a, V b) { return range_of<4>(a, b); }
-#else
-// The processor's maximum gives its second operand of two equal ones (and
-// of a NaN, raising invalid): taken both ways, the two agree on a larger
-// operand and are the two operands where they are equal, whose bits'
-// intersection is the larger (their union the smaller).
-#if RVN_VML_TIER >= 6
-inline vd max_of(vd a, vd b) { return _mm256_max_pd(a, b); }
-inline vf max_of(vf a, vf b) { return _mm256_max_ps(a, b); }
-inline vd min_of(vd a, vd b) { return _mm256_min_pd(a, b); }
-inline vf min_of(vf a, vf b) { return _mm256_min_ps(a, b); }
-#else
-inline vd max_of(vd a, vd b) { return _mm_max_pd(a, b); }
-inline vf max_of(vf a, vf b) { return _mm_max_ps(a, b); }
-inline vd min_of(vd a, vd b) { return _mm_min_pd(a, b); }
-inline vf min_of(vf a, vf b) { return _mm_min_ps(a, b); }
-#endif
-template <class V> inline V fmax_lanes(V a, V b) { return both_bits(max_of(a, b), max_of(b, a)); }
-template <class V> inline V fmin_lanes(V a, V b) { return either_bits(min_of(a, b), min_of(b, a)); }
-#endif
-// The positive difference: +0 where a is not above b, else a - b rounded
-// once, as the element kernel gives it (an overflow raises its flag).
-template <class V> inline V fdim_lanes(V a, V b) { return a <= b ? V{} : a - b; }
-inline vd fdim_d(vd a, vd b) { return fdim_lanes(a, b); }
-inline vf fdim_f(vf a, vf b) { return fdim_lanes(a, b); }
-// The neighbour of a toward b for normal operands (the kernel sends every
-// other operand, and every result that is not normal, to the element
-// kernel): b where the two are equal, else a's bits one up (away from
-// zero) or one down, counted in unsigned lanes, whose wrap (the lanes
-// the element kernel redoes) is defined.
-template <class U, class V> inline V nextafter_lanes(V a, V b) {
-  const auto away = (a < b) == (a > 0);
-  const V r = (V)((U)(a) + (away ? U{} + 1 : ~U{}));
-  return a == b ? b : r;
-}
-inline vd nextafter_d(vd a, vd b) {
-  using vud = unsigned long long __attribute__((vector_size(sizeof(vd))));
-  return nextafter_lanes<vud>(a, b);
-}
-inline vf nextafter_f(vf a, vf b) {
-  using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
-  return nextafter_lanes<vuf>(a, b);
-}
-inline vd fmax_d(vd a, vd b) { return fmax_lanes(a, b); }
-inline vf fmax_f(vf a, vf b) { return fmax_lanes(a, b); }
-inline vd fmin_d(vd a, vd b) { return fmin_lanes(a, b); }
-inline vf fmin_f(vf a, vf b) { return fmin_lanes(a, b); }
-
-// ------------------------------------------------ single through double
-// The two halves of a register of floats widened to doubles, and two
-// registers of doubles rounded to floats and joined, by shuffles in
-// registers (a round trip through memory would stall on every block).
-typedef float half_floats __attribute__((vector_size(sizeof(vd) / 2)));
-#if RVN_VML_TIER >= 9
-#define RVN_LANES_LO 0, 1, 2, 3, 4, 5, 6, 7
-#define RVN_LANES_HI 8, 9, 10, 11, 12, 13, 14, 15
-#elif RVN_VML_TIER >= 6
-#define RVN_LANES_LO 0, 1, 2, 3
-#define RVN_LANES_HI 4, 5, 6, 7
-#else
-#define RVN_LANES_LO 0, 1
-#define RVN_LANES_HI 2, 3
-#endif
-inline vd widen_lo(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_LANES_LO), vd); }
-inline vd widen_hi(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_LANES_HI), vd); }
-inline vf join(vd lo, vd hi) {
-  return __builtin_shufflevector(__builtin_convertvector(lo, half_floats), __builtin_convertvector(hi, half_floats),
-                                 RVN_LANES_LO, RVN_LANES_HI);
-}
-#undef RVN_LANES_LO
-#undef RVN_LANES_HI
-
-template <vd (*F)(vd)>
-inline vf through_double(vf x) {
-  return join(F(widen_lo(x)), F(widen_hi(x)));
-}
-template <vd (*F)(vd, vd)>
-inline vf through_double(vf a, vf b) {
-  return join(F(widen_lo(a), widen_lo(b)), F(widen_hi(a), widen_hi(b)));
-}
-
-// The entries that sleef.def names with the accuracies "lanes" and
-// "lanes_la": the low-accuracy entry is the form of full accuracy where
-// there is no cheaper one within its bound; single precision runs the
-// cheapest double form, whose error rounding to float hides.
-#define RVN_LANES_SINGLE_FROM(name, from)                                  \
-  inline vf name##_f(vf x) { return through_double<from>(x); }             \
-  inline vf name##_f_la(vf x) { return through_double<from>(x); }
-// The forms of full accuracy whose low-accuracy entry is the same, their
-// single precision on the double form named (for some a cheaper one than
-// the full accuracy's, without the correction the double result needs).
-#define RVN_LANES_SINGLE(name, from)                  \
-  inline vd name##_d_la(vd x) { return name##_d(x); } \
-  RVN_LANES_SINGLE_FROM(name, from)
-#if RVN_VML_TIER >= 4
-// Rounding to an integer is exact in float lanes.
-inline vd rint_d_la(vd x) { return rint_d(x); }
-inline vf rint_f(vf x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
-inline vf rint_f_la(vf x) { return rint_f(x); }
-inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
-inline vf nearbyint_f(vf x) { return rint_f(x); }
-inline vf nearbyint_f_la(vf x) { return rint_f(x); }
-#else
-RVN_LANES_SINGLE(rint, rint_d)
-RVN_LANES_SINGLE(nearbyint, nearbyint_d)
-#endif
-RVN_LANES_SINGLE(logb, logb_d)
-#if RVN_VML_TIER != 7
-RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
-RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)
-#endif
-#if RVN_VML_TIER != 7
-RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_float)
-#endif
-// The operands themselves: exact in float lanes.
-#define RVN_LANES_BY_MAGNITUDE(name)                                  \
-  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \
-  inline vf name##_f(vf a, vf b) { return name##_lanes(a, b); }       \
-  inline vf name##_f_la(vf a, vf b) { return name##_lanes(a, b); }
-RVN_LANES_BY_MAGNITUDE(maxmag)
-RVN_LANES_BY_MAGNITUDE(minmag)
-#undef RVN_LANES_BY_MAGNITUDE
-// The reciprocal of the root in float, rounded twice: within 1 ulp as in
-// double.
-inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
-inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
-// The fraction is exact in float.
-inline vd frac_d_la(vd x) { return frac_d(x); }
-inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
-inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
-inline vf frac_f_la(vf x) { return frac_f(x); }
-#if RVN_VML_TIER == 7
-// The fraction where a difference of equal numbers is +0 (MXCSR's
-// direction toward zero, as the watched kernel sets it for the loop):
-// x - t with x's sign bit put on, which only a zero lacks.
-inline vd frac_d_toward_zero(vd x) { return with_sign_of(x - trunc_d(x), x); }
-inline vf frac_f_toward_zero(vf x) { return (vf)((vuf)(x - trunc_f(x)) | ((vuf)(x) & 0x80000000u)); }
-#endif
-#if RVN_VML_TIER >= 9
-inline vf round_f(vf x) {
-  const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
-  return trunc_f(_mm512_maskz_add_round_ps(0xffff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-}
-#elif RVN_VML_TIER >= 4
-// As round_d from tier 4.
-inline vf round_f(vf x) {
-  const vf t = trunc_f(x);
-  const vf d = t - x;
-  return t - trunc_f(d + d);
-}
-#else
-inline vf round_f(vf x) {
-  const vf t = trunc_f(x);
-  const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
-  return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
-}
-#endif
-#if RVN_VML_TIER == 7
-inline vf round_f_toward_zero(vf x) { return trunc_f(x + (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u))); }
-#endif
-#if RVN_VML_TIER < 4
-// One step from the integral part where x lies beyond it, toward +infinity
-// (Up) or -infinity: exact, whatever the rounding direction (SLEEF's own
-// forms round by the direction and go wrong in the directed ones).
-inline vd trunc_of(vd x) { return trunc_d(x); }
-inline vf trunc_of(vf x) { return trunc_f(x); }
-template <bool Up, class V> inline V step_from_whole(V x) {
-  using E = std::remove_reference_t<decltype(x[0])>;
-  const V t = trunc_of(x);
-  return (Up ? x > t : x < t) ? t + broadcast(E(Up ? 1 : -1)) : t;
-}
-inline vd ceil_d(vd x) { return step_from_whole<true>(x); }
-inline vf ceil_f(vf x) { return step_from_whole<true>(x); }
-inline vd floor_d(vd x) { return step_from_whole<false>(x); }
-inline vf floor_f(vf x) { return step_from_whole<false>(x); }
-#endif
-#undef RVN_LANES_SINGLE_FROM
-#undef RVN_LANES_SINGLE
-
-
-// Whether any lane of a mask is set.
-inline bool any(vu m) {
-#if RVN_VML_TIER >= 9
-  return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0;
-#elif RVN_VML_TIER >= 6
-  return !_mm256_testz_si256((__m256i)m, (__m256i)m);
-#else
-  return _mm_movemask_pd((__m128d)m) != 0;
-#endif
-}
-
-// ------------------------------ circular functions at the lower accuracy
-#include "lanes_circ.hpp"
-
-// ---------------- fractional powers at the lower accuracy, AVX2 alone
-// (the other tiers' forms are those above)
-#include "lanes_frac.hpp"
-
-// ------------------------------ circular functions in half turns and degrees
-#include "lanes_trig.hpp"
-
-// ------------------------------------- inverses of the error functions
-// The normal distribution's quantile v0(P) to a relative error of 1.2e-9
-// (Acklam's rational forms): for q = P - 1/2 in the middle, and in the
-// tails from the tail probability pt = min(P, 1 - P), the lower tail's
-// value negated for the upper one.
-inline vd quantile_middle(vd q) {
-  const vd r = q * q;
-  const vd num = (((((-3.969683028665376e+01 * r + 2.209460984245205e+02) * r - 2.759285104469687e+02) * r +
-                     1.383577518672690e+02) * r - 3.066479806614716e+01) * r + 2.506628277459239e+00) * q;
-  const vd den = ((((-5.447609879822406e+01 * r + 1.615858368580409e+02) * r - 1.556989798598866e+02) * r +
-                   6.680131188771972e+01) * r - 1.328068155288572e+01) * r + 1.0;
-  return num / den;
-}
-inline vd quantile_lower_tail(vd pt) {
-  const vd s = RVN_LANES_SLEEF(sqrt, u05)(-2.0 * RVN_LANES_SLEEF(log, u35)(pt));
-  const vd num = ((((-7.784894002430293e-03 * s - 3.223964580411365e-01) * s - 2.400758277161838e+00) * s -
-                   2.549732539343734e+00) * s + 4.374664141464968e+00) * s + 2.938163982698783e+00;
-  const vd den = (((7.784695709041462e-03 * s + 3.224671290700398e-01) * s + 2.445134137142996e+00) * s +
-                  3.754408661907416e+00) * s + 1.0;
-  return num / den;
-}
-constexpr double kQuantileTail = 0.02425;
-
-// What a lane asks of the inverse: the quantile's arguments (q for the
-// middle, pt for the tails, upper where P > 1/2), and the equation its
-// result t satisfies, each side exact: erf(t) = x + xl where |x| <= 0.6,
-// else erfc(|t|) = e.
-struct ErrorInverse {
-  vd q, pt;
-  vu upper;
-  vu by_erf;
-  vd x, xl, e;
-};
-
-// erf(t) - (x + xl) for |t| <= 0.6, where erf(t) is within a factor 1.2
-// of x: erf(t) = 2/sqrt(pi) t (1 + s), s = sum over n >= 1 of (-1)^n
-// t^2n / (n! (2n + 1)) to 15 terms (the first left out is below 2^-66),
-// 2/sqrt(pi) t held in two parts and its difference from x exact, so
-// that the residual is within a few units of 2^-56 of x.
-constexpr double erf_series_term(int n) {
-  double f = 1;
-  for (int k = 2; k <= n; ++k) f *= k;
-  return (n % 2 ? -1.0 : 1.0) / (f * (2 * n + 1));
-}
-inline vd erf_residual(vd t, vd x, vd xl) {
-  const vd u = t * t;
-  vd s = broadcast(erf_series_term(14));
-#pragma GCC unroll 16
-  for (int n = 13; n >= 1; --n) s = s * u + erf_series_term(n);
-  s = s * u;
-  const vd k = broadcast(0x1.20dd750429b6dp0);
-  const vd p = t * k;
-  const vd pl = product_error(t, k, p) + t * 0x1.1ae3a914fed80p-56;
-  return (p - x) + ((pl - xl) + p * s);
-}
-
-
-// v0 from the quantile form of each lane: the one form where all lanes
-// share it, both and a choice else.
-inline vd quantile(const ErrorInverse& in) {
-  const vu middle = (vu)(in.pt > kQuantileTail);
-  if (!any(~middle)) return quantile_middle(in.q);
-  const vd lower = quantile_lower_tail(in.pt);
-  const vd tails = in.upper ? -lower : lower;
-  if (!any(middle)) return tails;
-  return middle ? quantile_middle(in.q) : tails;
-}
-
-// t = s (w + dw): w the guess v0 / sqrt 2 (its magnitude where erfc is
-// solved), dw one Halley step on erf(w) - x or erfc(w) - e, whose second
-// derivative is -2 w times the first: dw = -u / (1 + w u), u = f / f'.
-// The guess is within 1.2e-9, so the error is that of the residual over
-// the slope (erf's series above; from |t| = 0.6 on erfc's tail form,
-// whose leading part's difference from e is exact: a rounded erfc costs
-// the normal quantile up to 1.05 ulps near 0.84), and the step's own
-// roundings are 2^-53 of a term of 1e-9.
-struct Refined {
-  vd sw, sdw;
-};
-inline Refined refine(const ErrorInverse& in) {
-  const vd t0 = quantile(in) * 0x1.6a09e667f3bcdp-1;
-  const vd w = in.by_erf ? t0 : abs_d(t0);
-  vd f = broadcast(0.0);
-  if (any(in.by_erf)) f = erf_residual(w, in.x, in.xl);
-  if (any(~in.by_erf)) f = in.by_erf ? f : erf_forms::tail_less(w, in.e);
-  const vd slope = RVN_LANES_SLEEF(exp, u10)(-(w * w)) * 1.12837916709551257390;
-  const vd u = f / (in.by_erf ? slope : -slope);
-  const vd dw = -u / (1.0 + w * u);
-  const vd s = in.by_erf ? broadcast(1.0) : with_sign_of(broadcast(1.0), t0);
-  return {s * w, s * dw};
-}
-
-// The three inverses in the terms above, for x, p in their open domains
-// and away from the underflow (the rest, and 0, go to the element kernel).
-inline ErrorInverse erfinv_terms(vd x) {
-  const vd m = abs_d(x);
-  return {0.5 * x, 0.5 * (1.0 - m), (vu)(x > 0.0), (vu)(m <= 0.6), x, broadcast(0.0), 1.0 - m};
-}
-// 1 - p and 2p - 1 with their rounding errors (exact sums of two).
-inline ErrorInverse erfcinv_terms(vd p) {
-  const vu low = (vu)(p < 1.0);
-  const vd e = low ? p : 2.0 - p;
-  const vd x = 1.0 - p;
-  return {0.5 * x, 0.5 * e, low, (vu)(p >= 0.4) & (vu)(p <= 1.6), x, (1.0 - x) - p, e};
-}
-inline ErrorInverse cdfnorminv_terms(vd p) {
-  const vu low = (vu)(p < 0.5);
-  const vd pt = low ? p : 1.0 - p;
-  const vd x = 2.0 * p - 1.0;
-  return {p - 0.5, pt, ~low, (vu)(p >= 0.2) & (vu)(p <= 0.8), x, 2.0 * p - (x + 1.0), 2.0 * pt};
-}
-inline vu erfinv_covered(vd x) { return (vu)(abs_d(x) >= 0x1p-1000) & (vu)(abs_d(x) < 1.0); }
-inline vu erfcinv_covered(vd p) { return (vu)(p >= 0x1p-1000) & (vu)(p < 2.0); }
-inline vu cdfnorminv_covered(vd p) { return (vu)(p >= 0x1p-1000) & (vu)(p < 1.0); }
-
-inline vd erfinv_d(vd x) {
-  const Refined t = refine(erfinv_terms(x));
-  return only(erfinv_covered(x), t.sw + t.sdw);
-}
-inline vd erfcinv_d(vd p) {
-  const Refined t = refine(erfcinv_terms(p));
-  return only(erfcinv_covered(p), t.sw + t.sdw);
-}
-// sqrt 2 (sw + sdw), rounded once.
-inline vd cdfnorminv_d(vd p) {
-  const Refined t = refine(cdfnorminv_terms(p));
-  const vd h = broadcast(0x1.6a09e667f3bcdp0);
-  const vd ph = t.sw * h;
-  const vd r = ph + ((product_error(t.sw, h, ph) + t.sw * -0x1.bdd3413b26456p-54) + t.sdw * 0x1.6a09e667f3bcdp0);
-  return only(cdfnorminv_covered(p), r);
-}
-
-// Single precision: the guess alone, within 1.2e-9 of the result, is
-// rounded to float within 0.52 ulp.
-inline vd erfinv_guess_d(vd x) {
-  return only(erfinv_covered(x), quantile(erfinv_terms(x)) * 0x1.6a09e667f3bcdp-1);
-}
-inline vd erfcinv_guess_d(vd p) {
-  return only(erfcinv_covered(p), quantile(erfcinv_terms(p)) * 0x1.6a09e667f3bcdp-1);
-}
-inline vd cdfnorminv_guess_d(vd p) { return only(cdfnorminv_covered(p), quantile(cdfnorminv_terms(p))); }
-
-#define RVN_LANES_OWN_SINGLE(name, single)                       \
-  inline vf name##_f(vf x) { return through_double<single>(x); } \
-  inline vf name##_f_la(vf x) { return through_double<single>(x); }
-#define RVN_LANES_OWN(name, single)                  \
-  inline vd name##_d_la(vd x) { return name##_d(x); } \
-  RVN_LANES_OWN_SINGLE(name, single)
-RVN_LANES_OWN(erfinv, erfinv_guess_d)
-RVN_LANES_OWN(erfcinv, erfcinv_guess_d)
-RVN_LANES_OWN(cdfnorminv, cdfnorminv_guess_d)
-#undef RVN_LANES_OWN
-#undef RVN_LANES_OWN_SINGLE
-
-}  // namespace rvn::standin::vml::simd
-
-// The exponential integral (lanes_expint.hpp).
-#include "lanes_expint.hpp"
-
-// The hyperbolic sine and cosine and e^x - 1 (lanes_hyp.hpp).
-#include "lanes_hyp.hpp"
-
-// The exponentials, logarithms and hyperbolic functions within the lower
-// accuracies' bound (lanes_explog.hpp).
-#include "lanes_explog.hpp"
-
-// The power within the lower accuracies' bound (lanes_pow.hpp).
-#include "lanes_pow.hpp"
-
-// The lower accuracies' single erfc and normal distribution at AVX2
-// (lanes_erf_la_float.hpp), on the exponential above.
-#include "lanes_erf_la_float.hpp"
-
-// The gamma functions (lanes_gamma.hpp).
-#include "lanes_gamma.hpp"
-
-// The remainders of division (lanes_rem.hpp).
-#include "lanes_rem.hpp"

@@ -16,6 +16,9 @@
 // element kernel, as it does SLEEF's (results_tell).
 #pragma once
 
+#include "lanes.hpp"
+#include "lanes_magnitude.hpp"
+
 namespace rvn::standin::vml::simd {
 
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
@@ -49,22 +52,22 @@ template <class V, class E, auto Whole> inline V remainder_lanes(V a, V b, E lim
   return beyond ? r - magnitude_with_sign_of(b, r) : r;
 }
 inline vd fmod_d(vd a, vd b) {
-  return fmod_lanes<vd, double, RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)>(a, b, 0x1p51);
+  return fmod_lanes<vd, double, RVN_LANES_SLEEF(fmod, )>(a, b, 0x1p51);
 }
 inline vf fmod_f(vf a, vf b) {
-  return fmod_lanes<vf, float, RVN_SL_ENTRY(fmod, f, RVN_SIMD_WF, , RVN_SIMD_ISA)>(a, b, 0x1p22f);
+  return fmod_lanes<vf, float, RVN_LANES_SLEEF_F(fmod, )>(a, b, 0x1p22f);
 }
 inline vd remainder_d(vd a, vd b) {
-  return remainder_lanes<vd, double, RVN_SL_ENTRY(remainder, d, RVN_SIMD_WD, , RVN_SIMD_ISA)>(a, b, 0x1p51);
+  return remainder_lanes<vd, double, RVN_LANES_SLEEF(remainder, )>(a, b, 0x1p51);
 }
 inline vf remainder_f(vf a, vf b) {
-  return remainder_lanes<vf, float, RVN_SL_ENTRY(remainder, f, RVN_SIMD_WF, , RVN_SIMD_ISA)>(a, b, 0x1p22f);
+  return remainder_lanes<vf, float, RVN_LANES_SLEEF_F(remainder, )>(a, b, 0x1p22f);
 }
 #else
-inline vd fmod_d(vd a, vd b) { return RVN_SL_ENTRY(fmod, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(a, b); }
-inline vf fmod_f(vf a, vf b) { return RVN_SL_ENTRY(fmod, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(a, b); }
-inline vd remainder_d(vd a, vd b) { return RVN_SL_ENTRY(remainder, d, RVN_SIMD_WD, , RVN_SIMD_ISA)(a, b); }
-inline vf remainder_f(vf a, vf b) { return RVN_SL_ENTRY(remainder, f, RVN_SIMD_WF, , RVN_SIMD_ISA)(a, b); }
+inline vd fmod_d(vd a, vd b) { return RVN_LANES_SLEEF(fmod, )(a, b); }
+inline vf fmod_f(vf a, vf b) { return RVN_LANES_SLEEF_F(fmod, )(a, b); }
+inline vd remainder_d(vd a, vd b) { return RVN_LANES_SLEEF(remainder, )(a, b); }
+inline vf remainder_f(vf a, vf b) { return RVN_LANES_SLEEF_F(remainder, )(a, b); }
 #endif
 
 #if RVN_VML_TIER >= 7

@@ -1,6 +1,4 @@
-// Vector forms of the circular functions in half turns and in degrees
-// (included by lanes_real.hpp, within its namespace, after the helpers
-// they use).
+// Vector forms of the circular functions in half turns and in degrees.
 //
 // x = k u + r exactly, u the quarter period (1/2 half turn, 90 degrees),
 // k the nearest integer to x / u and |r| <= u / 2; then r in radians, held
@@ -18,6 +16,13 @@
 // element kernel computes again with its signs and statuses. So do the
 // lanes outside the reduction's exact range, and the tiniest arguments,
 // whose products with the constant would lose their exact errors.
+#pragma once
+
+#include "lanes.hpp"
+#include "lanes_circ.hpp"
+#include "lanes_real.hpp"
+
+namespace rvn::standin::vml::simd {
 
 // sin(h) = h + h^3 S(h^2), cos(h) = 1 - h^2 / 2 + h^4 C(h^2) on |h| <=
 // 1.0005 pi/4: Chebyshev fits of S and C in h^2, coefficients rounded to
@@ -210,15 +215,6 @@ inline vd tan_short(vd x) {
 // with a lane outside [2^-100, 2^17] (where the products with the
 // constant keep their exact errors and x / 90 picks k right) takes the
 // double form on its two halves.
-using vif = int __attribute__((vector_size(sizeof(vf))));
-inline vf product_error(vf a, vf b, vf p) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_sub(a, b, p);
-#else
-  // a b is exact in double, and so is its difference from p.
-  return join(widen_lo(a) * widen_lo(b) - widen_lo(p), widen_hi(a) * widen_hi(b) - widen_hi(p));
-#endif
-}
 constexpr float kSinFloat[] = {-0x1.555556p-3f, 0x1.11110ep-7f, -0x1.a013a4p-13f, 0x1.6dbcfcp-19f};
 constexpr float kCosFloat[] = {0x1.555556p-5f, -0x1.6c16c0p-10f, 0x1.a015c2p-16f, -0x1.25239ap-22f};
 
@@ -521,7 +517,7 @@ template <template <class> class P, bool Limited, class V> inline V tan_quarters
 }
 template <class V> inline V tanpi_short(V x) { return tan_quarters<TanHalfTurns, false>(x); }
 template <class V> inline V tand_short(V x) { return tan_quarters<TanDegrees, true>(x); }
-// Declared as SLEEF declares its functions (sleef.def's row of the tangent
+// Declared as SLEEF declares its functions (the table of forms' row of the tangent
 // names them at this tier); a lane beyond the limit (a NaN and an
 // infinity too) is a NaN for the element kernel (a branch to SLEEF's
 // function for such a register measured 1.32 to 1.41 of the user's loop,
@@ -567,7 +563,7 @@ template <class V> inline V sincos_la(V x, V& sin, V& cos) {
 #define RVN_TURNS_LA(short_form, wide) wide
 #endif
 
-// The entries that sleef.def names: full accuracy, the low one, the double
+// The entries that the table of forms names: full accuracy, the low one, the double
 // form of single precision (for the lanes the float forms do not take),
 // and single precision in float lanes (full accuracy, the low one).
 #define RVN_LANES_TRIG_FLOAT(name, full, la, single, lanes, lanes_la) \
@@ -598,7 +594,7 @@ RVN_LANES_TRIG_FLOAT(tand, RVN_TURNS_LA(tan_form_fused<InDegrees>, (tan_form<InD
 #undef RVN_TURNS_LA
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // Stored as computed and classified from memory a turn later, as the
-// radian functions' short forms are (RVN_LANES_BATCHED of lanes_circ.hpp).
+// radian functions' short forms are (lanes_circ.hpp).
 RVN_LANES_BATCHED(sind_d_la) RVN_LANES_BATCHED(sind_f_la)
 RVN_LANES_BATCHED(cosd_d_la) RVN_LANES_BATCHED(cosd_f_la)
 RVN_LANES_BATCHED(tand_d_la) RVN_LANES_BATCHED(tand_f_la) RVN_LANES_BATCHED(tand_d)
@@ -606,4 +602,5 @@ RVN_LANES_BATCHED(sinpi_d_la) RVN_LANES_BATCHED(sinpi_f_la)
 RVN_LANES_BATCHED(cospi_d_la) RVN_LANES_BATCHED(cospi_f_la)
 RVN_LANES_BATCHED(tanpi_d_la) RVN_LANES_BATCHED(tanpi_f_la)
 #endif
-#undef RVN_LANES_BATCHED
+
+}  // namespace rvn::standin::vml::simd

@@ -42,9 +42,8 @@ using rvn::standin::vml::simd::vd;
 using rvn::standin::vml::simd::load;
 using rvn::standin::vml::simd::store;
 constexpr int W = RVN_SIMD_WD;
-#define RVN_RNG_SLEEF(name, acc) RVN_SL_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
-inline vd log(vd x) { return RVN_RNG_SLEEF(log, u10)(x); }
-inline vd sqrt(vd x) { return RVN_RNG_SLEEF(sqrt, u05)(x); }
+inline vd log(vd x) { return RVN_LANES_SLEEF(log, u10)(x); }
+inline vd sqrt(vd x) { return RVN_LANES_SLEEF(sqrt, u05)(x); }
 inline vd splat(double v) {
   vd r;
   for (int k = 0; k < W; ++k) r[k] = v;
@@ -89,7 +88,7 @@ void normals(Record& r, int32_t method, double* z, int32_t n) {
         u2[j] = in ? u[2 * (k + j) + 1] : 0.5;
       }
       const vd rad = sqrt(splat(-2.0) * log(load(u1)));
-      const auto sc = RVN_RNG_SLEEF(sincospi, u05)(splat(2.0) * load(u2));
+      const auto sc = RVN_LANES_SLEEF(sincospi, u05)(splat(2.0) * load(u2));
       double s_[W], c_[W];
       store(s_, rad * sc.x);
       store(c_, rad * sc.y);

@@ -23,184 +23,31 @@
 #include <sleef.h>
 
 #include "kernel_common.hpp"
-
-#ifndef RVN_VML_TIER
-#error "RVN_VML_TIER names the lowest CPU tier this library runs on"
-#endif
+#include "lanes.hpp"
+// The vector forms of this library's own (the `own` forms of forms.hpp). Each
+// header includes the ones it builds on, so that any order compiles; this
+// one is the order the compiler has always met them in, on which its
+// inlining choices across the kernels depend.
+#include "lanes_real.hpp"
+#include "lanes_erf.hpp"
+#include "lanes_erf_la.hpp"
+#include "lanes_arc.hpp"
+#include "lanes_magnitude.hpp"
+#include "lanes_real_entries.hpp"
+#include "lanes_circ.hpp"
+#include "lanes_frac.hpp"
+#include "lanes_trig.hpp"
+#include "lanes_erfinv.hpp"
+#include "lanes_expint.hpp"
+#include "lanes_hyp.hpp"
+#include "lanes_explog.hpp"
+#include "lanes_pow.hpp"
+#include "lanes_erf_la_float.hpp"
+#include "lanes_gamma.hpp"
+#include "lanes_rem.hpp"
 
 namespace rvn::standin::vml::simd {
 
-#if RVN_VML_TIER >= 9
-#define RVN_SIMD_ISA avx512f
-#define RVN_SIMD_WD 8
-#define RVN_SIMD_WF 16
-using vd = __m512d;
-using vf = __m512;
-inline vd load(const double* p) { return _mm512_loadu_pd(p); }
-inline vf load(const float* p) { return _mm512_loadu_ps(p); }
-inline void store(double* p, vd v) { _mm512_storeu_pd(p, v); }
-inline void store(float* p, vf v) { _mm512_storeu_ps(p, v); }
-inline vd broadcast(double x) { return _mm512_set1_pd(x); }
-inline vf broadcast(float x) { return _mm512_set1_ps(x); }
-// The lanes (a bit each) that hold a NaN, an infinity, a zero or a
-// subnormal: one classification instruction.
-constexpr int kNotNormal = 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80;
-// The lanes that hold a NaN or an infinity, and those or a zero.
-constexpr int kNotFinite = 0x01 | 0x08 | 0x10 | 0x80;
-constexpr int kZeroOrNotFinite = kNotFinite | 0x02 | 0x04;
-template <int Class = kNotNormal> inline unsigned special(vd v) { return _mm512_fpclass_pd_mask(v, Class); }
-template <int Class = kNotNormal> inline unsigned special(vf v) { return _mm512_fpclass_ps_mask(v, Class); }
-// The lanes whose sign bit is set.
-inline unsigned sign(vd v) { return _mm512_movepi64_mask(_mm512_castpd_si512(v)); }
-inline unsigned sign(vf v) { return _mm512_movepi32_mask(_mm512_castps_si512(v)); }
-// The same in mask registers, and their union there.
-template <int Class> inline __mmask8 special_k(vd v) { return _mm512_fpclass_pd_mask(v, Class); }
-template <int Class> inline __mmask16 special_k(vf v) { return _mm512_fpclass_ps_mask(v, Class); }
-inline __mmask8 sign_k(vd v) { return _mm512_movepi64_mask(_mm512_castpd_si512(v)); }
-inline __mmask16 sign_k(vf v) { return _mm512_movepi32_mask(_mm512_castps_si512(v)); }
-inline __mmask8 either(__mmask8 a, __mmask8 b) { return _kor_mask8(a, b); }
-inline __mmask16 either(__mmask16 a, __mmask16 b) { return _kor_mask16(a, b); }
-#elif RVN_VML_TIER >= 6
-#if RVN_VML_TIER >= 7
-#define RVN_SIMD_ISA avx2
-#else
-#define RVN_SIMD_ISA avx
-#endif
-#define RVN_SIMD_WD 4
-#define RVN_SIMD_WF 8
-using vd = __m256d;
-using vf = __m256;
-inline vd load(const double* p) { return _mm256_loadu_pd(p); }
-inline vf load(const float* p) { return _mm256_loadu_ps(p); }
-inline void store(double* p, vd v) { _mm256_storeu_pd(p, v); }
-inline void store(float* p, vf v) { _mm256_storeu_ps(p, v); }
-inline vd broadcast(double x) { return _mm256_set1_pd(x); }
-inline vf broadcast(float x) { return _mm256_set1_ps(x); }
-// The classes of lanes as the lowest magnitude of the lanes that are not
-// special (NaNs and magnitudes above the largest finite always are): the
-// least normal, above zero, or zero.
-constexpr int kNotNormal = 0, kZeroOrNotFinite = 1, kNotFinite = 2;
-// The lanes (a bit each) whose magnitude is not within the class's range:
-// NaNs compare false both ways.
-template <int Class = kNotNormal> inline unsigned special(vd v) {
-  const vd m = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
-  vd ok = _mm256_cmp_pd(m, _mm256_set1_pd(DBL_MAX), _CMP_LE_OQ);
-  if constexpr (Class == kNotNormal) ok = _mm256_and_pd(ok, _mm256_cmp_pd(m, _mm256_set1_pd(DBL_MIN), _CMP_GE_OQ));
-  if constexpr (Class == kZeroOrNotFinite) ok = _mm256_and_pd(ok, _mm256_cmp_pd(m, _mm256_setzero_pd(), _CMP_GT_OQ));
-  return _mm256_movemask_pd(ok) ^ 0xfu;
-}
-template <int Class = kNotNormal> inline unsigned special(vf v) {
-  const vf m = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
-  vf ok = _mm256_cmp_ps(m, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ);
-  if constexpr (Class == kNotNormal) ok = _mm256_and_ps(ok, _mm256_cmp_ps(m, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ));
-  if constexpr (Class == kZeroOrNotFinite) ok = _mm256_and_ps(ok, _mm256_cmp_ps(m, _mm256_setzero_ps(), _CMP_GT_OQ));
-  return _mm256_movemask_ps(ok) ^ 0xffu;
-}
-// The lanes whose sign bit is set.
-inline unsigned sign(vd v) { return _mm256_movemask_pd(v); }
-inline unsigned sign(vf v) { return _mm256_movemask_ps(v); }
-#else
-#if RVN_VML_TIER >= 4
-#define RVN_SIMD_ISA sse4
-#else
-#define RVN_SIMD_ISA sse2
-#endif
-#define RVN_SIMD_WD 2
-#define RVN_SIMD_WF 4
-using vd = __m128d;
-using vf = __m128;
-inline vd load(const double* p) { return _mm_loadu_pd(p); }
-inline vf load(const float* p) { return _mm_loadu_ps(p); }
-inline void store(double* p, vd v) { _mm_storeu_pd(p, v); }
-inline void store(float* p, vf v) { _mm_storeu_ps(p, v); }
-inline vd broadcast(double x) { return _mm_set1_pd(x); }
-inline vf broadcast(float x) { return _mm_set1_ps(x); }
-constexpr int kNotNormal = 0, kZeroOrNotFinite = 1, kNotFinite = 2;
-template <int Class = kNotNormal> inline unsigned special(vd v) {
-  const vd m = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
-  vd ok = _mm_cmple_pd(m, _mm_set1_pd(DBL_MAX));
-  if constexpr (Class == kNotNormal) ok = _mm_and_pd(ok, _mm_cmpge_pd(m, _mm_set1_pd(DBL_MIN)));
-  if constexpr (Class == kZeroOrNotFinite) ok = _mm_and_pd(ok, _mm_cmpgt_pd(m, _mm_setzero_pd()));
-  return _mm_movemask_pd(ok) ^ 0x3u;
-}
-template <int Class = kNotNormal> inline unsigned special(vf v) {
-  const vf m = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
-  vf ok = _mm_cmple_ps(m, _mm_set1_ps(FLT_MAX));
-  if constexpr (Class == kNotNormal) ok = _mm_and_ps(ok, _mm_cmpge_ps(m, _mm_set1_ps(FLT_MIN)));
-  if constexpr (Class == kZeroOrNotFinite) ok = _mm_and_ps(ok, _mm_cmpgt_ps(m, _mm_setzero_ps()));
-  return _mm_movemask_ps(ok) ^ 0xfu;
-}
-inline unsigned sign(vd v) { return _mm_movemask_pd(v); }
-inline unsigned sign(vf v) { return _mm_movemask_ps(v); }
-#endif
-
-#if RVN_VML_TIER < 9
-template <int Class, class V> inline unsigned special_k(V v) { return special<Class>(v); }
-template <class V> inline unsigned sign_k(V v) { return sign(v); }
-inline unsigned either(unsigned a, unsigned b) { return a | b; }
-#endif
-// The lanes where either of x and z is special as Operands classes them,
-// r as Result does or, with Negative, x's sign is set: combined where the
-// classes are formed (in mask registers from tier 9), moved out once.
-template <bool Negative, int Operands, int Result, class V>
-inline unsigned special(V x, V z, V r) {
-  auto m = either(either(special_k<Operands>(x), special_k<Operands>(z)), special_k<Result>(r));
-  if constexpr (Negative) m = either(m, sign_k(x));
-  return m;
-}
-
-template <class T> struct width;
-template <> struct width<double> { static constexpr int value = RVN_SIMD_WD; using vec = vd; };
-template <> struct width<float> { static constexpr int value = RVN_SIMD_WF; using vec = vf; };
-
-// The first count lanes (0 < count < the width) of a short last block:
-// read with the lanes past them ones, stored without them, so that no
-// byte past either array is touched (by masked loads and stores where the
-// tier has them; a block built with scalar stores and loaded as a vector
-// would stall on every call).
-#if RVN_VML_TIER >= 9
-inline __mmask8 first_lanes_d(int count) { return static_cast<__mmask8>((1u << count) - 1u); }
-inline __mmask16 first_lanes_f(int count) { return static_cast<__mmask16>((1u << count) - 1u); }
-inline vd load_part(const double* p, int count) { return _mm512_mask_loadu_pd(broadcast(1.0), first_lanes_d(count), p); }
-inline vf load_part(const float* p, int count) { return _mm512_mask_loadu_ps(broadcast(1.0f), first_lanes_f(count), p); }
-inline void store_part(double* p, vd v, int count) { _mm512_mask_storeu_pd(p, first_lanes_d(count), v); }
-inline void store_part(float* p, vf v, int count) { _mm512_mask_storeu_ps(p, first_lanes_f(count), v); }
-#elif RVN_VML_TIER >= 6
-// Eight lanes of ones, then eight of zeros: the mask of the first count
-// lanes is read from it at an offset.
-alignas(64) inline constexpr int32_t kFirstLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
-inline __m256i first_lanes(int words) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstLanes + 8 - words));
-}
-inline vd load_part(const double* p, int count) {
-  const __m256i m = first_lanes(2 * count);
-  return _mm256_blendv_pd(broadcast(1.0), _mm256_maskload_pd(p, m), _mm256_castsi256_pd(m));
-}
-inline vf load_part(const float* p, int count) {
-  const __m256i m = first_lanes(count);
-  return _mm256_blendv_ps(broadcast(1.0f), _mm256_maskload_ps(p, m), _mm256_castsi256_ps(m));
-}
-inline void store_part(double* p, vd v, int count) { _mm256_maskstore_pd(p, first_lanes(2 * count), v); }
-inline void store_part(float* p, vf v, int count) { _mm256_maskstore_ps(p, first_lanes(count), v); }
-#else
-// Two or four lanes: copies.
-template <class T, class V>
-inline V load_part_by_copies(const T* p, int count) {
-  T v[sizeof(V) / sizeof(T)];
-  for (int k = 0; k < static_cast<int>(sizeof(V) / sizeof(T)); ++k) v[k] = k < count ? p[k] : T(1);
-  return load(v);
-}
-template <class T, class V>
-inline void store_part_by_copies(T* p, V v, int count) {
-  T w[sizeof(V) / sizeof(T)];
-  store(w, v);
-  std::memcpy(p, w, static_cast<size_t>(count) * sizeof(T));
-}
-inline vd load_part(const double* p, int count) { return load_part_by_copies<double, vd>(p, count); }
-inline vf load_part(const float* p, int count) { return load_part_by_copies<float, vf>(p, count); }
-inline void store_part(double* p, vd v, int count) { store_part_by_copies(p, v, count); }
-inline void store_part(float* p, vf v, int count) { store_part_by_copies(p, v, count); }
-#endif
 // A whole block (Part false) or the first count lanes of one.
 template <bool Part, class T> inline auto load_block(const T* p, int count) {
   if constexpr (Part) return load_part(p, count);
@@ -390,14 +237,6 @@ template <class T> struct field_lanes {
   }
 };
 
-// Whether Vec, a function of two operands, gives a result that is not a
-// normal finite number for every pair with an operand that is not one,
-// but for the pairs whose result it gives as the element kernel does: its
-// turns need the class of the results alone. The remainders: a zero,
-// subnormal, infinite or NaN operand gives a zero, subnormal or NaN
-// remainder, but a finite one over an infinity, which is that operand.
-template <auto Vec> inline constexpr bool results_tell = false;
-
 // Whether any lane of blocks of results at y, or of their operands, goes
 // to the element kernel as bad_lanes tells (it may say so of a turn with
 // none: then nothing is computed again); with Results the results alone
@@ -444,15 +283,6 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
   return i;
 }
 #endif
-
-// Whether Vec is a form computed in registers, without a call: its four
-// results of a turn stay there (those of a call would go through memory,
-// which costs more than a test per block).
-template <auto Vec> inline constexpr bool in_registers = false;
-// Whether Vec, a form of the library's own, takes the calls' turns all the
-// same: stored as computed and classified from memory a turn later, which
-// costs a form of many instructions less than the classes in registers.
-template <auto Vec> inline constexpr bool batched = false;
 
 #if RVN_VML_TIER >= 7
 // The union of two blocks' bad lanes, in mask registers where they are.
@@ -549,15 +379,8 @@ void kernel(int32_t n, const T* a, T* y) {
 }  // namespace rvn::standin::vml::simd
 
 // ------------------------------------------------- choosing the kernel
-// SLEEF's entry Sleef_<name><d|f><width>_<accuracy><isa>, the width and the
-// ISA this tier's (RVN_SIMD_WD or RVN_SIMD_WF, RVN_SIMD_ISA), the accuracy
-// u10, u35 or none for the exact functions.
-#define RVN_SL_ENTRY(name, letter, w, acc, isa) RVN_SL_ENTRY_(name, letter, w, acc, isa)
-#define RVN_SL_ENTRY_(name, letter, w, acc, isa) Sleef_##name##letter##w##_##acc##isa
-
-// The vector forms of this library's own, and the table of forms that
-// says which form computes each function at each accuracy.
-#include "lanes_real.hpp"
+// The table of forms that says which form computes each function at each
+// accuracy.
 #include "forms.hpp"
 
 #if RVN_VML_TIER >= 7
@@ -570,8 +393,8 @@ RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
 RVN_IN_REGISTERS(nextafter_d) RVN_IN_REGISTERS(nextafter_f)
 #undef RVN_IN_REGISTERS
 #define RVN_RESULTS_TELL(name)                                                                              \
-  template <> inline constexpr bool results_tell<&RVN_SL_ENTRY(name, d, RVN_SIMD_WD, , RVN_SIMD_ISA)> = true; \
-  template <> inline constexpr bool results_tell<&RVN_SL_ENTRY(name, f, RVN_SIMD_WF, , RVN_SIMD_ISA)> = true;
+  template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF(name, )> = true; \
+  template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF_F(name, )> = true;
 RVN_RESULTS_TELL(fmod)
 RVN_RESULTS_TELL(remainder)
 #undef RVN_RESULTS_TELL

@@ -1,0 +1,257 @@
+// The lane vocabulary of this library's tier, for the vector kernels and
+// their forms: the header of the tier's instruction set (lanes_sse.hpp for
+// tiers 3 to 5, lanes_avx.hpp for 6 and 7, lanes_avx512.hpp for 9) with
+// the vector types vd and vf, their integer lanes, loads, stores,
+// broadcasts and the classification of lanes; then the helpers written
+// once for every tier in the compiler's vector arithmetic (magnitudes and
+// signs, the lane masks below AVX-512, fused and exact products, Horner's
+// and Estrin's polynomials, single precision through double); SLEEF's
+// entries of the tier by name; and the three questions the kernel asks of
+// a form (in_registers, batched, results_tell), which the form headers
+// answer for their own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <immintrin.h>
+#include <sleef.h>
+
+#ifndef RVN_VML_TIER
+#error "RVN_VML_TIER names the lowest CPU tier this library runs on"
+#endif
+
+#if RVN_VML_TIER >= 9
+#include "lanes_avx512.hpp"
+#elif RVN_VML_TIER >= 6
+#include "lanes_avx.hpp"
+#else
+#include "lanes_sse.hpp"
+#endif
+
+// SLEEF's entry of this tier for name and accuracy (u05, u10, u35, or
+// none for the exact functions), in double and in single precision:
+// Sleef_<name><d|f><width>_<accuracy><isa>.
+#define RVN_LANES_SLEEF_ENTRY_(name, letter, w, acc, isa) Sleef_##name##letter##w##_##acc##isa
+#define RVN_LANES_SLEEF_ENTRY(name, letter, w, acc, isa) RVN_LANES_SLEEF_ENTRY_(name, letter, w, acc, isa)
+#define RVN_LANES_SLEEF(name, acc) RVN_LANES_SLEEF_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
+#define RVN_LANES_SLEEF_F(name, acc) RVN_LANES_SLEEF_ENTRY(name, f, RVN_SIMD_WF, acc, RVN_SIMD_ISA)
+
+namespace rvn::standin::vml::simd {
+
+// The lanes of a register of each element type.
+template <class T> struct width;
+template <> struct width<double> { static constexpr int value = RVN_SIMD_WD; using vec = vd; };
+template <> struct width<float> { static constexpr int value = RVN_SIMD_WF; using vec = vf; };
+
+// ------------------------------------------------ magnitudes and signs
+inline vd nan_d() { return broadcast(__builtin_nan("")); }
+inline vd abs_d(vd x) { return (vd)((vu)(x) & 0x7fffffffffffffffull); }
+inline vf abs_f(vf x) { return (vf)((vuf)(x) & 0x7fffffffu); }
+inline vd abs_of(vd x) { return abs_d(x); }
+inline vf abs_of(vf x) { return abs_f(x); }
+inline vd with_sign_of(vd m, vd s) {
+  return (vd)((vu)(m) | ((vu)(s) & 0x8000000000000000ull));
+}
+// The bits set in both operands, and in either.
+inline vd both_bits(vd a, vd b) { return (vd)((vu)(a) & (vu)(b)); }
+inline vf both_bits(vf a, vf b) { return (vf)((vuf)(a) & (vuf)(b)); }
+inline vd either_bits(vd a, vd b) { return (vd)((vu)(a) | (vu)(b)); }
+inline vf either_bits(vf a, vf b) { return (vf)((vuf)(a) | (vuf)(b)); }
+
+// --------------------------------------------------------- lane masks
+// r where covered (lanes of ones), else a NaN.
+inline vd only(vu covered, vd r) { return covered ? r : nan_d(); }
+#if RVN_VML_TIER < 9
+// Below AVX-512 the classes in mask registers are the bits of special and
+// sign, and their union an or.
+template <int Class, class V> inline unsigned special_k(V v) { return special<Class>(v); }
+template <class V> inline unsigned sign_k(V v) { return sign(v); }
+inline unsigned either(unsigned a, unsigned b) { return a | b; }
+// Double lanes as lanes of ones, as the vector comparisons give them: the
+// lanes whose magnitude lies in [lo, hi] (never a NaN's), those above
+// zero, and those below b; yes where a lane of m is set, else no; whether
+// any lane is, and all.
+using lanes_mask = vu;
+inline vu within(vd x, double lo, double hi) {
+  const vd m = abs_d(x);
+  return (vu)(m >= lo) & (vu)(m <= hi);
+}
+inline vu positive(vd x) { return (vu)(x > 0.0); }
+inline vu below(vd m, double b) { return (vu)(m < b); }
+inline vd choose(vu m, vd yes, vd no) { return m ? yes : no; }
+inline bool any_of(vu m) { return any(m); }
+inline bool all_of(vu m) { return !any(~m); }
+// 1/x, for the corrections, by the division.
+inline vd rough_reciprocal(vd x) { return 1.0 / x; }
+// Lane k of row[idx[k]], for a table row of 16 (padded) entries and
+// indices below 16.
+inline vd pick(const double (&row)[16], vu idx) {
+  vd r;
+  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[idx[k]];
+  return r;
+}
+#endif
+#if RVN_VML_TIER >= 7
+// A choice between two constants by float lanes, and r where covered,
+// else a NaN.
+inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
+inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
+#endif
+
+// The lanes where either of x and z is special as Operands classes them,
+// r as Result does or, with Negative, x's sign is set: combined where the
+// classes are formed (in mask registers from tier 9), moved out once.
+template <bool Negative, int Operands, int Result, class V>
+inline unsigned special(V x, V z, V r) {
+  auto m = either(either(special_k<Operands>(x), special_k<Operands>(z)), special_k<Result>(r));
+  if constexpr (Negative) m = either(m, sign_k(x));
+  return m;
+}
+
+// ------------------------------------------------ single through double
+// The two halves of a register of floats widened to doubles, and two
+// registers of doubles rounded to floats and joined, by shuffles in
+// registers (a round trip through memory would stall on every block).
+typedef float half_floats __attribute__((vector_size(sizeof(vd) / 2)));
+inline vd widen_lo(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_SIMD_LOWER_HALF), vd); }
+inline vd widen_hi(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_SIMD_UPPER_HALF), vd); }
+inline vf join(vd lo, vd hi) {
+  return __builtin_shufflevector(__builtin_convertvector(lo, half_floats), __builtin_convertvector(hi, half_floats),
+                                 RVN_SIMD_LOWER_HALF, RVN_SIMD_UPPER_HALF);
+}
+// A double form F on the two halves, rounded once to float.
+template <vd (*F)(vd)>
+inline vf through_double(vf x) {
+  return join(F(widen_lo(x)), F(widen_hi(x)));
+}
+template <vd (*F)(vd, vd)>
+inline vf through_double(vf a, vf b) {
+  return join(F(widen_lo(a), widen_lo(b)), F(widen_hi(a), widen_hi(b)));
+}
+
+// ------------------------------------------- fused and exact arithmetic
+#if RVN_VML_TIER >= 7
+// a * b - c rounded once (fused_mul_add in the instruction set's header).
+template <class V> inline V fused_mul_sub(V a, V b, V c) { return fused_mul_add(a, b, -c); }
+#endif
+
+// a * b - p exactly, for p the rounded product of a and b, when neither
+// the product nor its error leaves the normal range: the fused form where
+// the tier has it, else Dekker's splitting (at 2^27 + 1 in double, 2^12 + 1
+// in single); in either precision's lanes.
+template <class V> inline V product_error(V a, V b, V p) {
+#if RVN_VML_TIER >= 7
+  return fused_mul_sub(a, b, p);
+#else
+  using E = decltype(a[0] + 0);
+  const E split = sizeof(E) == sizeof(float) ? E(4097) : E(134217729);
+  const V ca = split * a, cb = split * b;
+  const V ah = ca - (ca - a), al = a - ah;
+  const V bh = cb - (cb - b), bl = b - bh;
+  return (((ah * bh - p) + ah * bl) + al * bh) + al * bl;
+#endif
+}
+// The same in float lanes: fused, or below tier 7 in double, where a b is
+// exact, and so is its difference from p.
+inline vf product_error(vf a, vf b, vf p) {
+#if RVN_VML_TIER >= 7
+  return fused_mul_sub(a, b, p);
+#else
+  return join(widen_lo(a) * widen_lo(b) - widen_lo(p), widen_hi(a) * widen_hi(b) - widen_hi(p));
+#endif
+}
+
+// a * b + c, fused where the tier has it; in either precision's lanes.
+template <class V> inline V mul_add(V a, V b, V c) {
+#if RVN_VML_TIER >= 7
+  return fused_mul_add(a, b, c);
+#else
+  return a * b + c;
+#endif
+}
+inline vd mul_add(vd a, vd b, double c) { return mul_add(a, b, broadcast(c)); }
+
+// s = a + b rounded and e = a + b - s exactly: where |a| >= |b| or a is
+// zero, and (Knuth's form) for any a and b; in either precision's lanes.
+template <class V> inline V fast_two_sum(V a, V b, V& e) {
+  const V s = a + b;
+  e = b - (s - a);
+  return s;
+}
+template <class V> inline V two_sum(V a, V b, V& e) {
+  const V s = a + b;
+  const V bb = s - a;
+  e = (a - (s - bb)) + (b - bb);
+  return s;
+}
+
+// ---------------------------------------------------------- polynomials
+// The polynomial with coefficients c (lowest first) at z, by Horner's
+// rule: each step fused where the tier has it, or with Fused false each
+// product and sum rounded on every tier.
+template <bool Fused = true, class V, class E, std::size_t N> inline V horner(V z, const E (&c)[N]) {
+  V p = broadcast(c[N - 1]);
+#pragma GCC unroll 32
+  for (int k = static_cast<int>(N) - 2; k >= 0; --k) {
+    if constexpr (Fused) p = mul_add(p, z, broadcast(c[k]));
+    else p = p * z + broadcast(c[k]);
+  }
+  return p;
+}
+// The same polynomial by Estrin's scheme: pairs of terms c[2i] + c[2i+1] z,
+// then pairs of those in z^2, z^4 and on, each step fused; about log2 N
+// steps in a row instead of N, for the forms whose chain of dependent
+// steps is what they wait for.
+template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N]) {
+  constexpr std::size_t H = (N + 1) / 2;
+  V p[H];
+#pragma GCC unroll 32
+  for (std::size_t i = 0; i < H; ++i)
+    p[i] = 2 * i + 1 < N ? mul_add(broadcast(c[2 * i + 1]), z, broadcast(c[2 * i])) : broadcast(c[2 * i]);
+  V w = z * z;
+#pragma GCC unroll 8
+  for (std::size_t len = H; len > 1; len = (len + 1) / 2) {
+#pragma GCC unroll 32
+    for (std::size_t i = 0; i < len / 2; ++i) p[i] = mul_add(p[2 * i + 1], w, p[2 * i]);
+    if (len % 2) p[len / 2] = p[len - 1];
+    w = w * w;
+  }
+  return p[0];
+}
+
+// ------------------------------------------------------ a form's entries
+// The entries that the table of forms names as own and
+// own_lower: the low-accuracy entry is the form of full accuracy where
+// there is no cheaper one within its bound; single precision runs the
+// cheapest double form, whose error rounding to float hides.
+#define RVN_LANES_SINGLE_FROM(name, from)                                  \
+  inline vf name##_f(vf x) { return through_double<from>(x); }             \
+  inline vf name##_f_la(vf x) { return through_double<from>(x); }
+// The forms of full accuracy whose low-accuracy entry is the same, their
+// single precision on the double form named (for some a cheaper one than
+// the full accuracy's, without the correction the double result needs).
+#define RVN_LANES_SINGLE(name, from)                  \
+  inline vd name##_d_la(vd x) { return name##_d(x); } \
+  RVN_LANES_SINGLE_FROM(name, from)
+
+// ------------------------------------------- what the kernel asks a form
+// Whether Vec is a form computed in registers, without a call: its four
+// results of a turn stay there (those of a call would go through memory,
+// which costs more than a test per block).
+template <auto Vec> inline constexpr bool in_registers = false;
+// Whether Vec, a form of the library's own, takes the calls' turns all the
+// same: stored as computed and classified from memory a turn later, which
+// costs a form of many instructions less than the classes in registers.
+template <auto Vec> inline constexpr bool batched = false;
+// A form's answer yes, as its header gives it.
+#define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
+// Whether Vec, a function of two operands, gives a result that is not a
+// normal finite number for every pair with an operand that is not one,
+// but for the pairs whose result it gives as the element kernel does: its
+// turns need the class of the results alone. The remainders: a zero,
+// subnormal, infinite or NaN operand gives a zero, subnormal or NaN
+// remainder, but a finite one over an infinity, which is that operand.
+template <auto Vec> inline constexpr bool results_tell = false;
+
+}  // namespace rvn::standin::vml::simd

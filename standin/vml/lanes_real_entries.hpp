@@ -1,0 +1,99 @@
+// The entries that the table of forms names for the lower accuracies and the
+// single precision of the forms of lanes_real.hpp and lanes_magnitude.hpp
+// (RVN_LANES_SINGLE of lanes.hpp where the entry is the double form, or
+// one on the two halves of a register), and the float forms of the
+// rounding functions.
+#pragma once
+
+#include <type_traits>
+
+#include "lanes.hpp"
+#include "lanes_magnitude.hpp"
+#include "lanes_real.hpp"
+
+namespace rvn::standin::vml::simd {
+
+#if RVN_VML_TIER >= 4
+// Rounding to an integer is exact in float lanes.
+inline vd rint_d_la(vd x) { return rint_d(x); }
+inline vf rint_f(vf x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
+inline vf rint_f_la(vf x) { return rint_f(x); }
+inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
+inline vf nearbyint_f(vf x) { return rint_f(x); }
+inline vf nearbyint_f_la(vf x) { return rint_f(x); }
+#else
+RVN_LANES_SINGLE(rint, rint_d)
+RVN_LANES_SINGLE(nearbyint, nearbyint_d)
+#endif
+RVN_LANES_SINGLE(logb, logb_d)
+#if RVN_VML_TIER != 7
+RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
+RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)
+#endif
+#if RVN_VML_TIER != 7
+RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_float)
+#endif
+// The operands themselves: exact in float lanes.
+#define RVN_LANES_BY_MAGNITUDE(name)                                  \
+  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \
+  inline vf name##_f(vf a, vf b) { return name##_lanes(a, b); }       \
+  inline vf name##_f_la(vf a, vf b) { return name##_lanes(a, b); }
+RVN_LANES_BY_MAGNITUDE(maxmag)
+RVN_LANES_BY_MAGNITUDE(minmag)
+#undef RVN_LANES_BY_MAGNITUDE
+// The reciprocal of the root in float, rounded twice: within 1 ulp as in
+// double.
+inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
+inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
+// The fraction is exact in float.
+inline vd frac_d_la(vd x) { return frac_d(x); }
+inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
+inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
+inline vf frac_f_la(vf x) { return frac_f(x); }
+#if RVN_VML_TIER == 7
+// The fraction where a difference of equal numbers is +0 (MXCSR's
+// direction toward zero, as the watched kernel sets it for the loop):
+// x - t with x's sign bit put on, which only a zero lacks.
+inline vd frac_d_toward_zero(vd x) { return with_sign_of(x - trunc_d(x), x); }
+inline vf frac_f_toward_zero(vf x) { return (vf)((vuf)(x - trunc_f(x)) | ((vuf)(x) & 0x80000000u)); }
+#endif
+#if RVN_VML_TIER >= 9
+inline vf round_f(vf x) {
+  const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
+  return trunc_f(_mm512_maskz_add_round_ps(0xffff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+#elif RVN_VML_TIER >= 4
+// As round_d from tier 4.
+inline vf round_f(vf x) {
+  const vf t = trunc_f(x);
+  const vf d = t - x;
+  return t - trunc_f(d + d);
+}
+#else
+inline vf round_f(vf x) {
+  const vf t = trunc_f(x);
+  const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
+  return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
+}
+#endif
+#if RVN_VML_TIER == 7
+inline vf round_f_toward_zero(vf x) { return trunc_f(x + (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u))); }
+#endif
+#if RVN_VML_TIER < 4
+// One step from the integral part where x lies beyond it, toward +infinity
+// (Up) or -infinity: exact, whatever the rounding direction (SLEEF's own
+// forms round by the direction and go wrong in the directed ones).
+inline vd trunc_of(vd x) { return trunc_d(x); }
+inline vf trunc_of(vf x) { return trunc_f(x); }
+template <bool Up, class V> inline V step_from_whole(V x) {
+  using E = std::remove_reference_t<decltype(x[0])>;
+  const V t = trunc_of(x);
+  return (Up ? x > t : x < t) ? t + broadcast(E(Up ? 1 : -1)) : t;
+}
+inline vd ceil_d(vd x) { return step_from_whole<true>(x); }
+inline vf ceil_f(vf x) { return step_from_whole<true>(x); }
+inline vd floor_d(vd x) { return step_from_whole<false>(x); }
+inline vf floor_f(vf x) { return step_from_whole<false>(x); }
+#endif
+
+}  // namespace rvn::standin::vml::simd

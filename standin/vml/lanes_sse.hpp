@@ -1,0 +1,110 @@
+// The lane vocabulary of SSE (tiers 3 to 5, SSSE3 to SSE4.2; the SSE4.1
+// parts under RVN_VML_TIER >= 4): two doubles or four floats a register,
+// lane masks as lanes of ones. The vector and integer-lane types, whole
+// and partial loads and stores, the classification of lanes (special,
+// sign), and the lane helpers that take this instruction set's own
+// instructions. Included by lanes.hpp alone, which picks it for the tier
+// and adds the helpers every tier shares.
+#pragma once
+
+#include <cfloat>
+#include <cstddef>
+#include <cstring>
+
+#include <immintrin.h>
+
+namespace rvn::standin::vml::simd {
+
+#if RVN_VML_TIER >= 4
+#define RVN_SIMD_ISA sse4
+#else
+#define RVN_SIMD_ISA sse2
+#endif
+#define RVN_SIMD_WD 2
+#define RVN_SIMD_WF 4
+// The lanes of a register of floats that widen to the lower and the upper
+// register of doubles.
+#define RVN_SIMD_LOWER_HALF 0, 1
+#define RVN_SIMD_UPPER_HALF 2, 3
+using vd = __m128d;
+using vf = __m128;
+// The integer lanes of vd and vf: a lane mask or the bits of a lane.
+using vu = unsigned long long __attribute__((vector_size(sizeof(vd))));
+using vi = long long __attribute__((vector_size(sizeof(vd))));
+using vuf = unsigned __attribute__((vector_size(sizeof(vf))));
+using vif = int __attribute__((vector_size(sizeof(vf))));
+
+inline vd load(const double* p) { return _mm_loadu_pd(p); }
+inline vf load(const float* p) { return _mm_loadu_ps(p); }
+inline void store(double* p, vd v) { _mm_storeu_pd(p, v); }
+inline void store(float* p, vf v) { _mm_storeu_ps(p, v); }
+inline vd broadcast(double x) { return _mm_set1_pd(x); }
+inline vf broadcast(float x) { return _mm_set1_ps(x); }
+
+// ------------------------------------------------------------ classes
+// The classes of lanes as the lowest magnitude of the lanes that are not
+// special (NaNs and magnitudes above the largest finite always are): the
+// least normal, above zero, or zero; the lanes (a bit each) whose
+// magnitude is not within the class's range.
+constexpr int kNotNormal = 0, kZeroOrNotFinite = 1, kNotFinite = 2;
+template <int Class = kNotNormal> inline unsigned special(vd v) {
+  const vd m = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+  vd ok = _mm_cmple_pd(m, _mm_set1_pd(DBL_MAX));
+  if constexpr (Class == kNotNormal) ok = _mm_and_pd(ok, _mm_cmpge_pd(m, _mm_set1_pd(DBL_MIN)));
+  if constexpr (Class == kZeroOrNotFinite) ok = _mm_and_pd(ok, _mm_cmpgt_pd(m, _mm_setzero_pd()));
+  return _mm_movemask_pd(ok) ^ 0x3u;
+}
+template <int Class = kNotNormal> inline unsigned special(vf v) {
+  const vf m = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+  vf ok = _mm_cmple_ps(m, _mm_set1_ps(FLT_MAX));
+  if constexpr (Class == kNotNormal) ok = _mm_and_ps(ok, _mm_cmpge_ps(m, _mm_set1_ps(FLT_MIN)));
+  if constexpr (Class == kZeroOrNotFinite) ok = _mm_and_ps(ok, _mm_cmpgt_ps(m, _mm_setzero_ps()));
+  return _mm_movemask_ps(ok) ^ 0xfu;
+}
+// The lanes whose sign bit is set.
+inline unsigned sign(vd v) { return _mm_movemask_pd(v); }
+inline unsigned sign(vf v) { return _mm_movemask_ps(v); }
+
+// ------------------------------------------------------- short blocks
+// The first count lanes (0 < count < the width) of a short last block:
+// read with the lanes past them ones, stored without them, so that no
+// byte past either array is touched. Two or four lanes: copies.
+template <class T, class V>
+inline V load_part_by_copies(const T* p, int count) {
+  T v[sizeof(V) / sizeof(T)];
+  for (int k = 0; k < static_cast<int>(sizeof(V) / sizeof(T)); ++k) v[k] = k < count ? p[k] : T(1);
+  return load(v);
+}
+template <class T, class V>
+inline void store_part_by_copies(T* p, V v, int count) {
+  T w[sizeof(V) / sizeof(T)];
+  store(w, v);
+  std::memcpy(p, w, static_cast<size_t>(count) * sizeof(T));
+}
+inline vd load_part(const double* p, int count) { return load_part_by_copies<double, vd>(p, count); }
+inline vf load_part(const float* p, int count) { return load_part_by_copies<float, vf>(p, count); }
+inline void store_part(double* p, vd v, int count) { store_part_by_copies(p, v, count); }
+inline void store_part(float* p, vf v, int count) { store_part_by_copies(p, v, count); }
+
+// --------------------------------------------------------- lane masks
+// Whether any lane of a mask of lanes of ones is set.
+inline bool any(vu m) { return _mm_movemask_pd((__m128d)m) != 0; }
+
+// ------------------------------------------------ arithmetic by instruction
+#if RVN_VML_TIER >= 4
+// Rounding by one instruction (SSE4.1), in the direction that Imm names,
+// raising no inexact flag (only a signalling NaN raises anything).
+template <int Imm> inline vd round_by(vd x) { return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
+template <int Imm> inline vf round_by(vf x) { return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
+#endif
+// The square root correctly rounded.
+inline vd sqrt_d(vd x) { return _mm_sqrt_pd(x); }
+inline vf sqrt_f(vf x) { return _mm_sqrt_ps(x); }
+// The processor's maximum and minimum: the second operand of two equal
+// ones (and of a NaN, raising invalid).
+inline vd max_of(vd a, vd b) { return _mm_max_pd(a, b); }
+inline vf max_of(vf a, vf b) { return _mm_max_ps(a, b); }
+inline vd min_of(vd a, vd b) { return _mm_min_pd(a, b); }
+inline vf min_of(vf a, vf b) { return _mm_min_ps(a, b); }
+
+}  // namespace rvn::standin::vml::simd
