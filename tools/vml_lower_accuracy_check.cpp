@@ -6,7 +6,8 @@
 //       build/librvn_quarn_ilp64.so.1 build/standin/core/librvn_core.so.1 \
 //       -Wl,-rpath,$PWD/build:$PWD/build/standin/core -o /tmp/la_check
 //   RVN_VML_CPU_TIER_FORCE=7 /tmp/la_check Sinh [float step]
-// (for the powers, a second argument "ep" runs them in that mode).
+// (for the powers and Atan2, Atan2pi, a second argument "ep" runs them in
+// that mode).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -138,13 +139,14 @@ template <class T> void power_pairs(std::vector<T>& x, std::vector<T>& y, bool n
   }
 }
 
-template <class T, class F> void worst_of_pairs(const char* name, F f, const std::vector<T>& x, const std::vector<T>& y) {
+template <class T, class F>
+void worst_of_pairs(const char* name, F f, const std::vector<T>& x, const std::vector<T>& y, L (*ref)(L, L) = powl) {
   std::vector<T> r(x.size());
   f(static_cast<rvn_int>(x.size()), x.data(), y.data(), r.data());
   double most = 0;
   T at = 0, with = 0;
   for (size_t i = 0; i < x.size(); ++i) {
-    const L want = std::pow(static_cast<L>(x[i]), static_cast<L>(y[i]));
+    const L want = ref(static_cast<L>(x[i]), static_cast<L>(y[i]));
     if (!std::isfinite(static_cast<T>(want)) || std::isnan(want)) continue;
     const double e = ulps_from_exact(r[i], want);
     if (e > most) most = e, at = x[i], with = y[i];
@@ -160,6 +162,29 @@ template <class T> void powers(const Power& p) {
   else worst_of_pairs(p.name, p.vd, x, y);
 }
 
+// The arctangents of two operands: (y, x) of both signs, x's magnitude
+// spread over the whole range and y / x over every magnitude the
+// quotient keeps normal, with more pairs near the reduction's ends
+// (ratios tan(pi/8) and tan(3 pi/8)), the diagonal and the axes.
+template <class T> void arctangent_pairs(std::vector<T>& y, std::vector<T>& x) {
+  uint64_t s = 0x6a09e667f3bcc909ull;
+  auto unit = [&] {
+    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+    return static_cast<double>(s >> 11) * 0x1p-53;
+  };
+  constexpr int kTop = std::numeric_limits<T>::max_exponent;
+  constexpr double kEnds[] = {0.41421356237309504880, 1.0, 2.41421356237309504880};
+  for (int i = 0; i < (1 << 23); ++i) {
+    const double b = std::ldexp(1 + unit(), static_cast<int>((unit() - 0.5) * 1.8 * kTop));
+    double ratio = std::ldexp(1 + unit(), static_cast<int>((unit() - 0.5) * 2.2 * kTop));
+    if (i % 4 == 1) ratio = 4 * unit();
+    if (i % 4 == 2) ratio = kEnds[i / 4 % 3] * (1 + std::ldexp(unit() - 0.5, -static_cast<int>(unit() * 50)));
+    const T xv = static_cast<T>(i & 8 ? -b : b), yv = static_cast<T>(i & 16 ? -b * ratio : b * ratio);
+    if (!std::isfinite(yv) || !std::isnormal(xv) || !std::isnormal(yv)) continue;
+    x.push_back(xv), y.push_back(yv);
+  }
+}
+
 int main(int argc, char** argv) {
   const bool ep = argc > 2 && std::strcmp(argv[2], "ep") == 0;
   vmlSetMode(ep ? RVN_VML_EP : RVN_VML_LA);
@@ -167,6 +192,16 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], p.name) != 0) continue;
     powers<float>(p);
     powers<double>(p);
+  }
+  if (argc > 1 && std::strncmp(argv[1], "Atan2", 5) == 0) {
+    const bool pi = std::strcmp(argv[1], "Atan2pi") == 0;
+    L (*ref)(L, L) = pi ? +[](L a, L b) { return atan2l(a, b) / 3.14159265358979323846264338327950288L; } : atan2l;
+    std::vector<float> yf, xf;
+    arctangent_pairs(yf, xf);
+    worst_of_pairs(argv[1], pi ? vsAtan2pi : vsAtan2, yf, xf, ref);
+    std::vector<double> yd, xd;
+    arctangent_pairs(yd, xd);
+    worst_of_pairs(argv[1], pi ? vdAtan2pi : vdAtan2, yd, xd, ref);
   }
   if (argc > 1 && std::strcmp(argv[1], "Powx") == 0) {
     for (const double b : {1.7, -3.25, 0.5, 1000.0 / 3, -2000.5, 7.0}) {

@@ -218,11 +218,14 @@ template <bool Pi, bool Asin> constexpr const auto& lower_series() {
 
 // n quarter turns + k f(u) as angle() computes it, z = u^2 given (the
 // arcsine's is exact before the root, so that the series need not wait
-// for it).
-template <bool Pi, bool Asin>
+// for it). Without PiLo pi/4 is its first part alone, which costs n
+// quarter turns n 2^-54.9 (where n is not 0 the angle is at least n pi/8,
+// so at most 2^-53.5 relative to it).
+template <bool Pi, bool Asin, bool PiLo = true>
 [[gnu::always_inline]] inline vd lower_angle(vd n, vd k, vd u, vd z) {
   const vd tail = (u * z) * estrin(z, lower_series<Pi, Asin>());
   if constexpr (Pi) return mul_add(n, broadcast(0.25), k * mul_add(u, broadcast(kInvPiHi), tail));
+  if constexpr (!PiLo) return mul_add(n, broadcast(kQuarterPiHi), k * (u + tail));
   return mul_add(n, broadcast(kQuarterPiHi), mul_add(n, broadcast(kQuarterPiLo), k * (u + tail)));
 }
 
@@ -242,18 +245,23 @@ template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
 // atan2(y, x) the same way on b = |y| and c = |x|: b / c, (b - c) / (b +
 // c) or -c / b by where b lies against c tan(pi/8) and c tan(3 pi/8); pi
 // less that where x < 0 (4 - n quarter turns, the quotient's sign turned),
-// y's sign on it. For b (beyond c tan(3 pi/8)) or c (elsewhere) below
-// 2^1022, where b + c stays finite; else a NaN.
+// y's sign on it. For b and c within [2^-1022, 2^1022) (b + c stays
+// finite), else a NaN, as NaN operands give of themselves: every pair with
+// an operand that is not a normal number gives a NaN, and the results
+// alone tell the element kernel's lanes (results_tell).
 template <bool Pi> [[gnu::always_inline]] inline vd atan2_lower(vd y, vd x) {
   const vd b = abs_d(y), c = abs_d(x);
   const vu mid = (vu)(b > kTanEighthPi * c), far = (vu)(b > kTanThreeEighthsPi * c);
   const vd num = by_sign_bit(far, -c, by_sign_bit(mid, b - c, b));
   const vd den = by_sign_bit(far, b, by_sign_bit(mid, b + c, c));
   const vd n = by_sign_bit(far, broadcast(2.0), by_sign_bit(mid, 1.0, 0.0));
-  const vu left = (vu)(x < 0.0);
+  // x's sign bit tells the left half plane (that of a zero x as well,
+  // which the bounds send on).
+  const vu left = (vu)x;
   const vd u = flip_bits(num / den, left & kSignBit);
-  const vd r = lower_angle<Pi, false>(by_sign_bit(left, 4.0 - n, n), broadcast(1.0), u, u * u);
-  return only((vu)(by_sign_bit(far, b, c) < 0x1p1022), with_sign_of(r, y));
+  const vd r = lower_angle<Pi, false, false>(by_sign_bit(left, 4.0 - n, n), broadcast(1.0), u, u * u);
+  const vu normal = (vu)(min_of(b, c) >= 0x1p-1022) & (vu)(max_of(b, c) < 0x1p1022);
+  return by_sign_bit(normal, with_sign_of(r, y), nan_d());
 }
 
 // asin(x) (or acos(x), Cos) on the reduction of asin_form(). A magnitude
@@ -326,8 +334,10 @@ template <> struct Series<float, true> {
                              &pi_short = kAsinPiFloatShort;
 };
 
-// n quarter turns + k f(u) in float lanes, one rounding each, z = u^2.
-template <bool Pi, std::size_t N> inline vf short_angle(vf n, vf k, vf u, vf z, const float (&poly)[N]) {
+// n quarter turns + k f(u) in float lanes, one rounding each, z = u^2;
+// with One k is 1, and u + u^3 P one fused step in radians.
+template <bool Pi, bool One = false, std::size_t N> inline vf short_angle(vf n, vf k, vf u, vf z, const float (&poly)[N]) {
+  if constexpr (One && !Pi) return mul_add(n, broadcast(kQuarterPiHiF), mul_add(u * z, horner(z, poly), u));
   const vf tail = (u * z) * horner(z, poly);
   if constexpr (Pi) return mul_add(n, broadcast(0.25f), k * mul_add(u, broadcast(kInvPiHiF), tail));
   else return mul_add(n, broadcast(kQuarterPiHiF), k * (u + tail));
@@ -424,7 +434,9 @@ inline vf asin_float(vf x) {
 // regions from comparisons of the magnitudes alone, the arcsine's series
 // on z = h, exact before the root; no bounds, as every lane they get wrong
 // gives a NaN, a zero or a subnormal, which the element kernel computes
-// again (but the pairs whose sum of magnitudes would overflow).
+// again (but the pairs whose sum of magnitudes would overflow). The
+// arctangent of two operands gives a NaN for every pair with a zero,
+// subnormal or infinite operand too, as atan2_lower() does.
 constexpr float kTanThreeEighthsPiF = 0x1.3504f3p+1f;
 template <bool Pi> [[gnu::always_inline]] inline vf atan_short(vf x) {
   const vf a = magnitude(x), one = broadcast(1.0f);
@@ -442,10 +454,10 @@ template <bool Pi> [[gnu::always_inline]] inline vf atan2_short(vf y, vf x) {
   const vf num = choose(far, -c, choose(mid, b - c, b));
   const vf den = choose(far, b, choose(mid, b + c, c));
   const vf n = choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f));
-  const float_lanes left = less(x, broadcast(0.0f));
+  const float_lanes left = (float_lanes)x;  // by its sign bit, as atan2_lower() takes it
   const vf u = flip_sign(num / den, left);
-  const vf r = short_angle<Pi>(choose(left, 4.0f - n, n), broadcast(1.0f), u, u * u, series<Pi, false, false, float>());
-  return only(less(choose(far, b, c), broadcast(0x1p126f)), with_sign_of(r, y));
+  const vf r = short_angle<Pi, true>(choose(left, 4.0f - n, n), broadcast(1.0f), u, u * u, series<Pi, false, false, float>());
+  return only((float_lanes)(min_of(b, c) >= 0x1p-126f) & less(max_of(b, c), broadcast(0x1p126f)), with_sign_of(r, y));
 }
 template <bool Pi, bool Cos> [[gnu::always_inline]] inline vf asin_short(vf x) {
   const vf m = magnitude(x);
@@ -544,6 +556,12 @@ template <> inline constexpr bool batched<&atanpi_f_la> = true;
 template <> inline constexpr bool batched<&asinpi_f_la> = true;
 template <> inline constexpr bool batched<&acospi_f_la> = true;
 template <> inline constexpr bool batched<&atan2pi_f_la> = true;
+// The arctangents of two operands: a NaN for every pair the element
+// kernel computes, so that the turns classify the results alone.
+template <> inline constexpr bool results_tell<&atan2_d_la> = true;
+template <> inline constexpr bool results_tell<&atan2pi_d_la> = true;
+template <> inline constexpr bool results_tell<&atan2_f_la> = true;
+template <> inline constexpr bool results_tell<&atan2pi_f_la> = true;
 #else
 // In half turns the full forms serve every mode of the double functions;
 // in radians the full form at high accuracy, SLEEF's 3.5-ulp functions in
