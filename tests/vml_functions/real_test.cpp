@@ -3055,5 +3055,58 @@ TEST_F(Vml2, OwnArcFormsAtTheEndsOfTheirRegions) {
   check_arc_edges<float>();
 }
 
+// The two-operand arctangents with a special operand amid normal pairs, in
+// every mode, over vectors long enough for whole turns of blocks (where
+// the lower forms leave such lanes to be found from their results alone):
+// each pair of zeros, subnormals, the smallest normal numbers, magnitudes
+// near the largest, infinities and a NaN, both signs, and ordinary values,
+// a pair to every position of a block. A zero, infinite or NaN operand
+// gives the C library's exact angle, its zero's sign included; the others
+// are within the mode's bound.
+template <class T> void check_arctangent_special_pairs() {
+  using Lim = std::numeric_limits<T>;
+  std::vector<T> values;
+  for (const T v : {T(0), Lim::denorm_min(), Lim::min() / 3, Lim::min(), T(1), T(0.75), Lim::max() / 4, Lim::max(),
+                    Lim::infinity()})
+    values.push_back(v), values.push_back(-v);
+  values.push_back(Lim::quiet_NaN());
+  constexpr int kBlock = 16;
+  std::vector<T> a, b;
+  for (size_t i = 0; i < values.size() * values.size(); ++i)
+    for (int k = 0; k < kBlock; ++k) {
+      const bool here = k == static_cast<int>(i % kBlock);
+      a.push_back(here ? values[i / values.size()] : T(1.5) + T(k));
+      b.push_back(here ? values[i % values.size()] : T(-2.5) + T(k));
+    }
+  const std::string prefix = std::string("v") + letter<T>();
+  for (const char* f : {"Atan2", "Atan2pi"}) {
+    const long double scale = std::strcmp(f, "Atan2pi") == 0 ? 1 / kPiL : 1.0L;
+    for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+      vmlSetMode(mode);
+      const Tolerance tol = mode == RVN_VML_HA ? Tolerance{1} : low_accuracy(Tolerance{1});
+      std::vector<T> y(a.size(), T(12345));
+      two<T>(prefix + f)(static_cast<rvn_int>(a.size()), a.data(), b.data(), y.data());
+      for (size_t i = 0; i < a.size(); ++i) {
+        const long double want = std::atan2(static_cast<long double>(a[i]), static_cast<long double>(b[i])) * scale;
+        const bool exact = !std::isnormal(a[i]) && std::fpclassify(a[i]) != FP_SUBNORMAL ||
+                           !std::isnormal(b[i]) && std::fpclassify(b[i]) != FP_SUBNORMAL;
+        if (exact)
+          EXPECT_TRUE(same(y[i], static_cast<T>(want)))
+              << prefix << f << " mode " << mode << " (" << a[i] << ", " << b[i] << "): got " << y[i];
+        else
+          EXPECT_TRUE(mismatch(y[i], want, tol).empty())
+              << prefix << f << " mode " << mode << " (" << a[i] << ", " << b[i] << "): got " << y[i] << ", "
+              << mismatch(y[i], want, tol);
+      }
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+TEST_F(Vml2, TwoOperandArctangentsOfSpecialOperandsAmidNormalPairs) {
+  check_arctangent_special_pairs<double>();
+  check_arctangent_special_pairs<float>();
+}
+
 }  // namespace
 }  // namespace vml_functions
