@@ -685,6 +685,47 @@ template <int Base, class V> [[gnu::always_inline]] inline V exp_ha(V x) {
   const vd l = t2 + (((t - t2) - h) + (((a - t) + f) + (low - hl)));
   return nan_where(not_normal_positive(u), l);
 }
+
+// ln(1 + y) within 1 ulp in single, in double lanes: the exponent k of u
+// = 1 + y rounded to float (its mantissa within [sqrt(1/2), sqrt 2) but
+// for that rounding) and s = 2^-k taken in float lanes, then in each
+// double half f = (1 + y) s - 1 by one fused step (exact where k = 0, so
+// that no correction for the rounding of 1 + y is needed; elsewhere its
+// rounding is far below the result's last bit) and ln(1 + y) = k ln2 + f +
+// f^2 Q(f), Q (tools/fit_log1p_ha.py) within 2^-29.5 of itself, so that
+// the one rounding that counts is the result's to float (within 0.516 ulp
+// over every float). Lanes where u is not a normal number above zero (y at
+// or below -1, a NaN, an infinity) or is above 2^126 (where 2^-k leaves
+// the normal range from 2^126.5 on) are NaNs.
+struct Log1pThroughDouble {
+  static constexpr double kQ[] = {-0x1.fffffff64af2fp-2, 0x1.55554e4293230p-2,  -0x1.000007576960cp-2,
+                                  0x1.99a12f65860abp-3,  -0x1.5559e541060c9p-3, 0x1.237a54b521debp-3,
+                                  -0x1.fcc1a8d0522f8p-4, 0x1.e3d3454891c5ap-4,  -0x1.d9631cc269bd2p-4,
+                                  0x1.154275cad43d3p-4};
+};
+// The halves of a register of floats as doubles by the instructions
+// themselves (widen_lo and widen_hi compile here to a round trip through
+// memory for each half).
+[[gnu::always_inline]] inline vd lower_doubles(vf x) { return _mm256_cvtps_pd(_mm256_castps256_ps128(x)); }
+[[gnu::always_inline]] inline vd upper_doubles(vf x) { return _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)); }
+[[gnu::always_inline]] inline vd lower_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_castsi256_si128((__m256i)k)); }
+[[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)k, 1)); }
+[[gnu::always_inline]] inline vd log1p_scaled(vd y, vd s, vd k) {
+  const vd f = mul_add(y, s, s - 1.0);
+  return mul_add(k, broadcast(Consts<double>::kLn2), mul_add(f * f, horner(f, Log1pThroughDouble::kQ), f));
+}
+[[gnu::always_inline]] inline vf log1p_ha(vf y) {
+  // (u's bits less the least normal's, compared unsigned with the span up
+  // to 2^126, as one signed compare: not_normal_positive's move.)
+  constexpr unsigned kLeast = 0x00800000u, kTop = 0x7e800000u;
+  const vf u = 1.0f + y;
+  const vif k = (vif)((vuf)u - Consts<float>::kSqrtHalfBits) >> 23;
+  const vf s = power_of_two<vf>(-k);
+  const vf l = join(log1p_scaled(lower_doubles(y), lower_doubles(s), lower_doubles(k)),
+                    log1p_scaled(upper_doubles(y), upper_doubles(s), upper_doubles(k)));
+  const vif off = (vif)((vuf)u + (0x80000000u - kLeast));
+  return nan_where(off > (int)((kTop - kLeast) ^ 0x80000000u), l);
+}
 #endif
 
 }  // namespace explog_forms
@@ -776,12 +817,10 @@ inline vf tanh_f_la(vf x) { return hyp_forms::tanh_lanes(x); }
 RVN_LANES_EXPLOG_HA(exp, exp_ha<0>)
 RVN_LANES_EXPLOG_HA(exp2, exp_ha<2>)
 RVN_LANES_EXPLOG_HA(exp10, exp_ha<10>)
-// ln(1 + x): the double form of the library's own, the single one SLEEF's
-// (the double form through double lanes measured slower than it).
-inline const vd log1p_d(vd x) { return explog_forms::log1p_ha(x); }
-inline const vf log1p_f(vf x) { return RVN_LANES_SLEEF_F(log1p, u10)(x); }
-template <> inline constexpr bool batched<&log1p_d> = true;
-template <> inline constexpr bool batched<&log1p_f> = true;
+// ln(1 + x) of the library's own in both precisions (the single one in
+// double lanes by its shorter polynomial: the double form through double
+// lanes measured slower than SLEEF's).
+RVN_LANES_EXPLOG_HA(log1p, log1p_ha)
 #endif
 #undef RVN_LANES_EXPLOG_SLEEF
 #undef RVN_LANES_EXPLOG_HA
