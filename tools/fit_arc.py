@@ -21,7 +21,7 @@ end. (These settings were found by trying grids, weights and intervals
 against the header's bits; each reproduces every table of its kind.)
 
 From fit_arc_la's first reference the exchange takes 4 or 5 rounds over
-the grid (15 s for the sixteen). The check starts it from the reference
+the grid (about 11 s for the sixteen). The check starts it from the reference
 it ends on (the grid indices in ROWS, which `search` prints), where one
 round confirms it: the polynomial solved on that reference has its
 largest errors there. `search` runs each exchange from the start and says
