@@ -43,11 +43,16 @@ def exact_series(name):
     return p, top, lambda u: scale * f(u)
 
 
+def first_reference(top, terms):
+    """The exchange's first reference on (0, top]: terms + 1 points of a
+    Chebyshev spacing, top the last."""
+    return [top * (1 - mp.cos(mp.pi * (k + 1) / (terms + 2))) / 2 for k in range(terms)] + [top]
+
+
 def remez(p, top, terms, grid=1500, rounds=40):
     """Minimax P of the given number of terms for the weight z on (0, top]."""
     xs = [top * (1 - mp.cos(mp.pi * (k + 1) / (grid + 1))) / 2 for k in range(grid)] + [top]
-    pts = [top * (1 - mp.cos(mp.pi * (k + 1) / (terms + 2))) / 2 for k in range(terms)] + [top]
-    return exchange(p, xs, pts, terms, lambda x: x, rounds)
+    return exchange(p, xs, first_reference(top, terms), terms, lambda x: x, rounds)
 
 
 def measured(name, c):

@@ -17,15 +17,15 @@ erf(x) / x of degree 6 in u. The float forms: the intervals [2^e (1 +
 q/4), 2^e (1 + (q + 1)/4)), e = -1 .. 3, q = 0 .. 3, the last cut at 9.3,
 S of degree 5 and Q of degree 5, each coefficient rounded to float in turn
 and the higher ones fitted again to what rounding left (least squares of
-the absolute error at 60 Chebyshev points).
-
-erf_floats' kTail is reproduced but for S's t^5 coefficient in five of
-its 17 intervals (1 to 11 ulps of a float off): the check holds the
-header's table to its stated 2^-28.3 of erfcx and shows the refit's error.
+the absolute error at 60 Chebyshev points). The float S is the slope of
+erfcx from the constant the lanes add, c0 + c0l rounded to floats, not
+from erfcx(m) itself: (erfcx(m + t) - c0 - c0l) / t. (S's t^5 coefficient
+tells the two apart: from erfcx(m) it is 1 to 11 ulps of a float off the
+header's in five of the 17 intervals, the rest the same.)
 """
 import mpmath as mp
 
-from fitlib import Table, chebyshev_nodes, double_hex, float_hex, horner, interpolate, main, rounded_in_turn, split, to_float
+from fitlib import Table, chebyshev_nodes, double_hex, float_hex, interpolate, main, rounded_in_turn, split, to_float
 
 mp.mp.dps = 50
 
@@ -56,12 +56,17 @@ def float_intervals():
     return out
 
 
-def slope_form(m):
-    """S(t) = (erfcx(m + t) - erfcx(m)) / t, its limit at t = 0 erfcx'(m)."""
-    c0 = erfcx(m)
+def slope_form(m, c0=None):
+    """S(t) = (erfcx(m + t) - c0) / t, c0 erfcx(m) unless given; with
+    erfcx(m), its limit at t = 0 erfcx'(m)."""
+    exact = c0 is None
+    c0 = erfcx(m) if exact else c0
 
     def s(t):
-        return (erfcx(m + t) - c0) / t if t else 2 * m * c0 - ROOT_PI
+        if t:
+            return (erfcx(m + t) - c0) / t
+        assert exact, 'no limit at 0 but from erfcx(m)'
+        return 2 * m * c0 - ROOT_PI
     return s
 
 
@@ -103,22 +108,9 @@ def tail_floats():
     cols = []
     for a, b, m in float_intervals():
         c0, c0l = split(erfcx(m), to_float)
-        cols.append([to_float(m), c0, c0l] + rounded_in_turn(slope_form(m), a - m, b - m, 5, POINTS, RELATIVE))
+        s = slope_form(m, mp.mpf(c0) + mp.mpf(c0l))
+        cols.append([to_float(m), c0, c0l] + rounded_in_turn(s, a - m, b - m, 5, POINTS, RELATIVE))
     return cols
-
-
-def tail_floats_error(values, points=100):
-    """The largest error of c0 + c0l + t S(t) relative to erfcx over
-    every interval, the table's values by rows of 32."""
-    worst = 0
-    for k, (a, b, m) in enumerate(float_intervals()):
-        col = [mp.mpf(values[i * 32 + k]) for i in range(len(values) // 32)]
-        for j in range(points + 1):
-            x = a + (b - a) * j / points
-            t = x - col[0]
-            p = col[1] + col[2] + t * horner(col[3:], t)
-            worst = max(worst, abs(p / erfcx(x) - 1))
-    return worst
 
 
 def columns(cols, width):
@@ -144,11 +136,8 @@ def tables():
             Table('lanes_erf.hpp', 'kCentralFloat', None,
                   lambda: [float(v) for v in interpolate(erf_over_x, chebyshev_nodes(0, mp.mpf(9) / 16, 7))],
                   double_hex),
-            # Not reproduced: S's t^5 coefficient differs in five of the 17
-            # intervals (by 1 to 11 ulps of a float); held to the header's
-            # 2^-28.3.
             Table('lanes_erf.hpp', 'kTail', 'namespace erf_floats', lambda: columns(once('floats', tail_floats), 32),
-                  float_hex, tail_floats_error, -28.3),
+                  float_hex),
             Table('lanes_erf.hpp', 'kCentral', 'namespace erf_floats',
                   lambda: rounded_in_turn(q, 0, mp.mpf(9) / 16, 5, POINTS, RELATIVE), float_hex)]
 

@@ -129,11 +129,7 @@ def same(a, b):
 # file, identifier, the text the search starts from (a struct or a
 # namespace, or None), the function of no arguments that computes the
 # table (a list of numbers, rows flattened), the digits to print it in.
-# A table whose fit the script does not reproduce bit for bit names
-# `measure`, the largest error of a table (a function of its values), and
-# `bound`, the log2 of the error the header states for it: the check then
-# holds the header's table to the bound and shows both tables' errors.
-Table = namedtuple('Table', 'path ident scope compute hexed measure bound', defaults=(None, None))
+Table = namedtuple('Table', 'path ident scope compute hexed')
 
 
 def check(tables):
@@ -145,15 +141,6 @@ def check(tables):
         where = '%s %s%s' % (t.path, (t.scope + ' ') if t.scope else '', t.ident)
         if same(got, want):
             print('ok   %s (%d)' % (where, len(want)))
-            continue
-        if t.measure:
-            mine, theirs = (float(mp.log(t.measure(v), 2)) for v in (got, want))
-            within = theirs <= t.bound + 0.05  # the bound as far as its digits go
-            bad += not within
-            print('%s %s: not reproduced (%d of %d values differ); the header\'s within 2^%.2f (bound 2^%.1f), '
-                  'the refit\'s 2^%.2f' % ('near' if within else 'OVER', where, sum(not same([x], [y]) for x, y in
-                                                                                  zip(got, want)), len(want), theirs,
-                                          t.bound, mine))
             continue
         bad += 1
         print('DIFF %s' % where)
@@ -224,6 +211,11 @@ def exchange(f, xs, pts, terms, weight, rounds=40):
     """Remez's exchange from the reference pts over the grid xs: the
     polynomial of `terms` coefficients of least largest weighted error on
     the grid met in the rounds."""
+    return exchange_reference(f, xs, pts, terms, weight, rounds)[0]
+
+
+def exchange_reference(f, xs, pts, terms, weight, rounds=40):
+    """exchange() and the reference its polynomial was solved on."""
     fs = [f(x) for x in xs]
     ws = [weight(x) for x in xs]
     n = terms + 1
@@ -234,14 +226,14 @@ def exchange(f, xs, pts, terms, weight, rounds=40):
         runs = extrema_runs(err, n)
         worst = max(abs(e) for e in err)
         if best is None or worst < best[0]:
-            best = (worst, c)
+            best = (worst, c, pts)
         if len(runs) < n:
             break
         new = [xs[j] for j in runs]
         if new == pts:
             break
         pts = new
-    return best[1]
+    return best[1], best[2]
 
 
 def remez(f, a, b, terms, weight=lambda x: 1, grid=1500, rounds=40):
@@ -266,48 +258,4 @@ def rounded_in_turn(f, a, b, degree, points, relative=False, rnd=to_float):
         A = mp.matrix([[w * x ** j for j in range(i, degree + 1)] for x, w in zip(xs, ws)])
         rhs = mp.matrix([w * (v - sum(cv * x ** j for j, cv in enumerate(c))) for x, v, w in zip(xs, fs, ws)])
         c.append(rnd(mp.qr_solve(A, rhs)[0][0]))
-    return c
-
-
-def minimax(f, a, b, terms, weight=lambda x: 1, grid=200, rounds=30, steps=60):
-    """Remez's exchange as remez() has it, each extremum of the weighted
-    error found to the working precision (golden-section search about the
-    grid's largest of each run), not only to the grid: the polynomial of
-    least largest error on the interval itself."""
-    xs = [a + (b - a) * (1 - mp.cos(mp.pi * k / grid)) / 2 for k in range(grid + 1)]
-    n = terms + 1
-    pts = [a + (b - a) * (1 - mp.cos(mp.pi * k / (n - 1))) / 2 for k in range(n)]
-    golden = (mp.sqrt(5) - 1) / 2
-    c = None
-    for _ in range(rounds):
-        c = reference_solve(f, pts, terms, weight)
-
-        def err(x):
-            return weight(x) * (horner(c, x) - f(x))
-        es = [err(x) for x in xs]
-        runs = extrema_runs(es, n)
-        if len(runs) < n:
-            break
-        new = []
-        for j in runs:
-            lo, hi = xs[max(j - 1, 0)], xs[min(j + 1, grid)]
-            s = 1 if es[j] > 0 else -1
-            # The largest of s err on [lo, hi] (an end of the interval
-            # stays where it is the largest).
-            x1, x2 = hi - golden * (hi - lo), lo + golden * (hi - lo)
-            f1, f2 = s * err(x1), s * err(x2)
-            for _ in range(steps):
-                if f1 < f2:
-                    lo, x1, f1 = x1, x2, f2
-                    x2 = lo + golden * (hi - lo)
-                    f2 = s * err(x2)
-                else:
-                    hi, x2, f2 = x2, x1, f1
-                    x1 = hi - golden * (hi - lo)
-                    f1 = s * err(x1)
-            best = max([(s * es[j], xs[j]), (f1, x1)], key=lambda t: t[0])
-            new.append(best[1])
-        if all(abs(u - v) <= (b - a) * mp.mpf(10) ** (-mp.mp.dps // 2) for u, v in zip(new, pts)):
-            break
-        pts = new
     return c
