@@ -49,17 +49,6 @@ typedef void *VSLSSTaskPtr;
 
 #include "vsl/declarations.h" /* written by the build from vsl/routines.rows */
 
-int32_t vslGetNumRegBrngs(void);
-int32_t vslgetnumregbrngs_(void);
-int32_t VSLGETNUMREGBRNGS_(void);
-int32_t vsldSSCompute(void *task, uint64_t estimates, rvn_int method);
-int32_t vsldsscompute_(void *const *task, const uint64_t *estimates, const rvn_int *method);
-int32_t VSLDSSCOMPUTE_(void *const *task, const uint64_t *estimates, const rvn_int *method);
-int32_t vslsSSCompute(void *task, uint64_t estimates, rvn_int method);
-int32_t vslssscompute_(void *const *task, const uint64_t *estimates, const rvn_int *method);
-int32_t VSLSSSCOMPUTE_(void *const *task, const uint64_t *estimates, const rvn_int *method);
-int32_t rvn_vml_service_IsStreamValid(const void *stream);
-
 #ifdef __cplusplus
 }
 #endif

@@ -1,8 +1,8 @@
 // Summary statistics: the compute routines, which check the task's basic
 // inputs and then run the compute kernels of the estimate mask's groups in
 // their fixed order (the groups and kernels: the [compute.def] records of
-// vsl/routines.rows). The task routines are generated from the [ss.def]
-// records.
+// vsl/routines.rows). The task routines and the compute routines' names are
+// generated from the [ss.def] records.
 #include "vsl/frame.hpp"
 #include "vsl/ss_groups.hpp"
 
@@ -51,18 +51,8 @@ struct Variant {
   const rvn_vsl_threading* threading;
 };
 
-// The variant of name N of precision P, one for each of the six names.
-template <char P, int N>
-Variant& variant() {
-  static constexpr rvn_vsl_threading threading = {
-      rvn_vsl_serv_threader_for, rvn_vsl_serv_threader_for_ordered, rvn_vsl_serv_threader_sections,
-      rvn_vsl_serv_threader_ordered, rvn_vsl_serv_threader_get_num_threads_limit};
-  static constinit Variant v{{}, &threading};
-  return v;
-}
-
 template <char P>
-int32_t compute(Variant& v, void* task, uint64_t mask, rvn_int method) {
+int32_t dispatch(Variant& v, void* task, uint64_t mask, rvn_int method) {
   if (const int32_t st = validate(task, mask); st != 0) return st;
   const auto run = [&](int g) {
     return rvn::vsl::call(v.cache[g], Kernels<P>::name[g], task, mask, method, v.threading);
@@ -77,23 +67,19 @@ int32_t compute(Variant& v, void* task, uint64_t mask, rvn_int method) {
   return status;
 }
 
+// The body of name N (0 the C-convention name, 1 and 2 the Fortran-convention
+// names) of precision P, with the name's own variant and threading table.
+template <char P, int N>
+[[gnu::always_inline]] inline int32_t compute(void* task, uint64_t mask, rvn_int method) {
+  static constexpr rvn_vsl_threading threading = {
+      rvn_vsl_serv_threader_for, rvn_vsl_serv_threader_for_ordered, rvn_vsl_serv_threader_sections,
+      rvn_vsl_serv_threader_ordered, rvn_vsl_serv_threader_get_num_threads_limit};
+  static constinit Variant v{{}, &threading};
+  return dispatch<P>(v, task, mask, method);
+}
+
 }  // namespace
 
-extern "C" RVN_EXPORT int32_t vsldSSCompute(void* task, uint64_t mask, rvn_int method) {
-  return compute<'d'>(variant<'d', 0>(), task, mask, method);
-}
-extern "C" RVN_EXPORT int32_t vsldsscompute_(void* const* task, const uint64_t* mask, const rvn_int* method) {
-  return compute<'d'>(variant<'d', 1>(), *task, *mask, *method);
-}
-extern "C" RVN_EXPORT int32_t VSLDSSCOMPUTE_(void* const* task, const uint64_t* mask, const rvn_int* method) {
-  return compute<'d'>(variant<'d', 2>(), *task, *mask, *method);
-}
-extern "C" RVN_EXPORT int32_t vslsSSCompute(void* task, uint64_t mask, rvn_int method) {
-  return compute<'s'>(variant<'s', 0>(), task, mask, method);
-}
-extern "C" RVN_EXPORT int32_t vslssscompute_(void* const* task, const uint64_t* mask, const rvn_int* method) {
-  return compute<'s'>(variant<'s', 1>(), *task, *mask, *method);
-}
-extern "C" RVN_EXPORT int32_t VSLSSSCOMPUTE_(void* const* task, const uint64_t* mask, const rvn_int* method) {
-  return compute<'s'>(variant<'s', 2>(), *task, *mask, *method);
-}
+// The six names (the [ss.def] record of vsl/routines.rows), each reading its
+// arguments and entering its body above.
+#include "vsl/ss_hand.inc" /* written by the build from vsl/routines.rows */

@@ -2867,6 +2867,100 @@ class StatisticsRefused(unittest.TestCase):
         assert_refused(self, self.CASES, 'vsl')
 
 
+class HandEntries(unittest.TestCase):
+    """An entry without arguments, an entry written by hand (its one name
+    declared and exported), and task routines whose names call a body
+    written by hand."""
+    RECORDS = (
+        '[streams.def]\n'
+        'vslGetNumRegBrngs -> __vslGetNumRegBrngs:\n'
+        'hand rvn_vml_service_IsStreamValid: stream:AC\n'
+        '[ss.def]\n'
+        'vsl?SSCompute {d s} hand compute: task:H estimates:U64 method:N\n'
+        'vsl?SSEditTask {d}: task:H parameter:N address:AC\n')
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vsl')
+        self.assertEqual(rc, 0, err)
+
+    def test_every_name_declared_and_exported_the_hand_entry_alone(self):
+        decls, names, declared = public(self.out, 'vsl')
+        self.assertEqual(names, ['vslGetNumRegBrngs', 'vslgetnumregbrngs_', 'VSLGETNUMREGBRNGS_',
+                                 'rvn_vml_service_IsStreamValid',
+                                 'vsldSSCompute', 'vsldsscompute_', 'VSLDSSCOMPUTE_',
+                                 'vsldSSEditTask', 'vsldssedittask_', 'VSLDSSEDITTASK_',
+                                 'vslsSSCompute', 'vslssscompute_', 'VSLSSSCOMPUTE_'])
+        self.assertEqual(declared, names)
+        for d in ('int32_t vslGetNumRegBrngs(void);', 'int32_t VSLGETNUMREGBRNGS_(void);',
+                  'int32_t rvn_vml_service_IsStreamValid(const void *stream);',
+                  'int32_t vslsSSCompute(void *task, uint64_t estimates, rvn_int method);',
+                  'int32_t vsldsscompute_(void *const *task, const uint64_t *estimates, const rvn_int *method);'):
+            self.assertIn(d, decls)
+        assert_compiles(self, '#include <stdint.h>\n#include "rvn/kinds.h"\n' + '\n'.join(decls) + '\n')
+
+    def test_the_entry_without_arguments_has_one_body_its_names_jump_to(self):
+        self.assertEqual(re.findall(r'^RVN_VSL\(.*\)$', read(self.out, 'streams.def', 'vsl'), re.M), [
+            'RVN_VSL(vslGetNumRegBrngs, vslgetnumregbrngs, VSLGETNUMREGBRNGS, STREAM, __vslGetNumRegBrngs, NONE, '
+            'PLAIN, ((NONE)), ())'])
+        src = read(self.out, 'stream_entries.cpp', 'vsl')
+        self.assertIn('  [[gnu::always_inline]] static bool screen(int32_t& status_, rvn::vsl::Cache*) {\n'
+                      '    return true;\n  }\n'
+                      '  [[gnu::always_inline]] static int32_t core(rvn::vsl::Cache* cache_) {\n'
+                      '#line 2 "vsl/routines.rows"\n'
+                      '    return rvn::vsl::call(*cache_, "__vslGetNumRegBrngs");', src)
+        self.assertIn('RVN_NOINLINE inline int32_t rvn_vsl_body_vslGetNumRegBrngs(rvn::vsl::Cache& cache_) {\n'
+                      '  return rvn::enter<rvn_vslrow_vslGetNumRegBrngs>(rvn::Untraced{}, &cache_);', src)
+        for name in ('vslGetNumRegBrngs', 'vslgetnumregbrngs_', 'VSLGETNUMREGBRNGS_'):
+            self.assertIn(f'extern "C" RVN_EXPORT int32_t {name}() {{\n'
+                          '  return rvn_vsl_body_vslGetNumRegBrngs(rvn_vsl_cache_vslGetNumRegBrngs);\n}', src)
+        # the hand entry is defined where it is written, not here
+        self.assertNotIn('IsStreamValid', src)
+
+    def test_the_hand_bodies_names_call_the_template_of_their_precision_and_place(self):
+        src = read(self.out, 'ss_hand.inc', 'vsl')
+        calls = re.findall(r'^extern "C" RVN_EXPORT int32_t (\w+)\((.*)\) \{\n  return (compute<.*);$', src, re.M)
+        self.assertEqual(calls, [
+            ('vsldSSCompute', 'void * task, uint64_t estimates, rvn_int method',
+             "compute<'d', 0>(task, estimates, method)"),
+            ('vsldsscompute_', 'void *const * task, const uint64_t * estimates, const rvn_int * method',
+             "compute<'d', 1>(*task, *estimates, *method)"),
+            ('VSLDSSCOMPUTE_', 'void *const * task, const uint64_t * estimates, const rvn_int * method',
+             "compute<'d', 2>(*task, *estimates, *method)"),
+            ('vslsSSCompute', 'void * task, uint64_t estimates, rvn_int method',
+             "compute<'s', 0>(task, estimates, method)"),
+            ('vslssscompute_', 'void *const * task, const uint64_t * estimates, const rvn_int * method',
+             "compute<'s', 1>(*task, *estimates, *method)"),
+            ('VSLSSSCOMPUTE_', 'void *const * task, const uint64_t * estimates, const rvn_int * method',
+             "compute<'s', 2>(*task, *estimates, *method)")])
+        self.assertEqual(src.count('#line 5 "vsl/routines.rows"'), 6)
+        tasks = read(self.out, 'ss_entries.cpp', 'vsl')
+        self.assertNotIn('Compute', tasks)
+        self.assertIn('rvn::vsl::call(*cache_, "__vsldSSEditTask", task, parameter, address);', tasks)
+
+
+class HandEntriesRefused(unittest.TestCase):
+    CASES = [
+        ('[streams.def]\nhand rvn_foo: s:X\n', 2, 's: kind X'),
+        ('[streams.def]\nhand rvn foo: s:AC\n', 2, 'record head: name -> kernel [dyn]: arguments | hand name'),
+        ('[streams.def]\nhand rvn_foo: s:AC\n  check: stream 1 s\n', 3,
+         'an entry written by hand takes no clauses'),
+        ('[streams.def]\nhand rvn_foo: s:AC\n  kernel: s\n', 3, 'an entry written by hand takes no clauses'),
+        ('[streams.def]\nhand rvn_foo: s:AC\nhand rvn_foo:\n', 3, 'rvn_foo twice'),
+        ('[streams.def]\nvslFoo -> __vslFoo:\nhand vslFoo:\n', 3, 'vslFoo twice'),
+        ('[streams.def]\nvslFoo -> __vslFoo:\n  check: stream 1 nullptr\n', 3, 'check: position 1 of 0 arguments'),
+        ('[ss.def]\nvsl?SSFoo {d} hand foo + width: t:H\n', 2, 'hand foo: the body is given the arguments alone'),
+        ('[ss.def]\nvslSSFoo {-} hand foo: t:H\n', 2, 'hand foo: the body is a template of the precision'),
+        ('[ss.def]\nvsl?SSFoo {d} hand foo -> Bar: t:H\n', 2, 'record head: vsl?SSName'),
+        ('[ss.def]\nvsl?SSFoo {d} hand: t:H\n', 2, 'record head: vsl?SSName'),
+        ('[ss.def]\nvsl?SSFoo {d} hand foo: t:FNAME\n', 2, 't: kind FNAME'),
+        ('[ss.def]\nvsl?SSFoo {d} hand foo: t:H\n  check: neg t\n', 3, 'the ss records take no clauses'),
+        ('[ss.def]\nvsl?SSFoo {d} hand foo: t:H\nvsl?SSFoo {d}: t:H\n', 3, 'vsldSSFoo twice'),
+    ]
+
+    def test_each_bad_record_is_refused_with_its_line(self):
+        assert_refused(self, self.CASES, 'vsl')
+
+
 class DftFortran(unittest.TestCase):
     RECORDS = (
         '[fortran.def]\n'

@@ -24,17 +24,25 @@ It writes, under the output directory:
                         order, and enters the row's untraced row type
                         rvn_convrow_<M>, whose screen answers a refusal the
                         copies met and whose core calls the core entry;
-  vsl/declarations.h    the stream and distribution names, which rvn_vsl.h
-                        includes;
-  vsl/exports.list      the four names of every row, then the stream and
-                        distribution names;
+  vsl/declarations.h    the stream, distribution and statistics names,
+                        which rvn_vsl.h includes;
+  vsl/exports.list      the four names of every row, then the stream,
+                        distribution and statistics names;
   vsl/streams.def, vsl/stream_entries.cpp
-                        the stream records' rows and entries;
+                        the stream records' rows and entries (an entry
+                        without arguments keeps its body out of line, its
+                        names only jump to it; a hand record, an entry
+                        written in vsl/, is only declared and exported
+                        under its one name);
   vsl/rng_entries.cpp   the distributions (the [rng.def] records): per
                         name and precision its row type, out-of-line body
                         and three names, as plain code;
   vsl/ss_entries.cpp    the statistics tasks ([ss.def]), the same way,
                         each name with a kernel cache of its own;
+  vsl/ss_hand.inc       the names of the [ss.def] records with a hand body
+                        (the compute routines), each calling the body
+                        template of vsl/ss.cpp for its precision and place,
+                        which vsl/ss.cpp includes at its end;
   vsl/ss_groups.hpp     the compute groups ([compute.def]) that
                         vsl/ss.cpp reads: their estimate bits in order and
                         each precision's kernel names.
@@ -144,17 +152,25 @@ SKINDS = {
     'OUT_i': ('int32_t *', 'int32_t *', 'ADDR', 'int32_t *'),
     'OUT_u': ('uint32_t *', 'uint32_t *', 'ADDR', 'uint32_t *'),
     'OUT_u64': ('uint64_t *', 'uint64_t *', 'ADDR', 'uint64_t *'),
+    'U64': ('uint64_t', 'const uint64_t *', 'VAL', 'uint64_t'),
 }
 C_VALUE = {'VAL': '{}', 'LOW': '{}', 'ADDR': '{}', 'SEED': '&{}', 'FNAME': '{}, -1'}
 F_VALUE = {'VAL': '*{}', 'LOW': 'rvn::vsl::read_low32({})', 'ADDR': '{}', 'SEED': '{}', 'FNAME': '{}, rvn_hidden_len'}
 
 
+STREAM_HEADS = 'name -> kernel [dyn]: arguments | hand name: arguments'
+
+
 def stream_head(rec, line, rowgen):
     rec.table = 'streams.def'
-    (rec.template, rec.kernel, dyn) = rowgen.named_head(rec, line, r'(vsl\w+) -> (\w+)( dyn)?',
-                                                        'name -> kernel [dyn]: arguments', SKINDS)
+    rec.checks, rec.kargs, rec.dyn, rec.kernel = [], None, False, None
+    rec.hand = line.split(None, 1)[:1] == ['hand']
+    if rec.hand:
+        # written in vsl/: only its one name is declared and exported
+        (rec.template,) = rowgen.named_head(rec, line, r'hand (\w+)', STREAM_HEADS, SKINDS)
+        return
+    (rec.template, rec.kernel, dyn) = rowgen.named_head(rec, line, r'(vsl\w+) -> (\w+)( dyn)?', STREAM_HEADS, SKINDS)
     rec.dyn = bool(dyn)
-    rec.checks, rec.kargs = [], None
 
 
 # The handle a stream check of an argument reads, by the argument's kind.
@@ -200,6 +216,8 @@ def check_status(rec, status):
 def stream_clause(rec, text):
     key, _, val = text.partition(':')
     val = val.strip()
+    if rec.hand:
+        raise rec.err(f'clause {text}: an entry written by hand takes no clauses')
     if key == 'check':
         m = (re.fullmatch(r'(stream) (\w+)()()', val) or re.fullmatch(r'(stream) (\d+)() (.+)', val) or
              re.fullmatch(r'(if) (\w+) (-?\w+) (.+)', val))
@@ -264,15 +282,19 @@ def rng_clause(rec, text, rowgen):
 
 # A statistics task's arguments: IN and OUT stand for the precision's input
 # and output arrays.
-SS_KINDS = ('H', 'HP', 'N', 'INI', 'AC', 'IN', 'OUT')
+SS_KINDS = ('H', 'HP', 'N', 'U64', 'INI', 'AC', 'IN', 'OUT')
 
 
 def ss_head(rec, line, rowgen):
-    rec.template, precs, rec.op, width = rowgen.named_head(
-        rec, line, r'(vsl\??SS\w+)\s+\{([^}]*)\}(?:\s+->\s+(\w+))?(\s+\+ width)?',
-        'vsl?SSName {precisions} [-> kernel name] [+ width]: arguments', SS_KINDS)
+    rec.template, precs, rec.op, rec.hand, width = rowgen.named_head(
+        rec, line, r'(vsl\??SS\w+)\s+\{([^}]*)\}(?:\s+->\s+(\w+)|\s+hand\s+(\w+))?(\s+\+ width)?',
+        'vsl?SSName {precisions} [-> kernel name | hand body] [+ width]: arguments', SS_KINDS)
     rec.precisions = template_precisions(rec, rec.template, precs, 'dsi')
     rec.width = bool(width)
+    if rec.hand and rec.width:
+        raise rec.err(f'hand {rec.hand}: the body is given the arguments alone, no + width')
+    if rec.hand and rec.precisions == ['']:
+        raise rec.err(f'hand {rec.hand}: the body is a template of the precision, a name with ?')
     for a in rec.args:
         if a.kind in ('IN', 'OUT') and not set(rec.precisions) <= set('ds'):
             raise rec.err(f'{a.name}: data of a task without a data precision')
@@ -308,6 +330,21 @@ def parse(path, rowgen):
     return read_records(path, rowgen.RecordError, record, clause, tables=TABLES)[1]
 
 
+def listed(*parts):
+    """The parts that are not empty, comma-separated: a parameter or
+    argument list whose record part may be empty (an entry without
+    arguments)."""
+    return ', '.join(p for p in parts if p)
+
+
+def conventions(args):
+    """The parameters of a name and the values it hands on, in the C and
+    then the Fortran convention (a file name's hidden length left out)."""
+    return [(', '.join(f'{SKINDS[a.kind][f]} {a.name}' for a in args),
+             ', '.join(value[SKINDS[a.kind][2]].format(a.name) for a in args))
+            for f, value in ((0, C_VALUE), (1, F_VALUE))]
+
+
 def stream_source(rec, line, f_names, per_name=False):
     """A stream or task entry: its row type, body and three names. A
     stream entry's names share one kernel cache; per_name (the statistics
@@ -322,7 +359,7 @@ def stream_source(rec, line, f_names, per_name=False):
     out += [f'struct rvn_vslrow_{M} {{', '  using result = int32_t;',
            f'  static constexpr rvn::Hook hook = rvn::Hook::{"dynamic" if rec.dyn else "none"};',
            f'  static constexpr char row_name_[] = "{M}";',
-           f'  [[gnu::always_inline]] static bool screen(int32_t& status_, rvn::vsl::Cache*, {bp}) {{']
+           f'  [[gnu::always_inline]] static bool screen({listed("int32_t& status_", "rvn::vsl::Cache*", bp)}) {{']
     for c in rec.checks:
         out.append(line)
         if c[0] == 'IF':
@@ -331,19 +368,34 @@ def stream_source(rec, line, f_names, per_name=False):
             out += [f'    if (const int32_t st_ = rvn_vml_service_IsStreamValid({c[1]}); st_ < 0) [[unlikely]]',
                     f'      return rvn::answer(status_, rvn::vsl::refuse(row_name_, {c[2]}, st_));']
     out += ['    return true;', '  }',
-            f'  [[gnu::always_inline]] static int32_t core(rvn::vsl::Cache* cache_, {bp}) {{', line,
-            f'    return rvn::vsl::call(*cache_, "{rec.kernel}", {kargs});', '  }', '};',
-            f'inline int32_t rvn_vsl_body_{M}(rvn::vsl::Cache& cache_, {bp}) {{',
-            f'  return rvn::enter<rvn_vslrow_{M}>(rvn::Untraced{{}}, &cache_, {ba});', '}', '}  // namespace']
-    c_params = ', '.join(f'{SKINDS[a.kind][0]} {a.name}' for a in rec.args)
-    f_params = ', '.join(f'{SKINDS[a.kind][1]} {a.name}' for a in rec.args) + (', int32_t rvn_hidden_len' if hidden else '')
-    cv = ', '.join(C_VALUE[SKINDS[a.kind][2]].format(a.name) for a in rec.args)
-    fv = ', '.join(F_VALUE[SKINDS[a.kind][2]].format(a.name) for a in rec.args)
+            f'  [[gnu::always_inline]] static int32_t core({listed("rvn::vsl::Cache* cache_", bp)}) {{', line,
+            f'    return rvn::vsl::call({listed("*cache_", chr(34) + rec.kernel + chr(34), kargs)});', '  }', '};',
+            # with no argument to read, every name only jumps to one body
+            ('' if rec.args else 'RVN_NOINLINE ') + f'inline int32_t rvn_vsl_body_{M}({listed("rvn::vsl::Cache& cache_", bp)}) {{',
+            f'  return rvn::enter<rvn_vslrow_{M}>({listed("rvn::Untraced{}", "&cache_", ba)});', '}', '}  // namespace']
+    (c_params, cv), (f_params, fv) = conventions(rec.args)
+    f_params = listed(f_params, 'int32_t rvn_hidden_len' if hidden else '')
     own = ['  static constinit rvn::vsl::Cache cache_{nullptr};'] if per_name else []
     cache = 'cache_' if per_name else f'rvn_vsl_cache_{M}'
     for name, params, values in [(M, c_params, cv)] + [(n(M.lower(), M.upper()), f_params, fv) for n in f_names]:
         out += [line, f'extern "C" RVN_EXPORT int32_t {name}({params}) {{'] + own
-        out += [f'  return rvn_vsl_body_{M}({cache}, {values});', '}']
+        out += [f'  return rvn_vsl_body_{M}({listed(cache, values)});', '}']
+    return out
+
+
+def hand_source(m, line, f_names):
+    """A task routine whose body is written by hand (hand BODY): each of
+    its three names reads its arguments as its kinds say and calls the
+    template BODY<'p', i> of vsl/ss.cpp, p the precision and i the name's
+    place (0 the C-convention name, then the Fortran-convention names in
+    the name set's order), so that every name may keep state of its own."""
+    (c_params, cv), (f_params, fv) = conventions(m.args)
+    T = m.template
+    out = []
+    for i, (name, params, values) in enumerate([(T, c_params, cv)] + [(n(T.lower(), T.upper()), f_params, fv)
+                                                                      for n in f_names]):
+        out += [line, f'extern "C" RVN_EXPORT int32_t {name}({params}) {{',
+                f"  return {m.rec.hand}<'{m.precision}', {i}>({values});", '}']
     return out
 
 
@@ -353,8 +405,8 @@ def stream_row(rec):
     checks = ', '.join('(' + ', '.join(c) + ')' for c in rec.checks) or '(NONE)'
     kargs = rec.kargs or ', '.join(a.name for a in rec.args)
     return (f'RVN_VSL({M}, {M.lower()}, {M.upper()}, STREAM, {rec.kernel}, {"DYN" if rec.dyn else "NONE"}, '
-            f'{"HIDDEN" if hidden else "PLAIN"}, ({checks}), ({kargs}), ' +
-            ', '.join(f'({a.kind}, {a.name})' for a in rec.args) + ')')
+            f'{"HIDDEN" if hidden else "PLAIN"}, ({checks}), ({kargs})' +
+            ''.join(f', ({a.kind}, {a.name})' for a in rec.args) + ')')
 
 
 class RngMember:
@@ -422,8 +474,9 @@ def rng_source(m, line, rows_path, f_names):
 def declarations(name, args, f_names, rowgen):
     """The C-convention name and the Fortran-convention names of an entry
     taking args (an FNAME argument's hidden length last)."""
-    c = [rowgen.c_param(SKINDS[k][0], n) for n, k in args]
+    c = [rowgen.c_param(SKINDS[k][0], n) for n, k in args] or ['void']
     f = [rowgen.c_param(SKINDS[k][1], n) for n, k in args] + (['int32_t'] if any(k == 'FNAME' for _, k in args) else [])
+    f = f or ['void']
     return [rowgen.declaration('int32_t', name, c)] + [rowgen.declaration('int32_t', n(name.lower(), name.upper()), f)
                                                        for n in f_names]
 
@@ -433,7 +486,7 @@ class SsMember:
     without checks: its name, kernel, arguments and what the kernel gets."""
 
     def __init__(self, rec, p, rowgen):
-        self.rec = rec
+        self.rec, self.precision = rec, p
         self.template = rec.template.replace('?', p)
         op = rec.op or self.template[len('vsl') + len(p) + len('SS'):]
         self.kernel = f'__vsl{p}SS{op}'
@@ -578,10 +631,12 @@ def generate(root, out, rowgen):
             raise rec.err(rec.template + ' twice')
         seen.add(rec.template)
         line = rowgen.line_directive(rec, rows_path)
-        exports += [rec.template] + [n(rec.template.lower(), rec.template.upper()) for n in vsl_f]
-        decls += declarations(rec.template, [(a.name, a.kind) for a in rec.args], vsl_f, rowgen)
-        stab += [line, stream_row(rec)]
-        ssrc += stream_source(rec, line, vsl_f)
+        f_names = [] if rec.hand else vsl_f
+        exports += [rec.template] + [n(rec.template.lower(), rec.template.upper()) for n in f_names]
+        decls += declarations(rec.template, [(a.name, a.kind) for a in rec.args], f_names, rowgen)
+        if not rec.hand:
+            stab += [line, stream_row(rec)]
+            ssrc += stream_source(rec, line, vsl_f)
     rsrc, aliases = [f'// {gen}', '#include "vsl/frame.hpp"', ''], []
     for m in in_precision_order([r for r in records if r.table == 'rng.def'], RngMember):
         for name in [m.M] + ([m.rec.alias] if m.rec.alias else []):
@@ -598,6 +653,7 @@ def generate(root, out, rowgen):
     exports += [a for a, _ in aliases]
     decls += [declarations(a, args, [], rowgen)[0] for a, args in aliases]
     tsrc = [f'// {gen}', '#include "vsl/frame.hpp"', '']
+    hsrc = [f'// {gen}', '// The names of the task routines with a body written by hand. Included by vsl/ss.cpp at its end.']
     for m in in_precision_order([r for r in records if r.table == 'ss.def'], lambda r, p: SsMember(r, p, rowgen)):
         if m.template in seen:
             raise m.rec.err(m.template + ' twice')
@@ -605,11 +661,15 @@ def generate(root, out, rowgen):
         line = rowgen.line_directive(m.rec, rows_path)
         exports += [m.template] + [n(m.template.lower(), m.template.upper()) for n in vsl_f]
         decls += declarations(m.template, [(a.name, a.kind) for a in m.args], vsl_f, rowgen)
-        tsrc += stream_source(m, line, vsl_f, per_name=True)
+        if m.rec.hand:
+            hsrc += hand_source(m, line, vsl_f)
+        else:
+            tsrc += stream_source(m, line, vsl_f, per_name=True)
     groups = [r for r in records if r.table == 'compute.def']
     if groups:
         write_if_changed(os.path.join(out, 'vsl', 'ss_groups.hpp'), '\n'.join(compute_groups(groups, rows_path, gen)) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'ss_entries.cpp'), '\n'.join(tsrc) + '\n')
+    write_if_changed(os.path.join(out, 'vsl', 'ss_hand.inc'), '\n'.join(hsrc) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'streams.def'), '\n'.join(stab) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'stream_entries.cpp'), '\n'.join(ssrc) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'rng_entries.cpp'), '\n'.join(rsrc) + '\n')
