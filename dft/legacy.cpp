@@ -205,8 +205,8 @@ void plan_guru_split_dft_c2r(Var* p, I rank, I n, I is, I os, I hr, I hn, I his,
 }
 
 // The 1-D to 3-D forms: a 1-D form hands its size's address on as the
-// list, the others their sizes gathered; where tested, the plan variable
-// is 0 and a missing size does nothing (the records say which).
+// list, which the rank entry tests; the others gather their sizes, after
+// the plan variable is 0 and a missing size has done nothing more.
 
 // The plan variable 0, then whether every address is there.
 bool present(Var* p, auto... addresses) {
@@ -220,19 +220,15 @@ void sized1(Var* p, I n, auto... rest) {
   const rvn_int one = 1;
   rank_entry(p, &one, n, rest...);
 }
-template <class R, auto rank_entry, bool tested>
+template <class R, auto rank_entry>
 void sized2(Var* p, I nx, I ny, auto... rest) {
-  if constexpr (tested) {
-    if (!present(p, nx, ny)) return;
-  }
+  if (!present(p, nx, ny)) return;
   const rvn_int two = 2, n[] = {*nx, *ny};
   rank_entry(p, &two, n, rest...);
 }
-template <class R, auto rank_entry, bool tested>
+template <class R, auto rank_entry>
 void sized3(Var* p, I nx, I ny, I nz, auto... rest) {
-  if constexpr (tested) {
-    if (!present(p, nx, ny, nz)) return;
-  }
+  if (!present(p, nx, ny, nz)) return;
   const rvn_int three = 3, n[] = {*nx, *ny, *nz};
   rank_entry(p, &three, n, rest...);
 }

@@ -15,6 +15,7 @@
 #include <complex>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -1381,6 +1382,161 @@ TEST(Fftw3, LegacyFortranEntriesReverseTheDimensions) {
   EXPECT_EQ(fftw3_rvn.nthreads, 3);
   dfftw_cleanup_threads_();
   EXPECT_EQ(fftw3_rvn.nthreads, 1);
+}
+
+// The legacy planners that take sizes, each reached by name in both
+// precisions with everything else valid: the 2-D and 3-D planners (sizes
+// nx, ny, nz) store 0 into the plan variable and read no further when a
+// size address is null; the 1-D planners hand n's address on, and the
+// rank, guru and advanced planners take a size list, which the planner
+// they end in tests, leaving the plan variable as it was.
+struct LegacyArgs {
+  rvn_int sizes[3] = {4, 4, 4};
+  rvn_int rank = 2, zero = 0, one = 1, unit = 1, dist = 64;
+  rvn_int strides[2] = {1, 4}, embed[2] = {4, 4};
+  rvn_int sign = FFTW_FORWARD, flags = FFTW_ESTIMATE, kinds[3] = {FFTW_REDFT10, FFTW_REDFT10, FFTW_REDFT10};
+  std::vector<double> buffers[4] = {std::vector<double>(512), std::vector<double>(512), std::vector<double>(512),
+                                    std::vector<double>(512)};
+  void* a() { return buffers[0].data(); }
+  void* b() { return buffers[1].data(); }
+  void* c() { return buffers[2].data(); }
+  void* d() { return buffers[3].data(); }
+};
+
+// An entry of parameters A after the plan variable, called; a guru entry
+// with batch rank 0 and an advanced one with one batch, before the rest.
+using V = void*;
+template <class... A>
+void call(void* entry, int64_t* p, A... a) {
+  reinterpret_cast<void (*)(int64_t*, A...)>(entry)(p, a...);
+}
+template <class... A>
+void guru(void* entry, int64_t* p, I n, LegacyArgs& g, A... rest) {
+  call<I, I, I, I, I, I, I, I, A...>(entry, p, &g.rank, n, g.strides, g.strides, &g.zero, nullptr, nullptr, nullptr,
+                                     rest...);
+}
+template <class... A>
+void many(void* entry, int64_t* p, I n, LegacyArgs& g, A... rest) {
+  call<I, I, I, V, I, I, I, V, I, I, I, A...>(entry, p, &g.rank, n, &g.one, g.a(), g.embed, &g.unit, &g.dist, g.b(),
+                                              g.embed, &g.unit, &g.dist, rest...);
+}
+
+struct LegacyPlanner {
+  const char* names[2];  // dfftw_<name>_ and sfftw_<name>_; an r2c planner and its c2r twin
+  int sizes;             // size addresses to make null one at a time
+  bool zeroed;           // a null one leaves 0 (else the variable untouched)
+  bool planned;          // valid sizes give a plan (else the C planner's null)
+  // The call: n holds its size addresses (nx, ny, nz; n of a 1-D planner;
+  // the size list of the others).
+  void (*plan)(void* entry, int64_t* p, const I* n, LegacyArgs& g);
+};
+
+const LegacyPlanner kLegacyPlanners[] = {
+    {"plan_dft_1d", nullptr, 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, V, V, I, I>(e, p, n[0], g.a(), g.b(), &g.sign, &g.flags);
+     }},
+    {"plan_dft_2d", nullptr, 2, true, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, V, V, I, I>(e, p, n[0], n[1], g.a(), g.b(), &g.sign, &g.flags);
+     }},
+    {"plan_dft_3d", nullptr, 3, true, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, I, V, V, I, I>(e, p, n[0], n[1], n[2], g.a(), g.b(), &g.sign, &g.flags);
+     }},
+    {"plan_dft_r2c_1d", "plan_dft_c2r_1d", 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) { call<I, V, V, I>(e, p, n[0], g.a(), g.b(), &g.flags); }},
+    {"plan_dft_r2c_2d", "plan_dft_c2r_2d", 2, true, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, V, V, I>(e, p, n[0], n[1], g.a(), g.b(), &g.flags);
+     }},
+    {"plan_dft_r2c_3d", "plan_dft_c2r_3d", 3, true, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, I, V, V, I>(e, p, n[0], n[1], n[2], g.a(), g.b(), &g.flags);
+     }},
+    {"plan_r2r_1d", nullptr, 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, V, V, I, I>(e, p, n[0], g.a(), g.b(), g.kinds, &g.flags);
+     }},
+    // The C real-to-real planner plans one dimension and no batch.
+    {"plan_r2r_2d", nullptr, 2, true, false,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, V, V, I, I, I>(e, p, n[0], n[1], g.a(), g.b(), &g.kinds[0], &g.kinds[1], &g.flags);
+     }},
+    {"plan_r2r_3d", nullptr, 3, true, false,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, I, V, V, I, I, I, I>(e, p, n[0], n[1], n[2], g.a(), g.b(), &g.kinds[0], &g.kinds[1], &g.kinds[2],
+                                       &g.flags);
+     }},
+    {"plan_dft", nullptr, 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, V, V, I, I>(e, p, &g.rank, n[0], g.a(), g.b(), &g.sign, &g.flags);
+     }},
+    {"plan_dft_r2c", "plan_dft_c2r", 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, V, V, I>(e, p, &g.rank, n[0], g.a(), g.b(), &g.flags);
+     }},
+    {"plan_r2r", nullptr, 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       call<I, I, V, V, I, I>(e, p, &g.one, n[0], g.a(), g.b(), g.kinds, &g.flags);
+     }},
+    {"plan_guru_dft", nullptr, 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       guru<V, V, I, I>(e, p, n[0], g, g.a(), g.b(), &g.sign, &g.flags);
+     }},
+    {"plan_guru_dft_r2c", "plan_guru_dft_c2r", 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) { guru<V, V, I>(e, p, n[0], g, g.a(), g.b(), &g.flags); }},
+    {"plan_guru_r2r", nullptr, 1, false, false,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       guru<V, V, I, I>(e, p, n[0], g, g.a(), g.b(), g.kinds, &g.flags);
+     }},
+    {"plan_guru_split_dft", nullptr, 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       guru<V, V, V, V, I>(e, p, n[0], g, g.a(), g.b(), g.c(), g.d(), &g.flags);
+     }},
+    // The split real planners' C planners make no plan.
+    {"plan_guru_split_dft_r2c", "plan_guru_split_dft_c2r", 1, false, false,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) {
+       guru<V, V, V, I>(e, p, n[0], g, g.a(), g.b(), g.c(), &g.flags);
+     }},
+    {"plan_many_dft", nullptr, 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) { many<I, I>(e, p, n[0], g, &g.sign, &g.flags); }},
+    {"plan_many_dft_r2c", "plan_many_dft_c2r", 1, false, true,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) { many<I>(e, p, n[0], g, &g.flags); }},
+    {"plan_many_r2r", nullptr, 1, false, false,
+     [](void* e, int64_t* p, const I* n, LegacyArgs& g) { many<I, I>(e, p, n[0], g, g.kinds, &g.flags); }},
+};
+
+TEST(Fftw3, LegacyPlannersWithANullSizeAddress) {
+  const struct {
+    const char* prefix;
+    void (*destroy)(const int64_t*);
+  } precisions[] = {{"d", dfftw_destroy_plan_}, {"s", sfftw_destroy_plan_}};
+  constexpr int64_t kUntouched = 0x5eed;
+  for (const auto& prec : precisions) {
+    for (const LegacyPlanner& row : kLegacyPlanners) {
+      for (const char* planner : row.names) {
+        if (!planner) continue;
+        const std::string name = std::string(prec.prefix) + "fftw_" + planner + "_";
+        void* entry = dlsym(RTLD_DEFAULT, name.c_str());
+        ASSERT_NE(entry, nullptr) << name;
+        LegacyArgs g;
+        const I all[3] = {&g.sizes[0], &g.sizes[1], &g.sizes[2]};
+        int64_t plan = kUntouched;
+        row.plan(entry, &plan, all, g);
+        EXPECT_EQ(plan != 0, row.planned) << name;
+        EXPECT_NE(plan, kUntouched) << name;
+        prec.destroy(&plan);
+        for (int k = 0; k < row.sizes; ++k) {
+          I n[3] = {all[0], all[1], all[2]};
+          n[k] = nullptr;
+          plan = kUntouched;
+          row.plan(entry, &plan, n, g);
+          EXPECT_EQ(plan, row.zeroed ? 0 : kUntouched) << name << ", size " << k << " null";
+        }
+      }
+    }
+  }
 }
 
 TEST(Pde, TrigTransformsAndPoissonStatus) {

@@ -3101,6 +3101,22 @@ class DftTypedFftw(unittest.TestCase):
         single = names[names.index('struct Legacy<float> {'):]
         self.assertIn('  static constexpr auto import_wisdom = &sfftw_import_wisdom_;', single)
 
+    def test_stand_in_traits_name_the_same_c_entries(self):
+        engine = read(self.out, 'fftw_engine.h', 'dft')
+        names = read(self.out, 'fftw_names.h', 'dft')
+        self.assertIn('namespace rvn::standin {', engine)
+        for real in ('double', 'float'):
+            mine = engine[engine.index(f'struct FftwEngine<{real}> {{'):]
+            mine = mine[mine.index('\n'):mine.index('};')]
+            api = names[names.index(f'struct Api<{real}> {{'):]
+            self.assertEqual(mine, api[api.index('\n'):api.index('};')])
+        single = engine[engine.index('struct FftwEngine<float> {'):]
+        self.assertIn('  using plan = fftwf_plan;', single)
+        self.assertIn('  static constexpr auto plan_dft_1d = &fftwf_plan_dft_1d;', single)
+        # neither the legacy entries nor a name-only record
+        self.assertNotIn('import_wisdom', engine)
+        self.assertNotIn('malloc', engine)
+
     def test_typed_and_name_only_records_export_alike(self):
         self.assertEqual(read(self.out, 'exports.list', 'dft').split(), [
             'fftw_plan_dft_1d;', 'fftwf_plan_dft_1d;', 'fftw_alloc_real;', 'fftwf_alloc_real;', 'fftw_cost;',

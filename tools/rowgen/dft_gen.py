@@ -34,6 +34,9 @@ kinds of include/rvn/kinds.h). It writes, under the output directory:
                      precision's FFTW3 types, and rvn::fftw::Legacy<R>),
                      and the legacy entries' declarations; dft/fftw.hpp
                      includes it;
+  dft/fftw_engine.h  the same FFTW3 traits as rvn::standin::FftwEngine<R>,
+                     for the stand-ins that call FFTW itself by these
+                     names (standin/fftw_traits.hpp includes it);
   dft/fftw_dft.inc, dft/fftw_r2r.inc, dft/fftw_services.inc, dft/legacy.inc
                      a typed record's two definitions, fftw_<name> and
                      fftwf_<name> (dfftw_<name>_ and sfftw_<name>_), each
@@ -255,6 +258,14 @@ def fftw_definitions(rec, kinds, line, name_sets, prec_names, rowgen, entries):
     return defs, decls, members
 
 
+def c_traits(name, i, members, prec_names):
+    """The traits of precision i over the typed FFTW3 records: its FFTW3
+    types and every C entry's address under the record's name."""
+    real = PRECISIONS[i]
+    return ['', 'template <>', f'struct {name}<{real}> {{', f'  using real = {real};',
+            *[f'  using {t} = {prec_names[i](t)};' for t in FFTW_TYPES], *members['fftw'][i], '};']
+
+
 def names_header(gen, decls, members, prec_names):
     """dft/fftw_names.h: the legacy declarations and the two traits."""
     out = [f'// {gen}', '// The typed FFTW3 and legacy entries of each precision under one name, for the',
@@ -262,10 +273,21 @@ def names_header(gen, decls, members, prec_names):
            '', 'extern "C" {', *decls, '}', '', 'namespace rvn::fftw {', '',
            'template <class R>', 'struct Api;', 'template <class R>', 'struct Legacy;']
     for i, real in enumerate(PRECISIONS):
-        out += ['', 'template <>', f'struct Api<{real}> {{', f'  using real = {real};',
-                *[f'  using {t} = {prec_names[i](t)};' for t in FFTW_TYPES], *members['fftw'][i], '};']
+        out += c_traits('Api', i, members, prec_names)
         out += ['', 'template <>', f'struct Legacy<{real}> {{', *members['legacy'][i], '};']
     return out + ['', '}  // namespace rvn::fftw']
+
+
+def engine_header(gen, members, prec_names):
+    """dft/fftw_engine.h: the same C traits for the stand-ins, which call
+    FFTW itself by these names (declared by the fftw3.h included first)."""
+    out = [f'// {gen}', '// FFTW\'s C entries of each precision under one name, with its types, for the',
+           '// stand-ins that compute with FFTW (standin/fftw_traits.hpp): the fftw3.h included',
+           '// before this file declares them.', '#pragma once', '', 'namespace rvn::standin {', '',
+           'template <class R>', 'struct FftwEngine;']
+    for i in range(len(PRECISIONS)):
+        out += c_traits('FftwEngine', i, members, prec_names)
+    return out + ['', '}  // namespace rvn::standin']
 
 
 def cluster_aliases(rec, names, line):
@@ -361,6 +383,8 @@ def generate(root, out, rowgen):
         write_if_changed(os.path.join(out, 'dft', name), '\n'.join(lines) + '\n')
     write_if_changed(os.path.join(out, 'dft', 'fftw_names.h'),
                      '\n'.join(names_header(gen, fftw_decls, fftw_members, prec_names)) + '\n')
+    write_if_changed(os.path.join(out, 'dft', 'fftw_engine.h'),
+                     '\n'.join(engine_header(gen, fftw_members, prec_names)) + '\n')
     write_if_changed(os.path.join(out, 'dft', 'cluster.inc'), '\n'.join(cluster_src) + '\n')
     rowgen.write_public(out, 'dft', decls, exports)
 
