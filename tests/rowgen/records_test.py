@@ -1962,6 +1962,17 @@ class Sparse(unittest.TestCase):
         self.assertEqual(re.findall(r'rvn_spblas_rvn_(\w+)\(', src),
                          ['scoosv', 'zcoosv', 'cspblas_sbsrsymv', 'cspblas_dbsrsymv'])
 
+    def test_the_other_classic_core_entries_hand_the_body_of_their_name_the_arguments(self):
+        # the converter, after a #line to its record, calls csrcoo with
+        # every argument; no product or solve is written here
+        src = read(self.out, 'core_conversions.inc', 'sparse')
+        self.assertIn('#line 9 "sparse/routines.rows"\n'
+                      'RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrcoo(const rvn_int *job, const rvn_int *n, '
+                      'RVN_Complex8 *acsr, rvn_int *ja, rvn_int *ia, rvn_int *nnz, RVN_Complex8 *acoo, '
+                      'rvn_int *rowind, rvn_int *colind, rvn_int *info) {\n'
+                      '  csrcoo(job, n, acsr, ja, ia, nnz, acoo, rowind, colind, info);\n}', src)
+        self.assertEqual(re.findall(r'rvn_spblas_rvn_(\w+)\(', src), ['ccsrcoo'])
+
 
 class SparseIe(unittest.TestCase):
     RECORDS = (
