@@ -2129,6 +2129,39 @@ class Solvers(unittest.TestCase):
         self.assertIn('  return rvn::enter<rvn_solverrow_sfeast_syev>(rvn::Untraced{}, uplo, n, a, e);', src)
         self.assertIn('    return rvn_feast_feastinit(fpm);', src)
 
+    def test_a_body_clause_writes_the_core_entry_calling_the_stand_in_body(self):
+        # the body's template arguments given for each precision; its
+        # arguments the record's (the 1 taken but not handed on) or, when
+        # the clause lists them, those; the entries taking the 1 first,
+        # precision by precision; a record without body: has no entry
+        rc, err, out = run('[feast.def]\n'
+                           '?feast_srci {s} void NOHOOK: ijob! ze!:CX work!:E\n  body: rci<R, E, Z, C>\n'
+                           '?feast_syev {s} void NOHOOK: uplo:CH a:E e!:R\n  tail: one\n  body: full_ev<R,E,C>\n'
+                           '?feast_heev {z} void NOHOOK: uplo:CH a:E e!:R\n  tail: one\n  body: full_ev<R, E, C>\n'
+                           'feastinit {-} void NOHOOK: fpm!:IA\n'
+                           '[trust_region.def]\n'
+                           '?trnlsp_init {d} rvn_int NOHOOK: handle:HP x!:E\n'
+                           '  body: tr_init<E>(handle, x, nullptr, false)\n'
+                           'tr_count {-} rvn_int NOHOOK: handle:HP\n  body: count\n', 'solvers')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'core_feast.inc', 'solvers')
+        self.assertIn('#line 4 "solvers/routines.rows"\n'
+                      'RVN_CORE_EXPORT void rvn_feast_sfeast_syev(const char * uplo, const float * a, float * e, '
+                      'int32_t) {\n  full_ev<float, float, false>(uplo, a, e);\n}', src)
+        self.assertIn('  full_ev<double, RVN_Complex16, true>(uplo, a, e);', src)
+        self.assertIn('#line 2 "solvers/routines.rows"\n'
+                      'RVN_CORE_EXPORT void rvn_feast_sfeast_srci(rvn_int * ijob, RVN_Complex8 * ze, float * work) {\n'
+                      '  rci<float, float, RVN_Complex8, false>(ijob, ze, work);\n}', src)
+        self.assertEqual(re.findall(r'rvn_feast_(\w+)\(', src), ['sfeast_syev', 'zfeast_heev', 'sfeast_srci'])
+        src = read(out, 'core_trust_region.inc', 'solvers')
+        self.assertIn('RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlsp_init(void ** handle, double * x) {\n'
+                      '  return tr_init<double>(handle, x, nullptr, false);\n}', src)
+        self.assertIn('RVN_CORE_EXPORT rvn_int rvn_trs_tr_count(void ** handle) {\n  return count(handle);\n}', src)
+        # a table without body: records gets no file
+        rc, err, out = run('[iterative.def]\n?cg {d} void NOHOOK: n\n', 'solvers')
+        self.assertEqual(rc, 0, err)
+        self.assertFalse(os.path.exists(os.path.join(out, 'solvers', 'core_iterative.inc')))
+
     def test_a_direct_solver_row_installs_its_hooks_and_answers_to_six_names(self):
         rc, err, out = run('[direct.def]\npardiso_getenv {-} S32 PIVOT: pt:HP what:IA value!:CH\n', 'solvers')
         self.assertEqual(rc, 0, err)
@@ -2177,6 +2210,11 @@ class SolversRefused(unittest.TestCase):
         ('[iterative.def]\n?cg {d} void NOHOOK: n\n  check: neg n\n', 3, 'unknown clause check: neg n'),
         ('[iterative.def]\n  tail: one\n', 2, 'continuation without a record'),
         ('[iterative.def]\n?cg {d} void NOHOOK: n\n?cg {d} void NOHOOK: n\n', 3, 'dcg twice'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  body: cg<Q>\n', 3, 'body: template argument Q, one of E, R'),
+        ('[iterative.def]\ncg {-} void NOHOOK: n\n  body: cg<E>\n', 3, 'template arguments need precisions'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  body: cg(n, m)\n', 3, 'body: m is neither an argument'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  body: cg<E>(n\n', 3, 'is not name<types>(arguments)'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  body: cg\n  body: cg2\n', 4, 'body: twice'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):
