@@ -3192,6 +3192,28 @@ class VmlShapes(unittest.TestCase):
                       f'"{shape} output");']
         assert_compiles(self, '\n'.join(lines) + '\n', 'c++')
 
+    def test_the_core_threaders_are_the_declared_ones_calling_their_kernels(self):
+        # one definition per shape but the hand-written single-precision
+        # one, after a #line to its shape; they must match rvn/core/vml.h's
+        # declarations and call the kernel types of standin/vml
+        rc, err, out = run(Vml.RECORDS, 'vml')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'core_threaders.inc', 'vml')
+        sys.path.insert(0, os.path.dirname(GEN))
+        import vocabulary
+        shapes = [s for s in vocabulary.vml_shapes() if s != 's_1i_1o']
+        self.assertEqual(re.findall(r'rvn_vml_serv_threader_(\w+)\(', src), shapes)
+        self.assertRegex(src, r'#line \d+ "tools/rowgen/vocabulary.rows"\n'
+                              r'RVN_CORE_EXPORT void rvn_vml_serv_threader_d_1i_1o\(')
+        self.assertIn('RVN_Complex16* y, void* handle, double b_real, double b_imag, float constant) {\n'
+                      '  reinterpret_cast<rvn_vml_kernel_z_cz_2i_z_1o>(kernel)(n, a, RVN_Complex16{b_real, b_imag}, y);',
+                      src)
+        self.assertIn('void* handle, float k1, float k2, float k3, float k4, float constant) {\n'
+                      '  reinterpret_cast<rvn_vml_kernel_s_6i_1o>(kernel)(n, a, b, k1, k2, k3, k4, y);', src)
+        kernels = os.path.join(ROOT, 'standin', 'vml', 'kernel_types.h')
+        assert_compiles(self, '#define RVN_CORE_EXPORT extern "C"\n#include "rvn/core/vml.h"\n'
+                              f'#include "{kernels}"\n' + src, 'c++')
+
 
 class Precisions(unittest.TestCase):
     """The precision rows of kinds.h are read by the C headers and by the
