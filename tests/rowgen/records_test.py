@@ -3206,13 +3206,30 @@ class VmlShapes(unittest.TestCase):
         self.assertRegex(src, r'#line \d+ "tools/rowgen/vocabulary.rows"\n'
                               r'RVN_CORE_EXPORT void rvn_vml_serv_threader_d_1i_1o\(')
         self.assertIn('RVN_Complex16* y, void* handle, double b_real, double b_imag, float constant) {\n'
-                      '  reinterpret_cast<rvn_vml_kernel_z_cz_2i_z_1o>(kernel)(n, a, RVN_Complex16{b_real, b_imag}, y);',
-                      src)
+                      '  reinterpret_cast<rvn_vml_kernel_z_cz_2i_z_1o>(kernel)(n, a, '
+                      'RVN_Complex16{b_real, b_imag}, y);', src)
         self.assertIn('void* handle, float k1, float k2, float k3, float k4, float constant) {\n'
                       '  reinterpret_cast<rvn_vml_kernel_s_6i_1o>(kernel)(n, a, b, k1, k2, k3, k4, y);', src)
         kernels = os.path.join(ROOT, 'standin', 'vml', 'kernel_types.h')
         assert_compiles(self, '#define RVN_CORE_EXPORT extern "C"\n#include "rvn/core/vml.h"\n'
                               f'#include "{kernels}"\n' + src, 'c++')
+
+    def test_a_shape_of_a_form_without_a_threader_is_refused(self):
+        sys.path.insert(0, os.path.dirname(GEN))
+        import rowgen
+        import vml_gen
+        import vocabulary
+        from unittest import mock
+        tables = dict(vocabulary.tables())
+        bad = mock.Mock(path='vocabulary.rows', line=7, comment=[], text='POW3 d d')
+        bad.name = 'd_3i_1o'
+        shapes = dict(vocabulary.vml_shapes(), d_3i_1o=('POW3', 'd', 'd'))
+        tables['vml_shapes'] = tables['vml_shapes'] + [bad]
+        with mock.patch.object(vocabulary, 'tables', return_value=tables), \
+                mock.patch.object(vocabulary, 'vml_shapes', return_value=shapes):
+            with self.assertRaises(rowgen.RecordError) as e:
+                vml_gen.core_threaders(rowgen, 'vocabulary.rows')
+        self.assertIn('vocabulary.rows:7: threader shape d_3i_1o: form POW3, one of 1, 2, POWX', str(e.exception))
 
 
 class Precisions(unittest.TestCase):
