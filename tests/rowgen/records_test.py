@@ -1962,6 +1962,17 @@ class Sparse(unittest.TestCase):
         self.assertEqual(re.findall(r'rvn_spblas_rvn_(\w+)\(', src),
                          ['scoosv', 'zcoosv', 'cspblas_sbsrsymv', 'cspblas_dbsrsymv'])
 
+    def test_the_other_classic_core_entries_hand_the_body_of_their_name_the_arguments(self):
+        # the converter, after a #line to its record, calls csrcoo with
+        # every argument; no product or solve is written here
+        src = read(self.out, 'core_conversions.inc', 'sparse')
+        self.assertIn('#line 9 "sparse/routines.rows"\n'
+                      'RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrcoo(const rvn_int *job, const rvn_int *n, '
+                      'RVN_Complex8 *acsr, rvn_int *ja, rvn_int *ia, rvn_int *nnz, RVN_Complex8 *acoo, '
+                      'rvn_int *rowind, rvn_int *colind, rvn_int *info) {\n'
+                      '  csrcoo(job, n, acsr, ja, ia, nnz, acoo, rowind, colind, info);\n}', src)
+        self.assertEqual(re.findall(r'rvn_spblas_rvn_(\w+)\(', src), ['ccsrcoo'])
+
 
 class SparseIe(unittest.TestCase):
     RECORDS = (
@@ -2118,6 +2129,39 @@ class Solvers(unittest.TestCase):
         self.assertIn('  return rvn::enter<rvn_solverrow_sfeast_syev>(rvn::Untraced{}, uplo, n, a, e);', src)
         self.assertIn('    return rvn_feast_feastinit(fpm);', src)
 
+    def test_a_body_clause_writes_the_core_entry_calling_the_stand_in_body(self):
+        # the body's template arguments given for each precision; its
+        # arguments the record's (the 1 taken but not handed on) or, when
+        # the clause lists them, those; the entries taking the 1 first,
+        # precision by precision; a record without body: has no entry
+        rc, err, out = run('[feast.def]\n'
+                           '?feast_srci {s} void NOHOOK: ijob! ze!:CX work!:E\n  body: rci<R, E, Z, C>\n'
+                           '?feast_syev {s} void NOHOOK: uplo:CH a:E e!:R\n  tail: one\n  body: full_ev<R,E,C>\n'
+                           '?feast_heev {z} void NOHOOK: uplo:CH a:E e!:R\n  tail: one\n  body: full_ev<R, E, C>\n'
+                           'feastinit {-} void NOHOOK: fpm!:IA\n'
+                           '[trust_region.def]\n'
+                           '?trnlsp_init {d} rvn_int NOHOOK: handle:HP x!:E\n'
+                           '  body: tr_init<E>(handle, x, nullptr, false)\n'
+                           'tr_count {-} rvn_int NOHOOK: handle:HP\n  body: count\n', 'solvers')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'core_feast.inc', 'solvers')
+        self.assertIn('#line 4 "solvers/routines.rows"\n'
+                      'RVN_CORE_EXPORT void rvn_feast_sfeast_syev(const char * uplo, const float * a, float * e, '
+                      'int32_t) {\n  full_ev<float, float, false>(uplo, a, e);\n}', src)
+        self.assertIn('  full_ev<double, RVN_Complex16, true>(uplo, a, e);', src)
+        self.assertIn('#line 2 "solvers/routines.rows"\n'
+                      'RVN_CORE_EXPORT void rvn_feast_sfeast_srci(rvn_int * ijob, RVN_Complex8 * ze, float * work) {\n'
+                      '  rci<float, float, RVN_Complex8, false>(ijob, ze, work);\n}', src)
+        self.assertEqual(re.findall(r'rvn_feast_(\w+)\(', src), ['sfeast_syev', 'zfeast_heev', 'sfeast_srci'])
+        src = read(out, 'core_trust_region.inc', 'solvers')
+        self.assertIn('RVN_CORE_EXPORT rvn_int rvn_trs_dtrnlsp_init(void ** handle, double * x) {\n'
+                      '  return tr_init<double>(handle, x, nullptr, false);\n}', src)
+        self.assertIn('RVN_CORE_EXPORT rvn_int rvn_trs_tr_count(void ** handle) {\n  return count(handle);\n}', src)
+        # a table without body: records gets no file
+        rc, err, out = run('[iterative.def]\n?cg {d} void NOHOOK: n\n', 'solvers')
+        self.assertEqual(rc, 0, err)
+        self.assertFalse(os.path.exists(os.path.join(out, 'solvers', 'core_iterative.inc')))
+
     def test_a_direct_solver_row_installs_its_hooks_and_answers_to_six_names(self):
         rc, err, out = run('[direct.def]\npardiso_getenv {-} S32 PIVOT: pt:HP what:IA value!:CH\n', 'solvers')
         self.assertEqual(rc, 0, err)
@@ -2166,6 +2210,11 @@ class SolversRefused(unittest.TestCase):
         ('[iterative.def]\n?cg {d} void NOHOOK: n\n  check: neg n\n', 3, 'unknown clause check: neg n'),
         ('[iterative.def]\n  tail: one\n', 2, 'continuation without a record'),
         ('[iterative.def]\n?cg {d} void NOHOOK: n\n?cg {d} void NOHOOK: n\n', 3, 'dcg twice'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  body: cg<Q>\n', 3, 'body: template argument Q, one of E, R'),
+        ('[iterative.def]\ncg {-} void NOHOOK: n\n  body: cg<E>\n', 3, 'template arguments need precisions'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  body: cg(n, m)\n', 3, 'body: m is neither an argument'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  body: cg<E>(n\n', 3, 'is not name<types>(arguments)'),
+        ('[iterative.def]\n?cg {d} void NOHOOK: n\n  body: cg\n  body: cg2\n', 4, 'body: twice'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):
@@ -3252,6 +3301,45 @@ class VmlShapes(unittest.TestCase):
                       f'static_assert(std::is_same_v<param<{f}, {self.OUTPUT_AT[form]}>, RVN_ELEM({dst}) *>, '
                       f'"{shape} output");']
         assert_compiles(self, '\n'.join(lines) + '\n', 'c++')
+
+    def test_the_core_threaders_are_the_declared_ones_calling_their_kernels(self):
+        # one definition per shape but the hand-written single-precision
+        # one, after a #line to its shape; they must match rvn/core/vml.h's
+        # declarations and call the kernel types of standin/vml
+        rc, err, out = run(Vml.RECORDS, 'vml')
+        self.assertEqual(rc, 0, err)
+        src = read(out, 'core_threaders.inc', 'vml')
+        sys.path.insert(0, os.path.dirname(GEN))
+        import vocabulary
+        shapes = [s for s in vocabulary.vml_shapes() if s != 's_1i_1o']
+        self.assertEqual(re.findall(r'rvn_vml_serv_threader_(\w+)\(', src), shapes)
+        self.assertRegex(src, r'#line \d+ "tools/rowgen/vocabulary.rows"\n'
+                              r'RVN_CORE_EXPORT void rvn_vml_serv_threader_d_1i_1o\(')
+        self.assertIn('RVN_Complex16* y, void* handle, double b_real, double b_imag, float constant) {\n'
+                      '  reinterpret_cast<rvn_vml_kernel_z_cz_2i_z_1o>(kernel)(n, a, '
+                      'RVN_Complex16{b_real, b_imag}, y);', src)
+        self.assertIn('void* handle, float k1, float k2, float k3, float k4, float constant) {\n'
+                      '  reinterpret_cast<rvn_vml_kernel_s_6i_1o>(kernel)(n, a, b, k1, k2, k3, k4, y);', src)
+        kernels = os.path.join(ROOT, 'standin', 'vml', 'kernel_types.h')
+        assert_compiles(self, '#define RVN_CORE_EXPORT extern "C"\n#include "rvn/core/vml.h"\n'
+                              f'#include "{kernels}"\n' + src, 'c++')
+
+    def test_a_shape_of_a_form_without_a_threader_is_refused(self):
+        sys.path.insert(0, os.path.dirname(GEN))
+        import rowgen
+        import vml_gen
+        import vocabulary
+        from unittest import mock
+        tables = dict(vocabulary.tables())
+        bad = mock.Mock(path='vocabulary.rows', line=7, comment=[], text='POW3 d d')
+        bad.name = 'd_3i_1o'
+        shapes = dict(vocabulary.vml_shapes(), d_3i_1o=('POW3', 'd', 'd'))
+        tables['vml_shapes'] = tables['vml_shapes'] + [bad]
+        with mock.patch.object(vocabulary, 'tables', return_value=tables), \
+                mock.patch.object(vocabulary, 'vml_shapes', return_value=shapes):
+            with self.assertRaises(rowgen.RecordError) as e:
+                vml_gen.core_threaders(rowgen, 'vocabulary.rows')
+        self.assertIn('vocabulary.rows:7: threader shape d_3i_1o: form POW3, one of 1, 2, POWX', str(e.exception))
 
 
 class Precisions(unittest.TestCase):

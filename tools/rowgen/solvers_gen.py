@@ -10,8 +10,10 @@ arguments in the common grammar:
     ?cg {d} void NOHOOK: n x!:E b!:E rci_request! ipar!:IA dpar!:R tmp!:E
 
 with, under a record whose core entry takes the 32-bit 1 after the
-caller's arguments, the clause tail: one, and under one whose upper-case
-name keeps a letter group in lower case, upper: NAME; and the generator
+caller's arguments, the clause tail: one, under one whose upper-case
+name keeps a letter group in lower case, upper: NAME, and under one whose
+core entry the generator writes, body: and the stand-in's body the entry
+calls (see BODY_TYPES); and the generator
 derives the rest: the member's lower- and upper-case
 names, every name of the table's name set (include/rvn/names.h), its core
 entry rvn_<core>_<name> (the table gives the core's prefix), the written
@@ -28,6 +30,12 @@ it installs the hooks, calls the core entry with every argument as it came
                           record;
   solvers/core_entries.h  the core's entries as plain declarations, which
                           include/rvn/core/solvers.h includes;
+  solvers/core_<table>.inc
+                          (for a table with body: records) those records'
+                          core entries as plain definitions, each after a
+                          #line back to its record, returning the call of
+                          its body, which the stand-in that includes it
+                          defines;
   solvers/declarations.h, solvers/exports.list
                           the declarations of the public header and the
                           exported names (rowgen.write_public).
@@ -35,6 +43,7 @@ it installs the hooks, calls the core entry with every argument as it came
 The record format is described in docs/routine-records.md.
 """
 import os
+import re
 
 from recordfile import record_head, read_records, write_if_changed
 
@@ -49,6 +58,16 @@ TABLES = {
 }
 # The hooks a record names, and the column the row table gives them.
 HOOKS = {'NOHOOK': 'NONE', 'PROGRESS_ONLY': 'P', 'PIVOT': 'XPP'}
+# A body: clause, the stand-in's body a core entry calls: its name, the
+# template arguments it takes (each one of BODY_TYPES, given for the
+# member's precision) and, after it in parentheses, the arguments handed
+# to it, each an argument of the record or one of BODY_VALUES; without
+# them, every argument of the record in order.
+BODY = re.compile(r'(\w+)(?:<([^<>]*)>)?(?:\((.*)\))?')
+# E the element type, R its real type, Z the complex type of R, C true for
+# a complex element and false for a real one.
+BODY_TYPES = ('E', 'R', 'Z', 'C')
+BODY_VALUES = ('nullptr', 'true', 'false')
 
 
 def parse(path, rowgen, kinds, results):
@@ -62,11 +81,13 @@ def parse(path, rowgen, kinds, results):
             if rec.precisions != [''] or val.upper() != rec.template.upper() or val == val.upper():
                 raise rec.err(f'upper: {val} is not the name {rec.template} with a group kept in lower case')
             rec.upper = val
+        elif key == 'body':
+            rec.body = parse_body(rec, val)
         else:
-            raise rec.err('unknown clause ' + text + ' (a solver record has tail: one, upper: NAME)')
+            raise rec.err('unknown clause ' + text + ' (a solver record has tail: one, upper: NAME, body: BODY)')
 
     def head(rec, line):
-        rec.tail, rec.upper = 'NONE', None
+        rec.tail, rec.upper, rec.body = 'NONE', None, None
         (rec.result, rec.hooks), argtext = record_head(rec, line, 2, 'template {precisions} result hooks: arguments',
                                                        rowgen.PRECISIONS)
         if rec.result not in results:
@@ -88,6 +109,29 @@ def parse(path, rowgen, kinds, results):
                     raise rec.err(f'{a.name}: kind {k}')
 
     return read_records(path, rowgen.RecordError, head, clause, tables=TABLES)
+
+
+def parse_body(rec, text):
+    """A body: clause as (name, template arguments, arguments or None)."""
+    form = BODY.fullmatch(text.replace(' ', ''))
+    if not form:
+        raise rec.err(f'body: {text} is not name<types>(arguments)')
+    if rec.body:
+        raise rec.err('body: twice')
+    types = form[2].split(',') if form[2] else []
+    for t in types:
+        if t not in BODY_TYPES:
+            raise rec.err(f'body: template argument {t}, one of ' + ', '.join(BODY_TYPES))
+    if types and rec.precisions == ['']:
+        raise rec.err('body: template arguments need precisions')
+    args = None
+    if form[3] is not None:
+        args = form[3].split(',') if form[3] else []
+        names = [a.name for a in rec.args]
+        for a in args:
+            if a not in names and a not in BODY_VALUES:
+                raise rec.err(f'body: {a} is neither an argument nor one of ' + ', '.join(BODY_VALUES))
+    return form[1], types, args
 
 
 def kind_of(a, p, rowgen):
@@ -186,12 +230,50 @@ def generate(root, out, rowgen):
              for m in members]
     write_if_changed(os.path.join(out, 'solvers', 'core_entries.h'), ''.join(d + '\n' for d in [f'/* {gen} */'] + decls))
     for t in tables:
+        ms = [m for m in members if m.rec.table == t and m.rec.body]
+        if ms:
+            write_if_changed(os.path.join(out, 'solvers', 'core_' + t[:-4] + '.inc'),
+                             '\n'.join([f'// {gen}'] + core_bodies(ms, rowgen, core, rows_path)) + '\n')
+    for t in tables:
         ms = [m for m in members if m.rec.table == t]
         write_if_changed(os.path.join(out, 'solvers', t), table_text(ms, f'/* {gen} */\n{TABLE_HEAD}', rows_path,
                                                                      rowgen))
         src = [f'// {gen}', '#include "rvn/core/solvers.h"', '#include "rvn/export.h"', '#include "service/frame.hpp"', '']
         src += [member_source(m, rowgen, rowgen.line_directive(m.rec, rows_path)) for m in ms]
         write_if_changed(os.path.join(out, 'solvers', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+
+
+def body_types(p, rowgen):
+    """The C type or value each of BODY_TYPES stands for in precision p."""
+    kinds = rowgen.read_kinds()
+
+    def type_of(kind):
+        return kinds[kind]['type'].replace('const ', '').rstrip(' *')
+
+    e, r = rowgen.ELEMENT[p], rowgen.REAL[p]
+    z = next(rowgen.ELEMENT[q] for q in rowgen.PRECISIONS
+             if rowgen.REAL[q] == r and rowgen.ELEMENT[q] != r)
+    return {'E': type_of(e), 'R': type_of(r), 'Z': type_of(z), 'C': 'true' if e != r else 'false'}
+
+
+def core_bodies(members, rowgen, core, rows_path):
+    """The core entries of the records with a body: clause, each after a
+    #line back to its record, returning the call of its body (the 32-bit 1
+    of tail: one taken but not handed on). They come in table order, but
+    the entries taking the 1 before the others: the eigensolvers' drivers of
+    every precision, then the reverse-communication entries."""
+    out = []
+    for m in sorted(members, key=lambda m: m.rec.tail != 'ONE'):
+        name, types, args = m.rec.body
+        given = body_types(m.p, rowgen) if types else {}
+        call = name + (f'<{", ".join(given[t] for t in types)}>' if types else '')
+        call += f'({", ".join(n for _, n in m.args) if args is None else ", ".join(args)})'
+        result = core[m.rec.result]
+        params = rowgen.params(m) + (', int32_t' if m.rec.tail == 'ONE' else '')
+        out += [rowgen.line_directive(m.rec, rows_path),
+                f'RVN_CORE_EXPORT {rowgen.declaration(result, m.core, params)[:-1]} {{',
+                f'  {"" if result == "void" else "return "}{call};', '}']
+    return out
 
 
 TABLE_HEAD = '''/* Solver entries: one row per entry.

@@ -46,6 +46,13 @@ reads. It writes, under the output directory:
                           a #line back to its record, handing its arguments
                           to its storage's body, <storage>::<op>, which the
                           stand-in that includes it defines;
+  sparse/core_conversions.inc
+                          the core's entries of the other classic routines
+                          (the CSR sums and products, the converters) as
+                          plain definitions, each after a #line back to its
+                          record, handing every argument but the hidden
+                          lengths to the routine's body (its name without
+                          the ?), whose element type the arguments give;
   sparse/core_ie.inc      the core's entries of the inspector-executor
                           operations with precisions as plain definitions,
                           each after a #line back to its record, returning
@@ -84,7 +91,8 @@ IE_ELEMENT = {'s': 'SPS', 'd': 'SPD', 'c': 'SPC', 'z': 'SPZ'}
 IE_DEFAULT = 'SP64'
 # A classic product or solve: its storage (one-based or, with the cspblas_
 # prefix, zero-based) and its operation, the core body the stand-in gives
-# (the converters and the CSR sparse-matrix operations have their own).
+# (the converters and the CSR sparse-matrix operations have one body each,
+# named as the routine).
 PRODUCT = re.compile(r'((?:cspblas_)?\?(?:csr|csc|coo|bsr|dia|sky))(mv|sv|mm|sm|gemv|symv|trsv)')
 # The element type of each precision, the stand-in bodies' parameter.
 ELEMENT_TYPE = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
@@ -473,6 +481,8 @@ def generate(root, out, rowgen):
         write_if_changed(os.path.join(out, 'sparse', f), ''.join(d + '\n' for d in [f'/* {gen} */'] + decls))
     write_if_changed(os.path.join(out, 'sparse', 'core_products.inc'),
                      '\n'.join([f'// {gen}'] + core_products(members, rowgen, rows_path)) + '\n')
+    write_if_changed(os.path.join(out, 'sparse', 'core_conversions.inc'),
+                     '\n'.join([f'// {gen}'] + core_conversions(members, rowgen, rows_path)) + '\n')
     write_if_changed(os.path.join(out, 'sparse', 'core_ie.inc'),
                      '\n'.join([f'// {gen}'] + core_ie(ie, rowgen, rows_path)) + '\n')
     # each table and its source: (members, table head, row, table end,
@@ -491,19 +501,35 @@ def generate(root, out, rowgen):
         write_if_changed(os.path.join(out, 'sparse', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
 
 
+def classic_entry(m, body, rowgen, rows_path):
+    """A classic member's core entry, after a #line back to its record,
+    handing its arguments, without the hidden lengths, to body."""
+    params = ', '.join(rowgen.c_param(m.kinds[k]['type'], n) for k, n in m.args) + rowgen.hidden_params(m)
+    return [rowgen.line_directive(m.rec, rows_path),
+            f'RVN_CORE_EXPORT {rowgen.declaration("void", m.core, params)[:-1]} {{',
+            f'  {body}({", ".join(n for _, n in m.args)});', '}']
+
+
 def core_products(members, rowgen, rows_path):
     """The core entries of the classic products and solves, each handing
-    its arguments, without the hidden lengths, to <storage>::<op>, whose
-    element type the arguments give."""
+    its arguments to <storage>::<op>, whose element type the arguments
+    give."""
     out = []
     for m in members:
         form = PRODUCT.fullmatch(m.rec.template)
-        if not form:
-            continue
-        params = ', '.join(rowgen.c_param(m.kinds[k]['type'], n) for k, n in m.args) + rowgen.hidden_params(m)
-        out += [rowgen.line_directive(m.rec, rows_path),
-                f'RVN_CORE_EXPORT {rowgen.declaration("void", m.core, params)[:-1]} {{',
-                f'  {form[1].replace("?", "")}::{form[2]}({", ".join(n for _, n in m.args)});', '}']
+        if form:
+            out += classic_entry(m, f'{form[1].replace("?", "")}::{form[2]}', rowgen, rows_path)
+    return out
+
+
+def core_conversions(members, rowgen, rows_path):
+    """The core entries of the classic routines that are not products or
+    solves, each handing its arguments to the body named as the routine
+    without its ?, whose element type the arguments give."""
+    out = []
+    for m in members:
+        if not PRODUCT.fullmatch(m.rec.template):
+            out += classic_entry(m, m.rec.template.replace('?', ''), rowgen, rows_path)
     return out
 
 

@@ -67,8 +67,10 @@ void store(const Rows<U>& r, rvn_int request, rvn_int nzmax, U* c, rvn_int* jc, 
   }
 }
 
+// The sort value of the sum and the sparse product is not read: the rows'
+// columns come out sorted always.
 template <class T>
-void csradd(const char* trans, const rvn_int* request, const rvn_int* m, const rvn_int* n, const T* a,
+void csradd(const char* trans, const rvn_int* request, const rvn_int*, const rvn_int* m, const rvn_int* n, const T* a,
             const rvn_int* ja, const rvn_int* ia, const T* beta, const T* b, const rvn_int* jb, const rvn_int* ib,
             T* c, rvn_int* jc, rvn_int* ic, const rvn_int* nzmax, rvn_int* info) {
   using U = elem_t<T>;
@@ -83,9 +85,9 @@ void csradd(const char* trans, const rvn_int* request, const rvn_int* m, const r
 // C = op(A) B with A m x n; B has as many rows as op(A) has columns, k
 // columns.
 template <class T>
-void csrmultcsr(const char* trans, const rvn_int* request, const rvn_int* m, const rvn_int* n, const rvn_int* k,
-                const T* a, const rvn_int* ja, const rvn_int* ia, const T* b, const rvn_int* jb, const rvn_int* ib,
-                T* c, rvn_int* jc, rvn_int* ic, const rvn_int* nzmax, rvn_int* info) {
+void csrmultcsr(const char* trans, const rvn_int* request, const rvn_int*, const rvn_int* m, const rvn_int* n,
+                const rvn_int* k, const T* a, const rvn_int* ja, const rvn_int* ia, const T* b, const rvn_int* jb,
+                const rvn_int* ib, T* c, rvn_int* jc, rvn_int* ic, const rvn_int* nzmax, rvn_int* info) {
   using U = elem_t<T>;
   const bool t = up(*trans) != 'N';
   const Rows<U> ra = rows_of<U>(*trans, *m, *n, el(a), ja, ia);
@@ -337,205 +339,7 @@ void dnscsr(const rvn_int* job, const rvn_int* m, const rvn_int* n, T* adns, con
 
 }  // namespace
 
-// The entries of each precision.
-RVN_CORE_EXPORT void rvn_spblas_rvn_scsradd(const char* trans, const rvn_int* request, const rvn_int* sort,
-                                            const rvn_int* m, const rvn_int* n, const float* a, const rvn_int* ja,
-                                            const rvn_int* ia, const float* beta, const float* b, const rvn_int* jb,
-                                            const rvn_int* ib, float* c, rvn_int* jc, rvn_int* ic, const rvn_int* nzmax,
-                                            rvn_int* info, int32_t) {
-  csradd<float>(trans, request, m, n, a, ja, ia, beta, b, jb, ib, c, jc, ic, nzmax, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_scsrmultcsr(const char* trans, const rvn_int* request, const rvn_int* sort,
-                                                const rvn_int* m, const rvn_int* n, const rvn_int* k, const float* a,
-                                                const rvn_int* ja, const rvn_int* ia, const float* b, const rvn_int* jb,
-                                                const rvn_int* ib, float* c, rvn_int* jc, rvn_int* ic,
-                                                const rvn_int* nzmax, rvn_int* info, int32_t) {
-  csrmultcsr<float>(trans, request, m, n, k, a, ja, ia, b, jb, ib, c, jc, ic, nzmax, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_scsrmultd(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int* k,
-                                              const float* a, const rvn_int* ja, const rvn_int* ia, const float* b,
-                                              const rvn_int* jb, const rvn_int* ib, float* c, const rvn_int* ldc,
-                                              int32_t) {
-  csrmultd<float>(trans, m, n, k, a, ja, ia, b, jb, ib, c, ldc);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_scsrcoo(const rvn_int* job, const rvn_int* n, float* acsr, rvn_int* ja, rvn_int* ia,
-                                            rvn_int* nnz, float* acoo, rvn_int* ri, rvn_int* ci, rvn_int* info) {
-  csrcoo<float>(job, n, acsr, ja, ia, nnz, acoo, ri, ci, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_scsrcsc(const rvn_int* job, const rvn_int* m, float* acsr, rvn_int* ja, rvn_int* ia,
-                                            float* acsc, rvn_int* ja1, rvn_int* ia1, rvn_int* info) {
-  csrcsc<float>(job, m, acsr, ja, ia, acsc, ja1, ia1, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_scsrbsr(const rvn_int* job, const rvn_int* m, const rvn_int* mblk,
-                                            const rvn_int* ldabsr, float* acsr, rvn_int* ja, rvn_int* ia, float* absr,
-                                            rvn_int* jab, rvn_int* iab, rvn_int* info) {
-  csrbsr<float>(job, m, mblk, ldabsr, acsr, ja, ia, absr, jab, iab, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_scsrdia(const rvn_int* job, const rvn_int* m, float* acsr, rvn_int* ja, rvn_int* ia,
-                                            float* adia, const rvn_int* ndiag, rvn_int* distance, rvn_int* idiag,
-                                            float* acsr_rem, rvn_int* ja_rem, rvn_int* ia_rem, rvn_int* info) {
-  csrdia<float>(job, m, acsr, ja, ia, adia, ndiag, distance, idiag, acsr_rem, ja_rem, ia_rem, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_scsrsky(const rvn_int* job, const rvn_int* m, float* acsr, rvn_int* ja, rvn_int* ia,
-                                            float* asky, rvn_int* pointers, rvn_int* info) {
-  csrsky<float>(job, m, acsr, ja, ia, asky, pointers, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_sdnscsr(const rvn_int* job, const rvn_int* m, const rvn_int* n, float* adns,
-                                            const rvn_int* lda, float* acsr, rvn_int* ja, rvn_int* ia, rvn_int* info) {
-  dnscsr<float>(job, m, n, adns, lda, acsr, ja, ia, info);
-}
-
-RVN_CORE_EXPORT void rvn_spblas_rvn_dcsradd(const char* trans, const rvn_int* request, const rvn_int* sort,
-                                            const rvn_int* m, const rvn_int* n, const double* a, const rvn_int* ja,
-                                            const rvn_int* ia, const double* beta, const double* b, const rvn_int* jb,
-                                            const rvn_int* ib, double* c, rvn_int* jc, rvn_int* ic,
-                                            const rvn_int* nzmax, rvn_int* info, int32_t) {
-  csradd<double>(trans, request, m, n, a, ja, ia, beta, b, jb, ib, c, jc, ic, nzmax, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_dcsrmultcsr(const char* trans, const rvn_int* request, const rvn_int* sort,
-                                                const rvn_int* m, const rvn_int* n, const rvn_int* k, const double* a,
-                                                const rvn_int* ja, const rvn_int* ia, const double* b,
-                                                const rvn_int* jb, const rvn_int* ib, double* c, rvn_int* jc,
-                                                rvn_int* ic, const rvn_int* nzmax, rvn_int* info, int32_t) {
-  csrmultcsr<double>(trans, request, m, n, k, a, ja, ia, b, jb, ib, c, jc, ic, nzmax, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_dcsrmultd(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int* k,
-                                              const double* a, const rvn_int* ja, const rvn_int* ia, const double* b,
-                                              const rvn_int* jb, const rvn_int* ib, double* c, const rvn_int* ldc,
-                                              int32_t) {
-  csrmultd<double>(trans, m, n, k, a, ja, ia, b, jb, ib, c, ldc);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_dcsrcoo(const rvn_int* job, const rvn_int* n, double* acsr, rvn_int* ja,
-                                            rvn_int* ia, rvn_int* nnz, double* acoo, rvn_int* ri, rvn_int* ci,
-                                            rvn_int* info) {
-  csrcoo<double>(job, n, acsr, ja, ia, nnz, acoo, ri, ci, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_dcsrcsc(const rvn_int* job, const rvn_int* m, double* acsr, rvn_int* ja,
-                                            rvn_int* ia, double* acsc, rvn_int* ja1, rvn_int* ia1, rvn_int* info) {
-  csrcsc<double>(job, m, acsr, ja, ia, acsc, ja1, ia1, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_dcsrbsr(const rvn_int* job, const rvn_int* m, const rvn_int* mblk,
-                                            const rvn_int* ldabsr, double* acsr, rvn_int* ja, rvn_int* ia, double* absr,
-                                            rvn_int* jab, rvn_int* iab, rvn_int* info) {
-  csrbsr<double>(job, m, mblk, ldabsr, acsr, ja, ia, absr, jab, iab, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_dcsrdia(const rvn_int* job, const rvn_int* m, double* acsr, rvn_int* ja,
-                                            rvn_int* ia, double* adia, const rvn_int* ndiag, rvn_int* distance,
-                                            rvn_int* idiag, double* acsr_rem, rvn_int* ja_rem, rvn_int* ia_rem,
-                                            rvn_int* info) {
-  csrdia<double>(job, m, acsr, ja, ia, adia, ndiag, distance, idiag, acsr_rem, ja_rem, ia_rem, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_dcsrsky(const rvn_int* job, const rvn_int* m, double* acsr, rvn_int* ja,
-                                            rvn_int* ia, double* asky, rvn_int* pointers, rvn_int* info) {
-  csrsky<double>(job, m, acsr, ja, ia, asky, pointers, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_ddnscsr(const rvn_int* job, const rvn_int* m, const rvn_int* n, double* adns,
-                                            const rvn_int* lda, double* acsr, rvn_int* ja, rvn_int* ia, rvn_int* info) {
-  dnscsr<double>(job, m, n, adns, lda, acsr, ja, ia, info);
-}
-
-RVN_CORE_EXPORT void rvn_spblas_rvn_ccsradd(const char* trans, const rvn_int* request, const rvn_int* sort,
-                                            const rvn_int* m, const rvn_int* n, const RVN_Complex8* a,
-                                            const rvn_int* ja, const rvn_int* ia, const RVN_Complex8* beta,
-                                            const RVN_Complex8* b, const rvn_int* jb, const rvn_int* ib,
-                                            RVN_Complex8* c, rvn_int* jc, rvn_int* ic, const rvn_int* nzmax,
-                                            rvn_int* info, int32_t) {
-  csradd<RVN_Complex8>(trans, request, m, n, a, ja, ia, beta, b, jb, ib, c, jc, ic, nzmax, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrmultcsr(const char* trans, const rvn_int* request, const rvn_int* sort,
-                                                const rvn_int* m, const rvn_int* n, const rvn_int* k,
-                                                const RVN_Complex8* a, const rvn_int* ja, const rvn_int* ia,
-                                                const RVN_Complex8* b, const rvn_int* jb, const rvn_int* ib,
-                                                RVN_Complex8* c, rvn_int* jc, rvn_int* ic, const rvn_int* nzmax,
-                                                rvn_int* info, int32_t) {
-  csrmultcsr<RVN_Complex8>(trans, request, m, n, k, a, ja, ia, b, jb, ib, c, jc, ic, nzmax, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrmultd(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int* k,
-                                              const RVN_Complex8* a, const rvn_int* ja, const rvn_int* ia,
-                                              const RVN_Complex8* b, const rvn_int* jb, const rvn_int* ib,
-                                              RVN_Complex8* c, const rvn_int* ldc, int32_t) {
-  csrmultd<RVN_Complex8>(trans, m, n, k, a, ja, ia, b, jb, ib, c, ldc);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrcoo(const rvn_int* job, const rvn_int* n, RVN_Complex8* acsr, rvn_int* ja,
-                                            rvn_int* ia, rvn_int* nnz, RVN_Complex8* acoo, rvn_int* ri, rvn_int* ci,
-                                            rvn_int* info) {
-  csrcoo<RVN_Complex8>(job, n, acsr, ja, ia, nnz, acoo, ri, ci, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrcsc(const rvn_int* job, const rvn_int* m, RVN_Complex8* acsr, rvn_int* ja,
-                                            rvn_int* ia, RVN_Complex8* acsc, rvn_int* ja1, rvn_int* ia1,
-                                            rvn_int* info) {
-  csrcsc<RVN_Complex8>(job, m, acsr, ja, ia, acsc, ja1, ia1, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrbsr(const rvn_int* job, const rvn_int* m, const rvn_int* mblk,
-                                            const rvn_int* ldabsr, RVN_Complex8* acsr, rvn_int* ja, rvn_int* ia,
-                                            RVN_Complex8* absr, rvn_int* jab, rvn_int* iab, rvn_int* info) {
-  csrbsr<RVN_Complex8>(job, m, mblk, ldabsr, acsr, ja, ia, absr, jab, iab, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrdia(const rvn_int* job, const rvn_int* m, RVN_Complex8* acsr, rvn_int* ja,
-                                            rvn_int* ia, RVN_Complex8* adia, const rvn_int* ndiag, rvn_int* distance,
-                                            rvn_int* idiag, RVN_Complex8* acsr_rem, rvn_int* ja_rem, rvn_int* ia_rem,
-                                            rvn_int* info) {
-  csrdia<RVN_Complex8>(job, m, acsr, ja, ia, adia, ndiag, distance, idiag, acsr_rem, ja_rem, ia_rem, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrsky(const rvn_int* job, const rvn_int* m, RVN_Complex8* acsr, rvn_int* ja,
-                                            rvn_int* ia, RVN_Complex8* asky, rvn_int* pointers, rvn_int* info) {
-  csrsky<RVN_Complex8>(job, m, acsr, ja, ia, asky, pointers, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_cdnscsr(const rvn_int* job, const rvn_int* m, const rvn_int* n, RVN_Complex8* adns,
-                                            const rvn_int* lda, RVN_Complex8* acsr, rvn_int* ja, rvn_int* ia,
-                                            rvn_int* info) {
-  dnscsr<RVN_Complex8>(job, m, n, adns, lda, acsr, ja, ia, info);
-}
-
-RVN_CORE_EXPORT void rvn_spblas_rvn_zcsradd(const char* trans, const rvn_int* request, const rvn_int* sort,
-                                            const rvn_int* m, const rvn_int* n, const RVN_Complex16* a,
-                                            const rvn_int* ja, const rvn_int* ia, const RVN_Complex16* beta,
-                                            const RVN_Complex16* b, const rvn_int* jb, const rvn_int* ib,
-                                            RVN_Complex16* c, rvn_int* jc, rvn_int* ic, const rvn_int* nzmax,
-                                            rvn_int* info, int32_t) {
-  csradd<RVN_Complex16>(trans, request, m, n, a, ja, ia, beta, b, jb, ib, c, jc, ic, nzmax, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_zcsrmultcsr(const char* trans, const rvn_int* request, const rvn_int* sort,
-                                                const rvn_int* m, const rvn_int* n, const rvn_int* k,
-                                                const RVN_Complex16* a, const rvn_int* ja, const rvn_int* ia,
-                                                const RVN_Complex16* b, const rvn_int* jb, const rvn_int* ib,
-                                                RVN_Complex16* c, rvn_int* jc, rvn_int* ic, const rvn_int* nzmax,
-                                                rvn_int* info, int32_t) {
-  csrmultcsr<RVN_Complex16>(trans, request, m, n, k, a, ja, ia, b, jb, ib, c, jc, ic, nzmax, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_zcsrmultd(const char* trans, const rvn_int* m, const rvn_int* n, const rvn_int* k,
-                                              const RVN_Complex16* a, const rvn_int* ja, const rvn_int* ia,
-                                              const RVN_Complex16* b, const rvn_int* jb, const rvn_int* ib,
-                                              RVN_Complex16* c, const rvn_int* ldc, int32_t) {
-  csrmultd<RVN_Complex16>(trans, m, n, k, a, ja, ia, b, jb, ib, c, ldc);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_zcsrcoo(const rvn_int* job, const rvn_int* n, RVN_Complex16* acsr, rvn_int* ja,
-                                            rvn_int* ia, rvn_int* nnz, RVN_Complex16* acoo, rvn_int* ri, rvn_int* ci,
-                                            rvn_int* info) {
-  csrcoo<RVN_Complex16>(job, n, acsr, ja, ia, nnz, acoo, ri, ci, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_zcsrcsc(const rvn_int* job, const rvn_int* m, RVN_Complex16* acsr, rvn_int* ja,
-                                            rvn_int* ia, RVN_Complex16* acsc, rvn_int* ja1, rvn_int* ia1,
-                                            rvn_int* info) {
-  csrcsc<RVN_Complex16>(job, m, acsr, ja, ia, acsc, ja1, ia1, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_zcsrbsr(const rvn_int* job, const rvn_int* m, const rvn_int* mblk,
-                                            const rvn_int* ldabsr, RVN_Complex16* acsr, rvn_int* ja, rvn_int* ia,
-                                            RVN_Complex16* absr, rvn_int* jab, rvn_int* iab, rvn_int* info) {
-  csrbsr<RVN_Complex16>(job, m, mblk, ldabsr, acsr, ja, ia, absr, jab, iab, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_zcsrdia(const rvn_int* job, const rvn_int* m, RVN_Complex16* acsr, rvn_int* ja,
-                                            rvn_int* ia, RVN_Complex16* adia, const rvn_int* ndiag, rvn_int* distance,
-                                            rvn_int* idiag, RVN_Complex16* acsr_rem, rvn_int* ja_rem, rvn_int* ia_rem,
-                                            rvn_int* info) {
-  csrdia<RVN_Complex16>(job, m, acsr, ja, ia, adia, ndiag, distance, idiag, acsr_rem, ja_rem, ia_rem, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_zcsrsky(const rvn_int* job, const rvn_int* m, RVN_Complex16* acsr, rvn_int* ja,
-                                            rvn_int* ia, RVN_Complex16* asky, rvn_int* pointers, rvn_int* info) {
-  csrsky<RVN_Complex16>(job, m, acsr, ja, ia, asky, pointers, info);
-}
-RVN_CORE_EXPORT void rvn_spblas_rvn_zdnscsr(const rvn_int* job, const rvn_int* m, const rvn_int* n, RVN_Complex16* adns,
-                                            const rvn_int* lda, RVN_Complex16* acsr, rvn_int* ja, rvn_int* ia,
-                                            rvn_int* info) {
-  dnscsr<RVN_Complex16>(job, m, n, adns, lda, acsr, ja, ia, info);
-}
+// The entries of each precision (sparse_gen.py writes them from the
+// records), each handing its arguments but the hidden lengths to the body
+// of its name above.
+#include "sparse/core_conversions.inc"
