@@ -235,6 +235,7 @@ void four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, 
 // (vml/kernel_tables/<table>.inc), each after a #line to its record, over
 // a table template of its file (kernels*.cpp) that chooses the kernels.
 inline constexpr float kCosts[RVN_VML_TABLE_SIZE] = {1.0f, 0.5f, 1.5f};
+static_assert(RVN_VML_TABLE_SIZE == 3, "the generated tables name three table indices (TABLE_INDICES of vml_gen.py)");
 
 // The element types of a kernel of one input and one output.
 template <class K>
