@@ -336,6 +336,10 @@ class Member:
         self.element = kinds[element[p]]['type']
         self.value = kinds[unit_kind('E', False, element[p], False)]['type']  # an element by value
         self.count = {True: kinds['I']['type'], False: kinds['IV']['type']}
+        key = self.table if self.form == '1' else 'pack' if self.body is None else self.form
+        if (key, self.complex()) not in KERNEL_TABLES:
+            raise err(f'{where}: the kernel library has no table template for the shape {self.shape}')
+        self.kernel_key = key
 
     def report_name(self):
         return f'v{self.p}{self.F}'
@@ -356,8 +360,7 @@ class Member:
     def kernel_template(self):
         """The member's table template in the kernel library, with its
         arguments."""
-        key = self.table if self.form == '1' else 'pack' if self.body is None else self.form
-        return KERNEL_TABLES[key, self.complex()].format(F=self.F, K=f'rvn_vml_kernel_{self.shape}', T=self.value)
+        return KERNEL_TABLES[self.kernel_key, self.complex()].format(F=self.F, K=f'rvn_vml_kernel_{self.shape}', T=self.value)
 
     # The parameters after the count, in the C and the Fortran convention,
     # and how each hands them to the frame function (Fortran convention).
