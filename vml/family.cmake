@@ -1,8 +1,8 @@
 # The vector-function tables are generated from vml/routines.rows: the
-# layer's own under ${RVN_GEN_DIR}/vml/tables, those the public header and
-# the stand-in kernel library read under ${RVN_VML_PUBLISHED}/rvn/vml.
+# layer's own under ${RVN_GEN_DIR}/vml/tables, the stand-in kernel
+# library's under ${RVN_GEN_DIR}/vml/kernel_tables.
 set(RVN_VML_PUBLISHED ${RVN_GEN_DIR})
-file(GLOB _rvn_vml_tables ${RVN_GEN_DIR}/vml/tables/*.def ${RVN_GEN_DIR}/rvn/vml/*.def)
+file(GLOB _rvn_vml_tables ${RVN_GEN_DIR}/vml/tables/*.def)
 list(APPEND RVN_TABLES ${_rvn_vml_tables})
 # The generation reads its module besides what every family's generation
 # reads (the vocabulary, with the name variants and the threader shapes).

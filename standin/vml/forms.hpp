@@ -3,8 +3,10 @@
 // index 2) and at the lower ones (indices 0 and 1), whether run takes it as
 // a call, whether the function's results are exact and whether its first
 // operand must be positive; and the kind of each complex function's block
-// form. A function the table leaves out keeps its element-by-element
-// kernel. The forms are
+// form. Every function whose kernel is chosen here has a row: one without
+// a vector form says so (no_form, Complex::element), and a function with
+// no row at all, a misspelled or forgotten one, is a build error that
+// names it. The forms are
 //   sleef_1ulp    SLEEF's function within 1.0 ulp (u10 in its name),
 //   sleef_3_5ulp  SLEEF's function within 3.5 ulp (u35),
 //                 calls, whose results are classified from memory in
@@ -68,11 +70,25 @@ struct Row {
 };
 
 // The functions of one operand (one) and of two (two, power with a scalar
-// exponent among them) by element type and name; the others are Unlisted.
-struct Unlisted {};
-template <class T, Name F> inline constexpr Unlisted one{};
-template <class T, Name F> inline constexpr Unlisted two{};
-template <const auto& R> inline constexpr bool listed = !std::is_same_v<std::remove_cvref_t<decltype(R)>, Unlisted>;
+// exponent among them) by element type and name. A function without a
+// vector form has the row no_form: its element kernel runs. A function
+// without a row is Missing.
+struct NoForm {};
+inline constexpr NoForm no_form{};
+struct Missing {};
+template <class T, Name F> inline constexpr Missing one{};
+template <class T, Name F> inline constexpr Missing two{};
+
+// Whether R, the row of function F in element type T, names a vector form.
+// A Missing row stops the build; the instantiation it fails in names T and
+// F.
+template <class T, Name F, const auto& R>
+consteval bool vector_form() {
+  using Kind = std::remove_cvref_t<decltype(R)>;
+  static_assert(!std::is_same_v<Kind, Missing>,
+                "no row in the table of forms (forms.hpp) for this function: give its vector form, or no_form");
+  return !std::is_same_v<Kind, NoForm>;
+}
 
 // The exponentials and logarithms: the lower accuracies the library's own,
 // in turns. At tier 7 the high accuracy's exponentials of the library's own
@@ -302,13 +318,24 @@ template <> inline constexpr auto two<double, "MaxMag"> = Row{own(&maxmag_d), ow
 template <> inline constexpr auto two<float, "MaxMag"> = Row{own(&maxmag_f), own_lower(&maxmag_f_la), Results::exact};
 template <> inline constexpr auto two<double, "MinMag"> = Row{own(&minmag_d), own_lower(&minmag_d_la), Results::exact};
 template <> inline constexpr auto two<float, "MinMag"> = Row{own(&minmag_f), own_lower(&minmag_f_la), Results::exact};
+// The plain arithmetic: its element kernel runs lane by lane already
+// (Lanes of ops_two.hpp).
+template <> inline constexpr auto two<double, "Add"> = no_form;
+template <> inline constexpr auto two<float, "Add"> = no_form;
+template <> inline constexpr auto two<double, "Sub"> = no_form;
+template <> inline constexpr auto two<float, "Sub"> = no_form;
+template <> inline constexpr auto two<double, "Mul"> = no_form;
+template <> inline constexpr auto two<float, "Mul"> = no_form;
+template <> inline constexpr auto two<double, "Div"> = no_form;
+template <> inline constexpr auto two<float, "Div"> = no_form;
 
-// The complex functions with a vector form, by how it is computed: exact
+// The complex functions by how their vector form is computed: exact
 // (cx::Exact's form), sleef (cx::Ops's, on SLEEF's functions and the
 // library's own) or quotient (cx::Ops's, a block form that screens its own
-// operands); every other one keeps its element-by-element kernel.
-enum class Complex { element, exact, sleef, quotient };
-template <Name F> inline constexpr Complex complex = Complex::element;
+// operands); element for one without a vector form (its element kernel
+// runs); missing for a function without a row.
+enum class Complex { element, exact, sleef, quotient, missing };
+template <Name F> inline constexpr Complex complex = Complex::missing;
 template <> inline constexpr Complex complex<"Add"> = Complex::exact;
 template <> inline constexpr Complex complex<"Sub"> = Complex::exact;
 template <> inline constexpr Complex complex<"Mul"> = Complex::exact;
@@ -336,5 +363,25 @@ template <> inline constexpr Complex complex<"CIS"> = Complex::sleef;
 template <> inline constexpr Complex complex<"Pow"> = Complex::sleef;
 template <> inline constexpr Complex complex<"Powx"> = Complex::sleef;
 template <> inline constexpr Complex complex<"Div"> = Complex::quotient;
+
+// The block form of the complex function F by its kind: at table index I,
+// Names::exact<> (cx::Exact's form) or Names::ops<I> (cx::Ops's), Names
+// naming the function's members of both. A function without a row stops
+// the build; the instantiation it fails in names F.
+template <Name F, class Names>
+struct ComplexForm {
+  static constexpr Complex kind = complex<F>;
+  static_assert(kind != Complex::missing,
+                "no row in the table of forms (forms.hpp) for this complex function: give its kind, or element");
+  static constexpr bool listed = kind != Complex::element;
+  static constexpr bool exact = kind == Complex::exact;
+  static constexpr bool screens = kind == Complex::quotient;
+  template <int I>
+  static consteval auto entry() {
+    if constexpr (exact) return Names::template exact<>;
+    else return Names::template ops<I>;
+  }
+  template <int I> static constexpr auto at = entry<I>();
+};
 
 }  // namespace rvn::standin::vml::simd::forms

@@ -1,7 +1,7 @@
 // What the stand-in kernels of double and complex precision and of more
 // than one input or output share: the error status of a call, element
-// loads and stores, the kernel bodies of every shape, and the tables of a
-// function.
+// loads and stores, the kernel bodies of every shape, and what the tables
+// of every function share.
 #pragma once
 
 #include <cfenv>
@@ -18,8 +18,6 @@
 #include "rvn_vml_kernel.h"
 
 extern "C" int32_t rvn_vml_kernel_SetErrStatus(int32_t status);
-
-#define RVN_STANDIN_EXPORT __attribute__((visibility("default")))
 
 namespace rvn::standin::vml {
 
@@ -230,21 +228,22 @@ void four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, 
   });
 }
 
+// The tables. Every function has a kernel table, its kernel at each
+// table index, and a constant table, per table index the relative cost of
+// an element that a threader may use to split a chunk: the same for every
+// function. The tables' definitions are generated from the records
+// (vml/kernel_tables/<table>.inc), each after a #line to its record, over
+// a table template of its file (kernels*.cpp) that chooses the kernels.
+inline constexpr float kCosts[RVN_VML_TABLE_SIZE] = {1.0f, 0.5f, 1.5f};
+static_assert(RVN_VML_TABLE_SIZE == 3, "the generated tables name three table indices (TABLE_INDICES of vml_gen.py)");
+
+// The element types of a kernel of one input and one output.
+template <class K>
+struct Arrays;
+template <class In, class Out>
+struct Arrays<void (*)(int32_t, const In*, Out*)> {
+  using in = In;
+  using out = Out;
+};
+
 }  // namespace rvn::standin::vml
-
-// A row's operation by its precision letter: real ones on the element type
-// (struct R2), complex ones on std::complex<double> (struct Z).
-#define RVN_STANDIN_OP_s(F) &R2::F<float>
-#define RVN_STANDIN_OP_d(F) &R2::F<double>
-#define RVN_STANDIN_OP_c(F) &Z::F
-#define RVN_STANDIN_OP_z(F) &Z::F
-
-// The kernel table and the constant table of the function p<F>: the
-// kernel K<index, ...> at each table index, and per index the relative
-// cost of an element that a threader may use to split a chunk.
-#define RVN_STANDIN_TABLES(p, F, KT, K, ...)                                                            \
-  extern "C" RVN_STANDIN_EXPORT const KT rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE];               \
-  extern "C" const KT rvn_vml_kernel_##p##F##_ttab[RVN_VML_TABLE_SIZE] = {                               \
-      K<0, __VA_ARGS__>, K<1, __VA_ARGS__>, K<2, __VA_ARGS__>};                                          \
-  extern "C" RVN_STANDIN_EXPORT const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE];            \
-  extern "C" const float rvn_vml_kernel_##p##F##_ctab[RVN_VML_TABLE_SIZE] = {1.0f, 0.5f, 1.5f};

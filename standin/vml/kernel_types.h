@@ -13,17 +13,15 @@
 extern "C" {
 #endif
 
-/* One input, one output: y[i] = F(a[i]). */
-#define RVN_VML_KERNEL_1I_1O(S) \
-  typedef void (*rvn_vml_kernel_##S)(int32_t n, const RVN_VML_IN_##S *a, RVN_VML_OUT_##S *y);
-RVN_VML_KERNEL_1I_1O(d_1i_1o)
-RVN_VML_KERNEL_1I_1O(c_1i_1o)
-RVN_VML_KERNEL_1I_1O(z_1i_1o)
-RVN_VML_KERNEL_1I_1O(s_1i_c_1o)
-RVN_VML_KERNEL_1I_1O(d_1i_z_1o)
-RVN_VML_KERNEL_1I_1O(c_1i_s_1o)
-RVN_VML_KERNEL_1I_1O(z_1i_d_1o)
-#undef RVN_VML_KERNEL_1I_1O
+/* One input, one output: y[i] = F(a[i]), the element types those of the
+   threader shape (rvn/vml_shapes.h). */
+typedef void (*rvn_vml_kernel_d_1i_1o)(int32_t n, const RVN_VML_IN_d_1i_1o *a, RVN_VML_OUT_d_1i_1o *y);
+typedef void (*rvn_vml_kernel_c_1i_1o)(int32_t n, const RVN_VML_IN_c_1i_1o *a, RVN_VML_OUT_c_1i_1o *y);
+typedef void (*rvn_vml_kernel_z_1i_1o)(int32_t n, const RVN_VML_IN_z_1i_1o *a, RVN_VML_OUT_z_1i_1o *y);
+typedef void (*rvn_vml_kernel_s_1i_c_1o)(int32_t n, const RVN_VML_IN_s_1i_c_1o *a, RVN_VML_OUT_s_1i_c_1o *y);
+typedef void (*rvn_vml_kernel_d_1i_z_1o)(int32_t n, const RVN_VML_IN_d_1i_z_1o *a, RVN_VML_OUT_d_1i_z_1o *y);
+typedef void (*rvn_vml_kernel_c_1i_s_1o)(int32_t n, const RVN_VML_IN_c_1i_s_1o *a, RVN_VML_OUT_c_1i_s_1o *y);
+typedef void (*rvn_vml_kernel_z_1i_d_1o)(int32_t n, const RVN_VML_IN_z_1i_d_1o *a, RVN_VML_OUT_z_1i_d_1o *y);
 
 /* Two inputs, one output: y[i] = F(a[i], b[i]). */
 typedef void (*rvn_vml_kernel_s_2i_1o)(int32_t n, const float *a, const float *b, float *y);

@@ -14,14 +14,18 @@ consteval auto complex_one_kernel() {
   if constexpr (Vec::listed) return &complex_one<Index, In, Out, Vec, Op>;
   else return &one_in<Index, In, Out, Op>;
 }
-template <int Index, class In, class Out, class Vec, auto Op>
-inline constexpr auto complex_one_or_element = complex_one_kernel<Index, In, Out, Vec, Op>();
 
-#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S)                                                     \
-  RVN_CX_VECTOR(p, F)                                                                                  \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, complex_one_or_element, RVN_VML_IN_##S, RVN_VML_OUT_##S, \
-                     vector_##p##F, &Z::F)
-#include "rvn/vml/complex.def"
-#undef RVN_VML_FUNCTION
+// The tables of the complex function F with kernels of type K, Op its
+// element operation (Z of ops_complex.hpp), Names its members in cx::Exact
+// and cx::Ops (simd::forms::ComplexForm).
+template <simd::forms::Name F, class K, auto Op, class Names>
+struct complex_table {
+  using kernel = K;
+  using Vec = simd::forms::ComplexForm<F, Names>;
+  template <int I>
+  static constexpr kernel at = complex_one_kernel<I, typename Arrays<K>::in, typename Arrays<K>::out, Vec, Op>();
+};
+
+#include "vml/kernel_tables/complex.inc"
 
 }  // namespace rvn::standin::vml

@@ -17,19 +17,24 @@ void vector_one_in(int32_t n, const double* a, double* y) {
   simd::kernel_exact<double, Row.at(Index), element, Row.exact(), Row.calls(Index)>(n, a, y);
 }
 
-// The kernel at table index Index: the vector one, or the element kernel.
-template <int Index, class In, class Out, const auto& Row, auto Op>
-consteval auto one_kernel() {
-  if constexpr (simd::forms::listed<Row>) return &vector_one_in<Index, Row, Op>;
-  else return &one_in<Index, In, Out, Op>;
+// The kernel of function F at table index Index: the vector one where
+// its row in the table of forms names a vector form, else the element
+// kernel.
+template <int Index, simd::forms::Name F, auto Op>
+consteval auto double_kernel() {
+  constexpr auto& row = simd::forms::one<double, F>;
+  if constexpr (simd::forms::vector_form<double, F, row>()) return &vector_one_in<Index, row, Op>;
+  else return &one_in<Index, double, double, Op>;
 }
-template <int Index, class In, class Out, const auto& Row, auto Op>
-inline constexpr auto double_kernel = one_kernel<Index, In, Out, Row, Op>();
 
-#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S)                                            \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, double_kernel, RVN_VML_IN_##S, RVN_VML_OUT_##S, \
-                     simd::forms::one<double, #F>, &D::F)
-#include "rvn/vml/real_double.def"
-#undef RVN_VML_FUNCTION
+// The tables of the double-precision function F, Op its operation (D of
+// ops_d.hpp).
+template <simd::forms::Name F, auto Op>
+struct double_table {
+  using kernel = rvn_vml_kernel_d_1i_1o;
+  template <int I> static constexpr kernel at = double_kernel<I, F, Op>();
+};
+
+#include "vml/kernel_tables/real_double.inc"
 
 }  // namespace rvn::standin::vml

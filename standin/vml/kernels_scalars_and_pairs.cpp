@@ -21,7 +21,6 @@ namespace rvn::standin::vml {
 // stays for the special values.
 template <int Index, class T, const auto& Row, auto Op>
 void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
-  static_assert(simd::forms::listed<Row>);
   simd::run<T, Row.at(Index), &scalar_in<Index, T, Op>, Row.positive(), false, Row.calls(Index)>(n, a, y, b);
 }
 
@@ -479,7 +478,6 @@ void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y
     vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
   }
 }
-#define RVN_STANDIN_REAL_BODY_LINFRAC linear_frac
 #elif RVN_VML_TIER < 7
 // The full accuracy's double fraction without fused operations (SSE and
 // AVX), a vector at a time, by R2::linear_frac_double's steps with the
@@ -567,28 +565,49 @@ void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y
   }
   vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
 }
-#define RVN_STANDIN_REAL_BODY_LINFRAC linear_frac
-#else
-#define RVN_STANDIN_REAL_BODY_LINFRAC vector_four_scalars_in
 #endif
 
-// Power with a scalar exponent takes the table of forms' vector form (the
-// table lists it at every tier), the other real forms their vector bodies.
-#define RVN_PAIRS_REAL_POWX(p, F, S)                                            \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_scalar_in, RVN_ELEM(p), \
-                     simd::forms::two<RVN_ELEM(p), #F>, RVN_STANDIN_OP_##p(F))
-#define RVN_PAIRS_REAL_1_2(p, F, S) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, vector_two_out, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
-#define RVN_PAIRS_REAL_LINFRAC(p, F, S) \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, RVN_STANDIN_REAL_BODY_LINFRAC, RVN_ELEM(p), RVN_STANDIN_OP_##p(F))
-#define RVN_PAIRS_KERNEL_s(p, F, S, form) RVN_PAIRS_REAL_##form(p, F, S)
-#define RVN_PAIRS_KERNEL_d RVN_PAIRS_KERNEL_s
-#define RVN_PAIRS_KERNEL_c(p, F, S, form) \
-  RVN_CX_VECTOR(p, F)                     \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, complex_scalar, RVN_ELEM(p), vector_##p##F, RVN_STANDIN_OP_##p(F))
-#define RVN_PAIRS_KERNEL_z RVN_PAIRS_KERNEL_c
-#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) RVN_PAIRS_KERNEL_##p(p, F, S, form)
-#include "rvn/vml/scalars_and_pairs.def"
-#undef RVN_VML_FUNCTION
+// The linear fraction's kernel at table index Index: below AVX-512 the
+// lanes above, at AVX-512 the single precision's form in double.
+template <int Index, class T, auto Op>
+consteval auto linear_frac_kernel() {
+#if RVN_VML_TIER < 9
+  return &linear_frac<Index, T, Op>;
+#else
+  return &vector_four_scalars_in<Index, T, Op>;
+#endif
+}
+
+// The tables of each form: real power with a scalar exponent by the table
+// of forms' vector form (the table must list it), a function of one input
+// and two outputs by its pair of blocks, the linear fraction by its lanes,
+// Op the function's operation (R2 of ops_two.hpp); complex power with a
+// scalar exponent by its block form, Op its element operation (Z of
+// ops_complex.hpp) and Names its members in cx::Exact and cx::Ops
+// (simd::forms::ComplexForm).
+template <simd::forms::Name F, class T, auto Op>
+struct powx_table {
+  static_assert(simd::forms::vector_form<T, F, simd::forms::two<T, F>>(),
+                "real power with a scalar exponent runs a vector form of the table of forms");
+  using kernel = void (*)(int32_t, const T*, T, T*);
+  template <int I> static constexpr kernel at = &vector_scalar_in<I, T, simd::forms::two<T, F>, Op>;
+};
+template <class T, auto Op>
+struct pair_table {
+  using kernel = void (*)(int32_t, const T*, T*, T*);
+  template <int I> static constexpr kernel at = &vector_two_out<I, T, Op>;
+};
+template <class T, auto Op>
+struct linear_frac_table {
+  using kernel = void (*)(int32_t, const T*, const T*, T, T, T, T, T*);
+  template <int I> static constexpr kernel at = linear_frac_kernel<I, T, Op>();
+};
+template <simd::forms::Name F, class T, auto Op, class Names>
+struct complex_powx_table {
+  using kernel = void (*)(int32_t, const T*, T, T*);
+  template <int I> static constexpr kernel at = &complex_scalar<I, T, simd::forms::ComplexForm<F, Names>, Op>;
+};
+
+#include "vml/kernel_tables/scalars_and_pairs.inc"
 
 }  // namespace rvn::standin::vml

@@ -18,14 +18,14 @@ void vector_two_in(int32_t n, const T* a, const T* b, T* y) {
   simd::run_exact<T, Row.at(Index), &two_in<Index, T, Op>, Row.positive(), Row.exact(), Row.calls(Index)>(n, a, y, b);
 }
 
-// The kernel at table index Index: the vector one, or the element kernel.
-template <int Index, class T, const auto& Row, auto Op>
+// The kernel of function F at table index Index: the vector one where
+// its row in the table of forms names a vector form, or the element kernel.
+template <int Index, class T, simd::forms::Name F, auto Op>
 consteval auto real_two_kernel() {
-  if constexpr (simd::forms::listed<Row>) return &vector_two_in<Index, T, Row, Op>;
+  constexpr auto& row = simd::forms::two<T, F>;
+  if constexpr (simd::forms::vector_form<T, F, row>()) return &vector_two_in<Index, T, row, Op>;
   else return &two_in<Index, T, Op>;
 }
-template <int Index, class T, const auto& Row, auto Op>
-inline constexpr auto real_two = real_two_kernel<Index, T, Row, Op>();
 
 // The same for the complex functions, by the block form of the table's kind.
 template <int Index, class T, class Vec, auto Op>
@@ -33,20 +33,22 @@ consteval auto complex_two_kernel() {
   if constexpr (Vec::listed) return &complex_two<Index, T, Vec, Op>;
   else return &two_in<Index, T, Op>;
 }
-template <int Index, class T, class Vec, auto Op>
-inline constexpr auto complex_two_or_element = complex_two_kernel<Index, T, Vec, Op>();
 
-#define RVN_TWO_KERNEL_s(p, F, S)                                                                        \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, real_two, RVN_ELEM(p), simd::forms::two<RVN_ELEM(p), #F>, \
-                     RVN_STANDIN_OP_##p(F))
-#define RVN_TWO_KERNEL_d RVN_TWO_KERNEL_s
-#define RVN_TWO_KERNEL_c(p, F, S)                                                                  \
-  RVN_CX_VECTOR(p, F)                                                                              \
-  RVN_STANDIN_TABLES(p, F, rvn_vml_kernel_##S, complex_two_or_element, RVN_ELEM(p), vector_##p##F, \
-                     RVN_STANDIN_OP_##p(F))
-#define RVN_TWO_KERNEL_z RVN_TWO_KERNEL_c
-#define RVN_VML_FUNCTION(p, P, F, UF, lf, form, S) RVN_TWO_KERNEL_##p(p, F, S)
-#include "rvn/vml/two_inputs.def"
-#undef RVN_VML_FUNCTION
+// The tables of the real function F of element type T, Op its operation
+// (R2 of ops_two.hpp); of the complex one, Op its element operation (Z of
+// ops_complex.hpp) and Names its members in cx::Exact and cx::Ops
+// (simd::forms::ComplexForm).
+template <simd::forms::Name F, class T, auto Op>
+struct two_table {
+  using kernel = void (*)(int32_t, const T*, const T*, T*);
+  template <int I> static constexpr kernel at = real_two_kernel<I, T, F, Op>();
+};
+template <simd::forms::Name F, class T, auto Op, class Names>
+struct complex_two_table {
+  using kernel = void (*)(int32_t, const T*, const T*, T*);
+  template <int I> static constexpr kernel at = complex_two_kernel<I, T, simd::forms::ComplexForm<F, Names>, Op>();
+};
+
+#include "vml/kernel_tables/two_inputs.inc"
 
 }  // namespace rvn::standin::vml

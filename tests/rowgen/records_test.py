@@ -1244,8 +1244,6 @@ class Vml(unittest.TestCase):
         for table, rows in expect.items():
             with self.subTest(table=table):
                 self.assertEqual(rows_of(read(self.out, f'tables/{table}.def', 'vml')), rows)
-        published = read(self.out, 'pack.def', 'rvn/vml')
-        self.assertEqual(rows_of(published), ['RVN_VML_FUNCTION(d, D, UnpackI, UNPACKI, unpacki, UnpackI, none)'])
         self.assertIn('/* Roots and moduli. */\n#line 3 ', read(self.out, 'tables/complex.def', 'vml'))
         self.assertIn('#include "pack.def"', read(self.out, 'tables/functions.def', 'vml'))
 
@@ -1272,8 +1270,50 @@ class Vml(unittest.TestCase):
         self.assertEqual(rows_of(svc), [
             'RVN_VML_SERV(vmlSetMode, VMLSETMODE_, vmlsetmode_, rvn_vml_kernel_SetMode, int32_t, I32)',
             'RVN_VML_LOADER(rvn_vml_serv_cpu_detect)'])
-        self.assertEqual(rows_of(read(self.out, 'service.def', 'rvn/vml')), [
-            'RVN_VML_SERVICE(vmlSetMode, VMLSETMODE_, vmlsetmode_, rvn_vml_kernel_SetMode, int32_t, I32)'])
+        # the kernel library reads no rows: its tables are plain definitions
+        self.assertFalse(os.path.exists(os.path.join(self.out, 'rvn')))
+
+    def test_each_kernel_table_is_a_plain_definition_over_its_template(self):
+        def tables(t):
+            """Each definition's template and its two tables' names, after
+            the #line of its record."""
+            text = read(self.out, f'kernel_tables/{t}.inc', 'vml')
+            self.assertNotRegex(text.replace('RVN_VML_TABLE_SIZE', ''), r'RVN_(VML|STANDIN|KERNEL)_|##|#define')
+            found = re.findall(r'(#line (\d+) "vml/routines.rows"\n)using (\w+)_table = (.*);\n'
+                               r'\1extern "C" \[\[gnu::visibility\("default"\)\]\] const \3_table::kernel '
+                               r'rvn_vml_kernel_\3_ttab\[RVN_VML_TABLE_SIZE\] = '
+                               r'\{\3_table::at<0>, \3_table::at<1>, \3_table::at<2>\};\n'
+                               r'\1extern "C" \[\[gnu::visibility\("default"\)\]\] const float '
+                               r'rvn_vml_kernel_\3_ctab\[RVN_VML_TABLE_SIZE\] = \{kCosts\[0\], kCosts\[1\], '
+                               r'kCosts\[2\]\};\n', text)
+            self.assertEqual(len(found), text.count('_ttab['), text)
+            return [(int(line), key, template) for _, line, key, template in found]
+
+        expect = {
+            'real_single': [(3, 's', 'Sqrt', 'single_table<"Sqrt", &S::Sqrt>')],
+            'real_double': [(4, 'd', 'Abs', 'double_table<"Abs", &D::Abs>')],
+            'complex': [(3, 'c', 'Sqrt', 'complex_table<"Sqrt", rvn_vml_kernel_c_1i_1o, &Z::Sqrt, Sqrt_blocks>'),
+                        (5, 'c', 'CIS', 'complex_table<"CIS", rvn_vml_kernel_s_1i_c_1o, &Z::CIS, CIS_blocks>'),
+                        (4, 'z', 'Abs', 'complex_table<"Abs", rvn_vml_kernel_z_1i_d_1o, &Z::Abs, Abs_blocks>')],
+            'two_inputs': [(7, 'd', 'Pow', 'two_table<"Pow", double, &R2::Pow<double>>'),
+                           (7, 'z', 'Pow', 'complex_two_table<"Pow", RVN_Complex16, &Z::Pow, Pow_blocks>')],
+            'scalars_and_pairs': [
+                (10, 's', 'LinearFrac', 'linear_frac_table<float, &R2::LinearFrac<float>>'),
+                (9, 'z', 'Powx', 'complex_powx_table<"Powx", RVN_Complex16, &Z::Powx, Powx_blocks>')],
+            'pack': [(12, 'd', 'UnpackI', 'pack_table<UnpackI, double>')],
+        }
+        for t, rows in expect.items():
+            with self.subTest(table=t):
+                self.assertEqual(tables(t), [(line, p + F, template) for line, p, F, template in rows])
+        # a complex function's members in cx::Exact and cx::Ops, once for
+        # both precisions
+        text = read(self.out, 'kernel_tables/complex.inc', 'vml')
+        self.assertEqual(text.count('struct Sqrt_blocks {'), 1)
+        self.assertIn('struct Abs_blocks {\n'
+                      '  template <class Exact = cx::Exact> static constexpr auto exact = &Exact::Abs;\n'
+                      '  template <int I, class Ops = cx::Ops> static constexpr auto ops = &Ops::template Abs<I>;\n'
+                      '};', text)
+        self.assertNotIn('_blocks', read(self.out, 'kernel_tables/pack.inc', 'vml'))
 
 
     def test_the_header_declares_every_variant_and_the_service_entries(self):
@@ -1321,6 +1361,58 @@ class Vml(unittest.TestCase):
                       'rvn_vml_error_callback VMLSETERRORCALLBACK_(rvn_vml_error_callback callback) {\n'
                       '  return rvn::enter<vmlSetErrorCallBack_row>(rvn::Untraced{}, callback);'):
             self.assertIn('extern "C" RVN_EXPORT ' + entry, src)
+
+
+@unittest.skipUnless(ROOT and (shutil.which('c++') or shutil.which('g++')), 'needs a C++ compiler')
+class VmlFormsRefused(unittest.TestCase):
+    """The kernel library's tables over a table of forms (forms.hpp) that
+    lacks a function's row: the build stops, naming the function at its
+    record, rather than giving the function its element kernel."""
+    RECORDS = '[functions]\nExp {d c}: a y!\nPow {s}: a b y!\nAdd {s}: a b y!\n'
+    # (row as the table of forms has it, the row changed, the kernel
+    # library's file, the diagnostic's name of the function, its record)
+    CASES = [
+        ('one<double, "Exp">', 'one<double, "Exq">', 'kernels_real_double.cpp', 'Name<4>{"Exp"}', 2),
+        ('complex<"Exp">', 'complex<"Exq">', 'kernels_complex.cpp', 'Name<4>{"Exp"}', 2),
+        ('two<float, "Pow">', 'two<float, "Pw">', 'kernels_two_inputs.cpp', 'Name<4>{"Pow"}', 3),
+        # a function without a vector form says so: without its no_form
+        # row it is refused as well
+        ('template <> inline constexpr auto two<float, "Add"> = no_form;', '', 'kernels_two_inputs.cpp',
+         'Name<4>{"Add"}', 4),
+    ]
+
+    def setUp(self):
+        rc, err, self.out = run(self.RECORDS, 'vml')
+        self.assertEqual(rc, 0, err)
+        self.compiler = shutil.which('c++') or shutil.which('g++')
+
+    def compile(self, vml, source):
+        """Compiles one of the kernel library's files, at the lowest tier,
+        against the generated tables and the copy vml of standin/vml."""
+        return subprocess.run([self.compiler, '-std=c++20', '-fsyntax-only', '-DRVN_VML_TIER=3', '-mssse3',
+                               '-I', self.out, '-I', os.path.join(ROOT, 'include'), '-I', vml,
+                               os.path.join(vml, source)], capture_output=True, text=True)
+
+    def test_a_function_without_its_row_stops_the_build_naming_it(self):
+        for row, changed, source, name, line in self.CASES:
+            with self.subTest(row=row):
+                vml = os.path.join(tempfile.mkdtemp(), 'vml')
+                shutil.copytree(os.path.join(ROOT, 'standin', 'vml'), vml)
+                p = self.compile(vml, source)
+                if 'sleef.h' in p.stderr:
+                    self.skipTest('no SLEEF header')
+                self.assertEqual(p.returncode, 0, p.stderr)
+                forms = os.path.join(vml, 'forms.hpp')
+                with open(forms) as f:
+                    text = f.read()
+                self.assertIn(row, text)
+                with open(forms, 'w') as f:
+                    f.write(text.replace(row, changed))
+                p = self.compile(vml, source)
+                self.assertNotEqual(p.returncode, 0)
+                self.assertIn('no row in the table of forms (forms.hpp) for this', p.stderr)
+                self.assertIn(name, p.stderr)
+                self.assertIn(f'vml/routines.rows:{line}:', p.stderr)
 
 
 class VmlRefused(unittest.TestCase):

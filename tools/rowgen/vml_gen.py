@@ -23,9 +23,12 @@ output directory:
                           over vml/service.cpp's kernel lookup and its three
                           names through the one step sequence, with #line
                           back to the record; vml/service.cpp includes it;
-  rvn/vml/<table>.def     the rows the kernel library reads
-                          (RVN_VML_FUNCTION), and the service rows
-                          (RVN_VML_SERVICE);
+  vml/kernel_tables/<table>.inc
+                          the kernel library's tables of the table's
+                          functions as plain definitions over the table
+                          templates of standin/vml/kernels*.cpp, which
+                          choose the kernels, with #line back to the
+                          record; the kernel library's files include them;
   vml/declarations.h, vml/exports.list
                           the declarations of the public header and the
                           exported names (rowgen.write_public);
@@ -176,13 +179,31 @@ SERVICE_HEAD = '''/* Vector-math service entries and the loader's exported entri
    RVN_VML_LOADER(name)
      an exported entry of the loader, written by hand in vml/. */'''
 
-PUBLISHED_HEAD = ('/* The rows of the vector functions as the kernel library reads\n'
-                  '   them: RVN_VML_FUNCTION(p, P, F, UF, lf, form, shape), form\n'
-                  '   being 1, 2, POWX, 1_2, LINFRAC or the pack and unpack function part,\n'
-                  '   shape the threader shape (none for pack and unpack). */')
-PUBLISHED_SERVICE_HEAD = ('/* The service entries, by the columns of the layer\'s service rows:\n'
-                          '   RVN_VML_SERVICE(C name, upper-case Fortran name, lower-case Fortran\n'
-                          '   name, kernel entry, result, argument). */')
+# The kernel library's table template of each member, by its table (a
+# function of one input and one output) or its form, and whether its
+# precision is complex; the arguments name the function (F), the kernel
+# type of its shape (K), the element type (T), the element operation and,
+# for a complex member, its members in cx::Exact and cx::Ops ({F}_blocks,
+# stated once per function and file). The templates choose the kernels.
+KERNEL_TABLES = {
+    ('real_single', False): 'single_table<"{F}", &S::{F}>',
+    ('real_double', False): 'double_table<"{F}", &D::{F}>',
+    ('complex', True): 'complex_table<"{F}", {K}, &Z::{F}, {F}_blocks>',
+    ('2', False): 'two_table<"{F}", {T}, &R2::{F}<{T}>>',
+    ('2', True): 'complex_two_table<"{F}", {T}, &Z::{F}, {F}_blocks>',
+    ('POWX', False): 'powx_table<"{F}", {T}, &R2::{F}<{T}>>',
+    ('POWX', True): 'complex_powx_table<"{F}", {T}, &Z::{F}, {F}_blocks>',
+    ('1_2', False): 'pair_table<{T}, &R2::{F}<{T}>>',
+    ('LINFRAC', False): 'linear_frac_table<{T}, &R2::{F}<{T}>>',
+    ('pack', False): 'pack_table<{F}, {T}>',
+    ('pack', True): 'pack_table<{F}, {T}>',
+}
+# The table indices of every kernel table (RVN_VML_TABLE_SIZE of
+# standin/vml/rvn_vml_kernel.h).
+TABLE_INDICES = (0, 1, 2)
+KERNEL_TABLES_HEAD = ('// The kernel library\'s tables of the functions of one table, included by\n'
+                      '// standin/vml/kernels*.cpp in namespace rvn::standin::vml, after the table\n'
+                      '// templates they name.')
 
 
 # --------------------------------------------------------------- records
@@ -320,7 +341,12 @@ class Member:
                     raise err(f'{where}: kind {k} of {name} is not in the kind vocabulary')
                 self.types[fortran].append(kinds[k]['type'])
         self.element = kinds[element[p]]['type']
+        self.value = kinds[unit_kind('E', False, element[p], False)]['type']  # an element by value
         self.count = {True: kinds['I']['type'], False: kinds['IV']['type']}
+        key = self.table if self.form == '1' else 'pack' if self.body is None else self.form
+        if (key, self.complex()) not in KERNEL_TABLES:
+            raise err(f'{where}: the kernel library has no table template for the shape {self.shape}')
+        self.kernel_key = key
 
     def report_name(self):
         return f'v{self.p}{self.F}'
@@ -335,9 +361,13 @@ class Member:
             return f'RVN_VML_PACK({cols})'
         return f'RVN_VML_{self.form}({cols}, {self.shape}, {self.rule})'
 
-    def published_row(self):
-        return (f'RVN_VML_FUNCTION({self.p}, {self.p.upper()}, {self.F}, {self.UF}, {self.lf}, {self.form}, '
-                f'{self.shape})')
+    def complex(self):
+        return self.p in 'cz'
+
+    def kernel_template(self):
+        """The member's table template in the kernel library, with its
+        arguments."""
+        return KERNEL_TABLES[self.kernel_key, self.complex()].format(F=self.F, K=f'rvn_vml_kernel_{self.shape}', T=self.value)
 
     # The parameters after the count, in the C and the Fortran convention,
     # and how each hands them to the frame function (Fortran convention).
@@ -462,6 +492,30 @@ def frame_source(m):
     return out
 
 
+def blocks_source(m):
+    """A complex function's members in cx::Exact and cx::Ops, as the table
+    templates name them (simd::forms::ComplexForm): each instantiated only
+    for the function's kind."""
+    return [f'struct {m.F}_blocks {{',
+            f'  template <class Exact = cx::Exact> static constexpr auto exact = &Exact::{m.F};',
+            f'  template <int I, class Ops = cx::Ops> static constexpr auto ops = &Ops::template {m.F}<I>;',
+            '};']
+
+
+def kernel_table_source(m, line):
+    """The member's kernel table, its kernel at each table index, and its
+    constant table, the costs every function shares; each statement after
+    the record's line, where a diagnostic of the kernels' choice points."""
+    key, table = m.p + m.F, f'{m.p}{m.F}_table'
+    entries = ', '.join(f'{table}::at<{i}>' for i in TABLE_INDICES)
+    costs = ', '.join(f'kCosts[{i}]' for i in TABLE_INDICES)
+    return [line, f'using {table} = {m.kernel_template()};',
+            line, f'extern "C" [[gnu::visibility("default")]] const {table}::kernel '
+            f'rvn_vml_kernel_{key}_ttab[RVN_VML_TABLE_SIZE] = {{{entries}}};',
+            line, f'extern "C" [[gnu::visibility("default")]] const float '
+            f'rvn_vml_kernel_{key}_ctab[RVN_VML_TABLE_SIZE] = {{{costs}}};']
+
+
 def name_source(m, pieces, call, line):
     key = m.p + m.F
     fortran = call.startswith('FORTRAN')
@@ -570,25 +624,28 @@ def generate(root, out, rowgen):
     head, chead = f'/* {gen} */', f'// {gen}'
     line = rowgen.line_directive
     layer = os.path.join(out, 'vml', 'tables')
-    published = os.path.join(out, 'rvn', 'vml')
     for t in TABLES:
         rows = ordered([m for m in members if m.table == t])
         body = [head] + TABLE_HEADS[t]
-        pub = [head, PUBLISHED_HEAD]
         src = [chead, '#include "vml/frame.hpp"', '']
+        kernels = [chead, KERNEL_TABLES_HEAD]
+        blocks = set()
         last = None
         for m in rows:
             if m.rec.section != last:
                 body += [''] + m.rec.comment
                 last = m.rec.section
             body += [line(m.rec, rows_path), m.layer_row()]
-            pub += [line(m.rec, rows_path), m.published_row()]
             src += [line(m.rec, rows_path)] + frame_source(m)
             for pieces, call in variants:
                 src += name_source(m, pieces, call, line(m.rec, rows_path))
+            if m.complex() and m.body is not None and m.F not in blocks:
+                blocks.add(m.F)
+                kernels += [line(m.rec, rows_path)] + blocks_source(m)
+            kernels += kernel_table_source(m, line(m.rec, rows_path))
         rowgen.write_if_changed(os.path.join(layer, t + '.def'), '\n'.join(body) + '\n')
-        rowgen.write_if_changed(os.path.join(published, t + '.def'), '\n'.join(pub) + '\n')
         rowgen.write_if_changed(os.path.join(out, 'vml', t + '.cpp'), '\n'.join(src) + '\n')
+        rowgen.write_if_changed(os.path.join(out, 'vml', 'kernel_tables', t + '.inc'), '\n'.join(kernels) + '\n')
 
     rowgen.write_public(out, 'vml', *public_part(rowgen, [m for t in TABLES for m in ordered(
         [m for m in members if m.table == t])], services, loaders, variants))
@@ -604,7 +661,6 @@ def generate(root, out, rowgen):
     rowgen.write_if_changed(os.path.join(layer, 'functions.def'), '\n'.join(agg) + '\n')
 
     svc = [head, SERVICE_HEAD]
-    pub = [head, PUBLISHED_SERVICE_HEAD]
     for mac in ('SERV', 'LOADER'):
         svc += [f'#ifndef RVN_VML_{mac}', f'#define RVN_VML_{mac}(...)', f'#define RVN_VML_{mac}_DEFAULTED',
                 '#endif']
@@ -614,7 +670,6 @@ def generate(root, out, rowgen):
         cols = ', '.join(service_names(s)) + f', rvn_vml_kernel_{s.name[3:]}, {s.result}, {s.arg}'
         svc += [line(s, rows_path), f'RVN_VML_SERV({cols})']
         entries += service_source(rowgen, s, line(s, rows_path))
-        pub += [line(s, rows_path), f'RVN_VML_SERVICE({cols})']
     svc.append('')
     for name, no in loaders:
         svc += [f'#line {no} "{rows_path}"', f'RVN_VML_LOADER({name})']
@@ -624,7 +679,6 @@ def generate(root, out, rowgen):
                 '#endif']
     rowgen.write_if_changed(os.path.join(layer, 'service.def'), '\n'.join(svc) + '\n')
     rowgen.write_if_changed(os.path.join(out, 'vml', 'service_entries.inc'), '\n'.join(entries) + '\n')
-    rowgen.write_if_changed(os.path.join(published, 'service.def'), '\n'.join(pub) + '\n')
     vgen = 'Generated by tools/rowgen/vml_gen.py from tools/rowgen/vocabulary.rows: edit the shapes there.'
     rowgen.write_if_changed(os.path.join(out, 'vml', 'core_threaders.inc'), '\n'.join(
         [f'// {vgen}'] + core_threaders(rowgen, os.path.join('tools', 'rowgen', 'vocabulary.rows'))) + '\n')
