@@ -118,8 +118,8 @@ inline unsigned special(V x, V z, V r) {
 // registers of doubles rounded to floats and joined, by shuffles in
 // registers (a round trip through memory would stall on every block).
 typedef float half_floats __attribute__((vector_size(sizeof(vd) / 2)));
-// The float lanes From to From + I of x, widened; the lanes I of lo and hi
-// side by side (lo's first).
+// The float lanes From + I of x widened to doubles, for I each lane of a
+// register of doubles; and the lanes I of lo then hi, as one register.
 template <std::size_t From, std::size_t... I>
 [[gnu::always_inline]] inline vd widen_lanes(vf x, std::index_sequence<I...>) {
   return __builtin_convertvector(__builtin_shufflevector(x, x, (From + I)...), vd);
