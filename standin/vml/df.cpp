@@ -822,12 +822,13 @@ int32_t edit_pp_spline(void* task, rvn_int order, rvn_int type, rvn_int bc_type,
 }  // namespace
 
 // The entries of each precision.
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dNewTask1D(void** task, rvn_int nx, const double* x, rvn_int xhint, rvn_int ny, const double* y,
-                                      rvn_int yhint, int32_t) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dNewTask1D(void** task, rvn_int nx, const double* x, rvn_int xhint, rvn_int ny,
+                                                const double* y, rvn_int yhint, int32_t) {
   return new_task(task, 'd', nx, x, xhint, ny, y, yhint);
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dEditPPSpline1D(void* task, rvn_int order, rvn_int type, rvn_int bc_type, const double* bc,
-                                           rvn_int ic_type, const double* ic, double* scoeff, rvn_int scoeffhint) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dEditPPSpline1D(void* task, rvn_int order, rvn_int type, rvn_int bc_type,
+                                                     const double* bc, rvn_int ic_type, const double* ic,
+                                                     double* scoeff, rvn_int scoeffhint) {
   return edit_pp_spline(task, order, type, bc_type, bc, ic_type, ic, scoeff, scoeffhint);
 }
 RVN_RNG_EXPORT int32_t rvn_df_kernel_dEditPtr(void* task, rvn_int attr, const double* ptr) {
@@ -842,36 +843,56 @@ RVN_RNG_EXPORT int32_t rvn_df_kernel_dQueryPtr(void* task, rvn_int attr, const v
 RVN_RNG_EXPORT int32_t rvn_df_kernel_dQueryIdxPtr(void* task, rvn_int attr, rvn_int idx, const void** ptr) {
   return query_ptr(task, attr, idx, ptr, true);
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFLinearSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<double>(task, kLinear); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFQuadraticSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<double>(task, kQuadratic); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFDefaultCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<double>(task, DF_PP_DEFAULT); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFNaturalCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<double>(task, DF_PP_NATURAL); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFHermiteCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<double>(task, DF_PP_HERMITE); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFBesselCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<double>(task, DF_PP_BESSEL); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFAkimaCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<double>(task, DF_PP_AKIMA); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFHymanCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<double>(task, DF_PP_HYMAN); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFInterpolate1D(void* task, rvn_int type, rvn_int method, rvn_int nsite, const double* site,
-                                            rvn_int sitehint, rvn_int ndorder, const rvn_int* dorder,
-                                            const double* datahint, double* r, rvn_int rhint, rvn_int* cell, void*, void*,
-                                            void*, void*, void*, void*, void*, void*, const void*) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFLinearSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, kLinear);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFQuadraticSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, kQuadratic);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFDefaultCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_DEFAULT);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFNaturalCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_NATURAL);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFHermiteCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_HERMITE);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFBesselCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_BESSEL);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFAkimaCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_AKIMA);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFHymanCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_HYMAN);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFInterpolate1D(void* task, rvn_int type, rvn_int method, rvn_int nsite,
+                                                      const double* site, rvn_int sitehint, rvn_int ndorder,
+                                                      const rvn_int* dorder, const double* datahint, double* r,
+                                                      rvn_int rhint, rvn_int* cell, void*, void*, void*, void*, void*,
+                                                      void*, void*, void*, const void*) {
   return guarded([&] { return interpolate<double>(task, type, nsite, site, ndorder, dorder, r, cell); });
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFIntegrate1D(void* task, rvn_int method, rvn_int nlim, const double* llim, rvn_int llimhint,
-                                          const double* rlim, rvn_int rlimhint, const double* ldatahint, const double* rdatahint,
-                                          double* r, rvn_int rhint, void*, void*, void*, void*, void*, void*, void*, void*,
-                                          const void*) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFIntegrate1D(void* task, rvn_int method, rvn_int nlim, const double* llim,
+                                                    rvn_int llimhint, const double* rlim, rvn_int rlimhint,
+                                                    const double* ldatahint, const double* rdatahint, double* r,
+                                                    rvn_int rhint, void*, void*, void*, void*, void*, void*, void*,
+                                                    void*, const void*) {
   return integrate<double>(task, nlim, llim, rlim, r);
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFSearch1D(void* task, rvn_int method, rvn_int nsite, const double* site, rvn_int sitehint,
-                                       const double* datahint, rvn_int* cell, void*, void*, const void*) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFSearch1D(void* task, rvn_int method, rvn_int nsite, const double* site,
+                                                 rvn_int sitehint, const double* datahint, rvn_int* cell, void*, void*,
+                                                 const void*) {
   return search<double>(task, nsite, site, cell);
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sNewTask1D(void** task, rvn_int nx, const float* x, rvn_int xhint, rvn_int ny, const float* y,
-                                      rvn_int yhint, int32_t) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sNewTask1D(void** task, rvn_int nx, const float* x, rvn_int xhint, rvn_int ny,
+                                                const float* y, rvn_int yhint, int32_t) {
   return new_task(task, 's', nx, x, xhint, ny, y, yhint);
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sEditPPSpline1D(void* task, rvn_int order, rvn_int type, rvn_int bc_type, const float* bc,
-                                           rvn_int ic_type, const float* ic, float* scoeff, rvn_int scoeffhint) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sEditPPSpline1D(void* task, rvn_int order, rvn_int type, rvn_int bc_type,
+                                                     const float* bc, rvn_int ic_type, const float* ic, float* scoeff,
+                                                     rvn_int scoeffhint) {
   return edit_pp_spline(task, order, type, bc_type, bc, ic_type, ic, scoeff, scoeffhint);
 }
 RVN_RNG_EXPORT int32_t rvn_df_kernel_sEditPtr(void* task, rvn_int attr, const float* ptr) {
@@ -886,28 +907,47 @@ RVN_RNG_EXPORT int32_t rvn_df_kernel_sQueryPtr(void* task, rvn_int attr, const v
 RVN_RNG_EXPORT int32_t rvn_df_kernel_sQueryIdxPtr(void* task, rvn_int attr, rvn_int idx, const void** ptr) {
   return query_ptr(task, attr, idx, ptr, true);
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFLinearSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<float>(task, kLinear); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFQuadraticSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<float>(task, kQuadratic); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFDefaultCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<float>(task, DF_PP_DEFAULT); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFNaturalCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<float>(task, DF_PP_NATURAL); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFHermiteCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<float>(task, DF_PP_HERMITE); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFBesselCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<float>(task, DF_PP_BESSEL); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFAkimaCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<float>(task, DF_PP_AKIMA); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFHymanCubicSpline1D(void* task, rvn_int, rvn_int, const void*) { return construct<float>(task, DF_PP_HYMAN); }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFInterpolate1D(void* task, rvn_int type, rvn_int method, rvn_int nsite, const float* site,
-                                            rvn_int sitehint, rvn_int ndorder, const rvn_int* dorder,
-                                            const float* datahint, float* r, rvn_int rhint, rvn_int* cell, void*, void*,
-                                            void*, void*, void*, void*, void*, void*, const void*) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFLinearSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, kLinear);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFQuadraticSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, kQuadratic);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFDefaultCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_DEFAULT);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFNaturalCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_NATURAL);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFHermiteCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_HERMITE);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFBesselCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_BESSEL);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFAkimaCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_AKIMA);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFHymanCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_HYMAN);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFInterpolate1D(void* task, rvn_int type, rvn_int method, rvn_int nsite,
+                                                      const float* site, rvn_int sitehint, rvn_int ndorder,
+                                                      const rvn_int* dorder, const float* datahint, float* r,
+                                                      rvn_int rhint, rvn_int* cell, void*, void*, void*, void*, void*,
+                                                      void*, void*, void*, const void*) {
   return guarded([&] { return interpolate<float>(task, type, nsite, site, ndorder, dorder, r, cell); });
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFIntegrate1D(void* task, rvn_int method, rvn_int nlim, const float* llim, rvn_int llimhint,
-                                          const float* rlim, rvn_int rlimhint, const float* ldatahint, const float* rdatahint,
-                                          float* r, rvn_int rhint, void*, void*, void*, void*, void*, void*, void*, void*,
-                                          const void*) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFIntegrate1D(void* task, rvn_int method, rvn_int nlim, const float* llim,
+                                                    rvn_int llimhint, const float* rlim, rvn_int rlimhint,
+                                                    const float* ldatahint, const float* rdatahint, float* r,
+                                                    rvn_int rhint, void*, void*, void*, void*, void*, void*, void*,
+                                                    void*, const void*) {
   return integrate<float>(task, nlim, llim, rlim, r);
 }
-RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFSearch1D(void* task, rvn_int method, rvn_int nsite, const float* site, rvn_int sitehint,
-                                       const float* datahint, rvn_int* cell, void*, void*, const void*) {
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFSearch1D(void* task, rvn_int method, rvn_int nsite, const float* site,
+                                                 rvn_int sitehint, const float* datahint, rvn_int* cell, void*, void*,
+                                                 const void*) {
   return search<float>(task, nsite, site, cell);
 }
 

@@ -221,7 +221,8 @@ template <class T>
 int32_t laplace(int32_t method, void* s, int32_t n, T* out, T p5, T p6) {
   if (!(finite(p5, p6) && p6 > 0)) return kBad;
   return fill_uniform(record(s), n, out, [&](double u) {
-    return u < 0.5 ? p5 + static_cast<double>(p6) * std::log(2 * u) : p5 - static_cast<double>(p6) * std::log(2 * (1 - u));
+    return u < 0.5 ? p5 + static_cast<double>(p6) * std::log(2 * u)
+                   : p5 - static_cast<double>(p6) * std::log(2 * (1 - u));
   });
 }
 template <class T>
@@ -351,16 +352,19 @@ RVN_RNG_EXPORT int32_t _vslsRngGamma(int32_t m, void* s, int32_t n, float* r, fl
 RVN_RNG_EXPORT int32_t _vsldRngGamma(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7) {
   return gamma<double>(m, s, n, r, p5, p6, p7);
 }
-RVN_RNG_EXPORT int32_t _vslsRngLognormal(int32_t m, void* s, int32_t n, float* r, float p5, float p6, float p7, float p8) {
+RVN_RNG_EXPORT int32_t _vslsRngLognormal(int32_t m, void* s, int32_t n, float* r, float p5, float p6, float p7,
+                                         float p8) {
   return lognormal<float>(m, s, n, r, p5, p6, p7, p8);
 }
-RVN_RNG_EXPORT int32_t _vsldRngLognormal(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7, double p8) {
+RVN_RNG_EXPORT int32_t _vsldRngLognormal(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7,
+                                         double p8) {
   return lognormal<double>(m, s, n, r, p5, p6, p7, p8);
 }
 RVN_RNG_EXPORT int32_t _vslsRngBeta(int32_t m, void* s, int32_t n, float* r, float p5, float p6, float p7, float p8) {
   return beta<float>(m, s, n, r, p5, p6, p7, p8);
 }
-RVN_RNG_EXPORT int32_t _vsldRngBeta(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7, double p8) {
+RVN_RNG_EXPORT int32_t _vsldRngBeta(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7,
+                                    double p8) {
   return beta<double>(m, s, n, r, p5, p6, p7, p8);
 }
 

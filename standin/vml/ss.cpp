@@ -1537,11 +1537,13 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   *task = t;
   return VSL_STATUS_OK;
 }
-[[gnu::always_inline]] inline int32_t edit_moments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8) {
+[[gnu::always_inline]] inline int32_t edit_moments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                   void* a7, void* a8) {
   void* v[] = {a2, a3, a4, a5, a6, a7, a8};
   return set_fields(task, {fMean, f2R, f3R, f4R, f2C, f3C, f4C}, v);
 }
-[[gnu::always_inline]] inline int32_t edit_sums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8) {
+[[gnu::always_inline]] inline int32_t edit_sums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                                void* a8) {
   void* v[] = {a2, a3, a4, a5, a6, a7, a8};
   return set_fields(task, {fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS}, v);
 }
@@ -1557,11 +1559,13 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   void* v[] = {a2, a3, a4, a5, a6};
   return set_fields(task, {fQuantN, fQuantOrder, fQuants, fOrderStats, fOrderStorage}, v);
 }
-[[gnu::always_inline]] inline int32_t edit_pooled_covariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7) {
+[[gnu::always_inline]] inline int32_t edit_pooled_covariance(void* task, void* a2, void* a3, void* a4, void* a5,
+                                                             void* a6, void* a7) {
   void* v[] = {a2, a3, a4, a5, a6, a7};
   return set_fields(task, {fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs}, v);
 }
-[[gnu::always_inline]] inline int32_t edit_partial_cov_cor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10) {
+[[gnu::always_inline]] inline int32_t edit_partial_cov_cor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                           void* a7, void* a8, void* a9, void* a10) {
   void* v[] = {a2, a3, a4, a5, a6, a7, a9};
   return set_fields(task, {fPartialIdx, fCov, fCovStorage, fCor, fCorStorage, fPartialCov, fPartialCor}, v);
 }
@@ -1569,7 +1573,8 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   void* v[] = {a2, a4};
   return set_fields(task, {fParamCor, fParamOut}, v);
 }
-[[gnu::always_inline]] inline int32_t edit_stream_quantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+[[gnu::always_inline]] inline int32_t edit_stream_quantiles(void* task, void* a2, void* a3, void* a4, void* a5,
+                                                            void* a6) {
   void* v[] = {a2, a3, a4, a5, a6};
   return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);
 }
@@ -1582,23 +1587,27 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   void* v[] = {a2, a3, a4};
   return set_fields(task, {fOutN, fOutParams, fOutWeights}, v);
 }
-[[gnu::always_inline]] inline int32_t edit_missing_vals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10, void* a11) {
+[[gnu::always_inline]] inline int32_t edit_missing_vals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                        void* a7, void* a8, void* a9, void* a10, void* a11) {
   void* v[] = {a2, a3, a4, a5, a6, a7, a8, a9, a10, a11};
-  return set_fields(task, {fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul, fMvEstN, fMvEst}, v);
+  return set_fields(task,
+                    {fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul, fMvEstN, fMvEst}, v);
 }
 
 }  // namespace
 
 // The entries in double.
-RVN_RNG_EXPORT int32_t __vsldSSNewTask(void** task, const void* dim, const void* n, const void* storage,
-                                         const void* x, const void* w, const void* indices, int32_t width) {
+RVN_RNG_EXPORT int32_t __vsldSSNewTask(void** task, const void* dim, const void* n, const void* storage, const void* x,
+                                       const void* w, const void* indices, int32_t width) {
   return new_task(task, dim, n, storage, x, w, indices, width);
 }
 RVN_RNG_EXPORT int32_t __vsldSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
-RVN_RNG_EXPORT int32_t __vsldSSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8) {
+RVN_RNG_EXPORT int32_t __vsldSSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                           void* a8) {
   return edit_moments(task, a2, a3, a4, a5, a6, a7, a8);
 }
-RVN_RNG_EXPORT int32_t __vsldSSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8) {
+RVN_RNG_EXPORT int32_t __vsldSSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                        void* a8) {
   return edit_sums(task, a2, a3, a4, a5, a6, a7, a8);
 }
 RVN_RNG_EXPORT int32_t __vsldSSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
@@ -1610,14 +1619,16 @@ RVN_RNG_EXPORT int32_t __vsldSSEditCP(void* task, void* a2, void* a3, void* a4, 
 RVN_RNG_EXPORT int32_t __vsldSSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
   return edit_quantiles(task, a2, a3, a4, a5, a6);
 }
-RVN_RNG_EXPORT int32_t __vsldSSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7) {
+RVN_RNG_EXPORT int32_t __vsldSSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                    void* a7) {
   return edit_pooled_covariance(task, a2, a3, a4, a5, a6, a7);
 }
 RVN_RNG_EXPORT int32_t _vsldSSPooledCovariance(void* task, uint64_t mask, rvn_int method, const void*) {
   if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
   return run<double>(task, [&](Task& t) { return pooled<double>(t, mask); });
 }
-RVN_RNG_EXPORT int32_t __vsldSSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10) {
+RVN_RNG_EXPORT int32_t __vsldSSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                                 void* a8, void* a9, void* a10) {
   return edit_partial_cov_cor(task, a2, a3, a4, a5, a6, a7, a8, a9, a10);
 }
 RVN_RNG_EXPORT int32_t _vsldSSPartialCovariance(void* task, uint64_t mask, rvn_int method, const void*) {
@@ -1648,7 +1659,8 @@ RVN_RNG_EXPORT int32_t _vsldSSOutliersDetection(void* task, uint64_t, rvn_int me
   if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
   return run<double>(task, [&](Task& t) { return outliers<double>(t); });
 }
-RVN_RNG_EXPORT int32_t __vsldSSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10, void* a11) {
+RVN_RNG_EXPORT int32_t __vsldSSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                               void* a8, void* a9, void* a10, void* a11) {
   return edit_missing_vals(task, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
 }
 RVN_RNG_EXPORT int32_t _vsldSSMissingValues(void* task, uint64_t, rvn_int method, const void*) {
@@ -1673,9 +1685,8 @@ RVN_RNG_EXPORT int32_t _vsldSSMAD(void* task, uint64_t mask, rvn_int method, con
 }
 RVN_RNG_EXPORT int32_t _vsldSSQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {
   if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
-  return run<double>(task, [&](Task& t) {
-    return quantiles<double>(t, mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants);
-  });
+  return run<double>(task,
+                     [&](Task& t) { return quantiles<double>(t, mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants); });
 }
 RVN_RNG_EXPORT int32_t _vsldSSStreamQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {
   if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
@@ -1686,15 +1697,17 @@ RVN_RNG_EXPORT int32_t _vsldSSStreamQuantiles(void* task, uint64_t mask, rvn_int
 }
 
 // The entries in float.
-RVN_RNG_EXPORT int32_t __vslsSSNewTask(void** task, const void* dim, const void* n, const void* storage,
-                                         const void* x, const void* w, const void* indices, int32_t width) {
+RVN_RNG_EXPORT int32_t __vslsSSNewTask(void** task, const void* dim, const void* n, const void* storage, const void* x,
+                                       const void* w, const void* indices, int32_t width) {
   return new_task(task, dim, n, storage, x, w, indices, width);
 }
 RVN_RNG_EXPORT int32_t __vslsSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
-RVN_RNG_EXPORT int32_t __vslsSSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8) {
+RVN_RNG_EXPORT int32_t __vslsSSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                           void* a8) {
   return edit_moments(task, a2, a3, a4, a5, a6, a7, a8);
 }
-RVN_RNG_EXPORT int32_t __vslsSSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8) {
+RVN_RNG_EXPORT int32_t __vslsSSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                        void* a8) {
   return edit_sums(task, a2, a3, a4, a5, a6, a7, a8);
 }
 RVN_RNG_EXPORT int32_t __vslsSSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
@@ -1706,14 +1719,16 @@ RVN_RNG_EXPORT int32_t __vslsSSEditCP(void* task, void* a2, void* a3, void* a4, 
 RVN_RNG_EXPORT int32_t __vslsSSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
   return edit_quantiles(task, a2, a3, a4, a5, a6);
 }
-RVN_RNG_EXPORT int32_t __vslsSSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7) {
+RVN_RNG_EXPORT int32_t __vslsSSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                    void* a7) {
   return edit_pooled_covariance(task, a2, a3, a4, a5, a6, a7);
 }
 RVN_RNG_EXPORT int32_t _vslsSSPooledCovariance(void* task, uint64_t mask, rvn_int method, const void*) {
   if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
   return run<float>(task, [&](Task& t) { return pooled<float>(t, mask); });
 }
-RVN_RNG_EXPORT int32_t __vslsSSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10) {
+RVN_RNG_EXPORT int32_t __vslsSSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                                 void* a8, void* a9, void* a10) {
   return edit_partial_cov_cor(task, a2, a3, a4, a5, a6, a7, a8, a9, a10);
 }
 RVN_RNG_EXPORT int32_t _vslsSSPartialCovariance(void* task, uint64_t mask, rvn_int method, const void*) {
@@ -1744,7 +1759,8 @@ RVN_RNG_EXPORT int32_t _vslsSSOutliersDetection(void* task, uint64_t, rvn_int me
   if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
   return run<float>(task, [&](Task& t) { return outliers<float>(t); });
 }
-RVN_RNG_EXPORT int32_t __vslsSSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10, void* a11) {
+RVN_RNG_EXPORT int32_t __vslsSSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                               void* a8, void* a9, void* a10, void* a11) {
   return edit_missing_vals(task, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
 }
 RVN_RNG_EXPORT int32_t _vslsSSMissingValues(void* task, uint64_t, rvn_int method, const void*) {
@@ -1769,9 +1785,8 @@ RVN_RNG_EXPORT int32_t _vslsSSMAD(void* task, uint64_t mask, rvn_int method, con
 }
 RVN_RNG_EXPORT int32_t _vslsSSQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {
   if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
-  return run<float>(task, [&](Task& t) {
-    return quantiles<float>(t, mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants);
-  });
+  return run<float>(task,
+                    [&](Task& t) { return quantiles<float>(t, mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants); });
 }
 RVN_RNG_EXPORT int32_t _vslsSSStreamQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {
   if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
