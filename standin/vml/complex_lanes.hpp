@@ -31,7 +31,7 @@
 namespace rvn::standin::vml::cx {
 
 using V = simd::vd;
-inline constexpr int W = RVN_SIMD_WD;
+inline constexpr int W = simd::width<double>::value;
 typedef int64_t VI __attribute__((vector_size(sizeof(V))));
 typedef float VF __attribute__((vector_size(sizeof(V) / 2)));
 
@@ -123,29 +123,25 @@ inline unsigned special(P v) { return simd::special(v.re) | simd::special(v.im);
 inline unsigned not_finite(P v) { return not_finite(v.re) | not_finite(v.im); }
 
 // --------------------------------------------------------- SLEEF entries
-#define RVN_CX_SL_(name, w, acc, isa) Sleef_##name##d##w##_##acc##isa
-#define RVN_CX_SL_X(name, w, acc, isa) RVN_CX_SL_(name, w, acc, isa)
-#define RVN_CX_SL(name, acc) RVN_CX_SL_X(name, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
-
 // The real functions at the accuracy of a table index: within 1 ulp for
 // the high-accuracy index, 3.5 ulp for the others where SLEEF has them.
 template <bool High>
 struct Real {
-  static V exp(V x) { return RVN_CX_SL(exp, u10)(x); }
-  static V log10(V x) { return RVN_CX_SL(log10, u10)(x); }
-  static V log1p(V x) { return RVN_CX_SL(log1p, u10)(x); }
-  static V sqrt(V x) { return RVN_CX_SL(sqrt, u05)(x); }
-  static V log(V x) { return High ? RVN_CX_SL(log, u10)(x) : RVN_CX_SL(log, u35)(x); }
-  static V hypot(V x, V y) { return High ? RVN_CX_SL(hypot, u05)(x, y) : RVN_CX_SL(hypot, u35)(x, y); }
-  static V atan2(V y, V x) { return High ? RVN_CX_SL(atan2, u10)(y, x) : RVN_CX_SL(atan2, u35)(y, x); }
-  static V sinh(V x) { return High ? RVN_CX_SL(sinh, u10)(x) : RVN_CX_SL(sinh, u35)(x); }
-  static V cosh(V x) { return High ? RVN_CX_SL(cosh, u10)(x) : RVN_CX_SL(cosh, u35)(x); }
-  static V asin(V x) { return High ? RVN_CX_SL(asin, u10)(x) : RVN_CX_SL(asin, u35)(x); }
-  static V acos(V x) { return High ? RVN_CX_SL(acos, u10)(x) : RVN_CX_SL(acos, u35)(x); }
-  static V atan(V x) { return High ? RVN_CX_SL(atan, u10)(x) : RVN_CX_SL(atan, u35)(x); }
+  static V exp(V x) { return RVN_LANES_SLEEF(exp, u10)(x); }
+  static V log10(V x) { return RVN_LANES_SLEEF(log10, u10)(x); }
+  static V log1p(V x) { return RVN_LANES_SLEEF(log1p, u10)(x); }
+  static V sqrt(V x) { return RVN_LANES_SLEEF(sqrt, u05)(x); }
+  static V log(V x) { return High ? RVN_LANES_SLEEF(log, u10)(x) : RVN_LANES_SLEEF(log, u35)(x); }
+  static V hypot(V x, V y) { return High ? RVN_LANES_SLEEF(hypot, u05)(x, y) : RVN_LANES_SLEEF(hypot, u35)(x, y); }
+  static V atan2(V y, V x) { return High ? RVN_LANES_SLEEF(atan2, u10)(y, x) : RVN_LANES_SLEEF(atan2, u35)(y, x); }
+  static V sinh(V x) { return High ? RVN_LANES_SLEEF(sinh, u10)(x) : RVN_LANES_SLEEF(sinh, u35)(x); }
+  static V cosh(V x) { return High ? RVN_LANES_SLEEF(cosh, u10)(x) : RVN_LANES_SLEEF(cosh, u35)(x); }
+  static V asin(V x) { return High ? RVN_LANES_SLEEF(asin, u10)(x) : RVN_LANES_SLEEF(asin, u35)(x); }
+  static V acos(V x) { return High ? RVN_LANES_SLEEF(acos, u10)(x) : RVN_LANES_SLEEF(acos, u35)(x); }
+  static V atan(V x) { return High ? RVN_LANES_SLEEF(atan, u10)(x) : RVN_LANES_SLEEF(atan, u35)(x); }
   // The sine and the cosine.
   static P sincos(V x) {
-    const auto r = High ? RVN_CX_SL(sincos, u10)(x) : RVN_CX_SL(sincos, u35)(x);
+    const auto r = High ? RVN_LANES_SLEEF(sincos, u10)(x) : RVN_LANES_SLEEF(sincos, u35)(x);
     return {r.x, r.y};
   }
 };
@@ -549,13 +545,21 @@ void complex_scalar(int32_t n, const T* a, T b, T* y) {
 
 // The block form of function F in precision p, named vector_<p><F>, as the
 // table of forms (forms.hpp) gives its kind: cx::Exact's form, or cx::Ops's
-// at table index I; an element kernel's function has none.
+// at table index I; an element kernel's function has none. The kernel
+// frames name it in their lists of functions, by the function's name: the
+// member F of cx::Exact and cx::Ops is what only the preprocessor can
+// name from there; what follows from the kind is cx::VectorOf's.
+namespace rvn::standin::vml::cx {
+template <simd::forms::Complex Kind>
+struct VectorOf {
+  static constexpr auto kind = Kind;
+  static constexpr bool listed = kind != simd::forms::Complex::element;
+  static constexpr bool exact = kind == simd::forms::Complex::exact;
+  static constexpr bool screens = kind == simd::forms::Complex::quotient;
+};
+}  // namespace rvn::standin::vml::cx
 #define RVN_CX_VECTOR(p, F)                                                   \
-  struct vector_##p##F {                                                      \
-    static constexpr auto kind = simd::forms::complex<#F>;                    \
-    static constexpr bool listed = kind != simd::forms::Complex::element;     \
-    static constexpr bool exact = kind == simd::forms::Complex::exact;        \
-    static constexpr bool screens = kind == simd::forms::Complex::quotient;   \
+  struct vector_##p##F : cx::VectorOf<simd::forms::complex<#F>> {             \
     template <int I, class Exact = cx::Exact, class Ops = cx::Ops>            \
     static consteval auto entry() {                                           \
       if constexpr (exact) return &Exact::F;                                  \

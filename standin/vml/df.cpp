@@ -798,80 +798,158 @@ int32_t query_ptr(void* task, rvn_int attr, rvn_int idx, const void** out, bool 
   }
 }
 
+// A spline's order, type, conditions and coefficients' place, for either
+// precision's entry.
+template <class T>
+int32_t edit_pp_spline(void* task, rvn_int order, rvn_int type, rvn_int bc_type, const T* bc, rvn_int ic_type,
+                       const T* ic, T* scoeff, rvn_int scoeffhint) {
+  if (task == nullptr) return DF_ERROR_NULL_TASK_DESCRIPTOR;
+  DfTask& t = df(task);
+  t.head.order = order;
+  t.head.type = type;
+  t.bc_type = bc_type;
+  t.bc = bc;
+  t.head.condition_type = ic_type;
+  t.head.condition_values = ic;
+  t.scoeff = scoeff;
+  t.scoeff_hint = scoeffhint;
+  return guarded([&] {
+    t.rebuild_coefficients();
+    return DF_STATUS_OK;
+  });
+}
+
 }  // namespace
 
-#define RVN_DF_PRECISION(p, T)                                                                                  \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##NewTask1D(void** task, rvn_int nx, const T* x, rvn_int xhint,       \
-                                                      rvn_int ny, const T* y, rvn_int yhint, int32_t) {         \
-    return new_task(task, #p[0], nx, x, xhint, ny, y, yhint);                                                   \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##EditPPSpline1D(void* task, rvn_int order, rvn_int type,             \
-                                                           rvn_int bc_type, const T* bc, rvn_int ic_type,       \
-                                                           const T* ic, T* scoeff, rvn_int scoeffhint) {        \
-    if (task == nullptr) return DF_ERROR_NULL_TASK_DESCRIPTOR;                                                  \
-    DfTask& t = df(task);                                                                                       \
-    t.head.order = order;                                                                                       \
-    t.head.type = type;                                                                                         \
-    t.bc_type = bc_type;                                                                                        \
-    t.bc = bc;                                                                                                  \
-    t.head.condition_type = ic_type;                                                                            \
-    t.head.condition_values = ic;                                                                               \
-    t.scoeff = scoeff;                                                                                          \
-    t.scoeff_hint = scoeffhint;                                                                                 \
-    return guarded([&] {                                                                                        \
-      t.rebuild_coefficients();                                                                                 \
-      return DF_STATUS_OK;                                                                                      \
-    });                                                                                        \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##EditPtr(void* task, rvn_int attr, const T* ptr) {                   \
-    return guarded([&] { return edit_ptr(task, attr, 0, ptr, false); });                                        \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##EditIdxPtr(void* task, rvn_int attr, rvn_int idx, const T* ptr) {   \
-    return guarded([&] { return edit_ptr(task, attr, idx, ptr, true); });                                       \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##QueryPtr(void* task, rvn_int attr, const void** ptr) {              \
-    return query_ptr(task, attr, 0, ptr, false);                                                                \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##QueryIdxPtr(void* task, rvn_int attr, rvn_int idx,                  \
-                                                        const void** ptr) {                                     \
-    return query_ptr(task, attr, idx, ptr, true);                                                               \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##DFLinearSpline1D(void* task, rvn_int, rvn_int, const void*) {       \
-    return construct<T>(task, kLinear);                                                                               \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##DFQuadraticSpline1D(void* task, rvn_int, rvn_int, const void*) {    \
-    return construct<T>(task, kQuadratic);                                                                               \
-  }                                                                                                             \
-  RVN_DF_CUBIC_KERNEL(p, T, DefaultCubicSpline1D, DF_PP_DEFAULT)                                                \
-  RVN_DF_CUBIC_KERNEL(p, T, NaturalCubicSpline1D, DF_PP_NATURAL)                                                \
-  RVN_DF_CUBIC_KERNEL(p, T, HermiteCubicSpline1D, DF_PP_HERMITE)                                                \
-  RVN_DF_CUBIC_KERNEL(p, T, BesselCubicSpline1D, DF_PP_BESSEL)                                                  \
-  RVN_DF_CUBIC_KERNEL(p, T, AkimaCubicSpline1D, DF_PP_AKIMA)                                                    \
-  RVN_DF_CUBIC_KERNEL(p, T, HymanCubicSpline1D, DF_PP_HYMAN)                                                    \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##DFInterpolate1D(                                                    \
-      void* task, rvn_int type, rvn_int method, rvn_int nsite, const T* site, rvn_int sitehint, rvn_int ndorder, \
-      const rvn_int* dorder, const T* datahint, T* r, rvn_int rhint, rvn_int* cell, void*, void*, void*, void*,  \
-      void*, void*, void*, void*, const void*) {                                                                \
-    return guarded([&] { return interpolate<T>(task, type, nsite, site, ndorder, dorder, r, cell); });          \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##DFIntegrate1D(                                                      \
-      void* task, rvn_int method, rvn_int nlim, const T* llim, rvn_int llimhint, const T* rlim, rvn_int rlimhint, \
-      const T* ldatahint, const T* rdatahint, T* r, rvn_int rhint, void*, void*, void*, void*, void*, void*,    \
-      void*, void*, const void*) {                                                                              \
-    return integrate<T>(task, nlim, llim, rlim, r);                                                             \
-  }                                                                                                             \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##DFSearch1D(void* task, rvn_int method, rvn_int nsite, const T* site, \
-                                                       rvn_int sitehint, const T* datahint, rvn_int* cell, void*, \
-                                                       void*, const void*) {                                     \
-    return search<T>(task, nsite, site, cell);                                                                  \
-  }
-#define RVN_DF_CUBIC_KERNEL(p, T, K, kind)                                                          \
-  RVN_RNG_EXPORT int32_t rvn_df_kernel_##p##DF##K(void* task, rvn_int, rvn_int, const void*) {     \
-    return construct<T>(task, kind);                                                                \
-  }
-
-RVN_DF_PRECISION(d, double)
-RVN_DF_PRECISION(s, float)
+// The entries of each precision.
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dNewTask1D(void** task, rvn_int nx, const double* x, rvn_int xhint, rvn_int ny,
+                                                const double* y, rvn_int yhint, int32_t) {
+  return new_task(task, 'd', nx, x, xhint, ny, y, yhint);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dEditPPSpline1D(void* task, rvn_int order, rvn_int type, rvn_int bc_type,
+                                                     const double* bc, rvn_int ic_type, const double* ic,
+                                                     double* scoeff, rvn_int scoeffhint) {
+  return edit_pp_spline(task, order, type, bc_type, bc, ic_type, ic, scoeff, scoeffhint);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dEditPtr(void* task, rvn_int attr, const double* ptr) {
+  return guarded([&] { return edit_ptr(task, attr, 0, ptr, false); });
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dEditIdxPtr(void* task, rvn_int attr, rvn_int idx, const double* ptr) {
+  return guarded([&] { return edit_ptr(task, attr, idx, ptr, true); });
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dQueryPtr(void* task, rvn_int attr, const void** ptr) {
+  return query_ptr(task, attr, 0, ptr, false);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dQueryIdxPtr(void* task, rvn_int attr, rvn_int idx, const void** ptr) {
+  return query_ptr(task, attr, idx, ptr, true);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFLinearSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, kLinear);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFQuadraticSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, kQuadratic);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFDefaultCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_DEFAULT);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFNaturalCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_NATURAL);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFHermiteCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_HERMITE);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFBesselCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_BESSEL);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFAkimaCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_AKIMA);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFHymanCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<double>(task, DF_PP_HYMAN);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFInterpolate1D(void* task, rvn_int type, rvn_int method, rvn_int nsite,
+                                                      const double* site, rvn_int sitehint, rvn_int ndorder,
+                                                      const rvn_int* dorder, const double* datahint, double* r,
+                                                      rvn_int rhint, rvn_int* cell, void*, void*, void*, void*, void*,
+                                                      void*, void*, void*, const void*) {
+  return guarded([&] { return interpolate<double>(task, type, nsite, site, ndorder, dorder, r, cell); });
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFIntegrate1D(void* task, rvn_int method, rvn_int nlim, const double* llim,
+                                                    rvn_int llimhint, const double* rlim, rvn_int rlimhint,
+                                                    const double* ldatahint, const double* rdatahint, double* r,
+                                                    rvn_int rhint, void*, void*, void*, void*, void*, void*, void*,
+                                                    void*, const void*) {
+  return integrate<double>(task, nlim, llim, rlim, r);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_dDFSearch1D(void* task, rvn_int method, rvn_int nsite, const double* site,
+                                                 rvn_int sitehint, const double* datahint, rvn_int* cell, void*, void*,
+                                                 const void*) {
+  return search<double>(task, nsite, site, cell);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sNewTask1D(void** task, rvn_int nx, const float* x, rvn_int xhint, rvn_int ny,
+                                                const float* y, rvn_int yhint, int32_t) {
+  return new_task(task, 's', nx, x, xhint, ny, y, yhint);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sEditPPSpline1D(void* task, rvn_int order, rvn_int type, rvn_int bc_type,
+                                                     const float* bc, rvn_int ic_type, const float* ic, float* scoeff,
+                                                     rvn_int scoeffhint) {
+  return edit_pp_spline(task, order, type, bc_type, bc, ic_type, ic, scoeff, scoeffhint);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sEditPtr(void* task, rvn_int attr, const float* ptr) {
+  return guarded([&] { return edit_ptr(task, attr, 0, ptr, false); });
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sEditIdxPtr(void* task, rvn_int attr, rvn_int idx, const float* ptr) {
+  return guarded([&] { return edit_ptr(task, attr, idx, ptr, true); });
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sQueryPtr(void* task, rvn_int attr, const void** ptr) {
+  return query_ptr(task, attr, 0, ptr, false);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sQueryIdxPtr(void* task, rvn_int attr, rvn_int idx, const void** ptr) {
+  return query_ptr(task, attr, idx, ptr, true);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFLinearSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, kLinear);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFQuadraticSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, kQuadratic);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFDefaultCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_DEFAULT);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFNaturalCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_NATURAL);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFHermiteCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_HERMITE);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFBesselCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_BESSEL);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFAkimaCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_AKIMA);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFHymanCubicSpline1D(void* task, rvn_int, rvn_int, const void*) {
+  return construct<float>(task, DF_PP_HYMAN);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFInterpolate1D(void* task, rvn_int type, rvn_int method, rvn_int nsite,
+                                                      const float* site, rvn_int sitehint, rvn_int ndorder,
+                                                      const rvn_int* dorder, const float* datahint, float* r,
+                                                      rvn_int rhint, rvn_int* cell, void*, void*, void*, void*, void*,
+                                                      void*, void*, void*, const void*) {
+  return guarded([&] { return interpolate<float>(task, type, nsite, site, ndorder, dorder, r, cell); });
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFIntegrate1D(void* task, rvn_int method, rvn_int nlim, const float* llim,
+                                                    rvn_int llimhint, const float* rlim, rvn_int rlimhint,
+                                                    const float* ldatahint, const float* rdatahint, float* r,
+                                                    rvn_int rhint, void*, void*, void*, void*, void*, void*, void*,
+                                                    void*, const void*) {
+  return integrate<float>(task, nlim, llim, rlim, r);
+}
+RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFSearch1D(void* task, rvn_int method, rvn_int nsite, const float* site,
+                                                 rvn_int sitehint, const float* datahint, rvn_int* cell, void*, void*,
+                                                 const void*) {
+  return search<float>(task, nsite, site, cell);
+}
 
 namespace {
 int32_t edit_value(DfTask& t, rvn_int attr, rvn_int value) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include <immintrin.h>
 #include <sleef.h>
@@ -31,7 +32,10 @@
 
 // SLEEF's entry of this tier for name and accuracy (u05, u10, u35, or
 // none for the exact functions), in double and in single precision:
-// Sleef_<name><d|f><width>_<accuracy><isa>.
+// Sleef_<name><d|f><width>_<accuracy><isa>, of the width and instruction
+// set that the instruction set's header names (RVN_SIMD_WD, RVN_SIMD_WF,
+// RVN_SIMD_ISA). The names are pasted: C++ has no other way to name an
+// external symbol by parts.
 #define RVN_LANES_SLEEF_ENTRY_(name, letter, w, acc, isa) Sleef_##name##letter##w##_##acc##isa
 #define RVN_LANES_SLEEF_ENTRY(name, letter, w, acc, isa) RVN_LANES_SLEEF_ENTRY_(name, letter, w, acc, isa)
 #define RVN_LANES_SLEEF(name, acc) RVN_LANES_SLEEF_ENTRY(name, d, RVN_SIMD_WD, acc, RVN_SIMD_ISA)
@@ -88,7 +92,7 @@ inline vd rough_reciprocal(vd x) { return 1.0 / x; }
 // indices below 16.
 inline vd pick(const double (&row)[16], vu idx) {
   vd r;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[idx[k]];
+  for (int k = 0; k < width<double>::value; ++k) r[k] = row[idx[k]];
   return r;
 }
 #endif
@@ -114,11 +118,23 @@ inline unsigned special(V x, V z, V r) {
 // registers of doubles rounded to floats and joined, by shuffles in
 // registers (a round trip through memory would stall on every block).
 typedef float half_floats __attribute__((vector_size(sizeof(vd) / 2)));
-inline vd widen_lo(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_SIMD_LOWER_HALF), vd); }
-inline vd widen_hi(vf x) { return __builtin_convertvector(__builtin_shufflevector(x, x, RVN_SIMD_UPPER_HALF), vd); }
+// The float lanes From + I of x widened to doubles, for I each lane of a
+// register of doubles; and the lanes I of lo then hi, as one register.
+template <std::size_t From, std::size_t... I>
+[[gnu::always_inline]] inline vd widen_lanes(vf x, std::index_sequence<I...>) {
+  return __builtin_convertvector(__builtin_shufflevector(x, x, (From + I)...), vd);
+}
+template <std::size_t... I>
+[[gnu::always_inline]] inline vf joined_lanes(half_floats lo, half_floats hi, std::index_sequence<I...>) {
+  return __builtin_shufflevector(lo, hi, I...);
+}
+inline vd widen_lo(vf x) { return widen_lanes<0>(x, std::make_index_sequence<width<double>::value>{}); }
+inline vd widen_hi(vf x) {
+  return widen_lanes<width<double>::value>(x, std::make_index_sequence<width<double>::value>{});
+}
 inline vf join(vd lo, vd hi) {
-  return __builtin_shufflevector(__builtin_convertvector(lo, half_floats), __builtin_convertvector(hi, half_floats),
-                                 RVN_SIMD_LOWER_HALF, RVN_SIMD_UPPER_HALF);
+  return joined_lanes(__builtin_convertvector(lo, half_floats), __builtin_convertvector(hi, half_floats),
+                      std::make_index_sequence<width<float>::value>{});
 }
 // A double form F on the two halves, rounded once to float.
 template <vd (*F)(vd)>
@@ -220,21 +236,6 @@ template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N])
   return p[0];
 }
 
-// ------------------------------------------------------ a form's entries
-// The entries that the table of forms names as own and
-// own_lower: the low-accuracy entry is the form of full accuracy where
-// there is no cheaper one within its bound; single precision runs the
-// cheapest double form, whose error rounding to float hides.
-#define RVN_LANES_SINGLE_FROM(name, from)                                  \
-  inline vf name##_f(vf x) { return through_double<from>(x); }             \
-  inline vf name##_f_la(vf x) { return through_double<from>(x); }
-// The forms of full accuracy whose low-accuracy entry is the same, their
-// single precision on the double form named (for some a cheaper one than
-// the full accuracy's, without the correction the double result needs).
-#define RVN_LANES_SINGLE(name, from)                  \
-  inline vd name##_d_la(vd x) { return name##_d(x); } \
-  RVN_LANES_SINGLE_FROM(name, from)
-
 // ------------------------------------------- what the kernel asks a form
 // Whether Vec is a form computed in registers, without a call: its four
 // results of a turn stay there (those of a call would go through memory,
@@ -243,9 +244,9 @@ template <auto Vec> inline constexpr bool in_registers = false;
 // Whether Vec, a form of the library's own, takes the calls' turns all the
 // same: stored as computed and classified from memory a turn later, which
 // costs a form of many instructions less than the classes in registers.
+// A form's header answers yes by a specialisation,
+//   template <> inline constexpr bool batched<&form> = true;
 template <auto Vec> inline constexpr bool batched = false;
-// A form's answer yes, as its header gives it.
-#define RVN_LANES_BATCHED(f) template <> inline constexpr bool batched<&f> = true;
 // Whether Vec, a function of two operands, gives a result that is not a
 // normal finite number for every pair with an operand that is not one,
 // but for the pairs whose result it gives as the element kernel does: its

@@ -474,28 +474,31 @@ template <bool Pi, bool Cos> [[gnu::always_inline]] inline vf asin_short(vf x) {
 // The single-precision functions: the full forms at high accuracy, the
 // short ones in the other modes (at AVX2 those above).
 #if RVN_VML_TIER >= 9
-#define RVN_LANES_ARC_FLOAT(name, form, pi, ...)                                        \
-  inline vf name##_f(vf x) { return form<pi, true __VA_OPT__(, ) __VA_ARGS__>(x); }     \
-  inline vf name##_f_la(vf x) { return form<pi, false __VA_OPT__(, ) __VA_ARGS__>(x); }
-RVN_LANES_ARC_FLOAT(atan, atan_float, false)
-RVN_LANES_ARC_FLOAT(atanpi, atan_float, true)
-RVN_LANES_ARC_FLOAT(asin, asin_float, false, false)
-RVN_LANES_ARC_FLOAT(asinpi, asin_float, true, false)
-RVN_LANES_ARC_FLOAT(acos, asin_float, false, true)
-RVN_LANES_ARC_FLOAT(acospi, asin_float, true, true)
-#undef RVN_LANES_ARC_FLOAT
+inline vf atan_f(vf x) { return atan_float<false, true>(x); }
+inline vf atan_f_la(vf x) { return atan_float<false, false>(x); }
+inline vf atanpi_f(vf x) { return atan_float<true, true>(x); }
+inline vf atanpi_f_la(vf x) { return atan_float<true, false>(x); }
+inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
+inline vf asin_f_la(vf x) { return asin_float<false, false, false>(x); }
+inline vf asinpi_f(vf x) { return asin_float<true, true, false>(x); }
+inline vf asinpi_f_la(vf x) { return asin_float<true, false, false>(x); }
+inline vf acos_f(vf x) { return asin_float<false, true, true>(x); }
+inline vf acos_f_la(vf x) { return asin_float<false, false, true>(x); }
+inline vf acospi_f(vf x) { return asin_float<true, true, true>(x); }
+inline vf acospi_f_la(vf x) { return asin_float<true, false, true>(x); }
 inline vf atan2_f_la(vf a, vf b) { return atan2_float<false, false>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return atan2_float<true, false>(a, b); }
 #else
-#define RVN_LANES_ARC_FLOAT(name, form, short_form, pi, ...)                            \
-  inline vf name##_f(vf x) { return form<pi, true __VA_OPT__(, ) __VA_ARGS__>(x); }     \
-  inline vf name##_f_la(vf x) { return short_form<pi __VA_OPT__(, ) __VA_ARGS__>(x); }
-RVN_LANES_ARC_FLOAT(atan, atan_float, atan_short, false)
-RVN_LANES_ARC_FLOAT(atanpi, atan_float, atan_short, true)
-RVN_LANES_ARC_FLOAT(asinpi, asin_float, asin_short, true, false)
-RVN_LANES_ARC_FLOAT(acos, asin_float, asin_short, false, true)
-RVN_LANES_ARC_FLOAT(acospi, asin_float, asin_short, true, true)
-#undef RVN_LANES_ARC_FLOAT
+inline vf atan_f(vf x) { return atan_float<false, true>(x); }
+inline vf atan_f_la(vf x) { return atan_short<false>(x); }
+inline vf atanpi_f(vf x) { return atan_float<true, true>(x); }
+inline vf atanpi_f_la(vf x) { return atan_short<true>(x); }
+inline vf asinpi_f(vf x) { return asin_float<true, true, false>(x); }
+inline vf asinpi_f_la(vf x) { return asin_short<true, false>(x); }
+inline vf acos_f(vf x) { return asin_float<false, true, true>(x); }
+inline vf acos_f_la(vf x) { return asin_short<false, true>(x); }
+inline vf acospi_f(vf x) { return asin_float<true, true, true>(x); }
+inline vf acospi_f_la(vf x) { return asin_short<true, true>(x); }
 // At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
 inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
 inline vf asin_f_la(vf x) { return RVN_LANES_SLEEF_F(asin, u35)(x); }
@@ -509,24 +512,22 @@ inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
 // half turns run the short double forms and round once to float, those in
 // radians SLEEF's float functions in float lanes (faster there than two
 // halves of double lanes).
-#define RVN_LANES_ARC(name)                                                  \
-  inline vf name##_f(vf x) { return through_double<name##_d_float>(x); }     \
-  inline vf name##_f_la(vf x) { return through_double<name##_d_float>(x); }
-RVN_LANES_ARC(atanpi)
-RVN_LANES_ARC(asinpi)
-RVN_LANES_ARC(acospi)
+inline vf atanpi_f(vf x) { return through_double<atanpi_d_float>(x); }
+inline vf atanpi_f_la(vf x) { return through_double<atanpi_d_float>(x); }
+inline vf asinpi_f(vf x) { return through_double<asinpi_d_float>(x); }
+inline vf asinpi_f_la(vf x) { return through_double<asinpi_d_float>(x); }
+inline vf acospi_f(vf x) { return through_double<acospi_d_float>(x); }
+inline vf acospi_f_la(vf x) { return through_double<acospi_d_float>(x); }
 inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
 inline vf atan2pi_f_la(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
-#undef RVN_LANES_ARC
-#define RVN_LANES_ARC(name)                                            \
-  inline vf name##_f(vf x) { return RVN_LANES_SLEEF_F(name, u10)(x); }  \
-  inline vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, u35)(x); }
-RVN_LANES_ARC(atan)
-RVN_LANES_ARC(asin)
-RVN_LANES_ARC(acos)
+inline vf atan_f(vf x) { return RVN_LANES_SLEEF_F(atan, u10)(x); }
+inline vf atan_f_la(vf x) { return RVN_LANES_SLEEF_F(atan, u35)(x); }
+inline vf asin_f(vf x) { return RVN_LANES_SLEEF_F(asin, u10)(x); }
+inline vf asin_f_la(vf x) { return RVN_LANES_SLEEF_F(asin, u35)(x); }
+inline vf acos_f(vf x) { return RVN_LANES_SLEEF_F(acos, u10)(x); }
+inline vf acos_f_la(vf x) { return RVN_LANES_SLEEF_F(acos, u35)(x); }
 inline vf atan2_f(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u10)(a, b); }
 inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
-#undef RVN_LANES_ARC
 #endif
 
 // The double arcsine on SLEEF's functions alone (its 1-ulp one as fast as

@@ -14,6 +14,8 @@
 
 namespace rvn::standin::vml::simd {
 
+// The instruction set and the lanes of a double and of a float register
+// in SLEEF's entry names (RVN_LANES_SLEEF of lanes.hpp).
 #if RVN_VML_TIER >= 7
 #define RVN_SIMD_ISA avx2
 #else
@@ -21,10 +23,6 @@ namespace rvn::standin::vml::simd {
 #endif
 #define RVN_SIMD_WD 4
 #define RVN_SIMD_WF 8
-// The lanes of a register of floats that widen to the lower and the upper
-// register of doubles.
-#define RVN_SIMD_LOWER_HALF 0, 1, 2, 3
-#define RVN_SIMD_UPPER_HALF 4, 5, 6, 7
 using vd = __m256d;
 using vf = __m256;
 // The integer lanes of vd and vf: a lane mask or the bits of a lane.

@@ -10,13 +10,11 @@
 
 namespace rvn::standin::vml::simd {
 
+// The instruction set and the lanes of a double and of a float register
+// in SLEEF's entry names (RVN_LANES_SLEEF of lanes.hpp).
 #define RVN_SIMD_ISA avx512f
 #define RVN_SIMD_WD 8
 #define RVN_SIMD_WF 16
-// The lanes of a register of floats that widen to the lower and the upper
-// register of doubles.
-#define RVN_SIMD_LOWER_HALF 0, 1, 2, 3, 4, 5, 6, 7
-#define RVN_SIMD_UPPER_HALF 8, 9, 10, 11, 12, 13, 14, 15
 using vd = __m512d;
 using vf = __m512;
 // The integer lanes of vd and vf: a lane mask or the bits of a lane.

@@ -157,18 +157,26 @@ inline vf hypot_f_la(vf a, vf b) {
 // stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
-RVN_LANES_BATCHED(sin_d_la) RVN_LANES_BATCHED(sin_f_la)
-RVN_LANES_BATCHED(cos_d_la) RVN_LANES_BATCHED(cos_f_la)
-RVN_LANES_BATCHED(atan_f_la) RVN_LANES_BATCHED(acos_f_la) RVN_LANES_BATCHED(atan2_f_la)
-RVN_LANES_BATCHED(hypot_d_la) RVN_LANES_BATCHED(hypot_f_la)
-RVN_LANES_BATCHED(cbrt_d_la)
+template <> inline constexpr bool batched<&sin_d_la> = true;
+template <> inline constexpr bool batched<&sin_f_la> = true;
+template <> inline constexpr bool batched<&cos_d_la> = true;
+template <> inline constexpr bool batched<&cos_f_la> = true;
+template <> inline constexpr bool batched<&atan_f_la> = true;
+template <> inline constexpr bool batched<&acos_f_la> = true;
+template <> inline constexpr bool batched<&atan2_f_la> = true;
+template <> inline constexpr bool batched<&hypot_d_la> = true;
+template <> inline constexpr bool batched<&hypot_f_la> = true;
+template <> inline constexpr bool batched<&cbrt_d_la> = true;
 // At AVX2 those of one operand that are SLEEF's 3.5-ulp calls in a row of
 // the library's own forms too, as the calls of the other rows are (the
 // double arctangent of two operands measured no faster so; at AVX-512 the
 // block loop's classes in mask registers cost these calls less).
 #if RVN_VML_TIER < 9
-RVN_LANES_BATCHED(atan_d_la) RVN_LANES_BATCHED(acos_d_la) RVN_LANES_BATCHED(asin_d_la)
-RVN_LANES_BATCHED(asin_f_la) RVN_LANES_BATCHED(cbrt_f_la)
+template <> inline constexpr bool batched<&atan_d_la> = true;
+template <> inline constexpr bool batched<&acos_d_la> = true;
+template <> inline constexpr bool batched<&asin_d_la> = true;
+template <> inline constexpr bool batched<&asin_f_la> = true;
+template <> inline constexpr bool batched<&cbrt_f_la> = true;
 #endif
 #endif
 

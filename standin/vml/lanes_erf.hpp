@@ -119,7 +119,7 @@ inline Exponential exp_minus(vd hi, vd lo) {
   th = _mm512_permutex2var_pd(h, (__m512i)j, h);
   tl = _mm512_permutex2var_pd(l, (__m512i)j, l);
 #else
-  for (int k = 0; k < RVN_SIMD_WD; ++k) th[k] = kTwoToEighthsHi[j[k]], tl[k] = kTwoToEighthsLo[j[k]];
+  for (int k = 0; k < width<double>::value; ++k) th[k] = kTwoToEighthsHi[j[k]], tl[k] = kTwoToEighthsLo[j[k]];
 #endif
   return {th, tl, mul_add(r * r, p, r), (vd)((m + 1023u) << 52)};
 }
@@ -259,7 +259,7 @@ inline vd tail_float(vd a) {
   const vd th = _mm512_permutex2var_pd(h, (__m512i)(bits & 7u), h);
 #else
   vd th;
-  for (int k = 0; k < RVN_SIMD_WD; ++k) th[k] = kTwoToEighthsHi[bits[k] & 7u];
+  for (int k = 0; k < width<double>::value; ++k) th[k] = kTwoToEighthsHi[bits[k] & 7u];
 #endif
   const vd scale = (vd)((((vu)((vi)bits >> 3)) + 1023u) << 52);
   return (f * th) * mul_add(p, r, 1.0) * scale;
@@ -359,17 +359,14 @@ inline vd cdfnorm_d_float(vd x) {
 inline vf erf_float_lanes(vf x);
 inline vf erfc_float_lanes(vf x);
 inline vf cdfnorm_float_lanes(vf x);
-#define RVN_LANES_ERF_SINGLE(name) name##_float_lanes(x)
+inline vf erf_f(vf x) { return erf_float_lanes(x); }
+inline vf erfc_f(vf x) { return erfc_float_lanes(x); }
+inline vf cdfnorm_f(vf x) { return cdfnorm_float_lanes(x); }
 #else
-#define RVN_LANES_ERF_SINGLE(name) through_double<name##_d_float>(x)
+inline vf erf_f(vf x) { return through_double<erf_d_float>(x); }
+inline vf erfc_f(vf x) { return through_double<erfc_d_float>(x); }
+inline vf cdfnorm_f(vf x) { return through_double<cdfnorm_d_float>(x); }
 #endif
-#define RVN_LANES_ERF_ENTRIES(name) \
-  inline vf name##_f(vf x) { return RVN_LANES_ERF_SINGLE(name); }
-RVN_LANES_ERF_ENTRIES(erf)
-RVN_LANES_ERF_ENTRIES(erfc)
-RVN_LANES_ERF_ENTRIES(cdfnorm)
-#undef RVN_LANES_ERF_ENTRIES
-#undef RVN_LANES_ERF_SINGLE
 
 #if RVN_VML_TIER >= 7
 // ------------------------------------------ single precision in float lanes

@@ -88,22 +88,22 @@ inline vf cdfnorm_f_short(vf x) {
 // The entries of the lower accuracies: the short forms at AVX2 with FMA
 // (these and lanes_erf_la.hpp's), the full forms elsewhere.
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-#define RVN_LANES_ERF_LA(name, p) name##_##p##_short(x)
 // The short double forms go whole into the kernels' turns (a call a
 // register costs them more than their code).
-#define RVN_LANES_ERF_LA_D [[gnu::always_inline]] inline
+[[gnu::always_inline]] inline vd erf_d_la(vd x) { return erf_d_short(x); }
+[[gnu::always_inline]] inline vd erfc_d_la(vd x) { return erfc_d_short(x); }
+[[gnu::always_inline]] inline vd cdfnorm_d_la(vd x) { return cdfnorm_d_short(x); }
+inline vf erf_f_la(vf x) { return erf_f_short(x); }
+inline vf erfc_f_la(vf x) { return erfc_f_short(x); }
+inline vf cdfnorm_f_la(vf x) { return cdfnorm_f_short(x); }
 #else
-#define RVN_LANES_ERF_LA(name, p) name##_##p(x)
-#define RVN_LANES_ERF_LA_D inline
+inline vd erf_d_la(vd x) { return erf_d(x); }
+inline vd erfc_d_la(vd x) { return erfc_d(x); }
+inline vd cdfnorm_d_la(vd x) { return cdfnorm_d(x); }
+inline vf erf_f_la(vf x) { return erf_f(x); }
+inline vf erfc_f_la(vf x) { return erfc_f(x); }
+inline vf cdfnorm_f_la(vf x) { return cdfnorm_f(x); }
 #endif
-RVN_LANES_ERF_LA_D vd erf_d_la(vd x) { return RVN_LANES_ERF_LA(erf, d); }
-RVN_LANES_ERF_LA_D vd erfc_d_la(vd x) { return RVN_LANES_ERF_LA(erfc, d); }
-RVN_LANES_ERF_LA_D vd cdfnorm_d_la(vd x) { return RVN_LANES_ERF_LA(cdfnorm, d); }
-#undef RVN_LANES_ERF_LA_D
-inline vf erf_f_la(vf x) { return RVN_LANES_ERF_LA(erf, f); }
-inline vf erfc_f_la(vf x) { return RVN_LANES_ERF_LA(erfc, f); }
-inline vf cdfnorm_f_la(vf x) { return RVN_LANES_ERF_LA(cdfnorm, f); }
-#undef RVN_LANES_ERF_LA
 
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // Stored as computed and classified from memory a turn later, as the
@@ -117,7 +117,8 @@ template <> inline constexpr bool batched<&cdfnorm_f_la> = true;
 #if RVN_VML_TIER >= 7
 // The single erf and erfc from tier 7, as the other own forms of the
 // lower accuracy (lanes_circ.hpp).
-RVN_LANES_BATCHED(erf_f_la) RVN_LANES_BATCHED(erfc_f_la)
+template <> inline constexpr bool batched<&erf_f_la> = true;
+template <> inline constexpr bool batched<&erfc_f_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

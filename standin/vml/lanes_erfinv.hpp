@@ -152,8 +152,16 @@ inline vd erfcinv_guess_d(vd p) {
 }
 inline vd cdfnorminv_guess_d(vd p) { return only(cdfnorminv_covered(p), quantile(cdfnorminv_terms(p))); }
 
-RVN_LANES_SINGLE(erfinv, erfinv_guess_d)
-RVN_LANES_SINGLE(erfcinv, erfcinv_guess_d)
-RVN_LANES_SINGLE(cdfnorminv, cdfnorminv_guess_d)
+// The entries of the table of forms: the full forms at every accuracy in
+// double, the guesses on the two halves of a register in single.
+inline vd erfinv_d_la(vd x) { return erfinv_d(x); }
+inline vf erfinv_f(vf x) { return through_double<erfinv_guess_d>(x); }
+inline vf erfinv_f_la(vf x) { return through_double<erfinv_guess_d>(x); }
+inline vd erfcinv_d_la(vd x) { return erfcinv_d(x); }
+inline vf erfcinv_f(vf x) { return through_double<erfcinv_guess_d>(x); }
+inline vf erfcinv_f_la(vf x) { return through_double<erfcinv_guess_d>(x); }
+inline vd cdfnorminv_d_la(vd x) { return cdfnorminv_d(x); }
+inline vf cdfnorminv_f(vf x) { return through_double<cdfnorminv_guess_d>(x); }
+inline vf cdfnorminv_f_la(vf x) { return through_double<cdfnorminv_guess_d>(x); }
 
 }  // namespace rvn::standin::vml::simd

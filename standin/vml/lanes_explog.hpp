@@ -731,100 +731,111 @@ struct Log1pThroughDouble {
 }  // namespace explog_forms
 
 // The lower accuracies' entries (own_lower in forms.hpp) in both
-// precisions' lanes; with q const, of the type of SLEEF's entries, which
-// the high accuracy of those functions takes (the table picks one of the
-// two by its index).
-#define RVN_LANES_EXPLOG_F(q, name, form) \
-  inline q vf name##_f_la(vf x) { return explog_forms::form(x); }
-#define RVN_LANES_EXPLOG(q, name, form)                                 \
-  inline q vd name##_d_la(vd x) { return explog_forms::form(x); }      \
-  RVN_LANES_EXPLOG_F(q, name, form)
+// precisions' lanes; those returning const are of the type of SLEEF's
+// entries, which the high accuracy of those functions takes (the table
+// picks one of the two by its index).
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // (The double forms keep their two compares: the integer compare of 64-bit
 // lanes measured slower there.)
 inline const vd log10_d_la(vd x) { return explog_forms::log_base<10>(x); }
 inline const vd log1p_d_la(vd x) { return explog_forms::log1p_lanes(x); }
-RVN_LANES_EXPLOG_F(const, log10, log_short<10>)
-RVN_LANES_EXPLOG_F(const, log1p, log1p_short)
+inline const vf log10_f_la(vf x) { return explog_forms::log_short<10>(x); }
+inline const vf log1p_f_la(vf x) { return explog_forms::log1p_short(x); }
 #else
-RVN_LANES_EXPLOG(const, log10, log_base<10>)
-RVN_LANES_EXPLOG(const, log1p, log1p_lanes)
+inline const vd log10_d_la(vd x) { return explog_forms::log_base<10>(x); }
+inline const vf log10_f_la(vf x) { return explog_forms::log_base<10>(x); }
+inline const vd log1p_d_la(vd x) { return explog_forms::log1p_lanes(x); }
+inline const vf log1p_f_la(vf x) { return explog_forms::log1p_lanes(x); }
 #endif
-RVN_LANES_EXPLOG(const, asinh, asinh_lanes)
-RVN_LANES_EXPLOG(const, acosh, acosh_lanes)
-RVN_LANES_EXPLOG(const, atanh, atanh_lanes)
+inline const vd asinh_d_la(vd x) { return explog_forms::asinh_lanes(x); }
+inline const vf asinh_f_la(vf x) { return explog_forms::asinh_lanes(x); }
+inline const vd acosh_d_la(vd x) { return explog_forms::acosh_lanes(x); }
+inline const vf acosh_f_la(vf x) { return explog_forms::acosh_lanes(x); }
+inline const vd atanh_d_la(vd x) { return explog_forms::atanh_lanes(x); }
+inline const vf atanh_f_la(vf x) { return explog_forms::atanh_lanes(x); }
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-RVN_LANES_EXPLOG(, cosh, cosh_pair)
+inline vd cosh_d_la(vd x) { return explog_forms::cosh_pair(x); }
+inline vf cosh_f_la(vf x) { return explog_forms::cosh_pair(x); }
 #else
-RVN_LANES_EXPLOG(, cosh, cosh_lanes)
+inline vd cosh_d_la(vd x) { return explog_forms::cosh_lanes(x); }
+inline vf cosh_f_la(vf x) { return explog_forms::cosh_lanes(x); }
 #endif
-RVN_LANES_EXPLOG(, expm1, expm1_lanes)
-// The high accuracy's own forms in both precisions, stored as computed and
-// classified a turn later.
-#define RVN_LANES_EXPLOG_HA(name, form)                                  \
-  inline const vd name##_d(vd x) { return explog_forms::form(x); }      \
-  inline const vf name##_f(vf x) { return explog_forms::form(x); }      \
-  template <> inline constexpr bool batched<&name##_d> = true;          \
-  template <> inline constexpr bool batched<&name##_f> = true;
-// SLEEF's entries of accuracy acc in both precisions.
-#define RVN_LANES_EXPLOG_SLEEF(name, acc)                                              \
-  inline const vd name##_d_la(vd x) { return RVN_LANES_SLEEF(name, acc)(x); }         \
-  inline const vf name##_f_la(vf x) { return RVN_LANES_SLEEF_F(name, acc)(x); }
+inline vd expm1_d_la(vd x) { return explog_forms::expm1_lanes(x); }
+inline vf expm1_f_la(vf x) { return explog_forms::expm1_lanes(x); }
 #if RVN_VML_TIER >= 7
-RVN_LANES_EXPLOG(const, exp, exp_base<0>)
-RVN_LANES_EXPLOG(const, exp2, exp_base<2>)
-RVN_LANES_EXPLOG(const, exp10, exp_base<10>)
+inline const vd exp_d_la(vd x) { return explog_forms::exp_base<0>(x); }
+inline const vf exp_f_la(vf x) { return explog_forms::exp_base<0>(x); }
+inline const vd exp2_d_la(vd x) { return explog_forms::exp_base<2>(x); }
+inline const vf exp2_f_la(vf x) { return explog_forms::exp_base<2>(x); }
+inline const vd exp10_d_la(vd x) { return explog_forms::exp_base<10>(x); }
+inline const vf exp10_f_la(vf x) { return explog_forms::exp_base<10>(x); }
 #if RVN_VML_TIER >= 9
-RVN_LANES_EXPLOG(, sinh, sinh_halves)
+inline vd sinh_d_la(vd x) { return explog_forms::sinh_halves(x); }
+inline vf sinh_f_la(vf x) { return explog_forms::sinh_halves(x); }
 #else
-RVN_LANES_EXPLOG(, sinh, sinh_pair)
+inline vd sinh_d_la(vd x) { return explog_forms::sinh_pair(x); }
+inline vf sinh_f_la(vf x) { return explog_forms::sinh_pair(x); }
 #endif
 #else
 // Below tier 7 (no fused operations; at AVX no integer lanes of the full
 // width) SLEEF's functions and the full accuracy's single sine measured
 // faster than these forms.
-RVN_LANES_EXPLOG_SLEEF(exp, u10)
-RVN_LANES_EXPLOG_SLEEF(exp2, u35)
-RVN_LANES_EXPLOG_SLEEF(exp10, u35)
+inline const vd exp_d_la(vd x) { return RVN_LANES_SLEEF(exp, u10)(x); }
+inline const vf exp_f_la(vf x) { return RVN_LANES_SLEEF_F(exp, u10)(x); }
+inline const vd exp2_d_la(vd x) { return RVN_LANES_SLEEF(exp2, u35)(x); }
+inline const vf exp2_f_la(vf x) { return RVN_LANES_SLEEF_F(exp2, u35)(x); }
+inline const vd exp10_d_la(vd x) { return RVN_LANES_SLEEF(exp10, u35)(x); }
+inline const vf exp10_f_la(vf x) { return RVN_LANES_SLEEF_F(exp10, u35)(x); }
 inline vd sinh_d_la(vd x) { return explog_forms::sinh_lanes(x); }
 inline vf sinh_f_la(vf x) { return hyp_forms::sinh_lanes(x); }
 #endif
 #if RVN_VML_TIER >= 9
 // At AVX-512 SLEEF's 3.5-ulp double logarithms and hyperbolic tangent
 // measured faster than these forms.
-RVN_LANES_EXPLOG_F(const, log, log_base<0>)
-RVN_LANES_EXPLOG_F(const, log2, log_base<2>)
-RVN_LANES_EXPLOG_F(, tanh, tanh_lanes)
+inline const vf log_f_la(vf x) { return explog_forms::log_base<0>(x); }
+inline const vf log2_f_la(vf x) { return explog_forms::log_base<2>(x); }
+inline vf tanh_f_la(vf x) { return explog_forms::tanh_lanes(x); }
 inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
 inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
 inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
 #elif RVN_VML_TIER >= 7
 inline const vd log_d_la(vd x) { return explog_forms::log_base<0>(x); }
 inline const vd log2_d_la(vd x) { return explog_forms::log_base<2>(x); }
-RVN_LANES_EXPLOG_F(const, log, log_short<0>)
-RVN_LANES_EXPLOG_F(const, log2, log_short<2>)
-RVN_LANES_EXPLOG(, tanh, tanh_short)
+inline const vf log_f_la(vf x) { return explog_forms::log_short<0>(x); }
+inline const vf log2_f_la(vf x) { return explog_forms::log_short<2>(x); }
+inline vd tanh_d_la(vd x) { return explog_forms::tanh_short(x); }
+inline vf tanh_f_la(vf x) { return explog_forms::tanh_short(x); }
 #else
 // Below tier 7 likewise, and the full accuracy's single tangent.
-RVN_LANES_EXPLOG_SLEEF(log, u35)
-RVN_LANES_EXPLOG_SLEEF(log2, u35)
+inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
+inline const vf log_f_la(vf x) { return RVN_LANES_SLEEF_F(log, u35)(x); }
+inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
+inline const vf log2_f_la(vf x) { return RVN_LANES_SLEEF_F(log2, u35)(x); }
 inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
 inline vf tanh_f_la(vf x) { return hyp_forms::tanh_lanes(x); }
 #endif
 #if RVN_VML_TIER == 7
 // The high accuracy's exponentials (own in forms.hpp at tier 7), run in
-// the calls' turns.
-RVN_LANES_EXPLOG_HA(exp, exp_ha<0>)
-RVN_LANES_EXPLOG_HA(exp2, exp_ha<2>)
-RVN_LANES_EXPLOG_HA(exp10, exp_ha<10>)
+// the calls' turns: stored as computed and classified a turn later.
+inline const vd exp_d(vd x) { return explog_forms::exp_ha<0>(x); }
+inline const vf exp_f(vf x) { return explog_forms::exp_ha<0>(x); }
+template <> inline constexpr bool batched<&exp_d> = true;
+template <> inline constexpr bool batched<&exp_f> = true;
+inline const vd exp2_d(vd x) { return explog_forms::exp_ha<2>(x); }
+inline const vf exp2_f(vf x) { return explog_forms::exp_ha<2>(x); }
+template <> inline constexpr bool batched<&exp2_d> = true;
+template <> inline constexpr bool batched<&exp2_f> = true;
+inline const vd exp10_d(vd x) { return explog_forms::exp_ha<10>(x); }
+inline const vf exp10_f(vf x) { return explog_forms::exp_ha<10>(x); }
+template <> inline constexpr bool batched<&exp10_d> = true;
+template <> inline constexpr bool batched<&exp10_f> = true;
 // ln(1 + x) of the library's own in both precisions (the single one in
 // double lanes by its shorter polynomial: the double form through double
 // lanes measured slower than SLEEF's).
-RVN_LANES_EXPLOG_HA(log1p, log1p_ha)
+inline const vd log1p_d(vd x) { return explog_forms::log1p_ha(x); }
+inline const vf log1p_f(vf x) { return explog_forms::log1p_ha(x); }
+template <> inline constexpr bool batched<&log1p_d> = true;
+template <> inline constexpr bool batched<&log1p_f> = true;
 #endif
-#undef RVN_LANES_EXPLOG_SLEEF
-#undef RVN_LANES_EXPLOG_HA
-#undef RVN_LANES_EXPLOG
-#undef RVN_LANES_EXPLOG_F
 
 }  // namespace rvn::standin::vml::simd

@@ -86,10 +86,12 @@ inline vf pow2o3_f_la(vf x) {
 
 inline vf invcbrt_f(vf x) { return through_double<invcbrt_d_float>(x); }
 
-RVN_LANES_BATCHED(invcbrt_d_la) RVN_LANES_BATCHED(invcbrt_f_la)
-RVN_LANES_BATCHED(pow3o2_d_la)
-RVN_LANES_BATCHED(pow3o2_f_la)
-RVN_LANES_BATCHED(pow2o3_d_la) RVN_LANES_BATCHED(pow2o3_f_la)
+template <> inline constexpr bool batched<&invcbrt_d_la> = true;
+template <> inline constexpr bool batched<&invcbrt_f_la> = true;
+template <> inline constexpr bool batched<&pow3o2_d_la> = true;
+template <> inline constexpr bool batched<&pow3o2_f_la> = true;
+template <> inline constexpr bool batched<&pow2o3_d_la> = true;
+template <> inline constexpr bool batched<&pow2o3_f_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -131,11 +131,14 @@ inline vf lgamma_f_la(vf x) { return lgamma_f(x); }
 // At AVX2 in the calls' turns: stored as computed and classified from
 // memory a turn later, as SLEEF's other functions are (the classes in
 // registers a block at a time cost them a few percent).
-#define RVN_GAMMA_BATCHED(f) \
-  template <> inline constexpr bool batched<&f> = true; \
-  template <> inline constexpr bool batched<&f##_la> = true;
-RVN_GAMMA_BATCHED(tgamma_d) RVN_GAMMA_BATCHED(tgamma_f) RVN_GAMMA_BATCHED(lgamma_d) RVN_GAMMA_BATCHED(lgamma_f)
-#undef RVN_GAMMA_BATCHED
+template <> inline constexpr bool batched<&tgamma_d> = true;
+template <> inline constexpr bool batched<&tgamma_d_la> = true;
+template <> inline constexpr bool batched<&tgamma_f> = true;
+template <> inline constexpr bool batched<&tgamma_f_la> = true;
+template <> inline constexpr bool batched<&lgamma_d> = true;
+template <> inline constexpr bool batched<&lgamma_d_la> = true;
+template <> inline constexpr bool batched<&lgamma_f> = true;
+template <> inline constexpr bool batched<&lgamma_f_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -95,7 +95,7 @@ template <> struct Lanes<float> {
     return sixteenth(row, (float_ints)j);
 #else
     vf r;
-    for (int k = 0; k < RVN_SIMD_WF; ++k) r[k] = row[j[k]];
+    for (int k = 0; k < width<float>::value; ++k) r[k] = row[j[k]];
     return r;
 #endif
   }
@@ -265,13 +265,12 @@ template <class V> inline V tanh_lanes(V x) {
 
 // The full accuracy's forms, in each precision's lanes (the lower
 // accuracies' are in lanes_explog.hpp).
-#define RVN_LANES_HYP_ENTRIES(name)                                                 \
-  inline vd name##_d(vd x) { return hyp_forms::name##_lanes(x); }                   \
-  inline vf name##_f(vf x) { return hyp_forms::name##_lanes(x); }
-RVN_LANES_HYP_ENTRIES(sinh)
-RVN_LANES_HYP_ENTRIES(cosh)
-RVN_LANES_HYP_ENTRIES(expm1)
-#undef RVN_LANES_HYP_ENTRIES
+inline vd sinh_d(vd x) { return hyp_forms::sinh_lanes(x); }
+inline vf sinh_f(vf x) { return hyp_forms::sinh_lanes(x); }
+inline vd cosh_d(vd x) { return hyp_forms::cosh_lanes(x); }
+inline vf cosh_f(vf x) { return hyp_forms::cosh_lanes(x); }
+inline vd expm1_d(vd x) { return hyp_forms::expm1_lanes(x); }
+inline vf expm1_f(vf x) { return hyp_forms::expm1_lanes(x); }
 // The hyperbolic tangent at full accuracy: float lanes of the library's
 // own in single precision, SLEEF's function in double.
 inline vd tanh_d(vd x) { return RVN_LANES_SLEEF(tanh, u10)(x); }

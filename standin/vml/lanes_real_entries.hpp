@@ -1,8 +1,10 @@
 // The entries that the table of forms names for the lower accuracies and the
-// single precision of the forms of lanes_real.hpp and lanes_magnitude.hpp
-// (RVN_LANES_SINGLE of lanes.hpp where the entry is the double form, or
-// one on the two halves of a register), and the float forms of the
-// rounding functions.
+// single precision of the forms of lanes_real.hpp and lanes_magnitude.hpp,
+// and the float forms of the rounding functions. The low-accuracy entry is
+// the form of full accuracy where there is no cheaper one within its
+// bound; single precision runs the cheapest double form on the two halves
+// of a register (through_double of lanes.hpp), whose error the rounding to
+// float hides.
 #pragma once
 
 #include <type_traits>
@@ -22,25 +24,34 @@ inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
 inline vf nearbyint_f(vf x) { return rint_f(x); }
 inline vf nearbyint_f_la(vf x) { return rint_f(x); }
 #else
-RVN_LANES_SINGLE(rint, rint_d)
-RVN_LANES_SINGLE(nearbyint, nearbyint_d)
+inline vd rint_d_la(vd x) { return rint_d(x); }
+inline vf rint_f(vf x) { return through_double<rint_d>(x); }
+inline vf rint_f_la(vf x) { return through_double<rint_d>(x); }
+inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
+inline vf nearbyint_f(vf x) { return through_double<nearbyint_d>(x); }
+inline vf nearbyint_f_la(vf x) { return through_double<nearbyint_d>(x); }
 #endif
-RVN_LANES_SINGLE(logb, logb_d)
+inline vd logb_d_la(vd x) { return logb_d(x); }
+inline vf logb_f(vf x) { return through_double<logb_d>(x); }
+inline vf logb_f_la(vf x) { return through_double<logb_d>(x); }
 #if RVN_VML_TIER != 7
-RVN_LANES_SINGLE(pow2o3, pow2o3_d_float)
-RVN_LANES_SINGLE_FROM(pow3o2, pow3o2_d_float)
+inline vd pow2o3_d_la(vd x) { return pow2o3_d(x); }
+inline vf pow2o3_f(vf x) { return through_double<pow2o3_d_float>(x); }
+inline vf pow2o3_f_la(vf x) { return through_double<pow2o3_d_float>(x); }
+inline vf pow3o2_f(vf x) { return through_double<pow3o2_d_float>(x); }
+inline vf pow3o2_f_la(vf x) { return through_double<pow3o2_d_float>(x); }
 #endif
 #if RVN_VML_TIER != 7
-RVN_LANES_SINGLE_FROM(invcbrt, invcbrt_d_float)
+inline vf invcbrt_f(vf x) { return through_double<invcbrt_d_float>(x); }
+inline vf invcbrt_f_la(vf x) { return through_double<invcbrt_d_float>(x); }
 #endif
 // The operands themselves: exact in float lanes.
-#define RVN_LANES_BY_MAGNITUDE(name)                                  \
-  inline vd name##_d_la(vd a, vd b) { return name##_d(a, b); }        \
-  inline vf name##_f(vf a, vf b) { return name##_lanes(a, b); }       \
-  inline vf name##_f_la(vf a, vf b) { return name##_lanes(a, b); }
-RVN_LANES_BY_MAGNITUDE(maxmag)
-RVN_LANES_BY_MAGNITUDE(minmag)
-#undef RVN_LANES_BY_MAGNITUDE
+inline vd maxmag_d_la(vd a, vd b) { return maxmag_d(a, b); }
+inline vf maxmag_f(vf a, vf b) { return maxmag_lanes(a, b); }
+inline vf maxmag_f_la(vf a, vf b) { return maxmag_lanes(a, b); }
+inline vd minmag_d_la(vd a, vd b) { return minmag_d(a, b); }
+inline vf minmag_f(vf a, vf b) { return minmag_lanes(a, b); }
+inline vf minmag_f_la(vf a, vf b) { return minmag_lanes(a, b); }
 // The reciprocal of the root in float, rounded twice: within 1 ulp as in
 // double.
 inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }

@@ -15,6 +15,8 @@
 
 namespace rvn::standin::vml::simd {
 
+// The instruction set and the lanes of a double and of a float register
+// in SLEEF's entry names (RVN_LANES_SLEEF of lanes.hpp).
 #if RVN_VML_TIER >= 4
 #define RVN_SIMD_ISA sse4
 #else
@@ -22,10 +24,6 @@ namespace rvn::standin::vml::simd {
 #endif
 #define RVN_SIMD_WD 2
 #define RVN_SIMD_WF 4
-// The lanes of a register of floats that widen to the lower and the upper
-// register of doubles.
-#define RVN_SIMD_LOWER_HALF 0, 1
-#define RVN_SIMD_UPPER_HALF 2, 3
 using vd = __m128d;
 using vf = __m128;
 // The integer lanes of vd and vf: a lane mask or the bits of a lane.

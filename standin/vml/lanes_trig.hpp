@@ -227,7 +227,7 @@ struct FloatQuadrant {
 inline bool float_reducible(vf x) {
   const vf m = abs_f(x);
   const vif inside = (vif)(m >= 0x1p-100f) & (vif)(m <= 0x1p17f);
-  return sign((vf)inside) == (1u << RVN_SIMD_WF) - 1;
+  return sign((vf)inside) == (1u << width<float>::value) - 1;
 }
 template <class U> inline FloatQuadrant float_quadrant(vf x) {
   vf k = x * float(U::per_quarter);
@@ -558,49 +558,92 @@ template <class V> inline V sincos_la(V x, V& sin, V& cos) {
   cos = (V)((U)by_sign_bit(odd, s, c) ^ (((m + 1) << (top - 1)) & sign));
   return s;
 }
-#define RVN_TURNS_LA(short_form, wide) short_form
-#else
-#define RVN_TURNS_LA(short_form, wide) wide
 #endif
 
 // The entries that the table of forms names: full accuracy, the low one, the double
 // form of single precision (for the lanes the float forms do not take),
-// and single precision in float lanes (full accuracy, the low one).
-#define RVN_LANES_TRIG_FLOAT(name, full, la, single, lanes, lanes_la) \
-  inline vd name##_d(vd x) { return full(x); }                       \
-  inline vd name##_d_la(vd x) { return la(x); }                      \
-  inline vd name##_d_float(vd x) { return single(x); }               \
-  inline vf name##_f(vf x) { return lanes(x); }                      \
-  inline vf name##_f_la(vf x) { return lanes_la(x); }
-RVN_LANES_TRIG_FLOAT(sinpi, (sine_form<HalfTurns, true, 0>), RVN_TURNS_LA(sinpi_short, (sine_form<HalfTurns, false, 0>)),
-                     (sine_short<HalfTurns, 0>), (sine_float<HalfTurns, 0, sinpi_d_float>),
-                     RVN_TURNS_LA(sinpi_short, (sine_float<HalfTurns, 0, sinpi_d_float>)))
-RVN_LANES_TRIG_FLOAT(cospi, (sine_form<HalfTurns, true, 1>), RVN_TURNS_LA(cospi_short, (sine_form<HalfTurns, false, 1>)),
-                     (sine_short<HalfTurns, 1>), (sine_float<HalfTurns, 1, cospi_d_float>),
-                     RVN_TURNS_LA(cospi_short, (sine_float<HalfTurns, 1, cospi_d_float>)))
-RVN_LANES_TRIG_FLOAT(sind, (sine_form<InDegrees, true, 0>), (degrees_short<double, false, sine_form<InDegrees, false, 0>>),
-                     (sine_short<InDegrees, 0>), (sine_float<InDegrees, 0, sind_d_float>),
-                     (degrees_short<float, false, sine_float<InDegrees, 0, sind_d_float>>))
-RVN_LANES_TRIG_FLOAT(cosd, (sine_form<InDegrees, true, 1>), (degrees_short<double, true, sine_form<InDegrees, false, 1>>),
-                     (sine_short<InDegrees, 1>), (sine_float<InDegrees, 1, cosd_d_float>),
-                     (degrees_short<float, true, sine_float<InDegrees, 1, cosd_d_float>>))
-RVN_LANES_TRIG_FLOAT(tanpi, (tan_form<HalfTurns, true>), RVN_TURNS_LA(tanpi_short, (tan_form<HalfTurns, false>)),
-                     tan_short<HalfTurns>, (tan_float<HalfTurns, tanpi_d_float>),
-                     RVN_TURNS_LA(tanpi_short, (tan_float<HalfTurns, tanpi_d_float>)))
-RVN_LANES_TRIG_FLOAT(tand, RVN_TURNS_LA(tan_form_fused<InDegrees>, (tan_form<InDegrees, true>)), RVN_TURNS_LA(tand_short, (tan_form<InDegrees, false>)),
-                     tan_short<InDegrees>, (tan_float<InDegrees, tand_d_float>),
-                     RVN_TURNS_LA(tand_short, (tan_float<InDegrees, tand_d_float, !kDegreesShort>)))
-#undef RVN_LANES_TRIG_FLOAT
-#undef RVN_TURNS_LA
+// and single precision in float lanes (full accuracy, the low one); the
+// lower accuracy in half turns, and the tangent in degrees, of the short
+// forms above at AVX2, else of the full forms.
+inline vd sinpi_d(vd x) { return sine_form<HalfTurns, true, 0>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vd sinpi_d_la(vd x) { return sinpi_short(x); }
+#else
+inline vd sinpi_d_la(vd x) { return sine_form<HalfTurns, false, 0>(x); }
+#endif
+inline vd sinpi_d_float(vd x) { return sine_short<HalfTurns, 0>(x); }
+inline vf sinpi_f(vf x) { return sine_float<HalfTurns, 0, sinpi_d_float>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vf sinpi_f_la(vf x) { return sinpi_short(x); }
+#else
+inline vf sinpi_f_la(vf x) { return sine_float<HalfTurns, 0, sinpi_d_float>(x); }
+#endif
+inline vd cospi_d(vd x) { return sine_form<HalfTurns, true, 1>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vd cospi_d_la(vd x) { return cospi_short(x); }
+#else
+inline vd cospi_d_la(vd x) { return sine_form<HalfTurns, false, 1>(x); }
+#endif
+inline vd cospi_d_float(vd x) { return sine_short<HalfTurns, 1>(x); }
+inline vf cospi_f(vf x) { return sine_float<HalfTurns, 1, cospi_d_float>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vf cospi_f_la(vf x) { return cospi_short(x); }
+#else
+inline vf cospi_f_la(vf x) { return sine_float<HalfTurns, 1, cospi_d_float>(x); }
+#endif
+inline vd sind_d(vd x) { return sine_form<InDegrees, true, 0>(x); }
+inline vd sind_d_la(vd x) { return degrees_short<double, false, sine_form<InDegrees, false, 0>>(x); }
+inline vd sind_d_float(vd x) { return sine_short<InDegrees, 0>(x); }
+inline vf sind_f(vf x) { return sine_float<InDegrees, 0, sind_d_float>(x); }
+inline vf sind_f_la(vf x) { return degrees_short<float, false, sine_float<InDegrees, 0, sind_d_float>>(x); }
+inline vd cosd_d(vd x) { return sine_form<InDegrees, true, 1>(x); }
+inline vd cosd_d_la(vd x) { return degrees_short<double, true, sine_form<InDegrees, false, 1>>(x); }
+inline vd cosd_d_float(vd x) { return sine_short<InDegrees, 1>(x); }
+inline vf cosd_f(vf x) { return sine_float<InDegrees, 1, cosd_d_float>(x); }
+inline vf cosd_f_la(vf x) { return degrees_short<float, true, sine_float<InDegrees, 1, cosd_d_float>>(x); }
+inline vd tanpi_d(vd x) { return tan_form<HalfTurns, true>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vd tanpi_d_la(vd x) { return tanpi_short(x); }
+#else
+inline vd tanpi_d_la(vd x) { return tan_form<HalfTurns, false>(x); }
+#endif
+inline vd tanpi_d_float(vd x) { return tan_short<HalfTurns>(x); }
+inline vf tanpi_f(vf x) { return tan_float<HalfTurns, tanpi_d_float>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vf tanpi_f_la(vf x) { return tanpi_short(x); }
+#else
+inline vf tanpi_f_la(vf x) { return tan_float<HalfTurns, tanpi_d_float>(x); }
+#endif
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vd tand_d(vd x) { return tan_form_fused<InDegrees>(x); }
+inline vd tand_d_la(vd x) { return tand_short(x); }
+#else
+inline vd tand_d(vd x) { return tan_form<InDegrees, true>(x); }
+inline vd tand_d_la(vd x) { return tan_form<InDegrees, false>(x); }
+#endif
+inline vd tand_d_float(vd x) { return tan_short<InDegrees>(x); }
+inline vf tand_f(vf x) { return tan_float<InDegrees, tand_d_float>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vf tand_f_la(vf x) { return tand_short(x); }
+#else
+inline vf tand_f_la(vf x) { return tan_float<InDegrees, tand_d_float, !kDegreesShort>(x); }
+#endif
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // Stored as computed and classified from memory a turn later, as the
 // radian functions' short forms are (lanes_circ.hpp).
-RVN_LANES_BATCHED(sind_d_la) RVN_LANES_BATCHED(sind_f_la)
-RVN_LANES_BATCHED(cosd_d_la) RVN_LANES_BATCHED(cosd_f_la)
-RVN_LANES_BATCHED(tand_d_la) RVN_LANES_BATCHED(tand_f_la) RVN_LANES_BATCHED(tand_d)
-RVN_LANES_BATCHED(sinpi_d_la) RVN_LANES_BATCHED(sinpi_f_la)
-RVN_LANES_BATCHED(cospi_d_la) RVN_LANES_BATCHED(cospi_f_la)
-RVN_LANES_BATCHED(tanpi_d_la) RVN_LANES_BATCHED(tanpi_f_la)
+template <> inline constexpr bool batched<&sind_d_la> = true;
+template <> inline constexpr bool batched<&sind_f_la> = true;
+template <> inline constexpr bool batched<&cosd_d_la> = true;
+template <> inline constexpr bool batched<&cosd_f_la> = true;
+template <> inline constexpr bool batched<&tand_d_la> = true;
+template <> inline constexpr bool batched<&tand_f_la> = true;
+template <> inline constexpr bool batched<&tand_d> = true;
+template <> inline constexpr bool batched<&sinpi_d_la> = true;
+template <> inline constexpr bool batched<&sinpi_f_la> = true;
+template <> inline constexpr bool batched<&cospi_d_la> = true;
+template <> inline constexpr bool batched<&cospi_f_la> = true;
+template <> inline constexpr bool batched<&tanpi_d_la> = true;
+template <> inline constexpr bool batched<&tanpi_f_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

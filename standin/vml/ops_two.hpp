@@ -294,15 +294,13 @@ struct LaneMul : LaneArithmetic<LaneMul> {
 struct LaneDiv : LaneArithmetic<LaneDiv> {
   template <class V> static V apply(V x, V y) { return x / y; }
 };
-#define RVN_STANDIN_LANES(F)                                  \
-  template <>                                                 \
-  struct Lanes<&R2::F<float>> : Lane##F {};                   \
-  template <>                                                 \
-  struct Lanes<&R2::F<double>> : Lane##F {};
-RVN_STANDIN_LANES(Add)
-RVN_STANDIN_LANES(Sub)
-RVN_STANDIN_LANES(Mul)
-RVN_STANDIN_LANES(Div)
-#undef RVN_STANDIN_LANES
+template <> struct Lanes<&R2::Add<float>> : LaneAdd {};
+template <> struct Lanes<&R2::Add<double>> : LaneAdd {};
+template <> struct Lanes<&R2::Sub<float>> : LaneSub {};
+template <> struct Lanes<&R2::Sub<double>> : LaneSub {};
+template <> struct Lanes<&R2::Mul<float>> : LaneMul {};
+template <> struct Lanes<&R2::Mul<double>> : LaneMul {};
+template <> struct Lanes<&R2::Div<float>> : LaneDiv {};
+template <> struct Lanes<&R2::Div<double>> : LaneDiv {};
 
 }  // namespace rvn::standin::vml

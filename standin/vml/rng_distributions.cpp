@@ -41,7 +41,7 @@ namespace vec {
 using rvn::standin::vml::simd::vd;
 using rvn::standin::vml::simd::load;
 using rvn::standin::vml::simd::store;
-constexpr int W = RVN_SIMD_WD;
+constexpr int W = rvn::standin::vml::simd::width<double>::value;
 inline vd log(vd x) { return RVN_LANES_SLEEF(log, u10)(x); }
 inline vd sqrt(vd x) { return RVN_LANES_SLEEF(sqrt, u05)(x); }
 inline vd splat(double v) {
@@ -203,25 +203,46 @@ int32_t gaussian_mv(int32_t method, void* s, int32_t n, T* out, rvn_int dim, rvn
   return r.failed;
 }
 
-// The continuous distributions by inversion of one uniform number; ok
-// holds for parameters in the distribution's domain.
-#define RVN_RNG_BY_U(name, params, ok, expr)                                                \
-  template <class T>                                                                        \
-  int32_t name(int32_t method, void* s, int32_t n, T* out, RVN_PP_PARAMS_##params) {         \
-    if (!(ok)) return kBad;                                                                 \
-    return fill_uniform(record(s), n, out, [&](double u) { return (expr); });               \
-  }
-#define RVN_PP_PARAMS_2 T p5, T p6
-#define RVN_PP_PARAMS_3 T p5, T p6, T p7
-#define RVN_RNG_SCALE_OK finite(p5, p6) && p6 > 0
-RVN_RNG_BY_U(exponential, 2, RVN_RNG_SCALE_OK, p5 - static_cast<double>(p6) * std::log(u))
-RVN_RNG_BY_U(cauchy, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::tan(kPi * (u - 0.5)))
-RVN_RNG_BY_U(laplace, 2, RVN_RNG_SCALE_OK,
-             u < 0.5 ? p5 + static_cast<double>(p6) * std::log(2 * u) : p5 - static_cast<double>(p6) * std::log(2 * (1 - u)))
-RVN_RNG_BY_U(rayleigh, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::sqrt(-std::log(u)))
-RVN_RNG_BY_U(gumbel, 2, RVN_RNG_SCALE_OK, p5 + static_cast<double>(p6) * std::log(-std::log(u)))
-RVN_RNG_BY_U(weibull, 3, finite(p5, p6, p7) && p5 > 0 && p7 > 0,
-             p6 + static_cast<double>(p7) * std::pow(-std::log(u), 1.0 / p5))
+// The continuous distributions by inversion of one uniform number u, for
+// parameters in the distribution's domain: of a location and a scale p5,
+// p6 (Weibull's: a shape, a location and a scale p5, p6, p7).
+template <class T>
+int32_t exponential(int32_t method, void* s, int32_t n, T* out, T p5, T p6) {
+  if (!(finite(p5, p6) && p6 > 0)) return kBad;
+  return fill_uniform(record(s), n, out, [&](double u) { return p5 - static_cast<double>(p6) * std::log(u); });
+}
+template <class T>
+int32_t cauchy(int32_t method, void* s, int32_t n, T* out, T p5, T p6) {
+  if (!(finite(p5, p6) && p6 > 0)) return kBad;
+  return fill_uniform(record(s), n, out,
+                      [&](double u) { return p5 + static_cast<double>(p6) * std::tan(kPi * (u - 0.5)); });
+}
+template <class T>
+int32_t laplace(int32_t method, void* s, int32_t n, T* out, T p5, T p6) {
+  if (!(finite(p5, p6) && p6 > 0)) return kBad;
+  return fill_uniform(record(s), n, out, [&](double u) {
+    return u < 0.5 ? p5 + static_cast<double>(p6) * std::log(2 * u)
+                   : p5 - static_cast<double>(p6) * std::log(2 * (1 - u));
+  });
+}
+template <class T>
+int32_t rayleigh(int32_t method, void* s, int32_t n, T* out, T p5, T p6) {
+  if (!(finite(p5, p6) && p6 > 0)) return kBad;
+  return fill_uniform(record(s), n, out,
+                      [&](double u) { return p5 + static_cast<double>(p6) * std::sqrt(-std::log(u)); });
+}
+template <class T>
+int32_t gumbel(int32_t method, void* s, int32_t n, T* out, T p5, T p6) {
+  if (!(finite(p5, p6) && p6 > 0)) return kBad;
+  return fill_uniform(record(s), n, out,
+                      [&](double u) { return p5 + static_cast<double>(p6) * std::log(-std::log(u)); });
+}
+template <class T>
+int32_t weibull(int32_t method, void* s, int32_t n, T* out, T p5, T p6, T p7) {
+  if (!(finite(p5, p6, p7) && p5 > 0 && p7 > 0)) return kBad;
+  return fill_uniform(record(s), n, out,
+                      [&](double u) { return p6 + static_cast<double>(p7) * std::pow(-std::log(u), 1.0 / p5); });
+}
 
 // Lognormal: b + beta exp(a + sigma z).
 template <class T>
@@ -276,33 +297,76 @@ int32_t poisson_value(int64_t k) { return static_cast<int32_t>(std::min<int64_t>
 
 }  // namespace
 
-#define RVN_RNG_REAL(D, f, P)                                                                              \
-  RVN_RNG_EXPORT int32_t _vsls##D(int32_t m, void* s, int32_t n, float* r RVN_RNG_PF_##P) {                \
-    return f<float>(m, s, n, r RVN_RNG_PA_##P);                                                            \
-  }                                                                                                        \
-  RVN_RNG_EXPORT int32_t _vsld##D(int32_t m, void* s, int32_t n, double* r RVN_RNG_PD_##P) {               \
-    return f<double>(m, s, n, r RVN_RNG_PA_##P);                                                           \
-  }
-#define RVN_RNG_PF_2 , float p5, float p6
-#define RVN_RNG_PD_2 , double p5, double p6
-#define RVN_RNG_PA_2 , p5, p6
-#define RVN_RNG_PF_3 , float p5, float p6, float p7
-#define RVN_RNG_PD_3 , double p5, double p6, double p7
-#define RVN_RNG_PA_3 , p5, p6, p7
-#define RVN_RNG_PF_4 , float p5, float p6, float p7, float p8
-#define RVN_RNG_PD_4 , double p5, double p6, double p7, double p8
-#define RVN_RNG_PA_4 , p5, p6, p7, p8
-RVN_RNG_REAL(RngUniform, uniform, 2)
-RVN_RNG_REAL(RngGaussian, gaussian, 2)
-RVN_RNG_REAL(RngExponential, exponential, 2)
-RVN_RNG_REAL(RngCauchy, cauchy, 2)
-RVN_RNG_REAL(RngLaplace, laplace, 2)
-RVN_RNG_REAL(RngRayleigh, rayleigh, 2)
-RVN_RNG_REAL(RngGumbel, gumbel, 2)
-RVN_RNG_REAL(RngWeibull, weibull, 3)
-RVN_RNG_REAL(RngGamma, gamma, 3)
-RVN_RNG_REAL(RngLognormal, lognormal, 4)
-RVN_RNG_REAL(RngBeta, beta, 4)
+// The real distributions in single and double precision.
+RVN_RNG_EXPORT int32_t _vslsRngUniform(int32_t m, void* s, int32_t n, float* r, float p5, float p6) {
+  return uniform<float>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vsldRngUniform(int32_t m, void* s, int32_t n, double* r, double p5, double p6) {
+  return uniform<double>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vslsRngGaussian(int32_t m, void* s, int32_t n, float* r, float p5, float p6) {
+  return gaussian<float>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vsldRngGaussian(int32_t m, void* s, int32_t n, double* r, double p5, double p6) {
+  return gaussian<double>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vslsRngExponential(int32_t m, void* s, int32_t n, float* r, float p5, float p6) {
+  return exponential<float>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vsldRngExponential(int32_t m, void* s, int32_t n, double* r, double p5, double p6) {
+  return exponential<double>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vslsRngCauchy(int32_t m, void* s, int32_t n, float* r, float p5, float p6) {
+  return cauchy<float>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vsldRngCauchy(int32_t m, void* s, int32_t n, double* r, double p5, double p6) {
+  return cauchy<double>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vslsRngLaplace(int32_t m, void* s, int32_t n, float* r, float p5, float p6) {
+  return laplace<float>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vsldRngLaplace(int32_t m, void* s, int32_t n, double* r, double p5, double p6) {
+  return laplace<double>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vslsRngRayleigh(int32_t m, void* s, int32_t n, float* r, float p5, float p6) {
+  return rayleigh<float>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vsldRngRayleigh(int32_t m, void* s, int32_t n, double* r, double p5, double p6) {
+  return rayleigh<double>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vslsRngGumbel(int32_t m, void* s, int32_t n, float* r, float p5, float p6) {
+  return gumbel<float>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vsldRngGumbel(int32_t m, void* s, int32_t n, double* r, double p5, double p6) {
+  return gumbel<double>(m, s, n, r, p5, p6);
+}
+RVN_RNG_EXPORT int32_t _vslsRngWeibull(int32_t m, void* s, int32_t n, float* r, float p5, float p6, float p7) {
+  return weibull<float>(m, s, n, r, p5, p6, p7);
+}
+RVN_RNG_EXPORT int32_t _vsldRngWeibull(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7) {
+  return weibull<double>(m, s, n, r, p5, p6, p7);
+}
+RVN_RNG_EXPORT int32_t _vslsRngGamma(int32_t m, void* s, int32_t n, float* r, float p5, float p6, float p7) {
+  return gamma<float>(m, s, n, r, p5, p6, p7);
+}
+RVN_RNG_EXPORT int32_t _vsldRngGamma(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7) {
+  return gamma<double>(m, s, n, r, p5, p6, p7);
+}
+RVN_RNG_EXPORT int32_t _vslsRngLognormal(int32_t m, void* s, int32_t n, float* r, float p5, float p6, float p7,
+                                         float p8) {
+  return lognormal<float>(m, s, n, r, p5, p6, p7, p8);
+}
+RVN_RNG_EXPORT int32_t _vsldRngLognormal(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7,
+                                         double p8) {
+  return lognormal<double>(m, s, n, r, p5, p6, p7, p8);
+}
+RVN_RNG_EXPORT int32_t _vslsRngBeta(int32_t m, void* s, int32_t n, float* r, float p5, float p6, float p7, float p8) {
+  return beta<float>(m, s, n, r, p5, p6, p7, p8);
+}
+RVN_RNG_EXPORT int32_t _vsldRngBeta(int32_t m, void* s, int32_t n, double* r, double p5, double p6, double p7,
+                                    double p8) {
+  return beta<double>(m, s, n, r, p5, p6, p7, p8);
+}
 
 RVN_RNG_EXPORT int32_t _vslsRngGaussianMV(int32_t m, void* s, int32_t n, float* r, rvn_int dim, rvn_int storage,
                                           const float* a, const float* t) {

@@ -1519,133 +1519,282 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   return VSL_STATUS_OK;
 }
 
+// ------------------------------------------------------------ the entries
+
+// What each precision's entries share: the new task, and the editing of
+// the task's fields by the arguments in the order of the entry's
+// parameters (inlined into each entry). The estimates' entries take the
+// task's own run of their precision's compute kernel.
+[[gnu::always_inline]] inline int32_t new_task(void** task, const void* dim, const void* n, const void* storage,
+                                               const void* x, const void* w, const void* indices, int32_t width) {
+  if (task == nullptr) return VSL_SS_ERROR_BAD_TASK;
+  if (const int32_t st = check_new_task(dim, n, storage, width); st != 0) return st;
+  auto* t = new (std::nothrow) Task{};
+  if (t == nullptr) return VSL_SS_ERROR_ALLOCATION_FAILURE;
+  t->head = rvn_vsl_ss_task_head{width, dim, n, x, storage};
+  t->field[fWeights] = w;
+  t->field[fIndices] = indices;
+  *task = t;
+  return VSL_STATUS_OK;
+}
+[[gnu::always_inline]] inline int32_t edit_moments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                   void* a7, void* a8) {
+  void* v[] = {a2, a3, a4, a5, a6, a7, a8};
+  return set_fields(task, {fMean, f2R, f3R, f4R, f2C, f3C, f4C}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_sums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                                void* a8) {
+  void* v[] = {a2, a3, a4, a5, a6, a7, a8};
+  return set_fields(task, {fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_cov_cor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  void* v[] = {a2, a3, a4, a5, a6};
+  return set_fields(task, {fMean, fCov, fCovStorage, fCor, fCorStorage}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_cp(void* task, void* a2, void* a3, void* a4, void* a5) {
+  void* v[] = {a2, a3, a4, a5};
+  return set_fields(task, {fMean, fSum, fCp, fCpStorage}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_quantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  void* v[] = {a2, a3, a4, a5, a6};
+  return set_fields(task, {fQuantN, fQuantOrder, fQuants, fOrderStats, fOrderStorage}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_pooled_covariance(void* task, void* a2, void* a3, void* a4, void* a5,
+                                                             void* a6, void* a7) {
+  void* v[] = {a2, a3, a4, a5, a6, a7};
+  return set_fields(task, {fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_partial_cov_cor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                           void* a7, void* a8, void* a9, void* a10) {
+  void* v[] = {a2, a3, a4, a5, a6, a7, a9};
+  return set_fields(task, {fPartialIdx, fCov, fCovStorage, fCor, fCorStorage, fPartialCov, fPartialCor}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_mtx_parametrz(void* task, void* a2, void* a3, void* a4, void* a5) {
+  void* v[] = {a2, a4};
+  return set_fields(task, {fParamCor, fParamOut}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_stream_quantiles(void* task, void* a2, void* a3, void* a4, void* a5,
+                                                            void* a6) {
+  void* v[] = {a2, a3, a4, a5, a6};
+  return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);
+}
+// Kept by no field: their estimates are not computed.
+[[gnu::always_inline]] inline int32_t edit_rcov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  void* v[] = {a2, a3, a4, a5, a6};
+  return set_fields(task, {fRCovStorage, fRN, fRParams, fRMean, fRCov}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_out_detect(void* task, void* a2, void* a3, void* a4) {
+  void* v[] = {a2, a3, a4};
+  return set_fields(task, {fOutN, fOutParams, fOutWeights}, v);
+}
+[[gnu::always_inline]] inline int32_t edit_missing_vals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                        void* a7, void* a8, void* a9, void* a10, void* a11) {
+  void* v[] = {a2, a3, a4, a5, a6, a7, a8, a9, a10, a11};
+  return set_fields(task,
+                    {fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul, fMvEstN, fMvEst}, v);
+}
+
 }  // namespace
 
-#define RVN_SS_PRECISION(p, T)                                                                                   \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSNewTask(void** task, const void* dim, const void* n, const void* storage,    \
-                                             const void* x, const void* w, const void* indices, int32_t width) {  \
-    if (task == nullptr) return VSL_SS_ERROR_BAD_TASK;                                                           \
-    if (const int32_t st = check_new_task(dim, n, storage, width); st != 0) return st;                           \
-    auto* t = new (std::nothrow) Task{};                                                                         \
-    if (t == nullptr) return VSL_SS_ERROR_ALLOCATION_FAILURE;                                                    \
-    t->head = rvn_vsl_ss_task_head{width, dim, n, x, storage};                                                   \
-    t->field[fWeights] = w;                                                                                      \
-    t->field[fIndices] = indices;                                                                                \
-    *task = t;                                                                                                   \
-    return VSL_STATUS_OK;                                                                                        \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditTask(void* task, rvn_int code, const void* a) {                          \
-    return edit_task(task, code, a);                                                                             \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,    \
-                                                 void* a7, void* a8) {                                           \
-    void* v[] = {a2, a3, a4, a5, a6, a7, a8};                                                                    \
-    return set_fields(task, {fMean, f2R, f3R, f4R, f2C, f3C, f4C}, v);                                           \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,       \
-                                              void* a7, void* a8) {                                              \
-    void* v[] = {a2, a3, a4, a5, a6, a7, a8};                                                                    \
-    return set_fields(task, {fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS}, v);                                      \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {   \
-    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
-    return set_fields(task, {fMean, fCov, fCovStorage, fCor, fCorStorage}, v);                                   \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditCP(void* task, void* a2, void* a3, void* a4, void* a5) {                 \
-    void* v[] = {a2, a3, a4, a5};                                                                                \
-    return set_fields(task, {fMean, fSum, fCp, fCpStorage}, v);                                                  \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) { \
-    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
-    return set_fields(task, {fQuantN, fQuantOrder, fQuants, fOrderStats, fOrderStorage}, v);                     \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5,     \
-                                                          void* a6, void* a7) {                                  \
-    void* v[] = {a2, a3, a4, a5, a6, a7};                                                                        \
-    return set_fields(task, {fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs}, v);   \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSPooledCovariance(void* task, uint64_t mask, rvn_int method, const void*) {    \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return run<T>(task, [&](Task& t) { return pooled<T>(t, mask); });                                                \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5,       \
-                                                       void* a6, void* a7, void* a8, void* a9, void* a10) {       \
-    void* v[] = {a2, a3, a4, a5, a6, a7, a9};                                                                    \
-    return set_fields(task, {fPartialIdx, fCov, fCovStorage, fCor, fCorStorage, fPartialCov, fPartialCor}, v);   \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSPartialCovariance(void* task, uint64_t mask, rvn_int method, const void*) {   \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return run<T>(task, [&](Task& t) { return partial<T>(t, mask); });                                               \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {     \
-    void* v[] = {a2, a4};                                                                                        \
-    return set_fields(task, {fParamCor, fParamOut}, v);                                                          \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSCorParametrization(void* task, uint64_t, rvn_int method, const void*) {       \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return run<T>(task, [&](Task& t) { return parametrize<T>(t); });                                                 \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5,      \
-                                                         void* a6) {                                             \
-    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
-    return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);                              \
-  }                                                                                                              \
-  /* Kept by no field: their estimates are not computed. */                                                     \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditRCov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {    \
-    void* v[] = {a2, a3, a4, a5, a6};                                                                            \
-    return set_fields(task, {fRCovStorage, fRN, fRParams, fRMean, fRCov}, v);                                    \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSRobustCovariance(void* task, uint64_t, rvn_int method, const void*) {        \
-    if (method != VSL_SS_METHOD_TBS) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                   \
-    return run<T>(task, [&](Task& t) { return robust_cov<T>(t); });                                                  \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditOutDetect(void* task, void* a2, void* a3, void* a4) {                  \
-    void* v[] = {a2, a3, a4};                                                                                    \
-    return set_fields(task, {fOutN, fOutParams, fOutWeights}, v);                                                \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSOutliersDetection(void* task, uint64_t, rvn_int method, const void*) {       \
-    if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                 \
-    return run<T>(task, [&](Task& t) { return outliers<T>(t); });                                                    \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t __vsl##p##SSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, \
-                                                     void* a7, void* a8, void* a9, void* a10, void* a11) {       \
-    void* v[] = {a2, a3, a4, a5, a6, a7, a8, a9, a10, a11};                                                      \
-    return set_fields(task, {fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul,       \
-                             fMvEstN, fMvEst},                                                                   \
-                      v);                                                                                        \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSMissingValues(void* task, uint64_t, rvn_int method, const void*) {           \
-    if (method != VSL_SS_METHOD_MI) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                                    \
-    return run<T>(task, [&](Task& t) { return missing_values<T>(t); });                                              \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSBasic(void* task, uint64_t mask, rvn_int method, const void*) {               \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return run<T>(task, [&](Task& t) { return basic<T>(t, mask); });                                                 \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSMinmax(void* task, uint64_t mask, rvn_int method, const void*) {              \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return run<T>(task, [&](Task& t) { return minmax<T>(t, mask); });                                                \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSSort(void* task, uint64_t mask, rvn_int method, const void*) {                \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return run<T>(task, [&](Task& t) { return sort<T>(t, mask); });                                                  \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSMAD(void* task, uint64_t mask, rvn_int method, const void*) {                 \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return run<T>(task, [&](Task& t) { return mad<T>(t, mask); });                                                   \
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {           \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    return run<T>(task, [&](Task& t) { return quantiles<T>(t, mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants); });\
-  }                                                                                                              \
-  RVN_RNG_EXPORT int32_t _vsl##p##SSStreamQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {     \
-    if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;                    \
-    if (const int32_t st = stream_parameters<T>(task_of(task)); st != 0) return st;                                  \
-    return run<T>(task, [&](Task& t) { return quantiles<T>(t, mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants); });\
-  }                                                                                                              \
+// The entries in double.
+RVN_RNG_EXPORT int32_t __vsldSSNewTask(void** task, const void* dim, const void* n, const void* storage, const void* x,
+                                       const void* w, const void* indices, int32_t width) {
+  return new_task(task, dim, n, storage, x, w, indices, width);
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
+RVN_RNG_EXPORT int32_t __vsldSSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                           void* a8) {
+  return edit_moments(task, a2, a3, a4, a5, a6, a7, a8);
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                        void* a8) {
+  return edit_sums(task, a2, a3, a4, a5, a6, a7, a8);
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  return edit_cov_cor(task, a2, a3, a4, a5, a6);
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditCP(void* task, void* a2, void* a3, void* a4, void* a5) {
+  return edit_cp(task, a2, a3, a4, a5);
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  return edit_quantiles(task, a2, a3, a4, a5, a6);
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                    void* a7) {
+  return edit_pooled_covariance(task, a2, a3, a4, a5, a6, a7);
+}
+RVN_RNG_EXPORT int32_t _vsldSSPooledCovariance(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return pooled<double>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                                 void* a8, void* a9, void* a10) {
+  return edit_partial_cov_cor(task, a2, a3, a4, a5, a6, a7, a8, a9, a10);
+}
+RVN_RNG_EXPORT int32_t _vsldSSPartialCovariance(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return partial<double>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {
+  return edit_mtx_parametrz(task, a2, a3, a4, a5);
+}
+RVN_RNG_EXPORT int32_t _vsldSSCorParametrization(void* task, uint64_t, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return parametrize<double>(t); });
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  return edit_stream_quantiles(task, a2, a3, a4, a5, a6);
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditRCov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  return edit_rcov(task, a2, a3, a4, a5, a6);
+}
+RVN_RNG_EXPORT int32_t _vsldSSRobustCovariance(void* task, uint64_t, rvn_int method, const void*) {
+  if (method != VSL_SS_METHOD_TBS) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return robust_cov<double>(t); });
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditOutDetect(void* task, void* a2, void* a3, void* a4) {
+  return edit_out_detect(task, a2, a3, a4);
+}
+RVN_RNG_EXPORT int32_t _vsldSSOutliersDetection(void* task, uint64_t, rvn_int method, const void*) {
+  if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return outliers<double>(t); });
+}
+RVN_RNG_EXPORT int32_t __vsldSSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                               void* a8, void* a9, void* a10, void* a11) {
+  return edit_missing_vals(task, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
+}
+RVN_RNG_EXPORT int32_t _vsldSSMissingValues(void* task, uint64_t, rvn_int method, const void*) {
+  if (method != VSL_SS_METHOD_MI) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return missing_values<double>(t); });
+}
+RVN_RNG_EXPORT int32_t _vsldSSBasic(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return basic<double>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t _vsldSSMinmax(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return minmax<double>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t _vsldSSSort(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return sort<double>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t _vsldSSMAD(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task, [&](Task& t) { return mad<double>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t _vsldSSQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<double>(task,
+                     [&](Task& t) { return quantiles<double>(t, mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants); });
+}
+RVN_RNG_EXPORT int32_t _vsldSSStreamQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  if (const int32_t st = stream_parameters<double>(task_of(task)); st != 0) return st;
+  return run<double>(task, [&](Task& t) {
+    return quantiles<double>(t, mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants);
+  });
+}
 
-RVN_SS_PRECISION(d, double)
-RVN_SS_PRECISION(s, float)
+// The entries in float.
+RVN_RNG_EXPORT int32_t __vslsSSNewTask(void** task, const void* dim, const void* n, const void* storage, const void* x,
+                                       const void* w, const void* indices, int32_t width) {
+  return new_task(task, dim, n, storage, x, w, indices, width);
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
+RVN_RNG_EXPORT int32_t __vslsSSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                           void* a8) {
+  return edit_moments(task, a2, a3, a4, a5, a6, a7, a8);
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                        void* a8) {
+  return edit_sums(task, a2, a3, a4, a5, a6, a7, a8);
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  return edit_cov_cor(task, a2, a3, a4, a5, a6);
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditCP(void* task, void* a2, void* a3, void* a4, void* a5) {
+  return edit_cp(task, a2, a3, a4, a5);
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  return edit_quantiles(task, a2, a3, a4, a5, a6);
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                                    void* a7) {
+  return edit_pooled_covariance(task, a2, a3, a4, a5, a6, a7);
+}
+RVN_RNG_EXPORT int32_t _vslsSSPooledCovariance(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return pooled<float>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                                 void* a8, void* a9, void* a10) {
+  return edit_partial_cov_cor(task, a2, a3, a4, a5, a6, a7, a8, a9, a10);
+}
+RVN_RNG_EXPORT int32_t _vslsSSPartialCovariance(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return partial<float>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {
+  return edit_mtx_parametrz(task, a2, a3, a4, a5);
+}
+RVN_RNG_EXPORT int32_t _vslsSSCorParametrization(void* task, uint64_t, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return parametrize<float>(t); });
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  return edit_stream_quantiles(task, a2, a3, a4, a5, a6);
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditRCov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
+  return edit_rcov(task, a2, a3, a4, a5, a6);
+}
+RVN_RNG_EXPORT int32_t _vslsSSRobustCovariance(void* task, uint64_t, rvn_int method, const void*) {
+  if (method != VSL_SS_METHOD_TBS) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return robust_cov<float>(t); });
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditOutDetect(void* task, void* a2, void* a3, void* a4) {
+  return edit_out_detect(task, a2, a3, a4);
+}
+RVN_RNG_EXPORT int32_t _vslsSSOutliersDetection(void* task, uint64_t, rvn_int method, const void*) {
+  if (method != VSL_SS_METHOD_BACON) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return outliers<float>(t); });
+}
+RVN_RNG_EXPORT int32_t __vslsSSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                                               void* a8, void* a9, void* a10, void* a11) {
+  return edit_missing_vals(task, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
+}
+RVN_RNG_EXPORT int32_t _vslsSSMissingValues(void* task, uint64_t, rvn_int method, const void*) {
+  if (method != VSL_SS_METHOD_MI) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return missing_values<float>(t); });
+}
+RVN_RNG_EXPORT int32_t _vslsSSBasic(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return basic<float>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t _vslsSSMinmax(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return minmax<float>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t _vslsSSSort(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return sort<float>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t _vslsSSMAD(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task, [&](Task& t) { return mad<float>(t, mask); });
+}
+RVN_RNG_EXPORT int32_t _vslsSSQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  return run<float>(task,
+                    [&](Task& t) { return quantiles<float>(t, mask, VSL_SS_QUANTS, fQuantN, fQuantOrder, fQuants); });
+}
+RVN_RNG_EXPORT int32_t _vslsSSStreamQuantiles(void* task, uint64_t mask, rvn_int method, const void*) {
+  if (!known_method(method)) return VSL_SS_ERROR_METHOD_NOT_SUPPORTED;
+  if (const int32_t st = stream_parameters<float>(task_of(task)); st != 0) return st;
+  return run<float>(task, [&](Task& t) {
+    return quantiles<float>(t, mask & ~VSL_SS_ORDER_STATS, VSL_SS_STREAM_QUANTS, fSqN, fSqOrder, fSqQuants);
+  });
+}
 
 RVN_RNG_EXPORT int32_t __vsliSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
 
