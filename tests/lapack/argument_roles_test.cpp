@@ -214,4 +214,23 @@ TEST(LapackArgumentRoles, GeneralizedSylvesterScaleComesBeforeDif) {
   }
 }
 
+// The strings of iparmq and lsamen reach the engine's routines with the
+// caller's lengths, a negative one reading no character: the kind of
+// 2-by-2 block update iparmq advises for the generalized Hessenberg
+// reduction needs its whole name, and lsamen matches the characters
+// counted only when the string holds them.
+TEST(LapackArgumentRoles, StringsReachTheEngineWithTheCallersLengths) {
+  const rvn_int iacc22 = 16, n = 300, ilo = 1, ihi = 300, lwork = 1000;
+  const rvn_int whole = iparmq(&iacc22, "ZGGHRD", "V", &n, &ilo, &ihi, &lwork, 6, 1);
+  EXPECT_NE(whole, 0);
+  for (const int64_t len : {int64_t{1}, int64_t{0}, int64_t{-3}}) {
+    SCOPED_TRACE(len);
+    EXPECT_NE(iparmq(&iacc22, "ZGGHRD", "V", &n, &ilo, &ihi, &lwork, len, 1), whole);
+  }
+  const rvn_int three = 3;
+  EXPECT_NE(lsamen(&three, "ABC", "abc", 3, 3), 0);
+  EXPECT_EQ(lsamen(&three, "ABC", "abc", -1, 3), 0);
+  EXPECT_EQ(lsamen(&three, "ABC", "abc", 3, -1), 0);
+}
+
 }  // namespace
