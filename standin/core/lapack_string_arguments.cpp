@@ -1,8 +1,10 @@
 // LAPACK entries of the core stand-in that read strings, with the hidden
-// lengths as the engine takes them: the block-size enquiries ilaenv and
-// iparmq, the string comparison lsamen and chla_transtype, the tuning
-// parameters of the two-stage reductions (iparam2stage, computed here),
-// and the core's inquiry routine.
+// lengths as the engine takes them: the block-size enquiry ilaenv (which
+// the reference copies reach redirected, lapack_tuning.cpp) and
+// chla_transtype, the tuning parameters of the two-stage reductions
+// (iparam2stage, computed here), and the core's inquiry routine. The
+// engine's iparmq and lsamen, which read strings and nothing else of the
+// kind, are entries the records give (lapack/core_engine.inc).
 
 #include <dlfcn.h>
 
@@ -18,9 +20,6 @@
 extern "C" {
 rvn_int ilaenv_(const rvn_int*, const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*,
                 const rvn_int*, size_t, size_t);
-rvn_int iparmq_(const rvn_int*, const char*, const char*, const rvn_int*, const rvn_int*, const rvn_int*,
-                const rvn_int*, size_t, size_t);
-rvn_int lsamen_(const rvn_int*, const char*, const char*, size_t, size_t);
 void chla_transtype_(char*, size_t, const rvn_int*);
 }
 
@@ -33,15 +32,6 @@ RVN_CORE_EXPORT rvn_int rvn_lapack_ilaenv(const rvn_int* ispec, const char* name
                                           const rvn_int* n2, const rvn_int* n3, const rvn_int* n4, int64_t name_len,
                                           int64_t opts_len) {
   return ilaenv_(ispec, name, opts, n1, n2, n3, n4, length(name_len), length(opts_len));
-}
-RVN_CORE_EXPORT rvn_int rvn_lapack_iparmq(const rvn_int* ispec, const char* name, const char* opts, const rvn_int* n,
-                                          const rvn_int* ilo, const rvn_int* ihi, const rvn_int* lwork,
-                                          int64_t name_len, int64_t opts_len) {
-  return iparmq_(ispec, name, opts, n, ilo, ihi, lwork, length(name_len), length(opts_len));
-}
-RVN_CORE_EXPORT rvn_int rvn_lapack_lsamen(const rvn_int* n, const char* ca, const char* cb, int64_t ca_len,
-                                          int64_t cb_len) {
-  return lsamen_(n, ca, cb, length(ca_len), length(cb_len));
 }
 RVN_CORE_EXPORT void rvn_lapack_chla_transtype(char* result, int32_t result_len, const rvn_int* trans) {
   chla_transtype_(result, static_cast<size_t>(result_len > 0 ? result_len : 0), trans);

@@ -572,6 +572,32 @@ class Lapack(unittest.TestCase):
             'rvn_si::guarded<rvn_ref_cgbtrs_>(gbtrs_refused("CGBTRS", n, ab, ldab, info), n, ab, ldab, info); }'])
         self.assertEqual(core_entries(self, read(out, 'core_bodies.inc', 'lapack')), [])
 
+    def test_an_engine_routine_reading_strings_gets_the_callers_lengths(self):
+        rc, err, out = run('[t.def]\n'
+                           'lsamen {-} rvn_int NOHOOK: n ca:S cb:S\n'
+                           'iparmq {-} rvn_int XERBLA: ispec name:S opts:S n lwork\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        # the engine takes the lengths as size_t, a negative one as none
+        self.assertEqual(core_entries(self, read(out, 'core_engine.inc', 'lapack')), [
+            'extern "C" rvn_int lsamen_(const rvn_int * n, const char * ca, const char * cb, size_t ca_len, '
+            'size_t cb_len);',
+            'RVN_CORE_EXPORT rvn_int rvn_lapack_lsamen(const rvn_int * n, const char * ca, const char * cb, '
+            'int64_t ca_len, int64_t cb_len) { return lsamen_(n, ca, cb, ca_len > 0 ? static_cast<size_t>(ca_len) '
+            ': 0, cb_len > 0 ? static_cast<size_t>(cb_len) : 0); }',
+            'extern "C" rvn_int iparmq_(const rvn_int * ispec, const char * name, const char * opts, '
+            'const rvn_int * n, const rvn_int * lwork, size_t name_len, size_t opts_len);',
+            'RVN_CORE_EXPORT rvn_int rvn_lapack_iparmq(const rvn_int * ispec, const char * name, const char * opts, '
+            'const rvn_int * n, const rvn_int * lwork, int64_t name_len, int64_t opts_len) { return iparmq_(ispec, '
+            'name, opts, n, lwork, name_len > 0 ? static_cast<size_t>(name_len) : 0, opts_len > 0 ? '
+            'static_cast<size_t>(opts_len) : 0); }'])
+        rows = [l for l in read(out, 'core.def', 'lapack').splitlines() if l.startswith('RVN_CORE')]
+        self.assertEqual(rows[0], 'RVN_CORE_ENGINE(lsamen, rvn_int, none, lsamen_, (I, n), (S, ca), (S, cb))')
+        # strings beside an option letter (whose length the engine is not
+        # given), or an untraced routine's, have no engine entry
+        assert_refused(self, [
+            ('[t.def]\n' + body, 2, 'the engine\'s routine reads strings with their lengths alone')
+            for body in ('x {-} rvn_int XERBLA: uplo:C name:S\n', 'x {-} void untraced: name:S\n')], 'lapack')
+
     def test_a_body_entry_calls_the_body_with_its_engine_routines(self):
         rc, err, out = run('[t.def]\n'
                            '?getri {d} void XERBLA: n a!@ge(lda) ipiv:IA info!\n'

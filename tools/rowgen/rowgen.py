@@ -569,7 +569,7 @@ def lapack_core(m):
         return None
     if v is None:
         # an extension, the library's own routine, has no engine routine
-        return 'own' if m.kind == 'X' else 'engine'
+        return 'own' if m.kind == 'X' else engine_strings(m, 'engine', 'engine')
     w = v.split()
     if w[0] not in LAPACK_CORES:
         raise rec.err(f'core: {w[0]} is none of ' + ', '.join(LAPACK_CORES))
@@ -595,6 +595,19 @@ def lapack_core(m):
         raise rec.err(f'{m.l}: an extension is computed by the stand-in (core: own or none)')
     if m.kind in ('PS', 'PSCK') and w[0] == 'none':
         raise rec.err(f'{m.l}: an untraced routine is computed (core: none answers through a traced entry)')
+    return engine_strings(m, w[0], v)
+
+
+def engine_strings(m, word, v):
+    """The core clause v, whose word is word, checked for the strings the
+    member reads: the engine's routine is handed their lengths, and the
+    entry has no others to hand on (no option letter), no workspace to
+    settle and no complex result to store."""
+    if word in ('engine', 'reference') and string_args(m) and (
+            has_floor(m) or m.result == 'HRP' or m.kind in ('PS', 'PSCK')
+            or any(m.kinds[k]['hidden'] == 1 for k, _ in m.args)):
+        raise m.rec.err(f'{m.l}: the engine\'s routine reads strings with their lengths alone '
+                        '(no option letter, workspace floor, complex result or untraced entry)')
     return v
 
 
@@ -767,6 +780,12 @@ def core_text(members, rows_path, head):
 # names the routines, types the arguments and calls the engine's routine,
 # a body of the stand-in or one of the stand-in's templates.
 
+def string_args(m):
+    """The strings a member reads (kind S), whose callers' lengths reach
+    the core."""
+    return [n for k, n in m.args if m.kinds[k]['hidden'] == 2]
+
+
 def engine_declaration(line, result, routine, ps):
     """The engine's routine, which takes no hidden lengths."""
     return [line, f'extern "C" {declaration(result, routine, ps)}']
@@ -803,7 +822,8 @@ def core_sources(members, rows_path, head):
     include them). A traced entry of the engine's routine settles a
     workspace query against its floor (rvn_si::engine_entry, with the
     floor of lapack/core_floors.hpp or rvn_si::no_floor); an untraced one
-    calls the routine; a complex function's entry stores the value through
+    calls the routine, as does one reading strings, with the caller's
+    lengths; a complex function's entry stores the value through
     its hidden first argument (rvn_si::stored); a guarded one calls the
     routine unless the test refuses (rvn_si::guarded); one not computed
     answers so (not_computed); a body's entry calls rvn_own::<body>."""
@@ -828,6 +848,15 @@ def core_sources(members, rows_path, head):
                 text += engine_declaration(line, element_type(m), routine,
                                            ', '.join(f'{m.kinds[k]["type"]} {n}' for k, n in rest))
                 text += core_definition(line, 'void', entry, PH, f'rvn_si::stored<{routine}>({A});')
+            elif string_args(m):
+                # the engine's routine reads the strings with the caller's
+                # lengths, handed on as it takes them (a negative one
+                # reads no character)
+                lens = ''.join(f', {n}_len > 0 ? static_cast<size_t>({n}_len) : 0' for n in string_args(m))
+                text += [line, 'extern "C" ' + declaration(R, routine, P + ''.join(
+                    f', size_t {n}_len' for n in string_args(m)))]
+                text += core_definition(line, R, entry, P + ''.join(f', int64_t {n}_len' for n in string_args(m)),
+                                        f'return {routine}({A}{lens});')
             else:
                 floor = f'rvn_floor::{m.l}' if has_floor(m) else 'rvn_si::no_floor'
                 text += engine_declaration(line, R, routine, P)
