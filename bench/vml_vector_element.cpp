@@ -69,6 +69,18 @@ void z_two_element(int32_t n, const double* a, const double* b, double* y) {
 
 }  // namespace
 
+// The block form of function F in precision p, named vector_<p><F>, as the
+// kernel tables name it: cx::Exact's member F or cx::Ops's at table index I.
+#define RVN_CX_VECTOR(p, F)                                                   \
+  struct vector_##p##F : cx::VectorOf<simd::forms::complex<#F>> {             \
+    template <int I, class Exact = cx::Exact, class Ops = cx::Ops>            \
+    static consteval auto entry() {                                           \
+      if constexpr (exact) return &Exact::F;                                  \
+      else return &Ops::template F<I>;                                        \
+    }                                                                         \
+    template <int I> static constexpr auto at = entry<I>();                   \
+  };
+
 namespace rvn::standin::vml {
 RVN_CX_VECTOR(z, Exp)
 RVN_CX_VECTOR(z, Ln)

@@ -19,8 +19,8 @@
    that the kernels set belong to the kernel library; those of the kernel
    libraries installed with this one are below.
 
-   The function rows come from the layer's tables, published under the
-   build's include directory as rvn/vml/<table>.def. */
+   The function rows come from the layer's records of the vector
+   functions, vml/routines.rows. */
 #ifndef RVN_VML_H
 #define RVN_VML_H
 

@@ -543,12 +543,10 @@ void complex_scalar(int32_t n, const T* a, T b, T* y) {
 
 }  // namespace rvn::standin::vml
 
-// The block form of function F in precision p, named vector_<p><F>, as the
-// table of forms (forms.hpp) gives its kind: cx::Exact's form, or cx::Ops's
-// at table index I; an element kernel's function has none. The kernel
-// frames name it in their lists of functions, by the function's name: the
-// member F of cx::Exact and cx::Ops is what only the preprocessor can
-// name from there; what follows from the kind is cx::VectorOf's.
+// What a complex function's block form follows from its kind in the table
+// of forms (forms.hpp): listed unless an element kernel's, cx::Exact's form
+// or cx::Ops's, and whether its quotient screens its operands. The kernel
+// tables name the form itself, by the function's name.
 namespace rvn::standin::vml::cx {
 template <simd::forms::Complex Kind>
 struct VectorOf {
@@ -558,12 +556,3 @@ struct VectorOf {
   static constexpr bool screens = kind == simd::forms::Complex::quotient;
 };
 }  // namespace rvn::standin::vml::cx
-#define RVN_CX_VECTOR(p, F)                                                   \
-  struct vector_##p##F : cx::VectorOf<simd::forms::complex<#F>> {             \
-    template <int I, class Exact = cx::Exact, class Ops = cx::Ops>            \
-    static consteval auto entry() {                                           \
-      if constexpr (exact) return &Exact::F;                                  \
-      else return &Ops::template F<I>;                                        \
-    }                                                                         \
-    template <int I> static constexpr auto at = entry<I>();                   \
-  };

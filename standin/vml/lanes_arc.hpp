@@ -14,9 +14,10 @@
 namespace rvn::standin::vml::simd {
 
 // (atan(u) / u - 1) / u^2 as a polynomial in z = u^2 on [0, tan(pi/8)^2],
-// in radians and over pi; fitted by Remez, the error of u^3 P relative to
-// the leading term u 2^-57.0 (2^-57.1 over pi), coefficients rounded
-// (tools/fit_arc.py).
+// in radians and over pi; fitted by Remez over an even grid of z, the
+// absolute error of P (the interval stretched by 2^-40), coefficients
+// rounded (tools/fit_arc.py): the error of u^3 P relative to the leading
+// term u 2^-57.0 (2^-57.1 over pi).
 constexpr double kAtanPoly[] = {
     -0x1.5555555555555p-2, 0x1.99999999993a8p-3,  -0x1.249249243a720p-3, 0x1.c71c7187c0787p-4,
     -0x1.745d0b879bfcfp-4, 0x1.3b126b14c8afbp-4,  -0x1.10fae2404e745p-4, 0x1.dfed1a5485a57p-5,

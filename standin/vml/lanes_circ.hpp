@@ -34,9 +34,10 @@
 namespace rvn::standin::vml::simd {
 
 #if RVN_VML_TIER >= 7
-// (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits,
-// coefficients rounded to double (relative error of the sine 2^-54.6) and
-// to float (2^-24.8); tools/fit_circ.py.
+// (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits (the
+// float one interpolated on 1.0002 pi/2), coefficients rounded to double
+// (relative error of the sine 2^-54.6) and to float (2^-24.8);
+// tools/fit_circ.py.
 constexpr double kSinRadians[] = {-0x1.5555555555555p-3, 0x1.1111111111107p-7,  -0x1.a01a01a018aa6p-13,
                                   0x1.71de3a54562a8p-19, -0x1.ae6455a1a9e7ep-26, 0x1.6124014cbe2fcp-33,
                                   -0x1.ae513415aadccp-41, 0x1.89a3f16388edcp-49};
