@@ -73,6 +73,40 @@ template <std::size_t N> constexpr InSixtyFourths<N> in_sixty_fourths(const doub
   for (std::size_t j = 0; j < N; ++j, u /= 64) r.c[j] = c[j] * u;
   return r;
 }
+// The coefficients of InSixtyFourths in full registers' rows, so that the
+// fused steps take them as memory operands: a broadcast each cost the form
+// an operation more (erfc's series has sixteen).
+template <std::size_t N> struct InLanes {
+  alignas(32) double c[N][4];
+};
+template <std::size_t N> constexpr InLanes<N> in_lanes(const InSixtyFourths<N>& s) {
+  InLanes<N> r{};
+  for (std::size_t j = 0; j < N; ++j)
+    for (auto& v : r.c[j]) v = s.c[j];
+  return r;
+}
+// The polynomial of coefficients c at z, by Estrin's scheme, its
+// coefficients read from memory at each use: the address passes through
+// an empty asm, so that the compiler cannot fold the rows back into
+// broadcasts of their constants.
+template <std::size_t N> [[gnu::always_inline]] inline vd estrin_from_memory(vd z, const InLanes<N>& c) {
+  const double(*rows)[4] = c.c;
+  asm("" : "+r"(rows));
+  auto row = [&](std::size_t j) { return vd(_mm256_load_pd(rows[j])); };
+  constexpr std::size_t H = (N + 1) / 2;
+  vd p[H];
+#pragma GCC unroll 32
+  for (std::size_t i = 0; i < H; ++i) p[i] = 2 * i + 1 < N ? mul_add(z, row(2 * i + 1), row(2 * i)) : row(2 * i);
+  vd w = z * z;
+#pragma GCC unroll 8
+  for (std::size_t len = H; len > 1; len = (len + 1) / 2) {
+#pragma GCC unroll 32
+    for (std::size_t i = 0; i < len / 2; ++i) p[i] = mul_add(p[2 * i + 1], w, p[2 * i]);
+    if (len % 2) p[len / 2] = p[len - 1];
+    w = w * w;
+  }
+  return p[0];
+}
 template <int Degree, bool Shifted = false, int N>
 [[gnu::always_inline]] inline vd near_point(vd a, const double (&table)[N][2], double s, vd e = vd{}) {
   const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
@@ -86,8 +120,13 @@ template <int Degree, bool Shifted = false, int N>
   // Erfc's by Estrin's scheme (its chain costs the form more than its
   // operations), erf's shorter ones by Horner's rule (which measures
   // faster there).
-  auto sum = [&](const auto& c) { return Degree == 8 ? estrin(w, c) : horner(w, c); };
-  const vd r = mul_add(q, mul_add(q, sum(kC.c), sum(kB.c)), w * sum(kA1.c));
+  vd r;
+  if constexpr (Degree == 8) {
+    static constexpr auto kA1v = in_lanes(kA1), kBv = in_lanes(kB), kCv = in_lanes(kC);
+    r = mul_add(q, mul_add(q, estrin_from_memory(w, kCv), estrin_from_memory(w, kBv)), w * estrin_from_memory(w, kA1v));
+  } else {
+    r = mul_add(q, mul_add(q, horner(w, kC.c), horner(w, kB.c)), w * horner(w, kA1.c));
+  }
   // d (1 + r), the slope's factor, with erfc's sign taken at the end.
   const vd p = mul_add(d, r, d);
   // The four lanes' pairs by plain loads (gathers cost more at AVX2). The
@@ -132,27 +171,31 @@ template <int Degree, bool Shifted = false, int N>
   return unless_outside(with_sign_of(near_point<6>(held(x, 6.0), kErfAt, 1.0), x), x, kErfLeast);
 }
 namespace erf_la_forms {
-// erfc: the point form (2 less it below zero, |x| held at 8.5 there).
+// erfc: the point form (2 less it below zero, |x| held at 8.5 there). The
+// callers send NaNs and +infinity to the full form; -infinity gives 2, as
+// there.
 [[gnu::always_inline]] inline vd erfc_point(vd x) {
-  return unless_outside(erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0)), x, 0x1p-1022);
+  return erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0));
 }
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2: the point form at |t| = th +
 // tl from |x| (the same product, so no sign to take off the parts), its
 // offset moved by tl, which would otherwise cost up to 2 t^2 2^-53 of the
 // result. Above the mean x is held at 9 (Phi is 1 once rounded from 8.3
-// on), so that th and tl stay small; th is held at the table's end.
+// on, +infinity's 1 as the full form's), so that th and tl stay small; a
+// NaN stays one (the callers send it to the full form); th is held at the
+// table's end.
 struct PhiArgument {
   vd a, th;
 };
 [[gnu::always_inline]] inline PhiArgument phi_argument(vd x) {
-  const vd a = abs_d(_mm256_min_pd(x, broadcast(9.0)));
+  const vd a = abs_d(_mm256_min_pd(broadcast(9.0), x));
   return {a, a * 0x1.6a09e667f3bcdp-1};
 }
 [[gnu::always_inline]] inline vd cdfnorm_point(vd x) {
   const auto [a, th] = phi_argument(x);
   const vd tl = mul_add(a, broadcast(-0x1.bdd3413b26456p-55), product_error(a, broadcast(0x1.6a09e667f3bcdp-1), th));
   const vd e = 0.5 * near_point<8, true>(_mm256_min_pd(th, broadcast(kEnd)), kErfcAt, -1.0, tl);
-  return unless_outside(cdfnorm_by_sign(x, e), x, 0x1p-1022);
+  return cdfnorm_by_sign(x, e);
 }
 // A register with a lane beyond the table: the full accuracy's form
 // there, lane by lane (kept apart, so that the point form's path stays
