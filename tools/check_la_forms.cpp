@@ -5,7 +5,8 @@
 // their tables and the ends of their forms; vdCbrt over every binade from
 // 2^-1074 to 2^1023, both signs, and the powers of two and their
 // neighbours; vdCdfNorm over the same points in -x / sqrt 2 and on to
-// -13 sqrt 2; vsErf, vsErfc and vsCdfNorm over every float of their
+// -13 sqrt 2, and the half steps of its own table in x and its end at
+// -12; vsErf, vsErfc and vsCdfNorm over every float of their
 // ranges (below). Not part of the build: compile against a build
 // tree and run with RVN_VML_CPU_TIER_FORCE set to the tier to check,
 //   g++ -O2 -Iinclude -Ibuild/gen tools/check_la_forms.cpp build/librvn_quarn_ilp64.so \
@@ -49,6 +50,14 @@ int main() {
   std::vector<double> phi;
   for (const double v : x) phi.push_back(v * -1.4142135623730951);
   for (long i = 1800000; i <= 2600000; ++i) phi.push_back(i * 5e-6 * 1.4142135623730951), phi.push_back(i * -5e-6 * 1.4142135623730951);
+  // And the half steps between the points i/128 of Phi's own table in x
+  // (to 12) and its end, with their neighbours.
+  for (int i = 0; i < 1536; ++i)
+    for (const double s : {1.0, -1.0}) {
+      double v = s * (i + 0.5) / 128, u = v;
+      for (int k = 0; k < 16; ++k) phi.push_back(v = std::nextafter(v, 0.0)), phi.push_back(u = std::nextafter(u, 100.0 * s));
+    }
+  for (double v = -12.0, u = -12.0, k = 0; k < 4096; ++k) phi.push_back(v = std::nextafter(v, 0.0)), phi.push_back(u = std::nextafter(u, -100.0));
   std::vector<double> roots;
   unsigned long long state = 0x9e3779b97f4a7c15ull;
   for (int e = -1074; e <= 1023; ++e) {

@@ -1,14 +1,14 @@
 // Short vector forms of erf, erfc and the normal distribution for the
 // lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA;
 // in double lanes: from 0 on, one form, from the nearest of a table's
-// points x0 = i/128 (erf to 6, erfc to 8.5), f(x0) plus the slope at x0
+// points x0 = i/128 (erf to 6, erfc to 8.5, Phi(-x) to 12), f(x0) plus the slope at x0
 // times a short Taylor series in the offset, whose coefficients are
 // Hermite polynomials of x0 (summed as fixed polynomials in 2 x0 d and
 // d^2, d the offset). No exponential, no choice between forms and
 // no gathers (four plain loads of a point's pair: the gathers cost more at
 // AVX2). The tables come from tools/fit_erf_la.py (60-digit values rounded
 // once). erfc at or beyond 8.5 takes the full accuracy's form, lane by
-// lane, and so does the normal distribution below -8.5 sqrt 2. The single
+// lane, and so does the normal distribution at and below -12. The single
 // erf is a polynomial on one of the eight halves of [0, 4), whose
 // coefficients a permute picks (the single erfc and normal distribution
 // are in lanes_erf_la_float.hpp, with the lower accuracies' entries of
@@ -28,18 +28,20 @@ namespace erf_la_forms {
 constexpr double kEnd = 8.5;
 
 // erf(x0), erfc(x0) and the slope 2/sqrt(pi) e^(-x0^2) at x0 = i/128,
-// erf's from 0 to 6, erfc's from 0 to 8.5.
+// erf's from 0 to 6, erfc's from 0 to 8.5; Phi(-x0) and its slope e^(-x0^2
+// / 2) / sqrt(2 pi) from 0 to 12.
 #include "lanes_erf_la_table.inc"
 
 // f(a + e) = f(x0) + s e'(x0) sum c_k d^k for f = erf (s = 1) or erfc (s
 // = -1), a in [0, the table's last point]: x0 the nearest point of the
-// table to a, d = a - x0 + e (a - x0 exact, |d| <= 1/256 and a little),
-// the sum erf's Taylor series at x0 to d^Degree, e' the slope at x0 and
-// c_k = (-1)^(k-1) H_(k-1)(x0) / k!, H the Hermite polynomials, to about
-// d^6 for erf and d^8 for erfc (below). Near zero, where erf(x0) and the
-// series' part may differ in sign, their sum loses at most a bit of
-// erf(x0)'s rounding. e (Shifted) is a correction of the argument far
-// below its ulp.
+// table to a, d = a - x0 (exact, |d| <= 1/256), the sum erf's Taylor
+// series at x0 to d^Degree, e' the slope at x0 and c_k = (-1)^(k-1)
+// H_(k-1)(x0) / k!, H the Hermite polynomials, to about d^6 for erf and
+// d^8 for erfc (below). Near zero, where erf(x0) and the series' part may
+// differ in sign, their sum loses at most a bit of erf(x0)'s rounding.
+// Phi(-(x0 + d)) = Phi(-x0) - phi(x0) d (...) is erfc's series at x0 /
+// sqrt 2 in the offset d / sqrt 2 (Unit below): a table of its own in x,
+// so that the argument is not rounded by a scaling.
 //
 // The sum is taken by the powers of H's terms rather than by c_k: with w
 // = 2 x0 d and q = d^2, sum c_k d^k = d sum a_jm w^j q^m, a_jm = (-1)^(j +
@@ -61,33 +63,76 @@ template <> struct Series<8> {
   static constexpr double kB[] = {-0x1.5555555555555p-2, 0x1.0000000000000p-2, -0x1.999999999999ap-4, 0x1.c71c71c71c71cp-6, -0x1.8618618618618p-8, 0x1.1111111111111p-10};
   static constexpr double kC[] = {0x1.999999999999ap-4, -0x1.5555555555555p-4, 0x1.2492492492492p-5};
 };
-// The coefficients c of a polynomial in w as those of one in w' = 64 w,
-// times w^first (each scaled by a power of two, exactly).
-template <std::size_t N> struct InSixtyFourths {
+// The coefficients c of a polynomial in w as those of one in w' = unit w,
+// times w^first and factor (each scaled by a power of two, exactly).
+template <std::size_t N> struct InUnits {
   double c[N];
 };
-template <std::size_t N> constexpr InSixtyFourths<N> in_sixty_fourths(const double (&c)[N], int first) {
-  InSixtyFourths<N> r{};
-  double u = 1;
-  for (int k = 0; k < first; ++k) u /= 64;
-  for (std::size_t j = 0; j < N; ++j, u /= 64) r.c[j] = c[j] * u;
+template <std::size_t N> constexpr InUnits<N> in_units(const double (&c)[N], int first, double unit, double factor) {
+  InUnits<N> r{};
+  double u = factor;
+  for (int k = 0; k < first; ++k) u /= unit;
+  for (std::size_t j = 0; j < N; ++j, u /= unit) r.c[j] = c[j] * u;
   return r;
 }
-template <int Degree, bool Shifted = false, int N>
-[[gnu::always_inline]] inline vd near_point(vd a, const double (&table)[N][2], double s, vd e = vd{}) {
+// The coefficients of InUnits in full registers' rows, so that the
+// fused steps take them as memory operands: a broadcast each cost the form
+// an operation more (erfc's series has sixteen).
+template <std::size_t N> struct InLanes {
+  alignas(32) double c[N][4];
+};
+template <std::size_t N> constexpr InLanes<N> in_lanes(const InUnits<N>& s) {
+  InLanes<N> r{};
+  for (std::size_t j = 0; j < N; ++j)
+    for (auto& v : r.c[j]) v = s.c[j];
+  return r;
+}
+// The polynomial of coefficients c at z, by Estrin's scheme, its
+// coefficients read from memory at each use: the address passes through
+// an empty asm, so that the compiler cannot fold the rows back into
+// broadcasts of their constants.
+template <std::size_t N> [[gnu::always_inline]] inline vd estrin_from_memory(vd z, const InLanes<N>& c) {
+  const double(*rows)[4] = c.c;
+  asm("" : "+r"(rows));
+  auto row = [&](std::size_t j) { return vd(_mm256_load_pd(rows[j])); };
+  constexpr std::size_t H = (N + 1) / 2;
+  vd p[H];
+#pragma GCC unroll 32
+  for (std::size_t i = 0; i < H; ++i) p[i] = 2 * i + 1 < N ? mul_add(z, row(2 * i + 1), row(2 * i)) : row(2 * i);
+  vd w = z * z;
+#pragma GCC unroll 8
+  for (std::size_t len = H; len > 1; len = (len + 1) / 2) {
+#pragma GCC unroll 32
+    for (std::size_t i = 0; i < len / 2; ++i) p[i] = mul_add(p[2 * i + 1], w, p[2 * i]);
+    if (len % 2) p[len / 2] = p[len - 1];
+    w = w * w;
+  }
+  return p[0];
+}
+// Unit: 64 for erf and erfc, whose w' = 128 x0 d is 64 w; 128 for Phi,
+// whose series is erfc's at x0 / sqrt 2 in d / sqrt 2: w = x0 d = w' / 128
+// and q = d^2 / 2.
+template <int Degree, int Unit = 64, int N>
+[[gnu::always_inline]] inline vd near_point(vd a, const double (&table)[N][2], double s) {
   const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
-  vd d = mul_add(kd, broadcast(-1.0 / 128), a);
-  if constexpr (Shifted) d = d + e;
-  // w' = 128 x0 d = 64 w, the series' coefficients scaled to match (the
-  // same sums, each step scaled by a power of two).
+  const vd d = mul_add(kd, broadcast(-1.0 / 128), a);
+  // w' = 128 x0 d, q' = d^2, the series' coefficients scaled to match
+  // (the same sums, each step scaled by a power of two).
   const vd w = kd * d, q = d * d;
   using S = Series<Degree>;
-  static constexpr auto kA1 = in_sixty_fourths(S::kA1, 1), kB = in_sixty_fourths(S::kB, 0), kC = in_sixty_fourths(S::kC, 0);
+  constexpr double qs = Unit == 64 ? 1.0 : 0.5;
+  static constexpr auto kA1 = in_units(S::kA1, 1, Unit, 1.0), kB = in_units(S::kB, 0, Unit, qs),
+                        kC = in_units(S::kC, 0, Unit, qs * qs);
   // Erfc's by Estrin's scheme (its chain costs the form more than its
   // operations), erf's shorter ones by Horner's rule (which measures
   // faster there).
-  auto sum = [&](const auto& c) { return Degree == 8 ? estrin(w, c) : horner(w, c); };
-  const vd r = mul_add(q, mul_add(q, sum(kC.c), sum(kB.c)), w * sum(kA1.c));
+  vd r;
+  if constexpr (Degree == 8) {
+    static constexpr auto kA1v = in_lanes(kA1), kBv = in_lanes(kB), kCv = in_lanes(kC);
+    r = mul_add(q, mul_add(q, estrin_from_memory(w, kCv), estrin_from_memory(w, kBv)), w * estrin_from_memory(w, kA1v));
+  } else {
+    r = mul_add(q, mul_add(q, horner(w, kC.c), horner(w, kB.c)), w * horner(w, kA1.c));
+  }
   // d (1 + r), the slope's factor, with erfc's sign taken at the end.
   const vd p = mul_add(d, r, d);
   // The four lanes' pairs by plain loads (gathers cost more at AVX2). The
@@ -132,27 +177,19 @@ template <int Degree, bool Shifted = false, int N>
   return unless_outside(with_sign_of(near_point<6>(held(x, 6.0), kErfAt, 1.0), x), x, kErfLeast);
 }
 namespace erf_la_forms {
-// erfc: the point form (2 less it below zero, |x| held at 8.5 there).
+// erfc: the point form (2 less it below zero, |x| held at 8.5 there). The
+// callers send NaNs and +infinity to the full form; -infinity gives 2, as
+// there.
 [[gnu::always_inline]] inline vd erfc_point(vd x) {
-  return unless_outside(erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0)), x, 0x1p-1022);
+  return erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0));
 }
-// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2: the point form at |t| = th +
-// tl from |x| (the same product, so no sign to take off the parts), its
-// offset moved by tl, which would otherwise cost up to 2 t^2 2^-53 of the
-// result. Above the mean x is held at 9 (Phi is 1 once rounded from 8.3
-// on), so that th and tl stay small; th is held at the table's end.
-struct PhiArgument {
-  vd a, th;
-};
-[[gnu::always_inline]] inline PhiArgument phi_argument(vd x) {
-  const vd a = abs_d(_mm256_min_pd(x, broadcast(9.0)));
-  return {a, a * 0x1.6a09e667f3bcdp-1};
-}
+// Phi(x): the point form of Phi(-|x|) on its own table in x (1 less it
+// above zero), |x| held at the table's end, 12 (Phi is 1 once rounded
+// from 8.3 on, +infinity's 1 as the full form's). The callers send NaNs
+// and the lanes below -12 to the full form.
+constexpr double kPhiEnd = 12.0;
 [[gnu::always_inline]] inline vd cdfnorm_point(vd x) {
-  const auto [a, th] = phi_argument(x);
-  const vd tl = mul_add(a, broadcast(-0x1.bdd3413b26456p-55), product_error(a, broadcast(0x1.6a09e667f3bcdp-1), th));
-  const vd e = 0.5 * near_point<8, true>(_mm256_min_pd(th, broadcast(kEnd)), kErfcAt, -1.0, tl);
-  return unless_outside(cdfnorm_by_sign(x, e), x, 0x1p-1022);
+  return cdfnorm_by_sign(x, near_point<8, 128>(held(x, kPhiEnd), kCdfNormAt, -1.0));
 }
 // A register with a lane beyond the table: the full accuracy's form
 // there, lane by lane (kept apart, so that the point form's path stays
@@ -163,8 +200,8 @@ template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd 
 }  // namespace erf_la_forms
 
 // erfc and Phi: the point forms; lanes at or beyond the table's end in
-// the argument of erfc (an infinity or NaN among them), below -8.5 sqrt 2
-// for Phi, take the full accuracy's form.
+// the argument of erfc (an infinity or NaN among them), at or below -12
+// for Phi (a NaN among them), take the full accuracy's form.
 [[gnu::always_inline]] inline vd erfc_d_short(vd x) {
   using namespace erf_la_forms;
   const lanes_mask in = below(x, kEnd);
@@ -173,7 +210,7 @@ template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd 
 }
 [[gnu::always_inline]] inline vd cdfnorm_d_short(vd x) {
   using namespace erf_la_forms;
-  const lanes_mask in = below(phi_argument(x).th, kEnd);
+  const lanes_mask in = (vu)(x > -kPhiEnd);
   if (all_of(in)) [[likely]] return cdfnorm_point(x);
   return beyond_table<cdfnorm_point, cdfnorm_d>(x, in);
 }

@@ -2471,6 +2471,21 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheLowerBoundAtEveryTablePoi
   }
 }
 
+// The double Phi of the lower accuracies reads the nearest of the points
+// i/128 in x itself (to 12): points beside each half step (i + 1/2)/128,
+// where the point changes, at every scale of offset, both signs, and beside the
+// table's end at -12 (the full form below it) and at 9 and 12 above the
+// mean. A form that took the half steps of erfc's table in t instead, or
+// whose series was scaled for erfc's offset, would be far off here.
+TEST_F(Vml2, OwnVectorFormsOfTheNormalDistributionWithinTheLowerBoundAtItsOwnHalfSteps) {
+  std::vector<double> steps, ends;
+  for (int i = 0; i < 1536; ++i) steps.push_back((i + 0.5) / 128), steps.push_back(-(i + 0.5) / 128);
+  for (const double c : {12.0, -12.0, 9.0, 0.0}) ends.push_back(c);
+  std::vector<double> x = beside(steps, 3), near_ends = beside(ends, 16);
+  x.insert(x.end(), near_ends.begin(), near_ends.end());
+  check_bound("CdfNorm", vdCdfNorm, vsCdfNorm, cdfnorm_exact, x, {RVN_VML_LA, RVN_VML_EP});
+}
+
 // The same in float steps: 4 floats either side of every half step
 // (i + 1/2)/128 of erfc's and Phi's argument t from 0 to 9.3, where a
 // form reading the nearest of the points i/128 changes point, both signs;
