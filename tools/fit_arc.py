@@ -2,7 +2,8 @@
 """The polynomials of the inverse circular functions' lanes at the high
 accuracy and of their float forms (standin/vml/lanes_arc.hpp: kAtanPoly,
 kAtanPiPoly, kAsinPoly, kAsinPiPoly, the Short ones of the double forms of
-single precision, and the Float and FloatShort ones of the float lanes),
+single precision, the Float and FloatShort ones of the float lanes, and
+kAtanFloatWhole, the arctangent's over the whole of [0, 1]),
 by Remez's exchange in 40-digit arithmetic (mpmath) on the series P(z) of
 tools/fit_arc_la.py, the coefficients rounded once to the precision.
 
@@ -17,8 +18,9 @@ absolute error of P, the float ones the error of u^3 P relative to u (the
 weight z, as fit_arc_la). The arcsine's interval is [0, 1/4], the
 arctangent's [0, tan(pi/8)^2 (1 + 2^-40)] for the double tables and [0,
 tan(pi/8)^2 (1 + 2^-20)] for the float ones, a little past the reduction's
-end. (These settings were found by trying grids, weights and intervals
-against the header's bits; each reproduces every table of its kind.)
+end; kAtanFloatWhole's [0, 1] exactly, with the float tables' weight.
+(These settings were found by trying grids, weights and intervals against
+the header's bits; each reproduces every table of its kind.)
 
 From fit_arc_la's first reference the exchange takes 4 or 5 rounds over
 the grid (about 11 s for the sixteen). The check starts it from the reference
@@ -58,11 +60,18 @@ ROWS = (
     ('kAtanPiFloatShort', 'atanpi', 4, 'f', (284, 1293, 2559, 3599, 4000)),
     ('kAsinFloatShort', 'asin', 5, 'f', (210, 975, 2004, 3012, 3737, 4000)),
     ('kAsinPiFloatShort', 'asinpi', 5, 'f', (210, 975, 2004, 3012, 3737, 4000)),
+    ('kAtanFloatWhole', 'atan_whole', 8, 'f', (84, 411, 923, 1567, 2269, 2943, 3502, 3871, 4000)),
 )
 
 
 def setting(name, prec):
     """The series, the grid and the weight of a table."""
+    if name == 'atan_whole':
+        # The arctangent's on the whole of [0, 1] (u = min / max of two
+        # magnitudes), to its end exactly.
+        p, _, _ = fit_arc_la.exact_series('atan')
+        top = mp.mpf(1)
+        return p, top, [top * k / GRID for k in range(GRID + 1)], lambda z: z
     p, top, _ = fit_arc_la.exact_series(name)
     if name.startswith('atan'):
         top *= 1 + mp.mpf(2) ** (-40 if prec == 'd' else -20)

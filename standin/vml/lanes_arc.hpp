@@ -309,7 +309,8 @@ inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
 // float fits of P (Remez, tools/fit_arc.py; the error of u^3 P relative to u,
 // coefficients rounded to float): the arctangent on [0, tan(pi/8)^2] 2^-28.7
 // (2^-29.0 over pi), the arcsine on [0, 1/4] 2^-30.2 (2^-29.2); the shorter
-// ones of the low accuracy 2^-25.5 and 2^-27.3. The full forms carry the
+// ones of the low accuracy 2^-25.5 and 2^-27.3, and the arctangent's over
+// the whole of [0, 1] in eight terms 2^-25.4. The full forms carry the
 // quotient's and the root's errors (the fused remainders), 1/pi and pi/4 in
 // two parts and the sum's error, as above.
 constexpr float kAtanFloat[] = {-0x1.55554ap-2f, 0x1.9991aep-3f, -0x1.23b6cap-3f, 0x1.b20320p-4f, -0x1.f25b3ap-5f};
@@ -320,6 +321,8 @@ constexpr float kAsinPiFloat[] = {0x1.b29952p-5f, 0x1.872a74p-6f, 0x1.d050d8p-7f
                                   0x1.4bdea8p-7f, 0x1.2c72f0p-8f, 0x1.87d1c8p-7f};
 constexpr float kAtanFloatShort[] = {-0x1.555458p-2f, 0x1.9925dep-3f, -0x1.1c4262p-3f, 0x1.4a2670p-4f};
 constexpr float kAtanPiFloatShort[] = {-0x1.b2981cp-4f, 0x1.0478bep-4f, -0x1.69ee22p-5f, 0x1.a45c38p-6f};
+constexpr float kAtanFloatWhole[] = {-0x1.5554e6p-2f, 0x1.997adcp-3f, -0x1.231b64p-3f, 0x1.b568cep-4f,
+                                     -0x1.36802p-4f,  0x1.64ca64p-5f, -0x1.0faa86p-6f, 0x1.85e2bp-9f};
 constexpr float kAsinFloatShort[] = {0x1.5555cap-3f, 0x1.33014ep-4f, 0x1.748c64p-5f, 0x1.8ba260p-6f, 0x1.59dac2p-5f};
 constexpr float kAsinPiFloatShort[] = {0x1.b299f4p-5f, 0x1.86e41cp-6f, 0x1.da57e6p-7f, 0x1.f7bcb8p-8f, 0x1.b85b0cp-7f};
 constexpr float kInvPiHiF = 0x1.45f306p-2f, kInvPiLoF = 0x1.b93910p-27f;
@@ -460,6 +463,23 @@ template <bool Pi> [[gnu::always_inline]] inline vf atan2_short(vf y, vf x) {
   const vf r = short_angle<Pi, true>(choose(left, 4.0f - n, n), broadcast(1.0f), u, u * u, series<Pi, false, false, float>());
   return only((float_lanes)(min_of(b, c) >= 0x1p-126f) & less(max_of(b, c), broadcast(0x1p126f)), with_sign_of(r, y));
 }
+// The arctangent of two operands in radians on two regions alone: u =
+// min / max of the magnitudes, within [0, 1], on the longer fit over the
+// whole of it (fewer choices and no sum of the magnitudes, for a longer
+// series). Every pair with an operand that is not a normal finite number
+// gives a NaN, as above.
+template <std::size_t N> [[gnu::always_inline]] inline vf atan2_halves(vf y, vf x, const float (&poly)[N]) {
+  // Of a NaN among b and c, the minimum and maximum give the one in their
+  // second place: so a NaN y leaves low a NaN, a NaN x high, and the bound
+  // holds for neither.
+  const vf b = magnitude(y), c = magnitude(x), low = min_of(c, b), high = max_of(b, c);
+  const float_lanes swap = less(c, b), left = (float_lanes)x;  // left by its sign bit
+  const vf n = choose(swap, broadcast(2.0f), choose(left, 4.0f, 0.0f));
+  const vf u = flip_sign(low / high, swap ^ left);
+  const vf z = u * u;
+  const vf r = mul_add(n, broadcast(kQuarterPiHiF), mul_add(u * z, estrin(z, poly), u));
+  return only((float_lanes)(low >= FLT_MIN) & (float_lanes)(high <= FLT_MAX), with_sign_of(r, y));
+}
 template <bool Pi, bool Cos> [[gnu::always_inline]] inline vf asin_short(vf x) {
   const vf m = magnitude(x);
   const float_lanes far = less(broadcast(0.5f), m), negative = less(x, broadcast(0.0f));
@@ -503,7 +523,7 @@ inline vf acospi_f_la(vf x) { return asin_short<true, true>(x); }
 // At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
 inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
 inline vf asin_f_la(vf x) { return RVN_LANES_SLEEF_F(asin, u35)(x); }
-inline vf atan2_f_la(vf a, vf b) { return atan2_short<false>(a, b); }
+inline vf atan2_f_la(vf a, vf b) { return atan2_halves(a, b, kAtanFloatWhole); }
 inline vf atan2pi_f_la(vf a, vf b) { return atan2_short<true>(a, b); }
 #endif
 inline vf atan2_f(vf a, vf b) { return atan2_float<false, true>(a, b); }

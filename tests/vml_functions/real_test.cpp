@@ -3118,6 +3118,41 @@ template <class T> void check_arctangent_special_pairs() {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The two-operand arctangents where the magnitudes meet (|y| = |x| and an
+// ulp either side, where the reductions swap the operands), in all four
+// quadrants and at scales from the smallest normal number to the largest
+// finite one, in every mode: within the mode's bound of the exact angle.
+template <class T> void check_arctangent_diagonal() {
+  using Lim = std::numeric_limits<T>;
+  std::vector<T> a, b;
+  for (const T m : {Lim::min(), T(1), T(0x1p100), Lim::max() / 2, Lim::max()})
+    for (const T r : {std::nextafter(T(1), T(0)), T(1), std::nextafter(T(1), T(2))})
+      for (const bool flip : {false, true})
+        for (const T sy : {T(1), T(-1)})
+          for (const T sx : {T(1), T(-1)}) {
+            const T big = m, near = m == Lim::max() && r > 1 ? std::nextafter(m, T(0)) : m * r;
+            a.push_back(sy * (flip ? big : near)), b.push_back(sx * (flip ? near : big));
+          }
+  const std::string prefix = std::string("v") + letter<T>();
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    const Tolerance tol = mode == RVN_VML_HA ? Tolerance{1} : low_accuracy(Tolerance{1});
+    std::vector<T> y(a.size(), T(12345));
+    two<T>(prefix + "Atan2")(static_cast<rvn_int>(a.size()), a.data(), b.data(), y.data());
+    for (size_t i = 0; i < a.size(); ++i) {
+      const std::string m = mismatch(y[i], std::atan2(static_cast<long double>(a[i]), static_cast<long double>(b[i])), tol);
+      EXPECT_TRUE(m.empty()) << prefix << "Atan2 mode " << mode << " (" << std::hexfloat << a[i] << ", " << b[i]
+                             << "): got " << y[i] << ", " << m;
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+TEST_F(Vml2, TwoOperandArctangentsWhereTheMagnitudesMeet) {
+  check_arctangent_diagonal<double>();
+  check_arctangent_diagonal<float>();
+}
+
 TEST_F(Vml2, TwoOperandArctangentsOfSpecialOperandsAmidNormalPairs) {
   check_arctangent_special_pairs<double>();
   check_arctangent_special_pairs<float>();
