@@ -265,14 +265,13 @@ struct R2 {
 template <class Lane>
 struct LaneArithmetic {
   static constexpr bool plain = true;
-  static constexpr int kSteps = 4;
   template <class T>
   static void run(int32_t n, const T* a, const T* b, T* y) {
     constexpr int W = simd::width<T>::value;
     int32_t i = 0;
     // Four vectors a step, so that the loop's counting is paid once for
     // four and its speed depends less on where the loop's code falls.
-    if constexpr (Lane::kSteps == 4) for (; i + 4 * W <= n; i += 4 * W) {
+    for (; i + 4 * W <= n; i += 4 * W) {
 #pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) simd::store(y + i + k * W, Lane::apply(simd::load(a + i + k * W), simd::load(b + i + k * W)));
     }
@@ -293,11 +292,6 @@ struct LaneMul : LaneArithmetic<LaneMul> {
   template <class V> static V apply(V x, V y) { return x * y; }
 };
 struct LaneDiv : LaneArithmetic<LaneDiv> {
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-  // A vector a step: the division unit bounds the loop, which runs four a
-  // step slower on AVX2 (the float quotient by a tenth at n = 1000).
-  static constexpr int kSteps = 1;
-#endif
   template <class V> static V apply(V x, V y) { return x / y; }
 };
 template <> struct Lanes<&R2::Add<float>> : LaneAdd {};
