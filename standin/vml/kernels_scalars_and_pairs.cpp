@@ -82,6 +82,48 @@ struct ModfBlock {
     else whole = simd::trunc_f(x), part = simd::fraction_f(x, whole);
     return simd::special_k<simd::kNotFinite>(x);
   }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+  // Both parts from the start for as long as every argument is a normal
+  // finite number, four blocks a turn: the arguments are told apart by
+  // their exponent fields in integer lanes, which raises nothing, and the
+  // parts of such a number raise nothing either (the truncation
+  // suppresses inexact, the difference is exact and its operands normal
+  // or zero), so that MXCSR is never read. The elements done: n, or the
+  // start of the first turn or block with another argument (a zero among
+  // them), which the block loop computes with the rest.
+  static constexpr bool unflagged = true;
+  static int32_t run_unflagged(int32_t n, const T* a, T* y1, T* y2) {
+    using F = simd::field_lanes<T>;
+    constexpr int W = simd::width<T>::value;
+    int32_t i = 0;
+    for (; i + 4 * W <= n; i += 4 * W) {
+      if (F::any_bad(F::template least<false>(F::template of<false>(a + i), a + i + W, 3))) [[unlikely]]
+        return i;
+      V r1[4], r2[4];
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) block(simd::load(a + i + k * W), r1[k], r2[k]);
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) simd::store(y1 + i + k * W, r1[k]), simd::store(y2 + i + k * W, r2[k]);
+    }
+    for (; i + W <= n; i += W) {
+      if (F::any_bad(F::template of<false>(a + i))) [[unlikely]]
+        return i;
+      V r1, r2;
+      block(simd::load(a + i), r1, r2);
+      simd::store(y1 + i, r1), simd::store(y2 + i, r2);
+    }
+    if (i < n) {
+      const int count = static_cast<int>(n - i);
+      const V x = simd::load_part(a + i, count);  // the padding is ones
+      if (F::any_bad(F::template of<false>(reinterpret_cast<const T*>(&x)))) [[unlikely]]
+        return i;
+      V r1, r2;
+      block(x, r1, r2);
+      simd::store_part(y1 + i, r1, count), simd::store_part(y2 + i, r2, count);
+    }
+    return n;
+  }
+#endif
 };
 
 // y1, y2 from a a block at a time; an output that overlaps the input only
@@ -91,6 +133,11 @@ void pair_blocks(int32_t n, const T* a, T* y1, T* y2) {
   if (!same_or_apart(a, y1, n) || !same_or_apart(a, y2, n) || !same_or_apart(y1, y2, n)) {
     Scalar(n, a, y1, y2);
     return;
+  }
+  if constexpr (requires { Pair::unflagged; }) {
+    const int32_t done = Pair::run_unflagged(n, a, y1, y2);
+    if (done == n) return;
+    n -= done, a += done, y1 += done, y2 += done;
   }
   using V = typename simd::width<T>::vec;
   constexpr int W = simd::width<T>::value;

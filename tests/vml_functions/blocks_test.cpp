@@ -726,5 +726,61 @@ TEST_F(Vml2, OneSpecialOperandAmongOrdinaryOnesOverVectorsAsElementByElement) {
   check_one_special_among_ordinary<double>();
 }
 
+// The integral and fractional parts of long vectors of ordinary arguments
+// with one other (a NaN of either kind, an infinity, a zero of either
+// sign, a subnormal, the least normal) at the first and last lanes of
+// registers and of runs of them, and in the short rest: each part the math
+// library's, the status of the other argument alone, and MXCSR as the
+// caller left it, with none of its flags raised and with all of them.
+template <class T>
+void check_parts_of_one_special_among_ordinary() {
+  using lim = std::numeric_limits<T>;
+  const T odd[] = {lim::quiet_NaN(), lim::signaling_NaN(), -lim::infinity(), T(0), -T(0),
+                   lim::denorm_min(), -lim::denorm_min(), lim::min()};
+  const size_t lengths[] = {256, 256 + 37};
+  const size_t positions[] = {0, 7, 15, 31, 32, 63, 64, 127, 128, 255, 256, 292};
+  const unsigned caller = _mm_getcsr();
+  for (const unsigned held : {0u, 0x3fu}) {
+    for (const size_t n : lengths) {
+      std::vector<T> ordinary(n);
+      for (size_t i = 0; i < n; ++i) ordinary[i] = (i % 2 ? T(-3.75) : T(2.5)) + T(i % 61) / 8;
+      for (const size_t at : positions) {
+        if (at >= n) continue;
+        std::vector<T> a = ordinary;
+        for (const T v : odd) {
+          a[at] = v;
+          const std::string where = "Modf, n " + std::to_string(n) + ", " + std::to_string(v) + " at " +
+                                    std::to_string(at) + ", flags " + std::to_string(held);
+          std::vector<T> other(n);
+          const auto call = [&](T* whole, T* part) {
+            _mm_setcsr((caller & ~0x3fu) | held);
+            Forms<T>::modf(static_cast<rvn_int>(n), a.data(), whole, part);
+            const unsigned after = _mm_getcsr();
+            _mm_setcsr(caller);
+            EXPECT_EQ(after, (caller & ~0x3fu) | held) << where;
+          };
+          const auto alone = [&](size_t i, T* whole, T* part) { Forms<T>::modf(1, &a[i], whole, part); };
+          T unused;
+          check_against_elements<T>(where + ", first", 0, n, nullptr, [&](T* y) { call(y, other.data()); },
+                                    [&](size_t i, T* y) { alone(i, y, &unused); });
+          check_against_elements<T>(where + ", second", 0, n, nullptr, [&](T* y) { call(other.data(), y); },
+                                    [&](size_t i, T* y) { alone(i, &unused, y); });
+          // The integral parts of the last call, the math library's.
+          for (size_t i = 0; i < n; ++i) {
+            T w;
+            std::modf(a[i], &w);
+            EXPECT_TRUE(same(other[i], w)) << where << " element " << i << ": " << other[i];
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Vml2, PartsOfOneSpecialAmongOrdinaryLeavesTheCallersFlags) {
+  check_parts_of_one_special_among_ordinary<float>();
+  check_parts_of_one_special_among_ordinary<double>();
+}
+
 }  // namespace
 }  // namespace vml_functions
