@@ -558,6 +558,40 @@ template <class V> inline V sincos_la(V x, V& sin, V& cos) {
   cos = (V)((U)by_sign_bit(odd, s, c) ^ (((m + 1) << (top - 1)) & sign));
   return s;
 }
+
+// The single sine, cosine and tangent of radians at the full accuracy in
+// double lanes, each half of the register widened and the result rounded
+// once to float. The sine and cosine on the lower accuracy's reduction by
+// half periods (half_period_la of lanes_circ.hpp: pi in three parts, each
+// fused step rounding relative to r, so that r keeps about 2^-51 of itself
+// for every float to the limit, 2^22, where r is 4.2e-9 at the least) and
+// kSinHalf on |r| <= pi / 2 (2^-33.1); the tangent on the reduction by
+// quarter periods (TanRadians) and the quotient of kSinShort's and
+// kCosShort's sums (2^-35.6 and 2^-39.5), -c / s for odd k. Lanes beyond
+// the limit, an infinity and a NaN are a NaN for the element kernel, as
+// are the zeros and the subnormal results. Within 0.5017 ulp (sine and
+// cosine) and 0.5003 (tangent) over every float, against the C library's
+// double functions (tools/check_circ_ha_float.cpp).
+struct PiForFloats : PiInParts<double> {
+  static constexpr const auto& poly = kSinHalf;
+};
+inline vd sin_d_float(vd x) { return half_period_la<PiForFloats, false>(x); }
+inline vd cos_d_float(vd x) { return half_period_la<PiForFloats, true>(x); }
+inline vd tan_d_float(vd x) {
+  using P = TanRadians<double>;
+  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P::inv);
+  const vd r = by_sign_bit((vu)(abs_of(x) <= P::limit), half_periods_off<P>(x, k), broadcast(__builtin_nan("")));
+  const vd z = r * r;
+  const vd s = mul_add(r * z, horner(z, kSinShort), r);
+  const vd c = mul_add(z * z, horner(z, kCosShort), 1.0 - 0.5 * z);
+  const vu odd = parity_bit(k);
+  return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
+}
+// Declared as SLEEF declares its functions (the row of the table of forms
+// pairs them with the lower accuracy's).
+inline const vf sin_f(vf x) { return through_double_halves<sin_d_float>(x); }
+inline const vf cos_f(vf x) { return through_double_halves<cos_d_float>(x); }
+inline const vf tan_f(vf x) { return through_double_halves<tan_d_float>(x); }
 #endif
 
 // The entries that the table of forms names: full accuracy, the low one, the double
