@@ -592,6 +592,9 @@ inline vd tan_d_float(vd x) {
 inline const vf sin_f(vf x) { return through_double_halves<sin_d_float>(x); }
 inline const vf cos_f(vf x) { return through_double_halves<cos_d_float>(x); }
 inline const vf tan_f(vf x) { return through_double_halves<tan_d_float>(x); }
+template <> inline constexpr bool batched<&sin_f> = true;
+template <> inline constexpr bool batched<&cos_f> = true;
+template <> inline constexpr bool batched<&tan_f> = true;
 #endif
 
 // The entries that the table of forms names: full accuracy, the low one, the double
