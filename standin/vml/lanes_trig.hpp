@@ -575,12 +575,12 @@ template <class V> inline V sincos_la(V x, V& sin, V& cos) {
 struct PiForFloats : PiInParts<double> {
   static constexpr const auto& poly = kSinHalf;
 };
-inline vd sin_d_float(vd x) { return half_period_la<PiForFloats, false>(x); }
-inline vd cos_d_float(vd x) { return half_period_la<PiForFloats, true>(x); }
+inline vd sin_d_float(vd x) { return half_period_la<PiForFloats, false, false>(x); }
+inline vd cos_d_float(vd x) { return half_period_la<PiForFloats, true, false>(x); }
 inline vd tan_d_float(vd x) {
   using P = TanRadians<double>;
   const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P::inv);
-  const vd r = by_sign_bit((vu)(abs_of(x) <= P::limit), half_periods_off<P>(x, k), broadcast(__builtin_nan("")));
+  const vd r = half_periods_off<P>(x, k);
   const vd z = r * r;
   const vd s = mul_add(r * z, horner(z, kSinShort), r);
   const vd c = mul_add(z * z, horner(z, kCosShort), 1.0 - 0.5 * z);
@@ -589,9 +589,13 @@ inline vd tan_d_float(vd x) {
 }
 // Declared as SLEEF declares its functions (the row of the table of forms
 // pairs them with the lower accuracy's).
-inline const vf sin_f(vf x) { return through_double_halves<sin_d_float>(x); }
-inline const vf cos_f(vf x) { return through_double_halves<cos_d_float>(x); }
-inline const vf tan_f(vf x) { return through_double_halves<tan_d_float>(x); }
+// (The limit is kept once in float lanes.)
+template <vd (*F)(vd)> inline vf circular_float(vf x) {
+  return only(less(abs_f(x), broadcast(0x1.000002p22f)), through_double_halves<F>(x));
+}
+inline const vf sin_f(vf x) { return circular_float<sin_d_float>(x); }
+inline const vf cos_f(vf x) { return circular_float<cos_d_float>(x); }
+inline const vf tan_f(vf x) { return circular_float<tan_d_float>(x); }
 template <> inline constexpr bool batched<&sin_f> = true;
 template <> inline constexpr bool batched<&cos_f> = true;
 template <> inline constexpr bool batched<&tan_f> = true;
