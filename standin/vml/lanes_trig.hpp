@@ -579,12 +579,15 @@ inline vd sin_d_float(vd x) { return half_period_la<PiForFloats, false, false>(x
 inline vd cos_d_float(vd x) { return half_period_la<PiForFloats, true, false>(x); }
 inline vd tan_d_float(vd x) {
   using P = TanRadians<double>;
-  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P::inv);
+  // k the nearest integer to x / (pi / 2) in the low bits of kk, by one
+  // rounding (|x| / (pi / 2) is below 2^22 in the lanes that count).
+  const vd kk = fused_mul_add(x, broadcast(P::inv), broadcast(PiInParts<double>::shifter));
+  const vd k = kk - PiInParts<double>::shifter;
   const vd r = half_periods_off<P>(x, k);
   const vd z = r * r;
   const vd s = mul_add(r * z, horner(z, kSinShort), r);
   const vd c = mul_add(z * z, horner(z, kCosShort), 1.0 - 0.5 * z);
-  const vu odd = parity_bit(k);
+  const vu odd = (vu)kk << 63;
   return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
 // Declared as SLEEF declares its functions (the row of the table of forms
