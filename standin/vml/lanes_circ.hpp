@@ -100,9 +100,8 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
 // than the test of the register and the call the loop would keep room
 // for). With P::sine (the degrees of lanes_trig.hpp) x - n h stays in
 // P's unit, exact, and P's own fit takes it; else r in radians by
-// half_periods_off. With Limited false no lane is made a NaN here (the
-// caller keeps to the limit).
-template <class P, bool Cosine, bool Limited = true, class V> inline V half_period_la(V x) {
+// half_periods_off.
+template <class P, bool Cosine, class V> inline V half_period_la(V x) {
   using E = decltype(x[0] + 0);
   using U = typename P::bits;
   const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
@@ -111,7 +110,7 @@ template <class P, bool Cosine, bool Limited = true, class V> inline V half_peri
   V r;
   if constexpr (requires { P::sine; }) r = fused_mul_add(-n, broadcast(P::half), x);
   else r = half_periods_off<P>(x, n);
-  if constexpr (Limited) r = by_sign_bit((U)(abs_of(x) <= P::limit), r, broadcast(E(__builtin_nan(""))));
+  r = by_sign_bit((U)(abs_of(x) <= P::limit), r, broadcast(E(__builtin_nan(""))));
   const V z = r * r;
   V s;
   if constexpr (requires { P::sine; }) s = P::sine(r, z);

@@ -561,38 +561,51 @@ template <class V> inline V sincos_la(V x, V& sin, V& cos) {
 
 // The single sine, cosine and tangent of radians at the full accuracy in
 // double lanes, each half of the register widened and the result rounded
-// once to float. The sine and cosine on the lower accuracy's reduction by
-// half periods (half_period_la of lanes_circ.hpp: pi in three parts, each
-// fused step rounding relative to r, so that r keeps about 2^-51 of itself
-// for every float to the limit, 2^22, where r is 4.2e-9 at the least) and
-// kSinHalf on |r| <= pi / 2 (2^-33.1); the tangent on the reduction by
-// quarter periods (TanRadians) and the quotient of kSinShort's and
-// kCosShort's sums (2^-35.6 and 2^-39.5), -c / s for odd k. Lanes beyond
-// the limit, an infinity and a NaN are a NaN for the element kernel, as
-// are the zeros and the subnormal results. Within 0.5017 ulp (sine and
-// cosine) and 0.5003 (tangent) over every float, against the C library's
-// double functions (tools/check_circ_ha_float.cpp).
+// once to float. x = n h + r, h the half period pi (the sine and cosine)
+// or the quarter period pi / 2 (the tangent) in three parts (PiInParts,
+// TanRadians), n = k or m - 1/2 as below; each fused step rounds relative
+// to r, so that r keeps about 2^-51 of itself for every float to the
+// limit, 2^22 (r is 4.2e-9 at the least there). sin x = (-1)^k sin(x - k
+// pi), k the nearest integer to x / pi; cos x = sin(x + pi / 2) = (-1)^m
+// sin(x - (m - 1/2) pi), m the nearest integer to x / pi + 1/2 (that sum
+// rounded first: m may be one off next to a half, r then a hair beyond pi
+// / 2, within the fit's range); each by kSinHalf on |r| <= pi / 2
+// (2^-33.1). The tangent s / c, or -c / s for odd k, the sums of kSinShort
+// and kCosShort (2^-35.6 and 2^-39.5). k or m and its parity in the low
+// bits of kk, the sum with the shifter. Lanes of magnitude beyond the
+// limit, an infinity and a NaN are a NaN for the element kernel (kept
+// once, in float lanes), as are the zeros and the subnormal results.
+// Within 0.5017 ulp (sine and cosine) and 0.5003 (tangent) over every
+// float, against the C library's double functions
+// (tools/check_circ_ha_float.cpp). Declared as SLEEF declares its
+// functions (the rows of the table of forms pair them with the lower
+// accuracy's); in turns, classified from memory (measured faster than
+// classes in registers here).
 struct PiForFloats : PiInParts<double> {
   static constexpr const auto& poly = kSinHalf;
 };
-inline vd sin_d_float(vd x) { return half_period_la<PiForFloats, false, false>(x); }
-inline vd cos_d_float(vd x) { return half_period_la<PiForFloats, true, false>(x); }
+template <bool Cosine> inline vd half_period_float(vd x) {
+  using P = PiForFloats;
+  const vd kk = Cosine ? fused_mul_add(x, broadcast(P::inv), broadcast(0.5)) + P::shifter
+                       : fused_mul_add(x, broadcast(P::inv), broadcast(P::shifter));
+  const vd m = kk - P::shifter;
+  const vd r = half_periods_off<P>(x, Cosine ? m - 0.5 : m);
+  const vd z = r * r;
+  const vd s = fused_mul_add(r * z, horner(z, P::poly), r);
+  return (vd)((vu)(s) ^ ((vu)kk << 63));
+}
+inline vd sin_d_float(vd x) { return half_period_float<false>(x); }
+inline vd cos_d_float(vd x) { return half_period_float<true>(x); }
 inline vd tan_d_float(vd x) {
   using P = TanRadians<double>;
-  // k the nearest integer to x / (pi / 2) in the low bits of kk, by one
-  // rounding (|x| / (pi / 2) is below 2^22 in the lanes that count).
   const vd kk = fused_mul_add(x, broadcast(P::inv), broadcast(PiInParts<double>::shifter));
-  const vd k = kk - PiInParts<double>::shifter;
-  const vd r = half_periods_off<P>(x, k);
+  const vd r = half_periods_off<P>(x, kk - PiInParts<double>::shifter);
   const vd z = r * r;
   const vd s = mul_add(r * z, horner(z, kSinShort), r);
   const vd c = mul_add(z * z, horner(z, kCosShort), 1.0 - 0.5 * z);
   const vu odd = (vu)kk << 63;
   return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
-// Declared as SLEEF declares its functions (the row of the table of forms
-// pairs them with the lower accuracy's).
-// (The limit is kept once in float lanes.)
 template <vd (*F)(vd)> inline vf circular_float(vf x) {
   return only(less(abs_f(x), broadcast(0x1.000002p22f)), through_double_halves<F>(x));
 }
