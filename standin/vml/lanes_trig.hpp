@@ -572,9 +572,11 @@ template <class V> inline V sincos_la(V x, V& sin, V& cos) {
 // / 2, within the fit's range); each by kSinHalf on |r| <= pi / 2
 // (2^-33.1). The tangent s / c, or -c / s for odd k, the sums of kSinShort
 // and kCosShort (2^-35.6 and 2^-39.5). k or m and its parity in the low
-// bits of kk, the sum with the shifter. Lanes of magnitude beyond the
-// limit, an infinity and a NaN are a NaN for the element kernel (kept
-// once, in float lanes), as are the zeros and the subnormal results.
+// bits of kk, the sum with the shifter. A register with a lane of
+// magnitude beyond the limit (an infinity and a NaN too) takes SLEEF's
+// 1-ulp function whole, as before (the element kernel for such lanes cost
+// 9 to 24 times SLEEF's function); the zeros and the subnormal results go
+// to the element kernel.
 // Within 0.5017 ulp (sine and cosine) and 0.5003 (tangent) over every
 // float, against the C library's double functions
 // (tools/check_circ_ha_float.cpp). Declared as SLEEF declares its
@@ -606,12 +608,13 @@ inline vd tan_d_float(vd x) {
   const vu odd = (vu)kk << 63;
   return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
-template <vd (*F)(vd)> inline vf circular_float(vf x) {
-  return only(less(abs_f(x), broadcast(0x1.000002p22f)), through_double_halves<F>(x));
+template <vd (*F)(vd), auto Wide> inline vf circular_float(vf x) {
+  if (!all_within(x, 0x1p22f)) [[unlikely]] return Wide(x);
+  return through_double_halves<F>(x);
 }
-inline const vf sin_f(vf x) { return circular_float<sin_d_float>(x); }
-inline const vf cos_f(vf x) { return circular_float<cos_d_float>(x); }
-inline const vf tan_f(vf x) { return circular_float<tan_d_float>(x); }
+inline const vf sin_f(vf x) { return circular_float<sin_d_float, RVN_LANES_SLEEF_F(sin, u10)>(x); }
+inline const vf cos_f(vf x) { return circular_float<cos_d_float, RVN_LANES_SLEEF_F(cos, u10)>(x); }
+inline const vf tan_f(vf x) { return circular_float<tan_d_float, RVN_LANES_SLEEF_F(tan, u10)>(x); }
 template <> inline constexpr bool batched<&sin_f> = true;
 template <> inline constexpr bool batched<&cos_f> = true;
 template <> inline constexpr bool batched<&tan_f> = true;
