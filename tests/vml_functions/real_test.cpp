@@ -2584,8 +2584,8 @@ TEST_F(Vml2, ExponentialsWithinTheirBoundsAtEveryReductionStepAndAtTheirRangesEn
 // a reduction whose product with k loses more than 2^-60 of x shows
 // there), the odd multiples of pi / 4 (where the tangent's quotient swaps
 // and its k steps) and of pi / 2 (where the sine's k steps) up to 80 either
-// way, and 2^22, where the single forms of high accuracy give their lanes
-// to the element kernel; both signs, every mode.
+// way, and 2^22, past which the single forms of high accuracy give a
+// register to SLEEF's function; both signs, every mode.
 TEST_F(Vml2, OwnVectorFormsOfTheCircularFunctionsWithinTheirBoundsWhereTheirReductionsAreHardest) {
   // (The mantissas of the binades from 2^0 to 2^22, each held over a
   // run of binades: 0x1.921fb6 for 2^0 and 2^1, then 0x1.2d97c8 for five.)
