@@ -142,19 +142,26 @@ template <> inline constexpr auto one<float, "Log1p"> =
 // The circular functions.
 template <> inline constexpr auto one<double, "Sin"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_la)};
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <> inline constexpr auto one<float, "Sin"> = Row{own(&sin_f), own_lower(&sin_f_la)};
+#else
 template <> inline constexpr auto one<float, "Sin"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(sin, u10)), own_lower(&sin_f_la)};
+#endif
 template <> inline constexpr auto one<double, "Cos"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(cos, u10)), own_lower(&cos_d_la)};
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <> inline constexpr auto one<float, "Cos"> = Row{own(&cos_f), own_lower(&cos_f_la)};
+#else
 template <> inline constexpr auto one<float, "Cos"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(cos, u10)), own_lower(&cos_f_la)};
+#endif
 // From tier 7 to AVX2 the lower accuracy's tangent of the library's own
 // (lanes_trig.hpp).
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 template <> inline constexpr auto one<double, "Tan"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(tan, u10)), in_turns(&tan_d_la)};
-template <> inline constexpr auto one<float, "Tan"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(tan, u10)), in_turns(&tan_f_la)};
+template <> inline constexpr auto one<float, "Tan"> = Row{own(&tan_f), in_turns(&tan_f_la)};
 #else
 template <> inline constexpr auto one<double, "Tan"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(tan, u10)),

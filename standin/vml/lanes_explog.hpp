@@ -703,13 +703,6 @@ struct Log1pThroughDouble {
                                   -0x1.fcc1a8d0522f8p-4, 0x1.e3d3454891c5ap-4,  -0x1.d9631cc269bd2p-4,
                                   0x1.154275cad43d3p-4};
 };
-// The halves of a register of floats as doubles by the instructions
-// themselves (widen_lo and widen_hi compile here to a round trip through
-// memory for each half).
-[[gnu::always_inline]] inline vd lower_doubles(vf x) { return _mm256_cvtps_pd(_mm256_castps256_ps128(x)); }
-[[gnu::always_inline]] inline vd upper_doubles(vf x) { return _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)); }
-[[gnu::always_inline]] inline vd lower_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_castsi256_si128((__m256i)k)); }
-[[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)k, 1)); }
 [[gnu::always_inline]] inline vd log1p_scaled(vd y, vd s, vd k) {
   const vd f = mul_add(y, s, s - 1.0);
   return mul_add(k, broadcast(Consts<double>::kLn2), mul_add(f * f, horner(f, Log1pThroughDouble::kQ), f));

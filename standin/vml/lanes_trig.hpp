@@ -558,6 +558,66 @@ template <class V> inline V sincos_la(V x, V& sin, V& cos) {
   cos = (V)((U)by_sign_bit(odd, s, c) ^ (((m + 1) << (top - 1)) & sign));
   return s;
 }
+
+// The single sine, cosine and tangent of radians at the full accuracy in
+// double lanes, each half of the register widened and the result rounded
+// once to float. x = n h + r, h the half period pi (the sine and cosine)
+// or the quarter period pi / 2 (the tangent) in three parts (PiInParts,
+// TanRadians), n = k or m - 1/2 as below; each fused step rounds relative
+// to r, so that r keeps about 2^-51 of itself for every float to the
+// limit, 2^22 (r is 4.2e-9 at the least there). sin x = (-1)^k sin(x - k
+// pi), k the nearest integer to x / pi; cos x = sin(x + pi / 2) = (-1)^m
+// sin(x - (m - 1/2) pi), m the nearest integer to x / pi + 1/2 (that sum
+// rounded first: m may be one off next to a half, r then a hair beyond pi
+// / 2, within the fit's range); each by kSinHalf on |r| <= pi / 2
+// (2^-33.1). The tangent s / c, or -c / s for odd k, the sums of kSinShort
+// and kCosShort (2^-35.6 and 2^-39.5). k or m and its parity in the low
+// bits of kk, the sum with the shifter. A register with a lane of
+// magnitude beyond the limit (an infinity and a NaN too) takes SLEEF's
+// 1-ulp function whole, as before (the element kernel for such lanes cost
+// 9 to 24 times SLEEF's function); the zeros and the subnormal results go
+// to the element kernel.
+// Within 0.5017 ulp (sine and cosine) and 0.5003 (tangent) over every
+// float, against the C library's double functions
+// (tools/check_circ_ha_float.cpp). Declared as SLEEF declares its
+// functions (the rows of the table of forms pair them with the lower
+// accuracy's); in turns, classified from memory (measured faster than
+// classes in registers here).
+struct PiForFloats : PiInParts<double> {
+  static constexpr const auto& poly = kSinHalf;
+};
+template <bool Cosine> inline vd half_period_float(vd x) {
+  using P = PiForFloats;
+  const vd kk = Cosine ? fused_mul_add(x, broadcast(P::inv), broadcast(0.5)) + P::shifter
+                       : fused_mul_add(x, broadcast(P::inv), broadcast(P::shifter));
+  const vd m = kk - P::shifter;
+  const vd r = half_periods_off<P>(x, Cosine ? m - 0.5 : m);
+  const vd z = r * r;
+  const vd s = fused_mul_add(r * z, horner(z, P::poly), r);
+  return (vd)((vu)(s) ^ ((vu)kk << 63));
+}
+inline vd sin_d_float(vd x) { return half_period_float<false>(x); }
+inline vd cos_d_float(vd x) { return half_period_float<true>(x); }
+inline vd tan_d_float(vd x) {
+  using P = TanRadians<double>;
+  const vd kk = fused_mul_add(x, broadcast(P::inv), broadcast(PiInParts<double>::shifter));
+  const vd r = half_periods_off<P>(x, kk - PiInParts<double>::shifter);
+  const vd z = r * r;
+  const vd s = mul_add(r * z, horner(z, kSinShort), r);
+  const vd c = mul_add(z * z, horner(z, kCosShort), 1.0 - 0.5 * z);
+  const vu odd = (vu)kk << 63;
+  return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
+}
+template <vd (*F)(vd), auto Wide> inline vf circular_float(vf x) {
+  if (!all_within(x, 0x1p22f)) [[unlikely]] return Wide(x);
+  return through_double_halves<F>(x);
+}
+inline const vf sin_f(vf x) { return circular_float<sin_d_float, RVN_LANES_SLEEF_F(sin, u10)>(x); }
+inline const vf cos_f(vf x) { return circular_float<cos_d_float, RVN_LANES_SLEEF_F(cos, u10)>(x); }
+inline const vf tan_f(vf x) { return circular_float<tan_d_float, RVN_LANES_SLEEF_F(tan, u10)>(x); }
+template <> inline constexpr bool batched<&sin_f> = true;
+template <> inline constexpr bool batched<&cos_f> = true;
+template <> inline constexpr bool batched<&tan_f> = true;
 #endif
 
 // The entries that the table of forms names: full accuracy, the low one, the double

@@ -2592,6 +2592,36 @@ TEST_F(Vml2, ExponentialsWithinTheirBoundsAtEveryReductionStepAndAtTheirRangesEn
   check_bound("Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); }, ulp_steps(steps));
 }
 
+// The sine, cosine and tangent of radians where their reductions are
+// hardest or change step, within 64 floats either side (and those floats
+// as doubles): the float of each binade from 1 to 2^22 nearest a multiple
+// of pi / 2 (the least |x - k pi / 2| of the binade, 4.2e-9 at 0x1.f9cbe2p+7:
+// a reduction whose product with k loses more than 2^-60 of x shows
+// there), the odd multiples of pi / 4 (where the tangent's quotient swaps
+// and its k steps) and of pi / 2 (where the sine's k steps) up to 80 either
+// way, and 2^22, past which the single forms of high accuracy give a
+// register to SLEEF's function; both signs, every mode.
+TEST_F(Vml2, OwnVectorFormsOfTheCircularFunctionsWithinTheirBoundsWhereTheirReductionsAreHardest) {
+  // (The mantissas of the binades from 2^0 to 2^22, each held over a
+  // run of binades: 0x1.921fb6 for 2^0 and 2^1, then 0x1.2d97c8 for five.)
+  const struct {
+    float mantissa;
+    int from, to;
+  } hardest[] = {{0x1.921fb6p0f, 0, 1},   {0x1.2d97c8p0f, 2, 6},   {0x1.f9cbe2p0f, 7, 10},
+                 {0x1.17cc5p0f, 11, 14},  {0x1.9a48dep0f, 15, 17}, {0x1.04ccbcp0f, 18, 20},
+                 {0x1.4ac55cp0f, 21, 22}};
+  std::vector<double> centres = {0x1p22, -0x1p22};
+  for (const auto& h : hardest)
+    for (int e = h.from; e <= h.to; ++e) centres.push_back(std::ldexp(h.mantissa, e)), centres.push_back(-std::ldexp(h.mantissa, e));
+  for (int m = -80; m <= 80; ++m) centres.push_back(static_cast<double>(kPiL / 4 * (2 * m + 1)));
+  for (int m = -40; m <= 40; ++m) centres.push_back(static_cast<double>(kPiL / 2 * (2 * m + 1)));
+  const std::vector<float> near = around<float>(centres);
+  const std::vector<double> x(near.begin(), near.end());
+  check_bound("Sin", vdSin, vsSin, [](L v) { return std::sin(v); }, x);
+  check_bound("Cos", vdCos, vsCos, [](L v) { return std::cos(v); }, x);
+  check_bound("Tan", vdTan, vsTan, [](L v) { return std::tan(v); }, x);
+}
+
 // The exponentials, logarithms and hyperbolic functions in every mode
 // against the exact value over their domains: spread uniformly and by
 // magnitude (2^-80 to 2^80 and, for the logarithms, every binade), and in
