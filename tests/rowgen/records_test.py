@@ -198,7 +198,7 @@ class Derived(unittest.TestCase):
             '?nrm2 {d} R NZ: n x@vec(incx)\n  core: own\n'
             '[a.def]\n'
             '?gemm_direct {s} void: transa:C m alpha:E a@ge(lda)\n'
-            '  direct3: (RVN_DIRECT_FLAG(flag) || *m < 9)\n')
+            '  direct3: (rvn::blas::direct_flag(flag) || *m < 9)\n')
         self.assertEqual(rc, 0, err)
         decls, names, _ = public(out, 'blas')
         # b.def reads a.def first; a dispatcher has no internal name and
@@ -218,7 +218,7 @@ class Derived(unittest.TestCase):
             '  check: glet transa_array; gneg m_array; gld lda_array m_array[i]; gneg group_size\n'
             '  core: own\n'
             '?axpy_direct {s} void: n x@vec(incx) flag\n'
-            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '  direct: (rvn::blas::direct_flag(flag) || *n <= 8)\n'
             '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
             '  direct3: (*m < 9)\n')
         self.assertEqual(rc, 0, err)
@@ -251,7 +251,7 @@ class Derived(unittest.TestCase):
                           'const rvn_int * incx, const rvn_int * flag) {\n'
                           '  using entry = RVN_RESULT(void) (*)(const rvn_int *, const float *, const rvn_int *, '
                           'const rvn_int *);\n'
-                          '  const entry chosen = (RVN_DIRECT_FLAG(flag) || *n <= 8) ? &rvn_blas_xsaxpy : '
+                          '  const entry chosen = (rvn::blas::direct_flag(flag) || *n <= 8) ? &rvn_blas_xsaxpy : '
                           'rvn::entry_as<entry>(&rvn_blas_saxpy);\n  return chosen(n, x, incx, flag);\n}', src)
         self.assertIn('ZGEMM_DIRECT(const char * transa, const rvn_int * m, const RVN_Complex16 * a, const rvn_int * lda, '
                       'const void* flag) {\n  const decltype(&rvn_blas_xzgemm) chosen = (*m < 9) ? &rvn_blas_xzgemm : '
@@ -331,7 +331,7 @@ class CoreEntries(unittest.TestCase):
             '  core: own\n'
             '?trmv {s} void M1: uplo{U,L} n a@tr(lda)\n  core: own\n'
             '?axpy_direct {s} void: n x@vec(incx) flag\n'
-            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '  direct: (rvn::blas::direct_flag(flag) || *n <= 8)\n'
             '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
             '  direct3: (*m < 9)\n')
         self.assertEqual(rc, 0, err)
@@ -1114,7 +1114,7 @@ class BlasCore(unittest.TestCase):
             '?axpy {s} void NZ: n x@vec(incx)\n  core: openblas\n'
             '?gemm {z} void NZ: transa{N,T} m a@ge(lda)\n  core: openblas\n'
             '?axpy_direct {s} void: n x@vec(incx) flag\n'
-            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '  direct: (rvn::blas::direct_flag(flag) || *n <= 8)\n'
             '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
             '  direct3: (*m < 9)\n')
         # the dispatcher's whole argument list, the flag too, on to the
