@@ -132,20 +132,22 @@ def read_core_results():
     return {r.name: r.text.split(',')[1].strip() for r in vocabulary.tables()['results']}
 
 
+def from_vocabulary(read, *args):
+    """read(*args) of the vocabulary module, its refusal a generator error."""
+    try:
+        return read(*args)
+    except vocabulary.VocabularyError as e:
+        raise RecordError(str(e))
+
+
 def read_rules(family):
     """The rules column of a family's records: each value's timing rule and
     hook, {value: (timing, hook)}, each a name of the vocabulary's."""
-    try:
-        return vocabulary.rules(family)
-    except vocabulary.VocabularyError as e:
-        raise RecordError(str(e))
+    return from_vocabulary(vocabulary.rules, family)
 
 
 def _enumerator(names, what, name):
-    try:
-        known = names()
-    except vocabulary.VocabularyError as e:
-        raise RecordError(str(e))
+    known = from_vocabulary(names)
     if name not in known:
         raise RecordError(f'{what} {name} is none of the vocabulary\'s ' + ', '.join(known))
     return known[name]
@@ -167,10 +169,7 @@ def read_name_set(name):
     """The names of the vocabulary's name set <name>, each a function of the
     set's own parameters (l and U for most sets: the routine's lower- and
     upper-case names)."""
-    try:
-        return vocabulary.name_set(name)
-    except vocabulary.VocabularyError as e:
-        raise RecordError(str(e))
+    return from_vocabulary(vocabulary.name_set, name)
 
 
 # ---------------------------------------------------------------- records
@@ -266,10 +265,7 @@ def clauseless_records(path, head, err):
 def read_variants(name):
     """The names of the vocabulary's variant set <name>, each with the call
     it makes: (the pieces its macro pastes, the call)."""
-    try:
-        return vocabulary.variants(name)
-    except vocabulary.VocabularyError as e:
-        raise RecordError(str(e))
+    return from_vocabulary(vocabulary.variants, name)
 
 
 def named_head(rec, line, pattern, usage, kinds):
