@@ -8,6 +8,12 @@
 #include "rvn/core/blas.h"
 #include "service/frame.hpp"
 
-// A dispatcher's condition: bit 0 of the flag's first byte requests the
-// x-kernel.
-#define RVN_DIRECT_FLAG(f) ((*reinterpret_cast<const unsigned char*>(f) & 1u) != 0)
+namespace rvn::blas {
+
+// A term of a dispatcher's condition (the records' direct: and direct3:
+// clauses): bit 0 of the flag's first byte requests the x-kernel.
+[[gnu::always_inline]] inline bool direct_flag(const void* flag) {
+  return (*static_cast<const unsigned char*>(flag) & 1u) != 0;
+}
+
+}  // namespace rvn::blas

@@ -211,18 +211,3 @@ template <class Row, class Mode, class... A>
 }
 
 }  // namespace rvn
-
-// ------------------------------------------------------------ row expansion
-
-// The generator writes each argument's trace value (the trace_* helpers
-// above, by the kind's trace facet) and each name variant's mode cache as
-// plain code; the rows name their timing rule and hooks by these values.
-#define RVN_TIMING_NZ rvn::Timing::WhileNonzero
-#define RVN_TIMING_M1 rvn::Timing::WhenModeOne
-#define RVN_TIMING_NZM1 rvn::Timing::WhileNonzeroRejectedModeOne
-#define RVN_HOOK_NOHOOK rvn::Hook::none
-#define RVN_HOOK_XERBLA rvn::Hook::xerbla
-#define RVN_HOOK_PROGRESS rvn::Hook::progress
-#define RVN_HOOK_PROGRESS_ONLY rvn::Hook::progress_only
-#define RVN_HOOK_PIVOT rvn::Hook::pivot
-#define RVN_HOOK_DYNAMIC rvn::Hook::dynamic

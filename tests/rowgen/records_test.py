@@ -68,14 +68,14 @@ def public(out, family):
     return decls, names, [re.match(r'^[^(]*?(\w+)\(', d).group(1) for d in decls]
 
 
-def assert_compiles(test, src, lang='c'):
-    """The source (C or C++) compiles against the tree's include/; skips
-    the test without a compiler."""
+def assert_compiles(test, src, lang='c', std=None):
+    """The source (C or C++) compiles against the tree's include/ (as C11
+    or C++17, or as std); skips the test without a compiler."""
     names = ('c++', 'g++') if lang == 'c++' else ('cc', 'gcc')
     compiler = shutil.which(names[0]) or shutil.which(names[1])
     if compiler is None:
         test.skipTest('no compiler')
-    std = '-std=c++17' if lang == 'c++' else '-std=c11'
+    std = '-std=' + std if std else '-std=c++17' if lang == 'c++' else '-std=c11'
     p = subprocess.run([compiler, std, '-fsyntax-only', '-I', os.path.join(ROOT, 'include'), '-x', lang, '-'],
                        input=src, capture_output=True, text=True)
     test.assertEqual(p.returncode, 0, p.stderr)
@@ -198,7 +198,7 @@ class Derived(unittest.TestCase):
             '?nrm2 {d} R NZ: n x@vec(incx)\n  core: own\n'
             '[a.def]\n'
             '?gemm_direct {s} void: transa:C m alpha:E a@ge(lda)\n'
-            '  direct3: (RVN_DIRECT_FLAG(flag) || *m < 9)\n')
+            '  direct3: (rvn::blas::direct_flag(flag) || *m < 9)\n')
         self.assertEqual(rc, 0, err)
         decls, names, _ = public(out, 'blas')
         # b.def reads a.def first; a dispatcher has no internal name and
@@ -218,7 +218,7 @@ class Derived(unittest.TestCase):
             '  check: glet transa_array; gneg m_array; gld lda_array m_array[i]; gneg group_size\n'
             '  core: own\n'
             '?axpy_direct {s} void: n x@vec(incx) flag\n'
-            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '  direct: (rvn::blas::direct_flag(flag) || *n <= 8)\n'
             '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
             '  direct3: (*m < 9)\n')
         self.assertEqual(rc, 0, err)
@@ -251,7 +251,7 @@ class Derived(unittest.TestCase):
                           'const rvn_int * incx, const rvn_int * flag) {\n'
                           '  using entry = RVN_RESULT(void) (*)(const rvn_int *, const float *, const rvn_int *, '
                           'const rvn_int *);\n'
-                          '  const entry chosen = (RVN_DIRECT_FLAG(flag) || *n <= 8) ? &rvn_blas_xsaxpy : '
+                          '  const entry chosen = (rvn::blas::direct_flag(flag) || *n <= 8) ? &rvn_blas_xsaxpy : '
                           'rvn::entry_as<entry>(&rvn_blas_saxpy);\n  return chosen(n, x, incx, flag);\n}', src)
         self.assertIn('ZGEMM_DIRECT(const char * transa, const rvn_int * m, const RVN_Complex16 * a, const rvn_int * lda, '
                       'const void* flag) {\n  const decltype(&rvn_blas_xzgemm) chosen = (*m < 9) ? &rvn_blas_xzgemm : '
@@ -331,7 +331,7 @@ class CoreEntries(unittest.TestCase):
             '  core: own\n'
             '?trmv {s} void M1: uplo{U,L} n a@tr(lda)\n  core: own\n'
             '?axpy_direct {s} void: n x@vec(incx) flag\n'
-            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '  direct: (rvn::blas::direct_flag(flag) || *n <= 8)\n'
             '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
             '  direct3: (*m < 9)\n')
         self.assertEqual(rc, 0, err)
@@ -383,8 +383,8 @@ class Lapack(unittest.TestCase):
         self.assertEqual(rows[3], 'RVN_LAPACK_PSCK(zdtsvb, ZDTSVB, A32, (RVN_T_NEG(1, n)), (I, n), (ZW, b), (I, ldb), (IW, info))')
         src = read(self.out, 't.cpp', 'lapack')
         # the frame's timing and hooks of the column value
-        self.assertIn('timing = RVN_TIMING_NZM1;', src)
-        self.assertIn('hook = RVN_HOOK_PROGRESS;', src)
+        self.assertIn('timing = rvn::Timing::WhileNonzeroRejectedModeOne;', src)
+        self.assertIn('hook = rvn::Hook::progress;', src)
         self.assertIn('if (pos == 0 && (*lwork < (rvn::max1(*n)) && *lwork != -1)) pos = 7;', src)
         self.assertIn('*info = -pos;\n    cdecl_xerbla("CGEQRF", &pos, 6);', src)
         for name in ('rvn_dgetrfnpi', 'rvn_dgetrfnpi_', 'RVN_DGETRFNPI', 'rvn_lapack__rvn_dgetrfnpi_'):
@@ -419,7 +419,7 @@ class Lapack(unittest.TestCase):
         # with the hidden lengths of 1, every name declaring none
         self.assertIn('extern "C" RVN_EXPORT int32_t rvn_lapack_ps_errchk_zdtsvb(', src)
         self.assertIn('*info = -pos;\n    cdecl_xerbla("ZDTSVB", &pos, 6);', src)
-        self.assertIn('static constexpr rvn::Hook hook = RVN_HOOK_XERBLA;', src)
+        self.assertIn('static constexpr rvn::Hook hook = rvn::Hook::xerbla;', src)
         self.assertIn('return rvn_lapack_ps_errchk_zdtsvb(n, b, ldb, info) == 0;', src)
         for name in ('zdtsvb', 'zdtsvb_', 'ZDTSVB', 'rvn_lapack__zdtsvb_'):
             self.assertIn(f'rvn_psrow_zdtsvb::result {name}(const rvn_int * n, RVN_Complex16 * b, '
@@ -434,7 +434,7 @@ class Lapack(unittest.TestCase):
         self.assertIn('return rvn_lapack_ps_dlarfx(side, n, c, ldc, side_len);', src)
         self.assertIn('rvn_psrow_dlarfx::result DLARFX(const char * side, const rvn_int * n, double * c, '
                       'const rvn_int * ldc, int32_t side_len) {', src)
-        self.assertIn('static constexpr rvn::Hook hook = RVN_HOOK_NOHOOK;', src)
+        self.assertIn('static constexpr rvn::Hook hook = rvn::Hook::none;', src)
         # an adapter of a traced routine reaches its core entry under a name
         # bound to the entry's symbol, with the hidden length of its letter
         self.assertIn('extern "C" void rvn_a32_core_sdttrsb(const char *, const rvn_int*, float *, const rvn_int*, '
@@ -1114,7 +1114,7 @@ class BlasCore(unittest.TestCase):
             '?axpy {s} void NZ: n x@vec(incx)\n  core: openblas\n'
             '?gemm {z} void NZ: transa{N,T} m a@ge(lda)\n  core: openblas\n'
             '?axpy_direct {s} void: n x@vec(incx) flag\n'
-            '  direct: (RVN_DIRECT_FLAG(flag) || *n <= 8)\n'
+            '  direct: (rvn::blas::direct_flag(flag) || *n <= 8)\n'
             '?gemm_direct {z} void: transa:C m a@ge(lda)\n'
             '  direct3: (*m < 9)\n')
         # the dispatcher's whole argument list, the flag too, on to the
@@ -2216,7 +2216,7 @@ class Solvers(unittest.TestCase):
     def test_every_name_is_a_plain_definition_entering_the_untraced_row(self):
         src = read(self.out, 'iterative.cpp', 'solvers')
         self.assertIn('#line 4 "solvers/routines.rows"\nnamespace {\nstruct rvn_solverrow_dcsrilu0 {', src)
-        self.assertIn('  static constexpr rvn::Hook hook = RVN_HOOK_NOHOOK;', src)
+        self.assertIn('  static constexpr rvn::Hook hook = rvn::Hook::none;', src)
         self.assertIn('    return rvn_iss_dcsrilu0(n, a, ia, ja, bilu0, ipar, dpar, ierr);', src)
         for name in ('dcsrilu0', 'DCSRILU0', 'dcsrilu0_'):
             self.assertIn(f'extern "C" RVN_EXPORT rvn_solverrow_dcsrilu0::result {name}(const rvn_int * n, '
@@ -2286,7 +2286,7 @@ class Solvers(unittest.TestCase):
         self.assertIn('RVN_SOLVER(pardiso_getenv, PARDISO_GETENV, UP, SOLVER6, pds, XPP, NONE, S32,\n'
                       '  (HP, pt), (IA, what), (CHW, value))', read(out, 'direct.def', 'solvers'))
         src = read(out, 'direct.cpp', 'solvers')
-        self.assertIn('  using result = RVN_RESULT(S32);\n  static constexpr rvn::Hook hook = RVN_HOOK_PIVOT;', src)
+        self.assertIn('  using result = RVN_RESULT(S32);\n  static constexpr rvn::Hook hook = rvn::Hook::pivot;', src)
         _, names, declared = public(out, 'solvers')
         self.assertEqual(names, ['pardiso_getenv', 'pardiso_getenv__', 'PARDISO_GETENV__', 'PARDISO_GETENV_',
                                  'PARDISO_GETENV', 'pardiso_getenv_'])
@@ -3394,6 +3394,71 @@ class Vocabulary(unittest.TestCase):
                 [v('d', 'D', 'imatcopy', 'IMATCOPY') for v in rowgen.read_name_set('TRANS_F')])
         self.assertEqual(re.findall(r'@\s*(\w+)\s*@', out), want)
         self.assertEqual(want[:2], ['rvn_getrf', 'rvn_getrf_'])
+
+
+class FrameEnumerators(unittest.TestCase):
+    """The rows' timing rules and hooks are written as the rvn::Timing and
+    rvn::Hook enumerators the vocabulary gives their names: each must be
+    one of service/frame.hpp, and a name the vocabulary does not give is
+    refused, naming it and the names it gives."""
+
+    def vocabulary(self):
+        sys.path.insert(0, os.path.dirname(GEN))
+        import rowgen
+        import vocabulary
+        return rowgen, vocabulary
+
+    def test_each_name_spells_a_distinct_enumerator_of_the_frame(self):
+        rowgen, vocabulary = self.vocabulary()
+        self.assertEqual(rowgen.timing_value('NZM1'), 'rvn::Timing::WhileNonzeroRejectedModeOne')
+        self.assertEqual(rowgen.hook_value('PROGRESS_ONLY'), 'rvn::Hook::progress_only')
+        lines = [f'#include "{os.path.join(ROOT, "service", "frame.hpp")}"']
+        for enum, values in (('Timing', vocabulary.timings()), ('Hook', vocabulary.hooks())):
+            self.assertEqual(len(set(values.values())), len(values), values)
+            for name, value in values.items():
+                lines.append(f'static_assert(std::is_same_v<decltype({value}), rvn::{enum}>, "{name}");')
+        # every rule of the families' records names a timing rule and a hook given
+        for family in ('blas', 'lapack'):
+            for value, (timing, hook) in rowgen.read_rules(family).items():
+                with self.subTest(rule=f'{family} {value}'):
+                    self.assertIn(timing, vocabulary.timings())
+                    self.assertIn(hook, vocabulary.hooks())
+        assert_compiles(self, '\n'.join(lines) + '\n', 'c++', 'c++20')
+
+    def test_a_name_the_vocabulary_does_not_give_is_refused(self):
+        rowgen, vocabulary = self.vocabulary()
+        for read, name, message in (
+                (rowgen.timing_value, 'NZ2', "timing rule NZ2 is none of the vocabulary's NZ, M1, NZM1"),
+                (rowgen.hook_value, 'XPP', "hook XPP is none of the vocabulary's NOHOOK, XERBLA, PROGRESS,")):
+            with self.subTest(name=name), self.assertRaises(rowgen.RecordError) as e:
+                read(name)
+            self.assertIn(message, str(e.exception))
+
+    def test_a_vocabulary_row_naming_what_the_frame_has_not_is_refused_with_its_line(self):
+        rowgen, vocabulary = self.vocabulary()
+        from unittest import mock
+        from recordfile import FamilyRecord
+
+        def row(table, name, text):
+            r = FamilyRecord('vocabulary.rows', 7, [], vocabulary.VocabularyError, table)
+            r.name, r.text, r.note = name, text, None
+            return r
+
+        for table, bad, read, message in (
+                ('rules', row('rules', 'lapack XERBLA_Q', 'Q XERBLA'), lambda: rowgen.read_rules('lapack'),
+                 'vocabulary.rows:7: rule lapack XERBLA_Q: Q is none of NZ, M1, NZM1'),
+                ('rules', row('rules', 'blas NZ', 'NZ XPP'), lambda: rowgen.read_rules('lapack'),
+                 'vocabulary.rows:7: rule blas NZ: XPP is none of NOHOOK, XERBLA'),
+                ('hooks', row('hooks', 'PIVOT2', 'pivot, again'), lambda: rowgen.hook_value('PIVOT'),
+                 'vocabulary.rows:7: hooks: NAME: enumerator of rvn::Hook, each name once'),
+                ('timings', row('timings', 'NZ', 'WhileNonzero'), lambda: rowgen.timing_value('NZ'),
+                 'vocabulary.rows:7: timings: NAME: enumerator of rvn::Timing, each name once')):
+            tables = dict(vocabulary.tables())
+            tables[table] = tables[table] + [bad]
+            with self.subTest(row=bad.name), mock.patch.object(vocabulary, 'tables', return_value=tables):
+                with self.assertRaises(rowgen.RecordError) as e:
+                    read()
+                self.assertEqual(str(e.exception)[:len(message)], message)
 
 
 class VmlShapes(unittest.TestCase):

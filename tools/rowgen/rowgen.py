@@ -132,14 +132,44 @@ def read_core_results():
     return {r.name: r.text.split(',')[1].strip() for r in vocabulary.tables()['results']}
 
 
+def from_vocabulary(read, *args):
+    """read(*args) of the vocabulary module, its refusal a generator error."""
+    try:
+        return read(*args)
+    except vocabulary.VocabularyError as e:
+        raise RecordError(str(e))
+
+
+def read_rules(family):
+    """The rules column of a family's records: each value's timing rule and
+    hook, {value: (timing, hook)}, each a name of the vocabulary's."""
+    return from_vocabulary(vocabulary.rules, family)
+
+
+def _enumerator(names, what, name):
+    known = from_vocabulary(names)
+    if name not in known:
+        raise RecordError(f'{what} {name} is none of the vocabulary\'s ' + ', '.join(known))
+    return known[name]
+
+
+def timing_value(name):
+    """The rvn::Timing enumerator of a timing rule the vocabulary names
+    (NZ: rvn::Timing::WhileNonzero)."""
+    return _enumerator(vocabulary.timings, 'timing rule', name)
+
+
+def hook_value(name):
+    """The rvn::Hook enumerator of a hook the vocabulary names (XERBLA:
+    rvn::Hook::xerbla)."""
+    return _enumerator(vocabulary.hooks, 'hook', name)
+
+
 def read_name_set(name):
     """The names of the vocabulary's name set <name>, each a function of the
     set's own parameters (l and U for most sets: the routine's lower- and
     upper-case names)."""
-    try:
-        return vocabulary.name_set(name)
-    except vocabulary.VocabularyError as e:
-        raise RecordError(str(e))
+    return from_vocabulary(vocabulary.name_set, name)
 
 
 # ---------------------------------------------------------------- records
@@ -235,10 +265,7 @@ def clauseless_records(path, head, err):
 def read_variants(name):
     """The names of the vocabulary's variant set <name>, each with the call
     it makes: (the pieces its macro pastes, the call)."""
-    try:
-        return vocabulary.variants(name)
-    except vocabulary.VocabularyError as e:
-        raise RecordError(str(e))
+    return from_vocabulary(vocabulary.variants, name)
 
 
 def named_head(rec, line, pattern, usage, kinds):
@@ -389,7 +416,7 @@ class Family:
         else:
             raise RecordError('no generator rules for the family ' + name)
         # the rules column: each value's timing rule and hooks
-        self.rules = vocabulary.rules(name)
+        self.rules = read_rules(name)
         self.core = 'rvn_' + name + '_'
         self.checker = 'rvn_' + name + '_errchk_'
 
@@ -1039,11 +1066,12 @@ def table_row(m):
 
 
 # ------------------------------------------------------------ C++ output
-# Timing rules, hooks, result types and the leading result parameters come
-# from the frame's own vocabulary (RVN_TIMING_*, RVN_HOOK_* in
-# service/frame.hpp; RVN_RESULT, RVN_RESULT_PARAMS and RVN_RESULT_ARGS in
-# include/rvn/kinds.h); the trace values and the per-variant mode cache
-# are written out here.
+# Result types and the leading result parameters come from the frame's own
+# vocabulary (RVN_RESULT, RVN_RESULT_PARAMS and RVN_RESULT_ARGS in
+# include/rvn/kinds.h); the timing rules and hooks are written as the
+# rvn::Timing and rvn::Hook enumerators the generator's vocabulary names
+# them by (timing_value, hook_value), the trace values and the per-variant
+# mode cache as plain code.
 
 # The trace value of an argument n, by its kind's trace facet (service/
 # frame.hpp's trace_* helpers); a batch's per-group arrays read the group
@@ -1133,8 +1161,8 @@ def wrapper_source(m, rows_path):
         'namespace {',
         f'struct {row} {{',
         f'  using result = RVN_RESULT({R});',
-        f'  static constexpr rvn::Timing timing = RVN_TIMING_{timing};',
-        f'  static constexpr rvn::Hook hook = RVN_HOOK_{hook};',
+        f'  static constexpr rvn::Timing timing = {timing_value(timing)};',
+        f'  static constexpr rvn::Hook hook = {hook_value(hook)};',
         f'  [[gnu::always_inline]] static result core({frame_params}) {{',
         f'    return {m.fam.core}{m.l}({lead_a}{A}{extra}{hidden_args(m)});',
         '  }',
@@ -1167,7 +1195,7 @@ def untraced_source(line, row, result, hook, core, check, params, args, names, r
     ret = ret or f'{row}::result'
     # the calls, inlined into every name, are placed on the record's line too
     out = [line, 'namespace {', f'struct {row} {{', f'  using result = RVN_RESULT({result});',
-           f'  static constexpr rvn::Hook hook = RVN_HOOK_{hook};',
+           f'  static constexpr rvn::Hook hook = {hook_value(hook)};',
            f'  [[gnu::always_inline]] static result core({params}) {{', line, f'    return {core}({args}{tail});',
            '  }', f'  [[gnu::always_inline]] static bool accepted({params}) {{', line,
            f'    return {check}({args}{tail}) == 0;', '  }', '};', '}  // namespace']

@@ -2,8 +2,8 @@
 code.
 
 Called by rowgen.py for the solvers family. One record states one solver
-entry for its precisions, its result kind and its hooks (the one hook
-vocabulary of service/frame.hpp: NOHOOK, PROGRESS_ONLY, PIVOT), then its
+entry for its precisions, its result kind and its hooks (NOHOOK,
+PROGRESS_ONLY or PIVOT, as the vocabulary's [hooks] name them), then its
 arguments in the common grammar:
 
     [iterative.def]

@@ -1,10 +1,10 @@
 """The generator's vocabulary (vocabulary.rows, beside this module): the
-kinds of arguments, the precisions, the result kinds, the rules, the
-statuses, the name sets, the vector functions' threader shapes and the C
-LAPACK interface's sets, kinds and conversions, read for the generator,
-and include/rvn/kinds.h, names.h, vml_variants.h,
-vml_shapes.h and lapacke_kinds.h written from them over their templates
-(<header>.in).
+kinds of arguments, the precisions, the result kinds, the frame's timing
+rules and hooks, the rules, the statuses, the name sets, the vector
+functions' threader shapes and the C LAPACK interface's sets, kinds and
+conversions, read for the generator, and include/rvn/kinds.h, names.h,
+vml_variants.h, vml_shapes.h and lapacke_kinds.h written from them over
+their templates (<header>.in).
 
 A template is the header's text with one line for each run of rows:
   @<table> <column>...@   the rows of a table of kinds or of the
@@ -118,15 +118,40 @@ def result_leads():
     return {r.name for r in tables()['results'] if r.text.split(',')[-1].strip() != 'NONE'}
 
 
+def _enumerators(table, enum):
+    """The names of a table of the frame's enumerators, each with the
+    enumerator of rvn::<enum> it spells, {NAME: 'rvn::<enum>::<value>'}."""
+    out = {}
+    for r in tables()[table]:
+        if not re.fullmatch(r'\w+', r.name) or not re.fullmatch(r'\w+', r.text) or r.name in out:
+            raise r.err(f'{table}: NAME: enumerator of rvn::{enum}, each name once')
+        out[r.name] = f'rvn::{enum}::{r.text}'
+    return out
+
+
+def timings():
+    """The timing rules the rows name, each with its rvn::Timing
+    enumerator."""
+    return _enumerators('timings', 'Timing')
+
+
+def hooks():
+    """The hooks the rows name, each with its rvn::Hook enumerator."""
+    return _enumerators('hooks', 'Hook')
+
+
 def rules(family):
     """The rules column of a family's records: each value's timing rule and
-    hook, {value: (timing, hook)}."""
+    hook, {value: (timing, hook)}, each a name of [timings] and [hooks]."""
     out = {}
     for r in tables()['rules']:
         words = r.name.split()
         parts = r.text.split()
         if len(words) != 2 or len(parts) != 2:
             raise r.err('rule: family VALUE: timing hook')
+        for name, known in zip(parts, (timings(), hooks())):
+            if name not in known:
+                raise r.err(f'rule {r.name}: {name} is none of ' + ', '.join(known))
         if words[0] == family:
             out[words[1]] = tuple(parts)
     return out
