@@ -598,6 +598,27 @@ class Lapack(unittest.TestCase):
             ('[t.def]\n' + body, 2, 'the engine\'s routine reads strings with their lengths alone')
             for body in ('x {-} rvn_int XERBLA: uplo:C name:S\n', 'x {-} void untraced: name:S\n')], 'lapack')
 
+    def test_a_redirected_engine_routine_reading_strings_gets_the_callers_lengths(self):
+        # the entry is the engine's routine with the lengths; the reference
+        # copies' calls go to the stand-in's own rvn_si_<name>_
+        rc, err, out = run('[t.def]\nilaenv {-} rvn_int XERBLA: ispec name:S n1\n  core: engine redirect\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(core_entries(self, read(out, 'core_engine.inc', 'lapack')), [
+            'extern "C" rvn_int ilaenv_(const rvn_int * ispec, const char * name, const rvn_int * n1, size_t name_len);',
+            'RVN_CORE_EXPORT rvn_int rvn_lapack_ilaenv(const rvn_int * ispec, const char * name, const rvn_int * n1, '
+            'int64_t name_len) { return ilaenv_(ispec, name, n1, name_len > 0 ? static_cast<size_t>(name_len) : 0); }'])
+        self.assertIn('\nRVN_CORE_ENGINE(ilaenv, rvn_int, none, ilaenv_, (I, ispec), (S, name), (I, n1))\n',
+                      read(out, 'core.def', 'lapack'))
+        self.assertIn('set(RVN_REFERENCE_REDIRECTS ilaenv)', read(out, 'reference.cmake', 'lapack'))
+        # nothing else of the engine is redirected: not another record's
+        # routine, not the reference copy, not a routine without strings
+        assert_refused(self, [
+            ('[t.def]\nx {-} rvn_int XERBLA: ispec name:S\n  core: ' + clause + '\n', 2,
+             'core: redirect follows body ?ROUTINE..., own or guarded TEST (engine, for a routine reading strings)')
+            for clause in ('engine ?y redirect', 'reference redirect')]
+            + [('[t.def]\nx {-} rvn_int XERBLA: ispec\n  core: engine redirect\n', 2, 'core: redirect follows body')],
+            'lapack')
+
     def test_a_body_entry_calls_the_body_with_its_engine_routines(self):
         rc, err, out = run('[t.def]\n'
                            '?getri {d} void XERBLA: n a!@ge(lda) ipiv:IA info!\n'
