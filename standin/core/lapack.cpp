@@ -13,8 +13,8 @@
 //
 // OpenBLAS's entries take no hidden lengths from us: every option letter of
 // these routines is a one-character argument whose length they never read.
-// The routines that read strings (iparmq, lsamen) are handed the caller's
-// lengths, which they read.
+// The routines that read strings (ilaenv, iparmq, lsamen) are handed the
+// caller's lengths, which they read.
 
 #include <initializer_list>
 #include <limits>

@@ -1,10 +1,10 @@
 // LAPACK entries of the core stand-in that read strings, with the hidden
-// lengths as the engine takes them: the block-size enquiry ilaenv (which
-// the reference copies reach redirected, lapack_tuning.cpp) and
-// chla_transtype, the tuning parameters of the two-stage reductions
-// (iparam2stage, computed here), and the core's inquiry routine. The
-// engine's iparmq and lsamen, which read strings and nothing else of the
-// kind, are entries the records give (lapack/core_engine.inc).
+// lengths as the engine takes them: chla_transtype, the tuning parameters
+// of the two-stage reductions (iparam2stage, computed here), and the
+// core's inquiry routine. The engine's ilaenv, iparmq and lsamen, which
+// read strings and nothing else of the kind, are entries the records give
+// (lapack/core_engine.inc); the reference copies reach ilaenv redirected
+// (lapack_tuning.cpp).
 
 #include <dlfcn.h>
 
@@ -23,16 +23,6 @@ rvn_int ilaenv_(const rvn_int*, const char*, const char*, const rvn_int*, const 
 void chla_transtype_(char*, size_t, const rvn_int*);
 }
 
-namespace {
-// A negative caller's length reads no character.
-size_t length(int64_t len) { return len > 0 ? static_cast<size_t>(len) : 0; }
-}  // namespace
-
-RVN_CORE_EXPORT rvn_int rvn_lapack_ilaenv(const rvn_int* ispec, const char* name, const char* opts, const rvn_int* n1,
-                                          const rvn_int* n2, const rvn_int* n3, const rvn_int* n4, int64_t name_len,
-                                          int64_t opts_len) {
-  return ilaenv_(ispec, name, opts, n1, n2, n3, n4, length(name_len), length(opts_len));
-}
 RVN_CORE_EXPORT void rvn_lapack_chla_transtype(char* result, int32_t result_len, const rvn_int* trans) {
   chla_transtype_(result, static_cast<size_t>(result_len > 0 ? result_len : 0), trans);
 }

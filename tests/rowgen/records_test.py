@@ -598,6 +598,27 @@ class Lapack(unittest.TestCase):
             ('[t.def]\n' + body, 2, 'the engine\'s routine reads strings with their lengths alone')
             for body in ('x {-} rvn_int XERBLA: uplo:C name:S\n', 'x {-} void untraced: name:S\n')], 'lapack')
 
+    def test_a_redirected_engine_routine_reading_strings_gets_the_callers_lengths(self):
+        # the entry is the engine's routine with the lengths; the reference
+        # copies' calls go to the stand-in's own rvn_si_<name>_
+        rc, err, out = run('[t.def]\nilaenv {-} rvn_int XERBLA: ispec name:S n1\n  core: engine redirect\n', 'lapack')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(core_entries(self, read(out, 'core_engine.inc', 'lapack')), [
+            'extern "C" rvn_int ilaenv_(const rvn_int * ispec, const char * name, const rvn_int * n1, size_t name_len);',
+            'RVN_CORE_EXPORT rvn_int rvn_lapack_ilaenv(const rvn_int * ispec, const char * name, const rvn_int * n1, '
+            'int64_t name_len) { return ilaenv_(ispec, name, n1, name_len > 0 ? static_cast<size_t>(name_len) : 0); }'])
+        self.assertIn('\nRVN_CORE_ENGINE(ilaenv, rvn_int, none, ilaenv_, (I, ispec), (S, name), (I, n1))\n',
+                      read(out, 'core.def', 'lapack'))
+        self.assertIn('set(RVN_REFERENCE_REDIRECTS ilaenv)', read(out, 'reference.cmake', 'lapack'))
+        # nothing else of the engine is redirected: not another record's
+        # routine, not the reference copy, not a routine without strings
+        assert_refused(self, [
+            ('[t.def]\nx {-} rvn_int XERBLA: ispec name:S\n  core: ' + clause + '\n', 2,
+             'core: redirect follows body ?ROUTINE..., own or guarded TEST (engine, for a routine reading strings)')
+            for clause in ('engine ?y redirect', 'reference redirect')]
+            + [('[t.def]\nx {-} rvn_int XERBLA: ispec\n  core: engine redirect\n', 2, 'core: redirect follows body')],
+            'lapack')
+
     def test_a_body_entry_calls_the_body_with_its_engine_routines(self):
         rc, err, out = run('[t.def]\n'
                            '?getri {d} void XERBLA: n a!@ge(lda) ipiv:IA info!\n'
@@ -1702,6 +1723,39 @@ class LapackeNamedFacets(unittest.TestCase):
          '?tq {s}: n\n  wargs: ((WE, t), (I, tsize), (WE, work), (I, lwork))\n'
          '  core: (LAPACK, tq, INFO, n, t, tsize, work, lwork)\n  query: tsize == -1 || lwork == -1\n'
          '  work: t@endq?(tsize == -1) work@q(lwork)\n'),
+        # a status of its own, which the table marks by the argument's name
+        # in parentheses: a derived entry's, a unit's with its condition
+        ('?st {s}: m n a@ge(m,n;lda) c!@ge(m,n;ldc)\n'
+         '  nans: ((-4, 1, ge(m, n, a, lda)), (-5, m > 0, ge(n, m, (c), ldc)))\n'
+         '  lds: ((lda, n, -5, 1), ((ldc), n, -6, 1))\n',
+         '?st {s}: m n a@ge(m,n;lda) c!@ge(m,n;ldc)\n  nans: a c@ge(n,m)?(m > 0)@-5\n  lds: lda ldc@-6\n'),
+        ('?st {s}: m n a@ge(m,n;lda) c!@ge(m,n;ldc)\n  nans: ((-5, 1, ge(m, n, (c), ldc)), (-4, 1, ge(m, n, a, lda)))\n',
+         '?st {s}: m n a@ge(m,n;lda) c!@ge(m,n;ldc)\n  nans: c@-5 a\n'),
+        # checks through hooks, in an order of their own: one in place of
+        # the derived check of its argument, one of an argument without a
+        # unit, on a condition
+        ('?hk {s}: m n a@ge(m,n;lda) c!@ge(m,n;ldc) k\n'
+         '  nans: ((-6, 1, ge(m, n, c, ldc)), (-8, m > 0, hook(::rvn::lapacke::refused(m, k))), '
+         '(-4, 1, hook(::rvn::lapacke::check(matrix_layout, m, n, a, lda))))\n',
+         '?hk {s}: m n a@ge(m,n;lda) c!@ge(m,n;ldc) k\n'
+         '  nans: c k@hook(::rvn::lapacke::refused(m, k))?(m > 0) a@hook(::rvn::lapacke::check(matrix_layout, m, n, a, lda))\n'),
+        # a work array the middle level takes again, for the call on the copies
+        ("?wm {s} REAL: norm:C m n a@ge(m,n;lda)\n  ws: work:WR@pre(max1(m))\n"
+         "  work: ((work, PRE, max1(m), NOSIZE, LAPACKE_lsame(norm, 'i')), (work, MID, max1(n), NOSIZE, "
+         "::rvn::lapacke::row_major(matrix_layout)))\n",
+         "?wm {s} REAL: norm:C m n a@ge(m,n;lda)\n  ws: work:WR@pre(max1(m))\n"
+         "  work: work@pre(max1(m))?(LAPACKE_lsame(norm, 'i')) work@mid(max1(n))?(::rvn::lapacke::row_major(matrix_layout))\n"),
+        # the high level's arrays filled from the work arrays: one handed
+        # in before the call, copies out after it, one zeroed where the call
+        # did not run
+        ('?pj {s}: n a!@ge(n,n;lda) stat:HWR superb:HWR\n  ws: work@q(lwork) iwork:IA@pre(n)\n'
+         '  post: ((work, stat, 0, 1, BEFORE), (stat, work, 0, 6), (superb, iwork, 1, n - 1, 0))\n',
+         '?pj {s}: n a!@ge(n,n;lda) stat:HWR superb:HWR\n  ws: work@q(lwork) iwork:IA@pre(n)\n'
+         '  post: stat@into(work,0,1) stat@from(work,0,6) superb@from(iwork,1,n - 1)+else(0)\n'),
+        # an option letter's hidden length, which the core takes last
+        ('?hl {s}: side:C m n c!@ge(m,n;ldc)\n  subst: ((side_len, ::rvn::lapacke::hidden_length{1}))\n'
+         '  core: (LAPACK, hl, INFO, side, m, n, c, ldc, side_len)\n',
+         '?hl {s}: side:C m n c!@ge(m,n;ldc)\n  subst: side@len\n'),
     ]
     # a derived entry left out
     LEFT_OUT = ('?cp {s}: m n a@ge(m,n;lda) b!@ge(m,n;ldb)\n  nans: ((-4, 1, ge(m, n, a, lda)))\n',
@@ -1748,8 +1802,34 @@ class LapackeNamedFacets(unittest.TestCase):
             # every derived entry is named, by a unit or left out, once
             ('  nans: d c -c\n', "nans: d c c are not the derived entries' names (d c)"),
             ('  nans: d@v(n) c d\n', "nans: d c d are not the derived entries' names (d c)"),
+            # a status of its own: a check's or a test's, other than the position
+            ('  copies: c@-4\n', 'only a NaN check or a leading-dimension test has a status of its own'),
+            ('  nans: d c@-5\n', 'c@-5: -5 is the position of the argument; the entry is named without it'),
+            ('  lds: ldc@-6\n', 'ldc@-6: -6 is the position of the argument'),
+            ('  nans: d@hook(::rvn::lapacke::f(d))@-3 c\n', 'a check through a hook has the status of the argument'),
+            ('  nans: d c q@hook(::rvn::lapacke::f(n))\n', 'q is no argument of the routine'),
+            ('  nans: d c n@hook()\n', 'a check through a hook, name@hook(call)'),
+            ('  work: work@mid(n)\n', 'work is no work array of the middle level'),
+            ('  work: work@mid(n;lwork)\n', 'a middle-level block has no size'),
+            # a copy out of a work array names a high-level array and a work
+            # array, its offset and count
+            ('  post: c@from(work,0,1)\n', 'c is no argument only the high level has'),
+            ('  post: q@from(work,0,1)\n', 'q is no argument of the routine'),
+            ('  post: c@from(work,0)\n', 'a high-level array and a work array, its offset and count'),
+            ('  post: c@into(work,0,1)+else(0)\n', 'name@into(work,offset,count) before it'),
+            ('  post: c\n', "post: c are not the derived entries' names ()"),
+            ('  subst: n@len\n', 'only an option letter has a hidden length'),
+            ('  subst: n@len(1)\n', "or an option letter's hidden length, name@len"),
         ]
         assert_refused(self, [(record + clause, 2, message) for clause, message in cases], 'lapacke')
+        high = '[t]\n?pj {s}: n stat:HWR\n  ws: work@pre(n)\n'
+        assert_refused(self, [
+            (high + '  post: stat@from(rwork,0,1)\n', 2, 'rwork is no work array of the middle level'),
+            # the middle level's block is a second entry of its array, which
+            # the facet names besides
+            (high + '  work: work@mid(n)\n', 2, "are not the derived entries' names (work)"),
+            (high + '  work: work work@mid(n) work@mid(n)\n', 2, 'a second middle-level block of work'),
+        ], 'lapacke')
 
 
 class LapackePointed(unittest.TestCase):

@@ -655,13 +655,19 @@ def derive(rec):
         if missing and 'core' not in rec.explicit:
             raise rec.err(f'the LAPACK routine takes {", ".join(missing)}, which the middle level does not')
         mid = rec.core_order
-    f['core'] = '(' + ', '.join([core_kind, rec.name, 'NOINFO' if rec.noinfo else 'INFO'] + mid) + ')'
+    # an option letter's hidden length that the record's subst: gives
+    # (side@len) is the core's last argument
+    subst = rec.explicit.get('subst', '')
+    hidden = [] if subst.startswith('(') else \
+        [m.group(1) + '_len' for m in re.finditer(r'(?<!\S)(\w+)@len(?!\S)', subst)]
+    f['core'] = '(' + ', '.join([core_kind, rec.name, 'NOINFO' if rec.noinfo else 'INFO'] + mid + hidden) + ')'
     q = [w[3] for w in work if w[1] == 'Q' and not no_size(w[3])]
     if q:
         f['query'] = ' || '.join(f'{s} == -1' for s in q)
     extents = {u.name: u.extent for u in rec.units if u.extent}
+    wnames = [w[1] for w in wargs]
     for k, v in rec.explicit.items():
-        f[k] = reordered(rec, k, v, f[k], lambda key, tok: item_entry(rec, key, tok, pos, extents)) \
+        f[k] = reordered(rec, k, v, f[k], lambda key, tok: item_entry(rec, key, tok, pos, extents, wnames)) \
             if k in ORDERED and not v.startswith('(') else v
     return f
 
@@ -701,23 +707,58 @@ def unit_entries(u, pos, ld_cond='1', keys=('nans', 'lds', 'copies')):
 LD_ITEM_RE = re.compile(r'^(?P<name>\w+)@\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
 # a substitution: an argument the core receives otherwise in a row-major
 # call, a letter flipped (`uplo@flip`) or another value (`m@flip(n)`), or
-# in either layout (`trans@let(value)`)
-SUBST_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<when>flip|let)(?:\((?P<value>.*)\))?$')
-WORK_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?:(?P<phase>q|pre|post|let)\((?P<p>.*?)\)|(?P<endq>endq))'
+# in either layout (`trans@let(value)`), or an option letter's hidden
+# length, which the core takes after its arguments (`side@len`)
+SUBST_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<when>flip|let|len)(?:\((?P<value>.*)\))?$')
+WORK_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?:(?P<phase>q|pre|post|let|mid)\((?P<p>.*?)\)|(?P<endq>endq))'
                           r'(?:\?\((?P<cond>.*)\))?$')
+# a NaN check through a hook, its status the argument's it names
+HOOK_ITEM_RE = re.compile(r'^(?P<name>\w+)@hook\((?P<p>.*?)\)(?:\?\((?P<cond>.*)\))?$')
+# a copy between a high-level array and a work array: out of the work
+# array from an offset after the call (`superb@from(work,1,n - 1)`, zeros
+# where the call did not run with `+else(0)`), or into it before the call
+# (`stat@into(work,0,1)`)
+POST_ITEM_RE = re.compile(r'^(?P<name>\w+)@(?P<dir>from|into)\((?P<p>.*?)\)(?P<zero>\+else\(0\))?$')
+# a status of its own after an entry, `ldc@-11`, `c@ge(m,n)@-10`
+STATUS_ITEM_RE = re.compile(r'^(?P<base>.+)@(?P<status>-\d+)$')
 
 
-def item_entry(rec, key, tok, pos, extents):
+def item_entry(rec, key, tok, pos, extents, wnames=()):
     """The entry of facet key that a unit of its named form states, its
     status the position of the argument it names: a NaN check or a copy
     as the argument unit of that name and form would give it (its
-    leading dimension the argument's where the unit names none), a
-    leading-dimension test, a work array; the condition the entry's."""
+    leading dimension the argument's where the unit names none), a check
+    through a hook, a leading-dimension test, a work array (wnames the
+    middle level's), a copy between a high-level array and a work array;
+    the condition the entry's."""
     def at(name):
         try:
             return pos(name)
         except ValueError:
             raise rec.err(f'{key}: {tok}: {name} is no argument of the routine') from None
+
+    if key == 'post':
+        m = POST_ITEM_RE.match(tok)
+        p = split_top(m.group('p')) if m else []
+        if len(p) != 3 or (m.group('zero') and m.group('dir') == 'into'):
+            raise rec.err(f'post: {tok}: a high-level array and a work array, its offset and count, '
+                          'name@from(work,offset,count)[+else(0)] after the call or name@into(work,offset,count) '
+                          'before it')
+        name, (work, off, count) = m.group('name'), p
+        at(name)
+        kinds = {u.name: u.kind for u in rec.units}
+        if kinds.get(name) not in HIGH_ONLY:
+            raise rec.err(f'post: {tok}: {name} is no argument only the high level has')
+        if work not in wnames:
+            raise rec.err(f'post: {tok}: {work} is no work array of the middle level')
+        if m.group('dir') == 'into':
+            return [work, name, off, count, 'BEFORE']
+        return [name, work, off, count] + (['0'] if m.group('zero') else [])
+    if key == 'nans' and '@hook(' in tok:
+        m = HOOK_ITEM_RE.match(tok)
+        if not m or not m.group('p').strip():
+            raise rec.err(f'nans: {tok}: a check through a hook, name@hook(call)[?(condition)]')
+        return [str(at(m.group('name'))), (m.group('cond') or '1').strip(), f'hook({m.group("p").strip()})']
 
     if key == 'lds':
         m = LD_ITEM_RE.match(tok)
@@ -727,11 +768,16 @@ def item_entry(rec, key, tok, pos, extents):
     if key == 'subst':
         m = SUBST_ITEM_RE.match(tok)
         value = m and (m.group('value') or '').strip()
-        if not m or (m.group('when') == 'let' and not value):
+        if not m or (m.group('when') == 'let' and not value) or (m.group('when') == 'len' and m.group('value')):
             raise rec.err(f'subst: {tok}: an argument the core receives otherwise in a row-major call, '
-                          'name@flip[(value)], or in either layout, name@let(value)')
+                          'name@flip[(value)], or in either layout, name@let(value), or an option letter\'s '
+                          'hidden length, name@len')
         name = m.group('name')
         at(name)
+        if m.group('when') == 'len':
+            if not any(u.name == name and u.kind == 'C' for u in rec.units):
+                raise rec.err(f'subst: {tok}: only an option letter has a hidden length')
+            return [name + '_len', '::rvn::lapacke::hidden_length{1}']
         if m.group('when') == 'let':
             return [name, value]
         value = value or f'::rvn::lapacke::flip({name})'
@@ -741,7 +787,8 @@ def item_entry(rec, key, tok, pos, extents):
         if not m:
             raise rec.err(f'work: {tok}: an array and its count, name@pre(count[;size]), @post(count[;size]) or '
                           '@q(size[;count]), a leading dimension and its value, name@let(value)[?(condition)], '
-                          'an array whose own query ends the call\'s, name@endq?(condition)')
+                          'an array whose own query ends the call\'s, name@endq?(condition), the middle level\'s '
+                          'block of an array, name@mid(count)[?(condition)]')
         name, cond = m.group('name'), (m.group('cond') or '1').strip()
         if m.group('endq'):
             # the array's size query (its size argument -1 or -2) answers
@@ -753,8 +800,11 @@ def item_entry(rec, key, tok, pos, extents):
         p, _, more = (x.strip() for x in p.partition(';'))
         if phase == 'q':
             return [name, 'Q', more or '0', p, cond]
-        if more and phase == 'let':
-            raise rec.err(f'work: {tok}: a leading dimension set has no size')
+        if more and phase in ('let', 'mid'):
+            what = 'a leading dimension set' if phase == 'let' else 'a middle-level block'
+            raise rec.err(f'work: {tok}: {what} has no size')
+        if phase == 'mid' and name not in wnames:
+            raise rec.err(f'work: {tok}: {name} is no work array of the middle level')
         return [name, phase.upper(), p, more or 'NOSIZE', cond]
     unit, *when = split_top(tok, '+')
     if when and key != 'copies':
@@ -814,7 +864,30 @@ ORDERED = {
     'copies': lambda e: e[0],
     'work': lambda e: e[0],
     'subst': lambda e: e[0],
+    'post': lambda e: e[0],
 }
+
+
+def own_status(rec, key, tok, e, status):
+    """A NaN check or leading-dimension test e with a status other than
+    the position of the argument it names: the table marks the argument's
+    name in parentheses, so that the status check passes it."""
+    if e is None:
+        return e
+    e = list(e)
+    if key == 'lds':
+        derived, e[0], e[2] = e[2], f'({e[0]})', status
+    else:
+        kind, args = re.fullmatch(r'(\w+)\((.*)\)', e[2], re.S).groups()
+        if kind == 'hook':
+            raise rec.err(f'nans: {tok}: a check through a hook has the status of the argument it names')
+        args = split_top(args)
+        i = args.index(nan_array(e[2]))
+        args[i] = f'({args[i]})'
+        derived, e[0], e[2] = e[0], status, f'{kind}({", ".join(args)})'
+    if int(derived) == int(status):
+        raise rec.err(f'{key}: {tok}: {status} is the position of the argument; the entry is named without it')
+    return e
 
 
 def reordered(rec, key, names, derived, item):
@@ -830,18 +903,32 @@ def reordered(rec, key, names, derived, item):
         if n in by:
             raise rec.err(f'{key}: two derived entries of {n}; the facet is stated in full')
         by[n] = e
-    out, named = [], []
+    out, named, blocks = [], [], set()
     for tok in split_top(names, ' '):
-        if tok.startswith('-') and re.fullmatch(r'-\w+', tok):
-            named.append(tok[1:])
-        elif '@' in tok:
-            e = item(key, tok)
-            if ORDERED[key](e) in by:
-                named.append(ORDERED[key](e))
-            out.append(e)
+        base, status = tok, None
+        sm = STATUS_ITEM_RE.match(tok)
+        if sm:
+            if key not in ('nans', 'lds'):
+                raise rec.err(f'{key}: {tok}: only a NaN check or a leading-dimension test has a status of its own')
+            base, status = sm.group('base'), sm.group('status')
+        if re.fullmatch(r'-\w+', base) and not status:
+            named.append(base[1:])
+            continue
+        if '@' in base:
+            e = item(key, base)
+            # an entry replaces the derived entry of the argument it names;
+            # the middle level's block of a work array is a second entry
+            name = re.match(r'\w*', base).group(0)
+            if key == 'work' and e[1] == 'MID':
+                if name in blocks:
+                    raise rec.err(f'work: {tok}: a second middle-level block of {name}')
+                blocks.add(name)
+            elif name in by:
+                named.append(name)
         else:
-            named.append(tok)
-            out.append(by.get(tok))
+            named.append(base)
+            e = by.get(base)
+        out.append(own_status(rec, key, tok, e, status) if status else e)
     if sorted(named) != sorted(by):
         raise rec.err(f'{key}: {" ".join(named)} are not the derived entries\' names ({" ".join(by)})')
     return facet(out)

@@ -607,8 +607,12 @@ def lapack_core(m):
         # rvn_si_<name>_: the body's, or the stand-in's own code's
         if w[0] == 'body' and not (len(w) > 1 and w[-2].startswith('?')):
             raise rec.err('core: body ?ROUTINE... redirect: the body is over engine routines')
-        if w[0] not in ('body', 'own', 'guarded') or (w[0] == 'guarded' and len(w) != 3):
-            raise rec.err('core: redirect follows body ?ROUTINE..., own or guarded TEST')
+        # an engine routine reading strings, whose entry hands on the
+        # caller's lengths, while the stand-in's own code is rvn_si_<name>_
+        strings = w == ['engine', 'redirect'] and string_args(m)
+        if (w[0] not in ('body', 'own', 'guarded') and not strings) or (w[0] == 'guarded' and len(w) != 3):
+            raise rec.err('core: redirect follows body ?ROUTINE..., own or guarded TEST '
+                          '(engine, for a routine reading strings)')
         w = w[:-1]
     while w[0] == 'body' and w[-1].startswith('?'):
         w = w[:-1]  # the engine's routines the body computes with
