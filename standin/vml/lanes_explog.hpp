@@ -15,7 +15,9 @@
 // degree 7 (within 2^-58.7 of (2 atanh(s) - 2 s) / s^3); in single ln(1 +
 // f) = f + f^2 Q(f), Q of degree 7 (within 2^-22.2 of (ln(1 + f) - f) /
 // f^2, which is 2^-23.4 of ln(1 + f)). ln(1 + x) takes 1 + x in two
-// parts, the second scaled into f. e^x - 1 = 2^k (e^r - 1) + (2^k - 1),
+// parts, the second scaled into f. At tier 7 the double logarithms read a
+// table of reciprocals and logarithms instead, without the quotient
+// (further down). e^x - 1 = 2^k (e^r - 1) + (2^k - 1),
 // e^r - 1 from its own polynomial.
 //
 // The hyperbolic cosine from e^a = 2^k p(r) and e^-a = 2^-k p(-r), the
