@@ -13,13 +13,13 @@ x = 2^k z, z's bits those of x less k 2^52 for the k that puts them within
 of row 80, not at an edge). Row i covers the bits OFF + i 2^45 up to OFF +
 (i + 1) 2^45: its point c near the row's middle and the pair (1/c, log_b c),
 1/c a double, log_b c = -log_b(1/c) rounded once. The row of 1 has 1/c = 1
-and log_b c = 0 (z - 1 is then exact); on every other row 1/c is the first
-double from the middle's reciprocal times 1 + 2^-15 outwards (by one ulp at
-a time: the offset keeps the steps of log_b c in its ulps from a fraction
-of small denominator, which a reciprocal of few digits gives), of the
-first 4096, whose log_b lies nearest a double (within 2^-4.8 ulp on every
-row), so that the rounding of log_b c costs nothing where it is larger
-than the result (beside the row of 1).
+and log_b c = 0 (z - 1 is then exact); on every other row 1/c is, of the
+first 4096 doubles from the middle's reciprocal times 1 + 2^-15 outwards
+(by one ulp at a time: the offset keeps the steps of log_b c in its ulps
+from a fraction of small denominator, which a reciprocal of few digits
+gives), the one whose log_b lies nearest a double (within 2^-4.8 ulp on
+every row), so that the rounding of log_b c costs next to nothing where it
+is larger than the result (beside the row of 1).
 
 log_b(1 + r) = r / ln b + r^2 Q(r), |r| <= 2^-8 (and a little beyond,
 for the rounding of r and the search's steps): Q interpolated at Chebyshev
