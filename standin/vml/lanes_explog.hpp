@@ -565,8 +565,10 @@ template <class V> [[gnu::always_inline]] inline V log1p_short(V y) {
 // 2^-54.7 of it). The first sums: s = log_b c + r / ln b rounded once, y =
 // k hi + s and its error exactly (k hi is exact and at least s where k is
 // not 0), so that what is rounded after s is the last sum alone (log_b c
-// lies within 2^-4.8 of its ulp of a double, so that s costs half an ulp
-// where log_b c is larger than the result, on the rows beside 1's).
+// lies within 2^-4.8 of its ulp of a double, so that s costs at most half
+// an ulp of itself where log_b c is larger than the result, on the rows
+// beside 1's). Worst errors measured: 1.77 ulps for ln, 1.59 for log2,
+// 1.83 for log10, 2.25 for ln(1 + x) (r then rounded twice).
 #include "lanes_log_la_table.inc"
 template <int Base> struct LogTable;
 template <> struct LogTable<0> {
@@ -602,16 +604,13 @@ struct TableSplit {
   const vd k = (vd)(top | 0x4330000000000000ull) - (0x1p52 + 1024);
   return {k, (vd)((u & kMantissa) + kOff), top, (u >> 41) & 0x7f0};
 }
-// The rows at the byte offsets of at: 1/c and log_b c, by plain loads.
-// (The offsets stored and read back as integers, through an empty asm
-// that hides where they are: the compiler's moves of each lane to an
-// integer register cost the vector units more.)
+// The rows at the byte offsets of at: 1/c and log_b c, by plain loads (the
+// offsets moved from the lanes to integer registers; stored and loaded
+// back through an empty asm, which keeps them off the vector units, they
+// measured no faster).
 template <int Base> [[gnu::always_inline]] inline void table_rows(vu at, vd& inv, vd& logc) {
-  alignas(32) unsigned long long off[4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(off), (__m256i)at);
-  const unsigned long long* stored = off;
   const char* rows = reinterpret_cast<const char*>(LogTable<Base>::kAt);
-  auto row = [&](int j) { return _mm_load_pd(reinterpret_cast<const double*>(rows + stored[j])); };
+  auto row = [&](int j) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[j])); };
   const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(0)), row(2), 1);
   const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(1)), row(3), 1);
   inv = _mm256_unpacklo_pd(even, odd);
@@ -651,9 +650,10 @@ template <int Base> [[gnu::always_inline]] inline vd log_table(vd x) {
   return where_normal_above_zero(x, log_from_row<Base>(t.k, r, logc));
 }
 // ln(1 + y): 1 + y = u + d exactly, u as x above, d 2^-k (1/c) added to r
-// (2^-k from k + 1024 by the integer steps; from 1 + y = 2^1023.5 on it is
-// no normal number, and the result is an infinity or a NaN, which the
-// kernel computes again).
+// (2^-k from k + 1024 by the integer steps: at k = 1023, from 1 + y =
+// 0x1.5fp1022 on, it is 0, and d, below u's last bit, is left out; from
+// 0x1.5fp1023 on it is -infinity, and the result an infinity or a NaN,
+// which the kernel computes again).
 [[gnu::always_inline]] inline vd log1p_table(vd y) {
   vd d;
   const vd u = two_sum(broadcast(1.0), y, d);
