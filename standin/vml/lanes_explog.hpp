@@ -15,7 +15,9 @@
 // degree 7 (within 2^-58.7 of (2 atanh(s) - 2 s) / s^3); in single ln(1 +
 // f) = f + f^2 Q(f), Q of degree 7 (within 2^-22.2 of (ln(1 + f) - f) /
 // f^2, which is 2^-23.4 of ln(1 + f)). ln(1 + x) takes 1 + x in two
-// parts, the second scaled into f. e^x - 1 = 2^k (e^r - 1) + (2^k - 1),
+// parts, the second scaled into f. At tier 7 the double logarithms read a
+// table of reciprocals and logarithms instead, without the quotient
+// (further down). e^x - 1 = 2^k (e^r - 1) + (2^k - 1),
 // e^r - 1 from its own polynomial.
 //
 // The hyperbolic cosine from e^a = 2^k p(r) and e^-a = 2^-k p(-r), the
@@ -553,6 +555,116 @@ template <class V> [[gnu::always_inline]] inline V log1p_short(V y) {
   return nan_where(not_normal_positive(u), l);
 }
 
+// The double logarithms by a table (lanes_log_la_table.inc, from
+// tools/fit_log_la.py), without a quotient: x = 2^k z, z's bits those of x
+// less k 2^52 for the k that puts them within [kOff, kOff + 2^52) (z within
+// [0x1.5fp-1, 0x1.5fp0), 1 in the middle of a row), the row of z's next 7
+// bits its 1/c and log_b c, r = z (1/c) - 1 rounded once (exact on the row
+// of 1, where 1/c = 1 and log_b c = 0), |r| <= 2^-8; log_b x = k log_b 2 +
+// log_b c + log_b(1 + r), log_b(1 + r) = r / ln b + r^2 Q(r) (Q within
+// 2^-54.7 of it). The first sums: s = log_b c + r / ln b rounded once, y =
+// k hi + s and its error exactly (k hi is exact and at least s where k is
+// not 0), so that what is rounded after s is the last sum alone (log_b c
+// lies within 2^-4.8 of its ulp of a double, so that s costs at most half
+// an ulp of itself where log_b c is larger than the result, on the rows
+// beside 1's). Worst errors measured: 1.77 ulps for ln, 1.59 for log2,
+// 1.83 for log10, 2.25 for ln(1 + x) (r then rounded twice).
+#include "lanes_log_la_table.inc"
+template <int Base> struct LogTable;
+template <> struct LogTable<0> {
+  static constexpr double kQ[] = {-0x1.0000000000000p-1, 0x1.5555555524b19p-2, -0x1.ffffffffaae15p-3,
+                                  0x1.999b12d635f61p-3, -0x1.55569f6a65b73p-3};
+  static constexpr const double (*kAt)[2] = kLnAt;
+  static constexpr double kHi = Consts<double>::kLn2Hi, kLo = Consts<double>::kLn2Lo;
+};
+template <> struct LogTable<2> {
+  static constexpr double kQ[] = {-0x1.71547652b82fep-1, 0x1.ec709dc35a13bp-2, -0x1.715476527ac94p-2,
+                                  0x1.2777d52d63902p-2, -0x1.ec7279f8e456ap-3};
+  static constexpr const double (*kAt)[2] = kLog2At;
+  static constexpr double kScale = Consts<double>::kLog2e;
+};
+template <> struct LogTable<10> {
+  static constexpr double kQ[] = {-0x1.bcb7b1526e50ep-3, 0x1.287a7636c9f67p-3, -0x1.bcb7b1522461cp-4,
+                                  0x1.63c76f1f0c75cp-4, -0x1.287b94eba5439p-4};
+  static constexpr const double (*kAt)[2] = kLog10At;
+  static constexpr double kScale = Consts<double>::kLog10e, kHi = Consts<double>::kLg2Hi, kLo = Consts<double>::kLg2Lo;
+};
+// x = 2^k z for the bits of x (normal, above zero): k as a double, z, and
+// top = k + 1024, which the integer steps give first.
+struct TableSplit {
+  vd k, z;
+  vu top, at;
+};
+[[gnu::always_inline]] inline TableSplit table_split(vd x) {
+  constexpr unsigned long long kOff = 0x3fe5f00000000000ull, kMantissa = 0x000fffffffffffffull;
+  // (bits - kOff + 2^62: k + 1024 in the exponent's field, z's bits less
+  // kOff in the mantissa's; each row's byte offset from its top 7 bits.)
+  const vu u = (vu)x + (0x4000000000000000ull - kOff);
+  const vu top = u >> 52;
+  const vd k = (vd)(top | 0x4330000000000000ull) - (0x1p52 + 1024);
+  return {k, (vd)((u & kMantissa) + kOff), top, (u >> 41) & 0x7f0};
+}
+// The rows at the byte offsets of at: 1/c and log_b c, by plain loads (the
+// offsets moved from the lanes to integer registers; stored and loaded
+// back through an empty asm, which keeps them off the vector units, they
+// measured no faster).
+template <int Base> [[gnu::always_inline]] inline void table_rows(vu at, vd& inv, vd& logc) {
+  const char* rows = reinterpret_cast<const char*>(LogTable<Base>::kAt);
+  auto row = [&](int j) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[j])); };
+  const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(0)), row(2), 1);
+  const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(1)), row(3), 1);
+  inv = _mm256_unpacklo_pd(even, odd);
+  logc = _mm256_unpackhi_pd(even, odd);
+}
+// log_b(2^k c (1 + r)) for r of the row's 1/c and log_b c.
+template <int Base> [[gnu::always_inline]] inline vd log_from_row(vd k, vd r, vd logc) {
+  using L = LogTable<Base>;
+  vd s, y, lo;
+  if constexpr (Base == 0) s = logc + r;
+  else s = mul_add(r, broadcast(L::kScale), logc);
+  if constexpr (Base == 2) {
+    y = k + s;
+    lo = (k - y) + s;
+  } else {
+    y = mul_add(k, broadcast(L::kHi), s);
+    lo = mul_add(k, broadcast(L::kLo), mul_add(k, broadcast(L::kHi), -y) + s);
+  }
+  return y + mul_add(r * r, horner(r, L::kQ), lo);
+}
+// r where x is a normal finite number above zero, else a NaN: the lanes
+// where x's bits less the least normal's, offset by 2^63, are below the
+// span's as signed numbers, by one compare and one blend (the compiler
+// turns not_normal_positive's compare of 64-bit lanes into the opposite
+// one and a negation).
+[[gnu::always_inline]] inline vd where_normal_above_zero(vd x, vd r) {
+  constexpr unsigned long long kInf = 0x7ff0000000000000ull, kLeast = 0x0010000000000000ull, kSign = 1ull << 63;
+  const __m256i offset = (__m256i)((vu)x + (kSign - kLeast));
+  const __m256i good = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>((kInf - kLeast) ^ kSign)), offset);
+  return select_lanes(good, r, LanesOf<vd>::nan());
+}
+template <int Base> [[gnu::always_inline]] inline vd log_table(vd x) {
+  const TableSplit t = table_split(x);
+  vd inv, logc;
+  table_rows<Base>(t.at, inv, logc);
+  const vd r = mul_add(t.z, inv, broadcast(-1.0));
+  return where_normal_above_zero(x, log_from_row<Base>(t.k, r, logc));
+}
+// ln(1 + y): 1 + y = u + d exactly, u as x above, d 2^-k (1/c) added to r
+// (2^-k from k + 1024 by the integer steps: at k = 1023, from 1 + y =
+// 0x1.5fp1022 on, it is 0, and d, below u's last bit, is left out; from
+// 0x1.5fp1023 on it is -infinity, and the result an infinity or a NaN,
+// which the kernel computes again).
+[[gnu::always_inline]] inline vd log1p_table(vd y) {
+  vd d;
+  const vd u = two_sum(broadcast(1.0), y, d);
+  const TableSplit t = table_split(u);
+  vd inv, logc;
+  table_rows<0>(t.at, inv, logc);
+  const vd scale = (vd)((2047 - t.top) << 52);
+  const vd r = mul_add(d * scale, inv, mul_add(t.z, inv, broadcast(-1.0)));
+  return where_normal_above_zero(u, log_from_row<0>(t.k, r, logc));
+}
+
 // tanh x as tanh_lanes, the held magnitude by a minimum, the choice by
 // one blend and the lanes not covered (infinities and NaNs) made NaNs by
 // the OR (zeros and subnormals give themselves, which the turns' test of
@@ -730,8 +842,8 @@ struct Log1pThroughDouble {
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // (The double forms keep their two compares: the integer compare of 64-bit
 // lanes measured slower there.)
-inline const vd log10_d_la(vd x) { return explog_forms::log_base<10>(x); }
-inline const vd log1p_d_la(vd x) { return explog_forms::log1p_lanes(x); }
+inline const vd log10_d_la(vd x) { return explog_forms::log_table<10>(x); }
+inline const vd log1p_d_la(vd x) { return explog_forms::log1p_table(x); }
 inline const vf log10_f_la(vf x) { return explog_forms::log_short<10>(x); }
 inline const vf log1p_f_la(vf x) { return explog_forms::log1p_short(x); }
 #else
@@ -792,8 +904,8 @@ inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
 inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
 inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
 #elif RVN_VML_TIER >= 7
-inline const vd log_d_la(vd x) { return explog_forms::log_base<0>(x); }
-inline const vd log2_d_la(vd x) { return explog_forms::log_base<2>(x); }
+inline const vd log_d_la(vd x) { return explog_forms::log_table<0>(x); }
+inline const vd log2_d_la(vd x) { return explog_forms::log_table<2>(x); }
 inline const vf log_f_la(vf x) { return explog_forms::log_short<0>(x); }
 inline const vf log2_f_la(vf x) { return explog_forms::log_short<2>(x); }
 inline vd tanh_d_la(vd x) { return explog_forms::tanh_short(x); }

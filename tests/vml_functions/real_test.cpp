@@ -2592,6 +2592,52 @@ TEST_F(Vml2, ExponentialsWithinTheirBoundsAtEveryReductionStepAndAtTheirRangesEn
   check_bound("Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); }, ulp_steps(steps));
 }
 
+// The double logarithms where a reduction by the mantissa's leading bits
+// changes its point: the mantissas 0x1.5fp-1 + i/256 below 1 and 1 + (2j +
+// 1)/256 from 1 on (and 0x1.5fp0, where the exponent steps), six ulps
+// either side, in binades from the least normal one to the largest and
+// beside 1 (ln(1 + x) at those less 1); every mode within its bound. And
+// log2 of every power of two and log10 of every power of ten that a double
+// holds exactly give the integer in the lower accuracies.
+TEST_F(Vml2, LogarithmsWithinTheirBoundsWhereTheMantissasLeadingBitsStep) {
+  std::vector<double> mantissas = {0x1.5fp0};
+  for (int i = 0; i < 80; ++i) mantissas.push_back(0x1.5fp-1 + i / 256.0);
+  for (int j = 0; 1 + (2 * j + 1) / 256.0 < 0x1.5fp0; ++j) mantissas.push_back(1 + (2 * j + 1) / 256.0);
+  std::vector<double> x, y;
+  for (const int e : {-1022, -1021, -700, -60, -2, -1, 0, 1, 2, 3, 60, 700, 1022, 1023})
+    for (const double m : mantissas) {
+      double up = std::ldexp(m, e), down = up;
+      x.push_back(up);
+      for (int k = 0; k < 6; ++k) x.push_back(up = std::nextafter(up, INFINITY)), x.push_back(down = std::nextafter(down, 0.0));
+    }
+  for (const double v : x)
+    if (v > 0x1p-3 && v < 0x1p12) y.push_back(v - 1);
+  check_bound("Ln", vdLn, vsLn, [](L v) { return std::log(v); }, x);
+  check_bound("Log2", vdLog2, vsLog2, [](L v) { return std::log2(v); }, x);
+  check_bound("Log10", vdLog10, vsLog10, [](L v) { return std::log10(v); }, x);
+  check_bound("Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); }, y);
+  std::vector<double> twos, tens, filler = {3, 5, 7, 1.5, 0.75, 12, 99};
+  for (int p = -1074; p <= 1023; ++p) twos.push_back(std::ldexp(1.0, p));
+  for (int p = 0; p <= 22; ++p) tens.push_back(std::pow(10.0, p));
+  const struct {
+    void (*f)(rvn_int, const double*, double*);
+    const std::vector<double>& powers;
+    int first;
+  } exact[] = {{vdLog2, twos, -1074}, {vdLog10, tens, 0}};
+  for (const int32_t mode : {RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    // (Each power among other operands, so that it takes a block's lane.)
+    for (const auto& c : exact)
+      for (size_t i = 0; i < c.powers.size(); ++i) {
+        std::vector<double> in = filler, out(8);
+        in.insert(in.begin() + static_cast<long>(i % 8), c.powers[i]);
+        c.f(8, in.data(), out.data());
+        EXPECT_EQ(out[i % 8], static_cast<double>(c.first + static_cast<int>(i))) << "mode " << mode << " at " << c.powers[i];
+      }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The sine, cosine and tangent of radians where their reductions are
 // hardest or change step, within 64 floats either side (and those floats
 // as doubles): the float of each binade from 1 to 2^22 nearest a multiple
