@@ -95,7 +95,8 @@ def powers_of_two(n, rnd):
 
 TABLES_OF_POWERS = (('lanes_real.hpp', 'kTwoToSixteenthsHi', 'kTwoToSixteenthsLo', 16, D),
                     ('lanes_real.hpp', 'kTwoToSixteenthsHiF', 'kTwoToSixteenthsLoF', 16, F),
-                    ('lanes_erf.hpp', 'kTwoToEighthsHi', 'kTwoToEighthsLo', 8, D))
+                    ('lanes_erf.hpp', 'kTwoToEighthsHi', 'kTwoToEighthsLo', 8, D),
+                    ('lanes_explog.hpp', 'kTwoTo256ths', None, 256, D))
 
 
 def tables():
@@ -111,7 +112,8 @@ def tables():
             out.append(Table(path, ident, scope, lambda f=values, k=k: [f()[k]], hexed))
     for path, hi, lo, n, (rnd, hexed) in TABLES_OF_POWERS:
         out.append(Table(path, hi, None, lambda n=n, rnd=rnd: powers_of_two(n, rnd)[0], hexed))
-        out.append(Table(path, lo, None, lambda n=n, rnd=rnd: powers_of_two(n, rnd)[1], hexed))
+        if lo:
+            out.append(Table(path, lo, None, lambda n=n, rnd=rnd: powers_of_two(n, rnd)[1], hexed))
     return out
 
 
