@@ -2,7 +2,7 @@
 """The polynomials of the exponentials, logarithms and hyperbolic tangent
 (standin/vml/lanes_explog.hpp, Consts<double> and Consts<float>: kExp,
 kExp2, kExp10, kExpm1, kLogP, kLogQ, kTanh,
-kExpBy256ths, kExp10By256ths), by Chebyshev interpolation in
+kExpBy256ths, kExpm1By256ths, kExp10By256ths), by Chebyshev interpolation in
 50-digit arithmetic (mpmath), the coefficients rounded once to the
 precision.
 
@@ -14,8 +14,9 @@ single; (e^r - 1 - r) / r^2 on |r| <= ln2 / 2, degree 9 and 4; (2 atanh(s)
 - 2 s) / s^3 in z = s^2 on [0, ((sqrt 2 - 1) / (sqrt 2 + 1))^2], degree 7
 (double); (ln(1 + f) - f) / f^2 on [sqrt(1/2) - 1, sqrt 2 - 1], degree 7
 (single); (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2], degree 11 and 5;
-(e^r - 1) / r on |r| <= ln2 / 512 and (10^r - 1) / r on |r| <= log10(2) /
-512, degree 3 (double: the exponentials by a table of 2^(j/256)).
+(e^r - 1) / r and (e^r - 1 - r) / r^2 on |r| <= ln2 / 512 and (10^r - 1)
+/ r on |r| <= log10(2) / 512, degree 3 (double: the exponentials by a
+table of 2^(j/256)).
 Each interpolated at as many Chebyshev nodes of its interval as it has
 coefficients.
 """
@@ -66,6 +67,7 @@ ROWS = (('kExp', mp.exp, (-LN2 / 2, LN2 / 2), 12, 7),
         ('kLogQ', log_q, (mp.sqrt(mp.mpf(1) / 2) - 1, mp.sqrt(2) - 1), None, 8),
         ('kTanh', tanh_quotient, (0, mp.mpf('0.5625') ** 2), 12, 6),
         ('kExpBy256ths', expm1_over, (-LN2 / 512, LN2 / 512), 4, None),
+        ('kExpm1By256ths', expm1_quotient, (-LN2 / 512, LN2 / 512), 4, None),
         ('kExp10By256ths', lambda r: expm1_over(r * mp.log(10)) * mp.log(10), (-mp.log10(2) / 512, mp.log10(2) / 512),
          4, None))
 

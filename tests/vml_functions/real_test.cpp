@@ -2592,12 +2592,13 @@ TEST_F(Vml2, ExponentialsWithinTheirBoundsAtEveryReductionStepAndAtTheirRangesEn
   check_bound("Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); }, ulp_steps(steps));
 }
 
-// e^x and 10^x in every mode at the steps of a reduction by 256ths, x
-// log2 b 256 = m + 1/2 (a few ulps either side, where the rounding of m
-// changes and the remainder is at its largest), for every m of the binades
-// of the power from -4 to 4, around the scale's ends (2^-1022 and
-// 2^1022 to 2^1023) and of a few powers between, so that every one of
-// the 256 fractions and the carries from one power to the next are met.
+// e^x, 10^x and e^x - 1 in every mode at the steps of a reduction by
+// 256ths, x log2 b 256 = m + 1/2 (a few ulps either side, where the
+// rounding of m changes and the remainder is at its largest), for every m
+// of the binades of the power from -4 to 4 (where e^x - 1 is the power
+// less 1 plus a little), around the scale's ends (2^-1022 and 2^1022 to
+// 2^1023) and of a few powers between, so that every one of the 256
+// fractions and the carries from one power to the next are met.
 TEST_F(Vml2, ExponentialsWithinTheirBoundsAtEveryStepOfAReductionBy256ths) {
   auto steps = [](double log2b) {
     std::vector<double> x;
@@ -2611,6 +2612,7 @@ TEST_F(Vml2, ExponentialsWithinTheirBoundsAtEveryStepOfAReductionBy256ths) {
   };
   check_bound("Exp", vdExp, vsExp, [](L v) { return std::exp(v); }, steps(1.4426950408889634));
   check_bound("Exp10", vdExp10, vsExp10, [](L v) { return std::pow(10.0L, v); }, steps(3.3219280948873623));
+  check_bound("Expm1", vdExpm1, vsExpm1, [](L v) { return std::expm1(v); }, steps(1.4426950408889634));
 }
 
 // The sine, cosine and tangent of radians where their reductions are
