@@ -9,6 +9,8 @@
 // k the forms meet is exact), b^r a polynomial on |r log2 b| <= 1/2; the
 // power of two from k's bits. For e^x, 2^x, 10^x the polynomials are of
 // degree 11 in double and 6 in single (within 2^-58 and 2^-28.9 of b^r).
+// At tier 7 the double e^x, 10^x and e^x - 1 by a table of 2^(j/256)
+// instead, their polynomials of degree 4 (further down).
 //
 // Logarithms: x = 2^e m, m in [sqrt(1/2), sqrt(2)), f = m - 1 exact; in
 // double ln(1 + f) = f - s (f - z P(z)), s = f / (2 + f), z = s^2, P of
