@@ -95,7 +95,17 @@ def powers_of_two(n, rnd):
 
 TABLES_OF_POWERS = (('lanes_real.hpp', 'kTwoToSixteenthsHi', 'kTwoToSixteenthsLo', 16, D),
                     ('lanes_real.hpp', 'kTwoToSixteenthsHiF', 'kTwoToSixteenthsLoF', 16, F),
-                    ('lanes_erf.hpp', 'kTwoToEighthsHi', 'kTwoToEighthsLo', 8, D))
+                    ('lanes_erf.hpp', 'kTwoToEighthsHi', 'kTwoToEighthsLo', 8, D),
+                    ('lanes_explog.hpp', 'kTwoTo256ths', None, 256, D))
+
+
+def rests_over_powers(n, rnd):
+    """(2^(j/n) - hi) / hi, j = 0 .. n - 1, hi the rounding of 2^(j/n)."""
+    return [rnd((mp.mpf(2) ** (mp.mpf(j) / n) - mp.mpf(h)) / mp.mpf(h)) for j, h in enumerate(powers_of_two(n, rnd)[0])]
+
+
+# The rests of a table of powers over its entries: file, identifier, n.
+TABLES_OF_RESTS = (('lanes_explog.hpp', 'kTwoTo256thsRest', 256, D),)
 
 
 def tables():
@@ -111,7 +121,10 @@ def tables():
             out.append(Table(path, ident, scope, lambda f=values, k=k: [f()[k]], hexed))
     for path, hi, lo, n, (rnd, hexed) in TABLES_OF_POWERS:
         out.append(Table(path, hi, None, lambda n=n, rnd=rnd: powers_of_two(n, rnd)[0], hexed))
-        out.append(Table(path, lo, None, lambda n=n, rnd=rnd: powers_of_two(n, rnd)[1], hexed))
+        if lo:
+            out.append(Table(path, lo, None, lambda n=n, rnd=rnd: powers_of_two(n, rnd)[1], hexed))
+    for path, ident, n, (rnd, hexed) in TABLES_OF_RESTS:
+        out.append(Table(path, ident, None, lambda n=n, rnd=rnd: rests_over_powers(n, rnd), hexed))
     return out
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The polynomials of the exponentials, logarithms and hyperbolic tangent
 (standin/vml/lanes_explog.hpp, Consts<double> and Consts<float>: kExp,
-kExp2, kExp10, kExpm1, kLogP, kLogQ, kTanh), by Chebyshev interpolation in
+kExp2, kExp10, kExpm1, kLogP, kLogQ, kTanh,
+kExpBy256ths, kExpm1By256ths, kExp10By256ths), by Chebyshev interpolation in
 50-digit arithmetic (mpmath), the coefficients rounded once to the
 precision.
 
@@ -12,7 +13,10 @@ b^r on |r log2 b| <= 1/2 (b = e, 2, 10), of degree 11 in double and 6 in
 single; (e^r - 1 - r) / r^2 on |r| <= ln2 / 2, degree 9 and 4; (2 atanh(s)
 - 2 s) / s^3 in z = s^2 on [0, ((sqrt 2 - 1) / (sqrt 2 + 1))^2], degree 7
 (double); (ln(1 + f) - f) / f^2 on [sqrt(1/2) - 1, sqrt 2 - 1], degree 7
-(single); (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2], degree 11 and 5.
+(single); (tanh x - x) / x^3 in u = x^2 on [0, 0.5625^2], degree 11 and 5;
+(e^r - 1) / r and (e^r - 1 - r) / r^2 on |r| <= ln2 / 512 and (10^r - 1)
+/ r on |r| <= log10(2) / 512, degree 3 (double: the exponentials by a
+table of 2^(j/256)).
 Each interpolated at as many Chebyshev nodes of its interval as it has
 coefficients.
 """
@@ -29,6 +33,10 @@ S_TOP = (mp.sqrt(2) - 1) / (mp.sqrt(2) + 1)
 def expm1_quotient(r):
     # By its series (the quotient cancels near r = 0).
     return mp.fsum(r ** j / mp.factorial(j + 2) for j in range(60))
+
+
+def expm1_over(r):
+    return mp.expm1(r) / r if r else mp.mpf(1)
 
 
 def log_p(z):
@@ -57,7 +65,11 @@ ROWS = (('kExp', mp.exp, (-LN2 / 2, LN2 / 2), 12, 7),
         ('kExpm1', expm1_quotient, (-LN2 / 2, LN2 / 2), 10, 5),
         ('kLogP', log_p, (0, S_TOP ** 2), 8, None),
         ('kLogQ', log_q, (mp.sqrt(mp.mpf(1) / 2) - 1, mp.sqrt(2) - 1), None, 8),
-        ('kTanh', tanh_quotient, (0, mp.mpf('0.5625') ** 2), 12, 6))
+        ('kTanh', tanh_quotient, (0, mp.mpf('0.5625') ** 2), 12, 6),
+        ('kExpBy256ths', expm1_over, (-LN2 / 512, LN2 / 512), 4, None),
+        ('kExpm1By256ths', expm1_quotient, (-LN2 / 512, LN2 / 512), 4, None),
+        ('kExp10By256ths', lambda r: expm1_over(r * mp.log(10)) * mp.log(10), (-mp.log10(2) / 512, mp.log10(2) / 512),
+         4, None))
 
 
 def tables():

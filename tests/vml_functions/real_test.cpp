@@ -2638,6 +2638,29 @@ TEST_F(Vml2, LogarithmsWithinTheirBoundsWhereTheMantissasLeadingBitsStep) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// e^x, 10^x and e^x - 1 in every mode at the steps of a reduction by
+// 256ths, x log2 b 256 = m + 1/2 (a few ulps either side, where the
+// rounding of m changes and the remainder is at its largest), for every m
+// of the binades of the power from -4 to 4 (where e^x - 1 is the power
+// less 1 plus a little), around the scale's ends (2^-1022 and 2^1022 to
+// 2^1023) and of a few powers between, so that every one of the 256
+// fractions and the carries from one power to the next are met.
+TEST_F(Vml2, ExponentialsWithinTheirBoundsAtEveryStepOfAReductionBy256ths) {
+  auto steps = [](double log2b) {
+    std::vector<double> x;
+    for (const int k : {-1022, -1021, -700, -126, -4, -3, -2, -1, 0, 1, 2, 3, 4, 127, 700, 1021, 1022})
+      for (int m = 256 * k; m < 256 * (k + 1); ++m) {
+        double up = (m + 0.5) / (256 * log2b), down = up;
+        x.push_back(up);
+        for (int i = 0; i < 3; ++i) x.push_back(up = std::nextafter(up, INFINITY)), x.push_back(down = std::nextafter(down, -INFINITY));
+      }
+    return x;
+  };
+  check_bound("Exp", vdExp, vsExp, [](L v) { return std::exp(v); }, steps(1.4426950408889634));
+  check_bound("Exp10", vdExp10, vsExp10, [](L v) { return std::pow(10.0L, v); }, steps(3.3219280948873623));
+  check_bound("Expm1", vdExpm1, vsExpm1, [](L v) { return std::expm1(v); }, steps(1.4426950408889634));
+}
+
 // The sine, cosine and tangent of radians where their reductions are
 // hardest or change step, within 64 floats either side (and those floats
 // as doubles): the float of each binade from 1 to 2^22 nearest a multiple
