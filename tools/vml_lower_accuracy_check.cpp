@@ -86,6 +86,7 @@ const Function kFunctions[] = {
     {"Log1p", vdLog1p, vsLog1p, [](L v) { return std::log1p(v); }, -1, 1e300},
     {"Exp2", vdExp2, vsExp2, [](L v) { return std::exp2(v); }, -1076, 1025},
     {"Tanh", vdTanh, vsTanh, [](L v) { return std::tanh(v); }, -30, 30},
+    {"Atan", vdAtan, vsAtan, [](L v) { return std::atan(v); }, -1e300, 1e300},
     {"Cbrt", vdCbrt, vsCbrt, [](L v) { return std::cbrt(v); }, -1e300, 1e300},
     {"InvCbrt", vdInvCbrt, vsInvCbrt, [](L v) { return 1 / std::cbrt(v); }, -1e300, 1e300},
     {"Pow2o3", vdPow2o3, vsPow2o3, [](L v) { return std::cbrt(v * v); }, -1e300, 1e300},
