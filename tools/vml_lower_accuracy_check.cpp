@@ -89,6 +89,8 @@ const Function kFunctions[] = {
     {"Exp10", vdExp10, vsExp10, [](L v) { return std::pow(10.0L, v); }, -324, 309},
     {"Expm1", vdExpm1, vsExpm1, [](L v) { return std::expm1(v); }, -50, 710},
     {"Tanh", vdTanh, vsTanh, [](L v) { return std::tanh(v); }, -30, 30},
+    {"Atan", vdAtan, vsAtan, [](L v) { return std::atan(v); }, -1e300, 1e300},
+    {"Cbrt", vdCbrt, vsCbrt, [](L v) { return std::cbrt(v); }, -1e300, 1e300},
     {"InvCbrt", vdInvCbrt, vsInvCbrt, [](L v) { return 1 / std::cbrt(v); }, -1e300, 1e300},
     {"Pow2o3", vdPow2o3, vsPow2o3, [](L v) { return std::cbrt(v * v); }, -1e300, 1e300},
     {"Pow3o2", vdPow3o2, vsPow3o2, [](L v) { return v < 0 ? NAN : v * std::sqrt(v); }, 0, 1e300},

@@ -233,6 +233,10 @@ template <bool Pi, bool Asin, bool PiLo = true>
 // atan(x): a = |x| up to tan(pi/8) directly, up to tan(3 pi/8) as pi/4 +
 // atan((a - 1) / (a + 1)), beyond as pi/2 + atan(-1 / a); x's sign on it
 // (NaNs, zeros and subnormals give themselves or NaNs, an infinity pi/2).
+// In radians pi/4 by its first part alone (one fused step fewer, 0.96 of
+// the user's loop from 1.02): within 2.74 ulps at most measured (6 10^7
+// arguments over every binade and next to the regions' ends, the most
+// just above tan(pi/8)), from 2.47.
 constexpr double kTanThreeEighthsPi = 0x1.3504f333f9de6p+1;
 template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
   const vd a = abs_d(x), one = broadcast(1.0);
@@ -240,7 +244,7 @@ template <bool Pi> [[gnu::always_inline]] inline vd atan_lower(vd x) {
   const vd num = by_sign_bit(far, broadcast(-1.0), by_sign_bit(mid, a - one, a));
   const vd den = by_sign_bit(far, a, by_sign_bit(mid, a + one, one));
   const vd u = num / den;
-  return with_sign_of(lower_angle<Pi, false>(by_sign_bit(far, broadcast(2.0), by_sign_bit(mid, 1.0, 0.0)), one, u, u * u), x);
+  return with_sign_of(lower_angle<Pi, false, false>(by_sign_bit(far, broadcast(2.0), by_sign_bit(mid, 1.0, 0.0)), one, u, u * u), x);
 }
 
 // atan2(y, x) the same way on b = |y| and c = |x|: b / c, (b - c) / (b +

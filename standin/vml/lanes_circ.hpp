@@ -121,7 +121,26 @@ template <class P, bool Cosine, class V> inline V half_period_la(V x) {
   return (V)((U)(s) ^ parity);
 }
 inline const vd sin_d_la(vd x) { return half_period_la<PiInParts<double>, false>(x); }
-inline const vd cos_d_la(vd x) { return half_period_la<PiInParts<double>, true>(x); }
+// The lanes of ones whose magnitude is beyond limit, a NaN's too.
+inline vu beyond(vd x, double limit) { return (vu)_mm256_cmp_pd(abs_d(x), broadcast(limit), _CMP_NLE_UQ); }
+// The double cosine the same, in fewer operations with the same results:
+// -(k + 1/2) by one subtraction (exact), the reduction's steps adding its
+// products; the parity with the cosine's sign from k plus the shifter and
+// one; the lanes beyond the limit (a NaN and an infinity too) a NaN by
+// one or of the comparison's lanes of ones at the end, off the chain of
+// the reduction and the fit.
+inline const vd cos_d_la(vd x) {
+  using P = PiInParts<double>;
+  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(fused_mul_sub(x, broadcast(P::inv), broadcast(0.5)));
+  const vd n = -0.5 - k;
+  vd r = fused_mul_add(n, broadcast(P::p1), x);
+  r = fused_mul_add(n, broadcast(P::p2), r);
+  r = fused_mul_add(n, broadcast(P::p3), r);
+  const vd z = r * r;
+  const vd s = fused_mul_add(r * z, horner(z, P::poly), r);
+  const vu parity = (vu)(k + (P::shifter + 1.0)) << 63;  // exact: |k| is far below the shifter
+  return (vd)(((vu)(s) ^ parity) | beyond(x, P::limit));
+}
 inline const vf sin_f_la(vf x) { return half_period_la<PiInParts<float>, false>(x); }
 inline const vf cos_f_la(vf x) { return half_period_la<PiInParts<float>, true>(x); }
 #else

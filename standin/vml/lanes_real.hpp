@@ -271,18 +271,35 @@ inline vd cbrt_d(vd x) {
   return with_sign_of(r * (high ? broadcast(0x1p200) : low ? broadcast(0x1p-200) : one), x);
 }
 #if RVN_VML_TIER < 9
-// The lower accuracies at AVX2: c = |x| y^2 from the estimate y of
-// |x|^(-1/3) (two third-order steps), then one Newton step on c^3 = |x|
-// with the residual c^3 - |x| from exact products (c^2 in two parts,
-// c^2 c - |x| fused) and 1/(3 c^2) as y^2 / 3: within about 0.5 ulp but
-// the last subtraction's rounding. Magnitudes beyond [2^-900, 2^900], and
-// zeros, infinities and NaNs, go to the element kernel.
+// The lower accuracies at AVX2, on a short chain of few operations. The
+// estimate y0 of m^(-1/3), m = |x|, as inverse_cube_root_estimate takes
+// it (within 3.5%), but the third of the upper half of m's bits by one
+// unsigned product, hi 0xaaaaaaab = 2 hi / 3 2^32 (its floor at bit 33,
+// the bits below it, shifted into the lower half, moving y0 by less than
+// 2^-20); one third-order step on r0 = 1 - (m y0) y0^2 leaves y1 within
+// 2^-12.3. Then c = (m y1) y1 and r = 1 - c y1 (|r| < 2^-10.6, exact but
+// for its own rounding, fused), and cbrt(m) = c (1 - r)^(-2/3) (1 + d)^(-1/3),
+// d the rounding of c's two products: the binomial series of (1 - r)^(-2/3)
+// to r^4 (its tail 0.43 r^5 < 2^-54), c + (c r) P(r) with P by Estrin's
+// scheme, leaves d / 3 and the last rounding, within 1.2 ulps. No product
+// leaves the normal range for a normal m, and a zero, an infinity or a NaN
+// gives a result that is not a normal number; a subnormal m (whose bits
+// give no estimate) is screened by one integer compare into a NaN, the
+// sign put on with it. The element kernel computes those lanes again.
 inline vd cbrt_d_la(vd x) {
   const vd m = abs_d(x);
-  const vd y = inverse_cube_root_estimate(m);
-  const vd y2 = y * y, c = m * y2, c2 = c * c;
-  const vd residual = mul_add(product_error(c, c, c2), c, fused_mul_sub(c2, c, m));
-  return only(within(x, 0x1p-900, 0x1p900), with_sign_of(mul_add(-residual, y2 * (1.0 / 3.0), c), x));
+  const __m256i hi = _mm256_srli_epi64((__m256i)m, 32);
+  const __m256i third = _mm256_srli_epi64(_mm256_mul_epu32(hi, _mm256_set1_epi64x(0xaaaaaaab)), 1);
+  const vd y0 = (vd)_mm256_sub_epi64(_mm256_set1_epi64x(0x553ef0ff00000000), third);
+  const vd r0 = fused_mul_add(-(m * y0), y0 * y0, broadcast(1.0));
+  const vd y1 = fused_mul_add(y0 * r0, fused_mul_add(r0, broadcast(2.0 / 9.0), broadcast(1.0 / 3.0)), y0);
+  const vd c = (m * y1) * y1;
+  const vd r = fused_mul_add(-c, y1, broadcast(1.0));
+  const vd p = fused_mul_add(fused_mul_add(r, broadcast(110.0 / 243.0), broadcast(40.0 / 81.0)), r * r,
+                             fused_mul_add(r, broadcast(5.0 / 9.0), broadcast(2.0 / 3.0)));
+  const vd s = fused_mul_add(c * r, p, c);
+  const vu subnormal = (vu)(m < DBL_MIN);
+  return (vd)((vu)s | (subnormal | ((vu)x & 0x8000000000000000ull)));
 }
 #else
 inline vd cbrt_d_la(vd x) { return cbrt_d(x); }

@@ -434,6 +434,19 @@ template <> struct SineDegrees<float> {
   using bits = vuf;
 };
 
+// The double sine in degrees the same, in fewer operations with the same
+// results: x - 180 k by one fused step on the negated constant, and the
+// lanes beyond the limit (a NaN and an infinity too) a NaN by one or of
+// the comparison's lanes of ones at the end, off the chain of the
+// reduction and the fit (as the radians' cosine, lanes_circ.hpp).
+inline vd sind_short(vd x) {
+  using P = SineDegrees<double>;
+  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P::inv);
+  const vd r = fused_mul_add(k, broadcast(-P::half), x);
+  const vu parity = (vu)(k + P::shifter) << 63;  // exact: |k| is far below the shifter
+  return (vd)(((vu)(P::sine(r, r * r)) ^ parity) | beyond(x, P::limit));
+}
+
 template <class V> inline V sinpi_short(V x) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
@@ -652,7 +665,11 @@ inline vf cospi_f_la(vf x) { return cospi_short(x); }
 inline vf cospi_f_la(vf x) { return sine_float<HalfTurns, 1, cospi_d_float>(x); }
 #endif
 inline vd sind_d(vd x) { return sine_form<InDegrees, true, 0>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vd sind_d_la(vd x) { return sind_short(x); }
+#else
 inline vd sind_d_la(vd x) { return degrees_short<double, false, sine_form<InDegrees, false, 0>>(x); }
+#endif
 inline vd sind_d_float(vd x) { return sine_short<InDegrees, 0>(x); }
 inline vf sind_f(vf x) { return sine_float<InDegrees, 0, sind_d_float>(x); }
 inline vf sind_f_la(vf x) { return degrees_short<float, false, sine_float<InDegrees, 0, sind_d_float>>(x); }

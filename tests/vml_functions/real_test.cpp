@@ -1942,6 +1942,24 @@ TEST_F(Vml2, OwnCubeRootAgreesWithTheMathLibraryOverManyArguments) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// The cube root in ulp steps across the least normal number (the
+// subnormals below it have no estimate from their bits) and down from the
+// largest number, of both signs, and at every exponent between: a form
+// that takes the whole normal range unscaled must keep each mode's bound
+// at its ends, send the subnormals on, and set no error status.
+TEST_F(Vml2, OwnCubeRootAtTheEndsOfTheNormalRange) {
+  std::vector<double> args;
+  double x = std::numeric_limits<double>::min();
+  for (int k = 0; k < 64; ++k) x = std::nextafter(x, 0.0);
+  for (int k = 0; k < 128; ++k, x = std::nextafter(x, 1.0)) args.push_back(x), args.push_back(-x);
+  x = std::numeric_limits<double>::max();
+  for (int k = 0; k < 64; ++k, x = std::nextafter(x, 0.0)) args.push_back(x), args.push_back(-x);
+  for (int e = -1022; e <= 1023; ++e) args.push_back(std::ldexp(e % 2 ? -1.9 : 1.1 + (e & 511) / 1024.0, e));
+  check_dense("Cbrt", vdCbrt, vsCbrt, [](L v) { return std::cbrt(v); }, Tolerance{1}, args);
+  EXPECT_EQ(vmlGetErrStatus(), 0);
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The fractional powers over every binade of both precisions (each of the
 // two signs), runs of neighbours across the ends of the forms' ranges
 // (2^-900 and 2^900 of x^(2/3) in double, 2^-600 and 2^600 of x^(3/2),
