@@ -9,8 +9,8 @@
 // AVX2). The tables come from tools/fit_erf_la.py (60-digit values rounded
 // once). erfc at or beyond 8.5 takes the full accuracy's form, lane by
 // lane, and so does the normal distribution at and below -12. The single
-// erf is a polynomial on one of the eight halves of [0, 4), whose
-// coefficients a permute picks (the single erfc and normal distribution
+// erf is a polynomial on one of the four units of [0, 4), whose
+// coefficients an in-lane permute picks (the single erfc and normal distribution
 // are in lanes_erf_la_float.hpp, with the lower accuracies' entries of
 // all three).
 #pragma once
@@ -215,42 +215,51 @@ template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd 
   return beyond_table<cdfnorm_point, cdfnorm_d>(x, in);
 }
 // The single erf in float lanes, one form from 0 to 4: a polynomial of
-// degree 7 in t = a - m about the middle m of one of the eight halves of
-// [0, 4) (one permute a coefficient); on the first m = 0 and the constant
-// 0, so that the result keeps its relative accuracy near zero. Fitted
-// for the relative error, the coefficients rounded to float one at a
-// time (tools/fit_erf_la.py single 7): within 2^-24.2 of erf on [0, 1/2),
-// 2^-25.1 or less beyond, most of it the rounding of the lowest
+// degree 8 in t = a - m about the middle m of one of the four units of
+// [0, 4) (an in-lane permute a coefficient: each row holds the four
+// intervals twice, once for each half of the register, and that permute
+// costs a third of one across the halves); on the first m = 0 and the
+// constant 0, so that the result keeps its relative accuracy near zero.
+// Fitted for the relative error, the coefficients rounded to float one
+// at a time (tools/fit_erf_la.py single 8): within 2^-24.2 of erf on [0,
+// 1), 2^-25.1 or less beyond, most of it the rounding of the lowest
 // coefficients.
 namespace erf_la_floats {
-alignas(32) constexpr float kErf[9][8] = {
-    {0x0.0p+0f, 0x1.800000p-1f, 0x1.400000p+0f, 0x1.c00000p+0f, 0x1.200000p+1f, 0x1.600000p+1f, 0x1.a00000p+1f, 0x1.e00000p+1f},  // m
-    {0x0.0p+0f, 0x1.6c1c98p-1f, 0x1.d8865ep-1f, 0x1.f92d08p-1f, 0x1.ff4048p-1f, 0x1.fff2d0p-1f, 0x1.ffff70p-1f, 0x1.fffffcp-1f},  // c0
-    {0x1.20dd76p+0f, 0x1.492e44p-1f, 0x1.e46530p-3f, 0x1.b05530p-5f, 0x1.d4143cp-8f, 0x1.3360cep-11f, 0x1.e9b5dap-16f, 0x1.d936a8p-21f},  // c1
-    {-0x1.25a7fap-18f, -0x1.edc602p-2f, -0x1.2ebfb6p-2f, -0x1.7a4c84p-4f, -0x1.07552cp-6f, -0x1.a6f514p-10f, -0x1.93f156p-14f, -0x1.5d8778p-19f},  // c2
-    {-0x1.810ec6p-2f, 0x1.b6d48cp-6f, 0x1.571cd6p-3f, 0x1.7148cep-4f, 0x1.63ef1ep-6f, 0x1.69cefep-9f, 0x1.9aa614p-13f, 0x1.0b709ep-17f},  // c3
-    {-0x1.c755fep-11f, 0x1.34bf14p-3f, -0x1.8ed598p-8f, -0x1.899360p-5f, -0x1.377c74p-6f, -0x1.a6045cp-9f, -0x1.f7a166p-13f, -0x1.300c78p-15f},  // c4
-    {0x1.dec4eep-4f, -0x1.b2d1e6p-5f, -0x1.826f66p-5f, 0x1.b1ede2p-8f, 0x1.5d55a6p-7f, 0x1.69461ep-9f, 0x1.48dda2p-12f, 0x1.3386a2p-16f},  // c5
-    {-0x1.3b167ap-7f, -0x1.bf6808p-6f, 0x1.4a8b8ep-6f, 0x1.1612f6p-7f, -0x1.c82b60p-9f, -0x1.081e10p-9f, -0x1.6c1f90p-11f, 0x1.83409ep-13f},  // c6
-    {-0x1.1656bap-6f, 0x1.10296cp-6f, 0x1.d933fap-9f, -0x1.86b988p-8f, -0x1.7e4650p-11f, 0x1.4d470ap-11f, 0x1.6c043cp-13f, 0x1.1fa778p-16f},  // c7
+alignas(32) constexpr float kErf[10][8] = {
+    {0x0.0p+0f, 0x1.800000p+0f, 0x1.400000p+1f, 0x1.c00000p+1f, 0x0.0p+0f, 0x1.800000p+0f, 0x1.400000p+1f, 0x1.c00000p+1f},  // m
+    {0x0.0p+0f, 0x1.eea556p-1f, 0x1.ffcaa8p-1f, 0x1.ffffe8p-1f, 0x0.0p+0f, 0x1.eea556p-1f, 0x1.ffcaa8p-1f, 0x1.ffffe8p-1f},  // c0
+    {0x1.20dd76p+0f, 0x1.e72338p-4f, 0x1.1d843ap-9f, 0x1.6a34d0p-18f, 0x1.20dd76p+0f, 0x1.e72338p-4f, 0x1.1d843ap-9f, 0x1.6a34d0p-18f},  // c1
+    {-0x1.fee6aep-19f, -0x1.6d5b00p-3f, -0x1.64cab4p-8f, -0x1.55f2d4p-16f, -0x1.fee6aep-19f, -0x1.6d5b00p-3f, -0x1.64cab4p-8f, -0x1.55f2d4p-16f},  // c2
+    {-0x1.81197ep-2f, 0x1.1c3018p-3f, 0x1.118e78p-7f, 0x1.63c0fep-15f, -0x1.81197ep-2f, 0x1.1c3018p-3f, 0x1.118e78p-7f, 0x1.63c0fep-15f},  // c3
+    {-0x1.e3718ep-13f, -0x1.6d4510p-5f, -0x1.1b3ad6p-7f, -0x1.85135ap-15f, -0x1.e3718ep-13f, -0x1.6d4510p-5f, -0x1.1b3ad6p-7f, -0x1.85135ap-15f},  // c4
+    {0x1.ce54bcp-4f, -0x1.eca484p-7f, 0x1.929d3cp-8f, 0x1.519044p-14f, 0x1.ce54bcp-4f, -0x1.eca484p-7f, 0x1.929d3cp-8f, 0x1.519044p-14f},  // c5
+    {0x1.40cf30p-9f, 0x1.3bdc2cp-6f, -0x1.60b944p-9f, -0x1.9105c8p-13f, 0x1.40cf30p-9f, 0x1.3bdc2cp-6f, -0x1.60b944p-9f, -0x1.9105c8p-13f},  // c6
+    {-0x1.1980f0p-5f, -0x1.f654f0p-9f, 0x1.a69026p-12f, 0x1.188f5ep-14f, -0x1.1980f0p-5f, -0x1.f654f0p-9f, 0x1.a69026p-12f, 0x1.188f5ep-14f},  // c7
+    {0x1.3ceb74p-7f, -0x1.2e9244p-9f, 0x1.9b6fa8p-14f, 0x1.5ba2b6p-13f, 0x1.3ceb74p-7f, -0x1.2e9244p-9f, 0x1.9b6fa8p-14f, 0x1.5ba2b6p-13f},  // c8
 };
 inline vf form(vf a) {
-  const __m256i idx = _mm256_cvttps_epi32(a + a);
-  auto pick = [&](int row) { return _mm256_permutevar8x32_ps(_mm256_load_ps(kErf[row]), idx); };
+  const __m256i idx = _mm256_cvttps_epi32(a);
+  auto pick = [&](int row) { return vf(_mm256_permutevar_ps(_mm256_load_ps(kErf[row]), idx)); };
   const vf t = a - pick(0);
-  vf p = pick(8);
-#pragma GCC unroll 7
-  for (int k = 7; k >= 1; --k) p = fused_mul_add(p, t, pick(k));
+  vf p = pick(9);
+#pragma GCC unroll 8
+  for (int k = 8; k >= 1; --k) p = fused_mul_add(p, t, pick(k));
   return p;
 }
+// |x| held at most at b, a NaN kept (the minimum gives its second
+// operand where either is a NaN): the forms compute the infinities' and
+// the NaNs' results themselves, as the element kernel has them.
+inline vf held_keeping_nan(vf x, float b) { return _mm256_min_ps(broadcast(b), magnitude(x)); }
 }  // namespace erf_la_floats
 
-// erf: the form at |x| held at 3.96 (1 once rounded from 3.92 on); lanes
-// that are not normal finite numbers go to the element kernel.
+// erf: the form at |x| held at 3.96 (1 once rounded from 3.92 on, +-1 for
+// the infinities, a NaN for a NaN); the zeros and subnormals go to the
+// element kernel, as a NaN.
 inline vf erf_f_short(vf x) {
   using namespace erf_floats;
-  const vf r = flip(erf_la_floats::form(least(magnitude(x), 3.96f)), sign_of(x));
-  return blend(not_normal(x), r, broadcast(__builtin_nanf("")));
+  const vf a = erf_la_floats::held_keeping_nan(x, 3.96f);
+  const vf r = flip(erf_la_floats::form(a), sign_of(x));
+  return _mm256_or_ps(r, _mm256_cmp_ps(a, broadcast(0x1p-126f), _CMP_LT_OQ));
 }
 #endif
 

@@ -1,9 +1,10 @@
 // Short vector forms of the single erfc and normal distribution for the
 // lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA,
 // in float lanes, one form from 0 on, as the double ones are
-// (lanes_erf_la.hpp): from the nearest of the points x0 = i/128 to 9.3,
-// erfc(x0) less the slope at x0 times a short Taylor series in the
-// offset, whose coefficients are Hermite polynomials of x0. No
+// (lanes_erf_la.hpp): from the nearest of the points x0 = i/128 (to 9.3
+// for erfc, to 13.1 for the normal distribution's Phi(-x), on a table of
+// its own in x), f(x0) less the slope at x0 times a short Taylor series
+// in the offset, whose coefficients are Hermite polynomials of x0. No
 // exponential, no choice between forms; the table's pairs by plain loads
 // (the gathers cost more than the rest of the form at AVX2).
 //
@@ -24,64 +25,86 @@ namespace rvn::standin::vml::simd {
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 namespace erfc_la_floats {
 
-constexpr float kEnd = 9.3f;  // erfc subnormal as a float from 9.19 on
+constexpr float kEnd = 9.3f;      // erfc subnormal as a float from 9.19 on
+constexpr float kPhiEnd = 13.1f;  // Phi(-x) subnormal from 13.0 on
 
 // The tables of the point form: erfc(x0) and the slope at x0 = i/128 to
-// 9.3, times 2^64 (tools/fit_erf_la.py table_float).
+// 9.3, Phi(-x0) and its slope to 13.1, times 2^64 (tools/fit_erf_la.py
+// table_float).
 #include "lanes_erf_la_float_table.inc"
 constexpr float kUnscale = 0x1p-64f;
 
-// 2^64 erfc(a + al) for a in [0, 9.3] (with Shifted, al far below a's
-// ulp), from the nearest point x0 = i/128: erfc(x0) less the slope at x0
-// times d (1 + d (c2 + c3 d + c4 d^2)), d = a - x0 + al (a - x0 exact),
-// c_k = (-1)^(k-1) H_(k-1)(x0) / k! from x0 (c2 = -x0). The series to
-// d^4 leaves erfc within 2^-25.8 of its value at 9.3 (tools/fit_erf_la.py
-// series_float 4), far less below; the table's roundings add an ulp at
-// most, and the scale keeps erfc(x0) normal to the end.
-template <bool Shifted = false> inline vf scaled_point_form(vf a, vf al = vf{}) {
-  const vf kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0f);
-  vf d = fused_mul_add(kd, broadcast(-1.0f / 128), a);
-  if constexpr (Shifted) d = d + al;
+// The series of the point form: erfc's, and that of Phi(-x) on its own
+// points in x (erfc's at x0 / sqrt 2 in d / sqrt 2), as c2 = x0 k2, c3 =
+// a3 x0^2 + b3 and c4 = x0 (a4 x0^2 + b4).
+struct Series {
+  float k2, a3, b3, a4, b4;
+};
+inline constexpr Series kErfcSeries{-1.0f, 2.0f / 3, -1.0f / 3, -1.0f / 3, 0.5f};
+inline constexpr Series kPhiSeries{-0.5f, 1.0f / 6, -1.0f / 6, -1.0f / 24, 0.125f};
+
+// 2^64 f(a) for a in [0, the table's end] (or a NaN: its row that of at,
+// the NaN held at the end), f erfc or Phi(-x), from the
+// nearest point x0 = i/128: f(x0) less the slope at x0 times d (1 + d (c2
+// + c3 d + c4 d^2)), d = a - x0 (exact), the Taylor series' coefficients
+// c_k = (-1)^(k-1) H_(k-1)(x0) / k! of erfc (c2 = -x0), and those of Phi
+// with the probabilists' Hermite polynomials (c2 = -x0 / 2). The series
+// to d^4 leaves erfc within 2^-25.8 of its value at 9.3 and Phi(-x)
+// within 2^-28.3 at 13.1 (tools/fit_erf_la.py series_float 4), far less
+// below; the table's roundings add an ulp at most, and the scale keeps
+// f(x0) normal to the end.
+template <const Series& S, std::size_t N> inline vf scaled_point_form(vf at, vf a, const float (&table)[N][2]) {
+  const vf kd = round_by<_MM_FROUND_TO_NEAREST_INT>(at * 128.0f);
+  const vf d = fused_mul_add(kd, broadcast(-1.0f / 128), a);
+  // The rows' indices through memory, read as they were stored: taken out
+  // of the register one at a time instead (the compiler's choice), each
+  // costs an extraction and a widening, more than the loads.
+  alignas(32) unsigned i[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(i), _mm256_cvttps_epi32(kd));
+  asm("" : "+m"(i));
   const vf x0 = kd * (1.0f / 128), u = x0 * x0;
-  const vf c3 = fused_mul_add(u, broadcast(2.0f / 3), broadcast(-1.0f / 3));
-  const vf c4 = x0 * fused_mul_add(u, broadcast(-1.0f / 3), broadcast(0.5f));
-  const vf t = fused_mul_add(fused_mul_add(c4, d, c3), d, -x0);
-  const vf p = fused_mul_add(t, d, broadcast(1.0f)) * -d;
+  const vf c3 = fused_mul_add(u, broadcast(S.a3), broadcast(S.b3));
+  const vf c4 = x0 * fused_mul_add(u, broadcast(S.a4), broadcast(S.b4));
+  const vf t = fused_mul_add(fused_mul_add(c4, d, c3), d, x0 * S.k2);
+  const vf p = fused_mul_add(t, d, broadcast(1.0f)) * d;
   // The eight lanes' pairs by plain loads of 64 bits, two to a quarter
   // (the gathers cost far more at AVX2), then parted by two shuffles.
-  alignas(32) int i[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(i), _mm256_cvttps_epi32(kd));
   auto two = [&](int k) {
-    const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(kErfcPointF[i[k]])));
-    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(kErfcPointF[i[k + 1]]));
+    const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(table[i[k]])));
+    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(table[i[k + 1]]));
   };
   const __m256 even = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
   const __m256 odd = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
   const vf f0 = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)), s0 = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1));
-  return fused_mul_add(s0, p, f0);
+  return _mm256_fnmadd_ps(s0, p, f0);
+}
+
+// The point form of f at |x| held at end, a NaN kept: its results from
+// end on are subnormal, and go to the element kernel with the NaNs; the
+// zeros, the subnormals and the other infinity come out as the element
+// kernel has them (erfc 1, 1 and 2; Phi 1/2, 1/2 and 1).
+template <const Series& S, std::size_t N> inline vf held_point_form(vf x, float end, const float (&table)[N][2]) {
+  using namespace erf_floats;
+  const vf m = magnitude(x);
+  return kUnscale * scaled_point_form<S>(least(m, end), erf_la_floats::held_keeping_nan(x, end), table);
 }
 
 }  // namespace erfc_la_floats
 
-// erfc: the form at |x| held at 9.3 (2 less it below zero); lanes that are
-// not normal finite numbers go to the element kernel.
+// erfc: the form at |x| held at 9.3 (2 less it below zero, by the sign
+// bit).
 inline vf erfc_f_short(vf x) {
-  using namespace erf_floats;
-  const vf e = erfc_la_floats::kUnscale * erfc_la_floats::scaled_point_form(least(magnitude(x), erfc_la_floats::kEnd));
-  return blend(not_normal(x), blend(below(x, 0.0f), e, 2.0f - e), broadcast(__builtin_nanf("")));
+  using namespace erfc_la_floats;
+  const vf e = held_point_form<kErfcSeries>(x, kEnd, kErfcPointF);
+  return _mm256_blendv_ps(e, 2.0f - e, x);
 }
-// Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl, x held within [-13.1,
-// 6] (Phi subnormal below, 1 once rounded from 5.5 on): the form at |th|
-// with tl (th's sign taken off) as its offset, which would otherwise cost
-// up to 2 t^2 2^-24 of the result.
+// Phi(x): the form of Phi(-|x|) on its own table in x, |x| held at 13.1
+// (Phi subnormal below -13.0, 1 once rounded from 5.5 on), 1 less it
+// from zero up.
 inline vf cdfnorm_f_short(vf x) {
-  using namespace erf_floats;
-  const vf xc = most(least(x, 6.0f), -13.1f);
-  const vf h = broadcast(-kRootHalf);
-  const vf th = xc * h;
-  const vf tl = fused(xc, broadcast(-kRootHalfLo), product_error(xc, h, th));
-  const vf e = (0.5f * erfc_la_floats::kUnscale) * erfc_la_floats::scaled_point_form<true>(magnitude(th), flip(tl, sign_of(th)));
-  return blend(not_normal(x), blend(above(x, 0.0f), e, 1.0f - e), broadcast(__builtin_nanf("")));
+  using namespace erfc_la_floats;
+  const vf e = held_point_form<kPhiSeries>(x, kPhiEnd, kCdfNormPointF);
+  return _mm256_blendv_ps(1.0f - e, e, x);
 }
 #endif
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -1673,6 +1674,34 @@ void check_double_linear_fracs(const DoubleLinearFrac (&cases)[N], Tolerance tol
   }
 }
 
+// f over a at the high accuracy, then at each lower one: the call's status
+// (the table-index notice apart) that of the high accuracy, and check(mode,
+// i, y, want, where) of each element's result y and the high accuracy's.
+template <class T, class Check>
+void lower_accuracies_against_the_high_one(void (*f)(rvn_int, const T*, T*), const std::vector<T>& a,
+                                           const std::string& what, Check check) {
+  auto status = [] {
+    const int32_t s = vmlGetErrStatus();
+    return s == RVN_VML_STATUS_INDEX_NOTICE ? 0 : s;
+  };
+  const size_t n = a.size();
+  std::vector<T> want(n);
+  vmlSetMode(RVN_VML_HA);
+  vmlClearErrStatus();
+  f(static_cast<rvn_int>(n), a.data(), want.data());
+  const int32_t want_status = status();
+  for (const int32_t mode : {RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    std::vector<T> y(n, T(12345));
+    vmlClearErrStatus();
+    f(static_cast<rvn_int>(n), a.data(), y.data());
+    const std::string at = what + (mode == RVN_VML_LA ? " LA" : " EP");
+    EXPECT_EQ(status(), want_status) << at;
+    for (size_t i = 0; i < n; ++i) check(mode, i, y[i], want[i], at);
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // The double error functions at the lower accuracies at the edges of what
 // their short forms compute (zeros, subnormals and the least normal
 // numbers, the least argument of erf's form, the ends of the tables and
@@ -1693,43 +1722,80 @@ TEST_F(Vml2, ErrorFunctionsEdgesAtTheLowerAccuraciesAsAtTheHighOne) {
     const char* name;
     void (*f)(rvn_int, const double*, double*);
   } fs[] = {{"vdErf", vdErf}, {"vdErfc", vdErfc}, {"vdCdfNorm", vdCdfNorm}};
-  auto status = [] {
-    const int32_t s = vmlGetErrStatus();
-    return s == RVN_VML_STATUS_INDEX_NOTICE ? 0 : s;
-  };
   const size_t n = 37;
   std::vector<double> operands = {nan};
   for (const double e : edges) operands.push_back(e), operands.push_back(-e);
   for (const auto& [name, f] : fs) {
     for (const double v : operands) {
       for (size_t p = 0; p < n; ++p) {
-        std::vector<double> a(n), want(n);
+        std::vector<double> a(n);
         for (size_t i = 0; i < n; ++i) a[i] = -2.75 + static_cast<double>(i) / 8;
         a[p] = v;
-        vmlSetMode(RVN_VML_HA);
-        vmlClearErrStatus();
-        f(static_cast<rvn_int>(n), a.data(), want.data());
-        const int32_t want_status = status();
-        for (const int32_t mode : {RVN_VML_LA, RVN_VML_EP}) {
-          vmlSetMode(mode);
-          std::vector<double> y(n, 12345.0);
-          vmlClearErrStatus();
-          f(static_cast<rvn_int>(n), a.data(), y.data());
-          const std::string at = std::string(name) + (mode == RVN_VML_LA ? " LA" : " EP") + " of " +
-                                 std::to_string(v) + " at " + std::to_string(p);
-          EXPECT_EQ(status(), want_status) << at;
-          for (size_t i = 0; i < n; ++i) {
-            if (!std::isnormal(want[i]) || std::isnan(a[i]) || std::isinf(a[i]) || !std::isnormal(a[i])) {
-              EXPECT_TRUE(same(y[i], want[i])) << at << ", element " << i << ": " << y[i] << ", expected " << want[i];
-            } else if (mode == RVN_VML_LA) {
-              EXPECT_EQ(mismatch<double>(y[i], want[i], low_accuracy({})), "") << at << ", element " << i;
-            }
+        const std::string what = std::string(name) + " of " + std::to_string(v) + " at " + std::to_string(p);
+        lower_accuracies_against_the_high_one<double>(f, a, what, [&](int32_t mode, size_t i, double y, double want,
+                                                                       const std::string& at) {
+          if (!std::isnormal(want) || std::isnan(a[i]) || std::isinf(a[i]) || !std::isnormal(a[i])) {
+            EXPECT_TRUE(same(y, want)) << at << ", element " << i << ": " << y << ", expected " << want;
+          } else if (mode == RVN_VML_LA) {
+            EXPECT_EQ(mismatch<double>(y, want, low_accuracy({})), "") << at << ", element " << i;
           }
-        }
+        });
       }
     }
   }
-  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The single forms of the lower accuracies compute the infinities, the
+// NaNs and (erfc's and Phi's) the zeros and subnormals themselves, and hold
+// their arguments where the results have reached their limits. Around
+// each such place, in float steps: the zeros, the subnormals and the least
+// normal, erf's 3.96 and where it rounds to 1 (3.91 to 3.92), erfc's 9.3
+// and where it leaves the normal range (9.19) or rounds to 0 (10.05) or 2
+// (-3.92), Phi's 13.1 and where it leaves the normal range (-13.0),
+// rounds to 0 (-14.1) or to 1 (5.4 to 5.5), the largest float and the
+// infinities, both signs, and a NaN; each at every position of a vector
+// of ordinary values. Each vector's status is the high accuracy's; where
+// the high accuracy's result is not a normal number, is one of the limits
+// (+-1, 2, 1) or the operand is not a normal number, the result is the
+// same; else within the lower bound.
+TEST_F(Vml2, SingleErrorFunctionsEdgesAtTheLowerAccuraciesAsAtTheHighOne) {
+  using lim = std::numeric_limits<float>;
+  const float inf = lim::infinity();
+  std::vector<float> operands = {lim::quiet_NaN(), 0.0f, lim::denorm_min(), std::nextafter(lim::min(), 0.0f),
+                                 lim::min(), std::nextafter(lim::min(), 1.0f), 0x1p-100f, lim::max(), inf};
+  for (const float centre : {3.9107f, 3.9146f, 3.9192f, 3.96f, 9.19f, 9.195f, 9.3f, 10.05f, 3.92f, 5.42f, 5.5f, 13.0f,
+                             13.1f, 14.1f}) {
+    float v = centre;
+    for (int k = 0; k < 12; ++k) v = std::nextafter(v, 0.0f);
+    for (int k = 0; k < 24; ++k, v = std::nextafter(v, inf)) operands.push_back(v);
+  }
+  const size_t count = operands.size();
+  for (size_t i = 0; i < count; ++i) operands.push_back(-operands[i]);
+  const struct {
+    const char* name;
+    void (*f)(rvn_int, const float*, float*);
+  } fs[] = {{"vsErf", vsErf}, {"vsErfc", vsErfc}, {"vsCdfNorm", vsCdfNorm}};
+  const size_t n = 19;
+  for (const auto& [name, f] : fs) {
+    for (const float v : operands) {
+      for (const size_t p : {size_t{0}, size_t{5}, size_t{8}, size_t{15}, n - 1}) {
+        std::vector<float> a(n);
+        for (size_t i = 0; i < n; ++i) a[i] = -2.75f + static_cast<float>(i) / 4;
+        a[p] = v;
+        std::ostringstream what;
+        what << name << " of " << std::hexfloat << v << " at " << p;
+        lower_accuracies_against_the_high_one<float>(f, a, what.str(), [&](int32_t, size_t i, float y, float want,
+                                                                           const std::string& at) {
+          const bool limit = std::fabs(want) == 1 || want == 2;
+          if (!std::isnormal(want) || limit || !std::isnormal(a[i])) {
+            EXPECT_TRUE(same(y, want)) << at << ", element " << i << ": " << y << ", expected " << want;
+          } else {
+            EXPECT_EQ(mismatch<float>(y, want, low_accuracy({})), "") << at << ", element " << i;
+          }
+        });
+      }
+    }
+  }
 }
 
 // The double linear fraction in the high accuracy where k1 a nearly
