@@ -251,6 +251,19 @@ template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N])
 }
 
 // ------------------------------------------- what the kernel asks a form
+// Whether Vec is one of Forms: the kernels' lists of the forms a property
+// holds for read
+//   template <auto Vec> inline constexpr bool watched = form_in<Vec, &sqrt_d, &sqrt_f>;
+// (a form of another type is none of them).
+template <auto A, auto B> consteval bool same_form() {
+  if constexpr (requires { A == B; }) {
+    return A == B;
+  } else {
+    return false;
+  }
+}
+template <auto Vec, auto... Forms> inline constexpr bool form_in = (same_form<Vec, Forms>() || ...);
+
 // Whether Vec is a form computed in registers, without a call: its four
 // results of a turn stay there (those of a call would go through memory,
 // which costs more than a test per block).

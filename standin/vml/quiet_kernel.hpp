@@ -16,15 +16,35 @@
 
 namespace rvn::standin::vml::simd {
 
-// The classes of operands (fpclass bits) that Vec does not cover, or -1
-// where Vec is no quiet form; 0 for a form that covers every operand.
-template <auto Vec> inline constexpr int quiet_rare = -1;
-
 // Classes as the AVX-512 classification takes them (the only tier with
-// quiet forms).
+// quiet forms that classify).
 constexpr int kNaN = 0x01 | 0x80;  // quiet and signalling
 constexpr int kInfinite = 0x08 | 0x10;
 constexpr int kSubnormal = 0x20;  // compares and subtractions raise the denormal flag on them
+
+// The classes of operands (fpclass bits) that Vec does not cover, or -1
+// where Vec is no quiet form; 0 for a form that covers every operand.
+#if RVN_VML_TIER >= 9
+template <auto Vec> inline constexpr int quiet_rare =
+    // Bits alone: a NaN's magnitude is the element kernel's quiet NaN, the
+    // sign goes onto anything as the element kernel puts it.
+    form_in<Vec, &fabs_d, &fabs_f> ? kNaN
+    : form_in<Vec, &copysign_d, &copysign_f> ? 0
+    // Compares, and roundings by one instruction.
+    : form_in<Vec, &fmax_d, &fmax_f, &fmin_d, &fmin_f, &maxmag_d, &maxmag_f, &maxmag_d_la, &maxmag_f_la,
+              &minmag_d, &minmag_f, &minmag_d_la, &minmag_f_la, &floor_d, &floor_f, &ceil_d, &ceil_f,
+              &trunc_d, &trunc_f, &rint_d, &rint_f, &rint_d_la, &rint_f_la, &nearbyint_d, &nearbyint_f,
+              &nearbyint_d_la, &nearbyint_f_la, &round_d, &round_f>
+        ? kNaN | kSubnormal
+    // The fraction's subtraction: an infinity less itself is invalid.
+    : form_in<Vec, &frac_d, &frac_f, &frac_d_la, &frac_f_la> ? kNaN | kInfinite | kSubnormal
+                                                            : -1;
+#elif RVN_VML_TIER >= 7
+// The sign on a magnitude is bits alone, for every operand.
+template <auto Vec> inline constexpr int quiet_rare = form_in<Vec, &copysign_d, &copysign_f> ? 0 : -1;
+#else
+template <auto Vec> inline constexpr int quiet_rare = -1;
+#endif
 
 // The lanes of a block, of one operand or two, of the classes Rare.
 template <int Rare, class V, class B> inline auto rare_lanes(V x, B second) {
@@ -100,40 +120,6 @@ inline void quiet_run(int32_t n, const T* a, T* y, B b) {
   redone.finish();
 }
 
-#if RVN_VML_TIER >= 9
-#define RVN_QUIET(f, rare) template <> inline constexpr int quiet_rare<&f> = rare;
-#define RVN_QUIET_BOTH(name, rare) RVN_QUIET(name##_d, rare) RVN_QUIET(name##_f, rare)
-#define RVN_QUIET_ALL(name, rare) RVN_QUIET_BOTH(name, rare) RVN_QUIET(name##_d_la, rare) RVN_QUIET(name##_f_la, rare)
-// Bits alone: a NaN's magnitude is the element kernel's quiet NaN, the
-// sign goes onto anything as the element kernel puts it.
-RVN_QUIET_BOTH(fabs, kNaN)
-RVN_QUIET_BOTH(copysign, 0)
-// Compares, and roundings by one instruction.
-RVN_QUIET_BOTH(fmax, kNaN | kSubnormal)
-RVN_QUIET_BOTH(fmin, kNaN | kSubnormal)
-RVN_QUIET_ALL(maxmag, kNaN | kSubnormal)
-RVN_QUIET_ALL(minmag, kNaN | kSubnormal)
-RVN_QUIET_BOTH(floor, kNaN | kSubnormal)
-RVN_QUIET_BOTH(ceil, kNaN | kSubnormal)
-RVN_QUIET_BOTH(trunc, kNaN | kSubnormal)
-RVN_QUIET_ALL(rint, kNaN | kSubnormal)
-RVN_QUIET_ALL(nearbyint, kNaN | kSubnormal)
-RVN_QUIET_BOTH(round, kNaN | kSubnormal)
-// The fraction's subtraction: an infinity less itself is invalid.
-RVN_QUIET_ALL(frac, kNaN | kInfinite | kSubnormal)
-#undef RVN_QUIET_ALL
-#undef RVN_QUIET_BOTH
-#undef RVN_QUIET
-#elif RVN_VML_TIER >= 7
-#define RVN_QUIET_AVX2(f) template <> inline constexpr int quiet_rare<&f> = 0;
-#endif
-
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// The sign on a magnitude is bits alone, for every operand.
-RVN_QUIET_AVX2(copysign_d) RVN_QUIET_AVX2(copysign_f)
-#undef RVN_QUIET_AVX2
-#endif
-
 // Forms watched by their flags (on every tier below AVX-512, where a
 // classification of every block costs several times the form itself):
 // forms whose every result is the element kernel's wherever the vector
@@ -142,46 +128,28 @@ RVN_QUIET_AVX2(copysign_d) RVN_QUIET_AVX2(copysign_f)
 // gives it; a compare of a NaN, an infinity less itself, a signalling NaN
 // and every range error raise one of them. A denormal operand raises the
 // denormal flag alone, which is put back.
-template <auto Vec> inline constexpr bool watched = false;
-
 #if RVN_VML_TIER < 9
-#define RVN_WATCHED(f) template <> inline constexpr bool watched<&f> = true;
-#define RVN_WATCHED_BOTH(name) RVN_WATCHED(name##_d) RVN_WATCHED(name##_f)
-#define RVN_WATCHED_ALL(name) RVN_WATCHED_BOTH(name) RVN_WATCHED(name##_d_la) RVN_WATCHED(name##_f_la)
-// Compares that signal on a NaN, and the roundings by one instruction
-// (a quiet NaN rounds to itself).
-RVN_WATCHED_BOTH(fmax)
-RVN_WATCHED_BOTH(fdim)
-RVN_WATCHED_BOTH(fmin)
-RVN_WATCHED_ALL(maxmag)
-RVN_WATCHED_ALL(minmag)
-RVN_WATCHED_BOTH(floor)
-RVN_WATCHED_BOTH(ceil)
-RVN_WATCHED_BOTH(trunc)
-RVN_WATCHED_ALL(rint)
-RVN_WATCHED_ALL(nearbyint)
-// The round's and the fraction's subtractions: an infinity less its
-// integral part is invalid, a quiet NaN goes through as itself.
-RVN_WATCHED_BOTH(round)
-RVN_WATCHED_ALL(frac)
-// One correctly rounded operation each, in the element type's lanes.
-RVN_WATCHED_BOTH(sqrt)
-RVN_WATCHED_BOTH(sqr)
-RVN_WATCHED_BOTH(inv)
-#undef RVN_WATCHED_ALL
-#undef RVN_WATCHED_BOTH
-#undef RVN_WATCHED
+template <auto Vec> inline constexpr bool watched = form_in<Vec,
+    // Compares that signal on a NaN, and the roundings by one instruction
+    // (a quiet NaN rounds to itself).
+    &fmax_d, &fmax_f, &fdim_d, &fdim_f, &fmin_d, &fmin_f, &maxmag_d, &maxmag_f, &maxmag_d_la, &maxmag_f_la,
+    &minmag_d, &minmag_f, &minmag_d_la, &minmag_f_la, &floor_d, &floor_f, &ceil_d, &ceil_f, &trunc_d, &trunc_f,
+    &rint_d, &rint_f, &rint_d_la, &rint_f_la, &nearbyint_d, &nearbyint_f, &nearbyint_d_la, &nearbyint_f_la,
+    // The round's and the fraction's subtractions: an infinity less its
+    // integral part is invalid, a quiet NaN goes through as itself.
+    &round_d, &round_f, &frac_d, &frac_f, &frac_d_la, &frac_f_la,
+    // One correctly rounded operation each, in the element type's lanes.
+    &sqrt_d, &sqrt_f, &sqr_d, &sqr_f, &inv_d, &inv_f>;
+#else
+template <auto Vec> inline constexpr bool watched = false;
 #endif
 
 // Watched forms that are watched in place too (the operands kept aside a
 // piece at a time): all but the root and the reciprocal, whose division
 // unit bounds the block loop as much as the watched one, so that the
 // copy of the operands is a loss.
-template <auto Vec> inline constexpr bool watched_in_place_pays = watched<Vec>;
-template <> inline constexpr bool watched_in_place_pays<&sqrt_d> = false;
-template <> inline constexpr bool watched_in_place_pays<&sqrt_f> = false;
-template <> inline constexpr bool watched_in_place_pays<&inv_d> = false;
-template <> inline constexpr bool watched_in_place_pays<&inv_f> = false;
+template <auto Vec>
+inline constexpr bool watched_in_place_pays = watched<Vec> && !form_in<Vec, &sqrt_d, &sqrt_f, &inv_d, &inv_f>;
 
 // The form the watched kernel runs with MXCSR's direction toward zero,
 // where one is shorter than Vec: Vec itself where none is (the loop then
@@ -344,12 +312,13 @@ inline int32_t watched_in_place(int32_t n, const T* a, T* y, B b) {
 // (The roundings by one instruction take the same screen at two integer
 // operations a block, which costs them more than the watched kernel's two
 // reads at n = 1000: they stay watched.)
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <auto Vec> inline constexpr bool screened = form_in<Vec, &fabs_d, &fabs_f>;
+#else
 template <auto Vec> inline constexpr bool screened = false;
+#endif
 
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-#define RVN_SCREENED(f) template <> inline constexpr bool screened<&f> = true;
-RVN_SCREENED(fabs_d) RVN_SCREENED(fabs_f)
-#undef RVN_SCREENED
 
 // The bits a lane is screened by (its magnitude's, the form's own result),
 // and whether the maximum of them over blocks has a lane beyond the

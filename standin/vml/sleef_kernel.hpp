@@ -387,17 +387,17 @@ void kernel(int32_t n, const T* a, T* y) {
 namespace rvn::standin::vml::simd {
 // The forms of a few instructions each that raise real flags (the exact
 // functions take the quiet kernel here instead).
-#define RVN_IN_REGISTERS(f) template <> inline constexpr bool in_registers<&f> = true;
-RVN_IN_REGISTERS(sqr_d) RVN_IN_REGISTERS(sqr_f)
-RVN_IN_REGISTERS(inv_d) RVN_IN_REGISTERS(inv_f)
-RVN_IN_REGISTERS(nextafter_d) RVN_IN_REGISTERS(nextafter_f)
-#undef RVN_IN_REGISTERS
-#define RVN_RESULTS_TELL(name)                                                                              \
-  template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF(name, )> = true; \
-  template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF_F(name, )> = true;
-RVN_RESULTS_TELL(fmod)
-RVN_RESULTS_TELL(remainder)
-#undef RVN_RESULTS_TELL
+template <> inline constexpr bool in_registers<&sqr_d> = true;
+template <> inline constexpr bool in_registers<&sqr_f> = true;
+template <> inline constexpr bool in_registers<&inv_d> = true;
+template <> inline constexpr bool in_registers<&inv_f> = true;
+template <> inline constexpr bool in_registers<&nextafter_d> = true;
+template <> inline constexpr bool in_registers<&nextafter_f> = true;
+// SLEEF's remainders, whose results tell a pair they do not cover.
+template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF(fmod, )> = true;
+template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF_F(fmod, )> = true;
+template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF(remainder, )> = true;
+template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF_F(remainder, )> = true;
 #if RVN_VML_TIER < 9
 // The double arcsine in turns below AVX-512 (measured no faster there).
 template <> inline constexpr bool batched<&asin_d> = true;
