@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include <immintrin.h>
@@ -254,15 +255,12 @@ template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N])
 // Whether Vec is one of Forms: the kernels' lists of the forms a property
 // holds for read
 //   template <auto Vec> inline constexpr bool watched = form_in<Vec, &sqrt_d, &sqrt_f>;
-// (a form of another type is none of them).
-template <auto A, auto B> consteval bool same_form() {
-  if constexpr (requires { A == B; }) {
-    return A == B;
-  } else {
-    return false;
-  }
-}
-template <auto Vec, auto... Forms> inline constexpr bool form_in = (same_form<Vec, Forms>() || ...);
+// By the forms' tags, one type only for one form (and none for a form of
+// another type): two inline functions' addresses compared are no constant
+// expression in every build.
+template <auto Form> struct FormTag {};
+template <auto Vec, auto... Forms>
+inline constexpr bool form_in = (std::is_same_v<FormTag<Vec>, FormTag<Forms>> || ...);
 
 // Whether Vec is a form computed in registers, without a call: its four
 // results of a turn stay there (those of a call would go through memory,
