@@ -34,6 +34,26 @@ inline int32_t status_of(int raised) {
   return 0;
 }
 
+// Whether a caller's x87 flags that are no error keep the fast path (tier
+// 9's library takes the whole environment's path for any).
+#if RVN_VML_TIER >= 9
+inline constexpr bool kX87FlagsKept = false;
+#else
+inline constexpr bool kX87FlagsKept = true;
+#endif
+
+// The x87 status word's six flags set back to those of flags, the rest of
+// the x87 environment as it is.
+[[gnu::cold, gnu::noinline]] inline void x87_flags_back(uint16_t flags) {
+  struct {
+    uint16_t control, unused0, status, unused1;
+    uint32_t rest[5];
+  } env;  // the 28 bytes of fnstenv's protected-mode form
+  asm volatile("fnstenv %0" : "=m"(env));
+  env.status = static_cast<uint16_t>((env.status & ~0x3fu) | (flags & 0x3fu));
+  asm volatile("fldenv %0" : : "m"(env));
+}
+
 // Runs a kernel's loop with the caller's floating-point exception flags
 // put aside and gives them back afterwards. The status of the exceptions
 // that the loop raised becomes the error status; a loop that raised none
@@ -45,16 +65,19 @@ inline int32_t status_of(int raised) {
 // costs more than a short vector, and so does each write of MXCSR, so the
 // usual cases are taken apart:
 //   - the caller has none of the four error flags raised in MXCSR and no
-//     x87 flag: the loop runs on the caller's MXCSR, whatever error flag
+//     x87 error flag: the loop runs on the caller's MXCSR, whatever error flag
 //     is raised afterwards is the loop's, and MXCSR is written back only
 //     if the loop changed it (an inexact result on a caller without the
 //     inexact flag);
 //   - the caller has error flags in MXCSR: they are cleared for the loop
 //     and given back;
-//   - the caller has x87 flags of its own: the whole environment is saved
-//     and given back, each unit's flags to that unit.
-// The x87 word is read after the loop and cleared if the loop raised
-// anything there.
+//   - the caller has x87 error flags of its own: the whole environment is
+//     saved and given back, each unit's flags to that unit.
+// The x87 word is read after the loop and its flags given back as the
+// caller left them if the loop raised anything new there. A caller's x87
+// inexact or denormal flag alone (which any long double arithmetic leaves,
+// and nothing clears) keeps the fast path: the loop's errors in that word
+// are then the ones it shows, as the caller had none.
 //
 // Each read of either status word costs about as much as a short vector
 // of additions. A loop that is known to compute in the SSE unit alone
@@ -68,7 +91,7 @@ inline void with_error_status(Loop&& loop) {
   static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10);
   uint16_t x87 = 0;
   if constexpr (X87) asm volatile("fnstsw %0" : "=am"(x87));
-  if (x87 & kFlags) [[unlikely]] {
+  if (x87 & (kX87FlagsKept ? kErrors : kFlags)) [[unlikely]] {
     // The whole environment, so that each unit gets its own flags back
     // (the C library's flag calls merge the two units' flags and would
     // write the x87 word's into MXCSR).
@@ -87,11 +110,19 @@ inline void with_error_status(Loop&& loop) {
   loop();
   const unsigned after = _mm_getcsr();
   unsigned raised = after & kErrors;
-  if constexpr (X87) {
+  if constexpr (X87 && !kX87FlagsKept) {
     asm volatile("fnstsw %0" : "=am"(x87));
     if (x87 & kFlags) {
       raised |= x87 & kErrors;
       asm volatile("fnclex");
+    }
+  } else if constexpr (X87) {
+    uint16_t now;
+    asm volatile("fnstsw %0" : "=am"(now));
+    if ((now ^ x87) & kFlags) {
+      raised |= now & kErrors;
+      if (x87 & kFlags) x87_flags_back(x87);
+      else asm volatile("fnclex");
     }
   }
   if (after != caller) _mm_setcsr(caller);

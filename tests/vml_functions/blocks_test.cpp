@@ -482,8 +482,9 @@ TEST_F(Vml2, EveryCountReadsAndWritesNothingPastTheEnds) {
 // turns, single blocks and the short rest, between ordinary values: MXCSR
 // after the call is as the caller left it, flags (the denormal one
 // included) and all, whether the caller held none of the flags or every
-// one of them, and the x87 word's flags as they were; the results and the
-// status are each element's.
+// one of them, and the x87 word's flags as they were, an error flag or the
+// inexact one alone (which any long double arithmetic of the caller's
+// leaves); the results and the status are each element's.
 template <class T>
 void check_the_callers_flags() {
   const std::vector<T> s = specials<T>();
@@ -500,16 +501,19 @@ void check_the_callers_flags() {
     b[(at + 5 * k) % n] = s[(k + 3) % s.size()];
   }
   const unsigned caller = _mm_getcsr();
-  // The flags held in MXCSR, and whether the x87 word holds one as well
-  // (a long double division by zero), which must stay in that word.
-  for (const auto& [held, x87] : {std::pair{0u, false}, std::pair{0x3fu, false}, std::pair{0u, true}}) {
+  // The flags held in MXCSR, and the one the x87 word holds as well (of a
+  // long double division by zero, or of an inexact one), which must stay
+  // in that word.
+  const std::pair<unsigned, int> held_flags[] = {
+      {0u, 0}, {0x3fu, 0}, {0u, FE_DIVBYZERO}, {0u, FE_INEXACT}, {0x3fu, FE_INEXACT}};
+  for (const auto& [held, x87] : held_flags) {
     const auto whole = [held, x87, caller](const std::string& name, auto call) {
       return [held, x87, caller, name, call](T* y) {
         std::feclearexcept(FE_ALL_EXCEPT);
-        if (x87) {
-          volatile long double zero = 0;
-          volatile long double pole = 1 / zero;
-          (void)pole;
+        if (x87 != 0) {
+          volatile long double divisor = x87 == FE_DIVBYZERO ? 0 : 3;
+          volatile long double quotient = 1 / divisor;
+          (void)quotient;
         }
         _mm_setcsr((caller & ~0x3fu) | held);
         call(y);
@@ -518,9 +522,9 @@ void check_the_callers_flags() {
         asm volatile("fnstsw %0" : "=am"(word));
         std::feclearexcept(FE_ALL_EXCEPT);
         _mm_setcsr(caller);
-        const std::string at = name + " with the flags " + std::to_string(held) + (x87 ? " and x87's" : "");
+        const std::string at = name + " with the flags " + std::to_string(held) + " and x87's " + std::to_string(x87);
         EXPECT_EQ(after, (caller & ~0x3fu) | held) << at;
-        EXPECT_EQ(word & 0x3f, x87 ? FE_DIVBYZERO : 0) << at;
+        EXPECT_EQ(word & 0x3f, x87) << at;
       };
     };
     for (const auto& [name, f] : one_functions<T>()) {
