@@ -279,5 +279,10 @@ template <auto Vec> inline constexpr bool batched = false;
 // subnormal, infinite or NaN operand gives a zero, subnormal or NaN
 // remainder, but a finite one over an infinity, which is that operand.
 template <auto Vec> inline constexpr bool results_tell = false;
+// Whether every zero result of Vec, a form of one operand in turns
+// (batched), is the element kernel's, sign and all, and raises no status
+// there: its blocks and turns keep such zeros, and send the other results
+// that are not normal finite numbers to the element kernel.
+template <auto Vec> inline constexpr bool zeros_stand = false;
 
 }  // namespace rvn::standin::vml::simd

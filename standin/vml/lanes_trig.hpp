@@ -447,13 +447,30 @@ inline vd sind_short(vd x) {
   return (vd)(((vu)(P::sine(r, r * r)) ^ parity) | beyond(x, P::limit));
 }
 
+// The float sines' zeros as the element kernel gives them, so that they
+// stand (zeros_stand below) and the element kernel is not called for
+// them: where s is a zero, x's sign and its seven lowest bits. At the
+// exact multiples of the half period (and a zero x) those bits are zeros
+// (a multiple of 180 below 2^16 has at most 14 significant bits, an
+// integer below 2^17 at most 17), the result the zero of x's sign; a
+// subnormal x whose sine in degrees is a zero (below 58 times the least
+// subnormal in every rounding direction) has a bit of them set, and so
+// has a larger integer now and then: their results are subnormals, for
+// the element kernel (the underflow is its own). The doubles keep their
+// zeros for the element kernel: the three operations cost those forms
+// more than the calls they save.
+inline vf sine_zeros_of_x(vf x, vf s) {
+  return by_sign_bit((vuf)(s == 0), both_bits(x, (vf)(vuf{} + 0x8000007fu)), s);
+}
+
 template <class V> inline V sinpi_short(V x) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
   const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x);
   const V r = x - k;
   const V s = odd_series(r, r * r, TurnsShort<E>::sin);
-  return (V)((U)(s) ^ parity_bit(k));
+  if constexpr (std::is_same_v<E, float>) return sine_zeros_of_x(x, (V)((U)(s) ^ parity_bit(k)));
+  else return (V)((U)(s) ^ parity_bit(k));
 }
 template <class V> inline V cospi_short(V x) {
   using E = decltype(x[0] + 0);
@@ -672,7 +689,11 @@ inline vd sind_d_la(vd x) { return degrees_short<double, false, sine_form<InDegr
 #endif
 inline vd sind_d_float(vd x) { return sine_short<InDegrees, 0>(x); }
 inline vf sind_f(vf x) { return sine_float<InDegrees, 0, sind_d_float>(x); }
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+inline vf sind_f_la(vf x) { return sine_zeros_of_x(x, half_period_la<SineDegrees<float>, false>(x)); }
+#else
 inline vf sind_f_la(vf x) { return degrees_short<float, false, sine_float<InDegrees, 0, sind_d_float>>(x); }
+#endif
 inline vd cosd_d(vd x) { return sine_form<InDegrees, true, 1>(x); }
 inline vd cosd_d_la(vd x) { return degrees_short<double, true, sine_form<InDegrees, false, 1>>(x); }
 inline vd cosd_d_float(vd x) { return sine_short<InDegrees, 1>(x); }
@@ -721,6 +742,8 @@ template <> inline constexpr bool batched<&cospi_d_la> = true;
 template <> inline constexpr bool batched<&cospi_f_la> = true;
 template <> inline constexpr bool batched<&tanpi_d_la> = true;
 template <> inline constexpr bool batched<&tanpi_f_la> = true;
+template <> inline constexpr bool zeros_stand<&sind_f_la> = true;
+template <> inline constexpr bool zeros_stand<&sinpi_f_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

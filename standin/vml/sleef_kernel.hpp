@@ -152,6 +152,11 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Part =
   if constexpr (std::is_same_v<B, None>) r = Vec(x);
   else r = Vec(x, lanes<Part>(second, count));
   unsigned bad = bad_lanes<T, Positive, Exact, Part>(r, in, second, count);
+  if constexpr (zeros_stand<Vec> && std::is_same_v<B, None>) {
+    // A zero result stands: the zeros are the lanes of the class of the
+    // zeros and the non-finite numbers less those of the non-finite.
+    bad &= ~(special_k<kZeroOrNotFinite>(r) & ~special_k<kNotFinite>(r));
+  }
   if constexpr (Part) bad &= (1u << count) - 1u;  // the padding's own results are never stored
   if (bad == 0) [[likely]] store_block<Part>(out, r, count);
   else redo_block<T, Scalar>(r, bad, count, in, second, out, redone);
@@ -209,17 +214,28 @@ template <class T> struct field_lanes {
     else return unsigned_lanes{} + v;
   }
 
-  template <bool Sign> static lanes of(const T* p) {
+  // With Zeros a zero's class is one, above the other classes that are
+  // not a normal number's (a zero's is itself zero without Sign).
+  template <bool Sign, bool Zeros = false> static lanes of(const T* p) {
     unsigned_lanes bits;
     std::memcpy(&bits, p, sizeof bits);
     const unsigned_lanes step = in_fields(U{1} << kField), mask = in_fields(Sign ? kUpper | kSign : kUpper);
-    return reinterpret_cast<lanes>((bits + step) & mask);
+    const lanes c = reinterpret_cast<lanes>((bits + step) & mask);
+    if constexpr (Zeros) {
+      static_assert(!Sign);
+      using whole = std::conditional_t<std::is_same_v<T, double>, uint64_t, uint32_t>;
+      typedef whole whole_lanes __attribute__((vector_size(sizeof(typename width<T>::vec))));
+      const whole_lanes w = reinterpret_cast<whole_lanes>(bits);
+      return c - reinterpret_cast<lanes>(w + w == 0);  // the comparison's lanes of ones are -1
+    } else {
+      return c;
+    }
   }
   // The least of least and the classes of blocks at p.
-  template <bool Sign> static lanes least(lanes least, const T* p, int blocks) {
+  template <bool Sign, bool Zeros = false> static lanes least(lanes least, const T* p, int blocks) {
 #pragma GCC unroll 8
     for (int k = 0; k < blocks; ++k) {
-      const lanes c = of<Sign>(p + k * width<T>::value);
+      const lanes c = of<Sign, Zeros>(p + k * width<T>::value);
       least = c < least ? c : least;
     }
     return least;
@@ -240,11 +256,11 @@ template <class T> struct field_lanes {
 // Whether any lane of blocks of results at y, or of their operands, goes
 // to the element kernel as bad_lanes tells (it may say so of a turn with
 // none: then nothing is computed again); with Results the results alone
-// are read.
-template <class T, bool Positive, bool Results = false, class B>
+// are read; with Zeros a zero result is no such lane.
+template <class T, bool Positive, bool Results = false, bool Zeros = false, class B>
 inline bool any_bad(const T* a, B b, const T* y, int blocks) {
   using F = field_lanes<T>;
-  auto least = F::template least<false>(F::template of<false>(y), y, blocks);
+  auto least = F::template least<false, Zeros>(F::template of<false, Zeros>(y), y, blocks);
   if constexpr (!std::is_same_v<B, None> && !Results) {
     least = F::template least<Positive>(least, a, blocks);
     if constexpr (std::is_pointer_v<B>) least = F::template least<false>(least, b, blocks);
@@ -268,7 +284,7 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
   constexpr int W = width<T>::value, turn = kCallTurn * W;
   int32_t i = 0;
   auto check = [&](int32_t j) {
-    if (any_bad<T, Positive, results_tell<Vec>>(a + j, at(b, j), y + j, kCallTurn)) [[unlikely]]
+    if (any_bad<T, Positive, results_tell<Vec>, zeros_stand<Vec>>(a + j, at(b, j), y + j, kCallTurn)) [[unlikely]]
       redo_stored<T, Scalar, Positive>(a + j, at(b, j), y + j, kCallTurn, redone);
   };
   for (; i + turn <= n; i += turn) {

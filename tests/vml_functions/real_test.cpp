@@ -29,6 +29,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr L kInfL = std::numeric_limits<L>::infinity();
 constexpr L kNaNL = std::numeric_limits<L>::quiet_NaN();
+constexpr double kLeastD = std::numeric_limits<double>::denorm_min();
+constexpr float kLeastF = std::numeric_limits<float>::denorm_min();
 
 // ------------------------------------------- double one-argument functions
 using DFn = void (*)(rvn_int, const double*, double*);
@@ -404,6 +406,93 @@ TEST_F(Vml2, OwnVectorFormsOfTheDegreeFunctionsKeepTheirAccuracyNearTheZeros) {
     check_dense(c.name, c.vd, c.vs, ref.f, ref.tol, around<double>(c.centres), around<float>(c.centres));
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
+// The degree and half-turn functions at their exact zeros: the sine's and
+// the tangent's at the multiples of the half period h (180 or 1; the zero
+// of x's sign, whatever the multiple's parity), the cosine's at the odd
+// multiples of h / 2 (+0), both signs, from the first multiples to those
+// past the lower accuracy's short reductions (far: 2^16 degrees in float,
+// 2^45 in double; every number an integer past 2^24 and 2^53), and the
+// zeros themselves; each with no status, in every mode, alone among
+// ordinary arguments in a vector long enough for whole turns of blocks (at
+// its first element, its last, or between). Then the arguments below the
+// normal range: each sine as the element alone gives it, with the
+// underflow status where that is a zero or a subnormal.
+template <class T>
+void check_exact_zeros(const char* family, double h, double far, void (*vsin)(rvn_int, const T*, T*),
+                       void (*vcos)(rvn_int, const T*, T*), void (*vtan)(rvn_int, const T*, T*)) {
+  std::vector<double> m = {1, 2, 3, 4, 5, 7, 8, 11, 100, 1001, 4096, 0x1p14 + 1};
+  for (const double d : {-1.0, 0.0, 1.0}) m.push_back(std::round(far / h) + d), m.push_back(4 * std::round(far / h) + 1 + d);
+  std::vector<T> sine_at = {T(0), -T(0)}, cosine_at;
+  for (const double k : m) {
+    for (const double s : {1.0, -1.0}) {
+      const T zero = static_cast<T>(s * h * k), half = static_cast<T>(s * (h * k + h / 2));
+      if (std::remainder(static_cast<double>(zero), h) == 0) sine_at.push_back(zero);
+      if (std::fabs(std::remainder(static_cast<double>(half), h)) == h / 2) cosine_at.push_back(half);
+    }
+  }
+  ASSERT_GT(cosine_at.size(), 20u);
+  // Each argument alone among n ordinary ones (whose results are normal
+  // numbers), at the first element, the last, or between.
+  constexpr size_t n = 256;
+  auto among = [&](T v, size_t j, size_t count) {
+    std::vector<T> x(n);
+    for (size_t i = 0; i < n; ++i) x[i] = static_cast<T>(h * (0.0075 + 0.003125 * static_cast<double>(i)));
+    const size_t at = j == 0 ? 0 : j + 1 == count ? n - 1 : (j * 37) % n;
+    x[at] = v;
+    return std::make_pair(x, at);
+  };
+  const std::string letter = sizeof(T) == 4 ? "vs" : "vd";
+  struct Fn {
+    std::string name;
+    void (*f)(rvn_int, const T*, T*);
+    const std::vector<T>& at;
+    bool positive;  // +0, else the zero of x's sign
+  };
+  std::vector<T> y(n);
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    for (const Fn& fn : {Fn{letter + "Sin" + family, vsin, sine_at, false}, Fn{letter + "Tan" + family, vtan, sine_at, false},
+                         Fn{letter + "Cos" + family, vcos, cosine_at, true}}) {
+      for (size_t j = 0; j < fn.at.size(); ++j) {
+        const auto [x, i] = among(fn.at[j], j, fn.at.size());
+        vmlClearErrStatus();
+        fn.f(static_cast<rvn_int>(n), x.data(), y.data());
+        EXPECT_EQ(vmlGetErrStatus(), 0) << fn.name << " mode " << mode << " at " << x[i];
+        const T want = fn.positive ? T(0) : std::copysign(T(0), x[i]);
+        EXPECT_TRUE(same(y[i], want)) << fn.name << " mode " << mode << " at " << x[i] << ": " << y[i] << ", not "
+                                      << want;
+      }
+    }
+    std::vector<T> tiny;
+    for (T v = std::numeric_limits<T>::denorm_min(); v < std::numeric_limits<T>::min(); v *= 7)
+      tiny.push_back(v), tiny.push_back(-v);
+    tiny.push_back(std::numeric_limits<T>::min());
+    for (size_t j = 0; j < tiny.size(); ++j) {
+      const auto [x, i] = among(tiny[j], j, tiny.size());
+      vmlClearErrStatus();
+      vsin(static_cast<rvn_int>(n), x.data(), y.data());
+      const int32_t status = vmlGetErrStatus();
+      T alone;
+      vsin(1, &x[i], &alone);
+      EXPECT_TRUE(same(y[i], alone)) << letter << "Sin" << family << " mode " << mode << " at " << x[i];
+      if (std::fabs(alone) < std::numeric_limits<T>::min())
+        EXPECT_EQ(status, RVN_VML_STATUS_UNDERFLOW) << letter << "Sin" << family << " mode " << mode << " at " << x[i];
+    }
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+TEST_F(Vml2, DegreeAndHalfTurnFunctionsGiveTheirSignedZerosAtExactMultiples) {
+  check_exact_zeros<double>("d", 180, 0x1p45, vdSind, vdCosd, vdTand);
+  check_exact_zeros<float>("d", 180, 0x1p16, vsSind, vsCosd, vsTand);
+  check_exact_zeros<double>("pi", 1, 0x1p53, vdSinpi, vdCospi, vdTanpi);
+  check_exact_zeros<float>("pi", 1, 0x1p24, vsSinpi, vsCospi, vsTanpi);
+  // The least subnormal's sine in degrees is a zero (an underflow).
+  double d;
+  float f;
+  vdSind(1, &kLeastD, &d), vsSind(1, &kLeastF, &f);
+  EXPECT_TRUE(same(d, 0.0) && same(f, 0.0f)) << d << " " << f;
 }
 
 // The sine, cosine and tangent of radians next to their zeros and poles,
