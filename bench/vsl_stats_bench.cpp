@@ -69,5 +69,44 @@ BENCHMARK(BM_stats_vs_plain_loop)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
+// VSL_SS_QUANTS of nine orders (0.1 ... 0.9) of 10 variables by N
+// observations against selection_quantiles, the same quantiles by
+// std::nth_element (vsl_stats_loops.cpp, -O3 -march=native): the ratio
+// stays flat in N when the library selects rather than sorts. Arguments:
+// the storage (0 rows, 1 columns) and N.
+void BM_quantiles_vs_selection_loop(benchmark::State& state) {
+  const bool rows = state.range(0) == 0;
+  rvn_int p = kVariables, n = state.range(1), storage = rows ? VSL_SS_MATRIX_STORAGE_ROWS : VSL_SS_MATRIX_STORAGE_COLS,
+          nq = 9;
+  std::vector<double> x(static_cast<size_t>(p * n));
+  uint64_t s = 0x2545f4914f6cdd1du;
+  for (double& v : x) {
+    s = s * 6364136223846793005u + 1442695040888963407u;
+    v = static_cast<double>(s >> 11) * 0x1p-53;
+  }
+  double order[9];
+  for (int k = 0; k < 9; ++k) order[k] = 0.1 * (k + 1);
+  std::vector<double> q(static_cast<size_t>(p * nq)), pq(q.size());
+  void* task = nullptr;
+  vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr);
+  vsldSSEditQuantiles(task, &nq, order, q.data(), nullptr, nullptr);
+  paired_timing(
+      state,
+      [&] {
+        selection_quantiles(rows, p, n, x.data(), nq, order, pq.data());
+        benchmark::DoNotOptimize(pq.data());
+      },
+      [&] {
+        if (vsldSSCompute(task, VSL_SS_QUANTS, VSL_SS_METHOD_FAST) != 0) state.SkipWithError("vsldSSCompute failed");
+        benchmark::DoNotOptimize(q.data());
+      });
+  if (q != pq) state.SkipWithError("the quantiles differ from the selection loop's");
+  vslSSDeleteTask(&task);
+  state.SetLabel(std::string(rows ? "rows" : "columns"));
+}
+BENCHMARK(BM_quantiles_vs_selection_loop)
+    ->ArgsProduct({{0, 1}, {10000, 1000000, 3000000}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 // the benchmark: each reads the matrix in its own storage's order.
 #include "bench/vsl_stats_loops.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 void plain_means(bool rows, std::ptrdiff_t p, std::ptrdiff_t n, const double* x, double* mean) {
@@ -60,4 +62,30 @@ void plain_covariance(bool rows, std::ptrdiff_t p, std::ptrdiff_t n, const doubl
   for (std::ptrdiff_t a = 0; a < p; ++a)
     for (std::ptrdiff_t b = 0; b <= a; ++b)
       cov[a * p + b] = cov[b * p + a] = s[static_cast<size_t>(a * p + b)] / static_cast<double>(n - 1);
+}
+
+void selection_quantiles(bool rows, std::ptrdiff_t p, std::ptrdiff_t n, const double* x, std::ptrdiff_t nq,
+                         const double* order, double* q) {
+  std::vector<double> s(static_cast<size_t>(n));
+  for (std::ptrdiff_t i = 0; i < p; ++i) {
+    for (std::ptrdiff_t j = 0; j < n; ++j) s[static_cast<size_t>(j)] = rows ? x[i * n + j] : x[j * p + i];
+    // The orders are ascending: each selection works above the one before.
+    auto placed = s.begin();
+    for (std::ptrdiff_t k = 0; k < nq; ++k) {
+      const double h = static_cast<double>(n - 1) * order[k];
+      const auto lo = static_cast<std::ptrdiff_t>(std::floor(h));
+      const auto at = s.begin() + lo;
+      if (at >= placed) std::nth_element(placed, at, s.end());
+      double v = *at;
+      if (lo + 1 < n) {
+        const auto next = std::min_element(at + 1, s.end());
+        std::iter_swap(at + 1, next);
+        v += (h - static_cast<double>(lo)) * (*(at + 1) - v);
+        placed = at + 2;
+      } else {
+        placed = at + 1;
+      }
+      q[i * nq + k] = v;
+    }
+  }
 }

@@ -468,20 +468,44 @@ int32_t basic(const Task& t, uint64_t mask) {
 }
 
 template <class T>
-std::vector<double> sorted_variable(const View<T>& v, rvn_int i) {
+std::vector<double> variable(const View<T>& v, rvn_int i) {
   std::vector<double> s(cells(v.n));
   for (rvn_int j = 0; j < v.n; ++j) s[static_cast<size_t>(j)] = v.at(i, j);
+  return s;
+}
+
+template <class T>
+std::vector<double> sorted_variable(const View<T>& v, rvn_int i) {
+  std::vector<double> s = variable(v, i);
   std::sort(s.begin(), s.end());
   return s;
 }
 
-// The quantile of order q of sorted values, interpolating between the
-// order statistics around (n - 1) q.
+// The order statistics around (n - 1) q that the quantile of order q reads.
+std::pair<size_t, size_t> quantile_ranks(size_t n, double q) {
+  const auto lo = static_cast<size_t>(std::floor((static_cast<double>(n) - 1) * q));
+  return lo + 1 >= n ? std::pair{n - 1, n - 1} : std::pair{lo, lo + 1};
+}
+
+// The quantile of order q of values whose order statistics at its two
+// ranks stand in their sorted places, interpolating between them.
 double quantile(const std::vector<double>& s, double q) {
   const double h = (static_cast<double>(s.size()) - 1) * q;
-  const auto lo = static_cast<size_t>(std::floor(h));
-  if (lo + 1 >= s.size()) return s.back();
-  return s[lo] + (h - static_cast<double>(lo)) * (s[lo + 1] - s[lo]);
+  const auto [lo, hi] = quantile_ranks(s.size(), q);
+  if (lo == hi) return s[lo];
+  return s[lo] + (h - static_cast<double>(lo)) * (s[hi] - s[lo]);
+}
+
+// Puts the order statistics of the given ascending, distinct ranks in
+// their sorted places, each range split at its middle rank: O(n log k)
+// for k ranks, where a sort costs O(n log n).
+void select_ranks(double* first, double* last, const size_t* rank, const size_t* rank_end, size_t base) {
+  if (rank == rank_end) return;
+  const size_t* mid = rank + (rank_end - rank) / 2;
+  double* at = first + (*mid - base);
+  std::nth_element(first, at, last);
+  select_ranks(first, at, rank, mid, base);
+  select_ranks(at + 1, last, mid + 1, rank_end, *mid + 1);
 }
 
 template <class T>
@@ -514,9 +538,22 @@ int32_t quantiles(const Task& t, uint64_t mask, uint64_t qbit, int nfield, int o
     return st;
   for (rvn_int k = 0; want_q && k < nq; ++k)
     if (!(order[k] >= 0 && order[k] <= 1)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
-  for (rvn_int i = 0; i < v.p; ++i) {
-    if (!v.used(i)) continue;
-    const auto s = sorted_variable(v, i);
+  // The quantiles alone need only their order statistics in place.
+  std::vector<size_t> ranks;
+  const bool whole = (mask & VSL_SS_ORDER_STATS) != 0;
+  if (want_q && !whole && v.n > 0) {
+    for (rvn_int k = 0; k < nq; ++k) {
+      const auto [lo, hi] = quantile_ranks(cells(v.n), static_cast<double>(order[k]));
+      ranks.push_back(lo);
+      ranks.push_back(hi);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+  }
+  for (rvn_int i = 0; (want_q || whole) && i < v.p; ++i) {
+    if (!v.used(i) || v.n <= 0) continue;
+    std::vector<double> s = whole ? sorted_variable(v, i) : variable(v, i);
+    if (!whole) select_ranks(s.data(), s.data() + s.size(), ranks.data(), ranks.data() + ranks.size(), 0);
     if (want_q)
       if (T* o = v.out(qfield))
         for (rvn_int k = 0; k < nq; ++k) o[i * nq + k] = static_cast<T>(quantile(s, order[k]));

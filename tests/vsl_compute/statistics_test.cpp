@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "rvn_vsl.h"
@@ -113,6 +114,60 @@ TEST(Statistics, QuantilesOrderStatisticsAndDeviations) {
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_FAST), VSL_SS_ERROR_METHOD_NOT_SUPPORTED);
   EXPECT_EQ(vsldSSCompute(task, VSL_SS_MISSING_VALS, VSL_SS_METHOD_MI), VSL_SS_ERROR_BAD_PARAMETER);  // no parameters
   vslSSDeleteTask(&task);
+}
+
+// Quantiles asked for without the order statistics select the order
+// statistics they read rather than sorting: the same values as from a
+// sort, bit for bit, in both storages and precisions, for orders at the
+// ends, repeated, unordered and falling on one rank, with ties, and for
+// one observation.
+template <class T>
+void expect_quantiles_as_sorted(rvn_int n, rvn_int storage) {
+  constexpr rvn_int kVars = 3;
+  std::vector<T> x(static_cast<size_t>(kVars * n));
+  uint64_t s = 0x9e3779b97f4a7c15u + static_cast<uint64_t>(n);
+  std::vector<std::vector<T>> var(kVars);
+  for (rvn_int i = 0; i < kVars; ++i)
+    for (rvn_int j = 0; j < n; ++j) {
+      s = s * 6364136223846793005u + 1442695040888963407u;
+      // The second variable has few distinct values, so many ties.
+      const T v = i == 1 ? static_cast<T>((s >> 60) % 4) : static_cast<T>(static_cast<double>(s >> 11) * 0x1p-53 - 0.5);
+      var[static_cast<size_t>(i)].push_back(v);
+      x[static_cast<size_t>(storage == VSL_SS_MATRIX_STORAGE_ROWS ? i * n + j : j * kVars + i)] = v;
+    }
+  const T order[] = {0.5, 0, 1, 0.25, 0.25, 0.999, 0.001, 0.75, 1.0 / 3};
+  rvn_int p = kVars, nq = sizeof order / sizeof order[0];
+  std::vector<T> q(static_cast<size_t>(kVars * nq), -7);
+  void* task = nullptr;
+  if constexpr (std::is_same_v<T, double>) {
+    ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+    ASSERT_EQ(vsldSSEditQuantiles(task, &nq, order, q.data(), nullptr, nullptr), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_QUANTS, VSL_SS_METHOD_FAST), 0);
+  } else {
+    ASSERT_EQ(vslsSSNewTask(&task, &p, &n, &storage, x.data(), nullptr, nullptr), 0);
+    ASSERT_EQ(vslsSSEditQuantiles(task, &nq, order, q.data(), nullptr, nullptr), 0);
+    ASSERT_EQ(vslsSSCompute(task, VSL_SS_QUANTS, VSL_SS_METHOD_FAST), 0);
+  }
+  vslSSDeleteTask(&task);
+  for (rvn_int i = 0; i < kVars; ++i) {
+    std::vector<double> sorted(var[static_cast<size_t>(i)].begin(), var[static_cast<size_t>(i)].end());
+    std::sort(sorted.begin(), sorted.end());
+    for (rvn_int k = 0; k < nq; ++k) {
+      const double h = static_cast<double>(n - 1) * static_cast<double>(order[k]);
+      const auto lo = static_cast<size_t>(std::floor(h));
+      const double want = lo + 1 >= sorted.size() ? sorted.back() : sorted[lo] + (h - static_cast<double>(lo)) * (sorted[lo + 1] - sorted[lo]);
+      EXPECT_EQ(q[static_cast<size_t>(i * nq + k)], static_cast<T>(want))
+          << "n " << n << " storage " << storage << " variable " << i << " order " << order[k];
+    }
+  }
+}
+
+TEST(Statistics, QuantilesAloneAreTheSortedValuesQuantiles) {
+  for (rvn_int n : {1, 2, 3, 10, 1000, 4097})
+    for (rvn_int storage : {VSL_SS_MATRIX_STORAGE_ROWS, VSL_SS_MATRIX_STORAGE_COLS}) {
+      expect_quantiles_as_sorted<double>(n, storage);
+      expect_quantiles_as_sorted<float>(n, storage);
+    }
 }
 
 TEST(Statistics, WeightsIndicesAndSinglePrecision) {
