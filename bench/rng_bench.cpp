@@ -3,7 +3,8 @@
 // directly on the same stream (the layer's added share, added_pct), and
 // against the user's alternative, a plain loop over the standard library's
 // std::normal_distribution (or std::uniform_real_distribution) on
-// std::mt19937 (kernel_ns is that loop there).
+// std::mt19937, built -O3 -march=native (rng_std_loops.cpp; kernel_ns is
+// that loop there).
 //
 // Each generator against its engine called directly (counter_engine_*,
 // kernel_ns the engine's loop, layer_ns the library's call, ratio their
@@ -28,6 +29,7 @@
 #include <dlfcn.h>
 
 #include "bench/paired_timing.hpp"
+#include "bench/rng_std_loops.hpp"
 #include "rvn/core/vml.h"
 #include "rvn_vml.h"
 #include "rvn_vsl.h"
@@ -80,9 +82,9 @@ void layer_vs_std(benchmark::State& state, const Dist& d) {
       state,
       [&] {
         if (d.gaussian) {
-          for (auto& v : r) v = normal(engine);
+          std_normal_numbers(engine, normal, r.data(), n);
         } else {
-          for (auto& v : r) v = uniform(engine);
+          std_uniform_numbers(engine, uniform, r.data(), n);
         }
         benchmark::DoNotOptimize(r.data());
       },
