@@ -59,16 +59,7 @@ set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 
 # The shared libraries of the project: the layer and every one the
 # stand-in directories build.
-set(RVN_SHARED_LIBRARIES rvn_quarn_ilp64)
-foreach(dir standin/core standin/vml standin/cdft)
-  get_property(_targets DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(t ${_targets})
-    get_target_property(_type ${t} TYPE)
-    if(_type STREQUAL "SHARED_LIBRARY")
-      list(APPEND RVN_SHARED_LIBRARIES ${t})
-    endif()
-  endforeach()
-endforeach()
+set(RVN_SHARED_LIBRARIES rvn_quarn_ilp64 ${RVN_STANDIN_SHARED_LIBRARIES})
 # The SONAME's number is the ABI's (the exported names and their
 # arguments), apart from the release number the files carry.
 set(RVN_SOVERSION 1)
