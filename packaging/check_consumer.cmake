@@ -1,11 +1,13 @@
 # Takes the library into a project outside this one and runs a program,
-# every way a user does it:
+# every way a user does it, the README's own lines among them:
 #   cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DWORK=<scratch dir> -DCC=<compiler>
 #         -P check_consumer.cmake
 # 1. installs the build into <scratch>/prefix and checks what is there;
-# 2. the installed package through find_package, through pkg-config, and
-#    with a plain compiler line naming -lrvn_quarn_ilp64 alone;
-# 3. the build tree's package and pkg-config file;
+# 2. the installed package through the README's CMake lines, through
+#    pkg-config, and with the README's compiler lines (plain and with
+#    pkg-config) as they are written;
+# 3. the build tree's package and pkg-config file, the README's
+#    pkg-config line running with no run path of its own;
 # 4. add_subdirectory of the source tree (configured, headers built).
 set(prefix ${WORK}/prefix)
 set(consumer ${SOURCE}/packaging/consumer)
@@ -29,11 +31,75 @@ function(run_program what exe)
   message(STATUS "${what}: ok")
 endfunction()
 
+# The README's lines of "Compiling a program": its indented command and
+# CMake lines, and the cluster DFT's mpicc line and find_package call,
+# which its text quotes.
+file(READ ${SOURCE}/README.md readme)
+string(FIND "${readme}" "\n### Compiling a program\n" at)
+if(at LESS 0)
+  message(FATAL_ERROR "README.md has no section \"Compiling a program\"")
+endif()
+string(SUBSTRING "${readme}" ${at} -1 section)
+string(SUBSTRING "${section}" 1 -1 section)
+string(FIND "${section}" "\n### " end)
+string(SUBSTRING "${section}" 0 ${end} section)
+string(REGEX MATCHALL "\n    [^\n]+" lines "${section}")
+set(readme_cc)
+set(readme_pkgconfig_cc)
+set(readme_pkgconfig_path)
+set(readme_cmake "")
+foreach(line ${lines})
+  string(STRIP "${line}" line)
+  if(line MATCHES "^cc .*pkg-config")
+    set(readme_pkgconfig_cc "${line}")
+  elseif(line MATCHES "^cc ")
+    set(readme_cc "${line}")
+  elseif(line MATCHES "^export PKG_CONFIG_PATH=")
+    set(readme_pkgconfig_path "${line}")
+  elseif(line MATCHES "^(find_package|target_link_libraries)\\(")
+    string(APPEND readme_cmake "${line}\n")
+  endif()
+endforeach()
+string(REGEX MATCH "`(mpicc [^`]+)`" _ "${section}")
+set(readme_mpicc "${CMAKE_MATCH_1}")
+string(REGEX MATCH "`(find_package\\([^`]*COMPONENTS cdft\\))`" _ "${section}")
+set(readme_cdft "${CMAKE_MATCH_1}")
+foreach(v readme_cc readme_pkgconfig_cc readme_pkgconfig_path readme_cmake readme_mpicc readme_cdft)
+  if(NOT ${v})
+    message(FATAL_ERROR "README.md's \"Compiling a program\" lacks a line the check runs (${v})")
+  endif()
+endforeach()
+if(NOT readme_cmake MATCHES "find_package" OR NOT readme_cmake MATCHES "target_link_libraries\\(prog ")
+  message(FATAL_ERROR "README.md's CMake lines are not a find_package and the linking of prog:\n${readme_cmake}")
+endif()
+# The CMake lines go into the consumer project as they are.
+file(WRITE ${WORK}/readme_cmake.cmake "${readme_cmake}")
+file(WRITE ${WORK}/readme_cdft.cmake "${readme_cdft}\n")
+
+# Runs README lines in a shell of their own, in a folder holding the
+# program as prog.c, with P the prefix given, the compiler named cc the
+# one the build uses and no library path from the environment; the
+# program they write is a.out.
+function(readme_lines what source p)
+  set(dir ${WORK}/${what})
+  file(MAKE_DIRECTORY ${dir})
+  configure_file(${source} ${dir}/prog.c COPYONLY)
+  string(REPLACE ";" "\n" body "${ARGN}")
+  file(WRITE ${dir}/lines.sh "set -e\nunset LD_LIBRARY_PATH\ncc() { \"${CC}\" \"$@\"; }\nP='${p}'\n${body}\n")
+  execute_process(COMMAND sh ${dir}/lines.sh WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what}: the README's lines failed (${rc}):\n${ARGN}\n${out}\n${err}")
+  endif()
+  set(last_exe ${dir}/a.out PARENT_SCOPE)
+endfunction()
+
 function(consumer name mode)
   set(dir ${WORK}/${name})
-  run("configure ${name}" ${CMAKE_COMMAND} -S ${consumer} -B ${dir} -DRVN_MODE=${mode} ${ARGN})
+  run("configure ${name}" ${CMAKE_COMMAND} -S ${consumer} -B ${dir} -DRVN_MODE=${mode}
+      -DRVN_README_CMAKE=${WORK}/readme_cmake.cmake ${ARGN})
   run("build ${name}" ${CMAKE_COMMAND} --build ${dir})
-  run_program("${name}" ${dir}/consumer)
+  run_program("${name}" ${dir}/prog)
 endfunction()
 
 # 1. The install tree.
@@ -63,18 +129,14 @@ endif()
 run("installed headers" ${CMAKE_COMMAND} -DCHECK=macros -DCC=${CC} -DDIRS=${prefix}/include/rvn_quarn -DWORK=${WORK}
     -P ${SOURCE}/tests/standard_headers/check_headers.cmake)
 
-# 2. The installed package, three ways.
+# 2. The installed package, four ways.
 consumer(installed_cmake cmake -DCMAKE_PREFIX_PATH=${prefix})
 set(ENV{PKG_CONFIG_PATH} ${lib}/pkgconfig)
 consumer(installed_pkgconfig pkgconfig)
-run("pkg-config" pkg-config --cflags --libs rvn_quarn_ilp64)
-string(STRIP "${last_output}" flags)
-separate_arguments(flags)
-run("cc with pkg-config flags" ${CC} ${consumer}/main.c -o ${WORK}/pkgconfig_line ${flags} -Wl,-rpath,${lib} -lm)
-run_program("compiler line from pkg-config" ${WORK}/pkgconfig_line)
-run("cc -lrvn_quarn_ilp64" ${CC} ${consumer}/main.c -o ${WORK}/plain_line -I${prefix}/include/rvn_quarn -L${lib}
-    -lrvn_quarn_ilp64 -Wl,-rpath,${lib} -lm)
-run_program("-lrvn_quarn_ilp64 alone" ${WORK}/plain_line)
+readme_lines(readme_pkgconfig_line ${consumer}/main.c ${prefix} "${readme_pkgconfig_path}" "${readme_pkgconfig_cc}")
+run_program("the README's pkg-config line" ${last_exe})
+readme_lines(readme_plain_line ${consumer}/main.c ${prefix} "${readme_cc}")
+run_program("the README's compiler line" ${last_exe})
 
 # The cluster DFT from the installed prefix in MPI programs: the example
 # through the CMake component and through pkg-config, and the C and the
@@ -97,16 +159,16 @@ if(EXISTS ${lib}/librvn_cdft.so.1 AND MPICC AND MPIF90 AND MPIRUN)
   endfunction()
   set(dir ${WORK}/installed_cmake_cdft)
   run("configure installed_cmake_cdft" ${CMAKE_COMMAND} -S ${consumer} -B ${dir} -DRVN_MODE=cmake -DRVN_CDFT=ON
+      -DRVN_README_CMAKE=${WORK}/readme_cmake.cmake -DRVN_README_CDFT=${WORK}/readme_cdft.cmake
       -DCMAKE_PREFIX_PATH=${prefix})
   run("build installed_cmake_cdft" ${CMAKE_COMMAND} --build ${dir})
   mpi_run("cdft example, CMake component, 2 processes" "^ok\n" 2 ${dir}/cdft_example)
   set(ENV{PKG_CONFIG_PATH} ${lib}/pkgconfig)
+  readme_lines(readme_mpicc_line ${SOURCE}/examples/cluster/cdft_example.c ${prefix} "${readme_mpicc}")
+  mpi_run("cdft example, the README's mpicc line, 2 processes" "^ok\n" 2 ${last_exe})
   run("pkg-config cdft" pkg-config --cflags --libs rvn_quarn_ilp64_cdft)
   string(STRIP "${last_output}" cdft_flags)
   separate_arguments(cdft_flags)
-  run("mpicc example" ${MPICC} ${SOURCE}/examples/cluster/cdft_example.c -o ${WORK}/cdft_example ${cdft_flags}
-      -Wl,-rpath,${lib} -lm)
-  mpi_run("cdft example, pkg-config, 2 processes" "^ok\n" 2 ${WORK}/cdft_example)
   run("mpicc C program" ${MPICC} -std=c11 ${SOURCE}/tests/dft_cluster/cluster_client.c -o ${WORK}/cluster_c
       ${cdft_flags} -Wl,-rpath,${lib} -lm)
   run("mpif90 Fortran program" ${MPIF90} -fallow-argument-mismatch -w ${SOURCE}/tests/dft_cluster/cluster_client.f90
@@ -117,10 +179,14 @@ if(EXISTS ${lib}/librvn_cdft.so.1 AND MPICC AND MPIF90 AND MPIRUN)
   endforeach()
 endif()
 
-# 3. The build tree.
+# 3. The build tree. The README's pkg-config line with a prefix that holds
+# nothing: the program runs by the run paths the uninstalled file gives.
 consumer(build_tree_cmake cmake -DCMAKE_PREFIX_PATH=${BUILD})
 set(ENV{PKG_CONFIG_PATH} ${BUILD})
 consumer(build_tree_pkgconfig pkgconfig)
+readme_lines(build_tree_readme_pkgconfig_line ${consumer}/main.c ${WORK}/no-prefix "export PKG_CONFIG_PATH=${BUILD}"
+             "${readme_pkgconfig_cc}")
+run_program("the README's pkg-config line against the build tree" ${last_exe})
 
 # 4. add_subdirectory: the library's part configures inside another
 #    project and writes its headers and export map there.

@@ -59,16 +59,7 @@ set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 
 # The shared libraries of the project: the layer and every one the
 # stand-in directories build.
-set(RVN_SHARED_LIBRARIES rvn_quarn_ilp64)
-foreach(dir standin/core standin/vml standin/cdft)
-  get_property(_targets DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(t ${_targets})
-    get_target_property(_type ${t} TYPE)
-    if(_type STREQUAL "SHARED_LIBRARY")
-      list(APPEND RVN_SHARED_LIBRARIES ${t})
-    endif()
-  endforeach()
-endforeach()
+set(RVN_SHARED_LIBRARIES rvn_quarn_ilp64 ${RVN_STANDIN_SHARED_LIBRARIES})
 # The SONAME's number is the ABI's (the exported names and their
 # arguments), apart from the release number the files carry.
 set(RVN_SOVERSION 1)
@@ -117,7 +108,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64.pc.in ${RVN_PACKAGE_DIR
 set(RVN_PC_PREFIX "${PROJECT_BINARY_DIR}")
 set(RVN_PC_LIBDIR "${PROJECT_BINARY_DIR}")
 set(RVN_PC_INCLUDEDIR "${PROJECT_BINARY_DIR}/include")
-set(RVN_PC_LIBS "-L\${libdir} -L$<TARGET_FILE_DIR:rvn_core> -lrvn_quarn_ilp64 -lrvn_core")
+# A program linked against the build tree runs from it: the layer's and
+# the core's folders are on its run path.
+set(RVN_PC_LIBS "-L\${libdir} -L$<TARGET_FILE_DIR:rvn_core> -Wl,-rpath,\${libdir} -Wl,-rpath,$<TARGET_FILE_DIR:rvn_core>")
+string(APPEND RVN_PC_LIBS " -lrvn_quarn_ilp64 -lrvn_core")
 set(RVN_PC_CFLAGS "-I\${includedir}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64.pc.in ${RVN_PACKAGE_DIR}/uninstalled.pc.in @ONLY)
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64-uninstalled.pc INPUT ${RVN_PACKAGE_DIR}/uninstalled.pc.in)
@@ -136,7 +130,7 @@ if(TARGET rvn_cdft)
   set(RVN_PC_PREFIX "${PROJECT_BINARY_DIR}")
   set(RVN_PC_LIBDIR "$<TARGET_FILE_DIR:rvn_cdft>")
   set(RVN_PC_INCLUDEDIR "${PROJECT_BINARY_DIR}/include")
-  set(RVN_PC_CDFT_LIBS "-L\${libdir} ${_cdft_link}")
+  set(RVN_PC_CDFT_LIBS "-L\${libdir} -Wl,-rpath,\${libdir} ${_cdft_link}")
   configure_file(${CMAKE_CURRENT_LIST_DIR}/rvn_quarn_ilp64_cdft.pc.in ${RVN_PACKAGE_DIR}/cdft-uninstalled.pc.in @ONLY)
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/rvn_quarn_ilp64_cdft-uninstalled.pc INPUT ${RVN_PACKAGE_DIR}/cdft-uninstalled.pc.in)
 endif()

@@ -415,7 +415,7 @@ struct ArcTurns {
   float_lanes flip;
 };
 template <bool Cos> inline ArcTurns arcsine_turns(float_lanes far, float_lanes negative) {
-  if constexpr (Cos) return {choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f)), ~(far ^ negative)};
+  if constexpr (Cos) return {choose(far, choose(negative, 4.0f, 0.0f), broadcast(2.0f)), float_lanes(~(far ^ negative))};
   else return {choose(far, 2.0f, 0.0f), far};
 }
 

@@ -851,7 +851,7 @@ template <int Base> [[gnu::always_inline]] inline vd log_from_row(vd k, vd r, vd
   constexpr unsigned long long kInf = 0x7ff0000000000000ull, kLeast = 0x0010000000000000ull, kSign = 1ull << 63;
   const __m256i offset = (__m256i)((vu)x + (kSign - kLeast));
   const __m256i good = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>((kInf - kLeast) ^ kSign)), offset);
-  return select_lanes(good, r, LanesOf<vd>::nan());
+  return select_lanes(good, r, hyp_forms::Lanes<double>::nan());
 }
 template <int Base> [[gnu::always_inline]] inline vd log_table(vd x) {
   const TableSplit t = table_split(x);
@@ -986,7 +986,7 @@ template <int Base, class V> [[gnu::always_inline]] inline V exp_ha(V x) {
   using C = Consts<double>;
   vd d;
   const vd u = two_sum(broadcast(1.0), y, d);
-  const Reduced<vd> r = reduce(u);
+  const auto r = reduce(u);
   const vd f = r.f;
   // (c + c f (f - 1): the factor 1 - f + f^2 itself rounded would lose f
   // where f is below 2^-53.)

@@ -169,12 +169,14 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
 // counts), 2^n onto the result's exponent field. The same lanes as the
 // lower accuracies' go to the element kernel.
 [[gnu::always_inline]] inline vf power_ha(vf x, vf y) {
-  using C = C_of<vf>;
+  // Named by element type: the lane type's attributes do not survive as
+  // a template argument.
+  using C = Consts<float>;
   using X = explog_forms::Consts<float>;
-  const Extended<vf> l = log2_extended(abs_of(x));
+  const auto l = log2_extended(abs_of(x));
   const vf zh = y * l.hi;
   const vf zl = mul_add(y, l.lo, product_error(y, l.hi, zh));
-  const vf shifter = broadcast(LanesOf<vf>::kShifter);
+  const vf shifter = broadcast(hyp_forms::Lanes<float>::kShifter);
   const vf s = zh + shifter;
   const vf f = zh - (s - shifter);
   vf g_lo;

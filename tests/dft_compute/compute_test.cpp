@@ -21,6 +21,7 @@
 
 #include "rvn_dfti.h"
 #include "rvn_standin.h"
+#include "tests/support/processor_time.hpp"
 
 // The legacy Fortran entries as a Fortran caller reaches them.
 extern "C" {
@@ -361,7 +362,7 @@ TEST(Dfti, PlanningFailureAtFirstComputeAnswersMemoryError) {
       for (; nth <= 1000; ++nth) {
         const pid_t pid = fork();
         if (pid == 0) {
-          alarm(20);
+          rvt::limit_processor_time(20);
           _exit(first_compute_with_failure(c, forward, nth));
         }
         ASSERT_GT(pid, 0);
@@ -750,7 +751,7 @@ TEST(Dfti, EveryAllocationFailureAnswersMemoryError) {
     for (; nth <= 2000; ++nth) {
       const pid_t pid = fork();
       if (pid == 0) {
-        alarm(20);  // a planner lock left held would hang the child
+        rvt::limit_processor_time(20);  // a planning that never ends; a planner lock left held hangs the child
         _exit(life_with_failure(c, nth));
       }
       int status = 0;

@@ -35,6 +35,7 @@
 #include "child_rows.hpp"
 #include "guarded.hpp"
 #include "lapacke_fuzz_rows.hpp"
+#include "tests/support/processor_time.hpp"
 
 namespace lkfuzz {
 std::vector<frow>& frows() {
@@ -102,28 +103,20 @@ void catch_faults() {
   sa.sa_flags = SA_ONSTACK | SA_NODEFER;
   sigaction(SIGSEGV, &sa, nullptr);
   sigaction(SIGBUS, &sa, nullptr);
-  sigaction(SIGALRM, &sa, nullptr);
+  sigaction(SIGPROF, &sa, nullptr);
 }
 
-// A call that fits its cells has seconds to return; one that describes
-// more than its cells may walk through memory it was told of and is
-// given up on sooner.
-void limit(bool fit) {
-  itimerval t{};
-  t.it_value.tv_sec = fit ? 10 : 0;
-  t.it_value.tv_usec = fit ? 0 : 200000;
-  setitimer(ITIMER_REAL, &t, nullptr);
-}
-void unlimit() {
-  itimerval t{};
-  setitimer(ITIMER_REAL, &t, nullptr);
-}
+// A call that fits its cells has seconds of processor time to return; one
+// that describes more than its cells may walk through memory it was told
+// of and is given up on sooner.
+void limit(bool fit) { rvt::limit_processor_time(fit ? 10 : 0, fit ? 0 : 200000); }
+void unlimit() { rvt::limit_processor_time(0); }
 
 // A call given up on by the timer may have been inside the allocator:
 // the rest of the row runs in no process whose heap it may have left
 // half-changed, the next row in a new one.
 void abandoned(int sig) {
-  if (sig == SIGALRM) _exit(rvt::kStartAfresh);
+  if (sig == SIGPROF) _exit(rvt::kStartAfresh);
 }
 
 // A call that describes more than its cells may write wherever the offsets

@@ -29,6 +29,7 @@
 #include "lapacke/shapes.hpp"
 #include "rvn/pp.h"
 #include "row_arguments.hpp"
+#include "tests/support/processor_time.hpp"
 
 namespace {
 
@@ -186,7 +187,7 @@ outcome compare_in_child(const prow& r, kind k, bool middle) {
     close(fds[0]);
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, 1);
-    alarm(10);  // a computation on NaN that never converges
+    rvt::limit_processor_time(10);  // a computation on NaN that never converges
     LAPACKE_set_nancheck(1);
     reinterpret_cast<void (*)(int)>(dlsym(peer(), "LAPACKE_set_nancheck"))(1);
     double got[2];
@@ -207,7 +208,7 @@ outcome compare_in_child(const prow& r, kind k, bool middle) {
   if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == sizeof got) {
     o.finished = true, o.ours = got[0], o.theirs = got[1];
   } else if (pid > 0 && WIFSIGNALED(status)) {
-    o.how = WTERMSIG(status) == SIGALRM ? std::string("did not end in 10 s")
+    o.how = WTERMSIG(status) == SIGPROF ? std::string("did not end in 10 s of processor time")
                                         : std::string("crashed with signal ") + strsignal(WTERMSIG(status));
   } else {
     o.how = "ended without its statuses";

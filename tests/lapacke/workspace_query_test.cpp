@@ -31,6 +31,7 @@
 #include "rvn_standin.h"
 #include "child_rows.hpp"
 #include "row_arguments.hpp"
+#include "tests/support/processor_time.hpp"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
   rvt::run_rows_in_children(
       rows.size(), [&](size_t i) { return rows[i]->name; },
       [&](size_t i, int fd) {
-        alarm(20);
+        rvt::limit_processor_time(20);
         int count = 0;
         run_row(*rows[i], fd, count);
         const std::string done = "valid " + std::to_string(count) + "\n";

@@ -31,6 +31,7 @@
 #include "rvn_solvers.h"
 #include "rvn_spblas.h"
 #include "rvn_vsl.h"
+#include "tests/support/processor_time.hpp"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -195,7 +196,7 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      alarm(60);  // a lock left held would hang the child
+      rvt::limit_processor_time(60);  // a run that never ends; a lock left held hangs the child
       const long blocks = blocks_in_use();
       int outcome = kRight;
       {

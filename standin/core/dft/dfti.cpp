@@ -258,7 +258,10 @@ bool distinct(const Desc* d, Side side, const Layout& l) {
     steps[k] = {s < 0 ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s), n};
     small = small && !__builtin_mul_overflow(count, n, &count) && count <= (rvn_int{1} << 20);
   }
-  std::sort(steps, steps + d->rank + 1);
+  // Sorted by insertion: at most eight steps, and no index the compiler
+  // takes for one past the array.
+  for (int i = 1; i <= d->rank; ++i)
+    for (int j = i; j > 0 && steps[j] < steps[j - 1]; --j) std::swap(steps[j], steps[j - 1]);
   uint64_t spanned = 0;
   bool nested = true;
   for (int k = 0; k <= d->rank && nested; ++k) {
