@@ -100,21 +100,35 @@
 
 /* Inspector-executor sparse entries: the C-convention type, and a sixth
    facet, how the Fortran-convention entry (every parameter by address)
-   hands the parameter on: READ the value at the address, or PASS the
-   address; the generator reads it (tools/rowgen/sparse_gen.py), and the
+   hands the parameter on: READ the value at the address, PASS the
+   address, or UNTYPED the address, which that entry takes untyped (void *,
+   const void * where the type points to constant data) and hands on as
+   the type; the generator reads it (tools/rowgen/sparse_gen.py), and the
    kinds with it are those an inspector-executor record may name. The
    including file has the sparse types declared (rvn/sparse_types.h). */
-#define RVN_KIND_SP32  (int32_t,                   'i', 0, VALUE, SAME, READ)  /* 32-bit value */
-#define RVN_KIND_SP64  (rvn_int,                   'i', 0, VALUE, SAME, READ)  /* 64-bit value */
-#define RVN_KIND_SPH   (rvn_sparse_matrix_t,       'p', 0, ADDR,  SAME, READ)  /* matrix handle */
-#define RVN_KIND_SPREC (struct rvn_matrix_descr,   'p', 0, ADDR,  SAME, READ)  /* description record */
-#define RVN_KIND_SPS   (float,                     'p', 0, ADDR,  SAME, READ)  /* element scalars */
+#define RVN_KIND_SP32  (int32_t,                   'i', 0, VALUE, SAME, READ)     /* 32-bit value */
+#define RVN_KIND_SP64  (rvn_int,                   'i', 0, VALUE, SAME, READ)     /* 64-bit value */
+#define RVN_KIND_SPH   (rvn_sparse_matrix_t,       'p', 0, ADDR,  SAME, READ)     /* matrix handle */
+#define RVN_KIND_SPREC (struct rvn_matrix_descr,   'p', 0, ADDR,  SAME, READ)     /* description record */
+#define RVN_KIND_SPS   (float,                     'p', 0, ADDR,  SAME, READ)     /* element scalars */
 #define RVN_KIND_SPD   (double,                    'p', 0, ADDR,  SAME, READ)
 #define RVN_KIND_SPC   (RVN_Complex8,              'p', 0, ADDR,  SAME, READ)
 #define RVN_KIND_SPZ   (RVN_Complex16,             'p', 0, ADDR,  SAME, READ)
-#define RVN_KIND_SPA   (void *,                    'p', 0, ADDR,  SAME, PASS)  /* address */
+#define RVN_KIND_SPA   (void *,                    'p', 0, ADDR,  SAME, PASS)     /* address */
 #define RVN_KIND_SPAC  (const void *,              'p', 0, ADDR,  SAME, PASS)
-#define RVN_KIND_SPHA  (rvn_sparse_matrix_t *,     'p', 0, ADDR,  SAME, PASS)  /* where a handle is stored */
+#define RVN_KIND_SPHA  (rvn_sparse_matrix_t *,     'p', 0, ADDR,  SAME, PASS)     /* where a handle is stored */
+#define RVN_KIND_SPIA  (const rvn_int *,           'p', 0, ADDR,  SAME, UNTYPED)  /* API integer array, read */
+#define RVN_KIND_SPSA  (const float *,             'p', 0, ADDR,  SAME, UNTYPED)  /* element arrays, read */
+#define RVN_KIND_SPDA  (const double *,            'p', 0, ADDR,  SAME, UNTYPED)
+#define RVN_KIND_SPCA  (const RVN_Complex8 *,      'p', 0, ADDR,  SAME, UNTYPED)
+#define RVN_KIND_SPZA  (const RVN_Complex16 *,     'p', 0, ADDR,  SAME, UNTYPED)
+#define RVN_KIND_SP32W (int32_t *,                 'p', 0, ADDR,  SAME, UNTYPED)  /* 32-bit value, written */
+#define RVN_KIND_SP64W (rvn_int *,                 'p', 0, ADDR,  SAME, UNTYPED)  /* API integer, written */
+#define RVN_KIND_SPIAP (rvn_int **,                'p', 0, ADDR,  SAME, UNTYPED)  /* where an API integer array's address is stored */
+#define RVN_KIND_SPSAP (float **,                  'p', 0, ADDR,  SAME, UNTYPED)  /* where an element array's address is stored */
+#define RVN_KIND_SPDAP (double **,                 'p', 0, ADDR,  SAME, UNTYPED)
+#define RVN_KIND_SPCAP (RVN_Complex8 **,           'p', 0, ADDR,  SAME, UNTYPED)
+#define RVN_KIND_SPZAP (RVN_Complex16 **,          'p', 0, ADDR,  SAME, UNTYPED)
 
 /* Neural-network entries (C convention, everything by value). DNNRS is
    the real scalar of the entry's precision: the including file defines

@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include <rvn_dfti.h>
+#include <rvn_spblas.h>
 #include <rvn_vsl.h>
 
 #ifdef SLIP_STATS_COUNT
@@ -31,6 +32,21 @@ typedef rvn_int grid_size_t;
 typedef void *poisson_handle_t; /* the address of a plain pointer for a descriptor handle */
 #else
 typedef DFTI_DESCRIPTOR_HANDLE poisson_handle_t;
+#endif
+#ifdef SLIP_SPARSE_INDEX
+typedef int sparse_index_t; /* 32-bit index arrays where API integers are due */
+#else
+typedef rvn_int sparse_index_t;
+#endif
+#ifdef SLIP_SPARSE_VALUES
+typedef float sparse_value_t; /* single-precision values for the double matrix */
+#else
+typedef double sparse_value_t;
+#endif
+#ifdef SLIP_SPARSE_EXPORT
+typedef int exported_index_t; /* the address of a 32-bit index array pointer */
+#else
+typedef rvn_int exported_index_t;
 #endif
 
 int typed_calls(void);
@@ -59,6 +75,19 @@ int typed_calls(void) {
   d_commit_helmholtz_2d(u, side, side, side, side, &xh, ipar, par, &stat);
   free_helmholtz_2d(&xh, ipar, &stat);
 
+  /* [ 1 2 ]
+     [ 0 3 ]  in zero-based CSR, read back through the export */
+  const sparse_index_t start[] = {0, 2, 3}, col[] = {0, 1, 1};
+  const sparse_value_t val[] = {1, 2, 3};
+  rvn_sparse_matrix_t a = NULL;
+  rvn_sparse_status_t sp = rvn_sparse_d_create_csr(&a, RVN_SPARSE_INDEX_BASE_ZERO, 2, 2, start, start + 1, col, val);
+  int32_t base = 0;
+  rvn_int rows = 0, cols = 0;
+  exported_index_t *rs = NULL, *re = NULL, *ci = NULL;
+  double *values = NULL;
+  sp |= rvn_sparse_d_export_csr(a, &base, &rows, &cols, &rs, &re, &ci, &values);
+  sp |= rvn_sparse_destroy(a);
+
   DFTI_DESCRIPTOR_HANDLE dm = NULL;
-  return (int)st + (int)DftiFreeDescriptorDM(&dm);
+  return (int)st + (int)sp + (int)DftiFreeDescriptorDM(&dm);
 }

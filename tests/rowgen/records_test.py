@@ -2241,6 +2241,38 @@ class SparseIe(unittest.TestCase):
                                    'const struct rvn_matrix_descr *descr, const void *x, const RVN_Complex16 *beta, '
                                    'void *y);')
 
+    def test_the_element_arrays_take_the_precisions_types_and_stay_untyped_in_the_fortran_convention(self):
+        rc, err, out = run(
+            '[ie.def]\n'
+            '?_create_csr {s z}: A:SPHA indexing:SP32 rows start:SPIA values:EA\n'
+            '?_export_csr {d}: source:SPH indexing:SP32W rows:SP64W start:SPIAP values:EAP\n', 'sparse')
+        self.assertEqual(rc, 0, err)
+        # the C names typed, the Fortran names' addresses untyped
+        self.assertEqual(public(out, 'sparse')[0], [
+            'rvn_sparse_status_t rvn_sparse_s_create_csr(rvn_sparse_matrix_t *A, int32_t indexing, rvn_int rows, '
+            'const rvn_int *start, const float *values);',
+            'rvn_sparse_status_t RVN_SPARSE_S_CREATE_CSR(rvn_sparse_matrix_t *A, const int32_t *indexing, '
+            'const rvn_int *rows, const void *start, const void *values);',
+            'rvn_sparse_status_t rvn_sparse_z_create_csr(rvn_sparse_matrix_t *A, int32_t indexing, rvn_int rows, '
+            'const rvn_int *start, const RVN_Complex16 *values);',
+            'rvn_sparse_status_t RVN_SPARSE_Z_CREATE_CSR(rvn_sparse_matrix_t *A, const int32_t *indexing, '
+            'const rvn_int *rows, const void *start, const void *values);',
+            'rvn_sparse_status_t rvn_sparse_d_export_csr(rvn_sparse_matrix_t source, int32_t *indexing, '
+            'rvn_int *rows, rvn_int **start, double **values);',
+            'rvn_sparse_status_t RVN_SPARSE_D_EXPORT_CSR(const rvn_sparse_matrix_t *source, void *indexing, '
+            'void *rows, void *start, void *values);'])
+        src = read(out, 'ie.cpp', 'sparse')
+        self.assertIn('  return rvn_sparse_d_export_csr_i8(*source, static_cast<int32_t *>(indexing), '
+                      'static_cast<rvn_int *>(rows), static_cast<rvn_int **>(start), '
+                      'static_cast<double **>(values));', src)
+        self.assertIn('  return rvn_sparse_z_create_csr_i8(A, *indexing, *rows, static_cast<const rvn_int *>(start), '
+                      'static_cast<const RVN_Complex16 *>(values));', src)
+        self.assertIn('RVN_SPIE(z_create_csr, Z_CREATE_CSR, (SPHA, A), (SP32, indexing), (SP64, rows), '
+                      '(SPIA, start), (SPZA, values))', read(out, 'ie.def', 'sparse'))
+        # the core entry is the C-convention name's list
+        self.assertIn('rvn_sparse_status_t rvn_sparse_d_export_csr_i8(rvn_sparse_matrix_t source, int32_t *indexing, '
+                      'rvn_int *rows, rvn_int **start, double **values);', read(out, 'core_ie.h', 'sparse'))
+
 
 class SparseRefused(unittest.TestCase):
     CASES = [
@@ -2261,8 +2293,10 @@ class SparseRefused(unittest.TestCase):
         ('[ie.def]\ncopy {-}: x\n[ie.def]\n', 3, 'ie.def twice'),
         ('[ie.def]\n?_mv {s}: x:SPAC\n  check: neg x\n', 3, 'an inspector-executor entry checks nothing'),
         ('[ie.def]\n?_mv {s}: x:IA\n', 2, 'kind IA is no inspector-executor kind'),
-        ('[ie.def]\n?_mv {s}: alpha:SPS\n', 2, 'an element scalar is E, of the precision'),
-        ('[ie.def]\ncopy {-}: alpha:E\n', 2, 'an element scalar needs precisions'),
+        ('[ie.def]\n?_mv {s}: alpha:SPS\n', 2, 'an element kind is E, of the precision'),
+        ('[ie.def]\n?_mv {s}: values:SPDAP\n', 2, 'an element kind is EAP, of the precision'),
+        ('[ie.def]\ncopy {-}: alpha:E\n', 2, 'an element kind needs precisions'),
+        ('[ie.def]\ncopy {-}: values:EA\n', 2, 'an element kind needs precisions'),
         ('[ie.def]\n?_mv {-}: x\n', 2, 'a template with ? names its precisions'),
         ('[ie.def]\ncopy {s}: x\n', 2, 'a template without ? has no precisions'),
         ('[ie.def]\n?_mv {s}: y!:SPA\n', 2, '! marks nothing here'),

@@ -104,6 +104,18 @@ struct Values {
 #define RVT_CV_SPA(i) v.a[i]
 #define RVT_CV_SPAC(i) static_cast<const void*>(v.a[i])
 #define RVT_CV_SPHA(i) reinterpret_cast<rvn_sparse_matrix_t*>(v.a[i])
+#define RVT_CV_SPIA(i) static_cast<const rvn_int*>(v.a[i])
+#define RVT_CV_SPSA(i) static_cast<const float*>(v.a[i])
+#define RVT_CV_SPDA(i) static_cast<const double*>(v.a[i])
+#define RVT_CV_SPCA(i) static_cast<const RVN_Complex8*>(v.a[i])
+#define RVT_CV_SPZA(i) static_cast<const RVN_Complex16*>(v.a[i])
+#define RVT_CV_SP32W(i) static_cast<int32_t*>(v.a[i])
+#define RVT_CV_SP64W(i) static_cast<rvn_int*>(v.a[i])
+#define RVT_CV_SPIAP(i) static_cast<rvn_int**>(v.a[i])
+#define RVT_CV_SPSAP(i) static_cast<float**>(v.a[i])
+#define RVT_CV_SPDAP(i) static_cast<double**>(v.a[i])
+#define RVT_CV_SPCAP(i) static_cast<RVN_Complex8**>(v.a[i])
+#define RVT_CV_SPZAP(i) static_cast<RVN_Complex16**>(v.a[i])
 #define RVT_FA_SP32(i) reinterpret_cast<const int32_t*>(&v.w[i])
 #define RVT_FA_SP64(i) &v.l[i]
 #define RVT_FA_SPH(i) &v.h[i]
@@ -115,6 +127,19 @@ struct Values {
 #define RVT_FA_SPA(i) RVT_CV_SPA(i)
 #define RVT_FA_SPAC(i) RVT_CV_SPAC(i)
 #define RVT_FA_SPHA(i) RVT_CV_SPHA(i)
+// the typed arrays and outputs, untyped in the Fortran convention
+#define RVT_FA_SPIA(i) RVT_CV_SPAC(i)
+#define RVT_FA_SPSA(i) RVT_CV_SPAC(i)
+#define RVT_FA_SPDA(i) RVT_CV_SPAC(i)
+#define RVT_FA_SPCA(i) RVT_CV_SPAC(i)
+#define RVT_FA_SPZA(i) RVT_CV_SPAC(i)
+#define RVT_FA_SP32W(i) RVT_CV_SPA(i)
+#define RVT_FA_SP64W(i) RVT_CV_SPA(i)
+#define RVT_FA_SPIAP(i) RVT_CV_SPA(i)
+#define RVT_FA_SPSAP(i) RVT_CV_SPA(i)
+#define RVT_FA_SPDAP(i) RVT_CV_SPA(i)
+#define RVT_FA_SPCAP(i) RVT_CV_SPA(i)
+#define RVT_FA_SPZAP(i) RVT_CV_SPA(i)
 #define RVT_CV_(i, k, n) RVT_CV_##k(i)
 #define RVT_FA_(i, k, n) RVT_FA_##k(i)
 // The bytes the core must see at each position.

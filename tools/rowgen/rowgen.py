@@ -110,7 +110,7 @@ FAMILY_CLAUSES = ('face', 'calls', 'core', 'reference')
 def read_kinds():
     """The kinds of the vocabulary (vocabulary.rows), by name: type, class,
     hidden, trace, cvalue and byaddr (the sixth facet of the
-    inspector-executor kinds, READ or PASS, None where a kind has none)."""
+    inspector-executor kinds, READ, PASS or UNTYPED, None where a kind has none)."""
     return vocabulary.kinds()
 
 

@@ -15,7 +15,8 @@ checker reports under and its length, every position a test reports, the
 hidden lengths. [ie.def]: one record states one inspector-executor
 operation, for its precisions or for none ({-}), its parameters by their
 kinds (include/rvn/kinds.h, the kinds with a by-address facet; E the
-element scalar of the precision):
+element scalar of the precision, EA an array of its elements read, EAP
+where the core stores such an array's address):
 
     ?_mv {s d c z}: operation:SP32 alpha:E A:SPH descr:SPREC x:SPAC beta:E y:SPA
 
@@ -85,9 +86,15 @@ SKY_KINDS = 'TSHDA'
 # The tables of the family: the classic routines, the inspector-executor
 # operations.
 TABLES = ('classic.def', 'ie.def')
-# The inspector-executor element scalar of each precision; a parameter
-# without a kind is a 64-bit value.
-IE_ELEMENT = {'s': 'SPS', 'd': 'SPD', 'c': 'SPC', 'z': 'SPZ'}
+# The inspector-executor kinds of each precision's elements: E the
+# element scalar, EA an array of elements read, EAP where the core stores
+# the address of an array of them; a parameter without a kind is a 64-bit
+# value.
+IE_ELEMENT = {
+    'E': {'s': 'SPS', 'd': 'SPD', 'c': 'SPC', 'z': 'SPZ'},
+    'EA': {'s': 'SPSA', 'd': 'SPDA', 'c': 'SPCA', 'z': 'SPZA'},
+    'EAP': {'s': 'SPSAP', 'd': 'SPDAP', 'c': 'SPCAP', 'z': 'SPZAP'},
+}
 IE_DEFAULT = 'SP64'
 # A classic product or solve: its storage (one-based or, with the cspblas_
 # prefix, zero-based) and its operation, the core body the stand-in gives
@@ -183,19 +190,21 @@ def parse(path, rowgen, kinds):
 
 def ie_arg(rec, a, kinds):
     """An inspector-executor parameter: a kind with a by-address facet, or
-    E for the element scalar of a record with precisions; no letters, no
-    mark: what a kind reads or passes on, the kind says."""
+    E, EA or EAP for the element kinds of a record with precisions; no
+    letters, no mark: what a kind reads or passes on, the kind says."""
     if a.letters is not None:
         raise rec.err(f'{a.name}: an inspector-executor parameter lists no letters')
     if a.written:
         raise rec.err(f'{a.name}: ! marks nothing here: SPA is an address the core writes through')
     if a.kind == 'I':
         a.kind = IE_DEFAULT
-    if a.kind == 'E':
+    # a precision's own element kind, which the record names by its E form
+    generic = next((g for g, forms in IE_ELEMENT.items() if a.kind in forms.values()), None)
+    if a.kind in IE_ELEMENT:
         if not rec.precisions:
-            raise rec.err(f'{a.name}: an element scalar needs precisions')
-    elif a.kind in IE_ELEMENT.values():
-        raise rec.err(f'{a.name}: an element scalar is E, of the precision')
+            raise rec.err(f'{a.name}: an element kind needs precisions')
+    elif generic:
+        raise rec.err(f'{a.name}: an element kind is {generic}, of the precision')
     elif a.kind not in kinds or kinds[a.kind]['byaddr'] is None:
         raise rec.err(f'{a.name}: kind {a.kind} is no inspector-executor kind')
 
@@ -378,7 +387,7 @@ class IeMember:
         self.rec, self.p, self.kinds = rec, p, kinds
         self.l = rec.template.replace('?', p) if p else rec.template
         self.U = self.l.upper()
-        self.args = [(IE_ELEMENT[p] if a.kind == 'E' else a.kind, a.name) for a in rec.args]
+        self.args = [(IE_ELEMENT[a.kind][p] if a.kind in IE_ELEMENT else a.kind, a.name) for a in rec.args]
         self.c_names = [n(self.l, self.U) for n in names_c]
         self.f_names = [n(self.l, self.U) for n in names_f]
         self.core = f'rvn_sparse_{self.l}_i8'
@@ -390,14 +399,26 @@ class IeMember:
 
     def f_params(self, rowgen):
         """The Fortran-convention list: a parameter the core takes by value
-        by its address, an address as it is."""
-        return [rowgen.c_param(f'const {self.kinds[k]["type"]} *' if self.kinds[k]['byaddr'] == 'READ'
-                               else self.kinds[k]['type'], n) for k, n in self.args]
+        by its address, an untyped address untyped, an address as it is."""
+        def f_type(kind):
+            if kind['byaddr'] == 'READ':
+                return f'const {kind["type"]} *'
+            if kind['byaddr'] == 'UNTYPED':
+                return 'const void *' if kind['type'].startswith('const ') else 'void *'
+            return kind['type']
+        return [rowgen.c_param(f_type(self.kinds[k]), n) for k, n in self.args]
 
     def f_args(self):
         """What the Fortran-convention name hands on: the value read at each
-        address of a value, every other address unchanged."""
-        return [('*' + n if self.kinds[k]['byaddr'] == 'READ' else n) for k, n in self.args]
+        address of a value, an untyped address as the core's type, every
+        other address unchanged."""
+        def f_arg(kind, n):
+            if kind['byaddr'] == 'READ':
+                return '*' + n
+            if kind['byaddr'] == 'UNTYPED':
+                return f'static_cast<{kind["type"]}>({n})'
+            return n
+        return [f_arg(self.kinds[k], n) for k, n in self.args]
 
 
 def ie_row(m):
@@ -571,6 +592,9 @@ IE_TABLE_HEAD = '''/* Inspector-executor sparse entries: one row per operation.
    RVN_SPARSE_OP both call rvn_sparse_op_i8, whose parameters are the row's.
    Kinds (include/rvn/kinds.h): SP32 32-bit value, SP64 64-bit value, SPH
    matrix handle, SPREC matrix description record, SPS/SPD/SPC/SPZ element
-   scalar, SPA/SPAC address, SPHA address of a handle. The Fortran entry
-   receives every parameter by address and reads the values before the
-   call; addresses pass unchanged. Every entry returns the core's status. */'''
+   scalar, SPA/SPAC address, SPHA address of a handle, SPIA API integer
+   array, SPSA/SPDA/SPCA/SPZA element array, SP32W/SP64W a value written,
+   SPIAP and SPSAP/SPDAP/SPCAP/SPZAP where an array's address is written.
+   The Fortran entry receives every parameter by address and reads the
+   values before the call; addresses pass unchanged, the typed arrays' and
+   written values' untyped. Every entry returns the core's status. */'''

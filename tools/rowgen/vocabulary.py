@@ -69,7 +69,7 @@ def _kind_rows():
 
 def kinds():
     """Each kind's facets: type, class, hidden, trace, cvalue and byaddr
-    (the sixth facet of the inspector-executor kinds, READ or PASS; None
+    (the sixth facet of the inspector-executor kinds, READ, PASS or UNTYPED; None
     where a kind has none)."""
     out = {}
     for r in _kind_rows():
