@@ -73,10 +73,27 @@ def other_precision(purpose, kinds):
     return found
 
 
+def other_kind(purpose, proto):
+    """The words of the purpose that give a real routine's data as complex or
+    a complex routine's as real (a real tridiagonal or diagonal matrix of a
+    complex routine is its own)."""
+    kinds = precisions(proto)
+    text = purpose.lower()
+    if not kinds or 'void *' in proto:
+        return []
+    if 'complex' not in kinds:
+        return re.findall(r'\bcomplex (?:symmetric|hermitian|general|matrix|matrices|vector|packed|band|triangular)\b'
+                          r'|\bhermitian\b|\bunitary\b', text)
+    return re.findall(r'\breal (?:symmetric|general|matrix pair)\b(?! (?:positive[- ]definite )?tridiagonal)', text)
+
+
 def bare_argument_list(purpose, args):
-    """A list of the arguments (their names, kinds or roles) in place of
-    what the routine does."""
+    """A list of the arguments (their names, kinds or roles) or of the hooks
+    in place of what the routine does."""
     if re.search(r'\((?:API integer|[a-z ]*array|address)\)', purpose):
+        return True
+    if re.match(r'(?:one )?(?:\d+-bit|API) (?:value|integer|mode|count)s?$|(?:error|xerbla), progress$'
+                 r'|hidden result pointer$|handle address only$', purpose.strip(), re.I):
         return True
     text = purpose
     while re.search(r'\([^()]*\)', text):
@@ -124,9 +141,9 @@ def check(rows, headers_dir):
             for word in sorted(set(re.findall(r'\b[A-Z][A-Z0-9_]+\b', purpose))):
                 if word in every_argument and word not in upper and word not in TERMS:
                     failures.append('%s: the purpose names %s, which its prototype lacks' % (name, word))
-        for word in other_precision(purpose, own):
+        for word in other_precision(purpose, own) + other_kind(purpose, proto):
             failures.append('%s: the purpose says "%s", its prototype has other types' % (name, word))
-        for ref in re.findall(r'(?:\bas|\blike|\bform of) `([^`]+)`', purpose):
+        for ref in re.findall(r'(?:\bas|\blike|\bform of) `([^`]+)`', purpose, re.I):
             theirs = kinds.get(index_tool.routine_key(ref))
             if theirs is None:
                 failures.append('%s: the purpose refers to `%s`, which has no row' % (name, ref))
