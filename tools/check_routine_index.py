@@ -9,7 +9,7 @@
   name of some routine of the index, in capitals) that the row's own
   prototype lacks, no type of another precision, and no "as `x`" (or
   "like `x`", "form of `x`") pointing at a routine of another precision
-  or kind.
+  or kind (named in backticks or in capitals).
 
   check_routine_index.py build/doc/routines.md build/include
 
@@ -143,8 +143,11 @@ def check(rows, headers_dir):
                     failures.append('%s: the purpose names %s, which its prototype lacks' % (name, word))
         for word in other_precision(purpose, own) + other_kind(purpose, proto):
             failures.append('%s: the purpose says "%s", its prototype has other types' % (name, word))
-        for ref in re.findall(r'(?:\bas|\blike|\bform of) `([^`]+)`', purpose, re.I):
+        for quoted, ref in re.findall(r'(?:\bas|\blike|\b(?:form|counterpart|variant) of) (`?)([A-Za-z_]\w*)\1',
+                                      purpose, re.I):
             theirs = kinds.get(index_tool.routine_key(ref))
+            if not quoted and (theirs is None or ref != ref.upper()):
+                continue  # a word, not a routine's name
             if theirs is None:
                 failures.append('%s: the purpose refers to `%s`, which has no row' % (name, ref))
             elif theirs != own:
