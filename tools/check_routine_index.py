@@ -33,14 +33,15 @@ TERMS = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', '
 
 def read_rows(path):
     rows = []
-    for line in open(path):
-        if not line.startswith('| `'):
-            continue
-        cells = [c.strip().replace('\\|', '|') for c in re.split(r'(?<!\\)\|', line.rstrip('\n'))[1:-1]]
-        if len(cells) != 7:
-            continue
-        rows.append({'name': cells[0].strip('`'), 'also': re.findall(r'`([^`]+)`', cells[1]),
-                     'proto': cells[4].strip('`'), 'purpose': cells[5]})
+    with open(path) as f:
+        for line in f:
+            if not line.startswith('| `'):
+                continue
+            cells = [c.strip().replace('\\|', '|') for c in re.split(r'(?<!\\)\|', line.rstrip('\n'))[1:-1]]
+            if len(cells) != 7:
+                continue
+            rows.append({'name': cells[0].strip('`'), 'also': re.findall(r'`([^`]+)`', cells[1]),
+                         'proto': cells[4].strip('`'), 'purpose': cells[5]})
     return rows
 
 
