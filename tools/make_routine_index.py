@@ -33,15 +33,17 @@ def routine_key(name):
 # letter itself, for naming a routine of the same precision).
 PRECISION_WORDS = {
     's': {'prec': 'single-precision', 'real': 'real', 'type': 'single-precision real',
-          'sym': 'symmetric', 'orth': 'orthogonal', 'T': 'transpose', 'H': 'T', 'abs': 'absolute value'},
+          'sym': 'symmetric', 'orth': 'orthogonal', 'T': 'transpose', 'H': 'T', 'abs': 'absolute value',
+          'schur': 'real Schur form (quasi-triangular)'},
     'd': {'prec': 'double-precision', 'real': 'real', 'type': 'double-precision real',
-          'sym': 'symmetric', 'orth': 'orthogonal', 'T': 'transpose', 'H': 'T', 'abs': 'absolute value'},
+          'sym': 'symmetric', 'orth': 'orthogonal', 'T': 'transpose', 'H': 'T', 'abs': 'absolute value',
+          'schur': 'real Schur form (quasi-triangular)'},
     'c': {'prec': 'single-precision', 'real': 'complex', 'type': 'single-precision complex',
           'sym': 'Hermitian', 'orth': 'unitary', 'T': 'conjugate transpose', 'H': 'H',
-          'abs': '|Re| + |Im|'},
+          'abs': '|Re| + |Im|', 'schur': 'Schur form (upper triangular)'},
     'z': {'prec': 'double-precision', 'real': 'complex', 'type': 'double-precision complex',
           'sym': 'Hermitian', 'orth': 'unitary', 'T': 'conjugate transpose', 'H': 'H',
-          'abs': '|Re| + |Im|'},
+          'abs': '|Re| + |Im|', 'schur': 'Schur form (upper triangular)'},
 }
 # The workspace sizes whose value -1 asks for the sizes instead of computing.
 QUERY_SIZES = ('tsize', 'lwork', 'lrwork', 'liwork', 'lzwork', 'lbwork')
