@@ -46,7 +46,7 @@ PRECISION_WORDS = {
           'abs': '|Re| + |Im|', 'schur': 'Schur form (upper triangular)'},
 }
 # The workspace sizes whose value -1 asks for the sizes instead of computing.
-QUERY_SIZES = ('tsize', 'lwork', 'lrwork', 'liwork', 'lzwork', 'lbwork')
+QUERY_SIZES = ('lwork', 'lrwork', 'liwork', 'lzwork', 'lbwork')
 
 
 def argument_names(proto):
