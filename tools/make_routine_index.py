@@ -12,9 +12,9 @@ tables in docs/. A purpose's key may hold one '?' for the precision letter
 (s, d, c, z): the line then describes every precision of the family, its
 words in braces replaced per routine (see PRECISION_WORDS), and {query}
 by the workspace query of the arguments the routine's own prototype has.
-A routine's own line comes before its family's. NOT_COMPUTED is the core stand-in's list of the LAPACK
-routines it answers with INFO = -1000 (or, without an INFO argument, with a
-report of position -1000 to xerbla)."""
+A routine's own line comes before its family's. NOT_COMPUTED is the core
+stand-in's list of the LAPACK routines it answers with INFO = -1000 (or,
+without an INFO argument, with a report of position -1000 to xerbla)."""
 import collections
 import os
 import re
@@ -29,8 +29,9 @@ def routine_key(name):
     return k.rstrip('_') or k
 
 
-# The words a family's purpose takes per precision letter ({p} is the
-# letter itself, for naming a routine of the same precision).
+# The words a family's purpose takes per precision letter: {p} is the
+# letter itself, for naming a routine of the same precision, and {H} the
+# superscript of the transpose (A^{H}).
 PRECISION_WORDS = {
     's': {'prec': 'single-precision', 'real': 'real', 'type': 'single-precision real',
           'sym': 'symmetric', 'orth': 'orthogonal', 'T': 'transpose', 'H': 'T', 'abs': 'absolute value',
