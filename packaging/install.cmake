@@ -54,6 +54,11 @@ if(RVN_BUILD_TESTING)
   add_test(NAME docs.readme_status
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check_readme_status.py
             ${PROJECT_SOURCE_DIR}/README.md ${RVN_ROUTINE_INDEX})
+  # Every name a C program calls has a row, and every row's purpose fits
+  # its own prototype.
+  add_test(NAME docs.routine_index
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check_routine_index.py
+            ${RVN_ROUTINE_INDEX} ${PROJECT_BINARY_DIR}/include)
 endif()
 set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 

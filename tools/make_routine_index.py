@@ -8,9 +8,13 @@ does and whether this build computes it.
 NAMES is the list of exported names with their family and table (written by
 make_routine_names.cmake from the export lists); the prototypes come from
 the expanded public headers in HEADERS_DIR; PURPOSES and STATUS are the
-tables in docs/; NOT_COMPUTED is the core stand-in's list of the LAPACK
-routines it answers with INFO = -1000 (or, without an INFO argument, with a
-report of position -1000 to xerbla)."""
+tables in docs/. A purpose's key may hold one '?' for the precision letter
+(s, d, c, z): the line then describes every precision of the family, its
+words in braces replaced per routine (see PRECISION_WORDS), and {query}
+by the workspace query of the arguments the routine's own prototype has.
+A routine's own line comes before its family's. NOT_COMPUTED is the core
+stand-in's list of the LAPACK routines it answers with INFO = -1000 (or,
+without an INFO argument, with a report of position -1000 to xerbla)."""
 import collections
 import os
 import re
@@ -23,6 +27,61 @@ def routine_key(name):
     k = name.lower()
     k = re.sub(r'^rvn_(blas|lapack|cblas)__', '', k)
     return k.rstrip('_') or k
+
+
+# The words a family's purpose takes per precision letter: {p} is the
+# letter itself, for naming a routine of the same precision, and {H} the
+# superscript of the transpose (A^{H}).
+PRECISION_WORDS = {
+    's': {'prec': 'single-precision', 'real': 'real', 'type': 'single-precision real',
+          'sym': 'symmetric', 'orth': 'orthogonal', 'T': 'transpose', 'H': 'T', 'abs': 'absolute value',
+          'schur': 'real Schur form (quasi-triangular)'},
+    'd': {'prec': 'double-precision', 'real': 'real', 'type': 'double-precision real',
+          'sym': 'symmetric', 'orth': 'orthogonal', 'T': 'transpose', 'H': 'T', 'abs': 'absolute value',
+          'schur': 'real Schur form (quasi-triangular)'},
+    'c': {'prec': 'single-precision', 'real': 'complex', 'type': 'single-precision complex',
+          'sym': 'Hermitian', 'orth': 'unitary', 'T': 'conjugate transpose', 'H': 'H',
+          'abs': '|Re| + |Im|', 'schur': 'Schur form (upper triangular)'},
+    'z': {'prec': 'double-precision', 'real': 'complex', 'type': 'double-precision complex',
+          'sym': 'Hermitian', 'orth': 'unitary', 'T': 'conjugate transpose', 'H': 'H',
+          'abs': '|Re| + |Im|', 'schur': 'Schur form (upper triangular)'},
+}
+# The workspace sizes whose value -1 asks for the sizes instead of computing.
+QUERY_SIZES = ('lwork', 'lrwork', 'liwork', 'lzwork', 'lbwork')
+
+
+def argument_names(proto):
+    """The names of a prototype's arguments, lower-cased, in order."""
+    m = re.search(r'\((.*)\)\s*;?$', proto)
+    if not m:
+        return []
+    names = []
+    for a in m.group(1).split(','):
+        ids = re.findall(r'[A-Za-z_]\w*', re.sub(r'\[.*?\]', '', a))
+        if ids and a.strip() != 'void' and a.strip() != '...':
+            names.append(ids[-1].lower())
+    return names
+
+
+def workspace_query(proto):
+    """'LWORK or LIWORK = -1 is a workspace query' for the query sizes the
+    prototype has, '' for none."""
+    sizes = [a.upper() for a in QUERY_SIZES if a in argument_names(proto)]
+    if not sizes:
+        return ''
+    return '%s = −1 is a workspace query' % ' or '.join(
+        sizes if len(sizes) < 3 else [', '.join(sizes[:-1]), sizes[-1]])
+
+
+def expand(text, letter, proto):
+    """A purpose line for one routine: the precision words of its letter
+    (none for a routine's own line) and its workspace query."""
+    words = dict(PRECISION_WORDS.get(letter, {}), query=workspace_query(proto))
+    if letter:
+        words['p'] = letter
+    text = re.sub(r'\{(\w+)\}', lambda m: words.get(m.group(1), m.group(0)), text)
+    # a clause left empty takes its separator with it
+    return re.sub(r'(;\s*)+$', '', re.sub(r';\s*;', ';', text)).strip()
 
 
 def read_table(path):
@@ -46,10 +105,12 @@ def prototypes(headers_dir):
         text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
         text = re.sub(r'^\s*#.*$', ' ', text, flags=re.M)
         text = re.sub(r'extern\s+"C"\s*\{', ' ', text)
+        # a structure's members declare no name of the library
+        text = re.sub(r'\b(struct|union)(\s+\w+)?\s*\{[^{}]*\}', r'\1\2', text)
         for statement in text.split(';'):
             s = ' '.join(statement.split())
             s = re.sub(r'^.*[{}]\s*', '', s)
-            if not s or s.startswith('typedef'):
+            if not s or s.startswith('typedef') or re.match(r'(_Static_assert|static_assert)\b', s):
                 continue
             m = re.search(r'\(\s*\*\s*([A-Za-z_]\w*)\s*\)\s*\(', s) or re.search(r'\b([A-Za-z_]\w*)\s*\(', s)
             if not m:
@@ -61,6 +122,22 @@ def prototypes(headers_dir):
             s = re.sub(r'([\w)])\*', r'\1 *', s)
             decl.setdefault(m.group(1), (h, s + ';'))
     return decl
+
+
+def call_macros(headers_dir):
+    """The function-like macros through which a C program calls a declared
+    name (a pointer variable that a library fills in when loaded), by the
+    name they call."""
+    macros = {}
+    for h in sorted(os.listdir(headers_dir)):
+        if not h.endswith('.h'):
+            continue
+        text = open(os.path.join(headers_dir, h)).read().replace('\\\n', ' ')
+        for name, body in re.findall(r'^\s*#\s*define\s+([A-Za-z_]\w*)\([^)]*\)(.*)$', text, re.M):
+            called = re.findall(r'\b([A-Za-z_]\w*)\s*\(', body)
+            if called:
+                macros.setdefault(called[0], name)
+    return macros
 
 
 def main():
@@ -75,18 +152,24 @@ def main():
     # the LAPACK routines whose records say the core stand-in does not compute them
     not_computed = set(re.findall(r'^RVN_CORE_NONE\((\w+),', open(core_def).read(), re.M))
     decl = prototypes(headers_dir)
+    macros = call_macros(headers_dir)
 
     groups = collections.OrderedDict()
     for name, family, table in exported:
         groups.setdefault(routine_key(name), []).append((name, family, table))
 
-    def purpose_of(key):
+    def lookup(key, proto):
         if key in purposes:
-            return purposes[key]
-        base = re.sub(r'^lapacke_', '', key)
-        base = re.sub(r'_work$', '', base)
-        base = re.sub(r'^cblas_', '', base)
-        return purposes.get(base, '')
+            return expand(purposes[key], '', proto)
+        for i, letter in enumerate(key):
+            family = key[:i] + '?' + key[i + 1:]
+            if letter in PRECISION_WORDS and family in purposes:
+                return expand(purposes[family], letter, proto)
+        return ''
+
+    def purpose_of(key, proto):
+        base = re.sub(r'^cblas_', '', re.sub(r'_work$', '', re.sub(r'^lapacke_', '', key)))
+        return lookup(key, proto) or lookup(base, proto)
 
     def status_of(key, proto):
         base = re.sub(r'_work$', '', re.sub(r'^lapacke_', '', key))
@@ -113,9 +196,13 @@ def main():
         declared = [n for n in names if n in decl]
         lead = declared[0] if declared else names[0]
         header, proto = decl.get(lead, ('', ''))
+        # A routine a C program calls through a macro is listed under the
+        # macro's name, its exported names beside it.
+        if lead in macros:
+            lead = macros[lead]
         if not proto:
             proto = 'Fortran entry: every argument by address'
-        purpose = purpose_of(key)
+        purpose = purpose_of(key, proto)
         if not purpose:
             missing.append(key)
         status = status_of(key, proto)
