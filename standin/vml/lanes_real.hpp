@@ -163,9 +163,16 @@ inline vd invsqrt_d_la(vd x) { return invsqrt_d(x); }
 inline vd invsqrt_d(vd x) {
   const vd s = sqrt_d(x);
   const vd y0 = 1.0 / s;
+#if RVN_VML_TIER >= 7
+  const vd r = fused_mul_add(-s, y0, broadcast(1.0));  // each fused step exact
+  const vd e = fused_mul_sub(s, s, x);
+#else
   const vd p = s * y0;
   const vd r = (1.0 - p) - product_error(s, y0, p);
-  const vd t = mul_add(0.5 * (square_excess(s, x) * y0), y0, r);
+  const vd e = square_excess(s, x);
+#endif
+  // (e y0) y0: y0^2 would leave the normal range near the largest x.
+  const vd t = mul_add(0.5 * (e * y0), y0, r);
   return only((vu)(x >= 0x1p-900), mul_add(y0, t, y0));
 }
 inline vd invsqrt_d_la(vd x) { return invsqrt_rounded(x); }

@@ -61,8 +61,12 @@ inline vf minmag_f_la(vf a, vf b) { return minmag_lanes(a, b); }
 inline vf invsqrt_f(vf x) {
   const vf s = sqrt_f(x);
   const vf y0 = 1.0f / s;
-  const vf r = -product_error(s, y0, broadcast(1.0f));
-  const vf t = mul_add(0.5f * (product_error(s, s, x) * y0), y0, r);
+#if RVN_VML_TIER >= 7
+  const vf r = fused_mul_add(-s, y0, broadcast(1.0f)), e = fused_mul_sub(s, s, x);
+#else
+  const vf r = -product_error(s, y0, broadcast(1.0f)), e = product_error(s, s, x);
+#endif
+  const vf t = mul_add(0.5f * (e * y0), y0, r);
   return x >= 0x1p-80f ? mul_add(y0, t, y0) : broadcast(__builtin_nanf(""));
 }
 inline vf invsqrt_f_la(vf x) { return 1.0f / sqrt_f(x); }
