@@ -190,6 +190,161 @@ inline VI moderate(V v) {
   return (m == splat(0.0)) | ((m >= splat(0x1p-450)) & (m <= splat(0x1p450)));
 }
 
+// --------------------------------------------------- the power, in two parts
+// a^b = e^(b ln a) at the high accuracy, ln a carried in two parts: ln|a|
+// and arg a each within about 2^-60 of the exact value, b ln a = u + iv
+// from products that keep their errors, so that the result does not take
+// up the rounding of b ln a |b ln a| times as a plain product does. Then
+// e^(uh + ul) = e^uh (1 + ul), and the sine and cosine of vh (whose own
+// reduction is exact at any size) turned by vl to first order.
+
+// A number carried as hi + lo, lo below an ulp of hi or nearly so.
+struct Parts {
+  V hi, lo;
+};
+
+// 2 atanh(s) / s = 2 + z (2/3 + 2/5 z + ...), z = s^2 <= 0.0295: the
+// Taylor coefficients 2 / (2j + 1) from j = 1 on, whose rest after twelve
+// is below 2^-67 of ln 2.
+inline constexpr double kAtanhTerms[] = {2.0 / 3,  2.0 / 5,  2.0 / 7,  2.0 / 9,  2.0 / 11, 2.0 / 13,
+                                         2.0 / 15, 2.0 / 17, 2.0 / 19, 2.0 / 21, 2.0 / 23, 2.0 / 25};
+// ln 2 in two parts, the first of 33 bits (its product with any exponent
+// is exact).
+inline constexpr double kLn2Hi = 0x1.62e42fee00000p-1, kLn2Lo = 0x1.a39ef35793c76p-33;
+
+// ln n for n = nh + nl, nh normal and positive: n = 2^e m, m within
+// [sqrt(1/2), sqrt(2)) from nh's bits, ln m = 2 atanh(s) for s = (m - 1)
+// / (m + 1), s = sh + sl from the quotient's remainder (|s| <= 0.1716):
+// 2 sh, its rest 2 sl (1 + s^2) and the series in sh^3 by Horner's rule,
+// then e ln 2 in its two parts.
+inline Parts log_in_parts(V nh, V nl) {
+  const VI bits = (VI)nh;
+  constexpr int64_t kMantissa = 0x000fffffffffffffll, kRootTwoMantissa = 0x6a09e667f3bcdll;
+  const VI upper = (bits & kMantissa) >= kRootTwoMantissa;  // m halved: -1 there, else 0
+  const V m = (V)((bits & kMantissa) | (0x3ff0000000000000ll + (upper & -0x0010000000000000ll)));
+  const VI biased = (bits >> 52) - upper;
+  const V scale = (V)((2046 - biased) << 52);  // 2^-e
+  const V e = (V)(biased | 0x4330000000000000ll) - splat(0x1p52 + 1023);
+  const V ml = nl * scale;
+  const V num = m - splat(1.0);  // exact
+  V dl;
+  const V dh = simd::two_sum(m, splat(1.0), dl);
+  dl = dl + ml;
+  const V sh = num / dh;
+  const V p = sh * dh;
+  const V sl = (((num - p) - simd::product_error(sh, dh, p)) + ml - sh * dl) / dh;
+  const V z = sh * sh;
+  const V series = sh * z * simd::horner(z, kAtanhTerms);
+  V ms;
+  const V mh = simd::fast_two_sum(splat(2.0) * sh, series, ms);  // ln m = mh + ms + 2 sl (1 + z)
+  V hs;
+  const V hi = simd::fast_two_sum(e * splat(kLn2Hi), mh, hs);  // e ln2hi is zero or above ln m
+  const V lo = hs + (e * splat(kLn2Lo) + (ms + splat(2.0) * sl * (splat(1.0) + z)));
+  // One sum more: e ln2lo, up to 2^-22, would weigh beside the products'
+  // errors (and e^ul is taken to first order).
+  V rest;
+  const V whole = simd::fast_two_sum(hi, lo, rest);
+  return {whole, rest};
+}
+
+// atan(j / 16) for j = 0 to 15 in two parts (mpmath), and atan t / t - 1
+// = z (-1/3 + z / 5 - ...) to z^8 for z = t^2 below 0.0011, whose rest is
+// below 2^-78 of t.
+inline constexpr double kAtanOf16thsHi[16] = {
+    0x0.0p+0,           0x1.ff55bb72cfdeap-5, 0x1.fd5ba9aac2f6ep-4, 0x1.7b97b4bce5b02p-3,
+    0x1.f5b75f92c80ddp-3, 0x1.362773707ebccp-2, 0x1.6f61941e4def1p-2, 0x1.a64eec3cc23fdp-2,
+    0x1.dac670561bb4fp-2, 0x1.0657e94db30d0p-1, 0x1.1e00babdefeb4p-1, 0x1.345f01cce37bbp-1,
+    0x1.4978fa3269ee1p-1, 0x1.5d58987169b18p-1, 0x1.700a7c5784634p-1, 0x1.819d0b7158a4dp-1};
+inline constexpr double kAtanOf16thsLo[16] = {
+    0x0.0p+0,            -0x1.c934d86d23f1dp-60, -0x1.cd37686760c17p-59, 0x1.347b0b4f881cap-58,
+    0x1.8ab6e3cf7afbdp-57, -0x1.963a544b672d8p-57, -0x1.c63aae6f6e918p-56, -0x1.24dec1b50b7ffp-56,
+    0x1.a2b7f222f65e2p-56, -0x1.d5b495f6349e6p-56, -0x1.928df287a668fp-58, 0x1.1021137c71102p-55,
+    0x1.2419a87f2a458p-56, 0x1.0028e4bc5e7cap-57,  -0x1.8c34d25aadef6p-56, -0x1.bf76229d3b917p-56};
+inline constexpr double kAtanTerms[] = {-1.0 / 3, 1.0 / 5,  -1.0 / 7,  1.0 / 9,
+                                        -1.0 / 11, 1.0 / 13, -1.0 / 15, 1.0 / 17};
+// pi / 2 and pi in two parts.
+inline constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
+inline constexpr double kPiHi = 0x1.921fb54442d18p+1, kPiLo = 0x1.1a62633145c07p-53;
+
+// (hi, lo) = a + b for |a hi| >= |b hi| or a zero a hi.
+inline Parts add(V ah, V al, V bh, V bl) {
+  V e;
+  const V h = simd::fast_two_sum(ah, bh, e);
+  return {h, e + (al + bl)};
+}
+
+// arg(x + iy) for parts within [2^-450, 2^450]: t = min / max of |x| and
+// |y| in two parts, t = c + (t - c) / (1 + t c) turned to atan t = atan c
+// + atan((t - c) / (1 + t c)) for c the nearest sixteenth (15/16 at most,
+// the rest then below 0.034), each quotient from its remainder; then
+// pi / 2 less it where |y| > |x|, pi less that where x < 0, y's sign.
+inline Parts arg_in_parts(V x, V y) {
+  const V ax = abs(x), ay = abs(y);
+  const VI swap = ay > ax;
+  const V big = swap ? ay : ax, small = swap ? ax : ay;
+  const V th = small / big;
+  const V q = th * big;
+  const V tl = ((small - q) - simd::product_error(th, big, q)) / big;
+  // j = the nearest integer to 16 th, 15 at most, from its sum with 2^52
+  // (and within the table in a lane whose th is no number, which the
+  // element kernel computes again).
+  const V shifted = splat(16.0) * th + splat(0x1p52);
+  VI j = (VI)shifted - (VI)splat(0x1p52);
+  j = (j - (j >> 4)) & 15;
+  const V c = ((V)((VI)splat(0x1p52) + j) - splat(0x1p52)) * splat(0.0625);
+  // (t - c) / (1 + t c): th - c is exact, 1 + t c in two parts.
+  const V nh = th - c;
+  const V pc = th * c;
+  V de;
+  const V dh = simd::fast_two_sum(splat(1.0), pc, de);
+  const V dl = de + simd::product_error(th, c, pc) + tl * c;
+  const V rh = nh / dh;
+  const V pr = rh * dh;
+  const V rl = (((nh - pr) - simd::product_error(rh, dh, pr)) + tl - rh * dl) / dh;
+  const V z = rh * rh;
+  const V rest = rl * (splat(1.0) - z) + rh * z * simd::horner(z, kAtanTerms);
+  const simd::vu k = (simd::vu)j;
+  Parts t = add(simd::pick(kAtanOf16thsHi, k), simd::pick(kAtanOf16thsLo, k), rh, rest);
+  V te;
+  t.hi = simd::fast_two_sum(t.hi, t.lo, te);
+  t.lo = te;
+  const Parts turned = add(splat(kHalfPiHi), splat(kHalfPiLo), -t.hi, -t.lo);
+  t = {swap ? turned.hi : t.hi, swap ? turned.lo : t.lo};
+  const VI left = x < splat(0.0);
+  const Parts back = add(splat(kPiHi), splat(kPiLo), -t.hi, -t.lo);
+  t = {left ? back.hi : t.hi, left ? back.lo : t.lo};
+  const VI sign = (VI)y & (VI{} + INT64_MIN);  // both parts negated for y < 0
+  return {(V)((VI)t.hi ^ sign), (V)((VI)t.lo ^ sign)};
+}
+
+// a^b as above, for a's parts within [2^-450, 2^450] (the products of
+// |a|^2 exact); a lane with a part beyond gives a NaN, which sends it to
+// the element kernel.
+inline P power_in_parts(P a, P b) {
+  V px, ex, py, ey, s, es;
+  square(a.re, px, ex);
+  square(a.im, py, ey);
+  sum(px, py, s, es);
+  V nl;
+  const V nh = simd::fast_two_sum(s, es + (ex + ey), nl);
+  const Parts l = log_in_parts(nh, nl);  // ln |a|^2
+  const V lh = splat(0.5) * l.hi, ll = splat(0.5) * l.lo;
+  const Parts t = arg_in_parts(a.re, a.im);
+  // u = b.re ln|a| - b.im arg a, v = b.re arg a + b.im ln|a|.
+  V uh, ul, vh, vl;
+  dot(b.re, lh, -b.im, t.hi, uh, ul);
+  ul = ul + (b.re * ll - b.im * t.lo);
+  dot(b.re, t.hi, b.im, lh, vh, vl);
+  vl = vl + (b.re * t.lo + b.im * ll);
+  const V e = Real<true>::exp(uh);
+  const V f = e + e * ul;
+  const P sc = Real<true>::sincos(vh);
+  const V cosine = sc.im - sc.re * vl, sine = sc.re + sc.im * vl;
+  const VI ok = moderate(a.re) & moderate(a.im);
+  const V nan = splat(__builtin_nan(""));
+  return {ok ? f * cosine : nan, ok ? f * sine : nan};
+}
+
 // ------------------------------------------------------------ formulas
 // Each takes the operands' blocks and gives the result's; bad gets the
 // lanes that the element kernel must compute. Accurate at index 2 within
@@ -358,8 +513,9 @@ struct Ops {
     const P sc = R<I>::sincos(x);
     return {sc.im, sc.re};
   }
-  // a^b = e^(b ln a).
+  // a^b = e^(b ln a): at the high accuracy with ln a in two parts.
   template <int I> static P Pow(P a, P b) {
+    if constexpr (I == 2) return power_in_parts(a, b);
     const P l = ln<I>(a);
     return exp<I>(P{b.re * l.re - b.im * l.im, b.re * l.im + b.im * l.re});
   }

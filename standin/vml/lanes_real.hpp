@@ -151,10 +151,32 @@ inline vd invsqrt_d(vd x) {
   const vd y = _mm512_fmadd_pd(y1 * r, _mm512_fmadd_pd(r, broadcast(0.375), broadcast(0.5)), y1);
   return only(within(x, 0x1p-1000, 0x1p960) & positive(x), y);
 }
-#else
-inline vd invsqrt_d(vd x) { return invsqrt_rounded(x); }
-#endif
 inline vd invsqrt_d_la(vd x) { return invsqrt_d(x); }
+#else
+// The root s rounded, y0 = 1 / s rounded, and the errors of both exactly:
+// r = 1 - s y0 (1 - p is exact, p within 2^-52 of 1) and e = s^2 - x.
+// Then 1 / sqrt(x) = y0 (1 + r + e y0^2 / 2) but for terms below 2^-104,
+// the correction added to y0 by the last step alone: within a hair over
+// half an ulp. x from 2^-900 on, where e's bits and the products' stay
+// normal (a lane below gives a NaN, which the element kernel computes
+// again); the lower accuracies keep the two roundings.
+inline vd invsqrt_d(vd x) {
+  const vd s = sqrt_d(x);
+  const vd y0 = 1.0 / s;
+#if RVN_VML_TIER >= 7
+  const vd r = fused_mul_add(-s, y0, broadcast(1.0));  // each fused step exact
+  const vd e = fused_mul_sub(s, s, x);
+#else
+  const vd p = s * y0;
+  const vd r = (1.0 - p) - product_error(s, y0, p);
+  const vd e = square_excess(s, x);
+#endif
+  // (e y0) y0: y0^2 would leave the normal range near the largest x.
+  const vd t = mul_add(0.5 * (e * y0), y0, r);
+  return only((vu)(x >= 0x1p-900), mul_add(y0, t, y0));
+}
+inline vd invsqrt_d_la(vd x) { return invsqrt_rounded(x); }
+#endif
 
 // x^(3/2) = x sqrt(x), with sqrt(x) = s - (s^2 - x) / (2 s) and x / s
 // taken as s in the correction.

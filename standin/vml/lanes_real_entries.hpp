@@ -52,10 +52,24 @@ inline vf maxmag_f_la(vf a, vf b) { return maxmag_lanes(a, b); }
 inline vd minmag_d_la(vd a, vd b) { return minmag_d(a, b); }
 inline vf minmag_f(vf a, vf b) { return minmag_lanes(a, b); }
 inline vf minmag_f_la(vf a, vf b) { return minmag_lanes(a, b); }
-// The reciprocal of the root in float, rounded twice: within 1 ulp as in
-// double.
-inline vf invsqrt_f(vf x) { return 1.0f / sqrt_f(x); }
-inline vf invsqrt_f_la(vf x) { return invsqrt_f(x); }
+// The reciprocal of the root in float as in double (invsqrt_d): the
+// errors of the rounded root s and of y0 = 1 / s, r = 1 - s y0 and e = s^2
+// - x, exactly (fused, or below tier 7 in double), and y0 (1 + r + e y0^2
+// / 2) rounded once; from 2^-80 on, where e and its products stay normal
+// (a NaN below, for the element kernel). The lower accuracies round twice
+// (within 1.5 ulps).
+inline vf invsqrt_f(vf x) {
+  const vf s = sqrt_f(x);
+  const vf y0 = 1.0f / s;
+#if RVN_VML_TIER >= 7
+  const vf r = fused_mul_add(-s, y0, broadcast(1.0f)), e = fused_mul_sub(s, s, x);
+#else
+  const vf r = -product_error(s, y0, broadcast(1.0f)), e = product_error(s, s, x);
+#endif
+  const vf t = mul_add(0.5f * (e * y0), y0, r);
+  return x >= 0x1p-80f ? mul_add(y0, t, y0) : broadcast(__builtin_nanf(""));
+}
+inline vf invsqrt_f_la(vf x) { return 1.0f / sqrt_f(x); }
 // The fraction is exact in float.
 inline vd frac_d_la(vd x) { return frac_d(x); }
 inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }

@@ -71,6 +71,24 @@ inline double tan_deg_d(double x) {
   return static_cast<double>(std::copysign(1.0L, r) / std::tan(kPiL * ((90.0 - std::fabs(r)) / 180.0L)));
 }
 
+// The sine, cosine and tangent of radians. The C library's double
+// functions lose their relative accuracy next to the zeros of the largest
+// arguments (cos(5.3193726483265414e255) is 8 ulps off, its tangent 14):
+// from 2^22 on, where the vector forms of the lower accuracies hand their
+// lanes to the element kernel, the argument is reduced exactly by the long
+// double functions (within 0.51 ulp once rounded to double). Below, the
+// double functions as they are.
+inline constexpr double kCircularFar = 0x1p22;
+inline double sin_d(double x) {
+  return std::fabs(x) < kCircularFar ? std::sin(x) : static_cast<double>(std::sin(static_cast<long double>(x)));
+}
+inline double cos_d(double x) {
+  return std::fabs(x) < kCircularFar ? std::cos(x) : static_cast<double>(std::cos(static_cast<long double>(x)));
+}
+inline double tan_d(double x) {
+  return std::fabs(x) < kCircularFar ? std::tan(x) : static_cast<double>(std::tan(static_cast<long double>(x)));
+}
+
 // The inverses of the error functions in long double, each from the
 // region where its function keeps its relative accuracy: erf near 0, erfc
 // in its tail; the identities between them are applied where their
@@ -169,6 +187,9 @@ struct D : S {
     if (x >= 100.0) return static_cast<double>(exp_int1_far(x));
     return static_cast<double>(-std::expint(-static_cast<long double>(x)));
   }
+  static double Sin(double x) { return sin_d(x); }
+  static double Cos(double x) { return cos_d(x); }
+  static double Tan(double x) { return tan_d(x); }
   static double Sinpi(double x) { return sin_pi_d(x); }
   static double Cospi(double x) { return cos_pi_d(x); }
   static double Tanpi(double x) { return tan_pi_d(x); }

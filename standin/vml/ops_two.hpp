@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "kernel_common.hpp"
+#include "ops_d.hpp"
 #include "sleef_kernel.hpp"
 
 namespace rvn::standin::vml {
@@ -126,12 +127,18 @@ struct R2 {
     return Pow(a, b);
   }
 
-  // y1 the sine, y2 the cosine.
+  // y1 the sine, y2 the cosine; in double precision as the double sine
+  // and cosine compute them (ops_d.hpp), huge arguments reduced exactly.
   template <class T>
   static void SinCos(T x, T& y1, T& y2) {
     const double w = x;
-    y1 = static_cast<T>(std::sin(w));
-    y2 = static_cast<T>(std::cos(w));
+    if constexpr (std::is_same_v<T, double>) {
+      y1 = sin_d(w);
+      y2 = cos_d(w);
+    } else {
+      y1 = static_cast<T>(std::sin(w));
+      y2 = static_cast<T>(std::cos(w));
+    }
   }
   // y1 the integral part, y2 the fraction, both with the sign of x; an
   // infinity has no fraction left.

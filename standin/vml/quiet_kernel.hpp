@@ -393,11 +393,13 @@ struct OperandRange {
 };
 template <auto Vec> inline constexpr OperandRange kRaisesInexactAlone{false, 0, 0};
 // The root and its reciprocal: positive normal finite numbers, whose root
-// lies in [2^-63, 2^64) for a float (2^-511, 2^512) for a double.
+// lies in [2^-63, 2^64) for a float (2^-511, 2^512) for a double; the
+// reciprocal of high accuracy from 2^-80 (2^-900) on, where its
+// corrections stay normal.
 template <> inline constexpr OperandRange kRaisesInexactAlone<&sqrt_f>{false, 0x00800000u, 0x7f000000u};
 template <> inline constexpr OperandRange kRaisesInexactAlone<&sqrt_d>{false, 0x00100000u, 0x7fe00000u};
-template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_f>{false, 0x00800000u, 0x7f000000u};
-template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_d>{false, 0x00100000u, 0x7fe00000u};
+template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_f>{false, 0x17800000u, 0x68000000u};
+template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_d>{false, 0x07b00000u, 0x78400000u};
 template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_f_la>{false, 0x00800000u, 0x7f000000u};
 template <> inline constexpr OperandRange kRaisesInexactAlone<&invsqrt_d_la>{false, 0x00100000u, 0x7fe00000u};
 // The reciprocal: magnitudes in [2^-126, 2^126) ([2^-1022, 2^1022)),

@@ -486,6 +486,46 @@ TEST_F(Vml2, ComplexPowerOfAZeroBase) {
   }
 }
 
+// The power at high accuracy where |b ln a| is large, against mpmath at
+// 400 bits: a base near zero (the case first reported, 125 ulps off when
+// b ln a is rounded as a plain product), on the unit circle with a large
+// imaginary exponent, huge, in the left half-plane (arg a near pi), and
+// with a large angle v = Im(b ln a); each within 2 ulps of |a^b|, as
+// vzPow and as vzPowx, alone and among the others in a vector.
+TEST_F(Vml2, ComplexPowerWithinUlpsOfTheExactValueWhereItsLogarithmIsLarge) {
+  struct Case {
+    cd a, b;
+    std::complex<L> want;
+  } const cases[] = {
+      {{-2.6547901769480916e-16, 7.66091941106681e-17}, {3.7920096843673576, 1.444471973699616},
+       {-1.608020764172252866678e-61L, 9.63968876141114767138e-63L}},
+      {{3, 4}, {1.5, 60}, {-6.473849817379438452264e-24L, -4.129881256033791583833e-24L}},
+      {{1e100, -3e99}, {2.5, 0.75}, {-9.753863392993176893307e+249L, 9.844824685272761909628e+249L}},
+      {{-2.5e-8, 1e-9}, {7.3, -2.1}, {-2.077684636478918542696e-53L, 6.221308873668067957396e-54L}},
+      {{0.6, 0.8}, {0.25, 300}, {1.487527760815708534001e-121L, 3.511576699705657099878e-122L}},
+      {{-7e20, -1.5e21}, {-11, 3.25}, {6.062130268143742867881e-232L, -2.595556682361697666508e-231L}},
+  };
+  constexpr size_t n = std::size(cases);
+  std::vector<RVN_Complex16> a, b;
+  for (const Case& c : cases) a.push_back(to_z(c.a)), b.push_back(to_z(c.b));
+  std::vector<RVN_Complex16> y(n);
+  vmlSetMode(RVN_VML_HA);
+  vzPow(static_cast<rvn_int>(n), a.data(), b.data(), y.data());
+  auto ulps = [](const RVN_Complex16& got, const std::complex<L>& want) {
+    const L err = std::abs(std::complex<L>(got.real, got.imag) - want) / std::abs(want);
+    return static_cast<double>(err / std::numeric_limits<double>::epsilon());
+  };
+  for (size_t i = 0; i < n; ++i) {
+    RVN_Complex16 alone, scalar;
+    vzPow(1, &a[i], &b[i], &alone);
+    vzPowx(1, &a[i], b[i], &scalar);
+    EXPECT_LE(ulps(y[i], cases[i].want), 2.0) << cases[i].a << " ^ " << cases[i].b << " = " << to_cd(y[i]);
+    EXPECT_LE(ulps(alone, cases[i].want), 2.0) << cases[i].a << " ^ " << cases[i].b << " alone";
+    EXPECT_LE(ulps(scalar, cases[i].want), 2.0) << cases[i].a << " ^ " << cases[i].b << " by vzPowx";
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
+}
+
 // ---------------------------------------- complex power with a scalar exponent
 TEST_F(Vml2, ComplexPowerWithAScalarExponent) {
   const cd bases[] = {{2, 0}, {0, 1}, {-1, 0.0}, {-1, -0.0}, {3, -4}, {0.5, 0.5}};

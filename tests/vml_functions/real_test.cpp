@@ -3128,7 +3128,11 @@ TEST_F(Vml2, OwnVectorFormsOfTheErrorFunctionsWithinTheirBoundsAtTheRangeEnds) {
 }
 
 // The points first reported, against values of mpmath at 200 bits, within
-// an ulp of them in every mode.
+// an ulp of them at high accuracy and in the other modes within an ulp or
+// the bound given: the cosine and tangent next to a zero of the cosine at
+// a huge argument, whose reduction must be exact (the C library's double
+// functions are 8 and 14 ulps off there), and the reciprocal roots where
+// a root and a quotient each rounded once come to 1.4 ulps.
 TEST_F(Vml2, OwnVectorFormsAtTheReportedPointsWithinAnUlp) {
   struct Case {
     const char* name;
@@ -3136,6 +3140,7 @@ TEST_F(Vml2, OwnVectorFormsAtTheReportedPointsWithinAnUlp) {
     void (*vs)(rvn_int, const float*, float*);
     double x;
     L want;
+    double lower = 1.0;
   } const cases[] = {
       {"vsTGamma", nullptr, vsTGamma, -36.000125885009766, -2.134490239491297391188959e-38L},
       {"vdTGamma", vdTGamma, nullptr, -176.0000000000001, -4.444646172080074714106361e-308L},
@@ -3144,6 +3149,10 @@ TEST_F(Vml2, OwnVectorFormsAtTheReportedPointsWithinAnUlp) {
       {"vdErfc", vdErfc, nullptr, 26.55, 1.555202694113550649772974e-308L},
       {"vdErfc", vdErfc, nullptr, 26.54598992210916, 1.924518446704569688528477e-308L},
       {"vdCdfNormInv", vdCdfNormInv, nullptr, 0.8397399639870242, 0.9933897145527005363718877L},
+      {"vdCos", vdCos, nullptr, 5.3193726483265414e+255, -4.687165924254627611122583e-19L, 3.5},
+      {"vdTan", vdTan, nullptr, 5.3193726483265414e+255, -2133485385753703843.674853L, 3.5},
+      {"vdInvSqrt", vdInvSqrt, nullptr, 5.963536157752928e+284, 4.094944986467430594709419e-143L, 3.5},
+      {"vsInvSqrt", nullptr, vsInvSqrt, 17703697907712.0, 2.376665187635946825420432e-7L, 3.5},
   };
   for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
     vmlSetMode(mode);
@@ -3159,7 +3168,7 @@ TEST_F(Vml2, OwnVectorFormsAtTheReportedPointsWithinAnUlp) {
         c.vd(1, &c.x, &y);
         e = ulps_from_exact(y, c.want);
       }
-      EXPECT_LE(e, 1.0) << c.name << " mode " << mode << " at " << c.x;
+      EXPECT_LE(e, mode == RVN_VML_HA ? 1.0 : c.lower) << c.name << " mode " << mode << " at " << c.x;
     }
   }
   vmlSetMode(RVN_VML_DEFAULT_MODE);
