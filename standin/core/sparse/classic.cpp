@@ -127,6 +127,19 @@ Rows<elem_t<T>> rows_of(rvn_int m, const T* val, const rvn_int* col, const rvn_i
   return {m, el(val), col, pb, pe, base};
 }
 
+// Whether an index of c[0..len) less the base lies below 0 or at cols or
+// beyond: the sign of v or of ~(v - cols) for v the index less the base,
+// gathered in one word by subtractions and ors alone, which every vector
+// unit does on 64-bit lanes.
+inline bool any_outside(const rvn_int* c, rvn_int len, rvn_int base, rvn_int cols) {
+  uint64_t o = 0;
+  for (rvn_int q = 0; q < len; ++q) {
+    const uint64_t v = static_cast<uint64_t>(c[q]) - static_cast<uint64_t>(base);
+    o |= v | ~(v - static_cast<uint64_t>(cols));
+  }
+  return (o >> 63) != 0;
+}
+
 // Where CSR arrays fail to describe a matrix of cols columns that can be
 // read: 1 a row begins below the base, 2 a row ends before it begins or
 // the rows reach more entries than memory could hold, 3 a column lies
@@ -134,25 +147,25 @@ Rows<elem_t<T>> rows_of(rvn_int m, const T* val, const rvn_int* col, const rvn_i
 template <class U>
 int misfit(const Rows<U>& a, rvn_int cols) {
   rvn_int reach = 0;
+  bool packed = true;  // each row begins where the one before ends
   for (rvn_int i = 0; i < a.m; ++i) {
     if (a.pb[i] < a.base) return 1;
     if (a.pe[i] < a.pb[i]) return 2;
     reach = std::max(reach, a.pe[i] - a.base);
+    packed = packed && (i == 0 || a.pb[i] == a.pe[i - 1]);
   }
   if (static_cast<double>(reach) * static_cast<double>(sizeof(U) + sizeof(rvn_int)) > rvn_standin::machine_bytes())
     return 2;
-  // The least and largest column, without a branch per entry: this pass
-  // reads the indices once more before the product reads them.
-  rvn_int lo = a.base, hi = a.base - 1;
-  for (rvn_int i = 0; i < a.m; ++i) {
-    const rvn_int* c = a.col + (a.pb[i] - a.base);
-    const rvn_int len = a.pe[i] - a.pb[i];
-    for (rvn_int q = 0; q < len; ++q) {
-      lo = std::min(lo, c[q]);
-      hi = std::max(hi, c[q]);
-    }
-  }
-  return lo < a.base || hi - a.base >= cols ? 3 : 0;
+  // A column outside, found without a branch per entry: this pass reads
+  // the indices once more before the product reads them, in one run where
+  // the rows are packed.
+  bool outside = false;
+  auto span = [&](const rvn_int* c, rvn_int len) { outside = outside || any_outside(c, len, a.base, cols); };
+  if (packed && a.m > 0)
+    span(a.col + (a.pb[0] - a.base), a.pe[a.m - 1] - a.pb[0]);
+  else
+    for (rvn_int i = 0; i < a.m; ++i) span(a.col + (a.pb[i] - a.base), a.pe[i] - a.pb[i]);
+  return outside ? 3 : 0;
 }
 
 template <class T> constexpr char letter = 0;
