@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,10 @@ bool close(const std::vector<double>& got, const std::vector<double>& want) {
   return diff <= 1e-12 * scale;
 }
 
-// Outcomes of a point, as the child's exit code.
+// Outcomes of a point, as the child's exit code: none of them 1, which is
+// what the OpenMP runtime exits with where it cannot have its memory.
 enum Outcome {
-  kRight = 0, kMemoryStatus = 1, kOtherStatus = 2, kWrongResult = 3, kLeak = 4, kException = 5, kWrongAgain = 6
+  kRight = 0, kMemoryStatus = 11, kOtherStatus = 12, kWrongResult = 13, kLeak = 14, kException = 15, kWrongAgain = 16
 };
 
 // The run's answer, its count of calls and the blocks it left in use (what
@@ -176,8 +178,12 @@ Run run_apart(const std::function<Run()>& run, long* calls, long* grown_blocks) 
 // may be in use than a whole run leaves: nothing, or, with warm, the
 // blocks it puts in caches. Blocks are counted, not bytes: an aligned
 // block's usable bytes depend on where it lies.
+// A point where the OpenMP runtime ended the child itself (its message on
+// the child's standard error) is counted in runtime_ends where the caller
+// gives one, and is a failure where not.
 std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_status, long* points,
-                               long* memory_answers, const std::function<void()>& warm = nullptr) {
+                               long* memory_answers, const std::function<void()>& warm = nullptr,
+                               long* runtime_ends = nullptr) {
   Run want;
   long grown_blocks = 0;
   if (warm) {
@@ -191,11 +197,19 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
     *points = g_calls.load();
   }
   *memory_answers = 0;
+  if (runtime_ends) *runtime_ends = 0;
   std::vector<std::string> wrong;
   for (long k = 1; k <= *points; ++k) {
     std::fflush(nullptr);
+    int err[2];
+    const bool captured = pipe(err) == 0;
     const pid_t child = fork();
     if (child == 0) {
+      if (captured) {
+        ::close(err[0]);
+        dup2(err[1], 2);
+        ::close(err[1]);
+      }
       rvt::limit_processor_time(60);  // a run that never ends; a lock left held hangs the child
       const long blocks = blocks_in_use();
       int outcome = kRight;
@@ -224,18 +238,49 @@ std::vector<std::string> sweep(const std::function<Run()>& run, int64_t memory_s
       if (blocks_in_use() - blocks > grown_blocks) outcome = kLeak;
       _exit(outcome);
     }
+    std::string said;  // the child's standard error, passed on
+    if (captured) {
+      ::close(err[1]);
+      char buf[512];
+      for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+      ::close(err[0]);
+      std::fputs(said.c_str(), stderr);
+    }
     int ws = 0;
     waitpid(child, &ws, 0);
-    if (WIFEXITED(ws) && WEXITSTATUS(ws) == kMemoryStatus) ++*memory_answers;
-    if (WIFEXITED(ws) && (WEXITSTATUS(ws) == kRight || WEXITSTATUS(ws) == kMemoryStatus)) continue;
-    static const char* const what[] = {"", "", "another status", "a wrong result", "memory left in use",
-                                       "an exception", "a wrong answer when done again"};
+    const int code = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    if (code == kMemoryStatus) ++*memory_answers;
+    if (code == kRight || code == kMemoryStatus) continue;
+    const bool runtime_end = code == 1 && said.find("libgomp: Out of memory") != std::string::npos;
+    if (runtime_end && runtime_ends) {
+      ++*runtime_ends;
+      continue;
+    }
+    static const char* const what[] = {"another status", "a wrong result", "memory left in use", "an exception",
+                                       "a wrong answer when done again"};
     wrong.push_back("allocation " + std::to_string(k) + ": " +
-                    (WIFSIGNALED(ws) ? "signal " + std::to_string(WTERMSIG(ws))
-                     : WEXITSTATUS(ws) <= kWrongAgain ? std::string(what[WEXITSTATUS(ws)])
-                                                : "exit " + std::to_string(WEXITSTATUS(ws))));
+                    (WIFSIGNALED(ws)               ? "signal " + std::to_string(WTERMSIG(ws))
+                     : runtime_end                 ? std::string("ended by the OpenMP runtime")
+                     : code >= kOtherStatus && code <= kWrongAgain ? std::string(what[code - kOtherStatus])
+                                                   : "exit " + std::to_string(code)));
   }
   return wrong;
+}
+
+// A sweep of run with its line of counts: more than min_points points,
+// and some of them answering memory_status (answered, named in the line),
+// or, for routines that have no status, none.
+void expect_sweep(const std::string& what, const std::function<Run()>& run, int64_t memory_status,
+                  const char* answered, long min_points, bool has_status = true, bool runtime_may_end = false) {
+  SCOPED_TRACE(what);
+  long points = 0, memory = 0, ends = 0;
+  const auto wrong = sweep(run, memory_status, &points, &memory, nullptr, runtime_may_end ? &ends : nullptr);
+  std::printf("%s: %ld allocation points, %ld answered %s, %ld ended by the OpenMP runtime\n", what.c_str(), points,
+              memory, answered, ends);
+  EXPECT_GT(points, min_points);
+  if (has_status) EXPECT_GT(memory, 0);
+  else EXPECT_EQ(memory, 0);
+  for (const std::string& w : wrong) ADD_FAILURE() << w;
 }
 
 // A diagonally dominant sparse matrix of order 30 in one-based CSR, the
@@ -299,9 +344,10 @@ TEST(SolverMemory, DirectSolverAtEveryAllocationPoint) {
         }
     }
     long points = 0, memory = 0;
-    const auto wrong = sweep([&] { return direct(mtype, c); }, -2, &points, &memory);
-    std::printf("matrix type %lld: %ld allocation points, %ld answered error -2\n", static_cast<long long>(mtype),
-                points, memory);
+    long ends = 0;  // the supernodal factorisation's parallel regions
+    const auto wrong = sweep([&] { return direct(mtype, c); }, -2, &points, &memory, nullptr, &ends);
+    std::printf("matrix type %lld: %ld allocation points, %ld answered error -2, %ld ended by the OpenMP runtime\n",
+                static_cast<long long>(mtype), points, memory, ends);
     EXPECT_GT(points, 10);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
@@ -386,6 +432,145 @@ TEST(SolverMemory, CartesianPoissonAtEveryAllocationPoint) {
   EXPECT_GT(points, 20);  // FFTW's planning among them
   EXPECT_GT(memory, 0);
   for (const std::string& w : wrong) ADD_FAILURE() << w;
+}
+
+// DSS through a whole run (creation, structure, ordering, factorisation,
+// solve, deletion) of an unsymmetric and a symmetric matrix; the first
+// step that fails gives the status. The ordering's and factorisation's
+// points are the direct solver's; the structure's are DSS's own.
+Run dss(bool symmetric) {
+  const Csr m = matrix(symmetric);
+  const int64_t structure = symmetric ? RVN_DSS_SYMMETRIC : RVN_DSS_NON_SYMMETRIC;
+  const int64_t kind = symmetric ? RVN_DSS_POSITIVE_DEFINITE : RVN_DSS_INDEFINITE;
+  const int64_t zero = 0, order = RVN_DSS_AUTO_ORDER, nrhs = 1, nnz = static_cast<int64_t>(m.ja.size());
+  std::vector<double> b(static_cast<size_t>(m.n), 1.0), x(b.size(), 0.0);
+  int64_t st = 0;
+  {
+    Counted c;
+    void* h = nullptr;
+    st = dss_create(&h, &zero);
+    if (st == 0) st = dss_define_structure(&h, &structure, m.ia.data(), &m.n, &m.n, m.ja.data(), &nnz);
+    if (st == 0) st = dss_reorder(&h, &order, nullptr);
+    if (st == 0) st = dss_factor_real(&h, &kind, m.a.data());
+    if (st == 0) st = dss_solve_real(&h, &zero, b.data(), &nrhs, x.data());
+    if (h != nullptr) {
+      const int64_t deleted = dss_delete(&h, &zero);
+      if (st == 0) st = deleted;
+    }
+  }
+  Run r;
+  r.status = st;
+  if (st == 0) r.result = x;
+  return r;
+}
+
+TEST(SolverMemory, DssAtEveryAllocationPoint) {
+  for (const bool symmetric : {false, true})
+    expect_sweep(symmetric ? "DSS, symmetric" : "DSS, unsymmetric", [&] { return dss(symmetric); },
+                 RVN_DSS_OUT_OF_MEMORY, "the memory status", 10, true, true);
+}
+
+// The eigenpairs of the second-difference matrix of order 12 in (0.5, 2),
+// through the full and the sparse drivers; the pairs found where info is
+// 0. Each eigenvector is taken with its largest element positive, as its
+// sign is the engine's to choose.
+Run eigenpairs(bool sparse) {
+  const int64_t n = 12, m0 = 8, lda = n;
+  const double emin = 0.5, emax = 2.0;
+  std::vector<double> full(static_cast<size_t>(n * n), 0.0), a;
+  std::vector<int64_t> ia{1}, ja;
+  for (int64_t i = 0; i < n; ++i) {
+    full[static_cast<size_t>(i * n + i)] = 2;
+    ja.push_back(i + 1);
+    a.push_back(2);
+    if (i + 1 < n) {
+      full[static_cast<size_t>((i + 1) * n + i)] = full[static_cast<size_t>(i * n + i + 1)] = -1;
+      ja.push_back(i + 2);
+      a.push_back(-1);
+    }
+    ia.push_back(static_cast<int64_t>(ja.size()) + 1);
+  }
+  int64_t fpm[128];
+  feastinit(fpm);
+  std::vector<double> e(m0), x(static_cast<size_t>(n * m0)), res(m0);
+  double eps = 0;
+  int64_t loop = 0, m = 0, info = 0;
+  {
+    Counted c;
+    if (sparse)
+      dfeast_scsrev("U", &n, a.data(), ia.data(), ja.data(), fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(),
+                    &m, res.data(), &info);
+    else
+      dfeast_syev("U", &n, full.data(), &lda, fpm, &eps, &loop, &emin, &emax, &m0, e.data(), x.data(), &m, res.data(),
+                  &info);
+  }
+  Run r;
+  r.status = info;
+  if (info != 0) return r;
+  std::vector<int64_t> order(static_cast<size_t>(m));
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int64_t p, int64_t q) { return e[p] < e[q]; });
+  for (const int64_t k : order) {
+    r.result.push_back(e[k]);
+    const double* v = &x[static_cast<size_t>(k * n)];
+    const double* big = std::max_element(v, v + n, [](double p, double q) { return std::fabs(p) < std::fabs(q); });
+    for (int64_t i = 0; i < n; ++i) r.result.push_back(*big < 0 ? -v[i] : v[i]);
+  }
+  return r;
+}
+
+// Results to rounding: the sparse driver's contour iteration converges to
+// its tolerance, not to the last bit.
+TEST(SolverMemory, EigensolversAtEveryAllocationPoint) {
+  for (const bool sparse : {false, true})
+    expect_sweep(sparse ? "eigensolver, sparse driver" : "eigensolver, full driver",
+                 [&] { return eigenpairs(sparse); }, RVN_FEAST_INTERNAL_ERROR, "the internal error", 5);
+}
+
+// The fit of a line and a parabola's curvature to eight exact points,
+// f_i(x) = x0 + x1 t_i + x0 x1 t_i^2 - y_i, through the trust-region
+// solver with the Jacobian by differences, without and with bounds; the
+// point found where every call answered success.
+void curve(const int64_t* m, const int64_t*, double* x, double* f) {
+  for (int64_t i = 0; i < *m; ++i) {
+    const double t = 0.25 * static_cast<double>(i);
+    f[i] = x[0] + x[1] * t + x[0] * x[1] * t * t - (2.0 - 0.5 * t - t * t);
+  }
+}
+
+Run least_squares(bool bounded) {
+  const int64_t n = 2, m = 8, iter1 = 100, iter2 = 50;
+  double x[2] = {1.0, 0.0}, eps[6] = {1e-10, 1e-10, 1e-10, 1e-10, 1e-10, 1e-12}, rs = 1.0, jeps = 1e-7;
+  double lw[2] = {-10, -10}, up[2] = {10, 10};
+  std::vector<double> fvec(m), fjac(m * n);
+  int64_t st = RVN_TR_SUCCESS;
+  {
+    Counted c;
+    void* h = nullptr;
+    st = bounded ? dtrnlspbc_init(&h, &n, &m, x, lw, up, eps, &iter1, &iter2, &rs)
+                 : dtrnlsp_init(&h, &n, &m, x, eps, &iter1, &iter2, &rs);
+    int64_t rci = 0;
+    for (int guard = 0; st == RVN_TR_SUCCESS && guard < 10000; ++guard) {
+      st = bounded ? dtrnlspbc_solve(&h, fvec.data(), fjac.data(), &rci) : dtrnlsp_solve(&h, fvec.data(), fjac.data(), &rci);
+      if (st != RVN_TR_SUCCESS || rci < 0) break;
+      if (rci == 1) curve(&m, &n, x, fvec.data());
+      if (rci == 2) st = djacobi(reinterpret_cast<void*>(&curve), &n, &m, fjac.data(), x, &jeps);
+    }
+    if (h != nullptr) {
+      const int64_t deleted = bounded ? dtrnlspbc_delete(&h) : dtrnlsp_delete(&h);
+      if (st == RVN_TR_SUCCESS) st = deleted;
+    }
+  }
+  Run r;
+  r.status = st;
+  if (st == RVN_TR_SUCCESS) r.result = {x[0], x[1]};
+  return r;
+}
+
+TEST(SolverMemory, TrustRegionAtEveryAllocationPoint) {
+  for (const bool bounded : {false, true})
+    expect_sweep(bounded ? "trust region, bounded" : "trust region", [&] { return least_squares(bounded); },
+                 RVN_TR_OUT_OF_MEMORY, "the memory status", 5);
 }
 
 // An FFT-mode convolution task of real or complex values R parts a
@@ -520,6 +705,22 @@ TEST(FftMemory, TrigonometricTransformAtEveryAllocationPoint) {
   }
 }
 
+// A descriptor's run ends with its release: the status of the first step
+// that failed, else the release's.
+rvn_int freed(DFTI_DESCRIPTOR_HANDLE* h, rvn_int st) {
+  if (*h == nullptr) return st;
+  const rvn_int released = DftiFreeDescriptor(h);
+  return st == 0 ? released : st;
+}
+
+// A run's answer: its status, and the data where that is 0.
+Run answer(int64_t st, const std::vector<double>& data) {
+  Run r;
+  r.status = st;
+  if (st == 0) r.result = data;
+  return r;
+}
+
 // A DFTI descriptor's life: creation, commit, a forward and a backward
 // transform in place, release; the data where each step answered 0. A
 // thread limit above 1 makes a batch of howmany transforms whose jobs run
@@ -541,15 +742,9 @@ Run descriptor(DFTI_CONFIG_VALUE domain, rvn_int n, rvn_int threads = 1, rvn_int
     if (st == 0) st = DftiCommitDescriptor(h);
     if (st == 0) st = DftiComputeForward(h, data.data());
     if (st == 0) st = DftiComputeBackward(h, data.data());
-    if (h != nullptr) {
-      const rvn_int freed = DftiFreeDescriptor(&h);
-      if (st == 0) st = freed;
-    }
+    st = freed(&h, st);
   }
-  Run r;
-  r.status = st;
-  if (st == 0) r.result = data;
-  return r;
+  return answer(st, data);
 }
 
 // The descriptors' way back out of FFTW gives back what FFTW had made for
@@ -580,6 +775,36 @@ TEST(FftMemory, DescriptorAtEveryAllocationPoint) {
   }
 }
 
+// A 2-D real descriptor out of place with the strides of the FFTW3
+// interface's r2c layout (rows of 8 reals in, of 5 complex values out):
+// the commit's overlap test of the backward direction, whose rows of 8
+// reals at a distance of 5 overlap, counts its offsets in a work array.
+Run strided_real_2d() {
+  const rvn_int n0 = 6, n1 = 8;
+  std::vector<double> in(static_cast<size_t>(n0 * n1)), out(static_cast<size_t>(2 * n0 * (n1 / 2 + 1)), 0.0);
+  for (size_t k = 0; k < in.size(); ++k) in[k] = std::cos(0.3 * static_cast<double>(k));
+  rvn_int st = 0;
+  {
+    Counted c;
+    DFTI_DESCRIPTOR_HANDLE h = nullptr;
+    rvn_int lengths[2] = {n0, n1}, is[3] = {0, n1, 1}, os[3] = {0, n1 / 2 + 1, 1};
+    st = DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_REAL, 2, lengths);
+    if (st == 0) st = DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX);
+    if (st == 0) st = DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE);
+    if (st == 0) st = DftiSetValue(h, DFTI_INPUT_STRIDES, is);
+    if (st == 0) st = DftiSetValue(h, DFTI_OUTPUT_STRIDES, os);
+    if (st == 0) st = DftiCommitDescriptor(h);
+    if (st == 0) st = DftiComputeForward(h, in.data(), out.data());
+    st = freed(&h, st);
+  }
+  return answer(st, out);
+}
+
+TEST(FftMemory, StridedRealDescriptorAtEveryAllocationPoint) {
+  expect_sweep("2-D real descriptor out of place with strides", strided_real_2d, DFTI_MEMORY_ERROR,
+               "DFTI_MEMORY_ERROR", 10);
+}
+
 // A plan of the FFTW3 interface is made when a planner is asked for it: an
 // execution has no status to answer a failed planning with, so under
 // memory shortage the planner answers a null plan, and a plan it gives
@@ -589,10 +814,12 @@ TEST(FftMemory, DescriptorAtEveryAllocationPoint) {
 std::atomic<int32_t> g_exit_status{0};
 void note_exit(int32_t status) { g_exit_status = status; }
 
-Run fftw3_plan(bool real) {
+enum class Planner { Complex, Real, Real2d };
+
+Run fftw3_plan(Planner kind) {
   RVN_Set_Exit_Handler(&note_exit);
   g_exit_status = 0;
-  const int n = 67;
+  const int n = 67, n0 = 6, n1 = 8;  // a prime length; a 2-D real transform
   std::vector<double> in(2 * n), out(2 * n + 2, 0.0);
   for (size_t k = 0; k < in.size(); ++k) in[k] = std::sin(0.7 * static_cast<double>(k));
   Run r;
@@ -600,8 +827,9 @@ Run fftw3_plan(bool real) {
     Counted c;
     auto* cin = reinterpret_cast<fftw_complex*>(in.data());
     auto* cout = reinterpret_cast<fftw_complex*>(out.data());
-    fftw_plan p = real ? fftw_plan_dft_r2c_1d(n, in.data(), cout, FFTW_ESTIMATE)
-                       : fftw_plan_dft_1d(n, cin, cout, FFTW_FORWARD, FFTW_ESTIMATE);
+    fftw_plan p = kind == Planner::Real     ? fftw_plan_dft_r2c_1d(n, in.data(), cout, FFTW_ESTIMATE)
+                  : kind == Planner::Real2d ? fftw_plan_dft_r2c_2d(n0, n1, in.data(), cout, FFTW_ESTIMATE)
+                                            : fftw_plan_dft_1d(n, cin, cout, FFTW_FORWARD, FFTW_ESTIMATE);
     if (p == nullptr) {
       r.status = 1;
     } else {
@@ -616,12 +844,14 @@ Run fftw3_plan(bool real) {
 }
 
 TEST(FftMemory, Fftw3PlanAtEveryAllocationPoint) {
-  for (const bool real : {false, true}) {
-    SCOPED_TRACE(real ? "r2c" : "complex");
+  for (const Planner kind : {Planner::Complex, Planner::Real, Planner::Real2d}) {
+    const char* what = kind == Planner::Complex ? "complex plan of length 67"
+                       : kind == Planner::Real  ? "r2c plan of length 67"
+                                                : "2-D r2c plan of 6 by 8";
+    SCOPED_TRACE(what);
     long points = 0, memory = 0;
-    const auto wrong = sweep([&] { return fftw3_plan(real); }, 1, &points, &memory);
-    std::printf("FFTW3 %s plan of length 67: %ld allocation points, %ld a null plan or a failed execution\n",
-                real ? "r2c" : "complex", points, memory);
+    const auto wrong = sweep([&] { return fftw3_plan(kind); }, 1, &points, &memory);
+    std::printf("FFTW3 %s: %ld allocation points, %ld a null plan or a failed execution\n", what, points, memory);
     EXPECT_GT(points, 10);
     EXPECT_GT(memory, 0);
     for (const std::string& w : wrong) ADD_FAILURE() << w;
@@ -680,6 +910,52 @@ TEST(SparseMemory, HandlesAtEveryAllocationPoint) {
   EXPECT_GT(points, 5);
   EXPECT_GT(memory, 0);
   for (const std::string& w : wrong) ADD_FAILURE() << w;
+}
+
+// The classic CSR routines, which have no status: a temporary they cannot
+// have is done without, and every point gives the result. The matrix of
+// order 30 whole and as its upper triangle (one-based, and zero-based for
+// the simplified interface), each product and solve once.
+Run classic_csr() {
+  const Csr m = matrix(false), u = matrix(true);
+  const int64_t n = m.n, two = 2, ld = m.n;
+  std::vector<int64_t> ia0(u.ia), ja0(u.ja);
+  for (int64_t& v : ia0) --v;
+  for (int64_t& v : ja0) --v;
+  std::vector<double> x(static_cast<size_t>(2 * n)), y(x.size(), 0.0), all;
+  for (size_t k = 0; k < x.size(); ++k) x[k] = 1.0 + 0.25 * static_cast<double>(k % 5);
+  const double one = 1.0, half = 0.5;
+  const int64_t *ia = m.ia.data(), *ja = m.ja.data(), *uia = u.ia.data(), *uja = u.ja.data();
+  all.reserve(x.size() * 8);  // the test's own block, made before the count
+  auto keep = [&](int64_t count) { all.insert(all.end(), y.begin(), y.begin() + count); };
+  {
+    Counted c;
+    rvn_dcsrgemv("T", &n, m.a.data(), ia, ja, x.data(), y.data());
+    keep(n);
+    rvn_dcsrsymv("U", &n, u.a.data(), uia, uja, x.data(), y.data());
+    keep(n);
+    rvn_cspblas_dcsrsymv("U", &n, u.a.data(), ia0.data(), ja0.data(), x.data(), y.data());
+    keep(n);
+    for (const char* op : {"N", "T"}) {
+      rvn_dcsrtrsv("U", op, "N", &n, u.a.data(), uia, uja, x.data(), y.data());
+      keep(n);
+      rvn_dcsrsv(op, &n, &half, "TUN", u.a.data(), uja, uia, uia + 1, x.data(), y.data());
+      keep(n);
+      rvn_dcsrsm(op, &n, &two, &half, "TUU", u.a.data(), uja, uia, uia + 1, x.data(), &ld, y.data(), &ld);
+      keep(2 * n);
+    }
+    rvn_dcsrmv("T", &n, &n, &half, "SUN", u.a.data(), uja, uia, uia + 1, x.data(), &one, y.data());
+    keep(n);
+    rvn_dcsrmm("T", &n, &two, &n, &half, "GLN", m.a.data(), ja, ia, ia + 1, x.data(), &ld, &half, y.data(), &ld);
+    keep(2 * n);
+  }
+  Run r;
+  r.result = all;
+  return r;
+}
+
+TEST(SparseMemory, ClassicCsrAtEveryAllocationPoint) {
+  expect_sweep("classic CSR routines", classic_csr, -1, "a status (none has one)", 0, false);
 }
 
 }  // namespace

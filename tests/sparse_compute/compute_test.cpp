@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rvn_service.h"
 #include "rvn_spblas.h"
 
 namespace {
@@ -267,6 +268,79 @@ TEST(ClassicCompute, GemvSymvTrsvOneAndZeroBased) {
   std::vector<double> y(n);
   rvn_ddiatrsv("U", "T", "N", &nn, g.val.data(), &lval, g.dist.data(), &g.ndiag, kX.data(), y.data());
   expect_near(dense_mv("TUN", 'T', y, 1, 0, kY), kX, "diatrsv");
+}
+
+// What the error report received last.
+std::string g_reported;
+rvn_int g_position = 0;
+void note_report(const char* name, const rvn_int* pos, int32_t len) {
+  g_reported.assign(name, static_cast<size_t>(len));
+  g_position = *pos;
+}
+
+// CSR arrays that describe no 4 x 4 matrix: a column outside (0, 5 and 9
+// one-based, 4 zero-based), a row beginning below the base, rows reaching
+// 2^40 entries. The routine reports the array's position as its checker
+// would, reads nothing outside the arrays and writes nothing.
+TEST(ClassicCompute, CsrArraysOutsideTheMatrixReportedAndNothingWritten) {
+  const rvn_int nn = 4, huge = rvn_int{1} << 40, ld = 4, two = 2;
+  const double one = 1.0, zero = 0.0;
+  struct Case {
+    const char* what;
+    std::vector<rvn_int> ptr, col;  // rows of one entry each, at the diagonal but where spoiled
+    int routine;                    // 0 csrmv N, 1 csrmv T, 2 csrgemv, 3 csrsv, 4 csrmm, 5 csrtrsv, 6 zero-based gemv
+    const char* name;
+    rvn_int position;
+  };
+  const std::vector<Case> cases = {
+      {"csrmv N, column 0", {1, 2, 3, 4, 5}, {1, 0, 3, 4}, 0, "RVN_DCSRMV", 7},
+      {"csrmv N, column 5", {1, 2, 3, 4, 5}, {1, 2, 5, 4}, 0, "RVN_DCSRMV", 7},
+      {"csrmv N, column 9", {1, 2, 3, 4, 5}, {1, 2, 3, 9}, 0, "RVN_DCSRMV", 7},
+      {"csrmv N, first row below the base", {0, 2, 3, 4, 5}, {1, 2, 3, 4}, 0, "RVN_DCSRMV", 8},
+      {"csrmv N, rows reaching 2^40", {1, 2, 3, 4, huge}, {1, 2, 3, 4}, 0, "RVN_DCSRMV", 9},
+      {"csrmv T, column 9", {1, 2, 3, 4, 5}, {1, 2, 3, 9}, 1, "RVN_DCSRMV", 7},
+      {"csrmv T, rows reaching 2^40", {1, 2, 3, 4, huge}, {1, 2, 3, 4}, 1, "RVN_DCSRMV", 9},
+      {"csrgemv, rows reaching 2^40", {1, 2, 3, 4, huge}, {1, 2, 3, 4}, 2, "RVN_DCSRGEMV", 4},
+      {"csrgemv, column 5", {1, 2, 3, 4, 5}, {5, 2, 3, 4}, 2, "RVN_DCSRGEMV", 5},
+      {"csrsv, column 9", {1, 2, 3, 4, 5}, {1, 2, 3, 9}, 3, "RVN_DCSRSV", 6},
+      {"csrmm, rows reaching 2^40", {1, 2, 3, 4, huge}, {1, 2, 3, 4}, 4, "RVN_DCSRMM", 10},
+      {"csrtrsv, first row below the base", {0, 2, 3, 4, 5}, {1, 2, 3, 4}, 5, "RVN_DCSRTRSV", 6},
+      {"zero-based gemv, column 4", {0, 1, 2, 3, 4}, {0, 1, 4, 3}, 6, "RVN_CSPBLAS_DCSRGEMV", 5},
+  };
+  const rvn_xerbla_user_fn before = rvn_set_xerbla(&note_report);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<double> val = {2, 3, 4, 5}, x = {1, 1, 1, 1, 1, 1, 1, 1};
+    std::vector<double> y(8, -7.0);
+    const rvn_int *ptr = c.ptr.data(), *col = c.col.data();
+    g_reported.clear();
+    g_position = 0;
+    switch (c.routine) {
+      case 0: rvn_dcsrmv("N", &nn, &nn, &one, "GLNF", val.data(), col, ptr, ptr + 1, x.data(), &zero, y.data()); break;
+      case 1: rvn_dcsrmv("T", &nn, &nn, &one, "GLNF", val.data(), col, ptr, ptr + 1, x.data(), &zero, y.data()); break;
+      case 2: rvn_dcsrgemv("N", &nn, val.data(), ptr, col, x.data(), y.data()); break;
+      case 3: rvn_dcsrsv("N", &nn, &one, "TLNF", val.data(), col, ptr, ptr + 1, x.data(), y.data()); break;
+      case 4:
+        rvn_dcsrmm("N", &nn, &two, &nn, &one, "GLNF", val.data(), col, ptr, ptr + 1, x.data(), &ld, &zero, y.data(),
+                   &ld);
+        break;
+      case 5: rvn_dcsrtrsv("L", "N", "N", &nn, val.data(), ptr, col, x.data(), y.data()); break;
+      case 6: rvn_cspblas_dcsrgemv("N", &nn, val.data(), ptr, col, x.data(), y.data()); break;
+    }
+    EXPECT_EQ(g_reported, c.name);
+    EXPECT_EQ(g_position, c.position);
+    EXPECT_EQ(y, std::vector<double>(8, -7.0));
+  }
+  // The same arrays unspoiled compute, and report nothing.
+  std::vector<double> y(4, 0.0);
+  const std::vector<rvn_int> ptr = {1, 2, 3, 4, 5}, col = {1, 2, 3, 4};
+  const std::vector<double> val = {2, 3, 4, 5}, x = {1, 1, 1, 1};
+  g_reported.clear();
+  rvn_dcsrmv("N", &nn, &nn, &one, "GLNF", val.data(), col.data(), ptr.data(), ptr.data() + 1, x.data(), &zero,
+             y.data());
+  EXPECT_EQ(g_reported, "");
+  EXPECT_EQ(y, (std::vector<double>{2, 3, 4, 5}));
+  rvn_set_xerbla(before);
 }
 
 // 2 x 2 blocks: block (0,0) and (1,1) of a 4 x 4 matrix, column-major.

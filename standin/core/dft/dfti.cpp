@@ -1060,8 +1060,19 @@ int32_t prepare(rvn_dfti_node* n, int32_t direction) {
   return 0;
 }
 
+// A commit whose work arrays cannot be had (the overlap test's offsets)
+// answers the memory status and leaves the descriptor uncommitted.
+int32_t commit_or_refuse(rvn_dfti_node* node) {
+  try {
+    return commit(node);
+  } catch (const std::bad_alloc&) {
+    uncommit(of(node));
+    return RVN_DFTI_MEMORY;
+  }
+}
+
 const rvn_dfti_methods kMethods = {
-    &commit, &unused, &get_in_strides, &get_out_strides, &set_in_strides, &set_out_strides, &get_lengths,
+    &commit_or_refuse, &unused, &get_in_strides, &get_out_strides, &set_in_strides, &set_out_strides, &get_lengths,
     &get_name, &set_name, &get_scale, &set_scale, &copy, &get_in_distance, &get_out_distance, &get_howmany,
     &set_in_distance, &set_out_distance, &set_howmany, &get_thread_limit, &set_thread_limit, &prepare,
 };

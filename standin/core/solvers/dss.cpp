@@ -147,9 +147,15 @@ RVN_CORE_EXPORT rvn_int rvn_pds_dss_define_structure(void** handle, const rvn_in
   for (int64_t i = 0; i < n && d->structure == 1; ++i)
     for (int64_t k = row_index[i] - d->base; k < row_index[i + 1] - d->base; ++k)
       if (columns[k] - d->base < i) return kColErr;  // the upper triangle only
+  try {
+    d->ia.assign(row_index, row_index + n + 1);
+    d->ja.assign(columns, columns + nnz);
+  } catch (const std::bad_alloc&) {  // the handle stays as it was: created, no structure
+    d->ia.clear();
+    d->ja.clear();
+    return kOutOfMemory;
+  }
   d->n = n;
-  d->ia.assign(row_index, row_index + n + 1);
-  d->ja.assign(columns, columns + nnz);
   d->stage = Stage::Structured;
   return kSuccess;
 }

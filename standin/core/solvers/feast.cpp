@@ -12,6 +12,7 @@
 #include <complex>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <random>
 #include <tuple>
@@ -455,7 +456,8 @@ rvn_int refuse_contour(rvn_int n, R emin, R emax, rvn_int m0, const rvn_int* fpm
 // caller's own (fpm[4] = 1) or random columns.
 template <class R, class E>
 Contour* new_contour(rvn_int n, rvn_int m0, bool complex, R emin, R emax, const rvn_int* fpm, const E* q) {
-  auto* c = new Contour;
+  auto owned = std::make_unique<Contour>();
+  Contour* c = owned.get();
   c->n = n;
   c->m0 = m0;
   c->complex = complex;
@@ -468,7 +470,7 @@ Contour* new_contour(rvn_int n, rvn_int m0, bool complex, R emin, R emax, const 
   std::uniform_real_distribution<double> u(-1, 1);
   for (rvn_int k = 0; k < n * m0; ++k)
     c->Y[k] = fpm[4] == 1 ? as_cd(q[k]) : cd(u(gen), complex ? u(gen) : 0.0);
-  return c;
+  return owned.release();
 }
 
 // The quadrature's term of the current point, its weight times the solve's
@@ -543,7 +545,7 @@ bool end_loop(Contour& c, rvn_int n, rvn_int m0, const std::vector<cd>& bx, cons
 }
 
 template <class R, class E, class C>
-void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* sq, rvn_int* fpm, R* epsout,
+void contour_step_of(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* sq, rvn_int* fpm, R* epsout,
                   rvn_int* loop, R emin, R emax, rvn_int m0, R* lambda, E* q, rvn_int* m, R* res, rvn_int* info,
                   bool complex) {
   auto* c = reinterpret_cast<Contour*>(fpm[127]);
@@ -640,6 +642,23 @@ void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* 
     }
 }
 
+// A step whose work arrays cannot be had ends the run: the state goes, and
+// the caller is told the internal error with nothing more to do.
+template <class R, class E, class C>
+void contour_step(rvn_int* ijob, rvn_int n, C* ze, E* work, C* workc, E* aq, E* sq, rvn_int* fpm, R* epsout,
+                  rvn_int* loop, R emin, R emax, rvn_int m0, R* lambda, E* q, rvn_int* m, R* res, rvn_int* info,
+                  bool complex) {
+  try {
+    contour_step_of<R, E, C>(ijob, n, ze, work, workc, aq, sq, fpm, epsout, loop, emin, emax, m0, lambda, q, m, res,
+                             info, complex);
+  } catch (const std::bad_alloc&) {
+    delete reinterpret_cast<Contour*>(fpm[127]);
+    fpm[127] = 0;
+    if (info) *info = kInternal;
+    *ijob = 0;
+  }
+}
+
 // ----------------------------------------------------------------- sparse
 // A full CSR (complex values) from a caller's one-based CSR under uplo.
 template <class E>
@@ -695,6 +714,7 @@ void sparse_driver(char uplo, rvn_int n, const E* a, const rvn_int* ia, const rv
                    const rvn_int* ib, const rvn_int* jb, rvn_int* fpm, R* epsout, rvn_int* loop, R emin, R emax,
                    rvn_int m0, R* e, E* x, rvn_int* m, R* res, rvn_int* info, bool complex) {
   using namespace rvn::standin::solvers;
+  fpm[127] = 0;
   std::vector<std::tuple<rvn_int, rvn_int, cd>> ta, tb;
   if (!full_csr(n, a, ia, ja, uplo, ta)) { *info = -103; return; }
   if (b) {
@@ -709,13 +729,13 @@ void sparse_driver(char uplo, rvn_int n, const E* a, const rvn_int* ia, const rv
   for (auto& [r, c, v] : tb) pattern.emplace_back(r, c, 0.0);
   Csr M = assemble(n, pattern);
   SparseLU lu;
-  if (!lu.analyze(M)) { *info = kInnerSolver; return; }
+  // The sparse LU's want of memory is the drivers' one status for it.
+  if (!lu.analyze(M)) { *info = lu.out_of_memory() ? kInternal : kInnerSolver; return; }
   std::vector<cd> work(n * m0), workc(n * m0), aq(m0 * m0), sq(m0 * m0), q(n * m0);
   std::vector<double> lam(m0), r(m0);
   double eps = 0;
   cd ze;
   rvn_int ijob = -1, mm = 0;
-  fpm[127] = 0;
   for (;;) {
     contour_step<double, cd, cd>(&ijob, n, &ze, work.data(), workc.data(), aq.data(), sq.data(), fpm, &eps, loop, emin,
                                  emax, m0, lam.data(), q.data(), &mm, r.data(), info, complex);
@@ -726,7 +746,12 @@ void sparse_driver(char uplo, rvn_int n, const E* a, const rvn_int* ia, const rv
       for (auto& [rr, c, v] : ta) tz.emplace_back(rr, c, -v);
       for (auto& [rr, c, v] : pattern) tz.emplace_back(rr, c, 0.0);
       Csr Z = assemble(n, tz);
-      if (lu.factor(Z) != 0) { *info = kInnerSolver; delete reinterpret_cast<Contour*>(fpm[127]); fpm[127] = 0; return; }
+      if (lu.factor(Z) != 0) {
+        *info = lu.out_of_memory() ? kInternal : kInnerSolver;
+        delete reinterpret_cast<Contour*>(fpm[127]);
+        fpm[127] = 0;
+        return;
+      }
     } else if (ijob == 11) {
       lu.solve(0, m0, reinterpret_cast<double*>(workc.data()), n);
     } else if (ijob == 30 || ijob == 40) {
@@ -762,90 +787,112 @@ RVN_CORE_EXPORT void rvn_feast_feastinit(rvn_int* fpm) {
 
 namespace {
 
+// A driver whose work arrays cannot be had answers the internal error with
+// no pair found; the sparse drivers' contour state goes with it.
+template <class F>
+void guarded(rvn_int* fpm, rvn_int* m, rvn_int* info, F&& run) noexcept {
+  try {
+    run();
+  } catch (const std::bad_alloc&) {
+    if (fpm) {
+      delete reinterpret_cast<Contour*>(fpm[127]);
+      fpm[127] = 0;
+    }
+    if (m) *m = 0;
+    if (info) *info = kInternal;
+  }
+}
+
+// A band of kl diagonals each side (uplo 'F') or on one side in ld rows:
+// false with info set to at (kl outside 0 to n - 1) or at - 2 (ld too
+// small) where it cannot be.
+bool band_ok(const char* uplo, rvn_int n, rvn_int kl, rvn_int ld, rvn_int at, rvn_int* info) {
+  if (kl < 0 || kl >= n) {
+    *info = at;
+    return false;
+  }
+  if (ld < (up(uplo) == 'F' ? 2 * kl + 1 : kl + 1)) {
+    *info = at - 2;
+    return false;
+  }
+  return true;
+}
+
 // The full, band and sparse drivers over the precision: R the real type, E
 // the element type, C whether the problem is complex.
 template <class R, class E, bool C>
 inline void full_ev(const char* uplo, const rvn_int* n, const E* a, const rvn_int* lda, rvn_int* fpm, R* epsout,
                     rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x, rvn_int* m, R* res,
                     rvn_int* info) {
-  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
-  if (*lda < *n) {
-    *info = -104;
-    return;
-  }
-  Dense A = from_full(*n, a, *lda, up(uplo)), B = identity(*n);
-  deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+  guarded(nullptr, m, info, [&] {
+    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+    if (*lda < *n) {
+      *info = -104;
+      return;
+    }
+    Dense A = from_full(*n, a, *lda, up(uplo)), B = identity(*n);
+    deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+  });
 }
 template <class R, class E, bool C>
 inline void full_gv(const char* uplo, const rvn_int* n, const E* a, const rvn_int* lda, const E* b, const rvn_int* ldb,
                     rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x,
                     rvn_int* m, R* res, rvn_int* info) {
-  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
-  if (*lda < *n) {
-    *info = -104;
-    return;
-  }
-  if (*ldb < *n) {
-    *info = -106;
-    return;
-  }
-  Dense A = from_full(*n, a, *lda, up(uplo)), B = from_full(*n, b, *ldb, up(uplo));
-  deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+  guarded(nullptr, m, info, [&] {
+    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+    if (*lda < *n) {
+      *info = -104;
+      return;
+    }
+    if (*ldb < *n) {
+      *info = -106;
+      return;
+    }
+    Dense A = from_full(*n, a, *lda, up(uplo)), B = from_full(*n, b, *ldb, up(uplo));
+    deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+  });
 }
 template <class R, class E, bool C>
 inline void band_ev(const char* uplo, const rvn_int* n, const rvn_int* kla, const E* a, const rvn_int* lda,
                     rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x,
                     rvn_int* m, R* res, rvn_int* info) {
-  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
-  if (*kla < 0 || *kla >= *n) {
-    *info = -103;
-    return;
-  }
-  if (*lda < (up(uplo) == 'F' ? 2 * *kla + 1 : *kla + 1)) {
-    *info = -105;
-    return;
-  }
-  Dense A = from_band(*n, *kla, a, *lda, up(uplo)), B = identity(*n);
-  deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+  guarded(nullptr, m, info, [&] {
+    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+    if (!band_ok(uplo, *n, *kla, *lda, -103, info)) return;
+    Dense A = from_band(*n, *kla, a, *lda, up(uplo)), B = identity(*n);
+    deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+  });
 }
 template <class R, class E, bool C>
 inline void band_gv(const char* uplo, const rvn_int* n, const rvn_int* kla, const E* a, const rvn_int* lda,
                     const rvn_int* klb, const E* b, const rvn_int* ldb, rvn_int* fpm, R* epsout, rvn_int* loop,
                     const R* emin, const R* emax, const rvn_int* m0, R* e, E* x, rvn_int* m, R* res, rvn_int* info) {
-  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
-  if (*kla < 0 || *kla >= *n) {
-    *info = -103;
-    return;
-  }
-  if (*lda < (up(uplo) == 'F' ? 2 * *kla + 1 : *kla + 1)) {
-    *info = -105;
-    return;
-  }
-  if (*klb < 0 || *klb >= *n) {
-    *info = -106;
-    return;
-  }
-  if (*ldb < (up(uplo) == 'F' ? 2 * *klb + 1 : *klb + 1)) {
-    *info = -108;
-    return;
-  }
-  Dense A = from_band(*n, *kla, a, *lda, up(uplo)), B = from_band(*n, *klb, b, *ldb, up(uplo));
-  deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+  guarded(nullptr, m, info, [&] {
+    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+    if (!band_ok(uplo, *n, *kla, *lda, -103, info)) return;
+    if (!band_ok(uplo, *n, *klb, *ldb, -106, info)) return;
+    Dense A = from_band(*n, *kla, a, *lda, up(uplo)), B = from_band(*n, *klb, b, *ldb, up(uplo));
+    deliver(dense_pairs(A, B, *emin, *emax, C), A, B, *n, *m0, epsout, loop, e, x, m, res, info);
+  });
 }
 template <class R, class E, bool C>
 inline void csr_ev(const char* uplo, const rvn_int* n, const E* a, const rvn_int* ia, const rvn_int* ja, rvn_int* fpm,
                    R* epsout, rvn_int* loop, const R* emin, const R* emax, const rvn_int* m0, R* e, E* x, rvn_int* m,
                    R* res, rvn_int* info) {
-  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
-  sparse_driver<R, E>(up(uplo), *n, a, ia, ja, nullptr, nullptr, nullptr, fpm, epsout, loop, *emin, *emax, *m0, e, x, m,
-                      res, info, C);
+  guarded(fpm, m, info, [&] {
+    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+    sparse_driver<R, E>(up(uplo), *n, a, ia, ja, nullptr, nullptr, nullptr, fpm, epsout, loop, *emin, *emax, *m0, e, x, m,
+                        res, info, C);
+  });
 }
 template <class R, class E, bool C>
 inline void csr_gv(const char* uplo, const rvn_int* n, const E* a, const rvn_int* ia, const rvn_int* ja, const E* b,
             const rvn_int* ib, const rvn_int* jb, rvn_int* fpm, R* epsout, rvn_int* loop, const R* emin, const R* emax,
             const rvn_int* m0, R* e, E* x, rvn_int* m, R* res, rvn_int* info) {
-  if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
-  sparse_driver<R, E>(up(uplo), *n, a, ia, ja, b, ib, jb, fpm, epsout, loop, *emin, *emax, *m0, e, x, m, res, info, C);
+  guarded(fpm, m, info, [&] {
+    if (!arguments_ok<R>(uplo, n, fpm, *emin, *emax, m0, info)) return;
+    sparse_driver<R, E>(up(uplo), *n, a, ia, ja, b, ib, jb, fpm, epsout, loop, *emin, *emax, *m0, e, x, m, res, info, C);
+  });
 }
 
 // The RCI form: C the complex type of the contour points.

@@ -107,8 +107,13 @@ rvn_int tr_init(void** handle, const rvn_int* n, const rvn_int* m, T* x, const T
       return kInvalidOption;
     }
     st->bounded = true;
-    st->lw.assign(lw, lw + *n);
-    st->up.assign(up, up + *n);
+    try {
+      st->lw.assign(lw, lw + *n);
+      st->up.assign(up, up + *n);
+    } catch (const std::bad_alloc&) {
+      delete st;
+      return kOutOfMemory;
+    }
     for (rvn_int i = 0; i < *n; ++i) {
       if (st->lw[i] > st->up[i]) {
         delete st;
@@ -147,7 +152,7 @@ rvn_int tr_check(void** handle, const rvn_int* n, const rvn_int* m, const T* fja
 }
 
 template <class T>
-rvn_int tr_solve(void** handle, T* fvec, T* fjac, rvn_int* rci) {
+rvn_int tr_solve_of(void** handle, T* fvec, T* fjac, rvn_int* rci) {
   if (!handle || !*handle || !fvec || !fjac || !rci) return kInvalidOption;
   auto* st = static_cast<TrState<T>*>(*handle);
   const rvn_int n = st->n, m = st->m;
@@ -307,6 +312,17 @@ rvn_int tr_solve(void** handle, T* fvec, T* fjac, rvn_int* rci) {
     }
 }
 
+// A step whose work arrays cannot be had changes nothing the caller sees:
+// x and the stage stay as they were, and the same call may be made again.
+template <class T>
+rvn_int tr_solve(void** handle, T* fvec, T* fjac, rvn_int* rci) {
+  try {
+    return tr_solve_of<T>(handle, fvec, fjac, rci);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+}
+
 template <class T>
 rvn_int tr_get(void** handle, rvn_int* iter, rvn_int* st_cr, T* r1, T* r2) {
   if (!handle || !*handle) return kInvalidOption;
@@ -402,10 +418,16 @@ rvn_int jac_delete(void** handle) {
 template <class T, class Call>
 rvn_int jac_direct(const rvn_int* n, const rvn_int* m, T* fjac, T* x, const T* eps, Call call) {
   if (!n || !m || !fjac || !x || !eps || *n <= 0 || *m <= 0 || !(*eps > 0 && *eps < 1)) return kInvalidOption;
+  std::vector<T> f1, f2;
+  try {
+    f1.resize(*m);
+    f2.resize(*m);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
   void* h = nullptr;
   rvn_int rc = jac_init<T>(&h, n, m, x, fjac, eps);
   if (rc != kSuccess) return rc;
-  std::vector<T> f1(*m), f2(*m);
   rvn_int rci = 0;
   do {
     jac_solve<T>(&h, f1.data(), f2.data(), &rci);

@@ -5,9 +5,15 @@
 // core_products.inc), hands its arguments to its storage's body below,
 // <storage>::<op>, over the element type they give; a body reads the
 // storage into the engine's entries and runs the operation's step.
+#include <new>
+
 #include "engine.hpp"
 #include "export.hpp"
+#include "memory_limit.hpp"
 #include "rvn/core/sparse.h"
+
+// Argument errors the core finds reach the hook the layer installed.
+extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
 
 namespace {
 
@@ -92,6 +98,214 @@ void trsv(const char* uplo, const char* op, const char* diag, rvn_int m, Raw&& r
 
 }  // namespace step
 
+// ------------------------------------------------------------------- CSR
+// A CSR matrix's stored rows: row i's entries from pb[i] - base to
+// pe[i] - base. The products read them as they are stored, with no list of
+// entries made: each entry visited in the order from_csr() lists them, so
+// that the sums are the engine's.
+template <class U>
+struct Rows {
+  rvn_int m;
+  const U* val;
+  const rvn_int* col;
+  const rvn_int* pb;
+  const rvn_int* pe;
+  rvn_int base;
+  template <class F>
+  void operator()(F&& f) const {
+    for (rvn_int i = 0; i < m; ++i) row(i, [&](rvn_int j, U v) { f(Entry<U>{i, j, v}); });
+  }
+  template <class F>
+  void row(rvn_int i, F&& f) const {
+    for (rvn_int q = pb[i] - base; q < pe[i] - base; ++q) f(col[q] - base, val[q]);
+  }
+};
+
+template <class T>
+Rows<elem_t<T>> rows_of(rvn_int m, const T* val, const rvn_int* col, const rvn_int* pb, const rvn_int* pe,
+                        rvn_int base) {
+  return {m, el(val), col, pb, pe, base};
+}
+
+// Whether an index of c[0..len) less the base lies below 0 or at cols or
+// beyond: the sign of v or of ~(v - cols) for v the index less the base,
+// gathered in one word by subtractions and ors alone, which every vector
+// unit does on 64-bit lanes.
+inline bool any_outside(const rvn_int* c, rvn_int len, rvn_int base, rvn_int cols) {
+  uint64_t o = 0;
+  for (rvn_int q = 0; q < len; ++q) {
+    const uint64_t v = static_cast<uint64_t>(c[q]) - static_cast<uint64_t>(base);
+    o |= v | ~(v - static_cast<uint64_t>(cols));
+  }
+  return (o >> 63) != 0;
+}
+
+// Where CSR arrays fail to describe a matrix of cols columns that can be
+// read: 1 a row begins below the base, 2 a row ends before it begins or
+// the rows reach more entries than memory could hold, 3 a column lies
+// outside; 0 where they describe one.
+template <class U>
+int misfit(const Rows<U>& a, rvn_int cols) {
+  rvn_int reach = 0;
+  bool packed = true;  // each row begins where the one before ends
+  for (rvn_int i = 0; i < a.m; ++i) {
+    if (a.pb[i] < a.base) return 1;
+    if (a.pe[i] < a.pb[i]) return 2;
+    reach = std::max(reach, a.pe[i] - a.base);
+    packed = packed && (i == 0 || a.pb[i] == a.pe[i - 1]);
+  }
+  if (static_cast<double>(reach) * static_cast<double>(sizeof(U) + sizeof(rvn_int)) > rvn_standin::machine_bytes())
+    return 2;
+  // A column outside, found without a branch per entry: this pass reads
+  // the indices once more before the product reads them, in one run where
+  // the rows are packed.
+  bool outside = false;
+  auto span = [&](const rvn_int* c, rvn_int len) { outside = outside || any_outside(c, len, a.base, cols); };
+  if (packed && a.m > 0)
+    span(a.col + (a.pb[0] - a.base), a.pe[a.m - 1] - a.pb[0]);
+  else
+    for (rvn_int i = 0; i < a.m; ++i) span(a.col + (a.pb[i] - a.base), a.pe[i] - a.pb[i]);
+  return outside ? 3 : 0;
+}
+
+template <class T> constexpr char letter = 0;
+template <> constexpr char letter<float> = 'S';
+template <> constexpr char letter<double> = 'D';
+template <> constexpr char letter<RVN_Complex8> = 'C';
+template <> constexpr char letter<RVN_Complex16> = 'Z';
+
+// Arrays that describe no matrix are reported as the checkers report a
+// bad argument (the routine's name literal, the position of the begins',
+// the ends' or the indices' array), and the routine computes nothing.
+struct Positions {
+  rvn_int begins, ends, indices;
+};
+template <class T>
+bool refused(const Rows<elem_t<T>>& a, rvn_int cols, bool zero_based, const char* op, Positions at) {
+  const int bad = misfit(a, cols);
+  if (bad == 0) return false;
+  char name[32] = "RVN_";
+  int len = 4;
+  if (zero_based)
+    for (const char* p = "CSPBLAS_"; *p; ++p) name[len++] = *p;
+  name[len++] = letter<T>;
+  for (const char* p = op; *p; ++p) name[len++] = *p;
+  const rvn_int pos = bad == 1 ? at.begins : bad == 2 ? at.ends : at.indices;
+  xerbla_(name, &pos, len);
+  return true;
+}
+
+// The entries a shape makes of the stored rows, visited in turn.
+template <class U>
+auto described(const Rows<U>& a, const Shape& s, rvn_int rows, rvn_int cols) {
+  return [&a, s, rows, cols](auto&& f) { each_effective<U>(a, s, rows, cols, f); };
+}
+
+// op(A) Y = alpha X for the triangle or diagonal s names, from the stored
+// rows with no work array: for op N each row in turn (the sums solve()
+// forms, in its order), for T and C each solved value scattered into the
+// rows still to come. The solves take this way where solve()'s arrays
+// cannot be had.
+template <class U>
+void solve_rows(char op, const Rows<U>& a, const Shape& s, rvn_int n, U alpha, Dense<const U> x, Dense<U> y,
+                rvn_int nvec) {
+  op = up(op);
+  const bool unit = s.diag == 'U';
+  auto of = [&](U v) { return op == 'C' ? conj_of(v) : v; };
+  // Whether stored (i, j) is off the diagonal and in the triangle.
+  auto off = [&](rvn_int i, rvn_int j) { return s.kind == 'T' && i != j && in_tri(s, i, j, true); };
+  auto pivot = [&](rvn_int i) {
+    U d(0);
+    if (unit) return d + U(1);
+    a.row(i, [&](rvn_int j, U v) {
+      if (j == i) d += of(v);
+    });
+    return d;
+  };
+  const bool lower = (s.tri == 'L') == (op == 'N');
+  for (rvn_int c = 0; c < nvec; ++c) {
+    if (op == 'N') {
+      for (rvn_int t = 0; t < n; ++t) {
+        const rvn_int i = lower ? t : n - 1 - t;
+        U sum = alpha * x.at(i, c);
+        a.row(i, [&](rvn_int j, U v) {
+          if (off(i, j)) sum -= v * y.at(j, c);
+        });
+        y.at(i, c) = sum / pivot(i);
+      }
+    } else {
+      for (rvn_int i = 0; i < n; ++i) y.at(i, c) = alpha * x.at(i, c);
+      for (rvn_int t = 0; t < n; ++t) {
+        const rvn_int i = lower ? t : n - 1 - t;
+        const U yi = y.at(i, c) / pivot(i);
+        y.at(i, c) = yi;
+        a.row(i, [&](rvn_int j, U v) {
+          if (off(i, j)) y.at(j, c) -= of(v) * yi;
+        });
+      }
+    }
+  }
+}
+
+namespace step {
+
+template <class T>
+void mm_rows(const char* op, const char* descr, rvn_int rows, rvn_int cols, rvn_int n, const T* alpha,
+             const Rows<elem_t<T>>& a, const T* b, rvn_int ldb, const T* beta, T* c, rvn_int ldc) {
+  using U = elem_t<T>;
+  const Shape s = from_descr(descr);
+  const bool rm = s.base == 0;
+  multiply_each<U>(*op, described(a, s, rows, cols), rows, cols, *el(alpha), {el(b), at_least1(ldb), rm}, *el(beta),
+                   {el(c), at_least1(ldc), rm}, n);
+}
+
+template <class T>
+void sm_rows(const char* op, const char* descr, rvn_int n, rvn_int nrhs, const T* alpha, const Rows<elem_t<T>>& a,
+             const T* b, rvn_int ldb, T* c, rvn_int ldc) {
+  using U = elem_t<T>;
+  const Shape s = from_descr(descr);
+  const bool rm = s.base == 0;
+  try {
+    solve<U>(*op, effective(from_csr<U>(a.m, a.val, a.col, a.pb, a.pe, a.base), s, n, n), s, n,
+             *el(alpha), {el(b), at_least1(ldb), rm}, {el(c), at_least1(ldc), rm}, nrhs);
+  } catch (const std::bad_alloc&) {  // nothing written yet
+    solve_rows<U>(*op, a, s, n, *el(alpha), {el(b), at_least1(ldb), rm}, {el(c), at_least1(ldc), rm}, nrhs);
+  }
+}
+
+template <class T>
+void gemv_rows(const char* op, rvn_int m, const Rows<elem_t<T>>& a, const T* x, T* y) {
+  using U = elem_t<T>;
+  multiply_each<U>(*op, a, m, m, U(1), vec(el(x)), U(0), vec(el(y)), 1);
+}
+
+template <class T>
+void symv_rows(const char* uplo, rvn_int m, const Rows<elem_t<T>>& a, const T* x, T* y) {
+  using U = elem_t<T>;
+  Shape s;
+  s.kind = 'S';
+  s.tri = up(*uplo);
+  multiply_each<U>('N', described(a, s, m, m), m, m, U(1), vec(el(x)), U(0), vec(el(y)), 1);
+}
+
+template <class T>
+void trsv_rows(const char* uplo, const char* op, const char* diag, rvn_int m, const Rows<elem_t<T>>& a, const T* x,
+               T* y) {
+  using U = elem_t<T>;
+  Shape s;
+  s.kind = 'T';
+  s.tri = up(*uplo);
+  s.diag = up(*diag);
+  try {
+    solve<U>(*op, effective(from_csr<U>(a.m, a.val, a.col, a.pb, a.pe, a.base), s, m, m), s, m, U(1), vec(el(x)),
+             vec(el(y)), 1);
+  } catch (const std::bad_alloc&) {  // nothing written yet
+    solve_rows<U>(*op, a, s, m, U(1), vec(el(x)), vec(el(y)), 1);
+  }
+}
+
+}  // namespace step
+
 // The plain CSR product without a descriptor change, the common case.
 template <class T>
 bool csr_fast(const char* op, const char* descr, rvn_int m, const T* alpha, const T* val, const rvn_int* col,
@@ -134,29 +348,53 @@ struct compressed {
   [[gnu::always_inline]] static void mv(const char* op, const rvn_int* m, const rvn_int* k, const T* alpha,
                                         const char* d, const T* val, const rvn_int* indx, const rvn_int* pb,
                                         const rvn_int* pe, const T* x, const T* beta, T* y) {
-    if (!Csc && csr_fast(op, d, *m, alpha, val, indx, pb, pe, x, beta, y)) return;
-    step::mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return raw(*m, *k, val, indx, pb, pe, b); }, x, beta, y);
+    if constexpr (!Csc) {
+      const auto a = rows_of(*m, val, indx, pb, pe, from_descr(d).base);
+      if (refused<T>(a, *k, false, "CSRMV", {8, 9, 7})) return;
+      if (csr_fast(op, d, *m, alpha, val, indx, pb, pe, x, beta, y)) return;
+      step::mm_rows<T>(op, d, *m, *k, 1, alpha, a, x, 1, beta, y, 1);
+    } else {
+      step::mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return raw(*m, *k, val, indx, pb, pe, b); }, x, beta, y);
+    }
   }
   template <class T>
   [[gnu::always_inline]] static void mm(const char* op, const rvn_int* m, const rvn_int* n, const rvn_int* k,
                                         const T* alpha, const char* d, const T* val, const rvn_int* indx,
                                         const rvn_int* pb, const rvn_int* pe, const T* bm, const rvn_int* ldb,
                                         const T* beta, T* c, const rvn_int* ldc) {
-    step::mm<T>(op, d, *m, *k, *n, alpha, [&](rvn_int b) { return raw(*m, *k, val, indx, pb, pe, b); }, bm, *ldb,
-                beta, c, *ldc);
+    if constexpr (!Csc) {
+      const auto a = rows_of(*m, val, indx, pb, pe, from_descr(d).base);
+      if (refused<T>(a, *k, false, "CSRMM", {9, 10, 8})) return;
+      step::mm_rows<T>(op, d, *m, *k, *n, alpha, a, bm, *ldb, beta, c, *ldc);
+    } else {
+      step::mm<T>(op, d, *m, *k, *n, alpha, [&](rvn_int b) { return raw(*m, *k, val, indx, pb, pe, b); }, bm, *ldb,
+                  beta, c, *ldc);
+    }
   }
   template <class T>
   [[gnu::always_inline]] static void sv(const char* op, const rvn_int* m, const T* alpha, const char* d,
                                         const T* val, const rvn_int* indx, const rvn_int* pb, const rvn_int* pe,
                                         const T* x, T* y) {
-    step::sv<T>(op, d, *m, alpha, [&](rvn_int b) { return raw(*m, *m, val, indx, pb, pe, b); }, x, y);
+    if constexpr (!Csc) {
+      const auto a = rows_of(*m, val, indx, pb, pe, from_descr(d).base);
+      if (refused<T>(a, *m, false, "CSRSV", {7, 8, 6})) return;
+      step::sm_rows<T>(op, d, *m, 1, alpha, a, x, 1, y, 1);
+    } else {
+      step::sv<T>(op, d, *m, alpha, [&](rvn_int b) { return raw(*m, *m, val, indx, pb, pe, b); }, x, y);
+    }
   }
   template <class T>
   [[gnu::always_inline]] static void sm(const char* op, const rvn_int* m, const rvn_int* n, const T* alpha,
                                         const char* d, const T* val, const rvn_int* indx, const rvn_int* pb,
                                         const rvn_int* pe, const T* bm, const rvn_int* ldb, T* c, const rvn_int* ldc) {
-    step::sm<T>(op, d, *m, *n, alpha, [&](rvn_int b) { return raw(*m, *m, val, indx, pb, pe, b); }, bm, *ldb, c,
-                *ldc);
+    if constexpr (!Csc) {
+      const auto a = rows_of(*m, val, indx, pb, pe, from_descr(d).base);
+      if (refused<T>(a, *m, false, "CSRSM", {8, 9, 7})) return;
+      step::sm_rows<T>(op, d, *m, *n, alpha, a, bm, *ldb, c, *ldc);
+    } else {
+      step::sm<T>(op, d, *m, *n, alpha, [&](rvn_int b) { return raw(*m, *m, val, indx, pb, pe, b); }, bm, *ldb, c,
+                  *ldc);
+    }
   }
 };
 
@@ -167,17 +405,23 @@ struct csr3 {
   template <class T>
   [[gnu::always_inline]] static void gemv(const char* op, const rvn_int* m, const T* a, const rvn_int* ia,
                                           const rvn_int* ja, const T* x, T* y) {
-    step::gemv<T>(op, *m, [&] { return from_csr<elem_t<T>>(*m, el(a), ja, ia, ia + 1, B); }, x, y);
+    const auto rows = rows_of(*m, a, ja, ia, ia + 1, B);
+    if (refused<T>(rows, *m, B == 0, "CSRGEMV", {4, 4, 5})) return;
+    step::gemv_rows<T>(op, *m, rows, x, y);
   }
   template <class T>
   [[gnu::always_inline]] static void symv(const char* uplo, const rvn_int* m, const T* a, const rvn_int* ia,
                                           const rvn_int* ja, const T* x, T* y) {
-    step::symv<T>(uplo, *m, [&] { return from_csr<elem_t<T>>(*m, el(a), ja, ia, ia + 1, B); }, x, y);
+    const auto rows = rows_of(*m, a, ja, ia, ia + 1, B);
+    if (refused<T>(rows, *m, B == 0, "CSRSYMV", {4, 4, 5})) return;
+    step::symv_rows<T>(uplo, *m, rows, x, y);
   }
   template <class T>
   [[gnu::always_inline]] static void trsv(const char* uplo, const char* op, const char* diag, const rvn_int* m,
                                           const T* a, const rvn_int* ia, const rvn_int* ja, const T* x, T* y) {
-    step::trsv<T>(uplo, op, diag, *m, [&] { return from_csr<elem_t<T>>(*m, el(a), ja, ia, ia + 1, B); }, x, y);
+    const auto rows = rows_of(*m, a, ja, ia, ia + 1, B);
+    if (refused<T>(rows, *m, B == 0, "CSRTRSV", {6, 6, 7})) return;
+    step::trsv_rows<T>(uplo, op, diag, *m, rows, x, y);
   }
 };
 

@@ -66,45 +66,62 @@ inline bool in_tri(const Shape& s, rvn_int i, rvn_int j, bool strict) {
   return s.tri == 'L' ? i >= j : i <= j;
 }
 
+// The entries of a list, one at a time, as the visitors below take them.
+template <class U>
+auto each_of(const Entries<U>& a) {
+  return [&a](auto&& f) {
+    for (const auto& e : a) f(e);
+  };
+}
+
+// The full matrix that stored entries (each visits them) stand for under
+// the shape, one entry at a time.
+template <class U, class Each, class F>
+void each_effective(Each&& each, const Shape& s, rvn_int rows, rvn_int cols, F&& f) {
+  const rvn_int dn = std::min(rows, cols);
+  switch (s.kind) {
+    case 'S':
+    case 'H':
+      each([&](const Entry<U>& e) {
+        if (!in_tri(s, e.i, e.j, false)) return;
+        f(e);
+        if (e.i != e.j) f(Entry<U>{e.j, e.i, s.kind == 'H' ? conj_of(e.v) : e.v});
+      });
+      break;
+    case 'A':
+      each([&](const Entry<U>& e) {
+        if (!in_tri(s, e.i, e.j, true)) return;
+        f(e);
+        f(Entry<U>{e.j, e.i, -e.v});
+      });
+      break;
+    case 'T':
+      each([&](const Entry<U>& e) {
+        if (in_tri(s, e.i, e.j, s.diag == 'U')) f(e);
+      });
+      if (s.diag == 'U')
+        for (rvn_int i = 0; i < dn; ++i) f(Entry<U>{i, i, U(1)});
+      break;
+    case 'D':
+      if (s.diag == 'U') {
+        for (rvn_int i = 0; i < dn; ++i) f(Entry<U>{i, i, U(1)});
+      } else {
+        each([&](const Entry<U>& e) {
+          if (e.i == e.j) f(e);
+        });
+      }
+      break;
+    default:
+      each(f);
+  }
+}
+
 // The full matrix that stored entries stand for under the shape.
 template <class U>
 Entries<U> effective(const Entries<U>& a, const Shape& s, rvn_int rows, rvn_int cols) {
   Entries<U> out;
   out.reserve(a.size() * (s.kind == 'S' || s.kind == 'H' || s.kind == 'A' ? 2 : 1));
-  const rvn_int dn = std::min(rows, cols);
-  switch (s.kind) {
-    case 'S':
-    case 'H':
-      for (const auto& e : a) {
-        if (!in_tri(s, e.i, e.j, false)) continue;
-        out.push_back(e);
-        if (e.i != e.j) out.push_back({e.j, e.i, s.kind == 'H' ? conj_of(e.v) : e.v});
-      }
-      break;
-    case 'A':
-      for (const auto& e : a) {
-        if (!in_tri(s, e.i, e.j, true)) continue;
-        out.push_back(e);
-        out.push_back({e.j, e.i, -e.v});
-      }
-      break;
-    case 'T':
-      for (const auto& e : a)
-        if (in_tri(s, e.i, e.j, s.diag == 'U')) out.push_back(e);
-      if (s.diag == 'U')
-        for (rvn_int i = 0; i < dn; ++i) out.push_back({i, i, U(1)});
-      break;
-    case 'D':
-      if (s.diag == 'U') {
-        for (rvn_int i = 0; i < dn; ++i) out.push_back({i, i, U(1)});
-      } else {
-        for (const auto& e : a)
-          if (e.i == e.j) out.push_back(e);
-      }
-      break;
-    default:
-      out = a;
-  }
+  each_effective<U>(each_of(a), s, rows, cols, [&](const Entry<U>& e) { out.push_back(e); });
   return out;
 }
 
@@ -117,23 +134,30 @@ struct Dense {
   U& at(rvn_int i, rvn_int j) const { return row_major ? p[i * ld + j] : p[i + j * ld]; }
 };
 
-// y = alpha op(A) x + beta y for nvec right-hand sides; A is rows x cols.
-template <class U>
-void multiply(char op, const Entries<U>& a, rvn_int rows, rvn_int cols, U alpha, Dense<const U> x, U beta, Dense<U> y,
-              rvn_int nvec) {
+// y = alpha op(A) x + beta y for nvec right-hand sides; A is rows x cols,
+// its entries visited by each.
+template <class U, class Each>
+void multiply_each(char op, Each&& each, rvn_int rows, rvn_int cols, U alpha, Dense<const U> x, U beta, Dense<U> y,
+                   rvn_int nvec) {
   op = up(op);
   const rvn_int out_rows = op == 'N' ? rows : cols;
   for (rvn_int c = 0; c < nvec; ++c)
     for (rvn_int i = 0; i < out_rows; ++i) y.at(i, c) = beta == U(0) ? U(0) : beta * y.at(i, c);
-  for (const auto& e : a) {
-    if (e.i < 0 || e.i >= rows || e.j < 0 || e.j >= cols) continue;
+  each([&](const Entry<U>& e) {
+    if (e.i < 0 || e.i >= rows || e.j < 0 || e.j >= cols) return;
     for (rvn_int c = 0; c < nvec; ++c) {
       if (op == 'N')
         y.at(e.i, c) += alpha * e.v * x.at(e.j, c);
       else
         y.at(e.j, c) += alpha * (op == 'C' ? conj_of(e.v) : e.v) * x.at(e.i, c);
     }
-  }
+  });
+}
+
+template <class U>
+void multiply(char op, const Entries<U>& a, rvn_int rows, rvn_int cols, U alpha, Dense<const U> x, U beta, Dense<U> y,
+              rvn_int nvec) {
+  multiply_each<U>(op, each_of(a), rows, cols, alpha, x, beta, y, nvec);
 }
 
 // Solve op(A) y = alpha x, A triangular (kind T or D) of order n.
