@@ -1,7 +1,8 @@
 // The error printer, the option comparison, the version query and the
 // NaN-check switch of the C LAPACK interface.
 #include <atomic>
-#include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "lapacke/api.hpp"
 #include "rvn/core/service.h"
@@ -16,6 +17,19 @@ extern "C" void rvn_lapacke_ilaver_entry(rvn_int* major, rvn_int* minor, rvn_int
 namespace {
 // -1: not decided yet; then 0 (checks off) or 1 (on).
 std::atomic<int32_t> g_nancheck{-1};
+
+// Whether the value's decimal number is nonzero: blanks and a sign may lead,
+// whatever follows the digits is ignored, and no digits read as 0. The
+// number is never formed, so a value of any length (one past 32 or 64 bits
+// among them) keeps its sign of zero.
+bool nonzero_number(const char* v) {
+  while (*v == ' ' || (*v >= '\t' && *v <= '\r')) ++v;
+  if (*v == '+' || *v == '-') ++v;
+  for (; *v >= '0' && *v <= '9'; ++v) {
+    if (*v != '0') return true;
+  }
+  return false;
+}
 }  // namespace
 
 extern "C" RVN_EXPORT void LAPACKE_xerbla(const char* name, rvn_int info) {
@@ -47,8 +61,15 @@ extern "C" RVN_EXPORT int LAPACKE_get_nancheck(void) {
   const int32_t v = g_nancheck.load(std::memory_order_relaxed);
   if (v != -1) return v;
   char buffer[256];
-  const int32_t got = rvn_serv_getenv("LAPACKE_NANCHECK", buffer, 256);
-  const int32_t decided = got <= 0 ? 1 : (std::atoi(buffer) != 0 ? 1 : 0);
+  int32_t got = rvn_serv_getenv("LAPACKE_NANCHECK", buffer, 256);
+  const char* value = buffer;
+  std::unique_ptr<char[]> whole;
+  if (got >= 256) {  // longer than the buffer: read it whole
+    whole.reset(new (std::nothrow) char[static_cast<size_t>(got) + 1]);
+    if (whole) got = rvn_serv_getenv("LAPACKE_NANCHECK", whole.get(), got + 1);
+    if (whole) value = whole.get();
+  }
+  const int32_t decided = got <= 0 ? 1 : (nonzero_number(value) ? 1 : 0);
   g_nancheck.store(decided, std::memory_order_relaxed);
   return decided;
 }
