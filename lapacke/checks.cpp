@@ -2,6 +2,8 @@
 // its element set holds a NaN; above a size threshold a line is first
 // summed (four running sums, which vectorise) and the elements are
 // scanned only once a sum is NaN, which a NaN-free line never gives.
+#include <cstdint>
+
 #include "lapacke/api.hpp"
 #include "lapacke/element.hpp"
 #include "lapacke/shapes.hpp"
@@ -13,6 +15,13 @@ template <class T> bool scan(const T* x, rvn_int n, rvn_int stride) {
   for (rvn_int k = 0; k < n; ++k)
     if (is_nan(x[k * stride])) return true;
   return false;
+}
+
+// Whether element count * stride of T lies within the reach of an
+// address: no array holds elements further apart.
+template <class T> bool within_reach(rvn_int count, rvn_int stride) {
+  rvn_int r;
+  return !__builtin_mul_overflow(count, stride, &r) && r <= PTRDIFF_MAX / static_cast<rvn_int>(sizeof(T));
 }
 
 // A vector of reals from any address.
@@ -68,10 +77,9 @@ template <class T> bool sum_is_nan(const T* x, rvn_int n, rvn_int stride) {
 // directly, or after the first line whose sum is NaN.
 template <class T, class First, class Count>
 rvn_int lines(const T* a, rvn_int ld, rvn_int j0, rvn_int j1, bool prefilter, First first, Count count) {
-  // Lines whose starts do not fit an API integer describe no array:
-  // nothing is read.
-  rvn_int last;
-  if (j1 > j0 && __builtin_mul_overflow(j1 - 1, ld, &last)) return 0;
+  // Lines whose starts lie further than an address reaches describe no
+  // array: nothing is read.
+  if (j1 > j0 && !within_reach<T>(j1 - 1, ld)) return 0;
   auto scan_all = [&] {
     for (rvn_int j = j0; j < j1; ++j)
       if (scan(a + first(j) + j * ld, count(j), 1)) return rvn_int{1};
@@ -100,8 +108,7 @@ template <class T> rvn_int _nancheck(rvn_int n, const T* x, rvn_int incx) {
   if (incx == 0 || n == 1) return is_nan(x[0]);
   // A vector whose last element lies further than an API integer reaches
   // describes no array: nothing is read (|INT64_MIN| is such a stride).
-  rvn_int reach;
-  if (incx == INT64_MIN || __builtin_mul_overflow(n - 1, incx < 0 ? -incx : incx, &reach)) return 0;
+  if (incx == INT64_MIN || !within_reach<T>(n - 1, incx < 0 ? -incx : incx)) return 0;
   const rvn_int stride = incx < 0 ? -incx : incx;
   if (n < 32) return scan(x, n, stride);
   if (!sum_is_nan(x, n, stride)) return 0;
@@ -271,10 +278,12 @@ template <class T> rvn_int tf_nancheck(int layout, char transr, char uplo, char 
 
 template <class T> rvn_int hs_nancheck(int layout, rvn_int n, const T* a, rvn_int lda) {
   if (!a || !layout_ok(layout) || n <= 0) return 0;
-  // The subdiagonal, lda + 1 apart: a matrix whose subdiagonal does not
-  // fit an API integer describes no array.
-  if (n > 1 && lda == INT64_MAX) return 0;
-  if (x::_nancheck(n - 1, a + (layout == kColMajor ? 1 : lda), lda + 1)) return 1;
+  // Lines further apart than an address reaches describe no array; the
+  // subdiagonal is lda + 1 apart.
+  if (n > 1) {
+    if (!within_reach<T>(n - 1, sat(lda) + 1)) return 0;
+    if (x::_nancheck(n - 1, a + (layout == kColMajor ? 1 : lda), lda + 1)) return 1;
+  }
   return x::tr_nancheck(layout, 'u', 'n', n, a, lda);
 }
 

@@ -191,9 +191,11 @@ inline bool band_view_nan(rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, const T*
   if (!a || m <= 0 || n <= 0 || kl < 0 || ku < 0) return false;
   if (ldab < dim_sum(imin(kl, m - 1), ku, 1)) return false;
   const rvn_int columns = ku >= n - m ? n : m + ku;
-  // Columns whose starts do not fit an API integer describe no array.
+  // Columns whose starts lie further than an address reaches describe no
+  // array.
   rvn_int last;
-  if (__builtin_mul_overflow(columns - 1, ldab, &last)) return false;
+  if (__builtin_mul_overflow(columns - 1, ldab, &last) || last > PTRDIFF_MAX / static_cast<rvn_int>(sizeof(T)))
+    return false;
   for (rvn_int j = 0; j < columns; ++j)
     for (rvn_int i = imax(0, j - ku); i <= imin(m - 1, sat(j) + imin(kl, m)); ++i)
       if (is_nan(a[base + ku + i - j + j * ldab])) return true;
