@@ -2,6 +2,8 @@
 // its element set holds a NaN; above a size threshold a line is first
 // summed (four running sums, which vectorise) and the elements are
 // scanned only once a sum is NaN, which a NaN-free line never gives.
+#include <cstdint>
+
 #include "lapacke/api.hpp"
 #include "lapacke/element.hpp"
 #include "lapacke/shapes.hpp"
@@ -13,6 +15,13 @@ template <class T> bool scan(const T* x, rvn_int n, rvn_int stride) {
   for (rvn_int k = 0; k < n; ++k)
     if (is_nan(x[k * stride])) return true;
   return false;
+}
+
+// Whether element count * stride of T lies within the reach of an
+// address: no array holds elements further apart.
+template <class T> bool within_reach(rvn_int count, rvn_int stride) {
+  rvn_int r;
+  return !__builtin_mul_overflow(count, stride, &r) && r <= PTRDIFF_MAX / static_cast<rvn_int>(sizeof(T));
 }
 
 // A vector of reals from any address.
@@ -68,6 +77,9 @@ template <class T> bool sum_is_nan(const T* x, rvn_int n, rvn_int stride) {
 // directly, or after the first line whose sum is NaN.
 template <class T, class First, class Count>
 rvn_int lines(const T* a, rvn_int ld, rvn_int j0, rvn_int j1, bool prefilter, First first, Count count) {
+  // Lines whose starts lie further than an address reaches describe no
+  // array: nothing is read.
+  if (j1 > j0 && !within_reach<T>(j1 - 1, ld)) return 0;
   auto scan_all = [&] {
     for (rvn_int j = j0; j < j1; ++j)
       if (scan(a + first(j) + j * ld, count(j), 1)) return rvn_int{1};
@@ -93,7 +105,10 @@ rvn_int packed_count(rvn_int n) {
 
 template <class T> rvn_int _nancheck(rvn_int n, const T* x, rvn_int incx) {
   if (n <= 0) return 0;  // an empty vector has no element to read, even at stride 0
-  if (incx == 0) return is_nan(x[0]);
+  if (incx == 0 || n == 1) return is_nan(x[0]);
+  // A vector whose last element lies further than an API integer reaches
+  // describes no array: nothing is read (|INT64_MIN| is such a stride).
+  if (incx == INT64_MIN || !within_reach<T>(n - 1, incx < 0 ? -incx : incx)) return 0;
   const rvn_int stride = incx < 0 ? -incx : incx;
   if (n < 32) return scan(x, n, stride);
   if (!sum_is_nan(x, n, stride)) return 0;
@@ -189,7 +204,9 @@ rvn_int tb_nancheck(int layout, char uplo, char diag, rvn_int n, rvn_int kd, con
   if (!unit && !LAPACKE_lsame(diag, 'n')) return 0;
   if (!unit) return upper ? x::gb_nancheck(layout, n, n, 0, kd, ab, ldab) : x::gb_nancheck(layout, n, n, kd, 0, ab, ldab);
   // The strict triangle of the band: a band one diagonal narrower, one
-  // column (upper) or one row (lower) further on.
+  // column (upper) or one row (lower) further on; none below order 2 or
+  // width 1 (nor for negative ones, a refused call).
+  if (n <= 1 || kd <= 0) return 0;
   const bool next_column = (layout == kColMajor) == upper;
   const T* start = next_column ? ab + ldab : ab + 1;
   return upper ? x::gb_nancheck(layout, n - 1, n - 1, 0, kd - 1, start, ldab)
@@ -204,12 +221,16 @@ template <class T> rvn_int tp_nancheck(int layout, char uplo, char diag, rvn_int
   if (!unit && !LAPACKE_lsame(diag, 'n')) return 0;
   if (n < 0) return 0;
   if (!unit) return x::_nancheck(packed_count(n), ap, 1);
+  if (packed_count(n) == 0) return 0;  // nothing, or a count that does not fit
+  // Column j starts j (j + 1) / 2 elements on (upper), n (n + 1) / 2 -
+  // (n - j) (n - j + 1) / 2 (lower): counts that fit, though their
+  // products may not.
   if ((layout == kColMajor) == upper) {
     for (rvn_int j = 1; j < n; ++j)
-      if (x::_nancheck(j, ap + j * (j + 1) / 2, 1)) return 1;
+      if (x::_nancheck(j, ap + packed_count(j), 1)) return 1;
   } else {
     for (rvn_int j = 0; j < n - 1; ++j)
-      if (x::_nancheck(n - 1 - j, ap + j * (2 * n - j + 1) / 2 + 1, 1)) return 1;
+      if (x::_nancheck(n - 1 - j, ap + (packed_count(n) - packed_count(n - j)) + 1, 1)) return 1;
   }
   return 0;
 }
@@ -224,6 +245,7 @@ template <class T> rvn_int tf_nancheck(int layout, char transr, char uplo, char 
   if (!unit && !LAPACKE_lsame(diag, 'n')) return 0;
   if (n < 0) return 0;
   if (!unit) return x::ge_nancheck(kColMajor, packed_count(n), 1, a, packed_count(n));
+  if (packed_count(n) == 0) return 0;  // nothing, or a count that does not fit
   const bool normal = (layout == kColMajor) == normal_letter;
   struct tri { char uplo; rvn_int n, off, ld; };
   struct rect { rvn_int m, n, off, ld; };
@@ -255,8 +277,13 @@ template <class T> rvn_int tf_nancheck(int layout, char transr, char uplo, char 
 }
 
 template <class T> rvn_int hs_nancheck(int layout, rvn_int n, const T* a, rvn_int lda) {
-  if (!a || !layout_ok(layout)) return 0;
-  if (x::_nancheck(n - 1, a + (layout == kColMajor ? 1 : lda), lda + 1)) return 1;
+  if (!a || !layout_ok(layout) || n <= 0) return 0;
+  // Lines further apart than an address reaches describe no array; the
+  // subdiagonal is lda + 1 apart.
+  if (n > 1) {
+    if (!within_reach<T>(n - 1, sat(lda) + 1)) return 0;
+    if (x::_nancheck(n - 1, a + (layout == kColMajor ? 1 : lda), lda + 1)) return 1;
+  }
   return x::tr_nancheck(layout, 'u', 'n', n, a, lda);
 }
 
@@ -291,13 +318,13 @@ template <class T> rvn_int pp_nancheck(rvn_int n, const T* ap) { return x::_nanc
 template <class T> rvn_int pf_nancheck(rvn_int n, const T* a) { return x::_nancheck(packed_count(n), a, 1); }
 
 template <class T> rvn_int gt_nancheck(rvn_int n, const T* dl, const T* d, const T* du) {
-  return x::_nancheck(n - 1, dl, 1) || x::_nancheck(n, d, 1) || x::_nancheck(n - 1, du, 1);
+  return x::_nancheck(sat(n) - 1, dl, 1) || x::_nancheck(n, d, 1) || x::_nancheck(sat(n) - 1, du, 1);
 }
 template <class R, class T> rvn_int pt_nancheck(rvn_int n, const R* d, const T* e) {
-  return x::_nancheck(n, d, 1) || x::_nancheck(n - 1, e, 1);
+  return x::_nancheck(n, d, 1) || x::_nancheck(sat(n) - 1, e, 1);
 }
 template <class T> rvn_int st_nancheck(rvn_int n, const T* d, const T* e) {
-  return x::_nancheck(n, d, 1) || x::_nancheck(n - 1, e, 1);
+  return x::_nancheck(n, d, 1) || x::_nancheck(sat(n) - 1, e, 1);
 }
 
 }  // namespace rvn::lapacke::impl

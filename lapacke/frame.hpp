@@ -334,14 +334,14 @@ struct conv_tz : conv_full {
 };
 // The block reflector's V into its column-major copy: the unit triangle
 // and the general block, each converted by its own rule; k above the
-// extent is refused, and a pair of letters outside the four leaves
-// nothing of V to convert, so the copy is cleared.
+// extent is refused, and a pair of letters outside the four (or a
+// negative k) leaves nothing of V to convert, so the copy is cleared.
 struct conv_larfb_v : conv_full {
   char storev, direct;
   rvn_int k;
   template <class T>
   rvn_int operator()(int l, rvn_int rows, rvn_int cols, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    if (!larfb_known(storev, direct)) {
+    if (!larfb_known(storev, direct) || k < 0) {
       if (rows > 0)
         for (rvn_int j = 0; j < cols; ++j)
           for (rvn_int i = 0; i < ldout; ++i) out[i + j * ldout] = T{};

@@ -46,7 +46,8 @@ namespace rvn::lapacke {
 inline int csd_storage(int layout, char trans) {
   return layout == kColMajor && !LAPACKE_lsame(trans, 't') ? kColMajor : kRowMajor;
 }
-inline rvn_int csd_iwork(rvn_int m, rvn_int p, rvn_int q) {
+inline rvn_int csd_iwork(rvn_int m_, rvn_int p, rvn_int q) {
+  const sat m{m_};
   return max1(m - imin(imin(p, m - p), imin(q, m - q)));
 }
 

@@ -46,11 +46,17 @@ inline char bbcsd_trans(int layout, char trans) {
 // largest pivot between k1 and k2 (at stride |incx|).
 inline rvn_int laswp_rows(rvn_int k1, rvn_int k2, const rvn_int* ipiv, rvn_int incx) {
   rvn_int h = max1(k2);
-  const rvn_int step = incx < 0 ? -incx : incx;
   // No interchange is made for incx = 0, and none of rows before the
   // first (the core refuses k1 below 1): no pivot is read for them.
-  if (k1 >= 1 && incx != 0 && k1 <= k2)
-    for (rvn_int j = 0; j <= k2 - k1; ++j) h = imax(h, ipiv[(k1 - 1) + j * step]);
+  if (k1 < 1 || incx == 0 || k1 > k2) return h;
+  // Pivots further than an API integer reaches are in no array: the walk
+  // ends before them (after the first for a stride of |INT64_MIN|).
+  const bool one = incx == INT64_MIN;
+  const rvn_int step = one ? 0 : incx < 0 ? -incx : incx;
+  for (rvn_int j = 0, at = k1 - 1;; ++j) {
+    h = imax(h, ipiv[at]);
+    if (j == k2 - k1 || one || __builtin_add_overflow(at, step, &at)) break;
+  }
   return h;
 }
 
@@ -71,7 +77,7 @@ inline rvn_int factor_offdiag(char uplo) { return LAPACKE_lsame(uplo, 'u') ? 1 :
 // eigenvalues or an interval, iu - il + 1 by index, 1 for other letters.
 inline rvn_int evx_zcols(char range, rvn_int n, rvn_int il, rvn_int iu) {
   if (LAPACKE_lsame(range, 'a') || LAPACKE_lsame(range, 'v')) return n;
-  if (LAPACKE_lsame(range, 'i')) return iu - il + 1;
+  if (LAPACKE_lsame(range, 'i')) return sat(iu) - il + 1;
   return 1;
 }
 
@@ -185,8 +191,13 @@ inline bool band_view_nan(rvn_int m, rvn_int n, rvn_int kl, rvn_int ku, const T*
   if (!a || m <= 0 || n <= 0 || kl < 0 || ku < 0) return false;
   if (ldab < dim_sum(imin(kl, m - 1), ku, 1)) return false;
   const rvn_int columns = ku >= n - m ? n : m + ku;
+  // Columns whose starts lie further than an address reaches describe no
+  // array.
+  rvn_int last;
+  if (__builtin_mul_overflow(columns - 1, ldab, &last) || last > PTRDIFF_MAX / static_cast<rvn_int>(sizeof(T)))
+    return false;
   for (rvn_int j = 0; j < columns; ++j)
-    for (rvn_int i = imax(0, j - ku); i <= imin(m - 1, j + imin(kl, m)); ++i)
+    for (rvn_int i = imax(0, j - ku); i <= imin(m - 1, sat(j) + imin(kl, m)); ++i)
       if (is_nan(a[base + ku + i - j + j * ldab])) return true;
   return false;
 }
@@ -194,23 +205,33 @@ template <class T>
 inline bool lascl_nancheck(int layout, char type, rvn_int kl, rvn_int ku, rvn_int m, rvn_int n, const T* a,
                            rvn_int lda) {
   const bool row = layout == kRowMajor;
+  // The band views of an empty matrix (or a refused one) hold nothing;
+  // their leading dimension saturates at the end of the API range.
+  const bool banded = type == 'L' || type == 'U' || type == 'H';
+  if (banded && (m <= 0 || n <= 0)) return false;
+  const rvn_int ldv = sat(lda) + 1;
   switch (type) {
     case 'G': return x::ge_nancheck(layout, m, n, a, lda) != 0;
-    case 'L': return row ? band_view_nan(n, m, 0, m - 1, a, -(m - 1), lda + 1)
-                         : band_view_nan(m, n, m - 1, 0, a, 0, lda + 1);
-    case 'U': return row ? band_view_nan(n, m, n - 1, 0, a, 0, lda + 1)
-                         : band_view_nan(m, n, 0, n - 1, a, -(n - 1), lda + 1);
-    case 'H': return row ? band_view_nan(n, m, n - 1, 1, a, -1, lda + 1)
-                         : band_view_nan(m, n, 1, n - 1, a, -(n - 1), lda + 1);
+    case 'L': return row ? band_view_nan(n, m, 0, m - 1, a, -(m - 1), ldv)
+                         : band_view_nan(m, n, m - 1, 0, a, 0, ldv);
+    case 'U': return row ? band_view_nan(n, m, n - 1, 0, a, 0, ldv)
+                         : band_view_nan(m, n, 0, n - 1, a, -(n - 1), ldv);
+    case 'H': return row ? band_view_nan(n, m, n - 1, 1, a, -1, ldv)
+                         : band_view_nan(m, n, 1, n - 1, a, -(n - 1), ldv);
     case 'B':
       if constexpr (is_complex<T>) return x::hb_nancheck(layout, 'L', n, kl, a, lda) != 0;
       else return x::sb_nancheck(layout, 'L', n, kl, a, lda) != 0;
     case 'Q':
       if constexpr (is_complex<T>) return x::hb_nancheck(layout, 'U', n, ku, a, lda) != 0;
       else return x::sb_nancheck(layout, 'U', n, ku, a, lda) != 0;
-    case 'Z':
-      if (row) return x::gb_nancheck(kRowMajor, m, n, kl, ku, a + kl * lda, lda) != 0;
+    case 'Z': {
+      // The band starts kl rows on; negative widths (a refused call), or a
+      // start that does not fit an API integer, describe no band.
+      rvn_int start = 0;
+      if (kl < 0 || (row && __builtin_mul_overflow(kl, lda, &start))) return false;
+      if (row) return x::gb_nancheck(kRowMajor, m, n, kl, ku, a + start, lda) != 0;
       return x::gb_nancheck(kColMajor, m, n, kl, ku, a + kl, lda) != 0;
+    }
     default: return false;
   }
 }
@@ -260,7 +281,8 @@ inline rvn_int at(int layout, rvn_int i, rvn_int j, rvn_int ld) { return layout 
 template <class T>
 inline bool larfb_v_nancheck(int layout, char storev, char direct, char side, rvn_int m, rvn_int n, rvn_int k,
                              const T* v, rvn_int ldv) {
-  if (!larfb_known(storev, direct)) return false;
+  // A negative k (a refused call) gives V no block.
+  if (!larfb_known(storev, direct) || k < 0) return false;
   const rvn_int rows = larfb_vrows(storev, side, m, n, k), cols = larfb_vcols(storev, side, m, n, k);
   if (larfb_too_long(storev, direct, side, m, n, k)) return false;
   const larfb_blocks b = larfb_split(storev, direct, rows, cols, k);
@@ -305,7 +327,7 @@ inline rvn_int gesdd_rwork(char jobz, rvn_int m, rvn_int n) { return svd_dc_rwor
 // Selected singular vectors: iu - il + 1 of them for range I, min(m, n)
 // otherwise.
 inline rvn_int gesvdx_k(char range, rvn_int m, rvn_int n, rvn_int il, rvn_int iu) {
-  return LAPACKE_lsame(range, 'i') ? imax(0, iu - il + 1) : imin(m, n);
+  return LAPACKE_lsame(range, 'i') ? imax(0, sat(iu) - il + 1) : imin(m, n);
 }
 // One-sided Jacobi: the rows of V by jobv.
 inline rvn_int gesvj_vrows(char jobv, rvn_int n, rvn_int mv) {

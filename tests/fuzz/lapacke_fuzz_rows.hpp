@@ -110,9 +110,11 @@ struct fenv {
     need(name, rect(layout, rows, cols, ld));
   }
   template <class T> T* array(const std::string& name) {
-    static rvn_int scratch[kCellElements * 2];
+    // Between inaccessible pages too: a shape that reads past it faults
+    // there, in the build with the address sanitizer as well.
+    static rvn_int* const scratch = reinterpret_cast<rvn_int*>(fuzz::fenced(kCellElements * 2 * sizeof(rvn_int)).start);
     if (measuring) {
-      std::fill(std::begin(scratch), std::end(scratch), rvn_int{1});
+      std::fill(scratch, scratch + kCellElements * 2, rvn_int{1});
       return reinterpret_cast<T*>(scratch);
     }
     auto& c = cells[name];

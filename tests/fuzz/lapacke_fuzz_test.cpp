@@ -151,8 +151,11 @@ class apart {
   bool child_ = false;
 };
 
+// Mostly small sizes; now and then one at an end of the API range or
+// of the 32-bit ones, where a size formed from it wraps.
 rvn_int draw_size(std::mt19937_64& g) {
-  static const rvn_int odd[] = {-1, -2, INT64_MIN, rvn_int{1} << 40, INT64_MAX, INT64_MAX - 1};
+  static const rvn_int odd[] = {-1, -2, INT64_MIN, INT64_MIN + 1, rvn_int{1} << 31, rvn_int{1} << 32,
+                                rvn_int{1} << 40, INT64_MAX, INT64_MAX - 1};
   if (g() % 4 != 0) return static_cast<rvn_int>(g() % 5);
   return odd[g() % (sizeof odd / sizeof odd[0])];
 }
@@ -187,6 +190,26 @@ std::string before_cells(fenv& e) {
     for (const unsigned char* q = e.memory->start(name); q < c.at; ++q)
       if (*q != kCanary) return "written before " + name;
   return {};
+}
+
+// In the sanitizer build a report ends the process. A call whose report
+// is a finding is named on the row's pipe before it is made, and the
+// process's standard error (where the sanitizers write) is that pipe
+// while it runs; the run reads the report's lines as a finding of the
+// call named last. A call that describes more than its cells is the
+// caller's, as its faults are: its report goes where the row's standard
+// error went (nowhere).
+void watch(int out, const std::string& call, bool fit) {
+#if defined(__SANITIZE_ADDRESS__)
+  static const int quiet = dup(2);
+  if (fit) {
+    const std::string line = "call " + call + "\n";
+    if (write(out, line.data(), line.size()) < 0) _exit(3);
+  }
+  dup2(fit ? out : quiet, 2);
+#else
+  (void)out, (void)call, (void)fit;
+#endif
 }
 
 // RVN_FUZZ_NOCATCH (for a debugger) leaves faults uncaught; with it only
@@ -278,9 +301,9 @@ void documented_values(const frow& r, fenv& e) {
     const rvn_int count = static_cast<rvn_int>(c.bytes / sizeof(rvn_int)), k1 = e.ints["k1"], k2 = e.ints["k2"];
     const rvn_int incx = e.ints["incx"];
     if (k1 < 1 || k2 < k1 || incx == 0 || k2 - k1 > kCellElements) return;
-    rvn_int ix = (k1 - 1) + (incx > 0 ? 0 : (k1 - k2) * incx);
+    __int128 ix = (k1 - 1) + (incx > 0 ? 0 : static_cast<__int128>(k1 - k2) * incx);
     for (rvn_int i = incx > 0 ? k1 : k2; i >= k1 && i <= k2; i += incx > 0 ? 1 : -1, ix += incx)
-      if (ix >= 0 && ix < count) ipiv[ix] = i;
+      if (ix >= 0 && ix < count) ipiv[static_cast<rvn_int>(ix)] = i;
   }
 }
 
@@ -305,6 +328,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   // The least leading dimensions the shapes read with, then around them.
   // An extent that reads an array past the scratch, or a shape that walks
   // through more pivots than could be given, ends the call.
+  watch(out, describe(r, e, at) + " (measuring)", true);
   if (const int sig = sigsetjmp(g_fault, 1); sig != 0) return unlimit(), abandoned(sig);
   limit(false);
   g_armed = 1;
@@ -348,6 +372,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
     const bool query_fits = fits(e, own_work, queried_sizes) && documented(r, e);
     if (!query_fits && fitting_only()) return;
     if (!query_fits && isolated.done_elsewhere()) return;
+    watch(out, describe(r, e, at) + " (workspace query)", query_fits);
     if (const int sig = sigsetjmp(g_fault, 1); sig != 0) {
       unlimit();
       if (query_fits) finding(std::string("fault (") + strsignal(sig) + ") in a workspace query that fits its cells");
@@ -376,6 +401,7 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   const bool fit = fits(e, own_work, queried_sizes) && documented(r, e);
   if (!fit && fitting_only()) return;
   if (!fit && isolated.done_elsewhere()) return;
+  watch(out, describe(r, e, at), fit);
   snapshot before;
   before.take(e);
   if (const int sig = sigsetjmp(g_fault, 1); sig != 0) {
@@ -450,6 +476,7 @@ TEST(LapackeFuzz, CallsThatFitTheirCellsDoNotFaultAndRefusedCallsWriteNothing) {
   const std::vector<size_t> rows = chosen_rows();
   ASSERT_FALSE(rows.empty());
   std::vector<std::string> found;
+  std::string call;  // the last call named before a report
   rvt::run_rows_in_children(
       rows.size(), [&](size_t i) { return frows()[rows[i]].name; },
       // Each row in a process of its own: a call left by a fault may leave
@@ -461,6 +488,8 @@ TEST(LapackeFuzz, CallsThatFitTheirCellsDoNotFaultAndRefusedCallsWriteNothing) {
       },
       [&](const std::string& line) {
         if (line.rfind("finding ", 0) == 0) found.push_back(line.substr(8));
+        else if (line.rfind("call ", 0) == 0) call = line.substr(5);
+        else found.push_back(call + ": " + line);  // a sanitizer's report
       },
       catch_faults, found);
   for (const std::string& f : found) ADD_FAILURE() << f;

@@ -199,6 +199,38 @@ TYPED_TEST(NanChecks, PackedAndTridiagonal) {
   }
 }
 
+// Orders, widths, increments and leading dimensions at the ends of the
+// API range: an empty or negative shape reads nothing, and so does one
+// whose elements lie further apart than an API integer reaches (no array
+// holds it); the element a one-element shape names is still read. None
+// of them forms a size that wraps (the sanitizer build holds them to it).
+TYPED_TEST(NanChecks, ArgumentsAtTheEndsOfTheRange) {
+  using T = TypeParam;
+  std::vector<T> nan(8, lk::nan_value<T>(false));
+  const T* a = nan.data();
+  const int64_t lo = INT64_MIN, hi = INT64_MAX;
+  struct Case { const char* what; std::function<int64_t()> check; int64_t want; };
+  const std::vector<Case> cases = {
+      {"vector of one at stride INT64_MIN", [&] { return lk::x::_nancheck(1, a, lo); }, 1},
+      {"vector of two at stride INT64_MIN", [&] { return lk::x::_nancheck(2, a, lo); }, 0},
+      {"vector of three at stride 2^62", [&] { return lk::x::_nancheck(3, a, int64_t{1} << 62); }, 0},
+      {"general, lda INT64_MAX", [&] { return lk::x::ge_nancheck(lk::kCol, 1, 2, a, hi); }, 0},
+      {"triangular, lda INT64_MAX", [&] { return lk::x::tr_nancheck(lk::kRow, 'u', 'n', 2, a, hi); }, 0},
+      {"Hessenberg order INT64_MIN", [&] { return lk::x::hs_nancheck(lk::kCol, lo, a, 1); }, 0},
+      {"Hessenberg, lda INT64_MAX", [&] { return lk::x::hs_nancheck(lk::kCol, 2, a, hi); }, 0},
+      {"Hessenberg of order one, lda INT64_MAX", [&] { return lk::x::hs_nancheck(lk::kRow, 1, a, hi); }, 1},
+      {"unit triangular band order INT64_MIN", [&] { return lk::x::tb_nancheck(lk::kCol, 'u', 'u', lo, 1, a, 2); }, 0},
+      {"unit triangular band width INT64_MIN", [&] { return lk::x::tb_nancheck(lk::kRow, 'l', 'u', 3, lo, a, 3); }, 0},
+      {"unit packed order INT64_MAX", [&] { return lk::x::tp_nancheck(lk::kCol, 'u', 'u', hi, a); }, 0},
+      {"unit packed lower order INT64_MAX", [&] { return lk::x::tp_nancheck(lk::kRow, 'u', 'u', hi, a); }, 0},
+      {"unit RFP order INT64_MAX", [&] { return lk::x::tf_nancheck(lk::kCol, 'n', 'l', 'u', hi, a); }, 0},
+      {"unit RFP order INT64_MAX - 1", [&] { return lk::x::tf_nancheck(lk::kRow, 't', 'u', 'u', hi - 1, a); }, 0},
+      {"tridiagonal order INT64_MIN", [&] { return lk::x::gt_nancheck(lo, a, a, a); }, 0},
+      {"symmetric tridiagonal order INT64_MIN", [&] { return lk::x::st_nancheck(lo, a, a); }, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.check(), c.want) << c.what;
+}
+
 // Infinities of opposite signs make a NaN sum without a NaN element.
 TYPED_TEST(NanChecks, OppositeInfinitiesAreNotNan) {
   using T = TypeParam;

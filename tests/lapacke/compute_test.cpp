@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "lapacke.h"
@@ -188,6 +189,53 @@ const Sweep kSweeps[] = {
        return std::make_pair(status, a == a0 && b == b0 && x == x0);
      }, 6},
 };
+
+// Sizes at the ends of the API range are refused with their position,
+// as a size of -1 in the same place is (no size formed from them wraps on
+// the way: the sanitizer build holds the checks to that), and a call
+// they leave valid computes: a one-element vector at stride INT64_MIN,
+// an order-one matrix whose leading dimension is INT64_MAX.
+TEST(Compute, ArgumentsAtTheEndsOfTheRange) {
+  const int64_t lo = INT64_MIN, hi = INT64_MAX;
+  std::vector<cplx> z(16, cplx(1, 2));
+  auto* const za = reinterpret_cast<lapack_complex_double*>(z.data());
+  std::vector<double> a(16, 1.0), w(4), v(16);
+  int64_t found = 0, ifail[4] = {};
+  // The triangular and Hessenberg scalings by the order the band view
+  // subtracts one from; the band scaling by kl, which row-major storage
+  // multiplies by lda; the eigenvectors by il, which iu - il + 1 columns
+  // of a row-major z are tested against.
+  auto zlascl = [=](int layout, char type, char size) {
+    return [=](int64_t v) {
+      return LAPACKE_zlascl(layout, type, 0, 0, 1, 2, size == 'm' ? v : 2, size == 'n' ? v : 2, za, 2);
+    };
+  };
+  struct Case { const char* what; std::function<int64_t(int64_t)> call; };
+  const std::vector<Case> cases = {
+      {"zlascl L, m", zlascl(kCol, 'L', 'm')},
+      {"zlascl U, n", zlascl(kCol, 'U', 'n')},
+      {"zlascl H, n", zlascl(kCol, 'H', 'n')},
+      {"zlascl L row-major, m", zlascl(kRow, 'L', 'm')},
+      {"zlascl U row-major, n", zlascl(kRow, 'U', 'n')},
+      {"zlascl H row-major, n", zlascl(kRow, 'H', 'n')},
+      {"zlascl Z row-major, kl", [&](int64_t kl) { return LAPACKE_zlascl(kRow, 'Z', kl, 1, 1, 2, 2, 2, za, 4); }},
+      {"dsyevx row-major, il",
+       [&](int64_t il) {
+         return LAPACKE_dsyevx(kRow, 'V', 'I', 'U', 2, a.data(), 2, 0, 0, il, 1, 0, &found, w.data(), v.data(), 2, ifail);
+       }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.call(lo), c.call(-1)) << c.what << " INT64_MIN";
+
+  const cplx before = z[0];
+  EXPECT_EQ(LAPACKE_zlacgv(1, za, lo), 0);
+  EXPECT_EQ(z[0], std::conj(before));
+  const int64_t pivot = 1;
+  EXPECT_EQ(LAPACKE_dlaswp(kRow, 2, a.data(), 2, 1, 1, &pivot, lo), 0);
+  EXPECT_EQ(a[0], 1.0);
+  z[0] = cplx(3, -1);
+  EXPECT_EQ(LAPACKE_zlascl(kCol, 'U', 0, 0, 1, 2, 1, 1, za, hi), 0);
+  EXPECT_EQ(z[0], cplx(6, -2));
+}
 
 TEST(Compute, EveryAllocationPointOfAnExpertDriverFailsSoundly) {
   for (const Sweep& d : kSweeps) {

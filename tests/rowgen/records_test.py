@@ -1532,6 +1532,21 @@ class Lapacke(unittest.TestCase):
         ])
         self.assertIn('/* Solves. */\n#line 3 ', table)
 
+    def test_size_terms_saturate(self):
+        # each operand of a sum, difference or product of the arguments,
+        # and a number for a branch of a choice, is a saturating integer in
+        # the table and in both levels; a term without one stays as written
+        rc, err, out = run('[t]\n?pteqr {d}: compz:C n d!@v(n) e!@v(n-1) z!@ge(n,n;ldz)\n'
+                           "  ws: work:WR@pre(LAPACKE_lsame(compz,'n')?1:max1(4*n-4))\n", 'lapacke')
+        self.assertEqual(rc, 0, err)
+        table = read(out, 'routines.def', 'lapacke')
+        self.assertIn('(-5, 1, v(::rvn::lapacke::sat(n) - 1, e))', table)
+        self.assertIn("(work, PRE, LAPACKE_lsame(compz, 'n') ? ::rvn::lapacke::sat(1) : "
+                      'max1(4 * ::rvn::lapacke::sat(n) - 4), NOSIZE, 1)', table)
+        self.assertIn('(-6, 1, ge(n, n, z, ldz))', table)
+        src = read(out, 't.cpp', 'lapacke')
+        self.assertIn('::rvn::lapacke::x::_nancheck(::rvn::lapacke::sat(n) - 1, e, 1)', src)
+
     def test_both_levels_are_plain_definitions(self):
         src = read(self.out, 't.cpp', 'lapacke')
         self.assertIn('extern "C" RVN_EXPORT ::rvn::lapacke::status_result::type LAPACKE_zgesv_work(int matrix_layout, '

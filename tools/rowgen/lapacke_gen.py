@@ -669,7 +669,141 @@ def derive(rec):
     for k, v in rec.explicit.items():
         f[k] = reordered(rec, k, v, f[k], lambda key, tok: item_entry(rec, key, tok, pos, extents, wnames)) \
             if k in ORDERED and not v.startswith('(') else v
+    return saturated_facets(f)
+
+
+def saturated_facets(f):
+    """The size terms of the checks, copies and work arrays (n - 1, m - p,
+    12 * imin(m, n) - 1) formed in saturating integers, wherever they are
+    read: by both levels and by the table's readers."""
+    for key, skip in (('nans', 1), ('lds', 1), ('copies', 2), ('work', 2), ('post', 2)):
+        if f[key] != '()':
+            f[key] = facet([e[:skip] + [saturated(t) for t in e[skip:]] for e in entries(f[key])])
     return f
+
+
+# A term's tokens: literals, numbers, names (qualified or not) and
+# operators (the two-character ones first).
+TERM_TOKEN = re.compile(r"\s*(?:('(?:\\.|[^'\\])*'|\"(?:\\.|[^\"\\])*\")|(\d[\w.]*)|((?:::)?\w+(?:::\w+)*)"
+                        r"|(->|&&|\|\||[<>=!]=|<<|>>|\S))")
+SAT = '::rvn::lapacke::sat'
+
+
+def term_tokens(term):
+    out, at = [], 0
+    while at < len(term.rstrip()):
+        m = TERM_TOKEN.match(term, at)
+        kind = 'lit' if m.group(1) else 'num' if m.group(2) else 'name' if m.group(3) else 'op'
+        out.append((kind, m.group(m.lastindex)))
+        at = m.end()
+    return out
+
+
+def saturated(term):
+    """term with every operand of a sum, difference, product or negation
+    that is not a literal read as rvn::lapacke::sat, so that the whole
+    chain saturates at the ends of the API range instead of wrapping
+    (sat(n) - 1, 12 * sat(imin(m, n)) - 1); the operands of other
+    operators, call arguments and parenthesised terms are rewritten the
+    same way inside."""
+    toks = term_tokens(term)
+    wrap = True
+
+    def group(ts, i):
+        """The tokens inside the bracket at ts[i], and the index after its match."""
+        depth, j = 0, i
+        while True:
+            if ts[j][1] in '([':
+                depth += 1
+            elif ts[j][1] in ')]':
+                depth -= 1
+                if depth == 0:
+                    return ts[i + 1:j], j + 1
+            j += 1
+
+    def args(inner):
+        parts, cur, depth = [], [], 0
+        for t in inner:
+            if t[1] in '([':
+                depth += 1
+            elif t[1] in ')]':
+                depth -= 1
+            if depth == 0 and t[1] == ',':
+                parts.append(cur)
+                cur = []
+            else:
+                cur.append(t)
+        return parts + [cur] if cur or parts else []
+
+    def level(ts):
+        """The rewritten tokens, and whether they are one saturating chain."""
+        # operands: (prefix operators, text, literal or already saturating); ops between them
+        items, i, want = [], 0, True
+        while i < len(ts):
+            kind, text = ts[i]
+            if not want:
+                items.append(('op', text))
+                want, i = True, i + 1
+                continue
+            prefix = ''
+            while ts[i][0] == 'op' and ts[i][1] in '-+!*&~':
+                prefix += ts[i][1]
+                i += 1
+            kind, text = ts[i]
+            keep = kind in ('num', 'lit')
+            if text == '(':
+                inner, i = group(ts, i)
+                text, keep = level(inner)
+                text = '(' + text + ')'
+            else:
+                i += 1
+                if kind == 'name' and i < len(ts) and ts[i][1] == '(':
+                    inner, i = group(ts, i)
+                    text += '(' + ', '.join(level(a)[0] for a in args(inner)) + ')'
+            while i < len(ts) and ts[i][1] == '[':
+                inner, i = group(ts, i)
+                text += '[' + level(inner)[0] + ']'
+            items.append(('x', prefix, text, keep))
+            want = False
+        # the chains of +, - and * between other operators
+        out, chain, chains = [], [], []
+
+        def flush(after):
+            ops = [c for c in chain if c[0] == 'op']
+            arith = bool(ops) or any('-' in c[1] for c in chain if c[0] == 'x')
+            # a number for a branch of a choice is saturating too: a choice
+            # between an int and a saturating size would be an int
+            branch = after in ('?', ':') and not ops and chain[0][2][:1].isdigit()
+            wrapped = False
+            for c in chain:
+                if c[0] == 'op':
+                    out.append(f' {c[1]} ')
+                else:
+                    _, prefix, text, keep = c
+                    deref = prefix.endswith('*') or prefix.endswith('&')
+                    if wrap and ((arith and not keep and not deref) or branch):
+                        text, wrapped = f'{SAT}({text})', True
+                    out.append(prefix + text)
+            chains.append(wrapped)
+            chain.clear()
+
+        after = None
+        for it in items:
+            if it[0] == 'op' and it[1] not in '+-*':
+                flush(after)
+                after = it[1]
+                out.append(it[1] if it[1] == ',' else f' {it[1]} ')
+            else:
+                chain.append(it)
+        flush(after)
+        return ''.join(out), chains == [True]
+
+    if not toks:
+        return term
+    out = level(toks)[0]
+    wrap = False
+    # a term without such an operand stays as the record wrote it
+    return term if out == level(toks)[0] else out
 
 
 def unit_entries(u, pos, ld_cond='1', keys=('nans', 'lds', 'copies')):
