@@ -45,7 +45,7 @@ inline rvn_int strided(rvn_int n, rvn_int inc) {
   const __int128 step = inc < 0 ? -static_cast<__int128>(inc) : inc;
   return clamp(1 + (n - 1) * step);
 }
-inline rvn_int packed(rvn_int n) { return n <= 0 ? 0 : clamp(static_cast<__int128>(n) * (n + 1) / 2); }
+inline rvn_int packed(rvn_int n) { return n <= 0 ? 0 : clamp(static_cast<__int128>(n) * (static_cast<__int128>(n) + 1) / 2); }
 // One array argument of a call: its cell and what was written there.
 struct cell {
   char kind = 'f';        // element read from a query answer: f, d (real), i (integer)

@@ -336,7 +336,9 @@ void one_call(const frow& r, int layout, level at, std::mt19937_64& g, arenas& m
   for (const auto& s : r.lds) {
     auto it = e.ld_min.find(s);
     const rvn_int least = it != e.ld_min.end() ? it->second : std::max<rvn_int>(1, static_cast<rvn_int>(g() % 5));
-    e.ints[s] = g() % 8 == 0 ? draw_size(g) : least + static_cast<rvn_int>(g() % 3) - 1;
+    // (one above the least saturates at the end of the range)
+    const __int128 around = static_cast<__int128>(least) + static_cast<rvn_int>(g() % 3) - 1;
+    e.ints[s] = g() % 8 == 0 ? draw_size(g) : around > INT64_MAX ? INT64_MAX : static_cast<rvn_int>(around);
   }
   e.extent.clear();
   e.queried.clear();
