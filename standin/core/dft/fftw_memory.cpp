@@ -38,10 +38,6 @@ void __real_fftw_rader_tl_delete(void* omega, void** list);
 void __real_fftwf_rader_tl_delete(void* omega, void** list);
 }
 
-namespace rvn::standin {
-bool allocation_refused_by_test(uint64_t bytes);
-}
-
 namespace rvn::dft {
 namespace {
 

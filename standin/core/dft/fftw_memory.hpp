@@ -20,7 +20,14 @@
 
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
+
+namespace rvn::standin {
+// The core's test control's answer for a block allocated outside its
+// services (services.cpp): true when the test asks for it to fail.
+bool allocation_refused_by_test(uint64_t bytes);
+}  // namespace rvn::standin
 
 namespace rvn::dft {
 
