@@ -160,6 +160,18 @@ struct Desc : Node, Settings {
   Route route[2] = {DIRECT, DIRECT};
   bool made_unaligned[2] = {};
   Placing planned[2] = {};
+  // What most calls of a direction need, together: the plan, the byte
+  // offsets of the first elements, the alignment the plan was made for,
+  // and whether the call's arrays go to the plan directly (interleaved or
+  // real data, the direct route). Written with the plan, before ready.
+  struct Direct {
+    bool usable;
+    bool out_in_first;  // in place: the output in the first array
+    rvn_int in_bytes, out_bytes;
+    uintptr_t in_residue, out_residue;
+    void* plan;
+    double scale;
+  } direct[2] = {};
   // Entries below the count are complete and never change until the
   // plans are dropped; new ones are added under the lock.
   SplitPlan split[2][kSplitPlans] = {};
@@ -577,13 +589,60 @@ struct Engine {
   static int32_t prepare(Desc* d, int direction) {
     return ready(d, direction, [d, direction] {
       F::threads(d->plan_threads);
-      return make(d, direction, FFTW_ESTIMATE, &d->plans[direction][0], &d->planned[direction], true);
+      const int32_t st = make(d, direction, FFTW_ESTIMATE, &d->plans[direction][0], &d->planned[direction], true);
+      if (st == 0) {
+        const rvn_int ie = static_cast<rvn_int>(element(d, side_of(d, direction, true)));
+        const rvn_int oe = static_cast<rvn_int>(element(d, side_of(d, direction, false)));
+        const Placing& at = d->planned[direction];
+        d->direct[direction] = {!is_split(d) && d->route[direction] == DIRECT,
+                                in_place(d),
+                                d->in_layout[direction].strides[0] * ie,
+                                d->out_layout[direction].strides[0] * oe,
+                                at.residue[0],
+                                at.residue[2],
+                                d->plans[direction][0],
+                                d->scale[direction]};
+      }
+      return st;
+    });
+  }
+
+  // A plan run on a call's base addresses; false when an allocation
+  // failed inside. A threaded plan's jobs have their way back too (the
+  // core's loop driver).
+  static bool execute(const Desc* d, int direction, void* p, void* const* base) {
+    auto plan = static_cast<typename F::plan>(p);
+    return recoverable([&] {
+      if (is_split(d)) {
+        if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
+        else F::exec_split(plan, base[1], base[0], base[3], base[2]);
+      } else if (!is_real(d)) {
+        F::exec_dft(plan, base[0], base[2]);
+      } else if (direction == 0) {
+        F::exec_r2c(plan, base[0], base[2]);
+      } else {
+        F::exec_c2r(plan, base[0], base[2]);
+      }
     });
   }
 
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
-    if (const int32_t st = prepare(d, direction)) return st;
+    if (!d->ready[direction].load(std::memory_order_acquire))
+      if (const int32_t st = prepare(d, direction)) return st;
+    // Most calls: interleaved or real data on the caller's arrays, aligned
+    // as the plan's were.
+    const Desc::Direct& run = d->direct[direction];
+    if (run.usable) {
+      void* const fast[4] = {static_cast<char*>(a) + run.in_bytes, nullptr,
+                             static_cast<char*>(run.out_in_first ? a : b) + run.out_bytes, nullptr};
+      if (F::align(fast[0]) == run.in_residue && F::align(fast[2]) == run.out_residue) {
+        if (!execute(d, direction, run.plan, fast)) return RVN_DFTI_MEMORY;
+        if (run.scale != 1.0) scale(d, direction, fast);
+        return 0;
+      }
+    }
+    const Placing& planned = d->planned[direction];
     void* base[4];
     bases(d, direction, a, b, c, e, base);
     void* const caller_out = base[2];
@@ -600,11 +659,11 @@ struct Engine {
     const Placing at = placing(d, base);
     void* p = d->plans[direction][0];
     bool once = false;
-    if (is_split(d) && !(at == d->planned[direction])) {
+    if (is_split(d) && !(at == planned)) {
       int32_t status = 0;
       p = split_plan(d, direction, base, at, &once, &status);
       if (p == nullptr) return status;
-    } else if (!(at == d->planned[direction])) {
+    } else if (!(at == planned)) {
       std::lock_guard<std::mutex> hold(d->lock);
       if (!d->made_unaligned[direction]) {
         std::lock_guard<std::mutex> plan_hold(g_planner);
@@ -616,23 +675,10 @@ struct Engine {
       p = d->plans[direction][1];
       if (p == nullptr) return RVN_DFTI_MEMORY;
     }
-    auto plan = static_cast<typename F::plan>(p);
-    // A threaded plan's jobs have their way back too (the core's loop driver).
-    const bool done = recoverable([&] {
-      if (is_split(d)) {
-        if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
-        else F::exec_split(plan, base[1], base[0], base[3], base[2]);
-      } else if (!is_real(d)) {
-        F::exec_dft(plan, base[0], base[2]);
-      } else if (direction == 0) {
-        F::exec_r2c(plan, base[0], base[2]);
-      } else {
-        F::exec_c2r(plan, base[0], base[2]);
-      }
-    });
+    const bool done = execute(d, direction, p, base);
     if (once) {
       std::lock_guard<std::mutex> plan_hold(g_planner);
-      F::destroy(plan);
+      F::destroy(static_cast<typename F::plan>(p));
     }
     if (!done) return RVN_DFTI_MEMORY;
     if (route == SCRATCH_OUTPUT) move(d, copied_side, copied, base[2], caller_out);
