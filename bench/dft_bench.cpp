@@ -21,14 +21,30 @@
 // estimate_ns, speedup = estimate / measure), and how many executions
 // repay the measuring (break_even); 2^20 points not with RVN_BENCH_SMALL
 // set (the smoke run).
+// FFTW3 real planners (BM_fftw_plan_*): this library's fftw_plan_dft_r2c_2d,
+// fftw_plan_dft_c2r_2d, fftw_plan_dft_r2c_3d and fftw_plan_many_dft_r2c
+// (rank 1, n rows of n points, rows n and n / 2 + 1 apart), each plan
+// destroyed at once, against the same entry of Debian's FFTW on arrays of
+// the same extents, FFTW_ESTIMATE, in alternating order: out of place
+// 128^2, 512^2, 1024^2, the r2c 2-D form in place too, 3-D 64^3 and
+// 128^3, batches of 512 and 1024 rows. first_library_ns, first_fftw_ns and
+// first_ratio are the benchmark's first plan of each, the process's first
+// when the benchmark runs alone (--benchmark_filter=<its name>$).
+// FFTW3 executions of short transforms (BM_fftw_execute_*): this
+// library's fftw_execute against Debian's on the same plan of each,
+// complex 1-D n = 256 and 1024 and r2c 1-D n = 256, out of place,
+// FFTW_ESTIMATE, batches of 64 calls in alternating order.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fftw3.h>
 
+#include "bench/paired_timing.hpp"
 #include "rvn_dfti.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -40,6 +56,11 @@ struct Peer {
   decltype(&fftw_malloc) alloc = nullptr;
   decltype(&fftw_free) release = nullptr;
   decltype(&fftw_plan_dft_r2c) plan_r2c = nullptr;
+  decltype(&fftw_plan_dft_r2c_2d) plan_r2c_2d = nullptr;
+  decltype(&fftw_plan_dft_c2r_2d) plan_c2r_2d = nullptr;
+  decltype(&fftw_plan_dft_r2c_3d) plan_r2c_3d = nullptr;
+  decltype(&fftw_plan_many_dft_r2c) plan_many_r2c = nullptr;
+  decltype(&fftw_plan_dft_r2c_1d) plan_r2c_1d = nullptr;
   void (*forget)(void) = nullptr;
   decltype(&fftw_plan_with_nthreads) threads = nullptr;  // null without the threads library
   bool ok = false;
@@ -57,7 +78,13 @@ const Peer& peer() {
     r.release = reinterpret_cast<decltype(r.release)>(dlsym(h, "fftw_free"));
     r.plan_r2c = reinterpret_cast<decltype(r.plan_r2c)>(dlsym(h, "fftw_plan_dft_r2c"));
     r.forget = reinterpret_cast<decltype(r.forget)>(dlsym(h, "fftw_forget_wisdom"));
-    r.ok = r.plan && r.run && r.destroy && r.alloc && r.release && r.plan_r2c && r.forget;
+    r.plan_r2c_2d = reinterpret_cast<decltype(r.plan_r2c_2d)>(dlsym(h, "fftw_plan_dft_r2c_2d"));
+    r.plan_c2r_2d = reinterpret_cast<decltype(r.plan_c2r_2d)>(dlsym(h, "fftw_plan_dft_c2r_2d"));
+    r.plan_r2c_3d = reinterpret_cast<decltype(r.plan_r2c_3d)>(dlsym(h, "fftw_plan_dft_r2c_3d"));
+    r.plan_many_r2c = reinterpret_cast<decltype(r.plan_many_r2c)>(dlsym(h, "fftw_plan_many_dft_r2c"));
+    r.plan_r2c_1d = reinterpret_cast<decltype(r.plan_r2c_1d)>(dlsym(h, "fftw_plan_dft_r2c_1d"));
+    r.ok = r.plan && r.run && r.destroy && r.alloc && r.release && r.plan_r2c && r.forget && r.plan_r2c_2d &&
+           r.plan_c2r_2d && r.plan_r2c_3d && r.plan_many_r2c && r.plan_r2c_1d;
     Lmid_t space = 0;
     if (dlinfo(h, RTLD_DI_LMID, &space) == 0) {
       if (void* t = dlmopen(space, "libfftw3_threads.so.3", RTLD_NOW | RTLD_LOCAL)) {
@@ -242,6 +269,158 @@ void measured_pair(benchmark::State& state, std::vector<int> n) {
   f.destroy(estimated);
 }
 
+// The FFTW3 real planners. A planner shape: which entry (r2c 2-D, c2r 2-D,
+// r2c 3-D, the advanced r2c over a batch of rows), its sizes, and whether
+// it plans in place.
+enum PlannerKind { R2C_2D, C2R_2D, R2C_3D, MANY_R2C };
+struct PlannerShape {
+  PlannerKind kind;
+  int n0, n1, n2;
+  bool in_place;
+};
+
+// One planner's plan of a shape on the given arrays (real and complex),
+// through this library's entries (peer null) or Debian's.
+fftw_plan plan_shape(const Peer* peer, const PlannerShape& s, double* r, fftw_complex* c) {
+  const unsigned f = FFTW_ESTIMATE;
+  switch (s.kind) {
+    case R2C_2D: return peer ? peer->plan_r2c_2d(s.n0, s.n1, r, c, f) : fftw_plan_dft_r2c_2d(s.n0, s.n1, r, c, f);
+    case C2R_2D: return peer ? peer->plan_c2r_2d(s.n0, s.n1, c, r, f) : fftw_plan_dft_c2r_2d(s.n0, s.n1, c, r, f);
+    case R2C_3D:
+      return peer ? peer->plan_r2c_3d(s.n0, s.n1, s.n2, r, c, f) : fftw_plan_dft_r2c_3d(s.n0, s.n1, s.n2, r, c, f);
+    case MANY_R2C: {
+      const int n[] = {s.n1};
+      const int h = s.n1 / 2 + 1;
+      return peer ? peer->plan_many_r2c(1, n, s.n0, r, nullptr, 1, s.n1, c, nullptr, 1, h, f)
+                  : fftw_plan_many_dft_r2c(1, n, s.n0, r, nullptr, 1, s.n1, c, nullptr, 1, h, f);
+    }
+  }
+  return nullptr;
+}
+
+// Each benchmark's first plan of each planner, taken by the first pair
+// timed (the process's first when the benchmark runs alone).
+struct FirstPlans {
+  bool taken = false;
+  double library_ns = 0, fftw_ns = 0;
+};
+FirstPlans& first_plans_of(const PlannerShape& s) {
+  static std::map<std::tuple<int, int, bool>, FirstPlans> taken;
+  return taken[{s.kind, s.n0, s.in_place}];
+}
+
+void planner_pair(benchmark::State& state, PlannerShape s) {
+  const Peer& f = peer();
+  if (!f.ok) {
+    state.SkipWithError("libfftw3.so.3 not loadable");
+    return;
+  }
+  // Complex values of the shape (the last dimension halved plus one), the
+  // real array padded to them in place.
+  const size_t rows = static_cast<size_t>(s.n0) * (s.kind == R2C_3D ? static_cast<size_t>(s.n1) : 1);
+  const size_t last = static_cast<size_t>(s.kind == R2C_3D ? s.n2 : s.n1);
+  const size_t values = rows * (last / 2 + 1);
+  auto* c = fftw_alloc_complex(values);
+  auto* pc = static_cast<fftw_complex*>(f.alloc(values * sizeof(fftw_complex)));
+  double* r = s.in_place ? reinterpret_cast<double*>(c) : fftw_alloc_real(rows * last);
+  double* pr = s.in_place ? reinterpret_cast<double*>(pc) : static_cast<double*>(f.alloc(rows * last * sizeof(double)));
+  FirstPlans& first_plans = first_plans_of(s);
+  using clock = std::chrono::steady_clock;
+  double mine_ns = 0, theirs_ns = 0;
+  bool ok = true;
+  auto ours = [&] {
+    const auto t0 = clock::now();
+    fftw_plan p = plan_shape(nullptr, s, r, c);
+    fftw_destroy_plan(p);
+    mine_ns += std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+    ok = ok && p != nullptr;
+  };
+  auto theirs = [&] {
+    const auto t0 = clock::now();
+    fftw_plan p = plan_shape(&f, s, pr, pc);
+    f.destroy(p);
+    theirs_ns += std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+    ok = ok && p != nullptr;
+  };
+  if (!first_plans.taken) {
+    ours();
+    theirs();
+    first_plans = {true, mine_ns, theirs_ns};
+    mine_ns = theirs_ns = 0;
+  }
+  alternating(state, ours, theirs);
+  if (!ok) state.SkipWithError("a planner gave no plan");
+  const double count = static_cast<double>(state.iterations());
+  state.counters["library_ns"] = mine_ns / count;
+  state.counters["fftw_ns"] = theirs_ns / count;
+  state.counters["ratio"] = theirs_ns > 0 ? mine_ns / theirs_ns : 0;
+  state.counters["first_library_ns"] = first_plans.library_ns;
+  state.counters["first_fftw_ns"] = first_plans.fftw_ns;
+  state.counters["first_ratio"] = first_plans.fftw_ns > 0 ? first_plans.library_ns / first_plans.fftw_ns : 0;
+  if (!s.in_place) {
+    fftw_free(r);
+    f.release(pr);
+  }
+  fftw_free(c);
+  f.release(pc);
+}
+
+void BM_fftw_plan_r2c_2d(benchmark::State& s) {
+  const int n = static_cast<int>(s.range(0));
+  planner_pair(s, {R2C_2D, n, n, 0, false});
+}
+void BM_fftw_plan_r2c_2d_in_place(benchmark::State& s) {
+  const int n = static_cast<int>(s.range(0));
+  planner_pair(s, {R2C_2D, n, n, 0, true});
+}
+void BM_fftw_plan_c2r_2d(benchmark::State& s) {
+  const int n = static_cast<int>(s.range(0));
+  planner_pair(s, {C2R_2D, n, n, 0, false});
+}
+void BM_fftw_plan_r2c_3d(benchmark::State& s) {
+  const int n = static_cast<int>(s.range(0));
+  planner_pair(s, {R2C_3D, n, n, n, false});
+}
+void BM_fftw_plan_many_r2c(benchmark::State& s) {
+  const int n = static_cast<int>(s.range(0));
+  planner_pair(s, {MANY_R2C, n, n, 0, false});
+}
+
+// Batches of 64 executions of this library's plan and of Debian's plan of
+// the same transform, in alternating order; complex 1-D (real false) or
+// r2c 1-D, out of place.
+void execute_pair(benchmark::State& state, int n, bool real) {
+  PeerArrays w(state, {n});
+  if (!w.ok) return;
+  const Peer& f = w.f;
+  auto* ra = reinterpret_cast<double*>(w.a);
+  auto* rpa = reinterpret_cast<double*>(w.pa);
+  fftw_plan mine = real ? fftw_plan_dft_r2c_1d(n, ra, w.b, FFTW_ESTIMATE)
+                        : fftw_plan_dft_1d(n, w.a, w.b, FFTW_FORWARD, FFTW_ESTIMATE);
+  fftw_plan theirs = real ? f.plan_r2c_1d(n, rpa, w.pb, FFTW_ESTIMATE) : f.plan(1, &n, w.pa, w.pb, FFTW_FORWARD, FFTW_ESTIMATE);
+  constexpr int kBatch = 64;
+  using clock = std::chrono::steady_clock;
+  double mine_ns = 0, theirs_ns = 0;
+  auto batch = [&](double& total, auto&& call) {
+    const auto t0 = clock::now();
+    for (int i = 0; i < kBatch; ++i) call();
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+  };
+  alternating(
+      state, [&] { batch(mine_ns, [&] { fftw_execute(mine); }); },
+      [&] { batch(theirs_ns, [&] { f.run(theirs); }); });
+  const double calls = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["library_ns"] = mine_ns / calls;
+  state.counters["fftw_ns"] = theirs_ns / calls;
+  state.counters["added_ns"] = (mine_ns - theirs_ns) / calls;
+  state.counters["ratio"] = theirs_ns > 0 ? mine_ns / theirs_ns : 0;
+  fftw_destroy_plan(mine);
+  f.destroy(theirs);
+}
+void BM_fftw_execute_1d(benchmark::State& s) { execute_pair(s, static_cast<int>(s.range(0)), false); }
+void BM_fftw_execute_r2c_1d(benchmark::State& s) { execute_pair(s, static_cast<int>(s.range(0)), true); }
+
 void BM_commit_1d(benchmark::State& s) { commit_pair(s, {static_cast<int>(s.range(0))}, false); }
 void BM_commit_2d_real_512(benchmark::State& s) { commit_pair(s, {512, 512}, true); }
 void BM_commit_3d_64(benchmark::State& s) { commit_pair(s, {64, 64, 64}, false); }
@@ -267,6 +446,13 @@ BENCHMARK(BM_measured_plan_1d)->Apply([](benchmark::internal::Benchmark* b) {
 });
 BENCHMARK(BM_measured_plan_2d_256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_measured_plan_3d_64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fftw_plan_r2c_2d)->Arg(128)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fftw_plan_r2c_2d_in_place)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fftw_plan_c2r_2d)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fftw_plan_r2c_3d)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fftw_plan_many_r2c)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fftw_execute_1d)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fftw_execute_r2c_1d)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_dft_1d_1024);
 BENCHMARK(BM_dft_1d_1m)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_dft_3d_128)->Unit(benchmark::kMillisecond);

@@ -115,3 +115,6 @@ char* error_message(rvn_int status) {
 
 // The entries, each of its two names calling its body above.
 #include "dft/c_entries.inc"
+
+extern "C" rvn_int rvn_dft_own_compute_forward(rvn_dfti_node*, void*, ...) __attribute__((alias("DftiComputeForward")));
+extern "C" rvn_int rvn_dft_own_compute_backward(rvn_dfti_node*, void*, ...) __attribute__((alias("DftiComputeBackward")));

@@ -26,6 +26,11 @@ RVN_EXPORT rvn_int DftiFreeDescriptor(rvn_dfti_node** h);
 RVN_EXPORT rvn_int DftiErrorClass(rvn_int status, rvn_int error_class);
 RVN_EXPORT rvn_int DftiSetValue(rvn_dfti_node* d, int32_t parameter, ...);
 RVN_EXPORT rvn_int DftiGetValue(rvn_dfti_node* d, int32_t parameter, ...);
+
+// This library's own definitions of the two compute entries, by names that
+// no other image can take over (hidden aliases, dft/c.cpp).
+[[gnu::visibility("hidden")]] rvn_int rvn_dft_own_compute_forward(rvn_dfti_node* d, void* first, ...);
+[[gnu::visibility("hidden")]] rvn_int rvn_dft_own_compute_backward(rvn_dfti_node* d, void* first, ...);
 }
 
 namespace rvn::dft {
@@ -92,6 +97,22 @@ inline int32_t compute(rvn_dfti_node** h, bool forward, int k, void* a, void* b,
     if (rvn_dfti_compute_fn fn = forward ? d->forward : d->backward) return fn(d, a, b, c, e);
   }
   return d->buffers == k ? RVN_DFTI_INVALID_CONFIGURATION : RVN_DFTI_BAD_ARGUMENT;
+}
+
+// The steps of DftiComputeForward and DftiComputeBackward on data addresses
+// already in an array (as many as the buffer count asks, up to four; the
+// rest are not read): the handle test, the addresses' test, then the
+// compute function.
+inline rvn_int compute_on(rvn_dfti_node* d, bool forward, void* const* given) {
+  if (!valid(d)) return RVN_DFTI_BAD_DESCRIPTOR;
+  void* data[4] = {};
+  for (int i = 0; i < 4 && (i == 0 || i < d->buffers); ++i) {
+    data[i] = given[i];
+    if (data[i] == nullptr) return RVN_DFTI_BAD_ARGUMENT;
+  }
+  rvn_dfti_compute_fn fn = forward ? d->forward : d->backward;
+  if (fn == nullptr) return RVN_DFTI_INVALID_CONFIGURATION;
+  return fn(d, data[0], data[1], data[2], data[3]);
 }
 
 template <class... A>

@@ -3,20 +3,35 @@
 // planners only translate their arguments into the guru64 form; the
 // new-array executes run a copy of the plan record on new addresses.
 #include "dft/fftw.hpp"
+#include "rvn/bound.hpp"
 
 namespace {
 
 using namespace rvn::fftw;
 
 
-rvn_int execute_fi(Plan* p) { return DftiComputeForward(p->descriptor, p->data[0]); }
-rvn_int execute_bi(Plan* p) { return DftiComputeBackward(p->descriptor, p->data[0]); }
-rvn_int execute_fo(Plan* p) { return DftiComputeForward(p->descriptor, p->data[0], p->data[1]); }
-rvn_int execute_bo(Plan* p) { return DftiComputeBackward(p->descriptor, p->data[0], p->data[1]); }
-rvn_int split_execute_fi(Plan* p) { return DftiComputeForward(p->descriptor, p->data[0], p->data[1]); }
-rvn_int split_execute_fo(Plan* p) {
-  return DftiComputeForward(p->descriptor, p->data[0], p->data[1], p->data[2], p->data[3]);
+// A plan's execution: DftiComputeForward or DftiComputeBackward on its
+// descriptor and its count data addresses. While both names are bound to
+// this library's own definitions, the steps they take run on the plan's
+// addresses directly, without the variable argument list; a definition of
+// another image's gets the call by its name.
+template <bool forward, int count>
+rvn_int compute(Plan* p) {
+  constexpr auto entry = forward ? &DftiComputeForward : &DftiComputeBackward;
+  constexpr auto own = forward ? &rvn_dft_own_compute_forward : &rvn_dft_own_compute_backward;
+  if (rvn::bound(entry) == rvn::bound(own)) return rvn::dft::compute_on(p->descriptor, forward, p->data);
+  void* const* a = p->data;
+  if constexpr (count == 1) return entry(p->descriptor, a[0]);
+  else if constexpr (count == 2) return entry(p->descriptor, a[0], a[1]);
+  else return entry(p->descriptor, a[0], a[1], a[2], a[3]);
 }
+
+rvn_int execute_fi(Plan* p) { return compute<true, 1>(p); }
+rvn_int execute_bi(Plan* p) { return compute<false, 1>(p); }
+rvn_int execute_fo(Plan* p) { return compute<true, 2>(p); }
+rvn_int execute_bo(Plan* p) { return compute<false, 2>(p); }
+rvn_int split_execute_fi(Plan* p) { return compute<true, 2>(p); }
+rvn_int split_execute_fo(Plan* p) { return compute<true, 4>(p); }
 
 // The lengths and the two stride arrays of a dimension list (entry 0 of
 // each stride array 0).

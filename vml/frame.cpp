@@ -2,22 +2,12 @@
 // table lookups, and whether the loader's services are this library's own.
 
 #include "frame.hpp"
+#include "rvn/bound.hpp"
 
 namespace rvn::vml {
 
 constinit std::atomic<Services> services{Services::unknown};
 constinit std::atomic<Services> mode_setter{Services::unknown};
-
-namespace {
-// The address a name is bound to, as this library's calls through it go;
-// read at run time, never folded by the compiler.
-template <class F>
-const void* bound(F* address) {
-  const void* p = reinterpret_cast<const void*>(address);
-  asm("" : "+r"(p));
-  return p;
-}
-}  // namespace
 
 bool find_own_services() {
   const bool own = bound(&rvn_vml_serv_load_vml_dll) == bound(&rvn_vml_own_load_vml_dll) &&

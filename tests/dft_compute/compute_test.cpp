@@ -444,6 +444,53 @@ TEST(Dfti, RealForwardAndBackward) {
   }
 }
 
+// The strides of a real 2-D transform as an r2c plan gives them: the real
+// rows dense (padded to 2 h in place), the complex rows h = n1 / 2 + 1
+// long. Only the forward direction can use them: written backward, real
+// rows of n1 values through the complex row stride h would overlap. The
+// descriptor commits, computes forward, and refuses backward, before and
+// after a forward computation, as its copy does.
+TEST(Dfti, RealLayoutUsableForwardOnly) {
+  for (bool in_place : {false, true}) {
+    for (rvn_int n1 : {6, 7}) {
+      const rvn_int n0 = 5, h = n1 / 2 + 1;
+      const std::string what = std::string(in_place ? "in place" : "out of place") + " n1 = " + std::to_string(n1);
+      const std::vector<rvn_int> n = {n0, n1};
+      std::vector<cd> x = random_data(static_cast<size_t>(n0 * n1), 11);
+      for (cd& c : x) c = c.real();
+      const std::vector<cd> ref = naive(x, n, -1);
+      const rvn_int real_row = in_place ? 2 * h : n1;
+      const rvn_int rs[] = {0, real_row, 1}, cs[] = {0, h, 1};
+      DFTI_DESCRIPTOR_HANDLE h0 = nullptr;
+      ASSERT_EQ(DftiCreateDescriptor(&h0, DFTI_DOUBLE, DFTI_REAL, 2, n.data()), 0);
+      ASSERT_EQ(DftiSetValue(h0, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+      if (!in_place) ASSERT_EQ(DftiSetValue(h0, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+      ASSERT_EQ(DftiSetValue(h0, DFTI_INPUT_STRIDES, rs), 0);
+      ASSERT_EQ(DftiSetValue(h0, DFTI_OUTPUT_STRIDES, cs), 0);
+      ASSERT_EQ(DftiCommitDescriptor(h0), 0) << what;
+      DFTI_DESCRIPTOR_HANDLE h1 = nullptr;
+      ASSERT_EQ(DftiCopyDescriptor(h0, &h1), 0) << what;
+      for (DFTI_DESCRIPTOR_HANDLE d : {h0, h1}) {
+        std::vector<double> a(static_cast<size_t>(n0 * real_row));
+        std::vector<cd> b(static_cast<size_t>(n0 * h));
+        auto backward = [&] { return in_place ? DftiComputeBackward(d, a.data()) : DftiComputeBackward(d, b.data(), a.data()); };
+        EXPECT_EQ(backward(), DFTI_INCONSISTENT_CONFIGURATION) << what;
+        for (rvn_int i = 0; i < n0; ++i)
+          for (rvn_int j = 0; j < n1; ++j) a[static_cast<size_t>(i * real_row + j)] = x[static_cast<size_t>(i * n1 + j)].real();
+        ASSERT_EQ(in_place ? DftiComputeForward(d, a.data()) : DftiComputeForward(d, a.data(), b.data()), 0) << what;
+        const cd* z = in_place ? reinterpret_cast<const cd*>(a.data()) : b.data();
+        double err = 0;
+        for (rvn_int i = 0; i < n0; ++i)
+          for (rvn_int k = 0; k < h; ++k) err = std::max(err, std::abs(z[i * h + k] - ref[static_cast<size_t>(i * n1 + k)]));
+        EXPECT_LT(err, tolerance(false, static_cast<size_t>(n0 * n1))) << what;
+        EXPECT_EQ(backward(), DFTI_INCONSISTENT_CONFIGURATION) << what;
+      }
+      DftiFreeDescriptor(&h0);
+      DftiFreeDescriptor(&h1);
+    }
+  }
+}
+
 // A real in-place transform with the default layout: rows padded to
 // 2 (n / 2 + 1) reals, conjugate-even values in place.
 TEST(Dfti, RealInPlaceDefaults) {
@@ -792,6 +839,10 @@ TEST(Dfti, OversizedLayoutsAnswerStatuses) {
       {"2^62 real transforms at distance 8", DFTI_REAL, 8, 0, 0, kHuge, 8, DFTI_INCONSISTENT_CONFIGURATION},
       {"negative stride that fits", DFTI_COMPLEX, 8, -1, 7, 1, 0, 0},
       {"transforms overlapping in place", DFTI_COMPLEX, 8, 1, 0, 3, 1, DFTI_INCONSISTENT_CONFIGURATION},
+      {"two transforms at distance 0", DFTI_COMPLEX, 8, 0, 0, 2, 0, DFTI_INCONSISTENT_CONFIGURATION},
+      // Offsets 0 2 4 6, 3 5 7 9, 6 8 10 12: no stride a multiple of another,
+      // the offset 6 twice.
+      {"interleaved transforms meeting at 6", DFTI_COMPLEX, 4, 2, 0, 3, 3, DFTI_INCONSISTENT_CONFIGURATION},
   };
   for (const Case& c : cases) {
     DFTI_DESCRIPTOR_HANDLE h = nullptr;
@@ -819,23 +870,31 @@ TEST(Dfti, OversizedLayoutsAnswerStatuses) {
     EXPECT_EQ(DftiCommitDescriptor(h), DFTI_INCONSISTENT_CONFIGURATION);
     DftiFreeDescriptor(&h);
   }
-  // Interleaved strides that share no element (offsets 0 2 4 and 3 5 7):
-  // not nested, settled exactly; the transform there and back returns the
-  // values it was given.
-  {
-    const rvn_int lengths[] = {2, 3}, strides[] = {0, 3, 2};
+  // Interleaved strides that share no element: not nested, settled
+  // exactly; the transform there and back returns the values it was given.
+  // Strides 3 and 2 (offsets 0 2 4 and 3 5 7); strides 2, 3 and 6 over 3,
+  // 2 and 2 values, 6 a multiple of 2 and of 3 by no less than their
+  // counts (0 2 4 3 5 7 and 6 more).
+  struct Interleaved {
+    std::vector<rvn_int> lengths, strides;
+    size_t extent;
+  } interleaved[] = {{{2, 3}, {0, 3, 2}, 8}, {{2, 2, 3}, {0, 6, 3, 2}, 14}};
+  for (const Interleaved& c : interleaved) {
+    const rvn_int rank = static_cast<rvn_int>(c.lengths.size());
+    rvn_int total = 1;
+    for (rvn_int v : c.lengths) total *= v;
     DFTI_DESCRIPTOR_HANDLE h = nullptr;
-    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 2, lengths), 0);
-    ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, strides), 0);
-    ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, strides), 0);
-    ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / 6), 0);
-    ASSERT_EQ(DftiCommitDescriptor(h), 0);
-    std::vector<std::complex<double>> x(8), y;
+    ASSERT_EQ(DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, rank, c.lengths.data()), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_INPUT_STRIDES, c.strides.data()), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_OUTPUT_STRIDES, c.strides.data()), 0);
+    ASSERT_EQ(DftiSetValue(h, DFTI_BACKWARD_SCALE, 1.0 / static_cast<double>(total)), 0);
+    ASSERT_EQ(DftiCommitDescriptor(h), 0) << rank;
+    std::vector<std::complex<double>> x(c.extent), y;
     for (size_t k = 0; k < x.size(); ++k) x[k] = {1.0 + static_cast<double>(k), 0.5 * static_cast<double>(k % 3)};
     y = x;
     ASSERT_EQ(DftiComputeForward(h, y.data()), 0);
     ASSERT_EQ(DftiComputeBackward(h, y.data()), 0);
-    for (size_t k = 0; k < x.size(); ++k) EXPECT_LT(std::abs(y[k] - x[k]), 1e-13) << k;
+    for (size_t k = 0; k < x.size(); ++k) EXPECT_LT(std::abs(y[k] - x[k]), 1e-13) << rank << " " << k;
     DftiFreeDescriptor(&h);
   }
   // Two lengths of 2^32 overflow the count of values.

@@ -18,6 +18,7 @@
 // writes, for either direction. Real data may also have their
 // conjugate-even values packed into real arrays (CCS, PACK, PERM).
 #include <fftw3.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -148,9 +149,12 @@ struct Desc : Node, Settings {
   // first computation and read by the others once ready says so; refused
   // keeps the status of a planning that found no plan (a memory failure is
   // not kept: the next call plans again). Writable is false for a
-  // direction whose values would overlap where it writes.
+  // direction whose values would overlap where it writes, once checked
+  // says it has been tested (under the lock: by the commit, or by the
+  // direction's first planning).
   void* plans[2][2] = {};
   int plan_threads = 1;  // the thread limit at commit
+  bool checked[2] = {};
   bool writable[2] = {};
   std::atomic<bool> ready[2] = {};
   int32_t refused[2] = {};
@@ -158,6 +162,18 @@ struct Desc : Node, Settings {
   Route route[2] = {DIRECT, DIRECT};
   bool made_unaligned[2] = {};
   Placing planned[2] = {};
+  // What most calls of a direction need, together: the plan, the byte
+  // offsets of the first elements, the alignment the plan was made for,
+  // and whether the call's arrays go to the plan directly (interleaved or
+  // real data, the direct route). Written with the plan, before ready.
+  struct Direct {
+    bool usable;
+    bool out_in_first;  // in place: the output in the first array
+    rvn_int in_bytes, out_bytes;
+    uintptr_t in_residue, out_residue;
+    void* plan;
+    double scale;
+  } direct[2] = {};
   // Entries below the count are complete and never change until the
   // plans are dropped; new ones are added under the lock.
   SplitPlan split[2][kSplitPlans] = {};
@@ -243,35 +259,48 @@ void each_offset(const Desc* d, Side side, const Layout& l, F f) {
 }
 
 // Whether no two values a side writes share an element. First by the
-// strides: when each (in order of size) steps over everything the smaller
-// ones reach, the offsets are distinct, which settles every layout made of
-// nested dimensions at the cost of a sort of eight. A layout that fails
-// that test (interleaved dimensions) is settled exactly, by the offsets
-// themselves, up to 2^20 values, and taken as overlapping beyond. A
-// layout whose outputs overlap has no defined result, and FFTW's planner
-// is not made for it.
+// strides, in order of size: when each steps over everything the smaller
+// ones reach, the offsets are distinct, which settles every layout made
+// of nested dimensions; when one is a multiple of a smaller one by less
+// than that one's count, two values meet (index q of the smaller and 1 of
+// the larger, or q and 1 against 0 and 0 with the signs opposite), which
+// settles rows longer than the stride between them (the real rows of an
+// r2c layout written through its complex row stride, say). A layout that
+// neither settles is settled exactly, by the offsets themselves, up to
+// 2^20 values, and taken as overlapping beyond. A layout whose outputs
+// overlap has no defined result, and FFTW's planner is not made for it.
 bool distinct(const Desc* d, Side side, const Layout& l) {
-  std::pair<uint64_t, rvn_int> steps[RVN_DFTI_MAX_RANK + 1];  // |stride|, count
+  struct Step {
+    uint64_t size;  // |stride|
+    rvn_int count;
+  } steps[RVN_DFTI_MAX_RANK + 1];  // the dimensions of more than one value, the smallest stride first
+  int used = 0;
   rvn_int count = 1;
   bool small = true;
-  for (int k = 0; k <= d->rank; ++k) {
+  for (int k = 0; k <= d->rank && k <= RVN_DFTI_MAX_RANK; ++k) {
     const rvn_int n = k < d->rank ? side_length(d, side, k) : d->howmany;
     const rvn_int s = k < d->rank ? l.strides[k + 1] : l.distance;
-    steps[k] = {s < 0 ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s), n};
     small = small && !__builtin_mul_overflow(count, n, &count) && count <= (rvn_int{1} << 20);
+    if (n == 1) continue;
+    const Step step{s < 0 ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s), n};
+    int at = used++;
+    for (; at > 0 && steps[at - 1].size > step.size; --at) steps[at] = steps[at - 1];
+    steps[at] = step;
   }
-  // Sorted by insertion: at most eight steps, and no index the compiler
-  // takes for one past the array.
-  for (int i = 1; i <= d->rank; ++i)
-    for (int j = i; j > 0 && steps[j] < steps[j - 1]; --j) std::swap(steps[j], steps[j - 1]);
   uint64_t spanned = 0;
   bool nested = true;
-  for (int k = 0; k <= d->rank && nested; ++k) {
-    if (steps[k].second == 1) continue;
-    nested = steps[k].first > spanned;
-    spanned += static_cast<uint64_t>(steps[k].second - 1) * steps[k].first;  // fits: the layout's offsets do
+  for (int k = 0; k < used && nested; ++k) {
+    nested = steps[k].size > spanned;
+    spanned += static_cast<uint64_t>(steps[k].count - 1) * steps[k].size;  // fits: the layout's offsets do
   }
-  if (nested || !small) return nested;
+  if (nested) return true;
+  for (int j = 0; j < used; ++j) {
+    const uint64_t q = steps[j].size, reach = static_cast<uint64_t>(steps[j].count);
+    if (q == 0) return false;
+    for (int k = j + 1; k < used; ++k)
+      if (steps[k].size % q == 0 && steps[k].size / q < reach) return false;
+  }
+  if (!small) return false;
   std::vector<rvn_int> offsets;
   offsets.reserve(static_cast<size_t>(count));
   each_offset(d, side, l, [&](rvn_int off) { offsets.push_back(off); });
@@ -279,7 +308,44 @@ bool distinct(const Desc* d, Side side, const Layout& l) {
   return std::adjacent_find(offsets.begin(), offsets.end()) == offsets.end();
 }
 
+// Address space for the scratch arrays a planning is made on (see
+// Engine::attempt), untouched: no page of it is ever used. Up to
+// kKeptSpace bytes stay reserved from one planning to the next, so that
+// planning again costs no system call; a larger reservation is made for
+// its planning and given back after it. Null when none can be made (or
+// the core's test control refuses it). Under the planner lock.
+constexpr size_t kKeptSpace = size_t{1} << 26;
+void* g_space = nullptr;
+size_t g_space_bytes = 0;
+
+void* planning_space(size_t bytes) {
+  if (rvn::standin::allocation_refused_by_test(bytes)) return nullptr;
+  if (bytes <= g_space_bytes) return g_space;
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  if (bytes <= kKeptSpace) {
+    if (g_space != nullptr) munmap(g_space, g_space_bytes);
+    g_space = p;
+    g_space_bytes = bytes;
+  }
+  return p;
+}
+void planning_space_done(void* p, size_t bytes) {
+  if (p != g_space) munmap(p, bytes);
+}
+
 void destroy_plan(const Desc* d, void*& p);
+bool is_packed(const Desc* d);
+
+// Whether a direction can write its values, tested the first time it is
+// asked; under the descriptor's lock.
+bool writable(Desc* d, int direction) {
+  if (!d->checked[direction]) {
+    d->writable[direction] = is_packed(d) || distinct(d, side_of(d, direction, false), d->out_layout[direction]);
+    d->checked[direction] = true;
+  }
+  return d->writable[direction];
+}
 
 // Runs plan(), which makes a direction's plans and answers a status, the
 // first time a direction computes; 0 once it has made them. Calls that
@@ -287,9 +353,9 @@ void destroy_plan(const Desc* d, void*& p);
 template <class P>
 int32_t ready(Desc* d, int direction, P plan) {
   if (d->ready[direction].load(std::memory_order_acquire)) return 0;
-  if (!d->writable[direction]) return RVN_DFTI_INCONSISTENT;
   std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
   if (d->ready[direction].load(std::memory_order_relaxed)) return 0;
+  if (!writable(d, direction)) return RVN_DFTI_INCONSISTENT;
   if (d->refused[direction] != 0) return d->refused[direction];
   std::lock_guard<std::mutex> plan_hold(g_planner);
   const int32_t st = plan();
@@ -389,7 +455,10 @@ struct Engine {
   // reads and writes none of them. In place, the arrays read and written
   // share one block (unless the route goes through a scratch output).
   // FFTW's alignment of the first elements is kept: a call whose arrays
-  // have the same alignment runs the plan made here.
+  // have the same alignment runs the plan made here. The blocks are carved
+  // out of one reservation of address space (planning_space), 64-byte
+  // aligned each, whose pages the planner never touches. Under the planner
+  // lock.
   static int32_t attempt(Desc* d, int direction, unsigned flags, Route route, void** slot, Placing* at) {
     const bool shared = in_place(d) && route != SCRATCH_OUTPUT;
     const Layout& in = d->in_layout[direction];
@@ -399,32 +468,34 @@ struct Engine {
     const int arrays = is_split(d) ? 2 : 1;
     const rvn_int in_lo = in.lo * ie, in_hi = (in.hi + 1) * ie;
     const rvn_int out_lo = out.lo * oe, out_hi = (out.hi + 1) * oe;
-    void* block[4] = {};
+    const rvn_int lo = std::min(in_lo, out_lo), hi = std::max(in_hi, out_hi);
+    auto rounded = [](rvn_int bytes) { return static_cast<size_t>((bytes + 63) / 64 * 64); };
+    // Each array's block: the shared one, or one for the input and one for
+    // the output.
+    const size_t each_shared = rounded(hi - lo), each_in = rounded(in_hi - in_lo), each_out = rounded(out_hi - out_lo);
+    const size_t bytes = static_cast<size_t>(arrays) * (shared ? each_shared : each_in + each_out);
+    void* space = planning_space(bytes);
+    if (space == nullptr) return RVN_DFTI_MEMORY;
+    char* next = static_cast<char*>(space);
     void* first[4] = {};
-    bool ok = true;
-    for (int i = 0; i < arrays && ok; ++i) {
+    for (int i = 0; i < arrays; ++i) {
       if (shared) {
-        const rvn_int lo = std::min(in_lo, out_lo), hi = std::max(in_hi, out_hi);
-        block[i] = F::alloc(static_cast<size_t>(hi - lo));
-        char* data = static_cast<char*>(block[i]) - lo;
+        char* data = next - lo;
         first[i] = data + in.strides[0] * ie;
         first[2 + i] = data + out.strides[0] * oe;
-        ok = block[i] != nullptr;
+        next += each_shared;
       } else {
-        block[i] = F::alloc(static_cast<size_t>(in_hi - in_lo));
-        block[2 + i] = F::alloc(static_cast<size_t>(out_hi - out_lo));
-        first[i] = static_cast<char*>(block[i]) - in_lo + in.strides[0] * ie;
-        first[2 + i] = static_cast<char*>(block[2 + i]) - out_lo + out.strides[0] * oe;
-        ok = block[i] != nullptr && block[2 + i] != nullptr;
+        first[i] = next - in_lo + in.strides[0] * ie;
+        next += each_in;
+        first[2 + i] = next - out_lo + out.strides[0] * oe;
+        next += each_out;
       }
     }
-    if (ok) {
-      void* made = nullptr;
-      ok = recoverable([&] { made = plan(d, direction, first, flags); });
-      *slot = made;
-      *at = placing(d, first);
-    }
-    for (void* p : block) if (p) F::release(p);
+    void* made = nullptr;
+    const bool ok = recoverable([&] { made = plan(d, direction, first, flags); });
+    *slot = made;
+    *at = placing(d, first);
+    planning_space_done(space, bytes);
     if (!ok) return RVN_DFTI_MEMORY;
     return *slot ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
   }
@@ -520,13 +591,60 @@ struct Engine {
   static int32_t prepare(Desc* d, int direction) {
     return ready(d, direction, [d, direction] {
       F::threads(d->plan_threads);
-      return make(d, direction, FFTW_ESTIMATE, &d->plans[direction][0], &d->planned[direction], true);
+      const int32_t st = make(d, direction, FFTW_ESTIMATE, &d->plans[direction][0], &d->planned[direction], true);
+      if (st == 0) {
+        const rvn_int ie = static_cast<rvn_int>(element(d, side_of(d, direction, true)));
+        const rvn_int oe = static_cast<rvn_int>(element(d, side_of(d, direction, false)));
+        const Placing& at = d->planned[direction];
+        d->direct[direction] = {!is_split(d) && d->route[direction] == DIRECT,
+                                in_place(d),
+                                d->in_layout[direction].strides[0] * ie,
+                                d->out_layout[direction].strides[0] * oe,
+                                at.residue[0],
+                                at.residue[2],
+                                d->plans[direction][0],
+                                d->scale[direction]};
+      }
+      return st;
+    });
+  }
+
+  // A plan run on a call's base addresses; false when an allocation
+  // failed inside. A threaded plan's jobs have their way back too (the
+  // core's loop driver).
+  static bool execute(const Desc* d, int direction, void* p, void* const* base) {
+    auto plan = static_cast<typename F::plan>(p);
+    return recoverable([&] {
+      if (is_split(d)) {
+        if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
+        else F::exec_split(plan, base[1], base[0], base[3], base[2]);
+      } else if (!is_real(d)) {
+        F::exec_dft(plan, base[0], base[2]);
+      } else if (direction == 0) {
+        F::exec_r2c(plan, base[0], base[2]);
+      } else {
+        F::exec_c2r(plan, base[0], base[2]);
+      }
     });
   }
 
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
-    if (const int32_t st = prepare(d, direction)) return st;
+    if (!d->ready[direction].load(std::memory_order_acquire))
+      if (const int32_t st = prepare(d, direction)) return st;
+    // Most calls: interleaved or real data on the caller's arrays, aligned
+    // as the plan's were.
+    const Desc::Direct& run = d->direct[direction];
+    if (run.usable) {
+      void* const fast[4] = {static_cast<char*>(a) + run.in_bytes, nullptr,
+                             static_cast<char*>(run.out_in_first ? a : b) + run.out_bytes, nullptr};
+      if (F::align(fast[0]) == run.in_residue && F::align(fast[2]) == run.out_residue) {
+        if (!execute(d, direction, run.plan, fast)) return RVN_DFTI_MEMORY;
+        if (run.scale != 1.0) scale(d, direction, fast);
+        return 0;
+      }
+    }
+    const Placing& planned = d->planned[direction];
     void* base[4];
     bases(d, direction, a, b, c, e, base);
     void* const caller_out = base[2];
@@ -543,11 +661,11 @@ struct Engine {
     const Placing at = placing(d, base);
     void* p = d->plans[direction][0];
     bool once = false;
-    if (is_split(d) && !(at == d->planned[direction])) {
+    if (is_split(d) && !(at == planned)) {
       int32_t status = 0;
       p = split_plan(d, direction, base, at, &once, &status);
       if (p == nullptr) return status;
-    } else if (!(at == d->planned[direction])) {
+    } else if (!(at == planned)) {
       std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
       if (!d->made_unaligned[direction]) {
         std::lock_guard<std::mutex> plan_hold(g_planner);
@@ -559,23 +677,10 @@ struct Engine {
       p = d->plans[direction][1];
       if (p == nullptr) return RVN_DFTI_MEMORY;
     }
-    auto plan = static_cast<typename F::plan>(p);
-    // A threaded plan's jobs have their way back too (the core's loop driver).
-    const bool done = recoverable([&] {
-      if (is_split(d)) {
-        if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
-        else F::exec_split(plan, base[1], base[0], base[3], base[2]);
-      } else if (!is_real(d)) {
-        F::exec_dft(plan, base[0], base[2]);
-      } else if (direction == 0) {
-        F::exec_r2c(plan, base[0], base[2]);
-      } else {
-        F::exec_c2r(plan, base[0], base[2]);
-      }
-    });
+    const bool done = execute(d, direction, p, base);
     if (once) {
       std::lock_guard<std::mutex> plan_hold(g_planner);
-      F::destroy(plan);
+      F::destroy(static_cast<typename F::plan>(p));
     }
     if (!done) return RVN_DFTI_MEMORY;
     if (route == SCRATCH_OUTPUT) move(d, copied_side, copied, base[2], caller_out);
@@ -894,7 +999,8 @@ int32_t commit(rvn_dfti_node* node) {
   // Planning waits for the first computation, whose status the FFTW3
   // interface's execute cannot pass on: a transform larger than the
   // machine's memory, which no planning could serve, is refused here.
-  if (static_cast<double>(bytes) > rvn_standin::machine_bytes()) return RVN_DFTI_MEMORY;
+  static const double machine = rvn_standin::machine_bytes();
+  if (static_cast<double>(bytes) > machine) return RVN_DFTI_MEMORY;
   std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
   {
     std::lock_guard<std::mutex> plan_hold(g_planner);
@@ -908,9 +1014,13 @@ int32_t commit(rvn_dfti_node* node) {
   if (is_packed(d) && !Packed<double>::fits(d)) return RVN_DFTI_INCONSISTENT;
   // A direction whose values would overlap where it writes is not planned
   // (its computations answer an inconsistent configuration): the strides
-  // of one direction may leave the other's layout meaningless.
-  for (int dir = 0; dir < 2; ++dir) d->writable[dir] = is_packed(d) || distinct(d, side_of(d, dir, false), d->out_layout[dir]);
-  if (!d->writable[0] && !d->writable[1]) return RVN_DFTI_INCONSISTENT;
+  // of one direction may leave the other's layout meaningless. The commit
+  // needs one direction that can write; the backward one is tested here
+  // only when the forward one cannot, and otherwise by its own first
+  // planning, so that a descriptor that computes one way (every FFTW3
+  // plan) never pays for the other's layout.
+  d->checked[0] = d->checked[1] = false;
+  if (!writable(d, 0) && !writable(d, 1)) return RVN_DFTI_INCONSISTENT;
   d->plan_threads = d->thread_limit > 0 ? static_cast<int>(d->thread_limit) : 1;
   // Nothing is planned here: each direction plans at its first
   // computation, and a planning that fails answers there what it would

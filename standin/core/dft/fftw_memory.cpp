@@ -39,10 +39,6 @@ void __real_fftw_rader_tl_delete(void* omega, void** list);
 void __real_fftwf_rader_tl_delete(void* omega, void** list);
 }
 
-namespace rvn::standin {
-bool allocation_refused_by_test(uint64_t bytes);
-}
-
 namespace rvn::dft {
 namespace {
 
@@ -90,8 +86,9 @@ void unlink(Block* b, Recovery* from) {
 // The blocks and references of r handed to the call around it, or, with
 // none, to FFTW for good.
 void hand_over(Recovery& r, Recovery* to) {
-  {
+  if (r.linked) {
     std::lock_guard<std::mutex> hold(g_lists);
+    if (to && r.blocks) to->linked = true;
     for (Block* b = r.blocks; b != nullptr;) {
       Block* next = b->next;
       b->owner.store(to, std::memory_order_relaxed);
@@ -494,6 +491,7 @@ extern "C" void* rvn_dft_fftw_memalign(size_t alignment, size_t bytes) {
   b->owner.store(r, std::memory_order_relaxed);
   if (r != nullptr) {
     std::lock_guard<std::mutex> hold(rvn::dft::g_lists);
+    r->linked = true;
     b->next = r->blocks;
     if (r->blocks) r->blocks->prev = b;
     r->blocks = b;

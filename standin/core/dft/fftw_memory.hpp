@@ -20,7 +20,14 @@
 
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
+
+namespace rvn::standin {
+// The core's test control's answer for a block allocated outside its
+// services (services.cpp): true when the test asks for it to fail.
+bool allocation_refused_by_test(uint64_t bytes);
+}  // namespace rvn::standin
 
 namespace rvn::dft {
 
@@ -45,6 +52,11 @@ struct Recovery {
   // A reference that could not be noted, or a call whose blocks are FFTW's
   // however it ends: a jump releases nothing of it.
   bool untracked = false;
+  // Whether a block has ever been put in the list (by this thread, or by
+  // a job of a threaded plan, which ends before the call goes on): a list
+  // never given one has nothing to hand over, and no other thread touches
+  // it.
+  bool linked = false;
 };
 
 // The calling thread's innermost recovery point.
@@ -76,17 +88,18 @@ std::mutex& planning_lock();
 template <class F>
 bool recoverable(F f) {
   if (!planners_whole()) return false;
+  Recovery*& current = recovery();
   Recovery r;
-  r.previous = recovery();
+  r.previous = current;
   if (setjmp(r.point) != 0) {
-    recovery() = r.previous;
+    current = r.previous;
     recovered();
     discarded(r);
     return false;
   }
-  recovery() = &r;
+  current = &r;
   f();
-  recovery() = r.previous;
+  current = r.previous;
   kept(r);
   return true;
 }
