@@ -22,6 +22,8 @@ extern "C" void fftw_forget_wisdom(void);
 extern "C" void fftwf_forget_wisdom(void);
 extern "C" int fftw_init_threads(void);
 extern "C" int fftwf_init_threads(void);
+extern "C" void fftw_cleanup(void);
+extern "C" void fftwf_cleanup(void);
 // FFTW's parallel loops handed to a driver of the caller's (3.3.9 on).
 using rvn_fftw_parallel_loop = void (*)(void* (*work)(char*), char* jobs, size_t size, int count, void* data);
 extern "C" void fftw_threads_set_callback(rvn_fftw_parallel_loop loop, void* data);
@@ -232,6 +234,13 @@ bool threads_ready() {
         fftwf_init_threads();
       }))
     g_threads_ready.store(true, std::memory_order_release);
+  else {
+    // A planner left half made would plan without the solvers it lacks:
+    // no plan exists before this succeeds, so everything FFTW holds is
+    // released and the next call makes it all again.
+    fftw_cleanup();
+    fftwf_cleanup();
+  }
   return g_threads_ready.load(std::memory_order_relaxed);
 }
 

@@ -74,8 +74,8 @@ std::mutex& planning_lock();
 // planning of any user of FFTW in the core rather than when the core is
 // loaded (a program that never transforms never pays for them); called
 // under planning_lock(), before the thread count is set. False when memory
-// could not be had: what FFTW made stays its planners', and a later call
-// tries again.
+// could not be had: FFTW is left as it was before (nothing of it made),
+// and a later call tries again.
 bool threads_ready();
 
 // Runs f, which calls FFTW and holds nothing that needs a destructor;
