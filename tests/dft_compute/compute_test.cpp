@@ -693,7 +693,17 @@ struct LifeCase {
   bool in_place, split;
 };
 
-int life_with_failure(const LifeCase& c, int64_t nth) {
+// A descriptor's life with the nth allocation failing: 0 where a step
+// answered the memory status and computed when done again, 1 where no
+// allocation failed, 2 for a wrong status or value. With set_up, a first
+// descriptor is made and freed before, so that FFTW's own tables (made by
+// the core's first planning) are there and the sweep counts the life alone.
+int life_with_failure(const LifeCase& c, int64_t nth, bool set_up = true) {
+  if (set_up) {
+    DFTI_DESCRIPTOR_HANDLE first = nullptr;
+    if (DftiCreateDescriptor(&first, DFTI_DOUBLE, DFTI_COMPLEX, 1, rvn_int{8}) != 0) return 2;
+    DftiFreeDescriptor(&first);
+  }
   const bool single = c.precision == DFTI_SINGLE;
   size_t total = 1;
   for (rvn_int v : c.n) total *= static_cast<size_t>(v);
@@ -812,6 +822,29 @@ TEST(Dfti, EveryAllocationFailureAnswersMemoryError) {
     }
     EXPECT_GT(failures, 3) << c.what;  // the sweep reached FFTW's allocations
     EXPECT_LE(nth, 2000) << c.what << ": more allocations than the sweep tries";
+  }
+}
+
+// The core makes FFTW's threads and planner tables at its first planning:
+// an allocation failing there answers DFTI_MEMORY_ERROR, and the
+// descriptor made again plans and computes with every solver (a planner
+// left half made would lack some). Run in a process of its own, as ctest
+// runs each test, so that no earlier descriptor made the tables; a sample
+// of the setup's allocations, from the first.
+TEST(Dfti, FailedFirstPlanningSetupIsMadeAgain) {
+  const LifeCase c = {"first descriptor", DFTI_DOUBLE, DFTI_COMPLEX, {67}, 1, true, false};
+  for (int64_t nth : {1, 2, 4, 9, 40, 150, 600, 1200, 2400}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      alarm(20);  // a planner lock left held would hang the child
+      _exit(life_with_failure(c, nth, false));
+    }
+    int status = 0;
+    ASSERT_GT(pid, 0);
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "allocation " << nth << " ended the process with signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_NE(WEXITSTATUS(status), 2) << "allocation " << nth << " gave a wrong status or value";
   }
 }
 

@@ -281,6 +281,7 @@ int32_t fft_exec(Task* t, const D* x, const int32_t* xs, const D* y, const int32
     if (!plans.made) {
       // On one thread, so that a failed allocation in a computation comes
       // back to its caller (FFTW's workers have no way back).
+      if (!rvn::dft::threads_ready()) return RVN_CONV_ERROR_MEMORY;
       F::threads(1);
       void* forward = nullptr;
       void* backward = nullptr;

@@ -42,21 +42,11 @@ using rvn::dft::recoverable;
 
 std::mutex& g_planner = rvn::dft::planning_lock();  // FFTW's planner is not reentrant
 
-// FFTW's threads and its planners' own tables, made once: when the core is
-// loaded (no plan exists then, so a failed allocation is undone by
-// releasing everything FFTW holds), or else by the first descriptor.
-std::atomic<bool> g_threads_ready{false};
+// FFTW's threads and its planners' own tables, made by the first
+// descriptor (or the core's first other planning).
 bool ready_threads() {
-  if (g_threads_ready.load(std::memory_order_acquire)) return true;
   std::lock_guard<std::mutex> plan_hold(g_planner);
-  if (!g_threads_ready.load(std::memory_order_relaxed) && recoverable([] {
-        // What it makes is FFTW's planners' from the start: kept where it fails.
-        rvn::dft::recovery()->untracked = true;
-        fftw_init_threads();
-        fftwf_init_threads();
-      }))
-    g_threads_ready.store(true, std::memory_order_release);
-  return g_threads_ready.load(std::memory_order_relaxed);
+  return rvn::dft::threads_ready();
 }
 
 // FFTW's planner hooks are installed when the core is loaded: they guard
@@ -66,10 +56,6 @@ const bool g_planner_thread_safe = [] {
   rvn::dft::install_planner_hooks();
   rvn::dft::install_loop_driver();
   rvn_fork::guard_objects();
-  if (!ready_threads()) {
-    fftw_cleanup();
-    fftwf_cleanup();
-  }
   return true;
 }();
 

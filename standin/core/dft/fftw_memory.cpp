@@ -21,6 +21,10 @@ extern "C" void fftw_set_planner_hooks(void (*before)(void), void (*after)(void)
 extern "C" void fftwf_set_planner_hooks(void (*before)(void), void (*after)(void));
 extern "C" void fftw_forget_wisdom(void);
 extern "C" void fftwf_forget_wisdom(void);
+extern "C" int fftw_init_threads(void);
+extern "C" int fftwf_init_threads(void);
+extern "C" void fftw_cleanup(void);
+extern "C" void fftwf_cleanup(void);
 // FFTW's parallel loops handed to a driver of the caller's (3.3.9 on).
 using rvn_fftw_parallel_loop = void (*)(void* (*work)(char*), char* jobs, size_t size, int count, void* data);
 extern "C" void fftw_threads_set_callback(rvn_fftw_parallel_loop loop, void* data);
@@ -213,6 +217,29 @@ void discarded(Recovery& r) {
 std::mutex& planning_lock() {
   static std::mutex m;
   return m;
+}
+
+namespace {
+std::atomic<bool> g_threads_ready{false};
+}  // namespace
+
+bool threads_ready() {
+  if (g_threads_ready.load(std::memory_order_acquire)) return true;
+  if (recoverable([] {
+        // What it makes is FFTW's planners' from the start: kept where it fails.
+        recovery()->untracked = true;
+        fftw_init_threads();
+        fftwf_init_threads();
+      }))
+    g_threads_ready.store(true, std::memory_order_release);
+  else {
+    // A planner left half made would plan without the solvers it lacks:
+    // no plan exists before this succeeds, so everything FFTW holds is
+    // released and the next call makes it all again.
+    fftw_cleanup();
+    fftwf_cleanup();
+  }
+  return g_threads_ready.load(std::memory_order_relaxed);
 }
 
 // FFTW empties a table of solutions before it allocates the table's new

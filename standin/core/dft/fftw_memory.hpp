@@ -82,6 +82,13 @@ void install_loop_driver();
 // thread count and plans: the count is FFTW's one global setting, which
 // a plan takes when it is made.
 std::mutex& planning_lock();
+// Makes FFTW's threads and its planners' own tables once, on the first
+// planning of any user of FFTW in the core rather than when the core is
+// loaded (a program that never transforms never pays for them); called
+// under planning_lock(), before the thread count is set. False when memory
+// could not be had: FFTW is left as it was before (nothing of it made),
+// and a later call tries again.
+bool threads_ready();
 
 // Runs f, which calls FFTW and holds nothing that needs a destructor;
 // false when an allocation failed inside.

@@ -135,6 +135,7 @@ bool run(const Shape& s, R* data) {
     typename F::plan& slot = cache[{s.kind, s.count}].plan;
     if (slot == nullptr) {
       std::lock_guard<std::mutex> plan_hold(rvn::dft::planning_lock());
+      if (!rvn::dft::threads_ready()) return false;
       F::threads(1);
       typename F::plan made = nullptr;
       if (!rvn::dft::recoverable([&] { made = F::make(s, data); }) || made == nullptr) return false;
@@ -497,8 +498,9 @@ void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par
   bool planned = false;
   {
     std::lock_guard<std::mutex> hold(rvn::dft::planning_lock());
-    fftw_plan_with_nthreads(1);
-    planned = rvn::dft::recoverable([&] {
+    planned = rvn::dft::threads_ready();
+    if (planned) fftw_plan_with_nthreads(1);
+    planned = planned && rvn::dft::recoverable([&] {
       fwd = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, fk,
                                FFTW_ESTIMATE);
       inv = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, ik,
@@ -689,6 +691,7 @@ fftw_plan lines_plan(fftw_r2r_kind kind, int len, int lines, double* data) {
   fftw_plan& slot = cache[{static_cast<int>(kind), len, lines}].plan;
   if (slot == nullptr) {  // on one thread, null where an allocation failed in FFTW
     std::lock_guard<std::mutex> plan_hold(rvn::dft::planning_lock());
+    if (!rvn::dft::threads_ready()) return nullptr;
     fftw_plan_with_nthreads(1);
     fftw_plan made = nullptr;
     if (rvn::dft::recoverable([&] {
