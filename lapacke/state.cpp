@@ -16,6 +16,19 @@ extern "C" void rvn_lapacke_ilaver_entry(rvn_int* major, rvn_int* minor, rvn_int
 namespace {
 // -1: not decided yet; then 0 (checks off) or 1 (on).
 std::atomic<int32_t> g_nancheck{-1};
+
+// Whether the value's decimal number is nonzero: blanks and a sign may lead,
+// whatever follows the digits is ignored, and no digits read as 0. The
+// number is never formed, so a value of any length (one past 32 or 64 bits
+// among them) keeps its sign of zero.
+bool nonzero_number(const char* v) {
+  while (*v == ' ' || (*v >= '\t' && *v <= '\r')) ++v;
+  if (*v == '+' || *v == '-') ++v;
+  for (; *v >= '0' && *v <= '9'; ++v) {
+    if (*v != '0') return true;
+  }
+  return false;
+}
 }  // namespace
 
 extern "C" RVN_EXPORT void LAPACKE_xerbla(const char* name, rvn_int info) {
@@ -47,8 +60,14 @@ extern "C" RVN_EXPORT int LAPACKE_get_nancheck(void) {
   const int32_t v = g_nancheck.load(std::memory_order_relaxed);
   if (v != -1) return v;
   char buffer[256];
-  const int32_t got = rvn_serv_getenv("LAPACKE_NANCHECK", buffer, 256);
-  const int32_t decided = got <= 0 ? 1 : (std::atoi(buffer) != 0 ? 1 : 0);
+  int32_t got = rvn_serv_getenv("LAPACKE_NANCHECK", buffer, 256);
+  char* whole = nullptr;
+  if (got >= 256) {  // longer than the buffer: read it whole
+    whole = static_cast<char*>(std::malloc(static_cast<size_t>(got) + 1));
+    if (whole) got = rvn_serv_getenv("LAPACKE_NANCHECK", whole, got + 1);
+  }
+  const int32_t decided = got <= 0 ? 1 : (nonzero_number(whole ? whole : buffer) ? 1 : 0);
+  std::free(whole);
   g_nancheck.store(decided, std::memory_order_relaxed);
   return decided;
 }
