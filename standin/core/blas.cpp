@@ -13,6 +13,7 @@
 // is the same computation as the regular entry (rvn_si::as_regular).
 
 #include "entry_steps.hpp"
+#include "engine_threads.hpp"
 #include "export.hpp"
 #include "rvn/core/blas.h"
 

@@ -14,6 +14,7 @@
 #include "bodies/vector_products.hpp"
 #include "rvn/core/blas.h"
 
+#include "engine_threads.hpp"
 #include "export.hpp"
 
 // The entries (blas/core_bodies.inc): each calls rvn_own::<body> with the

@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "entry_steps.hpp"
+#include "engine_threads.hpp"
 #include "export.hpp"
 #include "lapack/core_floors.hpp"  // the checkers' tests, for the queries
 #include "rvn/core/lapack.h"

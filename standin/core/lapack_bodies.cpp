@@ -20,6 +20,7 @@
 #include "bodies/unpivoted_lu.hpp"
 #include "rvn/core/lapack.h"
 
+#include "engine_threads.hpp"
 #include "export.hpp"
 
 // The entries (lapack/core_bodies.inc): each calls rvn_own::<body> with

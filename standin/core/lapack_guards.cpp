@@ -17,6 +17,7 @@
 
 #include <utility>
 
+#include "engine_threads.hpp"
 #include "export.hpp"
 #include "rvn/core/lapack.h"
 #include "rvn/dims.hpp"

@@ -4,6 +4,7 @@
 // records as plain C++, blas/core_level3.inc).
 
 #include "rvn/core/blas.h"
+#include "engine_threads.hpp"
 #include "export.hpp"
 
 #include "blas/core_level3.inc"

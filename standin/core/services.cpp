@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
+#include "engine_threads.hpp"
 #include "export.hpp"
 #include "rvn/core/service.h"
 #include "rvn_standin.h"
@@ -372,7 +374,16 @@ std::atomic<rvn_exit_handler_fn> g_exit_handler{nullptr};
 constexpr int kDomains = 5;  // all, BLAS, FFT, VML, PARDISO
 std::atomic<int32_t> g_threads{0};
 std::atomic<int32_t> g_domain_threads[kDomains] = {};
-thread_local int32_t t_local_threads = 0;
+
+// The calling thread's local setting (0: none), counted among the threads
+// with one while it is set, also when the thread ends with it set.
+struct LocalThreads {
+  int32_t n = 0;
+  ~LocalThreads() {
+    if (n > 0) rvn::standin::local_thread_settings.fetch_sub(1);
+  }
+};
+thread_local LocalThreads t_local_threads;
 std::atomic<int32_t> g_dynamic{1};
 std::atomic<int32_t> g_stripes{0};
 std::atomic<int32_t> g_cbwr{1};  // 1: automatic
@@ -394,10 +405,32 @@ int32_t blas_threads_setting() {
   return g_threads.load();
 }
 
+// The engine's count between calls and for the calls of threads without a
+// local setting (engine_threads.hpp); the count of a call in progress is
+// not changed under it.
+struct CountGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::atomic<int32_t> global{0};  // 0: the engine's own, not yet read; written under the lock
+  int32_t running = 0;  // the count the calls inside run at
+  int32_t calls = 0;    // the calls inside
+};
+CountGate g_gate;
+thread_local int32_t t_gate_depth = 0;  // this thread's entries inside, nested ones too
+
+void set_engine_threads(int32_t n) {
+  if (openblas_get_num_threads() != n) openblas_set_num_threads(n);
+}
+
 // Hands the BLAS domain's count to OpenBLAS, whose pool computes the BLAS
-// and LAPACK entries.
+// and LAPACK entries: at once unless calls are inside at a count of their
+// own, else when the last of them returns.
 void apply_blas_threads() {
-  if (const int32_t n = blas_threads_setting(); n > 0) openblas_set_num_threads(n);
+  const int32_t n = blas_threads_setting();
+  if (n <= 0) return;
+  std::lock_guard<std::mutex> lock(g_gate.mutex);
+  g_gate.global.store(n);
+  if (g_gate.calls == 0) set_engine_threads(n);
 }
 
 double read_ghz_from(const char* path, double scale) {
@@ -460,6 +493,29 @@ void trimmed_name(const char* name, int32_t len, int* out_len) {
 }  // namespace
 
 namespace rvn::standin {
+std::atomic<int32_t> local_thread_settings{0};
+
+void engine_threads_enter() {
+  if (t_gate_depth++ > 0) return;  // an entry of this thread's holds the count already
+  std::unique_lock<std::mutex> lock(g_gate.mutex);
+  if (g_gate.global.load() == 0) g_gate.global.store(openblas_get_num_threads());
+  const int32_t want = t_local_threads.n > 0 ? t_local_threads.n : g_gate.global.load();
+  g_gate.changed.wait(lock, [&] { return g_gate.calls == 0 || g_gate.running == want; });
+  if (g_gate.calls == 0) set_engine_threads(want);
+  g_gate.running = want;
+  ++g_gate.calls;
+}
+
+void engine_threads_leave() {
+  if (--t_gate_depth > 0) return;
+  std::lock_guard<std::mutex> lock(g_gate.mutex);
+  if (--g_gate.calls > 0) return;
+  const int32_t global = g_gate.global.load();
+  if (g_gate.running != global) set_engine_threads(global);
+  g_gate.running = global;
+  g_gate.changed.notify_all();
+}
+
 // The test control's answer for a block allocated outside the services
 // (FFTW's, in the Fourier transforms).
 bool allocation_refused_by_test(uint64_t bytes) { return allocation_refused(bytes); }
@@ -694,17 +750,22 @@ RVN_CORE_EXPORT void rvn_serv_set_num_threads(int32_t n) {
   }
 }
 RVN_CORE_EXPORT int32_t rvn_serv_set_num_threads_local(int32_t n) {
-  int32_t old = t_local_threads;
-  t_local_threads = n > 0 ? n : 0;
+  const int32_t old = t_local_threads.n;
+  t_local_threads.n = n > 0 ? n : 0;
+  if (old == 0 && t_local_threads.n > 0) rvn::standin::local_thread_settings.fetch_add(1);
+  if (old > 0 && t_local_threads.n == 0) rvn::standin::local_thread_settings.fetch_sub(1);
   return old;
 }
 // What will run: the local setting, else the library-wide one, else the
 // computing library's own count (its environment settings included).
 RVN_CORE_EXPORT int32_t rvn_serv_get_max_threads(void) {
-  if (t_local_threads > 0) return t_local_threads;
+  if (t_local_threads.n > 0) return t_local_threads.n;
   int32_t n = g_threads.load();
   if (n > 0) return n;
-  n = openblas_get_num_threads();
+  // The engine's own count; while a call of another thread's runs at its
+  // local count, the one kept for the rest.
+  n = g_gate.global.load();
+  if (n <= 0) n = openblas_get_num_threads();
   return n > 0 ? n : hardware_threads();
 }
 RVN_CORE_EXPORT int32_t rvn_serv_domain_set_num_threads(int32_t n, int32_t domain) {

@@ -6,6 +6,7 @@
 // is the one file that includes it.
 
 #include "bodies/transpositions.hpp"
+#include "engine_threads.hpp"
 #include "export.hpp"
 #include "rvn/core/transpose.h"
 

@@ -51,7 +51,10 @@ def core_entries(test, text):
         j = i + 1
         if lines[j].endswith('{'):
             k = lines.index('}', j)
-            out.append(' '.join(l.strip() for l in lines[j:k + 1]))
+            # every definition holds the engine's thread count first; the
+            # expectations below read the rest
+            test.assertEqual(lines[j + 1], '  rvn_si::EngineThreads rvn_si_threads;', lines[j])
+            out.append(' '.join(l.strip() for l in lines[j:j + 1] + lines[j + 2:k + 1]))
         else:
             k = j
             out.append(lines[j])

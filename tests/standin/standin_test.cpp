@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "rvn_blas.h"
+#include "rvn_lapack.h"
 #include "rvn_service.h"
 #include "rvn/core/service.h"
 #include "standin/core/rvn_standin.h"
@@ -358,6 +359,92 @@ TEST(Threads, TheBlasDomainCountReachesTheComputation) {
     const int32_t two = 2, blas = 1;
     rvn_domain_set_num_threads(&two, &blas);
     if (rvn_standin_blas_threads() != 2) bad += "BLAS domain 2: " + std::to_string(rvn_standin_blas_threads()) + "\n";
+    return bad;
+  });
+}
+
+// The engine's count as a call sees it: dgees calls its selection function
+// from inside the computation, which notes the count each time.
+thread_local int32_t t_fewest = 0, t_most = 0;
+rvn_int note_engine_threads(const double*, const double*) {
+  const int32_t n = rvn_standin_blas_threads();
+  t_fewest = t_fewest == 0 ? n : std::min(t_fewest, n);
+  t_most = std::max(t_most, n);
+  return 0;
+}
+
+// The fewest and most threads the engine had inside `calls` Schur
+// factorisations of a small matrix on the calling thread; "" where one
+// failed or selected nothing.
+std::string engine_threads_in_calls(int calls, int32_t* fewest, int32_t* most) {
+  const rvn_int n = 8, lwork = 64;
+  t_fewest = t_most = 0;
+  for (int c = 0; c < calls; ++c) {
+    double a[64], wr[8], wi[8], vs[64], work[64];
+    rvn_int bwork[8], sdim = -1, info = -1;
+    for (int i = 0; i < 64; ++i) a[i] = std::sin(1.0 + i * 0.7 + c);
+    dgees("V", "S", note_engine_threads, &n, a, &n, &sdim, wr, wi, vs, &n, work, &lwork, bwork, &info);
+    if (info != 0) return "dgees info " + std::to_string(info) + "\n";
+  }
+  *fewest = t_fewest;
+  *most = t_most;
+  return t_most == 0 ? "the selection function was never called\n" : "";
+}
+
+// A thread's local count reaches the engine for that thread's calls only,
+// while another thread's calls run at the library-wide count; releasing it
+// puts the library-wide count back.
+TEST(Threads, ALocalCountReachesTheEngineForThatThreadsCallsOnly) {
+  in_fresh_process([] {
+    std::string bad;
+    RVN_Set_Num_Threads(3);
+    std::mutex m;
+    std::condition_variable cv;
+    bool local_set = false;
+    auto report = [&](const std::string& who, int32_t fewest, int32_t most, int32_t want) {
+      if (fewest != want || most != want)
+        bad += who + ": the engine ran at " + std::to_string(fewest) + " to " + std::to_string(most) +
+               " threads, want " + std::to_string(want) + "\n";
+    };
+    std::thread local([&] {
+      int32_t fewest = 0, most = 0;
+      RVN_Set_Num_Threads_Local(1);
+      {
+        std::lock_guard<std::mutex> hold(m);
+        local_set = true;
+      }
+      cv.notify_all();
+      const std::string failed = engine_threads_in_calls(300, &fewest, &most);
+      std::lock_guard<std::mutex> hold(m);
+      bad += failed;
+      report("local 1", fewest, most, 1);
+      if (RVN_Get_Max_Threads() != 1) bad += "local 1 reported " + std::to_string(RVN_Get_Max_Threads()) + "\n";
+      RVN_Set_Num_Threads_Local(0);
+    });
+    std::thread global([&] {
+      int32_t fewest = 0, most = 0;
+      {
+        std::unique_lock<std::mutex> hold(m);
+        cv.wait(hold, [&] { return local_set; });
+      }
+      const std::string failed = engine_threads_in_calls(300, &fewest, &most);
+      std::lock_guard<std::mutex> hold(m);
+      bad += failed;
+      report("beside it", fewest, most, 3);
+      if (RVN_Get_Max_Threads() != 3) bad += "beside it reported " + std::to_string(RVN_Get_Max_Threads()) + "\n";
+    });
+    local.join();
+    global.join();
+    int32_t fewest = 0, most = 0;
+    bad += engine_threads_in_calls(5, &fewest, &most);
+    report("after the release", fewest, most, 3);
+    if (rvn_standin_blas_threads() != 3) bad += "between calls: " + std::to_string(rvn_standin_blas_threads()) + "\n";
+    RVN_Set_Num_Threads_Local(2);
+    bad += engine_threads_in_calls(5, &fewest, &most);
+    report("local 2 on the main thread", fewest, most, 2);
+    RVN_Set_Num_Threads_Local(0);
+    bad += engine_threads_in_calls(5, &fewest, &most);
+    report("released again", fewest, most, 3);
     return bad;
   });
 }

@@ -822,8 +822,14 @@ def engine_declaration(line, result, routine, ps):
     return [line, f'extern "C" {declaration(result, routine, ps)}']
 
 
-def core_definition(line, result, entry, ps, statement):
-    return [line, f'RVN_CORE_EXPORT {c_param(result, entry)}({ps}) {{', f'  {statement}', '}']
+# Every BLAS and LAPACK entry of the core holds the engine's thread count
+# its thread needs for the length of the call (standin/core/engine_threads.hpp).
+ENGINE_THREADS = '  rvn_si::EngineThreads rvn_si_threads;'
+
+
+def core_definition(line, result, entry, ps, statement, threads=True):
+    return [line, f'RVN_CORE_EXPORT {c_param(result, entry)}({ps}) {{'] + (
+        [ENGINE_THREADS] if threads else []) + [f'  {statement}', '}']
 
 
 def callee_declarations(line, callees, core_type):
@@ -891,7 +897,7 @@ def core_sources(members, rows_path, head):
             else:
                 floor = f'rvn_floor::{m.l}' if has_floor(m) else 'rvn_si::no_floor'
                 text += engine_declaration(line, R, routine, P)
-                text += [line, f'RVN_CORE_EXPORT {c_param(R, entry)}({PH}) {{',
+                text += [line, f'RVN_CORE_EXPORT {c_param(R, entry)}({PH}) {{', ENGINE_THREADS,
                          '  static constexpr const char* rvn_si_names[] = {' +
                          ', '.join(f'"{n}"' for _, n in m.args) + '};',
                          f'  return rvn_si::engine_entry<{routine}, rvn_si_names, {floor}>({A});', '}']
