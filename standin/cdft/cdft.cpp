@@ -53,6 +53,7 @@
 
 #include "rvn/core/dft.h"
 #include "standin/fftw_traits.hpp"
+#include "standin/fork_locks.hpp"
 
 extern "C" {
 extern rvn_cdft_create_fn rvn_cdft_DftiCreateDescriptorDM_symbol;
@@ -72,6 +73,8 @@ constexpr unsigned kFlags = FFTW_ESTIMATE | FFTW_UNALIGNED;
 constexpr rvn_int kChunk = rvn_int{1} << 28;
 
 std::mutex g_planner;  // FFTW's planner is not reentrant
+// A fork waits for the descriptors in use and a planning in progress.
+const bool g_fork_safe = rvn_fork::guard_objects() && rvn_fork::guard(g_planner, rvn_fork::kPlanning);
 
 using rvn::standin::Fftw;
 
@@ -116,7 +119,7 @@ struct Desc {
   void* along_rows[2] = {};
   void* along_cols[2] = {};
   bool committed = false;
-  std::mutex lock;
+  rvn_fork::ObjectMutex lock;
 };
 
 Desc* of(void* h) {
@@ -497,7 +500,7 @@ int64_t create(void* comm, void* handle, int32_t precision, int32_t domain, rvn_
 int64_t commit(void* h) {
   Desc* d = of(h);
   if (d == nullptr) return RVN_DFTI_BAD_DESCRIPTOR;
-  std::lock_guard<std::mutex> hold(d->lock);
+  std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
   drop(d);
   shape(d);
   int32_t st = single(d) ? Engine<float>::commit(d) : Engine<double>::commit(d);
@@ -515,7 +518,7 @@ int64_t commit(void* h) {
 int64_t compute(int dir, void* h, va_list ap) {
   Desc* d = of(h);
   if (d == nullptr) return RVN_DFTI_BAD_DESCRIPTOR;
-  std::lock_guard<std::mutex> hold(d->lock);
+  std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
   if (!d->committed) return RVN_DFTI_INVALID_CONFIGURATION;
   void* in = va_arg(ap, void*);
   void* out = d->placement == RVN_DFTI_INPLACE ? in : va_arg(ap, void*);
@@ -546,7 +549,7 @@ int64_t set(void* h, int32_t parameter, ...) {
   va_list ap;
   va_start(ap, parameter);
   int64_t st = 0;
-  std::lock_guard<std::mutex> hold(d->lock);
+  std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
   switch (parameter) {
     case RVN_DFTI_P_FORWARD_SCALE:
     case RVN_DFTI_P_BACKWARD_SCALE:

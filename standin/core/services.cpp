@@ -26,6 +26,7 @@
 #include "export.hpp"
 #include "rvn/core/service.h"
 #include "rvn_standin.h"
+#include "standin/fork_locks.hpp"
 #include "trace_format.hpp"
 
 extern "C" {
@@ -40,6 +41,7 @@ namespace {
 // -2: not yet read from the environment.
 std::atomic<int32_t> g_verbose{-2};
 std::mutex g_out_mutex;
+const bool g_out_fork_safe = rvn_fork::guard(g_out_mutex, rvn_fork::kLeaf);
 FILE* g_trace_file = nullptr;  // null: standard output
 
 // A decimal integer in the range of a 32-bit integer, optionally signed
@@ -158,6 +160,10 @@ class Pool {
   }
 
   bool holds(uint64_t capacity) const { return capacity <= max_bytes_; }
+
+  // Across a fork only (take_every_pool).
+  void lock() { mutex_.lock(); }
+  void unlock() { mutex_.unlock(); }
 
   // Keeps a block the pool holds; the oldest blocks make room and come
   // back in evicted, their number the result.
@@ -282,6 +288,20 @@ void give_back(void* raw, uint64_t capacity) {
   const int n = own->keep(block, evicted);
   for (int i = 0; i < n; ++i) keep_shared(evicted[i]);
 }
+
+// A fork waits until no other thread is taking or keeping a block: the
+// list of the threads' pools, each pool, then the shared one.
+void take_every_pool(void*) {
+  g_thread_pools_mutex.lock();
+  for (ThreadPool* p = g_thread_pools; p; p = p->next()) p->lock();
+  g_shared_pool.lock();
+}
+void give_every_pool(void*) {
+  g_shared_pool.unlock();
+  for (ThreadPool* p = g_thread_pools; p; p = p->next()) p->unlock();
+  g_thread_pools_mutex.unlock();
+}
+const bool g_pools_fork_safe = rvn_fork::guard(nullptr, &take_every_pool, &give_every_pool, rvn_fork::kMemory);
 
 void free_every_buffer() {
   {
@@ -417,6 +437,15 @@ struct CountGate {
 };
 CountGate g_gate;
 thread_local int32_t t_gate_depth = 0;  // this thread's entries inside, nested ones too
+
+// The child of a fork has its forking thread alone: the calls inside and
+// the local settings are that thread's, if any.
+void gate_in_child() {
+  g_gate.calls = t_gate_depth > 0 ? 1 : 0;
+  rvn::standin::local_thread_settings.store(t_local_threads.n > 0 ? 1 : 0);
+}
+const bool g_gate_fork_safe =
+    rvn_fork::guard(g_gate.mutex, rvn_fork::kEngineThreads) && pthread_atfork(nullptr, nullptr, &gate_in_child) == 0;
 
 void set_engine_threads(int32_t n) {
   if (openblas_get_num_threads() != n) openblas_set_num_threads(n);

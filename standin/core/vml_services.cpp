@@ -13,6 +13,7 @@
 #include "export.hpp"
 #include "rvn/core/service.h"
 #include "rvn/core/vml.h"
+#include "standin/fork_locks.hpp"
 #include "standin/vml/rvn_vml_kernel.h"
 
 struct rvn_serv_lock_object {
@@ -63,6 +64,15 @@ const char* catalogue_text(int32_t id) {
 }
 
 std::mutex g_print_mutex;
+
+// A fork waits for a load of the kernel library in progress (which may
+// print) to end.
+const bool g_fork_safe =
+    rvn_fork::guard(
+        &RVN_Detect_Cpu_Global_Lock,
+        [](void* p) { pthread_mutex_lock(&static_cast<rvn_serv_lock_object*>(p)->mutex); },
+        [](void* p) { pthread_mutex_unlock(&static_cast<rvn_serv_lock_object*>(p)->mutex); }, rvn_fork::kLoader) &&
+    rvn_fork::guard(g_print_mutex, rvn_fork::kLeaf);
 
 }  // namespace
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "rng_stream.hpp"
+#include "../fork_locks.hpp"
 
 namespace rvn::standin::rng {
 namespace {
@@ -66,6 +67,10 @@ constexpr int32_t kFirstUser = VSL_BRNG_PHILOX4X32X10 + VSL_BRNG_INC;
 constexpr int kMaxUser = VSL_MAX_REG_BRNGS - 16;
 
 std::mutex g_registry_lock;
+std::mutex g_device_lock;
+// A fork waits for a registration or a device read in progress.
+const bool g_fork_safe =
+    rvn_fork::guard(g_registry_lock, rvn_fork::kLeaf) && rvn_fork::guard(g_device_lock, rvn_fork::kLeaf);
 std::vector<UserBrng> g_user;
 
 const Builtin* builtin(int32_t brng) {
@@ -162,9 +167,8 @@ uint32_t philox_word(Record& r) {
 // One device for the process (the kernel library's thread-local block is
 // kept small).
 uint32_t nondeterministic_word() {
-  static std::mutex lock;
   static std::random_device device;
-  std::lock_guard<std::mutex> g(lock);
+  std::lock_guard<std::mutex> g(g_device_lock);
   return device();
 }
 

@@ -33,6 +33,7 @@
 #include "memory_limit.hpp"
 #include "rvn/core/dft.h"
 #include "standin/fftw_traits.hpp"
+#include "standin/fork_locks.hpp"
 
 namespace {
 
@@ -63,6 +64,7 @@ bool ready_threads() {
 const bool g_planner_thread_safe = [] {
   rvn::dft::install_planner_hooks();
   rvn::dft::install_loop_driver();
+  rvn_fork::guard_objects();
   if (!ready_threads()) {
     fftw_cleanup();
     fftwf_cleanup();
@@ -160,7 +162,7 @@ struct Desc : Node, Settings {
   // plans are dropped; new ones are added under the lock.
   SplitPlan split[2][kSplitPlans] = {};
   std::atomic<int> split_count[2] = {};
-  std::mutex lock;
+  rvn_fork::ObjectMutex lock;
 };
 
 Desc* of(rvn_dfti_node* d) { return static_cast<Desc*>(reinterpret_cast<Node*>(d)); }
@@ -283,7 +285,7 @@ template <class P>
 int32_t ready(Desc* d, int direction, P plan) {
   if (d->ready[direction].load(std::memory_order_acquire)) return 0;
   if (!d->writable[direction]) return RVN_DFTI_INCONSISTENT;
-  std::lock_guard<std::mutex> hold(d->lock);
+  std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
   if (d->ready[direction].load(std::memory_order_relaxed)) return 0;
   if (d->refused[direction] != 0) return d->refused[direction];
   std::lock_guard<std::mutex> plan_hold(g_planner);
@@ -492,7 +494,7 @@ struct Engine {
       return nullptr;
     };
     if (void* p = find(d->split_count[direction].load(std::memory_order_acquire))) return p;
-    std::lock_guard<std::mutex> hold(d->lock);
+    std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
     const int count = d->split_count[direction].load(std::memory_order_relaxed);
     if (void* p = find(count)) return p;  // made by another call meanwhile
     void* p = nullptr;
@@ -543,7 +545,7 @@ struct Engine {
       p = split_plan(d, direction, base, at, &once, &status);
       if (p == nullptr) return status;
     } else if (!(at == d->planned[direction])) {
-      std::lock_guard<std::mutex> hold(d->lock);
+      std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
       if (!d->made_unaligned[direction]) {
         std::lock_guard<std::mutex> plan_hold(g_planner);
         F::threads(d->plan_threads);
@@ -890,7 +892,7 @@ int32_t commit(rvn_dfti_node* node) {
   // interface's execute cannot pass on: a transform larger than the
   // machine's memory, which no planning could serve, is refused here.
   if (static_cast<double>(bytes) > rvn_standin::machine_bytes()) return RVN_DFTI_MEMORY;
-  std::lock_guard<std::mutex> hold(d->lock);
+  std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
   {
     std::lock_guard<std::mutex> plan_hold(g_planner);
     drop_plans(d);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "export.hpp"
+#include "standin/fork_locks.hpp"
 
 // FFTW's own entry (the header included here is the layer's).
 extern "C" void fftw_set_planner_hooks(void (*before)(void), void (*after)(void));
@@ -455,6 +456,13 @@ void parallel_loop(void* (*work)(char*), char* jobs, size_t size, int count, voi
 }
 
 }  // namespace
+
+// A fork waits until no other thread plans or hands blocks over, so that
+// the child finds the planners and the blocks' lists whole and these locks
+// free.
+const bool g_fork_safe = rvn_fork::guard(planning_lock(), rvn_fork::kPlanning) &&
+                         rvn_fork::guard(planner_mutex(), rvn_fork::kPlanner) &&
+                         rvn_fork::guard(g_handing, rvn_fork::kPlanner) && rvn_fork::guard(g_lists, rvn_fork::kPlanner);
 
 void install_loop_driver() {
   fresh_pool();

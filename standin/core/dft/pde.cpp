@@ -45,6 +45,7 @@
 #include "export.hpp"
 #include "memory_limit.hpp"
 #include "rvn/core/dft.h"
+#include "standin/fork_locks.hpp"
 
 namespace {
 
@@ -66,6 +67,7 @@ void guarded(rvn_int* stat, Solve&& solve) {
 }
 
 std::mutex g_cache_lock;
+const bool g_cache_fork_safe = rvn_fork::guard(g_cache_lock, rvn_fork::kPlanCaches);
 
 // The FFTW kind, the first element and the element count of a type.
 struct Shape {

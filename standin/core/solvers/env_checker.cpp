@@ -9,10 +9,12 @@
 #include "export.hpp"
 #include "rvn/core/solvers.h"
 #include "rvn/solver_types.h"
+#include "standin/fork_locks.hpp"
 
 namespace {
 // The out-of-core file name (option 1), kept per handle array.
 std::mutex g_env_mutex;
+const bool g_env_fork_safe = rvn_fork::guard(g_env_mutex, rvn_fork::kLeaf);
 std::map<void**, std::string> g_env;
 constexpr rvn_int kFileName = 1;
 
