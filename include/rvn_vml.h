@@ -60,7 +60,9 @@ extern "C" {
 #define RVN_VML_STATUS_OVERFLOW 3
 #define RVN_VML_STATUS_UNDERFLOW 4
 
-/* The error callback kept by the kernel library. */
+/* The error callback kept by the kernel library (vmlSetErrorCallBack,
+   vmlGetErrorCallBack, vmlClearErrorCallBack). No vector function calls it:
+   a call's errors are told by the error status alone. */
 typedef int (*rvn_vml_error_callback)(void *context);
 
 #include "vml/declarations.h" /* written by the build from vml/routines.rows */
