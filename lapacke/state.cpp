@@ -1,8 +1,7 @@
 // The error printer, the option comparison, the version query and the
 // NaN-check switch of the C LAPACK interface.
 #include <atomic>
-#include <memory>
-#include <new>
+#include <cstdlib>
 
 #include "lapacke/api.hpp"
 #include "rvn/core/service.h"
@@ -62,14 +61,13 @@ extern "C" RVN_EXPORT int LAPACKE_get_nancheck(void) {
   if (v != -1) return v;
   char buffer[256];
   int32_t got = rvn_serv_getenv("LAPACKE_NANCHECK", buffer, 256);
-  const char* value = buffer;
-  std::unique_ptr<char[]> whole;
+  char* whole = nullptr;
   if (got >= 256) {  // longer than the buffer: read it whole
-    whole.reset(new (std::nothrow) char[static_cast<size_t>(got) + 1]);
-    if (whole) got = rvn_serv_getenv("LAPACKE_NANCHECK", whole.get(), got + 1);
-    if (whole) value = whole.get();
+    whole = static_cast<char*>(std::malloc(static_cast<size_t>(got) + 1));
+    if (whole) got = rvn_serv_getenv("LAPACKE_NANCHECK", whole, got + 1);
   }
-  const int32_t decided = got <= 0 ? 1 : (nonzero_number(value) ? 1 : 0);
+  const int32_t decided = got <= 0 ? 1 : (nonzero_number(whole ? whole : buffer) ? 1 : 0);
+  std::free(whole);
   g_nancheck.store(decided, std::memory_order_relaxed);
   return decided;
 }
