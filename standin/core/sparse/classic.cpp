@@ -145,7 +145,7 @@ inline bool any_outside(const rvn_int* c, rvn_int len, rvn_int base, rvn_int col
 // the rows reach more entries than memory could hold, 3 a column lies
 // outside; 0 where they describe one.
 template <class U>
-int misfit(const Rows<U>& a, rvn_int cols) {
+int misfit(const Rows<U>& a, rvn_int cols, bool columns = true) {
   rvn_int reach = 0;
   bool packed = true;  // each row begins where the one before ends
   for (rvn_int i = 0; i < a.m; ++i) {
@@ -156,6 +156,7 @@ int misfit(const Rows<U>& a, rvn_int cols) {
   }
   if (static_cast<double>(reach) * static_cast<double>(sizeof(U) + sizeof(rvn_int)) > rvn_standin::machine_bytes())
     return 2;
+  if (!columns) return 0;
   // A column outside, found without a branch per entry: this pass reads
   // the indices once more before the product reads them, in one run where
   // the rows are packed.
@@ -181,17 +182,22 @@ struct Positions {
   rvn_int begins, ends, indices;
 };
 template <class T>
-bool refused(const Rows<elem_t<T>>& a, rvn_int cols, bool zero_based, const char* op, Positions at) {
-  const int bad = misfit(a, cols);
-  if (bad == 0) return false;
+void report_misfit(bool zero_based, const char* op, rvn_int pos) {
   char name[32] = "RVN_";
   int len = 4;
   if (zero_based)
     for (const char* p = "CSPBLAS_"; *p; ++p) name[len++] = *p;
   name[len++] = letter<T>;
   for (const char* p = op; *p; ++p) name[len++] = *p;
-  const rvn_int pos = bad == 1 ? at.begins : bad == 2 ? at.ends : at.indices;
   xerbla_(name, &pos, len);
+}
+// columns false leaves the columns to the caller's own test.
+template <class T>
+bool refused(const Rows<elem_t<T>>& a, rvn_int cols, bool zero_based, const char* op, Positions at,
+             bool columns = true) {
+  const int bad = misfit(a, cols, columns);
+  if (bad == 0) return false;
+  report_misfit<T>(zero_based, op, bad == 1 ? at.begins : bad == 2 ? at.ends : at.indices);
   return true;
 }
 
@@ -306,23 +312,37 @@ void trsv_rows(const char* uplo, const char* op, const char* diag, rvn_int m, co
 
 }  // namespace step
 
-// The plain CSR product without a descriptor change, the common case.
+// The plain CSR product without a descriptor change, the common case, for
+// a matrix of at least one column.
+inline bool csr_fast_takes(const char* op, const char* descr, rvn_int cols) {
+  return up(*op) == 'N' && from_descr(descr).kind == 'G' && cols > 0;
+}
+
+// That product, the columns tested as the entries are read, so that the
+// indices are read once: a column outside the cols the matrix has is read
+// as column 0 and stops the product before its row is stored (the rows
+// before it hold their products, that row and the rest are untouched),
+// answering false. The rows' begins and ends are tested before.
 template <class T>
-bool csr_fast(const char* op, const char* descr, rvn_int m, const T* alpha, const T* val, const rvn_int* col,
+bool csr_fast(const char* descr, rvn_int m, rvn_int cols, const T* alpha, const T* val, const rvn_int* col,
               const rvn_int* pb, const rvn_int* pe, const T* x, const T* beta, T* y) {
   using U = elem_t<T>;
-  if (up(*op) != 'N') return false;
-  const Shape s = from_descr(descr);
-  if (s.kind != 'G') return false;
-  const rvn_int base = s.base;
+  const rvn_int base = from_descr(descr).base;
   const U a = *el(alpha), b = *el(beta);
   const U* v = el(val);
-  const U* xx = el(x) - base;
+  const U* xx = el(x);
   U* yy = el(y);
+  const auto n = static_cast<uint64_t>(cols);
   for (rvn_int i = 0; i < m; ++i) {
     U sum(0);
+    bool outside = false;
     const rvn_int end = pe[i] - base;
-    for (rvn_int q = pb[i] - base; q < end; ++q) sum += v[q] * xx[col[q]];
+    for (rvn_int q = pb[i] - base; q < end; ++q) {
+      const uint64_t j = static_cast<uint64_t>(col[q]) - static_cast<uint64_t>(base);
+      outside |= j >= n;
+      sum += v[q] * xx[j < n ? j : 0];
+    }
+    if (outside) return false;
     yy[i] = b == U(0) ? a * sum : a * sum + b * yy[i];
   }
   return true;
@@ -350,8 +370,12 @@ struct compressed {
                                         const rvn_int* pe, const T* x, const T* beta, T* y) {
     if constexpr (!Csc) {
       const auto a = rows_of(*m, val, indx, pb, pe, from_descr(d).base);
-      if (refused<T>(a, *k, false, "CSRMV", {8, 9, 7})) return;
-      if (csr_fast(op, d, *m, alpha, val, indx, pb, pe, x, beta, y)) return;
+      const bool fast = csr_fast_takes(op, d, *k);
+      if (refused<T>(a, *k, false, "CSRMV", {8, 9, 7}, !fast)) return;
+      if (fast) {
+        if (!csr_fast(d, *m, *k, alpha, val, indx, pb, pe, x, beta, y)) report_misfit<T>(false, "CSRMV", 7);
+        return;
+      }
       step::mm_rows<T>(op, d, *m, *k, 1, alpha, a, x, 1, beta, y, 1);
     } else {
       step::mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return raw(*m, *k, val, indx, pb, pe, b); }, x, beta, y);
