@@ -836,7 +836,7 @@ TEST(Dfti, FailedFirstPlanningSetupIsMadeAgain) {
   for (int64_t nth : {1, 2, 4, 9, 40, 150, 600, 1200, 2400}) {
     const pid_t pid = fork();
     if (pid == 0) {
-      alarm(20);  // a planner lock left held would hang the child
+      rvt::limit_processor_time(20);  // a setup that never ends; a planner lock left held hangs the child
       _exit(life_with_failure(c, nth, false));
     }
     int status = 0;
