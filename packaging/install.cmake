@@ -20,8 +20,8 @@ include(CMakePackageConfigHelpers)
 set(RVN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/rvn_quarn)
 
 # The routine index, from the same export lists and tables as the export
-# map, the expanded public headers and the tables in docs/.
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
+# map, the expanded public headers and the tables in docs/, written and
+# checked by the generator's python3 (RVN_PYTHON3).
 set(RVN_ROUTINE_NAMES ${PROJECT_BINARY_DIR}/doc/routine_names.tsv)
 set(RVN_ROUTINE_INDEX ${PROJECT_BINARY_DIR}/doc/routines.md)
 # The list is rewritten only when its text changes; a stamp records the
@@ -40,7 +40,7 @@ add_custom_command(
   COMMENT "Listing the exported names")
 add_custom_command(
   OUTPUT ${RVN_ROUTINE_INDEX}
-  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_routine_index.py ${RVN_ROUTINE_NAMES}
+  COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/make_routine_index.py ${RVN_ROUTINE_NAMES}
           ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/docs/routine_purposes.tsv
           ${PROJECT_SOURCE_DIR}/docs/routine_status.tsv ${RVN_GEN_DIR}/lapack/core.def
           ${RVN_ROUTINE_INDEX}
@@ -52,12 +52,12 @@ add_custom_target(rvn_routine_index ALL DEPENDS ${RVN_ROUTINE_INDEX})
 if(RVN_BUILD_TESTING)
   # The README's table of what does not compute against the index.
   add_test(NAME docs.readme_status
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check_readme_status.py
+    COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check_readme_status.py
             ${PROJECT_SOURCE_DIR}/README.md ${RVN_ROUTINE_INDEX})
   # Every name a C program calls has a row, and every row's purpose fits
   # its own prototype.
   add_test(NAME docs.routine_index
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check_routine_index.py
+    COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check_routine_index.py
             ${RVN_ROUTINE_INDEX} ${PROJECT_BINARY_DIR}/include)
 endif()
 set(RVN_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)

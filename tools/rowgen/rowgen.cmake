@@ -12,16 +12,37 @@ set(RVN_GEN_DIR ${PROJECT_BINARY_DIR}/gen)
 # the vector functions' threader shapes, the C LAPACK sets, kinds and
 # conversions) is tools/rowgen/vocabulary.rows; rvn/kinds.h, rvn/names.h,
 # rvn/vml_variants.h, rvn/vml_shapes.h and rvn/lapacke_kinds.h are written
-# from it, in the source tree, where the C side and the tests find them.
+# from it. The C side and the tests read the tracked copies in include/rvn/;
+# configuring writes nothing into the source tree (a read-only checkout
+# builds): it writes the headers under ${RVN_VOCABULARY_DIR} and warns where
+# a tracked copy differs. The test rowgen.records fails then (its class
+# Vocabulary), and the target rvn_vocabulary_headers writes them into
+# include/rvn/.
+# Python writes no byte-code beside the generator's modules either.
+set(ENV{PYTHONDONTWRITEBYTECODE} 1)
+set(RVN_VOCABULARY_DIR ${PROJECT_BINARY_DIR}/vocabulary)
 set(RVN_VOCABULARY ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.rows ${PROJECT_SOURCE_DIR}/tools/rowgen/kinds.h.in
     ${PROJECT_SOURCE_DIR}/tools/rowgen/names.h.in ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_variants.h.in
     ${PROJECT_SOURCE_DIR}/tools/rowgen/vml_shapes.h.in ${PROJECT_SOURCE_DIR}/tools/rowgen/lapacke_kinds.h.in)
 execute_process(
-  COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.py --include ${PROJECT_SOURCE_DIR}/include
+  COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.py --include ${RVN_VOCABULARY_DIR}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "writing the rvn/ headers from tools/rowgen/vocabulary.rows failed")
 endif()
+file(GLOB _rvn_vocabulary_headers RELATIVE ${RVN_VOCABULARY_DIR}/rvn ${RVN_VOCABULARY_DIR}/rvn/*.h)
+foreach(_h ${_rvn_vocabulary_headers})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${RVN_VOCABULARY_DIR}/rvn/${_h}
+                          ${PROJECT_SOURCE_DIR}/include/rvn/${_h} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(WARNING "include/rvn/${_h} is not what tools/rowgen/vocabulary.rows gives: "
+                    "build the target rvn_vocabulary_headers to write it again")
+  endif()
+endforeach()
+add_custom_target(rvn_vocabulary_headers
+  COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.py --include ${PROJECT_SOURCE_DIR}/include
+  DEPENDS ${RVN_VOCABULARY} ${PROJECT_SOURCE_DIR}/tools/rowgen/vocabulary.py
+  COMMENT "Writing include/rvn/ from tools/rowgen/vocabulary.rows" VERBATIM)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RVN_VOCABULARY})
 
 function(rvn_generate_family dir)
