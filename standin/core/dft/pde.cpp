@@ -425,115 +425,127 @@ void side_coefficients(const Direction& d, int e, const double* z, double* diric
   *neumann = 2 / h0;
 }
 
-// The solve of the Cartesian problems. With nodes, the last direction is
-// on those nodes: the other directions are diagonalised by their
-// transforms and the last is solved as a tridiagonal line per mode.
-template <class R>
-void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par, rvn_int* stat,
-           bool nonuniform = false) {
-  if (ipar[kReady] != 1 || ipar[kCommitted] != 1 || ipar[kDims] != (nonuniform ? kNonuniform : dims)) {
-    *stat = kBadSize;
-    return;
-  }
+// The grid of a committed Cartesian problem: per direction its point count
+// n, its points with both ends (full), its unknowns m, its sides and its
+// transform; with nodes, the line direction (the last) and its nodes z.
+struct Grid {
+  int dims = 0, line = -1;
   rvn_int n[kMaxDims] = {0, 0, 0}, full[kMaxDims] = {1, 1, 1}, m[kMaxDims] = {1, 1, 1};
   Bc side[2 * kMaxDims];
   Direction dir[kMaxDims];
-  const int line = nonuniform ? dims - 1 : -1;
   std::vector<double> z;
+};
+
+template <class R>
+void grid_of(int dims, const rvn_int* ipar, const R* par, bool nonuniform, Grid& g) {
+  g.dims = dims;
+  g.line = nonuniform ? dims - 1 : -1;
   for (int d = 0; d < dims; ++d) {
-    n[d] = ipar[kSizes + d];
-    side[2 * d] = static_cast<Bc>(ipar[kSides + 2 * d]);
-    side[2 * d + 1] = static_cast<Bc>(ipar[kSides + 2 * d + 1]);
-    direction_of(side[2 * d], side[2 * d + 1], n[d], static_cast<double>(par[2 * d + 1] - par[2 * d]) / n[d], &dir[d]);
-    full[d] = n[d] + 1;
-    m[d] = dir[d].hi - dir[d].lo;
+    g.n[d] = ipar[kSizes + d];
+    g.side[2 * d] = static_cast<Bc>(ipar[kSides + 2 * d]);
+    g.side[2 * d + 1] = static_cast<Bc>(ipar[kSides + 2 * d + 1]);
+    direction_of(g.side[2 * d], g.side[2 * d + 1], g.n[d], static_cast<double>(par[2 * d + 1] - par[2 * d]) / g.n[d],
+                 &g.dir[d]);
+    g.full[d] = g.n[d] + 1;
+    g.m[d] = g.dir[d].hi - g.dir[d].lo;
   }
-  if (line >= 0) {
-    for (rvn_int k = 0; k <= n[line]; ++k) z.push_back(static_cast<double>(par[kNodes + k]));
+  if (g.line >= 0) {
+    for (rvn_int k = 0; k <= g.n[g.line]; ++k) g.z.push_back(static_cast<double>(par[kNodes + k]));
   }
+}
+
+// The right-hand side on the unknown points (u, the first direction
+// fastest), the boundary data moved into it.
+template <class R>
+void right_hand_side(const Grid& g, const R* f, const R* const* bd, std::vector<double>& u) {
+  const int dims = g.dims;
   double dcoef[2 * kMaxDims], ncoef[2 * kMaxDims];
   for (int s = 0; s < 2 * dims; ++s)
-    side_coefficients(dir[s / 2], s % 2, s / 2 == line ? z.data() : nullptr, &dcoef[s], &ncoef[s]);
-  const double q = static_cast<double>(par[2 * dims]);
-  const rvn_int unknowns = m[0] * m[1] * m[2];
-  std::vector<double> u(static_cast<size_t>(unknowns));
-  // The right-hand side on the unknown points, the boundary data moved
-  // into it.
+    side_coefficients(g.dir[s / 2], s % 2, s / 2 == g.line ? g.z.data() : nullptr, &dcoef[s], &ncoef[s]);
+  const rvn_int unknowns = g.m[0] * g.m[1] * g.m[2];
   rvn_int p[kMaxDims] = {0, 0, 0};
   for (rvn_int idx = 0; idx < unknowns; ++idx) {
     rvn_int t = idx, at = 0, stride = 1;
     for (int d = 0; d < dims; ++d) {
-      p[d] = dir[d].lo + t % m[d];
-      t /= m[d];
+      p[d] = g.dir[d].lo + t % g.m[d];
+      t /= g.m[d];
       at += p[d] * stride;
-      stride *= full[d];
+      stride *= g.full[d];
     }
     double v = static_cast<double>(f[at]);
     for (int d = 0; d < dims; ++d) {
       for (int e = 0; e < 2; ++e) {
         const int s = 2 * d + e;
-        const rvn_int edge = e == 0 ? 0 : n[d];
-        if (side[s] == DIRICHLET && p[d] == (e == 0 ? 1 : n[d] - 1)) v += side_value(bd, dims, s, p, n) * dcoef[s];
-        if (side[s] == NEUMANN && p[d] == edge) v += side_value(bd, dims, s, p, n) * ncoef[s];
+        const rvn_int edge = e == 0 ? 0 : g.n[d];
+        if (g.side[s] == DIRICHLET && p[d] == (e == 0 ? 1 : g.n[d] - 1))
+          v += side_value(bd, dims, s, p, g.n) * dcoef[s];
+        if (g.side[s] == NEUMANN && p[d] == edge) v += side_value(bd, dims, s, p, g.n) * ncoef[s];
       }
     }
     u[static_cast<size_t>(idx)] = v;
   }
-  // Row-major for FFTW: the slowest transformed direction first; the
-  // line direction, when there is one, counts the batch.
-  const int ranked = line >= 0 ? dims - 1 : dims;
+}
+
+// The transforms of the transformed directions over u, in place: row-major
+// for FFTW, the slowest transformed direction first; the line direction,
+// when there is one, counts the batch.
+struct Transforms {
+  fftw_plan fwd = nullptr, inv = nullptr;
+  int ranked = 0, plane = 1, batch = 1;
+};
+
+// Planned on one of FFTW's threads, through the way back out of FFTW where
+// an allocation fails in it; false then (a plan made before the failure
+// went with the call's blocks).
+bool plan_transforms(const Grid& g, std::vector<double>& u, Transforms& t) {
+  t.ranked = g.line >= 0 ? g.dims - 1 : g.dims;
   int sizes[kMaxDims];
   fftw_r2r_kind fk[kMaxDims], ik[kMaxDims];
-  int plane = 1;
-  for (int d = 0; d < ranked; ++d) {
-    sizes[ranked - 1 - d] = static_cast<int>(m[d]);
-    fk[ranked - 1 - d] = dir[d].forward;
-    ik[ranked - 1 - d] = dir[d].inverse;
-    plane *= static_cast<int>(m[d]);
+  for (int d = 0; d < t.ranked; ++d) {
+    sizes[t.ranked - 1 - d] = static_cast<int>(g.m[d]);
+    fk[t.ranked - 1 - d] = g.dir[d].forward;
+    ik[t.ranked - 1 - d] = g.dir[d].inverse;
+    t.plane *= static_cast<int>(g.m[d]);
   }
-  const int batch = line >= 0 ? static_cast<int>(m[line]) : 1;
-  // Planned and computed on one of FFTW's threads, through the way back
-  // out of FFTW where an allocation fails in it (f is written only after).
-  fftw_plan fwd = nullptr, inv = nullptr;
-  bool planned = false;
-  {
-    std::lock_guard<std::mutex> hold(rvn::dft::planning_lock());
-    planned = rvn::dft::threads_ready();
-    if (planned) fftw_plan_with_nthreads(1);
-    planned = planned && rvn::dft::recoverable([&] {
-      fwd = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, fk,
-                               FFTW_ESTIMATE);
-      inv = fftw_plan_many_r2r(ranked, sizes, batch, u.data(), nullptr, 1, plane, u.data(), nullptr, 1, plane, ik,
-                               FFTW_ESTIMATE);
-    });
-  }
-  if (!planned) {  // a plan made before the failure went with the call's blocks
-    *stat = kNoMemory;
-    return;
-  }
-  auto release = [&] {
-    std::lock_guard<std::mutex> hold(rvn::dft::planning_lock());
-    fftw_destroy_plan(fwd);
-    fftw_destroy_plan(inv);
-  };
-  if (!rvn::dft::recoverable([&] { fftw_execute(fwd); })) {
-    release();
-    *stat = kNoMemory;
-    return;
-  }
+  t.batch = g.line >= 0 ? static_cast<int>(g.m[g.line]) : 1;
+  std::lock_guard<std::mutex> hold(rvn::dft::planning_lock());
+  bool planned = rvn::dft::threads_ready();
+  if (planned) fftw_plan_with_nthreads(1);
+  return planned && rvn::dft::recoverable([&] {
+    t.fwd = fftw_plan_many_r2r(t.ranked, sizes, t.batch, u.data(), nullptr, 1, t.plane, u.data(), nullptr, 1, t.plane,
+                               fk, FFTW_ESTIMATE);
+    t.inv = fftw_plan_many_r2r(t.ranked, sizes, t.batch, u.data(), nullptr, 1, t.plane, u.data(), nullptr, 1, t.plane,
+                               ik, FFTW_ESTIMATE);
+  });
+}
+
+void destroy_plans(Transforms& t) {
+  std::lock_guard<std::mutex> hold(rvn::dft::planning_lock());
+  fftw_destroy_plan(t.fwd);
+  fftw_destroy_plan(t.inv);
+}
+
+// The transformed problem solved in u, mode by mode: divided by q plus the
+// transformed directions' eigenvalues, or with nodes a tridiagonal line of
+// the line direction per mode. True where a mode is singular (its part
+// set to 0, or its line to zero weighted mean).
+bool solve_modes(const Grid& g, double q, const Transforms& t, std::vector<double>& u) {
+  const int ranked = t.ranked, line = g.line;
+  const rvn_int plane = t.plane, batch = t.batch;
   double norm = 1;
-  for (int d = 0; d < ranked; ++d) norm *= dir[d].norm;
+  for (int d = 0; d < ranked; ++d) norm *= g.dir[d].norm;
   bool singular = false;
   // q plus the eigenvalues of the transformed directions at a mode.
   auto shift = [&](rvn_int mode) {
     double lam = q;
     for (int d = 0; d < ranked; ++d) {
-      lam += dir[d].lambda[static_cast<size_t>(mode % m[d])];
-      mode /= m[d];
+      lam += g.dir[d].lambda[static_cast<size_t>(mode % g.m[d])];
+      mode /= g.m[d];
     }
     return lam;
   };
   if (line < 0) {
+    const rvn_int unknowns = g.m[0] * g.m[1] * g.m[2];
     for (rvn_int idx = 0; idx < unknowns; ++idx) {
       const double lam = shift(idx);
       if (std::abs(lam) < 1e-300) {
@@ -544,11 +556,11 @@ void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par
       }
     }
   } else {
-    const bool pinned = side[2 * line] == DIRICHLET || side[2 * line + 1] == DIRICHLET;
+    const bool pinned = g.side[2 * line] == DIRICHLET || g.side[2 * line + 1] == DIRICHLET;
     Line L;
     for (rvn_int mode = 0; mode < plane; ++mode) {
       const double sigma = shift(mode);
-      nonuniform_line(dir[line], side[2 * line], side[2 * line + 1], z.data(), sigma, &L);
+      nonuniform_line(g.dir[line], g.side[2 * line], g.side[2 * line + 1], g.z.data(), sigma, &L);
       for (rvn_int k = 0; k < batch; ++k) L.r[static_cast<size_t>(k)] = u[static_cast<size_t>(mode + k * plane)] / norm;
       const bool zero_mode = !pinned && std::abs(sigma) < 1e-300;
       singular = singular || zero_mode;
@@ -556,35 +568,72 @@ void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par
       for (rvn_int k = 0; k < batch; ++k) u[static_cast<size_t>(mode + k * plane)] = L.r[static_cast<size_t>(k)];
     }
   }
-  const bool back = rvn::dft::recoverable([&] { fftw_execute(inv); });
-  release();
-  if (!back) {
-    *stat = kNoMemory;
-    return;
-  }
-  // Back into f: the unknowns, the Dirichlet sides, the periodic copies.
-  const rvn_int points = full[0] * full[1] * full[2];
+  return singular;
+}
+
+// Back into f: the unknowns, the Dirichlet sides, the periodic copies.
+template <class R>
+void write_back(const Grid& g, const std::vector<double>& u, const R* const* bd, R* f) {
+  const int dims = g.dims;
+  const rvn_int points = g.full[0] * g.full[1] * g.full[2];
+  rvn_int p[kMaxDims] = {0, 0, 0};
   for (rvn_int at = 0; at < points; ++at) {
     rvn_int t = at, src = 0, stride = 1;
     bool known = true;
     int dirichlet_side = -1;
     for (int d = 0; d < dims; ++d) {
-      p[d] = t % full[d];
-      t /= full[d];
+      p[d] = t % g.full[d];
+      t /= g.full[d];
     }
     for (int d = 0; d < dims; ++d) {
       rvn_int c = p[d];
-      if (side[2 * d] == PERIODIC && c == n[d]) c = 0;
-      if (c < dir[d].lo || c >= dir[d].hi) {
+      if (g.side[2 * d] == PERIODIC && c == g.n[d]) c = 0;
+      if (c < g.dir[d].lo || c >= g.dir[d].hi) {
         known = false;
         if (dirichlet_side < 0) dirichlet_side = 2 * d + (c == 0 ? 0 : 1);
       }
-      src += (c - dir[d].lo) * stride;
-      stride *= m[d];
+      src += (c - g.dir[d].lo) * stride;
+      stride *= g.m[d];
     }
     if (known) f[at] = static_cast<R>(u[static_cast<size_t>(src)]);
-    else f[at] = static_cast<R>(side_value(bd, dims, dirichlet_side, p, n));
+    else f[at] = static_cast<R>(side_value(bd, dims, dirichlet_side, p, g.n));
   }
+}
+
+// The solve of the Cartesian problems. With nodes, the last direction is
+// on those nodes: the other directions are diagonalised by their
+// transforms and the last is solved as a tridiagonal line per mode. f is
+// written only once the transforms have computed.
+template <class R>
+void solve(int dims, R* f, const R* const* bd, const rvn_int* ipar, const R* par, rvn_int* stat,
+           bool nonuniform = false) {
+  if (ipar[kReady] != 1 || ipar[kCommitted] != 1 || ipar[kDims] != (nonuniform ? kNonuniform : dims)) {
+    *stat = kBadSize;
+    return;
+  }
+  Grid g;
+  grid_of(dims, ipar, par, nonuniform, g);
+  const double q = static_cast<double>(par[2 * dims]);
+  std::vector<double> u(static_cast<size_t>(g.m[0] * g.m[1] * g.m[2]));
+  right_hand_side(g, f, bd, u);
+  Transforms t;
+  if (!plan_transforms(g, u, t)) {
+    *stat = kNoMemory;
+    return;
+  }
+  if (!rvn::dft::recoverable([&] { fftw_execute(t.fwd); })) {
+    destroy_plans(t);
+    *stat = kNoMemory;
+    return;
+  }
+  const bool singular = solve_modes(g, q, t, u);
+  const bool back = rvn::dft::recoverable([&] { fftw_execute(t.inv); });
+  destroy_plans(t);
+  if (!back) {
+    *stat = kNoMemory;
+    return;
+  }
+  write_back(g, u, bd, f);
   *stat = singular ? 1 : 0;
 }
 

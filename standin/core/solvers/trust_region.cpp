@@ -151,6 +151,164 @@ rvn_int tr_check(void** handle, const rvn_int* n, const rvn_int* m, const T* fja
   return kSuccess;
 }
 
+// The normal equations at x: A = J^T J (both triangles, n by n) and
+// g = J^T F; false at the first column of J shorter than eps2, where the
+// run ends.
+template <class T>
+bool normal_equations(const T* fjac, const T* fvec, rvn_int m, rvn_int n, double eps2, std::vector<double>& A,
+                      std::vector<double>& g) {
+  for (rvn_int j = 0; j < n; ++j) {
+    double c = 0;
+    for (rvn_int i = 0; i < m; ++i) c += static_cast<double>(fjac[j * m + i]) * fjac[j * m + i];
+    if (std::sqrt(c) < eps2) return false;
+    for (rvn_int i = 0; i < m; ++i) g[j] += static_cast<double>(fjac[j * m + i]) * fvec[i];
+    for (rvn_int k = 0; k <= j; ++k) {
+      double v = 0;
+      for (rvn_int i = 0; i < m; ++i) v += static_cast<double>(fjac[j * m + i]) * fjac[k * m + i];
+      A[j * n + k] = A[k * n + j] = v;
+    }
+  }
+  return true;
+}
+
+// The variables the gradient holds at their bounds: at the lower one
+// with the gradient pointing up, at the upper one with it pointing down.
+template <class T>
+std::vector<char> held_by_gradient(const TrState<T>& st, const std::vector<double>& g) {
+  const rvn_int n = st.n;
+  std::vector<char> fixed(n, 0);
+  if (st.bounded)
+    for (rvn_int i = 0; i < n; ++i)
+      fixed[i] = (st.x[i] <= st.lw[i] && g[i] > 0) || (st.x[i] >= st.up[i] && g[i] < 0);
+  return fixed;
+}
+
+// The largest diagonal element of A (at least 1e-300): the scale of the
+// multiplier's search and of the stationarity test.
+double diagonal_scale(const std::vector<double>& A, rvn_int n) {
+  double scale = 0;
+  for (rvn_int i = 0; i < n; ++i) scale = std::max(scale, A[i * n + i]);
+  return std::max(scale, 1e-300);
+}
+
+// The step s: the free variables' part within the region, with the
+// multiplier that puts it on the boundary where the plain step is longer.
+// A free variable whose step runs into a bound is held at that bound (and
+// marked fixed) and the others solved again, until none crosses. True
+// where a bound cut the step short.
+template <class T>
+bool region_step(const TrState<T>& st, const std::vector<double>& A, const std::vector<double>& g, double scale,
+                 std::vector<char>& fixed, std::vector<double>& s) {
+  const rvn_int n = st.n;
+  std::vector<double> held(n, 0.0);
+  bool clipped = false;
+  for (rvn_int round = 0; round <= n; ++round) {
+    const double room = std::sqrt(std::max(0.0, st.delta * st.delta - [&] {
+      double h = 0;
+      for (double v : held) h += v * v;
+      return h;
+    }()));
+    auto fits = [&](double lambda) {
+      if (!shifted_solve(A, g, fixed, held, lambda, s)) return false;
+      double free = 0;
+      for (rvn_int i = 0; i < n; ++i)
+        if (!fixed[i]) free += s[i] * s[i];
+      return std::sqrt(free) <= room;
+    };
+    if (!fits(0.0)) {
+      double lo = 0, hi = std::max(norm(g) / std::max(room, 1e-300), scale * 1e-12);
+      for (int it = 0; it < 2000 && !fits(hi); ++it) hi *= 2;
+      for (int it = 0; it < 100 && hi - lo > st.eps[5] * hi; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (fits(mid) ? hi : lo) = mid;
+      }
+      if (!fits(hi))  // no room left: the held part alone
+        for (rvn_int i = 0; i < n; ++i) s[i] = fixed[i] ? held[i] : 0.0;
+    }
+    bool crossed = false;
+    for (rvn_int i = 0; st.bounded && i < n; ++i) {
+      if (fixed[i]) continue;
+      const double xi = st.x[i] + s[i];
+      if (xi < st.lw[i] || xi > st.up[i]) {
+        fixed[i] = 1;
+        held[i] = (xi < st.lw[i] ? st.lw[i] : st.up[i]) - st.x[i];
+        crossed = clipped = true;
+      }
+    }
+    if (!crossed) break;
+  }
+  return clipped;
+}
+
+// Keeps x as the old point and makes s the step to the trial point
+// projected onto the box.
+template <class T>
+void project_step(TrState<T>& st, std::vector<double>& s) {
+  const rvn_int n = st.n;
+  st.x_old.assign(st.x, st.x + n);
+  for (rvn_int i = 0; i < n; ++i) {
+    double xi = st.x_old[i] + s[i];
+    if (st.bounded) xi = std::clamp(xi, st.lw[i], st.up[i]);
+    s[i] = xi - st.x_old[i];
+  }
+}
+
+// |F + J s|, the norm the linear model predicts.
+template <class T>
+double linear_norm(const T* fvec, const T* fjac, const std::vector<double>& s, rvn_int m, rvn_int n) {
+  std::vector<double> lin(m);
+  for (rvn_int i = 0; i < m; ++i) {
+    double v = fvec[i];
+    for (rvn_int j = 0; j < n; ++j) v += static_cast<double>(fjac[j * m + i]) * s[j];
+    lin[i] = v;
+  }
+  return norm(lin);
+}
+
+// Whether the old point is stationary as far as the decrease test can
+// tell: its projected gradient step as small as |g|^2 <= 2 |F| eps5 |J^T J|
+// allows near a minimum.
+template <class T>
+bool stationary(const TrState<T>& st, const std::vector<double>& g, double f, double scale) {
+  double pg = 0;
+  for (rvn_int i = 0; i < st.n; ++i) {
+    const double to = st.bounded ? std::clamp(st.x_old[i] - g[i], st.lw[i], st.up[i]) : st.x_old[i] - g[i];
+    pg += (st.x_old[i] - to) * (st.x_old[i] - to);
+  }
+  return pg <= 2 * std::max(f, 1.0) * st.eps[4] * scale;
+}
+
+// Moves x to the trial point, keeping what judging it needs: the predicted
+// decrease, |F| and F at the old point.
+template <class T>
+void take_trial(TrState<T>& st, const T* fvec, double f, double flin, const std::vector<double>& s) {
+  st.pred = f * f - flin * flin;
+  st.fnorm_old = f;
+  st.f_old.assign(fvec, fvec + st.m);
+  for (rvn_int i = 0; i < st.n; ++i) st.x[i] = static_cast<T>(st.x_old[i] + s[i]);
+}
+
+// Judges the trial point by |F| there: the region grows after a good
+// prediction and shrinks after a poor one; true where it is taken.
+template <class T>
+bool accept_trial(TrState<T>& st, double fnew) {
+  const double rho = st.pred > 0 ? (st.fnorm_old * st.fnorm_old - fnew * fnew) / st.pred : -1;
+  double step = 0;
+  for (rvn_int i = 0; i < st.n; ++i) step += (st.x[i] - st.x_old[i]) * (st.x[i] - st.x_old[i]);
+  step = std::sqrt(step);
+  if (rho < 0.25) st.delta = 0.25 * std::max(step, st.delta * 0.25);
+  else if (rho > 0.75) st.delta = std::max(st.delta, 2.0 * step);
+  ++st.trials;
+  return rho > 1e-4;
+}
+
+// Back to the old point, whose F and J are kept.
+template <class T>
+void restore_old_point(TrState<T>& st, T* fvec) {
+  for (rvn_int i = 0; i < st.n; ++i) st.x[i] = static_cast<T>(st.x_old[i]);
+  for (rvn_int i = 0; i < st.m; ++i) fvec[i] = static_cast<T>(st.f_old[i]);
+}
+
 template <class T>
 rvn_int tr_solve_of(void** handle, T* fvec, T* fjac, rvn_int* rci) {
   if (!handle || !*handle || !fvec || !fjac || !rci) return kInvalidOption;
@@ -183,129 +341,42 @@ rvn_int tr_solve_of(void** handle, T* fvec, T* fjac, rvn_int* rci) {
         if (f < st->eps[1]) return finish(-3);
         if (st->iter >= st->iter1) return finish(-1);
         std::vector<double> A(n * n, 0.0), g(n, 0.0);
-        for (rvn_int j = 0; j < n; ++j) {
-          double c = 0;
-          for (rvn_int i = 0; i < m; ++i) c += static_cast<double>(fjac[j * m + i]) * fjac[j * m + i];
-          if (std::sqrt(c) < st->eps[2]) return finish(-4);
-          for (rvn_int i = 0; i < m; ++i) g[j] += static_cast<double>(fjac[j * m + i]) * fvec[i];
-          for (rvn_int k = 0; k <= j; ++k) {
-            double v = 0;
-            for (rvn_int i = 0; i < m; ++i) v += static_cast<double>(fjac[j * m + i]) * fjac[k * m + i];
-            A[j * n + k] = A[k * n + j] = v;
-          }
-        }
-        std::vector<char> fixed(n, 0);
-        if (st->bounded)
-          for (rvn_int i = 0; i < n; ++i)
-            fixed[i] = (st->x[i] <= st->lw[i] && g[i] > 0) || (st->x[i] >= st->up[i] && g[i] < 0);
-        // The step: the free variables' part within the region, with the
-        // multiplier that puts it on the boundary where the plain step is
-        // longer. A free variable whose step runs into a bound is held at
-        // that bound and the others solved again, until none crosses.
-        double scale = 0;
-        for (rvn_int i = 0; i < n; ++i) scale = std::max(scale, A[i * n + i]);
-        scale = std::max(scale, 1e-300);
-        std::vector<double> s, held(n, 0.0);
-        bool clipped = false;
-        for (rvn_int round = 0; round <= n; ++round) {
-          const double room = std::sqrt(std::max(0.0, st->delta * st->delta - [&] {
-            double h = 0;
-            for (double v : held) h += v * v;
-            return h;
-          }()));
-          auto fits = [&](double lambda) {
-            if (!shifted_solve(A, g, fixed, held, lambda, s)) return false;
-            double free = 0;
-            for (rvn_int i = 0; i < n; ++i)
-              if (!fixed[i]) free += s[i] * s[i];
-            return std::sqrt(free) <= room;
-          };
-          if (!fits(0.0)) {
-            double lo = 0, hi = std::max(norm(g) / std::max(room, 1e-300), scale * 1e-12);
-            for (int it = 0; it < 2000 && !fits(hi); ++it) hi *= 2;
-            for (int it = 0; it < 100 && hi - lo > st->eps[5] * hi; ++it) {
-              const double mid = 0.5 * (lo + hi);
-              (fits(mid) ? hi : lo) = mid;
-            }
-            if (!fits(hi))  // no room left: the held part alone
-              for (rvn_int i = 0; i < n; ++i) s[i] = fixed[i] ? held[i] : 0.0;
-          }
-          bool crossed = false;
-          for (rvn_int i = 0; st->bounded && i < n; ++i) {
-            if (fixed[i]) continue;
-            const double xi = st->x[i] + s[i];
-            if (xi < st->lw[i] || xi > st->up[i]) {
-              fixed[i] = 1;
-              held[i] = (xi < st->lw[i] ? st->lw[i] : st->up[i]) - st->x[i];
-              crossed = clipped = true;
-            }
-          }
-          if (!crossed) break;
-        }
-        st->x_old.assign(st->x, st->x + n);
-        for (rvn_int i = 0; i < n; ++i) {
-          double xi = st->x_old[i] + s[i];
-          if (st->bounded) xi = std::clamp(xi, st->lw[i], st->up[i]);
-          s[i] = xi - st->x_old[i];
-        }
-        std::vector<double> lin(m);
-        for (rvn_int i = 0; i < m; ++i) {
-          double v = fvec[i];
-          for (rvn_int j = 0; j < n; ++j) v += static_cast<double>(fjac[j * m + i]) * s[j];
-          lin[i] = v;
-        }
-        const double flin = norm(lin);
+        if (!normal_equations(fjac, fvec, m, n, st->eps[2], A, g)) return finish(-4);
+        std::vector<char> fixed = held_by_gradient(*st, g);
+        const double scale = diagonal_scale(A, n);
+        std::vector<double> s;
+        const bool clipped = region_step(*st, A, g, scale, fixed, s);
+        project_step(*st, s);
+        const double flin = linear_norm(fvec, fjac, s, m, n);
         // A small step or a small predicted decrease ends the run where
         // the point is stationary: always for a step no bound cut short,
-        // otherwise only where the projected gradient is as small as the
-        // decrease test allows (|g|^2 <= 2 |F| eps5 |J^T J| near a
-        // minimum); elsewhere the region shrinks and the step is made
-        // again.
+        // otherwise only where the projected gradient is small too;
+        // elsewhere the region shrinks and the step is made again.
         if (norm(s) < st->eps[3] || f - flin < st->eps[4]) {
-          double pg = 0;
-          for (rvn_int i = 0; i < n; ++i) {
-            const double to = st->bounded ? std::clamp(st->x_old[i] - g[i], st->lw[i], st->up[i]) : st->x_old[i] - g[i];
-            pg += (st->x_old[i] - to) * (st->x_old[i] - to);
-          }
-          if (!clipped || pg <= 2 * std::max(f, 1.0) * st->eps[4] * scale)
-            return finish(norm(s) < st->eps[3] ? -5 : -6);
+          if (!clipped || stationary(*st, g, f, scale)) return finish(norm(s) < st->eps[3] ? -5 : -6);
           st->delta = 0.25 * std::min(st->delta, std::max(norm(s), st->eps[0]));
           ++st->trials;
           if (st->delta < st->eps[0]) return finish(-2);
           if (st->trials >= st->iter1 * st->iter2) return finish(-1);
           break;
         }
-        st->pred = f * f - flin * flin;
-        st->fnorm_old = f;
-        st->f_old.assign(fvec, fvec + m);
-        for (rvn_int i = 0; i < n; ++i) st->x[i] = static_cast<T>(st->x_old[i] + s[i]);
+        take_trial(*st, fvec, f, flin, s);
         st->stage = 3;
         *rci = kAskF;
         return kSuccess;
       }
-      case 3: {  // judge the trial point
-        const double fnew = fnorm();
-        const double rho = st->pred > 0 ? (st->fnorm_old * st->fnorm_old - fnew * fnew) / st->pred : -1;
-        double step = 0;
-        for (rvn_int i = 0; i < n; ++i) step += (st->x[i] - st->x_old[i]) * (st->x[i] - st->x_old[i]);
-        step = std::sqrt(step);
-        if (rho < 0.25) st->delta = 0.25 * std::max(step, st->delta * 0.25);
-        else if (rho > 0.75) st->delta = std::max(st->delta, 2.0 * step);
-        ++st->trials;
-        if (rho > 1e-4) {
+      case 3:  // judge the trial point
+        if (accept_trial(*st, fnorm())) {
           ++st->iter;
           st->stage = 2;
           *rci = kAskJ;
           return kSuccess;
         }
-        // Rejected: back to the old point, whose F and J are kept.
-        for (rvn_int i = 0; i < n; ++i) st->x[i] = static_cast<T>(st->x_old[i]);
-        for (rvn_int i = 0; i < m; ++i) fvec[i] = static_cast<T>(st->f_old[i]);
+        restore_old_point(*st, fvec);
         if (st->delta < st->eps[0]) return finish(-2);
         if (st->trials >= st->iter1 * st->iter2) return finish(-1);
         st->stage = 2;
         break;
-      }
       default:  // stopped: the same answer again
         *rci = -st->stop;
         return kSuccess;
