@@ -7,12 +7,9 @@
 // special operands (zeros, subnormals, infinities, NaNs) and their error
 // statuses printed, to be compared between builds. The floats are cut into
 // RVN_CHECK_THREADS pieces (4 unless set), each run by a thread of its
-// own. Not part of the build: compile against a build tree and run with
+// own. The build compiles it (tools/CMakeLists.txt); run it with
 // RVN_VML_CPU_TIER_FORCE set to the tier to check,
-//   g++ -O2 -std=c++17 -pthread -Iinclude -Ibuild/gen tools/check_circ_ha_float.cpp \
-//       build/librvn_quarn_ilp64.so.1 build/standin/core/librvn_core.so.1 \
-//       -Wl,-rpath,$PWD/build:$PWD/build/standin/core -o /tmp/circ_check
-//   /tmp/circ_check [Sin Cos Tan]
+//   RVN_VML_CPU_TIER_FORCE=7 build/tools/rvn_check_circ_ha_float [Sin Cos Tan]
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

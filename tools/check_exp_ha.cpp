@@ -23,12 +23,10 @@
 // normal floats, either sign, and y by the same rule (an integer y for
 // half the bases below zero); and the pairs at the ends of the reduction's
 // steps, y log2 x = n + 1/2, and of the form's range (-125.5, 127.5),
-// the neighbours of y there. Not part of
-// the build: compile against a build tree and run with
+// the neighbours of y there. The build
+// compiles it (tools/CMakeLists.txt); run it with
 // RVN_VML_CPU_TIER_FORCE set to the tier to check,
-//   g++ -O2 -Iinclude -Ibuild/gen tools/check_exp_ha.cpp build/librvn_quarn_ilp64.so \
-//       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_exp_ha
-//   RVN_VML_CPU_TIER_FORCE=7 /tmp/check_exp_ha [Exp Exp2 Exp10 Log1p Tand Pow]
+//   RVN_VML_CPU_TIER_FORCE=7 build/tools/rvn_check_exp_ha [Exp Exp2 Exp10 Log1p Tand Pow]
 #include <cfloat>
 #include <cmath>
 #include <cstdio>

@@ -7,11 +7,9 @@
 // neighbours; vdCdfNorm over the same points in -x / sqrt 2 and on to
 // -13 sqrt 2, and the half steps of its own table in x and its end at
 // -12; vsErf, vsErfc and vsCdfNorm over every float of their
-// ranges (below). Not part of the build: compile against a build
-// tree and run with RVN_VML_CPU_TIER_FORCE set to the tier to check,
-//   g++ -O2 -Iinclude -Ibuild/gen tools/check_la_forms.cpp build/librvn_quarn_ilp64.so \
-//       build/standin/core/librvn_core.so -Wl,-rpath,build:build/standin/core -o /tmp/check_la_forms
-//   RVN_VML_CPU_TIER_FORCE=7 /tmp/check_la_forms
+// ranges (below). The build compiles it (tools/CMakeLists.txt); run
+// it with RVN_VML_CPU_TIER_FORCE set to the tier to check,
+//   RVN_VML_CPU_TIER_FORCE=7 build/tools/rvn_check_la_forms
 #include <cfloat>
 #include <cmath>
 #include <cstdio>

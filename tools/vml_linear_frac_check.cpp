@@ -6,11 +6,9 @@
 // to the last bits: an operand a few ulps from the root), and over most of
 // the exponent range; the lanes the kernel sends to the element kernel
 // count as the others do.
-// Not part of the build; run at each tier through RVN_VML_CPU_TIER_FORCE:
-//   g++ -O2 -std=c++17 -Iinclude -Ibuild/gen tools/vml_linear_frac_check.cpp \
-//       build/librvn_quarn_ilp64.so.1 build/standin/core/librvn_core.so.1 \
-//       -Wl,-rpath,$PWD/build:$PWD/build/standin/core -o /tmp/linear_frac_check
-//   RVN_VML_CPU_TIER_FORCE=7 /tmp/linear_frac_check la [millions of elements]
+// The build compiles it (tools/CMakeLists.txt); run it at each tier
+// through RVN_VML_CPU_TIER_FORCE:
+//   RVN_VML_CPU_TIER_FORCE=7 build/tools/rvn_vml_linear_frac_check la [millions of elements]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,9 @@
 // The lower accuracy's worst error of a few vector functions, measured by
 // hand against the long double C library: every float of a range (or
-// every step-th) and a dense spread of doubles over the same range. Not
-// part of the build; run at each tier through RVN_VML_CPU_TIER_FORCE:
-//   g++ -O2 -std=c++17 -Iinclude -Ibuild/gen tools/vml_lower_accuracy_check.cpp \
-//       build/librvn_quarn_ilp64.so.1 build/standin/core/librvn_core.so.1 \
-//       -Wl,-rpath,$PWD/build:$PWD/build/standin/core -o /tmp/la_check
-//   RVN_VML_CPU_TIER_FORCE=7 /tmp/la_check Sinh [float step]
+// every step-th) and a dense spread of doubles over the same range. The
+// build compiles it (tools/CMakeLists.txt); run it at each tier through
+// RVN_VML_CPU_TIER_FORCE:
+//   RVN_VML_CPU_TIER_FORCE=7 build/tools/rvn_vml_lower_accuracy_check Sinh [float step]
 // (for the powers and Atan2, Atan2pi, a second argument "ep" runs them in
 // that mode).
 #include <algorithm>
