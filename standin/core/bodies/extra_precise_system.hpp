@@ -59,62 +59,23 @@ using Z = Fortran<std::complex<double>, double>;
 }  // namespace rvn_rf
 
 extern "C" {
-rvn_rf::S::trs sgetrs_, ssytrs_;
-rvn_rf::S::gbtrs sgbtrs_;
-rvn_rf::S::potrs spotrs_;
-rvn_rf::S::getrf sgetrf_;
-rvn_rf::S::gbtrf sgbtrf_;
-rvn_rf::S::potrf spotrf_;
-rvn_rf::S::sytrf ssytrf_;
-rvn_rf::S::geequb sgeequb_;
-rvn_rf::S::gbequb sgbequb_;
-rvn_rf::S::poequb spoequb_;
-rvn_rf::S::syequb ssyequb_;
-rvn_rf::S::laqge slaqge_;
-rvn_rf::S::laqgb slaqgb_;
-rvn_rf::S::laqsy slaqsy_;
-rvn_rf::D::trs dgetrs_, dsytrs_;
-rvn_rf::D::gbtrs dgbtrs_;
-rvn_rf::D::potrs dpotrs_;
-rvn_rf::D::getrf dgetrf_;
-rvn_rf::D::gbtrf dgbtrf_;
-rvn_rf::D::potrf dpotrf_;
-rvn_rf::D::sytrf dsytrf_;
-rvn_rf::D::geequb dgeequb_;
-rvn_rf::D::gbequb dgbequb_;
-rvn_rf::D::poequb dpoequb_;
-rvn_rf::D::syequb dsyequb_;
-rvn_rf::D::laqge dlaqge_;
-rvn_rf::D::laqgb dlaqgb_;
-rvn_rf::D::laqsy dlaqsy_;
-rvn_rf::C::trs cgetrs_, csytrs_, chetrs_;
-rvn_rf::C::gbtrs cgbtrs_;
-rvn_rf::C::potrs cpotrs_;
-rvn_rf::C::getrf cgetrf_;
-rvn_rf::C::gbtrf cgbtrf_;
-rvn_rf::C::potrf cpotrf_;
-rvn_rf::C::sytrf csytrf_, chetrf_;
-rvn_rf::C::geequb cgeequb_;
-rvn_rf::C::gbequb cgbequb_;
-rvn_rf::C::poequb cpoequb_;
-rvn_rf::C::syequb csyequb_, cheequb_;
-rvn_rf::C::laqge claqge_;
-rvn_rf::C::laqgb claqgb_;
-rvn_rf::C::laqsy claqsy_, claqhe_;
-rvn_rf::Z::trs zgetrs_, zsytrs_, zhetrs_;
-rvn_rf::Z::gbtrs zgbtrs_;
-rvn_rf::Z::potrs zpotrs_;
-rvn_rf::Z::getrf zgetrf_;
-rvn_rf::Z::gbtrf zgbtrf_;
-rvn_rf::Z::potrf zpotrf_;
-rvn_rf::Z::sytrf zsytrf_, zhetrf_;
-rvn_rf::Z::geequb zgeequb_;
-rvn_rf::Z::gbequb zgbequb_;
-rvn_rf::Z::poequb zpoequb_;
-rvn_rf::Z::syequb zsyequb_, zheequb_;
-rvn_rf::Z::laqge zlaqge_;
-rvn_rf::Z::laqgb zlaqgb_;
-rvn_rf::Z::laqsy zlaqsy_, zlaqhe_;
+// Per precision, s d c z.
+rvn_rf::S::trs sgetrs_, ssytrs_; rvn_rf::S::gbtrs sgbtrs_; rvn_rf::S::potrs spotrs_; rvn_rf::S::getrf sgetrf_;
+rvn_rf::S::gbtrf sgbtrf_; rvn_rf::S::potrf spotrf_; rvn_rf::S::sytrf ssytrf_; rvn_rf::S::geequb sgeequb_;
+rvn_rf::S::gbequb sgbequb_; rvn_rf::S::poequb spoequb_; rvn_rf::S::syequb ssyequb_; rvn_rf::S::laqge slaqge_;
+rvn_rf::S::laqgb slaqgb_; rvn_rf::S::laqsy slaqsy_;
+rvn_rf::D::trs dgetrs_, dsytrs_; rvn_rf::D::gbtrs dgbtrs_; rvn_rf::D::potrs dpotrs_; rvn_rf::D::getrf dgetrf_;
+rvn_rf::D::gbtrf dgbtrf_; rvn_rf::D::potrf dpotrf_; rvn_rf::D::sytrf dsytrf_; rvn_rf::D::geequb dgeequb_;
+rvn_rf::D::gbequb dgbequb_; rvn_rf::D::poequb dpoequb_; rvn_rf::D::syequb dsyequb_; rvn_rf::D::laqge dlaqge_;
+rvn_rf::D::laqgb dlaqgb_; rvn_rf::D::laqsy dlaqsy_;
+rvn_rf::C::trs cgetrs_, csytrs_, chetrs_; rvn_rf::C::gbtrs cgbtrs_; rvn_rf::C::potrs cpotrs_; rvn_rf::C::getrf cgetrf_;
+rvn_rf::C::gbtrf cgbtrf_; rvn_rf::C::potrf cpotrf_; rvn_rf::C::sytrf csytrf_, chetrf_; rvn_rf::C::geequb cgeequb_;
+rvn_rf::C::gbequb cgbequb_; rvn_rf::C::poequb cpoequb_; rvn_rf::C::syequb csyequb_, cheequb_; rvn_rf::C::laqge claqge_;
+rvn_rf::C::laqgb claqgb_; rvn_rf::C::laqsy claqsy_, claqhe_;
+rvn_rf::Z::trs zgetrs_, zsytrs_, zhetrs_; rvn_rf::Z::gbtrs zgbtrs_; rvn_rf::Z::potrs zpotrs_; rvn_rf::Z::getrf zgetrf_;
+rvn_rf::Z::gbtrf zgbtrf_; rvn_rf::Z::potrf zpotrf_; rvn_rf::Z::sytrf zsytrf_, zhetrf_; rvn_rf::Z::geequb zgeequb_;
+rvn_rf::Z::gbequb zgbequb_; rvn_rf::Z::poequb zpoequb_; rvn_rf::Z::syequb zsyequb_, zheequb_; rvn_rf::Z::laqge zlaqge_;
+rvn_rf::Z::laqgb zlaqgb_; rvn_rf::Z::laqsy zlaqsy_, zlaqhe_;
 void slacn2_(const rvn_int*, float*, float*, rvn_int*, float*, rvn_int*, rvn_int*);
 void dlacn2_(const rvn_int*, double*, double*, rvn_int*, double*, rvn_int*, rvn_int*);
 void clacn2_(const rvn_int*, std::complex<float>*, std::complex<float>*, float*, rvn_int*, rvn_int*);
@@ -130,49 +91,39 @@ using real_t = decltype(std::real(T{}));
 template <class T>
 constexpr bool is_complex_v = !std::is_floating_point_v<T>;
 
+// The one of four routines (s, d, c, z) that is of T's precision.
+template <class T, class S, class D, class C, class Z>
+consteval auto of_precision(S* s, D* d, C* c, Z* z) {
+  if constexpr (std::is_same_v<T, float>) return s;
+  else if constexpr (std::is_same_v<T, double>) return d;
+  else if constexpr (std::is_same_v<T, std::complex<float>>) return c;
+  else return z;
+}
+
 // The archives' routines of one element type. The real types have no
 // Hermitian routines: theirs are the symmetric ones.
 template <class T>
-struct Lapack;
-template <>
-struct Lapack<float> {
-  static constexpr auto getrs = sgetrs_, gbtrs = sgbtrs_, potrs = spotrs_, sytrs = ssytrs_;
-  static constexpr auto getrf = sgetrf_, gbtrf = sgbtrf_, potrf = spotrf_, sytrf = ssytrf_;
-  static constexpr auto geequb = sgeequb_, gbequb = sgbequb_, poequb = spoequb_;
-  static constexpr auto syequb = ssyequb_, laqge = slaqge_, laqgb = slaqgb_, laqsy = slaqsy_;
-  static constexpr auto lacn2 = slacn2_;
-  static constexpr auto hetrs = ssytrs_, hetrf = ssytrf_, heequb = ssyequb_;
-  static constexpr auto laqhe = slaqsy_;
-};
-template <>
-struct Lapack<double> {
-  static constexpr auto getrs = dgetrs_, gbtrs = dgbtrs_, potrs = dpotrs_, sytrs = dsytrs_;
-  static constexpr auto getrf = dgetrf_, gbtrf = dgbtrf_, potrf = dpotrf_, sytrf = dsytrf_;
-  static constexpr auto geequb = dgeequb_, gbequb = dgbequb_, poequb = dpoequb_;
-  static constexpr auto syequb = dsyequb_, laqge = dlaqge_, laqgb = dlaqgb_, laqsy = dlaqsy_;
-  static constexpr auto lacn2 = dlacn2_;
-  static constexpr auto hetrs = dsytrs_, hetrf = dsytrf_, heequb = dsyequb_;
-  static constexpr auto laqhe = dlaqsy_;
-};
-template <>
-struct Lapack<std::complex<float>> {
-  static constexpr auto getrs = cgetrs_, gbtrs = cgbtrs_, potrs = cpotrs_, sytrs = csytrs_;
-  static constexpr auto getrf = cgetrf_, gbtrf = cgbtrf_, potrf = cpotrf_, sytrf = csytrf_;
-  static constexpr auto geequb = cgeequb_, gbequb = cgbequb_, poequb = cpoequb_;
-  static constexpr auto syequb = csyequb_, laqge = claqge_, laqgb = claqgb_, laqsy = claqsy_;
-  static constexpr auto lacn2 = clacn2_;
-  static constexpr auto hetrs = chetrs_, hetrf = chetrf_, heequb = cheequb_;
-  static constexpr auto laqhe = claqhe_;
-};
-template <>
-struct Lapack<std::complex<double>> {
-  static constexpr auto getrs = zgetrs_, gbtrs = zgbtrs_, potrs = zpotrs_, sytrs = zsytrs_;
-  static constexpr auto getrf = zgetrf_, gbtrf = zgbtrf_, potrf = zpotrf_, sytrf = zsytrf_;
-  static constexpr auto geequb = zgeequb_, gbequb = zgbequb_, poequb = zpoequb_;
-  static constexpr auto syequb = zsyequb_, laqge = zlaqge_, laqgb = zlaqgb_, laqsy = zlaqsy_;
-  static constexpr auto lacn2 = zlacn2_;
-  static constexpr auto hetrs = zhetrs_, hetrf = zhetrf_, heequb = zheequb_;
-  static constexpr auto laqhe = zlaqhe_;
+struct Lapack {
+  static constexpr auto getrs = of_precision<T>(sgetrs_, dgetrs_, cgetrs_, zgetrs_);
+  static constexpr auto gbtrs = of_precision<T>(sgbtrs_, dgbtrs_, cgbtrs_, zgbtrs_);
+  static constexpr auto potrs = of_precision<T>(spotrs_, dpotrs_, cpotrs_, zpotrs_);
+  static constexpr auto sytrs = of_precision<T>(ssytrs_, dsytrs_, csytrs_, zsytrs_);
+  static constexpr auto getrf = of_precision<T>(sgetrf_, dgetrf_, cgetrf_, zgetrf_);
+  static constexpr auto gbtrf = of_precision<T>(sgbtrf_, dgbtrf_, cgbtrf_, zgbtrf_);
+  static constexpr auto potrf = of_precision<T>(spotrf_, dpotrf_, cpotrf_, zpotrf_);
+  static constexpr auto sytrf = of_precision<T>(ssytrf_, dsytrf_, csytrf_, zsytrf_);
+  static constexpr auto geequb = of_precision<T>(sgeequb_, dgeequb_, cgeequb_, zgeequb_);
+  static constexpr auto gbequb = of_precision<T>(sgbequb_, dgbequb_, cgbequb_, zgbequb_);
+  static constexpr auto poequb = of_precision<T>(spoequb_, dpoequb_, cpoequb_, zpoequb_);
+  static constexpr auto syequb = of_precision<T>(ssyequb_, dsyequb_, csyequb_, zsyequb_);
+  static constexpr auto laqge = of_precision<T>(slaqge_, dlaqge_, claqge_, zlaqge_);
+  static constexpr auto laqgb = of_precision<T>(slaqgb_, dlaqgb_, claqgb_, zlaqgb_);
+  static constexpr auto laqsy = of_precision<T>(slaqsy_, dlaqsy_, claqsy_, zlaqsy_);
+  static constexpr auto lacn2 = of_precision<T>(slacn2_, dlacn2_, clacn2_, zlacn2_);
+  static constexpr auto hetrs = of_precision<T>(ssytrs_, dsytrs_, chetrs_, zhetrs_);
+  static constexpr auto hetrf = of_precision<T>(ssytrf_, dsytrf_, chetrf_, zhetrf_);
+  static constexpr auto heequb = of_precision<T>(ssyequb_, dsyequb_, cheequb_, zheequb_);
+  static constexpr auto laqhe = of_precision<T>(slaqsy_, dlaqsy_, claqhe_, zlaqhe_);
 };
 
 template <class T>
