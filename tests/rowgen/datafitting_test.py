@@ -86,10 +86,10 @@ class DataFittingEntries(unittest.TestCase):
     RECORDS = (
         '[datafitting.def]\n'
         'construct dfsConstruct1D: task:H format:N method:N\n'
-        'eval dfdInterpolate1D interpolate callbacks: task:H nsite:N site:RC sitehint:N0 dorder:IC r:R cell:I\n'
+        'eval dfdInterpolate1D interpolate callbacks: task:H nsite:N site:RC sitehint:N0 dorder:IA r:RW cell:IW\n'
         'eval dfsIntegrateEx1D integrate callbacks+: task:H llim:RC rhint:N0\n'
-        'eval dfdSearchCells1D search_cells search: task:H site:RC cell:I\n'
-        'eval dfsSearchCellsEx1D search_cells search+: task:H site:RC cell:I\n')
+        'eval dfdSearchCells1D search_cells search: task:H site:RC cell:IW\n'
+        'eval dfsSearchCellsEx1D search_cells search+: task:H site:RC cell:IW\n')
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS, 'datafitting')

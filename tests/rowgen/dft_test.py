@@ -172,11 +172,11 @@ class DftTypedFftw(unittest.TestCase):
 
     def test_a_named_form_takes_its_entries_in_each_precision(self):
         rc, err, out = run('[fftw.def]\n'
-                           'fftw plan_dft PLAN dft: rank:INT n:N in:CA out:CA sign:INT flags:U\n'
+                           'fftw plan_dft PLAN dft: rank:INT n:INTA in:CA out:CA sign:INT flags:U\n'
                            'fftw execute_dft void dft fresh_pair: p:PLAN in:CA out:CA\n'
                            '[legacy.def]\n'
-                           'legacy plan_dft_r2c: p:PV rank:I n:I in:V out:V flags:I\n'
-                           'legacy plan_dft_r2c_2d sized2<plan_dft_r2c, single>: p:PV nx:I ny:I in:V out:V flags:I\n'
+                           'legacy plan_dft_r2c: p:PV rank:I n:I in:VW out:VW flags:I\n'
+                           'legacy plan_dft_r2c_2d sized2<plan_dft_r2c, single>: p:PV nx:I ny:I in:VW out:VW flags:I\n'
                            'legacy plan_many_dft many<3, fftw.plan_dft, true>: p:PV\n', 'dft')
         self.assertEqual(rc, 0, err)
         self.assertIn('  return entry::fresh_pair<double>(p, in, out);', read(out, 'fftw_dft.inc', 'dft'))

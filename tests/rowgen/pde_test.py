@@ -13,7 +13,7 @@ class Pde(unittest.TestCase):
         '[trig.def]\n'
         '?_init_trig_transform {d s}: n tt ipar!:IA ?par!:E stat!\n'
         '  prefixed: _\n'
-        'free_trig_transform {-}: handle!:H ipar!:IA stat!\n'
+        'free_trig_transform {-}: handle!:PDEH ipar!:IA stat!\n'
         '[poisson.def]\n'
         '?_init_sph_p {s}: ap:E np bc:CH par!:E stat!\n')
 

@@ -41,6 +41,47 @@ class Vocabulary(unittest.TestCase):
         self.assertEqual(want[:2], ['rvn_getrf', 'rvn_getrf_'])
 
 
+class KindNamespace(unittest.TestCase):
+    """A kind's name is given by one table of kinds in the whole
+    vocabulary, whatever its facets: a name given again by another table
+    is refused with the line, and so is a letter the generated rows spell
+    twice given by a third table."""
+
+    def test_a_name_given_by_two_tables_is_refused_with_its_line(self):
+        sys.path.insert(0, os.path.dirname(GEN))
+        import vocabulary
+        from unittest import mock
+        from recordfile import FamilyRecord
+
+        def row(name, text):
+            r = FamilyRecord('vocabulary.rows', 9, [], vocabulary.VocabularyError, None)
+            r.name, r.text, r.note = name, text, None
+            return r
+
+        self.assertEqual(vocabulary.entry_kinds('pde')['PDEH'], ('DFTI_DESCRIPTOR_HANDLE *', 'rvn_dfti_node **'))
+        for table, bad, read, message in (
+                # the same name in a table of the other shape
+                ('pde.entry_kinds', row('H', 'void *, void *'), lambda: vocabulary.entry_kinds('pde'),
+                 'vocabulary.rows:9: kind H: given by entries.entry_kinds and pde.entry_kinds, one name a kind'),
+                ('pde.entry_kinds', row('I', 'rvn_int, const rvn_int *'), vocabulary.kinds,
+                 'vocabulary.rows:9: kind I: given by fortran.kinds and pde.entry_kinds'),
+                # a letter two tables may spell, given by a third
+                ('fftw.entry_kinds', row('N', 'const int *'), lambda: vocabulary.entry_kinds('fftw'),
+                 'vocabulary.rows:9: kind N: given by conv.entry_kinds and entries.entry_kinds and fftw.entry_kinds'),
+                # twice in one table
+                ('conv.entry_kinds', row('TP', 'rvn_conv_task *, rvn_conv_task *, ADDR'),
+                 lambda: vocabulary.entry_kinds('conv'), 'vocabulary.rows:9: kind TP twice'),
+                # an entry kind short of its table's facets
+                ('pde.entry_kinds', row('PDEX', 'void *'), lambda: vocabulary.entry_kinds('pde'),
+                 'vocabulary.rows:9: kind PDEX: public, core')):
+            tables = dict(vocabulary.tables())
+            tables[table] = tables[table] + [bad]
+            with self.subTest(row=f'{table} {bad.name}'), \
+                    mock.patch.object(vocabulary, 'tables', return_value=tables):
+                with self.assertRaises(vocabulary.VocabularyError) as e:
+                    read()
+                self.assertEqual(str(e.exception)[:len(message)], message)
+
 class FrameEnumerators(unittest.TestCase):
     """The rows' timing rules and hooks are written as the rvn::Timing and
     rvn::Hook enumerators the vocabulary gives their names: each must be

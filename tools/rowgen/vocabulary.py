@@ -57,7 +57,7 @@ def tables():
         m = re.fullmatch(r'(.*?)(?:\s+(/\*.*\*/))?', rest.strip())
         rec.name, rec.text, rec.note = name, m.group(1), m.group(2)
 
-    names, records = read_records(VOCABULARY, VocabularyError, head, name=r'\w+(?:\.kinds)?')
+    names, records = read_records(VOCABULARY, VocabularyError, head, name=r'\w+(?:\.(?:entry_)?kinds)?')
     for t in names:
         _TABLES[t] = [r for r in records if r.table == t]
     return _TABLES
@@ -67,10 +67,52 @@ def _kind_rows():
     return [r for t, rows in tables().items() if t.endswith('.kinds') for r in rows]
 
 
+# The facets of each table of entry kinds ([<group>.entry_kinds]), in order.
+ENTRY_FACETS = {'conv': ('c', 'fortran', 'step'), 'entries': ('c', 'fortran', 'read', 'body'), 'fftw': ('c',),
+                'pde': ('public', 'core')}
+# The names two tables give, each with the tables: the letters the
+# generated convolution and stream rows spell, which the C side's row
+# macros read (the rows would change with them).
+SPELLED_TWICE = {'A': {'conv.entry_kinds', 'entries.entry_kinds'}, 'N': {'conv.entry_kinds', 'entries.entry_kinds'},
+                 'S': {'fortran.kinds', 'conv.entry_kinds'}, 'DW': {'fortran.kinds', 'conv.entry_kinds'},
+                 'HP': {'solvers.kinds', 'entries.entry_kinds'}}
+
+
+def _one_namespace():
+    """Every kind's name is given by one table of kinds, but for
+    SPELLED_TWICE."""
+    where = {}
+    for t, rows in tables().items():
+        if t.endswith(('.kinds', '.entry_kinds')):
+            for r in rows:
+                if t in where.setdefault(r.name, {}):
+                    raise r.err(f'kind {r.name} twice')
+                where[r.name][t] = r
+    for name, tabs in where.items():
+        if len(tabs) > 1 and set(tabs) != SPELLED_TWICE.get(name):
+            r = list(tabs.values())[-1]
+            raise r.err(f'kind {name}: given by ' + ' and '.join(tabs) + ', one name a kind')
+
+
+def entry_kinds(group):
+    """The kinds of [<group>.entry_kinds], {NAME: (facet, ...)} in file
+    order, the facets those of ENTRY_FACETS (None for -)."""
+    _one_namespace()
+    facets = ENTRY_FACETS[group]
+    out = {}
+    for r in tables()[group + '.entry_kinds']:
+        parts = [p.strip() for p in r.text.split(',')]
+        if len(parts) != len(facets) or not all(parts):
+            raise r.err(f'kind {r.name}: ' + ', '.join(facets))
+        out[r.name] = tuple(None if p == '-' else p for p in parts)
+    return out
+
+
 def kinds():
     """Each kind's facets: type, class, hidden, trace, cvalue and byaddr
     (the sixth facet of the inspector-executor kinds, READ, PASS or UNTYPED; None
     where a kind has none)."""
+    _one_namespace()
     out = {}
     for r in _kind_rows():
         parts = [p.strip() for p in r.text.split(',')]
