@@ -370,6 +370,11 @@ class Refused(unittest.TestCase):
         ('?x {s} void NZ: n\n  core: elsewhere\n', 'core: elsewhere is none of openblas, own'),
         ('?x_direct {s} void: n\n  direct: (*n < 9)\n  core: own\n', 'a dispatcher has no core entry of its own'),
         ('?x {s} void NZ: n s:IG\n  check: gsize s\n', 'check gsize: a test of the C-convention batches'),
+        # a term naming nothing, a word the term does not take, a term of
+        # the sparse routines' checks
+        ('?x {s} void NZ: n\n  check: neg\n', 'neg: names no argument'),
+        ('?x {s} void NZ: n\n  check: neg n n\n', 'neg n n: neg takes 0 more'),
+        ('?x {s} void NZ: n m\n  check: ge n m\n', 'check ge'),
     ]
 
     def test_each_bad_record_is_refused_with_its_line(self):

@@ -56,6 +56,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checkterms  # noqa: E402
 import lapacke_gen  # noqa: E402
 import vocabulary  # noqa: E402
 from recordfile import GenericRecord, read_records, split_head, write_if_changed  # noqa: E402
@@ -382,17 +383,11 @@ def parse(path):
     return records, tables, includes
 
 
-CHECK_OPS = ('let', 'neg', 'zero', 'ld', 'if', 'work', 'glet', 'gneg', 'gld', 'gif', 'gsize')
-
-
 def parse_check(rec, text):
-    parts = text.split(None, 2)
-    op = parts[0]
-    if op not in CHECK_OPS:
-        raise rec.err('check ' + op)
-    arg = parts[1]
-    expr = parts[2] if len(parts) > 2 else None
-    return (op, arg, expr)
+    """A term of a check or floor clause (checkterms.py): (term, argument,
+    bound or condition, or None)."""
+    op, arg, rest = checkterms.parse(rec, text, 'rowgen', 'check ')
+    return op, arg, None if isinstance(rest, list) else rest
 
 
 # ------------------------------------------------------------- families
