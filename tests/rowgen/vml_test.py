@@ -231,6 +231,8 @@ class VmlFormsRefused(unittest.TestCase):
 
 class VmlRefused(unittest.TestCase):
     CASES = [
+        ('[functions]\nExp s d: a y!\n', 2, 'record head: Name {precisions}: arguments'),
+        ('[functions]\nExp {s}\n', 2, 'record head: Name {precisions}: arguments'),
         ('[functions]\nExp {s q}: a y!\n', 2, 'precision q'),
         ('[functions]\nExp {s s}: a y!\n', 2, 'the precisions of Exp'),
         ('[functions]\nExp {s}: a\n', 2, 'no form takes the arguments a'),

@@ -49,7 +49,7 @@ import os
 import re
 
 import vocabulary
-from recordfile import read_records
+from recordfile import read_records, split_head
 
 PRECISIONS = 'sdcz'
 
@@ -253,19 +253,17 @@ def parse(path, err):
         if rec.comment:
             section['number'] += 1
             section['comment'] = rec.comment
-        m = re.fullmatch(r'(\w+)\s+\{([^}]*)\}\s*:(.*)', s)
-        if not m:
-            raise err(f'{where}: function record Name {{precisions}}: arguments')
+        (name, precs), argtext = split_head(rec, s, r'(\w+)\s+\{([^}]*)\}', 'Name {precisions}: arguments')
         f = rec.function = Function(path, rec.line)
-        f.name = m.group(1)
-        f.precisions = m.group(2).split()
+        f.name = name
+        f.precisions = precs.split()
         f.comment, f.section = section['comment'], section['number']
         for p in f.precisions:
             if p not in PRECISIONS:
                 raise err(f'{where}: precision {p}')
         if len(set(f.precisions)) != len(f.precisions) or not f.precisions:
             raise err(f'{where}: the precisions of {f.name}')
-        for tok in m.group(3).split():
+        for tok in argtext.split():
             am = ARG_RE.match(tok)
             if not am or am.group(3) not in UNITS:
                 raise err(f'{where}: argument {tok} (name[!][:R|E|I|IA])')

@@ -51,7 +51,7 @@ import os
 import re
 
 import vocabulary
-from recordfile import read_records, template_precisions, write_if_changed
+from recordfile import read_records, split_head, template_precisions, write_if_changed
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
@@ -75,11 +75,8 @@ CONSTANTS = {'job', 'dom', 'prec'}
 
 
 def head(rec, line, rowgen):
-    h, sep, argtext = line.partition(':')
-    m = re.fullmatch(r'([A-Z]\w*)\s+\{([^}]*)\}\s+(\w+)', h.strip())
-    if not sep or not m:
-        raise rec.err('record head: Op {precisions} core: arguments')
-    rec.template, precs, rec.core = m.groups()
+    (rec.template, precs, rec.core), argtext = split_head(rec, line, r'([A-Z]\w*)\s+\{([^}]*)\}\s+(\w+)',
+                                                          'Op {precisions} core: arguments')
     rec.precisions = precs.split()
     if rec.precisions != ['-']:
         for p in rec.precisions:
