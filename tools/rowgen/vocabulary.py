@@ -74,8 +74,9 @@ ENTRY_FACETS = {'conv': ('c', 'fortran', 'step'), 'entries': ('c', 'fortran', 'r
 # generated convolution and stream rows spell, which the C side's row
 # macros read (the rows would change with them).
 SPELLED_TWICE = {'A': {'conv.entry_kinds', 'entries.entry_kinds'}, 'N': {'conv.entry_kinds', 'entries.entry_kinds'},
-                 'S': {'fortran.kinds', 'conv.entry_kinds'}, 'DW': {'fortran.kinds', 'conv.entry_kinds'},
-                 'HP': {'solvers.kinds', 'entries.entry_kinds'}}
+                 'S': {'fortran.kinds', 'conv.entry_kinds'}, 'HP': {'solvers.kinds', 'entries.entry_kinds'}}
+# The tables of entry kinds a header states, each with its rows' prefix.
+ENTRY_ROWS = {'conv.entry_kinds': '#define RVN_CVKIND_'}
 
 
 def _one_namespace():
@@ -96,7 +97,7 @@ def _one_namespace():
 
 def entry_kinds(group):
     """The kinds of [<group>.entry_kinds], {NAME: (facet, ...)} in file
-    order, the facets those of ENTRY_FACETS (None for -)."""
+    order, the facets those of ENTRY_FACETS."""
     _one_namespace()
     facets = ENTRY_FACETS[group]
     out = {}
@@ -104,7 +105,7 @@ def entry_kinds(group):
         parts = [p.strip() for p in r.text.split(',')]
         if len(parts) != len(facets) or not all(parts):
             raise r.err(f'kind {r.name}: ' + ', '.join(facets))
-        out[r.name] = tuple(None if p == '-' else p for p in parts)
+        out[r.name] = tuple(parts)
     return out
 
 
@@ -344,10 +345,14 @@ def _columns(pieces, stops):
     return out
 
 
-def _facet_rows(prefix, rows, stops, quote_class):
+def _facet_rows(prefix, rows, stops, quote_class, commas=None):
+    """The rows as a header's facet macros, each facet at its stop: a kind's
+    facets split at commas, its class quoted (quote_class); others split at
+    white space, or at commas (commas)."""
     out = []
     for r in rows:
-        facets = [p.strip() for p in r.text.split(',')] if quote_class else r.text.split()
+        split = quote_class if commas is None else commas
+        facets = [p.strip() for p in r.text.split(',')] if split else r.text.split()
         if quote_class:
             facets[1] = f"'{facets[1]}'"
         pieces = [prefix + r.name, '(' + facets[0] + ','] + [f + ',' for f in facets[1:-1]] + [facets[-1] + ')']
@@ -414,6 +419,8 @@ def header(name):
             out += _facet_rows('#define RVN_LKK_', tables()[what], [int(w) for w in words], False)
         elif what == 'precisions':
             out += _facet_rows('#define RVN_PREC_', tables()[what], [int(w) for w in words], False)
+        elif what in ENTRY_ROWS:
+            out += _facet_rows(ENTRY_ROWS[what], tables()[what], [int(w) for w in words], False, commas=True)
         elif what in tables():
             out += _facet_rows('#define RVN_KIND_', tables()[what], [int(w) for w in words], True)
         else:

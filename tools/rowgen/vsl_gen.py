@@ -55,11 +55,13 @@ from recordfile import read_records, split_head, template_precisions, write_if_c
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
-ELEMENT = {'s': ('float', 'F'), 'd': ('double', 'D'), 'c': ('RVN_Complex8', 'CX'), 'z': ('RVN_Complex16', 'Z')}
-# Each kind of a convolution record (the vocabulary's [conv.entry_kinds]):
-# its C-convention type, its Fortran-convention type and how the name takes
-# it (the step of the conv kinds of include/rvn/kinds.h).
-KINDS = vocabulary.entry_kinds('conv')
+# Each kind of a convolution record (the vocabulary's [conv.entry_kinds],
+# kinds.h's RVN_CVKIND_ rows): its C-convention type, its Fortran-convention
+# type and how the name takes it; DA and DW, the precision's data, stand
+# for their rows DA_<p>, DW_<p>, and a constant for K.
+CONV_ROWS = vocabulary.entry_kinds('conv')
+KINDS = {k: v for k, v in CONV_ROWS.items() if '_' not in k and k != 'K'}
+KINDS.update(DA=None, DW=None)
 # What each step declares (the local a, from the argument n) and gives the core.
 TAKE = {
     'ADDR': ('auto {a} = {n};', '{a}'),
@@ -496,9 +498,9 @@ class Member:
             if kind == 'K':
                 self.args.append(('K', values.get(n, n), None, None, 'CONST'))
             elif kind in ('DA', 'DW'):
-                t, k = ELEMENT[p]
-                t = (t if kind == 'DW' else 'const ' + t) + ' *'
-                self.args.append((f'{kind}_{p}', n, t, t, 'ADDR'))
+                c, f, step = (re.sub(r'RVN_KTYPE\((\w+)\)', lambda m: vocabulary.kinds()[m.group(1)]['type'], t)
+                              for t in CONV_ROWS[f'{kind}_{p}'])
+                self.args.append((f'{kind}_{p}', n, c, f, step))
             else:
                 c, f, step = KINDS[kind]
                 self.args.append((kind, n, c, f, step))
