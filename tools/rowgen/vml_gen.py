@@ -244,11 +244,11 @@ def parse(path, err):
             if m:
                 loaders.append((m.group(1), rec.line))
                 return
-            m = re.fullmatch(r'(vml\w+)\s+(\w+)\s*:\s*(\w+)', s)
-            if not m or m.group(2) not in SERVICE_RESULTS or m.group(3) not in SERVICE_ARGS:
-                raise err(f'{where}: service record vml<Name> {"|".join(SERVICE_RESULTS)}: '
-                          f'{"|".join(SERVICE_ARGS)}')
-            services.append(Service(path, rec.line, *m.groups()))
+            usage = f'service record vml<Name> {"|".join(SERVICE_RESULTS)}: {"|".join(SERVICE_ARGS)}'
+            (name, result), argtext = split_head(rec, s, r'(vml\w+)\s+(\w+)', usage)
+            if result not in SERVICE_RESULTS or argtext.strip() not in SERVICE_ARGS:
+                raise rec.err('record head: ' + usage)
+            services.append(Service(path, rec.line, name, result, argtext.strip()))
             return
         if rec.comment:
             section['number'] += 1
