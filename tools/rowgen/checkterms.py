@@ -39,15 +39,29 @@ TERMS = {
     'jin1z': ('n', '*'),     # one of the values, tested only while entry 1 is 0
 }
 
+# The group form of a term (a C BLAS batch's, over every group's entry).
+GROUP = {'glet': 'let', 'gneg': 'neg', 'gld': 'ld', 'gif': 'if'}
+
 # The terms each family's records may write. The BLAS and LAPACK records
 # (and the C BLAS and distribution records, which read them through
-# rowgen.parse_check and narrow them further) share one list; the classic
-# sparse routines have theirs.
+# rowgen.parse_check) share the first list, which the others narrow: the C
+# BLAS faces test the scalar terms, and a batched face the group terms
+# too; a distribution tests neg and if. The classic sparse routines have
+# theirs.
 ADMITTED = {
     'rowgen': ('let', 'neg', 'zero', 'ld', 'if', 'work', 'glet', 'gneg', 'gld', 'gif', 'gsize'),
+    'cblas': ('let', 'neg', 'zero', 'ld', 'if'),
+    'cblas_groups': ('glet', 'gneg', 'gld', 'gif', 'gsize'),
+    'distributions': ('neg', 'if'),
     'sparse': ('let', 'neg', 'block', 'mdesc', 'tdesc', 'skykind', 'skytri', 'skyrel', 'ge', 'gemin', 'ldop',
                'negzn', 'ugt2', 'negif0', 'jin', 'jge', 'jge1', 'jin1z'),
 }
+
+
+def takes_expression(op):
+    """Whether the term takes a bound or condition after its argument."""
+    return TERMS[op] == ('expr',)
+
 
 NUMBER = re.compile(r'-?\d+')
 

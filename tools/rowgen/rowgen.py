@@ -900,7 +900,7 @@ def check_record(rec):
             raise rec.err(f'{arg} has no letters to test')
         if op == 'gsize':
             raise rec.err('check gsize: a test of the C-convention batches')
-        if op in ('ld', 'gld', 'if', 'gif', 'work') and not expr:
+        if checkterms.takes_expression(op) and not expr:
             raise rec.err(f'check {op} {arg} needs an expression')
     if rec.groups and rec.groups not in names:
         raise rec.err('group count ' + rec.groups + ' is no argument')
@@ -911,7 +911,7 @@ def test_condition(op, v, expr, max1, let):
     neg, zero, ld, if, or their group forms) of an argument read as v:
     expr is the bound or condition, max1 the family's max(1, x), let() the
     letter test."""
-    base = op[1:] if op in ('glet', 'gneg', 'gld', 'gif') else op
+    base = checkterms.GROUP.get(op, op)
     if base == 'let':
         return let()
     if base == 'neg':

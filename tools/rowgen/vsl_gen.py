@@ -50,6 +50,7 @@ It writes, under the output directory:
 import os
 import re
 
+import checkterms
 import vocabulary
 from recordfile import read_records, split_head, template_precisions, write_if_changed
 
@@ -199,7 +200,7 @@ RNG_KINDS = ('R', 'IN', 'N', 'I32')
 RNG_PRECISIONS = 'sdi'
 # Every distribution takes these first; the generator writes their checks.
 RNG_LEAD = (('method', 'N'), ('stream', 'H'), ('n', 'N'), ('r', None))
-RNG_TESTS = ('neg', 'if')
+RNG_TESTS = checkterms.ADMITTED['distributions']
 
 
 def rng_head(rec, line, rowgen):
