@@ -11,7 +11,7 @@ class Transpose(unittest.TestCase):
     RECORDS = (
         '[transpose.def]\n'
         '/* B := alpha op(A). */\n'
-        '?omatcopy {s z}: ordering:C trans:C rows cols alpha:S a:E lda b!:E ldb\n')
+        '?omatcopy {s z}: ordering:C trans:C rows cols alpha:ES a:E lda b!:E ldb\n')
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS, 'transpose')
@@ -37,9 +37,9 @@ class Transpose(unittest.TestCase):
 
     def test_each_core_entry_hands_its_values_to_the_routines_one_body(self):
         rc, err, out = run(self.RECORDS.replace('b!:E ldb\n', 'b!:E ldb\n  core: body ?omatcopy\n') +
-                           '?imatcopy {z}: ordering:C trans:C rows cols alpha:S ab!:E lda ldb\n'
+                           '?imatcopy {z}: ordering:C trans:C rows cols alpha:ES ab!:E lda ldb\n'
                            '  core: body ?omatcopy\n'
-                           '?omatadd {s}: ordering:C rows alpha:S a:E c!:E\n', 'transpose')
+                           '?omatadd {s}: ordering:C rows alpha:ES a:E c!:E\n', 'transpose')
         self.assertEqual(rc, 0, err)
         rows = core_entries(self, read(out, 'core_bodies.inc', 'transpose'))
         # OpenBLAS's routine takes the Fortran convention's arguments; the
@@ -69,7 +69,7 @@ class TransposeRefused(unittest.TestCase):
     CASES = [
         ('[transpose.def]\n?foo {s q}: m\n', 2, 'precision q'),
         ('[transpose.def]\n?foo {s}: m:X\n', 2, 'm: kind X'),
-        ('[transpose.def]\n?foo {s}: alpha!:S\n', 2, 'a S argument is only read'),
+        ('[transpose.def]\n?foo {s}: alpha!:ES\n', 2, 'a ES argument is only read'),
         ('[transpose.def]\n?foo {s}: t{N,T}\n', 2, 'the family has no letter lists'),
         ('[transpose.def]\n?foo {s}: m\n  check: neg m\n', 3, 'take no clauses'),
         ('[transpose.def]\n?foo {s}: m\n?foo {s}: m\n', 3, 'sfoo twice'),
