@@ -20,7 +20,7 @@ TERMS = {
     'gneg': (),
     'gld': ('expr',),
     'gif': ('expr',),
-    'gsize': (),             # a group size below 0
+    'gsize': (),             # a group size below 0, or sizes past the API integers
     'block': (),             # a block size below 1
     'mdesc': (),             # the matrix-descriptor rule of the multiplies
     'tdesc': (),             # the triangular-descriptor rule of the solves
@@ -49,7 +49,7 @@ GROUP = {'glet': 'let', 'gneg': 'neg', 'gld': 'ld', 'gif': 'if'}
 # too; a distribution tests neg and if. The classic sparse routines have
 # theirs.
 ADMITTED = {
-    'rowgen': ('let', 'neg', 'zero', 'ld', 'if', 'work', 'glet', 'gneg', 'gld', 'gif', 'gsize'),
+    'blas_lapack': ('let', 'neg', 'zero', 'ld', 'if', 'work', 'glet', 'gneg', 'gld', 'gif', 'gsize'),
     'cblas': ('let', 'neg', 'zero', 'ld', 'if'),
     'cblas_groups': ('glet', 'gneg', 'gld', 'gif', 'gsize'),
     'distributions': ('neg', 'if'),

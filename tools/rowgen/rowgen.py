@@ -298,7 +298,7 @@ def parse(path):
 def parse_check(rec, text):
     """A term of a check or floor clause (checkterms.py): (term, argument,
     bound or condition, or None)."""
-    op, arg, rest = checkterms.parse(rec, text, 'rowgen', 'check ')
+    op, arg, rest = checkterms.parse(rec, text, 'blas_lapack', 'check ')
     return op, arg, None if isinstance(rest, list) else rest
 
 
