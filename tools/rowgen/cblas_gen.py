@@ -26,6 +26,8 @@ Writes, under <out>/cblas/:
 import os
 import re
 
+import checkterms
+
 # The C kinds of the generic argument kinds in precision p: element data
 # (E; complex data untyped), real data (R), an element scalar by value (S;
 # complex ones by address, untyped), a real scalar by value (RS), matrix
@@ -265,8 +267,8 @@ def letter_test(rec, m, arg, v, own=None):
     return f'!({accepted(values, v)})'
 
 
-GROUP_OPS = ('glet', 'gneg', 'gld', 'gif', 'gsize')
-SCALAR_OPS = ('let', 'neg', 'zero', 'ld', 'if')
+GROUP_OPS = checkterms.ADMITTED['cblas_groups']
+SCALAR_OPS = checkterms.ADMITTED['cblas']
 
 
 def check_test(rg, rec, m, values, op, arg, expr, pos, own=None):

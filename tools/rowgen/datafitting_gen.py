@@ -43,25 +43,21 @@ It writes, under the output directory:
 import os
 import re
 
+import vocabulary
 from recordfile import write_if_changed
 
-# Each argument kind: its C-convention type, its Fortran-convention type
-# and how a Fortran-convention name reads its value.
-KINDS = {
-    'H': ('void *', 'void *const *', '*{}'),
-    'HP': ('void **', 'void **', '{}'),
-    'N': ('rvn_int', 'const rvn_int *', '*{}'),
-    'N0': ('rvn_int', 'const rvn_int *', '({0} ? *{0} : 0)'),
-    'A': ('void *', 'void *', '{}'),
-    'AC': ('const void *', 'const void *', '{}'),
-}
+# Each argument kind (the vocabulary's [entries.entry_kinds], shared with
+# the statistics): its C-convention type, its Fortran-convention type and
+# how a Fortran-convention name reads its value (by the kind's read rule).
+READS = {'VAL': '*{}', 'VAL0': '({0} ? *{0} : 0)', 'ADDR': '{}'}
+ENTRIES = vocabulary.entry_kinds('entries')
+KINDS = {k: ENTRIES[k][:2] + (READS[ENTRIES[k][2]],) for k in ('H', 'HP', 'N', 'N0', 'A', 'AC')}
 KERNEL_PREFIX = 'rvn_df_kernel_'
 # The construction and evaluation entries' kinds: those of the tasks that
-# they use, the precision's real arrays (R written, RC read) and integer
-# arrays (I written, IC read), each passed on as it is.
-ENTRY_KINDS = {k: KINDS[k] for k in ('H', 'N', 'N0')}
-ENTRY_KINDS.update({'R': ('{T} *',) * 2 + ('{}',), 'RC': ('const {T} *',) * 2 + ('{}',),
-                    'I': ('rvn_int *',) * 2 + ('{}',), 'IC': ('const rvn_int *',) * 2 + ('{}',)})
+# they use, the precision's real arrays (RW written, RC read) and integer
+# arrays (the vocabulary's IW written, IA read), each passed on as it is.
+ENTRY_KINDS = {k: ENTRIES[k][:2] + (READS[ENTRIES[k][2]],) for k in ('H', 'N', 'N0', 'RW', 'RC')}
+ENTRY_KINDS.update({k: (vocabulary.kinds()[k]['type'],) * 2 + ('{}',) for k in ('IW', 'IA')})
 REALS = {'d': 'double', 's': 'float'}
 # The call-back sets an evaluation template takes after its arguments: the
 # parameters an entry taking them declares, what it hands on, and what an
@@ -163,7 +159,7 @@ def entry_source(rec, line, f_names, rowgen):
     through a null address), each with its own kernel caches."""
     p = rec.precision
     T = REALS[p]
-    kind = lambda a, i: ENTRY_KINDS[a.kind][i].replace('{T}', T)
+    kind = lambda a, i: ENTRY_KINDS[a.kind][i].replace('{R}', T)
     params = [rowgen.c_param(kind(a, 0), a.name) for a in rec.args]
     f_params = [rowgen.c_param(kind(a, 1), a.name) for a in rec.args]
     values = [a.name for a in rec.args]

@@ -60,6 +60,7 @@ kinds of include/rvn/kinds.h). It writes, under the output directory:
 import os
 import re
 
+import vocabulary
 from recordfile import GenericRecord, read_records, write_if_changed
 
 BODIES = ('fwd', 'bwd', 'own')
@@ -110,22 +111,20 @@ NAMED = {'fftw.def': {'fftw': 'FFTW', 'data': None}, 'legacy.def': {'legacy': 'F
 # fftwf_plan). The precisions in the order of the FFTW and FFTW_F name sets.
 PRECISIONS = ('double', 'float')
 FFTW_TYPES = ('plan', 'complex', 'iodim', 'iodim64', 'r2r_kind', 'read_char_func', 'write_char_func')
-FFTW_KINDS = {
-    'INT': 'int', 'U': 'unsigned', 'SZ': 'size_t', 'DBL': 'double', 'DBLW': 'double *', 'ADDR': 'void *',
-    'FILE': 'FILE *', 'STR': 'const char *', 'PLAN': '{plan}', 'RA': '{R} *', 'CA': '{complex} *',
-    'DIM': 'const {iodim} *', 'DIM64': 'const {iodim64} *', 'N': 'const int *', 'KINDS': 'const {r2r_kind} *',
-    'KIND': '{r2r_kind}', 'RCF': '{read_char_func}', 'WCF': '{write_char_func}'}
-FFTW_RESULTS = {'void': 'void', 'INT': 'int', 'DBL': 'double', 'ADDR': 'void *', 'CHARP': 'char *', 'RA': '{R} *',
-                'CA': '{complex} *', 'PLAN': '{plan}'}
+FFTW_KINDS = {k: t for k, (t,) in vocabulary.entry_kinds('fftw').items() if k not in ('PV', 'CPV')}
+# The results: the vocabulary's void and CHARP, the others the kinds'.
+FFTW_RESULTS = {k: vocabulary.results()[k][0] if k in ('void', 'CHARP') else FFTW_KINDS[k]
+                for k in ('void', 'INT', 'DBL', 'ADDR', 'CHARP', 'RA', 'CA', 'PLAN')}
 # Where a typed FFTW3 record's body is: entry::<name><R> of dft/fftw_<source>.cpp,
 # or none (nothing done, a zero result).
 FFTW_SOURCES = ('dft', 'r2r', 'services', 'none')
 # The legacy entries take every argument by address: PV the plan variable,
-# CPV one read, I an API integer, V a data array, IW an integer result,
-# DBLW a double result, RCF and WCF the caller's character functions.
-LEGACY_KINDS = {
-    'PV': 'int64_t *', 'CPV': 'const int64_t *', 'I': 'const rvn_int *', 'V': 'void *', 'IW': 'rvn_int *',
-    'DBLW': 'double *', 'ADDR': 'void *', 'RCF': '{read_char_func}', 'WCF': '{write_char_func}'}
+# CPV one read, I an API integer, VW a data array, IW an integer result,
+# DBLW a double result, RCF and WCF the caller's character functions (I, VW
+# and IW the vocabulary's kinds, the others its FFTW3 ones).
+LEGACY_KINDS = {k: vocabulary.kinds()[k]['type'] if k in ('I', 'VW', 'IW') else vocabulary.entry_kinds('fftw')[k][0]
+                for k in ('PV', 'CPV', 'I', 'VW', 'IW', 'DBLW', 'ADDR', 'RCF', 'WCF')}
+
 
 
 # A typed record's body: entry::<name><R> unless the record names a shared

@@ -42,19 +42,21 @@ its argument count. It writes, under the output directory:
 import os
 import re
 
+import vocabulary
 from recordfile import GenericRecord, read_records, write_if_changed
 
 PRECISIONS = 'ds-'
 # Each table: its row macro and the prefix of its core entries.
 TABLES = {'trig.def': ('RVN_PDETT', 'rvn_pdett_'), 'poisson.def': ('RVN_PDEPL', 'rvn_pdepl_')}
 # The argument kinds: a kind of kinds.h (E the precision's element kind)
-# or a type of the family's own.
-KINDS = {'I': 'I', 'IA': 'IA', 'E': 'E', 'CH': 'CH', 'H': None}
-OWN_TYPES = {'H': 'DFTI_DESCRIPTOR_HANDLE *'}
-# The same types as the core stand-in spells them.
-CORE_TYPES = {'H': 'rvn_dfti_node **'}
+# or one of the vocabulary's [pde.entry_kinds], with its type in the
+# public declaration and as the core stand-in spells it.
+OWN = vocabulary.entry_kinds('pde')
+KINDS = {'I': 'I', 'IA': 'IA', 'E': 'E', 'CH': 'CH', **{k: None for k in OWN}}
+OWN_TYPES = {k: public for k, (public, _) in OWN.items()}
+CORE_TYPES = {k: core for k, (_, core) in OWN.items()}
 REAL = {'d': 'double', 's': 'float'}
-WRITTEN = {'I', 'IA', 'E', 'H'}
+WRITTEN = {'I', 'IA', 'E', *OWN}
 # The precision mark an argument name may hold, as the common grammar
 # reads it.
 MARK = 'P__'

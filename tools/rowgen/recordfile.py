@@ -1,8 +1,9 @@
 """What every family's record file shares: its lines with the comments
 above them, the one reading of its tables, records and clauses
-(read_records) and of a record's head (split_head), the record that names
-its line in an error, the precisions of a template and the outputs
-written only when they change."""
+(read_records) and of a record's head (split_head, and the shared forms
+of it: record_head, named_head, generic_head), the arguments' grammar
+(parse_args), the record that names its line in an error, the precisions
+of a template and the outputs written only when they change."""
 import os
 import re
 
@@ -159,3 +160,96 @@ class GenericRecord(FamilyRecord):
     def __init__(self, path, line, comment, err, table=None):
         super().__init__(path, line, comment, err, table)
         self.precisions, self.args = [], []
+
+
+# ------------------------------------------------------------- arguments
+
+# Storage forms of a matrix argument: full forms take a leading dimension
+# (the argument after the matrix), packed forms none.
+FULL_FORMS = ('ge', 'gb', 'sy', 'sb', 'he', 'hb', 'tr', 'tb')
+PACKED_FORMS = ('sp', 'hp', 'tp')
+
+
+class Arg:
+    def __init__(self, name, kind, written, letters=None, form=None, extent=None, derived=False):
+        self.name, self.kind, self.written = name, kind, written
+        self.letters, self.form, self.extent, self.derived = letters, form, extent, derived
+
+
+ARG_RE = re.compile(r'^(?P<name>\w+)(?P<w>!)?(?::(?P<kind>\w+))?(?:\{(?P<letters>[^}]*)\})?'
+                    r'(?:@(?P<form>\w+)(?:\((?P<extent>\w+)\))?)?$')
+
+
+def parse_args(rec, text):
+    args = []
+    for tok in text.split():
+        m = ARG_RE.match(tok)
+        if not m:
+            raise rec.err('argument ' + tok)
+        name, w, kind, letters, form, extent = m.group('name', 'w', 'kind', 'letters', 'form', 'extent')
+        if letters is not None:
+            kind = kind or 'C'
+            letters = letters.split(',')
+        elif form is not None:
+            kind = kind or 'E'
+        else:
+            kind = kind or 'I'
+        if form is not None:
+            if form in ('vec', 'ws') or form in FULL_FORMS:
+                if not extent:
+                    raise rec.err(f'{name}: a {form} argument names its increment or leading dimension')
+            elif form in PACKED_FORMS:
+                if extent:
+                    raise rec.err(f'{name}: a packed matrix has no leading dimension')
+            else:
+                raise rec.err('storage form ' + form)
+        args.append(Arg(name, kind, bool(w), letters, form, extent))
+        if extent:
+            args.append(Arg(extent, 'I', False, derived=True))
+    return args
+
+
+def named_head(rec, line, pattern, usage, kinds):
+    """A head 'words: parameters' whose words match pattern (their groups,
+    returned) and whose parameters are each a kind of kinds taken as it is
+    (no '!', letter list or form), given once; sets rec.args."""
+    groups, argtext = split_head(rec, line, pattern, usage)
+    rec.args = parse_args(rec, argtext)
+    names = [a.name for a in rec.args]
+    for a in rec.args:
+        if a.kind not in kinds or a.written or a.letters or a.form:
+            raise rec.err(f'{a.name}: kind {a.kind}: one of {", ".join(kinds)}, as it is')
+        if names.count(a.name) > 1:
+            raise rec.err(a.name + ' twice')
+    return groups
+
+
+def generic_head(rec, line, precisions, kinds, written, letters=True):
+    """The head of a precision-generic record of a family with a generation
+    of its own, 'template {precisions}: arguments': sets rec.template,
+    rec.precisions and rec.args, refusing a precision or kind the family
+    does not have, a written argument of a kind only read, a storage form,
+    a letter list where the family has none, and an argument given twice."""
+    usage = 'template {precisions}: arguments'
+    (rec.template, precs), argtext = split_head(rec, line, r'(\w*\??\w*)\s+\{([^}]*)\}', usage)
+    rec.precisions = precs.split()
+    # a routine without precisions ({-}, where the family has them) has its
+    # name for its template
+    if ('?' in rec.template) == (rec.precisions == ['-']):
+        raise rec.err('record head: ' + usage)
+    for p in rec.precisions:
+        if p not in precisions:
+            raise rec.err('precision ' + p)
+    rec.args = parse_args(rec, argtext)
+    names = [a.name for a in rec.args]
+    for a in rec.args:
+        if a.form is not None:
+            raise rec.err(f'{a.name}: the family has no storage forms')
+        if a.letters is not None and not letters:
+            raise rec.err(f'{a.name}: the family has no letter lists')
+        if a.kind not in kinds:
+            raise rec.err(f'{a.name}: kind {a.kind}')
+        if a.written and a.kind not in written:
+            raise rec.err(f'{a.name}: a {a.kind} argument is only read')
+        if names.count(a.name) > 1:
+            raise rec.err(a.name + ' twice')

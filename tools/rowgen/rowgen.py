@@ -56,9 +56,11 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checkterms  # noqa: E402
 import lapacke_gen  # noqa: E402
 import vocabulary  # noqa: E402
-from recordfile import GenericRecord, read_records, split_head, write_if_changed  # noqa: E402
+from recordfile import (FULL_FORMS, PACKED_FORMS, Arg, GenericRecord, generic_head, named_head,  # noqa: E402,F401
+                        parse_args, read_records, split_head, write_if_changed)
 
 PRECISIONS = 'sdcz'
 
@@ -87,10 +89,6 @@ def precision_kind(part, p):
     if base not in ('E', 'R'):
         raise RecordError('no part ' + part + ' of a precision')
     return row[base] + form
-# Storage forms of a matrix argument: full forms take a leading dimension
-# (the argument after the matrix), packed forms none.
-FULL_FORMS = ('ge', 'gb', 'sy', 'sb', 'he', 'hb', 'tr', 'tb')
-PACKED_FORMS = ('sp', 'hp', 'tp')
 
 
 class RecordError(Exception):
@@ -174,12 +172,6 @@ def read_name_set(name):
 
 # ---------------------------------------------------------------- records
 
-class Arg:
-    def __init__(self, name, kind, written, letters=None, form=None, extent=None, derived=False):
-        self.name, self.kind, self.written = name, kind, written
-        self.letters, self.form, self.extent, self.derived = letters, form, extent, derived
-
-
 class Record:
     def __init__(self, path, line):
         self.path, self.line = path, line
@@ -204,39 +196,6 @@ class Record:
 
     def err(self, msg):
         return RecordError(f'{self.path}:{self.line}: {msg}')
-
-
-ARG_RE = re.compile(r'^(?P<name>\w+)(?P<w>!)?(?::(?P<kind>\w+))?(?:\{(?P<letters>[^}]*)\})?'
-                    r'(?:@(?P<form>\w+)(?:\((?P<extent>\w+)\))?)?$')
-
-
-def parse_args(rec, text):
-    args = []
-    for tok in text.split():
-        m = ARG_RE.match(tok)
-        if not m:
-            raise rec.err('argument ' + tok)
-        name, w, kind, letters, form, extent = m.group('name', 'w', 'kind', 'letters', 'form', 'extent')
-        if letters is not None:
-            kind = kind or 'C'
-            letters = letters.split(',')
-        elif form is not None:
-            kind = kind or 'E'
-        else:
-            kind = kind or 'I'
-        if form is not None:
-            if form in ('vec', 'ws') or form in FULL_FORMS:
-                if not extent:
-                    raise rec.err(f'{name}: a {form} argument names its increment or leading dimension')
-            elif form in PACKED_FORMS:
-                if extent:
-                    raise rec.err(f'{name}: a packed matrix has no leading dimension')
-            else:
-                raise rec.err('storage form ' + form)
-        args.append(Arg(name, kind, bool(w), letters, form, extent))
-        if extent:
-            args.append(Arg(extent, 'I', False, derived=True))
-    return args
 
 
 def generated_by(family):
@@ -266,52 +225,6 @@ def read_variants(name):
     """The names of the vocabulary's variant set <name>, each with the call
     it makes: (the pieces its macro pastes, the call)."""
     return from_vocabulary(vocabulary.variants, name)
-
-
-def named_head(rec, line, pattern, usage, kinds):
-    """A head 'words: parameters' whose words match pattern (their groups,
-    returned) and whose parameters are each a kind of kinds taken as it is
-    (no '!', letter list or form), given once; sets rec.args."""
-    groups, argtext = split_head(rec, line, pattern, usage)
-    rec.args = parse_args(rec, argtext)
-    names = [a.name for a in rec.args]
-    for a in rec.args:
-        if a.kind not in kinds or a.written or a.letters or a.form:
-            raise rec.err(f'{a.name}: kind {a.kind}: one of {", ".join(kinds)}, as it is')
-        if names.count(a.name) > 1:
-            raise rec.err(a.name + ' twice')
-    return groups
-
-
-def generic_head(rec, line, precisions, kinds, written, letters=True):
-    """The head of a precision-generic record of a family with a generation
-    of its own, 'template {precisions}: arguments': sets rec.template,
-    rec.precisions and rec.args, refusing a precision or kind the family
-    does not have, a written argument of a kind only read, a storage form,
-    a letter list where the family has none, and an argument given twice."""
-    usage = 'template {precisions}: arguments'
-    (rec.template, precs), argtext = split_head(rec, line, r'(\w*\??\w*)\s+\{([^}]*)\}', usage)
-    rec.precisions = precs.split()
-    # a routine without precisions ({-}, where the family has them) has its
-    # name for its template
-    if ('?' in rec.template) == (rec.precisions == ['-']):
-        raise rec.err('record head: ' + usage)
-    for p in rec.precisions:
-        if p not in precisions:
-            raise rec.err('precision ' + p)
-    rec.args = parse_args(rec, argtext)
-    names = [a.name for a in rec.args]
-    for a in rec.args:
-        if a.form is not None:
-            raise rec.err(f'{a.name}: the family has no storage forms')
-        if a.letters is not None and not letters:
-            raise rec.err(f'{a.name}: the family has no letter lists')
-        if a.kind not in kinds:
-            raise rec.err(f'{a.name}: kind {a.kind}')
-        if a.written and a.kind not in written:
-            raise rec.err(f'{a.name}: a {a.kind} argument is only read')
-        if names.count(a.name) > 1:
-            raise rec.err(a.name + ' twice')
 
 
 def record_clause(rec, s):
@@ -382,17 +295,11 @@ def parse(path):
     return records, tables, includes
 
 
-CHECK_OPS = ('let', 'neg', 'zero', 'ld', 'if', 'work', 'glet', 'gneg', 'gld', 'gif', 'gsize')
-
-
 def parse_check(rec, text):
-    parts = text.split(None, 2)
-    op = parts[0]
-    if op not in CHECK_OPS:
-        raise rec.err('check ' + op)
-    arg = parts[1]
-    expr = parts[2] if len(parts) > 2 else None
-    return (op, arg, expr)
+    """A term of a check or floor clause (checkterms.py): (term, argument,
+    bound or condition, or None)."""
+    op, arg, rest = checkterms.parse(rec, text, 'blas_lapack', 'check ')
+    return op, arg, None if isinstance(rest, list) else rest
 
 
 # ------------------------------------------------------------- families
@@ -993,7 +900,7 @@ def check_record(rec):
             raise rec.err(f'{arg} has no letters to test')
         if op == 'gsize':
             raise rec.err('check gsize: a test of the C-convention batches')
-        if op in ('ld', 'gld', 'if', 'gif', 'work') and not expr:
+        if checkterms.takes_expression(op) and not expr:
             raise rec.err(f'check {op} {arg} needs an expression')
     if rec.groups and rec.groups not in names:
         raise rec.err('group count ' + rec.groups + ' is no argument')
@@ -1004,7 +911,7 @@ def test_condition(op, v, expr, max1, let):
     neg, zero, ld, if, or their group forms) of an argument read as v:
     expr is the bound or condition, max1 the family's max(1, x), let() the
     letter test."""
-    base = op[1:] if op in ('glet', 'gneg', 'gld', 'gif') else op
+    base = checkterms.GROUP.get(op, op)
     if base == 'let':
         return let()
     if base == 'neg':

@@ -69,6 +69,7 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
+import checkterms
 from recordfile import FamilyRecord, record_head, read_records, write_if_changed
 
 PRECISIONS = 'sdcz'
@@ -104,31 +105,12 @@ PRODUCT = re.compile(r'((?:cspblas_)?\?(?:csr|csc|coo|bsr|dia|sky))(mv|sv|mm|sm|
 # The element type of each precision, the stand-in bodies' parameter.
 ELEMENT_TYPE = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
 
-# The tests, each with the words it takes after the argument it reports at
-# ('a' an argument of the routine, 'n' a number, '*' the rest as numbers,
-# 'w' skyline kinds),
-# and the row-table test it is. Every test reports at its argument's
-# position, but block, which reports at the size before it.
-TESTS = {
-    'let': ((), 'LET'),          # an option letter of the argument's list
-    'neg': ((), 'NEG'),          # below 0
-    'block': ((), 'LT1AT'),      # a block size below 1
-    'mdesc': ((), 'MDESC'),      # the matrix-descriptor rule of the multiplies
-    'tdesc': ((), 'TDESC'),      # the triangular-descriptor rule of the solves
-    'skykind': ((), 'SKKIND'),   # skyline kind one of T, S, H, D, A
-    'skytri': (('w',), 'SKTRI'),  # skyline triangle L or U for the kinds listed
-    'skyrel': (('a', 'a'), 'SKREL'),  # skyline kind T: L needs m <= k, U k <= m
-    'ge': (('a',), 'GE'),        # below the size named
-    'gemin': (('a', 'a'), 'GEMIN'),  # below the smaller of two sizes
-    'ldop': (('a', 'a', 'a'), 'LDOP'),  # below the first size under the letter's N, the second else
-    'negzn': (('a',), 'NEGZN'),  # below 0, or 0 while the letter or descriptor says N
-    'ugt2': ((), 'UGT2'),        # a control value above 2, taken unsigned
-    'negif0': (('a',), 'NEGIF0'),  # below 0 while the control value named is 0
-    'jin': (('n', '*'), 'JIN'),  # control entry (from 1) one of the values
-    'jge': (('n', 'n'), 'JGE'),  # control entry below the bound
-    'jge1': (('n', 'n', 'n'), 'JGE1'),  # below the first bound when entry 1 is 0, the second else
-    'jin1z': (('n', '*'), 'JIN1Z'),  # one of the values, tested only while entry 1 is 0
-}
+# The row-table test each check term (checkterms.py) is. Every test
+# reports at its argument's position, but block, which reports at the size
+# before it.
+TESTS = {'let': 'LET', 'neg': 'NEG', 'block': 'LT1AT', 'mdesc': 'MDESC', 'tdesc': 'TDESC', 'skykind': 'SKKIND',
+         'skytri': 'SKTRI', 'skyrel': 'SKREL', 'ge': 'GE', 'gemin': 'GEMIN', 'ldop': 'LDOP', 'negzn': 'NEGZN',
+         'ugt2': 'UGT2', 'negif0': 'NEGIF0', 'jin': 'JIN', 'jge': 'JGE', 'jge1': 'JGE1', 'jin1z': 'JIN1Z'}
 # The tests that compare letters before the first test runs, and the object
 # each makes.
 COMPARES = {'let': 'Letter', 'mdesc': 'MatDesc', 'tdesc': 'TriDesc', 'skykind': 'SkyDesc'}
@@ -210,28 +192,8 @@ def ie_arg(rec, a, kinds):
 
 
 def parse_check(rec, text):
-    words = text.split()
-    op = words[0]
-    if op not in TESTS:
-        raise rec.err('test ' + op)
-    if len(words) < 2:
-        raise rec.err(text + ': names no argument')
-    shape, _ = TESTS[op]
-    arg, rest = words[1], words[2:]
+    op, arg, rest = checkterms.parse(rec, text, 'sparse', 'test ', SKY_KINDS, named=True)
     names = {a.name: a for a in rec.args}
-    if arg not in names:
-        raise rec.err(f'{text}: no argument {arg}')
-    if len(rest) < len([s for s in shape if s != '*']) or (len(rest) > len(shape) and '*' not in shape):
-        raise rec.err(f'{text}: {op} takes {len(shape)} more')
-    for s, w in zip(shape, rest):
-        if s == 'a' and w not in names:
-            raise rec.err(f'{text}: no argument {w}')
-        if s in 'n*' and not re.fullmatch(r'-?\d+', w):
-            raise rec.err(f'{text}: {w} is no number')
-        if s == 'w' and not (w and set(w) <= set(SKY_KINDS)):
-            raise rec.err(f'{text}: {w} are no skyline kinds')
-    if '*' in shape and not all(re.fullmatch(r'-?\d+', w) for w in rest):
-        raise rec.err(f'{text}: values are numbers')
     kind = names[arg].kind
     if op == 'let' and not names[arg].letters:
         raise rec.err(f'{text}: {arg} lists no letters')
@@ -272,8 +234,7 @@ class Member:
 
 def table_test(m, op, arg, rest):
     """The test as the row table writes it: (TEST, position, argument, ...)."""
-    shape, name = TESTS[op]
-    fields = [name, str(m.position(op, arg)), arg]
+    fields = [TESTS[op], str(m.position(op, arg)), arg]
     if op == 'let':
         fields.append(''.join(next(a.letters for a in m.rec.args if a.name == arg)))
     elif op in LETTER_ARG:

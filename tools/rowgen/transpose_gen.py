@@ -41,15 +41,17 @@ import os
 from recordfile import write_if_changed
 
 PRECISIONS = 'sdcz'
-# Each argument kind of a record as the two conventions receive it: the
-# kind of include/rvn/kinds.h (E: the precision's element kind, W its
-# written form, S its by-value form), and how a Fortran-convention name
-# passes it on ('*' the value it addresses).
+# Each argument kind of a record, the vocabulary's kind (C, I) or the
+# precision's part (E its element array, ES its element scalar) that the
+# Fortran-convention names take, with the kind the C-convention name takes
+# (include/rvn/kinds.h; E: the precision's element kind, W its written
+# form, S its by-value form) and how a Fortran-convention name passes it
+# on ('*' the value it addresses).
 KINDS = {
     #      C convention  Fortran convention  passed on
     'C': ('CV', 'C', '*'),
     'I': ('IV', 'I', '*'),
-    'S': ('ES', 'E', '*'),
+    'ES': ('ES', 'E', '*'),
     'E': ('E', 'E', ''),
 }
 WRITTEN = {'E'}

@@ -49,7 +49,7 @@ import os
 import re
 
 import vocabulary
-from recordfile import read_records
+from recordfile import read_records, split_head
 
 PRECISIONS = 'sdcz'
 
@@ -244,28 +244,26 @@ def parse(path, err):
             if m:
                 loaders.append((m.group(1), rec.line))
                 return
-            m = re.fullmatch(r'(vml\w+)\s+(\w+)\s*:\s*(\w+)', s)
-            if not m or m.group(2) not in SERVICE_RESULTS or m.group(3) not in SERVICE_ARGS:
-                raise err(f'{where}: service record vml<Name> {"|".join(SERVICE_RESULTS)}: '
-                          f'{"|".join(SERVICE_ARGS)}')
-            services.append(Service(path, rec.line, *m.groups()))
+            usage = f'service record vml<Name> {"|".join(SERVICE_RESULTS)}: {"|".join(SERVICE_ARGS)}'
+            (name, result), argtext = split_head(rec, s, r'(vml\w+)\s+(\w+)', usage)
+            if result not in SERVICE_RESULTS or argtext.strip() not in SERVICE_ARGS:
+                raise rec.err('record head: ' + usage)
+            services.append(Service(path, rec.line, name, result, argtext.strip()))
             return
         if rec.comment:
             section['number'] += 1
             section['comment'] = rec.comment
-        m = re.fullmatch(r'(\w+)\s+\{([^}]*)\}\s*:(.*)', s)
-        if not m:
-            raise err(f'{where}: function record Name {{precisions}}: arguments')
+        (name, precs), argtext = split_head(rec, s, r'(\w+)\s+\{([^}]*)\}', 'Name {precisions}: arguments')
         f = rec.function = Function(path, rec.line)
-        f.name = m.group(1)
-        f.precisions = m.group(2).split()
+        f.name = name
+        f.precisions = precs.split()
         f.comment, f.section = section['comment'], section['number']
         for p in f.precisions:
             if p not in PRECISIONS:
                 raise err(f'{where}: precision {p}')
         if len(set(f.precisions)) != len(f.precisions) or not f.precisions:
             raise err(f'{where}: the precisions of {f.name}')
-        for tok in m.group(3).split():
+        for tok in argtext.split():
             am = ARG_RE.match(tok)
             if not am or am.group(3) not in UNITS:
                 raise err(f'{where}: argument {tok} (name[!][:R|E|I|IA])')

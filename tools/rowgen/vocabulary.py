@@ -57,7 +57,7 @@ def tables():
         m = re.fullmatch(r'(.*?)(?:\s+(/\*.*\*/))?', rest.strip())
         rec.name, rec.text, rec.note = name, m.group(1), m.group(2)
 
-    names, records = read_records(VOCABULARY, VocabularyError, head, name=r'\w+(?:\.kinds)?')
+    names, records = read_records(VOCABULARY, VocabularyError, head, name=r'\w+(?:\.(?:entry_)?kinds)?')
     for t in names:
         _TABLES[t] = [r for r in records if r.table == t]
     return _TABLES
@@ -67,10 +67,53 @@ def _kind_rows():
     return [r for t, rows in tables().items() if t.endswith('.kinds') for r in rows]
 
 
+# The facets of each table of entry kinds ([<group>.entry_kinds]), in order.
+ENTRY_FACETS = {'conv': ('c', 'fortran', 'step'), 'entries': ('c', 'fortran', 'read', 'body'), 'fftw': ('c',),
+                'pde': ('public', 'core')}
+# The names two tables give, each with the tables: the letters the
+# generated convolution and stream rows spell, which the C side's row
+# macros read (the rows would change with them).
+SPELLED_TWICE = {'A': {'conv.entry_kinds', 'entries.entry_kinds'}, 'N': {'conv.entry_kinds', 'entries.entry_kinds'},
+                 'S': {'fortran.kinds', 'conv.entry_kinds'}, 'HP': {'solvers.kinds', 'entries.entry_kinds'}}
+# The tables of entry kinds a header states, each with its rows' prefix.
+ENTRY_ROWS = {'conv.entry_kinds': '#define RVN_CVKIND_'}
+
+
+def _one_namespace():
+    """Every kind's name is given by one table of kinds, but for
+    SPELLED_TWICE."""
+    where = {}
+    for t, rows in tables().items():
+        if t.endswith(('.kinds', '.entry_kinds')):
+            for r in rows:
+                if t in where.setdefault(r.name, {}):
+                    raise r.err(f'kind {r.name} twice')
+                where[r.name][t] = r
+    for name, tabs in where.items():
+        if len(tabs) > 1 and set(tabs) != SPELLED_TWICE.get(name):
+            r = list(tabs.values())[-1]
+            raise r.err(f'kind {name}: given by ' + ' and '.join(tabs) + ', one name a kind')
+
+
+def entry_kinds(group):
+    """The kinds of [<group>.entry_kinds], {NAME: (facet, ...)} in file
+    order, the facets those of ENTRY_FACETS."""
+    _one_namespace()
+    facets = ENTRY_FACETS[group]
+    out = {}
+    for r in tables()[group + '.entry_kinds']:
+        parts = [p.strip() for p in r.text.split(',')]
+        if len(parts) != len(facets) or not all(parts):
+            raise r.err(f'kind {r.name}: ' + ', '.join(facets))
+        out[r.name] = tuple(parts)
+    return out
+
+
 def kinds():
     """Each kind's facets: type, class, hidden, trace, cvalue and byaddr
     (the sixth facet of the inspector-executor kinds, READ, PASS or UNTYPED; None
     where a kind has none)."""
+    _one_namespace()
     out = {}
     for r in _kind_rows():
         parts = [p.strip() for p in r.text.split(',')]
@@ -302,10 +345,14 @@ def _columns(pieces, stops):
     return out
 
 
-def _facet_rows(prefix, rows, stops, quote_class):
+def _facet_rows(prefix, rows, stops, quote_class, commas=None):
+    """The rows as a header's facet macros, each facet at its stop: a kind's
+    facets split at commas, its class quoted (quote_class); others split at
+    white space, or at commas (commas)."""
     out = []
     for r in rows:
-        facets = [p.strip() for p in r.text.split(',')] if quote_class else r.text.split()
+        split = quote_class if commas is None else commas
+        facets = [p.strip() for p in r.text.split(',')] if split else r.text.split()
         if quote_class:
             facets[1] = f"'{facets[1]}'"
         pieces = [prefix + r.name, '(' + facets[0] + ','] + [f + ',' for f in facets[1:-1]] + [facets[-1] + ')']
@@ -372,6 +419,8 @@ def header(name):
             out += _facet_rows('#define RVN_LKK_', tables()[what], [int(w) for w in words], False)
         elif what == 'precisions':
             out += _facet_rows('#define RVN_PREC_', tables()[what], [int(w) for w in words], False)
+        elif what in ENTRY_ROWS:
+            out += _facet_rows(ENTRY_ROWS[what], tables()[what], [int(w) for w in words], False, commas=True)
         elif what in tables():
             out += _facet_rows('#define RVN_KIND_', tables()[what], [int(w) for w in words], True)
         else:

@@ -50,26 +50,19 @@ It writes, under the output directory:
 import os
 import re
 
+import checkterms
 import vocabulary
-from recordfile import read_records, template_precisions, write_if_changed
+from recordfile import read_records, split_head, template_precisions, write_if_changed
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
-ELEMENT = {'s': ('float', 'F'), 'd': ('double', 'D'), 'c': ('RVN_Complex8', 'CX'), 'z': ('RVN_Complex16', 'Z')}
-# Each kind: its C-convention type, its Fortran-convention type and how the
-# name takes it (the step of the conv kinds of include/rvn/kinds.h).
-KINDS = {
-    'TP': ('rvn_conv_task *', 'rvn_conv_task *', 'ADDR'),
-    'TN': ('rvn_conv_task', 'const rvn_conv_task *', 'TASKN'),
-    'T1': ('rvn_conv_task', 'const rvn_conv_task *', 'TASK1'),
-    'TV': ('rvn_conv_task', 'const rvn_conv_task *', 'TASKV'),
-    'M': ('rvn_int', 'const rvn_int *', 'LOW'),
-    'N': ('rvn_int', 'const rvn_int *', 'COUNT'),
-    'A': ('const rvn_int *', 'const rvn_int *', 'NARROW'),
-    'S': ('rvn_int', 'const rvn_int *', 'ONE'),
-    'DA': (None, None, 'ADDR'),
-    'DW': (None, None, 'ADDR'),
-}
+# Each kind of a convolution record (the vocabulary's [conv.entry_kinds],
+# kinds.h's RVN_CVKIND_ rows): its C-convention type, its Fortran-convention
+# type and how the name takes it; DA and DW, the precision's data, stand
+# for their rows DA_<p>, DW_<p>, and a constant for K.
+CONV_ROWS = vocabulary.entry_kinds('conv')
+KINDS = {k: v for k, v in CONV_ROWS.items() if '_' not in k and k != 'K'}
+KINDS.update(DA=None, DW=None)
 # What each step declares (the local a, from the argument n) and gives the core.
 TAKE = {
     'ADDR': ('auto {a} = {n};', '{a}'),
@@ -85,11 +78,8 @@ CONSTANTS = {'job', 'dom', 'prec'}
 
 
 def head(rec, line, rowgen):
-    h, sep, argtext = line.partition(':')
-    m = re.fullmatch(r'([A-Z]\w*)\s+\{([^}]*)\}\s+(\w+)', h.strip())
-    if not sep or not m:
-        raise rec.err('record head: Op {precisions} core: arguments')
-    rec.template, precs, rec.core = m.groups()
+    (rec.template, precs, rec.core), argtext = split_head(rec, line, r'([A-Z]\w*)\s+\{([^}]*)\}\s+(\w+)',
+                                                          'Op {precisions} core: arguments')
     rec.precisions = precs.split()
     if rec.precisions != ['-']:
         for p in rec.precisions:
@@ -116,44 +106,11 @@ def head(rec, line, rowgen):
 
 
 TABLES = ('conv.def', 'streams.def', 'rng.def', 'ss.def', 'compute.def')
-# Each kind of a stream, distribution or statistics record: C-convention
-# type, Fortran-convention type, read rule, the body's value type. The read
-# rule says what the entry's body receives:
-#   VAL    C the argument; Fortran the value at its address
-#   VAL0   the same, but a null Fortran address reads 0
-#   LOW    C the argument; Fortran the 32-bit integer at the address (the
-#          low half of the caller's variable), widened
-#   ADDR   the address itself in both conventions
-#   SEED   the address of the 64-bit seed: C the argument's own, Fortran the
-#          caller's
-#   FNAME  a file name with its length: C -1 (NUL-terminated), Fortran the
-#          hidden length after the last declared argument
-SKINDS = {
-    'H': ('void *', 'void *const *', 'VAL', 'void *'),
-    'HP': ('void **', 'void **', 'ADDR', 'void **'),
-    'N': ('rvn_int', 'const rvn_int *', 'VAL', 'rvn_int'),
-    'NL': ('rvn_int', 'const rvn_int *', 'LOW', 'rvn_int'),
-    'SEED': ('rvn_int', 'const rvn_int *', 'SEED', 'const rvn_int *'),
-    'R_s': ('float', 'const float *', 'VAL', 'float'),
-    'R_d': ('double', 'const double *', 'VAL', 'double'),
-    'IN_s': ('const float *', 'const float *', 'ADDR', 'const float *'),
-    'IN_d': ('const double *', 'const double *', 'ADDR', 'const double *'),
-    'IBUF': ('const uint32_t *', 'const uint32_t *', 'ADDR', 'const uint32_t *'),
-    'A': ('void *', 'void *', 'ADDR', 'void *'),
-    'AC': ('const void *', 'const void *', 'ADDR', 'const void *'),
-    'FN': ('void *', 'void *', 'ADDR', 'void *'),
-    'FNAME': ('const char *', 'const char *', 'FNAME', 'const char *'),
-    'INI': ('const rvn_int *', 'const rvn_int *', 'ADDR', 'const rvn_int *'),
-    'R_i': ('double', 'const double *', 'VAL', 'double'),
-    'I32': ('int32_t', 'const int32_t *', 'VAL', 'int32_t'),
-    'IN_i': ('const double *', 'const double *', 'ADDR', 'const double *'),
-    'OUT_s': ('float *', 'float *', 'ADDR', 'float *'),
-    'OUT_d': ('double *', 'double *', 'ADDR', 'double *'),
-    'OUT_i': ('int32_t *', 'int32_t *', 'ADDR', 'int32_t *'),
-    'OUT_u': ('uint32_t *', 'uint32_t *', 'ADDR', 'uint32_t *'),
-    'OUT_u64': ('uint64_t *', 'uint64_t *', 'ADDR', 'uint64_t *'),
-    'U64': ('uint64_t', 'const uint64_t *', 'VAL', 'uint64_t'),
-}
+# Each kind of a stream, distribution or statistics record (the
+# vocabulary's [entries.entry_kinds], but for data fitting's own):
+# C-convention type, Fortran-convention type, read rule (what the entry's
+# body receives), the body's value type.
+SKINDS = {k: v for k, v in vocabulary.entry_kinds('entries').items() if k not in ('N0', 'RW', 'RC')}
 C_VALUE = {'VAL': '{}', 'LOW': '{}', 'ADDR': '{}', 'SEED': '&{}', 'FNAME': '{}, -1'}
 F_VALUE = {'VAL': '*{}', 'LOW': 'rvn::vsl::read_low32({})', 'ADDR': '{}', 'SEED': '{}', 'FNAME': '{}, rvn_hidden_len'}
 
@@ -243,7 +200,7 @@ RNG_KINDS = ('R', 'IN', 'N', 'I32')
 RNG_PRECISIONS = 'sdi'
 # Every distribution takes these first; the generator writes their checks.
 RNG_LEAD = (('method', 'N'), ('stream', 'H'), ('n', 'N'), ('r', None))
-RNG_TESTS = ('neg', 'if')
+RNG_TESTS = checkterms.ADMITTED['distributions']
 
 
 def rng_head(rec, line, rowgen):
@@ -542,9 +499,9 @@ class Member:
             if kind == 'K':
                 self.args.append(('K', values.get(n, n), None, None, 'CONST'))
             elif kind in ('DA', 'DW'):
-                t, k = ELEMENT[p]
-                t = (t if kind == 'DW' else 'const ' + t) + ' *'
-                self.args.append((f'{kind}_{p}', n, t, t, 'ADDR'))
+                c, f, step = (re.sub(r'RVN_KTYPE\((\w+)\)', lambda m: vocabulary.kinds()[m.group(1)]['type'], t)
+                              for t in CONV_ROWS[f'{kind}_{p}'])
+                self.args.append((f'{kind}_{p}', n, c, f, step))
             else:
                 c, f, step = KINDS[kind]
                 self.args.append((kind, n, c, f, step))
