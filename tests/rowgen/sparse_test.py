@@ -13,10 +13,12 @@ class Sparse(unittest.TestCase):
         '/* A solve. */\n'
         '?coosv {s z}: transa{N,T,C} m alpha:E matdescra:MD val:E rowind:IA colind:IA nnz x:E y!:E\n'
         '  check: let transa; neg m; tdesc matdescra; negzn nnz matdescra\n'
+        '  core: coo::sv\n'
         'cspblas_?bsrsymv {s d}: uplo{L,U} mb lb a:E ia:IA ja:IA x:E y!:E\n'
         '  check: let uplo; neg mb; block lb\n'
         '  literal d: lower\n'
         '  report: muted\n'
+        '  core: cspblas_bsr::symv\n'
         '?csrcoo {c}: job:IA n acsr!:E ja!:IA ia!:IA nnz!:IA acoo!:E rowind!:IA colind!:IA info!\n'
         '  check: jin job 1 0 1 2; jge job 5 0; neg n\n')
 
@@ -86,7 +88,7 @@ class Sparse(unittest.TestCase):
         # the converter, after a #line to its record, calls csrcoo with
         # every argument; no product or solve is written here
         src = read(self.out, 'core_conversions.inc', 'sparse')
-        self.assertIn('#line 9 "sparse/routines.rows"\n'
+        self.assertIn('#line 11 "sparse/routines.rows"\n'
                       'RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrcoo(const rvn_int *job, const rvn_int *n, '
                       'RVN_Complex8 *acsr, rvn_int *ja, rvn_int *ia, rvn_int *nnz, RVN_Complex8 *acoo, '
                       'rvn_int *rowind, rvn_int *colind, rvn_int *info) {\n'

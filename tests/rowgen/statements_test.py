@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""What the records state and the generator only writes out: who computes
+a classic sparse routine (core:), which statistics groups are computed
+without the observation checks (exempt), and the service entries' C
+prototypes; what a good record derives, and the message of each record
+it must refuse."""
+import re
+import unittest
+
+from fixture import run, read, assert_refused
+
+
+class SparseCore(unittest.TestCase):
+    # a product named like no storage's, a record named like a product
+    # that says nothing, and a zero-based solve
+    RECORDS = (
+        '[classic.def]\n'
+        '?csrfoo {d}: transa{N,T,C} m a:E ia:IA ja:IA x:E y!:E\n'
+        '  check: let transa; neg m\n'
+        '  core: csr::foo\n'
+        '?csrgemv {s}: transa{N,T,C} m a:E ia:IA ja:IA x:E y!:E\n'
+        '  check: let transa; neg m\n'
+        'cspblas_?cootrsv {z}: uplo{L,U} transa{N,T,C} diag{N,U} m val:E rowind:IA colind:IA nnz x:E y!:E\n'
+        '  check: let uplo; let transa; let diag; neg m\n'
+        '  core: cspblas_coo::trsv\n')
+
+    def test_the_clause_alone_decides_the_body_and_its_file(self):
+        rc, err, out = run(self.RECORDS, 'sparse')
+        self.assertEqual(rc, 0, err)
+        products = read(out, 'core_products.inc', 'sparse')
+        others = read(out, 'core_conversions.inc', 'sparse')
+        self.assertEqual(re.findall(r'rvn_spblas_rvn_(\w+)\(', products), ['dcsrfoo', 'cspblas_zcootrsv'])
+        self.assertIn('#line 2 "sparse/routines.rows"\nRVN_CORE_EXPORT void rvn_spblas_rvn_dcsrfoo(', products)
+        self.assertIn('  csr::foo(transa, m, a, ia, ja, x, y);\n}', products)
+        self.assertIn('  cspblas_coo::trsv(uplo, transa, diag, m, val, rowind, colind, nnz, x, y);\n}', products)
+        # without the clause, the body named as the routine, whatever its name
+        self.assertEqual(re.findall(r'rvn_spblas_rvn_(\w+)\(', others), ['scsrgemv'])
+        self.assertIn('#line 5 "sparse/routines.rows"\n', others)
+        self.assertIn('  csrgemv(transa, m, a, ia, ja, x, y);\n}', others)
+
+    def test_each_bad_clause_is_refused_with_its_line(self):
+        head = '[classic.def]\n?csrmv {s d}: transa{N,T,C} m x:E y!:E\n  check: let transa; neg m\n'
+        assert_refused(self, [
+            (head + '  core d: csr::mv\n', 4, 'core: one body computes every precision'),
+            (head + '  core: csr::mv\n  core: csr::mv\n', 5, 'core: twice'),
+            (head + '  core: csrmv\n', 4, 'core: csrmv: the body is storage::operation'),
+            (head + '  core: csr::Mv\n', 4, 'the body is storage::operation'),
+            (head + '  core: csr::mv extra\n', 4, 'the body is storage::operation'),
+            ('[ie.def]\n?_mv {s}: operation:SP32 x:SPAC\n  core: ie::mv\n', 3, 'unknown clause core'),
+        ], 'sparse')
+
+
+if __name__ == '__main__':
+    unittest.main()
