@@ -50,5 +50,35 @@ class SparseCore(unittest.TestCase):
         ], 'sparse')
 
 
+class StatisticsExempt(unittest.TestCase):
+    def groups(self, records):
+        rc, err, out = run('[compute.def]\n' + records, 'vsl')
+        self.assertEqual(rc, 0, err)
+        return read(out, 'ss_groups.hpp', 'vsl')
+
+    def test_the_exempt_bits_are_those_of_the_groups_marked(self):
+        for records, exempt in [
+            ('Minmax 0xc00\nBasic 0x1fe0033ff\nMissingValues 0x400000 alone\n', '0x0'),
+            ('Minmax 0xc00\nPartialCovariance 0x300000 exempt\nStreamQuantiles 0x1000000 exempt\n'
+             'MissingValues 0x400000 alone\n', '0x1300000'),
+            # the group computed alone may be exempt too
+            ('Minmax 0xc00\nMissingValues 0x400000 exempt alone\n', '0x400000'),
+        ]:
+            with self.subTest(records=records):
+                groups = self.groups(records)
+                self.assertIn(f'constexpr uint64_t kExempt = {exempt};', groups)
+                # the marks change no group's bits nor its place
+                self.assertEqual(re.findall(r'^    (0x\w+),$', groups, re.M),
+                                 re.findall(r' (0x\w+)', records))
+
+    def test_a_misplaced_mark_is_refused(self):
+        assert_refused(self, [
+            ('[compute.def]\nMinmax 0xc00\nMissingValues 0x400000 alone exempt\n', 3, 'KERNEL MASK [exempt] [alone]'),
+            ('[compute.def]\nMinmax exempt 0xc00\nMissingValues 0x400000 alone\n', 2, 'KERNEL MASK [exempt] [alone]'),
+            ('[compute.def]\nMinmax 0xc00 exempt exempt\nMissingValues 0x400000 alone\n', 2,
+             'KERNEL MASK [exempt] [alone]'),
+        ], 'vsl')
+
+
 if __name__ == '__main__':
     unittest.main()
