@@ -7,7 +7,7 @@ it must refuse."""
 import re
 import unittest
 
-from fixture import run, read, assert_refused
+from fixture import run, read, assert_compiles, assert_refused
 
 
 class SparseCore(unittest.TestCase):
@@ -78,6 +78,76 @@ class StatisticsExempt(unittest.TestCase):
             ('[compute.def]\nMinmax 0xc00 exempt exempt\nMissingValues 0x400000 alone\n', 2,
              'KERNEL MASK [exempt] [alone]'),
         ], 'vsl')
+
+
+class ServicePrototypes(unittest.TestCase):
+    # loads of both widths, an address loaded as 64 bits, a parameter
+    # passed as received after the loads, a C-convention core of its own,
+    # no parameters
+    RECORDS = (
+        '[service.def]\n'
+        'serv realloc RVN_realloc -> rvn_serv_realloc: U64 U64 = void *(void *block, uint64_t bytes)\n'
+        'serv set_mpi RVN_Set_mpi -> rvn_serv_set_mpi: I32 = int32_t (int32_t vendor, const char *custom_library)\n'
+        'serv version RVN_Version -> rvn_serv_version rvn_serv_version_c = void (char *buffer, int32_t length)\n'
+        'serv finalize RVN_Finalize -> rvn_serv_finalize = void (void)\n'
+        'forward xerbla -> xerbla_\n'
+        'hand rvn_set_exit_handler\n')
+
+    def test_every_name_and_core_entry_is_declared_from_the_prototype(self):
+        rc, err, out = run(self.RECORDS, 'service')
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(read(out, 'declarations.h', 'service').splitlines(), [
+            'void *RVN_realloc(void *block, uint64_t bytes);',
+            'void *rvn_realloc(void *const *block, const uint64_t *bytes);',
+            'void *rvn_realloc_(void *const *block, const uint64_t *bytes);',
+            'void *RVN_REALLOC(void *const *block, const uint64_t *bytes);',
+            'int32_t RVN_Set_mpi(int32_t vendor, const char *custom_library);',
+            'int32_t rvn_set_mpi(const int32_t *vendor, const char *custom_library);',
+            'int32_t rvn_set_mpi_(const int32_t *vendor, const char *custom_library);',
+            'int32_t RVN_SET_MPI(const int32_t *vendor, const char *custom_library);',
+            'void RVN_Version(char *buffer, int32_t length);',
+            'void rvn_version(char *buffer, int32_t length);',
+            'void rvn_version_(char *buffer, int32_t length);',
+            'void RVN_VERSION(char *buffer, int32_t length);',
+            'void RVN_Finalize(void);',
+            'void rvn_finalize(void);',
+            'void rvn_finalize_(void);',
+            'void RVN_FINALIZE(void);',
+        ])
+        self.assertEqual(read(out, 'core_entries.h', 'service').splitlines()[1:], [
+            'void *rvn_serv_realloc(void *block, uint64_t bytes);',
+            'int32_t rvn_serv_set_mpi(int32_t vendor, const char *custom_library);',
+            'void rvn_serv_version(char *buffer, int32_t length);',
+            'void rvn_serv_version_c(char *buffer, int32_t length);',
+            'void rvn_serv_finalize(void);',
+        ])
+        # the loads the assembly makes are the record's, whatever the prototype
+        src = read(out, 'forwards.cpp', 'service')
+        self.assertIn('RVN_SET_MPI:\\n"\n    "\\tmovl (%rdi), %edi\\n"\n    "\\tjmp rvn_serv_set_mpi@PLT\\n"', src)
+
+    def test_the_declarations_compile_as_c_and_cxx(self):
+        rc, err, out = run(self.RECORDS, 'service')
+        self.assertEqual(rc, 0, err)
+        src = ('#include <stdint.h>\ntypedef struct RVNVersion RVNVersion;\n' +
+               read(out, 'declarations.h', 'service') + read(out, 'core_entries.h', 'service'))
+        for lang in ('c', 'c++'):
+            with self.subTest(lang=lang):
+                assert_compiles(self, src, lang)
+
+    def test_each_bad_prototype_is_refused_with_its_line(self):
+        serv = '[service.def]\nserv foo RVN_Foo -> rvn_serv_foo'
+        assert_refused(self, [
+            (serv + ': I32\n', 2, 'a serv record ends with = its C prototype'),
+            (serv + ': I32 = int32_t\n', 2, 'a serv record ends with = its C prototype'),
+            (serv + ': I32 I32 = void (int32_t n)\n', 2, 'more loads than parameters'),
+            (serv + ': I32 = void (uint64_t n)\n', 2, 'load I32 of n (uint64_t): I32 loads an int32_t'),
+            (serv + ': U64 = void (int32_t n)\n', 2, 'load U64 of n (int32_t): U64 loads a uint64_t or an address'),
+            (serv + ': U64 = void (const char n)\n', 2, 'load U64 of n (const char)'),
+            (serv + ' = void (int32_t)\n', 2, 'parameter int32_t: type name'),
+            (serv + ' = void (int32_t n, )\n', 2, 'parameter : type name'),
+            ('[service.def]\nforward foo -> bar = void (void)\n', 2, 'only a serv record states a prototype'),
+            ('[service.def]\nhand foo = void (void)\n', 2, 'only a serv record states a prototype'),
+        ], 'service')
 
 
 if __name__ == '__main__':
