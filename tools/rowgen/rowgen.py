@@ -1383,23 +1383,23 @@ def untraced_source(line, row, result, hook, core, check, params, args, names, r
 
 
 def checker_source(m, rows_path, name=None):
-    """BLAS: the first failure is reported under the padded xerbla name and
-    the checker returns 1. LAPACK: INFO starts at 0; the first failure
-    stores minus its position in INFO and is reported under the upper-case
-    name. The checker is named name (rvn_<family>_errchk_<name> by
-    default)."""
+    """The first failure is reported under the member's xerbla name (BLAS:
+    padded) and the checker returns 1; where the family's checkers set
+    INFO (LAPACK), INFO starts at 0 and the first failure stores minus its
+    position there. The checker is named name (rvn_<family>_errchk_<name>
+    by default)."""
     rec = m.rec
-    lapack = m.fam.sets_info
+    sets_info = m.fam.sets_info
     name = name or m.fam.checker + m.l
     out = [line_directive(rec, rows_path),
            f'extern "C" RVN_EXPORT int32_t {name}({params(m)}{hidden_params(m)}) {{',
            '  rvn_int pos = 0;']
-    if lapack:
+    if sets_info:
         out.append('  *info = 0;')
     out += test_lines(rec, '  ')
     n = len(m.xerbla) - 2
     out.append('  if (pos != 0) {')
-    if lapack:
+    if sets_info:
         out.append('    *info = -pos;')
     out += [f'    cdecl_xerbla({m.xerbla}, &pos, {n});',
             '    return 1;',
