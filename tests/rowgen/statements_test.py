@@ -128,7 +128,7 @@ class ServicePrototypes(unittest.TestCase):
     def test_the_declarations_compile_as_c_and_cxx(self):
         rc, err, out = run(self.RECORDS, 'service')
         self.assertEqual(rc, 0, err)
-        src = ('#include <stdint.h>\ntypedef struct RVNVersion RVNVersion;\n' +
+        src = ('#include <stdint.h>\n' +
                read(out, 'declarations.h', 'service') + read(out, 'core_entries.h', 'service'))
         for lang in ('c', 'c++'):
             with self.subTest(lang=lang):
