@@ -12,7 +12,7 @@ from fixture import run, read, assert_compiles, assert_refused
 
 class SparseCore(unittest.TestCase):
     # a product named like no storage's, a record named like a product
-    # that says nothing, and a zero-based solve
+    # computed by its own body, and a zero-based solve
     RECORDS = (
         '[classic.def]\n'
         '?csrfoo {d}: transa{N,T,C} m a:E ia:IA ja:IA x:E y!:E\n'
@@ -20,6 +20,7 @@ class SparseCore(unittest.TestCase):
         '  core: csr::foo\n'
         '?csrgemv {s}: transa{N,T,C} m a:E ia:IA ja:IA x:E y!:E\n'
         '  check: let transa; neg m\n'
+        '  core: body\n'
         'cspblas_?cootrsv {z}: uplo{L,U} transa{N,T,C} diag{N,U} m val:E rowind:IA colind:IA nnz x:E y!:E\n'
         '  check: let uplo; let transa; let diag; neg m\n'
         '  core: cspblas_coo::trsv\n')
@@ -33,7 +34,7 @@ class SparseCore(unittest.TestCase):
         self.assertIn('#line 2 "sparse/routines.rows"\nRVN_CORE_EXPORT void rvn_spblas_rvn_dcsrfoo(', products)
         self.assertIn('  csr::foo(transa, m, a, ia, ja, x, y);\n}', products)
         self.assertIn('  cspblas_coo::trsv(uplo, transa, diag, m, val, rowind, colind, nnz, x, y);\n}', products)
-        # without the clause, the body named as the routine, whatever its name
+        # core: body, the body named as the routine, whatever its name
         self.assertEqual(re.findall(r'rvn_spblas_rvn_(\w+)\(', others), ['scsrgemv'])
         self.assertIn('#line 5 "sparse/routines.rows"\n', others)
         self.assertIn('  csrgemv(transa, m, a, ia, ja, x, y);\n}', others)
@@ -43,9 +44,11 @@ class SparseCore(unittest.TestCase):
         assert_refused(self, [
             (head + '  core d: csr::mv\n', 4, 'core: one body computes every precision'),
             (head + '  core: csr::mv\n  core: csr::mv\n', 5, 'core: twice'),
-            (head + '  core: csrmv\n', 4, 'core: csrmv: the body is storage::operation'),
-            (head + '  core: csr::Mv\n', 4, 'the body is storage::operation'),
-            (head + '  core: csr::mv extra\n', 4, 'the body is storage::operation'),
+            (head + '  core: csrmv\n', 4, 'core: csrmv: storage::operation or body'),
+            (head + '  core: csr::Mv\n', 4, 'storage::operation or body'),
+            (head + '  core: csr::mv extra\n', 4, 'storage::operation or body'),
+            (head + '  core: body csrmv\n', 4, 'storage::operation or body'),
+            (head, 2, 'core: who computes the routine in the stand-in'),
             ('[ie.def]\n?_mv {s}: operation:SP32 x:SPAC\n  core: ie::mv\n', 3, 'unknown clause core'),
         ], 'sparse')
 

@@ -49,7 +49,7 @@ reads. It writes, under the output directory:
                           body, which the stand-in that includes it defines;
   sparse/core_conversions.inc
                           the core's entries of the other classic routines
-                          (no core: clause: the CSR sums and products, the
+                          (core: body: the CSR sums and products, the
                           converters) as
                           plain definitions, each after a #line back to its
                           record, handing every argument but the hidden
@@ -97,9 +97,11 @@ IE_ELEMENT = {
     'EAP': {'s': 'SPSAP', 'd': 'SPDAP', 'c': 'SPCAP', 'z': 'SPZAP'},
 }
 IE_DEFAULT = 'SP64'
-# The body a core: clause names: a storage's (one-based or, with the
-# cspblas_ prefix, zero-based) body of an operation, storage::operation.
-STORAGE_BODY = re.compile(r'[a-z][a-z0-9_]*::[a-z][a-z0-9_]*')
+# Who computes a classic routine in the stand-in (core:): a storage's
+# (one-based or, with the cspblas_ prefix, zero-based) body of an
+# operation, storage::operation, or the body named as the routine without
+# its ? (body).
+CORE_BODY = re.compile(r'body|[a-z][a-z0-9_]*::[a-z][a-z0-9_]*')
 # The element type of each precision, the stand-in bodies' parameter.
 ELEMENT_TYPE = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
 
@@ -140,8 +142,7 @@ class Record(FamilyRecord):
         super().__init__(path, line, comment, err, table)
         self.precisions, self.args, self.checks = [], [], []
         self.lower, self.muted = set(), set()
-        # the storage's body that computes the routine (core:), or None:
-        # the body named as the routine
+        # who computes the routine (core:)
         self.body = None
 
 
@@ -167,8 +168,8 @@ def parse(path, rowgen, kinds):
                 raise rec.err('core: one body computes every precision')
             if rec.body is not None:
                 raise rec.err('core: twice')
-            if not STORAGE_BODY.fullmatch(val):
-                raise rec.err(f'core: {val}: the body is storage::operation')
+            if not CORE_BODY.fullmatch(val):
+                raise rec.err(f'core: {val}: storage::operation or body')
             rec.body = val
         else:
             raise rec.err('unknown clause ' + key)
@@ -493,6 +494,9 @@ def generate(root, out, rowgen):
         if not m.rec.checks:
             raise m.rec.err('a routine without check:')
         check_compares(m)
+        if m.rec.body is None:
+            raise m.rec.err('core: who computes the routine in the stand-in, its storage\'s body '
+                            '(storage::operation) or its own (body)')
     decls, exports = public_part(members, rowgen)
     ie_decls, ie_exports = ie_public(ie, rowgen)
     rowgen.write_public(out, 'sparse', decls + ie_decls, exports + ie_exports)
@@ -547,18 +551,18 @@ def core_products(members, rowgen, rows_path):
     (<storage>::<op>), whose element type the arguments give."""
     out = []
     for m in members:
-        if m.rec.body is not None:
+        if m.rec.body != 'body':
             out += classic_entry(m, m.rec.body, rowgen, rows_path)
     return out
 
 
 def core_conversions(members, rowgen, rows_path):
-    """The core entries of the classic routines without a core: clause
+    """The core entries of the classic routines that say core: body
     (neither products nor solves), each handing its arguments to the body named as the routine
     without its ?, whose element type the arguments give."""
     out = []
     for m in members:
-        if m.rec.body is None:
+        if m.rec.body == 'body':
             out += classic_entry(m, m.rec.template.replace('?', ''), rowgen, rows_path)
     return out
 
