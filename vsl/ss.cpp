@@ -16,8 +16,9 @@ enum : int32_t {
   kNullStorage = -4044,
   kBadStorage = -4003,
 };
-constexpr uint64_t kExempt = 0x1b00000;
 constexpr rvn_int kRows = 0x10000, kColumns = 0x20000;
+// The groups computed without the observation checks: the records' exempt ones.
+using rvn::vsl::ss::kExempt;
 
 // An integer of the task, 64-bit or 32-bit by the task's width flag.
 rvn_int task_int(const rvn_vsl_ss_task_head* t, const void* at) {

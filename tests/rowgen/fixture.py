@@ -69,16 +69,32 @@ def public(out, family):
     return decls, names, [re.match(r'^[^(]*?(\w+)\(', d).group(1) for d in decls]
 
 
+_GENERATED = []
+
+
+def generated_include():
+    """A scratch directory holding what the tree's headers include of the
+    generator's output (the service declarations and core entries that
+    rvn_service.h and rvn/core/service.h include), written once from the
+    tree's records, as the build's gen/ holds them."""
+    if not _GENERATED:
+        out = tempfile.mkdtemp()
+        subprocess.run([sys.executable, GEN, '--root', ROOT, '--out', out, 'service'], check=True)
+        _GENERATED.append(out)
+    return _GENERATED[0]
+
+
 def assert_compiles(test, src, lang='c', std=None):
-    """The source (C or C++) compiles against the tree's include/ (as C11
-    or C++17, or as std); skips the test without a compiler."""
+    """The source (C or C++) compiles against the tree's include/ and the
+    generated headers it includes (as C11 or C++17, or as std); skips the
+    test without a compiler."""
     names = ('c++', 'g++') if lang == 'c++' else ('cc', 'gcc')
     compiler = shutil.which(names[0]) or shutil.which(names[1])
     if compiler is None:
         test.skipTest('no compiler')
     std = '-std=' + std if std else '-std=c++17' if lang == 'c++' else '-std=c11'
-    p = subprocess.run([compiler, std, '-fsyntax-only', '-I', os.path.join(ROOT, 'include'), '-x', lang, '-'],
-                       input=src, capture_output=True, text=True)
+    p = subprocess.run([compiler, std, '-fsyntax-only', '-I', os.path.join(ROOT, 'include'), '-I',
+                        generated_include(), '-x', lang, '-'], input=src, capture_output=True, text=True)
     test.assertEqual(p.returncode, 0, p.stderr)
 
 

@@ -9,8 +9,9 @@ from fixture import run, read, assert_refused
 class Service(unittest.TestCase):
     RECORDS = (
         '[service.def]\n'
-        'serv calloc RVN_calloc -> rvn_serv_calloc: U64 U64 I32\n'
-        'serv get_version_string RVN_Get_Version_String -> rvn_serv_get_version_string rvn_serv_get_version_string_c\n'
+        'serv calloc RVN_calloc -> rvn_serv_calloc: U64 U64 I32 = void *(uint64_t count, uint64_t size, int32_t alignment)\n'
+        'serv get_version_string RVN_Get_Version_String -> rvn_serv_get_version_string rvn_serv_get_version_string_c'
+        ' = void (char *buffer, int32_t length)\n'
         '/* the chain */\n'
         'forward xerbla -> xerbla_\n'
         'hand rvn_set_exit_handler\n')

@@ -13,12 +13,15 @@ class Sparse(unittest.TestCase):
         '/* A solve. */\n'
         '?coosv {s z}: transa{N,T,C} m alpha:E matdescra:MD val:E rowind:IA colind:IA nnz x:E y!:E\n'
         '  check: let transa; neg m; tdesc matdescra; negzn nnz matdescra\n'
+        '  core: coo::sv\n'
         'cspblas_?bsrsymv {s d}: uplo{L,U} mb lb a:E ia:IA ja:IA x:E y!:E\n'
         '  check: let uplo; neg mb; block lb\n'
         '  literal d: lower\n'
         '  report: muted\n'
+        '  core: cspblas_bsr::symv\n'
         '?csrcoo {c}: job:IA n acsr!:E ja!:IA ia!:IA nnz!:IA acoo!:E rowind!:IA colind!:IA info!\n'
-        '  check: jin job 1 0 1 2; jge job 5 0; neg n\n')
+        '  check: jin job 1 0 1 2; jge job 5 0; neg n\n'
+        '  core: body\n')
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS, 'sparse')
@@ -86,7 +89,7 @@ class Sparse(unittest.TestCase):
         # the converter, after a #line to its record, calls csrcoo with
         # every argument; no product or solve is written here
         src = read(self.out, 'core_conversions.inc', 'sparse')
-        self.assertIn('#line 9 "sparse/routines.rows"\n'
+        self.assertIn('#line 11 "sparse/routines.rows"\n'
                       'RVN_CORE_EXPORT void rvn_spblas_rvn_ccsrcoo(const rvn_int *job, const rvn_int *n, '
                       'RVN_Complex8 *acsr, rvn_int *ja, rvn_int *ia, rvn_int *nnz, RVN_Complex8 *acoo, '
                       'rvn_int *rowind, rvn_int *colind, rvn_int *info) {\n'
@@ -99,6 +102,7 @@ class SparseIe(unittest.TestCase):
         '[classic.def]\n'
         '?csrgemv {d}: transa{N,T,C} m a:E ia:IA ja:IA x:E y!:E\n'
         '  check: let transa; neg m\n'
+        '  core: csr::gemv\n'
         '[ie.def]\n'
         '/* Products. */\n'
         '?_mv {s z}: operation:SP32 alpha:E A:SPH descr:SPREC x:SPAC beta:E y:SPA\n'
@@ -119,31 +123,31 @@ class SparseIe(unittest.TestCase):
             '(SPZ, beta), (SPA, y))',
             'RVN_SPIE(copy, COPY, (SPH, source), (SPREC, descr), (SPHA, dest))',
             'RVN_SPIE(convert_bsr, CONVERT_BSR, (SPH, source), (SP64, block_size), (SP32, block_layout))'])
-        self.assertIn('/* Products. */\n#line 6 "sparse/routines.rows"\nRVN_SPIE(s_mv,', table)
-        self.assertIn('#line 7 "sparse/routines.rows"\nRVN_SPIE(copy,', table)
+        self.assertIn('/* Products. */\n#line 7 "sparse/routines.rows"\nRVN_SPIE(s_mv,', table)
+        self.assertIn('#line 8 "sparse/routines.rows"\nRVN_SPIE(copy,', table)
         # the classic table is written as before, without the operations
         self.assertNotIn('RVN_SPIE', read(self.out, 'classic.def', 'sparse'))
 
     def test_both_names_are_plain_definitions_calling_the_core_entry(self):
         src = read(self.out, 'ie.cpp', 'sparse')
-        self.assertIn('#line 6 "sparse/routines.rows"\n'
+        self.assertIn('#line 7 "sparse/routines.rows"\n'
                       'extern "C" RVN_EXPORT rvn_sparse_status_t rvn_sparse_z_mv(int32_t operation, RVN_Complex16 alpha, '
                       'rvn_sparse_matrix_t A, struct rvn_matrix_descr descr, const void *x, RVN_Complex16 beta, '
-                      'void *y) {\n#line 6 "sparse/routines.rows"\n  return rvn_sparse_z_mv_i8(operation, alpha, A, descr, x, beta, y);\n}', src)
+                      'void *y) {\n#line 7 "sparse/routines.rows"\n  return rvn_sparse_z_mv_i8(operation, alpha, A, descr, x, beta, y);\n}', src)
         # the Fortran-convention name reads each value at its address and
         # hands every address on as it came
-        self.assertIn('#line 6 "sparse/routines.rows"\n'
+        self.assertIn('#line 7 "sparse/routines.rows"\n'
                       'extern "C" RVN_EXPORT rvn_sparse_status_t RVN_SPARSE_Z_MV(const int32_t *operation, '
                       'const RVN_Complex16 *alpha, const rvn_sparse_matrix_t *A, const struct rvn_matrix_descr *descr, '
-                      'const void *x, const RVN_Complex16 *beta, void *y) {\n#line 6 "sparse/routines.rows"\n'
+                      'const void *x, const RVN_Complex16 *beta, void *y) {\n#line 7 "sparse/routines.rows"\n'
                       '  return rvn_sparse_z_mv_i8(*operation, *alpha, *A, *descr, x, *beta, y);\n}', src)
         self.assertIn('RVN_SPARSE_COPY(const rvn_sparse_matrix_t *source, const struct rvn_matrix_descr *descr, '
-                      'rvn_sparse_matrix_t *dest) {\n#line 7 "sparse/routines.rows"\n  return rvn_sparse_copy_i8(*source, *descr, dest);', src)
+                      'rvn_sparse_matrix_t *dest) {\n#line 8 "sparse/routines.rows"\n  return rvn_sparse_copy_i8(*source, *descr, dest);', src)
         self.assertIn('return rvn_sparse_convert_bsr_i8(*source, *block_size, *block_layout);', src)
 
     def test_the_core_entries_with_precisions_return_their_body_one_precision_after_another(self):
         src = read(self.out, 'core_ie.inc', 'sparse')
-        self.assertIn('#line 6 "sparse/routines.rows"\n'
+        self.assertIn('#line 7 "sparse/routines.rows"\n'
                       'RVN_CORE_EXPORT rvn_sparse_status_t rvn_sparse_z_mv_i8(int32_t operation, RVN_Complex16 alpha, '
                       'rvn_sparse_matrix_t A, struct rvn_matrix_descr descr, const void *x, RVN_Complex16 beta, '
                       'void *y) {\n  return Ie<RVN_Complex16>::mv(operation, alpha, A, descr, x, beta, y);\n}', src)

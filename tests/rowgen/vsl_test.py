@@ -302,7 +302,7 @@ class StatisticsRefused(unittest.TestCase):
         ('[ss.def]\nvsl?SSFoo {d}: t:H t:H\n', 2, 't twice'),
         ('[ss.def]\nvsl?SSFoo {d}: t:H\n  check: neg t\n', 3, 'the ss records take no clauses'),
         ('[ss.def]\nvsl?SSFoo {d}: t:H\nvsl?SSFoo {d s}: t:H\n', 3, 'vsldSSFoo twice'),
-        ('[compute.def]\nMinmax 12\n', 2, 'KERNEL MASK [alone]'),
+        ('[compute.def]\nMinmax 12\n', 2, 'KERNEL MASK [exempt] [alone]'),
         ('[compute.def]\nMinmax 0xc00 alone\nBasic 0x1\n', 3, 'one alone group, the last record'),
         ('[compute.def]\nBasic 0xc00\nBasic 0x1\nMissingValues 0x2 alone\n', 2, 'Basic twice'),
     ]

@@ -305,35 +305,147 @@ def parse_check(rec, text):
 # ------------------------------------------------------------- families
 
 class Family:
-    """What differs between the generated families: the row macros of their
-    tables, their name sets, core and checker prefixes, the rule column."""
+    """What the BLAS and LAPACK families share: their kinds and result
+    leads, their name set, their rules column (each value's timing rule and
+    hooks), core and checker prefixes. Each family is a subclass stating
+    what differs: its row macros, its row kinds and which are traced, the
+    name its checkers report under, its rows, public part and outputs."""
+    name = None
+    # the row macros of the family's tables
+    macros = ()
+    # the rules an untraced row may say (None: any)
+    untraced_rules = None
+    # the hook a checked wrapper installs whatever its rule says (None: the
+    # rule's own)
+    checked_hook = None
+    # whether the checkers are defined apart from the wrappers, which
+    # declare them
+    checkers_apart = False
+    # whether a checker stores minus the failing position in INFO
+    sets_info = False
+    # whether a record may state the floors of a traced routine's queried
+    # workspace (floor:)
+    floors = False
 
-    def __init__(self, root, name):
-        self.name = name
+    def __init__(self):
         self.kinds = read_kinds()
         self.leads = read_result_leads()
-        self.names = read_name_set(name.upper())
-        if name == 'blas':
-            self.direct_names = read_name_set('BLAS_DIRECT')
-            self.macros = ('RVN_BLAS_NC', 'RVN_BLAS_CK', 'RVN_BLAS_DIRECT', 'RVN_BLAS_BATCH', 'RVN_BLAS_DIRECT3')
-        elif name == 'lapack':
-            self.macros = ('RVN_LAPACK', 'RVN_LAPACK_CK', 'RVN_LAPACK_CHK', 'RVN_LAPACK_X', 'RVN_LAPACK_PS',
-                           'RVN_LAPACK_PSCK', 'RVN_LAPACK_A32')
-            self.ext_names = read_name_set('LAPACK_X')
-        else:
-            raise RecordError('no generator rules for the family ' + name)
-        # the rules column: each value's timing rule and hooks
-        self.rules = read_rules(name)
-        self.core = 'rvn_' + name + '_'
-        self.checker = 'rvn_' + name + '_errchk_'
+        self.names = read_name_set(self.name.upper())
+        self.rules = read_rules(self.name)
+        self.core = 'rvn_' + self.name + '_'
+        self.checker = 'rvn_' + self.name + '_errchk_'
+
+    def traced(self, kind):
+        return kind in ('NC', 'CK', 'X')
+
+    def xerbla(self, rec, upper):
+        """The name literal a member's checker reports under."""
+        return '"' + upper + '"'
+
+    def check(self, records):
+        """The family's own checks of its records, after each record's."""
+
+    def traced_row(self, macro, m, *columns):
+        """A traced row: the names, result, rule and trace format, the
+        row's own columns, the arguments by kind."""
+        return (f'{macro}({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, ' + ''.join(f'{c}, ' for c in columns) +
+                row_args(m) + ')')
+
+
+class BlasFamily(Family):
+    name = 'blas'
+    macros = ('RVN_BLAS_NC', 'RVN_BLAS_CK', 'RVN_BLAS_DIRECT', 'RVN_BLAS_BATCH', 'RVN_BLAS_DIRECT3')
+    # a BLAS checker runs after the xerbla hook
+    checked_hook = 'XERBLA'
+    # the BLAS checkers are defined in checkers.cpp
+    checkers_apart = True
+
+    def __init__(self):
+        super().__init__()
+        self.direct_names = read_name_set('BLAS_DIRECT')
 
     def row_kind(self, rec):
-        if self.name == 'blas':
-            if rec.direct:
-                return 'DIRECT' if rec.direct[0] == 'direct' else 'DIRECT3'
-            if rec.groups:
-                return 'BATCH'
-            return 'CK' if rec.checks is not None else 'NC'
+        if rec.direct:
+            return 'DIRECT' if rec.direct[0] == 'direct' else 'DIRECT3'
+        if rec.groups:
+            return 'BATCH'
+        return 'CK' if rec.checks is not None else 'NC'
+
+    def xerbla(self, rec, upper):
+        """The upper-case name padded as the record's xerbla: pad N says."""
+        return '"' + upper + ' ' * rec.pad + '"'
+
+    def check(self, records):
+        check_engines(records)
+
+    def table_row(self, m):
+        rec, kind = m.rec, m.kind
+        if kind == 'NC':
+            return self.traced_row('RVN_BLAS_NC', m)
+        if kind == 'CK':
+            return self.traced_row('RVN_BLAS_CK', m, m.xerbla, tests_macro(rec))
+        if kind == 'BATCH':
+            return self.traced_row('RVN_BLAS_BATCH', m, m.xerbla, rec.groups, tests_macro(rec))
+        core = m.l[:-len('_direct')]
+        cond = rec.direct_of.get(m.p, rec.direct[1])
+        return f'RVN_BLAS_{kind}({m.l}, {m.U}, {m.result}, rvn_blas_{core}, rvn_blas_x{core}, {cond}, {row_args(m)})'
+
+    def public_member(self, m, ps, checker, result):
+        """A member's declarations and exported names: every name of its
+        set (a dispatcher's the direct set's, a Level 3 one with the flag
+        last), then its checker."""
+        if m.kind in ('DIRECT', 'DIRECT3'):
+            variants = self.direct_names
+            if m.kind == 'DIRECT3':
+                ps.append('const void *flag')
+        else:
+            variants = self.names
+        own = [v(m.l, m.U) for v in variants]
+        return [declaration(result(m)[0], n, ps) for n in own], own + checker
+
+    def write_core(self, out, ordered, members, rows_path, head, chead):
+        """The stand-in core's entries that OpenBLAS and the bodies compute
+        (ordered: the members in table order)."""
+        # the rows the stand-in forwards to OpenBLAS, whatever table they sit in
+        forwarded = [m for m in members if m.rec.extra.get('core') == 'openblas']
+        write_if_changed(os.path.join(out, self.name, 'openblas.def'),
+                         table_text(self.name, None, forwarded, [], rows_path, head, table_row))
+        for f, text in blas_core_sources(ordered, rows_path, head).items():
+            write_if_changed(os.path.join(out, self.name, f), text)
+        if os.path.exists(os.path.join(out, self.name, 'core.def')):
+            os.remove(os.path.join(out, self.name, 'core.def'))  # the entries' former table
+
+    def write_sources(self, out, tables, members, rows_path, chead, frame):
+        """The traced routines, the batched ones and the dispatchers in
+        wrappers.cpp, the checkers in checkers.cpp."""
+        src = [chead, frame, '']
+        chk = [chead, frame, '']
+        for m in members:
+            if self.traced(m.kind) or m.kind == 'BATCH':
+                src.append(wrapper_source(m, rows_path))
+            elif m.kind in ('DIRECT', 'DIRECT3'):
+                src.append(direct_source(m, rows_path))
+            if m.kind == 'CK':
+                chk.append(checker_source(m, rows_path))
+            elif m.kind == 'BATCH':
+                chk.append(batch_checker_source(m, rows_path))
+        write_if_changed(os.path.join(out, self.name, 'wrappers.cpp'), '\n'.join(src) + '\n')
+        write_if_changed(os.path.join(out, self.name, 'checkers.cpp'), '\n'.join(chk) + '\n')
+
+
+class LapackFamily(Family):
+    name = 'lapack'
+    macros = ('RVN_LAPACK', 'RVN_LAPACK_CK', 'RVN_LAPACK_CHK', 'RVN_LAPACK_X', 'RVN_LAPACK_PS',
+              'RVN_LAPACK_PSCK', 'RVN_LAPACK_A32')
+    untraced_rules = ('untraced', 'adapter32', 'checker')
+    sets_info = True
+    floors = True
+
+    def __init__(self):
+        super().__init__()
+        self.ext_names = read_name_set('LAPACK_X')
+
+    def row_kind(self, rec):
         if rec.timing == 'untraced':
             return 'PSCK' if rec.checks is not None else 'PS'
         if rec.timing == 'adapter32':
@@ -344,11 +456,88 @@ class Family:
             return 'X'
         return 'CK' if rec.checks is not None else 'NC'
 
-    def traced(self, kind):
-        return kind in ('NC', 'CK', 'X')
+    def table_row(self, m):
+        rec, kind = m.rec, m.kind
+        args = row_args(m)
+        if kind == 'NC':
+            return self.traced_row('RVN_LAPACK', m)
+        if kind == 'CK':
+            return self.traced_row('RVN_LAPACK_CK', m, tests_macro(rec))
+        if kind == 'X':
+            return self.traced_row('RVN_LAPACK_X', m)
+        if kind == 'PS':
+            return f'RVN_LAPACK_PS({m.l}, {m.U}, {args})'
+        if kind == 'PSCK':
+            a32 = 'A32' if rec.adapter32 else 'NOA32'
+            return f'RVN_LAPACK_PSCK({m.l}, {m.U}, {a32}, {tests_macro(rec)}, {args})'
+        if kind == 'A32':
+            return f'RVN_LAPACK_A32({m.l}, {args})'
+        return f'RVN_LAPACK_CHK({m.l}, {m.U}, {tests_macro(rec)}, {args})'
+
+    def public_member(self, m, ps, checker, result):
+        """A member's declarations and exported names: a lone checker's
+        name, a 32-bit adapter's _4dfl name, an untraced routine's names
+        without leading result parameters or callers' lengths (and its
+        checker and adapter), or every name of a traced routine's set and
+        its checker."""
+        kind = m.kind
+        if kind == 'CHK':
+            return [], [self.checker + m.l]
+        if kind == 'A32':
+            return [declaration('int32_t', m.l + '_4dfl', ps)], [m.l + '_4dfl']
+        own = [v(m.l, m.U) for v in m.names()]
+        if kind in ('PS', 'PSCK'):
+            names = list(own)
+            if kind == 'PSCK':
+                names.append('rvn_lapack_ps_errchk_' + m.l)
+                if m.rec.adapter32:
+                    names.append(m.l + '_4dfl')
+            return [declaration('void', n, ps) for n in own], names
+        rtype, lead = result(m)
+        full = (lead + ' ' if lead else '') + ', '.join(ps) + caller_len_params(m)
+        return [declaration(rtype, n, full) for n in own], own + checker
+
+    def write_core(self, out, ordered, members, rows_path, head, chead):
+        """The stand-in core's queried-workspace floors, entry rows and
+        entries, and the reference routines it builds."""
+        chead_floors = chead.replace('\n', '') + '\n'
+        write_if_changed(os.path.join(out, self.name, 'core_floors.hpp'), floors_text(members, rows_path, chead_floors))
+        write_if_changed(os.path.join(out, self.name, 'core.def'), core_text(ordered, rows_path, head))
+        for f, text in core_sources(ordered, rows_path, head).items():
+            write_if_changed(os.path.join(out, self.name, f), text)
+        write_if_changed(os.path.join(out, self.name, 'reference.cmake'), reference_text(ordered, head))
+
+    def write_sources(self, out, tables, members, rows_path, chead, frame):
+        """One source per table: every routine and checker of the table as
+        plain code, in record order; a table no longer in the records leaves
+        no table or source behind, which the build would still read or
+        compile."""
+        for t in tables:
+            src = [chead, frame, '']
+            for m in members:
+                if m.rec.table != t:
+                    continue
+                if m.kind == 'CK':
+                    src.append(checker_source(m, rows_path))
+                if self.traced(m.kind):
+                    src.append(wrapper_source(m, rows_path))
+                else:
+                    src += untraced_lapack_source(m, rows_path)
+            write_if_changed(os.path.join(out, self.name, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+        kept = set(tables) | {t[:-4] + '.cpp' for t in tables} | {self.name + '.def', 'core.def'}
+        for f in os.listdir(os.path.join(out, self.name)):
+            if f.endswith(('.def', '.cpp')) and f not in kept:
+                os.remove(os.path.join(out, self.name, f))
 
 
-UNTRACED_RULES = ('untraced', 'adapter32', 'checker')
+# The family of each record file that this module generates itself.
+FAMILIES = {f.name: f for f in (BlasFamily, LapackFamily)}
+
+
+def family_of(name):
+    if name not in FAMILIES:
+        raise RecordError('no generator rules for the family ' + name)
+    return FAMILIES[name]()
 
 
 # Who computes a BLAS routine in the stand-in: OpenBLAS's routine of the
@@ -660,7 +849,7 @@ def reference_text(members, head):
         v = m.rec.extra.get('reference')
         if v is None:
             continue
-        if m.kind in ('CHK', 'A32') or m.fam.name != 'lapack':
+        if m.kind in ('CHK', 'A32'):
             raise m.rec.err('reference: a LAPACK routine with a core entry stands behind the routines named')
         w = v.split()
         redirect = w[-1] == 'redirect'
@@ -856,9 +1045,9 @@ class Member:
         self.rule = rec.timing_of.get(p, rec.timing)
         if fam.traced(self.kind) and self.rule not in fam.rules:
             raise rec.err(f'{self.l}: rule {self.rule} is none of ' + ', '.join(sorted(fam.rules)))
-        if not fam.traced(self.kind) and fam.name == 'lapack' and self.rule not in UNTRACED_RULES:
+        if not fam.traced(self.kind) and fam.untraced_rules is not None and self.rule not in fam.untraced_rules:
             raise rec.err(f'{self.l}: rule {self.rule}')
-        self.xerbla = '"' + self.U + ' ' * rec.pad + '"' if fam.name == 'blas' else '"' + self.U + '"'
+        self.xerbla = fam.xerbla(rec, self.U)
         self.trace_name = ('RVN_' if self.kind == 'X' else '') + self.U
 
     def fmt(self):
@@ -951,35 +1140,13 @@ def tests_macro(rec):
     return '(' + ' '.join(out) + ')'
 
 
+def row_args(m):
+    """A row's arguments, each (kind, name)."""
+    return ', '.join(f'({k}, {n})' for k, n in m.args)
+
+
 def table_row(m):
-    rec, kind = m.rec, m.kind
-    args = ', '.join(f'({k}, {n})' for k, n in m.args)
-    if m.fam.name == 'blas':
-        if kind == 'NC':
-            return f'RVN_BLAS_NC({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {args})'
-        if kind == 'CK':
-            return (f'RVN_BLAS_CK({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {m.xerbla}, {tests_macro(rec)}, '
-                    f'{args})')
-        if kind == 'BATCH':
-            return (f'RVN_BLAS_BATCH({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {m.xerbla}, {rec.groups}, '
-                    f'{tests_macro(rec)}, {args})')
-        core = m.l[:-len('_direct')]
-        cond = rec.direct_of.get(m.p, rec.direct[1])
-        return f'RVN_BLAS_{kind}({m.l}, {m.U}, {m.result}, rvn_blas_{core}, rvn_blas_x{core}, {cond}, {args})'
-    if kind == 'NC':
-        return f'RVN_LAPACK({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {args})'
-    if kind == 'CK':
-        return f'RVN_LAPACK_CK({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {tests_macro(rec)}, {args})'
-    if kind == 'X':
-        return f'RVN_LAPACK_X({m.l}, {m.U}, {m.result}, {m.rule}, {m.fmt()}, {args})'
-    if kind == 'PS':
-        return f'RVN_LAPACK_PS({m.l}, {m.U}, {args})'
-    if kind == 'PSCK':
-        a32 = 'A32' if rec.adapter32 else 'NOA32'
-        return f'RVN_LAPACK_PSCK({m.l}, {m.U}, {a32}, {tests_macro(rec)}, {args})'
-    if kind == 'A32':
-        return f'RVN_LAPACK_A32({m.l}, {args})'
-    return f'RVN_LAPACK_CHK({m.l}, {m.U}, {tests_macro(rec)}, {args})'
+    return m.fam.table_row(m)
 
 
 # ------------------------------------------------------------ C++ output
@@ -1064,14 +1231,14 @@ def wrapper_source(m, rows_path):
     row = 'rvn_row_' + m.l
     check = m.fam.checker + m.l if checked else 'rvn::no_check'
     timing, hook = m.fam.rules[m.rule]
-    if m.fam.name == 'blas' and checked:
-        hook = 'XERBLA'  # a BLAS checker runs after the xerbla hook
+    if checked and m.fam.checked_hook:
+        hook = m.fam.checked_hook
     if checked and hook == 'NOHOOK':
         raise rec.err(f'{m.l}: a checked routine installs the xerbla hook')
     tv = ', '.join(TRACE_VALUE[m.kinds[k]['trace']].format(n) for k, n in m.args)
     out = [line_directive(rec, rows_path)]
-    if checked and m.fam.name == 'blas':
-        # the BLAS checkers are defined in checkers.cpp
+    if checked and m.fam.checkers_apart:
+        # the checkers are defined in a source of their own
         ret, xp = ('rvn_int', ', int64_t') if batch else ('int32_t', '')
         out.append(f'extern "C" {ret} {check}({P}{xp}{hidden_params(m)});')
     out += [
@@ -1123,23 +1290,23 @@ def untraced_source(line, row, result, hook, core, check, params, args, names, r
 
 
 def checker_source(m, rows_path, name=None):
-    """BLAS: the first failure is reported under the padded xerbla name and
-    the checker returns 1. LAPACK: INFO starts at 0; the first failure
-    stores minus its position in INFO and is reported under the upper-case
-    name. The checker is named name (rvn_<family>_errchk_<name> by
-    default)."""
+    """The first failure is reported under the member's xerbla name (BLAS:
+    padded) and the checker returns 1; where the family's checkers set
+    INFO (LAPACK), INFO starts at 0 and the first failure stores minus its
+    position there. The checker is named name (rvn_<family>_errchk_<name>
+    by default)."""
     rec = m.rec
-    lapack = m.fam.name == 'lapack'
+    sets_info = m.fam.sets_info
     name = name or m.fam.checker + m.l
     out = [line_directive(rec, rows_path),
            f'extern "C" RVN_EXPORT int32_t {name}({params(m)}{hidden_params(m)}) {{',
            '  rvn_int pos = 0;']
-    if lapack:
+    if sets_info:
         out.append('  *info = 0;')
     out += test_lines(rec, '  ')
     n = len(m.xerbla) - 2
     out.append('  if (pos != 0) {')
-    if lapack:
+    if sets_info:
         out.append('    *info = -pos;')
     out += [f'    cdecl_xerbla({m.xerbla}, &pos, {n});',
             '    return 1;',
@@ -1462,38 +1629,11 @@ def public_part(fam, members, results):
         return results[m.result]
 
     for m in members:
-        kind = m.kind
         ps = [c_param(m.kinds[k]['type'], n) for k, n in m.args]
-        checker = [m.fam.checker + m.l] if kind in ('CK', 'BATCH') else []
-        if fam.name == 'blas':
-            if kind in ('DIRECT', 'DIRECT3'):
-                variants = fam.direct_names
-                if kind == 'DIRECT3':
-                    ps.append('const void *flag')
-            else:
-                variants = fam.names
-            own = [v(m.l, m.U) for v in variants]
-            decls += [declaration(result(m)[0], n, ps) for n in own]
-            names += own + checker
-        elif kind == 'CHK':
-            names.append(fam.checker + m.l)
-        elif kind == 'A32':
-            decls.append(declaration('int32_t', m.l + '_4dfl', ps))
-            names.append(m.l + '_4dfl')
-        elif kind in ('PS', 'PSCK'):
-            own = [v(m.l, m.U) for v in m.names()]
-            decls += [declaration('void', n, ps) for n in own]
-            names += own
-            if kind == 'PSCK':
-                names.append('rvn_lapack_ps_errchk_' + m.l)
-                if m.rec.adapter32:
-                    names.append(m.l + '_4dfl')
-        else:
-            rtype, lead = result(m)
-            own = [v(m.l, m.U) for v in m.names()]
-            full = (lead + ' ' if lead else '') + ', '.join(ps) + caller_len_params(m)
-            decls += [declaration(rtype, n, full) for n in own]
-            names += own + checker
+        checker = [m.fam.checker + m.l] if m.kind in ('CK', 'BATCH') else []
+        d, n = fam.public_member(m, ps, checker, result)
+        decls += d
+        names += n
     return decls, names
 
 
@@ -1524,7 +1664,7 @@ def generate(root, family, out):
         sys.path.insert(0, os.path.dirname(own))
         return importlib.import_module(family + '_gen').generate(root, out, sys.modules[__name__])
     rows_path = os.path.join(root, family, 'routines.rows')
-    fam = Family(root, family)
+    fam = family_of(family)
     records, tables, includes = parse(rows_path)
     # #line names the records relative to the source tree, so that every
     # checkout generates the same text; rowgen.cmake maps the path back.
@@ -1536,20 +1676,18 @@ def generate(root, family, out):
             members.append(Member(fam, rec, p, spelled))
     seen = set()
     for m in members:
-        if m.rec.floor and (family != 'lapack' or m.kind not in ('CK', 'NC')):
+        if m.rec.floor and (not fam.floors or m.kind not in ('CK', 'NC')):
             raise m.rec.err(f'{m.l}: floor: the demands of a traced LAPACK routine on its queried workspace')
         # a 32-bit adapter exports <name>_4dfl beside its routine
         key = (m.l, m.kind == 'A32')
         if key in seen:
             raise m.rec.err(m.l + ' twice')
         seen.add(key)
-    if family == 'blas':
-        check_engines(records)
-    write_public(out, family, *public_part(fam, in_table_order(members, tables, includes), read_results()))
+    fam.check(records)
+    ordered = in_table_order(members, tables, includes)
+    write_public(out, family, *public_part(fam, ordered, read_results()))
     head = f'/* Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there. */\n'
-    if family in ('blas', 'lapack'):
-        write_if_changed(os.path.join(out, family, 'core_entries.h'),
-                         core_entries_text(in_table_order(members, tables, includes), head))
+    write_if_changed(os.path.join(out, family, 'core_entries.h'), core_entries_text(ordered, head))
     chead = f'// Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there.\n'
     frame = f'#include "{family}/frame.hpp"'
     # the tables
@@ -1567,60 +1705,9 @@ def generate(root, family, out):
     agg.append('/* The row macros end with the table. */')
     agg += [f'#undef {mac}' for mac in fam.macros]
     write_if_changed(os.path.join(out, family, family + '.def'), '\n'.join(agg) + '\n')
-    if family == 'blas':
-        # the rows the stand-in forwards to OpenBLAS, whatever table they sit in
-        forwarded = [m for m in members if m.rec.extra.get('core') == 'openblas']
-        write_if_changed(os.path.join(out, family, 'openblas.def'),
-                         table_text(family, None, forwarded, [], rows_path, head, table_row))
-        for f, text in blas_core_sources(in_table_order(members, tables, includes), rows_path, head).items():
-            write_if_changed(os.path.join(out, family, f), text)
-        if os.path.exists(os.path.join(out, family, 'core.def')):
-            os.remove(os.path.join(out, family, 'core.def'))  # the entries' former table
-    if family == 'lapack':
-        chead_floors = chead.replace('\n', '') + '\n'
-        write_if_changed(os.path.join(out, family, 'core_floors.hpp'), floors_text(members, rows_path, chead_floors))
-        write_if_changed(os.path.join(out, family, 'core.def'),
-                         core_text(in_table_order(members, tables, includes), rows_path, head))
-        for f, text in core_sources(in_table_order(members, tables, includes), rows_path, head).items():
-            write_if_changed(os.path.join(out, family, f), text)
-        write_if_changed(os.path.join(out, family, 'reference.cmake'),
-                         reference_text(in_table_order(members, tables, includes), head))
+    fam.write_core(out, ordered, members, rows_path, head, chead)
     # the traced routines and the checkers
-    if family == 'blas':
-        src = [chead, frame, '']
-        chk = [chead, frame, '']
-        for m in members:
-            if fam.traced(m.kind) or m.kind == 'BATCH':
-                src.append(wrapper_source(m, rows_path))
-            elif m.kind in ('DIRECT', 'DIRECT3'):
-                src.append(direct_source(m, rows_path))
-            if m.kind == 'CK':
-                chk.append(checker_source(m, rows_path))
-            elif m.kind == 'BATCH':
-                chk.append(batch_checker_source(m, rows_path))
-        write_if_changed(os.path.join(out, family, 'wrappers.cpp'), '\n'.join(src) + '\n')
-        write_if_changed(os.path.join(out, family, 'checkers.cpp'), '\n'.join(chk) + '\n')
-        return
-    # one source per table: every routine and checker of the table as plain
-    # code, in record order
-    for t in tables:
-        src = [chead, frame, '']
-        for m in members:
-            if m.rec.table != t:
-                continue
-            if m.kind == 'CK':
-                src.append(checker_source(m, rows_path))
-            if fam.traced(m.kind):
-                src.append(wrapper_source(m, rows_path))
-            else:
-                src += untraced_lapack_source(m, rows_path)
-        write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
-    # a table no longer in the records leaves no table or source behind,
-    # which the build would still read or compile
-    kept = set(tables) | {t[:-4] + '.cpp' for t in tables} | {family + '.def', 'core.def'}
-    for f in os.listdir(os.path.join(out, family)):
-        if f.endswith(('.def', '.cpp')) and f not in kept:
-            os.remove(os.path.join(out, family, f))
+    fam.write_sources(out, tables, members, rows_path, chead, frame)
 
 
 def main():

@@ -3,7 +3,7 @@
 Called by rowgen.py for the service family. The records (their grammar is
 in the head of service/routines.rows):
 
-    serv calloc RVN_calloc -> rvn_serv_calloc: U64 U64 I32
+    serv calloc RVN_calloc -> rvn_serv_calloc: U64 U64 I32 = void *(uint64_t count, uint64_t size, int32_t alignment)
     forward xerbla -> xerbla_
     hand rvn_set_exit_handler
 
@@ -17,8 +17,15 @@ It writes, under the output directory:
                        Fortran-convention names, then a tail jump through
                        the procedure linkage table;
   service/declarations.h, service/exports.list
-                       no declarations (rvn_service.h declares the service
-                       by hand) and every exported name.
+                       each service entry's declarations, which
+                       rvn_service.h includes: its C-convention name with
+                       the record's prototype, then its Fortran-convention
+                       names, each loaded argument taken at its address;
+                       and every exported name;
+  service/core_entries.h
+                       the core entries the service entries continue at,
+                       each with the record's prototype, which
+                       rvn/core/service.h includes inside its extern "C".
 """
 import os
 import re
@@ -29,19 +36,27 @@ from recordfile import read_records, write_if_changed
 REGISTERS = {'U64': ('%rdi', '%rsi', '%rdx', '%rcx', '%r8', '%r9'),
              'I32': ('%edi', '%esi', '%edx', '%ecx', '%r8d', '%r9d')}
 MOVE = {'U64': 'movq', 'I32': 'movl'}
+# The C types a load of each width reads: a 64-bit unsigned value or an
+# address, a 32-bit value.
+LOADED = {'U64': ('a uint64_t or an address', lambda t: t == 'uint64_t' or t.endswith('*')),
+          'I32': ('an int32_t', lambda t: t == 'int32_t')}
+PARAMETER = re.compile(r'(.*?[\w*])\s*\b(\w+)')
 
 
 def parse(path, rowgen):
     def head(rec, line):
         words = line.split()
         rec.what = words[0] if words else ''
+        line, typed, prototype = line.partition(' = ')
+        if typed and rec.what != 'serv':
+            raise rec.err('only a serv record states a prototype')
         form, _, loads = line.partition(':')
         m = (re.fullmatch(r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', form.strip()) if rec.what == 'serv' else
              re.fullmatch(r'forward (\w+) -> (\w+)', form.strip()) if rec.what == 'forward' else
              re.fullmatch(r'hand (\w+)', form.strip()) if rec.what == 'hand' else None)
         if not m or (loads and rec.what != 'serv'):
-            raise rec.err('a record is serv name C-name -> core [C-core][: loads], forward name -> target '
-                          'or hand name')
+            raise rec.err('a record is serv name C-name -> core [C-core][: loads] = prototype, '
+                          'forward name -> target or hand name')
         rec.fields = m.groups()
         rec.loads = loads.split()
         for w in rec.loads:
@@ -49,8 +64,55 @@ def parse(path, rowgen):
                 raise rec.err(f'load {w}: U64 or I32')
         if len(rec.loads) > len(REGISTERS['U64']):
             raise rec.err('more loads than argument registers')
+        if rec.what == 'serv':
+            serv_prototype(rec, prototype)
 
     return read_records(path, rowgen.RecordError, head, one=True)[1]
+
+
+def serv_prototype(rec, text):
+    """A serv record's C prototype, 'result (type name, ...)' or 'result
+    (void)': rec.result and rec.params, (type, name) each; every load reads
+    a parameter of its width."""
+    m = re.fullmatch(r'(\S.*?)\s*\((.*)\)', text.strip())
+    if not m:
+        raise rec.err('a serv record ends with = its C prototype, result (type name, ...)')
+    rec.result, params = m.groups()
+    rec.params = []
+    if params.strip() != 'void':
+        for p in params.split(','):
+            pm = PARAMETER.fullmatch(p.strip())
+            if not pm:
+                raise rec.err(f'parameter {p.strip()}: type name')
+            rec.params.append(pm.groups())
+    if len(rec.loads) > len(rec.params):
+        raise rec.err('more loads than parameters')
+    for w, (t, n) in zip(rec.loads, rec.params):
+        what, loads = LOADED[w]
+        if not loads(t):
+            raise rec.err(f'load {w} of {n} ({t}): {w} loads {what}')
+
+
+def c_params(rec, rowgen):
+    """A serv record's parameters as its prototype spells them."""
+    return [rowgen.c_param(t, n) for t, n in rec.params] or ['void']
+
+
+def declarations(rec, rowgen, fortran):
+    """A serv record's public declarations: the C-convention name with the
+    record's prototype, then each Fortran-convention name, which takes each
+    loaded parameter at its address."""
+    name, cname = rec.fields[:2]
+    c = c_params(rec, rowgen)
+    f = [rowgen.c_param(f'{t}const *' if t.endswith('*') else f'const {t} *', n)
+         for t, n in rec.params[:len(rec.loads)]] + c[len(rec.loads):]
+    return [rowgen.declaration(rec.result, cname, c)] + [rowgen.declaration(rec.result, v(name, name.upper()), f)
+                                                         for v in fortran]
+
+
+def core_entries(rec, rowgen):
+    """The core entries a serv record continues at, with its prototype."""
+    return [rowgen.declaration(rec.result, core, c_params(rec, rowgen)) for core in rec.fields[2:] if core]
 
 
 def table_row(rec):
@@ -81,7 +143,7 @@ def generate(root, out, rowgen):
     src = [f'// {gen}', '// Each entry is a tail jump to the next name through the procedure linkage',
            '// table, so that any argument list and any result pass through untouched and',
            '// every hop stays interposable.', '']
-    exports, seen = [], set()
+    exports, seen, decls, entries = [], set(), [], [f'/* {gen} */']
     for rec in records:
         line = rowgen.line_directive(rec, rows_path)
         if rec.what == 'hand':
@@ -96,6 +158,8 @@ def generate(root, out, rowgen):
             names = f_names + [cname]
             table += rec.comment + [line, table_row(rec)]
             src += [line, assembly(f_names, rec.loads, core), assembly([cname], [], ccore or core)]
+            decls += declarations(rec, rowgen, fortran)
+            entries += core_entries(rec, rowgen)
         for n in names:
             if n in seen:
                 raise rec.err(n + ' twice')
@@ -103,7 +167,8 @@ def generate(root, out, rowgen):
         exports += names
     write_if_changed(os.path.join(out, 'service', 'service.def'), '\n'.join(table) + '\n')
     write_if_changed(os.path.join(out, 'service', 'forwards.cpp'), '\n'.join(src) + '\n')
-    rowgen.write_public(out, 'service', [], exports)
+    rowgen.write_public(out, 'service', decls, exports)
+    write_if_changed(os.path.join(out, 'service', 'core_entries.h'), '\n'.join(entries) + '\n')
 
 
 TABLE_HEAD = '''/* Service entry points.

@@ -43,13 +43,14 @@ reads. It writes, under the output directory:
                           and sparse_ie.h include;
   sparse/core_products.inc
                           the core's entries of the classic products and
-                          solves (PRODUCT) as plain definitions, each after
-                          a #line back to its record, handing its arguments
-                          to its storage's body, <storage>::<op>, which the
-                          stand-in that includes it defines;
+                          solves (the records saying core: storage::op) as
+                          plain definitions, each after a #line back to its
+                          record, handing its arguments to that storage's
+                          body, which the stand-in that includes it defines;
   sparse/core_conversions.inc
                           the core's entries of the other classic routines
-                          (the CSR sums and products, the converters) as
+                          (core: body: the CSR sums and products, the
+                          converters) as
                           plain definitions, each after a #line back to its
                           record, handing every argument but the hidden
                           lengths to the routine's body (its name without
@@ -97,11 +98,11 @@ IE_ELEMENT = {
     'EAP': {'s': 'SPSAP', 'd': 'SPDAP', 'c': 'SPCAP', 'z': 'SPZAP'},
 }
 IE_DEFAULT = 'SP64'
-# A classic product or solve: its storage (one-based or, with the cspblas_
-# prefix, zero-based) and its operation, the core body the stand-in gives
-# (the converters and the CSR sparse-matrix operations have one body each,
-# named as the routine).
-PRODUCT = re.compile(r'((?:cspblas_)?\?(?:csr|csc|coo|bsr|dia|sky))(mv|sv|mm|sm|gemv|symv|trsv)')
+# Who computes a classic routine in the stand-in (core:): a storage's
+# (one-based or, with the cspblas_ prefix, zero-based) body of an
+# operation, storage::operation, or the body named as the routine without
+# its ? (body).
+CORE_BODY = re.compile(r'body|[a-z][a-z0-9_]*::[a-z][a-z0-9_]*')
 # The element type of each precision, the stand-in bodies' parameter.
 ELEMENT_TYPE = {'s': 'float', 'd': 'double', 'c': 'RVN_Complex8', 'z': 'RVN_Complex16'}
 
@@ -123,6 +124,8 @@ class Record(FamilyRecord):
         super().__init__(path, line, comment, err, table)
         self.precisions, self.args, self.checks = [], [], []
         self.lower, self.muted = set(), set()
+        # who computes the routine (core:)
+        self.body = None
 
 
 def parse(path, rowgen, kinds):
@@ -142,6 +145,14 @@ def parse(path, rowgen, kinds):
             rec.lower |= precs
         elif kw[0] == 'report' and val == 'muted':
             rec.muted |= precs
+        elif kw[0] == 'core':
+            if len(kw) > 1:
+                raise rec.err('core: one body computes every precision')
+            if rec.body is not None:
+                raise rec.err('core: twice')
+            if not CORE_BODY.fullmatch(val):
+                raise rec.err(f'core: {val}: storage::operation or body')
+            rec.body = val
         else:
             raise rec.err('unknown clause ' + key)
 
@@ -444,6 +455,9 @@ def generate(root, out, rowgen):
         if not m.rec.checks:
             raise m.rec.err('a routine without check:')
         check_compares(m)
+        if m.rec.body is None:
+            raise m.rec.err('core: who computes the routine in the stand-in, its storage\'s body '
+                            '(storage::operation) or its own (body)')
     decls, exports = public_part(members, rowgen)
     ie_decls, ie_exports = ie_public(ie, rowgen)
     rowgen.write_public(out, 'sparse', decls + ie_decls, exports + ie_exports)
@@ -494,23 +508,22 @@ def classic_entry(m, body, rowgen, rows_path):
 
 def core_products(members, rowgen, rows_path):
     """The core entries of the classic products and solves, each handing
-    its arguments to <storage>::<op>, whose element type the arguments
-    give."""
+    its arguments to the storage's body its core: clause names
+    (<storage>::<op>), whose element type the arguments give."""
     out = []
     for m in members:
-        form = PRODUCT.fullmatch(m.rec.template)
-        if form:
-            out += classic_entry(m, f'{form[1].replace("?", "")}::{form[2]}', rowgen, rows_path)
+        if m.rec.body != 'body':
+            out += classic_entry(m, m.rec.body, rowgen, rows_path)
     return out
 
 
 def core_conversions(members, rowgen, rows_path):
-    """The core entries of the classic routines that are not products or
-    solves, each handing its arguments to the body named as the routine
+    """The core entries of the classic routines that say core: body
+    (neither products nor solves), each handing its arguments to the body named as the routine
     without its ?, whose element type the arguments give."""
     out = []
     for m in members:
-        if not PRODUCT.fullmatch(m.rec.template):
+        if m.rec.body == 'body':
             out += classic_entry(m, m.rec.template.replace('?', ''), rowgen, rows_path)
     return out
 

@@ -44,8 +44,9 @@ It writes, under the output directory:
                         template of vsl/ss.cpp for its precision and place,
                         which vsl/ss.cpp includes at its end;
   vsl/ss_groups.hpp     the compute groups ([compute.def]) that
-                        vsl/ss.cpp reads: their estimate bits in order and
-                        each precision's kernel names.
+                        vsl/ss.cpp reads: their estimate bits in order,
+                        those of the groups exempt from the observation
+                        checks and each precision's kernel names.
 """
 import os
 import re
@@ -258,11 +259,11 @@ def ss_head(rec, line, rowgen):
 
 
 def compute_head(rec, line):
-    m = re.fullmatch(r'(\w+) (0x[0-9a-f]+)( alone)?', line.strip())
+    m = re.fullmatch(r'(\w+) (0x[0-9a-f]+)( exempt)?( alone)?', line.strip())
     if not m:
-        raise rec.err('record: KERNEL MASK [alone]')
-    rec.template, rec.mask, alone = m.groups()
-    rec.alone = bool(alone)
+        raise rec.err('record: KERNEL MASK [exempt] [alone]')
+    rec.template, rec.mask, exempt, alone = m.groups()
+    rec.exempt, rec.alone = bool(exempt), bool(alone)
 
 
 def parse(path, rowgen):
@@ -478,7 +479,14 @@ def compute_groups(records, rows_path, gen):
            'alone last.', 'constexpr uint64_t kGroupMask[kGroups + 1] = {']
     for r in records:
         out += [f'#line {r.line} "{rows_path}"', f'    {r.mask},']
-    out += ['};', f'constexpr uint64_t kAlone = {alone[0].mask};', '', "// Each group's kernel, by precision.",
+    exempt = 0
+    for r in records:
+        if r.exempt:
+            exempt |= int(r.mask, 16)
+    out += ['};', f'constexpr uint64_t kAlone = {alone[0].mask};',
+            '// The estimate bits of the groups computed without the checks of the observations',
+            '// (their count, the matrix and its storage).', f'constexpr uint64_t kExempt = {exempt:#x};', '',
+            "// Each group's kernel, by precision.",
             'template <char P>', 'struct Kernels;']
     for p in 'ds':
         out += ['template <>', f"struct Kernels<'{p}'> {{",

@@ -44,49 +44,13 @@ rvn_exit_handler_fn rvn_serv_set_exit_handler(rvn_exit_handler_fn fn);
 /* Memory */
 void *rvn_serv_allocate(uint64_t bytes, int32_t alignment);
 void rvn_serv_deallocate(void *block);
-void *rvn_serv_malloc(uint64_t bytes, int32_t alignment);
-void rvn_serv_free(void *block);
-void *rvn_serv_calloc(uint64_t count, uint64_t size, int32_t alignment);
-void *rvn_serv_realloc(void *block, uint64_t bytes);
-int64_t rvn_serv_mem_stat(int32_t *blocks);
-int64_t rvn_serv_peak_mem_usage(int32_t mode);
-int32_t rvn_serv_set_memory_limit(int32_t kind, uint64_t limit);
-int32_t rvn_serv_disable_fast_mm(void);
-void rvn_serv_free_buffers(void);
-void rvn_serv_thread_free_buffers(void);
-int32_t rvn_serv_hxa_register_memory(int32_t mode);
 
-/* Threading */
-void rvn_serv_set_num_threads(int32_t n);
-int32_t rvn_serv_set_num_threads_local(int32_t n);
-int32_t rvn_serv_get_max_threads(void);
-int32_t rvn_serv_domain_set_num_threads(int32_t n, int32_t domain);
-int32_t rvn_serv_domain_get_max_threads(int32_t domain);
-void rvn_serv_set_dynamic(int32_t on);
-int32_t rvn_serv_get_dynamic(void);
-void rvn_serv_set_num_stripes(int32_t n);
-int32_t rvn_serv_get_num_stripes(void);
-
-/* Conditional branches, instruction sets, environment, MPI */
-int32_t rvn_serv_cbwr_get(int32_t what);
-int32_t rvn_serv_cbwr_get_auto_branch(void);
-int32_t rvn_serv_cbwr_set(int32_t branch);
-int32_t rvn_serv_enable_instructions(int32_t isa);
-int32_t rvn_serv_set_env_mode(int32_t mode);
-int32_t rvn_serv_set_mpi(int32_t vendor, const char *custom_library);
-void rvn_serv_finalize(void);
-
-/* Clocks, version, verbose control */
-void rvn_serv_get_cpu_clocks(uint64_t *clocks);
-double rvn_serv_get_clocks_frequency(void);
-double rvn_serv_get_cpu_frequency(void);
-double rvn_serv_get_max_cpu_frequency(void);
-void rvn_serv_get_version(RVNVersion *record);
-/* Fortran convention: the caller's hidden length follows the buffer. */
-void rvn_serv_get_version_string(char *buffer, int32_t length);
-void rvn_serv_get_version_string_c(char *buffer, int32_t length);
-int32_t rvn_serv_verbose(int32_t mode);
-int32_t rvn_serv_verbose_output_file(const char *path);
+/* The entries the service routines continue at (memory, threading,
+   conditional branches, instruction sets, environment, MPI, clocks,
+   version, verbose control), each with its record's prototype; the
+   Fortran-convention version string takes the caller's hidden length after
+   the buffer. */
+#include "service/core_entries.h" /* written by the build from service/routines.rows */
 
 /* In-layer service helpers, exported by the interface layer. */
 void *rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment);
