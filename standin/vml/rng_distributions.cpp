@@ -52,10 +52,62 @@ inline vd splat(double v) {
 }  // namespace vec
 
 // The library's own vector inverse of the standard normal distribution
-// function at full accuracy (table index 2), which inversion runs over
-// each block of uniform numbers.
+// function at full accuracy (table index 2, whose form is cdfnorminv_d),
+// which inversion runs over each block of uniform numbers.
 extern "C" const rvn_vml_kernel_d_1i_1o rvn_vml_kernel_dCdfNormInv_ttab[];
 constexpr int kFullAccuracy = 2;
+
+// Inversion of a block of m numbers in (0, 1) (m at most Block), at the
+// bits of that kernel. The form computes each lane on its own, and a
+// register whose lanes all take the same of its ways (the middle by erf's
+// series, the middle quantile with erfc's tail form, the tail quantile)
+// computes that way alone, where a register of mixed numbers computes all
+// the ways its lanes take: so the numbers are grouped by their way first,
+// each group computed in whole registers and written back to its places.
+// A result that is not a normal finite number is computed again by the
+// kernel, as the kernel does with its own (an input of 1/2 gives 0); the
+// caller's floating-point flags stay as the kernel leaves them.
+template <int32_t Block>
+void inverse_normals(const double* u, double* z, int32_t m) {
+  namespace simd = rvn::standin::vml::simd;
+  constexpr int W = simd::width<double>::value;
+  static_assert(Block <= 32767);
+  // Each place written at the end of all three groups and counted in its
+  // own: no branch on the random numbers, no count kept in memory.
+  int16_t at[3][Block + 1];
+  int32_t count[3] = {0, 0, 0};
+  {
+    int32_t c0 = 0, c1 = 0, c2 = 0;
+    for (int32_t k = 0; k < m; ++k) {
+      const double pt = std::min(u[k], 1.0 - u[k]);
+      const int way = (pt < 0.2) + (pt <= simd::kQuantileTail);
+      at[0][c0] = at[1][c1] = at[2][c2] = static_cast<int16_t>(k);
+      c0 += way == 0;
+      c1 += way == 1;
+      c2 += way == 2;
+    }
+    count[0] = c0, count[1] = c1, count[2] = c2;
+  }
+  const unsigned caller = _mm_getcsr();
+  for (int way = 0; way < 3; ++way) {
+    const int16_t* place = at[way];
+    for (int32_t j = 0; j < count[way]; j += W) {
+      const int lanes = count[way] - j < W ? count[way] - j : W;
+      alignas(64) double p[W], y[W];
+      for (int l = 0; l < W; ++l) p[l] = u[place[j + (l < lanes ? l : 0)]];
+      const simd::vd v = simd::cdfnorminv_d(simd::load(p));
+      simd::store(y, v);
+      for (int l = 0; l < lanes; ++l) z[place[j + l]] = y[l];
+      if (simd::special(v) != 0) [[unlikely]] {
+        for (int l = 0; l < lanes; ++l) {
+          const int32_t k = place[j + l];
+          if (!std::isnormal(z[k])) rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](1, u + k, z + k);
+        }
+      }
+    }
+  }
+  if (_mm_getcsr() != caller) _mm_setcsr(caller);
+}
 
 // n standard normal numbers by the method: 0 Box-Muller (one number of
 // each pair of uniform numbers), 1 Box-Muller with both numbers of each
@@ -71,7 +123,7 @@ void normals(Record& r, int32_t method, double* z, int32_t n) {
     if (method == VSL_RNG_METHOD_GAUSSIAN_ICDF) {
       // The uniform numbers lie in (0, 1): no element meets an error.
       next_us(r, u, m);
-      rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](m, u, out);
+      inverse_normals<kBlock>(u, out, m);
       continue;
     }
     // Pairs (u1, u2) in u: radius sqrt(-2 log u1), angle 2 pi u2; the
@@ -448,13 +500,20 @@ RVN_RNG_EXPORT int32_t _vsliRngUniform(int32_t m, void* s, int32_t n, int32_t* o
     return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(k, a), int64_t{b} - 1));
   });
 }
+// The words at once (next_words gives the words of next_bits32, which is
+// each generator's own output but for MCG31's and MRG32k3a's).
 RVN_RNG_EXPORT int32_t _vsliRngUniformBits(int32_t m, void* s, int32_t n, uint32_t* out) {
   Record& r = record(s);
-  return fill(r, n, out, [&] { return next_raw(r); });
+  if (r.kind == Kind::mcg31 || r.kind == Kind::mrg32k3a) return fill(r, n, out, [&] { return next_raw(r); });
+  r.failed = 0;
+  if (n > 0) next_words(r, out, n);
+  return r.failed;
 }
 RVN_RNG_EXPORT int32_t _vsliRngUniformBits32(int32_t m, void* s, int32_t n, uint32_t* out) {
   Record& r = record(s);
-  return fill(r, n, out, [&] { return next_bits32(r); });
+  r.failed = 0;
+  if (n > 0) next_words(r, out, n);
+  return r.failed;
 }
 RVN_RNG_EXPORT int32_t _vsliRngUniformBits64(int32_t m, void* s, int32_t n, uint64_t* out) {
   Record& r = record(s);
