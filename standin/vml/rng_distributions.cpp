@@ -57,21 +57,21 @@ inline vd splat(double v) {
 extern "C" const rvn_vml_kernel_d_1i_1o rvn_vml_kernel_dCdfNormInv_ttab[];
 constexpr int kFullAccuracy = 2;
 
-// Inversion of a block of m numbers in (0, 1) (m at most Block), at the
-// bits of that kernel. The form computes each lane on its own, and a
-// register whose lanes all take the same of its ways (the middle by erf's
-// series, the middle quantile with erfc's tail form, the tail quantile)
-// computes that way alone, where a register of mixed numbers computes all
-// the ways its lanes take: so the numbers are grouped by their way first,
-// each group computed in whole registers and written back to its places.
-// A result that is not a normal finite number is computed again by the
-// kernel, as the kernel does with its own (an input of 1/2 gives 0); the
-// caller's floating-point flags stay as the kernel leaves them.
+// Inversion of a block of m numbers in (0, 1) (m at most Block) by that
+// kernel, grouped. Its form computes each lane on its own, and a register
+// whose lanes all take the same of its ways (the centre by erf's series,
+// the middle quantile with erfc's tail form, the tail quantile) computes
+// that way alone, where a register of mixed numbers computes every way
+// its lanes take: so the numbers go to the kernel grouped by their way,
+// each group filled up to whole registers, and the results back to their
+// places. The same bits as the kernel over the block in order, special
+// results, status and flags included (the kernel treats them itself).
 template <int32_t Block>
 void inverse_normals(const double* u, double* z, int32_t m) {
   namespace simd = rvn::standin::vml::simd;
   constexpr int W = simd::width<double>::value;
-  static_assert(Block <= 32767);
+  constexpr int32_t kRoom = Block + 3 * W;
+  static_assert(kRoom <= 32767);
   // Each place written at the end of all three groups and counted in its
   // own: no branch on the random numbers, no count kept in memory.
   int16_t at[3][Block + 1];
@@ -88,25 +88,28 @@ void inverse_normals(const double* u, double* z, int32_t m) {
     }
     count[0] = c0, count[1] = c1, count[2] = c2;
   }
-  const unsigned caller = _mm_getcsr();
+  // The groups one after the other, each filled up to whole registers
+  // with its first number again (whose place is then none, -1).
+  alignas(64) double g[kRoom], y[kRoom];
+  int16_t from[kRoom];
+  int32_t total = 0;
   for (int way = 0; way < 3; ++way) {
+    if (count[way] == 0) continue;
     const int16_t* place = at[way];
-    for (int32_t j = 0; j < count[way]; j += W) {
-      const int lanes = count[way] - j < W ? count[way] - j : W;
-      alignas(64) double p[W], y[W];
-      for (int l = 0; l < W; ++l) p[l] = u[place[j + (l < lanes ? l : 0)]];
-      const simd::vd v = simd::cdfnorminv_d(simd::load(p));
-      simd::store(y, v);
-      for (int l = 0; l < lanes; ++l) z[place[j + l]] = y[l];
-      if (simd::special(v) != 0) [[unlikely]] {
-        for (int l = 0; l < lanes; ++l) {
-          const int32_t k = place[j + l];
-          if (!std::isnormal(z[k])) rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](1, u + k, z + k);
-        }
-      }
+    for (int32_t j = 0; j < count[way]; ++j) {
+      g[total + j] = u[place[j]];
+      from[total + j] = place[j];
     }
+    int32_t end = total + count[way];
+    for (; end % W != 0; ++end) {
+      g[end] = g[total];
+      from[end] = -1;
+    }
+    total = end;
   }
-  if (_mm_getcsr() != caller) _mm_setcsr(caller);
+  rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](total, g, y);
+  for (int32_t i = 0; i < total; ++i)
+    if (from[i] >= 0) z[from[i]] = y[i];
 }
 
 // n standard normal numbers by the method: 0 Box-Muller (one number of
