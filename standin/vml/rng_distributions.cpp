@@ -68,48 +68,34 @@ constexpr int kFullAccuracy = 2;
 // results, status and flags included (the kernel treats them itself).
 template <int32_t Block>
 void inverse_normals(const double* u, double* z, int32_t m) {
-  namespace simd = rvn::standin::vml::simd;
-  constexpr int W = simd::width<double>::value;
-  constexpr int32_t kRoom = Block + 3 * W;
-  static_assert(kRoom <= 32767);
-  // Each place written at the end of all three groups and counted in its
-  // own: no branch on the random numbers, no count kept in memory.
-  int16_t at[3][Block + 1];
-  int32_t count[3] = {0, 0, 0};
-  {
-    int32_t c0 = 0, c1 = 0, c2 = 0;
-    for (int32_t k = 0; k < m; ++k) {
-      const double pt = std::min(u[k], 1.0 - u[k]);
-      const int way = (pt < 0.2) + (pt <= simd::kQuantileTail);
-      at[0][c0] = at[1][c1] = at[2][c2] = static_cast<int16_t>(k);
-      c0 += way == 0;
-      c1 += way == 1;
-      c2 += way == 2;
-    }
-    count[0] = c0, count[1] = c1, count[2] = c2;
+  constexpr int W = rvn::standin::vml::simd::width<double>::value;
+  static_assert(Block <= 32767);
+  // Each number and its place written at the end of all three groups and
+  // counted in its own: no branch on the random numbers, no count kept in
+  // memory. The kernel computes each group in place.
+  alignas(64) double g[3][Block + W];
+  int16_t from[3][Block];
+  int32_t c0 = 0, c1 = 0, c2 = 0;
+  for (int32_t k = 0; k < m; ++k) {
+    const double p = u[k], pt = std::min(p, 1.0 - p);
+    const int way = (pt < 0.2) + (pt <= rvn::standin::vml::simd::kQuantileTail);
+    g[0][c0] = g[1][c1] = g[2][c2] = p;
+    from[0][c0] = from[1][c1] = from[2][c2] = static_cast<int16_t>(k);
+    c0 += way == 0;
+    c1 += way == 1;
+    c2 += way == 2;
   }
-  // The groups one after the other, each filled up to whole registers
-  // with its first number again (whose place is then none, -1).
-  alignas(64) double g[kRoom], y[kRoom];
-  int16_t from[kRoom];
-  int32_t total = 0;
+  const int32_t count[3] = {c0, c1, c2};
   for (int way = 0; way < 3; ++way) {
-    if (count[way] == 0) continue;
-    const int16_t* place = at[way];
-    for (int32_t j = 0; j < count[way]; ++j) {
-      g[total + j] = u[place[j]];
-      from[total + j] = place[j];
-    }
-    int32_t end = total + count[way];
-    for (; end % W != 0; ++end) {
-      g[end] = g[total];
-      from[end] = -1;
-    }
-    total = end;
+    const int32_t c = count[way];
+    if (c == 0) continue;
+    double* x = g[way];
+    int32_t whole = c;
+    for (; whole % W != 0; ++whole) x[whole] = x[0];
+    rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](whole, x, x);
+    const int16_t* place = from[way];
+    for (int32_t j = 0; j < c; ++j) z[place[j]] = x[j];
   }
-  rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](total, g, y);
-  for (int32_t i = 0; i < total; ++i)
-    if (from[i] >= 0) z[from[i]] = y[i];
 }
 
 // n standard normal numbers by the method: 0 Box-Muller (one number of
