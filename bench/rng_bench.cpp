@@ -171,8 +171,12 @@ BENCHMARK_CAPTURE(counter_engine_ars5, uniform, Counter{VSL_BRNG_ARS5, false, 0}
 BENCHMARK_CAPTURE(counter_engine_ars5, boxmuller2, Counter{VSL_BRNG_ARS5, true, 1})->Apply(counts);
 
 // Uniform numbers of a generator through the library against the user's
-// alternative: std::mt19937 with std::uniform_real_distribution (or, for
-// SOBOL, MT19937 through the library).
+// alternative: std::mt19937 with std::uniform_real_distribution, the
+// native loop of rng_std_loops.cpp (or, for SOBOL, MT19937 through the
+// library). No engine call of this file's own: the engine's refill is a
+// template instance that the link keeps once for the program, and one
+// made here, with the tree's flags, would be the one the native loops
+// run too.
 void against_mt(benchmark::State& state, rvn_int brng) {
   const rvn_int n = state.range(0);
   std::vector<double> r(static_cast<size_t>(n));
@@ -184,7 +188,7 @@ void against_mt(benchmark::State& state, rvn_int brng) {
     if (brng == VSL_BRNG_SOBOL) {
       vdRngUniform(0, mt, n, r.data(), 0.0, 1.0);
     } else {
-      for (auto& v : r) v = uniform(engine);
+      std_uniform_numbers(engine, uniform, r.data(), n);
     }
     benchmark::DoNotOptimize(r.data());
   };

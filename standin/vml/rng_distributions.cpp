@@ -52,10 +52,51 @@ inline vd splat(double v) {
 }  // namespace vec
 
 // The library's own vector inverse of the standard normal distribution
-// function at full accuracy (table index 2), which inversion runs over
-// each block of uniform numbers.
+// function at full accuracy (table index 2, whose form is cdfnorminv_d),
+// which inversion runs over each block of uniform numbers.
 extern "C" const rvn_vml_kernel_d_1i_1o rvn_vml_kernel_dCdfNormInv_ttab[];
 constexpr int kFullAccuracy = 2;
+
+// Inversion of a block of m numbers in (0, 1) (m at most Block) by that
+// kernel, grouped. Its form computes each lane on its own, and a register
+// whose lanes all take the same of its ways (the centre by erf's series,
+// the middle quantile with erfc's tail form, the tail quantile) computes
+// that way alone, where a register of mixed numbers computes every way
+// its lanes take: so the numbers go to the kernel grouped by their way,
+// each group filled up to whole registers, and the results back to their
+// places. The same bits as the kernel over the block in order, special
+// results, status and flags included (the kernel treats them itself).
+template <int32_t Block>
+void inverse_normals(const double* u, double* z, int32_t m) {
+  constexpr int W = rvn::standin::vml::simd::width<double>::value;
+  static_assert(Block <= 32767);
+  // Each number and its place written at the end of all three groups and
+  // counted in its own: no branch on the random numbers, no count kept in
+  // memory. The kernel computes each group in place.
+  alignas(64) double g[3][Block + W];
+  int16_t from[3][Block];
+  int32_t c0 = 0, c1 = 0, c2 = 0;
+  for (int32_t k = 0; k < m; ++k) {
+    const double p = u[k], pt = std::min(p, 1.0 - p);
+    const int way = (pt < 0.2) + (pt <= rvn::standin::vml::simd::kQuantileTail);
+    g[0][c0] = g[1][c1] = g[2][c2] = p;
+    from[0][c0] = from[1][c1] = from[2][c2] = static_cast<int16_t>(k);
+    c0 += way == 0;
+    c1 += way == 1;
+    c2 += way == 2;
+  }
+  const int32_t count[3] = {c0, c1, c2};
+  for (int way = 0; way < 3; ++way) {
+    const int32_t c = count[way];
+    if (c == 0) continue;
+    double* x = g[way];
+    int32_t whole = c;
+    for (; whole % W != 0; ++whole) x[whole] = x[0];
+    rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](whole, x, x);
+    const int16_t* place = from[way];
+    for (int32_t j = 0; j < c; ++j) z[place[j]] = x[j];
+  }
+}
 
 // n standard normal numbers by the method: 0 Box-Muller (one number of
 // each pair of uniform numbers), 1 Box-Muller with both numbers of each
@@ -71,7 +112,7 @@ void normals(Record& r, int32_t method, double* z, int32_t n) {
     if (method == VSL_RNG_METHOD_GAUSSIAN_ICDF) {
       // The uniform numbers lie in (0, 1): no element meets an error.
       next_us(r, u, m);
-      rvn_vml_kernel_dCdfNormInv_ttab[kFullAccuracy](m, u, out);
+      inverse_normals<kBlock>(u, out, m);
       continue;
     }
     // Pairs (u1, u2) in u: radius sqrt(-2 log u1), angle 2 pi u2; the
@@ -448,13 +489,20 @@ RVN_RNG_EXPORT int32_t _vsliRngUniform(int32_t m, void* s, int32_t n, int32_t* o
     return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(k, a), int64_t{b} - 1));
   });
 }
+// The words at once (next_words gives the words of next_bits32, which is
+// each generator's own output but for MCG31's and MRG32k3a's).
 RVN_RNG_EXPORT int32_t _vsliRngUniformBits(int32_t m, void* s, int32_t n, uint32_t* out) {
   Record& r = record(s);
-  return fill(r, n, out, [&] { return next_raw(r); });
+  if (r.kind == Kind::mcg31 || r.kind == Kind::mrg32k3a) return fill(r, n, out, [&] { return next_raw(r); });
+  r.failed = 0;
+  if (n > 0) next_words(r, out, n);
+  return r.failed;
 }
 RVN_RNG_EXPORT int32_t _vsliRngUniformBits32(int32_t m, void* s, int32_t n, uint32_t* out) {
   Record& r = record(s);
-  return fill(r, n, out, [&] { return next_bits32(r); });
+  r.failed = 0;
+  if (n > 0) next_words(r, out, n);
+  return r.failed;
 }
 RVN_RNG_EXPORT int32_t _vsliRngUniformBits64(int32_t m, void* s, int32_t n, uint64_t* out) {
   Record& r = record(s);

@@ -22,6 +22,7 @@
 // whose checksum or record does not hold.
 #include <Random123/philox.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -331,6 +332,136 @@ void philox_blocks(Record& r, int32_t nblocks, Put put) {
   philox_advance(r, static_cast<unsigned __int128>(nblocks) * 4);
 }
 
+// MT19937 in blocks. The record keeps the standard engine, whose state
+// is 624 words, each in a 64-bit cell, then the index of the next one; the
+// blocks work on that state in place, with the engine's own arithmetic on
+// the whole cells, so that a stream moves on exactly as the engine would
+// (a single word still comes from the engine itself). Several cells at a
+// time in the compiler's vector arithmetic, as wide as the tier's integer
+// registers (four from tier 7 on, AVX2; two below): integer operations
+// alone, the same words on every tier. Where the engine is laid out
+// otherwise, its own calls serve.
+namespace mt {
+
+using Cell = std::mt19937::result_type;
+constexpr size_t kN = 624, kM = 397;
+constexpr bool kLaidOut = std::is_standard_layout_v<std::mt19937> && sizeof(Cell) == 8 &&
+                          sizeof(std::mt19937) == kN * sizeof(Cell) + sizeof(size_t);
+constexpr Cell kUpper = ~Cell{0} << 31, kLower = ~kUpper, kMatrix = 0x9908b0dfu;
+
+#if RVN_VML_TIER >= 7
+constexpr int kLanes = 4;
+#else
+constexpr int kLanes = 2;
+#endif
+using Lanes = uint64_t __attribute__((vector_size(8 * kLanes)));
+using Doubles = double __attribute__((vector_size(8 * kLanes)));
+inline Lanes load(const Cell* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store(Cell* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// The cells (the engine's array is its first member) and its index.
+inline Cell* cells(Record& r) { return reinterpret_cast<Cell*>(&r.mt); }
+inline size_t index(const Record& r) {
+  size_t p;
+  std::memcpy(&p, reinterpret_cast<const unsigned char*>(&r.mt) + kN * sizeof(Cell), sizeof p);
+  return p;
+}
+inline void set_index(Record& r, size_t p) {
+  std::memcpy(reinterpret_cast<unsigned char*>(&r.mt) + kN * sizeof(Cell), &p, sizeof p);
+}
+
+// x[k] from x[k], x[k + 1] and the cell m ahead (k + 397 or k - 227).
+inline Cell twist_one(Cell xk, Cell xk1, Cell xm) {
+  const Cell y = (xk & kUpper) | (xk1 & kLower);
+  return xm ^ (y >> 1) ^ ((y & 1) ? kMatrix : 0);
+}
+inline Lanes twist_lanes(Lanes xk, Lanes xk1, Lanes xm) {
+  const Lanes y = (xk & kUpper) | (xk1 & kLower);
+  return xm ^ (y >> 1) ^ (-(y & 1) & kMatrix);
+}
+// The engine's refill: cells 0 to 226 from the old cells 397 on, 227 to
+// 622 from the new cells 227 back, 623 from the new cell 0. The lanes of
+// cells k on read the cells from k to one past the last lane before any
+// of them is written, as one by one would; the groups whose reads would
+// cross 227 or the end go one by one.
+inline void twist(Cell* x) {
+  size_t k = 0;
+  for (; k + kLanes <= kN - kM; k += kLanes)
+    store(x + k, twist_lanes(load(x + k), load(x + k + 1), load(x + k + kM)));
+  for (; k < kN - kM; ++k) x[k] = twist_one(x[k], x[k + 1], x[k + kM]);
+  for (; k % kLanes != 0; ++k) x[k] = twist_one(x[k], x[k + 1], x[k - (kN - kM)]);
+  for (; k + kLanes < kN; k += kLanes)
+    store(x + k, twist_lanes(load(x + k), load(x + k + 1), load(x + k - (kN - kM))));
+  for (; k < kN - 1; ++k) x[k] = twist_one(x[k], x[k + 1], x[k - (kN - kM)]);
+  x[kN - 1] = twist_one(x[kN - 1], x[0], x[kM - 1]);
+}
+
+template <class V>
+inline V temper(V z) {
+  z ^= (z >> 11) & 0xffffffffu;
+  z ^= (z << 7) & 0x9d2c5680u;
+  z ^= (z << 15) & 0xefc60000u;
+  return z ^ (z >> 18);
+}
+
+// n outputs from the cells on, each tempered cell through put (one by
+// one) or put_lanes (a register of them), refilling as the engine does.
+template <class Put, class PutLanes>
+void blocks(Record& r, int32_t n, Put put, PutLanes put_lanes) {
+  Cell* x = cells(r);
+  size_t p = index(r);
+  for (int32_t i = 0; i < n;) {
+    if (p >= kN) {
+      twist(x);
+      p = 0;
+    }
+    const int32_t m = static_cast<int32_t>(std::min<size_t>(kN - p, static_cast<size_t>(n - i)));
+    int32_t k = 0;
+    for (; k + kLanes <= m; k += kLanes) put_lanes(i + k, temper(load(x + p + static_cast<size_t>(k))));
+    for (; k < m; ++k) put(i + k, temper(x[p + static_cast<size_t>(k)]));
+    i += m;
+    p += static_cast<size_t>(m);
+  }
+  set_index(r, p);
+}
+
+void words(Record& r, uint32_t* out, int32_t n) {
+  if constexpr (!kLaidOut) {
+    for (int32_t i = 0; i < n; ++i) out[i] = static_cast<uint32_t>(r.mt());
+  } else {
+    blocks(
+        r, n, [&](int32_t i, Cell z) { out[i] = static_cast<uint32_t>(z); },
+        [&](int32_t i, Lanes z) {
+          for (int j = 0; j < kLanes; ++j) out[i + j] = static_cast<uint32_t>(z[j]);
+        });
+  }
+}
+
+// The numbers (w + 1/2) 2^-32 of the words w, as word_u makes them: the
+// double of exponent 19 whose 52-bit fraction is 2 w + 1 is
+// 2^19 + (w + 1/2) 2^-32, and taking 2^19 away is exact.
+void numbers(Record& r, double* out, int32_t n) {
+  if constexpr (!kLaidOut) {
+    for (int32_t i = 0; i < n; ++i) out[i] = word_u(static_cast<uint32_t>(r.mt()));
+  } else {
+    blocks(
+        r, n, [&](int32_t i, Cell z) { out[i] = word_u(static_cast<uint32_t>(z)); },
+        [&](int32_t i, Lanes z) {
+          const Lanes bits = ((z & 0xffffffffu) << 1 | 1) | 0x4120000000000000u;
+          Doubles d;
+          std::memcpy(&d, &bits, sizeof d);
+          d -= 0x1p19;
+          std::memcpy(out + i, &d, sizeof d);
+        });
+  }
+}
+
+}  // namespace mt
+
 }  // namespace
 
 void next_words(Record& r, uint32_t* out, int32_t n) {
@@ -344,9 +475,7 @@ void next_words(Record& r, uint32_t* out, int32_t n) {
       break;
     }
     case Kind::ars5: ars::words(r, out, n); return;
-    case Kind::mt19937:
-      for (; i < n; ++i) out[i] = static_cast<uint32_t>(r.mt());
-      return;
+    case Kind::mt19937: mt::words(r, out, n); return;
     default: break;
   }
   for (; i < n; ++i) out[i] = next_bits32(r);
@@ -380,7 +509,7 @@ void next_us(Record& r, double* out, int32_t n, double a, double width) {
 void next_us(Record& r, double* out, int32_t n) {
   switch (r.kind) {
     case Kind::philox: next_us(r, out, n, 0.0, 1.0); return;
-    case Kind::mt19937:
+    case Kind::mt19937: mt::numbers(r, out, n); return;
     case Kind::sfmt19937:
     case Kind::ars5: {
       // Words of a block, then their numbers.

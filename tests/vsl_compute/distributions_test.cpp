@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
+#include "rvn_vml.h"
 #include "rvn_vsl.h"
 
 namespace {
@@ -262,6 +265,50 @@ TEST(GaussianInversion, AccurateInBothTailsAndTheCentre) {
   ASSERT_EQ(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, s, kCases, x, 0.0, 1.0), 0);
   for (int i = 0; i < kCases; ++i) EXPECT_NEAR(x[i], cases[i].x, 4e-15 * std::max(1.0, std::fabs(cases[i].x))) << cases[i].u;
   vslDeleteStream(&s);
+}
+
+// Inversion gives the inverse distribution function's own values, bit for
+// bit, however the numbers of a call mix the function's ways (the centre,
+// between it and the tails, the tails) and wherever a block of the call
+// ends: runs of one way, mixes of them, and the edges between the ways,
+// an input of 1/2 (an exact 0) and inputs below 2^-1000 among them.
+TEST(GaussianInversion, TheInverseFunctionsBitsWhateverTheMix) {
+  std::mt19937_64 g(2718);
+  const auto in = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(g); };
+  const auto centre = [&] { return in(0.21, 0.79); };
+  const auto between = [&] { return g() & 1 ? in(0.025, 0.19) : in(0.81, 0.975); };
+  const auto tail = [&] { return g() & 1 ? in(1e-12, 0.024) : in(0.976, 1 - 1e-12); };
+  const double edges[] = {0.5,         0.2,    std::nextafter(0.2, 0.0), 0.8,        std::nextafter(0.8, 1.0),
+                          0.02425,     0.97575, std::nextafter(0.02425, 1.0), 1e-300, 0x1p-1010,
+                          1 - 0x1p-53, 0x1p-33, 0x1.8p-1000};
+  struct Mix {
+    const char* what;
+    std::function<double(size_t)> u;
+  };
+  const Mix mixes[] = {
+      {"centre", [&](size_t) { return centre(); }},
+      {"between", [&](size_t) { return between(); }},
+      {"tails", [&](size_t) { return tail(); }},
+      {"in turn", [&](size_t i) { return i % 3 == 0 ? centre() : i % 3 == 1 ? between() : tail(); }},
+      {"uniform", [&](size_t) { return in(0x1p-40, 1.0); }},
+      {"edges among them", [&](size_t i) { return i % 5 == 0 ? edges[(i / 5) % std::size(edges)] : in(0x1p-40, 1.0); }},
+  };
+  for (const Mix& mix : mixes) {
+    for (size_t n : {1, 2, 5, 511, 513, 1500}) {
+      std::vector<double> u(n), want(n), got(n);
+      for (size_t i = 0; i < n; ++i) u[i] = mix.u(i);
+      void* s = nullptr;
+      ASSERT_EQ(vsldNewAbstractStream(&s, static_cast<rvn_int>(n), u.data(), 0.0, 1.0,
+                                      reinterpret_cast<void*>(&no_refill)),
+                0);
+      ASSERT_EQ(vdRngGaussian(VSL_RNG_METHOD_GAUSSIAN_ICDF, s, static_cast<rvn_int>(n), got.data(), 0.0, 1.0), 0);
+      vdCdfNormInv(static_cast<rvn_int>(n), u.data(), want.data());
+      for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(got[i]), std::bit_cast<uint64_t>(want[i]))
+            << mix.what << ", n " << n << ", element " << i << ", u " << u[i];
+      vslDeleteStream(&s);
+    }
+  }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <Random123/philox.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -214,6 +216,61 @@ TEST(Generators, SkipAheadAndLeapfrog) {
   void* s = nullptr;
   EXPECT_EQ(vslNewStream(&s, VSL_BRNG_WH, 1), VSL_RNG_ERROR_BRNG_NOT_SUPPORTED);
   EXPECT_EQ(vslNewStream(&s, 12345, 1), VSL_RNG_ERROR_INVALID_BRNG_INDEX);
+}
+
+// MT19937's words and numbers against the standard engine over calls of
+// lengths around its refill of 624 words: from a fresh stream, from the
+// middle of a refill (skip-ahead), seeded with one word and with several,
+// each call continuing the last and followed by a number drawn alone.
+TEST(Generators, MT19937FollowsTheEngineAcrossRefills) {
+  struct Case {
+    std::vector<uint32_t> seed;
+    rvn_int skip;
+    std::vector<rvn_int> calls;
+  };
+  const Case cases[] = {
+      {{5489}, 0, {624, 623, 1, 2}},
+      {{1}, 0, {1, 3, 226, 1, 397, 2000}},
+      {{4357}, 227, {400, 4, 5, 1247}},
+      {{20260101}, 623, {1, 1, 1248, 3}},
+      {{7, 8, 9}, 1000, {5003, 625}},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 engine;
+    if (c.seed.size() == 1) {
+      engine.seed(c.seed[0]);
+    } else {
+      std::seed_seq q(c.seed.begin(), c.seed.end());
+      engine.seed(q);
+    }
+    engine.discard(static_cast<unsigned long long>(c.skip));
+    void* s[3];
+    for (void*& one : s) {
+      ASSERT_EQ(vslNewStreamEx(&one, VSL_BRNG_MT19937, static_cast<rvn_int>(c.seed.size()), c.seed.data()), 0);
+      ASSERT_EQ(vslSkipAheadStream(one, c.skip), 0);
+    }
+    for (rvn_int n : c.calls) {
+      std::vector<uint32_t> want(static_cast<size_t>(n)), w32(want.size()), w(want.size());
+      std::vector<double> u(want.size());
+      for (auto& v : want) v = static_cast<uint32_t>(engine());
+      ASSERT_EQ(viRngUniformBits32(0, s[0], n, w32.data()), 0);
+      ASSERT_EQ(viRngUniformBits(0, s[1], n, w.data()), 0);
+      ASSERT_EQ(vdRngUniform(0, s[2], n, u.data(), 0.0, 1.0), 0);
+      for (size_t i = 0; i < want.size(); ++i) {
+        ASSERT_EQ(w32[i], want[i]) << c.seed[0] << " " << n << " " << i;
+        ASSERT_EQ(w[i], want[i]) << c.seed[0] << " " << n << " " << i;
+        ASSERT_EQ(u[i], (static_cast<double>(want[i]) + 0.5) * 0x1p-32) << c.seed[0] << " " << n << " " << i;
+      }
+      // One number alone, from the engine's own call.
+      const uint32_t next = static_cast<uint32_t>(engine());
+      for (void* one : s) {
+        int32_t k = 0;
+        ASSERT_EQ(viRngUniform(0, one, 1, &k, 0, 1 << 30), 0);
+        EXPECT_EQ(k, static_cast<int32_t>(std::floor((static_cast<double>(next) + 0.5) * 0x1p-32 * (1 << 30))));
+      }
+    }
+    for (void*& one : s) vslDeleteStream(&one);
+  }
 }
 
 TEST(Generators, CopiesContinueTheSequence) {
