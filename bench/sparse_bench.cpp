@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "bench/paired_timing.hpp"
@@ -148,9 +150,12 @@ struct IeProblem {
                                               RVN_SPARSE_DIAG_NON_UNIT};
 };
 
+// The problem of nnz nonzeros (ten a row), made at its first use.
 IeProblem& ie_problem(rvn_int nnz) {
-  static IeProblem small(100000), large(1000000);
-  return nnz <= 1000000 ? small : large;
+  static std::map<rvn_int, std::unique_ptr<IeProblem>> made;
+  auto& p = made[nnz];
+  if (!p) p = std::make_unique<IeProblem>(nnz / 10);
+  return *p;
 }
 
 void plain_csr(const IeProblem& p, const double* x, double* y) {
@@ -227,7 +232,7 @@ void BM_ie_mv_vs_native_loop(benchmark::State& state) {
                 [&] { rvn_sparse_d_mv(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, p.a, IeProblem::kGeneral, p.x.data(), 0.0,
                                       p.y.data()); });
 }
-BENCHMARK(BM_ie_mv_vs_native_loop)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ie_mv_vs_native_loop)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
 
 void BM_ie_trsv_vs_native_forward(benchmark::State& state) {
   IeProblem& p = ie_problem(state.range(0));
@@ -252,8 +257,10 @@ struct ManyColumns {
 };
 
 ManyColumns& many_columns(const IeProblem& p) {
-  static ManyColumns small(100000), large(1000000);
-  return p.n <= 100000 ? small : large;
+  static std::map<rvn_int, std::unique_ptr<ManyColumns>> made;
+  auto& m = made[p.n];
+  if (!m) m = std::make_unique<ManyColumns>(p.n);
+  return *m;
 }
 
 void plain_mm_columns(IeProblem& p, ManyColumns& m) {
@@ -292,6 +299,25 @@ void BM_ie_mm8_rows_vs_plain_loop(benchmark::State& state) {
                                       kColumns); });
 }
 BENCHMARK(BM_ie_mm8_rows_vs_plain_loop)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+// The same products against the plain loops built for this processor
+// (sparse_native_loops.cpp), from 10^4 to 10^7 nonzeros, each row's 8
+// sums kept in registers: column-major (rows:0) and row-major (rows:1).
+void BM_ie_mm8_vs_native_loop(benchmark::State& state) {
+  IeProblem& p = ie_problem(state.range(0));
+  ManyColumns& m = many_columns(p);
+  const bool rows = state.range(1) != 0;
+  const auto native = rows ? native_mm8_rows : native_mm8_columns;
+  const rvn_int ld = rows ? kColumns : p.n;
+  paired_timing(state, [&] { native(p.n, p.ptr.data(), p.col.data(), p.val.data(), m.b.data(), m.c.data()); },
+                [&] { rvn_sparse_d_mm(RVN_SPARSE_OP_NON_TRANSPOSE, 1.0, p.a, IeProblem::kGeneral,
+                                      rows ? RVN_SPARSE_LAYOUT_ROW_MAJOR : RVN_SPARSE_LAYOUT_COLUMN_MAJOR, m.b.data(),
+                                      kColumns, ld, 0.0, m.c.data(), ld); });
+}
+BENCHMARK(BM_ie_mm8_vs_native_loop)
+    ->ArgsProduct({{10000, 100000, 1000000, 10000000}, {0, 1}})
+    ->ArgNames({"nnz", "rows"})
+    ->Unit(benchmark::kMicrosecond);
 
 // A plain copy of as many bytes as one product moves: read and write
 // counted, as bytes_per_s counts a product's reads and its write.

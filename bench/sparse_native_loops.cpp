@@ -19,3 +19,22 @@ void native_forward(rvn_int n, const rvn_int* ptr, const rvn_int* col, const dou
     y[i] = s / val[q];
   }
 }
+
+void native_mm8_columns(rvn_int n, const rvn_int* ptr, const rvn_int* col, const double* val, const double* b,
+                        double* c) {
+  for (rvn_int i = 0; i < n; ++i) {
+    double s[8] = {};
+    for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q)
+      for (int k = 0; k < 8; ++k) s[k] += val[q] * b[col[q] + k * n];
+    for (int k = 0; k < 8; ++k) c[i + k * n] = s[k];
+  }
+}
+
+void native_mm8_rows(rvn_int n, const rvn_int* ptr, const rvn_int* col, const double* val, const double* b, double* c) {
+  for (rvn_int i = 0; i < n; ++i) {
+    double s[8] = {};
+    for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q)
+      for (int k = 0; k < 8; ++k) s[k] += val[q] * b[col[q] * 8 + k];
+    for (int k = 0; k < 8; ++k) c[i * 8 + k] = s[k];
+  }
+}

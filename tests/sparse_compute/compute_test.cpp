@@ -3,6 +3,7 @@
 // solves computed here.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <functional>
 #include <string>
@@ -1075,3 +1076,93 @@ TEST(InspectorExecutorCompute, SolvesOnAStoredTriangleAgainstItsDenseProduct) {
 }
 
 }  // namespace
+
+// Real products of one and many columns, C = alpha op(A) B + beta C, bit
+// for bit against each row's sum formed here in the stored order, one
+// rounded product and one rounded sum at a time (this file is built
+// without fused multiply-adds): whichever build of the kernels the
+// processor runs must round as this loop does. Rows of 0 to 12 entries,
+// values whose sums round differently in any other order or fused,
+// non-transposed and transposed after optimize(), both layouts, column
+// counts below, at and past a block, single and double precision.
+template <class R>
+struct RealProducts {
+  static constexpr rvn_int rows = 37, cols = 29;
+  std::vector<R> val;
+  std::vector<rvn_int> ptr{0}, col;
+  RealProducts() {
+    for (rvn_int i = 0; i < rows; ++i) {
+      for (rvn_int j = (i * 7) % 5; j < cols && j - (i * 7) % 5 < 3 * (i % 5); j += 1 + (i + j) % 3) {
+        col.push_back(j);
+        val.push_back(static_cast<R>(std::sin(1.0 + 0.37 * static_cast<double>(i * cols + j)) * 3.1));
+      }
+      ptr.push_back(static_cast<rvn_int>(col.size()));
+    }
+  }
+  // Row i of op(A) (the stored row, or the transpose's row from a pass over
+  // the stored ones in order, as a transposed copy holds it) times column
+  // k of B, in the kernels' order.
+  R product(bool trans, const std::vector<R>& b, rvn_int i, rvn_int k, bool rm, rvn_int ldb) const {
+    auto at = [rm](rvn_int ld, rvn_int r, rvn_int kk) { return rm ? r * ld + kk : r + kk * ld; };
+    R s = 0;
+    if (!trans) {
+      for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q) s += val[q] * b[at(ldb, col[q], k)];
+    } else {
+      for (rvn_int r = 0; r < rows; ++r)
+        for (rvn_int q = ptr[r]; q < ptr[r + 1]; ++q)
+          if (col[q] == i) s += val[q] * b[at(ldb, r, k)];
+    }
+    return s;
+  }
+};
+
+template <class R, class Create, class Mm, class Mv>
+void real_products_bit_for_bit(Create create, Mm mm, Mv mv) {
+  const RealProducts<R> p;
+  rvn_sparse_matrix_t h = nullptr;
+  ASSERT_EQ(create(&h, RVN_SPARSE_INDEX_BASE_ZERO, p.rows, p.cols, p.ptr.data(), p.ptr.data() + 1, p.col.data(),
+                   p.val.data()),
+            0);
+  const rvn_matrix_descr gen = {RVN_SPARSE_MATRIX_TYPE_GENERAL, RVN_SPARSE_FILL_MODE_FULL, RVN_SPARSE_DIAG_NON_UNIT};
+  ASSERT_EQ(rvn_sparse_set_mv_hint(h, RVN_SPARSE_OP_TRANSPOSE, gen, 100), 0);
+  ASSERT_EQ(rvn_sparse_optimize(h), 0);
+  const R alpha = static_cast<R>(1.3), pad = static_cast<R>(-99);
+  for (int32_t op : {RVN_SPARSE_OP_NON_TRANSPOSE, RVN_SPARSE_OP_TRANSPOSE})
+    for (int32_t layout : {RVN_SPARSE_LAYOUT_ROW_MAJOR, RVN_SPARSE_LAYOUT_COLUMN_MAJOR})
+      for (rvn_int nvec : {1, 3, 8, 11, 17})
+        for (const R beta : {R(0), static_cast<R>(0.7)}) {
+          const bool trans = op == RVN_SPARSE_OP_TRANSPOSE, rm = layout == RVN_SPARSE_LAYOUT_ROW_MAJOR;
+          const std::string what = std::string(sizeof(R) == 4 ? "single" : "double") + (trans ? " T" : " N") +
+                                   (rm ? " row-major" : " column-major") + " columns " + std::to_string(nvec) +
+                                   (beta == R(0) ? " beta 0" : " beta 0.7");
+          const rvn_int in = trans ? p.rows : p.cols, out = trans ? p.cols : p.rows;
+          const rvn_int ldb = (rm ? nvec : in) + 3, ldc = (rm ? nvec : out) + 2;
+          auto at3 = [rm](rvn_int ld, rvn_int i, rvn_int k) { return rm ? i * ld + k : i + k * ld; };
+          std::vector<R> b(static_cast<size_t>(ldb * (rm ? in : nvec)), pad);
+          std::vector<R> c(static_cast<size_t>(ldc * (rm ? out : nvec)), pad);
+          for (rvn_int i = 0; i < in; ++i)
+            for (rvn_int k = 0; k < nvec; ++k)
+              b[at3(ldb, i, k)] = static_cast<R>(std::cos(0.61 * static_cast<double>(i + 31 * k)) * 1.7);
+          for (rvn_int i = 0; i < out; ++i)
+            for (rvn_int k = 0; k < nvec; ++k) c[at3(ldc, i, k)] = static_cast<R>(0.25 * static_cast<double>(k - i));
+          std::vector<R> want = c;
+          for (rvn_int i = 0; i < out; ++i)
+            for (rvn_int k = 0; k < nvec; ++k) {
+              const R s = p.product(trans, b, i, k, rm, ldb);
+              R& w = want[at3(ldc, i, k)];
+              w = beta == R(0) ? alpha * s : alpha * s + beta * w;
+            }
+          if (nvec == 1 && !rm) {  // one column: the vector product
+            ASSERT_EQ(mv(op, alpha, h, gen, b.data(), beta, c.data()), 0) << what;
+          } else {
+            ASSERT_EQ(mm(op, alpha, h, gen, layout, b.data(), nvec, ldb, beta, c.data(), ldc), 0) << what;
+          }
+          for (size_t e = 0; e < c.size(); ++e) EXPECT_EQ(c[e], want[e]) << what << " at " << e;
+        }
+  rvn_sparse_destroy(h);
+}
+
+TEST(InspectorExecutorCompute, RealProductsRoundAsTheirSumsInStoredOrder) {
+  real_products_bit_for_bit<double>(rvn_sparse_d_create_csr, rvn_sparse_d_mm, rvn_sparse_d_mv);
+  real_products_bit_for_bit<float>(rvn_sparse_s_create_csr, rvn_sparse_s_mm, rvn_sparse_s_mv);
+}

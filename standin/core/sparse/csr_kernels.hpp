@@ -3,11 +3,21 @@
 // anything indexable (a plain pointer for one column, a strided view for a
 // column of a row-major block), so the one-column forms compile to plain
 // loops.
+//
+// The kernels are built once for every x86-64 processor and once more for
+// those with AVX2 (csr_kernels_avx2.cpp, the caller choosing by what
+// csr_tiers.hpp says of the processor). Each build's copies are in an
+// inline namespace of their own, RVN_SPARSE_ISA, so that neither build's
+// instances can stand in for the other's at link time.
 #pragma once
 
 #include <algorithm>
 
 #include "engine.hpp"
+
+#ifndef RVN_SPARSE_ISA
+#define RVN_SPARSE_ISA generic
+#endif
 
 namespace rvn_sparse {
 
@@ -18,6 +28,8 @@ struct CsrView {
   const rvn_int* col;
   const U* val;
 };
+
+inline namespace RVN_SPARSE_ISA {
 
 // Element i of a vector stored every step elements.
 template <class U>
@@ -105,7 +117,12 @@ void gather_block(const CsrView<U>& a, U alpha, rvn_int k0, rvn_int width, Block
     for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q) {
       const U v = maybe_conj<Conj>(val[q]);
       const U* __restrict bj = &b(col[q], k0);
-      for (rvn_int k = 0; k < nk; ++k) s[k] += v * bj[k * bs];
+      if constexpr (Rows) {
+        for (rvn_int k = 0; k < nk; ++k) s[k] += v * bj[k];
+      } else {  // unrolled, so that the sums stay in registers
+#pragma GCC unroll 8
+        for (rvn_int k = 0; k < nk; ++k) s[k] += v * bj[k * bs];
+      }
     }
     U* __restrict ci = &c(i, k0);
     if (beta == U(0))
@@ -323,5 +340,7 @@ void triangular_solve(const CsrView<U>& a, const Prepared& prep, const Shape& s,
   else
     triangular_solve_of<false>(a, prep, s, trans, alpha, x, y);
 }
+
+}  // inline namespace RVN_SPARSE_ISA
 
 }  // namespace rvn_sparse

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "csr_kernels.hpp"
+#include "csr_tiers.hpp"
 #include "engine.hpp"
 #include "export.hpp"
 #include "memory_limit.hpp"
@@ -473,6 +474,15 @@ Strided<U> column(U* p, int32_t layout, rvn_int ld, rvn_int c) {
   return layout == RVN_SPARSE_LAYOUT_ROW_MAJOR ? Strided<U>{p + c, ld} : Strided<U>{p + c * ld, 1};
 }
 
+// The general gather of a block of columns, on the AVX2 build where the
+// processor runs it and the elements are real, else on this one's.
+template <bool Conj, class U>
+void general_mm(const CsrView<U>& a, U alpha, rvn_int nvec, Block<const U> b, U beta, Block<U> c) {
+  if constexpr (std::is_floating_point_v<U>)
+    if (tiers::avx2()) return tiers::gather_mm_avx2(a, alpha, nvec, b.p, b.row, b.column, beta, c.p, c.row, c.column);
+  gather_mm<Conj>(a, alpha, nvec, b, beta, c);
+}
+
 // y = alpha op(A) x + beta y for one column, by the descriptor's kind.
 template <class U, class X, class Y>
 void product_column(const Mat<U>& m, const Shape& s, int32_t op, U alpha, X x, U beta, Y y) {
@@ -512,10 +522,10 @@ rvn_sparse_status_t mm(int32_t op, T alpha, Handle h, rvn_matrix_descr d, int32_
     const Block<U> cb = row_major ? Block<U>{cp, ldc, 1} : Block<U>{cp, 1, ldc};
     const bool conj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
     if (op == RVN_SPARSE_OP_NON_TRANSPOSE) {
-      gather_mm<false>(view(*m), al, columns, bb, be, cb);
+      general_mm<false>(view(*m), al, columns, bb, be, cb);
     } else if (!m->t_ptr.empty()) {  // prepared by optimize()
       const CsrView<U> t = {m->cols, m->rows, m->t_ptr.data(), m->t_col.data(), m->t_val.data()};
-      conj ? gather_mm<true>(t, al, columns, bb, be, cb) : gather_mm<false>(t, al, columns, bb, be, cb);
+      conj ? general_mm<true>(t, al, columns, bb, be, cb) : general_mm<false>(t, al, columns, bb, be, cb);
     } else {
       conj ? scatter_mm<true>(view(*m), al, columns, bb, be, cb) : scatter_mm<false>(view(*m), al, columns, bb, be, cb);
     }
