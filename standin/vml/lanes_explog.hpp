@@ -27,7 +27,8 @@
 // from 1 on and Taylor's series below (at tier 9), or from e^a - 1,
 // which does not cancel; at tier 7 both from cosh r and sinh r and the
 // cosine and sine of k ln2 (hyperbolic below); the tangent from its series
-// near zero, e^2a beyond.
+// near zero, e^2a beyond (at tier 7 the single one a polynomial on one of
+// eight pieces of |x|, further down).
 // The inverses are logarithms of their closed forms.
 //
 // Coefficients fitted in 50-digit arithmetic (Chebyshev interpolation,
@@ -891,6 +892,53 @@ template <class V> [[gnu::always_inline]] inline V tanh_short(V x) {
   return nan_where(beyond(a, std::numeric_limits<E>::max()), T::sign_of(r, x));
 }
 
+// The single tanh x in float lanes, one form over [0, 9.25] (1 once rounded
+// from 9.01 on): a polynomial of degree 7 in t = a - m, a = |x|, about the
+// middle m of one of eight pieces, picked by the bits of a + 3/4 (its
+// exponent and first fraction bit: a in [0, 1/4), [1/4, 3/4), [3/4, 5/4),
+// [5/4, 9/4), [9/4, 13/4), [13/4, 21/4), [21/4, 29/4), [29/4, 9.25]), one
+// permute of eight a coefficient; on the first m = 0 and the constant 0,
+// so that the result keeps its relative accuracy near zero. No quotient,
+// no exponential, no choice between forms. Fitted for the relative error,
+// the coefficients rounded to float one at a time (tools/fit_hyp_la.py):
+// within 2^-23.6 of tanh with the lanes' roundings. t is exact (a within
+// [m/2, 2m] on each piece but the first). |x| is held at 9.25 by a
+// minimum that keeps a NaN, so that the infinities give +-1 (the
+// polynomial's value there) and a NaN a NaN; zeros and subnormals give
+// themselves, which the turns' test of the results sends to the element
+// kernel.
+// kTanhPieces[i][s]: row i (m, then the coefficients from t^0 up) of the
+// piece whose a + 3/4 has the bits s in 22-24 (piece j at (253 + j) mod 8).
+alignas(32) constexpr float kTanhPieces[9][8] = {
+    {0x1.cp+0f, 0x1.6p+1f, 0x1.1p+2f, 0x1.9p+2f, 0x1.08p+3f, 0x0p+0f, 0x1p-1f, 0x1p+0f},
+    {0x1.e1fbf8p-1f, 0x1.fbd50ap-1f, 0x1.ffcaacp-1f, 0x1.ffff06p-1f, 0x1.fffffcp-1f, 0x0p+0f, 0x1.d9353ep-2f,
+     0x1.85efacp-1f},
+    {0x1.d22caep-4f, 0x1.09a7a8p-6f, 0x1.aa8538p-11f, 0x1.f42a6ap-17f, 0x1.2525aep-22f, 0x1p+0f, 0x1.92a948p-1f,
+     0x1.ae0dc2p-2f},
+    {-0x1.b6d43ep-4f, -0x1.077f52p-6f, -0x1.aa95f6p-11f, -0x1.f539cp-17f, -0x1.b9f0e2p-22f, -0x1.45e7a4p-25f,
+     -0x1.74276ep-2f, -0x1.478786p-2f},
+    {0x1.01b7fep-4f, 0x1.5996b6p-7f, 0x1.1c2406p-11f, 0x1.4d9fe8p-17f, 0x1.8721dcp-23f, -0x1.555496p-2f,
+     -0x1.81deeap-4f, 0x1.a85b3p-4f},
+    {-0x1.8283p-6f, -0x1.4e1296p-8f, -0x1.1893e4p-12f, -0x1.46aaacp-18f, 0x1.910ddep-23f, -0x1.283ea2p-14f,
+     0x1.514062p-3f, 0x1.c7e428p-6f},
+    {0x1.e7849ap-9f, 0x1.f33d38p-10f, 0x1.c05d1p-14f, 0x1.082c68p-19f, 0x1.354298p-25f, 0x1.12ae3ep-3f,
+     -0x1.ba84dp-6f, -0x1.7aef1ap-5f},
+    {0x1.3cfabap-9f, -0x1.2104e2p-11f, -0x1.549c8ep-15f, -0x1.a4e3eep-21f, -0x1.71584ep-23f, -0x1.154088p-8f,
+     -0x1.97450ap-5f, 0x1.1c07f6p-6f},
+    {-0x1.0cbcdep-9f, 0x1.a5dbb8p-14f, 0x1.7a156ap-17f, 0x1.cbea58p-23f, 0x1.100d04p-28f, -0x1.6c7daap-5f,
+     0x1.a2916cp-6f, 0x1.23d3e4p-9f},
+};
+[[gnu::always_inline]] inline vf tanh_pieces(vf x) {
+  const vf a = least(broadcast(9.25f), abs_of(x));
+  const __m256i at = _mm256_srli_epi32(_mm256_castps_si256(a + 0.75f), 22);
+  auto pick = [&](int row) { return vf(_mm256_permutevar8x32_ps(_mm256_load_ps(kTanhPieces[row]), at)); };
+  const vf t = a - pick(0);
+  vf p = pick(8);
+#pragma GCC unroll 7
+  for (int k = 7; k >= 1; --k) p = mul_add(p, t, pick(k));
+  return hyp_forms::Lanes<float>::sign_of(p, x);
+}
+
 // ------------------------------------------ the high accuracy's exponentials
 // b^x within 1 ulp (the last rounding's half and a small part of one):
 // n = rint(x log2 b), and e^(h + l) = b^(x - n) with h + l in two parts
@@ -1132,7 +1180,7 @@ inline const vd log2_d_la(vd x) { return explog_forms::log_table<2>(x); }
 inline const vf log_f_la(vf x) { return explog_forms::log_short<0>(x); }
 inline const vf log2_f_la(vf x) { return explog_forms::log_short<2>(x); }
 inline vd tanh_d_la(vd x) { return explog_forms::tanh_short(x); }
-inline vf tanh_f_la(vf x) { return explog_forms::tanh_short(x); }
+inline vf tanh_f_la(vf x) { return explog_forms::tanh_pieces(x); }
 #else
 // Below tier 7 likewise, and the full accuracy's single tangent.
 inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }

@@ -2923,15 +2923,55 @@ TEST_F(Vml2, OwnVectorFormsOfTheExponentialsLogarithmsAndHyperbolicsWithinTheirB
   // The high accuracy's double tangent and single inverse sine and
   // tangent (SLEEF's) are a hair above an ulp near 2^-53 and 2^-25: the
   // lower accuracies alone here.
+  // (The single tangent's pieces of |x| at AVX2 end at 1/4, 3/4, 5/4, 9/4,
+  // 13/4, 21/4 and 29/4, and |x| is held at 9.25; 1 once rounded from 9.01
+  // on.)
   const auto lower = {RVN_VML_LA, RVN_VML_EP};
   check_bound("Tanh", vdTanh, vsTanh, [](L v) { return std::tanh(v); },
-              over(-30, 30, {0.5625, -0.5625, 9.5, 20, 0x1p-1020, 0x1p-125}), lower);
+              over(-30, 30, {0.5625, -0.5625, 9.5, 20, 0x1p-1020, 0x1p-125, 0.25, 0.75, 1.25, -1.25, 2.25, 3.25,
+                             -3.25, 5.25, 7.25, -7.25, 9.25, 9.0109, -9.0109}),
+              lower);
   check_bound("Asinh", vdAsinh, vsAsinh, [](L v) { return std::asinh(v); },
               over(-DBL_MAX, DBL_MAX, {0x1p26, -0x1p26, 0x1p12, 0.5, 1e-8}, -200, 1023), lower);
   check_bound("Acosh", vdAcosh, vsAcosh, [](L v) { return std::acosh(v); },
               over(1, DBL_MAX, {1, 1.5, 2, 0x1p12, 0x1p26}, 0, 1023));
   check_bound("Atanh", vdAtanh, vsAtanh, [](L v) { return std::atanh(v); },
               over(-1, 1, {1, -1, 0.5, -0.5, 1e-8}, -80, 0), lower);
+}
+
+// The hyperbolic tangent where it nears 1, in every mode and both
+// precisions: never beyond 1 in magnitude (every float of [6, 10], and
+// doubles spread over it), and exactly 1 with x's sign from a little past
+// where the exact value rounds to 1 (9.02 in single, 19.1 in double) on,
+// the largest numbers and the infinities among them; -0 gives -0.
+TEST_F(Vml2, OwnVectorFormsOfTheHyperbolicTangentSaturateAtExactlyOne) {
+  std::vector<float> xf;
+  for (float v = 6; v <= 10; v = std::nextafter(v, 11.0f)) xf.push_back(v), xf.push_back(-v);
+  std::vector<double> xd;
+  for (int i = 0; i <= 400000; ++i) xd.push_back(6 + 16 * i / 400000.0), xd.push_back(-xd.back());
+  const double saturated[] = {9.02, 9.25, 9.5, 12, 19.1, 20, 30, 1e10, 1e30, FLT_MAX, 1e300, DBL_MAX, kInf};
+  for (const double v : saturated) {
+    xd.push_back(v), xd.push_back(-v);
+    if (v <= FLT_MAX || std::isinf(v)) xf.push_back(static_cast<float>(v)), xf.push_back(static_cast<float>(-v));
+  }
+  xd.push_back(-0.0), xf.push_back(-0.0f);
+  for (int32_t mode : {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP}) {
+    vmlSetMode(mode);
+    auto check = [&](const auto& x, auto f, double from) {
+      using T = std::decay_t<decltype(x[0])>;
+      std::vector<T> y(x.size());
+      f(static_cast<rvn_int>(x.size()), x.data(), y.data());
+      for (size_t i = 0; i < x.size(); ++i) {
+        EXPECT_LE(std::fabs(y[i]), T(1)) << "mode " << mode << " at " << std::hexfloat << x[i];
+        if (std::fabs(x[i]) >= from || x[i] == 0)
+          EXPECT_TRUE(same(y[i], std::copysign(x[i] == 0 ? T(0) : T(1), x[i])))
+              << "mode " << mode << " at " << std::hexfloat << x[i] << ": " << y[i];
+      }
+    };
+    check(xf, vsTanh, 9.02);
+    check(xd, vdTanh, 19.1);
+  }
+  vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
 // The tangent in degrees against the exact value: in ulp steps beside
