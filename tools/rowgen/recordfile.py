@@ -119,8 +119,10 @@ def split_head(rec, line, pattern, usage, arguments=True):
     against the family's pattern: its groups and the text after the ':'
     (the arguments); refused, naming the form usage, when it does not
     match. A form without arguments (arguments False) is the whole line,
-    with no ':', and its text after the head is empty."""
-    words, sep, rest = line.partition(':') if arguments else (line, '', '')
+    with no ':', and its text after the head is empty; a form whose
+    arguments may be left out with their ':' (arguments None) takes
+    either."""
+    words, sep, rest = line.partition(':') if arguments is not False else (line, '', '')
     m = re.fullmatch(pattern, words.strip())
     if (arguments and not sep) or not m:
         raise rec.err('record head: ' + usage)

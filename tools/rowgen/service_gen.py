@@ -36,7 +36,7 @@ name to replace what it continues at.
 import os
 import re
 
-from recordfile import read_records, write_if_changed
+from recordfile import read_records, split_head, write_if_changed
 
 # The argument registers in order, at each load width, and its move.
 REGISTERS = {'U64': ('%rdi', '%rsi', '%rdx', '%rcx', '%r8', '%r9'),
@@ -47,6 +47,11 @@ MOVE = {'U64': 'movq', 'I32': 'movl'}
 LOADED = {'U64': ('a uint64_t or an address', lambda t: t == 'uint64_t' or t.endswith('*')),
           'I32': ('an int32_t', lambda t: t == 'int32_t')}
 PARAMETER = re.compile(r'(.*?[\w*])\s*\b(\w+)')
+# The record heads, before the prototype: each record's form.
+HEADS = {'serv': r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', 'forward': r'forward (\w+) -> (\w+)(?: (\w+))?',
+         'hand': r'hand (\w+)'}
+USAGE = ('a record is serv name C-name -> core [C-core][: loads] = prototype, '
+         'forward name -> target [core|undeclared] = prototype or hand name')
 # Where a forward is declared: the public header (no word), the core's
 # header only, or nowhere.
 WHERE = ('core', 'undeclared')
@@ -59,14 +64,12 @@ def parse(path, rowgen):
         line, typed, prototype = line.partition(' = ')
         if typed and rec.what == 'hand':
             raise rec.err('only a serv or forward record states a prototype')
-        form, _, loads = line.partition(':')
-        m = (re.fullmatch(r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', form.strip()) if rec.what == 'serv' else
-             re.fullmatch(r'forward (\w+) -> (\w+)(?: (\w+))?', form.strip()) if rec.what == 'forward' else
-             re.fullmatch(r'hand (\w+)', form.strip()) if rec.what == 'hand' else None)
-        if not m or (loads and rec.what != 'serv'):
-            raise rec.err('a record is serv name C-name -> core [C-core][: loads] = prototype, '
-                          'forward name -> target [core|undeclared] = prototype or hand name')
-        rec.fields = m.groups()
+        if rec.what not in HEADS:
+            raise rec.err('record head: ' + USAGE)
+        # a serv record's loads are its arguments, left out with their ':'
+        # where it loads none; the other records have none
+        rec.fields, loads = split_head(rec, line, HEADS[rec.what], USAGE,
+                                       arguments=None if rec.what == 'serv' else False)
         if rec.what == 'forward':
             rec.fields, rec.where = rec.fields[:2], rec.fields[2]
             if rec.where is not None and rec.where not in WHERE:
