@@ -12,7 +12,6 @@
 #include <stddef.h>
 #include <stdint.h>
 #include "rvn_types.h"
-#include "rvn/names.h"
 
 #ifdef __cplusplus
 extern "C" {
