@@ -13,7 +13,7 @@ class Service(unittest.TestCase):
         'serv get_version_string RVN_Get_Version_String -> rvn_serv_get_version_string rvn_serv_get_version_string_c'
         ' = void (char *buffer, int32_t length)\n'
         '/* the chain */\n'
-        'forward xerbla -> xerbla_\n'
+        'forward xerbla -> xerbla_ = void (const char *name, const rvn_int *pos, int32_t len)\n'
         'hand rvn_set_exit_handler\n')
 
     def setUp(self):
@@ -44,7 +44,7 @@ class ServiceRefused(unittest.TestCase):
         ('[service.def]\nforward foo -> bar: I32\n', 2, 'a record is serv'),
         ('[service.def]\nalias foo\n', 2, 'a record is serv'),
         ('[service.def]\nserv foo RVN_Foo -> core: I32 I32 I32 I32 I32 I32 I32\n', 2, 'more loads'),
-        ('[service.def]\nforward foo -> a\nhand foo\n', 3, 'foo twice'),
+        ('[service.def]\nforward foo -> a = void (void)\nhand foo\n', 3, 'foo twice'),
         ('hand foo\n', 1, 'record before the [table]'),
     ]
 

@@ -86,14 +86,19 @@ class StatisticsExempt(unittest.TestCase):
 class ServicePrototypes(unittest.TestCase):
     # loads of both widths, an address loaded as 64 bits, a parameter
     # passed as received after the loads, a C-convention core of its own,
-    # no parameters
+    # no parameters; forwards declared in the public header, in the core's
+    # only and nowhere, one continuing at a serv record's core entry, one
+    # at another forward spelling the same types with other spaces
     RECORDS = (
         '[service.def]\n'
         'serv realloc RVN_realloc -> rvn_serv_realloc: U64 U64 = void *(void *block, uint64_t bytes)\n'
         'serv set_mpi RVN_Set_mpi -> rvn_serv_set_mpi: I32 = int32_t (int32_t vendor, const char *custom_library)\n'
         'serv version RVN_Version -> rvn_serv_version rvn_serv_version_c = void (char *buffer, int32_t length)\n'
         'serv finalize RVN_Finalize -> rvn_serv_finalize = void (void)\n'
-        'forward xerbla -> xerbla_\n'
+        'forward dsecnd -> rvn_serv_dsecnd = double (void)\n'
+        'forward iface_realloc -> rvn_serv_realloc core = void *(void *block, uint64_t bytes)\n'
+        'forward xerbla -> xerbla_ = void (const char *name, const int64_t *pos, int32_t len)\n'
+        'forward xerbla_ -> rvn_serv_xerbla undeclared = void (const char* name, const int64_t* pos, int32_t len)\n'
         'hand rvn_set_exit_handler\n')
 
     def test_every_name_and_core_entry_is_declared_from_the_prototype(self):
@@ -116,6 +121,8 @@ class ServicePrototypes(unittest.TestCase):
             'void rvn_finalize(void);',
             'void rvn_finalize_(void);',
             'void RVN_FINALIZE(void);',
+            'double dsecnd(void);',
+            'void xerbla(const char *name, const int64_t *pos, int32_t len);',
         ])
         self.assertEqual(read(out, 'core_entries.h', 'service').splitlines()[1:], [
             'void *rvn_serv_realloc(void *block, uint64_t bytes);',
@@ -123,6 +130,7 @@ class ServicePrototypes(unittest.TestCase):
             'void rvn_serv_version(char *buffer, int32_t length);',
             'void rvn_serv_version_c(char *buffer, int32_t length);',
             'void rvn_serv_finalize(void);',
+            'void *iface_realloc(void *block, uint64_t bytes);',
         ])
         # the loads the assembly makes are the record's, whatever the prototype
         src = read(out, 'forwards.cpp', 'service')
@@ -148,8 +156,15 @@ class ServicePrototypes(unittest.TestCase):
             (serv + ': U64 = void (const char n)\n', 2, 'load U64 of n (const char)'),
             (serv + ' = void (int32_t)\n', 2, 'parameter int32_t: type name'),
             (serv + ' = void (int32_t n, )\n', 2, 'parameter : type name'),
-            ('[service.def]\nforward foo -> bar = void (void)\n', 2, 'only a serv record states a prototype'),
-            ('[service.def]\nhand foo = void (void)\n', 2, 'only a serv record states a prototype'),
+            ('[service.def]\nforward foo -> bar\n', 2, 'a forward record ends with = its C prototype'),
+            ('[service.def]\nforward foo -> bar public = void (void)\n', 2, 'forward foo public: declared in'),
+            ('[service.def]\nhand foo = void (void)\n', 2, 'only a serv or forward record states a prototype'),
+            # a hop of a chain, or a forward to a serv record's core entry,
+            # of another type than the name it continues at
+            ('[service.def]\nforward a -> b = int (int32_t n)\nforward b -> c = int (int64_t n)\n', 2,
+             'forward a: b is declared with another type'),
+            (serv + ': I32 = int32_t (int32_t n)\nforward iface_foo -> rvn_serv_foo core = int64_t (int32_t n)\n', 3,
+             'forward iface_foo: rvn_serv_foo is declared with another type'),
         ], 'service')
 
 

@@ -246,6 +246,7 @@ class VmlRefused(unittest.TestCase):
         ('[functions]\nExp {s}: a y!\n  index: loud\n', 3, 'clause index: loud'),
         ('[functions]\nExp {s}: a y!\nExp {s d}: a y!\n', 3, 'vsExp twice'),
         ('[service]\nvmlGetMode float: NONE\n', 2, 'service record'),
+        ('[service]\nloader rvn_vml_serv_cpu_detect: NONE\n', 2, 'record head: loader name'),
         ('Exp {s}: a y!\n', 1, 'a record before [functions] or [service]'),
     ]
 

@@ -41,10 +41,9 @@ It writes, under the output directory:
                             exported name (rowgen.write_public).
 """
 import os
-import re
 
 import vocabulary
-from recordfile import write_if_changed
+from recordfile import split_head, write_if_changed
 
 # Each argument kind (the vocabulary's [entries.entry_kinds], shared with
 # the statistics): its C-convention type, its Fortran-convention type and
@@ -101,19 +100,13 @@ def head(rec, line, rowgen):
     if word in ('construct', 'eval'):
         entry_head(rec, line, rowgen)
         return
-    words = line.split()
-    if word == 'order' and len(words) == 3 and words[1].isdigit():
-        rec.order, rec.kernel = words[1], words[2]
-    elif word == 'cubic' and len(words) in (3, 4) and words[1].isdigit():
-        rec.type, rec.kernel = words[1], words[2]
-        rec.cond = None
-        if len(words) == 4:
-            m = re.fullmatch(r'cond:(\d+)', words[3])
-            if not m:
-                raise rec.err('cubic type kernel [cond:T]')
-            rec.cond = m.group(1)
-    elif word == 'hand' and len(words) == 2 and re.fullmatch(r'df\w+', words[1]):
-        rec.template = words[1]
+    if word == 'order':
+        (rec.order, rec.kernel), _ = split_head(rec, line, r'order\s+(\d+)\s+(\w+)', 'order N kernel', arguments=False)
+    elif word == 'cubic':
+        (rec.type, rec.kernel, rec.cond), _ = split_head(rec, line, r'cubic\s+(\d+)\s+(\w+)(?:\s+cond:(\d+))?',
+                                                         'cubic type kernel [cond:T]', arguments=False)
+    elif word == 'hand':
+        (rec.template,), _ = split_head(rec, line, r'hand\s+(df\w+)', 'hand name', arguments=False)
     else:
         raise rec.err('record: task name: arguments [+ width] | order N kernel | cubic type kernel [cond:T] | '
                       'construct name: arguments | eval name template call-backs[+]: arguments | hand name')

@@ -114,14 +114,17 @@ def read_records(path, err, head, clause=None, tables=None, one=False, record=No
     return seen, records
 
 
-def split_head(rec, line, pattern, usage):
+def split_head(rec, line, pattern, usage, arguments=True):
     """The head of a record line, the words before its first ':', matched
     against the family's pattern: its groups and the text after the ':'
     (the arguments); refused, naming the form usage, when it does not
-    match."""
-    words, sep, rest = line.partition(':')
+    match. A form without arguments (arguments False) is the whole line,
+    with no ':', and its text after the head is empty; a form whose
+    arguments may be left out with their ':' (arguments None) takes
+    either."""
+    words, sep, rest = line.partition(':') if arguments is not False else (line, '', '')
     m = re.fullmatch(pattern, words.strip())
-    if not sep or not m:
+    if (arguments and not sep) or not m:
         raise rec.err('record head: ' + usage)
     return m.groups(), rest
 

@@ -4,7 +4,9 @@ Called by rowgen.py for the service family. The records (their grammar is
 in the head of service/routines.rows):
 
     serv calloc RVN_calloc -> rvn_serv_calloc: U64 U64 I32 = void *(uint64_t count, uint64_t size, int32_t alignment)
-    forward xerbla -> xerbla_
+    forward lsame -> rvn_serv_lsame = rvn_int (const char *a, const char *b, int32_t la, int32_t lb)
+    forward cdecl_xerbla -> xerbla core = void (const char *name, const rvn_int *pos, int32_t len)
+    forward xerbla_ -> XERBLA_ undeclared = void (const char *name, const rvn_int *pos, int32_t len)
     hand rvn_set_exit_handler
 
 It writes, under the output directory:
@@ -21,16 +23,20 @@ It writes, under the output directory:
                        rvn_service.h includes: its C-convention name with
                        the record's prototype, then its Fortran-convention
                        names, each loaded argument taken at its address;
-                       and every exported name;
+                       then each forward declared there, with its
+                       record's prototype; and every exported name;
   service/core_entries.h
                        the core entries the service entries continue at,
-                       each with the record's prototype, which
+                       each with the record's prototype, then the
+                       forwards declared in the core only (core), which
                        rvn/core/service.h includes inside its extern "C".
+A forward marked undeclared is declared in neither: a caller defines the
+name to replace what it continues at.
 """
 import os
 import re
 
-from recordfile import read_records, write_if_changed
+from recordfile import read_records, split_head, write_if_changed
 
 # The argument registers in order, at each load width, and its move.
 REGISTERS = {'U64': ('%rdi', '%rsi', '%rdx', '%rcx', '%r8', '%r9'),
@@ -41,6 +47,14 @@ MOVE = {'U64': 'movq', 'I32': 'movl'}
 LOADED = {'U64': ('a uint64_t or an address', lambda t: t == 'uint64_t' or t.endswith('*')),
           'I32': ('an int32_t', lambda t: t == 'int32_t')}
 PARAMETER = re.compile(r'(.*?[\w*])\s*\b(\w+)')
+# The record heads, before the prototype: each record's form.
+HEADS = {'serv': r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', 'forward': r'forward (\w+) -> (\w+)(?: (\w+))?',
+         'hand': r'hand (\w+)'}
+USAGE = ('a record is serv name C-name -> core [C-core][: loads] = prototype, '
+         'forward name -> target [core|undeclared] = prototype or hand name')
+# Where a forward is declared: the public header (no word), the core's
+# header only, or nowhere.
+WHERE = ('core', 'undeclared')
 
 
 def parse(path, rowgen):
@@ -48,35 +62,38 @@ def parse(path, rowgen):
         words = line.split()
         rec.what = words[0] if words else ''
         line, typed, prototype = line.partition(' = ')
-        if typed and rec.what != 'serv':
-            raise rec.err('only a serv record states a prototype')
-        form, _, loads = line.partition(':')
-        m = (re.fullmatch(r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', form.strip()) if rec.what == 'serv' else
-             re.fullmatch(r'forward (\w+) -> (\w+)', form.strip()) if rec.what == 'forward' else
-             re.fullmatch(r'hand (\w+)', form.strip()) if rec.what == 'hand' else None)
-        if not m or (loads and rec.what != 'serv'):
-            raise rec.err('a record is serv name C-name -> core [C-core][: loads] = prototype, '
-                          'forward name -> target or hand name')
-        rec.fields = m.groups()
+        if typed and rec.what == 'hand':
+            raise rec.err('only a serv or forward record states a prototype')
+        if rec.what not in HEADS:
+            raise rec.err('record head: ' + USAGE)
+        # a serv record's loads are its arguments, left out with their ':'
+        # where it loads none; the other records have none
+        rec.fields, loads = split_head(rec, line, HEADS[rec.what], USAGE,
+                                       arguments=None if rec.what == 'serv' else False)
+        if rec.what == 'forward':
+            rec.fields, rec.where = rec.fields[:2], rec.fields[2]
+            if rec.where is not None and rec.where not in WHERE:
+                raise rec.err(f'forward {rec.fields[0]} {rec.where}: declared in the public header, or core or '
+                              'undeclared')
         rec.loads = loads.split()
         for w in rec.loads:
             if w not in REGISTERS:
                 raise rec.err(f'load {w}: U64 or I32')
         if len(rec.loads) > len(REGISTERS['U64']):
             raise rec.err('more loads than argument registers')
-        if rec.what == 'serv':
-            serv_prototype(rec, prototype)
+        if rec.what != 'hand':
+            prototype_of(rec, prototype)
 
     return read_records(path, rowgen.RecordError, head, one=True)[1]
 
 
-def serv_prototype(rec, text):
-    """A serv record's C prototype, 'result (type name, ...)' or 'result
-    (void)': rec.result and rec.params, (type, name) each; every load reads
-    a parameter of its width."""
+def prototype_of(rec, text):
+    """A serv or forward record's C prototype, 'result (type name, ...)' or
+    'result (void)': rec.result and rec.params, (type, name) each; every
+    load reads a parameter of its width."""
     m = re.fullmatch(r'(\S.*?)\s*\((.*)\)', text.strip())
     if not m:
-        raise rec.err('a serv record ends with = its C prototype, result (type name, ...)')
+        raise rec.err(f'a {rec.what} record ends with = its C prototype, result (type name, ...)')
     rec.result, params = m.groups()
     rec.params = []
     if params.strip() != 'void':
@@ -94,7 +111,7 @@ def serv_prototype(rec, text):
 
 
 def c_params(rec, rowgen):
-    """A serv record's parameters as its prototype spells them."""
+    """A record's parameters as its prototype spells them."""
     return [rowgen.c_param(t, n) for t, n in rec.params] or ['void']
 
 
@@ -113,6 +130,29 @@ def declarations(rec, rowgen, fortran):
 def core_entries(rec, rowgen):
     """The core entries a serv record continues at, with its prototype."""
     return [rowgen.declaration(rec.result, core, c_params(rec, rowgen)) for core in rec.fields[2:] if core]
+
+
+def c_type(rec):
+    """The function type of a record's prototype, the spaces of its
+    spelling aside: (result, parameter types)."""
+    spelled = lambda t: re.sub(r'\s*\*\s*', '*', ' '.join(t.split()))
+    return spelled(rec.result), [spelled(t) for t, _ in rec.params]
+
+
+def same_types(records):
+    """A forward continues at a name of its own function type: refused when
+    it continues at a record's name (another forward, a serv record's
+    C-convention name or core entry) declared with another."""
+    typed = {}
+    for rec in records:
+        if rec.what == 'forward':
+            typed[rec.fields[0]] = rec
+        elif rec.what == 'serv':
+            typed.update((n, rec) for n in rec.fields[1:] if n)
+    for rec in records:
+        target = typed.get(rec.fields[1]) if rec.what == 'forward' else None
+        if target is not None and c_type(target) != c_type(rec):
+            raise rec.err(f'forward {rec.fields[0]}: {rec.fields[1]} is declared with another type')
 
 
 def table_row(rec):
@@ -143,7 +183,8 @@ def generate(root, out, rowgen):
     src = [f'// {gen}', '// Each entry is a tail jump to the next name through the procedure linkage',
            '// table, so that any argument list and any result pass through untouched and',
            '// every hop stays interposable.', '']
-    exports, seen, decls, entries = [], set(), [], [f'/* {gen} */']
+    same_types(records)
+    exports, seen, decls, entries, forwards = [], set(), [], [f'/* {gen} */'], {None: [], 'core': []}
     for rec in records:
         line = rowgen.line_directive(rec, rows_path)
         if rec.what == 'hand':
@@ -152,6 +193,7 @@ def generate(root, out, rowgen):
             names = [rec.fields[0]]
             table += rec.comment + [line, table_row(rec)]
             src += [line, assembly(names, [], rec.fields[1])]
+            forwards.get(rec.where, []).append(rowgen.declaration(rec.result, names[0], c_params(rec, rowgen)))
         else:
             name, cname, core, ccore = rec.fields
             f_names = [v(name, name.upper()) for v in fortran]
@@ -167,8 +209,8 @@ def generate(root, out, rowgen):
         exports += names
     write_if_changed(os.path.join(out, 'service', 'service.def'), '\n'.join(table) + '\n')
     write_if_changed(os.path.join(out, 'service', 'forwards.cpp'), '\n'.join(src) + '\n')
-    rowgen.write_public(out, 'service', decls, exports)
-    write_if_changed(os.path.join(out, 'service', 'core_entries.h'), '\n'.join(entries) + '\n')
+    rowgen.write_public(out, 'service', decls + forwards[None], exports)
+    write_if_changed(os.path.join(out, 'service', 'core_entries.h'), '\n'.join(entries + forwards['core']) + '\n')
 
 
 TABLE_HEAD = '''/* Service entry points.

@@ -240,9 +240,9 @@ def parse(path, err):
         where = f'{path}:{rec.line}'
         rec.function = None
         if rec.table == 'service':
-            m = re.fullmatch(r'loader\s+(\w+)', s)
-            if m:
-                loaders.append((m.group(1), rec.line))
+            if s.split(None, 1)[0] == 'loader':
+                (name,), _ = split_head(rec, s, r'loader\s+(\w+)', 'loader name', arguments=False)
+                loaders.append((name, rec.line))
                 return
             usage = f'service record vml<Name> {"|".join(SERVICE_RESULTS)}: {"|".join(SERVICE_ARGS)}'
             (name, result), argtext = split_head(rec, s, r'(vml\w+)\s+(\w+)', usage)

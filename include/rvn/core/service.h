@@ -49,18 +49,12 @@ void rvn_serv_deallocate(void *block);
    conditional branches, instruction sets, environment, MPI, clocks,
    version, verbose control), each with its record's prototype; the
    Fortran-convention version string takes the caller's hidden length after
-   the buffer. */
+   the buffer. Then the in-layer service helpers the interface layer
+   exports (rvn_serv_iface_*), and the adapters handed to the core by the
+   hooks (cdecl_*; cdecl_xerbla is also called by every argument checker
+   of the layer). */
 #include "service/core_entries.h" /* written by the build from service/routines.rows */
-
-/* In-layer service helpers, exported by the interface layer. */
-void *rvn_serv_iface_allocate(uint64_t bytes, int32_t alignment);
-void rvn_serv_iface_deallocate(void *block);
-void *rvn_serv_iface_malloc(uint64_t bytes, int32_t alignment);
-void rvn_serv_iface_free(void *block);
-double rvn_serv_iface_dsecnd(void);
-int32_t *rvn_serv_iface_verbose_mode(void);
-void rvn_serv_iface_print_verbose_info(int32_t kind, const char *line, double seconds);
-int32_t rvn_serv_iface_verbose_output_file_mode(int32_t mode);
+/* The in-layer exit, written by hand in service/. */
 void rvn_serv_iface_exit(int32_t status);
 
 /* The core's lock object around the first load of the kernel library. */
@@ -85,12 +79,6 @@ int32_t rvn_serv_is_avx_enabled(void);
 int32_t rvn_serv_is_avx2_enabled(void);
 int32_t rvn_serv_is_avx512_enabled(void);
 int32_t rvn_serv_libc_is_static(void);
-
-/* Adapters handed to the core by the hooks; cdecl_xerbla is also called
-   by every argument checker of the layer. */
-void cdecl_xerbla(const char *name, const rvn_int *pos, int32_t len);
-int cdecl_progress(const rvn_int *thread, const rvn_int *step, const char *stage, int32_t len);
-int cdecl_pardiso_pivot(const double *aii, double *bii, const double *eps);
 
 #ifdef __cplusplus
 }
