@@ -603,22 +603,23 @@ struct Engine {
     });
   }
 
+  // A plan of interleaved or real data run on its first input and output
+  // elements.
+  static void execute_plain(const Desc* d, int direction, void* plan, void* in, void* out) {
+    if (!is_real(d)) F::exec_dft(plan, in, out);
+    else if (direction == 0) F::exec_r2c(plan, in, out);
+    else F::exec_c2r(plan, in, out);
+  }
+
   // A plan run on a call's base addresses; false when an allocation
   // failed inside. A threaded plan's jobs have their way back too (the
   // core's loop driver).
   static bool execute(const Desc* d, int direction, void* p, void* const* base) {
     auto plan = static_cast<typename F::plan>(p);
     return recoverable([&] {
-      if (is_split(d)) {
-        if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
-        else F::exec_split(plan, base[1], base[0], base[3], base[2]);
-      } else if (!is_real(d)) {
-        F::exec_dft(plan, base[0], base[2]);
-      } else if (direction == 0) {
-        F::exec_r2c(plan, base[0], base[2]);
-      } else {
-        F::exec_c2r(plan, base[0], base[2]);
-      }
+      if (!is_split(d)) execute_plain(d, direction, plan, base[0], base[2]);
+      else if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
+      else F::exec_split(plan, base[1], base[0], base[3], base[2]);
     });
   }
 
@@ -629,19 +630,13 @@ struct Engine {
   static bool execute_direct(Desc* d, int direction, const Desc::Direct& run, void* in, void* out) {
     std::atomic<signed char>& bare = d->bare[direction];
     const signed char known = bare.load(std::memory_order_relaxed);
-    auto plan = static_cast<typename F::plan>(run.plan);
-    auto go = [&] {
-      if (!is_real(d)) F::exec_dft(plan, in, out);
-      else if (direction == 0) F::exec_r2c(plan, in, out);
-      else F::exec_c2r(plan, in, out);
-    };
     if (known > 0) {
       if (!rvn::dft::planners_whole()) return false;
-      go();
+      execute_plain(d, direction, run.plan, in, out);
       return true;
     }
     bool allocated = true;
-    if (!recoverable(go, &allocated)) return false;
+    if (!recoverable([&] { execute_plain(d, direction, run.plan, in, out); }, &allocated)) return false;
     if (known == 0) bare.store(allocated || d->plan_threads > 1 ? -1 : 1, std::memory_order_relaxed);
     return true;
   }
