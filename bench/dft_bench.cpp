@@ -33,7 +33,8 @@
 // FFTW3 executions of short transforms (BM_fftw_execute_*): this
 // library's fftw_execute against Debian's on the same plan of each,
 // complex 1-D n = 256 and 1024 and r2c 1-D n = 256, out of place,
-// FFTW_ESTIMATE, batches of 64 calls in alternating order.
+// FFTW_ESTIMATE, batches of 64 calls in alternating order, each side's
+// arrays at the same offsets within a page.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fftw3.h>
@@ -43,6 +44,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -386,18 +388,56 @@ void BM_fftw_plan_many_r2c(benchmark::State& s) {
   planner_pair(s, {MANY_R2C, n, n, 0, false});
 }
 
+// One side's input and output of a short execution in one block of that
+// side's allocator, placed alike on both sides: the input at the start of
+// a page, the output 512 bytes past the input's end (rounded to 64).
+// Placed by each allocator as it likes, the two sides' outputs sat at
+// different offsets from their inputs within a page (in one set-up 64
+// bytes past a multiple of 4 KiB on one side, 704 on the other, changing
+// from one set-up to the next), and a load the processor takes for one
+// after a store 4 KiB before it can slow one side and not the other: now the
+// sides differ in the library alone.
+struct PlacedPair {
+  void* block = nullptr;
+  void (*release)(void*) = nullptr;
+  char* in = nullptr;
+  char* out = nullptr;
+  PlacedPair(void* (*alloc)(size_t), void (*free)(void*), const void* values, size_t in_bytes, size_t out_bytes)
+      : release(free) {
+    const size_t gap = (in_bytes + 63) / 64 * 64 + 512;
+    block = alloc(4096 + gap + out_bytes);
+    if (block == nullptr) return;
+    in = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(block) + 4095) / 4096 * 4096);
+    out = in + gap;
+    std::memcpy(in, values, in_bytes);
+  }
+  PlacedPair(const PlacedPair&) = delete;
+  ~PlacedPair() {
+    if (block) release(block);
+  }
+};
+
 // Batches of 64 executions of this library's plan and of Debian's plan of
 // the same transform, in alternating order; complex 1-D (real false) or
-// r2c 1-D, out of place.
+// r2c 1-D, out of place, on arrays placed alike.
 void execute_pair(benchmark::State& state, int n, bool real) {
   PeerArrays w(state, {n});
   if (!w.ok) return;
   const Peer& f = w.f;
-  auto* ra = reinterpret_cast<double*>(w.a);
-  auto* rpa = reinterpret_cast<double*>(w.pa);
-  fftw_plan mine = real ? fftw_plan_dft_r2c_1d(n, ra, w.b, FFTW_ESTIMATE)
-                        : fftw_plan_dft_1d(n, w.a, w.b, FFTW_FORWARD, FFTW_ESTIMATE);
-  fftw_plan theirs = real ? f.plan_r2c_1d(n, rpa, w.pb, FFTW_ESTIMATE) : f.plan(1, &n, w.pa, w.pb, FFTW_FORWARD, FFTW_ESTIMATE);
+  const size_t count = static_cast<size_t>(n);
+  const size_t in_bytes = real ? count * sizeof(double) : count * sizeof(fftw_complex);
+  const size_t out_bytes = (real ? count / 2 + 1 : count) * sizeof(fftw_complex);
+  PlacedPair own(&fftw_malloc, &fftw_free, w.a, in_bytes, out_bytes), peer_side(f.alloc, f.release, w.a, in_bytes, out_bytes);
+  if (own.block == nullptr || peer_side.block == nullptr) {
+    state.SkipWithError("no memory for the arrays");
+    return;
+  }
+  auto cpx = [](char* p) { return reinterpret_cast<fftw_complex*>(p); };
+  auto dbl = [](char* p) { return reinterpret_cast<double*>(p); };
+  fftw_plan mine = real ? fftw_plan_dft_r2c_1d(n, dbl(own.in), cpx(own.out), FFTW_ESTIMATE)
+                        : fftw_plan_dft_1d(n, cpx(own.in), cpx(own.out), FFTW_FORWARD, FFTW_ESTIMATE);
+  fftw_plan theirs = real ? f.plan_r2c_1d(n, dbl(peer_side.in), cpx(peer_side.out), FFTW_ESTIMATE)
+                          : f.plan(1, &n, cpx(peer_side.in), cpx(peer_side.out), FFTW_FORWARD, FFTW_ESTIMATE);
   constexpr int kBatch = 64;
   using clock = std::chrono::steady_clock;
   double mine_ns = 0, theirs_ns = 0;

@@ -848,6 +848,83 @@ TEST(Dfti, FailedFirstPlanningSetupIsMadeAgain) {
   }
 }
 
+// A transform computed once, then three times more on the same arrays
+// with the next allocation failing, each followed by a computation
+// without one. Exit code 0 when each failing computation answered
+// DFTI_MEMORY_ERROR (the execution allocates), 1 when each computed; 2
+// for anything else: a mix, another status, or values that are not the
+// first computation's bit for bit.
+struct LaterCase {
+  const char* what;
+  bool single;
+  bool real;
+  rvn_int n;
+  bool in_place;
+  bool allocates;  // FFTW allocates while it computes these (prime lengths)
+};
+
+template <class R>
+int later_computes_with_failure(const LaterCase& c) {
+  const size_t n = static_cast<size_t>(c.n), half = c.real ? n / 2 + 1 : n;
+  std::vector<R> x(c.real ? (c.in_place ? 2 * half : n) : 2 * n), a, b(2 * half);
+  std::mt19937 g(29);
+  std::uniform_real_distribution<R> u(-1, 1);
+  for (R& v : x) v = u(g);
+  a = x;
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  if (DftiCreateDescriptor(&h, c.single ? DFTI_SINGLE : DFTI_DOUBLE, c.real ? DFTI_REAL : DFTI_COMPLEX, 1, c.n) != 0)
+    return 2;
+  if (c.real && DftiSetValue(h, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX) != 0) return 2;
+  if (!c.in_place && DftiSetValue(h, DFTI_PLACEMENT, DFTI_NOT_INPLACE) != 0) return 2;
+  if (DftiCommitDescriptor(h) != 0) return 2;
+  auto forward = [&] {
+    a = x;
+    return c.in_place ? DftiComputeForward(h, a.data()) : DftiComputeForward(h, a.data(), b.data());
+  };
+  const std::vector<R>& result = c.in_place ? a : b;
+  if (forward() != 0) return 2;
+  const std::vector<R> first = result;
+  int memory = 0, computed = 0;
+  for (int k = 0; k < 3; ++k) {
+    rvn_standin_fail_allocation(1);
+    const rvn_int st = forward();
+    rvn_standin_fail_allocation(0);
+    if (st == DFTI_MEMORY_ERROR) ++memory;
+    else if (st == 0 && result == first) ++computed;
+    else return 2;
+    if (forward() != 0 || result != first) return 2;
+  }
+  if (DftiFreeDescriptor(&h) != 0) return 2;
+  return memory == 3 ? 0 : computed == 3 ? 1 : 2;
+}
+
+// Executions after a direction's first: an allocation failing inside one
+// answers DFTI_MEMORY_ERROR however many computations came before (FFTW
+// would end the process), and the next computation gives the same values.
+TEST(Dfti, LaterAllocationFailureAnswersMemoryError) {
+  const std::vector<LaterCase> cases = {
+      {"complex prime in place", false, false, 67, true, true},
+      {"complex prime out of place single", true, false, 67, false, true},
+      {"real prime out of place", false, true, 67, false, true},
+      {"complex 256 out of place", false, false, 256, false, false},
+      {"real 256 in place single", true, true, 256, true, false},
+  };
+  for (const LaterCase& c : cases) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      rvt::limit_processor_time(20);
+      _exit(c.single ? later_computes_with_failure<float>(c) : later_computes_with_failure<double>(c));
+    }
+    int status = 0;
+    ASSERT_GT(pid, 0);
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.what << ": ended the process with signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_NE(WEXITSTATUS(status), 2) << c.what << ": a wrong status or value";
+    if (c.allocates) EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << ": no allocation failed in the execution";
+  }
+}
+
 // Sizes and layouts whose offsets do not fit answer a status at commit
 // instead of reaching FFTW.
 TEST(Dfti, OversizedLayoutsAnswerStatuses) {

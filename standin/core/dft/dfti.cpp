@@ -160,6 +160,13 @@ struct Desc : Node, Settings {
     void* plan;
     double scale;
   } direct[2] = {};
+  // Whether the direct plan's execution allocates: 0 until its first
+  // execution has run in a recoverable call and shown it, then 1 (it made
+  // no block of FFTW's and took no reference: later ones run it outside a
+  // recoverable call) or -1 (it did, or its plan is threaded: every one
+  // runs in a recoverable call). An execution of an FFTW plan makes the
+  // same allocations every time, whatever the arrays. Reset with the plan.
+  std::atomic<signed char> bare[2] = {};
   // Entries below the count are complete and never change until the
   // plans are dropped; new ones are added under the lock.
   SplitPlan split[2][kSplitPlans] = {};
@@ -590,9 +597,18 @@ struct Engine {
                                 at.residue[2],
                                 d->plans[direction][0],
                                 d->scale[direction]};
+        d->bare[direction].store(0, std::memory_order_relaxed);
       }
       return st;
     });
+  }
+
+  // A plan of interleaved or real data run on its first input and output
+  // elements.
+  static void execute_plain(const Desc* d, int direction, void* plan, void* in, void* out) {
+    if (!is_real(d)) F::exec_dft(plan, in, out);
+    else if (direction == 0) F::exec_r2c(plan, in, out);
+    else F::exec_c2r(plan, in, out);
   }
 
   // A plan run on a call's base addresses; false when an allocation
@@ -601,35 +617,63 @@ struct Engine {
   static bool execute(const Desc* d, int direction, void* p, void* const* base) {
     auto plan = static_cast<typename F::plan>(p);
     return recoverable([&] {
-      if (is_split(d)) {
-        if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
-        else F::exec_split(plan, base[1], base[0], base[3], base[2]);
-      } else if (!is_real(d)) {
-        F::exec_dft(plan, base[0], base[2]);
-      } else if (direction == 0) {
-        F::exec_r2c(plan, base[0], base[2]);
-      } else {
-        F::exec_c2r(plan, base[0], base[2]);
-      }
+      if (!is_split(d)) execute_plain(d, direction, plan, base[0], base[2]);
+      else if (direction == 0) F::exec_split(plan, base[0], base[1], base[2], base[3]);
+      else F::exec_split(plan, base[1], base[0], base[3], base[2]);
     });
   }
 
+  // The direct plan of a direction run on the call's first input and
+  // output elements; false when an allocation failed inside. Its first
+  // execution runs in a recoverable call and notes whether later ones
+  // need one (see Desc::bare).
+  static bool execute_direct(Desc* d, int direction, const Desc::Direct& run, void* in, void* out) {
+    std::atomic<signed char>& bare = d->bare[direction];
+    const signed char known = bare.load(std::memory_order_relaxed);
+    if (known > 0) {
+      if (!rvn::dft::planners_whole()) return false;
+      execute_plain(d, direction, run.plan, in, out);
+      return true;
+    }
+    bool allocated = true;
+    if (!recoverable([&] { execute_plain(d, direction, run.plan, in, out); }, &allocated)) return false;
+    if (known == 0) bare.store(allocated || d->plan_threads > 1 ? -1 : 1, std::memory_order_relaxed);
+    return true;
+  }
+
+  // A call on a direction's direct plan where its arrays allow one
+  // (interleaved or real data, aligned as the plan's arrays were): true
+  // with the call's status in *status, or false for the general steps.
+  [[gnu::always_inline]] static bool run_direct(Desc* d, int direction, void* a, void* b, int32_t* status) {
+    const Desc::Direct& run = d->direct[direction];
+    if (!run.usable) return false;
+    void* const in = static_cast<char*>(a) + run.in_bytes;
+    void* const out = static_cast<char*>(run.out_in_first ? a : b) + run.out_bytes;
+    if (F::align(in) != run.in_residue || F::align(out) != run.out_residue) return false;
+    *status = 0;
+    if (!execute_direct(d, direction, run, in, out)) *status = RVN_DFTI_MEMORY;
+    else if (run.scale != 1.0) {
+      void* const fast[4] = {in, nullptr, out, nullptr};
+      scale(d, direction, fast);
+    }
+    return true;
+  }
+
+  // Most calls: a planned direction on its direct plan. The first, and
+  // calls on split data, other alignments or copies, go to
+  // compute_planned.
   static int32_t compute(rvn_dfti_node* node, int direction, void* a, void* b, void* c, void* e) {
     Desc* d = of(node);
+    int32_t status;
+    if (d->ready[direction].load(std::memory_order_acquire) && run_direct(d, direction, a, b, &status)) return status;
+    return compute_planned(d, direction, a, b, c, e);
+  }
+
+  [[gnu::noinline]] static int32_t compute_planned(Desc* d, int direction, void* a, void* b, void* c, void* e) {
     if (!d->ready[direction].load(std::memory_order_acquire))
       if (const int32_t st = prepare(d, direction)) return st;
-    // Most calls: interleaved or real data on the caller's arrays, aligned
-    // as the plan's were.
-    const Desc::Direct& run = d->direct[direction];
-    if (run.usable) {
-      void* const fast[4] = {static_cast<char*>(a) + run.in_bytes, nullptr,
-                             static_cast<char*>(run.out_in_first ? a : b) + run.out_bytes, nullptr};
-      if (F::align(fast[0]) == run.in_residue && F::align(fast[2]) == run.out_residue) {
-        if (!execute(d, direction, run.plan, fast)) return RVN_DFTI_MEMORY;
-        if (run.scale != 1.0) scale(d, direction, fast);
-        return 0;
-      }
-    }
+    int32_t direct_status;
+    if (run_direct(d, direction, a, b, &direct_status)) return direct_status;
     const Placing& planned = d->planned[direction];
     void* base[4];
     bases(d, direction, a, b, c, e, base);

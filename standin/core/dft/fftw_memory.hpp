@@ -91,9 +91,12 @@ std::mutex& planning_lock();
 bool threads_ready();
 
 // Runs f, which calls FFTW and holds nothing that needs a destructor;
-// false when an allocation failed inside.
+// false when an allocation failed inside. Where it returns true and
+// allocated is given, *allocated tells whether f made a block of FFTW's
+// (on this thread or in a job of a threaded plan) or took a reference to
+// its shared tables.
 template <class F>
-bool recoverable(F f) {
+bool recoverable(F f, bool* allocated = nullptr) {
   if (!planners_whole()) return false;
   Recovery*& current = recovery();
   Recovery r;
@@ -107,6 +110,7 @@ bool recoverable(F f) {
   current = &r;
   f();
   current = r.previous;
+  if (allocated != nullptr) *allocated = r.linked || r.ref_count > 0 || r.untracked;
   kept(r);
   return true;
 }
