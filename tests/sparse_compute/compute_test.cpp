@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,109 @@ TEST(ClassicCompute, CsrArraysOutsideTheMatrixReportedAndNothingWrittenOutside) 
   EXPECT_EQ(g_reported, "");
   EXPECT_EQ(y, (std::vector<double>{2, 3, 4, 5}));
   rvn_set_xerbla(before);
+}
+
+// The general CSR product 'N' over 100 rows of 90 columns: rows of 0 to 12
+// entries and one of 3000, stored packed, with unused entries between the
+// rows (column 0, value NaN) or packed from the last row to the first,
+// one-based and zero-based. Unspoiled, every row's value is bit for bit its sum
+// formed here in the stored order, one rounded product and one rounded sum
+// at a time (this file is built without fused multiply-adds), times alpha,
+// plus beta times y only where beta is not 0 (y is NaN there otherwise).
+// A column outside at row r stops the product with the checker's report:
+// the rows before r hold their products, r and the rest are untouched. A
+// row beginning below the base or ending before it begins is reported
+// before anything is written, even where a column before it is outside.
+template <class R>
+void csr_product_rows_in_order(void (*mv)(const char*, const rvn_int*, const rvn_int*, const R*, const char*,
+                                          const R*, const rvn_int*, const rvn_int*, const rvn_int*, const R*,
+                                          const R*, R*),
+                               const char* name) {
+  constexpr rvn_int rows = 100, cols = 90, gap = 2;
+  const R nan = std::numeric_limits<R>::quiet_NaN();
+  struct Spoil {
+    const char* what;
+    rvn_int column_row = -1;  // the row whose last entry gets column bad
+    rvn_int bad = 0;          // less the base
+    rvn_int begin_row = -1;   // the row that begins below the base
+    rvn_int end_row = -1;     // the row that ends before it begins
+    rvn_int position = 0;     // 0: nothing reported
+  };
+  const rvn_int huge = rvn_int{1} << 62;
+  const std::vector<Spoil> spoils = {
+      {"none"},
+      {"column -1 in row 1", 1, -1, -1, -1, 7},
+      {"column cols in row 31", 31, cols, -1, -1, 7},
+      {"column 2^62 in row 32", 32, huge, -1, -1, 7},
+      {"column -2^62 in the long row 40", 40, -huge, -1, -1, 7},
+      {"column cols + 7 in row 57", 57, cols + 7, -1, -1, 7},
+      {"column -1 in the last row", rows - 1, -1, -1, -1, 7},
+      {"row 50 begins below the base", -1, 0, 50, -1, 8},
+      {"row 97 begins below the base after a bad column in row 3", 3, cols, 97, -1, 8},
+      {"row 2 ends before it begins", -1, 0, -1, 2, 9},
+      {"the last row ends before it begins after a bad column in row 60", 60, -1, -1, rows - 1, 9},
+  };
+  std::vector<R> x(cols);
+  for (rvn_int j = 0; j < cols; ++j) x[j] = static_cast<R>(std::cos(0.7 * static_cast<double>(j)) * 1.3);
+  const rvn_xerbla_user_fn before = rvn_set_xerbla(&note_report);
+  for (const rvn_int base : {rvn_int{1}, rvn_int{0}})
+    for (const int layout : {0, 1, 2})
+      for (const R beta : {R(0), R(0.75)})
+        for (const Spoil& sp : spoils) {
+          const std::string what = std::string(name) + " base " + std::to_string(base) +
+                                   (layout == 0 ? " packed" : layout == 1 ? " with gaps" : " rows in reverse") + " beta " + std::to_string(beta) + ", " +
+                                   sp.what;
+          SCOPED_TRACE(what);
+          std::vector<R> val;
+          std::vector<rvn_int> col, pb(rows), pe(rows);
+          for (rvn_int t = 0; t < rows; ++t) {
+            const rvn_int i = layout == 2 ? rows - 1 - t : t;
+            pb[i] = static_cast<rvn_int>(col.size()) + base;
+            const rvn_int len = i == 40 ? 3000 : (i * 7) % 13;
+            for (rvn_int e = 0; e < len; ++e) {
+              col.push_back((i * 3 + e * 7) % cols + base);
+              val.push_back(static_cast<R>(std::sin(1.0 + 0.37 * static_cast<double>(i * 31 + e)) * 3.1));
+            }
+            if (i == sp.column_row) col.back() = sp.bad + base;
+            pe[i] = static_cast<rvn_int>(col.size()) + base;
+            if (layout == 1)
+              for (rvn_int e = 0; e < gap; ++e) {
+                col.push_back(base);
+                val.push_back(nan);
+              }
+          }
+          if (sp.begin_row >= 0) pb[sp.begin_row] = base - 1;
+          if (sp.end_row >= 0) pe[sp.end_row] = pb[sp.end_row] - 1;
+          const R alpha = R(1.5);
+          const R fill = beta == R(0) ? nan : R(-0.25);
+          std::vector<R> y(rows + 4, fill), want = y;
+          // Stored: the rows before a bad column's, where no row is out of order.
+          const rvn_int stored = sp.begin_row >= 0 || sp.end_row >= 0 ? 0 : sp.column_row >= 0 ? sp.column_row : rows;
+          for (rvn_int i = 0; i < stored; ++i) {
+            R sum(0);
+            for (rvn_int q = pb[i] - base; q < pe[i] - base; ++q) sum += val[q] * x[col[q] - base];
+            want[i] = beta == R(0) ? alpha * sum : alpha * sum + beta * want[i];
+          }
+          g_reported.clear();
+          g_position = 0;
+          const char* descr = base == 1 ? "GLNF" : "GLNC";
+          mv("N", &rows, &cols, &alpha, descr, val.data(), col.data(), pb.data(), pe.data(), x.data(), &beta,
+             y.data());
+          EXPECT_EQ(g_reported, sp.position ? name : "");
+          EXPECT_EQ(g_position, sp.position);
+          for (size_t i = 0; i < y.size(); ++i) {
+            if (std::isnan(want[i]))
+              EXPECT_TRUE(std::isnan(y[i])) << "row " << i;
+            else
+              EXPECT_EQ(y[i], want[i]) << "row " << i;
+          }
+        }
+  rvn_set_xerbla(before);
+}
+
+TEST(ClassicCompute, CsrProductRowsInStoredOrderAndStoppedWhereTheArraysFail) {
+  csr_product_rows_in_order<double>(rvn_dcsrmv, "RVN_DCSRMV");
+  csr_product_rows_in_order<float>(rvn_scsrmv, "RVN_SCSRMV");
 }
 
 // 2 x 2 blocks: block (0,0) and (1,1) of a 4 x 4 matrix, column-major.

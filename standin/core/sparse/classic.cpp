@@ -6,7 +6,9 @@
 // <storage>::<op>, over the element type they give; a body reads the
 // storage into the engine's entries and runs the operation's step.
 #include <new>
+#include <type_traits>
 
+#include "csr_tiers.hpp"
 #include "engine.hpp"
 #include "export.hpp"
 #include "memory_limit.hpp"
@@ -140,6 +142,12 @@ inline bool any_outside(const rvn_int* c, rvn_int len, rvn_int base, rvn_int col
   return (o >> 63) != 0;
 }
 
+// Whether rows reaching reach entries would hold more than memory could.
+template <class U>
+bool beyond_memory(rvn_int reach) {
+  return static_cast<double>(reach) * static_cast<double>(sizeof(U) + sizeof(rvn_int)) > rvn_standin::machine_bytes();
+}
+
 // Where CSR arrays fail to describe a matrix of cols columns that can be
 // read: 1 a row begins below the base, 2 a row ends before it begins or
 // the rows reach more entries than memory could hold, 3 a column lies
@@ -154,8 +162,7 @@ int misfit(const Rows<U>& a, rvn_int cols, bool columns = true) {
     reach = std::max(reach, a.pe[i] - a.base);
     packed = packed && (i == 0 || a.pb[i] == a.pe[i - 1]);
   }
-  if (static_cast<double>(reach) * static_cast<double>(sizeof(U) + sizeof(rvn_int)) > rvn_standin::machine_bytes())
-    return 2;
+  if (beyond_memory<U>(reach)) return 2;
   if (!columns) return 0;
   // A column outside, found without a branch per entry: this pass reads
   // the indices once more before the product reads them, in one run where
@@ -318,36 +325,33 @@ inline bool csr_fast_takes(const char* op, const char* descr, rvn_int cols) {
   return up(*op) == 'N' && from_descr(descr).kind == 'G' && cols > 0;
 }
 
-// That product, the columns tested as the entries are read, so that the
-// indices are read once: a column outside the cols the matrix has is read
-// as column 0 and stops the product before its row is stored (the rows
-// before it hold their products, that row and the rest are untouched),
-// answering false. The rows' begins and ends are tested before.
+// That product: the rows' begins and ends tested first, as the other
+// routines test them, then the columns as the entries are read
+// (checked_mv()), so that a bad column is reported as the checkers report
+// it, the rows before its own holding their products and nothing else
+// written. Where the processor runs the sparse kernels' AVX2 build, a real
+// product takes that build's tests and sums, which store the same rows
+// with the same bits; rows it finds out of order are reported by misfit()
+// as before.
 template <class T>
-bool csr_fast(const char* descr, rvn_int m, rvn_int cols, const T* alpha, const T* val, const rvn_int* col,
-              const rvn_int* pb, const rvn_int* pe, const T* x, const T* beta, T* y) {
+void csr_fast(const Rows<elem_t<T>>& a, rvn_int cols, const T* alpha, const T* x, const T* beta, T* y) {
   using U = elem_t<T>;
-  const rvn_int base = from_descr(descr).base;
-  const U a = *el(alpha), b = *el(beta);
-  const U* v = el(val);
-  const U* xx = el(x);
-  U* yy = el(y);
-  const auto n = static_cast<uint64_t>(cols);
-  for (rvn_int i = 0; i < m; ++i) {
-    U sum(0);
-    bool outside = false;
-    const rvn_int end = pe[i] - base;
-    for (rvn_int q = pb[i] - base; q < end; ++q) {
-      const uint64_t j = static_cast<uint64_t>(col[q]) - static_cast<uint64_t>(base);
-      outside |= j >= n;
-      sum += v[q] * xx[j < n ? j : 0];
+  const Positions at{8, 9, 7};
+  const U al = *el(alpha), be = *el(beta);
+  if constexpr (std::is_floating_point_v<U>) {
+    rvn_int last = a.base;
+    bool packed = false;
+    if (tiers::avx2() && tiers::rows_ordered_avx2(a.m, a.pb, a.pe, a.base, last, packed) &&
+        !beyond_memory<U>(last - a.base)) {
+      if (!tiers::checked_mv_avx2(a.m, cols, a.base, al, a.val, a.col, a.pb, a.pe, el(x), be, el(y), packed))
+        report_misfit<T>(false, "CSRMV", at.indices);
+      return;
     }
-    if (outside) return false;
-    yy[i] = b == U(0) ? a * sum : a * sum + b * yy[i];
   }
-  return true;
+  if (refused<T>(a, cols, false, "CSRMV", at, false)) return;
+  if (!checked_mv(a.m, cols, a.base, al, a.val, a.col, a.pb, a.pe, el(x), be, el(y)))
+    report_misfit<T>(false, "CSRMV", at.indices);
 }
-
 
 // The storages' bodies, one per operation, forced inline so that each entry
 // stays the one function it computes in. rows and cols are A's order as the
@@ -370,12 +374,8 @@ struct compressed {
                                         const rvn_int* pe, const T* x, const T* beta, T* y) {
     if constexpr (!Csc) {
       const auto a = rows_of(*m, val, indx, pb, pe, from_descr(d).base);
-      const bool fast = csr_fast_takes(op, d, *k);
-      if (refused<T>(a, *k, false, "CSRMV", {8, 9, 7}, !fast)) return;
-      if (fast) {
-        if (!csr_fast(d, *m, *k, alpha, val, indx, pb, pe, x, beta, y)) report_misfit<T>(false, "CSRMV", 7);
-        return;
-      }
+      if (csr_fast_takes(op, d, *k)) return csr_fast<T>(a, *k, alpha, x, beta, y);
+      if (refused<T>(a, *k, false, "CSRMV", {8, 9, 7})) return;
       step::mm_rows<T>(op, d, *m, *k, 1, alpha, a, x, 1, beta, y, 1);
     } else {
       step::mv<T>(op, d, *m, *k, alpha, [&](rvn_int b) { return raw(*m, *k, val, indx, pb, pe, b); }, x, beta, y);

@@ -77,6 +77,31 @@ void gather_mv(const CsrView<U>& a, U alpha, X x, U beta, Y y) {
   }
 }
 
+// y = alpha A x + beta y for CSR arrays as the caller stores them: row i's
+// entries from pb[i] - base to pe[i] - base, its columns less base, the
+// begins and ends already tested. Each column is tested as it is read: one
+// outside [0, cols) is read as column 0 and stops the product before its
+// row is stored (the rows before it hold their products, that row and the
+// rest are untouched), answering false.
+template <class U>
+bool checked_mv(rvn_int m, rvn_int cols, rvn_int base, U alpha, const U* val, const rvn_int* col, const rvn_int* pb,
+                const rvn_int* pe, const U* x, U beta, U* y) {
+  const auto n = static_cast<uint64_t>(cols);
+  for (rvn_int i = 0; i < m; ++i) {
+    U sum(0);
+    bool outside = false;
+    const rvn_int end = pe[i] - base;
+    for (rvn_int q = pb[i] - base; q < end; ++q) {
+      const uint64_t j = static_cast<uint64_t>(col[q]) - static_cast<uint64_t>(base);
+      outside |= j >= n;
+      sum += val[q] * x[j < n ? j : 0];
+    }
+    if (outside) return false;
+    y[i] = beta == U(0) ? alpha * sum : alpha * sum + beta * y[i];
+  }
+  return true;
+}
+
 // y = alpha A^T x + beta y (A^H with Conj), scattering each row.
 template <bool Conj, class U, class X, class Y>
 void scatter_mv(const CsrView<U>& a, U alpha, X x, U beta, Y y) {

@@ -23,4 +23,17 @@ void gather_mm_avx2(const CsrView<double>& a, double alpha, rvn_int nvec, const 
 void gather_mm_avx2(const CsrView<float>& a, float alpha, rvn_int nvec, const float* b, rvn_int b_row,
                     rvn_int b_column, float beta, float* c, rvn_int c_row, rvn_int c_column);
 
+// The classic CSR product's tests and sums in this build. rows_ordered
+// answers whether every row begins at or after base and ends at or after
+// its begin, and gives the greatest end and whether each row begins where
+// the one before ends (packed); what it gives is meant only where it
+// answers true. checked_mv_avx2 is checked_mv() on rows so tested, the same
+// sums and the same rows stored: a packed matrix's columns are tested a
+// run of rows at a time before those rows read them.
+bool rows_ordered_avx2(rvn_int m, const rvn_int* pb, const rvn_int* pe, rvn_int base, rvn_int& last, bool& packed);
+bool checked_mv_avx2(rvn_int m, rvn_int cols, rvn_int base, double alpha, const double* val, const rvn_int* col,
+                     const rvn_int* pb, const rvn_int* pe, const double* x, double beta, double* y, bool packed);
+bool checked_mv_avx2(rvn_int m, rvn_int cols, rvn_int base, float alpha, const float* val, const rvn_int* col,
+                     const rvn_int* pb, const rvn_int* pe, const float* x, float beta, float* y, bool packed);
+
 }  // namespace rvn_sparse::tiers
