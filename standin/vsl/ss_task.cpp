@@ -32,13 +32,6 @@ constexpr Code kCodes[] = {
     {VSL_SS_ED_GROUP_COV, fGroupCovs},
 };
 
-int32_t set_fields(void* t, std::initializer_list<int> fields, void* const* values) {
-  if (t == nullptr) return VSL_SS_ERROR_BAD_TASK;
-  int i = 0;
-  for (int f : fields) task_of(t).field[f] = values[i++];
-  return VSL_STATUS_OK;
-}
-
 int32_t edit_task(void* t, rvn_int code, const void* address) {
   if (t == nullptr) return VSL_SS_ERROR_BAD_TASK;
   Task& k = task_of(t);
@@ -69,10 +62,8 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   return VSL_STATUS_OK;
 }
 
-// What each precision's entries share: the new task, and the editing of
-// the task's fields by the arguments in the order of the entry's
-// parameters (inlined into each entry). The estimates' entries take the
-// task's own run of their precision's compute kernel.
+// What each precision's entries share: the new task (inlined into each
+// entry).
 [[gnu::always_inline]] inline int32_t new_task(void** task, const void* dim, const void* n, const void* storage,
                                                const void* x, const void* w, const void* indices, int32_t width) {
   if (task == nullptr) return VSL_SS_ERROR_BAD_TASK;
@@ -85,63 +76,67 @@ int32_t check_new_task(const void* dim, const void* n, const void* storage, int3
   *task = t;
   return VSL_STATUS_OK;
 }
-[[gnu::always_inline]] inline int32_t edit_moments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
-                                                   void* a7, void* a8) {
-  void* v[] = {a2, a3, a4, a5, a6, a7, a8};
-  return set_fields(task, {fMean, f2R, f3R, f4R, f2C, f3C, f4C}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_sums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                                void* a8) {
-  void* v[] = {a2, a3, a4, a5, a6, a7, a8};
-  return set_fields(task, {fSum, f2RS, f3RS, f4RS, f2CS, f3CS, f4CS}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_cov_cor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  void* v[] = {a2, a3, a4, a5, a6};
-  return set_fields(task, {fMean, fCov, fCovStorage, fCor, fCorStorage}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_cp(void* task, void* a2, void* a3, void* a4, void* a5) {
-  void* v[] = {a2, a3, a4, a5};
-  return set_fields(task, {fMean, fSum, fCp, fCpStorage}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_quantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  void* v[] = {a2, a3, a4, a5, a6};
-  return set_fields(task, {fQuantN, fQuantOrder, fQuants, fOrderStats, fOrderStorage}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_pooled_covariance(void* task, void* a2, void* a3, void* a4, void* a5,
-                                                             void* a6, void* a7) {
-  void* v[] = {a2, a3, a4, a5, a6, a7};
-  return set_fields(task, {fGroups, fPooledMean, fPooledCov, fGroupCovIndices, fGroupMeans, fGroupCovs}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_partial_cov_cor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
-                                                           void* a7, void* a8, void* a9, void* a10) {
-  void* v[] = {a2, a3, a4, a5, a6, a7, a9};
-  return set_fields(task, {fPartialIdx, fCov, fCovStorage, fCor, fCorStorage, fPartialCov, fPartialCor}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_mtx_parametrz(void* task, void* a2, void* a3, void* a4, void* a5) {
-  void* v[] = {a2, a4};
-  return set_fields(task, {fParamCor, fParamOut}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_stream_quantiles(void* task, void* a2, void* a3, void* a4, void* a5,
-                                                            void* a6) {
-  void* v[] = {a2, a3, a4, a5, a6};
-  return set_fields(task, {fSqN, fSqOrder, fSqQuants, fSqNParams, fSqParams}, v);
-}
-// Kept by no field: their estimates are not computed.
-[[gnu::always_inline]] inline int32_t edit_rcov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  void* v[] = {a2, a3, a4, a5, a6};
-  return set_fields(task, {fRCovStorage, fRN, fRParams, fRMean, fRCov}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_out_detect(void* task, void* a2, void* a3, void* a4) {
-  void* v[] = {a2, a3, a4};
-  return set_fields(task, {fOutN, fOutParams, fOutWeights}, v);
-}
-[[gnu::always_inline]] inline int32_t edit_missing_vals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
-                                                        void* a7, void* a8, void* a9, void* a10, void* a11) {
-  void* v[] = {a2, a3, a4, a5, a6, a7, a8, a9, a10, a11};
-  return set_fields(task,
-                    {fMvN, fMvParams, fMvInitN, fMvInit, fMvPriorN, fMvPrior, fMvSimulN, fMvSimul, fMvEstN, fMvEst}, v);
-}
 
+// The fields an editor's parameters set, by the parameters' names in the
+// records (the editors themselves are written from the records, a struct
+// here an editor, named as its kernel): the same name sets different
+// fields in different editors; kNotKept for a parameter no estimate reads.
+constexpr int kNotKept = -1;
+struct EditMoments {
+  static constexpr int mean = fMean, r2m = f2R, r3m = f3R, r4m = f4R, c2m = f2C, c3m = f3C, c4m = f4C;
+};
+struct EditSums {
+  static constexpr int sum = fSum, r2s = f2RS, r3s = f3RS, r4s = f4RS, c2s = f2CS, c3s = f3CS, c4s = f4CS;
+};
+struct EditCovCor {
+  static constexpr int mean = fMean, cov = fCov, cov_storage = fCovStorage, cor = fCor, cor_storage = fCorStorage;
+};
+struct EditCP {
+  static constexpr int mean = fMean, sum = fSum, cp = fCp, cp_storage = fCpStorage;
+};
+struct EditPartialCovCor {
+  static constexpr int p_idx_array = fPartialIdx, cov = fCov, cov_storage = fCovStorage, cor = fCor,
+                       cor_storage = fCorStorage, p_cov = fPartialCov, p_cov_storage = kNotKept, p_cor = fPartialCor,
+                       p_cor_storage = kNotKept;
+};
+struct EditQuantiles {
+  static constexpr int quant_order_n = fQuantN, quant_order = fQuantOrder, quants = fQuants, order_stats = fOrderStats,
+                       order_stats_storage = fOrderStorage;
+};
+struct EditStreamQuantiles {
+  static constexpr int quant_order_n = fSqN, quant_order = fSqOrder, quants = fSqQuants, nparams = fSqNParams,
+                       params = fSqParams;
+};
+struct EditPooledCovariance {
+  static constexpr int grp_indices = fGroups, pld_mean = fPooledMean, pld_cov = fPooledCov,
+                       grp_cov_indices = fGroupCovIndices, grp_means = fGroupMeans, grp_cov = fGroupCovs;
+};
+struct EditRCov {
+  static constexpr int rcov_storage = fRCovStorage, nparams = fRN, params = fRParams, rmean = fRMean, rcov = fRCov;
+};
+struct EditOutDetect {
+  static constexpr int nparams = fOutN, params = fOutParams, w = fOutWeights;
+};
+struct EditMissingVals {
+  static constexpr int nparams = fMvN, params = fMvParams, init_estimates_n = fMvInitN, init_estimates = fMvInit,
+                       prior_n = fMvPriorN, prior = fMvPrior, simul_missing_vals_n = fMvSimulN,
+                       simul_missing_vals = fMvSimul, estimates_n = fMvEstN, estimates = fMvEst;
+};
+struct EditMtxParametrz {
+  static constexpr int cor = fParamCor, cor_storage = kNotKept, pcor = fParamOut, pcor_storage = kNotKept;
+};
+
+// A field and the address an editor's parameter gives it.
+struct Named {
+  int field;
+  void* value;
+};
+int32_t set_named(void* t, std::initializer_list<Named> values) {
+  if (t == nullptr) return VSL_SS_ERROR_BAD_TASK;
+  for (const Named& v : values)
+    if (v.field != kNotKept) task_of(t).field[v.field] = v.value;
+  return VSL_STATUS_OK;
+}
 
 }  // namespace
 
@@ -151,47 +146,6 @@ RVN_RNG_EXPORT int32_t __vsldSSNewTask(void** task, const void* dim, const void*
   return new_task(task, dim, n, storage, x, w, indices, width);
 }
 RVN_RNG_EXPORT int32_t __vsldSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
-RVN_RNG_EXPORT int32_t __vsldSSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                           void* a8) {
-  return edit_moments(task, a2, a3, a4, a5, a6, a7, a8);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                        void* a8) {
-  return edit_sums(task, a2, a3, a4, a5, a6, a7, a8);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  return edit_cov_cor(task, a2, a3, a4, a5, a6);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditCP(void* task, void* a2, void* a3, void* a4, void* a5) {
-  return edit_cp(task, a2, a3, a4, a5);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  return edit_quantiles(task, a2, a3, a4, a5, a6);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
-                                                    void* a7) {
-  return edit_pooled_covariance(task, a2, a3, a4, a5, a6, a7);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                                 void* a8, void* a9, void* a10) {
-  return edit_partial_cov_cor(task, a2, a3, a4, a5, a6, a7, a8, a9, a10);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {
-  return edit_mtx_parametrz(task, a2, a3, a4, a5);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  return edit_stream_quantiles(task, a2, a3, a4, a5, a6);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditRCov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  return edit_rcov(task, a2, a3, a4, a5, a6);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditOutDetect(void* task, void* a2, void* a3, void* a4) {
-  return edit_out_detect(task, a2, a3, a4);
-}
-RVN_RNG_EXPORT int32_t __vsldSSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                               void* a8, void* a9, void* a10, void* a11) {
-  return edit_missing_vals(task, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
-}
 
 // The entries in float.
 RVN_RNG_EXPORT int32_t __vslsSSNewTask(void** task, const void* dim, const void* n, const void* storage, const void* x,
@@ -199,47 +153,6 @@ RVN_RNG_EXPORT int32_t __vslsSSNewTask(void** task, const void* dim, const void*
   return new_task(task, dim, n, storage, x, w, indices, width);
 }
 RVN_RNG_EXPORT int32_t __vslsSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
-RVN_RNG_EXPORT int32_t __vslsSSEditMoments(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                           void* a8) {
-  return edit_moments(task, a2, a3, a4, a5, a6, a7, a8);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditSums(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                        void* a8) {
-  return edit_sums(task, a2, a3, a4, a5, a6, a7, a8);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  return edit_cov_cor(task, a2, a3, a4, a5, a6);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditCP(void* task, void* a2, void* a3, void* a4, void* a5) {
-  return edit_cp(task, a2, a3, a4, a5);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  return edit_quantiles(task, a2, a3, a4, a5, a6);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditPooledCovariance(void* task, void* a2, void* a3, void* a4, void* a5, void* a6,
-                                                    void* a7) {
-  return edit_pooled_covariance(task, a2, a3, a4, a5, a6, a7);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditPartialCovCor(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                                 void* a8, void* a9, void* a10) {
-  return edit_partial_cov_cor(task, a2, a3, a4, a5, a6, a7, a8, a9, a10);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditMtxParametrz(void* task, void* a2, void* a3, void* a4, void* a5) {
-  return edit_mtx_parametrz(task, a2, a3, a4, a5);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditStreamQuantiles(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  return edit_stream_quantiles(task, a2, a3, a4, a5, a6);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditRCov(void* task, void* a2, void* a3, void* a4, void* a5, void* a6) {
-  return edit_rcov(task, a2, a3, a4, a5, a6);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditOutDetect(void* task, void* a2, void* a3, void* a4) {
-  return edit_out_detect(task, a2, a3, a4);
-}
-RVN_RNG_EXPORT int32_t __vslsSSEditMissingVals(void* task, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                                               void* a8, void* a9, void* a10, void* a11) {
-  return edit_missing_vals(task, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
-}
 
 RVN_RNG_EXPORT int32_t __vsliSSEditTask(void* task, rvn_int code, const void* a) { return edit_task(task, code, a); }
 
@@ -249,3 +162,6 @@ RVN_RNG_EXPORT int32_t __vslSSDeleteTask(void** task) {
   *task = nullptr;
   return VSL_STATUS_OK;
 }
+
+// The editors of the estimates' fields, both precisions.
+#include "vsl/standin_ss_editors.inc"
