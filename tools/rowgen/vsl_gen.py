@@ -357,6 +357,26 @@ def hand_source(m, line, f_names):
     return out
 
 
+def standin_editors(records, rows_path, gen, rowgen):
+    """The stand-in's editor kernels, from the [ss.def] records named
+    vsl?SSEdit* other than the task editor (which sets a field by its code):
+    per record and precision the kernel the layer's call names, its
+    parameters the record's names in the record's order, each set into the
+    field the hand-written struct of the kernel's own operation (EditRCov,
+    ...) gives for that name, so that a parameter renamed or added in the
+    records fails to compile. Included by the stand-in's ss_task.cpp."""
+    out = [f'// {gen}']
+    edits = [r for r in records if r.table == 'ss.def' and r.template.startswith('vsl?SSEdit')
+             and r.template != 'vsl?SSEditTask']
+    for m in in_precision_order(edits, lambda r, p: SsMember(r, p, rowgen)):
+        task, names = m.rec.args[0].name, [a.name for a in m.rec.args[1:]]
+        fields = m.kernel[len(f'__vsl{m.precision}SS'):]
+        out += [rowgen.line_directive(m.rec, rows_path),
+                f'RVN_RNG_EXPORT int32_t {m.kernel}(void* {task}, ' + ', '.join(f'void* {n}' for n in names) + ') {',
+                f'  return set_named({task}, {{' + ', '.join(f'{{{fields}::{n}, {n}}}' for n in names) + '});', '}']
+    return '\n'.join(out) + '\n'
+
+
 def stream_row(rec):
     M = rec.template
     hidden = any(a.kind == 'FNAME' for a in rec.args)
@@ -635,6 +655,7 @@ def generate(root, out, rowgen):
         write_if_changed(os.path.join(out, 'vsl', 'ss_groups.hpp'), '\n'.join(compute_groups(groups, rows_path, gen)) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'ss_entries.cpp'), '\n'.join(tsrc) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'ss_hand.inc'), '\n'.join(hsrc) + '\n')
+    write_if_changed(os.path.join(out, 'vsl', 'standin_ss_editors.inc'), standin_editors(records, rows_path, gen, rowgen))
     write_if_changed(os.path.join(out, 'vsl', 'streams.def'), '\n'.join(stab) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'stream_entries.cpp'), '\n'.join(ssrc) + '\n')
     write_if_changed(os.path.join(out, 'vsl', 'rng_entries.cpp'), '\n'.join(rsrc) + '\n')
