@@ -172,6 +172,13 @@ inline vf sixteenth(const float (&row)[16], float_ints j) {
   return _mm256_blendv_ps(low, high, _mm256_castsi256_ps(_mm256_slli_epi32(j, 28)));
 }
 
+// The halves of a register of floats (or of 32-bit integers) as doubles by
+// the instructions themselves (widen_lo and widen_hi of lanes.hpp compile
+// in some forms to a round trip through memory for each half).
+[[gnu::always_inline]] inline vd lower_doubles(vf x) { return _mm256_cvtps_pd(_mm256_castps256_ps128(x)); }
+[[gnu::always_inline]] inline vd upper_doubles(vf x) { return _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)); }
+[[gnu::always_inline]] inline vd lower_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_castsi256_si128((__m256i)k)); }
+[[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)k, 1)); }
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm256_max_epu32((__m256i)a, (__m256i)b); }
 #endif
