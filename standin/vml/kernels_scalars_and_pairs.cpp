@@ -268,43 +268,16 @@ struct LinearFracLanes {
   LinearFracLanes(T k1, T k2, T k3, T k4)
       : c1(simd::broadcast(k1)), c2(simd::broadcast(k2)), c3(simd::broadcast(k3)), c4(simd::broadcast(k4)) {}
 
-  static V fused(V a, V b, V c) {
-    if constexpr (std::is_same_v<T, double>) return _mm256_fmadd_pd(a, b, c);
-    else return _mm256_fmadd_ps(a, b, c);
-  }
-  static V magnitude(V x) {
-    if constexpr (std::is_same_v<T, double>) return _mm256_andnot_pd(simd::broadcast(-0.0), x);
-    else return _mm256_andnot_ps(simd::broadcast(-0.0f), x);
-  }
+  static V fused(V a, V b, V c) { return simd::fused_mul_add(a, b, c); }
+  static V magnitude(V x) { return simd::magnitude(x); }
   // The lesser and the greater; with a NaN, the second operand.
-  static V lesser(V x, V y) {
-    if constexpr (std::is_same_v<T, double>) return _mm256_min_pd(x, y);
-    else return _mm256_min_ps(x, y);
-  }
-  static V greater(V x, V y) {
-    if constexpr (std::is_same_v<T, double>) return _mm256_max_pd(x, y);
-    else return _mm256_max_ps(x, y);
-  }
-  // Lanes of all ones where x < y, or x >= y, or (Unordered) either is a NaN.
-  template <int Predicate> static V compare(V x, V y) {
-    if constexpr (std::is_same_v<T, double>) return _mm256_cmp_pd(x, y, Predicate);
-    else return _mm256_cmp_ps(x, y, Predicate);
-  }
-  static V either(V x, V y) {
-    if constexpr (std::is_same_v<T, double>) return _mm256_or_pd(x, y);
-    else return _mm256_or_ps(x, y);
-  }
-  static unsigned lanes_of(V m) {
-    if constexpr (std::is_same_v<T, double>) return static_cast<unsigned>(_mm256_movemask_pd(m));
-    else return static_cast<unsigned>(_mm256_movemask_ps(m));
-  }
+  static V lesser(V x, V y) { return simd::min_of(x, y); }
+  static V greater(V x, V y) { return simd::max_of(x, y); }
+  static V either(V x, V y) { return simd::either_bits(x, y); }
+  static unsigned lanes_of(V m) { return simd::sign(m); }
 
   // x in the first count lanes, ones past them.
-  static V first_or_one(V x, int count) {
-    if constexpr (std::is_same_v<T, double>)
-      return _mm256_blendv_pd(simd::broadcast(1.0), x, _mm256_castsi256_pd(simd::first_lanes(2 * count)));
-    else return _mm256_blendv_ps(simd::broadcast(1.0f), x, _mm256_castsi256_ps(simd::first_lanes(count)));
-  }
+  static V first_or_one(V x, int count) { return simd::ones_past(x, count); }
 
   V apply(V a, V b) const { return fused(c1, a, c2) / fused(c3, b, c4); }
   // The same, with the lanes it does not cover as lanes of all ones: the
@@ -314,7 +287,7 @@ struct LinearFracLanes {
   V apply(V a, V b, V& uncovered) const {
     const V num = fused(c1, a, c2), den = fused(c3, b, c4), y = num / den;
     const V m = magnitude(y), least = lesser(lesser(magnitude(num), magnitude(den)), m);
-    uncovered = either(compare<_CMP_NGE_UQ>(least, simd::broadcast(kLow)), compare<_CMP_GT_OQ>(m, simd::broadcast(kHigh)));
+    uncovered = either((V)simd::below_or_nan(least, simd::broadcast(kLow)), (V)simd::quiet_greater(m, simd::broadcast(kHigh)));
     return y;
   }
 };
@@ -367,8 +340,8 @@ bool linear_frac_watched(int32_t n, const T* a, const T* b, const T (&k)[4], T* 
   }
   const unsigned after = _mm_getcsr();
   if (after != caller) _mm_setcsr(caller);
-  const V outside = L::either(L::template compare<_CMP_LT_OQ>(L::lesser(low[0], low[1]), simd::broadcast(L::kLow)),
-                              L::template compare<_CMP_GT_OQ>(L::greater(high[0], high[1]), simd::broadcast(L::kHigh)));
+  const V outside = L::either((V)simd::quiet_less(L::lesser(low[0], low[1]), simd::broadcast(L::kLow)),
+                              (V)simd::quiet_greater(L::greater(high[0], high[1]), simd::broadcast(L::kHigh)));
   return (after & kErrors) == 0 && L::lanes_of(outside) == 0;
 }
 

@@ -143,14 +143,8 @@ inline vf through_double(vf x) {
   return join(F(widen_lo(x)), F(widen_hi(x)));
 }
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// The halves of a register of floats (or of 32-bit integers) as doubles by
-// the instructions themselves (widen_lo and widen_hi compile in some forms
-// to a round trip through memory for each half), and a double form F on
-// them so.
-[[gnu::always_inline]] inline vd lower_doubles(vf x) { return _mm256_cvtps_pd(_mm256_castps256_ps128(x)); }
-[[gnu::always_inline]] inline vd upper_doubles(vf x) { return _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)); }
-[[gnu::always_inline]] inline vd lower_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_castsi256_si128((__m256i)k)); }
-[[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)k, 1)); }
+// A double form F on the halves of a register of floats as the instruction
+// set's header widens them (lower_doubles, upper_doubles).
 template <vd (*F)(vd)>
 [[gnu::always_inline]] inline vf through_double_halves(vf x) {
   return join(F(lower_doubles(x)), F(upper_doubles(x)));

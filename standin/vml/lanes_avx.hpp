@@ -89,6 +89,33 @@ inline void store_part(float* p, vf v, int count) { _mm256_maskstore_ps(p, first
 // Whether any lane of a mask of lanes of ones is set.
 inline bool any(vu m) { return !_mm256_testz_si256((__m256i)m, (__m256i)m); }
 
+// The magnitude of double lanes: the sign bit cleared.
+inline vd magnitude(vd x) { return _mm256_andnot_pd(broadcast(-0.0), x); }
+// Lanes of ones where a < b, a > b, a >= b, none of them where either is
+// a NaN, and where a < b or a > b or either is a NaN: the quiet compares,
+// raising invalid on a signalling NaN alone.
+inline vu quiet_less(vd a, vd b) { return (vu)_mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+inline vuf quiet_less(vf a, vf b) { return (vuf)_mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+inline vu quiet_greater(vd a, vd b) { return (vu)_mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+inline vuf quiet_greater(vf a, vf b) { return (vuf)_mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+inline vu quiet_at_least(vd a, vd b) { return (vu)_mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+inline vuf quiet_at_least(vf a, vf b) { return (vuf)_mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+inline vu below_or_nan(vd a, vd b) { return (vu)_mm256_cmp_pd(a, b, _CMP_NGE_UQ); }
+inline vuf below_or_nan(vf a, vf b) { return (vuf)_mm256_cmp_ps(a, b, _CMP_NGE_UQ); }
+inline vu above_or_nan(vd a, vd b) { return (vu)_mm256_cmp_pd(a, b, _CMP_NLE_UQ); }
+inline vuf above_or_nan(vf a, vf b) { return (vuf)_mm256_cmp_ps(a, b, _CMP_NLE_UQ); }
+// x in the first count lanes (0 < count < the width), ones past them: one
+// blend on the mask of the first lanes.
+inline vd ones_past(vd x, int count) {
+  return _mm256_blendv_pd(broadcast(1.0), x, _mm256_castsi256_pd(first_lanes(2 * count)));
+}
+inline vf ones_past(vf x, int count) {
+  return _mm256_blendv_ps(broadcast(1.0f), x, _mm256_castsi256_ps(first_lanes(count)));
+}
+// Whether any lane of a register of integers is zero or negative.
+inline bool any_at_most_zero(vi m) { return any((vu)(m <= 0)); }
+inline bool any_at_most_zero(vif m) { return any((vu)(m <= 0)); }
+
 // ------------------------------------------------ arithmetic by instruction
 // Rounding by one instruction, in the direction that Imm names, raising
 // no inexact flag (only a signalling NaN raises anything).
@@ -144,6 +171,16 @@ inline vf sixteenth(const float (&row)[16], float_ints j) {
   const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j), high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j);
   return _mm256_blendv_ps(low, high, _mm256_castsi256_ps(_mm256_slli_epi32(j, 28)));
 }
+
+// The halves of a register of floats (or of 32-bit integers) as doubles by
+// the instructions themselves (widen_lo and widen_hi of lanes.hpp compile
+// in some forms to a round trip through memory for each half).
+[[gnu::always_inline]] inline vd lower_doubles(vf x) { return _mm256_cvtps_pd(_mm256_castps256_ps128(x)); }
+[[gnu::always_inline]] inline vd upper_doubles(vf x) { return _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)); }
+[[gnu::always_inline]] inline vd lower_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_castsi256_si128((__m256i)k)); }
+[[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)k, 1)); }
+// The unsigned maximum of each 32-bit lane.
+inline vuf max_words(vuf a, vuf b) { return (vuf)_mm256_max_epu32((__m256i)a, (__m256i)b); }
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -94,6 +94,32 @@ inline float_lanes within(vf x, float lo, float hi) {
 }
 inline float_lanes less(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
 
+// The magnitude of double lanes: the sign bit cleared.
+inline vd magnitude(vd x) { return _mm512_abs_pd(x); }
+// The lanes where a < b, a > b, a >= b, none of them where either is a
+// NaN, and where a < b or a > b or either is a NaN: the quiet compares,
+// raising invalid on a signalling NaN alone.
+inline lanes_mask quiet_less(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+inline float_lanes quiet_less(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+inline lanes_mask quiet_greater(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+inline float_lanes quiet_greater(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+inline lanes_mask quiet_at_least(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
+inline float_lanes quiet_at_least(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_GE_OQ); }
+inline lanes_mask below_or_nan(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CMP_NGE_UQ); }
+inline float_lanes below_or_nan(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_NGE_UQ); }
+inline lanes_mask above_or_nan(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CMP_NLE_UQ); }
+inline float_lanes above_or_nan(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_NLE_UQ); }
+// x in the first count lanes (0 < count < the width), ones past them: one
+// blend on the mask of the first lanes.
+inline vd ones_past(vd x, int count) { return _mm512_mask_blend_pd(first_lanes_d(count), broadcast(1.0), x); }
+inline vf ones_past(vf x, int count) { return _mm512_mask_blend_ps(first_lanes_f(count), broadcast(1.0f), x); }
+// Whether any lane of a register of integers is zero or negative: one
+// compare into a mask register.
+inline bool any_at_most_zero(vi m) { return _mm512_cmple_epi64_mask((__m512i)m, _mm512_setzero_si512()) != 0; }
+inline bool any_at_most_zero(vif m) { return _mm512_cmple_epi32_mask((__m512i)m, _mm512_setzero_si512()) != 0; }
+// The unsigned maximum of each 32-bit lane.
+inline vuf max_words(vuf a, vuf b) { return (vuf)_mm512_max_epu32((__m512i)a, (__m512i)b); }
+
 // ------------------------------------------------ arithmetic by instruction
 // (The forms zero-masked: the unmasked ones start from an undefined
 // register that the compiler warns of.)

@@ -88,6 +88,45 @@ inline void store_part(float* p, vf v, int count) { store_part_by_copies(p, v, c
 // Whether any lane of a mask of lanes of ones is set.
 inline bool any(vu m) { return _mm_movemask_pd((__m128d)m) != 0; }
 
+// The magnitude of the lanes: the sign bit cleared.
+inline vd magnitude(vd x) { return _mm_andnot_pd(broadcast(-0.0), x); }
+inline vf magnitude(vf x) { return _mm_andnot_ps(broadcast(-0.0f), x); }
+// The quiet compares (lanes of ones where a < b, a > b, a >= b, none of
+// them for a NaN; and a < b or a > b or a NaN, raising invalid on a
+// signalling NaN alone): SSE's compares of an order signal on any NaN, so
+// there are none here, and no form that asks for one runs at these tiers.
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+[[RVN_SIMD_NO_INSTRUCTION_]] vu quiet_less(vd a, vd b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf quiet_less(vf a, vf b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vu quiet_greater(vd a, vd b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf quiet_greater(vf a, vf b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vu quiet_at_least(vd a, vd b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf quiet_at_least(vf a, vf b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vu below_or_nan(vd a, vd b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf below_or_nan(vf a, vf b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vu above_or_nan(vd a, vd b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf above_or_nan(vf a, vf b);
+// x in the first count lanes (0 < count < the width), ones past them: by
+// copies.
+template <class T, class V> inline V ones_past_by_copies(V x, int count) {
+  T v[sizeof(V) / sizeof(T)];
+  store(v, x);
+  for (int k = count; k < static_cast<int>(sizeof(V) / sizeof(T)); ++k) v[k] = T(1);
+  return load(v);
+}
+inline vd ones_past(vd x, int count) { return ones_past_by_copies<double>(x, count); }
+inline vf ones_past(vf x, int count) { return ones_past_by_copies<float>(x, count); }
+// Whether any lane of a register of integers is zero or negative.
+inline bool any_at_most_zero(vi m) { return any((vu)(m <= 0)); }
+inline bool any_at_most_zero(vif m) { return any((vu)(m <= 0)); }
+// The unsigned maximum of each 32-bit lane (SSE4.1).
+#if RVN_VML_TIER >= 4
+inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m128i)b); }
+#else
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf max_words(vuf a, vuf b);
+#endif
+#undef RVN_SIMD_NO_INSTRUCTION_
+
 // ------------------------------------------------ arithmetic by instruction
 #if RVN_VML_TIER >= 4
 // Rounding by one instruction (SSE4.1), in the direction that Imm names,

@@ -324,13 +324,12 @@ template <auto Vec> inline constexpr bool screened = false;
 // and whether the maximum of them over blocks has a lane beyond the
 // largest that passes: of a double, the upper half's alone, whose maximum
 // is the upper halves' (the lower halves' are left out after it).
-inline __m256i screen_bits(vf x) { return _mm256_castps_si256(abs_f(x)); }
-inline __m256i screen_bits(vd x) { return _mm256_castpd_si256(abs_d(x)); }
+inline vi screen_bits(vf x) { return (vi)abs_f(x); }
+inline vi screen_bits(vd x) { return (vi)abs_d(x); }
 template <class T> inline constexpr int kScreenPasses = std::is_same_v<T, float> ? 0x7f800000 : 0x7fefffff;
-template <class T> inline bool screen_fails(__m256i bits) {
-  if constexpr (std::is_same_v<T, double>) bits = _mm256_and_si256(bits, _mm256_set1_epi64x(0x7fffffff00000000ll));
-  const __m256i beyond = _mm256_cmpgt_epi32(bits, _mm256_set1_epi32(kScreenPasses<T>));
-  return !_mm256_testz_si256(beyond, beyond);
+template <class T> inline bool screen_fails(vi bits) {
+  if constexpr (std::is_same_v<T, double>) bits = (vi)((vu)bits & (vu)(vi{} + 0x7fffffff00000000ll));
+  return any((vu)((vif)bits > (vif{} + kScreenPasses<T>)));
 }
 
 // One block of count lanes (all of them unless Part).
@@ -358,8 +357,8 @@ inline void screened_run(int32_t n, const T* a, T* y) {
       V x[4];
 #pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) x[k] = load(a + i + k * W);
-      const __m256i bits = _mm256_max_epu32(_mm256_max_epu32(screen_bits(x[0]), screen_bits(x[1])),
-                                            _mm256_max_epu32(screen_bits(x[2]), screen_bits(x[3])));
+      const vi bits = (vi)max_words(max_words((vuf)screen_bits(x[0]), (vuf)screen_bits(x[1])),
+                                    max_words((vuf)screen_bits(x[2]), (vuf)screen_bits(x[3])));
       if (screen_fails<T>(bits)) [[unlikely]] {
 #pragma GCC unroll 1
         for (int k = 0; k < 4; ++k) screened_block<T, Vec, Scalar>(a + i + k * W, y + i + k * W, W, redone);
@@ -411,26 +410,26 @@ template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_d>{true, 0x00
 template <auto Vec> inline constexpr bool inexact_alone = kRaisesInexactAlone<Vec>.span != 0;
 
 // A block's bits less the range's low end, in the units that screen it.
-template <class T, OperandRange R> inline __m256i range_offset(typename width<T>::vec x) {
+template <class T, OperandRange R> inline vi range_offset(typename width<T>::vec x) {
   if constexpr (std::is_same_v<T, float>) {
-    __m256i bits = _mm256_castps_si256(x);
-    if constexpr (R.magnitude) bits = _mm256_and_si256(bits, _mm256_set1_epi32(0x7fffffff));
-    return _mm256_sub_epi32(bits, _mm256_set1_epi32(static_cast<int>(R.low)));
+    vi bits = (vi)x;
+    if constexpr (R.magnitude) bits = (vi)((vu)bits & (vu)(vif{} + 0x7fffffff));
+    return (vi)((vuf)bits - (vuf)(vif{} + static_cast<int>(R.low)));
   } else {
-    __m256i bits = _mm256_castpd_si256(x);
-    if constexpr (R.magnitude) bits = _mm256_and_si256(bits, _mm256_set1_epi64x(0x7fffffffffffffffll));
+    vi bits = (vi)x;
+    if constexpr (R.magnitude) bits = (vi)((vu)bits & (vu)(vi{} + 0x7fffffffffffffffll));
     // A 64-bit difference with a zero lower half: the upper half is the
     // upper half's difference.
-    return _mm256_sub_epi64(bits, _mm256_set1_epi64x(static_cast<long long>(uint64_t{R.low} << 32)));
+    return (vi)((vu)bits - (vu)(vi{} + static_cast<long long>(uint64_t{R.low} << 32)));
   }
 }
 // Whether the unsigned maximum of offsets has a screened unit at or
 // beyond the span.
-template <class T, OperandRange R> inline bool out_of_range(__m256i most) {
-  const __m256i last = _mm256_set1_epi32(static_cast<int>(R.span - 1u));
-  __m256i beyond = _mm256_xor_si256(_mm256_max_epu32(most, last), last);
-  if constexpr (std::is_same_v<T, double>) beyond = _mm256_and_si256(beyond, _mm256_set1_epi64x(static_cast<long long>(0xffffffff00000000ull)));
-  return !_mm256_testz_si256(beyond, beyond);
+template <class T, OperandRange R> inline bool out_of_range(vi most) {
+  const vi last = (vi)(vif{} + static_cast<int>(R.span - 1u));
+  vi beyond = (vi)((vu)max_words((vuf)most, (vuf)last) ^ (vu)last);
+  if constexpr (std::is_same_v<T, double>) beyond = (vi)((vu)beyond & (vu)(vi{} + static_cast<long long>(0xffffffff00000000ull)));
+  return any((vu)beyond);
 }
 
 // y = Vec(a) from the start for as long as the operands are within the
@@ -467,8 +466,8 @@ inline int32_t inexact_alone_run(int32_t n, const T* a, T* y) {
     V x[4];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) x[k] = load(a + i + k * W);
-    const __m256i most = _mm256_max_epu32(_mm256_max_epu32(range_offset<T, R>(x[0]), range_offset<T, R>(x[1])),
-                                          _mm256_max_epu32(range_offset<T, R>(x[2]), range_offset<T, R>(x[3])));
+    const vi most = (vi)max_words(max_words((vuf)range_offset<T, R>(x[0]), (vuf)range_offset<T, R>(x[1])),
+                                  max_words((vuf)range_offset<T, R>(x[2]), (vuf)range_offset<T, R>(x[3])));
     if (out_of_range<T, R>(most)) [[unlikely]]
       return stop();
 #pragma GCC unroll 4

@@ -242,13 +242,11 @@ template <class T> struct field_lanes {
   }
   static bool any_bad(lanes least) {
 #if RVN_VML_TIER >= 9
-    const __m512i m = reinterpret_cast<__m512i>(least);
-    if constexpr (std::is_same_v<T, double>) return _mm512_cmple_epi64_mask(m, _mm512_setzero_si512()) != 0;
-    else return _mm512_cmple_epi32_mask(m, _mm512_setzero_si512()) != 0;
+    if constexpr (std::is_same_v<T, double>) return any_at_most_zero(reinterpret_cast<vi>(least));
+    else return any_at_most_zero(reinterpret_cast<vif>(least));
 #else
     const unsigned_lanes fields = in_fields(~U{0});
-    const __m256i m = reinterpret_cast<__m256i>((least <= 0) & reinterpret_cast<lanes>(fields));
-    return !_mm256_testz_si256(m, m);
+    return any(reinterpret_cast<vu>((least <= 0) & reinterpret_cast<lanes>(fields)));
 #endif
   }
 };
@@ -304,8 +302,7 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
 // The union of two blocks' bad lanes, in mask registers where they are.
 template <class M> inline M combine(M a, M b) {
 #if RVN_VML_TIER >= 9
-  if constexpr (std::is_same_v<M, __mmask8>) return _kor_mask8(a, b);
-  else if constexpr (std::is_same_v<M, __mmask16>) return _kor_mask16(a, b);
+  if constexpr (std::is_same_v<M, lanes_mask> || std::is_same_v<M, float_lanes>) return either(a, b);
   else return a | b;
 #else
   return a | b;

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The instruction-set check (tools/check_instruction_sets.py) on the small
+folder instruction_sets/: it refuses exactly the lines marked "// refused"
+there (each of its rules, and none of what it lets pass), and a file's
+count fails above its ceiling and passes at or below it.
+
+  instruction_sets_test.py PROJECT_SOURCE_DIR"""
+import contextlib
+import importlib.util
+import io
+import os
+import re
+import sys
+import unittest
+
+ROOT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'instruction_sets')
+_spec = importlib.util.spec_from_file_location('check_instruction_sets',
+                                               os.path.join(ROOT, 'tools', 'check_instruction_sets.py'))
+check = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(check)
+
+
+def run(*args):
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out):
+        status = check.main(['check_instruction_sets.py', *args])
+    return status, out.getvalue()
+
+
+def marked():
+    """(file, line) of each line the fixtures mark as refused."""
+    lines = set()
+    for name in sorted(os.listdir(FIXTURES)):
+        with open(os.path.join(FIXTURES, name)) as f:
+            for k, line in enumerate(f):
+                if line.rstrip().endswith('// refused'):
+                    lines.add((name, k + 1))
+    return lines
+
+
+class Refusals(unittest.TestCase):
+    def test_refuses_the_marked_lines_alone(self):
+        status, out = run('--ceilings', 'none', FIXTURES)
+        refused = {(os.path.basename(m.group(1)), int(m.group(2)))
+                   for m in re.finditer(r'^(.*?):(\d+): error: ', out, re.M)}
+        self.assertEqual(status, 1)
+        self.assertEqual(refused, marked())
+
+    def test_messages_name_the_intrinsic_and_the_rule(self):
+        _, out = run('--ceilings', 'none', FIXTURES)
+        self.assertIn('lanes_widget.hpp:8: error: intrinsic _mm256_min_pd outside the instruction-set headers', out)
+        self.assertIn('lanes_widget.hpp:9: error: tier conditional in a form header', out)
+        self.assertIn("lanes.hpp:11: error: tier conditional in lanes.hpp outside the choice of the instruction set's "
+                      'header', out)
+
+
+class Ceilings(unittest.TestCase):
+    def counts(self):
+        counts = {}
+        for name, _ in marked():
+            counts[name] = counts.get(name, 0) + 1
+        return counts
+
+    def with_ceilings(self, ceilings):
+        saved = check.CEILINGS
+        check.CEILINGS = ceilings
+        try:
+            return run(FIXTURES)
+        finally:
+            check.CEILINGS = saved
+
+    def test_at_the_counts_passes(self):
+        status, out = self.with_ceilings(self.counts())
+        self.assertEqual(status, 0, out)
+
+    def test_above_a_ceiling_fails_below_asks_to_lower(self):
+        cases = [  # (file, change of its ceiling, status, what is printed)
+            ('lanes_widget.hpp', -1, 1, 'above the ceiling of'),
+            ('kernel_common.hpp', -1, 1, 'above the ceiling of'),
+            ('lanes.hpp', +1, 0, 'lower it to 2'),
+            ('lanes_sse.hpp', +3, 0, 'lanes_sse.hpp: 0 refused lines, below the ceiling of 3: lower it to 0'),
+        ]
+        for name, change, want, text in cases:
+            with self.subTest(name=name, change=change):
+                ceilings = self.counts()
+                ceilings[name] = ceilings.get(name, 0) + change
+                status, out = self.with_ceilings(ceilings)
+                self.assertEqual(status, want, out)
+                self.assertIn(text, out)
+
+
+if __name__ == '__main__':
+    unittest.main()

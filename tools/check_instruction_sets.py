@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Checks that the vector kernels reach the instruction set through its own
+headers alone (lanes_sse.hpp, lanes_avx.hpp, lanes_avx512.hpp):
+
+- an intrinsic, an intrinsic type, a mask-register operation, a compare or
+  rounding immediate, or an intrinsics header outside those three files is
+  refused; MXCSR access (_mm_getcsr, _mm_setcsr, _MM_ROUND_*,
+  <xmmintrin.h>) passes in the kernel files that keep the floating-point
+  state;
+- a tier conditional (on RVN_VML_TIER or on the compiler's own
+  instruction-set macros) in a form header (lanes_<form>.hpp) is refused,
+  and so is RVN_VML_TIER named anywhere else in one; lanes.hpp may keep
+  its guard and the block that picks the instruction set's header.
+
+Until every file is clean, each file's count of refused lines has a
+ceiling (CEILINGS, the counts reached so far; 0 for a file not listed):
+a count above it fails, a count below it is printed so that the ceiling
+can be lowered and the progress kept.
+
+  check_instruction_sets.py [--ceilings none] DIR...
+
+Prints each refused line compiler-style, then the counts; exits 1 when a
+count is above its ceiling."""
+import os
+import re
+import sys
+
+ISA_HEADERS = {'lanes_sse.hpp', 'lanes_avx.hpp', 'lanes_avx512.hpp'}
+STATE_FILES = {'kernel_common.hpp', 'quiet_kernel.hpp', 'sleef_kernel.hpp', 'complex_lanes.hpp', 'kernels.cpp',
+               'kernels_scalars_and_pairs.cpp'}
+INTRINSIC = re.compile(r'\b_mm(?:256|512)?_\w+|\b__m(?:64|128|256|512)\w*|\b__mmask\d+|\b_k(?:and|or|xor|not|shift\w*)'
+                       r'_mask\d+|\b_MM_\w+|\b_CMP_\w+|\b__builtin_ia32_\w+|<\w*intrin\.h>')
+STATE = re.compile(r'^(?:_mm_getcsr|_mm_setcsr|_MM_ROUND_\w+|<xmmintrin\.h>)$')
+DIRECTIVE = re.compile(r'^\s*#\s*(?:if|ifdef|ifndef|elif|elifdef|elifndef)\b(.*)')
+TIER = re.compile(r'\bRVN_VML_TIER\b|\b__AVX\w*__|\b__SSE\w*__|\b__FMA__\b|\b__BMI2?__\b|\b__AES__\b')
+PICKED = re.compile(r'^\s*#\s*include\s+"lanes_(?:sse|avx|avx512)\.hpp"')
+
+# The refused lines each file still has: lower a ceiling as its count falls.
+CEILINGS = {
+    'kernels_scalars_and_pairs.cpp': 21,
+    'lanes.hpp': 8,
+    'lanes_arc.hpp': 6,
+    'lanes_circ.hpp': 8,
+    'lanes_erf.hpp': 48,
+    'lanes_erf_la.hpp': 21,
+    'lanes_erf_la_float.hpp': 15,
+    'lanes_explog.hpp': 35,
+    'lanes_frac.hpp': 3,
+    'lanes_gamma.hpp': 2,
+    'lanes_hyp.hpp': 4,
+    'lanes_magnitude.hpp': 2,
+    'lanes_pow.hpp': 4,
+    'lanes_real.hpp': 42,
+    'lanes_real_entries.hpp': 11,
+    'lanes_rem.hpp': 6,
+    'lanes_trig.hpp': 29,
+    'sleef_kernel.hpp': 1,
+}
+
+
+def code_lines(text):
+    """The lines of a C or C++ source with comments blanked (strings kept),
+    so that a line number still names its line."""
+    out, i, n, state = [], 0, len(text), None
+    line = []
+    while i < n:
+        c = text[i]
+        if c == '\n':
+            out.append(''.join(line))
+            line = []
+            if state == 'line':
+                state = None
+            i += 1
+            continue
+        if state == 'line':
+            i += 1
+        elif state == 'block':
+            if text.startswith('*/', i):
+                state, i = None, i + 2
+            else:
+                i += 1
+        elif text.startswith('//', i):
+            state, i = 'line', i + 2
+        elif text.startswith('/*', i):
+            state, i = 'block', i + 2
+        elif c in '"\'':
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            line.append(text[i:j + 1])
+            i = j + 1
+        else:
+            line.append(c)
+            i += 1
+    out.append(''.join(line))
+    return out
+
+
+def is_form_header(name):
+    return re.fullmatch(r'lanes_\w+\.hpp', name) is not None and name not in ISA_HEADERS
+
+
+def findings(path):
+    """(line number, message) for each refused line of one file."""
+    name = os.path.basename(path)
+    with open(path, encoding='utf-8') as f:
+        lines = code_lines(f.read())
+    found = []
+    for k, line in enumerate(lines):
+        if name not in ISA_HEADERS:
+            names = [m for m in INTRINSIC.findall(line) if not (name in STATE_FILES and STATE.match(m))]
+            if names:
+                found.append((k + 1, f'intrinsic {names[0]} outside the instruction-set headers '
+                                     f'({", ".join(sorted(ISA_HEADERS))})'))
+                continue
+        if is_form_header(name) and TIER.search(line):
+            found.append((k + 1, 'tier conditional in a form header: forms.hpp says which tier uses which form'))
+        elif name == 'lanes.hpp':
+            d = DIRECTIVE.match(line)
+            if d and TIER.search(d.group(1)):
+                guard = re.match(r'^\s*#\s*ifndef\s+RVN_VML_TIER\s*$', line) and k + 1 < len(lines) \
+                    and re.match(r'^\s*#\s*error\b', lines[k + 1])
+                picks = k + 1 < len(lines) and PICKED.match(lines[k + 1])
+                if not (guard or picks):
+                    found.append((k + 1, 'tier conditional in lanes.hpp outside the choice of the '
+                                         'instruction set\'s header'))
+    return found
+
+
+def main(argv):
+    args = argv[1:]
+    ceilings = CEILINGS
+    if args[:2] == ['--ceilings', 'none']:
+        ceilings, args = {}, args[2:]
+    if not args:
+        print(__doc__)
+        return 2
+    counts, failed = {}, False
+    for root in args:
+        for name in sorted(os.listdir(root)):
+            path = os.path.join(root, name)
+            if not os.path.isfile(path) or not re.search(r'\.(?:hpp|cpp|h|inc)$', name):
+                continue
+            found = findings(path)
+            for line, message in found:
+                print(f'{path}:{line}: error: {message}')
+            if found:
+                counts[name] = counts.get(name, 0) + len(found)
+    for name in sorted(set(counts) | set(ceilings)):
+        count, ceiling = counts.get(name, 0), ceilings.get(name, 0)
+        if count > ceiling:
+            print(f'{name}: {count} refused lines, above the ceiling of {ceiling}')
+            failed = True
+        elif count < ceiling:
+            print(f'{name}: {count} refused lines, below the ceiling of {ceiling}: lower it to {count}')
+    print(f'{sum(counts.values())} refused lines in {len(counts)} files')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
