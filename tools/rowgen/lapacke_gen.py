@@ -669,11 +669,11 @@ def derive(rec):
     for k, v in rec.explicit.items():
         f[k] = reordered(rec, k, v, f[k], lambda key, tok: item_entry(rec, key, tok, pos, extents, wnames)) \
             if k in ORDERED and not v.startswith('(') else v
-    f['copies'] = square_in_place(f['copies'], dict((n, k) for k, n in args))
+    f['copies'] = square_in_place(rec, f['copies'], dict((n, k) for k, n in args))
     return saturated_facets(f)
 
 
-def square_in_place(copies, kinds):
+def square_in_place(rec, copies, kinds):
     """The copies facet with each general square matrix that the routine
     always reads and writes (conversion ge, as many rows as columns, taken,
     converted in and back on every call, an argument it writes) converted
@@ -688,8 +688,8 @@ def square_in_place(copies, kinds):
                 and kinds.get(a, '').startswith('W')):
             e = [a, ld, 'gesq', rows, cols, take, cin, back]
         elif conv == 'gesq':
-            raise LapackeError(f'copy of {a}: gesq is the generator\'s own, for a square matrix always taken, '
-                               'converted in and back')
+            raise rec.err(f'copies: {a}: gesq is the generator\'s own conversion, of a square matrix always taken, '
+                          'converted in and back')
         out.append(e)
     return facet(out)
 
