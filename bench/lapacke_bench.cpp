@@ -13,6 +13,11 @@
 //                             (what the row-major calls add, twice)
 //   trans/peer_vs_ge/n:N      the reference LAPACKE_dge_trans against
 //                             this library's
+//   trans/inplace_vs_ge/n:N   RVN_Dimatcopy transposing an n x n matrix
+//                             in place against LAPACKE_dge_trans of it
+//                             into a block held for the copy (how a
+//                             row-major call converts a square matrix it
+//                             reads and writes, and how it did)
 //
 // Every pair also reports ratio = measured / baseline (layer_ns /
 // kernel_ns).
@@ -32,6 +37,7 @@
 
 #include "bench/paired_timing.hpp"
 #include "lapacke.h"
+#include "rvn_trans.h"
 
 namespace {
 
@@ -94,6 +100,15 @@ void trans_peer_vs_ge(benchmark::State& state) {
   paired_timing(
       state, [&] { LAPACKE_dge_trans(LAPACK_COL_MAJOR, n, n, a.data(), n, b.data(), n); },
       [&] { theirs(LAPACK_COL_MAJOR, n, n, a.data(), n, c.data(), n); });
+  ratio(state);
+}
+
+void trans_inplace_vs_ge(benchmark::State& state) {
+  const rvn_int n = state.range(0);
+  std::vector<double> a = system_matrix(n), b(n * n);
+  paired_timing(
+      state, [&] { LAPACKE_dge_trans(LAPACK_ROW_MAJOR, n, n, a.data(), n, b.data(), n); },
+      [&] { RVN_Dimatcopy('c', 't', n, n, 1.0, a.data(), n, n); });
   ratio(state);
 }
 
@@ -174,6 +189,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(nancheck_vs_read)->Name("nancheck/ge_vs_read")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
 BENCHMARK(trans_vs_copy)->Name("trans/ge_vs_copy")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
 BENCHMARK(trans_peer_vs_ge)->Name("trans/peer_vs_ge")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
+BENCHMARK(trans_inplace_vs_ge)->Name("trans/inplace_vs_ge")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
 BENCHMARK(gesv_row_vs_col)->Name("gesv/row_vs_col")->ArgName("n")->Apply(sizes);
 BENCHMARK(gesv_peer_vs_row)->Name("gesv/peer_vs_row")->ArgName("n")->Apply(sizes);
 BENCHMARK(geqrf_row_vs_col)->Name("geqrf/row_vs_col")->ArgName("n")->Apply(sizes);

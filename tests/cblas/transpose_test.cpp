@@ -1,6 +1,8 @@
 // Matrix transposition and copy entries against plain loops, in both
 // orderings, with every op letter, through the C-convention and the
 // Fortran-convention names.
+#include <cstring>
+
 #include "rvn_trans.h"
 #include "support.hpp"
 
@@ -101,6 +103,33 @@ TYPED_TEST(Transpose, InPlaceCopies) {
         EXPECT_LT(distance(load_full(ab, row, ldb, want.r, want.c), want), tolerance<T>())
             << "rows " << rows << " ordering " << ordering << " op " << op;
       }
+}
+
+// A square matrix transposed in place with its leading dimension kept
+// and alpha 1, across one tile, its edge and several tiles with a ragged
+// last one: every element exactly where op puts it (the diagonal
+// conjugated for C), nothing between the rows written.
+TYPED_TEST(Transpose, SquareInPlaceKeepingTheLeadingDimension) {
+  using T = TypeParam;
+  const T one = from<T>(Z(1));
+  for (rvn_int n : {1, 2, 31, 32, 33, 70})
+    for (rvn_int extra : {0, 3})
+      for (char ordering : {'C', 'r'})
+        for (char op : {'T', 'c'}) {
+          const rvn_int ld = n + extra;
+          const bool row = ordering == 'r';
+          const Mat a = random_mat(n, n, 7, kComplex<T>);
+          const char upper_op = static_cast<char>(op == 'c' ? 'C' : op);
+          const auto before = store_full<T>(a, row, ld);
+          auto ab = before;
+          Tr<T>::imat(ordering, op, n, n, one, ab.data(), ld, ld);
+          // against the values as stored (rounded to T), moved exactly
+          EXPECT_EQ(distance(load_full(ab, row, ld, n, n), op_all(load_full(before, row, ld, n, n), upper_op)), 0)
+              << "n " << n << " ld " << ld << " ordering " << ordering << " op " << op;
+          for (size_t k = 0; k < ab.size(); ++k)
+            if (static_cast<rvn_int>(k) % ld >= n)
+              ASSERT_EQ(std::memcmp(&ab[k], &before[k], sizeof(T)), 0) << "n " << n << " written at " << k;
+        }
 }
 
 TYPED_TEST(Transpose, CopiesWithElementDistances) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -848,6 +849,108 @@ TEST(Compute, TallSkinnyFactorisationsRebuildTheMatrix) {
     ASSERT_EQ(LAPACKE_zgemlq(layout, 'R', 'N', m, n, m, zp(a.data()), lda, zp(t.data()), tsize, zp(c.data()), lda), 0);
     for (size_t k = 0; k < c.size(); ++k) EXPECT_LT(std::abs(c[k] - a0[k]), 1e-12) << "LQ, layout " << layout;
   }
+}
+
+// A row-major square matrix that the routine reads and writes is computed
+// on in the caller's array: the row-major call's outputs (A's factors,
+// then its inverse, the pivots, B and info) are bit for bit those of the
+// column-major call on the transposed input with the same leading
+// dimension, for one tile and several with ragged edges, lda = n and
+// above it, a singular matrix (info > 0, its zero column known) among
+// them, and the array between the rows is left as it was. A core error,
+// a leading dimension refused before the call and a copy of B that
+// cannot be had leave A as the caller gave it.
+template <class T> struct LuCalls;
+template <> struct LuCalls<double> {
+  static constexpr auto gesv = LAPACKE_dgesv, gesv_work = LAPACKE_dgesv_work;
+  static constexpr auto getri = LAPACKE_dgetri;
+  static double* p(double* v) { return v; }
+  static double value(uint64_t k) { return static_cast<double>(k % 2001) / 1000.0 - 1.0; }
+  static double fill() { return -777.25; }
+};
+template <> struct LuCalls<cplx> {
+  static constexpr auto gesv = LAPACKE_zgesv, gesv_work = LAPACKE_zgesv_work;
+  static constexpr auto getri = LAPACKE_zgetri;
+  static lapack_complex_double* p(cplx* v) { return reinterpret_cast<lapack_complex_double*>(v); }
+  static cplx value(uint64_t k) {
+    return {static_cast<double>(k % 2001) / 1000.0 - 1.0, static_cast<double>(k / 2001 % 1999) / 999.0 - 1.0};
+  }
+  static cplx fill() { return {-777.25, 3.5}; }
+};
+
+template <class T> bool same_bits(const T& x, const T& y) { return std::memcmp(&x, &y, sizeof(T)) == 0; }
+
+template <class T> void row_major_square_matches_column_major() {
+  using L = LuCalls<T>;
+  struct Case { rvn_int n, lda, nrhs; rvn_int zero_column; bool middle; };
+  const Case cases[] = {
+      {1, 1, 1, -1, false}, {5, 5, 2, -1, true},   {7, 10, 3, -1, false},  {32, 32, 1, -1, true},
+      {33, 35, 2, -1, false}, {70, 75, 3, -1, true}, {6, 8, 2, 2, false},  {40, 41, 1, 35, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("n " + std::to_string(c.n) + " lda " + std::to_string(c.lda) + " zero column " +
+                 std::to_string(c.zero_column));
+    const rvn_int n = c.n, lda = c.lda, nrhs = c.nrhs, ldb = nrhs + 1;
+    uint64_t seed = 0x9e3779b97f4a7c15ull * static_cast<uint64_t>(n + lda);
+    auto next = [&] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull, seed >> 20; };
+    std::vector<T> m(n * n);
+    for (rvn_int i = 0; i < n; ++i)
+      for (rvn_int j = 0; j < n; ++j) m[i * n + j] = j == c.zero_column ? T(0) : L::value(next());
+    std::vector<T> ra(n * lda, L::fill()), ca(n * lda, L::fill()), rb(n * ldb, L::fill()), cb(n * nrhs);
+    for (rvn_int i = 0; i < n; ++i) {
+      for (rvn_int j = 0; j < n; ++j) ra[i * lda + j] = ca[i + j * lda] = m[i * n + j];
+      for (rvn_int j = 0; j < nrhs; ++j) rb[i * ldb + j] = cb[i + j * n] = L::value(next());
+    }
+    std::vector<rvn_int> rp(n, -1), cp(n, -1);
+    const rvn_int want = (c.middle ? L::gesv_work : L::gesv)(kCol, n, nrhs, L::p(ca.data()), lda, cp.data(),
+                                                             L::p(cb.data()), n);
+    EXPECT_EQ(want, c.zero_column + 1);
+    EXPECT_EQ((c.middle ? L::gesv_work : L::gesv)(kRow, n, nrhs, L::p(ra.data()), lda, rp.data(), L::p(rb.data()), ldb),
+              want);
+    auto compare = [&](const char* what) {
+      for (rvn_int i = 0; i < n; ++i)
+        for (rvn_int k = 0; k < lda; ++k)
+          if (k < n) ASSERT_TRUE(same_bits(ra[i * lda + k], ca[i + k * lda])) << what << " A at " << i << "," << k;
+          else ASSERT_TRUE(same_bits(ra[i * lda + k], L::fill())) << what << " row " << i << " beyond the matrix";
+      EXPECT_EQ(rp, cp) << what;
+    };
+    compare("factors");
+    for (rvn_int i = 0; i < n; ++i)
+      for (rvn_int j = 0; j < nrhs; ++j) ASSERT_TRUE(same_bits(rb[i * ldb + j], cb[i + j * n])) << "B at " << i << "," << j;
+    // the inverse from the factors, its workspace sized by a query
+    EXPECT_EQ(L::getri(kRow, n, L::p(ra.data()), lda, rp.data()), L::getri(kCol, n, L::p(ca.data()), lda, cp.data()));
+    compare("inverse");
+
+    // A as the caller gave it after each way of not computing
+    std::vector<T> a0(n * lda, L::fill()), b0 = rb;
+    for (rvn_int i = 0; i < n; ++i)
+      for (rvn_int j = 0; j < n; ++j) a0[i * lda + j] = m[i * n + j];
+    auto untouched = [&](const char* what, rvn_int status, const std::function<rvn_int(T*, T*)>& call) {
+      std::vector<T> a = a0, b = b0;
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(call(a.data(), b.data()), status) << what;
+      testing::internal::GetCapturedStdout();
+      for (size_t k = 0; k < a.size(); ++k) ASSERT_TRUE(same_bits(a[k], a0[k])) << what << " A at " << k;
+      for (size_t k = 0; k < b.size(); ++k) ASSERT_TRUE(same_bits(b[k], b0[k])) << what << " B at " << k;
+    };
+    untouched("the core refuses nrhs -1", -3, [&](T* a, T* b) {
+      return L::gesv_work(kRow, n, -1, L::p(a), lda, rp.data(), L::p(b), ldb);
+    });
+    untouched("ldb below nrhs", -8, [&](T* a, T* b) {
+      return L::gesv(kRow, n, nrhs, L::p(a), lda, rp.data(), L::p(b), nrhs - 1);
+    });
+    untouched("B's copy not had", -1011, [&](T* a, T* b) {
+      rvn_standin_fail_allocation(1);
+      const rvn_int status = L::gesv_work(kRow, n, nrhs, L::p(a), lda, rp.data(), L::p(b), ldb);
+      rvn_standin_fail_allocation(0);
+      return status;
+    });
+  }
+}
+
+TEST(Compute, RowMajorSquareMatricesComputeInTheCallersArray) {
+  row_major_square_matches_column_major<double>();
+  row_major_square_matches_column_major<cplx>();
 }
 
 }  // namespace

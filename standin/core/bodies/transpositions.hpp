@@ -2,7 +2,9 @@
 // through OpenBLAS's routine of the same name (plain transpositions in
 // tiles of its own) and ?imatcopy through it and
 // a scratch copy (OpenBLAS's own in-place routine writes past its scratch
-// block for a non-square matrix that is not transposed); the two-distance
+// block for a non-square matrix that is not transposed), but for the plain
+// transposition of a square matrix that keeps its leading dimension,
+// which changes its elements' places in tiles without a copy; the two-distance
 // copy ?omatcopy2 and the sum ?omatadd are computed here.
 //
 // ordering 'C' or 'R' (column- or row-major), op letters 'N' (X), 'T'
@@ -159,6 +161,85 @@ bool tiled_transpose(char ordering, char trans, rvn_int rows, rvn_int cols, cons
   return true;
 }
 
+// Rows i0 .. i1 - 1, columns j0 .. j1 - 1 of a column-major square
+// matrix against rows j0 .. j1 - 1, columns i0 .. i1 - 1 (the two blocks
+// do not meet), exchanged transposed, for 8-byte elements moved as bits:
+// 2 x 2 blocks of each held in two registers and written to the other's
+// place; the odd row and column one element at a time.
+inline void swap8(uint64_t* a, rvn_int ld, rvn_int i0, rvn_int i1, rvn_int j0, rvn_int j1) {
+  typedef uint64_t pair __attribute__((vector_size(16)));
+  const rvn_int ie = i0 + (i1 - i0) / 2 * 2, je = j0 + (j1 - j0) / 2 * 2;
+  const auto get = [](const uint64_t* from) {
+    pair v;
+    __builtin_memcpy(&v, from, sizeof v);
+    return v;
+  };
+  const auto put = [](uint64_t* to, pair v) { __builtin_memcpy(to, &v, sizeof v); };
+  for (rvn_int j = j0; j < je; j += 2)
+    for (rvn_int i = i0; i < ie; i += 2) {
+      uint64_t* x = a + i + j * ld;  // (i, j) and below, (i, j + 1) and below
+      uint64_t* y = a + j + i * ld;  // (j, i) and below, (j, i + 1) and below
+      const pair x0 = get(x), x1 = get(x + ld), y0 = get(y), y1 = get(y + ld);
+      put(y, __builtin_shuffle(x0, x1, pair{0, 2}));
+      put(y + ld, __builtin_shuffle(x0, x1, pair{1, 3}));
+      put(x, __builtin_shuffle(y0, y1, pair{0, 2}));
+      put(x + ld, __builtin_shuffle(y0, y1, pair{1, 3}));
+    }
+  for (rvn_int j = j0; j < j1; ++j)
+    for (rvn_int i = j < je ? ie : i0; i < i1; ++i) {
+      const uint64_t t = a[i + j * ld];
+      a[i + j * ld] = a[j + i * ld];
+      a[j + i * ld] = t;
+    }
+}
+
+// AB := op(AB) for a square AB whose leading dimension stays (lda ==
+// ldb), alpha 1 and op 'T' or 'C': the elements change places in the
+// array itself, in pairs of square tiles (i0, j0) and (j0, i0) that stay
+// in the first-level cache while both are read and written, each tile on
+// the diagonal within itself; nothing is allocated. Row-major and
+// column-major storage of a square matrix transpose alike. Anything else
+// returns false.
+template <class T>
+bool square_transpose(Op op, rvn_int rows, rvn_int cols, const T& alpha, T* ab, rvn_int lda, rvn_int ldb) {
+  using E = typename Elem<T>::type;
+  if (!transposes(op) || rows != cols || lda != ldb || !(reinterpret_cast<const E&>(alpha) == E(1))) return false;
+  const rvn_int n = rows, ld = lda;
+  E* a = reinterpret_cast<E*>(ab);
+  const bool conj = conjugates(op);
+  constexpr rvn_int kTile = 32;
+  for (rvn_int j0 = 0; j0 < n; j0 += kTile) {
+    const rvn_int j1 = j0 + kTile < n ? j0 + kTile : n;
+    // the tile on the diagonal: (i, j) with i < j against (j, i), and
+    // the diagonal itself conjugated where op asks
+    for (rvn_int j = j0; j < j1; ++j) {
+      for (rvn_int i = j0; i < j; ++i) {
+        const E t = a[i + j * ld];
+        a[i + j * ld] = conj_if(a[j + i * ld], conj);
+        a[j + i * ld] = conj_if(t, conj);
+      }
+      if (conj) a[j + j * ld] = conj_if(a[j + j * ld], true);
+    }
+    // the tiles below it against those to its right
+    for (rvn_int i0 = j1; i0 < n; i0 += kTile) {
+      const rvn_int i1 = i0 + kTile < n ? i0 + kTile : n;
+      if constexpr (sizeof(E) == sizeof(uint64_t)) {
+        if (!conj) {
+          swap8(reinterpret_cast<uint64_t*>(a), ld, i0, i1, j0, j1);
+          continue;
+        }
+      }
+      for (rvn_int j = j0; j < j1; ++j)
+        for (rvn_int i = i0; i < i1; ++i) {
+          const E t = a[i + j * ld];
+          a[i + j * ld] = conj_if(a[j + i * ld], conj);
+          a[j + i * ld] = conj_if(t, conj);
+        }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace rvn_own {
@@ -191,8 +272,9 @@ static void omatcopy2(const char* name, char ordering, char trans, rvn_int rows,
     for (rvn_int j = 0; j < bc; ++j) vb(i, j) = s * op_at(va, op, i, j);
 }
 
-// AB := alpha op(AB): op(AB) into a scratch copy through omatcopy,
-// OpenBLAS's out-of-place copy, then into AB with ldb.
+// AB := alpha op(AB): a square transposition in place (above), or op(AB)
+// into a scratch copy through omatcopy, OpenBLAS's out-of-place copy, then
+// into AB with ldb.
 template <class T, class F>
 static void imatcopy(const char* name, F omatcopy, char ordering, char trans, rvn_int rows, rvn_int cols, T alpha,
                      T* ab, rvn_int lda, rvn_int ldb) {
@@ -207,6 +289,7 @@ static void imatcopy(const char* name, F omatcopy, char ordering, char trans, rv
   else if (ldb < (transposes(op) ? need_ld(row, cols, rows) : need_ld(row, rows, cols))) pos = 8;
   if (pos) return report(name, pos);
   if (rows == 0 || cols == 0) return;
+  if (square_transpose(op, rows, cols, alpha, ab, lda, ldb)) return;
   const rvn_int br = transposes(op) ? cols : rows, bc = transposes(op) ? rows : cols;
   const rvn_int ldt = row ? bc : br;
   if (static_cast<uint64_t>(rows) > SIZE_MAX / sizeof(T) / static_cast<uint64_t>(cols)) return report(name, 1000);
