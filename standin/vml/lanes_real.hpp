@@ -17,6 +17,7 @@
 // here, in lanes_real_entries.hpp.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
