@@ -197,8 +197,19 @@ template <> inline constexpr auto one<float, "Atanh"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(atanh, u10)), in_turns(&atanh_f_la)};
 // Roots, the special functions, the functions in turns of pi and in degrees,
 // and the exact ones.
+// The cube roots of the library's own where the fused operations are
+// (AVX-512: the full accuracy's for the lower ones, in turns), SLEEF's
+// below tier 7 (lanes_real.hpp).
+#if RVN_VML_TIER >= 9
+template <> inline constexpr auto one<double, "Cbrt"> = Row{own(&cbrt_d), own_lower(&cbrt_d_la_full)};
+template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f), own_lower(&cbrt_f)};
+#elif RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Cbrt"> = Row{own(&cbrt_d), own_lower(&cbrt_d_la)};
 template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f), own_lower(&cbrt_f_la)};
+#else
+template <> inline constexpr auto one<double, "Cbrt"> = Row{own(&cbrt_d_by_sleef), own_lower(&cbrt_d_la_by_sleef)};
+template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f_by_sleef), own_lower(&cbrt_f_la_by_sleef)};
+#endif
 template <> inline constexpr auto one<double, "Sqrt"> = Row{own(&sqrt_d), own(&sqrt_d)};
 template <> inline constexpr auto one<float, "Sqrt"> = Row{own(&sqrt_f), own(&sqrt_f)};
 template <> inline constexpr auto one<double, "Erf"> = Row{own(&erf_d), own_lower(&erf_d_la)};
@@ -207,7 +218,13 @@ template <> inline constexpr auto one<double, "Erfc"> = Row{own(&erfc_d), own_lo
 template <> inline constexpr auto one<float, "Erfc"> = Row{own(&erfc_f), own_lower(&erfc_f_la)};
 template <> inline constexpr auto one<double, "TGamma"> = Row{own(&tgamma_d), own_lower(&tgamma_d_la)};
 template <> inline constexpr auto one<float, "TGamma"> = Row{own(&tgamma_f), own_lower(&tgamma_f_la)};
+// At tier 7 the lower accuracies' double logarithm of the gamma function
+// of the library's own (lanes_gamma.hpp), which needs the fused operations.
+#if RVN_VML_TIER == 7
+template <> inline constexpr auto one<double, "LGamma"> = Row{own(&lgamma_d), own_lower(&lgamma_d_short)};
+#else
 template <> inline constexpr auto one<double, "LGamma"> = Row{own(&lgamma_d), own_lower(&lgamma_d_la)};
+#endif
 template <> inline constexpr auto one<float, "LGamma"> = Row{own(&lgamma_f), own_lower(&lgamma_f_la)};
 template <> inline constexpr auto one<double, "Sinpi"> = Row{own(&sinpi_d), own_lower(&sinpi_d_la)};
 template <> inline constexpr auto one<float, "Sinpi"> = Row{own(&sinpi_f), own_lower(&sinpi_f_la)};
@@ -237,14 +254,44 @@ template <> inline constexpr auto one<double, "Frac"> = Row{own(&frac_d), own_lo
 template <> inline constexpr auto one<float, "Frac"> = Row{own(&frac_f), own_lower(&frac_f_la), Results::exact};
 template <> inline constexpr auto one<double, "Logb"> = Row{own(&logb_d), own_lower(&logb_d_la)};
 template <> inline constexpr auto one<float, "Logb"> = Row{own(&logb_f), own_lower(&logb_f_la)};
+// The reciprocal roots and the fractional powers (lanes_real.hpp,
+// lanes_real_entries.hpp, lanes_frac.hpp): from the processor's estimate
+// of 1/sqrt at AVX-512, whose lower accuracies take the full accuracy's
+// forms; at tier 7 the lower accuracies' of their own; below tier 7 the
+// roots from SLEEF's.
+#if RVN_VML_TIER >= 9
+template <> inline constexpr auto one<double, "InvSqrt"> = Row{own(&invsqrt_d_estimate), own_lower(&invsqrt_d_estimate)};
+#else
 template <> inline constexpr auto one<double, "InvSqrt"> = Row{own(&invsqrt_d), own_lower(&invsqrt_d_la)};
+#endif
 template <> inline constexpr auto one<float, "InvSqrt"> = Row{own(&invsqrt_f), own_lower(&invsqrt_f_la)};
+#if RVN_VML_TIER >= 9
+template <> inline constexpr auto one<double, "InvCbrt"> = Row{own(&invcbrt_d), own_lower(&invcbrt_d)};
+template <> inline constexpr auto one<float, "InvCbrt"> = Row{own(&invcbrt_f), own_lower(&invcbrt_f)};
+template <> inline constexpr auto one<double, "Pow2o3"> = Row{own(&pow2o3_d), own_lower(&pow2o3_d)};
+template <> inline constexpr auto one<float, "Pow2o3"> = Row{own(&pow2o3_f), own_lower(&pow2o3_f)};
+#elif RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "InvCbrt"> = Row{own(&invcbrt_d), own_lower(&invcbrt_d_la)};
 template <> inline constexpr auto one<float, "InvCbrt"> = Row{own(&invcbrt_f), own_lower(&invcbrt_f_la)};
 template <> inline constexpr auto one<double, "Pow2o3"> = Row{own(&pow2o3_d), own_lower(&pow2o3_d_la)};
 template <> inline constexpr auto one<float, "Pow2o3"> = Row{own(&pow2o3_f), own_lower(&pow2o3_f_la)};
+#else
+template <> inline constexpr auto one<double, "InvCbrt"> =
+    Row{own(&invcbrt_d_sleef_seed), own_lower(&invcbrt_d_la_by_sleef)};
+template <> inline constexpr auto one<float, "InvCbrt"> = Row{own(&invcbrt_f_by_sleef), own_lower(&invcbrt_f_by_sleef)};
+template <> inline constexpr auto one<double, "Pow2o3"> =
+    Row{own(&pow2o3_d_sleef_seed), own_lower(&pow2o3_d_sleef_seed)};
+template <> inline constexpr auto one<float, "Pow2o3"> =
+    Row{own(&pow2o3_f_sleef_seed), own_lower(&pow2o3_f_sleef_seed)};
+#endif
 template <> inline constexpr auto one<double, "Pow3o2"> = Row{own(&pow3o2_d), own_lower(&pow3o2_d_la)};
+#if RVN_VML_TIER >= 9
+template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f_estimate), own_lower(&pow3o2_f_estimate)};
+#elif RVN_VML_TIER >= 7
 template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own_lower(&pow3o2_f_la)};
+#else
+template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own_lower(&pow3o2_f)};
+#endif
 template <> inline constexpr auto one<double, "CdfNorm"> = Row{own(&cdfnorm_d), own_lower(&cdfnorm_d_la)};
 template <> inline constexpr auto one<float, "CdfNorm"> = Row{own(&cdfnorm_f), own_lower(&cdfnorm_f_la)};
 template <> inline constexpr auto one<double, "Asinpi"> = Row{own(&asinpi_d), own_lower(&asinpi_d_la)};
@@ -304,7 +351,13 @@ template <> inline constexpr auto two<float, "Powr"> =
 template <> inline constexpr auto two<double, "Atan2"> = Row{own(&atan2_d), own_lower(&atan2_d_la)};
 template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f), own_lower(&atan2_f_la)};
 template <> inline constexpr auto two<double, "Hypot"> = Row{own(&hypot_d), own_lower(&hypot_d_la)};
+// The float hypotenuse's lower accuracies in float lanes from tier 7
+// (lanes_circ.hpp), below it the full accuracy's form through double.
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto two<float, "Hypot"> = Row{own(&hypot_f), own_lower(&hypot_f_la)};
+#else
+template <> inline constexpr auto two<float, "Hypot"> = Row{own(&hypot_f), own_lower(&hypot_f)};
+#endif
 template <> inline constexpr auto two<double, "Fmax"> = Row{own(&fmax_d), own(&fmax_d), Results::exact};
 template <> inline constexpr auto two<float, "Fmax"> = Row{own(&fmax_f), own(&fmax_f), Results::exact};
 template <> inline constexpr auto two<double, "Fmin"> = Row{own(&fmin_d), own(&fmin_d), Results::exact};
@@ -392,3 +445,24 @@ struct ComplexForm {
 };
 
 }  // namespace rvn::standin::vml::simd::forms
+
+namespace rvn::standin::vml::simd {
+
+// The properties of forms that hold at some tiers only, for the forms
+// that those rows name at every tier.
+#if RVN_VML_TIER == 7
+// At AVX2 the gamma functions in the calls' turns: stored as computed and
+// classified from memory a turn later, as SLEEF's other functions are
+// (the classes in registers a block at a time cost them a few percent).
+template <> inline constexpr bool batched<&tgamma_d> = true;
+template <> inline constexpr bool batched<&tgamma_d_la> = true;
+template <> inline constexpr bool batched<&tgamma_f> = true;
+template <> inline constexpr bool batched<&tgamma_f_la> = true;
+template <> inline constexpr bool batched<&lgamma_d> = true;
+template <> inline constexpr bool batched<&lgamma_f> = true;
+template <> inline constexpr bool batched<&lgamma_f_la> = true;
+// And x^(3/2) in double at the lower accuracies, a few operations.
+template <> inline constexpr bool batched<&pow3o2_d_la> = true;
+#endif
+
+}  // namespace rvn::standin::vml::simd

@@ -38,6 +38,13 @@ inline void store(float* p, vf v) { _mm256_storeu_ps(p, v); }
 inline vd broadcast(double x) { return _mm256_set1_pd(x); }
 inline vf broadcast(float x) { return _mm256_set1_ps(x); }
 
+}  // namespace rvn::standin::vml::simd
+
+// The vocabulary's operations that every instruction set writes alike.
+#include "lane_steps.hpp"
+
+namespace rvn::standin::vml::simd {
+
 // ------------------------------------------------------------ classes
 // The classes of lanes as the lowest magnitude of the lanes that are not
 // special (NaNs and magnitudes above the largest finite always are): the
@@ -117,10 +124,27 @@ inline bool any_at_most_zero(vi m) { return any((vu)(m <= 0)); }
 inline bool any_at_most_zero(vif m) { return any((vu)(m <= 0)); }
 
 // ------------------------------------------------ arithmetic by instruction
-// Rounding by one instruction, in the direction that Imm names, raising
-// no inexact flag (only a signalling NaN raises anything).
+// Rounding by one instruction, in the direction that Imm (or R) names,
+// raising no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm256_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm256_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vd round_by(vd x) { return _mm256_round_pd(x, int(R) | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vf round_by(vf x) { return _mm256_round_ps(x, int(R) | _MM_FROUND_NO_EXC); }
+// To the nearest integer, halfway cases away from zero, exact in every
+// rounding direction and for a finite x raising nothing: the integral
+// part t less the integral part of 2 (t - x). t - x is exact (t and x
+// share their binade, or t is zero) and lies in (-1, 1), so that the
+// integral part of its double is one against x's sign where x lies at
+// least half beyond t, else a zero: every step is exact in every rounding
+// direction. A zero result keeps x's sign: below a half, t is a zero of
+// x's sign and the zero taken from it one of the other sign; for x a
+// zero, t - (t - t) is t in each direction. A quiet NaN goes through as
+// itself, raising nothing; an infinity less itself is invalid.
+template <class V> inline V round_half_away(V x) {
+  const V t = round_by<Rounding::toward_zero>(x);
+  const V d = t - x;
+  return t - round_by<Rounding::toward_zero>(d + d);
+}
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm256_sqrt_pd(x); }
 inline vf sqrt_f(vf x) { return _mm256_sqrt_ps(x); }
@@ -130,6 +154,33 @@ inline vd max_of(vd a, vd b) { return _mm256_max_pd(a, b); }
 inline vf max_of(vf a, vf b) { return _mm256_max_ps(a, b); }
 inline vd min_of(vd a, vd b) { return _mm256_min_pd(a, b); }
 inline vf min_of(vf a, vf b) { return _mm256_min_ps(a, b); }
+// The larger and the smaller operand by magnitude and by value, by
+// compares.
+template <class V> inline V larger_magnitude(V a, V b) { return larger_magnitude_by_compares(a, b); }
+template <class V> inline V smaller_magnitude(V a, V b) { return smaller_magnitude_by_compares(a, b); }
+template <class V> inline V larger(V a, V b) { return larger_by_compares(a, b); }
+template <class V> inline V smaller(V a, V b) { return smaller_by_compares(a, b); }
+// The integer lanes of x rounded toward zero.
+inline vif truncated_ints(vf x) { return (vif)_mm256_cvttps_epi32(x); }
+
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+// 1/sqrt(x) to 14 bits: no such instruction before AVX-512.
+[[RVN_SIMD_NO_INSTRUCTION_]] vd rough_reciprocal_sqrt(vd x);
+#if RVN_VML_TIER >= 7
+// The products of the lower 32 bits of each 64-bit lane, unsigned.
+inline vu low_words_product(vu a, vu b) { return (vu)_mm256_mul_epu32((__m256i)a, (__m256i)b); }
+#else
+// a * b + c rounded once, and the products of the lower 32 bits of each
+// 64-bit lane: no such instructions before AVX2 and FMA.
+template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
+[[RVN_SIMD_NO_INSTRUCTION_]] vu low_words_product(vu a, vu b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd third_of_bits(vd m);
+// c - a b and s^2 - x each rounded once, in two parts.
+inline vd residual(vd a, vd b, vd c) { return residual_in_parts(a, b, c); }
+inline vf residual(vf a, vf b, vf c) { return residual_in_parts(a, b, c); }
+inline vd square_excess(vd s, vd x) { return square_excess_in_parts(s, x); }
+#endif
+#undef RVN_SIMD_NO_INSTRUCTION_
 
 #if RVN_VML_TIER >= 7
 // a * b + c rounded once, in either precision's lanes: the FMA
@@ -181,6 +232,20 @@ inline vf sixteenth(const float (&row)[16], float_ints j) {
 [[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)k, 1)); }
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm256_max_epu32((__m256i)a, (__m256i)b); }
+
+// c - a b and s^2 - x rounded once, by one fused operation each (exact
+// where the result is a double: s^2 - x for s the rounded root of x).
+template <class V> inline V residual(V a, V b, V c) { return fused_mul_add(-a, b, c); }
+inline vd square_excess(vd s, vd x) { return fused_mul_add(s, s, -x); }
+// The double whose bits are 0x553ef0ff less a third of the upper half of
+// m's in their upper half (the lower halves would move it by less than
+// 2^-19): within 3.5% of m^(-1/3) for a normal m.
+inline vd third_of_bits(vd m) {
+  const __m256i upper = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(m), _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7));
+  const __m128i third = _mm256_cvttpd_epi32(_mm256_cvtepi32_pd(_mm256_castsi256_si128(upper)) * (1.0 / 3.0));
+  const __m256i y_upper = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_set1_epi32(0x553ef0ff), third));
+  return _mm256_castsi256_pd(_mm256_slli_epi64(y_upper, 32));
+}
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -30,6 +30,13 @@ inline void store(float* p, vf v) { _mm512_storeu_ps(p, v); }
 inline vd broadcast(double x) { return _mm512_set1_pd(x); }
 inline vf broadcast(float x) { return _mm512_set1_ps(x); }
 
+}  // namespace rvn::standin::vml::simd
+
+// The vocabulary's operations that every instruction set writes alike.
+#include "lane_steps.hpp"
+
+namespace rvn::standin::vml::simd {
+
 // ------------------------------------------------------------ classes
 // The lanes (a bit each) that hold a NaN, an infinity, a zero or a
 // subnormal: one classification instruction.
@@ -79,6 +86,11 @@ inline bool any_of(lanes_mask m) { return m != 0; }
 inline bool all_of(lanes_mask m) { return m == 0xff; }
 // Whether any lane of a mask of lanes of ones is set.
 inline bool any(vu m) { return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0; }
+// The same of masks of lanes of ones, as the vector comparisons give them:
+// yes where a lane of m is set, else no; whether any lane is, and all.
+inline vd choose(vu m, vd yes, vd no) { return m ? yes : no; }
+inline bool any_of(vu m) { return any(m); }
+inline bool all_of(vu m) { return !any(~m); }
 
 // Float lanes as a bit each: a choice by them, a sign turned on them, the
 // magnitude, the lanes whose magnitude lies in [lo, hi] (never a NaN's),
@@ -128,22 +140,65 @@ template <class V> inline V fused_mul_add(V a, V b, V c) {
   if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
   else return _mm512_fmadd_pd(a, b, c);
 }
-// Rounding by one instruction, in the direction that Imm names, raising
-// no inexact flag (only a signalling NaN raises anything).
+// Rounding by one instruction, in the direction that Imm (or R) names,
+// raising no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm512_maskz_roundscale_pd(0xff, x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm512_maskz_roundscale_ps(0xffff, x, Imm | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vd round_by(vd x) {
+  return _mm512_maskz_roundscale_pd(0xff, x, int(R) | _MM_FROUND_NO_EXC);
+}
+template <Rounding R> inline vf round_by(vf x) {
+  return _mm512_maskz_roundscale_ps(0xffff, x, int(R) | _MM_FROUND_NO_EXC);
+}
+// To the nearest integer, halfway cases away from zero, exact in every
+// rounding direction and for a finite x raising nothing: the integral
+// part of x + 1/2 with x's sign, the sum rounded toward zero whatever the
+// direction (and raising nothing), so that it never reaches the next
+// integer where the exact sum falls short of it.
+inline vd round_half_away(vd x) {
+  const vd half = (vd)((vu)(broadcast(0.5)) | ((vu)(x) & 0x8000000000000000ull));
+  return round_by<Rounding::toward_zero>(_mm512_maskz_add_round_pd(0xff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+inline vf round_half_away(vf x) {
+  const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
+  return round_by<Rounding::toward_zero>(_mm512_maskz_add_round_ps(0xffff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+// c - a b and s^2 - x rounded once, by one fused operation each (exact
+// where the result is a double: s^2 - x for s the rounded root of x).
+inline vd residual(vd a, vd b, vd c) { return _mm512_fnmadd_pd(a, b, c); }
+inline vf residual(vf a, vf b, vf c) { return _mm512_fnmadd_ps(a, b, c); }
+inline vd square_excess(vd s, vd x) { return fused_mul_add(s, s, -x); }
+// The double whose bits are 0x553ef0ff289dd796 less a third of m's: within
+// 3.5% of m^(-1/3) for a normal m.
+inline vd third_of_bits(vd m) {
+  const __m512i third = _mm512_cvttpd_epi64(_mm512_cvtepi64_pd(_mm512_castpd_si512(m)) * (1.0 / 3.0));
+  return _mm512_castsi512_pd(_mm512_sub_epi64(_mm512_set1_epi64(0x553ef0ff289dd796ll), third));
+}
+// The products of the lower 32 bits of each 64-bit lane, unsigned.
+inline vu low_words_product(vu a, vu b) { return (vu)_mm512_mul_epu32((__m512i)a, (__m512i)b); }
+// The integer lanes of x rounded toward zero.
+inline vif truncated_ints(vf x) { return (vif)_mm512_maskz_cvttps_epi32(0xffff, x); }
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm512_maskz_sqrt_pd(0xff, x); }
 inline vf sqrt_f(vf x) { return _mm512_maskz_sqrt_ps(0xffff, x); }
 // 1/x to 14 bits or better, for the corrections that need no more.
 inline vd rough_reciprocal(vd x) { return _mm512_maskz_rcp14_pd(0xff, x); }
 inline vf rough_reciprocal(vf x) { return _mm512_maskz_rcp14_ps(0xffff, x); }
+// 1/sqrt(x) to 14 bits or better.
+inline vd rough_reciprocal_sqrt(vd x) { return _mm512_maskz_rsqrt14_pd(0xff, x); }
 // One range instruction each (the sign of the operand it picks; -0 below
 // +0): Imm 4 the smaller, 5 the larger, 6 the one of the smaller
 // magnitude, 7 of the larger, equal magnitudes taken as lanes_real.hpp's
 // forms by magnitude take them.
 template <int Imm> inline vd range_of(vd a, vd b) { return _mm512_range_pd(a, b, Imm); }
 template <int Imm> inline vf range_of(vf a, vf b) { return _mm512_range_ps(a, b, Imm); }
+// The operand of the larger magnitude, of equal magnitudes the larger (-0
+// below +0), and of the smaller, the smaller; the larger and the smaller
+// of two numbers (+0 above -0): one range instruction each.
+template <class V> inline V larger_magnitude(V a, V b) { return range_of<7>(a, b); }
+template <class V> inline V smaller_magnitude(V a, V b) { return range_of<6>(a, b); }
+template <class V> inline V larger(V a, V b) { return range_of<5>(a, b); }
+template <class V> inline V smaller(V a, V b) { return range_of<4>(a, b); }
 
 // -------------------------------------------------------------- tables
 // Lane k of row[idx[k]], for a table row of 16 (padded) entries and

@@ -1,6 +1,6 @@
 // The fractional powers x^(3/2), x^(2/3) and x^(-1/3) at the lower
-// accuracy at AVX2 (tier 7 alone: the forms of the other tiers stay those
-// of lanes_real.hpp). Each is a few operations, so the turns that store
+// accuracy at AVX2 (chosen at tier 7 alone: the forms of the other tiers
+// are those of lanes_real.hpp and lanes_real_entries.hpp). Each is a few operations, so the turns that store
 // the results and classify them from memory a turn later (batched) carry
 // them, as they do the cube root.
 #pragma once
@@ -10,7 +10,6 @@
 
 namespace rvn::standin::vml::simd {
 
-#if RVN_VML_TIER == 7
 // m^(-1/3) in float lanes for a normal float m: an estimate from the bits
 // of m (its exponent's third, within 3.5%), then two third-order steps
 // y (1 + r / 3 + 2 r^2 / 9) on r = 1 - (m y) y^2 (within 2^-12.3, then
@@ -19,8 +18,8 @@ namespace rvn::standin::vml::simd {
 // measured over every float of [1, 8), which holds each exponent modulo
 // 3). Every normal m has m y and y^2 within range.
 inline vf inverse_cube_root_estimate_f(vf m) {
-  const __m256i third = _mm256_cvttps_epi32(_mm256_cvtepi32_ps(_mm256_castps_si256(m)) * (1.0f / 3.0f));
-  vf y = _mm256_castsi256_ps(_mm256_sub_epi32(_mm256_set1_epi32(0x54a232a3), third));
+  const vif third = truncated_ints(__builtin_convertvector((vif)m, vf) * (1.0f / 3.0f));
+  vf y = (vf)(0x54a232a3 - third);
   for (int k = 0; k < 2; ++k) {
     const vf r = fused_mul_add(-(m * y), y * y, broadcast(1.0f));
     y = fused_mul_add(y * r, fused_mul_add(r, broadcast(2.0f / 9.0f), broadcast(1.0f / 3.0f)), y);
@@ -51,7 +50,6 @@ inline vf invcbrt_f_la(vf x) {
 // every such lane, and every NaN of an x below zero, to the element kernel
 // without a test of the operands.
 inline vf pow3o2_f_la(vf x) { return x * sqrt_f(x); }
-inline vf pow3o2_f(vf x) { return through_double<pow3o2_d_float>(x); }
 
 // x^(2/3) = m y (1 + r / 3) for m = |x| and y the estimate of m^(-1/3)
 // (two third-order steps from the bits of m, within 2^-34.7), with
@@ -70,7 +68,6 @@ inline vd pow2o3_d_la(vd x) {
   const vd r = fused_mul_add(-p, y * y, broadcast(1.0));
   return only(within(x, 0x1p-900, 0x1p900), fused_mul_add(p * r, broadcast(1.0 / 3.0), p));
 }
-inline vf pow2o3_f(vf x) { return through_double<pow2o3_d_float>(x); }
 // In float lanes the same step as pow2o3_d_la's from the float estimate:
 // p = m y rounded, r = 1 - p y^2 fused, p + p r / 3: the rounding of y^2
 // moves r by 2^-24, the result by a third of that, and with the last
@@ -84,14 +81,12 @@ inline vf pow2o3_f_la(vf x) {
   return for_normal_f(x, fused_mul_add(p * r, broadcast(1.0f / 3.0f), p));
 }
 
-inline vf invcbrt_f(vf x) { return through_double<invcbrt_d_float>(x); }
-
+// In the calls' turns (x^(3/2) in double, whose form every tier takes,
+// at tier 7 alone: forms.hpp).
 template <> inline constexpr bool batched<&invcbrt_d_la> = true;
 template <> inline constexpr bool batched<&invcbrt_f_la> = true;
-template <> inline constexpr bool batched<&pow3o2_d_la> = true;
 template <> inline constexpr bool batched<&pow3o2_f_la> = true;
 template <> inline constexpr bool batched<&pow2o3_d_la> = true;
 template <> inline constexpr bool batched<&pow2o3_f_la> = true;
-#endif
 
 }  // namespace rvn::standin::vml::simd

@@ -51,9 +51,9 @@ inline vf lgamma_f(vf x) {
 }
 inline vd tgamma_d_la(vd x) { return tgamma_d(x); }
 inline vf tgamma_f_la(vf x) { return tgamma_f(x); }
-#if RVN_VML_TIER == 7
 // The double logarithm of the gamma function at the lower accuracies
-// (within 3.5 ulps of the exact value), at AVX2 with FMA, for x in [2,
+// (within 3.5 ulps of the exact value), at AVX2 with FMA (chosen at tier
+// 7 alone), for x in [2,
 // 2^1000]; the other lanes take the full accuracy's form above, and a
 // vector with both kinds of lane both forms and a choice. One logarithm,
 // log2_extended of lanes_pow.hpp in two parts times ln 2 in two parts,
@@ -117,28 +117,23 @@ inline vd form(vd x) {
 }
 }  // namespace lgamma_la_forms
 
-inline vd lgamma_d_la(vd x) {
+inline vd lgamma_d_short(vd x) {
   using namespace lgamma_la_forms;
+  // The form where every lane is covered, the full accuracy's where none
+  // is, both and a choice else (pieced of lanes_erf.hpp, on lanes of ones).
   const vu covered = (vu)(x >= kFirst) & (vu)(x <= kLast);
-  return erf_forms::pieced(covered, [&] { return form(x); }, [&] { return lgamma_d(x); });
+  if (all_of(covered)) return form(x);
+  const vd full = lgamma_d(x);
+  return any_of(covered) ? choose(covered, form(x), full) : full;
 }
-#else
+// Elsewhere the full accuracy's form.
 inline vd lgamma_d_la(vd x) { return lgamma_d(x); }
-#endif
 inline vf lgamma_f_la(vf x) { return lgamma_f(x); }
 
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// At AVX2 in the calls' turns: stored as computed and classified from
-// memory a turn later, as SLEEF's other functions are (the classes in
-// registers a block at a time cost them a few percent).
-template <> inline constexpr bool batched<&tgamma_d> = true;
-template <> inline constexpr bool batched<&tgamma_d_la> = true;
-template <> inline constexpr bool batched<&tgamma_f> = true;
-template <> inline constexpr bool batched<&tgamma_f_la> = true;
-template <> inline constexpr bool batched<&lgamma_d> = true;
-template <> inline constexpr bool batched<&lgamma_d_la> = true;
-template <> inline constexpr bool batched<&lgamma_f> = true;
-template <> inline constexpr bool batched<&lgamma_f_la> = true;
-#endif
+// In the calls' turns where it is chosen: stored as computed and
+// classified from memory a turn later, as SLEEF's other functions are
+// (the classes in registers a block at a time cost them a few percent;
+// the other forms' turns at AVX2 are forms.hpp's).
+template <> inline constexpr bool batched<&lgamma_d_short> = true;
 
 }  // namespace rvn::standin::vml::simd

@@ -10,24 +10,12 @@
 namespace rvn::standin::vml::simd {
 
 // The operand of the larger magnitude, of equal magnitudes the larger; in
-// either precision's own lanes. Two operands of one magnitude differ in
-// their signs alone, so the larger is their bits' intersection (-0 below
-// +0 included) and the smaller their union. Exact for every pair without
-// a NaN, zeros, subnormals and infinities included; a lane with a NaN
-// operand gives the first operand, and the kernel computes it again.
-#if RVN_VML_TIER >= 9
-template <class V> inline V maxmag_lanes(V a, V b) { return range_of<7>(a, b); }
-template <class V> inline V minmag_lanes(V a, V b) { return range_of<6>(a, b); }
-#else
-template <class V> inline V maxmag_lanes(V a, V b) {
-  const V x = abs_of(a), y = abs_of(b);
-  return x < y ? b : x == y ? both_bits(a, b) : a;
-}
-template <class V> inline V minmag_lanes(V a, V b) {
-  const V x = abs_of(a), y = abs_of(b);
-  return x > y ? b : x == y ? either_bits(a, b) : a;
-}
-#endif
+// either precision's own lanes (larger_magnitude and smaller_magnitude of
+// the instruction set's header). Exact for every pair without a NaN,
+// zeros, subnormals and infinities included; a lane with a NaN operand
+// gives the first operand, and the kernel computes it again.
+template <class V> inline V maxmag_lanes(V a, V b) { return larger_magnitude(a, b); }
+template <class V> inline V minmag_lanes(V a, V b) { return smaller_magnitude(a, b); }
 inline vd maxmag_d(vd a, vd b) { return maxmag_lanes(a, b); }
 inline vd minmag_d(vd a, vd b) { return minmag_lanes(a, b); }
 // The magnitude, the sign of one on the magnitude of the other, and the
@@ -39,18 +27,10 @@ inline vf fabs_f(vf x) { return abs_f(x); }
 inline vd copysign_d(vd a, vd b) { return with_sign_of(abs_d(a), b); }
 inline vf copysign_f(vf a, vf b) { return (vf)((vuf)(abs_f(a)) | ((vuf)(b) & 0x80000000u)); }
 // Two equal operands are the same but for the sign of a zero: +0 is the
-// larger, as the element kernel takes it.
-#if RVN_VML_TIER >= 9
-template <class V> inline V fmax_lanes(V a, V b) { return range_of<5>(a, b); }
-template <class V> inline V fmin_lanes(V a, V b) { return range_of<4>(a, b); }
-#else
-// The processor's maximum gives its second operand of two equal ones (and
-// of a NaN, raising invalid): taken both ways, the two agree on a larger
-// operand and are the two operands where they are equal, whose bits'
-// intersection is the larger (their union the smaller).
-template <class V> inline V fmax_lanes(V a, V b) { return both_bits(max_of(a, b), max_of(b, a)); }
-template <class V> inline V fmin_lanes(V a, V b) { return either_bits(min_of(a, b), min_of(b, a)); }
-#endif
+// larger, as the element kernel takes it (larger and smaller of the
+// instruction set's header).
+template <class V> inline V fmax_lanes(V a, V b) { return larger(a, b); }
+template <class V> inline V fmin_lanes(V a, V b) { return smaller(a, b); }
 // The positive difference: +0 where a is not above b, else a - b rounded
 // once, as the element kernel gives it (an overflow raises its flag).
 template <class V> inline V fdim_lanes(V a, V b) { return a <= b ? V{} : a - b; }

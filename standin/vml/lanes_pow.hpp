@@ -28,18 +28,15 @@
 // that is not a normal finite number there as well. Constants from
 // tools/fit_pow_la.py.
 //
-// Built at tier 7 alone (it needs the fused operations; the table of forms
-// gives the other tiers SLEEF's function).
+// Chosen at tier 7 alone (it needs the fused operations; the table of
+// forms gives the other tiers SLEEF's function).
 #pragma once
-
-#include <immintrin.h>
 
 #include "lanes.hpp"
 #include "lanes_explog.hpp"
 
 namespace rvn::standin::vml::simd {
 
-#if RVN_VML_TIER == 7
 namespace pow_forms {
 
 using explog_forms::E_of;
@@ -145,8 +142,8 @@ template <class V> [[gnu::always_inline]] inline V signed_by_base(V x, V y, V r)
   const U negative = (U)(x < E(0));
   if (!hyp_forms::any_set(negative)) [[likely]] return r;
   const V half = E(0.5) * y;
-  const U whole = (U)(round_by<_MM_FROUND_CUR_DIRECTION>(y) == y);
-  const U odd = whole & (U)(round_by<_MM_FROUND_CUR_DIRECTION>(half) != half);
+  const U whole = (U)(round_by<Rounding::current>(y) == y);
+  const U odd = whole & (U)(round_by<Rounding::current>(half) != half);
   const V signed_r = (V)((U)r ^ (negative & odd & (U)broadcast(E(-0.0))));
   return select_lanes(negative & ~whole, T::nan(), signed_r);
 }
@@ -159,6 +156,23 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
   const V r = explog_forms::covered_or_nan(explog_forms::between(zh, C::kLowest, C::kHighest), exp2_extended(zh, zl));
   return signed_by_base(x, y, r);
 }
+
+}  // namespace pow_forms
+
+// The lower accuracies' entry (in_turns in forms.hpp), of the type
+// of SLEEF's entries, which the high accuracy takes; always inlined into
+// the turns (a call each block cost the double form a fifth of its time,
+// its constants set up again on every call).
+[[gnu::always_inline]] inline const vd pow_d_la(vd x, vd y) { return pow_forms::power(x, y); }
+[[gnu::always_inline]] inline const vf pow_f_la(vf x, vf y) { return pow_forms::power(x, y); }
+// The high accuracy's entries (own in forms.hpp): the single form of
+// the library's own, the double one SLEEF's; both run in the calls' turns.
+[[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_LANES_SLEEF(pow, u10)(x, y); }
+template <> inline constexpr bool batched<&pow_d> = true;
+// (Its exponential near zero, of lanes_explog.hpp, is built at tier 7
+// alone.)
+#if RVN_VML_TIER == 7
+namespace pow_forms {
 
 // The high accuracy's power in single precision (within 1 ulp): y log2 x
 // = zh + zl as above (within 2^-33 of it where |zh| <= 127.5), zh = n + f
@@ -190,18 +204,8 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
 
 }  // namespace pow_forms
 
-// The lower accuracies' entry (in_turns in forms.hpp), of the type
-// of SLEEF's entries, which the high accuracy takes; always inlined into
-// the turns (a call each block cost the double form a fifth of its time,
-// its constants set up again on every call).
-[[gnu::always_inline]] inline const vd pow_d_la(vd x, vd y) { return pow_forms::power(x, y); }
-[[gnu::always_inline]] inline const vf pow_f_la(vf x, vf y) { return pow_forms::power(x, y); }
-// The high accuracy's entries (own in forms.hpp): the single form of
-// the library's own, the double one SLEEF's; both run in the calls' turns.
 [[gnu::always_inline]] inline const vf pow_f(vf x, vf y) { return pow_forms::power_ha(x, y); }
-[[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_LANES_SLEEF(pow, u10)(x, y); }
 template <> inline constexpr bool batched<&pow_f> = true;
-template <> inline constexpr bool batched<&pow_d> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -17,11 +17,11 @@
 // here, in lanes_real_entries.hpp.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include <immintrin.h>
 #include <sleef.h>
 
 #include "lanes.hpp"
@@ -36,31 +36,16 @@ inline vd times(vd x, double hi, double lo) {
 }
 
 // --------------------------------------------------------------- rounding
-#if RVN_VML_TIER >= 4
-// To an integer in the current rounding direction, and toward zero.
-inline vd rint_d(vd x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
-inline vd trunc_d(vd x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
-inline vf trunc_f(vf x) { return round_by<_MM_FROUND_TO_ZERO>(x); }
-#else
-// Adding and taking away 2^52 with x's sign leaves no fraction bits and
-// rounds in the current direction; larger magnitudes are integers.
-inline vd rint_d(vd x) {
-  const vd big = with_sign_of(broadcast(0x1p52), x);
-  // A zero keeps x's sign, as rounding by instruction keeps it.
-  const vd r = with_sign_of(abs_d((x + big) - big), x);
-  return (vu)(abs_d(x) < 0x1p52) ? r : x;
-}
-inline vd trunc_d(vd x) { return RVN_LANES_SLEEF(trunc, )(x); }
-inline vf trunc_f(vf x) { return RVN_LANES_SLEEF_F(trunc, )(x); }
-#endif
-// Toward +infinity and -infinity, as the processor rounds, or SLEEF's at
-// tier 3.
-#if RVN_VML_TIER >= 4
-inline vd ceil_d(vd x) { return round_by<_MM_FROUND_TO_POS_INF>(x); }
-inline vf ceil_f(vf x) { return round_by<_MM_FROUND_TO_POS_INF>(x); }
-inline vd floor_d(vd x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
-inline vf floor_f(vf x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
-#endif
+// To an integer in the current rounding direction, toward zero, toward
+// +infinity and toward -infinity, exact (round_by of the instruction
+// set's header: by instruction, or below SSE4.1 by exact steps).
+inline vd rint_d(vd x) { return round_by<Rounding::current>(x); }
+inline vd trunc_d(vd x) { return round_by<Rounding::toward_zero>(x); }
+inline vf trunc_f(vf x) { return round_by<Rounding::toward_zero>(x); }
+inline vd ceil_d(vd x) { return round_by<Rounding::up>(x); }
+inline vf ceil_f(vf x) { return round_by<Rounding::up>(x); }
+inline vd floor_d(vd x) { return round_by<Rounding::down>(x); }
+inline vf floor_f(vf x) { return round_by<Rounding::down>(x); }
 // Rounding in the current direction raises inexact alone, which the kernel
 // never hands on: the two are one form.
 inline vd nearbyint_d(vd x) { return rint_d(x); }
@@ -71,45 +56,15 @@ inline vd nearbyint_d(vd x) { return rint_d(x); }
 inline vd fraction_d(vd x, vd t) { return with_sign_of(abs_d(x - t), x); }
 inline vd frac_d(vd x) { return fraction_d(x, trunc_d(x)); }
 
-// To the nearest integer, halfway cases away from zero: the integral part,
-// one further away where the fraction (exact) is at least a half, else a
-// zero of x's sign added (so that a zero keeps that sign); exact in every
-// rounding direction, and for a finite x raising nothing: the one is
-// added only where the integral part is below 2^52.
-#if RVN_VML_TIER >= 9
-// At AVX-512: the integral part of x + 1/2 with x's sign, the sum rounded
-// toward zero whatever the direction (and raising nothing), so that it
-// never reaches the next integer where the exact sum falls short of it.
-inline vd round_d(vd x) {
-  return trunc_d(_mm512_maskz_add_round_pd(0xff, x, with_sign_of(broadcast(0.5), x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-}
-#elif RVN_VML_TIER >= 4
-// From tier 4: the integral part t less the integral part of 2 (t - x).
-// t - x is exact (t and x share their binade, or t is zero) and lies in
-// (-1, 1), so that the integral part of its double is one against x's
-// sign where x lies at least half beyond t, else a zero: every step is
-// exact in every rounding direction. A zero result keeps x's sign: below
-// a half, t is a zero of x's sign and the zero taken from it one of the
-// other sign; for x a zero, t - (t - t) is t in each direction. A quiet
-// NaN goes through as itself, raising nothing; an infinity less itself is
-// invalid.
-inline vd round_d(vd x) {
-  const vd t = trunc_d(x);
-  const vd d = t - x;
-  return t - trunc_d(d + d);
-}
-#else
-inline vd round_d(vd x) {
-  const vd t = trunc_d(x);
-  return t + with_sign_of((vu)(abs_d(x - t) >= 0.5) ? broadcast(1.0) : broadcast(0.0), x);
-}
-#endif
-#if RVN_VML_TIER == 7
+// To the nearest integer, halfway cases away from zero, exact in every
+// rounding direction, and for a finite x raising nothing
+// (round_half_away of the instruction set's header).
+inline vd round_d(vd x) { return round_half_away(x); }
 // The same with the sum rounded toward zero by MXCSR's direction (which
-// the watched kernel sets for the loop alone): the integral part of
-// x + 1/2 with x's sign, as at AVX-512. Right in that direction only.
+// the watched kernel sets for the loop alone, where it takes this form):
+// the integral part of x + 1/2 with x's sign. Right in that direction
+// only.
 inline vd round_d_toward_zero(vd x) { return trunc_d(x + with_sign_of(broadcast(0.5), x)); }
-#endif
 
 // The binary exponent of a normal x.
 inline vd logb_d(vd x) {
@@ -121,13 +76,6 @@ inline vd logb_d(vd x) {
 }
 
 // ------------------------------------------------------------ roots, powers
-// The root s of x correctly rounded, and s^2 - x exactly (x within
-// [2^-1000, 2^1000]).
-inline vd square_excess(vd s, vd x) {
-  const vd p = s * s;
-  return (p - x) + product_error(s, s, p);
-}
-
 // 1 / sqrt(x), rounded twice: within 1 ulp of the rounded result for
 // every positive x of either precision. With x = 4^k m, m in [1, 4), the
 // root of m is off by at most half an ulp of [1, 2), which moves its
@@ -137,53 +85,45 @@ inline vd square_excess(vd s, vd x) {
 // two ulps apart. Every special result shows as one.
 inline vd invsqrt_rounded(vd x) { return 1.0 / sqrt_d(x); }
 
-#if RVN_VML_TIER >= 9
-// From the processor's estimate within 2^-14: one Newton step to within
-// 2^-27, then one more whose residual 1 - x y^2 is exact to 2^-78 and
-// whose second-order term is kept, so that only the last addition rounds
-// (within 0.501 ulp). x within [2^-1000, 2^960], where y^2 and its
-// rounding error stay normal.
-inline vd invsqrt_d(vd x) {
-  const vd y0 = _mm512_maskz_rsqrt14_pd(0xff, x);
-  const vd y1 = _mm512_fmadd_pd(0.5 * y0, _mm512_fnmadd_pd(x * y0, y0, broadcast(1.0)), y0);
+// From the processor's estimate within 2^-14 (AVX-512): one Newton step
+// to within 2^-27, then one more whose residual 1 - x y^2 is exact to
+// 2^-78 and whose second-order term is kept, so that only the last
+// addition rounds (within 0.501 ulp). x within [2^-1000, 2^960], where
+// y^2 and its rounding error stay normal. The lower accuracies take it
+// too.
+inline vd invsqrt_d_estimate(vd x) {
+  const vd y0 = rough_reciprocal_sqrt(x);
+  const vd y1 = fused_mul_add(0.5 * y0, residual(x * y0, y0, broadcast(1.0)), y0);
   const vd h = y1 * y1;
-  const vd r = _mm512_fnmadd_pd(x, _mm512_fmsub_pd(y1, y1, h), _mm512_fnmadd_pd(x, h, broadcast(1.0)));
-  const vd y = _mm512_fmadd_pd(y1 * r, _mm512_fmadd_pd(r, broadcast(0.375), broadcast(0.5)), y1);
+  const vd r = residual(x, fused_mul_add(y1, y1, -h), residual(x, h, broadcast(1.0)));
+  const vd y = fused_mul_add(y1 * r, fused_mul_add(r, broadcast(0.375), broadcast(0.5)), y1);
   return only(within(x, 0x1p-1000, 0x1p960) & positive(x), y);
 }
-inline vd invsqrt_d_la(vd x) { return invsqrt_d(x); }
-#else
-// The root s rounded, y0 = 1 / s rounded, and the errors of both exactly:
-// r = 1 - s y0 (1 - p is exact, p within 2^-52 of 1) and e = s^2 - x.
-// Then 1 / sqrt(x) = y0 (1 + r + e y0^2 / 2) but for terms below 2^-104,
-// the correction added to y0 by the last step alone: within a hair over
-// half an ulp. x from 2^-900 on, where e's bits and the products' stay
-// normal (a lane below gives a NaN, which the element kernel computes
-// again); the lower accuracies keep the two roundings.
+// Without the estimate: the root s rounded, y0 = 1 / s rounded, and the
+// errors of both exactly: r = 1 - s y0 (1 - p is exact, p within 2^-52 of
+// 1) and e = s^2 - x (fused, or each in two parts). Then 1 / sqrt(x) = y0
+// (1 + r + e y0^2 / 2) but for terms below 2^-104, the correction added
+// to y0 by the last step alone: within a hair over half an ulp. x from
+// 2^-900 on, where e's bits and the products' stay normal (a lane below
+// gives a NaN, which the element kernel computes again); the lower
+// accuracies keep the two roundings.
 inline vd invsqrt_d(vd x) {
   const vd s = sqrt_d(x);
   const vd y0 = 1.0 / s;
-#if RVN_VML_TIER >= 7
-  const vd r = fused_mul_add(-s, y0, broadcast(1.0));  // each fused step exact
-  const vd e = fused_mul_sub(s, s, x);
-#else
-  const vd p = s * y0;
-  const vd r = (1.0 - p) - product_error(s, y0, p);
+  const vd r = residual(s, y0, broadcast(1.0));
   const vd e = square_excess(s, x);
-#endif
   // (e y0) y0: y0^2 would leave the normal range near the largest x.
   const vd t = mul_add(0.5 * (e * y0), y0, r);
   return only((vu)(x >= 0x1p-900), mul_add(y0, t, y0));
 }
 inline vd invsqrt_d_la(vd x) { return invsqrt_rounded(x); }
-#endif
 
 // x^(3/2) = x sqrt(x), with sqrt(x) = s - (s^2 - x) / (2 s) and x / s
 // taken as s in the correction.
 inline vd pow3o2_d(vd x) {
   const vd s = sqrt_d(x);
   const vd p = x * s;
-  const vd r = p + (product_error(x, s, p) - 0.5 * (s * square_excess(s, x)));
+  const vd r = p + (product_error(x, s, p) - 0.5 * (s * square_excess_in_parts(s, x)));
   return only(within(x, 0x1p-600, 0x1p600) & positive(x), r);
 }
 // Within the low accuracy's bound, and as the double form of the single
@@ -193,45 +133,28 @@ inline vd pow3o2_d_la(vd x) { return x * sqrt_d(x); }
 
 // For |x| within [2^-900, 2^900]: y + dy = |x|^(-1/3), dy from one Newton
 // step on |x| y^3 = 1 with its residual in exact products and its
-// second-order term.
-#if RVN_VML_TIER >= 9
-// y from an estimate of the exponent's third taken from the bits of |x|
-// (within 3.5%), then two steps of third order without exact products:
-// the first leaves it within 2^-12.3 (some 1650 float ulps), the second
-// within 2^-34.7, both measured (the same at tier 7) over 2^24 arguments
-// spread over [1/2, 4), every exponent modulo 3; the step after it (its
-// residual of second order) takes it to the result's accuracy.
+// second-order term, y an estimate.
+// With the fused operations: y from an estimate of the exponent's third
+// taken from the bits of |x| (third_of_bits, within 3.5%), then two steps
+// of third order without exact products: the first leaves it within
+// 2^-12.3 (some 1650 float ulps), the second within 2^-34.7, both
+// measured (at tiers 7 and 9) over 2^24 arguments spread over [1/2, 4),
+// every exponent modulo 3; the step after it (its residual of second
+// order) takes it to the result's accuracy.
 inline vd inverse_cube_root_estimate(vd m) {
-  const __m512i third = _mm512_cvttpd_epi64(_mm512_cvtepi64_pd(_mm512_castpd_si512(m)) * (1.0 / 3.0));
-  vd y = _mm512_castsi512_pd(_mm512_sub_epi64(_mm512_set1_epi64(0x553ef0ff289dd796ll), third));
+  vd y = third_of_bits(m);
   for (int k = 0; k < 2; ++k) {
-    const vd r = _mm512_fnmadd_pd(m, y * y * y, broadcast(1.0));
-    y = _mm512_fmadd_pd(y * r, _mm512_fmadd_pd(r, broadcast(2.0 / 9.0), broadcast(1.0 / 3.0)), y);
-  }
-  return y;
-}
-#elif RVN_VML_TIER >= 7
-// At AVX2 the same estimate from the upper halves of the bits alone (the
-// lower halves would move it by less than 2^-19), and the same two steps.
-inline vd inverse_cube_root_estimate(vd m) {
-  const __m256i upper = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(m), _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7));
-  const __m128i third = _mm256_cvttpd_epi32(_mm256_cvtepi32_pd(_mm256_castsi256_si128(upper)) * (1.0 / 3.0));
-  const __m256i y_upper = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_set1_epi32(0x553ef0ff), third));
-  vd y = _mm256_castsi256_pd(_mm256_slli_epi64(y_upper, 32));
-  for (int k = 0; k < 2; ++k) {
-    const vd r = fused_mul_add(-m, y * y * y, broadcast(1.0));
+    const vd r = residual(m, y * y * y, broadcast(1.0));
     y = fused_mul_add(y * r, fused_mul_add(r, broadcast(2.0 / 9.0), broadcast(1.0 / 3.0)), y);
   }
   return y;
 }
-#else
-// y from SLEEF's cube root.
-inline vd inverse_cube_root_estimate(vd m) { return 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m); }
-#endif
-struct InverseCubeRoot {
+// Without them, y from SLEEF's cube root.
+inline vd inverse_cube_root_by_sleef(vd m) { return 1.0 / RVN_LANES_SLEEF(cbrt, u35)(m); }
+template <vd (*Estimate)(vd)> struct InverseCubeRootFrom {
   vd y, dy;
-  explicit InverseCubeRoot(vd m) {
-    y = inverse_cube_root_estimate(m);
+  explicit InverseCubeRootFrom(vd m) {
+    y = Estimate(m);
     const vd p2 = y * y;
     const vd e2 = product_error(y, y, p2);
     const vd p3 = p2 * y;
@@ -242,14 +165,24 @@ struct InverseCubeRoot {
     dy = (y * r) * (1.0 / 3.0 + (2.0 / 9.0) * r);
   }
 };
+using InverseCubeRoot = InverseCubeRootFrom<&inverse_cube_root_estimate>;
 
-inline vd invcbrt_d(vd x) {
-  const InverseCubeRoot t(abs_d(x));
+// x^(-1/3) and x^(2/3) = |x| |x|^(-1/3) from either estimate (the forms
+// with SLEEF's below tier 7).
+template <vd (*Estimate)(vd)> inline vd invcbrt_from(vd x) {
+  const InverseCubeRootFrom<Estimate> t(abs_d(x));
   return only(within(x, 0x1p-900, 0x1p900), with_sign_of(t.y + t.dy, x));
 }
-#if RVN_VML_TIER >= 9
-inline vd invcbrt_d_la(vd x) { return invcbrt_d(x); }
-#elif RVN_VML_TIER >= 7
+template <vd (*Estimate)(vd)> inline vd pow2o3_from(vd x) {
+  const vd m = abs_d(x);
+  const InverseCubeRootFrom<Estimate> t(m);
+  const vd p = m * t.y;
+  return only(within(x, 0x1p-900, 0x1p900), p + (product_error(m, t.y, p) + m * t.dy));
+}
+inline vd invcbrt_d(vd x) { return invcbrt_from<&inverse_cube_root_estimate>(x); }
+inline vd invcbrt_d_sleef_seed(vd x) { return invcbrt_from<&inverse_cube_root_by_sleef>(x); }
+inline vd pow2o3_d(vd x) { return pow2o3_from<&inverse_cube_root_estimate>(x); }
+inline vd pow2o3_d_sleef_seed(vd x) { return pow2o3_from<&inverse_cube_root_by_sleef>(x); }
 // The lower accuracies at AVX2: the estimate y of |x|^(-1/3) (two
 // third-order steps, within 2^-34.7), then one Newton step y + y r / 3 on
 // r = 1 - (|x| y) y^2, its two products rounded (r within 2^-52 of the
@@ -262,19 +195,9 @@ inline vd invcbrt_d_la(vd x) {
   const vd r = fused_mul_add(-(m * y), y * y, broadcast(1.0));
   return only(within(x, 0x1p-900, 0x1p900), with_sign_of(fused_mul_add(y * r, broadcast(1.0 / 3.0), y), x));
 }
-#else
-inline vd invcbrt_d_la(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
-#endif
+// Below tier 7, SLEEF's root.
+inline vd invcbrt_d_la_by_sleef(vd x) { return 1.0 / RVN_LANES_SLEEF(cbrt, u10)(x); }
 
-// x^(2/3) = |x| |x|^(-1/3).
-inline vd pow2o3_d(vd x) {
-  const vd m = abs_d(x);
-  const InverseCubeRoot t(m);
-  const vd p = m * t.y;
-  return only(within(x, 0x1p-900, 0x1p900), p + (product_error(m, t.y, p) + m * t.dy));
-}
-
-#if RVN_VML_TIER >= 7
 // x^(1/3) = |x| (y + dy)^2 with y^2 and |x| y^2 exact in two parts each:
 // within 0.501 ulp. Zeros, infinities and NaNs give results that are not
 // normal numbers, which the element kernel computes again.
@@ -292,7 +215,10 @@ inline vd cbrt_d(vd x) {
   const vd r = p + (product_error(m, y2, p) + m * (e2 + 2.0 * (t.y * t.dy)));
   return with_sign_of(r * (high ? broadcast(0x1p200) : low ? broadcast(0x1p-200) : one), x);
 }
-#if RVN_VML_TIER < 9
+// The lower accuracies at AVX-512: the full accuracy's form, in the calls'
+// turns.
+inline vd cbrt_d_la_full(vd x) { return cbrt_d(x); }
+template <> inline constexpr bool batched<&cbrt_d_la_full> = true;
 // The lower accuracies at AVX2, on a short chain of few operations. The
 // estimate y0 of m^(-1/3), m = |x|, as inverse_cube_root_estimate takes
 // it (within 3.5%), but the third of the upper half of m's bits by one
@@ -310,9 +236,9 @@ inline vd cbrt_d(vd x) {
 // sign put on with it. The element kernel computes those lanes again.
 inline vd cbrt_d_la(vd x) {
   const vd m = abs_d(x);
-  const __m256i hi = _mm256_srli_epi64((__m256i)m, 32);
-  const __m256i third = _mm256_srli_epi64(_mm256_mul_epu32(hi, _mm256_set1_epi64x(0xaaaaaaab)), 1);
-  const vd y0 = (vd)_mm256_sub_epi64(_mm256_set1_epi64x(0x553ef0ff00000000), third);
+  const vu hi = (vu)m >> 32;
+  const vu third = low_words_product(hi, vu{} + 0xaaaaaaab) >> 1;
+  const vd y0 = (vd)(0x553ef0ff00000000ull - third);
   const vd r0 = fused_mul_add(-(m * y0), y0 * y0, broadcast(1.0));
   const vd y1 = fused_mul_add(y0 * r0, fused_mul_add(r0, broadcast(2.0 / 9.0), broadcast(1.0 / 3.0)), y0);
   const vd c = (m * y1) * y1;
@@ -323,9 +249,6 @@ inline vd cbrt_d_la(vd x) {
   const vu subnormal = (vu)(m < DBL_MIN);
   return (vd)((vu)s | (subnormal | ((vu)x & 0x8000000000000000ull)));
 }
-#else
-inline vd cbrt_d_la(vd x) { return cbrt_d(x); }
-#endif
 // The double forms of the single-precision roots: the estimate (two
 // third-order steps, within 2^-34.7) without the exact step, and for the
 // square roots the processor's estimate of 1/sqrt within 2^-14 and one
@@ -341,33 +264,19 @@ inline vd pow2o3_d_float(vd x) {
   const vd m = abs_d(x);
   return m * inverse_cube_root_estimate(m);
 }
-#if RVN_VML_TIER >= 9
 inline vd invsqrt_d_float(vd x) {
-  const vd y = _mm512_maskz_rsqrt14_pd(0xff, x);
-  return _mm512_fmadd_pd(0.5 * y, _mm512_fnmadd_pd(x * y, y, broadcast(1.0)), y);
+  const vd y = rough_reciprocal_sqrt(x);
+  return fused_mul_add(0.5 * y, residual(x * y, y, broadcast(1.0)), y);
 }
 inline vd pow3o2_d_float(vd x) { return (x * x) * invsqrt_d_float(x); }
-#else
-inline vd pow3o2_d_float(vd x) { return pow3o2_d_la(x); }
-#endif
 inline vf cbrt_f(vf x) { return through_double<cbrt_d_float>(x); }
-#if RVN_VML_TIER >= 9
-inline vf cbrt_f_la(vf x) { return cbrt_f(x); }
-#else
-// At AVX2 SLEEF's 3.5-ulp float cube root measured faster than the double form.
+// SLEEF's 3.5-ulp float cube root (at AVX2 it measured faster than the
+// double form); below tier 7 SLEEF's roots in either precision.
 inline vf cbrt_f_la(vf x) { return RVN_LANES_SLEEF_F(cbrt, u35)(x); }
-#endif
-#else
-// Below tier 7 the single-precision roots keep the double forms, and the
-// reciprocal square root its float form further on.
-inline vd invcbrt_d_float(vd x) { return invcbrt_d_la(x); }
-inline vd pow2o3_d_float(vd x) { return pow2o3_d(x); }
-inline vd pow3o2_d_float(vd x) { return pow3o2_d_la(x); }
-inline vd cbrt_d(vd x) { return RVN_LANES_SLEEF(cbrt, u10)(x); }
-inline vd cbrt_d_la(vd x) { return RVN_LANES_SLEEF(cbrt, u35)(x); }
-inline vf cbrt_f(vf x) { return RVN_LANES_SLEEF_F(cbrt, u10)(x); }
-inline vf cbrt_f_la(vf x) { return RVN_LANES_SLEEF_F(cbrt, u35)(x); }
-#endif
+inline vd cbrt_d_by_sleef(vd x) { return RVN_LANES_SLEEF(cbrt, u10)(x); }
+inline vd cbrt_d_la_by_sleef(vd x) { return RVN_LANES_SLEEF(cbrt, u35)(x); }
+inline vf cbrt_f_by_sleef(vf x) { return RVN_LANES_SLEEF_F(cbrt, u10)(x); }
+inline vf cbrt_f_la_by_sleef(vf x) { return RVN_LANES_SLEEF_F(cbrt, u35)(x); }
 
 // sqrt(a^2 + b^2) from the squares and their sum in two parts each, the
 // root corrected by the residual of its square: within 0.501 ulp, for the
@@ -381,7 +290,7 @@ inline vd hypot_d(vd a, vd b) {
   const vd s = two_sum(px, py, es);
   const vd low = es + (product_error(x, x, px) + product_error(y, y, py));
   const vd r = sqrt_d(s);
-  const vd h = r + ((low - square_excess(r, s)) * 0.5) * rough_reciprocal(r);
+  const vd h = r + ((low - square_excess_in_parts(r, s)) * 0.5) * rough_reciprocal(r);
   return only(within(x > y ? x : y, 0x1p-450, 0x1p450), h);
 }
 // Within 1.5 ulp: the sum of the squares (one of them exact where the
@@ -394,9 +303,6 @@ inline vd hypot_d_la(vd a, vd b) {
 }
 inline vd hypot_d_float(vd a, vd b) { return sqrt_d(a * a + b * b); }
 inline vf hypot_f(vf a, vf b) { return through_double<hypot_d_float>(a, b); }
-#if RVN_VML_TIER < 7
-inline vf hypot_f_la(vf a, vf b) { return hypot_f(a, b); }  // from tier 7 in float lanes (lanes_circ.hpp)
-#endif
 
 // ---------------------------------------------- powers of two by sixteenths
 // The table of the exponentials of the error functions and the hyperbolic

@@ -7,44 +7,32 @@
 // float hides.
 #pragma once
 
-#include <type_traits>
-
 #include "lanes.hpp"
 #include "lanes_magnitude.hpp"
 #include "lanes_real.hpp"
 
 namespace rvn::standin::vml::simd {
 
-#if RVN_VML_TIER >= 4
 // Rounding to an integer is exact in float lanes.
 inline vd rint_d_la(vd x) { return rint_d(x); }
-inline vf rint_f(vf x) { return round_by<_MM_FROUND_CUR_DIRECTION>(x); }
+inline vf rint_f(vf x) { return round_by<Rounding::current>(x); }
 inline vf rint_f_la(vf x) { return rint_f(x); }
 inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
 inline vf nearbyint_f(vf x) { return rint_f(x); }
 inline vf nearbyint_f_la(vf x) { return rint_f(x); }
-#else
-inline vd rint_d_la(vd x) { return rint_d(x); }
-inline vf rint_f(vf x) { return through_double<rint_d>(x); }
-inline vf rint_f_la(vf x) { return through_double<rint_d>(x); }
-inline vd nearbyint_d_la(vd x) { return nearbyint_d(x); }
-inline vf nearbyint_f(vf x) { return through_double<nearbyint_d>(x); }
-inline vf nearbyint_f_la(vf x) { return through_double<nearbyint_d>(x); }
-#endif
 inline vd logb_d_la(vd x) { return logb_d(x); }
 inline vf logb_f(vf x) { return through_double<logb_d>(x); }
 inline vf logb_f_la(vf x) { return through_double<logb_d>(x); }
-#if RVN_VML_TIER != 7
-inline vd pow2o3_d_la(vd x) { return pow2o3_d(x); }
+// The single-precision powers and roots through the double forms (at
+// tier 7 the lower accuracies' in float lanes, lanes_frac.hpp); below
+// tier 7 from SLEEF's roots, at AVX-512 x^(3/2) by the estimate of the
+// reciprocal root.
 inline vf pow2o3_f(vf x) { return through_double<pow2o3_d_float>(x); }
-inline vf pow2o3_f_la(vf x) { return through_double<pow2o3_d_float>(x); }
-inline vf pow3o2_f(vf x) { return through_double<pow3o2_d_float>(x); }
-inline vf pow3o2_f_la(vf x) { return through_double<pow3o2_d_float>(x); }
-#endif
-#if RVN_VML_TIER != 7
+inline vf pow2o3_f_sleef_seed(vf x) { return through_double<pow2o3_d_sleef_seed>(x); }
+inline vf pow3o2_f(vf x) { return through_double<pow3o2_d_la>(x); }
+inline vf pow3o2_f_estimate(vf x) { return through_double<pow3o2_d_float>(x); }
 inline vf invcbrt_f(vf x) { return through_double<invcbrt_d_float>(x); }
-inline vf invcbrt_f_la(vf x) { return through_double<invcbrt_d_float>(x); }
-#endif
+inline vf invcbrt_f_by_sleef(vf x) { return through_double<invcbrt_d_la_by_sleef>(x); }
 // The operands themselves: exact in float lanes.
 inline vd maxmag_d_la(vd a, vd b) { return maxmag_d(a, b); }
 inline vf maxmag_f(vf a, vf b) { return maxmag_lanes(a, b); }
@@ -61,11 +49,7 @@ inline vf minmag_f_la(vf a, vf b) { return minmag_lanes(a, b); }
 inline vf invsqrt_f(vf x) {
   const vf s = sqrt_f(x);
   const vf y0 = 1.0f / s;
-#if RVN_VML_TIER >= 7
-  const vf r = fused_mul_add(-s, y0, broadcast(1.0f)), e = fused_mul_sub(s, s, x);
-#else
-  const vf r = -product_error(s, y0, broadcast(1.0f)), e = product_error(s, s, x);
-#endif
+  const vf r = residual(s, y0, broadcast(1.0f)), e = product_error(s, s, x);
   const vf t = mul_add(0.5f * (e * y0), y0, r);
   return x >= 0x1p-80f ? mul_add(y0, t, y0) : broadcast(__builtin_nanf(""));
 }
@@ -75,50 +59,16 @@ inline vd frac_d_la(vd x) { return frac_d(x); }
 inline vf fraction_f(vf x, vf t) { return (vf)((vuf)(abs_f(x - t)) | ((vuf)(x) & 0x80000000u)); }
 inline vf frac_f(vf x) { return fraction_f(x, trunc_f(x)); }
 inline vf frac_f_la(vf x) { return frac_f(x); }
-#if RVN_VML_TIER == 7
 // The fraction where a difference of equal numbers is +0 (MXCSR's
-// direction toward zero, as the watched kernel sets it for the loop):
+// direction toward zero, as the watched kernel sets it for the loop, where
+// it takes these forms):
 // x - t with x's sign bit put on, which only a zero lacks.
 inline vd frac_d_toward_zero(vd x) { return with_sign_of(x - trunc_d(x), x); }
 inline vf frac_f_toward_zero(vf x) { return (vf)((vuf)(x - trunc_f(x)) | ((vuf)(x) & 0x80000000u)); }
-#endif
-#if RVN_VML_TIER >= 9
-inline vf round_f(vf x) {
-  const vf half = (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u));
-  return trunc_f(_mm512_maskz_add_round_ps(0xffff, x, half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-}
-#elif RVN_VML_TIER >= 4
-// As round_d from tier 4.
-inline vf round_f(vf x) {
-  const vf t = trunc_f(x);
-  const vf d = t - x;
-  return t - trunc_f(d + d);
-}
-#else
-inline vf round_f(vf x) {
-  const vf t = trunc_f(x);
-  const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
-  return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
-}
-#endif
-#if RVN_VML_TIER == 7
+// To the nearest integer, halfway cases away from zero, as round_d; and
+// with the sum rounded toward zero by MXCSR's direction, as
+// round_d_toward_zero.
+inline vf round_f(vf x) { return round_half_away(x); }
 inline vf round_f_toward_zero(vf x) { return trunc_f(x + (vf)((vuf)(broadcast(0.5f)) | ((vuf)(x) & 0x80000000u))); }
-#endif
-#if RVN_VML_TIER < 4
-// One step from the integral part where x lies beyond it, toward +infinity
-// (Up) or -infinity: exact, whatever the rounding direction (SLEEF's own
-// forms round by the direction and go wrong in the directed ones).
-inline vd trunc_of(vd x) { return trunc_d(x); }
-inline vf trunc_of(vf x) { return trunc_f(x); }
-template <bool Up, class V> inline V step_from_whole(V x) {
-  using E = std::remove_reference_t<decltype(x[0])>;
-  const V t = trunc_of(x);
-  return (Up ? x > t : x < t) ? t + broadcast(E(Up ? 1 : -1)) : t;
-}
-inline vd ceil_d(vd x) { return step_from_whole<true>(x); }
-inline vf ceil_f(vf x) { return step_from_whole<true>(x); }
-inline vd floor_d(vd x) { return step_from_whole<false>(x); }
-inline vf floor_f(vf x) { return step_from_whole<false>(x); }
-#endif
 
 }  // namespace rvn::standin::vml::simd

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <immintrin.h>
+#include <sleef.h>
 
 namespace rvn::standin::vml::simd {
 
@@ -38,6 +39,13 @@ inline void store(double* p, vd v) { _mm_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm_storeu_ps(p, v); }
 inline vd broadcast(double x) { return _mm_set1_pd(x); }
 inline vf broadcast(float x) { return _mm_set1_ps(x); }
+
+}  // namespace rvn::standin::vml::simd
+
+// The vocabulary's operations that every instruction set writes alike.
+#include "lane_steps.hpp"
+
+namespace rvn::standin::vml::simd {
 
 // ------------------------------------------------------------ classes
 // The classes of lanes as the lowest magnitude of the lanes that are not
@@ -125,7 +133,15 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m1
 #else
 [[RVN_SIMD_NO_INSTRUCTION_]] vuf max_words(vuf a, vuf b);
 #endif
-#undef RVN_SIMD_NO_INSTRUCTION_
+// a * b + c rounded once: no such instruction before FMA.
+template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
+// The double whose bits are a constant less a third of those of m, an
+// estimate of m^(-1/3): no 64-bit conversions here.
+[[RVN_SIMD_NO_INSTRUCTION_]] vd third_of_bits(vd m);
+// To the nearest integer, halfway cases to even, below SSE4.1: no form
+// asks for it there.
+[[RVN_SIMD_NO_INSTRUCTION_]] vd round_to_nearest_by_steps(vd x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf round_to_nearest_by_steps(vf x);
 
 // ------------------------------------------------ arithmetic by instruction
 #if RVN_VML_TIER >= 4
@@ -133,7 +149,76 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m1
 // raising no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vd round_by(vd x) { return _mm_round_pd(x, int(R) | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vf round_by(vf x) { return _mm_round_ps(x, int(R) | _MM_FROUND_NO_EXC); }
+#else
+// Below SSE4.1, by steps. Toward zero: SLEEF's, exact in every direction.
+// Toward +infinity or -infinity: one step from the integral part where x
+// lies beyond it (step_from_whole), exact whatever the rounding direction
+// (SLEEF's own forms round by the direction and go wrong in the directed
+// ones). In the current direction: adding and taking away 2^52 with x's
+// sign leaves no fraction bits and rounds in that direction; larger
+// magnitudes are integers. In float lanes through double, where each step
+// is exact.
+template <Rounding R> inline vd round_by(vd x) {
+  if constexpr (R == Rounding::toward_zero) {
+    return Sleef_truncd2_sse2(x);
+  } else if constexpr (R == Rounding::up || R == Rounding::down) {
+    return step_from_whole<R == Rounding::up>(x, round_by<Rounding::toward_zero>(x));
+  } else if constexpr (R == Rounding::current) {
+    const vd big = with_sign_of(broadcast(0x1p52), x);
+    // A zero keeps x's sign, as rounding by instruction keeps it.
+    const vd r = with_sign_of(abs_d((x + big) - big), x);
+    return (vu)(abs_d(x) < 0x1p52) ? r : x;
+  } else {
+    return round_to_nearest_by_steps(x);
+  }
+}
+template <Rounding R> inline vf round_by(vf x) {
+  if constexpr (R == Rounding::toward_zero) {
+    return Sleef_truncf4_sse2(x);
+  } else if constexpr (R == Rounding::up || R == Rounding::down) {
+    return step_from_whole<R == Rounding::up>(x, round_by<Rounding::toward_zero>(x));
+  } else if constexpr (R == Rounding::current) {
+    return join(round_by<R>(widen_lo(x)), round_by<R>(widen_hi(x)));
+  } else {
+    return round_to_nearest_by_steps(x);
+  }
+}
 #endif
+// To the nearest integer, halfway cases away from zero, exact in every
+// rounding direction and for a finite x raising nothing. From SSE4.1: the
+// integral part t less the integral part of 2 (t - x). t - x is exact (t
+// and x share their binade, or t is zero) and lies in (-1, 1), so that
+// the integral part of its double is one against x's sign where x lies at
+// least half beyond t, else a zero: every step is exact in every rounding
+// direction. A zero result keeps x's sign: below a half, t is a zero of
+// x's sign and the zero taken from it one of the other sign; for x a
+// zero, t - (t - t) is t in each direction. A quiet NaN goes through as
+// itself, raising nothing; an infinity less itself is invalid. Below
+// SSE4.1: the integral part, one further away where the fraction (exact)
+// is at least a half, else a zero of x's sign added (so that a zero
+// keeps that sign); the one is added only where the integral part is
+// below 2^52.
+inline vd round_half_away(vd x) {
+  const vd t = round_by<Rounding::toward_zero>(x);
+#if RVN_VML_TIER >= 4
+  const vd d = t - x;
+  return t - round_by<Rounding::toward_zero>(d + d);
+#else
+  return t + with_sign_of((vu)(abs_d(x - t) >= 0.5) ? broadcast(1.0) : broadcast(0.0), x);
+#endif
+}
+inline vf round_half_away(vf x) {
+  const vf t = round_by<Rounding::toward_zero>(x);
+#if RVN_VML_TIER >= 4
+  const vf d = t - x;
+  return t - round_by<Rounding::toward_zero>(d + d);
+#else
+  const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
+  return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
+#endif
+}
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm_sqrt_pd(x); }
 inline vf sqrt_f(vf x) { return _mm_sqrt_ps(x); }
@@ -143,5 +228,22 @@ inline vd max_of(vd a, vd b) { return _mm_max_pd(a, b); }
 inline vf max_of(vf a, vf b) { return _mm_max_ps(a, b); }
 inline vd min_of(vd a, vd b) { return _mm_min_pd(a, b); }
 inline vf min_of(vf a, vf b) { return _mm_min_ps(a, b); }
+// The larger and the smaller operand by magnitude and by value, by
+// compares; c - a b and s^2 - x each rounded once, in two parts.
+template <class V> inline V larger_magnitude(V a, V b) { return larger_magnitude_by_compares(a, b); }
+template <class V> inline V smaller_magnitude(V a, V b) { return smaller_magnitude_by_compares(a, b); }
+template <class V> inline V larger(V a, V b) { return larger_by_compares(a, b); }
+template <class V> inline V smaller(V a, V b) { return smaller_by_compares(a, b); }
+inline vd residual(vd a, vd b, vd c) { return residual_in_parts(a, b, c); }
+inline vf residual(vf a, vf b, vf c) { return residual_in_parts(a, b, c); }
+inline vd square_excess(vd s, vd x) { return square_excess_in_parts(s, x); }
+
+// The products of the lower 32 bits of each 64-bit lane, unsigned.
+inline vu low_words_product(vu a, vu b) { return (vu)_mm_mul_epu32((__m128i)a, (__m128i)b); }
+// The 32-bit integer lanes of x rounded toward zero.
+inline vif truncated_ints(vf x) { return (vif)_mm_cvttps_epi32(x); }
+// 1/sqrt(x) to 14 bits: no such instruction before AVX-512.
+[[RVN_SIMD_NO_INSTRUCTION_]] vd rough_reciprocal_sqrt(vd x);
+#undef RVN_SIMD_NO_INSTRUCTION_
 
 }  // namespace rvn::standin::vml::simd
