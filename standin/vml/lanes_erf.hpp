@@ -346,12 +346,12 @@ inline vf erfc_f_through_double(vf x) { return through_double<erfc_d_float>(x); 
 inline vf cdfnorm_f_through_double(vf x) { return through_double<cdfnorm_d_float>(x); }
 
 // ------------------------------------------ single precision in float lanes
-// The same pieces as the double forms, a float a lane, every
-// step fused: erf near zero as x (k + kl + u Q(u)), elsewhere e^(-a^2)
-// erfcx(a) with a^2 in two parts, erfcx(m + t) = c0 + c0l + t S(t) about
-// the middle m of one of 17 quarter binades from 1/2 to 9.3 (picked by a
-// permute of two registers, at AVX2 of three: row_entry), and e^(-hi - lo) = 2^(k/16) e^r with 2^(j/16)
-// in two parts. The leading product of the table's and the interval's
+// The same pieces as the double forms, a float a lane, every step fused
+// (so that they run from tier 7 alone): erf near zero as x (k + kl + u
+// Q(u)), elsewhere e^(-a^2) erfcx(a) with a^2 in two parts, erfcx(m + t) =
+// c0 + c0l + t S(t) about the middle m of one of 17 quarter binades from
+// 1/2 to 9.3 (row_entry: a permute of two registers, at AVX2 of three),
+// and e^(-hi - lo) = 2^(k/16) e^r with 2^(j/16) in two parts. The leading product of the table's and the interval's
 // first parts keeps its error, so that the last addition rounds at full
 // weight and the rest (at most an eighth of the result) at its own.
 // erfc and the normal distribution stop where the float result leaves
