@@ -196,10 +196,10 @@ inline void eighth(const double (&hi)[8], const double (&lo)[8], vu j, vd& th, v
   th = _mm512_permutex2var_pd(h, (__m512i)j, h);
   tl = _mm512_permutex2var_pd(l, (__m512i)j, l);
 }
-// The index a table read by lanes takes for idx in a table of `rows`
+// The index a table read by lanes takes for idx in a table of Rows
 // entries: the permutes read idx mod 16, within their row whatever idx,
-// and the lanes past rows are the caller's unused ones: idx itself.
-inline vu pick_index(vu idx, unsigned) { return idx; }
+// and the lanes past Rows are the caller's unused ones: idx itself.
+template <unsigned Rows> inline vu pick_index(vu idx) { return idx; }
 // Lane k of row[idx[k]] for a row of 32 (padded) entries and indices below
 // 32: one permute of two registers.
 using row_index = __m512i;

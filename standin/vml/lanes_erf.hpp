@@ -129,7 +129,7 @@ struct TailParts {
 };
 template <bool Corrected = false>
 inline TailParts tail_parts(vd a, vd hi, vd lo, vd al = vd{}) {
-  const vu idx = pick_index(((vu)a >> 51) - 2044u, 12u);  // lanes the caller does not use read within the table
+  const vu idx = pick_index<12>(((vu)a >> 51) - 2044u);  // lanes the caller does not use read within the table
   const vd t = a - pick(kTail[0], idx);
   // S = s0 + t S1(t), S1 as its low eight terms plus t^8 its high nine
   // (two chains at once), and t s0 kept with its error: what S's own
@@ -224,7 +224,7 @@ inline vd central_float(vd x) {
 }
 // erfc(a) for a in [1/2, 32) whose e^(-a^2) is normal.
 inline vd tail_float(vd a) {
-  const vu idx = pick_index(((vu)a >> 51) - 2044u, 12u);
+  const vu idx = pick_index<12>(((vu)a >> 51) - 2044u);
   const vd t = a - pick(kTail[0], idx);
   vd f = pick(kTailFloat[9], idx);
 #pragma GCC unroll 9

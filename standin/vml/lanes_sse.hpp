@@ -163,12 +163,15 @@ inline vd eighth(const double (&row)[8], vu j) {
 }
 // The same from two rows at once, in one pass over the lanes.
 inline void eighth(const double (&hi)[8], const double (&lo)[8], vu j, vd& th, vd& tl) {
-  for (int k = 0; k < RVN_SIMD_WD; ++k) th[k] = hi[j[k]], tl[k] = lo[j[k]];
+  vd h, l;  // filled a lane at a time in registers, then handed back
+  for (int k = 0; k < RVN_SIMD_WD; ++k) h[k] = hi[j[k]], l[k] = lo[j[k]];
+  th = h;
+  tl = l;
 }
-// The index a table read by lanes takes for idx in a table of `rows`
-// entries: idx where it is below rows, else the last entry, so that the
+// The index a table read by lanes takes for idx in a table of Rows
+// entries: idx where it is below Rows, else the last entry, so that the
 // lanes the caller does not use still read within the table.
-inline vu pick_index(vu idx, unsigned rows) { return idx < rows ? idx : rows - 1; }
+template <unsigned Rows> inline vu pick_index(vu idx) { return idx < Rows ? idx : Rows - 1; }
 #undef RVN_SIMD_NO_INSTRUCTION_
 
 // ------------------------------------------------ arithmetic by instruction
