@@ -41,7 +41,6 @@ CEILINGS = {
     'lanes.hpp': 8,
     'lanes_arc.hpp': 6,
     'lanes_circ.hpp': 8,
-    'lanes_erf.hpp': 48,
     'lanes_erf_la.hpp': 21,
     'lanes_erf_la_float.hpp': 15,
     'lanes_explog.hpp': 35,

@@ -24,6 +24,23 @@
 #include <cstddef>
 #include <type_traits>
 
+namespace rvn::standin::vml::simd {
+
+// The single erf, erfc and normal distribution at full accuracy (the
+// entries the rows below and lanes_erf_la_float.hpp name): in float lanes
+// where the tier fuses, else on the double forms (lanes_erf.hpp).
+#if RVN_VML_TIER >= 7
+inline vf erf_f(vf x) { return erf_f_float(x); }
+inline vf erfc_f(vf x) { return erfc_f_float(x); }
+inline vf cdfnorm_f(vf x) { return cdfnorm_f_float(x); }
+#else
+inline vf erf_f(vf x) { return erf_f_through_double(x); }
+inline vf erfc_f(vf x) { return erfc_f_through_double(x); }
+inline vf cdfnorm_f(vf x) { return cdfnorm_f_through_double(x); }
+#endif
+
+}  // namespace rvn::standin::vml::simd
+
 namespace rvn::standin::vml::simd::forms {
 
 // A function's name as the rows of the vector functions spell it ("Exp").

@@ -181,6 +181,45 @@ inline vf residual(vf a, vf b, vf c) { return residual_in_parts(a, b, c); }
 inline vd square_excess(vd s, vd x) { return square_excess_in_parts(s, x); }
 #endif
 #undef RVN_SIMD_NO_INSTRUCTION_
+// x to the nearest integer (ties to even), and toward minus infinity.
+inline vf nearest_integral(vf x) { return round_by<_MM_FROUND_TO_NEAREST_INT>(x); }
+inline vf floor_integral(vf x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
+// The 32-bit integers of float lanes rounded in the current direction.
+inline vif rounded_ints(vf x) { return (vif)_mm256_cvtps_epi32(x); }
+// The bits set in one operand and not the other.
+inline vf differing_bits(vf a, vf b) { return _mm256_xor_ps(a, b); }
+// The sign bits of x alone.
+inline vf sign_bits(vf x) { return _mm256_and_ps(x, broadcast(-0.0f)); }
+
+// Float lanes as lanes of ones: a choice by them, the magnitude of
+// float lanes, whether any lane of a mask is set and every one, and the
+// lanes that hold a NaN, an infinity, a zero or a subnormal.
+using float_lanes = vif;
+inline vf choose(float_lanes m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
+inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
+inline bool any_of(float_lanes m) { return _mm256_movemask_ps((vf)m) != 0; }
+inline bool all_of(float_lanes m) { return _mm256_movemask_ps((vf)m) == 0xff; }
+inline float_lanes not_normal_lanes(vf x) {
+  const vf m = magnitude(x);
+  return (float_lanes)_mm256_or_ps(_mm256_cmp_ps(m, broadcast(FLT_MIN), _CMP_NGE_UQ),
+                                   _mm256_cmp_ps(m, broadcast(FLT_MAX), _CMP_NLE_UQ));
+}
+
+// -------------------------------------------------------------- tables
+// Lane k of row[j[k]] for a row of 8 entries and indices below 8.
+inline vd eighth(const double (&row)[8], vu j) {
+  vd r;
+  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[j[k]];
+  return r;
+}
+// The same from two rows at once, in one pass over the lanes.
+inline void eighth(const double (&hi)[8], const double (&lo)[8], vu j, vd& th, vd& tl) {
+  for (int k = 0; k < RVN_SIMD_WD; ++k) th[k] = hi[j[k]], tl[k] = lo[j[k]];
+}
+// The index a table read by lanes takes for idx in a table of Rows
+// entries: idx where it is below Rows, else the last entry, so that the
+// lanes the caller does not use still read within the table.
+template <unsigned Rows> inline vu pick_index(vu idx) { return idx < Rows ? idx : Rows - 1; }
 
 #if RVN_VML_TIER >= 7
 // a * b + c rounded once, in either precision's lanes: the FMA
@@ -197,14 +236,11 @@ inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (v
 inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
 inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
 
-// Float lanes as lanes of ones: a choice by them, a sign turned on them,
-// the magnitude, the lanes whose magnitude lies in [lo, hi] (never a
-// NaN's), and those of a below b.
-using float_lanes = vif;
-inline vf choose(float_lanes m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
+// Float lanes as lanes of ones (further above): a sign turned on them,
+// the lanes whose magnitude lies in [lo, hi] (never a NaN's), and those
+// of a below b.
 inline vf flip_sign(vf x, float_lanes m) { return (vf)((float_lanes)x ^ (m & INT32_MIN)); }
 inline vf with_sign_of(vf m, vf s) { return _mm256_or_ps(m, _mm256_and_ps(s, broadcast(-0.0f))); }
-inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
 inline float_lanes within(vf x, float lo, float hi) {
   const vf m = magnitude(x);
   return (float_lanes)(m >= lo) & (float_lanes)(m <= hi);
@@ -246,6 +282,41 @@ inline vd third_of_bits(vd m) {
   const __m256i y_upper = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_set1_epi32(0x553ef0ff), third));
   return _mm256_castsi256_pd(_mm256_slli_epi64(y_upper, 32));
 }
+// v 2^m for m integral and at least -126 (2^m normal): one rounding, as
+// the scaling instruction's.
+inline vf scaled_by(vf v, vf m) {
+  return v * _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(m), _mm256_set1_epi32(127)), 23));
+}
+// Lane k of row[idx[k]] for a row of 32 (padded) entries and indices below
+// 17: a permute of each of three registers of the row, two blends
+// choosing among them by the lanes of the first eight entries and of the
+// seventeenth.
+struct row_index {
+  __m256i idx;
+  vf first, last;
+};
+inline row_index row_index_of(float_ints idx) {
+  return {idx, _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(8), idx)),
+          _mm256_castsi256_ps(_mm256_cmpgt_epi32(idx, _mm256_set1_epi32(15)))};
+}
+inline vf row_entry(const float (&row)[32], const row_index& j) {
+  const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j.idx);
+  const vf middle = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j.idx);
+  const vf high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 16), j.idx);
+  return _mm256_blendv_ps(_mm256_blendv_ps(middle, low, j.first), high, j.last);
+}
+#else
+// At AVX without AVX2 and FMA: the lanes' 32-bit integers, and what the
+// forms in float lanes ask of them and of the fused operations, declared
+// only (those forms run from tier 7, forms.hpp).
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+using float_ints = __m256i;
+using row_index = float_ints;
+[[RVN_SIMD_NO_INSTRUCTION_]] row_index row_index_of(float_ints idx);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf row_entry(const float (&row)[32], const row_index& j);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf sixteenth(const float (&row)[16], float_ints j);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf scaled_by(vf v, vf m);
+#undef RVN_SIMD_NO_INSTRUCTION_
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -6,6 +6,8 @@
 // which picks it for the tier and adds the helpers every tier shares.
 #pragma once
 
+#include <cstdint>
+
 #include <immintrin.h>
 
 namespace rvn::standin::vml::simd {
@@ -129,6 +131,20 @@ inline vf ones_past(vf x, int count) { return _mm512_mask_blend_ps(first_lanes_f
 // compare into a mask register.
 inline bool any_at_most_zero(vi m) { return _mm512_cmple_epi64_mask((__m512i)m, _mm512_setzero_si512()) != 0; }
 inline bool any_at_most_zero(vif m) { return _mm512_cmple_epi32_mask((__m512i)m, _mm512_setzero_si512()) != 0; }
+// Whether any lane of float lanes is set, and every one.
+inline bool any_of(float_lanes m) { return m != 0; }
+inline bool all_of(float_lanes m) { return m == 0xffff; }
+// The lanes that hold a NaN, an infinity, a zero or a subnormal: one
+// classification instruction.
+inline float_lanes not_normal_lanes(vf x) { return _mm512_fpclass_ps_mask(x, kNotNormal); }
+// The bits set in one operand and not the other.
+inline vf differing_bits(vf a, vf b) {
+  return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(a), _mm512_castps_si512(b)));
+}
+// The sign bits of x alone.
+inline vf sign_bits(vf x) {
+  return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MIN)));
+}
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm512_max_epu32((__m512i)a, (__m512i)b); }
 
@@ -181,6 +197,19 @@ inline vif truncated_ints(vf x) { return (vif)_mm512_maskz_cvttps_epi32(0xffff, 
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm512_maskz_sqrt_pd(0xff, x); }
 inline vf sqrt_f(vf x) { return _mm512_maskz_sqrt_ps(0xffff, x); }
+// x to the nearest integer (ties to even), and toward minus infinity.
+inline vf nearest_integral(vf x) { return round_by<_MM_FROUND_TO_NEAREST_INT>(x); }
+inline vf floor_integral(vf x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
+// The 32-bit integers of float lanes rounded in the current direction.
+inline vif rounded_ints(vf x) { return (vif)_mm512_maskz_cvtps_epi32(0xffff, x); }
+// The processor's maximum and minimum: the second operand of two equal
+// ones (and of a NaN, raising invalid).
+inline vd max_of(vd a, vd b) { return _mm512_maskz_max_pd(0xff, a, b); }
+inline vf max_of(vf a, vf b) { return _mm512_maskz_max_ps(0xffff, a, b); }
+inline vd min_of(vd a, vd b) { return _mm512_maskz_min_pd(0xff, a, b); }
+inline vf min_of(vf a, vf b) { return _mm512_maskz_min_ps(0xffff, a, b); }
+// v 2^m for m integral: one scaling instruction.
+inline vf scaled_by(vf v, vf m) { return _mm512_maskz_scalef_ps(0xffff, v, m); }
 // 1/x to 14 bits or better, for the corrections that need no more.
 inline vd rough_reciprocal(vd x) { return _mm512_maskz_rcp14_pd(0xff, x); }
 inline vf rough_reciprocal(vf x) { return _mm512_maskz_rcp14_ps(0xffff, x); }
@@ -210,5 +239,28 @@ inline vd pick(const double (&row)[16], vu idx) {
 // integers: one permute.
 using float_ints = __m512i;
 inline vf sixteenth(const float (&row)[16], float_ints j) { return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_load_ps(row)); }
+// Lane k of row[j[k]] for a row of 8 entries and indices below 8: one
+// permute.
+inline vd eighth(const double (&row)[8], vu j) {
+  const vd h = _mm512_loadu_pd(row);
+  return _mm512_permutex2var_pd(h, (__m512i)j, h);
+}
+// The same from two rows at once.
+inline void eighth(const double (&hi)[8], const double (&lo)[8], vu j, vd& th, vd& tl) {
+  const vd h = _mm512_loadu_pd(hi), l = _mm512_loadu_pd(lo);
+  th = _mm512_permutex2var_pd(h, (__m512i)j, h);
+  tl = _mm512_permutex2var_pd(l, (__m512i)j, l);
+}
+// The index a table read by lanes takes for idx in a table of Rows
+// entries: the permutes read idx mod 16, within their row whatever idx,
+// and the lanes past Rows are the caller's unused ones: idx itself.
+template <unsigned Rows> inline vu pick_index(vu idx) { return idx; }
+// Lane k of row[idx[k]] for a row of 32 (padded) entries and indices below
+// 32: one permute of two registers.
+using row_index = __m512i;
+inline row_index row_index_of(float_ints idx) { return idx; }
+inline vf row_entry(const float (&row)[32], row_index j) {
+  return _mm512_permutex2var_ps(_mm512_load_ps(row), j, _mm512_load_ps(row + 16));
+}
 
 }  // namespace rvn::standin::vml::simd

@@ -17,8 +17,6 @@
 #include <cfloat>
 #include <cstdint>
 
-#include <immintrin.h>
-
 #include "lanes.hpp"
 #include "lanes_real.hpp"
 
@@ -114,13 +112,7 @@ inline Exponential exp_minus(vd hi, vd lo) {
   const vu j = bits & 7u;
   const vu m = (vu)((vi)bits >> 3);
   vd th, tl;
-#if RVN_VML_TIER >= 9
-  const vd h = _mm512_loadu_pd(kTwoToEighthsHi), l = _mm512_loadu_pd(kTwoToEighthsLo);
-  th = _mm512_permutex2var_pd(h, (__m512i)j, h);
-  tl = _mm512_permutex2var_pd(l, (__m512i)j, l);
-#else
-  for (int k = 0; k < width<double>::value; ++k) th[k] = kTwoToEighthsHi[j[k]], tl[k] = kTwoToEighthsLo[j[k]];
-#endif
+  eighth(kTwoToEighthsHi, kTwoToEighthsLo, j, th, tl);
   return {th, tl, mul_add(r * r, p, r), (vd)((m + 1023u) << 52)};
 }
 
@@ -137,10 +129,7 @@ struct TailParts {
 };
 template <bool Corrected = false>
 inline TailParts tail_parts(vd a, vd hi, vd lo, vd al = vd{}) {
-  vu idx = ((vu)a >> 51) - 2044u;
-#if RVN_VML_TIER < 9
-  idx = idx < 12u ? idx : 11u;  // lanes the caller does not use read within the table
-#endif
+  const vu idx = pick_index<12>(((vu)a >> 51) - 2044u);  // lanes the caller does not use read within the table
   const vd t = a - pick(kTail[0], idx);
   // S = s0 + t S1(t), S1 as its low eight terms plus t^8 its high nine
   // (two chains at once), and t s0 kept with its error: what S's own
@@ -235,10 +224,7 @@ inline vd central_float(vd x) {
 }
 // erfc(a) for a in [1/2, 32) whose e^(-a^2) is normal.
 inline vd tail_float(vd a) {
-  vu idx = ((vu)a >> 51) - 2044u;
-#if RVN_VML_TIER < 9
-  idx = idx < 12u ? idx : 11u;
-#endif
+  const vu idx = pick_index<12>(((vu)a >> 51) - 2044u);
   const vd t = a - pick(kTail[0], idx);
   vd f = pick(kTailFloat[9], idx);
 #pragma GCC unroll 9
@@ -254,13 +240,7 @@ inline vd tail_float(vd a) {
   p = mul_add(p, r, 0.5);
   p = mul_add(p, r, 1.0);
   const vu bits = (vu)s - (vu)broadcast(shifter);
-#if RVN_VML_TIER >= 9
-  const vd h = _mm512_loadu_pd(kTwoToEighthsHi);
-  const vd th = _mm512_permutex2var_pd(h, (__m512i)(bits & 7u), h);
-#else
-  vd th;
-  for (int k = 0; k < width<double>::value; ++k) th[k] = kTwoToEighthsHi[bits[k] & 7u];
-#endif
+  const vd th = eighth(kTwoToEighthsHi, bits & 7u);
   const vd scale = (vd)((((vu)((vi)bits >> 3)) + 1023u) << 52);
   return (f * th) * mul_add(p, r, 1.0) * scale;
 }
@@ -352,30 +332,26 @@ inline vd cdfnorm_d_float(vd x) {
   return only(up_to(-x, 15.5), r);
 }
 
-// The full accuracy's single entries run in float lanes where the tier
-// fuses (the forms further on), else on the double forms above; the lower
-// accuracies' entries are in lanes_erf_la_float.hpp.
-#if RVN_VML_TIER >= 7
-inline vf erf_float_lanes(vf x);
-inline vf erfc_float_lanes(vf x);
-inline vf cdfnorm_float_lanes(vf x);
-inline vf erf_f(vf x) { return erf_float_lanes(x); }
-inline vf erfc_f(vf x) { return erfc_float_lanes(x); }
-inline vf cdfnorm_f(vf x) { return cdfnorm_float_lanes(x); }
-#else
-inline vf erf_f(vf x) { return through_double<erf_d_float>(x); }
-inline vf erfc_f(vf x) { return through_double<erfc_d_float>(x); }
-inline vf cdfnorm_f(vf x) { return through_double<cdfnorm_d_float>(x); }
-#endif
+// The full accuracy's single entries: in float lanes where the tier fuses
+// (erf_f_float and the others further on), else on the double forms above
+// (erf_f_through_double and the others); forms.hpp defines erf_f, erfc_f
+// and cdfnorm_f, inline, as the tier's choice (declared here for the forms
+// that call them). The lower accuracies' entries are in
+// lanes_erf_la_float.hpp.
+vf erf_f(vf x);
+vf erfc_f(vf x);
+vf cdfnorm_f(vf x);
+inline vf erf_f_through_double(vf x) { return through_double<erf_d_float>(x); }
+inline vf erfc_f_through_double(vf x) { return through_double<erfc_d_float>(x); }
+inline vf cdfnorm_f_through_double(vf x) { return through_double<cdfnorm_d_float>(x); }
 
-#if RVN_VML_TIER >= 7
 // ------------------------------------------ single precision in float lanes
-// The same pieces as the double forms, a float a lane, every
-// step fused: erf near zero as x (k + kl + u Q(u)), elsewhere e^(-a^2)
-// erfcx(a) with a^2 in two parts, erfcx(m + t) = c0 + c0l + t S(t) about
-// the middle m of one of 17 quarter binades from 1/2 to 9.3 (picked by a
-// permute of two registers, at AVX2 of three), and e^(-hi - lo) = 2^(k/16) e^r with 2^(j/16)
-// in two parts. The leading product of the table's and the interval's
+// The same pieces as the double forms, a float a lane, every step fused
+// (so that they run from tier 7 alone): erf near zero as x (k + kl + u
+// Q(u)), elsewhere e^(-a^2) erfcx(a) with a^2 in two parts, erfcx(m + t) =
+// c0 + c0l + t S(t) about the middle m of one of 17 quarter binades from
+// 1/2 to 9.3 (row_entry: a permute of two registers, at AVX2 of three),
+// and e^(-hi - lo) = 2^(k/16) e^r with 2^(j/16) in two parts. The leading product of the table's and the interval's
 // first parts keeps its error, so that the last addition rounds at full
 // weight and the rest (at most an eighth of the result) at its own.
 // erfc and the normal distribution stop where the float result leaves
@@ -414,73 +390,12 @@ constexpr float kCentralEnd = 0.75f;
 constexpr float kLn2By16 = 0x1.62e430p-5f, kLn2By16Lo = -0x1.05c610p-33f, kSixteenByLn2 = 0x1.715476p+4f;
 constexpr float kRootHalf = 0x1.6a09e6p-1f, kRootHalfLo = 0x1.9fcef4p-27f;
 
-inline vf fused(vf a, vf b, vf c) { return fused_mul_add(a, b, c); }
-#if RVN_VML_TIER >= 9
-using mask = __mmask16;
-// The interval of each lane, as pick reads it.
-using interval = __m512i;
-inline interval interval_of(vf a) {
-  return _mm512_sub_epi32(_mm512_maskz_srli_epi32(0xffff, _mm512_castps_si512(a), 21), _mm512_set1_epi32(504));
-}
-inline vf pick(const float (&row)[32], interval idx) {
-  return _mm512_permutex2var_ps(_mm512_load_ps(row), idx, _mm512_load_ps(row + 16));
-}
-inline __m512i integers(vf k) { return _mm512_maskz_cvtps_epi32(0xffff, k); }
-inline vf least(vf a, float b) { return _mm512_maskz_min_ps(0xffff, a, broadcast(b)); }
-inline vf most(vf a, float b) { return _mm512_maskz_max_ps(0xffff, a, broadcast(b)); }
-inline mask below(vf a, float b) { return _mm512_cmp_ps_mask(a, broadcast(b), _CMP_LT_OQ); }
-inline mask above(vf a, float b) { return _mm512_cmp_ps_mask(a, broadcast(b), _CMP_GT_OQ); }
-inline vf sign_of(vf x) { return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(INT32_MIN))); }
-inline vf flip(vf m, vf s) { return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(m), _mm512_castps_si512(s))); }
-inline bool no_lane(mask m) { return m == 0; }
-inline bool every_lane(mask m) { return m == 0xffff; }
-inline vf blend(mask m, vf no, vf yes) { return _mm512_mask_blend_ps(m, no, yes); }
-// The lanes that hold a NaN, an infinity, a zero or a subnormal.
-inline mask not_normal(vf x) { return _mm512_fpclass_ps_mask(x, 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80); }
-// v 2^m for m integral.
-inline vf scaled(vf v, vf m) { return _mm512_maskz_scalef_ps(0xffff, v, m); }
-#else
-// At AVX2 masks are lanes of ones, and the 17 intervals are read from three
-// registers of a row, two blends choosing among them.
-using mask = vf;
-struct interval {
-  __m256i idx;
-  vf first, last;  // lanes of the first eight entries, of the seventeenth
-};
-inline interval interval_of(vf a) {
-  const __m256i idx = _mm256_sub_epi32(_mm256_srli_epi32(_mm256_castps_si256(a), 21), _mm256_set1_epi32(504));
-  return {idx, _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(8), idx)),
-          _mm256_castsi256_ps(_mm256_cmpgt_epi32(idx, _mm256_set1_epi32(15)))};
-}
-inline vf pick(const float (&row)[32], const interval& j) {
-  const vf low = _mm256_permutevar8x32_ps(_mm256_load_ps(row), j.idx);
-  const vf middle = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 8), j.idx);
-  const vf high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 16), j.idx);
-  return _mm256_blendv_ps(_mm256_blendv_ps(middle, low, j.first), high, j.last);
-}
-inline __m256i integers(vf k) { return _mm256_cvtps_epi32(k); }
-inline vf least(vf a, float b) { return _mm256_min_ps(a, broadcast(b)); }
-inline vf most(vf a, float b) { return _mm256_max_ps(a, broadcast(b)); }
-inline mask below(vf a, float b) { return _mm256_cmp_ps(a, broadcast(b), _CMP_LT_OQ); }
-inline mask above(vf a, float b) { return _mm256_cmp_ps(a, broadcast(b), _CMP_GT_OQ); }
-inline vf sign_of(vf x) { return _mm256_and_ps(x, broadcast(-0.0f)); }
-inline vf flip(vf m, vf s) { return _mm256_xor_ps(m, s); }
-inline bool no_lane(mask m) { return _mm256_movemask_ps(m) == 0; }
-inline bool every_lane(mask m) { return _mm256_movemask_ps(m) == 0xff; }
-inline vf blend(mask m, vf no, vf yes) { return _mm256_blendv_ps(no, yes, m); }
-inline mask not_normal(vf x) {
-  const vf m = magnitude(x);
-  return _mm256_or_ps(_mm256_cmp_ps(m, broadcast(FLT_MIN), _CMP_NGE_UQ), _mm256_cmp_ps(m, broadcast(FLT_MAX), _CMP_NLE_UQ));
-}
-// v 2^m for m integral and at least -126 (2^m normal): one rounding, as
-// the scaling instruction's.
-inline vf scaled(vf v, vf m) {
-  return v * _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(m), _mm256_set1_epi32(127)), 23));
-}
-#endif
-
-// (The AVX-512 forms zero-masked: the unmasked ones start from an
-// undefined register that the compiler warns of.)
+// The names the lower accuracies' float forms (lanes_erf_la.hpp,
+// lanes_erf_la_float.hpp) still call: a held at most at b, the sign bit
+// of x alone, and m with the sign bits of s turned.
+inline vf least(vf a, float b) { return min_of(a, broadcast(b)); }
+inline vf sign_of(vf x) { return sign_bits(x); }
+inline vf flip(vf m, vf s) { return differing_bits(m, s); }
 
 // A value as hi + lo, lo far below hi's ulp.
 struct Pair {
@@ -494,8 +409,8 @@ inline Pair central(vf x) {
   const vf p = x * k;
   // x^2 - u to first order in Q: the square's rounding would cost up to
   // 0.16 ulp near 3/4.
-  const vf rest = fused(q, u, fused(q, product_error(x, x, u), broadcast(kRootPiLo)));
-  return {p, fused(x, rest, product_error(x, k, p))};
+  const vf rest = fused_mul_add(q, u, fused_mul_add(q, product_error(x, x, u), broadcast(kRootPiLo)));
+  return {p, fused_mul_add(x, rest, product_error(x, k, p))};
 }
 // c - (v.hi + v.lo) for c = 1 or 2 above v.hi, the leading difference with
 // its error.
@@ -516,96 +431,97 @@ struct Scaled {
 };
 template <bool Corrected = false>
 inline Scaled tail(vf a, vf hi, vf lo, vf al = broadcast(0.0f)) {
-  const interval idx = interval_of(a);
-  const vf t = a - pick(kTail[0], idx);  // exact: a and m share the binade
-  vf s = pick(kTail[kDegree + 3], idx);
+  // The interval from the exponent and the top two fraction bits.
+  const row_index idx = row_index_of((float_ints)(((vuf)a >> 21) - 504u));
+  const vf t = a - row_entry(kTail[0], idx);  // exact: a and m share the binade
+  vf s = row_entry(kTail[kDegree + 3], idx);
 #pragma GCC unroll 5
-  for (int k = kDegree + 2; k >= 3; --k) s = fused(s, t, pick(kTail[k], idx));
-  const vf c0 = pick(kTail[1], idx);
-  vf f1 = fused(t, s, pick(kTail[2], idx));  // erfcx(a) - c0
-  if constexpr (Corrected) f1 = fused(al, fused(a + a, c0 + f1, broadcast(-kRootPi)), f1);
-  const vf kd = round_by<_MM_FROUND_TO_NEAREST_INT>(hi * -kSixteenByLn2);
-  const vf r = fused(kd, broadcast(-kLn2By16Lo), fused(kd, broadcast(-kLn2By16), -hi)) - lo;
+  for (int k = kDegree + 2; k >= 3; --k) s = fused_mul_add(s, t, row_entry(kTail[k], idx));
+  const vf c0 = row_entry(kTail[1], idx);
+  vf f1 = fused_mul_add(t, s, row_entry(kTail[2], idx));  // erfcx(a) - c0
+  if constexpr (Corrected) f1 = fused_mul_add(al, fused_mul_add(a + a, c0 + f1, broadcast(-kRootPi)), f1);
+  const vf kd = nearest_integral(hi * -kSixteenByLn2);
+  const vf r = fused_mul_add(kd, broadcast(-kLn2By16Lo), fused_mul_add(kd, broadcast(-kLn2By16), -hi)) - lo;
   constexpr float series[] = {0.5f, 1.0f / 6, 1.0f / 24};
-  const vf q = fused(r * r, horner(r, series), r);
-  const auto ki = integers(kd);  // its low four bits pick the sixteenth
+  const vf q = fused_mul_add(r * r, horner(r, series), r);
+  const float_ints ki = (float_ints)rounded_ints(kd);  // its low four bits pick the sixteenth
   const vf th = sixteenth(kTwoToSixteenthsHiF, ki);
   const vf tl = sixteenth(kTwoToSixteenthsLoF, ki);
   const vf p = th * c0;
-  const vf rest = fused(th, fused(c0 + f1, q, f1), fused(tl, c0, product_error(th, c0, p)));
-  return {{p, rest}, floor_f(kd * 0.0625f)};
+  const vf rest = fused_mul_add(th, fused_mul_add(c0 + f1, q, f1), fused_mul_add(tl, c0, product_error(th, c0, p)));
+  return {{p, rest}, floor_integral(kd * 0.0625f)};
 }
 inline Scaled plain_tail(vf a) {
   const vf hi = a * a;
   return tail(a, hi, product_error(a, a, hi));
 }
-inline vf value(const Scaled& e) { return scaled(e.v.hi + e.v.lo, e.m); }
-inline Pair parts(const Scaled& e) { return {scaled(e.v.hi, e.m), scaled(e.v.lo, e.m)}; }
+inline vf value(const Scaled& e) { return scaled_by(e.v.hi + e.v.lo, e.m); }
+inline Pair parts(const Scaled& e) { return {scaled_by(e.v.hi, e.m), scaled_by(e.v.lo, e.m)}; }
 // e's value, and c less it in the lanes of `less_in`: each form alone where
 // every lane or none takes it.
-inline vf by_sign(mask less_in, const Scaled& e, float c) {
-  if (no_lane(less_in)) return value(e);
+inline vf by_sign(float_lanes less_in, const Scaled& e, float c) {
+  if (!any_of(less_in)) return value(e);
   const vf d = minus(c, parts(e));
-  return every_lane(less_in) ? d : blend(less_in, value(e), d);
+  return all_of(less_in) ? d : choose(less_in, d, value(e));
 }
 
 // The inner form where every lane is inner, the outer one where none is,
-// both and a blend else; NaN where x is not a normal finite number.
+// both and a choice else; NaN where x is not a normal finite number.
 template <class Inner, class Outer>
-inline vf pieced(vf x, mask inner, Inner in, Outer out) {
+inline vf pieced(vf x, float_lanes inner, Inner in, Outer out) {
   vf r;
-  if (every_lane(inner)) {
+  if (all_of(inner)) {
     r = in();
   } else {
     r = out();
-    if (!no_lane(inner)) r = blend(inner, r, in());
+    if (any_of(inner)) r = choose(inner, in(), r);
   }
-  return blend(not_normal(x), r, broadcast(__builtin_nanf("")));
+  return choose(not_normal_lanes(x), broadcast(__builtin_nanf("")), r);
 }
 
 }  // namespace erf_floats
 
 // erf: the central form below 3/4, else beyond(|x|) (erf of it), here 1 -
 // erfc(|x|) with |x| held at 4 (1 once rounded from 3.92 on).
-template <class Beyond> inline vf erf_float_pieced(vf x, Beyond beyond) {
+template <class Beyond> inline vf erf_f_float_pieced(vf x, Beyond beyond) {
   using namespace erf_floats;
   const vf a = magnitude(x);
   return pieced(
-      x, below(a, kCentralEnd),
+      x, (float_lanes)quiet_less(a, broadcast(kCentralEnd)),
       [&] {
         const Pair c = central(x);
         return c.hi + c.lo;
       },
-      [&] { return flip(beyond(a), sign_of(x)); });
+      [&] { return differing_bits(beyond(a), sign_bits(x)); });
 }
-inline vf erf_float_lanes(vf x) {
+inline vf erf_f_float(vf x) {
   using namespace erf_floats;
-  return erf_float_pieced(x, [](vf a) { return minus(1.0f, parts(plain_tail(least(a, 4.0f)))); });
+  return erf_f_float_pieced(x, [](vf a) { return minus(1.0f, parts(plain_tail(min_of(a, broadcast(4.0f))))); });
 }
 // erfc: below 1/2 in magnitude 1 - erf(x), else the tail (2 less it below
 // zero); |x| held at 9.3, where the result is subnormal.
-inline vf erfc_float_lanes(vf x) {
+inline vf erfc_f_float(vf x) {
   using namespace erf_floats;
   const vf a = magnitude(x);
   return pieced(
-      x, below(a, 0.5f), [&] { return minus(1.0f, central(x)); },
+      x, (float_lanes)quiet_less(a, broadcast(0.5f)), [&] { return minus(1.0f, central(x)); },
       [&] {
-        return by_sign(below(x, 0.0f), plain_tail(least(a, 9.3f)), 2.0f);
+        return by_sign((float_lanes)quiet_less(x, broadcast(0.0f)), plain_tail(min_of(a, broadcast(9.3f))), 2.0f);
       });
 }
 // Phi(x) = erfc(t) / 2 for t = -x / sqrt 2 = th + tl, as the double form:
 // the tails on x^2 / 2 itself with erfcx corrected for tl, near zero
 // erf(th + tl) = erf(th) + 2/sqrt(pi) e^(-th^2) tl. x held within [-13.1,
 // 6] (Phi subnormal below, 1 once rounded from 5.5 on).
-inline vf cdfnorm_float_lanes(vf x) {
+inline vf cdfnorm_f_float(vf x) {
   using namespace erf_floats;
-  const vf xc = most(least(x, 6.0f), -13.1f);
+  const vf xc = max_of(min_of(x, broadcast(6.0f)), broadcast(-13.1f));
   const vf h = broadcast(-kRootHalf);
   const vf th = xc * h;
-  const vf tl = fused(xc, broadcast(-kRootHalfLo), product_error(xc, h, th));
+  const vf tl = fused_mul_add(xc, broadcast(-kRootHalfLo), product_error(xc, h, th));
   const vf a = magnitude(th);
   return pieced(
-      x, below(a, 0.5f),
+      x, (float_lanes)quiet_less(a, broadcast(0.5f)),
       [&] {
         Pair c = central(th);
         c.lo = c.lo + kRootPi * (tl - tl * (th * th));
@@ -613,13 +529,12 @@ inline vf cdfnorm_float_lanes(vf x) {
       },
       [&] {
         const vf half = 0.5f * xc, sq = xc * half;  // x^2 / 2 and its error
-        const vf al = flip(tl, sign_of(th));        // a's error: th's sign taken off
+        const vf al = differing_bits(tl, sign_bits(th));  // a's error: th's sign taken off
         Scaled e = tail<true>(a, sq, product_error(xc, half, sq), al);
         e.m = e.m - 1.0f;
-        return by_sign(above(x, 0.0f), e, 1.0f);
+        return by_sign((float_lanes)quiet_greater(x, broadcast(0.0f)), e, 1.0f);
       });
 }
-#endif
 
 }  // namespace rvn::standin::vml::simd
 

@@ -142,6 +142,52 @@ template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
 // asks for it there.
 [[RVN_SIMD_NO_INSTRUCTION_]] vd round_to_nearest_by_steps(vd x);
 [[RVN_SIMD_NO_INSTRUCTION_]] vf round_to_nearest_by_steps(vf x);
+// The bits set in one operand and not the other.
+inline vf differing_bits(vf a, vf b) { return _mm_xor_ps(a, b); }
+// The sign bits of x alone.
+inline vf sign_bits(vf x) { return _mm_and_ps(x, broadcast(-0.0f)); }
+
+// Float lanes as lanes of ones and the lanes' 32-bit integers, the types
+// the forms in float lanes name. Those forms run from tier 7 alone
+// (forms.hpp): what they ask of float lanes is declared here only.
+using float_lanes = vif;
+using float_ints = __m128i;
+[[RVN_SIMD_NO_INSTRUCTION_]] vf choose(float_lanes m, vf yes, vf no);
+[[RVN_SIMD_NO_INSTRUCTION_]] bool any_of(float_lanes m);
+[[RVN_SIMD_NO_INSTRUCTION_]] bool all_of(float_lanes m);
+[[RVN_SIMD_NO_INSTRUCTION_]] float_lanes not_normal_lanes(vf x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf scaled_by(vf v, vf m);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf sixteenth(const float (&row)[16], float_ints j);
+using row_index = float_ints;
+[[RVN_SIMD_NO_INSTRUCTION_]] row_index row_index_of(float_ints idx);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf row_entry(const float (&row)[32], const row_index& j);
+// Rounding by one instruction needs SSE4.1 (from tier 4, further on).
+#if RVN_VML_TIER < 4
+[[RVN_SIMD_NO_INSTRUCTION_]] vf nearest_integral(vf x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf floor_integral(vf x);
+#endif
+
+// The 32-bit integers of float lanes rounded in the current direction.
+inline vif rounded_ints(vf x) { return (vif)_mm_cvtps_epi32(x); }
+
+// -------------------------------------------------------------- tables
+// Lane k of row[j[k]] for a row of 8 entries and indices below 8.
+inline vd eighth(const double (&row)[8], vu j) {
+  vd r;
+  for (int k = 0; k < RVN_SIMD_WD; ++k) r[k] = row[j[k]];
+  return r;
+}
+// The same from two rows at once, in one pass over the lanes.
+inline void eighth(const double (&hi)[8], const double (&lo)[8], vu j, vd& th, vd& tl) {
+  vd h, l;  // filled a lane at a time in registers, then handed back
+  for (int k = 0; k < RVN_SIMD_WD; ++k) h[k] = hi[j[k]], l[k] = lo[j[k]];
+  th = h;
+  tl = l;
+}
+// The index a table read by lanes takes for idx in a table of Rows
+// entries: idx where it is below Rows, else the last entry, so that the
+// lanes the caller does not use still read within the table.
+template <unsigned Rows> inline vu pick_index(vu idx) { return idx < Rows ? idx : Rows - 1; }
 
 // ------------------------------------------------ arithmetic by instruction
 #if RVN_VML_TIER >= 4
@@ -151,6 +197,9 @@ template <int Imm> inline vd round_by(vd x) { return _mm_round_pd(x, Imm | _MM_F
 template <int Imm> inline vf round_by(vf x) { return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
 template <Rounding R> inline vd round_by(vd x) { return _mm_round_pd(x, int(R) | _MM_FROUND_NO_EXC); }
 template <Rounding R> inline vf round_by(vf x) { return _mm_round_ps(x, int(R) | _MM_FROUND_NO_EXC); }
+// x to the nearest integer (ties to even), and toward minus infinity.
+inline vf nearest_integral(vf x) { return round_by<_MM_FROUND_TO_NEAREST_INT>(x); }
+inline vf floor_integral(vf x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
 #else
 // Below SSE4.1, by steps. Toward zero: SLEEF's, exact in every direction.
 // Toward +infinity or -infinity: one step from the integral part where x
