@@ -128,6 +128,9 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m1
 #undef RVN_SIMD_NO_INSTRUCTION_
 
 // ------------------------------------------------ arithmetic by instruction
+// Whether a * b + c rounds once here (fused_mul_add): no FMA below AVX2,
+// so mul_add and product_error of lanes.hpp take their separate steps.
+inline constexpr bool fused_products = false;
 #if RVN_VML_TIER >= 4
 // Rounding by one instruction (SSE4.1), in the direction that Imm names,
 // raising no inexact flag (only a signalling NaN raises anything).
@@ -145,3 +148,6 @@ inline vd min_of(vd a, vd b) { return _mm_min_pd(a, b); }
 inline vf min_of(vf a, vf b) { return _mm_min_ps(a, b); }
 
 }  // namespace rvn::standin::vml::simd
+
+// The lane masks as lanes of ones.
+#include "lane_masks.hpp"

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include <immintrin.h>
+#include <xmmintrin.h>
 #include <sleef.h>
 
 #include "kernel_common.hpp"
