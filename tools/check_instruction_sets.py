@@ -15,12 +15,17 @@ headers alone (lanes_sse.hpp, lanes_avx.hpp, lanes_avx512.hpp):
 Until every file is clean, each file's count of refused lines has a
 ceiling (CEILINGS, the counts reached so far; 0 for a file not listed):
 a count above it fails, a count below it is printed so that the ceiling
-can be lowered and the progress kept.
+can be lowered and the progress kept. The lines of a file within its
+ceiling are printed as warnings, those of a file above it as errors. With
+no ceilings (CEILINGS empty, or --ceilings none) every refused line is an
+error and fails the check.
 
-  check_instruction_sets.py [--ceilings none] DIR...
+  check_instruction_sets.py [--ceilings none] [--stamp FILE] DIR...
 
-Prints each refused line compiler-style, then the counts; exits 1 when a
-count is above its ceiling."""
+Prints each refused line compiler-style (file, line, the rule it breaks),
+then, with ceilings, the counts; exits 1 when a count is above its
+ceiling, or with no ceilings when any line is refused. With --stamp, FILE
+is written when the check passes (the build's record that it ran)."""
 import os
 import re
 import sys
@@ -37,8 +42,6 @@ PICKED = re.compile(r'^\s*#\s*include\s+"lanes_(?:sse|avx|avx512)\.hpp"')
 
 # The refused lines each file still has: lower a ceiling as its count falls.
 CEILINGS = {
-    'kernels_scalars_and_pairs.cpp': 21,
-    'lanes.hpp': 8,
     'lanes_arc.hpp': 6,
     'lanes_circ.hpp': 8,
     'lanes_erf_la.hpp': 21,
@@ -48,7 +51,6 @@ CEILINGS = {
     'lanes_pow.hpp': 1,
     'lanes_rem.hpp': 6,
     'lanes_trig.hpp': 29,
-    'sleef_kernel.hpp': 1,
 }
 
 
@@ -123,32 +125,50 @@ def findings(path):
 
 def main(argv):
     args = argv[1:]
-    ceilings = CEILINGS
-    if args[:2] == ['--ceilings', 'none']:
-        ceilings, args = {}, args[2:]
+    ceilings, stamp = CEILINGS, None
+    while args[:1] in (['--ceilings'], ['--stamp']) and len(args) >= 2:
+        if args[0] == '--ceilings':
+            if args[1] != 'none':
+                print(__doc__)
+                return 2
+            ceilings = {}
+        else:
+            stamp = args[1]
+        args = args[2:]
     if not args:
         print(__doc__)
         return 2
-    counts, failed = {}, False
+    found = {}
     for root in args:
         for name in sorted(os.listdir(root)):
             path = os.path.join(root, name)
             if not os.path.isfile(path) or not re.search(r'\.(?:hpp|cpp|h|inc)$', name):
                 continue
-            found = findings(path)
-            for line, message in found:
-                print(f'{path}:{line}: error: {message}')
-            if found:
-                counts[name] = counts.get(name, 0) + len(found)
-    for name in sorted(set(counts) | set(ceilings)):
-        count, ceiling = counts.get(name, 0), ceilings.get(name, 0)
-        if count > ceiling:
-            print(f'{name}: {count} refused lines, above the ceiling of {ceiling}')
-            failed = True
-        elif count < ceiling:
-            print(f'{name}: {count} refused lines, below the ceiling of {ceiling}: lower it to {count}')
+            lines = findings(path)
+            if lines:
+                found.setdefault(name, []).extend((path, line, message) for line, message in lines)
+    counts = {name: len(lines) for name, lines in found.items()}
+    # A file within its ceiling keeps its lines for now: warnings; above it,
+    # or with no ceilings at all, each line is refused.
+    over = {name for name, count in counts.items() if not ceilings or count > ceilings.get(name, 0)}
+    for name in sorted(found):
+        kind = 'error' if name in over else 'warning'
+        for path, line, message in found[name]:
+            print(f'{path}:{line}: {kind}: {message}')
+    if ceilings:
+        for name in sorted(set(counts) | set(ceilings)):
+            count, ceiling = counts.get(name, 0), ceilings.get(name, 0)
+            if count > ceiling:
+                print(f'{name}: {count} refused lines, above the ceiling of {ceiling}')
+            elif count < ceiling:
+                print(f'{name}: {count} refused lines, below the ceiling of {ceiling}: lower it to {count}')
     print(f'{sum(counts.values())} refused lines in {len(counts)} files')
-    return 1 if failed else 0
+    if over:
+        return 1
+    if stamp:
+        with open(stamp, 'w', encoding='utf-8') as f:
+            f.write('passed\n')
+    return 0
 
 
 if __name__ == '__main__':

@@ -427,8 +427,8 @@ void linear_frac_exact(int32_t n, const double* a, const double* b, double k1, d
 // others raise in the lanes are dropped, MXCSR given back as the caller
 // left it.
 struct LinearFracExact {
-  using V = __m256d;
-  using I = __m256i;
+  using V = simd::vd;
+  using I = simd::vi;
   V k1, k2, k3, k4;
   // For each side, the biased exponents of x below and above those of the
   // exact sum (each bound outside the range).
@@ -437,42 +437,42 @@ struct LinearFracExact {
   static void exact_range(double k, double c, I& below, I& above) {
     int low, high;
     linear_frac_exact_exponents(k, c, 2046, low, high);
-    below = _mm256_set1_epi64x(low - 1), above = _mm256_set1_epi64x(high + 1);
+    below = I{} + (low - 1), above = I{} + (high + 1);
   }
   LinearFracExact(double c1, double c2, double c3, double c4)
-      : k1(_mm256_set1_pd(c1)), k2(_mm256_set1_pd(c2)), k3(_mm256_set1_pd(c3)), k4(_mm256_set1_pd(c4)) {
+      : k1(simd::broadcast(c1)), k2(simd::broadcast(c2)), k3(simd::broadcast(c3)), k4(simd::broadcast(c4)) {
     exact_range(c1, c2, below_a, above_a);
     exact_range(c3, c4, below_b, above_b);
   }
 
-  static V magnitude(V x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
-
   // k x + c as hi (returned) + lo, as R2::linear_frac_side.
   static V side(V k, V x, V c, I below, I above, V& lo) {
-    const I ex = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(x), 52), _mm256_set1_epi64x(0x7ff));
-    const V exact =
-        _mm256_castsi256_pd(_mm256_and_si256(_mm256_cmpgt_epi64(ex, below), _mm256_cmpgt_epi64(above, ex)));
-    const V p = _mm256_mul_pd(k, x), pe = _mm256_fmsub_pd(k, x, p);
-    const V s = _mm256_add_pd(p, c), v = _mm256_sub_pd(s, p);
-    const V t = _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(p, _mm256_sub_pd(s, v)), _mm256_sub_pd(c, v)), pe);
-    const V hi = _mm256_sub_pd(s, _mm256_sub_pd(_mm256_setzero_pd(), t));
-    lo = _mm256_and_pd(exact, _mm256_sub_pd(t, _mm256_sub_pd(hi, s)));
-    return _mm256_blendv_pd(_mm256_fmadd_pd(k, x, c), hi, exact);
+    using simd::vu;
+    const I ex = (I)((vu)x >> 52) & 0x7ff;
+    const V exact = (V)((ex > below) & (above > ex));
+    const V p = k * x, pe = simd::fused_mul_minus(k, x, p);
+    const V s = p + c, v = s - p;
+    const V t = ((p - (s - v)) + (c - v)) + pe;
+    const V hi = s - (V{} - t);
+    lo = simd::and_bits(exact, t - (hi - s));
+    return simd::by_sign_bit((vu)exact, hi, simd::fused_mul_add(k, x, c));
   }
 
   V apply(V a, V b, V& uncovered) const {
+    using simd::above_or_nan, simd::below_or_nan, simd::broadcast, simd::fused_neg_mul_add, simd::magnitude,
+        simd::or_bits;
     V nl, dl;
     const V nh = side(k1, a, k2, below_a, above_a, nl), dh = side(k3, b, k4, below_b, above_b, dl);
-    const V mn = magnitude(nh), md = magnitude(dh), low = _mm256_set1_pd(0x1p-250), high = _mm256_set1_pd(0x1p250);
-    uncovered = _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(mn, low, _CMP_NGE_UQ), _mm256_cmp_pd(mn, high, _CMP_NLE_UQ)),
-                             _mm256_or_pd(_mm256_cmp_pd(md, low, _CMP_NGE_UQ), _mm256_cmp_pd(md, high, _CMP_NLE_UQ)));
+    const V mn = magnitude(nh), md = magnitude(dh), low = broadcast(0x1p-250), high = broadcast(0x1p250);
+    uncovered = or_bits(or_bits((V)below_or_nan(mn, low), (V)above_or_nan(mn, high)),
+                        or_bits((V)below_or_nan(md, low), (V)above_or_nan(md, high)));
     // linear_frac_corrected: dl below 2^-450 as a zero of its sign (dl
     // times 0 there).
-    const V q = _mm256_div_pd(nh, dh);
-    const V kept = _mm256_or_pd(_mm256_cmp_pd(magnitude(dl), _mm256_set1_pd(0x1p-450), _CMP_GE_OQ), _mm256_set1_pd(-0.0));
-    const V dk = _mm256_and_pd(dl, kept);
-    const V r = _mm256_fnmadd_pd(q, dk, _mm256_add_pd(_mm256_fnmadd_pd(q, dh, nh), nl));
-    return _mm256_fmadd_pd(r, _mm256_div_pd(_mm256_set1_pd(1.0), dh), q);
+    const V q = nh / dh;
+    const V kept = or_bits((V)simd::quiet_at_least(magnitude(dl), broadcast(0x1p-450)), broadcast(-0.0));
+    const V dk = simd::and_bits(dl, kept);
+    const V r = fused_neg_mul_add(q, dk, fused_neg_mul_add(q, dh, nh) + nl);
+    return simd::fused_mul_add(r, broadcast(1.0) / dh, q);
   }
 };
 

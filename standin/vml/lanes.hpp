@@ -2,10 +2,10 @@
 // their forms: the header of the tier's instruction set (lanes_sse.hpp for
 // tiers 3 to 5, lanes_avx.hpp for 6 and 7, lanes_avx512.hpp for 9) with
 // the vector types vd and vf, their integer lanes, loads, stores,
-// broadcasts and the classification of lanes; then the helpers written
-// once for every tier in the compiler's vector arithmetic (magnitudes and
-// signs, the lane masks below AVX-512, fused and exact products, Horner's
-// and Estrin's polynomials, single precision through double); SLEEF's
+// broadcasts, the classification of lanes and the lane masks; then the
+// helpers written once for every tier in the compiler's vector arithmetic
+// (magnitudes and signs, fused and exact products, Horner's and Estrin's
+// polynomials, single precision through double); SLEEF's
 // entries of the tier by name; and the three questions the kernel asks of
 // a form (in_registers, batched, results_tell), which the form headers
 // answer for their own.
@@ -16,7 +16,6 @@
 #include <type_traits>
 #include <utility>
 
-#include <immintrin.h>
 #include <sleef.h>
 
 #ifndef RVN_VML_TIER
@@ -65,44 +64,9 @@ inline vd either_bits(vd a, vd b) { return (vd)((vu)(a) | (vu)(b)); }
 inline vf either_bits(vf a, vf b) { return (vf)((vuf)(a) | (vuf)(b)); }
 
 // --------------------------------------------------------- lane masks
-// r where covered (lanes of ones), else a NaN.
+// r where covered (lanes of ones), else a NaN (the other masks and their
+// choices in the instruction set's header, lane_masks.hpp below AVX-512).
 inline vd only(vu covered, vd r) { return covered ? r : nan_d(); }
-#if RVN_VML_TIER < 9
-// Below AVX-512 the classes in mask registers are the bits of special and
-// sign, and their union an or.
-template <int Class, class V> inline unsigned special_k(V v) { return special<Class>(v); }
-template <class V> inline unsigned sign_k(V v) { return sign(v); }
-inline unsigned either(unsigned a, unsigned b) { return a | b; }
-// Double lanes as lanes of ones, as the vector comparisons give them: the
-// lanes whose magnitude lies in [lo, hi] (never a NaN's), those above
-// zero, and those below b; yes where a lane of m is set, else no; whether
-// any lane is, and all.
-using lanes_mask = vu;
-inline vu within(vd x, double lo, double hi) {
-  const vd m = abs_d(x);
-  return (vu)(m >= lo) & (vu)(m <= hi);
-}
-inline vu positive(vd x) { return (vu)(x > 0.0); }
-inline vu below(vd m, double b) { return (vu)(m < b); }
-inline vd choose(vu m, vd yes, vd no) { return m ? yes : no; }
-inline bool any_of(vu m) { return any(m); }
-inline bool all_of(vu m) { return !any(~m); }
-// 1/x, for the corrections, by the division.
-inline vd rough_reciprocal(vd x) { return 1.0 / x; }
-// Lane k of row[idx[k]], for a table row of 16 (padded) entries and
-// indices below 16.
-inline vd pick(const double (&row)[16], vu idx) {
-  vd r;
-  for (int k = 0; k < width<double>::value; ++k) r[k] = row[idx[k]];
-  return r;
-}
-#endif
-#if RVN_VML_TIER >= 7
-// A choice between two constants by float lanes, and r where covered,
-// else a NaN.
-inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
-inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
-#endif
 
 // The lanes where either of x and z is special as Operands classes them,
 // r as Result does or, with Negative, x's sign is set: combined where the
@@ -142,58 +106,55 @@ template <vd (*F)(vd)>
 inline vf through_double(vf x) {
   return join(F(widen_lo(x)), F(widen_hi(x)));
 }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // A double form F on the halves of a register of floats as the instruction
-// set's header widens them (lower_doubles, upper_doubles).
-template <vd (*F)(vd)>
-[[gnu::always_inline]] inline vf through_double_halves(vf x) {
+// set's header widens them (lower_doubles, upper_doubles: AVX2's alone has
+// them, and the halves' type a parameter, V always vf, leaves them unnamed
+// until a form of that tier calls this).
+template <vd (*F)(vd), class V>
+[[gnu::always_inline]] inline vf through_double_halves(V x) {
   return join(F(lower_doubles(x)), F(upper_doubles(x)));
 }
-#endif
 template <vd (*F)(vd, vd)>
 inline vf through_double(vf a, vf b) {
   return join(F(widen_lo(a), widen_lo(b)), F(widen_hi(a), widen_hi(b)));
 }
 
 // ------------------------------------------- fused and exact arithmetic
-#if RVN_VML_TIER >= 7
-// a * b - c rounded once (fused_mul_add in the instruction set's header).
+// a * b - c rounded once (fused_mul_add in the instruction set's header,
+// where it has one: fused_products).
 template <class V> inline V fused_mul_sub(V a, V b, V c) { return fused_mul_add(a, b, -c); }
-#endif
 
 // a * b - p exactly, for p the rounded product of a and b, when neither
 // the product nor its error leaves the normal range: the fused form where
-// the tier has it, else Dekker's splitting (at 2^27 + 1 in double, 2^12 + 1
-// in single); in either precision's lanes.
+// the instruction set has it, else Dekker's splitting (at 2^27 + 1 in
+// double, 2^12 + 1 in single); in either precision's lanes.
 template <class V> inline V product_error(V a, V b, V p) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_sub(a, b, p);
-#else
-  using E = decltype(a[0] + 0);
-  const E split = sizeof(E) == sizeof(float) ? E(4097) : E(134217729);
-  const V ca = split * a, cb = split * b;
-  const V ah = ca - (ca - a), al = a - ah;
-  const V bh = cb - (cb - b), bl = b - bh;
-  return (((ah * bh - p) + ah * bl) + al * bh) + al * bl;
-#endif
+  if constexpr (fused_products) {
+    return fused_mul_sub(a, b, p);
+  } else {
+    using E = decltype(a[0] + 0);
+    const E split = sizeof(E) == sizeof(float) ? E(4097) : E(134217729);
+    const V ca = split * a, cb = split * b;
+    const V ah = ca - (ca - a), al = a - ah;
+    const V bh = cb - (cb - b), bl = b - bh;
+    return (((ah * bh - p) + ah * bl) + al * bh) + al * bl;
+  }
 }
-// The same in float lanes: fused, or below tier 7 in double, where a b is
-// exact, and so is its difference from p.
+// The same in float lanes: fused, or without the fused form in double,
+// where a b is exact, and so is its difference from p.
 inline vf product_error(vf a, vf b, vf p) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_sub(a, b, p);
-#else
-  return join(widen_lo(a) * widen_lo(b) - widen_lo(p), widen_hi(a) * widen_hi(b) - widen_hi(p));
-#endif
+  if constexpr (fused_products) {
+    return fused_mul_sub(a, b, p);
+  } else {
+    return join(widen_lo(a) * widen_lo(b) - widen_lo(p), widen_hi(a) * widen_hi(b) - widen_hi(p));
+  }
 }
 
-// a * b + c, fused where the tier has it; in either precision's lanes.
+// a * b + c, fused where the instruction set has it; in either precision's
+// lanes.
 template <class V> inline V mul_add(V a, V b, V c) {
-#if RVN_VML_TIER >= 7
-  return fused_mul_add(a, b, c);
-#else
-  return a * b + c;
-#endif
+  if constexpr (fused_products) return fused_mul_add(a, b, c);
+  else return a * b + c;
 }
 inline vd mul_add(vd a, vd b, double c) { return mul_add(a, b, broadcast(c)); }
 

@@ -124,6 +124,10 @@ inline bool any_at_most_zero(vi m) { return any((vu)(m <= 0)); }
 inline bool any_at_most_zero(vif m) { return any((vu)(m <= 0)); }
 
 // ------------------------------------------------ arithmetic by instruction
+// Whether a * b + c rounds once here (fused_mul_add): AVX2's FMA, from
+// tier 7; below it mul_add and product_error of lanes.hpp take their
+// separate steps.
+inline constexpr bool fused_products = RVN_VML_TIER >= 7;
 // Rounding by one instruction, in the direction that Imm (or R) names,
 // raising no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm256_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
@@ -228,6 +232,17 @@ template <class V> inline V fused_mul_add(V a, V b, V c) {
   if constexpr (sizeof(a[0]) == sizeof(float)) return _mm256_fmadd_ps(a, b, c);
   else return _mm256_fmadd_pd(a, b, c);
 }
+// a * b - c and c - a * b rounded once, each by its own instruction
+// (fused_mul_sub of lanes.hpp and fused_mul_add of -a negate an operand
+// first, an instruction more where it has other uses, and a different
+// allocation of registers).
+inline vd fused_mul_minus(vd a, vd b, vd c) { return _mm256_fmsub_pd(a, b, c); }
+inline vd fused_neg_mul_add(vd a, vd b, vd c) { return _mm256_fnmadd_pd(a, b, c); }
+// The bits set in both operands and in either, by the floating-point
+// instructions (both_bits and either_bits of lanes.hpp compile to the
+// integer ones, a crossing between the domains on every use).
+inline vd and_bits(vd a, vd b) { return _mm256_and_pd(a, b); }
+inline vd or_bits(vd a, vd b) { return _mm256_or_pd(a, b); }
 
 // yes where the sign bit of a lane of m is set (a comparison's lane of
 // ones), else no: one blend on the mask as it is (the vector conditional
@@ -236,9 +251,12 @@ inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (v
 inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
 inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
 
-// Float lanes as lanes of ones (further above): a sign turned on them,
+// Float lanes as lanes of ones (further above): a choice between two
+// constants by them, r where covered, else a NaN, a sign turned on them,
 // the lanes whose magnitude lies in [lo, hi] (never a NaN's), and those
 // of a below b.
+inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
+inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
 inline vf flip_sign(vf x, float_lanes m) { return (vf)((float_lanes)x ^ (m & INT32_MIN)); }
 inline vf with_sign_of(vf m, vf s) { return _mm256_or_ps(m, _mm256_and_ps(s, broadcast(-0.0f))); }
 inline float_lanes within(vf x, float lo, float hi) {
@@ -320,3 +338,6 @@ using row_index = float_ints;
 #endif
 
 }  // namespace rvn::standin::vml::simd
+
+// The lane masks as lanes of ones.
+#include "lane_masks.hpp"

@@ -99,6 +99,10 @@ inline bool all_of(vu m) { return !any(~m); }
 // and those of a below b.
 using float_lanes = __mmask16;
 inline vf choose(float_lanes m, vf yes, vf no) { return _mm512_mask_blend_ps(m, no, yes); }
+// A choice between two constants by float lanes, and r where covered,
+// else a NaN.
+inline vf choose(float_lanes m, float yes, float no) { return choose(m, broadcast(yes), broadcast(no)); }
+inline vf only(float_lanes covered, vf r) { return choose(covered, r, broadcast(__builtin_nanf(""))); }
 inline vf flip_sign(vf x, float_lanes m) { return _mm512_mask_xor_ps(x, m, x, broadcast(-0.0f)); }
 inline vf with_sign_of(vf m, vf s) { return _mm512_or_ps(m, _mm512_and_ps(s, broadcast(-0.0f))); }
 inline vf magnitude(vf x) { return _mm512_abs_ps(x); }
@@ -151,6 +155,8 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm512_max_epu32((__m512i)a, (_
 // ------------------------------------------------ arithmetic by instruction
 // (The forms zero-masked: the unmasked ones start from an undefined
 // register that the compiler warns of.)
+// Whether a * b + c rounds once here (fused_mul_add): always.
+inline constexpr bool fused_products = true;
 // a * b + c rounded once, in either precision's lanes.
 template <class V> inline V fused_mul_add(V a, V b, V c) {
   if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);

@@ -190,6 +190,9 @@ inline void eighth(const double (&hi)[8], const double (&lo)[8], vu j, vd& th, v
 template <unsigned Rows> inline vu pick_index(vu idx) { return idx < Rows ? idx : Rows - 1; }
 
 // ------------------------------------------------ arithmetic by instruction
+// Whether a * b + c rounds once here (fused_mul_add): no FMA below AVX2,
+// so mul_add and product_error of lanes.hpp take their separate steps.
+inline constexpr bool fused_products = false;
 #if RVN_VML_TIER >= 4
 // Rounding by one instruction (SSE4.1), in the direction that Imm names,
 // raising no inexact flag (only a signalling NaN raises anything).
@@ -296,3 +299,6 @@ inline vif truncated_ints(vf x) { return (vif)_mm_cvttps_epi32(x); }
 #undef RVN_SIMD_NO_INSTRUCTION_
 
 }  // namespace rvn::standin::vml::simd
+
+// The lane masks as lanes of ones.
+#include "lane_masks.hpp"

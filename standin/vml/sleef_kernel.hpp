@@ -19,15 +19,21 @@
 #include <cstring>
 #include <type_traits>
 
-#include <immintrin.h>
+#include <xmmintrin.h>
 #include <sleef.h>
 
 #include "kernel_common.hpp"
 #include "lanes.hpp"
 // The vector forms of this library's own (the `own` forms of forms.hpp). Each
 // header includes the ones it builds on, so that any order compiles; this
-// one is the order the compiler has always met them in, on which its
-// inlining choices across the kernels depend.
+// one is the order the compiler has always met them in, and the code of
+// the kernels depends on it: under another order the compiler inlines and
+// allocates registers otherwise (measured 30 Dec 2026 with four other
+// orders, reversed, alphabetical and two shuffles: 50 to 233 of the
+// library's 2,400 to 2,700 functions differ at each of tiers 3, 6, 7 and
+// 9, 6 to 58 of them in their instructions). The test
+// standin.form_include_order keeps the list between the two marks below.
+// form headers, in order: from here
 #include "lanes_real.hpp"
 #include "lanes_erf.hpp"
 #include "lanes_erf_la.hpp"
@@ -45,6 +51,7 @@
 #include "lanes_erf_la_float.hpp"
 #include "lanes_gamma.hpp"
 #include "lanes_rem.hpp"
+// form headers, in order: to here
 
 namespace rvn::standin::vml::simd {
 

@@ -2,7 +2,9 @@
 """The instruction-set check (tools/check_instruction_sets.py) on the small
 folder instruction_sets/: it refuses exactly the lines marked "// refused"
 there (each of its rules, and none of what it lets pass), and a file's
-count fails above its ceiling and passes at or below it.
+count fails above its ceiling and passes at or below it; with no ceilings
+every refused line fails, with no word of ceilings; the stamp the build
+waits for is written only when the check passes.
 
   instruction_sets_test.py PROJECT_SOURCE_DIR"""
 import contextlib
@@ -11,6 +13,7 @@ import io
 import os
 import re
 import sys
+import tempfile
 import unittest
 
 ROOT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
@@ -55,6 +58,12 @@ class Refusals(unittest.TestCase):
                       'header', out)
 
 
+def kinds(out):
+    """{(file, line): 'error' or 'warning'} of the printed lines."""
+    return {(os.path.basename(m.group(1)), int(m.group(2))): m.group(3)
+            for m in re.finditer(r'^(.*?):(\d+): (error|warning): ', out, re.M)}
+
+
 class Ceilings(unittest.TestCase):
     def counts(self):
         counts = {}
@@ -88,6 +97,52 @@ class Ceilings(unittest.TestCase):
                 status, out = self.with_ceilings(ceilings)
                 self.assertEqual(status, want, out)
                 self.assertIn(text, out)
+
+    def test_no_ceilings_refuse_every_line_plainly(self):
+        # An empty table, as when every file is clean, and the option: the
+        # same plain refusal, each line an error and nothing of a ratchet.
+        for how in ('empty table', '--ceilings none'):
+            with self.subTest(how=how):
+                if how == 'empty table':
+                    status, out = self.with_ceilings({})
+                else:
+                    status, out = run('--ceilings', 'none', FIXTURES)
+                self.assertEqual(status, 1, out)
+                self.assertEqual(kinds(out), {line: 'error' for line in marked()})
+                self.assertNotIn('ceiling', out)
+
+    def test_lines_within_a_ceiling_warn_above_it_fail(self):
+        ceilings = self.counts()
+        status, out = self.with_ceilings(ceilings)
+        self.assertEqual(status, 0, out)
+        self.assertEqual(kinds(out), {line: 'warning' for line in marked()})
+        ceilings['lanes_widget.hpp'] -= 1
+        status, out = self.with_ceilings(ceilings)
+        self.assertEqual(status, 1, out)
+        self.assertEqual(kinds(out), {line: 'error' if line[0] == 'lanes_widget.hpp' else 'warning'
+                                      for line in marked()})
+
+
+class Stamp(unittest.TestCase):
+    def test_written_only_when_the_check_passes(self):
+        for clean, want, stamped in [(False, 1, False), (True, 0, True)]:  # (clean folder, status, stamped)
+            with self.subTest(clean=clean), tempfile.TemporaryDirectory() as tmp:
+                folders = [FIXTURES]
+                if clean:
+                    folders = [os.path.join(tmp, 'clean')]
+                    os.mkdir(folders[0])
+                    with open(os.path.join(folders[0], 'lanes_plain.hpp'), 'w') as f:
+                        f.write('inline vd twice(vd x) { return x + x; }\n')
+                stamp = os.path.join(tmp, 'checked.stamp')
+                ceilings = {}
+                saved = check.CEILINGS
+                check.CEILINGS = ceilings
+                try:
+                    status, out = run('--stamp', stamp, *folders)
+                finally:
+                    check.CEILINGS = saved
+                self.assertEqual(status, want, out)
+                self.assertEqual(os.path.exists(stamp), stamped)
 
 
 if __name__ == '__main__':

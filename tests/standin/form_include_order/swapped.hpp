@@ -1,0 +1,20 @@
+// The form headers of sleef_kernel.hpp with two of them swapped.
+// form headers, in order: from here
+#include "lanes_real.hpp"
+#include "lanes_erf.hpp"
+#include "lanes_erf_la.hpp"
+#include "lanes_magnitude.hpp"
+#include "lanes_arc.hpp"
+#include "lanes_real_entries.hpp"
+#include "lanes_circ.hpp"
+#include "lanes_frac.hpp"
+#include "lanes_trig.hpp"
+#include "lanes_erfinv.hpp"
+#include "lanes_expint.hpp"
+#include "lanes_hyp.hpp"
+#include "lanes_explog.hpp"
+#include "lanes_pow.hpp"
+#include "lanes_erf_la_float.hpp"
+#include "lanes_gamma.hpp"
+#include "lanes_rem.hpp"
+// form headers, in order: to here
