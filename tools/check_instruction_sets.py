@@ -46,8 +46,6 @@ CEILINGS = {
     'lanes_circ.hpp': 8,
     'lanes_erf_la.hpp': 21,
     'lanes_erf_la_float.hpp': 15,
-    'lanes_explog.hpp': 35,
-    'lanes_hyp.hpp': 4,
     'lanes_pow.hpp': 1,
     'lanes_rem.hpp': 6,
     'lanes_trig.hpp': 29,

@@ -107,37 +107,63 @@ consteval bool vector_form() {
   return !std::is_same_v<Kind, NoForm>;
 }
 
-// The exponentials and logarithms: the lower accuracies the library's own,
-// in turns. At tier 7 the high accuracy's exponentials of the library's own
-// too (lanes_explog.hpp), which need the fused operations; at AVX-512 not
-// measured.
+// The exponentials and logarithms: the lower accuracies the library's own
+// (or SLEEF's functions under their names, lanes_explog.hpp), in turns. At
+// tier 7 the high accuracy's exponentials and ln(1 + x) of the library's
+// own too, which need the fused operations (at AVX-512 not measured), and
+// the lower accuracies' shorter forms of AVX2; at AVX-512 the lower
+// accuracies' forms of any instruction set.
 #if RVN_VML_TIER == 7
-template <> inline constexpr auto one<double, "Exp"> = Row{own(&exp_d), in_turns(&exp_d_la)};
-template <> inline constexpr auto one<float, "Exp"> = Row{own(&exp_f), in_turns(&exp_f_la)};
-template <> inline constexpr auto one<double, "Exp2"> = Row{own(&exp2_d), in_turns(&exp2_d_la)};
-template <> inline constexpr auto one<float, "Exp2"> = Row{own(&exp2_f), in_turns(&exp2_f_la)};
-template <> inline constexpr auto one<double, "Exp10"> = Row{own(&exp10_d), in_turns(&exp10_d_la)};
-template <> inline constexpr auto one<float, "Exp10"> = Row{own(&exp10_f), in_turns(&exp10_f_la)};
+template <> inline constexpr auto one<double, "Exp"> = Row{own(&exp_d), in_turns(&exp_d_table)};
+template <> inline constexpr auto one<float, "Exp"> = Row{own(&exp_f), in_turns(&exp_f_base)};
+template <> inline constexpr auto one<double, "Exp2"> = Row{own(&exp2_d), in_turns(&exp2_d_base)};
+template <> inline constexpr auto one<float, "Exp2"> = Row{own(&exp2_f), in_turns(&exp2_f_base)};
+template <> inline constexpr auto one<double, "Exp10"> = Row{own(&exp10_d), in_turns(&exp10_d_table)};
+template <> inline constexpr auto one<float, "Exp10"> = Row{own(&exp10_f), in_turns(&exp10_f_base)};
+template <> inline constexpr auto one<double, "Expm1"> = Row{own(&expm1_d), in_turns(&expm1_d_table)};
+template <> inline constexpr auto one<double, "Ln"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(log, u10)), in_turns(&log_d_table)};
+template <> inline constexpr auto one<float, "Ln"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log, u10)), in_turns(&log_f_short)};
+template <> inline constexpr auto one<double, "Log10"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(log10, u10)), in_turns(&log10_d_table)};
+template <> inline constexpr auto one<float, "Log10"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log10, u10)), in_turns(&log10_f_short)};
+template <> inline constexpr auto one<double, "Log2"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(log2, u10)), in_turns(&log2_d_table)};
+template <> inline constexpr auto one<float, "Log2"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log2, u10)), in_turns(&log2_f_short)};
+template <> inline constexpr auto one<double, "Log1p"> = Row{own(&log1p_d), in_turns(&log1p_d_table)};
+template <> inline constexpr auto one<float, "Log1p"> = Row{own(&log1p_f), in_turns(&log1p_f_short)};
 #else
-template <> inline constexpr auto one<double, "Exp"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp, u10)), in_turns(&exp_d_la)};
-template <> inline constexpr auto one<float, "Exp"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp, u10)), in_turns(&exp_f_la)};
-template <> inline constexpr auto one<double, "Exp2"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp2, u10)), in_turns(&exp2_d_la)};
-template <> inline constexpr auto one<float, "Exp2"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp2, u10)), in_turns(&exp2_f_la)};
-template <> inline constexpr auto one<double, "Exp10"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp10, u10)), in_turns(&exp10_d_la)};
-template <> inline constexpr auto one<float, "Exp10"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp10, u10)), in_turns(&exp10_f_la)};
+// (The forms of any instruction set at AVX-512 where they differ from those
+// below AVX2, SLEEF's functions under the lower accuracies' names there.)
+#if RVN_VML_TIER >= 9
+inline constexpr auto exp_d_lower = &exp_d_base, exp2_d_lower = &exp2_d_base, exp10_d_lower = &exp10_d_base;
+inline constexpr auto exp_f_lower = &exp_f_base, exp2_f_lower = &exp2_f_base, exp10_f_lower = &exp10_f_base;
+inline constexpr auto log_f_lower = &log_f_base, log2_f_lower = &log2_f_base;
+#else
+inline constexpr auto exp_d_lower = &exp_d_la, exp2_d_lower = &exp2_d_la, exp10_d_lower = &exp10_d_la;
+inline constexpr auto exp_f_lower = &exp_f_la, exp2_f_lower = &exp2_f_la, exp10_f_lower = &exp10_f_la;
+inline constexpr auto log_f_lower = &log_f_la, log2_f_lower = &log2_f_la;
 #endif
+template <> inline constexpr auto one<double, "Exp"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp, u10)), in_turns(exp_d_lower)};
+template <> inline constexpr auto one<float, "Exp"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp, u10)), in_turns(exp_f_lower)};
+template <> inline constexpr auto one<double, "Exp2"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp2, u10)), in_turns(exp2_d_lower)};
+template <> inline constexpr auto one<float, "Exp2"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp2, u10)), in_turns(exp2_f_lower)};
+template <> inline constexpr auto one<double, "Exp10"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp10, u10)), in_turns(exp10_d_lower)};
+template <> inline constexpr auto one<float, "Exp10"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp10, u10)), in_turns(exp10_f_lower)};
 template <> inline constexpr auto one<double, "Expm1"> = Row{own(&expm1_d), in_turns(&expm1_d_la)};
-template <> inline constexpr auto one<float, "Expm1"> = Row{own(&expm1_f), in_turns(&expm1_f_la)};
 template <> inline constexpr auto one<double, "Ln"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(log, u10)), in_turns(&log_d_la)};
 template <> inline constexpr auto one<float, "Ln"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log, u10)), in_turns(&log_f_la)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log, u10)), in_turns(log_f_lower)};
 template <> inline constexpr auto one<double, "Log10"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(log10, u10)), in_turns(&log10_d_la)};
 template <> inline constexpr auto one<float, "Log10"> =
@@ -145,17 +171,13 @@ template <> inline constexpr auto one<float, "Log10"> =
 template <> inline constexpr auto one<double, "Log2"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(log2, u10)), in_turns(&log2_d_la)};
 template <> inline constexpr auto one<float, "Log2"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log2, u10)), in_turns(&log2_f_la)};
-// At tier 7 the high accuracy's ln(1 + x) of the library's own.
-#if RVN_VML_TIER == 7
-template <> inline constexpr auto one<double, "Log1p"> = Row{own(&log1p_d), in_turns(&log1p_d_la)};
-template <> inline constexpr auto one<float, "Log1p"> = Row{own(&log1p_f), in_turns(&log1p_f_la)};
-#else
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log2, u10)), in_turns(log2_f_lower)};
 template <> inline constexpr auto one<double, "Log1p"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(log1p, u10)), in_turns(&log1p_d_la)};
 template <> inline constexpr auto one<float, "Log1p"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log1p, u10)), in_turns(&log1p_f_la)};
 #endif
+template <> inline constexpr auto one<float, "Expm1"> = Row{own(&expm1_f), in_turns(&expm1_f_la)};
 // The circular functions.
 template <> inline constexpr auto one<double, "Sin"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_la)};
@@ -194,12 +216,33 @@ template <> inline constexpr auto one<double, "Acos"> = Row{own(&acos_d), own_lo
 template <> inline constexpr auto one<float, "Acos"> = Row{own(&acos_f), own_lower(&acos_f_la)};
 template <> inline constexpr auto one<double, "Atan"> = Row{own(&atan_d), own_lower(&atan_d_la)};
 template <> inline constexpr auto one<float, "Atan"> = Row{own(&atan_f), own_lower(&atan_f_la)};
-template <> inline constexpr auto one<double, "Sinh"> = Row{own(&sinh_d), in_turns(&sinh_d_la)};
-template <> inline constexpr auto one<float, "Sinh"> = Row{own(&sinh_f), in_turns(&sinh_f_la)};
+// The hyperbolic functions' lower accuracies: at tier 7 AVX2's shorter
+// forms, at AVX-512 the sine from the halves of one exponential and the
+// single tangent from e^2a.
+#if RVN_VML_TIER == 7
+template <> inline constexpr auto one<double, "Sinh"> = Row{own(&sinh_d), in_turns(&sinh_d_pair)};
+template <> inline constexpr auto one<float, "Sinh"> = Row{own(&sinh_f), in_turns(&sinh_f_pair)};
+template <> inline constexpr auto one<double, "Cosh"> = Row{own(&cosh_d), in_turns(&cosh_d_pair)};
+template <> inline constexpr auto one<float, "Cosh"> = Row{own(&cosh_f), in_turns(&cosh_f_pair)};
+template <> inline constexpr auto one<double, "Tanh"> = Row{own(&tanh_d), in_turns(&tanh_d_short)};
+template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turns(&tanh_f_pieces)};
+#else
+#if RVN_VML_TIER >= 9
+inline constexpr auto sinh_d_lower = &sinh_d_halves;
+inline constexpr auto sinh_f_lower = &sinh_f_halves;
+inline constexpr auto tanh_f_lower = &tanh_f_by_exp;
+#else
+inline constexpr auto sinh_d_lower = &sinh_d_la;
+inline constexpr auto sinh_f_lower = &sinh_f_la;
+inline constexpr auto tanh_f_lower = &tanh_f_la;
+#endif
+template <> inline constexpr auto one<double, "Sinh"> = Row{own(&sinh_d), in_turns(sinh_d_lower)};
+template <> inline constexpr auto one<float, "Sinh"> = Row{own(&sinh_f), in_turns(sinh_f_lower)};
 template <> inline constexpr auto one<double, "Cosh"> = Row{own(&cosh_d), in_turns(&cosh_d_la)};
 template <> inline constexpr auto one<float, "Cosh"> = Row{own(&cosh_f), in_turns(&cosh_f_la)};
 template <> inline constexpr auto one<double, "Tanh"> = Row{own(&tanh_d), in_turns(&tanh_d_la)};
-template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turns(&tanh_f_la)};
+template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turns(tanh_f_lower)};
+#endif
 template <> inline constexpr auto one<double, "Asinh"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(asinh, u10)), in_turns(&asinh_d_la)};
 template <> inline constexpr auto one<float, "Asinh"> =

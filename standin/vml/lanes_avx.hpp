@@ -93,8 +93,17 @@ inline void store_part(double* p, vd v, int count) { _mm256_maskstore_pd(p, firs
 inline void store_part(float* p, vf v, int count) { _mm256_maskstore_ps(p, first_lanes(count), v); }
 
 // --------------------------------------------------------- lane masks
-// Whether any lane of a mask of lanes of ones is set.
+// Whether any lane of a mask of lanes of ones is set (of either width).
 inline bool any(vu m) { return !_mm256_testz_si256((__m256i)m, (__m256i)m); }
+inline bool any(vuf m) { return any((vu)m); }
+// yes where a lane of m is set, else no, for m of lanes of ones (all ones
+// or none) of either width: one blend on the mask as the comparison gave
+// it (the vector conditional tests the mask against zero first and blends
+// the other way round).
+template <class V, class M> [[gnu::always_inline]] inline V choose_lanes(M m, V yes, V no) {
+  if constexpr (sizeof(yes[0]) == sizeof(float)) return _mm256_blendv_ps(no, yes, (V)m);
+  else return _mm256_blendv_pd(no, yes, (V)m);
+}
 
 // The magnitude of double lanes: the sign bit cleared.
 inline vd magnitude(vd x) { return _mm256_andnot_pd(broadcast(-0.0), x); }
@@ -111,6 +120,9 @@ inline vu below_or_nan(vd a, vd b) { return (vu)_mm256_cmp_pd(a, b, _CMP_NGE_UQ)
 inline vuf below_or_nan(vf a, vf b) { return (vuf)_mm256_cmp_ps(a, b, _CMP_NGE_UQ); }
 inline vu above_or_nan(vd a, vd b) { return (vu)_mm256_cmp_pd(a, b, _CMP_NLE_UQ); }
 inline vuf above_or_nan(vf a, vf b) { return (vuf)_mm256_cmp_ps(a, b, _CMP_NLE_UQ); }
+// The lanes of a above the constant b or a NaN: one compare.
+[[gnu::always_inline]] inline vu beyond_lanes(vd a, double b) { return above_or_nan(a, broadcast(b)); }
+[[gnu::always_inline]] inline vuf beyond_lanes(vf a, float b) { return above_or_nan(a, broadcast(b)); }
 // x in the first count lanes (0 < count < the width), ones past them: one
 // blend on the mask of the first lanes.
 inline vd ones_past(vd x, int count) {
@@ -323,19 +335,65 @@ inline vf row_entry(const float (&row)[32], const row_index& j) {
   const vf high = _mm256_permutevar8x32_ps(_mm256_load_ps(row + 16), j.idx);
   return _mm256_blendv_ps(_mm256_blendv_ps(middle, low, j.first), high, j.last);
 }
+// Lane k of row[j[k] mod 8] in float lanes, j the lanes' 32-bit integers:
+// one permute.
+inline vf eighth(const float (&row)[8], float_ints j) { return _mm256_permutevar8x32_ps(_mm256_load_ps(row), j); }
 #else
 // At AVX without AVX2 and FMA: the lanes' 32-bit integers, and what the
 // forms in float lanes ask of them and of the fused operations, declared
 // only (those forms run from tier 7, forms.hpp).
 #define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
-using float_ints = __m256i;
+// AVX has no permute of 32-bit lanes across the register: lane k of
+// row[j[k]], j below 16, one lane at a time (a shared template of the
+// loop, one call deeper, changes the inlining of other kernels at tier 3).
+using float_ints = vuf;
+inline vf sixteenth(const float (&row)[16], float_ints j) {
+  vf r;
+  for (int k = 0; k < RVN_SIMD_WF; ++k) r[k] = row[j[k]];
+  return r;
+}
+// AVX2's permute of eight floats and its conversions of half a register:
+// none at AVX.
+[[RVN_SIMD_NO_INSTRUCTION_]] vf eighth(const float (&row)[8], float_ints j);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vf x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vf x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vif k);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vif k);
 using row_index = float_ints;
 [[RVN_SIMD_NO_INSTRUCTION_]] row_index row_index_of(float_ints idx);
 [[RVN_SIMD_NO_INSTRUCTION_]] vf row_entry(const float (&row)[32], const row_index& j);
-[[RVN_SIMD_NO_INSTRUCTION_]] vf sixteenth(const float (&row)[16], float_ints j);
 [[RVN_SIMD_NO_INSTRUCTION_]] vf scaled_by(vf v, vf m);
 #undef RVN_SIMD_NO_INSTRUCTION_
 #endif
+
+// -------------------------------------------------------------- tables
+// The two columns of rows of two doubles (16 bytes, aligned) at the byte
+// offsets of the lanes of at: the rows' first entries, then their second,
+// by plain loads of each row (a gather costs more at AVX2). The offsets
+// taken from the lanes; or (column_through_memory, column K alone, the
+// loads of the other column's call the same) stored and loaded back as
+// the low words of the lanes, which moves them to integer registers by
+// loads.
+[[gnu::always_inline]] inline void two_columns_of(const char* rows, const auto& at, int step, vd& first, vd& second) {
+  auto row = [&](int k) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[step * k])); };
+  const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(0)), row(2), 1);
+  const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(1)), row(3), 1);
+  first = _mm256_unpacklo_pd(even, odd);
+  second = _mm256_unpackhi_pd(even, odd);
+}
+[[gnu::always_inline]] inline void two_columns(const void* rows, vu at, vd& first, vd& second) {
+  two_columns_of(static_cast<const char*>(rows), at, 1, first, second);
+}
+template <int K> [[gnu::always_inline]] inline vd column_through_memory(const void* rows, vu at) {
+  alignas(32) unsigned words[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(words), (__m256i)at);
+  const char* base = static_cast<const char*>(rows);
+  auto row = [&](int k) { return _mm_load_pd(reinterpret_cast<const double*>(base + words[2 * k])); };
+  const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(0)), row(2), 1);
+  const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(1)), row(3), 1);
+  if constexpr (K == 0) return _mm256_unpacklo_pd(even, odd);
+  else return _mm256_unpackhi_pd(even, odd);
+}
 
 }  // namespace rvn::standin::vml::simd
 

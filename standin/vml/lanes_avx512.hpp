@@ -86,13 +86,17 @@ inline lanes_mask below(vd m, double b) { return _mm512_cmp_pd_mask(m, broadcast
 inline vd choose(lanes_mask m, vd yes, vd no) { return _mm512_mask_blend_pd(m, no, yes); }
 inline bool any_of(lanes_mask m) { return m != 0; }
 inline bool all_of(lanes_mask m) { return m == 0xff; }
-// Whether any lane of a mask of lanes of ones is set.
+// Whether any lane of a mask of lanes of ones is set (of either width).
 inline bool any(vu m) { return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0; }
 // The same of masks of lanes of ones, as the vector comparisons give them:
 // yes where a lane of m is set, else no; whether any lane is, and all.
 inline vd choose(vu m, vd yes, vd no) { return m ? yes : no; }
 inline bool any_of(vu m) { return any(m); }
 inline bool all_of(vu m) { return !any(~m); }
+inline bool any(vuf m) { return any((vu)m); }
+// yes where a lane of m is set, else no, for m of lanes of ones (all ones
+// or none) of either width, as the vector comparisons give them.
+template <class V, class M> [[gnu::always_inline]] inline V choose_lanes(M m, V yes, V no) { return m ? yes : no; }
 
 // Float lanes as a bit each: a choice by them, a sign turned on them, the
 // magnitude, the lanes whose magnitude lies in [lo, hi] (never a NaN's),
@@ -127,6 +131,11 @@ inline lanes_mask below_or_nan(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CM
 inline float_lanes below_or_nan(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_NGE_UQ); }
 inline lanes_mask above_or_nan(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CMP_NLE_UQ); }
 inline float_lanes above_or_nan(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_NLE_UQ); }
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+// The same as lanes of ones, for the forms that or them onto a result: not
+// at AVX-512, whose compares give mask registers.
+[[RVN_SIMD_NO_INSTRUCTION_]] vu beyond_lanes(vd a, double b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf beyond_lanes(vf a, float b);
 // x in the first count lanes (0 < count < the width), ones past them: one
 // blend on the mask of the first lanes.
 inline vd ones_past(vd x, int count) { return _mm512_mask_blend_pd(first_lanes_d(count), broadcast(1.0), x); }
@@ -268,5 +277,15 @@ inline row_index row_index_of(float_ints idx) { return idx; }
 inline vf row_entry(const float (&row)[32], row_index j) {
   return _mm512_permutex2var_ps(_mm512_load_ps(row), j, _mm512_load_ps(row + 16));
 }
+// AVX2's forms of a table of eight floats, of two columns of rows by plain
+// loads, and of half a register as doubles: not at AVX-512.
+[[RVN_SIMD_NO_INSTRUCTION_]] vf eighth(const float (&row)[8], float_ints j);
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const void* rows, vu at, vd& first, vd& second);
+template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const void* rows, vu at);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vf x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vf x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vif k);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vif k);
+#undef RVN_SIMD_NO_INSTRUCTION_
 
 }  // namespace rvn::standin::vml::simd

@@ -50,8 +50,6 @@
 #include <limits>
 #include <type_traits>
 
-#include <immintrin.h>
-
 #include "lanes.hpp"
 #include "lanes_hyp.hpp"
 
@@ -198,20 +196,14 @@ template <class V> [[gnu::always_inline]] inline auto between(V x, E_of<V> lo, E
   return (U)(x >= lo) & (U)(x <= hi);
 }
 
-// yes where a lane of m is set (all ones), else no; r where covered, else
-// a NaN. At AVX and AVX2 one blend on the mask as the comparison gave it
-// (the vector conditional tests the mask against zero first and blends
-// the other way round).
+// yes where a lane of m is set (all ones), else no (choose_lanes of the
+// vocabulary, under the name lanes_pow.hpp calls it by); r where covered,
+// else a NaN.
 template <class V, class M> [[gnu::always_inline]] inline V select_lanes(M m, V yes, V no) {
-#if RVN_VML_TIER >= 6 && RVN_VML_TIER < 9
-  if constexpr (sizeof(E_of<V>) == sizeof(float)) return _mm256_blendv_ps(no, yes, (V)m);
-  else return _mm256_blendv_pd(no, yes, (V)m);
-#else
-  return m ? yes : no;
-#endif
+  return choose_lanes(m, yes, no);
 }
 template <class V, class M> [[gnu::always_inline]] inline V covered_or_nan(M covered, V r) {
-  return select_lanes(covered, r, LanesOf<V>::nan());
+  return choose_lanes(covered, r, LanesOf<V>::nan());
 }
 
 // b^x where x log2 b lies within [kBottom + 1/2, kTop - 1/2] (results
@@ -383,7 +375,7 @@ template <class V> [[gnu::always_inline]] inline V sinh_halves(V x) {
   using E = E_of<V>;
   const V a = abs_of(x);
   const Pair<V> e = half_exponentials(a);
-  const V r = select_lanes(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
+  const V r = choose_lanes(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
   return covered_or_nan(a <= hyp_largest<V>(), T::sign_of(r, x));
 }
 template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
@@ -461,22 +453,16 @@ template <class V> [[gnu::always_inline]] inline V atanh_lanes(V x) {
   return hyp_forms::only_lanes(hyp_forms::magnitude_up_to(x, std::nextafter(E(1), E(0))), T::sign_of(r, x));
 }
 
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// Tier 7's shorter forms: every lane a form does not cover made a NaN by
-// an OR of all ones onto its bits (no blend), the hyperbolic sine and
-// cosine from one reduction without a branch's second form, the
-// single logarithms' scaling by one product.
+// The shorter forms of AVX2 (forms.hpp says where they run): every lane a
+// form does not cover made a NaN by an OR of all ones onto its bits (no
+// blend), the hyperbolic sine and cosine from one reduction without a
+// branch's second form, the single logarithms' scaling by one product.
 
 // r with the lanes of bad (all ones or none) a NaN.
 template <class V, class M> [[gnu::always_inline]] inline V nan_where(M bad, V r) {
   using U = typename LanesOf<V>::U;
   return (V)((U)r | (U)bad);
 }
-// The lanes of a above end or a NaN: one compare.
-[[gnu::always_inline]] inline vu beyond(vd a, double end) { return (vu)_mm256_cmp_pd(a, broadcast(end), _CMP_NLE_UQ); }
-[[gnu::always_inline]] inline vuf beyond(vf a, float end) { return (vuf)_mm256_cmp_ps(a, broadcast(end), _CMP_NLE_UQ); }
-[[gnu::always_inline]] inline vd least(vd a, vd b) { return _mm256_min_pd(a, b); }
-[[gnu::always_inline]] inline vf least(vf a, vf b) { return _mm256_min_ps(a, b); }
 // The lanes of x that are not normal finite numbers above zero: x's bits
 // less the least normal's, compared unsigned with the normal numbers'
 // span, as one signed compare of the bits plus the infinity's (the same
@@ -523,7 +509,7 @@ template <class V> [[gnu::always_inline]] inline Hyperbolic<V> hyperbolic(V a) {
   using Bits = decltype(U{}[0] + 0);
   constexpr Bits kHalf = Bits(T::kBias - 1) << T::kMantissa;
   const V up = (V)(((U)s << T::kMantissa) + kHalf);
-  const V held = least(s, shifter + E(-C::kBottom - 1));
+  const V held = min_of(s, shifter + E(-C::kBottom - 1));
   const V down = (V)(kHalf - ((U)held << T::kMantissa));
   return {c, sr, up + down, up - down};
 }
@@ -531,12 +517,12 @@ template <class V> [[gnu::always_inline]] inline V sinh_pair(V x) {
   const V a = abs_of(x);
   const Hyperbolic<V> h = hyperbolic(a);
   const V r = h.sh + mul_add(h.sh, h.c, h.ch * h.s);
-  return nan_where(beyond(a, hyp_largest<V>()), LanesOf<V>::sign_of(r, x));
+  return nan_where(beyond_lanes(a, hyp_largest<V>()), LanesOf<V>::sign_of(r, x));
 }
 template <class V> [[gnu::always_inline]] inline V cosh_pair(V x) {
   const V a = abs_of(x);
   const Hyperbolic<V> h = hyperbolic(a);
-  return nan_where(beyond(a, hyp_largest<V>()), h.ch + mul_add(h.ch, h.c, h.sh * h.s));
+  return nan_where(beyond_lanes(a, hyp_largest<V>()), h.ch + mul_add(h.ch, h.c, h.sh * h.s));
 }
 
 // e^x and 10^x by a table of 2^(j/256): n = rint(x log2 b 256), r = x - n
@@ -705,21 +691,16 @@ template <int Base> [[gnu::always_inline]] inline By256ths by_256ths(vd x) {
   const vd n = s - shifter;
   const vd r = mul_add(n, broadcast(-kLo), mul_add(n, broadcast(-kHi), x));
   const vu bits = (vu)s;
-  alignas(32) unsigned at[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(at), (__m256i)((bits & 255u) << 4));
-  const char* rows = reinterpret_cast<const char*>(kTwoTo256thsPairs.data());
-  auto row = [&](int k) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[2 * k])); };
-  const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(0)), row(2), 1);
-  const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(1)), row(3), 1);
-  const vd entry = _mm256_unpacklo_pd(even, odd);
-  return {(vd)((vu)entry + ((bits >> 8) << 52)), r, _mm256_unpackhi_pd(even, odd)};
+  const vu at = (bits & 255u) << 4;
+  const vd entry = column_through_memory<0>(kTwoTo256thsPairs.data(), at);
+  return {(vd)((vu)entry + ((bits >> 8) << 52)), r, column_through_memory<1>(kTwoTo256thsPairs.data(), at)};
 }
 template <int Base> [[gnu::always_inline]] inline vd exp_by_table(vd x) {
   using C = Consts<double>;
   constexpr double kEnd = (C::kBottom + 0.5) / -(Base == 10 ? C::kLog2_10 : C::kLog2e);
   const By256ths t = by_256ths<Base>(x);
   const vd em1 = t.r * horner(t.r, Base == 10 ? C::kExp10By256ths : C::kExpBy256ths);
-  return nan_where(beyond(abs_of(x), kEnd), mul_add(t.scale, em1, t.scale));
+  return nan_where(beyond_lanes(abs_of(x), kEnd), mul_add(t.scale, em1, t.scale));
 }
 
 // e^x - 1 the same way: 2^(n >> 8) 2^(j/256) = s (1 + d), s the scale
@@ -732,10 +713,10 @@ template <int Base> [[gnu::always_inline]] inline vd exp_by_table(vd x) {
 // holds it; lanes above where the scale stays normal, or NaNs, made NaNs.
 [[gnu::always_inline]] inline vd expm1_by_table(vd x) {
   using C = Consts<double>;
-  const By256ths t = by_256ths<0>(_mm256_max_pd(x, broadcast(-40.0)));
+  const By256ths t = by_256ths<0>(max_of(x, broadcast(-40.0)));
   const vd em1 = mul_add(t.r * t.r, horner(t.r, C::kExpm1By256ths), t.r);
   const vd y = mul_add(t.scale, em1 + t.rest, t.scale - 1.0);
-  return nan_where(beyond(x, (C::kTop - 0.5) * C::kLn2), y);
+  return nan_where(beyond_lanes(x, (C::kTop - 0.5) * C::kLn2), y);
 }
 
 // log_b x for normal finite x > 0; in single precision e log_b 2 by one
@@ -821,12 +802,7 @@ struct TableSplit {
 // back through an empty asm, which keeps them off the vector units, they
 // measured no faster).
 template <int Base> [[gnu::always_inline]] inline void table_rows(vu at, vd& inv, vd& logc) {
-  const char* rows = reinterpret_cast<const char*>(LogTable<Base>::kAt);
-  auto row = [&](int j) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[j])); };
-  const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(0)), row(2), 1);
-  const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(1)), row(3), 1);
-  inv = _mm256_unpacklo_pd(even, odd);
-  logc = _mm256_unpackhi_pd(even, odd);
+  two_columns(LogTable<Base>::kAt, at, inv, logc);
 }
 // log_b(2^k c (1 + r)) for r of the row's 1/c and log_b c.
 template <int Base> [[gnu::always_inline]] inline vd log_from_row(vd k, vd r, vd logc) {
@@ -850,9 +826,9 @@ template <int Base> [[gnu::always_inline]] inline vd log_from_row(vd k, vd r, vd
 // one and a negation).
 [[gnu::always_inline]] inline vd where_normal_above_zero(vd x, vd r) {
   constexpr unsigned long long kInf = 0x7ff0000000000000ull, kLeast = 0x0010000000000000ull, kSign = 1ull << 63;
-  const __m256i offset = (__m256i)((vu)x + (kSign - kLeast));
-  const __m256i good = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>((kInf - kLeast) ^ kSign)), offset);
-  return select_lanes(good, r, hyp_forms::Lanes<double>::nan());
+  const vi offset = (vi)((vu)x + (kSign - kLeast));
+  const vi good = (vi{} + static_cast<long long>((kInf - kLeast) ^ kSign)) > offset;
+  return choose_lanes(good, r, hyp_forms::Lanes<double>::nan());
 }
 template <int Base> [[gnu::always_inline]] inline vd log_table(vd x) {
   const TableSplit t = table_split(x);
@@ -886,10 +862,10 @@ template <class V> [[gnu::always_inline]] inline V tanh_short(V x) {
   using E = E_of<V>;
   const V a = abs_of(x);
   const E held = sizeof(E) == sizeof(float) ? E(9.5) : E(20);
-  const V w = E(2) * least(a, broadcast(held));
+  const V w = E(2) * min_of(a, broadcast(held));
   const V outer = E(1) - E(2) / (exp_within<0>(w) + E(1));
-  const V r = select_lanes(a < E(0.5625), odd_series(a, C_of<V>::kTanh), outer);
-  return nan_where(beyond(a, std::numeric_limits<E>::max()), T::sign_of(r, x));
+  const V r = choose_lanes(a < E(0.5625), odd_series(a, C_of<V>::kTanh), outer);
+  return nan_where(beyond_lanes(a, std::numeric_limits<E>::max()), T::sign_of(r, x));
 }
 
 // The single tanh x in float lanes, one form over [0, 9.25] (1 once rounded
@@ -929,9 +905,9 @@ alignas(32) constexpr float kTanhPieces[9][8] = {
      0x1.a2916cp-6f, 0x1.23d3e4p-9f},
 };
 [[gnu::always_inline]] inline vf tanh_pieces(vf x) {
-  const vf a = least(broadcast(9.25f), abs_of(x));
-  const __m256i at = _mm256_srli_epi32(_mm256_castps_si256(a + 0.75f), 22);
-  auto pick = [&](int row) { return vf(_mm256_permutevar8x32_ps(_mm256_load_ps(kTanhPieces[row]), at)); };
+  const vf a = min_of(broadcast(9.25f), abs_of(x));
+  const float_ints at = (float_ints)((vuf)(a + 0.75f) >> 22);
+  auto pick = [&](int row) { return eighth(kTanhPieces[row], at); };
   const vf t = a - pick(0);
   vf p = pick(8);
 #pragma GCC unroll 7
@@ -1020,7 +996,7 @@ template <int Base, class V> [[gnu::always_inline]] inline V exp_ha(V x) {
     }
   }
   constexpr auto end = Base == 2 ? H::kEnd2 : Base == 10 ? H::kEnd10 : H::kEndE;
-  return nan_where(beyond(abs_of(x), end), times_power_of_two(y, s));
+  return nan_where(beyond_lanes(abs_of(x), end), times_power_of_two(y, s));
 }
 
 // ln(1 + y) within 1 ulp in double: 1 + y = u + d exactly, u = 2^k (1 +
@@ -1090,109 +1066,82 @@ struct Log1pThroughDouble {
   const vif off = (vif)((vuf)u + (0x80000000u - kLeast));
   return nan_where(off > (int)((kTop - kLeast) ^ 0x80000000u), l);
 }
-#endif
 
 }  // namespace explog_forms
 
 // The lower accuracies' entries (own_lower in forms.hpp) in both
-// precisions' lanes; those returning const are of the type of SLEEF's
+// precisions' lanes, each variant by its own name, forms.hpp choosing one
+// of them for each tier; those returning const are of the type of SLEEF's
 // entries, which the high accuracy of those functions takes (the table
-// picks one of the two by its index).
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// (The double forms keep their two compares: the integer compare of 64-bit
-// lanes measured slower there.)
-inline const vd log10_d_la(vd x) { return explog_forms::log_table<10>(x); }
-inline const vd log1p_d_la(vd x) { return explog_forms::log1p_table(x); }
-inline const vf log10_f_la(vf x) { return explog_forms::log_short<10>(x); }
-inline const vf log1p_f_la(vf x) { return explog_forms::log1p_short(x); }
-#else
+// picks one of the two by its index). The forms of any instruction set
+// (_la), the shorter ones of AVX2 (_table, _short, _pair, _pieces; the
+// double logarithms keep their two compares: the integer compare of
+// 64-bit lanes measured slower there), the forms of AVX-512 (_base,
+// _halves, _by_exp), and SLEEF's functions and the full accuracy's single
+// forms under the lower accuracies' names where those measured faster than
+// the forms of the library's own (below AVX2, without fused operations and
+// at AVX without integer lanes of the full width; and at AVX-512 the
+// double logarithms and hyperbolic tangent).
 inline const vd log10_d_la(vd x) { return explog_forms::log_base<10>(x); }
+inline const vd log10_d_table(vd x) { return explog_forms::log_table<10>(x); }
 inline const vf log10_f_la(vf x) { return explog_forms::log_base<10>(x); }
+inline const vf log10_f_short(vf x) { return explog_forms::log_short<10>(x); }
 inline const vd log1p_d_la(vd x) { return explog_forms::log1p_lanes(x); }
+inline const vd log1p_d_table(vd x) { return explog_forms::log1p_table(x); }
 inline const vf log1p_f_la(vf x) { return explog_forms::log1p_lanes(x); }
-#endif
+inline const vf log1p_f_short(vf x) { return explog_forms::log1p_short(x); }
 inline const vd asinh_d_la(vd x) { return explog_forms::asinh_lanes(x); }
 inline const vf asinh_f_la(vf x) { return explog_forms::asinh_lanes(x); }
 inline const vd acosh_d_la(vd x) { return explog_forms::acosh_lanes(x); }
 inline const vf acosh_f_la(vf x) { return explog_forms::acosh_lanes(x); }
 inline const vd atanh_d_la(vd x) { return explog_forms::atanh_lanes(x); }
 inline const vf atanh_f_la(vf x) { return explog_forms::atanh_lanes(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd cosh_d_la(vd x) { return explog_forms::cosh_pair(x); }
-inline vf cosh_f_la(vf x) { return explog_forms::cosh_pair(x); }
-#else
 inline vd cosh_d_la(vd x) { return explog_forms::cosh_lanes(x); }
 inline vf cosh_f_la(vf x) { return explog_forms::cosh_lanes(x); }
-#endif
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd expm1_d_la(vd x) { return explog_forms::expm1_by_table(x); }
-#else
+inline vd cosh_d_pair(vd x) { return explog_forms::cosh_pair(x); }
+inline vf cosh_f_pair(vf x) { return explog_forms::cosh_pair(x); }
 inline vd expm1_d_la(vd x) { return explog_forms::expm1_lanes(x); }
-#endif
+inline vd expm1_d_table(vd x) { return explog_forms::expm1_by_table(x); }
 inline vf expm1_f_la(vf x) { return explog_forms::expm1_lanes(x); }
-#if RVN_VML_TIER >= 7
-#if RVN_VML_TIER >= 9
-inline const vd exp_d_la(vd x) { return explog_forms::exp_base<0>(x); }
-#else
-inline const vd exp_d_la(vd x) { return explog_forms::exp_by_table<0>(x); }
-#endif
-inline const vf exp_f_la(vf x) { return explog_forms::exp_base<0>(x); }
-inline const vd exp2_d_la(vd x) { return explog_forms::exp_base<2>(x); }
-inline const vf exp2_f_la(vf x) { return explog_forms::exp_base<2>(x); }
-#if RVN_VML_TIER >= 9
-inline const vd exp10_d_la(vd x) { return explog_forms::exp_base<10>(x); }
-#else
-inline const vd exp10_d_la(vd x) { return explog_forms::exp_by_table<10>(x); }
-#endif
-inline const vf exp10_f_la(vf x) { return explog_forms::exp_base<10>(x); }
-#if RVN_VML_TIER >= 9
-inline vd sinh_d_la(vd x) { return explog_forms::sinh_halves(x); }
-inline vf sinh_f_la(vf x) { return explog_forms::sinh_halves(x); }
-#else
-inline vd sinh_d_la(vd x) { return explog_forms::sinh_pair(x); }
-inline vf sinh_f_la(vf x) { return explog_forms::sinh_pair(x); }
-#endif
-#else
-// Below tier 7 (no fused operations; at AVX no integer lanes of the full
-// width) SLEEF's functions and the full accuracy's single sine measured
-// faster than these forms.
 inline const vd exp_d_la(vd x) { return RVN_LANES_SLEEF(exp, u10)(x); }
+inline const vd exp_d_table(vd x) { return explog_forms::exp_by_table<0>(x); }
+inline const vd exp_d_base(vd x) { return explog_forms::exp_base<0>(x); }
 inline const vf exp_f_la(vf x) { return RVN_LANES_SLEEF_F(exp, u10)(x); }
+inline const vf exp_f_base(vf x) { return explog_forms::exp_base<0>(x); }
 inline const vd exp2_d_la(vd x) { return RVN_LANES_SLEEF(exp2, u35)(x); }
+inline const vd exp2_d_base(vd x) { return explog_forms::exp_base<2>(x); }
 inline const vf exp2_f_la(vf x) { return RVN_LANES_SLEEF_F(exp2, u35)(x); }
+inline const vf exp2_f_base(vf x) { return explog_forms::exp_base<2>(x); }
 inline const vd exp10_d_la(vd x) { return RVN_LANES_SLEEF(exp10, u35)(x); }
+inline const vd exp10_d_table(vd x) { return explog_forms::exp_by_table<10>(x); }
+inline const vd exp10_d_base(vd x) { return explog_forms::exp_base<10>(x); }
 inline const vf exp10_f_la(vf x) { return RVN_LANES_SLEEF_F(exp10, u35)(x); }
+inline const vf exp10_f_base(vf x) { return explog_forms::exp_base<10>(x); }
 inline vd sinh_d_la(vd x) { return explog_forms::sinh_lanes(x); }
 inline vf sinh_f_la(vf x) { return hyp_forms::sinh_lanes(x); }
-#endif
-#if RVN_VML_TIER >= 9
-// At AVX-512 SLEEF's 3.5-ulp double logarithms and hyperbolic tangent
-// measured faster than these forms.
-inline const vf log_f_la(vf x) { return explog_forms::log_base<0>(x); }
-inline const vf log2_f_la(vf x) { return explog_forms::log_base<2>(x); }
-inline vf tanh_f_la(vf x) { return explog_forms::tanh_lanes(x); }
+inline vd sinh_d_pair(vd x) { return explog_forms::sinh_pair(x); }
+inline vf sinh_f_pair(vf x) { return explog_forms::sinh_pair(x); }
+inline vd sinh_d_halves(vd x) { return explog_forms::sinh_halves(x); }
+inline vf sinh_f_halves(vf x) { return explog_forms::sinh_halves(x); }
 inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
-inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
-inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
-#elif RVN_VML_TIER >= 7
-inline const vd log_d_la(vd x) { return explog_forms::log_table<0>(x); }
-inline const vd log2_d_la(vd x) { return explog_forms::log_table<2>(x); }
-inline const vf log_f_la(vf x) { return explog_forms::log_short<0>(x); }
-inline const vf log2_f_la(vf x) { return explog_forms::log_short<2>(x); }
-inline vd tanh_d_la(vd x) { return explog_forms::tanh_short(x); }
-inline vf tanh_f_la(vf x) { return explog_forms::tanh_pieces(x); }
-#else
-// Below tier 7 likewise, and the full accuracy's single tangent.
-inline const vd log_d_la(vd x) { return RVN_LANES_SLEEF(log, u35)(x); }
+inline const vd log_d_table(vd x) { return explog_forms::log_table<0>(x); }
 inline const vf log_f_la(vf x) { return RVN_LANES_SLEEF_F(log, u35)(x); }
+inline const vf log_f_short(vf x) { return explog_forms::log_short<0>(x); }
+inline const vf log_f_base(vf x) { return explog_forms::log_base<0>(x); }
 inline const vd log2_d_la(vd x) { return RVN_LANES_SLEEF(log2, u35)(x); }
+inline const vd log2_d_table(vd x) { return explog_forms::log_table<2>(x); }
 inline const vf log2_f_la(vf x) { return RVN_LANES_SLEEF_F(log2, u35)(x); }
+inline const vf log2_f_short(vf x) { return explog_forms::log_short<2>(x); }
+inline const vf log2_f_base(vf x) { return explog_forms::log_base<2>(x); }
 inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
+inline vd tanh_d_short(vd x) { return explog_forms::tanh_short(x); }
 inline vf tanh_f_la(vf x) { return hyp_forms::tanh_lanes(x); }
-#endif
-#if RVN_VML_TIER == 7
-// The high accuracy's exponentials (own in forms.hpp at tier 7), run in
-// the calls' turns: stored as computed and classified a turn later.
+inline vf tanh_f_pieces(vf x) { return explog_forms::tanh_pieces(x); }
+inline vf tanh_f_by_exp(vf x) { return explog_forms::tanh_lanes(x); }
+
+// The high accuracy's exponentials of the library's own (own in forms.hpp
+// at AVX2), run in the calls' turns: stored as computed and classified a
+// turn later.
 inline const vd exp_d(vd x) { return explog_forms::exp_ha<0>(x); }
 inline const vf exp_f(vf x) { return explog_forms::exp_ha<0>(x); }
 template <> inline constexpr bool batched<&exp_d> = true;
@@ -1212,6 +1161,5 @@ inline const vd log1p_d(vd x) { return explog_forms::log1p_ha(x); }
 inline const vf log1p_f(vf x) { return explog_forms::log1p_ha(x); }
 template <> inline constexpr bool batched<&log1p_d> = true;
 template <> inline constexpr bool batched<&log1p_f> = true;
-#endif
 
 }  // namespace rvn::standin::vml::simd

@@ -18,8 +18,6 @@
 
 #include <limits>
 
-#include <immintrin.h>
-
 #include "lanes.hpp"
 #include "lanes_real.hpp"
 
@@ -90,17 +88,8 @@ template <> struct Lanes<float> {
                                      float(inverse_factorial(4)), float(inverse_factorial(5)),
                                      float(inverse_factorial(6)), float(inverse_factorial(7)),
                                      float(inverse_factorial(8))};
-  static vf table(const float (&row)[16], vuf j) {
-#if RVN_VML_TIER >= 7
-    return sixteenth(row, (float_ints)j);
-#else
-    vf r;
-    for (int k = 0; k < width<float>::value; ++k) r[k] = row[j[k]];
-    return r;
-#endif
-  }
-  static vf table_hi(vuf j) { return table(kTwoToSixteenthsHiF, j); }
-  static vf table_lo(vuf j) { return table(kTwoToSixteenthsLoF, j); }
+  static vf table_hi(vuf j) { return sixteenth(kTwoToSixteenthsHiF, (float_ints)j); }
+  static vf table_lo(vuf j) { return sixteenth(kTwoToSixteenthsLoF, (float_ints)j); }
   static vf sign_of(vf m, vf s) { return (vf)((vuf)m | ((vuf)s & 0x80000000u)); }
   static vf nan() { return broadcast(__builtin_nanf("")); }
 };
@@ -114,20 +103,15 @@ template <class V> inline auto magnitude_up_to(V x, typename LanesOf<V>::E end) 
 }
 template <class V, class M> inline V only_lanes(M covered, V r) { return covered ? r : LanesOf<V>::nan(); }
 
+// Whether any lane of a mask of either width is set (any of the
+// vocabulary, under the name lanes_pow.hpp calls it by).
+template <class M> inline bool any_set(M m) { return any(m); }
 // The inner form where every lane is inner, the outer one where none is,
 // both and a choice else.
-// Whether any lane of a mask of either width is set (below AVX, any()
-// reads one bit of each double lane).
-template <class M> inline bool any_set(M m) {
-#if RVN_VML_TIER < 6
-  if constexpr (sizeof(m[0]) == sizeof(float)) return _mm_movemask_ps((__m128)m) != 0;
-#endif
-  return any((vu)m);
-}
 template <class V, class M, class Inner, class Outer>
 inline V by_region(M inner, Inner in, Outer out) {
-  if (!any_set(inner)) return out();
-  if (!any_set(~inner)) return in();
+  if (!any(inner)) return out();
+  if (!any(~inner)) return in();
   return inner ? in() : out();
 }
 

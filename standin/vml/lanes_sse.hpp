@@ -93,8 +93,13 @@ inline void store_part(double* p, vd v, int count) { store_part_by_copies(p, v, 
 inline void store_part(float* p, vf v, int count) { store_part_by_copies(p, v, count); }
 
 // --------------------------------------------------------- lane masks
-// Whether any lane of a mask of lanes of ones is set.
+// Whether any lane of a mask of lanes of ones is set (of double lanes, and
+// of float lanes: any of double lanes reads one bit of each double lane).
 inline bool any(vu m) { return _mm_movemask_pd((__m128d)m) != 0; }
+inline bool any(vuf m) { return _mm_movemask_ps((__m128)m) != 0; }
+// yes where a lane of m is set, else no, for m of lanes of ones (all ones
+// or none) of either width.
+template <class V, class M> [[gnu::always_inline]] inline V choose_lanes(M m, V yes, V no) { return m ? yes : no; }
 
 // The magnitude of the lanes: the sign bit cleared.
 inline vd magnitude(vd x) { return _mm_andnot_pd(broadcast(-0.0), x); }
@@ -114,6 +119,9 @@ inline vf magnitude(vf x) { return _mm_andnot_ps(broadcast(-0.0f), x); }
 [[RVN_SIMD_NO_INSTRUCTION_]] vuf below_or_nan(vf a, vf b);
 [[RVN_SIMD_NO_INSTRUCTION_]] vu above_or_nan(vd a, vd b);
 [[RVN_SIMD_NO_INSTRUCTION_]] vuf above_or_nan(vf a, vf b);
+// (And the lanes of a above the constant b or a NaN, the same.)
+[[RVN_SIMD_NO_INSTRUCTION_]] vu beyond_lanes(vd a, double b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf beyond_lanes(vf a, float b);
 // x in the first count lanes (0 < count < the width), ones past them: by
 // copies.
 template <class T, class V> inline V ones_past_by_copies(V x, int count) {
@@ -133,6 +141,15 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m1
 #else
 [[RVN_SIMD_NO_INSTRUCTION_]] vuf max_words(vuf a, vuf b);
 #endif
+// -------------------------------------------------------------- tables
+// Lane k of row[j[k]] in float lanes, j the lanes' 32-bit integers below
+// 16: a lane at a time.
+using float_ints = vuf;
+inline vf sixteenth(const float (&row)[16], float_ints j) {
+  vf r;
+  for (int k = 0; k < RVN_SIMD_WF; ++k) r[k] = row[j[k]];
+  return r;
+}
 // a * b + c rounded once: no such instruction before FMA.
 template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
 // The double whose bits are a constant less a third of those of m, an
@@ -151,13 +168,11 @@ inline vf sign_bits(vf x) { return _mm_and_ps(x, broadcast(-0.0f)); }
 // the forms in float lanes name. Those forms run from tier 7 alone
 // (forms.hpp): what they ask of float lanes is declared here only.
 using float_lanes = vif;
-using float_ints = __m128i;
 [[RVN_SIMD_NO_INSTRUCTION_]] vf choose(float_lanes m, vf yes, vf no);
 [[RVN_SIMD_NO_INSTRUCTION_]] bool any_of(float_lanes m);
 [[RVN_SIMD_NO_INSTRUCTION_]] bool all_of(float_lanes m);
 [[RVN_SIMD_NO_INSTRUCTION_]] float_lanes not_normal_lanes(vf x);
 [[RVN_SIMD_NO_INSTRUCTION_]] vf scaled_by(vf v, vf m);
-[[RVN_SIMD_NO_INSTRUCTION_]] vf sixteenth(const float (&row)[16], float_ints j);
 using row_index = float_ints;
 [[RVN_SIMD_NO_INSTRUCTION_]] row_index row_index_of(float_ints idx);
 [[RVN_SIMD_NO_INSTRUCTION_]] vf row_entry(const float (&row)[32], const row_index& j);
@@ -188,6 +203,21 @@ inline void eighth(const double (&hi)[8], const double (&lo)[8], vu j, vd& th, v
 // entries: idx where it is below Rows, else the last entry, so that the
 // lanes the caller does not use still read within the table.
 template <unsigned Rows> inline vu pick_index(vu idx) { return idx < Rows ? idx : Rows - 1; }
+// The halves of a register of floats (or of 32-bit integers) as doubles by
+// AVX2's own instructions: none here.
+[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vf x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vf x);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vif k);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vif k);
+
+// Lane k of row[j[k]] in float lanes, j the lanes' 32-bit integers below
+// 16: a lane at a time.
+// Lane k of row[j[k] mod 8] in float lanes (AVX2's permute): none here.
+[[RVN_SIMD_NO_INSTRUCTION_]] vf eighth(const float (&row)[8], float_ints j);
+// The two columns of rows of two doubles at the byte offsets of the lanes
+// of at, by plain loads of each row (AVX's insertions): none here.
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const void* rows, vu at, vd& first, vd& second);
+template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const void* rows, vu at);
 
 // ------------------------------------------------ arithmetic by instruction
 // Whether a * b + c rounds once here (fused_mul_add): no FMA below AVX2,
