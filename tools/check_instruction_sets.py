@@ -42,8 +42,6 @@ CEILINGS = {
     'lanes_arc.hpp': 6,
     'lanes_circ.hpp': 8,
     'lanes_erf.hpp': 48,
-    'lanes_erf_la.hpp': 21,
-    'lanes_erf_la_float.hpp': 15,
     'lanes_explog.hpp': 35,
     'lanes_frac.hpp': 3,
     'lanes_gamma.hpp': 2,

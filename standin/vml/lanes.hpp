@@ -244,6 +244,41 @@ template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N])
   }
   return p[0];
 }
+// The coefficients of a polynomial in full registers' rows, each in every
+// lane of its row, so that the fused steps take them as memory operands (a
+// broadcast each costs a form an operation more where it has many).
+template <class E, std::size_t N> struct InLanes {
+  alignas(sizeof(typename width<E>::vec)) E c[N][width<E>::value];
+};
+template <class E, std::size_t N> constexpr InLanes<E, N> in_lanes(const E (&c)[N]) {
+  InLanes<E, N> r{};
+  for (std::size_t j = 0; j < N; ++j)
+    for (auto& v : r.c[j]) v = c[j];
+  return r;
+}
+// Estrin's scheme on such rows, read from memory at each use: their
+// address passes through an empty asm, so that the compiler cannot fold
+// them back into broadcasts of their constants. (The steps as the
+// constants' above, written apart: taken by one body, the constants'
+// forms measured other code.)
+template <class V, class E, std::size_t N> [[gnu::always_inline]] inline V estrin(V z, const InLanes<E, N>& c) {
+  const E(*rows)[width<E>::value] = c.c;
+  asm("" : "+r"(rows));
+  auto row = [&](std::size_t j) { return *reinterpret_cast<const V*>(rows[j]); };
+  constexpr std::size_t H = (N + 1) / 2;
+  V p[H];
+#pragma GCC unroll 32
+  for (std::size_t i = 0; i < H; ++i) p[i] = 2 * i + 1 < N ? mul_add(z, row(2 * i + 1), row(2 * i)) : row(2 * i);
+  V w = z * z;
+#pragma GCC unroll 8
+  for (std::size_t len = H; len > 1; len = (len + 1) / 2) {
+#pragma GCC unroll 32
+    for (std::size_t i = 0; i < len / 2; ++i) p[i] = mul_add(p[2 * i + 1], w, p[2 * i]);
+    if (len % 2) p[len / 2] = p[len - 1];
+    w = w * w;
+  }
+  return p[0];
+}
 
 // ------------------------------------------- what the kernel asks a form
 // Whether Vec is one of Forms: the kernels' lists of the forms a property

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 #include <immintrin.h>
@@ -35,6 +36,8 @@ inline vd load(const double* p) { return _mm256_loadu_pd(p); }
 inline vf load(const float* p) { return _mm256_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm256_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm256_storeu_ps(p, v); }
+// 32-bit integer lanes to words aligned to the register's size.
+inline void store_aligned(unsigned* p, vif v) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), (__m256i)v); }
 inline vd broadcast(double x) { return _mm256_set1_pd(x); }
 inline vf broadcast(float x) { return _mm256_set1_ps(x); }
 
@@ -89,8 +92,9 @@ inline void store_part(float* p, vf v, int count) { _mm256_maskstore_ps(p, first
 // Whether any lane of a mask of lanes of ones is set.
 inline bool any(vu m) { return !_mm256_testz_si256((__m256i)m, (__m256i)m); }
 
-// The magnitude of double lanes: the sign bit cleared.
+// The magnitude of the lanes: the sign bit cleared.
 inline vd magnitude(vd x) { return _mm256_andnot_pd(broadcast(-0.0), x); }
+inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
 // Lanes of ones where a < b, a > b, a >= b, none of them where either is
 // a NaN, and where a < b or a > b or either is a NaN: the quiet compares,
 // raising invalid on a signalling NaN alone.
@@ -115,12 +119,37 @@ inline vf ones_past(vf x, int count) {
 // Whether any lane of a register of integers is zero or negative.
 inline bool any_at_most_zero(vi m) { return any((vu)(m <= 0)); }
 inline bool any_at_most_zero(vif m) { return any((vu)(m <= 0)); }
+// Lanes of ones where m > b, by the vector comparison (as below of
+// lanes.hpp compares).
+inline vu above(vd m, double b) { return (vu)(m > b); }
+// r with every bit set in the lanes of m (a NaN there).
+inline vf ones_where(vuf m, vf r) { return _mm256_or_ps(r, (vf)m); }
+// The bits set in one operand of the two alone.
+inline vf differing_bits(vf a, vf b) { return _mm256_xor_ps(a, b); }
+// The sign bits of the lanes alone.
+inline vf sign_bits(vf x) { return _mm256_and_ps(x, broadcast(-0.0f)); }
+// yes where the sign bit of a lane of m is set (a comparison's lane of
+// ones), else no: one blend on the mask as it is (the vector conditional
+// compares it with zero first and blends the other way round).
+inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
+inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
 
 // ------------------------------------------------ arithmetic by instruction
 // Rounding by one instruction, in the direction that Imm names, raising
-// no inexact flag (only a signalling NaN raises anything).
+// no inexact flag (only a signalling NaN raises anything); or R.
 template <int Imm> inline vd round_by(vd x) { return _mm256_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm256_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
+enum class Rounding : int {
+  nearest = _MM_FROUND_TO_NEAREST_INT,
+  down = _MM_FROUND_TO_NEG_INF,
+  up = _MM_FROUND_TO_POS_INF,
+  toward_zero = _MM_FROUND_TO_ZERO
+};
+template <Rounding R> inline vd round_by(vd x) { return round_by<static_cast<int>(R)>(x); }
+template <Rounding R> inline vf round_by(vf x) { return round_by<static_cast<int>(R)>(x); }
+// The float lanes as 32-bit integers, rounded toward zero.
+inline vif truncated_ints(vf x) { return (vif)_mm256_cvttps_epi32(x); }
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm256_sqrt_pd(x); }
 inline vf sqrt_f(vf x) { return _mm256_sqrt_ps(x); }
@@ -138,22 +167,19 @@ template <class V> inline V fused_mul_add(V a, V b, V c) {
   if constexpr (sizeof(a[0]) == sizeof(float)) return _mm256_fmadd_ps(a, b, c);
   else return _mm256_fmadd_pd(a, b, c);
 }
-
-// yes where the sign bit of a lane of m is set (a comparison's lane of
-// ones), else no: one blend on the mask as it is (the vector conditional
-// compares it with zero first and blends the other way round).
-inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
-inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
-inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
+// c - a * b rounded once.
+template <class V> inline V fused_neg_mul_add(V a, V b, V c) {
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm256_fnmadd_ps(a, b, c);
+  else return _mm256_fnmadd_pd(a, b, c);
+}
 
 // Float lanes as lanes of ones: a choice by them, a sign turned on them,
-// the magnitude, the lanes whose magnitude lies in [lo, hi] (never a
+// the lanes whose magnitude lies in [lo, hi] (never a
 // NaN's), and those of a below b.
 using float_lanes = vif;
 inline vf choose(float_lanes m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
 inline vf flip_sign(vf x, float_lanes m) { return (vf)((float_lanes)x ^ (m & INT32_MIN)); }
 inline vf with_sign_of(vf m, vf s) { return _mm256_or_ps(m, _mm256_and_ps(s, broadcast(-0.0f))); }
-inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
 inline float_lanes within(vf x, float lo, float hi) {
   const vf m = magnitude(x);
   return (float_lanes)(m >= lo) & (float_lanes)(m <= hi);
@@ -181,6 +207,46 @@ inline vf sixteenth(const float (&row)[16], float_ints j) {
 [[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)k, 1)); }
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm256_max_epu32((__m256i)a, (__m256i)b); }
+
+// Lane k of row[j[k] mod 4 + 4 (k >= 4)], a row of the four entries of
+// each half twice: a permute within each half.
+inline vf fourth(const float (&row)[8], vif j) { return _mm256_permutevar_ps(_mm256_load_ps(row), (__m256i)j); }
+// The two columns of a table's rows of two doubles, lane k's row at the
+// byte offset at[2 k] from rows (the low word of lane k of 64-bit offsets
+// as stored): a plain load each (the gathers cost more), two lanes to a
+// half, parted by two unpacks.
+[[gnu::always_inline]] inline void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second) {
+  auto row = [&](int k) __attribute__((always_inline)) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[2 * k])); };
+  const __m128d p0 = row(0), p1 = row(1), p2 = row(2), p3 = row(3);
+  const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
+  const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
+  second = _mm256_unpackhi_pd(even, odd);
+  first = _mm256_unpacklo_pd(even, odd);
+}
+// The same of a table of rows of two floats, lane k's row rows[at[k]]:
+// loads of 64 bits, two to a quarter, parted by two shuffles.
+template <std::size_t N>
+[[gnu::always_inline]] inline void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second) {
+  auto two = [&](int k) __attribute__((always_inline)) {
+    const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(rows[at[k]])));
+    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(rows[at[k + 1]]));
+  };
+  const __m256 even = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
+  const __m256 odd = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
+  first = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0));
+  second = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1));
+}
+#else
+// Without FMA and AVX2, the operations of the forms that forms.hpp takes
+// from tier 7 alone: declared and never defined.
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
+template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_neg_mul_add(V a, V b, V c);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf fourth(const float (&row)[8], vif j);
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
+template <std::size_t N>
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
+#undef RVN_SIMD_NO_INSTRUCTION_
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -6,6 +6,8 @@
 // which picks it for the tier and adds the helpers every tier shares.
 #pragma once
 
+#include <cstddef>
+
 #include <immintrin.h>
 
 namespace rvn::standin::vml::simd {
@@ -27,6 +29,8 @@ inline vd load(const double* p) { return _mm512_loadu_pd(p); }
 inline vf load(const float* p) { return _mm512_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm512_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm512_storeu_ps(p, v); }
+// 32-bit integer lanes to words aligned to the register's size.
+inline void store_aligned(unsigned* p, vif v) { _mm512_store_si512(p, (__m512i)v); }
 inline vd broadcast(double x) { return _mm512_set1_pd(x); }
 inline vf broadcast(float x) { return _mm512_set1_ps(x); }
 
@@ -73,6 +77,8 @@ inline lanes_mask within(vd x, double lo, double hi) {
 }
 inline lanes_mask positive(vd x) { return _mm512_cmp_pd_mask(x, broadcast(0.0), _CMP_GT_OQ); }
 inline lanes_mask below(vd m, double b) { return _mm512_cmp_pd_mask(m, broadcast(b), _CMP_LT_OQ); }
+// The lanes above b, as below compares.
+inline lanes_mask above(vd m, double b) { return _mm512_cmp_pd_mask(m, broadcast(b), _CMP_GT_OQ); }
 // yes where a lane of m is set, else no; whether any lane is, and all.
 inline vd choose(lanes_mask m, vd yes, vd no) { return _mm512_mask_blend_pd(m, no, yes); }
 inline bool any_of(lanes_mask m) { return m != 0; }
@@ -119,6 +125,16 @@ inline bool any_at_most_zero(vi m) { return _mm512_cmple_epi64_mask((__m512i)m, 
 inline bool any_at_most_zero(vif m) { return _mm512_cmple_epi32_mask((__m512i)m, _mm512_setzero_si512()) != 0; }
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm512_max_epu32((__m512i)a, (__m512i)b); }
+// r with every bit set in the lanes of m (a NaN there).
+inline vf ones_where(float_lanes m, vf r) { return _mm512_mask_mov_ps(r, m, _mm512_castsi512_ps(_mm512_set1_epi32(-1))); }
+// The bits set in one operand of the two alone.
+inline vf differing_bits(vf a, vf b) { return _mm512_xor_ps(a, b); }
+// The sign bits of the lanes alone.
+inline vf sign_bits(vf x) { return _mm512_and_ps(x, broadcast(-0.0f)); }
+// yes where the sign bit of a lane of m is set, else no: a blend on the
+// signs moved into a mask register.
+inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm512_mask_blend_pd(_mm512_movepi64_mask((__m512i)m), no, yes); }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm512_mask_blend_ps(_mm512_movepi32_mask((__m512i)m), no, yes); }
 
 // ------------------------------------------------ arithmetic by instruction
 // (The forms zero-masked: the unmasked ones start from an undefined
@@ -128,10 +144,30 @@ template <class V> inline V fused_mul_add(V a, V b, V c) {
   if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fmadd_ps(a, b, c);
   else return _mm512_fmadd_pd(a, b, c);
 }
+// c - a * b rounded once.
+template <class V> inline V fused_neg_mul_add(V a, V b, V c) {
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fnmadd_ps(a, b, c);
+  else return _mm512_fnmadd_pd(a, b, c);
+}
 // Rounding by one instruction, in the direction that Imm names, raising
 // no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm512_maskz_roundscale_pd(0xff, x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm512_maskz_roundscale_ps(0xffff, x, Imm | _MM_FROUND_NO_EXC); }
+// The same in the direction R.
+enum class Rounding : int {
+  nearest = _MM_FROUND_TO_NEAREST_INT,
+  down = _MM_FROUND_TO_NEG_INF,
+  up = _MM_FROUND_TO_POS_INF,
+  toward_zero = _MM_FROUND_TO_ZERO
+};
+template <Rounding R> inline vd round_by(vd x) { return round_by<static_cast<int>(R)>(x); }
+template <Rounding R> inline vf round_by(vf x) { return round_by<static_cast<int>(R)>(x); }
+// The float lanes as 32-bit integers, rounded toward zero.
+inline vif truncated_ints(vf x) { return (vif)_mm512_maskz_cvttps_epi32(0xffff, x); }
+// The processor's minimum: the second operand of two equal ones (and of
+// a NaN, raising invalid).
+inline vd min_of(vd a, vd b) { return _mm512_maskz_min_pd(0xff, a, b); }
+inline vf min_of(vf a, vf b) { return _mm512_maskz_min_ps(0xffff, a, b); }
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm512_maskz_sqrt_pd(0xff, x); }
 inline vf sqrt_f(vf x) { return _mm512_maskz_sqrt_ps(0xffff, x); }
@@ -155,5 +191,13 @@ inline vd pick(const double (&row)[16], vu idx) {
 // integers: one permute.
 using float_ints = __m512i;
 inline vf sixteenth(const float (&row)[16], float_ints j) { return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_load_ps(row)); }
+// The tables of the forms that forms.hpp takes at AVX2 with FMA alone:
+// declared and never defined.
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+[[RVN_SIMD_NO_INSTRUCTION_]] vf fourth(const float (&row)[8], vif j);
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
+template <std::size_t N>
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
+#undef RVN_SIMD_NO_INSTRUCTION_
 
 }  // namespace rvn::standin::vml::simd

@@ -36,6 +36,8 @@ inline vd load(const double* p) { return _mm_loadu_pd(p); }
 inline vf load(const float* p) { return _mm_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm_storeu_ps(p, v); }
+// 32-bit integer lanes to words aligned to the register's size.
+inline void store_aligned(unsigned* p, vif v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), (__m128i)v); }
 inline vd broadcast(double x) { return _mm_set1_pd(x); }
 inline vf broadcast(float x) { return _mm_set1_ps(x); }
 
@@ -125,15 +127,55 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m1
 #else
 [[RVN_SIMD_NO_INSTRUCTION_]] vuf max_words(vuf a, vuf b);
 #endif
-#undef RVN_SIMD_NO_INSTRUCTION_
+// Lanes of ones where m > b, by the vector comparison (as below of
+// lanes.hpp compares).
+inline vu above(vd m, double b) { return (vu)(m > b); }
+// r with every bit set in the lanes of m (a NaN there).
+inline vf ones_where(vuf m, vf r) { return _mm_or_ps(r, (vf)m); }
+// The bits set in one operand of the two alone.
+inline vf differing_bits(vf a, vf b) { return _mm_xor_ps(a, b); }
+// The sign bits of the lanes alone.
+inline vf sign_bits(vf x) { return _mm_and_ps(x, broadcast(-0.0f)); }
+// yes where the sign bit of a lane of m is set, else no: one blend on the
+// mask as it is (SSE4.1), or below it the vector conditional on the sign.
+#if RVN_VML_TIER >= 4
+inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm_blendv_pd(no, yes, (vd)m); }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm_blendv_ps(no, yes, (vf)m); }
+#else
+inline vd by_sign_bit(vu m, vd yes, vd no) { return (vi)m < 0 ? yes : no; }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return (vif)m < 0 ? yes : no; }
+#endif
+// The operations of the forms that forms.hpp takes at AVX2 with FMA
+// alone: declared and never defined.
+template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
+template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_neg_mul_add(V a, V b, V c);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf fourth(const float (&row)[8], vif j);
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
+template <std::size_t N>
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
 
 // ------------------------------------------------ arithmetic by instruction
+// Rounding by one instruction (SSE4.1), in the direction that Imm names
+// or R, raising no inexact flag (only a signalling NaN raises anything);
+// below SSE4.1 declared and never defined.
+enum class Rounding : int {
+  nearest = _MM_FROUND_TO_NEAREST_INT,
+  down = _MM_FROUND_TO_NEG_INF,
+  up = _MM_FROUND_TO_POS_INF,
+  toward_zero = _MM_FROUND_TO_ZERO
+};
 #if RVN_VML_TIER >= 4
-// Rounding by one instruction (SSE4.1), in the direction that Imm names,
-// raising no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vd round_by(vd x) { return round_by<static_cast<int>(R)>(x); }
+template <Rounding R> inline vf round_by(vf x) { return round_by<static_cast<int>(R)>(x); }
+#else
+template <Rounding R> [[RVN_SIMD_NO_INSTRUCTION_]] vd round_by(vd x);
+template <Rounding R> [[RVN_SIMD_NO_INSTRUCTION_]] vf round_by(vf x);
 #endif
+#undef RVN_SIMD_NO_INSTRUCTION_
+// The float lanes as 32-bit integers, rounded toward zero.
+inline vif truncated_ints(vf x) { return (vif)_mm_cvttps_epi32(x); }
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm_sqrt_pd(x); }
 inline vf sqrt_f(vf x) { return _mm_sqrt_ps(x); }
