@@ -95,7 +95,7 @@ template <int Degree, int Unit = 64, int N>
     // use (a broadcast each cost the form an operation more: erfc's series
     // has sixteen).
     static constexpr auto kA1v = in_lanes(kA1.c), kBv = in_lanes(kB.c), kCv = in_lanes(kC.c);
-    r = mul_add(q, mul_add(q, estrin(w, kCv), estrin(w, kBv)), w * estrin(w, kA1v));
+    r = mul_add(q, mul_add(q, estrin(w, from_memory(kCv)), estrin(w, from_memory(kBv))), w * estrin(w, from_memory(kA1v)));
   } else {
     r = mul_add(q, mul_add(q, horner(w, kC.c), horner(w, kB.c)), w * horner(w, kA1.c));
   }
