@@ -237,15 +237,8 @@ template <std::size_t N>
   second = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1));
 }
 #else
-// Without FMA and AVX2, the operations of the forms that forms.hpp takes
-// from tier 7 alone: declared and never defined.
 #define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
-template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
-template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_neg_mul_add(V a, V b, V c);
-[[RVN_SIMD_NO_INSTRUCTION_]] vf fourth(const float (&row)[8], vif j);
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
-template <std::size_t N>
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
+#include "absent_below_avx2.inc"
 #undef RVN_SIMD_NO_INSTRUCTION_
 #endif
 

@@ -145,14 +145,7 @@ inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm_blendv_ps(no, yes, (vf)
 inline vd by_sign_bit(vu m, vd yes, vd no) { return (vi)m < 0 ? yes : no; }
 inline vf by_sign_bit(vuf m, vf yes, vf no) { return (vif)m < 0 ? yes : no; }
 #endif
-// The operations of the forms that forms.hpp takes at AVX2 with FMA
-// alone: declared and never defined.
-template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
-template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_neg_mul_add(V a, V b, V c);
-[[RVN_SIMD_NO_INSTRUCTION_]] vf fourth(const float (&row)[8], vif j);
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
-template <std::size_t N>
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
+#include "absent_below_avx2.inc"
 
 // ------------------------------------------------ arithmetic by instruction
 // Rounding by one instruction (SSE4.1), in the direction that Imm names
