@@ -44,8 +44,6 @@ PICKED = re.compile(r'^\s*#\s*include\s+"lanes_(?:sse|avx|avx512)\.hpp"')
 CEILINGS = {
     'lanes_arc.hpp': 6,
     'lanes_circ.hpp': 8,
-    'lanes_erf_la.hpp': 21,
-    'lanes_erf_la_float.hpp': 15,
     'lanes_pow.hpp': 1,
     'lanes_rem.hpp': 6,
     'lanes_trig.hpp': 29,

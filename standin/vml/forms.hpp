@@ -272,10 +272,30 @@ template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f_by_sleef)
 #endif
 template <> inline constexpr auto one<double, "Sqrt"> = Row{own(&sqrt_d), own(&sqrt_d)};
 template <> inline constexpr auto one<float, "Sqrt"> = Row{own(&sqrt_f), own(&sqrt_f)};
+// The error functions and the normal distribution: at AVX2 with FMA the
+// lower accuracies' short forms (lanes_erf_la.hpp, lanes_erf_la_float.hpp,
+// in turns there), elsewhere the full forms, the single erf and erfc in
+// turns at AVX-512.
+#if RVN_VML_TIER == 7
 template <> inline constexpr auto one<double, "Erf"> = Row{own(&erf_d), own_lower(&erf_d_la)};
 template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), own_lower(&erf_f_la)};
 template <> inline constexpr auto one<double, "Erfc"> = Row{own(&erfc_d), own_lower(&erfc_d_la)};
 template <> inline constexpr auto one<float, "Erfc"> = Row{own(&erfc_f), own_lower(&erfc_f_la)};
+template <> inline constexpr auto one<double, "CdfNorm"> = Row{own(&cdfnorm_d), own_lower(&cdfnorm_d_la)};
+template <> inline constexpr auto one<float, "CdfNorm"> = Row{own(&cdfnorm_f), own_lower(&cdfnorm_f_la)};
+#else
+template <> inline constexpr auto one<double, "Erf"> = Row{own(&erf_d), own_lower(&erf_d)};
+template <> inline constexpr auto one<double, "Erfc"> = Row{own(&erfc_d), own_lower(&erfc_d)};
+template <> inline constexpr auto one<double, "CdfNorm"> = Row{own(&cdfnorm_d), own_lower(&cdfnorm_d)};
+template <> inline constexpr auto one<float, "CdfNorm"> = Row{own(&cdfnorm_f), own_lower(&cdfnorm_f)};
+#if RVN_VML_TIER >= 9
+template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), in_turns(&erf_f)};
+template <> inline constexpr auto one<float, "Erfc"> = Row{own(&erfc_f), in_turns(&erfc_f)};
+#else
+template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), own_lower(&erf_f)};
+template <> inline constexpr auto one<float, "Erfc"> = Row{own(&erfc_f), own_lower(&erfc_f)};
+#endif
+#endif
 template <> inline constexpr auto one<double, "TGamma"> = Row{own(&tgamma_d), own_lower(&tgamma_d_la)};
 template <> inline constexpr auto one<float, "TGamma"> = Row{own(&tgamma_f), own_lower(&tgamma_f_la)};
 // At tier 7 the lower accuracies' double logarithm of the gamma function
@@ -352,8 +372,6 @@ template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own
 #else
 template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own_lower(&pow3o2_f)};
 #endif
-template <> inline constexpr auto one<double, "CdfNorm"> = Row{own(&cdfnorm_d), own_lower(&cdfnorm_d_la)};
-template <> inline constexpr auto one<float, "CdfNorm"> = Row{own(&cdfnorm_f), own_lower(&cdfnorm_f_la)};
 template <> inline constexpr auto one<double, "Asinpi"> = Row{own(&asinpi_d), own_lower(&asinpi_d_la)};
 template <> inline constexpr auto one<float, "Asinpi"> = Row{own(&asinpi_f), own_lower(&asinpi_f_la)};
 template <> inline constexpr auto one<double, "Acospi"> = Row{own(&acospi_d), own_lower(&acospi_d_la)};

@@ -185,16 +185,55 @@ template <bool Fused = true, class V, class E, std::size_t N> inline V horner(V 
   }
   return p;
 }
+// The coefficients of a polynomial in full registers' rows, each in every
+// lane of its row, so that the fused steps take them as memory operands (a
+// broadcast each costs a form an operation more where it has many); and
+// those rows as estrin reads them, from memory at each use: their address
+// passes through an empty asm, so that the compiler cannot fold them back
+// into broadcasts of their constants.
+template <class E, std::size_t N> struct InLanes {
+  alignas(sizeof(typename width<E>::vec)) E c[N][width<E>::value];
+};
+template <class E, std::size_t N> constexpr InLanes<E, N> in_lanes(const E (&c)[N]) {
+  InLanes<E, N> r{};
+  for (std::size_t j = 0; j < N; ++j)
+    for (auto& v : r.c[j]) v = c[j];
+  return r;
+}
+template <class E, std::size_t N> struct FromMemory {
+  const E (*rows)[width<E>::value];
+};
+template <class E, std::size_t N> [[gnu::always_inline]] inline FromMemory<E, N> from_memory(const InLanes<E, N>& c) {
+  const E(*rows)[width<E>::value] = c.c;
+  asm("" : "+r"(rows));
+  return {rows};
+}
+// Coefficient j as a register of it in every lane, and the pair c_2i +
+// c_2i+1 z: of constants, each broadcast where a step takes it; of rows,
+// each loaded. And the number of coefficients of each.
+template <class V, class E, std::size_t N> inline V coefficient(const E (&c)[N], std::size_t j) { return broadcast(c[j]); }
+template <class V, class E, std::size_t N> inline V pair_at(const E (&c)[N], std::size_t i, V z) {
+  return mul_add(broadcast(c[2 * i + 1]), z, broadcast(c[2 * i]));
+}
+template <class V, class E, std::size_t N> inline V coefficient(const FromMemory<E, N>& c, std::size_t j) {
+  return *reinterpret_cast<const V*>(c.rows[j]);
+}
+template <class V, class E, std::size_t N> inline V pair_at(const FromMemory<E, N>& c, std::size_t i, V z) {
+  return mul_add(z, coefficient<V>(c, 2 * i + 1), coefficient<V>(c, 2 * i));
+}
+template <class C> struct Terms;
+template <class E, std::size_t N> struct Terms<E[N]> { static constexpr std::size_t value = N; };
+template <class E, std::size_t N> struct Terms<FromMemory<E, N>> { static constexpr std::size_t value = N; };
 // The same polynomial by Estrin's scheme: pairs of terms c[2i] + c[2i+1] z,
 // then pairs of those in z^2, z^4 and on, each step fused; about log2 N
 // steps in a row instead of N, for the forms whose chain of dependent
-// steps is what they wait for.
-template <class V, class E, std::size_t N> inline V estrin(V z, const E (&c)[N]) {
-  constexpr std::size_t H = (N + 1) / 2;
+// steps is what they wait for. Its coefficients c constants, or rows
+// from_memory gives.
+template <class V, class C> inline V estrin(V z, const C& c) {
+  constexpr std::size_t N = Terms<C>::value, H = (N + 1) / 2;
   V p[H];
 #pragma GCC unroll 32
-  for (std::size_t i = 0; i < H; ++i)
-    p[i] = 2 * i + 1 < N ? mul_add(broadcast(c[2 * i + 1]), z, broadcast(c[2 * i])) : broadcast(c[2 * i]);
+  for (std::size_t i = 0; i < H; ++i) p[i] = 2 * i + 1 < N ? pair_at(c, i, z) : coefficient<V>(c, 2 * i);
   V w = z * z;
 #pragma GCC unroll 8
   for (std::size_t len = H; len > 1; len = (len + 1) / 2) {

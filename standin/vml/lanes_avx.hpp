@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 #include <immintrin.h>
@@ -35,6 +36,8 @@ inline vd load(const double* p) { return _mm256_loadu_pd(p); }
 inline vf load(const float* p) { return _mm256_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm256_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm256_storeu_ps(p, v); }
+// 32-bit integer lanes to words aligned to the register's size.
+inline void store_aligned(unsigned* p, vif v) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), (__m256i)v); }
 inline vd broadcast(double x) { return _mm256_set1_pd(x); }
 inline vf broadcast(float x) { return _mm256_set1_ps(x); }
 
@@ -105,8 +108,9 @@ template <class V, class M> [[gnu::always_inline]] inline V choose_lanes(M m, V 
   else return _mm256_blendv_pd(no, yes, (V)m);
 }
 
-// The magnitude of double lanes: the sign bit cleared.
+// The magnitude of the lanes: the sign bit cleared.
 inline vd magnitude(vd x) { return _mm256_andnot_pd(broadcast(-0.0), x); }
+inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
 // Lanes of ones where a < b, a > b, a >= b, none of them where either is
 // a NaN, and where a < b or a > b or either is a NaN: the quiet compares,
 // raising invalid on a signalling NaN alone.
@@ -134,6 +138,17 @@ inline vf ones_past(vf x, int count) {
 // Whether any lane of a register of integers is zero or negative.
 inline bool any_at_most_zero(vi m) { return any((vu)(m <= 0)); }
 inline bool any_at_most_zero(vif m) { return any((vu)(m <= 0)); }
+// Lanes of ones where m > b, by the vector comparison (as below of
+// lanes.hpp compares).
+inline vu above(vd m, double b) { return (vu)(m > b); }
+// r with every bit set in the lanes of m (a NaN there).
+inline vf ones_where(vuf m, vf r) { return _mm256_or_ps(r, (vf)m); }
+// yes where the sign bit of a lane of m is set (a comparison's lane of
+// ones), else no: one blend on the mask as it is (the vector conditional
+// compares it with zero first and blends the other way round).
+inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
+inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
 
 // ------------------------------------------------ arithmetic by instruction
 // Whether a * b + c rounds once here (fused_mul_add): AVX2's FMA, from
@@ -212,7 +227,6 @@ inline vf sign_bits(vf x) { return _mm256_and_ps(x, broadcast(-0.0f)); }
 // lanes that hold a NaN, an infinity, a zero or a subnormal.
 using float_lanes = vif;
 inline vf choose(float_lanes m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
-inline vf magnitude(vf x) { return _mm256_andnot_ps(broadcast(-0.0f), x); }
 inline bool any_of(float_lanes m) { return _mm256_movemask_ps((vf)m) != 0; }
 inline bool all_of(float_lanes m) { return _mm256_movemask_ps((vf)m) == 0xff; }
 inline float_lanes not_normal_lanes(vf x) {
@@ -249,19 +263,15 @@ template <class V> inline V fused_mul_add(V a, V b, V c) {
 // first, an instruction more where it has other uses, and a different
 // allocation of registers).
 inline vd fused_mul_minus(vd a, vd b, vd c) { return _mm256_fmsub_pd(a, b, c); }
-inline vd fused_neg_mul_add(vd a, vd b, vd c) { return _mm256_fnmadd_pd(a, b, c); }
+template <class V> inline V fused_neg_mul_add(V a, V b, V c) {
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm256_fnmadd_ps(a, b, c);
+  else return _mm256_fnmadd_pd(a, b, c);
+}
 // The bits set in both operands and in either, by the floating-point
 // instructions (both_bits and either_bits of lanes.hpp compile to the
 // integer ones, a crossing between the domains on every use).
 inline vd and_bits(vd a, vd b) { return _mm256_and_pd(a, b); }
 inline vd or_bits(vd a, vd b) { return _mm256_or_pd(a, b); }
-
-// yes where the sign bit of a lane of m is set (a comparison's lane of
-// ones), else no: one blend on the mask as it is (the vector conditional
-// compares it with zero first and blends the other way round).
-inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
-inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
-inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
 
 // Float lanes as lanes of ones (further above): a choice between two
 // constants by them, r where covered, else a NaN, a sign turned on them,
@@ -338,11 +348,40 @@ inline vf row_entry(const float (&row)[32], const row_index& j) {
 // Lane k of row[j[k] mod 8] in float lanes, j the lanes' 32-bit integers:
 // one permute.
 inline vf eighth(const float (&row)[8], float_ints j) { return _mm256_permutevar8x32_ps(_mm256_load_ps(row), j); }
+// Lane k of row[j[k] mod 4 + 4 (k >= 4)], a row of the four entries of
+// each half twice: a permute within each half.
+inline vf fourth(const float (&row)[8], vif j) { return _mm256_permutevar_ps(_mm256_load_ps(row), (__m256i)j); }
+// The two columns of a table's rows of two doubles, lane k's row at the
+// byte offset at[2 k] from rows (the low word of lane k of 64-bit offsets
+// as stored): a plain load each (the gathers cost more), two lanes to a
+// half, parted by two unpacks.
+[[gnu::always_inline]] inline void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second) {
+  auto row = [&](int k) __attribute__((always_inline)) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[2 * k])); };
+  const __m128d p0 = row(0), p1 = row(1), p2 = row(2), p3 = row(3);
+  const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
+  const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
+  second = _mm256_unpackhi_pd(even, odd);
+  first = _mm256_unpacklo_pd(even, odd);
+}
+// The same of a table of rows of two floats, lane k's row rows[at[k]]:
+// loads of 64 bits, two to a quarter, parted by two shuffles.
+template <std::size_t N>
+[[gnu::always_inline]] inline void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second) {
+  auto two = [&](int k) __attribute__((always_inline)) {
+    const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(rows[at[k]])));
+    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(rows[at[k + 1]]));
+  };
+  const __m256 even = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
+  const __m256 odd = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
+  first = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0));
+  second = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1));
+}
 #else
 // At AVX without AVX2 and FMA: the lanes' 32-bit integers, and what the
 // forms in float lanes ask of them and of the fused operations, declared
 // only (those forms run from tier 7, forms.hpp).
 #define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+#include "absent_below_avx2.inc"
 // AVX has no permute of 32-bit lanes across the register: lane k of
 // row[j[k]], j below 16, one lane at a time (a shared template of the
 // loop, one call deeper, changes the inlining of other kernels at tier 3).

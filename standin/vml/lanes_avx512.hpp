@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 
 #include <immintrin.h>
 
@@ -29,6 +30,8 @@ inline vd load(const double* p) { return _mm512_loadu_pd(p); }
 inline vf load(const float* p) { return _mm512_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm512_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm512_storeu_ps(p, v); }
+// 32-bit integer lanes to words aligned to the register's size.
+inline void store_aligned(unsigned* p, vif v) { _mm512_store_si512(p, (__m512i)v); }
 inline vd broadcast(double x) { return _mm512_set1_pd(x); }
 inline vf broadcast(float x) { return _mm512_set1_ps(x); }
 
@@ -82,6 +85,8 @@ inline lanes_mask within(vd x, double lo, double hi) {
 }
 inline lanes_mask positive(vd x) { return _mm512_cmp_pd_mask(x, broadcast(0.0), _CMP_GT_OQ); }
 inline lanes_mask below(vd m, double b) { return _mm512_cmp_pd_mask(m, broadcast(b), _CMP_LT_OQ); }
+// The lanes above b, as below compares.
+inline lanes_mask above(vd m, double b) { return _mm512_cmp_pd_mask(m, broadcast(b), _CMP_GT_OQ); }
 // yes where a lane of m is set, else no; whether any lane is, and all.
 inline vd choose(lanes_mask m, vd yes, vd no) { return _mm512_mask_blend_pd(m, no, yes); }
 inline bool any_of(lanes_mask m) { return m != 0; }
@@ -160,6 +165,12 @@ inline vf sign_bits(vf x) {
 }
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm512_max_epu32((__m512i)a, (__m512i)b); }
+// r with every bit set in the lanes of m (a NaN there).
+inline vf ones_where(float_lanes m, vf r) { return _mm512_mask_mov_ps(r, m, _mm512_castsi512_ps(_mm512_set1_epi32(-1))); }
+// yes where the sign bit of a lane of m is set, else no: a blend on the
+// signs moved into a mask register.
+inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm512_mask_blend_pd(_mm512_movepi64_mask((__m512i)m), no, yes); }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm512_mask_blend_ps(_mm512_movepi32_mask((__m512i)m), no, yes); }
 
 // ------------------------------------------------ arithmetic by instruction
 // (The forms zero-masked: the unmasked ones start from an undefined
@@ -209,6 +220,11 @@ inline vd third_of_bits(vd m) {
 inline vu low_words_product(vu a, vu b) { return (vu)_mm512_mul_epu32((__m512i)a, (__m512i)b); }
 // The integer lanes of x rounded toward zero.
 inline vif truncated_ints(vf x) { return (vif)_mm512_maskz_cvttps_epi32(0xffff, x); }
+// c - a * b rounded once.
+template <class V> inline V fused_neg_mul_add(V a, V b, V c) {
+  if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fnmadd_ps(a, b, c);
+  else return _mm512_fnmadd_pd(a, b, c);
+}
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm512_maskz_sqrt_pd(0xff, x); }
 inline vf sqrt_f(vf x) { return _mm512_maskz_sqrt_ps(0xffff, x); }
@@ -286,6 +302,12 @@ template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const voi
 [[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vf x);
 [[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vif k);
 [[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vif k);
+// The tables of the forms that forms.hpp takes at AVX2 with FMA alone:
+// declared and never defined.
+[[RVN_SIMD_NO_INSTRUCTION_]] vf fourth(const float (&row)[8], vif j);
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
+template <std::size_t N>
+[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
 #undef RVN_SIMD_NO_INSTRUCTION_
 
 }  // namespace rvn::standin::vml::simd

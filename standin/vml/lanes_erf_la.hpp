@@ -15,14 +15,11 @@
 // all three).
 #pragma once
 
-#include <immintrin.h>
-
 #include "lanes.hpp"
 #include "lanes_erf.hpp"
 
 namespace rvn::standin::vml::simd {
 
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 namespace erf_la_forms {
 
 constexpr double kEnd = 8.5;
@@ -75,46 +72,12 @@ template <std::size_t N> constexpr InUnits<N> in_units(const double (&c)[N], int
   for (std::size_t j = 0; j < N; ++j, u /= unit) r.c[j] = c[j] * u;
   return r;
 }
-// The coefficients of InUnits in full registers' rows, so that the
-// fused steps take them as memory operands: a broadcast each cost the form
-// an operation more (erfc's series has sixteen).
-template <std::size_t N> struct InLanes {
-  alignas(32) double c[N][4];
-};
-template <std::size_t N> constexpr InLanes<N> in_lanes(const InUnits<N>& s) {
-  InLanes<N> r{};
-  for (std::size_t j = 0; j < N; ++j)
-    for (auto& v : r.c[j]) v = s.c[j];
-  return r;
-}
-// The polynomial of coefficients c at z, by Estrin's scheme, its
-// coefficients read from memory at each use: the address passes through
-// an empty asm, so that the compiler cannot fold the rows back into
-// broadcasts of their constants.
-template <std::size_t N> [[gnu::always_inline]] inline vd estrin_from_memory(vd z, const InLanes<N>& c) {
-  const double(*rows)[4] = c.c;
-  asm("" : "+r"(rows));
-  auto row = [&](std::size_t j) { return vd(_mm256_load_pd(rows[j])); };
-  constexpr std::size_t H = (N + 1) / 2;
-  vd p[H];
-#pragma GCC unroll 32
-  for (std::size_t i = 0; i < H; ++i) p[i] = 2 * i + 1 < N ? mul_add(z, row(2 * i + 1), row(2 * i)) : row(2 * i);
-  vd w = z * z;
-#pragma GCC unroll 8
-  for (std::size_t len = H; len > 1; len = (len + 1) / 2) {
-#pragma GCC unroll 32
-    for (std::size_t i = 0; i < len / 2; ++i) p[i] = mul_add(p[2 * i + 1], w, p[2 * i]);
-    if (len % 2) p[len / 2] = p[len - 1];
-    w = w * w;
-  }
-  return p[0];
-}
 // Unit: 64 for erf and erfc, whose w' = 128 x0 d is 64 w; 128 for Phi,
 // whose series is erfc's at x0 / sqrt 2 in d / sqrt 2: w = x0 d = w' / 128
 // and q = d^2 / 2.
 template <int Degree, int Unit = 64, int N>
 [[gnu::always_inline]] inline vd near_point(vd a, const double (&table)[N][2], double s) {
-  const vd kd = round_by<_MM_FROUND_TO_NEAREST_INT>(a * 128.0);
+  const vd kd = round_by<Rounding::nearest>(a * 128.0);
   const vd d = mul_add(kd, broadcast(-1.0 / 128), a);
   // w' = 128 x0 d, q' = d^2, the series' coefficients scaled to match
   // (the same sums, each step scaled by a power of two).
@@ -128,8 +91,11 @@ template <int Degree, int Unit = 64, int N>
   // faster there).
   vd r;
   if constexpr (Degree == 8) {
-    static constexpr auto kA1v = in_lanes(kA1), kBv = in_lanes(kB), kCv = in_lanes(kC);
-    r = mul_add(q, mul_add(q, estrin_from_memory(w, kCv), estrin_from_memory(w, kBv)), w * estrin_from_memory(w, kA1v));
+    // The coefficients in full registers' rows, read from memory at each
+    // use (a broadcast each cost the form an operation more: erfc's series
+    // has sixteen).
+    static constexpr auto kA1v = in_lanes(kA1.c), kBv = in_lanes(kB.c), kCv = in_lanes(kC.c);
+    r = mul_add(q, mul_add(q, estrin(w, from_memory(kCv)), estrin(w, from_memory(kBv))), w * estrin(w, from_memory(kA1v)));
   } else {
     r = mul_add(q, mul_add(q, horner(w, kC.c), horner(w, kB.c)), w * horner(w, kA1.c));
   }
@@ -140,18 +106,12 @@ template <int Degree, int Unit = 64, int N>
   // every index is one of its rows. Each row's byte offset, 16 kd, is the
   // low half of the bits of 16 kd + 1.5 2^52 (exact): no conversion, and
   // no scaling of the index at each load.
-  alignas(32) unsigned at[8];
-  _mm256_store_pd(reinterpret_cast<double*>(at), mul_add(kd, broadcast(16.0), 0x1.8p52));
-  const char* rows = reinterpret_cast<const char*>(table);
-  auto row = [&](int k) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[2 * k])); };
-  const __m128d p0 = row(0), p1 = row(1), p2 = row(2), p3 = row(3);
-  const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
-  const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
-  const vd slope = _mm256_unpackhi_pd(even, odd), at_x0 = _mm256_unpacklo_pd(even, odd);
-  return s < 0 ? vd(_mm256_fnmadd_pd(slope, p, at_x0)) : mul_add(slope, p, at_x0);
+  alignas(sizeof(vd)) unsigned at[sizeof(vd) / sizeof(unsigned)];
+  *reinterpret_cast<vd*>(at) = mul_add(kd, broadcast(16.0), 0x1.8p52);
+  vd at_x0, slope;
+  two_columns(reinterpret_cast<const char*>(table), at, at_x0, slope);
+  return s < 0 ? fused_neg_mul_add(slope, p, at_x0) : mul_add(slope, p, at_x0);
 }
-// |x| held at most at b, a NaN taken to b.
-[[gnu::always_inline]] inline vd held(vd x, double b) { return _mm256_min_pd(abs_d(x), broadcast(b)); }
 // Those of the lanes a point form computes (held within the table) that
 // go to the element kernel all the same, as a NaN: the magnitudes below
 // least or above the largest double, infinities and NaNs. Their bits less
@@ -159,37 +119,37 @@ template <int Degree, int Unit = 64, int N>
 // offset largest's: the difference's sign picks them.
 [[gnu::always_inline]] inline vd unless_outside(vd r, vd x, double least) {
   const unsigned long long lo = __builtin_bit_cast(unsigned long long, least), offset = (1ull << 63) - lo;
-  const __m256i shifted = _mm256_add_epi64(_mm256_castpd_si256(abs_d(x)), _mm256_set1_epi64x(static_cast<long long>(offset)));
-  const __m256i beyond = _mm256_sub_epi64(_mm256_set1_epi64x(static_cast<long long>(0x7fefffffffffffffull + offset)), shifted);
-  return _mm256_blendv_pd(r, nan_d(), _mm256_castsi256_pd(beyond));
+  const vu shifted = (vu)abs_d(x) + offset;
+  const vu beyond = (0x7fefffffffffffffull + offset) - shifted;
+  return by_sign_bit(beyond, nan_d(), r);
 }
-// erfc(x) from e = erfc(|x|), and Phi(x) from e = Phi(-|x|), by the sign
-// bit of x (-0 as +0: 2 - 1 and 1 - 1/2 are 1 and 1/2 exactly).
-[[gnu::always_inline]] inline vd erfc_by_sign(vd x, vd e) { return _mm256_blendv_pd(e, 2.0 - e, x); }
-[[gnu::always_inline]] inline vd cdfnorm_by_sign(vd x, vd e) { return _mm256_blendv_pd(1.0 - e, e, x); }
-
 }  // namespace erf_la_forms
 
-// erf: the point form with |x| held at 6 (+-1 once rounded from 5.93 on);
-// the lanes below 2^-1000 go to the element kernel, as the full form's.
+// erf: the point form with |x| held at 6, a NaN taken to 6 (+-1 once
+// rounded from 5.93 on); the lanes below 2^-1000 go to the element
+// kernel, as the full form's.
 [[gnu::always_inline]] inline vd erf_d_short(vd x) {
   using namespace erf_la_forms;
-  return unless_outside(with_sign_of(near_point<6>(held(x, 6.0), kErfAt, 1.0), x), x, kErfLeast);
+  return unless_outside(with_sign_of(near_point<6>(min_of(abs_d(x), broadcast(6.0)), kErfAt, 1.0), x), x, kErfLeast);
 }
 namespace erf_la_forms {
-// erfc: the point form (2 less it below zero, |x| held at 8.5 there). The
-// callers send NaNs and +infinity to the full form; -infinity gives 2, as
-// there.
+// erfc: the point form of erfc(|x|), |x| held at 8.5 (a NaN taken to
+// it), and 2 less it below zero by the sign bit of x (-0 as +0: 2 - 1 is
+// 1 exactly). The callers send NaNs and +infinity to the full form;
+// -infinity gives 2, as there.
 [[gnu::always_inline]] inline vd erfc_point(vd x) {
-  return erfc_by_sign(x, near_point<8>(held(x, kEnd), kErfcAt, -1.0));
+  const vd e = near_point<8>(min_of(abs_d(x), broadcast(kEnd)), kErfcAt, -1.0);
+  return by_sign_bit((vu)x, 2.0 - e, e);
 }
 // Phi(x): the point form of Phi(-|x|) on its own table in x (1 less it
-// above zero), |x| held at the table's end, 12 (Phi is 1 once rounded
+// above zero by the sign bit, -0 as +0: 1 - 1/2 is 1/2 exactly), |x|
+// held at the table's end, 12 (Phi is 1 once rounded
 // from 8.3 on, +infinity's 1 as the full form's). The callers send NaNs
 // and the lanes below -12 to the full form.
 constexpr double kPhiEnd = 12.0;
 [[gnu::always_inline]] inline vd cdfnorm_point(vd x) {
-  return cdfnorm_by_sign(x, near_point<8, 128>(held(x, kPhiEnd), kCdfNormAt, -1.0));
+  const vd e = near_point<8, 128>(min_of(abs_d(x), broadcast(kPhiEnd)), kCdfNormAt, -1.0);
+  return by_sign_bit((vu)x, e, 1.0 - e);
 }
 // A register with a lane beyond the table: the full accuracy's form
 // there, lane by lane (kept apart, so that the point form's path stays
@@ -210,7 +170,7 @@ template <vd (*Point)(vd), vd (*Full)(vd)> [[gnu::noinline]] vd beyond_table(vd 
 }
 [[gnu::always_inline]] inline vd cdfnorm_d_short(vd x) {
   using namespace erf_la_forms;
-  const lanes_mask in = (vu)(x > -kPhiEnd);
+  const lanes_mask in = above(x, -kPhiEnd);
   if (all_of(in)) [[likely]] return cdfnorm_point(x);
   return beyond_table<cdfnorm_point, cdfnorm_d>(x, in);
 }
@@ -238,29 +198,24 @@ alignas(32) constexpr float kErf[10][8] = {
     {0x1.3ceb74p-7f, -0x1.2e9244p-9f, 0x1.9b6fa8p-14f, 0x1.5ba2b6p-13f, 0x1.3ceb74p-7f, -0x1.2e9244p-9f, 0x1.9b6fa8p-14f, 0x1.5ba2b6p-13f},  // c8
 };
 inline vf form(vf a) {
-  const __m256i idx = _mm256_cvttps_epi32(a);
-  auto pick = [&](int row) { return vf(_mm256_permutevar_ps(_mm256_load_ps(kErf[row]), idx)); };
+  const vif idx = truncated_ints(a);
+  auto pick = [&](int row) { return fourth(kErf[row], idx); };
   const vf t = a - pick(0);
   vf p = pick(9);
 #pragma GCC unroll 8
   for (int k = 8; k >= 1; --k) p = fused_mul_add(p, t, pick(k));
   return p;
 }
-// |x| held at most at b, a NaN kept (the minimum gives its second
-// operand where either is a NaN): the forms compute the infinities' and
-// the NaNs' results themselves, as the element kernel has them.
-inline vf held_keeping_nan(vf x, float b) { return _mm256_min_ps(broadcast(b), magnitude(x)); }
 }  // namespace erf_la_floats
 
-// erf: the form at |x| held at 3.96 (1 once rounded from 3.92 on, +-1 for
-// the infinities, a NaN for a NaN); the zeros and subnormals go to the
-// element kernel, as a NaN.
+// erf: the form at |x| held at 3.96, a NaN kept (the minimum gives its
+// second operand where either is a NaN): 1 once rounded from 3.92 on, +-1
+// for the infinities, a NaN for a NaN, as the element kernel has them;
+// the zeros and subnormals go to the element kernel, as a NaN.
 inline vf erf_f_short(vf x) {
-  using namespace erf_floats;
-  const vf a = erf_la_floats::held_keeping_nan(x, 3.96f);
-  const vf r = flip(erf_la_floats::form(a), sign_of(x));
-  return _mm256_or_ps(r, _mm256_cmp_ps(a, broadcast(0x1p-126f), _CMP_LT_OQ));
+  const vf a = min_of(broadcast(3.96f), magnitude(x));
+  const vf r = differing_bits(erf_la_floats::form(a), sign_bits(x));
+  return ones_where(quiet_less(a, broadcast(0x1p-126f)), r);
 }
-#endif
 
 }  // namespace rvn::standin::vml::simd

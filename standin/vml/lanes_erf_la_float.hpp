@@ -9,12 +9,10 @@
 // (the gathers cost more than the rest of the form at AVX2).
 //
 // At the end, the entries of the lower accuracies of erf, erfc and the
-// normal distribution in both precisions: these forms and those of
-// lanes_erf_la.hpp at AVX2 with FMA, the full forms of lanes_erf.hpp on
-// the other tiers.
+// normal distribution in both precisions by these forms and those of
+// lanes_erf_la.hpp, which forms.hpp takes at AVX2 with FMA (the full
+// forms of lanes_erf.hpp on the other tiers).
 #pragma once
-
-#include <immintrin.h>
 
 #include "lanes.hpp"
 #include "lanes_erf.hpp"
@@ -22,7 +20,6 @@
 
 namespace rvn::standin::vml::simd {
 
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 namespace erfc_la_floats {
 
 constexpr float kEnd = 9.3f;      // erfc subnormal as a float from 9.19 on
@@ -54,13 +51,13 @@ inline constexpr Series kPhiSeries{-0.5f, 1.0f / 6, -1.0f / 6, -1.0f / 24, 0.125
 // below; the table's roundings add an ulp at most, and the scale keeps
 // f(x0) normal to the end.
 template <const Series& S, std::size_t N> inline vf scaled_point_form(vf at, vf a, const float (&table)[N][2]) {
-  const vf kd = round_by<_MM_FROUND_TO_NEAREST_INT>(at * 128.0f);
+  const vf kd = round_by<Rounding::nearest>(at * 128.0f);
   const vf d = fused_mul_add(kd, broadcast(-1.0f / 128), a);
   // The rows' indices through memory, read as they were stored: taken out
   // of the register one at a time instead (the compiler's choice), each
   // costs an extraction and a widening, more than the loads.
-  alignas(32) unsigned i[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(i), _mm256_cvttps_epi32(kd));
+  alignas(sizeof(vf)) unsigned i[sizeof(vf) / sizeof(unsigned)];
+  store_aligned(i, truncated_ints(kd));
   asm("" : "+m"(i));
   const vf x0 = kd * (1.0f / 128), u = x0 * x0;
   const vf c3 = fused_mul_add(u, broadcast(S.a3), broadcast(S.b3));
@@ -69,14 +66,9 @@ template <const Series& S, std::size_t N> inline vf scaled_point_form(vf at, vf 
   const vf p = fused_mul_add(t, d, broadcast(1.0f)) * d;
   // The eight lanes' pairs by plain loads of 64 bits, two to a quarter
   // (the gathers cost far more at AVX2), then parted by two shuffles.
-  auto two = [&](int k) {
-    const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(table[i[k]])));
-    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(table[i[k + 1]]));
-  };
-  const __m256 even = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
-  const __m256 odd = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
-  const vf f0 = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)), s0 = _mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1));
-  return _mm256_fnmadd_ps(s0, p, f0);
+  vf f0, s0;
+  two_columns(table, i, f0, s0);
+  return fused_neg_mul_add(s0, p, f0);
 }
 
 // The point form of f at |x| held at end, a NaN kept: its results from
@@ -84,9 +76,11 @@ template <const Series& S, std::size_t N> inline vf scaled_point_form(vf at, vf 
 // zeros, the subnormals and the other infinity come out as the element
 // kernel has them (erfc 1, 1 and 2; Phi 1/2, 1/2 and 1).
 template <const Series& S, std::size_t N> inline vf held_point_form(vf x, float end, const float (&table)[N][2]) {
-  using namespace erf_floats;
+  // The magnitude held at end, a NaN taken to it, for the row; and held
+  // with a NaN kept (the minimum gives its second operand where either is
+  // a NaN), for the offset.
   const vf m = magnitude(x);
-  return kUnscale * scaled_point_form<S>(least(m, end), erf_la_floats::held_keeping_nan(x, end), table);
+  return kUnscale * scaled_point_form<S>(min_of(m, broadcast(end)), min_of(broadcast(end), magnitude(x)), table);
 }
 
 }  // namespace erfc_la_floats
@@ -96,7 +90,7 @@ template <const Series& S, std::size_t N> inline vf held_point_form(vf x, float 
 inline vf erfc_f_short(vf x) {
   using namespace erfc_la_floats;
   const vf e = held_point_form<kErfcSeries>(x, kEnd, kErfcPointF);
-  return _mm256_blendv_ps(e, 2.0f - e, x);
+  return by_sign_bit((vuf)x, 2.0f - e, e);
 }
 // Phi(x): the form of Phi(-|x|) on its own table in x, |x| held at 13.1
 // (Phi subnormal below -13.0, 1 once rounded from 5.5 on), 1 less it
@@ -104,44 +98,28 @@ inline vf erfc_f_short(vf x) {
 inline vf cdfnorm_f_short(vf x) {
   using namespace erfc_la_floats;
   const vf e = held_point_form<kPhiSeries>(x, kPhiEnd, kCdfNormPointF);
-  return _mm256_blendv_ps(1.0f - e, e, x);
+  return by_sign_bit((vuf)x, e, 1.0f - e);
 }
-#endif
 
-// The entries of the lower accuracies: the short forms at AVX2 with FMA
-// (these and lanes_erf_la.hpp's), the full forms elsewhere.
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// The short double forms go whole into the kernels' turns (a call a
-// register costs them more than their code).
+// The entries of the lower accuracies where forms.hpp picks the short
+// forms (AVX2 with FMA: these and lanes_erf_la.hpp's); its rows take the
+// full forms of lanes_erf.hpp on the other tiers. The short double forms go
+// whole into the kernels' turns (a call a register costs them more than
+// their code).
 [[gnu::always_inline]] inline vd erf_d_la(vd x) { return erf_d_short(x); }
 [[gnu::always_inline]] inline vd erfc_d_la(vd x) { return erfc_d_short(x); }
 [[gnu::always_inline]] inline vd cdfnorm_d_la(vd x) { return cdfnorm_d_short(x); }
 inline vf erf_f_la(vf x) { return erf_f_short(x); }
 inline vf erfc_f_la(vf x) { return erfc_f_short(x); }
 inline vf cdfnorm_f_la(vf x) { return cdfnorm_f_short(x); }
-#else
-inline vd erf_d_la(vd x) { return erf_d(x); }
-inline vd erfc_d_la(vd x) { return erfc_d(x); }
-inline vd cdfnorm_d_la(vd x) { return cdfnorm_d(x); }
-inline vf erf_f_la(vf x) { return erf_f(x); }
-inline vf erfc_f_la(vf x) { return erfc_f(x); }
-inline vf cdfnorm_f_la(vf x) { return cdfnorm_f(x); }
-#endif
 
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // Stored as computed and classified from memory a turn later, as the
-// other own forms of the lower accuracy are (the single normal
-// distribution's as erf's and erfc's own forms are, lanes_circ.hpp).
+// other own forms of the lower accuracy are (lanes_circ.hpp).
 template <> inline constexpr bool batched<&erf_d_la> = true;
 template <> inline constexpr bool batched<&erfc_d_la> = true;
 template <> inline constexpr bool batched<&cdfnorm_d_la> = true;
-template <> inline constexpr bool batched<&cdfnorm_f_la> = true;
-#endif
-#if RVN_VML_TIER >= 7
-// The single erf and erfc from tier 7, as the other own forms of the
-// lower accuracy (lanes_circ.hpp).
 template <> inline constexpr bool batched<&erf_f_la> = true;
 template <> inline constexpr bool batched<&erfc_f_la> = true;
-#endif
+template <> inline constexpr bool batched<&cdfnorm_f_la> = true;
 
 }  // namespace rvn::standin::vml::simd

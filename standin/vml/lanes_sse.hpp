@@ -37,6 +37,8 @@ inline vd load(const double* p) { return _mm_loadu_pd(p); }
 inline vf load(const float* p) { return _mm_loadu_ps(p); }
 inline void store(double* p, vd v) { _mm_storeu_pd(p, v); }
 inline void store(float* p, vf v) { _mm_storeu_ps(p, v); }
+// 32-bit integer lanes to words aligned to the register's size.
+inline void store_aligned(unsigned* p, vif v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), (__m128i)v); }
 inline vd broadcast(double x) { return _mm_set1_pd(x); }
 inline vf broadcast(float x) { return _mm_set1_ps(x); }
 
@@ -219,13 +221,27 @@ template <unsigned Rows> inline vu pick_index(vu idx) { return idx < Rows ? idx 
 [[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const void* rows, vu at, vd& first, vd& second);
 template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const void* rows, vu at);
 
+// Lanes of ones where m > b, by the vector comparison (as below of
+// lanes.hpp compares).
+inline vu above(vd m, double b) { return (vu)(m > b); }
+// r with every bit set in the lanes of m (a NaN there).
+inline vf ones_where(vuf m, vf r) { return _mm_or_ps(r, (vf)m); }
+// yes where the sign bit of a lane of m is set, else no: one blend on the
+// mask as it is (SSE4.1), or below it the vector conditional on the sign.
+#if RVN_VML_TIER >= 4
+inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm_blendv_pd(no, yes, (vd)m); }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm_blendv_ps(no, yes, (vf)m); }
+#else
+inline vd by_sign_bit(vu m, vd yes, vd no) { return (vi)m < 0 ? yes : no; }
+inline vf by_sign_bit(vuf m, vf yes, vf no) { return (vif)m < 0 ? yes : no; }
+#endif
+#include "absent_below_avx2.inc"
+
 // ------------------------------------------------ arithmetic by instruction
 // Whether a * b + c rounds once here (fused_mul_add): no FMA below AVX2,
 // so mul_add and product_error of lanes.hpp take their separate steps.
 inline constexpr bool fused_products = false;
 #if RVN_VML_TIER >= 4
-// Rounding by one instruction (SSE4.1), in the direction that Imm names,
-// raising no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
 template <Rounding R> inline vd round_by(vd x) { return _mm_round_pd(x, int(R) | _MM_FROUND_NO_EXC); }
