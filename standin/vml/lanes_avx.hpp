@@ -12,6 +12,8 @@
 
 #include <immintrin.h>
 
+#include "rounding.hpp"
+
 namespace rvn::standin::vml::simd {
 
 // The instruction set and the lanes of a double and of a float register
@@ -115,12 +117,34 @@ inline vf ones_past(vf x, int count) {
 // Whether any lane of a register of integers is zero or negative.
 inline bool any_at_most_zero(vi m) { return any((vu)(m <= 0)); }
 inline bool any_at_most_zero(vif m) { return any((vu)(m <= 0)); }
+// Whether every lane of a comparison's lanes of ones is set.
+inline bool all_of(decltype(vd{} < vd{}) m) { return _mm256_movemask_pd((vd)m) == 0xf; }
+inline bool all_of(decltype(vf{} < vf{}) m) { return _mm256_movemask_ps((vf)m) == 0xff; }
 
 // ------------------------------------------------ arithmetic by instruction
 // Rounding by one instruction, in the direction that Imm names, raising
 // no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm256_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm256_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
+// The rounding in the direction that R names.
+static_assert(int(Rounding::nearest) == _MM_FROUND_TO_NEAREST_INT && int(Rounding::down) == _MM_FROUND_TO_NEG_INF &&
+              int(Rounding::up) == _MM_FROUND_TO_POS_INF && int(Rounding::toward_zero) == _MM_FROUND_TO_ZERO &&
+              int(Rounding::current) == _MM_FROUND_CUR_DIRECTION);
+template <Rounding R> inline vd round_by(vd x) { return _mm256_round_pd(x, static_cast<int>(R) | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vf round_by(vf x) { return _mm256_round_ps(x, static_cast<int>(R) | _MM_FROUND_NO_EXC); }
+// k the nearest integer to x PerUnit and r = x - k Unit, exact for the
+// units and magnitudes the forms reduce by (constants of the form, in the
+// precision of x).
+template <auto PerUnit, auto Unit, class V> inline void nearest_multiple(V x, V& k, V& r) {
+  k = round_by<Rounding::nearest>(x * PerUnit);
+  r = x - k * Unit;
+}
+// 1/x near enough for the corrections that take up what the quotient
+// lacks: the division.
+[[gnu::always_inline]] inline vf near_reciprocal(vf x) { return 1.0f / x; }
+// The nearest integer of each float lane in the current rounding mode (the
+// conversion's 0x80000000 beyond the 32-bit range).
+[[gnu::always_inline]] inline vif rounded_ints(vf x) { return (vif)_mm256_cvtps_epi32(x); }
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm256_sqrt_pd(x); }
 inline vf sqrt_f(vf x) { return _mm256_sqrt_ps(x); }
@@ -181,6 +205,15 @@ inline vf sixteenth(const float (&row)[16], float_ints j) {
 [[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)k, 1)); }
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm256_max_epu32((__m256i)a, (__m256i)b); }
+#else
+// AVX2's and FMA's, none at tier 6: the blend on the sign bit, a * b + c
+// rounded once.
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+[[RVN_SIMD_NO_INSTRUCTION_]] vd by_sign_bit(vu m, vd yes, vd no);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf by_sign_bit(vuf m, vf yes, vf no);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd by_sign_bit(vu m, double yes, double no);
+template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
+#undef RVN_SIMD_NO_INSTRUCTION_
 #endif
 
 }  // namespace rvn::standin::vml::simd

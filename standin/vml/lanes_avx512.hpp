@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include "rounding.hpp"
+
 namespace rvn::standin::vml::simd {
 
 // The instruction set and the lanes of a double and of a float register
@@ -117,6 +119,9 @@ inline vf ones_past(vf x, int count) { return _mm512_mask_blend_ps(first_lanes_f
 // compare into a mask register.
 inline bool any_at_most_zero(vi m) { return _mm512_cmple_epi64_mask((__m512i)m, _mm512_setzero_si512()) != 0; }
 inline bool any_at_most_zero(vif m) { return _mm512_cmple_epi32_mask((__m512i)m, _mm512_setzero_si512()) != 0; }
+// Whether every lane of a comparison's lanes of ones is set.
+inline bool all_of(decltype(vd{} < vd{}) m) { return sign((vd)m) == 0xffu; }
+inline bool all_of(decltype(vf{} < vf{}) m) { return sign((vf)m) == 0xffffu; }
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm512_max_epu32((__m512i)a, (__m512i)b); }
 
@@ -132,12 +137,34 @@ template <class V> inline V fused_mul_add(V a, V b, V c) {
 // no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm512_maskz_roundscale_pd(0xff, x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm512_maskz_roundscale_ps(0xffff, x, Imm | _MM_FROUND_NO_EXC); }
+// The rounding in the direction that R names.
+static_assert(int(Rounding::nearest) == _MM_FROUND_TO_NEAREST_INT && int(Rounding::down) == _MM_FROUND_TO_NEG_INF &&
+              int(Rounding::up) == _MM_FROUND_TO_POS_INF && int(Rounding::toward_zero) == _MM_FROUND_TO_ZERO &&
+              int(Rounding::current) == _MM_FROUND_CUR_DIRECTION);
+template <Rounding R> inline vd round_by(vd x) { return _mm512_maskz_roundscale_pd(0xff, x, static_cast<int>(R) | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vf round_by(vf x) { return _mm512_maskz_roundscale_ps(0xffff, x, static_cast<int>(R) | _MM_FROUND_NO_EXC); }
+// k the nearest integer to x PerUnit and r = x - k Unit, exact for the
+// units and magnitudes the forms reduce by (constants of the form, in the
+// precision of x).
+template <auto PerUnit, auto Unit, class V> inline void nearest_multiple(V x, V& k, V& r) {
+  k = round_by<Rounding::nearest>(x * PerUnit);
+  r = x - k * Unit;
+}
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm512_maskz_sqrt_pd(0xff, x); }
 inline vf sqrt_f(vf x) { return _mm512_maskz_sqrt_ps(0xffff, x); }
 // 1/x to 14 bits or better, for the corrections that need no more.
 inline vd rough_reciprocal(vd x) { return _mm512_maskz_rcp14_pd(0xff, x); }
 inline vf rough_reciprocal(vf x) { return _mm512_maskz_rcp14_ps(0xffff, x); }
+// 1/x near enough for the corrections that take up what the quotient
+// lacks: the estimate within 2^-14 and one Newton step (2^-27).
+[[gnu::always_inline]] inline vf near_reciprocal(vf x) {
+  const vf y0 = _mm512_maskz_rcp14_ps(0xffff, x);
+  return fused_mul_add(y0, _mm512_fnmadd_ps(x, y0, broadcast(1.0f)), y0);
+}
+// The nearest integer of each float lane in the current rounding mode (the
+// conversion's 0x80000000 beyond the 32-bit range).
+[[gnu::always_inline]] inline vif rounded_ints(vf x) { return (vif)_mm512_cvtps_epi32(x); }
 // One range instruction each (the sign of the operand it picks; -0 below
 // +0): Imm 4 the smaller, 5 the larger, 6 the one of the smaller
 // magnitude, 7 of the larger, equal magnitudes taken as lanes_real.hpp's

@@ -83,7 +83,7 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
   using E = decltype(x[0] + 0);
   using U = typename P::bits;
   if (!all_within(x, P::limit)) [[unlikely]] return Wide(x);
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
+  const V k = round_by<Rounding::nearest>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
                                                          : x * P::inv);
   const V n = Cosine ? k + E(0.5) : k;
   const V r = half_periods_off<P>(x, n);
@@ -105,7 +105,7 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
 template <class P, bool Cosine, class V> inline V half_period_la(V x) {
   using E = decltype(x[0] + 0);
   using U = typename P::bits;
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
+  const V k = round_by<Rounding::nearest>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
                                                          : x * P::inv);
   const V n = Cosine ? k + E(0.5) : k;
   V r;
@@ -122,7 +122,7 @@ template <class P, bool Cosine, class V> inline V half_period_la(V x) {
 }
 inline const vd sin_d_la(vd x) { return half_period_la<PiInParts<double>, false>(x); }
 // The lanes of ones whose magnitude is beyond limit, a NaN's too.
-inline vu beyond(vd x, double limit) { return (vu)_mm256_cmp_pd(abs_d(x), broadcast(limit), _CMP_NLE_UQ); }
+inline vu beyond(vd x, double limit) { return above_or_nan(abs_d(x), broadcast(limit)); }
 // The double cosine the same, in fewer operations with the same results:
 // -(k + 1/2) by one subtraction (exact), the reduction's steps adding its
 // products; the parity with the cosine's sign from k plus the shifter and
@@ -131,7 +131,7 @@ inline vu beyond(vd x, double limit) { return (vu)_mm256_cmp_pd(abs_d(x), broadc
 // the reduction and the fit.
 inline const vd cos_d_la(vd x) {
   using P = PiInParts<double>;
-  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(fused_mul_sub(x, broadcast(P::inv), broadcast(0.5)));
+  const vd k = round_by<Rounding::nearest>(fused_mul_sub(x, broadcast(P::inv), broadcast(0.5)));
   const vd n = -0.5 - k;
   vd r = fused_mul_add(n, broadcast(P::p1), x);
   r = fused_mul_add(n, broadcast(P::p2), r);

@@ -22,16 +22,14 @@
 namespace rvn::standin::vml::simd {
 
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline bool every_lane(decltype(vd{} < vd{}) m) { return _mm256_movemask_pd((__m256d)m) == 0xf; }
-inline bool every_lane(decltype(vf{} < vf{}) m) { return _mm256_movemask_ps((__m256)m) == 0xff; }
 inline vd magnitude_with_sign_of(vd m, vd s) { return copysign_d(m, s); }
 inline vf magnitude_with_sign_of(vf m, vf s) { return copysign_f(m, s); }
 // Limit: 2^51 or 2^22; Whole: SLEEF's function of the register.
 template <class V, class E, auto Whole> inline V fmod_lanes(V a, V b, E limit) {
   const V q = a / b;
-  if (!every_lane(abs_of(q) < limit)) [[unlikely]]
+  if (!all_of(abs_of(q) < limit)) [[unlikely]]
     return Whole(a, b);
-  const V r = fused_mul_add(-round_by<_MM_FROUND_TO_ZERO>(q), b, a);
+  const V r = fused_mul_add(-round_by<Rounding::toward_zero>(q), b, a);
   const auto beyond = a > E(0) ? r < E(0) : r > E(0);
   return beyond ? r + magnitude_with_sign_of(b, a) : r;
 }
@@ -45,9 +43,9 @@ template <class V, class E, auto Whole> inline V fmod_lanes(V a, V b, E limit) {
 // remainder is subnormal and computed again.
 template <class V, class E, auto Whole> inline V remainder_lanes(V a, V b, E limit) {
   const V q = a / b;
-  if (!every_lane(abs_of(q) < limit)) [[unlikely]]
+  if (!all_of(abs_of(q) < limit)) [[unlikely]]
     return Whole(a, b);
-  const V r = fused_mul_add(-round_by<_MM_FROUND_TO_NEAREST_INT>(q), b, a);
+  const V r = fused_mul_add(-round_by<Rounding::nearest>(q), b, a);
   const auto beyond = abs_of(r) > abs_of(b) * E(0.5);
   return beyond ? r - magnitude_with_sign_of(b, r) : r;
 }

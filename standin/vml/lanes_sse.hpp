@@ -13,6 +13,8 @@
 
 #include <immintrin.h>
 
+#include "rounding.hpp"
+
 namespace rvn::standin::vml::simd {
 
 // The instruction set and the lanes of a double and of a float register
@@ -125,6 +127,15 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m1
 #else
 [[RVN_SIMD_NO_INSTRUCTION_]] vuf max_words(vuf a, vuf b);
 #endif
+// Whether every lane of a comparison's lanes of ones is set.
+inline bool all_of(decltype(vd{} < vd{}) m) { return _mm_movemask_pd((vd)m) == 0x3; }
+inline bool all_of(decltype(vf{} < vf{}) m) { return _mm_movemask_ps((vf)m) == 0xf; }
+// yes where the sign bit of a lane of m is set, else no; a * b + c
+// rounded once: AVX2's and FMA's, none here.
+[[RVN_SIMD_NO_INSTRUCTION_]] vd by_sign_bit(vu m, vd yes, vd no);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf by_sign_bit(vuf m, vf yes, vf no);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd by_sign_bit(vu m, double yes, double no);
+template <class V> [[RVN_SIMD_NO_INSTRUCTION_]] V fused_mul_add(V a, V b, V c);
 #undef RVN_SIMD_NO_INSTRUCTION_
 
 // ------------------------------------------------ arithmetic by instruction
@@ -133,7 +144,53 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m1
 // raising no inexact flag (only a signalling NaN raises anything).
 template <int Imm> inline vd round_by(vd x) { return _mm_round_pd(x, Imm | _MM_FROUND_NO_EXC); }
 template <int Imm> inline vf round_by(vf x) { return _mm_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
+// The same in the direction that R names.
+static_assert(int(Rounding::nearest) == _MM_FROUND_TO_NEAREST_INT && int(Rounding::down) == _MM_FROUND_TO_NEG_INF &&
+              int(Rounding::up) == _MM_FROUND_TO_POS_INF && int(Rounding::toward_zero) == _MM_FROUND_TO_ZERO &&
+              int(Rounding::current) == _MM_FROUND_CUR_DIRECTION);
+template <Rounding R> inline vd round_by(vd x) { return _mm_round_pd(x, static_cast<int>(R) | _MM_FROUND_NO_EXC); }
+template <Rounding R> inline vf round_by(vf x) { return _mm_round_ps(x, static_cast<int>(R) | _MM_FROUND_NO_EXC); }
+// k the nearest integer to x PerUnit and r = x - k Unit, exact for the
+// units and magnitudes the forms reduce by (constants of the form, in the
+// precision of x).
+template <auto PerUnit, auto Unit, class V> inline void nearest_multiple(V x, V& k, V& r) {
+  k = round_by<Rounding::nearest>(x * PerUnit);
+  r = x - k * Unit;
+}
+#else
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+template <Rounding R> [[RVN_SIMD_NO_INSTRUCTION_]] vd round_by(vd x);
+template <Rounding R> [[RVN_SIMD_NO_INSTRUCTION_]] vf round_by(vf x);
+#undef RVN_SIMD_NO_INSTRUCTION_
+// The same without the instruction: k by adding and taking away 1.5 2^52
+// (2^23 in float) in the caller's rounding direction, then one off where
+// a directed rounding left it so (r a unit further out), mended.
+inline vd shifted_to_whole(vd x) {
+  const vd big = broadcast(0x1.8p52);
+  return (x + big) - big;
+}
+template <auto PerUnit, auto Unit, class V> [[gnu::always_inline]] inline void nearest_multiple(V x, V& k, V& r) {
+  if constexpr (sizeof(x[0]) == sizeof(double)) {
+    k = shifted_to_whole(x * PerUnit);
+    r = x - k * Unit;
+    const vu up = (vu)(r > 0.5 * Unit), down = (vu)(r < -0.5 * Unit);
+    k = up ? k + 1.0 : down ? k - 1.0 : k;
+    r = up ? r - Unit : down ? r + Unit : r;
+  } else {
+    k = (x * PerUnit + 0x1.8p23f) - 0x1.8p23f;
+    r = x - k * Unit;
+    const vif up = (vif)(r > 0.5f * Unit), down = (vif)(r < -0.5f * Unit);
+    k = up ? k + 1.0f : down ? k - 1.0f : k;
+    r = up ? r - Unit : down ? r + Unit : r;
+  }
+}
 #endif
+// 1/x near enough for the corrections that take up what the quotient
+// lacks: the division.
+[[gnu::always_inline]] inline vf near_reciprocal(vf x) { return 1.0f / x; }
+// The nearest integer of each float lane in the current rounding mode (the
+// conversion's 0x80000000 beyond the 32-bit range).
+[[gnu::always_inline]] inline vif rounded_ints(vf x) { return (vif)_mm_cvtps_epi32(x); }
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm_sqrt_pd(x); }
 inline vf sqrt_f(vf x) { return _mm_sqrt_ps(x); }

@@ -55,18 +55,6 @@ struct InDegrees {
   static constexpr double quarter = 90.0, per_quarter = 1.0 / 90.0, hi = 0x1.1df46a2529d39p-6,
                           lo = 0x1.5c1d8becdd291p-62, limit = 0x1p45;
 };
-// x to the nearest integer: by one instruction from tier 4, else by adding
-// and taking away 1.5 2^52 in the caller's rounding direction (set right
-// by the reduction below).
-inline vd nearest_whole(vd x) {
-#if RVN_VML_TIER >= 4
-  return round_by<_MM_FROUND_TO_NEAREST_INT>(x);
-#else
-  const vd big = broadcast(0x1.8p52);
-  return (x + big) - big;
-#endif
-}
-
 // The reduced argument in radians, h + l (l left zero where Split is not
 // set: single precision, whose error allows h alone), and k mod 4 in the
 // low bits of q; with Quarters 2, k counts half periods (|r| <= u).
@@ -75,15 +63,10 @@ struct Quadrant {
   vu q;
 };
 template <class U, bool Split, int Quarters = 1> inline Quadrant quadrant(vd x) {
-  constexpr double unit = U::quarter * Quarters;
-  vd k = nearest_whole(x * (U::per_quarter / Quarters));
-  vd r = x - k * unit;  // exact: k unit is an integer near x
-#if RVN_VML_TIER < 4
-  // k may be one off in a directed rounding: r then a unit further out.
-  const vu up = (vu)(r > 0.5 * unit), down = (vu)(r < -0.5 * unit);
-  k = up ? k + 1.0 : down ? k - 1.0 : k;
-  r = up ? r - unit : down ? r + unit : r;
-#endif
+  // k the nearest integer to x / unit, r = x - k unit exact (k unit is an
+  // integer near x).
+  vd k, r;
+  nearest_multiple<U::per_quarter / Quarters, U::quarter * Quarters>(x, k, r);
   const vd c = broadcast(U::hi);
   const vd h = r * c;
   const vd l = Split ? product_error(r, c, h) + r * U::lo : broadcast(0.0);
@@ -230,18 +213,8 @@ inline bool float_reducible(vf x) {
   return sign((vf)inside) == (1u << width<float>::value) - 1;
 }
 template <class U> inline FloatQuadrant float_quadrant(vf x) {
-  vf k = x * float(U::per_quarter);
-#if RVN_VML_TIER >= 4
-  k = round_by<_MM_FROUND_TO_NEAREST_INT>(k);
-#else
-  k = (k + 0x1.8p23f) - 0x1.8p23f;
-#endif
-  vf r = x - k * float(U::quarter);  // exact: k u is an integer near x
-#if RVN_VML_TIER < 4
-  const vif up = (vif)(r > float(0.5 * U::quarter)), down = (vif)(r < float(-0.5 * U::quarter));
-  k = up ? k + 1.0f : down ? k - 1.0f : k;
-  r = up ? r - float(U::quarter) : down ? r + float(U::quarter) : r;
-#endif
+  vf k, r;  // r exact: k u is an integer near x
+  nearest_multiple<float(U::per_quarter), float(U::quarter)>(x, k, r);
   constexpr float hi = float(U::hi), lo = float((U::hi - double(hi)) + U::lo);
   const vf c = broadcast(hi);
   const vf h = r * c;
@@ -287,14 +260,7 @@ inline vf tan_float(vf x) {
   if constexpr (!Full) return (vf)((vuf)((n.hi + n.lo) / (d.hi + d.lo)) ^ (odd << 31));
   const vf nh = n.hi + n.lo, nl = (n.hi - nh) + n.lo;
   const vf dh = d.hi + d.lo, dl = (d.hi - dh) + d.lo;
-#if RVN_VML_TIER >= 9
-  // The estimate within 2^-14 and one Newton step (2^-27): the remainder
-  // below takes what q0 lacks.
-  const vf y0 = _mm512_maskz_rcp14_ps(0xffff, dh);
-  const vf y = mul_add(y0, _mm512_fnmadd_ps(dh, y0, broadcast(1.0f)), y0);
-#else
-  const vf y = 1.0f / dh;
-#endif
+  const vf y = near_reciprocal(dh);  // the remainder below takes what it lacks
   const vf q0 = nh * y;
   const vf p = q0 * dh;
   const vf t = q0 + (((nh - p) - product_error(q0, dh, p)) + (nl - q0 * dl)) * y;
@@ -399,7 +365,7 @@ template <> struct TanDegrees<float> {
 // its integer (exact below 2^31; beyond, every float is even, and the
 // conversion's 0x80000000 leaves 0 there).
 inline vu parity_bit(vd k) { return (vu)(abs_d(k) + 0x1p52) << 63; }
-inline vuf parity_bit(vf k) { return (vuf)(_mm256_cvtps_epi32(k)) << 31; }
+inline vuf parity_bit(vf k) { return (vuf)(rounded_ints(k)) << 31; }
 
 // r c(z), z = r^2, its leading term r c0 added last in the fused step:
 // one rounding of the sum, and the tail's own roundings, which weigh
@@ -441,7 +407,7 @@ template <> struct SineDegrees<float> {
 // reduction and the fit (as the radians' cosine, lanes_circ.hpp).
 inline vd sind_short(vd x) {
   using P = SineDegrees<double>;
-  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P::inv);
+  const vd k = round_by<Rounding::nearest>(x * P::inv);
   const vd r = fused_mul_add(k, broadcast(-P::half), x);
   const vu parity = (vu)(k + P::shifter) << 63;  // exact: |k| is far below the shifter
   return (vd)(((vu)(P::sine(r, r * r)) ^ parity) | beyond(x, P::limit));
@@ -466,7 +432,7 @@ inline vf sine_zeros_of_x(vf x, vf s) {
 template <class V> inline V sinpi_short(V x) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x);
+  const V k = round_by<Rounding::nearest>(x);
   const V r = x - k;
   const V s = odd_series(r, r * r, TurnsShort<E>::sin);
   if constexpr (std::is_same_v<E, float>) return sine_zeros_of_x(x, (V)((U)(s) ^ parity_bit(k)));
@@ -474,7 +440,7 @@ template <class V> inline V sinpi_short(V x) {
 }
 template <class V> inline V cospi_short(V x) {
   using E = decltype(x[0] + 0);
-  const V m = round_by<_MM_FROUND_TO_NEAREST_INT>(x * E(0.5));
+  const V m = round_by<Rounding::nearest>(x * E(0.5));
   const V u = E(0.5) - abs_of(fused_mul_add(m, broadcast(E(-2)), x));
   return odd_series(u, u * u, TurnsShort<E>::sin);
 }
@@ -528,7 +494,7 @@ template <> struct TanRational<float> : TanRadians<float> {
 template <template <class> class P, bool Limited, class V> inline V quarters(V x, V& s, V& c) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P<E>::inv);
+  const V k = round_by<Rounding::nearest>(x * P<E>::inv);
   V r;
   if constexpr (requires { P<E>::p1; }) r = half_periods_off<P<E>>(x, k);
   else r = fused_mul_add(k, broadcast(-P<E>::quarter), x);
