@@ -40,7 +40,7 @@ CEILINGS = {
     'kernels_scalars_and_pairs.cpp': 21,
     'lanes.hpp': 8,
     'lanes_arc.hpp': 6,
-    'lanes_circ.hpp': 4,
+    'lanes_circ.hpp': 2,
     'lanes_erf.hpp': 48,
     'lanes_erf_la.hpp': 21,
     'lanes_erf_la_float.hpp': 15,
@@ -52,8 +52,7 @@ CEILINGS = {
     'lanes_pow.hpp': 4,
     'lanes_real.hpp': 42,
     'lanes_real_entries.hpp': 11,
-    'lanes_rem.hpp': 2,
-    'lanes_trig.hpp': 15,
+    'lanes_trig.hpp': 1,
     'sleef_kernel.hpp': 1,
 }
 

@@ -120,6 +120,8 @@ inline bool any_at_most_zero(vif m) { return any((vu)(m <= 0)); }
 // Whether every lane of a comparison's lanes of ones is set.
 inline bool all_of(decltype(vd{} < vd{}) m) { return _mm256_movemask_pd((vd)m) == 0xf; }
 inline bool all_of(decltype(vf{} < vf{}) m) { return _mm256_movemask_ps((vf)m) == 0xff; }
+// The lanes of a mask as lanes of ones: the compares' masks are.
+inline vu lanes_of_ones(vu m) { return m; }
 
 // ------------------------------------------------ arithmetic by instruction
 // Rounding by one instruction, in the direction that Imm names, raising

@@ -122,8 +122,18 @@ inline bool any_at_most_zero(vif m) { return _mm512_cmple_epi32_mask((__m512i)m,
 // Whether every lane of a comparison's lanes of ones is set.
 inline bool all_of(decltype(vd{} < vd{}) m) { return sign((vd)m) == 0xffu; }
 inline bool all_of(decltype(vf{} < vf{}) m) { return sign((vf)m) == 0xffffu; }
+// The lanes of a mask as lanes of ones, as the compares give them below
+// AVX-512.
+inline vu lanes_of_ones(lanes_mask m) { return (vu)_mm512_movm_epi64(m); }
 // The unsigned maximum of each 32-bit lane.
 inline vuf max_words(vuf a, vuf b) { return (vuf)_mm512_max_epu32((__m512i)a, (__m512i)b); }
+// The blend on the sign bit of lanes of ones: no form takes it here (mask
+// registers choose instead).
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+[[RVN_SIMD_NO_INSTRUCTION_]] vd by_sign_bit(vu m, vd yes, vd no);
+[[RVN_SIMD_NO_INSTRUCTION_]] vf by_sign_bit(vuf m, vf yes, vf no);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd by_sign_bit(vu m, double yes, double no);
+#undef RVN_SIMD_NO_INSTRUCTION_
 
 // ------------------------------------------------ arithmetic by instruction
 // (The forms zero-masked: the unmasked ones start from an undefined

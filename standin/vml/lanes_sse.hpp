@@ -130,6 +130,8 @@ inline vuf max_words(vuf a, vuf b) { return (vuf)_mm_max_epu32((__m128i)a, (__m1
 // Whether every lane of a comparison's lanes of ones is set.
 inline bool all_of(decltype(vd{} < vd{}) m) { return _mm_movemask_pd((vd)m) == 0x3; }
 inline bool all_of(decltype(vf{} < vf{}) m) { return _mm_movemask_ps((vf)m) == 0xf; }
+// The lanes of a mask as lanes of ones: the compares' masks are.
+inline vu lanes_of_ones(vu m) { return m; }
 // yes where the sign bit of a lane of m is set, else no; a * b + c
 // rounded once: AVX2's and FMA's, none here.
 [[RVN_SIMD_NO_INSTRUCTION_]] vd by_sign_bit(vu m, vd yes, vd no);

@@ -144,7 +144,6 @@ inline vd tan_form(vd x) {
   }
   return only(within(x, 0x1p-960, U::limit), (vd)((vu)(t) ^ (odd << 63)));
 }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // The full accuracy's tangent from tier 7 to AVX2, the same parts as
 // tan_form's, on a shorter chain: the form waits on its steps in a row
 // more than on their count. The polynomials by Estrin's scheme, the
@@ -169,7 +168,6 @@ template <class U> [[gnu::always_inline]] inline vd tan_form_fused(vd x) {
   const vd t = fused_mul_add(rem, y, q0);
   return only(within(x, 0x1p-960, U::limit), (vd)((vu)(t) ^ odd));
 }
-#endif
 
 // Single precision: h alone and the short polynomials. The sine reduced by
 // half periods, the sign from k's parity, and the cosine as the sine a
@@ -270,20 +268,13 @@ inline vf tan_float(vf x) {
 // and cosine by the radian functions' reduction without a branch
 // (half_period_la of lanes_circ.hpp) on the exact reduction by 180
 // degrees and direct fits in degrees (SineDegrees below), the single
-// tangent the quotient of the sums. Elsewhere the forms above serve (Wide).
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline constexpr bool kDegreesShort = true;
+// tangent the quotient of the sums (degrees_half_period, the *_short
+// entries below). Elsewhere the forms above serve (Wide, degrees_short).
 template <class E> struct SineDegrees;
-#else
-inline constexpr bool kDegreesShort = false;
-#endif
-template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) {
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <class E, bool Cosine, class V> inline V degrees_half_period(V x) {
   return half_period_la<SineDegrees<E>, Cosine>(x);
-#else
-  return Wide(x);
-#endif
 }
+template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) { return Wide(x); }
 
 // The lower accuracy of the functions in half turns from tier 7 to AVX2,
 // without a range to keep to: x = k + r with k the nearest integer (exact
@@ -308,7 +299,6 @@ template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) 
 // degrees), its lanes beyond 2^45 (double) or 2^16 (float) a NaN for the
 // element kernel: within 2.45 ulps in double and 2.16 in float at most
 // measured.
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 constexpr double kSinpiD[] = {0x1.921fb54442d18p+1,  -0x1.4abbce625be52p+2, 0x1.466bc6775aa7dp+1,
                               -0x1.32d2cce627c86p-1, 0x1.5078348551854p-4,  -0x1.e3074dfaf87afp-8,
                               0x1.e8f3675ee37ddp-12, -0x1.6f7acdb8f6580p-16, 0x1.9d462020fcc78p-21};
@@ -604,6 +594,9 @@ inline vd tan_d_float(vd x) {
   const vu odd = (vu)kk << 63;
   return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
+// (The halves widened by the instruction set's header from tier 7 to AVX2
+// alone.)
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 template <vd (*F)(vd), auto Wide> inline vf circular_float(vf x) {
   if (!all_within(x, 0x1p22f)) [[unlikely]] return Wide(x);
   return through_double_halves<F>(x);
@@ -619,97 +612,68 @@ template <> inline constexpr bool batched<&tan_f> = true;
 // The entries that the table of forms names: full accuracy, the low one, the double
 // form of single precision (for the lanes the float forms do not take),
 // and single precision in float lanes (full accuracy, the low one); the
-// lower accuracy in half turns, and the tangent in degrees, of the short
-// forms above at AVX2, else of the full forms.
+// lower accuracy in half turns and in degrees, and the tangent in degrees,
+// of the short forms above (*_short, tand_d_fused: forms.hpp takes them
+// at AVX2), else of the full forms.
 inline vd sinpi_d(vd x) { return sine_form<HalfTurns, true, 0>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd sinpi_d_la(vd x) { return sinpi_short(x); }
-#else
+inline vd sinpi_d_short(vd x) { return sinpi_short(x); }
 inline vd sinpi_d_la(vd x) { return sine_form<HalfTurns, false, 0>(x); }
-#endif
 inline vd sinpi_d_float(vd x) { return sine_short<HalfTurns, 0>(x); }
 inline vf sinpi_f(vf x) { return sine_float<HalfTurns, 0, sinpi_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf sinpi_f_la(vf x) { return sinpi_short(x); }
-#else
+inline vf sinpi_f_short(vf x) { return sinpi_short(x); }
 inline vf sinpi_f_la(vf x) { return sine_float<HalfTurns, 0, sinpi_d_float>(x); }
-#endif
 inline vd cospi_d(vd x) { return sine_form<HalfTurns, true, 1>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd cospi_d_la(vd x) { return cospi_short(x); }
-#else
+inline vd cospi_d_short(vd x) { return cospi_short(x); }
 inline vd cospi_d_la(vd x) { return sine_form<HalfTurns, false, 1>(x); }
-#endif
 inline vd cospi_d_float(vd x) { return sine_short<HalfTurns, 1>(x); }
 inline vf cospi_f(vf x) { return sine_float<HalfTurns, 1, cospi_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf cospi_f_la(vf x) { return cospi_short(x); }
-#else
+inline vf cospi_f_short(vf x) { return cospi_short(x); }
 inline vf cospi_f_la(vf x) { return sine_float<HalfTurns, 1, cospi_d_float>(x); }
-#endif
 inline vd sind_d(vd x) { return sine_form<InDegrees, true, 0>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd sind_d_la(vd x) { return sind_short(x); }
-#else
+inline vd sind_d_short(vd x) { return sind_short(x); }
 inline vd sind_d_la(vd x) { return degrees_short<double, false, sine_form<InDegrees, false, 0>>(x); }
-#endif
 inline vd sind_d_float(vd x) { return sine_short<InDegrees, 0>(x); }
 inline vf sind_f(vf x) { return sine_float<InDegrees, 0, sind_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf sind_f_la(vf x) { return sine_zeros_of_x(x, half_period_la<SineDegrees<float>, false>(x)); }
-#else
+inline vf sind_f_short(vf x) { return sine_zeros_of_x(x, half_period_la<SineDegrees<float>, false>(x)); }
 inline vf sind_f_la(vf x) { return degrees_short<float, false, sine_float<InDegrees, 0, sind_d_float>>(x); }
-#endif
 inline vd cosd_d(vd x) { return sine_form<InDegrees, true, 1>(x); }
+inline vd cosd_d_short(vd x) { return degrees_half_period<double, true>(x); }
 inline vd cosd_d_la(vd x) { return degrees_short<double, true, sine_form<InDegrees, false, 1>>(x); }
 inline vd cosd_d_float(vd x) { return sine_short<InDegrees, 1>(x); }
 inline vf cosd_f(vf x) { return sine_float<InDegrees, 1, cosd_d_float>(x); }
+inline vf cosd_f_short(vf x) { return degrees_half_period<float, true>(x); }
 inline vf cosd_f_la(vf x) { return degrees_short<float, true, sine_float<InDegrees, 1, cosd_d_float>>(x); }
 inline vd tanpi_d(vd x) { return tan_form<HalfTurns, true>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd tanpi_d_la(vd x) { return tanpi_short(x); }
-#else
+inline vd tanpi_d_short(vd x) { return tanpi_short(x); }
 inline vd tanpi_d_la(vd x) { return tan_form<HalfTurns, false>(x); }
-#endif
 inline vd tanpi_d_float(vd x) { return tan_short<HalfTurns>(x); }
 inline vf tanpi_f(vf x) { return tan_float<HalfTurns, tanpi_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf tanpi_f_la(vf x) { return tanpi_short(x); }
-#else
+inline vf tanpi_f_short(vf x) { return tanpi_short(x); }
 inline vf tanpi_f_la(vf x) { return tan_float<HalfTurns, tanpi_d_float>(x); }
-#endif
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd tand_d(vd x) { return tan_form_fused<InDegrees>(x); }
-inline vd tand_d_la(vd x) { return tand_short(x); }
-#else
+inline vd tand_d_fused(vd x) { return tan_form_fused<InDegrees>(x); }
+inline vd tand_d_short(vd x) { return tand_short(x); }
 inline vd tand_d(vd x) { return tan_form<InDegrees, true>(x); }
 inline vd tand_d_la(vd x) { return tan_form<InDegrees, false>(x); }
-#endif
 inline vd tand_d_float(vd x) { return tan_short<InDegrees>(x); }
 inline vf tand_f(vf x) { return tan_float<InDegrees, tand_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf tand_f_la(vf x) { return tand_short(x); }
-#else
-inline vf tand_f_la(vf x) { return tan_float<InDegrees, tand_d_float, !kDegreesShort>(x); }
-#endif
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// Stored as computed and classified from memory a turn later, as the
-// radian functions' short forms are (lanes_circ.hpp).
-template <> inline constexpr bool batched<&sind_d_la> = true;
-template <> inline constexpr bool batched<&sind_f_la> = true;
-template <> inline constexpr bool batched<&cosd_d_la> = true;
-template <> inline constexpr bool batched<&cosd_f_la> = true;
-template <> inline constexpr bool batched<&tand_d_la> = true;
-template <> inline constexpr bool batched<&tand_f_la> = true;
-template <> inline constexpr bool batched<&tand_d> = true;
-template <> inline constexpr bool batched<&sinpi_d_la> = true;
-template <> inline constexpr bool batched<&sinpi_f_la> = true;
-template <> inline constexpr bool batched<&cospi_d_la> = true;
-template <> inline constexpr bool batched<&cospi_f_la> = true;
-template <> inline constexpr bool batched<&tanpi_d_la> = true;
-template <> inline constexpr bool batched<&tanpi_f_la> = true;
-template <> inline constexpr bool zeros_stand<&sind_f_la> = true;
-template <> inline constexpr bool zeros_stand<&sinpi_f_la> = true;
-#endif
+inline vf tand_f_short(vf x) { return tand_short(x); }
+inline vf tand_f_la(vf x) { return tan_float<InDegrees, tand_d_float, true>(x); }
+// The short forms stored as computed and classified from memory a turn
+// later, as the radian functions' short forms are (lanes_circ.hpp).
+template <> inline constexpr bool batched<&sind_d_short> = true;
+template <> inline constexpr bool batched<&sind_f_short> = true;
+template <> inline constexpr bool batched<&cosd_d_short> = true;
+template <> inline constexpr bool batched<&cosd_f_short> = true;
+template <> inline constexpr bool batched<&tand_d_short> = true;
+template <> inline constexpr bool batched<&tand_f_short> = true;
+template <> inline constexpr bool batched<&tand_d_fused> = true;
+template <> inline constexpr bool batched<&sinpi_d_short> = true;
+template <> inline constexpr bool batched<&sinpi_f_short> = true;
+template <> inline constexpr bool batched<&cospi_d_short> = true;
+template <> inline constexpr bool batched<&cospi_f_short> = true;
+template <> inline constexpr bool batched<&tanpi_d_short> = true;
+template <> inline constexpr bool batched<&tanpi_f_short> = true;
+template <> inline constexpr bool zeros_stand<&sind_f_short> = true;
+template <> inline constexpr bool zeros_stand<&sinpi_f_short> = true;
 
 }  // namespace rvn::standin::vml::simd
