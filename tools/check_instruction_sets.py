@@ -43,10 +43,9 @@ PICKED = re.compile(r'^\s*#\s*include\s+"lanes_(?:sse|avx|avx512)\.hpp"')
 # The refused lines each file still has: lower a ceiling as its count falls.
 CEILINGS = {
     'lanes_arc.hpp': 6,
-    'lanes_circ.hpp': 8,
+    'lanes_circ.hpp': 2,
     'lanes_pow.hpp': 1,
-    'lanes_rem.hpp': 6,
-    'lanes_trig.hpp': 29,
+    'lanes_trig.hpp': 1,
 }
 
 

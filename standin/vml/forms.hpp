@@ -178,20 +178,34 @@ template <> inline constexpr auto one<float, "Log1p"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log1p, u10)), in_turns(&log1p_f_la)};
 #endif
 template <> inline constexpr auto one<float, "Expm1"> = Row{own(&expm1_f), in_turns(&expm1_f_la)};
-// The circular functions.
+// The circular functions: the lower accuracy's sine and cosine of the
+// library's own from tier 7 (lanes_circ.hpp: to AVX2 without a range to
+// keep to, at AVX-512 with SLEEF's for a register beyond it), SLEEF's
+// below; from tier 7 to AVX2 the single high accuracy's too
+// (lanes_trig.hpp).
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <> inline constexpr auto one<double, "Sin"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_half_period)};
+template <> inline constexpr auto one<float, "Sin"> = Row{own(&sin_f), own_lower(&sin_f_half_period)};
+template <> inline constexpr auto one<double, "Cos"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(cos, u10)), own_lower(&cos_d_half_period)};
+template <> inline constexpr auto one<float, "Cos"> = Row{own(&cos_f), own_lower(&cos_f_half_period)};
+#elif RVN_VML_TIER >= 9
+template <> inline constexpr auto one<double, "Sin"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_short)};
+template <> inline constexpr auto one<float, "Sin"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(sin, u10)), own_lower(&sin_f_short)};
+template <> inline constexpr auto one<double, "Cos"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(cos, u10)), own_lower(&cos_d_short)};
+template <> inline constexpr auto one<float, "Cos"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(cos, u10)), own_lower(&cos_f_short)};
+#else
 template <> inline constexpr auto one<double, "Sin"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_la)};
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-template <> inline constexpr auto one<float, "Sin"> = Row{own(&sin_f), own_lower(&sin_f_la)};
-#else
 template <> inline constexpr auto one<float, "Sin"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(sin, u10)), own_lower(&sin_f_la)};
-#endif
 template <> inline constexpr auto one<double, "Cos"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(cos, u10)), own_lower(&cos_d_la)};
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-template <> inline constexpr auto one<float, "Cos"> = Row{own(&cos_f), own_lower(&cos_f_la)};
-#else
 template <> inline constexpr auto one<float, "Cos"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(cos, u10)), own_lower(&cos_f_la)};
 #endif
@@ -306,10 +320,20 @@ template <> inline constexpr auto one<double, "LGamma"> = Row{own(&lgamma_d), ow
 template <> inline constexpr auto one<double, "LGamma"> = Row{own(&lgamma_d), own_lower(&lgamma_d_la)};
 #endif
 template <> inline constexpr auto one<float, "LGamma"> = Row{own(&lgamma_f), own_lower(&lgamma_f_la)};
+// The circular functions in half turns and degrees (lanes_trig.hpp): from
+// tier 7 to AVX2 the lower accuracy's short forms, and the full one's
+// fused tangent in degrees.
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <> inline constexpr auto one<double, "Sinpi"> = Row{own(&sinpi_d), own_lower(&sinpi_d_short)};
+template <> inline constexpr auto one<float, "Sinpi"> = Row{own(&sinpi_f), own_lower(&sinpi_f_short)};
+template <> inline constexpr auto one<double, "Cospi"> = Row{own(&cospi_d), own_lower(&cospi_d_short)};
+template <> inline constexpr auto one<float, "Cospi"> = Row{own(&cospi_f), own_lower(&cospi_f_short)};
+#else
 template <> inline constexpr auto one<double, "Sinpi"> = Row{own(&sinpi_d), own_lower(&sinpi_d_la)};
 template <> inline constexpr auto one<float, "Sinpi"> = Row{own(&sinpi_f), own_lower(&sinpi_f_la)};
 template <> inline constexpr auto one<double, "Cospi"> = Row{own(&cospi_d), own_lower(&cospi_d_la)};
 template <> inline constexpr auto one<float, "Cospi"> = Row{own(&cospi_f), own_lower(&cospi_f_la)};
+#endif
 template <> inline constexpr auto one<double, "Abs"> = Row{own(&fabs_d), own(&fabs_d), Results::exact};
 template <> inline constexpr auto one<float, "Abs"> = Row{own(&fabs_f), own(&fabs_f), Results::exact};
 template <> inline constexpr auto one<double, "Floor"> = Row{own(&floor_d), own(&floor_d), Results::exact};
@@ -378,6 +402,16 @@ template <> inline constexpr auto one<double, "Acospi"> = Row{own(&acospi_d), ow
 template <> inline constexpr auto one<float, "Acospi"> = Row{own(&acospi_f), own_lower(&acospi_f_la)};
 template <> inline constexpr auto one<double, "Atanpi"> = Row{own(&atanpi_d), own_lower(&atanpi_d_la)};
 template <> inline constexpr auto one<float, "Atanpi"> = Row{own(&atanpi_f), own_lower(&atanpi_f_la)};
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <> inline constexpr auto one<double, "Sind"> = Row{own(&sind_d), own_lower(&sind_d_short)};
+template <> inline constexpr auto one<float, "Sind"> = Row{own(&sind_f), own_lower(&sind_f_short)};
+template <> inline constexpr auto one<double, "Cosd"> = Row{own(&cosd_d), own_lower(&cosd_d_short)};
+template <> inline constexpr auto one<float, "Cosd"> = Row{own(&cosd_f), own_lower(&cosd_f_short)};
+template <> inline constexpr auto one<double, "Tanpi"> = Row{own(&tanpi_d), own_lower(&tanpi_d_short)};
+template <> inline constexpr auto one<float, "Tanpi"> = Row{own(&tanpi_f), own_lower(&tanpi_f_short)};
+template <> inline constexpr auto one<double, "Tand"> = Row{own(&tand_d_fused), own_lower(&tand_d_short)};
+template <> inline constexpr auto one<float, "Tand"> = Row{own(&tand_f), own_lower(&tand_f_short)};
+#else
 template <> inline constexpr auto one<double, "Sind"> = Row{own(&sind_d), own_lower(&sind_d_la)};
 template <> inline constexpr auto one<float, "Sind"> = Row{own(&sind_f), own_lower(&sind_f_la)};
 template <> inline constexpr auto one<double, "Cosd"> = Row{own(&cosd_d), own_lower(&cosd_d_la)};
@@ -386,6 +420,7 @@ template <> inline constexpr auto one<double, "Tanpi"> = Row{own(&tanpi_d), own_
 template <> inline constexpr auto one<float, "Tanpi"> = Row{own(&tanpi_f), own_lower(&tanpi_f_la)};
 template <> inline constexpr auto one<double, "Tand"> = Row{own(&tand_d), own_lower(&tand_d_la)};
 template <> inline constexpr auto one<float, "Tand"> = Row{own(&tand_f), own_lower(&tand_f_la)};
+#endif
 template <> inline constexpr auto one<double, "ErfInv"> = Row{own(&erfinv_d), own_lower(&erfinv_d_la)};
 template <> inline constexpr auto one<float, "ErfInv"> = Row{own(&erfinv_f), own_lower(&erfinv_f_la)};
 template <> inline constexpr auto one<double, "ErfcInv"> = Row{own(&erfcinv_d), own_lower(&erfcinv_d_la)};
@@ -446,10 +481,29 @@ template <> inline constexpr auto two<double, "CopySign"> = Row{own(&copysign_d)
 template <> inline constexpr auto two<float, "CopySign"> = Row{own(&copysign_f), own(&copysign_f), Results::exact};
 template <> inline constexpr auto two<double, "NextAfter"> = Row{own(&nextafter_d), own(&nextafter_d)};
 template <> inline constexpr auto two<float, "NextAfter"> = Row{own(&nextafter_f), own(&nextafter_f)};
+// The remainders: from tier 7 to AVX2 the library's own (lanes_rem.hpp),
+// at AVX-512 SLEEF's in the calls' turns, below tier 7 SLEEF's in
+// registers.
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <> inline constexpr auto two<double, "Fmod"> = Row{own(&fmod_d_own), own(&fmod_d_own)};
+template <> inline constexpr auto two<float, "Fmod"> = Row{own(&fmod_f_own), own(&fmod_f_own)};
+template <> inline constexpr auto two<double, "Remainder"> = Row{own(&remainder_d_own), own(&remainder_d_own)};
+template <> inline constexpr auto two<float, "Remainder"> = Row{own(&remainder_f_own), own(&remainder_f_own)};
+#elif RVN_VML_TIER >= 9
+template <> inline constexpr auto two<double, "Fmod"> =
+    Row{in_turns(&RVN_LANES_SLEEF(fmod, )), in_turns(&RVN_LANES_SLEEF(fmod, ))};
+template <> inline constexpr auto two<float, "Fmod"> =
+    Row{in_turns(&RVN_LANES_SLEEF_F(fmod, )), in_turns(&RVN_LANES_SLEEF_F(fmod, ))};
+template <> inline constexpr auto two<double, "Remainder"> =
+    Row{in_turns(&RVN_LANES_SLEEF(remainder, )), in_turns(&RVN_LANES_SLEEF(remainder, ))};
+template <> inline constexpr auto two<float, "Remainder"> =
+    Row{in_turns(&RVN_LANES_SLEEF_F(remainder, )), in_turns(&RVN_LANES_SLEEF_F(remainder, ))};
+#else
 template <> inline constexpr auto two<double, "Fmod"> = Row{own(&fmod_d), own(&fmod_d)};
 template <> inline constexpr auto two<float, "Fmod"> = Row{own(&fmod_f), own(&fmod_f)};
 template <> inline constexpr auto two<double, "Remainder"> = Row{own(&remainder_d), own(&remainder_d)};
 template <> inline constexpr auto two<float, "Remainder"> = Row{own(&remainder_f), own(&remainder_f)};
+#endif
 template <> inline constexpr auto two<double, "Atan2pi"> = Row{own(&atan2pi_d), own_lower(&atan2pi_d_la)};
 template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f), own_lower(&atan2pi_f_la)};
 template <> inline constexpr auto two<double, "MaxMag"> = Row{own(&maxmag_d), own_lower(&maxmag_d_la), Results::exact};

@@ -149,6 +149,11 @@ inline vf ones_where(vuf m, vf r) { return _mm256_or_ps(r, (vf)m); }
 inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
 inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
 inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
+// Whether every lane of a comparison's lanes of ones is set.
+inline bool all_of(decltype(vd{} < vd{}) m) { return _mm256_movemask_pd((vd)m) == 0xf; }
+inline bool all_of(decltype(vf{} < vf{}) m) { return _mm256_movemask_ps((vf)m) == 0xff; }
+// The lanes of a mask as lanes of ones: the compares' masks are.
+inline vu lanes_of_ones(vu m) { return m; }
 
 // ------------------------------------------------ arithmetic by instruction
 // Whether a * b + c rounds once here (fused_mul_add): AVX2's FMA, from
@@ -176,6 +181,16 @@ template <class V> inline V round_half_away(V x) {
   const V d = t - x;
   return t - round_by<Rounding::toward_zero>(d + d);
 }
+// k the nearest integer to x PerUnit and r = x - k Unit, exact for the
+// units and magnitudes the forms reduce by (constants of the form, in the
+// precision of x).
+template <auto PerUnit, auto Unit, class V> inline void nearest_multiple(V x, V& k, V& r) {
+  k = round_by<Rounding::nearest>(x * PerUnit);
+  r = x - k * Unit;
+}
+// 1/x near enough for the corrections that take up what the quotient
+// lacks: the division.
+[[gnu::always_inline]] inline vf near_reciprocal(vf x) { return 1.0f / x; }
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm256_sqrt_pd(x); }
 inline vf sqrt_f(vf x) { return _mm256_sqrt_ps(x); }
@@ -228,7 +243,6 @@ inline vf sign_bits(vf x) { return _mm256_and_ps(x, broadcast(-0.0f)); }
 using float_lanes = vif;
 inline vf choose(float_lanes m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
 inline bool any_of(float_lanes m) { return _mm256_movemask_ps((vf)m) != 0; }
-inline bool all_of(float_lanes m) { return _mm256_movemask_ps((vf)m) == 0xff; }
 inline float_lanes not_normal_lanes(vf x) {
   const vf m = magnitude(x);
   return (float_lanes)_mm256_or_ps(_mm256_cmp_ps(m, broadcast(FLT_MIN), _CMP_NGE_UQ),

@@ -171,6 +171,12 @@ inline vf ones_where(float_lanes m, vf r) { return _mm512_mask_mov_ps(r, m, _mm5
 // signs moved into a mask register.
 inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm512_mask_blend_pd(_mm512_movepi64_mask((__m512i)m), no, yes); }
 inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm512_mask_blend_ps(_mm512_movepi32_mask((__m512i)m), no, yes); }
+// Whether every lane of a comparison's lanes of ones is set.
+inline bool all_of(decltype(vd{} < vd{}) m) { return sign((vd)m) == 0xffu; }
+inline bool all_of(decltype(vf{} < vf{}) m) { return sign((vf)m) == 0xffffu; }
+// The lanes of a mask as lanes of ones, as the compares give them below
+// AVX-512.
+inline vu lanes_of_ones(lanes_mask m) { return (vu)_mm512_movm_epi64(m); }
 
 // ------------------------------------------------ arithmetic by instruction
 // (The forms zero-masked: the unmasked ones start from an undefined
@@ -225,6 +231,13 @@ template <class V> inline V fused_neg_mul_add(V a, V b, V c) {
   if constexpr (sizeof(a[0]) == sizeof(float)) return _mm512_fnmadd_ps(a, b, c);
   else return _mm512_fnmadd_pd(a, b, c);
 }
+// k the nearest integer to x PerUnit and r = x - k Unit, exact for the
+// units and magnitudes the forms reduce by (constants of the form, in the
+// precision of x).
+template <auto PerUnit, auto Unit, class V> inline void nearest_multiple(V x, V& k, V& r) {
+  k = round_by<Rounding::nearest>(x * PerUnit);
+  r = x - k * Unit;
+}
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm512_maskz_sqrt_pd(0xff, x); }
 inline vf sqrt_f(vf x) { return _mm512_maskz_sqrt_ps(0xffff, x); }
@@ -246,6 +259,12 @@ inline vd rough_reciprocal(vd x) { return _mm512_maskz_rcp14_pd(0xff, x); }
 inline vf rough_reciprocal(vf x) { return _mm512_maskz_rcp14_ps(0xffff, x); }
 // 1/sqrt(x) to 14 bits or better.
 inline vd rough_reciprocal_sqrt(vd x) { return _mm512_maskz_rsqrt14_pd(0xff, x); }
+// 1/x near enough for the corrections that take up what the quotient
+// lacks: the estimate within 2^-14 and one Newton step (2^-27).
+[[gnu::always_inline]] inline vf near_reciprocal(vf x) {
+  const vf y0 = _mm512_maskz_rcp14_ps(0xffff, x);
+  return fused_mul_add(y0, _mm512_fnmadd_ps(x, y0, broadcast(1.0f)), y0);
+}
 // One range instruction each (the sign of the operand it picks; -0 below
 // +0): Imm 4 the smaller, 5 the larger, 6 the one of the smaller
 // magnitude, 7 of the larger, equal magnitudes taken as lanes_real.hpp's

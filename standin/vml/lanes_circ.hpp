@@ -33,7 +33,6 @@
 
 namespace rvn::standin::vml::simd {
 
-#if RVN_VML_TIER >= 7
 // (sin r - r) / r^3 in r^2 on |r| <= 1.0001 pi/2: Chebyshev fits (the
 // float one interpolated on 1.0002 pi/2), coefficients rounded to double
 // (relative error of the sine 2^-54.6) and to float (2^-24.8);
@@ -83,7 +82,7 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
   using E = decltype(x[0] + 0);
   using U = typename P::bits;
   if (!all_within(x, P::limit)) [[unlikely]] return Wide(x);
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
+  const V k = round_by<Rounding::nearest>(Cosine ? fused_mul_add(x, broadcast(P::inv), -broadcast(E(0.5)))
                                                          : x * P::inv);
   const V n = Cosine ? k + E(0.5) : k;
   const V r = half_periods_off<P>(x, n);
@@ -93,7 +92,6 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
   if constexpr (Cosine) parity = parity ^ (U)(broadcast(E(-0.0)));
   return (V)((U)(s) ^ parity);
 }
-#if RVN_VML_TIER < 9
 // To AVX2 the same reduction without the branch to a form of the whole
 // range: r is a NaN in the lanes beyond the limit (a NaN and an infinity
 // too), whose results the element kernel computes again, as it does the
@@ -105,7 +103,7 @@ template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V
 template <class P, bool Cosine, class V> inline V half_period_la(V x) {
   using E = decltype(x[0] + 0);
   using U = typename P::bits;
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(Cosine ? fused_mul_sub(x, broadcast(P::inv), broadcast(E(0.5)))
+  const V k = round_by<Rounding::nearest>(Cosine ? fused_mul_add(x, broadcast(P::inv), -broadcast(E(0.5)))
                                                          : x * P::inv);
   const V n = Cosine ? k + E(0.5) : k;
   V r;
@@ -120,18 +118,18 @@ template <class P, bool Cosine, class V> inline V half_period_la(V x) {
   if constexpr (Cosine) parity = parity ^ (U)(broadcast(E(-0.0)));
   return (V)((U)(s) ^ parity);
 }
-inline const vd sin_d_la(vd x) { return half_period_la<PiInParts<double>, false>(x); }
+inline const vd sin_d_half_period(vd x) { return half_period_la<PiInParts<double>, false>(x); }
 // The lanes of ones whose magnitude is beyond limit, a NaN's too.
-inline vu beyond(vd x, double limit) { return (vu)_mm256_cmp_pd(abs_d(x), broadcast(limit), _CMP_NLE_UQ); }
+inline vu beyond(vd x, double limit) { return lanes_of_ones(above_or_nan(abs_d(x), broadcast(limit))); }
 // The double cosine the same, in fewer operations with the same results:
 // -(k + 1/2) by one subtraction (exact), the reduction's steps adding its
 // products; the parity with the cosine's sign from k plus the shifter and
 // one; the lanes beyond the limit (a NaN and an infinity too) a NaN by
 // one or of the comparison's lanes of ones at the end, off the chain of
 // the reduction and the fit.
-inline const vd cos_d_la(vd x) {
+inline const vd cos_d_half_period(vd x) {
   using P = PiInParts<double>;
-  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(fused_mul_sub(x, broadcast(P::inv), broadcast(0.5)));
+  const vd k = round_by<Rounding::nearest>(fused_mul_add(x, broadcast(P::inv), -broadcast(0.5)));
   const vd n = -0.5 - k;
   vd r = fused_mul_add(n, broadcast(P::p1), x);
   r = fused_mul_add(n, broadcast(P::p2), r);
@@ -141,22 +139,32 @@ inline const vd cos_d_la(vd x) {
   const vu parity = (vu)(k + (P::shifter + 1.0)) << 63;  // exact: |k| is far below the shifter
   return (vd)(((vu)(s) ^ parity) | beyond(x, P::limit));
 }
-inline const vf sin_f_la(vf x) { return half_period_la<PiInParts<float>, false>(x); }
-inline const vf cos_f_la(vf x) { return half_period_la<PiInParts<float>, true>(x); }
-#else
-// Declared as SLEEF declares its functions (the two kinds share a row of
-// the table of forms, whose entries' types must agree).
-inline const vd sin_d_la(vd x) { return half_period_short<PiInParts<double>, false, RVN_LANES_SLEEF(sin, u35)>(x); }
-inline const vd cos_d_la(vd x) { return half_period_short<PiInParts<double>, true, RVN_LANES_SLEEF(cos, u35)>(x); }
-inline const vf sin_f_la(vf x) { return half_period_short<PiInParts<float>, false, RVN_LANES_SLEEF_F(sin, u35)>(x); }
-inline const vf cos_f_la(vf x) { return half_period_short<PiInParts<float>, true, RVN_LANES_SLEEF_F(cos, u35)>(x); }
-#endif
-#else
+inline const vf sin_f_half_period(vf x) { return half_period_la<PiInParts<float>, false>(x); }
+inline const vf cos_f_half_period(vf x) { return half_period_la<PiInParts<float>, true>(x); }
+// The forms of AVX-512, with SLEEF's functions for a register with a lane
+// beyond the reduction's range. Declared as SLEEF declares its functions
+// (the two kinds share a row of the table of forms, whose entries' types
+// must agree).
+inline const vd sin_d_short(vd x) { return half_period_short<PiInParts<double>, false, RVN_LANES_SLEEF(sin, u35)>(x); }
+inline const vd cos_d_short(vd x) { return half_period_short<PiInParts<double>, true, RVN_LANES_SLEEF(cos, u35)>(x); }
+inline const vf sin_f_short(vf x) { return half_period_short<PiInParts<float>, false, RVN_LANES_SLEEF_F(sin, u35)>(x); }
+inline const vf cos_f_short(vf x) { return half_period_short<PiInParts<float>, true, RVN_LANES_SLEEF_F(cos, u35)>(x); }
+// SLEEF's functions under the library's names (below tier 7).
 inline const vd sin_d_la(vd x) { return RVN_LANES_SLEEF(sin, u35)(x); }
 inline const vd cos_d_la(vd x) { return RVN_LANES_SLEEF(cos, u35)(x); }
 inline const vf sin_f_la(vf x) { return RVN_LANES_SLEEF_F(sin, u35)(x); }
 inline const vf cos_f_la(vf x) { return RVN_LANES_SLEEF_F(cos, u35)(x); }
-#endif
+// The library's own forms above in turns: stored as computed and
+// classified from memory a turn later, as the calls' results are, which
+// costs them less than the classes in registers.
+template <> inline constexpr bool batched<&sin_d_half_period> = true;
+template <> inline constexpr bool batched<&sin_f_half_period> = true;
+template <> inline constexpr bool batched<&cos_d_half_period> = true;
+template <> inline constexpr bool batched<&cos_f_half_period> = true;
+template <> inline constexpr bool batched<&sin_d_short> = true;
+template <> inline constexpr bool batched<&sin_f_short> = true;
+template <> inline constexpr bool batched<&cos_d_short> = true;
+template <> inline constexpr bool batched<&cos_f_short> = true;
 
 #if RVN_VML_TIER >= 7
 // The single-precision hypotenuse at the lower accuracy in float lanes:
@@ -171,16 +179,11 @@ inline vf hypot_f_la(vf a, vf b) {
   return only(less(broadcast(0x1p-121f), s), sqrt_f(s));
 }
 
-// The lower accuracy's own forms, the circular functions above, the
-// inverse ones, the hypotenuse and the cube roots (the error functions'
-// in lanes_erf_la_float.hpp):
-// stored as computed and classified from memory
+// The lower accuracy's own forms, the inverse circular functions, the
+// hypotenuse and the cube roots (the error functions' in
+// lanes_erf_la_float.hpp): stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
-template <> inline constexpr bool batched<&sin_d_la> = true;
-template <> inline constexpr bool batched<&sin_f_la> = true;
-template <> inline constexpr bool batched<&cos_d_la> = true;
-template <> inline constexpr bool batched<&cos_f_la> = true;
 template <> inline constexpr bool batched<&atan_f_la> = true;
 template <> inline constexpr bool batched<&acos_f_la> = true;
 template <> inline constexpr bool batched<&atan2_f_la> = true;

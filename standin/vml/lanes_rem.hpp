@@ -1,6 +1,7 @@
 // The remainders of division (fmod, remainder) in the library's own lanes
-// below AVX-512 from tier 7, SLEEF's exact function elsewhere and for a
-// register it does not cover.
+// (fmod_d_own and the others, which forms.hpp takes below AVX-512 from
+// tier 7), SLEEF's exact function elsewhere and for a register they do
+// not cover.
 //
 // q = a / b rounded, t its integral part. Where |q| < 2^51 (double) or
 // 2^22 (float), t is the true quotient's integral part or one beyond it
@@ -21,17 +22,14 @@
 
 namespace rvn::standin::vml::simd {
 
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline bool every_lane(decltype(vd{} < vd{}) m) { return _mm256_movemask_pd((__m256d)m) == 0xf; }
-inline bool every_lane(decltype(vf{} < vf{}) m) { return _mm256_movemask_ps((__m256)m) == 0xff; }
 inline vd magnitude_with_sign_of(vd m, vd s) { return copysign_d(m, s); }
 inline vf magnitude_with_sign_of(vf m, vf s) { return copysign_f(m, s); }
 // Limit: 2^51 or 2^22; Whole: SLEEF's function of the register.
 template <class V, class E, auto Whole> inline V fmod_lanes(V a, V b, E limit) {
   const V q = a / b;
-  if (!every_lane(abs_of(q) < limit)) [[unlikely]]
+  if (!all_of(abs_of(q) < limit)) [[unlikely]]
     return Whole(a, b);
-  const V r = fused_mul_add(-round_by<_MM_FROUND_TO_ZERO>(q), b, a);
+  const V r = fused_mul_add(-round_by<Rounding::toward_zero>(q), b, a);
   const auto beyond = a > E(0) ? r < E(0) : r > E(0);
   return beyond ? r + magnitude_with_sign_of(b, a) : r;
 }
@@ -45,42 +43,39 @@ template <class V, class E, auto Whole> inline V fmod_lanes(V a, V b, E limit) {
 // remainder is subnormal and computed again.
 template <class V, class E, auto Whole> inline V remainder_lanes(V a, V b, E limit) {
   const V q = a / b;
-  if (!every_lane(abs_of(q) < limit)) [[unlikely]]
+  if (!all_of(abs_of(q) < limit)) [[unlikely]]
     return Whole(a, b);
-  const V r = fused_mul_add(-round_by<_MM_FROUND_TO_NEAREST_INT>(q), b, a);
+  const V r = fused_mul_add(-round_by<Rounding::nearest>(q), b, a);
   const auto beyond = abs_of(r) > abs_of(b) * E(0.5);
   return beyond ? r - magnitude_with_sign_of(b, r) : r;
 }
-inline vd fmod_d(vd a, vd b) {
+inline vd fmod_d_own(vd a, vd b) {
   return fmod_lanes<vd, double, RVN_LANES_SLEEF(fmod, )>(a, b, 0x1p51);
 }
-inline vf fmod_f(vf a, vf b) {
+inline vf fmod_f_own(vf a, vf b) {
   return fmod_lanes<vf, float, RVN_LANES_SLEEF_F(fmod, )>(a, b, 0x1p22f);
 }
-inline vd remainder_d(vd a, vd b) {
+inline vd remainder_d_own(vd a, vd b) {
   return remainder_lanes<vd, double, RVN_LANES_SLEEF(remainder, )>(a, b, 0x1p51);
 }
-inline vf remainder_f(vf a, vf b) {
+inline vf remainder_f_own(vf a, vf b) {
   return remainder_lanes<vf, float, RVN_LANES_SLEEF_F(remainder, )>(a, b, 0x1p22f);
 }
-#else
+// SLEEF's functions under the library's names.
 inline vd fmod_d(vd a, vd b) { return RVN_LANES_SLEEF(fmod, )(a, b); }
 inline vf fmod_f(vf a, vf b) { return RVN_LANES_SLEEF_F(fmod, )(a, b); }
 inline vd remainder_d(vd a, vd b) { return RVN_LANES_SLEEF(remainder, )(a, b); }
 inline vf remainder_f(vf a, vf b) { return RVN_LANES_SLEEF_F(remainder, )(a, b); }
-#endif
 
-#if RVN_VML_TIER >= 7
-// Run in the calls' turns and classified by the results alone, as SLEEF's
-// call was.
-template <> inline constexpr bool batched<&fmod_d> = true;
-template <> inline constexpr bool batched<&fmod_f> = true;
-template <> inline constexpr bool results_tell<&fmod_d> = true;
-template <> inline constexpr bool results_tell<&fmod_f> = true;
-template <> inline constexpr bool batched<&remainder_d> = true;
-template <> inline constexpr bool batched<&remainder_f> = true;
-template <> inline constexpr bool results_tell<&remainder_d> = true;
-template <> inline constexpr bool results_tell<&remainder_f> = true;
-#endif
+// The library's own run in the calls' turns and classified by the results
+// alone, as SLEEF's call is.
+template <> inline constexpr bool batched<&fmod_d_own> = true;
+template <> inline constexpr bool batched<&fmod_f_own> = true;
+template <> inline constexpr bool results_tell<&fmod_d_own> = true;
+template <> inline constexpr bool results_tell<&fmod_f_own> = true;
+template <> inline constexpr bool batched<&remainder_d_own> = true;
+template <> inline constexpr bool batched<&remainder_f_own> = true;
+template <> inline constexpr bool results_tell<&remainder_d_own> = true;
+template <> inline constexpr bool results_tell<&remainder_f_own> = true;
 
 }  // namespace rvn::standin::vml::simd

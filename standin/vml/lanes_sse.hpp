@@ -172,7 +172,6 @@ inline vf sign_bits(vf x) { return _mm_and_ps(x, broadcast(-0.0f)); }
 using float_lanes = vif;
 [[RVN_SIMD_NO_INSTRUCTION_]] vf choose(float_lanes m, vf yes, vf no);
 [[RVN_SIMD_NO_INSTRUCTION_]] bool any_of(float_lanes m);
-[[RVN_SIMD_NO_INSTRUCTION_]] bool all_of(float_lanes m);
 [[RVN_SIMD_NO_INSTRUCTION_]] float_lanes not_normal_lanes(vf x);
 [[RVN_SIMD_NO_INSTRUCTION_]] vf scaled_by(vf v, vf m);
 using row_index = float_ints;
@@ -236,6 +235,11 @@ inline vd by_sign_bit(vu m, vd yes, vd no) { return (vi)m < 0 ? yes : no; }
 inline vf by_sign_bit(vuf m, vf yes, vf no) { return (vif)m < 0 ? yes : no; }
 #endif
 #include "absent_below_avx2.inc"
+// Whether every lane of a comparison's lanes of ones is set.
+inline bool all_of(decltype(vd{} < vd{}) m) { return _mm_movemask_pd((vd)m) == 0x3; }
+inline bool all_of(decltype(vf{} < vf{}) m) { return _mm_movemask_ps((vf)m) == 0xf; }
+// The lanes of a mask as lanes of ones: the compares' masks are.
+inline vu lanes_of_ones(vu m) { return m; }
 
 // ------------------------------------------------ arithmetic by instruction
 // Whether a * b + c rounds once here (fused_mul_add): no FMA below AVX2,
@@ -249,6 +253,13 @@ template <Rounding R> inline vf round_by(vf x) { return _mm_round_ps(x, int(R) |
 // x to the nearest integer (ties to even), and toward minus infinity.
 inline vf nearest_integral(vf x) { return round_by<_MM_FROUND_TO_NEAREST_INT>(x); }
 inline vf floor_integral(vf x) { return round_by<_MM_FROUND_TO_NEG_INF>(x); }
+// k the nearest integer to x PerUnit and r = x - k Unit, exact for the
+// units and magnitudes the forms reduce by (constants of the form, in the
+// precision of x).
+template <auto PerUnit, auto Unit, class V> inline void nearest_multiple(V x, V& k, V& r) {
+  k = round_by<Rounding::nearest>(x * PerUnit);
+  r = x - k * Unit;
+}
 #else
 // Below SSE4.1, by steps. Toward zero: SLEEF's, exact in every direction.
 // Toward +infinity or -infinity: one step from the integral part where x
@@ -281,6 +292,28 @@ template <Rounding R> inline vf round_by(vf x) {
     return join(round_by<R>(widen_lo(x)), round_by<R>(widen_hi(x)));
   } else {
     return round_to_nearest_by_steps(x);
+  }
+}
+// The same without the instruction: k by adding and taking away 1.5 2^52
+// (2^23 in float) in the caller's rounding direction, then one off where
+// a directed rounding left it so (r a unit further out), mended.
+inline vd shifted_to_whole(vd x) {
+  const vd big = broadcast(0x1.8p52);
+  return (x + big) - big;
+}
+template <auto PerUnit, auto Unit, class V> [[gnu::always_inline]] inline void nearest_multiple(V x, V& k, V& r) {
+  if constexpr (sizeof(x[0]) == sizeof(double)) {
+    k = shifted_to_whole(x * PerUnit);
+    r = x - k * Unit;
+    const vu up = (vu)(r > 0.5 * Unit), down = (vu)(r < -0.5 * Unit);
+    k = up ? k + 1.0 : down ? k - 1.0 : k;
+    r = up ? r - Unit : down ? r + Unit : r;
+  } else {
+    k = (x * PerUnit + 0x1.8p23f) - 0x1.8p23f;
+    r = x - k * Unit;
+    const vif up = (vif)(r > 0.5f * Unit), down = (vif)(r < -0.5f * Unit);
+    k = up ? k + 1.0f : down ? k - 1.0f : k;
+    r = up ? r - Unit : down ? r + Unit : r;
   }
 }
 #endif
@@ -317,6 +350,9 @@ inline vf round_half_away(vf x) {
   return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
 #endif
 }
+// 1/x near enough for the corrections that take up what the quotient
+// lacks: the division.
+[[gnu::always_inline]] inline vf near_reciprocal(vf x) { return 1.0f / x; }
 // The square root correctly rounded.
 inline vd sqrt_d(vd x) { return _mm_sqrt_pd(x); }
 inline vf sqrt_f(vf x) { return _mm_sqrt_ps(x); }

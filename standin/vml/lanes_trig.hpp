@@ -55,18 +55,6 @@ struct InDegrees {
   static constexpr double quarter = 90.0, per_quarter = 1.0 / 90.0, hi = 0x1.1df46a2529d39p-6,
                           lo = 0x1.5c1d8becdd291p-62, limit = 0x1p45;
 };
-// x to the nearest integer: by one instruction from tier 4, else by adding
-// and taking away 1.5 2^52 in the caller's rounding direction (set right
-// by the reduction below).
-inline vd nearest_whole(vd x) {
-#if RVN_VML_TIER >= 4
-  return round_by<_MM_FROUND_TO_NEAREST_INT>(x);
-#else
-  const vd big = broadcast(0x1.8p52);
-  return (x + big) - big;
-#endif
-}
-
 // The reduced argument in radians, h + l (l left zero where Split is not
 // set: single precision, whose error allows h alone), and k mod 4 in the
 // low bits of q; with Quarters 2, k counts half periods (|r| <= u).
@@ -75,15 +63,10 @@ struct Quadrant {
   vu q;
 };
 template <class U, bool Split, int Quarters = 1> inline Quadrant quadrant(vd x) {
-  constexpr double unit = U::quarter * Quarters;
-  vd k = nearest_whole(x * (U::per_quarter / Quarters));
-  vd r = x - k * unit;  // exact: k unit is an integer near x
-#if RVN_VML_TIER < 4
-  // k may be one off in a directed rounding: r then a unit further out.
-  const vu up = (vu)(r > 0.5 * unit), down = (vu)(r < -0.5 * unit);
-  k = up ? k + 1.0 : down ? k - 1.0 : k;
-  r = up ? r - unit : down ? r + unit : r;
-#endif
+  // k the nearest integer to x / unit, r = x - k unit exact (k unit is an
+  // integer near x).
+  vd k, r;
+  nearest_multiple<U::per_quarter / Quarters, U::quarter * Quarters>(x, k, r);
   const vd c = broadcast(U::hi);
   const vd h = r * c;
   const vd l = Split ? product_error(r, c, h) + r * U::lo : broadcast(0.0);
@@ -161,7 +144,6 @@ inline vd tan_form(vd x) {
   }
   return only(within(x, 0x1p-960, U::limit), (vd)((vu)(t) ^ (odd << 63)));
 }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // The full accuracy's tangent from tier 7 to AVX2, the same parts as
 // tan_form's, on a shorter chain: the form waits on its steps in a row
 // more than on their count. The polynomials by Estrin's scheme, the
@@ -186,7 +168,6 @@ template <class U> [[gnu::always_inline]] inline vd tan_form_fused(vd x) {
   const vd t = fused_mul_add(rem, y, q0);
   return only(within(x, 0x1p-960, U::limit), (vd)((vu)(t) ^ odd));
 }
-#endif
 
 // Single precision: h alone and the short polynomials. The sine reduced by
 // half periods, the sign from k's parity, and the cosine as the sine a
@@ -230,18 +211,8 @@ inline bool float_reducible(vf x) {
   return sign((vf)inside) == (1u << width<float>::value) - 1;
 }
 template <class U> inline FloatQuadrant float_quadrant(vf x) {
-  vf k = x * float(U::per_quarter);
-#if RVN_VML_TIER >= 4
-  k = round_by<_MM_FROUND_TO_NEAREST_INT>(k);
-#else
-  k = (k + 0x1.8p23f) - 0x1.8p23f;
-#endif
-  vf r = x - k * float(U::quarter);  // exact: k u is an integer near x
-#if RVN_VML_TIER < 4
-  const vif up = (vif)(r > float(0.5 * U::quarter)), down = (vif)(r < float(-0.5 * U::quarter));
-  k = up ? k + 1.0f : down ? k - 1.0f : k;
-  r = up ? r - float(U::quarter) : down ? r + float(U::quarter) : r;
-#endif
+  vf k, r;  // r exact: k u is an integer near x
+  nearest_multiple<float(U::per_quarter), float(U::quarter)>(x, k, r);
   constexpr float hi = float(U::hi), lo = float((U::hi - double(hi)) + U::lo);
   const vf c = broadcast(hi);
   const vf h = r * c;
@@ -287,14 +258,7 @@ inline vf tan_float(vf x) {
   if constexpr (!Full) return (vf)((vuf)((n.hi + n.lo) / (d.hi + d.lo)) ^ (odd << 31));
   const vf nh = n.hi + n.lo, nl = (n.hi - nh) + n.lo;
   const vf dh = d.hi + d.lo, dl = (d.hi - dh) + d.lo;
-#if RVN_VML_TIER >= 9
-  // The estimate within 2^-14 and one Newton step (2^-27): the remainder
-  // below takes what q0 lacks.
-  const vf y0 = _mm512_maskz_rcp14_ps(0xffff, dh);
-  const vf y = mul_add(y0, _mm512_fnmadd_ps(dh, y0, broadcast(1.0f)), y0);
-#else
-  const vf y = 1.0f / dh;
-#endif
+  const vf y = near_reciprocal(dh);  // the remainder below takes what it lacks
   const vf q0 = nh * y;
   const vf p = q0 * dh;
   const vf t = q0 + (((nh - p) - product_error(q0, dh, p)) + (nl - q0 * dl)) * y;
@@ -304,20 +268,13 @@ inline vf tan_float(vf x) {
 // and cosine by the radian functions' reduction without a branch
 // (half_period_la of lanes_circ.hpp) on the exact reduction by 180
 // degrees and direct fits in degrees (SineDegrees below), the single
-// tangent the quotient of the sums. Elsewhere the forms above serve (Wide).
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline constexpr bool kDegreesShort = true;
+// tangent the quotient of the sums (degrees_half_period, the *_short
+// entries below). Elsewhere the forms above serve (Wide, degrees_short).
 template <class E> struct SineDegrees;
-#else
-inline constexpr bool kDegreesShort = false;
-#endif
-template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) {
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+template <class E, bool Cosine, class V> inline V degrees_half_period(V x) {
   return half_period_la<SineDegrees<E>, Cosine>(x);
-#else
-  return Wide(x);
-#endif
 }
+template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) { return Wide(x); }
 
 // The lower accuracy of the functions in half turns from tier 7 to AVX2,
 // without a range to keep to: x = k + r with k the nearest integer (exact
@@ -342,7 +299,6 @@ template <class E, bool Cosine, auto Wide, class V> inline V degrees_short(V x) 
 // degrees), its lanes beyond 2^45 (double) or 2^16 (float) a NaN for the
 // element kernel: within 2.45 ulps in double and 2.16 in float at most
 // measured.
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 constexpr double kSinpiD[] = {0x1.921fb54442d18p+1,  -0x1.4abbce625be52p+2, 0x1.466bc6775aa7dp+1,
                               -0x1.32d2cce627c86p-1, 0x1.5078348551854p-4,  -0x1.e3074dfaf87afp-8,
                               0x1.e8f3675ee37ddp-12, -0x1.6f7acdb8f6580p-16, 0x1.9d462020fcc78p-21};
@@ -399,7 +355,7 @@ template <> struct TanDegrees<float> {
 // its integer (exact below 2^31; beyond, every float is even, and the
 // conversion's 0x80000000 leaves 0 there).
 inline vu parity_bit(vd k) { return (vu)(abs_d(k) + 0x1p52) << 63; }
-inline vuf parity_bit(vf k) { return (vuf)(_mm256_cvtps_epi32(k)) << 31; }
+inline vuf parity_bit(vf k) { return (vuf)(rounded_ints(k)) << 31; }
 
 // r c(z), z = r^2, its leading term r c0 added last in the fused step:
 // one rounding of the sum, and the tail's own roundings, which weigh
@@ -441,7 +397,7 @@ template <> struct SineDegrees<float> {
 // reduction and the fit (as the radians' cosine, lanes_circ.hpp).
 inline vd sind_short(vd x) {
   using P = SineDegrees<double>;
-  const vd k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P::inv);
+  const vd k = round_by<Rounding::nearest>(x * P::inv);
   const vd r = fused_mul_add(k, broadcast(-P::half), x);
   const vu parity = (vu)(k + P::shifter) << 63;  // exact: |k| is far below the shifter
   return (vd)(((vu)(P::sine(r, r * r)) ^ parity) | beyond(x, P::limit));
@@ -466,7 +422,7 @@ inline vf sine_zeros_of_x(vf x, vf s) {
 template <class V> inline V sinpi_short(V x) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x);
+  const V k = round_by<Rounding::nearest>(x);
   const V r = x - k;
   const V s = odd_series(r, r * r, TurnsShort<E>::sin);
   if constexpr (std::is_same_v<E, float>) return sine_zeros_of_x(x, (V)((U)(s) ^ parity_bit(k)));
@@ -474,7 +430,7 @@ template <class V> inline V sinpi_short(V x) {
 }
 template <class V> inline V cospi_short(V x) {
   using E = decltype(x[0] + 0);
-  const V m = round_by<_MM_FROUND_TO_NEAREST_INT>(x * E(0.5));
+  const V m = round_by<Rounding::nearest>(x * E(0.5));
   const V u = E(0.5) - abs_of(fused_mul_add(m, broadcast(E(-2)), x));
   return odd_series(u, u * u, TurnsShort<E>::sin);
 }
@@ -528,7 +484,7 @@ template <> struct TanRational<float> : TanRadians<float> {
 template <template <class> class P, bool Limited, class V> inline V quarters(V x, V& s, V& c) {
   using E = decltype(x[0] + 0);
   using U = typename TurnsShort<E>::bits;
-  const V k = round_by<_MM_FROUND_TO_NEAREST_INT>(x * P<E>::inv);
+  const V k = round_by<Rounding::nearest>(x * P<E>::inv);
   V r;
   if constexpr (requires { P<E>::p1; }) r = half_periods_off<P<E>>(x, k);
   else r = fused_mul_add(k, broadcast(-P<E>::quarter), x);
@@ -638,6 +594,9 @@ inline vd tan_d_float(vd x) {
   const vu odd = (vu)kk << 63;
   return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
+// (The halves widened by the instruction set's header from tier 7 to AVX2
+// alone.)
+#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 template <vd (*F)(vd), auto Wide> inline vf circular_float(vf x) {
   if (!all_within(x, 0x1p22f)) [[unlikely]] return Wide(x);
   return through_double_halves<F>(x);
@@ -653,97 +612,68 @@ template <> inline constexpr bool batched<&tan_f> = true;
 // The entries that the table of forms names: full accuracy, the low one, the double
 // form of single precision (for the lanes the float forms do not take),
 // and single precision in float lanes (full accuracy, the low one); the
-// lower accuracy in half turns, and the tangent in degrees, of the short
-// forms above at AVX2, else of the full forms.
+// lower accuracy in half turns and in degrees, and the tangent in degrees,
+// of the short forms above (*_short, tand_d_fused: forms.hpp takes them
+// at AVX2), else of the full forms.
 inline vd sinpi_d(vd x) { return sine_form<HalfTurns, true, 0>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd sinpi_d_la(vd x) { return sinpi_short(x); }
-#else
+inline vd sinpi_d_short(vd x) { return sinpi_short(x); }
 inline vd sinpi_d_la(vd x) { return sine_form<HalfTurns, false, 0>(x); }
-#endif
 inline vd sinpi_d_float(vd x) { return sine_short<HalfTurns, 0>(x); }
 inline vf sinpi_f(vf x) { return sine_float<HalfTurns, 0, sinpi_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf sinpi_f_la(vf x) { return sinpi_short(x); }
-#else
+inline vf sinpi_f_short(vf x) { return sinpi_short(x); }
 inline vf sinpi_f_la(vf x) { return sine_float<HalfTurns, 0, sinpi_d_float>(x); }
-#endif
 inline vd cospi_d(vd x) { return sine_form<HalfTurns, true, 1>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd cospi_d_la(vd x) { return cospi_short(x); }
-#else
+inline vd cospi_d_short(vd x) { return cospi_short(x); }
 inline vd cospi_d_la(vd x) { return sine_form<HalfTurns, false, 1>(x); }
-#endif
 inline vd cospi_d_float(vd x) { return sine_short<HalfTurns, 1>(x); }
 inline vf cospi_f(vf x) { return sine_float<HalfTurns, 1, cospi_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf cospi_f_la(vf x) { return cospi_short(x); }
-#else
+inline vf cospi_f_short(vf x) { return cospi_short(x); }
 inline vf cospi_f_la(vf x) { return sine_float<HalfTurns, 1, cospi_d_float>(x); }
-#endif
 inline vd sind_d(vd x) { return sine_form<InDegrees, true, 0>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd sind_d_la(vd x) { return sind_short(x); }
-#else
+inline vd sind_d_short(vd x) { return sind_short(x); }
 inline vd sind_d_la(vd x) { return degrees_short<double, false, sine_form<InDegrees, false, 0>>(x); }
-#endif
 inline vd sind_d_float(vd x) { return sine_short<InDegrees, 0>(x); }
 inline vf sind_f(vf x) { return sine_float<InDegrees, 0, sind_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf sind_f_la(vf x) { return sine_zeros_of_x(x, half_period_la<SineDegrees<float>, false>(x)); }
-#else
+inline vf sind_f_short(vf x) { return sine_zeros_of_x(x, half_period_la<SineDegrees<float>, false>(x)); }
 inline vf sind_f_la(vf x) { return degrees_short<float, false, sine_float<InDegrees, 0, sind_d_float>>(x); }
-#endif
 inline vd cosd_d(vd x) { return sine_form<InDegrees, true, 1>(x); }
+inline vd cosd_d_short(vd x) { return degrees_half_period<double, true>(x); }
 inline vd cosd_d_la(vd x) { return degrees_short<double, true, sine_form<InDegrees, false, 1>>(x); }
 inline vd cosd_d_float(vd x) { return sine_short<InDegrees, 1>(x); }
 inline vf cosd_f(vf x) { return sine_float<InDegrees, 1, cosd_d_float>(x); }
+inline vf cosd_f_short(vf x) { return degrees_half_period<float, true>(x); }
 inline vf cosd_f_la(vf x) { return degrees_short<float, true, sine_float<InDegrees, 1, cosd_d_float>>(x); }
 inline vd tanpi_d(vd x) { return tan_form<HalfTurns, true>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd tanpi_d_la(vd x) { return tanpi_short(x); }
-#else
+inline vd tanpi_d_short(vd x) { return tanpi_short(x); }
 inline vd tanpi_d_la(vd x) { return tan_form<HalfTurns, false>(x); }
-#endif
 inline vd tanpi_d_float(vd x) { return tan_short<HalfTurns>(x); }
 inline vf tanpi_f(vf x) { return tan_float<HalfTurns, tanpi_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf tanpi_f_la(vf x) { return tanpi_short(x); }
-#else
+inline vf tanpi_f_short(vf x) { return tanpi_short(x); }
 inline vf tanpi_f_la(vf x) { return tan_float<HalfTurns, tanpi_d_float>(x); }
-#endif
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vd tand_d(vd x) { return tan_form_fused<InDegrees>(x); }
-inline vd tand_d_la(vd x) { return tand_short(x); }
-#else
+inline vd tand_d_fused(vd x) { return tan_form_fused<InDegrees>(x); }
+inline vd tand_d_short(vd x) { return tand_short(x); }
 inline vd tand_d(vd x) { return tan_form<InDegrees, true>(x); }
 inline vd tand_d_la(vd x) { return tan_form<InDegrees, false>(x); }
-#endif
 inline vd tand_d_float(vd x) { return tan_short<InDegrees>(x); }
 inline vf tand_f(vf x) { return tan_float<InDegrees, tand_d_float>(x); }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-inline vf tand_f_la(vf x) { return tand_short(x); }
-#else
-inline vf tand_f_la(vf x) { return tan_float<InDegrees, tand_d_float, !kDegreesShort>(x); }
-#endif
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-// Stored as computed and classified from memory a turn later, as the
-// radian functions' short forms are (lanes_circ.hpp).
-template <> inline constexpr bool batched<&sind_d_la> = true;
-template <> inline constexpr bool batched<&sind_f_la> = true;
-template <> inline constexpr bool batched<&cosd_d_la> = true;
-template <> inline constexpr bool batched<&cosd_f_la> = true;
-template <> inline constexpr bool batched<&tand_d_la> = true;
-template <> inline constexpr bool batched<&tand_f_la> = true;
-template <> inline constexpr bool batched<&tand_d> = true;
-template <> inline constexpr bool batched<&sinpi_d_la> = true;
-template <> inline constexpr bool batched<&sinpi_f_la> = true;
-template <> inline constexpr bool batched<&cospi_d_la> = true;
-template <> inline constexpr bool batched<&cospi_f_la> = true;
-template <> inline constexpr bool batched<&tanpi_d_la> = true;
-template <> inline constexpr bool batched<&tanpi_f_la> = true;
-template <> inline constexpr bool zeros_stand<&sind_f_la> = true;
-template <> inline constexpr bool zeros_stand<&sinpi_f_la> = true;
-#endif
+inline vf tand_f_short(vf x) { return tand_short(x); }
+inline vf tand_f_la(vf x) { return tan_float<InDegrees, tand_d_float, true>(x); }
+// The short forms stored as computed and classified from memory a turn
+// later, as the radian functions' short forms are (lanes_circ.hpp).
+template <> inline constexpr bool batched<&sind_d_short> = true;
+template <> inline constexpr bool batched<&sind_f_short> = true;
+template <> inline constexpr bool batched<&cosd_d_short> = true;
+template <> inline constexpr bool batched<&cosd_f_short> = true;
+template <> inline constexpr bool batched<&tand_d_short> = true;
+template <> inline constexpr bool batched<&tand_f_short> = true;
+template <> inline constexpr bool batched<&tand_d_fused> = true;
+template <> inline constexpr bool batched<&sinpi_d_short> = true;
+template <> inline constexpr bool batched<&sinpi_f_short> = true;
+template <> inline constexpr bool batched<&cospi_d_short> = true;
+template <> inline constexpr bool batched<&cospi_f_short> = true;
+template <> inline constexpr bool batched<&tanpi_d_short> = true;
+template <> inline constexpr bool batched<&tanpi_f_short> = true;
+template <> inline constexpr bool zeros_stand<&sind_f_short> = true;
+template <> inline constexpr bool zeros_stand<&sinpi_f_short> = true;
 
 }  // namespace rvn::standin::vml::simd
