@@ -44,8 +44,6 @@ PICKED = re.compile(r'^\s*#\s*include\s+"lanes_(?:sse|avx|avx512)\.hpp"')
 CEILINGS = {
     'lanes_arc.hpp': 6,
     'lanes_circ.hpp': 2,
-    'lanes_pow.hpp': 1,
-    'lanes_trig.hpp': 1,
 }
 
 

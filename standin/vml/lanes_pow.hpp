@@ -169,9 +169,8 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
 // the library's own, the double one SLEEF's; both run in the calls' turns.
 [[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_LANES_SLEEF(pow, u10)(x, y); }
 template <> inline constexpr bool batched<&pow_d> = true;
-// (Its exponential near zero, of lanes_explog.hpp, is built at tier 7
-// alone.)
-#if RVN_VML_TIER == 7
+// (forms.hpp takes it at tier 7 alone: it is written with the fused
+// operations.)
 namespace pow_forms {
 
 // The high accuracy's power in single precision (within 1 ulp): y log2 x
@@ -206,6 +205,5 @@ namespace pow_forms {
 
 [[gnu::always_inline]] inline const vf pow_f(vf x, vf y) { return pow_forms::power_ha(x, y); }
 template <> inline constexpr bool batched<&pow_f> = true;
-#endif
 
 }  // namespace rvn::standin::vml::simd

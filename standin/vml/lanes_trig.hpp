@@ -594,9 +594,6 @@ inline vd tan_d_float(vd x) {
   const vu odd = (vu)kk << 63;
   return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
-// (The halves widened by the instruction set's header from tier 7 to AVX2
-// alone.)
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 template <vd (*F)(vd), auto Wide> inline vf circular_float(vf x) {
   if (!all_within(x, 0x1p22f)) [[unlikely]] return Wide(x);
   return through_double_halves<F>(x);
@@ -607,7 +604,6 @@ inline const vf tan_f(vf x) { return circular_float<tan_d_float, RVN_LANES_SLEEF
 template <> inline constexpr bool batched<&sin_f> = true;
 template <> inline constexpr bool batched<&cos_f> = true;
 template <> inline constexpr bool batched<&tan_f> = true;
-#endif
 
 // The entries that the table of forms names: full accuracy, the low one, the double
 // form of single precision (for the lanes the float forms do not take),
