@@ -12,20 +12,12 @@ headers alone (lanes_sse.hpp, lanes_avx.hpp, lanes_avx512.hpp):
   and so is RVN_VML_TIER named anywhere else in one; lanes.hpp may keep
   its guard and the block that picks the instruction set's header.
 
-Until every file is clean, each file's count of refused lines has a
-ceiling (CEILINGS, the counts reached so far; 0 for a file not listed):
-a count above it fails, a count below it is printed so that the ceiling
-can be lowered and the progress kept. The lines of a file within its
-ceiling are printed as warnings, those of a file above it as errors. With
-no ceilings (CEILINGS empty, or --ceilings none) every refused line is an
-error and fails the check.
+  check_instruction_sets.py [--stamp FILE] DIR...
 
-  check_instruction_sets.py [--ceilings none] [--stamp FILE] DIR...
-
-Prints each refused line compiler-style (file, line, the rule it breaks),
-then, with ceilings, the counts; exits 1 when a count is above its
-ceiling, or with no ceilings when any line is refused. With --stamp, FILE
-is written when the check passes (the build's record that it ran)."""
+Prints each refused line compiler-style (file, line, the rule it breaks)
+as an error, then their count; exits 1 when any line is refused. With
+--stamp, FILE is written when the check passes (the build's record that
+it ran)."""
 import os
 import re
 import sys
@@ -39,12 +31,6 @@ STATE = re.compile(r'^(?:_mm_getcsr|_mm_setcsr|_MM_ROUND_\w+|<xmmintrin\.h>)$')
 DIRECTIVE = re.compile(r'^\s*#\s*(?:if|ifdef|ifndef|elif|elifdef|elifndef)\b(.*)')
 TIER = re.compile(r'\bRVN_VML_TIER\b|\b__AVX\w*__|\b__SSE\w*__|\b__FMA__\b|\b__BMI2?__\b|\b__AES__\b')
 PICKED = re.compile(r'^\s*#\s*include\s+"lanes_(?:sse|avx|avx512)\.hpp"')
-
-# The refused lines each file still has: lower a ceiling as its count falls.
-CEILINGS = {
-    'lanes_arc.hpp': 6,
-    'lanes_circ.hpp': 2,
-}
 
 
 def code_lines(text):
@@ -118,16 +104,9 @@ def findings(path):
 
 def main(argv):
     args = argv[1:]
-    ceilings, stamp = CEILINGS, None
-    while args[:1] in (['--ceilings'], ['--stamp']) and len(args) >= 2:
-        if args[0] == '--ceilings':
-            if args[1] != 'none':
-                print(__doc__)
-                return 2
-            ceilings = {}
-        else:
-            stamp = args[1]
-        args = args[2:]
+    stamp = None
+    if args[:1] == ['--stamp'] and len(args) >= 2:
+        stamp, args = args[1], args[2:]
     if not args:
         print(__doc__)
         return 2
@@ -140,23 +119,11 @@ def main(argv):
             lines = findings(path)
             if lines:
                 found.setdefault(name, []).extend((path, line, message) for line, message in lines)
-    counts = {name: len(lines) for name, lines in found.items()}
-    # A file within its ceiling keeps its lines for now: warnings; above it,
-    # or with no ceilings at all, each line is refused.
-    over = {name for name, count in counts.items() if not ceilings or count > ceilings.get(name, 0)}
     for name in sorted(found):
-        kind = 'error' if name in over else 'warning'
         for path, line, message in found[name]:
-            print(f'{path}:{line}: {kind}: {message}')
-    if ceilings:
-        for name in sorted(set(counts) | set(ceilings)):
-            count, ceiling = counts.get(name, 0), ceilings.get(name, 0)
-            if count > ceiling:
-                print(f'{name}: {count} refused lines, above the ceiling of {ceiling}')
-            elif count < ceiling:
-                print(f'{name}: {count} refused lines, below the ceiling of {ceiling}: lower it to {count}')
-    print(f'{sum(counts.values())} refused lines in {len(counts)} files')
-    if over:
+            print(f'{path}:{line}: error: {message}')
+    print(f'{sum(len(lines) for lines in found.values())} refused lines in {len(found)} files')
+    if found:
         return 1
     if stamp:
         with open(stamp, 'w', encoding='utf-8') as f:

@@ -16,9 +16,10 @@
 //   own_lower     its own form within the lower accuracies' bound
 //                 (<name>_d_la, <name>_f_la), the same;
 //   in_turns      that lower form run in turns as SLEEF's calls are.
-// A row that differs by tier is chosen by RVN_VML_TIER where the forms it
-// names are built at those tiers only. Included by sleef_kernel.hpp after
-// the library's own forms.
+// A row that differs by tier is chosen by RVN_VML_TIER: here alone, as
+// every form compiles at every tier, and a row that chose one whose
+// instructions the tier lacks would stop the build. Included by
+// sleef_kernel.hpp after the library's own forms.
 #pragma once
 
 #include <cstddef>
@@ -223,13 +224,64 @@ template <> inline constexpr auto one<float, "Tan"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(tan, u10)),
         sleef_3_5ulp(&RVN_LANES_SLEEF_F(tan, u35))};
 #endif
-// The arcs and the hyperbolic functions.
+// The inverse circular functions, of one operand and of two (lanes_arc.hpp):
+// the double arcsine SLEEF's at every tier; where the tier fuses, the
+// single ones in float lanes, at AVX-512 the lower accuracies' too, at
+// AVX2 the short forms in the lower accuracies, in double as well (but
+// SLEEF's 3.5-ulp single arcsine, which measured faster); where it does
+// not, the single ones in half turns through the short double forms and in
+// radians SLEEF's, the double ones' lower accuracies the full forms in half
+// turns and SLEEF's 3.5-ulp functions in radians.
 template <> inline constexpr auto one<double, "Asin"> = Row{own(&asin_d), own_lower(&asin_d_la)};
-template <> inline constexpr auto one<float, "Asin"> = Row{own(&asin_f), own_lower(&asin_f_la)};
-template <> inline constexpr auto one<double, "Acos"> = Row{own(&acos_d), own_lower(&acos_d_la)};
-template <> inline constexpr auto one<float, "Acos"> = Row{own(&acos_f), own_lower(&acos_f_la)};
-template <> inline constexpr auto one<double, "Atan"> = Row{own(&atan_d), own_lower(&atan_d_la)};
-template <> inline constexpr auto one<float, "Atan"> = Row{own(&atan_f), own_lower(&atan_f_la)};
+#if RVN_VML_TIER >= 9
+template <> inline constexpr auto one<float, "Asin"> = Row{own(&asin_f_float), own_lower(&asin_f_la_float)};
+template <> inline constexpr auto one<double, "Acos"> = Row{own(&acos_d), own_lower(&acos_d_la_by_sleef)};
+template <> inline constexpr auto one<float, "Acos"> = Row{own(&acos_f_float), own_lower(&acos_f_la_float)};
+template <> inline constexpr auto one<double, "Atan"> = Row{own(&atan_d), own_lower(&atan_d_la_by_sleef)};
+template <> inline constexpr auto one<float, "Atan"> = Row{own(&atan_f_float), own_lower(&atan_f_la_float)};
+template <> inline constexpr auto one<double, "Asinpi"> = Row{own(&asinpi_d), own_lower(&asinpi_d)};
+template <> inline constexpr auto one<float, "Asinpi"> = Row{own(&asinpi_f_float), own_lower(&asinpi_f_la_float)};
+template <> inline constexpr auto one<double, "Acospi"> = Row{own(&acospi_d), own_lower(&acospi_d)};
+template <> inline constexpr auto one<float, "Acospi"> = Row{own(&acospi_f_float), own_lower(&acospi_f_la_float)};
+template <> inline constexpr auto one<double, "Atanpi"> = Row{own(&atanpi_d), own_lower(&atanpi_d)};
+template <> inline constexpr auto one<float, "Atanpi"> = Row{own(&atanpi_f_float), own_lower(&atanpi_f_la_float)};
+template <> inline constexpr auto two<double, "Atan2"> = Row{own(&atan2_d), own_lower(&atan2_d_la_by_sleef)};
+template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f_float), own_lower(&atan2_f_la_float)};
+template <> inline constexpr auto two<double, "Atan2pi"> = Row{own(&atan2pi_d), own_lower(&atan2pi_d)};
+template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f_float), own_lower(&atan2pi_f_la_float)};
+#elif RVN_VML_TIER >= 7
+template <> inline constexpr auto one<float, "Asin"> = Row{own(&asin_f_float), own_lower(&asin_f_la_by_sleef)};
+template <> inline constexpr auto one<double, "Acos"> = Row{own(&acos_d), own_lower(&acos_d_la_short)};
+template <> inline constexpr auto one<float, "Acos"> = Row{own(&acos_f_float), own_lower(&acos_f_la_short)};
+template <> inline constexpr auto one<double, "Atan"> = Row{own(&atan_d), own_lower(&atan_d_la_short)};
+template <> inline constexpr auto one<float, "Atan"> = Row{own(&atan_f_float), own_lower(&atan_f_la_short)};
+template <> inline constexpr auto one<double, "Asinpi"> = Row{own(&asinpi_d), own_lower(&asinpi_d_la_short)};
+template <> inline constexpr auto one<float, "Asinpi"> = Row{own(&asinpi_f_float), own_lower(&asinpi_f_la_short)};
+template <> inline constexpr auto one<double, "Acospi"> = Row{own(&acospi_d), own_lower(&acospi_d_la_short)};
+template <> inline constexpr auto one<float, "Acospi"> = Row{own(&acospi_f_float), own_lower(&acospi_f_la_short)};
+template <> inline constexpr auto one<double, "Atanpi"> = Row{own(&atanpi_d), own_lower(&atanpi_d_la_short)};
+template <> inline constexpr auto one<float, "Atanpi"> = Row{own(&atanpi_f_float), own_lower(&atanpi_f_la_short)};
+template <> inline constexpr auto two<double, "Atan2"> = Row{own(&atan2_d), own_lower(&atan2_d_la_short)};
+template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f_float), own_lower(&atan2_f_la_halves)};
+template <> inline constexpr auto two<double, "Atan2pi"> = Row{own(&atan2pi_d), own_lower(&atan2pi_d_la_short)};
+template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f_float), own_lower(&atan2pi_f_la_short)};
+#else
+template <> inline constexpr auto one<float, "Asin"> = Row{own(&asin_f_by_sleef), own_lower(&asin_f_la_by_sleef)};
+template <> inline constexpr auto one<double, "Acos"> = Row{own(&acos_d), own_lower(&acos_d_la_by_sleef)};
+template <> inline constexpr auto one<float, "Acos"> = Row{own(&acos_f_by_sleef), own_lower(&acos_f_la_by_sleef)};
+template <> inline constexpr auto one<double, "Atan"> = Row{own(&atan_d), own_lower(&atan_d_la_by_sleef)};
+template <> inline constexpr auto one<float, "Atan"> = Row{own(&atan_f_by_sleef), own_lower(&atan_f_la_by_sleef)};
+template <> inline constexpr auto one<double, "Asinpi"> = Row{own(&asinpi_d), own_lower(&asinpi_d)};
+template <> inline constexpr auto one<float, "Asinpi"> = Row{own(&asinpi_f_through_double), own_lower(&asinpi_f_through_double)};
+template <> inline constexpr auto one<double, "Acospi"> = Row{own(&acospi_d), own_lower(&acospi_d)};
+template <> inline constexpr auto one<float, "Acospi"> = Row{own(&acospi_f_through_double), own_lower(&acospi_f_through_double)};
+template <> inline constexpr auto one<double, "Atanpi"> = Row{own(&atanpi_d), own_lower(&atanpi_d)};
+template <> inline constexpr auto one<float, "Atanpi"> = Row{own(&atanpi_f_through_double), own_lower(&atanpi_f_through_double)};
+template <> inline constexpr auto two<double, "Atan2"> = Row{own(&atan2_d), own_lower(&atan2_d_la_by_sleef)};
+template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f_by_sleef), own_lower(&atan2_f_la_by_sleef)};
+template <> inline constexpr auto two<double, "Atan2pi"> = Row{own(&atan2pi_d), own_lower(&atan2pi_d)};
+template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f_through_double), own_lower(&atan2pi_f_through_double)};
+#endif
 // The hyperbolic functions' lower accuracies: at tier 7 AVX2's shorter
 // forms, at AVX-512 the sine from the halves of one exponential and the
 // single tangent from e^2a.
@@ -396,12 +448,6 @@ template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own
 #else
 template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own_lower(&pow3o2_f)};
 #endif
-template <> inline constexpr auto one<double, "Asinpi"> = Row{own(&asinpi_d), own_lower(&asinpi_d_la)};
-template <> inline constexpr auto one<float, "Asinpi"> = Row{own(&asinpi_f), own_lower(&asinpi_f_la)};
-template <> inline constexpr auto one<double, "Acospi"> = Row{own(&acospi_d), own_lower(&acospi_d_la)};
-template <> inline constexpr auto one<float, "Acospi"> = Row{own(&acospi_f), own_lower(&acospi_f_la)};
-template <> inline constexpr auto one<double, "Atanpi"> = Row{own(&atanpi_d), own_lower(&atanpi_d_la)};
-template <> inline constexpr auto one<float, "Atanpi"> = Row{own(&atanpi_f), own_lower(&atanpi_f_la)};
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 template <> inline constexpr auto one<double, "Sind"> = Row{own(&sind_d), own_lower(&sind_d_short)};
 template <> inline constexpr auto one<float, "Sind"> = Row{own(&sind_f), own_lower(&sind_f_short)};
@@ -461,8 +507,6 @@ template <> inline constexpr auto two<float, "Powr"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)),
         sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), Results::rounded, Bases::positive};
 #endif
-template <> inline constexpr auto two<double, "Atan2"> = Row{own(&atan2_d), own_lower(&atan2_d_la)};
-template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f), own_lower(&atan2_f_la)};
 template <> inline constexpr auto two<double, "Hypot"> = Row{own(&hypot_d), own_lower(&hypot_d_la)};
 // The float hypotenuse's lower accuracies in float lanes from tier 7
 // (lanes_circ.hpp), below it the full accuracy's form through double.
@@ -504,8 +548,6 @@ template <> inline constexpr auto two<float, "Fmod"> = Row{own(&fmod_f), own(&fm
 template <> inline constexpr auto two<double, "Remainder"> = Row{own(&remainder_d), own(&remainder_d)};
 template <> inline constexpr auto two<float, "Remainder"> = Row{own(&remainder_f), own(&remainder_f)};
 #endif
-template <> inline constexpr auto two<double, "Atan2pi"> = Row{own(&atan2pi_d), own_lower(&atan2pi_d_la)};
-template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f), own_lower(&atan2pi_f_la)};
 template <> inline constexpr auto two<double, "MaxMag"> = Row{own(&maxmag_d), own_lower(&maxmag_d_la), Results::exact};
 template <> inline constexpr auto two<float, "MaxMag"> = Row{own(&maxmag_f), own_lower(&maxmag_f_la), Results::exact};
 template <> inline constexpr auto two<double, "MinMag"> = Row{own(&minmag_d), own_lower(&minmag_d_la), Results::exact};
@@ -593,8 +635,17 @@ template <> inline constexpr bool batched<&tgamma_f_la> = true;
 template <> inline constexpr bool batched<&lgamma_d> = true;
 template <> inline constexpr bool batched<&lgamma_f> = true;
 template <> inline constexpr bool batched<&lgamma_f_la> = true;
-// And x^(3/2) in double at the lower accuracies, a few operations.
+// And x^(3/2) in double at the lower accuracies, a few operations, and
+// SLEEF's 3.5-ulp arcsines, whose rows are of the library's own forms, as
+// the calls of the other rows are (at AVX-512 the block loop's classes in
+// mask registers cost such calls less).
 template <> inline constexpr bool batched<&pow3o2_d_la> = true;
+template <> inline constexpr bool batched<&asin_d_la> = true;
+template <> inline constexpr bool batched<&asin_f_la_by_sleef> = true;
+#endif
+// From tier 7 the double hypotenuse's lower accuracies in turns too.
+#if RVN_VML_TIER >= 7
+template <> inline constexpr bool batched<&hypot_d_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd

@@ -1,11 +1,11 @@
 // The operations of the lane vocabulary written once, in the compiler's
 // vector arithmetic, for the instruction sets' headers that take them:
 // the directions of rounding, the forms by compares of the larger and the
-// smaller operand, the exact steps of rounding below SSE4.1, and the
-// errors of a product and of a square in two parts. Included by
-// lanes_sse.hpp, lanes_avx.hpp and lanes_avx512.hpp alone, after their
-// types and broadcasts; the helpers of lanes.hpp (after those headers)
-// that it takes are declared here.
+// smaller operand, the exact steps of rounding below SSE4.1, the errors of
+// a product and of a square in two parts, and a choice between two
+// constants by sign bits. Included by lanes_sse.hpp, lanes_avx.hpp and
+// lanes_avx512.hpp alone, after their types and broadcasts; the helpers
+// of lanes.hpp (after those headers) that it takes are declared here.
 #pragma once
 
 #include <type_traits>
@@ -30,6 +30,7 @@ inline vd max_of(vd a, vd b);
 inline vf max_of(vf a, vf b);
 inline vd min_of(vd a, vd b);
 inline vf min_of(vf a, vf b);
+inline vd by_sign_bit(vu m, vd yes, vd no);
 
 // The directions of rounding to an integer, by the values of the rounding
 // instructions' immediates (round_by of each instruction set's header).
@@ -76,5 +77,9 @@ inline vd square_excess_in_parts(vd s, vd x) {
   const vd p = s * s;
   return (p - x) + product_error(s, s, p);
 }
+
+// A choice between two constants by the sign bits of m (by_sign_bit of
+// each header).
+inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
 
 }  // namespace rvn::standin::vml::simd

@@ -176,12 +176,9 @@ inline vd asin_form(vd x) {
   const vd zero = broadcast(0.0), one = broadcast(1.0), two = broadcast(2.0);
   const vd u = far ? s : m;
   vd du = zero;
-#if RVN_VML_TIER >= 7
-  // s^2 - h is a double for the rounded root s of h: one fused operation.
-  if constexpr (Full) du = far ? (-0.5 * fused_mul_sub(s, s, h)) * rough_reciprocal(s) : zero;
-#else
+  // s^2 - h is a double for the rounded root s of h (one fused operation
+  // where the tier has it).
   if constexpr (Full) du = far ? (-0.5 * square_excess(s, h)) * rough_reciprocal(s) : zero;
-#endif
   const vu negative = (vu)(x < 0.0);
   vd n;
   vu flip;
@@ -206,12 +203,11 @@ inline vd asin_form(vd x) {
 }
 
 // ------------------------------------------------ the lower forms
-// The double forms of the lower accuracies at AVX2: one rounding each but
-// pi/4's second part (u / pi and its tail fused), the lower fits by
-// Estrin's scheme (the chain of dependent steps is what loops over them
-// wait for), one blend per choice, and the regions of the arctangents from
-// comparisons of the magnitudes alone.
-#if RVN_VML_TIER == 7
+// The double forms of the lower accuracies (forms.hpp takes them at
+// AVX2): one rounding each but pi/4's second part (u / pi and its tail
+// fused), the lower fits by Estrin's scheme (the chain of dependent steps
+// is what loops over them wait for), one blend per choice, and the regions
+// of the arctangents from comparisons of the magnitudes alone.
 template <bool Pi, bool Asin> constexpr const auto& lower_series() {
   if constexpr (Asin) return Pi ? kAsinPiPolyLower : kAsinPolyLower;
   else return Pi ? kAtanPiPolyLower : kAtanPolyLower;
@@ -288,7 +284,6 @@ template <bool Pi, bool Cos> [[gnu::always_inline]] inline vd asin_lower(vd x) {
   const vd r = lower_angle<Pi, true>(n, by_sign_bit(far, 2.0, 1.0), flip_bits(by_sign_bit(far, s, m), flip), by_sign_bit(far, h, m * m));
   return Cos ? r : with_sign_of(r, x);
 }
-#endif
 
 // ------------------------------------------------ the entries
 // atan(x) = atan2(x, 1).
@@ -307,7 +302,6 @@ inline vd atan2pi_d_float(vd a, vd b) { return atan2_form<true, false>(a, b); }
 inline vd asinpi_d_float(vd x) { return asin_form<true, false, false>(x); }
 inline vd acospi_d_float(vd x) { return asin_form<true, false, true>(x); }
 
-#if RVN_VML_TIER >= 7
 // ------------------------------------------- single precision in float lanes
 // The same reductions and angles in float arithmetic, a float a lane, on
 // float fits of P (Remez, tools/fit_arc.py; the error of u^3 P relative to u,
@@ -437,8 +431,7 @@ inline vf asin_float(vf x) {
   return only(within(x, Cos ? 0.0f : 0x1p-100f, 0x1.fffffep-1f), Cos ? r : with_sign_of(r, x));
 }
 
-#if RVN_VML_TIER < 9
-// The short forms at AVX2 as the double lower forms go: the arctangents'
+// The short forms (forms.hpp takes them at AVX2) as the double lower forms go: the arctangents'
 // regions from comparisons of the magnitudes alone, the arcsine's series
 // on z = h, exact before the root; no bounds, as every lane they get wrong
 // gives a NaN, a zero or a subnormal, which the element kernel computes
@@ -462,10 +455,10 @@ template <bool Pi> [[gnu::always_inline]] inline vf atan2_short(vf y, vf x) {
   const vf num = choose(far, -c, choose(mid, b - c, b));
   const vf den = choose(far, b, choose(mid, b + c, c));
   const vf n = choose(far, broadcast(2.0f), choose(mid, 1.0f, 0.0f));
-  const float_lanes left = (float_lanes)x;  // by its sign bit, as atan2_lower() takes it
+  const float_lanes left = sign_bit_lanes(x);  // as atan2_lower() takes it
   const vf u = flip_sign(num / den, left);
   const vf r = short_angle<Pi, true>(choose(left, 4.0f - n, n), broadcast(1.0f), u, u * u, series<Pi, false, false, float>());
-  return only((float_lanes)(min_of(b, c) >= 0x1p-126f) & less(max_of(b, c), broadcast(0x1p126f)), with_sign_of(r, y));
+  return only(at_least(min_of(b, c), broadcast(0x1p-126f)) & less(max_of(b, c), broadcast(0x1p126f)), with_sign_of(r, y));
 }
 // The arctangent of two operands in radians on two regions alone: u =
 // min / max of the magnitudes, within [0, 1], on the longer fit over the
@@ -477,12 +470,12 @@ template <std::size_t N> [[gnu::always_inline]] inline vf atan2_halves(vf y, vf 
   // second place: so a NaN y leaves low a NaN, a NaN x high, and the bound
   // holds for neither.
   const vf b = magnitude(y), c = magnitude(x), low = min_of(c, b), high = max_of(b, c);
-  const float_lanes swap = less(c, b), left = (float_lanes)x;  // left by its sign bit
+  const float_lanes swap = less(c, b), left = sign_bit_lanes(x);
   const vf n = choose(swap, broadcast(2.0f), choose(left, 4.0f, 0.0f));
   const vf u = flip_sign(low / high, swap ^ left);
   const vf z = u * u;
   const vf r = mul_add(n, broadcast(kQuarterPiHiF), mul_add(u * z, estrin(z, poly), u));
-  return only((float_lanes)(low >= FLT_MIN) & (float_lanes)(high <= FLT_MAX), with_sign_of(r, y));
+  return only(at_least(low, broadcast(FLT_MIN)) & at_least(broadcast(FLT_MAX), high), with_sign_of(r, y));
 }
 template <bool Pi, bool Cos> [[gnu::always_inline]] inline vf asin_short(vf x) {
   const vf m = magnitude(x);
@@ -494,111 +487,95 @@ template <bool Pi, bool Cos> [[gnu::always_inline]] inline vf asin_short(vf x) {
                                series<Pi, false, true, float>());
   return Cos ? r : with_sign_of(r, x);
 }
-#endif
 
-// The single-precision functions: the full forms at high accuracy, the
-// short ones in the other modes (at AVX2 those above).
-#if RVN_VML_TIER >= 9
-inline vf atan_f(vf x) { return atan_float<false, true>(x); }
-inline vf atan_f_la(vf x) { return atan_float<false, false>(x); }
-inline vf atanpi_f(vf x) { return atan_float<true, true>(x); }
-inline vf atanpi_f_la(vf x) { return atan_float<true, false>(x); }
-inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
-inline vf asin_f_la(vf x) { return asin_float<false, false, false>(x); }
-inline vf asinpi_f(vf x) { return asin_float<true, true, false>(x); }
-inline vf asinpi_f_la(vf x) { return asin_float<true, false, false>(x); }
-inline vf acos_f(vf x) { return asin_float<false, true, true>(x); }
-inline vf acos_f_la(vf x) { return asin_float<false, false, true>(x); }
-inline vf acospi_f(vf x) { return asin_float<true, true, true>(x); }
-inline vf acospi_f_la(vf x) { return asin_float<true, false, true>(x); }
-inline vf atan2_f_la(vf a, vf b) { return atan2_float<false, false>(a, b); }
-inline vf atan2pi_f_la(vf a, vf b) { return atan2_float<true, false>(a, b); }
-#else
-inline vf atan_f(vf x) { return atan_float<false, true>(x); }
-inline vf atan_f_la(vf x) { return atan_short<false>(x); }
-inline vf atanpi_f(vf x) { return atan_float<true, true>(x); }
-inline vf atanpi_f_la(vf x) { return atan_short<true>(x); }
-inline vf asinpi_f(vf x) { return asin_float<true, true, false>(x); }
-inline vf asinpi_f_la(vf x) { return asin_short<true, false>(x); }
-inline vf acos_f(vf x) { return asin_float<false, true, true>(x); }
-inline vf acos_f_la(vf x) { return asin_short<false, true>(x); }
-inline vf acospi_f(vf x) { return asin_float<true, true, true>(x); }
-inline vf acospi_f_la(vf x) { return asin_short<true, true>(x); }
-// At AVX2 SLEEF's 3.5-ulp float arcsine measured faster than the short form.
-inline vf asin_f(vf x) { return asin_float<false, true, false>(x); }
-inline vf asin_f_la(vf x) { return RVN_LANES_SLEEF_F(asin, u35)(x); }
-inline vf atan2_f_la(vf a, vf b) { return atan2_halves(a, b, kAtanFloatWhole); }
-inline vf atan2pi_f_la(vf a, vf b) { return atan2_short<true>(a, b); }
-#endif
-inline vf atan2_f(vf a, vf b) { return atan2_float<false, true>(a, b); }
-inline vf atan2pi_f(vf a, vf b) { return atan2_float<true, true>(a, b); }
-#else
-// Below tier 7 (no fused multiply-add) the single-precision functions in
-// half turns run the short double forms and round once to float, those in
-// radians SLEEF's float functions in float lanes (faster there than two
-// halves of double lanes).
-inline vf atanpi_f(vf x) { return through_double<atanpi_d_float>(x); }
-inline vf atanpi_f_la(vf x) { return through_double<atanpi_d_float>(x); }
-inline vf asinpi_f(vf x) { return through_double<asinpi_d_float>(x); }
-inline vf asinpi_f_la(vf x) { return through_double<asinpi_d_float>(x); }
-inline vf acospi_f(vf x) { return through_double<acospi_d_float>(x); }
-inline vf acospi_f_la(vf x) { return through_double<acospi_d_float>(x); }
-inline vf atan2pi_f(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
-inline vf atan2pi_f_la(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
-inline vf atan_f(vf x) { return RVN_LANES_SLEEF_F(atan, u10)(x); }
-inline vf atan_f_la(vf x) { return RVN_LANES_SLEEF_F(atan, u35)(x); }
-inline vf asin_f(vf x) { return RVN_LANES_SLEEF_F(asin, u10)(x); }
-inline vf asin_f_la(vf x) { return RVN_LANES_SLEEF_F(asin, u35)(x); }
-inline vf acos_f(vf x) { return RVN_LANES_SLEEF_F(acos, u10)(x); }
-inline vf acos_f_la(vf x) { return RVN_LANES_SLEEF_F(acos, u35)(x); }
-inline vf atan2_f(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u10)(a, b); }
-inline vf atan2_f_la(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
-#endif
+// The single-precision functions (forms.hpp says which tier takes which):
+// the full forms in float lanes, and the lower accuracies' in float lanes
+// (*_la_float), short (*_la_short, atan2_f_la_halves) or SLEEF's.
+inline vf atan_f_float(vf x) { return atan_float<false, true>(x); }
+inline vf atan_f_la_float(vf x) { return atan_float<false, false>(x); }
+inline vf atanpi_f_float(vf x) { return atan_float<true, true>(x); }
+inline vf atanpi_f_la_float(vf x) { return atan_float<true, false>(x); }
+inline vf asin_f_float(vf x) { return asin_float<false, true, false>(x); }
+inline vf asin_f_la_float(vf x) { return asin_float<false, false, false>(x); }
+inline vf asinpi_f_float(vf x) { return asin_float<true, true, false>(x); }
+inline vf asinpi_f_la_float(vf x) { return asin_float<true, false, false>(x); }
+inline vf acos_f_float(vf x) { return asin_float<false, true, true>(x); }
+inline vf acos_f_la_float(vf x) { return asin_float<false, false, true>(x); }
+inline vf acospi_f_float(vf x) { return asin_float<true, true, true>(x); }
+inline vf acospi_f_la_float(vf x) { return asin_float<true, false, true>(x); }
+inline vf atan2_f_float(vf a, vf b) { return atan2_float<false, true>(a, b); }
+inline vf atan2_f_la_float(vf a, vf b) { return atan2_float<false, false>(a, b); }
+inline vf atan2pi_f_float(vf a, vf b) { return atan2_float<true, true>(a, b); }
+inline vf atan2pi_f_la_float(vf a, vf b) { return atan2_float<true, false>(a, b); }
+inline vf atan_f_la_short(vf x) { return atan_short<false>(x); }
+inline vf atanpi_f_la_short(vf x) { return atan_short<true>(x); }
+inline vf asinpi_f_la_short(vf x) { return asin_short<true, false>(x); }
+inline vf acos_f_la_short(vf x) { return asin_short<false, true>(x); }
+inline vf acospi_f_la_short(vf x) { return asin_short<true, true>(x); }
+inline vf atan2_f_la_halves(vf a, vf b) { return atan2_halves(a, b, kAtanFloatWhole); }
+inline vf atan2pi_f_la_short(vf a, vf b) { return atan2_short<true>(a, b); }
+// Where the tier does not fuse, those in half turns on the short double
+// forms rounded once to float, those in radians SLEEF's float functions in
+// float lanes (faster there than two halves of double lanes); at AVX2
+// SLEEF's 3.5-ulp float arcsine measured faster than the short form.
+inline vf atanpi_f_through_double(vf x) { return through_double<atanpi_d_float>(x); }
+inline vf asinpi_f_through_double(vf x) { return through_double<asinpi_d_float>(x); }
+inline vf acospi_f_through_double(vf x) { return through_double<acospi_d_float>(x); }
+inline vf atan2pi_f_through_double(vf a, vf b) { return through_double<atan2pi_d_float>(a, b); }
+inline vf atan_f_by_sleef(vf x) { return RVN_LANES_SLEEF_F(atan, u10)(x); }
+inline vf atan_f_la_by_sleef(vf x) { return RVN_LANES_SLEEF_F(atan, u35)(x); }
+inline vf asin_f_by_sleef(vf x) { return RVN_LANES_SLEEF_F(asin, u10)(x); }
+inline vf asin_f_la_by_sleef(vf x) { return RVN_LANES_SLEEF_F(asin, u35)(x); }
+inline vf acos_f_by_sleef(vf x) { return RVN_LANES_SLEEF_F(acos, u10)(x); }
+inline vf acos_f_la_by_sleef(vf x) { return RVN_LANES_SLEEF_F(acos, u35)(x); }
+inline vf atan2_f_by_sleef(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u10)(a, b); }
+inline vf atan2_f_la_by_sleef(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)(a, b); }
 
 // The double arcsine on SLEEF's functions alone (its 1-ulp one as fast as
 // a form of the library's own).
 inline vd asin_d(vd x) { return RVN_LANES_SLEEF(asin, u10)(x); }
 inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
-#if RVN_VML_TIER == 7
-// At AVX2 the lower forms in the other modes of the double functions (the
-// full ones and SLEEF's 3.5-ulp functions measured slower); the two
-// operands' inlined, which the compiler does not do of itself.
-inline vd atanpi_d_la(vd x) { return atan_lower<true>(x); }
-inline vd asinpi_d_la(vd x) { return asin_lower<true, false>(x); }
-inline vd acospi_d_la(vd x) { return asin_lower<true, true>(x); }
-[[gnu::always_inline]] inline vd atan2pi_d_la(vd a, vd b) { return atan2_lower<true>(a, b); }
-inline vd atan_d_la(vd x) { return atan_lower<false>(x); }
-inline vd acos_d_la(vd x) { return asin_lower<false, true>(x); }
-[[gnu::always_inline]] inline vd atan2_d_la(vd a, vd b) { return atan2_lower<false>(a, b); }
-// Stored as computed and classified from memory a turn later, as the
-// radians' forms of one operand are (lanes_circ.hpp), and so the single
-// ones in half turns.
-template <> inline constexpr bool batched<&atanpi_d_la> = true;
-template <> inline constexpr bool batched<&asinpi_d_la> = true;
-template <> inline constexpr bool batched<&acospi_d_la> = true;
-template <> inline constexpr bool batched<&atan2pi_d_la> = true;
-template <> inline constexpr bool batched<&atan2_d_la> = true;
-template <> inline constexpr bool batched<&atanpi_f_la> = true;
-template <> inline constexpr bool batched<&asinpi_f_la> = true;
-template <> inline constexpr bool batched<&acospi_f_la> = true;
-template <> inline constexpr bool batched<&atan2pi_f_la> = true;
-// The arctangents of two operands: a NaN for every pair the element
+// The lower forms of the double functions' other modes (forms.hpp takes
+// them at AVX2, where the full ones and SLEEF's 3.5-ulp functions measured
+// slower; elsewhere, in half turns the full forms, in radians SLEEF's
+// 3.5-ulp functions); the two operands' inlined, which the compiler does
+// not do of itself.
+inline vd atanpi_d_la_short(vd x) { return atan_lower<true>(x); }
+inline vd asinpi_d_la_short(vd x) { return asin_lower<true, false>(x); }
+inline vd acospi_d_la_short(vd x) { return asin_lower<true, true>(x); }
+[[gnu::always_inline]] inline vd atan2pi_d_la_short(vd a, vd b) { return atan2_lower<true>(a, b); }
+inline vd atan_d_la_short(vd x) { return atan_lower<false>(x); }
+inline vd acos_d_la_short(vd x) { return asin_lower<false, true>(x); }
+[[gnu::always_inline]] inline vd atan2_d_la_short(vd a, vd b) { return atan2_lower<false>(a, b); }
+inline vd atan_d_la_by_sleef(vd x) { return RVN_LANES_SLEEF(atan, u35)(x); }
+inline vd acos_d_la_by_sleef(vd x) { return RVN_LANES_SLEEF(acos, u35)(x); }
+inline vd atan2_d_la_by_sleef(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
+// The lower and short forms in turns: stored as computed and classified
+// from memory a turn later, as the radians' forms of one operand are
+// (lanes_circ.hpp), and so the single ones in half turns and the forms in
+// float lanes of the arctangents and the arccosine.
+template <> inline constexpr bool batched<&atanpi_d_la_short> = true;
+template <> inline constexpr bool batched<&asinpi_d_la_short> = true;
+template <> inline constexpr bool batched<&acospi_d_la_short> = true;
+template <> inline constexpr bool batched<&atan2pi_d_la_short> = true;
+template <> inline constexpr bool batched<&atan2_d_la_short> = true;
+template <> inline constexpr bool batched<&atan_d_la_short> = true;
+template <> inline constexpr bool batched<&acos_d_la_short> = true;
+template <> inline constexpr bool batched<&atanpi_f_la_short> = true;
+template <> inline constexpr bool batched<&asinpi_f_la_short> = true;
+template <> inline constexpr bool batched<&acospi_f_la_short> = true;
+template <> inline constexpr bool batched<&atan2pi_f_la_short> = true;
+template <> inline constexpr bool batched<&atan_f_la_short> = true;
+template <> inline constexpr bool batched<&acos_f_la_short> = true;
+template <> inline constexpr bool batched<&atan2_f_la_halves> = true;
+template <> inline constexpr bool batched<&atan_f_la_float> = true;
+template <> inline constexpr bool batched<&acos_f_la_float> = true;
+template <> inline constexpr bool batched<&atan2_f_la_float> = true;
+// The short arctangents of two operands: a NaN for every pair the element
 // kernel computes, so that the turns classify the results alone.
-template <> inline constexpr bool results_tell<&atan2_d_la> = true;
-template <> inline constexpr bool results_tell<&atan2pi_d_la> = true;
-template <> inline constexpr bool results_tell<&atan2_f_la> = true;
-template <> inline constexpr bool results_tell<&atan2pi_f_la> = true;
-#else
-// In half turns the full forms serve every mode of the double functions;
-// in radians the full form at high accuracy, SLEEF's 3.5-ulp functions in
-// the other modes.
-inline vd atanpi_d_la(vd x) { return atanpi_d(x); }
-inline vd asinpi_d_la(vd x) { return asinpi_d(x); }
-inline vd acospi_d_la(vd x) { return acospi_d(x); }
-inline vd atan2pi_d_la(vd a, vd b) { return atan2pi_d(a, b); }
-inline vd atan_d_la(vd x) { return RVN_LANES_SLEEF(atan, u35)(x); }
-inline vd acos_d_la(vd x) { return RVN_LANES_SLEEF(acos, u35)(x); }
-inline vd atan2_d_la(vd a, vd b) { return RVN_LANES_SLEEF(atan2, u35)(a, b); }
-#endif
+template <> inline constexpr bool results_tell<&atan2_d_la_short> = true;
+template <> inline constexpr bool results_tell<&atan2pi_d_la_short> = true;
+template <> inline constexpr bool results_tell<&atan2_f_la_halves> = true;
+template <> inline constexpr bool results_tell<&atan2pi_f_la_short> = true;
 
 }  // namespace rvn::standin::vml::simd

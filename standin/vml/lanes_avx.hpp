@@ -148,7 +148,6 @@ inline vf ones_where(vuf m, vf r) { return _mm256_or_ps(r, (vf)m); }
 // compares it with zero first and blends the other way round).
 inline vd by_sign_bit(vu m, vd yes, vd no) { return _mm256_blendv_pd(no, yes, (vd)m); }
 inline vf by_sign_bit(vuf m, vf yes, vf no) { return _mm256_blendv_ps(no, yes, (vf)m); }
-inline vd by_sign_bit(vu m, double yes, double no) { return by_sign_bit(m, broadcast(yes), broadcast(no)); }
 // Whether every lane of a comparison's lanes of ones is set.
 inline bool all_of(decltype(vd{} < vd{}) m) { return _mm256_movemask_pd((vd)m) == 0xf; }
 inline bool all_of(decltype(vf{} < vf{}) m) { return _mm256_movemask_ps((vf)m) == 0xff; }
@@ -300,6 +299,10 @@ inline float_lanes within(vf x, float lo, float hi) {
   return (float_lanes)(m >= lo) & (float_lanes)(m <= hi);
 }
 inline float_lanes less(vf a, vf b) { return (float_lanes)(a < b); }
+// The lanes of a at least b, and those whose sign bit is set (a blend
+// takes the sign bit itself).
+inline float_lanes at_least(vf a, vf b) { return (float_lanes)(a >= b); }
+inline float_lanes sign_bit_lanes(vf x) { return (float_lanes)x; }
 // 1/x for the corrections, by the division: the estimate instruction's
 // bits differ between processors' makers, and would carry into the
 // rounded result where it lies near a half-way point.

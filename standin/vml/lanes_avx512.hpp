@@ -120,6 +120,9 @@ inline float_lanes within(vf x, float lo, float hi) {
   return _mm512_cmp_ps_mask(m, broadcast(lo), _CMP_GE_OQ) & _mm512_cmp_ps_mask(m, broadcast(hi), _CMP_LE_OQ);
 }
 inline float_lanes less(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+// The lanes of a at least b, and those whose sign bit is set.
+inline float_lanes at_least(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_GE_OQ); }
+inline float_lanes sign_bit_lanes(vf x) { return _mm512_movepi32_mask(_mm512_castps_si512(x)); }
 
 // The magnitude of double lanes: the sign bit cleared.
 inline vd magnitude(vd x) { return _mm512_abs_pd(x); }

@@ -166,41 +166,25 @@ template <> inline constexpr bool batched<&sin_f_short> = true;
 template <> inline constexpr bool batched<&cos_d_short> = true;
 template <> inline constexpr bool batched<&cos_f_short> = true;
 
-#if RVN_VML_TIER >= 7
-// The single-precision hypotenuse at the lower accuracy in float lanes:
-// the sum of the squares, one of them exact in the fused step, rounded
-// once and its root, within 1 ulp where the sum is above 2^-121 (a
-// smaller square lost to the subnormals then weighs below 2^-29 of it);
-// lower sums go to the element kernel, and so do the overflowing ones as
-// the infinities they give.
+// The single-precision hypotenuse at the lower accuracy in float lanes
+// (forms.hpp takes it from tier 7): the sum of the squares, one of them
+// exact in the fused step, rounded once and its root, within 1 ulp where
+// the sum is above 2^-121 (a smaller square lost to the subnormals then
+// weighs below 2^-29 of it); lower sums go to the element kernel, and so
+// do the overflowing ones as the infinities they give.
 inline vf hypot_f_la(vf a, vf b) {
   const vf x = abs_f(a), y = abs_f(b);
   const vf s = fused_mul_add(x, x, y * y);
   return only(less(broadcast(0x1p-121f), s), sqrt_f(s));
 }
 
-// The lower accuracy's own forms, the inverse circular functions, the
-// hypotenuse and the cube roots (the error functions' in
+// The lower accuracy's own forms of the hypotenuse and the cube roots (the
+// inverse circular functions' in lanes_arc.hpp, the error functions' in
 // lanes_erf_la_float.hpp): stored as computed and classified from memory
 // a turn later, as the calls' results are, which costs them less than the
 // classes in registers.
-template <> inline constexpr bool batched<&atan_f_la> = true;
-template <> inline constexpr bool batched<&acos_f_la> = true;
-template <> inline constexpr bool batched<&atan2_f_la> = true;
-template <> inline constexpr bool batched<&hypot_d_la> = true;
 template <> inline constexpr bool batched<&hypot_f_la> = true;
 template <> inline constexpr bool batched<&cbrt_d_la> = true;
-// At AVX2 those of one operand that are SLEEF's 3.5-ulp calls in a row of
-// the library's own forms too, as the calls of the other rows are (the
-// double arctangent of two operands measured no faster so; at AVX-512 the
-// block loop's classes in mask registers cost these calls less).
-#if RVN_VML_TIER < 9
-template <> inline constexpr bool batched<&atan_d_la> = true;
-template <> inline constexpr bool batched<&acos_d_la> = true;
-template <> inline constexpr bool batched<&asin_d_la> = true;
-template <> inline constexpr bool batched<&asin_f_la> = true;
 template <> inline constexpr bool batched<&cbrt_f_la> = true;
-#endif
-#endif
 
 }  // namespace rvn::standin::vml::simd

@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """The instruction-set check (tools/check_instruction_sets.py) on the small
 folder instruction_sets/: it refuses exactly the lines marked "// refused"
-there (each of its rules, and none of what it lets pass), and a file's
-count fails above its ceiling and passes at or below it; with no ceilings
-every refused line fails, with no word of ceilings; the stamp the build
-waits for is written only when the check passes.
+there (each of its rules, and none of what it lets pass), each as an
+error that fails the check; the stamp the build waits for is written only
+when the check passes.
 
   instruction_sets_test.py PROJECT_SOURCE_DIR"""
 import contextlib
@@ -44,83 +43,18 @@ def marked():
 
 class Refusals(unittest.TestCase):
     def test_refuses_the_marked_lines_alone(self):
-        status, out = run('--ceilings', 'none', FIXTURES)
+        status, out = run(FIXTURES)
         refused = {(os.path.basename(m.group(1)), int(m.group(2)))
                    for m in re.finditer(r'^(.*?):(\d+): error: ', out, re.M)}
         self.assertEqual(status, 1)
         self.assertEqual(refused, marked())
 
     def test_messages_name_the_intrinsic_and_the_rule(self):
-        _, out = run('--ceilings', 'none', FIXTURES)
+        _, out = run(FIXTURES)
         self.assertIn('lanes_widget.hpp:8: error: intrinsic _mm256_min_pd outside the instruction-set headers', out)
         self.assertIn('lanes_widget.hpp:9: error: tier conditional in a form header', out)
         self.assertIn("lanes.hpp:11: error: tier conditional in lanes.hpp outside the choice of the instruction set's "
                       'header', out)
-
-
-def kinds(out):
-    """{(file, line): 'error' or 'warning'} of the printed lines."""
-    return {(os.path.basename(m.group(1)), int(m.group(2))): m.group(3)
-            for m in re.finditer(r'^(.*?):(\d+): (error|warning): ', out, re.M)}
-
-
-class Ceilings(unittest.TestCase):
-    def counts(self):
-        counts = {}
-        for name, _ in marked():
-            counts[name] = counts.get(name, 0) + 1
-        return counts
-
-    def with_ceilings(self, ceilings):
-        saved = check.CEILINGS
-        check.CEILINGS = ceilings
-        try:
-            return run(FIXTURES)
-        finally:
-            check.CEILINGS = saved
-
-    def test_at_the_counts_passes(self):
-        status, out = self.with_ceilings(self.counts())
-        self.assertEqual(status, 0, out)
-
-    def test_above_a_ceiling_fails_below_asks_to_lower(self):
-        cases = [  # (file, change of its ceiling, status, what is printed)
-            ('lanes_widget.hpp', -1, 1, 'above the ceiling of'),
-            ('kernel_common.hpp', -1, 1, 'above the ceiling of'),
-            ('lanes.hpp', +1, 0, 'lower it to 2'),
-            ('lanes_sse.hpp', +3, 0, 'lanes_sse.hpp: 0 refused lines, below the ceiling of 3: lower it to 0'),
-        ]
-        for name, change, want, text in cases:
-            with self.subTest(name=name, change=change):
-                ceilings = self.counts()
-                ceilings[name] = ceilings.get(name, 0) + change
-                status, out = self.with_ceilings(ceilings)
-                self.assertEqual(status, want, out)
-                self.assertIn(text, out)
-
-    def test_no_ceilings_refuse_every_line_plainly(self):
-        # An empty table, as when every file is clean, and the option: the
-        # same plain refusal, each line an error and nothing of a ratchet.
-        for how in ('empty table', '--ceilings none'):
-            with self.subTest(how=how):
-                if how == 'empty table':
-                    status, out = self.with_ceilings({})
-                else:
-                    status, out = run('--ceilings', 'none', FIXTURES)
-                self.assertEqual(status, 1, out)
-                self.assertEqual(kinds(out), {line: 'error' for line in marked()})
-                self.assertNotIn('ceiling', out)
-
-    def test_lines_within_a_ceiling_warn_above_it_fail(self):
-        ceilings = self.counts()
-        status, out = self.with_ceilings(ceilings)
-        self.assertEqual(status, 0, out)
-        self.assertEqual(kinds(out), {line: 'warning' for line in marked()})
-        ceilings['lanes_widget.hpp'] -= 1
-        status, out = self.with_ceilings(ceilings)
-        self.assertEqual(status, 1, out)
-        self.assertEqual(kinds(out), {line: 'error' if line[0] == 'lanes_widget.hpp' else 'warning'
-                                      for line in marked()})
 
 
 class Stamp(unittest.TestCase):
@@ -134,13 +68,7 @@ class Stamp(unittest.TestCase):
                     with open(os.path.join(folders[0], 'lanes_plain.hpp'), 'w') as f:
                         f.write('inline vd twice(vd x) { return x + x; }\n')
                 stamp = os.path.join(tmp, 'checked.stamp')
-                ceilings = {}
-                saved = check.CEILINGS
-                check.CEILINGS = ceilings
-                try:
-                    status, out = run('--stamp', stamp, *folders)
-                finally:
-                    check.CEILINGS = saved
+                status, out = run('--stamp', stamp, *folders)
                 self.assertEqual(status, want, out)
                 self.assertEqual(os.path.exists(stamp), stamped)
 
