@@ -1,9 +1,10 @@
 // The operations of the lane vocabulary written once, in the compiler's
 // vector arithmetic, for the instruction sets' headers that take them:
 // the directions of rounding, the forms by compares of the larger and the
-// smaller operand, the exact steps of rounding below SSE4.1, the errors of
-// a product and of a square in two parts, and a choice between two
-// constants by sign bits. Included by lanes_sse.hpp, lanes_avx.hpp and
+// smaller operand, the exact steps of rounding (below SSE4.1, and to the
+// nearest integer with halfway cases away from zero), the errors of a
+// product and of a square in two parts, and a choice between two constants
+// by sign bits. Included by lanes_sse.hpp, lanes_avx.hpp and
 // lanes_avx512.hpp alone, after their types and broadcasts; the helpers
 // of lanes.hpp (after those headers) that it takes are declared here.
 #pragma once
@@ -35,6 +36,8 @@ inline vd by_sign_bit(vu m, vd yes, vd no);
 // The directions of rounding to an integer, by the values of the rounding
 // instructions' immediates (round_by of each instruction set's header).
 enum class Rounding : int { nearest = 0, down = 1, up = 2, toward_zero = 3, current = 4 };
+template <Rounding R> inline vd round_by(vd x);
+template <Rounding R> inline vf round_by(vf x);
 
 // The operand of the larger magnitude, of equal magnitudes the larger (-0
 // below +0), and of the smaller, the smaller; the larger and the smaller
@@ -61,6 +64,25 @@ template <class V> inline V smaller_by_compares(V a, V b) { return either_bits(m
 template <bool Up, class V> inline V step_from_whole(V x, V t) {
   using E = std::remove_reference_t<decltype(x[0])>;
   return (Up ? x > t : x < t) ? t + broadcast(E(Up ? 1 : -1)) : t;
+}
+
+// To the nearest integer, halfway cases away from zero, exact in every
+// rounding direction and for a finite x raising nothing: the integral
+// part t less the integral part of 2 (t - x). t - x is exact (t and x
+// share their binade, or t is zero) and lies in (-1, 1), so that the
+// integral part of its double is one against x's sign where x lies at
+// least half beyond t, else a zero: every step is exact in every rounding
+// direction. A zero result keeps x's sign: below a half, t is a zero of
+// x's sign and the zero taken from it one of the other sign; for x a
+// zero, t - (t - t) is t in each direction. A quiet NaN goes through as
+// itself, raising nothing; an infinity less itself is invalid. From
+// SSE4.1, by the rounding instruction; an instruction set's header with
+// steps of its own (below SSE4.1, and AVX-512's rounded addition) defines
+// overloads for its lanes, which a call takes before this template.
+template <class V> inline V round_half_away(V x) {
+  const V t = round_by<Rounding::toward_zero>(x);
+  const V d = t - x;
+  return t - round_by<Rounding::toward_zero>(d + d);
 }
 
 // c - a b rounded once, from the rounded product p and its error: in

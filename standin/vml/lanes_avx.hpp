@@ -165,21 +165,6 @@ template <int Imm> inline vd round_by(vd x) { return _mm256_round_pd(x, Imm | _M
 template <int Imm> inline vf round_by(vf x) { return _mm256_round_ps(x, Imm | _MM_FROUND_NO_EXC); }
 template <Rounding R> inline vd round_by(vd x) { return _mm256_round_pd(x, int(R) | _MM_FROUND_NO_EXC); }
 template <Rounding R> inline vf round_by(vf x) { return _mm256_round_ps(x, int(R) | _MM_FROUND_NO_EXC); }
-// To the nearest integer, halfway cases away from zero, exact in every
-// rounding direction and for a finite x raising nothing: the integral
-// part t less the integral part of 2 (t - x). t - x is exact (t and x
-// share their binade, or t is zero) and lies in (-1, 1), so that the
-// integral part of its double is one against x's sign where x lies at
-// least half beyond t, else a zero: every step is exact in every rounding
-// direction. A zero result keeps x's sign: below a half, t is a zero of
-// x's sign and the zero taken from it one of the other sign; for x a
-// zero, t - (t - t) is t in each direction. A quiet NaN goes through as
-// itself, raising nothing; an infinity less itself is invalid.
-template <class V> inline V round_half_away(V x) {
-  const V t = round_by<Rounding::toward_zero>(x);
-  const V d = t - x;
-  return t - round_by<Rounding::toward_zero>(d + d);
-}
 // k the nearest integer to x PerUnit and r = x - k Unit, exact for the
 // units and magnitudes the forms reduce by (constants of the form, in the
 // precision of x).

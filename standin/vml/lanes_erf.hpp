@@ -390,13 +390,6 @@ constexpr float kCentralEnd = 0.75f;
 constexpr float kLn2By16 = 0x1.62e430p-5f, kLn2By16Lo = -0x1.05c610p-33f, kSixteenByLn2 = 0x1.715476p+4f;
 constexpr float kRootHalf = 0x1.6a09e6p-1f, kRootHalfLo = 0x1.9fcef4p-27f;
 
-// The names the lower accuracies' float forms (lanes_erf_la.hpp,
-// lanes_erf_la_float.hpp) still call: a held at most at b, the sign bit
-// of x alone, and m with the sign bits of s turned.
-inline vf least(vf a, float b) { return min_of(a, broadcast(b)); }
-inline vf sign_of(vf x) { return sign_bits(x); }
-inline vf flip(vf m, vf s) { return differing_bits(m, s); }
-
 // A value as hi + lo, lo far below hi's ulp.
 struct Pair {
   vf hi, lo;

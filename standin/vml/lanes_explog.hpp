@@ -189,21 +189,11 @@ inline Scaled<V> scaled(V x, E_of<V> log2b, E_of<V> hi, E_of<V> lo, const E_of<V
   return {horner(r, c), k, r};
 }
 
-// The lanes whose x lies within [lo, hi] (never a NaN's); r where covered,
-// else a NaN.
+// The lanes whose x (not its magnitude, as within of the vocabulary) lies
+// within [lo, hi], never a NaN's, as lanes of ones of either width.
 template <class V> [[gnu::always_inline]] inline auto between(V x, E_of<V> lo, E_of<V> hi) {
   using U = typename LanesOf<V>::U;
   return (U)(x >= lo) & (U)(x <= hi);
-}
-
-// yes where a lane of m is set (all ones), else no (choose_lanes of the
-// vocabulary, under the name lanes_pow.hpp calls it by); r where covered,
-// else a NaN.
-template <class V, class M> [[gnu::always_inline]] inline V select_lanes(M m, V yes, V no) {
-  return choose_lanes(m, yes, no);
-}
-template <class V, class M> [[gnu::always_inline]] inline V covered_or_nan(M covered, V r) {
-  return choose_lanes(covered, r, LanesOf<V>::nan());
 }
 
 // b^x where x log2 b lies within [kBottom + 1/2, kTop - 1/2] (results
@@ -303,8 +293,8 @@ template <int Base, class V> [[gnu::always_inline]] inline V log_of(V e, V f) {
 template <int Base, class V> [[gnu::always_inline]] inline V log_base(V x) {
   using E = E_of<V>;
   const Reduced<V> r = reduce(x);
-  return covered_or_nan(between(x, std::numeric_limits<E>::min(), std::numeric_limits<E>::max()),
-                               log_of<Base>(r.e, r.f));
+  return choose_lanes(between(x, std::numeric_limits<E>::min(), std::numeric_limits<E>::max()),
+                      log_of<Base>(r.e, r.f), LanesOf<V>::nan());
 }
 
 // ln(1 + y) for y >= 0 or y in (-1, 0], 1 + y = u + d exactly: the
@@ -320,7 +310,7 @@ template <class V> [[gnu::always_inline]] inline V log1p_of(V y) {
 }
 template <class V> [[gnu::always_inline]] inline V log1p_lanes(V x) {
   using E = E_of<V>;
-  return covered_or_nan(between(x, std::nextafter(E(-1), E(0)), E(0x1p100)), log1p_of(x));
+  return choose_lanes(between(x, std::nextafter(E(-1), E(0)), E(0x1p100)), log1p_of(x), LanesOf<V>::nan());
 }
 
 // e^a / 2 and e^-a / 2 for a = |x| within [0, kTop ln 2]: p(r) / 2 split
@@ -376,12 +366,12 @@ template <class V> [[gnu::always_inline]] inline V sinh_halves(V x) {
   const V a = abs_of(x);
   const Pair<V> e = half_exponentials(a);
   const V r = choose_lanes(a < E(1), odd_series(a, C_of<V>::kSinh), e.up - e.down);
-  return covered_or_nan(a <= hyp_largest<V>(), T::sign_of(r, x));
+  return choose_lanes(a <= hyp_largest<V>(), T::sign_of(r, x), T::nan());
 }
 template <class V> [[gnu::always_inline]] inline V cosh_lanes(V x) {
   const V a = abs_of(x);
   const Pair<V> e = half_exponentials(a);
-  return covered_or_nan(a <= hyp_largest<V>(), e.up + e.down);
+  return choose_lanes(a <= hyp_largest<V>(), e.up + e.down, LanesOf<V>::nan());
 }
 
 // tanh x: its series below 0.5625; beyond, 1 - 2 / (e^(2a) + 1) (|x|

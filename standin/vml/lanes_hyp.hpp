@@ -103,9 +103,6 @@ template <class V> inline auto magnitude_up_to(V x, typename LanesOf<V>::E end) 
 }
 template <class V, class M> inline V only_lanes(M covered, V r) { return covered ? r : LanesOf<V>::nan(); }
 
-// Whether any lane of a mask of either width is set (any of the
-// vocabulary, under the name lanes_pow.hpp calls it by).
-template <class M> inline bool any_set(M m) { return any(m); }
 // The inner form where every lane is inner, the outer one where none is,
 // both and a choice else.
 template <class V, class M, class Inner, class Outer>

@@ -40,7 +40,6 @@ namespace rvn::standin::vml::simd {
 namespace pow_forms {
 
 using explog_forms::E_of;
-using explog_forms::select_lanes;
 using explog_forms::power_of_two;
 using hyp_forms::LanesOf;
 
@@ -92,7 +91,7 @@ template <class V> [[gnu::always_inline]] inline Extended<V> log2_extended(V x) 
   const explog_forms::Split<V> split = explog_forms::split_at<C::kRootThreeHalfBits>(x);
   const V m = split.m;
   const U upper = (U)(m >= C::kRootThreeHalves);
-  const V b = select_lanes(upper, broadcast(E(1.5)), broadcast(E(1)));
+  const V b = choose_lanes(upper, broadcast(E(1.5)), broadcast(E(1)));
   const V u = m - b;  // exact: m and b lie within a factor of two
   V d_lo;
   const V d = fast_two_sum(b, m, d_lo);
@@ -140,12 +139,12 @@ template <class V> [[gnu::always_inline]] inline V signed_by_base(V x, V y, V r)
   using E = E_of<V>;
   using U = typename T::U;
   const U negative = (U)(x < E(0));
-  if (!hyp_forms::any_set(negative)) [[likely]] return r;
+  if (!any(negative)) [[likely]] return r;
   const V half = E(0.5) * y;
   const U whole = (U)(round_by<Rounding::current>(y) == y);
   const U odd = whole & (U)(round_by<Rounding::current>(half) != half);
   const V signed_r = (V)((U)r ^ (negative & odd & (U)broadcast(E(-0.0))));
-  return select_lanes(negative & ~whole, T::nan(), signed_r);
+  return choose_lanes(negative & ~whole, T::nan(), signed_r);
 }
 
 template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
@@ -153,7 +152,7 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
   const Extended<V> l = log2_extended(abs_of(x));
   const V zh = y * l.hi;
   const V zl = mul_add(y, l.lo, product_error(y, l.hi, zh));
-  const V r = explog_forms::covered_or_nan(explog_forms::between(zh, C::kLowest, C::kHighest), exp2_extended(zh, zl));
+  const V r = choose_lanes(explog_forms::between(zh, C::kLowest, C::kHighest), exp2_extended(zh, zl), LanesOf<V>::nan());
   return signed_by_base(x, y, r);
 }
 
@@ -197,7 +196,7 @@ namespace pow_forms {
   const vf h = g * X::kLn2;
   const vf lo = mul_add(g_lo, broadcast(X::kLn2), mul_add(g, broadcast(X::kLn2Low), product_error(g, broadcast(X::kLn2), h)));
   const vf p = explog_forms::times_power_of_two(explog_forms::exp_near_zero<true>(h, lo), s);
-  const vf r = explog_forms::covered_or_nan(explog_forms::between(zh, C::kLowest, C::kHighest), p);
+  const vf r = choose_lanes(explog_forms::between(zh, C::kLowest, C::kHighest), p, hyp_forms::Lanes<float>::nan());
   return signed_by_base(x, y, r);
 }
 

@@ -316,40 +316,22 @@ template <auto PerUnit, auto Unit, class V> [[gnu::always_inline]] inline void n
     r = up ? r - Unit : down ? r + Unit : r;
   }
 }
-#endif
-// To the nearest integer, halfway cases away from zero, exact in every
-// rounding direction and for a finite x raising nothing. From SSE4.1: the
-// integral part t less the integral part of 2 (t - x). t - x is exact (t
-// and x share their binade, or t is zero) and lies in (-1, 1), so that
-// the integral part of its double is one against x's sign where x lies at
-// least half beyond t, else a zero: every step is exact in every rounding
-// direction. A zero result keeps x's sign: below a half, t is a zero of
-// x's sign and the zero taken from it one of the other sign; for x a
-// zero, t - (t - t) is t in each direction. A quiet NaN goes through as
-// itself, raising nothing; an infinity less itself is invalid. Below
-// SSE4.1: the integral part, one further away where the fraction (exact)
-// is at least a half, else a zero of x's sign added (so that a zero
-// keeps that sign); the one is added only where the integral part is
-// below 2^52.
+// To the nearest integer, halfway cases away from zero, below SSE4.1 (from
+// it, by the instruction, the steps of lane_steps.hpp), exact in every
+// rounding direction and for a finite x raising nothing: the integral
+// part, one further away where the fraction (exact) is at least a half,
+// else a zero of x's sign added (so that a zero keeps that sign); the one
+// is added only where the integral part is below 2^52.
 inline vd round_half_away(vd x) {
   const vd t = round_by<Rounding::toward_zero>(x);
-#if RVN_VML_TIER >= 4
-  const vd d = t - x;
-  return t - round_by<Rounding::toward_zero>(d + d);
-#else
   return t + with_sign_of((vu)(abs_d(x - t) >= 0.5) ? broadcast(1.0) : broadcast(0.0), x);
-#endif
 }
 inline vf round_half_away(vf x) {
   const vf t = round_by<Rounding::toward_zero>(x);
-#if RVN_VML_TIER >= 4
-  const vf d = t - x;
-  return t - round_by<Rounding::toward_zero>(d + d);
-#else
   const vf step = (vuf)(abs_f(x - t) >= 0.5f) ? broadcast(1.0f) : broadcast(0.0f);
   return t + (vf)((vuf)(step) | ((vuf)(x) & 0x80000000u));
-#endif
 }
+#endif
 // 1/x near enough for the corrections that take up what the quotient
 // lacks: the division.
 [[gnu::always_inline]] inline vf near_reciprocal(vf x) { return 1.0f / x; }
