@@ -29,9 +29,9 @@
 // one is the order the compiler has always met them in, and the code of
 // the kernels depends on it: under another order the compiler inlines and
 // allocates registers otherwise (measured 30 Dec 2026 with four other
-// orders, reversed, alphabetical and two shuffles: 50 to 233 of the
+// orders, reversed, alphabetical and two shuffles: 45 to 222 of the
 // library's 2,400 to 2,700 functions differ at each of tiers 3, 6, 7 and
-// 9, 6 to 58 of them in their instructions). The test
+// 9, 4 to 51 of them in their instructions). The test
 // standin.form_include_order keeps the list between the two marks below.
 // form headers, in order: from here
 #include "lanes_real.hpp"

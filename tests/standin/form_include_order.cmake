@@ -30,7 +30,7 @@ if(NOT found STREQUAL recorded)
   string(REPLACE ";" " " found_text "${found}")
   string(REPLACE ";" " " recorded_text "${recorded}")
   message(FATAL_ERROR
-    "the form headers' order in sleef_kernel.hpp decides the kernels' inlining (up to 233 functions differ at tier 7, "
-    "204 at tier 3, 171 at tier 6 and 106 at tier 9 under another order, measured 30 Dec 2026): keep it, or measure "
+    "the form headers' order in sleef_kernel.hpp decides the kernels' inlining (up to 222 functions differ at tier 7, "
+    "119 at tier 3, 175 at tier 6 and 102 at tier 9 under another order, measured 30 Dec 2026): keep it, or measure "
     "again and record the new order here.\n  recorded: ${recorded_text}\n  found:    ${found_text}")
 endif()
