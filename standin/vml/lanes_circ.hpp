@@ -178,11 +178,13 @@ inline vf hypot_f_la(vf a, vf b) {
   return only(less(broadcast(0x1p-121f), s), sqrt_f(s));
 }
 
-// The lower accuracy's own forms of the hypotenuse and the cube roots (the
-// inverse circular functions' in lanes_arc.hpp, the error functions' in
-// lanes_erf_la_float.hpp): stored as computed and classified from memory
-// a turn later, as the calls' results are, which costs them less than the
-// classes in registers.
+// The lower accuracy's own forms of the single hypotenuse and the double
+// cube root (the inverse circular functions' in lanes_arc.hpp, the error
+// functions' in lanes_erf_la_float.hpp): stored as computed and classified
+// from memory a turn later, as the calls' results are, which costs them
+// less than the classes in registers; and so SLEEF's 3.5-ulp single cube
+// root in the row of the library's own forms that forms.hpp gives it at
+// AVX2.
 template <> inline constexpr bool batched<&hypot_f_la> = true;
 template <> inline constexpr bool batched<&cbrt_d_la> = true;
 template <> inline constexpr bool batched<&cbrt_f_la> = true;
