@@ -44,22 +44,33 @@ struct SinCosBlock {
 #else
   static constexpr bool by_turns = false;  // a call a block: its results would go through memory
 #endif
+  static auto call(V v) {
+    if constexpr (std::is_same_v<T, double>)
+      return Index == 2 ? RVN_LANES_SLEEF(sincos, u10)(v) : RVN_LANES_SLEEF(sincos, u35)(v);
+    else return Index == 2 ? RVN_LANES_SLEEF_F(sincos, u10)(v) : RVN_LANES_SLEEF_F(sincos, u35)(v);
+  }
+  static constexpr const auto& bounds() {
+    if constexpr (std::is_same_v<T, double>) return simd::kSleefTrigBounds;
+    else return simd::kSleefTrigBoundsF;
+  }
+  // A register of more than one class of SLEEF's ranges.
+  [[gnu::noinline]] static void apart(V x, V& s, V& c) {
+    s = x, c = x;
+    simd::by_classes(x, bounds(), [&](auto in, V v) {
+      const auto r = call(v);
+      s = in ? r.x : s, c = in ? r.y : c;
+    });
+  }
   static unsigned block(V x, V& s, V& c) {
 #if RVN_VML_TIER >= 7
     if constexpr (Index != 2) return simd::special(simd::sincos_la(x, s, c));
 #endif
-    s = x, c = x;
-    const auto pair = [&](auto in, V v) {
-      if constexpr (std::is_same_v<T, double>) {
-        const auto r = Index == 2 ? RVN_LANES_SLEEF(sincos, u10)(v) : RVN_LANES_SLEEF(sincos, u35)(v);
-        s = in ? r.x : s, c = in ? r.y : c;
-      } else {
-        const auto r = Index == 2 ? RVN_LANES_SLEEF_F(sincos, u10)(v) : RVN_LANES_SLEEF_F(sincos, u35)(v);
-        s = in ? r.x : s, c = in ? r.y : c;
-      }
-    };
-    if constexpr (std::is_same_v<T, double>) simd::by_classes(x, simd::kSleefTrigBounds, pair);
-    else simd::by_classes(x, simd::kSleefTrigBoundsF, pair);
+    if (simd::all_below(x, bounds()[0])) [[likely]] {
+      const auto r = call(x);
+      s = r.x, c = r.y;
+    } else {
+      apart(x, s, c);
+    }
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
     // First the least of the three blocks' classes in integer lanes, as the
     // turns take them from memory (fewer operations than the three

@@ -96,12 +96,23 @@ template <class V, class E, std::size_t N, class Each>
     below = next;
   }
 }
-// F of x as by_classes takes its lanes.
+// Whether every lane of x is below bound in magnitude (a NaN's never is).
+template <class V, class E> inline bool all_below(V x, E bound) {
+  constexpr unsigned every = (1u << (sizeof(V) / sizeof(E))) - 1u;
+  return sign((V)(abs_of(x) < bound)) == every;
+}
+// F of x as by_classes takes its lanes: F(x) alone where every lane is of
+// the first class (nothing kept across the call), else apart.
 template <auto F, class V, class E, std::size_t N>
-[[gnu::always_inline]] inline V by_classes_of(V x, const E (&bounds)[N]) {
+[[gnu::noinline]] V by_classes_apart(V x, const E (&bounds)[N]) {
   V r = x;
   by_classes(x, bounds, [&](auto in, V v) { r = in ? F(v) : r; });
   return r;
+}
+template <auto F, class V, class E, std::size_t N>
+[[gnu::always_inline]] inline V by_classes_of(V x, const E (&bounds)[N]) {
+  if (all_below(x, bounds[0])) [[likely]] return F(x);
+  return by_classes_apart<F>(x, bounds);
 }
 
 // The lanes where either of x and z is special as Operands classes them,
