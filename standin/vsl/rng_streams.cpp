@@ -8,7 +8,8 @@
 // (from the Random123 headers), SFMT19937 (rng_sfmt.cpp), ARS-5
 // (rng_ars.cpp, where the processor has the AES instructions), the
 // quasi-random Sobol and Niederreiter sequences (rng_quasi.cpp) and a
-// non-deterministic source (the standard library's random device).
+// non-deterministic source (the processor's RDRAND or RDSEED while they
+// are live, else the kernel's getrandom; rng_entropy.hpp).
 // Leapfrog: the MCG generators and, by coordinate, the quasi-random ones;
 // skip-ahead: all but R250 and the non-deterministic one (MT19937 and
 // SFMT19937 by generating the numbers skipped, up to 2^31 - 1 of them). Abstract streams read the caller's buffer
@@ -21,6 +22,9 @@
 // generator's state (checked before anything past the record is read), or
 // whose checksum or record does not hold.
 #include <Random123/philox.h>
+#include <cpuid.h>
+#include <immintrin.h>
+#include <sys/random.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "rng_entropy.hpp"
 #include "rng_stream.hpp"
 #include "../fork_locks.hpp"
 
@@ -165,12 +170,54 @@ uint32_t philox_word(Record& r) {
   return Philox()(c, k)[lane];
 }
 
-// One device for the process (the kernel library's thread-local block is
-// kept small).
-uint32_t nondeterministic_word() {
-  static std::random_device device;
+// The non-deterministic generator's raw sources: the processor's RDRAND
+// and RDSEED, each step's carry flag checked and a step that has no word
+// tried again (10 times for RDRAND, as its maker advises; RDSEED runs dry
+// under load, so 100 times with a pause between), and the kernel's
+// getrandom, tried again when a signal cuts it short.
+__attribute__((target("rdrnd,rdseed"))) bool processor_word(bool seed, uint32_t& w) {
+  for (int i = 0; i < (seed ? 100 : 10); ++i) {
+    unsigned v = 0;
+    if (seed ? _rdseed32_step(&v) : _rdrand32_step(&v)) {
+      w = v;
+      return true;
+    }
+    if (seed) _mm_pause();
+  }
+  return false;
+}
+bool rdrand_word(uint32_t& w) { return processor_word(false, w); }
+bool rdseed_word(uint32_t& w) { return processor_word(true, w); }
+bool system_word(uint32_t& w) {
+  for (;;) {
+    const ssize_t got = getrandom(&w, sizeof w, 0);
+    if (got == static_cast<ssize_t>(sizeof w)) return true;
+    if (got >= 0 || errno != EINTR) return false;
+  }
+}
+bool has_rdrand() {
+  unsigned a, b, c, d;
+  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_RDRND) != 0;
+}
+bool has_rdseed() {
+  unsigned a, b, c, d;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_RDSEED) != 0;
+}
+
+// The process's sources, in the order they serve: RDRAND, RDSEED, then
+// the kernel's. One set for the process, under the device lock (the
+// kernel library's thread-local block is kept small).
+bool nondeterministic_word(uint32_t& w) {
+  static entropy::Checked rdrand(rdrand_word, has_rdrand()), rdseed(rdseed_word, has_rdseed());
+  static entropy::Unchecked system(system_word);
   std::lock_guard<std::mutex> g(g_device_lock);
-  return device();
+  return entropy::first_word(w, rdrand, rdseed, system);
+}
+// A word of a non-deterministic stream; none: the stream's failure.
+uint32_t nondeterministic_word(Record& r) {
+  uint32_t w = 0;
+  if (!nondeterministic_word(w)) r.failed = VSL_RNG_ERROR_NONDETERM_NOT_SUPPORTED;
+  return w;
 }
 
 // The next value of an abstract stream's buffer, as a number in (0, 1) or
@@ -244,7 +291,7 @@ double next_u(Record& r) {
       const uint32_t w = quasi::next(r);
       return w ? static_cast<double>(w) * 0x1p-32 : 0x1p-33;
     }
-    case Kind::nondeterm: return word_u(nondeterministic_word());
+    case Kind::nondeterm: return word_u(nondeterministic_word(r));
     case Kind::iabstract: {
       uint32_t w = 0;
       if (!abstract_next(r, w)) r.failed = VSL_RNG_ERROR_NO_NUMBERS;
@@ -292,7 +339,7 @@ uint32_t next_bits32(Record& r) {
     case Kind::sobol:
     case Kind::niederr: return quasi::next(r);
     case Kind::r250: return r250_word(r);
-    case Kind::nondeterm: return nondeterministic_word();
+    case Kind::nondeterm: return nondeterministic_word(r);
     case Kind::mcg59: {
       r.x = (r.x * r.mult) & (kMcg59M - 1);
       return static_cast<uint32_t>(r.x >> 27);
@@ -727,6 +774,9 @@ RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, 
   if (n < 0 || (n > 0 && words == nullptr)) return VSL_ERROR_BADARGS;
   if (const Builtin* b = builtin(brng)) {
     if (b->kind == Kind::ars5 && !ars::available()) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+    // A non-deterministic stream only where some source gives words.
+    if (uint32_t w = 0; b->kind == Kind::nondeterm && !nondeterministic_word(w))
+      return VSL_RNG_ERROR_NONDETERM_NOT_SUPPORTED;
     int32_t tail = fixed_tail_bytes(b->kind);
     if (quasi_kind(b->kind)) {
       const int64_t dim = quasi::dimension(b->kind, n, words);

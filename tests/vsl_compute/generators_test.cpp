@@ -273,6 +273,24 @@ TEST(Generators, MT19937FollowsTheEngineAcrossRefills) {
   }
 }
 
+// The non-deterministic generator's words are independent: of 2^20
+// consecutive words, independent ones repeat their predecessor 0.0002
+// times on average (3 or more once in some 10^12 runs). Its uniform
+// numbers stay in (0, 1).
+TEST(Generators, NonDeterministicWordsDoNotRepeat) {
+  void* s = stream(VSL_BRNG_NONDETERM, 0);
+  ASSERT_NE(s, nullptr);
+  constexpr rvn_int n = 1 << 20;
+  std::vector<uint32_t> w(n);
+  ASSERT_EQ(viRngUniformBits32(0, s, n, w.data()), 0);
+  int repeats = 0;
+  for (rvn_int i = 1; i < n; ++i) repeats += w[static_cast<size_t>(i)] == w[static_cast<size_t>(i - 1)];
+  EXPECT_LE(repeats, 2);
+  const auto u = uniforms(s, 1000);
+  for (double v : u) EXPECT_TRUE(v > 0 && v < 1) << v;
+  vslDeleteStream(&s);
+}
+
 TEST(Generators, CopiesContinueTheSequence) {
   void* a = stream(VSL_BRNG_MRG32K3A, 9);
   uniforms(a, 10);
