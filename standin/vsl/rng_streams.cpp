@@ -4,7 +4,8 @@
 // Basic generators: MCG31 (x' = 1132489760 x mod 2^31 - 1), R250
 // (x[n] = x[n - 103] xor x[n - 250] on 32-bit words), MCG59
 // (x' = 13^13 x mod 2^59), MRG32k3a (the combined multiple recursive
-// generator of order 3), MT19937 (the standard library's engine), Philox4x32-10
+// generator of order 3), MT19937 (the standard library's engine, seeded from
+// several words by its authors' init_by_array), Philox4x32-10
 // (from the Random123 headers), SFMT19937 (rng_sfmt.cpp), ARS-5
 // (rng_ars.cpp, where the processor has the AES instructions), the
 // quasi-random Sobol and Niederreiter sequences (rng_quasi.cpp) and a
@@ -507,6 +508,40 @@ void numbers(Record& r, double* out, int32_t n) {
   }
 }
 
+// The engine's seeding from several words by its authors' init_by_array
+// (Matsumoto and Nishimura, 2002), as a seed sequence: the engine takes
+// the 624 words it generates as its state, word 0 first, and draws on
+// from there, as the published generator does after init_by_array.
+struct InitByArray {
+  using result_type = uint32_t;
+  const uint32_t* key;
+  size_t n;
+  template <class It>
+  void generate(It first, It last) const {
+    uint32_t mt[kN];
+    mt[0] = 19650218u;
+    for (size_t i = 1; i < kN; ++i) mt[i] = 1812433253u * (mt[i - 1] ^ (mt[i - 1] >> 30)) + static_cast<uint32_t>(i);
+    size_t i = 1, j = 0;
+    const auto step = [&] {
+      if (++i >= kN) {
+        mt[0] = mt[kN - 1];
+        i = 1;
+      }
+    };
+    for (size_t k = std::max(kN, n); k > 0; --k) {
+      mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1664525u)) + key[j] + static_cast<uint32_t>(j);
+      step();
+      if (++j >= n) j = 0;
+    }
+    for (size_t k = kN - 1; k > 0; --k) {
+      mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1566083941u)) - static_cast<uint32_t>(i);
+      step();
+    }
+    mt[0] = 0x80000000u;  // the state is never all zero
+    for (size_t k = 0; first != last; ++first, ++k) *first = mt[k % kN];
+  }
+};
+
 }  // namespace mt
 
 }  // namespace
@@ -632,10 +667,11 @@ void seed(Record& r, const Builtin& b, int32_t n, const uint32_t* w) {
       if (r.s2[0] == 0 && r.s2[1] == 0 && r.s2[2] == 0) r.s2[0] = 1;
       break;
     case Kind::mt19937:
+      // One word (or none: the engine's default): init_genrand.
       if (n <= 1) {
         r.mt.seed(static_cast<uint32_t>(word(0, 5489)));
       } else {
-        std::seed_seq s(w, w + n);
+        mt::InitByArray s{w, static_cast<size_t>(n)};
         r.mt.seed(s);
       }
       break;
@@ -787,8 +823,7 @@ RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, 
     if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
     r->brng = brng;
     r->kind = b->kind;
-    // A seed sequence (MT19937 from several words) and the built-in
-    // Niederreiter table allocate.
+    // The built-in Niederreiter table allocates.
     const int32_t st = guarded([&] {
       if (quasi_kind(b->kind)) return quasi::init(*r, b->kind, n, words);
       seed(*r, *b, n, words);
