@@ -15,7 +15,8 @@
 // ARS-5 likewise (where the processor has the AES instructions);
 // MT19937 and SFMT19937 against std::mt19937 with the standard uniform
 // distribution; SOBOL's points against MT19937's numbers through the
-// library.
+// library. The hypergeometric numbers' cost on a large lot against a
+// small one's.
 #include <benchmark/benchmark.h>
 
 #include <Random123/ars.h>
@@ -222,6 +223,27 @@ void icdf_vs_floor(benchmark::State& state) {
   vslDeleteStream(&b);
 }
 BENCHMARK(icdf_vs_floor)->Apply(counts);
+
+// Hypergeometric numbers in constant expected time: 10^4 numbers of a
+// sample of half a lot of l holding l / 4 marked items (H2PE, a standard
+// deviation of about 0.22 sqrt(l)) against the same call on a lot of 1,000
+// (kernel_ns) in the same run; ratio stays near 1 from l = 10^3 to
+// 2^31 - 1 when the cost does not grow with the lot.
+void hypergeometric_flat(benchmark::State& state) {
+  constexpr rvn_int n = 10000;
+  const auto l = static_cast<int32_t>(state.range(0));
+  std::vector<int32_t> r(n);
+  void* a = new_stream(VSL_BRNG_MT19937, {1});
+  void* b = new_stream(VSL_BRNG_MT19937, {2});
+  viRngHypergeometric(VSL_RNG_METHOD_HYPERGEOMETRIC_H2PE, a, 1, r.data(), 1000, 500, 250);  // loads the kernel library
+  paired_timing(
+      state, [&] { viRngHypergeometric(VSL_RNG_METHOD_HYPERGEOMETRIC_H2PE, b, n, r.data(), 1000, 500, 250); },
+      [&] { viRngHypergeometric(VSL_RNG_METHOD_HYPERGEOMETRIC_H2PE, a, n, r.data(), l, l / 2, l / 4); });
+  state.counters["ratio"] = state.counters["layer_ns"] / state.counters["kernel_ns"];
+  vslDeleteStream(&a);
+  vslDeleteStream(&b);
+}
+BENCHMARK(hypergeometric_flat)->Arg(1000)->Arg(1000000)->Arg(1000000000)->Arg(2147483647);
 
 BENCHMARK_CAPTURE(layer_vs_kernel, vdRngGaussian, kGaussian)->Apply(counts);
 BENCHMARK_CAPTURE(layer_vs_kernel, vdRngUniform, kUniform)->Apply(counts);

@@ -6,9 +6,9 @@
 // functions at the tier's width, inversion on the library's own inverse
 // distribution function); gamma, binomial and Poisson
 // numbers from the standard library's distributions over the stream's
-// words. A stream that runs dry (an abstract stream whose call-back gives
-// nothing, a registered generator that fails) ends the call with its
-// status. Parameters outside the distribution's domain, NaN or infinite
+// words, hypergeometric ones by inversion or H2PE. A stream that runs dry
+// (an abstract stream whose call-back gives nothing, a registered
+// generator that fails) ends the call with its status. Parameters outside the distribution's domain, NaN or infinite
 // ones included, and missing arrays are refused with VSL_ERROR_BADARGS
 // before anything is drawn.
 #include <algorithm>
@@ -316,18 +316,123 @@ int32_t beta(int32_t method, void* s, int32_t n, T* out, T p, T q, T a, T b) {
 }
 
 // Hypergeometric: the marked items among s drawn without replacement from
-// a lot of l holding m marked.
-int hypergeometric_one(Record& r, int32_t l, int32_t s, int32_t m) {
-  int k = 0;
-  int64_t lot = l, marked = m;
-  for (int32_t i = 0; i < s && marked > 0; ++i, --lot) {
-    if (next_u(r) * static_cast<double>(lot) < static_cast<double>(marked)) {
-      ++k;
-      --marked;
+// a lot of l holding m marked, in constant expected time whatever l. The
+// parameters are first reduced to the smaller kind of item (n1 of them,
+// the other n2) and the smaller of the sample and what is left (k), so
+// that the count x of that kind lies in 0 .. min(n1, k), with probability
+// f(x) proportional to C(n1, x) C(n2, k - x), log-concave, its mode M.
+// Where M is below 10, x comes by inversion, a sequential search from 0
+// (M + 1 steps or so); otherwise by Kachitvichyanukul and Schmeiser's
+// H2PE (1985): a candidate from a hat of a rectangle of height f(M) over
+// the cells M - 1.5 sd .. M + 1.5 sd and exponential tails on either side
+// (their rates the log ratios of f at the rectangle's ends, which bound
+// every ratio beyond by log-concavity), taken where a uniform number
+// under the hat falls under f. f(x) / f(M) is the product of the
+// neighbours' ratios near M and, further out, the exponential of the
+// log factorials (the rejection is exact; the log factorials carry the
+// rounding of numbers near 4.4e10 at l = 2^31, a few parts in 10^5 of a
+// far cell's probability there).
+class Hypergeometric {
+ public:
+  Hypergeometric(int32_t l, int32_t s, int32_t m)
+      : l_(l), s_(s), flip_marked_(m > l - m), flip_sample_(s > l - s) {
+    n1_ = flip_marked_ ? l - m : m;
+    n2_ = l - n1_;
+    k_ = flip_sample_ ? l - s : s;
+    top_ = std::min(n1_, k_);
+    mode_ = static_cast<int64_t>(std::floor((k_ + 1.0) * (n1_ + 1.0) / (l + 2.0)));
+    if (top_ == 0) return;
+    if (mode_ < 10) {  // f(0) = C(n2, k) / C(l, k)
+      p0_ = std::exp(log_factorial(n2_) - log_factorial(n2_ - k_) - log_factorial(l_) + log_factorial(l_ - k_));
+      return;
+    }
+    log_mode_ = log_f(mode_);
+    const double lot = l, var = (lot - k_) * k_ * n1_ * n2_ / ((lot - 1) * lot * lot);
+    const int64_t half = static_cast<int64_t>(std::floor(1.5 * std::sqrt(var)));
+    xl_ = mode_ - half;
+    xr_ = mode_ + half + 1;
+    p1_ = static_cast<double>(xr_ - xl_);
+    // A tail where there are cells beyond the rectangle.
+    if (xl_ >= 1) {
+      left_rate_ = std::log(ratio(xl_));
+      p2_ = p1_ + relative(xl_) / left_rate_;
+    } else {
+      p2_ = p1_;
+    }
+    if (xr_ <= top_) {
+      right_rate_ = -std::log(ratio(xr_));
+      p3_ = p2_ + relative(xr_ - 1) / right_rate_;
+    } else {
+      p3_ = p2_;
     }
   }
-  return k;
-}
+  int32_t draw(Record& r) const {
+    const int64_t x = top_ == 0 ? 0 : mode_ < 10 ? inversion(r) : h2pe(r);
+    const int64_t y = flip_sample_ ? n1_ - x : x;
+    return static_cast<int32_t>(flip_marked_ ? s_ - y : y);
+  }
+
+ private:
+  // f(x) / f(x - 1).
+  double ratio(int64_t x) const {
+    return (static_cast<double>(n1_ - x + 1) * static_cast<double>(k_ - x + 1)) /
+           (static_cast<double>(x) * static_cast<double>(n2_ - k_ + x));
+  }
+  static double log_factorial(int64_t x) {
+    int sign = 0;
+    return lgamma_r(static_cast<double>(x) + 1.0, &sign);
+  }
+  // log f(x) but for a term that does not depend on x.
+  double log_f(int64_t x) const {
+    return -(log_factorial(x) + log_factorial(n1_ - x) + log_factorial(k_ - x) + log_factorial(n2_ - k_ + x));
+  }
+  // f(x) / f(M) for a cell x of the range: near M the product of the
+  // ratios between, further out from the log factorials.
+  double relative(int64_t x) const {
+    constexpr int64_t kNear = 16;
+    if (x > mode_ + kNear || x < mode_ - kNear) return std::exp(log_f(x) - log_mode_);
+    double f = 1;
+    for (int64_t i = mode_ + 1; i <= x; ++i) f *= ratio(i);
+    for (int64_t i = x + 1; i <= mode_; ++i) f /= ratio(i);
+    return f;
+  }
+  int64_t inversion(Record& r) const {
+    for (;;) {
+      double u = next_u(r), p = p0_;
+      int64_t x = 0;
+      while (u > p && x < top_) {
+        u -= p;
+        ++x;
+        p *= ratio(x);
+      }
+      if (u <= p) return x;  // otherwise the rounding's lost mass: again
+    }
+  }
+  int64_t h2pe(Record& r) const {
+    for (;;) {
+      const double u = next_u(r) * p3_;
+      double v = next_u(r), cell;
+      if (u < p1_) {
+        cell = static_cast<double>(xl_) + std::floor(u);
+      } else if (u < p2_) {
+        cell = std::floor(static_cast<double>(xl_) + std::log(v) / left_rate_);
+        if (cell < 0) continue;
+        v *= (u - p1_) * left_rate_;
+      } else {
+        cell = std::floor(static_cast<double>(xr_) - std::log(v) / right_rate_);
+        if (cell > static_cast<double>(top_)) continue;
+        v *= (u - p2_) * right_rate_;
+      }
+      const auto x = static_cast<int64_t>(cell);
+      if (x < 0 || x > top_) continue;
+      if (v <= relative(x)) return x;
+    }
+  }
+
+  int64_t l_, s_, n1_ = 0, n2_ = 0, k_ = 0, top_ = 0, mode_ = 0, xl_ = 0, xr_ = 0;
+  bool flip_marked_, flip_sample_;
+  double log_mode_ = 0, p0_ = 0, p1_ = 0, p2_ = 0, p3_ = 0, left_rate_ = 1, right_rate_ = 1;
+};
 
 // Poisson means the 32-bit results can hold: up to 2^31 - 2^21, where the
 // largest result beyond 2^31 - 1 lies more than 700 standard deviations
@@ -443,7 +548,8 @@ RVN_RNG_EXPORT int32_t _vsliRngHypergeometric(int32_t m, void* s, int32_t n, int
                                               int32_t mm) {
   if (ss < 0 || mm < 0 || l < std::max(ss, mm)) return kBad;
   Record& r = record(s);
-  return fill(r, n, out, [&] { return hypergeometric_one(r, l, ss, mm); });
+  const Hypergeometric h(l, ss, mm);
+  return fill(r, n, out, [&] { return h.draw(r); });
 }
 // Negative binomial of a real a: Poisson numbers of a gamma-distributed mean.
 RVN_RNG_EXPORT int32_t _vsliRngNegbinomial(int32_t m, void* s, int32_t n, int32_t* out, double a, double p) {

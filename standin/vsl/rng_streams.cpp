@@ -4,11 +4,13 @@
 // Basic generators: MCG31 (x' = 1132489760 x mod 2^31 - 1), R250
 // (x[n] = x[n - 103] xor x[n - 250] on 32-bit words), MCG59
 // (x' = 13^13 x mod 2^59), MRG32k3a (the combined multiple recursive
-// generator of order 3), MT19937 (the standard library's engine), Philox4x32-10
+// generator of order 3), MT19937 (the standard library's engine, seeded from
+// several words by its authors' init_by_array), Philox4x32-10
 // (from the Random123 headers), SFMT19937 (rng_sfmt.cpp), ARS-5
 // (rng_ars.cpp, where the processor has the AES instructions), the
 // quasi-random Sobol and Niederreiter sequences (rng_quasi.cpp) and a
-// non-deterministic source (the standard library's random device).
+// non-deterministic source (the processor's RDRAND or RDSEED while they
+// are live, else the kernel's getrandom; rng_entropy.hpp).
 // Leapfrog: the MCG generators and, by coordinate, the quasi-random ones;
 // skip-ahead: all but R250 and the non-deterministic one (MT19937 and
 // SFMT19937 by generating the numbers skipped, up to 2^31 - 1 of them). Abstract streams read the caller's buffer
@@ -21,6 +23,9 @@
 // generator's state (checked before anything past the record is read), or
 // whose checksum or record does not hold.
 #include <Random123/philox.h>
+#include <cpuid.h>
+#include <immintrin.h>
+#include <sys/random.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "rng_entropy.hpp"
 #include "rng_stream.hpp"
 #include "../fork_locks.hpp"
 
@@ -165,12 +171,54 @@ uint32_t philox_word(Record& r) {
   return Philox()(c, k)[lane];
 }
 
-// One device for the process (the kernel library's thread-local block is
-// kept small).
-uint32_t nondeterministic_word() {
-  static std::random_device device;
+// The non-deterministic generator's raw sources: the processor's RDRAND
+// and RDSEED, each step's carry flag checked and a step that has no word
+// tried again (10 times for RDRAND, as its maker advises; RDSEED runs dry
+// under load, so 100 times with a pause between), and the kernel's
+// getrandom, tried again when a signal cuts it short.
+__attribute__((target("rdrnd,rdseed"))) bool processor_word(bool seed, uint32_t& w) {
+  for (int i = 0; i < (seed ? 100 : 10); ++i) {
+    unsigned v = 0;
+    if (seed ? _rdseed32_step(&v) : _rdrand32_step(&v)) {
+      w = v;
+      return true;
+    }
+    if (seed) _mm_pause();
+  }
+  return false;
+}
+bool rdrand_word(uint32_t& w) { return processor_word(false, w); }
+bool rdseed_word(uint32_t& w) { return processor_word(true, w); }
+bool system_word(uint32_t& w) {
+  for (;;) {
+    const ssize_t got = getrandom(&w, sizeof w, 0);
+    if (got == static_cast<ssize_t>(sizeof w)) return true;
+    if (got >= 0 || errno != EINTR) return false;
+  }
+}
+bool has_rdrand() {
+  unsigned a, b, c, d;
+  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_RDRND) != 0;
+}
+bool has_rdseed() {
+  unsigned a, b, c, d;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_RDSEED) != 0;
+}
+
+// The process's sources, in the order they serve: RDRAND, RDSEED, then
+// the kernel's. One set for the process, under the device lock (the
+// kernel library's thread-local block is kept small).
+bool nondeterministic_word(uint32_t& w) {
+  static entropy::Checked rdrand(rdrand_word, has_rdrand()), rdseed(rdseed_word, has_rdseed());
+  static entropy::Unchecked system(system_word);
   std::lock_guard<std::mutex> g(g_device_lock);
-  return device();
+  return entropy::first_word(w, rdrand, rdseed, system);
+}
+// A word of a non-deterministic stream; none: the stream's failure.
+uint32_t nondeterministic_word(Record& r) {
+  uint32_t w = 0;
+  if (!nondeterministic_word(w)) r.failed = VSL_RNG_ERROR_NONDETERM_NOT_SUPPORTED;
+  return w;
 }
 
 // The next value of an abstract stream's buffer, as a number in (0, 1) or
@@ -244,7 +292,7 @@ double next_u(Record& r) {
       const uint32_t w = quasi::next(r);
       return w ? static_cast<double>(w) * 0x1p-32 : 0x1p-33;
     }
-    case Kind::nondeterm: return word_u(nondeterministic_word());
+    case Kind::nondeterm: return word_u(nondeterministic_word(r));
     case Kind::iabstract: {
       uint32_t w = 0;
       if (!abstract_next(r, w)) r.failed = VSL_RNG_ERROR_NO_NUMBERS;
@@ -292,7 +340,7 @@ uint32_t next_bits32(Record& r) {
     case Kind::sobol:
     case Kind::niederr: return quasi::next(r);
     case Kind::r250: return r250_word(r);
-    case Kind::nondeterm: return nondeterministic_word();
+    case Kind::nondeterm: return nondeterministic_word(r);
     case Kind::mcg59: {
       r.x = (r.x * r.mult) & (kMcg59M - 1);
       return static_cast<uint32_t>(r.x >> 27);
@@ -460,6 +508,40 @@ void numbers(Record& r, double* out, int32_t n) {
   }
 }
 
+// The engine's seeding from several words by its authors' init_by_array
+// (Matsumoto and Nishimura, 2002), as a seed sequence: the engine takes
+// the 624 words it generates as its state, word 0 first, and draws on
+// from there, as the published generator does after init_by_array.
+struct InitByArray {
+  using result_type = uint32_t;
+  const uint32_t* key;
+  size_t n;
+  template <class It>
+  void generate(It first, It last) const {
+    uint32_t mt[kN];
+    mt[0] = 19650218u;
+    for (size_t i = 1; i < kN; ++i) mt[i] = 1812433253u * (mt[i - 1] ^ (mt[i - 1] >> 30)) + static_cast<uint32_t>(i);
+    size_t i = 1, j = 0;
+    const auto step = [&] {
+      if (++i >= kN) {
+        mt[0] = mt[kN - 1];
+        i = 1;
+      }
+    };
+    for (size_t k = std::max(kN, n); k > 0; --k) {
+      mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1664525u)) + key[j] + static_cast<uint32_t>(j);
+      step();
+      if (++j >= n) j = 0;
+    }
+    for (size_t k = kN - 1; k > 0; --k) {
+      mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1566083941u)) - static_cast<uint32_t>(i);
+      step();
+    }
+    mt[0] = 0x80000000u;  // the state is never all zero
+    for (size_t k = 0; first != last; ++first, ++k) *first = mt[k % kN];
+  }
+};
+
 }  // namespace mt
 
 }  // namespace
@@ -585,10 +667,11 @@ void seed(Record& r, const Builtin& b, int32_t n, const uint32_t* w) {
       if (r.s2[0] == 0 && r.s2[1] == 0 && r.s2[2] == 0) r.s2[0] = 1;
       break;
     case Kind::mt19937:
+      // One word (or none: the engine's default): init_genrand.
       if (n <= 1) {
         r.mt.seed(static_cast<uint32_t>(word(0, 5489)));
       } else {
-        std::seed_seq s(w, w + n);
+        mt::InitByArray s{w, static_cast<size_t>(n)};
         r.mt.seed(s);
       }
       break;
@@ -727,6 +810,9 @@ RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, 
   if (n < 0 || (n > 0 && words == nullptr)) return VSL_ERROR_BADARGS;
   if (const Builtin* b = builtin(brng)) {
     if (b->kind == Kind::ars5 && !ars::available()) return VSL_RNG_ERROR_BRNG_NOT_SUPPORTED;
+    // A non-deterministic stream only where some source gives words.
+    if (uint32_t w = 0; b->kind == Kind::nondeterm && !nondeterministic_word(w))
+      return VSL_RNG_ERROR_NONDETERM_NOT_SUPPORTED;
     int32_t tail = fixed_tail_bytes(b->kind);
     if (quasi_kind(b->kind)) {
       const int64_t dim = quasi::dimension(b->kind, n, words);
@@ -737,8 +823,7 @@ RVN_RNG_EXPORT int32_t __vslNewStreamEx(void** stream, int32_t brng, int32_t n, 
     if (r == nullptr) return VSL_ERROR_MEM_FAILURE;
     r->brng = brng;
     r->kind = b->kind;
-    // A seed sequence (MT19937 from several words) and the built-in
-    // Niederreiter table allocate.
+    // The built-in Niederreiter table allocates.
     const int32_t st = guarded([&] {
       if (quasi_kind(b->kind)) return quasi::init(*r, b->kind, n, words);
       seed(*r, *b, n, words);

@@ -22,6 +22,15 @@ using rvn::standin::vml::lane_doubles;
 using rvn::standin::vml::narrow;
 using rvn::standin::vml::widen;
 constexpr rvn_int kBlockObservations = 256, kBlockCells = 1 << 15, kFlatCells = 1 << 12;
+// The registers of sums a strip of the flat pattern keeps (8 / top
+// registers of the pattern, a register of sums of each power for each): 8
+// of the 16 an AVX2 or SSE processor has (the rest for the values and
+// their powers), 8 of AVX-512's 32 too, so that every tier sums in the
+// same strips.
+constexpr int kFlatRegisters = 8;
+// The cross-products' sums a pass over a variable's deviations keeps
+// (8 registers and one for the values, on every tier).
+constexpr int kCrossRegisters = 8;
 
 inline double lane_sum(lane_doubles v) {
   double s = 0;
@@ -69,17 +78,31 @@ void power_sums(int top, rvn_int m, const T* x, double shift, const W* w, double
   with_top(top, [&](auto t) { power_sums<decltype(t)::value>(m, x, shift, w, out); });
 }
 
+// cp[b] += the sum of x d_b over a block for b = b0 .. end - 1, the
+// variables' values d_b at d[b wide], R of them at a time: one read of x
+// for R sums, each in a register of its own and added up in the order of
+// the observations.
+template <int R>
+void cross_row(size_t b0, size_t end, rvn_int width, size_t wide, const double* x, const double* d, double* cp) {
+  size_t b = b0;
+  for (; b + R <= end; b += R) {
+    lane_doubles s[R] = {};
+    for (rvn_int j = 0; j < width; j += kLanes) {
+      const lane_doubles xa = widen(x + j);
+#pragma GCC unroll 8
+      for (int k = 0; k < R; ++k) s[k] += xa * widen(d + (b + static_cast<size_t>(k)) * wide + j);
+    }
+    for (int k = 0; k < R; ++k) cp[b + static_cast<size_t>(k)] += lane_sum(s[k]);
+  }
+  if constexpr (R > 1)
+    if (b < end) cross_row<R - 1>(b, end, width, wide, x, d, cp);
+}
+
 // cp[a q + b] += the sum of wd_a d_b over a block, b <= a, for q variables
 // whose values are d (weighted: wd) from d[k width].
 void cross_sums(size_t q, rvn_int width, const double* d, const double* wd, double* cp) {
   const auto wide = static_cast<size_t>(width);
-  for (size_t a = 0; a < q; ++a)
-    for (size_t b = 0; b <= a; ++b) {
-      lane_doubles s{};
-      const double *x = wd + a * wide, *y = d + b * wide;
-      for (rvn_int j = 0; j < width; j += kLanes) s += widen(x + j) * widen(y + j);
-      cp[a * q + b] += lane_sum(s);
-    }
+  for (size_t a = 0; a < q; ++a) cross_row<kCrossRegisters>(0, a + 1, width, wide, wd + a * wide, d, cp + a * q);
 }
 
 template <class T>
@@ -125,21 +148,46 @@ struct Blocks {
   void flat_sums(int top, rvn_int j0, rvn_int m, const double* shift, double* acc, double* out) const {
     with_top(top, [&](auto t) { flat_sums<decltype(t)::value>(j0, m, shift, acc, out); });
   }
-  template <int Top>
-  void flat_sums(rvn_int j0, rvn_int m, const double* shift, double* acc, double* out) const {
-    const rvn_int g = v.p * kLanes, groups = m / kLanes;
-    std::fill(acc, acc + Top * g, 0.0);
+  // The pattern's sums over a block's groups of kLanes observations (g
+  // values each, the first at first), S registers of the pattern at a time
+  // from value c on: a strip's Top S sums stay in registers while the
+  // groups go by, then land in acc (Top rows of g), each sum added up in
+  // the order of the groups. Shifted: less shift's pattern.
+  template <int Top, int S, bool Shifted>
+  static void flat_strips(const T* first, rvn_int groups, rvn_int g, rvn_int c, const double* shift, double* acc) {
+    for (; c + S * kLanes <= g; c += S * kLanes) flat_strip<Top, S, Shifted>(first, groups, g, c, shift, acc);
+    if constexpr (S > 1)
+      if (c < g) flat_strips<Top, S - 1, Shifted>(first, groups, g, c, shift, acc);
+  }
+  template <int Top, int S, bool Shifted>
+  static void flat_strip(const T* first, rvn_int groups, rvn_int g, rvn_int c, const double* shift, double* acc) {
+    lane_doubles s[Top][S] = {}, at[S] = {};
+    if constexpr (Shifted)
+      for (int k = 0; k < S; ++k) at[k] = widen(shift + c + k * kLanes);
     for (rvn_int r = 0; r < groups; ++r) {
-      const T* src = v.x + (j0 + r * kLanes) * v.p;
-      for (rvn_int c = 0; c < g; c += kLanes) {
-        const lane_doubles a = shift != nullptr ? widen(src + c) - widen(shift + c) : widen(src + c);
+      const T* src = first + r * g + c;
+#pragma GCC unroll 8
+      for (int k = 0; k < S; ++k) {
+        const lane_doubles a = Shifted ? widen(src + k * kLanes) - at[k] : widen(src + k * kLanes);
         lane_doubles t = a;
+#pragma GCC unroll 4
         for (int e = 0; e < Top; ++e) {
-          narrow(acc + e * g + c, widen(acc + e * g + c) + t);
+          s[e][k] += t;
           t *= a;
         }
       }
     }
+    for (int e = 0; e < Top; ++e)
+      for (int k = 0; k < S; ++k) narrow(acc + e * g + c + k * kLanes, s[e][k]);
+  }
+  template <int Top>
+  void flat_sums(rvn_int j0, rvn_int m, const double* shift, double* acc, double* out) const {
+    const rvn_int g = v.p * kLanes, groups = m / kLanes;
+    const T* first = v.x + j0 * v.p;
+    if (shift != nullptr)
+      flat_strips<Top, kFlatRegisters / Top, true>(first, groups, g, 0, shift, acc);
+    else
+      flat_strips<Top, kFlatRegisters / Top, false>(first, groups, g, 0, shift, acc);
     for (rvn_int j = groups * kLanes; j < m; ++j) {  // the last observations, one lane each
       const T* src = v.x + (j0 + j) * v.p;
       for (rvn_int i = 0; i < v.p; ++i) {

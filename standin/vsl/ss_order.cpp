@@ -66,7 +66,7 @@ int32_t quantiles(const Task& t, uint64_t mask, uint64_t qbit, int nfield, int o
     if (!(order[k] >= 0 && order[k] <= 1)) return VSL_SS_ERROR_BAD_QUANT_ORDER;
   // The quantiles alone need only their order statistics in place.
   std::vector<size_t> ranks;
-  const bool whole = (mask & VSL_SS_ORDER_STATS) != 0;
+  const bool whole = (mask & VSL_SS_ORDER_STATS) != 0, os_rows = v.rows_in(fOrderStorage);
   if (want_q && !whole && v.n > 0) {
     for (rvn_int k = 0; k < nq; ++k) {
       const auto [lo, hi] = quantile_ranks(cells(v.n), static_cast<double>(order[k]));
@@ -85,7 +85,7 @@ int32_t quantiles(const Task& t, uint64_t mask, uint64_t qbit, int nfield, int o
         for (rvn_int k = 0; k < nq; ++k) o[i * nq + k] = static_cast<T>(quantile(s, order[k]));
     if (mask & VSL_SS_ORDER_STATS)
       if (T* o = v.out(fOrderStats))
-        for (rvn_int j = 0; j < v.n; ++j) o[i * v.n + j] = static_cast<T>(s[static_cast<size_t>(j)]);
+        for (rvn_int j = 0; j < v.n; ++j) o[v.place(os_rows, i, j)] = static_cast<T>(s[static_cast<size_t>(j)]);
   }
   return VSL_STATUS_OK;
 }
@@ -106,11 +106,11 @@ int32_t sort(const Task& t, uint64_t) {
   const View<T> v(t);
   T* o = v.out(fSorted);
   if (o == nullptr) return VSL_SS_ERROR_BAD_OUTPUT_ADDR;
-  const bool rows = int_at(t, t.field[fSortedStorage], VSL_SS_MATRIX_STORAGE_ROWS) == VSL_SS_MATRIX_STORAGE_ROWS;
+  const bool rows = v.rows_in(fSortedStorage);
   for (rvn_int i = 0; i < v.p; ++i) {
     if (!v.used(i)) continue;
     const auto s = sorted_variable(v, i);
-    for (rvn_int j = 0; j < v.n; ++j) o[rows ? i * v.n + j : j * v.p + i] = static_cast<T>(s[static_cast<size_t>(j)]);
+    for (rvn_int j = 0; j < v.n; ++j) o[v.place(rows, i, j)] = static_cast<T>(s[static_cast<size_t>(j)]);
   }
   return VSL_STATUS_OK;
 }

@@ -78,7 +78,14 @@ struct View {
         x(static_cast<const T*>(task.head.matrix)),
         w(static_cast<const T*>(task.field[fWeights])),
         indices(task.field[fIndices]) {}
-  double at(rvn_int i, rvn_int j) const { return rows ? x[i * n + j] : x[j * p + i]; }
+  // Where variable i's value j lies in a p x n matrix stored in rows
+  // (each variable's values together) or in columns.
+  rvn_int place(bool in_rows, rvn_int i, rvn_int j) const { return in_rows ? i * n + j : j * p + i; }
+  // Whether an output's storage field asks for rows (as it does unset).
+  bool rows_in(int storage_field) const {
+    return int_at(t, t.field[storage_field], VSL_SS_MATRIX_STORAGE_ROWS) == VSL_SS_MATRIX_STORAGE_ROWS;
+  }
+  double at(rvn_int i, rvn_int j) const { return x[place(rows, i, j)]; }
   double weight(rvn_int j) const { return w ? w[j] : 1.0; }
   bool used(rvn_int i) const { return indices == nullptr || int_at(t, static_cast<const char*>(indices) + i * (t.head.int_width ? 8 : 4), 1) != 0; }
   T* out(int f) const { return static_cast<T*>(const_cast<void*>(t.field[f])); }

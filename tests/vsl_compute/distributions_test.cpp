@@ -227,6 +227,80 @@ TEST_F(Distributions, ParametersOutsideTheDomainAreRefused) {
   }
 }
 
+// Hypergeometric numbers at the parameters' extremes (lots of 2 to
+// 2^31 - 1, samples and marked items from none to all, modes by either
+// method) against the distribution: every number in its range, and a
+// chi-square test over cells of at least 20 expected numbers (the tails
+// pooled) at the 10^-6 level; the stream's seed is fixed, so the
+// numbers are always the same ones. The probabilities come from the ratios
+// of neighbouring ones, f(x) / f(x - 1) = (m - x + 1)(s - x + 1) / (x (l
+// - m - s + x)), from the mode out to where they vanish.
+TEST_F(Distributions, HypergeometricAtTheExtremes) {
+  struct Case {
+    int32_t l, s, m;
+  };
+  const Case cases[] = {
+      {50, 10, 20},                      // inversion, the mode 4
+      {100, 50, 25},                     // H2PE from a mode of 12
+      {1000, 900, 700},                  // the sample and the marked items both more than half
+      {1000000, 500000, 250000},         // a standard deviation of 217
+      {2147483647, 1000000000, 1500000000},
+      {2147483647, 100, 50000000},       // inversion on the largest lot, a mean of 2.3
+      {2147483647, 1000000000, 1},       // one marked item
+      {2147483647, 2147483646, 3},       // all but one drawn
+      {2, 1, 1},
+      {7, 7, 3},                         // all drawn: always m
+      {7, 3, 0},                         // nothing marked: always 0
+      {9, 0, 4},                         // nothing drawn: always 0
+      {9, 4, 9},                         // everything marked: always s
+  };
+  constexpr rvn_int kDraws = 1000000;
+  std::vector<int32_t> r(kDraws);
+  for (const Case& c : cases) {
+    ASSERT_EQ(viRngHypergeometric(0, s_, kDraws, r.data(), c.l, c.s, c.m), 0) << c.l << " " << c.s << " " << c.m;
+    const int64_t lo = std::max<int64_t>(0, int64_t{c.s} + c.m - c.l), hi = std::min(c.s, c.m);
+    const auto ratio = [&](int64_t x) {
+      return static_cast<double>(c.m - x + 1) * static_cast<double>(c.s - x + 1) /
+             (static_cast<double>(x) * static_cast<double>(int64_t{c.l} - c.m - c.s + x));
+    };
+    const auto mode = std::clamp<int64_t>(
+        static_cast<int64_t>(std::floor((c.s + 1.0) * (c.m + 1.0) / (c.l + 2.0))), lo, hi);
+    // Relative probabilities from the mode out to 1e-16 of it.
+    int64_t first = mode, last = mode;
+    std::vector<double> up{1.0}, down;
+    for (double f = 1; last < hi && (f *= ratio(last + 1)) > 1e-16; ++last) up.push_back(f);
+    for (double f = 1; first > lo && (f /= ratio(first)) > 1e-16; --first) down.push_back(f);
+    std::vector<double> pmf(down.rbegin(), down.rend());
+    pmf.insert(pmf.end(), up.begin(), up.end());
+    double total = 0;
+    for (double f : pmf) total += f;
+    std::vector<double> count(pmf.size(), 0.0);
+    for (int32_t v : r) {
+      ASSERT_TRUE(v >= lo && v <= hi) << v << " of " << c.l << " " << c.s << " " << c.m;
+      count[static_cast<size_t>(std::clamp<int64_t>(v, first, last) - first)] += 1;
+    }
+    // Cells pooled from the left until 20 numbers are expected; the last
+    // takes what remains.
+    std::vector<double> expected, observed;
+    double e = 0, o = 0;
+    for (size_t i = 0; i < pmf.size(); ++i) {
+      e += pmf[i] / total * kDraws, o += count[i];
+      if (e >= 20) expected.push_back(e), observed.push_back(o), e = o = 0;
+    }
+    if (expected.empty()) expected.push_back(0), observed.push_back(0);
+    expected.back() += e, observed.back() += o;
+    if (expected.size() == 1) continue;  // all but certain: the range is the check
+    double chi2 = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+      chi2 += (observed[i] - expected[i]) * (observed[i] - expected[i]) / expected[i];
+    const auto cells = static_cast<double>(expected.size());
+    // The chi-square quantile at 1 - 10^-6 (Wilson and Hilferty).
+    const double df = cells - 1, z = 4.753;
+    const double limit = df * std::pow(1 - 2 / (9 * df) + z * std::sqrt(2 / (9 * df)), 3);
+    EXPECT_LT(chi2, limit) << c.l << " " << c.s << " " << c.m << ": " << cells << " cells";
+  }
+}
+
 // Large Poisson means up to what 32-bit results hold are drawn, quickly.
 TEST_F(Distributions, PoissonLargeMeans) {
   for (double lambda : {1e9, 2e9}) {

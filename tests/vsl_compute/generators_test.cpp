@@ -39,6 +39,19 @@ TEST(Generators, KnownFirstOutputs) {
   EXPECT_EQ(m[0], 3499211612u);
   EXPECT_EQ(m[1], 581869302u);
   EXPECT_EQ(m[9999], 4123659995u);  // the engine's defining check value
+  // Several words seed it by its authors' init_by_array: their published
+  // answers for the key {0x123, 0x234, 0x345, 0x456} (words 1 to 5 and
+  // 1000), and for a seed of two words, 2^32 + 0x89abcdef as {0x89abcdef, 1}.
+  void* keyed_mt = nullptr;
+  const uint32_t mt_key[4] = {0x123, 0x234, 0x345, 0x456};
+  ASSERT_EQ(vslNewStreamEx(&keyed_mt, VSL_BRNG_MT19937, 4, mt_key), 0);
+  const auto km = bits(keyed_mt, 1000);
+  EXPECT_EQ(std::vector<uint32_t>(km.begin(), km.begin() + 5),
+            (std::vector<uint32_t>{1067595299u, 955945823u, 477289528u, 4107218783u, 4228976476u}));
+  EXPECT_EQ(km[999], 3460025646u);
+  void* two_words = stream(VSL_BRNG_MT19937, (rvn_int{1} << 32) + 0x89abcdef);
+  EXPECT_EQ(bits(two_words, 3), (std::vector<uint32_t>{2713819362u, 1125689104u, 3376571757u}));
+  for (void* s : {keyed_mt, two_words}) vslDeleteStream(&s);
 
   void* mcg = stream(VSL_BRNG_MCG31, 1);
   uint64_t x = 1;
@@ -236,14 +249,20 @@ TEST(Generators, MT19937FollowsTheEngineAcrossRefills) {
       {{7, 8, 9}, 1000, {5003, 625}},
   };
   for (const Case& c : cases) {
-    std::mt19937 engine;
-    if (c.seed.size() == 1) {
-      engine.seed(c.seed[0]);
-    } else {
-      std::seed_seq q(c.seed.begin(), c.seed.end());
-      engine.seed(q);
-    }
-    engine.discard(static_cast<unsigned long long>(c.skip));
+    // The reference: the engine itself for one word; for several (whose
+    // seeding the known answers check), another stream of the seed drawn a
+    // word a call, so that the words do not depend on the calls' sizes.
+    std::mt19937 engine(c.seed[0]);
+    void* word_by_word = nullptr;
+    if (c.seed.size() > 1)
+      ASSERT_EQ(vslNewStreamEx(&word_by_word, VSL_BRNG_MT19937, static_cast<rvn_int>(c.seed.size()), c.seed.data()), 0);
+    const auto reference = [&] {
+      if (word_by_word == nullptr) return static_cast<uint32_t>(engine());
+      uint32_t v = 0;
+      EXPECT_EQ(viRngUniformBits32(0, word_by_word, 1, &v), 0);
+      return v;
+    };
+    for (rvn_int k = 0; k < c.skip; ++k) reference();
     void* s[3];
     for (void*& one : s) {
       ASSERT_EQ(vslNewStreamEx(&one, VSL_BRNG_MT19937, static_cast<rvn_int>(c.seed.size()), c.seed.data()), 0);
@@ -252,7 +271,7 @@ TEST(Generators, MT19937FollowsTheEngineAcrossRefills) {
     for (rvn_int n : c.calls) {
       std::vector<uint32_t> want(static_cast<size_t>(n)), w32(want.size()), w(want.size());
       std::vector<double> u(want.size());
-      for (auto& v : want) v = static_cast<uint32_t>(engine());
+      for (auto& v : want) v = reference();
       ASSERT_EQ(viRngUniformBits32(0, s[0], n, w32.data()), 0);
       ASSERT_EQ(viRngUniformBits(0, s[1], n, w.data()), 0);
       ASSERT_EQ(vdRngUniform(0, s[2], n, u.data(), 0.0, 1.0), 0);
@@ -262,7 +281,7 @@ TEST(Generators, MT19937FollowsTheEngineAcrossRefills) {
         ASSERT_EQ(u[i], (static_cast<double>(want[i]) + 0.5) * 0x1p-32) << c.seed[0] << " " << n << " " << i;
       }
       // One number alone, from the engine's own call.
-      const uint32_t next = static_cast<uint32_t>(engine());
+      const uint32_t next = reference();
       for (void* one : s) {
         int32_t k = 0;
         ASSERT_EQ(viRngUniform(0, one, 1, &k, 0, 1 << 30), 0);
@@ -270,7 +289,26 @@ TEST(Generators, MT19937FollowsTheEngineAcrossRefills) {
       }
     }
     for (void*& one : s) vslDeleteStream(&one);
+    if (word_by_word != nullptr) vslDeleteStream(&word_by_word);
   }
+}
+
+// The non-deterministic generator's words are independent: of 2^20
+// consecutive words, independent ones repeat their predecessor 0.0002
+// times on average (3 or more once in some 10^12 runs). Its uniform
+// numbers stay in (0, 1).
+TEST(Generators, NonDeterministicWordsDoNotRepeat) {
+  void* s = stream(VSL_BRNG_NONDETERM, 0);
+  ASSERT_NE(s, nullptr);
+  constexpr rvn_int n = 1 << 20;
+  std::vector<uint32_t> w(n);
+  ASSERT_EQ(viRngUniformBits32(0, s, n, w.data()), 0);
+  int repeats = 0;
+  for (rvn_int i = 1; i < n; ++i) repeats += w[static_cast<size_t>(i)] == w[static_cast<size_t>(i - 1)];
+  EXPECT_LE(repeats, 2);
+  const auto u = uniforms(s, 1000);
+  for (double v : u) EXPECT_TRUE(v > 0 && v < 1) << v;
+  vslDeleteStream(&s);
 }
 
 TEST(Generators, CopiesContinueTheSequence) {

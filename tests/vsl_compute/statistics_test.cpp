@@ -116,6 +116,48 @@ TEST(Statistics, QuantilesOrderStatisticsAndDeviations) {
   vslSSDeleteTask(&task);
 }
 
+// The order statistics land in the storage given to the quantiles'
+// editor (rows where none is given), whatever the observations' own
+// storage, in both precisions: variable i's k-th smallest value at
+// os[i n + k] in rows, at os[k p + i] in columns.
+template <class T>
+void expect_order_statistics_in(rvn_int x_storage, const rvn_int* os_storage) {
+  rvn_int p = kP, n = kN, nq = 1;
+  std::vector<T> x(kP * kN), os(kP * kN, -7);
+  for (int i = 0; i < kP; ++i)
+    for (int j = 0; j < kN; ++j) x[x_storage == VSL_SS_MATRIX_STORAGE_ROWS ? i * kN + j : j * kP + i] = static_cast<T>(kX[i][j]);
+  const T order[1] = {0.5};
+  T q[kP];
+  void* task = nullptr;
+  if constexpr (std::is_same_v<T, double>) {
+    ASSERT_EQ(vsldSSNewTask(&task, &p, &n, &x_storage, x.data(), nullptr, nullptr), 0);
+    ASSERT_EQ(vsldSSEditQuantiles(task, &nq, order, q, os.data(), os_storage), 0);
+    ASSERT_EQ(vsldSSCompute(task, VSL_SS_ORDER_STATS, VSL_SS_METHOD_FAST), 0);
+  } else {
+    ASSERT_EQ(vslsSSNewTask(&task, &p, &n, &x_storage, x.data(), nullptr, nullptr), 0);
+    ASSERT_EQ(vslsSSEditQuantiles(task, &nq, order, q, os.data(), os_storage), 0);
+    ASSERT_EQ(vslsSSCompute(task, VSL_SS_ORDER_STATS, VSL_SS_METHOD_FAST), 0);
+  }
+  vslSSDeleteTask(&task);
+  const bool rows = os_storage == nullptr || *os_storage == VSL_SS_MATRIX_STORAGE_ROWS;
+  for (int i = 0; i < kP; ++i) {
+    std::vector<double> s(kX[i], kX[i] + kN);
+    std::sort(s.begin(), s.end());
+    for (int k = 0; k < kN; ++k)
+      EXPECT_EQ(os[rows ? i * kN + k : k * kP + i], static_cast<T>(s[k]))
+          << "observations " << x_storage << " order statistics " << (os_storage ? *os_storage : 0) << " variable " << i;
+  }
+}
+
+TEST(Statistics, OrderStatisticsInTheStorageAskedFor) {
+  const rvn_int rows = VSL_SS_MATRIX_STORAGE_ROWS, cols = VSL_SS_MATRIX_STORAGE_COLS;
+  for (rvn_int x_storage : {rows, cols})
+    for (const rvn_int* os_storage : {&rows, &cols, static_cast<const rvn_int*>(nullptr)}) {
+      expect_order_statistics_in<double>(x_storage, os_storage);
+      expect_order_statistics_in<float>(x_storage, os_storage);
+    }
+}
+
 // Quantiles asked for without the order statistics select the order
 // statistics they read rather than sorting: the same values as from a
 // sort, bit for bit, in both storages and precisions, for orders at the
