@@ -29,8 +29,14 @@
 // it back and tries again after a pause, so that two calls on different
 // communicators never each hold it on some ranks and wait on the others.
 //
-// Distributed input (iparm(40) other than 0) is not computed: refused with
-// -1 on every rank.
+// Distributed input: iparm(40) = 1, 2 or 3 gives each rank the rows
+// iparm(41) to iparm(42) of the matrix (counted as its indices are, from
+// 1 or, with iparm(35), from 0), in CSR of those rows with the matrix's
+// column indices, handed to MUMPS as its distributed input; with 2 and 3
+// the right-hand sides and the solution are distributed the same way
+// (each rank's rows of each, its rows the leading dimension), with 1 they
+// are rank 0's. The ranks' rows must cover the order once: an overlap or
+// a gap is refused with -1 on every rank, as is any other iparm(40).
 #include <dlfcn.h>
 
 #include <dmumps_c.h>
@@ -65,6 +71,7 @@ struct Mumps {
   void (*dmumps)(DMUMPS_STRUC_C*) = nullptr;
   void (*zmumps)(ZMUMPS_STRUC_C*) = nullptr;
   int (*comm_rank)(void*, int*) = nullptr;
+  int (*comm_size)(void*, int*) = nullptr;
   void* (*comm_f2c)(int) = nullptr;
   int (*comm_c2f)(void*) = nullptr;
   int (*comm_dup)(void*, void**) = nullptr;
@@ -72,10 +79,14 @@ struct Mumps {
   int (*comm_set_errhandler)(void*, void*) = nullptr;
   int (*initialized)(int*) = nullptr;
   int (*allreduce)(const void*, void*, int, void*, void*, void*) = nullptr;
+  int (*allgather)(const void*, int, void*, void*, int, void*, void*) = nullptr;
+  int (*gatherv)(const void*, int, void*, void*, const int*, const int*, void*, int, void*) = nullptr;
+  int (*scatterv)(const void*, const int*, const int*, void*, void*, int, void*, int, void*) = nullptr;
   void* comm_null = nullptr;       // the null communicator
   void* errors_return = nullptr;   // the handler that returns error codes
   void* int64 = nullptr;           // the 64-bit integer type
   void* op_max = nullptr;          // the largest-value reduction
+  void* real = nullptr;            // the double type
 };
 
 template <class T>
@@ -101,6 +112,7 @@ const Mumps* mumps() {
   bind(m.dmumps, d, "dmumps_c");
   bind(m.zmumps, z, "zmumps_c");
   bind(m.comm_rank, d, "MPI_Comm_rank");
+  bind(m.comm_size, d, "MPI_Comm_size");
   bind(m.comm_f2c, d, "MPI_Comm_f2c");
   bind(m.comm_c2f, d, "MPI_Comm_c2f");
   bind(m.comm_dup, d, "MPI_Comm_dup");
@@ -108,6 +120,9 @@ const Mumps* mumps() {
   bind(m.comm_set_errhandler, d, "MPI_Comm_set_errhandler");
   bind(m.initialized, d, "MPI_Initialized");
   bind(m.allreduce, d, "MPI_Allreduce");
+  bind(m.allgather, d, "MPI_Allgather");
+  bind(m.gatherv, d, "MPI_Gatherv");
+  bind(m.scatterv, d, "MPI_Scatterv");
   // The predefined handles of the MPI library (objects whose addresses
   // are the handles): the program's own where it is linked with MPI (an
   // executable may hold copies of them that the library then uses), else
@@ -120,9 +135,10 @@ const Mumps* mumps() {
   m.errors_return = predefined("ompi_mpi_errors_return");
   m.int64 = predefined("ompi_mpi_int64_t");
   m.op_max = predefined("ompi_mpi_op_max");
-  loaded = m.dmumps && m.zmumps && m.comm_rank && m.comm_f2c && m.comm_c2f && m.comm_dup && m.comm_free &&
-           m.comm_set_errhandler && m.initialized && m.allreduce && m.comm_null && m.errors_return && m.int64 &&
-           m.op_max;
+  m.real = predefined("ompi_mpi_double");
+  loaded = m.dmumps && m.zmumps && m.comm_rank && m.comm_size && m.comm_f2c && m.comm_c2f && m.comm_dup && m.comm_free &&
+           m.comm_set_errhandler && m.initialized && m.allreduce && m.allgather && m.gatherv && m.scatterv &&
+           m.comm_null && m.errors_return && m.int64 && m.op_max && m.real;
   if (!loaded) {
     dlclose(z);
     dlclose(d);
@@ -140,6 +156,10 @@ struct Cluster {
   int64_t mtype = 0, n = 0;
   int rank = 0;
   void* comm = nullptr;  // the solver's own duplicate of the caller's communicator
+  // Distributed input: this rank's rows [first, first + rows) (from 0),
+  // and every rank's first row and count.
+  int64_t first = 0, rows = 0;
+  std::vector<int> firsts, counts;
   DMUMPS_STRUC_C d{};
   ZMUMPS_STRUC_C z{};
   std::vector<MUMPS_INT> irn, jcn;
@@ -247,21 +267,29 @@ int64_t step(const Mumps* m, Cluster* c, int job, int64_t error) {
   return from_mumps(infog1(c));
 }
 
-// The host's matrix as MUMPS coordinates: a symmetric type keeps the
-// stored triangle, a Hermitian one is given whole. -1 for a matrix that
-// is not CSR of order n, -2 for want of memory.
-int64_t load_matrix(Cluster* c, const void* a, const int64_t* ia, const int64_t* ja, int base) {
-  const int64_t n = c->n;
-  if (!a || !ia || !ja || ia[0] != base) return kInconsistent;
+// The host's matrix, or with distributed input this rank's rows of it, as
+// MUMPS coordinates: a symmetric type keeps the stored triangle, a
+// Hermitian one is given whole. -1 for a matrix that is not CSR of order
+// n, -2 for want of memory.
+int64_t load_matrix(Cluster* c, const void* a, const int64_t* ia, const int64_t* ja, int base, bool distributed) {
+  const int64_t n = c->n, rows = distributed ? c->rows : n, first = distributed ? c->first : 0;
+  if (rows == 0) {
+    c->irn.clear();
+    c->jcn.clear();
+    c->a.clear();
+  } else if (!a || !ia || !ja || ia[0] != base) {
+    return kInconsistent;
+  }
   const bool hermitian = c->mtype == 4 || c->mtype == -4;
   const int w = c->complex ? 2 : 1;
   c->irn.clear();
   c->jcn.clear();
   c->a.clear();
   try {
-    for (int64_t i = 0; i < n; ++i) {
-      if (ia[i + 1] < ia[i]) return kInconsistent;
-      for (int64_t k = ia[i] - base; k < ia[i + 1] - base; ++k) {
+    for (int64_t r = 0; r < rows; ++r) {
+      const int64_t i = first + r;
+      if (ia[r + 1] < ia[r]) return kInconsistent;
+      for (int64_t k = ia[r] - base; k < ia[r + 1] - base; ++k) {
         int64_t j = ja[k] - base;
         if (j < 0 || j >= n) return kInconsistent;
         double re = c->single ? static_cast<const float*>(a)[w * k] : static_cast<const double*>(a)[w * k];
@@ -282,13 +310,66 @@ int64_t load_matrix(Cluster* c, const void* a, const int64_t* ia, const int64_t*
     return kNoMemory;
   }
   c->each([&](auto& s) {
-    s.n = static_cast<MUMPS_INT>(n);
-    s.nnz = static_cast<MUMPS_INT8>(c->irn.size());
-    s.irn = c->irn.data();
-    s.jcn = c->jcn.data();
     using T = std::remove_pointer_t<decltype(s.a)>;
-    s.a = reinterpret_cast<T*>(c->a.data());
+    s.n = static_cast<MUMPS_INT>(n);
+    s.icntl[17] = distributed ? 3 : 0;  // the entries given on every rank, or on the host
+    if (distributed) {
+      s.nnz_loc = static_cast<MUMPS_INT8>(c->irn.size());
+      s.irn_loc = c->irn.data();
+      s.jcn_loc = c->jcn.data();
+      s.a_loc = reinterpret_cast<T*>(c->a.data());
+    } else {
+      s.nnz = static_cast<MUMPS_INT8>(c->irn.size());
+      s.irn = c->irn.data();
+      s.jcn = c->jcn.data();
+      s.a = reinterpret_cast<T*>(c->a.data());
+    }
   });
+  return 0;
+}
+
+// The ranks' rows of distributed input of order n, from each rank's
+// [lo, hi] (from 0), with error this rank's own so far: kept in c (in
+// values, w a row) where they cover 0 .. n - 1 once, -1 on every rank where not (an
+// overlap, a gap, or rows outside the order).
+int64_t share_rows(const Mumps* m, Cluster* c, int64_t n, int64_t lo, int64_t hi, int w, int64_t error) {
+  int procs = 0;
+  if (m->comm_size(c->comm, &procs) != 0) error = kInconsistent;
+  std::vector<int64_t> all;
+  try {
+    all.resize(2 * static_cast<size_t>(procs));
+    c->firsts.resize(static_cast<size_t>(procs));
+    c->counts.resize(static_cast<size_t>(procs));
+  } catch (const std::bad_alloc&) {
+    error = kNoMemory;
+  }
+  if (hi < lo) hi = lo - 1;  // no rows
+  if (error == 0 && hi >= lo && (lo < 0 || hi >= n)) error = kInconsistent;
+  error = agreed(m, c->comm, error);
+  if (error != 0) return error;
+  const int64_t mine[2] = {lo, hi};
+  if (m->allgather(mine, 2, m->int64, all.data(), 2, m->int64, c->comm) != 0) return kInconsistent;
+  // From row 0 on, the rank whose rows begin at the next row not covered;
+  // every rank with rows must be met once.
+  int64_t next = 0;
+  int met = 0, holding = 0;
+  for (int r = 0; r < procs; ++r) holding += all[2 * r + 1] >= all[2 * r];
+  while (next < n) {
+    int r = 0;
+    while (r < procs && !(all[2 * r] == next && all[2 * r + 1] >= next)) ++r;
+    if (r == procs) return kInconsistent;
+    next = all[2 * r + 1] + 1;
+    ++met;
+  }
+  if (met != holding) return kInconsistent;
+  for (int r = 0; r < procs; ++r) {
+    const int64_t rows = std::max<int64_t>(0, all[2 * r + 1] - all[2 * r] + 1);
+    if (w * all[2 * r] > INT32_MAX || w * rows > INT32_MAX) return kOverflow;
+    c->firsts[r] = static_cast<int>(w * all[2 * r]);
+    c->counts[r] = static_cast<int>(w * rows);
+  }
+  c->first = lo;
+  c->rows = hi - lo + 1;
   return 0;
 }
 
@@ -302,7 +383,7 @@ int64_t refusal(const Cluster* c, int64_t phase, int64_t mtype, int64_t n, int64
   if (n > INT32_MAX) return kOverflow;
   if (!known_type(mtype) || n <= 0 || (field == 1 && complex_type(mtype)) || (field == 2 && !complex_type(mtype)))
     return kInconsistent;
-  if (iparm[0] != 0 && iparm[39] != 0) return kInconsistent;
+  if (iparm[0] != 0 && (iparm[39] < 0 || iparm[39] > 3)) return kInconsistent;
   if (!steps.analysis && (!c || !c->analysed || c->mtype != mtype || c->n != n)) return kInconsistent;
   if (steps.solve) {
     if (nrhs < 1) return kInconsistent;
@@ -358,13 +439,19 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
   }
   const bool defaults = iparm[0] == 0;
   const int base = (!defaults && iparm[34] != 0) ? 0 : 1;
+  const int64_t spread = defaults ? 0 : iparm[39];  // distributed input
+  if (fresh) {
+    c = fresh;
+    c->comm = own;
+    m->comm_rank(own, &c->rank);
+    pt[0] = c;
+  }
+  if (spread != 0) {
+    *error = share_rows(m, c, n, iparm[40] - base, iparm[41] - base, complex_type(mtype) ? 2 : 1, 0);
+    if (*error != 0) return;
+  }
+  const auto load = [&] { return spread != 0 || c->rank == 0 ? load_matrix(c, a, ia, ja, base, spread != 0) : 0; };
   if (analysis) {
-    if (fresh) {
-      c = fresh;
-      c->comm = own;
-      m->comm_rank(own, &c->rank);
-      pt[0] = c;
-    }
     stop(m, c);
     c->complex = complex_type(mtype);
     c->single = prec == 2 || (prec == 0 && !defaults && iparm[27] == 1);
@@ -392,13 +479,13 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
         s.icntl[3] = 0;
       }
     });
-    *error = step(m, c, 1, c->rank == 0 ? load_matrix(c, a, ia, ja, base) : 0);
+    *error = step(m, c, 1, load());
     if (*error != 0) return;
     c->analysed = true;
   }
   if (factor) {
     c->factored = false;
-    *error = step(m, c, 2, c->rank == 0 && !analysis ? load_matrix(c, a, ia, ja, base) : 0);
+    *error = step(m, c, 2, analysis ? 0 : load());
     if (*error != 0) return;
     c->factored = true;
     iparm[17] = c->complex ? c->z.infog[28] : c->d.infog[28];  // entries in the factors
@@ -408,26 +495,41 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
     const int w = c->complex ? 2 : 1;
     std::vector<double> rhs;
     const int op = (!defaults && iparm[11] == 2) ? 1 : (!defaults && iparm[11] == 1) ? (c->complex ? 2 : 1) : 0;
-    // The host's right-hand sides, as MUMPS reads them in double.
+    // The host's right-hand sides, as MUMPS reads them in double; with
+    // distributed ones each rank's rows of them (`part`), gathered to the
+    // host a column at a time, and the solution scattered back.
+    const bool rows_apart = spread >= 2;
+    const bool holds = rows_apart ? c->rows > 0 : c->rank == 0;
+    std::vector<double> part;
     int64_t mine = c->factored ? 0 : kInconsistent;
-    int64_t values = 0;
-    if (mine == 0 && c->rank == 0) {
-      if (!b || (!in_place && !x)) mine = kInconsistent;
-      else if (__builtin_mul_overflow(w * n, nrhs, &values)) mine = kNoMemory;
-    }
-    if (mine == 0 && c->rank == 0) {
+    int64_t values = 0, held = 0;
+    if (mine == 0 && holds && (!b || (!in_place && !x))) mine = kInconsistent;
+    if (mine == 0 && c->rank == 0 && __builtin_mul_overflow(w * n, nrhs, &values)) mine = kNoMemory;
+    if (mine == 0 && rows_apart && __builtin_mul_overflow(w * c->rows, nrhs, &held)) mine = kNoMemory;
+    if (mine == 0) {
       try {
         rhs.resize(static_cast<size_t>(values));
+        part.resize(static_cast<size_t>(held));
       } catch (const std::exception&) {  // too many for memory, or for a vector
         mine = kNoMemory;
       }
     }
-    if (mine == 0 && c->rank == 0) {
-      for (int64_t i = 0; i < values; ++i)
-        rhs[i] = c->single ? static_cast<const float*>(b)[i] : static_cast<const double*>(b)[i];
-      if (op == 2)
-        for (int64_t i = 1; i < values; i += 2) rhs[i] = -rhs[i];
+    double* given = rows_apart ? part.data() : rhs.data();
+    const int64_t count = rows_apart ? held : values;
+    if (mine == 0 && holds)
+      for (int64_t i = 0; i < count; ++i)
+        given[i] = c->single ? static_cast<const float*>(b)[i] : static_cast<const double*>(b)[i];
+    const int64_t column = w * (rows_apart ? c->rows : n);
+    if (rows_apart) {
+      mine = agreed(m, c->comm, mine);
+      for (int64_t k = 0; k < nrhs && mine == 0; ++k)
+        if (m->gatherv(part.data() + k * column, static_cast<int>(column), m->real,
+                       c->rank == 0 ? rhs.data() + k * w * n : nullptr,
+                       c->counts.data(), c->firsts.data(), m->real, 0, c->comm) != 0)
+          mine = kInconsistent;
     }
+    if (mine == 0 && c->rank == 0 && op == 2)
+      for (int64_t i = 1; i < values; i += 2) rhs[i] = -rhs[i];
     c->each([&](auto& s) {
       using T = std::remove_pointer_t<decltype(s.rhs)>;
       s.rhs = rhs.empty() ? nullptr : reinterpret_cast<T*>(rhs.data());
@@ -437,13 +539,21 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
     });
     *error = step(m, c, 3, mine);
     if (*error != 0) return;
-    if (c->rank == 0) {
-      if (op == 2)
-        for (int64_t i = 1; i < values; i += 2) rhs[i] = -rhs[i];
+    if (c->rank == 0 && op == 2)
+      for (int64_t i = 1; i < values; i += 2) rhs[i] = -rhs[i];
+    if (rows_apart) {
+      for (int64_t k = 0; k < nrhs; ++k)
+        if (m->scatterv(c->rank == 0 ? rhs.data() + k * w * n : nullptr, c->counts.data(), c->firsts.data(), m->real,
+                        part.data() + k * column, static_cast<int>(column), m->real, 0, c->comm) != 0)
+          *error = kInconsistent;
+      *error = agreed(m, c->comm, *error);
+      if (*error != 0) return;
+    }
+    if (holds) {
       void* out = in_place ? b : x;
-      for (int64_t i = 0; i < values; ++i) {
-        if (c->single) static_cast<float*>(out)[i] = static_cast<float>(rhs[i]);
-        else static_cast<double*>(out)[i] = rhs[i];
+      for (int64_t i = 0; i < count; ++i) {
+        if (c->single) static_cast<float*>(out)[i] = static_cast<float>(given[i]);
+        else static_cast<double*>(out)[i] = given[i];
       }
     }
   }
