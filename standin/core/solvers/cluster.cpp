@@ -94,57 +94,67 @@ void bind(T& to, void* from, const char* name) {
   to = reinterpret_cast<T>(dlsym(from, name));
 }
 
-// MUMPS, loaded once; a load that did not complete (a library absent, or
-// memory wanting) is undone and done again at the next call.
-const Mumps* mumps() {
-  static Mumps m;
-  static bool loaded = false;
-  static std::mutex loading;
-  std::lock_guard<std::mutex> hold(loading);
-  if (loaded) return &m;
-  const int flags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
-  void* d = dlopen("libdmumps.so", flags);
-  void* z = d ? dlopen("libzmumps.so", flags) : nullptr;
-  if (!d || !z) {
-    if (d) dlclose(d);
-    return nullptr;
-  }
-  bind(m.dmumps, d, "dmumps_c");
-  bind(m.zmumps, z, "zmumps_c");
-  bind(m.comm_rank, d, "MPI_Comm_rank");
-  bind(m.comm_size, d, "MPI_Comm_size");
-  bind(m.comm_f2c, d, "MPI_Comm_f2c");
-  bind(m.comm_c2f, d, "MPI_Comm_c2f");
-  bind(m.comm_dup, d, "MPI_Comm_dup");
-  bind(m.comm_free, d, "MPI_Comm_free");
-  bind(m.comm_set_errhandler, d, "MPI_Comm_set_errhandler");
-  bind(m.initialized, d, "MPI_Initialized");
-  bind(m.allreduce, d, "MPI_Allreduce");
-  bind(m.allgather, d, "MPI_Allgather");
-  bind(m.gatherv, d, "MPI_Gatherv");
-  bind(m.scatterv, d, "MPI_Scatterv");
+// MPI's entries and handles from `from` (the process's scope, or MUMPS's
+// own dependencies); whether every one was found.
+bool bind_mpi(Mumps& m, void* from) {
+  bind(m.comm_rank, from, "MPI_Comm_rank");
+  bind(m.comm_size, from, "MPI_Comm_size");
+  bind(m.comm_f2c, from, "MPI_Comm_f2c");
+  bind(m.comm_c2f, from, "MPI_Comm_c2f");
+  bind(m.comm_dup, from, "MPI_Comm_dup");
+  bind(m.comm_free, from, "MPI_Comm_free");
+  bind(m.comm_set_errhandler, from, "MPI_Comm_set_errhandler");
+  bind(m.initialized, from, "MPI_Initialized");
+  bind(m.allreduce, from, "MPI_Allreduce");
+  bind(m.allgather, from, "MPI_Allgather");
+  bind(m.gatherv, from, "MPI_Gatherv");
+  bind(m.scatterv, from, "MPI_Scatterv");
   // The predefined handles of the MPI library (objects whose addresses
   // are the handles): the program's own where it is linked with MPI (an
   // executable may hold copies of them that the library then uses), else
   // the library's.
-  const auto predefined = [d](const char* name) {
+  const auto predefined = [from](const char* name) {
     void* p = dlsym(RTLD_DEFAULT, name);
-    return p ? p : dlsym(d, name);
+    return p ? p : dlsym(from, name);
   };
   m.comm_null = predefined("ompi_mpi_comm_null");
   m.errors_return = predefined("ompi_mpi_errors_return");
   m.int64 = predefined("ompi_mpi_int64_t");
   m.op_max = predefined("ompi_mpi_op_max");
   m.real = predefined("ompi_mpi_double");
-  loaded = m.dmumps && m.zmumps && m.comm_rank && m.comm_size && m.comm_f2c && m.comm_c2f && m.comm_dup && m.comm_free &&
-           m.comm_set_errhandler && m.initialized && m.allreduce && m.allgather && m.gatherv && m.scatterv &&
-           m.comm_null && m.errors_return && m.int64 && m.op_max && m.real;
-  if (!loaded) {
-    dlclose(z);
-    dlclose(d);
-    return nullptr;
+  return m.comm_rank && m.comm_size && m.comm_f2c && m.comm_c2f && m.comm_dup && m.comm_free &&
+         m.comm_set_errhandler && m.initialized && m.allreduce && m.allgather && m.gatherv && m.scatterv &&
+         m.comm_null && m.errors_return && m.int64 && m.op_max && m.real;
+}
+
+// MUMPS, loaded once; a load that did not complete (a library absent, or
+// memory wanting) is undone and done again at the next call. Until it is
+// loaded, MPI's entries alone (no MUMPS), where the process runs MPI
+// already: a rank whose load failed still agrees with the others, which
+// then answer its error too. Null where not even those can be had.
+const Mumps* mumps() {
+  static Mumps m, bare;
+  static bool loaded = false, mpi = false;
+  static std::mutex loading;
+  std::lock_guard<std::mutex> hold(loading);
+  if (loaded) return &m;
+  if (!mpi) mpi = bind_mpi(bare, RTLD_DEFAULT);
+  const int flags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
+  void* d = dlopen("libdmumps.so", flags);
+  void* z = d ? dlopen("libzmumps.so", flags) : nullptr;
+  Mumps full = bare;
+  if (d && z && (mpi || bind_mpi(full, d))) {
+    bind(full.dmumps, d, "dmumps_c");
+    bind(full.zmumps, z, "zmumps_c");
+    if (full.dmumps && full.zmumps) {
+      m = full;
+      loaded = true;
+      return &m;
+    }
   }
-  return &m;
+  if (z) dlclose(z);
+  if (d) dlclose(d);
+  return mpi ? &bare : nullptr;
 }
 
 using rvn::standin::solvers::complex_type;
@@ -412,7 +422,7 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
   }
   const auto [analysis, factor, solve] = steps_of(phase);
   const int64_t nrhs = nrhs_p ? *nrhs_p : 1;
-  int64_t st = refusal(c, phase, mtype, n, nrhs, iparm, field);
+  int64_t st = m->dmumps ? refusal(c, phase, mtype, n, nrhs, iparm, field) : kNotComputed;
   // The communicator to agree on: the handle's, else a new one for the
   // analysis to keep.
   void* own = c ? c->comm : own_communicator(m, *comm);
@@ -446,9 +456,14 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
     m->comm_rank(own, &c->rank);
     pt[0] = c;
   }
+  // A new handle whose analysis could not start is not kept.
+  const auto refused = [&](int64_t e) {
+    *error = e;
+    if (fresh && !c->started) release(m, pt);
+  };
   if (spread != 0) {
-    *error = share_rows(m, c, n, iparm[40] - base, iparm[41] - base, complex_type(mtype) ? 2 : 1, 0);
-    if (*error != 0) return;
+    const int64_t e = share_rows(m, c, n, iparm[40] - base, iparm[41] - base, complex_type(mtype) ? 2 : 1, 0);
+    if (e != 0) return refused(e);
   }
   const auto load = [&] { return spread != 0 || c->rank == 0 ? load_matrix(c, a, ia, ja, base, spread != 0) : 0; };
   if (analysis) {
@@ -467,10 +482,7 @@ void cluster_run(void** pt, const int64_t* maxfct, const int64_t* mnum, const in
       s.comm_fortran = fortran;
     });
     run_job(m, c, -1);
-    if (infog1(c) < 0) {
-      *error = from_mumps(infog1(c));
-      return;
-    }
+    if (infog1(c) < 0) return refused(from_mumps(infog1(c)));
     c->started = true;
     const bool quiet = !msglvl || *msglvl == 0;
     c->each([&](auto& s) {
