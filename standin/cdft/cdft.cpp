@@ -31,12 +31,26 @@
 // 1003 the communicator, 1005 and 1006 the same two for the output.
 // Statuses are DFTI's: 1 memory (also a transform whose values do not fit
 // in 64-bit offsets), 2 a configuration outside the above, 3 a bad
-// argument or parameter, 5 a bad descriptor. Create, commit and compute
-// are collective over the communicator; commit answers every process the
-// same status.
+// argument or parameter, 5 a bad descriptor, 7 a failed MPI call, 8
+// processes whose configurations differ.
+//
+// Create, commit and compute are collective over the communicator, and
+// every process answers each of them the same status: before any exchange
+// of data the processes reduce their statuses and a digest of their
+// configuration (rank, lengths, precision, domain, and at compute the
+// direction) in one reduction, so that a refusal or a failed allocation on
+// one process ends the call on all of them, and a configuration that
+// differs between them answers 8 on each. A compute agrees again before
+// each of its exchanges. What a process cannot take part in, it cannot
+// tell the others of: a null or foreign handle (5), a null communicator
+// or MPI not running; the layer's own refusals are local too. The
+// descriptor works on its own duplicate of the caller's communicator,
+// whose MPI errors are returned, never fatal.
 //
 // The local transforms use FFTW's own planner from its static archives,
-// kept private to this image; its types are those of FFTW's own headers.
+// kept private to this image (copies whose allocation failures come back
+// to the call that made them, as in the core); its types are those of
+// FFTW's own headers.
 #include <fftw3.h>
 #include <mpi.h>
 #include <unistd.h>
@@ -51,7 +65,9 @@
 #include <new>
 #include <vector>
 
+#include "dft/fftw_memory.hpp"
 #include "rvn/core/dft.h"
+#include "standin/digest.hpp"
 #include "standin/fftw_traits.hpp"
 #include "standin/fork_locks.hpp"
 
@@ -191,31 +207,78 @@ bool shape(Desc* d) {
   return true;
 }
 
+// The processes' agreement: the largest of their statuses where one is
+// not 0, else 8 where their digests differ, else 0; every process answers
+// the same.
+int32_t agreed(MPI_Comm comm, int32_t st, int64_t digest) {
+  const int64_t mine[3] = {st, digest, -digest};
+  int64_t all[3] = {};
+  if (MPI_Allreduce(mine, all, 3, MPI_INT64_T, MPI_MAX, comm) != MPI_SUCCESS) return RVN_DFTI_INTERNAL;
+  if (all[0] != 0) return static_cast<int32_t>(all[0]);
+  return all[1] != -all[2] ? RVN_DFTI_INCONSISTENT : 0;
+}
+// The status so far of every process of a compute, before an exchange.
+int32_t agreed(const Desc* d, int32_t st) { return agreed(d->comm, st, 0); }
+
+// What the processes of a transform must share.
+int64_t config_digest(const Desc* d, int64_t more) {
+  return rvn::standin::digest({d->rank, d->precision, d->domain, more}, d->n, d->rank);
+}
+
+// Runs FFTW's f, whose allocations that fail come back here: false then.
+template <class F>
+int32_t engine_call(F f) {
+  return rvn::dft::recoverable(f) ? 0 : RVN_DFTI_MEMORY;
+}
+
 template <class R>
 struct Engine {
   using F = Fftw<R>;
   using C = std::complex<R>;
   using dim = typename F::dim;
 
+  // The offsets of an exchange's pieces and its requests.
+  struct Pieces {
+    std::vector<rvn_int> send_at, recv_at;
+    std::vector<MPI_Request> requests;
+  };
+  // Room for an exchange of the descriptor's work arrays; false for want
+  // of memory.
+  static bool make(Pieces& x, const Desc* d) {
+    const size_t P = static_cast<size_t>(d->procs);
+    try {
+      x.send_at.assign(P + 1, 0);
+      x.recv_at.assign(P + 1, 0);
+      x.requests.reserve(2 * (P + static_cast<size_t>(d->work / kChunk)));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
   // Sends piece q of `send` (from send_at[q] to send_at[q + 1]) to process
   // q and receives piece p of `recv` from process p, in messages of at
-  // most kChunk values.
-  static void swap_pieces(Desc* d, C* send, const std::vector<rvn_int>& send_at, C* recv,
-                          const std::vector<rvn_int>& recv_at) {
+  // most kChunk values, once every process has agreed that its status st
+  // is 0; the agreed status, or that of a failed transfer.
+  static int32_t swap_pieces(Desc* d, C* send, C* recv, Pieces& x, int32_t st) {
+    st = agreed(d, st);
+    if (st != 0) return st;
     const int P = d->procs, me = d->me;
-    std::vector<MPI_Request> requests;
     auto post = [&](C* at, rvn_int count, int peer, bool receive) {
       for (rvn_int done = 0, part = 0; done < count; done += kChunk, ++part) {
         const int n = static_cast<int>(std::min(kChunk, count - done));
-        requests.emplace_back();
-        if (receive) MPI_Irecv(at + done, n, complex_type<R>(), peer, static_cast<int>(part), d->comm, &requests.back());
-        else MPI_Isend(at + done, n, complex_type<R>(), peer, static_cast<int>(part), d->comm, &requests.back());
+        x.requests.emplace_back();
+        const int e = receive ? MPI_Irecv(at + done, n, complex_type<R>(), peer, static_cast<int>(part), d->comm, &x.requests.back())
+                              : MPI_Isend(at + done, n, complex_type<R>(), peer, static_cast<int>(part), d->comm, &x.requests.back());
+        if (e != MPI_SUCCESS) st = RVN_DFTI_INTERNAL;
       }
     };
-    for (int p = 0; p < P; ++p) if (p != me) post(recv + recv_at[p], recv_at[p + 1] - recv_at[p], p, true);
-    for (int q = 0; q < P; ++q) if (q != me) post(send + send_at[q], send_at[q + 1] - send_at[q], q, false);
-    std::copy(send + send_at[me], send + send_at[me + 1], recv + recv_at[me]);
-    MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
+    for (int p = 0; p < P; ++p) if (p != me) post(recv + x.recv_at[p], x.recv_at[p + 1] - x.recv_at[p], p, true);
+    for (int q = 0; q < P; ++q) if (q != me) post(send + x.send_at[q], x.send_at[q + 1] - x.send_at[q], q, false);
+    std::copy(send + x.send_at[me], send + x.send_at[me + 1], recv + x.recv_at[me]);
+    if (MPI_Waitall(static_cast<int>(x.requests.size()), x.requests.data(), MPI_STATUSES_IGNORE) != MPI_SUCCESS)
+      st = RVN_DFTI_INTERNAL;
+    return st;
   }
 
   // Real data of rank 1: the whole output range [start, start + count) of
@@ -233,8 +296,12 @@ struct Engine {
   // The complex values of this process's output range from the
   // conjugate-even ones 0 .. n/2 of `given` (this process's part of
   // them): X(k) = conj X(n - k) above n/2, those from their holders.
-  static void conjugate_even_to_full(Desc* d, const C* given, C* full) {
+  static int32_t conjugate_even_to_full(Desc* d, const C* given, C* full) {
     const int P = d->procs, me = d->me;
+    Pieces x;
+    if (!make(x, d)) return swap_pieces(d, nullptr, nullptr, x, RVN_DFTI_MEMORY);
+    std::vector<rvn_int>& send_at = x.send_at;
+    std::vector<rvn_int>& recv_at = x.recv_at;
     const rvn_int n = d->n[0], h = n / 2 + 1;
     const Span mine = span_of(d, me);
     std::copy(given, given + (mine.held - mine.start), full);
@@ -249,7 +316,6 @@ struct Engine {
     };
     C* send = static_cast<C*>(d->buffer[2]);
     C* recv = static_cast<C*>(d->buffer[3]);
-    std::vector<rvn_int> send_at(P + 1), recv_at(P + 1);
     for (int q = 0; q < P; ++q) {
       rvn_int from, to;
       needed(q, mine.start, mine.held, &from, &to);
@@ -259,25 +325,33 @@ struct Engine {
       needed(me, theirs.start, theirs.held, &from, &to);
       recv_at[q + 1] = recv_at[q] + (to - from);
     }
-    swap_pieces(d, send, send_at, recv, recv_at);
+    const int32_t st = swap_pieces(d, send, recv, x, 0);
+    if (st != 0) return st;
     for (int p = 0; p < P; ++p) {
       rvn_int from, to;
       const Span theirs = span_of(d, p);
       needed(me, theirs.start, theirs.held, &from, &to);
       for (rvn_int j = from; j < to; ++j) full[n - j - mine.start] = std::conj(recv[recv_at[p] + (j - from)]);
     }
+    return 0;
   }
 
   // Moves the rows_loc x cols x inner array `src`, distributed over its
   // rows, into the cols_loc x rows x inner array `dst`, distributed over
-  // its columns, each value multiplied by s.
-  static void transpose(Desc* d, const C* src, C* dst, rvn_int rows, rvn_int cols, rvn_int inner, R s) {
+  // its columns, each value multiplied by s, once every process has agreed
+  // that its status st so far is 0; the agreed status.
+  static int32_t transpose(Desc* d, const C* src, C* dst, rvn_int rows, rvn_int cols, rvn_int inner, R s,
+                           int32_t st) {
     const int P = d->procs, me = d->me;
     const Blocks br(rows, P), bc(cols, P);
     const rvn_int my_rows = br.length(me), my_cols = bc.length(me);
     C* send = static_cast<C*>(d->buffer[2]);
     C* recv = static_cast<C*>(d->buffer[3]);
-    std::vector<rvn_int> send_at(P + 1), recv_at(P + 1);
+    Pieces x;
+    if (!make(x, d)) st = RVN_DFTI_MEMORY;
+    if (st != 0) return swap_pieces(d, send, recv, x, st);
+    std::vector<rvn_int>& send_at = x.send_at;
+    std::vector<rvn_int>& recv_at = x.recv_at;
     for (int q = 0; q < P; ++q) {
       send_at[q + 1] = send_at[q] + my_rows * bc.length(q) * inner;
       recv_at[q + 1] = recv_at[q] + br.length(q) * my_cols * inner;
@@ -285,7 +359,8 @@ struct Engine {
       for (rvn_int i = 0; i < my_rows; ++i)
         std::copy_n(src + (i * cols + bc.start(q)) * inner, piece, send + send_at[q] + i * piece);
     }
-    swap_pieces(d, send, send_at, recv, recv_at);
+    st = swap_pieces(d, send, recv, x, 0);
+    if (st != 0) return st;
     for (int p = 0; p < P; ++p) {
       const C* from = recv + recv_at[p];
       for (rvn_int i = 0; i < br.length(p); ++i) {
@@ -297,10 +372,22 @@ struct Engine {
         }
       }
     }
+    return 0;
   }
 
   // Batched plans of the local transforms, made on the work arrays.
+  // A plan of make's into slot: memory where the planner's allocation
+  // failed, an invalid configuration where FFTW makes none.
+  template <class Make>
+  static int32_t planned(void*& slot, Make make) {
+    void* made = nullptr;
+    if (!rvn::dft::recoverable([&] { made = make(); })) return RVN_DFTI_MEMORY;
+    slot = made;
+    return made != nullptr ? 0 : RVN_DFTI_INVALID_CONFIGURATION;
+  }
+
   static int32_t plan(Desc* d) {
+    int32_t st = 0;
     const int P = d->procs, me = d->me;
     void* a = d->buffer[0];
     void* b = d->buffer[1];
@@ -311,10 +398,10 @@ struct Engine {
         const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
         const rvn_int on_b = Blocks(second, P).length(me), on_a = Blocks(first, P).length(me);
         dim one = {static_cast<ptrdiff_t>(first), 1, 1}, many = {static_cast<ptrdiff_t>(on_b), first, first};
-        if (on_b > 0 && !(d->along_cols[dir] = F::dft(1, &one, 1, &many, b, b, sign, kFlags))) return RVN_DFTI_INVALID_CONFIGURATION;
+        if (on_b > 0 && (st = planned(d->along_cols[dir], [&] { return F::dft(1, &one, 1, &many, b, b, sign, kFlags); })) != 0) return st;
         one = {static_cast<ptrdiff_t>(second), 1, 1};
         many = {static_cast<ptrdiff_t>(on_a), second, second};
-        if (on_a > 0 && !(d->along_rows[dir] = F::dft(1, &one, 1, &many, a, a, sign, kFlags))) return RVN_DFTI_INVALID_CONFIGURATION;
+        if (on_a > 0 && (st = planned(d->along_rows[dir], [&] { return F::dft(1, &one, 1, &many, a, a, sign, kFlags); })) != 0) return st;
       }
       return 0;
     }
@@ -324,8 +411,7 @@ struct Engine {
     dim along = {static_cast<ptrdiff_t>(d->rows), in, in};
     dim batch[2] = {{static_cast<ptrdiff_t>(my_cols), d->rows * in, d->rows * in}, {in, 1, 1}};
     for (int dir = 0; dir < 2 && my_cols > 0; ++dir)
-      if (!(d->along_cols[dir] = F::dft(1, &along, 2, batch, b, b, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD, kFlags)))
-        return RVN_DFTI_INVALID_CONFIGURATION;
+      if ((st = planned(d->along_cols[dir], [&] { return F::dft(1, &along, 2, batch, b, b, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD, kFlags); })) != 0) return st;
     if (my_rows == 0) return 0;
     // Along the other dimensions: the rows of the caller's slab into A
     // (from A into the caller's array for the backward real transform).
@@ -346,75 +432,81 @@ struct Engine {
     dim rowsb = {static_cast<ptrdiff_t>(my_rows), real(d) ? rs : cs, cs};
     if (!real(d)) {
       for (int dir = 0; dir < 2; ++dir)
-        if (!(d->along_rows[dir] = F::dft(r, dims, 1, &rowsb, b, a, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD, kFlags)))
-          return RVN_DFTI_INVALID_CONFIGURATION;
+        if ((st = planned(d->along_rows[dir], [&] { return F::dft(r, dims, 1, &rowsb, b, a, dir == 0 ? FFTW_FORWARD : FFTW_BACKWARD, kFlags); })) != 0) return st;
       return 0;
     }
-    if (!(d->along_rows[0] = F::r2c(r, dims, 1, &rowsb, b, a, kFlags))) return RVN_DFTI_INVALID_CONFIGURATION;
+    if ((st = planned(d->along_rows[0], [&] { return F::r2c(r, dims, 1, &rowsb, b, a, kFlags); })) != 0) return st;
     for (int k = 0; k < r; ++k) std::swap(dims[k].is, dims[k].os);
     std::swap(rowsb.is, rowsb.os);
-    if (!(d->along_rows[1] = F::c2r(r, dims, 1, &rowsb, a, b, kFlags))) return RVN_DFTI_INVALID_CONFIGURATION;
+    if ((st = planned(d->along_rows[1], [&] { return F::c2r(r, dims, 1, &rowsb, a, b, kFlags); })) != 0) return st;
     return 0;
   }
 
   // The four-step transform of rank 1 (from `in` in the direction's input
   // distribution to `out` in its output one, scaled by s); `in` may be
-  // work array A, `out` work array B.
-  static void four_step(Desc* d, int dir, const C* in, C* out, R s) {
+  // work array A, `out` work array B. st is the status so far.
+  static int32_t four_step(Desc* d, int dir, const C* in, C* out, R s, int32_t st) {
     C* a = static_cast<C*>(d->buffer[0]);
     C* b = static_cast<C*>(d->buffer[1]);
     const rvn_int first = dir == 0 ? d->rows : d->cols, second = dir == 0 ? d->cols : d->rows;
-    transpose(d, in, b, first, second, 1, R(1));
-    if (d->along_cols[dir]) F::exec_dft(d->along_cols[dir], b, b);
-    const C* w = static_cast<const C*>(d->twiddle[dir]);
-    const rvn_int count = Blocks(second, d->procs).length(d->me) * first;
-    for (rvn_int i = 0; i < count; ++i) b[i] *= w[i];
-    transpose(d, b, a, second, first, 1, R(1));
-    if (d->along_rows[dir]) F::exec_dft(d->along_rows[dir], a, a);
-    transpose(d, a, out, first, second, 1, s);
+    st = transpose(d, in, b, first, second, 1, R(1), st);
+    if (st == 0 && d->along_cols[dir]) st = engine_call([&] { F::exec_dft(d->along_cols[dir], b, b); });
+    if (st == 0) {
+      const C* w = static_cast<const C*>(d->twiddle[dir]);
+      const rvn_int count = Blocks(second, d->procs).length(d->me) * first;
+      for (rvn_int i = 0; i < count; ++i) b[i] *= w[i];
+    }
+    st = transpose(d, b, a, second, first, 1, R(1), st);
+    if (st == 0 && d->along_rows[dir]) st = engine_call([&] { F::exec_dft(d->along_rows[dir], a, a); });
+    return transpose(d, a, out, first, second, 1, s, st);
   }
 
-  static void compute(Desc* d, int dir, void* in, void* out) {
+  // The transform; every process answers the same status (st, a refusal
+  // of this process's, taken into the first agreement).
+  static int32_t compute(Desc* d, int dir, void* in, void* out, int32_t st) {
     const R s = static_cast<R>(d->scale[dir]);
     C* a = static_cast<C*>(d->buffer[0]);
     C* b = static_cast<C*>(d->buffer[1]);
-    if (d->rank == 1 && !real(d)) {
-      four_step(d, dir, static_cast<const C*>(in), static_cast<C*>(out), s);
-      return;
-    }
+    if (d->rank == 1 && !real(d)) return four_step(d, dir, static_cast<const C*>(in), static_cast<C*>(out), s, st);
     if (d->rank == 1) {
       // Real data through the complex transform: the forward one of the
       // values with zero imaginary parts, keeping 0 .. n/2; the backward
       // one of the whole conjugate-even sequence, keeping the real parts.
       if (dir == 0) {
-        const R* x = static_cast<const R*>(in);
-        for (rvn_int i = 0; i < d->in_count; ++i) a[i] = C(x[i], R(0));
-        four_step(d, 0, a, b, s);
-        std::copy(b, b + d->out_count, static_cast<C*>(out));
+        if (st == 0) {
+          const R* x = static_cast<const R*>(in);
+          for (rvn_int i = 0; i < d->in_count; ++i) a[i] = C(x[i], R(0));
+        }
+        st = four_step(d, 0, a, b, s, st);
+        if (st == 0) std::copy(b, b + d->out_count, static_cast<C*>(out));
       } else {
-        conjugate_even_to_full(d, static_cast<const C*>(in), a);
-        four_step(d, 1, a, b, s);
+        st = st != 0 ? agreed(d, st) : conjugate_even_to_full(d, static_cast<const C*>(in), a);
+        st = four_step(d, 1, a, b, s, st);
+        if (st != 0) return st;
         R* x = static_cast<R*>(out);
         for (rvn_int i = 0; i < d->in_count; ++i) x[i] = b[i].real();
       }
-      return;
+      return st;
     }
     if (!real(d) || dir == 0) {
-      if (d->along_rows[dir]) (real(d) ? F::exec_r2c : F::exec_dft)(d->along_rows[dir], in, a);
-      transpose(d, a, b, d->rows, d->cols, d->inner, R(1));
-      if (d->along_cols[dir]) F::exec_dft(d->along_cols[dir], b, b);
-      transpose(d, b, static_cast<C*>(out), d->cols, d->rows, d->inner, s);
-      return;
+      if (st == 0 && d->along_rows[dir])
+        st = engine_call([&] { (real(d) ? F::exec_r2c : F::exec_dft)(d->along_rows[dir], in, a); });
+      st = transpose(d, a, b, d->rows, d->cols, d->inner, R(1), st);
+      if (st == 0 && d->along_cols[dir]) st = engine_call([&] { F::exec_dft(d->along_cols[dir], b, b); });
+      return transpose(d, b, static_cast<C*>(out), d->cols, d->rows, d->inner, s, st);
     }
-    transpose(d, static_cast<const C*>(in), b, d->rows, d->cols, d->inner, R(1));
-    if (d->along_cols[dir]) F::exec_dft(d->along_cols[dir], b, b);
-    transpose(d, b, a, d->cols, d->rows, d->inner, R(1));
-    if (d->along_rows[dir]) F::exec_c2r(d->along_rows[dir], a, out);
-    if (s == R(1)) return;
+    st = transpose(d, static_cast<const C*>(in), b, d->rows, d->cols, d->inner, R(1), st);
+    if (st == 0 && d->along_cols[dir]) st = engine_call([&] { F::exec_dft(d->along_cols[dir], b, b); });
+    st = transpose(d, b, a, d->cols, d->rows, d->inner, R(1), st);
+    if (st == 0 && d->along_rows[dir]) st = engine_call([&] { F::exec_c2r(d->along_rows[dir], a, out); });
+    // The last step is local: its status is agreed after it.
+    st = agreed(d, st);
+    if (st != 0 || s == R(1)) return st;
     R* v = static_cast<R*>(out);
     const rvn_int last = d->n[d->rank - 1], lines = d->in_count * (d->cols * d->inner / (last / 2 + 1));
     for (rvn_int i = 0; i < lines; ++i)
       for (rvn_int e = 0; e < last; ++e) v[i * d->padded + e] *= s;
+    return 0;
   }
 
   static int32_t commit(Desc* d) {
@@ -459,40 +551,56 @@ struct Engine {
 };
 
 int64_t create(void* comm, void* handle, int32_t precision, int32_t domain, rvn_int dimension, ...) {
-  if (handle == nullptr) return RVN_DFTI_BAD_ARGUMENT;
-  if (precision != RVN_DFTI_SINGLE && precision != RVN_DFTI_DOUBLE) return RVN_DFTI_INVALID_CONFIGURATION;
-  if (domain != RVN_DFTI_COMPLEX && domain != RVN_DFTI_REAL) return RVN_DFTI_INVALID_CONFIGURATION;
-  if (dimension < 1 || dimension > RVN_DFTI_MAX_RANK) return RVN_DFTI_INVALID_CONFIGURATION;
+  // What this process was given, checked; a refusal is agreed with the
+  // others below, so that every process answers it.
+  int32_t st = 0;
   rvn_int lengths[RVN_DFTI_MAX_RANK] = {};
-  va_list ap;
-  va_start(ap, dimension);
-  if (dimension == 1) {
-    lengths[0] = va_arg(ap, rvn_int);
-  } else {
-    const rvn_int* given = va_arg(ap, const rvn_int*);
-    if (given != nullptr) std::copy_n(given, dimension, lengths);
-    else lengths[0] = -1;
+  const bool shaped = dimension >= 1 && dimension <= RVN_DFTI_MAX_RANK;
+  if (shaped) {
+    va_list ap;
+    va_start(ap, dimension);
+    if (dimension == 1) {
+      lengths[0] = va_arg(ap, rvn_int);
+    } else {
+      const rvn_int* given = va_arg(ap, const rvn_int*);
+      if (given != nullptr) std::copy_n(given, dimension, lengths);
+      else lengths[0] = -1;
+    }
+    va_end(ap);
+    for (rvn_int i = 0; i < dimension; ++i) if (lengths[i] < 1) st = RVN_DFTI_INVALID_CONFIGURATION;
   }
-  va_end(ap);
-  for (rvn_int i = 0; i < dimension; ++i) if (lengths[i] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
+  if (!shaped || (precision != RVN_DFTI_SINGLE && precision != RVN_DFTI_DOUBLE) ||
+      (domain != RVN_DFTI_COMPLEX && domain != RVN_DFTI_REAL))
+    st = RVN_DFTI_INVALID_CONFIGURATION;
+  if (handle == nullptr) st = RVN_DFTI_BAD_ARGUMENT;
   int ready = 0, over = 0;
   MPI_Initialized(&ready);
   MPI_Finalized(&over);
   if (!ready || over) return RVN_DFTI_INVALID_CONFIGURATION;
   if (static_cast<MPI_Comm>(comm) == MPI_COMM_NULL) return RVN_DFTI_BAD_ARGUMENT;
-  Desc* d = new (std::nothrow) Desc;
-  if (d == nullptr) return RVN_DFTI_MEMORY;
-  d->precision = precision;
-  d->domain = domain;
-  d->rank = static_cast<int>(dimension);
-  std::copy_n(lengths, dimension, d->n);
-  MPI_Comm_size(static_cast<MPI_Comm>(comm), &d->procs);
-  MPI_Comm_rank(static_cast<MPI_Comm>(comm), &d->me);
-  if (!shape(d)) {
-    delete d;
-    return RVN_DFTI_MEMORY;
+  // Every process duplicates the communicator, one that refuses too, so
+  // that the duplications of one create are paired with each other.
+  MPI_Comm own = MPI_COMM_NULL;
+  if (MPI_Comm_dup(static_cast<MPI_Comm>(comm), &own) != MPI_SUCCESS) return RVN_DFTI_INTERNAL;
+  MPI_Comm_set_errhandler(own, MPI_ERRORS_RETURN);
+  Desc* d = nullptr;
+  if (st == 0 && (d = new (std::nothrow) Desc) == nullptr) st = RVN_DFTI_MEMORY;
+  if (d != nullptr) {
+    d->precision = precision;
+    d->domain = domain;
+    d->rank = static_cast<int>(dimension);
+    std::copy_n(lengths, dimension, d->n);
+    MPI_Comm_size(own, &d->procs);
+    MPI_Comm_rank(own, &d->me);
+    if (!shape(d)) st = RVN_DFTI_MEMORY;
   }
-  MPI_Comm_dup(static_cast<MPI_Comm>(comm), &d->comm);
+  st = agreed(own, st, rvn::standin::digest({dimension, precision, domain}, lengths, shaped ? static_cast<int>(dimension) : 0));
+  if (st != 0) {
+    delete d;
+    MPI_Comm_free(&own);
+    return st;
+  }
+  d->comm = own;
   *static_cast<Desc**>(handle) = d;
   return 0;
 }
@@ -504,12 +612,10 @@ int64_t commit(void* h) {
   drop(d);
   shape(d);
   int32_t st = single(d) ? Engine<float>::commit(d) : Engine<double>::commit(d);
-  // Every process answers the status of the worst.
-  int32_t worst = st;
-  MPI_Allreduce(&st, &worst, 1, MPI_INT32_T, MPI_MAX, d->comm);
-  if (worst != 0) {
+  st = agreed(d->comm, st, config_digest(d, 0));
+  if (st != 0) {
     drop(d);
-    return worst;
+    return st;
   }
   d->committed = true;
   return 0;
@@ -519,13 +625,15 @@ int64_t compute(int dir, void* h, va_list ap) {
   Desc* d = of(h);
   if (d == nullptr) return RVN_DFTI_BAD_DESCRIPTOR;
   std::lock_guard<rvn_fork::ObjectMutex> hold(d->lock);
-  if (!d->committed) return RVN_DFTI_INVALID_CONFIGURATION;
   void* in = va_arg(ap, void*);
   void* out = d->placement == RVN_DFTI_INPLACE ? in : va_arg(ap, void*);
-  if (in == nullptr || out == nullptr) return RVN_DFTI_BAD_ARGUMENT;
-  if (single(d)) Engine<float>::compute(d, dir, in, out);
-  else Engine<double>::compute(d, dir, in, out);
-  return 0;
+  int32_t st = 0;
+  if (!d->committed) st = RVN_DFTI_INVALID_CONFIGURATION;
+  else if (in == nullptr || out == nullptr) st = RVN_DFTI_BAD_ARGUMENT;
+  // The same transform in the same direction on every process, or none.
+  st = agreed(d->comm, st, config_digest(d, dir));
+  if (st != 0) return st;
+  return single(d) ? Engine<float>::compute(d, dir, in, out, 0) : Engine<double>::compute(d, dir, in, out, 0);
 }
 
 int64_t forward(void* h, ...) {
@@ -621,6 +729,7 @@ int64_t release(void* handle) {
 
 // Loading the library hands the layer its functions.
 __attribute__((constructor)) void install() {
+  rvn::dft::install_planner_hooks();
   rvn_cdft_DftiCreateDescriptorDM_symbol = &create;
   rvn_cdft_DftiCommitDescriptorDM_symbol = &commit;
   rvn_cdft_DftiFreeDescriptorDM_symbol = &release;
@@ -631,3 +740,7 @@ __attribute__((constructor)) void install() {
 }
 
 }  // namespace
+
+// The allocator of FFTW's copies (dft/fftw_memory.cpp) asks this image's
+// test control, which has none: only the allocation itself can fail.
+bool rvn::standin::allocation_refused_by_test(uint64_t) { return false; }
