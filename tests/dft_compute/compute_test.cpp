@@ -696,12 +696,13 @@ struct LifeCase {
 // A descriptor's life with the nth allocation failing: 0 where a step
 // answered the memory status and computed when done again, 1 where no
 // allocation failed, 2 for a wrong status or value. With set_up, a first
-// descriptor is made and freed before, so that FFTW's own tables (made by
-// the core's first planning) are there and the sweep counts the life alone.
+// descriptor of the case's precision is made and freed before, so that
+// FFTW's own tables of that precision (made by the core's first planning
+// in it) are there and the sweep counts the life alone.
 int life_with_failure(const LifeCase& c, int64_t nth, bool set_up = true) {
   if (set_up) {
     DFTI_DESCRIPTOR_HANDLE first = nullptr;
-    if (DftiCreateDescriptor(&first, DFTI_DOUBLE, DFTI_COMPLEX, 1, rvn_int{8}) != 0) return 2;
+    if (DftiCreateDescriptor(&first, c.precision, DFTI_COMPLEX, 1, rvn_int{8}) != 0) return 2;
     DftiFreeDescriptor(&first);
   }
   const bool single = c.precision == DFTI_SINGLE;
@@ -825,26 +826,46 @@ TEST(Dfti, EveryAllocationFailureAnswersMemoryError) {
   }
 }
 
-// The core makes FFTW's threads and planner tables at its first planning:
-// an allocation failing there answers DFTI_MEMORY_ERROR, and the
-// descriptor made again plans and computes with every solver (a planner
-// left half made would lack some). Run in a process of its own, as ctest
-// runs each test, so that no earlier descriptor made the tables; a sample
-// of the setup's allocations, from the first.
+// The core makes FFTW's threads and planner tables of a precision at its
+// first planning in that precision: an allocation failing there answers
+// DFTI_MEMORY_ERROR, and the descriptor made again plans and computes with
+// every solver (a planner left half made would lack some). Run in a
+// process of its own, as ctest runs each test, so that no earlier
+// descriptor made the tables; a sample of the setup's allocations, from
+// the first. The single precision's setup, failing after a double
+// descriptor has planned, leaves that descriptor computing what it did.
+int double_kept_across(const LifeCase& c, int64_t nth) {
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  std::vector<cd> x = random_data(48, 5), first = x, again = x;
+  if (DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 1, rvn_int{48}) != 0 || DftiCommitDescriptor(h) != 0 ||
+      DftiComputeForward(h, first.data()) != 0)
+    return 2;
+  const int life = life_with_failure(c, nth, false);
+  if (DftiComputeForward(h, again.data()) != 0 || again != first) return 2;
+  DftiFreeDescriptor(&h);
+  return life;
+}
+
 TEST(Dfti, FailedFirstPlanningSetupIsMadeAgain) {
-  const LifeCase c = {"first descriptor", DFTI_DOUBLE, DFTI_COMPLEX, {67}, 1, true, false};
-  for (int64_t nth : {1, 2, 4, 9, 40, 150, 600, 1200, 2400}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      rvt::limit_processor_time(20);  // a setup that never ends; a planner lock left held hangs the child
-      _exit(life_with_failure(c, nth, false));
+  const LifeCase first = {"first descriptor", DFTI_DOUBLE, DFTI_COMPLEX, {67}, 1, true, false};
+  const LifeCase single = {"first single descriptor", DFTI_SINGLE, DFTI_COMPLEX, {67}, 1, true, false};
+  for (bool after_double : {false, true}) {
+    for (int64_t nth : {1, 2, 4, 9, 40, 150, 600, 1200, 2400}) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        rvt::limit_processor_time(20);  // a setup that never ends; a planner lock left held hangs the child
+        _exit(after_double ? double_kept_across(single, nth) : life_with_failure(first, nth, false));
+      }
+      int status = 0;
+      ASSERT_GT(pid, 0);
+      waitpid(pid, &status, 0);
+      const char* what = after_double ? single.what : first.what;
+      ASSERT_TRUE(WIFEXITED(status)) << what << ": allocation " << nth << " ended the process with signal "
+                                     << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_NE(WEXITSTATUS(status), 2) << what << ": allocation " << nth << " gave a wrong status or value";
+      // The single setup is made by the single descriptor, not by the double one before.
+      if (after_double && nth <= 600) EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": allocation " << nth << " did not fail";
     }
-    int status = 0;
-    ASSERT_GT(pid, 0);
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "allocation " << nth << " ended the process with signal "
-                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_NE(WEXITSTATUS(status), 2) << "allocation " << nth << " gave a wrong status or value";
   }
 }
 
