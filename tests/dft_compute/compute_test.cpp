@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "rvn_dfti.h"
+#include "rvn_service.h"
 #include "rvn_standin.h"
 #include "tests/support/processor_time.hpp"
 
@@ -1530,6 +1531,75 @@ void split_with_peer() {
 
 TEST(Fftw3, DoubleSplitAgainstDebianFftw) { split_with_peer<double>(); }
 TEST(Fftw3, SingleSplitAgainstDebianFftw) { split_with_peer<float>(); }
+
+// fftw_execute_dft on arrays misaligned for the plan (8 bytes off FFTW's
+// alignment) with the nth allocation of the call failing, nth from 1 on
+// while one fails: each failing execution takes the exit path once (the
+// handler returns), and the next one, with nothing failing, computes the
+// transform. The first misaligned execution makes the plan for such
+// arrays: its failure is not kept either. 0 when every execution did so
+// and some failed, 1 when none failed, 2 otherwise.
+int misaligned_with_failure(int n, bool in_place) {
+  static int exits;
+  exits = 0;
+  RVN_Set_Exit_Handler([](int32_t) { ++exits; });
+  const size_t count = static_cast<size_t>(n);
+  fftw_complex* a = fftw_alloc_complex(count);
+  fftw_complex* b = fftw_alloc_complex(count);
+  fftw_plan p = fftw_plan_dft_1d(n, a, in_place ? a : b, FFTW_FORWARD, FFTW_ESTIMATE);
+  if (p == nullptr) return 2;
+  std::vector<double> block(4 * count + 16);
+  const uintptr_t at = (reinterpret_cast<uintptr_t>(block.data()) + 63) / 64 * 64 + 8;
+  auto* in = reinterpret_cast<fftw_complex*>(at);
+  auto* out = in_place ? in : in + count;
+  const std::vector<cd> x = random_data(count, 3);
+  const std::vector<cd> ref = naive(x, {n}, -1);
+  auto execute = [&](int64_t nth) {
+    for (size_t i = 0; i < count; ++i) in[i][0] = x[i].real(), in[i][1] = x[i].imag();
+    const int before = exits;
+    rvn_standin_fail_allocation(nth);
+    fftw_execute_dft(p, in, out);
+    rvn_standin_fail_allocation(0);
+    return exits - before;
+  };
+  auto right = [&] {
+    for (size_t i = 0; i < count; ++i)
+      if (std::abs(cd(out[i][0], out[i][1]) - ref[i]) > tolerance(false, count)) return false;
+    return true;
+  };
+  int failures = 0;
+  for (int64_t nth = 1; nth <= 400; ++nth) {
+    const int taken = execute(nth);
+    if (taken > 1 || execute(0) != 0 || !right()) return 2;
+    if (taken == 0) break;
+    ++failures;
+  }
+  fftw_destroy_plan(p);
+  fftw_free(a);
+  fftw_free(b);
+  return failures > 0 ? 0 : 1;
+}
+
+TEST(Fftw3, MisalignedExecutionAfterAFailedAllocationComputes) {
+  const struct {
+    int n;
+    bool in_place;
+  } cases[] = {{1024, false}, {4096, false}, {67, true}, {97, false}};
+  for (const auto& c : cases) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      rvt::limit_processor_time(20);
+      _exit(misaligned_with_failure(c.n, c.in_place));
+    }
+    int status = 0;
+    ASSERT_GT(pid, 0);
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "n " << c.n << ": ended the process with signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "n " << c.n << (c.in_place ? " in place" : "")
+                                      << (WEXITSTATUS(status) == 1 ? ": no allocation failed" : ": a failure was kept or a value is wrong");
+  }
+}
 
 TEST(Fftw3, LegacyFortranEntriesReverseTheDimensions) {
   // A Fortran nx x ny array (nx fastest) is the C ny x nx array.

@@ -701,8 +701,9 @@ struct Engine {
         std::lock_guard<std::mutex> plan_hold(g_planner);
         F::threads(d->plan_threads);
         Placing ignored;
-        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], &ignored, false);
-        d->made_unaligned[direction] = true;
+        // A planning that found no memory is made again by the next call.
+        const int32_t st = make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], &ignored, false);
+        d->made_unaligned[direction] = st != RVN_DFTI_MEMORY;
       }
       p = d->plans[direction][1];
       if (p == nullptr) return RVN_DFTI_MEMORY;
