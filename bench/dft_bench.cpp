@@ -30,6 +30,14 @@
 // 128^3, batches of 512 and 1024 rows. first_library_ns, first_fftw_ns and
 // first_ratio are the benchmark's first plan of each, the process's first
 // when the benchmark runs alone (--benchmark_filter=<its name>$).
+// The process's first plan (BM_first_plan_fresh_*): a fresh process
+// (first_plan_probe.c) that loads the core and this library, or Debian's
+// FFTW (libfftw3.so.3), and makes its first plan, FFTW_ESTIMATE, out of
+// place: complex 1-D 1024, r2c 2-D 128^2 and 1024^2. Every iteration runs
+// one probe of each, in alternating order; the counters are medians over
+// the iterations: the plan's wall time of each (first_library_us,
+// first_fftw_us), their ratio pair by pair (first_ratio) and the minor
+// page faults each plan took.
 // FFTW3 executions of short transforms (BM_fftw_execute_*): this
 // library's fftw_execute against Debian's on the same plan of each,
 // complex 1-D n = 256 and 1024 and r2c 1-D n = 256, out of place,
@@ -42,10 +50,13 @@
 #include "bench/paired_timing.hpp"
 #include "rvn_dfti.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -461,6 +472,60 @@ void execute_pair(benchmark::State& state, int n, bool real) {
 void BM_fftw_execute_1d(benchmark::State& s) { execute_pair(s, static_cast<int>(s.range(0)), false); }
 void BM_fftw_execute_r2c_1d(benchmark::State& s) { execute_pair(s, static_cast<int>(s.range(0)), true); }
 
+// One fresh process's first plan of a shape, through the libraries
+// given: its wall time and page faults, ok false when the probe failed.
+struct FirstPlan {
+  double ns = 0, faults = 0;
+  bool ok = false;
+};
+FirstPlan fresh_first_plan(const char* shape, const std::string& libraries) {
+  FirstPlan f;
+  const std::string command = std::string("exec ") + RVN_FIRST_PLAN_PROBE + " " + shape + " " + libraries;
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return f;
+  f.ok = std::fscanf(out, "%lf %lf", &f.ns, &f.faults) == 2;
+  f.ok = pclose(out) == 0 && f.ok;
+  return f;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.empty() ? 0 : v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void first_plan_pair(benchmark::State& state, const char* shape) {
+  const std::string ours = std::string(RVN_CORE_FILE) + " " + RVN_LAYER_FILE, theirs = "libfftw3.so.3";
+  std::vector<double> mine, peer, ratio, mine_faults, peer_faults;
+  bool ours_first = true;
+  for (auto _ : state) {
+    FirstPlan a, b;
+    if (ours_first) {
+      a = fresh_first_plan(shape, ours);
+      b = fresh_first_plan(shape, theirs);
+    } else {
+      b = fresh_first_plan(shape, theirs);
+      a = fresh_first_plan(shape, ours);
+    }
+    ours_first = !ours_first;
+    if (!a.ok || !b.ok) return state.SkipWithError("a probe failed");
+    state.SetIterationTime(a.ns * 1e-9);
+    mine.push_back(a.ns);
+    peer.push_back(b.ns);
+    ratio.push_back(a.ns / b.ns);
+    mine_faults.push_back(a.faults);
+    peer_faults.push_back(b.faults);
+  }
+  state.counters["first_library_us"] = median(mine) * 1e-3;
+  state.counters["first_fftw_us"] = median(peer) * 1e-3;
+  state.counters["first_ratio"] = median(ratio);
+  state.counters["library_faults"] = median(mine_faults);
+  state.counters["fftw_faults"] = median(peer_faults);
+}
+void BM_first_plan_fresh_c2c_1024(benchmark::State& s) { first_plan_pair(s, "c2c1024"); }
+void BM_first_plan_fresh_r2c_2d_128(benchmark::State& s) { first_plan_pair(s, "r2c128"); }
+void BM_first_plan_fresh_r2c_2d_1024(benchmark::State& s) { first_plan_pair(s, "r2c1024"); }
+
 void BM_commit_1d(benchmark::State& s) { commit_pair(s, {static_cast<int>(s.range(0))}, false); }
 void BM_commit_2d_real_512(benchmark::State& s) { commit_pair(s, {512, 512}, true); }
 void BM_commit_3d_64(benchmark::State& s) { commit_pair(s, {64, 64, 64}, false); }
@@ -491,6 +556,9 @@ BENCHMARK(BM_fftw_plan_r2c_2d_in_place)->Arg(512)->Arg(1024)->Unit(benchmark::kM
 BENCHMARK(BM_fftw_plan_c2r_2d)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fftw_plan_r2c_3d)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fftw_plan_many_r2c)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_first_plan_fresh_c2c_1024)->UseManualTime()->Iterations(21)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_first_plan_fresh_r2c_2d_128)->UseManualTime()->Iterations(21)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_first_plan_fresh_r2c_2d_1024)->UseManualTime()->Iterations(21)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fftw_execute_1d)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fftw_execute_r2c_1d)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_dft_1d_1024);

@@ -16,7 +16,13 @@
 //                               (the hook, the checker through its exported
 //                               name, which compares the letter, the mode
 //                               reading, the core), written out by hand
+//   <routine>/wrapper_vs_engine dgemv_ / dgbmv_ / dtrsv_ against the
+//                               engine's routine of the same name called
+//                               directly: Debian's OpenBLAS64
+//                               (libopenblas64.so.0, loaded into a
+//                               namespace of its own), the independent floor
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -229,8 +235,55 @@ void dtrsv_table_vs_floor(benchmark::State& state) {
   compare(state, {"floor", 0}, floor, {"table", 0}, table);
 }
 
+// The engine's routines, from a namespace of their own (the library
+// exports the same names).
+void* engine() {
+  static void* h = dlmopen(LM_ID_NEWLM, "libopenblas64.so.0", RTLD_NOW | RTLD_LOCAL);
+  return h;
+}
+// The wrapper layer against the engine's routine of its name, each made
+// by call(routine).
+template <class F, class Call>
+void vs_engine(benchmark::State& state, const char* name, F* layer, Call call) {
+  F* base = engine() ? reinterpret_cast<F*>(dlsym(engine(), name)) : nullptr;
+  if (base == nullptr) return state.SkipWithError("libopenblas64.so.0 not loaded");
+  compare(state, {"engine", 0}, [&] { call(base); }, {"wrapper", 0}, [&] { call(layer); });
+}
+
+void dgemv_wrapper_vs_engine(benchmark::State& state) {
+  GemvData g(state.range(0));
+  vs_engine(state, "dgemv_", &dgemv_, [&](auto f) {
+    f("N", &g.n, &g.n, &g.alpha, g.a.data(), &g.n, g.x.data(), &g.inc, &g.beta, g.y.data(), &g.inc);
+    benchmark::ClobberMemory();
+  });
+}
+
+void dgbmv_wrapper_vs_engine(benchmark::State& state) {
+  GemvData g(state.range(0));
+  rvn_int kl = 1, ku = 1, ldab = 3;
+  vs_engine(state, "dgbmv_", &dgbmv_, [&](auto f) {
+    f("N", &g.n, &g.n, &kl, &ku, &g.alpha, g.a.data(), &ldab, g.x.data(), &g.inc, &g.beta, g.y.data(), &g.inc);
+    benchmark::ClobberMemory();
+  });
+}
+
+// As dtrsv/table_vs_floor.
+void dtrsv_wrapper_vs_engine(benchmark::State& state) {
+  GemvData g(state.range(0));
+  for (rvn_int i = 0; i < g.n; ++i) g.a[i * (g.n + 1)] = 1.0;
+  const std::vector<double> x0 = g.x;
+  vs_engine(state, "dtrsv_", &dtrsv_, [&](auto f) {
+    f("L", "C", "N", &g.n, g.a.data(), &g.n, g.x.data(), &g.inc);
+    std::copy(x0.begin(), x0.end(), g.x.begin());
+    benchmark::ClobberMemory();
+  });
+}
+
 }  // namespace
 
+BENCHMARK(dgemv_wrapper_vs_engine)->Name("dgemv/wrapper_vs_engine")->ArgName("n")->Arg(4);
+BENCHMARK(dgbmv_wrapper_vs_engine)->Name("dgbmv/wrapper_vs_engine")->ArgName("n")->Arg(4);
+BENCHMARK(dtrsv_wrapper_vs_engine)->Name("dtrsv/wrapper_vs_engine")->ArgName("n")->Arg(4);
 BENCHMARK(dgemv_table_vs_floor)->Name("dgemv/table_vs_floor")->ArgName("n")->Arg(4);
 BENCHMARK(dgbmv_table_vs_floor)->Name("dgbmv/table_vs_floor")->ArgName("n")->Arg(4);
 BENCHMARK(dtrsv_table_vs_floor)->Name("dtrsv/table_vs_floor")->ArgName("n")->Arg(4);

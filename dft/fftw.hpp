@@ -64,9 +64,15 @@ inline std::nullptr_t refuse(Plan* p) {
 inline bool accepted(rvn_int status) { return status == 0 || DftiErrorClass(status, 0) != 0; }
 
 // An execution has no status to answer with: one that cannot compute (the
-// memory for the buffers an algorithm makes as it runs, say) prints its
-// catalogue message and takes the exit path, as a failed load does; when
-// an exit handler returns, the output holds what it held.
+// memory for a plan of arrays placed otherwise than the plan's, or for the
+// buffers an algorithm makes as it runs) prints its catalogue message and
+// takes the exit path, as a failed load does. When an exit handler
+// returns, the output holds what the transform had written when it
+// stopped: nothing where the memory was wanted before the transform began
+// (that plan, or the buffer a prime length's algorithm takes first), part
+// of the transform where an algorithm wanted it half-way (some plans of
+// misaligned arrays, and long transforms); in place, the input is the
+// output. No failure is kept: the next execution computes as the first did.
 RVN_COLD void failed_execution(rvn_int status);
 inline void run(Plan* p) {
   if (const rvn_int status = p->execute(p)) failed_execution(status);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "rvn_dfti.h"
+#include "rvn_service.h"
 #include "rvn_standin.h"
 #include "tests/support/processor_time.hpp"
 
@@ -696,12 +697,13 @@ struct LifeCase {
 // A descriptor's life with the nth allocation failing: 0 where a step
 // answered the memory status and computed when done again, 1 where no
 // allocation failed, 2 for a wrong status or value. With set_up, a first
-// descriptor is made and freed before, so that FFTW's own tables (made by
-// the core's first planning) are there and the sweep counts the life alone.
+// descriptor of the case's precision is made and freed before, so that
+// FFTW's own tables of that precision (made by the core's first planning
+// in it) are there and the sweep counts the life alone.
 int life_with_failure(const LifeCase& c, int64_t nth, bool set_up = true) {
   if (set_up) {
     DFTI_DESCRIPTOR_HANDLE first = nullptr;
-    if (DftiCreateDescriptor(&first, DFTI_DOUBLE, DFTI_COMPLEX, 1, rvn_int{8}) != 0) return 2;
+    if (DftiCreateDescriptor(&first, c.precision, DFTI_COMPLEX, 1, rvn_int{8}) != 0) return 2;
     DftiFreeDescriptor(&first);
   }
   const bool single = c.precision == DFTI_SINGLE;
@@ -825,26 +827,46 @@ TEST(Dfti, EveryAllocationFailureAnswersMemoryError) {
   }
 }
 
-// The core makes FFTW's threads and planner tables at its first planning:
-// an allocation failing there answers DFTI_MEMORY_ERROR, and the
-// descriptor made again plans and computes with every solver (a planner
-// left half made would lack some). Run in a process of its own, as ctest
-// runs each test, so that no earlier descriptor made the tables; a sample
-// of the setup's allocations, from the first.
+// The core makes FFTW's threads and planner tables of a precision at its
+// first planning in that precision: an allocation failing there answers
+// DFTI_MEMORY_ERROR, and the descriptor made again plans and computes with
+// every solver (a planner left half made would lack some). Run in a
+// process of its own, as ctest runs each test, so that no earlier
+// descriptor made the tables; a sample of the setup's allocations, from
+// the first. The single precision's setup, failing after a double
+// descriptor has planned, leaves that descriptor computing what it did.
+int double_kept_across(const LifeCase& c, int64_t nth) {
+  DFTI_DESCRIPTOR_HANDLE h = nullptr;
+  std::vector<cd> x = random_data(48, 5), first = x, again = x;
+  if (DftiCreateDescriptor(&h, DFTI_DOUBLE, DFTI_COMPLEX, 1, rvn_int{48}) != 0 || DftiCommitDescriptor(h) != 0 ||
+      DftiComputeForward(h, first.data()) != 0)
+    return 2;
+  const int life = life_with_failure(c, nth, false);
+  if (DftiComputeForward(h, again.data()) != 0 || again != first) return 2;
+  DftiFreeDescriptor(&h);
+  return life;
+}
+
 TEST(Dfti, FailedFirstPlanningSetupIsMadeAgain) {
-  const LifeCase c = {"first descriptor", DFTI_DOUBLE, DFTI_COMPLEX, {67}, 1, true, false};
-  for (int64_t nth : {1, 2, 4, 9, 40, 150, 600, 1200, 2400}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      rvt::limit_processor_time(20);  // a setup that never ends; a planner lock left held hangs the child
-      _exit(life_with_failure(c, nth, false));
+  const LifeCase first = {"first descriptor", DFTI_DOUBLE, DFTI_COMPLEX, {67}, 1, true, false};
+  const LifeCase single = {"first single descriptor", DFTI_SINGLE, DFTI_COMPLEX, {67}, 1, true, false};
+  for (bool after_double : {false, true}) {
+    for (int64_t nth : {1, 2, 4, 9, 40, 150, 600, 1200, 2400}) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        rvt::limit_processor_time(20);  // a setup that never ends; a planner lock left held hangs the child
+        _exit(after_double ? double_kept_across(single, nth) : life_with_failure(first, nth, false));
+      }
+      int status = 0;
+      ASSERT_GT(pid, 0);
+      waitpid(pid, &status, 0);
+      const char* what = after_double ? single.what : first.what;
+      ASSERT_TRUE(WIFEXITED(status)) << what << ": allocation " << nth << " ended the process with signal "
+                                     << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_NE(WEXITSTATUS(status), 2) << what << ": allocation " << nth << " gave a wrong status or value";
+      // The single setup is made by the single descriptor, not by the double one before.
+      if (after_double && nth <= 600) EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": allocation " << nth << " did not fail";
     }
-    int status = 0;
-    ASSERT_GT(pid, 0);
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "allocation " << nth << " ended the process with signal "
-                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_NE(WEXITSTATUS(status), 2) << "allocation " << nth << " gave a wrong status or value";
   }
 }
 
@@ -1509,6 +1531,75 @@ void split_with_peer() {
 
 TEST(Fftw3, DoubleSplitAgainstDebianFftw) { split_with_peer<double>(); }
 TEST(Fftw3, SingleSplitAgainstDebianFftw) { split_with_peer<float>(); }
+
+// fftw_execute_dft on arrays misaligned for the plan (8 bytes off FFTW's
+// alignment) with the nth allocation of the call failing, nth from 1 on
+// while one fails: each failing execution takes the exit path once (the
+// handler returns), and the next one, with nothing failing, computes the
+// transform. The first misaligned execution makes the plan for such
+// arrays: its failure is not kept either. 0 when every execution did so
+// and some failed, 1 when none failed, 2 otherwise.
+int misaligned_with_failure(int n, bool in_place) {
+  static int exits;
+  exits = 0;
+  RVN_Set_Exit_Handler([](int32_t) { ++exits; });
+  const size_t count = static_cast<size_t>(n);
+  fftw_complex* a = fftw_alloc_complex(count);
+  fftw_complex* b = fftw_alloc_complex(count);
+  fftw_plan p = fftw_plan_dft_1d(n, a, in_place ? a : b, FFTW_FORWARD, FFTW_ESTIMATE);
+  if (p == nullptr) return 2;
+  std::vector<double> block(4 * count + 16);
+  const uintptr_t at = (reinterpret_cast<uintptr_t>(block.data()) + 63) / 64 * 64 + 8;
+  auto* in = reinterpret_cast<fftw_complex*>(at);
+  auto* out = in_place ? in : in + count;
+  const std::vector<cd> x = random_data(count, 3);
+  const std::vector<cd> ref = naive(x, {n}, -1);
+  auto execute = [&](int64_t nth) {
+    for (size_t i = 0; i < count; ++i) in[i][0] = x[i].real(), in[i][1] = x[i].imag();
+    const int before = exits;
+    rvn_standin_fail_allocation(nth);
+    fftw_execute_dft(p, in, out);
+    rvn_standin_fail_allocation(0);
+    return exits - before;
+  };
+  auto right = [&] {
+    for (size_t i = 0; i < count; ++i)
+      if (std::abs(cd(out[i][0], out[i][1]) - ref[i]) > tolerance(false, count)) return false;
+    return true;
+  };
+  int failures = 0;
+  for (int64_t nth = 1; nth <= 400; ++nth) {
+    const int taken = execute(nth);
+    if (taken > 1 || execute(0) != 0 || !right()) return 2;
+    if (taken == 0) break;
+    ++failures;
+  }
+  fftw_destroy_plan(p);
+  fftw_free(a);
+  fftw_free(b);
+  return failures > 0 ? 0 : 1;
+}
+
+TEST(Fftw3, MisalignedExecutionAfterAFailedAllocationComputes) {
+  const struct {
+    int n;
+    bool in_place;
+  } cases[] = {{1024, false}, {4096, false}, {67, true}, {97, false}};
+  for (const auto& c : cases) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      rvt::limit_processor_time(20);
+      _exit(misaligned_with_failure(c.n, c.in_place));
+    }
+    int status = 0;
+    ASSERT_GT(pid, 0);
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "n " << c.n << ": ended the process with signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "n " << c.n << (c.in_place ? " in place" : "")
+                                      << (WEXITSTATUS(status) == 1 ? ": no allocation failed" : ": a failure was kept or a value is wrong");
+  }
+}
 
 TEST(Fftw3, LegacyFortranEntriesReverseTheDimensions) {
   // A Fortran nx x ny array (nx fastest) is the C ny x nx array.

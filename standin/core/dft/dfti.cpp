@@ -42,11 +42,11 @@ using rvn::dft::recoverable;
 
 std::mutex& g_planner = rvn::dft::planning_lock();  // FFTW's planner is not reentrant
 
-// FFTW's threads and its planners' own tables, made by the first
-// descriptor (or the core's first other planning).
-bool ready_threads() {
+// FFTW's threads and its planner's own tables of a precision, made by the
+// first descriptor of that precision (or the core's first other planning).
+bool ready_threads(bool single) {
   std::lock_guard<std::mutex> plan_hold(g_planner);
-  return rvn::dft::threads_ready();
+  return rvn::dft::threads_ready(single);
 }
 
 // FFTW's planner hooks are installed when the core is loaded: they guard
@@ -701,8 +701,9 @@ struct Engine {
         std::lock_guard<std::mutex> plan_hold(g_planner);
         F::threads(d->plan_threads);
         Placing ignored;
-        make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], &ignored, false);
-        d->made_unaligned[direction] = true;
+        // A planning that found no memory is made again by the next call.
+        const int32_t st = make(d, direction, FFTW_ESTIMATE | FFTW_UNALIGNED, &d->plans[direction][1], &ignored, false);
+        d->made_unaligned[direction] = st != RVN_DFTI_MEMORY;
       }
       p = d->plans[direction][1];
       if (p == nullptr) return RVN_DFTI_MEMORY;
@@ -1266,7 +1267,7 @@ int32_t create(rvn_dfti_node** h, int32_t precision, int32_t domain, int32_t ran
   if (h == nullptr || lengths == nullptr) return RVN_DFTI_BAD_ARGUMENT;
   if (rank < 1 || rank > RVN_DFTI_MAX_RANK) return RVN_DFTI_INVALID_CONFIGURATION;
   for (int k = 0; k < rank; ++k) if (lengths[k] < 1) return RVN_DFTI_INVALID_CONFIGURATION;
-  if (!ready_threads()) return RVN_DFTI_MEMORY;
+  if (!ready_threads(precision == RVN_DFTI_SINGLE)) return RVN_DFTI_MEMORY;
   Desc* d = fresh(precision, domain, rank, lengths);
   if (d == nullptr) return RVN_DFTI_MEMORY;
   *h = &d->node;

@@ -220,27 +220,33 @@ std::mutex& planning_lock() {
 }
 
 namespace {
-std::atomic<bool> g_threads_ready{false};
+// Whether a precision's threads and planner tables are made: single 0,
+// double 1.
+std::atomic<bool> g_threads_ready[2] = {};
 }  // namespace
 
-bool threads_ready() {
-  if (g_threads_ready.load(std::memory_order_acquire)) return true;
-  if (recoverable([] {
-        // What it makes is FFTW's planners' from the start: kept where it fails.
+bool threads_ready(bool single) {
+  std::atomic<bool>& ready = g_threads_ready[single ? 0 : 1];
+  if (ready.load(std::memory_order_acquire)) return true;
+  if (recoverable([single] {
+        // What it makes is FFTW's planner's from the start: kept where it fails.
         recovery()->untracked = true;
-        fftw_init_threads();
-        fftwf_init_threads();
+        if (single) fftwf_init_threads();
+        else fftw_init_threads();
       }))
-    g_threads_ready.store(true, std::memory_order_release);
-  else {
+    ready.store(true, std::memory_order_release);
+  else if (single) {
     // A planner left half made would plan without the solvers it lacks:
-    // no plan exists before this succeeds, so everything FFTW holds is
-    // released and the next call makes it all again.
-    fftw_cleanup();
+    // no plan of the precision exists before this succeeds, so everything
+    // FFTW holds of it is released and the next call makes it all again.
     fftwf_cleanup();
+  } else {
+    fftw_cleanup();
   }
-  return g_threads_ready.load(std::memory_order_relaxed);
+  return ready.load(std::memory_order_relaxed);
 }
+
+bool threads_ready() { return threads_ready(false) && threads_ready(true); }
 
 // FFTW empties a table of solutions before it allocates the table's new
 // block (at the end of every planning), so a jump can leave a planner with
@@ -262,8 +268,9 @@ bool planners_whole() {
   }
   t_recovery = &r;
   before_planner();
-  fftw_forget_wisdom();
-  fftwf_forget_wisdom();
+  // A precision not yet made has no tables (and forgetting would make them).
+  if (g_threads_ready[1].load(std::memory_order_acquire)) fftw_forget_wisdom();
+  if (g_threads_ready[0].load(std::memory_order_acquire)) fftwf_forget_wisdom();
   after_planner();
   t_recovery = r.previous;
   hand_over(r, nullptr);
@@ -497,26 +504,38 @@ void install_loop_driver() {
 
 }  // namespace rvn::dft
 
-// FFTW's memalign and free. Each block carries a head in front (kept at
-// the block's alignment); a block made in a recoverable call is in that
-// call's list until it is released or the call returns. The core's test
-// control of allocation failures counts these blocks too.
+// FFTW's memalign and free. Each block carries a head in front, the
+// block aligned by hand within a plain allocation (the C library's
+// memalign splits its chunks for every alignment above its own, at many
+// times a plain allocation's cost, and FFTW's planner makes hundreds of
+// blocks when it is first made); a block made in a recoverable call is in
+// that call's list until it is released or the call returns, unless the
+// call's blocks are FFTW's however it ends (untracked: a jump releases
+// none of them, so none is listed). The core's test control of
+// allocation failures counts these blocks too.
 extern "C" void* rvn_dft_fftw_memalign(size_t alignment, size_t bytes) {
   using rvn::dft::Block;
-  if (alignment < alignof(Block)) alignment = alignof(Block);
-  const size_t head = (sizeof(Block) + alignment - 1) / alignment * alignment;
+  constexpr size_t kPlain = alignof(std::max_align_t);  // what the C library's malloc aligns to
+  if (alignment < kPlain) alignment = kPlain;
+  if (alignment & (alignment - 1)) return nullptr;  // not a power of two (FFTW asks for none)
+  const size_t extra = sizeof(Block) + alignment - kPlain;
   void* raw = nullptr;
-  if (!rvn::standin::allocation_refused_by_test(bytes) && bytes <= SIZE_MAX - head) raw = memalign(alignment, bytes + head);
+  if (!rvn::standin::allocation_refused_by_test(bytes) && bytes <= SIZE_MAX - extra) raw = malloc(bytes + extra);
   rvn::dft::Recovery* r = rvn::dft::t_recovery;
   if (raw == nullptr) {
     if (r != nullptr) std::longjmp(r->point, 1);
     return nullptr;
   }
-  Block* b = reinterpret_cast<Block*>(static_cast<char*>(raw) + head) - 1;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(raw) + sizeof(Block) + alignment - 1) & ~(alignment - 1);
+  Block* b = reinterpret_cast<Block*>(first) - 1;
   b->raw = raw;
   b->prev = b->next = nullptr;
+  if (r == nullptr || r->untracked) {
+    b->owner.store(nullptr, std::memory_order_relaxed);
+    return b + 1;
+  }
   b->owner.store(r, std::memory_order_relaxed);
-  if (r != nullptr) {
+  {
     std::lock_guard<std::mutex> hold(rvn::dft::g_lists);
     r->linked = true;
     b->next = r->blocks;

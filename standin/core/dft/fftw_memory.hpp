@@ -50,7 +50,8 @@ struct Recovery {
   SharedRef refs[kRefs];
   int ref_count = 0;
   // A reference that could not be noted, or a call whose blocks are FFTW's
-  // however it ends: a jump releases nothing of it.
+  // however it ends: a jump releases nothing of it (and the blocks it
+  // makes from then on are not listed).
   bool untracked = false;
   // Whether a block has ever been put in the list (by this thread, or by
   // a job of a threaded plan, which ends before the call goes on): a list
@@ -82,12 +83,15 @@ void install_loop_driver();
 // thread count and plans: the count is FFTW's one global setting, which
 // a plan takes when it is made.
 std::mutex& planning_lock();
-// Makes FFTW's threads and its planners' own tables once, on the first
-// planning of any user of FFTW in the core rather than when the core is
-// loaded (a program that never transforms never pays for them); called
-// under planning_lock(), before the thread count is set. False when memory
-// could not be had: FFTW is left as it was before (nothing of it made),
-// and a later call tries again.
+// Makes FFTW's threads and the planner's own tables of one precision
+// (single or double) once, on the first planning of that precision by any
+// user of FFTW in the core rather than when the core is loaded (a program
+// that never transforms never pays for them, one that transforms in double
+// precision never for the single one); called under planning_lock(),
+// before the thread count is set. False when memory could not be had: the
+// precision is left as it was before (nothing of it made), and a later
+// call tries again. Without an argument, both precisions.
+bool threads_ready(bool single);
 bool threads_ready();
 
 // Runs f, which calls FFTW and holds nothing that needs a destructor;

@@ -40,6 +40,7 @@
 #include <vector>
 #include <mutex>
 #include <tuple>
+#include <type_traits>
 
 #include "dft/fftw_memory.hpp"
 #include "export.hpp"
@@ -135,7 +136,7 @@ bool run(const Shape& s, R* data) {
     typename F::plan& slot = cache[{s.kind, s.count}].plan;
     if (slot == nullptr) {
       std::lock_guard<std::mutex> plan_hold(rvn::dft::planning_lock());
-      if (!rvn::dft::threads_ready()) return false;
+      if (!rvn::dft::threads_ready(std::is_same_v<R, float>)) return false;
       F::threads(1);
       typename F::plan made = nullptr;
       if (!rvn::dft::recoverable([&] { made = F::make(s, data); }) || made == nullptr) return false;
@@ -509,7 +510,7 @@ bool plan_transforms(const Grid& g, std::vector<double>& u, Transforms& t) {
   }
   t.batch = g.line >= 0 ? static_cast<int>(g.m[g.line]) : 1;
   std::lock_guard<std::mutex> hold(rvn::dft::planning_lock());
-  bool planned = rvn::dft::threads_ready();
+  bool planned = rvn::dft::threads_ready(false);
   if (planned) fftw_plan_with_nthreads(1);
   return planned && rvn::dft::recoverable([&] {
     t.fwd = fftw_plan_many_r2r(t.ranked, sizes, t.batch, u.data(), nullptr, 1, t.plane, u.data(), nullptr, 1, t.plane,
@@ -740,7 +741,7 @@ fftw_plan lines_plan(fftw_r2r_kind kind, int len, int lines, double* data) {
   fftw_plan& slot = cache[{static_cast<int>(kind), len, lines}].plan;
   if (slot == nullptr) {  // on one thread, null where an allocation failed in FFTW
     std::lock_guard<std::mutex> plan_hold(rvn::dft::planning_lock());
-    if (!rvn::dft::threads_ready()) return nullptr;
+    if (!rvn::dft::threads_ready(false)) return nullptr;
     fftw_plan_with_nthreads(1);
     fftw_plan made = nullptr;
     if (rvn::dft::recoverable([&] {
