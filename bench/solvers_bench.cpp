@@ -11,6 +11,13 @@
 //   factorisation again with new values on the same pattern, the core
 //   entry's phase 22 after its analysis against cholmod_l_factorize on
 //   the factor CHOLMOD analysed, the two sets of values taken in turn;
+// - BM_spd3d_threads_vs_one, BM_spd3d_threads_vs_cholmod: that
+//   factorisation of the 3-D Laplacian 50^3 on the library's thread
+//   count (no setting made: the processors the process may run on)
+//   against the same on one thread (RVN_Set_Num_Threads_Local(1)), and
+//   against CHOLMOD on the same threads: its factorisation with its
+//   OpenMP regions on the calling thread, as the core runs them (as
+//   called by default its regions' workers spin beside the BLAS threads);
 // - BM_spd2d_klu_vs_cholmod: KLU on the whole 2-D Laplacian against
 //   CHOLMOD: the engine the core used before for every type;
 // - BM_unsym_klu_vs_umfpack, BM_unsym_core_vs_umfpack: a 2-D
@@ -31,11 +38,14 @@
 #include <suitesparse/klu.h>
 #include <suitesparse/umfpack.h>
 
+#include <omp.h>
+
 #include <cstdlib>
 #include <vector>
 
 #include "bench/paired_timing.hpp"
 #include "rvn/core/solvers.h"
+#include "rvn_service.h"
 #include "rvn_solvers.h"
 
 namespace {
@@ -253,7 +263,10 @@ void BM_spd_core_vs_cholmod(benchmark::State& state) {
 
 // Phase 22 again on the analysed handle against cholmod_l_factorize on
 // the analysed factor, each with the values of the other set each time.
-template <int Dims>
+// Peer::OneThread: the baseline is phase 22 at one thread instead;
+// Peer::SerialCholmod: CHOLMOD's regions run on the calling thread.
+enum class Peer { Cholmod, OneThread, SerialCholmod };
+template <int Dims, Peer With = Peer::Cholmod>
 void BM_spd_refactor_vs_cholmod(benchmark::State& state) {
   Problem U = grid(side(state.range(0), Dims), Dims, true);
   std::vector<double> other(U.a);
@@ -270,18 +283,28 @@ void BM_spd_refactor_vs_cholmod(benchmark::State& state) {
                   &zero, nullptr, nullptr, &error);
   if (error != 0 || !L) std::abort();
   int turn_cholmod = 0, turn_core = 0;
+  auto core = [&](int* turn) {
+    phase = 22;
+    rvn_pds_pardiso(pt, &one, &one, &mtype, &phase, &U.n, sets[*turn ^= 1]->data(), U.ia.data(), U.ja.data(), &zero,
+                    &one, iparm, &zero, nullptr, nullptr, &error);
+    if (error != 0) std::abort();
+  };
   paired_timing(
       state,
       [&] {
+        if (With == Peer::OneThread) {
+          RVN_Set_Num_Threads_Local(1);
+          core(&turn_cholmod);
+          RVN_Set_Num_Threads_Local(0);
+          return;
+        }
+        const int levels = omp_get_max_active_levels();
+        if (With == Peer::SerialCholmod) omp_set_max_active_levels(0);
         A.x = sets[turn_cholmod ^= 1]->data();
         if (!cholmod_l_factorize(&A, L, &c) || c.status != CHOLMOD_OK) std::abort();
+        omp_set_max_active_levels(levels);
       },
-      [&] {
-        phase = 22;
-        rvn_pds_pardiso(pt, &one, &one, &mtype, &phase, &U.n, sets[turn_core ^= 1]->data(), U.ia.data(),
-                        U.ja.data(), &zero, &one, iparm, &zero, nullptr, nullptr, &error);
-        if (error != 0) std::abort();
-      });
+      [&] { core(&turn_core); });
   phase = -1;
   rvn_pds_pardiso(pt, &one, &one, &mtype, &phase, &U.n, U.a.data(), U.ia.data(), U.ja.data(), &zero, &one, iparm,
                   &zero, nullptr, nullptr, &error);
@@ -348,6 +371,14 @@ struct Sizes {
     spd(benchmark::RegisterBenchmark("BM_spd3d_core_vs_cholmod", BM_spd_core_vs_cholmod<3>));
     spd(benchmark::RegisterBenchmark("BM_spd2d_refactor_vs_cholmod", BM_spd_refactor_vs_cholmod<2>));
     spd(benchmark::RegisterBenchmark("BM_spd3d_refactor_vs_cholmod", BM_spd_refactor_vs_cholmod<3>));
+    // the thread scaling at 50^3 unknowns (12^3 in the smoke run)
+    auto threads = [&](benchmark::internal::Benchmark* b) {
+      b->Arg(std::getenv("RVN_BENCH_SMALL") ? 1728 : 125000)->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (it) b->Iterations(it);
+    };
+    threads(benchmark::RegisterBenchmark("BM_spd3d_threads_vs_one", BM_spd_refactor_vs_cholmod<3, Peer::OneThread>));
+    threads(benchmark::RegisterBenchmark("BM_spd3d_threads_vs_cholmod",
+                                         BM_spd_refactor_vs_cholmod<3, Peer::SerialCholmod>));
     set(benchmark::RegisterBenchmark("BM_spd2d_klu_vs_cholmod", BM_spd2d_klu_vs_cholmod));
     set(benchmark::RegisterBenchmark("BM_unsym_klu_vs_umfpack", BM_unsym_klu_vs_umfpack));
     set(benchmark::RegisterBenchmark("BM_unsym_core_vs_umfpack", BM_unsym_core_vs_umfpack));

@@ -3,10 +3,13 @@
 // the stand-in's core entry called directly (kernel_ns, layer_ns,
 // added_pct), and the core entry against a plain CSR loop here. Each
 // reports the bytes a product must move as GB/s (matrix values, column
-// indices, row pointers, x and y).
+// indices, row pointers, x and y). RVN_BENCH_CBWR=<branch> runs every
+// product under that reproducibility branch (RVN_CBWR_Set; 10: the fixed
+// AVX2 branch, whose products round as the generic build's).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,9 +17,15 @@
 #include "bench/paired_timing.hpp"
 #include "bench/sparse_native_loops.hpp"
 #include "rvn/core/sparse.h"
+#include "rvn_service.h"
 #include "rvn_spblas.h"
 
 namespace {
+
+const bool g_branch_set = [] {
+  const char* branch = std::getenv("RVN_BENCH_CBWR");
+  return branch && RVN_CBWR_Set(std::atoi(branch)) == 0;
+}();
 
 struct Problem {
   rvn_int n = 100000;

@@ -9,6 +9,8 @@
 // reads one atomic and goes on.
 #pragma once
 
+#include <omp.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -36,6 +38,25 @@ class EngineThreads {
 
  private:
   bool held_;
+};
+
+// The calling thread's OpenMP regions made inactive for the length of one
+// call of an engine that opens regions between its BLAS calls (CHOLMOD's
+// supernodal factorisation, whose regions ask for a fixed 4 threads): the
+// regions run on the calling thread, so that no OpenMP worker waits
+// spinning on a processor the BLAS threads compute on, and the engine's
+// parallel work is the BLAS's, on the count the settings give it
+// (EngineThreads). The limit is the calling thread's alone and is put back
+// as it was.
+class SerialRegions {
+ public:
+  SerialRegions() : levels_(omp_get_max_active_levels()) { omp_set_max_active_levels(0); }
+  ~SerialRegions() { omp_set_max_active_levels(levels_); }
+  SerialRegions(const SerialRegions&) = delete;
+  SerialRegions& operator=(const SerialRegions&) = delete;
+
+ private:
+  int levels_;
 };
 
 }  // namespace rvn_si

@@ -10,8 +10,11 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <dirent.h>
+#include <omp.h>
 #include <unistd.h>
 
 #include "rvn/core/service.h"
@@ -1488,6 +1491,59 @@ TEST(DirectSolver, NotComputedAnswersTheErrorValue) {
   cluster_sparse_solver_d_2d(pt, &one, &one, &mtype, &phase, &one, v, ia, ja, &one, &one, iparm, &one, v, w, &comm,
                              &error);
   EXPECT_EQ(error, -5);
+}
+
+// The threads of this process.
+int64_t process_threads() {
+  int64_t n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
+
+// The positive-definite factorisation's OpenMP regions run on the calling
+// thread: no worker thread is started beside the BLAS threads (on one BLAS
+// thread, none at all), the caller's own OpenMP limit is as it was, and
+// the solution is the system's. Also from a thread other than the first.
+TEST(DirectSolver, PositiveDefiniteFactorisationStartsNoOpenMPWorkers) {
+  const int32_t threads_were = RVN_Get_Max_Threads();
+  RVN_Set_Num_Threads(1);
+  std::vector<int64_t> fia, fja, ia{1}, ja;
+  std::vector<double> fa, a;
+  const int64_t m = 120, n = m * m;
+  laplacian(m, fia, fja, fa);
+  for (int64_t r = 0; r < n; ++r) {  // the upper triangle
+    for (int64_t k = fia[r] - 1; k < fia[r + 1] - 1; ++k)
+      if (fja[k] - 1 >= r) {
+        ja.push_back(fja[k]);
+        a.push_back(fa[k]);
+      }
+    ia.push_back(static_cast<int64_t>(ja.size()) + 1);
+  }
+  std::vector<double> want(n), b(n), x(n);
+  for (int64_t r = 0; r < n; ++r) want[r] = std::sin(0.01 * static_cast<double>(r));
+  csr_mv(fia, fja, fa, want.data(), b.data());
+  auto solve = [&] {
+    omp_set_max_active_levels(3);
+    const int64_t before = process_threads();
+    void* pt[64] = {};
+    int64_t iparm[64] = {}, mtype = 2, one = 1, zero = 0, error = 0, phase = 13;
+    pardisoinit(pt, &mtype, iparm);
+    pardiso(pt, &one, &one, &mtype, &phase, &n, a.data(), ia.data(), ja.data(), &zero, &one, iparm, &zero, b.data(),
+            x.data(), &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(process_threads(), before);
+    EXPECT_EQ(omp_get_max_active_levels(), 3);
+    EXPECT_LT(max_diff(x, want), 1e-9);
+    phase = -1;
+    pardiso(pt, &one, &one, &mtype, &phase, &n, a.data(), ia.data(), ja.data(), &zero, &one, iparm, &zero, b.data(),
+            x.data(), &error);
+  };
+  solve();
+  std::thread(solve).join();
+  RVN_Set_Num_Threads(threads_were);
 }
 
 // The environment strings, the checker and the string conversion.

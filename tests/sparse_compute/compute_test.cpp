@@ -1184,11 +1184,15 @@ TEST(InspectorExecutorCompute, SolvesOnAStoredTriangleAgainstItsDenseProduct) {
 // Real products of one and many columns, C = alpha op(A) B + beta C, bit
 // for bit against each row's sum formed here in the stored order, one
 // rounded product and one rounded sum at a time (this file is built
-// without fused multiply-adds): whichever build of the kernels the
-// processor runs must round as this loop does. Rows of 0 to 12 entries,
-// values whose sums round differently in any other order or fused,
-// non-transposed and transposed after optimize(), both layouts, column
-// counts below, at and past a block, single and double precision.
+// without fused multiply-adds): under a fixed reproducibility branch,
+// whichever build of the kernels the branch and the processor choose must
+// round as this loop does. Under the automatic branch a build may fuse:
+// each result then lies within the rounding of its sum. Rows of 0 to 12
+// entries, values whose sums round differently in any other order or
+// fused, non-transposed and transposed after optimize(), both layouts,
+// every column count from 1 to 17 (below, at and past a block, and every
+// width of a last block), single and double precision; nothing written
+// outside the result's columns.
 template <class R>
 struct RealProducts {
   static constexpr rvn_int rows = 37, cols = 29;
@@ -1206,22 +1210,25 @@ struct RealProducts {
   // Row i of op(A) (the stored row, or the transpose's row from a pass over
   // the stored ones in order, as a transposed copy holds it) times column
   // k of B, in the kernels' order.
-  R product(bool trans, const std::vector<R>& b, rvn_int i, rvn_int k, bool rm, rvn_int ldb) const {
+  // With magnitude, the sum of the products' magnitudes instead.
+  R product(bool trans, const std::vector<R>& b, rvn_int i, rvn_int k, bool rm, rvn_int ldb,
+            bool magnitude = false) const {
     auto at = [rm](rvn_int ld, rvn_int r, rvn_int kk) { return rm ? r * ld + kk : r + kk * ld; };
+    auto term = [magnitude](R v, R x) { return magnitude ? std::fabs(v * x) : v * x; };
     R s = 0;
     if (!trans) {
-      for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q) s += val[q] * b[at(ldb, col[q], k)];
+      for (rvn_int q = ptr[i]; q < ptr[i + 1]; ++q) s += term(val[q], b[at(ldb, col[q], k)]);
     } else {
       for (rvn_int r = 0; r < rows; ++r)
         for (rvn_int q = ptr[r]; q < ptr[r + 1]; ++q)
-          if (col[q] == i) s += val[q] * b[at(ldb, r, k)];
+          if (col[q] == i) s += term(val[q], b[at(ldb, r, k)]);
     }
     return s;
   }
 };
 
 template <class R, class Create, class Mm, class Mv>
-void real_products_bit_for_bit(Create create, Mm mm, Mv mv) {
+void real_products_bit_for_bit(Create create, Mm mm, Mv mv, bool exact) {
   const RealProducts<R> p;
   rvn_sparse_matrix_t h = nullptr;
   ASSERT_EQ(create(&h, RVN_SPARSE_INDEX_BASE_ZERO, p.rows, p.cols, p.ptr.data(), p.ptr.data() + 1, p.col.data(),
@@ -1233,7 +1240,7 @@ void real_products_bit_for_bit(Create create, Mm mm, Mv mv) {
   const R alpha = static_cast<R>(1.3), pad = static_cast<R>(-99);
   for (int32_t op : {RVN_SPARSE_OP_NON_TRANSPOSE, RVN_SPARSE_OP_TRANSPOSE})
     for (int32_t layout : {RVN_SPARSE_LAYOUT_ROW_MAJOR, RVN_SPARSE_LAYOUT_COLUMN_MAJOR})
-      for (rvn_int nvec : {1, 3, 8, 11, 17})
+      for (rvn_int nvec = 1; nvec <= 17; ++nvec)
         for (const R beta : {R(0), static_cast<R>(0.7)}) {
           const bool trans = op == RVN_SPARSE_OP_TRANSPOSE, rm = layout == RVN_SPARSE_LAYOUT_ROW_MAJOR;
           const std::string what = std::string(sizeof(R) == 4 ? "single" : "double") + (trans ? " T" : " N") +
@@ -1249,11 +1256,13 @@ void real_products_bit_for_bit(Create create, Mm mm, Mv mv) {
               b[at3(ldb, i, k)] = static_cast<R>(std::cos(0.61 * static_cast<double>(i + 31 * k)) * 1.7);
           for (rvn_int i = 0; i < out; ++i)
             for (rvn_int k = 0; k < nvec; ++k) c[at3(ldc, i, k)] = static_cast<R>(0.25 * static_cast<double>(k - i));
-          std::vector<R> want = c;
+          std::vector<R> want = c, bound(c.size(), R(0));
           for (rvn_int i = 0; i < out; ++i)
             for (rvn_int k = 0; k < nvec; ++k) {
               const R s = p.product(trans, b, i, k, rm, ldb);
               R& w = want[at3(ldc, i, k)];
+              bound[at3(ldc, i, k)] = 16 * std::numeric_limits<R>::epsilon() *
+                                      (alpha * p.product(trans, b, i, k, rm, ldb, true) + std::fabs(beta * w));
               w = beta == R(0) ? alpha * s : alpha * s + beta * w;
             }
           if (nvec == 1 && !rm) {  // one column: the vector product
@@ -1261,12 +1270,23 @@ void real_products_bit_for_bit(Create create, Mm mm, Mv mv) {
           } else {
             ASSERT_EQ(mm(op, alpha, h, gen, layout, b.data(), nvec, ldb, beta, c.data(), ldc), 0) << what;
           }
-          for (size_t e = 0; e < c.size(); ++e) EXPECT_EQ(c[e], want[e]) << what << " at " << e;
+          for (size_t e = 0; e < c.size(); ++e)
+            if (exact)
+              EXPECT_EQ(c[e], want[e]) << what << " at " << e;
+            else
+              EXPECT_NEAR(c[e], want[e], bound[e]) << what << " at " << e;
         }
   rvn_sparse_destroy(h);
 }
 
+// The fixed branches that choose the generic build (3: the tier-1 request,
+// 9: the AVX one), the AVX2 build (10) and the AVX-512 one (12, the AVX2
+// build on a processor without AVX-512), then the automatic branch (1).
 TEST(InspectorExecutorCompute, RealProductsRoundAsTheirSumsInStoredOrder) {
-  real_products_bit_for_bit<double>(rvn_sparse_d_create_csr, rvn_sparse_d_mm, rvn_sparse_d_mv);
-  real_products_bit_for_bit<float>(rvn_sparse_s_create_csr, rvn_sparse_s_mm, rvn_sparse_s_mv);
+  for (const int32_t branch : {3, 9, 10, 12, 1}) {
+    SCOPED_TRACE("branch " + std::to_string(branch));
+    ASSERT_EQ(RVN_CBWR_Set(branch), 0);
+    real_products_bit_for_bit<double>(rvn_sparse_d_create_csr, rvn_sparse_d_mm, rvn_sparse_d_mv, branch != 1);
+    real_products_bit_for_bit<float>(rvn_sparse_s_create_csr, rvn_sparse_s_mm, rvn_sparse_s_mv, branch != 1);
+  }
 }

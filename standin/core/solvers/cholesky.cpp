@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine_threads.hpp"
 #include "solvers/sparse_lu.hpp"
 
 namespace rvn::standin::solvers {
@@ -86,6 +87,8 @@ int Cholesky::factor(const Csr& m) {
   if (!factor_ || m.n != n_ || m.complex != complex_) return -1;
   cholmod_sparse a = view_of(m);
   factored_ = false;
+  const rvn_si::EngineThreads threads;
+  const rvn_si::SerialRegions regions;
   if (!cholmod_l_factorize(&a, as_factor(factor_), as_common(common_))) return -1;
   if (as_common(common_)->status == CHOLMOD_NOT_POSDEF) return 1;
   if (as_common(common_)->status < CHOLMOD_OK) return -1;
@@ -118,6 +121,7 @@ bool Cholesky::run(int system, int64_t nrhs, double* b, int64_t ldb, bool of_a) 
   cholmod_dense* y = nullptr;
   cholmod_dense* e = nullptr;
   cholmod_dense* out = nullptr;
+  const rvn_si::EngineThreads threads;
   bool ok = true;
   if (as_factor(factor_)->is_super) {
     const size_t rows = static_cast<size_t>(nrhs) * as_factor(factor_)->maxesize;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine.hpp"
 
@@ -45,6 +46,17 @@ U maybe_conj(U v) {
     return conj_of(v);
   else
     return v;
+}
+
+// s + v x: one rounded product and one rounded sum, or with Fused one
+// fused multiply-add (only the builds for processors that have it
+// instantiate that form).
+template <bool Fused, class U>
+U madd(U s, U v, U x) {
+  if constexpr (Fused)
+    return std::fma(v, x, s);
+  else
+    return s + v * x;
 }
 
 // y = beta y (y = 0 for beta 0: what y held is not read).
@@ -130,7 +142,7 @@ inline constexpr rvn_int kBlockColumns = 8;
 // a block of columns. W is the block's width (0: the last block, of
 // width columns); Rows says that both blocks are row-major, their columns
 // one element apart.
-template <bool Conj, rvn_int W, bool Rows, class U>
+template <bool Conj, rvn_int W, bool Rows, bool Fused, class U>
 void gather_block(const CsrView<U>& a, U alpha, rvn_int k0, rvn_int width, Block<const U> b, U beta, Block<U> c) {
   const rvn_int* __restrict ptr = a.ptr;
   const rvn_int* __restrict col = a.col;
@@ -143,34 +155,38 @@ void gather_block(const CsrView<U>& a, U alpha, rvn_int k0, rvn_int width, Block
       const U v = maybe_conj<Conj>(val[q]);
       const U* __restrict bj = &b(col[q], k0);
       if constexpr (Rows) {
-        for (rvn_int k = 0; k < nk; ++k) s[k] += v * bj[k];
+        for (rvn_int k = 0; k < nk; ++k) s[k] = madd<Fused>(s[k], v, bj[k]);
       } else {  // unrolled, so that the sums stay in registers
 #pragma GCC unroll 8
-        for (rvn_int k = 0; k < nk; ++k) s[k] += v * bj[k * bs];
+        for (rvn_int k = 0; k < nk; ++k) s[k] = madd<Fused>(s[k], v, bj[k * bs]);
       }
     }
+    // unrolled too, so that the sums go from their registers to C
     U* __restrict ci = &c(i, k0);
-    if (beta == U(0))
+    if (beta == U(0)) {
+#pragma GCC unroll 8
       for (rvn_int k = 0; k < nk; ++k) ci[k * cs] = alpha * s[k];
-    else
+    } else {
+#pragma GCC unroll 8
       for (rvn_int k = 0; k < nk; ++k) ci[k * cs] = alpha * s[k] + beta * ci[k * cs];
+    }
   }
 }
 
-template <bool Conj, bool Rows, class U>
+template <bool Conj, bool Rows, bool Fused, class U>
 void gather_mm_of(const CsrView<U>& a, U alpha, rvn_int nvec, Block<const U> b, U beta, Block<U> c) {
   rvn_int k0 = 0;
   for (; k0 + kBlockColumns <= nvec; k0 += kBlockColumns)
-    gather_block<Conj, kBlockColumns, Rows>(a, alpha, k0, 0, b, beta, c);
-  if (k0 < nvec) gather_block<Conj, 0, Rows>(a, alpha, k0, nvec - k0, b, beta, c);
+    gather_block<Conj, kBlockColumns, Rows, Fused>(a, alpha, k0, 0, b, beta, c);
+  if (k0 < nvec) gather_block<Conj, 0, Rows, Fused>(a, alpha, k0, nvec - k0, b, beta, c);
 }
 
-template <bool Conj, class U>
+template <bool Conj, bool Fused = false, class U>
 void gather_mm(const CsrView<U>& a, U alpha, rvn_int nvec, Block<const U> b, U beta, Block<U> c) {
   if (b.column == 1 && c.column == 1)
-    gather_mm_of<Conj, true>(a, alpha, nvec, b, beta, c);
+    gather_mm_of<Conj, true, Fused>(a, alpha, nvec, b, beta, c);
   else
-    gather_mm_of<Conj, false>(a, alpha, nvec, b, beta, c);
+    gather_mm_of<Conj, false, Fused>(a, alpha, nvec, b, beta, c);
 }
 
 // C = alpha A^T B + beta C (A^H with Conj), each stored row scattered once

@@ -1,27 +1,92 @@
 // The sparse kernels of csr_kernels.hpp built for processors with AVX2
-// (compiled with -mavx2 -mno-fma -ffp-contract=off): four lanes for a
-// block's columns, each product and sum still rounded on its own and in
-// the generic build's order.
+// (compiled with tier 7's options and without contraction into fused
+// multiply-adds): the row-major block products on four-lane registers
+// (csr_lanes.hpp), the others as the generic build forms them, each
+// product and sum still rounded on its own and in the generic build's
+// order where unfused.
 #define RVN_SPARSE_ISA avx2
-#include "csr_tiers.hpp"
-
 #include <immintrin.h>
 
 #include <algorithm>
 #include <cstdint>
 
-namespace rvn_sparse::tiers {
+#include "csr_lanes.hpp"
+#include "csr_tiers.hpp"
 
-void gather_mm_avx2(const CsrView<double>& a, double alpha, rvn_int nvec, const double* b, rvn_int b_row,
-                    rvn_int b_column, double beta, double* c, rvn_int c_row, rvn_int c_column) {
-  avx2::gather_mm<false>(a, alpha, nvec, avx2::Block<const double>{b, b_row, b_column}, beta,
-                         avx2::Block<double>{c, c_row, c_column});
-}
-void gather_mm_avx2(const CsrView<float>& a, float alpha, rvn_int nvec, const float* b, rvn_int b_row,
-                    rvn_int b_column, float beta, float* c, rvn_int c_row, rvn_int c_column) {
-  avx2::gather_mm<false>(a, alpha, nvec, avx2::Block<const float>{b, b_row, b_column}, beta,
-                         avx2::Block<float>{c, c_row, c_column});
-}
+namespace rvn_sparse::avx2 {
+
+// A row's 8 double sums in two registers; the last block's columns
+// through the lanes' masks.
+template <class E>
+struct Lanes;
+
+template <>
+struct Lanes<double> {
+  struct V {
+    __m256d lo, hi;
+  };
+  __m256i mlo, mhi;
+  explicit Lanes(rvn_int width)
+      : mlo(_mm256_cmpgt_epi64(_mm256_set1_epi64x(width), _mm256_setr_epi64x(0, 1, 2, 3))),
+        mhi(_mm256_cmpgt_epi64(_mm256_set1_epi64x(width), _mm256_setr_epi64x(4, 5, 6, 7))) {}
+  static V all(double v) { return {_mm256_set1_pd(v), _mm256_set1_pd(v)}; }
+  static V mul(V a, V b) { return {_mm256_mul_pd(a.lo, b.lo), _mm256_mul_pd(a.hi, b.hi)}; }
+  static V add(V a, V b) { return {_mm256_add_pd(a.lo, b.lo), _mm256_add_pd(a.hi, b.hi)}; }
+  template <bool Fused>
+  static V madd(V s, V v, V x) {
+    if constexpr (Fused)
+      return {_mm256_fmadd_pd(v.lo, x.lo, s.lo), _mm256_fmadd_pd(v.hi, x.hi, s.hi)};
+    else
+      return add(s, mul(v, x));
+  }
+  template <bool Full>
+  V load(const double* p) const {
+    if constexpr (Full)
+      return {_mm256_loadu_pd(p), _mm256_loadu_pd(p + 4)};
+    else
+      return {_mm256_maskload_pd(p, mlo), _mm256_maskload_pd(p + 4, mhi)};
+  }
+  template <bool Full>
+  void store(double* p, V v) const {
+    if constexpr (Full) {
+      _mm256_storeu_pd(p, v.lo);
+      _mm256_storeu_pd(p + 4, v.hi);
+    } else {
+      _mm256_maskstore_pd(p, mlo, v.lo);
+      _mm256_maskstore_pd(p + 4, mhi, v.hi);
+    }
+  }
+};
+
+// A row's 8 single sums in one register.
+template <>
+struct Lanes<float> : OneRegister<Lanes<float>, float> {
+  using V = __m256;
+  __m256i m;
+  explicit Lanes(rvn_int width)
+      : m(_mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(width)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))) {}
+  static V fused(V v, V x, V s) { return _mm256_fmadd_ps(v, x, s); }
+  template <bool Full>
+  V load(const float* p) const {
+    if constexpr (Full)
+      return _mm256_loadu_ps(p);
+    else
+      return _mm256_maskload_ps(p, m);
+  }
+  template <bool Full>
+  void store(float* p, V v) const {
+    if constexpr (Full)
+      _mm256_storeu_ps(p, v);
+    else
+      _mm256_maskstore_ps(p, m, v);
+  }
+};
+
+}  // namespace rvn_sparse::avx2
+
+RVN_SPARSE_LANES_ENTRIES(avx2)
+
+namespace rvn_sparse::tiers {
 
 namespace {
 

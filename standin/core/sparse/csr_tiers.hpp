@@ -1,9 +1,14 @@
-// The sparse kernels built for processors with AVX2 (csr_kernels_avx2.cpp,
-// compiled with -mavx2 and without fused multiply-adds) and whether this
-// processor runs them. Every product and sum is rounded as the generic
-// build rounds it and in the same order, so that the two builds give the
-// same bits: which one a processor runs changes the time only. Real
-// elements only; the complex ones keep the generic build.
+// The sparse kernels built for processors with AVX2 (csr_kernels_avx2.cpp)
+// and with AVX-512 (csr_kernels_avx512.cpp), and which build a call runs.
+// Unfused, every product and sum is rounded as the generic build rounds it
+// and in the same order, so that the builds give the same bits: which one
+// a processor runs changes the time only. With the automatic
+// reproducibility branch the inspector-executor products of a block of
+// columns in the two builds fuse each product into its sum (RVN_CBWR_Set:
+// a fixed branch keeps them unfused, as the generic build computes them).
+// A one-column product never fuses: its sum is one chain of additions,
+// which fused ones lengthen. Real elements only; the complex ones keep the
+// generic build.
 #pragma once
 
 #include "csr_kernels.hpp"
@@ -14,14 +19,29 @@ namespace rvn_sparse::tiers {
 // asked once.
 bool avx2();
 
-// The AVX2 build of gather_mm() (conjugation changes no real element)
-// over blocks whose element (i, k) is at i * row + k * column. The
-// one-vector product keeps the generic build: a row's sum is one chain of
-// additions in either, and the generic one measured no slower.
-void gather_mm_avx2(const CsrView<double>& a, double alpha, rvn_int nvec, const double* b, rvn_int b_row,
-                    rvn_int b_column, double beta, double* c, rvn_int c_row, rvn_int c_column);
-void gather_mm_avx2(const CsrView<float>& a, float alpha, rvn_int nvec, const float* b, rvn_int b_row,
-                    rvn_int b_column, float beta, float* c, rvn_int c_row, rvn_int c_column);
+// The build an inspector-executor product runs: 9 (AVX-512), 7 (AVX2) or
+// 0 (generic), the processor's highest under the automatic branch, else
+// the one the branch requests where the processor runs it (the vector
+// math's tier ladder); fused under the automatic branch only.
+struct Build {
+  int32_t tier;
+  bool fused;
+};
+Build build();
+
+// gather_mm() (conjugation changes no real element) over blocks whose
+// element (i, k) is at i * row + k * column, and gather_mv() of one
+// contiguous column, in the two builds.
+#define RVN_SPARSE_BUILD_ENTRIES(isa)                                                                           \
+  void gather_mm_##isa(const CsrView<double>& a, double alpha, rvn_int nvec, const double* b, rvn_int b_row,   \
+                       rvn_int b_column, double beta, double* c, rvn_int c_row, rvn_int c_column, bool fused); \
+  void gather_mm_##isa(const CsrView<float>& a, float alpha, rvn_int nvec, const float* b, rvn_int b_row,      \
+                       rvn_int b_column, float beta, float* c, rvn_int c_row, rvn_int c_column, bool fused);   \
+  void gather_mv_##isa(const CsrView<double>& a, double alpha, const double* x, double beta, double* y);       \
+  void gather_mv_##isa(const CsrView<float>& a, float alpha, const float* x, float beta, float* y);
+RVN_SPARSE_BUILD_ENTRIES(avx2)
+RVN_SPARSE_BUILD_ENTRIES(avx512)
+#undef RVN_SPARSE_BUILD_ENTRIES
 
 // The classic CSR product's tests and sums in this build. rows_ordered
 // answers whether every row begins at or after base and ends at or after

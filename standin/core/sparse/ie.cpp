@@ -474,13 +474,31 @@ Strided<U> column(U* p, int32_t layout, rvn_int ld, rvn_int c) {
   return layout == RVN_SPARSE_LAYOUT_ROW_MAJOR ? Strided<U>{p + c, ld} : Strided<U>{p + c * ld, 1};
 }
 
-// The general gather of a block of columns, on the AVX2 build where the
-// processor runs it and the elements are real, else on this one's.
+// The general gather of a block of columns, on the build the processor
+// and the reproducibility branch choose where the elements are real
+// (csr_tiers.hpp), else on this one's.
 template <bool Conj, class U>
 void general_mm(const CsrView<U>& a, U alpha, rvn_int nvec, Block<const U> b, U beta, Block<U> c) {
-  if constexpr (std::is_floating_point_v<U>)
-    if (tiers::avx2()) return tiers::gather_mm_avx2(a, alpha, nvec, b.p, b.row, b.column, beta, c.p, c.row, c.column);
+  if constexpr (std::is_floating_point_v<U>) {
+    const tiers::Build run = tiers::build();
+    if (run.tier == 9)
+      return tiers::gather_mm_avx512(a, alpha, nvec, b.p, b.row, b.column, beta, c.p, c.row, c.column, run.fused);
+    if (run.tier == 7)
+      return tiers::gather_mm_avx2(a, alpha, nvec, b.p, b.row, b.column, beta, c.p, c.row, c.column, run.fused);
+  }
   gather_mm<Conj>(a, alpha, nvec, b, beta, c);
+}
+
+// The general gather of one column, likewise where both vectors are
+// contiguous (never fused).
+template <bool Conj, class U, class X, class Y>
+void general_mv(const CsrView<U>& a, U alpha, X x, U beta, Y y) {
+  if constexpr (std::is_floating_point_v<U> && std::is_pointer_v<X> && std::is_pointer_v<Y>) {
+    const tiers::Build run = tiers::build();
+    if (run.tier == 9) return tiers::gather_mv_avx512(a, alpha, x, beta, y);
+    if (run.tier == 7) return tiers::gather_mv_avx2(a, alpha, x, beta, y);
+  }
+  gather_mv<Conj>(a, alpha, x, beta, y);
 }
 
 // y = alpha op(A) x + beta y for one column, by the descriptor's kind.
@@ -489,10 +507,10 @@ void product_column(const Mat<U>& m, const Shape& s, int32_t op, U alpha, X x, U
   const bool conj = op == RVN_SPARSE_OP_CONJUGATE_TRANSPOSE;
   if (s.kind == 'G') {
     if (op == RVN_SPARSE_OP_NON_TRANSPOSE)
-      gather_mv<false>(view(m), alpha, x, beta, y);
+      general_mv<false>(view(m), alpha, x, beta, y);
     else if (!m.t_ptr.empty()) {  // prepared by optimize()
       const CsrView<U> t = {m.cols, m.rows, m.t_ptr.data(), m.t_col.data(), m.t_val.data()};
-      conj ? gather_mv<true>(t, alpha, x, beta, y) : gather_mv<false>(t, alpha, x, beta, y);
+      conj ? general_mv<true>(t, alpha, x, beta, y) : general_mv<false>(t, alpha, x, beta, y);
     } else
       conj ? scatter_mv<true>(view(m), alpha, x, beta, y) : scatter_mv<false>(view(m), alpha, x, beta, y);
     return;
