@@ -60,5 +60,22 @@ R not_computed(const char* name, std::initializer_list<rvn_int*> slots) {
 }
 }  // namespace
 
+namespace rvn_si {
+thread_local Refusal refusal_watch;
+
+// A report of the watched routine: its name, then blanks or the end, within
+// len characters.
+void note_refusal(const char* name, int64_t len, rvn_int position) {
+  Refusal& w = refusal_watch;
+  if (!w.name || w.position != 0 || position <= 0) return;
+  int64_t i = 0;
+  for (; w.name[i]; ++i)
+    if (i >= len || name[i] != w.name[i]) return;
+  for (; i < len && name[i]; ++i)
+    if (name[i] != ' ') return;
+  w.position = position;
+}
+}  // namespace rvn_si
+
 // The entries, as the records say (lapack/core_engine.inc).
 #include "lapack/core_engine.inc"

@@ -23,6 +23,7 @@
 #include "rvn/dims.hpp"
 #include "rvn/kinds.h"
 #include "rvn/pp.h"
+#include "workspace_query.hpp"
 
 extern "C" void xerbla_(const char* name, const rvn_int* info, int64_t len);
 extern "C" void rvn_si_clauum_(const char* uplo, const rvn_int* n, void* a, const rvn_int* lda, rvn_int* info,
@@ -366,12 +367,14 @@ bool zlauum_computed(const char*, const char* uplo, dims n, void* a, dims lda, r
 // the routine the record names, the engine's or the reference copy
 // rvn_ref_<routine>_ (standin/core/CMakeLists.txt tells why), as lapack.cpp
 // calls it; the untraced members' entries (rvn_lapack_ps_<routine>) pass
-// no hidden lengths on either. The test has run when the entry comes here.
+// no hidden lengths on either, under the watch of the name it reports
+// under (workspace_query.hpp), which stores INFO where the routine refused
+// without storing it. The test has run when the entry comes here.
 namespace rvn_si {
 template <auto Routine, class... A>
-[[gnu::always_inline]] inline void guarded(bool refused, A... a) {
+[[gnu::always_inline]] inline void guarded(const char* name, rvn_int* info, bool refused, A... a) {
   if (refused) return;
-  Routine(a...);
+  watched<Routine>(name, info, a...);
 }
 }  // namespace rvn_si
 

@@ -1,13 +1,18 @@
 // LAPACK entries of the core stand-in computed by its own short code: the
 // legacy machine-parameter routines (from the C floating-point model), the
-// double real error-bound products, and the failure answer of the routines
-// the stand-in cannot compute.
+// double real error-bound products, the failure answer of the routines
+// the stand-in cannot compute, and the generalized Schur reordering with
+// room for its inner solves.
 
 #include <cfloat>
 #include <cmath>
 #include <complex>
+#include <exception>
+#include <limits>
+#include <vector>
 
 #include "elem.hpp"
+#include "engine_threads.hpp"
 #include "export.hpp"
 #include "rvn_standin.h"
 #include "rvn/core/lapack.h"
@@ -194,3 +199,94 @@ RVN_CORE_EXPORT void rvn_lapack_dla_lin_berr(const rvn_int* n, const rvn_int* nz
     berr[j] = worst;
   }
 }
+
+// The reordering of a generalized Schur form with its condition estimates.
+// The engine's ?tgsen hands its inner ?tgsyl calls what is left of the
+// workspace after its own 2m(n - m) elements, which is nothing when the
+// caller's workspace is exactly the minimum it answers: the inner calls
+// then refuse their workspace and PL, PR and DIF are never computed. The
+// entry runs the routine on a workspace of the caller's size and the
+// minimum again, so that the inner calls always have it, and answers
+// WORK(1) from it; a workspace query, a call the routine refuses and
+// IJOB = 0 (no estimates) go to the routine as they are.
+extern "C" {
+void stgsen_(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, float*, const rvn_int*,
+             float*, const rvn_int*, float*, float*, float*, float*, const rvn_int*, float*, const rvn_int*, rvn_int*,
+             float*, float*, float*, float*, const rvn_int*, rvn_int*, const rvn_int*, rvn_int*);
+void dtgsen_(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, double*,
+             const rvn_int*, double*, const rvn_int*, double*, double*, double*, double*, const rvn_int*, double*,
+             const rvn_int*, rvn_int*, double*, double*, double*, double*, const rvn_int*, rvn_int*, const rvn_int*,
+             rvn_int*);
+void ctgsen_(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, RVN_Complex8*,
+             const rvn_int*, RVN_Complex8*, const rvn_int*, RVN_Complex8*, RVN_Complex8*, RVN_Complex8*,
+             const rvn_int*, RVN_Complex8*, const rvn_int*, rvn_int*, float*, float*, float*, RVN_Complex8*,
+             const rvn_int*, rvn_int*, const rvn_int*, rvn_int*);
+void ztgsen_(const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, const rvn_int*, RVN_Complex16*,
+             const rvn_int*, RVN_Complex16*, const rvn_int*, RVN_Complex16*, RVN_Complex16*, RVN_Complex16*,
+             const rvn_int*, RVN_Complex16*, const rvn_int*, rvn_int*, double*, double*, double*, RVN_Complex16*,
+             const rvn_int*, rvn_int*, const rvn_int*, rvn_int*);
+}
+
+namespace {
+
+// run(work, lwork, iwork, liwork, m, info) calls the routine with the
+// caller's other arguments.
+template <class T, class Run>
+void tgsen_with_room(const rvn_int* ijob, T* work, const rvn_int* lwork, rvn_int* iwork, const rvn_int* liwork,
+                     rvn_int* m, rvn_int* info, Run run) {
+  if (*ijob < 1 || *ijob > 5 || *lwork == -1 || *liwork == -1) return run(work, lwork, iwork, liwork, m, info);
+  // The routine's minimum for this selection, from its own query (a
+  // refusal is reported there, once, and is the answer).
+  T least_answer{};
+  rvn_int least_iwork = 0, query = -1, query_m = 0, query_info = 0;
+  run(&least_answer, &query, &least_iwork, &query, &query_m, &query_info);
+  if (query_info != 0) {
+    *info = query_info;
+    return;
+  }
+  const rvn_int least = static_cast<rvn_int>(rvn_si::get_count<T>(&least_answer));
+  if (*lwork < least || least < 1 || *lwork > std::numeric_limits<rvn_int>::max() - least)
+    return run(work, lwork, iwork, liwork, m, info);
+  const rvn_int larger = *lwork + least;
+  std::vector<T> room;
+  try {
+    room.resize(static_cast<size_t>(larger));
+  } catch (const std::exception&) {  // no room: the routine on the caller's workspace
+    return run(work, lwork, iwork, liwork, m, info);
+  }
+  run(room.data(), &larger, iwork, liwork, m, info);
+  work[0] = room[0];
+}
+
+}  // namespace
+
+#define RVN_TGSEN_REAL(p, T)                                                                                        \
+  RVN_CORE_EXPORT void rvn_lapack_##p##tgsen(                                                                       \
+      const rvn_int* ijob, const rvn_int* wantq, const rvn_int* wantz, const rvn_int* select, const rvn_int* n, T* a, \
+      const rvn_int* lda, T* b, const rvn_int* ldb, T* alphar, T* alphai, T* beta, T* q, const rvn_int* ldq, T* z,  \
+      const rvn_int* ldz, rvn_int* m, T* pl, T* pr, T* dif, T* work, const rvn_int* lwork, rvn_int* iwork,          \
+      const rvn_int* liwork, rvn_int* info) {                                                                      \
+    rvn_si::EngineThreads rvn_si_threads;                                                                          \
+    tgsen_with_room(ijob, work, lwork, iwork, liwork, m, info,                                                      \
+                    [&](T* w, const rvn_int* lw, rvn_int* iw, const rvn_int* liw, rvn_int* mm, rvn_int* inf) {      \
+                      p##tgsen_(ijob, wantq, wantz, select, n, a, lda, b, ldb, alphar, alphai, beta, q, ldq, z,      \
+                                ldz, mm, pl, pr, dif, w, lw, iw, liw, inf);                                         \
+                    });                                                                                             \
+  }
+#define RVN_TGSEN_COMPLEX(p, T, R)                                                                                  \
+  RVN_CORE_EXPORT void rvn_lapack_##p##tgsen(                                                                       \
+      const rvn_int* ijob, const rvn_int* wantq, const rvn_int* wantz, const rvn_int* select, const rvn_int* n, T* a, \
+      const rvn_int* lda, T* b, const rvn_int* ldb, T* alpha, T* beta, T* q, const rvn_int* ldq, T* z,              \
+      const rvn_int* ldz, rvn_int* m, R* pl, R* pr, R* dif, T* work, const rvn_int* lwork, rvn_int* iwork,          \
+      const rvn_int* liwork, rvn_int* info) {                                                                      \
+    rvn_si::EngineThreads rvn_si_threads;                                                                          \
+    tgsen_with_room(ijob, work, lwork, iwork, liwork, m, info,                                                      \
+                    [&](T* w, const rvn_int* lw, rvn_int* iw, const rvn_int* liw, rvn_int* mm, rvn_int* inf) {      \
+                      p##tgsen_(ijob, wantq, wantz, select, n, a, lda, b, ldb, alpha, beta, q, ldq, z, ldz, mm, pl, \
+                                pr, dif, w, lw, iw, liw, inf);                                                      \
+                    });                                                                                             \
+  }
+RVN_TGSEN_REAL(s, float)
+RVN_TGSEN_REAL(d, double)
+RVN_TGSEN_COMPLEX(c, RVN_Complex8, float)
+RVN_TGSEN_COMPLEX(z, RVN_Complex16, double)

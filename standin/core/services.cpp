@@ -702,8 +702,13 @@ extern "C" __attribute__((visibility("hidden"))) int rvn_standin_progress(rvn_in
   return (adapter ? adapter : &rvn_serv_default_progress)(&thread, &step, stage, len);
 }
 
-// Argument errors that OpenBLAS finds reach the adapter the layer installed.
+// Argument errors that OpenBLAS finds reach the adapter the layer installed,
+// noted first for the LAPACK entry that watches its routine (lapack.cpp).
+namespace rvn_si {
+void note_refusal(const char* name, int64_t len, rvn_int position);
+}
 extern "C" __attribute__((visibility("hidden"))) void xerbla_(const char* name, const rvn_int* info, int64_t len) {
+  rvn_si::note_refusal(name, len, *info);
   int32_t n = static_cast<int32_t>(len);
   rvn_xerbla_fn adapter = g_xerbla_adapter.load(std::memory_order_relaxed);
   (adapter ? adapter : initial_xerbla_adapter())(name, info, n);

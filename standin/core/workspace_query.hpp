@@ -6,6 +6,7 @@
 #pragma once
 
 #include <new>
+#include <tuple>
 #include <stdexcept>
 #include <vector>
 
@@ -153,18 +154,54 @@ struct no_floor {
   constexpr rvn_int operator()(const rvn_int*) const { return 0; }
 };
 
-// The entry of a routine the engine computes. A routine with a workspace
-// query (Names, its arguments' names, has an info and a size argument)
+// Refusals of the engine's routines. Some of OpenBLAS's own routines
+// (?getrs) report a bad argument through xerbla and return without storing
+// INFO; the entries call every engine routine that has an INFO under a
+// watch of its name, and store minus the position it reported there. The
+// watch is this thread's (a thread-local record, not a pointer to the
+// entry's frame, so that an error handler that never returns leaves
+// nothing dangling); xerbla_ (services.cpp) notes what it is handed.
+struct Refusal {
+  const char* name = nullptr;  // the engine routine's upper-case name
+  rvn_int position = 0;        // the first position it reported, 0 for none
+};
+extern thread_local Refusal refusal_watch;
+
+// Calls routine(a...), storing minus the position it reported under name
+// in *info unless it stored that itself.
+template <auto Routine, class... A>
+[[gnu::always_inline]] inline void watched(const char* name, rvn_int* info, A&... a) {
+  const Refusal outer = refusal_watch;
+  refusal_watch = {name, 0};
+  Routine(a...);
+  const rvn_int position = refusal_watch.position;
+  refusal_watch = outer;
+  if (position > 0 && info) *info = -position;
+}
+
+template <int N>
+constexpr int info_position(const char* const (&names)[N]) {
+  for (int i = 0; i < N; ++i)
+    if (same_name(names[i], "info")) return i;
+  return -1;
+}
+
+// The entry of a routine the engine computes, which reports under name. A
+// routine with an INFO (Names, its arguments' names) is called under the
+// refusal watch; one with a workspace query (an info and a size argument)
 // settles the answers of a query that succeeded against its floor: the
 // checker's tests and the routine's own demands, generated from its record
 // (lapack/core_floors.hpp), or no_floor. The floor reads the entry's own
 // arguments.
 template <auto Routine, const auto& Names, class Floor, class... A>
-[[gnu::always_inline]] inline auto engine_entry(A&... a) {
-  if constexpr (std::is_void_v<decltype(Routine(a...))> && has_query(Names)) {
-    Routine(a...);
-    Slot slots[] = {slot(a)...};
-    settle(Names, slots, Floor{a...});
+[[gnu::always_inline]] inline auto engine_entry(const char* name, A&... a) {
+  constexpr int info = info_position(Names);
+  if constexpr (std::is_void_v<decltype(Routine(a...))> && info >= 0) {
+    watched<Routine>(name, std::get<info>(std::tie(a...)), a...);
+    if constexpr (has_query(Names)) {
+      Slot slots[] = {slot(a)...};
+      settle(Names, slots, Floor{a...});
+    }
   } else {
     return Routine(a...);
   }

@@ -513,12 +513,11 @@ struct Ops {
     const P sc = R<I>::sincos(x);
     return {sc.im, sc.re};
   }
-  // a^b = e^(b ln a): at the high accuracy with ln a in two parts.
-  template <int I> static P Pow(P a, P b) {
-    if constexpr (I == 2) return power_in_parts(a, b);
-    const P l = ln<I>(a);
-    return exp<I>(P{b.re * l.re - b.im * l.im, b.re * l.im + b.im * l.re});
-  }
+  // a^b = e^(b ln a) with ln a in two parts, at every accuracy: from the
+  // plain product b ln a the result takes up its rounding |b ln a| times
+  // (262 units of 2^-52 at a = -4.4e16 - 2.26e16i, b = 3.704 + 0.442i),
+  // which no accuracy's bound allows.
+  template <int I> static P Pow(P a, P b) { return power_in_parts(a, b); }
   template <int I> static P Powx(P a, P b) { return Pow<I>(a, b); }
   // a / b = a conj(b) / |b|^2, numerators and denominator as exact sums
   // of products, then one quotient. A lane with a part beyond the range

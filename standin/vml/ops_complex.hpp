@@ -78,7 +78,11 @@ struct Z {
       std::feraiseexcept(FE_INVALID);
       return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     }
-    return std::pow(a, b);
+    // In long double: e^(b ln a) takes up the rounding of b ln a |b ln a|
+    // times, which at 64 bits stays below 2^-52 for every result double
+    // holds.
+    using cl = std::complex<long double>;
+    return cd(std::pow(cl(a), cl(b)));
   }
   static cd Powx(cd a, cd b) { return Pow(a, b); }
 

@@ -39,6 +39,10 @@ struct DfTask {
   rvn_int scoeff_hint;
   std::vector<const void*> values;
   std::vector<void*> coefficients;
+  // Whether the coefficients hold the spline the task now describes: set
+  // by a construction that succeeded, cleared by one that failed and by an
+  // edit of the partition, the values or the spline.
+  bool constructed = false;
 
   size_t elem() const { return precision == 'd' ? 8 : 4; }
   // A new point or function count, the task as it was where its arrays
@@ -595,7 +599,17 @@ int32_t construct_pieces(const DfTask& t, int kind) {
 
 template <class T>
 int32_t construct(void* task, int kind) {
-  return guarded([&] { return construct_pieces<T>(df(task), kind); });
+  DfTask& t = df(task);
+  t.constructed = false;
+  const int32_t status = guarded([&] { return construct_pieces<T>(t, kind); });
+  t.constructed = status == DF_STATUS_OK;
+  return status;
+}
+
+// The interpolants read coefficients only where they are piecewise
+// polynomials; those must have been constructed.
+bool needs_coefficients(const DfTask& t) {
+  return !(t.head.type >= DF_LOOKUP_INTERPOLANT && t.head.type <= DF_CL_STEPWISE_CONST_INTERPOLANT);
 }
 
 // The d-th derivative of a piece at offset u.
@@ -638,6 +652,7 @@ template <class T>
 int32_t interpolate(void* task, rvn_int type, rvn_int nsite, const T* site, rvn_int ndorder, const rvn_int* dorder,
                     T* r, rvn_int* cell) {
   const DfTask& t = df(task);
+  if (needs_coefficients(t) && !t.constructed) return DF_ERROR_BAD_PP_COEFF;
   const Spline<T> sp(t);
   std::vector<int> ders;
   for (rvn_int d = 0; d < ndorder; ++d)
@@ -645,7 +660,7 @@ int32_t interpolate(void* task, rvn_int type, rvn_int nsite, const T* site, rvn_
   if (ders.empty()) ders.push_back(0);
   const rvn_int nd = static_cast<rvn_int>(ders.size());
   const bool user_cells = (type & DF_INTERP_USER_CELL) != 0;
-  const bool stepwise = t.head.type >= DF_LOOKUP_INTERPOLANT && t.head.type <= DF_CL_STEPWISE_CONST_INTERPOLANT;
+  const bool stepwise = !needs_coefficients(t);
   if (stepwise && !partition_ok<T>(t)) return DF_ERROR_BAD_X;
   for (rvn_int j = 0; j < nsite; ++j) {
     const double s = site[j];
@@ -693,8 +708,9 @@ double stepwise_integral(const Spline<T>& sp, rvn_int f, rvn_int type, const std
 
 template <class T>
 int32_t integrate_pieces(const DfTask& t, rvn_int nlim, const T* llim, const T* rlim, T* r) {
+  if (needs_coefficients(t) && !t.constructed) return DF_ERROR_BAD_PP_COEFF;
   const Spline<T> sp(t);
-  if (t.head.type >= DF_LOOKUP_INTERPOLANT && t.head.type <= DF_CL_STEPWISE_CONST_INTERPOLANT) {
+  if (!needs_coefficients(t)) {
     if (!partition_ok<T>(t)) return DF_ERROR_BAD_X;
     std::vector<double> prefix(static_cast<size_t>(sp.nx));
     for (rvn_int f = 0; f < std::max<rvn_int>(t.ny, 1); ++f) {
@@ -742,6 +758,7 @@ int32_t search(void* task, rvn_int nsite, const T* site, rvn_int* cell) {
 int32_t edit_ptr(void* task, rvn_int attr, rvn_int idx, const void* ptr, bool indexed) {
   if (task == nullptr) return DF_ERROR_NULL_TASK_DESCRIPTOR;
   DfTask& t = df(task);
+  if (attr == DF_X || attr == DF_Y || attr == DF_IC || attr == DF_BC) t.constructed = false;
   switch (attr) {
     case DF_X: t.x = ptr; t.rebuild_grid(); return DF_STATUS_OK;
     case DF_Y:
@@ -805,6 +822,7 @@ int32_t edit_pp_spline(void* task, rvn_int order, rvn_int type, rvn_int bc_type,
                        const T* ic, T* scoeff, rvn_int scoeffhint) {
   if (task == nullptr) return DF_ERROR_NULL_TASK_DESCRIPTOR;
   DfTask& t = df(task);
+  t.constructed = false;
   t.head.order = order;
   t.head.type = type;
   t.bc_type = bc_type;
@@ -952,7 +970,7 @@ RVN_RNG_EXPORT int32_t rvn_df_kernel_sDFSearch1D(void* task, rvn_int method, rvn
 }
 
 namespace {
-int32_t edit_value(DfTask& t, rvn_int attr, rvn_int value) {
+int32_t edit_setting(DfTask& t, rvn_int attr, rvn_int value) {
   switch (attr) {
     case DF_NX:
       if (value < 2) return DF_ERROR_BAD_NX;
@@ -970,6 +988,22 @@ int32_t edit_value(DfTask& t, rvn_int attr, rvn_int value) {
     case DF_CHECK_FLAG: t.head.skip_checks = value == 0 ? 1 : 0; return DF_STATUS_OK;
     default: return DF_ERROR_BAD_DATA_ATTR;
   }
+}
+
+// A setting edited; the coefficients no longer hold the task's spline
+// unless it was a hint or the check flag, or the edit was refused.
+int32_t edit_value(DfTask& t, rvn_int attr, rvn_int value) {
+  const bool constructed = t.constructed;
+  t.constructed = false;
+  int32_t status;
+  try {
+    status = edit_setting(t, attr, value);
+  } catch (...) {  // the task as it was
+    t.constructed = constructed;
+    throw;
+  }
+  if (status != DF_STATUS_OK || attr == DF_PP_COEFF_HINT || attr == DF_CHECK_FLAG) t.constructed = constructed;
+  return status;
 }
 }  // namespace
 

@@ -58,6 +58,9 @@ T arg(Args& a, int pos) {
 // Traced zero-extended: the kinds so marked.
 #define LT_ZEXT_I4VZ ~, true
 #define LT_ZEXT_(k, n) RVT_SECOND(LT_ZEXT_##k, false, ~)
+// Written API integers (INFO and the like).
+#define LT_WRITTEN_IW ~, true
+#define LT_WRITTEN_(k, n) RVT_SECOND(LT_WRITTEN_##k, false, ~)
 // The hidden length the core receives per letter: 1, or the caller's own
 // (7, from RVT_CALLER_HIDDEN) for a kind whose length the wrapper hands on.
 #define LT_HID_0(n)
@@ -106,6 +109,7 @@ T arg(Args& a, int pos) {
   r.sizes = {RVN_PP_FOR_EACH(LT_SIZE_, RVN_PP_COMMA, __VA_ARGS__)};                \
   r.by_value = {RVN_PP_FOR_EACH(LT_BYVAL_, RVN_PP_COMMA, __VA_ARGS__)};            \
   r.zero_extended = {RVN_PP_FOR_EACH(LT_ZEXT_, RVN_PP_COMMA, __VA_ARGS__)};        \
+  r.written = {RVN_PP_FOR_EACH(LT_WRITTEN_, RVN_PP_COMMA, __VA_ARGS__)};            \
   r.hidden = std::vector<int32_t>{0 RVN_PP_FOR_EACH(LT_EXP_HIDDEN_, RVN_PP_NOTHING, __VA_ARGS__)}; \
   r.hidden.erase(r.hidden.begin());                                               \
   r.hooks = LT_HOOKS_##H;                                                         \

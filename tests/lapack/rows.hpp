@@ -24,6 +24,7 @@ struct Row : rvt::Row {
   std::vector<int> sizes;       // per argument: the size of its parameter (4 for a 32-bit value)
   std::vector<bool> by_value;   // per argument: passed by value (C-convention entries)
   std::vector<bool> zero_extended;  // per argument: a 32-bit value traced zero-extended
+  std::vector<bool> written;    // per argument: an API integer the routine writes (INFO)
   std::vector<int32_t> hidden;  // the hidden lengths the core must receive from a variant
   Hooks hooks = Hooks::Xerbla;
   bool checked = false;

@@ -542,15 +542,16 @@ class Lapack(unittest.TestCase):
         names = 'static constexpr const char* rvn_si_names[] = {"m", "a", "lda", "work", "lwork", "info"};'
         gbtrs = '(const rvn_int * n, const float * ab, const rvn_int * ldab, rvn_int * info)'
         self.assertEqual(core_entries(self, read(out, 'core_engine.inc', 'lapack')), [
-            # the engine's routine, then the entry settling a query against
-            # the routine's floor; the renamed reference copy where the
+            # the engine's routine, then the entry calling it under the
+            # name it reports under and settling a query against the
+            # routine's floor; the renamed reference copy where the
             # record says so
             'extern "C" void sgeqrf_' + sgeqrf + ';',
             'RVN_CORE_EXPORT void rvn_lapack_sgeqrf' + sgeqrf + ' { ' + names +
-            ' return rvn_si::engine_entry<sgeqrf_, rvn_si_names, rvn_floor::sgeqrf>(m, a, lda, work, lwork, info); }',
+            ' return rvn_si::engine_entry<sgeqrf_, rvn_si_names, rvn_floor::sgeqrf>("SGEQRF", m, a, lda, work, lwork, info); }',
             'extern "C" void rvn_ref_dgeqrf_' + dgeqrf + ';',
             'RVN_CORE_EXPORT void rvn_lapack_dgeqrf' + dgeqrf + ' { ' + names +
-            ' return rvn_si::engine_entry<rvn_ref_dgeqrf_, rvn_si_names, rvn_floor::dgeqrf>(m, a, lda, work, lwork, '
+            ' return rvn_si::engine_entry<rvn_ref_dgeqrf_, rvn_si_names, rvn_floor::dgeqrf>("DGEQRF", m, a, lda, work, lwork, '
             'info); }',
             # not computed: the answer names the routine and its INFO
             'RVN_CORE_EXPORT void rvn_lapack_slaq5(const rvn_int * n, rvn_int * info) { '
@@ -567,15 +568,15 @@ class Lapack(unittest.TestCase):
             'extern "C" float slamch_(const char * cmach);',
             'RVN_CORE_EXPORT float rvn_lapack_slamch(const char * cmach, int32_t) { '
             'static constexpr const char* rvn_si_names[] = {"cmach"}; '
-            'return rvn_si::engine_entry<slamch_, rvn_si_names, rvn_si::no_floor>(cmach); }'])
+            'return rvn_si::engine_entry<slamch_, rvn_si_names, rvn_si::no_floor>("SLAMCH", cmach); }'])
         self.assertEqual(core_entries(self, read(out, 'core_guarded.inc', 'lapack')), [
             # the test under the routine's name, then the routine
             'extern "C" void sgbtrs_' + gbtrs + ';',
             'RVN_CORE_EXPORT void rvn_lapack_sgbtrs' + gbtrs + ' { '
-            'rvn_si::guarded<sgbtrs_>(gbtrs_refused("SGBTRS", n, ab, ldab, info), n, ab, ldab, info); }',
+            'rvn_si::guarded<sgbtrs_>("SGBTRS", info, gbtrs_refused("SGBTRS", n, ab, ldab, info), n, ab, ldab, info); }',
             'extern "C" void rvn_ref_cgbtrs_' + gbtrs.replace('float', 'RVN_Complex8') + ';',
             'RVN_CORE_EXPORT void rvn_lapack_cgbtrs' + gbtrs.replace('float', 'RVN_Complex8') + ' { '
-            'rvn_si::guarded<rvn_ref_cgbtrs_>(gbtrs_refused("CGBTRS", n, ab, ldab, info), n, ab, ldab, info); }'])
+            'rvn_si::guarded<rvn_ref_cgbtrs_>("CGBTRS", info, gbtrs_refused("CGBTRS", n, ab, ldab, info), n, ab, ldab, info); }'])
         self.assertEqual(core_entries(self, read(out, 'core_bodies.inc', 'lapack')), [])
 
     def test_an_engine_routine_reading_strings_gets_the_callers_lengths(self):

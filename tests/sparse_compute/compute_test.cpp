@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "rvn_service.h"
@@ -891,6 +892,86 @@ TEST(InspectorExecutorCompute, CreationRefusesBadArrays) {
     EXPECT_EQ(h != nullptr, r.want == 0) << r.what;
     if (h) EXPECT_EQ(rvn_sparse_destroy(h), 0);
   }
+}
+
+// An export call on an array of its output addresses (CSR and CSC order).
+using ExportCall = std::function<rvn_sparse_status_t(void* const*)>;
+template <class T, class F>
+ExportCall cs_export(F export_fn, rvn_sparse_matrix_t h) {
+  return [=](void* const* p) {
+    return export_fn(h, static_cast<int32_t*>(p[0]), static_cast<rvn_int*>(p[1]), static_cast<rvn_int*>(p[2]),
+                     static_cast<rvn_int**>(p[3]), static_cast<rvn_int**>(p[4]), static_cast<rvn_int**>(p[5]),
+                     static_cast<T**>(p[6]));
+  };
+}
+
+// An export stores into every address it is given: a null one among them
+// is refused with the invalid-value status before anything is stored, in
+// each storage and precision and in the by-address form.
+TEST(InspectorExecutorCompute, ExportRefusesNullAddresses) {
+  const std::vector<rvn_int> ptr = {0, 2, 3}, col = {0, 1, 1};
+  const std::vector<double> val = {1, 2, 3};
+  const std::vector<float> sval = {1, 2, 3};
+  const std::vector<std::complex<float>> cval = {1, 2, 3};
+  const std::vector<std::complex<double>> zval = {1, 2, 3};
+  rvn_sparse_matrix_t d = nullptr, f = nullptr, c = nullptr, z = nullptr, b = nullptr;
+  ASSERT_EQ(rvn_sparse_d_create_csr(&d, 0, 2, 2, ptr.data(), ptr.data() + 1, col.data(), val.data()), 0);
+  ASSERT_EQ(rvn_sparse_s_create_csr(&f, 0, 2, 2, ptr.data(), ptr.data() + 1, col.data(), sval.data()), 0);
+  ASSERT_EQ(rvn_sparse_c_create_csr(&c, 0, 2, 2, ptr.data(), ptr.data() + 1, col.data(),
+                                    reinterpret_cast<const RVN_Complex8*>(cval.data())),
+            0);
+  ASSERT_EQ(rvn_sparse_z_create_csr(&z, 0, 2, 2, ptr.data(), ptr.data() + 1, col.data(),
+                                    reinterpret_cast<const RVN_Complex16*>(zval.data())),
+            0);
+  ASSERT_EQ(rvn_sparse_d_create_bsr(&b, 0, RVN_SPARSE_LAYOUT_ROW_MAJOR, 2, 2, 1, ptr.data(), ptr.data() + 1,
+                                    col.data(), val.data()),
+            0);
+  // The outputs, each a cell holding a sentinel; a call gets their
+  // addresses, one of them (or none, -1) null.
+  struct Outputs {
+    int32_t base = -5, layout = -5;
+    rvn_int rows = -5, cols = -5, block = -5;
+    void *start = &rows, *end = &rows, *idx = &rows, *vals = &rows;
+  };
+  auto ptrs = [](Outputs& o, int null_at, int count) {
+    std::vector<void*> p = {&o.base, &o.rows, &o.cols, &o.start, &o.end, &o.idx, &o.vals, &o.layout, &o.block};
+    p.resize(static_cast<size_t>(count));
+    if (null_at >= 0) p[static_cast<size_t>(null_at)] = nullptr;
+    return p;
+  };
+  const rvn_sparse_matrix_t dh = d;
+  const std::vector<std::tuple<const char*, int, ExportCall>> exports = {
+      {"d csr", 7, cs_export<double>(&rvn_sparse_d_export_csr, d)},
+      {"d csc", 7, cs_export<double>(&rvn_sparse_d_export_csc, d)},
+      {"s csr", 7, cs_export<float>(&rvn_sparse_s_export_csr, f)},
+      {"c csc", 7, cs_export<RVN_Complex8>(&rvn_sparse_c_export_csc, c)},
+      {"z csr", 7, cs_export<RVN_Complex16>(&rvn_sparse_z_export_csr, z)},
+      {"d csr by address", 7,
+       [&](void* const* p) { return RVN_SPARSE_D_EXPORT_CSR(&dh, p[0], p[1], p[2], p[3], p[4], p[5], p[6]); }},
+      {"d bsr", 9, [&](void* const* p) {
+         return rvn_sparse_d_export_bsr(b, static_cast<int32_t*>(p[0]), static_cast<int32_t*>(p[7]),
+                                        static_cast<rvn_int*>(p[1]), static_cast<rvn_int*>(p[2]),
+                                        static_cast<rvn_int*>(p[8]), static_cast<rvn_int**>(p[3]),
+                                        static_cast<rvn_int**>(p[4]), static_cast<rvn_int**>(p[5]),
+                                        static_cast<double**>(p[6]));
+       }},
+  };
+  for (const auto& [what, count, call] : exports) {
+    for (int null_at = -1; null_at < count; ++null_at) {
+      Outputs o;
+      const std::vector<void*> p = ptrs(o, null_at, count);
+      EXPECT_EQ(call(p.data()), null_at < 0 ? 0 : 3) << what << ", address " << null_at << " null";
+      if (null_at < 0) {
+        EXPECT_EQ(o.rows, 2) << what;
+        continue;
+      }
+      EXPECT_EQ(o.base, -5) << what;
+      EXPECT_EQ(o.rows, -5) << what;
+      EXPECT_EQ(o.start, &o.rows) << what;
+      EXPECT_EQ(o.vals, &o.rows) << what;
+    }
+  }
+  for (rvn_sparse_matrix_t h : {d, f, c, z, b}) EXPECT_EQ(rvn_sparse_destroy(h), 0);
 }
 
 // Columns given out of order are sorted and entries given twice at one

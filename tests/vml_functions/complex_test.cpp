@@ -4,9 +4,13 @@
 // a real input or output, the functions of two complex vectors and the
 // complex power with a scalar exponent, and the statuses they set.
 
+#include <quadmath.h>
+
+#include <algorithm>
 #include <complex>
 #include <limits>
 #include <map>
+#include <random>
 
 #include "support.hpp"
 
@@ -402,6 +406,11 @@ TEST_F(Vml2, ArithmeticOfTwoComplexVectors) {
   check_pair("Pow", {0, 1}, {0, 1}, {std::exp(-kPi / 2), 0}, 1e-15);  // i^i
 }
 
+// The power as the element kernel forms it, e^(b ln a) in long double
+// rounded once (the double form's e^(b ln a) leaves parts of rounding
+// noise where the exact one is 0, as in i^i).
+cd power(cd a, cd b) { return cd(std::pow(std::complex<L>(a), std::complex<L>(b))); }
+
 TEST_F(Vml2, TwoComplexVectorsAgainstTheLibraryOnAGrid) {
   const double parts[] = {0.0, -0.5, 1.0, -2.0, 3.0, 1e-3};
   std::vector<RVN_Complex16> a, b;
@@ -426,7 +435,7 @@ TEST_F(Vml2, TwoComplexVectorsAgainstTheLibraryOnAGrid) {
       EXPECT_TRUE(mismatch(div[i].imag, q.imag(), {1, 1e-300}).empty()) << x << " / " << z;
     }
     if (x != cd(0, 0)) {
-      EXPECT_TRUE(close_c(to_cd(pw[i]), std::pow(x, z), 4 * kEpsD)) << x << " ^ " << z << " = " << to_cd(pw[i]);
+      EXPECT_TRUE(close_c(to_cd(pw[i]), power(x, z), 4 * kEpsD)) << x << " ^ " << z << " = " << to_cd(pw[i]);
     }
     EXPECT_TRUE(same_c(to_cd(mul[i]), x * z)) << x << " * " << z;
   }
@@ -526,6 +535,105 @@ TEST_F(Vml2, ComplexPowerWithinUlpsOfTheExactValueWhereItsLogarithmIsLarge) {
   vmlSetMode(RVN_VML_DEFAULT_MODE);
 }
 
+// ------------------------------------------- the bounds of every mode
+// Errors norm-wise, |got - f| / |f| in units of 2^-52 (2^-23 for single
+// complex elements), against quad precision, on operands of every
+// magnitude, near the unit circle and near the imaginary unit; results
+// that are not finite or lie near the ends of the range are left to the
+// tests of the edges.
+using Q = __complex128;
+Q quad(cd z) {
+  Q q;
+  __real__ q = z.real();
+  __imag__ q = z.imag();
+  return q;
+}
+double error_units(cd got, Q want, double unit, double range) {
+  const double magnitude = static_cast<double>(cabsq(want));
+  if (!std::isfinite(got.real()) || !std::isfinite(got.imag()) || !(magnitude > 1 / range && magnitude < range))
+    return 0;
+  return static_cast<double>(cabsq(quad(got) - want) / cabsq(want)) / unit;
+}
+std::vector<cd> bound_operands(size_t n, unsigned seed) {
+  std::mt19937_64 g(seed);
+  std::uniform_real_distribution<double> u(-1, 1), decades(-6, 6), far(-300, 300);
+  std::vector<cd> v;
+  for (size_t i = 0; i < n; ++i) {
+    const double scale = std::pow(10.0, i % 4 == 0 ? far(g) : decades(g));
+    cd z(u(g) * scale, u(g) * scale * std::pow(10.0, decades(g) / 2));
+    if (i % 9 == 0) z = {1 + u(g) * 1e-4, u(g) * 1e-4};
+    if (i % 13 == 0) z = {u(g) * 1e-4, 1 + u(g) * 1e-4};
+    v.push_back(z);
+  }
+  return v;
+}
+const int32_t kModes[] = {RVN_VML_HA, RVN_VML_LA, RVN_VML_EP};
+const char* mode_name(int32_t m) { return m == RVN_VML_HA ? "HA" : m == RVN_VML_LA ? "LA" : "EP"; }
+
+// The one-argument functions: double complex within 3 units at high
+// accuracy and 4 at the lower ones, single complex within 1 in every mode.
+TEST_F(Vml2, ComplexFunctionsWithinTheirBoundsAgainstQuadPrecision) {
+  const std::map<std::string, Q (*)(Q)> refs = {
+      {"Exp", cexpq},   {"Ln", clogq},     {"Log10", clog10q}, {"Sqrt", csqrtq}, {"Sin", csinq},     {"Cos", ccosq},
+      {"Tan", ctanq},   {"Sinh", csinhq},  {"Cosh", ccoshq},   {"Tanh", ctanhq}, {"Asin", casinq},   {"Acos", cacosq},
+      {"Atan", catanq}, {"Asinh", casinhq}, {"Acosh", cacoshq}, {"Atanh", catanhq}};
+  const std::vector<cd> zs = bound_operands(3000, 2);
+  const rvn_int n = static_cast<rvn_int>(zs.size());
+  std::vector<RVN_Complex16> az;
+  std::vector<RVN_Complex8> ac;
+  for (cd z : zs) az.push_back(to_z(z)), ac.push_back(to_c(z));
+  for (const auto& [f, ref] : refs) {
+    for (int32_t mode : kModes) {
+      std::vector<RVN_Complex16> yz(az.size());
+      std::vector<RVN_Complex8> yc(ac.size());
+      one_rows().z.at(f).second(&n, az.data(), yz.data(), &mode);
+      one_rows().c.at(f).second(&n, ac.data(), yc.data(), &mode);
+      double worst = 0, worst_c = 0;
+      for (size_t i = 0; i < zs.size(); ++i) {
+        worst = std::max(worst, error_units(to_cd(yz[i]), ref(quad(zs[i])), 0x1p-52, 1e290));
+        worst_c = std::max(worst_c, error_units(to_cd(yc[i]), ref(quad(to_cd(ac[i]))), 0x1p-23, 1e36));
+      }
+      EXPECT_LE(worst, mode == RVN_VML_HA ? 3.0 : 4.0) << "vz" << f << " " << mode_name(mode);
+      EXPECT_LE(worst_c, 1.0) << "vc" << f << " " << mode_name(mode);
+    }
+  }
+}
+
+// The power in every mode within 2 units (single complex 1) while
+// |b ln a| <= 1024: the case first reported (262 units at the lower
+// accuracies), exponents and bases that make b ln a small (14 units
+// there), and the operands above with exponents of every size.
+TEST_F(Vml2, ComplexPowerWithinItsBoundInEveryMode) {
+  std::mt19937_64 g(5);
+  std::uniform_real_distribution<double> u(-1, 1), decades(-2, 2);
+  std::vector<cd> as = {{-4.4e16, -2.26e16}, {1 + 1e-7, -3e-7}, {0.75, 0.5}, {-2, 1e-3}};
+  std::vector<cd> bs = {{3.704, 0.442}, {2.5, 1.5}, {1e-6, -3e-7}, {3e-9, 1e-9}};
+  for (cd z : bound_operands(3000, 3)) {
+    as.push_back(z);
+    const double scale = std::pow(10.0, decades(g));
+    bs.push_back(as.size() % 5 == 1 ? cd(u(g) * 1e-6, u(g) * 1e-7) : cd(4 * u(g) * scale, u(g) * scale));
+  }
+  const size_t n = as.size();
+  std::vector<RVN_Complex16> az, bz, yz(n);
+  std::vector<RVN_Complex8> ac, bc, yc(n);
+  for (size_t i = 0; i < n; ++i) {
+    az.push_back(to_z(as[i])), bz.push_back(to_z(bs[i]));
+    ac.push_back(to_c(as[i])), bc.push_back(to_c(bs[i]));
+  }
+  for (int32_t mode : kModes) {
+    vmzPow(static_cast<rvn_int>(n), az.data(), bz.data(), yz.data(), mode);
+    vmcPow(static_cast<rvn_int>(n), ac.data(), bc.data(), yc.data(), mode);
+    for (size_t i = 0; i < n; ++i) {
+      if (std::abs(bs[i]) * std::abs(std::log(as[i])) > 1024) continue;
+      const double e = error_units(to_cd(yz[i]), cpowq(quad(as[i]), quad(bs[i])), 0x1p-52, 1e290);
+      EXPECT_LE(e, 2.0) << "vzPow " << mode_name(mode) << " " << as[i] << " ^ " << bs[i] << " = " << to_cd(yz[i]);
+      const cd a = to_cd(ac[i]), b = to_cd(bc[i]);
+      const double e_c = error_units(to_cd(yc[i]), cpowq(quad(a), quad(b)), 0x1p-23, 1e36);
+      EXPECT_LE(e_c, 1.0) << "vcPow " << mode_name(mode) << " " << a << " ^ " << b << " = " << to_cd(yc[i]);
+    }
+  }
+}
+
 // ---------------------------------------- complex power with a scalar exponent
 TEST_F(Vml2, ComplexPowerWithAScalarExponent) {
   const cd bases[] = {{2, 0}, {0, 1}, {-1, 0.0}, {-1, -0.0}, {3, -4}, {0.5, 0.5}};
@@ -544,7 +652,7 @@ TEST_F(Vml2, ComplexPowerWithAScalarExponent) {
     vcPowx(n, ac, bc, yc);
     vcpowx_(&n, ac, &bc, yc2);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_TRUE(close_c(to_cd(yz[i]), std::pow(bases[i], b), 4 * kEpsD)) << bases[i] << " ^ " << b;
+      EXPECT_TRUE(close_c(to_cd(yz[i]), power(bases[i], b), 4 * kEpsD)) << bases[i] << " ^ " << b;
       EXPECT_TRUE(same_c(to_cd(yz2[i]), to_cd(yz[i])));
       EXPECT_TRUE(close_c(to_cd(yc[i]), to_cd(to_c(std::pow(to_cd(ac[i]), to_cd(bc)))), kEpsC))
           << bases[i] << " ^ " << b;

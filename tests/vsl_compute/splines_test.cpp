@@ -458,6 +458,74 @@ TEST(Splines, BadBreakpointsAreRefused) {
               DF_ERROR_BAD_X);
 }
 
+// A piecewise-polynomial spline is read only once it is built: after a
+// refused construction, before any, and after an edit of the data until
+// it is built again, interpolation (on its own and on the caller's cells)
+// and integration refuse with the coefficient status, writing nothing.
+TEST(Splines, CoefficientsAreReadOnlyOnceBuilt) {
+  const double site = 1.5, ll = 0.5, rl = 2.5;
+  const rvn_int cell = 2;
+  auto answers = [&](void* task) {
+    std::array<int32_t, 3> st;
+    double r[3] = {-7, -7, -7};
+    rvn_int c = cell;
+    st[0] = dfdInterpolate1D(task, DF_INTERP, DF_METHOD_PP, 1, &site, DF_NO_HINT, 0, nullptr, nullptr, &r[0],
+                             DF_NO_HINT, nullptr);
+    st[1] = dfdInterpolate1D(task, DF_INTERP_USER_CELL, DF_METHOD_PP, 1, &site, DF_NO_HINT, 0, nullptr, nullptr,
+                             &r[1], DF_NO_HINT, &c);
+    st[2] = dfdIntegrate1D(task, DF_METHOD_PP, 1, &ll, DF_NO_HINT, &rl, DF_NO_HINT, nullptr, nullptr, &r[2],
+                           DF_NO_HINT);
+    for (int k = 0; k < 3; ++k)
+      if (st[static_cast<size_t>(k)] != 0) EXPECT_EQ(r[k], -7) << "call " << k;
+    return st;
+  };
+  const std::array<int32_t, 3> refused = {DF_ERROR_BAD_PP_COEFF, DF_ERROR_BAD_PP_COEFF, DF_ERROR_BAD_PP_COEFF};
+  const std::array<int32_t, 3> computed = {0, 0, 0};
+  const std::vector<double> y = {1, 2, 3, 4, 5};
+  for (rvn_int order : {DF_PP_LINEAR, DF_PP_CUBIC}) {
+    Built down({0, 1, 3, 2, 4}, y, order, DF_PP_NATURAL, DF_BC_FREE_END, nullptr);
+    EXPECT_EQ(down.status, DF_ERROR_BAD_X);
+    EXPECT_EQ(answers(down.task), refused) << "refused construction, order " << order;
+
+    Built good({0, 1, 2, 3, 4}, y, order, DF_PP_NATURAL, DF_BC_FREE_END, nullptr);
+    ASSERT_EQ(good.status, 0);
+    EXPECT_EQ(answers(good.task), computed);
+    const std::vector<double> y2 = {5, 4, 3, 2, 1};
+    ASSERT_EQ(dfdEditPtr(good.task, DF_Y, y2.data()), 0);
+    EXPECT_EQ(answers(good.task), refused) << "values edited, order " << order;
+    ASSERT_EQ(dfdConstruct1D(good.task, DF_PP_STD, DF_METHOD_STD), 0);
+    EXPECT_EQ(answers(good.task), computed);
+    // A hint or the check flag leaves the spline as built.
+    ASSERT_EQ(dfiEditVal(good.task, DF_PP_COEFF_HINT, DF_NO_HINT), 0);
+    EXPECT_EQ(answers(good.task), computed);
+    ASSERT_EQ(dfiEditVal(good.task, DF_SPLINE_ORDER, order), 0);
+    EXPECT_EQ(answers(good.task), refused) << "order edited, order " << order;
+  }
+
+  // Never built, in both precisions.
+  const double x[5] = {0, 1, 2, 3, 4};
+  std::vector<double> coeff(16, 0.0);
+  void* task = nullptr;
+  ASSERT_EQ(dfdNewTask1D(&task, 5, x, DF_NON_UNIFORM_PARTITION, 1, y.data(), DF_NO_HINT), 0);
+  ASSERT_EQ(dfdEditPPSpline1D(task, DF_PP_CUBIC, DF_PP_NATURAL, DF_BC_FREE_END, nullptr, DF_NO_IC, nullptr,
+                              coeff.data(), DF_NO_HINT),
+            0);
+  EXPECT_EQ(answers(task), refused) << "never built";
+  dfDeleteTask(&task);
+  const float xs[5] = {0, 1, 2, 3, 4}, ys[5] = {1, 2, 3, 4, 5}, sites = 1.5f;
+  std::vector<float> coeffs(16, 0.0f);
+  float r = -7;
+  ASSERT_EQ(dfsNewTask1D(&task, 5, xs, DF_NON_UNIFORM_PARTITION, 1, ys, DF_NO_HINT), 0);
+  ASSERT_EQ(dfsEditPPSpline1D(task, DF_PP_CUBIC, DF_PP_NATURAL, DF_BC_FREE_END, nullptr, DF_NO_IC, nullptr,
+                              coeffs.data(), DF_NO_HINT),
+            0);
+  EXPECT_EQ(dfsInterpolate1D(task, DF_INTERP, DF_METHOD_PP, 1, &sites, DF_NO_HINT, 0, nullptr, nullptr, &r, DF_NO_HINT,
+                             nullptr),
+            DF_ERROR_BAD_PP_COEFF);
+  EXPECT_EQ(r, -7);
+  dfDeleteTask(&task);
+}
+
 // The interpolants without coefficients integrate: a stepwise-constant one
 // as the sum of its steps (each end value beyond the partition), the
 // lookup one, defined at the points alone, as NaN.

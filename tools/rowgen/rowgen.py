@@ -913,6 +913,13 @@ def string_args(m):
     return [n for k, n in m.args if m.kinds[k]['hidden'] == 2]
 
 
+def reported_name(routine):
+    """The name the engine's routine (or its renamed reference copy)
+    gives xerbla: the entry calls it under a watch of that name, which
+    stores INFO where the routine refused without storing it."""
+    return routine.removeprefix('rvn_ref_').rstrip('_').upper()
+
+
 def engine_declaration(line, result, routine, ps):
     """The engine's routine, which takes no hidden lengths."""
     return [line, f'extern "C" {declaration(result, routine, ps)}']
@@ -996,11 +1003,14 @@ def core_sources(members, rows_path, head):
                 text += [line, f'RVN_CORE_EXPORT {c_param(R, entry)}({PH}) {{', ENGINE_THREADS,
                          '  static constexpr const char* rvn_si_names[] = {' +
                          ', '.join(f'"{n}"' for _, n in m.args) + '};',
-                         f'  return rvn_si::engine_entry<{routine}, rvn_si_names, {floor}>({A});', '}']
+                         f'  return rvn_si::engine_entry<{routine}, rvn_si_names, {floor}>'
+                         f'("{reported_name(routine)}", {A});', '}']
         elif w[0] == 'guarded':
             text = out['core_guarded.inc']
             text += engine_declaration(line, R, routine, P)
-            text += core_definition(line, R, entry, PH, f'rvn_si::guarded<{routine}>({w[1]}("{m.U}", {A}), {A});')
+            info = 'info' if any(n == 'info' and m.kinds[k]['type'] == 'rvn_int *' for k, n in m.args) else 'nullptr'
+            text += core_definition(line, R, entry, PH, f'rvn_si::guarded<{routine}>("{reported_name(routine)}", '
+                                    f'{info}, {w[1]}("{m.U}", {A}), {A});')
         elif w[0] == 'none':
             slots = ', '.join(f'info_slot("{n}", {n})' for _, n in m.args)
             out['core_engine.inc'].extend(core_definition(line, R, entry, PH,

@@ -326,6 +326,12 @@ rvn_sparse_status_t create_bsr(Handle* A, int32_t base, int32_t layout, rvn_int 
   return st;
 }
 
+// Where an export stores what it gives: every address must be one.
+template <class... P>
+bool all_given(P... p) {
+  return ((p != nullptr) && ...);
+}
+
 // BSR export: block rows and columns of the handle's block size, each block
 // stored whole in the handle's block layout.
 template <class T>
@@ -334,6 +340,7 @@ rvn_sparse_status_t export_bsr(Handle h, void* base, void* layout, void* rows, v
   using U = elem_t<T>;
   auto* m = mat<T>(h);
   if (!m) return kNone;
+  if (!all_given(base, layout, rows, cols, bsize, start, end, idx, vals)) return kBad;
   const rvn_int bs = m->block;
   if (bs < 1) return kBad;
   const rvn_int mb = (m->rows + bs - 1) / bs, kb = (m->cols + bs - 1) / bs;
@@ -375,6 +382,7 @@ rvn_sparse_status_t export_cs(Handle h, void* base, void* rows, void* cols, void
                               void* vals, bool csc) {
   auto* m = mat<T>(h);
   if (!m) return kNone;
+  if (!all_given(base, rows, cols, start, end, idx, vals)) return kBad;
   std::vector<rvn_int> ptr;
   if (csc) {
     transpose(m->rows, m->cols, m->ptr, m->col, m->val, false, ptr, m->ex_col, m->ex_val);
