@@ -512,6 +512,10 @@ struct Engine {
   static int32_t commit(Desc* d) {
     int32_t st = 0;
     std::lock_guard<std::mutex> plan_hold(g_planner);
+    // The precision's planner made first, as the core's descriptors do:
+    // the way back from a failed planning forgets the solutions of the
+    // planners made, whose tables a failure can leave empty.
+    if (!rvn::dft::threads_ready(std::is_same_v<R, float>)) return RVN_DFTI_MEMORY;
     const size_t bytes = sizeof(C) * static_cast<size_t>(std::max<rvn_int>(d->work, 1));
     // Work arrays beyond the machine's memory would be granted by the
     // kernel and fail only when touched.
