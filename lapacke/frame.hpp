@@ -8,9 +8,7 @@
 // The middle level LAPACKE_<p><routine>_work hands a column-major call to
 // the core as it is; a row-major call tests the leading dimensions, takes
 // a column-major copy of each matrix (converted in when the routine reads
-// it), calls the core on the copies and converts back what it wrote (a
-// square matrix read and written is transposed in the caller's array
-// instead, see conv_gesq, and back on every path after the call). The
+// it), calls the core on the copies and converts back what it wrote. The
 // high level checks for NaNs, takes the work arrays (sizing the queried
 // ones by a workspace query through the middle level) and calls the
 // middle level.
@@ -23,7 +21,6 @@
 #include "lapacke/element.hpp"
 #include "rvn/core/service.h"
 #include "rvn/names.h"
-#include "rvn_trans.h"
 #include "lapacke/shapes.hpp"
 
 namespace rvn::lapacke {
@@ -158,26 +155,6 @@ struct conv_full {
 struct conv_ge : conv_full {
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     x::ge_trans(l, r, c, in, ldin, out, ldout);
-  }
-};
-// A square general matrix that the routine reads and writes: where the
-// caller's array can hold its column-major form too (a matrix with
-// elements, its leading dimension at least its order, a byte count that
-// an array can have), it is transposed there, in place, and the core
-// computes on it with the caller's leading dimension; no copy is taken.
-// Elsewhere a copy, as conv_ge (one whose byte count does not fit is
-// refused as ever).
-struct conv_gesq : conv_ge {
-  template <class T> static bool in_place(rvn_int n, const T* a, rvn_int ld) {
-    return a && n > 0 && ld >= n && mul_count(ld, n) <= static_cast<rvn_int>(LLONG_MAX / sizeof(T));
-  }
-  static void swap(rvn_int n, float* a, rvn_int ld) { RVN_Simatcopy('c', 't', n, n, 1.0f, a, ld, ld); }
-  static void swap(rvn_int n, double* a, rvn_int ld) { RVN_Dimatcopy('c', 't', n, n, 1.0, a, ld, ld); }
-  static void swap(rvn_int n, RVN_Complex8* a, rvn_int ld) {
-    RVN_Cimatcopy('c', 't', n, n, RVN_Complex8{1.0f, 0.0f}, a, ld, ld);
-  }
-  static void swap(rvn_int n, RVN_Complex16* a, rvn_int ld) {
-    RVN_Zimatcopy('c', 't', n, n, RVN_Complex16{1.0, 0.0}, a, ld, ld);
   }
 };
 struct conv_gec : conv_full {

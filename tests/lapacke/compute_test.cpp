@@ -851,15 +851,15 @@ TEST(Compute, TallSkinnyFactorisationsRebuildTheMatrix) {
   }
 }
 
-// A row-major square matrix that the routine reads and writes is computed
-// on in the caller's array: the row-major call's outputs (A's factors,
-// then its inverse, the pivots, B and info) are bit for bit those of the
-// column-major call on the transposed input with the same leading
-// dimension, for one tile and several with ragged edges, lda = n and
-// above it, a singular matrix (info > 0, its zero column known) among
-// them, and the array between the rows is left as it was. A core error,
-// a leading dimension refused before the call and a copy of B that
-// cannot be had leave A as the caller gave it.
+// A row-major square matrix that the routine reads and writes: the
+// row-major call's outputs (A's factors, then its inverse, the pivots, B
+// and info) are bit for bit those of the column-major call on the
+// transposed input with the same leading dimension, for one tile and
+// several with ragged edges, lda = n and above it, a singular matrix
+// (info > 0, its zero column known) among them, and the array between
+// the rows is left as it was. A core error, a leading dimension refused
+// before the call and a copy that cannot be had leave A as the caller
+// gave it.
 template <class T> struct LuCalls;
 template <> struct LuCalls<double> {
   static constexpr auto gesv = LAPACKE_dgesv, gesv_work = LAPACKE_dgesv_work;
@@ -939,7 +939,7 @@ template <class T> void row_major_square_matches_column_major() {
     untouched("ldb below nrhs", -8, [&](T* a, T* b) {
       return L::gesv(kRow, n, nrhs, L::p(a), lda, rp.data(), L::p(b), nrhs - 1);
     });
-    untouched("B's copy not had", -1011, [&](T* a, T* b) {
+    untouched("the first copy not had", -1011, [&](T* a, T* b) {
       rvn_standin_fail_allocation(1);
       const rvn_int status = L::gesv_work(kRow, n, nrhs, L::p(a), lda, rp.data(), L::p(b), ldb);
       rvn_standin_fail_allocation(0);
@@ -948,7 +948,7 @@ template <class T> void row_major_square_matches_column_major() {
   }
 }
 
-TEST(Compute, RowMajorSquareMatricesComputeInTheCallersArray) {
+TEST(Compute, RowMajorSquareMatricesMatchTheColumnMajorCall) {
   row_major_square_matches_column_major<double>();
   row_major_square_matches_column_major<cplx>();
 }
