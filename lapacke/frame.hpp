@@ -152,14 +152,24 @@ template <class P> using pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
 struct conv_full {
   static rvn_int ldt(rvn_int rows) { return max1(rows); }
 };
+// A general matrix into or out of its copy. One with a negative
+// dimension is the core's to refuse, under the routine's own name, and
+// nothing of it is converted: the transposition would report the same
+// dimension again, under its name, to a caller who never called it.
+template <bool Conjugate = false, class T>
+inline void convert_general(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) {
+  if (r < 0 || c < 0) return;
+  if constexpr (Conjugate) x::ge_transc(l, r, c, in, ldin, out, ldout);
+  else x::ge_trans(l, r, c, in, ldin, out, ldout);
+}
 struct conv_ge : conv_full {
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    x::ge_trans(l, r, c, in, ldin, out, ldout);
+    convert_general(l, r, c, in, ldin, out, ldout);
   }
 };
 struct conv_gec : conv_full {
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    x::ge_transc(l, r, c, in, ldin, out, ldout);
+    convert_general<true>(l, r, c, in, ldin, out, ldout);
   }
 };
 struct conv_tr : conv_full {
@@ -259,8 +269,8 @@ struct conv_eb {
   rvn_int ld;
   rvn_int ldt(rvn_int rows) const { return rows; }
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    if (l == kRowMajor) x::ge_trans(l, r, c, in, ld, out, ldout);
-    else x::ge_trans(l, r, c, in, ldin, out, ld);
+    if (l == kRowMajor) convert_general(l, r, c, in, ld, out, ldout);
+    else convert_general(l, r, c, in, ldin, out, ld);
   }
 };
 
@@ -271,7 +281,7 @@ struct conv_gewide {
   rvn_int ld;
   rvn_int ldt(rvn_int) const { return max1(ld); }
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    x::ge_trans(l, r, c, in, ldin, out, ldout);
+    convert_general(l, r, c, in, ldin, out, ldout);
   }
 };
 // A general copy of which only the columns the core computed go back:
@@ -280,7 +290,7 @@ struct conv_gecomputed : conv_full {
   const rvn_int* computed;
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     if (l == kColMajor) c = imax(0, imin(*computed, c));
-    x::ge_trans(l, r, c, in, ldin, out, ldout);
+    convert_general(l, r, c, in, ldin, out, ldout);
   }
 };
 
@@ -351,7 +361,7 @@ struct conv_larfb_v : conv_full {
     const larfb_blocks b = larfb_split(storev, direct, rows, cols, k);
     x::tr_trans(l, b.tri, 'u', k, in + at(l, b.tri_row, b.tri_col, ldin), ldin,
                 out + b.tri_row + b.tri_col * ldout, ldout);
-    x::ge_trans(l, b.gen_rows, b.gen_cols, in + at(l, b.gen_row, b.gen_col, ldin), ldin,
+    convert_general(l, b.gen_rows, b.gen_cols, in + at(l, b.gen_row, b.gen_col, ldin), ldin,
                 out + b.gen_row + b.gen_col * ldout, ldout);
     return 0;
   }

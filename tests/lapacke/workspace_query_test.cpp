@@ -187,6 +187,73 @@ TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
   EXPECT_GT(valid, 0);
 }
 
+// The reports that reach the program's own xerbla_ in this process.
+std::vector<std::string>& reports() {
+  static std::vector<std::string> r;
+  return r;
+}
+
+}  // namespace
+
+// The program's handler, which the chain reaches before the core's
+// default printer: every argument error the core reports lands here.
+extern "C" void xerbla_(const char* name, const rvn_int* pos, int32_t len) {
+  std::string s(name, static_cast<size_t>(len));
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  reports().push_back(s + " " + std::to_string(*pos));
+}
+
+namespace {
+
+// Every row with a layout, each integer argument other than a leading
+// dimension -1 in turn (the others as the synthesised call has them), in
+// both layouts: the call reports at most one argument error, the
+// routine's own, and nothing converts the matrices that dimension
+// shapes (the transposition would report it again under its own name).
+TEST(NegativeDimensions, ReportOnlyTheRoutineCalled) {
+  std::vector<const qrow*> rows;
+  for (const qrow& r : qrows())
+    if (r.layout && !r.sizes.empty()) rows.push_back(&r);
+  ASSERT_FALSE(rows.empty());
+  int calls = 0, reported = 0;
+  std::vector<std::string> stray;
+  rvt::run_rows_in_children(
+      rows.size(), [&](size_t i) { return rows[i]->name; },
+      [&](size_t i, int fd) {
+        rvt::limit_processor_time(20);
+        const qrow& r = *rows[i];
+        for (int layout : {LAPACK_COL_MAJOR, LAPACK_ROW_MAJOR})
+          for (const std::string& size : r.sizes) {
+            // ?tgsja takes k and l from ?ggsvp3 as they are: the routine
+            // tests neither, and computes on whatever they say.
+            if (r.name.substr(1) == "tgsja" && (size == "k" || size == "l")) continue;
+            sizes values;
+            for (const std::string& name : r.sizes) values.push_back(name == size ? -1 : env{}.integer(name));
+            env e = arguments(layout, r, values, false);
+            reports().clear();
+            r.call(e, false);
+            std::string line = "called " + std::to_string(reports().size()) + "\n";
+            bool foreign = false;
+            for (const std::string& rep : reports()) foreign = foreign || rep.find("MATCOPY") != std::string::npos;
+            if (reports().size() > 1 || foreign) {
+              line = "stray LAPACKE_" + r.name + (layout == LAPACK_ROW_MAJOR ? " row-major " : " column-major ") +
+                     size + "=-1:";
+              for (const std::string& rep : reports()) line += " [" + rep + "]";
+              line += "\n";
+            }
+            if (write(fd, line.data(), line.size()) < 0) _exit(3);
+          }
+      },
+      [&](const std::string& line) {
+        if (line.rfind("called ", 0) == 0) ++calls, reported += std::stoi(line.substr(7));
+        else if (line.rfind("stray ", 0) == 0) stray.push_back(line.substr(6));
+      },
+      [] {}, stray);
+  for (const std::string& s : stray) ADD_FAILURE() << s;
+  EXPECT_GT(calls, 0);
+  EXPECT_GT(reported, 0) << "no call reported its negative dimension";
+}
+
 // A routine the core stand-in does not compute answers INFO = -1000; the
 // C interface shifts every negative info value by the layout argument,
 // so both of its levels answer -1001, in either layout.
