@@ -747,7 +747,8 @@ TEST(Frame, GeneralizedRowMajorDepartures) {
   EXPECT_EQ(LAPACKE_dgghd3_work(101, 'I', 'I', 4, 1, 4, a, 2, b, 4, q, 4, z, 4, work, 4), -8);
   EXPECT_EQ(S.core_calls, 0);
   // ggev with jobvl N: ldvl 1 passes and the core receives no VL with
-  // leading dimension 1; ggevx tests ldvl against n whatever jobvl says.
+  // leading dimension 1; ggevx too holds ldvl to n only for jobvl V, and
+  // to 1 otherwise.
   reset();
   double al[4], ai[4], be[4];
   S.on_core = [&] {
@@ -761,7 +762,13 @@ TEST(Frame, GeneralizedRowMajorDepartures) {
   double ls[4], rs[4], an, bn, rce[4], rcv[4];
   EXPECT_EQ(LAPACKE_dggevx_work(101, 'N', 'N', 'V', 'N', 4, a, 4, b, 4, al, ai, be, q, 1, z, 4, &ilo, &ihi, ls, rs,
                                 &an, &bn, rce, rcv, work, 4, nullptr, nullptr),
+            0);
+  EXPECT_EQ(S.core_calls, 1);
+  reset();
+  EXPECT_EQ(LAPACKE_dggevx_work(101, 'N', 'N', 'V', 'N', 4, a, 4, b, 4, al, ai, be, q, 0, z, 4, &ilo, &ihi, ls, rs,
+                                &an, &bn, rce, rcv, work, 4, nullptr, nullptr),
             -15);
+  EXPECT_EQ(S.core_calls, 0);
   // The complex block exchange keeps the caller's positions; the real one
   // hands the core the caller's own.
   reset();
