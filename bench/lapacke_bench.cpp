@@ -10,14 +10,11 @@
 //   geqrf/row_vs_col/n:N, geqrf/peer_vs_row/n:N   the same for dgeqrf
 //   trans/ge_vs_copy/n:N      LAPACKE_dge_trans of an n x n column-major
 //                             matrix against a plain copy of its bytes
-//                             (what the row-major calls add, twice)
+//                             (a row-major call's copy back)
+//   trans/in_vs_copy/n:N      the same of a row-major matrix (a row-major
+//                             call's copy in)
 //   trans/peer_vs_ge/n:N      the reference LAPACKE_dge_trans against
 //                             this library's
-//   trans/inplace_vs_ge/n:N   RVN_Dimatcopy transposing an n x n matrix
-//                             in place against LAPACKE_dge_trans of it
-//                             into a block held for the copy (how a
-//                             row-major call converts a square matrix it
-//                             reads and writes, and how it did)
 //
 // Every pair also reports ratio = measured / baseline (layer_ns /
 // kernel_ns).
@@ -25,7 +22,8 @@
 // rvn_lapack__dgeqrf_ by their exported names; this program defines them
 // over the reference LAPACK (loaded privately), the same LAPACK the peer
 // computes on in its own namespace, so both sides run the same core code.
-// n = 2000 is registered when RVN_BENCH_LARGE is set.
+// n = 2000 (8000 for the conversions) is registered when RVN_BENCH_LARGE
+// is set.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -37,7 +35,6 @@
 
 #include "bench/paired_timing.hpp"
 #include "lapacke.h"
-#include "rvn_trans.h"
 
 namespace {
 
@@ -81,13 +78,13 @@ void ratio(benchmark::State& state) {
   state.counters["ratio"] = state.counters["layer_ns"] / state.counters["kernel_ns"];
 }
 
-void trans_vs_copy(benchmark::State& state) {
+template <int Layout> void trans_vs_copy(benchmark::State& state) {
   const rvn_int n = state.range(0);
   const std::vector<double> a = system_matrix(n);
   std::vector<double> b(n * n), c(n * n);
   paired_timing(
       state, [&] { std::memcpy(b.data(), a.data(), a.size() * sizeof(double)); },
-      [&] { LAPACKE_dge_trans(LAPACK_COL_MAJOR, n, n, a.data(), n, c.data(), n); });
+      [&] { LAPACKE_dge_trans(Layout, n, n, a.data(), n, c.data(), n); });
   ratio(state);
 }
 
@@ -100,15 +97,6 @@ void trans_peer_vs_ge(benchmark::State& state) {
   paired_timing(
       state, [&] { LAPACKE_dge_trans(LAPACK_COL_MAJOR, n, n, a.data(), n, b.data(), n); },
       [&] { theirs(LAPACK_COL_MAJOR, n, n, a.data(), n, c.data(), n); });
-  ratio(state);
-}
-
-void trans_inplace_vs_ge(benchmark::State& state) {
-  const rvn_int n = state.range(0);
-  std::vector<double> a = system_matrix(n), b(n * n);
-  paired_timing(
-      state, [&] { LAPACKE_dge_trans(LAPACK_ROW_MAJOR, n, n, a.data(), n, b.data(), n); },
-      [&] { RVN_Dimatcopy('c', 't', n, n, 1.0, a.data(), n, n); });
   ratio(state);
 }
 
@@ -184,12 +172,18 @@ void sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
+void conversion_sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(100)->Arg(500)->Arg(2000);
+  if (std::getenv("RVN_BENCH_LARGE")) b->Arg(8000);
+  b->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(nancheck_vs_read)->Name("nancheck/ge_vs_read")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
-BENCHMARK(trans_vs_copy)->Name("trans/ge_vs_copy")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
+BENCHMARK(trans_vs_copy<LAPACK_COL_MAJOR>)->Name("trans/ge_vs_copy")->ArgName("n")->Apply(conversion_sizes);
+BENCHMARK(trans_vs_copy<LAPACK_ROW_MAJOR>)->Name("trans/in_vs_copy")->ArgName("n")->Apply(conversion_sizes);
 BENCHMARK(trans_peer_vs_ge)->Name("trans/peer_vs_ge")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
-BENCHMARK(trans_inplace_vs_ge)->Name("trans/inplace_vs_ge")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
 BENCHMARK(gesv_row_vs_col)->Name("gesv/row_vs_col")->ArgName("n")->Apply(sizes);
 BENCHMARK(gesv_peer_vs_row)->Name("gesv/peer_vs_row")->ArgName("n")->Apply(sizes);
 BENCHMARK(geqrf_row_vs_col)->Name("geqrf/row_vs_col")->ArgName("n")->Apply(sizes);

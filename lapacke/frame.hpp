@@ -8,9 +8,7 @@
 // The middle level LAPACKE_<p><routine>_work hands a column-major call to
 // the core as it is; a row-major call tests the leading dimensions, takes
 // a column-major copy of each matrix (converted in when the routine reads
-// it), calls the core on the copies and converts back what it wrote (a
-// square matrix read and written is transposed in the caller's array
-// instead, see conv_gesq, and back on every path after the call). The
+// it), calls the core on the copies and converts back what it wrote. The
 // high level checks for NaNs, takes the work arrays (sizing the queried
 // ones by a workspace query through the middle level) and calls the
 // middle level.
@@ -23,7 +21,6 @@
 #include "lapacke/element.hpp"
 #include "rvn/core/service.h"
 #include "rvn/names.h"
-#include "rvn_trans.h"
 #include "lapacke/shapes.hpp"
 
 namespace rvn::lapacke {
@@ -155,34 +152,24 @@ template <class P> using pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
 struct conv_full {
   static rvn_int ldt(rvn_int rows) { return max1(rows); }
 };
+// A general matrix into or out of its copy. One with a negative
+// dimension is the core's to refuse, under the routine's own name, and
+// nothing of it is converted: the transposition would report the same
+// dimension again, under its name, to a caller who never called it.
+template <bool Conjugate = false, class T>
+inline void convert_general(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) {
+  if (r < 0 || c < 0) return;
+  if constexpr (Conjugate) x::ge_transc(l, r, c, in, ldin, out, ldout);
+  else x::ge_trans(l, r, c, in, ldin, out, ldout);
+}
 struct conv_ge : conv_full {
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    x::ge_trans(l, r, c, in, ldin, out, ldout);
-  }
-};
-// A square general matrix that the routine reads and writes: where the
-// caller's array can hold its column-major form too (a matrix with
-// elements, its leading dimension at least its order, a byte count that
-// an array can have), it is transposed there, in place, and the core
-// computes on it with the caller's leading dimension; no copy is taken.
-// Elsewhere a copy, as conv_ge (one whose byte count does not fit is
-// refused as ever).
-struct conv_gesq : conv_ge {
-  template <class T> static bool in_place(rvn_int n, const T* a, rvn_int ld) {
-    return a && n > 0 && ld >= n && mul_count(ld, n) <= static_cast<rvn_int>(LLONG_MAX / sizeof(T));
-  }
-  static void swap(rvn_int n, float* a, rvn_int ld) { RVN_Simatcopy('c', 't', n, n, 1.0f, a, ld, ld); }
-  static void swap(rvn_int n, double* a, rvn_int ld) { RVN_Dimatcopy('c', 't', n, n, 1.0, a, ld, ld); }
-  static void swap(rvn_int n, RVN_Complex8* a, rvn_int ld) {
-    RVN_Cimatcopy('c', 't', n, n, RVN_Complex8{1.0f, 0.0f}, a, ld, ld);
-  }
-  static void swap(rvn_int n, RVN_Complex16* a, rvn_int ld) {
-    RVN_Zimatcopy('c', 't', n, n, RVN_Complex16{1.0, 0.0}, a, ld, ld);
+    convert_general(l, r, c, in, ldin, out, ldout);
   }
 };
 struct conv_gec : conv_full {
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    x::ge_transc(l, r, c, in, ldin, out, ldout);
+    convert_general<true>(l, r, c, in, ldin, out, ldout);
   }
 };
 struct conv_tr : conv_full {
@@ -282,8 +269,8 @@ struct conv_eb {
   rvn_int ld;
   rvn_int ldt(rvn_int rows) const { return rows; }
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    if (l == kRowMajor) x::ge_trans(l, r, c, in, ld, out, ldout);
-    else x::ge_trans(l, r, c, in, ldin, out, ld);
+    if (l == kRowMajor) convert_general(l, r, c, in, ld, out, ldout);
+    else convert_general(l, r, c, in, ldin, out, ld);
   }
 };
 
@@ -294,7 +281,7 @@ struct conv_gewide {
   rvn_int ld;
   rvn_int ldt(rvn_int) const { return max1(ld); }
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
-    x::ge_trans(l, r, c, in, ldin, out, ldout);
+    convert_general(l, r, c, in, ldin, out, ldout);
   }
 };
 // A general copy of which only the columns the core computed go back:
@@ -303,7 +290,7 @@ struct conv_gecomputed : conv_full {
   const rvn_int* computed;
   template <class T> void operator()(int l, rvn_int r, rvn_int c, const T* in, rvn_int ldin, T* out, rvn_int ldout) const {
     if (l == kColMajor) c = imax(0, imin(*computed, c));
-    x::ge_trans(l, r, c, in, ldin, out, ldout);
+    convert_general(l, r, c, in, ldin, out, ldout);
   }
 };
 
@@ -374,7 +361,7 @@ struct conv_larfb_v : conv_full {
     const larfb_blocks b = larfb_split(storev, direct, rows, cols, k);
     x::tr_trans(l, b.tri, 'u', k, in + at(l, b.tri_row, b.tri_col, ldin), ldin,
                 out + b.tri_row + b.tri_col * ldout, ldout);
-    x::ge_trans(l, b.gen_rows, b.gen_cols, in + at(l, b.gen_row, b.gen_col, ldin), ldin,
+    convert_general(l, b.gen_rows, b.gen_cols, in + at(l, b.gen_row, b.gen_col, ldin), ldin,
                 out + b.gen_row + b.gen_col * ldout, ldout);
     return 0;
   }

@@ -13,7 +13,7 @@ inline bool letter_in(char c, const char* set) {
     if (LAPACKE_lsame(c, *set)) return true;
   return false;
 }
-// The columns of an eigenvector matrix of the generalized eigenvalue
+// The columns of an eigenvector or Schur vector matrix of an eigenvalue
 // driver: n when its job letter asks for vectors, 1 otherwise.
 inline rvn_int vectors_cols(char job, rvn_int n) { return LAPACKE_lsame(job, 'v') ? n : 1; }
 // Balancing of a pair: permuting or scaling reads both matrices; only

@@ -3,6 +3,7 @@
 // Fortran-convention names.
 #include <cstring>
 
+#include "rvn_service.h"
 #include "rvn_trans.h"
 #include "support.hpp"
 
@@ -204,3 +205,41 @@ TEST(TransposeLayoutConversion, EmptyMatrices) {
 }
 
 }  // namespace
+
+// A matrix large enough to be shared among threads, transposed out of
+// place in either ordering (a leading dimension above the order, ragged
+// last tiles): every element exactly at its transposed place, conjugated
+// for C, with one thread and with four, and nothing beyond the rows
+// written.
+TEST(TransposeLayoutConversion, LargeMatricesAmongThreads) {
+  const rvn_int rows = 1301, cols = 1703, lda_c = rows + 3, lda_r = cols + 3;
+  const int32_t before = RVN_Get_Max_Threads();
+  for (int32_t threads : {1, 4})
+    for (char ordering : {'c', 'r'})
+      for (char op : {'t', 'c'}) {
+        RVN_Set_Num_Threads(threads);
+        const bool row = ordering == 'r';
+        const rvn_int lda = row ? lda_r : lda_c, ldb = (row ? rows : cols) + 5;
+        const rvn_int a_lines = row ? rows : cols, b_lines = row ? cols : rows;
+        std::vector<double> a(static_cast<size_t>(lda * a_lines)), b(static_cast<size_t>(ldb * b_lines), -1.0);
+        std::vector<RVN_Complex16> za(a.size()), zb(b.size(), RVN_Complex16{-1.0, -1.0});
+        for (size_t k = 0; k < a.size(); ++k) a[k] = static_cast<double>(k), za[k] = {static_cast<double>(k), 0.5 + k};
+        RVN_Domatcopy(ordering, op, rows, cols, 1.0, a.data(), lda, b.data(), ldb);
+        RVN_Zomatcopy(ordering, op, rows, cols, RVN_Complex16{1.0, 0.0}, za.data(), lda, zb.data(), ldb);
+        size_t wrong = 0, beyond = 0;
+        for (rvn_int i = 0; i < rows; ++i)
+          for (rvn_int j = 0; j < cols; ++j) {
+            // A(i, j), and B(j, i) = op(A)(j, i)
+            const size_t from = static_cast<size_t>(row ? i * lda + j : i + j * lda);
+            const size_t to = static_cast<size_t>(row ? j * ldb + i : j + i * ldb);
+            const double im = op == 'c' ? -za[from].imag : za[from].imag;
+            wrong += b[to] != a[from] || zb[to].real != za[from].real || zb[to].imag != im;
+          }
+        for (size_t k = 0; k < b.size(); ++k)
+          if (static_cast<rvn_int>(k % static_cast<size_t>(ldb)) >= (row ? rows : cols))
+            beyond += b[k] != -1.0 || zb[k].real != -1.0;
+        EXPECT_EQ(wrong, 0u) << threads << " threads, ordering " << ordering << " op " << op;
+        EXPECT_EQ(beyond, 0u) << threads << " threads, ordering " << ordering << " op " << op;
+      }
+  RVN_Set_Num_Threads(before);
+}

@@ -851,15 +851,15 @@ TEST(Compute, TallSkinnyFactorisationsRebuildTheMatrix) {
   }
 }
 
-// A row-major square matrix that the routine reads and writes is computed
-// on in the caller's array: the row-major call's outputs (A's factors,
-// then its inverse, the pivots, B and info) are bit for bit those of the
-// column-major call on the transposed input with the same leading
-// dimension, for one tile and several with ragged edges, lda = n and
-// above it, a singular matrix (info > 0, its zero column known) among
-// them, and the array between the rows is left as it was. A core error,
-// a leading dimension refused before the call and a copy of B that
-// cannot be had leave A as the caller gave it.
+// A row-major square matrix that the routine reads and writes: the
+// row-major call's outputs (A's factors, then its inverse, the pivots, B
+// and info) are bit for bit those of the column-major call on the
+// transposed input with the same leading dimension, for one tile and
+// several with ragged edges, lda = n and above it, a singular matrix
+// (info > 0, its zero column known) among them, and the array between
+// the rows is left as it was. A core error, a leading dimension refused
+// before the call and a copy that cannot be had leave A as the caller
+// gave it.
 template <class T> struct LuCalls;
 template <> struct LuCalls<double> {
   static constexpr auto gesv = LAPACKE_dgesv, gesv_work = LAPACKE_dgesv_work;
@@ -939,7 +939,7 @@ template <class T> void row_major_square_matches_column_major() {
     untouched("ldb below nrhs", -8, [&](T* a, T* b) {
       return L::gesv(kRow, n, nrhs, L::p(a), lda, rp.data(), L::p(b), nrhs - 1);
     });
-    untouched("B's copy not had", -1011, [&](T* a, T* b) {
+    untouched("the first copy not had", -1011, [&](T* a, T* b) {
       rvn_standin_fail_allocation(1);
       const rvn_int status = L::gesv_work(kRow, n, nrhs, L::p(a), lda, rp.data(), L::p(b), ldb);
       rvn_standin_fail_allocation(0);
@@ -948,9 +948,90 @@ template <class T> void row_major_square_matches_column_major() {
   }
 }
 
-TEST(Compute, RowMajorSquareMatricesComputeInTheCallersArray) {
+TEST(Compute, RowMajorSquareMatricesMatchTheColumnMajorCall) {
   row_major_square_matches_column_major<double>();
   row_major_square_matches_column_major<cplx>();
+}
+
+
+// Eigenvector and Schur vector blocks that the job letters do not ask for
+// take a leading dimension of 1 in a row-major call, as the routines
+// document (n only where the vectors are wanted): each call computes the
+// eigenvalues of the column-major call on the same matrices bit for bit,
+// and a leading dimension of 0 is refused with its position.
+TEST(Compute, UnwantedVectorsTakeALeadingDimensionOfOne) {
+  constexpr int n = 5;
+  double a[n * n], b[n * n];
+  for (int k = 0; k < n * n; ++k) a[k] = std::sin(1.0 + 3 * k), b[k] = (k % (n + 1) == 0 ? 4.0 : 0.0) + std::cos(2.0 * k);
+  // The column-major copies of the row-major matrices.
+  auto transposed = [](const double* m) {
+    std::vector<double> t(n * n);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) t[i + j * n] = m[i * n + j];
+    return t;
+  };
+  // One driver's call on both layouts, each on its own copies: the
+  // eigenvalues (first 3n values of w) of the two must agree.
+  struct Case {
+    const char* what;
+    std::function<int64_t(int layout, double* a, double* b, double* w, double* v, int64_t ld1, int64_t ld2)> call;
+    int64_t refused;  // the status of ld1 = 0
+  };
+  const std::vector<Case> cases = {
+      {"dgeev N V", [](int l, double* a, double*, double* w, double* v, int64_t ld1, int64_t ld2) {
+         return LAPACKE_dgeev(l, 'N', 'V', n, a, n, w, w + n, v, ld1, v + n * n, ld2);
+       }, -10},
+      {"dgeev V N", [](int l, double* a, double*, double* w, double* v, int64_t ld1, int64_t ld2) {
+         return LAPACKE_dgeev(l, 'V', 'N', n, a, n, w, w + n, v, ld2, v + n * n, ld1);
+       }, -12},
+      {"zgeev N V", [](int l, double* a, double*, double* w, double* v, int64_t ld1, int64_t ld2) {
+         // the real matrix as a complex one, its eigenvalues in w
+         std::vector<cplx> za(a, a + n * n), zv(2 * n * n);
+         const int64_t s = LAPACKE_zgeev(l, 'N', 'V', n, reinterpret_cast<lapack_complex_double*>(za.data()), n,
+                                         reinterpret_cast<lapack_complex_double*>(w), reinterpret_cast<lapack_complex_double*>(zv.data()), ld1,
+                                         reinterpret_cast<lapack_complex_double*>(zv.data() + n * n), ld2);
+         (void)v;
+         return s;
+       }, -9},
+      {"dgeevx V N", [](int l, double* a, double*, double* w, double* v, int64_t ld1, int64_t ld2) {
+         int64_t ilo, ihi;
+         double scale[n], abnrm, rce[n], rcv[n];
+         return LAPACKE_dgeevx(l, 'B', 'V', 'N', 'N', n, a, n, w, w + n, v, ld2, v + n * n, ld1, &ilo, &ihi, scale, &abnrm,
+                               rce, rcv);
+       }, -14},
+      {"dgees N", [](int l, double* a, double*, double* w, double* v, int64_t ld1, int64_t) {
+         int64_t sdim;
+         return LAPACKE_dgees(l, 'N', 'N', nullptr, n, a, n, &sdim, w, w + n, v, ld1);
+       }, -12},
+      {"dgges N N", [](int l, double* a, double* b, double* w, double* v, int64_t ld1, int64_t) {
+         int64_t sdim;
+         return LAPACKE_dgges(l, 'N', 'N', 'N', nullptr, n, a, n, b, n, &sdim, w, w + n, w + 2 * n, v, ld1, v + n * n, ld1);
+       }, -16},
+      {"dggesx V N", [](int l, double* a, double* b, double* w, double* v, int64_t ld1, int64_t ld2) {
+         int64_t sdim;
+         double rce[2], rcv[2];
+         return LAPACKE_dggesx(l, 'V', 'N', 'N', nullptr, 'N', n, a, n, b, n, &sdim, w, w + n, w + 2 * n, v, ld2,
+                               v + n * n, ld1, rce, rcv);
+       }, -19},
+      {"dggevx N V", [](int l, double* a, double* b, double* w, double* v, int64_t ld1, int64_t ld2) {
+         int64_t ilo, ihi;
+         double ls[n], rs[n], abnrm, bbnrm, rce[n], rcv[n];
+         return LAPACKE_dggevx(l, 'B', 'N', 'V', 'N', n, a, n, b, n, w, w + n, w + 2 * n, v, ld1, v + n * n, ld2, &ilo,
+                               &ihi, ls, rs, &abnrm, &bbnrm, rce, rcv);
+       }, -15},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> ra(a, a + n * n), rb(b, b + n * n), ca = transposed(a), cb = transposed(b);
+    std::vector<double> rw(4 * n, 0.0), cw(4 * n, 0.0), rv(2 * n * n), cv(2 * n * n);
+    EXPECT_EQ(c.call(kCol, ca.data(), cb.data(), cw.data(), cv.data(), 1, n), 0) << c.what << " column-major";
+    EXPECT_EQ(c.call(kRow, ra.data(), rb.data(), rw.data(), rv.data(), 1, n), 0) << c.what << " row-major";
+    for (int k = 0; k < 3 * n; ++k) EXPECT_EQ(rw[k], cw[k]) << c.what << " eigenvalue part " << k;
+    ra.assign(a, a + n * n);
+    rb.assign(b, b + n * n);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(c.call(kRow, ra.data(), rb.data(), rw.data(), rv.data(), 0, n), c.refused) << c.what << " ld 0";
+    testing::internal::GetCapturedStdout();
+  }
 }
 
 }  // namespace

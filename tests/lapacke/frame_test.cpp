@@ -147,7 +147,6 @@ void reset() {
 
 // Checks of the copies, inside the spied call and after it.
 #define T_ISGE_ge 1
-#define T_ISGE_gesq 1
 #define T_ISGE_gec 0
 #define T_ISGE_tr(...) 0
 #define T_ISGE_sy(...) 0
@@ -170,44 +169,6 @@ void reset() {
 #define T_ISGE_pf(...) 0
 #define T_ISGE_pb(...) 0
 #define T_ISGE_eb(...) 0
-// A square matrix read and written (gesq) is transposed in the caller's
-// array when it has elements and its leading dimension is at least its
-// order: the core receives that array and leading dimension, holding the
-// caller's matrix in column-major order.
-#define T_INPLACE_gesq 1
-#define T_INPLACE_ge 0
-#define T_INPLACE_gec 0
-#define T_INPLACE_tr(...) 0
-#define T_INPLACE_sy(...) 0
-#define T_INPLACE_he(...) 0
-#define T_INPLACE_po(...) 0
-#define T_INPLACE_gb(...) 0
-#define T_INPLACE_hs 0
-#define T_INPLACE_tz(...) 0
-#define T_INPLACE_tb(...) 0
-#define T_INPLACE_tp(...) 0
-#define T_INPLACE_tf(...) 0
-#define T_INPLACE_larfb_v(...) 0
-#define T_INPLACE_gewide(...) 0
-#define T_INPLACE_sb(...) 0
-#define T_INPLACE_hp(...) 0
-#define T_INPLACE_hb(...) 0
-#define T_INPLACE_gecomputed(...) 0
-#define T_INPLACE_pp(...) 0
-#define T_INPLACE_sp(...) 0
-#define T_INPLACE_pf(...) 0
-#define T_INPLACE_pb(...) 0
-#define T_INPLACE_eb(...) 0
-// The elements of a row-major array outside its rows x cols matrix are
-// those of its snapshot before the call.
-template <class T>
-void expect_untouched_beyond(const T* a, const std::vector<unsigned char>& snap, rvn_int ld, rvn_int rows, rvn_int cols,
-                             const char* name) {
-  const T* before = reinterpret_cast<const T*>(snap.data());
-  const rvn_int count = static_cast<rvn_int>(snap.size() / sizeof(T));
-  for (rvn_int k = 0; k < count; ++k)
-    if (k / ld >= rows || k % ld >= cols) EXPECT_TRUE(same(a[k], before[k])) << name << " untouched at " << k;
-}
 // A copy without a leading dimension names NOLD in its place.
 #define T_LDARG(a, ld) (S.arg.count(#ld) ? static_cast<rvn_int*>(S.arg[#ld]) : nullptr)
 #define T_INCORE_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                        \
@@ -217,24 +178,9 @@ void expect_untouched_beyond(const T* a, const std::vector<unsigned char>& snap,
     const rvn_int* got_ldp = T_LDARG(a, ld);                                                            \
     const rvn_int got_ld = got_ldp ? *got_ldp : 0;                                                      \
     [[maybe_unused]] const rvn_int t_cld = RVN_LK_CONV_##conv.ldt(rows);  /* rows may name an argument ldt */                                  \
-    const bool in_place = T_INPLACE_##conv && (rows) > 0 && (ld) >= (rows);                             \
     if (tenv.layout == 102 || query) {                                                                     \
       if (tenv.layout == 102 && got_ldp) EXPECT_EQ(got_ld, tenv.integer(#ld)) << #ld;                      \
       EXPECT_EQ(got, a) << #a " is the caller's array";                                                 \
-    } else if (in_place) {                                                                              \
-      EXPECT_EQ(got, a) << #a " is transposed in place";                                                \
-      if (got_ldp) EXPECT_EQ(got_ld, ld) << #ld " is the caller's";                                      \
-      /* the caller's matrix, or what the spy wrote in it at an earlier */                              \
-      /* core call of this call (a query that takes the copies) */                                       \
-      const T* before = reinterpret_cast<const T*>(snap_##a.data());                                     \
-      if (S.compare_content)                                                                            \
-        for (rvn_int i = 0; i < rows; ++i)                                                              \
-          for (rvn_int j = 0; j < cols; ++j)                                                            \
-            ASSERT_TRUE(same(got[i + j * (ld)], wrote_##a ? make<T>(100 + i * 10 + j) : before[i * (ld) + j])) \
-                << #a " transposed at " << i << "," << j;                                               \
-      for (rvn_int i = 0; i < rows; ++i)                                                                \
-        for (rvn_int j = 0; j < cols; ++j) got[i + j * (ld)] = make<T>(100 + i * 10 + j);                 \
-      wrote_##a = true;                                                                                 \
     } else if (c_take) {                                                                                \
       EXPECT_NE(got, a) << #a " is a copy";                                                             \
       if (got_ldp) EXPECT_EQ(got_ld, t_cld) << #ld " of the copy";                                        \
@@ -250,8 +196,7 @@ void expect_untouched_beyond(const T* a, const std::vector<unsigned char>& snap,
     }                                                                                                   \
   }
 #define T_SNAP_(a, ld, conv, rows, cols, c_take, c_in, c_back) \
-  const auto snap_##a = *tenv.arrays[#a];                          \
-  [[maybe_unused]] bool wrote_##a = false; /* by the spy, in place */
+  const auto snap_##a = *tenv.arrays[#a];
 #define T_AFTER_(a, ld, conv, rows, cols, c_take, c_in, c_back)                                         \
   if (tenv.layout == 101 && !query && (c_take) && S.core_calls > 0) {                                     \
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(a)>>;                                     \
@@ -259,9 +204,6 @@ void expect_untouched_beyond(const T* a, const std::vector<unsigned char>& snap,
       for (rvn_int i = 0; i < rows; ++i)                                                                \
         for (rvn_int j = 0; j < cols; ++j)                                                              \
           EXPECT_TRUE(same(a[i * ld + j], make<T>(100 + i * 10 + j))) << #a " back at " << i << "," << j; \
-      /* in place, nothing of the array beyond the matrix is touched */                                 \
-      if (T_INPLACE_##conv && (rows) > 0 && (ld) >= (rows))                                             \
-        expect_untouched_beyond(a, snap_##a, ld, rows, cols, #a);                                       \
     } else if (!(c_back) || (info_answer < 0 && !(c_in))) {                                             \
       EXPECT_EQ(snap_##a, *tenv.arrays[#a]) << #a " is not written back";                                  \
     }                                                                                                   \
@@ -531,9 +473,8 @@ TEST(Frame, WorkspaceQuerySizesTheWorkArray) {
   }
 }
 
-// The telling member in full: row-major dgesv on a 2 x 2 system, A
-// transposed in the caller's array (its leading dimension 3) and back,
-// B copied, the size of that copy.
+// The telling member in full: row-major dgesv on a 2 x 2 system and the
+// sizes of its two copies.
 TEST(Frame, RowMajorSolveCopies) {
   reset();
   LAPACKE_set_nancheck(1);
@@ -541,19 +482,16 @@ TEST(Frame, RowMajorSolveCopies) {
   rvn_int ipiv[2];
   S.on_core = [&] {
     const double* ca = static_cast<double*>(S.arg["a"]);
-    EXPECT_EQ(ca, a);
-    EXPECT_EQ(*static_cast<rvn_int*>(S.arg["lda"]), 3);
     EXPECT_EQ(ca[0], 1);
     EXPECT_EQ(ca[1], 3);
-    EXPECT_EQ(ca[2], -1) << "outside the matrix";
-    EXPECT_EQ(ca[3], 2);
-    EXPECT_EQ(ca[4], 4);
+    EXPECT_EQ(ca[2], 2);
+    EXPECT_EQ(ca[3], 4);
   };
   EXPECT_EQ(LAPACKE_dgesv(101, 2, 1, a, 3, ipiv, b, 1), 0);
-  ASSERT_EQ(S.taken.size(), 1u);
-  EXPECT_EQ(S.taken[0].bytes, 2 * 1 * sizeof(double));
-  const double back[6] = {1, 2, -1, 3, 4, -1};
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(a[k], back[k]) << k;
+  ASSERT_EQ(S.taken.size(), 2u);
+  EXPECT_EQ(S.taken[0].bytes, 2 * 2 * sizeof(double));
+  EXPECT_EQ(S.taken[1].bytes, 2 * 1 * sizeof(double));
+  EXPECT_EQ(a[2], -1) << "outside the matrix";
   EXPECT_EQ(S.core, "dgesv");
   // n = 0, lda = 0 passes the layer's test; every copy asks for one element.
   reset();
@@ -809,7 +747,8 @@ TEST(Frame, GeneralizedRowMajorDepartures) {
   EXPECT_EQ(LAPACKE_dgghd3_work(101, 'I', 'I', 4, 1, 4, a, 2, b, 4, q, 4, z, 4, work, 4), -8);
   EXPECT_EQ(S.core_calls, 0);
   // ggev with jobvl N: ldvl 1 passes and the core receives no VL with
-  // leading dimension 1; ggevx tests ldvl against n whatever jobvl says.
+  // leading dimension 1; ggevx too holds ldvl to n only for jobvl V, and
+  // to 1 otherwise.
   reset();
   double al[4], ai[4], be[4];
   S.on_core = [&] {
@@ -823,7 +762,13 @@ TEST(Frame, GeneralizedRowMajorDepartures) {
   double ls[4], rs[4], an, bn, rce[4], rcv[4];
   EXPECT_EQ(LAPACKE_dggevx_work(101, 'N', 'N', 'V', 'N', 4, a, 4, b, 4, al, ai, be, q, 1, z, 4, &ilo, &ihi, ls, rs,
                                 &an, &bn, rce, rcv, work, 4, nullptr, nullptr),
+            0);
+  EXPECT_EQ(S.core_calls, 1);
+  reset();
+  EXPECT_EQ(LAPACKE_dggevx_work(101, 'N', 'N', 'V', 'N', 4, a, 4, b, 4, al, ai, be, q, 0, z, 4, &ilo, &ihi, ls, rs,
+                                &an, &bn, rce, rcv, work, 4, nullptr, nullptr),
             -15);
+  EXPECT_EQ(S.core_calls, 0);
   // The complex block exchange keeps the caller's positions; the real one
   // hands the core the caller's own.
   reset();

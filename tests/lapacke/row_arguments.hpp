@@ -52,6 +52,10 @@ struct env {
   std::map<std::string, double> reals;
   std::map<std::string, std::function<void()>> poison;  // NaN in every element
   std::map<std::string, char> letters;  // option letters other than the defaults
+  // Matrices of order ld - 1 with leading dimension ld, upper
+  // quasi-triangular (a 2 x 2 block on the diagonal at every third row),
+  // stored in the call's layout; the rest of their array as ever.
+  std::map<std::string, rvn_int> quasi_triangular;
   rvn_int integer(const std::string& name) const {
     if (auto it = ints.find(name); it != ints.end()) return it->second;
     if (name.rfind("ld", 0) == 0) return 7;
@@ -69,6 +73,15 @@ struct env {
       T* p = reinterpret_cast<T*>(a->data());
       for (int k = 0; k < count; ++k) p[k] = make<T>(1.0 + (k * 7 + name.size()) % 13);
       if constexpr (std::is_same_v<T, char>) std::fill(p, p + count, 'B');  // a letter the core may write
+      if (auto q = quasi_triangular.find(name); q != quasi_triangular.end()) {
+        const rvn_int ld = q->second;
+        for (rvn_int j = 0; j < ld; ++j)
+          for (rvn_int i = 0; i < ld && (i + j * ld) < count; ++i) {
+            const bool zero = i > j + 1 || (i == j + 1 && j % 3 != 1);
+            p[layout == 101 ? i * ld + j : i + j * ld] =
+                zero ? T{} : make<T>(1.0 + static_cast<double>((i * 7 + j * 3 + name.size()) % 11) / 4.0);
+          }
+      }
       if constexpr (std::is_floating_point_v<T> || std::is_same_v<T, RVN_Complex8> || std::is_same_v<T, RVN_Complex16>)
         floating.insert(name);
       // Every element: band storage keeps element 0 outside the band.

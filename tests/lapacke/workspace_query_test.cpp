@@ -42,6 +42,8 @@ struct qrow {
   bool not_computed;  // the core stand-in answers that it does not compute it
   std::vector<std::string> sizes;      // the integer arguments that take 0 and 1
   std::vector<std::string> workspace;  // the middle level's workspace sizes
+  std::vector<std::string> work_arrays;  // the middle level's workspace arrays
+  std::vector<std::string> matrices;     // the arrays with a leading dimension, copied in a row-major call
   std::function<rvn_int(env&, bool middle)> call;
 };
 std::vector<qrow>& qrows() {
@@ -59,6 +61,7 @@ bool not_computed_by_core(const char* routine) {
 }
 
 #define Q_NAME_(kind, name) {#kind, #name},
+#define Q_MATRIX_(a, ld, ...) std::string(#a) + ":" + #ld,
 #define Q_PHASE_(array, phase, ...) #phase,
 #define Q_ROW(p, r, VAR, ARGS, WARGS, NANS, WORK, LDS, COPIES, SUBST, CORE, QUERY, POST)             \
   const bool registered_##p##r = [] {                                                               \
@@ -73,7 +76,9 @@ bool not_computed_by_core(const char* routine) {
       if (kind == "I" && name.rfind("ld", 0) != 0) w.sizes.push_back(name);                          \
     const std::vector<std::pair<std::string, std::string>> wargs = {T_EACH(Q_NAME_, WARGS)};        \
     for (const auto& [kind, name] : wargs)                                                          \
-      if (kind == "I") w.workspace.push_back(name);                                                 \
+      (kind == "I" ? w.workspace : w.work_arrays).push_back(name);                                  \
+    for (const std::string& m : std::vector<std::string>{T_EACH(Q_MATRIX_, COPIES)})                \
+      if (m.find(":NOLD") == std::string::npos && m.find(":(") == std::string::npos) w.matrices.push_back(m); \
     w.call = [](env& tenv, bool middle) -> rvn_int {                                                \
       tenv.routine = #r;                                                                            \
       [[maybe_unused]] const rvn_int rvn_no_ld = 0;                                                 \
@@ -118,17 +123,21 @@ std::vector<sizes> combinations(size_t count) {
   return all;
 }
 
-env arguments(int layout, const qrow& r, const sizes& values, bool middle) {
-  env e;
-  e.layout = layout;
-  e.letters["sort"] = 'N';  // no selection function is passed
-  // Pivots within the problem: the synthesised pattern points past a
-  // small matrix.
+// Pivots within the problem: the synthesised pattern points past a small
+// matrix.
+void pivots_within(env& e) {
   for (const char* name : {"ipiv", "jpiv", "ipiv2"}) {
     auto block = std::make_shared<std::vector<unsigned char>>(e.elements * sizeof(rvn_int));
     std::fill_n(reinterpret_cast<rvn_int*>(block->data()), e.elements, rvn_int{1});
     e.arrays[name] = block;
   }
+}
+
+env arguments(int layout, const qrow& r, const sizes& values, bool middle) {
+  env e;
+  e.layout = layout;
+  e.letters["sort"] = 'N';  // no selection function is passed
+  pivots_within(e);
   for (size_t i = 0; i < r.sizes.size(); ++i) e.ints[r.sizes[i]] = values[i];
   if (middle)
     for (const auto& w : r.workspace) e.ints[w] = kAmple;
@@ -161,10 +170,16 @@ void run_row(const qrow& r, int out, int& count) {
   }
 }
 
-TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
+// The rows a test runs.
+template <class Keep> std::vector<const qrow*> rows_where(Keep keep) {
   std::vector<const qrow*> rows;
   for (const qrow& r : qrows())
-    if (r.queried) rows.push_back(&r);
+    if (keep(r)) rows.push_back(&r);
+  return rows;
+}
+
+TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
+  const std::vector<const qrow*> rows = rows_where([](const qrow& r) { return r.queried; });
   ASSERT_FALSE(rows.empty());
   int valid = 0;
   std::vector<std::string> refused;
@@ -185,6 +200,159 @@ TEST(WorkspaceQuery, ValidEmptyAndUnitCallsAreAcceptedAtTheHighLevel) {
       [] {}, refused);
   for (const std::string& r : refused) ADD_FAILURE() << r;
   EXPECT_GT(valid, 0);
+}
+
+// Every row-major row with a query, on square problems of order n up to
+// 70 whose matrices are upper quasi-triangular (some 2 x 2 blocks on the
+// diagonal, as a Schur form has them) and whose selection picks every
+// third eigenvalue: the row-major call holds the same matrices as the
+// column-major one, in row-major order. Its workspace query answers what
+// the column-major query answers (a query that read the caller's array
+// as if it were column-major would size the workspace for the transposed
+// problem), and the call with the high level's own query answers the
+// column-major call's status.
+env square_problem(int layout, const qrow& r, rvn_int n) {
+  env e;
+  e.layout = layout;
+  e.letters["sort"] = 'N';
+  const rvn_int ld = n + 1;
+  e.elements = static_cast<int>(2 * ld * ld + 64);
+  for (const std::string& size : r.sizes) e.ints[size] = n;
+  // the arguments that are not orders: indices within the problem, the
+  // reordering's job with every output (the pencil's projections and
+  // its condition estimates)
+  for (const auto& [name, value] : std::vector<std::pair<std::string, rvn_int>>{
+           {"ilo", 1}, {"ihi", n}, {"il", 1}, {"iu", n}, {"ifst", 1}, {"ilst", n}, {"ijob", 4}})
+    if (e.ints.count(name)) e.ints[name] = value;
+  for (const std::string& m : r.matrices) {
+    e.ints[m.substr(m.find(':') + 1)] = ld;
+    e.quasi_triangular[m.substr(0, m.find(':'))] = ld;
+  }
+  auto select = std::make_shared<std::vector<unsigned char>>(e.elements * sizeof(rvn_int));
+  for (int k = 0; k < e.elements; ++k) reinterpret_cast<rvn_int*>(select->data())[k] = k % 3 == 0;
+  e.arrays["select"] = select;
+  pivots_within(e);
+  return e;
+}
+
+// The first element of each workspace array after a middle-level query
+// (all sizes -1), and the query's status.
+std::string query_answer(const qrow& r, env e) {
+  for (const std::string& w : r.workspace) e.ints[w] = -1;
+  std::string got = std::to_string(r.call(e, true));
+  for (const std::string& w : r.work_arrays) {
+    const auto& block = e.arrays[w];
+    if (!block) continue;
+    int64_t bits;
+    std::memcpy(&bits, block->data(), sizeof bits);
+    got += " " + w + "=" + std::to_string(bits);
+  }
+  return got;
+}
+
+TEST(WorkspaceQuery, RowMajorQueriesAnswerForTheSameProblem) {
+  const std::vector<const qrow*> rows = rows_where([](const qrow& r) { return r.queried && r.layout && !r.matrices.empty(); });
+  ASSERT_FALSE(rows.empty());
+  int compared = 0;
+  std::vector<std::string> differ;
+  rvt::run_rows_in_children(
+      rows.size(), [&](size_t i) { return rows[i]->name; },
+      [&](size_t i, int fd) {
+        rvt::limit_processor_time(60);
+        const qrow& r = *rows[i];
+        for (rvn_int n : {1, 8, 33, 70}) {
+          env col = square_problem(LAPACK_COL_MAJOR, r, n), row = square_problem(LAPACK_ROW_MAJOR, r, n);
+          const std::string want = query_answer(r, col), got = query_answer(r, row);
+          std::string line = "compared\n";
+          if (want.rfind("0", 0) != 0) line = "invalid\n";
+          else if (got != want)
+            line = "differ LAPACKE_" + r.name + " n=" + std::to_string(n) + ": row-major query " + got +
+                   ", column-major " + want + "\n";
+          else {
+            const rvn_int cs = r.call(col, false), rs = r.call(row, false);
+            if (cs != rs)
+              line = "differ LAPACKE_" + r.name + " n=" + std::to_string(n) + ": row-major call " + std::to_string(rs) +
+                     ", column-major " + std::to_string(cs) + "\n";
+          }
+          if (write(fd, line.data(), line.size()) < 0) _exit(3);
+        }
+      },
+      [&](const std::string& line) {
+        if (line == "compared") ++compared;
+        else if (line.rfind("differ ", 0) == 0) differ.push_back(line.substr(7));
+      },
+      [] {}, differ);
+  for (const std::string& d : differ) ADD_FAILURE() << d;
+  EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The reports that reach the program's own xerbla_ in this process.
+std::vector<std::string>& reports() {
+  static std::vector<std::string> r;
+  return r;
+}
+
+}  // namespace
+
+// The program's handler, which the chain reaches before the core's
+// default printer: every argument error the core reports lands here.
+extern "C" void xerbla_(const char* name, const rvn_int* pos, int32_t len) {
+  std::string s(name, static_cast<size_t>(len));
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  reports().push_back(s + " " + std::to_string(*pos));
+}
+
+namespace {
+
+// Every row with a layout, each integer argument other than a leading
+// dimension -1 in turn (the others as the synthesised call has them), in
+// both layouts: the call reports at most one argument error, the
+// routine's own, and nothing converts the matrices that dimension
+// shapes (the transposition would report it again under its own name).
+TEST(NegativeDimensions, ReportOnlyTheRoutineCalled) {
+  const std::vector<const qrow*> rows = rows_where([](const qrow& r) { return r.layout && !r.sizes.empty(); });
+  ASSERT_FALSE(rows.empty());
+  int calls = 0, reported = 0;
+  std::vector<std::string> stray;
+  rvt::run_rows_in_children(
+      rows.size(), [&](size_t i) { return rows[i]->name; },
+      [&](size_t i, int fd) {
+        rvt::limit_processor_time(20);
+        const qrow& r = *rows[i];
+        for (int layout : {LAPACK_COL_MAJOR, LAPACK_ROW_MAJOR})
+          for (const std::string& size : r.sizes) {
+            // ?tgsja takes k and l from ?ggsvp3 as they are: the routine
+            // tests neither, and computes on whatever they say.
+            if (r.name.substr(1) == "tgsja" && (size == "k" || size == "l")) continue;
+            sizes values;
+            for (const std::string& name : r.sizes) values.push_back(name == size ? -1 : env{}.integer(name));
+            env e = arguments(layout, r, values, false);
+            reports().clear();
+            r.call(e, false);
+            std::string line = "called " + std::to_string(reports().size()) + "\n";
+            bool foreign = false;
+            for (const std::string& rep : reports()) foreign = foreign || rep.find("MATCOPY") != std::string::npos;
+            if (reports().size() > 1 || foreign) {
+              line = "stray LAPACKE_" + r.name + (layout == LAPACK_ROW_MAJOR ? " row-major " : " column-major ") +
+                     size + "=-1:";
+              for (const std::string& rep : reports()) line += " [" + rep + "]";
+              line += "\n";
+            }
+            if (write(fd, line.data(), line.size()) < 0) _exit(3);
+          }
+      },
+      [&](const std::string& line) {
+        if (line.rfind("called ", 0) == 0) ++calls, reported += std::stoi(line.substr(7));
+        else if (line.rfind("stray ", 0) == 0) stray.push_back(line.substr(6));
+      },
+      [] {}, stray);
+  for (const std::string& s : stray) ADD_FAILURE() << s;
+  EXPECT_GT(calls, 0);
+  EXPECT_GT(reported, 0) << "no call reported its negative dimension";
 }
 
 // A routine the core stand-in does not compute answers INFO = -1000; the

@@ -36,8 +36,7 @@ class Lapacke(unittest.TestCase):
         self.assertEqual(rows, [
             'RVN_LAPACKE_ROW(gesv, RVN_LKP_SZ, STATUS, ((I, n), (I, nrhs), (WE, a), (I, lda), (IA, ipiv), (WE, b), '
             '(I, ldb)), (), ((-4, 1, ge(n, n, a, lda)), (-7, 1, ge(n, nrhs, b, ldb))), (), ((lda, n, -5, 1), '
-            # a square matrix read and written on every call: gesq (transposed in the caller's array)
-            '(ldb, nrhs, -8, 1)), ((a, lda, gesq, n, n, 1, 1, 1), (b, ldb, ge, n, nrhs, 1, 1, 1)), (), '
+            '(ldb, nrhs, -8, 1)), ((a, lda, ge, n, n, 1, 1, 1), (b, ldb, ge, n, nrhs, 1, 1, 1)), (), '
             '(LAPACK, gesv, INFO, n, nrhs, a, lda, ipiv, b, ldb), 0, ())',
             'RVN_LAPACKE_ROW(sytrd, RVN_LKP_S, STATUS, ((C, uplo), (I, n), (WE, a), (I, lda), (WR, d), (WR, e), '
             '(WE, tau)), ((WE, work), (I, lwork), (IA, iwork)), ((-4, 1, sy(uplo, n, a, lda))), '
@@ -52,7 +51,7 @@ class Lapacke(unittest.TestCase):
             '(), (), (LAPACK, lacgv, NOINFO, n, x, incx), 0, ())',
             # a matrix only written, and only when a letter asks for it: no NaN check, a copy on condition
             'RVN_LAPACKE_ROW(geev, RVN_LKP_S, STATUS, ((C, jobvl), (I, n), (WE, a), (I, lda), (WE, vl), (I, ldvl)), (), '
-            '((-4, 1, ge(n, n, a, lda))), (), ((lda, n, -5, 1), (ldvl, n, -7, 1)), ((a, lda, gesq, n, n, 1, 1, 1), '
+            '((-4, 1, ge(n, n, a, lda))), (), ((lda, n, -5, 1), (ldvl, n, -7, 1)), ((a, lda, ge, n, n, 1, 1, 1), '
             "(vl, ldvl, ge, n, n, LAPACKE_lsame(jobvl,'v'), 0, 1)), (), (LAPACK, geev, INFO, jobvl, n, a, lda, vl, ldvl), "
             '0, ())',
         ])
@@ -137,19 +136,6 @@ class Lapacke(unittest.TestCase):
                       'rvn_t_ap, rvn_ldt_ap);', pptrs)
         self.assertIn('rvn_copies.take<::rvn::lapacke::pointee<decltype(ap)>>(rvn_ldt_ap);', pptrs)
         self.assertNotIn('put_back(::rvn::lapacke::conv_pp', pptrs)
-        # a square matrix read and written: transposed in the caller's array
-        # where it can be, after every block is taken and every other copy
-        # converted, and back after the call whatever info says
-        mid = body('LAPACKE_sgesv_work')
-        self.assertIn('const bool rvn_in_a = ::rvn::lapacke::conv_gesq::in_place(n, a, lda);\n  '
-                      'const rvn_int rvn_ldt_a = rvn_in_a ? lda : ::rvn::lapacke::conv_gesq{}.ldt(n);', mid)
-        self.assertIn('rvn_t_a = rvn_in_a ? a : rvn_copies.take<', mid)
-        swaps = [m.start() for m in re.finditer(re.escape('::rvn::lapacke::conv_gesq::swap(n, a, lda);'), mid)]
-        self.assertEqual(len(swaps), 2)
-        self.assertLess(mid.index('conv_ge{}(::rvn::lapacke::kRowMajor, n, nrhs, b, ldb'), swaps[0])
-        self.assertLess(mid.index('rvn_t_b = rvn_copies.take<'), swaps[0])
-        self.assertLess(mid.index('::rvn::lapacke::core::sgesv, '), swaps[1])
-        self.assertNotIn('rvn_info >= 0', mid[swaps[1] - 40:swaps[1]])
         # no work array: the high level hands its arguments on as they are
         gesv = body('LAPACKE_zgesv')
         self.assertNotIn('rvn_work', gesv)
@@ -207,9 +193,6 @@ class Lapacke(unittest.TestCase):
              'conversion sy takes (uplo)'),
             ('[t]\n?x {s}: n a@ge(n,n;lda)\n  copies: ((a, lda, ge(n), n, n, 1, 1, 1))\n', 2,
              'conversion ge takes no parameters'),
-            # the in-place conversion only where the generator would choose it
-            ('[t]\n?x {s}: n a!@ge(n,n;lda)\n  copies: ((a, lda, gesq, n, n, 1, 0, 1))\n', 2,
-             "copies: a: gesq is the generator's own conversion"),
             # the file's shape, as every family's reader refuses it
             ('?x {s}: n\n', 1, 'a record before its group'),
             ('[t]\n  ws: work@q(lwork)\n', 2, 'continuation without a record'),

@@ -669,29 +669,7 @@ def derive(rec):
     for k, v in rec.explicit.items():
         f[k] = reordered(rec, k, v, f[k], lambda key, tok: item_entry(rec, key, tok, pos, extents, wnames)) \
             if k in ORDERED and not v.startswith('(') else v
-    f['copies'] = square_in_place(rec, f['copies'], dict((n, k) for k, n in args))
     return saturated_facets(f)
-
-
-def square_in_place(rec, copies, kinds):
-    """The copies facet with each general square matrix that the routine
-    always reads and writes (conversion ge, as many rows as columns, taken,
-    converted in and back on every call, an argument it writes) converted
-    by gesq instead: the middle level transposes such a matrix in the
-    caller's array where that can hold it (lapacke/frame.hpp, conv_gesq)."""
-    if copies == '()':
-        return copies
-    out = []
-    for e in entries(copies):
-        a, ld, conv, rows, cols, take, cin, back = e
-        if (conv == 'ge' and rows.strip() == cols.strip() and (take, cin, back) == ('1', '1', '1')
-                and kinds.get(a, '').startswith('W')):
-            e = [a, ld, 'gesq', rows, cols, take, cin, back]
-        elif conv == 'gesq':
-            raise rec.err(f'copies: {a}: gesq is the generator\'s own conversion, of a square matrix always taken, '
-                          'converted in and back')
-        out.append(e)
-    return facet(out)
 
 
 def saturated_facets(f):
@@ -1233,12 +1211,7 @@ class Emit:
                          [f'LAPACKE_xerbla(kName, {status});', f'return rvn_res::code({status});'])
         L += self.refusals()
         for c in self.copies:
-            if in_place(c):
-                # the caller's array itself where it holds the column-major form
-                L += [f'const bool rvn_in_{c[0]} = ::rvn::lapacke::conv_gesq::in_place({c[3]}, {c[0]}, {c[1]});',
-                      f'const rvn_int rvn_ldt_{c[0]} = rvn_in_{c[0]} ? {c[1]} : {self.conv(c[2])}.ldt({c[3]});']
-            else:
-                L.append(f'const rvn_int rvn_ldt_{c[0]} = {self.conv(c[2])}.ldt({c[3]});')
+            L.append(f'const rvn_int rvn_ldt_{c[0]} = {self.conv(c[2])}.ldt({c[3]});')
         qcond = f'::rvn::lapacke::early({early.group(1)})' if early else q
         if qcond != '0':
             L += guarded(qcond, [x for c in self.copies for x in self.on_copies(c)] + self.call() +
@@ -1251,9 +1224,7 @@ class Emit:
             got = f'rvn_copies.take<{t}>({copy_count(a, rows, cols)})'
             failed = [f'if (!rvn_t_{a}) {{', 'rvn_copies.release();', 'LAPACKE_xerbla(kName, -1011);',
                       'return rvn_res::failed(-1011);', '}']
-            if in_place((a, ld, conv)):
-                L += [f'{t}* const rvn_t_{a} = rvn_in_{a} ? {a} : {got};'] + failed
-            elif take == '1':
+            if take == '1':
                 L += [f'{t}* const rvn_t_{a} = {got};'] + failed
             else:
                 L += [f'{t}* rvn_t_{a} = nullptr;'] + guarded(take, [f'rvn_t_{a} = {got};'] + failed)
@@ -1264,15 +1235,9 @@ class Emit:
             L += [f'{t}* rvn_m_{a} = nullptr;']
             L += guarded(cond, [f'rvn_m_{a} = rvn_scratch.take<{t}>({count});', f'if (!rvn_m_{a}) {{',
                                 'LAPACKE_xerbla(kName, -1010);', 'return rvn_res::failed(-1010);', '}'])
-        # the matrices transposed in place last, so that a conversion that
-        # refuses its block returns with every caller's array as it was
-        for a, ld, conv, rows, cols, take, cin, back in sorted(self.copies, key=in_place):
+        for a, ld, conv, rows, cols, take, cin, back in self.copies:
             into = [f'{self.conv(conv)}(::rvn::lapacke::kRowMajor, {rows}, {cols}, {a}, {ld_value(ld)}, rvn_t_{a}, '
                     f'rvn_ldt_{a});']
-            if in_place((a, ld, conv)):
-                L += [f'if (rvn_in_{a}) {{', f'::rvn::lapacke::conv_gesq::swap({rows}, {a}, {ld});', '} else {']
-                L += into + ['}']
-                continue
             if conv_refuses(conv):
                 into = [f'if (const rvn_int rvn_refused = {into[0][:-1]}) {{']
                 into += (['rvn_scratch.release();'] if scratch else []) + [
@@ -1287,12 +1252,6 @@ class Emit:
             L.append(f'auto* const {a} = rvn_m_{a};')
         L += self.call() + ['}']
         for a, ld, conv, rows, cols, take, cin, back in self.copies:
-            if in_place((a, ld, conv)):
-                # back into row-major form whatever the core answered
-                L += [f'if (rvn_in_{a}) {{', f'::rvn::lapacke::conv_gesq::swap({rows}, {a}, {ld});', '} else {']
-                L += [f'::rvn::lapacke::put_back({self.conv(conv)}, {rows}, {cols}, rvn_t_{a}, rvn_ldt_{a}, {a}, '
-                      f'{ld_value(ld)});', '}']
-                continue
             L += guarded(conj(take, back, disj(cin, 'rvn_info >= 0')),
                          [f'::rvn::lapacke::put_back({self.conv(conv)}, {rows}, {cols}, rvn_t_{a}, rvn_ldt_{a}, {a}, '
                           f'{ld_value(ld)});'])
@@ -1508,12 +1467,6 @@ def copy_count(a, rows, cols):
 def at(off):
     """The element rvn_i places after off."""
     return 'rvn_i' if off.strip() == '0' else f'rvn_i + {paren(off)}'
-
-
-def in_place(c):
-    """Whether a copy is the square matrix transposed in the caller's array
-    where it can be (conversion gesq, always taken, converted in and back)."""
-    return c[2].strip() == 'gesq'
 
 
 def copy_ld(c):

@@ -1,6 +1,7 @@
 // The matrix transpositions of the core stand-in. ?omatcopy computes
 // through OpenBLAS's routine of the same name (plain transpositions in
-// tiles of its own) and ?imatcopy through it and
+// tiles of its own, a large matrix's shared among threads) and ?imatcopy
+// through it and
 // a scratch copy (OpenBLAS's own in-place routine writes past its scratch
 // block for a non-square matrix that is not transposed), but for the plain
 // transposition of a square matrix that keeps its leading dimension,
@@ -22,12 +23,17 @@
 #include <emmintrin.h>
 #include <cstdlib>
 
+#include <thread>
+#include <vector>
+
 #include "elem.hpp"
 #include "rvn_types.h"
 
 extern "C" {
 // The stand-in's error path (services.cpp).
 __attribute__((visibility("hidden"))) void xerbla_(const char* name, const rvn_int* info, int64_t len);
+// The thread count the library's settings give a call (services.cpp).
+int32_t rvn_serv_get_max_threads(void);
 }
 
 // The computations; internal to the one file that includes this.
@@ -138,26 +144,54 @@ bool tiled_transpose(char ordering, char trans, rvn_int rows, rvn_int cols, cons
   constexpr rvn_int kTile = 32;
   // Past 8 MiB the destination would only push the source out of the
   // caches: it is streamed to memory.
-  const bool stream = static_cast<double>(m) * static_cast<double>(n) * sizeof(E) > 8.0 * (1 << 20) &&
-                      reinterpret_cast<uintptr_t>(dst) % 16 == 0 && ldb % 2 == 0;
-  for (rvn_int j0 = 0; j0 < n; j0 += kTile) {
-    const rvn_int j1 = j0 + kTile < n ? j0 + kTile : n;
-    for (rvn_int i0 = 0; i0 < m; i0 += kTile) {
-      const rvn_int i1 = i0 + kTile < m ? i0 + kTile : m;
-      if constexpr (sizeof(E) == sizeof(uint64_t)) {
-        if (!conj) {
-          const auto* from = reinterpret_cast<const uint64_t*>(src);
-          auto* to = reinterpret_cast<uint64_t*>(dst);
-          if (stream) transpose8<true>(from, lda, to, ldb, i0, i1, j0, j1);
-          else transpose8<false>(from, lda, to, ldb, i0, i1, j0, j1);
-          continue;
+  const double bytes = static_cast<double>(m) * static_cast<double>(n) * sizeof(E);
+  const bool stream = bytes > 8.0 * (1 << 20) && reinterpret_cast<uintptr_t>(dst) % 16 == 0 && ldb % 2 == 0;
+  // Columns j0 .. j1 - 1 of A, whole tiles, into rows j0 .. j1 - 1 of B.
+  const auto columns = [&](rvn_int from_j, rvn_int to_j) {
+    for (rvn_int j0 = from_j; j0 < to_j; j0 += kTile) {
+      const rvn_int j1 = j0 + kTile < to_j ? j0 + kTile : to_j;
+      for (rvn_int i0 = 0; i0 < m; i0 += kTile) {
+        const rvn_int i1 = i0 + kTile < m ? i0 + kTile : m;
+        if constexpr (sizeof(E) == sizeof(uint64_t)) {
+          if (!conj) {
+            const auto* from = reinterpret_cast<const uint64_t*>(src);
+            auto* to = reinterpret_cast<uint64_t*>(dst);
+            if (stream) transpose8<true>(from, lda, to, ldb, i0, i1, j0, j1);
+            else transpose8<false>(from, lda, to, ldb, i0, i1, j0, j1);
+            continue;
+          }
         }
+        for (rvn_int i = i0; i < i1; ++i)
+          for (rvn_int j = j0; j < j1; ++j) dst[j + i * ldb] = conj_if(src[i + j * lda], conj);
       }
-      for (rvn_int i = i0; i < i1; ++i)
-        for (rvn_int j = j0; j < j1; ++j) dst[j + i * ldb] = conj_if(src[i + j * lda], conj);
+    }
+    if (stream) _mm_sfence();
+  };
+  // A large matrix is shared among as many threads as the library's
+  // settings give the call, each a run of whole tiles of columns and at
+  // least 4 MiB of the matrix: one thread alone does not draw the
+  // memory's bandwidth. Each element is moved once, by one thread, as
+  // the single thread moves it.
+  const rvn_int by_size = static_cast<rvn_int>(bytes / (4.0 * (1 << 20)));
+  const rvn_int tiles = (n + kTile - 1) / kTile;
+  rvn_int threads = rvn_serv_get_max_threads();
+  threads = threads < by_size ? threads : by_size;
+  threads = threads < tiles ? threads : tiles;
+  if (threads <= 1) {
+    columns(0, n);
+    return true;
+  }
+  std::vector<std::thread> helpers;
+  const auto part = [&](rvn_int t) { return (tiles * t / threads) * kTile < n ? (tiles * t / threads) * kTile : n; };
+  for (rvn_int t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(columns, part(t), part(t + 1));
+    } catch (...) {
+      columns(part(t), part(t + 1));  // no thread to be had: this one does its part
     }
   }
-  if (stream) _mm_sfence();
+  columns(0, part(1));
+  for (auto& h : helpers) h.join();
   return true;
 }
 
