@@ -8,7 +8,7 @@
 #    pkg-config) as they are written;
 # 3. the build tree's package and pkg-config file, the README's
 #    pkg-config line running with no run path of its own;
-# 4. add_subdirectory of the source tree (configured, headers built).
+# 4. add_subdirectory of the source tree: the program alone, then all.
 set(prefix ${WORK}/prefix)
 set(consumer ${SOURCE}/packaging/consumer)
 file(REMOVE_RECURSE ${WORK})
@@ -188,12 +188,16 @@ readme_lines(build_tree_readme_pkgconfig_line ${consumer}/main.c ${WORK}/no-pref
              "${readme_pkgconfig_cc}")
 run_program("the README's pkg-config line against the build tree" ${last_exe})
 
-# 4. add_subdirectory: the library's part configures inside another
-#    project and writes its headers and export map there.
+# 4. add_subdirectory: the consumer builds its own program alone, which
+#    brings what the layer opens at run time (the kernel libraries), and
+#    runs it; then everything, the cluster DFT library among it where MPI
+#    is installed, inside the other project's source and build folders.
 set(dir ${WORK}/subdir)
 run("configure subdir" ${CMAKE_COMMAND} -S ${consumer} -B ${dir} -DRVN_MODE=subdir -DRVN_SOURCE=${SOURCE})
-run("build subdir headers" ${CMAKE_COMMAND} --build ${dir} --target rvn_public_headers rvn_export_map)
-if(NOT EXISTS ${dir}/rvn_quarn_ilp64/include/cblas.h AND NOT EXISTS ${dir}/rvn_quarn_ilp64/include/rvn_blas.h)
-  message(FATAL_ERROR "add_subdirectory wrote no headers under ${dir}/rvn_quarn_ilp64")
+run("build subdir program" ${CMAKE_COMMAND} --build ${dir} --target prog --parallel 4)
+run_program("add_subdirectory, the program alone" ${dir}/prog)
+run("build subdir, all targets" ${CMAKE_COMMAND} --build ${dir} --parallel 4)
+if(MPICC AND NOT EXISTS ${dir}/rvn_quarn_ilp64/standin/cdft/librvn_cdft.so.1)
+  message(FATAL_ERROR "add_subdirectory with MPI built no cluster DFT library under ${dir}/rvn_quarn_ilp64")
 endif()
-message(STATUS "add_subdirectory: configured, headers written")
+message(STATUS "add_subdirectory: all targets built")

@@ -174,6 +174,10 @@ add_library(rvn_quarn_ilp64_client INTERFACE)
 target_include_directories(rvn_quarn_ilp64_client INTERFACE ${RVN_USER_INCLUDE_DIRS})
 target_link_libraries(rvn_quarn_ilp64_client INTERFACE rvn_quarn_ilp64 rvn_core)
 add_dependencies(rvn_quarn_ilp64_client rvn_public_headers)
+# What the layer opens at run time is built with it: a project that builds
+# only its own program still gets the kernel libraries beside the layer
+# (and the cluster DFT library, which its component links).
+add_dependencies(rvn_quarn_ilp64_client ${RVN_STANDIN_SHARED_LIBRARIES})
 add_library(rvn_quarn_ilp64::rvn_quarn_ilp64 ALIAS rvn_quarn_ilp64_client)
 add_library(rvn_quarn_ilp64::rvn_core ALIAS rvn_core)
 if(TARGET rvn_cdft)
@@ -190,6 +194,7 @@ if(RVN_BUILD_TESTING AND PROJECT_IS_TOP_LEVEL)
     COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
             -DWORK=${PROJECT_BINARY_DIR}/packaging-check -DCC=${CMAKE_C_COMPILER}
             -P ${PROJECT_SOURCE_DIR}/packaging/check_consumer.cmake)
-  # It installs the whole build and builds programs of its own.
-  set_tests_properties(packaging.consumer PROPERTIES LABELS no-sanitize TIMEOUT 600)
+  # It installs the whole build and builds programs of its own, and the
+  # library once more inside another project.
+  set_tests_properties(packaging.consumer PROPERTIES LABELS no-sanitize TIMEOUT 1800)
 endif()
