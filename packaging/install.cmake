@@ -97,7 +97,17 @@ endforeach()
 if(RVN_ROUTINE_INDEX)
   install(FILES ${RVN_ROUTINE_INDEX} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The installed README's links hold: the index it names in the build tree
+# is the one beside it, and the notes it names go under docs/.
+file(READ ${PROJECT_SOURCE_DIR}/README.md _readme)
+string(REPLACE "](build/doc/routines.md)" "](routines.md)" _readme "${_readme}")
+file(WRITE ${RVN_PACKAGE_DIR}/README.md.tmp "${_readme}")
+file(COPY_FILE ${RVN_PACKAGE_DIR}/README.md.tmp ${RVN_PACKAGE_DIR}/README.md ONLY_IF_DIFFERENT)
+file(REMOVE ${RVN_PACKAGE_DIR}/README.md.tmp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+install(FILES ${RVN_PACKAGE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/design.md ${PROJECT_SOURCE_DIR}/docs/tests.md
+        ${PROJECT_SOURCE_DIR}/docs/benchmarks.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # pkg-config: the install tree's file, and the build tree's as
 # rvn_quarn_ilp64-uninstalled.pc (which pkg-config prefers when both are

@@ -1,7 +1,8 @@
 // The core's entries of the long factorisations that report their
-// progress (?getrf, ?potrf, ?geqrf): each goes through its matrix a block of kColumns columns at a
-// time, the engine's own routine factoring the block and the engine's BLAS
-// (or ?ormqr, ?unmqr) updating what lies beyond it, and after each block
+// progress (?getrf, ?potrf, ?geqrf): each goes through its matrix a block
+// of kColumns columns at a time, the engine's own routine factoring the
+// block and the engine's BLAS (or ?ormqr, ?unmqr) updating what lies
+// beyond it, and after each block
 // reports through the progress adapter the layer installed: the thread 0,
 // the step (the columns finished so far) and the stage (the routine's
 // upper-case name). A nonzero answer before the last block ends the
