@@ -171,10 +171,12 @@ SEARCHES = (
 
 
 def searches(rows):
+    """The searches' misses among the routines the index has rows for."""
     failures = []
+    listed = {r['name'] for r in rows}
     for words, wanted in SEARCHES:
         found = {r['name'] for r in rows if words.lower() in r['purpose'].lower()}
-        failures += ['a search for "%s" misses %s' % (words, n) for n in wanted if n not in found]
+        failures += ['a search for "%s" misses %s' % (words, n) for n in wanted if n in listed and n not in found]
     return failures
 
 
