@@ -17,6 +17,7 @@
 #include "rvn/core/blas.h"
 #include "rvn/core/lapack.h"
 #include "rvn_standin.h"
+#include "workspace_query.hpp"
 
 extern "C" int rvn_standin_progress(rvn_int step, const char* stage);
 
@@ -166,6 +167,8 @@ template <class F, class Q, class T>
   if (*m < 0 || *n < 0 || *lda < max1(*m) || *lwork == -1 || *lwork < max1(*n) || reporting::one_block(mn)) {
     factor(m, n, a, lda, tau, work, lwork, info);
     if (*info == 0 && *lwork != -1) reporting::stopped(name, mn, mn, info);
+    // A query's answer meets the routine's own demand, n.
+    rvn_si::answer_at_least(work, lwork, info, *n);
     return;
   }
   const rvn_int ld = *lda;
@@ -198,6 +201,7 @@ template <class F, class Q, class T>
   // WORK(1) answers as the engine's would: the best size for this shape.
   rvn_int q = -1;
   factor(m, n, a, lda, tau, work, &q, &status);
+  rvn_si::answer_at_least(work, &q, &status, *n);
 }
 
 }  // namespace
