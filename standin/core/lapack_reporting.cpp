@@ -1,5 +1,5 @@
 // The core's entries of the long factorisations that report their
-// progress (?getrf, ?potrf, ?geqrf): each goes through its matrix a block
+// progress (?getrf, ?potrf, ?geqrf, ?sytrf): each goes through its matrix a block
 // of kColumns columns at a time, the engine's own routine factoring the
 // block and the engine's BLAS (or ?ormqr, ?unmqr) updating what lies
 // beyond it, and after each block
@@ -204,6 +204,58 @@ template <class F, class Q, class T>
   rvn_si::answer_at_least(work, &q, &status, *n);
 }
 
+// ?sytrf: the block Bunch-Kaufman factorisation of a symmetric matrix, as
+// the reference routine goes: the engine's ?lasyf factors kColumns columns
+// (or one fewer, where a 2 x 2 pivot would cross the block's edge) and
+// updates the rest of the matrix, from the last column backwards (U) or the
+// first forwards (L), and the engine's ?sytf2 the last block. The step is
+// the columns finished (for U, the last ones), whose interchanges IPIV
+// holds; the rest of the matrix is what the same routine on that part
+// completes. The block's workspace, n x kColumns, is the caller's when it
+// is large enough, the stand-in's own otherwise.
+template <class F, class G, class T>
+[[gnu::noinline]] void sytrf(const char* name, F block, G last, const char* uplo, const rvn_int* n, T* a,
+                             const rvn_int* lda, rvn_int* ipiv, T* work, const rvn_int* lwork, rvn_int* info,
+                             void (*whole)(const char*, const rvn_int*, T*, const rvn_int*, rvn_int*, T*,
+                                           const rvn_int*, rvn_int*)) {
+  if (!(is(uplo, 'U') || is(uplo, 'L')) || *n < 0 || *lda < max1(*n) || *lwork == -1 || *lwork < 1 ||
+      reporting::one_block(*n)) {
+    whole(uplo, n, a, lda, ipiv, work, lwork, info);
+    if (*info >= 0 && *lwork != -1) reporting::stopped(name, *n, *n, info);
+    rvn_si::answer_at_least(work, lwork, info, 1);  // a query answers at least 1
+    return;
+  }
+  const bool upper = is(uplo, 'U');
+  const rvn_int ld = *lda, nb = reporting::kColumns, need = *n * nb;
+  T* w = work;
+  T* own = nullptr;
+  if (*lwork < need) {
+    own = static_cast<T*>(__builtin_malloc(static_cast<size_t>(need) * sizeof(T)));
+    if (!own) {
+      whole(uplo, n, a, lda, ipiv, work, lwork, info);
+      return;
+    }
+    w = own;
+  }
+  *info = 0;
+  rvn_int done = 0;
+  while (done < *n) {
+    const rvn_int left = *n - done;  // the order of the part not yet factored
+    const rvn_int at = upper ? 0 : done;
+    rvn_int kb = 0, part = 0;
+    if (left > nb) block(uplo, &left, &nb, &kb, a + at + at * ld, lda, ipiv + at, w, n, &part);
+    else last(uplo, &left, a + at + at * ld, lda, ipiv + at, &part), kb = left;
+    if (*info == 0 && part > 0) *info = part + at;
+    // For L, the block's interchanges in the whole matrix's numbering.
+    if (!upper)
+      for (rvn_int j = at; j < at + kb; ++j) ipiv[j] += ipiv[j] > 0 ? at : -at;
+    done += kb;
+    if (reporting::stopped(name, done, *n, info)) break;
+  }
+  __builtin_free(own);
+  if (*lwork >= 1) work[0] = reporting::Blas<T>::one(static_cast<typename reporting::Blas<T>::R>(need));
+}
+
 }  // namespace
 
 // The engine's routines the factorisations call and the core's entries,
@@ -231,6 +283,18 @@ template <class F, class Q, class T>
                                              rvn_int* info, int32_t) {                                              \
     rvn_si::EngineThreads threads;                                                                                   \
     potrf(#P "POTRF", p##potrf_, uplo, n, a, lda, info);                                                             \
+  }                                                                                                                  \
+  extern "C" void p##lasyf_(const char* uplo, const rvn_int* n, const rvn_int* nb, rvn_int* kb, T* a,           \
+                            const rvn_int* lda, rvn_int* ipiv, T* w, const rvn_int* ldw, rvn_int* info);             \
+  extern "C" void p##sytf2_(const char* uplo, const rvn_int* n, T* a, const rvn_int* lda, rvn_int* ipiv,          \
+                            rvn_int* info);                                                                         \
+  extern "C" void p##sytrf_(const char* uplo, const rvn_int* n, T* a, const rvn_int* lda, rvn_int* ipiv, T* work, \
+                            const rvn_int* lwork, rvn_int* info);                                                   \
+  RVN_CORE_EXPORT void rvn_lapack_##p##sytrf(const char* uplo, const rvn_int* n, T* a, const rvn_int* lda,          \
+                                             rvn_int* ipiv, T* work, const rvn_int* lwork, rvn_int* info,          \
+                                             int32_t) {                                                             \
+    rvn_si::EngineThreads threads;                                                                                   \
+    sytrf(#P "SYTRF", p##lasyf_, p##sytf2_, uplo, n, a, lda, ipiv, work, lwork, info, p##sytrf_);                    \
   }                                                                                                                  \
   RVN_CORE_EXPORT void rvn_lapack_##p##geqrf(const rvn_int* m, const rvn_int* n, T* a, const rvn_int* lda, T* tau,  \
                                              T* work, const rvn_int* lwork, rvn_int* info) {                        \

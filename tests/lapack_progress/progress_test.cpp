@@ -4,6 +4,8 @@
 // the factorisation with INFO -1002, the finished columns holding their
 // factors. The factors are checked against the matrix at sizes of one
 // block and of several (the last block narrower), square and not.
+// ?sytrf's blocks may end a column short, where a 2 x 2 pivot would
+// cross the block's edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -200,6 +202,40 @@ TEST_F(Progress, GeqrfReportsAndFactorsWithAnyWorkspace) {
     for (rvn_int j = 0; j < n; ++j)
       for (rvn_int i = 0; i < m; ++i) worst = std::max(worst, std::fabs(c[i + j * m] - (i <= j ? a[i + j * m] : 0.0)));
     EXPECT_LT(worst, 1e-11);
+  }
+}
+
+TEST_F(Progress, SytrfBothTrianglesReportAndSolve) {
+  // Symmetric and indefinite: Bunch-Kaufman takes 2 x 2 pivots, so a
+  // block may end one column short.
+  const rvn_int n = 700, one = 1;
+  std::vector<double> a0 = random_matrix(n, n, 23);
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i < j; ++i) a0[i + j * n] = a0[j + i * n];
+  std::vector<double> x0(n), b(n, 0.0);
+  for (rvn_int i = 0; i < n; ++i) x0[i] = 1.0 + i % 7;
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i < n; ++i) b[i] += a0[i + j * n] * x0[j];
+  for (const char* uplo : {"L", "U"}) {
+    for (rvn_int lwork : {rvn_int{1}, 256 * n}) {
+      SCOPED_TRACE(std::string(uplo) + " lwork " + std::to_string(lwork));
+      reports.steps.clear();
+      std::vector<double> a = a0, work(static_cast<size_t>(lwork)), x = b;
+      std::vector<rvn_int> ipiv(n);
+      rvn_int info = -1;
+      dsytrf_(uplo, &n, a.data(), &n, ipiv.data(), work.data(), &lwork, &info);
+      EXPECT_EQ(info, 0);
+      EXPECT_EQ(reports.stage, "DSYTRF");
+      ASSERT_EQ(reports.steps.size(), 3u);
+      EXPECT_GE(reports.steps[0], 255);
+      EXPECT_GT(reports.steps[1], reports.steps[0] + 254);
+      EXPECT_EQ(reports.steps[2], n);
+      dsytrs_(uplo, &n, &one, a.data(), &n, ipiv.data(), x.data(), &n, &info);
+      ASSERT_EQ(info, 0);
+      double worst = 0;
+      for (rvn_int i = 0; i < n; ++i) worst = std::max(worst, std::fabs(x[i] - x0[i]));
+      EXPECT_LT(worst, 1e-8);
+    }
   }
 }
 
