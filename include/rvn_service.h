@@ -17,6 +17,14 @@
 extern "C" {
 #endif
 
+/* The release these headers belong to, which RVN_Get_Version reports at
+   run time as MajorVersion, MinorVersion and UpdateVersion; RVN_VERSION
+   orders releases (major * 10000 + minor * 100 + update). */
+#define RVN_VERSION_MAJOR 2026
+#define RVN_VERSION_MINOR 0
+#define RVN_VERSION_UPDATE 0
+#define RVN_VERSION (RVN_VERSION_MAJOR * 10000 + RVN_VERSION_MINOR * 100 + RVN_VERSION_UPDATE)
+
 /* Version record filled by RVN_Get_Version (56 bytes). */
 typedef struct {
   int32_t MajorVersion;
@@ -38,9 +46,10 @@ typedef int (*rvn_pivot_user_fn)(const double *aii, double *bii, const double *e
 /* Each routine's C-convention name, then its Fortran-convention names:
    every argument by address; the lower-case names with and without a
    trailing underscore and the upper-case names behave identically. After
-   them the LAPACK auxiliaries lsame, second and dsecnd; the replaceable
-   callbacks: define any of xerbla, xerbla_, XERBLA_ or XERBLA to receive
-   the error reports that enter the chain above it, and in the same way
+   them the replaceable callbacks (the LAPACK auxiliaries lsame, second and
+   dsecnd and the error handler xerbla, names a program may define itself,
+   are declared in rvn_lapack_aux.h alone): define any of xerbla, xerbla_,
+   XERBLA_ or XERBLA to receive the error reports that enter the chain above it, and in the same way
    any of rvn_progress, rvn_progress_, RVN_PROGRESS_ or RVN_PROGRESS, and
    of rvn_pardiso_pivot, rvn_pardiso_pivot_, RVN_PARDISO_PIVOT_ or
    RVN_PARDISO_PIVOT; and the callback setters, which take the function

@@ -8,7 +8,7 @@
 #    pkg-config) as they are written;
 # 3. the build tree's package and pkg-config file, the README's
 #    pkg-config line running with no run path of its own;
-# 4. add_subdirectory of the source tree (configured, headers built).
+# 4. add_subdirectory of the source tree: the program alone, then all.
 set(prefix ${WORK}/prefix)
 set(consumer ${SOURCE}/packaging/consumer)
 file(REMOVE_RECURSE ${WORK})
@@ -129,6 +129,49 @@ endif()
 run("installed headers" ${CMAKE_COMMAND} -DCHECK=macros -DCC=${CC} -DDIRS=${prefix}/include/rvn_quarn -DWORK=${WORK}
     -P ${SOURCE}/tests/standard_headers/check_headers.cmake)
 
+# The installed README's relative links reach installed files.
+set(docdir ${prefix}/share/doc/rvn_quarn_ilp64)
+file(READ ${docdir}/README.md installed_readme)
+# (A list element holding "]" would not split, so the links are marked
+# first.)
+string(REPLACE "](" "<link>" installed_readme "${installed_readme}")
+string(REGEX MATCHALL "<link>[^)#:]+" links "${installed_readme}")
+foreach(link ${links})
+  string(REPLACE "<link>" "" target "${link}")
+  if(NOT EXISTS ${docdir}/${target})
+    message(FATAL_ERROR "the installed README links to ${target}, which is not installed")
+  endif()
+endforeach()
+message(STATUS "installed README: its links hold")
+
+# Every target of the package is a component of its name, and a name
+# that is none is refused, the message naming the components.
+set(components rvn_quarn_ilp64 rvn_core)
+if(EXISTS ${lib}/librvn_cdft.so.1)
+  list(APPEND components cdft rvn_cdft)
+endif()
+foreach(c ${components} nonesuch)
+  set(dir ${WORK}/component_${c})
+  file(MAKE_DIRECTORY ${dir})
+  set(t ${c})
+  if(c STREQUAL "cdft")
+    set(t rvn_cdft)
+  endif()
+  file(WRITE ${dir}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)\nproject(component_${c} C)\n"
+       "find_package(rvn_quarn_ilp64 REQUIRED COMPONENTS ${c})\n"
+       "if(NOT TARGET rvn_quarn_ilp64::${t})\n  message(FATAL_ERROR \"no target rvn_quarn_ilp64::${t}\")\nendif()\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${dir} -B ${dir}/build -DCMAKE_PREFIX_PATH=${prefix}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(c STREQUAL "nonesuch")
+    if(rc EQUAL 0 OR NOT err MATCHES "no component nonesuch: the components are")
+      message(FATAL_ERROR "component nonesuch was not refused as none (${rc}):\n${err}")
+    endif()
+  elseif(NOT rc EQUAL 0)
+    message(FATAL_ERROR "component ${c} not found (${rc}):\n${out}\n${err}")
+  endif()
+endforeach()
+message(STATUS "components ${components} found, nonesuch refused")
+
 # 2. The installed package, four ways.
 consumer(installed_cmake cmake -DCMAKE_PREFIX_PATH=${prefix})
 set(ENV{PKG_CONFIG_PATH} ${lib}/pkgconfig)
@@ -188,12 +231,16 @@ readme_lines(build_tree_readme_pkgconfig_line ${consumer}/main.c ${WORK}/no-pref
              "${readme_pkgconfig_cc}")
 run_program("the README's pkg-config line against the build tree" ${last_exe})
 
-# 4. add_subdirectory: the library's part configures inside another
-#    project and writes its headers and export map there.
+# 4. add_subdirectory: the consumer builds its own program alone, which
+#    brings what the layer opens at run time (the kernel libraries), and
+#    runs it; then everything, the cluster DFT library among it where MPI
+#    is installed, inside the other project's source and build folders.
 set(dir ${WORK}/subdir)
 run("configure subdir" ${CMAKE_COMMAND} -S ${consumer} -B ${dir} -DRVN_MODE=subdir -DRVN_SOURCE=${SOURCE})
-run("build subdir headers" ${CMAKE_COMMAND} --build ${dir} --target rvn_public_headers rvn_export_map)
-if(NOT EXISTS ${dir}/rvn_quarn_ilp64/include/cblas.h AND NOT EXISTS ${dir}/rvn_quarn_ilp64/include/rvn_blas.h)
-  message(FATAL_ERROR "add_subdirectory wrote no headers under ${dir}/rvn_quarn_ilp64")
+run("build subdir program" ${CMAKE_COMMAND} --build ${dir} --target prog --parallel 4)
+run_program("add_subdirectory, the program alone" ${dir}/prog)
+run("build subdir, all targets" ${CMAKE_COMMAND} --build ${dir} --parallel 4)
+if(MPICC AND NOT EXISTS ${dir}/rvn_quarn_ilp64/standin/cdft/librvn_cdft.so.1)
+  message(FATAL_ERROR "add_subdirectory with MPI built no cluster DFT library under ${dir}/rvn_quarn_ilp64")
 endif()
-message(STATUS "add_subdirectory: configured, headers written")
+message(STATUS "add_subdirectory: all targets built")

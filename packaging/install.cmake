@@ -97,7 +97,17 @@ endforeach()
 if(RVN_ROUTINE_INDEX)
   install(FILES ${RVN_ROUTINE_INDEX} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The installed README's links hold: the index it names in the build tree
+# is the one beside it, and the notes it names go under docs/.
+file(READ ${PROJECT_SOURCE_DIR}/README.md _readme)
+string(REPLACE "](build/doc/routines.md)" "](routines.md)" _readme "${_readme}")
+file(WRITE ${RVN_PACKAGE_DIR}/README.md.tmp "${_readme}")
+file(COPY_FILE ${RVN_PACKAGE_DIR}/README.md.tmp ${RVN_PACKAGE_DIR}/README.md ONLY_IF_DIFFERENT)
+file(REMOVE ${RVN_PACKAGE_DIR}/README.md.tmp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+install(FILES ${RVN_PACKAGE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/design.md ${PROJECT_SOURCE_DIR}/docs/tests.md
+        ${PROJECT_SOURCE_DIR}/docs/benchmarks.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # pkg-config: the install tree's file, and the build tree's as
 # rvn_quarn_ilp64-uninstalled.pc (which pkg-config prefers when both are
@@ -174,6 +184,10 @@ add_library(rvn_quarn_ilp64_client INTERFACE)
 target_include_directories(rvn_quarn_ilp64_client INTERFACE ${RVN_USER_INCLUDE_DIRS})
 target_link_libraries(rvn_quarn_ilp64_client INTERFACE rvn_quarn_ilp64 rvn_core)
 add_dependencies(rvn_quarn_ilp64_client rvn_public_headers)
+# What the layer opens at run time is built with it: a project that builds
+# only its own program still gets the kernel libraries beside the layer
+# (and the cluster DFT library, which its component links).
+add_dependencies(rvn_quarn_ilp64_client ${RVN_STANDIN_SHARED_LIBRARIES})
 add_library(rvn_quarn_ilp64::rvn_quarn_ilp64 ALIAS rvn_quarn_ilp64_client)
 add_library(rvn_quarn_ilp64::rvn_core ALIAS rvn_core)
 if(TARGET rvn_cdft)
@@ -190,6 +204,7 @@ if(RVN_BUILD_TESTING AND PROJECT_IS_TOP_LEVEL)
     COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
             -DWORK=${PROJECT_BINARY_DIR}/packaging-check -DCC=${CMAKE_C_COMPILER}
             -P ${PROJECT_SOURCE_DIR}/packaging/check_consumer.cmake)
-  # It installs the whole build and builds programs of its own.
-  set_tests_properties(packaging.consumer PROPERTIES LABELS no-sanitize TIMEOUT 600)
+  # It installs the whole build and builds programs of its own, and the
+  # library once more inside another project.
+  set_tests_properties(packaging.consumer PROPERTIES LABELS no-sanitize TIMEOUT 1800)
 endif()

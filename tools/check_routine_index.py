@@ -9,7 +9,10 @@
   name of some routine of the index, in capitals) that the row's own
   prototype lacks, no type of another precision, and no "as `x`" (or
   "like `x`", "form of `x`") pointing at a routine of another precision
-  or kind (named in backticks or in capitals).
+  or kind (named in backticks or in capitals);
+- a search in the wordings users type finds the routines it should
+  (SEARCHES: "least squares" finds dgels, "2-D" the two-dimensional
+  plans, "integer" the integer random numbers).
 
   check_routine_index.py build/doc/routines.md build/include
 
@@ -157,9 +160,30 @@ def check(rows, headers_dir):
     return failures
 
 
+# A search (case ignored) in a row's purpose and the routines it finds.
+SEARCHES = (
+    ('least squares', ('dgels', 'sgelsd', 'zgelss')),
+    ('nonlinear least squares', ('dtrnlsp_init', 'dtrnlspbc_solve')),
+    ('2-D', ('fftw_plan_dft_2d', 'fftw_plan_dft_r2c_2d')),
+    ('two-dimensional', ('fftw_plan_dft_2d',)),
+    ('integer', ('viRngUniform', 'viRngPoisson', 'viRngBernoulli')),
+)
+
+
+def searches(rows):
+    """The searches' misses among the routines the index has rows for."""
+    failures = []
+    listed = {r['name'] for r in rows}
+    for words, wanted in SEARCHES:
+        found = {r['name'] for r in rows if words.lower() in r['purpose'].lower()}
+        failures += ['a search for "%s" misses %s' % (words, n) for n in wanted if n in listed and n not in found]
+    return failures
+
+
 def main():
     index, headers_dir = sys.argv[1:3]
-    failures = check(read_rows(index), headers_dir)
+    rows = read_rows(index)
+    failures = check(rows, headers_dir) + searches(rows)
     for f in failures:
         print(f)
     print('routine index: %d failures' % len(failures))

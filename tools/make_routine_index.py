@@ -46,6 +46,27 @@ PRECISION_WORDS = {
           'sym': 'Hermitian', 'orth': 'unitary', 'T': 'conjugate transpose', 'H': 'H',
           'abs': '|Re| + |Im|', 'schur': 'Schur form (upper triangular)'},
 }
+# The other spellings a search for a purpose's term may use (the word
+# before it kept, so that "nonlinear least squares" finds its rows too): a
+# purpose holding the term ends with them.
+SYNONYMS = (
+    (re.compile(r'((?:[\w-]+ )?)least-squares', re.I), (r'\1least squares',)),
+    (re.compile(r'one-dimensional', re.I), ('1-D', '1D')),
+    (re.compile(r'two-dimensional', re.I), ('2-D', '2D')),
+    (re.compile(r'three-dimensional', re.I), ('3-D', '3D')),
+)
+
+
+def with_synonyms(purpose):
+    """A purpose with the other spellings of the terms it holds."""
+    also = []
+    for pattern, words in SYNONYMS:
+        for m in pattern.finditer(purpose):
+            also += [m.expand(w) for w in words if m.expand(w) not in also]
+    also = [w for w in also if w.lower() not in purpose.lower()]
+    return purpose + (' (also: %s)' % ', '.join(also) if also else '')
+
+
 # The workspace sizes whose value -1 asks for the sizes instead of computing.
 QUERY_SIZES = ('lwork', 'lrwork', 'liwork', 'lzwork', 'lbwork')
 
@@ -205,6 +226,7 @@ def main():
         purpose = purpose_of(key, proto)
         if not purpose:
             missing.append(key)
+        purpose = with_synonyms(purpose)
         status = status_of(key, proto)
         counts[status.split(':')[0]] += 1
         also = ', '.join('`%s`' % n for n in names if n != lead)

@@ -32,6 +32,10 @@ int main(void) {
   char version[40], text[200] = {0};
   snprintf(version, sizeof version, "%d.%d.%d", (int)v.MajorVersion, (int)v.MinorVersion, (int)v.UpdateVersion);
   RVN_Get_Version_String(text, (int32_t)sizeof text);
+  /* The headers' release is the run time's. */
+  ok = ok && v.MajorVersion == RVN_VERSION_MAJOR && v.MinorVersion == RVN_VERSION_MINOR &&
+       v.UpdateVersion == RVN_VERSION_UPDATE &&
+       RVN_VERSION == RVN_VERSION_MAJOR * 10000 + RVN_VERSION_MINOR * 100 + RVN_VERSION_UPDATE;
   if (strcmp(version, RVN_PACKAGE_VERSION) != 0 || strstr(text, RVN_PACKAGE_VERSION) == NULL) {
     printf("run time %s (\"%s\"), package %s\n", version, text, RVN_PACKAGE_VERSION);
     ok = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "rvn/core/service.h"
+#include "rvn_lapack_aux.h"
 #include "tests/support/blas_rows.hpp"
 #include "tests/support/blas_spies.hpp"
 

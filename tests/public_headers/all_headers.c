@@ -11,6 +11,8 @@
 #include "rvn_solvers.h"
 #include "rvn_spblas.h"
 #include "rvn_lapack.h"
+#include "rvn_lapack_aux.h"
+#include "lapack.h"
 #include "rvn_service.h"
 #include "rvn_trans.h"
 #include "rvn_types.h"
@@ -43,7 +45,10 @@ int main(void) {
   fftw_destroy_plan(p);
   const int fftw = p != NULL && w[1][0] == 0.0 && w[1][1] == -1.0;
 
-  const int ok = dfti && fftw && fortran == 32.0 && c == 32.0 && info == 0 && ipiv[0] == 1 && a[1] == 0.75f && t[1] == 3.0 && t[2] == 2.0;
+  const double t0 = dsecnd();
+  const int aux = lsame_("n", "N", 1, 1) && dsecnd() >= t0 && second() >= 0.0f;
+
+  const int ok = aux && dfti && fftw && fortran == 32.0 && c == 32.0 && info == 0 && ipiv[0] == 1 && a[1] == 0.75f && t[1] == 3.0 && t[2] == 2.0;
   printf("ddot %g, cblas_ddot %g, sgetrf info %lld l21 %g, transposed %g %g: %s\n", fortran, c, (long long)info,
          a[1], t[1], t[2], ok ? "ok" : "WRONG");
   return ok ? 0 : 1;

@@ -4,6 +4,7 @@
    must be refused. */
 #include <stddef.h>
 
+#include <rvn_df.h>
 #include <rvn_dfti.h>
 #include <rvn_spblas.h>
 #include <rvn_vsl.h>
@@ -17,6 +18,16 @@ typedef rvn_int count_t;
 typedef float stats_data_t; /* single-precision data for the double task */
 #else
 typedef double stats_data_t;
+#endif
+#ifdef SLIP_DF_DATA
+typedef float df_data_t; /* single-precision points for the double task */
+#else
+typedef double df_data_t;
+#endif
+#ifdef SLIP_DF_COEFF
+typedef float df_coeff_t; /* single-precision coefficients for the double spline */
+#else
+typedef double df_coeff_t;
 #endif
 #ifdef SLIP_TRIG_SIZE
 typedef int trig_size_t;
@@ -58,6 +69,14 @@ int typed_calls(void) {
   VSLSSTaskPtr task = NULL;
   int32_t st = vsldSSNewTask(&task, &p, &n, &storage, x, NULL, NULL);
   st |= vsldSSEditMoments(task, mean, r2m, NULL, NULL, NULL, NULL, NULL);
+
+  const df_data_t dx[4] = {1, 2, 3, 4}, dy[4] = {1, 4, 9, 16};
+  df_coeff_t scoeff[12];
+  DFTaskPtr df = NULL;
+  st |= dfdNewTask1D(&df, 4, dx, DF_NO_HINT, 1, dy, DF_NO_HINT);
+  st |= dfdEditPPSpline1D(df, DF_PP_CUBIC, DF_PP_NATURAL, DF_BC_FREE_END, NULL, DF_NO_IC, NULL, scoeff,
+                          DF_NO_HINT);
+  st |= dfDeleteTask(&df);
 
   trig_size_t tn = 8;
   rvn_int tt = 0, ipar[128] = {0}, stat = 0;

@@ -50,7 +50,7 @@ from recordfile import split_head, write_if_changed
 # how a Fortran-convention name reads its value (by the kind's read rule).
 READS = {'VAL': '*{}', 'VAL0': '({0} ? *{0} : 0)', 'ADDR': '{}'}
 ENTRIES = vocabulary.entry_kinds('entries')
-KINDS = {k: ENTRIES[k][:2] + (READS[ENTRIES[k][2]],) for k in ('H', 'HP', 'N', 'N0', 'A', 'AC')}
+KINDS = {k: ENTRIES[k][:2] + (READS[ENTRIES[k][2]],) for k in ('H', 'HP', 'N', 'N0', 'A', 'AC', 'RW', 'RC')}
 KERNEL_PREFIX = 'rvn_df_kernel_'
 # The construction and evaluation entries' kinds: those of the tasks that
 # they use, the precision's real arrays (RW written, RC read) and integer
@@ -75,6 +75,10 @@ def task_head(rec, line, rowgen):
         body = body.rstrip()[:-len('+ width')]
     (rec.template,) = rowgen.named_head(rec, body, r'(df\w+)', 'task name: arguments [+ width]', KINDS)
     rec.width = width
+    # The real arrays (RW, RC) take the type of the name's precision.
+    rec.real = REALS.get(rec.template[2])
+    if rec.real is None and any(a.kind in ('RW', 'RC') for a in rec.args):
+        raise rec.err(f'{rec.template}: a real array in a routine of no precision')
 
 
 def entry_head(rec, line, rowgen):
@@ -121,16 +125,26 @@ def names(rec, f_names):
     return [M] + [n(M.lower(), M.upper()) for n in f_names]
 
 
+def task_kind(rec, a, i):
+    """Element i of a task argument's kind, a real array typed by the
+    task's precision."""
+    return KINDS[a.kind][i].replace('{R}', rec.real or '')
+
+
+def task_params(rec, i, rowgen):
+    return [rowgen.c_param(task_kind(rec, a, i), a.name) for a in rec.args]
+
+
 def task_source(rec, line, f_names, rowgen):
     M = rec.template
     row = 'rvn_dfrow_' + M
     body = 'rvn_df_body_' + M
     kernel = KERNEL_PREFIX + M[2:]
-    params = ', '.join(rowgen.c_param(KINDS[a.kind][0], a.name) for a in rec.args)
+    params = ', '.join(task_params(rec, 0, rowgen))
     args = ', '.join(a.name for a in rec.args)
     kargs = args + (', int32_t{1}' if rec.width else '')
-    f_params = ', '.join(rowgen.c_param(KINDS[a.kind][1], a.name) for a in rec.args)
-    f_values = ', '.join(KINDS[a.kind][2].format(a.name) for a in rec.args)
+    f_params = ', '.join(task_params(rec, 1, rowgen))
+    f_values = ', '.join(task_kind(rec, a, 2).format(a.name) for a in rec.args)
     cache = '  static constinit rvn::vsl::Cache cache_{nullptr};'
     out = [line, 'namespace {', f'struct {row} {{', '  using result = int32_t;',
            '  static constexpr rvn::Hook hook = rvn::Hook::none;',
@@ -190,8 +204,8 @@ def generate(root, out, rowgen):
     decls = []
     for rec in tasks:
         c_name, *f = names(rec, f_names)
-        decls.append(rowgen.declaration('int32_t', c_name, [rowgen.c_param(KINDS[a.kind][0], a.name) for a in rec.args]))
-        decls += [rowgen.declaration('int32_t', n, [rowgen.c_param(KINDS[a.kind][1], a.name) for a in rec.args]) for n in f]
+        decls.append(rowgen.declaration('int32_t', c_name, task_params(rec, 0, rowgen)))
+        decls += [rowgen.declaration('int32_t', n, task_params(rec, 1, rowgen)) for n in f]
     rowgen.write_public(out, 'datafitting', decls, exports)
 
     src = [f'// {gen}', '#include "vsl/frame.hpp"', '']

@@ -29,7 +29,12 @@ It writes, under the output directory:
                        the core entries the service entries continue at,
                        each with the record's prototype, then the
                        forwards declared in the core only (core), which
-                       rvn/core/service.h includes inside its extern "C".
+                       rvn/core/service.h includes inside its extern "C";
+  service/aux_declarations.h
+                       the forwards marked aux (the LAPACK auxiliaries a
+                       program may define itself: lsame, second, dsecnd,
+                       xerbla), which rvn_lapack_aux.h includes, so that
+                       rvn_service.h declares none of them.
 A forward marked undeclared is declared in neither: a caller defines the
 name to replace what it continues at.
 """
@@ -51,10 +56,10 @@ PARAMETER = re.compile(r'(.*?[\w*])\s*\b(\w+)')
 HEADS = {'serv': r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', 'forward': r'forward (\w+) -> (\w+)(?: (\w+))?',
          'hand': r'hand (\w+)'}
 USAGE = ('a record is serv name C-name -> core [C-core][: loads] = prototype, '
-         'forward name -> target [core|undeclared] = prototype or hand name')
+         'forward name -> target [core|aux|undeclared] = prototype or hand name')
 # Where a forward is declared: the public header (no word), the core's
-# header only, or nowhere.
-WHERE = ('core', 'undeclared')
+# header only, the auxiliaries' header of its own, or nowhere.
+WHERE = ('core', 'aux', 'undeclared')
 
 
 def parse(path, rowgen):
@@ -73,8 +78,8 @@ def parse(path, rowgen):
         if rec.what == 'forward':
             rec.fields, rec.where = rec.fields[:2], rec.fields[2]
             if rec.where is not None and rec.where not in WHERE:
-                raise rec.err(f'forward {rec.fields[0]} {rec.where}: declared in the public header, or core or '
-                              'undeclared')
+                raise rec.err(f'forward {rec.fields[0]} {rec.where}: declared in the public header, or core, aux '
+                              'or undeclared')
         rec.loads = loads.split()
         for w in rec.loads:
             if w not in REGISTERS:
@@ -184,7 +189,7 @@ def generate(root, out, rowgen):
            '// table, so that any argument list and any result pass through untouched and',
            '// every hop stays interposable.', '']
     same_types(records)
-    exports, seen, decls, entries, forwards = [], set(), [], [f'/* {gen} */'], {None: [], 'core': []}
+    exports, seen, decls, entries, forwards = [], set(), [], [f'/* {gen} */'], {None: [], 'core': [], 'aux': []}
     for rec in records:
         line = rowgen.line_directive(rec, rows_path)
         if rec.what == 'hand':
@@ -211,6 +216,7 @@ def generate(root, out, rowgen):
     write_if_changed(os.path.join(out, 'service', 'forwards.cpp'), '\n'.join(src) + '\n')
     rowgen.write_public(out, 'service', decls + forwards[None], exports)
     write_if_changed(os.path.join(out, 'service', 'core_entries.h'), '\n'.join(entries + forwards['core']) + '\n')
+    write_if_changed(os.path.join(out, 'service', 'aux_declarations.h'), ''.join(d + '\n' for d in forwards['aux']))
 
 
 TABLE_HEAD = '''/* Service entry points.
