@@ -205,6 +205,7 @@ if(RVN_BUILD_TESTING AND PROJECT_IS_TOP_LEVEL)
             -DWORK=${PROJECT_BINARY_DIR}/packaging-check -DCC=${CMAKE_C_COMPILER}
             -P ${PROJECT_SOURCE_DIR}/packaging/check_consumer.cmake)
   # It installs the whole build and builds programs of its own, and the
-  # library once more inside another project.
-  set_tests_properties(packaging.consumer PROPERTIES LABELS no-sanitize TIMEOUT 1800)
+  # library once more inside another project: started first, on four
+  # processors of its own, beside the rest of the suite.
+  set_tests_properties(packaging.consumer PROPERTIES LABELS no-sanitize TIMEOUT 1800 COST 100000 PROCESSORS 4)
 endif()
