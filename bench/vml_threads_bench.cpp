@@ -9,9 +9,14 @@
 //                              one function of each threader shape about
 //                              its threshold (below it the two paths are
 //                              the same call: speedup 1)
+//   bandwidth/<n>/<threads>    the memory's own gain, the peer of the
+//                              light functions: a plain loop y = a + b
+//                              (tree's flags) on one thread against the
+//                              same loop cut over that many std::threads
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdint>
 #include <vector>
 
@@ -86,9 +91,44 @@ void threads(benchmark::State& state, Call call) {
   RVN_Set_Num_Threads(1);
 }
 
+void bandwidth(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const int threads = static_cast<int>(state.range(1));
+  Arrays v(n);
+  using clock = std::chrono::steady_clock;
+  auto add = [&](int64_t from, int64_t to) {
+    for (int64_t i = from; i < to; ++i) v.y[i] = v.a[i] + v.b[i];
+  };
+  auto timed = [&](int count) {
+    const auto t0 = clock::now();
+    std::vector<std::thread> team;
+    for (int t = 1; t < count; ++t) team.emplace_back(add, n * t / count, n * (t + 1) / count);
+    add(0, n / count);
+    for (std::thread& t : team) t.join();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+  };
+  double one = 0, many = 0;
+  bool one_first = true;
+  for (auto _ : state) {
+    if (one_first) {
+      one += timed(1);
+      many += timed(threads);
+    } else {
+      many += timed(threads);
+      one += timed(1);
+    }
+    one_first = !one_first;
+  }
+  const double elements = static_cast<double>(state.iterations()) * static_cast<double>(n);
+  state.counters["one_ns"] = one / elements;
+  state.counters["threaded_ns"] = many / elements;
+  state.counters["speedup"] = many > 0 ? one / many : 0.0;
+}
+
 void at_large(benchmark::internal::Benchmark* b) { b->Args({10000000, 4})->UseRealTime(); }
 void about_threshold(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {8192, 16384, 32768, 65536, 131072, 262144}) b->Args({n, 4});
+  for (int64_t n : {16384, 65536, 262144, 1048576, 4194304}) b->Args({n, 4});
   b->UseRealTime();
 }
 
@@ -97,6 +137,7 @@ BENCHMARK_CAPTURE(threads, vdSin, sin_)->Apply(at_large);
 BENCHMARK_CAPTURE(threads, vdErf, erf_)->Apply(at_large);
 BENCHMARK_CAPTURE(threads, vdAdd, add_)->Apply(at_large);
 BENCHMARK_CAPTURE(threads, vdSqrt, sqrt_)->Apply(at_large);
+BENCHMARK(bandwidth)->Apply(at_large);
 
 BENCHMARK_CAPTURE(threads, vdSqrt, sqrt_)->Apply(about_threshold);
 BENCHMARK_CAPTURE(threads, vsSqrt, ssqrt_)->Apply(about_threshold);

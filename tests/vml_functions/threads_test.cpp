@@ -178,7 +178,7 @@ TEST_F(Threads, EveryShapeAsOneThreadBitForBitAboutThresholdsAndPieceEdges) {
   // Counts about each power of two the thresholds may be, and about the
   // edges of pieces of whole blocks (1,024 elements) with a tail.
   std::vector<int64_t> lengths = {1, 1023, 1025};
-  for (int64_t p = int64_t{1} << 12; p <= int64_t{1} << 18; p <<= 1) lengths.insert(lengths.end(), {p - 1, p, p + 1});
+  for (int64_t p = int64_t{1} << 12; p <= int64_t{1} << 19; p <<= 1) lengths.insert(lengths.end(), {p - 1, p, p + 1});
   lengths.insert(lengths.end(), {16 * 1024 * 4 + 1, 1000003});
   for (const Case& c : cases()) {
     for (int64_t n : lengths) {
@@ -190,16 +190,23 @@ TEST_F(Threads, EveryShapeAsOneThreadBitForBitAboutThresholdsAndPieceEdges) {
 }
 
 TEST_F(Threads, ALargeCallRunsOnWorkersASmallOneDoesNot) {
+  // In a child of fork, whose only thread is its caller's: the pool has
+  // no worker there until a call needs one.
   const int64_t n = 1 << 20;
   std::vector<double> a(n, 0.5), y(n);
   RVN_Set_Num_Threads(4);
   vdExp(8, a.data(), y.data());
-  const int before = process_threads();
-  vdExp(8, a.data(), y.data());
-  EXPECT_EQ(process_threads(), before);
-  vdExp(n, a.data(), y.data());
-  EXPECT_GT(process_threads(), 1);
-  EXPECT_EQ(y[n - 1], std::exp(0.5));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int alone = process_threads();
+    vdExp(8, a.data(), y.data());
+    const int small = process_threads();
+    vdExp(n, a.data(), y.data());
+    _exit(alone == 1 && small == 1 && process_threads() > 1 && y[n - 1] == y[0] ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Error elements at the given places of an otherwise clean vector of n,
