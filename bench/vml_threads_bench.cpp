@@ -58,6 +58,28 @@ void powx_(Arrays& v, rvn_int n) { vdPowx(n, v.b.data(), 2.0, v.y.data()); }
 void sincos_(Arrays& v, rvn_int n) { vdSinCos(n, v.a.data(), v.y.data(), v.y2.data()); }
 void linfrac_(Arrays& v, rvn_int n) { vdLinearFrac(n, v.a.data(), v.b.data(), 1.0, 2.0, 3.0, 4.0, v.y.data()); }
 
+// timed(count) at one thread and at threads, alternating which goes first;
+// elements: those of one timed run.
+template <class Timed>
+void one_against(benchmark::State& state, int threads, double elements, Timed&& timed) {
+  double one = 0, many = 0;
+  bool one_first = true;
+  for (auto _ : state) {
+    if (one_first) {
+      one += timed(1);
+      many += timed(threads);
+    } else {
+      many += timed(threads);
+      one += timed(1);
+    }
+    one_first = !one_first;
+  }
+  elements *= static_cast<double>(state.iterations());
+  state.counters["one_ns"] = one / elements;
+  state.counters["threaded_ns"] = many / elements;
+  state.counters["speedup"] = many > 0 ? one / many : 0.0;
+}
+
 void threads(benchmark::State& state, Call call) {
   const rvn_int n = state.range(0);
   const int threads = static_cast<int>(state.range(1));
@@ -72,22 +94,7 @@ void threads(benchmark::State& state, Call call) {
     benchmark::ClobberMemory();
     return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
   };
-  double one = 0, many = 0;
-  bool one_first = true;
-  for (auto _ : state) {
-    if (one_first) {
-      one += timed(1);
-      many += timed(threads);
-    } else {
-      many += timed(threads);
-      one += timed(1);
-    }
-    one_first = !one_first;
-  }
-  const double elements = static_cast<double>(state.iterations()) * batch * static_cast<double>(n);
-  state.counters["one_ns"] = one / elements;
-  state.counters["threaded_ns"] = many / elements;
-  state.counters["speedup"] = many > 0 ? one / many : 0.0;
+  one_against(state, threads, static_cast<double>(batch) * static_cast<double>(n), timed);
   RVN_Set_Num_Threads(1);
 }
 
@@ -108,22 +115,7 @@ void bandwidth(benchmark::State& state) {
     benchmark::ClobberMemory();
     return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
   };
-  double one = 0, many = 0;
-  bool one_first = true;
-  for (auto _ : state) {
-    if (one_first) {
-      one += timed(1);
-      many += timed(threads);
-    } else {
-      many += timed(threads);
-      one += timed(1);
-    }
-    one_first = !one_first;
-  }
-  const double elements = static_cast<double>(state.iterations()) * static_cast<double>(n);
-  state.counters["one_ns"] = one / elements;
-  state.counters["threaded_ns"] = many / elements;
-  state.counters["speedup"] = many > 0 ? one / many : 0.0;
+  one_against(state, threads, static_cast<double>(n), timed);
 }
 
 void at_large(benchmark::internal::Benchmark* b) { b->Args({10000000, 4})->UseRealTime(); }
