@@ -1,8 +1,10 @@
 // Every real vector function through the library, in both precisions,
 // against the loop a user would write (vml_sweep_loops.cpp, vectorised
-// with the C library's vector functions where it has them), in the same
-// run: <vdF|vsF>/library_vs_user at n = 100, 1000 and 10^6, in the
-// default mode. The functions come from the library's own tables, so that
+// with the C library's vector functions where it has them; built for
+// AVX2, and for AVX-512 where the run takes the AVX-512 kernels), in the
+// same run: <vdF|vsF>/library_vs_user at n = 100, 1000 and 10^6, in the
+// default mode. Each row's label states its baseline exactly: the loop's
+// flags, or SLEEF's function by its name. The functions come from the library's own tables, so that
 // none is left out; a function without a row in the loops' table stops the
 // program, one whose row has no loop (nothing in the C library computes
 // it) is listed on stderr and not timed. Each iteration calls both, in
@@ -33,9 +35,15 @@
 
 namespace {
 
+// The user's loops of the width the run's kernels take, and their flags.
+const bool kWide = sweep_wide();
+const SweepRow* const kRows = kWide ? kSweepRowsAvx512 : kSweepRows;
+const int kRowCount = kWide ? kSweepRowCountAvx512 : kSweepRowCount;
+const std::string kLoopLabel = std::string("loop ") + (kWide ? kSweepLoopFlagsAvx512 : kSweepLoopFlags);
+
 const SweepRow* row_of(const char* name) {
-  for (int i = 0; i < kSweepRowCount; ++i)
-    if (std::strcmp(kSweepRows[i].name, name) == 0) return &kSweepRows[i];
+  for (int i = 0; i < kRowCount; ++i)
+    if (std::strcmp(kRows[i].name, name) == 0) return &kRows[i];
   std::fprintf(stderr, "vml sweep: no row for %s in the loops' table\n", name);
   std::exit(2);
 }
@@ -44,20 +52,42 @@ template <class T> const SweepLoops<T>& loops_of(const SweepRow& r) {
   else return r.s;
 }
 
-// SLEEF's loops for a function of the tables, or the correctly rounded
+// SLEEF's row for a function of the tables, or the correctly rounded
 // plain loop's, none where neither has a row.
-template <class T> SweepLoops<T> floor_in(const char* name, const SweepFloor* rows, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (std::strcmp(rows[i].name, name) != 0) continue;
-    if constexpr (std::is_same_v<T, double>) return rows[i].d;
-    else return rows[i].s;
-  }
-  return {};
+const SweepFloor* floor_in(const char* name, const SweepFloor* rows, int count) {
+  for (int i = 0; i < count; ++i)
+    if (std::strcmp(rows[i].name, name) == 0) return &rows[i];
+  return nullptr;
+}
+template <class T> SweepLoops<T> loops_of(const SweepFloor& f) {
+  if constexpr (std::is_same_v<T, double>) return f.d;
+  else return f.s;
+}
+struct Floor {
+  const SweepFloor* row;
+  bool rounded;
+};
+template <class T> Floor floor_row(const char* name) {
+  const SweepFloor* sleef = floor_in(name, kSweepFloors, kSweepFloorCount);
+  if (sleef != nullptr && (loops_of<T>(*sleef).one != nullptr || loops_of<T>(*sleef).two != nullptr)) return {sleef, false};
+  return {floor_in(name, kSweepRoundedFloors, kSweepRoundedFloorCount), true};
 }
 template <class T> SweepLoops<T> floor_of(const char* name) {
-  const SweepLoops<T> sleef = floor_in<T>(name, kSweepFloors, kSweepFloorCount);
-  if (sleef.one != nullptr || sleef.two != nullptr) return sleef;
-  return floor_in<T>(name, kSweepRoundedFloors, kSweepRoundedFloorCount);
+  const Floor f = floor_row<T>(name);
+  return f.row != nullptr ? loops_of<T>(*f.row) : SweepLoops<T>{};
+}
+// The floor's label: SLEEF's function by its name at the run's width, in
+// its form ("plain" the function alone), or the rounded loop's flags.
+template <class T> std::string floor_label(const char* name) {
+  const Floor f = floor_row<T>(name);
+  if (f.row == nullptr) return {};
+  if (f.rounded) return "loop -O3 -mavx2 -mfma -fno-math-errno -fno-trapping-math";
+  const bool d = std::is_same_v<T, double>;
+  const std::string width = kWide ? (d ? "d8_" : "f16_") : (d ? "d4_" : "f8_");
+  const std::string fn = std::string("Sleef_") + f.row->fn + width + f.row->acc + (kWide ? "avx512f" : "avx2");
+  return std::strcmp(f.row->form, "plain") == 0 || std::strcmp(f.row->form, "plain2") == 0
+             ? fn
+             : std::string(f.row->form) + " of " + fn;
 }
 
 // The mode the library runs in: the default (high accuracy), or the one
@@ -75,9 +105,10 @@ const bool kOtherMode = kMode != 0;
 // The library's function and a baseline (the user's loop, or SLEEF's),
 // timed against each other as <lib_name>/<versus>.
 template <class T, class Lib, class Base>
-void add_versus(const char* lib_name, const char* versus, const SweepRow& r, Lib lib, Base user) {
+void add_versus(const char* lib_name, const char* versus, const std::string& label, const SweepRow& r, Lib lib,
+                Base user) {
   auto* b = benchmark::RegisterBenchmark((std::string(lib_name) + "/" + versus).c_str(),
-                                         [&r, lib, user](benchmark::State& state) {
+                                         [&r, lib, user, label](benchmark::State& state) {
     const int64_t n = state.range(0);
     const auto a = spread<T>(n, r.lo, r.hi), z = spread<T>(n, r.lo2, r.hi2);
     std::vector<T> y(a.size()), y2(a.size());
@@ -91,6 +122,7 @@ void add_versus(const char* lib_name, const char* versus, const SweepRow& r, Lib
     };
     paired_timing(state, [&] { call(user); }, [&] { call(lib); });
     ratio(state);
+    state.SetLabel(label);
   });
   b->ArgName("n")->Arg(100)->Arg(1000)->Arg(1000000);
 }
@@ -100,9 +132,10 @@ void add(const char* lib_name, const SweepRow& r, Lib lib, User user, User floor
   if (user == nullptr) {
     std::fprintf(stderr, "vml sweep: %s has no loop of the C library's functions to compare with\n", lib_name);
   } else {
-    add_versus<T>(lib_name, "library_vs_user", r, lib, user);
+    add_versus<T>(lib_name, "library_vs_user", kLoopLabel, r, lib, user);
   }
-  if (floor != nullptr && !kOtherMode) add_versus<T>(lib_name, "library_vs_floor", r, lib, floor);
+  if (floor != nullptr && !kOtherMode)
+    add_versus<T>(lib_name, "library_vs_floor", floor_label<T>(r.name), r, lib, floor);
 }
 
 template <class T, class F> void add_one(const char* lib_name, const char* f, F lib) {

@@ -42,13 +42,17 @@ template <class V, auto S> V of_degrees_in_half_turns(V x) { return S(x * elemen
    {one_on_width<double, __m512d, __m256d, form<__m512d, Sleef_##fn##d8_##acc##avx512f>,                        \
                  form<__m256d, Sleef_##fn##d4_##acc##avx2>>},                                                     \
    {one_on_width<float, __m512, __m256, form<__m512, Sleef_##fn##f16_##acc##avx512f>,                           \
-                 form<__m256, Sleef_##fn##f8_##acc##avx2>>}}
+                 form<__m256, Sleef_##fn##f8_##acc##avx2>>},                                                     \
+   #form, #fn, #acc}
 #define RVN_FLOOR_TWO(F, form, fn, acc)                                                                           \
   {#F,                                                                                                            \
    {nullptr, two_on_width<double, __m512d, __m256d, form<__m512d, Sleef_##fn##d8_##acc##avx512f>,               \
                           form<__m256d, Sleef_##fn##d4_##acc##avx2>>},                                            \
    {nullptr, two_on_width<float, __m512, __m256, form<__m512, Sleef_##fn##f16_##acc##avx512f>,                  \
-                          form<__m256, Sleef_##fn##f8_##acc##avx2>>}}
+                          form<__m256, Sleef_##fn##f8_##acc##avx2>>},                                            \
+   #form, #fn, #acc}
+
+bool sweep_wide() { return kWide; }
 
 const SweepFloor kSweepFloors[] = {
     RVN_FLOOR_ONE(Ceil, plain, ceil, ),

@@ -1,6 +1,9 @@
 // The loops a user would write for each real vector function, built
-// -O3 -ffast-math -mavx2 -mfma (vml_sweep_loops.cpp) so that the compiler calls
-// the C library's vector functions where it has them: one row per
+// -O3 -ffast-math -mavx2 -mfma (vml_sweep_loops.cpp, kSweepRows) and again
+// -O3 -ffast-math -mavx512f -mfma -mprefer-vector-width=512
+// (vml_sweep_loops_avx512.cpp, kSweepRowsAvx512, the rows a run of the
+// AVX-512 kernels takes: sweep_wide) so that the compiler calls the C
+// library's vector functions of that width where it has them: one row per
 // function, by the name the function tables give it ("Exp" for vdExp and
 // vsExp), with the arguments the benchmark spreads over. A function the
 // C library has nothing for has a row without loops.
@@ -26,17 +29,33 @@ struct SweepRow {
 
 extern const SweepRow kSweepRows[];
 extern const int kSweepRowCount;
+extern const SweepRow kSweepRowsAvx512[];
+extern const int kSweepRowCountAvx512;
+// The flags each table's loops are built with, as the labels state them.
+inline constexpr const char* kSweepLoopFlags = "-O3 -ffast-math -mavx2 -mfma";
+inline constexpr const char* kSweepLoopFlagsAvx512 = "-O3 -ffast-math -mavx512f -mfma -mprefer-vector-width=512";
 
 // The floor of each function the library computes on SLEEF or could: SLEEF's
 // function of the accuracy the default mode needs (of the scaled argument
 // for the functions in half turns and degrees), called directly over the
-// vector at the width of this processor (vml_sweep_floor.cpp). A function
-// SLEEF has nothing of that accuracy for has no row.
+// vector at the width of the kernels the run takes (vml_sweep_floor.cpp:
+// AVX-512's, Sleef_<fn>d8_<acc>avx512f and Sleef_<fn>f16_<acc>avx512f,
+// where sweep_wide says so, else AVX2's, Sleef_<fn>d4_<acc>avx2 and
+// Sleef_<fn>f8_<acc>avx2), in a form around it (form, "plain" for the
+// function alone). A function SLEEF has nothing of that accuracy for has
+// no row.
 struct SweepFloor {
   const char* name;
   SweepLoops<double> d;
   SweepLoops<float> s;
+  const char* form = nullptr;  // null: no SLEEF function (the rounded floors)
+  const char* fn = nullptr;
+  const char* acc = nullptr;
 };
+// Whether the run takes the AVX-512 kernels: the processor has them and no
+// tier below 9 is forced, so that each tier is timed against baselines of
+// its own width.
+bool sweep_wide();
 
 extern const SweepFloor kSweepFloors[];
 extern const int kSweepFloorCount;
@@ -44,6 +63,7 @@ extern const int kSweepFloorCount;
 // The floors of the correctly rounded functions whose floor is no SLEEF
 // function (the reciprocal, the quotient, the root, its reciprocal, the
 // round to nearest): the plain loop built without -ffast-math
-// (vml_sweep_rounded.cpp), in the same form as kSweepFloors.
+// (vml_sweep_rounded.cpp, -O3 -mavx2 -mfma -fno-math-errno
+// -fno-trapping-math at every tier), in the same form as kSweepFloors.
 extern const SweepFloor kSweepRoundedFloors[];
 extern const int kSweepRoundedFloorCount;

@@ -179,50 +179,34 @@ template <> inline constexpr auto one<float, "Log1p"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log1p, u10)), in_turns(&log1p_f_la)};
 #endif
 template <> inline constexpr auto one<float, "Expm1"> = Row{own(&expm1_f), in_turns(&expm1_f_la)};
-// The circular functions: the lower accuracy's sine and cosine of the
-// library's own from tier 7 (lanes_circ.hpp: to AVX2 without a range to
-// keep to, at AVX-512 with SLEEF's for a register beyond it), SLEEF's
-// below; from tier 7 to AVX2 the single high accuracy's too
-// (lanes_trig.hpp).
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-template <> inline constexpr auto one<double, "Sin"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_half_period)};
+// The circular functions: SLEEF's at the high accuracy in double, each
+// lane by its own reduction's range (sin_d_u10 ... of lanes_circ.hpp, as
+// SLEEF's lower accuracy below tier 7); the lower accuracy's sine, cosine
+// and tangent of the library's own from tier 7 (lanes_circ.hpp,
+// lanes_trig.hpp: the exact reduction to 2^22, a NaN for the element
+// kernel beyond), SLEEF's below; the single high accuracy's of the
+// library's own from tier 7 to AVX2 (lanes_trig.hpp: in double lanes of
+// AVX2's halves), SLEEF's at AVX-512 and below tier 7.
+#if RVN_VML_TIER >= 7
+template <> inline constexpr auto one<double, "Sin"> = Row{sleef_1ulp(&sin_d_u10), own_lower(&sin_d_half_period)};
+template <> inline constexpr auto one<double, "Cos"> = Row{sleef_1ulp(&cos_d_u10), own_lower(&cos_d_half_period)};
+template <> inline constexpr auto one<double, "Tan"> = Row{sleef_1ulp(&tan_d_u10), in_turns(&tan_d_la)};
+#if RVN_VML_TIER >= 9
+template <> inline constexpr auto one<float, "Sin"> = Row{sleef_1ulp(&sin_f_u10), own_lower(&sin_f_half_period)};
+template <> inline constexpr auto one<float, "Cos"> = Row{sleef_1ulp(&cos_f_u10), own_lower(&cos_f_half_period)};
+template <> inline constexpr auto one<float, "Tan"> = Row{sleef_1ulp(&tan_f_u10), in_turns(&tan_f_la)};
+#else
 template <> inline constexpr auto one<float, "Sin"> = Row{own(&sin_f), own_lower(&sin_f_half_period)};
-template <> inline constexpr auto one<double, "Cos"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(cos, u10)), own_lower(&cos_d_half_period)};
 template <> inline constexpr auto one<float, "Cos"> = Row{own(&cos_f), own_lower(&cos_f_half_period)};
-#elif RVN_VML_TIER >= 9
-template <> inline constexpr auto one<double, "Sin"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_short)};
-template <> inline constexpr auto one<float, "Sin"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(sin, u10)), own_lower(&sin_f_short)};
-template <> inline constexpr auto one<double, "Cos"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(cos, u10)), own_lower(&cos_d_short)};
-template <> inline constexpr auto one<float, "Cos"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(cos, u10)), own_lower(&cos_f_short)};
-#else
-template <> inline constexpr auto one<double, "Sin"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(sin, u10)), own_lower(&sin_d_la)};
-template <> inline constexpr auto one<float, "Sin"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(sin, u10)), own_lower(&sin_f_la)};
-template <> inline constexpr auto one<double, "Cos"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(cos, u10)), own_lower(&cos_d_la)};
-template <> inline constexpr auto one<float, "Cos"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(cos, u10)), own_lower(&cos_f_la)};
-#endif
-// From tier 7 to AVX2 the lower accuracy's tangent of the library's own
-// (lanes_trig.hpp).
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-template <> inline constexpr auto one<double, "Tan"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(tan, u10)), in_turns(&tan_d_la)};
 template <> inline constexpr auto one<float, "Tan"> = Row{own(&tan_f), in_turns(&tan_f_la)};
+#endif
 #else
-template <> inline constexpr auto one<double, "Tan"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(tan, u10)),
-        sleef_3_5ulp(&RVN_LANES_SLEEF(tan, u35))};
-template <> inline constexpr auto one<float, "Tan"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(tan, u10)),
-        sleef_3_5ulp(&RVN_LANES_SLEEF_F(tan, u35))};
+template <> inline constexpr auto one<double, "Sin"> = Row{sleef_1ulp(&sin_d_u10), own_lower(&sin_d_la)};
+template <> inline constexpr auto one<float, "Sin"> = Row{sleef_1ulp(&sin_f_u10), own_lower(&sin_f_la)};
+template <> inline constexpr auto one<double, "Cos"> = Row{sleef_1ulp(&cos_d_u10), own_lower(&cos_d_la)};
+template <> inline constexpr auto one<float, "Cos"> = Row{sleef_1ulp(&cos_f_u10), own_lower(&cos_f_la)};
+template <> inline constexpr auto one<double, "Tan"> = Row{sleef_1ulp(&tan_d_u10), sleef_3_5ulp(&tan_d_u35)};
+template <> inline constexpr auto one<float, "Tan"> = Row{sleef_1ulp(&tan_f_u10), sleef_3_5ulp(&tan_f_u35)};
 #endif
 // The inverse circular functions, of one operand and of two (lanes_arc.hpp):
 // the double arcsine SLEEF's at every tier; where the tier fuses, the
@@ -284,7 +268,7 @@ template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f_thr
 #endif
 // The hyperbolic functions' lower accuracies: at tier 7 AVX2's shorter
 // forms, at AVX-512 the sine from the halves of one exponential and the
-// single tangent from e^2a.
+// single tangent of tier 7 (in pieces).
 #if RVN_VML_TIER == 7
 template <> inline constexpr auto one<double, "Sinh"> = Row{own(&sinh_d), in_turns(&sinh_d_pair)};
 template <> inline constexpr auto one<float, "Sinh"> = Row{own(&sinh_f), in_turns(&sinh_f_pair)};
@@ -296,7 +280,7 @@ template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turn
 #if RVN_VML_TIER >= 9
 inline constexpr auto sinh_d_lower = &sinh_d_halves;
 inline constexpr auto sinh_f_lower = &sinh_f_halves;
-inline constexpr auto tanh_f_lower = &tanh_f_by_exp;
+inline constexpr auto tanh_f_lower = &tanh_f_pieces;
 #else
 inline constexpr auto sinh_d_lower = &sinh_d_la;
 inline constexpr auto sinh_f_lower = &sinh_f_la;
@@ -323,13 +307,9 @@ template <> inline constexpr auto one<float, "Atanh"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF_F(atanh, u10)), in_turns(&atanh_f_la)};
 // Roots, the special functions, the functions in turns of pi and in degrees,
 // and the exact ones.
-// The cube roots of the library's own where the fused operations are
-// (AVX-512: the full accuracy's for the lower ones, in turns), SLEEF's
-// below tier 7 (lanes_real.hpp).
-#if RVN_VML_TIER >= 9
-template <> inline constexpr auto one<double, "Cbrt"> = Row{own(&cbrt_d), own_lower(&cbrt_d_la_full)};
-template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f), own_lower(&cbrt_f)};
-#elif RVN_VML_TIER >= 7
+// The cube roots of the library's own where the fused operations are,
+// SLEEF's below tier 7 (lanes_real.hpp).
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Cbrt"> = Row{own(&cbrt_d), own_lower(&cbrt_d_la)};
 template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f), own_lower(&cbrt_f_la)};
 #else
@@ -340,8 +320,8 @@ template <> inline constexpr auto one<double, "Sqrt"> = Row{own(&sqrt_d), own(&s
 template <> inline constexpr auto one<float, "Sqrt"> = Row{own(&sqrt_f), own(&sqrt_f)};
 // The error functions and the normal distribution: at AVX2 with FMA the
 // lower accuracies' short forms (lanes_erf_la.hpp, lanes_erf_la_float.hpp,
-// in turns there), elsewhere the full forms, the single erf and erfc in
-// turns at AVX-512.
+// in turns there: their tables' lookups are AVX2's), elsewhere the full
+// forms.
 #if RVN_VML_TIER == 7
 template <> inline constexpr auto one<double, "Erf"> = Row{own(&erf_d), own_lower(&erf_d_la)};
 template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), own_lower(&erf_f_la)};
@@ -354,13 +334,8 @@ template <> inline constexpr auto one<double, "Erf"> = Row{own(&erf_d), own_lowe
 template <> inline constexpr auto one<double, "Erfc"> = Row{own(&erfc_d), own_lower(&erfc_d)};
 template <> inline constexpr auto one<double, "CdfNorm"> = Row{own(&cdfnorm_d), own_lower(&cdfnorm_d)};
 template <> inline constexpr auto one<float, "CdfNorm"> = Row{own(&cdfnorm_f), own_lower(&cdfnorm_f)};
-#if RVN_VML_TIER >= 9
-template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), in_turns(&erf_f)};
-template <> inline constexpr auto one<float, "Erfc"> = Row{own(&erfc_f), in_turns(&erfc_f)};
-#else
 template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), own_lower(&erf_f)};
 template <> inline constexpr auto one<float, "Erfc"> = Row{own(&erfc_f), own_lower(&erfc_f)};
-#endif
 #endif
 template <> inline constexpr auto one<double, "TGamma"> = Row{own(&tgamma_d), own_lower(&tgamma_d_la)};
 template <> inline constexpr auto one<float, "TGamma"> = Row{own(&tgamma_f), own_lower(&tgamma_f_la)};
@@ -373,9 +348,9 @@ template <> inline constexpr auto one<double, "LGamma"> = Row{own(&lgamma_d), ow
 #endif
 template <> inline constexpr auto one<float, "LGamma"> = Row{own(&lgamma_f), own_lower(&lgamma_f_la)};
 // The circular functions in half turns and degrees (lanes_trig.hpp): from
-// tier 7 to AVX2 the lower accuracy's short forms, and the full one's
-// fused tangent in degrees.
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// tier 7 the lower accuracy's short forms, and the full one's fused
+// tangent in degrees.
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Sinpi"> = Row{own(&sinpi_d), own_lower(&sinpi_d_short)};
 template <> inline constexpr auto one<float, "Sinpi"> = Row{own(&sinpi_f), own_lower(&sinpi_f_short)};
 template <> inline constexpr auto one<double, "Cospi"> = Row{own(&cospi_d), own_lower(&cospi_d_short)};
@@ -448,7 +423,7 @@ template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own
 #else
 template <> inline constexpr auto one<float, "Pow3o2"> = Row{own(&pow3o2_f), own_lower(&pow3o2_f)};
 #endif
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Sind"> = Row{own(&sind_d), own_lower(&sind_d_short)};
 template <> inline constexpr auto one<float, "Sind"> = Row{own(&sind_f), own_lower(&sind_f_short)};
 template <> inline constexpr auto one<double, "Cosd"> = Row{own(&cosd_d), own_lower(&cosd_d_short)};
@@ -475,9 +450,9 @@ template <> inline constexpr auto one<double, "CdfNormInv"> = Row{own(&cdfnormin
 template <> inline constexpr auto one<float, "CdfNormInv"> = Row{own(&cdfnorminv_f), own_lower(&cdfnorminv_f_la)};
 template <> inline constexpr auto one<double, "ExpInt1"> = Row{own(&expint1_d), own_lower(&expint1_d_la)};
 template <> inline constexpr auto one<float, "ExpInt1"> = Row{own(&expint1_f), own_lower(&expint1_f_la)};
-// The functions of two operands. At tier 7 the lower accuracies' power of
-// the library's own (lanes_pow.hpp), which needs the fused operations, and
-// the single high accuracy's; at AVX-512 not measured.
+// The functions of two operands. From tier 7 the lower accuracies' power
+// of the library's own (lanes_pow.hpp), which needs the fused operations;
+// at tier 7 the high accuracy's too, at AVX-512 SLEEF's.
 #if RVN_VML_TIER == 7
 template <> inline constexpr auto two<double, "Pow"> = Row{own(&pow_d), in_turns(&pow_d_la)};
 template <> inline constexpr auto two<float, "Pow"> = Row{own(&pow_f), in_turns(&pow_f_la)};
@@ -487,6 +462,15 @@ template <> inline constexpr auto two<double, "Powr"> =
     Row{own(&pow_d), in_turns(&pow_d_la), Results::rounded, Bases::positive};
 template <> inline constexpr auto two<float, "Powr"> =
     Row{own(&pow_f), in_turns(&pow_f_la), Results::rounded, Bases::positive};
+#elif RVN_VML_TIER >= 9
+template <> inline constexpr auto two<double, "Pow"> = Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la)};
+template <> inline constexpr auto two<float, "Pow"> = Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la)};
+template <> inline constexpr auto two<double, "Powx"> = Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la)};
+template <> inline constexpr auto two<float, "Powx"> = Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la)};
+template <> inline constexpr auto two<double, "Powr"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la), Results::rounded, Bases::positive};
+template <> inline constexpr auto two<float, "Powr"> =
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la), Results::rounded, Bases::positive};
 #else
 template <> inline constexpr auto two<double, "Pow"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)),

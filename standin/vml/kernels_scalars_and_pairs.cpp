@@ -28,32 +28,48 @@ void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
 // time: Pair<T>::block(x, first, second) computes both results of a block
 // and gives the lanes the element kernel computes again (an argument or a
 // result that is not a normal finite number for the sine and cosine, and
-// at the lower accuracies on AVX2 an argument beyond the pair's reduction,
-// 2^22 in double and 2^14 in float; a NaN or an infinity for the parts,
-// whose zeros carry the argument's sign here already).
+// at the lower accuracies from tier 7 an argument beyond the pair's
+// reduction, 2^22 in double and 2^14 in float; a NaN or an infinity for
+// the parts, whose zeros carry the argument's sign here already). SLEEF's
+// pair takes each lane by its own reduction's range (by_classes, as its
+// sine and cosine in lanes_circ.hpp), whatever its neighbours.
 template <class T, int Index>
 struct SinCosBlock {
   using V = typename simd::width<T>::vec;
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-  // At the lower accuracies from tier 7 to AVX2 the library's own pair
-  // (sincos_la of lanes_trig.hpp), in registers: four blocks a test. Its
-  // sine of the reduced argument tells the lanes for the element kernel.
+  // At the lower accuracies from tier 7 the library's own pair (sincos_la
+  // of lanes_trig.hpp), to AVX2 in registers: four blocks a test. Its sine
+  // of the reduced argument tells the lanes for the element kernel.
   static constexpr bool by_turns = Index != 2;
 #else
   static constexpr bool by_turns = false;  // a call a block: its results would go through memory
 #endif
+  static auto call(V v) {
+    if constexpr (std::is_same_v<T, double>)
+      return Index == 2 ? RVN_LANES_SLEEF(sincos, u10)(v) : RVN_LANES_SLEEF(sincos, u35)(v);
+    else return Index == 2 ? RVN_LANES_SLEEF_F(sincos, u10)(v) : RVN_LANES_SLEEF_F(sincos, u35)(v);
+  }
+  static constexpr const auto& bounds() {
+    if constexpr (std::is_same_v<T, double>) return simd::kSleefTrigBounds;
+    else return simd::kSleefTrigBoundsF;
+  }
+  // A register of more than one class of SLEEF's ranges.
+  [[gnu::noinline]] static void apart(V x, V& s, V& c) {
+    s = x, c = x;
+    simd::by_classes(x, bounds(), [&](auto in, V v) {
+      const auto r = call(v);
+      s = in ? r.x : s, c = in ? r.y : c;
+    });
+  }
   static unsigned block(V x, V& s, V& c) {
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+#if RVN_VML_TIER >= 7
     if constexpr (Index != 2) return simd::special(simd::sincos_la(x, s, c));
 #endif
-    if constexpr (std::is_same_v<T, double>) {
-      const auto r = Index == 2 ? RVN_LANES_SLEEF(sincos, u10)(x)
-                                : RVN_LANES_SLEEF(sincos, u35)(x);
+    if (simd::all_below(x, bounds()[0])) [[likely]] {
+      const auto r = call(x);
       s = r.x, c = r.y;
     } else {
-      const auto r = Index == 2 ? RVN_LANES_SLEEF_F(sincos, u10)(x)
-                                : RVN_LANES_SLEEF_F(sincos, u35)(x);
-      s = r.x, c = r.y;
+      apart(x, s, c);
     }
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
     // First the least of the three blocks' classes in integer lanes, as the

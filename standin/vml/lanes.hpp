@@ -68,6 +68,53 @@ inline vf either_bits(vf a, vf b) { return (vf)((vuf)(a) | (vuf)(b)); }
 // choices in the instruction set's header, lane_masks.hpp below AVX-512).
 inline vd only(vu covered, vd r) { return covered ? r : nan_d(); }
 
+// Each lane of x by the class of magnitudes it falls in, for a form that
+// takes one way for a whole register by its lanes' magnitudes (SLEEF's
+// circular functions by their reductions' ranges): the classes below each
+// of the ascending bounds and the rest (a NaN's among them), each present
+// class's lanes given to each(in, v) with in their lanes of ones and v
+// the register with the other lanes a stand-in of that class (its lower
+// bound, zero for the first), so that a lane's result is the one its own
+// class gives, whatever its neighbours. One call for a register of one
+// class.
+template <class V, class E, std::size_t N, class Each>
+[[gnu::always_inline]] inline void by_classes(V x, const E (&bounds)[N], Each&& each) {
+  constexpr unsigned every = (1u << (sizeof(V) / sizeof(E))) - 1u;
+  const V m = abs_of(x);
+  using M = decltype(m < m);
+  M below = m < bounds[0];
+  unsigned ones = sign((V)below);
+  if (ones == every) return each(below, x);
+  if (ones != 0) each(below, below ? x : V{} + E(0));
+  for (std::size_t k = 1; k <= N; ++k) {
+    const M next = k < N ? (M)(m < bounds[k]) : below | ~below;
+    const M in = next & ~below;
+    const unsigned class_ones = sign((V)in);
+    if (class_ones == every) return each(in, x);
+    if (class_ones != 0) each(in, in ? x : V{} + bounds[k - 1]);
+    if ((ones |= class_ones) == every) return;
+    below = next;
+  }
+}
+// Whether every lane of x is below bound in magnitude (a NaN's never is).
+template <class V, class E> inline bool all_below(V x, E bound) {
+  constexpr unsigned every = (1u << (sizeof(V) / sizeof(E))) - 1u;
+  return sign((V)(abs_of(x) < bound)) == every;
+}
+// F of x as by_classes takes its lanes: F(x) alone where every lane is of
+// the first class (nothing kept across the call), else apart.
+template <auto F, class V, class E, std::size_t N>
+[[gnu::noinline]] V by_classes_apart(V x, const E (&bounds)[N]) {
+  V r = x;
+  by_classes(x, bounds, [&](auto in, V v) { r = in ? F(v) : r; });
+  return r;
+}
+template <auto F, class V, class E, std::size_t N>
+[[gnu::always_inline]] inline V by_classes_of(V x, const E (&bounds)[N]) {
+  if (all_below(x, bounds[0])) [[likely]] return F(x);
+  return by_classes_apart<F>(x, bounds);
+}
+
 // The lanes where either of x and z is special as Operands classes them,
 // r as Result does or, with Negative, x's sign is set: combined where the
 // classes are formed (in mask registers from tier 9), moved out once.

@@ -226,7 +226,9 @@ inline vd third_of_bits(vd m) {
   return _mm512_castsi512_pd(_mm512_sub_epi64(_mm512_set1_epi64(0x553ef0ff289dd796ll), third));
 }
 // The products of the lower 32 bits of each 64-bit lane, unsigned.
-inline vu low_words_product(vu a, vu b) { return (vu)_mm512_mul_epu32((__m512i)a, (__m512i)b); }
+// (The zero-masked form of every lane: the plain one's undefined source
+// fails the build's uninitialized-value warning once inlined.)
+inline vu low_words_product(vu a, vu b) { return (vu)_mm512_maskz_mul_epu32(0xff, (__m512i)a, (__m512i)b); }
 // The integer lanes of x rounded toward zero.
 inline vif truncated_ints(vf x) { return (vif)_mm512_maskz_cvttps_epi32(0xffff, x); }
 // c - a * b rounded once.
@@ -315,9 +317,13 @@ inline row_index row_index_of(float_ints idx) { return idx; }
 inline vf row_entry(const float (&row)[32], row_index j) {
   return _mm512_permutex2var_ps(_mm512_load_ps(row), j, _mm512_load_ps(row + 16));
 }
-// AVX2's forms of a table of eight floats, of two columns of rows by plain
-// loads, and of half a register as doubles: not at AVX-512.
-[[RVN_SIMD_NO_INSTRUCTION_]] vf eighth(const float (&row)[8], float_ints j);
+// Lane k of row[j[k] mod 8], as AVX2's permute of eight floats reads its
+// indices: the row twice in one register, whose permute reads j mod 16.
+inline vf eighth(const float (&row)[8], float_ints j) {
+  return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_maskz_broadcast_f32x8(0xffff, _mm256_loadu_ps(row)));
+}
+// AVX2's forms of two columns of rows by plain loads, and of half a
+// register as doubles: not at AVX-512.
 [[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const void* rows, vu at, vd& first, vd& second);
 template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const void* rows, vu at);
 [[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vf x);

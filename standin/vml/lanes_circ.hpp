@@ -13,11 +13,10 @@
 // (the most measured over millions of arguments from 2^-32 to 2^22 and
 // next to every zero below 2^22), float lanes (the same in float
 // arithmetic on a shorter polynomial) within 2.7 (every float of [2^-20,
-// 2^14]); the most where the result is just below 1, r near pi / 2. At
-// AVX-512 a register with a lane beyond the reduction's range (a NaN and
-// an infinity too) takes SLEEF's 3.5-ulp function whole; its special
-// results go to the element kernel as SLEEF's do. From tier 7 to AVX2
-// such lanes are a NaN for the element kernel (half_period_la): within
+// 2^14]); the most where the result is just below 1, r near pi / 2. The
+// lanes beyond the reduction's range (a NaN and an infinity too) are a NaN
+// for the element kernel (half_period_la), whatever their neighbours:
+// within
 // 1.91 ulps in double and 2.62 in float at most measured (the sine; the
 // cosine 1.99 and 2.65; tools/vml_lower_accuracy_check.cpp, every 7th
 // float and 2^26 doubles of [-2^23, 2^23]). Below tier 7, without the
@@ -76,30 +75,13 @@ template <class V, class E> inline bool all_within(V x, E limit) {
 
 // sin x (Cosine false) or cos x = (-1)^(k+1) sin(x - (k + 1/2) h), k the
 // nearest integer to x / h - 1/2, h the half period of P, in lanes of P's
-// precision; Wide, a form of the whole range, for a register with a lane
-// the reduction does not take.
-template <class P, bool Cosine, auto Wide, class V> inline V half_period_short(V x) {
-  using E = decltype(x[0] + 0);
-  using U = typename P::bits;
-  if (!all_within(x, P::limit)) [[unlikely]] return Wide(x);
-  const V k = round_by<Rounding::nearest>(Cosine ? fused_mul_add(x, broadcast(P::inv), -broadcast(E(0.5)))
-                                                         : x * P::inv);
-  const V n = Cosine ? k + E(0.5) : k;
-  const V r = half_periods_off<P>(x, n);
-  const V z = r * r;
-  const V s = fused_mul_add(r * z, horner(z, P::poly), r);
-  U parity = (U)(k + P::shifter) << (8 * sizeof(E) - 1);  // the sum is exact: |k| is far below the shifter
-  if constexpr (Cosine) parity = parity ^ (U)(broadcast(E(-0.0)));
-  return (V)((U)(s) ^ parity);
-}
-// To AVX2 the same reduction without the branch to a form of the whole
-// range: r is a NaN in the lanes beyond the limit (a NaN and an infinity
-// too), whose results the element kernel computes again, as it does the
-// zeros and the results below the normal range (one blend costs less
-// than the test of the register and the call the loop would keep room
-// for). With P::sine (the degrees of lanes_trig.hpp) x - n h stays in
-// P's unit, exact, and P's own fit takes it; else r in radians by
-// half_periods_off.
+// precision, without a branch to a form of the whole range: r is a NaN in
+// the lanes beyond the limit (a NaN and an infinity too), whose results
+// the element kernel computes again, as it does the zeros and the results
+// below the normal range (one blend costs less than the test of the
+// register and the call the loop would keep room for). With P::sine (the
+// degrees of lanes_trig.hpp) x - n h stays in P's unit, exact, and P's own
+// fit takes it; else r in radians by half_periods_off.
 template <class P, bool Cosine, class V> inline V half_period_la(V x) {
   using E = decltype(x[0] + 0);
   using U = typename P::bits;
@@ -141,19 +123,30 @@ inline const vd cos_d_half_period(vd x) {
 }
 inline const vf sin_f_half_period(vf x) { return half_period_la<PiInParts<float>, false>(x); }
 inline const vf cos_f_half_period(vf x) { return half_period_la<PiInParts<float>, true>(x); }
-// The forms of AVX-512, with SLEEF's functions for a register with a lane
-// beyond the reduction's range. Declared as SLEEF declares its functions
-// (the two kinds share a row of the table of forms, whose entries' types
-// must agree).
-inline const vd sin_d_short(vd x) { return half_period_short<PiInParts<double>, false, RVN_LANES_SLEEF(sin, u35)>(x); }
-inline const vd cos_d_short(vd x) { return half_period_short<PiInParts<double>, true, RVN_LANES_SLEEF(cos, u35)>(x); }
-inline const vf sin_f_short(vf x) { return half_period_short<PiInParts<float>, false, RVN_LANES_SLEEF_F(sin, u35)>(x); }
-inline const vf cos_f_short(vf x) { return half_period_short<PiInParts<float>, true, RVN_LANES_SLEEF_F(cos, u35)>(x); }
-// SLEEF's functions under the library's names (below tier 7).
-inline const vd sin_d_la(vd x) { return RVN_LANES_SLEEF(sin, u35)(x); }
-inline const vd cos_d_la(vd x) { return RVN_LANES_SLEEF(cos, u35)(x); }
-inline const vf sin_f_la(vf x) { return RVN_LANES_SLEEF_F(sin, u35)(x); }
-inline const vf cos_f_la(vf x) { return RVN_LANES_SLEEF_F(cos, u35)(x); }
+// SLEEF's circular functions, each lane by its own reduction's range.
+// SLEEF takes one reduction for a whole register, the one its largest
+// lane needs (for a double beyond 15 another, beyond 10^14 another still;
+// a float's beyond 62.5 for the 3.5-ulp tangent, 125 and 39000), so that
+// an ordinary lane's result would depend on its neighbours: here each
+// class of lanes by those ranges (by_classes of lanes.hpp) is computed in
+// a register of its own class, one call where the register holds one
+// class. Declared as SLEEF declares its functions (the rows of the table
+// of forms pair them with the library's own forms, whose types agree).
+constexpr double kSleefTrigBounds[] = {15, 1e14};
+constexpr float kSleefTrigBoundsF[] = {62.5f, 125, 39000};
+inline const vd sin_d_u10(vd x) { return by_classes_of<RVN_LANES_SLEEF(sin, u10)>(x, kSleefTrigBounds); }
+inline const vd cos_d_u10(vd x) { return by_classes_of<RVN_LANES_SLEEF(cos, u10)>(x, kSleefTrigBounds); }
+inline const vd tan_d_u10(vd x) { return by_classes_of<RVN_LANES_SLEEF(tan, u10)>(x, kSleefTrigBounds); }
+inline const vf sin_f_u10(vf x) { return by_classes_of<RVN_LANES_SLEEF_F(sin, u10)>(x, kSleefTrigBoundsF); }
+inline const vf cos_f_u10(vf x) { return by_classes_of<RVN_LANES_SLEEF_F(cos, u10)>(x, kSleefTrigBoundsF); }
+inline const vf tan_f_u10(vf x) { return by_classes_of<RVN_LANES_SLEEF_F(tan, u10)>(x, kSleefTrigBoundsF); }
+inline const vd tan_d_u35(vd x) { return by_classes_of<RVN_LANES_SLEEF(tan, u35)>(x, kSleefTrigBounds); }
+inline const vf tan_f_u35(vf x) { return by_classes_of<RVN_LANES_SLEEF_F(tan, u35)>(x, kSleefTrigBoundsF); }
+// The 3.5-ulp sine and cosine under the library's names (below tier 7).
+inline const vd sin_d_la(vd x) { return by_classes_of<RVN_LANES_SLEEF(sin, u35)>(x, kSleefTrigBounds); }
+inline const vd cos_d_la(vd x) { return by_classes_of<RVN_LANES_SLEEF(cos, u35)>(x, kSleefTrigBounds); }
+inline const vf sin_f_la(vf x) { return by_classes_of<RVN_LANES_SLEEF_F(sin, u35)>(x, kSleefTrigBoundsF); }
+inline const vf cos_f_la(vf x) { return by_classes_of<RVN_LANES_SLEEF_F(cos, u35)>(x, kSleefTrigBoundsF); }
 // The library's own forms above in turns: stored as computed and
 // classified from memory a turn later, as the calls' results are, which
 // costs them less than the classes in registers.
@@ -161,10 +154,6 @@ template <> inline constexpr bool batched<&sin_d_half_period> = true;
 template <> inline constexpr bool batched<&sin_f_half_period> = true;
 template <> inline constexpr bool batched<&cos_d_half_period> = true;
 template <> inline constexpr bool batched<&cos_f_half_period> = true;
-template <> inline constexpr bool batched<&sin_d_short> = true;
-template <> inline constexpr bool batched<&sin_f_short> = true;
-template <> inline constexpr bool batched<&cos_d_short> = true;
-template <> inline constexpr bool batched<&cos_f_short> = true;
 
 // The single-precision hypotenuse at the lower accuracy in float lanes
 // (forms.hpp takes it from tier 7): the sum of the squares, one of them

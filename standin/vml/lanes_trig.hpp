@@ -194,8 +194,9 @@ inline vd tan_short(vd x) {
 // periods and the two parts of the angle, on float polynomials (fitted as
 // above, coefficients rounded to float: 2^-28.1 and 2^-30.5). A register
 // with a lane outside [2^-100, 2^17] (where the products with the
-// constant keep their exact errors and x / 90 picks k right) takes the
-// double form on its two halves.
+// constant keep their exact errors and x / 90 picks k right) has those
+// lanes alone from the double form on its two halves (float_or_double),
+// the others from the float form, as beside any neighbours.
 constexpr float kSinFloat[] = {-0x1.555556p-3f, 0x1.11110ep-7f, -0x1.a013a4p-13f, 0x1.6dbcfcp-19f};
 constexpr float kCosFloat[] = {0x1.555556p-5f, -0x1.6c16c0p-10f, 0x1.a015c2p-16f, -0x1.25239ap-22f};
 
@@ -205,10 +206,16 @@ constexpr float kCosFloat[] = {0x1.555556p-5f, -0x1.6c16c0p-10f, 0x1.a015c2p-16f
 struct FloatQuadrant {
   vf h, l, z, k;
 };
-inline bool float_reducible(vf x) {
+inline vif float_reducible_lanes(vf x) {
   const vf m = abs_f(x);
-  const vif inside = (vif)(m >= 0x1p-100f) & (vif)(m <= 0x1p17f);
-  return sign((vf)inside) == (1u << width<float>::value) - 1;
+  return (vif)(m >= 0x1p-100f) & (vif)(m <= 0x1p17f);
+}
+// Form of the lanes the reduction takes, on a register whose other lanes
+// are 1, and Double's of the others.
+template <vf (*Form)(vf), vd (*Double)(vd)> inline vf float_or_double(vf x) {
+  const vif inside = float_reducible_lanes(x);
+  if (sign((vf)inside) == (1u << width<float>::value) - 1) [[likely]] return Form(x);
+  return inside ? Form(inside ? x : broadcast(1.0f)) : through_double<Double>(x);
 }
 template <class U> inline FloatQuadrant float_quadrant(vf x) {
   vf k, r;  // r exact: k u is an integer near x
@@ -232,9 +239,8 @@ inline FloatParts float_cos(const FloatQuadrant& a) {
 }
 inline vuf quadrant_bits(vf k) { return (vuf)(__builtin_convertvector(k, vif)); }
 
-template <class U, unsigned Shift, vd (*Double)(vd)>
-inline vf sine_float(vf x) {
-  if (!float_reducible(x)) return through_double<Double>(x);
+template <class U, unsigned Shift>
+inline vf sine_float_lanes(vf x) {
   const FloatQuadrant a = float_quadrant<U>(x);
   const FloatParts s = float_sin(a), c = float_cos(a);
   const vf sv = s.hi + s.lo, cv = c.hi + c.lo;
@@ -242,15 +248,18 @@ inline vf sine_float(vf x) {
   const vf v = (q & 1u) ? cv : sv;
   return (vf)((vuf)(v) ^ ((q & 2u) << 30));
 }
+template <class U, unsigned Shift, vd (*Double)(vd)>
+inline vf sine_float(vf x) {
+  return float_or_double<sine_float_lanes<U, Shift>, Double>(x);
+}
 
 // The tangent in float lanes: sin / cos, or -cos / sin for odd k, the
 // quotient q0 of the sums through the reciprocal and the remainder of the
 // parts added once (exact but for the tails' product), as the double
 // form of full accuracy does; with Full false the quotient of the sums
 // (within 2 ulps, as in double).
-template <class U, vd (*Double)(vd), bool Full = true>
-inline vf tan_float(vf x) {
-  if (!float_reducible(x)) return through_double<Double>(x);
+template <class U, bool Full>
+inline vf tan_float_lanes(vf x) {
   const FloatQuadrant a = float_quadrant<U>(x);
   const FloatParts s = float_sin(a), c = float_cos(a);
   const vuf odd = quadrant_bits(a.k) & 1u;
@@ -263,6 +272,10 @@ inline vf tan_float(vf x) {
   const vf p = q0 * dh;
   const vf t = q0 + (((nh - p) - product_error(q0, dh, p)) + (nl - q0 * dl)) * y;
   return (vf)((vuf)(t) ^ (odd << 31));
+}
+template <class U, vd (*Double)(vd), bool Full = true>
+inline vf tan_float(vf x) {
+  return float_or_double<tan_float_lanes<U, Full>, Double>(x);
 }
 // The lower accuracy of the degree functions from tier 7 to AVX2: the sine
 // and cosine by the radian functions' reduction without a branch
@@ -558,11 +571,11 @@ template <class V> inline V sincos_la(V x, V& sin, V& cos) {
 // / 2, within the fit's range); each by kSinHalf on |r| <= pi / 2
 // (2^-33.1). The tangent s / c, or -c / s for odd k, the sums of kSinShort
 // and kCosShort (2^-35.6 and 2^-39.5). k or m and its parity in the low
-// bits of kk, the sum with the shifter. A register with a lane of
-// magnitude beyond the limit (an infinity and a NaN too) takes SLEEF's
-// 1-ulp function whole, as before (the element kernel for such lanes cost
-// 9 to 24 times SLEEF's function); the zeros and the subnormal results go
-// to the element kernel.
+// bits of kk, the sum with the shifter. A lane of magnitude beyond the
+// limit (an infinity and a NaN too) takes SLEEF's 1-ulp function alone
+// (the element kernel for such lanes cost 9 to 24 times SLEEF's
+// function), its neighbours keep this form's results; the zeros and the
+// subnormal results go to the element kernel.
 // Within 0.5017 ulp (sine and cosine) and 0.5003 (tangent) over every
 // float, against the C library's double functions
 // (tools/check_circ_ha_float.cpp). Declared as SLEEF declares its
@@ -594,13 +607,18 @@ inline vd tan_d_float(vd x) {
   const vu odd = (vu)kk << 63;
   return (vd)((vu)(by_sign_bit(odd, c, s) / by_sign_bit(odd, s, c)) ^ odd);
 }
+// A lane beyond the limit takes Wide alone: the register's other lanes
+// keep the double form's results, and Wide (SLEEF's function by its
+// reductions' ranges, lanes_circ.hpp) gives that lane what it gives it
+// beside any neighbours.
 template <vd (*F)(vd), auto Wide> inline vf circular_float(vf x) {
-  if (!all_within(x, 0x1p22f)) [[unlikely]] return Wide(x);
-  return through_double_halves<F>(x);
+  const vf r = through_double_halves<F>(x);
+  if (all_within(x, 0x1p22f)) [[likely]] return r;
+  return abs_of(x) <= 0x1p22f ? r : Wide(x);
 }
-inline const vf sin_f(vf x) { return circular_float<sin_d_float, RVN_LANES_SLEEF_F(sin, u10)>(x); }
-inline const vf cos_f(vf x) { return circular_float<cos_d_float, RVN_LANES_SLEEF_F(cos, u10)>(x); }
-inline const vf tan_f(vf x) { return circular_float<tan_d_float, RVN_LANES_SLEEF_F(tan, u10)>(x); }
+inline const vf sin_f(vf x) { return circular_float<sin_d_float, sin_f_u10>(x); }
+inline const vf cos_f(vf x) { return circular_float<cos_d_float, cos_f_u10>(x); }
+inline const vf tan_f(vf x) { return circular_float<tan_d_float, tan_f_u10>(x); }
 template <> inline constexpr bool batched<&sin_f> = true;
 template <> inline constexpr bool batched<&cos_f> = true;
 template <> inline constexpr bool batched<&tan_f> = true;

@@ -294,6 +294,122 @@ TEST_F(Vml2, PairsAndLinearFractionOverVectorsAsElementByElement) {
   check_other_shapes<double>();
 }
 
+// Each lane a function of its own operands and mode alone: a pool of
+// operands that mixes the ordinary with the huge (beyond each reduction's
+// range and at its ends), the special (NaNs, infinities, zeros,
+// subnormals) and the ends of the forms' ranges, taken at every rotation
+// into vectors of every length from one to past three registers at every
+// tier, and some long enough for the kernels' turns, starting at every
+// offset from a register's edge: every result bit for bit as the element
+// alone gives it, for every real function of one and two operands, power
+// with a scalar exponent and both results of the sine and cosine pair, in
+// each accuracy mode. Whichever way a kernel takes for a register, a lane
+// it can take in the vector form gets that form's bits, and a lane it
+// cannot takes the other way alone.
+template <class T> std::vector<T> mixed_pool() {
+  using lim = std::numeric_limits<T>;
+  std::vector<T> p = {T(4194296.25), T(1e300),     T(3.0),          T(5.3193726483265414e+255), T(1e10),
+                      T(2.5),        T(7e22),      lim::quiet_NaN(), T(-0.3),  lim::infinity(),
+                      T(0x1p22),     T(-0x1p22),   T(14.99),        T(15),     T(16.5),
+                      T(124.9),      T(125),       T(38999),        T(39001),  T(1e14),
+                      T(-1.01e14),   T(8e6),       T(0x1p14),       T(-16385.5), T(1e5),
+                      T(0),          T(-0.0),      lim::denorm_min(), -lim::infinity(), T(0.75),
+                      T(-100.25),    T(0x1p-30),   T(1e-300),       T(710),    T(-745),
+                      T(0.9999),     T(-2.75),     T(6.5),          T(1e30),   T(-1e30),
+                      lim::max(),    T(45),        T(180.5),        T(1.5),    T(-0.5),
+                      // ordinary doubles whose results SLEEF's circular
+                      // functions round otherwise beside a lane beyond 15
+                      // or 10^14 (the reduction of a whole register)
+                      T(0.55940031673338486), T(0.50572559245051074), T(0.85911345787658266),
+                      T(22.337237320040067),  T(0.52445324961130468), T(14.137166979425972)};
+  // And ordinary operands of many magnitudes, each with a full mantissa.
+  uint64_t state = 0x9e3779b97f4a7c15u;
+  for (int i = 0; i < 160; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const double u = static_cast<double>(state >> 11) * 0x1p-53;
+    p.push_back(T((i % 2 ? -1 : 1) * u * std::ldexp(1.0, i % 12 - 2)));
+  }
+  return p;
+}
+
+template <class T> bool same_bits(T a, T b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// f(n, x, y) of the operands at x: against alone(i, &r), each lane's own.
+template <class T, class Call, class Alone>
+void check_lanes_alone(const std::string& at, const std::vector<T>& pool, Call&& call, Alone&& alone) {
+  const size_t k = pool.size();
+  std::vector<T> own(k);
+  for (size_t i = 0; i < k; ++i) alone(i, &own[i]);
+  // Room for the longest vector at every offset from a register's edge
+  // (64 bytes), the operands' indices in the pool beside it.
+  constexpr size_t kLongest = 3 * 16 + 5, kLong[] = {64 + 3, 4 * 64 + 17};
+  std::vector<T> x(kLong[1] + 16), y(kLong[1] + 16);
+  std::vector<size_t> index(kLong[1]);
+  int failures = 0;
+  auto run = [&](size_t n, size_t rotation, size_t offset) {
+    for (size_t j = 0; j < n; ++j) index[j] = (rotation + j * 7) % k, x[offset + j] = pool[index[j]];
+    call(static_cast<rvn_int>(n), x.data() + offset, index.data(), y.data() + offset);
+    for (size_t j = 0; j < n && failures < 5; ++j) {
+      if (!same_bits(y[offset + j], own[index[j]])) {
+        ++failures;
+        ADD_FAILURE() << at << " n = " << n << " from " << offset << ", lane " << j << " at " << pool[index[j]]
+                      << ": " << y[offset + j] << ", alone " << own[index[j]];
+      }
+    }
+  };
+  for (size_t n = 1; n <= kLongest && failures == 0; ++n)
+    for (size_t rotation = 0; rotation < k; ++rotation) run(n, rotation, (n + rotation) % 16);
+  for (const size_t n : kLong)
+    for (size_t rotation = 0; rotation < k; rotation += 5) run(n, rotation, rotation % 16);
+}
+
+template <class T>
+void check_each_lane_alone() {
+  const std::vector<T> pool = mixed_pool<T>();
+  // The second operands: the pool in another order.
+  std::vector<T> second(pool.size());
+  for (size_t i = 0; i < pool.size(); ++i) second[i] = pool[(i * 11 + 3) % pool.size()];
+  const T exponents[] = {T(1.5), T(-2), T(0.3)};
+  std::vector<T> z(4 * 64 + 17), unused(4 * 64 + 17);
+  for (const Mode& m : kModes) {
+    vmlSetMode(m.mode);
+    for (const auto& [name, f] : one_functions<T>()) {
+      check_lanes_alone<T>(
+          std::string(name) + " " + m.name, pool, [&](rvn_int n, const T* x, const size_t*, T* y) { f(n, x, y); },
+          [&](size_t i, T* r) { f(1, &pool[i], r); });
+    }
+    for (const auto& [name, f] : two_functions<T>()) {
+      check_lanes_alone<T>(
+          std::string(name) + " " + m.name, pool,
+          [&](rvn_int n, const T* x, const size_t* index, T* y) {
+            for (rvn_int j = 0; j < n; ++j) z[j] = second[index[j]];
+            f(n, x, z.data(), y);
+          },
+          [&](size_t i, T* r) { f(1, &pool[i], &second[i], r); });
+    }
+    for (const T e : exponents) {
+      check_lanes_alone<T>(
+          "Powx " + std::string(m.name) + " exponent " + std::to_string(e), pool,
+          [&](rvn_int n, const T* x, const size_t*, T* y) { powx<T>()(n, x, e, y); },
+          [&](size_t i, T* r) { powx<T>()(1, &pool[i], e, r); });
+    }
+    const auto sincos = Forms<T>::sincos;
+    check_lanes_alone<T>(
+        std::string("SinCos ") + m.name + ", sine", pool,
+        [&](rvn_int n, const T* x, const size_t*, T* y) { sincos(n, x, y, unused.data()); },
+        [&](size_t i, T* r) { sincos(1, &pool[i], r, unused.data()); });
+    check_lanes_alone<T>(
+        std::string("SinCos ") + m.name + ", cosine", pool,
+        [&](rvn_int n, const T* x, const size_t*, T* y) { sincos(n, x, unused.data(), y); },
+        [&](size_t i, T* r) { sincos(1, &pool[i], unused.data(), r); });
+  }
+}
+
+TEST_F(Vml2, EachLaneOverVectorsAsElementByElementBitForBit) {
+  check_each_lane_alone<float>();
+  check_each_lane_alone<double>();
+}
+
 TEST_F(Vml2, EveryRealFunctionOverVectorsAsElementByElement) {
   check_every_function<float>();
   check_every_function<double>();
