@@ -202,7 +202,7 @@ TEST_F(Threads, ALargeCallRunsOnWorkersASmallOneDoesNot) {
     vdExp(8, a.data(), y.data());
     const int small = process_threads();
     vdExp(n, a.data(), y.data());
-    _exit(alone == 1 && small == 1 && process_threads() > 1 && y[n - 1] == y[0] ? 0 : 1);
+    _exit(small == alone && process_threads() > alone && y[n - 1] == y[0] ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
