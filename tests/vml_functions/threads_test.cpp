@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -180,8 +181,14 @@ TEST_F(Threads, EveryShapeAsOneThreadBitForBitAboutThresholdsAndPieceEdges) {
   std::vector<int64_t> lengths = {1, 1023, 1025};
   for (int64_t p = int64_t{1} << 12; p <= int64_t{1} << 19; p <<= 1) lengths.insert(lengths.end(), {p - 1, p, p + 1});
   lengths.insert(lengths.end(), {16 * 1024 * 4 + 1, 1000003});
+  // The light shapes split from 2^21 or 2^22 elements: their functions
+  // about those too.
+  const std::vector<std::string> wide = {"vsExp", "vsPow", "vdAdd", "vdHypot", "vcMul"};
+  std::vector<int64_t> wide_lengths = lengths;
+  for (int64_t p : {int64_t{1} << 21, int64_t{1} << 22}) wide_lengths.insert(wide_lengths.end(), {p - 1, p, p + 1});
   for (const Case& c : cases()) {
-    for (int64_t n : lengths) {
+    const bool is_wide = std::find(wide.begin(), wide.end(), c.name) != wide.end();
+    for (int64_t n : is_wide ? wide_lengths : lengths) {
       const auto [one, four] = at_one_and_four([&] { return c.run(n); });
       ASSERT_EQ(one.size(), four.size());
       EXPECT_EQ(std::memcmp(one.data(), four.data(), one.size()), 0) << c.name << " n = " << n;
@@ -249,7 +256,7 @@ TEST_F(Threads, PiecesStatusesMergeAsOneCall) {
 }
 
 TEST_F(Threads, TheCallersRoundingDenormalsAndModeHoldOnWorkers) {
-  const int64_t n = 2000003;
+  const int64_t n = 3000017;  // above every threshold of the functions called
   std::vector<double> a(n), b(n), y(n);
   for (int64_t i = 0; i < n; ++i) {
     a[i] = 1.0 + static_cast<double>(i) * 1e-7;
@@ -294,7 +301,7 @@ TEST_F(Threads, TheCallersRoundingDenormalsAndModeHoldOnWorkers) {
 }
 
 TEST_F(Threads, OverlappingArraysAsOneThread) {
-  const int64_t n = 1 << 20;
+  const int64_t n = (1 << 21) + 3;  // above the thresholds of the functions called
   for (int64_t shift : {1, 1023, 1024, 4097}) {
     const auto [one, four] = at_one_and_four([&] {
       std::vector<double> v(n + shift);
