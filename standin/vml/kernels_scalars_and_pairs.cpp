@@ -53,24 +53,23 @@ struct SinCosBlock {
     if constexpr (std::is_same_v<T, double>) return simd::kSleefTrigBounds;
     else return simd::kSleefTrigBoundsF;
   }
-  // A register of more than one class of SLEEF's ranges.
-  [[gnu::noinline]] static void apart(V x, V& s, V& c) {
-    s = x, c = x;
+  // A register of more than one class of SLEEF's ranges, its results as
+  // SLEEF's pair gives them (by value: nothing of the caller's goes to
+  // memory for it).
+  [[gnu::noinline]] static auto apart(V x) {
+    decltype(call(x)) pair{x, x};
     simd::by_classes(x, bounds(), [&](auto in, V v) {
       const auto r = call(v);
-      s = in ? r.x : s, c = in ? r.y : c;
+      pair.x = in ? r.x : pair.x, pair.y = in ? r.y : pair.y;
     });
+    return pair;
   }
   static unsigned block(V x, V& s, V& c) {
 #if RVN_VML_TIER >= 7
     if constexpr (Index != 2) return simd::special(simd::sincos_la(x, s, c));
 #endif
-    if (simd::all_below(x, bounds()[0])) [[likely]] {
-      const auto r = call(x);
-      s = r.x, c = r.y;
-    } else {
-      apart(x, s, c);
-    }
+    const auto r = __builtin_expect(simd::all_below(x, bounds()[0]), 1) ? call(x) : apart(x);
+    s = r.x, c = r.y;
 #if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
     // First the least of the three blocks' classes in integer lanes, as the
     // turns take them from memory (fewer operations than the three

@@ -1127,7 +1127,6 @@ inline vd tanh_d_la(vd x) { return RVN_LANES_SLEEF(tanh, u35)(x); }
 inline vd tanh_d_short(vd x) { return explog_forms::tanh_short(x); }
 inline vf tanh_f_la(vf x) { return hyp_forms::tanh_lanes(x); }
 inline vf tanh_f_pieces(vf x) { return explog_forms::tanh_pieces(x); }
-inline vf tanh_f_by_exp(vf x) { return explog_forms::tanh_lanes(x); }
 
 // The high accuracy's exponentials of the library's own (own in forms.hpp
 // at AVX2), run in the calls' turns: stored as computed and classified a

@@ -215,10 +215,6 @@ inline vd cbrt_d(vd x) {
   const vd r = p + (product_error(m, y2, p) + m * (e2 + 2.0 * (t.y * t.dy)));
   return with_sign_of(r * (high ? broadcast(0x1p200) : low ? broadcast(0x1p-200) : one), x);
 }
-// The lower accuracies at AVX-512: the full accuracy's form, in the calls'
-// turns.
-inline vd cbrt_d_la_full(vd x) { return cbrt_d(x); }
-template <> inline constexpr bool batched<&cbrt_d_la_full> = true;
 // The lower accuracies at AVX2, on a short chain of few operations. The
 // estimate y0 of m^(-1/3), m = |x|, as inverse_cube_root_estimate takes
 // it (within 3.5%), but the third of the upper half of m's bits by one

@@ -4,10 +4,10 @@
 // subnormals, the extremes, the edges of the domains, the tangents' poles) spread over every
 // lane: each element as a call of that one element gives it, the vector's
 // status the most severe of its elements', the same results in place, in
-// each accuracy mode. A vector function may take another path for a whole
-// register when one lane needs it (the circular functions' reduction of a
-// huge argument): a normal result may then differ from the element's own
-// within the accuracy of the mode; every other result is the same.
+// each accuracy mode. Every result is the element's own
+// (EachLaneOverVectorsAsElementByElementBitForBit holds them to the bit);
+// these tests give a normal result the room of the mode's accuracy, as
+// the complex functions need it.
 
 #include <sys/mman.h>
 #include <unistd.h>
