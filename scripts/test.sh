@@ -19,5 +19,5 @@ cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure --no-tests=error -j"$jobs" -LE no-sanitize)
 # The first-call paths raced from many threads under the thread sanitizer.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DRVN_TSAN=ON -DRVN_BUILD_TESTING=ON -DRVN_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$jobs" --target first_calls rvn_vml_kernels
+cmake --build build-tsan -j"$jobs" --target first_calls rvn_vml_kernels vml_threads_test
 (cd build-tsan && ctest --output-on-failure --no-tests=error -L tsan)

@@ -1,7 +1,7 @@
 // Services of the core stand-in for vector math: the lock object around
 // the first load of the kernel library, the numbered message catalogue and
 // its printer, bounded string copies, the branch and instruction-level
-// queries, and the vector-math threaders.
+// queries.
 
 #include <cstdarg>
 #include <cstdio>
@@ -163,11 +163,3 @@ RVN_CORE_EXPORT int32_t rvn_serv_is_avx2_enabled(void) { return 1; }
 RVN_CORE_EXPORT int32_t rvn_serv_is_avx512_enabled(void) { return 1; }
 
 RVN_CORE_EXPORT int32_t rvn_serv_libc_is_static(void) { return 0; }
-
-// Threaders. The stand-in runs each chunk on the calling thread, so that
-// the status a kernel sets lands in the caller's per-thread state; the
-// constant-table entry, a cost hint for splitting, has no use here.
-RVN_CORE_EXPORT void rvn_vml_serv_threader_s_1i_1o(const void* kernel, int32_t n, const float* a, float* y,
-                                                   void* handle, float constant) {
-  reinterpret_cast<rvn_vml_kernel_s_1i_1o>(kernel)(n, a, y);
-}

@@ -279,26 +279,36 @@ class VmlShapes(unittest.TestCase):
         assert_compiles(self, '\n'.join(lines) + '\n', 'c++')
 
     def test_the_core_threaders_are_the_declared_ones_calling_their_kernels(self):
-        # one definition per shape but the hand-written single-precision
-        # one, after a #line to its shape; they must match rvn/core/vml.h's
-        # declarations and call the kernel types of standin/vml
+        # one definition per shape, after a #line to its shape, handing
+        # the shape's threshold and arrays to the core's split; they must
+        # match rvn/core/vml.h's declarations and call the kernel types of
+        # standin/vml on each piece
         rc, err, out = run(Vml.RECORDS, 'vml')
         self.assertEqual(rc, 0, err)
         src = read(out, 'core_threaders.inc', 'vml')
         sys.path.insert(0, os.path.dirname(GEN))
         import vocabulary
-        shapes = [s for s in vocabulary.vml_shapes() if s != 's_1i_1o']
+        shapes = list(vocabulary.vml_shapes())
         self.assertEqual(re.findall(r'rvn_vml_serv_threader_(\w+)\(', src), shapes)
         self.assertRegex(src, r'#line \d+ "tools/rowgen/vocabulary.rows"\n'
                               r'RVN_CORE_EXPORT void rvn_vml_serv_threader_d_1i_1o\(')
+        threshold = vocabulary.vml_thresholds()['z_cz_2i_z_1o']
         self.assertIn('RVN_Complex16* y, void* handle, double b_real, double b_imag, float constant) {\n'
-                      '  reinterpret_cast<rvn_vml_kernel_z_cz_2i_z_1o>(kernel)(n, a, '
-                      'RVN_Complex16{b_real, b_imag}, y);', src)
-        self.assertIn('void* handle, float k1, float k2, float k3, float k4, float constant) {\n'
-                      '  reinterpret_cast<rvn_vml_kernel_s_6i_1o>(kernel)(n, a, b, k1, k2, k3, k4, y);', src)
+                      f'  rvn::standin::vml::split(n, {threshold}, handle, {{rvn::standin::vml::span(a)}}, '
+                      '{rvn::standin::vml::span(y)}, [=](int32_t i, int32_t m) {\n'
+                      '    reinterpret_cast<rvn_vml_kernel_z_cz_2i_z_1o>(kernel)(m, a + i, '
+                      'RVN_Complex16{b_real, b_imag}, y + i);', src)
+        self.assertIn('{rvn::standin::vml::span(a), rvn::standin::vml::span(b)}, {rvn::standin::vml::span(y)}, '
+                      '[=](int32_t i, int32_t m) {\n'
+                      '    reinterpret_cast<rvn_vml_kernel_s_6i_1o>(kernel)(m, a + i, b + i, k1, k2, k3, k4, y + i);',
+                      src)
+        self.assertIn('{rvn::standin::vml::span(y1), rvn::standin::vml::span(y2)}', src)
         kernels = os.path.join(ROOT, 'standin', 'vml', 'kernel_types.h')
+        single = os.path.join(ROOT, 'standin', 'vml', 'rvn_vml_kernel.h')
+        split = os.path.join(ROOT, 'standin', 'core', 'vml_threads.hpp')
         assert_compiles(self, '#define RVN_CORE_EXPORT extern "C"\n#include "rvn/core/vml.h"\n'
-                              f'#include "{kernels}"\n' + src, 'c++')
+                              f'#include "{kernels}"\n#include "{single}"\n#include "{split}"\n' + src, 'c++',
+                        'c++20')
 
     def test_a_shape_of_a_form_without_a_threader_is_refused(self):
         sys.path.insert(0, os.path.dirname(GEN))
@@ -307,7 +317,7 @@ class VmlShapes(unittest.TestCase):
         import vocabulary
         from unittest import mock
         tables = dict(vocabulary.tables())
-        bad = mock.Mock(path='vocabulary.rows', line=7, comment=[], text='POW3 d d')
+        bad = mock.Mock(path='vocabulary.rows', line=7, comment=[], text='POW3 d d 1000')
         bad.name = 'd_3i_1o'
         shapes = dict(vocabulary.vml_shapes(), d_3i_1o=('POW3', 'd', 'd'))
         tables['vml_shapes'] = tables['vml_shapes'] + [bad]

@@ -36,12 +36,13 @@ output directory:
                           plain definition over the shape's body in
                           vml/frame.hpp, with #line back to the record;
   vml/core_threaders.inc  the core's threader of every threader shape of
-                          the vocabulary ([vml_shapes]) but those of
-                          HAND_THREADERS, as a plain definition after a
-                          #line back to its shape, calling the kernel it is
-                          handed with the chunk's arrays and the scalars
-                          (THREADER_FORMS); standin/core/vml_threaders.cpp
-                          includes it.
+                          the vocabulary ([vml_shapes]), as a plain
+                          definition after a #line back to its shape: the
+                          shape's threshold and arrays handed to the
+                          core's splitting (standin/core/vml_threads.hpp),
+                          which calls the kernel it is handed on each
+                          piece's arrays with the scalars (THREADER_FORMS);
+                          standin/core/vml_threaders.cpp includes it.
 
 The record format is described in docs/routine-records.md.
 """
@@ -551,24 +552,21 @@ THREADER_FORMS = {
     'LINFRAC': (('a', 'b'), ('y',), (('R', 'k1'), ('R', 'k2'), ('R', 'k3'), ('R', 'k4')),
                 ('a', 'b', 'k1', 'k2', 'k3', 'k4', 'y')),
 }
-# The shapes whose threader the core writes by hand: the single-precision
-# one, with the services of standin/core/vml_services.cpp.
-HAND_THREADERS = ('s_1i_1o',)
 
 
 def core_threaders(rowgen, vocabulary_path):
-    """The core's threaders, each after a #line back to its shape's row: a
-    double complex scalar comes as two doubles, real part first, and the
-    kernel takes it as one value."""
+    """The core's threaders, each after a #line back to its shape's row:
+    the count, the shape's threshold, the handle, the arrays read and
+    written, and the kernel's call on a piece (first element i, m
+    elements) for vml_threads.hpp's split. A double complex scalar comes as
+    two doubles, real part first, and the kernel takes it as one value."""
     kinds = rowgen.read_kinds()
 
     def type_of(p):
         return kinds[rowgen.ELEMENT[p]]['type'].replace('const ', '').rstrip(' *')
 
-    shapes, out = vocabulary.vml_shapes(), []
+    shapes, thresholds, out = vocabulary.vml_shapes(), vocabulary.vml_thresholds(), []
     for r in vocabulary.tables()['vml_shapes']:
-        if r.name in HAND_THREADERS:
-            continue
         form, src, dst = shapes[r.name]
         if form not in THREADER_FORMS:
             raise rowgen.RecordError(f'{r.path}:{r.line}: threader shape {r.name}: form {form}, one of '
@@ -576,7 +574,7 @@ def core_threaders(rowgen, vocabulary_path):
         reads, writes, scalars, order = THREADER_FORMS[form]
         params = ['const void* kernel', 'int32_t n'] + [f'const {type_of(src)}* {a}' for a in reads]
         params += [f'{type_of(dst)}* {y}' for y in writes] + ['void* handle']
-        value = {}
+        value = {a: f'{a} + i' for a in reads + writes}
         for unit, name in scalars:
             t = type_of(src if unit == 'E' else rowgen.REAL_LETTER[src])
             if t == 'RVN_Complex16':
@@ -585,10 +583,13 @@ def core_threaders(rowgen, vocabulary_path):
             else:
                 params.append(f'{t} {name}')
         params.append('float constant')
+        spans = ', '.join(f'rvn::standin::vml::span({a})' for a in reads)
         out += [rowgen.line_directive(r, vocabulary_path),
                 f'RVN_CORE_EXPORT void rvn_vml_serv_threader_{r.name}({", ".join(params)}) {{',
-                f'  reinterpret_cast<rvn_vml_kernel_{r.name}>(kernel)(n, '
-                f'{", ".join(value.get(a, a) for a in order)});', '}']
+                f'  rvn::standin::vml::split(n, {thresholds[r.name]}, handle, {{{spans}}}, '
+                f'{{{", ".join(f"rvn::standin::vml::span({y})" for y in writes)}}}, [=](int32_t i, int32_t m) {{',
+                f'    reinterpret_cast<rvn_vml_kernel_{r.name}>(kernel)(m, '
+                f'{", ".join(value.get(a, a) for a in order)});', '  });', '}']
     return out
 
 

@@ -257,14 +257,26 @@ def vml_shapes():
     """The vector functions' threader shapes, {shape: (form, input,
     output)}: the form of the functions it runs and the precision letters
     of its input and output arrays."""
+    return {name: shape[:3] for name, shape in _vml_shape_rows().items()}
+
+
+def vml_thresholds():
+    """{shape: the count from which its core threader splits a vector over
+    threads}."""
+    return {name: shape[3] for name, shape in _vml_shape_rows().items()}
+
+
+def _vml_shape_rows():
     out = {}
     for r in tables()['vml_shapes']:
         parts = r.text.split()
-        if len(parts) != 3 or any(p not in precisions() for p in parts[1:]):
-            raise r.err('threader shape: SHAPE: form, then the precision letters of its input and output')
+        if (len(parts) != 4 or any(p not in precisions() for p in parts[1:3]) or not parts[3].isdigit()
+                or int(parts[3]) < 1):
+            raise r.err('threader shape: SHAPE: form, the precision letters of its input and output, then its '
+                        'threshold (a count of at least 1)')
         if r.name in out:
             raise r.err(f'threader shape {r.name} twice')
-        out[r.name] = tuple(parts)
+        out[r.name] = (*parts[:3], int(parts[3]))
     return out
 
 
