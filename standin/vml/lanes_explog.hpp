@@ -185,7 +185,9 @@ inline Scaled<V> scaled(V x, E_of<V> log2b, E_of<V> hi, E_of<V> lo, const E_of<V
   V r;
   if constexpr (Exact2) r = x - n;
   else r = mul_add(-n, broadcast(lo), mul_add(-n, broadcast(hi), x));
-  const I k = (I)s - (I)shifter;
+  // (In unsigned lanes: a lane beyond the form's range, whose result is
+  // taken another way, would overflow a signed one.)
+  const I k = (I)((typename T::U)s - (typename T::U)shifter);
   return {horner(r, c), k, r};
 }
 
@@ -237,7 +239,7 @@ template <class V> [[gnu::always_inline]] inline V expm1_lanes(V x) {
   const V n = s - shifter;
   const V r = mul_add(-n, broadcast(C::kLn2Lo), mul_add(-n, broadcast(C::kLn2Hi), held));
   const V em1 = mul_add(r * r, horner(r, C::kExpm1), r);
-  const V scale = power_of_two<V>((I)s - (I)shifter);
+  const V scale = power_of_two<V>((I)((typename T::U)s - (typename T::U)shifter));
   const V y = mul_add(scale, em1, scale - E(1));
   return hyp_forms::only_lanes((typename T::U)(x <= (E(C::kTop) - E(0.5)) * C::kLn2), y);
 }
@@ -328,7 +330,7 @@ template <class V> [[gnu::always_inline]] inline Pair<V> half_exponentials(V a) 
   const V s = mul_add(a, broadcast(C::kLog2e), shifter);
   const V n = s - shifter;
   const V r = mul_add(-n, broadcast(C::kLn2Lo), mul_add(-n, broadcast(C::kLn2Hi), a));
-  const I k = (I)s - (I)shifter;
+  const I k = (I)((typename T::U)s - (typename T::U)shifter);
   const V u = r * r;
   const V pe = horner(u, C::kExpEven), po = r * horner(u, C::kExpOdd);
   return {(pe + po) * power_of_two<V>(k), (pe - po) * power_of_two<V>(-k)};

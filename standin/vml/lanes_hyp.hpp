@@ -146,7 +146,7 @@ template <bool Both, class V> inline Exponentials<V> exponentials(V a, int half)
   const V n = s - shifter;
   const V r = (a - n * E(T::kLn2Hi)) - n * E(T::kLn2Lo);
   const V u = r * r;
-  const I m = (I)s - (I)shifter;
+  const I m = (I)((typename T::U)s - (typename T::U)shifter);
   Exponentials<V> e;
   if constexpr (Both) {
     const V odd = (r * u) * horner(u, T::kOdd);
