@@ -318,11 +318,11 @@ template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f_by_sleef)
 #endif
 template <> inline constexpr auto one<double, "Sqrt"> = Row{own(&sqrt_d), own(&sqrt_d)};
 template <> inline constexpr auto one<float, "Sqrt"> = Row{own(&sqrt_f), own(&sqrt_f)};
-// The error functions and the normal distribution: at AVX2 with FMA the
-// lower accuracies' short forms (lanes_erf_la.hpp, lanes_erf_la_float.hpp,
-// in turns there: their tables' lookups are AVX2's), elsewhere the full
-// forms.
-#if RVN_VML_TIER == 7
+// The error functions and the normal distribution: from tier 7 the lower
+// accuracies' short forms (lanes_erf_la.hpp, lanes_erf_la_float.hpp, in
+// turns there: their tables' lookups by plain loads and in-lane permutes,
+// which AVX2 and AVX-512 have), below it the full forms.
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Erf"> = Row{own(&erf_d), own_lower(&erf_d_la)};
 template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), own_lower(&erf_f_la)};
 template <> inline constexpr auto one<double, "Erfc"> = Row{own(&erfc_d), own_lower(&erfc_d_la)};

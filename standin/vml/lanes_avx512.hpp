@@ -322,20 +322,51 @@ inline vf row_entry(const float (&row)[32], row_index j) {
 inline vf eighth(const float (&row)[8], float_ints j) {
   return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_maskz_broadcast_f32x8(0xffff, _mm256_loadu_ps(row)));
 }
-// AVX2's forms of two columns of rows by plain loads, and of half a
-// register as doubles: not at AVX-512.
+// AVX2's forms of two columns of rows at offsets in the lanes, and of half
+// a register as doubles: not at AVX-512.
 [[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const void* rows, vu at, vd& first, vd& second);
 template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const void* rows, vu at);
 [[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vf x);
 [[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vf x);
 [[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vif k);
 [[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vif k);
-// The tables of the forms that forms.hpp takes at AVX2 with FMA alone:
-// declared and never defined.
-[[RVN_SIMD_NO_INSTRUCTION_]] vf fourth(const float (&row)[8], vif j);
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
-template <std::size_t N>
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
 #undef RVN_SIMD_NO_INSTRUCTION_
+// Lane k of row[j[k] mod 4 + 4 ((k / 4) mod 2)], a row of the four entries
+// of each quarter twice, as AVX2's header reads its halves: the row in
+// each half of the register, a permute within each quarter.
+inline vf fourth(const float (&row)[8], vif j) {
+  return _mm512_maskz_permutevar_ps(0xffff, _mm512_maskz_broadcast_f32x8(0xffff, _mm256_loadu_ps(row)), (__m512i)j);
+}
+// The register whose 128-bit quarters are a, b, c and d, lowest first.
+[[gnu::always_inline]] inline __m512d from_quarters(__m128d a, __m128d b, __m128d c, __m128d d) {
+  const __m256d low = _mm256_insertf128_pd(_mm256_castpd128_pd256(a), b, 1);
+  const __m256d high = _mm256_insertf128_pd(_mm256_castpd128_pd256(c), d, 1);
+  return _mm512_maskz_insertf64x4(0xff, _mm512_castpd256_pd512(low), high, 1);
+}
+// The two columns of a table's rows of two doubles, lane k's row at the
+// byte offset at[2 k] from rows (the low word of lane k of 64-bit offsets
+// as stored): as AVX2's header takes them, a plain load each (the gathers
+// cost more), two lanes to a quarter, parted by two unpacks.
+[[gnu::always_inline]] inline void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second) {
+  auto row = [&](int k) __attribute__((always_inline)) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[2 * k])); };
+  const __m128d p0 = row(0), p1 = row(1), p2 = row(2), p3 = row(3), p4 = row(4), p5 = row(5), p6 = row(6), p7 = row(7);
+  const __m512d even = from_quarters(p0, p2, p4, p6);
+  const __m512d odd = from_quarters(p1, p3, p5, p7);
+  second = _mm512_maskz_unpackhi_pd(0xff, even, odd);
+  first = _mm512_maskz_unpacklo_pd(0xff, even, odd);
+}
+// The same of a table of rows of two floats, lane k's row rows[at[k]]:
+// loads of 64 bits, two to a quarter, parted by two shuffles.
+template <std::size_t N>
+[[gnu::always_inline]] inline void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second) {
+  auto two = [&](int k) __attribute__((always_inline)) {
+    const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(rows[at[k]])));
+    return (__m128d)_mm_loadh_pi(low, reinterpret_cast<const __m64*>(rows[at[k + 1]]));
+  };
+  const __m512 even = (__m512)from_quarters(two(0), two(4), two(8), two(12));
+  const __m512 odd = (__m512)from_quarters(two(2), two(6), two(10), two(14));
+  first = _mm512_maskz_shuffle_ps(0xffff, even, odd, _MM_SHUFFLE(2, 0, 2, 0));
+  second = _mm512_maskz_shuffle_ps(0xffff, even, odd, _MM_SHUFFLE(3, 1, 3, 1));
+}
 
 }  // namespace rvn::standin::vml::simd
