@@ -185,21 +185,15 @@ template <> inline constexpr auto one<float, "Expm1"> = Row{own(&expm1_f), in_tu
 // and tangent of the library's own from tier 7 (lanes_circ.hpp,
 // lanes_trig.hpp: the exact reduction to 2^22, a NaN for the element
 // kernel beyond), SLEEF's below; the single high accuracy's of the
-// library's own from tier 7 to AVX2 (lanes_trig.hpp: in double lanes of
-// AVX2's halves), SLEEF's at AVX-512 and below tier 7.
+// library's own from tier 7 (lanes_trig.hpp: in double lanes of the
+// register's halves), SLEEF's below tier 7.
 #if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Sin"> = Row{sleef_1ulp(&sin_d_u10), own_lower(&sin_d_half_period)};
 template <> inline constexpr auto one<double, "Cos"> = Row{sleef_1ulp(&cos_d_u10), own_lower(&cos_d_half_period)};
 template <> inline constexpr auto one<double, "Tan"> = Row{sleef_1ulp(&tan_d_u10), in_turns(&tan_d_la)};
-#if RVN_VML_TIER >= 9
-template <> inline constexpr auto one<float, "Sin"> = Row{sleef_1ulp(&sin_f_u10), own_lower(&sin_f_half_period)};
-template <> inline constexpr auto one<float, "Cos"> = Row{sleef_1ulp(&cos_f_u10), own_lower(&cos_f_half_period)};
-template <> inline constexpr auto one<float, "Tan"> = Row{sleef_1ulp(&tan_f_u10), in_turns(&tan_f_la)};
-#else
 template <> inline constexpr auto one<float, "Sin"> = Row{own(&sin_f), own_lower(&sin_f_half_period)};
 template <> inline constexpr auto one<float, "Cos"> = Row{own(&cos_f), own_lower(&cos_f_half_period)};
 template <> inline constexpr auto one<float, "Tan"> = Row{own(&tan_f), in_turns(&tan_f_la)};
-#endif
 #else
 template <> inline constexpr auto one<double, "Sin"> = Row{sleef_1ulp(&sin_d_u10), own_lower(&sin_d_la)};
 template <> inline constexpr auto one<float, "Sin"> = Row{sleef_1ulp(&sin_f_u10), own_lower(&sin_f_la)};

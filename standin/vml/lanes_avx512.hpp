@@ -322,15 +322,20 @@ inline vf row_entry(const float (&row)[32], row_index j) {
 inline vf eighth(const float (&row)[8], float_ints j) {
   return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_maskz_broadcast_f32x8(0xffff, _mm256_loadu_ps(row)));
 }
-// AVX2's forms of two columns of rows at offsets in the lanes, and of half
-// a register as doubles: not at AVX-512.
+// AVX2's forms of two columns of rows at offsets in the lanes: not at
+// AVX-512.
 [[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const void* rows, vu at, vd& first, vd& second);
 template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const void* rows, vu at);
-[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vf x);
-[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vf x);
-[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vif k);
-[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vif k);
 #undef RVN_SIMD_NO_INSTRUCTION_
+// The halves of a register of floats (or of 32-bit integers) as doubles,
+// as AVX2's header widens them: each half extracted (the casts to the
+// lower half extract it unmasked, from an undefined register), then
+// converted.
+template <int Half> [[gnu::always_inline]] inline __m256d half_of(__m512d x) { return _mm512_maskz_extractf64x4_pd(0xf, x, Half); }
+[[gnu::always_inline]] inline vd lower_doubles(vf x) { return _mm512_maskz_cvtps_pd(0xff, (__m256)half_of<0>((__m512d)x)); }
+[[gnu::always_inline]] inline vd upper_doubles(vf x) { return _mm512_maskz_cvtps_pd(0xff, (__m256)half_of<1>((__m512d)x)); }
+[[gnu::always_inline]] inline vd lower_doubles(vif k) { return _mm512_maskz_cvtepi32_pd(0xff, (__m256i)half_of<0>((__m512d)k)); }
+[[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm512_maskz_cvtepi32_pd(0xff, (__m256i)half_of<1>((__m512d)k)); }
 // Lane k of row[j[k] mod 4 + 4 ((k / 4) mod 2)], a row of the four entries
 // of each quarter twice, as AVX2's header reads its halves: the row in
 // each half of the register, a permute within each quarter.
