@@ -444,10 +444,11 @@ template <> inline constexpr auto one<double, "CdfNormInv"> = Row{own(&cdfnormin
 template <> inline constexpr auto one<float, "CdfNormInv"> = Row{own(&cdfnorminv_f), own_lower(&cdfnorminv_f_la)};
 template <> inline constexpr auto one<double, "ExpInt1"> = Row{own(&expint1_d), own_lower(&expint1_d_la)};
 template <> inline constexpr auto one<float, "ExpInt1"> = Row{own(&expint1_f), own_lower(&expint1_f_la)};
-// The functions of two operands. From tier 7 the lower accuracies' power
-// of the library's own (lanes_pow.hpp), which needs the fused operations;
-// at tier 7 the high accuracy's too, at AVX-512 SLEEF's.
-#if RVN_VML_TIER == 7
+// The functions of two operands. From tier 7 the power of the library's
+// own (lanes_pow.hpp), which needs the fused operations: the lower
+// accuracies' in both precisions, the high accuracy's in single (the
+// double one SLEEF's, in the calls' turns).
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto two<double, "Pow"> = Row{own(&pow_d), in_turns(&pow_d_la)};
 template <> inline constexpr auto two<float, "Pow"> = Row{own(&pow_f), in_turns(&pow_f_la)};
 template <> inline constexpr auto two<double, "Powx"> = Row{own(&pow_d), in_turns(&pow_d_la)};
@@ -456,15 +457,6 @@ template <> inline constexpr auto two<double, "Powr"> =
     Row{own(&pow_d), in_turns(&pow_d_la), Results::rounded, Bases::positive};
 template <> inline constexpr auto two<float, "Powr"> =
     Row{own(&pow_f), in_turns(&pow_f_la), Results::rounded, Bases::positive};
-#elif RVN_VML_TIER >= 9
-template <> inline constexpr auto two<double, "Pow"> = Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la)};
-template <> inline constexpr auto two<float, "Pow"> = Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la)};
-template <> inline constexpr auto two<double, "Powx"> = Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la)};
-template <> inline constexpr auto two<float, "Powx"> = Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la)};
-template <> inline constexpr auto two<double, "Powr"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la), Results::rounded, Bases::positive};
-template <> inline constexpr auto two<float, "Powr"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la), Results::rounded, Bases::positive};
 #else
 template <> inline constexpr auto two<double, "Pow"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)),
