@@ -109,7 +109,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 install(FILES ${RVN_PACKAGE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The notes of docs/ that go with it; their links to each other hold in the
 # installed copies too (docs.links).
-set(RVN_INSTALLED_NOTES design.md tests.md benchmarks.md benchmarks-history.md)
+set(RVN_INSTALLED_NOTES design.md records.md routine-records.md vector-kernels.md standins.md tests.md benchmarks.md
+  benchmarks-history.md)
 list(TRANSFORM RVN_INSTALLED_NOTES PREPEND ${PROJECT_SOURCE_DIR}/docs/ OUTPUT_VARIABLE _notes)
 install(FILES ${_notes} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 if(RVN_BUILD_TESTING)
