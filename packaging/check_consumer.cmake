@@ -129,20 +129,25 @@ endif()
 run("installed headers" ${CMAKE_COMMAND} -DCHECK=macros -DCC=${CC} -DDIRS=${prefix}/include/rvn_quarn -DWORK=${WORK}
     -P ${SOURCE}/tests/standard_headers/check_headers.cmake)
 
-# The installed README's relative links reach installed files.
+# The installed README's and notes' relative links reach installed files.
 set(docdir ${prefix}/share/doc/rvn_quarn_ilp64)
-file(READ ${docdir}/README.md installed_readme)
-# (A list element holding "]" would not split, so the links are marked
-# first.)
-string(REPLACE "](" "<link>" installed_readme "${installed_readme}")
-string(REGEX MATCHALL "<link>[^)#:]+" links "${installed_readme}")
-foreach(link ${links})
-  string(REPLACE "<link>" "" target "${link}")
-  if(NOT EXISTS ${docdir}/${target})
-    message(FATAL_ERROR "the installed README links to ${target}, which is not installed")
-  endif()
+file(GLOB installed_notes RELATIVE ${docdir} ${docdir}/docs/*.md)
+foreach(note README.md ${installed_notes})
+  file(READ ${docdir}/${note} installed_text)
+  get_filename_component(notedir ${docdir}/${note} DIRECTORY)
+  # (A list element holding "]" would not split, so the links are marked
+  # first; a target holds no space, which leaves out code such as "[&](bool
+  # row)".)
+  string(REPLACE "](" "<link>" installed_text "${installed_text}")
+  string(REGEX MATCHALL "<link>[^)#: ]+[)#]" links "${installed_text}")
+  foreach(link ${links})
+    string(REGEX REPLACE "^<link>(.*).$" "\\1" target "${link}")
+    if(NOT EXISTS ${notedir}/${target})
+      message(FATAL_ERROR "the installed ${note} links to ${target}, which is not installed")
+    endif()
+  endforeach()
 endforeach()
-message(STATUS "installed README: its links hold")
+message(STATUS "installed README and notes: their links hold")
 
 # Every target of the package is a component of its name, and a name
 # that is none is refused, the message naming the components.

@@ -13,7 +13,8 @@
 #   <prefix>/lib/pkgconfig/rvn_quarn_ilp64.pc
 #   <prefix>/lib/pkgconfig/rvn_quarn_ilp64_cdft.pc  the cluster DFT for MPI programs
 #   <prefix>/lib/cmake/rvn_quarn_ilp64/          find_package(... CONFIG)
-#   <prefix>/share/doc/rvn_quarn_ilp64/          the routine index, README.md, LICENSE
+#   <prefix>/share/doc/rvn_quarn_ilp64/          the routine index, README.md, LICENSE,
+#                                                the notes under docs/
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -106,8 +107,19 @@ file(COPY_FILE ${RVN_PACKAGE_DIR}/README.md.tmp ${RVN_PACKAGE_DIR}/README.md ONL
 file(REMOVE ${RVN_PACKAGE_DIR}/README.md.tmp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 install(FILES ${RVN_PACKAGE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/design.md ${PROJECT_SOURCE_DIR}/docs/tests.md
-        ${PROJECT_SOURCE_DIR}/docs/benchmarks.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The notes of docs/ that go with it; their links to each other hold in the
+# installed copies too (docs.links).
+set(RVN_INSTALLED_NOTES design.md records.md routine-records.md vector-kernels.md standins.md tests.md benchmarks.md
+  benchmarks-history.md)
+list(TRANSFORM RVN_INSTALLED_NOTES PREPEND ${PROJECT_SOURCE_DIR}/docs/ OUTPUT_VARIABLE _notes)
+install(FILES ${_notes} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+if(RVN_BUILD_TESTING)
+  # Every relative link of the README and the notes reaches its file and
+  # heading.
+  add_test(NAME docs.links
+    COMMAND ${RVN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check_doc_links.py ${PROJECT_SOURCE_DIR}
+            ${PROJECT_BINARY_DIR} ${RVN_INSTALLED_NOTES})
+endif()
 
 # pkg-config: the install tree's file, and the build tree's as
 # rvn_quarn_ilp64-uninstalled.pc (which pkg-config prefers when both are
