@@ -24,7 +24,7 @@ only the units the C interface adds. It writes, under <out>/lapacke/:
                  (frame.hpp includes it);
   declarations.h, exports.list  both levels' declarations and names, the
                  family's part of the public header and of the export
-                 list (rowgen.write_public).
+                 list (surface.write_public).
 
 The record format is described in docs/routine-records.md.
 """
@@ -32,7 +32,8 @@ import copy
 import os
 import re
 
-from recordfile import FamilyRecord, read_records, split_head, write_if_changed
+import surface
+from surface import FamilyRecord, read_records, split_head, write_if_changed
 
 import vocabulary
 
@@ -54,10 +55,10 @@ TYPES = {}
 HIGH_ONLY = set()
 
 
-def read_kinds(rowgen, kinds):
+def read_kinds(kinds):
     for name, (by, kind, mid) in vocabulary.lapacke_kinds().items():
         if by == 'P':
-            TYPES[name] = lambda p, part=kind: kinds[rowgen.precision_kind(part, p)]['type']
+            TYPES[name] = lambda p, part=kind: kinds[surface.precision_kind(part, p)]['type']
         else:
             TYPES[name] = lambda p, kind=kind: kinds[kind]['type']
         if not mid:
@@ -221,12 +222,12 @@ def parse_unit(rec, tok, lapack=None):
 
 # The element a LAPACK kind is of, for precision p: the precision's element
 # (E) or real (R), or the element one precision lower (LE) or higher (HE).
-def element_class(kind, p, rowgen):
+def element_class(kind, p):
     if kind in ('E', 'R'):
         return kind
-    row = rowgen.PRECISION[p]
-    for cls, q in (('E', p), ('R', rowgen.REAL_LETTER[p]), ('LE', row['lower']), ('HE', row['higher'])):
-        if q and kind == rowgen.PRECISION[q]['E']:
+    row = surface.PRECISION[p]
+    for cls, q in (('E', p), ('R', surface.REAL_LETTER[p]), ('LE', row['lower']), ('HE', row['higher'])):
+        if q and kind == surface.PRECISION[q]['E']:
             return cls
     return None
 
@@ -243,14 +244,14 @@ class LapackArg:
         self.name, self.kind, self.cls, self.extent = name, kind, cls, extent
 
 
-def lapack_args(a_list, p, rowgen):
+def lapack_args(a_list, p):
     """The arguments of a LAPACK record in precision p, in its order, info
     and the leading dimensions (they follow their matrix) left out."""
     out = []
     for a in a_list:
         if a.derived or a.name == 'info':
             continue
-        cls = element_class(a.kind, p, rowgen)
+        cls = element_class(a.kind, p)
         if a.letters is not None or a.kind == 'C':
             kind = 'C'
         elif a.kind == 'I':
@@ -267,12 +268,12 @@ def lapack_args(a_list, p, rowgen):
 
 class LapackRecords:
     """The LAPACK records by name, read when a record first points to one."""
-    def __init__(self, root, rowgen):
-        self.path, self.rowgen, self.records = os.path.join(root, 'lapack', 'routines.rows'), rowgen, None
+    def __init__(self, root):
+        self.path, self.records = os.path.join(root, 'lapack', 'routines.rows'), None
 
     def find(self, rec, name, p):
         if self.records is None:
-            self.records = self.rowgen.parse(self.path)[0] if os.path.exists(self.path) else []
+            self.records = surface.parse(self.path)[0] if os.path.exists(self.path) else []
         for r in self.records:
             if r.template != name:
                 continue
@@ -310,7 +311,7 @@ def resolve(rec, lapack):
         p = p[-1] if rec.ext else p
         lrec = lapack.find(rec, rec.lapack, p)
         largs = c_names(rec, lrec.args, renamed)
-        args = [a for a in lapack_args(largs, p, lapack.rowgen) if a.name not in ws]
+        args = [a for a in lapack_args(largs, p) if a.name not in ws]
         found.append((p, [(a.name, a.kind, a.cls, a.extent) for a in args], args, largs))
     unused = [old for old in rec.rename if old not in renamed]
     if unused:
@@ -318,7 +319,7 @@ def resolve(rec, lapack):
     # the arguments as a complex precision gives them, where the record has
     # one: in a real precision the element and its real are one type, which
     # its LAPACK record may name either way
-    real = lapack.rowgen.REAL_LETTER
+    real = surface.REAL_LETTER
     _, key, args, largs = ([f for f in found if real[f[0]] != f[0]] or found)[-1]
     for p, other, _, _ in found:
         if not same_arguments(key, other, real[p] == p):
@@ -377,7 +378,7 @@ def resolve(rec, lapack):
     # the core takes the LAPACK routine's arguments in its order
     rec.core_order = [a.name for a in largs if a.name != 'info']
     # the workspace's kinds where the record's ws: gives none
-    rec.ws_kinds = {a.name: a.kind for a in lapack_args(largs, rec.precisions[0][-1], lapack.rowgen) if a.kind}
+    rec.ws_kinds = {a.name: a.kind for a in lapack_args(largs, rec.precisions[0][-1]) if a.kind}
     # a work array's leading dimension, which the middle level takes after
     # it and the high level sets (a queried array's size is its query's)
     rec.ws_ld = {a.name: a.extent for a in largs if a.name in arrays and a.extent and a.form != 'ws'}
@@ -547,8 +548,8 @@ def utility_definition(u, p):
             ('return ' if u.result != 'void' else '') + call, '}']
 
 
-def utility_declaration(u, p, rowgen):
-    return rowgen.declaration(u.result, f'LAPACKE_{p}{u.suffix}', [rowgen.c_param(TYPES[k](p), n) for k, n in u.args])
+def utility_declaration(u, p):
+    return surface.declaration(u.result, f'LAPACKE_{p}{u.suffix}', [surface.c_param(TYPES[k](p), n) for k, n in u.args])
 
 
 def utility_overload(u, p):
@@ -559,7 +560,7 @@ def utility_overload(u, p):
             ', '.join(n for k, n in u.args) + '); }')
 
 
-def write_utilities(utilities, rows_path, d, rowgen):
+def write_utilities(utilities, rows_path, d):
     """The utilities' row table (utilities.def, the old row form the tests
     read), their definitions, one file per result
     (<checks|conversions>_exports.inc, included by the hand source that
@@ -582,7 +583,7 @@ def write_utilities(utilities, rows_path, d, rowgen):
                 raise u.err(name + ' twice')
             seen.add(name)
             defs[UTILITY_RESULTS[u.result]] += [line] + utility_definition(u, p)
-            decls.append(utility_declaration(u, p, rowgen))
+            decls.append(utility_declaration(u, p))
             names.append(name)
             layer += [line, f'RVN_EXPORT {u.result} {name}(' + ', '.join(typed(p, k, n) for k, n in u.args) + ');']
             overloads += [line, utility_overload(u, p)]
@@ -1122,17 +1123,17 @@ class Emit:
         ns = [n for k, n in self.args if k not in HIGH_ONLY] + [n for k, n in self.wargs]
         return ', '.join((['matrix_layout'] if self.layout else []) + ns)
 
-    def declarations(self, rowgen):
+    def declarations(self):
         """Both levels as the public header declares them: the high level
         with its arguments, the middle level without the high-level-only
         ones and with the work arrays."""
         p = self.p[-1]
         lead = ['int matrix_layout'] if self.layout else []
-        high = lead + [rowgen.c_param(TYPES[k](p), n) for k, n in self.args]
-        mid = lead + [rowgen.c_param(TYPES[k](p), n) for k, n in self.args if k not in HIGH_ONLY]
-        mid += [rowgen.c_param(TYPES[k](p), n) for k, n in self.wargs]
+        high = lead + [surface.c_param(TYPES[k](p), n) for k, n in self.args]
+        mid = lead + [surface.c_param(TYPES[k](p), n) for k, n in self.args if k not in HIGH_ONLY]
+        mid += [surface.c_param(TYPES[k](p), n) for k, n in self.wargs]
         r = TYPES['RS'](p) if self.real else 'rvn_int'
-        return [rowgen.declaration(r, self.name(False), high), rowgen.declaration(r, self.name(True), mid)]
+        return [surface.declaration(r, self.name(False), high), surface.declaration(r, self.name(True), mid)]
 
     def core_fn(self):
         return f'::rvn::lapacke::core::{self.p}{self.core_r}'
@@ -1587,10 +1588,10 @@ def check_statuses(rec, f):
 SHARDS = 8
 
 
-def generate(root, out, rowgen):
-    read_kinds(rowgen, rowgen.read_kinds())
+def generate(root, out):
+    read_kinds(surface.read_kinds())
     records, utilities = read(os.path.join(root, 'lapacke', 'routines.rows'))
-    lapack = LapackRecords(root, rowgen)
+    lapack = LapackRecords(root)
     for rec in records:
         resolve(rec, lapack)
     # the #line directives name the records relative to the source tree
@@ -1602,9 +1603,9 @@ def generate(root, out, rowgen):
     own_src = [head.replace('/*', '//', 1).replace(' */', ''),
                '// Both levels of the routines written by hand; lapacke/packed_blocks.cpp includes this at its end.']
     # the two levels' names (rvn/names.h) and declarations, row by row
-    name_set = rowgen.read_name_set('LAPACKE')
+    name_set = surface.read_name_set('LAPACKE')
     decls, names = write_utilities(utilities, rows_path,
-                                   os.path.join(out, 'lapacke'), rowgen)
+                                   os.path.join(out, 'lapacke'))
     for rec in records:
         f = derive(rec)
         check_statuses(rec, f)
@@ -1622,7 +1623,7 @@ def generate(root, out, rowgen):
         src = groups.setdefault(rec.group, [])
         for p in rec.precisions:
             e = Emit(rec, f, p)
-            decls += e.declarations(rowgen)
+            decls += e.declarations()
             names += [v(p, rec.name) for v in name_set]
             if rec.variant == 'OWN':
                 own.append(e.decl())
@@ -1633,7 +1634,7 @@ def generate(root, out, rowgen):
             src += [e.decl(), line] + e.middle() + [line] + e.high()
     d = os.path.join(out, 'lapacke')
     write_if_changed(os.path.join(d, 'routines.def'), '\n'.join(table) + '\n')
-    rowgen.write_public(out, 'lapacke', decls, names)
+    surface.write_public(out, 'lapacke', decls, names)
     # the same rows dealt round into SHARDS tables, for consumers that
     # compile the rows in parallel sources (the fuzz program)
     rows = [(table[i - 1], r) for i, r in enumerate(table) if r.startswith('RVN_LAPACKE_ROW(')]
