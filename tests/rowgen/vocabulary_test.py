@@ -45,7 +45,7 @@ class KindNamespace(unittest.TestCase):
     """A kind's name is given by one table of kinds in the whole
     vocabulary, whatever its facets: a name given again by another table
     is refused with the line, and so is a letter the generated rows spell
-    twice given by a third table."""
+    (a kind's row letter) given to another kind of its table."""
 
     def test_a_name_given_by_two_tables_is_refused_with_its_line(self):
         sys.path.insert(0, os.path.dirname(GEN))
@@ -65,9 +65,16 @@ class KindNamespace(unittest.TestCase):
                  'vocabulary.rows:9: kind H: given by entries.entry_kinds and pde.entry_kinds, one name a kind'),
                 ('pde.entry_kinds', row('I', 'rvn_int, const rvn_int *'), vocabulary.kinds,
                  'vocabulary.rows:9: kind I: given by fortran.kinds and pde.entry_kinds'),
-                # a letter two tables may spell, given by a third
-                ('fftw.entry_kinds', row('N', 'const int *'), lambda: vocabulary.entry_kinds('fftw'),
-                 'vocabulary.rows:9: kind N: given by conv.entry_kinds and entries.entry_kinds and fftw.entry_kinds'),
+                # the letter another table's kind is spelled in its rows is no
+                # kind's name there
+                ('fftw.entry_kinds', row('CVN', 'const int *'), lambda: vocabulary.entry_kinds('fftw'),
+                 'vocabulary.rows:9: kind CVN: given by conv.entry_kinds and fftw.entry_kinds'),
+                # a row letter spelling a kind the vocabulary does not give,
+                # or one its table's rows spell already
+                ('row_letters', row('XX', 'X'), vocabulary.row_letters,
+                 'vocabulary.rows:9: row letter of XX: no kind XX'),
+                ('row_letters', row('TN', 'T1'), vocabulary.row_letters,
+                 'vocabulary.rows:9: row letter of TN: T1 spells T1 of conv.entry_kinds'),
                 # twice in one table
                 ('conv.entry_kinds', row('TP', 'rvn_conv_task *, rvn_conv_task *, ADDR'),
                  lambda: vocabulary.entry_kinds('conv'), 'vocabulary.rows:9: kind TP twice'),

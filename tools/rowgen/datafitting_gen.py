@@ -2,7 +2,7 @@
 
 Called by rowgen.py for the datafitting family. The records:
 
-    task dfdNewTask1D: task:HP nx:N x:AC xhint:N0 ny:N0 y:AC yhint:N0 + width
+    task dfdNewTask1D: task:HS nx:N x:AC xhint:N0 ny:N0 y:AC yhint:N0 + width
     order 2 LinearSpline1D
     cubic 0 DefaultCubicSpline1D cond:2
     construct dfdConstruct1D: task:H format:N method:N
@@ -51,7 +51,7 @@ from surface import split_head, write_if_changed
 # how a Fortran-convention name reads its value (by the kind's read rule).
 READS = {'VAL': '*{}', 'VAL0': '({0} ? *{0} : 0)', 'ADDR': '{}'}
 ENTRIES = vocabulary.entry_kinds('entries')
-KINDS = {k: ENTRIES[k][:2] + (READS[ENTRIES[k][2]],) for k in ('H', 'HP', 'N', 'N0', 'A', 'AC', 'RW', 'RC')}
+KINDS = {k: ENTRIES[k][:2] + (READS[ENTRIES[k][2]],) for k in ('H', 'HS', 'N', 'N0', 'A', 'AC', 'RW', 'RC')}
 KERNEL_PREFIX = 'rvn_df_kernel_'
 # The construction and evaluation entries' kinds: those of the tasks that
 # they use, the precision's real arrays (RW written, RC read) and integer

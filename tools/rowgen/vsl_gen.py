@@ -133,7 +133,7 @@ def stream_head(rec, line):
 
 
 # The handle a stream check of an argument reads, by the argument's kind.
-STREAM_HANDLE = {'H': '{}', 'HP': '{0} ? *{0} : nullptr'}
+STREAM_HANDLE = {'H': '{}', 'HS': '{0} ? *{0} : nullptr'}
 STREAM_CHECKS = 'check: stream ARG | stream POSITION HANDLE | if ARG STATUS CONDITION | if POSITION STATUS CONDITION'
 
 
@@ -241,7 +241,7 @@ def rng_clause(rec, text):
 
 # A statistics task's arguments: IN and OUT stand for the precision's input
 # and output arrays.
-SS_KINDS = ('H', 'HP', 'N', 'U64', 'INI', 'AC', 'IN', 'OUT')
+SS_KINDS = ('H', 'HS', 'N', 'U64', 'INI', 'AC', 'IN', 'OUT')
 
 
 def ss_head(rec, line):
@@ -385,7 +385,7 @@ def stream_row(rec):
     kargs = rec.kargs or ', '.join(a.name for a in rec.args)
     return (f'RVN_VSL({M}, {M.lower()}, {M.upper()}, STREAM, {rec.kernel}, {"DYN" if rec.dyn else "NONE"}, '
             f'{"HIDDEN" if hidden else "PLAIN"}, ({checks}), ({kargs})' +
-            ''.join(f', ({a.kind}, {a.name})' for a in rec.args) + ')')
+            ''.join(f', ({vocabulary.row_letter(a.kind)}, {a.name})' for a in rec.args) + ')')
 
 
 class RngMember:
@@ -595,7 +595,7 @@ def generate(root, out):
         fn = [n(m.l, m.U) for n in f_names]
         exports += cn + fn
         table += [line, f'RVN_CONV({m.M}, {m.l}, {m.U}, {m.rec.core}, ' +
-                  ', '.join(f'({k}, {n})' for k, n, _, _, _ in m.args) + ')']
+                  ', '.join(f'({vocabulary.row_letter(k)}, {n})' for k, n, _, _, _ in m.args) + ')']
         src += [line, 'namespace {', f'struct rvn_convrow_{m.M} {{', '  using result = int32_t;',
                 '  static constexpr rvn::Hook hook = rvn::Hook::none;', '  template <class... A>',
                 '  [[gnu::always_inline]] static bool screen(int32_t& status, const rvn::conv::Call* call, A...) {',
