@@ -75,6 +75,9 @@ class KindNamespace(unittest.TestCase):
                  'vocabulary.rows:9: row letter of XX: no kind XX'),
                 ('row_letters', row('TN', 'T1'), vocabulary.row_letters,
                  'vocabulary.rows:9: row letter of TN: T1 spells T1 of conv.entry_kinds'),
+                # a head form whose pattern does not compile
+                ('heads', row('vsl bad', '(vsl\\w+ = name: arguments'), vocabulary.head_forms,
+                 'vocabulary.rows:9: head form vsl bad: missing ), unterminated subpattern'),
                 # twice in one table
                 ('conv.entry_kinds', row('TP', 'rvn_conv_task *, rvn_conv_task *, ADDR'),
                  lambda: vocabulary.entry_kinds('conv'), 'vocabulary.rows:9: kind TP twice'),

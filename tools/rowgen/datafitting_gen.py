@@ -74,7 +74,7 @@ def task_head(rec, line):
     width = body.rstrip().endswith('+ width')
     if width:
         body = body.rstrip()[:-len('+ width')]
-    (rec.template,) = surface.named_head(rec, body, r'(df\w+)', 'task name: arguments [+ width]', KINDS)
+    (rec.template,) = surface.named_head(rec, body, *surface.head_form('datafitting task'), KINDS)
     rec.width = width
     # The real arrays (RW, RC) take the type of the name's precision.
     rec.real = REALS.get(rec.template[2])
@@ -83,13 +83,13 @@ def task_head(rec, line):
 
 
 def entry_head(rec, line):
-    usage = 'construct name: arguments | eval name template call-backs[+]: arguments'
     if rec.shape == 'construct':
-        (rec.template,) = surface.named_head(rec, line[len('construct'):], r'(df[ds]\w+)', usage, ENTRY_KINDS)
+        (rec.template,) = surface.named_head(rec, line[len('construct'):], *surface.head_form('datafitting construct'),
+                                             ENTRY_KINDS)
         rec.op, rec.callbacks = 'construct', None
     else:
         rec.template, rec.op, rec.callbacks, plus = surface.named_head(
-            rec, line[len('eval'):], r'(df[ds]\w+)\s+(\w+)\s+(\w+)(\+?)', usage, ENTRY_KINDS)
+            rec, line[len('eval'):], *surface.head_form('datafitting eval'), ENTRY_KINDS)
         if rec.callbacks not in CALLBACK_SETS:
             raise rec.err(f'call-backs {rec.callbacks}: one of {", ".join(CALLBACK_SETS)}')
         rec.ex = plus == '+'
@@ -106,12 +106,12 @@ def head(rec, line):
         entry_head(rec, line)
         return
     if word == 'order':
-        (rec.order, rec.kernel), _ = split_head(rec, line, r'order\s+(\d+)\s+(\w+)', 'order N kernel', arguments=False)
+        (rec.order, rec.kernel), _ = split_head(rec, line, *surface.head_form('datafitting order'), arguments=False)
     elif word == 'cubic':
-        (rec.type, rec.kernel, rec.cond), _ = split_head(rec, line, r'cubic\s+(\d+)\s+(\w+)(?:\s+cond:(\d+))?',
-                                                         'cubic type kernel [cond:T]', arguments=False)
+        (rec.type, rec.kernel, rec.cond), _ = split_head(rec, line, *surface.head_form('datafitting cubic'),
+                                                         arguments=False)
     elif word == 'hand':
-        (rec.template,), _ = split_head(rec, line, r'hand\s+(df\w+)', 'hand name', arguments=False)
+        (rec.template,), _ = split_head(rec, line, *surface.head_form('datafitting hand'), arguments=False)
     else:
         raise rec.err('record: task name: arguments [+ width] | order N kernel | cubic type kernel [cond:T] | '
                       'construct name: arguments | eval name template call-backs[+]: arguments | hand name')

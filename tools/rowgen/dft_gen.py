@@ -80,7 +80,7 @@ def parse(path):
 
 def fortran_head(rec, line):
     rec.template, rec.result, rec.body = surface.named_head(
-        rec, line, r'(\w+)\s+(\w+)\s+(\w+)', 'op result body: parameters', KINDS)
+        rec, line, *surface.head_form('dft fortran'), KINDS)
     if rec.result not in RESULTS:
         raise rec.err('result ' + rec.result)
     if rec.body not in BODIES:
@@ -92,8 +92,7 @@ def fortran_head(rec, line):
 
 def c_head(rec, line):
     rec.template, rec.second, rec.body, rec.result, va = surface.named_head(
-        rec, line, r'(\w+)\s+(\w+)\s+(\w+)\s+(\w+)\s+(va\(\w+\)|nova)',
-        'Name second body result va(last)|nova: parameters', C_KINDS)
+        rec, line, *surface.head_form('dft c'), C_KINDS)
     if rec.result not in C_RESULTS:
         raise rec.err('result ' + rec.result)
     rec.last = va[3:-1] if va != 'nova' else None
@@ -132,8 +131,9 @@ LEGACY_KINDS = {k: vocabulary.kinds()[k]['type'] if k in ('I', 'VW', 'IW') else 
 # form, form<argument, ...>, called as entry::<form><R, argument...>. An
 # argument: an entry of the record's table (its address in the precision),
 # fftw.<name> a C entry (from a legacy record), a number, true, false, or
-# single (true in single precision only: which checks apply).
-FORM = r'(?:\s+(\w+)(?:<([^<>]*)>)?)?'
+# single (true in single precision only: which checks apply); the form
+# ends the head of a typed record (the vocabulary's heads dft fftw and dft
+# legacy).
 FORM_ARG = re.compile(r'(?:fftw\.)?[A-Za-z_]\w*|\d+')
 
 
@@ -148,8 +148,7 @@ def read_form(rec, form, args):
 
 def fftw_head(rec, line):
     rec.template, rec.result, rec.source, form, args = surface.named_head(
-        rec, line, r'fftw\s+(\w+)\s+(\w+)\s+(\w+)' + FORM, 'fftw name result source [form<...>]: parameters',
-        FFTW_KINDS)
+        rec, line, *surface.head_form('dft fftw'), FFTW_KINDS)
     if rec.result not in FFTW_RESULTS:
         raise rec.err(f'result {rec.result}: one of {", ".join(FFTW_RESULTS)}')
     if rec.source not in FFTW_SOURCES:
@@ -158,8 +157,7 @@ def fftw_head(rec, line):
 
 
 def legacy_head(rec, line):
-    rec.template, form, args = surface.named_head(rec, line, r'legacy\s+(\w+)' + FORM,
-                                                 'legacy name [form<...>]: parameters', LEGACY_KINDS)
+    rec.template, form, args = surface.named_head(rec, line, *surface.head_form('dft legacy'), LEGACY_KINDS)
     rec.result, rec.source = 'void', 'legacy'
     read_form(rec, form, args)
 

@@ -42,7 +42,7 @@ RESULTS = ('S32', 'SIZE')
 def parse(path):
     def head(rec, line):
         rec.template, precisions, rec.result = surface.named_head(
-            rec, line, r'(\w+)\s+\{([^}]*)\}\s+(\w+)', 'Name {precisions} result: parameters', KINDS)
+            rec, line, *surface.head_form('dnn record'), KINDS)
         rec.precisions = precisions.split()
         for p in rec.precisions:
             if p not in PRECISIONS:

@@ -417,12 +417,10 @@ def same_arguments(key, other, real):
 
 # The head of a routine record and of a utility record (the utilities'
 # table, below).
-HEAD = r'\?(\w+)\s+\{([^}]*)\}((?:\s+\w+(?:\(\??\w+\))?)*)'
-HEAD_USAGE = '?name {precisions} [variant] [noinfo] [lapack[(name)]]: arguments'
 
 
 def routine_head(rec, line):
-    (rec.name, precisions, words), argtext = split_head(rec, line, HEAD, HEAD_USAGE)
+    (rec.name, precisions, words), argtext = split_head(rec, line, *surface.head_form('lapacke routine'))
     precs = precisions.split()
     rec.ext = precs == [EXT]
     if not rec.ext and (''.join(precs) not in SETS or any(len(x) != 1 for x in precs)):
@@ -505,7 +503,6 @@ def read(path):
 # defined in lapacke/checks.cpp) or void (a conversion, lapacke/conversions.cpp).
 UTILITY_TABLE = 'utilities.def'
 UTILITY_RESULTS = {'rvn_int': 'checks', 'void': 'conversions'}
-UTILITY_HEAD = r'(\w+)\s+\{([^}]*)\}\s+(\w+)'
 
 
 class Utility(FamilyRecord):
@@ -519,8 +516,7 @@ class Utility(FamilyRecord):
 
 
 def utility_head(u, line):
-    (u.suffix, precisions, u.result), argtext = split_head(u, line, UTILITY_HEAD,
-                                                           'utility record: suffix {precisions} result: arguments')
+    (u.suffix, precisions, u.result), argtext = split_head(u, line, *surface.head_form('lapacke utility'))
     u.precisions = precisions.split()
     if ''.join(u.precisions) not in SETS or any(len(x) != 1 for x in u.precisions):
         raise u.err('precision set ' + precisions)

@@ -54,8 +54,7 @@ LOADED = {'U64': ('a uint64_t or an address', lambda t: t == 'uint64_t' or t.end
           'I32': ('an int32_t', lambda t: t == 'int32_t')}
 PARAMETER = re.compile(r'(.*?[\w*])\s*\b(\w+)')
 # The record heads, before the prototype: each record's form.
-HEADS = {'serv': r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', 'forward': r'forward (\w+) -> (\w+)(?: (\w+))?',
-         'hand': r'hand (\w+)'}
+HEADS = ('serv', 'forward', 'hand')
 USAGE = ('a record is serv name C-name -> core [C-core][: loads] = prototype, '
          'forward name -> target [core|aux|undeclared] = prototype or hand name')
 # Where a forward is declared: the public header (no word), the core's
@@ -74,7 +73,7 @@ def parse(path):
             raise rec.err('record head: ' + USAGE)
         # a serv record's loads are its arguments, left out with their ':'
         # where it loads none; the other records have none
-        rec.fields, loads = split_head(rec, line, HEADS[rec.what], USAGE,
+        rec.fields, loads = split_head(rec, line, *surface.head_form('service ' + rec.what, USAGE),
                                        arguments=None if rec.what == 'serv' else False)
         if rec.what == 'forward':
             rec.fields, rec.where = rec.fields[:2], rec.fields[2]

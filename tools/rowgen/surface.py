@@ -33,7 +33,7 @@ __all__ = [
     'read_name_set', 'read_variants',
     # the records
     'Arg', 'FamilyRecord', 'GenericRecord', 'read_records', 'split_head', 'parse_args', 'record_head',
-    'generic_head', 'named_head', 'template_precisions', 'parse', 'parse_check', 'own_family',
+    'generic_head', 'named_head', 'template_precisions', 'head_form', 'parse', 'parse_check', 'own_family',
     'clauseless_records', 'concrete_result',
     # the output
     'generated_by', 'write_if_changed', 'write_public', 'c_param', 'declaration', 'line_directive', 'params',
@@ -208,6 +208,17 @@ def read_variants(name):
     return from_vocabulary(vocabulary.variants, name)
 
 
+def head_form(name, usage=None):
+    """A head form of the grammar (the vocabulary's [heads]), as the head
+    readers take it: its pattern and the form a refusal names (usage where
+    the form's row names none, its family naming its forms together)."""
+    forms = from_vocabulary(vocabulary.head_forms)
+    if name not in forms:
+        raise RecordError(f'no head form {name} in the vocabulary')
+    pattern, named = forms[name]
+    return pattern, named or usage
+
+
 def record_clause(rec, s):
     """A clause of a BLAS or LAPACK record."""
     key, _, val = s.partition(':')
@@ -246,8 +257,7 @@ def record_clause(rec, s):
 def record_head_line(rec, line):
     """The head of a BLAS or LAPACK record: template {precisions} result
     [timing]: arguments."""
-    (rec.template, precs, rec.result, rec.timing), argtext = split_head(
-        rec, line, r'(\S+)\s+\{([^}]*)\}\s+(\w+)(?:\s+(\w+))?', 'template {precisions} result [timing]: arguments')
+    (rec.template, precs, rec.result, rec.timing), argtext = split_head(rec, line, *head_form('blas record'))
     for t in precs.split():
         if t == '-':
             rec.members.append(('-', ''))

@@ -243,11 +243,11 @@ def parse(path, err):
         rec.function = None
         if rec.table == 'service':
             if s.split(None, 1)[0] == 'loader':
-                (name,), _ = split_head(rec, s, r'loader\s+(\w+)', 'loader name', arguments=False)
+                (name,), _ = split_head(rec, s, *surface.head_form('vml loader'), arguments=False)
                 loaders.append((name, rec.line))
                 return
             usage = f'service record vml<Name> {"|".join(SERVICE_RESULTS)}: {"|".join(SERVICE_ARGS)}'
-            (name, result), argtext = split_head(rec, s, r'(vml\w+)\s+(\w+)', usage)
+            (name, result), argtext = split_head(rec, s, *surface.head_form('vml service', usage))
             if result not in SERVICE_RESULTS or argtext.strip() not in SERVICE_ARGS:
                 raise rec.err('record head: ' + usage)
             services.append(Service(path, rec.line, name, result, argtext.strip()))
@@ -255,7 +255,7 @@ def parse(path, err):
         if rec.comment:
             section['number'] += 1
             section['comment'] = rec.comment
-        (name, precs), argtext = split_head(rec, s, r'(\w+)\s+\{([^}]*)\}', 'Name {precisions}: arguments')
+        (name, precs), argtext = split_head(rec, s, *surface.head_form('vml function'))
         f = rec.function = Function(path, rec.line)
         f.name = name
         f.precisions = precs.split()

@@ -110,6 +110,20 @@ def row_letters():
     return out
 
 
+def head_forms():
+    """The records' head forms ([heads]), {'family shape': (pattern, usage)}:
+    the compiled pattern a head's words match and the form a refusal names
+    (None where the family names its forms together)."""
+    out = {}
+    for r in tables().get('heads', []):
+        pattern, sep, usage = r.text.partition(' = ')
+        try:
+            out[r.name] = (re.compile(pattern.strip()), usage.strip() if sep else None)
+        except re.error as e:
+            raise r.err(f'head form {r.name}: {e}')
+    return out
+
+
 def row_letter(name):
     """The letter a kind's generated rows spell (row_letters)."""
     return row_letters().get(name, name)

@@ -80,8 +80,7 @@ CONSTANTS = {'job', 'dom', 'prec'}
 
 
 def head(rec, line):
-    (rec.template, precs, rec.core), argtext = split_head(rec, line, r'([A-Z]\w*)\s+\{([^}]*)\}\s+(\w+)',
-                                                          'Op {precisions} core: arguments')
+    (rec.template, precs, rec.core), argtext = split_head(rec, line, *surface.head_form('vsl conv'))
     rec.precisions = precs.split()
     if rec.precisions != ['-']:
         for p in rec.precisions:
@@ -117,8 +116,6 @@ C_VALUE = {'VAL': '{}', 'LOW': '{}', 'ADDR': '{}', 'SEED': '&{}', 'FNAME': '{}, 
 F_VALUE = {'VAL': '*{}', 'LOW': 'rvn::vsl::read_low32({})', 'ADDR': '{}', 'SEED': '{}', 'FNAME': '{}, rvn_hidden_len'}
 
 
-STREAM_HEADS = 'name -> kernel [dyn]: arguments | hand name: arguments'
-
 
 def stream_head(rec, line):
     rec.table = 'streams.def'
@@ -126,9 +123,9 @@ def stream_head(rec, line):
     rec.hand = line.split(None, 1)[:1] == ['hand']
     if rec.hand:
         # written in vsl/: only its one name is declared and exported
-        (rec.template,) = surface.named_head(rec, line, r'hand (\w+)', STREAM_HEADS, SKINDS)
+        (rec.template,) = surface.named_head(rec, line, *surface.head_form('vsl hand'), SKINDS)
         return
-    (rec.template, rec.kernel, dyn) = surface.named_head(rec, line, r'(vsl\w+) -> (\w+)( dyn)?', STREAM_HEADS, SKINDS)
+    (rec.template, rec.kernel, dyn) = surface.named_head(rec, line, *surface.head_form('vsl stream'), SKINDS)
     rec.dyn = bool(dyn)
 
 
@@ -207,8 +204,7 @@ RNG_TESTS = checkterms.ADMITTED['distributions']
 
 def rng_head(rec, line):
     rec.template, precs, methods, accurate = surface.named_head(
-        rec, line, r'(v\?Rng\w+)\s+\{([^}]*)\}\s+(\d+)(\s+accurate)?',
-        'v?RngName {precisions} METHODS [accurate]: arguments', RNG_KINDS)
+        rec, line, *surface.head_form('vsl rng'), RNG_KINDS)
     rec.precisions = template_precisions(rec, rec.template, precs, RNG_PRECISIONS)
     rec.methods, rec.accurate = int(methods), bool(accurate)
     rec.params, rec.names = rec.args, [n for n, _ in RNG_LEAD] + [a.name for a in rec.args]
@@ -246,8 +242,7 @@ SS_KINDS = ('H', 'HS', 'N', 'U64', 'INI', 'AC', 'IN', 'OUT')
 
 def ss_head(rec, line):
     rec.template, precs, rec.op, rec.hand, width = surface.named_head(
-        rec, line, r'(vsl\??SS\w+)\s+\{([^}]*)\}(?:\s+->\s+(\w+)|\s+hand\s+(\w+))?(\s+\+ width)?',
-        'vsl?SSName {precisions} [-> kernel name | hand body] [+ width]: arguments', SS_KINDS)
+        rec, line, *surface.head_form('vsl ss'), SS_KINDS)
     rec.precisions = template_precisions(rec, rec.template, precs, 'dsi')
     rec.width = bool(width)
     if rec.hand and rec.width:
