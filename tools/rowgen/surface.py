@@ -36,7 +36,7 @@ __all__ = [
     'generic_head', 'named_head', 'template_precisions', 'head_form', 'parse', 'parse_check', 'own_family',
     'clauseless_records', 'concrete_result',
     # the output
-    'generated_by', 'write_if_changed', 'write_public', 'c_param', 'declaration', 'line_directive', 'params',
+    'generated_by', 'write_if_changed', 'write_lines', 'write_public', 'c_param', 'declaration', 'line_directive', 'params',
     'arg_names', 'hidden_params', 'HIDDEN_PARAM', 'untraced_source', 'test_condition', 'engine_declaration',
     'ENGINE_THREADS', 'core_definition', 'body_call', 'table_text',
 ]
@@ -390,6 +390,12 @@ def declaration(result, name, params):
     if not isinstance(params, str):
         params = ', '.join(params)
     return f'{c_param(result, name)}({params});'
+
+
+def write_lines(path, lines):
+    """Writes a generated file of lines, each ended by a newline (where its
+    text differs from the file's)."""
+    write_if_changed(path, '\n'.join(lines) + '\n')
 
 
 def write_public(out, family, declarations, exports):
