@@ -805,7 +805,7 @@ def generate(root, out):
                     f'extern "C" RVN_EXPORT RVN_RESULT({m.result}) {m.name}({params}) {{',
                     f'  return rvn::cblas::{m.shape}{tmpl}(' + ', '.join([f'"{m.name}"'] + typed) + ');',
                     '}']
-        surface.write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+        surface.write_lines(os.path.join(out, family, t[:-4] + '.cpp'), src)
     results = surface.read_results()
     ordered = [m for t in tables for m in members if m.rec.table == t]
     surface.write_public(out, family, [surface.declaration(results[m.result][0], m.name,
@@ -813,4 +813,4 @@ def generate(root, out):
                                   for m in ordered], [m.name for m in ordered])
     agg = [head, '/* Every C-convention table. The including file defines RVN_CBLAS. */']
     agg += [f'#include "{family}/{t}"' for t in tables]
-    surface.write_if_changed(os.path.join(out, family, family + '.def'), '\n'.join(agg) + '\n')
+    surface.write_lines(os.path.join(out, family, family + '.def'), agg)

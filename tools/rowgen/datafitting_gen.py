@@ -44,7 +44,7 @@ import os
 
 import surface
 import vocabulary
-from surface import split_head, write_if_changed
+from surface import split_head, write_lines
 
 # Each argument kind (the vocabulary's [entries.entry_kinds], shared with
 # the statistics): its C-convention type, its Fortran-convention type and
@@ -212,7 +212,7 @@ def generate(root, out):
     src = [f'// {gen}', '#include "vsl/frame.hpp"', '']
     for rec in tasks:
         src += task_source(rec, surface.line_directive(rec, rows_path), f_names)
-    write_if_changed(os.path.join(out, 'datafitting', 'entries.cpp'), '\n'.join(src) + '\n')
+    write_lines(os.path.join(out, 'datafitting', 'entries.cpp'), src)
 
     tab = [f'/* {gen} */', '/* Spline construction kernels by order and type.',
            '     RVN_DF_ORDER(order, kernel suffix): orders 2 and 3 (order 3 only for',
@@ -229,13 +229,13 @@ def generate(root, out):
             check = f'COND({rec.cond})' if rec.cond else 'NONE'
             tab += [surface.line_directive(rec, rows_path), f'RVN_DF_CUBIC({rec.type}, {rec.kernel}, {check})']
     tab.append('#endif')
-    write_if_changed(os.path.join(out, 'datafitting', 'splines.def'), '\n'.join(tab) + '\n')
+    write_lines(os.path.join(out, 'datafitting', 'splines.def'), tab)
 
     ev = [f'// {gen}', '// The construction and evaluation entries. Included by datafitting/compute.cpp at its end.']
     for rec in records:
         if rec.shape in ('construct', 'eval'):
             ev += entry_source(rec, surface.line_directive(rec, rows_path), f_names)
-    write_if_changed(os.path.join(out, 'datafitting', 'evaluation.inc'), '\n'.join(ev) + '\n')
+    write_lines(os.path.join(out, 'datafitting', 'evaluation.inc'), ev)
 
     orders = [r for r in records if r.shape == 'order']
     cubics = [r for r in records if r.shape == 'cubic']
@@ -255,4 +255,4 @@ def generate(root, out):
     for rec in cubics:
         inc += [line(rec), f'    {{{rec.type}, {rec.cond or -1}, {{{kernel("d", rec)}, {kernel("s", rec)}}}}},']
     inc.append('};')
-    write_if_changed(os.path.join(out, 'datafitting', 'splines.inc'), '\n'.join(inc) + '\n')
+    write_lines(os.path.join(out, 'datafitting', 'splines.inc'), inc)

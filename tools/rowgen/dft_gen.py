@@ -62,7 +62,7 @@ import re
 
 import surface
 import vocabulary
-from surface import GenericRecord, read_records, write_if_changed
+from surface import GenericRecord, read_records, write_if_changed, write_lines
 
 BODIES = ('fwd', 'bwd', 'own')
 RESULTS = ('S32', 'rvn_int', 'CHARP')
@@ -372,18 +372,18 @@ def generate(root, out):
         src += [f'RVN_EXPORT {surface.declaration("uint64_t", n, params)[:-1]} __attribute__((alias("{first}")));'
                 for n in others]
     src.append('}  // extern "C"')
-    write_if_changed(os.path.join(out, 'dft', 'fortran.def'), '\n'.join(table) + '\n')
-    write_if_changed(os.path.join(out, 'dft', 'routines.h'), '\n'.join(routines) + '\n')
-    write_if_changed(os.path.join(out, 'dft', 'c_entries.inc'), '\n'.join(c_src) + '\n')
-    write_if_changed(os.path.join(out, 'dft', 'entries.cpp'), '\n'.join(src) + '\n')
+    write_lines(os.path.join(out, 'dft', 'fortran.def'), table)
+    write_lines(os.path.join(out, 'dft', 'routines.h'), routines)
+    write_lines(os.path.join(out, 'dft', 'c_entries.inc'), c_src)
+    write_lines(os.path.join(out, 'dft', 'entries.cpp'), src)
     for source, lines in fftw_src.items():
         name = 'legacy.inc' if source == 'legacy' else f'fftw_{source}.inc'
-        write_if_changed(os.path.join(out, 'dft', name), '\n'.join(lines) + '\n')
+        write_lines(os.path.join(out, 'dft', name), lines)
     write_if_changed(os.path.join(out, 'dft', 'fftw_names.h'),
                      '\n'.join(names_header(gen, fftw_decls, fftw_members, prec_names)) + '\n')
     write_if_changed(os.path.join(out, 'dft', 'fftw_engine.h'),
                      '\n'.join(engine_header(gen, fftw_members, prec_names)) + '\n')
-    write_if_changed(os.path.join(out, 'dft', 'cluster.inc'), '\n'.join(cluster_src) + '\n')
+    write_lines(os.path.join(out, 'dft', 'cluster.inc'), cluster_src)
     surface.write_public(out, 'dft', decls, exports)
 
 

@@ -31,7 +31,7 @@ precision's real type). It writes, under the output directory:
 import os
 
 import surface
-from surface import write_if_changed
+from surface import write_lines
 
 PRECISIONS = ('F32', 'F64')
 REAL = {'F32': 'float', 'F64': 'double'}
@@ -90,10 +90,10 @@ def generate(root, out):
                     f'extern "C" RVN_EXPORT {surface.declaration(result, name, params)[:-1]} {{',
                     f'  return {core}({", ".join(a.name for a in rec.args)});', '}']
     table.append('#undef RVN_DNN')
-    write_if_changed(os.path.join(out, 'dnn', 'dnn.def'), '\n'.join(table) + '\n')
-    write_if_changed(os.path.join(out, 'dnn', 'entries.cpp'), '\n'.join(src) + '\n')
-    write_if_changed(os.path.join(out, 'dnn', 'core_entries.h'), '\n'.join(core_decls) + '\n')
-    write_if_changed(os.path.join(out, 'dnn', 'unimplemented.inc'), '\n'.join(core_defs) + '\n')
+    write_lines(os.path.join(out, 'dnn', 'dnn.def'), table)
+    write_lines(os.path.join(out, 'dnn', 'entries.cpp'), src)
+    write_lines(os.path.join(out, 'dnn', 'core_entries.h'), core_decls)
+    write_lines(os.path.join(out, 'dnn', 'unimplemented.inc'), core_defs)
     surface.write_public(out, 'dnn', decls, exports)
 
 

@@ -58,7 +58,7 @@ from surface import (ELEMENT, ENGINE_THREADS, REAL, RecordError, arg_names, body
                      core_definition, declaration, engine_declaration, hidden_params, hook_value, line_directive,
                      params, parse, precision_kind, read_core_results, read_kinds, read_name_set,
                      read_result_leads, read_results, read_rules, table_text, test_condition, timing_value,
-                     untraced_source, write_if_changed, write_public)
+                     untraced_source, write_if_changed, write_lines, write_public)
 
 
 # ---------------------------------------------------------------- records
@@ -191,8 +191,8 @@ class BlasFamily(Family):
                 chk.append(checker_source(m, rows_path))
             elif m.kind == 'BATCH':
                 chk.append(batch_checker_source(m, rows_path))
-        write_if_changed(os.path.join(out, self.name, 'wrappers.cpp'), '\n'.join(src) + '\n')
-        write_if_changed(os.path.join(out, self.name, 'checkers.cpp'), '\n'.join(chk) + '\n')
+        write_lines(os.path.join(out, self.name, 'wrappers.cpp'), src)
+        write_lines(os.path.join(out, self.name, 'checkers.cpp'), chk)
 
 
 class LapackFamily(Family):
@@ -285,7 +285,7 @@ class LapackFamily(Family):
                     src.append(wrapper_source(m, rows_path))
                 else:
                     src += untraced_lapack_source(m, rows_path)
-            write_if_changed(os.path.join(out, self.name, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+            write_lines(os.path.join(out, self.name, t[:-4] + '.cpp'), src)
         kept = set(tables) | {t[:-4] + '.cpp' for t in tables} | {self.name + '.def', 'core.def'}
         for f in os.listdir(os.path.join(out, self.name)):
             if f.endswith(('.def', '.cpp')) and f not in kept:
@@ -1351,7 +1351,7 @@ def generate(root, family, out):
             agg.append(f'#include "{family}/{t}"')
     agg.append('/* The row macros end with the table. */')
     agg += [f'#undef {mac}' for mac in fam.macros]
-    write_if_changed(os.path.join(out, family, family + '.def'), '\n'.join(agg) + '\n')
+    write_lines(os.path.join(out, family, family + '.def'), agg)
     fam.write_core(out, ordered, members, rows_path, head, chead)
     # the traced routines and the checkers
     fam.write_sources(out, tables, members, rows_path, chead, frame)

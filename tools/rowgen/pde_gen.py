@@ -44,7 +44,7 @@ import re
 
 import surface
 import vocabulary
-from surface import GenericRecord, read_records, write_if_changed
+from surface import GenericRecord, read_records, write_lines
 
 PRECISIONS = 'ds-'
 # Each table: its row macro and the prefix of its core entries.
@@ -155,13 +155,13 @@ def generate(root, out):
                 trig_decls += [line, f'RVN_EXPORT void {first}({addresses});']
             src += [line, f'RVN_EXPORT void {first}({addresses}) {{ {m.core}({", ".join(n for _, n in m.args)}); }}']
             src += [f'RVN_EXPORT void {n}({addresses}) __attribute__((alias("{first}")));' for n in others]
-        write_if_changed(os.path.join(out, 'pde', table), '\n'.join(body) + '\n')
+        write_lines(os.path.join(out, 'pde', table), body)
     src.append('}')
     surface.write_public(out, 'pde', decls, exports)
-    write_if_changed(os.path.join(out, 'pde', 'entries.cpp'), '\n'.join(src) + '\n')
-    write_if_changed(os.path.join(out, 'pde', 'core_entries.h'), '\n'.join(core_decls) + '\n')
-    write_if_changed(os.path.join(out, 'pde', 'trig_entries.h'), '\n'.join(trig_decls) + '\n')
-    write_if_changed(os.path.join(out, 'pde', 'core_bodies.inc'), '\n'.join(core_defs) + '\n')
+    write_lines(os.path.join(out, 'pde', 'entries.cpp'), src)
+    write_lines(os.path.join(out, 'pde', 'core_entries.h'), core_decls)
+    write_lines(os.path.join(out, 'pde', 'trig_entries.h'), trig_decls)
+    write_lines(os.path.join(out, 'pde', 'core_bodies.inc'), core_defs)
 
 
 TABLE_HEAD = {

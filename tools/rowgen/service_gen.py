@@ -42,7 +42,7 @@ import os
 import re
 
 import surface
-from surface import read_records, split_head, write_if_changed
+from surface import read_records, split_head, write_if_changed, write_lines
 
 # The argument registers in order, at each load width, and its move.
 REGISTERS = {'U64': ('%rdi', '%rsi', '%rdx', '%rcx', '%r8', '%r9'),
@@ -212,10 +212,10 @@ def generate(root, out):
                 raise rec.err(n + ' twice')
             seen.add(n)
         exports += names
-    write_if_changed(os.path.join(out, 'service', 'service.def'), '\n'.join(table) + '\n')
-    write_if_changed(os.path.join(out, 'service', 'forwards.cpp'), '\n'.join(src) + '\n')
+    write_lines(os.path.join(out, 'service', 'service.def'), table)
+    write_lines(os.path.join(out, 'service', 'forwards.cpp'), src)
     surface.write_public(out, 'service', decls + forwards[None], exports)
-    write_if_changed(os.path.join(out, 'service', 'core_entries.h'), '\n'.join(entries + forwards['core']) + '\n')
+    write_lines(os.path.join(out, 'service', 'core_entries.h'), entries + forwards['core'])
     write_if_changed(os.path.join(out, 'service', 'aux_declarations.h'), ''.join(d + '\n' for d in forwards['aux']))
 
 

@@ -46,7 +46,7 @@ import os
 import re
 
 import surface
-from surface import record_head, read_records, write_if_changed
+from surface import read_records, record_head, write_if_changed, write_lines
 
 # The tables the records give, each with the prefix of its core entries and
 # the name set of its entries.
@@ -240,7 +240,7 @@ def generate(root, out):
         write_if_changed(os.path.join(out, 'solvers', t), table_text(ms, f'/* {gen} */\n{TABLE_HEAD}', rows_path))
         src = [f'// {gen}', '#include "rvn/core/solvers.h"', '#include "rvn/export.h"', '#include "service/frame.hpp"', '']
         src += [member_source(m, surface.line_directive(m.rec, rows_path)) for m in ms]
-        write_if_changed(os.path.join(out, 'solvers', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+        write_lines(os.path.join(out, 'solvers', t[:-4] + '.cpp'), src)
 
 
 def body_types(p):

@@ -72,7 +72,7 @@ import re
 
 import checkterms
 import surface
-from surface import FamilyRecord, record_head, read_records, write_if_changed
+from surface import FamilyRecord, read_records, record_head, write_if_changed, write_lines
 
 PRECISIONS = 'sdcz'
 # The element kind of each precision; E stands for it, E! for its written
@@ -495,7 +495,7 @@ def generate(root, out):
         src += [source(m, surface.line_directive(m.rec, rows_path)) for m in ms]
         write_if_changed(os.path.join(out, 'sparse', t),
                          table_text(ms, f'/* {gen} */\n{head}', row, rows_path, tail))
-        write_if_changed(os.path.join(out, 'sparse', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+        write_lines(os.path.join(out, 'sparse', t[:-4] + '.cpp'), src)
 
 
 def classic_entry(m, body, rows_path):

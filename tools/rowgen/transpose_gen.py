@@ -39,7 +39,7 @@ body ?omatcopy).
 import os
 
 import surface
-from surface import write_if_changed
+from surface import write_if_changed, write_lines
 
 PRECISIONS = 'sdcz'
 # Each argument kind of a record, the vocabulary's kind (C, I) or the
@@ -178,7 +178,7 @@ def generate(root, out):
            '#include "rvn_trans.h"', '']
     for m in members:
         src.append(member_source(m, surface.line_directive(m.rec, rows_path)))
-    write_if_changed(os.path.join(out, 'transpose', 'entries.cpp'), '\n'.join(src) + '\n')
+    write_lines(os.path.join(out, 'transpose', 'entries.cpp'), src)
     write_if_changed(os.path.join(out, 'transpose', 'core_bodies.inc'), core_text(members, rows_path, kinds))
     stale = os.path.join(out, 'transpose', 'core.def')  # the entries' former table
     if os.path.exists(stale):

@@ -54,7 +54,7 @@ import re
 import checkterms
 import surface
 import vocabulary
-from surface import read_records, split_head, template_precisions, write_if_changed
+from surface import read_records, split_head, template_precisions, write_if_changed, write_lines
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
@@ -648,14 +648,14 @@ def generate(root, out):
             tsrc += stream_source(m, line, vsl_f, per_name=True)
     groups = [r for r in records if r.table == 'compute.def']
     if groups:
-        write_if_changed(os.path.join(out, 'vsl', 'ss_groups.hpp'), '\n'.join(compute_groups(groups, rows_path, gen)) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'ss_entries.cpp'), '\n'.join(tsrc) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'ss_hand.inc'), '\n'.join(hsrc) + '\n')
+        write_lines(os.path.join(out, 'vsl', 'ss_groups.hpp'), compute_groups(groups, rows_path, gen))
+    write_lines(os.path.join(out, 'vsl', 'ss_entries.cpp'), tsrc)
+    write_lines(os.path.join(out, 'vsl', 'ss_hand.inc'), hsrc)
     write_if_changed(os.path.join(out, 'vsl', 'standin_ss_editors.inc'), standin_editors(records, rows_path, gen))
-    write_if_changed(os.path.join(out, 'vsl', 'streams.def'), '\n'.join(stab) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'stream_entries.cpp'), '\n'.join(ssrc) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'rng_entries.cpp'), '\n'.join(rsrc) + '\n')
+    write_lines(os.path.join(out, 'vsl', 'streams.def'), stab)
+    write_lines(os.path.join(out, 'vsl', 'stream_entries.cpp'), ssrc)
+    write_lines(os.path.join(out, 'vsl', 'rng_entries.cpp'), rsrc)
     surface.write_public(out, 'vsl', decls, exports)
-    write_if_changed(os.path.join(out, 'vsl', 'conv.def'), '\n'.join(table + ['#undef RVN_CONV']) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'conv_entries.cpp'), '\n'.join(src) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'conv_declarations.h'), '\n'.join(conv_decls) + '\n')
+    write_lines(os.path.join(out, 'vsl', 'conv.def'), table + ['#undef RVN_CONV'])
+    write_lines(os.path.join(out, 'vsl', 'conv_entries.cpp'), src)
+    write_lines(os.path.join(out, 'vsl', 'conv_declarations.h'), conv_decls)
