@@ -105,7 +105,7 @@ FORMS = {
 PACKED_LD = 'NOLD'
 
 
-class LapackeError(Exception):
+class LapackeError(surface.RecordError):
     pass
 
 

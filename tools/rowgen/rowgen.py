@@ -17,7 +17,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import lapacke_gen  # noqa: E402
 from surface import RecordError  # noqa: E402
 
 
@@ -38,7 +37,7 @@ def main():
     try:
         for f in a.families:
             generate(os.path.abspath(a.root), f, a.out)
-    except (RecordError, lapacke_gen.LapackeError) as e:
+    except RecordError as e:
         print('rowgen: ' + str(e), file=sys.stderr)
         sys.exit(1)
 
