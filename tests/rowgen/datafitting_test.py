@@ -10,7 +10,7 @@ from fixture import run, read, public, assert_refused
 class DataFitting(unittest.TestCase):
     RECORDS = (
         '[datafitting.def]\n'
-        'task dfsNewTask1D: task:HP nx:N x:AC xhint:N0 + width\n'
+        'task dfsNewTask1D: task:HS nx:N x:AC xhint:N0 + width\n'
         'task dfiQueryVal: task:H attr:N val:A\n'
         'order 2 LinearSpline1D\n'
         'cubic 0 DefaultCubicSpline1D cond:2\n'
@@ -145,7 +145,7 @@ class DataFittingEntriesRefused(unittest.TestCase):
         ('[datafitting.def]\neval dfsFoo interpolate hooks: t:H\n', 2, 'call-backs hooks: one of callbacks, search'),
         ('[datafitting.def]\neval dfsFoo interpolate: t:H\n', 2, 'record head: construct name'),
         ('[datafitting.def]\nconstruct dfiFoo: t:H\n', 2, 'record head: construct name'),
-        ('[datafitting.def]\nconstruct dfsFoo: t:HP\n', 2, 't: kind HP'),
+        ('[datafitting.def]\nconstruct dfsFoo: t:HS\n', 2, 't: kind HS'),
         ('[datafitting.def]\neval dfdFoo integrate search: r:A\n', 2, 'r: kind A'),
         ('[datafitting.def]\ntask dfsFoo: r:R\n', 2, 'r: kind R'),
         ('[datafitting.def]\nconstruct dfsFoo: t:H\neval dfsFoo integrate callbacks: t:H\n', 3, 'dfsFoo twice'),

@@ -638,23 +638,23 @@ class Precisions(unittest.TestCase):
             self.skipTest('no C compiler')
         sys.path.insert(0, os.path.dirname(GEN))
         import lapacke_gen
-        import rowgen
+        import surface
         inc = os.path.join(ROOT, 'include')
-        kinds = rowgen.read_kinds()
-        lapacke_gen.read_kinds(rowgen, kinds)
+        kinds = surface.read_kinds()
+        lapacke_gen.read_kinds(kinds)
         lines, expected = [], {}
         for kind in sorted(lapacke_gen.TYPES):
-            for p in rowgen.PRECISIONS:
+            for p in surface.PRECISIONS:
                 try:
                     want = lapacke_gen.TYPES[kind](p)
                 except (KeyError, TypeError):
                     continue  # no precision one lower or higher
                 expected[f'{kind} {p}'] = want
                 lines += [f'@{kind} {p}@ RVN_LK_T({p}, {kind})', f'%{kind} {p}% {want}']
-        for p in rowgen.PRECISIONS:
+        for p in surface.PRECISIONS:
             for part, macro in (('ES', 'RVN_ELEM'), ('RS', 'RVN_REAL')):
                 key = f'{macro} {p}'
-                expected[key] = kinds[rowgen.precision_kind(part, p)]['type']
+                expected[key] = kinds[surface.precision_kind(part, p)]['type']
                 lines += [f'@{key}@ {macro}({p})', f'%{key}% {expected[key]}']
         self.assertIn('WLE d', expected)
         self.assertNotIn('WLE s', expected)

@@ -799,5 +799,24 @@ class Lapack(unittest.TestCase):
         ], 'lapack')
 
 
+class Driver(unittest.TestCase):
+    """The driver chooses a family's module: its own where it has one,
+    the BLAS and LAPACK module otherwise, which refuses a family it has no
+    rules for; a refusal of any module is reported the same way."""
+
+    def test_a_family_without_a_module_or_rules_is_refused(self):
+        rc, err, _ = run('[t.def]\n?x {s} void XERBLA: n\n', 'nosuch')
+        self.assertEqual(rc, 1)
+        self.assertEqual(err, 'rowgen: no generator rules for the family nosuch\n')
+
+    def test_a_family_module_refusal_is_reported_with_its_line(self):
+        # the C LAPACK module's own error type (a utility record without
+        # its result, refused by its head form)
+        rc, err, _ = run('[utilities.def]\nlapy2 {s d}: x y\n', 'lapacke', lapack='')
+        self.assertEqual(rc, 1)
+        self.assertRegex(err, r'^rowgen: .*/lapacke/routines.rows:2: record head: '
+                              r'utility record: suffix \{precisions\} result: arguments\n$')
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -312,7 +312,7 @@ class VmlShapes(unittest.TestCase):
 
     def test_a_shape_of_a_form_without_a_threader_is_refused(self):
         sys.path.insert(0, os.path.dirname(GEN))
-        import rowgen
+        import surface
         import vml_gen
         import vocabulary
         from unittest import mock
@@ -323,8 +323,8 @@ class VmlShapes(unittest.TestCase):
         tables['vml_shapes'] = tables['vml_shapes'] + [bad]
         with mock.patch.object(vocabulary, 'tables', return_value=tables), \
                 mock.patch.object(vocabulary, 'vml_shapes', return_value=shapes):
-            with self.assertRaises(rowgen.RecordError) as e:
-                vml_gen.core_threaders(rowgen, 'vocabulary.rows')
+            with self.assertRaises(surface.RecordError) as e:
+                vml_gen.core_threaders('vocabulary.rows')
         self.assertIn('vocabulary.rows:7: threader shape d_3i_1o: form POW3, one of 1, 2, POWX', str(e.exception))
 
 

@@ -30,13 +30,13 @@ class Vocabulary(unittest.TestCase):
         if cc is None:
             self.skipTest('no C compiler')
         sys.path.insert(0, os.path.dirname(GEN))
-        import rowgen
+        import surface
         src = ('#include "rvn/names.h"\n#define SHOW(n, ctx) @n@\n'
                'RVN_NAMES_LAPACK_X(SHOW, x, getrf, GETRF)\nRVN_NAMES_TRANS_F(SHOW, x, d, D, imatcopy, IMATCOPY)\n')
         out = subprocess.run([cc, '-E', '-P', '-I', os.path.join(ROOT, 'include'), '-x', 'c', '-'], input=src,
                              capture_output=True, text=True, check=True).stdout
-        want = ([v('getrf', 'GETRF') for v in rowgen.read_name_set('LAPACK_X')] +
-                [v('d', 'D', 'imatcopy', 'IMATCOPY') for v in rowgen.read_name_set('TRANS_F')])
+        want = ([v('getrf', 'GETRF') for v in surface.read_name_set('LAPACK_X')] +
+                [v('d', 'D', 'imatcopy', 'IMATCOPY') for v in surface.read_name_set('TRANS_F')])
         self.assertEqual(re.findall(r'@\s*(\w+)\s*@', out), want)
         self.assertEqual(want[:2], ['rvn_getrf', 'rvn_getrf_'])
 
@@ -45,7 +45,7 @@ class KindNamespace(unittest.TestCase):
     """A kind's name is given by one table of kinds in the whole
     vocabulary, whatever its facets: a name given again by another table
     is refused with the line, and so is a letter the generated rows spell
-    twice given by a third table."""
+    (a kind's row letter) given to another kind of its table."""
 
     def test_a_name_given_by_two_tables_is_refused_with_its_line(self):
         sys.path.insert(0, os.path.dirname(GEN))
@@ -65,9 +65,19 @@ class KindNamespace(unittest.TestCase):
                  'vocabulary.rows:9: kind H: given by entries.entry_kinds and pde.entry_kinds, one name a kind'),
                 ('pde.entry_kinds', row('I', 'rvn_int, const rvn_int *'), vocabulary.kinds,
                  'vocabulary.rows:9: kind I: given by fortran.kinds and pde.entry_kinds'),
-                # a letter two tables may spell, given by a third
-                ('fftw.entry_kinds', row('N', 'const int *'), lambda: vocabulary.entry_kinds('fftw'),
-                 'vocabulary.rows:9: kind N: given by conv.entry_kinds and entries.entry_kinds and fftw.entry_kinds'),
+                # the letter another table's kind is spelled in its rows is no
+                # kind's name there
+                ('fftw.entry_kinds', row('CVN', 'const int *'), lambda: vocabulary.entry_kinds('fftw'),
+                 'vocabulary.rows:9: kind CVN: given by conv.entry_kinds and fftw.entry_kinds'),
+                # a row letter spelling a kind the vocabulary does not give,
+                # or one its table's rows spell already
+                ('row_letters', row('XX', 'X'), vocabulary.row_letters,
+                 'vocabulary.rows:9: row letter of XX: no kind XX'),
+                ('row_letters', row('TN', 'T1'), vocabulary.row_letters,
+                 'vocabulary.rows:9: row letter of TN: T1 spells T1 of conv.entry_kinds'),
+                # a head form whose pattern does not compile
+                ('heads', row('vsl bad', '(vsl\\w+ = name: arguments'), vocabulary.head_forms,
+                 'vocabulary.rows:9: head form vsl bad: missing ), unterminated subpattern'),
                 # twice in one table
                 ('conv.entry_kinds', row('TP', 'rvn_conv_task *, rvn_conv_task *, ADDR'),
                  lambda: vocabulary.entry_kinds('conv'), 'vocabulary.rows:9: kind TP twice'),
@@ -90,14 +100,14 @@ class FrameEnumerators(unittest.TestCase):
 
     def vocabulary(self):
         sys.path.insert(0, os.path.dirname(GEN))
-        import rowgen
+        import surface
         import vocabulary
-        return rowgen, vocabulary
+        return surface, vocabulary
 
     def test_each_name_spells_a_distinct_enumerator_of_the_frame(self):
-        rowgen, vocabulary = self.vocabulary()
-        self.assertEqual(rowgen.timing_value('NZM1'), 'rvn::Timing::WhileNonzeroRejectedModeOne')
-        self.assertEqual(rowgen.hook_value('PROGRESS_ONLY'), 'rvn::Hook::progress_only')
+        surface, vocabulary = self.vocabulary()
+        self.assertEqual(surface.timing_value('NZM1'), 'rvn::Timing::WhileNonzeroRejectedModeOne')
+        self.assertEqual(surface.hook_value('PROGRESS_ONLY'), 'rvn::Hook::progress_only')
         lines = [f'#include "{os.path.join(ROOT, "service", "frame.hpp")}"']
         for enum, values in (('Timing', vocabulary.timings()), ('Hook', vocabulary.hooks())):
             self.assertEqual(len(set(values.values())), len(values), values)
@@ -105,23 +115,23 @@ class FrameEnumerators(unittest.TestCase):
                 lines.append(f'static_assert(std::is_same_v<decltype({value}), rvn::{enum}>, "{name}");')
         # every rule of the families' records names a timing rule and a hook given
         for family in ('blas', 'lapack'):
-            for value, (timing, hook) in rowgen.read_rules(family).items():
+            for value, (timing, hook) in surface.read_rules(family).items():
                 with self.subTest(rule=f'{family} {value}'):
                     self.assertIn(timing, vocabulary.timings())
                     self.assertIn(hook, vocabulary.hooks())
         assert_compiles(self, '\n'.join(lines) + '\n', 'c++', 'c++20')
 
     def test_a_name_the_vocabulary_does_not_give_is_refused(self):
-        rowgen, vocabulary = self.vocabulary()
+        surface, vocabulary = self.vocabulary()
         for read, name, message in (
-                (rowgen.timing_value, 'NZ2', "timing rule NZ2 is none of the vocabulary's NZ, M1, NZM1"),
-                (rowgen.hook_value, 'XPP', "hook XPP is none of the vocabulary's NOHOOK, XERBLA, PROGRESS,")):
-            with self.subTest(name=name), self.assertRaises(rowgen.RecordError) as e:
+                (surface.timing_value, 'NZ2', "timing rule NZ2 is none of the vocabulary's NZ, M1, NZM1"),
+                (surface.hook_value, 'XPP', "hook XPP is none of the vocabulary's NOHOOK, XERBLA, PROGRESS,")):
+            with self.subTest(name=name), self.assertRaises(surface.RecordError) as e:
                 read(name)
             self.assertIn(message, str(e.exception))
 
     def test_a_vocabulary_row_naming_what_the_frame_has_not_is_refused_with_its_line(self):
-        rowgen, vocabulary = self.vocabulary()
+        surface, vocabulary = self.vocabulary()
         from unittest import mock
         from recordfile import FamilyRecord
 
@@ -131,18 +141,18 @@ class FrameEnumerators(unittest.TestCase):
             return r
 
         for table, bad, read, message in (
-                ('rules', row('rules', 'lapack XERBLA_Q', 'Q XERBLA'), lambda: rowgen.read_rules('lapack'),
+                ('rules', row('rules', 'lapack XERBLA_Q', 'Q XERBLA'), lambda: surface.read_rules('lapack'),
                  'vocabulary.rows:7: rule lapack XERBLA_Q: Q is none of NZ, M1, NZM1'),
-                ('rules', row('rules', 'blas NZ', 'NZ XPP'), lambda: rowgen.read_rules('lapack'),
+                ('rules', row('rules', 'blas NZ', 'NZ XPP'), lambda: surface.read_rules('lapack'),
                  'vocabulary.rows:7: rule blas NZ: XPP is none of NOHOOK, XERBLA'),
-                ('hooks', row('hooks', 'PIVOT2', 'pivot, again'), lambda: rowgen.hook_value('PIVOT'),
+                ('hooks', row('hooks', 'PIVOT2', 'pivot, again'), lambda: surface.hook_value('PIVOT'),
                  'vocabulary.rows:7: hooks: NAME: enumerator of rvn::Hook, each name once'),
-                ('timings', row('timings', 'NZ', 'WhileNonzero'), lambda: rowgen.timing_value('NZ'),
+                ('timings', row('timings', 'NZ', 'WhileNonzero'), lambda: surface.timing_value('NZ'),
                  'vocabulary.rows:7: timings: NAME: enumerator of rvn::Timing, each name once')):
             tables = dict(vocabulary.tables())
             tables[table] = tables[table] + [bad]
             with self.subTest(row=bad.name), mock.patch.object(vocabulary, 'tables', return_value=tables):
-                with self.assertRaises(rowgen.RecordError) as e:
+                with self.assertRaises(surface.RecordError) as e:
                     read()
                 self.assertEqual(str(e.exception)[:len(message)], message)
 

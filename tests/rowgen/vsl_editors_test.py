@@ -25,11 +25,11 @@ struct EditRCov { static constexpr int rcov_storage = 2, rcov = 3; };
 
 def records(moments='mean:OUT r2m:OUT'):
     return ('[ss.def]\n'
-            'vsl?SSNewTask {d s} + width: task:HP p:INI x:IN\n'
+            'vsl?SSNewTask {d s} + width: task:HS p:INI x:IN\n'
             'vsl?SSEditTask {d s i}: task:H parameter:N address:AC\n'
             f'vsl?SSEditMoments {{d s}}: task:H {moments}\n'
             'vsl?SSEditRobustCovariance {s} -> EditRCov: task:H rcov_storage:INI rcov:OUT\n'
-            'vslSSDeleteTask {-}: task:HP\n')
+            'vslSSDeleteTask {-}: task:HS\n')
 
 
 def editors(body):

@@ -13,10 +13,10 @@ from fixture import GEN, run, read, public, assert_compiles, assert_refused
 class Conv(unittest.TestCase):
     RECORDS = (
         '[conv.def]\n'
-        'NewTask1D {s z} rvn_conv_newtask: task:TP =job =1 mode:M =dom =prec =1 xshape:S\n'
-        'NewTaskX {d} rvn_conv_newtaskx: task:TP dims:N xshape:A x:DA\n'
-        'Exec1D {s z} rvn_conv_exec: task:T1 z:DW zstride:S\n'
-        'SetStart {-} rvn_conv_edittask: task:TN =5 start:A\n')
+        'NewTask1D {s z} rvn_conv_newtask: task:TP =job =1 mode:M =dom =prec =1 xshape:CVS\n'
+        'NewTaskX {d} rvn_conv_newtaskx: task:TP dims:CVN xshape:CVA x:DA\n'
+        'Exec1D {s z} rvn_conv_exec: task:T1 z:DW zstride:CVS\n'
+        'SetStart {-} rvn_conv_edittask: task:TN =5 start:CVA\n')
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS, 'vsl')
@@ -83,14 +83,14 @@ class ConvRefused(unittest.TestCase):
 class Streams(unittest.TestCase):
     RECORDS = (
         '[streams.def]\n'
-        'vslLoadStreamF -> __vslLoadStreamF dyn: stream:HP fname:FNAME\n'
+        'vslLoadStreamF -> __vslLoadStreamF dyn: stream:HS fname:FNAME\n'
         '  check: if fname VSL_ERROR_BADARGS fname == nullptr\n'
         '  kernel: stream, fname, fname_len\n'
         'vslCopyStreamState -> __vslCopyStreamState: dest:H src:H\n'
         '  check: stream dest\n'
         '  check: stream src\n'
         'vslLeapfrogStream -> __vslLeapfrogStream: stream:H k:NL seed:SEED\n'
-        'vslDeleteStream -> __vslDeleteStream: stream:HP\n'
+        'vslDeleteStream -> __vslDeleteStream: stream:HS\n'
         '  check: stream stream\n'
         # positions that cannot be derived: a condition of two arguments,
         # a handle of none; a status without a name stays a number
@@ -255,10 +255,10 @@ class RngRefused(unittest.TestCase):
 class Statistics(unittest.TestCase):
     RECORDS = (
         '[ss.def]\n'
-        'vsl?SSNewTask {d s} + width: task:HP p:INI x:IN\n'
+        'vsl?SSNewTask {d s} + width: task:HS p:INI x:IN\n'
         'vsl?SSEditTask {d i}: task:H parameter:N address:AC\n'
         'vsl?SSEditRobustCovariance {s} -> EditRCov: task:H rcov:OUT\n'
-        'vslSSDeleteTask {-}: task:HP\n'
+        'vslSSDeleteTask {-}: task:HS\n'
         '[compute.def]\n'
         'Minmax 0xc00\n'
         'Basic 0x1fe0033ff\n'

@@ -15,7 +15,7 @@ Writes, under <out>/cblas/:
                 naming its record;
   cblas.def     the family table, every table in order;
   declarations.h, exports.list  the family's part of the public header
-                and of the export list (rowgen.write_public);
+                and of the export list (surface.write_public);
   <table>.cpp   each routine as an ordinary exported definition calling its
                 shape, with #line back to its record, and its argument
                 checks (check:, or the face's) as the test chains it hands the shape:
@@ -27,6 +27,7 @@ import os
 import re
 
 import checkterms
+import surface
 
 # The C kinds of the generic argument kinds in precision p: element data
 # (E; complex data untyped), real data (R), an element scalar by value (S;
@@ -36,8 +37,8 @@ import checkterms
 C_GENERIC = ('E', 'R', 'S', 'RS', 'PA', 'PC')
 
 
-def c_precision_kind(rg, k, p):
-    e, r = rg.ELEMENT[p], rg.REAL[p]
+def c_precision_kind(k, p):
+    e, r = surface.ELEMENT[p], surface.REAL[p]
     untyped = e != r
     data = 'V' if untyped else e
     return {'E': e + 'V' if untyped else e, 'R': r, 'S': e + 'V' if untyped else 'CB' + e + 'V',
@@ -100,7 +101,7 @@ def face_options(rec, brec, toks):
     return narrow, rename, kind
 
 
-def letter_kind(rg, rec, a):
+def letter_kind(rec, a):
     letters = set(a.letters)
     if 'N' in letters and letters <= {'N', 'T', 'C'}:
         return 'CBTRANS'
@@ -110,7 +111,7 @@ def letter_kind(rg, rec, a):
     raise rec.err(f'{a.name}: no C enumeration accepts the letters ' + ','.join(a.letters))
 
 
-def c_kind(rg, rec, a, p, kinds):
+def c_kind(rec, a, p, kinds):
     """The concrete C kind of a record argument in precision p."""
     k = a.kind
     if k == 'I':
@@ -118,7 +119,7 @@ def c_kind(rg, rec, a, p, kinds):
     elif k in C_GENERIC:
         if p == '-':
             raise rec.err(f'{a.name}: kind {k} in a record without precisions')
-        k = c_precision_kind(rg, k, p)
+        k = c_precision_kind(k, p)
     if a.written:
         k += 'W'
     if k not in kinds:
@@ -130,7 +131,7 @@ def c_kind(rg, rec, a, p, kinds):
 REAL_SCALARS = {'F': 'CBFV', 'D': 'CBDV'}
 
 
-def face_kind(rg, brec, a, p, kinds, own=None):
+def face_kind(brec, a, p, kinds, own=None):
     """The C kind of an argument of a BLAS record: integers by value,
     letters as their enumeration, an element or real argument without a
     storage form that the routine only reads as a scalar by value, any
@@ -143,18 +144,18 @@ def face_kind(rg, brec, a, p, kinds, own=None):
     if own:
         k, written = own
         if k in C_GENERIC:
-            k = c_precision_kind(rg, k, p)
+            k = c_precision_kind(k, p)
     elif k == 'I':
         k = 'IV'
     elif k == 'IG':
         k = 'IA'
     elif k in ('C', 'CG'):
-        k = letter_kind(rg, brec, a) + ('A' if k == 'CG' else '')
+        k = letter_kind(brec, a) + ('A' if k == 'CG' else '')
     elif k in ('E', 'R'):
         if p == '-':
             raise brec.err(f'{a.name}: kind {k} in a record without precisions')
         scalar = not a.form and not a.written and not brec.groups
-        k = c_precision_kind(rg, ('S' if k == 'E' else 'RS') if scalar else k, p)
+        k = c_precision_kind(('S' if k == 'E' else 'RS') if scalar else k, p)
     elif k in REAL_SCALARS and not a.form and not a.written:
         k = REAL_SCALARS[k]
     if written and not k.endswith('W'):
@@ -165,10 +166,10 @@ def face_kind(rg, brec, a, p, kinds, own=None):
 
 
 class Member:
-    def __init__(self, rg, rec, p, spelled, blas, kinds):
+    def __init__(self, rec, p, spelled, blas, kinds):
         self.rec, self.p = rec, p
         self.name = rec.template.replace('?', spelled)
-        self.args = [(c_kind(rg, rec, a, p, kinds), a.name) for a in rec.args]
+        self.args = [(c_kind(rec, a, p, kinds), a.name) for a in rec.args]
         self.letters = {a.name: a.letters for a in rec.args if a.letters}
         face = (rec.extra.get('face') or '').split()
         self.face = None
@@ -188,7 +189,7 @@ class Member:
                 rename.update({a.name: a.name + '_array' for a in brec.args
                                if a.name not in (brec.groups, size) and not a.name.endswith('_array')})
             self.rename = rename
-            self.args += [(face_kind(rg, brec, a, bp, kinds, own.get(a.name)), rename.get(a.name, a.name))
+            self.args += [(face_kind(brec, a, bp, kinds, own.get(a.name)), rename.get(a.name, a.name))
                           for a in brec.args]
             self.letters.update({rename.get(a.name, a.name): a.letters for a in brec.args if a.letters})
         names = [n for _, n in self.args]
@@ -212,7 +213,7 @@ class Member:
             self.callees = ['rvn_blas__' + self.face]
         else:
             self.callees = []
-        self.result = rg.concrete_result(rec, rec.result, p, kinds)
+        self.result = surface.concrete_result(rec, rec.result, p, kinds)
 
 
 # The enumeration value of each letter an option accepts, by its C kind;
@@ -271,7 +272,7 @@ GROUP_OPS = checkterms.ADMITTED['cblas_groups']
 SCALAR_OPS = checkterms.ADMITTED['cblas']
 
 
-def check_test(rg, rec, m, values, op, arg, expr, pos, own=None):
+def check_test(rec, m, values, op, arg, expr, pos, own=None):
     """One test of the chain: (failure, position), a group test
     (array, position, failure of group i) or a group size test."""
     if op in ('ld', 'gld') and not expr:
@@ -285,13 +286,13 @@ def check_test(rg, rec, m, values, op, arg, expr, pos, own=None):
     if op in GROUP_OPS and not m.groups:
         raise rec.err(f'check {op}: a record without groups')
     v = values[arg] + '[i]' if op in GROUP_OPS else values[arg] if op in ('let', 'glet') else arg
-    cond = rg.test_condition(op, v, expr, 'rvn::cblas::max1', lambda: letter_test(rec, m, arg, v, own))
+    cond = surface.test_condition(op, v, expr, 'rvn::cblas::max1', lambda: letter_test(rec, m, arg, v, own))
     if op in GROUP_OPS:
         return f'({arg}, {pos}, [&](rvn_int i) {{ return {cond}; }})'
     return f'({cond}, {pos})'
 
 
-def check_lambdas(rg, rec, m, values):
+def check_lambdas(rec, m, values):
     """The record's tests as the shape's test chains: each gives the first
     failure's position, its place among the C arguments. A list with let
     layout splits there: the shape runs pre(), the tests before it, then
@@ -318,7 +319,7 @@ def check_lambdas(rg, rec, m, values):
                 raise rec.err('check let: the layout is tested once, as the first argument')
             chains.append([])
             continue
-        chains[-1].append(check_test(rg, rec, m, values, op, arg, expr, pos, own))
+        chains[-1].append(check_test(rec, m, values, op, arg, expr, pos, own))
     grouped = any(op in GROUP_OPS for op, _, _ in m.checks)
     head = f'rvn::cblas::Groups{{{m.groups}}}' if grouped else 'rvn::cblas::First{}'
     params = ['()'] if not has_layout else ['()', '(bool row)'] if len(chains) > 1 else ['(bool row)']
@@ -750,24 +751,24 @@ def table_row(m):
     return f'RVN_CBLAS({m.name}, ({", ".join(m.callees)}), {m.result}, {m.shape}, {args})'
 
 
-def generate(root, out, rg):
+def generate(root, out):
     family = 'cblas'
-    kinds = rg.read_kinds()
+    kinds = surface.read_kinds()
     values = {k: f['cvalue'] for k, f in kinds.items()}
-    brecs, _, _ = rg.parse(os.path.join(root, 'blas', 'routines.rows'))
+    brecs, _, _ = surface.parse(os.path.join(root, 'blas', 'routines.rows'))
     blas = {}
     for brec in brecs:
         for p, spelled in brec.members:
             blas[brec.template.replace('?', spelled)] = (brec, p)
     rows_path = os.path.join(root, family, 'routines.rows')
-    records, tables, includes = rg.parse(rows_path)
+    records, tables, includes = surface.parse(rows_path)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join(family, 'routines.rows')
     members = []
     seen = set()
     for rec in records:
         for p, spelled in rec.members:
-            m = Member(rg, rec, p, spelled, blas, kinds)
+            m = Member(rec, p, spelled, blas, kinds)
             if m.name in seen:
                 raise rec.err(m.name + ' twice')
             seen.add(m.name)
@@ -775,17 +776,17 @@ def generate(root, out, rg):
     head = f'/* Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there. */\n'
     chead = f'// Generated by tools/rowgen/rowgen.py from {family}/routines.rows: edit the records there.\n'
     for t in tables:
-        rg.write_if_changed(os.path.join(out, family, t),
-                            rg.table_text(family, t, members, includes[t], rows_path, head, table_row))
+        surface.write_if_changed(os.path.join(out, family, t),
+                            surface.table_text(family, t, members, includes[t], rows_path, head, table_row))
         src = [chead, f'#include "{family}/{t[:-4]}.hpp"', '']
         for m in members:
             if m.rec.table != t:
                 continue
-            line = rg.line_directive(m.rec, rows_path)
+            line = surface.line_directive(m.rec, rows_path)
             params = ', '.join(f'{kinds[k]["type"]} {n}' for k, n in m.args)
             typed = [C_VALUE[values[k]].format(n) for k, n in m.args]
             if m.checks:
-                typed[0:0] = check_lambdas(rg, m.rec, m, {n: t for (_, n), t in zip(m.args, typed)})
+                typed[0:0] = check_lambdas(m.rec, m, {n: t for (_, n), t in zip(m.args, typed)})
             tmpl = '<' + ', '.join(m.callees) + '>' if m.callees else ''
             if m.shape in EXCHANGED and m.face and m.checks:
                 # the shape is only the exchanges of its row-major call:
@@ -804,12 +805,12 @@ def generate(root, out, rg):
                     f'extern "C" RVN_EXPORT RVN_RESULT({m.result}) {m.name}({params}) {{',
                     f'  return rvn::cblas::{m.shape}{tmpl}(' + ', '.join([f'"{m.name}"'] + typed) + ');',
                     '}']
-        rg.write_if_changed(os.path.join(out, family, t[:-4] + '.cpp'), '\n'.join(src) + '\n')
-    results = rg.read_results()
+        surface.write_lines(os.path.join(out, family, t[:-4] + '.cpp'), src)
+    results = surface.read_results()
     ordered = [m for t in tables for m in members if m.rec.table == t]
-    rg.write_public(out, family, [rg.declaration(results[m.result][0], m.name,
-                                                 [rg.c_param(kinds[k]['type'], n) for k, n in m.args])
+    surface.write_public(out, family, [surface.declaration(results[m.result][0], m.name,
+                                                 [surface.c_param(kinds[k]['type'], n) for k, n in m.args])
                                   for m in ordered], [m.name for m in ordered])
     agg = [head, '/* Every C-convention table. The including file defines RVN_CBLAS. */']
     agg += [f'#include "{family}/{t}"' for t in tables]
-    rg.write_if_changed(os.path.join(out, family, family + '.def'), '\n'.join(agg) + '\n')
+    surface.write_lines(os.path.join(out, family, family + '.def'), agg)

@@ -44,7 +44,7 @@ GROUP = {'glet': 'let', 'gneg': 'neg', 'gld': 'ld', 'gif': 'if'}
 
 # The terms each family's records may write. The BLAS and LAPACK records
 # (and the C BLAS and distribution records, which read them through
-# rowgen.parse_check) share the first list, which the others narrow: the C
+# surface.parse_check) share the first list, which the others narrow: the C
 # BLAS faces test the scalar terms, and a batched face the group terms
 # too; a distribution tests neg and if. The classic sparse routines have
 # theirs.

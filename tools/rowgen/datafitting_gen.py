@@ -2,7 +2,7 @@
 
 Called by rowgen.py for the datafitting family. The records:
 
-    task dfdNewTask1D: task:HP nx:N x:AC xhint:N0 ny:N0 y:AC yhint:N0 + width
+    task dfdNewTask1D: task:HS nx:N x:AC xhint:N0 ny:N0 y:AC yhint:N0 + width
     order 2 LinearSpline1D
     cubic 0 DefaultCubicSpline1D cond:2
     construct dfdConstruct1D: task:H format:N method:N
@@ -38,19 +38,20 @@ It writes, under the output directory:
                             the task entries' declarations, which
                             include/rvn_df.h includes (the evaluation
                             entries it declares by hand), and every
-                            exported name (rowgen.write_public).
+                            exported name (surface.write_public).
 """
 import os
 
+import surface
 import vocabulary
-from recordfile import split_head, write_if_changed
+from surface import split_head, write_lines
 
 # Each argument kind (the vocabulary's [entries.entry_kinds], shared with
 # the statistics): its C-convention type, its Fortran-convention type and
 # how a Fortran-convention name reads its value (by the kind's read rule).
 READS = {'VAL': '*{}', 'VAL0': '({0} ? *{0} : 0)', 'ADDR': '{}'}
 ENTRIES = vocabulary.entry_kinds('entries')
-KINDS = {k: ENTRIES[k][:2] + (READS[ENTRIES[k][2]],) for k in ('H', 'HP', 'N', 'N0', 'A', 'AC', 'RW', 'RC')}
+KINDS = {k: ENTRIES[k][:2] + (READS[ENTRIES[k][2]],) for k in ('H', 'HS', 'N', 'N0', 'A', 'AC', 'RW', 'RC')}
 KERNEL_PREFIX = 'rvn_df_kernel_'
 # The construction and evaluation entries' kinds: those of the tasks that
 # they use, the precision's real arrays (RW written, RC read) and integer
@@ -68,12 +69,12 @@ CALLBACK_SETS = {
 }
 
 
-def task_head(rec, line, rowgen):
+def task_head(rec, line):
     body = line[len('task'):]
     width = body.rstrip().endswith('+ width')
     if width:
         body = body.rstrip()[:-len('+ width')]
-    (rec.template,) = rowgen.named_head(rec, body, r'(df\w+)', 'task name: arguments [+ width]', KINDS)
+    (rec.template,) = surface.named_head(rec, body, *surface.head_form('datafitting task'), KINDS)
     rec.width = width
     # The real arrays (RW, RC) take the type of the name's precision.
     rec.real = REALS.get(rec.template[2])
@@ -81,43 +82,43 @@ def task_head(rec, line, rowgen):
         raise rec.err(f'{rec.template}: a real array in a routine of no precision')
 
 
-def entry_head(rec, line, rowgen):
-    usage = 'construct name: arguments | eval name template call-backs[+]: arguments'
+def entry_head(rec, line):
     if rec.shape == 'construct':
-        (rec.template,) = rowgen.named_head(rec, line[len('construct'):], r'(df[ds]\w+)', usage, ENTRY_KINDS)
+        (rec.template,) = surface.named_head(rec, line[len('construct'):], *surface.head_form('datafitting construct'),
+                                             ENTRY_KINDS)
         rec.op, rec.callbacks = 'construct', None
     else:
-        rec.template, rec.op, rec.callbacks, plus = rowgen.named_head(
-            rec, line[len('eval'):], r'(df[ds]\w+)\s+(\w+)\s+(\w+)(\+?)', usage, ENTRY_KINDS)
+        rec.template, rec.op, rec.callbacks, plus = surface.named_head(
+            rec, line[len('eval'):], *surface.head_form('datafitting eval'), ENTRY_KINDS)
         if rec.callbacks not in CALLBACK_SETS:
             raise rec.err(f'call-backs {rec.callbacks}: one of {", ".join(CALLBACK_SETS)}')
         rec.ex = plus == '+'
     rec.precision = rec.template[2]
 
 
-def head(rec, line, rowgen):
+def head(rec, line):
     word = line.split(None, 1)[0]
     rec.shape = word
     if word == 'task':
-        task_head(rec, line, rowgen)
+        task_head(rec, line)
         return
     if word in ('construct', 'eval'):
-        entry_head(rec, line, rowgen)
+        entry_head(rec, line)
         return
     if word == 'order':
-        (rec.order, rec.kernel), _ = split_head(rec, line, r'order\s+(\d+)\s+(\w+)', 'order N kernel', arguments=False)
+        (rec.order, rec.kernel), _ = split_head(rec, line, *surface.head_form('datafitting order'), arguments=False)
     elif word == 'cubic':
-        (rec.type, rec.kernel, rec.cond), _ = split_head(rec, line, r'cubic\s+(\d+)\s+(\w+)(?:\s+cond:(\d+))?',
-                                                         'cubic type kernel [cond:T]', arguments=False)
+        (rec.type, rec.kernel, rec.cond), _ = split_head(rec, line, *surface.head_form('datafitting cubic'),
+                                                         arguments=False)
     elif word == 'hand':
-        (rec.template,), _ = split_head(rec, line, r'hand\s+(df\w+)', 'hand name', arguments=False)
+        (rec.template,), _ = split_head(rec, line, *surface.head_form('datafitting hand'), arguments=False)
     else:
         raise rec.err('record: task name: arguments [+ width] | order N kernel | cubic type kernel [cond:T] | '
                       'construct name: arguments | eval name template call-backs[+]: arguments | hand name')
 
 
-def parse(path, rowgen):
-    return rowgen.clauseless_records(path, lambda rec, line: head(rec, line, rowgen), rowgen.RecordError)
+def parse(path):
+    return surface.clauseless_records(path, lambda rec, line: head(rec, line), surface.RecordError)
 
 
 def names(rec, f_names):
@@ -131,19 +132,19 @@ def task_kind(rec, a, i):
     return KINDS[a.kind][i].replace('{R}', rec.real or '')
 
 
-def task_params(rec, i, rowgen):
-    return [rowgen.c_param(task_kind(rec, a, i), a.name) for a in rec.args]
+def task_params(rec, i):
+    return [surface.c_param(task_kind(rec, a, i), a.name) for a in rec.args]
 
 
-def task_source(rec, line, f_names, rowgen):
+def task_source(rec, line, f_names):
     M = rec.template
     row = 'rvn_dfrow_' + M
     body = 'rvn_df_body_' + M
     kernel = KERNEL_PREFIX + M[2:]
-    params = ', '.join(task_params(rec, 0, rowgen))
+    params = ', '.join(task_params(rec, 0))
     args = ', '.join(a.name for a in rec.args)
     kargs = args + (', int32_t{1}' if rec.width else '')
-    f_params = ', '.join(task_params(rec, 1, rowgen))
+    f_params = ', '.join(task_params(rec, 1))
     f_values = ', '.join(task_kind(rec, a, 2).format(a.name) for a in rec.args)
     cache = '  static constinit rvn::vsl::Cache cache_{nullptr};'
     out = [line, 'namespace {', f'struct {row} {{', '  using result = int32_t;',
@@ -160,15 +161,15 @@ def task_source(rec, line, f_names, rowgen):
     return out
 
 
-def entry_source(rec, line, f_names, rowgen):
+def entry_source(rec, line, f_names):
     """A construction or evaluation entry in its three names: the C
     convention by value, the Fortran convention by address (an N0 reading 0
     through a null address), each with its own kernel caches."""
     p = rec.precision
     T = REALS[p]
     kind = lambda a, i: ENTRY_KINDS[a.kind][i].replace('{R}', T)
-    params = [rowgen.c_param(kind(a, 0), a.name) for a in rec.args]
-    f_params = [rowgen.c_param(kind(a, 1), a.name) for a in rec.args]
+    params = [surface.c_param(kind(a, 0), a.name) for a in rec.args]
+    f_params = [surface.c_param(kind(a, 1), a.name) for a in rec.args]
     values = [a.name for a in rec.args]
     f_values = [kind(a, 2).format(a.name) for a in rec.args]
     if rec.op == 'construct':
@@ -189,8 +190,8 @@ def entry_source(rec, line, f_names, rowgen):
     return out
 
 
-def generate(root, out, rowgen):
-    records, rows_path, _, (f_names,) = rowgen.own_family(root, 'datafitting', parse, 'VSL_F')
+def generate(root, out):
+    records, rows_path, _, (f_names,) = surface.own_family(root, 'datafitting', parse, 'VSL_F')
     seen = set()
     for rec in records:
         key = getattr(rec, 'template', None) or (rec.shape, getattr(rec, 'order', None) or rec.type)
@@ -198,20 +199,20 @@ def generate(root, out, rowgen):
             raise rec.err(f'{key} twice')
         seen.add(key)
     tasks = [r for r in records if r.shape == 'task']
-    gen = rowgen.generated_by('datafitting')
+    gen = surface.generated_by('datafitting')
 
     exports = [n for r in records if r.shape in ('task', 'construct', 'eval', 'hand') for n in names(r, f_names)]
     decls = []
     for rec in tasks:
         c_name, *f = names(rec, f_names)
-        decls.append(rowgen.declaration('int32_t', c_name, task_params(rec, 0, rowgen)))
-        decls += [rowgen.declaration('int32_t', n, task_params(rec, 1, rowgen)) for n in f]
-    rowgen.write_public(out, 'datafitting', decls, exports)
+        decls.append(surface.declaration('int32_t', c_name, task_params(rec, 0)))
+        decls += [surface.declaration('int32_t', n, task_params(rec, 1)) for n in f]
+    surface.write_public(out, 'datafitting', decls, exports)
 
     src = [f'// {gen}', '#include "vsl/frame.hpp"', '']
     for rec in tasks:
-        src += task_source(rec, rowgen.line_directive(rec, rows_path), f_names, rowgen)
-    write_if_changed(os.path.join(out, 'datafitting', 'entries.cpp'), '\n'.join(src) + '\n')
+        src += task_source(rec, surface.line_directive(rec, rows_path), f_names)
+    write_lines(os.path.join(out, 'datafitting', 'entries.cpp'), src)
 
     tab = [f'/* {gen} */', '/* Spline construction kernels by order and type.',
            '     RVN_DF_ORDER(order, kernel suffix): orders 2 and 3 (order 3 only for',
@@ -221,24 +222,24 @@ def generate(root, out, rowgen):
            '       and the condition type given. */', '#ifdef RVN_DF_ORDER']
     for rec in records:
         if rec.shape == 'order':
-            tab += [rowgen.line_directive(rec, rows_path), f'RVN_DF_ORDER({rec.order}, {rec.kernel})']
+            tab += [surface.line_directive(rec, rows_path), f'RVN_DF_ORDER({rec.order}, {rec.kernel})']
     tab += ['#endif', '#ifdef RVN_DF_CUBIC']
     for rec in records:
         if rec.shape == 'cubic':
             check = f'COND({rec.cond})' if rec.cond else 'NONE'
-            tab += [rowgen.line_directive(rec, rows_path), f'RVN_DF_CUBIC({rec.type}, {rec.kernel}, {check})']
+            tab += [surface.line_directive(rec, rows_path), f'RVN_DF_CUBIC({rec.type}, {rec.kernel}, {check})']
     tab.append('#endif')
-    write_if_changed(os.path.join(out, 'datafitting', 'splines.def'), '\n'.join(tab) + '\n')
+    write_lines(os.path.join(out, 'datafitting', 'splines.def'), tab)
 
     ev = [f'// {gen}', '// The construction and evaluation entries. Included by datafitting/compute.cpp at its end.']
     for rec in records:
         if rec.shape in ('construct', 'eval'):
-            ev += entry_source(rec, rowgen.line_directive(rec, rows_path), f_names, rowgen)
-    write_if_changed(os.path.join(out, 'datafitting', 'evaluation.inc'), '\n'.join(ev) + '\n')
+            ev += entry_source(rec, surface.line_directive(rec, rows_path), f_names)
+    write_lines(os.path.join(out, 'datafitting', 'evaluation.inc'), ev)
 
     orders = [r for r in records if r.shape == 'order']
     cubics = [r for r in records if r.shape == 'cubic']
-    line = lambda rec: rowgen.line_directive(rec, rows_path)
+    line = lambda rec: surface.line_directive(rec, rows_path)
     kernel = lambda p, rec: f'"{KERNEL_PREFIX}{p}DF{rec.kernel}"'
     inc = [f'// {gen}', '// The spline construction kernels. Included by datafitting/compute.cpp after its Cubic type.',
            'constexpr rvn_int kOrders[] = {']
@@ -254,4 +255,4 @@ def generate(root, out, rowgen):
     for rec in cubics:
         inc += [line(rec), f'    {{{rec.type}, {rec.cond or -1}, {{{kernel("d", rec)}, {kernel("s", rec)}}}}},']
     inc.append('};')
-    write_if_changed(os.path.join(out, 'datafitting', 'splines.inc'), '\n'.join(inc) + '\n')
+    write_lines(os.path.join(out, 'datafitting', 'splines.inc'), inc)

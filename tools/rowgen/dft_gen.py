@@ -55,13 +55,14 @@ kinds of include/rvn/kinds.h). It writes, under the output directory:
   the export list its names);
   dft/declarations.h, dft/exports.list
                      the routines and their entry names, for rvn_dfti.h and
-                     the export list (rowgen.write_public).
+                     the export list (surface.write_public).
 """
 import os
 import re
 
+import surface
 import vocabulary
-from recordfile import GenericRecord, read_records, write_if_changed
+from surface import GenericRecord, read_records, write_if_changed, write_lines
 
 BODIES = ('fwd', 'bwd', 'own')
 RESULTS = ('S32', 'rvn_int', 'CHARP')
@@ -71,15 +72,15 @@ C_RESULTS = ('rvn_int', 'CHARP')
 C_KINDS = ('DFH', 'DFD', 'I4V', 'IV', 'VW')
 
 
-def parse(path, rowgen):
+def parse(path):
     """The records of every table, each in its table's form."""
-    return read_records(path, rowgen.RecordError, lambda rec, line: HEADS[rec.table](rec, line, rowgen),
+    return read_records(path, surface.RecordError, lambda rec, line: HEADS[rec.table](rec, line),
                         tables=list(HEADS), record=GenericRecord)[1]
 
 
-def fortran_head(rec, line, rowgen):
-    rec.template, rec.result, rec.body = rowgen.named_head(
-        rec, line, r'(\w+)\s+(\w+)\s+(\w+)', 'op result body: parameters', KINDS)
+def fortran_head(rec, line):
+    rec.template, rec.result, rec.body = surface.named_head(
+        rec, line, *surface.head_form('dft fortran'), KINDS)
     if rec.result not in RESULTS:
         raise rec.err('result ' + rec.result)
     if rec.body not in BODIES:
@@ -89,10 +90,9 @@ def fortran_head(rec, line, rowgen):
         raise rec.err('a compute form takes the handle and one to four data arrays')
 
 
-def c_head(rec, line, rowgen):
-    rec.template, rec.second, rec.body, rec.result, va = rowgen.named_head(
-        rec, line, r'(\w+)\s+(\w+)\s+(\w+)\s+(\w+)\s+(va\(\w+\)|nova)',
-        'Name second body result va(last)|nova: parameters', C_KINDS)
+def c_head(rec, line):
+    rec.template, rec.second, rec.body, rec.result, va = surface.named_head(
+        rec, line, *surface.head_form('dft c'), C_KINDS)
     if rec.result not in C_RESULTS:
         raise rec.err('result ' + rec.result)
     rec.last = va[3:-1] if va != 'nova' else None
@@ -131,8 +131,9 @@ LEGACY_KINDS = {k: vocabulary.kinds()[k]['type'] if k in ('I', 'VW', 'IW') else 
 # form, form<argument, ...>, called as entry::<form><R, argument...>. An
 # argument: an entry of the record's table (its address in the precision),
 # fftw.<name> a C entry (from a legacy record), a number, true, false, or
-# single (true in single precision only: which checks apply).
-FORM = r'(?:\s+(\w+)(?:<([^<>]*)>)?)?'
+# single (true in single precision only: which checks apply); the form
+# ends the head of a typed record (the vocabulary's heads dft fftw and dft
+# legacy).
 FORM_ARG = re.compile(r'(?:fftw\.)?[A-Za-z_]\w*|\d+')
 
 
@@ -145,10 +146,9 @@ def read_form(rec, form, args):
         raise rec.err('an entry of no body has no form')
 
 
-def fftw_head(rec, line, rowgen):
-    rec.template, rec.result, rec.source, form, args = rowgen.named_head(
-        rec, line, r'fftw\s+(\w+)\s+(\w+)\s+(\w+)' + FORM, 'fftw name result source [form<...>]: parameters',
-        FFTW_KINDS)
+def fftw_head(rec, line):
+    rec.template, rec.result, rec.source, form, args = surface.named_head(
+        rec, line, *surface.head_form('dft fftw'), FFTW_KINDS)
     if rec.result not in FFTW_RESULTS:
         raise rec.err(f'result {rec.result}: one of {", ".join(FFTW_RESULTS)}')
     if rec.source not in FFTW_SOURCES:
@@ -156,9 +156,8 @@ def fftw_head(rec, line, rowgen):
     read_form(rec, form, args)
 
 
-def legacy_head(rec, line, rowgen):
-    rec.template, form, args = rowgen.named_head(rec, line, r'legacy\s+(\w+)' + FORM,
-                                                 'legacy name [form<...>]: parameters', LEGACY_KINDS)
+def legacy_head(rec, line):
+    rec.template, form, args = surface.named_head(rec, line, *surface.head_form('dft legacy'), LEGACY_KINDS)
     rec.result, rec.source = 'void', 'legacy'
     read_form(rec, form, args)
 
@@ -184,11 +183,11 @@ TYPED = {'fftw.def': ('fftw', fftw_head), 'legacy.def': ('legacy', legacy_head)}
 
 
 def named_only(table):
-    def head(rec, line, rowgen):
+    def head(rec, line):
         rec.typed = table in TYPED and ':' in line and line.split()[0] == TYPED[table][0]
         if rec.typed:
             rec.what = TYPED[table][0]
-            TYPED[table][1](rec, line, rowgen)
+            TYPED[table][1](rec, line)
             return
         m = re.fullmatch(r'(\w+) (\w+)', line.strip())
         if not m or m.group(1) not in NAMED[table]:
@@ -200,20 +199,20 @@ def named_only(table):
 HEADS = {'fortran.def': fortran_head, 'c.def': c_head, **{t: named_only(t) for t in NAMED}}
 
 
-def c_entries(rec, names, kinds, results, rowgen, line):
+def c_entries(rec, names, kinds, results, line):
     """The names of a C entry, each the body's call."""
     result = results[rec.result][0]
-    params = ', '.join(rowgen.c_param(kinds[a.kind]['type'], a.name) for a in rec.args)
+    params = ', '.join(surface.c_param(kinds[a.kind]['type'], a.name) for a in rec.args)
     args = ', '.join(a.name for a in rec.args)
     out = []
     for name in names:
         if rec.last is None:
-            out += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}) {{',
+            out += [line, f'extern "C" RVN_EXPORT {surface.c_param(result, name)}({params}) {{',
                     f'  return rvn::dft::{rec.body}({args});', '}']
         else:
-            out += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}, ...) {{',
+            out += [line, f'extern "C" RVN_EXPORT {surface.c_param(result, name)}({params}, ...) {{',
                     '  va_list ap;', f'  va_start(ap, {rec.last});',
-                    f'  {rowgen.c_param(result, "r")} = rvn::dft::{rec.body}({args}, ap);', '  va_end(ap);',
+                    f'  {surface.c_param(result, "r")} = rvn::dft::{rec.body}({args}, ap);', '  va_end(ap);',
                     '  return r;', '}']
     return out
 
@@ -230,7 +229,7 @@ class PrecisionTypes(dict):
         return self.fftw_name(key)
 
 
-def fftw_definitions(rec, kinds, line, name_sets, prec_names, rowgen, entries):
+def fftw_definitions(rec, kinds, line, name_sets, prec_names, entries):
     """A typed FFTW3 or legacy record's two definitions, each calling its
     body (or doing nothing), and its lines of the names header: the
     legacy entries' declarations, and every entry's member of its
@@ -246,13 +245,13 @@ def fftw_definitions(rec, kinds, line, name_sets, prec_names, rowgen, entries):
         if rec.source == 'none':
             params = ', '.join(t.rstrip() for t in ctypes)
             body = '{}' if result == 'void' else '{ return {}; }'
-            defs += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}) {body}']
+            defs += [line, f'extern "C" RVN_EXPORT {surface.c_param(result, name)}({params}) {body}']
             continue
-        params = ', '.join(rowgen.c_param(t, a.name) for t, a in zip(ctypes, rec.args))
+        params = ', '.join(surface.c_param(t, a.name) for t, a in zip(ctypes, rec.args))
         args = ', '.join(a.name for a in rec.args)
         if rec.what == 'legacy':
-            decls += [line, f'RVN_EXPORT {rowgen.declaration(result, name, params)}']
-        defs += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(result, name)}({params}) {{',
+            decls += [line, f'RVN_EXPORT {surface.declaration(result, name, params)}']
+        defs += [line, f'extern "C" RVN_EXPORT {surface.c_param(result, name)}({params}) {{',
                  f'  return {form_call(rec, i, entries, name_sets)}({args});', '}']
     return defs, decls, members
 
@@ -297,12 +296,12 @@ def cluster_aliases(rec, names, line):
                      for n in others]
 
 
-def generate(root, out, rowgen):
-    records, rows_path, kinds, (entries, c_names, *sets) = rowgen.own_family(
+def generate(root, out):
+    records, rows_path, kinds, (entries, c_names, *sets) = surface.own_family(
         root, 'dft', parse, 'DFTI_F', 'DFTI_C', 'FFTW', 'FFTW_F', 'CDFT')
     name_sets = dict(zip(('FFTW', 'FFTW_F', 'CDFT'), sets))
-    results = rowgen.read_results()
-    gen = rowgen.generated_by('dft')
+    results = surface.read_results()
+    gen = surface.generated_by('dft')
     table = [f'/* {gen} */', TABLE_HEAD]
     src = [f'// {gen}', '#include "dft/dfti.hpp"', '', 'extern "C" {']
     decls, exports, seen = [], [], set()
@@ -326,30 +325,30 @@ def generate(root, out, rowgen):
             exports += names
             if rec.typed:
                 kinds_of = FFTW_KINDS if rec.what == 'fftw' else LEGACY_KINDS
-                defs, d, m = fftw_definitions(rec, kinds_of, rowgen.line_directive(rec, rows_path), name_sets,
-                                              prec_names, rowgen, typed_entries)
+                defs, d, m = fftw_definitions(rec, kinds_of, surface.line_directive(rec, rows_path), name_sets,
+                                              prec_names, typed_entries)
                 fftw_src['services' if rec.source == 'none' else rec.source] += defs
                 fftw_decls += d
                 for i in range(2):
                     fftw_members[rec.what][i] += m[i]
             elif rec.what == 'cdft':
-                cluster_src += cluster_aliases(rec, names, rowgen.line_directive(rec, rows_path))
+                cluster_src += cluster_aliases(rec, names, surface.line_directive(rec, rows_path))
             continue
         if rec.table == 'c.def':
-            line = rowgen.line_directive(rec, rows_path)
+            line = surface.line_directive(rec, rows_path)
             names = [v(rec.template, rec.second) for v in c_names]
             for n in names:
                 if n in seen:
                     raise rec.err(n + ' twice')
                 seen.add(n)
             exports += names
-            c_src += c_entries(rec, names, kinds, results, rowgen, line)
+            c_src += c_entries(rec, names, kinds, results, line)
             continue
         op, OP = rec.template, rec.template.upper()
-        line = rowgen.line_directive(rec, rows_path)
+        line = surface.line_directive(rec, rows_path)
         table += rec.comment + [line, f'RVN_DFTI_F({op}, {OP}, {rec.result}, {rec.body.upper()}, ' +
                                 ', '.join(f'({a.kind}, {a.name})' for a in rec.args) + ')']
-        params = [rowgen.c_param(kinds[a.kind]['type'], a.name) for a in rec.args]
+        params = [surface.c_param(kinds[a.kind]['type'], a.name) for a in rec.args]
         args = ', '.join(a.name for a in rec.args)
         routine = 'rvn_dft_dfti_' + op
         names = [v(op, OP) for v in entries]
@@ -358,34 +357,34 @@ def generate(root, out, rowgen):
                 raise rec.err(n + ' twice')
             seen.add(n)
         result = results[rec.result][0]
-        decls.append(rowgen.declaration(result, routine, params))
+        decls.append(surface.declaration(result, routine, params))
         routines += [line, 'RVN_EXPORT ' + decls[-1]]
-        decls += [rowgen.declaration('uint64_t', n, params) for n in names]
+        decls += [surface.declaration('uint64_t', n, params) for n in names]
         exports += [routine] + names
         src.append(line)
         if rec.body != 'own':
             forward = 'true' if rec.body == 'fwd' else 'false'
-            src += [f'RVN_EXPORT {rowgen.declaration(result, routine, params)[:-1]} {{',
+            src += [f'RVN_EXPORT {surface.declaration(result, routine, params)[:-1]} {{',
                     f'  return rvn::dft::compute_form({forward}, {args});', '}']
         first, *others = names
-        src += [f'RVN_EXPORT {rowgen.declaration("uint64_t", first, params)[:-1]} {{',
+        src += [f'RVN_EXPORT {surface.declaration("uint64_t", first, params)[:-1]} {{',
                 f'  return static_cast<uint32_t>((uint64_t)({routine}({args})));', '}']
-        src += [f'RVN_EXPORT {rowgen.declaration("uint64_t", n, params)[:-1]} __attribute__((alias("{first}")));'
+        src += [f'RVN_EXPORT {surface.declaration("uint64_t", n, params)[:-1]} __attribute__((alias("{first}")));'
                 for n in others]
     src.append('}  // extern "C"')
-    write_if_changed(os.path.join(out, 'dft', 'fortran.def'), '\n'.join(table) + '\n')
-    write_if_changed(os.path.join(out, 'dft', 'routines.h'), '\n'.join(routines) + '\n')
-    write_if_changed(os.path.join(out, 'dft', 'c_entries.inc'), '\n'.join(c_src) + '\n')
-    write_if_changed(os.path.join(out, 'dft', 'entries.cpp'), '\n'.join(src) + '\n')
+    write_lines(os.path.join(out, 'dft', 'fortran.def'), table)
+    write_lines(os.path.join(out, 'dft', 'routines.h'), routines)
+    write_lines(os.path.join(out, 'dft', 'c_entries.inc'), c_src)
+    write_lines(os.path.join(out, 'dft', 'entries.cpp'), src)
     for source, lines in fftw_src.items():
         name = 'legacy.inc' if source == 'legacy' else f'fftw_{source}.inc'
-        write_if_changed(os.path.join(out, 'dft', name), '\n'.join(lines) + '\n')
+        write_lines(os.path.join(out, 'dft', name), lines)
     write_if_changed(os.path.join(out, 'dft', 'fftw_names.h'),
                      '\n'.join(names_header(gen, fftw_decls, fftw_members, prec_names)) + '\n')
     write_if_changed(os.path.join(out, 'dft', 'fftw_engine.h'),
                      '\n'.join(engine_header(gen, fftw_members, prec_names)) + '\n')
-    write_if_changed(os.path.join(out, 'dft', 'cluster.inc'), '\n'.join(cluster_src) + '\n')
-    rowgen.write_public(out, 'dft', decls, exports)
+    write_lines(os.path.join(out, 'dft', 'cluster.inc'), cluster_src)
+    surface.write_public(out, 'dft', decls, exports)
 
 
 TABLE_HEAD = '''/* The Fortran-convention DFTI routines rvn_dft_dfti_<op>, one row each.

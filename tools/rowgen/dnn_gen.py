@@ -26,11 +26,12 @@ precision's real type). It writes, under the output directory:
                      includes it defines;
   dnn/declarations.h, dnn/exports.list
                      the public header's declarations and the exported
-                     names (rowgen.write_public).
+                     names (surface.write_public).
 """
 import os
 
-from recordfile import write_if_changed
+import surface
+from surface import write_lines
 
 PRECISIONS = ('F32', 'F64')
 REAL = {'F32': 'float', 'F64': 'double'}
@@ -38,10 +39,10 @@ KINDS = ('DNNA', 'DNNAC', 'DNNZ', 'DNN32', 'DNNU32', 'DNNRS')
 RESULTS = ('S32', 'SIZE')
 
 
-def parse(path, rowgen):
+def parse(path):
     def head(rec, line):
-        rec.template, precisions, rec.result = rowgen.named_head(
-            rec, line, r'(\w+)\s+\{([^}]*)\}\s+(\w+)', 'Name {precisions} result: parameters', KINDS)
+        rec.template, precisions, rec.result = surface.named_head(
+            rec, line, *surface.head_form('dnn record'), KINDS)
         rec.precisions = precisions.split()
         for p in rec.precisions:
             if p not in PRECISIONS:
@@ -49,14 +50,14 @@ def parse(path, rowgen):
         if rec.result not in RESULTS:
             raise rec.err('result ' + rec.result)
 
-    return rowgen.clauseless_records(path, head, rowgen.RecordError)
+    return surface.clauseless_records(path, head, surface.RecordError)
 
 
-def generate(root, out, rowgen):
-    records, rows_path, kinds, sets = rowgen.own_family(root, 'dnn', parse, 'DNN_F32', 'DNN_F64')
+def generate(root, out):
+    records, rows_path, kinds, sets = surface.own_family(root, 'dnn', parse, 'DNN_F32', 'DNN_F64')
     names = dict(zip(PRECISIONS, sets))
-    results = rowgen.read_results()
-    gen = rowgen.generated_by('dnn')
+    results = surface.read_results()
+    gen = surface.generated_by('dnn')
     table = [f'/* {gen} */', TABLE_HEAD]
     src = [f'// {gen}', '#include "rvn/core/dnn.h"', '#include "rvn/export.h"', '']
     decls, exports, seen = [], [], set()
@@ -64,7 +65,7 @@ def generate(root, out, rowgen):
     core_decls = [f'/* {gen} */']
     core_defs = [f'// {gen}']
     for rec in records:
-        line = rowgen.line_directive(rec, rows_path)
+        line = surface.line_directive(rec, rows_path)
         args = ', '.join(f'({a.kind}, {a.name})' for a in rec.args) or '(DNNVOID, )'
         table += rec.comment + [line, f'RVN_DNN({rec.template}, {rec.result}, {args})']
     for p in PRECISIONS:
@@ -75,25 +76,25 @@ def generate(root, out, rowgen):
             if name in seen:
                 raise rec.err(name + ' twice')
             seen.add(name)
-            params = [rowgen.c_param(REAL[p] if a.kind == 'DNNRS' else kinds[a.kind]['type'], a.name)
+            params = [surface.c_param(REAL[p] if a.kind == 'DNNRS' else kinds[a.kind]['type'], a.name)
                       for a in rec.args] or ['void']
             result = results[rec.result][0]
             core = f'rvn_dnn_{rec.template}_{p}'
-            decls.append(rowgen.declaration(result, name, params))
-            core_decls.append(rowgen.declaration(result, core, params))
-            core_defs += [rowgen.line_directive(rec, rows_path),
-                          f'RVN_CORE_EXPORT {rowgen.declaration(result, core, params)[:-1]} {{',
+            decls.append(surface.declaration(result, name, params))
+            core_decls.append(surface.declaration(result, core, params))
+            core_defs += [surface.line_directive(rec, rows_path),
+                          f'RVN_CORE_EXPORT {surface.declaration(result, core, params)[:-1]} {{',
                           f'  return unimplemented<{result}>();', '}']
             exports.append(name)
-            src += [rowgen.line_directive(rec, rows_path),
-                    f'extern "C" RVN_EXPORT {rowgen.declaration(result, name, params)[:-1]} {{',
+            src += [surface.line_directive(rec, rows_path),
+                    f'extern "C" RVN_EXPORT {surface.declaration(result, name, params)[:-1]} {{',
                     f'  return {core}({", ".join(a.name for a in rec.args)});', '}']
     table.append('#undef RVN_DNN')
-    write_if_changed(os.path.join(out, 'dnn', 'dnn.def'), '\n'.join(table) + '\n')
-    write_if_changed(os.path.join(out, 'dnn', 'entries.cpp'), '\n'.join(src) + '\n')
-    write_if_changed(os.path.join(out, 'dnn', 'core_entries.h'), '\n'.join(core_decls) + '\n')
-    write_if_changed(os.path.join(out, 'dnn', 'unimplemented.inc'), '\n'.join(core_defs) + '\n')
-    rowgen.write_public(out, 'dnn', decls, exports)
+    write_lines(os.path.join(out, 'dnn', 'dnn.def'), table)
+    write_lines(os.path.join(out, 'dnn', 'entries.cpp'), src)
+    write_lines(os.path.join(out, 'dnn', 'core_entries.h'), core_decls)
+    write_lines(os.path.join(out, 'dnn', 'unimplemented.inc'), core_defs)
+    surface.write_public(out, 'dnn', decls, exports)
 
 
 TABLE_HEAD = '''/* Neural-network entries: one row per operation, each exported as

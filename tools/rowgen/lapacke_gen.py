@@ -24,7 +24,7 @@ only the units the C interface adds. It writes, under <out>/lapacke/:
                  (frame.hpp includes it);
   declarations.h, exports.list  both levels' declarations and names, the
                  family's part of the public header and of the export
-                 list (rowgen.write_public).
+                 list (surface.write_public).
 
 The record format is described in docs/routine-records.md.
 """
@@ -32,7 +32,8 @@ import copy
 import os
 import re
 
-from recordfile import FamilyRecord, read_records, split_head, write_if_changed
+import surface
+from surface import FamilyRecord, read_records, split_head, write_lines
 
 import vocabulary
 
@@ -54,10 +55,10 @@ TYPES = {}
 HIGH_ONLY = set()
 
 
-def read_kinds(rowgen, kinds):
+def read_kinds(kinds):
     for name, (by, kind, mid) in vocabulary.lapacke_kinds().items():
         if by == 'P':
-            TYPES[name] = lambda p, part=kind: kinds[rowgen.precision_kind(part, p)]['type']
+            TYPES[name] = lambda p, part=kind: kinds[surface.precision_kind(part, p)]['type']
         else:
             TYPES[name] = lambda p, kind=kind: kinds[kind]['type']
         if not mid:
@@ -104,7 +105,7 @@ FORMS = {
 PACKED_LD = 'NOLD'
 
 
-class LapackeError(Exception):
+class LapackeError(surface.RecordError):
     pass
 
 
@@ -221,12 +222,12 @@ def parse_unit(rec, tok, lapack=None):
 
 # The element a LAPACK kind is of, for precision p: the precision's element
 # (E) or real (R), or the element one precision lower (LE) or higher (HE).
-def element_class(kind, p, rowgen):
+def element_class(kind, p):
     if kind in ('E', 'R'):
         return kind
-    row = rowgen.PRECISION[p]
-    for cls, q in (('E', p), ('R', rowgen.REAL_LETTER[p]), ('LE', row['lower']), ('HE', row['higher'])):
-        if q and kind == rowgen.PRECISION[q]['E']:
+    row = surface.PRECISION[p]
+    for cls, q in (('E', p), ('R', surface.REAL_LETTER[p]), ('LE', row['lower']), ('HE', row['higher'])):
+        if q and kind == surface.PRECISION[q]['E']:
             return cls
     return None
 
@@ -243,14 +244,14 @@ class LapackArg:
         self.name, self.kind, self.cls, self.extent = name, kind, cls, extent
 
 
-def lapack_args(a_list, p, rowgen):
+def lapack_args(a_list, p):
     """The arguments of a LAPACK record in precision p, in its order, info
     and the leading dimensions (they follow their matrix) left out."""
     out = []
     for a in a_list:
         if a.derived or a.name == 'info':
             continue
-        cls = element_class(a.kind, p, rowgen)
+        cls = element_class(a.kind, p)
         if a.letters is not None or a.kind == 'C':
             kind = 'C'
         elif a.kind == 'I':
@@ -267,12 +268,12 @@ def lapack_args(a_list, p, rowgen):
 
 class LapackRecords:
     """The LAPACK records by name, read when a record first points to one."""
-    def __init__(self, root, rowgen):
-        self.path, self.rowgen, self.records = os.path.join(root, 'lapack', 'routines.rows'), rowgen, None
+    def __init__(self, root):
+        self.path, self.records = os.path.join(root, 'lapack', 'routines.rows'), None
 
     def find(self, rec, name, p):
         if self.records is None:
-            self.records = self.rowgen.parse(self.path)[0] if os.path.exists(self.path) else []
+            self.records = surface.parse(self.path)[0] if os.path.exists(self.path) else []
         for r in self.records:
             if r.template != name:
                 continue
@@ -289,13 +290,7 @@ def resolve(rec, lapack):
         if rec.rename:
             raise rec.err('rename: names the arguments of a LAPACK record; the record points to none')
         return
-    ws = set()
-    for tok in rec.ws:
-        m = WS_RE.match(tok)
-        if m:
-            ws.add(m.group('name'))
-            if m.group('phase') == 'q' and m.group('p').strip():
-                ws.add(m.group('p').strip())
+    ws = workspace_names(rec)
     own = {}
     for tok in rec.tokens:
         m = UNIT_RE.match(tok)
@@ -304,13 +299,48 @@ def resolve(rec, lapack):
         if m.group('name') in own:
             raise rec.err(m.group('name') + ' twice')
         own[m.group('name')] = tok
+    args, largs = lapack_arguments(rec, lapack, ws)
+    arrays = [m.group('name') for tok in rec.ws for m in [WS_RE.match(tok)] if m and m.group('phase') != 'let']
+    mark_late(rec, args, largs, ws, arrays)
+    rec.units = record_units(rec, args, own)
+    noinfo = not any(a.name == 'info' for a in largs)
+    if rec.noinfo and not noinfo:
+        raise rec.err(f'noinfo, but the LAPACK record {rec.lapack} has info')
+    rec.noinfo = noinfo
+    # the core takes the LAPACK routine's arguments in its order
+    rec.core_order = [a.name for a in largs if a.name != 'info']
+    # the workspace's kinds where the record's ws: gives none
+    rec.ws_kinds = {a.name: a.kind for a in lapack_args(largs, rec.precisions[0][-1]) if a.kind}
+    # a work array's leading dimension, which the middle level takes after
+    # it and the high level sets (a queried array's size is its query's)
+    rec.ws_ld = {a.name: a.extent for a in largs if a.name in arrays and a.extent and a.form != 'ws'}
+
+
+def workspace_names(rec):
+    """The LAPACK arguments the record's ws: takes over: its arrays and
+    the size arguments of their queries."""
+    ws = set()
+    for tok in rec.ws:
+        m = WS_RE.match(tok)
+        if m:
+            ws.add(m.group('name'))
+            if m.group('phase') == 'q' and m.group('p').strip():
+                ws.add(m.group('p').strip())
+    return ws
+
+
+def lapack_arguments(rec, lapack, ws):
+    """The LAPACK record's arguments the C interface takes (those of ws:
+    left out) and all of them, as a complex precision gives them where the
+    record has one; refused where the precisions' records give other
+    arguments or rename: names one they do not have."""
     found, renamed = [], set()
     for p in rec.precisions:
         # an extension's precisions (rvn_s...) are its LAPACK record's letters
         p = p[-1] if rec.ext else p
         lrec = lapack.find(rec, rec.lapack, p)
         largs = c_names(rec, lrec.args, renamed)
-        args = [a for a in lapack_args(largs, p, lapack.rowgen) if a.name not in ws]
+        args = [a for a in lapack_args(largs, p) if a.name not in ws]
         found.append((p, [(a.name, a.kind, a.cls, a.extent) for a in args], args, largs))
     unused = [old for old in rec.rename if old not in renamed]
     if unused:
@@ -318,15 +348,18 @@ def resolve(rec, lapack):
     # the arguments as a complex precision gives them, where the record has
     # one: in a real precision the element and its real are one type, which
     # its LAPACK record may name either way
-    real = lapack.rowgen.REAL_LETTER
+    real = surface.REAL_LETTER
     _, key, args, largs = ([f for f in found if real[f[0]] != f[0]] or found)[-1]
     for p, other, _, _ in found:
         if not same_arguments(key, other, real[p] == p):
             raise rec.err(f'the LAPACK records of {rec.lapack} give the precisions other arguments')
-    # the arguments the LAPACK routine takes after a workspace array that
-    # are no workspace themselves: the high level's, which the middle level
-    # takes after its work arrays (HI/PI, HIA/PIA)
-    arrays = [m.group('name') for tok in rec.ws for m in [WS_RE.match(tok)] if m and m.group('phase') != 'let']
+    return args, largs
+
+
+def mark_late(rec, args, largs, ws, arrays):
+    """The arguments the LAPACK routine takes after a workspace array that
+    are no workspace themselves: the high level's, which the middle level
+    takes after its work arrays (HI/PI, HIA/PIA); sets rec.late."""
     after = next((i for i, a in enumerate(largs) if a.name in arrays), None)
     late = [a.name for a in largs[after:] if not a.derived and a.name != 'info' and a.name not in ws] \
         if after is not None else []
@@ -337,6 +370,12 @@ def resolve(rec, lapack):
                 raise rec.err(f'{a.name}: a {a.kind} argument after the workspace of {rec.lapack}')
             a.kind = 'H' + a.kind
             rec.late.append(('PI' if a.kind == 'HI' else 'PIA', a.name))
+
+
+def record_units(rec, args, own):
+    """The units of the LAPACK record's arguments, each the record's own
+    (own, by name) where it states one, then the record's arguments only
+    the high level has."""
     names = [a.name for a in args]
     # an argument only the C interface's high level has (a kind the middle
     # level does not take, filled from the work arrays by post:) follows
@@ -369,18 +408,7 @@ def resolve(rec, lapack):
             raise rec.err(f'{a.name}: the LAPACK record\'s kind has no C kind: the record states it')
         else:
             units.append(Unit(a.name, a.kind, '', None, [], a.extent, None))
-    rec.units = units + added
-    noinfo = not any(a.name == 'info' for a in largs)
-    if rec.noinfo and not noinfo:
-        raise rec.err(f'noinfo, but the LAPACK record {rec.lapack} has info')
-    rec.noinfo = noinfo
-    # the core takes the LAPACK routine's arguments in its order
-    rec.core_order = [a.name for a in largs if a.name != 'info']
-    # the workspace's kinds where the record's ws: gives none
-    rec.ws_kinds = {a.name: a.kind for a in lapack_args(largs, rec.precisions[0][-1], lapack.rowgen) if a.kind}
-    # a work array's leading dimension, which the middle level takes after
-    # it and the high level sets (a queried array's size is its query's)
-    rec.ws_ld = {a.name: a.extent for a in largs if a.name in arrays and a.extent and a.form != 'ws'}
+    return units + added
 
 
 def c_names(rec, largs, renamed):
@@ -416,12 +444,10 @@ def same_arguments(key, other, real):
 
 # The head of a routine record and of a utility record (the utilities'
 # table, below).
-HEAD = r'\?(\w+)\s+\{([^}]*)\}((?:\s+\w+(?:\(\??\w+\))?)*)'
-HEAD_USAGE = '?name {precisions} [variant] [noinfo] [lapack[(name)]]: arguments'
 
 
 def routine_head(rec, line):
-    (rec.name, precisions, words), argtext = split_head(rec, line, HEAD, HEAD_USAGE)
+    (rec.name, precisions, words), argtext = split_head(rec, line, *surface.head_form('lapacke routine'))
     precs = precisions.split()
     rec.ext = precs == [EXT]
     if not rec.ext and (''.join(precs) not in SETS or any(len(x) != 1 for x in precs)):
@@ -504,7 +530,6 @@ def read(path):
 # defined in lapacke/checks.cpp) or void (a conversion, lapacke/conversions.cpp).
 UTILITY_TABLE = 'utilities.def'
 UTILITY_RESULTS = {'rvn_int': 'checks', 'void': 'conversions'}
-UTILITY_HEAD = r'(\w+)\s+\{([^}]*)\}\s+(\w+)'
 
 
 class Utility(FamilyRecord):
@@ -518,8 +543,7 @@ class Utility(FamilyRecord):
 
 
 def utility_head(u, line):
-    (u.suffix, precisions, u.result), argtext = split_head(u, line, UTILITY_HEAD,
-                                                           'utility record: suffix {precisions} result: arguments')
+    (u.suffix, precisions, u.result), argtext = split_head(u, line, *surface.head_form('lapacke utility'))
     u.precisions = precisions.split()
     if ''.join(u.precisions) not in SETS or any(len(x) != 1 for x in u.precisions):
         raise u.err('precision set ' + precisions)
@@ -547,8 +571,8 @@ def utility_definition(u, p):
             ('return ' if u.result != 'void' else '') + call, '}']
 
 
-def utility_declaration(u, p, rowgen):
-    return rowgen.declaration(u.result, f'LAPACKE_{p}{u.suffix}', [rowgen.c_param(TYPES[k](p), n) for k, n in u.args])
+def utility_declaration(u, p):
+    return surface.declaration(u.result, f'LAPACKE_{p}{u.suffix}', [surface.c_param(TYPES[k](p), n) for k, n in u.args])
 
 
 def utility_overload(u, p):
@@ -559,22 +583,21 @@ def utility_overload(u, p):
             ', '.join(n for k, n in u.args) + '); }')
 
 
-def write_utilities(utilities, rows_path, d, rowgen):
+def write_utilities(utilities, rows_path, d):
     """The utilities' row table (utilities.def, the old row form the tests
     read), their definitions, one file per result
     (<checks|conversions>_exports.inc, included by the hand source that
     holds the templates), and the layer's declarations of them and its
     overloads by element type (utilities.hpp, included by lapacke/api.hpp);
     returns their public declarations and names."""
-    head = '/* Generated by tools/rowgen/lapacke_gen.py from lapacke/routines.rows: edit the records there. */'
-    table = [head, '#include "rvn/lapacke_kinds.h"']
-    chead = head.replace('/*', '//', 1).replace(' */', '')
+    table = [f'/* {surface.generated_by("lapacke")} */', '#include "rvn/lapacke_kinds.h"']
+    chead = '// ' + surface.generated_by('lapacke')
     defs = {f: [chead] for f in UTILITY_RESULTS.values()}
     layer = [chead, '// The utilities as the layer calls them. Included by lapacke/api.hpp.', 'extern "C" {']
     overloads = ['namespace rvn::lapacke::x {']
     decls, names, seen = [], [], set()
     for u in utilities:
-        line = f'#line {u.line} "{rows_path}"'
+        line = surface.line_directive(u, rows_path)
         table += u.comment + [line, utility_row(u)]
         for p in u.precisions:
             name = f'LAPACKE_{p}{u.suffix}'
@@ -582,15 +605,15 @@ def write_utilities(utilities, rows_path, d, rowgen):
                 raise u.err(name + ' twice')
             seen.add(name)
             defs[UTILITY_RESULTS[u.result]] += [line] + utility_definition(u, p)
-            decls.append(utility_declaration(u, p, rowgen))
+            decls.append(utility_declaration(u, p))
             names.append(name)
             layer += [line, f'RVN_EXPORT {u.result} {name}(' + ', '.join(typed(p, k, n) for k, n in u.args) + ');']
             overloads += [line, utility_overload(u, p)]
-    write_if_changed(os.path.join(d, 'utilities.def'), '\n'.join(table + ['#undef RVN_LKU']) + '\n')
-    write_if_changed(os.path.join(d, 'utilities.hpp'),
-                     '\n'.join(layer + ['}  // extern "C"', ''] + overloads + ['}  // namespace rvn::lapacke::x']) + '\n')
+    write_lines(os.path.join(d, 'utilities.def'), table + ['#undef RVN_LKU'])
+    write_lines(os.path.join(d, 'utilities.hpp'),
+                layer + ['}  // extern "C"', ''] + overloads + ['}  // namespace rvn::lapacke::x'])
     for f, src in defs.items():
-        write_if_changed(os.path.join(d, f + '_exports.inc'), '\n'.join(indent(src)) + '\n')
+        write_lines(os.path.join(d, f + '_exports.inc'), indent(src))
     return decls, names
 
 
@@ -699,6 +722,35 @@ def term_tokens(term):
     return out
 
 
+def bracket_tokens(ts, i):
+    """The tokens inside the bracket at ts[i], and the index after its match."""
+    depth, j = 0, i
+    while True:
+        if ts[j][1] in '([':
+            depth += 1
+        elif ts[j][1] in ')]':
+            depth -= 1
+            if depth == 0:
+                return ts[i + 1:j], j + 1
+        j += 1
+
+
+def call_arguments(inner):
+    """The tokens of each argument of a call, split at its top-level commas."""
+    parts, cur, depth = [], [], 0
+    for t in inner:
+        if t[1] in '([':
+            depth += 1
+        elif t[1] in ')]':
+            depth -= 1
+        if depth == 0 and t[1] == ',':
+            parts.append(cur)
+            cur = []
+        else:
+            cur.append(t)
+    return parts + [cur] if cur or parts else []
+
+
 def saturated(term):
     """term with every operand of a sum, difference, product or negation
     that is not a literal read as rvn::lapacke::sat, so that the whole
@@ -708,32 +760,6 @@ def saturated(term):
     same way inside."""
     toks = term_tokens(term)
     wrap = True
-
-    def group(ts, i):
-        """The tokens inside the bracket at ts[i], and the index after its match."""
-        depth, j = 0, i
-        while True:
-            if ts[j][1] in '([':
-                depth += 1
-            elif ts[j][1] in ')]':
-                depth -= 1
-                if depth == 0:
-                    return ts[i + 1:j], j + 1
-            j += 1
-
-    def args(inner):
-        parts, cur, depth = [], [], 0
-        for t in inner:
-            if t[1] in '([':
-                depth += 1
-            elif t[1] in ')]':
-                depth -= 1
-            if depth == 0 and t[1] == ',':
-                parts.append(cur)
-                cur = []
-            else:
-                cur.append(t)
-        return parts + [cur] if cur or parts else []
 
     def level(ts):
         """The rewritten tokens, and whether they are one saturating chain."""
@@ -752,16 +778,16 @@ def saturated(term):
             kind, text = ts[i]
             keep = kind in ('num', 'lit')
             if text == '(':
-                inner, i = group(ts, i)
+                inner, i = bracket_tokens(ts, i)
                 text, keep = level(inner)
                 text = '(' + text + ')'
             else:
                 i += 1
                 if kind == 'name' and i < len(ts) and ts[i][1] == '(':
-                    inner, i = group(ts, i)
-                    text += '(' + ', '.join(level(a)[0] for a in args(inner)) + ')'
+                    inner, i = bracket_tokens(ts, i)
+                    text += '(' + ', '.join(level(a)[0] for a in call_arguments(inner)) + ')'
             while i < len(ts) and ts[i][1] == '[':
-                inner, i = group(ts, i)
+                inner, i = bracket_tokens(ts, i)
                 text += '[' + level(inner)[0] + ']'
             items.append(('x', prefix, text, keep))
             want = False
@@ -872,74 +898,104 @@ def item_entry(rec, key, tok, pos, extents, wnames=()):
             raise rec.err(f'{key}: {tok}: {name} is no argument of the routine') from None
 
     if key == 'post':
-        m = POST_ITEM_RE.match(tok)
-        p = split_top(m.group('p')) if m else []
-        if len(p) != 3 or (m.group('zero') and m.group('dir') == 'into'):
-            raise rec.err(f'post: {tok}: a high-level array and a work array, its offset and count, '
-                          'name@from(work,offset,count)[+else(0)] after the call or name@into(work,offset,count) '
-                          'before it')
-        name, (work, off, count) = m.group('name'), p
-        at(name)
-        kinds = {u.name: u.kind for u in rec.units}
-        if kinds.get(name) not in HIGH_ONLY:
-            raise rec.err(f'post: {tok}: {name} is no argument only the high level has')
-        if work not in wnames:
-            raise rec.err(f'post: {tok}: {work} is no work array of the middle level')
-        if m.group('dir') == 'into':
-            return [work, name, off, count, 'BEFORE']
-        return [name, work, off, count] + (['0'] if m.group('zero') else [])
+        return post_entry(rec, tok, at, wnames)
     if key == 'nans' and '@hook(' in tok:
-        m = HOOK_ITEM_RE.match(tok)
-        if not m or not m.group('p').strip():
-            raise rec.err(f'nans: {tok}: a check through a hook, name@hook(call)[?(condition)]')
-        return [str(at(m.group('name'))), (m.group('cond') or '1').strip(), f'hook({m.group("p").strip()})']
-
+        return hook_entry(rec, tok, at)
     if key == 'lds':
-        m = LD_ITEM_RE.match(tok)
-        if not m:
-            raise rec.err(f'lds: {tok}: a leading dimension and its columns, ld@(columns)[?(condition)]')
-        return [m.group('name'), m.group('p').strip(), str(at(m.group('name'))), (m.group('cond') or '1').strip()]
+        return ld_entry(rec, tok, at)
     if key == 'subst':
-        m = SUBST_ITEM_RE.match(tok)
-        value = m and (m.group('value') or '').strip()
-        if not m or (m.group('when') == 'let' and not value) or (m.group('when') == 'len' and m.group('value')):
-            raise rec.err(f'subst: {tok}: an argument the core receives otherwise in a row-major call, '
-                          'name@flip[(value)], or in either layout, name@let(value), or an option letter\'s '
-                          'hidden length, name@len')
-        name = m.group('name')
-        at(name)
-        if m.group('when') == 'len':
-            if not any(u.name == name and u.kind == 'C' for u in rec.units):
-                raise rec.err(f'subst: {tok}: only an option letter has a hidden length')
-            return [name + '_len', '::rvn::lapacke::hidden_length{1}']
-        if m.group('when') == 'let':
-            return [name, value]
-        value = value or f'::rvn::lapacke::flip({name})'
-        return [name, f'::rvn::lapacke::row_major(matrix_layout) ? {value} : {name}']
+        return subst_entry(rec, tok, at)
     if key == 'work':
-        m = WORK_ITEM_RE.match(tok)
-        if not m:
-            raise rec.err(f'work: {tok}: an array and its count, name@pre(count[;size]), @post(count[;size]) or '
-                          '@q(size[;count]), a leading dimension and its value, name@let(value)[?(condition)], '
-                          'an array whose own query ends the call\'s, name@endq?(condition), the middle level\'s '
-                          'block of an array, name@mid(count)[?(condition)]')
-        name, cond = m.group('name'), (m.group('cond') or '1').strip()
-        if m.group('endq'):
-            # the array's size query (its size argument -1 or -2) answers
-            # the call's query alone: the query returns after it
-            return [name, 'ENDQ', '0', 'NOSIZE', cond]
-        phase, p = m.group('phase'), m.group('p').strip()
-        # after ';' a queried array's count of elements the query writes, a
-        # fixed array's size argument, which the high level sets to its count
-        p, _, more = (x.strip() for x in p.partition(';'))
-        if phase == 'q':
-            return [name, 'Q', more or '0', p, cond]
-        if more and phase in ('let', 'mid'):
-            what = 'a leading dimension set' if phase == 'let' else 'a middle-level block'
-            raise rec.err(f'work: {tok}: {what} has no size')
-        if phase == 'mid' and name not in wnames:
-            raise rec.err(f'work: {tok}: {name} is no work array of the middle level')
-        return [name, phase.upper(), p, more or 'NOSIZE', cond]
+        return work_entry(rec, tok, wnames)
+    return unit_item_entry(rec, key, tok, at, extents)
+
+
+def post_entry(rec, tok, at, wnames):
+    """A copy between a high-level array and a work array (post:)."""
+    m = POST_ITEM_RE.match(tok)
+    p = split_top(m.group('p')) if m else []
+    if len(p) != 3 or (m.group('zero') and m.group('dir') == 'into'):
+        raise rec.err(f'post: {tok}: a high-level array and a work array, its offset and count, '
+                      'name@from(work,offset,count)[+else(0)] after the call or name@into(work,offset,count) '
+                      'before it')
+    name, (work, off, count) = m.group('name'), p
+    at(name)
+    kinds = {u.name: u.kind for u in rec.units}
+    if kinds.get(name) not in HIGH_ONLY:
+        raise rec.err(f'post: {tok}: {name} is no argument only the high level has')
+    if work not in wnames:
+        raise rec.err(f'post: {tok}: {work} is no work array of the middle level')
+    if m.group('dir') == 'into':
+        return [work, name, off, count, 'BEFORE']
+    return [name, work, off, count] + (['0'] if m.group('zero') else [])
+
+
+def hook_entry(rec, tok, at):
+    """A NaN check through a hook (nans:)."""
+    m = HOOK_ITEM_RE.match(tok)
+    if not m or not m.group('p').strip():
+        raise rec.err(f'nans: {tok}: a check through a hook, name@hook(call)[?(condition)]')
+    return [str(at(m.group('name'))), (m.group('cond') or '1').strip(), f'hook({m.group("p").strip()})']
+
+
+def ld_entry(rec, tok, at):
+    """A leading-dimension test (lds:)."""
+    m = LD_ITEM_RE.match(tok)
+    if not m:
+        raise rec.err(f'lds: {tok}: a leading dimension and its columns, ld@(columns)[?(condition)]')
+    return [m.group('name'), m.group('p').strip(), str(at(m.group('name'))), (m.group('cond') or '1').strip()]
+
+
+def subst_entry(rec, tok, at):
+    """What the core receives in place of an argument (subst:)."""
+    m = SUBST_ITEM_RE.match(tok)
+    value = m and (m.group('value') or '').strip()
+    if not m or (m.group('when') == 'let' and not value) or (m.group('when') == 'len' and m.group('value')):
+        raise rec.err(f'subst: {tok}: an argument the core receives otherwise in a row-major call, '
+                      'name@flip[(value)], or in either layout, name@let(value), or an option letter\'s '
+                      'hidden length, name@len')
+    name = m.group('name')
+    at(name)
+    if m.group('when') == 'len':
+        if not any(u.name == name and u.kind == 'C' for u in rec.units):
+            raise rec.err(f'subst: {tok}: only an option letter has a hidden length')
+        return [name + '_len', '::rvn::lapacke::hidden_length{1}']
+    if m.group('when') == 'let':
+        return [name, value]
+    value = value or f'::rvn::lapacke::flip({name})'
+    return [name, f'::rvn::lapacke::row_major(matrix_layout) ? {value} : {name}']
+
+
+def work_entry(rec, tok, wnames):
+    """A work array of the high level, or a leading dimension it sets (work:)."""
+    m = WORK_ITEM_RE.match(tok)
+    if not m:
+        raise rec.err(f'work: {tok}: an array and its count, name@pre(count[;size]), @post(count[;size]) or '
+                      '@q(size[;count]), a leading dimension and its value, name@let(value)[?(condition)], '
+                      'an array whose own query ends the call\'s, name@endq?(condition), the middle level\'s '
+                      'block of an array, name@mid(count)[?(condition)]')
+    name, cond = m.group('name'), (m.group('cond') or '1').strip()
+    if m.group('endq'):
+        # the array's size query (its size argument -1 or -2) answers
+        # the call's query alone: the query returns after it
+        return [name, 'ENDQ', '0', 'NOSIZE', cond]
+    phase, p = m.group('phase'), m.group('p').strip()
+    # after ';' a queried array's count of elements the query writes, a
+    # fixed array's size argument, which the high level sets to its count
+    p, _, more = (x.strip() for x in p.partition(';'))
+    if phase == 'q':
+        return [name, 'Q', more or '0', p, cond]
+    if more and phase in ('let', 'mid'):
+        what = 'a leading dimension set' if phase == 'let' else 'a middle-level block'
+        raise rec.err(f'work: {tok}: {what} has no size')
+    if phase == 'mid' and name not in wnames:
+        raise rec.err(f'work: {tok}: {name} is no work array of the middle level')
+    return [name, phase.upper(), p, more or 'NOSIZE', cond]
+
+
+def copy_overrides(rec, key, tok):
+    """A copy unit's own conditions, conversion and counts after it
+    (+in(...), +back(...), +by(...), +dims(...)): the unit and {word: value}."""
     unit, *when = split_top(tok, '+')
     if when and key != 'copies':
         raise rec.err(f'{key}: {tok}: only a copy is converted in or back on conditions of its own')
@@ -950,7 +1006,13 @@ def item_entry(rec, key, tok, pos, extents, wnames=()):
             raise rec.err(f'copies: {tok}: a copy\'s conditions are +in(condition) and +back(condition), each once, '
                           'its conversion +by(conversion) and its rows and columns +dims(rows, columns)')
         overrides[wm.group(1)] = wm.group(2).strip()
-    tok = unit
+    return unit, overrides
+
+
+def unit_item_entry(rec, key, tok, at, extents):
+    """A NaN check or a copy as the argument unit of its name and form
+    would give it (nans:, copies:), a copy with its own overrides."""
+    tok, overrides = copy_overrides(rec, key, tok)
     m = UNIT_RE.match(tok)
     if not m or not m.group('form') or m.group('kind'):
         raise rec.err(f'{key}: {tok}: an array and its storage form, name[!|>]@form(parameters[;ld])[?(condition)]')
@@ -1122,17 +1184,17 @@ class Emit:
         ns = [n for k, n in self.args if k not in HIGH_ONLY] + [n for k, n in self.wargs]
         return ', '.join((['matrix_layout'] if self.layout else []) + ns)
 
-    def declarations(self, rowgen):
+    def declarations(self):
         """Both levels as the public header declares them: the high level
         with its arguments, the middle level without the high-level-only
         ones and with the work arrays."""
         p = self.p[-1]
         lead = ['int matrix_layout'] if self.layout else []
-        high = lead + [rowgen.c_param(TYPES[k](p), n) for k, n in self.args]
-        mid = lead + [rowgen.c_param(TYPES[k](p), n) for k, n in self.args if k not in HIGH_ONLY]
-        mid += [rowgen.c_param(TYPES[k](p), n) for k, n in self.wargs]
+        high = lead + [surface.c_param(TYPES[k](p), n) for k, n in self.args]
+        mid = lead + [surface.c_param(TYPES[k](p), n) for k, n in self.args if k not in HIGH_ONLY]
+        mid += [surface.c_param(TYPES[k](p), n) for k, n in self.wargs]
         r = TYPES['RS'](p) if self.real else 'rvn_int'
-        return [rowgen.declaration(r, self.name(False), high), rowgen.declaration(r, self.name(True), mid)]
+        return [surface.declaration(r, self.name(False), high), surface.declaration(r, self.name(True), mid)]
 
     def core_fn(self):
         return f'::rvn::lapacke::core::{self.p}{self.core_r}'
@@ -1530,7 +1592,7 @@ def conversions_header(head):
                 f'std::declval<double*>(), 0)')
         out.append(f'static_assert(std::is_same_v<decltype({call}), {result}>, '
                    f'"conv_{name}: its call returns {result}, as its record in tools/rowgen/vocabulary.rows says");')
-    return '\n'.join(out) + '\n'
+    return out
 
 
 # The NaN checks of the table and the exported checks they call ({all}:
@@ -1587,72 +1649,100 @@ def check_statuses(rec, f):
 SHARDS = 8
 
 
-def generate(root, out, rowgen):
-    read_kinds(rowgen, rowgen.read_kinds())
+class Outputs:
+    """What the records give, before it is written: the row table, the
+    definitions of each group's source, the routines written by hand (their
+    declarations and the entries they are given), both levels' public
+    declarations and names."""
+
+    def __init__(self, head):
+        self.head = head
+        chead = '// ' + surface.generated_by('lapacke')
+        self.table, self.groups, self.decls, self.names = [head], {}, [], []
+        self.own = [chead, '#pragma once', '#include "lapacke/frame.hpp"']
+        self.own_src = [chead, '// Both levels of the routines written by hand; lapacke/packed_blocks.cpp includes '
+                        'this at its end.']
+
+
+def check_record(rec, f, seen):
+    """A record's own checks, after its facets are derived: its statuses,
+    the conversions its copies name and a routine given twice."""
+    check_statuses(rec, f)
+    for c in (entries(f['copies']) if f['copies'] != '()' else []):
+        check_conversion(rec, c[2])
+    for p in rec.precisions:
+        key = (p, rec.name)
+        if key in seen:
+            raise rec.err(p + rec.name + ' twice')
+        seen.add(key)
+
+
+def emit_records(records, rows_path, head):
+    """Each record's row and each of its precisions' definitions and
+    declarations, in the records' order."""
+    out, seen = Outputs(head), set()
+    # the two levels' names (rvn/names.h), row by row
+    name_set = surface.read_name_set('LAPACKE')
+    for rec in records:
+        f = derive(rec)
+        check_record(rec, f, seen)
+        line = surface.line_directive(rec, rows_path)
+        out.table += rec.comment + [line, table_row(rec, f)]
+        src = out.groups.setdefault(rec.group, [])
+        for p in rec.precisions:
+            e = Emit(rec, f, p)
+            out.decls += e.declarations()
+            out.names += [v(p, rec.name) for v in name_set]
+            if rec.variant == 'OWN':
+                out.own.append(e.decl())
+                mid, high = e.own_entries()
+                out.own_src += [line] + mid + [line] + high
+                continue
+            # each definition starts on its record's line
+            src += [e.decl(), line] + e.middle() + [line] + e.high()
+    return out
+
+
+def write_outputs(d, out):
+    """lapacke/routines.def and its shards, own.hpp, own_entries.inc,
+    conversions.hpp and each group's source (a group's stale source
+    removed)."""
+    write_lines(os.path.join(d, 'routines.def'), out.table)
+    # the same rows dealt round into SHARDS tables, for consumers that
+    # compile the rows in parallel sources (the fuzz program)
+    table = out.table
+    rows = [(table[i - 1], r) for i, r in enumerate(table) if r.startswith('RVN_LAPACKE_ROW(')]
+    for k in range(SHARDS):
+        write_lines(os.path.join(d, f'rows_{k + 1}.def'), [out.head] + [x for line_, row in rows[k::SHARDS]
+                                                                        for x in (line_, row)])
+    write_lines(os.path.join(d, 'own.hpp'), out.own)
+    write_lines(os.path.join(d, 'own_entries.inc'), indent(out.own_src))
+    write_lines(os.path.join(d, 'conversions.hpp'), conversions_header(
+        '// Generated by tools/rowgen/lapacke_gen.py from the [lapacke_conversions] records of '
+        'tools/rowgen/vocabulary.rows: edit the records there.'))
+    chead = '// ' + surface.generated_by('lapacke')
+    groups = {g: indent(src) for g, src in out.groups.items()}
+    for g, src in groups.items():
+        if src:
+            write_lines(os.path.join(d, g + '.cpp'), [chead, '#include "lapacke/frame.hpp"', ''] + src)
+    for name in os.listdir(d):
+        if name.endswith('.cpp') and name[:-4] not in groups:
+            os.remove(os.path.join(d, name))
+
+
+def generate(root, out):
+    read_kinds(surface.read_kinds())
     records, utilities = read(os.path.join(root, 'lapacke', 'routines.rows'))
-    lapack = LapackRecords(root, rowgen)
+    lapack = LapackRecords(root)
     for rec in records:
         resolve(rec, lapack)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('lapacke', 'routines.rows')
-    seen = set()
-    head = '/* Generated by tools/rowgen/lapacke_gen.py from lapacke/routines.rows: edit the records there. */'
-    table, groups, own = [head], {}, [head.replace('/*', '//', 1).replace(' */', ''), '#pragma once',
-                                      '#include "lapacke/frame.hpp"']
-    own_src = [head.replace('/*', '//', 1).replace(' */', ''),
-               '// Both levels of the routines written by hand; lapacke/packed_blocks.cpp includes this at its end.']
-    # the two levels' names (rvn/names.h) and declarations, row by row
-    name_set = rowgen.read_name_set('LAPACKE')
-    decls, names = write_utilities(utilities, rows_path,
-                                   os.path.join(out, 'lapacke'), rowgen)
-    for rec in records:
-        f = derive(rec)
-        check_statuses(rec, f)
-        for c in (entries(f['copies']) if f['copies'] != '()' else []):
-            check_conversion(rec, c[2])
-        for p in rec.precisions:
-            key = (p, rec.name)
-            if key in seen:
-                raise rec.err(p + rec.name + ' twice')
-            seen.add(key)
-        table += rec.comment
-        line = f'#line {rec.line} "{rows_path}"'
-        table.append(line)
-        table.append(table_row(rec, f))
-        src = groups.setdefault(rec.group, [])
-        for p in rec.precisions:
-            e = Emit(rec, f, p)
-            decls += e.declarations(rowgen)
-            names += [v(p, rec.name) for v in name_set]
-            if rec.variant == 'OWN':
-                own.append(e.decl())
-                mid, high = e.own_entries()
-                own_src += [line] + mid + [line] + high
-                continue
-            # each definition starts on its record's line
-            src += [e.decl(), line] + e.middle() + [line] + e.high()
     d = os.path.join(out, 'lapacke')
-    write_if_changed(os.path.join(d, 'routines.def'), '\n'.join(table) + '\n')
-    rowgen.write_public(out, 'lapacke', decls, names)
-    # the same rows dealt round into SHARDS tables, for consumers that
-    # compile the rows in parallel sources (the fuzz program)
-    rows = [(table[i - 1], r) for i, r in enumerate(table) if r.startswith('RVN_LAPACKE_ROW(')]
-    for k in range(SHARDS):
-        part = [head] + [x for line_, row in rows[k::SHARDS] for x in (line_, row)]
-        write_if_changed(os.path.join(d, f'rows_{k + 1}.def'), '\n'.join(part) + '\n')
-    write_if_changed(os.path.join(d, 'own.hpp'), '\n'.join(own) + '\n')
-    write_if_changed(os.path.join(d, 'own_entries.inc'), '\n'.join(indent(own_src)) + '\n')
-    write_if_changed(os.path.join(d, 'conversions.hpp'), conversions_header(
-        '// Generated by tools/rowgen/lapacke_gen.py from the [lapacke_conversions] records of '
-        'tools/rowgen/vocabulary.rows: edit the records there.'))
-    chead = '// Generated by tools/rowgen/lapacke_gen.py from lapacke/routines.rows: edit the records there.'
-    groups = {g: indent(src) for g, src in groups.items()}
-    for g, src in groups.items():
-        if src:
-            write_if_changed(os.path.join(d, g + '.cpp'), '\n'.join([chead, '#include "lapacke/frame.hpp"', ''] + src) + '\n')
-    for name in os.listdir(d):
-        if name.endswith('.cpp') and name[:-4] not in groups:
-            os.remove(os.path.join(d, name))
+    decls, names = write_utilities(utilities, rows_path, d)
+    text = emit_records(records, rows_path, f'/* {surface.generated_by("lapacke")} */')
+    surface.write_public(out, 'lapacke', decls + text.decls, names + text.names)
+    write_outputs(d, text)
 
 
 def indent(lines):

@@ -37,13 +37,14 @@ its argument count. It writes, under the output directory:
                      entries.cpp defines them, which dft/fftw.hpp includes;
   pde/declarations.h, pde/exports.list
                      the public header's declarations and the exported
-                     names (rowgen.write_public).
+                     names (surface.write_public).
 """
 import os
 import re
 
+import surface
 import vocabulary
-from recordfile import GenericRecord, read_records, write_if_changed
+from surface import GenericRecord, read_records, write_lines
 
 PRECISIONS = 'ds-'
 # Each table: its row macro and the prefix of its core entries.
@@ -68,7 +69,7 @@ class Record(GenericRecord):
         self.prefixed = None
 
 
-def parse(path, rowgen):
+def parse(path):
     def clause(rec, text):
         key, _, val = text.partition(':')
         if key != 'prefixed' or not re.fullmatch(r'\w+', val.strip()):
@@ -77,14 +78,14 @@ def parse(path, rowgen):
 
     def head(rec, line):
         words, sep, argtext = line.partition(':')
-        rowgen.generic_head(rec, words + sep + argtext.replace('?', MARK), PRECISIONS, KINDS, WRITTEN,
+        surface.generic_head(rec, words + sep + argtext.replace('?', MARK), PRECISIONS, KINDS, WRITTEN,
                             letters=False)
 
-    return read_records(path, rowgen.RecordError, head, clause, tables=list(TABLES), record=Record)[1]
+    return read_records(path, surface.RecordError, head, clause, tables=list(TABLES), record=Record)[1]
 
 
 class Member:
-    def __init__(self, rec, p, prefix, names, kinds, rowgen):
+    def __init__(self, rec, p, prefix, names, kinds):
         self.rec = rec
         self.l = prefix + rec.template.replace('?', p)
         self.U = self.l.upper()
@@ -98,7 +99,7 @@ class Member:
             if a.kind in OWN_TYPES:
                 t = OWN_TYPES[a.kind]
             else:
-                k = rowgen.ELEMENT[p] if a.kind == 'E' else a.kind
+                k = surface.ELEMENT[p] if a.kind == 'E' else a.kind
                 k += 'W' if a.written else ''
                 if k not in kinds:
                     raise rec.err(f'{a.name}: no kind {k} in kinds.h')
@@ -107,19 +108,19 @@ class Member:
             self.core_types.append(CORE_TYPES.get(a.kind, t))
 
 
-def members_of(records, table, names, kinds, rowgen):
+def members_of(records, table, names, kinds):
     """A table's members in its order: the precisions in turn, then the
     routines without them; then the same under their prefixed names."""
     recs = [r for r in records if r.table == table]
     order = [(r, p) for p in 'ds' for r in recs if p in r.precisions] + [(r, '') for r in recs if r.precisions == ['-']]
-    out = [Member(r, p, '', names, kinds, rowgen) for r, p in order]
-    out += [Member(r, p, r.prefixed, names, kinds, rowgen) for r, p in order if r.prefixed]
+    out = [Member(r, p, '', names, kinds) for r, p in order]
+    out += [Member(r, p, r.prefixed, names, kinds) for r, p in order if r.prefixed]
     return out
 
 
-def generate(root, out, rowgen):
-    records, rows_path, kinds, (names,) = rowgen.own_family(root, 'pde', parse, 'PDE')
-    gen = rowgen.generated_by('pde')
+def generate(root, out):
+    records, rows_path, kinds, (names,) = surface.own_family(root, 'pde', parse, 'PDE')
+    gen = surface.generated_by('pde')
     decls, exports, seen = [], [], set()
     # the core's entries as plain declarations (rvn/core/pde.h includes
     # them): every argument an address
@@ -129,38 +130,38 @@ def generate(root, out, rowgen):
     src = [f'// {gen}', '#include "rvn/core/pde.h"', '#include "rvn/export.h"', '', 'extern "C" {']
     for table, (macro, core) in TABLES.items():
         body, last = [f'/* {gen} */', TABLE_HEAD[table]], None
-        for m in members_of(records, table, names, kinds, rowgen):
+        for m in members_of(records, table, names, kinds):
             if m.l in seen:
                 raise m.rec.err(m.l + ' twice')
             seen.add(m.l)
-            line = rowgen.line_directive(m.rec, rows_path)
+            line = surface.line_directive(m.rec, rows_path)
             if m.rec is not last:
                 if m.rec.comment:
                     body += m.rec.comment
                 last = m.rec
             args = ', '.join(f'({t.strip()}, {n})' for t, n in m.args)
             body += [line, f'{macro}({m.l}, {m.U}, {len(m.args)},', f'  {args})']
-            params = [rowgen.c_param(t, n) for t, n in m.args]
-            decls += [rowgen.declaration('void', n, params) for n in m.names]
+            params = [surface.c_param(t, n) for t, n in m.args]
+            decls += [surface.declaration('void', n, params) for n in m.names]
             exports += m.names
             first, *others = m.names
             addresses = ', '.join(f'void *{n}' for _, n in m.args)
-            core_decls.append(rowgen.declaration('void', m.core,
+            core_decls.append(surface.declaration('void', m.core,
                                                  ', '.join(f'void *a{i}' for i in range(1, len(m.args) + 1))))
-            core_params = [rowgen.c_param(t, n) for t, (_, n) in zip(m.core_types, m.args)]
-            core_defs += [line, f'RVN_CORE_EXPORT {rowgen.declaration("void", m.core, core_params)[:-1]} {{',
+            core_params = [surface.c_param(t, n) for t, (_, n) in zip(m.core_types, m.args)]
+            core_defs += [line, f'RVN_CORE_EXPORT {surface.declaration("void", m.core, core_params)[:-1]} {{',
                           f'  {m.body}({", ".join(n for _, n in m.args)});', '}']
             if table == 'trig.def':
                 trig_decls += [line, f'RVN_EXPORT void {first}({addresses});']
             src += [line, f'RVN_EXPORT void {first}({addresses}) {{ {m.core}({", ".join(n for _, n in m.args)}); }}']
             src += [f'RVN_EXPORT void {n}({addresses}) __attribute__((alias("{first}")));' for n in others]
-        write_if_changed(os.path.join(out, 'pde', table), '\n'.join(body) + '\n')
+        write_lines(os.path.join(out, 'pde', table), body)
     src.append('}')
-    rowgen.write_public(out, 'pde', decls, exports)
-    write_if_changed(os.path.join(out, 'pde', 'entries.cpp'), '\n'.join(src) + '\n')
-    write_if_changed(os.path.join(out, 'pde', 'core_entries.h'), '\n'.join(core_decls) + '\n')
-    write_if_changed(os.path.join(out, 'pde', 'trig_entries.h'), '\n'.join(trig_decls) + '\n')
-    write_if_changed(os.path.join(out, 'pde', 'core_bodies.inc'), '\n'.join(core_defs) + '\n')
+    surface.write_public(out, 'pde', decls, exports)
+    write_lines(os.path.join(out, 'pde', 'entries.cpp'), src)
+    write_lines(os.path.join(out, 'pde', 'core_entries.h'), core_decls)
+    write_lines(os.path.join(out, 'pde', 'trig_entries.h'), trig_decls)
+    write_lines(os.path.join(out, 'pde', 'core_bodies.inc'), core_defs)
 
 
 TABLE_HEAD = {

@@ -41,7 +41,8 @@ name to replace what it continues at.
 import os
 import re
 
-from recordfile import read_records, split_head, write_if_changed
+import surface
+from surface import read_records, split_head, write_if_changed, write_lines
 
 # The argument registers in order, at each load width, and its move.
 REGISTERS = {'U64': ('%rdi', '%rsi', '%rdx', '%rcx', '%r8', '%r9'),
@@ -53,8 +54,7 @@ LOADED = {'U64': ('a uint64_t or an address', lambda t: t == 'uint64_t' or t.end
           'I32': ('an int32_t', lambda t: t == 'int32_t')}
 PARAMETER = re.compile(r'(.*?[\w*])\s*\b(\w+)')
 # The record heads, before the prototype: each record's form.
-HEADS = {'serv': r'serv (\w+) (\w+) -> (\w+)(?: (\w+))?', 'forward': r'forward (\w+) -> (\w+)(?: (\w+))?',
-         'hand': r'hand (\w+)'}
+HEADS = ('serv', 'forward', 'hand')
 USAGE = ('a record is serv name C-name -> core [C-core][: loads] = prototype, '
          'forward name -> target [core|aux|undeclared] = prototype or hand name')
 # Where a forward is declared: the public header (no word), the core's
@@ -62,7 +62,7 @@ USAGE = ('a record is serv name C-name -> core [C-core][: loads] = prototype, '
 WHERE = ('core', 'aux', 'undeclared')
 
 
-def parse(path, rowgen):
+def parse(path):
     def head(rec, line):
         words = line.split()
         rec.what = words[0] if words else ''
@@ -73,7 +73,7 @@ def parse(path, rowgen):
             raise rec.err('record head: ' + USAGE)
         # a serv record's loads are its arguments, left out with their ':'
         # where it loads none; the other records have none
-        rec.fields, loads = split_head(rec, line, HEADS[rec.what], USAGE,
+        rec.fields, loads = split_head(rec, line, *surface.head_form('service ' + rec.what, USAGE),
                                        arguments=None if rec.what == 'serv' else False)
         if rec.what == 'forward':
             rec.fields, rec.where = rec.fields[:2], rec.fields[2]
@@ -89,7 +89,7 @@ def parse(path, rowgen):
         if rec.what != 'hand':
             prototype_of(rec, prototype)
 
-    return read_records(path, rowgen.RecordError, head, one=True)[1]
+    return read_records(path, surface.RecordError, head, one=True)[1]
 
 
 def prototype_of(rec, text):
@@ -115,26 +115,26 @@ def prototype_of(rec, text):
             raise rec.err(f'load {w} of {n} ({t}): {w} loads {what}')
 
 
-def c_params(rec, rowgen):
+def c_params(rec):
     """A record's parameters as its prototype spells them."""
-    return [rowgen.c_param(t, n) for t, n in rec.params] or ['void']
+    return [surface.c_param(t, n) for t, n in rec.params] or ['void']
 
 
-def declarations(rec, rowgen, fortran):
+def declarations(rec, fortran):
     """A serv record's public declarations: the C-convention name with the
     record's prototype, then each Fortran-convention name, which takes each
     loaded parameter at its address."""
     name, cname = rec.fields[:2]
-    c = c_params(rec, rowgen)
-    f = [rowgen.c_param(f'{t}const *' if t.endswith('*') else f'const {t} *', n)
+    c = c_params(rec)
+    f = [surface.c_param(f'{t}const *' if t.endswith('*') else f'const {t} *', n)
          for t, n in rec.params[:len(rec.loads)]] + c[len(rec.loads):]
-    return [rowgen.declaration(rec.result, cname, c)] + [rowgen.declaration(rec.result, v(name, name.upper()), f)
+    return [surface.declaration(rec.result, cname, c)] + [surface.declaration(rec.result, v(name, name.upper()), f)
                                                          for v in fortran]
 
 
-def core_entries(rec, rowgen):
+def core_entries(rec):
     """The core entries a serv record continues at, with its prototype."""
-    return [rowgen.declaration(rec.result, core, c_params(rec, rowgen)) for core in rec.fields[2:] if core]
+    return [surface.declaration(rec.result, core, c_params(rec)) for core in rec.fields[2:] if core]
 
 
 def c_type(rec):
@@ -181,9 +181,9 @@ def assembly(names, loads, target):
     return 'asm(' + '\n    '.join(f'"{t}"' for t in text) + ');'
 
 
-def generate(root, out, rowgen):
-    records, rows_path, _, (fortran,) = rowgen.own_family(root, 'service', parse, 'SERV_F')
-    gen = rowgen.generated_by('service')
+def generate(root, out):
+    records, rows_path, _, (fortran,) = surface.own_family(root, 'service', parse, 'SERV_F')
+    gen = surface.generated_by('service')
     table = [f'/* {gen} */', TABLE_HEAD]
     src = [f'// {gen}', '// Each entry is a tail jump to the next name through the procedure linkage',
            '// table, so that any argument list and any result pass through untouched and',
@@ -191,31 +191,31 @@ def generate(root, out, rowgen):
     same_types(records)
     exports, seen, decls, entries, forwards = [], set(), [], [f'/* {gen} */'], {None: [], 'core': [], 'aux': []}
     for rec in records:
-        line = rowgen.line_directive(rec, rows_path)
+        line = surface.line_directive(rec, rows_path)
         if rec.what == 'hand':
             names = [rec.fields[0]]
         elif rec.what == 'forward':
             names = [rec.fields[0]]
             table += rec.comment + [line, table_row(rec)]
             src += [line, assembly(names, [], rec.fields[1])]
-            forwards.get(rec.where, []).append(rowgen.declaration(rec.result, names[0], c_params(rec, rowgen)))
+            forwards.get(rec.where, []).append(surface.declaration(rec.result, names[0], c_params(rec)))
         else:
             name, cname, core, ccore = rec.fields
             f_names = [v(name, name.upper()) for v in fortran]
             names = f_names + [cname]
             table += rec.comment + [line, table_row(rec)]
             src += [line, assembly(f_names, rec.loads, core), assembly([cname], [], ccore or core)]
-            decls += declarations(rec, rowgen, fortran)
-            entries += core_entries(rec, rowgen)
+            decls += declarations(rec, fortran)
+            entries += core_entries(rec)
         for n in names:
             if n in seen:
                 raise rec.err(n + ' twice')
             seen.add(n)
         exports += names
-    write_if_changed(os.path.join(out, 'service', 'service.def'), '\n'.join(table) + '\n')
-    write_if_changed(os.path.join(out, 'service', 'forwards.cpp'), '\n'.join(src) + '\n')
-    rowgen.write_public(out, 'service', decls + forwards[None], exports)
-    write_if_changed(os.path.join(out, 'service', 'core_entries.h'), '\n'.join(entries + forwards['core']) + '\n')
+    write_lines(os.path.join(out, 'service', 'service.def'), table)
+    write_lines(os.path.join(out, 'service', 'forwards.cpp'), src)
+    surface.write_public(out, 'service', decls + forwards[None], exports)
+    write_lines(os.path.join(out, 'service', 'core_entries.h'), entries + forwards['core'])
     write_if_changed(os.path.join(out, 'service', 'aux_declarations.h'), ''.join(d + '\n' for d in forwards['aux']))
 
 

@@ -38,14 +38,15 @@ it installs the hooks, calls the core entry with every argument as it came
                           defines;
   solvers/declarations.h, solvers/exports.list
                           the declarations of the public header and the
-                          exported names (rowgen.write_public).
+                          exported names (surface.write_public).
 
 The record format is described in docs/routine-records.md.
 """
 import os
 import re
 
-from recordfile import record_head, read_records, write_if_changed
+import surface
+from surface import read_records, record_head, write_if_changed, write_lines
 
 # The tables the records give, each with the prefix of its core entries and
 # the name set of its entries.
@@ -70,7 +71,7 @@ BODY_TYPES = ('E', 'R', 'Z', 'C')
 BODY_VALUES = ('nullptr', 'true', 'false')
 
 
-def parse(path, rowgen, kinds, results):
+def parse(path, kinds, results):
     def clause(rec, text):
         key, _, val = text.partition(':')
         key, val = key.strip(), val.strip()
@@ -89,12 +90,12 @@ def parse(path, rowgen, kinds, results):
     def head(rec, line):
         rec.tail, rec.upper, rec.body = 'NONE', None, None
         (rec.result, rec.hooks), argtext = record_head(rec, line, 2, 'template {precisions} result hooks: arguments',
-                                                       rowgen.PRECISIONS)
+                                                       surface.PRECISIONS)
         if rec.result not in results:
             raise rec.err(f'result {rec.result} is not in the kind vocabulary')
         if rec.hooks not in HOOKS:
             raise rec.err(f'hooks {rec.hooks}: one of ' + ', '.join(HOOKS))
-        rec.args = rowgen.parse_args(rec, argtext)
+        rec.args = surface.parse_args(rec, argtext)
         names = [a.name for a in rec.args]
         for a in rec.args:
             if a.form is not None or a.letters is not None:
@@ -104,11 +105,11 @@ def parse(path, rowgen, kinds, results):
             if a.kind in ('E', 'R') and rec.precisions == ['']:
                 raise rec.err(f'{a.name}: an element needs precisions')
             for p in rec.precisions:
-                k = kind_of(a, p, rowgen)
+                k = kind_of(a, p)
                 if k not in kinds:
                     raise rec.err(f'{a.name}: kind {k}')
 
-    return read_records(path, rowgen.RecordError, head, clause, tables=TABLES)
+    return read_records(path, surface.RecordError, head, clause, tables=TABLES)
 
 
 def parse_body(rec, text):
@@ -134,21 +135,21 @@ def parse_body(rec, text):
     return form[1], types, args
 
 
-def kind_of(a, p, rowgen):
+def kind_of(a, p):
     """The kinds.h kind of an argument in precision p: E its element, R its
     real part, ! the written form."""
-    k = rowgen.ELEMENT[p] if a.kind == 'E' else rowgen.REAL[p] if a.kind == 'R' else a.kind
+    k = surface.ELEMENT[p] if a.kind == 'E' else surface.REAL[p] if a.kind == 'R' else a.kind
     return k + 'W' if a.written else k
 
 
 class Member:
-    def __init__(self, rec, p, names, kinds, rowgen):
+    def __init__(self, rec, p, names, kinds):
         self.rec, self.kinds, self.p = rec, kinds, p
         self.l = rec.template.replace('?', p)
         self.U = rec.upper or self.l.upper()
         self.core_prefix, _ = TABLES[rec.table]
         self.core = f'rvn_{self.core_prefix}_{self.l}'
-        self.args = [(kind_of(a, p, rowgen), a.name) for a in rec.args]
+        self.args = [(kind_of(a, p), a.name) for a in rec.args]
         self.names = [n(self.l, self.U) for n in names]
         self.row = 'rvn_solverrow_' + self.l
 
@@ -160,19 +161,19 @@ def table_row(m):
             f'{m.rec.result},\n  {args})')
 
 
-def member_source(m, rowgen, line):
+def member_source(m, line):
     """The row type and every name of a member: each name installs the
     hooks and calls the core entry with every argument as it came."""
-    return '\n'.join(rowgen.untraced_source(line, m.row, m.rec.result, m.rec.hooks, m.core, 'rvn::no_check',
-                                            rowgen.params(m), rowgen.arg_names(m), m.names,
+    return '\n'.join(surface.untraced_source(line, m.row, m.rec.result, m.rec.hooks, m.core, 'rvn::no_check',
+                                            surface.params(m), surface.arg_names(m), m.names,
                                             tail=', 1' if m.rec.tail == 'ONE' else ''))
 
 
-def public_part(members, rowgen, results):
+def public_part(members, results):
     decls, exports = [], []
     for m in members:
-        params = [rowgen.c_param(m.kinds[k]['type'], n) for k, n in m.args]
-        decls += [rowgen.declaration(results[m.rec.result][0], name, params) for name in m.names]
+        params = [surface.c_param(m.kinds[k]['type'], n) for k, n in m.args]
+        decls += [surface.declaration(results[m.rec.result][0], name, params) for name in m.names]
         exports += m.names
     return decls, exports
 
@@ -192,7 +193,7 @@ def in_table_order(members, tables):
     return out
 
 
-def table_text(members, head, rows_path, rowgen):
+def table_text(members, head, rows_path):
     """The row table: each record's comment above its first row, each row
     after a #line naming its record."""
     body, seen = [head], set()
@@ -200,63 +201,62 @@ def table_text(members, head, rows_path, rowgen):
         if id(m.rec) not in seen:
             body += m.rec.comment
             seen.add(id(m.rec))
-        body += [rowgen.line_directive(m.rec, rows_path), table_row(m)]
+        body += [surface.line_directive(m.rec, rows_path), table_row(m)]
     return '\n'.join(body) + '\n'
 
 
-def generate(root, out, rowgen):
+def generate(root, out):
     rows_path = os.path.join(root, 'solvers', 'routines.rows')
-    kinds = rowgen.read_kinds()
-    results = rowgen.read_results()
-    tables, records = parse(rows_path, rowgen, kinds, results)
+    kinds = surface.read_kinds()
+    results = surface.read_results()
+    tables, records = parse(rows_path, kinds, results)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('solvers', 'routines.rows')
-    sets = {s: rowgen.read_name_set(s) for s in {TABLES[t][1] for t in tables}}
-    members = in_table_order([Member(rec, p, sets[TABLES[rec.table][1]], kinds, rowgen)
+    sets = {s: surface.read_name_set(s) for s in {TABLES[t][1] for t in tables}}
+    members = in_table_order([Member(rec, p, sets[TABLES[rec.table][1]], kinds)
                               for rec in records for p in rec.precisions], tables)
     seen = set()
     for m in members:
         if m.l in seen:
             raise m.rec.err(m.l + ' twice')
         seen.add(m.l)
-    rowgen.write_public(out, 'solvers', *public_part(members, rowgen, results))
+    surface.write_public(out, 'solvers', *public_part(members, results))
     gen = 'Generated by tools/rowgen/solvers_gen.py from solvers/routines.rows: edit the records there.'
     # the core's entries as plain declarations (rvn/core/solvers.h includes
     # them): the caller's arguments, a predefined eigensolver driver's
     # 32-bit 1 after them
-    core = rowgen.read_core_results()
-    decls = [rowgen.declaration(core[m.rec.result], m.core,
-                                rowgen.params(m) + (', int32_t one' if m.rec.tail == 'ONE' else ''))
+    core = surface.read_core_results()
+    decls = [surface.declaration(core[m.rec.result], m.core,
+                                surface.params(m) + (', int32_t one' if m.rec.tail == 'ONE' else ''))
              for m in members]
     write_if_changed(os.path.join(out, 'solvers', 'core_entries.h'), ''.join(d + '\n' for d in [f'/* {gen} */'] + decls))
     for t in tables:
         ms = [m for m in members if m.rec.table == t and m.rec.body]
         if ms:
             write_if_changed(os.path.join(out, 'solvers', 'core_' + t[:-4] + '.inc'),
-                             '\n'.join([f'// {gen}'] + core_bodies(ms, rowgen, core, rows_path)) + '\n')
+                             '\n'.join([f'// {gen}'] + core_bodies(ms, core, rows_path)) + '\n')
     for t in tables:
         ms = [m for m in members if m.rec.table == t]
-        write_if_changed(os.path.join(out, 'solvers', t), table_text(ms, f'/* {gen} */\n{TABLE_HEAD}', rows_path,
-                                                                     rowgen))
+        write_if_changed(os.path.join(out, 'solvers', t), table_text(ms, f'/* {gen} */\n{TABLE_HEAD}', rows_path))
         src = [f'// {gen}', '#include "rvn/core/solvers.h"', '#include "rvn/export.h"', '#include "service/frame.hpp"', '']
-        src += [member_source(m, rowgen, rowgen.line_directive(m.rec, rows_path)) for m in ms]
-        write_if_changed(os.path.join(out, 'solvers', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+        src += [member_source(m, surface.line_directive(m.rec, rows_path)) for m in ms]
+        write_lines(os.path.join(out, 'solvers', t[:-4] + '.cpp'), src)
 
 
-def body_types(p, rowgen):
+def body_types(p):
     """The C type or value each of BODY_TYPES stands for in precision p."""
-    kinds = rowgen.read_kinds()
+    kinds = surface.read_kinds()
 
     def type_of(kind):
         return kinds[kind]['type'].replace('const ', '').rstrip(' *')
 
-    e, r = rowgen.ELEMENT[p], rowgen.REAL[p]
-    z = next(rowgen.ELEMENT[q] for q in rowgen.PRECISIONS
-             if rowgen.REAL[q] == r and rowgen.ELEMENT[q] != r)
+    e, r = surface.ELEMENT[p], surface.REAL[p]
+    z = next(surface.ELEMENT[q] for q in surface.PRECISIONS
+             if surface.REAL[q] == r and surface.ELEMENT[q] != r)
     return {'E': type_of(e), 'R': type_of(r), 'Z': type_of(z), 'C': 'true' if e != r else 'false'}
 
 
-def core_bodies(members, rowgen, core, rows_path):
+def core_bodies(members, core, rows_path):
     """The core entries of the records with a body: clause, each after a
     #line back to its record, returning the call of its body (the 32-bit 1
     of tail: one taken but not handed on). They come in table order, but
@@ -265,13 +265,13 @@ def core_bodies(members, rowgen, core, rows_path):
     out = []
     for m in sorted(members, key=lambda m: m.rec.tail != 'ONE'):
         name, types, args = m.rec.body
-        given = body_types(m.p, rowgen) if types else {}
+        given = body_types(m.p) if types else {}
         call = name + (f'<{", ".join(given[t] for t in types)}>' if types else '')
         call += f'({", ".join(n for _, n in m.args) if args is None else ", ".join(args)})'
         result = core[m.rec.result]
-        params = rowgen.params(m) + (', int32_t' if m.rec.tail == 'ONE' else '')
-        out += [rowgen.line_directive(m.rec, rows_path),
-                f'RVN_CORE_EXPORT {rowgen.declaration(result, m.core, params)[:-1]} {{',
+        params = surface.params(m) + (', int32_t' if m.rec.tail == 'ONE' else '')
+        out += [surface.line_directive(m.rec, rows_path),
+                f'RVN_CORE_EXPORT {surface.declaration(result, m.core, params)[:-1]} {{',
                 f'  {"" if result == "void" else "return "}{call};', '}']
     return out
 

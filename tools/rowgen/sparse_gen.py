@@ -63,7 +63,7 @@ reads. It writes, under the output directory:
   sparse/declarations.h, sparse/exports.list
                           the declarations of the public header and the
                           exported names, classic then inspector-executor
-                          (rowgen.write_public).
+                          (surface.write_public).
 
 The record format is described in docs/routine-records.md.
 """
@@ -71,7 +71,8 @@ import os
 import re
 
 import checkterms
-from recordfile import FamilyRecord, record_head, read_records, write_if_changed
+import surface
+from surface import FamilyRecord, read_records, record_head, write_if_changed, write_lines
 
 PRECISIONS = 'sdcz'
 # The element kind of each precision; E stands for it, E! for its written
@@ -128,7 +129,7 @@ class Record(FamilyRecord):
         self.body = None
 
 
-def parse(path, rowgen, kinds):
+def parse(path, kinds):
     def clause(rec, s):
         key, _, val = s.partition(':')
         kw, val = key.split(), val.strip()
@@ -163,7 +164,7 @@ def parse(path, rowgen, kinds):
             raise rec.err('record head: ' + usage)
         _, argtext = record_head(rec, line, 0, usage, PRECISIONS)
         rec.precisions = [p for p in rec.precisions if p]
-        rec.args = rowgen.parse_args(rec, argtext)
+        rec.args = surface.parse_args(rec, argtext)
         names = [a.name for a in rec.args]
         for a in rec.args:
             if a.form is not None:
@@ -178,7 +179,7 @@ def parse(path, rowgen, kinds):
             if a.written and a.kind not in WRITTEN:
                 raise rec.err(f'{a.name}: a {a.kind} argument is only read')
 
-    return read_records(path, rowgen.RecordError, head, clause, tables=TABLES, record=Record)
+    return read_records(path, surface.RecordError, head, clause, tables=TABLES, record=Record)
 
 
 def ie_arg(rec, a, kinds):
@@ -320,13 +321,13 @@ def check_compares(m):
             raise m.rec.err(f'{op} {arg}: needs skykind {arg}')
 
 
-def member_source(m, rowgen, line):
+def member_source(m, line):
     """The checker, the row type and the three exported names of a member:
     each takes every argument and the caller's length of each letter and
     descriptor, and hands them on as they came."""
     lens = [n for k, n in m.args if m.kinds[k]['hidden']]
-    params = rowgen.params(m) + ''.join(f', int32_t {n}_len' for n in lens)
-    args = rowgen.arg_names(m) + ''.join(f', {n}_len' for n in lens)
+    params = surface.params(m) + ''.join(f', int32_t {n}_len' for n in lens)
+    args = surface.arg_names(m) + ''.join(f', {n}_len' for n in lens)
     out = [line, f'extern "C" RVN_EXPORT int32_t {m.checker}({params}) {{', '  rvn_int pos = 0;']
     out += [compare(m, *c) for c in m.rec.checks if c[0] in COMPARES]
     out.append('  do {')
@@ -334,20 +335,20 @@ def member_source(m, rowgen, line):
         out += [f'    if ({condition(m, *c)}) {{', f'      pos = {m.position(c[0], c[1])};', '      break;', '    }']
     out += ['  } while (false);', '  if (pos == 0) return 0;',
             f'  cdecl_xerbla("{m.literal}", &pos, {len(m.literal)});', '  return 1;', '}']
-    out += rowgen.untraced_source(line, 'rvn_spbrow_' + m.l, 'void', 'XERBLA', m.core, m.checker, params, args,
+    out += surface.untraced_source(line, 'rvn_spbrow_' + m.l, 'void', 'XERBLA', m.core, m.checker, params, args,
                                   m.names, 'void')
     return '\n'.join(out)
 
 
-def public_part(members, rowgen):
+def public_part(members):
     """The header's declarations (every name, then the checker, without the
     hidden lengths) and the exported names, in table order."""
     decls, exports = [], []
     for m in members:
-        params = [rowgen.c_param(m.kinds[k]['type'], n) for k, n in m.args]
+        params = [surface.c_param(m.kinds[k]['type'], n) for k, n in m.args]
         for name in m.names:
-            decls.append(rowgen.declaration('void', name, params))
-        decls.append(rowgen.declaration('int32_t', m.checker, params))
+            decls.append(surface.declaration('void', name, params))
+        decls.append(surface.declaration('int32_t', m.checker, params))
         exports += m.names + [m.checker]
     return decls, exports
 
@@ -364,12 +365,12 @@ class IeMember:
         self.f_names = [n(self.l, self.U) for n in names_f]
         self.core = f'rvn_sparse_{self.l}_i8'
 
-    def c_params(self, rowgen):
+    def c_params(self):
         """The C-convention list, the core entry's: every parameter as its
         kind's type."""
-        return [rowgen.c_param(self.kinds[k]['type'], n) for k, n in self.args]
+        return [surface.c_param(self.kinds[k]['type'], n) for k, n in self.args]
 
-    def f_params(self, rowgen):
+    def f_params(self):
         """The Fortran-convention list: a parameter the core takes by value
         by its address, an untyped address untyped, an address as it is."""
         def f_type(kind):
@@ -378,7 +379,7 @@ class IeMember:
             if kind['byaddr'] == 'UNTYPED':
                 return 'const void *' if kind['type'].startswith('const ') else 'void *'
             return kind['type']
-        return [rowgen.c_param(f_type(self.kinds[k]), n) for k, n in self.args]
+        return [surface.c_param(f_type(self.kinds[k]), n) for k, n in self.args]
 
     def f_args(self):
         """What the Fortran-convention name hands on: the value read at each
@@ -397,31 +398,31 @@ def ie_row(m):
     return f'RVN_SPIE({m.l}, {m.U}' + ''.join(f', ({k}, {n})' for k, n in m.args) + ')'
 
 
-def ie_source(m, rowgen, line):
+def ie_source(m, line):
     """Both names of an operation, each one call of its core entry; the
     core's result comes back unchanged."""
     out = []
     c_args = ', '.join(n for _, n in m.args)
     # the head and the call both on the record's line
     for name in m.c_names:
-        out += [line, f'extern "C" RVN_EXPORT rvn_sparse_status_t {name}({", ".join(m.c_params(rowgen))}) {{',
+        out += [line, f'extern "C" RVN_EXPORT rvn_sparse_status_t {name}({", ".join(m.c_params())}) {{',
                 line, f'  return {m.core}({c_args});', '}']
     for name in m.f_names:
-        out += [line, f'extern "C" RVN_EXPORT rvn_sparse_status_t {name}({", ".join(m.f_params(rowgen))}) {{',
+        out += [line, f'extern "C" RVN_EXPORT rvn_sparse_status_t {name}({", ".join(m.f_params())}) {{',
                 line, f'  return {m.core}({", ".join(m.f_args())});', '}']
     return '\n'.join(out)
 
 
-def ie_public(members, rowgen):
+def ie_public(members):
     decls, exports = [], []
     for m in members:
-        decls += [rowgen.declaration('rvn_sparse_status_t', n, m.c_params(rowgen)) for n in m.c_names]
-        decls += [rowgen.declaration('rvn_sparse_status_t', n, m.f_params(rowgen)) for n in m.f_names]
+        decls += [surface.declaration('rvn_sparse_status_t', n, m.c_params()) for n in m.c_names]
+        decls += [surface.declaration('rvn_sparse_status_t', n, m.f_params()) for n in m.f_names]
         exports += m.c_names + m.f_names
     return decls, exports
 
 
-def table_text(members, head, row, rows_path, tail, rowgen):
+def table_text(members, head, row, rows_path, tail):
     """A row table: its head, each record's comment above its rows, each row
     after a #line naming its record line."""
     body, last = [head], None
@@ -430,19 +431,19 @@ def table_text(members, head, row, rows_path, tail, rowgen):
             if m.rec.comment:
                 body += [''] + m.rec.comment
             last = m.rec
-        body += [rowgen.line_directive(m.rec, rows_path), row(m)]
+        body += [surface.line_directive(m.rec, rows_path), row(m)]
     return '\n'.join(body + ['', tail]) + '\n'
 
 
-def generate(root, out, rowgen):
+def generate(root, out):
     rows_path = os.path.join(root, 'sparse', 'routines.rows')
-    kinds = rowgen.read_kinds()
-    tables, records = parse(rows_path, rowgen, kinds)
+    kinds = surface.read_kinds()
+    tables, records = parse(rows_path, kinds)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('sparse', 'routines.rows')
-    names = rowgen.read_name_set('SPBLAS')
+    names = surface.read_name_set('SPBLAS')
     members = [Member(rec, p, names, kinds) for rec in records if rec.table == 'classic.def' for p in rec.precisions]
-    names_c, names_f = rowgen.read_name_set('SPARSE_C'), rowgen.read_name_set('SPARSE_F')
+    names_c, names_f = surface.read_name_set('SPARSE_C'), surface.read_name_set('SPARSE_F')
     ie = [IeMember(rec, p, names_c, names_f, kinds) for rec in records if rec.table == 'ie.def'
           for p in (rec.precisions or [''])]
     for group in (members, ie):
@@ -458,29 +459,29 @@ def generate(root, out, rowgen):
         if m.rec.body is None:
             raise m.rec.err('core: who computes the routine in the stand-in, its storage\'s body '
                             '(storage::operation) or its own (body)')
-    decls, exports = public_part(members, rowgen)
-    ie_decls, ie_exports = ie_public(ie, rowgen)
-    rowgen.write_public(out, 'sparse', decls + ie_decls, exports + ie_exports)
+    decls, exports = public_part(members)
+    ie_decls, ie_exports = ie_public(ie)
+    surface.write_public(out, 'sparse', decls + ie_decls, exports + ie_exports)
 
     gen = 'Generated by tools/rowgen/sparse_gen.py from sparse/routines.rows: edit the records there.'
     # the core's entries, plain declarations that rvn/core/sparse.h and
     # sparse_ie.h include inside their extern "C": a classic routine's
     # entry takes one hidden length per option letter and descriptor
     core = {
-        'core_classic.h': [rowgen.declaration('void', 'rvn_spblas_rvn_' + m.l, ', '.join(
-            rowgen.c_param(m.kinds[k]['type'], n) for k, n in m.args) + rowgen.hidden_params(m))
+        'core_classic.h': [surface.declaration('void', 'rvn_spblas_rvn_' + m.l, ', '.join(
+            surface.c_param(m.kinds[k]['type'], n) for k, n in m.args) + surface.hidden_params(m))
             for m in members],
-        'core_ie.h': [rowgen.declaration('rvn_sparse_status_t', f'rvn_sparse_{m.l}_i8', m.c_params(rowgen))
+        'core_ie.h': [surface.declaration('rvn_sparse_status_t', f'rvn_sparse_{m.l}_i8', m.c_params())
                       for m in ie],
     }
     for f, decls in core.items():
         write_if_changed(os.path.join(out, 'sparse', f), ''.join(d + '\n' for d in [f'/* {gen} */'] + decls))
     write_if_changed(os.path.join(out, 'sparse', 'core_products.inc'),
-                     '\n'.join([f'// {gen}'] + core_products(members, rowgen, rows_path)) + '\n')
+                     '\n'.join([f'// {gen}'] + core_products(members, rows_path)) + '\n')
     write_if_changed(os.path.join(out, 'sparse', 'core_conversions.inc'),
-                     '\n'.join([f'// {gen}'] + core_conversions(members, rowgen, rows_path)) + '\n')
+                     '\n'.join([f'// {gen}'] + core_conversions(members, rows_path)) + '\n')
     write_if_changed(os.path.join(out, 'sparse', 'core_ie.inc'),
-                     '\n'.join([f'// {gen}'] + core_ie(ie, rowgen, rows_path)) + '\n')
+                     '\n'.join([f'// {gen}'] + core_ie(ie, rows_path)) + '\n')
     # each table and its source: (members, table head, row, table end,
     # the source's includes, each member's definitions)
     parts = {
@@ -491,51 +492,51 @@ def generate(root, out, rowgen):
     for t in tables:
         ms, head, row, tail, includes, source = parts[t]
         src = [f'// {gen}'] + [f'#include "{i}"' for i in includes] + ['']
-        src += [source(m, rowgen, rowgen.line_directive(m.rec, rows_path)) for m in ms]
+        src += [source(m, surface.line_directive(m.rec, rows_path)) for m in ms]
         write_if_changed(os.path.join(out, 'sparse', t),
-                         table_text(ms, f'/* {gen} */\n{head}', row, rows_path, tail, rowgen))
-        write_if_changed(os.path.join(out, 'sparse', t[:-4] + '.cpp'), '\n'.join(src) + '\n')
+                         table_text(ms, f'/* {gen} */\n{head}', row, rows_path, tail))
+        write_lines(os.path.join(out, 'sparse', t[:-4] + '.cpp'), src)
 
 
-def classic_entry(m, body, rowgen, rows_path):
+def classic_entry(m, body, rows_path):
     """A classic member's core entry, after a #line back to its record,
     handing its arguments, without the hidden lengths, to body."""
-    params = ', '.join(rowgen.c_param(m.kinds[k]['type'], n) for k, n in m.args) + rowgen.hidden_params(m)
-    return [rowgen.line_directive(m.rec, rows_path),
-            f'RVN_CORE_EXPORT {rowgen.declaration("void", m.core, params)[:-1]} {{',
+    params = ', '.join(surface.c_param(m.kinds[k]['type'], n) for k, n in m.args) + surface.hidden_params(m)
+    return [surface.line_directive(m.rec, rows_path),
+            f'RVN_CORE_EXPORT {surface.declaration("void", m.core, params)[:-1]} {{',
             f'  {body}({", ".join(n for _, n in m.args)});', '}']
 
 
-def core_products(members, rowgen, rows_path):
+def core_products(members, rows_path):
     """The core entries of the classic products and solves, each handing
     its arguments to the storage's body its core: clause names
     (<storage>::<op>), whose element type the arguments give."""
     out = []
     for m in members:
         if m.rec.body != 'body':
-            out += classic_entry(m, m.rec.body, rowgen, rows_path)
+            out += classic_entry(m, m.rec.body, rows_path)
     return out
 
 
-def core_conversions(members, rowgen, rows_path):
+def core_conversions(members, rows_path):
     """The core entries of the classic routines that say core: body
     (neither products nor solves), each handing its arguments to the body named as the routine
     without its ?, whose element type the arguments give."""
     out = []
     for m in members:
         if m.rec.body == 'body':
-            out += classic_entry(m, m.rec.template.replace('?', ''), rowgen, rows_path)
+            out += classic_entry(m, m.rec.template.replace('?', ''), rows_path)
     return out
 
 
-def core_ie(ie, rowgen, rows_path):
+def core_ie(ie, rows_path):
     """The core entries of the inspector-executor operations with
     precisions, each returning Ie<element>::<op> of its arguments; one
     precision's after another."""
     out = []
     for m in sorted((m for m in ie if m.p), key=lambda m: PRECISIONS.index(m.p)):
-        out += [rowgen.line_directive(m.rec, rows_path),
-                f'RVN_CORE_EXPORT {rowgen.declaration("rvn_sparse_status_t", m.core, m.c_params(rowgen))[:-1]} {{',
+        out += [surface.line_directive(m.rec, rows_path),
+                f'RVN_CORE_EXPORT {surface.declaration("rvn_sparse_status_t", m.core, m.c_params())[:-1]} {{',
                 f'  return Ie<{ELEMENT_TYPE[m.p]}>::{m.rec.template.replace("?_", "")}'
                 f'({", ".join(n for _, n in m.args)});', '}']
     return out

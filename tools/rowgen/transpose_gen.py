@@ -27,7 +27,7 @@ rvn_trans_rvn_<name>. It writes, under the output directory:
                           below);
   transpose/declarations.h, transpose/exports.list
                           the public header's declarations and the exported
-                          names (rowgen.write_public).
+                          names (surface.write_public).
 
 The one clause a record takes says who computes it in the stand-in:
 core: body (the default), the stand-in's one body rvn_own::<routine> of
@@ -38,7 +38,8 @@ body ?omatcopy).
 """
 import os
 
-from recordfile import write_if_changed
+import surface
+from surface import write_if_changed, write_lines
 
 PRECISIONS = 'sdcz'
 # Each argument kind of a record, the vocabulary's kind (C, I) or the
@@ -57,7 +58,7 @@ KINDS = {
 WRITTEN = {'E'}
 
 
-def parse(path, rowgen):
+def parse(path):
     def clause(rec, text):
         key, _, val = text.partition(':')
         w = val.split()
@@ -69,9 +70,9 @@ def parse(path, rowgen):
 
     def head(rec, line):
         rec.callees = []
-        rowgen.generic_head(rec, line, PRECISIONS, KINDS, WRITTEN, letters=False)
+        surface.generic_head(rec, line, PRECISIONS, KINDS, WRITTEN, letters=False)
 
-    return rowgen.read_records(path, rowgen.RecordError, head, clause, one=True, record=rowgen.GenericRecord)[1]
+    return surface.read_records(path, surface.RecordError, head, clause, one=True, record=surface.GenericRecord)[1]
 
 
 class Member:
@@ -100,14 +101,14 @@ class Member:
         self.lens = [a.name + '_len' for a in rec.args if a.kind == 'C']
 
 
-def param_list(rowgen, params):
-    return ', '.join(rowgen.c_param(t, n) for t, n in params)
+def param_list(params):
+    return ', '.join(surface.c_param(t, n) for t, n in params)
 
 
-def member_source(m, rowgen, line):
-    c_params = param_list(rowgen, m.c_params)
+def member_source(m, line):
+    c_params = param_list(m.c_params)
     lens = ''.join(f', int32_t {n}' for n in m.lens)
-    f_params = param_list(rowgen, m.f_params) + lens
+    f_params = param_list(m.f_params) + lens
     c_types = ', '.join(t for t, _ in m.c_params) + ''.join(', int32_t' for _ in m.lens)
     values = ', '.join(n for _, n in m.c_params)
     loads = ', '.join(m.loads) + ''.join(f', {n}' for n in m.lens)
@@ -121,15 +122,15 @@ def member_source(m, rowgen, line):
     return '\n'.join(out)
 
 
-def core_text(members, rows_path, rowgen, kinds):
+def core_text(members, rows_path, kinds):
     """transpose/core_bodies.inc: each member's core entry, as plain C++,
     calling the routine's one body with the name it reports under, the
     OpenBLAS routines it computes with (declared before it) and its values
     (standin/core/transpose.cpp includes it)."""
     by_name = {m.l: m for m in members}
-    body = [f'// {rowgen.generated_by("transpose")}']
+    body = [f'// {surface.generated_by("transpose")}']
     for m in members:
-        line = rowgen.line_directive(m.rec, rows_path)
+        line = surface.line_directive(m.rec, rows_path)
         name = m.rec.template.replace('?', '')
         routines = []
         for t in m.rec.callees:
@@ -137,20 +138,20 @@ def core_text(members, rows_path, rowgen, kinds):
             if other is None:
                 raise m.rec.err(f'core: {t} has no member {t.replace("?", m.p)}')
             routines.append(other.l + '_')
-            body += rowgen.engine_declaration(line, 'void', other.l + '_',
+            body += surface.engine_declaration(line, 'void', other.l + '_',
                                               ', '.join(f'{kinds[k]["type"]} {n}' for k, n in other.f_kinds))
         ps = ', '.join(f'{kinds[k]["type"]} {n}' for k, n in m.c_kinds)
-        ps += ''.join(rowgen.HIDDEN_PARAM[kinds[k]['hidden']] for k, _ in m.c_kinds)
-        body += rowgen.core_definition(line, 'void', m.core, ps,
-                                       rowgen.body_call(name, f'"{m.l.upper()}"', routines,
+        ps += ''.join(surface.HIDDEN_PARAM[kinds[k]['hidden']] for k, _ in m.c_kinds)
+        body += surface.core_definition(line, 'void', m.core, ps,
+                                       surface.body_call(name, f'"{m.l.upper()}"', routines,
                                                         ', '.join(n for _, n in m.c_kinds)))
     return '\n'.join(body) + '\n'
 
 
-def generate(root, out, rowgen):
-    records, rows_path, kinds, (c_names, f_names) = rowgen.own_family(root, 'transpose', parse, 'TRANS_C', 'TRANS_F')
+def generate(root, out):
+    records, rows_path, kinds, (c_names, f_names) = surface.own_family(root, 'transpose', parse, 'TRANS_C', 'TRANS_F')
     # the table order of the records' members: precision by precision
-    members = [Member(rec, p, rowgen.ELEMENT[p], c_names, f_names, kinds) for p in PRECISIONS for rec in records if p in rec.precisions]
+    members = [Member(rec, p, surface.ELEMENT[p], c_names, f_names, kinds) for p in PRECISIONS for rec in records if p in rec.precisions]
     seen = set()
     for m in members:
         if m.l in seen:
@@ -159,15 +160,15 @@ def generate(root, out, rowgen):
 
     decls, exports, core = [], [], []
     for m in members:
-        c_params = [rowgen.c_param(t, n) for t, n in m.c_params]
-        f_params = [rowgen.c_param(t, n) for t, n in m.f_params] + [f'int32_t {n}' for n in m.lens]
-        decls += [rowgen.declaration('void', n, c_params) for n in m.c_names]
-        decls += [rowgen.declaration('void', n, f_params) for n in m.f_names]
+        c_params = [surface.c_param(t, n) for t, n in m.c_params]
+        f_params = [surface.c_param(t, n) for t, n in m.f_params] + [f'int32_t {n}' for n in m.lens]
+        decls += [surface.declaration('void', n, c_params) for n in m.c_names]
+        decls += [surface.declaration('void', n, f_params) for n in m.f_names]
         exports += m.f_names + m.c_names
-        core.append(rowgen.declaration('void', m.core, c_params))
-    rowgen.write_public(out, 'transpose', decls, exports)
+        core.append(surface.declaration('void', m.core, c_params))
+    surface.write_public(out, 'transpose', decls, exports)
 
-    gen = rowgen.generated_by('transpose')
+    gen = surface.generated_by('transpose')
     write_if_changed(os.path.join(out, 'transpose', 'core.h'),
                      '\n'.join([f'/* {gen} */', '/* The core\'s matrix transposition entries, with their',
                                 '   C-convention arguments. */', '#pragma once', '', '#include "rvn_types.h"', '',
@@ -176,9 +177,9 @@ def generate(root, out, rowgen):
     src = [f'// {gen}', '#include "rvn/core/transpose.h"', '#include "rvn/entry_as.hpp"', '#include "rvn/export.h"',
            '#include "rvn_trans.h"', '']
     for m in members:
-        src.append(member_source(m, rowgen, rowgen.line_directive(m.rec, rows_path)))
-    write_if_changed(os.path.join(out, 'transpose', 'entries.cpp'), '\n'.join(src) + '\n')
-    write_if_changed(os.path.join(out, 'transpose', 'core_bodies.inc'), core_text(members, rows_path, rowgen, kinds))
+        src.append(member_source(m, surface.line_directive(m.rec, rows_path)))
+    write_lines(os.path.join(out, 'transpose', 'entries.cpp'), src)
+    write_if_changed(os.path.join(out, 'transpose', 'core_bodies.inc'), core_text(members, rows_path, kinds))
     stale = os.path.join(out, 'transpose', 'core.def')  # the entries' former table
     if os.path.exists(stale):
         os.remove(stale)

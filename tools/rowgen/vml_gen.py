@@ -31,7 +31,7 @@ output directory:
                           record; the kernel library's files include them;
   vml/declarations.h, vml/exports.list
                           the declarations of the public header and the
-                          exported names (rowgen.write_public);
+                          exported names (surface.write_public);
   vml/<table>.cpp         every exported name of the table's functions as a
                           plain definition over the shape's body in
                           vml/frame.hpp, with #line back to the record;
@@ -49,8 +49,9 @@ The record format is described in docs/routine-records.md.
 import os
 import re
 
+import surface
 import vocabulary
-from recordfile import read_records, split_head
+from surface import read_records, split_head
 
 PRECISIONS = 'sdcz'
 
@@ -242,11 +243,11 @@ def parse(path, err):
         rec.function = None
         if rec.table == 'service':
             if s.split(None, 1)[0] == 'loader':
-                (name,), _ = split_head(rec, s, r'loader\s+(\w+)', 'loader name', arguments=False)
+                (name,), _ = split_head(rec, s, *surface.head_form('vml loader'), arguments=False)
                 loaders.append((name, rec.line))
                 return
             usage = f'service record vml<Name> {"|".join(SERVICE_RESULTS)}: {"|".join(SERVICE_ARGS)}'
-            (name, result), argtext = split_head(rec, s, r'(vml\w+)\s+(\w+)', usage)
+            (name, result), argtext = split_head(rec, s, *surface.head_form('vml service', usage))
             if result not in SERVICE_RESULTS or argtext.strip() not in SERVICE_ARGS:
                 raise rec.err('record head: ' + usage)
             services.append(Service(path, rec.line, name, result, argtext.strip()))
@@ -254,7 +255,7 @@ def parse(path, err):
         if rec.comment:
             section['number'] += 1
             section['comment'] = rec.comment
-        (name, precs), argtext = split_head(rec, s, r'(\w+)\s+\{([^}]*)\}', 'Name {precisions}: arguments')
+        (name, precs), argtext = split_head(rec, s, *surface.head_form('vml function'))
         f = rec.function = Function(path, rec.line)
         f.name = name
         f.precisions = precs.split()
@@ -296,8 +297,8 @@ def parse(path, err):
 class Member:
     """One precision of a function: its table, form, shape, names, types."""
 
-    def __init__(self, rec, p, err, shapes, kinds, rowgen):
-        element, real = rowgen.ELEMENT, rowgen.REAL_LETTER
+    def __init__(self, rec, p, err, shapes, kinds):
+        element, real = surface.ELEMENT, surface.REAL_LETTER
         self.rec, self.p = rec, p
         self.F = rec.name
         self.UF = rec.name.upper()
@@ -405,7 +406,7 @@ SERVICE_ARGS_C = {'NONE': '', 'I32': ', static_cast<int32_t>(value)', 'CB': ', c
 SERVICE_ARGS_F = {'NONE': '', 'I32': ', *value', 'CB': ', callback'}
 
 
-def service_source(rowgen, s, line):
+def service_source(s, line):
     """A service entry's cache (in rvn::vml, where the vector functions'
     frame reads the mode setter's), its row type and its three names."""
     c, U, l = service_names(s)
@@ -429,7 +430,7 @@ def service_source(rowgen, s, line):
            '};',
            '}  // namespace']
     for name, params, args in ((c, cp, SERVICE_ARGS_C), (U, fp, SERVICE_ARGS_F), (l, fp, SERVICE_ARGS_F)):
-        out += [line, f'extern "C" RVN_EXPORT {rowgen.c_param(r, name)}({params}) {{',
+        out += [line, f'extern "C" RVN_EXPORT {surface.c_param(r, name)}({params}) {{',
                 f'  return rvn::enter<{c}_row>(rvn::Untraced{{}}{args[s.arg]});', '}']
     return out
 
@@ -439,7 +440,7 @@ def service_names(s):
     return s.name, s.name.upper() + '_', s.name.lower() + '_'
 
 
-def public_part(rowgen, members, services, loaders, variants):
+def public_part(members, services, loaders, variants):
     """The declarations of the public header (the service entries, then
     every name of every function) and the exported names (every name of
     every function, then those of the service entries and the loader's
@@ -449,16 +450,16 @@ def public_part(rowgen, members, services, loaders, variants):
         c, U, l = service_names(s)
         cp, fp = SERVICE_PARAMS[s.arg]
         r = SERVICE_TYPES[s.result]
-        decls += [rowgen.declaration(r, c, cp), rowgen.declaration(r, U, fp), rowgen.declaration(r, l, fp)]
+        decls += [surface.declaration(r, c, cp), surface.declaration(r, U, fp), surface.declaration(r, l, fp)]
     for m in members:
         for pieces, call in variants:
             fortran = call.startswith('FORTRAN')
-            ps = [rowgen.c_param(m.count[fortran], 'n')]
-            ps += [rowgen.c_param(t, a[0]) for a, t in zip(m.rec.args, m.types[fortran])]
+            ps = [surface.c_param(m.count[fortran], 'n')]
+            ps += [surface.c_param(t, a[0]) for a, t in zip(m.rec.args, m.types[fortran])]
             if CALL_MODE[call]:
                 ps.append(CALL_MODE[call])
             name = m.name_of(pieces)
-            decls.append(rowgen.declaration('void', name, ps))
+            decls.append(surface.declaration('void', name, ps))
             names.append(name)
     for s in services:
         names += service_names(s)
@@ -554,29 +555,29 @@ THREADER_FORMS = {
 }
 
 
-def core_threaders(rowgen, vocabulary_path):
+def core_threaders(vocabulary_path):
     """The core's threaders, each after a #line back to its shape's row:
     the count, the shape's threshold, the handle, the arrays read and
     written, and the kernel's call on a piece (first element i, m
     elements) for vml_threads.hpp's split. A double complex scalar comes as
     two doubles, real part first, and the kernel takes it as one value."""
-    kinds = rowgen.read_kinds()
+    kinds = surface.read_kinds()
 
     def type_of(p):
-        return kinds[rowgen.ELEMENT[p]]['type'].replace('const ', '').rstrip(' *')
+        return kinds[surface.ELEMENT[p]]['type'].replace('const ', '').rstrip(' *')
 
     shapes, thresholds, out = vocabulary.vml_shapes(), vocabulary.vml_thresholds(), []
     for r in vocabulary.tables()['vml_shapes']:
         form, src, dst = shapes[r.name]
         if form not in THREADER_FORMS:
-            raise rowgen.RecordError(f'{r.path}:{r.line}: threader shape {r.name}: form {form}, one of '
+            raise surface.RecordError(f'{r.path}:{r.line}: threader shape {r.name}: form {form}, one of '
                                      + ', '.join(THREADER_FORMS))
         reads, writes, scalars, order = THREADER_FORMS[form]
         params = ['const void* kernel', 'int32_t n'] + [f'const {type_of(src)}* {a}' for a in reads]
         params += [f'{type_of(dst)}* {y}' for y in writes] + ['void* handle']
         value = {a: f'{a} + i' for a in reads + writes}
         for unit, name in scalars:
-            t = type_of(src if unit == 'E' else rowgen.REAL_LETTER[src])
+            t = type_of(src if unit == 'E' else surface.REAL_LETTER[src])
             if t == 'RVN_Complex16':
                 params += [f'double {name}_real', f'double {name}_imag']
                 value[name] = f'RVN_Complex16{{{name}_real, {name}_imag}}'
@@ -584,7 +585,7 @@ def core_threaders(rowgen, vocabulary_path):
                 params.append(f'{t} {name}')
         params.append('float constant')
         spans = ', '.join(f'rvn::standin::vml::span({a})' for a in reads)
-        out += [rowgen.line_directive(r, vocabulary_path),
+        out += [surface.line_directive(r, vocabulary_path),
                 f'RVN_CORE_EXPORT void rvn_vml_serv_threader_{r.name}({", ".join(params)}) {{',
                 f'  rvn::standin::vml::split(n, {thresholds[r.name]}, handle, {{{spans}}}, '
                 f'{{{", ".join(f"rvn::standin::vml::span({y})" for y in writes)}}}, [=](int32_t i, int32_t m) {{',
@@ -599,10 +600,10 @@ def ordered(members):
     return sorted(members, key=lambda m: (m.rec.section, PRECISIONS.index(m.p), m.rec.line))
 
 
-def generate(root, out, rowgen):
-    err = rowgen.RecordError
+def generate(root, out):
+    err = surface.RecordError
     rows_path = os.path.join(root, 'vml', 'routines.rows')
-    variants = rowgen.read_variants('VML_VARIANTS')
+    variants = surface.read_variants('VML_VARIANTS')
     # the threader shapes of the vocabulary's [vml_shapes], {shape: (form, input, output)}
     try:
         shapes = vocabulary.vml_shapes()
@@ -611,8 +612,8 @@ def generate(root, out, rowgen):
     funcs, services, loaders = parse(rows_path, err)
     # the #line directives name the records relative to the source tree
     rows_path = os.path.join('vml', 'routines.rows')
-    kinds = rowgen.read_kinds()
-    members = [Member(rec, p, err, shapes, kinds, rowgen) for rec in funcs for p in rec.precisions]
+    kinds = surface.read_kinds()
+    members = [Member(rec, p, err, shapes, kinds) for rec in funcs for p in rec.precisions]
     seen = set()
     for m in members:
         if m.report_name() in seen:
@@ -621,7 +622,7 @@ def generate(root, out, rowgen):
 
     gen = 'Generated by tools/rowgen/vml_gen.py from vml/routines.rows: edit the records there.'
     head, chead = f'/* {gen} */', f'// {gen}'
-    line = rowgen.line_directive
+    line = surface.line_directive
     layer = os.path.join(out, 'vml', 'tables')
     for t in TABLES:
         rows = ordered([m for m in members if m.table == t])
@@ -642,11 +643,11 @@ def generate(root, out, rowgen):
                 blocks.add(m.F)
                 kernels += [line(m.rec, rows_path)] + blocks_source(m)
             kernels += kernel_table_source(m, line(m.rec, rows_path))
-        rowgen.write_if_changed(os.path.join(layer, t + '.def'), '\n'.join(body) + '\n')
-        rowgen.write_if_changed(os.path.join(out, 'vml', t + '.cpp'), '\n'.join(src) + '\n')
-        rowgen.write_if_changed(os.path.join(out, 'vml', 'kernel_tables', t + '.inc'), '\n'.join(kernels) + '\n')
+        surface.write_lines(os.path.join(layer, t + '.def'), body)
+        surface.write_lines(os.path.join(out, 'vml', t + '.cpp'), src)
+        surface.write_lines(os.path.join(out, 'vml', 'kernel_tables', t + '.inc'), kernels)
 
-    rowgen.write_public(out, 'vml', *public_part(rowgen, [m for t in TABLES for m in ordered(
+    surface.write_public(out, 'vml', *public_part([m for t in TABLES for m in ordered(
         [m for m in members if m.table == t])], services, loaders, variants))
 
     agg = [head, FUNCTIONS_HEAD]
@@ -657,7 +658,7 @@ def generate(root, out, rowgen):
     for mac in ROW_MACROS:
         agg += [f'#ifdef RVN_VML_DEFAULTED_{mac}', f'#undef RVN_VML_{mac}', f'#undef RVN_VML_DEFAULTED_{mac}',
                 '#endif']
-    rowgen.write_if_changed(os.path.join(layer, 'functions.def'), '\n'.join(agg) + '\n')
+    surface.write_lines(os.path.join(layer, 'functions.def'), agg)
 
     svc = [head, SERVICE_HEAD]
     for mac in ('SERV', 'LOADER'):
@@ -668,7 +669,7 @@ def generate(root, out, rowgen):
     for s in services:
         cols = ', '.join(service_names(s)) + f', rvn_vml_kernel_{s.name[3:]}, {s.result}, {s.arg}'
         svc += [line(s, rows_path), f'RVN_VML_SERV({cols})']
-        entries += service_source(rowgen, s, line(s, rows_path))
+        entries += service_source(s, line(s, rows_path))
     svc.append('')
     for name, no in loaders:
         svc += [f'#line {no} "{rows_path}"', f'RVN_VML_LOADER({name})']
@@ -676,8 +677,8 @@ def generate(root, out, rowgen):
     for mac in ('SERV', 'LOADER'):
         svc += [f'#ifdef RVN_VML_{mac}_DEFAULTED', f'#undef RVN_VML_{mac}', f'#undef RVN_VML_{mac}_DEFAULTED',
                 '#endif']
-    rowgen.write_if_changed(os.path.join(layer, 'service.def'), '\n'.join(svc) + '\n')
-    rowgen.write_if_changed(os.path.join(out, 'vml', 'service_entries.inc'), '\n'.join(entries) + '\n')
+    surface.write_lines(os.path.join(layer, 'service.def'), svc)
+    surface.write_lines(os.path.join(out, 'vml', 'service_entries.inc'), entries)
     vgen = 'Generated by tools/rowgen/vml_gen.py from tools/rowgen/vocabulary.rows: edit the shapes there.'
-    rowgen.write_if_changed(os.path.join(out, 'vml', 'core_threaders.inc'), '\n'.join(
-        [f'// {vgen}'] + core_threaders(rowgen, os.path.join('tools', 'rowgen', 'vocabulary.rows'))) + '\n')
+    surface.write_if_changed(os.path.join(out, 'vml', 'core_threaders.inc'), '\n'.join(
+        [f'// {vgen}'] + core_threaders(os.path.join('tools', 'rowgen', 'vocabulary.rows'))) + '\n')

@@ -70,18 +70,12 @@ def _kind_rows():
 # The facets of each table of entry kinds ([<group>.entry_kinds]), in order.
 ENTRY_FACETS = {'conv': ('c', 'fortran', 'step'), 'entries': ('c', 'fortran', 'read', 'body'), 'fftw': ('c',),
                 'pde': ('public', 'core')}
-# The names two tables give, each with the tables: the letters the
-# generated convolution and stream rows spell, which the C side's row
-# macros read (the rows would change with them).
-SPELLED_TWICE = {'A': {'conv.entry_kinds', 'entries.entry_kinds'}, 'N': {'conv.entry_kinds', 'entries.entry_kinds'},
-                 'S': {'fortran.kinds', 'conv.entry_kinds'}, 'HP': {'solvers.kinds', 'entries.entry_kinds'}}
 # The tables of entry kinds a header states, each with its rows' prefix.
 ENTRY_ROWS = {'conv.entry_kinds': '#define RVN_CVKIND_'}
 
 
 def _one_namespace():
-    """Every kind's name is given by one table of kinds, but for
-    SPELLED_TWICE."""
+    """Every kind's name is given by one table of kinds."""
     where = {}
     for t, rows in tables().items():
         if t.endswith(('.kinds', '.entry_kinds')):
@@ -90,9 +84,49 @@ def _one_namespace():
                     raise r.err(f'kind {r.name} twice')
                 where[r.name][t] = r
     for name, tabs in where.items():
-        if len(tabs) > 1 and set(tabs) != SPELLED_TWICE.get(name):
+        if len(tabs) > 1:
             r = list(tabs.values())[-1]
             raise r.err(f'kind {name}: given by ' + ' and '.join(tabs) + ', one name a kind')
+
+
+def row_letters():
+    """The letter each kind's generated rows spell, {name: letter}: the
+    kind's own name but where [row_letters] gives another."""
+    _one_namespace()
+    table_of = {k.name: t for t, rows in tables().items() if t.endswith(('.kinds', '.entry_kinds')) for k in rows}
+    # within a table's rows, a letter spells one kind
+    spelled = {(t, name): name for name, t in table_of.items()}
+    out = {}
+    for r in tables().get('row_letters', []):
+        if r.name not in table_of:
+            raise r.err(f'row letter of {r.name}: no kind {r.name}')
+        if not re.fullmatch(r'[A-Z][A-Z0-9]*', r.text):
+            raise r.err(f'row letter of {r.name}: a letter, in capitals')
+        key = (table_of[r.name], r.text)
+        if spelled.get(key, r.name) != r.name:
+            raise r.err(f'row letter of {r.name}: {r.text} spells {spelled[key]} of {key[0]}')
+        spelled[key] = r.name
+        out[r.name] = r.text
+    return out
+
+
+def head_forms():
+    """The records' head forms ([heads]), {'family shape': (pattern, usage)}:
+    the compiled pattern a head's words match and the form a refusal names
+    (None where the family names its forms together)."""
+    out = {}
+    for r in tables().get('heads', []):
+        pattern, sep, usage = r.text.partition(' = ')
+        try:
+            out[r.name] = (re.compile(pattern.strip()), usage.strip() if sep else None)
+        except re.error as e:
+            raise r.err(f'head form {r.name}: {e}')
+    return out
+
+
+def row_letter(name):
+    """The letter a kind's generated rows spell (row_letters)."""
+    return row_letters().get(name, name)
 
 
 def entry_kinds(group):
@@ -357,17 +391,17 @@ def _columns(pieces, stops):
     return out
 
 
-def _facet_rows(prefix, rows, stops, quote_class, commas=None):
+def _facet_rows(prefix, rows, stops, quote_class, commas=None, spell=lambda name: name):
     """The rows as a header's facet macros, each facet at its stop: a kind's
     facets split at commas, its class quoted (quote_class); others split at
-    white space, or at commas (commas)."""
+    white space, or at commas (commas); each row's name as spell() spells it."""
     out = []
     for r in rows:
         split = quote_class if commas is None else commas
         facets = [p.strip() for p in r.text.split(',')] if split else r.text.split()
         if quote_class:
             facets[1] = f"'{facets[1]}'"
-        pieces = [prefix + r.name, '(' + facets[0] + ','] + [f + ',' for f in facets[1:-1]] + [facets[-1] + ')']
+        pieces = [prefix + spell(r.name), '(' + facets[0] + ','] + [f + ',' for f in facets[1:-1]] + [facets[-1] + ')']
         if r.note:
             pieces.append(r.note)
         out += r.comment + [_columns(pieces, stops)]
@@ -432,7 +466,8 @@ def header(name):
         elif what == 'precisions':
             out += _facet_rows('#define RVN_PREC_', tables()[what], [int(w) for w in words], False)
         elif what in ENTRY_ROWS:
-            out += _facet_rows(ENTRY_ROWS[what], tables()[what], [int(w) for w in words], False, commas=True)
+            out += _facet_rows(ENTRY_ROWS[what], tables()[what], [int(w) for w in words], False, commas=True,
+                               spell=row_letter)
         elif what in tables():
             out += _facet_rows('#define RVN_KIND_', tables()[what], [int(w) for w in words], True)
         else:

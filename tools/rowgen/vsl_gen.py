@@ -52,8 +52,9 @@ import os
 import re
 
 import checkterms
+import surface
 import vocabulary
-from recordfile import read_records, split_head, template_precisions, write_if_changed
+from surface import read_records, split_head, template_precisions, write_if_changed, write_lines
 
 PRECISIONS = 'sdcz'
 JOBS = (('Conv', 1), ('Corr', 2))
@@ -78,9 +79,8 @@ TAKE = {
 CONSTANTS = {'job', 'dom', 'prec'}
 
 
-def head(rec, line, rowgen):
-    (rec.template, precs, rec.core), argtext = split_head(rec, line, r'([A-Z]\w*)\s+\{([^}]*)\}\s+(\w+)',
-                                                          'Op {precisions} core: arguments')
+def head(rec, line):
+    (rec.template, precs, rec.core), argtext = split_head(rec, line, *surface.head_form('vsl conv'))
     rec.precisions = precs.split()
     if rec.precisions != ['-']:
         for p in rec.precisions:
@@ -116,23 +116,21 @@ C_VALUE = {'VAL': '{}', 'LOW': '{}', 'ADDR': '{}', 'SEED': '&{}', 'FNAME': '{}, 
 F_VALUE = {'VAL': '*{}', 'LOW': 'rvn::vsl::read_low32({})', 'ADDR': '{}', 'SEED': '{}', 'FNAME': '{}, rvn_hidden_len'}
 
 
-STREAM_HEADS = 'name -> kernel [dyn]: arguments | hand name: arguments'
 
-
-def stream_head(rec, line, rowgen):
+def stream_head(rec, line):
     rec.table = 'streams.def'
     rec.checks, rec.kargs, rec.dyn, rec.kernel = [], None, False, None
     rec.hand = line.split(None, 1)[:1] == ['hand']
     if rec.hand:
         # written in vsl/: only its one name is declared and exported
-        (rec.template,) = rowgen.named_head(rec, line, r'hand (\w+)', STREAM_HEADS, SKINDS)
+        (rec.template,) = surface.named_head(rec, line, *surface.head_form('vsl hand'), SKINDS)
         return
-    (rec.template, rec.kernel, dyn) = rowgen.named_head(rec, line, r'(vsl\w+) -> (\w+)( dyn)?', STREAM_HEADS, SKINDS)
+    (rec.template, rec.kernel, dyn) = surface.named_head(rec, line, *surface.head_form('vsl stream'), SKINDS)
     rec.dyn = bool(dyn)
 
 
 # The handle a stream check of an argument reads, by the argument's kind.
-STREAM_HANDLE = {'H': '{}', 'HP': '{0} ? *{0} : nullptr'}
+STREAM_HANDLE = {'H': '{}', 'HS': '{0} ? *{0} : nullptr'}
 STREAM_CHECKS = 'check: stream ARG | stream POSITION HANDLE | if ARG STATUS CONDITION | if POSITION STATUS CONDITION'
 
 
@@ -204,10 +202,9 @@ RNG_LEAD = (('method', 'N'), ('stream', 'H'), ('n', 'N'), ('r', None))
 RNG_TESTS = checkterms.ADMITTED['distributions']
 
 
-def rng_head(rec, line, rowgen):
-    rec.template, precs, methods, accurate = rowgen.named_head(
-        rec, line, r'(v\?Rng\w+)\s+\{([^}]*)\}\s+(\d+)(\s+accurate)?',
-        'v?RngName {precisions} METHODS [accurate]: arguments', RNG_KINDS)
+def rng_head(rec, line):
+    rec.template, precs, methods, accurate = surface.named_head(
+        rec, line, *surface.head_form('vsl rng'), RNG_KINDS)
     rec.precisions = template_precisions(rec, rec.template, precs, RNG_PRECISIONS)
     rec.methods, rec.accurate = int(methods), bool(accurate)
     rec.params, rec.names = rec.args, [n for n, _ in RNG_LEAD] + [a.name for a in rec.args]
@@ -217,19 +214,19 @@ def rng_head(rec, line, rowgen):
     rec.checks, rec.kargs, rec.width, rec.output, rec.alias = [], None, None, None, None
 
 
-def rng_clause(rec, text, rowgen):
+def rng_clause(rec, text):
     key, _, val = text.partition(':')
     val = val.strip()
     if key == 'check' and val:
         for c in val.split(';'):
-            op, arg, expr = rowgen.parse_check(rec, c.strip())
+            op, arg, expr = surface.parse_check(rec, c.strip())
             if op not in RNG_TESTS:
                 raise rec.err(f'check {op}: a distribution tests ' + ', '.join(RNG_TESTS))
             if arg not in rec.names[len(RNG_LEAD):]:
                 raise rec.err(f'check {op} names no parameter {arg}')
             if op == 'if' and not expr:
                 raise rec.err(f'check if {arg} needs a condition')
-            rec.checks.append((rowgen.test_condition(op, arg, expr, None, None), rec.names.index(arg) + 1, rec.at))
+            rec.checks.append((surface.test_condition(op, arg, expr, None, None), rec.names.index(arg) + 1, rec.at))
     elif key in ('kernel', 'width', 'output', 'alias') and val and getattr(rec, key if key != 'kernel' else 'kargs') is None:
         if key == 'output' and val not in ('OUT_u', 'OUT_u64'):
             raise rec.err('output: OUT_u or OUT_u64')
@@ -240,13 +237,12 @@ def rng_clause(rec, text, rowgen):
 
 # A statistics task's arguments: IN and OUT stand for the precision's input
 # and output arrays.
-SS_KINDS = ('H', 'HP', 'N', 'U64', 'INI', 'AC', 'IN', 'OUT')
+SS_KINDS = ('H', 'HS', 'N', 'U64', 'INI', 'AC', 'IN', 'OUT')
 
 
-def ss_head(rec, line, rowgen):
-    rec.template, precs, rec.op, rec.hand, width = rowgen.named_head(
-        rec, line, r'(vsl\??SS\w+)\s+\{([^}]*)\}(?:\s+->\s+(\w+)|\s+hand\s+(\w+))?(\s+\+ width)?',
-        'vsl?SSName {precisions} [-> kernel name | hand body] [+ width]: arguments', SS_KINDS)
+def ss_head(rec, line):
+    rec.template, precs, rec.op, rec.hand, width = surface.named_head(
+        rec, line, *surface.head_form('vsl ss'), SS_KINDS)
     rec.precisions = template_precisions(rec, rec.template, precs, 'dsi')
     rec.width = bool(width)
     if rec.hand and rec.width:
@@ -266,26 +262,26 @@ def compute_head(rec, line):
     rec.exempt, rec.alone = bool(exempt), bool(alone)
 
 
-def parse(path, rowgen):
+def parse(path):
     def record(rec, line):
         if rec.table == 'conv.def':
-            head(rec, line, rowgen)
+            head(rec, line)
         elif rec.table == 'rng.def':
-            rng_head(rec, line, rowgen)
+            rng_head(rec, line)
         elif rec.table == 'ss.def':
-            ss_head(rec, line, rowgen)
+            ss_head(rec, line)
         elif rec.table == 'compute.def':
             compute_head(rec, line)
         else:
-            stream_head(rec, line, rowgen)
+            stream_head(rec, line)
 
     def clause(rec, text):
         if rec.table == 'rng.def':
-            return rng_clause(rec, text, rowgen)
+            return rng_clause(rec, text)
         if rec.table != 'streams.def':
             raise rec.err(f'the {rec.table[:-4]} records take no clauses')
         stream_clause(rec, text)
-    return read_records(path, rowgen.RecordError, record, clause, tables=TABLES)[1]
+    return read_records(path, surface.RecordError, record, clause, tables=TABLES)[1]
 
 
 def listed(*parts):
@@ -357,7 +353,7 @@ def hand_source(m, line, f_names):
     return out
 
 
-def standin_editors(records, rows_path, gen, rowgen):
+def standin_editors(records, rows_path, gen):
     """The stand-in's editor kernels, from the [ss.def] records named
     vsl?SSEdit* other than the task editor (which sets a field by its code):
     per record and precision the kernel the layer's call names, its
@@ -368,10 +364,10 @@ def standin_editors(records, rows_path, gen, rowgen):
     out = [f'// {gen}']
     edits = [r for r in records if r.table == 'ss.def' and r.template.startswith('vsl?SSEdit')
              and r.template != 'vsl?SSEditTask']
-    for m in in_precision_order(edits, lambda r, p: SsMember(r, p, rowgen)):
+    for m in in_precision_order(edits, lambda r, p: SsMember(r, p)):
         task, names = m.rec.args[0].name, [a.name for a in m.rec.args[1:]]
         fields = m.kernel[len(f'__vsl{m.precision}SS'):]
-        out += [rowgen.line_directive(m.rec, rows_path),
+        out += [surface.line_directive(m.rec, rows_path),
                 f'RVN_RNG_EXPORT int32_t {m.kernel}(void* {task}, ' + ', '.join(f'void* {n}' for n in names) + ') {',
                 f'  return set_named({task}, {{' + ', '.join(f'{{{fields}::{n}, {n}}}' for n in names) + '});', '}']
     return '\n'.join(out) + '\n'
@@ -384,7 +380,7 @@ def stream_row(rec):
     kargs = rec.kargs or ', '.join(a.name for a in rec.args)
     return (f'RVN_VSL({M}, {M.lower()}, {M.upper()}, STREAM, {rec.kernel}, {"DYN" if rec.dyn else "NONE"}, '
             f'{"HIDDEN" if hidden else "PLAIN"}, ({checks}), ({kargs})' +
-            ''.join(f', ({a.kind}, {a.name})' for a in rec.args) + ')')
+            ''.join(f', ({vocabulary.row_letter(a.kind)}, {a.name})' for a in rec.args) + ')')
 
 
 class RngMember:
@@ -449,13 +445,13 @@ def rng_source(m, line, rows_path, f_names):
     return out
 
 
-def declarations(name, args, f_names, rowgen):
+def declarations(name, args, f_names):
     """The C-convention name and the Fortran-convention names of an entry
     taking args (an FNAME argument's hidden length last)."""
-    c = [rowgen.c_param(SKINDS[k][0], n) for n, k in args] or ['void']
-    f = [rowgen.c_param(SKINDS[k][1], n) for n, k in args] + (['int32_t'] if any(k == 'FNAME' for _, k in args) else [])
+    c = [surface.c_param(SKINDS[k][0], n) for n, k in args] or ['void']
+    f = [surface.c_param(SKINDS[k][1], n) for n, k in args] + (['int32_t'] if any(k == 'FNAME' for _, k in args) else [])
     f = f or ['void']
-    return [rowgen.declaration('int32_t', name, c)] + [rowgen.declaration('int32_t', n(name.lower(), name.upper()), f)
+    return [surface.declaration('int32_t', name, c)] + [surface.declaration('int32_t', n(name.lower(), name.upper()), f)
                                                        for n in f_names]
 
 
@@ -463,12 +459,12 @@ class SsMember:
     """A statistics task routine of one precision, as a stream entry
     without checks: its name, kernel, arguments and what the kernel gets."""
 
-    def __init__(self, rec, p, rowgen):
+    def __init__(self, rec, p):
         self.rec, self.precision = rec, p
         self.template = rec.template.replace('?', p)
         op = rec.op or self.template[len('vsl') + len(p) + len('SS'):]
         self.kernel = f'__vsl{p}SS{op}'
-        self.args = [rowgen.Arg(a.name, a.kind + '_' + p if a.kind in ('IN', 'OUT') else a.kind, False)
+        self.args = [surface.Arg(a.name, a.kind + '_' + p if a.kind in ('IN', 'OUT') else a.kind, False)
                      for a in rec.args]
         self.dyn, self.checks = False, []
         # creation hands the kernel the integer-width flag 1 last
@@ -554,14 +550,14 @@ def members_of(records):
     return out
 
 
-def conv_params(m, f, rowgen):
+def conv_params(m, f):
     """The parameters of a name in the C (f false) or the Fortran convention,
     the constants left out."""
-    return ', '.join(rowgen.c_param(a[3] if f else a[2], a[1]) for a in m.args if a[0] != 'K')
+    return ', '.join(surface.c_param(a[3] if f else a[2], a[1]) for a in m.args if a[0] != 'K')
 
 
-def entry_source(m, name, f, rowgen):
-    out = [f'extern "C" RVN_EXPORT int32_t {name}({conv_params(m, f, rowgen)}) {{', '  rvn::conv::Call call_;']
+def entry_source(m, name, f):
+    out = [f'extern "C" RVN_EXPORT int32_t {name}({conv_params(m, f)}) {{', '  rvn::conv::Call call_;']
     gives = []
     for i, (kind, n, _, _, step) in enumerate(m.args):
         if step == 'CONST':
@@ -574,8 +570,8 @@ def entry_source(m, name, f, rowgen):
     return out
 
 
-def generate(root, out, rowgen):
-    records, rows_path, _, (c_names, f_names, vsl_f) = rowgen.own_family(root, 'vsl', parse, 'CONV_C', 'CONV_F',
+def generate(root, out):
+    records, rows_path, _, (c_names, f_names, vsl_f) = surface.own_family(root, 'vsl', parse, 'CONV_C', 'CONV_F',
                                                                          'VSL_F')
     streams = [r for r in records if r.table == 'streams.def']
     members = members_of([r for r in records if r.table == 'conv.def'])
@@ -584,17 +580,17 @@ def generate(root, out, rowgen):
         if m.M in seen:
             raise m.rec.err(m.M + ' twice')
         seen.add(m.M)
-    gen = rowgen.generated_by('vsl')
+    gen = surface.generated_by('vsl')
     exports, table = [], [f'/* {gen} */']
     conv_decls = []
     src = [f'// {gen}', '#include "vsl/conv_frame.hpp"', '']
     for m in members:
-        line = rowgen.line_directive(m.rec, rows_path)
+        line = surface.line_directive(m.rec, rows_path)
         cn = [n(m.M) for n in c_names]
         fn = [n(m.l, m.U) for n in f_names]
         exports += cn + fn
         table += [line, f'RVN_CONV({m.M}, {m.l}, {m.U}, {m.rec.core}, ' +
-                  ', '.join(f'({k}, {n})' for k, n, _, _, _ in m.args) + ')']
+                  ', '.join(f'({vocabulary.row_letter(k)}, {n})' for k, n, _, _, _ in m.args) + ')']
         src += [line, 'namespace {', f'struct rvn_convrow_{m.M} {{', '  using result = int32_t;',
                 '  static constexpr rvn::Hook hook = rvn::Hook::none;', '  template <class... A>',
                 '  [[gnu::always_inline]] static bool screen(int32_t& status, const rvn::conv::Call* call, A...) {',
@@ -602,12 +598,12 @@ def generate(root, out, rowgen):
                 '  template <class... A>',
                 '  [[gnu::always_inline]] static int32_t core(const rvn::conv::Call*, A... a) {', line,
                 f'    return {m.rec.core}(a...);', '  }', '};', '}  // namespace']
-        conv_decls += [rowgen.declaration('int32_t', name, conv_params(m, f, rowgen))
+        conv_decls += [surface.declaration('int32_t', name, conv_params(m, f))
                        for names, f in ((cn, False), (fn, True)) for name in names]
         for name in cn:
-            src += [line] + entry_source(m, name, False, rowgen)
+            src += [line] + entry_source(m, name, False)
         for name in fn:
-            src += [line] + entry_source(m, name, True, rowgen)
+            src += [line] + entry_source(m, name, True)
     seen = set()
     decls = []
     stab, ssrc = [f'/* {gen} */'], [f'// {gen}', '#include "vsl/frame.hpp"', '']
@@ -615,10 +611,10 @@ def generate(root, out, rowgen):
         if rec.template in seen:
             raise rec.err(rec.template + ' twice')
         seen.add(rec.template)
-        line = rowgen.line_directive(rec, rows_path)
+        line = surface.line_directive(rec, rows_path)
         f_names = [] if rec.hand else vsl_f
         exports += [rec.template] + [n(rec.template.lower(), rec.template.upper()) for n in f_names]
-        decls += declarations(rec.template, [(a.name, a.kind) for a in rec.args], f_names, rowgen)
+        decls += declarations(rec.template, [(a.name, a.kind) for a in rec.args], f_names)
         if not rec.hand:
             stab += [line, stream_row(rec)]
             ssrc += stream_source(rec, line, vsl_f)
@@ -628,38 +624,38 @@ def generate(root, out, rowgen):
             if name in seen:
                 raise m.rec.err(name + ' twice')
             seen.add(name)
-        line = rowgen.line_directive(m.rec, rows_path)
+        line = surface.line_directive(m.rec, rows_path)
         exports += [m.M] + [n(m.M.lower(), m.M.upper()) for n in vsl_f]
-        decls += declarations(m.M, m.args, vsl_f, rowgen)
+        decls += declarations(m.M, m.args, vsl_f)
         rsrc += rng_source(m, line, rows_path, vsl_f)
         if m.rec.alias:
             aliases.append((m.rec.alias, m.args))
     # a second C-convention name comes after every distribution's names
     exports += [a for a, _ in aliases]
-    decls += [declarations(a, args, [], rowgen)[0] for a, args in aliases]
+    decls += [declarations(a, args, [])[0] for a, args in aliases]
     tsrc = [f'// {gen}', '#include "vsl/frame.hpp"', '']
     hsrc = [f'// {gen}', '// The names of the task routines with a body written by hand. Included by vsl/ss.cpp at its end.']
-    for m in in_precision_order([r for r in records if r.table == 'ss.def'], lambda r, p: SsMember(r, p, rowgen)):
+    for m in in_precision_order([r for r in records if r.table == 'ss.def'], lambda r, p: SsMember(r, p)):
         if m.template in seen:
             raise m.rec.err(m.template + ' twice')
         seen.add(m.template)
-        line = rowgen.line_directive(m.rec, rows_path)
+        line = surface.line_directive(m.rec, rows_path)
         exports += [m.template] + [n(m.template.lower(), m.template.upper()) for n in vsl_f]
-        decls += declarations(m.template, [(a.name, a.kind) for a in m.args], vsl_f, rowgen)
+        decls += declarations(m.template, [(a.name, a.kind) for a in m.args], vsl_f)
         if m.rec.hand:
             hsrc += hand_source(m, line, vsl_f)
         else:
             tsrc += stream_source(m, line, vsl_f, per_name=True)
     groups = [r for r in records if r.table == 'compute.def']
     if groups:
-        write_if_changed(os.path.join(out, 'vsl', 'ss_groups.hpp'), '\n'.join(compute_groups(groups, rows_path, gen)) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'ss_entries.cpp'), '\n'.join(tsrc) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'ss_hand.inc'), '\n'.join(hsrc) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'standin_ss_editors.inc'), standin_editors(records, rows_path, gen, rowgen))
-    write_if_changed(os.path.join(out, 'vsl', 'streams.def'), '\n'.join(stab) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'stream_entries.cpp'), '\n'.join(ssrc) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'rng_entries.cpp'), '\n'.join(rsrc) + '\n')
-    rowgen.write_public(out, 'vsl', decls, exports)
-    write_if_changed(os.path.join(out, 'vsl', 'conv.def'), '\n'.join(table + ['#undef RVN_CONV']) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'conv_entries.cpp'), '\n'.join(src) + '\n')
-    write_if_changed(os.path.join(out, 'vsl', 'conv_declarations.h'), '\n'.join(conv_decls) + '\n')
+        write_lines(os.path.join(out, 'vsl', 'ss_groups.hpp'), compute_groups(groups, rows_path, gen))
+    write_lines(os.path.join(out, 'vsl', 'ss_entries.cpp'), tsrc)
+    write_lines(os.path.join(out, 'vsl', 'ss_hand.inc'), hsrc)
+    write_if_changed(os.path.join(out, 'vsl', 'standin_ss_editors.inc'), standin_editors(records, rows_path, gen))
+    write_lines(os.path.join(out, 'vsl', 'streams.def'), stab)
+    write_lines(os.path.join(out, 'vsl', 'stream_entries.cpp'), ssrc)
+    write_lines(os.path.join(out, 'vsl', 'rng_entries.cpp'), rsrc)
+    surface.write_public(out, 'vsl', decls, exports)
+    write_lines(os.path.join(out, 'vsl', 'conv.def'), table + ['#undef RVN_CONV'])
+    write_lines(os.path.join(out, 'vsl', 'conv_entries.cpp'), src)
+    write_lines(os.path.join(out, 'vsl', 'conv_declarations.h'), conv_decls)
