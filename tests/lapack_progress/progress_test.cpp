@@ -239,6 +239,113 @@ TEST_F(Progress, SytrfBothTrianglesReportAndSolve) {
   }
 }
 
+// The four orthogonal factorisations by blocks of reflectors: the calls
+// and their forms (QL and RQ factor from the end, LQ and RQ by rows).
+using Orthogonal = void (*)(const rvn_int*, const rvn_int*, double*, const rvn_int*, double*, double*,
+                            const rvn_int*, rvn_int*);
+struct OrthogonalCase {
+  const char* stage;
+  Orthogonal call;
+  bool backwards;
+};
+const OrthogonalCase kOrthogonal[] = {
+    {"DGEQRF", dgeqrf_, false}, {"DGELQF", dgelqf_, false}, {"DGEQLF", dgeqlf_, true}, {"DGERQF", dgerqf_, true}};
+
+double max_difference(const std::vector<double>& x, const std::vector<double>& y) {
+  double worst = 0;
+  for (size_t i = 0; i < x.size(); ++i) worst = std::max(worst, std::fabs(x[i] - y[i]));
+  return worst;
+}
+
+// With a routine installed the factors are those of the engine's routine
+// alone (to rounding: the blocks sum in another order), and a stop after
+// the first block leaves the part the same routine completes: the leading
+// one for QL and RQ, the trailing one for QR and LQ.
+TEST_F(Progress, OrthogonalFactorisationsReportStopAndMatch) {
+  for (const OrthogonalCase& c : kOrthogonal)
+    for (auto [m, n] : {std::pair<rvn_int, rvn_int>{700, 600}, {600, 700}}) {
+      SCOPED_TRACE(std::string(c.stage) + " " + std::to_string(m) + " x " + std::to_string(n));
+      reports.steps.clear();
+      const rvn_int k = std::min(m, n), lwork = 64 * std::max(m, n);
+      const std::vector<double> a0 = random_matrix(m, n, 29);
+      std::vector<double> work(static_cast<size_t>(lwork));
+      rvn_int info = -1;
+      // Without a routine: the engine's factorisation, no reports.
+      rvn_set_progress(nullptr);
+      std::vector<double> plain = a0, plain_tau(k);
+      c.call(&m, &n, plain.data(), &m, plain_tau.data(), work.data(), &lwork, &info);
+      ASSERT_EQ(info, 0);
+      rvn_set_progress(counting);
+      EXPECT_TRUE(reports.steps.empty());
+
+      std::vector<double> a = a0, tau(k);
+      c.call(&m, &n, a.data(), &m, tau.data(), work.data(), &lwork, &info);
+      EXPECT_EQ(info, 0);
+      EXPECT_EQ(reports.steps, blocks(k));
+      EXPECT_EQ(reports.stage, c.stage);
+      EXPECT_LT(max_difference(a, plain), 1e-12 * k);
+      EXPECT_LT(max_difference(tau, plain_tau), 1e-12 * k);
+
+      reports.steps.clear();
+      reports.stop_after = 0;
+      std::vector<double> part = a0, part_tau(k, 0.0);
+      c.call(&m, &n, part.data(), &m, part_tau.data(), work.data(), &lwork, &info);
+      EXPECT_EQ(info, -1002);
+      EXPECT_EQ(reports.steps, std::vector<rvn_int>{256});
+      reports.stop_after = -1;
+      const rvn_int rest_m = m - 256, rest_n = n - 256, at = c.backwards ? 0 : 256;
+      c.call(&rest_m, &rest_n, &part[at + at * m], &m, &part_tau[c.backwards ? 0 : 256], work.data(), &lwork, &info);
+      EXPECT_EQ(info, 0);
+      EXPECT_LT(max_difference(part, plain), 1e-12 * k);
+      EXPECT_LT(max_difference(part_tau, plain_tau), 1e-12 * k);
+    }
+}
+
+// The Hermitian factorisation reports as the symmetric one does, and
+// solves alike with a routine installed and without.
+TEST_F(Progress, HetrfReportsAndSolvesAsWithout) {
+  using Z = std::complex<double>;
+  const rvn_int n = 600, one = 1;
+  std::mt19937_64 gen(31);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<Z> a0(static_cast<size_t>(n * n));
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i <= j; ++i) {
+      a0[i + j * n] = i == j ? Z{u(gen), 0} : Z{u(gen), u(gen)};
+      a0[j + i * n] = std::conj(a0[i + j * n]);
+    }
+  std::vector<Z> b(n);
+  for (Z& v : b) v = {u(gen), u(gen)};
+  const auto z = [](std::vector<Z>& v) { return reinterpret_cast<RVN_Complex16*>(v.data()); };
+  for (const char* uplo : {"L", "U"}) {
+    SCOPED_TRACE(uplo);
+    std::vector<Z> solutions[2];
+    for (int installed = 0; installed < 2; ++installed) {
+      reports.steps.clear();
+      rvn_set_progress(installed ? counting : nullptr);
+      std::vector<Z> a = a0, work(static_cast<size_t>(64 * n));
+      std::vector<rvn_int> ipiv(n);
+      const rvn_int lwork = 64 * n;
+      rvn_int info = -1;
+      zhetrf_(uplo, &n, z(a), &n, ipiv.data(), z(work), &lwork, &info);
+      ASSERT_EQ(info, 0);
+      solutions[installed] = b;
+      zhetrs_(uplo, &n, &one, z(a), &n, ipiv.data(), z(solutions[installed]), &n, &info);
+      ASSERT_EQ(info, 0);
+    }
+    ASSERT_EQ(reports.steps.size(), 3u);
+    EXPECT_GE(reports.steps[0], 255);
+    EXPECT_EQ(reports.steps[2], n);
+    EXPECT_EQ(reports.stage, "ZHETRF");
+    double worst = 0, size = 0;
+    for (rvn_int i = 0; i < n; ++i) {
+      worst = std::max(worst, std::abs(solutions[0][i] - solutions[1][i]));
+      size = std::max(size, std::abs(solutions[0][i]));
+    }
+    EXPECT_LT(worst, 1e-9 * size);
+  }
+}
+
 TEST_F(Progress, ComplexGetrfReports) {
   const rvn_int n = 300;
   std::vector<std::complex<double>> a(static_cast<size_t>(n * n));
