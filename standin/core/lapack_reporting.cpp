@@ -22,6 +22,9 @@
 
 extern "C" int rvn_standin_progress(rvn_int step, const char* stage);
 extern "C" bool rvn_standin_progress_heard();
+extern "C" rvn_int ilaenv_(const rvn_int* ispec, const char* name, const char* opts, const rvn_int* n1,
+                           const rvn_int* n2, const rvn_int* n3, const rvn_int* n4, int64_t name_len,
+                           int64_t opts_len);
 
 namespace {
 
@@ -246,15 +249,18 @@ template <Reflect form, class F, class Q, class T>
   rvn_si::answer_at_least(work, &q, &status, demand);
 }
 
-// ?sytrf: the block Bunch-Kaufman factorisation of a symmetric matrix, as
-// the reference routine goes: the engine's ?lasyf factors kColumns columns
-// (or one fewer, where a 2 x 2 pivot would cross the block's edge) and
-// updates the rest of the matrix, from the last column backwards (U) or the
-// first forwards (L), and the engine's ?sytf2 the last block. The step is
-// the columns finished (for U, the last ones), whose interchanges IPIV
-// holds; the rest of the matrix is what the same routine on that part
-// completes. The block's workspace, n x kColumns, is the caller's when it
-// is large enough, the stand-in's own otherwise.
+// ?sytrf, ?hetrf: the block Bunch-Kaufman factorisation of a symmetric
+// (Hermitian) matrix, as the engine's routine goes: its ?lasyf (?lahef)
+// factors a block of the engine's own width, nb columns (or one fewer,
+// where a 2 x 2 pivot would cross the block's edge), and updates the rest
+// of the matrix, from the last column backwards (U) or the first forwards
+// (L), and its ?sytf2 (?hetf2) the last block; with the caller's workspace
+// of n x nb or more the factors are the engine's own. The report comes
+// after every block that makes kColumns columns (up to one fewer a block)
+// and at the end. The step is the columns finished (for U, the last ones),
+// whose interchanges IPIV holds; the rest of the matrix is what the same
+// routine on that part completes. The block's workspace is the caller's
+// when it is large enough, the stand-in's own otherwise.
 template <class F, class G, class T>
 [[gnu::noinline]] void sytrf(const char* name, F block, G last, const char* uplo, const rvn_int* n, T* a,
                              const rvn_int* lda, rvn_int* ipiv, T* work, const rvn_int* lwork, rvn_int* info,
@@ -268,7 +274,15 @@ template <class F, class G, class T>
     return;
   }
   const bool upper = is(uplo, 'U');
-  const rvn_int ld = *lda, nb = reporting::kColumns, need = *n * nb;
+  // The engine's block width, asked as its routine asks.
+  const rvn_int one = 1, none = -1;
+  const rvn_int nb = ilaenv_(&one, name, uplo, n, &none, &none, &none, 6, 1);
+  if (nb < 2 || nb >= *n) {  // the engine factors such a matrix unblocked
+    engine(uplo, n, a, lda, ipiv, work, lwork, info);
+    if (*info >= 0) reporting::stopped(name, *n, *n, info);
+    return;
+  }
+  const rvn_int ld = *lda, need = *n * nb, per_report = (reporting::kColumns + nb - 1) / nb;
   T* w = work;
   T* own = nullptr;
   if (*lwork < need) {
@@ -281,7 +295,7 @@ template <class F, class G, class T>
   }
   *info = 0;
   rvn_int done = 0;
-  while (done < *n) {
+  for (rvn_int blocks = 1; done < *n; ++blocks) {
     const rvn_int left = *n - done;  // the order of the part not yet factored
     const rvn_int at = upper ? 0 : done;
     rvn_int kb = 0, part = 0;
@@ -292,7 +306,7 @@ template <class F, class G, class T>
     if (!upper)
       for (rvn_int j = at; j < at + kb; ++j) ipiv[j] += ipiv[j] > 0 ? at : -at;
     done += kb;
-    if (reporting::stopped(name, done, *n, info)) break;
+    if ((blocks % per_report == 0 || done == *n) && reporting::stopped(name, done, *n, info)) break;
   }
   __builtin_free(own);
   if (*lwork >= 1) work[0] = reporting::Blas<T>::one(static_cast<typename reporting::Blas<T>::R>(need));

@@ -206,8 +206,9 @@ TEST_F(Progress, GeqrfReportsAndFactorsWithAnyWorkspace) {
 }
 
 TEST_F(Progress, SytrfBothTrianglesReportAndSolve) {
-  // Symmetric and indefinite: Bunch-Kaufman takes 2 x 2 pivots, so a
-  // block may end one column short.
+  // Symmetric and indefinite: Bunch-Kaufman takes 2 x 2 pivots, so each
+  // of the engine's blocks may end one column short. With the engine's
+  // workspace the factors are the engine's own, bit for bit.
   const rvn_int n = 700, one = 1;
   std::vector<double> a0 = random_matrix(n, n, 23);
   for (rvn_int j = 0; j < n; ++j)
@@ -217,6 +218,14 @@ TEST_F(Progress, SytrfBothTrianglesReportAndSolve) {
   for (rvn_int j = 0; j < n; ++j)
     for (rvn_int i = 0; i < n; ++i) b[i] += a0[i + j * n] * x0[j];
   for (const char* uplo : {"L", "U"}) {
+    rvn_set_progress(nullptr);
+    std::vector<double> plain = a0, plain_work(static_cast<size_t>(64 * n));
+    std::vector<rvn_int> plain_ipiv(n);
+    const rvn_int plain_lwork = 64 * n;
+    rvn_int plain_info = -1;
+    dsytrf_(uplo, &n, plain.data(), &n, plain_ipiv.data(), plain_work.data(), &plain_lwork, &plain_info);
+    ASSERT_EQ(plain_info, 0);
+    rvn_set_progress(counting);
     for (rvn_int lwork : {rvn_int{1}, 256 * n}) {
       SCOPED_TRACE(std::string(uplo) + " lwork " + std::to_string(lwork));
       reports.steps.clear();
@@ -227,9 +236,13 @@ TEST_F(Progress, SytrfBothTrianglesReportAndSolve) {
       EXPECT_EQ(info, 0);
       EXPECT_EQ(reports.stage, "DSYTRF");
       ASSERT_EQ(reports.steps.size(), 3u);
-      EXPECT_GE(reports.steps[0], 255);
-      EXPECT_GT(reports.steps[1], reports.steps[0] + 254);
+      EXPECT_GE(reports.steps[0], 252);
+      EXPECT_GE(reports.steps[1], reports.steps[0] + 252);
       EXPECT_EQ(reports.steps[2], n);
+      if (lwork > 1) {
+        EXPECT_EQ(a, plain);
+        EXPECT_EQ(ipiv, plain_ipiv);
+      }
       dsytrs_(uplo, &n, &one, a.data(), &n, ipiv.data(), x.data(), &n, &info);
       ASSERT_EQ(info, 0);
       double worst = 0;
@@ -301,11 +314,11 @@ TEST_F(Progress, OrthogonalFactorisationsReportStopAndMatch) {
     }
 }
 
-// The Hermitian factorisation reports as the symmetric one does, and
-// solves alike with a routine installed and without.
-TEST_F(Progress, HetrfReportsAndSolvesAsWithout) {
+// The Hermitian factorisation reports as the symmetric one does, and with
+// the engine's workspace its factors are the engine's, bit for bit.
+TEST_F(Progress, HetrfReportsAndFactorsAsWithout) {
   using Z = std::complex<double>;
-  const rvn_int n = 600, one = 1;
+  const rvn_int n = 600;
   std::mt19937_64 gen(31);
   std::uniform_real_distribution<double> u(-1, 1);
   std::vector<Z> a0(static_cast<size_t>(n * n));
@@ -314,35 +327,28 @@ TEST_F(Progress, HetrfReportsAndSolvesAsWithout) {
       a0[i + j * n] = i == j ? Z{u(gen), 0} : Z{u(gen), u(gen)};
       a0[j + i * n] = std::conj(a0[i + j * n]);
     }
-  std::vector<Z> b(n);
-  for (Z& v : b) v = {u(gen), u(gen)};
   const auto z = [](std::vector<Z>& v) { return reinterpret_cast<RVN_Complex16*>(v.data()); };
   for (const char* uplo : {"L", "U"}) {
     SCOPED_TRACE(uplo);
-    std::vector<Z> solutions[2];
+    std::vector<Z> factors[2];
+    std::vector<rvn_int> pivots[2];
     for (int installed = 0; installed < 2; ++installed) {
       reports.steps.clear();
       rvn_set_progress(installed ? counting : nullptr);
-      std::vector<Z> a = a0, work(static_cast<size_t>(64 * n));
-      std::vector<rvn_int> ipiv(n);
+      factors[installed] = a0;
+      pivots[installed].assign(n, 0);
+      std::vector<Z> work(static_cast<size_t>(64 * n));
       const rvn_int lwork = 64 * n;
       rvn_int info = -1;
-      zhetrf_(uplo, &n, z(a), &n, ipiv.data(), z(work), &lwork, &info);
-      ASSERT_EQ(info, 0);
-      solutions[installed] = b;
-      zhetrs_(uplo, &n, &one, z(a), &n, ipiv.data(), z(solutions[installed]), &n, &info);
+      zhetrf_(uplo, &n, z(factors[installed]), &n, pivots[installed].data(), z(work), &lwork, &info);
       ASSERT_EQ(info, 0);
     }
     ASSERT_EQ(reports.steps.size(), 3u);
-    EXPECT_GE(reports.steps[0], 255);
+    EXPECT_GE(reports.steps[0], 252);
     EXPECT_EQ(reports.steps[2], n);
     EXPECT_EQ(reports.stage, "ZHETRF");
-    double worst = 0, size = 0;
-    for (rvn_int i = 0; i < n; ++i) {
-      worst = std::max(worst, std::abs(solutions[0][i] - solutions[1][i]));
-      size = std::max(size, std::abs(solutions[0][i]));
-    }
-    EXPECT_LT(worst, 1e-9 * size);
+    EXPECT_EQ(factors[0], factors[1]);
+    EXPECT_EQ(pivots[0], pivots[1]);
   }
 }
 
