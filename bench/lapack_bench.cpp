@@ -24,6 +24,9 @@
 //   d{getrf,potrf,geqrf,sytrf}/quiet_vs_openblas
 //                            the same with no progress routine installed,
 //                            where the core hands the matrix to the engine
+//   d{getrf,potrf,geqrf,sytrf}/reporting_vs_quiet
+//                            the core's with the routine installed against
+//                            the core's with none, on the one engine
 //
 // Batches of the two calls alternate within one benchmark so that both see
 // the same caches, clock and machine load; the counters give the time per
@@ -172,6 +175,27 @@ void versus_openblas(benchmark::State& state, const char* name, bool reporting, 
   if (f.info != 0 || (g_reports != 0) != reporting) state.SkipWithError("the factorisation failed or reported amiss");
 }
 
+// The core's factorisation with the counting routine installed against
+// the same without one: the cost of the reports and their blocks, both on
+// the one engine and its threads.
+template <class Fn, class Call>
+void reporting_vs_quiet(benchmark::State& state, Call call) {
+  Factoring f(state.range(0));
+  f.lwork = static_cast<rvn_int>(f.work.size());
+  g_reports = 0;
+  rvn_progress_user_fn previous = rvn_set_progress(nullptr);
+  auto run = [&f, call](bool reporting) {
+    return [&f, call, reporting] {
+      rvn_set_progress(reporting ? count_reports : nullptr);
+      std::memcpy(f.a.data(), f.a0.data(), f.a0.size() * sizeof f.a[0]);
+      call(static_cast<Fn>(nullptr), f);
+    };
+  };
+  paired_timing(state, run(false), run(true));
+  rvn_set_progress(previous);
+  if (f.info != 0 || g_reports == 0) state.SkipWithError("the factorisation failed or did not report");
+}
+
 // Each routine's call: OpenBLAS's where theirs is given, the core's
 // otherwise.
 using getrf_fn = void (*)(const rvn_int*, const rvn_int*, double*, const rvn_int*, rvn_int*, rvn_int*);
@@ -203,7 +227,9 @@ void dsytrf_call(sytrf_fn theirs, Factoring& f) {
   void d##p##_reporting(benchmark::State& state) { versus_openblas<p##_fn>(state, "d" #p "_", true, d##p##_call); } \
   void d##p##_quiet(benchmark::State& state) { versus_openblas<p##_fn>(state, "d" #p "_", false, d##p##_call); }    \
   BENCHMARK(d##p##_reporting)->Name("d" #p "/reporting_vs_openblas")->Arg(2000)->UseRealTime();                   \
-  BENCHMARK(d##p##_quiet)->Name("d" #p "/quiet_vs_openblas")->Arg(2000)->UseRealTime();
+  void d##p##_against_quiet(benchmark::State& state) { reporting_vs_quiet<p##_fn>(state, d##p##_call); }         \
+  BENCHMARK(d##p##_quiet)->Name("d" #p "/quiet_vs_openblas")->Arg(2000)->UseRealTime();                           \
+  BENCHMARK(d##p##_against_quiet)->Name("d" #p "/reporting_vs_quiet")->Arg(2000)->UseRealTime();
 RVN_VERSUS_OPENBLAS(getrf)
 RVN_VERSUS_OPENBLAS(potrf)
 RVN_VERSUS_OPENBLAS(geqrf)
