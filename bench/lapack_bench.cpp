@@ -16,11 +16,17 @@
 //                            its shared library, loaded here; upper
 //                            triangle, n = 8, 64, 256 and 1024
 //
-//   dgetrf/reporting_vs_openblas, dpotrf/reporting_vs_openblas
+//   d{getrf,potrf,geqrf,sytrf}/reporting_vs_openblas
 //                            the core's block factorisations, which report
 //                            to a counting progress routine after every
-//                            block, against OpenBLAS's dgetrf_ and dpotrf_
-//                            from its shared library, n = 2000
+//                            block, against OpenBLAS's routines from its
+//                            shared library, n = 2000
+//   d{getrf,potrf,geqrf,sytrf}/quiet_vs_openblas
+//                            the same with no progress routine installed,
+//                            where the core hands the matrix to the engine
+//   d{getrf,potrf,geqrf,sytrf}/reporting_vs_quiet
+//                            the core's with the routine installed against
+//                            the core's with none, on the one engine
 //
 // Batches of the two calls alternate within one benchmark so that both see
 // the same caches, clock and machine load; the counters give the time per
@@ -137,55 +143,97 @@ std::vector<double> dominant(rvn_int n) {
   return a;
 }
 
-void dgetrf_reporting_vs_openblas(benchmark::State& state) {
-  using getrf_fn = void (*)(const rvn_int*, const rvn_int*, double*, const rvn_int*, rvn_int*, rvn_int*);
-  const auto openblas = reinterpret_cast<getrf_fn>(openblas_routine("dgetrf_"));
+// A core factorisation against OpenBLAS's routine of the same name, both
+// on the matrix dominant(n) restored before every call, with the counting
+// routine installed (reporting: the core factors by blocks and reports)
+// or with none (quiet: the core hands the matrix to the engine whole).
+struct Factoring {
+  explicit Factoring(rvn_int order)
+      : n(order), a0(dominant(order)), a(a0.size()), tau(order), work(64 * order), ipiv(order) {}
+  rvn_int n, lwork = 0, info = 0;
+  std::vector<double> a0, a, tau, work;
+  std::vector<rvn_int> ipiv;
+};
+
+template <class Fn, class Call>
+void versus_openblas(benchmark::State& state, const char* name, bool reporting, Call call) {
+  const auto openblas = reinterpret_cast<Fn>(openblas_routine(name));
   if (!openblas) return state.SkipWithError("OpenBLAS's shared library is not there");
-  const rvn_int n = state.range(0);
-  const std::vector<double> a0 = dominant(n);
-  std::vector<double> a(a0.size());
-  std::vector<rvn_int> ipiv(static_cast<size_t>(n));
-  rvn_int info = 0;
-  rvn_progress_user_fn previous = rvn_set_progress(count_reports);
-  auto theirs = [&] {
-    std::memcpy(a.data(), a0.data(), a0.size() * sizeof a[0]);
-    openblas(&n, &n, a.data(), &n, ipiv.data(), &info);
+  Factoring f(state.range(0));
+  f.lwork = static_cast<rvn_int>(f.work.size());
+  g_reports = 0;
+  rvn_progress_user_fn previous = rvn_set_progress(reporting ? count_reports : nullptr);
+  auto restored = [&f](auto&& factor) {
+    return [&f, factor] {
+      std::memcpy(f.a.data(), f.a0.data(), f.a0.size() * sizeof f.a[0]);
+      factor(f);
+    };
   };
-  auto ours = [&] {
-    std::memcpy(a.data(), a0.data(), a0.size() * sizeof a[0]);
-    rvn_lapack_dgetrf(&n, &n, a.data(), &n, ipiv.data(), &info);
-  };
-  paired_timing(state, theirs, ours);
+  paired_timing(state, restored([&](Factoring& g) { call(openblas, g); }),
+                restored([&](Factoring& g) { call(static_cast<Fn>(nullptr), g); }));
   rvn_set_progress(previous);
-  if (info != 0 || g_reports == 0) state.SkipWithError("dgetrf failed or did not report");
+  if (f.info != 0 || (g_reports != 0) != reporting) state.SkipWithError("the factorisation failed or reported amiss");
 }
 
-void dpotrf_reporting_vs_openblas(benchmark::State& state) {
-  using potrf_fn = void (*)(const char*, const rvn_int*, double*, const rvn_int*, rvn_int*, int64_t);
-  const auto openblas = reinterpret_cast<potrf_fn>(openblas_routine("dpotrf_"));
-  if (!openblas) return state.SkipWithError("OpenBLAS's shared library is not there");
-  const rvn_int n = state.range(0);
-  const std::vector<double> a0 = dominant(n);
-  std::vector<double> a(a0.size());
-  rvn_int info = 0;
-  rvn_progress_user_fn previous = rvn_set_progress(count_reports);
-  auto theirs = [&] {
-    std::memcpy(a.data(), a0.data(), a0.size() * sizeof a[0]);
-    openblas("L", &n, a.data(), &n, &info, 1);
+// The core's factorisation with the counting routine installed against
+// the same without one: the cost of the reports and their blocks, both on
+// the one engine and its threads.
+template <class Fn, class Call>
+void reporting_vs_quiet(benchmark::State& state, Call call) {
+  Factoring f(state.range(0));
+  f.lwork = static_cast<rvn_int>(f.work.size());
+  g_reports = 0;
+  rvn_progress_user_fn previous = rvn_set_progress(nullptr);
+  auto run = [&f, call](bool reporting) {
+    return [&f, call, reporting] {
+      rvn_set_progress(reporting ? count_reports : nullptr);
+      std::memcpy(f.a.data(), f.a0.data(), f.a0.size() * sizeof f.a[0]);
+      call(static_cast<Fn>(nullptr), f);
+    };
   };
-  auto ours = [&] {
-    std::memcpy(a.data(), a0.data(), a0.size() * sizeof a[0]);
-    rvn_lapack_dpotrf("L", &n, a.data(), &n, &info, 1);
-  };
-  paired_timing(state, theirs, ours);
+  paired_timing(state, run(false), run(true));
   rvn_set_progress(previous);
-  if (info != 0 || g_reports == 0) state.SkipWithError("dpotrf failed or did not report");
+  if (f.info != 0 || g_reports == 0) state.SkipWithError("the factorisation failed or did not report");
+}
+
+// Each routine's call: OpenBLAS's where theirs is given, the core's
+// otherwise.
+using getrf_fn = void (*)(const rvn_int*, const rvn_int*, double*, const rvn_int*, rvn_int*, rvn_int*);
+void dgetrf_call(getrf_fn theirs, Factoring& f) {
+  (theirs ? theirs : rvn_lapack_dgetrf)(&f.n, &f.n, f.a.data(), &f.n, f.ipiv.data(), &f.info);
+}
+using potrf_fn = void (*)(const char*, const rvn_int*, double*, const rvn_int*, rvn_int*, int64_t);
+void dpotrf_call(potrf_fn theirs, Factoring& f) {
+  if (theirs) theirs("L", &f.n, f.a.data(), &f.n, &f.info, 1);
+  else rvn_lapack_dpotrf("L", &f.n, f.a.data(), &f.n, &f.info, 1);
+}
+using geqrf_fn = void (*)(const rvn_int*, const rvn_int*, double*, const rvn_int*, double*, double*, const rvn_int*,
+                          rvn_int*);
+void dgeqrf_call(geqrf_fn theirs, Factoring& f) {
+  (theirs ? theirs : rvn_lapack_dgeqrf)(&f.n, &f.n, f.a.data(), &f.n, f.tau.data(), f.work.data(), &f.lwork,
+                                        &f.info);
+}
+using sytrf_fn = void (*)(const char*, const rvn_int*, double*, const rvn_int*, rvn_int*, double*, const rvn_int*,
+                          rvn_int*, int64_t);
+void dsytrf_call(sytrf_fn theirs, Factoring& f) {
+  if (theirs) theirs("L", &f.n, f.a.data(), &f.n, f.ipiv.data(), f.work.data(), &f.lwork, &f.info, 1);
+  else rvn_lapack_dsytrf("L", &f.n, f.a.data(), &f.n, f.ipiv.data(), f.work.data(), &f.lwork, &f.info, 1);
 }
 
 }  // namespace
 
-BENCHMARK(dgetrf_reporting_vs_openblas)->Name("dgetrf/reporting_vs_openblas")->Arg(2000)->UseRealTime();
-BENCHMARK(dpotrf_reporting_vs_openblas)->Name("dpotrf/reporting_vs_openblas")->Arg(2000)->UseRealTime();
+// The core's factorisation p with a routine installed and without.
+#define RVN_VERSUS_OPENBLAS(p)                                                                                    \
+  void d##p##_reporting(benchmark::State& state) { versus_openblas<p##_fn>(state, "d" #p "_", true, d##p##_call); } \
+  void d##p##_quiet(benchmark::State& state) { versus_openblas<p##_fn>(state, "d" #p "_", false, d##p##_call); }    \
+  BENCHMARK(d##p##_reporting)->Name("d" #p "/reporting_vs_openblas")->Arg(2000)->UseRealTime();                   \
+  void d##p##_against_quiet(benchmark::State& state) { reporting_vs_quiet<p##_fn>(state, d##p##_call); }         \
+  BENCHMARK(d##p##_quiet)->Name("d" #p "/quiet_vs_openblas")->Arg(2000)->UseRealTime();                           \
+  BENCHMARK(d##p##_against_quiet)->Name("d" #p "/reporting_vs_quiet")->Arg(2000)->UseRealTime();
+RVN_VERSUS_OPENBLAS(getrf)
+RVN_VERSUS_OPENBLAS(potrf)
+RVN_VERSUS_OPENBLAS(geqrf)
+RVN_VERSUS_OPENBLAS(sytrf)
 BENCHMARK(zlauum_core_vs_openblas)->Name("zlauum/core_vs_openblas")->Arg(8)->Arg(64)->Arg(256)->Arg(1024)->UseRealTime();
 BENCHMARK(sgetrf_wrapper_vs_core)->Name("sgetrf/wrapper_vs_core/n:4");
 BENCHMARK(sscal_core_vs_openblas)->Name("sscal/core_vs_openblas")->Arg(16)->Arg(4096);

@@ -702,6 +702,53 @@ extern "C" __attribute__((visibility("hidden"))) int rvn_standin_progress(rvn_in
   return (adapter ? adapter : &rvn_serv_default_progress)(&thread, &step, stage, len);
 }
 
+namespace {
+
+// Whether the chain that starts at this adapter is the layer's own all the
+// way down to the default routine: the adapter is the cdecl_progress of an
+// object that also defines the chain's four hops and the layer's setter,
+// and no other object (the program, a preloaded library) binds any of
+// those names first.
+bool layers_own_chain(rvn_progress_fn adapter) {
+  static const char* const kNames[] = {"cdecl_progress", "rvn_progress", "rvn_progress_",
+                                       "RVN_PROGRESS_",  "RVN_PROGRESS", "rvn_set_progress"};
+  Dl_info where{};
+  if (!dladdr(reinterpret_cast<void*>(adapter), &where) || !where.dli_fname) return false;
+  void* object = dlopen(where.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+  if (!object) return false;
+  bool own = reinterpret_cast<void*>(adapter) == dlsym(object, kNames[0]);
+  for (const char* name : kNames) {
+    void* defined = dlsym(object, name);
+    void* bound = dlsym(RTLD_DEFAULT, name);
+    Dl_info at{};
+    if (!defined || !dladdr(defined, &at) || at.dli_fbase != where.dli_fbase || (bound && bound != defined))
+      own = false;
+  }
+  dlclose(object);
+  return own;
+}
+
+}  // namespace
+
+// Whether a progress report can reach anything but the default routine
+// with no routine registered, which carries on: a routine registered with
+// the setter, an adapter of someone else's, or a program's own definition
+// of a name in the chain. Where nothing hears them, the long
+// factorisations may leave out their reports, and the blocks they report
+// at. The verdict for an adapter holds for the process: the names a
+// library binds do not change once it is loaded.
+extern "C" __attribute__((visibility("hidden"))) bool rvn_standin_progress_heard() {
+  if (g_user_progress.load(std::memory_order_relaxed)) return true;
+  rvn_progress_fn adapter = g_progress_adapter.load(std::memory_order_relaxed);
+  if (!adapter) return false;  // the default routine is called directly
+  static std::atomic<rvn_progress_fn> quiet{nullptr}, heard{nullptr};
+  if (adapter == quiet.load(std::memory_order_relaxed)) return false;
+  if (adapter == heard.load(std::memory_order_relaxed)) return true;
+  const bool own = layers_own_chain(adapter);
+  (own ? quiet : heard).store(adapter, std::memory_order_relaxed);
+  return !own;
+}
+
 // Argument errors that OpenBLAS finds reach the adapter the layer installed,
 // noted first for the LAPACK entry that watches its routine (lapack.cpp).
 namespace rvn_si {

@@ -206,8 +206,9 @@ TEST_F(Progress, GeqrfReportsAndFactorsWithAnyWorkspace) {
 }
 
 TEST_F(Progress, SytrfBothTrianglesReportAndSolve) {
-  // Symmetric and indefinite: Bunch-Kaufman takes 2 x 2 pivots, so a
-  // block may end one column short.
+  // Symmetric and indefinite: Bunch-Kaufman takes 2 x 2 pivots, so each
+  // of the engine's blocks may end one column short. With the engine's
+  // workspace the factors are the engine's own, bit for bit.
   const rvn_int n = 700, one = 1;
   std::vector<double> a0 = random_matrix(n, n, 23);
   for (rvn_int j = 0; j < n; ++j)
@@ -217,6 +218,14 @@ TEST_F(Progress, SytrfBothTrianglesReportAndSolve) {
   for (rvn_int j = 0; j < n; ++j)
     for (rvn_int i = 0; i < n; ++i) b[i] += a0[i + j * n] * x0[j];
   for (const char* uplo : {"L", "U"}) {
+    rvn_set_progress(nullptr);
+    std::vector<double> plain = a0, plain_work(static_cast<size_t>(64 * n));
+    std::vector<rvn_int> plain_ipiv(n);
+    const rvn_int plain_lwork = 64 * n;
+    rvn_int plain_info = -1;
+    dsytrf_(uplo, &n, plain.data(), &n, plain_ipiv.data(), plain_work.data(), &plain_lwork, &plain_info);
+    ASSERT_EQ(plain_info, 0);
+    rvn_set_progress(counting);
     for (rvn_int lwork : {rvn_int{1}, 256 * n}) {
       SCOPED_TRACE(std::string(uplo) + " lwork " + std::to_string(lwork));
       reports.steps.clear();
@@ -227,15 +236,119 @@ TEST_F(Progress, SytrfBothTrianglesReportAndSolve) {
       EXPECT_EQ(info, 0);
       EXPECT_EQ(reports.stage, "DSYTRF");
       ASSERT_EQ(reports.steps.size(), 3u);
-      EXPECT_GE(reports.steps[0], 255);
-      EXPECT_GT(reports.steps[1], reports.steps[0] + 254);
+      EXPECT_GE(reports.steps[0], 252);
+      EXPECT_GE(reports.steps[1], reports.steps[0] + 252);
       EXPECT_EQ(reports.steps[2], n);
+      if (lwork > 1) {
+        EXPECT_EQ(a, plain);
+        EXPECT_EQ(ipiv, plain_ipiv);
+      }
       dsytrs_(uplo, &n, &one, a.data(), &n, ipiv.data(), x.data(), &n, &info);
       ASSERT_EQ(info, 0);
       double worst = 0;
       for (rvn_int i = 0; i < n; ++i) worst = std::max(worst, std::fabs(x[i] - x0[i]));
       EXPECT_LT(worst, 1e-8);
     }
+  }
+}
+
+// The four orthogonal factorisations by blocks of reflectors: the calls
+// and their forms (QL and RQ factor from the end, LQ and RQ by rows).
+using Orthogonal = void (*)(const rvn_int*, const rvn_int*, double*, const rvn_int*, double*, double*,
+                            const rvn_int*, rvn_int*);
+struct OrthogonalCase {
+  const char* stage;
+  Orthogonal call;
+  bool backwards;
+};
+const OrthogonalCase kOrthogonal[] = {
+    {"DGEQRF", dgeqrf_, false}, {"DGELQF", dgelqf_, false}, {"DGEQLF", dgeqlf_, true}, {"DGERQF", dgerqf_, true}};
+
+double max_difference(const std::vector<double>& x, const std::vector<double>& y) {
+  double worst = 0;
+  for (size_t i = 0; i < x.size(); ++i) worst = std::max(worst, std::fabs(x[i] - y[i]));
+  return worst;
+}
+
+// With a routine installed the factors are those of the engine's routine
+// alone (to rounding: the blocks sum in another order), and a stop after
+// the first block leaves the part the same routine completes: the leading
+// one for QL and RQ, the trailing one for QR and LQ.
+TEST_F(Progress, OrthogonalFactorisationsReportStopAndMatch) {
+  for (const OrthogonalCase& c : kOrthogonal)
+    for (auto [m, n] : {std::pair<rvn_int, rvn_int>{700, 600}, {600, 700}}) {
+      SCOPED_TRACE(std::string(c.stage) + " " + std::to_string(m) + " x " + std::to_string(n));
+      reports.steps.clear();
+      const rvn_int k = std::min(m, n), lwork = 64 * std::max(m, n);
+      const std::vector<double> a0 = random_matrix(m, n, 29);
+      std::vector<double> work(static_cast<size_t>(lwork));
+      rvn_int info = -1;
+      // Without a routine: the engine's factorisation, no reports.
+      rvn_set_progress(nullptr);
+      std::vector<double> plain = a0, plain_tau(k);
+      c.call(&m, &n, plain.data(), &m, plain_tau.data(), work.data(), &lwork, &info);
+      ASSERT_EQ(info, 0);
+      rvn_set_progress(counting);
+      EXPECT_TRUE(reports.steps.empty());
+
+      std::vector<double> a = a0, tau(k);
+      c.call(&m, &n, a.data(), &m, tau.data(), work.data(), &lwork, &info);
+      EXPECT_EQ(info, 0);
+      EXPECT_EQ(reports.steps, blocks(k));
+      EXPECT_EQ(reports.stage, c.stage);
+      EXPECT_LT(max_difference(a, plain), 1e-12 * k);
+      EXPECT_LT(max_difference(tau, plain_tau), 1e-12 * k);
+
+      reports.steps.clear();
+      reports.stop_after = 0;
+      std::vector<double> part = a0, part_tau(k, 0.0);
+      c.call(&m, &n, part.data(), &m, part_tau.data(), work.data(), &lwork, &info);
+      EXPECT_EQ(info, -1002);
+      EXPECT_EQ(reports.steps, std::vector<rvn_int>{256});
+      reports.stop_after = -1;
+      const rvn_int rest_m = m - 256, rest_n = n - 256, at = c.backwards ? 0 : 256;
+      c.call(&rest_m, &rest_n, &part[at + at * m], &m, &part_tau[c.backwards ? 0 : 256], work.data(), &lwork, &info);
+      EXPECT_EQ(info, 0);
+      EXPECT_LT(max_difference(part, plain), 1e-12 * k);
+      EXPECT_LT(max_difference(part_tau, plain_tau), 1e-12 * k);
+    }
+}
+
+// The Hermitian factorisation reports as the symmetric one does, and with
+// the engine's workspace its factors are the engine's, bit for bit.
+TEST_F(Progress, HetrfReportsAndFactorsAsWithout) {
+  using Z = std::complex<double>;
+  const rvn_int n = 600;
+  std::mt19937_64 gen(31);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<Z> a0(static_cast<size_t>(n * n));
+  for (rvn_int j = 0; j < n; ++j)
+    for (rvn_int i = 0; i <= j; ++i) {
+      a0[i + j * n] = i == j ? Z{u(gen), 0} : Z{u(gen), u(gen)};
+      a0[j + i * n] = std::conj(a0[i + j * n]);
+    }
+  const auto z = [](std::vector<Z>& v) { return reinterpret_cast<RVN_Complex16*>(v.data()); };
+  for (const char* uplo : {"L", "U"}) {
+    SCOPED_TRACE(uplo);
+    std::vector<Z> factors[2];
+    std::vector<rvn_int> pivots[2];
+    for (int installed = 0; installed < 2; ++installed) {
+      reports.steps.clear();
+      rvn_set_progress(installed ? counting : nullptr);
+      factors[installed] = a0;
+      pivots[installed].assign(n, 0);
+      std::vector<Z> work(static_cast<size_t>(64 * n));
+      const rvn_int lwork = 64 * n;
+      rvn_int info = -1;
+      zhetrf_(uplo, &n, z(factors[installed]), &n, pivots[installed].data(), z(work), &lwork, &info);
+      ASSERT_EQ(info, 0);
+    }
+    ASSERT_EQ(reports.steps.size(), 3u);
+    EXPECT_GE(reports.steps[0], 252);
+    EXPECT_EQ(reports.steps[2], n);
+    EXPECT_EQ(reports.stage, "ZHETRF");
+    EXPECT_EQ(factors[0], factors[1]);
+    EXPECT_EQ(pivots[0], pivots[1]);
   }
 }
 
