@@ -336,6 +336,10 @@ template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const voi
 [[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
 template <std::size_t N>
 [[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
+// And of the fused form of the linear fraction (forms::Fraction::fused).
+[[RVN_SIMD_NO_INSTRUCTION_]] vd fused_mul_minus(vd a, vd b, vd c);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd and_bits(vd a, vd b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd or_bits(vd a, vd b);
 #undef RVN_SIMD_NO_INSTRUCTION_
 
 }  // namespace rvn::standin::vml::simd
