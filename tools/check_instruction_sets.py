@@ -7,10 +7,16 @@ headers alone (lanes_sse.hpp, lanes_avx.hpp, lanes_avx512.hpp):
   refused; MXCSR access (_mm_getcsr, _mm_setcsr, _MM_ROUND_*,
   <xmmintrin.h>) passes in the kernel files that keep the floating-point
   state;
-- a tier conditional (on RVN_VML_TIER or on the compiler's own
-  instruction-set macros) in a form header (lanes_<form>.hpp) is refused,
-  and so is RVN_VML_TIER named anywhere else in one; lanes.hpp may keep
-  its guard and the block that picks the instruction set's header.
+- a tier conditional (a directive on RVN_VML_TIER or on the compiler's
+  own instruction-set macros, RVN_VML_TIER compared in code, or such a
+  macro named anywhere) is refused in every file of the folder but those
+  whose role is to choose by tier, declared below by name: the three
+  instruction-set headers, forms.hpp (the tables of forms and of block
+  forms, which alone say which tier runs which) and lanes.hpp's guard and
+  the block that picks the instruction set's header; a file's guard
+  (#ifndef RVN_VML_TIER, #error) and the tier's number as a value pass.
+  The kernels that still choose their loops by tier are declared too
+  (KERNELS_BY_TIER), until those choices join the table of block forms.
 
   check_instruction_sets.py [--stamp FILE] DIR...
 
@@ -22,7 +28,17 @@ import os
 import re
 import sys
 
+# The files by role (declared: a new file of the folder has none of these
+# roles until it is named here). The instruction set's own headers: its
+# intrinsics and its tier conditionals.
 ISA_HEADERS = {'lanes_sse.hpp', 'lanes_avx.hpp', 'lanes_avx512.hpp'}
+# The header that picks the instruction set's header by tier.
+PICKER = 'lanes.hpp'
+# The tables that say which tier runs which form.
+TABLES = {'forms.hpp'}
+# The kernels whose loops are still chosen by tier in their own text.
+KERNELS_BY_TIER = {'kernel_common.hpp'}
+# The kernel files that keep the floating-point state (MXCSR access).
 STATE_FILES = {'kernel_common.hpp', 'quiet_kernel.hpp', 'sleef_kernel.hpp', 'complex_lanes.hpp', 'kernels.cpp',
                'kernels_scalars_and_pairs.cpp'}
 INTRINSIC = re.compile(r'\b_mm(?:256|512)?_\w+|\b__m(?:64|128|256|512)\w*|\b__mmask\d+|\b_k(?:and|or|xor|not|shift\w*)'
@@ -30,6 +46,9 @@ INTRINSIC = re.compile(r'\b_mm(?:256|512)?_\w+|\b__m(?:64|128|256|512)\w*|\b__mm
 STATE = re.compile(r'^(?:_mm_getcsr|_mm_setcsr|_MM_ROUND_\w+|<xmmintrin\.h>)$')
 DIRECTIVE = re.compile(r'^\s*#\s*(?:if|ifdef|ifndef|elif|elifdef|elifndef)\b(.*)')
 TIER = re.compile(r'\bRVN_VML_TIER\b|\b__AVX\w*__|\b__SSE\w*__|\b__FMA__\b|\b__BMI2?__\b|\b__AES__\b')
+ISA_MACRO = re.compile(r'\b__AVX\w*__|\b__SSE\w*__|\b__FMA__\b|\b__BMI2?__\b|\b__AES__\b')
+COMPARED = re.compile(r'\bRVN_VML_TIER\s*(?:[<>]=?|[!=]=)|(?:[<>]=?|[!=]=)\s*RVN_VML_TIER\b')
+GUARD = re.compile(r'^\s*#\s*ifndef\s+RVN_VML_TIER\s*$')
 PICKED = re.compile(r'^\s*#\s*include\s+"lanes_(?:sse|avx|avx512)\.hpp"')
 
 
@@ -71,8 +90,15 @@ def code_lines(text):
     return out
 
 
-def is_form_header(name):
-    return re.fullmatch(r'lanes_\w+\.hpp', name) is not None and name not in ISA_HEADERS
+def tier_conditional(lines, k):
+    """Whether line k of a file that may not choose by tier does: a
+    directive on the tier (but the guard), the tier compared in code, or an
+    instruction-set macro named."""
+    line = lines[k]
+    d = DIRECTIVE.match(line)
+    if d and TIER.search(d.group(1)):
+        return not (GUARD.match(line) and k + 1 < len(lines) and re.match(r'^\s*#\s*error\b', lines[k + 1]))
+    return bool(ISA_MACRO.search(line) or COMPARED.search(line))
 
 
 def findings(path):
@@ -88,9 +114,9 @@ def findings(path):
                 found.append((k + 1, f'intrinsic {names[0]} outside the instruction-set headers '
                                      f'({", ".join(sorted(ISA_HEADERS))})'))
                 continue
-        if is_form_header(name) and TIER.search(line):
-            found.append((k + 1, 'tier conditional in a form header: forms.hpp says which tier uses which form'))
-        elif name == 'lanes.hpp':
+        if name in ISA_HEADERS or name in TABLES or name in KERNELS_BY_TIER:
+            continue
+        if name == PICKER:
             d = DIRECTIVE.match(line)
             if d and TIER.search(d.group(1)):
                 guard = re.match(r'^\s*#\s*ifndef\s+RVN_VML_TIER\s*$', line) and k + 1 < len(lines) \
@@ -99,6 +125,9 @@ def findings(path):
                 if not (guard or picks):
                     found.append((k + 1, 'tier conditional in lanes.hpp outside the choice of the '
                                          'instruction set\'s header'))
+        elif tier_conditional(lines, k):
+            found.append((k + 1, 'tier conditional outside forms.hpp and the instruction-set headers: '
+                                 'forms.hpp says which tier uses which form'))
     return found
 
 

@@ -19,7 +19,7 @@
 // A row that differs by tier is chosen by RVN_VML_TIER: here alone, as
 // every form compiles at every tier, and a row that chose one whose
 // instructions the tier lacks would stop the build. Included by
-// sleef_kernel.hpp after the library's own forms.
+// sleef_kernel.hpp after the library's own forms, before its kernels.
 #pragma once
 
 #include <cstddef>
@@ -537,6 +537,86 @@ struct ComplexForm {
   template <int I> static constexpr auto at = entry<I>();
 };
 
+// The table of block forms: how the block loop (sleef_kernel.hpp) and the
+// kernels of their own (the pairs of results of
+// kernels_scalars_and_pairs.cpp, SinCos and Modf, and the linear fraction)
+// take their blocks at this tier. A row a tier:
+//   sincos_lower_own          the lower accuracies' sine and cosine pair
+//                             of the library's own (sincos_la of
+//                             lanes_trig.hpp), else SLEEF's pair;
+//   sincos_lower_in_turns     that pair four blocks a test in registers,
+//                             else a block a test;
+//   classes_in_integer_lanes  SLEEF's pair's blocks classified first by
+//                             their exponent fields in integer lanes;
+//   parts_unflagged           the integral and fractional parts without
+//                             a read of MXCSR while every argument is a
+//                             normal finite number;
+//   fraction                  the linear fraction's lanes: split (the
+//                             full accuracy's double by Dekker's product,
+//                             the rest as the element kernel computes
+//                             it), fused (its own lanes at the lower
+//                             accuracies and the full accuracy's double
+//                             by the fused operations) or through_double
+//                             (single precision in double lanes, double
+//                             by the element kernel);
+//   turns                     the block loop's turns: four blocks a test
+//                             in registers (in_registers), the calls'
+//                             turns classified from memory (batched);
+//   whole_double_classes      a double's class from its whole 64-bit
+//                             lane, else from its upper half;
+//   classes_in_masks          the classes' tests and unions in mask
+//                             registers;
+//   quiet                     the quiet kernel's forms (quiet_kernel.hpp),
+//                             which read no MXCSR: none, the sign on a
+//                             magnitude (signs), or every form that
+//                             classifies its operands first (classes);
+//   watched_forms             the watched kernel's forms, whose flags are
+//                             read once for the whole vector;
+//   toward_zero_forms         the round's and the fraction's shorter forms
+//                             under the direction toward zero;
+//   screened_forms            the magnitude screened in integer lanes;
+//   inexact_alone_forms       the forms that raise inexact alone within a
+//                             range of operands, screened the same way.
+enum class Fraction { split, fused, through_double };
+enum class Quiet { none, signs, classes };
+struct Blocks {
+  bool sincos_lower_own = false;
+  bool sincos_lower_in_turns = false;
+  bool classes_in_integer_lanes = false;
+  bool parts_unflagged = false;
+  Fraction fraction = Fraction::split;
+  bool turns = false;
+  bool whole_double_classes = false;
+  bool classes_in_masks = false;
+  Quiet quiet = Quiet::none;
+  bool watched_forms = false;
+  bool toward_zero_forms = false;
+  bool screened_forms = false;
+  bool inexact_alone_forms = false;
+};
+#if RVN_VML_TIER == 7
+inline constexpr Blocks blocks{.sincos_lower_own = true,
+                               .sincos_lower_in_turns = true,
+                               .classes_in_integer_lanes = true,
+                               .parts_unflagged = true,
+                               .fraction = Fraction::fused,
+                               .turns = true,
+                               .quiet = Quiet::signs,
+                               .watched_forms = true,
+                               .toward_zero_forms = true,
+                               .screened_forms = true,
+                               .inexact_alone_forms = true};
+#elif RVN_VML_TIER >= 9
+inline constexpr Blocks blocks{.sincos_lower_own = true,
+                               .fraction = Fraction::through_double,
+                               .turns = true,
+                               .whole_double_classes = true,
+                               .classes_in_masks = true,
+                               .quiet = Quiet::classes};
+#else
+inline constexpr Blocks blocks{.fraction = Fraction::split, .watched_forms = true};
+#endif
+
 }  // namespace rvn::standin::vml::simd::forms
 
 namespace rvn::standin::vml::simd {
@@ -568,3 +648,31 @@ template <> inline constexpr bool batched<&hypot_d_la> = true;
 #endif
 
 }  // namespace rvn::standin::vml::simd
+
+// And the kernel's questions of a few forms at some tiers: in registers
+// (in_registers), by their results alone (results_tell), in turns
+// (batched).
+#if RVN_VML_TIER >= 7
+namespace rvn::standin::vml::simd {
+// The forms of a few instructions each that raise real flags (the exact
+// functions take the quiet kernel here instead).
+template <> inline constexpr bool in_registers<&sqr_d> = true;
+template <> inline constexpr bool in_registers<&sqr_f> = true;
+template <> inline constexpr bool in_registers<&inv_d> = true;
+template <> inline constexpr bool in_registers<&inv_f> = true;
+template <> inline constexpr bool in_registers<&nextafter_d> = true;
+template <> inline constexpr bool in_registers<&nextafter_f> = true;
+// SLEEF's remainders, whose results tell a pair they do not cover.
+template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF(fmod, )> = true;
+template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF_F(fmod, )> = true;
+template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF(remainder, )> = true;
+template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF_F(remainder, )> = true;
+#if RVN_VML_TIER < 9
+// The double arcsine in turns below AVX-512 (measured no faster there).
+template <> inline constexpr bool batched<&asin_d> = true;
+// The double hyperbolic tangent, SLEEF's function under the library's
+// name, in turns as SLEEF's calls are (below AVX-512).
+template <> inline constexpr bool batched<&tanh_d> = true;
+#endif
+}  // namespace rvn::standin::vml::simd
+#endif

@@ -36,14 +36,12 @@ void vector_scalar_in(int32_t n, const T* a, T b, T* y) {
 template <class T, int Index>
 struct SinCosBlock {
   using V = typename simd::width<T>::vec;
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-  // At the lower accuracies from tier 7 the library's own pair (sincos_la
-  // of lanes_trig.hpp), to AVX2 in registers: four blocks a test. Its sine
-  // of the reduced argument tells the lanes for the element kernel.
-  static constexpr bool by_turns = Index != 2;
-#else
-  static constexpr bool by_turns = false;  // a call a block: its results would go through memory
-#endif
+  static constexpr auto& kForms = simd::forms::blocks;
+  // At the lower accuracies where the table says so the library's own pair
+  // (sincos_la of lanes_trig.hpp), in registers: four blocks a test. Its
+  // sine of the reduced argument tells the lanes for the element kernel.
+  // SLEEF's pair goes a call a block: its results would go through memory.
+  static constexpr bool by_turns = Index != 2 && kForms.sincos_lower_in_turns;
   static auto call(V v) {
     if constexpr (std::is_same_v<T, double>)
       return Index == 2 ? RVN_LANES_SLEEF(sincos, u10)(v) : RVN_LANES_SLEEF(sincos, u35)(v);
@@ -65,23 +63,21 @@ struct SinCosBlock {
     return pair;
   }
   static unsigned block(V x, V& s, V& c) {
-#if RVN_VML_TIER >= 7
-    if constexpr (Index != 2) return simd::special(simd::sincos_la(x, s, c));
-#endif
+    if constexpr (Index != 2 && kForms.sincos_lower_own) return simd::special(simd::sincos_la(x, s, c));
     const auto r = __builtin_expect(simd::all_below(x, bounds()[0]), 1) ? call(x) : apart(x);
     s = r.x, c = r.y;
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-    // First the least of the three blocks' classes in integer lanes, as the
-    // turns take them from memory (fewer operations than the three
-    // classifications); only a block with a lane that is not a normal
-    // finite number has its lanes told apart.
-    using F = simd::field_lanes<T>;
-    const auto cx = F::template of<false>(reinterpret_cast<const T*>(&x)),
-               cs = F::template of<false>(reinterpret_cast<const T*>(&s)),
-               cc = F::template of<false>(reinterpret_cast<const T*>(&c));
-    const auto least = cs < cc ? cs : cc;
-    if (!F::any_bad(cx < least ? cx : least)) [[likely]] return 0;
-#endif
+    if constexpr (kForms.classes_in_integer_lanes) {
+      // First the least of the three blocks' classes in integer lanes, as
+      // the turns take them from memory (fewer operations than the three
+      // classifications); only a block with a lane that is not a normal
+      // finite number has its lanes told apart.
+      using F = simd::field_lanes<T>;
+      const auto cx = F::template of<false>(reinterpret_cast<const T*>(&x)),
+                 cs = F::template of<false>(reinterpret_cast<const T*>(&s)),
+                 cc = F::template of<false>(reinterpret_cast<const T*>(&c));
+      const auto least = cs < cc ? cs : cc;
+      if (!F::any_bad(cx < least ? cx : least)) [[likely]] return 0;
+    }
     return simd::special(x) | simd::special(s) | simd::special(c);
   }
 };
@@ -97,16 +93,16 @@ struct ModfBlock {
     else whole = simd::trunc_f(x), part = simd::fraction_f(x, whole);
     return simd::special_k<simd::kNotFinite>(x);
   }
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-  // Both parts from the start for as long as every argument is a normal
-  // finite number, four blocks a turn: the arguments are told apart by
-  // their exponent fields in integer lanes, which raises nothing, and the
-  // parts of such a number raise nothing either (the truncation
+  // Where the table says so, both parts from the start for as long as
+  // every argument is a normal finite number, four blocks a turn: the
+  // arguments are told apart by their exponent fields in integer lanes,
+  // which raises nothing, and the parts of such a number raise nothing
+  // either (the truncation
   // suppresses inexact, the difference is exact and its operands normal
   // or zero), so that MXCSR is never read. The elements done: n, or the
   // start of the first turn or block with another argument (a zero among
   // them), which the block loop computes with the rest.
-  static constexpr bool unflagged = true;
+  static constexpr bool unflagged = simd::forms::blocks.parts_unflagged;
   static int32_t run_unflagged(int32_t n, const T* a, T* y1, T* y2) {
     using F = simd::field_lanes<T>;
     constexpr int W = simd::width<T>::value;
@@ -138,7 +134,6 @@ struct ModfBlock {
     }
     return n;
   }
-#endif
 };
 
 // y1, y2 from a a block at a time; an output that overlaps the input only
@@ -149,7 +144,7 @@ void pair_blocks(int32_t n, const T* a, T* y1, T* y2) {
     Scalar(n, a, y1, y2);
     return;
   }
-  if constexpr (requires { Pair::unflagged; }) {
+  if constexpr (requires { requires Pair::unflagged; }) {
     const int32_t done = Pair::run_unflagged(n, a, y1, y2);
     if (done == n) return;
     n -= done, a += done, y1 += done, y2 += done;
@@ -228,7 +223,6 @@ void vector_four_scalars_in(int32_t n, const T* a, const T* b, T k1, T k2, T k3,
   });
 }
 
-#if RVN_VML_TIER < 9
 // The lanes of a block (bad set) that the element kernel computes again,
 // the others r's: each element is read before it is written.
 template <class T, auto Scalar>
@@ -257,11 +251,8 @@ template <class T, auto Scalar, bool Part, class Form>
   else linear_frac_redo<T, Scalar>(r, bad, count, a, b, k, y, redone);
 }
 
-#endif
-
-#if RVN_VML_TIER == 7
-// At the lower accuracies (table indices 0 and 1) on AVX2, the fraction in
-// the element type's own lanes: num = k1 a + k2 and den = k3 b + k4 each
+// With the fused form (Fraction::fused, AVX2) at the lower accuracies
+// (table indices 0 and 1), the fraction in the element type's own lanes: num = k1 a + k2 and den = k3 b + k4 each
 // rounded once by a fused operation (each within half an ulp, whatever
 // the cancellation), their quotient rounded once more: within 2.5 ulps of
 // the exact value. The lanes it covers are those whose num and den are
@@ -392,9 +383,7 @@ void linear_frac_lanes(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4
   if (_mm_getcsr() != caller) _mm_setcsr(caller);
   redone.finish();
 }
-#endif
 
-#if RVN_VML_TIER < 9
 // The biased exponents [low, high] of x for which R2::linear_frac_side
 // takes k x + c as the exact sum: x normal and the product's exponent
 // within [-958, 1017], for a normal k (its biased exponent at most top,
@@ -422,11 +411,9 @@ void linear_frac_exact(int32_t n, const double* a, const double* b, double k1, d
   if (_mm_getcsr() != caller) _mm_setcsr(caller);
   redone.finish();
 }
-#endif
 
-#if RVN_VML_TIER == 7
-// The full accuracy's double fraction on AVX2, four lanes at a time, by
-// R2::linear_frac_double's arithmetic operation for operation, so that a
+// The full accuracy's double fraction with the fused form (AVX2), four
+// lanes at a time, by R2::linear_frac_double's arithmetic operation for operation, so that a
 // lane it covers is the element kernel's result bit for bit:
 //   - each side k x + c: where the biased exponent of x lies within the
 //     range the side's constants allow (x normal, the product's exponent
@@ -479,44 +466,24 @@ struct LinearFracExact {
     V nl, dl;
     const V nh = side(k1, a, k2, below_a, above_a, nl), dh = side(k3, b, k4, below_b, above_b, dl);
     const V mn = magnitude(nh), md = magnitude(dh), low = broadcast(0x1p-250), high = broadcast(0x1p250);
-    uncovered = or_bits(or_bits((V)below_or_nan(mn, low), (V)above_or_nan(mn, high)),
-                        or_bits((V)below_or_nan(md, low), (V)above_or_nan(md, high)));
+    // (The compares as lanes of ones: at AVX-512, where this form is not
+    // taken, they give mask registers.)
+    using simd::lanes_of_ones;
+    uncovered = or_bits(or_bits((V)lanes_of_ones(below_or_nan(mn, low)), (V)lanes_of_ones(above_or_nan(mn, high))),
+                        or_bits((V)lanes_of_ones(below_or_nan(md, low)), (V)lanes_of_ones(above_or_nan(md, high))));
     // linear_frac_corrected: dl below 2^-450 as a zero of its sign (dl
     // times 0 there).
     const V q = nh / dh;
-    const V kept = or_bits((V)simd::quiet_at_least(magnitude(dl), broadcast(0x1p-450)), broadcast(-0.0));
+    const V kept = or_bits((V)lanes_of_ones(simd::quiet_at_least(magnitude(dl), broadcast(0x1p-450))), broadcast(-0.0));
     const V dk = simd::and_bits(dl, kept);
     const V r = fused_neg_mul_add(q, dk, fused_neg_mul_add(q, dh, nh) + nl);
     return simd::fused_mul_add(r, broadcast(1.0) / dh, q);
   }
 };
 
-// The lower accuracies' lanes, the full accuracy's double lanes above and
-// its single precision form (vector_four_scalars_in); an output that
-// overlaps an operand in part goes element by element, as the element
-// kernel does.
-template <int Index, class T, auto Op>
-void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
-  if constexpr (Index != 2) {
-    if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
-      linear_frac_lanes<T, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
-    } else {
-      four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
-    }
-  } else if constexpr (std::is_same_v<T, double>) {
-    if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
-      linear_frac_exact<LinearFracExact, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
-    } else {
-      vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
-    }
-  } else {
-    vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
-  }
-}
-#elif RVN_VML_TIER < 7
-// The full accuracy's double fraction without fused operations (SSE and
-// AVX), a vector at a time, by R2::linear_frac_double's steps with the
-// error of each product the element kernel takes from a fused operation
+// The full accuracy's double fraction without fused operations (the split
+// form, SSE and AVX), a vector at a time, by R2::linear_frac_double's
+// steps with the error of each product the element kernel takes from a fused operation
 // found by Dekker's product (simd::product_error), exact where neither
 // the product nor its parts leave the normal range:
 //   - each side k x + c: where x's magnitude lies within the exact sum's
@@ -563,7 +530,7 @@ struct LinearFracSplit {
 
   // k x + c as hi (returned) + lo, and the lanes it covers.
   [[gnu::always_inline]] static V side(V k, V x, V c, double low, double high, U zero_k, V& lo, U& covered) {
-    const U exact = simd::within(x, low, high);
+    const U exact = simd::lanes_of_ones(simd::within(x, low, high));
     const V p = k * x, pe = simd::product_error(k, x, p);
     const V s = p + c, v = s - p;
     const V t = ((p - (s - v)) + (c - v)) + pe;
@@ -578,7 +545,9 @@ struct LinearFracSplit {
     U side_a, side_b;
     const V nh = side(k1, a, k2, low_a, high_a, zero1, nl, side_a);
     const V dh = side(k3, b, k4, low_b, high_b, zero3, dl, side_b);
-    uncovered = (V)~(side_a & side_b & simd::within(nh, 0x1p-250, 0x1p250) & simd::within(dh, 0x1p-250, 0x1p250));
+    using simd::lanes_of_ones, simd::within;
+    uncovered = (V)~(side_a & side_b & lanes_of_ones(within(nh, 0x1p-250, 0x1p250)) &
+                     lanes_of_ones(within(dh, 0x1p-250, 0x1p250)));
     const V q = nh / dh, p = q * dh;
     const V rem = (nh - p) - simd::product_error(q, dh, p);
     // dl below 2^-450 as a zero of its sign, as the element kernel leaves it out.
@@ -588,29 +557,49 @@ struct LinearFracSplit {
   }
 };
 
-// The full accuracy's double lanes above where the output is an operand
-// or apart from both and the rounding is to nearest; the rest as before.
+// The linear fraction by the table's form (forms::Fraction). Fused: the
+// lower accuracies' lanes, the full accuracy's double lanes above and its
+// single precision form (vector_four_scalars_in); an output that overlaps
+// an operand in part goes element by element, as the element kernel does.
+// Split: the full accuracy's double lanes above where the output is an
+// operand or apart from both and the rounding is to nearest; the rest as
+// before.
 template <int Index, class T, auto Op>
 void linear_frac(int32_t n, const T* a, const T* b, T k1, T k2, T k3, T k4, T* y) {
-  if constexpr (Index == 2 && std::is_same_v<T, double>) {
-    if ((_mm_getcsr() & _MM_ROUND_MASK) == _MM_ROUND_NEAREST && same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
-      linear_frac_exact<LinearFracSplit, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
-      return;
+  if constexpr (simd::forms::blocks.fraction == simd::forms::Fraction::fused) {
+    if constexpr (Index != 2) {
+      if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+        linear_frac_lanes<T, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
+      } else {
+        four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
+      }
+    } else if constexpr (std::is_same_v<T, double>) {
+      if (same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+        linear_frac_exact<LinearFracExact, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
+      } else {
+        vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
+      }
+    } else {
+      vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
     }
+  } else {
+    if constexpr (Index == 2 && std::is_same_v<T, double>) {
+      if ((_mm_getcsr() & _MM_ROUND_MASK) == _MM_ROUND_NEAREST && same_or_apart(a, y, n) && same_or_apart(b, y, n)) {
+        linear_frac_exact<LinearFracSplit, &four_scalars_in<Index, T, Op>>(n, a, b, k1, k2, k3, k4, y);
+        return;
+      }
+    }
+    vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
   }
-  vector_four_scalars_in<Index, T, Op>(n, a, b, k1, k2, k3, k4, y);
 }
-#endif
 
-// The linear fraction's kernel at table index Index: below AVX-512 the
-// lanes above, at AVX-512 the single precision's form in double.
+// The linear fraction's kernel at table index Index: the lanes above, or
+// with Fraction::through_double the single precision's form in double.
 template <int Index, class T, auto Op>
 consteval auto linear_frac_kernel() {
-#if RVN_VML_TIER < 9
-  return &linear_frac<Index, T, Op>;
-#else
-  return &vector_four_scalars_in<Index, T, Op>;
-#endif
+  if constexpr (simd::forms::blocks.fraction == simd::forms::Fraction::through_double)
+    return &vector_four_scalars_in<Index, T, Op>;
+  else return &linear_frac<Index, T, Op>;
 }
 
 // The tables of each form: real power with a scalar exponent by the table

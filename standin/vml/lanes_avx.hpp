@@ -404,6 +404,8 @@ using row_index = float_ints;
 [[RVN_SIMD_NO_INSTRUCTION_]] row_index row_index_of(float_ints idx);
 [[RVN_SIMD_NO_INSTRUCTION_]] vf row_entry(const float (&row)[32], const row_index& j);
 [[RVN_SIMD_NO_INSTRUCTION_]] vf scaled_by(vf v, vf m);
+// AVX2's unsigned maximum of 32-bit lanes (the screens of quiet_kernel.hpp).
+[[RVN_SIMD_NO_INSTRUCTION_]] vuf max_words(vuf a, vuf b);
 #undef RVN_SIMD_NO_INSTRUCTION_
 #endif
 

@@ -386,5 +386,12 @@ template <std::size_t N>
   first = _mm512_maskz_shuffle_ps(0xffff, even, odd, _MM_SHUFFLE(2, 0, 2, 0));
   second = _mm512_maskz_shuffle_ps(0xffff, even, odd, _MM_SHUFFLE(3, 1, 3, 1));
 }
+// Declared and never defined: the fused form of the linear fraction
+// (forms::Fraction::fused), which forms.hpp does not choose here.
+#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
+[[RVN_SIMD_NO_INSTRUCTION_]] vd fused_mul_minus(vd a, vd b, vd c);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd and_bits(vd a, vd b);
+[[RVN_SIMD_NO_INSTRUCTION_]] vd or_bits(vd a, vd b);
+#undef RVN_SIMD_NO_INSTRUCTION_
 
 }  // namespace rvn::standin::vml::simd

@@ -23,12 +23,16 @@ constexpr int kInfinite = 0x08 | 0x10;
 constexpr int kSubnormal = 0x20;  // compares and subtractions raise the denormal flag on them
 
 // The classes of operands (fpclass bits) that Vec does not cover, or -1
-// where Vec is no quiet form; 0 for a form that covers every operand.
-#if RVN_VML_TIER >= 9
+// where Vec is no quiet form; 0 for a form that covers every operand: the
+// forms of the table's Quiet (forms.hpp).
 template <auto Vec> inline constexpr int quiet_rare =
-    // Bits alone: a NaN's magnitude is the element kernel's quiet NaN, the
-    // sign goes onto anything as the element kernel puts it.
-    form_in<Vec, &fabs_d, &fabs_f> ? kNaN
+    forms::blocks.quiet != forms::Quiet::classes
+        // The sign on a magnitude is bits alone, for every operand.
+        ? (forms::blocks.quiet == forms::Quiet::signs && form_in<Vec, &copysign_d, &copysign_f> ? 0 : -1)
+    // Quiet::classes. Bits alone: a NaN's magnitude is the element
+    // kernel's quiet NaN, the sign goes onto anything as the element kernel
+    // puts it.
+    : form_in<Vec, &fabs_d, &fabs_f> ? kNaN
     : form_in<Vec, &copysign_d, &copysign_f> ? 0
     // Compares, and roundings by one instruction.
     : form_in<Vec, &fmax_d, &fmax_f, &fmin_d, &fmin_f, &maxmag_d, &maxmag_f, &maxmag_d_la, &maxmag_f_la,
@@ -39,12 +43,6 @@ template <auto Vec> inline constexpr int quiet_rare =
     // The fraction's subtraction: an infinity less itself is invalid.
     : form_in<Vec, &frac_d, &frac_f, &frac_d_la, &frac_f_la> ? kNaN | kInfinite | kSubnormal
                                                             : -1;
-#elif RVN_VML_TIER >= 7
-// The sign on a magnitude is bits alone, for every operand.
-template <auto Vec> inline constexpr int quiet_rare = form_in<Vec, &copysign_d, &copysign_f> ? 0 : -1;
-#else
-template <auto Vec> inline constexpr int quiet_rare = -1;
-#endif
 
 // The lanes of a block, of one operand or two, of the classes Rare.
 template <int Rare, class V, class B> inline auto rare_lanes(V x, B second) {
@@ -127,9 +125,9 @@ inline void quiet_run(int32_t n, const T* a, T* y, B b) {
 // overflow, underflow). A quiet NaN gives itself, as the element kernel
 // gives it; a compare of a NaN, an infinity less itself, a signalling NaN
 // and every range error raise one of them. A denormal operand raises the
-// denormal flag alone, which is put back.
-#if RVN_VML_TIER < 9
-template <auto Vec> inline constexpr bool watched = form_in<Vec,
+// denormal flag alone, which is put back. Where the table's
+// watched_forms says so.
+template <auto Vec> inline constexpr bool watched = forms::blocks.watched_forms && form_in<Vec,
     // Compares that signal on a NaN, and the roundings by one instruction
     // (a quiet NaN rounds to itself).
     &fmax_d, &fmax_f, &fdim_d, &fdim_f, &fmin_d, &fmin_f, &maxmag_d, &maxmag_f, &maxmag_d_la, &maxmag_f_la,
@@ -140,9 +138,6 @@ template <auto Vec> inline constexpr bool watched = form_in<Vec,
     &round_d, &round_f, &frac_d, &frac_f, &frac_d_la, &frac_f_la,
     // One correctly rounded operation each, in the element type's lanes.
     &sqrt_d, &sqrt_f, &sqr_d, &sqr_f, &inv_d, &inv_f>;
-#else
-template <auto Vec> inline constexpr bool watched = false;
-#endif
 
 // Watched forms that are watched in place too (the operands kept aside a
 // piece at a time): all but the root and the reciprocal, whose division
@@ -154,24 +149,27 @@ inline constexpr bool watched_in_place_pays = watched<Vec> && !form_in<Vec, &sqr
 // The form the watched kernel runs with MXCSR's direction toward zero,
 // where one is shorter than Vec: Vec itself where none is (the loop then
 // runs in the caller's direction).
-template <auto Vec> struct TowardZeroForm {
+template <auto Vec> struct CallersDirectionForm {
   static constexpr auto form = Vec;
   static constexpr bool own = false;
 };
+template <auto Vec> struct TowardZeroForm : CallersDirectionForm<Vec> {};
 template <auto Own> struct OwnTowardZeroForm {
   static constexpr auto form = Own;
   static constexpr bool own = true;
 };
-#if RVN_VML_TIER == 7
-// The round to nearest by one sum and one rounding instruction.
-template <> struct TowardZeroForm<&round_d> : OwnTowardZeroForm<&round_d_toward_zero> {};
-template <> struct TowardZeroForm<&round_f> : OwnTowardZeroForm<&round_f_toward_zero> {};
-// The fraction by one difference and its sign, in every mode.
-template <> struct TowardZeroForm<&frac_d> : OwnTowardZeroForm<&frac_d_toward_zero> {};
-template <> struct TowardZeroForm<&frac_f> : OwnTowardZeroForm<&frac_f_toward_zero> {};
-template <> struct TowardZeroForm<&frac_d_la> : OwnTowardZeroForm<&frac_d_toward_zero> {};
-template <> struct TowardZeroForm<&frac_f_la> : OwnTowardZeroForm<&frac_f_toward_zero> {};
-#endif
+// Where the table's toward_zero_forms says so:
+template <auto Vec, auto Own>
+using TowardZeroWhere =
+    std::conditional_t<forms::blocks.toward_zero_forms, OwnTowardZeroForm<Own>, CallersDirectionForm<Vec>>;
+// the round to nearest by one sum and one rounding instruction;
+template <> struct TowardZeroForm<&round_d> : TowardZeroWhere<&round_d, &round_d_toward_zero> {};
+template <> struct TowardZeroForm<&round_f> : TowardZeroWhere<&round_f, &round_f_toward_zero> {};
+// the fraction by one difference and its sign, in every mode.
+template <> struct TowardZeroForm<&frac_d> : TowardZeroWhere<&frac_d, &frac_d_toward_zero> {};
+template <> struct TowardZeroForm<&frac_f> : TowardZeroWhere<&frac_f, &frac_f_toward_zero> {};
+template <> struct TowardZeroForm<&frac_d_la> : TowardZeroWhere<&frac_d_la, &frac_d_toward_zero> {};
+template <> struct TowardZeroForm<&frac_f_la> : TowardZeroWhere<&frac_f_la, &frac_f_toward_zero> {};
 // Told by a flag: two functions' addresses compared are not a constant
 // expression in every build (the unoptimised, instrumented one).
 template <auto Vec> inline constexpr auto toward_zero_form = TowardZeroForm<Vec>::form;
@@ -312,13 +310,8 @@ inline int32_t watched_in_place(int32_t n, const T* a, T* y, B b) {
 // (The roundings by one instruction take the same screen at two integer
 // operations a block, which costs them more than the watched kernel's two
 // reads at n = 1000: they stay watched.)
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
-template <auto Vec> inline constexpr bool screened = form_in<Vec, &fabs_d, &fabs_f>;
-#else
-template <auto Vec> inline constexpr bool screened = false;
-#endif
-
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// Where the table's screened_forms says so.
+template <auto Vec> inline constexpr bool screened = forms::blocks.screened_forms && form_in<Vec, &fabs_d, &fabs_f>;
 
 // The bits a lane is screened by (its magnitude's, the form's own result),
 // and whether the maximum of them over blocks has a lane beyond the
@@ -372,12 +365,10 @@ inline void screened_run(int32_t n, const T* a, T* y) {
   if (i < n) screened_block<T, Vec, Scalar, true>(a + i, y + i, static_cast<int>(n - i), redone);
   redone.finish();
 }
-#endif
 
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
 // Forms of one correctly rounded operation in the division or root unit
 // that raise the inexact flag alone on every operand within a range of
-// bits (tier 7): there MXCSR is read once, before the loop, and not after
+// bits (where the table's inexact_alone_forms says so): there MXCSR is read once, before the loop, and not after
 // it, where the caller's inexact flag is raised already (as it is in
 // nearly every program once it has rounded anything), for the loop then
 // leaves MXCSR as it found it. The operands are screened a turn of four
@@ -407,7 +398,8 @@ template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_f>{true, 0x00
 template <> inline constexpr OperandRange kRaisesInexactAlone<&inv_d>{true, 0x00100000u, 0x7fc00000u};
 // (The square, a multiplication, pays more for the screen than for the
 // second read: it stays watched.)
-template <auto Vec> inline constexpr bool inexact_alone = kRaisesInexactAlone<Vec>.span != 0;
+template <auto Vec>
+inline constexpr bool inexact_alone = forms::blocks.inexact_alone_forms && kRaisesInexactAlone<Vec>.span != 0;
 
 // A block's bits less the range's low end, in the units that screen it.
 template <class T, OperandRange R> inline vi range_offset(typename width<T>::vec x) {
@@ -492,7 +484,6 @@ inline int32_t inexact_alone_run(int32_t n, const T* a, T* y) {
   }
   return n;
 }
-#endif
 
 // The kernel of an exact function: the screened one where Vec is
 // screened, the quiet one where it is a quiet form, the watched one where
@@ -500,7 +491,6 @@ inline int32_t inexact_alone_run(int32_t n, const T* a, T* y) {
 // else the block loop.
 template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, bool Calls = false, class B>
 inline void run_exact(int32_t n, const T* a, T* y, B b) {
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
   if constexpr (inexact_alone<Vec>) {
     static_assert(std::is_same_v<B, None>, "the forms of one range take one operand");
     if (same_or_apart(a, y, n)) {
@@ -514,7 +504,6 @@ inline void run_exact(int32_t n, const T* a, T* y, B b) {
     screened_run<T, Vec, Scalar>(n, a, y);
     return;
   }
-#endif
   if constexpr (quiet_rare<Vec> >= 0) {
     quiet_run<T, Vec, Scalar>(n, a, y, b);
   } else {

@@ -32,7 +32,9 @@
 // orders, reversed, alphabetical and two shuffles: 45 to 222 of the
 // library's 2,400 to 2,700 functions differ at each of tiers 3, 6, 7 and
 // 9, 4 to 51 of them in their instructions). The test
-// standin.form_include_order keeps the list between the two marks below.
+// standin.form_include_order keeps the list between the two marks below;
+// tools/form_order_code.py builds the tier libraries under another order
+// and reports the functions whose code differs and their speed.
 // form headers, in order: from here
 #include "lanes_real.hpp"
 #include "lanes_erf.hpp"
@@ -107,6 +109,14 @@ inline vf inv_f(vf x) { return 1.0f / x; }
 inline vd sqr_d(vd x) { return x * x; }
 inline vf sqr_f(vf x) { return x * x; }
 
+}  // namespace rvn::standin::vml::simd
+
+// The tables of forms and of block forms (which the kernels below read),
+// after the last forms they name.
+#include "forms.hpp"
+
+namespace rvn::standin::vml::simd {
+
 // The element of a block at k computed again by the element kernel.
 template <class T, auto Scalar, class B>
 inline void redo_element(const T* in, B second, T* out, int k, Redone& redone) {
@@ -176,8 +186,6 @@ inline bool disjoint(const T* x, const T* y, int32_t n) {
   return x != y && same_or_apart(x, y, n);
 }
 
-#if RVN_VML_TIER >= 7
-
 // The elements of stored blocks that the element kernel computes again:
 // each block's bad lanes found again from its stored results and its
 // operands, which the stores have left as they were.
@@ -199,14 +207,11 @@ template <class T, auto Scalar, bool Positive, class B>
 // them over the blocks tells whether any lane is such (the same tests in
 // mask registers cost more between the calls).
 template <class T> struct field_lanes {
-  // Below AVX-512 (which has no 64-bit minimum) a double's class is taken
-  // from its upper 32 bits alone, where its exponent field and its sign
-  // lie: the lower halves' classes are zero, and the test looks past them.
-#if RVN_VML_TIER >= 9
-  static constexpr bool kHalves = false;
-#else
-  static constexpr bool kHalves = std::is_same_v<T, double>;
-#endif
+  // Without whole_double_classes (a tier without a 64-bit minimum) a
+  // double's class is taken from its upper 32 bits alone, where its
+  // exponent field and its sign lie: the lower halves' classes are zero,
+  // and the test looks past them.
+  static constexpr bool kHalves = !forms::blocks.whole_double_classes && std::is_same_v<T, double>;
   using U = std::conditional_t<std::is_same_v<T, double> && !kHalves, uint64_t, uint32_t>;
   using S = std::make_signed_t<U>;
   typedef U unsigned_lanes __attribute__((vector_size(sizeof(typename width<T>::vec))));
@@ -248,13 +253,13 @@ template <class T> struct field_lanes {
     return least;
   }
   static bool any_bad(lanes least) {
-#if RVN_VML_TIER >= 9
-    if constexpr (std::is_same_v<T, double>) return any_at_most_zero(reinterpret_cast<vi>(least));
-    else return any_at_most_zero(reinterpret_cast<vif>(least));
-#else
-    const unsigned_lanes fields = in_fields(~U{0});
-    return any(reinterpret_cast<vu>((least <= 0) & reinterpret_cast<lanes>(fields)));
-#endif
+    if constexpr (forms::blocks.classes_in_masks) {
+      if constexpr (std::is_same_v<T, double>) return any_at_most_zero(reinterpret_cast<vi>(least));
+      else return any_at_most_zero(reinterpret_cast<vif>(least));
+    } else {
+      const unsigned_lanes fields = in_fields(~U{0});
+      return any(reinterpret_cast<vu>((least <= 0) & reinterpret_cast<lanes>(fields)));
+    }
   }
 };
 
@@ -303,17 +308,12 @@ inline int32_t call_turns(int32_t n, const T* a, B b, T* y, Redone& redone) {
   if (i > 0) check(i - turn);
   return i;
 }
-#endif
 
-#if RVN_VML_TIER >= 7
 // The union of two blocks' bad lanes, in mask registers where they are.
 template <class M> inline M combine(M a, M b) {
-#if RVN_VML_TIER >= 9
-  if constexpr (std::is_same_v<M, lanes_mask> || std::is_same_v<M, float_lanes>) return either(a, b);
+  if constexpr (forms::blocks.classes_in_masks && (std::is_same_v<M, lanes_mask> || std::is_same_v<M, float_lanes>))
+    return either(a, b);
   else return a | b;
-#else
-  return a | b;
-#endif
 }
 
 // Four whole blocks with one test: the four results are computed and
@@ -345,7 +345,6 @@ template <class T, auto Vec, auto Scalar, bool Positive, bool Exact, class B>
 #pragma GCC unroll 1
   for (int k = 0; k < 4; ++k) block<T, Vec, Scalar, Positive, Exact>(in + k * W, at(second, k * W), out + k * W, W, redone);
 }
-#endif
 
 // y = f(a) or f(a, b): Vec(x) or Vec(x, z) computes a block, Scalar(1, a,
 // y) or Scalar(1, a, b, y) one element with its status. For two operands,
@@ -361,25 +360,21 @@ inline void run(int32_t n, const T* a, T* y, B b) {
   const unsigned caller = _mm_getcsr();
   Redone redone;
   int32_t i = 0;
-  // Four blocks a turn, so that the loop's own counting (and from tier 7
-  // the test of the results) is paid once for four blocks.
-#if RVN_VML_TIER >= 7
-  if constexpr (in_registers<Vec>) {
+  // Four blocks a turn, so that the loop's own counting (and with the
+  // table's turns the test of the results) is paid once for four blocks.
+  if constexpr (forms::blocks.turns && in_registers<Vec>) {
     bool apart = same_or_apart(a, y, n);
     if constexpr (std::is_pointer_v<B>) apart = apart && same_or_apart(b, y, n);
     if (apart) {
       for (; i + 4 * W <= n; i += 4 * W) turn<T, Vec, Scalar, Positive, Exact>(a + i, at(b, i), y + i, redone);
     }
   }
-#endif
-#if RVN_VML_TIER >= 7
-  if constexpr ((Calls || batched<Vec>) && !Exact) {
+  if constexpr (forms::blocks.turns && (Calls || batched<Vec>) && !Exact) {
     bool whole = disjoint(a, y, n);
     if constexpr (std::is_pointer_v<B>) whole = whole && disjoint(b, y, n);
     else if constexpr (!std::is_same_v<B, None>) whole = whole && std::isnormal(b);
     if (whole) i = call_turns<T, Vec, Scalar, Positive>(n, a, b, y, redone);
   }
-#endif
   for (; i + 4 * W <= n; i += 4 * W) {
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) block<T, Vec, Scalar, Positive, Exact>(a + i + k * W, at(b, i + k * W), y + i + k * W, W, redone);
@@ -397,33 +392,3 @@ void kernel(int32_t n, const T* a, T* y) {
 }
 
 }  // namespace rvn::standin::vml::simd
-
-// ------------------------------------------------- choosing the kernel
-// The table of forms that says which form computes each function at each
-// accuracy.
-#include "forms.hpp"
-
-#if RVN_VML_TIER >= 7
-namespace rvn::standin::vml::simd {
-// The forms of a few instructions each that raise real flags (the exact
-// functions take the quiet kernel here instead).
-template <> inline constexpr bool in_registers<&sqr_d> = true;
-template <> inline constexpr bool in_registers<&sqr_f> = true;
-template <> inline constexpr bool in_registers<&inv_d> = true;
-template <> inline constexpr bool in_registers<&inv_f> = true;
-template <> inline constexpr bool in_registers<&nextafter_d> = true;
-template <> inline constexpr bool in_registers<&nextafter_f> = true;
-// SLEEF's remainders, whose results tell a pair they do not cover.
-template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF(fmod, )> = true;
-template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF_F(fmod, )> = true;
-template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF(remainder, )> = true;
-template <> inline constexpr bool results_tell<&RVN_LANES_SLEEF_F(remainder, )> = true;
-#if RVN_VML_TIER < 9
-// The double arcsine in turns below AVX-512 (measured no faster there).
-template <> inline constexpr bool batched<&asin_d> = true;
-// The double hyperbolic tangent, SLEEF's function under the library's
-// name, in turns as SLEEF's calls are (below AVX-512).
-template <> inline constexpr bool batched<&tanh_d> = true;
-#endif
-}  // namespace rvn::standin::vml::simd
-#endif

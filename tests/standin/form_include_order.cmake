@@ -30,7 +30,10 @@ if(NOT found STREQUAL recorded)
   string(REPLACE ";" " " found_text "${found}")
   string(REPLACE ";" " " recorded_text "${recorded}")
   message(FATAL_ERROR
-    "the form headers' order in sleef_kernel.hpp decides the kernels' inlining (up to 222 functions differ at tier 7, "
-    "119 at tier 3, 175 at tier 6 and 102 at tier 9 under another order, measured 30 Dec 2026): keep it, or measure "
-    "again and record the new order here.\n  recorded: ${recorded_text}\n  found:    ${found_text}")
+    "the form headers' order in sleef_kernel.hpp decides the kernels' inlining (under the reversed order 199 "
+    "functions differ at tier 3, 136 at tier 6, 199 at tier 7 and 119 at tier 9; 32 benchmarks at tier 7 within "
+    "0.990 to 1.067 of the recorded order's time; measured 30 Dec 2026): keep it, or measure the new order with "
+    "tools/form_order_code.py (python3 tools/form_order_code.py order BUILD --order a.hpp,b.hpp,... --bench REGEX "
+    "reports the functions whose code differs, per tier, and their times) and record it here.\n"
+    "  recorded: ${recorded_text}\n  found:    ${found_text}")
 endif()

@@ -52,7 +52,9 @@ class Refusals(unittest.TestCase):
     def test_messages_name_the_intrinsic_and_the_rule(self):
         _, out = run(FIXTURES)
         self.assertIn('lanes_widget.hpp:8: error: intrinsic _mm256_min_pd outside the instruction-set headers', out)
-        self.assertIn('lanes_widget.hpp:9: error: tier conditional in a form header', out)
+        self.assertIn('lanes_widget.hpp:9: error: tier conditional outside forms.hpp and the instruction-set '
+                      'headers', out)
+        self.assertIn('kernels_other.cpp:8: error: tier conditional outside forms.hpp', out)
         self.assertIn("lanes.hpp:11: error: tier conditional in lanes.hpp outside the choice of the instruction set's "
                       'header', out)
 

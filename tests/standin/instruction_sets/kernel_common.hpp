@@ -1,5 +1,6 @@
 // A kernel file that keeps the floating-point state: MXCSR access passes,
-// nothing else does.
+// no other intrinsic does; a kernel declared to choose its loops by tier
+// keeps its tier conditionals.
 #pragma once
 #include <xmmintrin.h>
 inline unsigned state() { return _mm_getcsr() & _MM_ROUND_MASK; }
