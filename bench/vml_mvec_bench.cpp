@@ -17,9 +17,9 @@
 #include "bench/paired_timing.hpp"
 #include "bench/vml_vector_element.hpp"
 #include "bench/vml_loop_args.hpp"
+#include "rvn/tier_ladder.hpp"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
-#include "vml/cpu_probes.hpp"
 
 void mvec_exp(int64_t n, const double* a, double* y);
 void mvec_sin(int64_t n, const float* a, float* y);

@@ -19,11 +19,13 @@ set(RVN_VML_ISA_7 -mavx2 -mfma -mbmi2 -fno-tree-slp-vectorize)
 set(RVN_VML_ISA_9 -mavx512f -mavx512dq -mavx512vl -mavx512bw -mavx2 -mbmi2 -fno-tree-slp-vectorize)
 
 # The options of a target built for one tier: the tier's number and
-# instruction set, the kernels' headers, and hidden visibility (the
+# instruction set, the stand-ins' include root and the kernels' headers,
+# and hidden visibility (the
 # libraries are loaded with global binding and export nothing but their
 # entries).
 function(rvn_kernel_tier_options target tier)
   target_compile_definitions(${target} PRIVATE RVN_VML_TIER=${tier})
+  rvn_standin_include_root(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/include ${RVN_VML_PUBLISHED}
                                                ${PROJECT_SOURCE_DIR}/standin/vml)
   target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden -Wall -Wextra
