@@ -34,8 +34,9 @@ ISA_HEADERS = {'lanes_sse.hpp', 'lanes_avx.hpp', 'lanes_avx512.hpp'}
 # The places that reach the instruction set, by their paths in the
 # stand-ins' folder: a file, or a folder (ending in /) with its subfolders.
 ISA_PLACES = tuple(f'vml/{name}' for name in sorted(ISA_HEADERS)) + ('core/kernels/',)
-STATE_FILES = {'kernel_common.hpp', 'quiet_kernel.hpp', 'sleef_kernel.hpp', 'complex_lanes.hpp', 'kernels.cpp',
-               'kernels_scalars_and_pairs.cpp'}
+# The kernel files that keep the floating-point state, by their paths too.
+STATE_FILES = {f'vml/{name}' for name in ('kernel_common.hpp', 'quiet_kernel.hpp', 'sleef_kernel.hpp',
+                                          'complex_lanes.hpp', 'kernels.cpp', 'kernels_scalars_and_pairs.cpp')}
 # The system primitives, each with the intrinsic types its line may name.
 PRIMITIVES = {
     '_mm_pause': (), '__builtin_ia32_pause': (),  # the pause instruction of a spinning wait
@@ -112,7 +113,7 @@ def findings(path, place):
     name = os.path.basename(path)
     with open(path, encoding='utf-8') as f:
         lines = code_lines(f.read())
-    state_file = name in STATE_FILES
+    state_file = place in STATE_FILES
     refused = [[] if in_isa_place(place) else refused_names(line, state_file) for line in lines]
     # An intrinsics header passes in a file whose intrinsics are system
     # primitives alone, at least one.
