@@ -1,7 +1,8 @@
 # The processor tiers the kernel libraries are built for, and the options
 # every source of a tier is compiled with: the vector math's kernels
-# (standin/vml) and the random streams, statistics and data fitting that
-# run at the same tiers (standin/vsl).
+# (standin/vml), the random streams, statistics and data fitting that
+# run at the same tiers (standin/vsl), and the core's kernels of tiers 7
+# and 9 (standin/core/kernels, with the tier's RVN_VML_ISA_ options).
 set(RVN_VML_TIERS 3 4 5 6 7 9)
 # Each tier is compiled for its instruction set. Tier 7 is AVX2 with the
 # fused multiply-add every AVX2 processor has (one without FMA takes tier
