@@ -15,6 +15,13 @@
 //                             call's copy in)
 //   trans/peer_vs_ge/n:N      the reference LAPACKE_dge_trans against
 //                             this library's
+//   trans/sge_vs_copy/n:N, trans/sin_vs_copy/n:N, trans/zge_vs_copy/n:N,
+//   trans/zin_vs_copy/n:N     the two of LAPACKE_sge_trans (float) and
+//                             LAPACKE_zge_trans (complex double)
+//   gesv/row_vs_goal/n:N      row-major LAPACKE_dgesv against the
+//                             column-major call followed by three memcpy
+//                             of the matrix's bytes (the two copies'
+//                             memcpy time x 1.5): ratio <= 1 meets it
 //
 // Every pair also reports ratio = measured / baseline (layer_ns /
 // kernel_ns).
@@ -27,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -78,13 +86,21 @@ void ratio(benchmark::State& state) {
   state.counters["ratio"] = state.counters["layer_ns"] / state.counters["kernel_ns"];
 }
 
-template <int Layout> void trans_vs_copy(benchmark::State& state) {
+// The conversion of each precision's general matrices.
+void ge_trans(int layout, rvn_int n, const float* a, float* c) { LAPACKE_sge_trans(layout, n, n, a, n, c, n); }
+void ge_trans(int layout, rvn_int n, const double* a, double* c) { LAPACKE_dge_trans(layout, n, n, a, n, c, n); }
+void ge_trans(int layout, rvn_int n, const RVN_Complex16* a, RVN_Complex16* c) {
+  LAPACKE_zge_trans(layout, n, n, a, n, c, n);
+}
+
+template <int Layout, class T = double> void trans_vs_copy(benchmark::State& state) {
   const rvn_int n = state.range(0);
-  const std::vector<double> a = system_matrix(n);
-  std::vector<double> b(n * n), c(n * n);
+  const std::vector<double> values = system_matrix(n);
+  std::vector<T> a(n * n), b(n * n), c(n * n);
+  for (size_t k = 0; k < a.size(); ++k) std::memcpy(&a[k], &values[k], std::min(sizeof(T), sizeof(double)));
   paired_timing(
-      state, [&] { std::memcpy(b.data(), a.data(), a.size() * sizeof(double)); },
-      [&] { LAPACKE_dge_trans(Layout, n, n, a.data(), n, c.data(), n); });
+      state, [&] { std::memcpy(b.data(), a.data(), a.size() * sizeof(T)); },
+      [&] { ge_trans(Layout, n, a.data(), c.data()); });
   ratio(state);
 }
 
@@ -138,6 +154,21 @@ void gesv_row_vs_col(benchmark::State& state) {
   ratio(state);
 }
 
+void gesv_row_vs_goal(benchmark::State& state) {
+  const rvn_int n = state.range(0);
+  auto column = solve_with(n, [n](double* a, double* b, rvn_int* p) { LAPACKE_dgesv(LAPACK_COL_MAJOR, n, 1, a, n, p, b, n); });
+  const std::vector<double> from = system_matrix(n);
+  std::vector<double> to(from.size());
+  paired_timing(
+      state,
+      [&] {
+        column();
+        for (int copy = 0; copy < 3; ++copy) std::memcpy(to.data(), from.data(), from.size() * sizeof(double));
+      },
+      solve_with(n, [n](double* a, double* b, rvn_int* p) { LAPACKE_dgesv(LAPACK_ROW_MAJOR, n, 1, a, n, p, b, 1); }));
+  ratio(state);
+}
+
 void gesv_peer_vs_row(benchmark::State& state) {
   const rvn_int n = state.range(0);
   auto* theirs = reinterpret_cast<decltype(&LAPACKE_dgesv)>(dlsym(peer(), "LAPACKE_dgesv"));
@@ -183,8 +214,13 @@ void conversion_sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(nancheck_vs_read)->Name("nancheck/ge_vs_read")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
 BENCHMARK(trans_vs_copy<LAPACK_COL_MAJOR>)->Name("trans/ge_vs_copy")->ArgName("n")->Apply(conversion_sizes);
 BENCHMARK(trans_vs_copy<LAPACK_ROW_MAJOR>)->Name("trans/in_vs_copy")->ArgName("n")->Apply(conversion_sizes);
+BENCHMARK(trans_vs_copy<LAPACK_COL_MAJOR, float>)->Name("trans/sge_vs_copy")->ArgName("n")->Apply(conversion_sizes);
+BENCHMARK(trans_vs_copy<LAPACK_ROW_MAJOR, float>)->Name("trans/sin_vs_copy")->ArgName("n")->Apply(conversion_sizes);
+BENCHMARK(trans_vs_copy<LAPACK_COL_MAJOR, RVN_Complex16>)->Name("trans/zge_vs_copy")->ArgName("n")->Apply(conversion_sizes);
+BENCHMARK(trans_vs_copy<LAPACK_ROW_MAJOR, RVN_Complex16>)->Name("trans/zin_vs_copy")->ArgName("n")->Apply(conversion_sizes);
 BENCHMARK(trans_peer_vs_ge)->Name("trans/peer_vs_ge")->ArgName("n")->Arg(100)->Arg(500)->Arg(2000);
 BENCHMARK(gesv_row_vs_col)->Name("gesv/row_vs_col")->ArgName("n")->Apply(sizes);
+BENCHMARK(gesv_row_vs_goal)->Name("gesv/row_vs_goal")->ArgName("n")->Apply(sizes);
 BENCHMARK(gesv_peer_vs_row)->Name("gesv/peer_vs_row")->ArgName("n")->Apply(sizes);
 BENCHMARK(geqrf_row_vs_col)->Name("geqrf/row_vs_col")->ArgName("n")->Apply(sizes);
 BENCHMARK(geqrf_peer_vs_row)->Name("geqrf/peer_vs_row")->ArgName("n")->Apply(sizes);

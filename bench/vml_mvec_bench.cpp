@@ -21,9 +21,9 @@
 #include "bench/vml_sleef_block_loops.hpp"
 #include "bench/vml_vector_element.hpp"
 #include "bench/vml_loop_args.hpp"
+#include "rvn/tier_ladder.hpp"
 #include "rvn_vml.h"
 #include "standin/vml/rvn_vml_kernel.h"
-#include "vml/cpu_probes.hpp"
 
 // The user's loops built for AVX2, and for AVX-512 in namespace avx512.
 #include "bench/vml_mvec_loops.hpp"

@@ -1,24 +1,32 @@
 #!/usr/bin/env python3
-"""Checks that the vector kernels reach the instruction set through its own
-headers alone (lanes_sse.hpp, lanes_avx.hpp, lanes_avx512.hpp):
+"""Checks that the stand-ins reach the instruction set in the places
+declared for it alone (ISA_PLACES: the vector kernels' own headers
+vml/lanes_sse.hpp, vml/lanes_avx.hpp, vml/lanes_avx512.hpp, and the core's
+kernels folder core/kernels/, whose files are each built for one tier):
 
 - an intrinsic, an intrinsic type, a mask-register operation, a compare or
-  rounding immediate, or an intrinsics header outside those three files is
-  refused; MXCSR access (_mm_getcsr, _mm_setcsr, _MM_ROUND_*,
-  <xmmintrin.h>) passes in the kernel files that keep the floating-point
-  state;
+  rounding immediate, a time-stamp counter read, or an intrinsics header
+  outside those places is refused; MXCSR access (_mm_getcsr, _mm_setcsr,
+  _MM_ROUND_*, <xmmintrin.h>) passes in the kernel files that keep the
+  floating-point state, and the system primitives (PRIMITIVES: the pause
+  instruction, the time-stamp counter, the streaming stores) pass
+  anywhere, with an intrinsics header in a file that calls one of them and
+  no other intrinsic;
 - a tier conditional (a directive on RVN_VML_TIER or on the compiler's
   own instruction-set macros, RVN_VML_TIER compared in code, or such a
-  macro named anywhere) is refused in every file of the folder but those
-  whose role is to choose by tier, declared below by name: the three
-  instruction-set headers, forms.hpp (the tables of forms and of block
-  forms, which alone say which tier runs which) and lanes.hpp's guard and
-  the block that picks the instruction set's header; a file's guard
-  (#ifndef RVN_VML_TIER, #error) and the tier's number as a value pass.
-  The kernels that still choose their loops by tier are declared too
+  macro named anywhere) is refused in every file outside the places of the
+  instruction set but those whose role is to choose by tier, declared
+  below by path: forms.hpp (the tables of forms and of block forms, which
+  alone say which tier runs which) and lanes.hpp's guard and the block
+  that picks the instruction set's header; a file's guard (#ifndef
+  RVN_VML_TIER, #error) and the tier's number as a value pass. The kernels
+  that still choose their loops by tier are declared too
   (KERNELS_BY_TIER), until those choices join the table of block forms.
 
   check_instruction_sets.py [--stamp FILE] DIR...
+
+Each DIR is a stand-ins' folder (standin/), read with its subfolders; the
+places are named by their paths in it.
 
 Prints each refused line compiler-style (file, line, the rule it breaks)
 as an error, then their count; exits 1 when any line is refused. With
@@ -28,21 +36,33 @@ import os
 import re
 import sys
 
-# The files by role (declared: a new file of the folder has none of these
-# roles until it is named here). The instruction set's own headers: its
-# intrinsics and its tier conditionals.
+# The files by role (declared: a new file has none of these roles until it
+# is named here). The instruction set's own headers: its intrinsics and its
+# tier conditionals.
 ISA_HEADERS = {'lanes_sse.hpp', 'lanes_avx.hpp', 'lanes_avx512.hpp'}
 # The header that picks the instruction set's header by tier.
-PICKER = 'lanes.hpp'
+PICKER = 'vml/lanes.hpp'
 # The tables that say which tier runs which form.
-TABLES = {'forms.hpp'}
-# The kernels whose loops are still chosen by tier in their own text.
-KERNELS_BY_TIER = {'kernel_common.hpp'}
-# The kernel files that keep the floating-point state (MXCSR access).
-STATE_FILES = {'kernel_common.hpp', 'quiet_kernel.hpp', 'sleef_kernel.hpp', 'complex_lanes.hpp', 'kernels.cpp',
-               'kernels_scalars_and_pairs.cpp'}
+TABLES = {'vml/forms.hpp'}
+# The kernels whose loops or vector widths are still chosen by tier in their
+# own text (the vector width and the x87 flags, read before the tables
+# exist; the generator's lanes of the random streams).
+KERNELS_BY_TIER = {'vml/kernel_common.hpp', 'vsl/rng_streams.cpp'}
+# The places that reach the instruction set, by their paths in the
+# stand-ins' folder: a file, or a folder (ending in /) with its subfolders.
+ISA_PLACES = tuple(f'vml/{name}' for name in sorted(ISA_HEADERS)) + ('core/kernels/',)
+# The kernel files that keep the floating-point state, by their paths too.
+STATE_FILES = {f'vml/{name}' for name in ('kernel_common.hpp', 'quiet_kernel.hpp', 'sleef_kernel.hpp',
+                                          'complex_lanes.hpp', 'kernels.cpp', 'kernels_scalars_and_pairs.cpp')}
+# The system primitives, each with the intrinsic types its line may name.
+PRIMITIVES = {
+    '_mm_pause': (), '__builtin_ia32_pause': (),  # the pause instruction of a spinning wait
+    '__rdtsc': (),  # the time-stamp counter
+    '_mm_stream_si128': ('__m128i',), '_mm_sfence': (),  # the transpositions' streaming stores and their fence
+}
 INTRINSIC = re.compile(r'\b_mm(?:256|512)?_\w+|\b__m(?:64|128|256|512)\w*|\b__mmask\d+|\b_k(?:and|or|xor|not|shift\w*)'
-                       r'_mask\d+|\b_MM_\w+|\b_CMP_\w+|\b__builtin_ia32_\w+|<\w*intrin\.h>')
+                       r'_mask\d+|\b_MM_\w+|\b_CMP_\w+|\b__builtin_ia32_\w+|\b_{1,2}rdtscp?\b|<\w*intrin\.h>')
+HEADER = re.compile(r'^<\w*intrin\.h>$')
 STATE = re.compile(r'^(?:_mm_getcsr|_mm_setcsr|_MM_ROUND_\w+|<xmmintrin\.h>)$')
 DIRECTIVE = re.compile(r'^\s*#\s*(?:if|ifdef|ifndef|elif|elifdef|elifndef)\b(.*)')
 TIER = re.compile(r'\bRVN_VML_TIER\b|\b__AVX\w*__|\b__SSE\w*__|\b__FMA__\b|\b__BMI2?__\b|\b__AES__\b')
@@ -101,22 +121,41 @@ def tier_conditional(lines, k):
     return bool(ISA_MACRO.search(line) or COMPARED.search(line))
 
 
-def findings(path):
-    """(line number, message) for each refused line of one file."""
+def in_isa_place(place):
+    return any(place == p or p.endswith('/') and place.startswith(p) for p in ISA_PLACES)
+
+
+def refused_names(line, state_file):
+    """The names of one line that reach the instruction set outside its
+    places (its headers left to the caller)."""
+    names = [m for m in INTRINSIC.findall(line) if not (state_file and STATE.match(m))]
+    calls = [m for m in names if m in PRIMITIVES]
+    allowed = {m for call in calls for m in (call, *PRIMITIVES[call])}
+    return [m for m in names if m not in allowed]
+
+
+def findings(path, place):
+    """(line number, message) for each refused line of one file, at its
+    path place in the stand-ins' folder."""
     name = os.path.basename(path)
     with open(path, encoding='utf-8') as f:
         lines = code_lines(f.read())
+    state_file = place in STATE_FILES
+    refused = [[] if in_isa_place(place) else refused_names(line, state_file) for line in lines]
+    # An intrinsics header passes in a file whose intrinsics are system
+    # primitives alone, at least one.
+    calls_primitives = any(m in PRIMITIVES for line in lines for m in INTRINSIC.findall(line))
+    if calls_primitives and all(HEADER.match(m) for names in refused for m in names):
+        refused = [[] for _ in lines]
     found = []
     for k, line in enumerate(lines):
-        if name not in ISA_HEADERS:
-            names = [m for m in INTRINSIC.findall(line) if not (name in STATE_FILES and STATE.match(m))]
-            if names:
-                found.append((k + 1, f'intrinsic {names[0]} outside the instruction-set headers '
-                                     f'({", ".join(sorted(ISA_HEADERS))})'))
-                continue
-        if name in ISA_HEADERS or name in TABLES or name in KERNELS_BY_TIER:
+        if refused[k]:
+            found.append((k + 1, f'intrinsic {refused[k][0]} outside the instruction set\'s places '
+                                 f'({", ".join(ISA_PLACES)})'))
             continue
-        if name == PICKER:
+        if in_isa_place(place) or place in TABLES or place in KERNELS_BY_TIER:
+            continue
+        if place == PICKER:
             d = DIRECTIVE.match(line)
             if d and TIER.search(d.group(1)):
                 guard = re.match(r'^\s*#\s*ifndef\s+RVN_VML_TIER\s*$', line) and k + 1 < len(lines) \
@@ -126,7 +165,7 @@ def findings(path):
                     found.append((k + 1, 'tier conditional in lanes.hpp outside the choice of the '
                                          'instruction set\'s header'))
         elif tier_conditional(lines, k):
-            found.append((k + 1, 'tier conditional outside forms.hpp and the instruction-set headers: '
+            found.append((k + 1, 'tier conditional outside forms.hpp and the instruction set\'s places: '
                                  'forms.hpp says which tier uses which form'))
     return found
 
@@ -141,13 +180,16 @@ def main(argv):
         return 2
     found = {}
     for root in args:
-        for name in sorted(os.listdir(root)):
-            path = os.path.join(root, name)
-            if not os.path.isfile(path) or not re.search(r'\.(?:hpp|cpp|h|inc)$', name):
-                continue
-            lines = findings(path)
-            if lines:
-                found.setdefault(name, []).extend((path, line, message) for line, message in lines)
+        for folder, subfolders, names in os.walk(root):
+            subfolders.sort()
+            for name in sorted(names):
+                if not re.search(r'\.(?:hpp|cpp|h|inc)$', name):
+                    continue
+                path = os.path.join(folder, name)
+                place = os.path.relpath(path, root).replace(os.sep, '/')
+                lines = findings(path, place)
+                if lines:
+                    found.setdefault(place, []).extend((path, line, message) for line, message in lines)
     for name in sorted(found):
         for path, line, message in found[name]:
             print(f'{path}:{line}: error: {message}')

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "cpu_probes.hpp"
+#include "cpu_tier.hpp"
 #include "rvn/core/service.h"
 #include "rvn/core/vml.h"
 #include "rvn/export.h"

@@ -3,26 +3,16 @@
 // The tier comes from, in this order: the tier override (an environment
 // variable naming the tier), the core's reproducibility branch (which may
 // request a tier), and the processor, asked through CPUID and XGETBV. The
-// rules live here as templates over their sources so that the processor
-// probes and the ladder can be driven by scripted answers.
+// override's rules live here, the processor's and the branches' in the
+// tier ladder the core reads too (rvn/tier_ladder.hpp), all as templates
+// over their sources so that they can be driven by scripted answers.
 #pragma once
 
 #include <cstdint>
 
+#include "rvn/tier_ladder.hpp"
+
 namespace rvn::vml {
-
-struct CpuidRegs {
-  uint32_t eax, ebx, ecx, edx;
-};
-
-// ------------------------------------------------------------------ probes
-// Each probe returns true when every bit it tests is set. Tests run in the
-// order written and stop at the first failure; XGETBV runs only after CPUID
-// has shown OSXSAVE. Cpu supplies cpuid(leaf, subleaf) and xgetbv(index).
-
-inline constexpr uint32_t kOsxsaveAvx = 0x18000000u;  // leaf 1 ECX: OSXSAVE, AVX
-
-constexpr bool all_set(uint64_t value, uint64_t mask) { return (value & mask) == mask; }
 
 // Vendor text "GenuineQuarn": EBX, EDX, ECX of leaf 0.
 template <class Cpu>
@@ -37,42 +27,7 @@ bool rvn_vml_serv_getCPUisquarn(Cpu& cpu) {
   return r.ebx == word("Genu") && r.edx == word("ineQ") && r.ecx == word("uarn");
 }
 
-// AVX-512 class: OSXSAVE and AVX; SSE, AVX, opmask and ZMM state enabled;
-// AVX512F, AVX512DQ, AVX512BW, AVX512VL.
-template <class Cpu>
-bool rvn_vml_serv_CPUisWZQ(Cpu& cpu) {
-  if (!all_set(cpu.cpuid(1, 0).ecx, kOsxsaveAvx)) return false;
-  if (!all_set(cpu.xgetbv(0), 0xE6u)) return false;
-  return all_set(cpu.cpuid(7, 0).ebx, 0xC0030000u);
-}
-
-// AVX2 class: FMA, AES, OSXSAVE, AVX; BMI1, AVX2, BMI2; LZCNT; SSE and AVX
-// state enabled.
-template <class Cpu>
-bool rvn_vml_serv_CPUisQVT(Cpu& cpu) {
-  if (!all_set(cpu.cpuid(1, 0).ecx, 0x1A001000u)) return false;
-  if (!all_set(cpu.cpuid(7, 0).ebx, 0x128u)) return false;
-  if (!all_set(cpu.cpuid(0x80000001u, 0).ecx, 0x20u)) return false;
-  return all_set(cpu.xgetbv(0), 0x6u);
-}
-
-// AVX class: OSXSAVE and AVX; SSE and AVX state enabled.
-template <class Cpu>
-bool rvn_vml_serv_CPUisJVRK(Cpu& cpu) {
-  if (!all_set(cpu.cpuid(1, 0).ecx, kOsxsaveAvx)) return false;
-  return all_set(cpu.xgetbv(0), 0x6u);
-}
-
-template <class Cpu>
-bool rvn_vml_serv_CPUisSSE42(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 20); }
-template <class Cpu>
-bool rvn_vml_serv_CPUisSSE41(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 19); }
-// SSSE3 (leaf 1 ECX bit 9).
-template <class Cpu>
-bool rvn_vml_serv_CPUisSSE4(Cpu& cpu) { return all_set(cpu.cpuid(1, 0).ecx, 1u << 9); }
-
 // ---------------------------------------------------------------- override
-inline constexpr int32_t kNoTier = -1;
 inline constexpr int32_t kValueBuffer = 32;
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -89,36 +44,6 @@ constexpr int32_t override_tier(const char* value, int32_t len) {
     tier = tier * 10 + (value[1] - '0');
   }
   return tier > 9 || tier == 8 ? kNoTier : tier;
-}
-
-// --------------------------------------------------------------- branches
-// The tier a reproducibility branch code requests, kNoTier for automatic:
-// the whole value 1 is automatic; otherwise the low 6 bits, from 3 to 12,
-// index the branch table (11 is automatic too).
-constexpr int32_t requested_tier(int32_t branch) {
-  constexpr int8_t table[10] = {1, 0, 0, 3, 4, 5, 6, 7, kNoTier, 9};
-  if (branch == 1) return kNoTier;
-  const int32_t low = branch & 0x3f;
-  return low >= 3 && low <= 12 ? table[low - 3] : kNoTier;
-}
-
-// ------------------------------------------------------------------ ladder
-// The first row whose probe passes, and whose instruction level the core
-// permits, decides: its own tier in automatic mode, the request capped at
-// it otherwise. A core check is asked only after its probe passed; a failed
-// check moves on to the next row. Probes supplies wzq() ... sse4() and the
-// four core checks.
-template <class Probes>
-int32_t ladder_tier(Probes& p, int32_t request) {
-  const bool automatic = request == kNoTier;
-  auto capped = [&](int32_t top) { return automatic || request > top ? top : request; };
-  if (p.wzq() && p.avx512_enabled()) return automatic ? 9 : request;
-  if (p.qvt() && p.avx2_enabled()) return capped(7);
-  if (p.jvrk() && p.avx_enabled()) return capped(6);
-  if (p.sse42() && p.sse42_enabled()) return capped(5);
-  if (p.sse41()) return capped(4);
-  if (p.sse4()) return capped(3);
-  return !automatic && request <= 1 ? request : 0;
 }
 
 // The whole computation. Sources supplies, besides the probes,

@@ -15,7 +15,6 @@
 
 #include <dlfcn.h>
 
-#include "cpu_probes.hpp"
 #include "cpu_tier.hpp"
 #include "platform.hpp"
 #include "rvn/core/service.h"

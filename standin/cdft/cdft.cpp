@@ -66,10 +66,10 @@
 #include <vector>
 
 #include "dft/fftw_memory.hpp"
+#include "digest.hpp"
+#include "fftw_traits.hpp"
+#include "fork_locks.hpp"
 #include "rvn/core/dft.h"
-#include "standin/digest.hpp"
-#include "standin/fftw_traits.hpp"
-#include "standin/fork_locks.hpp"
 
 extern "C" {
 extern rvn_cdft_create_fn rvn_cdft_DftiCreateDescriptorDM_symbol;

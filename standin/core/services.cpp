@@ -24,9 +24,9 @@
 
 #include "engine_threads.hpp"
 #include "export.hpp"
+#include "fork_locks.hpp"
 #include "rvn/core/service.h"
 #include "rvn_standin.h"
-#include "standin/fork_locks.hpp"
 #include "trace_format.hpp"
 
 extern "C" {

@@ -11,10 +11,10 @@
 #include <pthread.h>
 
 #include "export.hpp"
+#include "fork_locks.hpp"
 #include "rvn/core/service.h"
 #include "rvn/core/vml.h"
-#include "standin/fork_locks.hpp"
-#include "standin/vml/rvn_vml_kernel.h"
+#include "vml/rvn_vml_kernel.h"
 
 struct rvn_serv_lock_object {
   pthread_mutex_t mutex;

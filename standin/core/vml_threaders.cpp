@@ -6,8 +6,8 @@
 
 #include "export.hpp"
 #include "rvn/core/vml.h"
-#include "standin/vml/kernel_types.h"
-#include "standin/vml/rvn_vml_kernel.h"
+#include "vml/kernel_types.h"
+#include "vml/rvn_vml_kernel.h"
 #include "vml_threads.hpp"
 
 #include "vml/core_threaders.inc"

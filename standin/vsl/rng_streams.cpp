@@ -37,9 +37,9 @@
 #include <string>
 #include <vector>
 
+#include "fork_locks.hpp"
 #include "rng_entropy.hpp"
 #include "rng_stream.hpp"
-#include "../fork_locks.hpp"
 
 namespace rvn::standin::rng {
 namespace {

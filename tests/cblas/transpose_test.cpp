@@ -2,6 +2,8 @@
 // orderings, with every op letter, through the C-convention and the
 // Fortran-convention names.
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "rvn_service.h"
 #include "rvn_trans.h"
@@ -208,38 +210,59 @@ TEST(TransposeLayoutConversion, EmptyMatrices) {
 
 // A matrix large enough to be shared among threads, transposed out of
 // place in either ordering (a leading dimension above the order, ragged
-// last tiles): every element exactly at its transposed place, conjugated
-// for C, with one thread and with four, and nothing beyond the rows
+// last tiles) in every precision: every element's bits exactly at its
+// transposed place, the imaginary part's sign flipped for C, with one
+// thread and with two, four and eight, and nothing beyond the rows
 // written.
 TEST(TransposeLayoutConversion, LargeMatricesAmongThreads) {
   const rvn_int rows = 1301, cols = 1703, lda_c = rows + 3, lda_r = cols + 3;
   const int32_t before = RVN_Get_Max_Threads();
-  for (int32_t threads : {1, 4})
+  const auto check = [&](auto zero, auto omatcopy, auto fill, int32_t threads, char ordering, char op) {
+    using T = decltype(zero);
+    constexpr bool complex = !std::is_floating_point_v<T>;
+    const bool row = ordering == 'r';
+    const rvn_int lda = row ? lda_r : lda_c, ldb = (row ? rows : cols) + 5;
+    const rvn_int a_lines = row ? rows : cols, b_lines = row ? cols : rows;
+    std::vector<T> a(static_cast<size_t>(lda * a_lines)), b(static_cast<size_t>(ldb * b_lines));
+    std::memset(b.data(), 0xa5, b.size() * sizeof(T));
+    const std::vector<T> untouched = b;
+    for (size_t k = 0; k < a.size(); ++k) a[k] = fill(k);
+    omatcopy(ordering, op, rows, cols, from<T>(Z(1)), a.data(), lda, b.data(), ldb);
+    size_t wrong = 0, beyond = 0;
+    for (rvn_int i = 0; i < rows; ++i)
+      for (rvn_int j = 0; j < cols; ++j) {
+        // A(i, j), and B(j, i) = op(A)(j, i)
+        const size_t from = static_cast<size_t>(row ? i * lda + j : i + j * lda);
+        const size_t to = static_cast<size_t>(row ? j * ldb + i : j + i * ldb);
+        T want = a[from];
+        if constexpr (complex)
+          if (op == 'c') want.imag = -want.imag;
+        wrong += std::memcmp(&b[to], &want, sizeof(T)) != 0;
+      }
+    for (size_t k = 0; k < b.size(); ++k)
+      if (static_cast<rvn_int>(k % static_cast<size_t>(ldb)) >= (row ? rows : cols))
+        beyond += std::memcmp(&b[k], &untouched[k], sizeof(T)) != 0;
+    EXPECT_EQ(wrong, 0u) << sizeof(T) << "-byte elements, " << threads << " threads, " << ordering << " " << op;
+    EXPECT_EQ(beyond, 0u) << sizeof(T) << "-byte elements, " << threads << " threads, " << ordering << " " << op;
+  };
+  // values with every bit pattern the copies must keep, NaN payloads too
+  const auto bits = [](size_t k) { return (k + 1) * 0x9e3779b97f4a7c15ull; };
+  const auto of_bits = [&](auto zero) {
+    return [&, zero](size_t k) {
+      const uint64_t v[2] = {bits(k), bits(k + 7)};
+      auto x = zero;
+      std::memcpy(&x, v, sizeof x);
+      return x;
+    };
+  };
+  for (int32_t threads : {1, 2, 4, 8})
     for (char ordering : {'c', 'r'})
       for (char op : {'t', 'c'}) {
         RVN_Set_Num_Threads(threads);
-        const bool row = ordering == 'r';
-        const rvn_int lda = row ? lda_r : lda_c, ldb = (row ? rows : cols) + 5;
-        const rvn_int a_lines = row ? rows : cols, b_lines = row ? cols : rows;
-        std::vector<double> a(static_cast<size_t>(lda * a_lines)), b(static_cast<size_t>(ldb * b_lines), -1.0);
-        std::vector<RVN_Complex16> za(a.size()), zb(b.size(), RVN_Complex16{-1.0, -1.0});
-        for (size_t k = 0; k < a.size(); ++k) a[k] = static_cast<double>(k), za[k] = {static_cast<double>(k), 0.5 + k};
-        RVN_Domatcopy(ordering, op, rows, cols, 1.0, a.data(), lda, b.data(), ldb);
-        RVN_Zomatcopy(ordering, op, rows, cols, RVN_Complex16{1.0, 0.0}, za.data(), lda, zb.data(), ldb);
-        size_t wrong = 0, beyond = 0;
-        for (rvn_int i = 0; i < rows; ++i)
-          for (rvn_int j = 0; j < cols; ++j) {
-            // A(i, j), and B(j, i) = op(A)(j, i)
-            const size_t from = static_cast<size_t>(row ? i * lda + j : i + j * lda);
-            const size_t to = static_cast<size_t>(row ? j * ldb + i : j + i * ldb);
-            const double im = op == 'c' ? -za[from].imag : za[from].imag;
-            wrong += b[to] != a[from] || zb[to].real != za[from].real || zb[to].imag != im;
-          }
-        for (size_t k = 0; k < b.size(); ++k)
-          if (static_cast<rvn_int>(k % static_cast<size_t>(ldb)) >= (row ? rows : cols))
-            beyond += b[k] != -1.0 || zb[k].real != -1.0;
-        EXPECT_EQ(wrong, 0u) << threads << " threads, ordering " << ordering << " op " << op;
-        EXPECT_EQ(beyond, 0u) << threads << " threads, ordering " << ordering << " op " << op;
+        check(0.0f, RVN_Somatcopy, of_bits(0.0f), threads, ordering, op);
+        check(0.0, RVN_Domatcopy, of_bits(0.0), threads, ordering, op);
+        check(RVN_Complex8{}, RVN_Comatcopy, of_bits(RVN_Complex8{}), threads, ordering, op);
+        check(RVN_Complex16{}, RVN_Zomatcopy, of_bits(RVN_Complex16{}), threads, ordering, op);
       }
   RVN_Set_Num_Threads(before);
 }

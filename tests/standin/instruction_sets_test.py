@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The instruction-set check (tools/check_instruction_sets.py) on the small
-folder instruction_sets/: it refuses exactly the lines marked "// refused"
-there (each of its rules, and none of what it lets pass), each as an
-error that fails the check; the stamp the build waits for is written only
-when the check passes.
+stand-ins' folder instruction_sets/ (the vector kernels' vml/ and the
+core's folders, its kernels folder among them): it refuses exactly the
+lines marked "// refused" there (each of its rules, and none of what it
+lets pass: the instruction set's places, the system primitives), each as
+an error that fails the check; the stamp the build waits for is written
+only when the check passes.
 
   instruction_sets_test.py PROJECT_SOURCE_DIR"""
 import contextlib
@@ -31,30 +33,34 @@ def run(*args):
 
 
 def marked():
-    """(file, line) of each line the fixtures mark as refused."""
+    """(file in the folder, line) of each line the fixtures mark as refused."""
     lines = set()
-    for name in sorted(os.listdir(FIXTURES)):
-        with open(os.path.join(FIXTURES, name)) as f:
-            for k, line in enumerate(f):
-                if line.rstrip().endswith('// refused'):
-                    lines.add((name, k + 1))
+    for folder, _, names in os.walk(FIXTURES):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path) as f:
+                for k, line in enumerate(f):
+                    if line.rstrip().endswith('// refused'):
+                        lines.add((os.path.relpath(path, FIXTURES), k + 1))
     return lines
 
 
 class Refusals(unittest.TestCase):
     def test_refuses_the_marked_lines_alone(self):
         status, out = run(FIXTURES)
-        refused = {(os.path.basename(m.group(1)), int(m.group(2)))
+        refused = {(os.path.relpath(m.group(1), FIXTURES), int(m.group(2)))
                    for m in re.finditer(r'^(.*?):(\d+): error: ', out, re.M)}
         self.assertEqual(status, 1)
         self.assertEqual(refused, marked())
 
     def test_messages_name_the_intrinsic_and_the_rule(self):
         _, out = run(FIXTURES)
-        self.assertIn('lanes_widget.hpp:8: error: intrinsic _mm256_min_pd outside the instruction-set headers', out)
-        self.assertIn('lanes_widget.hpp:9: error: tier conditional outside forms.hpp and the instruction-set '
-                      'headers', out)
-        self.assertIn('kernels_other.cpp:8: error: tier conditional outside forms.hpp', out)
+        self.assertIn("vml/lanes_widget.hpp:8: error: intrinsic _mm256_min_pd outside the instruction set's places "
+                      '(vml/lanes_avx.hpp, vml/lanes_avx512.hpp, vml/lanes_sse.hpp, core/kernels/)', out)
+        self.assertIn("core/spin.cpp:5: error: intrinsic _mm_add_epi64 outside the instruction set's places", out)
+        self.assertIn("vml/lanes_widget.hpp:9: error: tier conditional outside forms.hpp and the instruction set's "
+                      'places', out)
+        self.assertIn('vml/kernels_other.cpp:8: error: tier conditional outside forms.hpp', out)
         self.assertIn("lanes.hpp:11: error: tier conditional in lanes.hpp outside the choice of the instruction set's "
                       'header', out)
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vml/cpu_probes.hpp"
+#include "vml/cpu_tier.hpp"
 
 namespace {
 

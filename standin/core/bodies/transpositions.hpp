@@ -18,22 +18,28 @@
 // them, are not read.
 #pragma once
 
+#include <omp.h>
+#include <sched.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <emmintrin.h>
 #include <cstdlib>
-
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "elem.hpp"
+#include "kernels/transpose_tiles.hpp"
 #include "rvn_types.h"
 
 extern "C" {
 // The stand-in's error path (services.cpp).
 __attribute__((visibility("hidden"))) void xerbla_(const char* name, const rvn_int* info, int64_t len);
-// The thread count the library's settings give a call (services.cpp).
+// The thread count the library's settings give a call and whether it is
+// adjusted dynamically (services.cpp).
 int32_t rvn_serv_get_max_threads(void);
+int32_t rvn_serv_get_dynamic(void);
 }
 
 // The computations; internal to the one file that includes this.
@@ -89,43 +95,25 @@ rvn_int need_ld(bool row, rvn_int r, rvn_int c) {
   return n > 1 ? n : 1;
 }
 
-
-
-
-// Rows i0 .. i1 - 1 and columns j0 .. j1 - 1 of B = A^T, both
-// column-major, for 8-byte elements moved as bits: 2 x 2 blocks held in
-// two registers, two rows of A in, two rows of B out, each pair of rows
-// of B written from left to right; the odd row and column one element
-// at a time. Stream: the pairs bypass the caches (B 16-byte aligned, ldb
-// even), for a B too large to stay in them.
-template <bool Stream>
-void transpose8(const uint64_t* a, rvn_int lda, uint64_t* b, rvn_int ldb, rvn_int i0, rvn_int i1, rvn_int j0,
-                rvn_int j1) {
-  typedef uint64_t pair __attribute__((vector_size(16)));
-  const rvn_int ie = i0 + (i1 - i0) / 2 * 2, je = j0 + (j1 - j0) / 2 * 2;
-  const auto put = [](uint64_t* to, pair v) {
-    if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(to), reinterpret_cast<__m128i>(v));
-    else __builtin_memcpy(to, &v, sizeof v);
-  };
-  for (rvn_int i = i0; i < ie; i += 2)
-    for (rvn_int j = j0; j < je; j += 2) {
-      pair c0, c1;  // columns j and j + 1 of A, rows i and i + 1
-      __builtin_memcpy(&c0, a + i + j * lda, sizeof c0);
-      __builtin_memcpy(&c1, a + i + (j + 1) * lda, sizeof c1);
-      put(b + j + i * ldb, __builtin_shuffle(c0, c1, pair{0, 2}));
-      put(b + j + (i + 1) * ldb, __builtin_shuffle(c0, c1, pair{1, 3}));
-    }
-  for (rvn_int j = j0; j < j1; ++j)
-    for (rvn_int i = j < je ? ie : i0; i < i1; ++i) b[j + i * ldb] = a[i + j * lda];
+// The threads the library's settings give a call: the count, and with
+// dynamic adjustment on no more than the processors the caller may run
+// on, and none besides the caller's inside an OpenMP parallel region.
+rvn_int settings_threads() {
+  rvn_int threads = rvn_serv_get_max_threads();
+  if (rvn_serv_get_dynamic() != 0) {
+    if (omp_in_parallel()) return 1;
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) threads = std::min<rvn_int>(threads, CPU_COUNT(&allowed));
+  }
+  return threads;
 }
 
 // The plain transposition (alpha 1, conjugating for 'C') of a valid
-// request, done here in square tiles that stay in the first-level cache
-// while both their rows and their columns are touched; OpenBLAS's kernel
-// walks whole columns of the destination and runs far from memory speed
-// on large matrices. Anything else (another alpha, a copy without
-// transposition, an argument OpenBLAS would refuse) returns false and is
-// left to OpenBLAS.
+// request, done here by the core's tile kernels (kernels/transpose_tiles.hpp)
+// on the processor's widest tier; OpenBLAS's kernel walks whole columns of
+// the destination and runs far from memory speed on large matrices.
+// Anything else (another alpha, a copy without transposition, an argument
+// OpenBLAS would refuse) returns false and is left to OpenBLAS.
 template <class T>
 bool tiled_transpose(char ordering, char trans, rvn_int rows, rvn_int cols, const T& alpha, const T* a, rvn_int lda,
                      T* b, rvn_int ldb) {
@@ -138,59 +126,40 @@ bool tiled_transpose(char ordering, char trans, rvn_int rows, rvn_int cols, cons
   // Row-major storage of an r x c matrix is column-major storage of its
   // c x r transpose.
   const rvn_int m = row ? cols : rows, n = row ? rows : cols;
-  const E* src = reinterpret_cast<const E*>(a);
-  E* dst = reinterpret_cast<E*>(b);
-  const bool conj = conjugates(op);
-  constexpr rvn_int kTile = 32;
+  constexpr int kBytes = sizeof(E);
+  const bool flip = conjugates(op) && !std::is_floating_point_v<E>;
+  const rvn_int tile = rvn_core_kernels::tile_rows(kBytes);
   // Past 8 MiB the destination would only push the source out of the
   // caches: it is streamed to memory.
-  const double bytes = static_cast<double>(m) * static_cast<double>(n) * sizeof(E);
-  const bool stream = bytes > 8.0 * (1 << 20) && reinterpret_cast<uintptr_t>(dst) % 16 == 0 && ldb % 2 == 0;
-  // Columns j0 .. j1 - 1 of A, whole tiles, into rows j0 .. j1 - 1 of B.
-  const auto columns = [&](rvn_int from_j, rvn_int to_j) {
-    for (rvn_int j0 = from_j; j0 < to_j; j0 += kTile) {
-      const rvn_int j1 = j0 + kTile < to_j ? j0 + kTile : to_j;
-      for (rvn_int i0 = 0; i0 < m; i0 += kTile) {
-        const rvn_int i1 = i0 + kTile < m ? i0 + kTile : m;
-        if constexpr (sizeof(E) == sizeof(uint64_t)) {
-          if (!conj) {
-            const auto* from = reinterpret_cast<const uint64_t*>(src);
-            auto* to = reinterpret_cast<uint64_t*>(dst);
-            if (stream) transpose8<true>(from, lda, to, ldb, i0, i1, j0, j1);
-            else transpose8<false>(from, lda, to, ldb, i0, i1, j0, j1);
-            continue;
-          }
-        }
-        for (rvn_int i = i0; i < i1; ++i)
-          for (rvn_int j = j0; j < j1; ++j) dst[j + i * ldb] = conj_if(src[i + j * lda], conj);
-      }
-    }
-    if (stream) _mm_sfence();
+  const double bytes = static_cast<double>(m) * static_cast<double>(n) * kBytes;
+  const bool stream = bytes > 8.0 * (1 << 20) && reinterpret_cast<uintptr_t>(b) % 16 == 0 && ldb * kBytes % 16 == 0;
+  const rvn_core_kernels::TransposePanel panel = rvn_core_kernels::transpose_panel();
+  // Rows from_i .. to_i - 1 of A, whole tiles, into the same columns of B.
+  const auto rows_of_a = [&](rvn_int from_i, rvn_int to_i) {
+    panel(kBytes, flip, stream, a, lda, b, ldb, from_i, to_i, 0, n);
   };
   // A large matrix is shared among as many threads as the library's
-  // settings give the call, each a run of whole tiles of columns and at
-  // least 4 MiB of the matrix: one thread alone does not draw the
-  // memory's bandwidth. Each element is moved once, by one thread, as
-  // the single thread moves it.
+  // settings give the call (settings_threads), each a run of whole tiles'
+  // rows of A (a run of columns of B) and at least 4 MiB of the matrix:
+  // one thread alone does not draw the memory's bandwidth. Each element
+  // is moved once, by one thread, as the single thread moves it.
   const rvn_int by_size = static_cast<rvn_int>(bytes / (4.0 * (1 << 20)));
-  const rvn_int tiles = (n + kTile - 1) / kTile;
-  rvn_int threads = rvn_serv_get_max_threads();
-  threads = threads < by_size ? threads : by_size;
-  threads = threads < tiles ? threads : tiles;
+  const rvn_int tiles = (m + tile - 1) / tile;
+  const rvn_int threads = std::min(settings_threads(), std::min(by_size, tiles));
   if (threads <= 1) {
-    columns(0, n);
+    rows_of_a(0, m);
     return true;
   }
   std::vector<std::thread> helpers;
-  const auto part = [&](rvn_int t) { return (tiles * t / threads) * kTile < n ? (tiles * t / threads) * kTile : n; };
+  const auto part = [&](rvn_int t) { return std::min(tiles * t / threads * tile, m); };
   for (rvn_int t = 1; t < threads; ++t) {
     try {
-      helpers.emplace_back(columns, part(t), part(t + 1));
+      helpers.emplace_back(rows_of_a, part(t), part(t + 1));
     } catch (...) {
-      columns(part(t), part(t + 1));  // no thread to be had: this one does its part
+      rows_of_a(part(t), part(t + 1));  // no thread to be had: this one does its part
     }
   }
-  columns(0, part(1));
+  rows_of_a(0, part(1));
   for (auto& h : helpers) h.join();
   return true;
 }

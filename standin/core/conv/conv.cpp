@@ -32,8 +32,8 @@
 
 #include "dft/fftw_memory.hpp"
 #include "export.hpp"
+#include "fftw_traits.hpp"
 #include "rvn/core/conv.h"
-#include "standin/fftw_traits.hpp"
 
 namespace {
 

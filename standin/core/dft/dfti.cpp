@@ -31,10 +31,10 @@
 
 #include "dft/fftw_memory.hpp"
 #include "export.hpp"
+#include "fftw_traits.hpp"
+#include "fork_locks.hpp"
 #include "memory_limit.hpp"
 #include "rvn/core/dft.h"
-#include "standin/fftw_traits.hpp"
-#include "standin/fork_locks.hpp"
 
 namespace {
 

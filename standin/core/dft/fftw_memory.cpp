@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "export.hpp"
-#include "standin/fork_locks.hpp"
+#include "fork_locks.hpp"
 
 // FFTW's own entry (the header included here is the layer's).
 extern "C" void fftw_set_planner_hooks(void (*before)(void), void (*after)(void));

@@ -44,9 +44,9 @@
 
 #include "dft/fftw_memory.hpp"
 #include "export.hpp"
+#include "fork_locks.hpp"
 #include "memory_limit.hpp"
 #include "rvn/core/dft.h"
-#include "standin/fork_locks.hpp"
 
 namespace {
 

@@ -51,10 +51,10 @@
 #include <thread>
 #include <vector>
 
+#include "digest.hpp"
 #include "export.hpp"
 #include "rvn/core/solvers.h"
 #include "solvers/direct.hpp"
-#include "standin/digest.hpp"
 
 namespace {
 

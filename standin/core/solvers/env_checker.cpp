@@ -7,9 +7,9 @@
 #include <string>
 
 #include "export.hpp"
+#include "fork_locks.hpp"
 #include "rvn/core/solvers.h"
 #include "rvn/solver_types.h"
-#include "standin/fork_locks.hpp"
 
 namespace {
 // The out-of-core file name (option 1), kept per handle array.

@@ -5,8 +5,8 @@
 // loops.
 //
 // The kernels are built once for every x86-64 processor and once more for
-// those with AVX2 (csr_kernels_avx2.cpp, the caller choosing by what
-// csr_tiers.hpp says of the processor). Each build's copies are in an
+// those with AVX2 and AVX-512 (kernels/csr_avx2.cpp, kernels/csr_avx512.cpp,
+// the caller choosing by what csr_tiers.hpp says of the processor). Each build's copies are in an
 // inline namespace of their own, RVN_SPARSE_ISA, so that neither build's
 // instances can stand in for the other's at link time.
 #pragma once

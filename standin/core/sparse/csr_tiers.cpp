@@ -1,18 +1,18 @@
-// Which build of the sparse kernels this processor runs: the vector
-// math's own probes of the AVX-512 and AVX2 classes (with the operating
-// system's vector state, among their other features) and the core's
-// switches of those instruction levels, asked once, under the
-// reproducibility branch of the moment.
+// Which build of the sparse kernels this processor runs: the tier ladder's
+// probes of the AVX-512 and AVX2 classes (with the operating system's
+// vector state, among their other features) and the core's switches of
+// those instruction levels, asked once, under the reproducibility branch
+// of the moment.
 #include "csr_tiers.hpp"
 
 #include <algorithm>
 
 #include "rvn/core/service.h"
-#include "vml/cpu_probes.hpp"
+#include "rvn/tier_ladder.hpp"
 
 namespace {
 
-// The processor's tier, the vector math's automatic answer.
+// The processor's tier, the ladder's automatic answer.
 int32_t processor_tier() {
   static const int32_t tier = rvn::vml::processor_tier();
   return tier;

@@ -1,5 +1,5 @@
-// The sparse kernels built for processors with AVX2 (csr_kernels_avx2.cpp)
-// and with AVX-512 (csr_kernels_avx512.cpp), and which build a call runs.
+// The sparse kernels built for processors with AVX2 (kernels/csr_avx2.cpp)
+// and with AVX-512 (kernels/csr_avx512.cpp), and which build a call runs.
 // Unfused, every product and sum is rounded as the generic build rounds it
 // and in the same order, so that the builds give the same bits: which one
 // a processor runs changes the time only. With the automatic

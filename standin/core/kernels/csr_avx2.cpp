@@ -1,9 +1,9 @@
-// The sparse kernels of csr_kernels.hpp built for processors with AVX2
-// (compiled with tier 7's options and without contraction into fused
-// multiply-adds): the row-major block products on four-lane registers
-// (csr_lanes.hpp), the others as the generic build forms them, each
-// product and sum still rounded on its own and in the generic build's
-// order where unfused.
+// The sparse kernels of sparse/csr_kernels.hpp built for processors with
+// AVX2 (compiled with tier 7's options and without contraction into fused
+// multiply-adds, CMakeLists.txt): the row-major block products on
+// four-lane registers (csr_lanes.hpp), the others as the generic build
+// forms them, each product and sum still rounded on its own and in the
+// generic build's order where unfused.
 #define RVN_SPARSE_ISA avx2
 #include <immintrin.h>
 
@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "csr_lanes.hpp"
-#include "csr_tiers.hpp"
+#include "sparse/csr_tiers.hpp"
 
 namespace rvn_sparse::avx2 {
 

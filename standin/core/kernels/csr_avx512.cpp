@@ -1,13 +1,14 @@
-// The sparse kernels of csr_kernels.hpp built for processors with
+// The sparse kernels of sparse/csr_kernels.hpp built for processors with
 // AVX-512 (compiled with tier 9's options and without contraction into
-// fused multiply-adds): the AVX2 build line for line (csr_lanes.hpp), on
-// eight-lane registers for a row's 8 double sums and on the masked forms
-// of the four- and eight-lane instructions for the last block's columns.
+// fused multiply-adds, CMakeLists.txt): the AVX2 build line for line
+// (csr_lanes.hpp), on eight-lane registers for a row's 8 double sums and
+// on the masked forms of the four- and eight-lane instructions for the
+// last block's columns.
 #define RVN_SPARSE_ISA avx512
 #include <immintrin.h>
 
 #include "csr_lanes.hpp"
-#include "csr_tiers.hpp"
+#include "sparse/csr_tiers.hpp"
 
 namespace rvn_sparse::avx512 {
 

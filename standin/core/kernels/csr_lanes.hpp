@@ -1,5 +1,5 @@
-// The products of the builds with vector registers (csr_kernels_avx2.cpp,
-// csr_kernels_avx512.cpp), written once over a build's lanes. Each build
+// The sparse products of the builds with vector registers (csr_avx2.cpp,
+// csr_avx512.cpp), written once over a build's lanes. Each build
 // supplies its Lanes<E>: the kBlockColumns sums of one row held in vector
 // registers (V), and the loads and stores of a block row's columns, the
 // block's last columns through a mask (one that reads and writes nothing
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "csr_kernels.hpp"
+#include "sparse/csr_kernels.hpp"
 
 namespace rvn_sparse {
 
@@ -99,7 +99,7 @@ void lanes_gather_mm(const CsrView<E>& a, E alpha, rvn_int nvec, Block<const E> 
 
 }  // namespace rvn_sparse
 
-// The entries of csr_tiers.hpp for the build isa, on its Lanes.
+// The entries of sparse/csr_tiers.hpp for the build isa, on its Lanes.
 #define RVN_SPARSE_LANES_ENTRIES(isa)                                                                           \
   namespace rvn_sparse::tiers {                                                                                 \
   template <class E>                                                                                            \
