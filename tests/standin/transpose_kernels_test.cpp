@@ -24,7 +24,7 @@ using namespace rvn_core_kernels;
 // Bytes aligned to 64, the first `offset` skipped.
 struct Buffer {
   Buffer(size_t bytes, size_t offset)
-      : base(static_cast<unsigned char*>(std::aligned_alloc(64, bytes + 64))), at(base + offset) {}
+      : base(static_cast<unsigned char*>(std::aligned_alloc(64, (bytes + 127) / 64 * 64))), at(base + offset) {}
   ~Buffer() { std::free(base); }
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
