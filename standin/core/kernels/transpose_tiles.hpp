@@ -37,15 +37,16 @@ void transpose_panel_avx512(int bytes, bool flip, bool stream, const void* a, in
 
 // What the core's processor question sees: whether the processor and its
 // operating system run each tier's instructions, and whether the core's
-// switches of those levels permit them.
+// switches of those levels permit them (a test states them by hand).
 struct Processor {
-  bool avx2 = false;    // AVX2 with FMA and BMI2, the vector state saved
-  bool avx512 = false;  // AVX-512 F, DQ, BW and VL besides, the mask and wide state saved
+  bool avx2 = false;    // the AVX2 class: AVX2, FMA, BMI, the vector state saved
+  bool avx512 = false;  // the AVX-512 class besides: F, DQ, BW and VL, the wide state saved
   bool avx2_on = true;
   bool avx512_on = true;
 };
 
-// This processor, asked of CPUID and the core's switches.
+// This processor, as the tier ladder answers (rvn/tier_ladder.hpp): its
+// tier's levels, with the core's switches already applied.
 Processor this_processor();
 
 // The tier a processor runs the transposition's tiles on: 9 (AVX-512), 7
