@@ -27,6 +27,8 @@
 //   leading fraction bits cleared: within the bound, and never the
 //   correctly rounded value, so that a form refining the estimate is
 //   exercised by a poor one.
+// - A register widened from a half by a cast (_mm512_castpd256_pd512),
+//   whose upper half the hardware leaves undefined, has NaNs there.
 // - The range instruction raises the invalid flag on a signalling NaN as
 //   the hardware does, but not the denormal flag on a subnormal operand.
 // - SLEEF's AVX-512F functions are replaced by SLEEF's AVX2 function of the
@@ -60,6 +62,9 @@
 #undef _mm512_maskz_add_round_ps
 #undef _mm512_range_pd
 #undef _mm512_range_ps
+#undef _mm512_maskz_extractf64x4_pd
+#undef _mm512_maskz_insertf64x4
+#undef _mm512_maskz_shuffle_ps
 #undef _kor_mask8
 #undef _kor_mask16
 
@@ -73,6 +78,7 @@ using u64x8 = unsigned long long __attribute__((vector_size(64)));
 using i64x8 = long long __attribute__((vector_size(64)));
 using u32x16 = unsigned __attribute__((vector_size(64)));
 using i32x16 = int __attribute__((vector_size(64)));
+using d4 = double __attribute__((vector_size(32)));
 
 // The lower (0) or upper (1) half of a register, and a register of two.
 template <class H, class V> inline H half(V v, int h) {
@@ -593,6 +599,48 @@ RVN_EMU_ __m512 _mm512_maskz_permutexvar_ps(__mmask16 k, __m512i idx, __m512 a) 
 }
 RVN_EMU_ __m512 _mm512_maskz_broadcast_f32x8(__mmask16 k, __m256 a) {
   return emu512::zero_outside(k, emu512::join(a, a));
+}
+
+
+// Halves and quarters. A half widened by a cast has its upper half
+// undefined: NaNs here, so that a result that reads it shows.
+RVN_EMU_ __m512d _mm512_castpd256_pd512(__m256d a) { return emu512::join(a, _mm256_set1_pd(__builtin_nan("0x7ff5a"))); }
+RVN_EMU_ __m256d _mm512_maskz_extractf64x4_pd(__mmask8 k, __m512d a, int imm) {
+  return emu512::by_mask<emu512::d4>(k, (imm & 1) ? emu512::hi(a) : emu512::lo(a));
+}
+RVN_EMU_ __m512d _mm512_maskz_insertf64x4(__mmask8 k, __m512d a, __m256d b, int imm) {
+  return emu512::zero_outside(k, (imm & 1) ? emu512::join(emu512::lo(a), b) : emu512::join(b, emu512::hi(a)));
+}
+RVN_EMU_ __m512d _mm512_maskz_cvtps_pd(__mmask8 k, __m256 a) {
+  const __m256d l = _mm256_cvtps_pd(_mm256_castps256_ps128(a));
+  return emu512::zero_outside(k, emu512::join(l, _mm256_cvtps_pd(_mm256_extractf128_ps(a, 1))));
+}
+RVN_EMU_ __m512d _mm512_maskz_cvtepi32_pd(__mmask8 k, __m256i a) {
+  const __m256d l = _mm256_cvtepi32_pd(_mm256_castsi256_si128(a));
+  return emu512::zero_outside(k, emu512::join(l, _mm256_cvtepi32_pd(_mm256_extracti128_si256(a, 1))));
+}
+RVN_EMU_ __m512i _mm512_movm_epi32(__mmask16 k) {
+  emu512::i32x16 r{};
+  for (int i = 0; i < 16; ++i) r[i] = (k >> i & 1) ? -1 : 0;
+  return (__m512i)r;
+}
+// Within each 128-bit quarter (the unpacks, the variable permute within
+// quarters: AVX's of each half read their quarters alike; the shuffle of
+// two sources by imm's four fields: two lanes of a, then two of b).
+RVN_EMU_ __m512d _mm512_maskz_unpacklo_pd(__mmask8 k, __m512d a, __m512d b) {
+  return emu512::zero_outside(k, RVN_EMU_HALVES_(_mm256_unpacklo_pd, a, b));
+}
+RVN_EMU_ __m512d _mm512_maskz_unpackhi_pd(__mmask8 k, __m512d a, __m512d b) {
+  return emu512::zero_outside(k, RVN_EMU_HALVES_(_mm256_unpackhi_pd, a, b));
+}
+RVN_EMU_ __m512 _mm512_maskz_permutevar_ps(__mmask16 k, __m512 a, __m512i idx) {
+  return emu512::zero_outside(k, RVN_EMU_HALVES_(_mm256_permutevar_ps, a, idx));
+}
+RVN_EMU_ __m512 _mm512_maskz_shuffle_ps(__mmask16 k, __m512 a, __m512 b, int imm) {
+  emu512::f16 r;
+  for (int q = 0; q < 16; q += 4)
+    for (int i = 0; i < 4; ++i) r[q + i] = ((emu512::f16)(i < 2 ? a : b))[q + (imm >> (2 * i) & 3)];
+  return emu512::zero_outside(k, (__m512)r);
 }
 
 #undef RVN_EMU_HALVES_

@@ -187,6 +187,46 @@ TEST(Avx512Emulation, PermutesPickByIndexBits) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(lane(b, i), float(3 + i % 8)) << i;
 }
 
+TEST(Avx512Emulation, HalvesQuartersAndShufflesByQuarter) {
+  const __m512d v = lanes({0, 1, 2, 3, 4, 5, 6, 7});
+  const __m256d upper = _mm512_maskz_extractf64x4_pd(0x0d, v, 1);
+  const double expected_upper[4] = {4, 0, 6, 7};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(((emu512::d4)upper)[i], expected_upper[i]) << i;
+  const __m512d ins = _mm512_maskz_insertf64x4(0xff, v, _mm256_set1_pd(9.0), 1);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(lane(ins, i), i < 4 ? i : 9.0) << i;
+  const __m512d lo = _mm512_maskz_unpacklo_pd(0xff, v, _mm512_set1_pd(-1.0));
+  const __m512d hi = _mm512_maskz_unpackhi_pd(0xfe, v, ins);
+  const double expected_lo[8] = {0, -1, 2, -1, 4, -1, 6, -1}, expected_hi[8] = {0, 1, 3, 3, 5, 9, 7, 9};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(lane(lo, i), expected_lo[i]) << i;
+    EXPECT_EQ(lane(hi, i), expected_hi[i]) << i;
+  }
+  float row[16];
+  for (int i = 0; i < 16; ++i) row[i] = float(i);
+  const __m512 a = _mm512_loadu_ps(row), b = (__m512)((emu512::f16)a + 100.0f);
+  const __m512 shuffled = _mm512_maskz_shuffle_ps(0xffff, a, b, _MM_SHUFFLE(1, 3, 0, 2));
+  emu512::i32x16 idx;
+  for (int i = 0; i < 16; ++i) idx[i] = 3 - i % 4 + 4 * (i == 5);
+  const __m512 permuted = _mm512_maskz_permutevar_ps(0xffff, a, (__m512i)idx);
+  for (int q = 0; q < 16; q += 4) {
+    const float expected[4] = {float(q + 2), float(q), float(q + 3) + 100, float(q + 1) + 100};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(lane(shuffled, q + i), expected[i]) << q + i;
+      EXPECT_EQ(lane(permuted, q + i), float(q + 3 - i)) << q + i;
+    }
+  }
+  const __m512d widened = _mm512_maskz_cvtps_pd(0xff, _mm256_loadu_ps(row + 8));
+  const __m512d ints = _mm512_maskz_cvtepi32_pd(0x7f, _mm256_set1_epi32(-5));
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(lane(widened, i), 8.0 + i) << i;
+    EXPECT_EQ(lane(ints, i), i < 7 ? -5.0 : 0.0) << i;
+  }
+  EXPECT_EQ(((emu512::i32x16)_mm512_movm_epi32(0x8001))[15], -1);
+  EXPECT_EQ(((emu512::i32x16)_mm512_movm_epi32(0x8001))[14], 0);
+  // The upper half a cast leaves undefined reads as NaNs.
+  EXPECT_TRUE(std::isnan(lane(_mm512_castpd256_pd512(_mm256_set1_pd(1.0)), 4)));
+}
+
 TEST(Avx512Emulation, MaskedLoadsAndStoresTouchTheirLanesAlone) {
   // Three doubles at the end of an allocation: the sanitizers' build sees a
   // read or write past them.
