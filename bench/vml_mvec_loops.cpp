@@ -1,7 +1,10 @@
 // The baseline loops of vml_mvec_bench.cpp, compiled -O3 -ffast-math -mavx2 -mfma
-// so that the compiler calls the C library's vector math functions.
+// so that the compiler calls the C library's vector math functions (and
+// again for AVX-512, vml_mvec_loops_avx512.cpp).
 #include <cmath>
 #include <cstdint>
+
+#include "bench/vml_mvec_loops.hpp"
 
 void mvec_exp(int64_t n, const double* a, double* y) {
   for (int64_t i = 0; i < n; ++i) y[i] = std::exp(a[i]);

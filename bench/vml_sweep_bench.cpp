@@ -40,6 +40,10 @@ const bool kWide = sweep_wide();
 const SweepRow* const kRows = kWide ? kSweepRowsAvx512 : kSweepRows;
 const int kRowCount = kWide ? kSweepRowCountAvx512 : kSweepRowCount;
 const std::string kLoopLabel = std::string("loop ") + (kWide ? kSweepLoopFlagsAvx512 : kSweepLoopFlags);
+// The correctly rounded floors of that width, and their flags.
+const SweepFloor* const kRounded = kWide ? kSweepRoundedFloorsAvx512 : kSweepRoundedFloors;
+const int kRoundedCount = kWide ? kSweepRoundedFloorCountAvx512 : kSweepRoundedFloorCount;
+const std::string kRoundedLabel = std::string("loop ") + (kWide ? kSweepRoundedFlagsAvx512 : kSweepRoundedFlags);
 
 const SweepRow* row_of(const char* name) {
   for (int i = 0; i < kRowCount; ++i)
@@ -70,7 +74,7 @@ struct Floor {
 template <class T> Floor floor_row(const char* name) {
   const SweepFloor* sleef = floor_in(name, kSweepFloors, kSweepFloorCount);
   if (sleef != nullptr && (loops_of<T>(*sleef).one != nullptr || loops_of<T>(*sleef).two != nullptr)) return {sleef, false};
-  return {floor_in(name, kSweepRoundedFloors, kSweepRoundedFloorCount), true};
+  return {floor_in(name, kRounded, kRoundedCount), true};
 }
 template <class T> SweepLoops<T> floor_of(const char* name) {
   const Floor f = floor_row<T>(name);
@@ -81,7 +85,7 @@ template <class T> SweepLoops<T> floor_of(const char* name) {
 template <class T> std::string floor_label(const char* name) {
   const Floor f = floor_row<T>(name);
   if (f.row == nullptr) return {};
-  if (f.rounded) return "loop -O3 -mavx2 -mfma -fno-math-errno -fno-trapping-math";
+  if (f.rounded) return kRoundedLabel;
   const bool d = std::is_same_v<T, double>;
   const std::string width = kWide ? (d ? "d8_" : "f16_") : (d ? "d4_" : "f8_");
   const std::string fn = std::string("Sleef_") + f.row->fn + width + f.row->acc + (kWide ? "avx512f" : "avx2");
@@ -153,7 +157,7 @@ template <class T, class F> void add_two(const char* lib_name, const char* f, F 
 
 void register_all() {
   for (int i = 0; i < kSweepFloorCount; ++i) row_of(kSweepFloors[i].name);  // a floor of a function of the tables
-  for (int i = 0; i < kSweepRoundedFloorCount; ++i) row_of(kSweepRoundedFloors[i].name);
+  for (int i = 0; i < kRoundedCount; ++i) row_of(kRounded[i].name);
 #define RVN_VML_1(p, P, F, UF, lf, NAME, S, RULE) add_one<float>(NAME, #F, v##p##F);
 #include "vml/tables/real_single.def"
 #undef RVN_VML_1

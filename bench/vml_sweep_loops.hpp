@@ -63,7 +63,13 @@ extern const int kSweepFloorCount;
 // The floors of the correctly rounded functions whose floor is no SLEEF
 // function (the reciprocal, the quotient, the root, its reciprocal, the
 // round to nearest): the plain loop built without -ffast-math
-// (vml_sweep_rounded.cpp, -O3 -mavx2 -mfma -fno-math-errno
-// -fno-trapping-math at every tier), in the same form as kSweepFloors.
+// (vml_sweep_rounded.cpp, for AVX2; vml_sweep_rounded_avx512.cpp, the
+// rows a run of the AVX-512 kernels takes: sweep_wide), in the same form
+// as kSweepFloors; and the flags of each, as the labels state them.
 extern const SweepFloor kSweepRoundedFloors[];
 extern const int kSweepRoundedFloorCount;
+extern const SweepFloor kSweepRoundedFloorsAvx512[];
+extern const int kSweepRoundedFloorCountAvx512;
+inline constexpr const char* kSweepRoundedFlags = "-O3 -mavx2 -mfma -fno-math-errno -fno-trapping-math";
+inline constexpr const char* kSweepRoundedFlagsAvx512 =
+    "-O3 -mavx512f -mfma -mprefer-vector-width=512 -fno-math-errno -fno-trapping-math";

@@ -109,12 +109,12 @@ consteval bool vector_form() {
 }
 
 // The exponentials and logarithms: the lower accuracies the library's own
-// (or SLEEF's functions under their names, lanes_explog.hpp), in turns. At
-// tier 7 the high accuracy's exponentials and ln(1 + x) of the library's
-// own too, which need the fused operations (at AVX-512 not measured), and
-// the lower accuracies' shorter forms of AVX2; at AVX-512 the lower
-// accuracies' forms of any instruction set.
-#if RVN_VML_TIER == 7
+// (or SLEEF's functions under their names, lanes_explog.hpp), in turns.
+// From tier 7 the high accuracy's exponentials and ln(1 + x) of the
+// library's own too, which need the fused operations, and the lower
+// accuracies' shorter forms (on tables read by plain loads); below it the
+// lower accuracies' forms of any instruction set.
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Exp"> = Row{own(&exp_d), in_turns(&exp_d_table)};
 template <> inline constexpr auto one<float, "Exp"> = Row{own(&exp_f), in_turns(&exp_f_base)};
 template <> inline constexpr auto one<double, "Exp2"> = Row{own(&exp2_d), in_turns(&exp2_d_base)};
@@ -137,34 +137,23 @@ template <> inline constexpr auto one<float, "Log2"> =
 template <> inline constexpr auto one<double, "Log1p"> = Row{own(&log1p_d), in_turns(&log1p_d_table)};
 template <> inline constexpr auto one<float, "Log1p"> = Row{own(&log1p_f), in_turns(&log1p_f_short)};
 #else
-// (The forms of any instruction set at AVX-512 where they differ from those
-// below AVX2, SLEEF's functions under the lower accuracies' names there.)
-#if RVN_VML_TIER >= 9
-inline constexpr auto exp_d_lower = &exp_d_base, exp2_d_lower = &exp2_d_base, exp10_d_lower = &exp10_d_base;
-inline constexpr auto exp_f_lower = &exp_f_base, exp2_f_lower = &exp2_f_base, exp10_f_lower = &exp10_f_base;
-inline constexpr auto log_f_lower = &log_f_base, log2_f_lower = &log2_f_base;
-#else
-inline constexpr auto exp_d_lower = &exp_d_la, exp2_d_lower = &exp2_d_la, exp10_d_lower = &exp10_d_la;
-inline constexpr auto exp_f_lower = &exp_f_la, exp2_f_lower = &exp2_f_la, exp10_f_lower = &exp10_f_la;
-inline constexpr auto log_f_lower = &log_f_la, log2_f_lower = &log2_f_la;
-#endif
 template <> inline constexpr auto one<double, "Exp"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp, u10)), in_turns(exp_d_lower)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp, u10)), in_turns(&exp_d_la)};
 template <> inline constexpr auto one<float, "Exp"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp, u10)), in_turns(exp_f_lower)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp, u10)), in_turns(&exp_f_la)};
 template <> inline constexpr auto one<double, "Exp2"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp2, u10)), in_turns(exp2_d_lower)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp2, u10)), in_turns(&exp2_d_la)};
 template <> inline constexpr auto one<float, "Exp2"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp2, u10)), in_turns(exp2_f_lower)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp2, u10)), in_turns(&exp2_f_la)};
 template <> inline constexpr auto one<double, "Exp10"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp10, u10)), in_turns(exp10_d_lower)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF(exp10, u10)), in_turns(&exp10_d_la)};
 template <> inline constexpr auto one<float, "Exp10"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp10, u10)), in_turns(exp10_f_lower)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(exp10, u10)), in_turns(&exp10_f_la)};
 template <> inline constexpr auto one<double, "Expm1"> = Row{own(&expm1_d), in_turns(&expm1_d_la)};
 template <> inline constexpr auto one<double, "Ln"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(log, u10)), in_turns(&log_d_la)};
 template <> inline constexpr auto one<float, "Ln"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log, u10)), in_turns(log_f_lower)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log, u10)), in_turns(&log_f_la)};
 template <> inline constexpr auto one<double, "Log10"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(log10, u10)), in_turns(&log10_d_la)};
 template <> inline constexpr auto one<float, "Log10"> =
@@ -172,7 +161,7 @@ template <> inline constexpr auto one<float, "Log10"> =
 template <> inline constexpr auto one<double, "Log2"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(log2, u10)), in_turns(&log2_d_la)};
 template <> inline constexpr auto one<float, "Log2"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log2, u10)), in_turns(log2_f_lower)};
+    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(log2, u10)), in_turns(&log2_f_la)};
 template <> inline constexpr auto one<double, "Log1p"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(log1p, u10)), in_turns(&log1p_d_la)};
 template <> inline constexpr auto one<float, "Log1p"> =
@@ -185,21 +174,15 @@ template <> inline constexpr auto one<float, "Expm1"> = Row{own(&expm1_f), in_tu
 // and tangent of the library's own from tier 7 (lanes_circ.hpp,
 // lanes_trig.hpp: the exact reduction to 2^22, a NaN for the element
 // kernel beyond), SLEEF's below; the single high accuracy's of the
-// library's own from tier 7 to AVX2 (lanes_trig.hpp: in double lanes of
-// AVX2's halves), SLEEF's at AVX-512 and below tier 7.
+// library's own from tier 7 (lanes_trig.hpp: in double lanes of the
+// register's halves), SLEEF's below tier 7.
 #if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Sin"> = Row{sleef_1ulp(&sin_d_u10), own_lower(&sin_d_half_period)};
 template <> inline constexpr auto one<double, "Cos"> = Row{sleef_1ulp(&cos_d_u10), own_lower(&cos_d_half_period)};
 template <> inline constexpr auto one<double, "Tan"> = Row{sleef_1ulp(&tan_d_u10), in_turns(&tan_d_la)};
-#if RVN_VML_TIER >= 9
-template <> inline constexpr auto one<float, "Sin"> = Row{sleef_1ulp(&sin_f_u10), own_lower(&sin_f_half_period)};
-template <> inline constexpr auto one<float, "Cos"> = Row{sleef_1ulp(&cos_f_u10), own_lower(&cos_f_half_period)};
-template <> inline constexpr auto one<float, "Tan"> = Row{sleef_1ulp(&tan_f_u10), in_turns(&tan_f_la)};
-#else
 template <> inline constexpr auto one<float, "Sin"> = Row{own(&sin_f), own_lower(&sin_f_half_period)};
 template <> inline constexpr auto one<float, "Cos"> = Row{own(&cos_f), own_lower(&cos_f_half_period)};
 template <> inline constexpr auto one<float, "Tan"> = Row{own(&tan_f), in_turns(&tan_f_la)};
-#endif
 #else
 template <> inline constexpr auto one<double, "Sin"> = Row{sleef_1ulp(&sin_d_u10), own_lower(&sin_d_la)};
 template <> inline constexpr auto one<float, "Sin"> = Row{sleef_1ulp(&sin_f_u10), own_lower(&sin_f_la)};
@@ -210,30 +193,14 @@ template <> inline constexpr auto one<float, "Tan"> = Row{sleef_1ulp(&tan_f_u10)
 #endif
 // The inverse circular functions, of one operand and of two (lanes_arc.hpp):
 // the double arcsine SLEEF's at every tier; where the tier fuses, the
-// single ones in float lanes, at AVX-512 the lower accuracies' too, at
-// AVX2 the short forms in the lower accuracies, in double as well (but
-// SLEEF's 3.5-ulp single arcsine, which measured faster); where it does
+// single ones in float lanes, the short forms in the lower accuracies, in
+// double as well (but SLEEF's 3.5-ulp single arcsine, which measured
+// faster at AVX2); where it does
 // not, the single ones in half turns through the short double forms and in
 // radians SLEEF's, the double ones' lower accuracies the full forms in half
 // turns and SLEEF's 3.5-ulp functions in radians.
 template <> inline constexpr auto one<double, "Asin"> = Row{own(&asin_d), own_lower(&asin_d_la)};
-#if RVN_VML_TIER >= 9
-template <> inline constexpr auto one<float, "Asin"> = Row{own(&asin_f_float), own_lower(&asin_f_la_float)};
-template <> inline constexpr auto one<double, "Acos"> = Row{own(&acos_d), own_lower(&acos_d_la_by_sleef)};
-template <> inline constexpr auto one<float, "Acos"> = Row{own(&acos_f_float), own_lower(&acos_f_la_float)};
-template <> inline constexpr auto one<double, "Atan"> = Row{own(&atan_d), own_lower(&atan_d_la_by_sleef)};
-template <> inline constexpr auto one<float, "Atan"> = Row{own(&atan_f_float), own_lower(&atan_f_la_float)};
-template <> inline constexpr auto one<double, "Asinpi"> = Row{own(&asinpi_d), own_lower(&asinpi_d)};
-template <> inline constexpr auto one<float, "Asinpi"> = Row{own(&asinpi_f_float), own_lower(&asinpi_f_la_float)};
-template <> inline constexpr auto one<double, "Acospi"> = Row{own(&acospi_d), own_lower(&acospi_d)};
-template <> inline constexpr auto one<float, "Acospi"> = Row{own(&acospi_f_float), own_lower(&acospi_f_la_float)};
-template <> inline constexpr auto one<double, "Atanpi"> = Row{own(&atanpi_d), own_lower(&atanpi_d)};
-template <> inline constexpr auto one<float, "Atanpi"> = Row{own(&atanpi_f_float), own_lower(&atanpi_f_la_float)};
-template <> inline constexpr auto two<double, "Atan2"> = Row{own(&atan2_d), own_lower(&atan2_d_la_by_sleef)};
-template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f_float), own_lower(&atan2_f_la_float)};
-template <> inline constexpr auto two<double, "Atan2pi"> = Row{own(&atan2pi_d), own_lower(&atan2pi_d)};
-template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f_float), own_lower(&atan2pi_f_la_float)};
-#elif RVN_VML_TIER >= 7
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<float, "Asin"> = Row{own(&asin_f_float), own_lower(&asin_f_la_by_sleef)};
 template <> inline constexpr auto one<double, "Acos"> = Row{own(&acos_d), own_lower(&acos_d_la_short)};
 template <> inline constexpr auto one<float, "Acos"> = Row{own(&acos_f_float), own_lower(&acos_f_la_short)};
@@ -266,10 +233,10 @@ template <> inline constexpr auto two<float, "Atan2"> = Row{own(&atan2_f_by_slee
 template <> inline constexpr auto two<double, "Atan2pi"> = Row{own(&atan2pi_d), own_lower(&atan2pi_d)};
 template <> inline constexpr auto two<float, "Atan2pi"> = Row{own(&atan2pi_f_through_double), own_lower(&atan2pi_f_through_double)};
 #endif
-// The hyperbolic functions' lower accuracies: at tier 7 AVX2's shorter
-// forms, at AVX-512 the sine from the halves of one exponential and the
-// single tangent of tier 7 (in pieces).
-#if RVN_VML_TIER == 7
+// The hyperbolic functions' lower accuracies: from tier 7 the shorter
+// forms (the sine and cosine from one reduction's pair, the tangents
+// short and in pieces), below it the forms of any instruction set.
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Sinh"> = Row{own(&sinh_d), in_turns(&sinh_d_pair)};
 template <> inline constexpr auto one<float, "Sinh"> = Row{own(&sinh_f), in_turns(&sinh_f_pair)};
 template <> inline constexpr auto one<double, "Cosh"> = Row{own(&cosh_d), in_turns(&cosh_d_pair)};
@@ -277,21 +244,12 @@ template <> inline constexpr auto one<float, "Cosh"> = Row{own(&cosh_f), in_turn
 template <> inline constexpr auto one<double, "Tanh"> = Row{own(&tanh_d), in_turns(&tanh_d_short)};
 template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turns(&tanh_f_pieces)};
 #else
-#if RVN_VML_TIER >= 9
-inline constexpr auto sinh_d_lower = &sinh_d_halves;
-inline constexpr auto sinh_f_lower = &sinh_f_halves;
-inline constexpr auto tanh_f_lower = &tanh_f_pieces;
-#else
-inline constexpr auto sinh_d_lower = &sinh_d_la;
-inline constexpr auto sinh_f_lower = &sinh_f_la;
-inline constexpr auto tanh_f_lower = &tanh_f_la;
-#endif
-template <> inline constexpr auto one<double, "Sinh"> = Row{own(&sinh_d), in_turns(sinh_d_lower)};
-template <> inline constexpr auto one<float, "Sinh"> = Row{own(&sinh_f), in_turns(sinh_f_lower)};
+template <> inline constexpr auto one<double, "Sinh"> = Row{own(&sinh_d), in_turns(&sinh_d_la)};
+template <> inline constexpr auto one<float, "Sinh"> = Row{own(&sinh_f), in_turns(&sinh_f_la)};
 template <> inline constexpr auto one<double, "Cosh"> = Row{own(&cosh_d), in_turns(&cosh_d_la)};
 template <> inline constexpr auto one<float, "Cosh"> = Row{own(&cosh_f), in_turns(&cosh_f_la)};
 template <> inline constexpr auto one<double, "Tanh"> = Row{own(&tanh_d), in_turns(&tanh_d_la)};
-template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turns(tanh_f_lower)};
+template <> inline constexpr auto one<float, "Tanh"> = Row{own(&tanh_f), in_turns(&tanh_f_la)};
 #endif
 template <> inline constexpr auto one<double, "Asinh"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(asinh, u10)), in_turns(&asinh_d_la)};
@@ -318,11 +276,11 @@ template <> inline constexpr auto one<float, "Cbrt"> = Row{own(&cbrt_f_by_sleef)
 #endif
 template <> inline constexpr auto one<double, "Sqrt"> = Row{own(&sqrt_d), own(&sqrt_d)};
 template <> inline constexpr auto one<float, "Sqrt"> = Row{own(&sqrt_f), own(&sqrt_f)};
-// The error functions and the normal distribution: at AVX2 with FMA the
-// lower accuracies' short forms (lanes_erf_la.hpp, lanes_erf_la_float.hpp,
-// in turns there: their tables' lookups are AVX2's), elsewhere the full
-// forms.
-#if RVN_VML_TIER == 7
+// The error functions and the normal distribution: from tier 7 the lower
+// accuracies' short forms (lanes_erf_la.hpp, lanes_erf_la_float.hpp, in
+// turns there: their tables' lookups by plain loads and in-lane permutes,
+// which AVX2 and AVX-512 have), below it the full forms.
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "Erf"> = Row{own(&erf_d), own_lower(&erf_d_la)};
 template <> inline constexpr auto one<float, "Erf"> = Row{own(&erf_f), own_lower(&erf_f_la)};
 template <> inline constexpr auto one<double, "Erfc"> = Row{own(&erfc_d), own_lower(&erfc_d_la)};
@@ -339,9 +297,9 @@ template <> inline constexpr auto one<float, "Erfc"> = Row{own(&erfc_f), own_low
 #endif
 template <> inline constexpr auto one<double, "TGamma"> = Row{own(&tgamma_d), own_lower(&tgamma_d_la)};
 template <> inline constexpr auto one<float, "TGamma"> = Row{own(&tgamma_f), own_lower(&tgamma_f_la)};
-// At tier 7 the lower accuracies' double logarithm of the gamma function
+// From tier 7 the lower accuracies' double logarithm of the gamma function
 // of the library's own (lanes_gamma.hpp), which needs the fused operations.
-#if RVN_VML_TIER == 7
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "LGamma"> = Row{own(&lgamma_d), own_lower(&lgamma_d_short)};
 #else
 template <> inline constexpr auto one<double, "LGamma"> = Row{own(&lgamma_d), own_lower(&lgamma_d_la)};
@@ -386,22 +344,17 @@ template <> inline constexpr auto one<float, "Frac"> = Row{own(&frac_f), own_low
 template <> inline constexpr auto one<double, "Logb"> = Row{own(&logb_d), own_lower(&logb_d_la)};
 template <> inline constexpr auto one<float, "Logb"> = Row{own(&logb_f), own_lower(&logb_f_la)};
 // The reciprocal roots and the fractional powers (lanes_real.hpp,
-// lanes_real_entries.hpp, lanes_frac.hpp): from the processor's estimate
-// of 1/sqrt at AVX-512, whose lower accuracies take the full accuracy's
-// forms; at tier 7 the lower accuracies' of their own; below tier 7 the
-// roots from SLEEF's.
+// lanes_real_entries.hpp, lanes_frac.hpp): the double 1/sqrt and the
+// single x^(3/2) from the processor's estimate of 1/sqrt at AVX-512, whose
+// lower accuracies take the full accuracy's forms; else from tier 7 the
+// lower accuracies' of their own; below tier 7 the roots from SLEEF's.
 #if RVN_VML_TIER >= 9
 template <> inline constexpr auto one<double, "InvSqrt"> = Row{own(&invsqrt_d_estimate), own_lower(&invsqrt_d_estimate)};
 #else
 template <> inline constexpr auto one<double, "InvSqrt"> = Row{own(&invsqrt_d), own_lower(&invsqrt_d_la)};
 #endif
 template <> inline constexpr auto one<float, "InvSqrt"> = Row{own(&invsqrt_f), own_lower(&invsqrt_f_la)};
-#if RVN_VML_TIER >= 9
-template <> inline constexpr auto one<double, "InvCbrt"> = Row{own(&invcbrt_d), own_lower(&invcbrt_d)};
-template <> inline constexpr auto one<float, "InvCbrt"> = Row{own(&invcbrt_f), own_lower(&invcbrt_f)};
-template <> inline constexpr auto one<double, "Pow2o3"> = Row{own(&pow2o3_d), own_lower(&pow2o3_d)};
-template <> inline constexpr auto one<float, "Pow2o3"> = Row{own(&pow2o3_f), own_lower(&pow2o3_f)};
-#elif RVN_VML_TIER >= 7
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto one<double, "InvCbrt"> = Row{own(&invcbrt_d), own_lower(&invcbrt_d_la)};
 template <> inline constexpr auto one<float, "InvCbrt"> = Row{own(&invcbrt_f), own_lower(&invcbrt_f_la)};
 template <> inline constexpr auto one<double, "Pow2o3"> = Row{own(&pow2o3_d), own_lower(&pow2o3_d_la)};
@@ -450,10 +403,11 @@ template <> inline constexpr auto one<double, "CdfNormInv"> = Row{own(&cdfnormin
 template <> inline constexpr auto one<float, "CdfNormInv"> = Row{own(&cdfnorminv_f), own_lower(&cdfnorminv_f_la)};
 template <> inline constexpr auto one<double, "ExpInt1"> = Row{own(&expint1_d), own_lower(&expint1_d_la)};
 template <> inline constexpr auto one<float, "ExpInt1"> = Row{own(&expint1_f), own_lower(&expint1_f_la)};
-// The functions of two operands. From tier 7 the lower accuracies' power
-// of the library's own (lanes_pow.hpp), which needs the fused operations;
-// at tier 7 the high accuracy's too, at AVX-512 SLEEF's.
-#if RVN_VML_TIER == 7
+// The functions of two operands. From tier 7 the power of the library's
+// own (lanes_pow.hpp), which needs the fused operations: the lower
+// accuracies' in both precisions, the high accuracy's in single (the
+// double one SLEEF's, in the calls' turns).
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto two<double, "Pow"> = Row{own(&pow_d), in_turns(&pow_d_la)};
 template <> inline constexpr auto two<float, "Pow"> = Row{own(&pow_f), in_turns(&pow_f_la)};
 template <> inline constexpr auto two<double, "Powx"> = Row{own(&pow_d), in_turns(&pow_d_la)};
@@ -462,15 +416,6 @@ template <> inline constexpr auto two<double, "Powr"> =
     Row{own(&pow_d), in_turns(&pow_d_la), Results::rounded, Bases::positive};
 template <> inline constexpr auto two<float, "Powr"> =
     Row{own(&pow_f), in_turns(&pow_f_la), Results::rounded, Bases::positive};
-#elif RVN_VML_TIER >= 9
-template <> inline constexpr auto two<double, "Pow"> = Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la)};
-template <> inline constexpr auto two<float, "Pow"> = Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la)};
-template <> inline constexpr auto two<double, "Powx"> = Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la)};
-template <> inline constexpr auto two<float, "Powx"> = Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la)};
-template <> inline constexpr auto two<double, "Powr"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)), in_turns(&pow_d_la), Results::rounded, Bases::positive};
-template <> inline constexpr auto two<float, "Powr"> =
-    Row{sleef_1ulp(&RVN_LANES_SLEEF_F(pow, u10)), in_turns(&pow_f_la), Results::rounded, Bases::positive};
 #else
 template <> inline constexpr auto two<double, "Pow"> =
     Row{sleef_1ulp(&RVN_LANES_SLEEF(pow, u10)),
@@ -509,23 +454,13 @@ template <> inline constexpr auto two<double, "CopySign"> = Row{own(&copysign_d)
 template <> inline constexpr auto two<float, "CopySign"> = Row{own(&copysign_f), own(&copysign_f), Results::exact};
 template <> inline constexpr auto two<double, "NextAfter"> = Row{own(&nextafter_d), own(&nextafter_d)};
 template <> inline constexpr auto two<float, "NextAfter"> = Row{own(&nextafter_f), own(&nextafter_f)};
-// The remainders: from tier 7 to AVX2 the library's own (lanes_rem.hpp),
-// at AVX-512 SLEEF's in the calls' turns, below tier 7 SLEEF's in
-// registers.
-#if RVN_VML_TIER >= 7 && RVN_VML_TIER < 9
+// The remainders: from tier 7 the library's own (lanes_rem.hpp), below
+// it SLEEF's in registers.
+#if RVN_VML_TIER >= 7
 template <> inline constexpr auto two<double, "Fmod"> = Row{own(&fmod_d_own), own(&fmod_d_own)};
 template <> inline constexpr auto two<float, "Fmod"> = Row{own(&fmod_f_own), own(&fmod_f_own)};
 template <> inline constexpr auto two<double, "Remainder"> = Row{own(&remainder_d_own), own(&remainder_d_own)};
 template <> inline constexpr auto two<float, "Remainder"> = Row{own(&remainder_f_own), own(&remainder_f_own)};
-#elif RVN_VML_TIER >= 9
-template <> inline constexpr auto two<double, "Fmod"> =
-    Row{in_turns(&RVN_LANES_SLEEF(fmod, )), in_turns(&RVN_LANES_SLEEF(fmod, ))};
-template <> inline constexpr auto two<float, "Fmod"> =
-    Row{in_turns(&RVN_LANES_SLEEF_F(fmod, )), in_turns(&RVN_LANES_SLEEF_F(fmod, ))};
-template <> inline constexpr auto two<double, "Remainder"> =
-    Row{in_turns(&RVN_LANES_SLEEF(remainder, )), in_turns(&RVN_LANES_SLEEF(remainder, ))};
-template <> inline constexpr auto two<float, "Remainder"> =
-    Row{in_turns(&RVN_LANES_SLEEF_F(remainder, )), in_turns(&RVN_LANES_SLEEF_F(remainder, ))};
 #else
 template <> inline constexpr auto two<double, "Fmod"> = Row{own(&fmod_d), own(&fmod_d)};
 template <> inline constexpr auto two<float, "Fmod"> = Row{own(&fmod_f), own(&fmod_f)};

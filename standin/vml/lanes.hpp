@@ -154,9 +154,9 @@ inline vf through_double(vf x) {
   return join(F(widen_lo(x)), F(widen_hi(x)));
 }
 // A double form F on the halves of a register of floats as the instruction
-// set's header widens them (lower_doubles, upper_doubles: AVX2's alone has
-// them, and the halves' type a parameter, V always vf, leaves them unnamed
-// until a form of that tier calls this).
+// set's header widens them (lower_doubles, upper_doubles: AVX2's and
+// AVX-512's have them, and the halves' type a parameter, V always vf,
+// leaves them unnamed until a form of that tier calls this).
 template <vd (*F)(vd), class V>
 [[gnu::always_inline]] inline vf through_double_halves(V x) {
   return join(F(lower_doubles(x)), F(upper_doubles(x)));

@@ -431,7 +431,7 @@ inline vf asin_float(vf x) {
   return only(within(x, Cos ? 0.0f : 0x1p-100f, 0x1.fffffep-1f), Cos ? r : with_sign_of(r, x));
 }
 
-// The short forms (forms.hpp takes them at AVX2) as the double lower forms go: the arctangents'
+// The short forms (forms.hpp takes them from tier 7) as the double lower forms go: the arctangents'
 // regions from comparisons of the magnitudes alone, the arcsine's series
 // on z = h, exact before the root; no bounds, as every lane they get wrong
 // gives a NaN, a zero or a subnormal, which the element kernel computes
@@ -536,8 +536,8 @@ inline vf atan2_f_la_by_sleef(vf a, vf b) { return RVN_LANES_SLEEF_F(atan2, u35)
 inline vd asin_d(vd x) { return RVN_LANES_SLEEF(asin, u10)(x); }
 inline vd asin_d_la(vd x) { return RVN_LANES_SLEEF(asin, u35)(x); }
 // The lower forms of the double functions' other modes (forms.hpp takes
-// them at AVX2, where the full ones and SLEEF's 3.5-ulp functions measured
-// slower; elsewhere, in half turns the full forms, in radians SLEEF's
+// them from tier 7: at AVX2 the full ones and SLEEF's 3.5-ulp functions
+// measured slower; below it, in half turns the full forms, in radians SLEEF's
 // 3.5-ulp functions); the two operands' inlined, which the compiler does
 // not do of itself.
 inline vd atanpi_d_la_short(vd x) { return atan_lower<true>(x); }

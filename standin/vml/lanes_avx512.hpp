@@ -139,11 +139,6 @@ inline lanes_mask below_or_nan(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CM
 inline float_lanes below_or_nan(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_NGE_UQ); }
 inline lanes_mask above_or_nan(vd a, vd b) { return _mm512_cmp_pd_mask(a, b, _CMP_NLE_UQ); }
 inline float_lanes above_or_nan(vf a, vf b) { return _mm512_cmp_ps_mask(a, b, _CMP_NLE_UQ); }
-#define RVN_SIMD_NO_INSTRUCTION_ gnu::error("no such instruction at this tier: forms.hpp must not choose this form here")
-// The same as lanes of ones, for the forms that or them onto a result: not
-// at AVX-512, whose compares give mask registers.
-[[RVN_SIMD_NO_INSTRUCTION_]] vu beyond_lanes(vd a, double b);
-[[RVN_SIMD_NO_INSTRUCTION_]] vuf beyond_lanes(vf a, float b);
 // x in the first count lanes (0 < count < the width), ones past them: one
 // blend on the mask of the first lanes.
 inline vd ones_past(vd x, int count) { return _mm512_mask_blend_pd(first_lanes_d(count), broadcast(1.0), x); }
@@ -180,6 +175,11 @@ inline bool all_of(decltype(vf{} < vf{}) m) { return sign((vf)m) == 0xffffu; }
 // The lanes of a mask as lanes of ones, as the compares give them below
 // AVX-512.
 inline vu lanes_of_ones(lanes_mask m) { return (vu)_mm512_movm_epi64(m); }
+// The lanes of a above the constant b or a NaN as lanes of ones, for the
+// forms that or them onto a result: one compare into a mask register,
+// then the mask as lanes.
+[[gnu::always_inline]] inline vu beyond_lanes(vd a, double b) { return lanes_of_ones(above_or_nan(a, broadcast(b))); }
+[[gnu::always_inline]] inline vuf beyond_lanes(vf a, float b) { return (vuf)_mm512_movm_epi32(above_or_nan(a, broadcast(b))); }
 
 // ------------------------------------------------ arithmetic by instruction
 // (The forms zero-masked: the unmasked ones start from an undefined
@@ -322,20 +322,69 @@ inline vf row_entry(const float (&row)[32], row_index j) {
 inline vf eighth(const float (&row)[8], float_ints j) {
   return _mm512_maskz_permutexvar_ps(0xffff, j, _mm512_maskz_broadcast_f32x8(0xffff, _mm256_loadu_ps(row)));
 }
-// AVX2's forms of two columns of rows by plain loads, and of half a
-// register as doubles: not at AVX-512.
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const void* rows, vu at, vd& first, vd& second);
-template <int K> [[RVN_SIMD_NO_INSTRUCTION_]] vd column_through_memory(const void* rows, vu at);
-[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vf x);
-[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vf x);
-[[RVN_SIMD_NO_INSTRUCTION_]] vd lower_doubles(vif k);
-[[RVN_SIMD_NO_INSTRUCTION_]] vd upper_doubles(vif k);
-// The tables of the forms that forms.hpp takes at AVX2 with FMA alone:
-// declared and never defined.
-[[RVN_SIMD_NO_INSTRUCTION_]] vf fourth(const float (&row)[8], vif j);
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second);
+// The halves of a register of floats (or of 32-bit integers) as doubles,
+// as AVX2's header widens them: each half extracted (the casts to the
+// lower half extract it unmasked, from an undefined register), then
+// converted.
+template <int Half> [[gnu::always_inline]] inline __m256d half_of(__m512d x) { return _mm512_maskz_extractf64x4_pd(0xf, x, Half); }
+[[gnu::always_inline]] inline vd lower_doubles(vf x) { return _mm512_maskz_cvtps_pd(0xff, (__m256)half_of<0>((__m512d)x)); }
+[[gnu::always_inline]] inline vd upper_doubles(vf x) { return _mm512_maskz_cvtps_pd(0xff, (__m256)half_of<1>((__m512d)x)); }
+[[gnu::always_inline]] inline vd lower_doubles(vif k) { return _mm512_maskz_cvtepi32_pd(0xff, (__m256i)half_of<0>((__m512d)k)); }
+[[gnu::always_inline]] inline vd upper_doubles(vif k) { return _mm512_maskz_cvtepi32_pd(0xff, (__m256i)half_of<1>((__m512d)k)); }
+// Lane k of row[j[k] mod 4 + 4 ((k / 4) mod 2)], a row of the four entries
+// of each quarter twice, as AVX2's header reads its halves: the row in
+// each half of the register, a permute within each quarter.
+inline vf fourth(const float (&row)[8], vif j) {
+  return _mm512_maskz_permutevar_ps(0xffff, _mm512_maskz_broadcast_f32x8(0xffff, _mm256_loadu_ps(row)), (__m512i)j);
+}
+// The register whose 128-bit quarters are a, b, c and d, lowest first.
+[[gnu::always_inline]] inline __m512d from_quarters(__m128d a, __m128d b, __m128d c, __m128d d) {
+  const __m256d low = _mm256_insertf128_pd(_mm256_castpd128_pd256(a), b, 1);
+  const __m256d high = _mm256_insertf128_pd(_mm256_castpd128_pd256(c), d, 1);
+  return _mm512_maskz_insertf64x4(0xff, _mm512_castpd256_pd512(low), high, 1);
+}
+// The two columns of rows of two doubles (16 bytes, aligned) at the byte
+// offsets at[step k] of lane k, as AVX2's header takes them: the rows'
+// first entries, then their second, by a plain load of each row (the
+// gathers cost more), two lanes to a quarter, parted by two unpacks. The
+// offsets the low words of 64-bit lanes as stored (step 2), or the lanes
+// themselves (two_columns of vu, step 1); or (column_through_memory,
+// column K alone, the loads of the other column's call the same) stored
+// and loaded back as the low words of the lanes, which moves them to
+// integer registers by loads.
+[[gnu::always_inline]] inline void two_columns_of(const char* rows, const auto& at, int step, vd& first, vd& second) {
+  auto row = [&](int k) __attribute__((always_inline)) { return _mm_load_pd(reinterpret_cast<const double*>(rows + at[step * k])); };
+  const __m512d even = from_quarters(row(0), row(2), row(4), row(6));
+  const __m512d odd = from_quarters(row(1), row(3), row(5), row(7));
+  first = _mm512_maskz_unpacklo_pd(0xff, even, odd);
+  second = _mm512_maskz_unpackhi_pd(0xff, even, odd);
+}
+[[gnu::always_inline]] inline void two_columns(const char* rows, const unsigned (&at)[sizeof(vd) / sizeof(unsigned)], vd& first, vd& second) {
+  two_columns_of(rows, at, 2, first, second);
+}
+[[gnu::always_inline]] inline void two_columns(const void* rows, vu at, vd& first, vd& second) {
+  two_columns_of(static_cast<const char*>(rows), at, 1, first, second);
+}
+template <int K> [[gnu::always_inline]] inline vd column_through_memory(const void* rows, vu at) {
+  alignas(64) unsigned words[16];
+  _mm512_store_si512(words, (__m512i)at);
+  vd first, second;
+  two_columns_of(static_cast<const char*>(rows), words, 2, first, second);
+  if constexpr (K == 0) return first;
+  else return second;
+}
+// The same of a table of rows of two floats, lane k's row rows[at[k]]:
+// loads of 64 bits, two to a quarter, parted by two shuffles.
 template <std::size_t N>
-[[RVN_SIMD_NO_INSTRUCTION_]] void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second);
-#undef RVN_SIMD_NO_INSTRUCTION_
+[[gnu::always_inline]] inline void two_columns(const float (&rows)[N][2], const unsigned (&at)[sizeof(vf) / sizeof(unsigned)], vf& first, vf& second) {
+  auto two = [&](int k) __attribute__((always_inline)) {
+    const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(rows[at[k]])));
+    return (__m128d)_mm_loadh_pi(low, reinterpret_cast<const __m64*>(rows[at[k + 1]]));
+  };
+  const __m512 even = (__m512)from_quarters(two(0), two(4), two(8), two(12));
+  const __m512 odd = (__m512)from_quarters(two(2), two(6), two(10), two(14));
+  first = _mm512_maskz_shuffle_ps(0xffff, even, odd, _MM_SHUFFLE(2, 0, 2, 0));
+  second = _mm512_maskz_shuffle_ps(0xffff, even, odd, _MM_SHUFFLE(3, 1, 3, 1));
+}
 
 }  // namespace rvn::standin::vml::simd

@@ -1,5 +1,6 @@
 // Short vector forms of erf, erfc and the normal distribution for the
-// lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA;
+// lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA
+// and at AVX-512;
 // in double lanes: from 0 on, one form, from the nearest of a table's
 // points x0 = i/128 (erf to 6, erfc to 8.5, Phi(-x) to 12), f(x0) plus the slope at x0
 // times a short Taylor series in the offset, whose coefficients are
@@ -101,7 +102,7 @@ template <int Degree, int Unit = 64, int N>
   }
   // d (1 + r), the slope's factor, with erfc's sign taken at the end.
   const vd p = mul_add(d, r, d);
-  // The four lanes' pairs by plain loads (gathers cost more at AVX2). The
+  // The lanes' pairs by plain loads (gathers cost more at AVX2). The
   // callers hold a within the table (a NaN at its last point), so that
   // every index is one of its rows. Each row's byte offset, 16 kd, is the
   // low half of the bits of 16 kd + 1.5 2^52 (exact): no conversion, and

@@ -1,5 +1,6 @@
 // Short vector forms of the single erfc and normal distribution for the
-// lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA,
+// lower accuracies (within 3.5 ulps of the exact value) at AVX2 with FMA
+// and at AVX-512,
 // in float lanes, one form from 0 on, as the double ones are
 // (lanes_erf_la.hpp): from the nearest of the points x0 = i/128 (to 9.3
 // for erfc, to 13.1 for the normal distribution's Phi(-x), on a table of
@@ -10,8 +11,8 @@
 //
 // At the end, the entries of the lower accuracies of erf, erfc and the
 // normal distribution in both precisions by these forms and those of
-// lanes_erf_la.hpp, which forms.hpp takes at AVX2 with FMA (the full
-// forms of lanes_erf.hpp on the other tiers).
+// lanes_erf_la.hpp, which forms.hpp takes from AVX2 with FMA on (the full
+// forms of lanes_erf.hpp below it).
 #pragma once
 
 #include "lanes.hpp"
@@ -64,7 +65,7 @@ template <const Series& S, std::size_t N> inline vf scaled_point_form(vf at, vf 
   const vf c4 = x0 * fused_mul_add(u, broadcast(S.a4), broadcast(S.b4));
   const vf t = fused_mul_add(fused_mul_add(c4, d, c3), d, x0 * S.k2);
   const vf p = fused_mul_add(t, d, broadcast(1.0f)) * d;
-  // The eight lanes' pairs by plain loads of 64 bits, two to a quarter
+  // The lanes' pairs by plain loads of 64 bits, two to a quarter
   // (the gathers cost far more at AVX2), then parted by two shuffles.
   vf f0, s0;
   two_columns(table, i, f0, s0);
@@ -102,8 +103,8 @@ inline vf cdfnorm_f_short(vf x) {
 }
 
 // The entries of the lower accuracies where forms.hpp picks the short
-// forms (AVX2 with FMA: these and lanes_erf_la.hpp's); its rows take the
-// full forms of lanes_erf.hpp on the other tiers. The short double forms go
+// forms (from AVX2 with FMA on: these and lanes_erf_la.hpp's); its rows
+// take the full forms of lanes_erf.hpp below it. The short double forms go
 // whole into the kernels' turns (a call a register costs them more than
 // their code).
 [[gnu::always_inline]] inline vd erf_d_la(vd x) { return erf_d_short(x); }

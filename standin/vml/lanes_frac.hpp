@@ -1,6 +1,7 @@
 // The fractional powers x^(3/2), x^(2/3) and x^(-1/3) at the lower
-// accuracy at AVX2 (chosen at tier 7 alone: the forms of the other tiers
-// are those of lanes_real.hpp and lanes_real_entries.hpp). Each is a few operations, so the turns that store
+// accuracy from AVX2 on (chosen from tier 7, x^(3/2) in single but at
+// AVX-512: the forms of the other tiers are those of lanes_real.hpp and
+// lanes_real_entries.hpp). Each is a few operations, so the turns that store
 // the results and classify them from memory a turn later (batched) carry
 // them, as they do the cube root.
 #pragma once
@@ -82,7 +83,7 @@ inline vf pow2o3_f_la(vf x) {
 }
 
 // In the calls' turns (x^(3/2) in double, whose form every tier takes,
-// at tier 7 alone: forms.hpp).
+// from tier 7: forms.hpp).
 template <> inline constexpr bool batched<&invcbrt_d_la> = true;
 template <> inline constexpr bool batched<&invcbrt_f_la> = true;
 template <> inline constexpr bool batched<&pow3o2_f_la> = true;

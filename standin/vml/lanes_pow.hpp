@@ -28,8 +28,8 @@
 // that is not a normal finite number there as well. Constants from
 // tools/fit_pow_la.py.
 //
-// Chosen at tier 7 alone (it needs the fused operations; the table of
-// forms gives the other tiers SLEEF's function).
+// Chosen from tier 7 on (it needs the fused operations; the table of
+// forms gives the tiers below SLEEF's function).
 #pragma once
 
 #include "lanes.hpp"
@@ -168,7 +168,7 @@ template <class V> [[gnu::always_inline]] inline V power(V x, V y) {
 // the library's own, the double one SLEEF's; both run in the calls' turns.
 [[gnu::always_inline]] inline const vd pow_d(vd x, vd y) { return RVN_LANES_SLEEF(pow, u10)(x, y); }
 template <> inline constexpr bool batched<&pow_d> = true;
-// (forms.hpp takes it at tier 7 alone: it is written with the fused
+// (forms.hpp takes it from tier 7 on: it is written with the fused
 // operations.)
 namespace pow_forms {
 

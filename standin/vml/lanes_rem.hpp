@@ -1,6 +1,6 @@
 // The remainders of division (fmod, remainder) in the library's own lanes
-// (fmod_d_own and the others, which forms.hpp takes below AVX-512 from
-// tier 7), SLEEF's exact function elsewhere and for a register they do
+// (fmod_d_own and the others, which forms.hpp takes from tier 7),
+// SLEEF's exact function below it and for a register they do
 // not cover.
 //
 // q = a / b rounded, t its integral part. Where |q| < 2^51 (double) or
