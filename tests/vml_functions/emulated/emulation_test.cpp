@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vml/cpu_probes.hpp"
+#include "rvn/tier_ladder.hpp"
 
 #include <cfenv>
 #include <cmath>

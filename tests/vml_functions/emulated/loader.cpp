@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "rvn/core/vml.h"
-#include "vml/cpu_probes.hpp"
+#include "rvn/tier_ladder.hpp"
 
 #ifndef RVN_VML_T9EMU_LIBRARY
 #error "RVN_VML_T9EMU_LIBRARY names the emulated tier-9 kernel library"
