@@ -18,13 +18,13 @@ class Lapacke(unittest.TestCase):
     RECORDS = (
         '[t]\n'
         '/* Solves. */\n'
-        '?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n'
-        '?sytrd {s}: uplo:C n a!@sy(uplo,n;lda) d:WR e:WR tau:WE\n'
-        '  ws: work@q(lwork) iwork:IA@pre(n)\n'
-        '?pptrs {d}: uplo:C n nrhs ap@pp(uplo,n) b!@ge(n,nrhs;ldb)\n'
+        '?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IAW b!@ge(n,nrhs;ldb)\n'
+        '?sytrd {s}: uplo:CV n a!@sy(uplo,n;lda) d:WR e:WR tau:WE\n'
+        '  ws: work@q(lwork) iwork:IAW@pre(n)\n'
+        '?pptrs {d}: uplo:CV n nrhs ap@pp(uplo,n) b!@ge(n,nrhs;ldb)\n'
         '  nans: ((-5, 1, pp(n, ap)))\n'
         '?lacgv {c} NOLAYOUT noinfo: n x:WE@v(n) incx\n'
-        "?geev {s}: jobvl:C n a!@ge(n,n;lda) vl>@ge(n,n;ldvl)?(LAPACKE_lsame(jobvl,'v'))\n")
+        "?geev {s}: jobvl:CV n a!@ge(n,n;lda) vl>@ge(n,n;ldvl)?(LAPACKE_lsame(jobvl,'v'))\n")
 
     def setUp(self):
         rc, err, self.out = run(self.RECORDS, 'lapacke')
@@ -57,11 +57,23 @@ class Lapacke(unittest.TestCase):
         ])
         self.assertIn('/* Solves. */\n#line 3 ', table)
 
+    def test_rows_spell_the_kinds_by_their_row_letters(self):
+        # the records name a kind (CV, IV, IAW, ES), the rows and the C
+        # side's row macros spell its letter (C, I, IA, S)
+        rc, err, out = run('[t]\n?laset {s}: uplo:CV m n alpha:ES@s a!@ge(m,n;lda) piv:IAW\n'
+                           '  wargs: ((WE, work), (IV, lwork))\n', 'lapacke')
+        self.assertEqual(rc, 0, err)
+        self.assertIn('RVN_LAPACKE_ROW(laset, RVN_LKP_S, STATUS, ((C, uplo), (I, m), (I, n), (S, alpha), (WE, a), '
+                      '(I, lda), (IA, piv)), ((WE, work), (I, lwork)), ', read(out, 'routines.def', 'lapacke'))
+        self.assertIn('rvn_int LAPACKE_slaset_work(int matrix_layout, char uplo, rvn_int m, rvn_int n, float alpha, '
+                      'float *a, rvn_int lda, rvn_int *piv, float *work, rvn_int lwork);',
+                      read(out, 'declarations.h', 'lapacke'))
+
     def test_size_terms_saturate(self):
         # each operand of a sum, difference or product of the arguments,
         # and a number for a branch of a choice, is a saturating integer in
         # the table and in both levels; a term without one stays as written
-        rc, err, out = run('[t]\n?pteqr {d}: compz:C n d!@v(n) e!@v(n-1) z!@ge(n,n;ldz)\n'
+        rc, err, out = run('[t]\n?pteqr {d}: compz:CV n d!@v(n) e!@v(n-1) z!@ge(n,n;ldz)\n'
                            "  ws: work:WR@pre(LAPACKE_lsame(compz,'n')?1:max1(4*n-4))\n", 'lapacke')
         self.assertEqual(rc, 0, err)
         table = read(out, 'routines.def', 'lapacke')
@@ -101,7 +113,7 @@ class Lapacke(unittest.TestCase):
             'float *e, float *tau, float *work, rvn_int lwork, rvn_int *iwork);'])
         self.assertEqual(decls[8], 'rvn_int LAPACKE_clacgv(rvn_int n, RVN_Complex8 *x, rvn_int incx);')
         # a real result in the real type of the precision
-        rc, err, out = run('[t]\n?lange {c} REAL: norm:C m n a@ge(m,n;lda)\n  ws: work:WR@pre(m)\n', 'lapacke')
+        rc, err, out = run('[t]\n?lange {c} REAL: norm:CV m n a@ge(m,n;lda)\n  ws: work:WR@pre(m)\n', 'lapacke')
         self.assertEqual(rc, 0, err)
         decls, _, _ = public(out, 'lapacke')
         self.assertEqual(decls, [
@@ -150,7 +162,7 @@ class Lapacke(unittest.TestCase):
         # the vocabulary says which conversions may refuse their block: the
         # middle level reports such a refusal and returns it; the others'
         # calls are plain statements
-        rc, err, out = run('[t]\n?larfb {d}: storev:C direct:C k v@ge(m,n;ldv) c!@ge(m,n;ldc)\n'
+        rc, err, out = run('[t]\n?larfb {d}: storev:CV direct:CV k v@ge(m,n;ldv) c!@ge(m,n;ldc)\n'
                            '  copies: ((v, ldv, larfb_v(storev, direct, k), m, n, 1, 1, 0), (c, ldc, ge, m, n, 1, 1, 1))\n',
                            'lapacke')
         self.assertEqual(rc, 0, err)
@@ -174,6 +186,9 @@ class Lapacke(unittest.TestCase):
             ('[t]\n?x {s}: n ap@sp(uplo,n;ld)\n', 2, 'a sp unit has no leading dimension'),
             ('[t]\n?x {s}: n a@zz(n)\n', 2, 'storage form zz'),
             ('[t]\n?x {s}: n a:Q\n', 2, 'argument kind Q'),
+            # a letter the rows spell is no kind of the records
+            ('[t]\n?x {s}: n uplo:C\n', 2, 'argument kind C'),
+            ('[t]\n?x {s}: n\n  wargs: ((WE, work), (I, lwork))\n', 2, 'wargs: argument kind I'),
             ('[t]\n?x {q}: n\n', 2, 'precision set q'),
             ('[t]\n?x {s} FANCY: n\n', 2, 'variant FANCY'),
             ('[t]\n?x {s} NOLAYOUT REAL: n\n', 2, 'variant NOLAYOUT REAL'),
@@ -208,7 +223,7 @@ class LapackeNamedFacets(unittest.TestCase):
     """A facet stated as the names of its entries may state an entry as a
     unit, whose status, leading dimension and literals the generator
     derives: it writes what the facet stated in full writes."""
-    RECORD = '?bx {s}: uplo:C n ncc d:WR@v(n) c!@ge(n,ncc;ldc)?(ncc!=0) a:CE lda\n  ws: work@q(lwork) iwork@pre(n)\n'
+    RECORD = '?bx {s}: uplo:CV n ncc d:WR@v(n) c!@ge(n,ncc;ldc)?(ncc!=0) a:CE lda\n  ws: work@q(lwork) iwork@pre(n)\n'
     # each facet in full, then named; the arguments' places: uplo 2, n 3,
     # ncc 4, d 5, c 6, ldc 7, a 8, lda 9
     PAIRS = [
@@ -224,46 +239,46 @@ class LapackeNamedFacets(unittest.TestCase):
         # a copy by a conversion other than its form's, a packed copy's
         # stand-in for the leading dimension, a copy's leading dimension of
         # its own
-        ('?cb {s}: uplo:C n m z!@ge(n,n;ldz) ap@sp(uplo,n) bp@sp(uplo,n) ferr:WR\n'
+        ('?cb {s}: uplo:CV n m z!@ge(n,n;ldz) ap@sp(uplo,n) bp@sp(uplo,n) ferr:WR\n'
          '  copies: ((z, ldz, gecomputed(m), n, n, 1, 1, 1), '
          '(ap, NOLD, sp(uplo, n), ::rvn::lapacke::packed_count(n), 1, 1, 1, 0), '
          '(bp, NOLD2, sp(uplo, n), ::rvn::lapacke::packed_count(n), 1, 1, 1, 0), (ferr, (m), ge, n, m, 1, 0, 1))\n',
-         '?cb {s}: uplo:C n m z!@ge(n,n;ldz) ap@sp(uplo,n) bp@sp(uplo,n) ferr:WR\n'
+         '?cb {s}: uplo:CV n m z!@ge(n,n;ldz) ap@sp(uplo,n) bp@sp(uplo,n) ferr:WR\n'
          '  copies: z!@ge(n,n)+by(gecomputed(m)) ap bp@sp(uplo,n;NOLD2) ferr>@ge(n,m;(m))\n'),
         # checks of a vector by its increment, from an offset, of a matrix
         # in the layout given
-        ('?nv {s}: trans:C n x:CE incx e:CE a:CE lda\n'
+        ('?nv {s}: trans:CV n x:CE incx e:CE a:CE lda\n'
          '  nans: ((-4, 1, vi(n, x, incx)), (-6, 1, vo(n - 1, e, 1)), '
          '(-7, 1, gel(::rvn::lapacke::csd_storage(matrix_layout, trans), n, n, a, lda)))\n',
-         '?nv {s}: trans:C n x:CE incx e:CE a:CE lda\n'
+         '?nv {s}: trans:CV n x:CE incx e:CE a:CE lda\n'
          '  nans: x@vi(n,incx) e@vo(n - 1,1) a@gel(::rvn::lapacke::csd_storage(matrix_layout, trans),n,n;lda)\n'),
         # the arguments the core receives otherwise in a row-major call
-        ('?sb {s}: uplo:C m n\n  subst: ((uplo, ::rvn::lapacke::row_major(matrix_layout) ? ::rvn::lapacke::flip(uplo) : '
+        ('?sb {s}: uplo:CV m n\n  subst: ((uplo, ::rvn::lapacke::row_major(matrix_layout) ? ::rvn::lapacke::flip(uplo) : '
          'uplo), (m, ::rvn::lapacke::row_major(matrix_layout) ? n : m))\n',
-         '?sb {s}: uplo:C m n\n  subst: uplo@flip m@flip(n)\n'),
+         '?sb {s}: uplo:CV m n\n  subst: uplo@flip m@flip(n)\n'),
         # and in either layout
-        ('?sl {s}: trans:C m n\n  subst: ((trans, ::rvn::lapacke::bbcsd_trans(matrix_layout, trans)), '
+        ('?sl {s}: trans:CV m n\n  subst: ((trans, ::rvn::lapacke::bbcsd_trans(matrix_layout, trans)), '
          '(n, n == 0 ? rvn_int{1} : n))\n',
-         '?sl {s}: trans:C m n\n  subst: trans@let(::rvn::lapacke::bbcsd_trans(matrix_layout, trans)) '
+         '?sl {s}: trans:CV m n\n  subst: trans@let(::rvn::lapacke::bbcsd_trans(matrix_layout, trans)) '
          'n@let(n == 0 ? rvn_int{1} : n)\n'),
         # a fixed array's size argument, a query's answer of several elements
-        ('?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
+        ('?wk {s}: n\n  wargs: ((WE, work), (IV, lwork), (WR, rwork), (IV, lrwork))\n'
          '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
          '  work: ((work, PRE, imax(6, n), lwork, 1), (rwork, Q, 7, lrwork, 1))\n',
-         '?wk {s}: n\n  wargs: ((WE, work), (I, lwork), (WR, rwork), (I, lrwork))\n'
+         '?wk {s}: n\n  wargs: ((WE, work), (IV, lwork), (WR, rwork), (IV, lrwork))\n'
          '  core: (LAPACK, wk, INFO, n, work, lwork, rwork, lrwork)\n  query: lrwork == -1\n'
          '  work: work@pre(imax(6, n);lwork) rwork@q(lrwork;7)\n'),
         # a packed copy of other counts than its form's: one row of the
         # packed elements
-        ('?pk {s}: uplo:C n q!@ge(n,n;ldq) ap@sp(uplo,n)\n'
+        ('?pk {s}: uplo:CV n q!@ge(n,n;ldq) ap@sp(uplo,n)\n'
          '  copies: ((q, ldq, ge, n, n, 1, 1, 1), (ap, rvn_no_ld, sp(uplo, n), 1, ::rvn::lapacke::packed_count(n), 1, 1, 0))\n',
-         '?pk {s}: uplo:C n q!@ge(n,n;ldq) ap@sp(uplo,n)\n'
+         '?pk {s}: uplo:CV n q!@ge(n,n;ldq) ap@sp(uplo,n)\n'
          '  copies: q ap@sp(uplo,n;rvn_no_ld)+dims(1, ::rvn::lapacke::packed_count(n))\n'),
         # an array whose own size query ends the call's query
-        ('?tq {s}: n\n  wargs: ((WE, t), (I, tsize), (WE, work), (I, lwork))\n'
+        ('?tq {s}: n\n  wargs: ((WE, t), (IV, tsize), (WE, work), (IV, lwork))\n'
          '  core: (LAPACK, tq, INFO, n, t, tsize, work, lwork)\n  query: tsize == -1 || lwork == -1\n'
          '  work: ((t, ENDQ, 0, NOSIZE, tsize == -1), (work, Q, 0, lwork, 1))\n',
-         '?tq {s}: n\n  wargs: ((WE, t), (I, tsize), (WE, work), (I, lwork))\n'
+         '?tq {s}: n\n  wargs: ((WE, t), (IV, tsize), (WE, work), (IV, lwork))\n'
          '  core: (LAPACK, tq, INFO, n, t, tsize, work, lwork)\n  query: tsize == -1 || lwork == -1\n'
          '  work: t@endq?(tsize == -1) work@q(lwork)\n'),
         # a status of its own, which the table marks by the argument's name
@@ -283,22 +298,22 @@ class LapackeNamedFacets(unittest.TestCase):
          '?hk {s}: m n a@ge(m,n;lda) c!@ge(m,n;ldc) k\n'
          '  nans: c k@hook(::rvn::lapacke::refused(m, k))?(m > 0) a@hook(::rvn::lapacke::check(matrix_layout, m, n, a, lda))\n'),
         # a work array the middle level takes again, for the call on the copies
-        ("?wm {s} REAL: norm:C m n a@ge(m,n;lda)\n  ws: work:WR@pre(max1(m))\n"
+        ("?wm {s} REAL: norm:CV m n a@ge(m,n;lda)\n  ws: work:WR@pre(max1(m))\n"
          "  work: ((work, PRE, max1(m), NOSIZE, LAPACKE_lsame(norm, 'i')), (work, MID, max1(n), NOSIZE, "
          "::rvn::lapacke::row_major(matrix_layout)))\n",
-         "?wm {s} REAL: norm:C m n a@ge(m,n;lda)\n  ws: work:WR@pre(max1(m))\n"
+         "?wm {s} REAL: norm:CV m n a@ge(m,n;lda)\n  ws: work:WR@pre(max1(m))\n"
          "  work: work@pre(max1(m))?(LAPACKE_lsame(norm, 'i')) work@mid(max1(n))?(::rvn::lapacke::row_major(matrix_layout))\n"),
         # the high level's arrays filled from the work arrays: one handed
         # in before the call, copies out after it, one zeroed where the call
         # did not run
-        ('?pj {s}: n a!@ge(n,n;lda) stat:HWR superb:HWR\n  ws: work@q(lwork) iwork:IA@pre(n)\n'
+        ('?pj {s}: n a!@ge(n,n;lda) stat:HWR superb:HWR\n  ws: work@q(lwork) iwork:IAW@pre(n)\n'
          '  post: ((work, stat, 0, 1, BEFORE), (stat, work, 0, 6), (superb, iwork, 1, n - 1, 0))\n',
-         '?pj {s}: n a!@ge(n,n;lda) stat:HWR superb:HWR\n  ws: work@q(lwork) iwork:IA@pre(n)\n'
+         '?pj {s}: n a!@ge(n,n;lda) stat:HWR superb:HWR\n  ws: work@q(lwork) iwork:IAW@pre(n)\n'
          '  post: stat@into(work,0,1) stat@from(work,0,6) superb@from(iwork,1,n - 1)+else(0)\n'),
         # an option letter's hidden length, which the core takes last
-        ('?hl {s}: side:C m n c!@ge(m,n;ldc)\n  subst: ((side_len, ::rvn::lapacke::hidden_length{1}))\n'
+        ('?hl {s}: side:CV m n c!@ge(m,n;ldc)\n  subst: ((side_len, ::rvn::lapacke::hidden_length{1}))\n'
          '  core: (LAPACK, hl, INFO, side, m, n, c, ldc, side_len)\n',
-         '?hl {s}: side:C m n c!@ge(m,n;ldc)\n  subst: side@len\n'),
+         '?hl {s}: side:CV m n c!@ge(m,n;ldc)\n  subst: side@len\n'),
     ]
     # a derived entry left out
     LEFT_OUT = ('?cp {s}: m n a@ge(m,n;lda) b!@ge(m,n;ldb)\n  nans: ((-4, 1, ge(m, n, a, lda)))\n',
@@ -401,19 +416,19 @@ class LapackePointed(unittest.TestCase):
         '?qpx {s d c z} void XERBLA: m! n a!:E lda! tau!:E info!\n')
     # each record stated in full, then pointing to its LAPACK record
     PAIRS = [
-        ('?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IA b!@ge(n,nrhs;ldb)\n',
+        ('?gesv {s z}: n nrhs a!@ge(n,n;lda) ipiv:IAW b!@ge(n,nrhs;ldb)\n',
          '?gesv {s z} lapack: a!@ge(n,n) b!@ge(n,nrhs)\n'),
         # the workspace's kinds from the LAPACK record too
-        ('?gecon {s}: norm:C n a@ge(n,n;lda) anorm:RS@s rcond:WE\n  ws: work@pre(max1(4*n)) iwork:IA@pre(max1(n))\n',
+        ('?gecon {s}: norm:CV n a@ge(n,n;lda) anorm:RS@s rcond:WE\n  ws: work@pre(max1(4*n)) iwork:IAW@pre(max1(n))\n',
          '?gecon {s} lapack: a@ge(n,n) anorm:RS@s\n  ws: work@pre(max1(4*n)) iwork@pre(max1(n))\n'),
         # without info the core is called without one
         ('?lacgv {c} NOLAYOUT noinfo: n x:WE@v(n) incx\n', '?lacgv {c} NOLAYOUT lapack: x!@v(n)\n'),
         # a LAPACK record of another name; its kinds by precision
         ('?lag2s {d}: m n a@ge(m,n;lda) sa>:WLE@ge(m,n;ldsa)\n', '?lag2s {d} lapack(dlag2s): a@ge(m,n) sa>@ge(m,n)\n'),
-        ('?sytrd {s}: uplo:C n a!@sy(uplo,n;lda) d:WE e:WE tau:WE\n  ws: work@q(lwork)\n',
+        ('?sytrd {s}: uplo:CV n a!@sy(uplo,n;lda) d:WE e:WE tau:WE\n  ws: work@q(lwork)\n',
          '?sytrd {s} lapack: a!@sy(uplo,n)\n  ws: work@q(lwork)\n'),
         # checks in another order, by the names of their arrays
-        ('?potrs {d}: uplo:C n nrhs a@po(uplo,n;lda) b!@ge(n,nrhs;ldb)\n'
+        ('?potrs {d}: uplo:CV n nrhs a@po(uplo,n;lda) b!@ge(n,nrhs;ldb)\n'
          '  nans: ((-7, 1, ge(n, nrhs, b, ldb)), (-5, 1, po(uplo, n, a, lda)))\n'
          '  lds: ((ldb, nrhs, -8, 1), (lda, n, -6, 1))\n',
          '?potrs {d} lapack: a@po(uplo,n) b!@ge(n,nrhs)\n  nans: b a\n  lds: ldb lda\n'),
@@ -421,7 +436,7 @@ class LapackePointed(unittest.TestCase):
         # takes, and the middle level after its work arrays
         # an argument only the C interface's high level has follows the
         # LAPACK record's; a queried array without a size argument, @q()
-        ('?gsx {d}: m n a!@ge(m,n;lda) s:WR superb:HWR\n  wargs: ((WE, work), (I, lwork), (IA, iwork))\n'
+        ('?gsx {d}: m n a!@ge(m,n;lda) s:WR superb:HWR\n  wargs: ((WE, work), (IV, lwork), (IAW, iwork))\n'
          '  work: ((iwork, Q, 0, NOSIZE, 1), (work, Q, 0, lwork, 1))\n'
          '  core: (LAPACK, gsx, INFO, m, n, a, lda, s, work, lwork, iwork)\n  query: lwork == -1\n'
          '  post: ((superb, work, 1, imin(m, n) - 1))\n',
@@ -441,18 +456,18 @@ class LapackePointed(unittest.TestCase):
          '?ptx {s z} NOLAYOUT lapack: d@v(n)\n  rename: rwork->work ifail->ifailv\n  ws: work:WR@pre(n)\n'),
         # a work array's leading dimension, the middle level's argument
         # after it, set by the high level before the array is taken
-        ('?rfx {s} noinfo: side:C m n c!@ge(m,n;ldc)\n  wargs: ((WE, work), (I, ldwork))\n'
+        ('?rfx {s} noinfo: side:CV m n c!@ge(m,n;ldc)\n  wargs: ((WE, work), (IV, ldwork))\n'
          '  work: ((ldwork, LET, m, NOSIZE, 1), (work, PRE, ldwork * n, NOSIZE, 1))\n'
          '  core: (LAPACK, rfx, NOINFO, side, m, n, c, ldc, work, ldwork)\n',
          '?rfx {s} lapack: c!@ge(m,n)\n  ws: work@pre(ldwork * n) ldwork@let(m)\n'),
-        ('?rfx {c} noinfo: side:C m n c!@ge(m,n;ldc)\n  wargs: ((WE, work), (I, ldwork))\n'
+        ('?rfx {c} noinfo: side:CV m n c!@ge(m,n;ldc)\n  wargs: ((WE, work), (IV, ldwork))\n'
          '  work: ((ldwork, LET, m, NOSIZE, 1), (work, PRE, ldwork * n, NOSIZE, m > 0))\n'
          '  core: (LAPACK, rfx, NOINFO, side, m, n, c, ldc, work, ldwork)\n',
          '?rfx {c} lapack: c!@ge(m,n)\n  ws: work@pre(ldwork * n) ldwork@let(m)\n'
          '  work: ldwork work@pre(ldwork * n)?(m > 0)\n'),
         # a leading dimension the LAPACK record lists as an argument of its
         # own; a kind the C interface gives otherwise
-        ('?qpx {d}: m n a!@ge(m,n;lda) tau:WE\n', '?qpx {d} lapack: m:I a!@ge(m,n;lda)\n'),
+        ('?qpx {d}: m n a!@ge(m,n;lda) tau:WE\n', '?qpx {d} lapack: m:IV a!@ge(m,n;lda)\n'),
     ]
 
     def generated(self, records):
@@ -507,7 +522,7 @@ class LapackePointed(unittest.TestCase):
             ('?gesv {s}: n\n  rename: n->m\n', 'rename: names the arguments of a LAPACK record'),
             ('?gecon {s} lapack: a@ge(n,n) anorm:RS@s\n  ws: work@pre(n) iwork@pre(n) lwork@let(n)\n',
              'ws: lwork@let(n): only the leading dimension of a work array is set'),
-            ('?qpx {s} lapack: m:I a!@ge(m,n;ldq)\n', 'a: its leading dimension ldq is not the integer after it'),
+            ('?qpx {s} lapack: m:IV a!@ge(m,n;ldq)\n', 'a: its leading dimension ldq is not the integer after it'),
         ]:
             with self.subTest(body=body):
                 rc, err, _ = run('[t]\n' + body, 'lapacke', lapack=self.LAPACK)
@@ -650,7 +665,8 @@ class Precisions(unittest.TestCase):
                 except (KeyError, TypeError):
                     continue  # no precision one lower or higher
                 expected[f'{kind} {p}'] = want
-                lines += [f'@{kind} {p}@ RVN_LK_T({p}, {kind})', f'%{kind} {p}% {want}']
+                # the header's rows spell the kind by its row letter
+                lines += [f'@{kind} {p}@ RVN_LK_T({p}, {lapacke_gen.ROW_LETTER[kind]})', f'%{kind} {p}% {want}']
         for p in surface.PRECISIONS:
             for part, macro in (('ES', 'RVN_ELEM'), ('RS', 'RVN_REAL')):
                 key = f'{macro} {p}'

@@ -75,6 +75,17 @@ class KindNamespace(unittest.TestCase):
                  'vocabulary.rows:9: row letter of XX: no kind XX'),
                 ('row_letters', row('TN', 'T1'), vocabulary.row_letters,
                  'vocabulary.rows:9: row letter of TN: T1 spells T1 of conv.entry_kinds'),
+                # a C LAPACK kind's, by its table
+                ('row_letters', row('lapacke_kinds XX', 'X'), lambda: vocabulary.row_letters('lapacke_kinds'),
+                 'vocabulary.rows:9: row letter of lapacke_kinds XX: no kind lapacke_kinds XX'),
+                ('row_letters', row('lapacke_kinds RS', 'CE'), lambda: vocabulary.row_letters('lapacke_kinds'),
+                 'vocabulary.rows:9: row letter of lapacke_kinds RS: CE spells CE of lapacke_kinds'),
+                ('row_letters', row('lapacke_kinds RS', 'I'), lambda: vocabulary.row_letters('lapacke_kinds'),
+                 'vocabulary.rows:9: row letter of lapacke_kinds RS: I spells IV of lapacke_kinds'),
+                # a C LAPACK kind named like a kind of the vocabulary that it
+                # is not
+                ('lapacke_kinds', row('I', 'K IV 1'), vocabulary.lapacke_kinds,
+                 "vocabulary.rows:9: C LAPACK kind I: the vocabulary's kind I is another, one name a kind"),
                 # a head form whose pattern does not compile
                 ('heads', row('vsl bad', '(vsl\\w+ = name: arguments'), vocabulary.head_forms,
                  'vocabulary.rows:9: head form vsl bad: missing ), unterminated subpattern'),

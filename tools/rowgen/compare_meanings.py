@@ -40,7 +40,9 @@ def kinds(vocabulary):
 
 
 def table_of(family, table, name, given):
-    """The table of kinds a record of the family's table reads a kind name in."""
+    """The table of kinds a record of the family's table reads a kind name
+    in, or None where it reads none (only the C LAPACK records read
+    lapacke_kinds)."""
     if family == 'lapacke':
         want = ['lapacke_kinds']
     elif family == 'vsl' and table == 'conv.def':
@@ -51,9 +53,9 @@ def table_of(family, table, name, given):
         want = []
     tabs = ([t for t in given if t in want] or [t for t in given if t.endswith('.kinds')] or
             [t for t in given if t != 'lapacke_kinds'])
-    if len(tabs) != 1:
-        sys.exit(f'{family}/{table}: kind {name} of ' + (' and '.join(tabs) or 'no table'))
-    return tabs[0]
+    if len(tabs) > 1:
+        sys.exit(f'{family}/{table}: kind {name} of ' + ' and '.join(tabs))
+    return tabs[0] if tabs else None
 
 
 def meanings(rev, family):
@@ -76,7 +78,7 @@ def meanings(rev, family):
             if name not in defs:
                 return k.group(0)
             t = table_of(family, table, name, defs[name])
-            return f':{t}({defs[name][t]})'
+            return f':{t}({defs[name][t]})' if t else k.group(0)
 
         out.append(f'{no}: ' + KIND.sub(meaning, line))
     return out

@@ -45,17 +45,22 @@ SETS = vocabulary.lapacke_sets()
 VARIANTS = ('STATUS', 'REAL', 'NOLAYOUT', 'NOLAYOUT_REAL', 'OWN')
 CORE_KINDS = ('LAPACK', 'X', 'EXT')
 FACETS = ('args', 'wargs', 'nans', 'work', 'lds', 'copies', 'subst', 'core', 'query', 'post')
+# The facets whose entries are (kind, argument).
+KIND_FACETS = ('args', 'wargs')
 
 # The argument kinds (the vocabulary's [lapacke_kinds], from which
 # rvn/lapacke_kinds.h is written), read by generate(): the C type of each
 # in a precision (a kind of rvn/kinds.h, itself or the precision's own),
-# and the kinds the middle level does not take (the high level fills them
-# from its work arrays).
+# the kinds the middle level does not take (the high level fills them
+# from its work arrays) and the letter each is spelled in the rows (the
+# vocabulary's row letters: CV, IV, IAW and ES are C, I, IA and S there).
 TYPES = {}
 HIGH_ONLY = set()
+ROW_LETTER = {}
 
 
 def read_kinds(kinds):
+    letters = vocabulary.row_letters('lapacke_kinds')
     for name, (by, kind, mid) in vocabulary.lapacke_kinds().items():
         if by == 'P':
             TYPES[name] = lambda p, part=kind: kinds[surface.precision_kind(part, p)]['type']
@@ -63,10 +68,17 @@ def read_kinds(kinds):
             TYPES[name] = lambda p, kind=kind: kinds[kind]['type']
         if not mid:
             HIGH_ONLY.add(name)
+        ROW_LETTER[name] = letters.get(name, name)
 
 
 # The workspace kinds the high level declares itself.
-OWN_LOCAL = {'WE', 'WR', 'IA', 'I', 'WLE'}
+OWN_LOCAL = {'WE', 'WR', 'IAW', 'IV', 'WLE'}
+
+# The kinds of an argument the LAPACK routine takes after a workspace
+# array: the high level's (HI, HIA), which the middle level takes after
+# its work arrays (PI, PIA), by the kind it has before it (an API integer
+# by value or an integer array written).
+LATE = {'IV': ('HI', 'PI'), 'IAW': ('HIA', 'PIA')}
 
 # Storage forms of a matrix unit: its parameters (before the leading
 # dimension), the NaN check, the row-major test's column count and the
@@ -202,7 +214,7 @@ def parse_unit(rec, tok, lapack=None):
             raise rec.err(f'{name}: a {form} unit has no leading dimension')
         kind = kind or ('WE' if mode else 'CE')
     else:
-        kind = kind or 'I'
+        kind = kind or 'IV'
     if kind not in TYPES:
         raise rec.err('argument kind ' + kind)
     return Unit(name, kind, mode, form, params, extent, cond)
@@ -232,8 +244,17 @@ def element_class(kind, p):
     return None
 
 
+# The kind of an array of each element class, read and written.
+DATA_KINDS = {'E': ('CE', 'WE'), 'R': ('CR', 'WR'), 'LE': ('CLE', 'WLE'), 'HE': ('CHE', 'WHE')}
+
+
 def data_kind(cls, written):
-    return ('W' if written else 'C') + cls
+    return DATA_KINDS[cls][bool(written)]
+
+
+# The C interface's kind of a LAPACK record's option letter, integer and
+# integer array (its kinds C, I, IA), read and written.
+LAPACK_KINDS = {'C': ('CV', 'CV'), 'I': ('IV', 'IAW'), 'IA': ('CIA', 'IAW')}
 
 
 class LapackArg:
@@ -252,12 +273,10 @@ def lapack_args(a_list, p):
         if a.derived or a.name == 'info':
             continue
         cls = element_class(a.kind, p)
-        if a.letters is not None or a.kind == 'C':
-            kind = 'C'
-        elif a.kind == 'I':
-            kind = 'IA' if a.written else 'I'
-        elif a.kind == 'IA':
-            kind = 'IA' if a.written else 'CIA'
+        if a.letters is not None:
+            kind = LAPACK_KINDS['C'][0]
+        elif a.kind in LAPACK_KINDS:
+            kind = LAPACK_KINDS[a.kind][bool(a.written)]
         elif cls:
             kind = data_kind(cls, a.written)
         else:
@@ -366,10 +385,10 @@ def mark_late(rec, args, largs, ws, arrays):
     rec.late = []
     for a in args:
         if a.name in late:
-            if a.kind not in ('I', 'IA'):
+            if a.kind not in LATE:
                 raise rec.err(f'{a.name}: a {a.kind} argument after the workspace of {rec.lapack}')
-            a.kind = 'H' + a.kind
-            rec.late.append(('PI' if a.kind == 'HI' else 'PIA', a.name))
+            a.kind, passed = LATE[a.kind]
+            rec.late.append((passed, a.name))
 
 
 def record_units(rec, args, own):
@@ -395,12 +414,12 @@ def record_units(rec, args, own):
             units.append(parse_unit(rec, own[a.name], a))
             if a.extent and not units[-1].extent:
                 # a vector's increment, which its unit does not carry
-                units.append(Unit(a.extent, 'I', '', None, [], None, None))
+                units.append(Unit(a.extent, 'IV', '', None, [], None, None))
             elif units[-1].extent and not a.extent:
                 # a leading dimension the LAPACK record lists as an argument
                 # of its own, giving its matrix none: the integer after it
                 ld = units[-1].extent
-                if i + 1 == len(args) or args[i + 1].name != ld or args[i + 1].kind not in ('I', 'IA'):
+                if i + 1 == len(args) or args[i + 1].name != ld or args[i + 1].kind not in ('IV', 'IAW'):
                     raise rec.err(f'{a.name}: its leading dimension {ld} is not the integer after it in '
                                   f'the LAPACK record {rec.lapack}')
                 listed.add(ld)
@@ -526,7 +545,7 @@ def read(path):
 #   <suffix> {<precisions>} <result>: <argument>[:<kind>] ...
 # naming LAPACKE_<p><suffix> for each precision p, whose body is the
 # template rvn::lapacke::impl::<suffix> over the element type; an argument
-# without a kind is an API integer (I). The result is rvn_int (a NaN check,
+# without a kind is an API integer (IV). The result is rvn_int (a NaN check,
 # defined in lapacke/checks.cpp) or void (a conversion, lapacke/conversions.cpp).
 UTILITY_TABLE = 'utilities.def'
 UTILITY_RESULTS = {'rvn_int': 'checks', 'void': 'conversions'}
@@ -551,7 +570,7 @@ def utility_head(u, line):
         raise u.err('result ' + u.result + ': rvn_int (a NaN check) or void (a conversion)')
     for tok in argtext.split():
         name, _, kind = tok.partition(':')
-        kind = kind or 'I'
+        kind = kind or 'IV'
         if not re.fullmatch(r'\w+', name) or kind not in TYPES:
             raise u.err('argument ' + tok)
         u.args.append((kind, name))
@@ -560,7 +579,7 @@ def utility_head(u, line):
 
 
 def utility_row(u):
-    return f'RVN_LKU({u.suffix}, {u.set}, {u.result}, ' + ', '.join(f'({k}, {n})' for k, n in u.args) + ')'
+    return f'RVN_LKU({u.suffix}, {u.set}, {u.result}, ' + ', '.join(f'({ROW_LETTER[k]}, {n})' for k, n in u.args) + ')'
 
 
 def utility_definition(u, p):
@@ -627,7 +646,7 @@ def derive(rec):
     for u in rec.units:
         args.append([u.kind, u.name])
         if u.extent:
-            args.append(['I', u.extent])
+            args.append(['IV', u.extent])
     names = ['matrix_layout' if layout else ''] + [a[1] for a in args]
 
     def pos(name):
@@ -655,9 +674,9 @@ def derive(rec):
         kind = kind or rec.ws_kinds.get(name, 'WE')
         wargs.append([kind, name])
         if name in rec.ws_ld:
-            wargs.append(['I', rec.ws_ld[name]])
+            wargs.append(['IV', rec.ws_ld[name]])
         if phase == 'q' and p.strip():
-            wargs.append(['I', p.strip()])
+            wargs.append(['IV', p.strip()])
             work.append([name, 'Q', '0', p.strip(), '1'])
         elif phase == 'q':
             # a queried array whose size no argument carries, @q()
@@ -692,6 +711,10 @@ def derive(rec):
     for k, v in rec.explicit.items():
         f[k] = reordered(rec, k, v, f[k], lambda key, tok: item_entry(rec, key, tok, pos, extents, wnames)) \
             if k in ORDERED and not v.startswith('(') else v
+        if k in KIND_FACETS and v != '()':
+            for e in entries(v):
+                if e[0] not in TYPES:
+                    raise rec.err(f'{k}: argument kind {e[0]}')
     return saturated_facets(f)
 
 
@@ -957,7 +980,7 @@ def subst_entry(rec, tok, at):
     name = m.group('name')
     at(name)
     if m.group('when') == 'len':
-        if not any(u.name == name and u.kind == 'C' for u in rec.units):
+        if not any(u.name == name and u.kind == 'CV' for u in rec.units):
             raise rec.err(f'subst: {tok}: only an option letter has a hidden length')
         return [name + '_len', '::rvn::lapacke::hidden_length{1}']
     if m.group('when') == 'let':
@@ -1131,7 +1154,10 @@ def reordered(rec, key, names, derived, item):
 
 
 def table_row(rec, f):
-    return 'RVN_LAPACKE_ROW(' + ', '.join([rec.name, rec.set, rec.variant] + [f[k] for k in FACETS]) + ')'
+    """The record's row, its argument kinds spelled in their row letters."""
+    spelled = dict(f, **{k: facet([ROW_LETTER[e[0]]] + e[1:] for e in entries(f[k])) if f[k] != '()' else f[k]
+                         for k in KIND_FACETS})
+    return 'RVN_LAPACKE_ROW(' + ', '.join([rec.name, rec.set, rec.variant] + [spelled[k] for k in FACETS]) + ')'
 
 
 # ------------------------------------------------------------ plain C++
@@ -1354,7 +1380,7 @@ class Emit:
         # arguments as saturating integers: a size formed from them that
         # does not fit is one no allocation can meet, never a short array
         sized = bool(self.work or self.post)
-        ints = [n for k, n in self.args if k in ('I', 'HI')] if sized else []
+        ints = [n for k, n in self.args if k in ('IV', 'HI')] if sized else []
         body += [f'const rvn_int rvn_keep_{n} = {n};' for n in ints]
         inner = [f'const ::rvn::lapacke::sat {n}{{rvn_keep_{n}}};' for n in ints]
         for k, n in self.wargs:

@@ -21,8 +21,8 @@ A template is the header's text with one line for each run of rows:
                           comment, then RVN_VML_SHAPES, a line for each
                           run of rows under one comment;
   @lapacke_sets@          the C LAPACK precision sets as their macros;
-  @lapacke_kinds <column>...@  the C LAPACK argument kinds, each field at
-                          its column.
+  @lapacke_kinds <column>...@  the C LAPACK argument kinds, each under
+                          its row letter, each field at its column.
 """
 import argparse
 import os
@@ -89,13 +89,20 @@ def _one_namespace():
             raise r.err(f'kind {name}: given by ' + ' and '.join(tabs) + ', one name a kind')
 
 
-def row_letters():
+# The tables of kinds outside the one namespace, whose kinds [row_letters]
+# names "<table> KIND".
+OWN_KIND_TABLES = ('lapacke_kinds',)
+
+
+def row_letters(table=None):
     """The letter each kind's generated rows spell, {name: letter}: the
-    kind's own name but where [row_letters] gives another."""
+    kind's own name but where [row_letters] gives another; the kinds of the
+    one namespace, or those of a table of OWN_KIND_TABLES."""
     _one_namespace()
     table_of = {k.name: t for t, rows in tables().items() if t.endswith(('.kinds', '.entry_kinds')) for k in rows}
+    table_of.update({f'{t} {k.name}': t for t in OWN_KIND_TABLES for k in tables()[t]})
     # within a table's rows, a letter spells one kind
-    spelled = {(t, name): name for name, t in table_of.items()}
+    spelled = {(t, name.split()[-1]): name for name, t in table_of.items()}
     out = {}
     for r in tables().get('row_letters', []):
         if r.name not in table_of:
@@ -104,10 +111,12 @@ def row_letters():
             raise r.err(f'row letter of {r.name}: a letter, in capitals')
         key = (table_of[r.name], r.text)
         if spelled.get(key, r.name) != r.name:
-            raise r.err(f'row letter of {r.name}: {r.text} spells {spelled[key]} of {key[0]}')
+            raise r.err(f'row letter of {r.name}: {r.text} spells {spelled[key].split()[-1]} of {key[0]}')
         spelled[key] = r.name
         out[r.name] = r.text
-    return out
+    if table is None:
+        return {n: letter for n, letter in out.items() if ' ' not in n}
+    return {n.split()[1]: letter for n, letter in out.items() if n.split()[0] == table}
 
 
 def head_forms():
@@ -124,9 +133,9 @@ def head_forms():
     return out
 
 
-def row_letter(name):
+def row_letter(name, table=None):
     """The letter a kind's generated rows spell (row_letters)."""
-    return row_letters().get(name, name)
+    return row_letters(table).get(name, name)
 
 
 def entry_kinds(group):
@@ -352,6 +361,7 @@ def lapacke_kinds():
     of the precision's row, by K a kind of the vocabulary; middle whether
     the middle level takes it."""
     out, known = {}, kinds()
+    named = {k.name for t, rows in tables().items() if t.endswith(('.kinds', '.entry_kinds')) for k in rows}
     for r in tables()['lapacke_kinds']:
         parts = r.text.split()
         if len(parts) != 3 or parts[0] not in ('P', 'K') or parts[2] not in ('0', '1') or \
@@ -359,6 +369,10 @@ def lapacke_kinds():
             raise r.err('C LAPACK kind: P part or K kind, then 1 (the middle level takes it) or 0')
         if r.name in out:
             raise r.err(f'kind {r.name} twice')
+        # one name a kind: a C LAPACK kind named like a kind of the
+        # vocabulary is that kind
+        if r.name in named and parts[:2] != ['K', r.name]:
+            raise r.err(f'C LAPACK kind {r.name}: the vocabulary\'s kind {r.name} is another, one name a kind')
         out[r.name] = (parts[0], parts[1], parts[2] == '1')
     return out
 
@@ -462,7 +476,8 @@ def header(name):
             out += [f'#define RVN_LKP_{r.name}(M, ...) ' + ' '.join(f'M({p}, __VA_ARGS__)' for p in r.text.split())
                     for r in tables()[what]]
         elif what == 'lapacke_kinds':
-            out += _facet_rows('#define RVN_LKK_', tables()[what], [int(w) for w in words], False)
+            out += _facet_rows('#define RVN_LKK_', tables()[what], [int(w) for w in words], False,
+                               spell=lambda name: row_letter(name, what))
         elif what == 'precisions':
             out += _facet_rows('#define RVN_PREC_', tables()[what], [int(w) for w in words], False)
         elif what in ENTRY_ROWS:
