@@ -1,6 +1,6 @@
 // AVX-512 in AVX2 code: the intrinsics and types that the tier-9 lane
-// vocabulary (standin/vml/lanes_avx512.hpp) uses, each written from Intel's
-// description of the instruction, for a test build of the tier-9 kernels
+// vocabulary (standin/vml/lanes_avx512.hpp) uses, each written from
+// the instruction set's reference description, for a test build of the tier-9 kernels
 // on a processor without AVX-512. Nothing of the product includes it: the
 // emulated kernel library's sources get it first on their command line
 // (-include), compiled for AVX2 with FMA with RVN_VML_TIER=9.
@@ -276,7 +276,7 @@ template <class T> inline T roundscale(T x, int imm) {
   return round(x * scale) / scale;
 }
 
-// VSCALEF: a 2^floor(b), rounded once in MXCSR's direction, with Intel's
+// VSCALEF: a 2^floor(b), rounded once in MXCSR's direction, with the reference's
 // special cases: a NaN gives a quieted a (b's NaN where a is none), an
 // infinite b scales to an infinity or a zero, 0 2^inf and inf 2^-inf are
 // invalid.
@@ -377,7 +377,7 @@ template <class T> inline T rsqrt14(T x) {
 }  // namespace avx512_emulation
 
 // ------------------------------------------------------------ the intrinsics
-// (each as Intel describes it; unused mask bits ignored)
+// (each as the reference describes it; unused mask bits ignored)
 #define RVN_EMU_ inline __attribute__((always_inline))
 #define RVN_EMU_HALVES_(fn, ...) emu512::by_halves([](auto... h) { return fn(h...); }, __VA_ARGS__)
 namespace emu512 = avx512_emulation;

@@ -1,4 +1,4 @@
-// The AVX-512 emulation against Intel's descriptions of the instructions,
+// The AVX-512 emulation against the instruction set's reference descriptions,
 // where a slip would pass for a tier-9 fault or hide one: the classes, the
 // quiet and signalling compares, the roundings and their flags, range,
 // scalef, the permutes, the masked loads and the 14-bit estimates.
@@ -261,7 +261,7 @@ TEST(Avx512Emulation, IntegerLanesMasksAndConversions) {
 }
 
 // The 14-bit estimates: within 2^-14 of the exact value, not the correctly
-// rounded one where that has more bits, and the special operands as Intel
+// rounded one where that has more bits, and the special operands as the reference
 // gives them.
 TEST(Avx512Emulation, EstimatesWithinTheirBoundAndNotCorrectlyRounded) {
   for (double x : {3.0, 7.0, 1e-30, 0.3, 12345.678}) {
