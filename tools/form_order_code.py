@@ -170,27 +170,27 @@ def report(folder_a, folder_b, tiers):
     return differ
 
 
-def order_of(recorded, spec):
-    if spec == 'reversed':
+def order_of(recorded, asked):
+    if asked == 'reversed':
         return recorded[::-1]
-    if spec == 'alphabetical':
+    if asked == 'alphabetical':
         return sorted(recorded)
-    if spec.startswith('shuffle:'):
+    if asked.startswith('shuffle:'):
         order = list(recorded)
-        random.Random(int(spec.split(':', 1)[1])).shuffle(order)
+        random.Random(int(asked.split(':', 1)[1])).shuffle(order)
         return order
-    order = [name.strip() for name in spec.split(',')]
+    order = [name.strip() for name in asked.split(',')]
     if sorted(order) != sorted(recorded):
         fail(f'the order must name each form header once: {", ".join(recorded)}')
     return order
 
 
-def write_order(header, spec):
+def write_order(header, asked):
     with open(header, encoding='utf-8') as f:
         lines = f.read().split('\n')
     begin, end = lines.index(BEGIN), lines.index(END)
     recorded = [INCLUDE.match(line).group(1) for line in lines[begin + 1:end] if INCLUDE.match(line)]
-    order = order_of(recorded, spec)
+    order = order_of(recorded, asked)
     lines[begin + 1:end] = [f'#include "{name}"' for name in order]
     with open(header, 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines))
